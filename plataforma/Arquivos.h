@@ -1,0 +1,41 @@
+// Files and folders: the program folder, case-insensitive lookup of names (the old system
+// ran on a file system that ignored case), whole-file reads and the atomic rewrite of
+// configuration files. Failures raise zub::Erro with the runtime's file error numbers.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace zub {
+
+// The program folder: $ZUBWIN_HOME when set, else $XDG_DATA_HOME/zubwin
+// (~/.local/share/zubwin). Always ends with "/". Not created here.
+QString PastaPrograma();
+
+// Appends "/" when the path does not end in one (an empty path stays empty).
+QString ComBarra(const QString& caminho);
+
+// True for an existing ordinary file (not a folder, not a hidden dot-file).
+bool ExisteArquivo(const QString& caminho);
+bool ExistePasta(const QString& caminho);
+
+// Finds a file of `pasta` whose name equals `nome` without regard to case. An exact match
+// wins over others. Empty when there is none.
+QString AchaArquivo(const QString& pasta, const QString& nome);
+
+// Names (not paths) of the ordinary files of `pasta` whose names match the wildcard
+// `padrao` ("SMH*.025", "*.pdf") without regard to case, sorted.
+QStringList ListaArquivos(const QString& pasta, const QString& padrao);
+
+// Whole contents of a file; raises Erro 53 when it does not exist, 75 when it cannot be read.
+QByteArray LeArquivo(const QString& caminho);
+
+// Writes `conteudo` to a temporary file in the same folder, flushes it to disk and renames
+// it over `caminho`, so a crash leaves either the old or the new file, never a half one.
+void GravaArquivoAtomico(const QString& caminho, const QByteArray& conteudo);
+
+// Creates one folder level (the parent must exist); raises Erro 76 when it cannot.
+void CriaPasta(const QString& caminho);
+
+} // namespace zub

@@ -1,0 +1,49 @@
+// The one error type of the program's logic: the error number and text that the error
+// window shows. Runtime numbers follow the old VB runtime (13, 52, 53, 75, 76), database
+// numbers follow Jet (3022, 3024, 3045, 3049, 3051, 3078, 3356); components add their own.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace zub {
+
+namespace erros {
+inline constexpr int TipoIncompativel = 13;
+inline constexpr int ErroInterno = 51;
+inline constexpr int NomeArquivoInvalido = 52;
+inline constexpr int ArquivoNaoEncontrado = 53;
+inline constexpr int DiscoCheio = 61;
+inline constexpr int AcessoNegado = 75;
+inline constexpr int CaminhoNaoEncontrado = 76;
+inline constexpr int ChaveDuplicada = 3022;
+inline constexpr int BancoNaoEncontrado = 3024;
+inline constexpr int BancoExclusivo = 3045;
+inline constexpr int BancoDanificado = 3049;
+inline constexpr int BancoNaoAbre = 3051;
+inline constexpr int TabelaInexistente = 3078;
+inline constexpr int BancoEmUso = 3356;
+} // namespace erros
+
+class Erro : public std::exception {
+public:
+    Erro(int numero, QString descricao);
+    int numero() const noexcept { return m_numero; }
+    const QString& descricao() const noexcept { return m_descricao; }
+    const char* what() const noexcept override { return m_utf8.c_str(); }
+
+private:
+    int m_numero;
+    QString m_descricao;
+    std::string m_utf8;
+};
+
+// The standard text of a runtime error number ("Arquivo não encontrado" for 53), for
+// errors raised without a text of their own.
+QString TextoErroPadrao(int numero);
+
+// Raises Erro(numero) with the standard text, followed by ": " + detalhe when given.
+[[noreturn]] void LancaErro(int numero, const QString& detalhe = {});
+
+} // namespace zub

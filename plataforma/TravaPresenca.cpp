@@ -1,0 +1,64 @@
+#include "TravaPresenca.h"
+
+#include "Erro.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zub {
+
+QString ArquivoTrava(const QString& caminhoBanco) { return caminhoBanco + QStringLiteral(".lck"); }
+
+namespace {
+int Trava(const QString& caminhoBanco, short tipo) {
+    const QByteArray nome = QFile::encodeName(ArquivoTrava(caminhoBanco));
+    const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        LancaErro(erros::AcessoNegado, ArquivoTrava(caminhoBanco));
+    struct flock fl {};
+    fl.l_type = tipo;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+} // namespace
+
+TravaPresenca::~TravaPresenca() { libera(); }
+
+TravaPresenca::TravaPresenca(TravaPresenca&& o) noexcept : m_fd(o.m_fd) { o.m_fd = -1; }
+
+TravaPresenca& TravaPresenca::operator=(TravaPresenca&& o) noexcept {
+    if (this != &o) {
+        libera();
+        m_fd = o.m_fd;
+        o.m_fd = -1;
+    }
+    return *this;
+}
+
+TravaPresenca TravaPresenca::Compartilhada(const QString& caminhoBanco) {
+    const int fd = Trava(caminhoBanco, F_RDLCK);
+    if (fd < 0)
+        LancaErro(erros::BancoExclusivo, caminhoBanco);
+    return TravaPresenca(fd);
+}
+
+TravaPresenca TravaPresenca::Exclusiva(const QString& caminhoBanco) {
+    return TravaPresenca(Trava(caminhoBanco, F_WRLCK));
+}
+
+void TravaPresenca::libera() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+} // namespace zub

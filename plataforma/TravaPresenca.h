@@ -1,0 +1,39 @@
+// "Another user has this database open": every program that has a database open holds a
+// shared lock on a lock file beside it; work that needs the database alone (backup, restore,
+// compaction, exclusive opening) asks for an exclusive lock without waiting.
+// Open-file-description locks: they belong to the open file, not to the process, so two
+// openings inside one process see each other as well.
+#pragma once
+
+#include <QString>
+
+namespace zub {
+
+// The lock file that stands beside a database file.
+QString ArquivoTrava(const QString& caminhoBanco);
+
+class TravaPresenca {
+public:
+    TravaPresenca() = default;
+    ~TravaPresenca();
+    TravaPresenca(const TravaPresenca&) = delete;
+    TravaPresenca& operator=(const TravaPresenca&) = delete;
+    TravaPresenca(TravaPresenca&& o) noexcept;
+    TravaPresenca& operator=(TravaPresenca&& o) noexcept;
+
+    // Shared presence lock, held until release. Raises Erro 3045 when someone holds the
+    // database exclusively.
+    static TravaPresenca Compartilhada(const QString& caminhoBanco);
+    // Exclusive lock, without waiting. Returns an empty lock (ativa() false) when another
+    // opening holds the database.
+    static TravaPresenca Exclusiva(const QString& caminhoBanco);
+
+    bool ativa() const { return m_fd >= 0; }
+    void libera();
+
+private:
+    explicit TravaPresenca(int fd) : m_fd(fd) {}
+    int m_fd = -1;
+};
+
+} // namespace zub

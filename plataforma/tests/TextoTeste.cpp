@@ -1,0 +1,48 @@
+#include "Texto.h"
+
+#include <gtest/gtest.h>
+
+using namespace zub;
+
+TEST(Texto, Cp1252AcentosEEuroIdaEVolta) {
+    const QString texto = QStringLiteral("Digitação à Validação ") + Chr128() + QStringLiteral(" “ok” – ç");
+    const QByteArray bytes = ParaCp1252(texto);
+    EXPECT_EQ(bytes.at(6), '\xE7') << "ç em Windows-1252";
+    EXPECT_EQ(bytes.count(Chr128Byte), 1);
+    EXPECT_EQ(bytes.size(), texto.size()) << "um byte por caractere";
+    EXPECT_EQ(DeCp1252(bytes), texto);
+}
+
+TEST(Texto, TodoByteSobreviveIdaEVolta) {
+    QByteArray todos;
+    for (int i = 0; i < 256; ++i)
+        todos.append(char(i));
+    EXPECT_EQ(ParaCp1252(DeCp1252(todos)), todos);
+}
+
+TEST(Texto, CaractereSemCodigoViraInterrogacao) {
+    EXPECT_EQ(ParaCp1252(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
+}
+
+TEST(Texto, DivideLinhas) {
+    struct Caso {
+        QByteArray entrada;
+        QList<QByteArray> linhas;
+    };
+    const Caso casos[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\n\r\nb\n", {"a", "", "b"}},
+        {"sem fim\r", {"sem fim"}},
+        {"x=1\r\ny\r\n", {"x=1", "y"}},
+        {"\r\n", {""}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(DivideLinhas(c.entrada), c.linhas) << c.entrada.toStdString();
+}
+
+TEST(Texto, JuntaLinhasTerminaCadaLinhaComCrLf) {
+    EXPECT_EQ(JuntaLinhas({"a", "", "b"}), QByteArray("a\r\n\r\nb\r\n"));
+    EXPECT_EQ(JuntaLinhas({}), QByteArray());
+}

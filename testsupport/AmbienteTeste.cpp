@@ -1,0 +1,50 @@
+#include "AmbienteTeste.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace zub::teste {
+
+QDateTime MomentoPadrao() { return QDateTime(QDate(2026, 12, 12), QTime(10, 30, 0)); }
+
+void AmbienteTeste::SetUp() {
+    m_tmp = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_tmp->isValid());
+    m_pasta = m_tmp->path() + QStringLiteral("/programa/");
+    QDir().mkpath(m_pasta);
+    QDir().mkpath(m_tmp->path() + QStringLiteral("/config"));
+    qputenv("ZUBWIN_HOME", QFile::encodeName(m_pasta));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_tmp->path() + QStringLiteral("/config")));
+    m_dialogos = std::make_shared<DialogosRoteiro>();
+    zub::defineDialogos(m_dialogos);
+    m_relogio = std::make_shared<RelogioFixo>(MomentoPadrao());
+    zub::defineRelogio(m_relogio);
+    zub::defineRegional(RegionalBrasil());
+}
+
+void AmbienteTeste::TearDown() {
+    if (!m_aceitaNaoRoteirizadas) {
+        EXPECT_TRUE(m_dialogos->naoRoteirizadas().isEmpty())
+            << "diálogos sem resposta no roteiro: " << m_dialogos->naoRoteirizadas().join(" | ").toStdString();
+    }
+    zub::defineDialogos(nullptr);
+    zub::defineRelogio(nullptr);
+    zub::defineRegional(RegionalBrasil());
+    qunsetenv("ZUBWIN_HOME");
+    m_tmp.reset();
+}
+
+void AmbienteTeste::gravaArquivo(const QString& relativo, const QByteArray& conteudo) const {
+    QFile f(caminho(relativo));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << relativo.toStdString();
+    f.write(conteudo);
+}
+
+QByteArray AmbienteTeste::leArquivo(const QString& relativo) const {
+    QFile f(caminho(relativo));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+} // namespace zub::teste

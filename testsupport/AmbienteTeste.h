@@ -1,0 +1,45 @@
+// The base fixture of the program's tests: a fresh temporary program folder (ZUBWIN_HOME)
+// and settings folder (XDG_CONFIG_HOME), scripted dialogs, a fixed clock and the Brazilian
+// regional settings. A dialog that the test did not script fails the test.
+#pragma once
+
+#include "DialogosRoteiro.h"
+#include "Regional.h"
+#include "Relogio.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace zub::teste {
+
+// The moment every test starts at unless it moves the clock.
+QDateTime MomentoPadrao();
+
+class AmbienteTeste : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The program folder, with a final "/".
+    QString pasta() const { return m_pasta; }
+    // A path inside the program folder.
+    QString caminho(const QString& relativo) const { return m_pasta + relativo; }
+    void gravaArquivo(const QString& relativo, const QByteArray& conteudo) const;
+    QByteArray leArquivo(const QString& relativo) const;
+
+    DialogosRoteiro& dialogos() { return *m_dialogos; }
+    RelogioFixo& relogio() { return *m_relogio; }
+
+    // Set when a test expects unscripted dialogs on purpose.
+    bool m_aceitaNaoRoteirizadas = false;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QString m_pasta;
+    std::shared_ptr<DialogosRoteiro> m_dialogos;
+    std::shared_ptr<RelogioFixo> m_relogio;
+};
+
+} // namespace zub::teste

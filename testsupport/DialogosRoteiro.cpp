@@ -1,0 +1,118 @@
+#include "DialogosRoteiro.h"
+
+#include <QPrinter>
+
+namespace zub::teste {
+
+DialogosRoteiro& DialogosRoteiro::responde(Resposta r) {
+    m_roteiro.emplace_back(r);
+    return *this;
+}
+DialogosRoteiro& DialogosRoteiro::respondeTexto(const QString& texto) {
+    m_roteiro.emplace_back(Texto{texto});
+    return *this;
+}
+DialogosRoteiro& DialogosRoteiro::respondeArquivo(const QString& caminho) {
+    m_roteiro.emplace_back(Arquivo{caminho});
+    return *this;
+}
+DialogosRoteiro& DialogosRoteiro::respondeArquivos(const QStringList& caminhos) {
+    m_roteiro.emplace_back(caminhos);
+    return *this;
+}
+DialogosRoteiro& DialogosRoteiro::respondeImpressora(bool ok, const QString& pdf) {
+    m_roteiro.emplace_back(Impressora{ok, pdf});
+    return *this;
+}
+DialogosRoteiro& DialogosRoteiro::respondeErro(bool repetir) {
+    m_roteiro.emplace_back(Erro{repetir});
+    return *this;
+}
+
+QStringList DialogosRoteiro::mensagens() const {
+    QStringList l;
+    for (const auto& e : m_exibidas) {
+        if (e.tipo == Exibicao::Mensagem)
+            l.append(e.texto);
+    }
+    return l;
+}
+
+void DialogosRoteiro::limpa() {
+    m_roteiro.clear();
+    m_exibidas.clear();
+    m_naoRoteirizadas.clear();
+}
+
+template <class T> bool DialogosRoteiro::proximo(T& saida, const QString& descricao) {
+    if (m_roteiro.empty() || !std::holds_alternative<T>(m_roteiro.front())) {
+        m_naoRoteirizadas.append(descricao);
+        return false;
+    }
+    saida = std::get<T>(m_roteiro.front());
+    m_roteiro.pop_front();
+    return true;
+}
+
+Resposta DialogosRoteiro::mensagem(const zub::Mensagem& m) {
+    m_exibidas.append({Exibicao::Mensagem, m.texto, m.titulo, m.icone, m.botoes, {}});
+    Resposta r = m.botoes == Botoes::OK ? Resposta::OK : Resposta::Cancelar;
+    proximo(r, QStringLiteral("mensagem: ") + m.texto);
+    return r;
+}
+
+QString DialogosRoteiro::entrada(const QString& prompt, const QString& titulo, const QString&, bool) {
+    m_exibidas.append({Exibicao::Entrada, prompt, titulo, Icone::Nenhum, Botoes::OKCancelar, {}});
+    Texto t;
+    proximo(t, QStringLiteral("entrada: ") + prompt);
+    return t.t;
+}
+
+QString DialogosRoteiro::abreArquivo(const QString& titulo, const QString&, const QString&) {
+    m_exibidas.append({Exibicao::AbreArquivo, titulo, titulo, Icone::Nenhum, Botoes::OKCancelar, {}});
+    Arquivo a;
+    proximo(a, QStringLiteral("abreArquivo: ") + titulo);
+    return a.c;
+}
+
+QStringList DialogosRoteiro::abreArquivos(const QString& titulo, const QString&, const QString&) {
+    m_exibidas.append({Exibicao::AbreArquivos, titulo, titulo, Icone::Nenhum, Botoes::OKCancelar, {}});
+    QStringList l;
+    proximo(l, QStringLiteral("abreArquivos: ") + titulo);
+    return l;
+}
+
+QString DialogosRoteiro::salvaArquivo(const QString& titulo, const QString&, const QString&) {
+    m_exibidas.append({Exibicao::SalvaArquivo, titulo, titulo, Icone::Nenhum, Botoes::OKCancelar, {}});
+    Arquivo a;
+    proximo(a, QStringLiteral("salvaArquivo: ") + titulo);
+    return a.c;
+}
+
+QString DialogosRoteiro::escolhePasta(const QString& titulo, const QString&) {
+    m_exibidas.append({Exibicao::EscolhePasta, titulo, titulo, Icone::Nenhum, Botoes::OKCancelar, {}});
+    Arquivo a;
+    proximo(a, QStringLiteral("escolhePasta: ") + titulo);
+    return a.c;
+}
+
+bool DialogosRoteiro::escolheImpressora(QPrinter& impressora) {
+    m_exibidas.append({Exibicao::Impressora, {}, {}, Icone::Nenhum, Botoes::OKCancelar, {}});
+    Impressora i{false, {}};
+    proximo(i, QStringLiteral("impressora"));
+    if (i.ok && !i.pdf.isEmpty()) {
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(i.pdf);
+    }
+    return i.ok;
+}
+
+bool DialogosRoteiro::mostraErro(const DadosErro& dados) {
+    m_exibidas.append({Exibicao::Erro, dados.descricao, QStringLiteral("Módulo de Segurança"), Icone::Critico,
+                       Botoes::RepetirCancelar, dados});
+    Erro e{false};
+    proximo(e, QStringLiteral("erro: ") + dados.rotina + QStringLiteral(" ") + dados.descricao);
+    return e.repetir;
+}
+
+} // namespace zub::teste
