@@ -1,7 +1,7 @@
 // Scripted dialogs for tests: each question is answered by the next answer of the script,
 // and everything shown is recorded (kind, text, title, icon, buttons) for the test to check.
 // A question that finds no answer of its kind is recorded as unscripted; the fixture fails
-// the test for it.
+// the test for it. A message box with only "OK" needs no answer.
 #pragma once
 
 #include "Dialogos.h"

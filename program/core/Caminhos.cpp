@@ -1,0 +1,188 @@
+#include "Caminhos.h"
+
+#include "Arquivos.h"
+#include "Dialogos.h"
+#include "Globais.h"
+#include "Texto.h"
+#include "TrataErro.h"
+
+#include <QDir>
+
+namespace zub {
+namespace {
+
+const QString kGerenciador = QStringLiteral("gerenciador.txt");
+const QString kNaoLocalizado =
+    QStringLiteral(" não foi localizado. Entre no menu 'Ferramentas' -> 'Opções' e configure este caminho.");
+
+QString* GlobalDaChave(const QString& chave) {
+    static const std::pair<const char*, QString*> mapa[] = {
+        {"caminhoBD", &caminhoBD},
+        {"caminhoPDF", &caminhoPDF},
+        {"caminhoRecursoEletronico", &caminhoRecursoEletronico},
+        {"caminhoAuditoria", &caminhoAuditoria},
+        {"caminhoNubrixel", &caminhoNubrixel},
+        {"contadorNubrixel", &contadorNubrixel},
+        {"pastaSMH", &pastaSMH},
+        {"pastaBrasindice", &pastaBrasindice},
+    };
+    for (const auto& [nome, global] : mapa) {
+        if (chave == QLatin1String(nome))
+            return global;
+    }
+    return nullptr;
+}
+
+// The first line of an older path file; a file without any line is an error, as the old
+// runtime's read past the end was.
+QString PrimeiraLinha(const QString& caminho) {
+    const auto linhas = DivideLinhas(LeArquivo(caminho));
+    if (linhas.isEmpty())
+        throw Erro(62, QStringLiteral("Entrada além do fim do arquivo: ") + caminho);
+    return QString::fromUtf8(linhas.first());
+}
+
+struct PastaTrabalho {
+    QString* caminho;
+    const char* mensagem;
+};
+
+// The folders that CarregaCaminhos creates, in order, with the message for each one.
+const PastaTrabalho kPastas[] = {
+    {&caminhoPDF, "O caminho dos arquivos PDF: "},
+    {&caminhoRecursoEletronico, "O caminho dos arquivos PDF para Recurso Eletrônico de Notas: "},
+    {&caminhoAuditoria, "O caminho dos arquivos PDF para auditoria de notas: "},
+    {&pastaSMH, "O caminho dos arquivos SMH: "},
+};
+
+// After an error: the first of the four folders that does not exist is reported and ends
+// the routine. True when one was reported.
+bool RelataPastaFaltando() {
+    for (const auto& p : kPastas) {
+        if (!ExistePasta(*p.caminho)) {
+            MsgBox(QString::fromUtf8(p.mensagem) + *p.caminho + kNaoLocalizado, Botoes::OK, Icone::Critico);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A step of CarregaCaminhos: on an error a missing folder is reported, else the error window.
+template <class F> bool PassoGerenciador(F&& passo) {
+    for (;;) {
+        try {
+            passo();
+            return true;
+        } catch (const std::exception& e) {
+            if (RelataPastaFaltando())
+                return false;
+            if (TrataErro(QStringLiteral("gerenciador"), ComoErro(e)) != TrataErroRepetir)
+                return false;
+        }
+    }
+}
+
+} // namespace
+
+const QStringList& ChavesGerenciador() {
+    static const QStringList chaves = {
+        QStringLiteral("caminhoBD"),        QStringLiteral("caminhoPDF"),       QStringLiteral("caminhoRecursoEletronico"),
+        QStringLiteral("caminhoAuditoria"), QStringLiteral("caminhoNubrixel"),  QStringLiteral("contadorNubrixel"),
+        QStringLiteral("pastaSMH"),         QStringLiteral("pastaBrasindice")};
+    return chaves;
+}
+
+QString PastaBrasindicePadrao() { return ComBarra(QDir::homePath()) + QStringLiteral("brasindice/"); }
+
+void CarregaCaminhos() {
+    caminhoAplicacao = ComBarra(PastaPrograma());
+    caminhoPDF = caminhoAplicacao + QStringLiteral("arquivosPDF/");
+    caminhoRecursoEletronico = caminhoAplicacao + QStringLiteral("arquivosRecurso/");
+    caminhoAuditoria = caminhoAplicacao + QStringLiteral("arquivosAuditoria/");
+    pastaPDFTemp = caminhoAplicacao + QStringLiteral("pdftemp/");
+    caminhoNubrixel = caminhoAplicacao + QStringLiteral("nubrixel/");
+    nomeArquivoParametros = QStringLiteral("NubrixelAutoParms.xml");
+
+    if (AchaArquivo(caminhoAplicacao, kGerenciador).isEmpty()) {
+        const QString antigoPDF = AchaArquivo(caminhoAplicacao, QStringLiteral("caminhoPDF.txt"));
+        if (!antigoPDF.isEmpty() && !PassoGerenciador([&] { caminhoPDF = PrimeiraLinha(antigoPDF); }))
+            return;
+        const QString antigoSMH = AchaArquivo(caminhoAplicacao, QStringLiteral("ultimapasta.txt"));
+        if (!antigoSMH.isEmpty()) {
+            if (!PassoGerenciador([&] { pastaSMH = PrimeiraLinha(antigoSMH); }))
+                return;
+        } else {
+            pastaSMH = caminhoAplicacao + QStringLiteral("SMH/");
+        }
+        caminhoBD = caminhoAplicacao + QStringLiteral("Dados/ZubCustomiza.mdb");
+        caminhoNubrixel = caminhoAplicacao + QStringLiteral("nubrixel/");
+        contadorNubrixel = QStringLiteral("0");
+        pastaBrasindice = PastaBrasindicePadrao();
+        gravaGerenciador();
+    }
+    carregaGerenciador();
+    for (const auto& p : kPastas) {
+        if (!PassoGerenciador([&] {
+                if (!ExistePasta(*p.caminho))
+                    CriaPasta(*p.caminho);
+            }))
+            return;
+    }
+}
+
+void carregaGerenciador() {
+    QByteArray conteudo;
+    const QString caminho = caminhoAplicacao + kGerenciador;
+    if (!Tenta(QStringLiteral("carregaGerenciador"), [&] {
+            const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
+            conteudo = LeArquivo(achado.isEmpty() ? caminho : achado);
+        }))
+        return;
+    for (const QByteArray& bruta : DivideLinhas(conteudo)) {
+        const QString linha = QString::fromUtf8(bruta);
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (igual < 0) {
+            MsgBox(QStringLiteral("Não foi encontrado o sinal = em uma das linhas do arquivo gerenciador.txt"));
+            continue;
+        }
+        const QString chave = linha.left(igual);
+        QString* global = GlobalDaChave(chave);
+        if (!global) {
+            MsgBox(QStringLiteral("O parâmetro ") + chave + QStringLiteral(" não é válido."));
+            continue;
+        }
+        *global = linha.mid(igual + 1);
+    }
+}
+
+void gravaGerenciador() {
+    QByteArray conteudo;
+    for (const QString& chave : ChavesGerenciador())
+        conteudo += (chave + QLatin1Char('=') + *GlobalDaChave(chave)).toUtf8() + "\r\n";
+    Tenta(QStringLiteral("gravaGerenciador"),
+          [&] { GravaArquivoAtomico(caminhoAplicacao + kGerenciador, conteudo); });
+}
+
+void criaConfiguracaoLaudosOnline() {
+    struct Verifica {
+        QString* caminho;
+        const char* mensagem;
+    };
+    const Verifica pastas[] = {
+        {&caminhoPDF, "O caminho dos arquivos PDF: "},
+        {&caminhoRecursoEletronico, "O caminho dos arquivos PDF para Recurso Eletrônico: "},
+        {&caminhoAuditoria, "O caminho dos arquivos PDF para auditoria de notas: "},
+    };
+    for (const auto& p : pastas) {
+        *p.caminho = ComBarra(*p.caminho);
+        if (!ExistePasta(*p.caminho))
+            MsgBox(QString::fromUtf8(p.mensagem) + *p.caminho + kNaoLocalizado, Botoes::OK, Icone::Critico);
+    }
+    pastaPDFTemp = ComBarra(pastaPDFTemp);
+    Tenta(QStringLiteral("criaConfiguracaoLaudosOnline"), [] {
+        if (!ExistePasta(pastaPDFTemp))
+            CriaPasta(pastaPDFTemp);
+    });
+}
+
+} // namespace zub

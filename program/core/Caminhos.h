@@ -1,0 +1,27 @@
+// The configuration paths file "gerenciador.txt" of the program folder: key=value lines,
+// UTF-8 (the values are Linux paths), CR LF. Routines of the old module Funcoes.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zub {
+
+// The eight keys, in the order the file is written.
+const QStringList& ChavesGerenciador();
+
+// Defaults, creation from the older path files when the file is missing, reading, and the
+// creation of the working folders.
+void CarregaCaminhos();
+// Reads "gerenciador.txt" into the globals; refuses lines without "=" or with unknown keys.
+void carregaGerenciador();
+// Writes the eight globals into "gerenciador.txt", replacing the file atomically.
+void gravaGerenciador();
+// Checks the PDF folders (and creates the PDF work folder) at every opening of the databases.
+// The document-exchange client preparation that runs first is the caller's.
+void criaConfiguracaoLaudosOnline();
+
+// The default Brasíndice folder: the old "c:\brasindice\" becomes the user's home.
+QString PastaBrasindicePadrao();
+
+} // namespace zub

@@ -1,0 +1,46 @@
+#include "Globais.h"
+
+#include "Nubrixel.h"
+
+namespace zub {
+
+QString ultimoSQL;
+QString linhaArquivo;
+QString campoArquivo;
+
+QString caminhoAplicacao;
+QString caminhoBD;
+QString caminhoPDF;
+QString caminhoRecursoEletronico;
+QString caminhoAuditoria;
+QString caminhoNubrixel;
+QString contadorNubrixel;
+QString pastaSMH;
+QString pastaBrasindice;
+QString pastaPDFTemp;
+QString nomeArquivoParametros;
+
+QString caminhoBDPrestador;
+int iQtdPrestadores = 0;
+
+bool bModoLocal = false;
+
+QString sFiltroConsultaMedica;
+QString sFiltroProntoAtendimento;
+QString sFiltroAtendimentoComplementar;
+QString sFiltroContaHospitalar;
+QString sFiltroContaAmbulatorial;
+
+void ReiniciaGlobais() {
+    for (QString* s : {&ultimoSQL, &linhaArquivo, &campoArquivo, &caminhoAplicacao, &caminhoBD, &caminhoPDF,
+                       &caminhoRecursoEletronico, &caminhoAuditoria, &caminhoNubrixel, &contadorNubrixel,
+                       &pastaSMH, &pastaBrasindice, &pastaPDFTemp, &nomeArquivoParametros, &caminhoBDPrestador,
+                       &sFiltroConsultaMedica, &sFiltroProntoAtendimento, &sFiltroAtendimentoComplementar,
+                       &sFiltroContaHospitalar, &sFiltroContaAmbulatorial})
+        s->clear();
+    iQtdPrestadores = 0;
+    bModoLocal = false;
+    ReiniciaNubrixel();
+}
+
+} // namespace zub

@@ -1,0 +1,45 @@
+// The program's global state (the old module Globais): the error context, the configuration
+// paths, the current provider and the folder filters. One thread owns all of it.
+#pragma once
+
+#include <QString>
+
+namespace zub {
+
+// Error context shown by the error window.
+extern QString ultimoSQL;    // the SQL statement about to run
+extern QString linhaArquivo; // the text of the input-file line being read
+extern QString campoArquivo; // the field being cut from that line ("Matricula 3,13")
+
+// Configuration paths: the eight values of "gerenciador.txt" and what stands beside them.
+// Folders end with "/".
+extern QString caminhoAplicacao;
+extern QString caminhoBD;
+extern QString caminhoPDF;
+extern QString caminhoRecursoEletronico;
+extern QString caminhoAuditoria;
+extern QString caminhoNubrixel;
+extern QString contadorNubrixel;
+extern QString pastaSMH;
+extern QString pastaBrasindice;
+extern QString pastaPDFTemp;
+extern QString nomeArquivoParametros;
+
+// The provider database in use.
+extern QString caminhoBDPrestador;
+extern int iQtdPrestadores;
+
+// Local mode: "zubLocal.txt" in the program folder at start-up.
+extern bool bModoLocal;
+
+// The five folder search filters; empty means no filter.
+extern QString sFiltroConsultaMedica;
+extern QString sFiltroProntoAtendimento;
+extern QString sFiltroAtendimentoComplementar;
+extern QString sFiltroContaHospitalar;
+extern QString sFiltroContaAmbulatorial;
+
+// Puts every global back to its start-up value (tests, a second start in one process).
+void ReiniciaGlobais();
+
+} // namespace zub

@@ -1,0 +1,54 @@
+#include "TrataErro.h"
+
+#include "Dialogos.h"
+#include "Globais.h"
+
+namespace zub {
+namespace {
+std::function<QString()>& formAtivoFn() {
+    static std::function<QString()> f;
+    return f;
+}
+std::function<bool(const QString&)>& formCarregadoFn() {
+    static std::function<bool(const QString&)> f;
+    return f;
+}
+} // namespace
+
+void DefineFormularios(std::function<QString()> formAtivo, std::function<bool(const QString&)> formCarregado) {
+    formAtivoFn() = std::move(formAtivo);
+    formCarregadoFn() = std::move(formCarregado);
+}
+
+QString FormAtivo() {
+    if (formAtivoFn()) {
+        const QString nome = formAtivoFn()();
+        if (!nome.isEmpty())
+            return nome;
+    }
+    return QStringLiteral("frmMDI");
+}
+
+bool FormCarregado(const QString& sNome) { return formCarregadoFn() ? formCarregadoFn()(sNome) : false; }
+
+int TrataErro(const QString& rotina, const Erro& e) {
+    DadosErro d;
+    d.form = FormAtivo();
+    d.rotina = rotina;
+    d.codigo = QString::number(e.numero());
+    d.descricao = e.descricao();
+    d.sql = ultimoSQL;
+    d.linha = linhaArquivo;
+    d.campo = campoArquivo + QStringLiteral(" (coluna, tamanho)");
+    return dialogos().mostraErro(d) ? TrataErroRepetir : TrataErroSair;
+}
+
+Erro ComoErro(const std::exception& e) {
+    if (const auto* z = dynamic_cast<const Erro*>(&e))
+        return *z;
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return Erro(7, QStringLiteral("Memória insuficiente"));
+    return Erro(erros::ErroInterno, QStringLiteral("Erro interno: ") + QString::fromLocal8Bit(e.what()));
+}
+
+} // namespace zub

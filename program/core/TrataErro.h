@@ -1,0 +1,44 @@
+// The central error convention. A routine that can fail runs each statement that may fail as
+// a step through Tenta: on an error the step goes to TrataErro, which shows the error window
+// with the error context; "Repetir" (4) runs the same step again, anything else (2) makes
+// Tenta answer false and the routine leaves after its own clean-up.
+#pragma once
+
+#include "Erro.h"
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <new>
+
+namespace zub {
+
+inline constexpr int TrataErroRepetir = 4;
+inline constexpr int TrataErroSair = 2;
+
+// What the windowing layer tells the logic: the name of the form the user works in and
+// whether a form of a name or tag is loaded. Without a windowing layer: "frmMDI" and false.
+void DefineFormularios(std::function<QString()> formAtivo, std::function<bool(const QString&)> formCarregado);
+QString FormAtivo();
+bool FormCarregado(const QString& sNome);
+
+// Fills and shows the error window; 4 when the user chose "Repetir", else 2.
+int TrataErro(const QString& rotina, const Erro& e);
+
+// Any exception as the program's error: Erro as it is, out of memory as 7, others as 51.
+Erro ComoErro(const std::exception& e);
+
+// Runs `passo` until it succeeds or the user gives up. True when it succeeded.
+template <class F> bool Tenta(const QString& rotina, F&& passo) {
+    for (;;) {
+        try {
+            passo();
+            return true;
+        } catch (const std::exception& e) {
+            if (TrataErro(rotina, ComoErro(e)) != TrataErroRepetir)
+                return false;
+        }
+    }
+}
+
+} // namespace zub

@@ -1,0 +1,81 @@
+#include "AmbienteTeste.h"
+#include "Globais.h"
+#include "TrataErro.h"
+
+using namespace zub;
+
+namespace {
+class TrataErroT : public teste::AmbienteTeste {
+protected:
+    void TearDown() override {
+        ReiniciaGlobais();
+        DefineFormularios({}, {});
+        AmbienteTeste::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(TrataErroT, RespondeQuatroParaRepetirEDoisParaCancelar) {
+    dialogos().respondeErro(true).respondeErro(false);
+    EXPECT_EQ(TrataErro("x", Erro(53, "Arquivo não encontrado")), 4);
+    EXPECT_EQ(TrataErro("x", Erro(53, "Arquivo não encontrado")), 2);
+}
+
+TEST_F(TrataErroT, JanelaRecebeOContextoDoErro) {
+    ultimoSQL = "SELECT * FROM NotaDes";
+    linhaArquivo = "250000123";
+    campoArquivo = "Matricula 3,13";
+    DefineFormularios([] { return QStringLiteral("frmPastaConsulta"); }, {});
+    dialogos().respondeErro(false);
+    TrataErro("cmdOK_Click", Erro(3022, "duplicada"));
+    const DadosErro& d = dialogos().exibidas().at(0).erro;
+    EXPECT_EQ(d.form, "frmPastaConsulta");
+    EXPECT_EQ(d.rotina, "cmdOK_Click");
+    EXPECT_EQ(d.codigo, "3022");
+    EXPECT_EQ(d.descricao, "duplicada");
+    EXPECT_EQ(d.sql, "SELECT * FROM NotaDes");
+    EXPECT_EQ(d.linha, "250000123");
+    EXPECT_EQ(d.campo, "Matricula 3,13 (coluna, tamanho)");
+}
+
+TEST_F(TrataErroT, SemFormAtivoMostraFrmMDIECampoNuncaVazio) {
+    dialogos().respondeErro(false);
+    TrataErro("Main", Erro(5, "x"));
+    const DadosErro& d = dialogos().exibidas().at(0).erro;
+    EXPECT_EQ(d.form, "frmMDI");
+    EXPECT_EQ(d.campo, " (coluna, tamanho)");
+    EXPECT_TRUE(d.linha.isEmpty());
+}
+
+TEST_F(TrataErroT, TentaRepeteSoOPassoQueFalhou) {
+    int primeiro = 0, segundo = 0, terceiro = 0;
+    dialogos().respondeErro(true).respondeErro(true);
+    ASSERT_TRUE(Tenta("rotina", [&] { ++primeiro; }));
+    ASSERT_TRUE(Tenta("rotina", [&] {
+        if (++segundo < 3)
+            throw Erro(75, "acesso");
+    }));
+    ASSERT_TRUE(Tenta("rotina", [&] { ++terceiro; }));
+    EXPECT_EQ(primeiro, 1);
+    EXPECT_EQ(segundo, 3);
+    EXPECT_EQ(terceiro, 1);
+    EXPECT_EQ(dialogos().exibidas().size(), 2);
+}
+
+TEST_F(TrataErroT, TentaDesisteQuandoOUsuarioCancela) {
+    int vezes = 0;
+    dialogos().respondeErro(false);
+    EXPECT_FALSE(Tenta("rotina", [&] {
+        ++vezes;
+        throw std::runtime_error("falhou");
+    }));
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(dialogos().exibidas().at(0).erro.codigo, "51");
+    EXPECT_EQ(dialogos().exibidas().at(0).erro.descricao, "Erro interno: falhou");
+}
+
+TEST_F(TrataErroT, FormCarregadoPerguntaAJanela) {
+    EXPECT_FALSE(FormCarregado("frmMDI"));
+    DefineFormularios({}, [](const QString& n) { return n.toUpper() == "FRMMANUTENCAOPRESTADOR"; });
+    EXPECT_TRUE(FormCarregado("FRMMANUTENCAOPRESTADOR"));
+}
