@@ -1,0 +1,15 @@
+#include "DialogosPrograma.h"
+
+#include "frmErro.h"
+
+
+namespace zub {
+
+bool DialogosPrograma::mostraErro(const DadosErro& dados) {
+    frmErro& f = frmErro::instancia();
+    f.preenche(dados);
+    f.exec();
+    return f.bRepetir;
+}
+
+} // namespace zub

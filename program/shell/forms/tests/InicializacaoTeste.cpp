@@ -1,0 +1,69 @@
+#include "AmbienteTeste.h"
+#include "Formularios.h"
+#include "Globais.h"
+#include "Inicializacao.h"
+#include "Nubrixel.h"
+#include "frmMDI.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+using namespace zub;
+
+namespace {
+class Inicializacao : public teste::AmbienteTeste {
+protected:
+    void TearDown() override {
+        QList<QPointer<QWidget>> janelas;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget() && w->objectName() != "frmErro")
+                janelas.append(w);
+        for (auto& w : janelas)
+            delete w.data();
+        ReiniciaGlobais();
+        AmbienteTeste::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(Inicializacao, PrimeiroInicioGravaCaminhosEMostraAJanela) {
+    sFiltroContaHospitalar = "resto de outra execução";
+    frmMDI* mdi = Main();
+    ASSERT_NE(mdi, nullptr);
+    EXPECT_TRUE(mdi->isVisible());
+    EXPECT_TRUE(mdi->windowTitle().startsWith("ZUB - Digitação e Validação de Cobrança - "));
+    EXPECT_TRUE(QFileInfo(caminho("gerenciador.txt")).isFile());
+    EXPECT_EQ(caminhoAplicacao, pasta());
+    EXPECT_EQ(arquivoParametrosNubrixel, pasta() + "nubrixel/NubrixelAutoParms.xml");
+    EXPECT_EQ(sCodigoUsuarioPadrao, "457316804513");
+    EXPECT_FALSE(QFileInfo(caminho("contadorNubrixel.txt")).exists()) << "Main não cria arquivos do cliente";
+    EXPECT_FALSE(bModoLocal);
+    EXPECT_TRUE(sFiltroContaHospitalar.isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->objectName(), "frmSplash") << "a janela de abertura foi descarregada";
+}
+
+TEST_F(Inicializacao, ModoLocalSoDepoisDaJanelaPrincipal) {
+    gravaArquivo("zubLocal.txt", "");
+    ASSERT_NE(Main(), nullptr);
+    EXPECT_TRUE(bModoLocal);
+}
+
+TEST_F(Inicializacao, FormAtivoEFormCarregado) {
+    frmMDI* mdi = Main();
+    ASSERT_NE(mdi, nullptr);
+    auto* filha = new QWidget;
+    filha->setObjectName("frmPastaConsulta");
+    filha->setProperty("tag", "ConsultaMedica");
+    mdi->areaMDI()->addSubWindow(filha)->show();
+    mdi->areaMDI()->setActiveSubWindow(mdi->areaMDI()->subWindowList().first());
+    QApplication::setActiveWindow(mdi);
+    EXPECT_EQ(FormAtivoJanelas(), "frmPastaConsulta");
+    EXPECT_TRUE(FormCarregadoJanelas("FRMPASTACONSULTA"));
+    EXPECT_TRUE(FormCarregadoJanelas("consultamedica")) << "pelo tag";
+    EXPECT_TRUE(FormCarregadoJanelas("frmmdi"));
+    EXPECT_FALSE(FormCarregadoJanelas("frmConta"));
+}

@@ -1,0 +1,106 @@
+#include "AmbienteTeste.h"
+#include "DialogosPrograma.h"
+#include "Globais.h"
+#include "TrataErro.h"
+#include "frmErro.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTest>
+
+using namespace zub;
+
+namespace {
+class FrmErro : public teste::AmbienteTeste {
+protected:
+    void TearDown() override {
+        ReiniciaGlobais();
+        AmbienteTeste::TearDown();
+    }
+    static QString texto(frmErro& f, const char* nome) {
+        if (auto* l = f.findChild<QLineEdit*>(nome))
+            return l->text();
+        return f.findChild<QPlainTextEdit*>(nome)->toPlainText();
+    }
+    static QColor cor(frmErro& f, const char* rotulo) {
+        return f.findChild<QLabel*>(rotulo)->palette().color(QPalette::WindowText);
+    }
+    // Runs TrataErro with the program's real dialogs, pressing `botao` once the window is up.
+    static int trataComBotao(const char* botao) {
+        QTimer::singleShot(0, [botao] {
+            frmErro& f = frmErro::instancia();
+            if (QString(botao) == "fechar")
+                f.close();
+            else
+                f.findChild<QPushButton*>(botao)->click();
+        });
+        return TrataErro("cmdOK_Click", Erro(3022, "chave duplicada"));
+    }
+};
+} // namespace
+
+TEST_F(FrmErro, RepetirDaQuatroCancelarEFecharDaoDois) {
+    defineDialogos(std::make_shared<DialogosPrograma>());
+    EXPECT_EQ(trataComBotao("cmdRepetir"), 4);
+    EXPECT_FALSE(frmErro::instancia().isVisible()) << "escondida, não descarregada";
+    EXPECT_EQ(trataComBotao("cmdCancelar"), 2);
+    EXPECT_EQ(trataComBotao("cmdRepetir"), 4);
+    EXPECT_EQ(trataComBotao("fechar"), 2);
+}
+
+TEST_F(FrmErro, CaixasERotulosVermelhos) {
+    frmErro f;
+    struct Caso {
+        QString linha, campo;
+        bool linhaVermelha, campoVermelho;
+    };
+    const Caso casos[] = {
+        {"", " (coluna, tamanho)", false, false},
+        {"2512345", "Matricula 3,13 (coluna, tamanho)", true, true},
+        {"2512345", " (coluna, tamanho)", true, false},
+    };
+    for (const auto& c : casos) {
+        f.preenche({"frmPasta", "Critica", "13", "Tipo incompatível", "SELECT 1", c.linha, c.campo});
+        f.show();
+        EXPECT_FALSE(f.bRepetir);
+        EXPECT_EQ(texto(f, "txtForm"), "frmPasta");
+        EXPECT_EQ(texto(f, "txtRotina"), "Critica");
+        EXPECT_EQ(texto(f, "txtCodigo"), "13");
+        EXPECT_EQ(texto(f, "txtDescricao"), "Tipo incompatível");
+        EXPECT_EQ(texto(f, "txtSql"), "SELECT 1");
+        EXPECT_EQ(texto(f, "txtArquivoLinha"), c.linha);
+        EXPECT_EQ(texto(f, "txtArquivoCampo"), c.campo);
+        EXPECT_EQ(cor(f, "Label10"), c.linhaVermelha ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        EXPECT_EQ(cor(f, "Label11"), c.campoVermelho ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        EXPECT_TRUE(f.findChild<QLineEdit*>("txtForm")->isReadOnly());
+        f.hide();
+    }
+    EXPECT_EQ(f.windowTitle(), "Módulo de Segurança");
+    EXPECT_TRUE(f.findChild<QPushButton*>("cmdRepetir")->isDefault());
+}
+
+TEST_F(FrmErro, ImprimirGeraAFolhaEFicaAberta) {
+    const QString pdf = caminho("erro.pdf");
+    dialogos().respondeImpressora(true, pdf);
+    frmErro f;
+    f.preenche({"frmMDI", "Main", "53", QString(130, 'x'), "", "", " (coluna, tamanho)"});
+    f.show();
+    f.findChild<QPushButton*>("cmdImprimir")->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_GT(QFileInfo(pdf).size(), 500);
+    EXPECT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Impressora);
+}
+
+TEST_F(FrmErro, ImpressoraCanceladaNaoImprime) {
+    dialogos().respondeImpressora(false);
+    frmErro f;
+    f.show();
+    f.findChild<QPushButton*>("cmdImprimir")->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.bRepetir);
+}
