@@ -26,6 +26,15 @@ QString PastaPrograma() {
     return ComBarra(QDir::cleanPath(base));
 }
 
+void GarantePastaPrograma() {
+    const QString pasta = PastaPrograma();
+    if (ExistePasta(pasta))
+        return;
+    if (!QDir().mkpath(pasta))
+        LancaErro(erros::CaminhoNaoEncontrado, pasta);
+    QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 QString ComBarra(const QString& caminho) {
     if (caminho.isEmpty() || caminho.endsWith(QLatin1Char('/')))
         return caminho;

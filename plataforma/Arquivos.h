@@ -13,6 +13,10 @@ namespace zub {
 // (~/.local/share/zubwin). Always ends with "/". Not created here.
 QString PastaPrograma();
 
+// Creates the program folder (and its parents) when missing, readable by its owner only.
+// Raises Erro 76 when it cannot.
+void GarantePastaPrograma();
+
 // Appends "/" when the path does not end in one (an empty path stays empty).
 QString ComBarra(const QString& caminho);
 

@@ -1,5 +1,6 @@
 #include "Inicializacao.h"
 
+#include "Arquivos.h"
 #include "Inicio.h"
 #include "Nubrixel.h"
 #include "TrataErro.h"
@@ -16,7 +17,8 @@ frmMDI* Main() {
     static const QString rotina = QStringLiteral("Main");
     frmSplash* splash = nullptr;
     frmMDI* mdi = nullptr;
-    const bool ok = Tenta(rotina, [] { IniciaCaminhosNubrixel(); }) && Tenta(rotina, [&] {
+    // A new installation starts with nothing: the program folder is made first.
+    const bool ok = Tenta(rotina, [] { GarantePastaPrograma(); }) && Tenta(rotina, [] { IniciaCaminhosNubrixel(); }) && Tenta(rotina, [&] {
         splash = new frmSplash();
         splash->show();
     }) && Tenta(rotina, [&] { splash->repaint(); }) && Tenta(rotina, [&] {

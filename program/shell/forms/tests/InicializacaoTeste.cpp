@@ -46,6 +46,15 @@ TEST_F(Inicializacao, PrimeiroInicioGravaCaminhosEMostraAJanela) {
         EXPECT_NE(w->objectName(), "frmSplash") << "a janela de abertura foi descarregada";
 }
 
+TEST_F(Inicializacao, CriaAPastaDoProgramaQueFalta) {
+    const QString nova = caminho("nova/casa/");
+    qputenv("ZUBWIN_HOME", QFile::encodeName(nova));
+    ASSERT_NE(Main(), nullptr);
+    EXPECT_TRUE(QFileInfo(nova + "gerenciador.txt").isFile());
+    EXPECT_TRUE(QFileInfo(nova + "SMH").isDir());
+    EXPECT_EQ(QFileInfo(nova).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+}
+
 TEST_F(Inicializacao, ModoLocalSoDepoisDaJanelaPrincipal) {
     gravaArquivo("zubLocal.txt", "");
     ASSERT_NE(Main(), nullptr);
