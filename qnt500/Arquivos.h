@@ -1,0 +1,56 @@
+// File services of the library: the folder write test, the move of a finished file into its
+// folder, the in-use test, and the small POSIX file layer the other units build on.
+#pragma once
+
+#include "Log.h"
+
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+
+namespace qnt500 {
+
+// An open file descriptor, closed with its owner.
+class Descritor {
+public:
+    Descritor() = default;
+    explicit Descritor(int fd) : m_fd(fd) {}
+    ~Descritor();
+    Descritor(Descritor&& o) noexcept : m_fd(o.m_fd) { o.m_fd = -1; }
+    Descritor& operator=(Descritor&& o) noexcept;
+    Descritor(const Descritor&) = delete;
+    Descritor& operator=(const Descritor&) = delete;
+
+    int fd() const { return m_fd; }
+    bool aberto() const { return m_fd >= 0; }
+    // Closes and reports whether the close went well (a delayed write error shows here).
+    bool Fecha();
+
+private:
+    int m_fd = -1;
+};
+
+Descritor AbreLeitura(const std::string& caminho);
+// Creates the file, or empties an existing one: no tail of an older, longer file remains.
+Descritor CriaArquivo(const std::string& caminho, mode_t permissoes = 0666);
+
+// Reads until the area is full or the file ends; -1 on a read error.
+ssize_t LeTudo(int fd, void* area, std::size_t tamanho);
+// Writes every byte (retrying partial writes); false on an error.
+bool EscreveTudo(int fd, const void* dados, std::size_t tamanho);
+
+// Write test of a folder whose path ends with its separator: writes, reads back and deletes
+// "ArqTeste.txt". Returns 1, or 575 (cannot create), 577 (short write), 576 (cannot reopen),
+// 578 (short or different read), 579 (cannot delete), each with its level-1 log entry.
+int TestaDiretorio(Log& log, const std::string& pasta);
+
+// Moves a file to its new path; never replaces a file that is already there. Across file
+// systems it copies and then deletes the original. Returns 0, or the failure (errno) after
+// the level-1 entry "Nao foi possivel mover o arquivo %s para %s".
+int MoveArquivo(Log& log, const std::string& origem, const std::string& destino);
+
+// 1 when the file cannot be had for exclusive use: missing, unreadable, or open in another
+// process (or elsewhere in this one); 0 when it is free.
+int VerifArqEmUso(const std::string& caminho);
+
+} // namespace qnt500

@@ -1,0 +1,30 @@
+// ProcZip: compression of a file into a zlib stream (default level) and back, with the SHA-1
+// digest of the uncompressed data. Files are streamed in 512-KB pieces, so memory use does not
+// depend on their size. The text mode drops carriage returns before compressing and writes a
+// carriage return before every line feed after decompressing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qnt500 {
+
+inline constexpr std::size_t BlocoZip = 524'288;
+inline constexpr std::size_t BlocoTextoZip = 634'288;
+
+inline constexpr int ZipOk = 0;
+inline constexpr int ZipFalha = 581;          // the work failed (zlib, read, write, digest)
+inline constexpr int ZipSemEntrada = 582;     // the input file cannot be opened
+inline constexpr int ZipSemSaida = 583;       // decompression: the output file cannot be created
+inline constexpr int ZipFuncaoInvalida = 584; // operation other than C or D
+inline constexpr int ZipSemMemoria = 585;     // a work block cannot be allocated
+
+// operacao: 'C' or 'D' (either case). modo: "L..." text mode, anything else byte-exact.
+// Compression: tamBuf is the capacity of `memoria` on entry; on return the stream's length
+// when the whole stream is in `memoria`, or 0 when it went to `nomeArqTemp` (created, or
+// emptied when it exists). Decompression: tamBuf is the number of stream bytes in `memoria`,
+// or 0 to read `nomeArqTrab`; unchanged. `resumo` receives 20 bytes.
+int ProcZip(std::int32_t& tamBuf, char operacao, const char* modo, const char* nomeArqTrab,
+            const char* nomeArqTemp, unsigned char* memoria, unsigned char* resumo);
+
+} // namespace qnt500

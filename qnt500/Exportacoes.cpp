@@ -1,0 +1,124 @@
+// The C exports: thin wrappers that hand over to the internal units and let no exception out.
+// A failure without a code of its own becomes 520 ("Ocorreu um erro nao previsto").
+#include "qnt500.h"
+
+#include "Arquivos.h"
+#include "Compressao.h"
+#include "Configuracao.h"
+#include "Erros.h"
+#include "Estado.h"
+#include "Interface.h"
+#include "Log.h"
+#include "Mensagens.h"
+#include "Registro.h"
+#include "Senhas.h"
+
+#include <cstring>
+#include <exception>
+
+using namespace qnt500;
+
+namespace {
+
+// Runs the work; a raised error gives its code, with its text kept for Qnt500UltimoErro and,
+// when the export has one, written into the message buffer.
+template <class Trabalho> int Protegido(Trabalho&& trabalho, char* mensagem = nullptr) noexcept {
+    int codigo = CodigoErroNaoPrevisto;
+    try {
+        return trabalho();
+    } catch (const ErroBiblioteca& e) {
+        codigo = e.codigo();
+        try {
+            RegistraUltimoErro(e.what());
+        } catch (...) {
+        }
+    } catch (const std::exception& e) {
+        try {
+            RegistraUltimoErro(e.what());
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+    try {
+        if (mensagem) {
+            LimpaMensagem(mensagem);
+            TextoErroNubrixel(codigo, mensagem);
+        }
+    } catch (...) {
+    }
+    return codigo;
+}
+
+} // namespace
+
+extern "C" {
+
+QNT500_API int RegistraParametros(int32_t portaProxy, const char* arqLog, const char* codUsuario,
+                                  const char* subCodigo, const char* maqProxy, const char* domRede,
+                                  const char* usuarRede, const char* senhaRede, char* mensagem) {
+    return Protegido(
+        [&] {
+            return qnt500::RegistraParametros(EstadoAtual(), LogBiblioteca(), portaProxy, arqLog, codUsuario,
+                                              subCodigo, maqProxy, domRede, usuarRede, senhaRede, mensagem);
+        },
+        mensagem);
+}
+
+QNT500_API int VerifArqEmUso(const char* arquivo) {
+    int r = Protegido([&] { return arquivo ? qnt500::VerifArqEmUso(arquivo) : 1; });
+    return r == 0 ? 0 : 1;
+}
+
+QNT500_API int AcertaParms(const char* senha, char* saida) {
+    if (!saida)
+        return CodigoErroNaoPrevisto;
+    return Protegido([&] { return qnt500::AcertaParms(ConfiguracaoAtual(), senha, saida); });
+}
+
+QNT500_API int UsuarRede(int32_t modo, const char* entrada, char* saida) {
+    if (!saida)
+        return CodigoErroNaoPrevisto;
+    return Protegido([&] { return qnt500::UsuarRede(ConfiguracaoAtual(), modo, entrada, saida); });
+}
+
+QNT500_API int ProcZip(int32_t* tamBuf, char operacao, const char* modo, const char* nomeArqTrab,
+                       const char* nomeArqTemp, unsigned char* buffer, unsigned char* resumo) {
+    if (!tamBuf)
+        return ZipFalha;
+    int r = Protegido(
+        [&] { return qnt500::ProcZip(*tamBuf, operacao, modo, nomeArqTrab, nomeArqTemp, buffer, resumo); });
+    // Nothing but the work's own codes leaves ProcZip.
+    return r == CodigoErroNaoPrevisto ? ZipFalha : r;
+}
+
+QNT500_API int Qnt500DefineConfiguracao(const char* caminho) {
+    return Protegido([&] {
+        DefineCaminhoConfiguracao(caminho ? caminho : "");
+        ConfiguracaoAtual();
+        return 1;
+    });
+}
+
+QNT500_API int Qnt500UltimoErro(char* buffer, int tamanho) {
+    try {
+        const std::string& texto = UltimoErro();
+        if (buffer && tamanho > 0) {
+            std::size_t n = std::min(texto.size(), static_cast<std::size_t>(tamanho) - 1);
+            std::memcpy(buffer, texto.data(), n);
+            buffer[n] = '\0';
+        }
+        return static_cast<int>(texto.size());
+    } catch (...) {
+        return 0;
+    }
+}
+
+QNT500_API void Qnt500DefineCaixaMensagem(Qnt500FuncCaixaMensagem funcao, void* contexto) {
+    DefineCaixaMensagem(funcao, contexto);
+}
+
+QNT500_API void Qnt500DefineProgresso(Qnt500FuncProgresso funcao, void* contexto) {
+    DefineProgresso(funcao, contexto);
+}
+
+} // extern "C"

@@ -1,0 +1,159 @@
+#include "Interface.h"
+
+#include <cstdio>
+#include <string>
+
+namespace qnt500 {
+
+namespace {
+
+// Windows-1252 to UTF-8, for the defaults that write to a terminal.
+std::string ParaUtf8(const char* texto) {
+    static const char16_t kFaixa80[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                          0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    std::string saida;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto ? texto : ""); *p; ++p) {
+        char32_t c = *p < 0x80 ? *p : (*p < 0xA0 ? kFaixa80[*p - 0x80] : *p);
+        if (c < 0x80) {
+            saida += static_cast<char>(c);
+        } else if (c < 0x800) {
+            saida += static_cast<char>(0xC0 | (c >> 6));
+            saida += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            saida += static_cast<char>(0xE0 | (c >> 12));
+            saida += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            saida += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return saida;
+}
+
+void CaixaPadrao(void*, const char* texto, const char* titulo) {
+    std::fprintf(stderr, "qnt500: %s: %s\n", ParaUtf8(titulo).c_str(), ParaUtf8(texto).c_str());
+}
+
+struct JanelaPadrao {
+    std::string titulo;
+    int maximo = 0;
+};
+
+int ProgressoPadrao(void* contexto, int evento, int valor, const char* texto) {
+    auto* j = static_cast<JanelaPadrao*>(contexto);
+    switch (evento) {
+    case QNT500_PROGRESSO_ABRE:
+        j->titulo = ParaUtf8(texto);
+        j->maximo = 0;
+        std::fprintf(stderr, "qnt500: %s\n", j->titulo.c_str());
+        return 1;
+    case QNT500_PROGRESSO_FAIXA:
+        j->maximo = valor;
+        return 1;
+    case QNT500_PROGRESSO_POSICAO:
+        std::fprintf(stderr, "qnt500: %s %d/%d\n", j->titulo.c_str(), valor, j->maximo);
+        return 1;
+    case QNT500_PROGRESSO_ETAPA:
+        std::fprintf(stderr, "qnt500: %s: %s\n", j->titulo.c_str(), ParaUtf8(texto).c_str());
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+struct Janelas {
+    Qnt500FuncCaixaMensagem caixa = CaixaPadrao;
+    void* contextoCaixa = nullptr;
+    Qnt500FuncProgresso progresso = ProgressoPadrao;
+    void* contextoProgresso = &janelaPadrao;
+    JanelaPadrao janelaPadrao;
+    bool aberta = false;
+    int ultimaPosicao = -1;
+};
+
+Janelas& Atuais() {
+    static Janelas j;
+    return j;
+}
+
+int Envia(int evento, int valor, const char* texto) {
+    auto& j = Atuais();
+    return j.progresso(j.contextoProgresso, evento, valor, texto ? texto : "");
+}
+
+} // namespace
+
+void DefineCaixaMensagem(Qnt500FuncCaixaMensagem funcao, void* contexto) {
+    auto& j = Atuais();
+    j.caixa = funcao ? funcao : CaixaPadrao;
+    j.contextoCaixa = funcao ? contexto : nullptr;
+}
+
+void DefineProgresso(Qnt500FuncProgresso funcao, void* contexto) {
+    auto& j = Atuais();
+    j.progresso = funcao ? funcao : ProgressoPadrao;
+    j.contextoProgresso = funcao ? contexto : &j.janelaPadrao;
+}
+
+void MostraMensagem(const char* texto, const char* titulo) {
+    auto& j = Atuais();
+    j.caixa(j.contextoCaixa, texto ? texto : "", titulo ? titulo : "");
+}
+
+int AbreJanelaProgresso(const char* titulo) {
+    FechaJanelaProgresso();
+    auto& j = Atuais();
+    j.ultimaPosicao = -1;
+    j.aberta = Envia(QNT500_PROGRESSO_ABRE, 0, titulo) != 0;
+    return j.aberta ? 1 : 0;
+}
+
+void FechaJanelaProgresso() {
+    auto& j = Atuais();
+    if (!j.aberta)
+        return;
+    j.aberta = false;
+    Envia(QNT500_PROGRESSO_FECHA, 0, nullptr);
+}
+
+bool JanelaProgressoAberta() {
+    return Atuais().aberta;
+}
+
+void FaixaProgresso(int maximo) {
+    auto& j = Atuais();
+    if (!j.aberta)
+        return;
+    j.ultimaPosicao = -1;
+    Envia(QNT500_PROGRESSO_FAIXA, maximo, nullptr);
+}
+
+void PosicaoProgresso(int posicao) {
+    auto& j = Atuais();
+    if (!j.aberta || posicao == j.ultimaPosicao)
+        return;
+    j.ultimaPosicao = posicao;
+    Envia(QNT500_PROGRESSO_POSICAO, posicao, nullptr);
+}
+
+int MaximoProgresso(std::int64_t tamanhoArquivo) {
+    if (tamanhoArquivo < 2'000'000)
+        return 20;
+    if (tamanhoArquivo < 10'000'000)
+        return 50;
+    return 100;
+}
+
+int PosicaoProgressoPara(int maximo, std::int64_t feitos, std::int64_t total) {
+    if (total <= 0)
+        return 0;
+    return static_cast<int>(static_cast<std::int64_t>(maximo) * feitos / total);
+}
+
+int ConsultaCancelamento(int, int, const char* texto) {
+    if (JanelaProgressoAberta())
+        Envia(QNT500_PROGRESSO_ETAPA, 0, texto);
+    return 1;
+}
+
+} // namespace qnt500

@@ -1,0 +1,38 @@
+// The library's windows: its message boxes and the progress window of a transfer. They are
+// callbacks that the program installs (qnt500.h); by default they write to standard error.
+// Texts are Windows-1252.
+#pragma once
+
+#include "qnt500.h"
+
+#include <cstdint>
+
+namespace qnt500 {
+
+void DefineCaixaMensagem(Qnt500FuncCaixaMensagem funcao, void* contexto);
+void DefineProgresso(Qnt500FuncProgresso funcao, void* contexto);
+
+// A message box with an OK button.
+void MostraMensagem(const char* texto, const char* titulo);
+
+// Opens the progress window (closing one that is still open); 1, or 0 when the program has no
+// window to show (the transfer then runs without one).
+int AbreJanelaProgresso(const char* titulo);
+void FechaJanelaProgresso();
+bool JanelaProgressoAberta();
+
+// Range 0..maximo of the open window; the position is sent only when it differs from the last
+// one sent. Both do nothing while no window is open.
+void FaixaProgresso(int maximo);
+void PosicaoProgresso(int posicao);
+
+// Maximum of the range for a file: 20 below 2,000,000 bytes, 50 below 10,000,000, else 100.
+int MaximoProgresso(std::int64_t tamanhoArquivo);
+// maximo x feitos / total in 64-bit arithmetic (0 for an empty total).
+int PosicaoProgressoPara(int maximo, std::int64_t feitos, std::int64_t total);
+
+// The cancellation hook a transfer calls at each step with the step's text: non-zero lets the
+// transfer go on, 0 would end it with 501. This library never cancels: it always answers 1.
+int ConsultaCancelamento(int maximo, int posicao, const char* texto);
+
+} // namespace qnt500

@@ -1,0 +1,105 @@
+#include "AjudaTeste.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace qnt500::teste {
+
+PastaTemporaria::PastaTemporaria() {
+    const char* base = std::getenv("TMPDIR");
+    std::string modelo = std::string(base && *base ? base : "/tmp") + "/qnt500-teste-XXXXXX";
+    std::vector<char> nome(modelo.begin(), modelo.end());
+    nome.push_back('\0');
+    if (!::mkdtemp(nome.data()))
+        throw std::runtime_error("mkdtemp");
+    m_caminho = std::string(nome.data()) + "/";
+}
+
+PastaTemporaria::~PastaTemporaria() {
+    std::error_code erro;
+    std::filesystem::permissions(m_caminho, std::filesystem::perms::owner_all, erro);
+    std::filesystem::remove_all(m_caminho, erro);
+}
+
+std::string LeArquivo(const std::string& caminho) {
+    std::ifstream f(caminho, std::ios::binary);
+    if (!f)
+        throw std::runtime_error("cannot read " + caminho);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void GravaArquivo(const std::string& caminho, const std::string& conteudo) {
+    std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
+    f.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
+    if (!f)
+        throw std::runtime_error("cannot write " + caminho);
+}
+
+bool Existe(const std::string& caminho) {
+    struct stat info {};
+    return ::lstat(caminho.c_str(), &info) == 0;
+}
+
+std::string Hex(const void* dados, std::size_t n) {
+    static const char k[] = "0123456789abcdef";
+    std::string s;
+    auto* p = static_cast<const unsigned char*>(dados);
+    for (std::size_t i = 0; i < n; ++i) {
+        s += k[p[i] >> 4];
+        s += k[p[i] & 15];
+    }
+    return s;
+}
+
+std::vector<std::uint8_t> DeHex(const std::string& hex) {
+    std::vector<std::uint8_t> r;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        r.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return r;
+}
+
+std::string ConfiguracaoDeTeste() {
+    // The upper half of the password table: the 129 byte values that code page 1047 leaves
+    // free, in ascending order (any one-to-one choice would do for the tests).
+    static const char kLivres1047[] = "202122232425262728292a2b2c2d2e2f303132333435363738393a3b3c3d3e3f"
+                                      "4142434445464748494a51525354555657585962636465666768696a70717273"
+                                      "7475767778808a8b8c8d8e8f909a9b9c9d9e9fa0aaabacaeafb0b1b2b3b4b5b6"
+                                      "b7b8b9babbbcbebfcacbcccdcecfdadbdcdddedfe1eaebecedeeeffafbfcfdfe"
+                                      "ff";
+    static const auto kBytes = [] {
+        std::vector<unsigned char> b(256);
+        for (int i = 0; i < 256; ++i)
+            b[i] = static_cast<unsigned char>(i);
+        return b;
+    }();
+    std::string texto;
+    texto += "# values for the tests only\r\n";
+    texto += "servidor.host = 127.0.0.1\n";
+    texto += "servidor.porta = 15400\n";
+    texto += "mensagem.chave = 000102030405060708090a0b0c0d0e0f\n";
+    texto += "mensagem.tabela_envio = ";
+    for (int i = 0; i < 256; ++i)
+        texto += Hex(&kBytes[i], 1);
+    texto += "\nmensagem.tabela_retorno = ";
+    for (int i = 255; i >= 0; --i)
+        texto += Hex(&kBytes[i], 1);
+    texto += "\nlogon.chave = 101112131415161718191a1b1c1d1e1f\n";
+    texto += "ticket.chave = 202122232425262728292a2b2c2d2e2f\n";
+    texto += "selo.mascara = 303132333435363738393a3b3c3d3e3f\n";
+    texto += "selo.indices = 0, 31, 62, 93, 124, 155, 186, 217, 248, 279, 310, 341, 372, 403, 434, 511\n";
+    texto += "selo.inicio = 100\n";
+    texto += "senha.chave = 133457799bbcdff1\n";
+    texto += std::string("senha.ebcdic_superior = ") + kLivres1047 + "\n";
+    texto += "rede.chave = 0e329232ea6d0d73\n";
+    texto += "rede.ordem = 3,0,15,7,1,9,12,4,2,14,6,11,5,8,13,10\n";
+    return texto;
+}
+
+} // namespace qnt500::teste

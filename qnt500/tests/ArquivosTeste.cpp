@@ -1,0 +1,181 @@
+#include "AjudaTeste.h"
+#include "Arquivos.h"
+#include "Relogio.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace qnt500;
+using namespace qnt500::teste;
+
+namespace {
+
+class QntArquivos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DefineRelogio([] { return std::time_t{1718000000}; });
+        log.DefineDestino(logs.caminho(), "log.txt");
+    }
+    void TearDown() override { DefineRelogio({}); }
+
+    std::string TextoLog() {
+        std::string arquivo = log.ArquivoDoMes(1718000000);
+        return Existe(arquivo) ? LeArquivo(arquivo) : std::string();
+    }
+
+    PastaTemporaria pasta, logs;
+    Log log;
+};
+
+// A child process that holds a file open until it is killed.
+class Segurador {
+public:
+    explicit Segurador(const std::string& arquivo) {
+        int canal[2];
+        if (::pipe(canal) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            int fd = ::open(arquivo.c_str(), O_RDONLY);
+            char ok = fd >= 0 ? '1' : '0';
+            if (::write(canal[1], &ok, 1) != 1)
+                ::_exit(1);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(canal[1]);
+        char ok = '0';
+        m_aberto = ::read(canal[0], &ok, 1) == 1 && ok == '1';
+        ::close(canal[0]);
+    }
+    ~Segurador() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool aberto() const { return m_aberto; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_aberto = false;
+};
+
+} // namespace
+
+TEST_F(QntArquivos, PastaGravavelPassaENaoDeixaArquivo) {
+    EXPECT_EQ(TestaDiretorio(log, pasta.caminho()), 1);
+    EXPECT_FALSE(Existe(pasta / "ArqTeste.txt"));
+    EXPECT_EQ(TextoLog(), "");
+}
+
+TEST_F(QntArquivos, PastaInexistenteDa575SemDeixarNada) {
+    std::string inexistente = pasta / "falta/";
+    EXPECT_EQ(TestaDiretorio(log, inexistente), 575);
+    EXPECT_FALSE(Existe(inexistente + "ArqTeste.txt"));
+    EXPECT_NE(TextoLog().find("-> Diretorio " + inexistente + " sem permissao de gravacao\r\n"),
+              std::string::npos);
+}
+
+TEST_F(QntArquivos, PastaSomenteLeituraDa575) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    std::string protegida = pasta / "protegida/";
+    ASSERT_EQ(::mkdir(protegida.c_str(), 0500), 0);
+    EXPECT_EQ(TestaDiretorio(log, protegida), 575);
+    EXPECT_FALSE(Existe(protegida + "ArqTeste.txt"));
+}
+
+TEST_F(QntArquivos, GravacaoQueFalhaDa577EDeixaOArquivo) {
+    // The test file leads to a device that refuses every write.
+    ASSERT_EQ(::symlink("/dev/full", (pasta / "ArqTeste.txt").c_str()), 0);
+    EXPECT_EQ(TestaDiretorio(log, pasta.caminho()), 577);
+    EXPECT_TRUE(Existe(pasta / "ArqTeste.txt"));
+    EXPECT_NE(TextoLog().find("-> Diretorio " + pasta.caminho() + " com erro de gravacao\r\n"),
+              std::string::npos);
+}
+
+TEST_F(QntArquivos, LeituraDiferenteDa578) {
+    // Writes vanish and reads give zeros: what comes back differs from what went in.
+    ASSERT_EQ(::symlink("/dev/zero", (pasta / "ArqTeste.txt").c_str()), 0);
+    EXPECT_EQ(TestaDiretorio(log, pasta.caminho()), 578);
+    EXPECT_NE(TextoLog().find("com erro de leitura"), std::string::npos);
+}
+
+TEST_F(QntArquivos, ArquivoDeTesteAntigoELongoNaoAtrapalha) {
+    GravaArquivo(pasta / "ArqTeste.txt", std::string(5000, 'x'));
+    EXPECT_EQ(TestaDiretorio(log, pasta.caminho()), 1);
+    EXPECT_FALSE(Existe(pasta / "ArqTeste.txt"));
+}
+
+TEST_F(QntArquivos, MoveArquivoRenomeia) {
+    GravaArquivo(pasta / "a.tmp", "conteudo");
+    EXPECT_EQ(MoveArquivo(log, pasta / "a.tmp", pasta / "b.txt"), 0);
+    EXPECT_FALSE(Existe(pasta / "a.tmp"));
+    EXPECT_EQ(LeArquivo(pasta / "b.txt"), "conteudo");
+}
+
+TEST_F(QntArquivos, MoveArquivoNaoSubstituiDestinoExistente) {
+    GravaArquivo(pasta / "a.tmp", "novo");
+    GravaArquivo(pasta / "b.txt", "antigo");
+    EXPECT_NE(MoveArquivo(log, pasta / "a.tmp", pasta / "b.txt"), 0);
+    EXPECT_EQ(LeArquivo(pasta / "b.txt"), "antigo");
+    EXPECT_EQ(LeArquivo(pasta / "a.tmp"), "novo");
+    EXPECT_NE(TextoLog().find("Nao foi possivel mover o arquivo " + pasta / "a.tmp" + " para " +
+                              pasta / "b.txt" + "\r\n"),
+              std::string::npos);
+}
+
+TEST_F(QntArquivos, MoveArquivoSemOrigemFalhaERegistra) {
+    EXPECT_NE(MoveArquivo(log, pasta / "falta", pasta / "b.txt"), 0);
+    EXPECT_NE(TextoLog().find("Nao foi possivel mover o arquivo"), std::string::npos);
+}
+
+TEST_F(QntArquivos, MoveArquivoEntreSistemasDeArquivos) {
+    // /dev/shm is a separate file system on Linux; skip where it is not.
+    struct stat a {
+    }, b{};
+    if (::stat("/dev/shm", &b) != 0 || ::stat(pasta.caminho().c_str(), &a) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system";
+    std::string destino = "/dev/shm/qnt500-move-" + std::to_string(::getpid());
+    GravaArquivo(pasta / "a.tmp", std::string(300000, 'z'));
+    EXPECT_EQ(MoveArquivo(log, pasta / "a.tmp", destino), 0);
+    EXPECT_FALSE(Existe(pasta / "a.tmp"));
+    EXPECT_EQ(LeArquivo(destino), std::string(300000, 'z'));
+    ::unlink(destino.c_str());
+}
+
+TEST_F(QntArquivos, VerifArqEmUsoLivreOcupadoEAusente) {
+    GravaArquivo(pasta / "SMH12345.035", "dados");
+    EXPECT_EQ(VerifArqEmUso(pasta / "SMH12345.035"), 0);
+    EXPECT_EQ(VerifArqEmUso(pasta / "nao-existe"), 1);
+    {
+        Segurador outro(pasta / "SMH12345.035");
+        ASSERT_TRUE(outro.aberto());
+        EXPECT_EQ(VerifArqEmUso(pasta / "SMH12345.035"), 1);
+    }
+    EXPECT_EQ(VerifArqEmUso(pasta / "SMH12345.035"), 0);
+}
+
+TEST_F(QntArquivos, VerifArqEmUsoVeAberturaNesteProcesso) {
+    GravaArquivo(pasta / "x.txt", "dados");
+    Descritor aberto = AbreLeitura(pasta / "x.txt");
+    ASSERT_TRUE(aberto.aberto());
+    EXPECT_EQ(VerifArqEmUso(pasta / "x.txt"), 1);
+}
+
+TEST_F(QntArquivos, CriaArquivoEsvaziaOAntigo) {
+    GravaArquivo(pasta / "saida", std::string(1000, 'a'));
+    {
+        Descritor f = CriaArquivo(pasta / "saida");
+        ASSERT_TRUE(f.aberto());
+        ASSERT_TRUE(EscreveTudo(f.fd(), "bc", 2));
+        ASSERT_TRUE(f.Fecha());
+    }
+    EXPECT_EQ(LeArquivo(pasta / "saida"), "bc");
+}

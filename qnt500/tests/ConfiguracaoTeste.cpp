@@ -1,0 +1,138 @@
+#include "AjudaTeste.h"
+#include "Configuracao.h"
+#include "Erros.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace qnt500;
+using namespace qnt500::teste;
+
+namespace {
+
+std::string ErroDe(const std::string& texto) {
+    try {
+        Configuracao::DeTexto(texto, "q.conf");
+    } catch (const ErroBiblioteca& e) {
+        EXPECT_EQ(e.codigo(), CodigoConfiguracao);
+        return e.what();
+    }
+    return "(aceito)";
+}
+
+} // namespace
+
+TEST(QntConfiguracao, LeTodasAsChavesDoArquivoDeTeste) {
+    Configuracao c = Configuracao::DeTexto(ConfiguracaoDeTeste(), "teste");
+    EXPECT_EQ(c.hostServidor, "127.0.0.1");
+    EXPECT_EQ(c.portaServidor, 15400);
+    EXPECT_EQ(Hex(c.chaveMensagem->data(), 16), "000102030405060708090a0b0c0d0e0f");
+    EXPECT_EQ((*c.tabelaEnvio)[1], 1);
+    EXPECT_EQ((*c.tabelaRetorno)[0], 255);
+    EXPECT_EQ(Hex(c.chaveLogon->data(), 16), "101112131415161718191a1b1c1d1e1f");
+    EXPECT_EQ(Hex(c.chaveTicket->data(), 16), "202122232425262728292a2b2c2d2e2f");
+    EXPECT_EQ(Hex(c.mascaraSelo->data(), 16), "303132333435363738393a3b3c3d3e3f");
+    EXPECT_EQ((*c.indicesSelo)[15], 511);
+    EXPECT_EQ(c.inicioSelo, 100);
+    EXPECT_EQ(Hex(c.chaveSenha->data(), 8), "133457799bbcdff1");
+    EXPECT_EQ((*c.tabelaEbcdic)['0'], 0xF0);
+    EXPECT_EQ((*c.tabelaEbcdic)[127], 0x20);
+    EXPECT_EQ(Hex(c.chaveRede->data(), 8), "0e329232ea6d0d73");
+    EXPECT_EQ((*c.ordemRede)[2], 15);
+}
+
+TEST(QntConfiguracao, ChavesAusentesSoFaltamQuandoUsadas) {
+    Configuracao c = Configuracao::DeTexto("# so a porta\n\n  servidor.porta=80  \r\n", "q.conf");
+    EXPECT_EQ(c.Exige(c.portaServidor, "servidor.porta"), 80);
+    try {
+        c.Exige(c.hostServidor, "servidor.host");
+        FAIL();
+    } catch (const ErroBiblioteca& e) {
+        EXPECT_EQ(e.codigo(), CodigoConfiguracao);
+        EXPECT_STREQ(e.what(),
+                     "Configuracao da biblioteca (q.conf): a chave servidor.host nao foi informada");
+    }
+}
+
+TEST(QntConfiguracao, TextoInvalidoRecusadoComLinhaEChave) {
+    struct {
+        std::string texto, trecho;
+    } casos[] = {
+        {"servidor.porta\n", "linha 1: esperado chave=valor"},
+        {"\n# c\nservidor.portas=1\n", "linha 3: chave desconhecida servidor.portas"},
+        {"servidor.porta=1\nservidor.porta=2\n", "linha 2: a chave servidor.porta aparece duas vezes"},
+        {"servidor.porta=0\n", "servidor.porta: esperada uma porta de 1 a 65535"},
+        {"servidor.porta=70000\n", "servidor.porta"},
+        {"servidor.porta=-1\n", "servidor.porta"},
+        {"servidor.host=\n", "servidor.host"},
+        {"mensagem.chave=0011\n", "mensagem.chave: esperados 32 digitos hexadecimais"},
+        {"mensagem.chave=000102030405060708090a0b0c0d0e0g\n", "mensagem.chave"},
+        {"logon.chave=0 00102030405060708090a0b0c0d0e0f\n", "logon.chave"},
+        {"senha.chave=133457799bbcdff1aa\n", "senha.chave: esperados 16"},
+        {"selo.indices=1,2,3\n", "selo.indices"},
+        {"selo.indices=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,512\n", "selo.indices"},
+        {"selo.inicio=497\n", "selo.inicio"},
+        {"rede.ordem=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,14\n", "rede.ordem: esperada uma permutacao"},
+        {"rede.ordem=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,16\n", "rede.ordem"},
+        {"senha.ebcdic_superior=" + std::string(258, '2') + "\n",
+         "senha.ebcdic_superior: as entradas 127-255"},
+        {"senha.ebcdic_superior=2021\n", "senha.ebcdic_superior: esperados 258"},
+    };
+    for (const auto& c : casos) {
+        std::string erro = ErroDe(c.texto);
+        EXPECT_NE(erro.find(c.trecho), std::string::npos) << c.texto << " -> " << erro;
+        EXPECT_NE(erro.find("q.conf"), std::string::npos) << erro;
+    }
+}
+
+TEST(QntConfiguracao, HexComBrancosEntreBytesEMaiusculas) {
+    Configuracao c = Configuracao::DeTexto("senha.chave = 13 34 57 79 9B BC DF F1\n", "q");
+    EXPECT_EQ(Hex(c.chaveSenha->data(), 8), "133457799bbcdff1");
+}
+
+class QntConfiguracaoAtual : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ::unsetenv(VariavelConfiguracao);
+        DefineCaminhoConfiguracao("");
+    }
+    PastaTemporaria pasta;
+};
+
+TEST_F(QntConfiguracaoAtual, SemCaminhoNemVariavelDa590) {
+    ::unsetenv(VariavelConfiguracao);
+    DefineCaminhoConfiguracao("");
+    try {
+        ConfiguracaoAtual();
+        FAIL();
+    } catch (const ErroBiblioteca& e) {
+        EXPECT_EQ(e.codigo(), CodigoConfiguracao);
+        EXPECT_NE(std::string(e.what()).find("QNT500_CONFIG"), std::string::npos);
+    }
+}
+
+TEST_F(QntConfiguracaoAtual, VariavelDeAmbienteEDepoisOCaminhoDefinido) {
+    GravaArquivo(pasta / "a.conf", "servidor.porta=1\n");
+    GravaArquivo(pasta / "b.conf", "servidor.porta=2\n");
+    ::setenv(VariavelConfiguracao, (pasta / "a.conf").c_str(), 1);
+    DefineCaminhoConfiguracao("");
+    EXPECT_EQ(ConfiguracaoAtual().portaServidor, 1);
+    DefineCaminhoConfiguracao(pasta / "b.conf");
+    EXPECT_EQ(ConfiguracaoAtual().portaServidor, 2);
+    EXPECT_EQ(ConfiguracaoAtual().origem, pasta / "b.conf");
+}
+
+TEST_F(QntConfiguracaoAtual, ArquivoAusenteDa590ComOCaminho) {
+    DefineCaminhoConfiguracao(pasta / "falta.conf");
+    try {
+        ConfiguracaoAtual();
+        FAIL();
+    } catch (const ErroBiblioteca& e) {
+        EXPECT_EQ(e.codigo(), CodigoConfiguracao);
+        EXPECT_NE(std::string(e.what()).find(pasta / "falta.conf"), std::string::npos) << e.what();
+    }
+    // Once the file is there, the next use reads it.
+    GravaArquivo(pasta / "falta.conf", "servidor.porta=3\n");
+    EXPECT_EQ(ConfiguracaoAtual().portaServidor, 3);
+}

@@ -1,0 +1,100 @@
+#include "Interface.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace qnt500;
+
+namespace {
+
+struct Evento {
+    int evento, valor;
+    std::string texto;
+    bool operator==(const Evento&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const Evento& e) {
+    return o << e.evento << "/" << e.valor << "/" << e.texto;
+}
+
+struct Janela {
+    std::vector<Evento> eventos;
+    int respostaAbre = 1;
+};
+
+int Registra(void* contexto, int evento, int valor, const char* texto) {
+    auto* j = static_cast<Janela*>(contexto);
+    j->eventos.push_back({evento, valor, texto ? texto : ""});
+    return evento == QNT500_PROGRESSO_ABRE ? j->respostaAbre : 1;
+}
+
+class QntInterface : public ::testing::Test {
+protected:
+    void SetUp() override { DefineProgresso(Registra, &janela); }
+    void TearDown() override {
+        FechaJanelaProgresso();
+        DefineProgresso(nullptr, nullptr);
+    }
+    Janela janela;
+};
+
+} // namespace
+
+TEST_F(QntInterface, JanelaDeProgressoDeUmaTransferencia) {
+    ASSERT_EQ(AbreJanelaProgresso("Nubrixel enviando arquivo"), 1);
+    int maximo = MaximoProgresso(5'000'000);
+    FaixaProgresso(maximo);
+    for (std::int64_t feitos : {0, 50'000, 100'000, 400'000, 5'000'000})
+        PosicaoProgresso(PosicaoProgressoPara(maximo, feitos, 5'000'000));
+    EXPECT_EQ(ConsultaCancelamento(maximo, 50, "Enviando o arquivo..."), 1);
+    FechaJanelaProgresso();
+    FechaJanelaProgresso();
+
+    std::vector<Evento> esperado = {{QNT500_PROGRESSO_ABRE, 0, "Nubrixel enviando arquivo"},
+                                    {QNT500_PROGRESSO_FAIXA, 50, ""},
+                                    {QNT500_PROGRESSO_POSICAO, 0, ""},
+                                    {QNT500_PROGRESSO_POSICAO, 1, ""},
+                                    {QNT500_PROGRESSO_POSICAO, 4, ""},
+                                    {QNT500_PROGRESSO_POSICAO, 50, ""},
+                                    {QNT500_PROGRESSO_ETAPA, 0, "Enviando o arquivo..."},
+                                    {QNT500_PROGRESSO_FECHA, 0, ""}};
+    EXPECT_EQ(janela.eventos, esperado);
+}
+
+TEST_F(QntInterface, SemJanelaNadaMaisVaiAoPrograma) {
+    janela.respostaAbre = 0;
+    EXPECT_EQ(AbreJanelaProgresso("Nubrixel recebendo arquivo"), 0);
+    FaixaProgresso(20);
+    PosicaoProgresso(3);
+    EXPECT_EQ(ConsultaCancelamento(20, 3, "Recebendo o arquivo..."), 1);
+    FechaJanelaProgresso();
+    ASSERT_EQ(janela.eventos.size(), 1u);
+}
+
+TEST_F(QntInterface, AbrirDeNovoFechaAJanelaAnterior) {
+    AbreJanelaProgresso("um");
+    AbreJanelaProgresso("dois");
+    ASSERT_EQ(janela.eventos.size(), 3u);
+    EXPECT_EQ(janela.eventos[1].evento, QNT500_PROGRESSO_FECHA);
+    EXPECT_EQ(janela.eventos[2].texto, "dois");
+}
+
+TEST(QntProgresso, FaixaPorTamanhoEPosicaoEm64Bits) {
+    EXPECT_EQ(MaximoProgresso(0), 20);
+    EXPECT_EQ(MaximoProgresso(1'999'999), 20);
+    EXPECT_EQ(MaximoProgresso(2'000'000), 50);
+    EXPECT_EQ(MaximoProgresso(9'999'999), 50);
+    EXPECT_EQ(MaximoProgresso(10'000'000), 100);
+    EXPECT_EQ(PosicaoProgressoPara(100, 3'000'000'000LL, 6'000'000'000LL), 50);
+    EXPECT_EQ(PosicaoProgressoPara(20, 0, 0), 0);
+}
+
+TEST(QntCaixaPadrao, EscreveNaSaidaDeErroEmUtf8) {
+    DefineCaixaMensagem(nullptr, nullptr);
+    ::testing::internal::CaptureStderr();
+    MostraMensagem("J\xE1 existe uma c\xF3pia", "Aviso!");
+    std::string saida = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(saida, "qnt500: Aviso!: J\xC3\xA1 existe uma c\xC3\xB3pia\n");
+}

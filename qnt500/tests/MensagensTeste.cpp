@@ -1,0 +1,105 @@
+#include "Mensagens.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using namespace qnt500;
+
+namespace {
+
+std::string Buffer(int codigo) {
+    char b[TamMensagem];
+    std::memset(b, ' ', sizeof b);
+    TextoErroNubrixel(codigo, b);
+    return std::string(b, sizeof b);
+}
+
+std::string Preenche(const std::string& s, std::size_t n) {
+    return s + std::string(n - s.size(), ' ');
+}
+
+} // namespace
+
+TEST(QntMensagens, TabelaTem121EntradasEmOrdemComLargura69) {
+    std::size_t n = 0;
+    const EntradaMensagem* t = TabelaMensagens(n);
+    ASSERT_EQ(n, 121u);
+    for (std::size_t i = 1; i < n; ++i)
+        EXPECT_LT(t[i - 1].codigo, t[i].codigo) << i;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string e = TextoCodigo(t[i].codigo);
+        EXPECT_EQ(e.size(), TamEntradaTabela) << t[i].codigo;
+        EXPECT_LE(std::strlen(t[i].texto) + 4, TamEntradaTabela) << t[i].codigo;
+    }
+}
+
+struct CasoTexto {
+    int codigo;
+    std::string inicio; // what the buffer begins with, before its blanks
+};
+
+class QntTextoDeCodigo : public ::testing::TestWithParam<CasoTexto> {};
+
+TEST_P(QntTextoDeCodigo, EscreveSobreOsBrancosSemTerminador) {
+    const auto& c = GetParam();
+    EXPECT_EQ(Buffer(c.codigo), Preenche(c.inicio, TamMensagem));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, QntTextoDeCodigo,
+    ::testing::Values(CasoTexto{566, "566 Parametros nao registrados"}, CasoTexto{888, "888"},
+                      CasoTexto{9, "9"}, CasoTexto{2, "002 Servico nao disponivel"},
+                      // A four-digit code takes the entry of its first three digits.
+                      CasoTexto{1002, "100 Ocorreu time-out na transacao"},
+                      CasoTexto{5811, "581 Ocorreu erro na compressao/descompressao do arquivo"},
+                      CasoTexto{680, "680 Sistema Nubrixel solicitou o encerramento deste programa"},
+                      CasoTexto{611, "611 Nao foi poss\xEDvel abrir o arquivo de senhas"},
+                      CasoTexto{-5, "-5"},
+                      CasoTexto{590, "590 Configuracao da biblioteca ausente ou invalida"}));
+
+TEST(QntMensagens, EntradaOcupa69CaracteresEDepoisBrancos) {
+    std::string b = Buffer(566);
+    EXPECT_EQ(b.substr(0, 69), Preenche("566 Parametros nao registrados", 69));
+    EXPECT_EQ(b.find_first_not_of(' ', 30), std::string::npos);
+}
+
+TEST(QntMensagens, TextoNaoPassaDoTamanhoDoBuffer) {
+    char b[12];
+    std::memset(b, '#', sizeof b);
+    TextoErroNubrixel(566, b, 10);
+    EXPECT_EQ(std::string(b, 10), "566 Parame");
+    EXPECT_EQ(std::string(b + 10, 2), "##");
+}
+
+struct CasoTransporte {
+    int codigo;
+    std::string texto;
+};
+
+class QntTextoTransporte : public ::testing::TestWithParam<CasoTransporte> {};
+
+TEST_P(QntTextoTransporte, PreencheAArea) {
+    const auto& c = GetParam();
+    char area[TamMensagem];
+    std::memset(area, 'x', sizeof area);
+    TextoErroTransporte(c.codigo, area);
+    EXPECT_EQ(std::string(area, sizeof area), Preenche(c.texto, TamMensagem));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, QntTextoTransporte,
+    ::testing::Values(CasoTransporte{24, "Ocorreu um erro de conexao com a PROXY - 0024"},
+                      CasoTransporte{18, "Ocorreu um erro de conexao - 0018"},
+                      CasoTransporte{101, "Este servico nao esta disponivel - 0101"},
+                      CasoTransporte{11, "Tipo de conexao invalido - 0011"},
+                      CasoTransporte{25, "Ocorreu o erro 0025"}, CasoTransporte{680, "Ocorreu o erro 0680"}));
+
+TEST(QntMensagens, TabelaDoTransporteTem15Codigos) {
+    std::size_t n = 0;
+    const EntradaMensagem* t = TabelaTransporte(n);
+    ASSERT_EQ(n, 15u);
+    EXPECT_EQ(t[0].codigo, 11);
+    EXPECT_EQ(t[n - 1].codigo, 101);
+}
