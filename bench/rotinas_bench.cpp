@@ -1,7 +1,7 @@
 // Validation of 1,000,000 document numbers: CPF and CNPJ as typed (with their masks, a
-// tenth of them wrong) through ValidaCPFCGC, and 13-digit beneficiary numbers through
-// ValidaMatricula, under the Brazilian settings. Each routine gets a copy of the text, as the
-// forms pass one (both write a cleaned form back).
+// fifth of them with a wrong check digit) through ValidaCPFCGC, and 13-digit beneficiary
+// numbers (a tenth wrong) through ValidaMatricula, under the Brazilian settings. Each routine
+// gets a copy of the text, as the forms pass one (both write a cleaned form back).
 #include "FuncoesDigitos.h"
 #include "Regional.h"
 

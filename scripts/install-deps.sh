@@ -12,6 +12,7 @@ PACKAGES=(
   libshp-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  poppler-utils
 )
 
 missing=()

@@ -50,7 +50,11 @@ QWidget* DialogosQt::dono() { return QApplication::activeWindow(); }
 Resposta DialogosQt::mensagem(const Mensagem& m) {
     QMessageBox caixa(dono());
     caixa.setWindowTitle(Titulo(m.titulo));
-    caixa.setText(m.texto);
+    // The old texts end lines with CR or CR LF; a Qt label breaks lines at LF.
+    QString texto = m.texto;
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    caixa.setText(texto);
     switch (m.icone) {
     case Icone::Nenhum: caixa.setIcon(QMessageBox::NoIcon); break;
     case Icone::Critico: caixa.setIcon(QMessageBox::Critical); break;

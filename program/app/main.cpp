@@ -3,6 +3,7 @@
 #include "DialogosPrograma.h"
 #include "Inicializacao.h"
 #include "Formularios.h"
+#include "ServicosAbertura.h"
 #include "TrataErro.h"
 #include "frmMDI.h"
 
@@ -24,6 +25,23 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("CALDREV"));
     zub::defineDialogos(std::make_shared<zub::DialogosPrograma>());
     zub::DefineFormularios(zub::FormAtivoJanelas, zub::FormCarregadoJanelas);
+    zub::GanchosPrograma ganchos;
+    // The hourglass is one state, not a stack: setting it twice needs one reset.
+    ganchos.ampulheta = [](bool ligada) {
+        static bool ligado = false;
+        if (ligada && !ligado)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else if (!ligada && ligado)
+            QApplication::restoreOverrideCursor();
+        ligado = ligada;
+    };
+    ganchos.descarregaPrincipal = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("frmMDI"))
+                w->close();
+        }
+    };
+    zub::defineGanchosPrograma(ganchos);
     if (!zub::Main())
         return 0;
     return app.exec();

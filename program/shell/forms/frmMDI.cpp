@@ -2,7 +2,7 @@
 
 #include "Caminhos.h"
 #include "Globais.h"
-#include "Arquivos.h"
+#include "Bancos.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,12 +31,11 @@ void frmMDI::showEvent(QShowEvent* e) {
 
 void frmMDI::PrimeiraAtivacao() {
     CarregaCaminhos();
-    // The databases are opened only when the paths file exists (it may not, when the program
-    // folder could not be written).
-    if (AchaArquivo(caminhoAplicacao, QStringLiteral("gerenciador.txt")).isEmpty()) {
-        caminhoBD.clear();
-        caminhoBDPrestador.clear();
-    }
+    // Opens the databases when "gerenciador.txt" exists and deals with a missing provider;
+    // the program ends when the user gives up there.
+    m_encerrar = AbreBancosInicio();
+    if (!m_encerrar)
+        defineTitulo(sNomePrestador);
 }
 
 } // namespace zub

@@ -1,4 +1,5 @@
 #include "AmbienteTeste.h"
+#include "Bancos.h"
 #include "Formularios.h"
 #include "Globais.h"
 #include "Inicializacao.h"
@@ -23,14 +24,29 @@ protected:
                 janelas.append(w);
         for (auto& w : janelas)
             delete w.data();
+        ReiniciaBancos();
         ReiniciaGlobais();
         AmbienteTeste::TearDown();
     }
 };
 } // namespace
 
+TEST_F(Inicializacao, PrimeiroInicioPerguntaPeloPrestadorECancelarEncerra) {
+    dialogos().responde(Resposta::Cancelar);
+    EXPECT_EQ(Main(), nullptr);
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, "Controle de Prestadores");
+    EXPECT_EQ(dialogos().exibidas()[0].botoes, Botoes::SimNaoCancelar);
+    EXPECT_TRUE(QFileInfo(caminho("gerenciador.txt")).isFile());
+    EXPECT_TRUE(QFileInfo(caminho("Dados/ZubCustomiza.mdb")).isFile());
+    EXPECT_TRUE(QFileInfo(caminho("Dados/ZubWin.Mdb")).isFile());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->objectName() == "frmMDI") << "nenhuma janela principal fica aberta";
+}
+
 TEST_F(Inicializacao, PrimeiroInicioGravaCaminhosEMostraAJanela) {
     sFiltroContaHospitalar = "resto de outra execução";
+    dialogos().responde(Resposta::Sim);
     frmMDI* mdi = Main();
     ASSERT_NE(mdi, nullptr);
     EXPECT_TRUE(mdi->isVisible());
@@ -49,6 +65,7 @@ TEST_F(Inicializacao, PrimeiroInicioGravaCaminhosEMostraAJanela) {
 TEST_F(Inicializacao, CriaAPastaDoProgramaQueFalta) {
     const QString nova = caminho("nova/casa/");
     qputenv("ZUBWIN_HOME", QFile::encodeName(nova));
+    dialogos().responde(Resposta::Sim);
     ASSERT_NE(Main(), nullptr);
     EXPECT_TRUE(QFileInfo(nova + "gerenciador.txt").isFile());
     EXPECT_TRUE(QFileInfo(nova + "SMH").isDir());
@@ -57,11 +74,13 @@ TEST_F(Inicializacao, CriaAPastaDoProgramaQueFalta) {
 
 TEST_F(Inicializacao, ModoLocalSoDepoisDaJanelaPrincipal) {
     gravaArquivo("zubLocal.txt", "");
+    dialogos().responde(Resposta::Sim);
     ASSERT_NE(Main(), nullptr);
     EXPECT_TRUE(bModoLocal);
 }
 
 TEST_F(Inicializacao, FormAtivoEFormCarregado) {
+    dialogos().responde(Resposta::Sim);
     frmMDI* mdi = Main();
     ASSERT_NE(mdi, nullptr);
     auto* filha = new QWidget;

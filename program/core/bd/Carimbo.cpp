@@ -1,0 +1,65 @@
+#include "Carimbo.h"
+
+#include "Bancos.h"
+#include "Dialogos.h"
+#include "Relogio.h"
+
+namespace zub {
+
+RegistroCarimbo RegistroCarimbo::Nota(int tr, qint64 lote) {
+    if (tr != 25 && tr != 35 && tr != 55)
+        throw Erro(erros::TipoIncompativel, QStringLiteral("Tipo de registro de nota inválido: %1").arg(tr));
+    RegistroCarimbo r;
+    r.m_tabela = QStringLiteral("NotaDes");
+    r.m_condicao = QStringLiteral("Tmp = 0 AND Lote = ? AND TR = ?");
+    r.m_chave = {lote, tr};
+    return r;
+}
+
+RegistroCarimbo RegistroCarimbo::Conta(int tr, int ano, int mes, int numero) {
+    RegistroCarimbo r;
+    if (tr == 75)
+        r.m_tabela = QStringLiteral("ContaHospitalar");
+    else if (tr == 85)
+        r.m_tabela = QStringLiteral("ContaAmbulatorial");
+    else
+        throw Erro(erros::TipoIncompativel, QStringLiteral("Tipo de registro de conta inválido: %1").arg(tr));
+    r.m_condicao = QStringLiteral("Tmp = 0 AND Numero = ? AND Mes = ? AND Ano = ?");
+    r.m_chave = {numero, mes, ano};
+    return r;
+}
+
+Carimbo LeCarimbo(const Linha& l) { return l.textoOuNulo("CtrDatAlt"); }
+
+bool ControlaDataAlteracao(Transacao& t, const RegistroCarimbo& r, const Carimbo& lido, Carimbo* gravado,
+                           const QDateTime& novo) {
+    if (!t.ativa() || &t.espaco() != &wsPadrao)
+        throw Erro(erros::SemTransacao, QStringLiteral("A verificação de alteração exige a transação da gravação."));
+    // Milliseconds, and never the stamp read: a save in the same instant still changes it.
+    QDateTime momento = novo.isValid() ? novo : relogio().agora();
+    auto texto = [](const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); };
+    QString carimbo = texto(momento);
+    while (lido && carimbo == *lido) {
+        momento = momento.addMSecs(1);
+        carimbo = texto(momento);
+    }
+    Parametros p{carimbo};
+    p += r.chave();
+    p << Valor(lido);
+    const int n = bdPrestador.executa(QStringLiteral("UPDATE ") + r.tabela() + QStringLiteral(" SET CtrDatAlt = ? WHERE ") +
+                                          r.condicao() + QStringLiteral(" AND CtrDatAlt IS ?"),
+                                      p);
+    if (n > 0) {
+        if (gravado)
+            *gravado = carimbo;
+        return true;
+    }
+    if (bdPrestador.instantaneo(QStringLiteral("SELECT CtrDatAlt FROM ") + r.tabela() + QStringLiteral(" WHERE ") + r.condicao(),
+                                r.chave())
+            .fim())
+        throw Erro(erros::SemRegistroAtual, QStringLiteral("Não há registro atual."));
+    MsgBox(MensagemRegistroAlterado, Botoes::OK, Icone::Exclamacao, QStringLiteral("Módulo de Segurança"));
+    return false;
+}
+
+} // namespace zub

@@ -1,0 +1,75 @@
+// The schema of both databases, in code: every table and column of the configuration
+// database and of a provider database, the ones the opening adds to older databases marked
+// as such. From it the first start makes the empty databases of the data folder: the
+// configuration database "Dados/ZubCustomiza.mdb" and the provider template
+// "Dados/ZubWin.Mdb" (which carries the layout before any upgrade, so that the first
+// opening of a provider's copy brings it up to date).
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zub {
+
+enum class TipoCampo { Texto, Inteiro, Real, Booleano, DataHora };
+
+struct CampoEsquema {
+    QString nome;
+    TipoCampo tipo;
+    int tamanho = 0;        // texts: the most characters
+    QString padrao;         // SQL default, empty for none
+    bool atualizacao = false; // added by the opening, not in the template
+};
+
+struct TabelaEsquema {
+    QString nome;
+    QList<CampoEsquema> campos;
+    QStringList chave;              // primary key, empty for none
+    QList<QStringList> unicos;      // unique indexes
+    bool atualizacao = false;       // created by the opening, not in the template
+};
+
+// The declared SQL type of a column kind: TEXT(n) for texts (SQLite keeps leading zeros of
+// a TEXT column), INTEGER for whole numbers and Booleans (1/0), REAL, TEXT for ISO dates.
+QString DeclaracaoTipo(TipoCampo tipo, int tamanho);
+
+const QList<TabelaEsquema>& EsquemaConfiguracao();
+const QList<TabelaEsquema>& EsquemaPrestador();
+const TabelaEsquema* AchaTabela(const QList<TabelaEsquema>& esquema, const QString& nome);
+
+// "CREATE TABLE <esquema>.<nome> (...)" with every column of the table (those of the
+// upgrades too when `comAtualizacoes`). `esquema` empty: unqualified.
+QString SqlCriaTabela(const TabelaEsquema& t, const QString& esquema, bool comAtualizacoes);
+QStringList SqlCriaIndices(const TabelaEsquema& t, const QString& esquema);
+
+// The exception words of name capitalisation that a new provider database carries
+// (NmOriginal, NmCorreto).
+const QList<QPair<QString, QString>>& PreposicoesModelo();
+// The five fixed rows of Geral that the configuration database is delivered with.
+struct LinhaGeral {
+    int tr;
+    QString campo;
+    int valor;
+};
+const QList<LinhaGeral>& GeralModelo();
+
+// Makes a database file from the schema, atomically (built beside it, then renamed into
+// place), owner-only. Raises the database errors; an existing file is refused (58).
+void CriaModeloConfiguracao(const QString& caminho);
+void CriaModeloPrestador(const QString& caminho);
+
+// The data folder of the program folder ("Dados/"), and its two empty databases.
+QString PastaDados();
+QString ModeloConfiguracao();
+QString ModeloPrestador();
+// First start: makes the data folder (owner-only) and each of its two databases that is
+// missing. True when it made something.
+bool CriaBancosIniciais();
+
+// The databases' password of the old engine, kept as a setting ("BancoDados/Senha") with
+// its old value as the default, for the code that still names it. SQLite files are protected
+// by their owner-only permissions instead.
+QString SenhaBancoDados();
+
+} // namespace zub

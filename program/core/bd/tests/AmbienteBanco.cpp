@@ -1,0 +1,77 @@
+#include "AmbienteBanco.h"
+
+#include "Bancos.h"
+#include "Caminhos.h"
+#include "Esquema.h"
+#include "Globais.h"
+#include "Nubrixel.h"
+#include "Versao.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace zub::teste {
+
+void AmbienteBanco::SetUp() {
+    AmbienteTeste::SetUp();
+    ReiniciaGlobais();
+    ReiniciaBancos();
+    defineVersaoPrograma({});
+    IniciaCaminhosNubrixel();
+    CarregaCaminhos();
+    m_servicos = std::make_shared<ServicosGravados>();
+    defineServicosAbertura(m_servicos);
+    defineGanchosPrograma({{}, [this] { ++m_encerramentos; }, [this] { ++m_descarregamentos; }});
+}
+
+void AmbienteBanco::TearDown() {
+    ReiniciaBancos();
+    defineServicosAbertura(nullptr);
+    defineGanchosPrograma({});
+    defineVersaoPrograma({});
+    ReiniciaGlobais();
+    AmbienteTeste::TearDown();
+}
+
+void AmbienteBanco::criaInstalacao() { ASSERT_TRUE(CriaBancosIniciais()); }
+
+QString AmbienteBanco::arquivoConfiguracao() const { return caminho("Dados/ZubCustomiza.mdb"); }
+
+QString AmbienteBanco::arquivoPrestador(const QString& numero) const {
+    return caminho("Dados/Cod" + numero + "/ZubWin.Mdb");
+}
+
+QString AmbienteBanco::criaPrestador(const DadosPrestador& d, bool atual) {
+    if (!QFile::exists(arquivoConfiguracao()))
+        CriaBancosIniciais();
+    sql(arquivoConfiguracao(), "INSERT INTO Prestadores (Numero, Nome, Atual) VALUES (?, ?, ?)", {d.numero, d.nome, atual});
+    const QString arquivo = arquivoPrestador(d.numero);
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    EXPECT_TRUE(QFile::copy(ModeloPrestador(), arquivo));
+    if (d.linha)
+        sql(arquivo,
+            "INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat, RespInfo, Endereco, Telefone, Cidade) "
+            "VALUES (?, ?, ?, ?, 1, 'Resp', ?, ?, ?)",
+            {d.numero.toInt(), d.nome, d.tipo, d.cgc, d.endereco, d.telefone, d.cidade});
+    return arquivo;
+}
+
+void AmbienteBanco::sql(const QString& arquivo, const QString& comandos, const Parametros& p) {
+    ConexaoAvulsa c(arquivo, false);
+    c.executa(comandos, p);
+}
+
+QList<QStringList> AmbienteBanco::linhas(const QString& arquivo, const QString& consulta, const Parametros& p) {
+    ConexaoAvulsa c(arquivo, false, true);
+    return c.linhas(consulta, p);
+}
+
+QStringList AmbienteBanco::definicoes(const QString& arquivo) {
+    QStringList r;
+    for (const auto& l : linhas(arquivo, "SELECT type || ' ' || name || ': ' || sql FROM sqlite_master "
+                                         "WHERE sql IS NOT NULL ORDER BY type, name"))
+        r << l.value(0);
+    return r;
+}
+
+} // namespace zub::teste

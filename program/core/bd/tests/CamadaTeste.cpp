@@ -1,0 +1,201 @@
+#include "AmbienteBanco.h"
+#include "Bancos.h"
+#include "Globais.h"
+#include "Ocorrencias.h"
+
+#include <QFile>
+
+using namespace zub;
+using namespace zub::teste;
+
+namespace {
+
+class Camada : public AmbienteBanco {
+protected:
+    void SetUp() override {
+        AmbienteBanco::SetUp();
+        criaPrestador();
+        ASSERT_TRUE(AbreBD());
+    }
+    static int erroDe(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const Erro& e) {
+            return e.numero();
+        }
+        return 0;
+    }
+};
+
+// Texts that would change a statement built by concatenation.
+const QStringList kPerigosos = {"O'Brien", "a'; DROP TABLE NotaLan25; --", "x\"); DELETE FROM Prestador; --",
+                                "1 OR 1=1", "SELECT * FROM Versao", "'", "\\'; --", "000123", " espaços  "};
+
+TEST_F(Camada, TextosPerigososPassamIntactosENaoRodamSQL) {
+    int lote = 1;
+    for (const QString& t : kPerigosos) {
+        SCOPED_TRACE(t.toStdString());
+        bdPrestador.executa("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome) VALUES (0, ?, 1, ?)", {lote, t});
+        EXPECT_EQ(bdPrestador.escalar("SELECT Nome FROM NotaLan25 WHERE Lote = ?", {lote}).toString(), t);
+        EXPECT_EQ(bdPrestador.escalar("SELECT count(*) FROM NotaLan25 WHERE Nome = ?", {t}).toInt(), 1);
+        ++lote;
+    }
+    EXPECT_TRUE(bdPrestador.existeTabela("NotaLan25"));
+    EXPECT_EQ(bdPrestador.escalar("SELECT count(*) FROM Prestador").toInt(), 1);
+
+    // The other writers of this layer take them as values too.
+    QString ini = "7", fim = "8";
+    LimpaNotasOK(ini, fim, kPerigosos[1], kPerigosos[2], 25);
+    EXPECT_EQ(bdPrestador.escalar("SELECT Prestador FROM Ocorrencia").toString(), kPerigosos[1]);
+    EXPECT_EQ(bdPrestador.escalar("SELECT Arquivo FROM Ocorrencia").toString(), kPerigosos[2]);
+    EXPECT_EQ(bdPrestador.escalar("SELECT count(*) FROM NotaLan25").toInt(), kPerigosos.size());
+}
+
+TEST_F(Camada, ZerosAEsquerdaEValoresVoltamComoForam) {
+    bdPrestador.executa("INSERT INTO TabHonorario (CdHonorario, DsHonorario) VALUES (?, ?)", {"00012345", "Ação – ç"});
+    Consulta c = bdPrestador.consulta("SELECT * FROM TabHonorario");
+    ASSERT_FALSE(c.fim());
+    EXPECT_EQ(c.texto("cdhonorario"), "00012345") << "nomes de coluna sem diferença de caixa";
+    EXPECT_EQ(c.texto(1), "Ação – ç");
+
+    bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal, CtrDatAlt) "
+                        "VALUES (0, 25, 2026, 12, 7, 1, ?, ?)",
+                        {1234.56, QDateTime(QDate(2026, 12, 12), QTime(10, 30, 5))});
+    Consulta n = bdPrestador.consulta("SELECT * FROM NotaDes");
+    EXPECT_DOUBLE_EQ(n.real("ValorTotal"), 1234.56);
+    EXPECT_EQ(n.dataHora("CtrDatAlt"), QDateTime(QDate(2026, 12, 12), QTime(10, 30, 5)));
+    EXPECT_EQ(n.texto("CtrDatAlt"), "2026-12-12T10:30:05");
+    EXPECT_FALSE(n.booleano("Transmitido")) << "o padrão da coluna é falso";
+    EXPECT_EQ(n.inteiro("Transmitido"), 0);
+}
+
+TEST_F(Camada, NuloPedeUmPadraoOuDaErro94) {
+    bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Lote) VALUES (0, 25, 1)");
+    Consulta c = bdPrestador.consulta("SELECT Ano, ValorTotal, CtrDatAlt, 'abc' AS Letras FROM NotaDes");
+    EXPECT_TRUE(c.nulo("Ano"));
+    EXPECT_EQ(erroDe([&] { c.inteiro("Ano"); }), 94);
+    EXPECT_EQ(erroDe([&] { c.texto("Ano"); }), 94);
+    EXPECT_EQ(erroDe([&] { c.real("ValorTotal"); }), 94);
+    EXPECT_EQ(c.inteiro("Ano", 0), 0);
+    EXPECT_EQ(c.texto("Ano", "vazio"), "vazio");
+    EXPECT_FALSE(c.textoOuNulo("CtrDatAlt").has_value());
+    EXPECT_FALSE(c.dataHora("CtrDatAlt").isValid());
+    EXPECT_FALSE(c.valor("Ano").isValid());
+    EXPECT_EQ(erroDe([&] { c.inteiro("Letras"); }), 13);
+    EXPECT_EQ(erroDe([&] { c.texto("NaoExiste"); }), 3265);
+    c.proxima();
+    EXPECT_TRUE(c.fim());
+    EXPECT_EQ(erroDe([&] { c.texto("Letras"); }), 3021) << "depois da última linha";
+    EXPECT_EQ(erroDe([&] { c.proxima(); }), 3021);
+}
+
+TEST_F(Camada, PercorreLinhasEInstantaneoDeixaMudarAMesmaTabela) {
+    for (int i = 1; i <= 5; ++i)
+        bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Lote, Numero) VALUES (0, 25, ?, ?)", {i, i * 10});
+    QList<qint64> lidos;
+    for (const Linha& l : bdPrestador.consulta("SELECT Numero FROM NotaDes WHERE Lote > ? ORDER BY Lote", {2}))
+        lidos << l.inteiro("Numero");
+    EXPECT_EQ(lidos, (QList<qint64>{30, 40, 50}));
+
+    // While the rows of a snapshot are walked, new rows of the same table are not met.
+    int vistos = 0;
+    for (const Linha& l : bdPrestador.instantaneo("SELECT Lote FROM NotaDes")) {
+        bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Lote) VALUES (0, 25, ?)", {l.inteiro("Lote") + 100});
+        ++vistos;
+    }
+    EXPECT_EQ(vistos, 5);
+    EXPECT_EQ(bdPrestador.escalar("SELECT count(*) FROM NotaDes").toInt(), 10);
+    EXPECT_TRUE(bdPrestador.consulta("SELECT * FROM NotaDes WHERE Lote = ?", {999}).fim());
+}
+
+TEST_F(Camada, ErrosComOsNumerosAntigos) {
+    bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Lote) VALUES (0, 25, 1)");
+    struct Caso {
+        const char* sql;
+        int numero;
+    };
+    for (const Caso& c : {Caso{"INSERT INTO NotaDes (Tmp, TR, Lote) VALUES (0, 25, 1)", 3022},
+                          Caso{"SELECT * FROM TabelaQueNaoExiste", 3078}, Caso{"SELECT Inexistente FROM NotaDes", 3078},
+                          Caso{"INSERT INTO NotaDes (Tmp, TR, Lote, Nada) VALUES (0, 25, 2, 1)", 3078},
+                          Caso{"INSERT INTO NotaDes (TR, Lote) VALUES (25, 3)", 3314},
+                          Caso{"DELETE FROM NotaDes; DROP TABLE NotaDes", 3000}}) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(erroDe([&] { bdPrestador.executa(c.sql); }), c.numero);
+        EXPECT_EQ(ultimoSQL, c.sql) << "a instrução fica no contexto do erro";
+    }
+    EXPECT_EQ(bdPrestador.escalar("SELECT count(*) FROM NotaDes").toInt(), 1) << "a segunda instrução nunca rodou";
+    EXPECT_EQ(erroDe([&] { bdPrestador.executa("UPDATE NotaDes SET Numero = ?", {}); }), 3000) << "parâmetro faltando";
+
+    Espaco ws;
+    Banco b(ws, "main");
+    const QString ausente = caminho("Dados/NaoExiste.mdb");
+    EXPECT_EQ(erroDe([&] { b.abre(ausente); }), 3024);
+    EXPECT_FALSE(QFile::exists(ausente));
+    gravaArquivo("lixo.mdb", QByteArray(4096, 'x'));
+    EXPECT_EQ(erroDe([&] { b.abre(caminho("lixo.mdb")); }), 3049);
+    EXPECT_FALSE(b.aberto());
+    EXPECT_EQ(erroDe([&] { b.executa("SELECT 1"); }), 3420);
+}
+
+TEST_F(Camada, UltimoSQLMostraOsValoresEEscondeSegredos) {
+    bdPrestador.executa("UPDATE Prestador SET senhaNubrixel = ?, Nome = ? WHERE Numero = ?",
+                        {Valor::Segredo("s3gr3d0"), "D'Ávila ? ok", 123});
+    EXPECT_EQ(ultimoSQL, "UPDATE Prestador SET senhaNubrixel = '*****', Nome = 'D''Ávila ? ok' WHERE Numero = 123");
+    EXPECT_FALSE(ultimoSQL.contains("s3gr3d0"));
+    EXPECT_EQ(bdPrestador.escalar("SELECT senhaNubrixel FROM Prestador").toString(), "s3gr3d0");
+    EXPECT_EQ(TextoSQL("SELECT '?' , ? , \"?\", ?", {Valor(), 2.5}), "SELECT '?' , Null , \"?\", 2.5");
+}
+
+TEST_F(Camada, TransacaoDesfeitaSemConfirmacaoEAbrangeOsDoisBancos) {
+    {
+        Transacao t(wsPadrao);
+        bdCustomiza.executa("UPDATE Prestadores SET Nome = 'mudou'");
+        bdPrestador.executa("UPDATE Prestador SET Nome = 'mudou'");
+    }
+    EXPECT_EQ(bdCustomiza.escalar("SELECT Nome FROM Prestadores").toString(), "Clínica Exemplo");
+    EXPECT_EQ(bdPrestador.escalar("SELECT Nome FROM Prestador").toString(), "Clínica Exemplo");
+    {
+        Transacao t(wsPadrao);
+        bdCustomiza.executa("UPDATE Prestadores SET Nome = 'A'");
+        {
+            Transacao dentro(wsPadrao);
+            bdPrestador.executa("UPDATE Prestador SET Nome = 'B'");
+        } // the inner one undone, the outer goes on
+        bdPrestador.executa("UPDATE Prestador SET Cidade = 'C'");
+        t.confirma();
+    }
+    EXPECT_EQ(bdCustomiza.escalar("SELECT Nome FROM Prestadores").toString(), "A");
+    EXPECT_EQ(bdPrestador.escalar("SELECT Nome || Cidade FROM Prestador").toString(), "Clínica ExemploC");
+    FechaBancos();
+    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT Cidade FROM Prestador"), QList<QStringList>{{"C"}});
+    EXPECT_EQ(linhas(arquivoConfiguracao(), "SELECT Nome FROM Prestadores"), QList<QStringList>{{"A"}});
+}
+
+TEST_F(Camada, FechaRecordSetFechaOsDoPrestadorSo) {
+    FechaRecordSet(); // nothing open: nothing happens
+    EXPECT_EQ(bdPrestador.consultasAbertas(), 0);
+    Consulta a = bdPrestador.consulta("SELECT * FROM Versao");
+    Consulta b = bdPrestador.instantaneo("SELECT * FROM Prestador");
+    Consulta c = bdPrestador.consulta("SELECT * FROM Preposicoes");
+    Consulta cfg = bdCustomiza.consulta("SELECT * FROM Prestadores");
+    EXPECT_EQ(bdPrestador.consultasAbertas(), 3);
+    FechaRecordSet();
+    EXPECT_EQ(bdPrestador.consultasAbertas(), 0);
+    for (Consulta* x : {&a, &b, &c}) {
+        EXPECT_FALSE(x->aberta());
+        EXPECT_EQ(erroDe([&] { x->texto(0); }), 3420);
+    }
+    EXPECT_TRUE(cfg.aberta());
+    EXPECT_EQ(cfg.texto("Numero"), "000123");
+}
+
+TEST_F(Camada, OutroProgramaEscrevendoDaErro3260DepoisDeEsperar) {
+    ConexaoAvulsa outro(arquivoPrestador(), false);
+    outro.executa("BEGIN EXCLUSIVE");
+    EXPECT_EQ(erroDe([] { Transacao t(wsPadrao); }), 3260);
+    outro.executa("ROLLBACK");
+    Transacao t(wsPadrao);
+    t.confirma();
+}
+
+} // namespace

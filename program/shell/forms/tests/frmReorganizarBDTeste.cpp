@@ -1,0 +1,142 @@
+#include "AmbienteTeste.h"
+#include "Bancos.h"
+#include "Caminhos.h"
+#include "Esquema.h"
+#include "Globais.h"
+#include "Nubrixel.h"
+#include "ServicosAbertura.h"
+#include "TravaPresenca.h"
+#include "frmReorganizarBD.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace zub;
+
+namespace {
+
+class FrmReorganizarBD : public teste::AmbienteTeste {
+protected:
+    void SetUp() override {
+        AmbienteTeste::SetUp();
+        ReiniciaGlobais();
+        ReiniciaBancos();
+        IniciaCaminhosNubrixel();
+        CarregaCaminhos();
+        defineGanchosPrograma({{}, [this] { ++m_encerramentos; }, [this] { ++m_encerramentos; }});
+        ASSERT_TRUE(CriaBancosIniciais());
+        m_prestador = caminho("Dados/Cod000123/ZubWin.Mdb");
+        QDir().mkpath(caminho("Dados/Cod000123"));
+        ASSERT_TRUE(QFile::copy(ModeloPrestador(), m_prestador));
+        {
+            ConexaoAvulsa c(ModeloConfiguracao(), false);
+            c.executa("INSERT INTO Prestadores (Numero, Nome, Atual) VALUES ('000123', 'Clínica', 1)");
+        }
+        {
+            ConexaoAvulsa c(m_prestador, false);
+            c.executa("INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat) VALUES (123, 'Clínica', 2, 191, 0)");
+        }
+        ASSERT_TRUE(AbreBD());
+    }
+    void TearDown() override {
+        ReiniciaBancos();
+        defineGanchosPrograma({});
+        ReiniciaGlobais();
+        AmbienteTeste::TearDown();
+    }
+    template <class T> static T* filho(QWidget& w, const char* nome) {
+        T* c = w.findChild<T*>(nome);
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+    QString m_prestador;
+    int m_encerramentos = 0;
+};
+
+TEST_F(FrmReorganizarBD, DesenhoDaJanela) {
+    frmReorganizarBD f;
+    EXPECT_EQ(f.windowTitle(), "Reorganizar o Banco de Dados");
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint) << "sem caixa de fechar";
+    EXPECT_EQ(f.property("contextoAjuda").toInt(), 479);
+    EXPECT_EQ(filho<QGroupBox>(f, "fraProcesso")->title(), "Reorganizando Banco de Dados");
+    auto* pgb = filho<QProgressBar>(f, "pgbReorganiza");
+    EXPECT_EQ(pgb->minimum(), 0);
+    EXPECT_EQ(pgb->maximum(), 100);
+    EXPECT_EQ(filho<QLabel>(f, "lblSituacao")->text(), "Copiando para:");
+    EXPECT_TRUE(filho<QLabel>(f, "lblArquivoDestino")->text().isEmpty());
+    EXPECT_TRUE(filho<QLabel>(f, "lblNumArquivos")->text().isEmpty());
+    auto* ok = filho<QPushButton>(f, "cmdOK");
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_TRUE(ok->isDefault());
+}
+
+TEST_F(FrmReorganizarBD, AoAparecerCompactaESoOKSai) {
+    frmReorganizarBD f;
+    f.show();
+    auto* ok = filho<QPushButton>(f, "cmdOK");
+    QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 10000);
+    EXPECT_EQ(filho<QLabel>(f, "lblSituacao")->text(),
+              "A reorganização do banco de dados " + m_prestador + " foi concluída.");
+    EXPECT_EQ(filho<QProgressBar>(f, "pgbReorganiza")->value(), 100);
+    EXPECT_TRUE(bdPrestador.aberto());
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible()) << "Esc não fecha";
+    ok->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+}
+
+TEST_F(FrmReorganizarBD, FalhaMostraCanceladaEHabilitaOK) {
+    const TravaPresenca outroPrograma = TravaPresenca::Compartilhada(m_prestador);
+    frmReorganizarBD f;
+    f.show();
+    auto* ok = filho<QPushButton>(f, "cmdOK");
+    QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 10000);
+    EXPECT_EQ(filho<QLabel>(f, "lblSituacao")->text(), "Reorganização do banco de dados foi cancelada.");
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"\r\r\rImpossível efetuar esta operação pois o sistema está sendo usado por outro usuário."});
+    EXPECT_TRUE(bdPrestador.aberto());
+    EXPECT_EQ(m_encerramentos, 0);
+}
+
+TEST_F(FrmReorganizarBD, PerguntaAntesDeReorganizar) {
+    dialogos().responde(Resposta::Nao);
+    frmReorganizarBD::PerguntaEReorganiza(nullptr);
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto, "Deseja reorganizar banco de dados?");
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, "Reorganizar banco de dados");
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Pergunta);
+    EXPECT_EQ(dialogos().exibidas()[0].botoes, Botoes::SimNao);
+
+    // Yes: the window runs, and OK (once enabled) closes it.
+    dialogos().responde(Resposta::Sim);
+    bool viu = false;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* f = qobject_cast<frmReorganizarBD*>(w);
+            if (f && f->isVisible()) {
+                auto* ok = f->findChild<QPushButton*>("cmdOK");
+                if (ok->isEnabled()) {
+                    viu = true;
+                    ok->click();
+                }
+            }
+        }
+    });
+    relogio.start(20);
+    frmReorganizarBD::PerguntaEReorganiza(nullptr);
+    EXPECT_TRUE(viu);
+    EXPECT_TRUE(bdPrestador.aberto());
+}
+
+} // namespace
