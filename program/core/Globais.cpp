@@ -31,13 +31,20 @@ QString sFiltroAtendimentoComplementar;
 QString sFiltroContaHospitalar;
 QString sFiltroContaAmbulatorial;
 
+QString caminhoArquivoSMH;
+QString sTipoArquivoTransmissao;
+int iModoCritica = 0;
+QString sMensagemCritica;
+
 void ReiniciaGlobais() {
     for (QString* s : {&ultimoSQL, &linhaArquivo, &campoArquivo, &caminhoAplicacao, &caminhoBD, &caminhoPDF,
                        &caminhoRecursoEletronico, &caminhoAuditoria, &caminhoNubrixel, &contadorNubrixel,
                        &pastaSMH, &pastaBrasindice, &pastaPDFTemp, &nomeArquivoParametros, &caminhoBDPrestador,
                        &sFiltroConsultaMedica, &sFiltroProntoAtendimento, &sFiltroAtendimentoComplementar,
-                       &sFiltroContaHospitalar, &sFiltroContaAmbulatorial})
+                       &sFiltroContaHospitalar, &sFiltroContaAmbulatorial, &caminhoArquivoSMH,
+                       &sTipoArquivoTransmissao, &sMensagemCritica})
         s->clear();
+    iModoCritica = 0;
     iQtdPrestadores = 0;
     bModoLocal = false;
     ReiniciaNubrixel();

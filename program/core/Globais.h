@@ -39,6 +39,15 @@ extern QString sFiltroAtendimentoComplementar;
 extern QString sFiltroContaHospitalar;
 extern QString sFiltroContaAmbulatorial;
 
+// The billing file of the long work of the progress window, and what its workers report:
+// the path being generated, validated, loaded or read; the kind chosen for transmission
+// ("035", "055", "075", "085"); the outcome of the last critique (1 clean, 2 inconsistencies,
+// 3 refused) and its message.
+extern QString caminhoArquivoSMH;
+extern QString sTipoArquivoTransmissao;
+extern int iModoCritica;
+extern QString sMensagemCritica;
+
 // Puts every global back to its start-up value (tests, a second start in one process).
 void ReiniciaGlobais();
 

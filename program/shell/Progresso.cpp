@@ -1,0 +1,276 @@
+#include "Progresso.h"
+
+#include "Dialogos.h"
+#include "Erro.h"
+#include "Globais.h"
+#include "TrataErro.h"
+
+namespace zub {
+namespace {
+
+[[noreturn]] void SemMetodo(const char* metodo) {
+    throw Erro(
+        438,
+        QStringLiteral("O objeto não aceita esta propriedade ou método (%1)").arg(QLatin1String(metodo)));
+}
+
+// The file-name part of a path: what follows its last "/".
+QString NomeArquivo(const QString& caminho) {
+    return caminho.mid(caminho.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+std::optional<FormPorChave> Procura(const FormPorChave* ini, const FormPorChave* fim, const QString& chave) {
+    for (const FormPorChave* f = ini; f != fim; ++f) {
+        if (chave == QLatin1String(f->chave))
+            return *f;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void TrabalhoProgresso::LeDados() {
+    SemMetodo("LeDados");
+}
+void TrabalhoProgresso::ImportaDados() {
+    SemMetodo("ImportaDados");
+}
+bool TrabalhoProgresso::Seleciona() {
+    SemMetodo("Seleciona");
+}
+void TrabalhoProgresso::Critica(QString&) {
+    SemMetodo("Critica");
+}
+void TrabalhoProgresso::defineNomArq(const QString&) {
+    SemMetodo("NomArq");
+}
+void TrabalhoProgresso::defineTipo(int) {
+    SemMetodo("iTipo");
+}
+QString TrabalhoProgresso::arquivoEscolhido() const {
+    SemMetodo("cdlCriticaArquivo");
+}
+
+QString NomeFormGeracao(FormGeracao f) {
+    switch (f) {
+    case FormGeracao::Consulta:
+        return QStringLiteral("frmGeraDiscoConsulta");
+    case FormGeracao::ProntoAtendimento:
+        return QStringLiteral("frmGeraDiscoProntoAtendimento");
+    case FormGeracao::AtendimentoComplementar:
+        return QStringLiteral("frmGeraDiscoAtendimentoComplementar");
+    case FormGeracao::Conta:
+        break;
+    }
+    return QStringLiteral("frmGeraDiscoConta");
+}
+
+Ramo EscolheRamo(const QString& nomeChamador, bool bImportacao, bool bSomenteCritica) {
+    for (const auto& r : RamosPorChamador) {
+        if (nomeChamador == QLatin1String(r.nomeForm))
+            return r.ramo;
+    }
+    if (bImportacao)
+        return Ramo::ImportaDados;
+    return bSomenteCritica ? Ramo::CriticaExtensao : Ramo::Geracao;
+}
+
+std::optional<FormPorChave> FormDaTransmissao(const QString& sTipoArquivoTransmissao) {
+    return Procura(std::begin(FormsPorTransmissao), std::end(FormsPorTransmissao), sTipoArquivoTransmissao);
+}
+
+std::optional<FormPorChave> FormDaExtensao(const QString& caminho) {
+    return Procura(std::begin(FormsPorExtensao), std::end(FormsPorExtensao), caminho.right(4).toUpper());
+}
+
+void Progresso::carrega() {
+    if (m_carregado)
+        return;
+    m_carregado = true;
+    m_primeiraAtivacao = true;
+    bCancel = false;
+    bImportacao = false;
+    m_caption = CaptionProgresso;
+    m_minimo = 0;
+    m_maximo = 100;
+    m_valor = 0;
+}
+
+void Progresso::descarrega() {
+    const bool estava = m_carregado;
+    m_carregado = false;
+    m_primeiraAtivacao = false;
+    if (estava && m_vista)
+        m_vista->fecha();
+}
+
+void Progresso::defineVista(VistaProgresso* vista) {
+    m_vista = vista;
+    if (m_vista) {
+        m_vista->mostraCaption(m_caption);
+        mostraBarra();
+    }
+}
+
+void Progresso::mostraBarra() {
+    if (m_vista)
+        m_vista->mostraBarra(m_minimo, m_maximo, m_valor);
+}
+
+void Progresso::defineCaption(const QString& caption) {
+    carrega();
+    m_caption = caption;
+    if (m_vista)
+        m_vista->mostraCaption(caption);
+}
+
+void Progresso::defineMinimo(double v) {
+    carrega();
+    m_minimo = v;
+    m_valor = std::max(m_valor, m_minimo);
+    m_maximo = std::max(m_maximo, m_minimo);
+    mostraBarra();
+}
+
+void Progresso::defineMaximo(double v) {
+    carrega();
+    m_maximo = v;
+    m_valor = std::min(m_valor, m_maximo);
+    m_minimo = std::min(m_minimo, m_maximo);
+    mostraBarra();
+}
+
+void Progresso::defineValor(double v) {
+    carrega();
+    if (v < m_minimo || v > m_maximo)
+        throw Erro(380, QStringLiteral("Valor de propriedade inválido"));
+    m_valor = v;
+    mostraBarra();
+}
+
+void Progresso::Atualiza(qint32 lTam) {
+    carrega();
+    // The sum is made in single precision, as the bar's value is.
+    const float soma = static_cast<float>(m_valor) + static_cast<float>(lTam);
+    m_valor =
+        static_cast<double>(m_maximo) > static_cast<double>(soma) ? static_cast<double>(soma) : m_maximo;
+    mostraBarra();
+    if (m_vista)
+        m_vista->processaEventos();
+}
+
+void Progresso::Refresh() {
+    carrega();
+    if (m_vista)
+        m_vista->redesenha();
+}
+
+void Progresso::Hide() {
+    carrega();
+    if (m_vista)
+        m_vista->esconde();
+}
+
+TrabalhoProgresso& Progresso::formGeracao(FormGeracao f) {
+    TrabalhoProgresso* t = m_forms ? m_forms(f) : nullptr;
+    if (!t)
+        throw Erro(91, QStringLiteral("Variável de objeto não definida (%1)").arg(NomeFormGeracao(f)));
+    return *t;
+}
+
+void Progresso::Ativa() {
+    if (!m_carregado || !m_primeiraAtivacao)
+        return;
+    m_primeiraAtivacao = false;
+    const QString rotina = QStringLiteral("Form_Activate");
+    if (Tenta(rotina, [&] { Refresh(); })) {
+        const Ramo r =
+            EscolheRamo(frmChamador ? frmChamador->nomeForm() : QString(), bImportacao, bSomenteCritica);
+        executa(r);
+    }
+    descarrega();
+}
+
+void Progresso::executa(Ramo r) {
+    const QString rotina = QStringLiteral("Form_Activate");
+    auto chamador = [this]() -> TrabalhoProgresso& {
+        if (!frmChamador)
+            throw Erro(91, QStringLiteral("Variável de objeto não definida (frmChamador)"));
+        return *frmChamador;
+    };
+    // A step the user gave up on ends the work; the caller must not take the outcome of an
+    // earlier run for this one, so the run counts as cancelled.
+    auto passo = [&](auto&& f) {
+        if (Tenta(rotina, f))
+            return true;
+        bCancel = true;
+        return false;
+    };
+    // Hands the work to a generation form: the protocol's caller becomes that form.
+    auto entrega = [&](const FormPorChave& escolha, const QString& nomArq) {
+        return passo([&] {
+            TrabalhoProgresso& form = formGeracao(escolha.form);
+            frmChamador = &form;
+            if (escolha.iTipo >= 0)
+                form.defineTipo(escolha.iTipo);
+            form.defineNomArq(nomArq);
+        });
+    };
+
+    switch (r) {
+    case Ramo::LeDados:
+        passo([&] { chamador().LeDados(); });
+        return;
+    case Ramo::ImportaDados:
+        passo([&] { chamador().ImportaDados(); });
+        return;
+    case Ramo::Geracao: {
+        bool gerou = false;
+        if (passo([&] { gerou = chamador().Seleciona(); }) && gerou)
+            passo([&] { chamador().Critica(caminhoArquivoSMH); });
+        return;
+    }
+    case Ramo::CriticaTransmissao: {
+        std::optional<FormPorChave> escolha;
+        if (!passo([&] {
+                escolha = FormDaTransmissao(sTipoArquivoTransmissao);
+                if (!escolha)
+                    throw Erro(erros::NomeArquivoInvalido,
+                               QStringLiteral("Tipo de arquivo de transmissão inválido: ") +
+                                   sTipoArquivoTransmissao);
+            }))
+            return;
+        if (entrega(*escolha, NomeArquivo(caminhoArquivoSMH).toUpper()))
+            passo([&] { chamador().Critica(caminhoArquivoSMH); });
+        return;
+    }
+    case Ramo::CriticaSelecao: {
+        QString escolhido;
+        if (!passo([&] { escolhido = chamador().arquivoEscolhido(); }))
+            return;
+        // The chosen path is passed as a copy: the global path is not involved.
+        if (entrega(FormPorChave{"035", FormGeracao::AtendimentoComplementar, -1},
+                    NomeArquivo(escolhido).toUpper()))
+            passo([&] { chamador().Critica(escolhido); });
+        return;
+    }
+    case Ramo::CriticaExtensao: {
+        const auto escolha = FormDaExtensao(caminhoArquivoSMH);
+        if (!escolha) {
+            MsgBox(QStringLiteral("Arquivo Inválido"), Botoes::OK, Icone::Exclamacao);
+            bCancel = true; // no outcome: the caller must not show an earlier one
+            return;
+        }
+        if (entrega(*escolha, caminhoArquivoSMH.right(12).toUpper()))
+            passo([&] { chamador().Critica(caminhoArquivoSMH); });
+        return;
+    }
+    }
+}
+
+Progresso& progresso() {
+    static Progresso unico;
+    return unico;
+}
+
+} // namespace zub

@@ -1,0 +1,169 @@
+// The progress window's side that the long work sees: the members that outlive the window
+// (the caller, Cancel, the validate-only and import flags), the bar and caption the workers
+// drive, Atualiza, and the protocol that, on the window's first activation, decides which
+// work runs on which form and runs it. The window itself (frmProgressBarr) only shows this
+// state and lets the user press "Cancelar"; workers in logic libraries reach it through
+// progresso() without any widget.
+//
+// Error style: a worker's error that it does not handle itself goes to the error window
+// (TrataErro "Form_Activate"); "Repetir" runs the failed step again, anything else ends the
+// work, marks it cancelled and closes the window.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace zub {
+
+// A form that asks the progress window for work, or does the work. Each form implements the
+// operations it offers; the others fail with error 438, as a call by name of a method the
+// form lacks did.
+class TrabalhoProgresso {
+public:
+    virtual ~TrabalhoProgresso() = default;
+    // The form's name ("frmRelatorioResumo", "frmGeraDiscoConta", ...), compared exactly.
+    virtual QString nomeForm() const = 0;
+
+    virtual void LeDados();
+    virtual void ImportaDados();
+    // Writes the billing file; true when it is complete and to be validated.
+    virtual bool Seleciona();
+    // Validates the billing file at `caminho`, which the worker may change.
+    virtual void Critica(QString& caminho);
+    // The generation forms' public members, set before Critica.
+    virtual void defineNomArq(const QString& nomArq);
+    virtual void defineTipo(int iTipo);
+    // "frmSelecionaArquivo": the billing file chosen in its file dialog (full path).
+    virtual QString arquivoEscolhido() const;
+};
+
+// The generation forms the protocol may hand the work to.
+enum class FormGeracao { Consulta, ProntoAtendimento, AtendimentoComplementar, Conta };
+QString NomeFormGeracao(FormGeracao f);
+
+// The branches of the protocol, in the order they are tested.
+enum class Ramo {
+    LeDados,            // the summary report form reads its file
+    CriticaTransmissao, // the transmission form: critique of the kind being transmitted
+    CriticaSelecao,     // the PDF file-selection form: complementary-care critique of its file
+    ImportaDados,       // the external-file report form loads its file
+    Geracao,            // a generation form writes its file, then validates it
+    CriticaExtensao,    // validate an existing file, by its extension
+};
+
+// Which caller names lead to which branch; tested before the flags.
+struct RamoPorChamador {
+    const char* nomeForm;
+    Ramo ramo;
+};
+inline constexpr RamoPorChamador RamosPorChamador[] = {
+    {"frmRelatorioResumo", Ramo::LeDados},
+    {"frmLaudosOnlineTransmitir", Ramo::CriticaTransmissao},
+    {"frmSelecionaArquivo", Ramo::CriticaSelecao},
+};
+
+// A generation form chosen by a key, and the `iTipo` to give it (-1: none).
+struct FormPorChave {
+    const char* chave;
+    FormGeracao form;
+    int iTipo;
+};
+// By the kind chosen for transmission.
+inline constexpr FormPorChave FormsPorTransmissao[] = {
+    {"035", FormGeracao::AtendimentoComplementar, -1},
+    {"055", FormGeracao::ProntoAtendimento, -1},
+    {"075", FormGeracao::Conta, 0},
+    {"085", FormGeracao::Conta, 1},
+};
+// By the upper-cased last four characters of the file's path.
+inline constexpr FormPorChave FormsPorExtensao[] = {
+    {".025", FormGeracao::Consulta, -1},
+    {".035", FormGeracao::AtendimentoComplementar, -1},
+    {".TXT", FormGeracao::AtendimentoComplementar, -1},
+    {".055", FormGeracao::ProntoAtendimento, -1},
+    {".075", FormGeracao::Conta, 0},
+    {".085", FormGeracao::Conta, 1},
+};
+
+Ramo EscolheRamo(const QString& nomeChamador, bool bImportacao, bool bSomenteCritica);
+std::optional<FormPorChave> FormDaTransmissao(const QString& sTipoArquivoTransmissao);
+std::optional<FormPorChave> FormDaExtensao(const QString& caminho);
+
+// What the window shows of the state; implemented by frmProgressBarr.
+class VistaProgresso {
+public:
+    virtual ~VistaProgresso() = default;
+    virtual void mostraCaption(const QString& caption) = 0;
+    virtual void mostraBarra(double minimo, double maximo, double valor) = 0;
+    virtual void redesenha() = 0;
+    virtual void esconde() = 0;
+    // Closes the window (the work has ended).
+    virtual void fecha() = 0;
+    // Lets pending window events run: how a click on "Cancelar" reaches bCancel.
+    virtual void processaEventos() = 0;
+};
+
+class Progresso {
+public:
+    // Kept from one opening to the next: the caller reads bCancel after the window closed.
+    TrabalhoProgresso* frmChamador = nullptr;
+    bool bCancel = false;
+    bool bSomenteCritica = false;
+    bool bImportacao = false;
+
+    // Opening: a fresh caption and bar, bCancel and bImportacao false, the first activation
+    // armed. Nothing happens when the window is open already. Setting the caption or the bar
+    // opens it as well, without showing it.
+    void carrega();
+    bool carregado() const { return m_carregado; }
+    // Closing: the window goes; the members above stay.
+    void descarrega();
+
+    const QString& caption() const { return m_caption; }
+    void defineCaption(const QString& caption);
+    double minimo() const { return m_minimo; }
+    double maximo() const { return m_maximo; }
+    double valor() const { return m_valor; }
+    void defineMinimo(double v);
+    void defineMaximo(double v);
+    void defineValor(double v);
+
+    // Advances the bar by lTam (never past its maximum), then lets window events run.
+    void Atualiza(qint32 lTam);
+    // Repaints the window (Refresh) and hides it (Hide); the window still closes at the end.
+    void Refresh();
+    void Hide();
+    // The "Cancelar" button.
+    void cancela() { bCancel = true; }
+
+    // The first activation: runs the caller's work and closes the window. Later calls do
+    // nothing until the window is opened again.
+    void Ativa();
+
+    void defineVista(VistaProgresso* vista);
+    // The program's generation forms (one shared instance each), as the protocol needs them.
+    void defineFormsGeracao(std::function<TrabalhoProgresso*(FormGeracao)> forms) {
+        m_forms = std::move(forms);
+    }
+
+private:
+    TrabalhoProgresso& formGeracao(FormGeracao f);
+    void executa(Ramo r);
+    void mostraBarra();
+
+    bool m_carregado = false;
+    bool m_primeiraAtivacao = false;
+    QString m_caption;
+    double m_minimo = 0, m_maximo = 100, m_valor = 0;
+    VistaProgresso* m_vista = nullptr;
+    std::function<TrabalhoProgresso*(FormGeracao)> m_forms;
+};
+
+// The one progress window state of the program.
+Progresso& progresso();
+
+// The text the window shows while nobody set its caption.
+inline const QString CaptionProgresso = QStringLiteral("Gerando Arquivo...");
+
+} // namespace zub

@@ -1,0 +1,62 @@
+// The one window in which every report is shown. The caller sets the caption (the report's
+// title) and the report on the control RPT, then shows the window modally; the first
+// activation produces the report and shows its pages at 100%. The user pages through it,
+// zooms, prints it (printer dialog) or saves it as a PDF file (file picker). The summary
+// report follows the window's width when the window is resized.
+#pragma once
+
+#include "ControleRelatorio.h"
+
+#include <QDialog>
+#include <QPrinter>
+
+class QComboBox;
+class QLabel;
+class QPrintPreviewWidget;
+class QPushButton;
+class QSpinBox;
+
+namespace zub {
+
+class frmRelatorioNoVideo : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmRelatorioNoVideo(QWidget* dono = nullptr);
+
+    // The report control: template, named values, selection and data, set by the caller.
+    ControleRelatorio RPT;
+
+    // The zoom of the pages in percent.
+    int zoom() const { return RPT.zoom(); }
+    void defineZoom(int percentual);
+    QPrintPreviewWidget* paginas() const { return m_preview; }
+
+    // Print on a printer the user chooses; save as a PDF file the user names.
+    void imprime();
+    void salvaPdf();
+
+    // The summary's zoom for a window `larguraTwips` wide.
+    static int ZoomPorLargura(int larguraTwips);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void Ativa();
+    void produzido();
+    void atualizaPaginas();
+    void zoomEscolhido();
+
+    QPrintPreviewWidget* m_preview;
+    QPrinter m_impressora;
+    QComboBox* cboZoom;
+    QSpinBox* spnPagina;
+    QLabel* lblPaginas;
+    QPushButton* cmdImprimir;
+    QPushButton* cmdSalvarPdf;
+    bool m_primeiraAtivacao = true;
+    bool m_primeiroResize = true;
+};
+
+} // namespace zub

@@ -1,0 +1,217 @@
+// The report window driven headless: the first activation produces the report and shows it
+// at 100%, pages are browsed, the summary follows the window's width, and the report is
+// printed and saved as PDF through the dialog door.
+#include "AmbienteTeste.h"
+#include "Globais.h"
+#include "frmRelatorioNoVideo.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+using namespace zub;
+
+namespace {
+
+QString TextoPdf(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-raw", "-enc", "UTF-8", pdf, "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext falhou: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+class FrmRelatorioNoVideo : public teste::AmbienteTeste {
+protected:
+    void SetUp() override {
+        AmbienteTeste::SetUp();
+        caminhoAplicacao = pasta();
+    }
+    void TearDown() override {
+        ReiniciaGlobais();
+        AmbienteTeste::TearDown();
+    }
+    // A critique of `achados` findings, as the critique reports are set up.
+    static void critica(frmRelatorioNoVideo& f, int achados, int iTipoRelat = 0) {
+        QList<QVariantMap> linhas;
+        for (int i = 1; i <= achados; ++i)
+            linhas.append({{"Arquivo", "SMH12345.025"},
+                           {"TR", 25},
+                           {"Data", "2026-12-12"},
+                           {"Prestador", "CLÍNICA SÃO JOSÉ LTDA"},
+                           {"NotaInicial", i},
+                           {"Ocorrencia", QStringLiteral("Dia do atendimento inválido na nota %1.").arg(i)}});
+        auto dados = std::make_shared<DadosMemoria>();
+        dados->define("Ocorrencia", Tabela::DeMapas(linhas));
+        f.setWindowTitle("Relatório de Crítica de Consulta Médica");
+        f.RPT.ArquivoRelatorio(CaminhoModelo("RelatorioCritica.Rpt", iTipoRelat));
+        f.RPT.Dados(dados);
+    }
+    static void resumo(frmRelatorioNoVideo& f) {
+        f.setWindowTitle("Resumo de Pronto Atendimento");
+        f.RPT.ArquivoRelatorio(CaminhoModelo("RelatorioResumo.Rpt", 1));
+        f.RPT.FormulasRelatorio(0, "CodPrestador", "123456");
+        f.RPT.FormulasRelatorio(7, "TipoRelat", "ZUB - Resumo de Pronto Atendimento");
+    }
+    // Shows the window and lets its first activation run.
+    static void mostra(frmRelatorioNoVideo& f) {
+        f.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.RPT.SituacaoRelatorio() == 1; }, 5000));
+        QCoreApplication::processEvents();
+    }
+    template <class T> static T* filho(frmRelatorioNoVideo& f, const char* nome) {
+        T* w = f.findChild<T*>(nome);
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+};
+
+TEST_F(FrmRelatorioNoVideo, PrimeiraAtivacaoProduzEMostraA100PorCento) {
+    frmRelatorioNoVideo f;
+    critica(f, 150);
+    f.RPT.ZoomRelatorio(75); // a caller's zoom is replaced by the window's own
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    mostra(f);
+    const int paginas = static_cast<int>(f.RPT.documento().paginas.size());
+    ASSERT_GE(paginas, 3);
+    EXPECT_EQ(f.paginas()->pageCount(), paginas);
+    EXPECT_EQ(f.zoom(), 100);
+    EXPECT_DOUBLE_EQ(f.paginas()->zoomFactor(), 1.0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "o ponteiro volta ao normal";
+    EXPECT_EQ(filho<QLabel>(f, "lblPaginas")->text(), QStringLiteral("de %1").arg(paginas));
+    EXPECT_EQ(f.size(), QSize(784, 549));
+    EXPECT_TRUE(f.isModal());
+    EXPECT_EQ(f.parentWidget(), nullptr);
+
+    filho<QPushButton>(f, "cmdProxima")->click();
+    EXPECT_EQ(f.paginas()->currentPage(), 2);
+    EXPECT_EQ(filho<QSpinBox>(f, "spnPagina")->value(), 2);
+    filho<QPushButton>(f, "cmdUltima")->click();
+    EXPECT_EQ(f.paginas()->currentPage(), paginas);
+    filho<QPushButton>(f, "cmdProxima")->click();
+    EXPECT_EQ(f.paginas()->currentPage(), paginas);
+    filho<QSpinBox>(f, "spnPagina")->setValue(2);
+    EXPECT_EQ(f.paginas()->currentPage(), 2);
+    filho<QPushButton>(f, "cmdPrimeira")->click();
+    EXPECT_EQ(f.paginas()->currentPage(), 1);
+
+    // Any report but the summary keeps its zoom when the window changes size.
+    f.resize(1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.zoom(), 100);
+}
+
+TEST_F(FrmRelatorioNoVideo, ZoomDoResumoPelaLargura) {
+    struct Caso {
+        int twips, zoom;
+    };
+    for (const Caso& c : {Caso{11760, 93}, Caso{4000, 25}, Caso{2550, 26}, Caso{2450, 25}, Caso{2600, 25},
+                          Caso{3900, 25}, Caso{5100, 26}, Caso{15000, 125}})
+        EXPECT_EQ(frmRelatorioNoVideo::ZoomPorLargura(c.twips), c.zoom) << c.twips;
+
+    frmRelatorioNoVideo f;
+    resumo(f);
+    mostra(f);
+    EXPECT_EQ(f.zoom(), 100) << "o primeiro redimensionamento e a ativação dão 100";
+    // The width is the window's outer width, frame included, in twips (15 to a pixel).
+    const int moldura = f.frameGeometry().width() - f.width();
+    f.resize(900 - moldura, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.zoom(), 110);
+    f.resize(784 - moldura, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.zoom(), 93);
+}
+
+TEST_F(FrmRelatorioNoVideo, ImprimeNaImpressoraEscolhida) {
+    frmRelatorioNoVideo f;
+    critica(f, 3);
+    mostra(f);
+    const QString pdf = caminho("impresso.pdf");
+    dialogos().respondeImpressora(false);
+    filho<QPushButton>(f, "cmdImprimir")->click();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    dialogos().respondeImpressora(true, pdf);
+    filho<QPushButton>(f, "cmdImprimir")->click();
+    const QString texto = TextoPdf(pdf);
+    EXPECT_TRUE(texto.contains("ZUB - Relatório de Crítica de Consulta Médica")) << texto.toStdString();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(texto.contains(QStringLiteral("%1 Dia do atendimento inválido na nota %1.").arg(i)));
+    EXPECT_TRUE(texto.contains("Página 1 de 1"));
+    EXPECT_TRUE(dialogos().naoRoteirizadas().isEmpty());
+}
+
+TEST_F(FrmRelatorioNoVideo, SalvaComoPdf) {
+    frmRelatorioNoVideo f;
+    critica(f, 2, 1);
+    mostra(f);
+    // Cancelled: nothing written.
+    dialogos().respondeArquivo("");
+    filho<QPushButton>(f, "cmdSalvarPdf")->click();
+    EXPECT_TRUE(QDir(pasta()).entryList({"*.pdf"}).isEmpty());
+
+    // The extension is added when the name lacks it.
+    dialogos().respondeArquivo(caminho("critica"));
+    filho<QPushButton>(f, "cmdSalvarPdf")->click();
+    const QString texto = TextoPdf(caminho("critica.pdf"));
+    EXPECT_TRUE(
+        texto.contains("1 Dia do atendimento inválido na nota 1. 2 Dia do atendimento inválido na nota 2."))
+        << texto.toStdString();
+
+    // A folder that does not exist: the user is told, nothing is reported as saved.
+    dialogos().respondeArquivo(caminho("nao/existe/critica.pdf"));
+    filho<QPushButton>(f, "cmdSalvarPdf")->click();
+    ASSERT_FALSE(dialogos().mensagens().isEmpty());
+    EXPECT_TRUE(dialogos().mensagens().last().startsWith("Não foi possível gravar o arquivo " +
+                                                         caminho("nao/existe/critica.pdf")));
+    EXPECT_EQ(dialogos().exibidas().last().icone, Icone::Critico);
+    const auto salvas = dialogos().exibidas();
+    EXPECT_EQ(std::count_if(salvas.begin(), salvas.end(),
+                            [](const teste::Exibicao& e) { return e.tipo == teste::Exibicao::SalvaArquivo; }),
+              3);
+}
+
+TEST_F(FrmRelatorioNoVideo, ModeloDesconhecidoVaiAJanelaDeErroEAJanelaContinuaUsavel) {
+    frmRelatorioNoVideo f;
+    f.setWindowTitle("Relatório");
+    f.RPT.ArquivoRelatorio(caminho("Rpt/RelatorioQueNaoExiste.Rpt"));
+    dialogos().respondeErro(true).respondeErro(false);
+    f.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogos().pendentes() == 0; }, 5000));
+    QCoreApplication::processEvents();
+    const auto& e = dialogos().exibidas();
+    ASSERT_EQ(e.size(), 2) << "\"Repetir\" tenta de novo";
+    EXPECT_EQ(e[0].erro.rotina, "Form_Activate");
+    EXPECT_EQ(e[0].erro.codigo, "53");
+    EXPECT_TRUE(e[0].erro.descricao.contains("RelatorioQueNaoExiste.Rpt"));
+    EXPECT_EQ(f.RPT.SituacaoRelatorio(), 0);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(filho<QPushButton>(f, "cmdImprimir")->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(f, "cmdSalvarPdf")->isEnabled());
+    filho<QPushButton>(f, "cmdFechar")->click();
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(FrmRelatorioNoVideo, MostraModalVoltaQuandoOUsuarioFecha) {
+    frmRelatorioNoVideo f;
+    critica(f, 1);
+    bool produzidoAntesDeFechar = false;
+    QTimer::singleShot(0, &f, [&] {
+        produzidoAntesDeFechar = QTest::qWaitFor([&] { return f.RPT.SituacaoRelatorio() == 1; }, 5000) &&
+                                 f.paginas()->pageCount() == 1;
+        f.findChild<QPushButton*>("cmdFechar")->click();
+    });
+    f.exec();
+    EXPECT_TRUE(produzidoAntesDeFechar);
+}
+
+} // namespace

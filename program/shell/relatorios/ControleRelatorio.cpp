@@ -1,0 +1,40 @@
+#include "ControleRelatorio.h"
+
+#include "Erro.h"
+#include "Relogio.h"
+
+namespace zub {
+
+void ControleRelatorio::FormulasRelatorio(int i, const QString& nome, const QString& valor) {
+    m_formulas.insert(i, Formula{nome.trimmed(), valor});
+    m_situacao = 0;
+}
+
+bool ControleRelatorio::ehResumo() const {
+    // Only the end of the name counts, so the "SL" look of the summary is a summary too.
+    return m_arquivo.right(19).toUpper() == QLatin1String("RELATORIORESUMO.RPT");
+}
+
+DescricaoRelatorio ControleRelatorio::descricao() const {
+    const auto modelo = ModeloDoArquivo(m_arquivo);
+    if (!modelo)
+        LancaErro(erros::ArquivoNaoEncontrado, QStringLiteral("modelo de relatório ") + m_arquivo);
+    DescricaoRelatorio d;
+    d.modelo = modelo->modelo;
+    d.somenteDados = modelo->somenteDados;
+    d.titulo = m_titulo;
+    d.formulas = m_formulas.values();
+    d.selecaoTmp = m_selecao;
+    d.emissao = relogio().hoje();
+    return d;
+}
+
+void ControleRelatorio::ExecutaRelatorio() {
+    m_situacao = 0;
+    const DescricaoRelatorio d = descricao();
+    static const DadosMemoria semDados;
+    m_documento = MontaRelatorio(d, m_dados ? *m_dados : semDados);
+    m_situacao = 1;
+}
+
+} // namespace zub

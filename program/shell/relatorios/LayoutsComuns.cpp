@@ -1,0 +1,63 @@
+#include "LayoutsComuns.h"
+
+#include "Regional.h"
+
+namespace zub::layout {
+
+QString Dinheiro(qint64 centavos) {
+    const Regional& r = regional();
+    const bool negativo = centavos < 0;
+    // The magnitude as unsigned, so that the lowest value does not overflow.
+    const quint64 abs = negativo ? 0 - static_cast<quint64>(centavos) : static_cast<quint64>(centavos);
+    const QString inteiros = QString::number(abs / 100);
+    QString agrupado;
+    for (qsizetype i = 0; i < inteiros.size(); ++i) {
+        if (i > 0 && (inteiros.size() - i) % 3 == 0)
+            agrupado += r.milhar;
+        agrupado += inteiros[i];
+    }
+    return (negativo ? QStringLiteral("-") : QString()) + agrupado + r.decimal +
+           QString::number(abs % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+QString Data(const QDate& d) {
+    return d.isValid() ? regional().formataData(d) : QString();
+}
+
+QString TituloDe(const DescricaoRelatorio& d) {
+    return d.titulo.trimmed().isEmpty() ? QString::fromUtf8(Info(d.modelo).titulo) : d.titulo.trimmed();
+}
+
+QString Rodape() {
+    return QStringLiteral("ZUB - Digitação e Validação de Cobrança");
+}
+
+void LinhaCampos(Paginador& p, const Campos& campos, Estilo e) {
+    const double altura = AlturaLinha(e) + 1;
+    double x = p.esquerda();
+    for (const auto& [rotulo, valor] : campos) {
+        Estilo negrito = e;
+        negrito.negrito = true;
+        const double largura = LarguraTexto(rotulo, negrito) + 2 + LarguraTexto(valor, e);
+        if (x > p.esquerda() && x + largura > p.direita()) {
+            p.avanca(altura);
+            x = p.esquerda();
+        }
+        x = p.rotulo(x, rotulo, valor, e) + 14;
+    }
+    p.avanca(altura);
+}
+
+void Cabecalho(Paginador& p, const QString& titulo, const QDate& emissao, const Campos& campos) {
+    p.texto(p.esquerda(), p.largura() * 0.75, QStringLiteral("ZUB - ") + titulo, Titulo);
+    const QString em = QStringLiteral("Emissão: ") + Data(emissao);
+    p.texto(p.direita() - 120, 120, em, Normal, Alinha::Direita);
+    p.avanca(AlturaLinha(Titulo) + 4);
+    if (!campos.isEmpty())
+        LinhaCampos(p, campos, Normal);
+    p.avanca(2);
+    p.linhaInteira(1.0);
+    p.avanca(5);
+}
+
+} // namespace zub::layout

@@ -1,0 +1,40 @@
+// What the report layouts share: their fonts, the top of their pages, money and dates as the
+// regional settings print them, and the entry of each layout.
+#pragma once
+
+#include "DescricaoRelatorio.h"
+#include "Paginador.h"
+
+#include <QDate>
+#include <QPair>
+
+namespace zub::layout {
+
+inline constexpr Estilo Titulo{12, true, false};
+inline constexpr Estilo Normal{8, false, false};
+inline constexpr Estilo Negrito{8, true, false};
+inline constexpr Estilo Italico{8, false, true};
+inline constexpr Estilo Grupo{9, true, false};
+
+// Whole cents as money ("1.234,56"), grouped and with the decimal symbol of the settings,
+// without passing through a floating value.
+QString Dinheiro(qint64 centavos);
+QString Data(const QDate& d);
+
+using Campos = QList<QPair<QString, QString>>;
+// Title and date of issue on the first line, then the labelled fields (wrapping as needed),
+// then a rule.
+void Cabecalho(Paginador& p, const QString& titulo, const QDate& emissao, const Campos& campos);
+// A line of labelled fields; returns nothing, moves the cursor below it.
+void LinhaCampos(Paginador& p, const Campos& campos, Estilo e);
+
+QString TituloDe(const DescricaoRelatorio& d);
+// What every page carries at its foot.
+QString Rodape();
+
+Documento Critica(const DescricaoRelatorio& d, const FonteDados& dados);
+Documento RelacaoNotas(const DescricaoRelatorio& d, const FonteDados& dados);
+Documento RelacaoContas(const DescricaoRelatorio& d, const FonteDados& dados);
+Documento Resumo(const DescricaoRelatorio& d);
+
+} // namespace zub::layout

@@ -1,0 +1,437 @@
+// The progress window's protocol without a window: which work runs on which form for each
+// caller, the bar, the members that outlive an opening, cancelling and failing workers.
+#include "AmbienteTeste.h"
+#include "Erro.h"
+#include "Globais.h"
+#include "Progresso.h"
+
+#include <map>
+
+using namespace zub;
+
+namespace {
+
+// A form that records what the protocol asks of it.
+struct FormFalso : TrabalhoProgresso {
+    explicit FormFalso(QString n) : nome(std::move(n)) {}
+    QString nome;
+    QStringList chamadas;
+    bool gera = true;
+    QString escolhido;
+    std::function<void(QString&)> aoCriticar;
+
+    QString nomeForm() const override { return nome; }
+    void LeDados() override { chamadas << "LeDados"; }
+    void ImportaDados() override { chamadas << "ImportaDados"; }
+    bool Seleciona() override {
+        chamadas << "Seleciona";
+        return gera;
+    }
+    void Critica(QString& caminho) override {
+        chamadas << "Critica(" + caminho + ")";
+        if (aoCriticar)
+            aoCriticar(caminho);
+    }
+    void defineNomArq(const QString& n) override { chamadas << "NomArq=" + n; }
+    void defineTipo(int t) override { chamadas << "iTipo=" + QString::number(t); }
+    QString arquivoEscolhido() const override { return escolhido; }
+};
+
+class ProtocoloProgresso : public teste::AmbienteTeste {
+protected:
+    void SetUp() override {
+        AmbienteTeste::SetUp();
+        for (auto f : {FormGeracao::Consulta, FormGeracao::ProntoAtendimento,
+                       FormGeracao::AtendimentoComplementar, FormGeracao::Conta})
+            geracao.emplace(f, std::make_unique<FormFalso>(NomeFormGeracao(f)));
+        progresso() = Progresso{};
+        progresso().defineFormsGeracao([this](FormGeracao f) { return geracao.at(f).get(); });
+    }
+    void TearDown() override {
+        progresso() = Progresso{};
+        ReiniciaGlobais();
+        AmbienteTeste::TearDown();
+    }
+    // Every call the protocol made, form by form, in order.
+    QStringList chamadas(const FormFalso& chamador) const {
+        QStringList l;
+        for (const QString& c : chamador.chamadas)
+            l << chamador.nome + ":" + c;
+        for (const auto& [f, form] : geracao) {
+            for (const QString& c : form->chamadas)
+                l << form->nome + ":" + c;
+        }
+        return l;
+    }
+    std::map<FormGeracao, std::unique_ptr<FormFalso>> geracao;
+};
+
+TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
+    struct Caso {
+        QString chamador;
+        bool importacao, somenteCritica;
+        QString caminho, tipoTransmissao, escolhido;
+        QStringList esperado;
+        QString chamadorFinal;
+    };
+    const Caso casos[] = {
+        {"frmRelatorioResumo",
+         true,
+         false,
+         "/smh/SMH12345.055",
+         "",
+         "",
+         {"frmRelatorioResumo:LeDados"},
+         "frmRelatorioResumo"},
+        // Both flags set: the import runs, and no critique.
+        {"frmRelatorioExterno",
+         true,
+         true,
+         "/smh/SMH12345.075",
+         "",
+         "",
+         {"frmRelatorioExterno:ImportaDados"},
+         "frmRelatorioExterno"},
+        {"frmLaudosOnlineTransmitir",
+         false,
+         true,
+         "/dados/smh/smh12345.075",
+         "075",
+         "",
+         {"frmGeraDiscoConta:iTipo=0", "frmGeraDiscoConta:NomArq=SMH12345.075",
+          "frmGeraDiscoConta:Critica(/dados/smh/smh12345.075)"},
+         "frmGeraDiscoConta"},
+        {"frmLaudosOnlineTransmitir",
+         false,
+         true,
+         "/d/SMH12345.085",
+         "085",
+         "",
+         {"frmGeraDiscoConta:iTipo=1", "frmGeraDiscoConta:NomArq=SMH12345.085",
+          "frmGeraDiscoConta:Critica(/d/SMH12345.085)"},
+         "frmGeraDiscoConta"},
+        {"frmLaudosOnlineTransmitir",
+         false,
+         true,
+         "/d/SMH12345.035",
+         "035",
+         "",
+         {"frmGeraDiscoAtendimentoComplementar:NomArq=SMH12345.035",
+          "frmGeraDiscoAtendimentoComplementar:Critica(/d/SMH12345.035)"},
+         "frmGeraDiscoAtendimentoComplementar"},
+        {"frmLaudosOnlineTransmitir",
+         false,
+         true,
+         "/d/SMH12345.055",
+         "055",
+         "",
+         {"frmGeraDiscoProntoAtendimento:NomArq=SMH12345.055",
+          "frmGeraDiscoProntoAtendimento:Critica(/d/SMH12345.055)"},
+         "frmGeraDiscoProntoAtendimento"},
+        // The PDF selection validates the file of its own dialog, not the global path.
+        {"frmSelecionaArquivo",
+         false,
+         true,
+         "/smh/SMH99999.055",
+         "",
+         "/escolha/smh00042.txt",
+         {"frmGeraDiscoAtendimentoComplementar:NomArq=SMH00042.TXT",
+          "frmGeraDiscoAtendimentoComplementar:Critica(/escolha/smh00042.txt)"},
+         "frmGeraDiscoAtendimentoComplementar"},
+        {"frmCriticaArquivo",
+         false,
+         true,
+         "/smh/SMH12345.025",
+         "",
+         "",
+         {"frmGeraDiscoConsulta:NomArq=SMH12345.025", "frmGeraDiscoConsulta:Critica(/smh/SMH12345.025)"},
+         "frmGeraDiscoConsulta"},
+        // A lower-case "txt" reads as ".TXT": complementary care, no iTipo.
+        {"frmCriticaArquivo",
+         false,
+         true,
+         "/outra/pasta/smh12345.txt",
+         "",
+         "",
+         {"frmGeraDiscoAtendimentoComplementar:NomArq=SMH12345.TXT",
+          "frmGeraDiscoAtendimentoComplementar:Critica(/outra/pasta/smh12345.txt)"},
+         "frmGeraDiscoAtendimentoComplementar"},
+        {"frmCriticaArquivo",
+         false,
+         true,
+         "/smh/SMH12345.055",
+         "",
+         "",
+         {"frmGeraDiscoProntoAtendimento:NomArq=SMH12345.055",
+          "frmGeraDiscoProntoAtendimento:Critica(/smh/SMH12345.055)"},
+         "frmGeraDiscoProntoAtendimento"},
+        {"frmCriticaArquivo",
+         false,
+         true,
+         "/smh/SMH12345.085",
+         "",
+         "",
+         {"frmGeraDiscoConta:iTipo=1", "frmGeraDiscoConta:NomArq=SMH12345.085",
+          "frmGeraDiscoConta:Critica(/smh/SMH12345.085)"},
+         "frmGeraDiscoConta"},
+        {"frmGeraDiscoConsulta",
+         false,
+         false,
+         "/smh/SMH12345.025",
+         "",
+         "",
+         {"frmGeraDiscoConsulta:Seleciona", "frmGeraDiscoConsulta:Critica(/smh/SMH12345.025)"},
+         "frmGeraDiscoConsulta"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE((c.chamador + " " + c.caminho).toStdString());
+        for (auto& [f, form] : geracao)
+            form->chamadas.clear();
+        // The caller of a generation run is the generation form itself.
+        FormFalso proprio(c.chamador);
+        FormFalso* chamador = &proprio;
+        for (auto& [f, form] : geracao) {
+            if (form->nome == c.chamador)
+                chamador = form.get();
+        }
+        chamador->escolhido = c.escolhido;
+        caminhoArquivoSMH = c.caminho;
+        sTipoArquivoTransmissao = c.tipoTransmissao;
+
+        Progresso& p = progresso();
+        p.carrega();
+        p.bImportacao = c.importacao; // opening resets it: set after
+        p.bSomenteCritica = c.somenteCritica;
+        p.frmChamador = chamador;
+        p.Ativa();
+
+        EXPECT_EQ(chamadas(proprio), c.esperado);
+        EXPECT_EQ(p.frmChamador->nomeForm(), c.chamadorFinal);
+        EXPECT_FALSE(p.carregado()) << "a janela fecha quando o trabalho volta";
+        EXPECT_FALSE(p.bCancel);
+        EXPECT_EQ(caminhoArquivoSMH, c.caminho);
+    }
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+}
+
+TEST_F(ProtocoloProgresso, SelecionaQueRecusaNaoCritica) {
+    FormFalso& gerador = *geracao.at(FormGeracao::ProntoAtendimento);
+    gerador.gera = false;
+    progresso().carrega();
+    progresso().bSomenteCritica = false;
+    progresso().frmChamador = &gerador;
+    progresso().Ativa();
+    EXPECT_EQ(gerador.chamadas, QStringList{"Seleciona"});
+    EXPECT_FALSE(progresso().carregado());
+}
+
+TEST_F(ProtocoloProgresso, ExtensaoDesconhecidaAvisaENaoRodaTrabalho) {
+    FormFalso critica("frmCriticaArquivo");
+    caminhoArquivoSMH = "/smh/Relatorio.doc";
+    sMensagemCritica = "mensagem anterior";
+    iModoCritica = 1;
+    progresso().carrega();
+    progresso().bSomenteCritica = true;
+    progresso().frmChamador = &critica;
+    progresso().Ativa();
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto, "Arquivo Inválido");
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, "");
+    for (const auto& [f, form] : geracao)
+        EXPECT_TRUE(form->chamadas.isEmpty());
+    EXPECT_EQ(sMensagemCritica, "mensagem anterior");
+    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_TRUE(progresso().bCancel) << "o chamador não toma o resultado anterior por este";
+    EXPECT_FALSE(progresso().carregado());
+}
+
+TEST_F(ProtocoloProgresso, CriticaRecebeOCaminhoGlobalPorReferencia) {
+    FormFalso& conta = *geracao.at(FormGeracao::Conta);
+    conta.aoCriticar = [](QString& c) { c = "/outro/SMH12345.075"; };
+    FormFalso critica("frmCriticaArquivo");
+    caminhoArquivoSMH = "/smh/SMH12345.075";
+    progresso().carrega();
+    progresso().bSomenteCritica = true;
+    progresso().frmChamador = &critica;
+    progresso().Ativa();
+    EXPECT_EQ(caminhoArquivoSMH, "/outro/SMH12345.075");
+}
+
+TEST_F(ProtocoloProgresso, AtualizaNuncaPassaDoMaximo) {
+    struct Caso {
+        double valor, maximo;
+        qint32 passo;
+        double esperado;
+    };
+    for (const Caso& c : {Caso{90, 100, 10, 100}, Caso{90, 100, 15, 100}, Caso{90, 100, 5, 95},
+                          Caso{0, 5000, 80, 80}, Caso{4990, 5000, 80, 5000}}) {
+        Progresso& p = progresso();
+        p.carrega();
+        p.defineMaximo(c.maximo);
+        p.defineValor(c.valor);
+        p.Atualiza(c.passo);
+        EXPECT_EQ(p.valor(), c.esperado) << c.valor << " + " << c.passo;
+        p.descarrega();
+    }
+}
+
+TEST_F(ProtocoloProgresso, AbrirZeraCancelEImportacaoMasNaoSomenteCritica) {
+    Progresso& p = progresso();
+    p.carrega();
+    EXPECT_EQ(p.caption(), "Gerando Arquivo...");
+    p.defineCaption("Importando Arquivo");
+    p.cancela();
+    p.cancela();
+    EXPECT_TRUE(p.bCancel);
+    p.bImportacao = true;
+    p.bSomenteCritica = true;
+    p.descarrega();
+    EXPECT_TRUE(p.bCancel) << "o chamador lê bCancel depois de a janela fechar";
+    EXPECT_TRUE(p.bSomenteCritica);
+    // Setting the caption opens the window again, with fresh flags.
+    p.defineCaption("Lendo Arquivo Externo");
+    EXPECT_TRUE(p.carregado());
+    EXPECT_FALSE(p.bCancel);
+    EXPECT_FALSE(p.bImportacao);
+    EXPECT_TRUE(p.bSomenteCritica);
+    EXPECT_EQ(p.caption(), "Lendo Arquivo Externo");
+    EXPECT_EQ(p.valor(), 0);
+    EXPECT_EQ(p.maximo(), 100);
+}
+
+TEST_F(ProtocoloProgresso, SoAPrimeiraAtivacaoTrabalha) {
+    FormFalso resumo("frmRelatorioResumo");
+    Progresso& p = progresso();
+    p.carrega();
+    p.frmChamador = &resumo;
+    p.Ativa();
+    p.Ativa();
+    EXPECT_EQ(resumo.chamadas, QStringList{"LeDados"});
+}
+
+// A view that presses "Cancelar" while the worker lets events run after its third record.
+struct VistaQueCancela : VistaProgresso {
+    int eventos = 0;
+    int fechou = 0;
+    void mostraCaption(const QString&) override {}
+    void mostraBarra(double, double, double) override {}
+    void redesenha() override {}
+    void esconde() override {}
+    void fecha() override { ++fechou; }
+    void processaEventos() override {
+        if (++eventos == 3)
+            progresso().cancela();
+    }
+};
+
+TEST_F(ProtocoloProgresso, CancelarParaOTrabalhoEntreRegistros) {
+    VistaQueCancela vista;
+    FormFalso& gerador = *geracao.at(FormGeracao::Consulta);
+    int gravados = 0;
+    struct Gerador : FormFalso {
+        using FormFalso::FormFalso;
+        int* gravados = nullptr;
+        bool Seleciona() override {
+            progresso().defineMaximo(100);
+            for (int i = 0; i < 100; ++i) {
+                ++*gravados;
+                progresso().Atualiza(1);
+                if (progresso().bCancel)
+                    return false;
+            }
+            return true;
+        }
+    } g(gerador.nome);
+    g.gravados = &gravados;
+    Progresso& p = progresso();
+    p.carrega();
+    p.defineVista(&vista);
+    p.bSomenteCritica = false;
+    p.frmChamador = &g;
+    p.Ativa();
+    p.defineVista(nullptr);
+    EXPECT_EQ(gravados, 3);
+    EXPECT_TRUE(p.bCancel);
+    EXPECT_EQ(vista.fechou, 1);
+    EXPECT_FALSE(p.carregado());
+}
+
+struct FormQueFalha : FormFalso {
+    using FormFalso::FormFalso;
+    int falhas = 0;
+    void LeDados() override {
+        FormFalso::LeDados();
+        if (falhas-- > 0)
+            throw Erro(53, "Arquivo não encontrado");
+    }
+};
+
+TEST_F(ProtocoloProgresso, ErroDoTrabalhoVaiParaAJanelaDeErro) {
+    struct Caso {
+        bool repetir;
+        QStringList chamadas;
+        bool cancelado;
+    };
+    for (const Caso& c : {Caso{false, {"LeDados"}, true}, Caso{true, {"LeDados", "LeDados"}, false}}) {
+        SCOPED_TRACE(c.repetir);
+        dialogos().limpa();
+        FormQueFalha resumo("frmRelatorioResumo");
+        resumo.falhas = 1;
+        dialogos().respondeErro(c.repetir);
+        ultimoSQL = "SELECT * FROM Prestador";
+        Progresso& p = progresso();
+        p.carrega();
+        p.frmChamador = &resumo;
+        p.Ativa();
+        ASSERT_EQ(dialogos().exibidas().size(), 1);
+        const auto& e = dialogos().exibidas()[0];
+        EXPECT_EQ(e.tipo, teste::Exibicao::Erro);
+        EXPECT_EQ(e.erro.rotina, "Form_Activate");
+        EXPECT_EQ(e.erro.codigo, "53");
+        EXPECT_EQ(e.erro.sql, "SELECT * FROM Prestador");
+        EXPECT_EQ(resumo.chamadas, c.chamadas);
+        EXPECT_EQ(p.bCancel, c.cancelado);
+        EXPECT_FALSE(p.carregado());
+    }
+}
+
+TEST_F(ProtocoloProgresso, FormOuTipoQueFaltamVaoParaAJanelaDeErro) {
+    FormFalso transmitir("frmLaudosOnlineTransmitir");
+    sTipoArquivoTransmissao = "025"; // never a kind of transmission
+    dialogos().respondeErro(false);
+    progresso().carrega();
+    progresso().frmChamador = &transmitir;
+    progresso().Ativa();
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].erro.codigo, "52");
+    EXPECT_TRUE(dialogos().exibidas()[0].erro.descricao.contains("025"));
+
+    // A generation form the program did not register.
+    dialogos().limpa();
+    progresso().defineFormsGeracao({});
+    FormFalso critica("frmCriticaArquivo");
+    caminhoArquivoSMH = "/smh/SMH12345.025";
+    dialogos().respondeErro(false);
+    progresso().carrega();
+    progresso().bSomenteCritica = true;
+    progresso().frmChamador = &critica;
+    progresso().Ativa();
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].erro.codigo, "91");
+    EXPECT_TRUE(progresso().bCancel);
+
+    // A caller without the operation its branch needs.
+    dialogos().limpa();
+    struct SemLeitura : TrabalhoProgresso {
+        QString nomeForm() const override { return "frmRelatorioResumo"; }
+    } semLeitura;
+    dialogos().respondeErro(false);
+    progresso().carrega();
+    progresso().frmChamador = &semLeitura;
+    progresso().Ativa();
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].erro.codigo, "438");
+}
+
+} // namespace
