@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 
 namespace zub::teste {
 
@@ -15,6 +16,8 @@ void AmbienteTeste::SetUp() {
     QDir().mkpath(m_tmp->path() + QStringLiteral("/config"));
     qputenv("ZUBWIN_HOME", QFile::encodeName(m_pasta));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_tmp->path() + QStringLiteral("/config")));
+    // QSettings reads XDG_CONFIG_HOME once per process: point it at this test's folder too.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_tmp->path() + QStringLiteral("/config"));
     m_dialogos = std::make_shared<DialogosRoteiro>();
     zub::defineDialogos(m_dialogos);
     m_relogio = std::make_shared<RelogioFixo>(MomentoPadrao());

@@ -1,0 +1,61 @@
+#include "Mirvale.h"
+
+#include "Erro.h"
+
+namespace zub {
+
+QString TextoErroMirvale(int numero) {
+    switch (numero) {
+    case errosMirvale::ChamadaInvalida:
+        return QStringLiteral("Chamada de procedimento ou argumento inválido");
+    case errosMirvale::Estouro:
+        return QStringLiteral("Estouro");
+    case errosMirvale::Subscrito:
+        return QStringLiteral("Subscrito fora do intervalo");
+    case errosMirvale::TipoIncompativel:
+        return QStringLiteral("Tipo incompatível");
+    case errosMirvale::ObjetoNaoDefinido:
+        return QStringLiteral("Variável de objeto ou variável do bloco With não definida");
+    case errosMirvale::SomenteLeitura:
+        return QStringLiteral("Não é possível definir a propriedade somente leitura");
+    case errosMirvale::ChaveDuplicada:
+        return QStringLiteral("Esta chave já está associada a um elemento desta coleção");
+    case errosMirvale::ValorInvalido:
+        return QStringLiteral("Erro definido pelo aplicativo ou pelo objeto");
+    default:
+        return TextoErroPadrao(numero);
+    }
+}
+
+void ErroMirvale(int numero, const QString& detalhe) {
+    QString texto = TextoErroMirvale(numero);
+    if (!detalhe.isEmpty())
+        texto += QStringLiteral(": ") + detalhe;
+    throw Erro(numero, texto);
+}
+
+EstadoMirvale& estadoMirvale() {
+    static EstadoMirvale e;
+    return e;
+}
+
+double ValorNumerico(const QString& texto) {
+    qsizetype i = 0;
+    while (i < texto.size() && texto[i] == QLatin1Char(' '))
+        ++i;
+    const qsizetype inicio = i;
+    if (i < texto.size() && (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+')))
+        ++i;
+    while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128)
+        ++i;
+    if (i < texto.size() && texto[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128)
+            ++i;
+    }
+    bool ok = false;
+    const double v = texto.mid(inicio, i - inicio).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+} // namespace zub

@@ -1,0 +1,84 @@
+// The items of a folder: the rows of its list. Each row carries two texts of the host (its
+// key and a free tag, by which the host finds the record behind the row) and a category,
+// shown as the row's pictures. The row's tag holds the category in positions 1-257 ("S" and
+// the key for a text category, "I" and the number for a numeric one, padded with blanks)
+// and the host's own tag from position 258 on.
+#pragma once
+
+#include "ListaVisual.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+
+namespace zub {
+
+class clsPasta;
+class clsCategorias;
+
+class clsItem {
+public:
+    clsItem() = default;
+    void Inicializa(controles::ListaVisual* lista, int indice, std::shared_ptr<clsCategorias> categorias);
+
+    bool EnsureVisible();
+    // The category: the key text, or a number (0 when the row has none).
+    QVariant Categoria() const;
+    // A text puts the row into the category of that key; a number uses it as the picture.
+    void defineCategoria(const QVariant& v);
+    // Column 1 is the row's text, column n its sub-item n - 1.
+    QString ColText(int ColIndex) const;
+    void defineColText(int ColIndex, const QString& v);
+    bool Selected() const;
+    void defineSelected(bool v);
+    QString Key() const;
+    void defineKey(const QString& v);
+    int Index() const;
+    // Moves the row to that position.
+    void defineIndex(int v);
+    QString Tag() const;
+    void defineTag(const QString& v);
+
+private:
+    int indice() const;
+    QPointer<controles::ListaVisual> m_lista;
+    quint64 m_id = 0;
+    std::shared_ptr<clsCategorias> m_categorias;
+};
+
+class clsItens {
+public:
+    void Inicializa(clsPasta* Pasta, controles::ListaVisual* LItens,
+                    std::shared_ptr<clsCategorias> Categorias, QLabel* lblTotal);
+    int Count() const;
+    clsItem Add(std::optional<int> Index = std::nullopt, std::optional<QString> Key = std::nullopt,
+                std::optional<QString> Text = std::nullopt, std::optional<QVariant> Categoria = std::nullopt);
+    // One row per entry, four texts each: index (empty: at the end), key, text, category key.
+    void AddMultiple(const QList<QStringList>& aItens);
+    clsItem Item(int Index) const;
+    clsItem Item(const QString& Index) const;
+    void Remove(int Index);
+    void Remove(const QString& Index);
+    void Clear();
+
+private:
+    controles::ListaVisual* lista() const;
+    void atualizaTotal();
+    QPointer<clsPasta> m_pasta;
+    QPointer<controles::ListaVisual> m_lista;
+    std::shared_ptr<clsCategorias> m_categorias;
+    QPointer<QLabel> m_total;
+};
+
+// The folder's item-count text ("Nenhuma Consulta Médica encontrada.", "1 Consulta Médica
+// encontrada.", "12 Consultas Médicas encontradas.").
+QString MontaTotalItens(const clsPasta& oPasta);
+
+} // namespace zub
