@@ -1,8 +1,9 @@
 // The library state that the exports share within one process: the registration (user code,
-// sub-code, proxy and network values) and the single-instance lock of the log folder. It lives
+// sub-code, proxy and network values), the single-instance lock of the log folder and the logon. It lives
 // from load to process end; nothing of it is saved. Calls must not overlap (one thread).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -45,6 +46,12 @@ struct EstadoBiblioteca {
     std::string domUsuarRede;    // DomUsuarRede: domain + "\" + user
     std::string senhaRede;       // never logged
     TravaInstancia trava;
+
+    // The logon: set by a logon reply "00" + "VALIDO" and never cleared in the process.
+    bool logado = false;
+    char opcao = ' '; // option letter of the last file transfer ("e" or "r")
+    // Password block (0-7) and the time of the request (8-11 and 12-15, little-endian).
+    std::array<std::uint8_t, 16> tokenLogon{};
 };
 
 // The state of this process.

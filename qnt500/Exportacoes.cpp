@@ -2,6 +2,7 @@
 // A failure without a code of its own becomes 520 ("Ocorreu um erro nao previsto").
 #include "qnt500.h"
 
+#include "Aplicacao.h"
 #include "Arquivos.h"
 #include "Compressao.h"
 #include "Configuracao.h"
@@ -12,6 +13,7 @@
 #include "Mensagens.h"
 #include "Registro.h"
 #include "Senhas.h"
+#include "Transporte.h"
 
 #include <cstring>
 #include <exception>
@@ -91,6 +93,32 @@ QNT500_API int ProcZip(int32_t* tamBuf, char operacao, const char* modo, const c
     return r == CodigoErroNaoPrevisto ? ZipFalha : r;
 }
 
+QNT500_API int EnvRecDadosCli(int32_t tipoConex, int32_t funcao, int32_t tamBuf, char versaoTabela,
+                              unsigned char* dados, unsigned char* cabecalho) {
+    if (!dados || !cabecalho)
+        return CodigoErroNaoPrevisto;
+    return Protegido([&] {
+        return EnvRecDadosCliProxy(tipoConex, funcao, DadosProxy{}, tamBuf, 2, versaoTabela,
+                                   reinterpret_cast<char*>(dados), reinterpret_cast<char*>(cabecalho));
+    });
+}
+
+QNT500_API int EnvRecDadosCliAplic(int32_t tamBuf, int32_t tempoResposta, int32_t* tamDados,
+                                   int32_t* continuacao, const char* sistema, const char* programa,
+                                   const char* transacao, const char* versao, const char* organizacao,
+                                   const char* usuario, const char* ticket, const char* nomeTransacao,
+                                   char* mensagem, char* dados) {
+    return Protegido(
+        [&] {
+            if (!tamDados || !continuacao || !dados)
+                throw ErroBiblioteca(CodigoErroNaoPrevisto, "EnvRecDadosCliAplic: argumento nulo");
+            return qnt500::EnvRecDadosCliAplic(EstadoAtual(), tamBuf, tempoResposta, *tamDados, *continuacao,
+                                               sistema, programa, transacao, organizacao, usuario, ticket,
+                                               mensagem, dados);
+        },
+        mensagem);
+}
+
 QNT500_API int Qnt500DefineConfiguracao(const char* caminho) {
     return Protegido([&] {
         DefineCaminhoConfiguracao(caminho ? caminho : "");
@@ -119,6 +147,10 @@ QNT500_API void Qnt500DefineCaixaMensagem(Qnt500FuncCaixaMensagem funcao, void* 
 
 QNT500_API void Qnt500DefineProgresso(Qnt500FuncProgresso funcao, void* contexto) {
     DefineProgresso(funcao, contexto);
+}
+
+QNT500_API void Qnt500DefineEncerramento(Qnt500FuncEncerramento funcao, void* contexto) {
+    DefineEncerramento(funcao, contexto);
 }
 
 } // extern "C"

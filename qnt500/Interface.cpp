@@ -1,6 +1,7 @@
 #include "Interface.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace qnt500 {
@@ -32,6 +33,11 @@ std::string ParaUtf8(const char* texto) {
 
 void CaixaPadrao(void*, const char* texto, const char* titulo) {
     std::fprintf(stderr, "qnt500: %s: %s\n", ParaUtf8(titulo).c_str(), ParaUtf8(texto).c_str());
+}
+
+void EncerramentoPadrao(void*, int, const char*) {
+    std::fflush(nullptr);
+    std::exit(1);
 }
 
 struct JanelaPadrao {
@@ -69,6 +75,8 @@ struct Janelas {
     JanelaPadrao janelaPadrao;
     bool aberta = false;
     int ultimaPosicao = -1;
+    Qnt500FuncEncerramento encerramento = EncerramentoPadrao;
+    void* contextoEncerramento = nullptr;
 };
 
 Janelas& Atuais() {
@@ -93,6 +101,17 @@ void DefineProgresso(Qnt500FuncProgresso funcao, void* contexto) {
     auto& j = Atuais();
     j.progresso = funcao ? funcao : ProgressoPadrao;
     j.contextoProgresso = funcao ? contexto : &j.janelaPadrao;
+}
+
+void DefineEncerramento(Qnt500FuncEncerramento funcao, void* contexto) {
+    auto& j = Atuais();
+    j.encerramento = funcao ? funcao : EncerramentoPadrao;
+    j.contextoEncerramento = funcao ? contexto : nullptr;
+}
+
+void EncerraProcesso(int codigo, const char* texto) {
+    auto& j = Atuais();
+    j.encerramento(j.contextoEncerramento, codigo, texto ? texto : "");
 }
 
 void MostraMensagem(const char* texto, const char* titulo) {

@@ -1,6 +1,7 @@
-// The library's windows: its message boxes and the progress window of a transfer. They are
-// callbacks that the program installs (qnt500.h); by default they write to standard error.
-// Texts are Windows-1252.
+// The library's windows and its end of the process: its message boxes, the progress window of a
+// transfer, and the process end that the server's stop order and a refused logon ask for. They
+// are callbacks that the program installs (qnt500.h); by default the windows write to standard
+// error and the end of the process is exit status 1. Texts are Windows-1252.
 #pragma once
 
 #include "qnt500.h"
@@ -11,6 +12,12 @@ namespace qnt500 {
 
 void DefineCaixaMensagem(Qnt500FuncCaixaMensagem funcao, void* contexto);
 void DefineProgresso(Qnt500FuncProgresso funcao, void* contexto);
+void DefineEncerramento(Qnt500FuncEncerramento funcao, void* contexto);
+
+// Ends the process with exit status 1 (code: 680, 542, 543 or 544; text: why). A callback the
+// program installed may end it its own way; if the callback returns, the caller goes on and
+// returns the code.
+void EncerraProcesso(int codigo, const char* texto);
 
 // A message box with an OK button.
 void MostraMensagem(const char* texto, const char* titulo);

@@ -43,6 +43,34 @@ QNT500_API int UsuarRede(int32_t modo, const char* entrada, char* saida);
 QNT500_API int ProcZip(int32_t* tamBuf, char operacao, const char* modo, const char* nomeArqTrab,
                        const char* nomeArqTemp, unsigned char* buffer, unsigned char* resumo);
 
+/* Size of the data buffer of the application requests and of the library's own logon. */
+#define QNT500_TAM_DADOS 10200
+/* Size of the application header of EnvRecDadosCli. */
+#define QNT500_TAM_CABECALHO 81
+
+/* One exchange with the document-exchange server through the first connection slot, directly
+ * (no proxy), with the whole message encrypted. tipoConex 1 keeps the connection open for the
+ * next exchange; funcao 4 only closes it ("Conexao encerrada" at data positions 200-216). The
+ * request is the 81-byte application header (its positions 26-30 give the data length, 1 to
+ * 99,200 and at most tamBuf; 23-25 the reply time-out in seconds) and the data buffer of tamBuf
+ * bytes; on return both hold the reply. Returns 1, a four-digit transport code with its text at
+ * data positions 200-329 (as far as tamBuf reaches), or the reply's non-zero return code. */
+QNT500_API int EnvRecDadosCli(int32_t tipoConex, int32_t funcao, int32_t tamBuf, char versaoTabela,
+                              unsigned char* dados, unsigned char* cabecalho);
+
+/* An application request of the program. The header is built from the arguments: sistema (3
+ * characters), programa and transacao (8), tempoResposta (seconds, 0-999), *tamDados (the request's
+ * data length, 1 to 99,200 and at most tamBuf), *continuacao (0 or 1), organizacao (8), usuario
+ * (14), ticket (8); shorter texts are filled with blanks. versao and nomeTransacao are not used.
+ * Returns 1 with the reply's data in `dados`, its length in *tamDados and its continuation flag in
+ * *continuacao (the message buffer is not touched); otherwise the transport code or the server's
+ * return code, with the error text in the message buffer and *tamDados = 130. */
+QNT500_API int EnvRecDadosCliAplic(int32_t tamBuf, int32_t tempoResposta, int32_t* tamDados,
+                                   int32_t* continuacao, const char* sistema, const char* programa,
+                                   const char* transacao, const char* versao, const char* organizacao,
+                                   const char* usuario, const char* ticket, const char* nomeTransacao,
+                                   char* mensagem, char* dados);
+
 /* ---- What the program installs: settings and the library's windows ---- */
 
 /* Path of the settings file (key=value lines, see README.md). NULL or "" falls back to the
@@ -67,10 +95,19 @@ enum {
 };
 typedef int (*Qnt500FuncProgresso)(void* contexto, int evento, int valor, const char* texto);
 
-/* Installs the callbacks; NULL restores the default, which writes to standard error. The
- * library calls them on the caller's thread, inside the export that is running. */
+/* The end of the process that the library asks for: the server's stop order (codigo 680) and a
+ * logon that finds the password blocked (542), deleted (543) or in an unknown state (544). The
+ * text says why (already logged, and for 680 already shown in the message box). The default
+ * ends the process with exit status 1. A function that returns lets the library go on: the
+ * export then returns that code to its caller. */
+typedef void (*Qnt500FuncEncerramento)(void* contexto, int codigo, const char* texto);
+
+/* Installs the callbacks; NULL restores the default (the windows write to standard error, the
+ * end is exit status 1). The library calls them on the caller's thread, inside the export that
+ * is running. */
 QNT500_API void Qnt500DefineCaixaMensagem(Qnt500FuncCaixaMensagem funcao, void* contexto);
 QNT500_API void Qnt500DefineProgresso(Qnt500FuncProgresso funcao, void* contexto);
+QNT500_API void Qnt500DefineEncerramento(Qnt500FuncEncerramento funcao, void* contexto);
 
 #ifdef __cplusplus
 }

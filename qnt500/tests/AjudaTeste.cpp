@@ -65,7 +65,24 @@ std::vector<std::uint8_t> DeHex(const std::string& hex) {
     return r;
 }
 
+ChavesTeste ChavesDeTeste() {
+    ChavesTeste c{};
+    for (int i = 0; i < 16; ++i) {
+        c.mensagem[i] = static_cast<std::uint8_t>(i);
+        c.logon[i] = static_cast<std::uint8_t>(0x10 + i);
+    }
+    for (int i = 0; i < 256; ++i) {
+        c.envio[i] = static_cast<std::uint8_t>(i);
+        c.retorno[i] = static_cast<std::uint8_t>(255 - i);
+    }
+    return c;
+}
+
 std::string ConfiguracaoDeTeste() {
+    return ConfiguracaoDeTeste("127.0.0.1", 15400);
+}
+
+std::string ConfiguracaoDeTeste(const std::string& host, int porta) {
     // The upper half of the password table: the 129 byte values that code page 1047 leaves
     // free, in ascending order (any one-to-one choice would do for the tests).
     static const char kLivres1047[] = "202122232425262728292a2b2c2d2e2f303132333435363738393a3b3c3d3e3f"
@@ -73,24 +90,15 @@ std::string ConfiguracaoDeTeste() {
                                       "7475767778808a8b8c8d8e8f909a9b9c9d9e9fa0aaabacaeafb0b1b2b3b4b5b6"
                                       "b7b8b9babbbcbebfcacbcccdcecfdadbdcdddedfe1eaebecedeeeffafbfcfdfe"
                                       "ff";
-    static const auto kBytes = [] {
-        std::vector<unsigned char> b(256);
-        for (int i = 0; i < 256; ++i)
-            b[i] = static_cast<unsigned char>(i);
-        return b;
-    }();
+    const ChavesTeste c = ChavesDeTeste();
     std::string texto;
     texto += "# values for the tests only\r\n";
-    texto += "servidor.host = 127.0.0.1\n";
-    texto += "servidor.porta = 15400\n";
-    texto += "mensagem.chave = 000102030405060708090a0b0c0d0e0f\n";
-    texto += "mensagem.tabela_envio = ";
-    for (int i = 0; i < 256; ++i)
-        texto += Hex(&kBytes[i], 1);
-    texto += "\nmensagem.tabela_retorno = ";
-    for (int i = 255; i >= 0; --i)
-        texto += Hex(&kBytes[i], 1);
-    texto += "\nlogon.chave = 101112131415161718191a1b1c1d1e1f\n";
+    texto += "servidor.host = " + host + "\n";
+    texto += "servidor.porta = " + std::to_string(porta) + "\n";
+    texto += "mensagem.chave = " + Hex(c.mensagem.data(), c.mensagem.size()) + "\n";
+    texto += "mensagem.tabela_envio = " + Hex(c.envio.data(), c.envio.size()) + "\n";
+    texto += "mensagem.tabela_retorno = " + Hex(c.retorno.data(), c.retorno.size()) + "\n";
+    texto += "logon.chave = " + Hex(c.logon.data(), c.logon.size()) + "\n";
     texto += "ticket.chave = 202122232425262728292a2b2c2d2e2f\n";
     texto += "selo.mascara = 303132333435363738393a3b3c3d3e3f\n";
     texto += "selo.indices = 0, 31, 62, 93, 124, 155, 186, 217, 248, 279, 310, 341, 372, 403, 434, 511\n";

@@ -2,6 +2,7 @@
 // reads and writes, hexadecimal text and a settings file with the tests' own values.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,7 +31,18 @@ bool Existe(const std::string& caminho);
 std::string Hex(const void* dados, std::size_t n);
 std::vector<std::uint8_t> DeHex(const std::string& hex);
 
-// A settings file with made-up keys and tables (none of them a real deployment value).
+// A settings file with made-up keys and tables (none of them a real deployment value); the
+// server is 127.0.0.1:15400 unless named.
 std::string ConfiguracaoDeTeste();
+std::string ConfiguracaoDeTeste(const std::string& host, int porta);
+
+// The protocol values of ConfiguracaoDeTeste, for the fake peers.
+struct ChavesTeste {
+    std::array<std::uint8_t, 16> mensagem;
+    std::array<std::uint8_t, 256> envio;
+    std::array<std::uint8_t, 256> retorno;
+    std::array<std::uint8_t, 16> logon;
+};
+ChavesTeste ChavesDeTeste();
 
 } // namespace qnt500::teste

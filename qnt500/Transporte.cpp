@@ -1,0 +1,575 @@
+#include "Transporte.h"
+
+#include "Configuracao.h"
+#include "Cripto.h"
+#include "Erros.h"
+#include "Mensagens.h"
+#include "Proxy.h"
+#include "Relogio.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <new>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace qnt500 {
+
+namespace {
+
+// What both slots share: the workstation's address, the table version of the last call, the
+// message cipher and the wait for data.
+struct Compartilhado {
+    std::string endereco = std::string(15, ' ');
+    char versaoTabela = '4';
+    ContextoAes aes;
+    Bytes<16> chave{};
+    Bytes<256> envio{};
+    Bytes<256> retorno{};
+    bool cifraPronta = false;
+    FuncEspera espera;
+    SlotConexao slots[2];
+};
+
+Compartilhado& G() {
+    static Compartilhado g;
+    return g;
+}
+
+// The cipher with the key and tables of the settings in force (prepared at the first use and
+// again only if the settings give other values).
+Compartilhado& Cifra() {
+    auto& g = G();
+    const Configuracao& c = ConfiguracaoAtual();
+    const auto& chave = c.Exige(c.chaveMensagem, "mensagem.chave");
+    const auto& envio = c.Exige(c.tabelaEnvio, "mensagem.tabela_envio");
+    const auto& retorno = c.Exige(c.tabelaRetorno, "mensagem.tabela_retorno");
+    if (!g.cifraPronta || g.chave != chave || g.envio != envio || g.retorno != retorno) {
+        if (PreparaChaveAes(&g.aes, chave.data(), 128) != 0)
+            throw ErroBiblioteca(CodigoErroNaoPrevisto, "chave AES da mensagem recusada");
+        g.chave = chave;
+        g.envio = envio;
+        g.retorno = retorno;
+        g.cifraPronta = true;
+    }
+    return g;
+}
+
+// Writes a transport text at data positions 200-329, as far as the caller's buffer reaches.
+void EscreveErro(char* dados, int tamBuf, int codigo) {
+    if (!dados || tamBuf <= static_cast<int>(PosTextoErro))
+        return;
+    std::size_t n = std::min<std::size_t>(TamTextoErro, static_cast<std::size_t>(tamBuf) - PosTextoErro);
+    TextoErroTransporte(codigo, dados + PosTextoErro, n);
+}
+
+// The same place for a failure of the library itself (its settings, the cipher provider).
+void EscreveErroBiblioteca(char* dados, int tamBuf, int codigo) {
+    if (!dados || tamBuf <= static_cast<int>(PosTextoErro))
+        return;
+    std::size_t n = std::min<std::size_t>(TamTextoErro, static_cast<std::size_t>(tamBuf) - PosTextoErro);
+    EscreveMensagem(dados + PosTextoErro, TextoCodigo(codigo), n);
+}
+
+// An IPv4 address for a dotted address or a name.
+bool Resolve(const std::string& nome, int porta, sockaddr_in& endereco) {
+    if (nome.empty() || porta < 0 || porta > 65535)
+        return false;
+    std::memset(&endereco, 0, sizeof endereco);
+    endereco.sin_family = AF_INET;
+    endereco.sin_port = htons(static_cast<std::uint16_t>(porta));
+    if (::inet_pton(AF_INET, nome.c_str(), &endereco.sin_addr) == 1)
+        return true;
+    addrinfo dicas{};
+    dicas.ai_family = AF_INET;
+    dicas.ai_socktype = SOCK_STREAM;
+    addrinfo* lista = nullptr;
+    if (::getaddrinfo(nome.c_str(), nullptr, &dicas, &lista) != 0 || !lista)
+        return false;
+    endereco.sin_addr = reinterpret_cast<const sockaddr_in*>(lista->ai_addr)->sin_addr;
+    ::freeaddrinfo(lista);
+    return true;
+}
+
+std::string Texto(const char* s) {
+    return s ? s : "";
+}
+
+// Opens the connection: the workstation's address, the target (the proxy when a proxy port is
+// given, else the server), the socket and, through a proxy, the tunnel.
+int Conecta(int& estConex, int& soquete, const DadosProxy& proxy) {
+    auto& g = G();
+    std::string estacao = NomeEstacao();
+    sockaddr_in local{};
+    if (estacao.empty() || !Resolve(estacao, 0, local))
+        return CodEnderecoMaquina;
+    char texto[16];
+    const auto* b = reinterpret_cast<const std::uint8_t*>(&local.sin_addr.s_addr);
+    std::snprintf(texto, sizeof texto, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+    g.endereco = texto;
+    g.endereco.resize(15, ' ');
+
+    const Configuracao& c = ConfiguracaoAtual();
+    const std::string host = c.Exige(c.hostServidor, "servidor.host");
+    const int portaServidor = c.Exige(c.portaServidor, "servidor.porta");
+
+    const bool viaProxy = proxy.porta > 0;
+    sockaddr_in destino{};
+    if (!Resolve(viaProxy ? Texto(proxy.maquina) : host, viaProxy ? proxy.porta : portaServidor, destino))
+        return CodEnderecoServidor;
+
+    int r = AbreConexao(destino, soquete);
+    if (r != TransporteOk)
+        return r;
+    if (!viaProxy) {
+        estConex = 1;
+        return TransporteOk;
+    }
+    return TunelProxy(soquete, estConex, destino, host, portaServidor, Texto(proxy.domUsuarRede),
+                      Texto(proxy.senha));
+}
+
+// Sending a request: connect when needed (three attempts, 10 seconds apart), shorten the data by
+// its fill character, build and encrypt the message, send it.
+int EnviaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, int indCrip, char digitoTamanho,
+                const DadosProxy& proxy, char* dados, int tamBuf, char* cab) {
+    auto& g = Cifra();
+    if (s.estConex == 0) {
+        for (int tentativa = 1;; ++tentativa) {
+            int r = Conecta(s.estConex, s.soquete, proxy);
+            if (r == TransporteOk)
+                break;
+            if (tentativa == TentativasConexao) {
+                EscreveErro(dados, tamBuf, r);
+                return r;
+            }
+            Dorme(PausaReconexao);
+        }
+    }
+
+    // The data part loses its trailing fill characters; its first byte always stays.
+    std::size_t L = static_cast<std::size_t>(tamMsg);
+    const char preenchimento = dados[L - 1] == ' ' ? ' ' : '0';
+    while (L > 1 && dados[L - 1] == preenchimento)
+        --L;
+
+    std::uint8_t* m = s.buffer.get();
+    std::memcpy(cab + 35, g.endereco.data(), 15);
+    std::memcpy(m + TamCabTransporte, cab, TamCabAplicacao);
+    std::memcpy(m + InicioDados, dados, L);
+
+    std::size_t total = InicioDados + L;
+    std::size_t enchimento = 0;
+    if (indCrip == 1 || indCrip == 2) {
+        std::size_t n = TamCabAplicacao - 1; // the continuation flag travels in the clear
+        CifraParteMensagem(nsu, n, m + TamCabTransporte);
+        const std::size_t cifrar = indCrip == 2 ? L : std::min(L, LimiteCifraParcial);
+        n = cifrar;
+        CifraParteMensagem(nsu, n, m + InicioDados);
+        enchimento = n - cifrar;
+        total += enchimento;
+    }
+
+    char cabT[TamCabTransporte + 1];
+    std::snprintf(cabT, sizeof cabT, "%s%c7%05zu%06u0000000000%c%c36%c%c%c", Marcador,
+                  tipoConex == 1 ? '3' : '2', total, static_cast<unsigned>(nsu), digitoTamanho,
+                  g.versaoTabela, preenchimento, static_cast<char>('0' + indCrip % 10),
+                  static_cast<char>('A' + enchimento));
+    std::memcpy(m, cabT, TamCabTransporte);
+
+    if (!EnviaTudo(s.soquete, m, total)) {
+        FecharSocket(s.soquete, s.estConex);
+        EscreveErro(dados, tamBuf, CodErroEnvio);
+        return CodErroEnvio;
+    }
+    return TransporteOk;
+}
+
+bool TamanhosAceitaveis(const char* cabT, int tamBuf);
+
+// Receiving the reply: read until a header starting with the marker is held (dropping stray
+// bytes), then until the stated total length, check every length against the buffers, decrypt,
+// restore the shortened data and check the NSU.
+int RecebeResposta(SlotConexao& s, int tempo, std::uint32_t nsu, int& tamMsg, int tamBuf, char* dados,
+                   char* cabT, char* cab) {
+    tamMsg = 0;
+    int decorrido = 0;
+    std::size_t tidos = 0;
+    std::size_t esperado = 0;
+    bool aceito = false;
+    std::uint32_t nsuResposta = 0;
+    std::uint32_t deslocamento = 0;
+    std::uint8_t* m = s.buffer.get();
+
+    auto falha = [&](int codigo) {
+        FecharSocket(s.soquete, s.estConex);
+        EscreveErro(dados, tamBuf, codigo);
+        return codigo;
+    };
+
+    while (!aceito || tidos < esperado) {
+        std::size_t lidos = 0;
+        std::size_t pedir = std::min(static_cast<std::size_t>(tamBuf), TamBufferMensagem - tidos);
+        int r = RecebeMensagem(tempo, decorrido, lidos, pedir, s.soquete, m + tidos);
+        if (r != TransporteOk)
+            return falha(r);
+        tidos += lidos;
+
+        while (!aceito && tidos >= TamCabTransporte) {
+            if (std::memcmp(m, Marcador, 6) == 0) {
+                std::memcpy(cabT, m, TamCabTransporte);
+                // Lengths that the buffers cannot hold are refused before any more is read.
+                if (!TamanhosAceitaveis(cabT, tamBuf))
+                    return falha(CodTamanhoInvalido);
+                esperado = static_cast<std::size_t>(LeNumero(cabT + 8, 5));
+                nsuResposta = static_cast<std::uint32_t>(LeNumero(cabT + 13, 6));
+                long d = LeNumero(cabT + 23, 6);
+                deslocamento = static_cast<std::uint32_t>(((d % 256) + 256) % 256);
+                aceito = true;
+                break;
+            }
+            std::size_t achado = 0;
+            for (std::size_t p = 1; p + 6 <= tidos; ++p) {
+                if (std::memcmp(m + p, Marcador, 6) == 0) {
+                    achado = p;
+                    break;
+                }
+            }
+            if (achado) {
+                std::memmove(m, m + achado, tidos - achado);
+                tidos -= achado;
+            } else {
+                // A marker may begin among the last five bytes.
+                std::memmove(m, m + tidos - 5, 5);
+                tidos = 5;
+            }
+        }
+    }
+
+    std::size_t total = esperado;
+    const char indCrip = cabT[34];
+    if (indCrip == '1' || indCrip == '2') {
+        const std::size_t cifrados = total - InicioDados;
+        const std::size_t n = indCrip == '1' ? std::min(cifrados, LimiteCifraParcial) : cifrados;
+        const int enchimento = cabT[35] - 'A';
+        DecifraParteMensagem(deslocamento, TamCabAplicacao - 1, m + TamCabTransporte);
+        DecifraParteMensagem(deslocamento, n, m + InicioDados);
+        total -= static_cast<std::size_t>(enchimento);
+    }
+
+    const std::size_t nDados = total - InicioDados;
+    const long tamResposta = LeNumero(reinterpret_cast<const char*>(m) + TamCabTransporte + 26, 5);
+    // Neither the data nor its restored length may pass the caller's buffer.
+    if (nDados > static_cast<std::size_t>(tamBuf) || tamResposta > tamBuf)
+        return falha(CodTamanhoInvalido);
+
+    std::memcpy(cab, m + TamCabTransporte, TamCabAplicacao);
+    tamMsg = static_cast<int>(tamResposta);
+    std::memcpy(dados, m + InicioDados, nDados);
+    if (static_cast<long>(nDados) < tamResposta)
+        std::memset(dados + nDados, cabT[33], static_cast<std::size_t>(tamResposta) - nDados);
+
+    if (nsuResposta != nsu)
+        return falha(CodPerdaSincronismo);
+    if (cabT[7] == '5')
+        return falha(CodServicoIndisponivel);
+    return TransporteOk;
+}
+
+// The lengths of a reply's transport header: a total length from 117 to the message buffer's size,
+// encrypted data in whole blocks, a pad count of 0-15 that the data can give, and data that fits in
+// the caller's buffer.
+bool TamanhosAceitaveis(const char* cabT, int tamBuf) {
+    const long total = LeNumero(cabT + 8, 5);
+    if (total < static_cast<long>(InicioDados) || total > static_cast<long>(TamBufferMensagem))
+        return false;
+    const std::size_t dados = static_cast<std::size_t>(total) - InicioDados;
+    std::size_t enchimento = 0;
+    if (cabT[34] == '1' || cabT[34] == '2') {
+        const std::size_t n = cabT[34] == '1' ? std::min(dados, LimiteCifraParcial) : dados;
+        const int letra = cabT[35] - 'A';
+        if (n % 16 != 0 || letra < 0 || letra > 15 || static_cast<std::size_t>(letra) > dados)
+            return false;
+        enchimento = static_cast<std::size_t>(letra);
+    }
+    return dados - enchimento <= static_cast<std::size_t>(tamBuf);
+}
+
+// Function 2 sends, 3 receives.
+struct Chamada {
+    int tipoConex;
+    int tempo;
+    std::uint32_t nsu;
+    int tamMsg;
+    int tamBuf;
+    int indCrip;
+    char digitoTamanho;
+    const DadosProxy* proxy;
+    char* dados;
+    char* cabT;
+    char* cab;
+};
+
+int Comunica(int funcao, SlotConexao& s, Chamada& c) {
+    switch (funcao) {
+    case 2:
+        return EnviaPedido(s, c.tipoConex, c.nsu, c.tamMsg, c.indCrip, c.digitoTamanho, *c.proxy, c.dados,
+                           c.tamBuf, c.cab);
+    case 3:
+        return RecebeResposta(s, c.tempo, c.nsu, c.tamMsg, c.tamBuf, c.dados, c.cabT, c.cab);
+    default:
+        EscreveErro(c.dados, c.tamBuf, CodFuncaoInvalida);
+        return CodFuncaoInvalida;
+    }
+}
+
+int Troca(SlotConexao& s, int tipoConex, int funcao, const DadosProxy& proxy, int tamBuf, int indCrip,
+          char versaoTabela, char* dados, char* cabecalho) {
+    if (!s.buffer) {
+        s.buffer.reset(new (std::nothrow) std::uint8_t[TamBufferMensagem]);
+        if (!s.buffer)
+            return CodErroAlocacao;
+    }
+    auto& g = G();
+    g.versaoTabela = versaoTabela;
+    const char digitoTamanho = static_cast<char>('0' + tamBuf / 10'000);
+    char copia[TamCabAplicacao];
+    std::memcpy(copia, cabecalho, TamCabAplicacao);
+
+    if (funcao == 4) {
+        FecharSocket(s.soquete, s.estConex);
+        static const char kEncerrada[] = "Conexao encerrada";
+        if (tamBuf > static_cast<int>(PosTextoErro))
+            std::memcpy(dados + PosTextoErro, kEncerrada,
+                        std::min<std::size_t>(sizeof kEncerrada - 1,
+                                              static_cast<std::size_t>(tamBuf) - PosTextoErro));
+        std::memcpy(copia + 26, "00217", 5);
+        std::memcpy(copia + 31, "0000", 4);
+        std::memcpy(cabecalho, copia, TamCabAplicacao);
+        return TransporteOk;
+    }
+
+    const std::time_t agora = Agora();
+    if (s.ultimaTroca != 0 && agora - s.ultimaTroca > LimiteOcioso)
+        FecharSocket(s.soquete, s.estConex);
+    s.ultimaTroca = agora;
+
+    Chamada c{};
+    c.tipoConex = tipoConex;
+    c.tamMsg = static_cast<int>(LeNumero(copia + 26, 5));
+    c.tempo = static_cast<int>(LeNumero(copia + 23, 3));
+    // The data part is read from the caller's buffer: its stated length must fit in it.
+    if (c.tamMsg < 1 || c.tamMsg > TamMsgMaximo || c.tamMsg > tamBuf) {
+        EscreveErro(dados, tamBuf, CodTamanhoInvalido);
+        return CodTamanhoInvalido;
+    }
+    s.nsu = s.nsu >= 999'999 ? 1 : s.nsu + 1;
+    c.nsu = s.nsu;
+    c.tamBuf = tamBuf;
+    c.indCrip = indCrip;
+    c.digitoTamanho = digitoTamanho;
+    c.proxy = &proxy;
+    c.dados = dados;
+    c.cab = copia;
+    char cabT[TamCabTransporte];
+    c.cabT = cabT;
+
+    try {
+        int r = Comunica(2, s, c);
+        if (r != TransporteOk)
+            return r;
+        r = Comunica(3, s, c);
+        std::memcpy(cabecalho, copia, TamCabAplicacao);
+        if (r != TransporteOk)
+            return r;
+    } catch (const ErroBiblioteca& e) {
+        // The settings or the cipher provider: the connection is not left half-used.
+        FecharSocket(s.soquete, s.estConex);
+        RegistraUltimoErro(e.what());
+        EscreveErroBiblioteca(dados, tamBuf, e.codigo());
+        return e.codigo();
+    }
+
+    if (c.tamMsg < 1 || c.tamMsg > TamMsgMaximo) {
+        EscreveErro(dados, tamBuf, CodTamanhoInvalido);
+        return CodTamanhoInvalido;
+    }
+    int resultado =
+        std::memcmp(copia + 31, "0000", 4) == 0 ? TransporteOk : static_cast<int>(LeNumero(copia + 31, 4));
+    if (c.tamMsg < tamBuf)
+        std::memset(dados + c.tamMsg, ' ', std::min(tamBuf - c.tamMsg, 1000));
+    if (tipoConex != 1)
+        FecharSocket(s.soquete, s.estConex);
+    return resultado;
+}
+
+} // namespace
+
+SlotConexao& Slot(int numero) {
+    return G().slots[numero == 2 ? 1 : 0];
+}
+
+void ReiniciaTransporte() {
+    for (auto& s : G().slots) {
+        FecharSocket(s.soquete, s.estConex);
+        s.nsu = 0;
+        s.ultimaTroca = 0;
+    }
+}
+
+void DefineEsperaDados(FuncEspera espera) {
+    G().espera = std::move(espera);
+}
+
+int EsperaDadosReal(int soquete, int milissegundos) {
+    pollfd p{soquete, POLLIN, 0};
+    int r = ::poll(&p, 1, milissegundos);
+    if (r < 0)
+        return errno == EINTR ? 0 : -1;
+    if (r == 0)
+        return 0;
+    return (p.revents & POLLNVAL) ? -1 : 1;
+}
+
+const std::string& EnderecoEstacao() {
+    return G().endereco;
+}
+
+int EnvRecDadosCliProxy(int tipoConex, int funcao, const DadosProxy& proxy, int tamBuf, int indCrip,
+                        char versaoTabela, char* dados, char* cabecalho) {
+    return Troca(Slot(1), tipoConex, funcao, proxy, tamBuf, indCrip, versaoTabela, dados, cabecalho);
+}
+
+int EnvRecDadosCliProxy2(int tipoConex, int funcao, const DadosProxy& proxy, int tamBuf, int indCrip,
+                         char versaoTabela, char* dados, char* cabecalho) {
+    return Troca(Slot(2), tipoConex, funcao, proxy, tamBuf, indCrip, versaoTabela, dados, cabecalho);
+}
+
+void CifraParteMensagem(std::uint32_t deslocamento, std::size_t& tamanho, std::uint8_t* parte) {
+    auto& g = Cifra();
+    const std::size_t cheio = (tamanho + 15) / 16 * 16;
+    std::memset(parte + tamanho, ' ', cheio - tamanho);
+    unsigned indice = deslocamento % 256;
+    for (std::size_t b = 0; b < cheio; b += 16) {
+        std::uint8_t bloco[16];
+        for (int i = 0; i < 16; ++i) {
+            bloco[i] = parte[b + i] ^ g.envio[indice];
+            indice = (indice + 1) & 0xFF;
+        }
+        CifraBlocoAes(&g.aes, bloco, parte + b);
+    }
+    tamanho = cheio;
+}
+
+void DecifraParteMensagem(std::uint32_t deslocamento, std::size_t tamanho, std::uint8_t* parte) {
+    auto& g = Cifra();
+    const std::size_t cheio = (tamanho + 15) / 16 * 16;
+    unsigned indice = deslocamento % 256;
+    for (std::size_t b = 0; b < cheio; b += 16) {
+        std::uint8_t bloco[16];
+        DecifraBlocoAes(&g.aes, parte + b, bloco);
+        for (int i = 0; i < 16; ++i) {
+            parte[b + i] = bloco[i] ^ g.retorno[indice];
+            indice = (indice + 1) & 0xFF;
+        }
+    }
+}
+
+void FecharSocket(int& soquete, int& estConex) {
+    if (soquete >= 0)
+        ::close(soquete);
+    soquete = -1;
+    estConex = 0;
+}
+
+int RecebeMensagem(int tempo, int& decorrido, std::size_t& lidos, std::size_t tamanho, int soquete,
+                   std::uint8_t* destino) {
+    auto& g = G();
+    for (;;) {
+        decorrido += FatiaEspera;
+        int r = g.espera ? g.espera(soquete, FatiaEspera) : EsperaDadosReal(soquete, FatiaEspera * 1000);
+        if (r < 0)
+            return CodErroSelecao;
+        if (r == 0) {
+            if (decorrido > tempo)
+                return CodTempoExcedido;
+            continue;
+        }
+        ssize_t n;
+        do {
+            n = ::recv(soquete, destino, tamanho, 0);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0)
+            return CodErroRecepcao;
+        if (n == 0)
+            return CodErroConexao;
+        lidos = static_cast<std::size_t>(n);
+        return TransporteOk;
+    }
+}
+
+bool EnviaTudo(int soquete, const void* dados, std::size_t tamanho) {
+    const auto* p = static_cast<const std::uint8_t*>(dados);
+    std::size_t feito = 0;
+    while (feito < tamanho) {
+        const std::size_t pedaco = std::min(tamanho - feito, PedacoEnvio);
+        ssize_t n = ::send(soquete, p + feito, pedaco, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        feito += static_cast<std::size_t>(n);
+        if (static_cast<std::size_t>(n) < pedaco)
+            Dorme(1);
+    }
+    return true;
+}
+
+int AbreConexao(const sockaddr_in& destino, int& soquete) {
+    int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return CodCriacaoSoquete;
+    int tamanho = TamBufSoquete;
+    int sim = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &tamanho, sizeof tamanho);
+    ::setsockopt(s, SOL_SOCKET, SO_SNDBUF, &tamanho, sizeof tamanho);
+    ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &sim, sizeof sim);
+    if (::connect(s, reinterpret_cast<const sockaddr*>(&destino), sizeof destino) != 0) {
+        ::close(s);
+        return CodErroConexao;
+    }
+    soquete = s;
+    return TransporteOk;
+}
+
+std::string NomeEstacao() {
+    char nome[256] = {};
+    if (::gethostname(nome, sizeof nome - 1) != 0)
+        return {};
+    std::string s(nome);
+    if (s.size() > 99)
+        s.resize(99);
+    return s;
+}
+
+long LeNumero(const char* campo, std::size_t largura) {
+    std::size_t i = 0;
+    while (i < largura && (campo[i] == ' ' || (campo[i] >= '\t' && campo[i] <= '\r')))
+        ++i;
+    bool negativo = false;
+    if (i < largura && (campo[i] == '+' || campo[i] == '-'))
+        negativo = campo[i++] == '-';
+    long v = 0;
+    for (; i < largura && campo[i] >= '0' && campo[i] <= '9'; ++i)
+        v = v * 10 + (campo[i] - '0');
+    return negativo ? -v : v;
+}
+
+} // namespace qnt500

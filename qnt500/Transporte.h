@@ -1,0 +1,127 @@
+// The transport: one request of the document-exchange protocol carried to the server over TCP
+// (directly or through the HTTP proxy's tunnel) and the one reply brought back. A message is the
+// 36-byte transport header, the 81-byte application header and the data part; the data is
+// shortened by its fill character, the headers and data are encrypted (table XOR, then AES single
+// blocks), and the reply is read with resynchronisation on the marker. Two connection slots keep
+// their own socket, sequence number (NSU) and buffer. Every failure is a four-digit transport code
+// whose text goes to data positions 200-329 of the caller's buffer. Every length the peer sends is
+// checked before use; a reply that would not fit is refused with 0012.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct sockaddr_in;
+
+namespace qnt500 {
+
+inline constexpr std::size_t TamCabTransporte = 36;
+inline constexpr std::size_t TamCabAplicacao = 81;
+inline constexpr std::size_t InicioDados = TamCabTransporte + TamCabAplicacao; // 117
+inline constexpr int TamMsgMaximo = 99'200;
+inline constexpr std::size_t TamBufferMensagem = 101'200;
+inline constexpr std::size_t PosTextoErro = 200;
+inline constexpr std::size_t TamTextoErro = 130;
+inline constexpr int LimiteOcioso = 170; // seconds between exchanges on one connection
+inline constexpr int TentativasConexao = 3;
+inline constexpr int PausaReconexao = 10; // seconds
+inline constexpr std::size_t PedacoEnvio = 99'317;
+inline constexpr int TamBufSoquete = 102'000;
+inline constexpr std::size_t LimiteCifraParcial = 208; // IndCrip 1 encrypts only this much data
+inline constexpr int FatiaEspera = 2;                  // seconds of one wait for data
+inline constexpr const char* Marcador = "%@$&!#";
+
+// Transport codes (TextoErroTransporte gives their texts).
+inline constexpr int TransporteOk = 1;
+inline constexpr int CodTamanhoInvalido = 12;
+inline constexpr int CodEnderecoServidor = 16;
+inline constexpr int CodCriacaoSoquete = 17;
+inline constexpr int CodErroConexao = 18;
+inline constexpr int CodErroEnvio = 19;
+inline constexpr int CodErroSelecao = 20;
+inline constexpr int CodErroRecepcao = 21;
+inline constexpr int CodPerdaSincronismo = 22;
+inline constexpr int CodFuncaoInvalida = 23;
+inline constexpr int CodErroProxy = 24;
+inline constexpr int CodErroAlocacao = 25;
+inline constexpr int CodEnderecoMaquina = 34;
+inline constexpr int CodTempoExcedido = 100;
+inline constexpr int CodServicoIndisponivel = 101;
+
+// One connection slot. Closing leaves the buffer, the NSU counter and the time of the last
+// exchange as they are.
+struct SlotConexao {
+    int soquete = -1;
+    int estConex = 0;                       // 1 once the connection (and the proxy's tunnel) stands
+    std::uint32_t nsu = 0;                  // last NSU used; 999,999 is followed by 1
+    std::time_t ultimaTroca = 0;            // 0 until the first exchange
+    std::unique_ptr<std::uint8_t[]> buffer; // TamBufferMensagem bytes (and a block of slack)
+};
+
+// The slots of this process (1 or 2).
+SlotConexao& Slot(int numero);
+// Closes both connections and starts the counters again (as a new process would have them).
+void ReiniciaTransporte();
+
+// The wait for data on a socket, one slice at a time: > 0 readable (or closed, or in error: the
+// read tells), 0 nothing came within the slice, < 0 the wait itself failed. The default waits
+// `segundos` for real; tests replace it so that a slice passes at once.
+using FuncEspera = std::function<int(int soquete, int segundos)>;
+void DefineEsperaDados(FuncEspera espera);
+int EsperaDadosReal(int soquete, int milissegundos);
+
+// Proxy values of an exchange (as registered): port 0 or less = connect directly.
+struct DadosProxy {
+    int porta = 0;
+    const char* maquina = "";
+    const char* domUsuarRede = "";
+    const char* senha = "";
+};
+
+// One exchange on the first / second slot. funcao 4 closes the slot's connection; any other value
+// exchanges the request in `cabecalho` (81 bytes) and `dados` (tamBuf bytes). Returns 1, a
+// transport code, or the reply's non-zero return code (header positions 31-34).
+int EnvRecDadosCliProxy(int tipoConex, int funcao, const DadosProxy& proxy, int tamBuf, int indCrip,
+                        char versaoTabela, char* dados, char* cabecalho);
+int EnvRecDadosCliProxy2(int tipoConex, int funcao, const DadosProxy& proxy, int tamBuf, int indCrip,
+                         char versaoTabela, char* dados, char* cabecalho);
+
+// The workstation's address text of the last connection attempt (15 characters, blank-filled).
+const std::string& EnderecoEstacao();
+
+// The message cipher, with the key and tables of the settings. Encrypting appends blanks up to
+// whole 16-byte blocks and gives the new length; the running table index starts at `deslocamento`
+// modulo 256 and advances by one for every byte. Decrypting leaves the length as it is.
+void CifraParteMensagem(std::uint32_t deslocamento, std::size_t& tamanho, std::uint8_t* parte);
+void DecifraParteMensagem(std::uint32_t deslocamento, std::size_t tamanho, std::uint8_t* parte);
+
+// ---- Services shared with the proxy tunnel ----
+
+// Closes the socket when one is open and sets both to "none".
+void FecharSocket(int& soquete, int& estConex);
+
+// Waits for data in 2-second slices (the elapsed count grows by 2 for each, across the reads of
+// one reply) and reads at most `tamanho` bytes once. Returns 1, 0018 (the peer closed), 0020 (the
+// wait failed), 0021 (the read failed) or 0100 (elapsed count above the time-out).
+int RecebeMensagem(int tempo, int& decorrido, std::size_t& lidos, std::size_t tamanho, int soquete,
+                   std::uint8_t* destino);
+
+// Sends every byte (a partial send waits 1 second before the rest); false when a send call
+// sends nothing. Never raises SIGPIPE.
+bool EnviaTudo(int soquete, const void* dados, std::size_t tamanho);
+
+// A new TCP socket with the transport's options, connected to an IPv4 address: 1, 0017 (no socket)
+// or 0018 (the connect failed; the socket is closed).
+int AbreConexao(const sockaddr_in& destino, int& soquete);
+
+// The host name of this workstation as the system reports it (at most 99 characters).
+std::string NomeEstacao();
+
+// Reads a header number as the C library's atoi would (blanks, sign, digits; anything else: 0).
+long LeNumero(const char* campo, std::size_t largura);
+
+} // namespace qnt500

@@ -1,0 +1,196 @@
+#include "PontoFalso.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace qnt500::teste {
+
+namespace {
+
+sockaddr_in Local(std::uint16_t porta) {
+    sockaddr_in e{};
+    e.sin_family = AF_INET;
+    e.sin_port = htons(porta);
+    e.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return e;
+}
+
+} // namespace
+
+PontoFalso::PontoFalso(std::uint16_t porta) {
+    if (::pipe2(m_parada, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
+    m_escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int sim = 1;
+    ::setsockopt(m_escuta, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
+    sockaddr_in e = Local(porta);
+    if (m_escuta < 0 || ::bind(m_escuta, reinterpret_cast<sockaddr*>(&e), sizeof e) != 0 ||
+        ::listen(m_escuta, 16) != 0)
+        throw std::runtime_error("fake peer cannot listen on port " + std::to_string(porta));
+    socklen_t n = sizeof e;
+    ::getsockname(m_escuta, reinterpret_cast<sockaddr*>(&e), &n);
+    m_porta = ntohs(e.sin_port);
+}
+
+PontoFalso::~PontoFalso() {
+    Para();
+    ::close(m_parada[0]);
+    ::close(m_parada[1]);
+}
+
+void PontoFalso::Inicia() {
+    m_aceitacao = std::thread([this] { Aceita(); });
+}
+
+void PontoFalso::Para() {
+    if (m_parando.exchange(true))
+        return;
+    // The pipe stays readable: every wait of every thread sees it from now on.
+    [[maybe_unused]] auto r = ::write(m_parada[1], "x", 1);
+    if (m_aceitacao.joinable())
+        m_aceitacao.join();
+    ::close(m_escuta);
+    {
+        std::lock_guard trava(m_mutex);
+        for (int s : m_abertos)
+            ::shutdown(s, SHUT_RDWR);
+    }
+    for (auto& t : m_atendimentos)
+        t.join();
+}
+
+std::uint16_t PontoFalso::PortaLivre() {
+    int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in e = Local(0);
+    ::bind(s, reinterpret_cast<sockaddr*>(&e), sizeof e);
+    socklen_t n = sizeof e;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&e), &n);
+    ::close(s);
+    return ntohs(e.sin_port);
+}
+
+std::vector<std::string> PontoFalso::Erros() const {
+    std::lock_guard trava(m_mutex);
+    return m_erros;
+}
+
+void PontoFalso::RegistraErro(const std::string& erro) {
+    std::lock_guard trava(m_mutex);
+    m_erros.push_back(erro);
+}
+
+void PontoFalso::Aceita() {
+    for (;;) {
+        pollfd p[2] = {{m_escuta, POLLIN, 0}, {m_parada[0], POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0 && errno != EINTR)
+            return;
+        if (m_parando || (p[1].revents & POLLIN))
+            return;
+        if (!(p[0].revents & POLLIN))
+            continue;
+        int s = ::accept4(m_escuta, nullptr, nullptr, SOCK_CLOEXEC);
+        if (s < 0)
+            continue;
+        int sim = 1;
+        ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &sim, sizeof sim);
+        int numero = ++m_conexoes;
+        std::lock_guard trava(m_mutex);
+        m_abertos.insert(s);
+        m_atendimentos.emplace_back([this, s, numero] {
+            Atende(s, numero);
+            Fecha(s);
+        });
+    }
+}
+
+int PontoFalso::Le(int soquete, std::string& entrada, int ms) {
+    pollfd p[2] = {{soquete, POLLIN, 0}, {m_parada[0], POLLIN, 0}};
+    int r;
+    do {
+        r = ::poll(p, 2, ms);
+    } while (r < 0 && errno == EINTR);
+    if (r == 0)
+        return -1;
+    if (r < 0 || (p[1].revents & POLLIN))
+        return 0;
+    char area[65536];
+    ssize_t n;
+    do {
+        n = ::recv(soquete, area, sizeof area, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0)
+        return 0;
+    entrada.append(area, static_cast<std::size_t>(n));
+    return static_cast<int>(n);
+}
+
+bool PontoFalso::Envia(int soquete, const std::string& dados) {
+    std::size_t feito = 0;
+    while (feito < dados.size()) {
+        ssize_t n = ::send(soquete, dados.data() + feito, dados.size() - feito, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        feito += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void PontoFalso::Pausa(int ms) {
+    pollfd p{m_parada[0], POLLIN, 0};
+    ::poll(&p, 1, ms);
+}
+
+int PontoFalso::Conecta(const std::string& host, std::uint16_t porta) {
+    int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in e = Local(porta);
+    if (::inet_pton(AF_INET, host.c_str(), &e.sin_addr) != 1 ||
+        ::connect(s, reinterpret_cast<sockaddr*>(&e), sizeof e) != 0) {
+        ::close(s);
+        return -1;
+    }
+    std::lock_guard trava(m_mutex);
+    if (m_parando) {
+        ::close(s);
+        return -1;
+    }
+    m_abertos.insert(s);
+    return s;
+}
+
+void PontoFalso::Encaminha(int a, int b) {
+    char area[65536];
+    for (;;) {
+        pollfd p[3] = {{a, POLLIN, 0}, {b, POLLIN, 0}, {m_parada[0], POLLIN, 0}};
+        if (::poll(p, 3, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (p[2].revents & POLLIN)
+            return;
+        for (int i = 0; i < 2; ++i) {
+            if (!p[i].revents)
+                continue;
+            ssize_t n = ::recv(p[i].fd, area, sizeof area, 0);
+            if (n <= 0 || !Envia(p[1 - i].fd, std::string(area, static_cast<std::size_t>(n))))
+                return;
+        }
+    }
+}
+
+void PontoFalso::Fecha(int soquete) {
+    std::lock_guard trava(m_mutex);
+    if (m_abertos.erase(soquete))
+        ::close(soquete);
+}
+
+} // namespace qnt500::teste

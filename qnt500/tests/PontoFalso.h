@@ -1,0 +1,72 @@
+// What the fake peers of the tests share: a TCP listener on 127.0.0.1 (a port of its own or the
+// one asked for), one thread per accepted connection, and a stop that wakes every wait, closes
+// every socket and joins every thread. Started and stopped by the tests.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qnt500::teste {
+
+class PontoFalso {
+public:
+    PontoFalso(const PontoFalso&) = delete;
+    PontoFalso& operator=(const PontoFalso&) = delete;
+
+    std::uint16_t porta() const { return m_porta; }
+    // Connections accepted so far.
+    int Conexoes() const { return m_conexoes.load(); }
+    // What the peer found wrong in what it was sent (empty when everything was as expected).
+    std::vector<std::string> Erros() const;
+
+    // A port on 127.0.0.1 on which nothing listens (it was free a moment ago).
+    static std::uint16_t PortaLivre();
+
+protected:
+    // Listens on 127.0.0.1:porta (0: a free port). Derived classes call Inicia() once they are
+    // fully built and Para() in their destructor.
+    explicit PontoFalso(std::uint16_t porta);
+    virtual ~PontoFalso();
+    void Inicia();
+    void Para();
+
+    // Serves one connection; `numero` counts the connections from 1. The socket is closed after.
+    virtual void Atende(int soquete, int numero) = 0;
+
+    // Reads what is there (waiting up to `ms`): > 0 bytes appended, 0 the other side closed or the
+    // peer is stopping, -1 nothing came in time.
+    int Le(int soquete, std::string& entrada, int ms = 10'000);
+    bool Envia(int soquete, const std::string& dados);
+    // A pause that ends early when the peer stops.
+    void Pausa(int ms);
+    bool parando() const { return m_parando.load(); }
+    // A connection of the peer's own (the proxy's tunnel) that the stop also closes.
+    int Conecta(const std::string& host, std::uint16_t porta);
+    void Fecha(int soquete);
+    // Passes bytes both ways until one side closes or the peer stops.
+    void Encaminha(int a, int b);
+
+    void RegistraErro(const std::string& erro);
+
+private:
+    void Aceita();
+
+    int m_escuta = -1;
+    std::uint16_t m_porta = 0;
+    int m_parada[2] = {-1, -1};
+    std::atomic<bool> m_parando{false};
+    std::atomic<int> m_conexoes{0};
+    std::thread m_aceitacao;
+    mutable std::mutex m_mutex;
+    std::vector<std::thread> m_atendimentos;
+    std::set<int> m_abertos;
+    std::vector<std::string> m_erros;
+};
+
+} // namespace qnt500::teste

@@ -1,0 +1,121 @@
+// The fixture of the network tests of the internal units: a fake server on 127.0.0.1, settings
+// that point at it, a pinned clock, pauses that are only recorded, and 2-second waits for data
+// that pass in 50 ms and are counted. The fake server must have found nothing wrong.
+#pragma once
+
+#include "AjudaTeste.h"
+#include "Aplicacao.h"
+#include "Configuracao.h"
+#include "Mensagens.h"
+#include "Relogio.h"
+#include "ServidorFalso.h"
+#include "Transporte.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qnt500::teste {
+
+// A caller's buffer of exactly the stated size, so that the sanitizer sees any write past it.
+class Area {
+public:
+    explicit Area(std::size_t tamanho, char valor = ' ') : m_dados(new char[tamanho]), m_tamanho(tamanho) {
+        std::fill(m_dados.get(), m_dados.get() + tamanho, valor);
+    }
+    Area(const std::string& conteudo, std::size_t tamanho, char valor = ' ') : Area(tamanho, valor) {
+        std::copy(conteudo.begin(), conteudo.end(), m_dados.get());
+    }
+    char* get() { return m_dados.get(); }
+    std::string str(std::size_t inicio = 0, std::size_t n = std::string::npos) const {
+        n = std::min(n, m_tamanho - inicio);
+        return std::string(m_dados.get() + inicio, n);
+    }
+    int tamanho() const { return static_cast<int>(m_tamanho); }
+
+private:
+    std::unique_ptr<char[]> m_dados;
+    std::size_t m_tamanho;
+};
+
+inline std::string Junta(const std::vector<std::string>& linhas) {
+    std::string s;
+    for (const auto& l : linhas)
+        s += l + "\n";
+    return s;
+}
+
+class RedeTeste : public ::testing::Test {
+protected:
+    void SetUp() override {
+        servidor = std::make_unique<ServidorFalso>();
+        Configura(servidor->porta());
+        DefineRelogio([this] { return agora; });
+        DefineDorme([this](int s) {
+            pausas.push_back(s);
+            if (aoDormir)
+                aoDormir(s);
+        });
+        DefineEsperaDados([this](int soquete, int segundos) {
+            ++esperas;
+            EXPECT_EQ(segundos, 2);
+            return EsperaDadosReal(soquete, 50);
+        });
+        ReiniciaTransporte();
+    }
+
+    void TearDown() override {
+        ReiniciaTransporte();
+        DefineEsperaDados({});
+        DefineDorme({});
+        DefineRelogio({});
+        DefineCaminhoConfiguracao("");
+        if (servidor) {
+            EXPECT_TRUE(servidor->Erros().empty()) << Junta(servidor->Erros());
+        }
+        servidor.reset();
+    }
+
+    void Configura(int porta, const std::string& host = "127.0.0.1") {
+        GravaArquivo(pasta / "qnt500.conf", ConfiguracaoDeTeste(host, porta));
+        DefineCaminhoConfiguracao(pasta / "qnt500.conf");
+    }
+
+    // A well-formed application header of a library request with `tamDados` bytes of data.
+    static std::string Cabecalho(int tamDados, const char* tempo = "060") {
+        char cab[TamCabAplicacao];
+        MontaCabecalhoAplicacao(cab, "QNT", "W0QNT100", "QNT100  ", EnderecoZerado, "NUBRIXEL",
+                                "12345678901200", tamDados, 0, 0);
+        std::memcpy(cab + 23, tempo, 3);
+        return std::string(cab, TamCabAplicacao);
+    }
+
+    // One exchange of the slot with `dados` as the request data in a buffer of `tamBuf` bytes.
+    int Troca(Area& buffer, std::string& cab, int indCrip = 2, int tipoConex = 1, int slot = 1,
+              const DadosProxy& proxy = {}) {
+        cab.resize(TamCabAplicacao, ' ');
+        auto f = slot == 1 ? EnvRecDadosCliProxy : EnvRecDadosCliProxy2;
+        return f(tipoConex, 3, proxy, buffer.tamanho(), indCrip, '4', buffer.get(), cab.data());
+    }
+
+    // Transport text of a code as it stands at data positions 200-329.
+    static std::string TextoEm200(int codigo) {
+        char area[TamTextoErro];
+        TextoErroTransporte(codigo, area, sizeof area);
+        return std::string(area, sizeof area);
+    }
+
+    PastaTemporaria pasta;
+    std::unique_ptr<ServidorFalso> servidor;
+    std::time_t agora = 1'718'000'000;
+    std::vector<int> pausas;
+    std::function<void(int)> aoDormir;
+    int esperas = 0;
+};
+
+} // namespace qnt500::teste

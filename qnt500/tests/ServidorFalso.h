@@ -1,0 +1,129 @@
+// A fake document-exchange server for the tests, written from the protocol's tables: it reads
+// the transport frame, decrypts it with the test keys, checks every field against the layout
+// (anything else is recorded as an error and answered with return code 602), and answers through
+// a handler. The default handler is the server's catalogue of this library's requests (the logon)
+// and of the program's provider validation; a test may install its own, and may disturb a reply
+// (stray bytes, pieces, another NSU, wrong lengths, silence, a closed connection).
+#pragma once
+
+#include "AjudaTeste.h"
+#include "PontoFalso.h"
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qnt500::teste {
+
+// One request as the server understood it.
+struct Pedido {
+    int conexao = 0;           // the connection it came on (1 = the first accepted)
+    std::string bruto;         // the message as it came
+    std::string cabTransporte; // 36 bytes
+    std::string cabAplicacao;  // 81 bytes, decrypted
+    std::string dadosEnviados; // the data bytes that travelled, decrypted, without the filler
+    std::string dados;         // the data part restored to the header's length (26-30)
+    unsigned nsu = 0;
+    int indCrip = 0;
+    char preenchimento = ' ';
+    int enchimento = 0;
+    std::optional<std::array<std::uint8_t, 16>> token; // the logon token, decrypted (library requests)
+    std::string erro;                                  // why it was refused; empty when sound
+
+    std::string Nome() const; // data 0-39 without trailing blanks
+};
+
+// What the server sends back.
+struct Resposta {
+    std::string cabAplicacao; // 81 bytes
+    std::string dados;        // the data part (shortened by the server as the layout says)
+    char indCrip = '2';
+    unsigned deslocamento = 300; // reply table offset (header 23-28)
+    char posicao7 = '8';
+
+    std::string lixoAntes;                   // stray bytes before the reply
+    std::vector<std::size_t> cortes;         // offsets of the bytes sent where the server pauses
+    std::optional<unsigned> nsu;             // another NSU
+    std::optional<std::string> campoTotal;   // replaces the total length (8-12)
+    std::optional<char> letraEnchimento;     // replaces the pad letter (35)
+    std::optional<std::string> campoTamanho; // replaces the header's data length (26-30)
+    enum class Acao { Responde, Fecha, Cala } acao = Acao::Responde;
+    bool fechaDepois = false;
+};
+
+// A reply to a request: its header with the return code and data length, the request's first
+// 200 data bytes and then the payload.
+Resposta RespostaPara(const Pedido& pedido, const std::string& payload, int codigo = 0);
+// The request's header (return code 0000) and data, sent back.
+Resposta Eco(const Pedido& pedido);
+
+// The server's own side of the requests of this library and of the program.
+struct Catalogo {
+    // Logon ("qnt-usuario-valida").
+    std::string codUsuario = "123456789012";
+    std::array<std::uint8_t, 8> blocoSenha{'s', 'e', 'n', 'h', 'a', '-', '0', '1'};
+    std::string respostaLogon = "00VALIDO"; // payload: password state and word
+    int codigoLogon = 0;                    // return code of the logon reply
+    std::string textoLogon;                 // its text at 200
+    // Any request of the library once logged on is answered with this code (e.g. 680).
+    int codigoRequisicoes = 0;
+    // The program's provider validation ("smh-prestador-valida").
+    std::string usuarioServico = "99999999999900";
+    std::string prestador = "01123456";
+    std::string senhaPrestador = "0123456789abcdef";
+    std::string ticket = "0123456789ABCDEF0123456789ABCDEF";
+    std::string ticketRequisicao; // what header 72-79 must hold (blanks before the first ticket)
+    int tempoAplicacao = 30;
+    int continuacaoResposta = 0;
+
+    bool logado = false;
+};
+
+class ServidorFalso : public PontoFalso {
+public:
+    explicit ServidorFalso(std::uint16_t porta = 0, ChavesTeste chaves = ChavesDeTeste());
+    ~ServidorFalso() override;
+
+    using Tratador = std::function<Resposta(const Pedido&)>;
+    // Replaces the catalogue (an empty function restores it).
+    void DefineTratador(Tratador tratador);
+    // The catalogue's settings; change them only between exchanges.
+    Catalogo& catalogo() { return m_catalogo; }
+    // What the table version at transport position 30 must be.
+    void DefineVersaoTabela(char versao) { m_versaoTabela = versao; }
+
+    std::vector<Pedido> Pedidos() const;
+
+    // The catalogue's answer to a request (for handlers that change only part of it).
+    Resposta Catalogar(const Pedido& pedido);
+
+protected:
+    void Atende(int soquete, int numero) override;
+
+private:
+    Pedido Interpreta(const std::string& mensagem, int numero);
+    std::string Monta(const Pedido& pedido, const Resposta& resposta);
+    void Cifra(std::uint32_t deslocamento, std::string& parte);
+    void Decifra(std::uint32_t deslocamento, std::string& parte);
+    void ConfereLogon(const Pedido& pedido, std::string& erro);
+
+    ChavesTeste m_chaves;
+    char m_versaoTabela = '4';
+    Tratador m_tratador;
+    Catalogo m_catalogo;
+    mutable std::mutex m_pedidosMutex;
+    std::vector<Pedido> m_pedidos;
+};
+
+// The logon token as the server reads it: AES-128 decryption of header 72-79 + data 40-47.
+std::array<std::uint8_t, 16> DecifraToken(const std::array<std::uint8_t, 16>& chave, const std::string& cab,
+                                          const std::string& dados);
+// AES-128 single block (the tests' own, on OpenSSL).
+std::array<std::uint8_t, 16> AesBloco(const std::array<std::uint8_t, 16>& chave, const std::uint8_t* bloco,
+                                      bool cifrar);
+
+} // namespace qnt500::teste

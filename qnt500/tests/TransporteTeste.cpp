@@ -1,0 +1,473 @@
+// The transport against the fake server: framing and shortening, the cipher's sizes, reading with
+// resynchronisation, the NSU, the time-out, connection reuse and reconnection by the clock, and
+// replies whose lengths do not fit.
+#include "RedeTeste.h"
+
+#include "Erros.h"
+#include "Mensagens.h"
+
+using namespace qnt500;
+using namespace qnt500::teste;
+
+namespace {
+
+class QntTransporte : public RedeTeste {
+protected:
+    void SetUp() override {
+        RedeTeste::SetUp();
+        servidor->DefineTratador(Eco);
+    }
+};
+
+struct CasoEncurta {
+    std::string dados;
+    std::string enviados;
+    char preenchimento;
+};
+
+TEST_F(QntTransporte, EncurtaPeloCaractereDePreenchimentoERestaura) {
+    const CasoEncurta casos[] = {
+        {"ABC       ", "ABC", ' '},
+        {"1234000", "1234", '0'},
+        {"1235", "1235", '0'},
+        {"          ", " ", ' '},
+        {"0000", "0", '0'},
+        {"A B  0 ", "A B  0", ' '},
+        {"X", "X", '0'},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dados);
+        // The reply comes back shortened the same way; the buffer is filled with blanks from the
+        // reply's length on, for at most 1,000 bytes.
+        Area buffer(c.dados, 2'000, 'x');
+        std::string cab = Cabecalho(static_cast<int>(c.dados.size()));
+        const std::size_t antes = servidor->Pedidos().size();
+        ASSERT_EQ(Troca(buffer, cab), 1);
+        auto pedidos = servidor->Pedidos();
+        ASSERT_EQ(pedidos.size(), antes + 1);
+        const Pedido& p = pedidos.back();
+        EXPECT_EQ(p.dadosEnviados, c.enviados);
+        EXPECT_EQ(p.preenchimento, c.preenchimento);
+        EXPECT_EQ(p.dados, c.dados);
+        EXPECT_EQ(buffer.str(0, c.dados.size()), c.dados);
+        EXPECT_EQ(buffer.str(c.dados.size(), 1'000), std::string(1'000, ' '));
+        EXPECT_EQ(buffer.str(c.dados.size() + 1'000), std::string(1'000 - c.dados.size(), 'x'));
+    }
+}
+
+TEST_F(QntTransporte, TamanhosDaMensagemCifrada) {
+    // IndCrip 2: 20 data bytes travel as 32 encrypted ones, pad letter "M".
+    {
+        Area buffer("ABCDEFGHIJKLMNOPQRST", 1'000);
+        std::string cab = Cabecalho(20);
+        ASSERT_EQ(Troca(buffer, cab, 2), 1);
+        const Pedido p = servidor->Pedidos().back();
+        EXPECT_EQ(p.cabTransporte.substr(8, 5), "00149");
+        EXPECT_EQ(p.cabTransporte[35], 'M');
+        EXPECT_EQ(p.bruto.size(), 149u);
+        EXPECT_EQ(p.dadosEnviados, "ABCDEFGHIJKLMNOPQRST");
+    }
+    // IndCrip 1: of 500 bytes only the first 208 are encrypted; the rest travel as they are.
+    {
+        std::string dados;
+        for (int i = 0; i < 500; ++i)
+            dados += static_cast<char>('A' + i % 26);
+        Area buffer(dados, 1'000);
+        std::string cab = Cabecalho(500);
+        ASSERT_EQ(Troca(buffer, cab, 1), 1);
+        const Pedido p = servidor->Pedidos().back();
+        EXPECT_EQ(p.cabTransporte.substr(8, 5), "00617");
+        EXPECT_EQ(p.cabTransporte[34], '1');
+        EXPECT_EQ(p.cabTransporte[35], 'A');
+        EXPECT_EQ(p.bruto.substr(117 + 208), dados.substr(208));
+        EXPECT_NE(p.bruto.substr(117, 208), dados.substr(0, 208));
+        EXPECT_EQ(p.dados, dados);
+        EXPECT_EQ(buffer.str(0, 500), dados);
+    }
+    // IndCrip 0: nothing is encrypted; the workstation's address is in the header.
+    {
+        Area buffer("ABCDEFGHIJKLMNOPQRST", 1'000);
+        std::string cab = Cabecalho(20);
+        ASSERT_EQ(Troca(buffer, cab, 0), 1);
+        const Pedido p = servidor->Pedidos().back();
+        EXPECT_EQ(p.cabTransporte.substr(8, 5), "00137");
+        EXPECT_EQ(p.cabTransporte.substr(33, 3), "00A");
+        std::string esperado = Cabecalho(20);
+        esperado.replace(35, 15, EnderecoEstacao());
+        EXPECT_EQ(p.bruto.substr(36, 81), esperado);
+    }
+}
+
+TEST_F(QntTransporte, CabecalhoDeTransporteDoPedido) {
+    Area buffer("DADOS", 10'200);
+    std::string cab = Cabecalho(5);
+    ASSERT_EQ(Troca(buffer, cab, 2, 1), 1);
+    ASSERT_EQ(Troca(buffer, cab, 2, 2), 1);
+    auto pedidos = servidor->Pedidos();
+    ASSERT_EQ(pedidos.size(), 2u);
+    // Connection digit, "7", total, NSU, ten zeros, size digit (10,200 / 10,000), table version,
+    // "36", fill character, IndCrip, pad letter.
+    EXPECT_EQ(pedidos[0].cabTransporte, "%@$&!#3700133000001000000000014360"
+                                        "2L");
+    EXPECT_EQ(pedidos[1].cabTransporte, "%@$&!#2700133000002000000000014360"
+                                        "2L");
+}
+
+TEST_F(QntTransporte, RespostaComLixoAntesOuMarcadorPartido) {
+    struct Caso {
+        const char* nome;
+        std::string lixo;
+        std::vector<std::size_t> cortes;
+    };
+    const Caso casos[] = {
+        {"tres bytes antes", "xyz", {}},
+        {"marcador partido", "", {3}},
+        {"lixo e marcador partido", "ab", {2 + 4}},
+        // More than a header of stray bytes ending in half a marker: the last five are kept.
+        {"lixo longo", std::string(50, 'q') + "%@$", {53}},
+        {"varios pedacos", "%@$&!", {5, 20, 80, 140}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        servidor->DefineTratador([&](const Pedido& p) {
+            Resposta r = RespostaPara(p, "RESPOSTA-COMPLETA");
+            r.lixoAntes = c.lixo;
+            r.cortes = c.cortes;
+            return r;
+        });
+        Area buffer(std::string(200, 'P'), 10'200);
+        std::string cab = Cabecalho(200);
+        ASSERT_EQ(Troca(buffer, cab), 1);
+        EXPECT_EQ(buffer.str(200, 17), "RESPOSTA-COMPLETA");
+        EXPECT_EQ(cab.substr(26, 5), "00217");
+        EXPECT_EQ(Slot(1).estConex, 1);
+    }
+    EXPECT_EQ(servidor->Conexoes(), 1);
+}
+
+TEST_F(QntTransporte, NsuTrocadoDa0022EFechaAConexao) {
+    servidor->DefineTratador([](const Pedido& p) {
+        Resposta r = RespostaPara(p, "DO PEDIDO ANTERIOR");
+        r.nsu = p.nsu - 1 == 0 ? 999'999 : p.nsu - 1;
+        return r;
+    });
+    Area buffer(std::string(200, 'P'), 10'200);
+    std::string cab = Cabecalho(200);
+    EXPECT_EQ(Troca(buffer, cab), 22);
+    EXPECT_EQ(buffer.str(200, 130), TextoEm200(22));
+    EXPECT_EQ(buffer.str(200, 57), "Houve perda de sincronismo na recepcao da mensagem - 0022");
+    // The reply's header came back all the same.
+    EXPECT_EQ(cab.substr(26, 5), "00218");
+    EXPECT_EQ(Slot(1).estConex, 0);
+    EXPECT_EQ(Slot(1).soquete, -1);
+
+    servidor->DefineTratador(Eco);
+    Area outro("SEGUINTE", 10'200);
+    cab = Cabecalho(8);
+    EXPECT_EQ(Troca(outro, cab), 1);
+    EXPECT_EQ(servidor->Conexoes(), 2);
+}
+
+TEST_F(QntTransporte, SemRespostaDa0100Depois31Esperas) {
+    servidor->DefineTratador([](const Pedido&) {
+        Resposta r;
+        r.acao = Resposta::Acao::Cala;
+        return r;
+    });
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    EXPECT_EQ(Troca(buffer, cab), 100);
+    EXPECT_EQ(esperas, 31);
+    EXPECT_EQ(buffer.str(200, 130), TextoEm200(100));
+    EXPECT_EQ(Slot(1).estConex, 0);
+}
+
+TEST_F(QntTransporte, OTempoDoCabecalhoLimitaAResposta) {
+    servidor->DefineTratador([](const Pedido&) {
+        Resposta r;
+        r.acao = Resposta::Acao::Cala;
+        return r;
+    });
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3, "010");
+    EXPECT_EQ(Troca(buffer, cab), 100);
+    EXPECT_EQ(esperas, 6);
+}
+
+TEST_F(QntTransporte, ConexaoReusadaAte170SegundosDepois) {
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    agora += 170;
+    cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    EXPECT_EQ(servidor->Conexoes(), 1);
+    agora += 171;
+    cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    EXPECT_EQ(servidor->Conexoes(), 2);
+    // The NSU counter goes on across connections.
+    auto pedidos = servidor->Pedidos();
+    ASSERT_EQ(pedidos.size(), 3u);
+    EXPECT_EQ(pedidos[2].nsu, 3u);
+    EXPECT_EQ(pedidos[2].conexao, 2);
+    EXPECT_TRUE(pausas.empty());
+}
+
+TEST_F(QntTransporte, TipoConexDiferenteDe1FechaACadaTroca) {
+    Area buffer("ALO", 10'200);
+    for (int i = 0; i < 2; ++i) {
+        std::string cab = Cabecalho(3);
+        ASSERT_EQ(Troca(buffer, cab, 2, 0), 1);
+        EXPECT_EQ(Slot(1).estConex, 0);
+    }
+    EXPECT_EQ(servidor->Conexoes(), 2);
+}
+
+TEST_F(QntTransporte, TresTentativasDeConexaoDezSegundosEntreElas) {
+    servidor.reset();
+    Configura(PontoFalso::PortaLivre());
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    EXPECT_EQ(Troca(buffer, cab), 18);
+    EXPECT_EQ(pausas, (std::vector<int>{10, 10}));
+    EXPECT_EQ(buffer.str(200, 130), TextoEm200(18));
+    EXPECT_EQ(buffer.str(200, 33), "Ocorreu um erro de conexao - 0018");
+}
+
+TEST_F(QntTransporte, ConectaNaSegundaTentativa) {
+    const std::uint16_t porta = PontoFalso::PortaLivre();
+    servidor.reset();
+    Configura(porta);
+    aoDormir = [&](int) {
+        if (!servidor) {
+            servidor = std::make_unique<ServidorFalso>(porta);
+            servidor->DefineTratador(Eco);
+        }
+    };
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    EXPECT_EQ(Troca(buffer, cab), 1);
+    EXPECT_EQ(pausas, (std::vector<int>{10}));
+    EXPECT_EQ(buffer.str(0, 3), "ALO");
+}
+
+TEST_F(QntTransporte, ServidorQueFechaAConexaoObrigaANovaConexao) {
+    servidor->DefineTratador([](const Pedido& p) {
+        Resposta r = Eco(p);
+        r.fechaDepois = true;
+        return r;
+    });
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    // The next request finds the connection gone: a send or receive failure, not retried.
+    cab = Cabecalho(3);
+    int r = Troca(buffer, cab);
+    EXPECT_TRUE(r == 18 || r == 19 || r == 21) << r;
+    EXPECT_EQ(Slot(1).estConex, 0);
+    cab = Cabecalho(3);
+    EXPECT_EQ(Troca(buffer, cab), 1);
+    EXPECT_EQ(servidor->Conexoes(), 2);
+}
+
+TEST_F(QntTransporte, NsuDepoisDe999999Volta1) {
+    Slot(1).nsu = 999'998;
+    Area buffer("ALO", 10'200);
+    for (int i = 0; i < 2; ++i) {
+        std::string cab = Cabecalho(3);
+        ASSERT_EQ(Troca(buffer, cab), 1);
+    }
+    auto pedidos = servidor->Pedidos();
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(pedidos[0].cabTransporte.substr(13, 6), "999999");
+    EXPECT_EQ(pedidos[1].cabTransporte.substr(13, 6), "000001");
+}
+
+TEST_F(QntTransporte, Funcao4SemConexaoDevolveConexaoEncerrada) {
+    Area buffer(10'200, '.');
+    std::string cab = Cabecalho(3);
+    ASSERT_EQ(EnvRecDadosCliProxy(1, 4, {}, buffer.tamanho(), 2, '4', buffer.get(), cab.data()), 1);
+    EXPECT_EQ(buffer.str(198, 21), "..Conexao encerrada..");
+    EXPECT_EQ(cab.substr(26, 9), "002170000");
+    EXPECT_EQ(servidor->Conexoes(), 0);
+}
+
+TEST_F(QntTransporte, Funcao4FechaAConexaoAberta) {
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    ASSERT_EQ(Slot(1).estConex, 1);
+    ASSERT_EQ(EnvRecDadosCliProxy(1, 4, {}, buffer.tamanho(), 2, '4', buffer.get(), cab.data()), 1);
+    EXPECT_EQ(Slot(1).estConex, 0);
+    cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    EXPECT_EQ(servidor->Conexoes(), 2);
+}
+
+TEST_F(QntTransporte, CodigoDeRetornoDaResposta) {
+    struct Caso {
+        std::string codigo;
+        char posicao7;
+        int resultado;
+    };
+    const Caso casos[] = {
+        {"0000", '8', 1}, {"0680", '8', 680}, {"    ", '8', 0}, {"0601", '8', 601}, {"0000", '5', 101},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo + c.posicao7);
+        servidor->DefineTratador([&](const Pedido& p) {
+            Resposta r = RespostaPara(p, "TEXTO DO SERVIDOR");
+            r.cabAplicacao.replace(31, 4, c.codigo);
+            r.posicao7 = c.posicao7;
+            return r;
+        });
+        Area buffer(std::string(200, 'P'), 10'200);
+        std::string cab = Cabecalho(200);
+        EXPECT_EQ(Troca(buffer, cab), c.resultado);
+        EXPECT_EQ(cab.substr(31, 4), c.codigo);
+        if (c.resultado == 101) {
+            EXPECT_EQ(buffer.str(200, 130), TextoEm200(101));
+        } else {
+            EXPECT_EQ(buffer.str(200, 17), "TEXTO DO SERVIDOR");
+        }
+    }
+}
+
+// Replies whose lengths do not fit are refused with 0012 and never written past a buffer. The
+// caller's buffer is exactly 1,000 bytes.
+TEST_F(QntTransporte, ComprimentosMalformadosDoServidor) {
+    struct Caso {
+        const char* nome;
+        std::function<void(Resposta&)> estraga;
+        bool fecha;
+    };
+    const Caso casos[] = {
+        {"total abaixo de 117", [](Resposta& r) { r.campoTotal = "00050"; }, true},
+        {"total sem digitos", [](Resposta& r) { r.campoTotal = "ABCDE"; }, true},
+        // Refused as soon as the header is read: no such reply can fit the caller's buffer.
+        {"total maior que o buffer do chamador", [](Resposta& r) { r.campoTotal = "99999"; }, true},
+        {"letra de enchimento fora de A-P", [](Resposta& r) { r.letraEnchimento = 'Z'; }, true},
+        {"dados cifrados fora de blocos", [](Resposta& r) { r.campoTotal = "00342"; }, true},
+        {"tamanho declarado maior que o buffer", [](Resposta& r) { r.campoTamanho = "09000"; }, true},
+        {"dados maiores que o buffer", [](Resposta& r) { r.dados = std::string(1'500, 'D'); }, true},
+        {"dados claros maiores que o buffer",
+         [](Resposta& r) {
+             r.indCrip = '0';
+             r.dados = std::string(1'500, 'D');
+         },
+         true},
+        {"tamanho declarado zero", [](Resposta& r) { r.campoTamanho = "00000"; }, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        servidor->DefineTratador([&](const Pedido& p) {
+            Resposta r = RespostaPara(p, std::string(40, 'R') + "Z");
+            c.estraga(r);
+            return r;
+        });
+        Area buffer(std::string(200, 'P'), 1'000, '.');
+        std::string cab = Cabecalho(200);
+        EXPECT_EQ(Troca(buffer, cab), 12);
+        EXPECT_EQ(buffer.str(200, 130), TextoEm200(12));
+        EXPECT_EQ(buffer.str(0, 200), std::string(200, 'P'));
+        EXPECT_EQ(Slot(1).estConex, c.fecha ? 0 : 1);
+    }
+}
+
+TEST_F(QntTransporte, PedidoComTamanhoInvalidoNaoSai) {
+    for (int tamanho : {0, 99'201, 1'001}) {
+        SCOPED_TRACE(tamanho);
+        Area buffer(1'000, 'P');
+        std::string cab = Cabecalho(tamanho);
+        EXPECT_EQ(Troca(buffer, cab), 12);
+        EXPECT_EQ(buffer.str(200, 130), TextoEm200(12));
+    }
+    // A buffer too small for the text gets what fits of it.
+    Area pequeno(210, 'P');
+    std::string cab = Cabecalho(300);
+    EXPECT_EQ(Troca(pequeno, cab), 12);
+    EXPECT_EQ(pequeno.str(200), "Tamanho de");
+    EXPECT_EQ(servidor->Conexoes(), 0);
+}
+
+TEST_F(QntTransporte, MensagemDeTamanhoMaximo) {
+    std::string dados(99'200, ' ');
+    for (std::size_t i = 0; i < dados.size(); i += 7)
+        dados[i] = static_cast<char>('a' + i % 26);
+    dados.back() = 'Z';
+    for (int indCrip : {1, 2}) {
+        SCOPED_TRACE(indCrip);
+        Area buffer(dados, 99'200);
+        std::string cab = Cabecalho(99'200);
+        ASSERT_EQ(Troca(buffer, cab, indCrip), 1);
+        EXPECT_EQ(buffer.str(), dados);
+        EXPECT_EQ(servidor->Pedidos().back().dados, dados);
+    }
+}
+
+TEST_F(QntTransporte, DuasVagasIndependentes) {
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab, 2, 1, 1), 1);
+    cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab, 2, 1, 2), 1);
+    cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab, 2, 1, 1), 1);
+    auto pedidos = servidor->Pedidos();
+    ASSERT_EQ(pedidos.size(), 3u);
+    EXPECT_EQ(pedidos[0].nsu, 1u);
+    EXPECT_EQ(pedidos[1].nsu, 1u);
+    EXPECT_EQ(pedidos[2].nsu, 2u);
+    EXPECT_EQ(pedidos[0].conexao, pedidos[2].conexao);
+    EXPECT_NE(pedidos[0].conexao, pedidos[1].conexao);
+    EXPECT_EQ(servidor->Conexoes(), 2);
+}
+
+TEST_F(QntTransporte, EsperaQueFalhaDa0020) {
+    DefineEsperaDados([](int, int) { return -1; });
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    EXPECT_EQ(Troca(buffer, cab), 20);
+    EXPECT_EQ(buffer.str(200, 130), TextoEm200(20));
+    EXPECT_EQ(Slot(1).estConex, 0);
+}
+
+TEST_F(QntTransporte, ProxySemNomeDa0016) {
+    DadosProxy proxy;
+    proxy.porta = 8080;
+    proxy.maquina = "";
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    EXPECT_EQ(Troca(buffer, cab, 2, 1, 1, proxy), 16);
+    EXPECT_EQ(pausas, (std::vector<int>{10, 10}));
+    EXPECT_EQ(buffer.str(200, 130), TextoEm200(16));
+}
+
+TEST_F(QntTransporte, SemConfiguracaoDa590) {
+    DefineCaminhoConfiguracao(pasta / "falta.conf");
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    EXPECT_EQ(Troca(buffer, cab), CodigoConfiguracao);
+    EXPECT_EQ(buffer.str(200, 50), "590 Configuracao da biblioteca ausente ou invalida");
+    EXPECT_NE(UltimoErro().find("falta.conf"), std::string::npos) << UltimoErro();
+    EXPECT_EQ(servidor->Conexoes(), 0);
+}
+
+TEST_F(QntTransporte, CifraDaMensagemVoltaComATabelaDoPedido) {
+    // What the fake server encrypts with the reply table, the library decrypts; what the library
+    // encrypts, the server reads: checked above end to end. Here the block rounding itself.
+    std::uint8_t parte[48] = {};
+    std::memcpy(parte, "0123456789abcdefXYZ", 19);
+    std::size_t n = 19;
+    CifraParteMensagem(300, n, parte);
+    EXPECT_EQ(n, 32u);
+    n = 32;
+    CifraParteMensagem(300, n, parte);
+    EXPECT_EQ(n, 32u);
+    n = 0;
+    CifraParteMensagem(1, n, parte);
+    EXPECT_EQ(n, 0u);
+}
+
+} // namespace
