@@ -42,6 +42,13 @@ Descritor CriaArquivo(const std::string& caminho, mode_t permissoes) {
     return Descritor(::open(caminho.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissoes));
 }
 
+Descritor CriaArquivoPrivado(const std::string& caminho) {
+    Descritor f = CriaArquivo(caminho, 0600);
+    if (f.aberto() && ::fchmod(f.fd(), 0600) != 0)
+        return Descritor();
+    return f;
+}
+
 ssize_t LeTudo(int fd, void* area, std::size_t tamanho) {
     auto* p = static_cast<char*>(area);
     std::size_t lidos = 0;

@@ -33,6 +33,9 @@ private:
 Descritor AbreLeitura(const std::string& caminho);
 // Creates the file, or empties an existing one: no tail of an older, longer file remains.
 Descritor CriaArquivo(const std::string& caminho, mode_t permissoes = 0666);
+// The same for a file of the transfers (sealed, work, restart and received files): owner-only,
+// also when an older file of that name had wider permissions.
+Descritor CriaArquivoPrivado(const std::string& caminho);
 
 // Reads until the area is full or the file ends; -1 on a read error.
 ssize_t LeTudo(int fd, void* area, std::size_t tamanho);

@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace qnt500 {
@@ -101,6 +102,37 @@ void DecifraBlocoAes(ContextoAes* contexto, const std::uint8_t* entrada, std::ui
     if (!contexto || !contexto->preparado())
         throw ErroBiblioteca(CodigoErroNaoPrevisto, "AES: contexto sem chave");
     Bloco(contexto->m_decifra, entrada, saida, 16);
+}
+
+namespace {
+
+void Blocos(EVP_CIPHER_CTX* c, const std::uint8_t* entrada, std::uint8_t* saida, std::size_t tamanho) {
+    if (tamanho % 16 != 0)
+        throw ErroBiblioteca(CodigoErroNaoPrevisto, "AES: tamanho fora de blocos");
+    // EVP takes an int length: long runs go in slices of whole blocks.
+    constexpr std::size_t Fatia = 1u << 30;
+    while (tamanho > 0) {
+        const std::size_t n = std::min(tamanho, Fatia);
+        Bloco(c, entrada, saida, static_cast<int>(n));
+        entrada += n;
+        saida += n;
+        tamanho -= n;
+    }
+}
+
+} // namespace
+
+void CifraBlocosAes(ContextoAes* contexto, const std::uint8_t* entrada, std::uint8_t* saida, std::size_t tamanho) {
+    if (!contexto || !contexto->preparado())
+        throw ErroBiblioteca(CodigoErroNaoPrevisto, "AES: contexto sem chave");
+    Blocos(contexto->m_cifra, entrada, saida, tamanho);
+}
+
+void DecifraBlocosAes(ContextoAes* contexto, const std::uint8_t* entrada, std::uint8_t* saida,
+                      std::size_t tamanho) {
+    if (!contexto || !contexto->preparado())
+        throw ErroBiblioteca(CodigoErroNaoPrevisto, "AES: contexto sem chave");
+    Blocos(contexto->m_decifra, entrada, saida, tamanho);
 }
 
 // ---- SHA-1 ----

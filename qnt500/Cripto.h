@@ -36,6 +36,8 @@ private:
     friend int PreparaChaveAes(ContextoAes*, const std::uint8_t*, int);
     friend void CifraBlocoAes(ContextoAes*, const std::uint8_t*, std::uint8_t*);
     friend void DecifraBlocoAes(ContextoAes*, const std::uint8_t*, std::uint8_t*);
+    friend void CifraBlocosAes(ContextoAes*, const std::uint8_t*, std::uint8_t*, std::size_t);
+    friend void DecifraBlocosAes(ContextoAes*, const std::uint8_t*, std::uint8_t*, std::size_t);
     void Libera();
 
     EVP_CIPHER_CTX* m_cifra = nullptr;
@@ -49,6 +51,11 @@ int PreparaChaveAes(ContextoAes* contexto, const std::uint8_t* chave, int bits);
 // One 16-byte block, no chaining. An unprepared context raises ErroBiblioteca 520.
 void CifraBlocoAes(ContextoAes* contexto, const std::uint8_t* entrada, std::uint8_t* saida);
 void DecifraBlocoAes(ContextoAes* contexto, const std::uint8_t* entrada, std::uint8_t* saida);
+// A run of whole 16-byte blocks, each on its own (the same as one call per block, in one pass);
+// input and output may be the same area. A length that is not a multiple of 16 raises 520.
+void CifraBlocosAes(ContextoAes* contexto, const std::uint8_t* entrada, std::uint8_t* saida, std::size_t tamanho);
+void DecifraBlocosAes(ContextoAes* contexto, const std::uint8_t* entrada, std::uint8_t* saida,
+                      std::size_t tamanho);
 
 // ---- SHA-1 ----
 

@@ -13,6 +13,7 @@
 #include "Mensagens.h"
 #include "Registro.h"
 #include "Senhas.h"
+#include "Transferencia.h"
 #include "Transporte.h"
 
 #include <cstring>
@@ -64,6 +65,20 @@ QNT500_API int RegistraParametros(int32_t portaProxy, const char* arqLog, const 
                                               subCodigo, maqProxy, domRede, usuarRede, senhaRede, mensagem);
         },
         mensagem);
+}
+
+QNT500_API int NubrixelDLL(const char* opcao, const char* ticket, char* nomeReinicio, const char* dirOrig,
+                           const char* dirDest, const char* dirTrab, const char* dirProb, char* arquivo,
+                           char* mensagem) {
+    // Without the caller's message buffer the codes still come back; the texts go nowhere.
+    char semMensagem[QNT500_TAM_MENSAGEM];
+    char* m = mensagem ? mensagem : semMensagem;
+    return Protegido(
+        [&] {
+            return qnt500::NubrixelDLL(EstadoAtual(), LogBiblioteca(), opcao, ticket, nomeReinicio, dirOrig, dirDest,
+                                       dirTrab, dirProb, arquivo, m);
+        },
+        m);
 }
 
 QNT500_API int VerifArqEmUso(const char* arquivo) {

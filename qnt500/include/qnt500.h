@@ -25,6 +25,26 @@ QNT500_API int RegistraParametros(int32_t portaProxy, const char* arqLog, const 
                                   const char* subCodigo, const char* maqProxy, const char* domRede,
                                   const char* usuarRede, const char* senhaRede, char* mensagem);
 
+/* Size of the restart-name buffer of NubrixelDLL: 12 characters and a terminator. */
+#define QNT500_TAM_REINICIO 13
+
+/* Moves one file to ("e") or from ("r") the document-exchange server. opcao: only its first
+ * character counts, in either case. ticket: the password ticket (32 hexadecimal characters).
+ * nomeReinicio: a 13-byte buffer, read and written: empty or eight blanks for a new transfer; the
+ * library writes the restart name into it ("nnnnnnnn.rne" or ".rnr") as soon as the transfer has
+ * an identifier and clears it (first byte 0) when the transfer is finished or must start anew, so
+ * that passing it back after a failure continues the same transfer. dirOrig: the folder of the
+ * file to send (up to 137 characters); dirDest: the folder that receives (up to 137 characters);
+ * dirTrab: the work folder (restart and work files; not to be shared between processes); dirProb:
+ * where a file the server does not authorise is moved. arquivo: send: a file name of dirOrig;
+ * receive: eight digits followed by ".rec" (a buffer of at least 13 bytes: a resumed receive
+ * rewrites it with the restart name's identifier). The folders are not written to. Returns 1
+ * ("Arquivo enviado OK" / "Arquivo recebido OK" in the message buffer) or a code with its text;
+ * 566 until RegistraParametros has succeeded. */
+QNT500_API int NubrixelDLL(const char* opcao, const char* ticket, char* nomeReinicio, const char* dirOrig,
+                           const char* dirDest, const char* dirTrab, const char* dirProb, char* arquivo,
+                           char* mensagem);
+
 /* 1 when the file cannot be had for exclusive use (open elsewhere, missing, unreadable), else 0. */
 QNT500_API int VerifArqEmUso(const char* arquivo);
 

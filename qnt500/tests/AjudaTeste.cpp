@@ -70,7 +70,11 @@ ChavesTeste ChavesDeTeste() {
     for (int i = 0; i < 16; ++i) {
         c.mensagem[i] = static_cast<std::uint8_t>(i);
         c.logon[i] = static_cast<std::uint8_t>(0x10 + i);
+        c.ticket[i] = static_cast<std::uint8_t>(0x20 + i);
+        c.mascaraSelo[i] = static_cast<std::uint8_t>(0x30 + i);
+        c.indicesSelo[i] = static_cast<std::uint16_t>(i == 15 ? 511 : 31 * i);
     }
+    c.inicioSelo = 100;
     for (int i = 0; i < 256; ++i) {
         c.envio[i] = static_cast<std::uint8_t>(i);
         c.retorno[i] = static_cast<std::uint8_t>(255 - i);
@@ -99,10 +103,13 @@ std::string ConfiguracaoDeTeste(const std::string& host, int porta) {
     texto += "mensagem.tabela_envio = " + Hex(c.envio.data(), c.envio.size()) + "\n";
     texto += "mensagem.tabela_retorno = " + Hex(c.retorno.data(), c.retorno.size()) + "\n";
     texto += "logon.chave = " + Hex(c.logon.data(), c.logon.size()) + "\n";
-    texto += "ticket.chave = 202122232425262728292a2b2c2d2e2f\n";
-    texto += "selo.mascara = 303132333435363738393a3b3c3d3e3f\n";
-    texto += "selo.indices = 0, 31, 62, 93, 124, 155, 186, 217, 248, 279, 310, 341, 372, 403, 434, 511\n";
-    texto += "selo.inicio = 100\n";
+    texto += "ticket.chave = " + Hex(c.ticket.data(), c.ticket.size()) + "\n";
+    texto += "selo.mascara = " + Hex(c.mascaraSelo.data(), c.mascaraSelo.size()) + "\n";
+    texto += "selo.indices = ";
+    for (std::size_t i = 0; i < c.indicesSelo.size(); ++i)
+        texto += (i ? ", " : "") + std::to_string(c.indicesSelo[i]);
+    texto += "\n";
+    texto += "selo.inicio = " + std::to_string(c.inicioSelo) + "\n";
     texto += "senha.chave = 133457799bbcdff1\n";
     texto += std::string("senha.ebcdic_superior = ") + kLivres1047 + "\n";
     texto += "rede.chave = 0e329232ea6d0d73\n";

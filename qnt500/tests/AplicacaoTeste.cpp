@@ -54,6 +54,7 @@ protected:
         std::vector<char> dados(TamDadosPadrao);
         char cab[TamCabAplicacao];
         MontaRequisicao(ReqTransacaoEnv, estado, 212, dados.data(), dados.size(), cab);
+        std::memcpy(dados.data() + 59, "123456789012", 12);
         std::memcpy(dados.data() + 200, "SMHD00000000", 12);
         int r = EnvRecDados(estado, log, 0, 1, 3, TamDadosPadrao, 2, dados.data(), cab, mensagem);
         if (cabFinal)

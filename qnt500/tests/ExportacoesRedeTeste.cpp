@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
+#include <sys/stat.h>
 
 using namespace qnt500::teste;
 
@@ -107,6 +111,152 @@ TEST_F(QntExportacoesRede, RecusaDoServidorVaiParaAMensagem) {
               520);
     EXPECT_EQ(std::string(mensagem, 32), "520 Ocorreu um erro nao previsto");
     EXPECT_EQ(servidor->Pedidos().size(), antes);
+}
+
+// The program's side of a file transfer: the values it passes and its retry rule (the first call
+// and up to five more while the failure repeats), with the restart-name buffer of 13 blanks that
+// the library fills and the retries pass back.
+class QntExportacoesTransferencia : public QntExportacoesRede {
+protected:
+    void SetUp() override {
+        QntExportacoesRede::SetUp();
+        for (const char* p : {"orig", "dest", "trab", "prob"})
+            ::mkdir((pasta / p).c_str(), 0700);
+        char mensagem[QNT500_TAM_MENSAGEM];
+        ASSERT_EQ(RegistraParametros(0, (pasta / "nubrixel.log").c_str(), "123456789012", "01123456000100", "", "", "",
+                                     "", mensagem),
+                  1);
+        ticket = TicketPara(ChavesDeTeste(), servidor->catalogo().blocoSenha);
+        std::memset(reinicio, ' ', sizeof reinicio);
+    }
+
+    // ExecutaNubrixelDLL: returns the results of every call.
+    std::vector<int> Executa(const char* opcao, const std::string& nome) {
+        std::vector<char> arquivo(nome.begin(), nome.end());
+        arquivo.resize(std::max<std::size_t>(arquivo.size() + 1, 13), '\0');
+        std::vector<int> resultados;
+        int r = 0;
+        for (int chamada = 0; chamada < 6; ++chamada) {
+            std::memset(mensagem, ' ', sizeof mensagem);
+            r = NubrixelDLL(opcao, ticket.c_str(), reinicio, (pasta / "orig").c_str(), (pasta / "dest").c_str(),
+                            (pasta / "trab").c_str(), (pasta / "prob").c_str(), arquivo.data(), mensagem);
+            resultados.push_back(r);
+            if (r == 1)
+                break;
+        }
+        return resultados;
+    }
+
+    std::vector<std::string> Trabalho() {
+        std::vector<std::string> v;
+        for (const auto& e : std::filesystem::directory_iterator(pasta / "trab"))
+            v.push_back(e.path().filename().string());
+        return v;
+    }
+
+    std::string ticket;
+    char reinicio[QNT500_TAM_REINICIO];
+    char mensagem[QNT500_TAM_MENSAGEM];
+};
+
+Resposta Fecha() {
+    Resposta r;
+    r.acao = Resposta::Acao::Fecha;
+    return r;
+}
+
+TEST_F(QntExportacoesTransferencia, Envio50MBComConexaoCaindoDuasVezes) {
+    // Billing lines with a noisy half: about 23 MB of stream, some 235 chunks.
+    const std::string origem = pasta / "orig/SMHD99999999999900123456789012001100624.075";
+    {
+        std::mt19937 g(21);
+        std::ofstream f(origem, std::ios::binary);
+        std::string linha(120, ' ');
+        for (long long escrito = 0; escrito < 50LL * 1024 * 1024; escrito += 120) {
+            for (int i = 0; i < 60; ++i)
+                linha[static_cast<std::size_t>(i)] = static_cast<char>('0' + g() % 10);
+            linha.replace(60, 58, "CONTA HOSPITALAR 2024 JOSE DOS SANTOS DIARIA ENFERMARIA   ");
+            linha[118] = '\r';
+            linha[119] = '\n';
+            f << linha;
+        }
+    }
+    int pedacos = 0;
+    std::string reinicioVisto;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-envio-transm") {
+            ++pedacos;
+            if (pedacos == 40)
+                return Fecha(); // the chunk is lost with the connection
+            if (pedacos == 120) {
+                servidor->Catalogar(p); // the server has it; its reply is lost
+                reinicioVisto = std::string(reinicio, 12);
+                return Fecha();
+            }
+        }
+        return servidor->Catalogar(p);
+    });
+
+    EXPECT_EQ(Executa("e", "SMHD99999999999900123456789012001100624.075"), (std::vector<int>{18, 18, 1}));
+    EXPECT_EQ(std::string(mensagem, 18), "Arquivo enviado OK");
+    EXPECT_EQ(reinicioVisto, "10000001.rne");
+    EXPECT_EQ(reinicio[0], '\0');
+    EXPECT_TRUE(Trabalho().empty());
+
+    const auto enviados = servidor->Enviados();
+    ASSERT_EQ(enviados.size(), 1u);
+    const ArquivoEnviado& e = enviados[0];
+    EXPECT_TRUE(e.concluido) << e.erro;
+    // One transfer, continued twice from where the server stood: nothing sent anew from the start.
+    EXPECT_EQ(e.inicios, 1);
+    EXPECT_EQ(e.reinicios, 2);
+    EXPECT_EQ(e.chaves, 3);
+    EXPECT_EQ(static_cast<std::uint64_t>(e.pedacos), (e.total + 98'999) / 99'000);
+    EXPECT_GT(e.total, 10'000'000u);
+    EXPECT_EQ(Sha1DoArquivo(e.reconstruido), Sha1DoArquivo(origem));
+    EXPECT_EQ(std::filesystem::file_size(e.reconstruido), std::filesystem::file_size(origem));
+}
+
+TEST_F(QntExportacoesTransferencia, RecepcaoRetomadaComONomeDeReinicio) {
+    std::string conteudo(300'000, ' ');
+    std::mt19937 g(22);
+    for (auto& c : conteudo)
+        c = static_cast<char>(g());
+    GravaArquivo(pasta / "oferta", conteudo);
+    OpcoesSelo o;
+    o.nome = "SMHRET00001.075";
+    const std::string id = servidor->Oferece(pasta / "oferta", o);
+    servidor->catalogo().pedacoRecepcao = 1'000;
+    int pedacos = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-recepcao-transm" && ++pedacos == 2) {
+            servidor->catalogo().pedacoRecepcao = 99'000;
+            return Fecha();
+        }
+        return servidor->Catalogar(p);
+    });
+    EXPECT_EQ(Executa("r", id + ".rec"), (std::vector<int>{18, 1}));
+    EXPECT_EQ(std::string(mensagem, 19), "Arquivo recebido OK");
+    EXPECT_TRUE(LeArquivo(pasta / "dest/SMHRET00001.075") == conteudo);
+    EXPECT_TRUE(Trabalho().empty());
+    bool retomada = false;
+    for (const auto& p : servidor->Pedidos())
+        if (p.Nome() == "qnt-recepcao-transm" && p.dados.compare(55 + 48, 14, "00000000001000") == 0)
+            retomada = true;
+    EXPECT_TRUE(retomada);
+    const auto recibos = servidor->Recibos();
+    ASSERT_EQ(recibos.size(), 2u);
+    EXPECT_TRUE(recibos[0].erro);
+    EXPECT_FALSE(recibos[1].erro);
+}
+
+TEST_F(QntExportacoesTransferencia, SemBuffersDoChamadorNaoQuebra) {
+    GravaArquivo(pasta / "orig/SMHD1.075", "x\r\n");
+    char arquivo[] = "SMHD1.075";
+    EXPECT_EQ(NubrixelDLL("e", ticket.c_str(), nullptr, (pasta / "orig").c_str(), nullptr, (pasta / "trab").c_str(),
+                          (pasta / "prob").c_str(), arquivo, nullptr),
+              1);
+    EXPECT_EQ(NubrixelDLL(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 547);
 }
 
 } // namespace

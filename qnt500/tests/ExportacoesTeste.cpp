@@ -95,7 +95,7 @@ TEST(QntExportacoes, SoAInterfaceCEVisivel) {
     void* eu = ::dlopen(nullptr, RTLD_NOW);
     ASSERT_NE(eu, nullptr);
     for (const char* nome :
-         {"RegistraParametros", "VerifArqEmUso", "AcertaParms", "UsuarRede", "ProcZip",
+         {"RegistraParametros", "NubrixelDLL", "VerifArqEmUso", "AcertaParms", "UsuarRede", "ProcZip",
           "Qnt500DefineConfiguracao", "Qnt500UltimoErro", "Qnt500DefineCaixaMensagem",
           "Qnt500DefineProgresso", "EnvRecDadosCli", "EnvRecDadosCliAplic", "Qnt500DefineEncerramento"})
         EXPECT_NE(::dlsym(eu, nome), nullptr) << nome;

@@ -144,25 +144,50 @@ std::vector<Pedido> ServidorFalso::Pedidos() const {
     return m_pedidos;
 }
 
+namespace {
+
+// One AES context for a whole part of a message (a context per block would dominate big replies).
+class AesEcb {
+public:
+    AesEcb(const std::array<std::uint8_t, 16>& chave, bool cifrar) : m_c(EVP_CIPHER_CTX_new()) {
+        if (!m_c || EVP_CipherInit_ex(m_c, EVP_aes_128_ecb(), nullptr, chave.data(), nullptr, cifrar ? 1 : 0) != 1 ||
+            EVP_CIPHER_CTX_set_padding(m_c, 0) != 1)
+            throw std::runtime_error("AES do servidor falso");
+    }
+    ~AesEcb() { EVP_CIPHER_CTX_free(m_c); }
+    void Bloco(std::uint8_t* p) {
+        int n = 0;
+        if (EVP_CipherUpdate(m_c, p, &n, p, 16) != 1)
+            throw std::runtime_error("AES do servidor falso");
+    }
+
+private:
+    EVP_CIPHER_CTX* m_c;
+};
+
+} // namespace
+
 void ServidorFalso::Cifra(std::uint32_t deslocamento, std::string& parte) {
     unsigned indice = deslocamento % 256;
+    AesEcb aes(m_chaves.mensagem, true);
     for (std::size_t b = 0; b + 16 <= parte.size(); b += 16) {
-        std::uint8_t bloco[16];
+        auto* bloco = reinterpret_cast<std::uint8_t*>(parte.data() + b);
         for (int i = 0; i < 16; ++i) {
-            bloco[i] = static_cast<std::uint8_t>(parte[b + i]) ^ m_chaves.retorno[indice];
+            bloco[i] = static_cast<std::uint8_t>(bloco[i] ^ m_chaves.retorno[indice]);
             indice = (indice + 1) % 256;
         }
-        auto c = AesBloco(m_chaves.mensagem, bloco, true);
-        std::memcpy(parte.data() + b, c.data(), 16);
+        aes.Bloco(bloco);
     }
 }
 
 void ServidorFalso::Decifra(std::uint32_t deslocamento, std::string& parte) {
     unsigned indice = deslocamento % 256;
+    AesEcb aes(m_chaves.mensagem, false);
     for (std::size_t b = 0; b + 16 <= parte.size(); b += 16) {
-        auto c = AesBloco(m_chaves.mensagem, reinterpret_cast<const std::uint8_t*>(parte.data() + b), false);
+        auto* bloco = reinterpret_cast<std::uint8_t*>(parte.data() + b);
+        aes.Bloco(bloco);
         for (int i = 0; i < 16; ++i) {
-            parte[b + i] = static_cast<char>(c[i] ^ m_chaves.envio[indice]);
+            bloco[i] = static_cast<std::uint8_t>(bloco[i] ^ m_chaves.envio[indice]);
             indice = (indice + 1) % 256;
         }
     }
@@ -245,8 +270,6 @@ Pedido ServidorFalso::Interpreta(const std::string& m, int numero) {
         erro("tamanho dos dados");
         return p;
     }
-    if (cab.compare(31, 4, "0000") != 0)
-        erro("codigo de retorno do pedido");
     if (!EnderecoValido(cab.substr(35, 15)))
         erro("endereco da estacao");
     if (cab[80] != '0' && cab[80] != '1')
@@ -258,6 +281,10 @@ Pedido ServidorFalso::Interpreta(const std::string& m, int numero) {
         return p;
     }
     p.dados = crus + std::string(tamMsg - crus.size(), p.preenchimento);
+    p.tamanhoDados = p.dados.size();
+    // Only an error report of a receive carries a return code (the receive's).
+    if (cab.compare(31, 4, "0000") != 0 && p.Nome() != "qnt-docrecebidocliente-err")
+        erro("codigo de retorno do pedido");
     char esperado = 0;
     if (Encurta(p.dados, esperado) != crus || esperado != p.preenchimento)
         erro("encurtamento dos dados");
@@ -359,7 +386,9 @@ Resposta ServidorFalso::Catalogar(const Pedido& p) {
         RegistraErro("pedido sem logon: " + nome);
         return RespostaPara(p, "Usuario nao logado", 517);
     }
-    return RespostaPara(p, "", c.codigoRequisicoes);
+    if (c.codigoRequisicoes != 0)
+        return RespostaPara(p, "", c.codigoRequisicoes);
+    return Transferencia(p, nome);
 }
 
 std::string ServidorFalso::Monta(const Pedido& p, const Resposta& r) {
@@ -422,8 +451,17 @@ void ServidorFalso::Atende(int soquete, int numero) {
         Pedido p = Interpreta(entrada.substr(0, total), numero);
         entrada.erase(0, total);
         {
+            // A chunk's bytes stay only in the server's file: the list would otherwise hold every
+            // file sent, three times over.
+            Pedido guardado = p;
+            if (p.Nome() == "qnt-envio-transm") {
+                // New strings: a shortened one would keep its whole capacity.
+                guardado.dados = p.dados.substr(0, 200);
+                guardado.dadosEnviados = p.dadosEnviados.substr(0, 208);
+                guardado.bruto = p.bruto.substr(0, 117 + 208);
+            }
             std::lock_guard trava(m_pedidosMutex);
-            m_pedidos.push_back(p);
+            m_pedidos.push_back(std::move(guardado));
         }
         Resposta r;
         if (!p.erro.empty()) {

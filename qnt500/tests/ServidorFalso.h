@@ -8,11 +8,13 @@
 
 #include "AjudaTeste.h"
 #include "PontoFalso.h"
+#include "SeloServidor.h"
 
 #include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +28,9 @@ struct Pedido {
     std::string cabTransporte; // 36 bytes
     std::string cabAplicacao;  // 81 bytes, decrypted
     std::string dadosEnviados; // the data bytes that travelled, decrypted, without the filler
-    std::string dados;         // the data part restored to the header's length (26-30)
+    std::string dados;         // the data part restored to the header's length (26-30); the chunk of
+                               // a "qnt-envio-transm" is kept only in the server's file (Pedidos())
+    std::size_t tamanhoDados = 0; // the data part's length as restored
     unsigned nsu = 0;
     int indCrip = 0;
     char preenchimento = ' ';
@@ -81,6 +85,37 @@ struct Catalogo {
     int continuacaoResposta = 0;
 
     bool logado = false;
+
+    // File transfers.
+    std::string subCodigo = "01123456000100";  // what the receive's start request must carry
+    std::string destinatario = "999999999999"; // "CodigoDestinatario" of the authorisation
+    std::string transacao = "TRX0001";         // "Transacao" of the authorisation
+    int codigoAutorizacao = 0;                 // non-zero: the authorisation answers this code (510: refused)
+    std::size_t pedacoRecepcao = 99'000;       // bytes the server sends per chunk of a receive
+    int codigoRecepcao = 0;                    // non-zero: the receive's start request answers this code
+    bool confereEnvios = true;                 // open and check every file sent at its end
+};
+
+// A file a sender has sent, as the server holds it.
+struct ArquivoEnviado {
+    std::string identificador;
+    std::string caminho;      // the path the sender named in its start request
+    std::string selado;       // the server's copy of the sealed file
+    std::string reconstruido; // the file rebuilt by the check at the end (empty until then)
+    std::string trailer;      // the clear trailer read at the end
+    std::uint64_t total = 0, recebidos = 0;
+    int inicios = 0, reinicios = 0, pedacos = 0, chaves = 0;
+    bool concluido = false; // "qnt-envio-fim" accepted
+    std::string erro;       // what the check at the end found wrong
+};
+
+// A receipt that the server got.
+struct Recibo {
+    bool erro = false;         // "qnt-docrecebidocliente-err"
+    std::string identificador; // data 200-207
+    std::string carimbo;       // data 208-221
+    int codigoCabecalho = 0;   // header 31-34
+    std::string codigoDados;   // data 222-224
 };
 
 class ServidorFalso : public PontoFalso {
@@ -101,6 +136,21 @@ public:
     // The catalogue's answer to a request (for handlers that change only part of it).
     Resposta Catalogar(const Pedido& pedido);
 
+    // Files sent to the server, in the order of their identification.
+    std::vector<ArquivoEnviado> Enviados() const;
+    // Offers a file for receiving: sealed by the server (opcoes.identificador is set to the new
+    // identifier, which is returned). The sealed copy's path: Selado().
+    std::string Oferece(const std::string& origem, OpcoesSelo opcoes);
+    std::string Selado(const std::string& identificador) const;
+    // A server that kept only part of what it was sent: its copy is cut to `posicao` bytes, and a
+    // restart is told to continue there.
+    void RecuaEnvio(const std::string& identificador, std::uint64_t posicao);
+    // How many times a receive of the file was closed ("qnt-recepcao-fim").
+    int RecepcoesConcluidas(const std::string& identificador) const;
+    std::vector<Recibo> Recibos() const;
+    // The folder where the server keeps its files.
+    const std::string& PastaArquivos() const { return m_pasta.caminho(); }
+
 protected:
     void Atende(int soquete, int numero) override;
 
@@ -110,6 +160,16 @@ private:
     void Cifra(std::uint32_t deslocamento, std::string& parte);
     void Decifra(std::uint32_t deslocamento, std::string& parte);
     void ConfereLogon(const Pedido& pedido, std::string& erro);
+    Resposta Transferencia(const Pedido& pedido, const std::string& nome);
+
+    struct Arquivo {
+        Material material{};
+        bool oferecido = false; // a file to receive (else: one being sent)
+        ArquivoEnviado envio;
+        std::string selado;     // the offered file, sealed
+        std::uint64_t total = 0;
+        int concluidas = 0;
+    };
 
     ChavesTeste m_chaves;
     char m_versaoTabela = '4';
@@ -117,6 +177,12 @@ private:
     Catalogo m_catalogo;
     mutable std::mutex m_pedidosMutex;
     std::vector<Pedido> m_pedidos;
+    PastaTemporaria m_pasta;
+    mutable std::mutex m_arquivosMutex;
+    std::map<std::string, Arquivo> m_arquivos;
+    std::vector<std::string> m_ordem; // identifiers in the order they were given
+    std::uint32_t m_proximo = 10'000'001;
+    std::vector<Recibo> m_recibos;
 };
 
 // The logon token as the server reads it: AES-128 decryption of header 72-79 + data 40-47.

@@ -1,0 +1,281 @@
+// Sending a billing file with NubrixelDLL over loopback to the fake document-exchange server (which
+// unseals, inflates and checks every file at its end), against gzip -6 of the same file in the
+// same run: wall-clock throughput of both, and the process's peak memory, which must not grow with
+// the file's size. The server runs in this process, so the peak covers both sides.
+// Run: qnt500_transmissao_bench [--benchmark_filter=...]
+#include "AjudaTeste.h"
+#include "SeloServidor.h"
+#include "ServidorFalso.h"
+#include "qnt500.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+using namespace qnt500::teste;
+
+namespace {
+
+constexpr long long MB = 1024 * 1024;
+
+PastaTemporaria& Pasta() {
+    static PastaTemporaria pasta;
+    return pasta;
+}
+
+// A billing file of fixed-width CR LF lines, as the notes and bills files carry them.
+std::string ArquivoFaturamento(long long megabytes) {
+    static std::map<long long, std::string> gerados;
+    auto& nome = gerados[megabytes];
+    if (!nome.empty())
+        return nome;
+    ::mkdir((Pasta() / "orig").c_str(), 0700);
+    nome = "SMHD" + std::to_string(megabytes) + ".075";
+    static const char* nomes[] = {"MARIA DA SILVA",      "JOSE DOS SANTOS",          "ANA PAULA OLIVEIRA",
+                                  "JOAO PEREIRA",        "FRANCISCO DE ASSIS SOUZA", "ANTONIA RODRIGUES",
+                                  "CARLOS ALBERTO LIMA", "LUCIA HELENA FERREIRA",    "PEDRO HENRIQUE ALVES",
+                                  "FERNANDA COSTA"};
+    static const char* procedimentos[] = {
+        "CONSULTA",           "RETORNO",           "EXAME LABORATORIAL", "RAIO X TORAX",
+        "HEMOGRAMA COMPLETO", "DIARIA ENFERMARIA", "CURATIVO",           "SORO FISIOLOGICO"};
+    std::mt19937 gerador(2024);
+    std::ofstream saida(Pasta() / ("orig/" + nome), std::ios::binary | std::ios::trunc);
+    std::string bloco;
+    long long escritos = 0, alvo = megabytes * MB;
+    char linha[256];
+    for (long long n = 0; escritos < alvo; ++n) {
+        bloco.clear();
+        while (bloco.size() < 1 << 20) {
+            unsigned r = gerador();
+            int tipo = (r % 3 == 0) ? 75 : (r % 3 == 1 ? 76 : 77);
+            std::snprintf(linha, sizeof linha,
+                          "%02d%06u%013llu%-30.30s%02u%02u2024%08u%-24.24s%03u%012u%012u%06lld%-20s\r\n",
+                          tipo, 123456u, 1000000000000ULL + (r % 900000u) * 7919ULL, nomes[r % 10],
+                          1 + r % 28, 1 + (r >> 8) % 12, 10000000u + (r >> 4) % 9000000u,
+                          procedimentos[(r >> 12) % 8], 1 + (r >> 16) % 20, (r >> 3) % 500000u,
+                          (r >> 5) % 90000u, n % 1000000, "");
+            bloco += linha;
+        }
+        saida.write(bloco.data(), static_cast<std::streamsize>(bloco.size()));
+        escritos += static_cast<long long>(bloco.size());
+    }
+    if (!saida) {
+        std::fprintf(stderr, "cannot write %s\n", nome.c_str());
+        std::exit(1);
+    }
+    return nome;
+}
+
+long long TamanhoArquivo(const std::string& caminho) {
+    return static_cast<long long>(std::filesystem::file_size(caminho));
+}
+
+long long LeStatus(const char* campo) {
+    std::ifstream status("/proc/self/status");
+    std::string chave;
+    long long valor = 0;
+    while (status >> chave) {
+        if (chave == campo) {
+            status >> valor;
+            return valor;
+        }
+    }
+    return -1;
+}
+
+void ZeraPico() {
+    std::ofstream limpa("/proc/self/clear_refs");
+    limpa << "5";
+}
+
+int Executa(std::vector<std::string> argumentos, const std::string& saida) {
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_addopen(&acoes, 1, saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv;
+    for (auto& a : argumentos)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    int r = posix_spawnp(&pid, argv[0], &acoes, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    if (r != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int ProgressoMudo(void*, int, int, const char*) {
+    return 1;
+}
+
+// The fake server and the library's registration, once for the run.
+struct Ambiente {
+    Ambiente() {
+        servidor = std::make_unique<ServidorFalso>();
+        for (const char* p : {"trab", "prob", "dest"})
+            ::mkdir((Pasta() / p).c_str(), 0700);
+        GravaArquivo(Pasta() / "qnt500.conf", ConfiguracaoDeTeste("127.0.0.1", servidor->porta()));
+        Qnt500DefineConfiguracao((Pasta() / "qnt500.conf").c_str());
+        Qnt500DefineProgresso(ProgressoMudo, nullptr);
+        char mensagem[QNT500_TAM_MENSAGEM];
+        ok = RegistraParametros(0, (Pasta() / "nubrixel.log").c_str(), "123456789012", "01123456000100", "",
+                                "", "", "", mensagem) == 1;
+        ticket = TicketPara(ChavesDeTeste(), servidor->catalogo().blocoSenha);
+    }
+    std::unique_ptr<ServidorFalso> servidor;
+    std::string ticket;
+    bool ok = false;
+};
+
+Ambiente& Amb() {
+    static Ambiente a;
+    return a;
+}
+
+std::map<std::string, double> vazoes; // MB/s (wall clock) by benchmark, for the summary
+
+void Vazao(benchmark::State& estado, long long bytes) {
+    estado.SetBytesProcessed(bytes * static_cast<long long>(estado.iterations()));
+    estado.counters["entrada_MB"] = static_cast<double>(bytes) / MB;
+}
+
+void Envio(benchmark::State& estado, bool confere) {
+    Ambiente& a = Amb();
+    if (!a.ok) {
+        estado.SkipWithError("RegistraParametros failed");
+        return;
+    }
+    a.servidor->catalogo().confereEnvios = confere;
+    const std::string nome = ArquivoFaturamento(estado.range(0));
+    const std::string origem = Pasta() / ("orig/" + nome);
+    const long long tamanho = TamanhoArquivo(origem);
+    long long pico = 0, picoExtra = 0;
+    std::uint64_t selado = 0;
+    for (auto _ : estado) {
+        long long antes = LeStatus("VmRSS:");
+        ZeraPico();
+        char reinicio[QNT500_TAM_REINICIO];
+        char mensagem[QNT500_TAM_MENSAGEM];
+        std::memset(reinicio, ' ', sizeof reinicio);
+        std::vector<char> arquivo(nome.begin(), nome.end());
+        arquivo.push_back('\0');
+        int r = NubrixelDLL("e", a.ticket.c_str(), reinicio, (Pasta() / "orig").c_str(),
+                            (Pasta() / "dest").c_str(), (Pasta() / "trab").c_str(),
+                            (Pasta() / "prob").c_str(), arquivo.data(), mensagem);
+        pico = std::max(pico, LeStatus("VmHWM:"));
+        picoExtra = std::max(picoExtra, LeStatus("VmHWM:") - antes);
+        if (r != 1) {
+            estado.SkipWithError(("NubrixelDLL returned " + std::to_string(r)).c_str());
+            break;
+        }
+        estado.PauseTiming();
+        // Checked by the server; its copies are not kept beyond the iteration.
+        const ArquivoEnviado e = a.servidor->Enviados().back();
+        if (!e.concluido || (confere && (!e.erro.empty() || TamanhoArquivo(e.reconstruido) != tamanho))) {
+            estado.SkipWithError(("server check failed: " + e.erro).c_str());
+            break;
+        }
+        selado = e.total;
+        std::filesystem::remove(e.selado);
+        if (!e.reconstruido.empty())
+            std::filesystem::remove(e.reconstruido);
+        estado.ResumeTiming();
+    }
+    Vazao(estado, tamanho);
+    estado.counters["pico_MB"] = static_cast<double>(pico) / 1024.0;
+    estado.counters["pico_extra_MB"] = static_cast<double>(picoExtra) / 1024.0;
+    estado.counters["selado_MB"] = static_cast<double>(selado) / MB;
+}
+
+void BM_EnvioNubrixel(benchmark::State& estado) {
+    Envio(estado, true);
+}
+void BM_EnvioNubrixelSemConferencia(benchmark::State& estado) {
+    Envio(estado, false);
+}
+
+void BM_Gzip6(benchmark::State& estado) {
+    const std::string origem = Pasta() / ("orig/" + ArquivoFaturamento(estado.range(0)));
+    const std::string saida = Pasta() / "saida.gz";
+    const long long tamanho = TamanhoArquivo(origem);
+    for (auto _ : estado) {
+        if (Executa({"gzip", "-6", "-c", origem}, saida) != 0) {
+            estado.SkipWithError("gzip failed");
+            break;
+        }
+    }
+    Vazao(estado, tamanho);
+    estado.counters["razao"] = static_cast<double>(tamanho) / static_cast<double>(TamanhoArquivo(saida));
+}
+
+void Tamanhos(benchmark::internal::Benchmark* b) {
+    b->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+}
+// 100 MB as well: past about 55 MB the stream no longer fits the 10 MB memory buffer, and from
+// there on the peak must stay where it is.
+void TamanhosEnvio(benchmark::internal::Benchmark* b) {
+    b->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+}
+
+BENCHMARK(BM_EnvioNubrixel)->Apply(TamanhosEnvio);
+BENCHMARK(BM_EnvioNubrixelSemConferencia)->Apply(Tamanhos);
+BENCHMARK(BM_Gzip6)->Apply(Tamanhos);
+
+class Relatorio : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            auto c = r.counters.find("entrada_MB");
+            if (c != r.counters.end() && r.iterations > 0 && r.real_accumulated_time > 0)
+                vazoes[r.benchmark_name()] =
+                    c->second.value * static_cast<double>(r.iterations) / r.real_accumulated_time;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Relatorio relatorio;
+    benchmark::RunSpecifiedBenchmarks(&relatorio);
+
+    auto acha = [](const std::string& prefixo) {
+        for (const auto& [nome, valor] : vazoes)
+            if (nome.rfind(prefixo, 0) == 0 && valor > 0)
+                return valor;
+        return 0.0;
+    };
+    const double envio = acha("BM_EnvioNubrixel/200"),
+                 semConferencia = acha("BM_EnvioNubrixelSemConferencia/200"), gzip = acha("BM_Gzip6/200");
+    if (envio > 0 && gzip > 0)
+        std::printf(
+            "\n200 MB: NubrixelDLL send %.1f MB/s (server checking), gzip -6 %.1f MB/s: send time / gzip "
+            "time %.2f (goal <= 1.30)\n",
+            envio, gzip, gzip / envio);
+    if (semConferencia > 0 && gzip > 0)
+        std::printf("200 MB: NubrixelDLL send %.1f MB/s (server storing only): send time / gzip time %.2f\n",
+                    semConferencia, gzip / semConferencia);
+    Amb().servidor.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,382 @@
+#include "Transferencia.h"
+
+#include "Arquivos.h"
+#include "Configuracao.h"
+#include "Cripto.h"
+#include "Erros.h"
+#include "Interface.h"
+#include "Mensagens.h"
+#include "Relogio.h"
+#include "Selo.h"
+#include "Transporte.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
+
+namespace qnt500 {
+
+std::string NovoRegistro(const std::string& identificador) {
+    std::string r(TamRegistro, '0');
+    r[0] = r[1] = r[2] = r[3] = '\0';
+    r[reg::Fase.pos] = '0';
+    r.replace(reg::Versao.pos, reg::Versao.tam, VersaoProtocolo);
+    PoeTexto(r, reg::Identificador, identificador);
+    r[reg::Final.pos] = '1';
+    return r;
+}
+
+std::uint64_t LeCampo(const std::string& registro, CampoRegistro campo) {
+    // Read as the C library's conversion would: leading blanks, then digits up to the first other
+    // character (a field the server left in another form reads as 0).
+    std::uint64_t valor = 0;
+    std::size_t i = campo.pos, fim = std::min(registro.size(), campo.pos + campo.tam);
+    while (i < fim && registro[i] == ' ')
+        ++i;
+    for (; i < fim && registro[i] >= '0' && registro[i] <= '9'; ++i)
+        valor = valor * 10 + static_cast<std::uint64_t>(registro[i] - '0');
+    return valor;
+}
+
+void PoeCampo(std::string& registro, CampoRegistro campo, std::uint64_t valor) {
+    EscreveNumeroCampo(registro.data() + campo.pos, campo.tam, valor);
+}
+
+void PoeTexto(std::string& registro, CampoRegistro campo, const std::string& texto) {
+    std::string t = texto.substr(0, campo.tam);
+    t.resize(campo.tam, ' ');
+    registro.replace(campo.pos, campo.tam, t);
+}
+
+std::string NomeReinicio(const char* nomeReinicio) {
+    if (!nomeReinicio)
+        return {};
+    return std::string(nomeReinicio, ::strnlen(nomeReinicio, TamNomeReinicio - 1));
+}
+
+void LimpaNomeReinicio(char* nomeReinicio) {
+    if (nomeReinicio)
+        nomeReinicio[0] = '\0';
+}
+
+int AtualReinic(Log& log, int funcao, const std::string& pastaTrab, char* nomeReinicio, std::string& caminho,
+                std::string& registro) {
+    const std::string arquivo = pastaTrab + NomeReinicio(nomeReinicio);
+    if (funcao == ReinicioApaga) {
+        ::unlink(arquivo.c_str());
+        LimpaNomeReinicio(nomeReinicio);
+        return 1;
+    }
+    Descritor f;
+    if (funcao == ReinicioCria) {
+        f = CriaArquivoPrivado(arquivo);
+        if (!f.aberto()) {
+            log.Grava(5, "Nao conseguiu criar o arquivo %s", arquivo.c_str());
+            // No file stands behind the name: the next call must start anew.
+            LimpaNomeReinicio(nomeReinicio);
+            return CodReinicioNaoCriado;
+        }
+    } else {
+        f = Descritor(::open(arquivo.c_str(), O_RDWR | O_CLOEXEC));
+        if (!f.aberto()) {
+            log.Grava(5, "Nao conseguiu abrir o arquivo %s", arquivo.c_str());
+            LimpaNomeReinicio(nomeReinicio);
+            return CodReinicioNaoEncontrado;
+        }
+    }
+
+    if (funcao == ReinicioLe) {
+        char area[TamArqReinicio];
+        if (LeTudo(f.fd(), area, sizeof area) != static_cast<ssize_t>(sizeof area)) {
+            log.Grava(1, "ocorreu problema na leitura do arquivo %s", arquivo.c_str());
+            f.Fecha();
+            ::unlink(arquivo.c_str());
+            LimpaNomeReinicio(nomeReinicio);
+            return CodLeituraReinicio;
+        }
+        registro.assign(area, TamRegistro);
+        caminho.assign(area + TamRegistro, ::strnlen(area + TamRegistro, TamArqReinicio - TamRegistro));
+        return 1;
+    }
+
+    char area[TamArqReinicio];
+    std::memset(area, ' ', sizeof area);
+    std::memcpy(area, registro.data(), std::min(registro.size(), TamRegistro));
+    const std::size_t n = std::min(caminho.size(), TamArqReinicio - TamRegistro - 1);
+    std::memcpy(area + TamRegistro, caminho.data(), n);
+    area[TamRegistro + n] = '\0';
+    const ssize_t escritos = ::pwrite(f.fd(), area, sizeof area, 0);
+    if (escritos != static_cast<ssize_t>(sizeof area) || !f.Fecha()) {
+        log.Grava(1, "Ocorreu problema na gravacao do arquivo %s - Tam=%d / Ext=%d", arquivo.c_str(),
+                  static_cast<int>(std::max<ssize_t>(escritos, 0)), static_cast<int>(TamRegistro));
+        ::unlink(arquivo.c_str());
+        LimpaNomeReinicio(nomeReinicio);
+        return CodGravacaoReinicio;
+    }
+    return 1;
+}
+
+int PedeComRegistro(Sessao& s, const Requisicao& requisicao, int tamDados, int tamBuf, int indCrip,
+                    const char* carga, std::size_t tamCarga, bool comRegistro) {
+    MontaRequisicao(requisicao, s.estado, tamDados, s.pedido.data(), static_cast<std::size_t>(tamBuf), s.cab);
+    if (comRegistro)
+        std::memcpy(s.pedido.data() + PosRegistro, s.registro.data(), TamRegistro);
+    if (carga && tamCarga > 0)
+        std::memcpy(s.pedido.data() + PosPayload, carga, tamCarga);
+    char mensagem[TamMensagem];
+    return EnvRecDados(s.estado, s.log, 0, TipoConexPadrao, FuncaoPadrao, tamBuf, indCrip, s.pedido.data(),
+                       s.cab, mensagem);
+}
+
+int TamanhoResposta(const Sessao& s) {
+    return static_cast<int>(LeNumero(s.cab + 26, 5));
+}
+
+void DataHoraArquivo(std::time_t instante, const char* formatoData, const char* formatoHora,
+                     std::string& data, std::string& hora) {
+    std::tm local{};
+    localtime_r(&instante, &local);
+    char texto[32];
+    std::strftime(texto, sizeof texto, formatoData, &local);
+    data = texto;
+    std::strftime(texto, sizeof texto, formatoHora, &local);
+    hora = texto;
+}
+
+std::string CarimboAgora() {
+    const std::time_t agora = Agora();
+    std::tm local{};
+    localtime_r(&agora, &local);
+    char texto[32];
+    std::strftime(texto, sizeof texto, "%Y%m%d%H%M%S", &local);
+    return texto;
+}
+
+namespace {
+
+bool Vazio(const char* texto) {
+    return !texto || !*texto;
+}
+
+std::string ComSeparador(const char* pasta) {
+    std::string p = pasta;
+    if (p.back() != '/')
+        p += '/';
+    return p;
+}
+
+bool Digitos(const std::string& s, std::size_t n) {
+    return s.size() >= n && std::all_of(s.begin(), s.begin() + static_cast<long>(n),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int ValorHex(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return 0;
+}
+
+// The password block of the logon: the ticket's 32 hexadecimal characters as one AES block,
+// decrypted with the ticket key; its first 8 bytes.
+void BlocoSenhaDoTicket(const char* ticket, std::uint8_t* bloco) {
+    std::uint8_t cifrado[16] = {};
+    const std::size_t n = ::strnlen(ticket, 32);
+    for (std::size_t i = 0; i < 16; ++i) {
+        const int alto = 2 * i < n ? ValorHex(ticket[2 * i]) : 0;
+        const int baixo = 2 * i + 1 < n ? ValorHex(ticket[2 * i + 1]) : 0;
+        cifrado[i] = static_cast<std::uint8_t>(alto << 4 | baixo);
+    }
+    const Configuracao& c = ConfiguracaoAtual();
+    ContextoAes aes;
+    PreparaChaveAes(&aes, c.Exige(c.chaveTicket, "ticket.chave").data(), 128);
+    std::uint8_t claro[16];
+    DecifraBlocoAes(&aes, cifrado, claro);
+    std::memcpy(bloco, claro, 8);
+    std::memset(claro, 0, sizeof claro);
+}
+
+void FalhaEntrada(Log& log, int codigo, char* mensagem) {
+    TextoErroNubrixel(codigo, mensagem);
+    log.Grava(1, "Ocorreu o erro - %s", SemBrancosFinais(TextoCodigo(codigo)).c_str());
+}
+
+void FechaConexao() {
+    char area[PosTextoErro + TamTextoErro];
+    char cab[TamCabAplicacao];
+    std::memset(cab, '0', sizeof cab);
+    EnvRecDadosCliProxy(TipoConexPadrao, 4, DadosProxy{}, static_cast<int>(sizeof area), 2, VersaoTabela,
+                        area, cab);
+}
+
+// The direction's work between logon and the end of the call.
+int Transfere(Sessao& s, char opcao, char* arquivo) {
+    if (opcao == 'e') {
+        s.log.Grava(1, "Enviando arquivo %s", arquivo);
+        AbreJanelaProgresso("Nubrixel enviando arquivo");
+        const int r = ProcEnvArq(s, arquivo);
+        FechaJanelaProgresso();
+        return r;
+    }
+    // The identifier of the receipt is that of the file actually worked: a resume works the
+    // restart name's file, and the file-name argument is rewritten to it.
+    s.log.Grava(1, "Recebendo arquivo %s", arquivo);
+    AbreJanelaProgresso("Nubrixel recebendo arquivo");
+    const int r = ProcRecArq(s, arquivo);
+    FechaJanelaProgresso();
+    const std::string identificador(arquivo, 8);
+    if (r != CodNaoPertenceServidor && ConfirmaRecebimento(s, r == 1 ? 0 : r, identificador) != 1)
+        s.log.Grava(1, "Nao foi possivel registrar recebimento do arquivo %s", arquivo);
+    return r;
+}
+
+} // namespace
+
+int NubrixelDLL(EstadoBiblioteca& estado, Log& log, const char* opcaoArg, const char* ticket,
+                char* nomeReinicio, const char* dirOrig, const char* dirDest, const char* dirTrab,
+                const char* dirProb, char* arquivo, char* mensagem) {
+    LimpaMensagem(mensagem);
+    if (!estado.registrado) {
+        TextoErroNubrixel(CodNaoRegistrado, mensagem);
+        return CodNaoRegistrado;
+    }
+    log.Grava(1, "***** NubrixelDLL inicializando - parametros recebidos:");
+
+    const char opcao =
+        Vazio(opcaoArg) ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(opcaoArg[0])));
+    estado.opcao = opcao;
+    log.Grava(1, "Opcao=%c", opcao);
+    if (opcao != 'e' && opcao != 'r') {
+        FalhaEntrada(log, CodOpcaoInvalida, mensagem);
+        return CodOpcaoInvalida;
+    }
+    if (Vazio(ticket)) {
+        FalhaEntrada(log, CodSemTicket, mensagem);
+        return CodSemTicket;
+    }
+
+    Sessao s(estado, log);
+    int falhaPasta = 1;
+    auto testa = [&](const std::string& pasta) {
+        int r = TestaDiretorio(log, pasta);
+        if (r != 1)
+            falhaPasta = r;
+    };
+    if (Vazio(dirTrab)) {
+        FalhaEntrada(log, CodSemPastaTrabalho, mensagem);
+        return CodSemPastaTrabalho;
+    }
+    s.pastaTrab = ComSeparador(dirTrab);
+    log.Grava(1, "Dir Trab=%s", s.pastaTrab.c_str());
+    testa(s.pastaTrab);
+    if (Vazio(dirProb)) {
+        FalhaEntrada(log, CodSemPastaProblemas, mensagem);
+        return CodSemPastaProblemas;
+    }
+    s.pastaProb = ComSeparador(dirProb);
+    log.Grava(1, "Dir Prob=%s", s.pastaProb.c_str());
+    testa(s.pastaProb);
+    if (opcao == 'e') {
+        if (Vazio(dirOrig) || std::strlen(dirOrig) > MaxPastaOrigem) {
+            FalhaEntrada(log, CodSemPastaOrigem, mensagem);
+            return CodSemPastaOrigem;
+        }
+        s.pastaOrig = ComSeparador(dirOrig);
+        log.Grava(1, "Dir Orig=%s", s.pastaOrig.c_str());
+        testa(s.pastaOrig);
+    } else {
+        if (Vazio(dirDest) || std::strlen(dirDest) > MaxPastaOrigem) {
+            TextoErroNubrixel(CodSemPastaDestino, mensagem);
+            log.GravaBruto(1, mensagem, TamMensagem);
+            return CodSemPastaDestino;
+        }
+        s.pastaDest = ComSeparador(dirDest);
+        log.Grava(1, "Dir Dest=%s", s.pastaDest.c_str());
+        testa(s.pastaDest);
+    }
+    if (falhaPasta != 1) {
+        TextoErroNubrixel(falhaPasta, mensagem);
+        return falhaPasta;
+    }
+
+    // Without a buffer of the caller the transfer still runs; it just cannot be resumed.
+    char reinicioLocal[TamNomeReinicio] = {};
+    s.nomeReinicio = nomeReinicio ? nomeReinicio : reinicioLocal;
+    std::string reinicio = NomeReinicio(s.nomeReinicio);
+    if (!reinicio.empty()) {
+        if (reinicio.size() >= 8 && reinicio.compare(0, 8, "        ") == 0) {
+            LimpaNomeReinicio(s.nomeReinicio);
+        } else {
+            const char* extensao = opcao == 'e' ? ".rne" : ".rnr";
+            if (reinicio.size() != 12 || !Digitos(reinicio, 8) || reinicio.compare(8, 4, extensao) != 0) {
+                FalhaEntrada(log, CodNomeReinicioInvalido, mensagem);
+                return CodNomeReinicioInvalido;
+            }
+            log.Grava(1, "Arq. reinicio=%s", reinicio.c_str());
+        }
+    }
+
+    if (Vazio(arquivo)) {
+        FalhaEntrada(log, CodNomeArquivoInvalido, mensagem);
+        return CodNomeArquivoInvalido;
+    }
+    log.Grava(1, "Arquivo=%s", arquivo);
+    const std::string nome = arquivo;
+    // A name to send is a file of the origin folder: no folder part, nothing that climbs out.
+    const bool nomeRuim = opcao == 'e'
+                              ? (nome.find('/') != std::string::npos || nome == "." || nome == "..")
+                              : (nome.size() < 12 || !Digitos(nome, 8) ||
+                                 (nome.compare(8, 4, ".rec") != 0 && nome.compare(8, 4, ".REC") != 0));
+    if (nomeRuim) {
+        FalhaEntrada(log, CodNomeArquivoInvalido, mensagem);
+        return CodNomeArquivoInvalido;
+    }
+
+    std::uint8_t bloco[8];
+    try {
+        BlocoSenhaDoTicket(ticket, bloco);
+    } catch (const ErroBiblioteca& e) {
+        RegistraUltimoErro(e.what());
+        FalhaEntrada(log, e.codigo(), mensagem);
+        return e.codigo();
+    }
+
+    int r;
+    const std::string usuario = estado.codUsuario;
+    try {
+        r = EfetuaLogon(estado, log, usuario.c_str(), bloco);
+        std::memset(bloco, 0, sizeof bloco);
+        if (r == 1) {
+            s.pedido.resize(static_cast<std::size_t>(TamDadosTransferencia));
+            r = Transfere(s, opcao, arquivo);
+        }
+    } catch (const std::bad_alloc&) {
+        FechaJanelaProgresso();
+        r = CodSemMemoria;
+    } catch (...) {
+        // The connection must not stay half-used; the export turns the failure into its code.
+        FechaJanelaProgresso();
+        FechaConexao();
+        throw;
+    }
+
+    if (r == 1) {
+        const char* texto = opcao == 'e' ? "Arquivo enviado OK" : "Arquivo recebido OK";
+        EscreveMensagem(mensagem, texto);
+        log.Grava(1, "%s", texto);
+    } else {
+        TextoErroNubrixel(r, mensagem);
+        log.Grava(1, "Ocorreu o erro - %s", SemBrancosFinais(TextoCodigo(r)).c_str());
+    }
+    FechaConexao();
+    return r;
+}
+
+} // namespace qnt500

@@ -1,0 +1,150 @@
+// File transfers (NubrixelDLL): the entry shared by both directions (arguments, folders, password
+// ticket, logon), the send of one file with its restart file, the receive of one file with its
+// restart file, and the receipt. A transfer is resumable: its record (the transfer record, 145
+// positions) and the local file's path live in a 300-byte restart file in the work folder, named
+// by the file identifier and ".rne" (send) or ".rnr" (receive); the caller gets that name in its
+// restart-name buffer and passes it back to continue the same transfer where the server (send) or
+// the local file (receive) stands. Results are the message table's codes, the transport's codes
+// or the server's return codes.
+#pragma once
+
+#include "Aplicacao.h"
+#include "Estado.h"
+#include "Log.h"
+#include "Transporte.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace qnt500 {
+
+inline constexpr std::size_t TamRegistro = 145;
+inline constexpr std::size_t PosRegistro = 55; // data positions 55-199 of the requests
+inline constexpr std::size_t TamArqReinicio = 300;
+inline constexpr std::size_t TamNomeReinicio = 13; // the caller's buffer: 12 characters and a terminator
+inline constexpr std::size_t TamPedacoEnvio = 99'000;
+inline constexpr std::size_t MaxPastaOrigem = 137;
+inline constexpr std::size_t MaxCaminhoEnvio = 150; // the trailer's name field
+inline constexpr std::size_t MaxPastaTrabalhoRecepcao = 138;
+inline constexpr std::size_t MaxCaminhoRecebido = 150;
+inline constexpr std::size_t MaxCaminhoDestino = 250;
+inline constexpr int EsperaArquivoNoCaminho = 30; // seconds
+
+inline constexpr int CodCancelado = 501;
+inline constexpr int CodNomeExtenso = 502;
+inline constexpr int CodPastaTrabalhoExtensa = 504;
+inline constexpr int CodSeladoNaoEncontrado = 506;
+inline constexpr int CodReinicioNaoEncontrado = 513;
+inline constexpr int CodGravacaoReinicio = 514;
+inline constexpr int CodLeituraReinicio = 515;
+inline constexpr int CodCompressao = 519;
+inline constexpr int CodNaoPrevisto = 520;
+inline constexpr int CodAssinatura = 521;
+inline constexpr int CodRecebidoNaoCriado = 525;
+inline constexpr int CodGravacaoRecebido = 526;
+inline constexpr int CodDescompressao = 527;
+inline constexpr int CodReinicioNaoCriado = 528;
+inline constexpr int CodArquivoEmUso = 533;
+inline constexpr int CodOpcaoInvalida = 547;
+inline constexpr int CodSemTicket = 548;
+inline constexpr int CodSemPastaTrabalho = 550;
+inline constexpr int CodSemPastaProblemas = 551;
+inline constexpr int CodSemPastaOrigem = 552;
+inline constexpr int CodSemPastaDestino = 554;
+inline constexpr int CodNomeArquivoInvalido = 556;
+inline constexpr int CodNomeReinicioInvalido = 557;
+inline constexpr int CodNaoMovido = 558;
+inline constexpr int CodSemDadosFisicos = 559;
+inline constexpr int CodTransferenciaInconsistente = 562;
+inline constexpr int CodNomeRecebidoInvalido = 563;
+inline constexpr int CodNaoRegistrado = 566;
+inline constexpr int CodNaoAutorizado = 569;
+inline constexpr int CodChaveDesconhecida = 604;
+inline constexpr int CodNaoPertenceServidor = 622;
+inline constexpr int CodIndisponivel = 652;
+
+// Fields of the transfer record: first position and width.
+struct CampoRegistro {
+    std::size_t pos;
+    std::size_t tam;
+};
+namespace reg {
+inline constexpr CampoRegistro Fase{4, 1};
+inline constexpr CampoRegistro Versao{5, 4};
+inline constexpr CampoRegistro DoServidor{9, 4};
+inline constexpr CampoRegistro Identificador{13, 8};
+inline constexpr CampoRegistro Tipo{21, 1};
+inline constexpr CampoRegistro Data{22, 6};
+inline constexpr CampoRegistro Hora{28, 6};
+inline constexpr CampoRegistro Total{34, 14};
+inline constexpr CampoRegistro Feito{48, 14};
+inline constexpr CampoRegistro DataServidor{62, 12};
+inline constexpr CampoRegistro MarcaW{92, 1};
+inline constexpr CampoRegistro Usuario{93, 12};
+inline constexpr CampoRegistro Destino{105, 12};
+inline constexpr CampoRegistro Final{144, 1};
+} // namespace reg
+
+// A new record: 145 "0" with four zero bytes at 0-3, the phase, "3006", the identifier and "1".
+std::string NovoRegistro(const std::string& identificador);
+std::uint64_t LeCampo(const std::string& registro, CampoRegistro campo);
+void PoeCampo(std::string& registro, CampoRegistro campo, std::uint64_t valor);
+void PoeTexto(std::string& registro, CampoRegistro campo, const std::string& texto);
+
+// The restart file (AtualReinic): its path is the work folder followed by the restart name.
+enum FuncaoReinicio { ReinicioAtualiza = 0, ReinicioCria = 1, ReinicioLe = 2, ReinicioApaga = 9 };
+// Create and update write the record and the path; read gives them back; delete removes the file.
+// Delete, and every failure that removes or cannot open the file, clear the restart name (its
+// first byte becomes the terminator). Returns 1, 528, 513, 515 or 514.
+int AtualReinic(Log& log, int funcao, const std::string& pastaTrab, char* nomeReinicio, std::string& caminho,
+                std::string& registro);
+
+// What one call of NubrixelDLL works with.
+struct Sessao {
+    Sessao(EstadoBiblioteca& e, Log& l) : estado(e), log(l) {}
+    EstadoBiblioteca& estado;
+    Log& log;
+    std::vector<char> pedido;       // the request buffer (TamDadosTransferencia bytes)
+    char cab[TamCabAplicacao] = {}; // the application header of the last request / reply
+    char* nomeReinicio = nullptr;   // the caller's buffer (TamNomeReinicio bytes)
+    std::string pastaTrab, pastaProb, pastaOrig, pastaDest;
+    std::string registro; // the transfer record in force
+    std::array<std::uint8_t, 512> material{};
+    std::string nomeRecebido; // the received name, once the trailer has been read
+};
+
+// The send of one file of the origin folder (option "e").
+int ProcEnvArq(Sessao& s, const std::string& arquivo);
+// The receive of one file (option "r"); `arquivo` is the caller's file-name buffer, rewritten on a
+// resume with the restart name's identifier followed by ".rec" (13 bytes).
+int ProcRecArq(Sessao& s, char* arquivo);
+// The receipt of a receive: code 0 confirms it, any other reports the failure.
+int ConfirmaRecebimento(Sessao& s, int codigo, const std::string& identificador);
+
+// The export: both directions with their common entry. Folder arguments are not written to.
+int NubrixelDLL(EstadoBiblioteca& estado, Log& log, const char* opcao, const char* ticket, char* nomeReinicio,
+                const char* dirOrig, const char* dirDest, const char* dirTrab, const char* dirProb,
+                char* arquivo, char* mensagem);
+
+// ---- Shared by the two directions ----
+
+// The restart name in the caller's buffer (up to its terminator, at most 12 characters).
+std::string NomeReinicio(const char* nomeReinicio);
+void LimpaNomeReinicio(char* nomeReinicio);
+// Builds a library request in the session's buffer (blanks, name, header with `tamDados`), with
+// the record at 55-199 when asked, and sends it: 1 or the request's code.
+int PedeComRegistro(Sessao& s, const Requisicao& requisicao, int tamDados, int tamBuf, int indCrip,
+                    const char* carga, std::size_t tamCarga, bool comRegistro = true);
+// The reply's data length (header 26-30).
+int TamanhoResposta(const Sessao& s);
+// A file's last change as local date and time texts.
+void DataHoraArquivo(std::time_t instante, const char* formatoData, const char* formatoHora,
+                     std::string& data, std::string& hora);
+// The current local time as "%Y%m%d%H%M%S".
+std::string CarimboAgora();
+
+} // namespace qnt500

@@ -1,0 +1,1000 @@
+// File transfers against the fake server: the entry's checks and codes, the send (authorisation,
+// identification, preparation, chunks, restart from the server's position, the unauthorised file),
+// the receive (chunks, restart from the local length, the short or inconsistent transfer, unsealing
+// and checks, the received name, collisions) and the receipt. The fake server unseals, inflates
+// and checks what it is sent, and seals what it serves, with its own code.
+#include "RedeTeste.h"
+
+#include "Interface.h"
+#include "SeloServidor.h"
+#include "Transferencia.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace qnt500;
+using namespace qnt500::teste;
+
+namespace {
+
+int Progresso(void* c, int evento, int valor, const char* texto) {
+    auto* v = static_cast<std::vector<std::string>*>(c);
+    switch (evento) {
+    case QNT500_PROGRESSO_ABRE:
+        v->push_back(std::string("ABRE:") + texto);
+        break;
+    case QNT500_PROGRESSO_FAIXA:
+        v->push_back("FAIXA:" + std::to_string(valor));
+        break;
+    case QNT500_PROGRESSO_POSICAO:
+        v->push_back("POSICAO:" + std::to_string(valor));
+        break;
+    case QNT500_PROGRESSO_ETAPA:
+        v->push_back(std::string("ETAPA:") + texto);
+        break;
+    default:
+        v->push_back("FECHA");
+    }
+    return 1;
+}
+
+std::string Registro(const Pedido& p) {
+    return p.dados.substr(55, 145);
+}
+
+std::string Aleatorio(std::size_t n, std::uint32_t semente = 1) {
+    std::mt19937 g(semente);
+    std::string s(n, '\0');
+    for (auto& c : s)
+        c = static_cast<char>(g());
+    return s;
+}
+
+// A billing-like text file of `linhas` lines of 78 characters and CR LF.
+std::string Faturamento(int linhas) {
+    std::string s;
+    char linha[96];
+    for (int i = 0; i < linhas; ++i) {
+        std::snprintf(linha, sizeof linha, "75%06d%013d%-30.30s%08d%-17.17s\r\n", 123456, 1000000 + i * 7,
+                      "MARIA DA SILVA", 20240610 + i % 20, "CONSULTA");
+        s += linha;
+    }
+    return s;
+}
+
+std::uint64_t Tamanho(const std::string& caminho) {
+    struct stat info {};
+    return ::stat(caminho.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+std::vector<std::string> Conteudo(const std::string& pasta) {
+    std::vector<std::string> v;
+    for (const auto& e : std::filesystem::directory_iterator(pasta))
+        v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+std::string TextoDe(int codigo) {
+    std::string t = TextoCodigo(codigo) + ' ';
+    t.resize(TamMensagem, ' ');
+    return t;
+}
+
+class QntTransferencia : public RedeTeste {
+protected:
+    void SetUp() override {
+        RedeTeste::SetUp();
+        for (const char* p : {"orig", "dest", "trab", "prob"})
+            ::mkdir((pasta / p).c_str(), 0700);
+        log.DefineDestino(pasta.caminho(), "log.txt");
+        estado.registrado = true;
+        estado.codUsuario = "12345678901200";
+        estado.subCodigo = "01123456000100";
+        ticket = TicketPara(ChavesDeTeste(), servidor->catalogo().blocoSenha);
+        DefineProgresso(Progresso, &eventos);
+    }
+    void TearDown() override {
+        DefineProgresso(nullptr, nullptr);
+        RedeTeste::TearDown();
+    }
+
+    int Chama(const char* opcao, char* arquivo) {
+        return NubrixelDLL(estado, log, opcao, ticket.c_str(), reinicio.get(), orig.c_str(), dest.c_str(),
+                           trab.c_str(), prob.c_str(), arquivo, mensagem.get());
+    }
+    int Envia(const std::string& nome) {
+        Area arquivo(nome, nome.size() + 1, '\0');
+        return Chama("e", arquivo.get());
+    }
+    // The caller's 13-byte file-name buffer of a receive.
+    int Recebe(Area& arquivo) { return Chama("r", arquivo.get()); }
+
+    std::string Reinicio() { return std::string(reinicio.get(), ::strnlen(reinicio.get(), 13)); }
+    std::string Mensagem() { return mensagem.str(); }
+    std::string Log() {
+        std::string nome = log.ArquivoDoMes(agora);
+        return Existe(nome) ? LeArquivo(nome) : std::string();
+    }
+    std::vector<std::string> Nomes(std::size_t desde = 0) {
+        std::vector<std::string> v;
+        auto pedidos = servidor->Pedidos();
+        for (std::size_t i = desde; i < pedidos.size(); ++i)
+            v.push_back(pedidos[i].Nome());
+        return v;
+    }
+    std::vector<Pedido> Pedidos(const std::string& nome) {
+        std::vector<Pedido> v;
+        for (auto& p : servidor->Pedidos())
+            if (p.Nome() == nome)
+                v.push_back(p);
+        return v;
+    }
+    // Sets a file's last change to 10/06/2024 09:08:07 (local time).
+    void Datado(const std::string& caminho) {
+        std::tm t{};
+        t.tm_year = 124;
+        t.tm_mon = 5;
+        t.tm_mday = 10;
+        t.tm_hour = 9;
+        t.tm_min = 8;
+        t.tm_sec = 7;
+        t.tm_isdst = -1;
+        timespec tempos[2] = {{std::mktime(&t), 0}, {std::mktime(&t), 0}};
+        ::utimensat(AT_FDCWD, caminho.c_str(), tempos, 0);
+    }
+    std::string Carimbo() {
+        std::tm local{};
+        localtime_r(&agora, &local);
+        char texto[32];
+        std::strftime(texto, sizeof texto, "%Y%m%d%H%M%S", &local);
+        return texto;
+    }
+    // Offers a file to receive; its receive buffer holds "<id>.rec".
+    std::string Oferece(const std::string& conteudo,
+                        const std::string& nome = "/nubrixel/saida/SMHRET0001.075", OpcoesSelo o = {}) {
+        GravaArquivo(pasta / "oferta.tmp", conteudo);
+        o.nome = nome;
+        return servidor->Oferece(pasta / "oferta.tmp", o);
+    }
+
+    EstadoBiblioteca estado;
+    qnt500::Log log;
+    std::string ticket;
+    std::string orig = pasta / "orig", dest = pasta / "dest", trab = pasta / "trab", prob = pasta / "prob";
+    Area reinicio{13, ' '}; // as the program passes it: 13 blanks
+    Area mensagem{TamMensagem, 'x'};
+    std::vector<std::string> eventos;
+};
+
+// ---- The entry ----
+
+struct CasoEntrada {
+    friend void PrintTo(const CasoEntrada& c, std::ostream* os) { *os << c.nome; }
+    const char* nome;
+    const char* opcao;
+    const char* ticket;
+    const char* reinicio;
+    const char* orig;
+    const char* dest;
+    const char* trab;
+    const char* prob;
+    const char* arquivo;
+    int codigo;
+};
+
+class QntTransferenciaEntrada : public QntTransferencia, public ::testing::WithParamInterface<CasoEntrada> {};
+
+TEST_P(QntTransferenciaEntrada, CodigoSemTocarNoServidor) {
+    const auto& c = GetParam();
+    GravaArquivo(orig + "/SMHD1.075", "x\r\n");
+    auto pasta_ = [&](const char* p) -> std::string {
+        if (!p)
+            return {};
+        std::string s = p;
+        if (s.rfind("@", 0) == 0)
+            return pasta / s.substr(1);
+        return s;
+    };
+    const std::string o = pasta_(c.orig), d = pasta_(c.dest), t = pasta_(c.trab), pr = pasta_(c.prob);
+    Area nomeReinicio(c.reinicio ? c.reinicio : "", 13, '\0');
+    Area arquivo(c.arquivo ? c.arquivo : "", 64, '\0');
+    int r = NubrixelDLL(estado, log, c.opcao, c.ticket, nomeReinicio.get(), c.orig ? o.c_str() : nullptr,
+                        c.dest ? d.c_str() : nullptr, c.trab ? t.c_str() : nullptr,
+                        c.prob ? pr.c_str() : nullptr, c.arquivo ? arquivo.get() : nullptr, mensagem.get());
+    EXPECT_EQ(r, c.codigo);
+    EXPECT_EQ(Mensagem(), TextoDe(c.codigo));
+    EXPECT_TRUE(servidor->Pedidos().empty());
+}
+
+const std::string kLonga(138, 'p');
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, QntTransferenciaEntrada,
+    ::testing::Values(
+        CasoEntrada{"opcao", "x", "00", "", "@orig", "@dest", "@trab", "@prob", "SMHD1.075", 547},
+        CasoEntrada{"opcao_vazia", "", "00", "", "@orig", "@dest", "@trab", "@prob", "SMHD1.075", 547},
+        CasoEntrada{"sem_ticket", "e", "", "", "@orig", "@dest", "@trab", "@prob", "SMHD1.075", 548},
+        CasoEntrada{"sem_trab", "e", "00", "", "@orig", "@dest", nullptr, "@prob", "SMHD1.075", 550},
+        CasoEntrada{"sem_prob", "E", "00", "", "@orig", "@dest", "@trab", "", "SMHD1.075", 551},
+        CasoEntrada{"sem_orig", "e", "00", "", "", "@dest", "@trab", "@prob", "SMHD1.075", 552},
+        CasoEntrada{"orig_longa", "e", "00", "", kLonga.c_str(), "@dest", "@trab", "@prob", "SMHD1.075", 552},
+        CasoEntrada{"sem_dest", "r", "00", "", "@orig", nullptr, "@trab", "@prob", "12345678.rec", 554},
+        CasoEntrada{"trab_ausente", "e", "00", "", "@orig", "@dest", "@nada", "@prob", "SMHD1.075", 575},
+        CasoEntrada{"reinicio_7_digitos", "e", "00", "1234567.rne", "@orig", "@dest", "@trab", "@prob",
+                    "SMHD1.075", 557},
+        CasoEntrada{"reinicio_rnr_no_envio", "e", "00", "12345678.rnr", "@orig", "@dest", "@trab", "@prob",
+                    "SMHD1.075", 557},
+        CasoEntrada{"reinicio_rne_na_recepcao", "r", "00", "12345678.rne", "@orig", "@dest", "@trab", "@prob",
+                    "12345678.rec", 557},
+        CasoEntrada{"reinicio_letras", "e", "00", "1234567a.rne", "@orig", "@dest", "@trab", "@prob",
+                    "SMHD1.075", 557},
+        CasoEntrada{"sem_arquivo", "e", "00", "", "@orig", "@dest", "@trab", "@prob", "", 556},
+        CasoEntrada{"arquivo_com_pasta", "e", "00", "", "@orig", "@dest", "@trab", "@prob", "../SMHD1.075",
+                    556},
+        CasoEntrada{"arquivo_ponto_ponto", "e", "00", "", "@orig", "@dest", "@trab", "@prob", "..", 556},
+        CasoEntrada{"recepcao_7_digitos", "r", "00", "", "@orig", "@dest", "@trab", "@prob", "1234567.rec",
+                    556},
+        CasoEntrada{"recepcao_extensao", "r", "00", "", "@orig", "@dest", "@trab", "@prob", "12345678.txt",
+                    556}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+TEST_F(QntTransferencia, SemRegistroDa566) {
+    estado.registrado = false;
+    EXPECT_EQ(Envia("SMHD1.075"), 566);
+    EXPECT_EQ(Mensagem(), TextoDe(566));
+    EXPECT_TRUE(servidor->Pedidos().empty());
+}
+
+TEST_F(QntTransferencia, OitoBrancosComecamUmEnvioNovo) {
+    GravaArquivo(orig + "/SMHD1.075", Faturamento(10));
+    std::memcpy(reinicio.get(), "        \0", 9);
+    EXPECT_EQ(Envia("SMHD1.075"), 1);
+    EXPECT_EQ(Pedidos("qnt-arquivo-con_ident").size(), 1u);
+}
+
+// ---- Send ----
+
+TEST_F(QntTransferencia, EnvioCompleto) {
+    const std::string conteudo = Faturamento(4'000);
+    GravaArquivo(orig + "/SMHD00000001.075", conteudo);
+    Datado(orig + "/SMHD00000001.075");
+    std::string noInicio;
+    servidor->DefineTratador([&](const Pedido& p) {
+        // The restart file and the caller's restart name exist once the identifier is known.
+        if (p.Nome() == "qnt-envio-inicio") {
+            noInicio =
+                Reinicio() + "|" + (Existe(trab + "/10000001.rne") ? LeArquivo(trab + "/10000001.rne") : "");
+        }
+        return servidor->Catalogar(p);
+    });
+    ASSERT_EQ(Envia("SMHD00000001.075"), 1) << Mensagem();
+    EXPECT_EQ(Mensagem(), "Arquivo enviado OK" + std::string(TamMensagem - 18, ' '));
+    EXPECT_EQ(Reinicio(), "");
+    EXPECT_TRUE(Conteudo(trab).empty());
+    EXPECT_TRUE(Existe(orig + "/SMHD00000001.075")); // the program deletes it, not the library
+
+    const std::string caminho = orig + "/SMHD00000001.075";
+    ASSERT_EQ(noInicio.substr(0, 13), "10000001.rne|");
+    const std::string arqReinicio = noInicio.substr(13);
+    ASSERT_EQ(arqReinicio.size(), 300u);
+    EXPECT_EQ(arqReinicio[4], '2');
+    EXPECT_EQ(arqReinicio.substr(13, 8), "10000001");
+    EXPECT_EQ(arqReinicio.substr(145, caminho.size() + 1), caminho + '\0');
+
+    std::vector<std::string> esperados = {"qnt-usuario-valida", "qnt-transacao-env", "qnt-arquivo-con_ident",
+                                          "qnt-envio-inicio"};
+    const auto enviados = servidor->Enviados();
+    ASSERT_EQ(enviados.size(), 1u);
+    const ArquivoEnviado& e = enviados[0];
+    for (int i = 0; i < e.pedacos; ++i)
+        esperados.push_back("qnt-envio-transm");
+    esperados.push_back("qnt-envio-fim");
+    EXPECT_EQ(Nomes(), esperados);
+    EXPECT_TRUE(e.concluido) << e.erro;
+    EXPECT_EQ(LeArquivo(e.reconstruido), conteudo);
+    EXPECT_EQ(e.caminho, caminho);
+
+    const std::string& t = e.trailer;
+    EXPECT_EQ(t.substr(8, 14), "00000000" + std::to_string(conteudo.size()));
+    EXPECT_EQ(t.substr(38, 18), "10/06/202409:08:07");
+    EXPECT_EQ(t.substr(354, 12), "000076000076");
+    EXPECT_EQ(t.substr(372, 17), "00000000004000F T");
+    EXPECT_EQ(t.substr(206, 8), "10000001");
+    EXPECT_EQ(Pedidos("qnt-envio-inicio")[0].dados.substr(200), caminho);
+    EXPECT_EQ(Registro(Pedidos("qnt-envio-inicio")[0])[21], 'T');
+    EXPECT_EQ(Registro(Pedidos("qnt-envio-inicio")[0]).substr(34, 14),
+              "000000000" + std::to_string(Tamanho(e.selado)));
+    // The option letter travels in every request of the transfer.
+    for (const auto& p : servidor->Pedidos())
+        EXPECT_EQ(p.dados[49], 'e') << p.Nome();
+
+    EXPECT_EQ(eventos.front(), "ABRE:Nubrixel enviando arquivo");
+    EXPECT_EQ(eventos.back(), "FECHA");
+    EXPECT_NE(std::find(eventos.begin(), eventos.end(), "ETAPA:Criptografando..."), eventos.end());
+    EXPECT_NE(std::find(eventos.begin(), eventos.end(), "FAIXA:20"), eventos.end());
+    const std::string l = Log();
+    EXPECT_NE(l.find("***** NubrixelDLL inicializando - parametros recebidos:"), std::string::npos);
+    EXPECT_NE(l.find("Enviou o arquivo " + caminho), std::string::npos);
+    EXPECT_NE(l.find("Arquivo enviado OK"), std::string::npos);
+}
+
+TEST_F(QntTransferencia, EnvioEmPedacosDe99000) {
+    GravaArquivo(orig + "/SMHA1.zip", Aleatorio(250'000));
+    ASSERT_EQ(Envia("SMHA1.zip"), 1) << Mensagem();
+    const auto e = servidor->Enviados().at(0);
+    EXPECT_TRUE(e.concluido) << e.erro;
+    const auto pedacos = Pedidos("qnt-envio-transm");
+    ASSERT_EQ(pedacos.size(), 3u);
+    std::uint64_t soma = 0;
+    for (std::size_t i = 0; i < pedacos.size(); ++i) {
+        const std::size_t n = pedacos[i].tamanhoDados - 200;
+        if (i + 1 < pedacos.size()) {
+            EXPECT_EQ(n, 99'000u);
+        }
+        soma += n;
+        EXPECT_EQ(std::stoull(Registro(pedacos[i]).substr(48, 14)), soma);
+        EXPECT_EQ(pedacos[i].indCrip, 1);
+    }
+    EXPECT_EQ(soma, e.total);
+    EXPECT_EQ(Registro(Pedidos("qnt-envio-fim")[0])[4], '9');
+    EXPECT_EQ(e.trailer[388], 'B');
+}
+
+TEST_F(QntTransferencia, Envio50MBPeloArquivoDeTrabalho) {
+    // Half of every line is noise: the stream passes 10,000,000 bytes and goes through ".ccc".
+    std::mt19937 g(5);
+    {
+        std::ofstream f(orig + "/SMHD50.075", std::ios::binary);
+        std::string linha(120, ' ');
+        for (long long escrito = 0; escrito < 50LL * 1024 * 1024; escrito += 120) {
+            for (int i = 0; i < 60; ++i)
+                linha[static_cast<std::size_t>(i)] = static_cast<char>('0' + g() % 10);
+            linha.replace(60, 58, "NOTA DE CONSULTA MEDICA 2024 MARIA DA SILVA RUA DAS FLORES");
+            linha[118] = '\r';
+            linha[119] = '\n';
+            f << linha;
+        }
+    }
+    ASSERT_EQ(Envia("SMHD50.075"), 1) << Mensagem();
+    const auto e = servidor->Enviados().at(0);
+    EXPECT_TRUE(e.concluido) << e.erro;
+    EXPECT_GT(e.total, 10'000'000u);
+    EXPECT_EQ(Sha1DoArquivo(e.reconstruido), Sha1DoArquivo(orig + "/SMHD50.075"));
+    EXPECT_EQ(Tamanho(e.reconstruido), Tamanho(orig + "/SMHD50.075"));
+    EXPECT_EQ(e.trailer.substr(354, 12), "000118000118");
+    EXPECT_TRUE(Conteudo(trab).empty());
+}
+
+TEST_F(QntTransferencia, RetomaDaPosicaoQueOServidorInforma) {
+    GravaArquivo(orig + "/SMHD2.075", Aleatorio(400'000, 2));
+    int pedacos = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-envio-transm" && ++pedacos == 2) {
+            // The server kept 12,345 bytes and the connection breaks.
+            servidor->RecuaEnvio(Registro(p).substr(13, 8), 12'345);
+            Resposta r;
+            r.acao = Resposta::Acao::Fecha;
+            return r;
+        }
+        return servidor->Catalogar(p);
+    });
+    EXPECT_EQ(Envia("SMHD2.075"), 18);
+    EXPECT_EQ(Mensagem(), TextoDe(18));
+    EXPECT_EQ(Reinicio(), "10000001.rne");
+    EXPECT_EQ(Conteudo(trab), (std::vector<std::string>{"10000001.env", "10000001.rne"}));
+    const std::string selado = LeArquivo(trab + "/10000001.env");
+
+    const std::size_t antes = servidor->Pedidos().size();
+    ASSERT_EQ(Envia("SMHD2.075"), 1) << Mensagem();
+    const auto nomes = Nomes(antes);
+    ASSERT_GE(nomes.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(nomes.begin(), nomes.begin() + 5),
+              (std::vector<std::string>{"qnt-usuario-valida", "qnt-transacao-env", "qnt-obtem-chave",
+                                        "qnt-envio-reinicio", "qnt-envio-transm"}));
+    const auto p = servidor->Pedidos()[antes + 4];
+    EXPECT_EQ(Registro(p).substr(48, 14), "00000000111345");
+    const auto e = servidor->Enviados().at(0);
+    EXPECT_TRUE(e.concluido) << e.erro;
+    EXPECT_EQ(e.inicios, 1);
+    EXPECT_EQ(e.reinicios, 1);
+    EXPECT_TRUE(LeArquivo(e.selado) == selado);
+    EXPECT_EQ(Reinicio(), "");
+    EXPECT_TRUE(Conteudo(trab).empty());
+    EXPECT_NE(Log().find("Entrando em reinicio - arquivo " + orig + "/SMHD2.075"), std::string::npos);
+}
+
+TEST_F(QntTransferencia, PosicaoAlemDoArquivoSeladoNaoEAceita) {
+    GravaArquivo(orig + "/SMHD3.075", Aleatorio(150'000, 3));
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-envio-transm") {
+            Resposta r;
+            r.acao = Resposta::Acao::Fecha;
+            return r;
+        }
+        Resposta r = servidor->Catalogar(p);
+        if (p.Nome() == "qnt-envio-reinicio")
+            r.dados.replace(55 + 48, 14, "00000099999999");
+        return r;
+    });
+    EXPECT_EQ(Envia("SMHD3.075"), 18);
+    EXPECT_EQ(Envia("SMHD3.075"), 562);
+    EXPECT_EQ(Reinicio(), "10000001.rne"); // the restart stays for another try
+    EXPECT_TRUE(Existe(trab + "/10000001.env"));
+}
+
+TEST_F(QntTransferencia, ReinicioSemArquivoOuDeOutroArquivo) {
+    GravaArquivo(orig + "/SMHD4.075", Aleatorio(150'000, 4));
+    GravaArquivo(orig + "/SMHD5.075", "outro\r\n");
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-envio-transm") {
+            Resposta r;
+            r.acao = Resposta::Acao::Fecha;
+            return r;
+        }
+        return servidor->Catalogar(p);
+    });
+    ASSERT_EQ(Envia("SMHD4.075"), 18);
+    // The restart of one file is not the restart of another: nothing of it is sent as that file.
+    EXPECT_EQ(Envia("SMHD5.075"), 557);
+    EXPECT_EQ(Reinicio(), "10000001.rne");
+    // The file itself gone: 505, and the restart is dropped.
+    ::unlink((orig + "/SMHD4.075").c_str());
+    EXPECT_EQ(Envia("SMHD4.075"), 505);
+    EXPECT_EQ(Reinicio(), "");
+    EXPECT_FALSE(Existe(trab + "/10000001.rne"));
+    // A restart name whose file is missing: 513, and the name is cleared.
+    std::memcpy(reinicio.get(), "10000009.rne", 13);
+    EXPECT_EQ(Envia("SMHD5.075"), 513);
+    EXPECT_EQ(Reinicio(), "");
+}
+
+TEST_F(QntTransferencia, ReinicioNumaFaseDesconhecidaRecomeca) {
+    GravaArquivo(orig + "/SMHD10.075", Aleatorio(150'000, 10));
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-envio-transm") {
+            Resposta r;
+            r.acao = Resposta::Acao::Fecha;
+            return r;
+        }
+        return servidor->Catalogar(p);
+    });
+    ASSERT_EQ(Envia("SMHD10.075"), 18);
+    std::string arquivo = LeArquivo(trab + "/10000001.rne");
+    arquivo[4] = '7';
+    GravaArquivo(trab + "/10000001.rne", arquivo);
+    // The fake server refuses a record in a phase that does not exist: the key request is answered here.
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-obtem-chave")
+            return RespostaPara(p, "10000001" + std::string(512, 'k'));
+        return servidor->Catalogar(p);
+    });
+    EXPECT_EQ(Envia("SMHD10.075"), 515);
+    EXPECT_EQ(Reinicio(), "");
+    EXPECT_FALSE(Existe(trab + "/10000001.rne"));
+    servidor->DefineTratador({});
+    EXPECT_EQ(Envia("SMHD10.075"), 1) << Mensagem();
+}
+
+TEST_F(QntTransferencia, ArquivoEmUsoDa533) {
+    GravaArquivo(orig + "/SMHD6.075", "x\r\n");
+    int fd = ::open((orig + "/SMHD6.075").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(Envia("SMHD6.075"), 533);
+    ::close(fd);
+    EXPECT_EQ(Pedidos("qnt-transacao-env").size(), 0u);
+    EXPECT_EQ(Envia("SMHD6.075"), 1);
+}
+
+TEST_F(QntTransferencia, CaminhoAlemDo150Da502) {
+    const std::string nome(150 - orig.size(), 'N');
+    GravaArquivo(orig + "/" + nome, "x\r\n");
+    EXPECT_EQ(Envia(nome), 502);
+    EXPECT_EQ(Nomes(), (std::vector<std::string>{"qnt-usuario-valida"}));
+}
+
+TEST_F(QntTransferencia, NaoAutorizadoVaiParaAPastaDeProblemas) {
+    GravaArquivo(orig + "/SMHD7.075", "x\r\n");
+    servidor->catalogo().codigoAutorizacao = 510;
+    EXPECT_EQ(Envia("SMHD7.075"), 569);
+    EXPECT_EQ(Mensagem(), TextoDe(569));
+    EXPECT_FALSE(Existe(orig + "/SMHD7.075"));
+    EXPECT_EQ(Conteudo(prob), (std::vector<std::string>{"SMHD7.075." + Carimbo()}));
+    EXPECT_NE(Log().find("Arquivo SMHD7.075 nao autorizado para transmitir"), std::string::npos);
+}
+
+TEST_F(QntTransferencia, NaoAutorizadoQueNaoSeMoveNaoEncerraOProcesso) {
+    GravaArquivo(orig + "/SMHD8.075", "x\r\n");
+    // A folder in the way, with something in it: neither deleted nor replaced.
+    ::mkdir((prob + "/SMHD8.075." + Carimbo()).c_str(), 0700);
+    GravaArquivo(prob + "/SMHD8.075." + Carimbo() + "/dentro", "y");
+    servidor->catalogo().codigoAutorizacao = 510;
+    EXPECT_EQ(Envia("SMHD8.075"), 569);
+    EXPECT_TRUE(Existe(orig + "/SMHD8.075"));
+    EXPECT_NE(Log().find("Nao foi possivel mover o arquivo"), std::string::npos);
+}
+
+TEST_F(QntTransferencia, RespostasIncompletasDoServidor) {
+    GravaArquivo(orig + "/SMHD9.075", "x\r\n");
+    struct Caso {
+        const char* pedido;
+        std::function<void(Resposta&)> muda;
+        int codigo;
+    };
+    const Caso casos[] = {
+        {"qnt-transacao-env",
+         [](Resposta& r) {
+             r.dados.resize(200);
+             r.dados += "<Outra>1</Outra>";
+         },
+         561},
+        {"qnt-transacao-env",
+         [](Resposta& r) {
+             r.dados.resize(200);
+             r.dados +=
+                 "<DadosEnvio><CodigoDestinatario>1234567890123</CodigoDestinatario><Transacao>T</Transacao>"
+                 "</DadosEnvio>";
+         },
+         561},
+        {"qnt-arquivo-con_ident", [](Resposta& r) { r.dados.resize(600); }, 562},
+        {"qnt-arquivo-con_ident", [](Resposta& r) { r.dados.replace(200, 8, "../../ab"); }, 562},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pedido);
+        servidor->DefineTratador([&](const Pedido& p) {
+            Resposta r = servidor->Catalogar(p);
+            if (p.Nome() == c.pedido) {
+                c.muda(r);
+                r.cabAplicacao.replace(26, 5, std::to_string(100000 + r.dados.size()).substr(1));
+            }
+            return r;
+        });
+        EXPECT_EQ(Envia("SMHD9.075"), c.codigo);
+        EXPECT_EQ(Reinicio(), "");
+        EXPECT_TRUE(Conteudo(trab).empty());
+        EXPECT_FALSE(Existe(pasta / "../ab.rne"));
+    }
+}
+
+// ---- Receive ----
+
+TEST_F(QntTransferencia, RecepcaoCompleta) {
+    const std::string conteudo = Faturamento(2'000);
+    const std::string id = Oferece(conteudo);
+    Area arquivo(id + ".rec", 13, '\0');
+    bool reinicioAntes = false;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-recepcao-inicio")
+            reinicioAntes = Reinicio() == id + ".rnr" && Existe(trab + "/" + id + ".rnr");
+        return servidor->Catalogar(p);
+    });
+    ASSERT_EQ(Recebe(arquivo), 1) << Mensagem();
+    EXPECT_EQ(Mensagem(), "Arquivo recebido OK" + std::string(TamMensagem - 19, ' '));
+    EXPECT_TRUE(reinicioAntes);
+    EXPECT_EQ(Reinicio(), "");
+    EXPECT_EQ(LeArquivo(dest + "/SMHRET0001.075"), conteudo);
+    EXPECT_TRUE(Conteudo(trab).empty());
+    EXPECT_EQ(Nomes(), (std::vector<std::string>{"qnt-usuario-valida", "qnt-obtem-chave",
+                                                 "qnt-recepcao-inicio", "qnt-recepcao-transm",
+                                                 "qnt-recepcao-fim", "qnt-docrecebidocliente-atu"}));
+    EXPECT_EQ(servidor->RecepcoesConcluidas(id), 1);
+    const auto recibos = servidor->Recibos();
+    ASSERT_EQ(recibos.size(), 1u);
+    EXPECT_FALSE(recibos[0].erro);
+    EXPECT_EQ(recibos[0].identificador, id);
+    EXPECT_EQ(recibos[0].carimbo, Carimbo());
+    EXPECT_EQ(recibos[0].codigoCabecalho, 0);
+    EXPECT_EQ(eventos.front(), "ABRE:Nubrixel recebendo arquivo");
+    EXPECT_NE(Log().find("Recebido o arquivo " + dest + "/SMHRET0001.075"), std::string::npos);
+    for (const auto& p : servidor->Pedidos())
+        EXPECT_EQ(p.dados[49], 'r') << p.Nome();
+}
+
+TEST_F(QntTransferencia, RecepcaoRetomadaEm1000Bytes) {
+    const std::string conteudo = Aleatorio(180'000, 11);
+    const std::string id = Oferece(conteudo);
+    servidor->catalogo().pedacoRecepcao = 1'000;
+    int pedacos = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-recepcao-transm" && ++pedacos == 2) {
+            Resposta r;
+            r.acao = Resposta::Acao::Fecha;
+            return r;
+        }
+        return servidor->Catalogar(p);
+    });
+    Area arquivo(id + ".REC", 13, '\0');
+    EXPECT_EQ(Recebe(arquivo), 18);
+    EXPECT_EQ(Reinicio(), id + ".rnr");
+    EXPECT_EQ(Tamanho(trab + "/" + id + ".REC"), 1'000u);
+    EXPECT_TRUE(Existe(trab + "/" + id + ".rnr"));
+    ASSERT_EQ(servidor->Recibos().size(), 1u);
+    EXPECT_TRUE(servidor->Recibos()[0].erro);
+    EXPECT_EQ(servidor->Recibos()[0].codigoCabecalho, 18);
+    EXPECT_EQ(servidor->Recibos()[0].codigoDados, "018");
+
+    // The program calls again with what the library left in its buffers.
+    servidor->DefineTratador({});
+    servidor->catalogo().pedacoRecepcao = 99'000;
+    const std::size_t antes = servidor->Pedidos().size();
+    ASSERT_EQ(Recebe(arquivo), 1) << Mensagem();
+    EXPECT_EQ(arquivo.str(0, 13), id + ".rec" + '\0');
+    const auto nomes = Nomes(antes);
+    EXPECT_EQ(nomes[2], "qnt-recepcao-reinicio");
+    const auto p = servidor->Pedidos()[antes + 3];
+    ASSERT_EQ(p.Nome(), "qnt-recepcao-transm");
+    EXPECT_EQ(Registro(p).substr(48, 14), "00000000001000");
+    EXPECT_TRUE(LeArquivo(dest + "/SMHRET0001.075") == conteudo);
+    EXPECT_TRUE(Conteudo(trab).empty());
+    EXPECT_EQ(Reinicio(), "");
+    EXPECT_NE(Log().find("Reiniciado o processamento do arquivo " + id + ".rnr"), std::string::npos);
+}
+
+TEST_F(QntTransferencia, RecepcaoNovaEsvaziaArquivoDeixadoNaPasta) {
+    const std::string conteudo = Faturamento(300);
+    const std::string id = Oferece(conteudo);
+    GravaArquivo(trab + "/" + id + ".rec", std::string(5'000, 'L'));
+    Area arquivo(id + ".rec", 13, '\0');
+    ASSERT_EQ(Recebe(arquivo), 1) << Mensagem();
+    EXPECT_EQ(LeArquivo(dest + "/SMHRET0001.075"), conteudo);
+    EXPECT_EQ(Registro(Pedidos("qnt-recepcao-transm").at(0)).substr(48, 14), std::string(14, '0'));
+}
+
+TEST_F(QntTransferencia, ArquivoLocalAlemDoTotalNaoERetomado) {
+    const std::string id = Oferece(Aleatorio(150'000, 15));
+    servidor->catalogo().pedacoRecepcao = 1'000;
+    int pedacos = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-recepcao-transm" && ++pedacos == 2) {
+            Resposta r;
+            r.acao = Resposta::Acao::Fecha;
+            return r;
+        }
+        return servidor->Catalogar(p);
+    });
+    Area arquivo(id + ".rec", 13, '\0');
+    ASSERT_EQ(Recebe(arquivo), 18);
+    GravaArquivo(trab + "/" + id + ".rec", std::string(200'000, 'L'));
+    servidor->DefineTratador({});
+    EXPECT_EQ(Recebe(arquivo), 562);
+    EXPECT_EQ(Reinicio(), id + ".rnr");
+    EXPECT_TRUE(Pedidos("qnt-recepcao-fim").empty());
+    EXPECT_TRUE(Conteudo(dest).empty());
+}
+
+TEST_F(QntTransferencia, RecepcaoGrandePeloArquivoDeTrabalho) {
+    const std::string conteudo = Aleatorio(12'000'000, 12);
+    const std::string id = Oferece(conteudo);
+    Area arquivo(id + ".rec", 13, '\0');
+    ASSERT_EQ(Recebe(arquivo), 1) << Mensagem();
+    EXPECT_TRUE(LeArquivo(dest + "/SMHRET0001.075") == conteudo);
+    EXPECT_TRUE(Conteudo(trab).empty());
+}
+
+struct CasoInconsistente {
+    friend void PrintTo(const CasoInconsistente& c, std::ostream* os) { *os << c.nome; }
+    const char* nome;
+    std::function<Resposta(ServidorFalso&, const Pedido&)> segundo; // answer to the second chunk request
+    std::uint64_t recebidos;                                        // what the work folder holds afterwards
+};
+
+class QntRecepcaoInconsistente : public QntTransferencia,
+                                 public ::testing::WithParamInterface<CasoInconsistente> {};
+
+TEST_P(QntRecepcaoInconsistente, ErroQueGuardaOReinicio) {
+    const std::string conteudo = Aleatorio(150'000, 13);
+    const std::string id = Oferece(conteudo);
+    int pedacos = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-recepcao-transm" && ++pedacos == 2)
+            return GetParam().segundo(*servidor, p);
+        return servidor->Catalogar(p);
+    });
+    Area arquivo(id + ".rec", 13, '\0');
+    EXPECT_EQ(Recebe(arquivo), 562);
+    EXPECT_EQ(Mensagem(), TextoDe(562));
+    EXPECT_EQ(Reinicio(), id + ".rnr");
+    EXPECT_EQ(Tamanho(trab + "/" + id + ".rec"), GetParam().recebidos);
+    EXPECT_TRUE(Existe(trab + "/" + id + ".rnr"));
+    EXPECT_TRUE(Pedidos("qnt-recepcao-fim").empty());
+    EXPECT_EQ(servidor->RecepcoesConcluidas(id), 0);
+    EXPECT_TRUE(Conteudo(dest).empty());
+    ASSERT_EQ(servidor->Recibos().size(), 1u);
+    EXPECT_EQ(servidor->Recibos()[0].codigoDados, "562");
+
+    servidor->DefineTratador({});
+    ASSERT_EQ(Recebe(arquivo), 1) << Mensagem();
+    EXPECT_TRUE(LeArquivo(dest + "/SMHRET0001.075") == conteudo);
+    EXPECT_TRUE(Conteudo(trab).empty());
+}
+
+Resposta SemDados(ServidorFalso&, const Pedido& p) {
+    return RespostaPara(p, "");
+}
+Resposta AlemDoTotal(ServidorFalso& s, const Pedido& p) {
+    Resposta r = s.Catalogar(p);
+    r.dados += "0123456789";
+    r.cabAplicacao.replace(26, 5, std::to_string(100000 + r.dados.size()).substr(1));
+    return r;
+}
+Resposta Curta(ServidorFalso&, const Pedido& p) {
+    Resposta r = RespostaPara(p, "");
+    r.dados.resize(100);
+    r.cabAplicacao.replace(26, 5, "00100");
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, QntRecepcaoInconsistente,
+                         ::testing::Values(CasoInconsistente{"pedaco_vazio_antes_do_total", SemDados, 99'000},
+                                           CasoInconsistente{"alem_do_total", AlemDoTotal, 99'000},
+                                           CasoInconsistente{"resposta_curta", Curta, 99'000}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+TEST_F(QntTransferencia, Codigo652AntesEDepoisDosPrimeirosBytes) {
+    const std::string id = Oferece(Aleatorio(150'000, 14));
+    Area arquivo(id + ".rec", 13, '\0');
+    servidor->catalogo().codigoRecepcao = 652;
+    EXPECT_EQ(Recebe(arquivo), 652);
+    EXPECT_EQ(Reinicio(), "");
+    EXPECT_TRUE(Conteudo(trab).empty());
+    EXPECT_NE(Log().find("O arquivo nao esta disponivel - 652"), std::string::npos);
+
+    servidor->catalogo().codigoRecepcao = 0;
+    int pedacos = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-recepcao-transm" && ++pedacos == 2)
+            return RespostaPara(p, "", 652);
+        return servidor->Catalogar(p);
+    });
+    std::memset(reinicio.get(), ' ', 13);
+    EXPECT_EQ(Recebe(arquivo), 652);
+    EXPECT_EQ(Reinicio(), id + ".rnr");
+    EXPECT_EQ(Tamanho(trab + "/" + id + ".rec"), 99'000u);
+    const auto recibos = servidor->Recibos();
+    ASSERT_EQ(recibos.size(), 2u);
+    EXPECT_EQ(recibos[0].codigoCabecalho, 652);
+    EXPECT_EQ(recibos[1].codigoDados, "652");
+}
+
+TEST_F(QntTransferencia, Codigo622NaoMandaRecibo) {
+    const std::string id = Oferece("abc\r\n");
+    Area arquivo(id + ".rec", 13, '\0');
+    servidor->catalogo().codigoRecepcao = 622;
+    EXPECT_EQ(Recebe(arquivo), 622);
+    EXPECT_TRUE(servidor->Recibos().empty());
+    EXPECT_TRUE(Conteudo(trab).empty());
+    EXPECT_EQ(Reinicio(), "");
+}
+
+TEST_F(QntTransferencia, ChaveDesconhecidaApagaOReinicio) {
+    Area arquivo("77777777.rec", 13, '\0');
+    EXPECT_EQ(Recebe(arquivo), 604);
+    EXPECT_EQ(Reinicio(), "");
+    EXPECT_TRUE(Conteudo(trab).empty());
+    EXPECT_EQ(servidor->Recibos().at(0).codigoDados, "604");
+}
+
+TEST_F(QntTransferencia, ReciboQueFalhaNaoMudaOResultado) {
+    const std::string id = Oferece("abc\r\n");
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-docrecebidocliente-atu")
+            return RespostaPara(p, "Falhou", 653);
+        return servidor->Catalogar(p);
+    });
+    Area arquivo(id + ".rec", 13, '\0');
+    EXPECT_EQ(Recebe(arquivo), 1);
+    EXPECT_EQ(Mensagem(), "Arquivo recebido OK" + std::string(TamMensagem - 19, ' '));
+    const std::string l = Log();
+    EXPECT_NE(l.find("Nao conseguiu enviar conf. de receb. do arquivo SMHRET0001.075"), std::string::npos);
+    EXPECT_NE(l.find("Nao foi possivel registrar recebimento do arquivo " + id + ".rec"), std::string::npos);
+}
+
+TEST_F(QntTransferencia, ArquivoInteiroJaRecebidoPulaATransferencia) {
+    const std::string conteudo = Faturamento(500);
+    const std::string id = Oferece(conteudo);
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-recepcao-fim")
+            return RespostaPara(p, "Falhou", 653);
+        return servidor->Catalogar(p);
+    });
+    Area arquivo(id + ".rec", 13, '\0');
+    EXPECT_EQ(Recebe(arquivo), 653);
+    EXPECT_EQ(Reinicio(), id + ".rnr");
+    servidor->DefineTratador({});
+    const std::size_t antes = servidor->Pedidos().size();
+    ASSERT_EQ(Recebe(arquivo), 1);
+    EXPECT_EQ(Nomes(antes), (std::vector<std::string>{"qnt-usuario-valida", "qnt-obtem-chave",
+                                                      "qnt-docrecebidocliente-atu"}));
+    EXPECT_EQ(LeArquivo(dest + "/SMHRET0001.075"), conteudo);
+}
+
+struct CasoFalhaAberta {
+    friend void PrintTo(const CasoFalhaAberta& c, std::ostream* os) { *os << c.nome; }
+    const char* nome;
+    OpcoesSelo opcoes;
+    bool trocaByte;
+    int codigo;
+};
+
+class QntRecepcaoRecusada : public QntTransferencia, public ::testing::WithParamInterface<CasoFalhaAberta> {};
+
+TEST_P(QntRecepcaoRecusada, ApagaOsArquivosDoIdentificadorEInformaOServidor) {
+    const auto& c = GetParam();
+    const std::string id = Oferece(Faturamento(300), "SMHRET.075", c.opcoes);
+    if (c.trocaByte) {
+        std::string s = LeArquivo(servidor->Selado(id));
+        s[100] = static_cast<char>(s[100] ^ 0x20);
+        GravaArquivo(servidor->Selado(id), s);
+    }
+    Area arquivo(id + ".rec", 13, '\0');
+    EXPECT_EQ(Recebe(arquivo), c.codigo);
+    EXPECT_EQ(Mensagem(), TextoDe(c.codigo));
+    EXPECT_TRUE(Conteudo(trab).empty());
+    EXPECT_TRUE(Conteudo(dest).empty());
+    EXPECT_EQ(Reinicio(), "");
+    ASSERT_EQ(servidor->Recibos().size(), 1u);
+    EXPECT_EQ(servidor->Recibos()[0].codigoCabecalho, c.codigo);
+}
+
+OpcoesSelo Alheio() {
+    OpcoesSelo o;
+    o.usuario = "999999999999";
+    o.subCodigo = "99999999999999";
+    return o;
+}
+OpcoesSelo ResumoErrado() {
+    OpcoesSelo o;
+    o.resumoErrado = true;
+    return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, QntRecepcaoRecusada,
+                         ::testing::Values(CasoFalhaAberta{"de_outro_usuario", Alheio(), false, 560},
+                                           CasoFalhaAberta{"byte_trocado", OpcoesSelo{}, true, 523},
+                                           CasoFalhaAberta{"assinatura", ResumoErrado(), false, 521}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+TEST_F(QntTransferencia, TrailerAntigoDoMesmoUsuario) {
+    OpcoesSelo o;
+    o.layoutAntigo = true;
+    const std::string id = Oferece("antigo\r\n", "SMHANT.075", o);
+    Area arquivo(id + ".rec", 13, '\0');
+    EXPECT_EQ(Recebe(arquivo), 1) << Mensagem();
+    EXPECT_EQ(LeArquivo(dest + "/SMHANT.075"), "antigo\r\n");
+}
+
+struct CasoNome {
+    friend void PrintTo(const CasoNome& c, std::ostream* os) { *os << c.noTrailer; }
+    const char* noTrailer;
+    const char* gravado; // empty: refused with 563
+};
+
+class QntNomeRecebido : public QntTransferencia, public ::testing::WithParamInterface<CasoNome> {};
+
+TEST_P(QntNomeRecebido, FicaDentroDaPastaDeDestino) {
+    const auto& c = GetParam();
+    const std::string id = Oferece("conteudo\r\n", c.noTrailer);
+    Area arquivo(id + ".rec", 13, '\0');
+    const int r = Recebe(arquivo);
+    if (*c.gravado) {
+        ASSERT_EQ(r, 1) << Mensagem();
+        EXPECT_EQ(Conteudo(dest), (std::vector<std::string>{c.gravado}));
+    } else {
+        EXPECT_EQ(r, 563);
+        EXPECT_TRUE(Conteudo(dest).empty());
+    }
+    // Nothing outside the destination folder.
+    const std::string arquivoLog = log.ArquivoDoMes(agora).substr(pasta.caminho().size());
+    std::vector<std::string> esperado = {"dest", arquivoLog,    "oferta.tmp", "orig",
+                                         "prob", "qnt500.conf", "trab"};
+    std::sort(esperado.begin(), esperado.end());
+    EXPECT_EQ(Conteudo(pasta.caminho()), esperado);
+    EXPECT_FALSE(Existe(pasta / "../fora.txt"));
+    EXPECT_TRUE(Conteudo(trab).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Nomes, QntNomeRecebido,
+                         ::testing::Values(CasoNome{"../../fora.txt", "fora.txt"},
+                                           CasoNome{"a/b/c.txt", "c.txt"},
+                                           CasoNome{"..\\..\\fora.txt", "fora.txt"},
+                                           CasoNome{"C:\\NUBRIXEL\\ENVIO\\SMHX.075", "SMHX.075"},
+                                           CasoNome{"/etc/passwd", "passwd"}, CasoNome{"..", ""},
+                                           CasoNome{"x/..", ""}, CasoNome{"/", ""}, CasoNome{" nome", ""},
+                                           CasoNome{"nome com brancos", "nome"}));
+
+TEST_F(QntTransferencia, ArquivoNoCaminhoEsperaERenomeia) {
+    GravaArquivo(dest + "/SMHRET0001.075", "antigo");
+    const std::string id = Oferece("novo\r\n");
+    Area arquivo(id + ".rec", 13, '\0');
+    ASSERT_EQ(Recebe(arquivo), 1);
+    EXPECT_EQ(pausas, (std::vector<int>{30}));
+    EXPECT_EQ(LeArquivo(dest + "/SMHRET0001.075"), "antigo");
+    EXPECT_EQ(LeArquivo(dest + "/SMHRET0001.075." + Carimbo()), "novo\r\n");
+    EXPECT_NE(Log().find("Renomeado para SMHRET0001.075." + Carimbo()), std::string::npos);
+}
+
+TEST_F(QntTransferencia, ArquivoRetiradoDuranteAEspera) {
+    GravaArquivo(dest + "/SMHRET0001.075", "antigo");
+    aoDormir = [&](int) { ::unlink((dest + "/SMHRET0001.075").c_str()); };
+    const std::string id = Oferece("novo\r\n");
+    Area arquivo(id + ".rec", 13, '\0');
+    ASSERT_EQ(Recebe(arquivo), 1);
+    EXPECT_EQ(Conteudo(dest), (std::vector<std::string>{"SMHRET0001.075"}));
+    EXPECT_EQ(LeArquivo(dest + "/SMHRET0001.075"), "novo\r\n");
+    EXPECT_NE(Log().find("O arquivo foi retirado"), std::string::npos);
+}
+
+TEST_F(QntTransferencia, DestinoEmOutroSistemaDeArquivos) {
+    struct stat a {
+    }, b{};
+    if (::stat("/dev/shm", &b) != 0 || ::stat(trab.c_str(), &a) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    char modelo[] = "/dev/shm/qnt500-dest-XXXXXX";
+    ASSERT_NE(::mkdtemp(modelo), nullptr);
+    dest = modelo;
+    const std::string conteudo = Faturamento(100);
+    const std::string id = Oferece(conteudo);
+    Area arquivo(id + ".rec", 13, '\0');
+    const int r = Recebe(arquivo);
+    const std::string lido = Existe(dest + "/SMHRET0001.075") ? LeArquivo(dest + "/SMHRET0001.075") : "";
+    std::filesystem::remove_all(dest);
+    ASSERT_EQ(r, 1) << Mensagem();
+    EXPECT_EQ(lido, conteudo);
+    EXPECT_TRUE(Conteudo(trab).empty());
+}
+
+// ---- The record and the restart file ----
+
+TEST(QntRegistroTransferencia, NovoRegistroECampos) {
+    std::string r = NovoRegistro("12345678");
+    ASSERT_EQ(r.size(), 145u);
+    EXPECT_EQ(r.substr(0, 4), std::string(4, '\0'));
+    EXPECT_EQ(r.substr(4, 17), "03006000012345678");
+    EXPECT_EQ(r.substr(21, 123), std::string(123, '0'));
+    EXPECT_EQ(r[144], '1');
+    PoeCampo(r, reg::Total, 5'000'000'000ULL);
+    EXPECT_EQ(r.substr(34, 14), "00005000000000");
+    EXPECT_EQ(LeCampo(r, reg::Total), 5'000'000'000ULL);
+}
+
+TEST(QntRegistroTransferencia, ArquivoDeReinicio) {
+    PastaTemporaria pasta;
+    qnt500::Log log;
+    char nome[13] = "12345678.rne";
+    std::string caminho = "/origem/SMHD1.075", registro = NovoRegistro("12345678");
+    ASSERT_EQ(AtualReinic(log, ReinicioCria, pasta.caminho(), nome, caminho, registro), 1);
+    const std::string bruto = LeArquivo(pasta / "12345678.rne");
+    ASSERT_EQ(bruto.size(), 300u);
+    EXPECT_EQ(bruto.substr(0, 145), registro);
+    EXPECT_EQ(bruto.substr(145, 18), "/origem/SMHD1.075" + std::string(1, '\0'));
+    EXPECT_EQ(bruto.substr(163), std::string(137, ' '));
+
+    registro[4] = '3';
+    ASSERT_EQ(AtualReinic(log, ReinicioAtualiza, pasta.caminho(), nome, caminho, registro), 1);
+    std::string lidoCaminho, lido;
+    ASSERT_EQ(AtualReinic(log, ReinicioLe, pasta.caminho(), nome, lidoCaminho, lido), 1);
+    EXPECT_EQ(lido, registro);
+    EXPECT_EQ(lidoCaminho, caminho);
+
+    // A short file is damaged: deleted, and the name cleared.
+    GravaArquivo(pasta / "12345678.rne", "curto");
+    EXPECT_EQ(AtualReinic(log, ReinicioLe, pasta.caminho(), nome, lidoCaminho, lido), 515);
+    EXPECT_FALSE(Existe(pasta / "12345678.rne"));
+    EXPECT_EQ(nome[0], '\0');
+    std::memcpy(nome, "12345678.rne", 13);
+    EXPECT_EQ(AtualReinic(log, ReinicioAtualiza, pasta.caminho(), nome, caminho, registro), 513);
+    EXPECT_EQ(nome[0], '\0');
+    std::memcpy(nome, "12345678.rne", 13);
+    EXPECT_EQ(AtualReinic(log, ReinicioCria, pasta / "nada/", nome, caminho, registro), 528);
+    std::memcpy(nome, "12345678.rne", 13);
+    ASSERT_EQ(AtualReinic(log, ReinicioCria, pasta.caminho(), nome, caminho, registro), 1);
+    EXPECT_EQ(AtualReinic(log, ReinicioApaga, pasta.caminho(), nome, caminho, registro), 1);
+    EXPECT_FALSE(Existe(pasta / "12345678.rne"));
+    EXPECT_EQ(nome[0], '\0');
+}
+
+} // namespace
