@@ -4,6 +4,7 @@
 #include "Inicializacao.h"
 #include "Formularios.h"
 #include "ServicosAbertura.h"
+#include "ServicosPrograma.h"
 #include "TrataErro.h"
 #include "frmMDI.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         }
     };
     zub::defineGanchosPrograma(ganchos);
+    zub::defineServicosAbertura(std::make_shared<zub::ServicosPrograma>());
     if (!zub::Main())
         return 0;
     return app.exec();

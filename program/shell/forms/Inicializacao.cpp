@@ -26,7 +26,9 @@ frmMDI* Main() {
             mdi = new frmMDI();
             mdi->setAttribute(Qt::WA_DeleteOnClose);
         }
-        mdi->show();
+        // A loading that failed has told the user and ends the program.
+        if (!mdi->encerrar())
+            mdi->show();
     });
     delete splash;
     if (!ok || !mdi || mdi->encerrar()) {

@@ -1,5 +1,6 @@
 #include "AmbienteTeste.h"
 #include "Bancos.h"
+#include "Configuracoes.h"
 #include "Formularios.h"
 #include "Globais.h"
 #include "Inicializacao.h"
@@ -42,6 +43,9 @@ TEST_F(Inicializacao, PrimeiroInicioPerguntaPeloPrestadorECancelarEncerra) {
     EXPECT_TRUE(QFileInfo(caminho("Dados/ZubWin.Mdb")).isFile());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w->objectName() == "frmMDI") << "nenhuma janela principal fica aberta";
+    EXPECT_EQ(JanelaPrincipal(), nullptr);
+    // Leaving there stores no layout.
+    EXPECT_TRUE(AbreConfiguracoes()->childGroups().isEmpty());
 }
 
 TEST_F(Inicializacao, PrimeiroInicioGravaCaminhosEMostraAJanela) {

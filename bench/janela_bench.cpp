@@ -1,0 +1,121 @@
+// Opening the consultation folder of a provider with 50,000 notes in the main window: the
+// list window made, defined and filled through the folder shell framework, against a bare
+// SELECT of the same rows. Runs on the offscreen platform in a temporary program folder.
+#include "Bancos.h"
+#include "Caminhos.h"
+#include "Dialogos.h"
+#include "Globais.h"
+#include "SementePrograma.h"
+#include "ServicosPrograma.h"
+#include "clsItens.h"
+#include "frmMDI.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace zub;
+
+namespace {
+
+constexpr int Notas = 50000;
+
+// No dialog may wait for a user here: any that appears fails the run.
+class DialogosMudos : public Dialogos {
+public:
+    Resposta mensagem(const Mensagem& m) override { falha(m.texto); }
+    QString entrada(const QString& p, const QString&, const QString&, bool) override { falha(p); }
+    QString abreArquivo(const QString& t, const QString&, const QString&) override { falha(t); }
+    QStringList abreArquivos(const QString& t, const QString&, const QString&) override { falha(t); }
+    QString salvaArquivo(const QString& t, const QString&, const QString&) override { falha(t); }
+    QString escolhePasta(const QString& t, const QString&) override { falha(t); }
+    bool escolheImpressora(QPrinter&) override { falha(QStringLiteral("impressora")); }
+    bool mostraErro(const DadosErro& d) override { falha(d.rotina + QStringLiteral(": ") + d.descricao); }
+
+private:
+    [[noreturn]] static void falha(const QString& texto) {
+        std::fprintf(stderr, "diálogo inesperado: %s\n", qPrintable(texto));
+        std::abort();
+    }
+};
+
+frmMDI* g_mdi = nullptr;
+
+// What the user waits for: from the click to the window shown with its list filled. The
+// closing of the window of the previous round (and the deletion of its rows) is not counted.
+void AbrePastaConsultas(benchmark::State& estado) {
+    clsPasta* p = g_mdi->oKvInterface().Pastas().Item(QStringLiteral("ConsultaMedica"));
+    for (auto _ : estado) {
+        if (p->Inicializada())
+            p->Unload();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QElapsedTimer t;
+        t.start();
+        g_mdi->AbrePasta(p);
+        QApplication::processEvents();
+        estado.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+    if (p->Itens()->Count() != Notas + 3)
+        estado.SkipWithError("a pasta não listou todas as notas");
+    estado.counters["itens"] = p->Itens()->Count();
+}
+
+void AtualizaPastaConsultas(benchmark::State& estado) {
+    clsPasta* p = g_mdi->oKvInterface().Pastas().Item(QStringLiteral("ConsultaMedica"));
+    if (!p->Inicializada())
+        g_mdi->AbrePasta(p);
+    for (auto _ : estado) {
+        g_mdi->MontaPasta(QStringLiteral("ConsultaMedica"));
+        QApplication::processEvents();
+    }
+    estado.counters["itens"] = p->Itens()->Count();
+}
+
+void SelectDasMesmasLinhas(benchmark::State& estado) {
+    for (auto _ : estado) {
+        qint64 soma = 0;
+        int linhas = 0;
+        Consulta c = bdPrestador.consulta(QStringLiteral("SELECT Lote, Ano, Mes, Numero, Transmitido FROM NotaDes "
+                                                         "WHERE TR = 25 AND Tmp = 0 ORDER BY Ano,Mes,Numero"));
+        for (; !c.fim(); c.proxima()) {
+            soma += c.inteiro(0) + c.inteiro(1) + c.inteiro(2) + c.inteiro(3) + c.booleano(4, false);
+            ++linhas;
+        }
+        benchmark::DoNotOptimize(soma);
+        estado.counters["linhas"] = linhas;
+    }
+}
+
+BENCHMARK(SelectDasMesmasLinhas)->Unit(benchmark::kMillisecond);
+BENCHMARK(AbrePastaConsultas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(AtualizaPastaConsultas)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir tmp;
+    qputenv("ZUBWIN_HOME", QFile::encodeName(tmp.path() + QStringLiteral("/programa/")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp.path() + QStringLiteral("/config")));
+    QApplication app(argc, argv);
+    QDir().mkpath(tmp.path() + QStringLiteral("/programa"));
+    defineDialogos(std::make_shared<DialogosMudos>());
+    defineServicosAbertura(std::make_shared<ServicosPrograma>());
+    CarregaCaminhos();
+    teste::Semente s;
+    s.notasExtras = Notas;
+    teste::SemeiaPrograma(s);
+    g_mdi = new frmMDI();
+    g_mdi->show();
+    QApplication::processEvents();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete g_mdi;
+    return 0;
+}

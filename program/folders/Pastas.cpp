@@ -1,0 +1,387 @@
+#include "Pastas.h"
+
+#include "Bancos.h"
+#include "Funcoes.h"
+#include "Globais.h"
+#include "Regional.h"
+#include "Texto.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+
+#include <cmath>
+
+namespace zub {
+namespace {
+
+const QString kEnviado = QStringLiteral("Enviado");
+const QString kAEnviar = QStringLiteral("AEnviar");
+
+struct DefPasta {
+    QString nome;
+    QString rotina;
+    QString* filtro;
+    bool conta;        // a bill folder (ContaHospitalar/ContaAmbulatorial)
+    int tr;            // record type of a note folder
+    int digitosNumero; // width of the note number column
+    QString base;      // the statement up to the filter conditions
+    QString alias;     // the table alias the conditions name
+    QString ordem;     // the ordering, or empty
+};
+
+// The columns every note statement reads, and every bill statement, in this order: the rows are
+// read by position.
+const QString kColunasNota = QStringLiteral("Lote, Ano, Mes, Numero, Transmitido");
+const QString kColunasConta =
+    QStringLiteral("Ano, Mes, Numero, Dia, DataFim, Matricula, Nome, GuiaAtendimento, CID, "
+                   "Transmitido");
+
+const QList<DefPasta>& Definicoes() {
+    static const QList<DefPasta> d = {
+        {QStringLiteral("ConsultaMedica"),
+         QStringLiteral("MontaPastaConsulta"),
+         &sFiltroConsultaMedica,
+         false,
+         25,
+         3,
+         QStringLiteral("SELECT ") + kColunasNota + QStringLiteral(" FROM NotaDes WHERE TR = 25 AND Tmp = 0"),
+         {},
+         QStringLiteral(" ORDER BY Ano,Mes,Numero")},
+        {QStringLiteral("ProntoAtendimento"),
+         QStringLiteral("MontaPastaProntoAtendimento"),
+         &sFiltroProntoAtendimento,
+         false,
+         55,
+         5,
+         QStringLiteral("SELECT ") + kColunasNota + QStringLiteral(" FROM NotaDes WHERE TR = 55 AND Tmp = 0"),
+         {},
+         {}},
+        {QStringLiteral("AtendimentoComplementar"),
+         QStringLiteral("MontaPastaAtendimentoComplementar"),
+         &sFiltroAtendimentoComplementar,
+         false,
+         35,
+         5,
+         QStringLiteral(
+             "SELECT DISTINCT Nd.Lote, Nd.Ano, Nd.Mes, Nd.Numero, Nd.Transmitido FROM NotaDes AS Nd "
+             "WHERE Nd.TR = 35 AND Nd.Tmp = 0"),
+         QStringLiteral("Nd."),
+         {}},
+        {QStringLiteral("ContaHospitalar"),
+         QStringLiteral("MontaPastaContaHospitalar"),
+         &sFiltroContaHospitalar,
+         true,
+         75,
+         5,
+         QStringLiteral("SELECT ") + kColunasConta +
+             QStringLiteral(" FROM ContaHospitalar Ch WHERE Ch.Ano <> 0 AND Ch.Tmp = 0"),
+         QStringLiteral("Ch."),
+         {}},
+        {QStringLiteral("ContaAmbulatorial"),
+         QStringLiteral("MontaPastaContaAmbulatorial"),
+         &sFiltroContaAmbulatorial,
+         true,
+         85,
+         5,
+         QStringLiteral("SELECT ") + kColunasConta +
+             QStringLiteral(" FROM ContaAmbulatorial Ca WHERE Ca.Ano <> 0 AND Ca.Tmp = 0"),
+         QStringLiteral("Ca."),
+         {}},
+    };
+    return d;
+}
+
+const DefPasta* AchaPasta(const QString& nome) {
+    for (const DefPasta& d : Definicoes())
+        if (d.nome == nome)
+            return &d;
+    return nullptr;
+}
+
+// A whole number written with at least n digits, zeros in front (the old Format "000").
+QString Digitos(qint64 v, int n) {
+    const QString s = QString::number(v < 0 ? -v : v).rightJustified(n, QLatin1Char('0'));
+    return v < 0 ? QLatin1Char('-') + s : s;
+}
+
+// The year as the old Val("0" & Ano): Null, empty or not a number gives 0.
+qint64 AnoDe(const Linha& l, int coluna) {
+    const QVariant v = l.valor(coluna);
+    if (!v.isValid())
+        return 0;
+    if (v.typeId() == QMetaType::LongLong)
+        return v.toLongLong();
+    return std::llround(Val(QStringLiteral("0") + v.toString()));
+}
+
+// The month-range value of a note filter month "MM/AAAA": its year followed by its month of
+// two digits ("03/2004" gives "200403"), compared as text with the same of each note.
+QString AnoMes(const QString& f) {
+    return f.right(4) + EscreveComDigitos(f.left(2).trimmed(), 2);
+}
+
+// A filter date under the user's short date order, as a number yyyymmdd to compare with the
+// bill's start day.
+qint64 DataFiltro(const QString& f) {
+    const QDate d = regional().leData(f.trimmed());
+    if (!d.isValid())
+        throw Erro(erros::TipoIncompativel, TextoErroPadrao(erros::TipoIncompativel) +
+                                                QStringLiteral(": data \"") + f + QLatin1Char('"'));
+    return qint64(d.year()) * 10000 + d.month() * 100 + d.day();
+}
+
+// The name pattern of a bill search, with "*" as the wildcard and every other character taken
+// as itself: LIKE's own wildcards and the escape character are escaped. Case is folded here and
+// on the column (zub_dobra), so that the match ignores case beyond ASCII, as the old engine did.
+QString PadraoNome(const QString& f) {
+    QString p;
+    p.reserve(f.size() + 4);
+    p += QLatin1Char('%');
+    for (QChar c : f) {
+        if (c == QLatin1Char('*'))
+            p += QLatin1Char('%');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            p += QLatin1Char('\\') + QString(c);
+        else
+            p += c;
+    }
+    p += QLatin1Char('%');
+    return p.toCaseFolded();
+}
+
+void Dobra(sqlite3_context* ctx, int, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const QByteArray r = QString::fromUtf8(t, sqlite3_value_bytes(args[0])).toCaseFolded().toUtf8();
+    sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+// The case folding of names for the search, on the workspace's connection (which a reopening
+// replaces, so it is installed before each search that needs it). A refusal because the
+// connection is busy leaves the earlier installation in place.
+void InstalaDobra() {
+    sqlite3* db = bdPrestador.espaco().conexao();
+    if (db)
+        sqlite3_create_function_v2(db, "zub_dobra", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Dobra,
+                                   nullptr, nullptr, nullptr);
+}
+
+struct Filtro {
+    QString f[5];
+};
+
+Filtro LeFiltro(const QString& s) {
+    Filtro r;
+    if (s.isEmpty())
+        return r;
+    for (int i = 0; i < 5; ++i)
+        r.f[i] = PegaString(i + 1, s);
+    return r;
+}
+
+// The statement of a folder with its filter: every typed value is a parameter.
+QString Comando(const DefPasta& d, Parametros& p) {
+    const Filtro f = LeFiltro(*d.filtro);
+    const QString& a = d.alias;
+    QString sql = d.base;
+    if (!d.conta) {
+        if (!f.f[1].trimmed().isEmpty()) {
+            const QString anoMes = a + QStringLiteral("Ano || printf('%02d', ") + a + QStringLiteral("Mes)");
+            sql += QStringLiteral(" AND ") + anoMes + QStringLiteral(" >= ? AND ") + anoMes +
+                   QStringLiteral(" <= ?");
+            p << AnoMes(f.f[1]) << AnoMes(f.f[2]);
+        }
+        if (!f.f[0].trimmed().isEmpty()) {
+            sql += QStringLiteral(" AND ") + a + QStringLiteral("Numero = ?");
+            p << f.f[0].trimmed();
+        }
+    } else {
+        if (!SoNumeros(f.f[1]).isEmpty()) {
+            const QString inicio = a + QStringLiteral("Ano * 10000 + ") + a + QStringLiteral("Mes * 100 + ") +
+                                   a + QStringLiteral("Dia");
+            sql += QStringLiteral(" AND ") + inicio + QStringLiteral(" >= ? AND ") + inicio +
+                   QStringLiteral(" <= ?");
+            p << DataFiltro(f.f[1]) << DataFiltro(f.f[2]);
+        }
+        if (!f.f[0].trimmed().isEmpty()) {
+            sql += QStringLiteral(" AND ") + a + QStringLiteral("Numero = ?");
+            p << f.f[0].trimmed();
+        }
+        if (!f.f[4].trimmed().isEmpty()) {
+            InstalaDobra();
+            sql += QStringLiteral(" AND zub_dobra(") + a + QStringLiteral("Nome) LIKE ? ESCAPE '\\'");
+            p << PadraoNome(f.f[4]);
+        }
+        if (!f.f[3].trimmed().isEmpty()) {
+            // Matricula is numeric: the typed digits compare as a number ("00123" finds 123).
+            sql += QStringLiteral(" AND ") + a + QStringLiteral("Matricula = ?");
+            p << f.f[3].trimmed();
+        }
+    }
+    return sql + d.ordem;
+}
+
+const QString& Categoria(const Linha& l, int coluna) {
+    return l.booleano(coluna, false) ? kEnviado : kAEnviar;
+}
+
+ItemPasta ItemNota(const Linha& l, int digitosNumero) {
+    ItemPasta it;
+    const qint64 lote = l.inteiro(0);
+    const qint64 ano = AnoDe(l, 1);
+    const qint64 mes = l.inteiro(2);
+    const qint64 numero = l.inteiro(3);
+    it.categoria = Categoria(l, 4);
+    it.icone = it.categoria;
+    it.tag = TagNota(lote);
+    it.chave = ChaveNota(lote);
+    it.textos = {Digitos(ano, 4), Digitos(mes, 2), Digitos(numero, digitosNumero)};
+    return it;
+}
+
+// End dates as shown, by their stored text: many bills of a folder share an end date, and
+// reading and writing a date costs more than the rest of the row.
+using CacheDatas = QHash<QString, QString>;
+
+ItemPasta ItemConta(const Linha& l, CacheDatas& datas) {
+    ItemPasta it;
+    const qint64 anoTag = l.inteiro(0);
+    const qint64 ano = AnoDe(l, 0);
+    const qint64 mes = l.inteiro(1);
+    const qint64 numero = l.inteiro(2);
+    const qint64 dia = l.inteiro(3);
+    // A bill without an end date still lists, with the column empty.
+    QString dataFim;
+    if (const auto guardada = l.textoOuNulo(4)) {
+        auto it = datas.constFind(*guardada);
+        if (it == datas.constEnd())
+            it = datas.insert(*guardada, regional().formataData(l.data(4)));
+        dataFim = *it;
+    }
+    it.categoria = Categoria(l, 9);
+    it.icone = it.categoria;
+    it.tag = TagConta(anoTag, mes, numero);
+    it.chave = ChaveConta(ano, mes, numero);
+    it.textos = {Digitos(ano, 4) + Digitos(mes, 2) + QStringLiteral(" - ") + Digitos(numero, 5),
+                 Digitos(dia, 2),
+                 dataFim,
+                 l.texto(5, QString()),
+                 l.texto(6, QString()),
+                 l.texto(7, QString()),
+                 l.texto(8, QString())};
+    return it;
+}
+
+std::function<bool(const QString&, const QString&)>& ConsultaSelecao() {
+    static std::function<bool(const QString&, const QString&)> f;
+    return f;
+}
+
+} // namespace
+
+QList<ItemPasta> LeItensPasta(const QString& nomePasta) {
+    int ignoradas = 0;
+    return LeItensPasta(nomePasta, ignoradas);
+}
+
+QList<ItemPasta> LeItensPasta(const QString& nomePasta, int& linhasIgnoradas) {
+    linhasIgnoradas = 0;
+    const DefPasta* d = AchaPasta(nomePasta);
+    if (!d)
+        LancaErro(5, QStringLiteral("pasta \"") + nomePasta + QLatin1Char('"'));
+    Parametros p;
+    const QString sql = Comando(*d, p);
+    QList<ItemPasta> itens;
+    CacheDatas datas;
+    Consulta c = bdPrestador.consulta(sql, p);
+    for (; !c.fim(); c.proxima()) {
+        // Only the reading of one row's values may fail here; a failure of the database itself
+        // comes from proxima() and ends the fill.
+        try {
+            itens.append(d->conta ? ItemConta(c, datas) : ItemNota(c, d->digitosNumero));
+        } catch (const Erro&) {
+            ++linhasIgnoradas;
+        }
+    }
+    c.fecha();
+    return itens;
+}
+
+VisibilidadePastas VisibilidadePorTipo(int tipo) {
+    VisibilidadePastas v{false, false, false, false};
+    if (tipo < 0)
+        return v;
+    Consulta c =
+        bdCustomiza.consulta(QStringLiteral("SELECT Codigo, TR35, TR55, TR75, TR85 FROM TipoPrestador"));
+    for (; !c.fim(); c.proxima()) {
+        // The code is a two-digit text matched by its numeric value ("02" is type 2).
+        const auto codigo = c.textoOuNulo(0);
+        if (!codigo || Val(*codigo) != double(tipo))
+            continue;
+        v.atendimentoComplementar = c.booleano(1, false);
+        v.prontoAtendimento = c.booleano(2, false);
+        v.contaHospitalar = c.booleano(3, false);
+        v.contaAmbulatorial = c.booleano(4, false);
+        break;
+    }
+    c.fecha();
+    return v;
+}
+
+const QStringList& NomesPastas() {
+    static const QStringList n = [] {
+        QStringList r;
+        for (const DefPasta& d : Definicoes())
+            r << d.nome;
+        return r;
+    }();
+    return n;
+}
+
+QString RotinaMontaPasta(const QString& nomePasta) {
+    const DefPasta* d = AchaPasta(nomePasta);
+    return d ? d->rotina : QString();
+}
+
+QString* FiltroDaPasta(const QString& nomePasta) {
+    const DefPasta* d = AchaPasta(nomePasta);
+    return d ? d->filtro : nullptr;
+}
+
+QString ChaveNota(qint64 lote) {
+    return QLatin1Char('*') + QString::number(lote);
+}
+
+QString ChaveConta(qint64 ano, qint64 mes, qint64 numero) {
+    return QLatin1Char('*') + Digitos(ano, 4) + Digitos(mes, 2) + Digitos(numero, 5);
+}
+
+QString TagNota(qint64 lote) {
+    return QString::number(lote);
+}
+
+QString TagConta(qint64 ano, qint64 mes, qint64 numero) {
+    return QLatin1Char('p') + QString::number(ano) + Chr128() + QString::number(mes) + Chr128() +
+           QString::number(numero) + Chr128();
+}
+
+bool ItemSelecionado(const QString& chave, const QString& pasta) {
+    const auto& f = ConsultaSelecao();
+    if (!f)
+        return false;
+    try {
+        return f(chave, pasta);
+    } catch (...) {
+        return false;
+    }
+}
+
+void DefineItemSelecionado(std::function<bool(const QString& chave, const QString& pasta)> consulta) {
+    ConsultaSelecao() = std::move(consulta);
+}
+
+} // namespace zub

@@ -1,0 +1,70 @@
+// Billing folders: the items of each folder read from the provider database (with the
+// folder's search filter), which folders a provider type allows, and the item keys and tags
+// that the actions and the billing-file forms use to find a note or bill again.
+//
+// Error style: LeItensPasta and VisibilidadePorTipo raise zub::Erro on a database failure;
+// the caller runs them as a step through Tenta under its own routine name. ItemSelecionado
+// raises nothing.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace zub {
+
+// One line of a folder's list window.
+struct ItemPasta {
+    QString chave;      // "*" + Lote (note) or "*" + AAAA + MM + NNNNN (bill)
+    QString tag;        // Lote (note) or "p" + Ano + Chr128 + Mes + Chr128 + Numero + Chr128 (bill)
+    QString categoria;  // "Enviado" or "AEnviar"
+    QString icone;      // picture key of the item: the key of its category
+    QStringList textos; // column texts in order; textos[0] is the item's own text
+};
+
+// The items of a folder ("ConsultaMedica", "ProntoAtendimento", "AtendimentoComplementar",
+// "ContaHospitalar", "ContaAmbulatorial") from the provider database, with its filter (the
+// global sFiltro...). Raises zub::Erro on a database failure (the caller runs it as a step
+// through Tenta with the routine name MontaPasta<Folder>), and on a filter date that is not a
+// date. A row that cannot be read (a note without a lot number, a bill month that is not a
+// number, ...) is left out; the others still list. A folder name that is none of the five
+// raises error 5.
+QList<ItemPasta> LeItensPasta(const QString& nomePasta);
+// The same, telling how many rows were left out.
+QList<ItemPasta> LeItensPasta(const QString& nomePasta, int& linhasIgnoradas);
+
+// The folder tools visible for a provider type: for each of the four folders it controls,
+// whether its "Pasta:"/"PastaNova:" tools are visible. "ConsultaMedica" is always visible.
+// A negative type, or one without a row in TipoPrestador, hides all four. Reads bdCustomiza.
+struct VisibilidadePastas {
+    bool atendimentoComplementar, prontoAtendimento, contaHospitalar, contaAmbulatorial;
+};
+VisibilidadePastas VisibilidadePorTipo(int tipo);
+
+// The five folders in their fixed order, and the name of each one's filler routine
+// ("MontaPastaConsulta" for "ConsultaMedica", "MontaPasta" + name for the others; empty for
+// an unknown name): the routine name under which a failed fill is reported.
+const QStringList& NomesPastas();
+QString RotinaMontaPasta(const QString& nomePasta);
+
+// The search filter global of a folder (sFiltroConsultaMedica, ...), by exact name; null for
+// any other name.
+QString* FiltroDaPasta(const QString& nomePasta);
+
+// Item keys and tags, as the fillers give them.
+QString ChaveNota(qint64 lote);
+QString ChaveConta(qint64 ano, qint64 mes, qint64 numero);
+QString TagNota(qint64 lote);
+QString TagConta(qint64 ano, qint64 mes, qint64 numero);
+
+// Whether the item keyed `chave` is selected in the open list window of folder `pasta`.
+// False when it is not selected, when no item has that key, when the folder's window is not
+// open, when the main window has not installed its answer, and on any failure. Shows nothing,
+// changes nothing, raises nothing.
+bool ItemSelecionado(const QString& chave, const QString& pasta);
+// Installed by the main window, which owns the folder windows: answers ItemSelecionado (it may
+// raise; that counts as false). An empty function removes it.
+void DefineItemSelecionado(std::function<bool(const QString& chave, const QString& pasta)> consulta);
+
+} // namespace zub

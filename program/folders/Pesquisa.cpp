@@ -1,0 +1,122 @@
+#include "Pesquisa.h"
+
+#include "Dialogos.h"
+#include "Funcoes.h"
+#include "Pastas.h"
+#include "Regional.h"
+#include "Texto.h"
+
+namespace zub {
+namespace {
+
+void Aviso(const QString& texto) {
+    MsgBox(texto, Botoes::OK, Icone::Exclamacao);
+}
+
+const QString kSemInicial =
+    QStringLiteral("Não foi possível executar a pesquisa, pois você não informou a data inicial.");
+const QString kSemFinal =
+    QStringLiteral("Não foi possível executar a pesquisa, pois você não informou a data final.");
+const QString kInicialInvalida = QStringLiteral("      Data inicial inválida.      ");
+const QString kFinalInvalida = QStringLiteral("      Data final inválida.      ");
+const QString kFinalAnterior = QStringLiteral("  Data final anterior a data inicial. ");
+
+ResultadoPesquisa Recusa(CampoPesquisa c) {
+    ResultadoPesquisa r;
+    r.volta = c;
+    return r;
+}
+
+// A "MM/AAAA" text as the number year × 100 + month.
+int AnoMes(const QString& t) {
+    return int(Val(t.right(4))) * 100 + int(Val(t.left(2)));
+}
+
+} // namespace
+
+bool MascaraVazia(const QString& texto) {
+    for (QChar c : texto)
+        if (c != QLatin1Char('/') && c != QLatin1Char('_') && c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+ResultadoPesquisa MontaFiltroPesquisa(const EntradaPesquisa& e) {
+    const bool inicialVazia = MascaraVazia(e.dataInicial);
+    const bool finalVazia = MascaraVazia(e.dataFinal);
+    if (inicialVazia && !finalVazia) {
+        Aviso(kSemInicial);
+        return Recusa(CampoPesquisa::DataInicial);
+    }
+    if (finalVazia && !inicialVazia) {
+        Aviso(kSemFinal);
+        return Recusa(CampoPesquisa::DataFinal);
+    }
+
+    QString f2, f3;
+    switch (e.mascara) {
+    case MascaraPeriodo::Dias:
+        if (!inicialVazia) {
+            const QDate ini = regional().leData(e.dataInicial);
+            if (!ini.isValid()) {
+                Aviso(kInicialInvalida);
+                return Recusa(CampoPesquisa::DataInicial);
+            }
+            const QDate fim = regional().leData(e.dataFinal);
+            if (!fim.isValid()) {
+                Aviso(kFinalInvalida);
+                return Recusa(CampoPesquisa::DataFinal);
+            }
+            if (fim < ini) {
+                Aviso(kFinalAnterior);
+                return Recusa(CampoPesquisa::DataInicial);
+            }
+        }
+        f2 = e.dataInicial == QLatin1String("__/__/____") ? QString() : e.dataInicial;
+        f3 = e.dataFinal == QLatin1String("__/__/____") ? QString() : e.dataFinal;
+        break;
+    case MascaraPeriodo::Meses:
+        if (!inicialVazia) {
+            if (!ValidaMesAno(e.dataInicial))
+                return Recusa(CampoPesquisa::DataInicial);
+            if (!ValidaMesAno(e.dataFinal))
+                return Recusa(CampoPesquisa::DataFinal);
+            if (AnoMes(e.dataFinal) < AnoMes(e.dataInicial)) {
+                Aviso(kFinalAnterior);
+                return Recusa(CampoPesquisa::DataInicial);
+            }
+        }
+        f2 = e.dataInicial == QLatin1String("__/____") ? QString() : e.dataInicial;
+        f3 = e.dataFinal == QLatin1String("__/____") ? QString() : e.dataFinal;
+        break;
+    case MascaraPeriodo::Outra:
+        break;
+    }
+
+    QString filtro = e.numero + Chr128() + f2 + Chr128() + f3;
+    if (e.identificacao) {
+        const QString nome = e.nome.trimmed();
+        if (!nome.isEmpty()) {
+            QString campo = QStringLiteral("Nome");
+            if (!ValidaCaracteres(e.nome, campo))
+                return Recusa(CampoPesquisa::Nome);
+        }
+        const QString padrao =
+            e.nome.contains(QLatin1Char('*')) ? nome : QLatin1Char('*') + nome + QLatin1Char('*');
+        filtro += Chr128() + e.matricula + Chr128() + padrao;
+    }
+    ResultadoPesquisa r;
+    r.ok = true;
+    r.filtro = filtro;
+    return r;
+}
+
+bool GravaFiltroPesquisa(const QString& sObjeto, const QString& filtro) {
+    QString* g = FiltroDaPasta(sObjeto);
+    if (!g)
+        return false;
+    *g = filtro;
+    return true;
+}
+
+} // namespace zub

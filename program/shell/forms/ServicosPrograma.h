@@ -1,0 +1,15 @@
+// The program's answers to what the opening of the databases asks of the windows: the
+// folder visibility goes to the main window. The transmission bridge keeps the defaults
+// until its subsystem provides them.
+#pragma once
+
+#include "ServicosAbertura.h"
+
+namespace zub {
+
+class ServicosPrograma : public ServicosAbertura {
+public:
+    void ControlaAcessoPastas(int tipo) override;
+};
+
+} // namespace zub

@@ -1,0 +1,138 @@
+// Photographs the real main window on a seeded program folder: run under an X server (with a
+// window manager, for the captions), with ZUBWIN_HOME pointing at an empty folder. It seeds
+// the folder, starts the program as ZubWin does, opens folders and menus, and writes one PNG
+// of the whole screen per step into the folder given as its argument.
+//
+//     zubwin_fotos <pasta das fotos> [tipo do prestador]
+#include "Caminhos.h"
+#include "DialogosPrograma.h"
+#include "Formularios.h"
+#include "Globais.h"
+#include "Inicializacao.h"
+#include "SementePrograma.h"
+#include "ServicosPrograma.h"
+#include "TrataErro.h"
+#include "frmMDI.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+using namespace zub;
+
+namespace {
+
+QString g_pasta;
+QString g_prefixo;
+
+void Foto(const QString& nome) {
+    QApplication::processEvents();
+    const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
+    const QString arquivo = g_pasta + QLatin1Char('/') + g_prefixo + nome + QStringLiteral(".png");
+    p.save(arquivo);
+    std::printf("%s\n", qPrintable(arquivo));
+}
+
+controles::Ferramenta* F(frmMDI* m, const char* banda, const char* nome) {
+    return m->ActiveBar()->banda(QString::fromUtf8(banda))->ferramenta(QString::fromUtf8(nome));
+}
+
+// Runs the steps one after the other, each after the window had time to draw itself.
+void Passos(QList<std::function<void()>> passos) {
+    if (passos.isEmpty()) {
+        QApplication::quit();
+        return;
+    }
+    QTimer::singleShot(700, [passos]() mutable {
+        passos.takeFirst()();
+        Passos(passos);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZubWin"));
+    QApplication::setOrganizationName(QStringLiteral("CALDREV"));
+    if (argc < 2) {
+        std::fprintf(stderr, "uso: zubwin_fotos <pasta das fotos> [tipo do prestador]\n");
+        return 2;
+    }
+    g_pasta = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(g_pasta);
+    teste::Semente semente;
+    if (argc > 2)
+        semente.tipo = QString::fromLocal8Bit(argv[2]).toInt();
+    g_prefixo = semente.tipo == 2 ? QString() : QStringLiteral("tipo%1_").arg(semente.tipo);
+
+    defineDialogos(std::make_shared<DialogosPrograma>());
+    DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
+    defineServicosAbertura(std::make_shared<ServicosPrograma>());
+    CarregaCaminhos();
+    if (!QFileInfo::exists(teste::ArquivoPrestadorSemente()))
+        teste::SemeiaPrograma(semente);
+
+    frmMDI* m = Main();
+    if (!m)
+        return 1;
+    QMenuBar* barraMenus = m->ActiveBar()->banda(QStringLiteral("mnuBarra"))->barraMenus();
+    auto abreMenu = [m, barraMenus](const char* titulo) { barraMenus->setActiveAction(F(m, "mnuBarra", titulo)->acao()); };
+    auto fechaMenus = [barraMenus] {
+        if (QMenu* aberto = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            aberto->close();
+        barraMenus->setActiveAction(nullptr);
+    };
+    auto popupAbrir = [m] {
+        QMenu* menu = m->ActiveBar()->banda(QStringLiteral("mnuAAbrirPasta"))->menu();
+        menu->popup(m->mapToGlobal(QPoint(60, 90)));
+    };
+
+    if (semente.tipo != 2) {
+        Passos({[] { Foto(QStringLiteral("01_janela_principal")); },
+                [popupAbrir] { popupAbrir(); },
+                [] { Foto(QStringLiteral("02_menu_abrir")); },
+                [fechaMenus] { fechaMenus(); }});
+        return app.exec();
+    }
+    Passos({[] { Foto(QStringLiteral("01_janela_principal")); },
+            [abreMenu] { abreMenu("Arquivo"); },
+            [] { Foto(QStringLiteral("02_menu_arquivo")); },
+            [fechaMenus, abreMenu] {
+                fechaMenus();
+                abreMenu("Ferramentas");
+            },
+            [] { Foto(QStringLiteral("03_menu_ferramentas")); },
+            [fechaMenus, popupAbrir] {
+                fechaMenus();
+                popupAbrir();
+            },
+            [] { Foto(QStringLiteral("04_menu_abrir")); },
+            [m, fechaMenus] {
+                fechaMenus();
+                m->ActiveBar()->clica(F(m, "Pastas", "Pasta:ConsultaMedica"));
+            },
+            [] { Foto(QStringLiteral("05_pasta_consultas")); },
+            [m] { m->ActiveBar()->clica(F(m, "BarraFerramentas", "Detalhes")); },
+            [] { Foto(QStringLiteral("05b_pasta_consultas_detalhes")); },
+            [abreMenu] { abreMenu("Objeto"); },
+            [] { Foto(QStringLiteral("06_menu_acoes_da_pasta")); },
+            [m, fechaMenus] {
+                fechaMenus();
+                m->ActiveBar()->clica(F(m, "Pastas", "Pasta:ContaHospitalar"));
+                m->ActiveBar()->clica(F(m, "BarraFerramentas", "Detalhes"));
+                m->ActiveBar()->clica(m->ActiveBar()->banda(QStringLiteral("mnuJanela"))->ferramenta(0));
+            },
+            [] { Foto(QStringLiteral("07_pastas_lado_a_lado")); },
+            [m] {
+                m->ActiveBar()->clica(F(m, "mnuArquivo", "Sair"));
+            }});
+    return app.exec();
+}

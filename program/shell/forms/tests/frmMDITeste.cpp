@@ -1,0 +1,686 @@
+// The main window on a seeded program folder: its bar set against the reference table, the
+// first activation, the folders opening into list windows filled from the database, folder
+// visibility by provider type, the tool dispatcher, the menus that change with the moment and
+// the layout kept between runs.
+#include "AmbienteTeste.h"
+#include "Bancos.h"
+#include "BancoDados.h"
+#include "Caminhos.h"
+#include "CatalogoPastas.h"
+#include "Globais.h"
+#include "GlobaisJanela.h"
+#include "ListaVisual.h"
+#include "Mirvale.h"
+#include "Nubrixel.h"
+#include "Pastas.h"
+#include "RegistroFormularios.h"
+#include "SementePrograma.h"
+#include "ServicosPrograma.h"
+#include "Texto.h"
+#include "Twips.h"
+#include "Versao.h"
+#include "clsColunas.h"
+#include "clsItens.h"
+#include "frmMDI.h"
+#include "frmObjS1.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace zub::teste {
+namespace {
+
+using controles::Banda;
+using controles::Ferramenta;
+
+QString NomeTecla(int c) {
+    if (c >= 1 && c <= 26)
+        return QStringLiteral("Ctrl+") + QChar('A' + c - 1);
+    if (c >= 27 && c <= 35)
+        return QStringLiteral("F%1").arg(c - 26);
+    if (c == 73)
+        return QStringLiteral("Del");
+    return c == 0 ? QString() : QStringLiteral("?%1").arg(c);
+}
+
+QString Linha(const Ferramenta* f) {
+    QStringList marcas;
+    if (f->inicioGrupo())
+        marcas << QStringLiteral("grupo");
+    if (!f->visivel())
+        marcas << QStringLiteral("oculta");
+    if (!f->habilitada())
+        marcas << QStringLiteral("desabilitada");
+    if (f->marcada())
+        marcas << QStringLiteral("marcada");
+    return QStringList{f->nome(),      f->legenda(),  f->descricao(),   f->dica(),
+                       NomeTecla(f->teclaAtalho()), f->subBanda(), marcas.join(QLatin1Char(',')),
+                       QString::number(f->tag()), f->categoria()}
+        .join(QLatin1Char('\t'));
+}
+
+// Line by line, so that a difference shows the tool it concerns.
+void confere(const QStringList& obtido, const QStringList& esperado, const std::string& onde) {
+    EXPECT_EQ(obtido.size(), esperado.size()) << onde;
+    for (qsizetype i = 0; i < std::max(obtido.size(), esperado.size()); ++i)
+        EXPECT_EQ(obtido.value(i).toStdString(), esperado.value(i).toStdString()) << onde << ", linha " << i + 1;
+}
+
+QString TipoTexto(const Banda* b) {
+    switch (b->tipo()) {
+    case controles::TipoBanda::BarraMenus:
+        return QStringLiteral("menus");
+    case controles::TipoBanda::Normal:
+        return QStringLiteral("barra");
+    case controles::TipoBanda::Popup:
+        break;
+    }
+    return QStringLiteral("popup");
+}
+
+class JanelaPrincipalTeste : public AmbienteTeste {
+protected:
+    void SetUp() override {
+        AmbienteTeste::SetUp();
+        ReiniciaGlobais();
+        ReiniciaBancos();
+        defineVersaoPrograma({});
+        IniciaCaminhosNubrixel();
+        CarregaCaminhos();
+        defineServicosAbertura(std::make_shared<ServicosPrograma>());
+        estadoMirvale().iEstadoJanelas = -1;
+    }
+    void TearDown() override {
+        fecha();
+        ReiniciaBancos();
+        defineServicosAbertura(nullptr);
+        ReiniciaGlobais();
+        AmbienteTeste::TearDown();
+    }
+    void fecha() {
+        delete m_mdi.data();
+        QApplication::processEvents();
+    }
+    // The main window shown, with its first activation run.
+    frmMDI* abre(const Semente& s = {}, bool semeia = true) {
+        if (semeia)
+            SemeiaPrograma(s);
+        m_mdi = new frmMDI();
+        m_mdi->show();
+        QApplication::processEvents();
+        return m_mdi;
+    }
+    Banda* banda(const QString& nome) { return m_mdi->ActiveBar()->banda(nome); }
+    Ferramenta* ferramenta(const QString& b, const QString& nome) { return banda(b)->ferramenta(nome); }
+    QStringList nomes(const QString& b) {
+        QStringList r;
+        for (const Ferramenta* f : banda(b)->ferramentas())
+            r << f->nome();
+        return r;
+    }
+    QStringList visiveis(const QString& b) {
+        QStringList r;
+        for (const Ferramenta* f : banda(b)->ferramentas()) {
+            if (f->visivel())
+                r << f->nome();
+        }
+        return r;
+    }
+    void clica(const QString& b, const QString& nome) {
+        m_mdi->ActiveBar()->clica(ferramenta(b, nome));
+        QApplication::processEvents();
+    }
+    clsPasta* pasta(const QString& nome) { return m_mdi->oKvInterface().Pastas().Item(nome); }
+    QStringList colunas(const QString& nome, int item) {
+        clsItem it = pasta(nome)->Itens()->Item(item);
+        QStringList r;
+        for (int c = 1; c <= pasta(nome)->Colunas()->Count(); ++c)
+            r << it.ColText(c);
+        return r;
+    }
+    int janelas() { return int(m_mdi->areaMDI()->subWindowList().size()); }
+
+    QPointer<frmMDI> m_mdi;
+};
+
+// ---------------------------------------------------------------------------------------
+
+TEST_F(JanelaPrincipalTeste, BarrasConferemComATabelaDeReferencia) {
+    QFile f(QStringLiteral(ZUB_REFERENCIA_FORMS "/barras_principais.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "falta a tabela de referência";
+    // The reference: one list of lines per section ("catalogo", then each band in order).
+    QStringList ordemEsperada;
+    QHash<QString, QStringList> esperado;
+    QString secao;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (l.isEmpty() || l.startsWith(QLatin1Char('#')))
+            continue;
+        if (l == QLatin1String("[catalogo]")) {
+            secao = QStringLiteral("catalogo");
+            continue;
+        }
+        if (l.startsWith(QLatin1String("[banda]\t"))) {
+            const QStringList c = l.split(QLatin1Char('\t'));
+            secao = c.value(1);
+            ordemEsperada << secao;
+            esperado[QStringLiteral("cabeçalho ") + secao] = QStringList{c.mid(1).join(QLatin1Char('\t'))};
+            continue;
+        }
+        esperado[secao] << l;
+    }
+    ASSERT_EQ(ordemEsperada.size(), 23);
+
+    // The window as its loading leaves it, before the first activation.
+    m_mdi = new frmMDI();
+    controles::Barra* bar = m_mdi->ActiveBar();
+    QStringList catalogo;
+    for (const Ferramenta* t : bar->ferramentas())
+        catalogo << Linha(t);
+    confere(catalogo, esperado.value(QStringLiteral("catalogo")), "catálogo");
+
+    QStringList ordem;
+    for (const Banda* b : bar->bandas())
+        ordem << b->nome();
+    EXPECT_EQ(ordem, ordemEsperada);
+    for (const Banda* b : bar->bandas()) {
+        const QString visivel = b->tipo() == controles::TipoBanda::Popup
+                                    ? QStringLiteral("-")
+                                    : (b->visivel() ? QStringLiteral("visivel") : QStringLiteral("oculta"));
+        const QString cabecalho = QStringList{b->nome(), b->legenda(), TipoTexto(b), visivel}.join(QLatin1Char('\t'));
+        EXPECT_EQ(QStringList{cabecalho}, esperado.value(QStringLiteral("cabeçalho ") + b->nome()));
+        QStringList ferramentas;
+        for (const Ferramenta* t : b->ferramentas())
+            ferramentas << Linha(t);
+        confere(ferramentas, esperado.value(b->nome()), "banda " + b->nome().toStdString());
+    }
+}
+
+TEST_F(JanelaPrincipalTeste, PrimeiraAtivacaoPoeONomeDoPrestadorEAjustaAsBarras) {
+    abre();
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join(" | ").toStdString();
+    EXPECT_EQ(m_mdi->windowTitle(), "ZUB - Digitação e Validação de Cobrança - " + NomePrestadorSemente);
+    EXPECT_TRUE(banda(BandaPastas)->visivel());
+    EXPECT_FALSE(banda(BandaPastas)->barraFerramentas()->isHidden());
+    EXPECT_FALSE(ferramenta("BarraFerramentas", "RelResumo")->visivel()) << "escondida pelo catálogo";
+    EXPECT_FALSE(ferramenta("mnuFerramentas", "Reanalise")->visivel());
+    EXPECT_EQ(sFazRecursoEletronico, "0");
+    EXPECT_EQ(iQtdJanelasPasta, 0);
+    EXPECT_EQ(m_mdi->contextoAjuda(), 8);
+    // Showing the window again repeats nothing of the first activation.
+    m_mdi->setWindowTitle("outro");
+    m_mdi->hide();
+    m_mdi->show();
+    QApplication::processEvents();
+    EXPECT_EQ(m_mdi->windowTitle(), "outro");
+}
+
+TEST_F(JanelaPrincipalTeste, RecursoEletronicoMantemAFerramentaDeRecurso) {
+    Semente s;
+    s.recursoEletronico = true;
+    abre(s);
+    EXPECT_EQ(sFazRecursoEletronico, "1");
+    EXPECT_TRUE(ferramenta("mnuFerramentas", "Reanalise")->visivel());
+}
+
+TEST_F(JanelaPrincipalTeste, PrestadorIncompletoPedeAtualizacao) {
+    Semente s;
+    s.completo = false;
+    abre(s);
+    // One provider: the selection first, then the provider form; both come with later
+    // versions and say so.
+    const QStringList m = dialogos().mensagens();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_EQ(m[0], TextoNaoDisponivel("Selecionar Prestador"));
+    EXPECT_EQ(m[1], TextoNaoDisponivel("Manutenção de Prestador"));
+    EXPECT_EQ(m_mdi->windowTitle(), "ZUB - Digitação e Validação de Cobrança - " + NomePrestadorSemente);
+}
+
+TEST_F(JanelaPrincipalTeste, TipoDoPrestadorMostraSoAsPastasQuePermite) {
+    struct Caso {
+        int tipo;
+        QStringList pastas;
+    };
+    const QList<Caso> casos = {
+        {2,
+         {"ConsultaMedica", "ProntoAtendimento", "AtendimentoComplementar", "ContaHospitalar", "ContaAmbulatorial"}},
+        {5, {"ConsultaMedica", "AtendimentoComplementar"}},
+        {9, {"ConsultaMedica"}}, // no row for the type: only the consultation notes
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        Semente s;
+        s.tipo = c.tipo;
+        abre(s);
+        QStringList abrir, novo;
+        for (const QString& p : c.pastas) {
+            abrir << "Pasta:" + p;
+            novo << "PastaNova:" + p;
+        }
+        EXPECT_EQ(visiveis(BandaPastas), abrir);
+        EXPECT_EQ(visiveis(BandaAbrirPasta), abrir);
+        EXPECT_EQ(visiveis(BandaNovoObjeto), novo);
+        fecha();
+        ReiniciaBancos();
+        QFile::remove(ArquivoPrestadorSemente());
+        QFile::remove(ArquivoConfiguracaoSemente());
+        QFile::remove(caminho("Dados/ZubWin.Mdb"));
+    }
+}
+
+TEST_F(JanelaPrincipalTeste, AbrirAPastaDeConsultasMostraColunasItensEContagem) {
+    abre();
+    clica(BandaPastas, "Pasta:ConsultaMedica");
+    clsPasta* p = pasta("ConsultaMedica");
+    ASSERT_TRUE(p->Inicializada());
+    frmObjS1* j = m_mdi->janelaPasta("ConsultaMedica");
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(p->janelaMDI()->windowTitle(), "Consultas Médicas");
+    EXPECT_EQ(m_mdi->oKvInterface().PastaAtiva(), p);
+    EXPECT_EQ(iQtdJanelasPasta, 1);
+    ASSERT_EQ(p->Colunas()->Count(), 3);
+    EXPECT_EQ(p->Colunas()->Item(2).Text(), "Mês");
+    // The three stored consultation notes, ordered; the temporary copy is not listed.
+    ASSERT_EQ(p->Itens()->Count(), 3);
+    EXPECT_EQ(colunas("ConsultaMedica", 1), (QStringList{"2026", "10", "101"}));
+    EXPECT_EQ(colunas("ConsultaMedica", 3), (QStringList{"2026", "11", "103"}));
+    EXPECT_EQ(p->Itens()->Item(2).Key(), "*2");
+    EXPECT_EQ(p->Itens()->Item(2).Tag(), "2");
+    EXPECT_EQ(p->Itens()->Item(2).Categoria().toString(), "Enviado");
+    EXPECT_EQ(p->Itens()->Item(1).Categoria().toString(), "AEnviar");
+    EXPECT_EQ(j->lblTotalItens()->text(), "3 Notas encontradas.");
+    // The folder's menus and its window's action bar.
+    EXPECT_EQ(nomes("mnuAcoesConsultaMedica"), (QStringList{"Ação_Pesquisar", "Ação_Novo", "Ação_Editar", "Ação_Excluir",
+                                                            "Ação_GeraArquivo", "Relatorios", "Ação_CopiaNota"}));
+    EXPECT_EQ(nomes("mnuAcConsultaMedicaRelat"), (QStringList{"Ação_RelacaoConsulta", "Ação_RelatorioCritica"}));
+    EXPECT_EQ(ferramenta("mnuAcConsultaMedicaRelat", "Ação_RelacaoConsulta")->legenda().remove('&'),
+              "Relação de Consultas");
+    QStringList barra;
+    for (const Ferramenta* f : j->bandaAcoes()->ferramentas())
+        barra << f->nome();
+    EXPECT_EQ(barra, (QStringList{"Ação_Pesquisar", "Ação_Novo", "Ação_Editar", "Ação_Excluir", "Ação_GeraArquivo",
+                                  "Ação_CopiaNota"}));
+    EXPECT_TRUE(ferramenta("mnuBarra", "Objeto")->visivel());
+    EXPECT_EQ(ferramenta("mnuBarra", "Objeto")->subBanda(), "mnuAcoesConsultaMedica");
+    for (const char* t : {"Atualizar", "SelecionarTudo", "InverterSelecao"})
+        EXPECT_TRUE(ferramenta("mnuEditar", t)->habilitada()) << t;
+
+    // Opening it again brings the same window forward.
+    clica(BandaAbrirPasta, "Pasta:ConsultaMedica");
+    EXPECT_EQ(janelas(), 1);
+    EXPECT_EQ(iQtdJanelasPasta, 1);
+
+    // Closing and opening again: a new window, the actions once each.
+    clica("mnuArquivo", "FecharPasta");
+    EXPECT_FALSE(p->Inicializada());
+    EXPECT_EQ(iQtdJanelasPasta, 0);
+    for (const char* t : {"Atualizar", "SelecionarTudo", "InverterSelecao"})
+        EXPECT_FALSE(ferramenta("mnuEditar", t)->habilitada()) << t;
+    clica(BandaPastas, "Pasta:ConsultaMedica");
+    EXPECT_EQ(iQtdJanelasPasta, 1);
+    EXPECT_EQ(nomes("mnuAcoesConsultaMedica").size(), 7);
+    EXPECT_EQ(p->Itens()->Count(), 3);
+}
+
+TEST_F(JanelaPrincipalTeste, PastaDeContasListaContaSemDataFinal) {
+    abre();
+    clica(BandaPastas, "Pasta:ContaHospitalar");
+    clsPasta* p = pasta("ContaHospitalar");
+    ASSERT_TRUE(p->Inicializada());
+    ASSERT_EQ(p->Colunas()->Count(), 7);
+    EXPECT_EQ(p->Colunas()->Item(3).Text(), "Data Final");
+    EXPECT_EQ(p->Colunas()->Item(3).Alignment(), 1) << "a data à direita";
+    ASSERT_EQ(p->Itens()->Count(), 2);
+    EXPECT_EQ(colunas("ContaHospitalar", 1),
+              (QStringList{"202610 - 00012", "03", "09/10/2026", "1234567890123", "Maria Silva", "4455", "J18"}));
+    EXPECT_EQ(colunas("ContaHospitalar", 2).value(2), "") << "sem data final, a coluna fica vazia";
+    EXPECT_EQ(p->Itens()->Item(1).Key(), "*20261000012");
+    EXPECT_EQ(p->Itens()->Item(1).Tag(), QStringLiteral("p2026") + Chr128() + "10" + Chr128() + "12" + Chr128());
+    EXPECT_EQ(p->Itens()->Item(1).Categoria().toString(), "Enviado");
+    EXPECT_EQ(m_mdi->janelaPasta("ContaHospitalar")->lblTotalItens()->text(), "2 Contas Hospitalares encontradas.");
+}
+
+TEST_F(JanelaPrincipalTeste, FalhaAoPreencherNaoDeixaJanela) {
+    abre();
+    {
+        ConexaoAvulsa c(ArquivoPrestadorSemente(), false);
+        c.executa("ALTER TABLE NotaDes RENAME TO NotaDesFora");
+    }
+    dialogos().respondeErro(false);
+    clica(BandaPastas, "Pasta:ProntoAtendimento");
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].tipo, Exibicao::Erro);
+    EXPECT_EQ(dialogos().exibidas()[0].erro.rotina, "MontaPastaProntoAtendimento");
+    EXPECT_FALSE(pasta("ProntoAtendimento")->Inicializada());
+    QApplication::processEvents();
+    EXPECT_EQ(janelas(), 0);
+    EXPECT_EQ(iQtdJanelasPasta, 0);
+    // Put right, the folder opens from the start.
+    {
+        ConexaoAvulsa c(ArquivoPrestadorSemente(), false);
+        c.executa("ALTER TABLE NotaDesFora RENAME TO NotaDes");
+    }
+    clica(BandaPastas, "Pasta:ProntoAtendimento");
+    EXPECT_EQ(pasta("ProntoAtendimento")->Itens()->Count(), 2);
+    EXPECT_EQ(nomes("mnuAcoesProntoAtendimento").size(), 7);
+}
+
+TEST_F(JanelaPrincipalTeste, FiltroDeNomeComAspasETextoSQLEhSoTexto) {
+    abre();
+    clica(BandaPastas, "Pasta:ContaHospitalar");
+    clsPasta* p = pasta("ContaHospitalar");
+    const QString c = Chr128();
+    struct Caso {
+        QString nome;
+        int itens;
+    };
+    const QList<Caso> casos = {{"*D'Ávila*", 1},
+                               {"*d'ávila*", 1},
+                               {"*' OR '1'='1*", 0},
+                               {"*'; DELETE FROM ContaHospitalar; --*", 0},
+                               {"*%*", 0},
+                               {"**", 2}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome.toStdString());
+        sFiltroContaHospitalar = c + c + c + c + k.nome;
+        clica("mnuEditar", "Atualizar");
+        EXPECT_EQ(p->Itens()->Count(), k.itens);
+    }
+    EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM ContaHospitalar").toInt(), 2);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+}
+
+TEST_F(JanelaPrincipalTeste, PesquisarAbreODialogoDaPasta) {
+    abre();
+    clica(BandaPastas, "Pasta:ContaAmbulatorial");
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            titulo = d->windowTitle();
+            d->close();
+        }
+    });
+    clica("mnuAcoesContaAmbulatorial", "Ação_Pesquisar");
+    EXPECT_EQ(titulo, "Pesquisa Conta Ambulatorial");
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+}
+
+TEST_F(JanelaPrincipalTeste, FuncoesAindaSemJanelaAvisamOUsuario) {
+    abre();
+    struct Caso {
+        const char* banda;
+        const char* ferramenta;
+        const char* descricao;
+    };
+    const Caso casos[] = {{"mnuFerramentas", "Parametrizar", "Parametrização"},
+                          {"mnuFerramentas", "CopiaSeguranca", "Cópia de Segurança"},
+                          {"popupTabelas", "AtualBrasIndice", "Atualiza BrasIndice"},
+                          {"popupLaudosOnline", "transmissaoZUB", "Transmitir"},
+                          {"mnuPrestador", "toolAltPrestador", "Alterar Prestador"},
+                          {"mnuANovoObjeto", "PastaNova:ContaHospitalar", "Novo"}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.ferramenta);
+        dialogos().limpa();
+        clica(k.banda, k.ferramenta);
+        ASSERT_EQ(dialogos().exibidas().size(), 1);
+        EXPECT_EQ(dialogos().exibidas()[0].texto, TextoNaoDisponivel(k.descricao));
+        EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Informacao);
+    }
+    // A folder action from the list: Enter on a selected note runs its default action.
+    clica(BandaPastas, "Pasta:ConsultaMedica");
+    dialogos().limpa();
+    frmObjS1* j = m_mdi->janelaPasta("ConsultaMedica");
+    j->lvwSelecao()->defineItemSelecionado(2);
+    emit j->lvwSelecao()->teclaPressionada(13);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{TextoNaoDisponivel("Editar")});
+    // Enter with nothing selected passes nothing.
+    dialogos().limpa();
+    j->lvwSelecao()->defineItemSelecionado(0);
+    emit j->lvwSelecao()->teclaPressionada(13);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+    // A registered window opens instead of the message.
+    QStringList pedidos;
+    RegistraFormulario("Ação_Editar", [&](const PedidoFormulario& p) { pedidos << p.pasta + "/" + p.nome; });
+    j->lvwSelecao()->defineItemSelecionado(1);
+    emit j->lvwSelecao()->teclaPressionada(13);
+    RegistraFormulario("Ação_Editar", {});
+    EXPECT_EQ(pedidos, QStringList{"ConsultaMedica/Ação_Editar"});
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+}
+
+TEST_F(JanelaPrincipalTeste, NovoSemPastaAtivaNadaFazEComPastaAtivaRodaANovaAcao) {
+    abre();
+    clica("BarraFerramentas", "Novo");
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+    clica(BandaPastas, "Pasta:ProntoAtendimento");
+    clica("BarraFerramentas", "Novo");
+    EXPECT_EQ(dialogos().mensagens(), QStringList{TextoNaoDisponivel("Novo")});
+}
+
+TEST_F(JanelaPrincipalTeste, ReorganizarPerguntaAntesENaoNadaFaz) {
+    abre();
+    dialogos().responde(Resposta::Nao);
+    clica("mnuFerramentas", "ReorganizaBD");
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto, "Deseja reorganizar banco de dados?");
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, "Reorganizar banco de dados");
+}
+
+TEST_F(JanelaPrincipalTeste, ExclusaoDoPrestadorRecusadaComNotasGuardadas) {
+    abre();
+    clica("mnuPrestador", "toolExcPrestador");
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, "Exclusão de Prestador");
+    EXPECT_EQ(dialogos().exibidas()[0].texto, "Existem notas para o prestador atual. \n\rÉ necessário excluir as notas "
+                                              "para liberar o prestador.");
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
+    // Without notes or bills the removal window is next (it comes with a later version).
+    bdPrestador.executa("DELETE FROM ContaAmbulatorial");
+    bdPrestador.executa("DELETE FROM ContaHospitalar");
+    bdPrestador.executa("DELETE FROM NotaDes WHERE Tmp = 0");
+    dialogos().limpa();
+    m_mdi->setWindowTitle("antes");
+    clica("mnuPrestador", "toolExcPrestador");
+    EXPECT_EQ(dialogos().mensagens(), QStringList{TextoNaoDisponivel("Excluir Prestador")});
+    EXPECT_EQ(m_mdi->windowTitle(), TituloPrincipal + NomePrestadorSemente);
+}
+
+TEST_F(JanelaPrincipalTeste, MenuDoPrestadorSegueAsJanelasAbertas) {
+    abre();
+    auto estados = [&] {
+        m_mdi->BandOpen(banda("mnuPrestador"));
+        QStringList r;
+        for (const Ferramenta* f : banda("mnuPrestador")->ferramentas())
+            r << QString::number(f->habilitada());
+        return r;
+    };
+    EXPECT_EQ(estados(), (QStringList{"0", "1", "1", "1"})) << "um prestador: nada a selecionar";
+    clica(BandaPastas, "Pasta:ConsultaMedica");
+    EXPECT_EQ(estados(), (QStringList{"0", "0", "0", "0"}));
+}
+
+TEST_F(JanelaPrincipalTeste, MenusQueMudamComOMomento) {
+    abre();
+    // No recent folder: the four slots hidden.
+    m_mdi->BandOpen(banda("mnuArquivo"));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(ferramenta("mnuArquivo", QStringLiteral("ObjetoRecente%1").arg(i))->visivel());
+    // No open window: only the arrangement tools, disabled.
+    m_mdi->BandOpen(banda("mnuJanela"));
+    EXPECT_EQ(nomes("mnuJanela"), (QStringList{"ArrangeForms", "ArrangeForms", "ArrangeForms"}));
+    EXPECT_FALSE(ferramenta("mnuJanela", "ArrangeForms")->habilitada());
+
+    clica(BandaPastas, "Pasta:ConsultaMedica");
+    clica(BandaPastas, "Pasta:ContaHospitalar");
+    m_mdi->BandOpen(banda("mnuJanela"));
+    ASSERT_EQ(banda("mnuJanela")->conta(), 5);
+    EXPECT_TRUE(ferramenta("mnuJanela", "ArrangeForms")->habilitada());
+    const Ferramenta* j1 = banda("mnuJanela")->ferramenta(3);
+    const Ferramenta* j2 = banda("mnuJanela")->ferramenta(4);
+    EXPECT_EQ(j1->legenda(), "&1 Consultas Médicas");
+    EXPECT_EQ(j2->legenda(), "&2 Contas Hospitalares");
+    EXPECT_FALSE(j1->marcada());
+    EXPECT_TRUE(j2->marcada()) << "a janela ativa";
+    EXPECT_EQ(j1->descricao(), "Exibe a janela Consultas Médicas");
+    // Choosing the first entry activates its window.
+    m_mdi->ActiveBar()->clica(banda("mnuJanela")->ferramenta(3));
+    EXPECT_EQ(m_mdi->oKvInterface().PastaAtiva(), pasta("ConsultaMedica"));
+
+    // The sort entries of the active folder.
+    m_mdi->BandOpen(banda("mnuExOrganizar"));
+    QStringList legendas, descricoes, tags;
+    for (const Ferramenta* f : banda("mnuExOrganizar")->ferramentas()) {
+        legendas << f->legenda();
+        descricoes << f->descricao();
+        tags << QString::number(f->tag());
+    }
+    EXPECT_EQ(legendas, (QStringList{"por A&no", "por &Mês", "por N&úmero", "&Auto Organizar"}));
+    EXPECT_EQ(descricoes.mid(0, 3), (QStringList{"Organiza os ícones por Ano", "Organiza os ícones por Mês",
+                                                 "Organiza os ícones por Número"}));
+    EXPECT_EQ(tags.mid(0, 3), (QStringList{"1", "2", "3"}));
+
+    // Closing the consultation folder makes it the first recent one.
+    clica("mnuArquivo", "FecharPasta");
+    m_mdi->BandOpen(banda("mnuArquivo"));
+    const Ferramenta* slot = banda("mnuArquivo")->ferramenta(5);
+    EXPECT_EQ(slot->nome(), "Pasta:ConsultaMedica");
+    EXPECT_EQ(slot->legenda(), "&1 Consulta Médica");
+    EXPECT_EQ(slot->descricao(), "Abre a pasta de Consultas Médicas");
+    EXPECT_TRUE(slot->visivel());
+    EXPECT_FALSE(banda("mnuArquivo")->ferramenta(6)->visivel());
+    // Its slot opens the folder again.
+    m_mdi->ActiveBar()->clica(banda("mnuArquivo")->ferramenta(5));
+    EXPECT_TRUE(pasta("ConsultaMedica")->Inicializada());
+}
+
+TEST_F(JanelaPrincipalTeste, DicasNaBarraDeStatus) {
+    abre();
+    EXPECT_EQ(m_mdi->textoStatus(), "Pronto");
+    m_mdi->ToolHover(ferramenta("mnuArquivo", "Sair"));
+    EXPECT_EQ(m_mdi->textoStatus(), "Finaliza sua sessão e sai do aplicativo");
+    m_mdi->ToolHover(ferramenta("mnuFerramentas", "CriticaArquivo"));
+    EXPECT_EQ(m_mdi->textoStatus(), "") << "sem descrição, o painel fica vazio";
+    m_mdi->MenuTitleHover(ferramenta("mnuBarra", "Exibir"));
+    EXPECT_EQ(m_mdi->textoStatus(), "Contém comandos para alterar a forma de exibição do aplicativo");
+    m_mdi->MenuTitleHover(ferramenta("mnuArquivo", "Sair"));
+    EXPECT_EQ(m_mdi->textoStatus(), "Contém comandos para alterar a forma de exibição do aplicativo");
+    m_mdi->HoverEnd();
+    EXPECT_EQ(m_mdi->textoStatus(), "");
+}
+
+TEST_F(JanelaPrincipalTeste, LayoutGuardadoAoSairERestauradoNaProximaExecucao) {
+    // The first run keeps only where the window stood; from the second on, its bars too.
+    abre();
+    clica("mnuArquivo", "Sair");
+    fecha();
+    ReiniciaBancos();
+    abre({}, false);
+    m_mdi->showNormal();
+    m_mdi->setGeometry(60, 40, 900, 600);
+    QApplication::processEvents();
+    clica("mnuExibir", "BarraStatus");
+    EXPECT_TRUE(m_mdi->StatusBar()->isHidden());
+    EXPECT_FALSE(ferramenta("mnuExibir", "BarraStatus")->marcada());
+    // The toolbar switch of the standard toolbar hides it.
+    m_mdi->BandOpen(banda("mnuExBarra"));
+    Ferramenta* padrao = nullptr;
+    for (Ferramenta* f : banda("mnuExBarra")->ferramentas()) {
+        if (f->tag() == m_mdi->ActiveBar()->indiceBanda(banda("BarraFerramentas")))
+            padrao = f;
+    }
+    ASSERT_NE(padrao, nullptr);
+    m_mdi->ActiveBar()->clica(padrao);
+    EXPECT_FALSE(banda("BarraFerramentas")->visivel());
+    clica(BandaPastas, "Pasta:ConsultaMedica");
+    clica("mnuArquivo", "Sair");
+    EXPECT_TRUE(m_mdi.isNull() || !m_mdi->isVisible());
+    fecha();
+    ReiniciaBancos();
+
+    abre({}, false);
+    EXPECT_FALSE(m_mdi->isMaximized());
+    EXPECT_EQ(m_mdi->geometry(), QRect(60, 40, 900, 600));
+    EXPECT_TRUE(m_mdi->StatusBar()->isHidden());
+    EXPECT_FALSE(banda("BarraFerramentas")->visivel());
+    EXPECT_TRUE(banda(BandaPastas)->visivel());
+    // The restored toolbar keeps the states the window defines for its tools.
+    EXPECT_FALSE(ferramenta("BarraFerramentas", "Imprimir")->visivel());
+    EXPECT_FALSE(ferramenta("BarraFerramentas", "ItemAnterior")->visivel());
+    EXPECT_FALSE(ferramenta("BarraFerramentas", "IconesGrandes")->habilitada());
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+}
+
+TEST_F(JanelaPrincipalTeste, SairFechaAsPastasAntesDeGuardar) {
+    abre();
+    clica(BandaPastas, "Pasta:ConsultaMedica");
+    clica(BandaPastas, "Pasta:ContaAmbulatorial");
+    EXPECT_EQ(iQtdJanelasPasta, 2);
+    clica("mnuArquivo", "Sair");
+    EXPECT_EQ(iQtdJanelasPasta, 0);
+    EXPECT_FALSE(pasta("ConsultaMedica")->Inicializada());
+    EXPECT_EQ(m_mdi->oKvInterface().PastasRecentes().Count(), 2);
+}
+
+TEST_F(JanelaPrincipalTeste, AtualizaPastasRefazSoAsAbertasEFechaAQueFalha) {
+    abre();
+    clica(BandaPastas, "Pasta:ConsultaMedica");
+    clica(BandaPastas, "Pasta:ProntoAtendimento");
+    bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, Transmitido) "
+                        "VALUES (0, 25, 2026, 12, 104, 4, 0)");
+    bdPrestador.executa("INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Dia, Nome, Transmitido) "
+                        "VALUES (0, 2026, 12, 8, 1, 'Nova', 0)");
+    m_mdi->AtualizaPastas();
+    EXPECT_EQ(pasta("ConsultaMedica")->Itens()->Count(), 4);
+    EXPECT_EQ(m_mdi->janelaPasta("ConsultaMedica")->lblTotalItens()->text(), "4 Notas encontradas.");
+    EXPECT_FALSE(pasta("ContaAmbulatorial")->Inicializada()) << "uma pasta fechada não é aberta";
+
+    // Which item is selected, as the billing-file forms ask.
+    frmObjS1* j = m_mdi->janelaPasta("ConsultaMedica");
+    j->lvwSelecao()->defineSelecionado(4, true);
+    EXPECT_TRUE(ItemSelecionado("*4", "ConsultaMedica"));
+    EXPECT_FALSE(ItemSelecionado("*1", "ConsultaMedica"));
+    EXPECT_FALSE(ItemSelecionado("*99", "ConsultaMedica"));
+    EXPECT_FALSE(ItemSelecionado("*20261100007", "ContaAmbulatorial")) << "pasta sem janela";
+
+    // A folder whose fill fails is closed; the others stay.
+    bdPrestador.executa("ALTER TABLE NotaDes RENAME TO NotaDesFora");
+    dialogos().respondeErro(false).respondeErro(false);
+    m_mdi->AtualizaPastas();
+    QApplication::processEvents();
+    EXPECT_FALSE(pasta("ConsultaMedica")->Inicializada());
+    EXPECT_FALSE(pasta("ProntoAtendimento")->Inicializada());
+    EXPECT_EQ(iQtdJanelasPasta, 0);
+    EXPECT_EQ(dialogos().exibidas().size(), 2);
+    bdPrestador.executa("ALTER TABLE NotaDesFora RENAME TO NotaDes");
+}
+
+TEST_F(JanelaPrincipalTeste, JanelaDaPastaGuardaOsTamanhosMinimos) {
+    abre();
+    clica(BandaPastas, "Pasta:ConsultaMedica");
+    frmObjS1* j = m_mdi->janelaPasta("ConsultaMedica");
+    QMdiSubWindow* sub = pasta("ConsultaMedica")->janelaMDI();
+    sub->showNormal();
+    sub->resize(60, 50);
+    QApplication::processEvents();
+    const QRect l = j->lvwSelecao()->geometry();
+    EXPECT_EQ(l.height(), Px(1000));
+    EXPECT_EQ(l.width(), Px(2000));
+    EXPECT_EQ(j->lblTotalItens()->y(), l.y() + l.height() + Px(70));
+    sub->resize(700, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(j->lvwSelecao()->geometry().width(), j->width() - 2 * Px(60));
+}
+
+} // namespace
+} // namespace zub::teste
