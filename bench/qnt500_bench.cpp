@@ -1,6 +1,7 @@
 // ProcZip against gzip -6 on the same billing-like text file, generated here into a temporary
 // folder: throughput of both in the same run, and the peak memory that ProcZip adds (which
 // must not grow with the file). Run: qnt500_bench [--benchmark_filter=...]
+#include "ApoioBench.h"
 #include "qnt500.h"
 
 #include <benchmark/benchmark.h>
@@ -19,11 +20,9 @@
 #include <sys/wait.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-constexpr long long MB = 1024 * 1024;
+using apoio_bench::MB;
 
 const std::string& PastaTemporaria() {
     static const std::string pasta = [] {
@@ -48,83 +47,14 @@ std::string ArquivoFaturamento(long long megabytes) {
     if (!caminho.empty())
         return caminho;
     caminho = PastaTemporaria() + "SMH" + std::to_string(megabytes) + ".075";
-    static const char* nomes[] = {"MARIA DA SILVA",      "JOSE DOS SANTOS",          "ANA PAULA OLIVEIRA",
-                                  "JOAO PEREIRA",        "FRANCISCO DE ASSIS SOUZA", "ANTONIA RODRIGUES",
-                                  "CARLOS ALBERTO LIMA", "LUCIA HELENA FERREIRA",    "PEDRO HENRIQUE ALVES",
-                                  "FERNANDA COSTA"};
-    static const char* procedimentos[] = {
-        "CONSULTA",           "RETORNO",           "EXAME LABORATORIAL", "RAIO X TORAX",
-        "HEMOGRAMA COMPLETO", "DIARIA ENFERMARIA", "CURATIVO",           "SORO FISIOLOGICO"};
-    std::mt19937 gerador(2024);
-    std::ofstream saida(caminho, std::ios::binary | std::ios::trunc);
-    std::string bloco;
-    long long escritos = 0, alvo = megabytes * MB;
-    char linha[256];
-    for (long long n = 0; escritos < alvo; ++n) {
-        bloco.clear();
-        while (bloco.size() < 1 << 20) {
-            unsigned r = gerador();
-            int tipo = (r % 3 == 0) ? 75 : (r % 3 == 1 ? 76 : 77);
-            std::snprintf(linha, sizeof linha,
-                          "%02d%06u%013llu%-30.30s%02u%02u2024%08u%-24.24s%03u%012u%012u%06lld%-20s\r\n",
-                          tipo, 123456u, 1000000000000ULL + (r % 900000u) * 7919ULL, nomes[r % 10],
-                          1 + r % 28, 1 + (r >> 8) % 12, 10000000u + (r >> 4) % 9000000u,
-                          procedimentos[(r >> 12) % 8], 1 + (r >> 16) % 20, (r >> 3) % 500000u,
-                          (r >> 5) % 90000u, n % 1000000, "");
-            bloco += linha;
-        }
-        saida.write(bloco.data(), static_cast<std::streamsize>(bloco.size()));
-        escritos += static_cast<long long>(bloco.size());
-    }
-    if (!saida) {
-        std::fprintf(stderr, "cannot write %s\n", caminho.c_str());
-        std::exit(1);
-    }
+    apoio_bench::GravaArquivoFaturamento(caminho, megabytes);
     return caminho;
 }
 
-long long TamanhoArquivo(const std::string& caminho) {
-    return static_cast<long long>(std::filesystem::file_size(caminho));
-}
-
-// Peak resident memory of this process (VmHWM) and the current one (VmRSS), in kB. The peak is
-// reset before each measured call; "pico_extra_MB" is what the call added to the resident size
-// (0 when it reused memory freed by an earlier call).
-long long LeStatus(const char* campo) {
-    std::ifstream status("/proc/self/status");
-    std::string chave;
-    long long valor = 0;
-    while (status >> chave) {
-        if (chave == campo) {
-            status >> valor;
-            return valor;
-        }
-    }
-    return -1;
-}
-
-void ZeraPico() {
-    std::ofstream limpa("/proc/self/clear_refs");
-    limpa << "5";
-}
-
-int Executa(std::vector<std::string> argumentos, const std::string& saida) {
-    posix_spawn_file_actions_t acoes;
-    posix_spawn_file_actions_init(&acoes);
-    posix_spawn_file_actions_addopen(&acoes, 1, saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    for (auto& a : argumentos)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    int r = posix_spawnp(&pid, argv[0], &acoes, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&acoes);
-    if (r != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using apoio_bench::Executa;
+using apoio_bench::LeStatus;
+using apoio_bench::TamanhoArquivo;
+using apoio_bench::ZeraPico;
 
 std::map<std::string, double> vazoes; // MB/s (wall clock) by benchmark, for the summary
 
