@@ -346,7 +346,9 @@ void Banda::criaWidget() {
     case TipoBanda::Popup: {
         auto* m = new QMenu(dono);
         m->setObjectName(nome());
-        m->setTitle(m_legenda);
+        // No tool opens the new menu yet: its menu action is still its own.
+        m_acaoTitulo = m->menuAction();
+        m_acaoTitulo->setText(m_legenda);
         connect(m, &QMenu::aboutToShow, this, [this] { emit m_barra->bandaAbrindo(this); });
         connect(m, &QMenu::aboutToHide, this, [this] {
             emit m_barra->bandaFechada(this);
@@ -409,8 +411,8 @@ QMenuBar* Banda::barraMenus() const {
 
 void Banda::defineLegenda(const QString& s) {
     m_legenda = s;
-    if (QMenu* m = menu())
-        m->setTitle(s);
+    if (m_acaoTitulo)
+        m_acaoTitulo->setText(s);
     if (QToolBar* t = barraFerramentas())
         t->setWindowTitle(s);
 }

@@ -200,6 +200,10 @@ private:
     qint32 m_y = 0;
     QList<Ferramenta*> m_ferramentas;
     QPointer<QWidget> m_widget;
+    // A popup's own title action. QAction::setMenu makes the opening tool's action the
+    // menu's menuAction(), so QMenu::setTitle would then write the tool's caption: the
+    // band's caption goes to the menu's own action instead.
+    QPointer<QAction> m_acaoTitulo;
 };
 
 class Barra : public QObject {

@@ -66,6 +66,77 @@ TEST_F(BarraTeste, BandasViramMenusEBarrasDaJanela) {
     EXPECT_FALSE(sair->acao()->isVisible());
 }
 
+// A band's caption is its own title; the menu or button shows the caption of the tool that
+// opens it, whichever of the two is set last and whether the band exists before the tool.
+TEST_F(BarraTeste, LegendaDaBandaNaoMudaAFerramentaQueAAbre) {
+    enum class Passo { CriaBanda, LegendaBanda, CriaFerramentas, LegendaFerramentas };
+    struct Caso {
+        const char* nome;
+        QList<Passo> passos;
+    };
+    const QList<Caso> casos = {
+        {"ferramenta, depois banda",
+         {Passo::CriaBanda, Passo::CriaFerramentas, Passo::LegendaFerramentas, Passo::LegendaBanda}},
+        {"banda, depois ferramenta",
+         {Passo::CriaBanda, Passo::CriaFerramentas, Passo::LegendaBanda, Passo::LegendaFerramentas}},
+        {"banda criada depois da ferramenta",
+         {Passo::CriaFerramentas, Passo::LegendaFerramentas, Passo::CriaBanda, Passo::LegendaBanda}},
+        {"legenda da banda antes das ferramentas",
+         {Passo::CriaBanda, Passo::LegendaBanda, Passo::CriaFerramentas, Passo::LegendaFerramentas}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto j = std::make_unique<QMainWindow>();
+        auto* bar = new Barra(j.get());
+        Banda* menus = bar->adicionaBanda(QStringLiteral("mnuBarra"), TipoBanda::BarraMenus);
+        Banda* botoes = bar->adicionaBanda(QStringLiteral("BarraFerramentas"));
+        Banda* popup = nullptr;
+        Ferramenta* titulo = nullptr;
+        Ferramenta* botao = nullptr;
+        for (Passo p : c.passos) {
+            switch (p) {
+            case Passo::CriaBanda:
+                popup = bar->adicionaBanda(QStringLiteral("mnuFerramentas"), TipoBanda::Popup);
+                break;
+            case Passo::LegendaBanda:
+                popup->defineLegenda(QStringLiteral("Serviços"));
+                break;
+            case Passo::CriaFerramentas:
+                titulo = menus->adiciona(1, QStringLiteral("Ferramentas"));
+                titulo->defineSubBanda(QStringLiteral("mnuFerramentas"));
+                botao = botoes->adiciona(2, QStringLiteral("Servicos"));
+                botao->defineSubBanda(QStringLiteral("mnuFerramentas"));
+                break;
+            case Passo::LegendaFerramentas:
+                titulo->defineLegenda(QStringLiteral("&Ferramentas"));
+                botao->defineTexto(QStringLiteral("Caption"), QStringLiteral("Ser&viços"));
+                break;
+            }
+        }
+        ASSERT_EQ(titulo->acao()->menu<QMenu*>(), popup->menu());
+        ASSERT_EQ(botao->acao()->menu<QMenu*>(), popup->menu());
+        // What the menu bar and the toolbar show.
+        const QList<QAction*> naBarra = menus->barraMenus()->actions();
+        ASSERT_TRUE(naBarra.contains(titulo->acao()));
+        EXPECT_EQ(titulo->acao()->text(), QStringLiteral("&Ferramentas"));
+        EXPECT_EQ(titulo->legenda(), QStringLiteral("&Ferramentas"));
+        EXPECT_EQ(botao->acao()->text(), QStringLiteral("Ser&viços"));
+        EXPECT_EQ(botao->acao()->iconText(), QStringLiteral("Serviços"));
+        EXPECT_EQ(popup->legenda(), QStringLiteral("Serviços"));
+        // A caption set later on either side still leaves the other alone.
+        popup->defineLegenda(QStringLiteral("mnuFerramentas"));
+        EXPECT_EQ(titulo->acao()->text(), QStringLiteral("&Ferramentas"));
+        EXPECT_EQ(botao->acao()->text(), QStringLiteral("Ser&viços"));
+        titulo->defineLegenda(QStringLiteral("F&erramentas"));
+        EXPECT_EQ(popup->legenda(), QStringLiteral("mnuFerramentas"));
+        // Once no tool opens it, the menu's title is the band's caption again.
+        titulo->defineSubBanda(QString());
+        botao->defineSubBanda(QString());
+        EXPECT_EQ(popup->menu()->title(), QStringLiteral("mnuFerramentas"));
+        EXPECT_EQ(titulo->acao()->text(), QStringLiteral("F&erramentas"));
+    }
+}
+
 TEST_F(BarraTeste, InsertPoeUmaCopiaIndependente) {
     Banda* b = barra->adicionaBanda(QStringLiteral("mnuA"), TipoBanda::Popup);
     Ferramenta* modelo = barra->adicionaFerramenta(7, QStringLiteral("Pasta"));

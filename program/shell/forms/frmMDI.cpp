@@ -220,14 +220,6 @@ void frmMDI::MontaBarras() {
         if (QToolBar* t = banda->barraFerramentas())
             t->setIconSize(QSize(22, 22));
     }
-    // A popup band's caption becomes the text of the tool that opens it when the band is
-    // named after that tool was made: the tools get their own captions back.
-    // Only the band tools: a caption set on a catalogue tool would reach every band tool of
-    // its name (the catalogue's "Janela" and the menu title "Janela").
-    for (Banda* b : m_barra->bandas()) {
-        for (Ferramenta* f : b->ferramentas())
-            f->defineLegenda(f->legenda());
-    }
     // The pictures of the toolbar buttons, through the catalogue to every copy.
     for (Ferramenta* f : m_barra->ferramentas()) {
         const QIcon figura = FiguraFerramenta(f->nome());

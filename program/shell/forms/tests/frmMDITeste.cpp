@@ -24,6 +24,7 @@
 #include "frmMDI.h"
 #include "frmObjS1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
@@ -201,8 +202,13 @@ TEST_F(JanelaPrincipalTeste, BarrasConferemComATabelaDeReferencia) {
         const QString cabecalho = QStringList{b->nome(), b->legenda(), TipoTexto(b), visivel}.join(QLatin1Char('\t'));
         EXPECT_EQ(QStringList{cabecalho}, esperado.value(QStringLiteral("cabeçalho ") + b->nome()));
         QStringList ferramentas;
-        for (const Ferramenta* t : b->ferramentas())
+        for (const Ferramenta* t : b->ferramentas()) {
             ferramentas << Linha(t);
+            // What the menu or button shows is the tool's own caption, not its sub-band's.
+            EXPECT_EQ(t->acao()->text().section(QLatin1Char('\t'), 0, 0).toStdString(),
+                      t->legenda().toStdString())
+                << "banda " << b->nome().toStdString() << ", ferramenta " << t->nome().toStdString();
+        }
         confere(ferramentas, esperado.value(b->nome()), "banda " + b->nome().toStdString());
     }
 }
