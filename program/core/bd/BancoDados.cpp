@@ -630,16 +630,11 @@ qint64 Banco::ultimoId() const {
 }
 
 namespace {
-// Rows of a query on the structure of the database, as texts; not recorded as the last SQL.
-QList<QStringList> LeEstrutura(sqlite3* db, const QByteArray& sql, const QList<QByteArray>& args) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-    if (rc != SQLITE_OK)
-        Lanca(db, rc);
-    for (int i = 0; i < args.size(); ++i)
-        sqlite3_bind_text(st, i + 1, args[i].constData(), int(args[i].size()), SQLITE_TRANSIENT);
+// Steps a prepared statement to its end and finalizes it: every row, every column as text.
+QList<QStringList> LinhasComoTexto(sqlite3* db, sqlite3_stmt* st) {
     QList<QStringList> r;
     const int n = sqlite3_column_count(st);
+    int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         QStringList l;
         for (int i = 0; i < n; ++i)
@@ -650,6 +645,17 @@ QList<QStringList> LeEstrutura(sqlite3* db, const QByteArray& sql, const QList<Q
     if (rc != SQLITE_DONE)
         Lanca(db, rc);
     return r;
+}
+
+// Rows of a query on the structure of the database, as texts; not recorded as the last SQL.
+QList<QStringList> LeEstrutura(sqlite3* db, const QByteArray& sql, const QList<QByteArray>& args) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    if (rc != SQLITE_OK)
+        Lanca(db, rc);
+    for (int i = 0; i < args.size(); ++i)
+        sqlite3_bind_text(st, i + 1, args[i].constData(), int(args[i].size()), SQLITE_TRANSIENT);
+    return LinhasComoTexto(db, st);
 }
 } // namespace
 
@@ -837,16 +843,7 @@ QList<QStringList> ConexaoAvulsa::linhas(const QString& sql, const Parametros& p
             }
             primeira = false;
         }
-        const int n = sqlite3_column_count(st);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            QStringList l;
-            for (int i = 0; i < n; ++i)
-                l << Utf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-            r << l;
-        }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE)
-            Lanca(m_db, rc);
+        r += LinhasComoTexto(m_db, st);
     }
     return r;
 }
