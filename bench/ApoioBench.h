@@ -2,11 +2,14 @@
 // the process's resident memory, and running an outside program with its output in a file.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <spawn.h>
 #include <string>
@@ -100,5 +103,49 @@ inline int Executa(std::vector<std::string> argumentos, const std::string& saida
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// Bytes processed and the input size in MB ("entrada_MB", which the reporter turns into MB/s).
+inline void Vazao(benchmark::State& estado, long long bytes) {
+    estado.SetBytesProcessed(bytes * static_cast<long long>(estado.iterations()));
+    estado.counters["entrada_MB"] = static_cast<double>(bytes) / MB;
+}
+
+// gzip -6 of `entrada` into `saida`, the yardstick of the compression benchmarks.
+inline void MedeGzip6(benchmark::State& estado, const std::string& entrada, const std::string& saida) {
+    const long long tamanho = TamanhoArquivo(entrada);
+    for (auto _ : estado) {
+        if (Executa({"gzip", "-6", "-c", entrada}, saida) != 0) {
+            estado.SkipWithError("gzip failed");
+            return;
+        }
+    }
+    Vazao(estado, tamanho);
+    estado.counters["razao"] = static_cast<double>(tamanho) / static_cast<double>(TamanhoArquivo(saida));
+}
+
+// The console report that also keeps the wall-clock MB/s of every run, for the closing comparison.
+class RelatorioVazoes : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            auto c = r.counters.find("entrada_MB");
+            if (c != r.counters.end() && r.iterations > 0 && r.real_accumulated_time > 0)
+                m_vazoes[r.benchmark_name()] =
+                    c->second.value * static_cast<double>(r.iterations) / r.real_accumulated_time;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // MB/s of the first run whose name begins with `prefixo`; 0 when there is none.
+    double vazao(const std::string& prefixo) const {
+        for (const auto& [nome, valor] : m_vazoes) {
+            if (nome.rfind(prefixo, 0) == 0 && valor > 0)
+                return valor;
+        }
+        return 0.0;
+    }
+
+private:
+    std::map<std::string, double> m_vazoes;
+};
 
 } // namespace apoio_bench

@@ -54,14 +54,8 @@ std::string ArquivoFaturamento(long long megabytes) {
 using apoio_bench::Executa;
 using apoio_bench::LeStatus;
 using apoio_bench::TamanhoArquivo;
+using apoio_bench::Vazao;
 using apoio_bench::ZeraPico;
-
-std::map<std::string, double> vazoes; // MB/s (wall clock) by benchmark, for the summary
-
-void Vazao(benchmark::State& estado, long long bytes) {
-    estado.SetBytesProcessed(bytes * static_cast<long long>(estado.iterations()));
-    estado.counters["entrada_MB"] = static_cast<double>(bytes) / MB;
-}
 
 void ProcZipComprime(benchmark::State& estado, const char* modo) {
     const std::string entrada = ArquivoFaturamento(estado.range(0));
@@ -96,19 +90,8 @@ void BM_ProcZipBytes(benchmark::State& estado) {
 }
 
 void BM_Gzip6(benchmark::State& estado) {
-    const std::string entrada = ArquivoFaturamento(estado.range(0));
-    const std::string saida = PastaTemporaria() + "saida.gz";
-    const long long tamanho = TamanhoArquivo(entrada);
-    for (auto _ : estado) {
-        if (Executa({"gzip", "-6", "-c", entrada}, saida) != 0) {
-            estado.SkipWithError("gzip failed");
-            break;
-        }
-    }
-    Vazao(estado, tamanho);
-    estado.counters["razao"] = static_cast<double>(tamanho) / static_cast<double>(TamanhoArquivo(saida));
+    apoio_bench::MedeGzip6(estado, ArquivoFaturamento(estado.range(0)), PastaTemporaria() + "saida.gz");
 }
-
 void BM_ProcZipDescomprimeTexto(benchmark::State& estado) {
     const std::string entrada = ArquivoFaturamento(estado.range(0));
     const std::string fluxo = PastaTemporaria() + "desc.ccc";
@@ -162,33 +145,14 @@ BENCHMARK(BM_Gzip6)->Apply(Tamanhos);
 BENCHMARK(BM_ProcZipDescomprimeTexto)->Apply(Tamanhos);
 BENCHMARK(BM_Gunzip)->Apply(Tamanhos);
 
-// Keeps the MB/s of every run for the closing comparison.
-class Relatorio : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            auto c = r.counters.find("entrada_MB");
-            if (c != r.counters.end() && r.iterations > 0 && r.real_accumulated_time > 0)
-                vazoes[r.benchmark_name()] =
-                    c->second.value * static_cast<double>(r.iterations) / r.real_accumulated_time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Relatorio relatorio;
+    apoio_bench::RelatorioVazoes relatorio;
     benchmark::RunSpecifiedBenchmarks(&relatorio);
 
-    auto acha = [](const std::string& prefixo) {
-        for (const auto& [nome, valor] : vazoes)
-            if (nome.rfind(prefixo, 0) == 0 && valor > 0)
-                return valor;
-        return 0.0;
-    };
+    auto acha = [&relatorio](const std::string& prefixo) { return relatorio.vazao(prefixo); };
     double zip = acha("BM_ProcZipTexto/200"), gzip = acha("BM_Gzip6/200");
     double unzip = acha("BM_ProcZipDescomprimeTexto/200"), gunzip = acha("BM_Gunzip/200");
     if (zip > 0 && gzip > 0)

@@ -83,12 +83,7 @@ Ambiente& Amb() {
     return a;
 }
 
-std::map<std::string, double> vazoes; // MB/s (wall clock) by benchmark, for the summary
-
-void Vazao(benchmark::State& estado, long long bytes) {
-    estado.SetBytesProcessed(bytes * static_cast<long long>(estado.iterations()));
-    estado.counters["entrada_MB"] = static_cast<double>(bytes) / MB;
-}
+using apoio_bench::Vazao;
 
 void Envio(benchmark::State& estado, bool confere) {
     Ambiente& a = Amb();
@@ -146,19 +141,8 @@ void BM_EnvioNubrixelSemConferencia(benchmark::State& estado) {
 }
 
 void BM_Gzip6(benchmark::State& estado) {
-    const std::string origem = Pasta() / ("orig/" + ArquivoFaturamento(estado.range(0)));
-    const std::string saida = Pasta() / "saida.gz";
-    const long long tamanho = TamanhoArquivo(origem);
-    for (auto _ : estado) {
-        if (Executa({"gzip", "-6", "-c", origem}, saida) != 0) {
-            estado.SkipWithError("gzip failed");
-            break;
-        }
-    }
-    Vazao(estado, tamanho);
-    estado.counters["razao"] = static_cast<double>(tamanho) / static_cast<double>(TamanhoArquivo(saida));
+    apoio_bench::MedeGzip6(estado, Pasta() / ("orig/" + ArquivoFaturamento(estado.range(0))), Pasta() / "saida.gz");
 }
-
 void Tamanhos(benchmark::internal::Benchmark* b) {
     b->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 }
@@ -172,32 +156,14 @@ BENCHMARK(BM_EnvioNubrixel)->Apply(TamanhosEnvio);
 BENCHMARK(BM_EnvioNubrixelSemConferencia)->Apply(Tamanhos);
 BENCHMARK(BM_Gzip6)->Apply(Tamanhos);
 
-class Relatorio : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            auto c = r.counters.find("entrada_MB");
-            if (c != r.counters.end() && r.iterations > 0 && r.real_accumulated_time > 0)
-                vazoes[r.benchmark_name()] =
-                    c->second.value * static_cast<double>(r.iterations) / r.real_accumulated_time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Relatorio relatorio;
+    apoio_bench::RelatorioVazoes relatorio;
     benchmark::RunSpecifiedBenchmarks(&relatorio);
 
-    auto acha = [](const std::string& prefixo) {
-        for (const auto& [nome, valor] : vazoes)
-            if (nome.rfind(prefixo, 0) == 0 && valor > 0)
-                return valor;
-        return 0.0;
-    };
+    auto acha = [&relatorio](const std::string& prefixo) { return relatorio.vazao(prefixo); };
     const double envio = acha("BM_EnvioNubrixel/200"),
                  semConferencia = acha("BM_EnvioNubrixelSemConferencia/200"), gzip = acha("BM_Gzip6/200");
     if (envio > 0 && gzip > 0)
