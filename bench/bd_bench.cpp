@@ -2,12 +2,12 @@
 // whatever the database holds. Compares the empty template with a database of 100,000
 // notes and their lines, both at a later opening (already up to date) and at the first
 // opening of a copy that still has every upgrade to run.
-#include "Bancos.h"
-#include "BancoDados.h"
-#include "Caminhos.h"
-#include "Esquema.h"
-#include "Globais.h"
-#include "Nubrixel.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/BancoDados.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Esquema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +23,7 @@ constexpr int kNotas = 100000;
 
 struct Instalacao {
     QTemporaryDir tmp;
-    QString vazio, cheio;           // provider databases already brought up to date
+    QString vazio, cheio;             // provider databases already brought up to date
     QString vazioAntigo, cheioAntigo; // the same before their first opening
 
     Instalacao() {
@@ -35,8 +35,9 @@ struct Instalacao {
         CriaBancosIniciais();
         {
             ConexaoAvulsa c(ModeloConfiguracao(), false);
-            c.executa(QStringLiteral("INSERT INTO Prestadores (Numero, Nome, Atual) VALUES ('000001', 'Vazio', 0), "
-                                     "('000002', 'Cheio', 0)"));
+            c.executa(
+                QStringLiteral("INSERT INTO Prestadores (Numero, Nome, Atual) VALUES ('000001', 'Vazio', 0), "
+                               "('000002', 'Cheio', 0)"));
         }
         vazio = prestador(QStringLiteral("000001"));
         cheio = prestador(QStringLiteral("000002"));
@@ -45,15 +46,19 @@ struct Instalacao {
             c.executa(QStringLiteral("BEGIN"));
             for (int lote = 1; lote <= kNotas; ++lote) {
                 const int tr = lote % 3 == 0 ? 25 : lote % 3 == 1 ? 35 : 55;
-                c.executa(QStringLiteral("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal, ValorMatMed, "
-                                         "CtrDatAlt) VALUES (0, ?, 2026, ?, ?, ?, 150.25, 10.5, '2026-12-12T10:30:00.000')"),
-                          {tr, lote % 12 + 1, lote % 99999 + 1, lote});
+                c.executa(
+                    QStringLiteral(
+                        "INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal, ValorMatMed, "
+                        "CtrDatAlt) VALUES (0, ?, 2026, ?, ?, ?, 150.25, 10.5, '2026-12-12T10:30:00.000')"),
+                    {tr, lote % 12 + 1, lote % 99999 + 1, lote});
                 const QString tabela = QStringLiteral("NotaLan%1").arg(tr);
                 for (int seq = 1; seq <= 3; ++seq)
-                    c.executa(QStringLiteral("INSERT INTO ") + tabela +
-                                  QStringLiteral(" (Tmp, Lote, Sequencia, Nome, Matricula, Dia) VALUES (0, ?, ?, ?, ?, ?)"),
-                              {lote, seq, QStringLiteral("Beneficiário Número %1").arg(lote), 1234567890123.0 + lote,
-                               seq * 7 % 28 + 1});
+                    c.executa(
+                        QStringLiteral("INSERT INTO ") + tabela +
+                            QStringLiteral(
+                                " (Tmp, Lote, Sequencia, Nome, Matricula, Dia) VALUES (0, ?, ?, ?, ?, ?)"),
+                        {lote, seq, QStringLiteral("Beneficiário Número %1").arg(lote),
+                         1234567890123.0 + lote, seq * 7 % 28 + 1});
             }
             c.executa(QStringLiteral("COMMIT"));
         }
@@ -76,9 +81,11 @@ struct Instalacao {
         const QString arquivo = pasta + QStringLiteral("ZubWin.Mdb");
         QFile::copy(ModeloPrestador(), arquivo);
         ConexaoAvulsa c(arquivo, false);
-        c.executa(QStringLiteral("INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat, Endereco, Telefone, Cidade) "
-                                 "VALUES (?, 'Prestador', 2, 11222333000181, 0, 'R. Um', '1133334444', 'São Paulo')"),
-                  {numero.toInt()});
+        c.executa(
+            QStringLiteral(
+                "INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat, Endereco, Telefone, Cidade) "
+                "VALUES (?, 'Prestador', 2, 11222333000181, 0, 'R. Um', '1133334444', 'São Paulo')"),
+            {numero.toInt()});
         return arquivo;
     }
 

@@ -3,14 +3,14 @@
 // category, column texts), against a bare SELECT of the same rows on the same connection
 // (prepared, stepped to the end, nothing read). The folder must fill well within 2 seconds.
 // The bills end on some 3,650 different days; one in ten has no end date.
-#include "BancoDados.h"
-#include "Bancos.h"
-#include "Caminhos.h"
-#include "Esquema.h"
-#include "Globais.h"
-#include "Nubrixel.h"
-#include "Pastas.h"
-#include "Texto.h"
+#include "plataforma/Texto.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/BancoDados.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Esquema.h"
+#include "program/folders/Pastas.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
 // Opening the consultation folder of a provider with 50,000 notes in the main window: the
 // list window made, defined and filled through the folder shell framework, against a bare
 // SELECT of the same rows. Runs on the offscreen platform in a temporary program folder.
-#include "Bancos.h"
-#include "Caminhos.h"
-#include "Dialogos.h"
-#include "Globais.h"
-#include "SementePrograma.h"
-#include "ServicosPrograma.h"
-#include "clsItens.h"
-#include "frmMDI.h"
+#include "Dlls/MDIdll/clsItens.h"
+#include "plataforma/Dialogos.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "program/shell/forms/ServicosPrograma.h"
+#include "program/shell/forms/frmMDI.h"
+#include "program/shell/forms/tests/SementePrograma.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,8 +79,9 @@ void SelectDasMesmasLinhas(benchmark::State& estado) {
     for (auto _ : estado) {
         qint64 soma = 0;
         int linhas = 0;
-        Consulta c = bdPrestador.consulta(QStringLiteral("SELECT Lote, Ano, Mes, Numero, Transmitido FROM NotaDes "
-                                                         "WHERE TR = 25 AND Tmp = 0 ORDER BY Ano,Mes,Numero"));
+        Consulta c =
+            bdPrestador.consulta(QStringLiteral("SELECT Lote, Ano, Mes, Numero, Transmitido FROM NotaDes "
+                                                "WHERE TR = 25 AND Tmp = 0 ORDER BY Ano,Mes,Numero"));
         for (; !c.fim(); c.proxima()) {
             soma += c.inteiro(0) + c.inteiro(1) + c.inteiro(2) + c.inteiro(3) + c.booleano(4, false);
             ++linhas;

@@ -1,8 +1,8 @@
 // ProcZip against gzip -6 on the same billing-like text file, generated here into a temporary
 // folder: throughput of both in the same run, and the peak memory that ProcZip adds (which
 // must not grow with the file). Run: qnt500_bench [--benchmark_filter=...]
-#include "ApoioBench.h"
-#include "qnt500.h"
+#include "bench/ApoioBench.h"
+#include "qnt500/include/qnt500.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,11 +3,11 @@
 // same run: wall-clock throughput of both, and the process's peak memory, which must not grow with
 // the file's size. The server runs in this process, so the peak covers both sides.
 // Run: qnt500_transmissao_bench [--benchmark_filter=...]
-#include "AjudaTeste.h"
-#include "ApoioBench.h"
-#include "SeloServidor.h"
-#include "ServidorFalso.h"
-#include "qnt500.h"
+#include "bench/ApoioBench.h"
+#include "qnt500/include/qnt500.h"
+#include "qnt500/tests/AjudaTeste.h"
+#include "qnt500/tests/SeloServidor.h"
+#include "qnt500/tests/ServidorFalso.h"
 
 #include <benchmark/benchmark.h>
 
@@ -141,7 +141,8 @@ void BM_EnvioNubrixelSemConferencia(benchmark::State& estado) {
 }
 
 void BM_Gzip6(benchmark::State& estado) {
-    apoio_bench::MedeGzip6(estado, Pasta() / ("orig/" + ArquivoFaturamento(estado.range(0))), Pasta() / "saida.gz");
+    apoio_bench::MedeGzip6(estado, Pasta() / ("orig/" + ArquivoFaturamento(estado.range(0))),
+                           Pasta() / "saida.gz");
 }
 void Tamanhos(benchmark::internal::Benchmark* b) {
     b->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -1,8 +1,8 @@
 // The relation report of 20,000 emergency-care note lines (2,000 notes of 10 lines) laid out
 // and written to a PDF file; reports the time, the pages, the file's size and the peak memory.
-#include "DescricaoRelatorio.h"
-#include "Documento.h"
-#include "Regional.h"
+#include "plataforma/Regional.h"
+#include "program/shell/relatorios/DescricaoRelatorio.h"
+#include "program/shell/relatorios/Documento.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

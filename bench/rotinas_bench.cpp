@@ -2,8 +2,8 @@
 // fifth of them with a wrong check digit) through ValidaCPFCGC, and 13-digit beneficiary
 // numbers (a tenth wrong) through ValidaMatricula, under the Brazilian settings. Each routine
 // gets a copy of the text, as the forms pass one (both write a cleaned form back).
-#include "FuncoesDigitos.h"
-#include "Regional.h"
+#include "plataforma/Regional.h"
+#include "program/core/rotinas/FuncoesDigitos.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
-#include "Arquivos.h"
+#include "plataforma/Arquivos.h"
 
-#include "Erro.h"
+#include "plataforma/Erro.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,11 +86,11 @@ QByteArray LeArquivo(const QString& caminho) {
 
 namespace {
 [[noreturn]] void FalhaEscrita(const QString& caminho, int err) {
-    const int numero = err == ENOSPC ? erros::DiscoCheio
+    const int numero = err == ENOSPC   ? erros::DiscoCheio
                        : err == ENOENT ? erros::CaminhoNaoEncontrado
                                        : erros::AcessoNegado;
-    LancaErro(numero, caminho + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(err)) +
-                          QLatin1Char(')'));
+    LancaErro(numero,
+              caminho + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1Char(')'));
 }
 } // namespace
 

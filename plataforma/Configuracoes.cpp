@@ -1,4 +1,4 @@
-#include "Configuracoes.h"
+#include "plataforma/Configuracoes.h"
 
 namespace zub {
 

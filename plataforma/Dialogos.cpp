@@ -1,4 +1,4 @@
-#include "Dialogos.h"
+#include "plataforma/Dialogos.h"
 
 #include <cstdio>
 
@@ -13,10 +13,14 @@ public:
     Resposta mensagem(const Mensagem& m) override {
         std::fprintf(stderr, "ZUB: %s\n", qPrintable(m.texto));
         switch (m.botoes) {
-        case Botoes::OK: return Resposta::OK;
-        case Botoes::SimNao: return Resposta::Nao;
-        case Botoes::AbortarRepetirIgnorar: return Resposta::Abortar;
-        default: return Resposta::Cancelar;
+        case Botoes::OK:
+            return Resposta::OK;
+        case Botoes::SimNao:
+            return Resposta::Nao;
+        case Botoes::AbortarRepetirIgnorar:
+            return Resposta::Abortar;
+        default:
+            return Resposta::Cancelar;
         }
     }
     QString entrada(const QString& prompt, const QString&, const QString&, bool) override {
@@ -41,7 +45,9 @@ std::shared_ptr<Dialogos>& atual() {
 }
 } // namespace
 
-Dialogos& dialogos() { return *atual(); }
+Dialogos& dialogos() {
+    return *atual();
+}
 
 void defineDialogos(std::shared_ptr<Dialogos> d) {
     atual() = d ? std::move(d) : std::make_shared<DialogosSemUsuario>();

@@ -1,4 +1,4 @@
-#include "Regional.h"
+#include "plataforma/Regional.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -58,7 +58,9 @@ std::optional<double> Regional::leNumero(const QString& texto) const {
     return v;
 }
 
-QString Regional::formataData(const QDate& data) const { return data.toString(dataCurta); }
+QString Regional::formataData(const QDate& data) const {
+    return data.toString(dataCurta);
+}
 
 QDate Regional::leData(const QString& texto) const {
     const QString t = texto.trimmed();
@@ -79,10 +81,16 @@ QDate Regional::leData(const QString& texto) const {
     return QDate(anoCompleto(d.year() % 100), d.month(), d.day());
 }
 
-const Regional& regional() { return atual(); }
-void defineRegional(const Regional& r) { atual() = r; }
+const Regional& regional() {
+    return atual();
+}
+void defineRegional(const Regional& r) {
+    atual() = r;
+}
 
-Regional RegionalBrasil() { return Regional{}; }
+Regional RegionalBrasil() {
+    return Regional{};
+}
 
 Regional RegionalPonto() {
     Regional r;

@@ -1,4 +1,4 @@
-#include "Relogio.h"
+#include "plataforma/Relogio.h"
 
 namespace zub {
 namespace {
@@ -8,9 +8,13 @@ std::shared_ptr<const Relogio>& atual() {
 }
 } // namespace
 
-QDateTime Relogio::agora() const { return QDateTime::currentDateTime(); }
+QDateTime Relogio::agora() const {
+    return QDateTime::currentDateTime();
+}
 
-const Relogio& relogio() { return *atual(); }
+const Relogio& relogio() {
+    return *atual();
+}
 
 void defineRelogio(std::shared_ptr<const Relogio> r) {
     atual() = r ? std::move(r) : std::make_shared<Relogio>();

@@ -12,7 +12,9 @@ namespace zub {
 // The list separator of value lists, folder tags and archives: code 128 of Windows-1252,
 // which is the euro sign. In memory it is U+20AC; in exchanged files the byte 0x80.
 inline constexpr char16_t Chr128Unicode = 0x20AC;
-inline QChar Chr128() { return QChar(Chr128Unicode); }
+inline QChar Chr128() {
+    return QChar(Chr128Unicode);
+}
 inline constexpr char Chr128Byte = '\x80';
 
 // Windows-1252 <-> Unicode. Characters without a Windows-1252 code become '?'; the five

@@ -1,6 +1,6 @@
-#include "TravaPresenca.h"
+#include "plataforma/TravaPresenca.h"
 
-#include "Erro.h"
+#include "plataforma/Erro.h"
 
 #include <QFile>
 
@@ -9,7 +9,9 @@
 
 namespace zub {
 
-QString ArquivoTrava(const QString& caminhoBanco) { return caminhoBanco + QStringLiteral(".lck"); }
+QString ArquivoTrava(const QString& caminhoBanco) {
+    return caminhoBanco + QStringLiteral(".lck");
+}
 
 namespace {
 int Trava(const QString& caminhoBanco, short tipo) {
@@ -30,9 +32,13 @@ int Trava(const QString& caminhoBanco, short tipo) {
 }
 } // namespace
 
-TravaPresenca::~TravaPresenca() { libera(); }
+TravaPresenca::~TravaPresenca() {
+    libera();
+}
 
-TravaPresenca::TravaPresenca(TravaPresenca&& o) noexcept : m_fd(o.m_fd) { o.m_fd = -1; }
+TravaPresenca::TravaPresenca(TravaPresenca&& o) noexcept : m_fd(o.m_fd) {
+    o.m_fd = -1;
+}
 
 TravaPresenca& TravaPresenca::operator=(TravaPresenca&& o) noexcept {
     if (this != &o) {

@@ -1,13 +1,13 @@
-#include "Aplicacao.h"
+#include "qnt500/Aplicacao.h"
 
-#include "Configuracao.h"
-#include "Cripto.h"
-#include "Erros.h"
-#include "Interface.h"
-#include "Mensagens.h"
-#include "Registro.h"
-#include "Relogio.h"
-#include "Transporte.h"
+#include "qnt500/Configuracao.h"
+#include "qnt500/Cripto.h"
+#include "qnt500/Erros.h"
+#include "qnt500/Interface.h"
+#include "qnt500/Mensagens.h"
+#include "qnt500/Registro.h"
+#include "qnt500/Relogio.h"
+#include "qnt500/Transporte.h"
 
 #include <algorithm>
 #include <cstdio>

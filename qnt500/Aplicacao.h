@@ -5,8 +5,8 @@
 // (EnvRecDadosCliAplic). Results are the message table's codes or the transport's.
 #pragma once
 
-#include "Estado.h"
-#include "Log.h"
+#include "qnt500/Estado.h"
+#include "qnt500/Log.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Arquivos.h"
+#include "qnt500/Arquivos.h"
 
 #include <cerrno>
 #include <cstdio>

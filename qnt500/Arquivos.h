@@ -2,7 +2,7 @@
 // folder, the in-use test, and the small POSIX file layer the other units build on.
 #pragma once
 
-#include "Log.h"
+#include "qnt500/Log.h"
 
 #include <cstddef>
 #include <string>

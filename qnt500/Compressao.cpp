@@ -1,7 +1,7 @@
-#include "Compressao.h"
+#include "qnt500/Compressao.h"
 
-#include "Arquivos.h"
-#include "Cripto.h"
+#include "qnt500/Arquivos.h"
+#include "qnt500/Cripto.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "Configuracao.h"
+#include "qnt500/Configuracao.h"
 
-#include "Erros.h"
+#include "qnt500/Erros.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "Cripto.h"
+#include "qnt500/Cripto.h"
 
-#include "Erros.h"
+#include "qnt500/Erros.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -122,7 +122,8 @@ void Blocos(EVP_CIPHER_CTX* c, const std::uint8_t* entrada, std::uint8_t* saida,
 
 } // namespace
 
-void CifraBlocosAes(ContextoAes* contexto, const std::uint8_t* entrada, std::uint8_t* saida, std::size_t tamanho) {
+void CifraBlocosAes(ContextoAes* contexto, const std::uint8_t* entrada, std::uint8_t* saida,
+                    std::size_t tamanho) {
     if (!contexto || !contexto->preparado())
         throw ErroBiblioteca(CodigoErroNaoPrevisto, "AES: contexto sem chave");
     Blocos(contexto->m_cifra, entrada, saida, tamanho);

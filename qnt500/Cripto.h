@@ -53,7 +53,8 @@ void CifraBlocoAes(ContextoAes* contexto, const std::uint8_t* entrada, std::uint
 void DecifraBlocoAes(ContextoAes* contexto, const std::uint8_t* entrada, std::uint8_t* saida);
 // A run of whole 16-byte blocks, each on its own (the same as one call per block, in one pass);
 // input and output may be the same area. A length that is not a multiple of 16 raises 520.
-void CifraBlocosAes(ContextoAes* contexto, const std::uint8_t* entrada, std::uint8_t* saida, std::size_t tamanho);
+void CifraBlocosAes(ContextoAes* contexto, const std::uint8_t* entrada, std::uint8_t* saida,
+                    std::size_t tamanho);
 void DecifraBlocosAes(ContextoAes* contexto, const std::uint8_t* entrada, std::uint8_t* saida,
                       std::size_t tamanho);
 

@@ -1,15 +1,15 @@
 // The send direction: authorisation, identification and key material, preparation (measure,
 // compress, seal), and the transmission of the sealed file in chunks from the position that the
 // server reports.
-#include "Transferencia.h"
+#include "qnt500/Transferencia.h"
 
-#include "Arquivos.h"
-#include "Compressao.h"
-#include "Interface.h"
-#include "Mensagens.h"
-#include "Relogio.h"
-#include "Selo.h"
-#include "Transporte.h"
+#include "qnt500/Arquivos.h"
+#include "qnt500/Compressao.h"
+#include "qnt500/Interface.h"
+#include "qnt500/Mensagens.h"
+#include "qnt500/Relogio.h"
+#include "qnt500/Selo.h"
+#include "qnt500/Transporte.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Erros.h"
+#include "qnt500/Erros.h"
 
 namespace qnt500 {
 

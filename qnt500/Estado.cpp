@@ -1,4 +1,4 @@
-#include "Estado.h"
+#include "qnt500/Estado.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,20 +1,20 @@
 // The C exports: thin wrappers that hand over to the internal units and let no exception out.
 // A failure without a code of its own becomes 520 ("Ocorreu um erro nao previsto").
-#include "qnt500.h"
+#include "qnt500/include/qnt500.h"
 
-#include "Aplicacao.h"
-#include "Arquivos.h"
-#include "Compressao.h"
-#include "Configuracao.h"
-#include "Erros.h"
-#include "Estado.h"
-#include "Interface.h"
-#include "Log.h"
-#include "Mensagens.h"
-#include "Registro.h"
-#include "Senhas.h"
-#include "Transferencia.h"
-#include "Transporte.h"
+#include "qnt500/Aplicacao.h"
+#include "qnt500/Arquivos.h"
+#include "qnt500/Compressao.h"
+#include "qnt500/Configuracao.h"
+#include "qnt500/Erros.h"
+#include "qnt500/Estado.h"
+#include "qnt500/Interface.h"
+#include "qnt500/Log.h"
+#include "qnt500/Mensagens.h"
+#include "qnt500/Registro.h"
+#include "qnt500/Senhas.h"
+#include "qnt500/Transferencia.h"
+#include "qnt500/Transporte.h"
 
 #include <cstring>
 #include <exception>
@@ -75,8 +75,8 @@ QNT500_API int NubrixelDLL(const char* opcao, const char* ticket, char* nomeRein
     char* m = mensagem ? mensagem : semMensagem;
     return Protegido(
         [&] {
-            return qnt500::NubrixelDLL(EstadoAtual(), LogBiblioteca(), opcao, ticket, nomeReinicio, dirOrig, dirDest,
-                                       dirTrab, dirProb, arquivo, m);
+            return qnt500::NubrixelDLL(EstadoAtual(), LogBiblioteca(), opcao, ticket, nomeReinicio, dirOrig,
+                                       dirDest, dirTrab, dirProb, arquivo, m);
         },
         m);
 }

@@ -1,4 +1,4 @@
-#include "Interface.h"
+#include "qnt500/Interface.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // error and the end of the process is exit status 1. Texts are Windows-1252.
 #pragma once
 
-#include "qnt500.h"
+#include "qnt500/include/qnt500.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "Log.h"
+#include "qnt500/Log.h"
 
-#include "Relogio.h"
+#include "qnt500/Relogio.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "Mensagens.h"
+#include "qnt500/Mensagens.h"
 
-#include "Erros.h"
+#include "qnt500/Erros.h"
 
 #include <algorithm>
 #include <cstdio>

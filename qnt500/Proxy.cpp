@@ -1,7 +1,7 @@
-#include "Proxy.h"
+#include "qnt500/Proxy.h"
 
-#include "Cripto.h"
-#include "Transporte.h"
+#include "qnt500/Cripto.h"
+#include "qnt500/Transporte.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,15 +1,15 @@
 // The receive direction: key material, the sealed file received chunk by chunk into the work
 // folder (resumed at the local file's length), unsealing, decompression, the digest check, the
 // move into the destination folder under the trailer's name, and the receipt.
-#include "Transferencia.h"
+#include "qnt500/Transferencia.h"
 
-#include "Arquivos.h"
-#include "Compressao.h"
-#include "Interface.h"
-#include "Mensagens.h"
-#include "Relogio.h"
-#include "Selo.h"
-#include "Transporte.h"
+#include "qnt500/Arquivos.h"
+#include "qnt500/Compressao.h"
+#include "qnt500/Interface.h"
+#include "qnt500/Mensagens.h"
+#include "qnt500/Relogio.h"
+#include "qnt500/Selo.h"
+#include "qnt500/Transporte.h"
 
 #include <algorithm>
 #include <cstdio>

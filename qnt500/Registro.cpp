@@ -1,7 +1,7 @@
-#include "Registro.h"
+#include "qnt500/Registro.h"
 
-#include "Interface.h"
-#include "Mensagens.h"
+#include "qnt500/Interface.h"
+#include "qnt500/Mensagens.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 // 545, 565, 555, 546 and 9, each with its text in the message buffer (575 leaves it blank).
 #pragma once
 
-#include "Estado.h"
-#include "Log.h"
+#include "qnt500/Estado.h"
+#include "qnt500/Log.h"
 
 #include <cstdint>
 

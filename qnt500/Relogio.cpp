@@ -1,4 +1,4 @@
-#include "Relogio.h"
+#include "qnt500/Relogio.h"
 
 #include <cerrno>
 #include <time.h>

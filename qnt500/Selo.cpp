@@ -1,9 +1,9 @@
-#include "Selo.h"
+#include "qnt500/Selo.h"
 
-#include "Arquivos.h"
-#include "Configuracao.h"
-#include "Cripto.h"
-#include "Erros.h"
+#include "qnt500/Arquivos.h"
+#include "qnt500/Configuracao.h"
+#include "qnt500/Cripto.h"
+#include "qnt500/Erros.h"
 
 #include <algorithm>
 #include <array>

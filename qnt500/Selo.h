@@ -5,8 +5,8 @@
 // are worked in pieces of 512 KB; sizes are 64-bit. Results are the message table's codes.
 #pragma once
 
-#include "Estado.h"
-#include "Log.h"
+#include "qnt500/Estado.h"
+#include "qnt500/Log.h"
 
 #include <cstddef>
 #include <cstdint>

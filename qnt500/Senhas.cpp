@@ -1,6 +1,6 @@
-#include "Senhas.h"
+#include "qnt500/Senhas.h"
 
-#include "Cripto.h"
+#include "qnt500/Cripto.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // upper half of the character table and the position order come from the settings.
 #pragma once
 
-#include "Configuracao.h"
+#include "qnt500/Configuracao.h"
 
 #include <cstdint>
 

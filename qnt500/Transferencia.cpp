@@ -1,14 +1,14 @@
-#include "Transferencia.h"
+#include "qnt500/Transferencia.h"
 
-#include "Arquivos.h"
-#include "Configuracao.h"
-#include "Cripto.h"
-#include "Erros.h"
-#include "Interface.h"
-#include "Mensagens.h"
-#include "Relogio.h"
-#include "Selo.h"
-#include "Transporte.h"
+#include "qnt500/Arquivos.h"
+#include "qnt500/Configuracao.h"
+#include "qnt500/Cripto.h"
+#include "qnt500/Erros.h"
+#include "qnt500/Interface.h"
+#include "qnt500/Mensagens.h"
+#include "qnt500/Relogio.h"
+#include "qnt500/Selo.h"
+#include "qnt500/Transporte.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,10 +8,10 @@
 // or the server's return codes.
 #pragma once
 
-#include "Aplicacao.h"
-#include "Estado.h"
-#include "Log.h"
-#include "Transporte.h"
+#include "qnt500/Aplicacao.h"
+#include "qnt500/Estado.h"
+#include "qnt500/Log.h"
+#include "qnt500/Transporte.h"
 
 #include <array>
 #include <cstddef>

@@ -1,11 +1,11 @@
-#include "Transporte.h"
+#include "qnt500/Transporte.h"
 
-#include "Configuracao.h"
-#include "Cripto.h"
-#include "Erros.h"
-#include "Mensagens.h"
-#include "Proxy.h"
-#include "Relogio.h"
+#include "qnt500/Configuracao.h"
+#include "qnt500/Cripto.h"
+#include "qnt500/Erros.h"
+#include "qnt500/Mensagens.h"
+#include "qnt500/Proxy.h"
+#include "qnt500/Relogio.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -2,10 +2,10 @@
 // character 1, the list ended by character 2), cut into chunks of 16,000 characters stored as
 // the values "1", "2", ... of a registry key, or into chunks of 255 characters handed to
 // another repository under the path's last part followed by the chunk number.
-#include "Rotanel.h"
+#include "rotanel/Rotanel.h"
 
-#include "Erro.h"
-#include "Texto.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
 
 #include <functional>
 

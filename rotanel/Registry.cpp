@@ -1,7 +1,7 @@
-#include "Registry.h"
+#include "rotanel/Registry.h"
 
-#include "Configuracoes.h"
-#include "Erro.h"
+#include "plataforma/Configuracoes.h"
+#include "plataforma/Erro.h"
 
 namespace Rotanel {
 

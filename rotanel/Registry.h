@@ -6,7 +6,7 @@
 // texts (the value kind is accepted and not kept).
 #pragma once
 
-#include "Repositorio.h"
+#include "rotanel/Repositorio.h"
 
 #include <QSettings>
 #include <memory>

@@ -5,7 +5,7 @@
 // 35006.
 #pragma once
 
-#include "RotanelExport.h"
+#include "rotanel/RotanelExport.h"
 
 #include <QString>
 #include <QStringList>

@@ -8,8 +8,8 @@
 // through zub::dialogos().
 #pragma once
 
-#include "Repositorio.h"
-#include "RotanelExport.h"
+#include "rotanel/Repositorio.h"
+#include "rotanel/RotanelExport.h"
 
 #include <QString>
 #include <QVariant>

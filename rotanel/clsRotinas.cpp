@@ -1,10 +1,10 @@
 // The check-digit and formatting members of clsRotinas. The value list store is in
 // ListaValores.cpp.
-#include "Rotanel.h"
+#include "rotanel/Rotanel.h"
 
-#include "Dialogos.h"
-#include "Erro.h"
-#include "Regional.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Regional.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "AmbienteTeste.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +6,9 @@
 
 namespace zub::teste {
 
-QDateTime MomentoPadrao() { return QDateTime(QDate(2026, 12, 12), QTime(10, 30, 0)); }
+QDateTime MomentoPadrao() {
+    return QDateTime(QDate(2026, 12, 12), QTime(10, 30, 0));
+}
 
 void AmbienteTeste::SetUp() {
     m_tmp = std::make_unique<QTemporaryDir>();
@@ -28,7 +30,8 @@ void AmbienteTeste::SetUp() {
 void AmbienteTeste::TearDown() {
     if (!m_aceitaNaoRoteirizadas) {
         EXPECT_TRUE(m_dialogos->naoRoteirizadas().isEmpty())
-            << "diálogos sem resposta no roteiro: " << m_dialogos->naoRoteirizadas().join(" | ").toStdString();
+            << "diálogos sem resposta no roteiro: "
+            << m_dialogos->naoRoteirizadas().join(" | ").toStdString();
     }
     zub::defineDialogos(nullptr);
     zub::defineRelogio(nullptr);

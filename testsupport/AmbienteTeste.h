@@ -3,9 +3,9 @@
 // regional settings. A dialog that the test did not script fails the test.
 #pragma once
 
-#include "DialogosRoteiro.h"
-#include "Regional.h"
-#include "Relogio.h"
+#include "plataforma/Regional.h"
+#include "plataforma/Relogio.h"
+#include "testsupport/DialogosRoteiro.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>

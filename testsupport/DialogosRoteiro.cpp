@@ -1,6 +1,4 @@
-#include "DialogosRoteiro.h"
-
-#include <QPrinter>
+#include "testsupport/DialogosRoteiro.h"
 
 namespace zub::teste {
 
@@ -99,13 +97,23 @@ QString DialogosRoteiro::escolhePasta(const QString& titulo, const QString&) {
     return a.c;
 }
 
+void (*DialogosRoteiro::s_saidaPdf)(QPrinter&, const QString&) = nullptr;
+
+void DialogosRoteiro::DefineSaidaPdf(void (*saida)(QPrinter&, const QString&)) {
+    s_saidaPdf = saida;
+}
+
 bool DialogosRoteiro::escolheImpressora(QPrinter& impressora) {
     m_exibidas.append({Exibicao::Impressora, {}, {}, Icone::Nenhum, Botoes::OKCancelar, {}});
     Impressora i{false, {}};
     proximo(i, QStringLiteral("impressora"));
     if (i.ok && !i.pdf.isEmpty()) {
-        impressora.setOutputFormat(QPrinter::PdfFormat);
-        impressora.setOutputFileName(i.pdf);
+        if (!s_saidaPdf) {
+            m_naoRoteirizadas.append(
+                QStringLiteral("impressora: sem suporte a impressão neste programa de teste"));
+            return false;
+        }
+        s_saidaPdf(impressora, i.pdf);
     }
     return i.ok;
 }

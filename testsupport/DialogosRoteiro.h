@@ -4,7 +4,7 @@
 // the test for it. A message box with only "OK" needs no answer.
 #pragma once
 
-#include "Dialogos.h"
+#include "plataforma/Dialogos.h"
 
 #include <QList>
 #include <QString>
@@ -28,8 +28,8 @@ class DialogosRoteiro : public Dialogos {
 public:
     // Script answers, in the order the questions will come.
     DialogosRoteiro& responde(Resposta r);
-    DialogosRoteiro& respondeTexto(const QString& texto);        // input boxes
-    DialogosRoteiro& respondeArquivo(const QString& caminho);    // open/save pickers, folder picker
+    DialogosRoteiro& respondeTexto(const QString& texto);     // input boxes
+    DialogosRoteiro& respondeArquivo(const QString& caminho); // open/save pickers, folder picker
     DialogosRoteiro& respondeArquivos(const QStringList& caminhos);
     // The printer dialog: ok, and the PDF file the "printer" writes to.
     DialogosRoteiro& respondeImpressora(bool ok, const QString& pdf = {});
@@ -51,7 +51,13 @@ public:
     bool escolheImpressora(QPrinter& impressora) override;
     bool mostraErro(const DadosErro& dados) override;
 
+    // How a scripted printer writes its PDF. Set by the form test programs' entry (printing
+    // needs the print support library, which the logic tests do not link).
+    static void DefineSaidaPdf(void (*saida)(QPrinter&, const QString&));
+
 private:
+    static void (*s_saidaPdf)(QPrinter&, const QString&);
+
     struct Impressora {
         bool ok;
         QString pdf;

@@ -1,6 +1,6 @@
-#include "Mirvale.h"
+#include "Dlls/MDIdll/Mirvale.h"
 
-#include "Erro.h"
+#include "plataforma/Erro.h"
 
 namespace zub {
 

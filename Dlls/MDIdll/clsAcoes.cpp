@@ -1,6 +1,6 @@
-#include "clsAcoes.h"
+#include "Dlls/MDIdll/clsAcoes.h"
 
-#include "clsPasta.h"
+#include "Dlls/MDIdll/clsPasta.h"
 
 namespace zub {
 

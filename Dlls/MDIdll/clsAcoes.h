@@ -3,7 +3,7 @@
 // tools by the selection and raises ExecutaAcao with the chosen action's name.
 #pragma once
 
-#include "Mirvale.h"
+#include "Dlls/MDIdll/Mirvale.h"
 
 #include <QIcon>
 #include <QList>

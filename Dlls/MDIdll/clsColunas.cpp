@@ -1,8 +1,8 @@
-#include "clsColunas.h"
+#include "Dlls/MDIdll/clsColunas.h"
 
-#include "Erro.h"
-#include "ErrosControles.h"
-#include "Mirvale.h"
+#include "Dlls/MDIdll/Mirvale.h"
+#include "Dlls/MDIdll/controles/ErrosControles.h"
+#include "plataforma/Erro.h"
 
 #include <QLabel>
 

@@ -8,7 +8,7 @@
 // blanks and "0" when no width was given), 8-57 TextOrganizarIcones.
 #pragma once
 
-#include "ListaVisual.h"
+#include "Dlls/MDIdll/controles/ListaVisual.h"
 
 #include <QIcon>
 #include <QPointer>

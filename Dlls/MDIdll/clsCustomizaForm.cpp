@@ -1,12 +1,12 @@
-#include "clsCustomizaForm.h"
+#include "Dlls/MDIdll/clsCustomizaForm.h"
 
-#include "Barra.h"
-#include "Erro.h"
-#include "ListaVisual.h"
-#include "Mirvale.h"
-#include "Regional.h"
-#include "Rotanel.h"
-#include "RotinasSorvane.h"
+#include "Dlls/MDIdll/Mirvale.h"
+#include "Dlls/MDIdll/controles/Barra.h"
+#include "Dlls/MDIdll/controles/ListaVisual.h"
+#include "Dlls/MDIdll/controles/RotinasSorvane.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Regional.h"
+#include "rotanel/Rotanel.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,10 +1,10 @@
-#include "clsItens.h"
+#include "Dlls/MDIdll/clsItens.h"
 
-#include "Erro.h"
-#include "ErrosControles.h"
-#include "Mirvale.h"
-#include "clsColunas.h"
-#include "clsPasta.h"
+#include "Dlls/MDIdll/Mirvale.h"
+#include "Dlls/MDIdll/clsColunas.h"
+#include "Dlls/MDIdll/clsPasta.h"
+#include "Dlls/MDIdll/controles/ErrosControles.h"
+#include "plataforma/Erro.h"
 
 #include <QLabel>
 

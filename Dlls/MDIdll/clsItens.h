@@ -5,7 +5,7 @@
 // and the host's own tag from position 258 on.
 #pragma once
 
-#include "ListaVisual.h"
+#include "Dlls/MDIdll/controles/ListaVisual.h"
 
 #include <QList>
 #include <QPointer>

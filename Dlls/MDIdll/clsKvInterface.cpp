@@ -1,9 +1,9 @@
-#include "clsKvInterface.h"
+#include "Dlls/MDIdll/clsKvInterface.h"
 
-#include "Barra.h"
-#include "Erro.h"
-#include "Rotanel.h"
-#include "RotinasSorvane.h"
+#include "Dlls/MDIdll/controles/Barra.h"
+#include "Dlls/MDIdll/controles/RotinasSorvane.h"
+#include "plataforma/Erro.h"
+#include "rotanel/Rotanel.h"
 
 #include <QMainWindow>
 #include <QMdiArea>

@@ -6,9 +6,9 @@
 // Finaliza when the main window unloads.
 #pragma once
 
-#include "Mirvale.h"
-#include "clsPasta.h"
-#include "clsPastasRecentes.h"
+#include "Dlls/MDIdll/Mirvale.h"
+#include "Dlls/MDIdll/clsPasta.h"
+#include "Dlls/MDIdll/clsPastasRecentes.h"
 
 #include <QObject>
 #include <QPointer>

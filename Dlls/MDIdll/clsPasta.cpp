@@ -1,15 +1,15 @@
-#include "clsPasta.h"
+#include "Dlls/MDIdll/clsPasta.h"
 
-#include "Barra.h"
-#include "Dialogos.h"
-#include "Erro.h"
-#include "ListaVisual.h"
-#include "RotinasSorvane.h"
-#include "clsAcoes.h"
-#include "clsColunas.h"
-#include "clsCustomizaForm.h"
-#include "clsItens.h"
-#include "clsKvInterface.h"
+#include "Dlls/MDIdll/clsAcoes.h"
+#include "Dlls/MDIdll/clsColunas.h"
+#include "Dlls/MDIdll/clsCustomizaForm.h"
+#include "Dlls/MDIdll/clsItens.h"
+#include "Dlls/MDIdll/clsKvInterface.h"
+#include "Dlls/MDIdll/controles/Barra.h"
+#include "Dlls/MDIdll/controles/ListaVisual.h"
+#include "Dlls/MDIdll/controles/RotinasSorvane.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Erro.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -9,9 +9,9 @@
 // needs a window or list the folder does not have, the controls' own numbers otherwise).
 #pragma once
 
-#include "Barra.h"
-#include "ListaVisual.h"
-#include "Mirvale.h"
+#include "Dlls/MDIdll/Mirvale.h"
+#include "Dlls/MDIdll/controles/Barra.h"
+#include "Dlls/MDIdll/controles/ListaVisual.h"
 
 #include <QIcon>
 #include <QLabel>

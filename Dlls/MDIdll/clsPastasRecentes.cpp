@@ -1,7 +1,7 @@
-#include "clsPastasRecentes.h"
+#include "Dlls/MDIdll/clsPastasRecentes.h"
 
-#include "Mirvale.h"
-#include "clsPasta.h"
+#include "Dlls/MDIdll/Mirvale.h"
+#include "Dlls/MDIdll/clsPasta.h"
 
 namespace zub {
 

@@ -1,7 +1,7 @@
-#include "Datas.h"
+#include "EdicaoDataTextBox/Controle/Datas.h"
 
-#include "Configuracoes.h"
-#include "Relogio.h"
+#include "plataforma/Configuracoes.h"
+#include "plataforma/Relogio.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -122,8 +122,8 @@ QString FormatoQt(const QString& formato) {
 
 QString LeFormatoData() {
     const auto cfg = AbreConfiguracoes();
-    const QVariant v = cfg->value(QString::fromLatin1(GrupoFormato) + QLatin1Char('/') +
-                                  QString::fromLatin1(ChaveFormato));
+    const QVariant v =
+        cfg->value(QString::fromLatin1(GrupoFormato) + QLatin1Char('/') + QString::fromLatin1(ChaveFormato));
     QString s;
     if (v.canConvert<QString>())
         s = v.toString();
@@ -174,7 +174,8 @@ QString FormataData(const QDate& data, const QString& padrao) {
             ++fim;
         const int n = fim - i;
         if (!aspas && c == QLatin1Char('d') && n >= 3) {
-            QString nome = locale().dayName(data.dayOfWeek(), n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            QString nome =
+                locale().dayName(data.dayOfWeek(), n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             if (nome.endsWith(QLatin1Char('.')))
                 nome.chop(1);
             p += QLatin1Char('\'') + nome + QLatin1Char('\'');
@@ -223,7 +224,9 @@ QString ChaveData(const QString& texto, const AmbienteData& amb) {
     const auto dm = LeDiaMes(texto, amb);
     if (!dm)
         return texto;
-    return QStringLiteral("%1/%2").arg(dm->first, 2, 10, QLatin1Char('0')).arg(dm->second, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1/%2")
+        .arg(dm->first, 2, 10, QLatin1Char('0'))
+        .arg(dm->second, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace zub::datelva

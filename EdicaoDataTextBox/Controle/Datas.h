@@ -3,7 +3,7 @@
 // format, and the two-digit-year window of the regional settings. QtCore only.
 #pragma once
 
-#include "Regional.h"
+#include "plataforma/Regional.h"
 
 #include <QDate>
 #include <QString>
@@ -41,7 +41,9 @@ AmbienteData AmbienteAtual();
 // digits takes its century from the window), or a text written in the user's format itself
 // (month names included). Anything else is not a date.
 QDate LeData(const QString& texto, const AmbienteData& amb);
-inline bool EhData(const QString& texto, const AmbienteData& amb) { return LeData(texto, amb).isValid(); }
+inline bool EhData(const QString& texto, const AmbienteData& amb) {
+    return LeData(texto, amb).isValid();
+}
 
 // Writes a date with a Qt pattern in Brazilian Portuguese; "ddd" is the abbreviated weekday
 // without the final period ("sáb"), as the old system showed it.

@@ -1,13 +1,15 @@
-#include "Feriados.h"
+#include "EdicaoDataTextBox/Controle/Feriados.h"
 
-#include "Erro.h"
+#include "plataforma/Erro.h"
 
 namespace zub::datelva {
 namespace {
 
 const QChar Separador(0x00A7); // "§"
 
-[[noreturn]] void Falha(int numero, const QString& texto) { throw Erro(numero, texto); }
+[[noreturn]] void Falha(int numero, const QString& texto) {
+    throw Erro(numero, texto);
+}
 
 enum class Movel { Nao, Carnaval, Paixao, Pascoa, Corpus };
 
@@ -25,14 +27,17 @@ Movel TipoMovel(const QString& nome) {
 }
 
 QString DiaMes(const QDate& d) {
-    return QStringLiteral("%1/%2").arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1/%2")
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
 const ItemFeriado& ColecaoFeriados::item(int i) const {
     if (i < 0 || i >= m_itens.size())
-        Falha(errosColecao::ArgumentoInvalido, QStringLiteral("Chamada de procedimento ou argumento inválido"));
+        Falha(errosColecao::ArgumentoInvalido,
+              QStringLiteral("Chamada de procedimento ou argumento inválido"));
     return m_itens[i];
 }
 
@@ -50,7 +55,8 @@ int ColecaoFeriados::indice(const QString& chave) const {
 
 void ColecaoFeriados::adiciona(const QString& chave, const ItemFeriado& item) {
     if (contem(chave))
-        Falha(errosColecao::ChaveRepetida, QStringLiteral("Esta chave já está associada a um elemento desta coleção"));
+        Falha(errosColecao::ChaveRepetida,
+              QStringLiteral("Esta chave já está associada a um elemento desta coleção"));
     m_chaves.append(chave);
     m_itens.append(item);
 }
@@ -58,7 +64,8 @@ void ColecaoFeriados::adiciona(const QString& chave, const ItemFeriado& item) {
 void ColecaoFeriados::remove(const QString& chave) {
     const int i = indice(chave);
     if (i < 0)
-        Falha(errosColecao::ArgumentoInvalido, QStringLiteral("Chamada de procedimento ou argumento inválido"));
+        Falha(errosColecao::ArgumentoInvalido,
+              QStringLiteral("Chamada de procedimento ou argumento inválido"));
     m_chaves.removeAt(i);
     m_itens.removeAt(i);
 }
@@ -94,7 +101,8 @@ ColFeriados FeriadosPadrao(int ano) {
         const char* nome;
     };
     QList<Entrada> entradas;
-    entradas << Entrada{QDate(ano, 1, 1), "Confraternização Universal"} << Entrada{pascoa.addDays(-47), "Carnaval"};
+    entradas << Entrada{QDate(ano, 1, 1), "Confraternização Universal"}
+             << Entrada{pascoa.addDays(-47), "Carnaval"};
     // The three holidays around 21 April go in date order.
     const Entrada ePaixao{paixao, "Paixão de Cristo"};
     const Entrada ePascoa{pascoa, "Páscoa"};
@@ -110,8 +118,10 @@ ColFeriados FeriadosPadrao(int ano) {
     }
     entradas << Entrada{QDate(ano, 5, 1), "Dia do Trabalho"} << Entrada{pascoa.addDays(60), "Corpus Christi"}
              << Entrada{QDate(ano, 9, 7), "Independência do Brasil"}
-             << Entrada{QDate(ano, 10, 12), "Nossa Senhora Aparecida"} << Entrada{QDate(ano, 11, 2), "Finados"}
-             << Entrada{QDate(ano, 11, 15), "Proclamação da República"} << Entrada{QDate(ano, 12, 25), "Natal"};
+             << Entrada{QDate(ano, 10, 12), "Nossa Senhora Aparecida"}
+             << Entrada{QDate(ano, 11, 2), "Finados"}
+             << Entrada{QDate(ano, 11, 15), "Proclamação da República"}
+             << Entrada{QDate(ano, 12, 25), "Natal"};
     auto lista = std::make_shared<ColecaoFeriados>();
     for (const auto& e : entradas) {
         const QString data = DiaMes(e.data);
@@ -123,11 +133,20 @@ ColFeriados FeriadosPadrao(int ano) {
 ColFeriados FeriadosDoAno(int ano, const ColecaoFeriados& lista, bool manter, const AmbienteData& amb) {
     auto dataNoAno = [&](const ItemFeriado& item, int a, QString& nome) -> QDate {
         switch (TipoMovel(item.Nome)) {
-        case Movel::Carnaval: nome = QStringLiteral("Carnaval"); return DomingoDePascoa(a).addDays(-47);
-        case Movel::Paixao: nome = QStringLiteral("Paixão de Cristo"); return DomingoDePascoa(a).addDays(-2);
-        case Movel::Pascoa: nome = QStringLiteral("Páscoa"); return DomingoDePascoa(a);
-        case Movel::Corpus: nome = QStringLiteral("Corpus Christi"); return DomingoDePascoa(a).addDays(60);
-        case Movel::Nao: break;
+        case Movel::Carnaval:
+            nome = QStringLiteral("Carnaval");
+            return DomingoDePascoa(a).addDays(-47);
+        case Movel::Paixao:
+            nome = QStringLiteral("Paixão de Cristo");
+            return DomingoDePascoa(a).addDays(-2);
+        case Movel::Pascoa:
+            nome = QStringLiteral("Páscoa");
+            return DomingoDePascoa(a);
+        case Movel::Corpus:
+            nome = QStringLiteral("Corpus Christi");
+            return DomingoDePascoa(a).addDays(60);
+        case Movel::Nao:
+            break;
         }
         nome = item.Nome;
         const auto dm = LeDiaMes(item.Data, amb);
@@ -168,7 +187,8 @@ ColFeriados TextoParaFeriados(const QString& texto) {
         const qsizetype fimNome = fimData < 0 ? -1 : texto.indexOf(Separador, fimData + 1);
         if (fimNome < 0)
             Falha(errosColecao::ArgumentoInvalido,
-                  QStringLiteral("Lista de feriados inválida: falta \"§\" depois de \"%1\"").arg(texto.mid(pos)));
+                  QStringLiteral("Lista de feriados inválida: falta \"§\" depois de \"%1\"")
+                      .arg(texto.mid(pos)));
         const QString data = texto.mid(pos, fimData - pos);
         lista->adiciona(data, {data, texto.mid(fimData + 1, fimNome - fimData - 1)});
         pos = fimNome + 1;

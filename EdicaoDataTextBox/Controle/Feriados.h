@@ -3,7 +3,7 @@
 // year and Easter Sunday, from which the movable holidays follow. QtCore only.
 #pragma once
 
-#include "Datas.h"
+#include "EdicaoDataTextBox/Controle/Datas.h"
 
 #include <QDate>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "Resolucao.h"
+#include "EdicaoDataTextBox/Controle/Resolucao.h"
 
 #include <QList>
 #include <optional>
@@ -7,22 +7,30 @@ namespace zub::datelva {
 
 const std::array<PalavraDia, 21>& aDiasSemana() {
     static const std::array<PalavraDia, 21> t = {{
-        {"Seg", "Seg", 2}, {"Segunda", "Seg", 2}, {"Segunda-feira", "Seg", 2},
-        {"Ter", "Ter", 3}, {"Terça", "Ter", 3}, {"Terça-feira", "Ter", 3},
-        {"Qua", "Qua", 4}, {"Quarta", "Qua", 4}, {"Quarta-feira", "Qua", 4},
-        {"Qui", "Qui", 5}, {"Quinta", "Qui", 5}, {"Quinta-feira", "Qui", 5},
-        {"Sex", "Sex", 6}, {"Sexta", "Sex", 6}, {"Sexta-feira", "Sex", 6},
-        {"Sab", "Sab", 7}, {"Sáb", "Sab", 7}, {"Sábado", "Sab", 7}, {"Sabado", "Sab", 7},
-        {"Dom", "Dom", 1}, {"Domingo", "Dom", 1},
+        {"Seg", "Seg", 2},    {"Segunda", "Seg", 2}, {"Segunda-feira", "Seg", 2},
+        {"Ter", "Ter", 3},    {"Terça", "Ter", 3},   {"Terça-feira", "Ter", 3},
+        {"Qua", "Qua", 4},    {"Quarta", "Qua", 4},  {"Quarta-feira", "Qua", 4},
+        {"Qui", "Qui", 5},    {"Quinta", "Qui", 5},  {"Quinta-feira", "Qui", 5},
+        {"Sex", "Sex", 6},    {"Sexta", "Sex", 6},   {"Sexta-feira", "Sex", 6},
+        {"Sab", "Sab", 7},    {"Sáb", "Sab", 7},     {"Sábado", "Sab", 7},
+        {"Sabado", "Sab", 7}, {"Dom", "Dom", 1},     {"Domingo", "Dom", 1},
     }};
     return t;
 }
 
 const std::array<PalavraRelativa, 11>& aDiasRelativos() {
     static const std::array<PalavraRelativa, 11> t = {{
-        {"Amanhã", '+', 1}, {"Amanha", '+', 1}, {"Ontem", '-', 1}, {"Anteontem", '-', 2},
-        {"Próxima", '+', 7}, {"Próximo", '+', 7}, {"Hoje", '+', 0}, {"Passada", '-', 7},
-        {"Passado", '-', 7}, {"Depois de amanhã", '+', 2}, {"Depois de amanha", '+', 2},
+        {"Amanhã", '+', 1},
+        {"Amanha", '+', 1},
+        {"Ontem", '-', 1},
+        {"Anteontem", '-', 2},
+        {"Próxima", '+', 7},
+        {"Próximo", '+', 7},
+        {"Hoje", '+', 0},
+        {"Passada", '-', 7},
+        {"Passado", '-', 7},
+        {"Depois de amanhã", '+', 2},
+        {"Depois de amanha", '+', 2},
     }};
     return t;
 }
@@ -52,12 +60,18 @@ struct Palavra {
     bool reconhecida = false;
 };
 
-bool EhDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool EhDigito(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 bool EhSeparador(QChar c) {
     return c == QLatin1Char('/') || c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char('-');
 }
-bool EhProxima(const QString& t) { return t == QStringLiteral("Próxima") || t == QStringLiteral("Próximo"); }
-bool EhPassada(const QString& t) { return t == QStringLiteral("Passada") || t == QStringLiteral("Passado"); }
+bool EhProxima(const QString& t) {
+    return t == QStringLiteral("Próxima") || t == QStringLiteral("Próximo");
+}
+bool EhPassada(const QString& t) {
+    return t == QStringLiteral("Passada") || t == QStringLiteral("Passado");
+}
 
 // The working state of one resolution.
 class Resolucao {
@@ -164,7 +178,8 @@ void Resolucao::analisaNumeros() {
             const QChar c = p[pos - 1];
             const bool antesDigito = EhDigito(pos == 1 ? c : p[pos - 2]);
             const bool depoisDigito = EhDigito(pos == n ? c : p[pos]);
-            const bool numerico = EhDigito(c) || EhDigito(p[0]) || (antesDigito && depoisDigito && EhSeparador(c));
+            const bool numerico =
+                EhDigito(c) || EhDigito(p[0]) || (antesDigito && depoisDigito && EhSeparador(c));
             if (numerico) {
                 if (!m_bInicio) {
                     m_iInicio = pos;
@@ -197,7 +212,8 @@ QString Mascara(const QString& texto) {
     const qulonglong v = t.toULongLong();
     const QString d = v == 0 ? QString() : QString::number(v);
     const QString g3 = d.right(2);
-    const QString g2 = d.size() > 2 ? d.mid(qMax<qsizetype>(0, d.size() - 4), qMin<qsizetype>(2, d.size() - 2)) : QString();
+    const QString g2 =
+        d.size() > 2 ? d.mid(qMax<qsizetype>(0, d.size() - 4), qMin<qsizetype>(2, d.size() - 2)) : QString();
     const QString g1 = d.size() > 4 ? d.left(d.size() - 4) : QString();
     return g1 + QLatin1Char('/') + g2 + QLatin1Char('/') + g3;
 }
@@ -352,7 +368,8 @@ std::optional<QString> Resolucao::caminhoPalavras(const QString& texto) {
 
     // The phrase "depois de amanhã" is taken whole, with or without the tilde.
     const QString inteiro = texto.trimmed().toUpper();
-    const bool bFrase = inteiro == QStringLiteral("DEPOIS DE AMANHÃ") || inteiro == QStringLiteral("DEPOIS DE AMANHA");
+    const bool bFrase =
+        inteiro == QStringLiteral("DEPOIS DE AMANHÃ") || inteiro == QStringLiteral("DEPOIS DE AMANHA");
     QString resto;
     for (const Palavra& p : m_palavras) {
         if (bFrase || !p.reconhecida) {

@@ -4,8 +4,8 @@
 // AmbienteData, the box's own fields through EstadoData. QtCore only.
 #pragma once
 
-#include "Datas.h"
-#include "Feriados.h"
+#include "EdicaoDataTextBox/Controle/Datas.h"
+#include "EdicaoDataTextBox/Controle/Feriados.h"
 
 #include <QString>
 #include <array>

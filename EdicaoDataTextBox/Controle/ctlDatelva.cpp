@@ -1,7 +1,7 @@
-#include "ctlDatelva.h"
+#include "EdicaoDataTextBox/Controle/ctlDatelva.h"
 
-#include "Erro.h"
-#include "Relogio.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Relogio.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -24,17 +24,25 @@ constexpr int SemRespostaDDE = 282;
 constexpr int SemMetodo = 438;
 
 [[noreturn]] void ErroValor(const char* propriedade) {
-    throw Erro(ValorInvalido, QStringLiteral("Valor de propriedade inválido: %1").arg(QLatin1String(propriedade)));
+    throw Erro(ValorInvalido,
+               QStringLiteral("Valor de propriedade inválido: %1").arg(QLatin1String(propriedade)));
 }
 
 [[noreturn]] void ErroDDE() {
     throw Erro(SemRespostaDDE,
-               QStringLiteral("Nenhum aplicativo respondeu ao pedido de conversação DDE (não há DDE neste sistema)"));
+               QStringLiteral(
+                   "Nenhum aplicativo respondeu ao pedido de conversação DDE (não há DDE neste sistema)"));
 }
 
-QColor CorSistemaFundo() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
-QColor CorSistemaBotao() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
-QColor CorSistemaTextoBotao() { return QApplication::palette().color(QPalette::Active, QPalette::ButtonText); }
+QColor CorSistemaFundo() {
+    return QApplication::palette().color(QPalette::Active, QPalette::Base);
+}
+QColor CorSistemaBotao() {
+    return QApplication::palette().color(QPalette::Active, QPalette::Button);
+}
+QColor CorSistemaTextoBotao() {
+    return QApplication::palette().color(QPalette::Active, QPalette::ButtonText);
+}
 
 void PoeCor(QWidget* w, QPalette::ColorRole papel, const QColor& c) {
     QPalette p = w->palette();
@@ -72,41 +80,68 @@ short CodigoTecla(int k) {
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
         return static_cast<short>(112 + (k - Qt::Key_F1));
     switch (k) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace:
+        return 8;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backtab:
+        return 9;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Minus: return 189;
-    case Qt::Key_Period: return 190;
-    case Qt::Key_Slash: return 191;
-    default: return k > 0 && k < 256 ? static_cast<short>(k) : 0;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Pause:
+        return 19;
+    case Qt::Key_CapsLock:
+        return 20;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_Minus:
+        return 189;
+    case Qt::Key_Period:
+        return 190;
+    case Qt::Key_Slash:
+        return 191;
+    default:
+        return k > 0 && k < 256 ? static_cast<short>(k) : 0;
     }
 }
 
 // The key that types a character the handler put in place of another.
 int TeclaDoCaractere(short c) {
     switch (c) {
-    case 8: return Qt::Key_Backspace;
-    case 13: return Qt::Key_Return;
-    case 27: return Qt::Key_Escape;
-    default: break;
+    case 8:
+        return Qt::Key_Backspace;
+    case 13:
+        return Qt::Key_Return;
+    case 27:
+        return Qt::Key_Escape;
+    default:
+        break;
     }
     const QChar q(static_cast<char16_t>(c));
     const char16_t u = q.toUpper().unicode();
@@ -132,21 +167,35 @@ Qt::DropActions AcoesDe(int efeitos) {
 
 Qt::CursorShape Cursor(int ponteiro) {
     switch (ponteiro) {
-    case 1: return Qt::ArrowCursor;
-    case 2: return Qt::CrossCursor;
-    case 3: return Qt::IBeamCursor;
+    case 1:
+        return Qt::ArrowCursor;
+    case 2:
+        return Qt::CrossCursor;
+    case 3:
+        return Qt::IBeamCursor;
     case 5:
-    case 15: return Qt::SizeAllCursor;
-    case 6: return Qt::SizeBDiagCursor;
-    case 7: return Qt::SizeVerCursor;
-    case 8: return Qt::SizeFDiagCursor;
-    case 9: return Qt::SizeHorCursor;
-    case 10: return Qt::UpArrowCursor;
-    case 11: return Qt::WaitCursor;
-    case 12: return Qt::ForbiddenCursor;
-    case 13: return Qt::BusyCursor;
-    case 14: return Qt::WhatsThisCursor;
-    default: return Qt::ArrowCursor;
+    case 15:
+        return Qt::SizeAllCursor;
+    case 6:
+        return Qt::SizeBDiagCursor;
+    case 7:
+        return Qt::SizeVerCursor;
+    case 8:
+        return Qt::SizeFDiagCursor;
+    case 9:
+        return Qt::SizeHorCursor;
+    case 10:
+        return Qt::UpArrowCursor;
+    case 11:
+        return Qt::WaitCursor;
+    case 12:
+        return Qt::ForbiddenCursor;
+    case 13:
+        return Qt::BusyCursor;
+    case 14:
+        return Qt::WhatsThisCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
@@ -159,7 +208,8 @@ public:
 protected:
     QVariant retrieveData(const QString& formato, QMetaType tipo) const override {
         auto* eu = const_cast<DadosArrasto*>(this);
-        const bool vazio = QMimeData::retrieveData(formato, QMetaType::fromType<QByteArray>()).toByteArray().isEmpty();
+        const bool vazio =
+            QMimeData::retrieveData(formato, QMetaType::fromType<QByteArray>()).toByteArray().isEmpty();
         if (m_dono && formats().contains(formato) && vazio) {
             QString f = formato;
             emit m_dono->OLESetData(eu, f);
@@ -174,14 +224,17 @@ private:
 } // namespace
 
 bool TestaSelecao(QLineEdit* caixa, Qt::FocusReason motivo) {
-    if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::ShortcutFocusReason) {
+    if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason ||
+        motivo == Qt::ShortcutFocusReason) {
         SelecionaTextoInteiro(caixa);
         return true;
     }
     return false;
 }
 
-void SelecionaTextoInteiro(QLineEdit* caixa) { caixa->setSelection(0, static_cast<int>(caixa->text().size())); }
+void SelecionaTextoInteiro(QLineEdit* caixa) {
+    caixa->setSelection(0, static_cast<int>(caixa->text().size()));
+}
 
 void HabilitaCaixa(QLineEdit* caixa) {
     PoeCor(caixa, QPalette::Base, CorSistemaFundo());
@@ -217,7 +270,9 @@ ctlDatelva::ctlDatelva(QWidget* parent) : QWidget(parent), txtEdicao(new QLineEd
 
 ctlDatelva::~ctlDatelva() = default;
 
-QString ctlDatelva::Text() const { return txtEdicao->text(); }
+QString ctlDatelva::Text() const {
+    return txtEdicao->text();
+}
 
 QSize ctlDatelva::sizeHint() const {
     const QFontMetrics fm(txtEdicao->font());
@@ -233,7 +288,9 @@ QString ctlDatelva::resolve(const QString& texto) {
     return r;
 }
 
-void ctlDatelva::mostraData() { txtEdicao->setText(resolve(DataParaTexto(m_dlDatevalue, AmbienteAtual()))); }
+void ctlDatelva::mostraData() {
+    txtEdicao->setText(resolve(DataParaTexto(m_dlDatevalue, AmbienteAtual())));
+}
 
 void ctlDatelva::setDiadaSemana(bool v) {
     m_bDiadaSemana = v;
@@ -264,17 +321,23 @@ void ctlDatelva::atualizaHabilitacao() {
     QWidget::setEnabled(m_bEnabled);
 }
 
-QColor ctlDatelva::BackColor() const { return txtEdicao->palette().color(QPalette::Active, QPalette::Base); }
+QColor ctlDatelva::BackColor() const {
+    return txtEdicao->palette().color(QPalette::Active, QPalette::Base);
+}
 void ctlDatelva::setBackColor(const QColor& c) {
     PoeCor(txtEdicao, QPalette::Base, c);
     notifica("BackColor");
 }
-QColor ctlDatelva::ForeColor() const { return txtEdicao->palette().color(QPalette::Active, QPalette::Text); }
+QColor ctlDatelva::ForeColor() const {
+    return txtEdicao->palette().color(QPalette::Active, QPalette::Text);
+}
 void ctlDatelva::setForeColor(const QColor& c) {
     PoeCor(txtEdicao, QPalette::Text, c);
     notifica("ForeColor");
 }
-QFont ctlDatelva::Font() const { return txtEdicao->font(); }
+QFont ctlDatelva::Font() const {
+    return txtEdicao->font();
+}
 void ctlDatelva::setFont(const QFont& f) {
     txtEdicao->setFont(f);
     txtEdicao->update();
@@ -306,7 +369,9 @@ void ctlDatelva::setFeriados(const ColFeriados& lista) {
     notifica("Feriados");
 }
 
-ColFeriados ctlDatelva::FeriadoInt() { return colFeriados(); }
+ColFeriados ctlDatelva::FeriadoInt() {
+    return colFeriados();
+}
 
 void ctlDatelva::AddFeriado(const QString& DataFeriado, const QString& NomeFeriado) {
     const QString chave = ChaveData(DataFeriado, AmbienteAtual());
@@ -394,9 +459,15 @@ void ctlDatelva::setMouseIcon(const QPixmap& p) {
     notifica("MouseIcon");
 }
 
-void ctlDatelva::LinkExecute(const QString&) { ErroDDE(); }
-void ctlDatelva::LinkPoke() { ErroDDE(); }
-void ctlDatelva::LinkRequest() { ErroDDE(); }
+void ctlDatelva::LinkExecute(const QString&) {
+    ErroDDE();
+}
+void ctlDatelva::LinkPoke() {
+    ErroDDE();
+}
+void ctlDatelva::LinkRequest() {
+    ErroDDE();
+}
 void ctlDatelva::LinkSend() {
     throw Erro(SemMetodo, QStringLiteral("O objeto não aceita esta propriedade ou método"));
 }
@@ -442,13 +513,17 @@ void ctlDatelva::OLEDrag() {
     emit OLECompleteDrag(feito);
 }
 
-bool ctlDatelva::Locked() const { return txtEdicao->isReadOnly(); }
+bool ctlDatelva::Locked() const {
+    return txtEdicao->isReadOnly();
+}
 void ctlDatelva::setLocked(bool v) {
     txtEdicao->setReadOnly(v);
     notifica("Locked");
 }
 
-int ctlDatelva::SelLength() const { return static_cast<int>(txtEdicao->selectedText().size()); }
+int ctlDatelva::SelLength() const {
+    return static_cast<int>(txtEdicao->selectedText().size());
+}
 void ctlDatelva::setSelLength(int v) {
     if (v < 0)
         ErroValor("SelLength");
@@ -466,15 +541,21 @@ void ctlDatelva::setSelStart(int v) {
     txtEdicao->setCursorPosition(qMin(v, static_cast<int>(txtEdicao->text().size())));
     notifica("SelStart");
 }
-QString ctlDatelva::SelText() const { return txtEdicao->selectedText(); }
+QString ctlDatelva::SelText() const {
+    return txtEdicao->selectedText();
+}
 void ctlDatelva::setSelText(const QString& v) {
     txtEdicao->insert(v);
     notifica("SelText");
 }
 
-void ctlDatelva::Clear() { txtEdicao->clear(); }
+void ctlDatelva::Clear() {
+    txtEdicao->clear();
+}
 
-short ctlDatelva::BorderStyle() const { return txtEdicao->hasFrame() ? 1 : 0; }
+short ctlDatelva::BorderStyle() const {
+    return txtEdicao->hasFrame() ? 1 : 0;
+}
 void ctlDatelva::setBorderStyle(int v) {
     if (v != 0 && v != 1)
         ErroValor("BorderStyle");
@@ -487,7 +568,9 @@ QString ctlDatelva::AutoPreenche(const QString& sExpressao) {
 }
 
 void ctlDatelva::LeProperties(const PropriedadesSalvas& c) {
-    auto v = [&](const char* chave, const QVariant& padrao) { return c.value(QString::fromLatin1(chave), padrao); };
+    auto v = [&](const char* chave, const QVariant& padrao) {
+        return c.value(QString::fromLatin1(chave), padrao);
+    };
     const QFont ambiente = parentWidget() ? parentWidget()->font() : QApplication::font();
 
     setDiadaSemana(v("DiadaSemana", true).toBool());
@@ -552,7 +635,8 @@ PropriedadesSalvas ctlDatelva::GravaProperties() {
     grava("Feriados", FeriadosParaTexto(*colFeriados()), {});
     grava("Datevalue", m_dlDatevalue, relogio().hoje());
     grava("HideSelection", true, true);
-    grava("PasswordChar", txtEdicao->echoMode() == QLineEdit::Password ? QStringLiteral("*") : QString(), QString());
+    grava("PasswordChar", txtEdicao->echoMode() == QLineEdit::Password ? QStringLiteral("*") : QString(),
+          QString());
     grava("LinkItem", m_sLinkItem, QString());
     grava("LinkMode", 0, 0);
     grava("LinkTimeout", static_cast<int>(m_iLinkTimeout), 50);
@@ -595,16 +679,20 @@ bool ctlDatelva::eventFilter(QObject* obj, QEvent* ev) {
         return false;
     }
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: return teclado(ev);
+    case QEvent::KeyRelease:
+        return teclado(ev);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: return mouse(ev);
+    case QEvent::MouseMove:
+        return mouse(ev);
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::DragLeave:
-    case QEvent::Drop: return arrasto(ev);
-    default: return false;
+    case QEvent::Drop:
+        return arrasto(ev);
+    default:
+        return false;
     }
 }
 

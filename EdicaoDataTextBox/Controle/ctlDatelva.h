@@ -8,8 +8,8 @@
 // the inner box and of the holiday list reach the caller as zub::Erro, as they did.
 #pragma once
 
-#include "Feriados.h"
-#include "Resolucao.h"
+#include "EdicaoDataTextBox/Controle/Feriados.h"
+#include "EdicaoDataTextBox/Controle/Resolucao.h"
 
 #include <QColor>
 #include <QDate>

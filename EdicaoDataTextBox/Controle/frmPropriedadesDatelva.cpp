@@ -1,6 +1,6 @@
-#include "frmPropriedadesDatelva.h"
+#include "EdicaoDataTextBox/Controle/frmPropriedadesDatelva.h"
 
-#include "Dialogos.h"
+#include "plataforma/Dialogos.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -18,15 +18,16 @@ namespace {
 // The pages were laid out in twips (15 to a pixel); a control never gets less than it needs.
 void Posiciona(QWidget* w, int esquerda, int topo, int largura, int altura) {
     const QSize dica = w->sizeHint();
-    w->setGeometry(esquerda / 15, topo / 15, qMax(largura / 15, dica.width()), qMax(altura / 15, dica.height()));
+    w->setGeometry(esquerda / 15, topo / 15, qMax(largura / 15, dica.width()),
+                   qMax(altura / 15, dica.height()));
 }
 
 const QSize TamanhoPagina(5925 / 15, 3495 / 15);
 
 bool EhMovel(const QString& nome) {
     const QString n = nome.toUpper();
-    return n == QStringLiteral("PÁSCOA") || n == QStringLiteral("CARNAVAL") || n == QStringLiteral("CORPUS CHRISTI") ||
-           n == QStringLiteral("PAIXÃO DE CRISTO");
+    return n == QStringLiteral("PÁSCOA") || n == QStringLiteral("CARNAVAL") ||
+           n == QStringLiteral("CORPUS CHRISTI") || n == QStringLiteral("PAIXÃO DE CRISTO");
 }
 
 } // namespace
@@ -66,7 +67,8 @@ pagGeral::pagGeral(ctlDatelva* controle, QWidget* parent) : PaginaPropriedades(p
     lblDatevalue->adjustSize();
     lblDatevalue->move(120 / 15, 420 / 15);
     Posiciona(chkLocked, 3480, 1080, 900, 195);
-    txtDatevalue->setGeometry(1440 / 15, 360 / 15, 1695 / 15, qMax(330 / 15, txtDatevalue->caixa()->sizeHint().height()));
+    txtDatevalue->setGeometry(1440 / 15, 360 / 15, 1695 / 15,
+                              qMax(330 / 15, txtDatevalue->caixa()->sizeHint().height()));
     Posiciona(chkUsar, 3480, 1440, 1935, 195);
     setTabOrder(chkDiadaSemana, chkEnabled);
     setTabOrder(chkEnabled, chkLocked);
@@ -100,7 +102,8 @@ void pagGeral::aplica() {
 
 // ---- Feriados ----------------------------------------------------------------------------
 
-pagFeriados::pagFeriados(ctlDatelva* controle, QWidget* parent) : PaginaPropriedades(parent), m_controle(controle) {
+pagFeriados::pagFeriados(ctlDatelva* controle, QWidget* parent)
+    : PaginaPropriedades(parent), m_controle(controle) {
     setObjectName(QStringLiteral("pagFeriados"));
     setMinimumSize(TamanhoPagina);
     lblFeriados = new QLabel(QStringLiteral("&Nome feriado:"), this);
@@ -201,7 +204,8 @@ void pagFeriados::MontaListaFeriados() {
             // The movable holidays follow Easter; their stored dates mean nothing to edit.
             if (EhMovel(f.Nome))
                 continue;
-            auto* linha = new QListWidgetItem(ChaveData(f.Data, amb) + QStringLiteral(" - (") + f.Nome + QLatin1Char(')'));
+            auto* linha = new QListWidgetItem(ChaveData(f.Data, amb) + QStringLiteral(" - (") + f.Nome +
+                                              QLatin1Char(')'));
             linha->setData(Qt::UserRole, colLista->chave(i));
             lstFer->addItem(linha);
         }
@@ -306,7 +310,8 @@ frmPropriedadesDatelva::frmPropriedadesDatelva(ctlDatelva* controle, QWidget* pa
     layout->addWidget(tabPaginas);
     layout->addLayout(botoes);
 
-    for (PaginaPropriedades* p : {static_cast<PaginaPropriedades*>(m_geral), static_cast<PaginaPropriedades*>(m_feriados)}) {
+    for (PaginaPropriedades* p :
+         {static_cast<PaginaPropriedades*>(m_geral), static_cast<PaginaPropriedades*>(m_feriados)}) {
         p->carrega();
         connect(p, &PaginaPropriedades::alterou, cmdAplicar, [this] { cmdAplicar->setEnabled(true); });
     }
@@ -319,7 +324,8 @@ frmPropriedadesDatelva::frmPropriedadesDatelva(ctlDatelva* controle, QWidget* pa
 }
 
 void frmPropriedadesDatelva::aplica() {
-    for (PaginaPropriedades* p : {static_cast<PaginaPropriedades*>(m_geral), static_cast<PaginaPropriedades*>(m_feriados)}) {
+    for (PaginaPropriedades* p :
+         {static_cast<PaginaPropriedades*>(m_geral), static_cast<PaginaPropriedades*>(m_feriados)}) {
         if (p->alterada()) {
             p->aplica();
             p->limpaAlterada();

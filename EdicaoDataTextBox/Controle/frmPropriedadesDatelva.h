@@ -5,7 +5,7 @@
 // zub::MsgBox.
 #pragma once
 
-#include "ctlDatelva.h"
+#include "EdicaoDataTextBox/Controle/ctlDatelva.h"
 
 #include <QDialog>
 #include <QWidget>

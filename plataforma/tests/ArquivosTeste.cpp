@@ -1,5 +1,5 @@
-#include "Arquivos.h"
-#include "Erro.h"
+#include "plataforma/Arquivos.h"
+#include "plataforma/Erro.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Regional.h"
+#include "plataforma/Regional.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Texto.h"
+#include "plataforma/Texto.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Erro.h"
-#include "TravaPresenca.h"
+#include "plataforma/Erro.h"
+#include "plataforma/TravaPresenca.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

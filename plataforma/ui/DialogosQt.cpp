@@ -1,4 +1,4 @@
-#include "DialogosQt.h"
+#include "plataforma/ui/DialogosQt.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -11,7 +11,9 @@
 
 namespace zub {
 namespace {
-QString Titulo(const QString& t) { return t.isEmpty() ? QStringLiteral("ZUB") : t; }
+QString Titulo(const QString& t) {
+    return t.isEmpty() ? QStringLiteral("ZUB") : t;
+}
 
 struct Botao {
     QString texto;
@@ -22,7 +24,8 @@ struct Botao {
 QList<Botao> BotoesDe(Botoes b) {
     using R = Resposta;
     switch (b) {
-    case Botoes::OK: return {{QStringLiteral("OK"), R::OK, QMessageBox::AcceptRole}};
+    case Botoes::OK:
+        return {{QStringLiteral("OK"), R::OK, QMessageBox::AcceptRole}};
     case Botoes::OKCancelar:
         return {{QStringLiteral("OK"), R::OK, QMessageBox::AcceptRole},
                 {QStringLiteral("Cancelar"), R::Cancelar, QMessageBox::RejectRole}};
@@ -45,7 +48,9 @@ QList<Botao> BotoesDe(Botoes b) {
 }
 } // namespace
 
-QWidget* DialogosQt::dono() { return QApplication::activeWindow(); }
+QWidget* DialogosQt::dono() {
+    return QApplication::activeWindow();
+}
 
 Resposta DialogosQt::mensagem(const Mensagem& m) {
     QMessageBox caixa(dono());
@@ -56,11 +61,21 @@ Resposta DialogosQt::mensagem(const Mensagem& m) {
     texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     caixa.setText(texto);
     switch (m.icone) {
-    case Icone::Nenhum: caixa.setIcon(QMessageBox::NoIcon); break;
-    case Icone::Critico: caixa.setIcon(QMessageBox::Critical); break;
-    case Icone::Pergunta: caixa.setIcon(QMessageBox::Question); break;
-    case Icone::Exclamacao: caixa.setIcon(QMessageBox::Warning); break;
-    case Icone::Informacao: caixa.setIcon(QMessageBox::Information); break;
+    case Icone::Nenhum:
+        caixa.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icone::Critico:
+        caixa.setIcon(QMessageBox::Critical);
+        break;
+    case Icone::Pergunta:
+        caixa.setIcon(QMessageBox::Question);
+        break;
+    case Icone::Exclamacao:
+        caixa.setIcon(QMessageBox::Warning);
+        break;
+    case Icone::Informacao:
+        caixa.setIcon(QMessageBox::Information);
+        break;
     }
     const auto botoes = BotoesDe(m.botoes);
     QList<QPushButton*> criados;

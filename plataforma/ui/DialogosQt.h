@@ -3,7 +3,7 @@
 // and shows its own error form in mostraErro.
 #pragma once
 
-#include "Dialogos.h"
+#include "plataforma/Dialogos.h"
 
 class QWidget;
 

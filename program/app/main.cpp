@@ -1,12 +1,12 @@
 // ZubWin's executable: checks that there is a screen, installs the program's dialogs and
 // the windows' view of the active form, runs Main and the event loop.
-#include "DialogosPrograma.h"
-#include "Inicializacao.h"
-#include "Formularios.h"
-#include "ServicosAbertura.h"
-#include "ServicosPrograma.h"
-#include "TrataErro.h"
-#include "frmMDI.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/ServicosAbertura.h"
+#include "program/shell/forms/DialogosPrograma.h"
+#include "program/shell/forms/Formularios.h"
+#include "program/shell/forms/Inicializacao.h"
+#include "program/shell/forms/ServicosPrograma.h"
+#include "program/shell/forms/frmMDI.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -1,10 +1,10 @@
-#include "Caminhos.h"
+#include "program/core/Caminhos.h"
 
-#include "Arquivos.h"
-#include "Dialogos.h"
-#include "Globais.h"
-#include "Texto.h"
-#include "TrataErro.h"
+#include "plataforma/Arquivos.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
 
 #include <QDir>
 
@@ -85,14 +85,20 @@ template <class F> bool PassoGerenciador(F&& passo) {
 } // namespace
 
 const QStringList& ChavesGerenciador() {
-    static const QStringList chaves = {
-        QStringLiteral("caminhoBD"),        QStringLiteral("caminhoPDF"),       QStringLiteral("caminhoRecursoEletronico"),
-        QStringLiteral("caminhoAuditoria"), QStringLiteral("caminhoNubrixel"),  QStringLiteral("contadorNubrixel"),
-        QStringLiteral("pastaSMH"),         QStringLiteral("pastaBrasindice")};
+    static const QStringList chaves = {QStringLiteral("caminhoBD"),
+                                       QStringLiteral("caminhoPDF"),
+                                       QStringLiteral("caminhoRecursoEletronico"),
+                                       QStringLiteral("caminhoAuditoria"),
+                                       QStringLiteral("caminhoNubrixel"),
+                                       QStringLiteral("contadorNubrixel"),
+                                       QStringLiteral("pastaSMH"),
+                                       QStringLiteral("pastaBrasindice")};
     return chaves;
 }
 
-QString PastaBrasindicePadrao() { return ComBarra(QDir::homePath()) + QStringLiteral("brasindice/"); }
+QString PastaBrasindicePadrao() {
+    return ComBarra(QDir::homePath()) + QStringLiteral("brasindice/");
+}
 
 void CarregaCaminhos() {
     caminhoAplicacao = ComBarra(PastaPrograma());
@@ -142,7 +148,8 @@ void carregaGerenciador() {
         const QString linha = QString::fromUtf8(bruta);
         const qsizetype igual = linha.indexOf(QLatin1Char('='));
         if (igual < 0) {
-            MsgBox(QStringLiteral("Não foi encontrado o sinal = em uma das linhas do arquivo gerenciador.txt"));
+            MsgBox(
+                QStringLiteral("Não foi encontrado o sinal = em uma das linhas do arquivo gerenciador.txt"));
             continue;
         }
         const QString chave = linha.left(igual);

@@ -1,6 +1,6 @@
-#include "Globais.h"
+#include "program/core/Globais.h"
 
-#include "Nubrixel.h"
+#include "program/core/Nubrixel.h"
 
 namespace zub {
 
@@ -37,12 +37,29 @@ int iModoCritica = 0;
 QString sMensagemCritica;
 
 void ReiniciaGlobais() {
-    for (QString* s : {&ultimoSQL, &linhaArquivo, &campoArquivo, &caminhoAplicacao, &caminhoBD, &caminhoPDF,
-                       &caminhoRecursoEletronico, &caminhoAuditoria, &caminhoNubrixel, &contadorNubrixel,
-                       &pastaSMH, &pastaBrasindice, &pastaPDFTemp, &nomeArquivoParametros, &caminhoBDPrestador,
-                       &sFiltroConsultaMedica, &sFiltroProntoAtendimento, &sFiltroAtendimentoComplementar,
-                       &sFiltroContaHospitalar, &sFiltroContaAmbulatorial, &caminhoArquivoSMH,
-                       &sTipoArquivoTransmissao, &sMensagemCritica})
+    for (QString* s : {&ultimoSQL,
+                       &linhaArquivo,
+                       &campoArquivo,
+                       &caminhoAplicacao,
+                       &caminhoBD,
+                       &caminhoPDF,
+                       &caminhoRecursoEletronico,
+                       &caminhoAuditoria,
+                       &caminhoNubrixel,
+                       &contadorNubrixel,
+                       &pastaSMH,
+                       &pastaBrasindice,
+                       &pastaPDFTemp,
+                       &nomeArquivoParametros,
+                       &caminhoBDPrestador,
+                       &sFiltroConsultaMedica,
+                       &sFiltroProntoAtendimento,
+                       &sFiltroAtendimentoComplementar,
+                       &sFiltroContaHospitalar,
+                       &sFiltroContaAmbulatorial,
+                       &caminhoArquivoSMH,
+                       &sTipoArquivoTransmissao,
+                       &sMensagemCritica})
         s->clear();
     iModoCritica = 0;
     iQtdPrestadores = 0;

@@ -1,7 +1,7 @@
-#include "Inicio.h"
+#include "program/core/Inicio.h"
 
-#include "Arquivos.h"
-#include "Globais.h"
+#include "plataforma/Arquivos.h"
+#include "program/core/Globais.h"
 
 namespace zub {
 
@@ -11,7 +11,9 @@ bool ExisteArquivoModoLocal() {
     return !achado.isEmpty() && ExisteArquivo(achado);
 }
 
-void DefineModoLocal() { bModoLocal = ExisteArquivoModoLocal(); }
+void DefineModoLocal() {
+    bModoLocal = ExisteArquivoModoLocal();
+}
 
 void LimpaFiltros() {
     sFiltroConsultaMedica.clear();

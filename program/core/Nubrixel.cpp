@@ -1,7 +1,7 @@
-#include "Nubrixel.h"
+#include "program/core/Nubrixel.h"
 
-#include "Arquivos.h"
-#include "Globais.h"
+#include "plataforma/Arquivos.h"
+#include "program/core/Globais.h"
 
 namespace zub {
 

@@ -1,7 +1,7 @@
-#include "TrataErro.h"
+#include "program/core/TrataErro.h"
 
-#include "Dialogos.h"
-#include "Globais.h"
+#include "plataforma/Dialogos.h"
+#include "program/core/Globais.h"
 
 namespace zub {
 namespace {
@@ -15,7 +15,8 @@ std::function<bool(const QString&)>& formCarregadoFn() {
 }
 } // namespace
 
-void DefineFormularios(std::function<QString()> formAtivo, std::function<bool(const QString&)> formCarregado) {
+void DefineFormularios(std::function<QString()> formAtivo,
+                       std::function<bool(const QString&)> formCarregado) {
     formAtivoFn() = std::move(formAtivo);
     formCarregadoFn() = std::move(formCarregado);
 }
@@ -29,7 +30,9 @@ QString FormAtivo() {
     return QStringLiteral("frmMDI");
 }
 
-bool FormCarregado(const QString& sNome) { return formCarregadoFn() ? formCarregadoFn()(sNome) : false; }
+bool FormCarregado(const QString& sNome) {
+    return formCarregadoFn() ? formCarregadoFn()(sNome) : false;
+}
 
 int TrataErro(const QString& rotina, const Erro& e) {
     DadosErro d;

@@ -4,7 +4,7 @@
 // Tenta answer false and the routine leaves after its own clean-up.
 #pragma once
 
-#include "Erro.h"
+#include "plataforma/Erro.h"
 
 #include <QString>
 #include <exception>

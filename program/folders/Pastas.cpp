@@ -1,10 +1,10 @@
-#include "Pastas.h"
+#include "program/folders/Pastas.h"
 
-#include "Bancos.h"
-#include "Funcoes.h"
-#include "Globais.h"
-#include "Regional.h"
-#include "Texto.h"
+#include "plataforma/Regional.h"
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/rotinas/Funcoes.h"
 
 #include <sqlite3.h>
 

@@ -1,10 +1,10 @@
-#include "Pesquisa.h"
+#include "program/folders/Pesquisa.h"
 
-#include "Dialogos.h"
-#include "Funcoes.h"
-#include "Pastas.h"
-#include "Regional.h"
-#include "Texto.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Regional.h"
+#include "plataforma/Texto.h"
+#include "program/core/rotinas/Funcoes.h"
+#include "program/folders/Pastas.h"
 
 namespace zub {
 namespace {

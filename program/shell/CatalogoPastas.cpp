@@ -1,20 +1,19 @@
-#include "CatalogoPastas.h"
+#include "program/shell/CatalogoPastas.h"
 
 namespace zub {
 namespace {
 
 QList<DefColuna> ColunasNota() {
-    return {{QStringLiteral("Ano"), 8, 10}, {QStringLiteral("Mês"), 8, 10}, {QStringLiteral("Número"), 8, 10}};
+    return {
+        {QStringLiteral("Ano"), 8, 10}, {QStringLiteral("Mês"), 8, 10}, {QStringLiteral("Número"), 8, 10}};
 }
 
 QList<DefColuna> ColunasConta(int larguraGuiaCid) {
-    return {{QStringLiteral("Período/Nota"), 8, 15},
-            {QStringLiteral("Dia"), 8, 5},
-            {QStringLiteral("Data Final"), 7, 10},
-            {QStringLiteral("Matrícula"), 8, 14},
-            {QStringLiteral("Nome"), 8, 30},
-            {QStringLiteral("Guia de Atendimento"), 8, larguraGuiaCid},
-            {QStringLiteral("CID"), 8, larguraGuiaCid}};
+    return {
+        {QStringLiteral("Período/Nota"), 8, 15},   {QStringLiteral("Dia"), 8, 5},
+        {QStringLiteral("Data Final"), 7, 10},     {QStringLiteral("Matrícula"), 8, 14},
+        {QStringLiteral("Nome"), 8, 30},           {QStringLiteral("Guia de Atendimento"), 8, larguraGuiaCid},
+        {QStringLiteral("CID"), 8, larguraGuiaCid}};
 }
 
 DefAcao A(const QString& nome, const QString& legenda, const QString& icone) {
@@ -29,7 +28,8 @@ DefAcao A(const QString& nome, const QString& legenda, const QString& icone) {
 QList<DefAcao> Acoes(const QString& relacao, const QString& legendaRelacao, bool grupoPesquisar,
                      const QString& dicaNovo) {
     QList<DefAcao> a;
-    DefAcao pesquisar = A(QStringLiteral("Ação_Pesquisar"), QStringLiteral("Pesquisar"), QStringLiteral("Pesquisar"));
+    DefAcao pesquisar =
+        A(QStringLiteral("Ação_Pesquisar"), QStringLiteral("Pesquisar"), QStringLiteral("Pesquisar"));
     pesquisar.ordemMenu = pesquisar.ordemBarra = pesquisar.ordemContexto = 1;
     pesquisar.grupo = grupoPesquisar;
     pesquisar.dica = QStringLiteral("Pesquisar");
@@ -55,14 +55,16 @@ QList<DefAcao> Acoes(const QString& relacao, const QString& legendaRelacao, bool
     excluir.tecla = 73; // Del
     a << excluir;
 
-    DefAcao gera = A(QStringLiteral("Ação_GeraArquivo"), QStringLiteral("Gerar Arquivo"), QStringLiteral("GeraArquivo"));
+    DefAcao gera =
+        A(QStringLiteral("Ação_GeraArquivo"), QStringLiteral("Gerar Arquivo"), QStringLiteral("GeraArquivo"));
     gera.ordemMenu = gera.ordemBarra = gera.ordemContexto = 5;
     gera.grupo = true;
     gera.dica = QStringLiteral("Gerar arquivo de dados");
     gera.habilita = 2;
     a << gera;
 
-    DefAcao copia = A(QStringLiteral("Ação_CopiaNota"), QStringLiteral("Copiar Nota"), QStringLiteral("CopiaNota"));
+    DefAcao copia =
+        A(QStringLiteral("Ação_CopiaNota"), QStringLiteral("Copiar Nota"), QStringLiteral("CopiaNota"));
     copia.ordemMenu = copia.ordemBarra = copia.ordemContexto = 6;
     copia.grupo = true;
     copia.dica = QStringLiteral("Copiar nota");
@@ -75,7 +77,7 @@ QList<DefAcao> Acoes(const QString& relacao, const QString& legendaRelacao, bool
     a << rel;
 
     DefAcao critica = A(QStringLiteral("Ação_RelatorioCritica"), QStringLiteral("Relatório de Crítica"),
-                    QStringLiteral("RelatCritica"));
+                        QStringLiteral("RelatCritica"));
     critica.relatorio = true;
     critica.ordemMenu = 2;
     a << critica;
@@ -92,7 +94,8 @@ QList<DefPasta> Monta() {
                   QStringLiteral("Consultas Médicas"),
                   true,
                   ColunasNota(),
-                  Acoes(QStringLiteral("Ação_RelacaoConsulta"), QStringLiteral("Relação de Consultas"), false, incluir)};
+                  Acoes(QStringLiteral("Ação_RelacaoConsulta"), QStringLiteral("Relação de Consultas"), false,
+                        incluir)};
     p << DefPasta{2,
                   QStringLiteral("ProntoAtendimento"),
                   QStringLiteral("Pronto Atendimento"),
@@ -114,13 +117,14 @@ QList<DefPasta> Monta() {
                   false,
                   ColunasConta(10),
                   Acoes(QStringLiteral("Ação_RelacaoContaHospitalar"), notas, false, incluir)};
-    p << DefPasta{5,
-                  QStringLiteral("ContaAmbulatorial"),
-                  QStringLiteral("Conta Ambulatorial"),
-                  QStringLiteral("Contas Ambulatoriais"),
-                  false,
-                  ColunasConta(6),
-                  Acoes(QStringLiteral("Ação_RelacaoContaAmbulatorial"), notas, true, QStringLiteral("Novo"))};
+    p << DefPasta{
+        5,
+        QStringLiteral("ContaAmbulatorial"),
+        QStringLiteral("Conta Ambulatorial"),
+        QStringLiteral("Contas Ambulatoriais"),
+        false,
+        ColunasConta(6),
+        Acoes(QStringLiteral("Ação_RelacaoContaAmbulatorial"), notas, true, QStringLiteral("Novo"))};
     return p;
 }
 
@@ -159,7 +163,8 @@ int PosicaoPorOrdem(const QList<int>& tags, int ordem) {
 QString TextoTotalNotas(const QString& texto) {
     QString t = Troca(texto, QStringLiteral("Consultas Médicas"), QStringLiteral("Consulta Médica"));
     t = Troca(t, QStringLiteral("Pronto Atendimentos"), QStringLiteral("Pronto Atendimento"));
-    return Troca(t, QStringLiteral("Atendimentos Complementares"), QStringLiteral("Atendimento Complementar"));
+    return Troca(t, QStringLiteral("Atendimentos Complementares"),
+                 QStringLiteral("Atendimento Complementar"));
 }
 
 } // namespace zub

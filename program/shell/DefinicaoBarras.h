@@ -14,10 +14,10 @@ enum class TipoBanda { BarraMenus, BarraFerramentas, Popup };
 // Marks of a tool.
 enum MarcaFerramenta : unsigned {
     Nenhuma = 0,
-    Grupo = 1,       // a separator comes before the tool
-    Oculta = 2,      // Visible False
+    Grupo = 1,        // a separator comes before the tool
+    Oculta = 2,       // Visible False
     Desabilitada = 4, // Enabled False
-    Marcada = 8,     // Checked True
+    Marcada = 8,      // Checked True
 };
 
 struct DefFerramenta {

@@ -1,4 +1,4 @@
-#include "Despacho.h"
+#include "program/shell/Despacho.h"
 
 #include <QHash>
 
@@ -27,7 +27,8 @@ const QHash<QString, Despacho>& Exatos() {
         form("popupUnidadeMedida", true);
         h.insert(QStringLiteral("ManutencaoPrestador"),
                  D(Comando::Prestador, QStringLiteral("ManutencaoPrestador"), true));
-        h.insert(QStringLiteral("toolSelPrestador"), D(Comando::Prestador, QStringLiteral("toolSelPrestador"), true));
+        h.insert(QStringLiteral("toolSelPrestador"),
+                 D(Comando::Prestador, QStringLiteral("toolSelPrestador"), true));
         {
             Despacho d = D(Comando::Prestador, QStringLiteral("toolAltPrestador"), true);
             d.legenda = QStringLiteral("Alteração de Prestador");
@@ -38,7 +39,8 @@ const QHash<QString, Despacho>& Exatos() {
             d.legenda = QStringLiteral("Inclusão de Prestador");
             h.insert(d.argumento, d);
         }
-        h.insert(QStringLiteral("toolExcPrestador"), D(Comando::ExclusaoPrestador, QStringLiteral("toolExcPrestador")));
+        h.insert(QStringLiteral("toolExcPrestador"),
+                 D(Comando::ExclusaoPrestador, QStringLiteral("toolExcPrestador")));
         form("Parametrizar", true);
         form("toolOpcoes", true);
         form("toolBrasIndice");

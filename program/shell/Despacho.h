@@ -9,9 +9,9 @@ namespace zub {
 
 enum class Comando {
     Nenhum,
-    AbrePasta,         // argumento: the folder's name
-    AcaoPasta,         // argumento: the folder's name; acao: the action
-    AcaoAtiva,         // the active folder's action `acao`
+    AbrePasta, // argumento: the folder's name
+    AcaoPasta, // argumento: the folder's name; acao: the action
+    AcaoAtiva, // the active folder's action `acao`
     FecharPasta,
     Formulario,        // argumento: the key of the window in the registry of forms
     Prestador,         // a provider window (argumento: its key); the main caption is set afterwards
@@ -19,20 +19,20 @@ enum class Comando {
     BarraFerramentas,  // a toolbar switch (by the tool's Tag)
     Novo,              // "Ação_Novo" of the active folder, if any
     BarraStatus,
-    Visao,             // the active folder's view (Tag)
-    OrganizarIcones,   // sort the active folder by column Tag
+    Visao,           // the active folder's view (Tag)
+    OrganizarIcones, // sort the active folder by column Tag
     AutoOrganizar,
     AlinharIcones,
     SelecionarTudo,
     InverterSelecao,
-    RelResumo,         // depends on the local mode
-    Atualizar,         // refill the active folder
+    RelResumo, // depends on the local mode
+    Atualizar, // refill the active folder
     TopicosAjuda,
-    ArrangeForms,      // arrange the child windows (Tag)
-    Janela,            // a window entry of the window menu (Tag, Checked)
-    Personalizar,      // the bar set's customisation
+    ArrangeForms, // arrange the child windows (Tag)
+    Janela,       // a window entry of the window menu (Tag, Checked)
+    Personalizar, // the bar set's customisation
     Sair,
-    Transmissao,       // argumento: the key of the window (or routine) behind the transmission gate
+    Transmissao, // argumento: the key of the window (or routine) behind the transmission gate
 };
 
 struct Despacho {

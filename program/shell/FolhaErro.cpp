@@ -1,6 +1,6 @@
-#include "FolhaErro.h"
+#include "program/shell/FolhaErro.h"
 
-#include "Configuracoes.h"
+#include "plataforma/Configuracoes.h"
 
 namespace zub {
 
@@ -20,7 +20,9 @@ QStringList BlocoFolha(const QString& texto) {
 
 QList<LinhaFolha> LinhasFolhaErro(const DadosErro& d, const QString& data, const QString& telefone) {
     QList<LinhaFolha> l;
-    auto linha = [&](int tam, bool negrito, const QString& t, double x = 1.5) { l.append({x, tam, negrito, t}); };
+    auto linha = [&](int tam, bool negrito, const QString& t, double x = 1.5) {
+        l.append({x, tam, negrito, t});
+    };
     auto vazias = [&](int tam, int n) {
         for (int i = 0; i < n; ++i)
             linha(tam, false, {});
@@ -54,7 +56,8 @@ QList<LinhaFolha> LinhasFolhaErro(const DadosErro& d, const QString& data, const
 
 QString TelefoneSuporte() {
     auto cfg = AbreConfiguracoes();
-    return cfg->value(QStringLiteral("Suporte/Telefone"), QStringLiteral("(telefone não configurado)")).toString();
+    return cfg->value(QStringLiteral("Suporte/Telefone"), QStringLiteral("(telefone não configurado)"))
+        .toString();
 }
 
 } // namespace zub

@@ -2,7 +2,7 @@
 // Kept apart from the window so the layout of the sheet can be checked without a printer.
 #pragma once
 
-#include "Dialogos.h"
+#include "plataforma/Dialogos.h"
 
 #include <QDate>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "GlobaisJanela.h"
+#include "program/shell/GlobaisJanela.h"
 
 namespace zub {
 

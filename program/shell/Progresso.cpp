@@ -1,9 +1,9 @@
-#include "Progresso.h"
+#include "program/shell/Progresso.h"
 
-#include "Dialogos.h"
-#include "Erro.h"
-#include "Globais.h"
-#include "TrataErro.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Erro.h"
+#include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
 
 namespace zub {
 namespace {

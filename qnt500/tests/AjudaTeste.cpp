@@ -1,4 +1,4 @@
-#include "AjudaTeste.h"
+#include "qnt500/tests/AjudaTeste.h"
 
 #include <cstdio>
 #include <cstdlib>

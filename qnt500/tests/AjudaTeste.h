@@ -42,10 +42,10 @@ struct ChavesTeste {
     std::array<std::uint8_t, 256> envio;
     std::array<std::uint8_t, 256> retorno;
     std::array<std::uint8_t, 16> logon;
-    std::array<std::uint8_t, 16> ticket;          // the password ticket's key
-    std::array<std::uint8_t, 16> mascaraSelo;     // the per-file key: mask,
-    std::array<std::uint16_t, 16> indicesSelo;    // index table
-    std::uint16_t inicioSelo = 0;                 // and start of the run of key material
+    std::array<std::uint8_t, 16> ticket;       // the password ticket's key
+    std::array<std::uint8_t, 16> mascaraSelo;  // the per-file key: mask,
+    std::array<std::uint16_t, 16> indicesSelo; // index table
+    std::uint16_t inicioSelo = 0;              // and start of the run of key material
 };
 ChavesTeste ChavesDeTeste();
 

@@ -1,10 +1,10 @@
 // The application layer against the fake server: the exact bytes of the logon request, the logon
 // token, 517 without logon, the password states, the server's stop order, the tag readers and
 // the program's own application requests.
-#include "RedeTeste.h"
+#include "qnt500/tests/RedeTeste.h"
 
-#include "Interface.h"
-#include "Mensagens.h"
+#include "qnt500/Interface.h"
+#include "qnt500/Mensagens.h"
 
 #include <cstdlib>
 #include <filesystem>

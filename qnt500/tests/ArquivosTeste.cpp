@@ -1,6 +1,6 @@
-#include "AjudaTeste.h"
-#include "Arquivos.h"
-#include "Relogio.h"
+#include "qnt500/Arquivos.h"
+#include "qnt500/Relogio.h"
+#include "qnt500/tests/AjudaTeste.h"
 
 #include <gtest/gtest.h>
 

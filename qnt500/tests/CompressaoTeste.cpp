@@ -1,6 +1,6 @@
-#include "AjudaTeste.h"
-#include "Compressao.h"
-#include "Cripto.h"
+#include "qnt500/Compressao.h"
+#include "qnt500/Cripto.h"
+#include "qnt500/tests/AjudaTeste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "AjudaTeste.h"
-#include "Configuracao.h"
-#include "Erros.h"
+#include "qnt500/Configuracao.h"
+#include "qnt500/Erros.h"
+#include "qnt500/tests/AjudaTeste.h"
 
 #include <gtest/gtest.h>
 

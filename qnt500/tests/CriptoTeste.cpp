@@ -1,6 +1,6 @@
-#include "AjudaTeste.h"
-#include "Cripto.h"
-#include "Erros.h"
+#include "qnt500/Cripto.h"
+#include "qnt500/Erros.h"
+#include "qnt500/tests/AjudaTeste.h"
 
 #include <gtest/gtest.h>
 

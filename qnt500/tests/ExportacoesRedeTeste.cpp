@@ -1,7 +1,7 @@
 // The network exports of the shared library, as the program sees them, against the fake server.
-#include "AjudaTeste.h"
-#include "ServidorFalso.h"
-#include "qnt500.h"
+#include "qnt500/include/qnt500.h"
+#include "qnt500/tests/AjudaTeste.h"
+#include "qnt500/tests/ServidorFalso.h"
 
 #include <gtest/gtest.h>
 
@@ -123,8 +123,8 @@ protected:
         for (const char* p : {"orig", "dest", "trab", "prob"})
             ::mkdir((pasta / p).c_str(), 0700);
         char mensagem[QNT500_TAM_MENSAGEM];
-        ASSERT_EQ(RegistraParametros(0, (pasta / "nubrixel.log").c_str(), "123456789012", "01123456000100", "", "", "",
-                                     "", mensagem),
+        ASSERT_EQ(RegistraParametros(0, (pasta / "nubrixel.log").c_str(), "123456789012", "01123456000100",
+                                     "", "", "", "", mensagem),
                   1);
         ticket = TicketPara(ChavesDeTeste(), servidor->catalogo().blocoSenha);
         std::memset(reinicio, ' ', sizeof reinicio);
@@ -138,8 +138,9 @@ protected:
         int r = 0;
         for (int chamada = 0; chamada < 6; ++chamada) {
             std::memset(mensagem, ' ', sizeof mensagem);
-            r = NubrixelDLL(opcao, ticket.c_str(), reinicio, (pasta / "orig").c_str(), (pasta / "dest").c_str(),
-                            (pasta / "trab").c_str(), (pasta / "prob").c_str(), arquivo.data(), mensagem);
+            r = NubrixelDLL(opcao, ticket.c_str(), reinicio, (pasta / "orig").c_str(),
+                            (pasta / "dest").c_str(), (pasta / "trab").c_str(), (pasta / "prob").c_str(),
+                            arquivo.data(), mensagem);
             resultados.push_back(r);
             if (r == 1)
                 break;
@@ -253,10 +254,11 @@ TEST_F(QntExportacoesTransferencia, RecepcaoRetomadaComONomeDeReinicio) {
 TEST_F(QntExportacoesTransferencia, SemBuffersDoChamadorNaoQuebra) {
     GravaArquivo(pasta / "orig/SMHD1.075", "x\r\n");
     char arquivo[] = "SMHD1.075";
-    EXPECT_EQ(NubrixelDLL("e", ticket.c_str(), nullptr, (pasta / "orig").c_str(), nullptr, (pasta / "trab").c_str(),
-                          (pasta / "prob").c_str(), arquivo, nullptr),
+    EXPECT_EQ(NubrixelDLL("e", ticket.c_str(), nullptr, (pasta / "orig").c_str(), nullptr,
+                          (pasta / "trab").c_str(), (pasta / "prob").c_str(), arquivo, nullptr),
               1);
-    EXPECT_EQ(NubrixelDLL(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 547);
+    EXPECT_EQ(NubrixelDLL(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+              547);
 }
 
 } // namespace

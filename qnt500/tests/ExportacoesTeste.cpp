@@ -1,6 +1,6 @@
 // The library as the program sees it: only qnt500.h and the shared library.
-#include "AjudaTeste.h"
-#include "qnt500.h"
+#include "qnt500/include/qnt500.h"
+#include "qnt500/tests/AjudaTeste.h"
 
 #include <gtest/gtest.h>
 

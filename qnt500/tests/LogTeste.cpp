@@ -1,6 +1,6 @@
-#include "AjudaTeste.h"
-#include "Log.h"
-#include "Relogio.h"
+#include "qnt500/Log.h"
+#include "qnt500/Relogio.h"
+#include "qnt500/tests/AjudaTeste.h"
 
 #include <gtest/gtest.h>
 

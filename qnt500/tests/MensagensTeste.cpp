@@ -1,4 +1,4 @@
-#include "Mensagens.h"
+#include "qnt500/Mensagens.h"
 
 #include <gtest/gtest.h>
 

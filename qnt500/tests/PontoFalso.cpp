@@ -1,4 +1,4 @@
-#include "PontoFalso.h"
+#include "qnt500/tests/PontoFalso.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "ProxyFalso.h"
+#include "qnt500/tests/ProxyFalso.h"
 
 #include <openssl/evp.h>
 

@@ -5,7 +5,7 @@
 // tunnel relays the bytes to the destination. What it finds wrong goes to Erros().
 #pragma once
 
-#include "PontoFalso.h"
+#include "qnt500/tests/PontoFalso.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The proxy tunnel: base64, the NTLM version 1 computations against the published vector, the
 // NTLM messages, and the whole tunnel against the fake proxy in each of its modes.
-#include "RedeTeste.h"
+#include "qnt500/tests/RedeTeste.h"
 
-#include "Proxy.h"
-#include "ProxyFalso.h"
+#include "qnt500/Proxy.h"
+#include "qnt500/tests/ProxyFalso.h"
 
 using namespace qnt500;
 using namespace qnt500::teste;

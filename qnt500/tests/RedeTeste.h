@@ -3,13 +3,13 @@
 // that pass in 50 ms and are counted. The fake server must have found nothing wrong.
 #pragma once
 
-#include "AjudaTeste.h"
-#include "Aplicacao.h"
-#include "Configuracao.h"
-#include "Mensagens.h"
-#include "Relogio.h"
-#include "ServidorFalso.h"
-#include "Transporte.h"
+#include "qnt500/Aplicacao.h"
+#include "qnt500/Configuracao.h"
+#include "qnt500/Mensagens.h"
+#include "qnt500/Relogio.h"
+#include "qnt500/Transporte.h"
+#include "qnt500/tests/AjudaTeste.h"
+#include "qnt500/tests/ServidorFalso.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A second process for the tests of the single-instance lock: registers the library with the
 // log path of its argument and prints what it got. With "--espera" it keeps the lock until its
 // standard input closes.
-#include "qnt500.h"
+#include "qnt500/include/qnt500.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "AjudaTeste.h"
-#include "Interface.h"
-#include "Mensagens.h"
-#include "Registro.h"
-#include "Relogio.h"
+#include "qnt500/Interface.h"
+#include "qnt500/Mensagens.h"
+#include "qnt500/Registro.h"
+#include "qnt500/Relogio.h"
+#include "qnt500/tests/AjudaTeste.h"
 
 #include <gtest/gtest.h>
 

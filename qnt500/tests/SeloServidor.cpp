@@ -1,4 +1,4 @@
-#include "SeloServidor.h"
+#include "qnt500/tests/SeloServidor.h"
 
 #include <openssl/evp.h>
 #include <zlib.h>

@@ -4,7 +4,7 @@
 // every check the server can make. Files are streamed, so memory does not grow with their size.
 #pragma once
 
-#include "AjudaTeste.h"
+#include "qnt500/tests/AjudaTeste.h"
 
 #include <array>
 #include <cstdint>

@@ -1,14 +1,14 @@
 // Sealing and unsealing (Cripto, DesCripto), the trailer and its older layout, the ownership check,
 // and the measuring of a file (VerifTamArq). Sealed files are also opened and made by the fake
 // server's own implementation, so that both sides are held to the layout, not to each other.
-#include "AjudaTeste.h"
-#include "Compressao.h"
-#include "Configuracao.h"
-#include "Cripto.h"
-#include "Erros.h"
-#include "Selo.h"
-#include "SeloServidor.h"
-#include "ServidorFalso.h"
+#include "qnt500/Compressao.h"
+#include "qnt500/Configuracao.h"
+#include "qnt500/Cripto.h"
+#include "qnt500/Erros.h"
+#include "qnt500/Selo.h"
+#include "qnt500/tests/AjudaTeste.h"
+#include "qnt500/tests/SeloServidor.h"
+#include "qnt500/tests/ServidorFalso.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "AjudaTeste.h"
-#include "Cripto.h"
-#include "Erros.h"
-#include "Senhas.h"
+#include "qnt500/Cripto.h"
+#include "qnt500/Erros.h"
+#include "qnt500/Senhas.h"
+#include "qnt500/tests/AjudaTeste.h"
 
 #include <gtest/gtest.h>
 

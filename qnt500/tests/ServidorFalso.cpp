@@ -1,4 +1,4 @@
-#include "ServidorFalso.h"
+#include "qnt500/tests/ServidorFalso.h"
 
 #include <arpa/inet.h>
 #include <openssl/evp.h>
@@ -150,7 +150,8 @@ namespace {
 class AesEcb {
 public:
     AesEcb(const std::array<std::uint8_t, 16>& chave, bool cifrar) : m_c(EVP_CIPHER_CTX_new()) {
-        if (!m_c || EVP_CipherInit_ex(m_c, EVP_aes_128_ecb(), nullptr, chave.data(), nullptr, cifrar ? 1 : 0) != 1 ||
+        if (!m_c ||
+            EVP_CipherInit_ex(m_c, EVP_aes_128_ecb(), nullptr, chave.data(), nullptr, cifrar ? 1 : 0) != 1 ||
             EVP_CIPHER_CTX_set_padding(m_c, 0) != 1)
             throw std::runtime_error("AES do servidor falso");
     }

@@ -6,9 +6,9 @@
 // (stray bytes, pieces, another NSU, wrong lengths, silence, a closed connection).
 #pragma once
 
-#include "AjudaTeste.h"
-#include "PontoFalso.h"
-#include "SeloServidor.h"
+#include "qnt500/tests/AjudaTeste.h"
+#include "qnt500/tests/PontoFalso.h"
+#include "qnt500/tests/SeloServidor.h"
 
 #include <array>
 #include <cstdint>
@@ -23,13 +23,13 @@ namespace qnt500::teste {
 
 // One request as the server understood it.
 struct Pedido {
-    int conexao = 0;           // the connection it came on (1 = the first accepted)
-    std::string bruto;         // the message as it came
-    std::string cabTransporte; // 36 bytes
-    std::string cabAplicacao;  // 81 bytes, decrypted
-    std::string dadosEnviados; // the data bytes that travelled, decrypted, without the filler
-    std::string dados;         // the data part restored to the header's length (26-30); the chunk of
-                               // a "qnt-envio-transm" is kept only in the server's file (Pedidos())
+    int conexao = 0;              // the connection it came on (1 = the first accepted)
+    std::string bruto;            // the message as it came
+    std::string cabTransporte;    // 36 bytes
+    std::string cabAplicacao;     // 81 bytes, decrypted
+    std::string dadosEnviados;    // the data bytes that travelled, decrypted, without the filler
+    std::string dados;            // the data part restored to the header's length (26-30); the chunk of
+                                  // a "qnt-envio-transm" is kept only in the server's file (Pedidos())
     std::size_t tamanhoDados = 0; // the data part's length as restored
     unsigned nsu = 0;
     int indCrip = 0;
@@ -166,7 +166,7 @@ private:
         Material material{};
         bool oferecido = false; // a file to receive (else: one being sent)
         ArquivoEnviado envio;
-        std::string selado;     // the offered file, sealed
+        std::string selado; // the offered file, sealed
         std::uint64_t total = 0;
         int concluidas = 0;
     };

@@ -5,7 +5,7 @@
 // sealed by the server), and the receipts. Every field off the layout is recorded in Erros() and
 // answered 602; an unknown identifier is answered 604, a chunk out of place 657, a file that does
 // not check out at the end 653.
-#include "ServidorFalso.h"
+#include "qnt500/tests/ServidorFalso.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,11 +3,11 @@
 // the receive (chunks, restart from the local length, the short or inconsistent transfer, unsealing
 // and checks, the received name, collisions) and the receipt. The fake server unseals, inflates
 // and checks what it is sent, and seals what it serves, with its own code.
-#include "RedeTeste.h"
+#include "qnt500/tests/RedeTeste.h"
 
-#include "Interface.h"
-#include "SeloServidor.h"
-#include "Transferencia.h"
+#include "qnt500/Interface.h"
+#include "qnt500/Transferencia.h"
+#include "qnt500/tests/SeloServidor.h"
 
 #include <fcntl.h>
 #include <filesystem>

@@ -1,10 +1,10 @@
 // The transport against the fake server: framing and shortening, the cipher's sizes, reading with
 // resynchronisation, the NSU, the time-out, connection reuse and reconnection by the clock, and
 // replies whose lengths do not fit.
-#include "RedeTeste.h"
+#include "qnt500/tests/RedeTeste.h"
 
-#include "Erros.h"
-#include "Mensagens.h"
+#include "qnt500/Erros.h"
+#include "qnt500/Mensagens.h"
 
 using namespace qnt500;
 using namespace qnt500::teste;

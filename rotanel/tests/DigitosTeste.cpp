@@ -1,7 +1,7 @@
 // The check-digit members of clsRotinas and their messages.
-#include "AmbienteTeste.h"
-#include "Erro.h"
-#include "Rotanel.h"
+#include "plataforma/Erro.h"
+#include "rotanel/Rotanel.h"
+#include "testsupport/AmbienteTeste.h"
 
 using namespace Rotanel;
 

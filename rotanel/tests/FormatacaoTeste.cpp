@@ -1,9 +1,9 @@
 // The number and text members of clsRotinas, under the Brazilian settings and under
 // decimal-point settings.
-#include "AmbienteTeste.h"
-#include "Erro.h"
-#include "Regional.h"
-#include "Rotanel.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Regional.h"
+#include "rotanel/Rotanel.h"
+#include "testsupport/AmbienteTeste.h"
 
 using namespace Rotanel;
 

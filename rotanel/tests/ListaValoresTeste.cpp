@@ -1,11 +1,11 @@
 // The value list store against repositories that record what was asked of them: the list
 // text, the chunks, the creation of missing keys, the failures that are ignored and those
 // that reach the caller, and the other kind of repository.
-#include "AmbienteTeste.h"
-#include "Erro.h"
-#include "Regional.h"
-#include "Rotanel.h"
-#include "Texto.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Regional.h"
+#include "plataforma/Texto.h"
+#include "rotanel/Rotanel.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QMap>
 #include <set>

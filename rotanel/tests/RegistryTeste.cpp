@@ -1,10 +1,10 @@
 // The registry over the user's settings store (a temporary INI: the fixture points
 // XDG_CONFIG_HOME at a temporary folder), alone and under the value list store.
-#include "AmbienteTeste.h"
-#include "Configuracoes.h"
-#include "Erro.h"
-#include "Registry.h"
-#include "Rotanel.h"
+#include "plataforma/Configuracoes.h"
+#include "plataforma/Erro.h"
+#include "rotanel/Registry.h"
+#include "rotanel/Rotanel.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QDir>
 #include <QFile>

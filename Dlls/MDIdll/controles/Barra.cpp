@@ -1,6 +1,6 @@
-#include "Barra.h"
+#include "Dlls/MDIdll/controles/Barra.h"
 
-#include "Erro.h"
+#include "plataforma/Erro.h"
 
 #include <QAction>
 #include <QApplication>

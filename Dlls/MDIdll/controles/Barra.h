@@ -14,7 +14,7 @@
 //   (35601 "Elemento não encontrado", 35600 "Índice fora dos limites").
 #pragma once
 
-#include "ErrosControles.h"
+#include "Dlls/MDIdll/controles/ErrosControles.h"
 
 #include <QColor>
 #include <QIcon>

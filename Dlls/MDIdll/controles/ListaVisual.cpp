@@ -1,7 +1,7 @@
-#include "ListaVisual.h"
+#include "Dlls/MDIdll/controles/ListaVisual.h"
 
-#include "Barra.h"
-#include "Erro.h"
+#include "Dlls/MDIdll/controles/Barra.h"
+#include "plataforma/Erro.h"
 
 #include <QEvent>
 #include <QHeaderView>

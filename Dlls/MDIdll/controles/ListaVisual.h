@@ -10,7 +10,7 @@
 // 380 a property value the control refuses, 449 a picture missing.
 #pragma once
 
-#include "ErrosControles.h"
+#include "Dlls/MDIdll/controles/ErrosControles.h"
 
 #include <QHash>
 #include <QIcon>

@@ -1,8 +1,8 @@
-#include "RotinasSorvane.h"
+#include "Dlls/MDIdll/controles/RotinasSorvane.h"
 
-#include "Barra.h"
-#include "ListaVisual.h"
-#include "Regional.h"
+#include "Dlls/MDIdll/controles/Barra.h"
+#include "Dlls/MDIdll/controles/ListaVisual.h"
+#include "plataforma/Regional.h"
 
 #include <QAbstractSpinBox>
 #include <QCollator>

@@ -1,7 +1,7 @@
 // Actions and their checks, the recent-folder list, and what the root finds in the bar.
-#include "AmbienteMirvale.h"
+#include "Dlls/MDIdll/tests/AmbienteMirvale.h"
 
-#include "RotinasSorvane.h"
+#include "Dlls/MDIdll/controles/RotinasSorvane.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "AmbienteMirvale.h"
+#include "Dlls/MDIdll/tests/AmbienteMirvale.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -6,17 +6,17 @@
 // and a repository that counts what is written through it.
 #pragma once
 
-#include "AmbienteTeste.h"
-#include "Barra.h"
-#include "Erro.h"
-#include "ListaVisual.h"
-#include "Registry.h"
-#include "clsAcoes.h"
-#include "clsColunas.h"
-#include "clsCustomizaForm.h"
-#include "clsItens.h"
-#include "clsKvInterface.h"
-#include "clsPasta.h"
+#include "Dlls/MDIdll/clsAcoes.h"
+#include "Dlls/MDIdll/clsColunas.h"
+#include "Dlls/MDIdll/clsCustomizaForm.h"
+#include "Dlls/MDIdll/clsItens.h"
+#include "Dlls/MDIdll/clsKvInterface.h"
+#include "Dlls/MDIdll/clsPasta.h"
+#include "Dlls/MDIdll/controles/Barra.h"
+#include "Dlls/MDIdll/controles/ListaVisual.h"
+#include "plataforma/Erro.h"
+#include "rotanel/Registry.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QIcon>
 #include <QLabel>

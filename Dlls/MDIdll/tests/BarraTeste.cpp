@@ -1,7 +1,7 @@
 // The bar set: bands and named tools drawn as Qt menus and toolbars, copies made by Insert,
 // catalogue tools driving the band tools of their name, sub-bands, the events, and the
 // shortcut keys.
-#include "AmbienteMirvale.h"
+#include "Dlls/MDIdll/tests/AmbienteMirvale.h"
 
 #include <QKeySequence>
 #include <QLineEdit>

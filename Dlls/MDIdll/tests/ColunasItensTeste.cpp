@@ -1,6 +1,6 @@
 // Columns (with their settings packed into the header's tag), categories (pairs of pictures),
 // items (category and host tag packed into the row's tag) and the item-count text.
-#include "AmbienteMirvale.h"
+#include "Dlls/MDIdll/tests/AmbienteMirvale.h"
 
 #include <QApplication>
 #include <QFontMetrics>

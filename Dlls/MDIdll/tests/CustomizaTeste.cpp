@@ -2,9 +2,9 @@
 // placement, status bar and toolbars, a folder window's placement and list view, the window
 // state shared by the folder windows; written only when they changed; a stored record that
 // cannot be read is left aside and the window opens as the program built it.
-#include "AmbienteMirvale.h"
+#include "Dlls/MDIdll/tests/AmbienteMirvale.h"
 
-#include "Rotanel.h"
+#include "rotanel/Rotanel.h"
 
 #include <QApplication>
 #include <QComboBox>

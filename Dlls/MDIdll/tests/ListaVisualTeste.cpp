@@ -1,8 +1,8 @@
 // The list view: rows, keys, sub-items, tags, selection, pictures, the display modes, sorting
 // by a column as its value type, and the events a window passes on.
-#include "AmbienteMirvale.h"
+#include "Dlls/MDIdll/tests/AmbienteMirvale.h"
 
-#include "RotinasSorvane.h"
+#include "Dlls/MDIdll/controles/RotinasSorvane.h"
 
 #include <QHeaderView>
 #include <QListView>

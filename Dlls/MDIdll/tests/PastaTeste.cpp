@@ -1,7 +1,7 @@
 // A folder bound to a list window: its tools in the main bar and in its own bar, the
 // enabling of its actions by the selection, the events that raise ExecutaAcao, activation,
 // closing and reopening.
-#include "AmbienteMirvale.h"
+#include "Dlls/MDIdll/tests/AmbienteMirvale.h"
 
 #include <QSignalSpy>
 #include <QTest>

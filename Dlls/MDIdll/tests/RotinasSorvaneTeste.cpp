@@ -1,8 +1,8 @@
 // The outside routines: access letters, tool ids, the toolbar switches, the texts of a tool
 // by name, and the selection of a field's text.
-#include "AmbienteMirvale.h"
+#include "Dlls/MDIdll/tests/AmbienteMirvale.h"
 
-#include "RotinasSorvane.h"
+#include "Dlls/MDIdll/controles/RotinasSorvane.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 //   datelva_demo --grava janela.png [--digita texto]
 //                                         types the text (default "amanhã") into the box,
 //                                         leaves it with Tab and saves the window as a picture
-#include "ctlDatelva.h"
+#include "EdicaoDataTextBox/Controle/ctlDatelva.h"
 
 #include <QApplication>
 #include <QFormLayout>

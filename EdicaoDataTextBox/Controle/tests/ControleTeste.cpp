@@ -1,10 +1,10 @@
 // The date box as a form holds it, offscreen: leaving it, Clear, Datevalue, focus, the enabled
 // look, key handlers, its stored keys and its holiday members. The clock stands at Saturday
 // 12 December 2026 and the user has no short date format of their own ("dd/MM/yy").
-#include "AmbienteTeste.h"
-#include "Configuracoes.h"
-#include "Erro.h"
-#include "ctlDatelva.h"
+#include "EdicaoDataTextBox/Controle/ctlDatelva.h"
+#include "plataforma/Configuracoes.h"
+#include "plataforma/Erro.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,7 +25,8 @@ const QDate Hoje(2026, 12, 12);
 void Digita(QWidget* alvo, const QString& texto) {
     for (QChar c : texto) {
         const char16_t u = c.toUpper().unicode();
-        const auto tecla = static_cast<Qt::Key>(u < 0x7f ? static_cast<int>(u) : static_cast<int>(Qt::Key_unknown));
+        const auto tecla =
+            static_cast<Qt::Key>(u < 0x7f ? static_cast<int>(u) : static_cast<int>(Qt::Key_unknown));
         QTest::sendKeyEvent(QTest::Press, alvo, tecla, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, alvo, tecla, QString(c), Qt::NoModifier);
     }
@@ -105,14 +106,10 @@ TEST_F(datelva_Controle, SairDaCaixa) {
         bool valida;
         QDate data;
     } casos[] = {
-        {"amanhã", "13/12/26", true, {2026, 12, 13}},
-        {"", "", false, {2026, 12, 13}},
-        {"natal", "25/12/26", true, {2026, 12, 25}},
-        {" ", "", false, {2026, 12, 25}},
-        {"quinta-feira", "17/12/26", true, {2026, 12, 17}},
-        {"xyz", "xyz", false, {2026, 12, 17}},
-        {"31/02", "31/02", false, {2026, 12, 17}},
-        {"5", "05/12/26", true, {2026, 12, 5}},
+        {"amanhã", "13/12/26", true, {2026, 12, 13}},       {"", "", false, {2026, 12, 13}},
+        {"natal", "25/12/26", true, {2026, 12, 25}},        {" ", "", false, {2026, 12, 25}},
+        {"quinta-feira", "17/12/26", true, {2026, 12, 17}}, {"xyz", "xyz", false, {2026, 12, 17}},
+        {"31/02", "31/02", false, {2026, 12, 17}},          {"5", "05/12/26", true, {2026, 12, 5}},
     };
     QSignalSpy saidas(data, &ctlDatelva::LostFocus);
     for (const auto& c : casos) {
@@ -126,7 +123,8 @@ TEST_F(datelva_Controle, SairDaCaixa) {
 
 TEST_F(datelva_Controle, FormatoDoUsuarioNoArmazemDeConfiguracoes) {
     // Read at every resolution; the old "mm" of the month is understood.
-    AbreConfiguracoes()->setValue(QStringLiteral("Control Panel/International/sShortdate"), QStringLiteral("dd/mm/yyyy"));
+    AbreConfiguracoes()->setValue(QStringLiteral("Control Panel/International/sShortdate"),
+                                  QStringLiteral("dd/mm/yyyy"));
     data->setDiadaSemana(false);
     EXPECT_EQ(data->Text(), QStringLiteral("12/12/2026"));
     AbreConfiguracoes()->setValue(QStringLiteral("Control Panel/International/sShortdate"), QString());
@@ -220,9 +218,8 @@ TEST_F(datelva_Controle, KeyPressPodeTrocarOuDescartarATecla) {
             KeyAscii = '/';
     });
     QList<short> descidas;
-    QObject::connect(data, &ctlDatelva::KeyDown, data, [&](short& KeyCode, short& Shift) {
-        descidas << KeyCode << Shift;
-    });
+    QObject::connect(data, &ctlDatelva::KeyDown, data,
+                     [&](short& KeyCode, short& Shift) { descidas << KeyCode << Shift; });
     Digita(data->caixa(), QStringLiteral("2x5.12"));
     EXPECT_EQ(data->Text(), QStringLiteral("25/12"));
     EXPECT_EQ(descidas.mid(0, 2), (QList<short>{'2', 0}));
@@ -235,9 +232,8 @@ TEST_F(datelva_Controle, CliquesDoMouse) {
     QSignalSpy cliques(data, &ctlDatelva::TextClick);
     QSignalSpy duplos(data, &ctlDatelva::TextDblClick);
     QList<float> posicoes;
-    QObject::connect(data, &ctlDatelva::MouseDown, data, [&](short& Button, short&, float& X, float& Y) {
-        posicoes << Button << X << Y;
-    });
+    QObject::connect(data, &ctlDatelva::MouseDown, data,
+                     [&](short& Button, short&, float& X, float& Y) { posicoes << Button << X << Y; });
     QTest::mouseClick(data->caixa(), Qt::LeftButton, Qt::NoModifier, QPoint(7, 4));
     EXPECT_EQ(cliques.count(), 1);
     EXPECT_EQ(posicoes, (QList<float>{1, 7, 4}));
@@ -255,9 +251,10 @@ TEST_F(datelva_Controle, GravaELeAsChaves) {
     const PropriedadesSalvas chaves = data->GravaProperties();
     EXPECT_EQ(chaves.value(QStringLiteral("Text")).toString(), QStringLiteral("03/02/26"));
     EXPECT_EQ(chaves.value(QStringLiteral("DiadaSemana")), QVariant(false));
-    EXPECT_FALSE(chaves.contains(QStringLiteral("Enabled")));    // default
+    EXPECT_FALSE(chaves.contains(QStringLiteral("Enabled")));     // default
     EXPECT_FALSE(chaves.contains(QStringLiteral("BorderStyle"))); // default
-    EXPECT_TRUE(chaves.value(QStringLiteral("Feriados")).toString().endsWith(QStringLiteral("20/01§São Sebastião§")));
+    EXPECT_TRUE(
+        chaves.value(QStringLiteral("Feriados")).toString().endsWith(QStringLiteral("20/01§São Sebastião§")));
 
     ctlDatelva outra;
     outra.LeProperties(chaves);
@@ -375,7 +372,8 @@ TEST_F(datelva_Controle, SemDDENemSelecaoForaDoTexto) {
     EXPECT_EQ(ErroDe([&] { data->setSelStart(-1); }), 380);
     EXPECT_EQ(ErroDe([&] { data->setBorderStyle(2); }), 380);
     data->setLinkTopic(QStringLiteral("Excel|Plan1"));
-    EXPECT_EQ(data->GravaProperties().value(QStringLiteral("LinkTopic")).toString(), QStringLiteral("Excel|Plan1"));
+    EXPECT_EQ(data->GravaProperties().value(QStringLiteral("LinkTopic")).toString(),
+              QStringLiteral("Excel|Plan1"));
     data->setSelStart(4);
     data->setSelLength(100);
     EXPECT_EQ(data->SelText(), QStringLiteral("12/12/26"));
@@ -396,9 +394,8 @@ TEST_F(datelva_Controle, ArrastarEntrarESoltar) {
         pedido = QString::fromLatin1(tardio);
         AllowedEffects = efeito::Nenhum; // cancels the drag
     });
-    QObject::connect(data, &ctlDatelva::OLESetData, data, [&](QMimeData* Data, QString& DataFormat) {
-        Data->setData(DataFormat, "dado tardio");
-    });
+    QObject::connect(data, &ctlDatelva::OLESetData, data,
+                     [&](QMimeData* Data, QString& DataFormat) { Data->setData(DataFormat, "dado tardio"); });
     QObject::connect(data, &ctlDatelva::OLECompleteDrag, data, [&](int&) { concluido = true; });
     data->OLEDrag();
     EXPECT_EQ(arrastado, QStringLiteral("12/12/26"));
@@ -413,10 +410,10 @@ TEST_F(datelva_Controle, ArrastarEntrarESoltar) {
     // A handler that answers "no effect" keeps the dropped text out of the box.
     short estadoVisto = -1;
     QObject::connect(data, &ctlDatelva::OLEDragOver, data,
-            [&](const QMimeData*, int& Effect, short&, short&, float&, float&, short& State) {
-                estadoVisto = State;
-                Effect = efeito::Nenhum;
-            });
+                     [&](const QMimeData*, int& Effect, short&, short&, float&, float&, short& State) {
+                         estadoVisto = State;
+                         Effect = efeito::Nenhum;
+                     });
     QDragEnterEvent entra(QPoint(5, 5), Qt::CopyAction, &soltos, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(data->caixa(), &entra);
     EXPECT_EQ(estadoVisto, 0);

@@ -1,7 +1,7 @@
 // The holiday list: Easter, the default holidays of a year, the list dated in a year, its text
 // form, and the day-and-month reading the list relies on.
-#include "Erro.h"
-#include "Feriados.h"
+#include "EdicaoDataTextBox/Controle/Feriados.h"
+#include "plataforma/Erro.h"
 
 #include <gtest/gtest.h>
 
@@ -73,19 +73,23 @@ TEST(datelva_Feriados, PadraoEmTornoDeTiradentes) {
     // 2011: Good Friday after 21 April, so Tiradentes comes first.
     const QStringList de2019 = Linhas(*FeriadosPadrao(2019));
     EXPECT_EQ(de2019.size(), 11);
-    EXPECT_EQ(de2019.mid(1, 4), (QStringList{QStringLiteral("05/03 Carnaval"), QStringLiteral("19/04 Paixão de Cristo"),
-                                             QStringLiteral("21/04 Tiradentes"), QStringLiteral("01/05 Dia do Trabalho")}));
+    EXPECT_EQ(de2019.mid(1, 4),
+              (QStringList{QStringLiteral("05/03 Carnaval"), QStringLiteral("19/04 Paixão de Cristo"),
+                           QStringLiteral("21/04 Tiradentes"), QStringLiteral("01/05 Dia do Trabalho")}));
     const QStringList de2000 = Linhas(*FeriadosPadrao(2000));
     EXPECT_EQ(de2000.size(), 11);
-    EXPECT_EQ(de2000.mid(1, 4), (QStringList{QStringLiteral("07/03 Carnaval"), QStringLiteral("21/04 Tiradentes"),
-                                             QStringLiteral("23/04 Páscoa"), QStringLiteral("01/05 Dia do Trabalho")}));
+    EXPECT_EQ(de2000.mid(1, 4),
+              (QStringList{QStringLiteral("07/03 Carnaval"), QStringLiteral("21/04 Tiradentes"),
+                           QStringLiteral("23/04 Páscoa"), QStringLiteral("01/05 Dia do Trabalho")}));
     const QStringList de2011 = Linhas(*FeriadosPadrao(2011));
     EXPECT_EQ(de2011.size(), 12);
-    EXPECT_EQ(de2011.mid(2, 3), (QStringList{QStringLiteral("21/04 Tiradentes"), QStringLiteral("22/04 Paixão de Cristo"),
-                                             QStringLiteral("24/04 Páscoa")}));
+    EXPECT_EQ(de2011.mid(2, 3),
+              (QStringList{QStringLiteral("21/04 Tiradentes"), QStringLiteral("22/04 Paixão de Cristo"),
+                           QStringLiteral("24/04 Páscoa")}));
     const QStringList de2049 = Linhas(*FeriadosPadrao(2049));
-    EXPECT_EQ(de2049.mid(2, 3), (QStringList{QStringLiteral("16/04 Paixão de Cristo"), QStringLiteral("18/04 Páscoa"),
-                                             QStringLiteral("21/04 Tiradentes")}));
+    EXPECT_EQ(de2049.mid(2, 3),
+              (QStringList{QStringLiteral("16/04 Paixão de Cristo"), QStringLiteral("18/04 Páscoa"),
+                           QStringLiteral("21/04 Tiradentes")}));
 }
 
 TEST(datelva_Feriados, DoAnoMoveOsQueJaPassaram) {
@@ -119,7 +123,8 @@ TEST(datelva_Feriados, MoveisPeloNomeQualquerQueSejaAData) {
     l->adiciona(QStringLiteral("01/01"), {QStringLiteral("01/01"), QStringLiteral("carnaval")});
     l->adiciona(QStringLiteral("xx"), {QStringLiteral("xx"), QStringLiteral("PÁSCOA")});
     const ColFeriados d = FeriadosDoAno(2005, *l, true, Ambiente(QDate(2005, 1, 1)));
-    EXPECT_EQ(Linhas(*d), (QStringList{QStringLiteral("08/02/05 Carnaval"), QStringLiteral("27/03/05 Páscoa")}));
+    EXPECT_EQ(Linhas(*d),
+              (QStringList{QStringLiteral("08/02/05 Carnaval"), QStringLiteral("27/03/05 Páscoa")}));
 }
 
 TEST(datelva_Feriados, DoAnoDeixaForaDatasQueNaoExistem) {
@@ -135,7 +140,9 @@ TEST(datelva_Feriados, MesmaDataFicaOUltimo) {
     ColecaoFeriados l;
     l.adiciona(QStringLiteral("01/01"), {QStringLiteral("01/01"), QStringLiteral("A")});
     l.adiciona(QStringLiteral("02/01"), {QStringLiteral("02/01"), QStringLiteral("B")});
-    EXPECT_EQ(ErroDe([&] { l.adiciona(QStringLiteral("01/01"), {QStringLiteral("01/01"), QStringLiteral("C")}); }),
+    EXPECT_EQ(ErroDe([&] {
+                  l.adiciona(QStringLiteral("01/01"), {QStringLiteral("01/01"), QStringLiteral("C")});
+              }),
               errosColecao::ChaveRepetida);
     l.substitui(QStringLiteral("01/01"), {QStringLiteral("01/01"), QStringLiteral("C")});
     EXPECT_EQ(Linhas(l), (QStringList{QStringLiteral("02/01 B"), QStringLiteral("01/01 C")}));
@@ -159,7 +166,8 @@ TEST(datelva_Feriados, TextoIdaEVolta) {
 
     // Names are read as they stand and trimmed only when written; dates are not checked.
     const ColFeriados solto = TextoParaFeriados(QStringLiteral("01/01§ Ano Novo §qualquer§X§"));
-    EXPECT_EQ(Linhas(*solto), (QStringList{QStringLiteral("01/01  Ano Novo "), QStringLiteral("qualquer X")}));
+    EXPECT_EQ(Linhas(*solto),
+              (QStringList{QStringLiteral("01/01  Ano Novo "), QStringLiteral("qualquer X")}));
     EXPECT_EQ(FeriadosParaTexto(*solto), QStringLiteral("01/01§Ano Novo§qualquer§X§"));
 }
 
@@ -180,8 +188,8 @@ TEST(datelva_Feriados, TextoMalFormadoFalha) {
 TEST(datelva_Datas, ChaveDiaMes) {
     const AmbienteData amb = Ambiente(QDate(2005, 6, 15));
     const std::pair<const char*, const char*> casos[] = {
-        {"5/1", "05/01"},  {"05/01/2024", "05/01"}, {"25/12/05", "25/12"}, {"25-12", "25/12"},
-        {"Natal", "Natal"}, {"29/02", "29/02"},     {"31/02", "31/02"},    {"", ""},
+        {"5/1", "05/01"},   {"05/01/2024", "05/01"}, {"25/12/05", "25/12"}, {"25-12", "25/12"},
+        {"Natal", "Natal"}, {"29/02", "29/02"},      {"31/02", "31/02"},    {"", ""},
     };
     for (const auto& [texto, chave] : casos)
         EXPECT_EQ(ChaveData(QString::fromUtf8(texto), amb), QString::fromUtf8(chave)) << texto;
@@ -192,11 +200,20 @@ TEST(datelva_Datas, ChaveDiaMes) {
 TEST(datelva_Datas, LeData) {
     const AmbienteData amb = Ambiente(QDate(2005, 6, 15));
     const std::pair<const char*, QDate> casos[] = {
-        {"25/12/2005", {2005, 12, 25}}, {"25-12-05", {2005, 12, 25}}, {"5.1.5", {2005, 1, 5}},
-        {"25/12", {2005, 12, 25}},      {"01/01/30", {1930, 1, 1}},   {"01/01/29", {2029, 1, 1}},
-        {"25//06/2005", {}},            {"1/2/3/4", {}},             {"25/12/205", {}},
-        {"251205", {}},                 {"25/1205", {}},              {"31/04/2005", {}},
-        {"dez/05", {}},                 {" 25/12/05 ", {2005, 12, 25}},
+        {"25/12/2005", {2005, 12, 25}},
+        {"25-12-05", {2005, 12, 25}},
+        {"5.1.5", {2005, 1, 5}},
+        {"25/12", {2005, 12, 25}},
+        {"01/01/30", {1930, 1, 1}},
+        {"01/01/29", {2029, 1, 1}},
+        {"25//06/2005", {}},
+        {"1/2/3/4", {}},
+        {"25/12/205", {}},
+        {"251205", {}},
+        {"25/1205", {}},
+        {"31/04/2005", {}},
+        {"dez/05", {}},
+        {" 25/12/05 ", {2005, 12, 25}},
     };
     for (const auto& [texto, data] : casos)
         EXPECT_EQ(LeData(QString::fromUtf8(texto), amb), data) << texto;

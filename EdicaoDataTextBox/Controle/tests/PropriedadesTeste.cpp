@@ -1,9 +1,9 @@
 // The properties dialog of a date box, offscreen: the holiday page adds, replaces, removes and
 // restores the default holidays (refusing a bad date with its message), the general page reads
 // and writes the box's five settings.
-#include "AmbienteTeste.h"
-#include "Configuracoes.h"
-#include "frmPropriedadesDatelva.h"
+#include "EdicaoDataTextBox/Controle/frmPropriedadesDatelva.h"
+#include "plataforma/Configuracoes.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +19,8 @@ using namespace zub::datelva;
 
 namespace {
 
-const QString MsgDataInvalida = QStringLiteral("Data inválida. A data do feriado deve ser informada no formato dia/mês.");
+const QString MsgDataInvalida =
+    QStringLiteral("Data inválida. A data do feriado deve ser informada no formato dia/mês.");
 
 class datelva_Propriedades : public teste::AmbienteTeste {
 protected:
@@ -44,8 +45,8 @@ protected:
         cmdAplicar = dialogo->findChild<QPushButton*>(QStringLiteral("cmdAplicar"));
         cmdOK = dialogo->findChild<QPushButton*>(QStringLiteral("cmdOK"));
         cmdCancelar = dialogo->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
-        ASSERT_TRUE(lstFer && txtDataFer && txtFeriados && cmdAdd && cmdRem && cmdPadrao && cmdAplicar && cmdOK &&
-                    cmdCancelar);
+        ASSERT_TRUE(lstFer && txtDataFer && txtFeriados && cmdAdd && cmdRem && cmdPadrao && cmdAplicar &&
+                    cmdOK && cmdCancelar);
     }
     QStringList linhas() const {
         QStringList r;
@@ -123,7 +124,10 @@ TEST_F(datelva_Propriedades, AdicionaNaListaDoControle) {
     cmdOK->click();
     ASSERT_EQ(notas.count(), 1);
     EXPECT_EQ(notas.at(0).at(0).toString(), QStringLiteral("Feriados"));
-    EXPECT_TRUE(controle->GravaProperties().value(QStringLiteral("Feriados")).toString().endsWith(QStringLiteral("05/01§Reis§")));
+    EXPECT_TRUE(controle->GravaProperties()
+                    .value(QStringLiteral("Feriados"))
+                    .toString()
+                    .endsWith(QStringLiteral("05/01§Reis§")));
 }
 
 TEST_F(datelva_Propriedades, DataRuimMostraAMensagemENaoAdiciona) {

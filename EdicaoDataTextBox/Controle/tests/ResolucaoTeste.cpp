@@ -1,7 +1,7 @@
 // What the date box makes of typed text: one table of typed texts run for a Wednesday and for a
 // Monday, then the rules that need a setting of their own (format, window, weekday in front,
 // the holiday list in its dated form, completion words).
-#include "Resolucao.h"
+#include "EdicaoDataTextBox/Controle/Resolucao.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ using namespace zub::datelva;
 
 namespace {
 
-const QDate Quarta(2005, 6, 15);  // a Wednesday in June
+const QDate Quarta(2005, 6, 15);   // a Wednesday in June
 const QDate Segunda(2005, 12, 26); // the Monday after Christmas
 const QDate Antes(1999, 1, 1);     // Datevalue before each resolution
 
@@ -29,8 +29,8 @@ struct Saida {
 };
 
 // Resolves as a box created on `hoje` with the default holidays of that year.
-Saida Resolve(const QString& texto, const AmbienteData& amb, bool semana = false, ColFeriados feriados = nullptr,
-              DataGuardada* g = nullptr) {
+Saida Resolve(const QString& texto, const AmbienteData& amb, bool semana = false,
+              ColFeriados feriados = nullptr, DataGuardada* g = nullptr) {
     DataGuardada local;
     DataGuardada& guardada = g ? *g : local;
     if (!g)
@@ -183,7 +183,8 @@ TEST(datelva_Resolucao, FeriadoNoProprioDia) {
 TEST(datelva_Resolucao, DiaDaSemanaNaFrente) {
     EXPECT_EQ(Resolve(QStringLiteral("hoje"), Ambiente(Quarta), true).texto, QStringLiteral("qua 15/06/05"));
     EXPECT_EQ(Resolve(QStringLiteral("natal"), Ambiente(Quarta), true).texto, QStringLiteral("dom 25/12/05"));
-    EXPECT_EQ(Resolve(QStringLiteral("sábado"), Ambiente(Quarta), true).texto, QStringLiteral("sáb 18/06/05"));
+    EXPECT_EQ(Resolve(QStringLiteral("sábado"), Ambiente(Quarta), true).texto,
+              QStringLiteral("sáb 18/06/05"));
     // What the box shows is read back as the same date.
     const Saida s = Resolve(QStringLiteral("sáb 18/06/05"), Ambiente(Segunda), true);
     EXPECT_EQ(s.data, QDate(2005, 6, 18));
@@ -239,7 +240,8 @@ TEST(datelva_Resolucao, NumeroRegistraMesEAnoDeHoje) {
     // Words do not record it: holiday names are dated from the stored year, a past date
     // moving on by one year only.
     DataGuardada velho{6, 2003};
-    const Saida natal = Resolve(QStringLiteral("natal"), Ambiente(Quarta), false, FeriadosPadrao(2003), &velho);
+    const Saida natal =
+        Resolve(QStringLiteral("natal"), Ambiente(Quarta), false, FeriadosPadrao(2003), &velho);
     EXPECT_EQ(natal.data, QDate(2004, 12, 25));
     EXPECT_EQ(velho.iAnoHoje, 2003);
 }
@@ -263,7 +265,8 @@ TEST(datelva_Resolucao, FeriadoDeixaAListaDatada) {
 
     // An unresolved holiday text still leaves the dated list behind.
     EstadoData f{Antes, false, false, FeriadosPadrao(2005)};
-    EXPECT_EQ(ResolveData(QStringLiteral("natal segunda"), f, Ambiente(Quarta), g), QStringLiteral("natal segunda"));
+    EXPECT_EQ(ResolveData(QStringLiteral("natal segunda"), f, Ambiente(Quarta), g),
+              QStringLiteral("natal segunda"));
     EXPECT_TRUE(f.colFeriados->contem(QStringLiteral("25/12/05")));
 }
 
@@ -272,7 +275,8 @@ TEST(datelva_Resolucao, FeriadosDoUsuario) {
     lista->adiciona(QStringLiteral("20/01"), {QStringLiteral("20/01"), QStringLiteral("Dia da Cidade")});
     lista->adiciona(QStringLiteral("31/02"), {QStringLiteral("31/02"), QStringLiteral("Nunca")});
     lista->adiciona(QStringLiteral("Xyz"), {QStringLiteral("Xyz"), QStringLiteral("Sem data")});
-    EXPECT_EQ(Resolve(QStringLiteral("dia da cidade"), Ambiente(Quarta), false, lista).data, QDate(2006, 1, 20));
+    EXPECT_EQ(Resolve(QStringLiteral("dia da cidade"), Ambiente(Quarta), false, lista).data,
+              QDate(2006, 1, 20));
     // A holiday with no real date cannot be dated: the name stays unresolved.
     EXPECT_FALSE(Resolve(QStringLiteral("nunca"), Ambiente(Quarta), false, lista).valida);
     EXPECT_FALSE(Resolve(QStringLiteral("sem data"), Ambiente(Quarta), false, lista).valida);
@@ -286,10 +290,12 @@ TEST(datelva_Resolucao, AutoPreenche) {
         const char* digitado;
         const char* resto;
     } casos[] = {
-        {"", ""},        {"S", "Seg"},   {"D", "Dom"},       {"T", "Ter"},
-        {"Q", "Qua"},    {"Se", "eg"},   {"Sex", "x"},       {"se", ""},
-        {"Sá", ""},      {"Segunda", ""}, {"Ama", "anhã"},    {"Dep", "pois de amanhã"},
-        {"Pr", "róxima"}, {"Nat", "tal"}, {"Dia do", "o Trabalho"}, {"+", ""},
+        {"", ""},         {"S", "Seg"},    {"D", "Dom"},
+        {"T", "Ter"},     {"Q", "Qua"},    {"Se", "eg"},
+        {"Sex", "x"},     {"se", ""},      {"Sá", ""},
+        {"Segunda", ""},  {"Ama", "anhã"}, {"Dep", "pois de amanhã"},
+        {"Pr", "róxima"}, {"Nat", "tal"},  {"Dia do", "o Trabalho"},
+        {"+", ""},
     };
     for (const auto& c : casos)
         EXPECT_EQ(AutoPreenche(QString::fromUtf8(c.digitado), feriados.get()), QString::fromUtf8(c.resto))

@@ -1,9 +1,9 @@
-#include "ArquivosBanco.h"
+#include "program/core/bd/ArquivosBanco.h"
 
-#include "Arquivos.h"
-#include "BancoDados.h"
-#include "Globais.h"
-#include "TravaPresenca.h"
+#include "plataforma/Arquivos.h"
+#include "plataforma/TravaPresenca.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/BancoDados.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,19 +17,25 @@
 namespace zub {
 namespace {
 
-QByteArray Nome(const QString& caminho) { return QFile::encodeName(caminho); }
+QByteArray Nome(const QString& caminho) {
+    return QFile::encodeName(caminho);
+}
 
 [[noreturn]] void LancaErrno(int e, const QString& caminho) {
     switch (e) {
     case ENOSPC:
-    case EDQUOT: throw Erro(erros::DiscoCheio, TextoErroPadrao(erros::DiscoCheio) + QStringLiteral(": ") + caminho);
+    case EDQUOT:
+        throw Erro(erros::DiscoCheio, TextoErroPadrao(erros::DiscoCheio) + QStringLiteral(": ") + caminho);
     case EACCES:
     case EPERM:
     case EBUSY:
     case ETXTBSY:
-    case EROFS: throw Erro(erros::PermissaoNegada, QStringLiteral("Permissão negada: ") + caminho);
-    case ENOENT: LancaErro(erros::ArquivoNaoEncontrado, caminho);
-    default: LancaErro(erros::AcessoNegado, caminho);
+    case EROFS:
+        throw Erro(erros::PermissaoNegada, QStringLiteral("Permissão negada: ") + caminho);
+    case ENOENT:
+        LancaErro(erros::ArquivoNaoEncontrado, caminho);
+    default:
+        LancaErro(erros::AcessoNegado, caminho);
     }
 }
 
@@ -53,7 +59,8 @@ void Sincroniza(const QString& caminho) {
 }
 
 void SincronizaPasta(const QString& arquivo) {
-    const int fd = ::open(Nome(QFileInfo(arquivo).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(Nome(QFileInfo(arquivo).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -103,7 +110,8 @@ void CopiaBytes(const QString& origem, const QString& destino) {
 } // namespace
 
 QString ArquivoAuxiliar() {
-    return ComBarra(caminhoAplicacao.isEmpty() ? PastaPrograma() : caminhoAplicacao) + QStringLiteral("BDAuxiliar.mdb");
+    return ComBarra(caminhoAplicacao.isEmpty() ? PastaPrograma() : caminhoAplicacao) +
+           QStringLiteral("BDAuxiliar.mdb");
 }
 
 void CompactaBanco(const QString& origem, const QString& destino) {
@@ -114,13 +122,15 @@ void CompactaBanco(const QString& origem, const QString& destino) {
 
 void ReconstroiBanco(const QString& origem, const QString& destino) {
     if (!QFileInfo::exists(origem))
-        throw Erro(erros::BancoNaoEncontrado, TextoErroPadrao(erros::BancoNaoEncontrado) + QStringLiteral(" ") + origem);
+        throw Erro(erros::BancoNaoEncontrado,
+                   TextoErroPadrao(erros::BancoNaoEncontrado) + QStringLiteral(" ") + origem);
     CriaVazio(destino);
     ConexaoAvulsa c(destino, false);
     c.executa(QStringLiteral("ATTACH DATABASE ? AS velho"), {QFileInfo(origem).absoluteFilePath()});
-    const auto esquema = c.linhas(QStringLiteral(
-        "SELECT type, name, sql FROM velho.sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-        "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, rowid"));
+    const auto esquema = c.linhas(
+        QStringLiteral("SELECT type, name, sql FROM velho.sqlite_master WHERE sql IS NOT NULL AND name NOT "
+                       "LIKE 'sqlite\\_%' ESCAPE '\\' "
+                       "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, rowid"));
     const auto versao = c.linhas(QStringLiteral("PRAGMA velho.user_version"));
     c.executa(QStringLiteral("BEGIN"));
     for (const QStringList& o : esquema) {
@@ -132,7 +142,8 @@ void ReconstroiBanco(const QString& origem, const QString& destino) {
             nome.replace(QLatin1Char('"'), QLatin1String("\"\""));
             // The rows are read through the table itself, never through an index that may be
             // the damaged part; the indexes are built again from them.
-            c.executa(QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM velho.\"%1\" NOT INDEXED").arg(nome));
+            c.executa(
+                QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM velho.\"%1\" NOT INDEXED").arg(nome));
         }
     }
     if (!versao.isEmpty())
@@ -148,8 +159,8 @@ void VerificaBanco(const QString& caminho) {
         QStringList falhas;
         for (const auto& l : r)
             falhas << l.value(0);
-        throw Erro(erros::BancoDanificado,
-                   TextoErroPadrao(erros::BancoDanificado) + QStringLiteral(" ") + falhas.join(QStringLiteral("; ")));
+        throw Erro(erros::BancoDanificado, TextoErroPadrao(erros::BancoDanificado) + QStringLiteral(" ") +
+                                               falhas.join(QStringLiteral("; ")));
     }
 }
 

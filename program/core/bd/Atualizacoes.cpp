@@ -1,7 +1,7 @@
-#include "Atualizacoes.h"
+#include "program/core/bd/Atualizacoes.h"
 
-#include "Bancos.h"
-#include "Esquema.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Esquema.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -15,7 +15,9 @@ QString Aspas(const QString& nome) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QString NoPrestador(const QString& tabela) { return Aspas(bdPrestador.esquema()) + QLatin1Char('.') + Aspas(tabela); }
+QString NoPrestador(const QString& tabela) {
+    return Aspas(bdPrestador.esquema()) + QLatin1Char('.') + Aspas(tabela);
+}
 
 // The column as the schema in code declares it.
 const CampoEsquema& CampoDoEsquema(const QString& tabela, const QString& campo) {
@@ -32,8 +34,9 @@ void AcrescentaCampo(const QString& tabela, const QString& campo) {
     if (ExisteCampo(bdPrestador, campo, tabela))
         return;
     const CampoEsquema& c = CampoDoEsquema(tabela, campo);
-    bdPrestador.executa(QStringLiteral("ALTER TABLE ") + NoPrestador(tabela) + QStringLiteral(" ADD COLUMN ") +
-                        Aspas(c.nome) + QLatin1Char(' ') + DeclaracaoTipo(c.tipo, c.tamanho));
+    bdPrestador.executa(QStringLiteral("ALTER TABLE ") + NoPrestador(tabela) +
+                        QStringLiteral(" ADD COLUMN ") + Aspas(c.nome) + QLatin1Char(' ') +
+                        DeclaracaoTipo(c.tipo, c.tamanho));
 }
 
 void CriaTabela(const QString& tabela) {
@@ -44,12 +47,14 @@ void CriaTabela(const QString& tabela) {
 
 // An index statement as stored, made to create the index in the provider database.
 QString IndiceNoPrestador(const QString& sql) {
-    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(IF\\s+NOT\\s+EXISTS\\s+)?"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(IF\\s+NOT\\s+EXISTS\\s+)?"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(sql);
     if (!m.hasMatch())
         throw Erro(erros::ErroBanco, QStringLiteral("Índice ilegível: ") + sql);
-    return sql.left(m.capturedEnd()) + Aspas(bdPrestador.esquema()) + QLatin1Char('.') + sql.mid(m.capturedEnd());
+    return sql.left(m.capturedEnd()) + Aspas(bdPrestador.esquema()) + QLatin1Char('.') +
+           sql.mid(m.capturedEnd());
 }
 
 // Rebuilds a table of the provider database from its columns as the database describes
@@ -59,11 +64,13 @@ QString IndiceNoPrestador(const QString& sql) {
 void RecriaTabela(const QString& tabela, const QString& campo, const QString& tipo) {
     const auto info = bdPrestador.infoCampos(tabela);
     if (info.isEmpty())
-        throw Erro(erros::TabelaInexistente, TextoErroPadrao(erros::TabelaInexistente) + QStringLiteral(": ") + tabela);
+        throw Erro(erros::TabelaInexistente,
+                   TextoErroPadrao(erros::TabelaInexistente) + QStringLiteral(": ") + tabela);
     if (!campo.isEmpty() && std::none_of(info.begin(), info.end(), [&](const auto& c) {
             return c.nome.compare(campo, Qt::CaseInsensitive) == 0;
         }))
-        throw Erro(erros::TabelaInexistente, TextoErroPadrao(erros::TabelaInexistente) + QStringLiteral(": ") + campo);
+        throw Erro(erros::TabelaInexistente,
+                   TextoErroPadrao(erros::TabelaInexistente) + QStringLiteral(": ") + campo);
     QStringList defs, nomes;
     QList<std::pair<int, QString>> chave;
     for (const auto& c : info) {
@@ -93,30 +100,40 @@ void RecriaTabela(const QString& tabela, const QString& campo, const QString& ti
     bdPrestador.executa(QStringLiteral("CREATE TABLE ") + NoPrestador(nova) + QStringLiteral(" (") +
                         defs.join(QStringLiteral(", ")) + QLatin1Char(')'));
     bdPrestador.executa(QStringLiteral("INSERT INTO ") + NoPrestador(nova) + QStringLiteral(" (") + colunas +
-                        QStringLiteral(") SELECT ") + colunas + QStringLiteral(" FROM ") + NoPrestador(tabela));
+                        QStringLiteral(") SELECT ") + colunas + QStringLiteral(" FROM ") +
+                        NoPrestador(tabela));
     bdPrestador.executa(QStringLiteral("DROP TABLE ") + NoPrestador(tabela));
-    bdPrestador.executa(QStringLiteral("ALTER TABLE ") + NoPrestador(nova) + QStringLiteral(" RENAME TO ") + Aspas(tabela));
+    bdPrestador.executa(QStringLiteral("ALTER TABLE ") + NoPrestador(nova) + QStringLiteral(" RENAME TO ") +
+                        Aspas(tabela));
     for (const QString& i : indices)
         bdPrestador.executa(IndiceNoPrestador(i));
     t.confirma();
 }
 
 bool TemRelacaoLaboratorio() {
-    static const QRegularExpression re(
-        QStringLiteral("CONSTRAINT\\s+[\"'`\\[]?") + RelacaoLaboratorio + QStringLiteral("[\"'`\\]]?"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("CONSTRAINT\\s+[\"'`\\[]?") + RelacaoLaboratorio +
+                                           QStringLiteral("[\"'`\\]]?"),
+                                       QRegularExpression::CaseInsensitiveOption);
     return re.match(bdPrestador.definicao(QStringLiteral("TempRelacaoConta"))).hasMatch();
 }
 
 } // namespace
 
-bool ExisteTabela(Banco& bd, const QString& tabela) { return bd.existeTabela(tabela); }
+bool ExisteTabela(Banco& bd, const QString& tabela) {
+    return bd.existeTabela(tabela);
+}
 
-bool ExisteCampo(Banco& bd, const QString& campo, const QString& tabela) { return bd.existeCampo(campo, tabela); }
+bool ExisteCampo(Banco& bd, const QString& campo, const QString& tabela) {
+    return bd.existeCampo(campo, tabela);
+}
 
-void AtualizaCampoCodigoNubrixel() { AcrescentaCampo(QStringLiteral("Prestador"), QStringLiteral("codigoNubrixel")); }
+void AtualizaCampoCodigoNubrixel() {
+    AcrescentaCampo(QStringLiteral("Prestador"), QStringLiteral("codigoNubrixel"));
+}
 
-void AtualizaCampoSenhaNubrixel() { AcrescentaCampo(QStringLiteral("Prestador"), QStringLiteral("senhaNubrixel")); }
+void AtualizaCampoSenhaNubrixel() {
+    AcrescentaCampo(QStringLiteral("Prestador"), QStringLiteral("senhaNubrixel"));
+}
 
 void AtualizaCampoFazRecursoEletronico() {
     AcrescentaCampo(QStringLiteral("Prestador"), QStringLiteral("fazRecursoEletronico"));
@@ -134,7 +151,8 @@ void AlteraCodigoLaboratorio() {
         if (!TemRelacaoLaboratorio())
             return;
         RecriaTabela(QStringLiteral("TempRelacaoConta"), {}, {});
-        RecriaTabela(QStringLiteral("TempRelacaoConta"), QStringLiteral("BI_Labo"), QStringLiteral("TEXT(5)"));
+        RecriaTabela(QStringLiteral("TempRelacaoConta"), QStringLiteral("BI_Labo"),
+                     QStringLiteral("TEXT(5)"));
         RecriaTabela(QStringLiteral("AbaPrecSol"), QStringLiteral("CodLabo"), QStringLiteral("TEXT(5)"));
         RecriaTabela(QStringLiteral("DespesasAmbu"), QStringLiteral("BI_Labo"), QStringLiteral("TEXT(5)"));
         RecriaTabela(QStringLiteral("DespesasHosp"), QStringLiteral("BI_Labo"), QStringLiteral("TEXT(5)"));
@@ -142,7 +160,9 @@ void AlteraCodigoLaboratorio() {
     }
 }
 
-void AtualizaCampoArquivoPDF() { AcrescentaCampo(QStringLiteral("NotaLan35"), QStringLiteral("arquivoPDF")); }
+void AtualizaCampoArquivoPDF() {
+    AcrescentaCampo(QStringLiteral("NotaLan35"), QStringLiteral("arquivoPDF"));
+}
 
 void AtualizaTabelaReanalise() {
     if (ExisteTabela(bdPrestador, QStringLiteral("Reanalise")))

@@ -1,6 +1,6 @@
-#include "BancoDados.h"
+#include "program/core/bd/BancoDados.h"
 
-#include "Globais.h"
+#include "program/core/Globais.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +16,9 @@ namespace {
 constexpr int kEsperaMs = 5000;
 const QString kSegredoMascara = QStringLiteral("'*****'");
 
-QString Utf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+QString Utf8(const char* s) {
+    return s ? QString::fromUtf8(s) : QString();
+}
 } // namespace
 
 // ---------------------------------------------------------------- values and texts
@@ -45,9 +47,12 @@ QString Valor::comoSql() const {
     if (m_secreto)
         return kSegredoMascara;
     switch (m_tipo) {
-    case Tipo::Nulo: return QStringLiteral("Null");
-    case Tipo::Inteiro: return QString::number(m_inteiro);
-    case Tipo::Real: return QString::number(m_real, 'g', 15);
+    case Tipo::Nulo:
+        return QStringLiteral("Null");
+    case Tipo::Inteiro:
+        return QString::number(m_inteiro);
+    case Tipo::Real:
+        return QString::number(m_real, 'g', 15);
     case Tipo::Texto: {
         QString t = m_texto;
         t.replace(QLatin1Char('\''), QLatin1String("''"));
@@ -57,11 +62,14 @@ QString Valor::comoSql() const {
     return {};
 }
 
-QString TextoData(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString TextoData(const QDate& d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 QString TextoDataHora(const QDateTime& d) {
     const QTime t = d.time();
-    return d.toString(t.msec() ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz") : QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return d.toString(t.msec() ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")
+                               : QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 QDateTime LeDataHora(const QString& texto) {
@@ -108,58 +116,78 @@ QString TextoSQL(const QString& sql, const Parametros& p) {
 Erro ErroSqlite(int codigo, const QString& mensagem) {
     const int primario = codigo & 0xff;
     auto erro = [&](int numero, const QString& texto) {
-        return Erro(numero, mensagem.isEmpty() ? texto : texto + QStringLiteral(" (") + mensagem + QLatin1Char(')'));
+        return Erro(numero,
+                    mensagem.isEmpty() ? texto : texto + QStringLiteral(" (") + mensagem + QLatin1Char(')'));
     };
     switch (primario) {
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return erro(erros::BancoDanificado, TextoErroPadrao(erros::BancoDanificado));
+    case SQLITE_NOTADB:
+        return erro(erros::BancoDanificado, TextoErroPadrao(erros::BancoDanificado));
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return erro(erros::BancoNaoAbre, QStringLiteral("Não foi possível abrir o arquivo: ele está em uso exclusivo ou "
-                                                        "não há permissão para lê-lo."));
+        return erro(erros::BancoNaoAbre,
+                    QStringLiteral("Não foi possível abrir o arquivo: ele está em uso exclusivo ou "
+                                   "não há permissão para lê-lo."));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return erro(erros::BancoBloqueado,
-                    QStringLiteral("Não foi possível atualizar: os dados estão bloqueados por outro usuário."));
+        return erro(
+            erros::BancoBloqueado,
+            QStringLiteral("Não foi possível atualizar: os dados estão bloqueados por outro usuário."));
     case SQLITE_CONSTRAINT:
         if (codigo == SQLITE_CONSTRAINT_PRIMARYKEY || codigo == SQLITE_CONSTRAINT_UNIQUE)
             return erro(erros::ChaveDuplicada, TextoErroPadrao(erros::ChaveDuplicada));
         if (codigo == SQLITE_CONSTRAINT_NOTNULL)
             return erro(erros::CampoNulo, QStringLiteral("O campo não pode conter um valor nulo."));
-        return erro(erros::RegraValidacao, QStringLiteral("Um valor viola uma regra de validação do banco de dados."));
-    case SQLITE_FULL: return erro(erros::DiscoCheio, TextoErroPadrao(erros::DiscoCheio));
+        return erro(erros::RegraValidacao,
+                    QStringLiteral("Um valor viola uma regra de validação do banco de dados."));
+    case SQLITE_FULL:
+        return erro(erros::DiscoCheio, TextoErroPadrao(erros::DiscoCheio));
     case SQLITE_READONLY:
-        return erro(erros::SomenteLeitura, QStringLiteral("Não é possível atualizar: o banco de dados é somente leitura."));
-    case SQLITE_IOERR: return erro(erros::ErroDisco, QStringLiteral("Erro de disco ou de rede."));
-    case SQLITE_NOMEM: return erro(7, QStringLiteral("Memória insuficiente"));
-    case SQLITE_MISMATCH: return erro(erros::TipoIncompativel, TextoErroPadrao(erros::TipoIncompativel));
+        return erro(erros::SomenteLeitura,
+                    QStringLiteral("Não é possível atualizar: o banco de dados é somente leitura."));
+    case SQLITE_IOERR:
+        return erro(erros::ErroDisco, QStringLiteral("Erro de disco ou de rede."));
+    case SQLITE_NOMEM:
+        return erro(7, QStringLiteral("Memória insuficiente"));
+    case SQLITE_MISMATCH:
+        return erro(erros::TipoIncompativel, TextoErroPadrao(erros::TipoIncompativel));
     case SQLITE_ERROR:
-        if (mensagem.startsWith(QLatin1String("no such table")) || mensagem.startsWith(QLatin1String("no such column")) ||
+        if (mensagem.startsWith(QLatin1String("no such table")) ||
+            mensagem.startsWith(QLatin1String("no such column")) ||
             mensagem.contains(QLatin1String("has no column named")))
             return erro(erros::TabelaInexistente, TextoErroPadrao(erros::TabelaInexistente));
         break;
-    default: break;
+    default:
+        break;
     }
     return erro(erros::ErroBanco, QStringLiteral("Erro do banco de dados."));
 }
 
 namespace {
 [[noreturn]] void Lanca(sqlite3* db, int rc) {
-    throw ErroSqlite(db ? sqlite3_extended_errcode(db) : rc, Utf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    throw ErroSqlite(db ? sqlite3_extended_errcode(db) : rc,
+                     Utf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
 }
 
 void Liga(sqlite3* db, sqlite3_stmt* st, const Parametros& p) {
     const int n = sqlite3_bind_parameter_count(st);
     if (n != p.size())
-        throw Erro(erros::ErroBanco, QStringLiteral("A instrução espera %1 parâmetros e recebeu %2.").arg(n).arg(p.size()));
+        throw Erro(erros::ErroBanco,
+                   QStringLiteral("A instrução espera %1 parâmetros e recebeu %2.").arg(n).arg(p.size()));
     for (int i = 0; i < n; ++i) {
         const Valor& v = p[i];
         int rc = SQLITE_OK;
         switch (v.tipo()) {
-        case Valor::Tipo::Nulo: rc = sqlite3_bind_null(st, i + 1); break;
-        case Valor::Tipo::Inteiro: rc = sqlite3_bind_int64(st, i + 1, v.inteiro()); break;
-        case Valor::Tipo::Real: rc = sqlite3_bind_double(st, i + 1, v.real()); break;
+        case Valor::Tipo::Nulo:
+            rc = sqlite3_bind_null(st, i + 1);
+            break;
+        case Valor::Tipo::Inteiro:
+            rc = sqlite3_bind_int64(st, i + 1, v.inteiro());
+            break;
+        case Valor::Tipo::Real:
+            rc = sqlite3_bind_double(st, i + 1, v.real());
+            break;
         case Valor::Tipo::Texto: {
             const QByteArray u = v.texto().toUtf8();
             rc = sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
@@ -174,7 +202,8 @@ void Liga(sqlite3* db, sqlite3_stmt* st, const Parametros& p) {
 detalhe::Campo LeCampo(sqlite3_stmt* st, int i) {
     detalhe::Campo c;
     switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL: break;
+    case SQLITE_NULL:
+        break;
     case SQLITE_INTEGER:
         c.tipo = Valor::Tipo::Inteiro;
         c.i = sqlite3_column_int64(st, i);
@@ -252,12 +281,14 @@ int Linha::indice(const Coluna& c) const {
         throw Erro(erros::SemRegistroAtual, QStringLiteral("Não há registro atual."));
     if (c.nome().isEmpty()) {
         if (c.indice() < 0 || c.indice() >= m_cursor->nomes.size())
-            throw Erro(erros::ItemNaoEncontrado, QStringLiteral("Item não encontrado nesta coleção: %1").arg(c.indice()));
+            throw Erro(erros::ItemNaoEncontrado,
+                       QStringLiteral("Item não encontrado nesta coleção: %1").arg(c.indice()));
         return c.indice();
     }
     const auto it = m_cursor->indices.constFind(c.nome().toLower());
     if (it == m_cursor->indices.constEnd())
-        throw Erro(erros::ItemNaoEncontrado, QStringLiteral("Item não encontrado nesta coleção: ") + c.nome());
+        throw Erro(erros::ItemNaoEncontrado,
+                   QStringLiteral("Item não encontrado nesta coleção: ") + c.nome());
     return *it;
 }
 
@@ -269,25 +300,33 @@ detalhe::Campo Linha::campo(const Coluna& c) const {
 }
 
 namespace {
-QString NomeDe(const Coluna& c) { return c.nome().isEmpty() ? QString::number(c.indice()) : c.nome(); }
+QString NomeDe(const Coluna& c) {
+    return c.nome().isEmpty() ? QString::number(c.indice()) : c.nome();
+}
 
 QString ComoTexto(const detalhe::Campo& f) {
     switch (f.tipo) {
-    case Valor::Tipo::Inteiro: return QString::number(f.i);
-    case Valor::Tipo::Real: return QString::number(f.d, 'g', 15);
-    default: return f.s;
+    case Valor::Tipo::Inteiro:
+        return QString::number(f.i);
+    case Valor::Tipo::Real:
+        return QString::number(f.d, 'g', 15);
+    default:
+        return f.s;
     }
 }
 
 double ComoReal(const detalhe::Campo& f, const QString& nome) {
     switch (f.tipo) {
-    case Valor::Tipo::Inteiro: return double(f.i);
-    case Valor::Tipo::Real: return f.d;
+    case Valor::Tipo::Inteiro:
+        return double(f.i);
+    case Valor::Tipo::Real:
+        return f.d;
     default: {
         bool ok = false;
         const double d = f.s.trimmed().toDouble(&ok);
         if (!ok)
-            throw Erro(erros::TipoIncompativel, TextoErroPadrao(erros::TipoIncompativel) + QStringLiteral(": ") + nome);
+            throw Erro(erros::TipoIncompativel,
+                       TextoErroPadrao(erros::TipoIncompativel) + QStringLiteral(": ") + nome);
         return d;
     }
     }
@@ -309,7 +348,9 @@ qint64 ComoInteiro(const detalhe::Campo& f, const QString& nome) {
 }
 } // namespace
 
-bool Linha::nulo(const Coluna& c) const { return campo(c).tipo == Valor::Tipo::Nulo; }
+bool Linha::nulo(const Coluna& c) const {
+    return campo(c).tipo == Valor::Tipo::Nulo;
+}
 
 QString Linha::texto(const Coluna& c) const {
     const auto f = campo(c);
@@ -354,14 +395,18 @@ double Linha::real(const Coluna& c, double seNulo) const {
     return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, NomeDe(c));
 }
 
-bool Linha::booleano(const Coluna& c) const { return real(c) != 0; }
+bool Linha::booleano(const Coluna& c) const {
+    return real(c) != 0;
+}
 
 bool Linha::booleano(const Coluna& c, bool seNulo) const {
     const auto f = campo(c);
     return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, NomeDe(c)) != 0;
 }
 
-QDate Linha::data(const Coluna& c) const { return dataHora(c).date(); }
+QDate Linha::data(const Coluna& c) const {
+    return dataHora(c).date();
+}
 
 QDateTime Linha::dataHora(const Coluna& c) const {
     const auto f = campo(c);
@@ -369,24 +414,33 @@ QDateTime Linha::dataHora(const Coluna& c) const {
         return {};
     const QDateTime d = LeDataHora(ComoTexto(f));
     if (!d.isValid())
-        throw Erro(erros::TipoIncompativel, TextoErroPadrao(erros::TipoIncompativel) + QStringLiteral(": ") + NomeDe(c));
+        throw Erro(erros::TipoIncompativel,
+                   TextoErroPadrao(erros::TipoIncompativel) + QStringLiteral(": ") + NomeDe(c));
     return d;
 }
 
 QVariant Linha::valor(const Coluna& c) const {
     const auto f = campo(c);
     switch (f.tipo) {
-    case Valor::Tipo::Nulo: return {};
-    case Valor::Tipo::Inteiro: return QVariant(qlonglong(f.i));
-    case Valor::Tipo::Real: return QVariant(f.d);
-    case Valor::Tipo::Texto: return QVariant(f.s);
+    case Valor::Tipo::Nulo:
+        return {};
+    case Valor::Tipo::Inteiro:
+        return QVariant(qlonglong(f.i));
+    case Valor::Tipo::Real:
+        return QVariant(f.d);
+    case Valor::Tipo::Texto:
+        return QVariant(f.s);
     }
     return {};
 }
 
-int Linha::colunas() const { return m_cursor ? int(m_cursor->nomes.size()) : 0; }
+int Linha::colunas() const {
+    return m_cursor ? int(m_cursor->nomes.size()) : 0;
+}
 
-QString Linha::nomeColuna(int i) const { return m_cursor ? m_cursor->nomes.value(i) : QString(); }
+QString Linha::nomeColuna(int i) const {
+    return m_cursor ? m_cursor->nomes.value(i) : QString();
+}
 
 // ---------------------------------------------------------------- recordset
 
@@ -417,15 +471,23 @@ void Consulta::fecha() {
         m_cursor->fecha();
 }
 
-bool Consulta::aberta() const { return m_cursor && m_cursor->aberto; }
+bool Consulta::aberta() const {
+    return m_cursor && m_cursor->aberto;
+}
 
 // ---------------------------------------------------------------- workspace
 
-Espaco::~Espaco() { fecha(); }
+Espaco::~Espaco() {
+    fecha();
+}
 
-void Espaco::registra(Banco* b) { m_bancos.push_back(b); }
+void Espaco::registra(Banco* b) {
+    m_bancos.push_back(b);
+}
 
-void Espaco::esquece(Banco* b) { std::erase(m_bancos, b); }
+void Espaco::esquece(Banco* b) {
+    std::erase(m_bancos, b);
+}
 
 void Espaco::executaInterno(const char* sql) {
     char* msg = nullptr;
@@ -451,7 +513,9 @@ void Espaco::fecha() noexcept {
 
 // ---------------------------------------------------------------- database
 
-Banco::Banco(Espaco& ws, QString esquema) : m_ws(ws), m_esquema(std::move(esquema)) { m_ws.registra(this); }
+Banco::Banco(Espaco& ws, QString esquema) : m_ws(ws), m_esquema(std::move(esquema)) {
+    m_ws.registra(this);
+}
 
 Banco::~Banco() {
     fecha();
@@ -468,7 +532,8 @@ void Banco::abre(const QString& caminho) {
         fecha();
     const QFileInfo fi(caminho);
     if (caminho.isEmpty() || !fi.exists() || fi.isDir())
-        throw Erro(erros::BancoNaoEncontrado, TextoErroPadrao(erros::BancoNaoEncontrado) + QStringLiteral(" ") + caminho);
+        throw Erro(erros::BancoNaoEncontrado,
+                   TextoErroPadrao(erros::BancoNaoEncontrado) + QStringLiteral(" ") + caminho);
     const bool principal = m_esquema == QLatin1String("main");
     if (!principal && !m_ws.aberto())
         throw Erro(erros::ObjetoInvalido, QStringLiteral("O banco de dados principal não está aberto."));
@@ -490,14 +555,16 @@ void Banco::abre(const QString& caminho) {
 
 void Banco::abreNaConexao() {
     // The file must not be created by opening it: "mode=rw" refuses a missing one.
-    const QString uri = QUrl::fromLocalFile(m_caminho).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+    const QString uri =
+        QUrl::fromLocalFile(m_caminho).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
     const QByteArray u = uri.toUtf8();
     const QByteArray esquema = m_esquema.toUtf8();
     if (m_esquema == QLatin1String("main")) {
         sqlite3* db = nullptr;
         const int rc = sqlite3_open_v2(u.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
         if (rc != SQLITE_OK) {
-            const Erro e = ErroSqlite(db ? sqlite3_extended_errcode(db) : rc, Utf8(db ? sqlite3_errmsg(db) : nullptr));
+            const Erro e =
+                ErroSqlite(db ? sqlite3_extended_errcode(db) : rc, Utf8(db ? sqlite3_errmsg(db) : nullptr));
             sqlite3_close_v2(db);
             throw e;
         }
@@ -662,8 +729,9 @@ QList<QStringList> LeEstrutura(sqlite3* db, const QByteArray& sql, const QList<Q
 QList<Banco::InfoCampo> Banco::infoCampos(const QString& tabela) {
     exigeAberto();
     QList<InfoCampo> r;
-    for (const QStringList& l : LeEstrutura(m_ws.m_db, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?)",
-                                            {tabela.toUtf8(), m_esquema.toUtf8()}))
+    for (const QStringList& l :
+         LeEstrutura(m_ws.m_db, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?)",
+                     {tabela.toUtf8(), m_esquema.toUtf8()}))
         r << InfoCampo{l[0], l[1], l[2] == QLatin1String("1"), l[3], l[4].toInt()};
     return r;
 }
@@ -687,11 +755,12 @@ QString Banco::definicao(const QString& tabela) {
 QStringList Banco::definicoesIndices(const QString& tabela) {
     exigeAberto();
     QStringList r;
-    for (const QStringList& l : LeEstrutura(m_ws.m_db,
-                                            "SELECT sql FROM \"" + m_esquema.toUtf8() +
-                                                "\".sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
-                                                "tbl_name = ? COLLATE NOCASE",
-                                            {tabela.toUtf8()}))
+    for (const QStringList& l :
+         LeEstrutura(m_ws.m_db,
+                     "SELECT sql FROM \"" + m_esquema.toUtf8() +
+                         "\".sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
+                         "tbl_name = ? COLLATE NOCASE",
+                     {tabela.toUtf8()}))
         r << l.value(0);
     return r;
 }
@@ -792,14 +861,16 @@ void Transacao::desfaz() {
 ConexaoAvulsa::ConexaoAvulsa(const QString& caminho, bool cria, bool somenteLeitura) {
     const QFileInfo fi(caminho);
     if (!cria && (!fi.exists() || fi.isDir()))
-        throw Erro(erros::BancoNaoEncontrado, TextoErroPadrao(erros::BancoNaoEncontrado) + QStringLiteral(" ") + caminho);
+        throw Erro(erros::BancoNaoEncontrado,
+                   TextoErroPadrao(erros::BancoNaoEncontrado) + QStringLiteral(" ") + caminho);
     int flags = somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (cria)
         flags |= SQLITE_OPEN_CREATE;
     const QByteArray u = QFile::encodeName(fi.absoluteFilePath());
     const int rc = sqlite3_open_v2(u.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const Erro e = ErroSqlite(m_db ? sqlite3_extended_errcode(m_db) : rc, Utf8(m_db ? sqlite3_errmsg(m_db) : nullptr));
+        const Erro e = ErroSqlite(m_db ? sqlite3_extended_errcode(m_db) : rc,
+                                  Utf8(m_db ? sqlite3_errmsg(m_db) : nullptr));
         fecha();
         throw e;
     }
@@ -807,7 +878,9 @@ ConexaoAvulsa::ConexaoAvulsa(const QString& caminho, bool cria, bool somenteLeit
     sqlite3_busy_timeout(m_db, kEsperaMs);
 }
 
-ConexaoAvulsa::~ConexaoAvulsa() { fecha(); }
+ConexaoAvulsa::~ConexaoAvulsa() {
+    fecha();
+}
 
 void ConexaoAvulsa::fecha() {
     if (m_db) {
@@ -816,7 +889,9 @@ void ConexaoAvulsa::fecha() {
     }
 }
 
-void ConexaoAvulsa::executa(const QString& sql, const Parametros& p) { linhas(sql, p); }
+void ConexaoAvulsa::executa(const QString& sql, const Parametros& p) {
+    linhas(sql, p);
+}
 
 QList<QStringList> ConexaoAvulsa::linhas(const QString& sql, const Parametros& p) {
     if (!m_db)

@@ -12,8 +12,8 @@
 // fixed in the code and pass every value as a parameter ('?').
 #pragma once
 
-#include "Erro.h"
-#include "TravaPresenca.h"
+#include "plataforma/Erro.h"
+#include "plataforma/TravaPresenca.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,16 +1,16 @@
-#include "Bancos.h"
+#include "program/core/bd/Bancos.h"
 
-#include "Arquivos.h"
-#include "ArquivosBanco.h"
-#include "Atualizacoes.h"
-#include "Caminhos.h"
-#include "Dialogos.h"
-#include "Esquema.h"
-#include "Globais.h"
-#include "Nubrixel.h"
-#include "ServicosAbertura.h"
-#include "TrataErro.h"
-#include "Versao.h"
+#include "plataforma/Arquivos.h"
+#include "plataforma/Dialogos.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/ArquivosBanco.h"
+#include "program/core/bd/Atualizacoes.h"
+#include "program/core/bd/Esquema.h"
+#include "program/core/bd/ServicosAbertura.h"
+#include "program/core/bd/Versao.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -71,7 +71,9 @@ QString DigitosCPFCGC(double valor) {
     return CNPJValido(cnpj) ? cnpj : t.rightJustified(11, QLatin1Char('0'));
 }
 
-QString Dois(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString Dois(int v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 // One opening of the databases, step by step. Each step that fails is answered by its error
 // number: the expected ones with their messages, a damaged file with the offer of one
@@ -104,21 +106,25 @@ template <class F> bool Abertura::passo(const QString& arquivo, F&& f) {
             case erros::BancoDanificado:
                 if (!m_reparoPermitido)
                     break;
-                if (MsgBox(QStringLiteral("O arquivo de banco de dados está corrompido. Deseja repará-lo?"), Botoes::SimNao,
-                           Icone::Pergunta) == Resposta::Sim) {
+                if (MsgBox(QStringLiteral("O arquivo de banco de dados está corrompido. Deseja repará-lo?"),
+                           Botoes::SimNao, Icone::Pergunta) == Resposta::Sim) {
                     m_pedeReparo = true;
                     m_danificado = arquivo;
                 }
                 return false;
-            case erros::BancoNaoEncontrado: mensagem = QStringLiteral("O arquivo do Banco de Dados não foi encontrado."); break;
+            case erros::BancoNaoEncontrado:
+                mensagem = QStringLiteral("O arquivo do Banco de Dados não foi encontrado.");
+                break;
             case erros::BancoNaoAbre:
             case erros::BancoExclusivo:
-                mensagem = QStringLiteral("Não foi possível abrir o Banco de Dados, porque já está aberto em modo exclusivo.");
+                mensagem = QStringLiteral(
+                    "Não foi possível abrir o Banco de Dados, porque já está aberto em modo exclusivo.");
                 break;
             case erros::TabelaInexistente:
                 mensagem = QStringLiteral("Uma ou mais tabelas não existem no banco de dados selecionado.");
                 break;
-            default: break;
+            default:
+                break;
             }
             if (!mensagem.isEmpty()) {
                 MsgBox(mensagem, Botoes::OK, Icone::Exclamacao, kTituloSelecao);
@@ -159,8 +165,8 @@ bool Abertura::executa() {
                 numero == QLatin1String(".") || numero == QLatin1String(".."))
                 throw Erro(erros::NomeArquivoInvalido,
                            TextoErroPadrao(erros::NomeArquivoInvalido) + QStringLiteral(": Cod") + numero);
-            const QString pasta = ComBarra(QFileInfo(caminhoBD).absolutePath()) + QStringLiteral("Cod") + numero +
-                                  QLatin1Char('/');
+            const QString pasta = ComBarra(QFileInfo(caminhoBD).absolutePath()) + QStringLiteral("Cod") +
+                                  numero + QLatin1Char('/');
             QString arquivo = pasta + QStringLiteral("ZubWin.Mdb");
             if (!QFileInfo::exists(arquivo)) {
                 const QString achado = AchaArquivo(pasta, QStringLiteral("ZubWin.Mdb"));
@@ -187,14 +193,16 @@ bool Abertura::executa() {
         return false;
     if (!versao) {
         bdPrestador.fecha();
-        MsgBox(QStringLiteral("Banco de dados não pode ser aberto, pois não encontrou a identificação de versão."), Botoes::OK,
-               Icone::Exclamacao);
+        MsgBox(QStringLiteral(
+                   "Banco de dados não pode ser aberto, pois não encontrou a identificação de versão."),
+               Botoes::OK, Icone::Exclamacao);
         return false;
     }
     if (*versao > NumeroVersao(versaoPrograma())) {
         bdPrestador.fecha();
         MsgBox(QStringLiteral("O Banco de Dados corresponde à versão ") + TextoVersaoBanco(*versao) +
-                   QStringLiteral(" do Zub Windows. ") + QStringLiteral("A versão instalada atualmente em seu computador é a ") +
+                   QStringLiteral(" do Zub Windows. ") +
+                   QStringLiteral("A versão instalada atualmente em seu computador é a ") +
                    TextoVersao(versaoPrograma()) + QStringLiteral(". ") +
                    QStringLiteral("Para utilizar este Banco de Dados, atualize a versão do sistema."),
                Botoes::OK, Icone::Exclamacao);
@@ -212,7 +220,9 @@ bool Abertura::executa() {
 
     // The current provider.
     std::optional<Consulta> prestador;
-    if (!passo(prov, [&] { prestador.emplace(bdPrestador.instantaneo(QStringLiteral("SELECT * FROM Prestador"))); }))
+    if (!passo(prov, [&] {
+            prestador.emplace(bdPrestador.instantaneo(QStringLiteral("SELECT * FROM Prestador")));
+        }))
         return false;
     if (!prestador->fim()) {
         const Linha& l = *prestador;
@@ -231,8 +241,8 @@ bool Abertura::executa() {
             }))
             return false;
         if (!passo(prov, [] {
-                servicosAbertura().gravaStringXML(caminhoNubrixel + nomeArquivoParametros, QStringLiteral("Controle"),
-                                                  sSenhaNubrixel);
+                servicosAbertura().gravaStringXML(caminhoNubrixel + nomeArquivoParametros,
+                                                  QStringLiteral("Controle"), sSenhaNubrixel);
             }))
             return false;
         if (!passo(prov, [&] { iTipoRelat = int(l.inteiro("TipoRelat")); }) ||
@@ -247,7 +257,8 @@ bool Abertura::executa() {
 
     // The default user code of the document exchange; it is not stored.
     if (sCodigoNubrixel.isEmpty())
-        sCodigoNubrixel = Dois(iTipoPrestador) + QStringLiteral("%1").arg(lNumeroPrestador, 6, 10, QLatin1Char('0')) +
+        sCodigoNubrixel = Dois(iTipoPrestador) +
+                          QStringLiteral("%1").arg(lNumeroPrestador, 6, 10, QLatin1Char('0')) +
                           QStringLiteral("0001");
 
     if (!passo(prov, [] { servicosAbertura().pastasNubrixel(); }) ||
@@ -258,7 +269,8 @@ bool Abertura::executa() {
     if (sCodigoNubrixelGravado.isEmpty()) {
         QString codigo;
         if (!passo(prov, [&] {
-                codigo = servicosAbertura().pegaStringXML(arquivoParametrosNubrixel, QStringLiteral("CodUsuario"), 0, 0);
+                codigo = servicosAbertura().pegaStringXML(arquivoParametrosNubrixel,
+                                                          QStringLiteral("CodUsuario"), 0, 0);
             }))
             return false;
         codigo = codigo.trimmed();
@@ -352,24 +364,28 @@ bool AbreBancosInicio(const AcoesPrestador& acoes) {
     if (iQtdPrestadores != 0)
         return false;
 
-    const Resposta r = MsgBox(TextoCadastrarPrestador(), Botoes::SimNaoCancelar, Icone::Exclamacao, TituloControlePrestadores);
+    const Resposta r = MsgBox(TextoCadastrarPrestador(), Botoes::SimNaoCancelar, Icone::Exclamacao,
+                              TituloControlePrestadores);
     if (r == Resposta::Sim) {
         if (acoes.cadastraPrestador)
             acoes.cadastraPrestador();
         else
-            MsgBox(QStringLiteral("O cadastro de prestadores ainda não está disponível nesta versão do sistema."), Botoes::OK,
-                   Icone::Informacao, TituloControlePrestadores);
+            MsgBox(QStringLiteral(
+                       "O cadastro de prestadores ainda não está disponível nesta versão do sistema."),
+                   Botoes::OK, Icone::Informacao, TituloControlePrestadores);
         return false;
     }
     if (r == Resposta::Nao) {
         if (acoes.escolheBanco)
             acoes.escolheBanco();
         else
-            MsgBox(QStringLiteral("A escolha de outro Banco de Dados ainda não está disponível nesta versão do sistema."),
-                   Botoes::OK, Icone::Informacao, TituloControlePrestadores);
+            MsgBox(
+                QStringLiteral(
+                    "A escolha de outro Banco de Dados ainda não está disponível nesta versão do sistema."),
+                Botoes::OK, Icone::Informacao, TituloControlePrestadores);
         if (iQtdPrestadores == 0) {
-            MsgBox(QStringLiteral("Não existem prestadores cadastrados. O sistema será encerrado."), Botoes::OK, Icone::Critico,
-                   TituloControlePrestadores);
+            MsgBox(QStringLiteral("Não existem prestadores cadastrados. O sistema será encerrado."),
+                   Botoes::OK, Icone::Critico, TituloControlePrestadores);
             return true;
         }
         return false;
@@ -382,9 +398,9 @@ void ReiniciaBancos() {
     lNumeroPrestador = 0;
     iTipoPrestador = 0;
     iTipoRelat = 0;
-    for (QString* s : {&sNomePrestador, &sCGCPrestador, &sRespInfoPrestador, &sEnderecoPrestador, &sTelefonePrestador,
-                       &sCidadePrestador, &sCodigoNubrixel, &sCodigoNubrixelGravado, &sSenhaNubrixel, &arquivoReanaliseXML,
-                       &arquivoAuditoriaXML})
+    for (QString* s : {&sNomePrestador, &sCGCPrestador, &sRespInfoPrestador, &sEnderecoPrestador,
+                       &sTelefonePrestador, &sCidadePrestador, &sCodigoNubrixel, &sCodigoNubrixelGravado,
+                       &sSenhaNubrixel, &arquivoReanaliseXML, &arquivoAuditoriaXML})
         s->clear();
     colPreposicoes.clear();
     bFormataNome = false;

@@ -8,7 +8,7 @@
 // the error window; they raise nothing.
 #pragma once
 
-#include "BancoDados.h"
+#include "program/core/bd/BancoDados.h"
 
 #include <QString>
 #include <QStringList>

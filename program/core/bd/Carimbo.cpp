@@ -1,8 +1,8 @@
-#include "Carimbo.h"
+#include "program/core/bd/Carimbo.h"
 
-#include "Bancos.h"
-#include "Dialogos.h"
-#include "Relogio.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Relogio.h"
+#include "program/core/bd/Bancos.h"
 
 namespace zub {
 
@@ -29,12 +29,15 @@ RegistroCarimbo RegistroCarimbo::Conta(int tr, int ano, int mes, int numero) {
     return r;
 }
 
-Carimbo LeCarimbo(const Linha& l) { return l.textoOuNulo("CtrDatAlt"); }
+Carimbo LeCarimbo(const Linha& l) {
+    return l.textoOuNulo("CtrDatAlt");
+}
 
 bool ControlaDataAlteracao(Transacao& t, const RegistroCarimbo& r, const Carimbo& lido, Carimbo* gravado,
                            const QDateTime& novo) {
     if (!t.ativa() || &t.espaco() != &wsPadrao)
-        throw Erro(erros::SemTransacao, QStringLiteral("A verificação de alteração exige a transação da gravação."));
+        throw Erro(erros::SemTransacao,
+                   QStringLiteral("A verificação de alteração exige a transação da gravação."));
     // Milliseconds, and never the stamp read: a save in the same instant still changes it.
     QDateTime momento = novo.isValid() ? novo : relogio().agora();
     auto texto = [](const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); };
@@ -46,16 +49,19 @@ bool ControlaDataAlteracao(Transacao& t, const RegistroCarimbo& r, const Carimbo
     Parametros p{carimbo};
     p += r.chave();
     p << Valor(lido);
-    const int n = bdPrestador.executa(QStringLiteral("UPDATE ") + r.tabela() + QStringLiteral(" SET CtrDatAlt = ? WHERE ") +
-                                          r.condicao() + QStringLiteral(" AND CtrDatAlt IS ?"),
+    const int n = bdPrestador.executa(QStringLiteral("UPDATE ") + r.tabela() +
+                                          QStringLiteral(" SET CtrDatAlt = ? WHERE ") + r.condicao() +
+                                          QStringLiteral(" AND CtrDatAlt IS ?"),
                                       p);
     if (n > 0) {
         if (gravado)
             *gravado = carimbo;
         return true;
     }
-    if (bdPrestador.instantaneo(QStringLiteral("SELECT CtrDatAlt FROM ") + r.tabela() + QStringLiteral(" WHERE ") + r.condicao(),
-                                r.chave())
+    if (bdPrestador
+            .instantaneo(QStringLiteral("SELECT CtrDatAlt FROM ") + r.tabela() + QStringLiteral(" WHERE ") +
+                             r.condicao(),
+                         r.chave())
             .fim())
         throw Erro(erros::SemRegistroAtual, QStringLiteral("Não há registro atual."));
     MsgBox(MensagemRegistroAlterado, Botoes::OK, Icone::Exclamacao, QStringLiteral("Módulo de Segurança"));

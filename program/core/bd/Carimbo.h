@@ -5,7 +5,7 @@
 // and two saves of the same record can never both pass.
 #pragma once
 
-#include "BancoDados.h"
+#include "program/core/bd/BancoDados.h"
 
 #include <QDateTime>
 #include <optional>
@@ -44,7 +44,7 @@ Carimbo LeCarimbo(const Linha& l);
 // `lido`) and answers true, with the stamp written in `gravado`; the form takes it as its
 // own once the transaction is committed. Otherwise tells the user (title "Módulo de
 // Segurança") and answers false. A record that no longer exists raises 3021.
-bool ControlaDataAlteracao(Transacao& t, const RegistroCarimbo& r, const Carimbo& lido, Carimbo* gravado = nullptr,
-                           const QDateTime& novo = {});
+bool ControlaDataAlteracao(Transacao& t, const RegistroCarimbo& r, const Carimbo& lido,
+                           Carimbo* gravado = nullptr, const QDateTime& novo = {});
 
 } // namespace zub

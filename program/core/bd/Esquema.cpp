@@ -1,19 +1,19 @@
-#include "Esquema.h"
+#include "program/core/bd/Esquema.h"
 
-#include "Arquivos.h"
-#include "BancoDados.h"
-#include "Configuracoes.h"
-#include "Globais.h"
-#include "Versao.h"
+#include "plataforma/Arquivos.h"
+#include "plataforma/Configuracoes.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/BancoDados.h"
+#include "program/core/bd/Versao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <functional>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,13 +22,21 @@ namespace {
 
 using T = TipoCampo;
 
-CampoEsquema Txt(const char* n, int tam) { return {QString::fromLatin1(n), T::Texto, tam, {}, false}; }
-CampoEsquema Int(const char* n) { return {QString::fromLatin1(n), T::Inteiro, 0, {}, false}; }
-CampoEsquema Real(const char* n) { return {QString::fromLatin1(n), T::Real, 0, {}, false}; }
+CampoEsquema Txt(const char* n, int tam) {
+    return {QString::fromLatin1(n), T::Texto, tam, {}, false};
+}
+CampoEsquema Int(const char* n) {
+    return {QString::fromLatin1(n), T::Inteiro, 0, {}, false};
+}
+CampoEsquema Real(const char* n) {
+    return {QString::fromLatin1(n), T::Real, 0, {}, false};
+}
 CampoEsquema Bool(const char* n, const char* padrao = "") {
     return {QString::fromLatin1(n), T::Booleano, 0, QString::fromLatin1(padrao), false};
 }
-CampoEsquema Data(const char* n) { return {QString::fromLatin1(n), T::DataHora, 0, {}, false}; }
+CampoEsquema Data(const char* n) {
+    return {QString::fromLatin1(n), T::DataHora, 0, {}, false};
+}
 CampoEsquema Novo(CampoEsquema c) {
     c.atualizacao = true;
     return c;
@@ -41,36 +49,75 @@ QStringList L(std::initializer_list<const char*> nomes) {
 }
 
 QList<CampoEsquema> CamposCabecalhoConta() {
-    return {Int("Tmp"),         Int("Ano"),          Int("Mes"),     Int("Numero"),          Int("Dia"),
-            Data("DataFim"),    Int("Quantidade"),   Real("Matricula"), Txt("Nome", 50),     Int("TipoEntidade"),
-            Int("CrmCro"),      Txt("MotivoCobranca", 1), Int("GuiaAtendimento"), Txt("CID", 6),
-            Bool("Transmitido", "0"), Data("CtrDatAlt")};
+    return {Int("Tmp"),
+            Int("Ano"),
+            Int("Mes"),
+            Int("Numero"),
+            Int("Dia"),
+            Data("DataFim"),
+            Int("Quantidade"),
+            Real("Matricula"),
+            Txt("Nome", 50),
+            Int("TipoEntidade"),
+            Int("CrmCro"),
+            Txt("MotivoCobranca", 1),
+            Int("GuiaAtendimento"),
+            Txt("CID", 6),
+            Bool("Transmitido", "0"),
+            Data("CtrDatAlt")};
 }
 
 QList<CampoEsquema> CamposHonorarios() {
-    return {Int("Tmp"),      Int("Ano"),     Int("Mes"),       Int("Numero"),     Int("Sequencia"),
-            Data("DataInicio"), Txt("CodigoHonorario", 8), Int("Dias"), Int("OcorrDia"), Real("CGCCPF"),
-            Int("Auxiliar"), Int("ViasAcesso"), Int("Urgencia"), Real("Valor")};
+    return {Int("Tmp"),
+            Int("Ano"),
+            Int("Mes"),
+            Int("Numero"),
+            Int("Sequencia"),
+            Data("DataInicio"),
+            Txt("CodigoHonorario", 8),
+            Int("Dias"),
+            Int("OcorrDia"),
+            Real("CGCCPF"),
+            Int("Auxiliar"),
+            Int("ViasAcesso"),
+            Int("Urgencia"),
+            Real("Valor")};
 }
 
 QList<CampoEsquema> CamposDespesas() {
-    return {Int("Tmp"),        Int("Ano"),       Int("Mes"),       Int("Numero"),      Int("Folha"),
-            Int("Sequencia"),  Data("DataInicio"), Txt("CodigoDespesa", 8), Int("Dias"), Int("OcorrDia"),
-            Real("Valor"),     Int("Urgencia"),  Txt("BI_Labo", 5), Txt("BI_Medi", 5), Txt("BI_Apre", 5),
-            Txt("CGCCPF", 14), Novo(Txt("unidadeMedida", 10))};
+    return {Int("Tmp"),
+            Int("Ano"),
+            Int("Mes"),
+            Int("Numero"),
+            Int("Folha"),
+            Int("Sequencia"),
+            Data("DataInicio"),
+            Txt("CodigoDespesa", 8),
+            Int("Dias"),
+            Int("OcorrDia"),
+            Real("Valor"),
+            Int("Urgencia"),
+            Txt("BI_Labo", 5),
+            Txt("BI_Medi", 5),
+            Txt("BI_Apre", 5),
+            Txt("CGCCPF", 14),
+            Novo(Txt("unidadeMedida", 10))};
 }
 
 QList<CampoEsquema> CamposServicos() {
-    return {Int("Tmp"),       Int("Ano"),          Int("Mes"),      Int("Numero"), Int("Folha"),
-            Int("Sequencia"), Data("DataInicio"),  Txt("CodigoServico", 8), Int("Dias"), Int("OcorrDia"),
-            Real("Valor"),    Int("Urgencia"),     Real("CGCCPF")};
+    return {Int("Tmp"),    Int("Ano"),       Int("Mes"),         Int("Numero"),
+            Int("Folha"),  Int("Sequencia"), Data("DataInicio"), Txt("CodigoServico", 8),
+            Int("Dias"),   Int("OcorrDia"),  Real("Valor"),      Int("Urgencia"),
+            Real("CGCCPF")};
 }
 
 const QStringList kChaveConta = L({"Tmp", "Ano", "Mes", "Numero"});
 const QStringList kChaveLinhaConta = L({"Tmp", "Ano", "Mes", "Numero", "Sequencia"});
 const QStringList kChaveFolha = L({"Tmp", "Ano", "Mes", "Numero", "Folha", "Sequencia"});
 
-QString Aspas(const QString& nome) { return QLatin1Char('"') + nome + QLatin1Char('"'); }
+QString Aspas(const QString& nome) {
+    return QLatin1Char('"') + nome + QLatin1Char('"');
+}
 
 QString Qualifica(const QString& esquema, const QString& nome) {
     return esquema.isEmpty() ? Aspas(nome) : Aspas(esquema) + QLatin1Char('.') + Aspas(nome);
@@ -130,11 +177,15 @@ void CriaModelo(const QString& caminho, const QList<TabelaEsquema>& esquema,
 
 QString DeclaracaoTipo(TipoCampo tipo, int tamanho) {
     switch (tipo) {
-    case T::Texto: return tamanho > 0 ? QStringLiteral("TEXT(%1)").arg(tamanho) : QStringLiteral("TEXT");
+    case T::Texto:
+        return tamanho > 0 ? QStringLiteral("TEXT(%1)").arg(tamanho) : QStringLiteral("TEXT");
     case T::Inteiro:
-    case T::Booleano: return QStringLiteral("INTEGER");
-    case T::Real: return QStringLiteral("REAL");
-    case T::DataHora: return QStringLiteral("TEXT");
+    case T::Booleano:
+        return QStringLiteral("INTEGER");
+    case T::Real:
+        return QStringLiteral("REAL");
+    case T::DataHora:
+        return QStringLiteral("TEXT");
     }
     return QStringLiteral("TEXT");
 }
@@ -155,8 +206,8 @@ const QList<TabelaEsquema>& EsquemaConfiguracao() {
          {},
          false},
         {QStringLiteral("TipoPrestador"),
-         {Txt("Codigo", 2), Txt("Descricao", 30), Bool("CGC"), Bool("CPF"), Bool("TR25"), Bool("TR35"), Bool("TR55"),
-          Bool("TR75"), Bool("TR85")},
+         {Txt("Codigo", 2), Txt("Descricao", 30), Bool("CGC"), Bool("CPF"), Bool("TR25"), Bool("TR35"),
+          Bool("TR55"), Bool("TR75"), Bool("TR85")},
          {},
          {},
          false},
@@ -187,9 +238,9 @@ const QList<TabelaEsquema>& EsquemaPrestador() {
          {},
          false},
         {QStringLiteral("NotaLan35"),
-         {Int("Tmp"), Int("Lote"), Int("Sequencia"), Txt("Nome", 43), Real("Matricula"), Int("Dia"), Int("TipoSolic"),
-          Int("CodigoSolic"), Int("CodigoAtend"), Int("Quantidade"), Novo(Txt("arquivoPDF", 255)),
-          Bool("Transmitido", "0")},
+         {Int("Tmp"), Int("Lote"), Int("Sequencia"), Txt("Nome", 43), Real("Matricula"), Int("Dia"),
+          Int("TipoSolic"), Int("CodigoSolic"), Int("CodigoAtend"), Int("Quantidade"),
+          Novo(Txt("arquivoPDF", 255)), Bool("Transmitido", "0")},
          L({"Tmp", "Lote", "Sequencia"}),
          {},
          false},
@@ -207,8 +258,16 @@ const QList<TabelaEsquema>& EsquemaPrestador() {
         {QStringLiteral("DespesasAmbu"), CamposDespesas(), kChaveFolha, {}, false},
         {QStringLiteral("ServicosHosp"), CamposServicos(), kChaveFolha, {}, false},
         {QStringLiteral("ServicosAmbu"), CamposServicos(), kChaveFolha, {}, false},
-        {QStringLiteral("TabHonorario"), {Txt("CdHonorario", 8), Txt("DsHonorario", 100)}, {}, {L({"CdHonorario"})}, false},
-        {QStringLiteral("TabDespesa"), {Txt("CdDespesa", 8), Txt("DsDespesa", 100)}, {}, {L({"CdDespesa"})}, false},
+        {QStringLiteral("TabHonorario"),
+         {Txt("CdHonorario", 8), Txt("DsHonorario", 100)},
+         {},
+         {L({"CdHonorario"})},
+         false},
+        {QStringLiteral("TabDespesa"),
+         {Txt("CdDespesa", 8), Txt("DsDespesa", 100)},
+         {},
+         {L({"CdDespesa"})},
+         false},
         {QStringLiteral("AbaMedi"), {Txt("Med_Codi", 5), Txt("Med_Desc", 40)}, {}, {L({"Med_Codi"})}, false},
         {QStringLiteral("AbaApre"), {Txt("Apr_Codi", 5), Txt("Apr_Desc", 60)}, {}, {L({"Apr_Codi"})}, false},
         {QStringLiteral("AbaPrecSol"),
@@ -220,34 +279,54 @@ const QList<TabelaEsquema>& EsquemaPrestador() {
         {QStringLiteral("Preposicoes"), {Txt("NmOriginal", 50), Txt("NmCorreto", 50)}, {}, {}, false},
         {QStringLiteral("LocalPastas"), {Txt("Descricao", 20), Txt("Caminho", 255)}, {}, {}, false},
         {QStringLiteral("Ocorrencia"),
-         {Txt("Arquivo", 255), Int("TR"), Int("Folha"), Data("Data"), Txt("Prestador", 255), Int("NotaInicial"),
-          Int("NotaFinal"), Int("Referencia"), Txt("Ocorrencia", 255)},
+         {Txt("Arquivo", 255), Int("TR"), Int("Folha"), Data("Data"), Txt("Prestador", 255),
+          Int("NotaInicial"), Int("NotaFinal"), Int("Referencia"), Txt("Ocorrencia", 255)},
          {},
          {},
          false},
         {QStringLiteral("TempRelacao"),
-         {Int("TR"), Int("Ano"), Int("Mes"), Int("Numero"), Int("Lote"), Int("Quantidade"), Real("ValorTotal"),
-          Real("TotalMatMed"), Int("QuantLanc"), Int("QuantMatr"), Int("Sequencia"), Int("Dia"), Txt("Nome", 45),
-          Real("Matricula"), Int("CodigoAtend"), Real("ValorMatMed"), Real("CGCLancamento"), Txt("CGC", 14),
-          Int("TipoSolicitante"), Int("CodigoSolicitante"), Bool("Transmitido")},
+         {Int("TR"),
+          Int("Ano"),
+          Int("Mes"),
+          Int("Numero"),
+          Int("Lote"),
+          Int("Quantidade"),
+          Real("ValorTotal"),
+          Real("TotalMatMed"),
+          Int("QuantLanc"),
+          Int("QuantMatr"),
+          Int("Sequencia"),
+          Int("Dia"),
+          Txt("Nome", 45),
+          Real("Matricula"),
+          Int("CodigoAtend"),
+          Real("ValorMatMed"),
+          Real("CGCLancamento"),
+          Txt("CGC", 14),
+          Int("TipoSolicitante"),
+          Int("CodigoSolicitante"),
+          Bool("Transmitido")},
          {},
          {},
          false},
         {QStringLiteral("TempRelacaoConta"),
-         {Int("Ano"), Txt("Mes", 2), Int("NroNota"), Txt("TR", 2), Txt("Folha", 2), Int("Sequencia"),
-          Int("MesInicio"), Int("DiaInicio"), Txt("CodigoAtividade", 8), Int("NumDias"), Int("OcorrDia"),
-          Txt("CgcCpf", 14), Int("Auxiliares"), Int("ViasAcesso"), Int("Urgencia"), Real("Valor"), Txt("BI_Labo", 5),
-          Txt("BI_Medi", 5), Txt("BI_Apre", 5), Txt("DsDespesa", 100), Txt("Apr_Desc", 60), Txt("Med_Desc", 60),
-          Txt("DsHonorario", 100)},
+         {Int("Ano"),          Txt("Mes", 2),          Int("NroNota"),
+          Txt("TR", 2),        Txt("Folha", 2),        Int("Sequencia"),
+          Int("MesInicio"),    Int("DiaInicio"),       Txt("CodigoAtividade", 8),
+          Int("NumDias"),      Int("OcorrDia"),        Txt("CgcCpf", 14),
+          Int("Auxiliares"),   Int("ViasAcesso"),      Int("Urgencia"),
+          Real("Valor"),       Txt("BI_Labo", 5),      Txt("BI_Medi", 5),
+          Txt("BI_Apre", 5),   Txt("DsDespesa", 100),  Txt("Apr_Desc", 60),
+          Txt("Med_Desc", 60), Txt("DsHonorario", 100)},
          {},
          {},
          false},
         // Made by the opening when missing, with exactly these columns.
         {QStringLiteral("Reanalise"),
          {Txt("cheve_not_refs", 50), Txt("tipo_nota", 50), Txt("data_nota", 6), Txt("nro_nota", 10),
-          Txt("ref_nota", 3), Txt("folha_nota", 4), Txt("sub_nota", 2), Txt("matricbenef", 20), Txt("nomebenef", 100),
-          Txt("glosa_nota", 10), Txt("justificativa", 255), Txt("arquivoPDF", 255), Txt("enviado", 1),
-          Txt("importado", 1)},
+          Txt("ref_nota", 3), Txt("folha_nota", 4), Txt("sub_nota", 2), Txt("matricbenef", 20),
+          Txt("nomebenef", 100), Txt("glosa_nota", 10), Txt("justificativa", 255), Txt("arquivoPDF", 255),
+          Txt("enviado", 1), Txt("importado", 1)},
          {},
          {},
          true},
@@ -257,10 +336,11 @@ const QList<TabelaEsquema>& EsquemaPrestador() {
          {},
          true},
         {QStringLiteral("Auditoria"),
-         {Txt("tipo_recepcao", 1), Txt("qtd_notas_relatorio_auditoria", 5), Txt("nro_relatorio_auditoria", 11),
-          Txt("chave_nota", 50), Txt("tipo_nota", 50), Txt("data_nota", 6), Txt("nro_nota", 10),
-          Txt("vlr_inf_nota", 17), Txt("data_transmissao", 6), Txt("nro_ga", 8), Txt("matricbenef", 20),
-          Txt("nomebenef", 100), Txt("arquivoPDF", 255), Txt("enviado", 1), Txt("importado", 1)},
+         {Txt("tipo_recepcao", 1), Txt("qtd_notas_relatorio_auditoria", 5),
+          Txt("nro_relatorio_auditoria", 11), Txt("chave_nota", 50), Txt("tipo_nota", 50),
+          Txt("data_nota", 6), Txt("nro_nota", 10), Txt("vlr_inf_nota", 17), Txt("data_transmissao", 6),
+          Txt("nro_ga", 8), Txt("matricbenef", 20), Txt("nomebenef", 100), Txt("arquivoPDF", 255),
+          Txt("enviado", 1), Txt("importado", 1)},
          {},
          {},
          true},
@@ -305,8 +385,8 @@ QStringList SqlCriaIndices(const TabelaEsquema& t, const QString& esquema) {
         for (const QString& c : u)
             k << Aspas(c);
         const QString nome = t.nome + QLatin1Char('_') + u.join(QLatin1Char('_'));
-        r << QStringLiteral("CREATE UNIQUE INDEX ") + Qualifica(esquema, nome) + QStringLiteral(" ON ") + Aspas(t.nome) +
-                 QStringLiteral(" (") + k.join(QStringLiteral(", ")) + QLatin1Char(')');
+        r << QStringLiteral("CREATE UNIQUE INDEX ") + Qualifica(esquema, nome) + QStringLiteral(" ON ") +
+                 Aspas(t.nome) + QStringLiteral(" (") + k.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     return r;
 }
@@ -315,16 +395,16 @@ const QList<QPair<QString, QString>>& PreposicoesModelo() {
     // Name particles stay in small letters; abbreviations of company kinds and ordinals in
     // their own form.
     static const QList<QPair<QString, QString>> p = {
-        {QStringLiteral("DA"), QStringLiteral("da")},      {QStringLiteral("DAS"), QStringLiteral("das")},
-        {QStringLiteral("DE"), QStringLiteral("de")},      {QStringLiteral("DO"), QStringLiteral("do")},
-        {QStringLiteral("DOS"), QStringLiteral("dos")},    {QStringLiteral("E"), QStringLiteral("e")},
-        {QStringLiteral("EM"), QStringLiteral("em")},      {QStringLiteral("NA"), QStringLiteral("na")},
-        {QStringLiteral("NAS"), QStringLiteral("nas")},    {QStringLiteral("NO"), QStringLiteral("no")},
-        {QStringLiteral("NOS"), QStringLiteral("nos")},    {QStringLiteral("DI"), QStringLiteral("di")},
-        {QStringLiteral("DU"), QStringLiteral("du")},      {QStringLiteral("LTDA"), QStringLiteral("Ltda")},
+        {QStringLiteral("DA"), QStringLiteral("da")},       {QStringLiteral("DAS"), QStringLiteral("das")},
+        {QStringLiteral("DE"), QStringLiteral("de")},       {QStringLiteral("DO"), QStringLiteral("do")},
+        {QStringLiteral("DOS"), QStringLiteral("dos")},     {QStringLiteral("E"), QStringLiteral("e")},
+        {QStringLiteral("EM"), QStringLiteral("em")},       {QStringLiteral("NA"), QStringLiteral("na")},
+        {QStringLiteral("NAS"), QStringLiteral("nas")},     {QStringLiteral("NO"), QStringLiteral("no")},
+        {QStringLiteral("NOS"), QStringLiteral("nos")},     {QStringLiteral("DI"), QStringLiteral("di")},
+        {QStringLiteral("DU"), QStringLiteral("du")},       {QStringLiteral("LTDA"), QStringLiteral("Ltda")},
         {QStringLiteral("LTDA."), QStringLiteral("Ltda.")}, {QStringLiteral("S/A"), QStringLiteral("S/A")},
-        {QStringLiteral("ME"), QStringLiteral("ME")},      {QStringLiteral("EPP"), QStringLiteral("EPP")},
-        {QStringLiteral("II"), QStringLiteral("II")},      {QStringLiteral("III"), QStringLiteral("III")},
+        {QStringLiteral("ME"), QStringLiteral("ME")},       {QStringLiteral("EPP"), QStringLiteral("EPP")},
+        {QStringLiteral("II"), QStringLiteral("II")},       {QStringLiteral("III"), QStringLiteral("III")},
         {QStringLiteral("IV"), QStringLiteral("IV")},
     };
     return p;
@@ -334,8 +414,9 @@ const QList<LinhaGeral>& GeralModelo() {
     // The insurer's defaults until the parametrisation changes them: notes up to one year
     // back, up to 99 fee lines a bill.
     static const QList<LinhaGeral> g = {
-        {25, QStringLiteral("Validade"), 1},  {35, QStringLiteral("Validade"), 1},  {55, QStringLiteral("Validade"), 1},
-        {75, QStringLiteral("Sequencia"), 99}, {85, QStringLiteral("Sequencia"), 99},
+        {25, QStringLiteral("Validade"), 1},   {35, QStringLiteral("Validade"), 1},
+        {55, QStringLiteral("Validade"), 1},   {75, QStringLiteral("Sequencia"), 99},
+        {85, QStringLiteral("Sequencia"), 99},
     };
     return g;
 }
@@ -343,7 +424,8 @@ const QList<LinhaGeral>& GeralModelo() {
 void CriaModeloConfiguracao(const QString& caminho) {
     CriaModelo(caminho, EsquemaConfiguracao(), [](ConexaoAvulsa& c) {
         for (const LinhaGeral& g : GeralModelo())
-            c.executa(QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (?, ?, ?)"), {g.tr, g.campo, g.valor});
+            c.executa(QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (?, ?, ?)"),
+                      {g.tr, g.campo, g.valor});
     });
 }
 
@@ -351,22 +433,31 @@ void CriaModeloPrestador(const QString& caminho) {
     CriaModelo(caminho, EsquemaPrestador(), [](ConexaoAvulsa& c) {
         c.executa(QStringLiteral("INSERT INTO Versao (Numero) VALUES (?)"), {NumeroVersao(versaoPrograma())});
         for (const auto& [original, correto] : PreposicoesModelo())
-            c.executa(QStringLiteral("INSERT INTO Preposicoes (NmOriginal, NmCorreto) VALUES (?, ?)"), {original, correto});
+            c.executa(QStringLiteral("INSERT INTO Preposicoes (NmOriginal, NmCorreto) VALUES (?, ?)"),
+                      {original, correto});
     });
 }
 
-QString PastaDados() { return ComBarra(caminhoAplicacao.isEmpty() ? PastaPrograma() : caminhoAplicacao) + QStringLiteral("Dados/"); }
+QString PastaDados() {
+    return ComBarra(caminhoAplicacao.isEmpty() ? PastaPrograma() : caminhoAplicacao) +
+           QStringLiteral("Dados/");
+}
 
-QString ModeloConfiguracao() { return PastaDados() + QStringLiteral("ZubCustomiza.mdb"); }
+QString ModeloConfiguracao() {
+    return PastaDados() + QStringLiteral("ZubCustomiza.mdb");
+}
 
-QString ModeloPrestador() { return PastaDados() + QStringLiteral("ZubWin.Mdb"); }
+QString ModeloPrestador() {
+    return PastaDados() + QStringLiteral("ZubWin.Mdb");
+}
 
 bool CriaBancosIniciais() {
     const QString pasta = PastaDados();
     if (!ExistePasta(pasta)) {
         QDir().mkpath(ComBarra(caminhoAplicacao.isEmpty() ? PastaPrograma() : caminhoAplicacao));
         CriaPasta(pasta);
-        QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(pasta,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     bool fez = false;
     if (AchaArquivo(pasta, QStringLiteral("ZubCustomiza.mdb")).isEmpty()) {

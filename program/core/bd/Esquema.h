@@ -17,17 +17,17 @@ enum class TipoCampo { Texto, Inteiro, Real, Booleano, DataHora };
 struct CampoEsquema {
     QString nome;
     TipoCampo tipo;
-    int tamanho = 0;        // texts: the most characters
-    QString padrao;         // SQL default, empty for none
+    int tamanho = 0;          // texts: the most characters
+    QString padrao;           // SQL default, empty for none
     bool atualizacao = false; // added by the opening, not in the template
 };
 
 struct TabelaEsquema {
     QString nome;
     QList<CampoEsquema> campos;
-    QStringList chave;              // primary key, empty for none
-    QList<QStringList> unicos;      // unique indexes
-    bool atualizacao = false;       // created by the opening, not in the template
+    QStringList chave;         // primary key, empty for none
+    QList<QStringList> unicos; // unique indexes
+    bool atualizacao = false;  // created by the opening, not in the template
 };
 
 // The declared SQL type of a column kind: TEXT(n) for texts (SQLite keeps leading zeros of

@@ -1,10 +1,10 @@
-#include "Ocorrencias.h"
+#include "program/core/bd/Ocorrencias.h"
 
-#include "Bancos.h"
-#include "Regional.h"
-#include "Relogio.h"
-#include "ServicosAbertura.h"
-#include "TrataErro.h"
+#include "plataforma/Regional.h"
+#include "plataforma/Relogio.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/ServicosAbertura.h"
 
 #include <cmath>
 
@@ -14,22 +14,24 @@ namespace {
 qint64 Numero(const QString& texto) {
     const auto v = regional().leNumero(texto.trimmed());
     if (!v || !std::isfinite(*v))
-        throw Erro(erros::TipoIncompativel, TextoErroPadrao(erros::TipoIncompativel) + QStringLiteral(": ") + texto);
+        throw Erro(erros::TipoIncompativel,
+                   TextoErroPadrao(erros::TipoIncompativel) + QStringLiteral(": ") + texto);
     return std::llround(*v);
 }
 } // namespace
 
-void LimpaNotasOK(QString& sNotaInicial, QString& sNotaFinal, const QString& sPrestador, const QString& sArquivo,
-                  short iTR) {
+void LimpaNotasOK(QString& sNotaInicial, QString& sNotaFinal, const QString& sPrestador,
+                  const QString& sArquivo, short iTR) {
     if (sNotaInicial.isEmpty())
         return;
     const bool ok = Tenta(QStringLiteral("LimpaNotasOK"), [&] {
         const qint64 inicial = Numero(sNotaInicial);
         const qint64 final_ = sNotaFinal.isEmpty() ? 0 : Numero(sNotaFinal);
-        bdPrestador.executa(QStringLiteral("INSERT INTO Ocorrencia (Arquivo, TR, Data, Prestador, NotaInicial, NotaFinal, "
-                                           "Ocorrencia) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                            {sArquivo, int(iTR), relogio().hoje(), sPrestador, inicial, final_,
-                             sNotaFinal.isEmpty() ? QStringLiteral("Fechada.") : QStringLiteral("Fechadas.")});
+        bdPrestador.executa(
+            QStringLiteral("INSERT INTO Ocorrencia (Arquivo, TR, Data, Prestador, NotaInicial, NotaFinal, "
+                           "Ocorrencia) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {sArquivo, int(iTR), relogio().hoje(), sPrestador, inicial, final_,
+             sNotaFinal.isEmpty() ? QStringLiteral("Fechada.") : QStringLiteral("Fechadas.")});
     });
     if (!ok) {
         Ampulheta(false);
@@ -39,6 +41,8 @@ void LimpaNotasOK(QString& sNotaInicial, QString& sNotaFinal, const QString& sPr
     sNotaFinal.clear();
 }
 
-void FechaRecordSet() { bdPrestador.fechaConsultas(); }
+void FechaRecordSet() {
+    bdPrestador.fechaConsultas();
+}
 
 } // namespace zub

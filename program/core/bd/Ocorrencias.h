@@ -10,8 +10,8 @@ namespace zub {
 // Writes the run `sNotaInicial`..`sNotaFinal` (one note when `sNotaFinal` is empty) into
 // Ocorrencia as "Fechada." or "Fechadas." and empties both. Nothing when `sNotaInicial` is
 // empty. Errors go to the error window ("LimpaNotasOK"); the run is then kept.
-void LimpaNotasOK(QString& sNotaInicial, QString& sNotaFinal, const QString& sPrestador, const QString& sArquivo,
-                  short iTR);
+void LimpaNotasOK(QString& sNotaInicial, QString& sNotaFinal, const QString& sPrestador,
+                  const QString& sArquivo, short iTR);
 // Closes every recordset still open on the provider database.
 void FechaRecordSet();
 

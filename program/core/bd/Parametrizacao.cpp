@@ -1,19 +1,24 @@
-#include "Parametrizacao.h"
+#include "program/core/bd/Parametrizacao.h"
 
-#include "Bancos.h"
-#include "Texto.h"
-#include "TrataErro.h"
+#include "plataforma/Texto.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/Bancos.h"
 
 namespace zub {
 namespace {
 // The record-type columns of TipoPrestador: the only names the lookup puts into its text.
 QString ColunaTR(int tr) {
     switch (tr) {
-    case 25: return QStringLiteral("TR25");
-    case 35: return QStringLiteral("TR35");
-    case 55: return QStringLiteral("TR55");
-    case 75: return QStringLiteral("TR75");
-    case 85: return QStringLiteral("TR85");
+    case 25:
+        return QStringLiteral("TR25");
+    case 35:
+        return QStringLiteral("TR35");
+    case 55:
+        return QStringLiteral("TR55");
+    case 75:
+        return QStringLiteral("TR75");
+    case 85:
+        return QStringLiteral("TR85");
     default:
         throw Erro(erros::TabelaInexistente,
                    TextoErroPadrao(erros::TabelaInexistente) + QStringLiteral(": TR") + QString::number(tr));
@@ -21,10 +26,10 @@ QString ColunaTR(int tr) {
 }
 
 bool TipoPermite(int tr, const QString& colunaDocumento, const QString& codigo) {
-    const Consulta c = bdCustomiza.instantaneo(QStringLiteral("SELECT * FROM TipoPrestador WHERE Codigo = ? and ") +
-                                                   ColunaTR(tr) + QStringLiteral(" <> 0 and ") + colunaDocumento +
-                                                   QStringLiteral(" <> 0"),
-                                               {codigo});
+    const Consulta c = bdCustomiza.instantaneo(
+        QStringLiteral("SELECT * FROM TipoPrestador WHERE Codigo = ? and ") + ColunaTR(tr) +
+            QStringLiteral(" <> 0 and ") + colunaDocumento + QStringLiteral(" <> 0"),
+        {codigo});
     return !c.fim();
 }
 } // namespace
@@ -44,8 +49,8 @@ int fValidade(int tr, const QString& campo) {
     int resultado = 0;
     std::optional<Consulta> c;
     if (!Tenta(QStringLiteral("fValidade"), [&] {
-            c.emplace(bdCustomiza.instantaneo(QStringLiteral("SELECT Valor FROM Geral WHERE TR = ? and Campo = ?"),
-                                              {tr, campo}));
+            c.emplace(bdCustomiza.instantaneo(
+                QStringLiteral("SELECT Valor FROM Geral WHERE TR = ? and Campo = ?"), {tr, campo}));
         }))
         return resultado;
     if (c->fim())
@@ -63,7 +68,8 @@ QString ListaDado(int tr, const QString& descrDado, int soAtivos) {
     QString r;
     const bool ok = Tenta(QStringLiteral("ListaDado"), [&] {
         r.clear();
-        QString sql = QStringLiteral("SELECT Valor, Descricao FROM ConfigDados WHERE TR = ? and DescrDado = ?");
+        QString sql =
+            QStringLiteral("SELECT Valor, Descricao FROM ConfigDados WHERE TR = ? and DescrDado = ?");
         if (soAtivos != 0)
             sql += QStringLiteral(" AND Flag <> 0");
         Consulta c = bdCustomiza.instantaneo(sql, {tr, descrDado});

@@ -1,12 +1,12 @@
-#include "Reorganiza.h"
+#include "program/core/bd/Reorganiza.h"
 
-#include "ArquivosBanco.h"
-#include "Bancos.h"
-#include "Dialogos.h"
-#include "Globais.h"
-#include "ServicosAbertura.h"
-#include "TravaPresenca.h"
-#include "TrataErro.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/TravaPresenca.h"
+#include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/ArquivosBanco.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/ServicosAbertura.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,18 +34,21 @@ QString MensagemFalha(const Erro& e) {
     switch (e.numero()) {
     case erros::DiscoCheio:
         return QStringLiteral("Não foi possível reorganizar. ") + kCR + kCR +
-               QStringLiteral("Causa: não há espaço em disco o suficiente. O sistema necessita de espaço livre equivalente a "
+               QStringLiteral("Causa: não há espaço em disco o suficiente. O sistema necessita de espaço "
+                              "livre equivalente a "
                               "duas vezes o tamanho do Banco de Dados para realizar a reorganização.");
     case erros::PermissaoNegada:
         return kCR + kCR + kCR +
-               QStringLiteral("Não foi possível copiar o banco de dados. Verifique se o sistema está sendo usado por outro "
+               QStringLiteral("Não foi possível copiar o banco de dados. Verifique se o sistema está sendo "
+                              "usado por outro "
                               "usuário.");
     case erros::BancoEmUso:
         return kCR + kCR + kCR +
-               QStringLiteral("Impossível efetuar esta operação pois o sistema está sendo usado por outro usuário.");
+               QStringLiteral(
+                   "Impossível efetuar esta operação pois o sistema está sendo usado por outro usuário.");
     default:
-        return kCR + kCR + QStringLiteral("Não foi possível reaorganizar o Banco de Dados.") + kCR + QStringLiteral("(Erro ") +
-               QString::number(e.numero()) + QStringLiteral(").");
+        return kCR + kCR + QStringLiteral("Não foi possível reaorganizar o Banco de Dados.") + kCR +
+               QStringLiteral("(Erro ") + QString::number(e.numero()) + QStringLiteral(").");
     }
 }
 
@@ -75,7 +78,9 @@ void Compacta(JanelaReorganizacao* frm) {
     }
     Mostra(frm, 50, kReparando);
     SubstituiArquivo(aux, destino);
-    Mostra(frm, 100, QStringLiteral("A reorganização do banco de dados ") + destino + QStringLiteral(" foi concluída."));
+    Mostra(frm, 100,
+           QStringLiteral("A reorganização do banco de dados ") + destino +
+               QStringLiteral(" foi concluída."));
     Ampulheta(false);
 }
 
@@ -101,7 +106,8 @@ bool ReorganizaBD(JanelaReorganizacao* frm) {
             Ampulheta(false);
         } catch (const std::exception& ex2) {
             const Erro e2 = ComoErro(ex2);
-            MsgBox(QStringLiteral("Não foi possível abrir o Banco de Dados (Erro ") + QString::number(e2.numero()) +
+            MsgBox(QStringLiteral("Não foi possível abrir o Banco de Dados (Erro ") +
+                       QString::number(e2.numero()) +
                        QStringLiteral("). O sistema terá que ser reinicializado."),
                    Botoes::OK, Icone::Exclamacao);
             DescarregaPrincipal();

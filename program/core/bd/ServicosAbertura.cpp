@@ -1,6 +1,6 @@
-#include "ServicosAbertura.h"
+#include "program/core/bd/ServicosAbertura.h"
 
-#include "Bancos.h"
+#include "program/core/bd/Bancos.h"
 
 #include <cstdlib>
 
@@ -16,15 +16,21 @@ GanchosPrograma& ganchos() {
 }
 } // namespace
 
-QString ServicosAbertura::pegaStringXML(const QString&, const QString&, int, int) { return NaoEncontradoXML; }
+QString ServicosAbertura::pegaStringXML(const QString&, const QString&, int, int) {
+    return NaoEncontradoXML;
+}
 
-ServicosAbertura& servicosAbertura() { return *atuais(); }
+ServicosAbertura& servicosAbertura() {
+    return *atuais();
+}
 
 void defineServicosAbertura(std::shared_ptr<ServicosAbertura> s) {
     atuais() = s ? std::move(s) : std::make_shared<ServicosAbertura>();
 }
 
-void defineGanchosPrograma(GanchosPrograma g) { ganchos() = std::move(g); }
+void defineGanchosPrograma(GanchosPrograma g) {
+    ganchos() = std::move(g);
+}
 
 void Ampulheta(bool ligada) {
     if (ganchos().ampulheta)

@@ -1,4 +1,4 @@
-#include "Versao.h"
+#include "program/core/bd/Versao.h"
 
 namespace zub {
 namespace {
@@ -8,9 +8,13 @@ VersaoPrograma& atual() {
 }
 } // namespace
 
-const VersaoPrograma& versaoPrograma() { return atual(); }
+const VersaoPrograma& versaoPrograma() {
+    return atual();
+}
 
-void defineVersaoPrograma(const VersaoPrograma& v) { atual() = v; }
+void defineVersaoPrograma(const VersaoPrograma& v) {
+    atual() = v;
+}
 
 qint64 NumeroVersao(const VersaoPrograma& v) {
     return (QString::number(v.maior) + QStringLiteral("%1").arg(v.menor, 2, 10, QLatin1Char('0')) +
@@ -19,8 +23,9 @@ qint64 NumeroVersao(const VersaoPrograma& v) {
 }
 
 QString TextoVersao(const VersaoPrograma& v) {
-    return QString::number(v.maior) + QLatin1Char('.') + QStringLiteral("%1").arg(v.menor, 2, 10, QLatin1Char('0')) +
-           QLatin1Char('.') + QStringLiteral("%1").arg(v.revisao, 4, 10, QLatin1Char('0'));
+    return QString::number(v.maior) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(v.menor, 2, 10, QLatin1Char('0')) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(v.revisao, 4, 10, QLatin1Char('0'));
 }
 
 QString TextoVersaoBanco(qint64 numero) {

@@ -2,8 +2,8 @@
 // every billing-file critique relies on.
 #pragma once
 
-#include "FuncoesDatas.h"
-#include "FuncoesDigitos.h"
-#include "FuncoesNomes.h"
-#include "FuncoesNumeros.h"
-#include "FuncoesTexto.h"
+#include "program/core/rotinas/FuncoesDatas.h"
+#include "program/core/rotinas/FuncoesDigitos.h"
+#include "program/core/rotinas/FuncoesNomes.h"
+#include "program/core/rotinas/FuncoesNumeros.h"
+#include "program/core/rotinas/FuncoesTexto.h"

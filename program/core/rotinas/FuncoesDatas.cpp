@@ -1,10 +1,10 @@
-#include "FuncoesDatas.h"
+#include "program/core/rotinas/FuncoesDatas.h"
 
-#include "Dialogos.h"
-#include "Erro.h"
-#include "FuncoesNumeros.h"
-#include "Relogio.h"
-#include "TrataErro.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Relogio.h"
+#include "program/core/TrataErro.h"
+#include "program/core/rotinas/FuncoesNumeros.h"
 
 #include <QDate>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "FuncoesDigitos.h"
+#include "program/core/rotinas/FuncoesDigitos.h"
 
-#include "FuncoesNumeros.h"
+#include "program/core/rotinas/FuncoesNumeros.h"
 
 namespace zub {
 

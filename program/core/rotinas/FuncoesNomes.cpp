@@ -1,6 +1,6 @@
-#include "FuncoesNomes.h"
+#include "program/core/rotinas/FuncoesNomes.h"
 
-#include "Bancos.h"
+#include "program/core/bd/Bancos.h"
 
 namespace zub {
 

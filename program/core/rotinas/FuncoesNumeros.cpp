@@ -1,4 +1,4 @@
-#include "FuncoesNumeros.h"
+#include "program/core/rotinas/FuncoesNumeros.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // Texts of digits alone are handled digit by digit, so long document numbers stay exact.
 #pragma once
 
-#include "Regional.h"
+#include "plataforma/Regional.h"
 
 #include <QString>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "FuncoesTexto.h"
+#include "program/core/rotinas/FuncoesTexto.h"
 
-#include "Dialogos.h"
-#include "Erro.h"
-#include "FuncoesNumeros.h"
-#include "Texto.h"
-#include "TrataErro.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
+#include "program/core/TrataErro.h"
+#include "program/core/rotinas/FuncoesNumeros.h"
 
 namespace zub {
 

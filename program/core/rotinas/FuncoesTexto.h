@@ -3,7 +3,7 @@
 // blanking of quotes in lines read from files, and the check of a Brasíndice code.
 #pragma once
 
-#include "Regional.h"
+#include "plataforma/Regional.h"
 
 #include <QString>
 

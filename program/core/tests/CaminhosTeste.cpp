@@ -1,6 +1,6 @@
-#include "AmbienteTeste.h"
-#include "Caminhos.h"
-#include "Globais.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,21 +27,34 @@ const QString kNaoLocalizado =
 TEST_F(Caminhos, SemArquivoGravaOsOitoPadroesNaOrdemECriaAsPastas) {
     CarregaCaminhos();
     const QString p = pasta();
-    const QByteArray esperado = ("caminhoBD=" + p + "Dados/ZubCustomiza.mdb\r\n"
-                                 "caminhoPDF=" + p + "arquivosPDF/\r\n"
-                                 "caminhoRecursoEletronico=" + p + "arquivosRecurso/\r\n"
-                                 "caminhoAuditoria=" + p + "arquivosAuditoria/\r\n"
-                                 "caminhoNubrixel=" + p + "nubrixel/\r\n"
+    const QByteArray esperado = ("caminhoBD=" + p +
+                                 "Dados/ZubCustomiza.mdb\r\n"
+                                 "caminhoPDF=" +
+                                 p +
+                                 "arquivosPDF/\r\n"
+                                 "caminhoRecursoEletronico=" +
+                                 p +
+                                 "arquivosRecurso/\r\n"
+                                 "caminhoAuditoria=" +
+                                 p +
+                                 "arquivosAuditoria/\r\n"
+                                 "caminhoNubrixel=" +
+                                 p +
+                                 "nubrixel/\r\n"
                                  "contadorNubrixel=0\r\n"
-                                 "pastaSMH=" + p + "SMH/\r\n"
-                                 "pastaBrasindice=" + QDir::homePath() + "/brasindice/\r\n")
+                                 "pastaSMH=" +
+                                 p +
+                                 "SMH/\r\n"
+                                 "pastaBrasindice=" +
+                                 QDir::homePath() + "/brasindice/\r\n")
                                     .toUtf8();
     EXPECT_EQ(leArquivo("gerenciador.txt"), esperado);
     for (auto d : {"arquivosPDF", "arquivosRecurso", "arquivosAuditoria", "SMH"})
         EXPECT_TRUE(QFileInfo(caminho(d)).isDir()) << d;
     EXPECT_EQ(caminhoBD, p + "Dados/ZubCustomiza.mdb");
     EXPECT_EQ(pastaPDFTemp, p + "pdftemp/");
-    EXPECT_FALSE(QFileInfo(caminho("pdftemp")).exists()) << "a pasta de trabalho dos PDF nasce na abertura do banco";
+    EXPECT_FALSE(QFileInfo(caminho("pdftemp")).exists())
+        << "a pasta de trabalho dos PDF nasce na abertura do banco";
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
 }
 
@@ -69,7 +82,8 @@ TEST_F(Caminhos, ArquivoAntigoVazioRelataAPastaQueFalta) {
     gravaArquivo("caminhoPDF.txt", "");
     CarregaCaminhos();
     ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_EQ(dialogos().mensagens()[0], "O caminho dos arquivos PDF: " + pasta() + "arquivosPDF/" + kNaoLocalizado);
+    EXPECT_EQ(dialogos().mensagens()[0],
+              "O caminho dos arquivos PDF: " + pasta() + "arquivosPDF/" + kNaoLocalizado);
     EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
     EXPECT_FALSE(QFileInfo(caminho("gerenciador.txt")).exists());
 }
@@ -118,7 +132,8 @@ TEST_F(Caminhos, ChaveAusenteFicaComOPadraoOuVazia) {
 }
 
 TEST_F(Caminhos, PastaQueNaoPodeSerCriadaEncerraComSuaMensagem) {
-    gravaArquivo("gerenciador.txt", "caminhoRecursoEletronico=" + caminho("falta/recurso/").toUtf8() + "\r\n");
+    gravaArquivo("gerenciador.txt",
+                 "caminhoRecursoEletronico=" + caminho("falta/recurso/").toUtf8() + "\r\n");
     CarregaCaminhos();
     ASSERT_EQ(dialogos().mensagens().size(), 1);
     EXPECT_EQ(dialogos().mensagens()[0], "O caminho dos arquivos PDF para Recurso Eletrônico de Notas: " +
@@ -146,7 +161,8 @@ TEST_F(Caminhos, CriaConfiguracaoAvisaCadaPastaQueFalta) {
     criaConfiguracaoLaudosOnline();
     EXPECT_EQ(dialogos().mensagens(),
               (QStringList{"O caminho dos arquivos PDF: " + caminho("x/") + kNaoLocalizado,
-                           "O caminho dos arquivos PDF para Recurso Eletrônico: " + caminho("y/") + kNaoLocalizado}));
+                           "O caminho dos arquivos PDF para Recurso Eletrônico: " + caminho("y/") +
+                               kNaoLocalizado}));
     EXPECT_EQ(pastaPDFTemp, caminho("tmp/"));
     EXPECT_TRUE(QFileInfo(caminho("tmp")).isDir());
 }

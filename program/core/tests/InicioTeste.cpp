@@ -1,6 +1,6 @@
-#include "AmbienteTeste.h"
-#include "Globais.h"
-#include "Inicio.h"
+#include "program/core/Globais.h"
+#include "program/core/Inicio.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QDir>
 

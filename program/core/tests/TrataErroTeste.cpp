@@ -1,6 +1,6 @@
-#include "AmbienteTeste.h"
-#include "Globais.h"
-#include "TrataErro.h"
+#include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
+#include "testsupport/AmbienteTeste.h"
 
 using namespace zub;
 

@@ -1,7 +1,7 @@
-#include "FuncoesUi.h"
+#include "program/core/ui/FuncoesUi.h"
 
-#include "Erro.h"
-#include "FuncoesTexto.h"
+#include "plataforma/Erro.h"
+#include "program/core/rotinas/FuncoesTexto.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "ValidaTeclaNumericaEdit.h"
+#include "program/core/ui/ValidaTeclaNumericaEdit.h"
 
-#include "FuncoesTexto.h"
-#include "Regional.h"
+#include "plataforma/Regional.h"
+#include "program/core/rotinas/FuncoesTexto.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
-#include "AmbienteBanco.h"
-#include "Bancos.h"
-#include "Globais.h"
-#include "Pastas.h"
-#include "Pesquisa.h"
-#include "Regional.h"
-#include "Texto.h"
-#include "TrataErro.h"
+#include "plataforma/Regional.h"
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/tests/AmbienteBanco.h"
+#include "program/folders/Pastas.h"
+#include "program/folders/Pesquisa.h"
 
 #include <optional>
 

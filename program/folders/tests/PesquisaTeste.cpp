@@ -1,7 +1,7 @@
-#include "AmbienteTeste.h"
-#include "Globais.h"
-#include "Pesquisa.h"
-#include "Texto.h"
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/folders/Pesquisa.h"
+#include "testsupport/AmbienteTeste.h"
 
 using namespace zub;
 using namespace zub::teste;

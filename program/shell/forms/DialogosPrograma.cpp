@@ -1,7 +1,6 @@
-#include "DialogosPrograma.h"
+#include "program/shell/forms/DialogosPrograma.h"
 
-#include "frmErro.h"
-
+#include "program/shell/forms/frmErro.h"
 
 namespace zub {
 

@@ -1,7 +1,7 @@
 // The program's dialogs: the Qt ones, with the program's own error window.
 #pragma once
 
-#include "DialogosQt.h"
+#include "plataforma/ui/DialogosQt.h"
 
 namespace zub {
 

@@ -1,4 +1,4 @@
-#include "Formularios.h"
+#include "program/shell/forms/Formularios.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "ImagensPrograma.h"
+#include "program/shell/forms/ImagensPrograma.h"
 
 #include <QHash>
 #include <QPainter>
@@ -193,9 +193,10 @@ const QHash<QString, std::function<void(QPainter&)>>& DesenhosAcoes() {
 } // namespace
 
 const QStringList& ChavesPastas() {
-    static const QStringList c = {QStringLiteral("ConsultaMedica"),  QStringLiteral("ProntoAtendimento"),
-                                  QStringLiteral("AtendimentoComplementar"), QStringLiteral("ContaHospitalar"),
-                                  QStringLiteral("ContaAmbulatorial"), QStringLiteral("lt")};
+    static const QStringList c = {
+        QStringLiteral("ConsultaMedica"),          QStringLiteral("ProntoAtendimento"),
+        QStringLiteral("AtendimentoComplementar"), QStringLiteral("ContaHospitalar"),
+        QStringLiteral("ContaAmbulatorial"),       QStringLiteral("lt")};
     return c;
 }
 
@@ -205,11 +206,11 @@ const QStringList& ChavesCategorias() {
 }
 
 const QStringList& ChavesAcoes() {
-    static const QStringList c = {QStringLiteral("Pesquisar"),   QStringLiteral("Novo"),
-                                  QStringLiteral("Excluir"),     QStringLiteral("Editar"),
+    static const QStringList c = {QStringLiteral("Pesquisar"),       QStringLiteral("Novo"),
+                                  QStringLiteral("Excluir"),         QStringLiteral("Editar"),
                                   QStringLiteral("RelacaoConsulta"), QStringLiteral("RelatCritica"),
-                                  QStringLiteral("Relatorios"),  QStringLiteral("GeraArquivo"),
-                                  QStringLiteral("CopiaNota"),   QStringLiteral("lt")};
+                                  QStringLiteral("Relatorios"),      QStringLiteral("GeraArquivo"),
+                                  QStringLiteral("CopiaNota"),       QStringLiteral("lt")};
     return c;
 }
 

@@ -1,11 +1,11 @@
-#include "Inicializacao.h"
+#include "program/shell/forms/Inicializacao.h"
 
-#include "Arquivos.h"
-#include "Inicio.h"
-#include "Nubrixel.h"
-#include "TrataErro.h"
-#include "frmMDI.h"
-#include "frmSplash.h"
+#include "plataforma/Arquivos.h"
+#include "program/core/Inicio.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
+#include "program/shell/forms/frmMDI.h"
+#include "program/shell/forms/frmSplash.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -18,18 +18,22 @@ frmMDI* Main() {
     frmSplash* splash = nullptr;
     frmMDI* mdi = nullptr;
     // A new installation starts with nothing: the program folder is made first.
-    const bool ok = Tenta(rotina, [] { GarantePastaPrograma(); }) && Tenta(rotina, [] { IniciaCaminhosNubrixel(); }) && Tenta(rotina, [&] {
-        splash = new frmSplash();
-        splash->show();
-    }) && Tenta(rotina, [&] { splash->repaint(); }) && Tenta(rotina, [&] {
-        if (!mdi) {
-            mdi = new frmMDI();
-            mdi->setAttribute(Qt::WA_DeleteOnClose);
-        }
-        // A loading that failed has told the user and ends the program.
-        if (!mdi->encerrar())
-            mdi->show();
-    });
+    const bool ok = Tenta(rotina, [] { GarantePastaPrograma(); }) &&
+                    Tenta(rotina, [] { IniciaCaminhosNubrixel(); }) &&
+                    Tenta(rotina,
+                          [&] {
+                              splash = new frmSplash();
+                              splash->show();
+                          }) &&
+                    Tenta(rotina, [&] { splash->repaint(); }) && Tenta(rotina, [&] {
+                        if (!mdi) {
+                            mdi = new frmMDI();
+                            mdi->setAttribute(Qt::WA_DeleteOnClose);
+                        }
+                        // A loading that failed has told the user and ends the program.
+                        if (!mdi->encerrar())
+                            mdi->show();
+                    });
     delete splash;
     if (!ok || !mdi || mdi->encerrar()) {
         delete mdi;

@@ -1,6 +1,6 @@
-#include "RegistroFormularios.h"
+#include "program/shell/forms/RegistroFormularios.h"
 
-#include "Dialogos.h"
+#include "plataforma/Dialogos.h"
 
 #include <QHash>
 
@@ -21,12 +21,15 @@ void RegistraFormulario(const QString& nome, FabricaFormulario fabrica) {
         Registro().remove(nome);
 }
 
-bool FormularioRegistrado(const QString& nome) { return Registro().contains(nome); }
+bool FormularioRegistrado(const QString& nome) {
+    return Registro().contains(nome);
+}
 
 QString TextoNaoDisponivel(const QString& descricao) {
     if (descricao.isEmpty())
         return QStringLiteral("Esta função ainda não está disponível nesta versão do sistema.");
-    return QStringLiteral("A função \"") + descricao + QStringLiteral("\" ainda não está disponível nesta versão do sistema.");
+    return QStringLiteral("A função \"") + descricao +
+           QStringLiteral("\" ainda não está disponível nesta versão do sistema.");
 }
 
 bool AbreFormulario(const PedidoFormulario& pedido) {

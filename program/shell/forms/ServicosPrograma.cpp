@@ -1,6 +1,6 @@
-#include "ServicosPrograma.h"
+#include "program/shell/forms/ServicosPrograma.h"
 
-#include "frmMDI.h"
+#include "program/shell/forms/frmMDI.h"
 
 namespace zub {
 

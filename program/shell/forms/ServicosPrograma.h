@@ -3,7 +3,7 @@
 // until its subsystem provides them.
 #pragma once
 
-#include "ServicosAbertura.h"
+#include "program/core/bd/ServicosAbertura.h"
 
 namespace zub {
 

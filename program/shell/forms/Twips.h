@@ -5,7 +5,9 @@
 #include <QRect>
 
 namespace zub {
-constexpr int Px(int twips) { return (twips + 7) / 15; }
+constexpr int Px(int twips) {
+    return (twips + 7) / 15;
+}
 inline QRect RectTwips(int esquerda, int topo, int largura, int altura) {
     return QRect(Px(esquerda), Px(topo), Px(largura), Px(altura));
 }

@@ -1,9 +1,9 @@
-#include "frmErro.h"
+#include "program/shell/forms/frmErro.h"
 
-#include "FolhaErro.h"
-#include "Regional.h"
-#include "Relogio.h"
-#include "Twips.h"
+#include "plataforma/Regional.h"
+#include "plataforma/Relogio.h"
+#include "program/shell/FolhaErro.h"
+#include "program/shell/forms/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,7 +48,8 @@ QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto, QRect r
 frmErro::frmErro(QWidget* pai) : QDialog(pai) {
     setObjectName(QStringLiteral("frmErro"));
     setWindowTitle(QStringLiteral("Módulo de Segurança"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Px(5520), Px(6780));
     const QIcon pare = style()->standardIcon(QStyle::SP_MessageBoxCritical);
     setWindowIcon(pare);
@@ -98,9 +99,11 @@ frmErro::frmErro(QWidget* pai) : QDialog(pai) {
     Label11->adjustSize();
     txtArquivoCampo = CaixaTexto<QPlainTextEdit>(Frame3, "txtArquivoCampo", RectTwips(948, 3792, 4128, 288));
 
-    auto* cmdImprimir = Botao(this, "cmdImprimir", QStringLiteral("Imprimir"), RectTwips(168, 6336, 924, 312));
+    auto* cmdImprimir =
+        Botao(this, "cmdImprimir", QStringLiteral("Imprimir"), RectTwips(168, 6336, 924, 312));
     cmdRepetir = Botao(this, "cmdRepetir", QStringLiteral("Repetir"), RectTwips(3432, 6336, 924, 312));
-    auto* cmdCancelar = Botao(this, "cmdCancelar", QStringLiteral("Cancelar"), RectTwips(4452, 6336, 924, 312));
+    auto* cmdCancelar =
+        Botao(this, "cmdCancelar", QStringLiteral("Cancelar"), RectTwips(4452, 6336, 924, 312));
     cmdRepetir->setDefault(true);
     cmdRepetir->setAutoDefault(true);
     cmdImprimir->setAutoDefault(false);

@@ -3,7 +3,7 @@
 // between errors.
 #pragma once
 
-#include "Dialogos.h"
+#include "plataforma/Dialogos.h"
 
 #include <QDialog>
 

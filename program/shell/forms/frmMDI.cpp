@@ -1,30 +1,30 @@
-#include "frmMDI.h"
+#include "program/shell/forms/frmMDI.h"
 
-#include "Bancos.h"
-#include "Caminhos.h"
-#include "CatalogoPastas.h"
-#include "Configuracoes.h"
-#include "DefinicaoBarras.h"
-#include "Despacho.h"
-#include "Dialogos.h"
-#include "Globais.h"
-#include "GlobaisJanela.h"
-#include "ImagensPrograma.h"
-#include "ListaVisual.h"
-#include "Nubrixel.h"
-#include "Pastas.h"
-#include "Registry.h"
-#include "RegistroFormularios.h"
-#include "RotinasSorvane.h"
-#include "ServicosAbertura.h"
-#include "TrataErro.h"
-#include "clsAcoes.h"
-#include "clsColunas.h"
-#include "clsItens.h"
-#include "frmObjS1.h"
-#include "frmPesquisar.h"
-#include "frmReorganizarBD.h"
-#include "frmSobre.h"
+#include "Dlls/MDIdll/clsAcoes.h"
+#include "Dlls/MDIdll/clsColunas.h"
+#include "Dlls/MDIdll/clsItens.h"
+#include "Dlls/MDIdll/controles/ListaVisual.h"
+#include "Dlls/MDIdll/controles/RotinasSorvane.h"
+#include "plataforma/Configuracoes.h"
+#include "plataforma/Dialogos.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/ServicosAbertura.h"
+#include "program/folders/Pastas.h"
+#include "program/shell/CatalogoPastas.h"
+#include "program/shell/DefinicaoBarras.h"
+#include "program/shell/Despacho.h"
+#include "program/shell/GlobaisJanela.h"
+#include "program/shell/forms/ImagensPrograma.h"
+#include "program/shell/forms/RegistroFormularios.h"
+#include "program/shell/forms/frmObjS1.h"
+#include "program/shell/forms/frmPesquisar.h"
+#include "program/shell/forms/frmReorganizarBD.h"
+#include "program/shell/forms/frmSobre.h"
+#include "rotanel/Registry.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -49,7 +49,9 @@ namespace {
 
 frmMDI* g_principal = nullptr;
 
-QColor CorDaMascara(quint32 c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor CorDaMascara(quint32 c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 // A caption as a message names it: without its access letter and its trailing dots.
 QString SemAcelerador(QString s) {
@@ -89,7 +91,9 @@ void AplicaDef(Ferramenta* f, const DefFerramenta& d) {
     f->defineCategoria(d.categoria);
 }
 
-QIcon Figura(const ListaImagens* lista, const QString& chave) { return lista->figura(lista->indice(chave)); }
+QIcon Figura(const ListaImagens* lista, const QString& chave) {
+    return lista->figura(lista->indice(chave));
+}
 
 // Runs the steps of a folder's fill: the hourglass is off while the error window is open and
 // on again for a repeated step.
@@ -116,7 +120,9 @@ private:
 
 } // namespace
 
-frmMDI* JanelaPrincipal() { return g_principal; }
+frmMDI* JanelaPrincipal() {
+    return g_principal;
+}
 
 controles::RotinasSorvane& oRotinasSorvane() {
     static controles::RotinasSorvane r;
@@ -187,7 +193,8 @@ frmMDI::frmMDI(QWidget* pai) : QMainWindow(pai) {
     // "Repetir" starts the set-up again; giving up leaves the window without the rest.
     m_primeiraAtivacao = true;
     bool inicializada = false;
-    if (!Tenta(QStringLiteral("MDIForm_Load"), [&] { inicializada = InicializaAplicacao(); }) || !inicializada)
+    if (!Tenta(QStringLiteral("MDIForm_Load"), [&] { inicializada = InicializaAplicacao(); }) ||
+        !inicializada)
         return;
     m_barra->banda(BandaPastas)->defineVisivel(false);
     m_barra->recalculaLayout();
@@ -261,7 +268,9 @@ bool frmMDI::InicializaAplicacao() {
     try {
         m_kv = std::make_unique<clsKvInterface>();
         connect(m_kv.get(), &clsKvInterface::ExecutaAcao, this,
-                [this](const QString& pasta, const QString& acao) { ExecutaAcao(QString(pasta), QString(acao)); });
+                [this](const QString& pasta, const QString& acao) {
+                    ExecutaAcao(QString(pasta), QString(acao));
+                });
         m_kv->Inicializa(sSistema, this, m_barra, m_registry);
         m_kv->defineMaskColor(lCorMascaraAcao);
         m_kv->defineMenuPrinc(m_barra->banda(QStringLiteral("mnuBarra")));
@@ -425,7 +434,9 @@ void frmMDI::PrimeiraAtivacao() {
     m_barra->ferramenta(QStringLiteral("RelResumo"))->defineVisivel(false);
     LeRecursoEletronico();
     if (sFazRecursoEletronico != QLatin1String("1"))
-        m_barra->banda(QStringLiteral("mnuFerramentas"))->ferramenta(QStringLiteral("Reanalise"))->defineVisivel(false);
+        m_barra->banda(QStringLiteral("mnuFerramentas"))
+            ->ferramenta(QStringLiteral("Reanalise"))
+            ->defineVisivel(false);
     m_barra->recalculaLayout();
     defineTitulo(sNomePrestador);
 }
@@ -439,7 +450,8 @@ void frmMDI::VerificaPrestador() {
         m_contextoAjuda = 7;
         abre(QStringLiteral("ManutencaoPrestador"), QStringLiteral("Manutenção de Prestador"));
     } else if (lNumeroPrestador == 0) {
-        MsgBox(QStringLiteral("É necessário incluir o prestador de serviços."), Botoes::OK, Icone::Exclamacao, titulo);
+        MsgBox(QStringLiteral("É necessário incluir o prestador de serviços."), Botoes::OK, Icone::Exclamacao,
+               titulo);
         m_contextoAjuda = 7;
         abre(QStringLiteral("toolIncPrestador"), QStringLiteral("Inclusão de Prestador"), {},
              QStringLiteral("Inclusão de Prestador"));
@@ -466,9 +478,13 @@ void frmMDI::LeRecursoEletronico() {
     });
 }
 
-void frmMDI::defineTitulo(const QString& nomePrestador) { setWindowTitle(TituloPrincipal + nomePrestador); }
+void frmMDI::defineTitulo(const QString& nomePrestador) {
+    setWindowTitle(TituloPrincipal + nomePrestador);
+}
 
-QString frmMDI::textoStatus() const { return m_painel->text(); }
+QString frmMDI::textoStatus() const {
+    return m_painel->text();
+}
 
 // ---------------------------------------------------------------------------------------
 // Unloading
@@ -534,7 +550,8 @@ void frmMDI::AbrePasta(clsPasta* oPasta) {
 }
 
 void frmMDI::AplicaDefinicoes(clsPasta* oPasta, const DefPasta& d) {
-    oPasta->defineFerramMenuPrinc(m_barra->banda(QStringLiteral("mnuBarra"))->ferramenta(QStringLiteral("Objeto")));
+    oPasta->defineFerramMenuPrinc(
+        m_barra->banda(QStringLiteral("mnuBarra"))->ferramenta(QStringLiteral("Objeto")));
     oPasta->defineHabilitaImpressao(true);
     for (const DefColuna& c : d.colunas)
         oPasta->Colunas()->Add(std::nullopt, std::nullopt, c.texto, c.tipo, c.largura);
@@ -650,16 +667,18 @@ void frmMDI::ControlaAcessoPastas(int tipo) {
     VisibilidadePastas v{false, false, false, false};
     if (!Tenta(rotina, [&] { v = VisibilidadePorTipo(tipo); }))
         return;
-    const QList<std::pair<QString, bool>> pastas = {{QStringLiteral("AtendimentoComplementar"), v.atendimentoComplementar},
-                                                    {QStringLiteral("ProntoAtendimento"), v.prontoAtendimento},
-                                                    {QStringLiteral("ContaHospitalar"), v.contaHospitalar},
-                                                    {QStringLiteral("ContaAmbulatorial"), v.contaAmbulatorial}};
+    const QList<std::pair<QString, bool>> pastas = {
+        {QStringLiteral("AtendimentoComplementar"), v.atendimentoComplementar},
+        {QStringLiteral("ProntoAtendimento"), v.prontoAtendimento},
+        {QStringLiteral("ContaHospitalar"), v.contaHospitalar},
+        {QStringLiteral("ContaAmbulatorial"), v.contaAmbulatorial}};
     const QList<std::pair<QString, QString>> lugares = {{BandaPastas, QStringLiteral("Pasta:")},
                                                         {BandaAbrirPasta, QStringLiteral("Pasta:")},
                                                         {BandaNovoObjeto, QStringLiteral("PastaNova:")}};
     for (const auto& [banda, prefixo] : lugares) {
         for (const auto& [pasta, visivel] : pastas) {
-            if (!Tenta(rotina, [&] { m_barra->banda(banda)->ferramenta(prefixo + pasta)->defineVisivel(visivel); }))
+            if (!Tenta(rotina,
+                       [&] { m_barra->banda(banda)->ferramenta(prefixo + pasta)->defineVisivel(visivel); }))
                 return;
         }
     }
@@ -681,7 +700,8 @@ void frmMDI::subjanelaAtivada(QMdiSubWindow* w) {
 // ---------------------------------------------------------------------------------------
 // Tools and actions
 
-void frmMDI::abre(const QString& nome, const QString& descricao, const QString& pasta, const QString& legenda) {
+void frmMDI::abre(const QString& nome, const QString& descricao, const QString& pasta,
+                  const QString& legenda) {
     PedidoFormulario p;
     p.nome = nome;
     p.descricao = descricao;
@@ -768,7 +788,9 @@ void frmMDI::ToolClick(Ferramenta* f) {
         case Comando::BarraStatus: {
             const bool visivel = m_status->isHidden();
             m_status->setVisible(visivel);
-            m_barra->banda(QStringLiteral("mnuExibir"))->ferramenta(QStringLiteral("BarraStatus"))->defineMarcada(visivel);
+            m_barra->banda(QStringLiteral("mnuExibir"))
+                ->ferramenta(QStringLiteral("BarraStatus"))
+                ->defineMarcada(visivel);
             break;
         }
         case Comando::Visao:
@@ -879,16 +901,19 @@ void frmMDI::Transmissao(const QString& nome, const QString& descricao) {
 }
 
 void frmMDI::TopicosAjuda() {
-    const QString endereco = AbreConfiguracoes()->value(QStringLiteral("Ajuda/Endereco")).toString().trimmed();
+    const QString endereco =
+        AbreConfiguracoes()->value(QStringLiteral("Ajuda/Endereco")).toString().trimmed();
     const QUrl url(endereco);
-    const bool web = url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+    const bool web =
+        url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
     if (!web) {
-        MsgBox(QStringLiteral("O endereço da página de ajuda do sistema ZubWin não está configurado."), Botoes::OK,
-               Icone::Informacao);
+        MsgBox(QStringLiteral("O endereço da página de ajuda do sistema ZubWin não está configurado."),
+               Botoes::OK, Icone::Informacao);
         return;
     }
-    MsgBox(QStringLiteral("Será aberta a página do site do ZUB, contendo informações e vídeo-aulas sobre a utilização "
-                          "do sistema ZubWin: ") +
+    MsgBox(QStringLiteral(
+               "Será aberta a página do site do ZUB, contendo informações e vídeo-aulas sobre a utilização "
+               "do sistema ZubWin: ") +
                endereco,
            Botoes::OK, Icone::Informacao);
     QDesktopServices::openUrl(url);
@@ -1063,7 +1088,9 @@ void frmMDI::MenuTitleHover(Ferramenta* f) {
         m_painel->setText(f->descricao());
 }
 
-void frmMDI::HoverEnd() { m_painel->setText(QString()); }
+void frmMDI::HoverEnd() {
+    m_painel->setText(QString());
+}
 
 // ---------------------------------------------------------------------------------------
 

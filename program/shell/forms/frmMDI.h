@@ -6,9 +6,9 @@
 // folder action ExecutaAcao.
 #pragma once
 
-#include "Barra.h"
-#include "clsCustomizaForm.h"
-#include "clsKvInterface.h"
+#include "Dlls/MDIdll/clsCustomizaForm.h"
+#include "Dlls/MDIdll/clsKvInterface.h"
+#include "Dlls/MDIdll/controles/Barra.h"
 
 #include <QMainWindow>
 #include <QPointer>

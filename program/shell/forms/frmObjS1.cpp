@@ -1,10 +1,10 @@
-#include "frmObjS1.h"
+#include "program/shell/forms/frmObjS1.h"
 
-#include "CatalogoPastas.h"
-#include "GlobaisJanela.h"
-#include "Twips.h"
-#include "clsItens.h"
-#include "clsKvInterface.h"
+#include "Dlls/MDIdll/clsItens.h"
+#include "Dlls/MDIdll/clsKvInterface.h"
+#include "program/shell/CatalogoPastas.h"
+#include "program/shell/GlobaisJanela.h"
+#include "program/shell/forms/Twips.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -53,7 +53,8 @@ frmObjS1::frmObjS1(clsKvInterface* raiz, Barra* barraPrincipal, QWidget* pai)
         t->installEventFilter(this);
     }
 
-    connect(m_lvwSelecao, &ListaVisual::clique, this, [this] { passa(m_lvwSelecao, QStringLiteral("Click"), {}); });
+    connect(m_lvwSelecao, &ListaVisual::clique, this,
+            [this] { passa(m_lvwSelecao, QStringLiteral("Click"), {}); });
     connect(m_lvwSelecao, &ListaVisual::itemClique, this,
             [this](int i) { passa(m_lvwSelecao, QStringLiteral("ITEMCLICK"), {i}); });
     connect(m_lvwSelecao, &ListaVisual::colunaClique, this,

@@ -4,7 +4,7 @@
 // out, counts the note folders' items as "Notas", and keeps the count of open folder windows.
 #pragma once
 
-#include "clsPasta.h"
+#include "Dlls/MDIdll/clsPasta.h"
 
 #include <QLabel>
 #include <QPointer>

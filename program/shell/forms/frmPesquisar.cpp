@@ -1,9 +1,9 @@
-#include "frmPesquisar.h"
+#include "program/shell/forms/frmPesquisar.h"
 
-#include "RotinasSorvane.h"
-#include "TrataErro.h"
-#include "Twips.h"
-#include "ValidaTeclaNumericaEdit.h"
+#include "Dlls/MDIdll/controles/RotinasSorvane.h"
+#include "program/core/TrataErro.h"
+#include "program/core/ui/ValidaTeclaNumericaEdit.h"
+#include "program/shell/forms/Twips.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,7 +3,7 @@
 // folder refilled by the main window.
 #pragma once
 
-#include "Pesquisa.h"
+#include "program/folders/Pesquisa.h"
 
 #include <QDialog>
 #include <QIcon>

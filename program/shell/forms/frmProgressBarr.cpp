@@ -1,6 +1,6 @@
-#include "frmProgressBarr.h"
+#include "program/shell/forms/frmProgressBarr.h"
 
-#include "Twips.h"
+#include "program/shell/forms/Twips.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // only ask the work to stop; the window stays until the worker returns.
 #pragma once
 
-#include "Progresso.h"
+#include "program/shell/Progresso.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "frmRelatorioNoVideo.h"
+#include "program/shell/forms/frmRelatorioNoVideo.h"
 
-#include "Dialogos.h"
-#include "Documento.h"
-#include "TrataErro.h"
-#include "Twips.h"
+#include "plataforma/Dialogos.h"
+#include "program/core/TrataErro.h"
+#include "program/shell/forms/Twips.h"
+#include "program/shell/relatorios/Documento.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // report follows the window's width when the window is resized.
 #pragma once
 
-#include "ControleRelatorio.h"
+#include "program/shell/relatorios/ControleRelatorio.h"
 
 #include <QDialog>
 #include <QPrinter>

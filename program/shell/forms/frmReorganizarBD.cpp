@@ -1,7 +1,7 @@
-#include "frmReorganizarBD.h"
+#include "program/shell/forms/frmReorganizarBD.h"
 
-#include "Dialogos.h"
-#include "Twips.h"
+#include "plataforma/Dialogos.h"
+#include "program/shell/forms/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,11 +58,17 @@ void frmReorganizarBD::PerguntaEReorganiza(QWidget* pai) {
     frm.exec();
 }
 
-void frmReorganizarBD::progresso(int valor) { m_pgbReorganiza->setValue(valor); }
+void frmReorganizarBD::progresso(int valor) {
+    m_pgbReorganiza->setValue(valor);
+}
 
-void frmReorganizarBD::situacao(const QString& texto) { m_lblSituacao->setText(texto); }
+void frmReorganizarBD::situacao(const QString& texto) {
+    m_lblSituacao->setText(texto);
+}
 
-void frmReorganizarBD::habilitaOK() { m_cmdOK->setEnabled(true); }
+void frmReorganizarBD::habilitaOK() {
+    m_cmdOK->setEnabled(true);
+}
 
 void frmReorganizarBD::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

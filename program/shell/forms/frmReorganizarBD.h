@@ -3,7 +3,7 @@
 // compaction has returned.
 #pragma once
 
-#include "Reorganiza.h"
+#include "program/core/bd/Reorganiza.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "frmSobre.h"
+#include "program/shell/forms/frmSobre.h"
 
-#include "Configuracoes.h"
-#include "Dialogos.h"
-#include "Twips.h"
+#include "plataforma/Configuracoes.h"
+#include "plataforma/Dialogos.h"
+#include "program/shell/forms/Twips.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -32,7 +32,8 @@ QPixmap Imagem(const QSize& tam) {
 } // namespace
 
 frmSobre::frmSobre(QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmSobre"));
     setWindowTitle(QStringLiteral("Sobre o ") + NomeSistema);
     setFixedSize(Px(5205), Px(3960));
@@ -85,13 +86,16 @@ void frmSobre::Mostra(QWidget* pai) {
 }
 
 QString frmSobre::TextoSuporte() {
-    const QString telefone = AbreConfiguracoes()->value(QStringLiteral("Suporte/Telefone")).toString().trimmed();
+    const QString telefone =
+        AbreConfiguracoes()->value(QStringLiteral("Suporte/Telefone")).toString().trimmed();
     QString t = QStringLiteral("Para obter ajuda, ligue para o suporte técnico");
     if (!telefone.isEmpty())
         t += QStringLiteral(" pelo telefone ") + telefone;
     return t + QStringLiteral(" e informe o nome do sistema: ") + NomeSistema + QLatin1Char('.');
 }
 
-void frmSobre::Suporte() { MsgBox(TextoSuporte(), Botoes::OK, Icone::Nenhum); }
+void frmSobre::Suporte() {
+    MsgBox(TextoSuporte(), Botoes::OK, Icone::Nenhum);
+}
 
 } // namespace zub

@@ -1,6 +1,6 @@
-#include "frmSplash.h"
+#include "program/shell/forms/frmSplash.h"
 
-#include "Twips.h"
+#include "program/shell/forms/Twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "ControleRelatorio.h"
+#include "program/shell/relatorios/ControleRelatorio.h"
 
-#include "Erro.h"
-#include "Relogio.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Relogio.h"
 
 namespace zub {
 

@@ -6,9 +6,9 @@
 // reports it through the error window.
 #pragma once
 
-#include "DescricaoRelatorio.h"
-#include "Documento.h"
-#include "Tabela.h"
+#include "program/shell/relatorios/DescricaoRelatorio.h"
+#include "program/shell/relatorios/Documento.h"
+#include "program/shell/relatorios/Tabela.h"
 
 #include <QMap>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "DescricaoRelatorio.h"
+#include "program/shell/relatorios/DescricaoRelatorio.h"
 
-#include "Globais.h"
-#include "LayoutsComuns.h"
+#include "program/core/Globais.h"
+#include "program/shell/relatorios/LayoutsComuns.h"
 
 namespace zub {
 

@@ -5,8 +5,8 @@
 // interpreted as expressions.
 #pragma once
 
-#include "Documento.h"
-#include "Tabela.h"
+#include "program/shell/relatorios/Documento.h"
+#include "program/shell/relatorios/Tabela.h"
 
 #include <QDate>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "Documento.h"
+#include "program/shell/relatorios/Documento.h"
 
 #include <QCoreApplication>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "FonteBanco.h"
+#include "program/shell/relatorios/FonteBanco.h"
 
-#include "BancoDados.h"
+#include "program/core/bd/BancoDados.h"
 
 namespace zub {
 

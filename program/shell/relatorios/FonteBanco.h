@@ -6,7 +6,7 @@
 // Error style: a failing read raises zub::Erro with the database's error numbers.
 #pragma once
 
-#include "Tabela.h"
+#include "program/shell/relatorios/Tabela.h"
 
 namespace zub {
 

@@ -2,7 +2,7 @@
 // for bill files): the findings of the last critique in the order they were found, under the
 // file they belong to, with the runs of clean notes or bills between them, and a count of
 // findings and of clean notes or bills at the end.
-#include "LayoutsComuns.h"
+#include "program/shell/relatorios/LayoutsComuns.h"
 
 namespace zub::layout {
 namespace {

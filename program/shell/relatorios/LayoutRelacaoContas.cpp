@@ -4,7 +4,7 @@
 // loaded from a file); per bill the fees, then each expense sheet, then each service sheet,
 // with their totals, the materials-and-medicines total of the sheets whose codes the
 // parametrisation lists, the bill's total, and the relation's totals at the end.
-#include "LayoutsComuns.h"
+#include "program/shell/relatorios/LayoutsComuns.h"
 
 #include <QHash>
 #include <QSet>

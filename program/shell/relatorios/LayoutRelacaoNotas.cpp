@@ -3,7 +3,7 @@
 // the order of period and note number, each note headed by its number, period and totals,
 // with the provider's data of the caller's formulas on every page and the totals of the
 // relation at its end.
-#include "LayoutsComuns.h"
+#include "program/shell/relatorios/LayoutsComuns.h"
 
 #include <algorithm>
 #include <array>

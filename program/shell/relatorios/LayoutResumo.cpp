@@ -2,7 +2,7 @@
 // caller read from the file: who sent it, which file and period it is, how many notes and
 // lines its header declares and, for the kinds that carry money, the sum of its values (given
 // in whole cents).
-#include "LayoutsComuns.h"
+#include "program/shell/relatorios/LayoutsComuns.h"
 
 #include <algorithm>
 

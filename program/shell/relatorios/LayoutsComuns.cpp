@@ -1,6 +1,6 @@
-#include "LayoutsComuns.h"
+#include "program/shell/relatorios/LayoutsComuns.h"
 
-#include "Regional.h"
+#include "plataforma/Regional.h"
 
 namespace zub::layout {
 

@@ -2,8 +2,8 @@
 // regional settings print them, and the entry of each layout.
 #pragma once
 
-#include "DescricaoRelatorio.h"
-#include "Paginador.h"
+#include "program/shell/relatorios/DescricaoRelatorio.h"
+#include "program/shell/relatorios/Paginador.h"
 
 #include <QDate>
 #include <QPair>

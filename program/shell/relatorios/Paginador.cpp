@@ -1,4 +1,4 @@
-#include "Paginador.h"
+#include "program/shell/relatorios/Paginador.h"
 
 #include <algorithm>
 

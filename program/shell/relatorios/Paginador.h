@@ -4,7 +4,7 @@
 // In the "data only" look no line is ever drawn: the same layout, without its rules.
 #pragma once
 
-#include "Documento.h"
+#include "program/shell/relatorios/Documento.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Tabela.h"
+#include "program/shell/relatorios/Tabela.h"
 
 #include <QDateTime>
 #include <cmath>

@@ -1,14 +1,16 @@
 // The folder catalogue as data, the place of a tool by its order, the note folders' count
 // text and the name rules of the main window's tool handler.
-#include "CatalogoPastas.h"
-#include "Despacho.h"
+#include "program/shell/CatalogoPastas.h"
+#include "program/shell/Despacho.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace zub {
@@ -24,8 +26,8 @@ QStringList Nomes(const QList<DefAcao>& acoes) {
 TEST(CatalogoPastas, CincoPastasNaOrdemComIdentidade) {
     const QList<DefPasta>& p = CatalogoPastas();
     ASSERT_EQ(p.size(), 5);
-    const QStringList nomes = {"ConsultaMedica", "ProntoAtendimento", "AtendimentoComplementar", "ContaHospitalar",
-                               "ContaAmbulatorial"};
+    const QStringList nomes = {"ConsultaMedica", "ProntoAtendimento", "AtendimentoComplementar",
+                               "ContaHospitalar", "ContaAmbulatorial"};
     const QStringList plurais = {"Consultas Médicas", "Pronto Atendimentos", "Atendimentos Complementares",
                                  "Contas Hospitalares", "Contas Ambulatoriais"};
     for (int i = 0; i < 5; ++i) {
@@ -61,9 +63,9 @@ TEST(CatalogoPastas, AmbulatorialDifereDaHospitalarEmTresPontos) {
 TEST(CatalogoPastas, AcoesComOrdensHabilitacaoEPadrao) {
     const DefPasta* c = AchaDefPasta("ConsultaMedica");
     ASSERT_TRUE(c);
-    EXPECT_EQ(Nomes(c->acoes), (QStringList{"Ação_Pesquisar", "Ação_Novo", "Ação_Editar", "Ação_Excluir",
-                                            "Ação_GeraArquivo", "Ação_CopiaNota", "Ação_RelacaoConsulta",
-                                            "Ação_RelatorioCritica"}));
+    EXPECT_EQ(Nomes(c->acoes),
+              (QStringList{"Ação_Pesquisar", "Ação_Novo", "Ação_Editar", "Ação_Excluir", "Ação_GeraArquivo",
+                           "Ação_CopiaNota", "Ação_RelacaoConsulta", "Ação_RelatorioCritica"}));
     const QList<int> habilita = {-1, -1, 1, 2, 2, 1, -1, -1};
     for (int i = 0; i < 8; ++i) {
         const DefAcao& a = c->acoes[i];
@@ -76,7 +78,8 @@ TEST(CatalogoPastas, AcoesComOrdensHabilitacaoEPadrao) {
         EXPECT_EQ(a.tecla, a.nome == "Ação_Excluir" ? 73 : 0);
     }
     EXPECT_EQ(c->acoes[6].legenda, "Relação de Consultas");
-    for (const char* n : {"ProntoAtendimento", "AtendimentoComplementar", "ContaHospitalar", "ContaAmbulatorial"}) {
+    for (const char* n :
+         {"ProntoAtendimento", "AtendimentoComplementar", "ContaHospitalar", "ContaAmbulatorial"}) {
         const DefPasta* p = AchaDefPasta(n);
         EXPECT_EQ(p->acoes[6].nome, QStringLiteral("Ação_Relacao") + n);
         EXPECT_EQ(p->acoes[6].legenda, "Relação de Notas");
@@ -91,11 +94,11 @@ TEST(CatalogoPastas, PosicaoPelaOrdem) {
         int posicao;
     };
     const QList<Caso> casos = {
-        {{}, 3, -1},           // an empty band: after the last
-        {{1, 3}, 2, 1},        // before the first greater order
-        {{1, 2, 2}, 2, -1},    // the same order goes after those of its order
-        {{1, 0, 5}, 4, 1},     // a tool without order stays after the ordered ones
-        {{1, 2, 6}, 6, -1},    // "Ação_CopiaNota" after "Relatorios": no tool qualifies
+        {{}, 3, -1},        // an empty band: after the last
+        {{1, 3}, 2, 1},     // before the first greater order
+        {{1, 2, 2}, 2, -1}, // the same order goes after those of its order
+        {{1, 0, 5}, 4, 1},  // a tool without order stays after the ordered ones
+        {{1, 2, 6}, 6, -1}, // "Ação_CopiaNota" after "Relatorios": no tool qualifies
         {{0}, 1, 0},
     };
     for (const Caso& c : casos)

@@ -1,4 +1,4 @@
-#include "DefinicaoBarras.h"
+#include "program/shell/DefinicaoBarras.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -6,13 +6,29 @@
 using namespace zub;
 
 TEST(DefinicaoBarras, BandasNaOrdemComSuasFerramentas) {
-    const std::pair<const char*, int> esperadas[] = {
-        {"mnuBarra", 7},        {"mnuArquivo", 10},        {"mnuAAbrirPasta", 0},   {"mnuEditar", 9},
-        {"mnuExibir", 11},      {"mnuFerramentas", 15},    {"mnuJanela", 4},        {"mnuAjuda", 2},
-        {"mnuExOrganizar", 2},  {"BarraFerramentas", 12},  {"mnuExItemAnterior", 2}, {"mnuExItemProximo", 2},
-        {"Pastas", 0},          {"mnuAcaoObjeto", 9},      {"mnuAcRelatorio", 3},   {"mnuExBarra", 3},
-        {"mnuANovoObjeto", 0},  {"mnuContexto", 0},        {"mnuExListView", 4},    {"popupTabelas", 3},
-        {"mnuPrestador", 4},    {"popupLaudosOnline", 7},  {"popupHistoricoTransmissoes", 2}};
+    const std::pair<const char*, int> esperadas[] = {{"mnuBarra", 7},
+                                                     {"mnuArquivo", 10},
+                                                     {"mnuAAbrirPasta", 0},
+                                                     {"mnuEditar", 9},
+                                                     {"mnuExibir", 11},
+                                                     {"mnuFerramentas", 15},
+                                                     {"mnuJanela", 4},
+                                                     {"mnuAjuda", 2},
+                                                     {"mnuExOrganizar", 2},
+                                                     {"BarraFerramentas", 12},
+                                                     {"mnuExItemAnterior", 2},
+                                                     {"mnuExItemProximo", 2},
+                                                     {"Pastas", 0},
+                                                     {"mnuAcaoObjeto", 9},
+                                                     {"mnuAcRelatorio", 3},
+                                                     {"mnuExBarra", 3},
+                                                     {"mnuANovoObjeto", 0},
+                                                     {"mnuContexto", 0},
+                                                     {"mnuExListView", 4},
+                                                     {"popupTabelas", 3},
+                                                     {"mnuPrestador", 4},
+                                                     {"popupLaudosOnline", 7},
+                                                     {"popupHistoricoTransmissoes", 2}};
     const auto& bandas = BandasPrincipais();
     ASSERT_EQ(bandas.size(), std::size(esperadas));
     for (qsizetype i = 0; i < bandas.size(); ++i) {
@@ -28,7 +44,8 @@ TEST(DefinicaoBarras, TodaSubBandaExiste) {
     for (const auto& b : BandasPrincipais()) {
         for (const auto& f : b.ferramentas) {
             if (!f.subBanda.isEmpty()) {
-                EXPECT_TRUE(nomes.contains(f.subBanda)) << f.nome.toStdString() << " -> " << f.subBanda.toStdString();
+                EXPECT_TRUE(nomes.contains(f.subBanda))
+                    << f.nome.toStdString() << " -> " << f.subBanda.toStdString();
             }
         }
     }

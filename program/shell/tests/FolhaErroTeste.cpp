@@ -1,4 +1,4 @@
-#include "FolhaErro.h"
+#include "program/shell/FolhaErro.h"
 
 #include <gtest/gtest.h>
 

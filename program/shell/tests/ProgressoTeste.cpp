@@ -1,9 +1,9 @@
 // The progress window's protocol without a window: which work runs on which form for each
 // caller, the bar, the members that outlive an opening, cancelling and failing workers.
-#include "AmbienteTeste.h"
-#include "Erro.h"
-#include "Globais.h"
-#include "Progresso.h"
+#include "plataforma/Erro.h"
+#include "program/core/Globais.h"
+#include "program/shell/Progresso.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <map>
 

@@ -1,12 +1,12 @@
-#include "AmbienteBanco.h"
-#include "Atualizacoes.h"
-#include "Bancos.h"
-#include "Configuracoes.h"
-#include "Esquema.h"
-#include "Globais.h"
-#include "Nubrixel.h"
-#include "TravaPresenca.h"
-#include "Versao.h"
+#include "plataforma/Configuracoes.h"
+#include "plataforma/TravaPresenca.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Atualizacoes.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Esquema.h"
+#include "program/core/bd/Versao.h"
+#include "program/core/bd/tests/AmbienteBanco.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,8 +44,9 @@ TEST_F(AbreBanco, PrimeiroInicioCriaOsDoisBancosVaziosEPerguntaPeloPrestador) {
 
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     const auto& q = dialogos().exibidas()[0];
-    EXPECT_EQ(q.texto, "É necessário cadastrar um prestador de serviços.\r\nDeseja cadastrar agora?\r\n"
-                       "Para selecionar outro Banco de Dados pressione Não, para sair do sistema pressione Cancelar.");
+    EXPECT_EQ(q.texto,
+              "É necessário cadastrar um prestador de serviços.\r\nDeseja cadastrar agora?\r\n"
+              "Para selecionar outro Banco de Dados pressione Não, para sair do sistema pressione Cancelar.");
     EXPECT_EQ(q.titulo, "Controle de Prestadores");
     EXPECT_EQ(q.icone, Icone::Exclamacao);
     EXPECT_EQ(q.botoes, Botoes::SimNaoCancelar);
@@ -53,8 +54,8 @@ TEST_F(AbreBanco, PrimeiroInicioCriaOsDoisBancosVaziosEPerguntaPeloPrestador) {
     EXPECT_EQ(QFileInfo(caminho("Dados")).permissions() & 0x0077, 0) << "pasta só do dono";
     for (const char* f : {"Dados/ZubCustomiza.mdb", "Dados/ZubWin.Mdb"}) {
         ASSERT_TRUE(QFileInfo(caminho(f)).isFile()) << f;
-        EXPECT_EQ(QFileInfo(caminho(f)).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                                           QFileDevice::WriteUser)
+        EXPECT_EQ(QFileInfo(caminho(f)).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ReadUser | QFileDevice::WriteUser)
             << f;
     }
     EXPECT_TRUE(bdCustomiza.aberto()) << "o banco de configuração fica aberto sem prestadores";
@@ -72,7 +73,8 @@ TEST_F(AbreBanco, PrimeiroInicioCriaOsDoisBancosVaziosEPerguntaPeloPrestador) {
 
     // The provider template: the layout before any upgrade, with its version row.
     for (const auto& t : EsquemaPrestador()) {
-        const auto l = linhas(ModeloPrestador(), "SELECT name || ' ' || type FROM pragma_table_info(?)", {t.nome});
+        const auto l =
+            linhas(ModeloPrestador(), "SELECT name || ' ' || type FROM pragma_table_info(?)", {t.nome});
         QStringList achadas;
         for (const auto& x : l)
             achadas << x.value(0);
@@ -95,7 +97,8 @@ TEST_F(AbreBanco, RespostasDaPerguntaDoPrestador) {
         QStringList mensagens; // after the question
     };
     const QString cadastro = "O cadastro de prestadores ainda não está disponível nesta versão do sistema.";
-    const QString escolha = "A escolha de outro Banco de Dados ainda não está disponível nesta versão do sistema.";
+    const QString escolha =
+        "A escolha de outro Banco de Dados ainda não está disponível nesta versão do sistema.";
     const QString fim = "Não existem prestadores cadastrados. O sistema será encerrado.";
     for (const Caso& c : {Caso{Resposta::Sim, false, {cadastro}}, Caso{Resposta::Nao, true, {escolha, fim}},
                           Caso{Resposta::Cancelar, true, {}}}) {
@@ -197,20 +200,25 @@ TEST_F(AbreBanco, CadaFalhaDaAberturaTemSuaMensagem) {
         QString titulo;
     };
     const QString naoEncontrado = "O arquivo do Banco de Dados não foi encontrado.";
-    const QString exclusivo = "Não foi possível abrir o Banco de Dados, porque já está aberto em modo exclusivo.";
+    const QString exclusivo =
+        "Não foi possível abrir o Banco de Dados, porque já está aberto em modo exclusivo.";
     const QString tabelas = "Uma ou mais tabelas não existem no banco de dados selecionado.";
     std::optional<TravaPresenca> trava;
     const Caso casos[] = {
-        {"arquivo do prestador ausente", [](AbreBanco& t) { QFile::remove(t.arquivoPrestador()); }, naoEncontrado, kSelecao},
-        {"configuração ausente", [](AbreBanco&) { caminhoBD = caminhoAplicacao + "Outro/ZubCustomiza.mdb"; }, naoEncontrado,
-         kSelecao},
+        {"arquivo do prestador ausente", [](AbreBanco& t) { QFile::remove(t.arquivoPrestador()); },
+         naoEncontrado, kSelecao},
+        {"configuração ausente", [](AbreBanco&) { caminhoBD = caminhoAplicacao + "Outro/ZubCustomiza.mdb"; },
+         naoEncontrado, kSelecao},
         {"prestador em uso exclusivo",
-         [&](AbreBanco& t) { trava.emplace(TravaPresenca::Exclusiva(t.arquivoPrestador())); }, exclusivo, kSelecao},
-        {"configuração em uso exclusivo",
-         [&](AbreBanco& t) { trava.emplace(TravaPresenca::Exclusiva(t.arquivoConfiguracao())); }, exclusivo, kSelecao},
-        {"sem tabela Prestadores", [](AbreBanco& t) { t.sql(t.arquivoConfiguracao(), "DROP TABLE Prestadores"); }, tabelas,
+         [&](AbreBanco& t) { trava.emplace(TravaPresenca::Exclusiva(t.arquivoPrestador())); }, exclusivo,
          kSelecao},
-        {"sem tabela Versao", [](AbreBanco& t) { t.sql(t.arquivoPrestador(), "DROP TABLE Versao"); }, tabelas, kSelecao},
+        {"configuração em uso exclusivo",
+         [&](AbreBanco& t) { trava.emplace(TravaPresenca::Exclusiva(t.arquivoConfiguracao())); }, exclusivo,
+         kSelecao},
+        {"sem tabela Prestadores",
+         [](AbreBanco& t) { t.sql(t.arquivoConfiguracao(), "DROP TABLE Prestadores"); }, tabelas, kSelecao},
+        {"sem tabela Versao", [](AbreBanco& t) { t.sql(t.arquivoPrestador(), "DROP TABLE Versao"); }, tabelas,
+         kSelecao},
         {"sem linha de versão", [](AbreBanco& t) { t.sql(t.arquivoPrestador(), "DELETE FROM Versao"); },
          "Banco de dados não pode ser aberto, pois não encontrou a identificação de versão.", ""},
     };
@@ -232,7 +240,8 @@ TEST_F(AbreBanco, CadaFalhaDaAberturaTemSuaMensagem) {
         trava.reset();
     }
     // No upgrade ran on the database without a version row.
-    EXPECT_FALSE(linhas(arquivoPrestador(), "SELECT 1 FROM pragma_table_info('Prestador') WHERE name = 'codigoNubrixel'")
+    EXPECT_FALSE(linhas(arquivoPrestador(),
+                        "SELECT 1 FROM pragma_table_info('Prestador') WHERE name = 'codigoNubrixel'")
                      .size());
     EXPECT_FALSE(QFile::exists(caminhoAplicacao + "Outro/ZubCustomiza.mdb")) << "abrir nunca cria o arquivo";
 }
@@ -257,11 +266,13 @@ TEST_F(AbreBanco, VersaoDoBancoContraAVersaoDoPrograma) {
     EXPECT_FALSE(AbreBD());
     ASSERT_EQ(dialogos().mensagens().size(), 1);
     EXPECT_EQ(dialogos().mensagens()[0],
-              "O Banco de Dados corresponde à versão 1.00.0003 do Zub Windows. A versão instalada atualmente em seu "
+              "O Banco de Dados corresponde à versão 1.00.0003 do Zub Windows. A versão instalada atualmente "
+              "em seu "
               "computador é a 1.00.0002. Para utilizar este Banco de Dados, atualize a versão do sistema.");
     EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
     EXPECT_FALSE(bdPrestador.aberto());
-    EXPECT_TRUE(linhas(arquivo, "SELECT 1 FROM pragma_table_info('Prestador') WHERE name = 'codigoNubrixel'").isEmpty());
+    EXPECT_TRUE(linhas(arquivo, "SELECT 1 FROM pragma_table_info('Prestador') WHERE name = 'codigoNubrixel'")
+                    .isEmpty());
 
     for (const VersaoPrograma v : {VersaoPrograma{1, 0, 3}, VersaoPrograma{1, 0, 4}}) {
         dialogos().limpa();
@@ -269,7 +280,8 @@ TEST_F(AbreBanco, VersaoDoBancoContraAVersaoDoPrograma) {
         EXPECT_TRUE(AbreBD());
         EXPECT_TRUE(dialogos().exibidas().isEmpty());
         FechaBancos();
-        EXPECT_EQ(linhas(arquivo, "SELECT Numero FROM Versao"), QList<QStringList>{{"1000003"}}) << "a versão nunca muda";
+        EXPECT_EQ(linhas(arquivo, "SELECT Numero FROM Versao"), QList<QStringList>{{"1000003"}})
+            << "a versão nunca muda";
     }
 }
 
@@ -291,10 +303,11 @@ TEST_F(AbreBanco, CarregaOPrestadorEChamaOsServicosNaOrdem) {
     EXPECT_EQ(sCodigoNubrixel, "020001230001") << "o código padrão da troca de documentos";
     EXPECT_EQ(sCodigoNubrixelGravado, "");
     EXPECT_TRUE(bFormataNome);
-    EXPECT_EQ(m_servicos->chamadas,
-              QStringList({"gravaStringXML:Controle=", "ControlaAcessoPastas:2", "pastasNubrixel", "pegaStringXML:CodUsuario",
-                           "RegistraParametrosNubrixel", "ValidaPrestadorNubrixel"}));
-    EXPECT_TRUE(bdPrestador.escalar("SELECT codigoNubrixel FROM Prestador").isNull()) << "o padrão não é gravado";
+    EXPECT_EQ(m_servicos->chamadas, QStringList({"gravaStringXML:Controle=", "ControlaAcessoPastas:2",
+                                                 "pastasNubrixel", "pegaStringXML:CodUsuario",
+                                                 "RegistraParametrosNubrixel", "ValidaPrestadorNubrixel"}));
+    EXPECT_TRUE(bdPrestador.escalar("SELECT codigoNubrixel FROM Prestador").isNull())
+        << "o padrão não é gravado";
     EXPECT_FALSE(bUsuarioNubrixelValido);
     EXPECT_EQ(arquivoReanaliseXML, caminhoAplicacao + "reanalisexml.txt");
     EXPECT_EQ(arquivoAuditoriaXML, caminhoAplicacao + "auditoriaxml.txt");
@@ -317,8 +330,8 @@ TEST_F(AbreBanco, CodigoDoArquivoDeParametros) {
     };
     const QString injecao = "1'); DROP TABLE Prestador; --";
     for (const Caso& c : {Caso{"123456780001", "123456780001", true}, Caso{"   ", "020001230001", false},
-                          Caso{"xXxXxXxXxX01", "020001230001", false}, Caso{NaoEncontradoXML, "020001230001", false},
-                          Caso{injecao, injecao, true}}) {
+                          Caso{"xXxXxXxXxX01", "020001230001", false},
+                          Caso{NaoEncontradoXML, "020001230001", false}, Caso{injecao, injecao, true}}) {
         SCOPED_TRACE(c.doArquivo.toStdString());
         ReiniciaBancos();
         QDir(caminho("Dados")).removeRecursively();
@@ -396,14 +409,15 @@ TEST_F(AbreBanco, PalavrasDaFormatacaoDeNomes) {
 TEST_F(AbreBanco, RelacaoAntigaDoLaboratorioSaiUmaVez) {
     const QString arquivo = criaPrestador();
     // An older database: the relation, and laboratory codes of three characters.
-    sql(arquivo, "DROP TABLE TempRelacaoConta; DROP TABLE AbaPrecSol;"
-                 "CREATE TABLE AbaPrecSol (CodLabo TEXT(3), CodMedi TEXT(5), CodApre TEXT(5));"
-                 "CREATE UNIQUE INDEX AbaPrecSol_Chave ON AbaPrecSol (CodLabo, CodMedi, CodApre);"
-                 "CREATE TABLE TempRelacaoConta (Ano INTEGER, BI_Labo TEXT(3), BI_Medi TEXT(5), BI_Apre TEXT(5), "
-                 "CONSTRAINT TempRelacaoContaAbaPrecSol1 FOREIGN KEY (BI_Labo, BI_Medi, BI_Apre) "
-                 "REFERENCES AbaPrecSol (CodLabo, CodMedi, CodApre));"
-                 "INSERT INTO AbaPrecSol VALUES ('001', '00012', 'AB');"
-                 "INSERT INTO TempRelacaoConta VALUES (2026, '001', '00012', 'AB');");
+    sql(arquivo,
+        "DROP TABLE TempRelacaoConta; DROP TABLE AbaPrecSol;"
+        "CREATE TABLE AbaPrecSol (CodLabo TEXT(3), CodMedi TEXT(5), CodApre TEXT(5));"
+        "CREATE UNIQUE INDEX AbaPrecSol_Chave ON AbaPrecSol (CodLabo, CodMedi, CodApre);"
+        "CREATE TABLE TempRelacaoConta (Ano INTEGER, BI_Labo TEXT(3), BI_Medi TEXT(5), BI_Apre TEXT(5), "
+        "CONSTRAINT TempRelacaoContaAbaPrecSol1 FOREIGN KEY (BI_Labo, BI_Medi, BI_Apre) "
+        "REFERENCES AbaPrecSol (CodLabo, CodMedi, CodApre));"
+        "INSERT INTO AbaPrecSol VALUES ('001', '00012', 'AB');"
+        "INSERT INTO TempRelacaoConta VALUES (2026, '001', '00012', 'AB');");
     ASSERT_TRUE(AbreBD());
     EXPECT_FALSE(bdPrestador.definicao("TempRelacaoConta").contains("TempRelacaoContaAbaPrecSol1"));
     auto tipo = [](const QString& tabela, const QString& campo) {
@@ -433,8 +447,10 @@ TEST_F(AbreBanco, RelacaoAntigaDoLaboratorioSaiUmaVez) {
 
 // Damage that the opening meets: an index page of Versao, read by the version check.
 void DanificaIndiceVersao(AmbienteBanco& t, const QString& arquivo) {
-    t.sql(arquivo, "ALTER TABLE Versao ADD COLUMN Observacao TEXT; CREATE INDEX Versao_Numero ON Versao (Numero)");
-    const int pagina = t.linhas(arquivo, "SELECT rootpage FROM sqlite_master WHERE name = 'Versao_Numero'")[0][0].toInt();
+    t.sql(arquivo,
+          "ALTER TABLE Versao ADD COLUMN Observacao TEXT; CREATE INDEX Versao_Numero ON Versao (Numero)");
+    const int pagina =
+        t.linhas(arquivo, "SELECT rootpage FROM sqlite_master WHERE name = 'Versao_Numero'")[0][0].toInt();
     const int tamanho = t.linhas(arquivo, "PRAGMA page_size")[0][0].toInt();
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -449,7 +465,8 @@ TEST_F(AbreBanco, ArquivoDanificadoEReparadoUmaVezDepoisDoSim) {
     dialogos().responde(Resposta::Sim);
     ASSERT_TRUE(AbreBD());
     ASSERT_EQ(dialogos().exibidas().size(), 1);
-    EXPECT_EQ(dialogos().exibidas()[0].texto, "O arquivo de banco de dados está corrompido. Deseja repará-lo?");
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              "O arquivo de banco de dados está corrompido. Deseja repará-lo?");
     EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Pergunta);
     EXPECT_EQ(dialogos().exibidas()[0].botoes, Botoes::SimNao);
     EXPECT_EQ(bdPrestador.escalar("SELECT Numero FROM Versao").toLongLong(), 6120000);

@@ -1,11 +1,11 @@
-#include "AmbienteBanco.h"
+#include "program/core/bd/tests/AmbienteBanco.h"
 
-#include "Bancos.h"
-#include "Caminhos.h"
-#include "Esquema.h"
-#include "Globais.h"
-#include "Nubrixel.h"
-#include "Versao.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Esquema.h"
+#include "program/core/bd/Versao.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,9 +33,13 @@ void AmbienteBanco::TearDown() {
     AmbienteTeste::TearDown();
 }
 
-void AmbienteBanco::criaInstalacao() { ASSERT_TRUE(CriaBancosIniciais()); }
+void AmbienteBanco::criaInstalacao() {
+    ASSERT_TRUE(CriaBancosIniciais());
+}
 
-QString AmbienteBanco::arquivoConfiguracao() const { return caminho("Dados/ZubCustomiza.mdb"); }
+QString AmbienteBanco::arquivoConfiguracao() const {
+    return caminho("Dados/ZubCustomiza.mdb");
+}
 
 QString AmbienteBanco::arquivoPrestador(const QString& numero) const {
     return caminho("Dados/Cod" + numero + "/ZubWin.Mdb");
@@ -44,13 +48,15 @@ QString AmbienteBanco::arquivoPrestador(const QString& numero) const {
 QString AmbienteBanco::criaPrestador(const DadosPrestador& d, bool atual) {
     if (!QFile::exists(arquivoConfiguracao()))
         CriaBancosIniciais();
-    sql(arquivoConfiguracao(), "INSERT INTO Prestadores (Numero, Nome, Atual) VALUES (?, ?, ?)", {d.numero, d.nome, atual});
+    sql(arquivoConfiguracao(), "INSERT INTO Prestadores (Numero, Nome, Atual) VALUES (?, ?, ?)",
+        {d.numero, d.nome, atual});
     const QString arquivo = arquivoPrestador(d.numero);
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
     EXPECT_TRUE(QFile::copy(ModeloPrestador(), arquivo));
     if (d.linha)
         sql(arquivo,
-            "INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat, RespInfo, Endereco, Telefone, Cidade) "
+            "INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat, RespInfo, Endereco, Telefone, "
+            "Cidade) "
             "VALUES (?, ?, ?, ?, 1, 'Resp', ?, ?, ?)",
             {d.numero.toInt(), d.nome, d.tipo, d.cgc, d.endereco, d.telefone, d.cidade});
     return arquivo;
@@ -61,7 +67,8 @@ void AmbienteBanco::sql(const QString& arquivo, const QString& comandos, const P
     c.executa(comandos, p);
 }
 
-QList<QStringList> AmbienteBanco::linhas(const QString& arquivo, const QString& consulta, const Parametros& p) {
+QList<QStringList> AmbienteBanco::linhas(const QString& arquivo, const QString& consulta,
+                                         const Parametros& p) {
     ConexaoAvulsa c(arquivo, false, true);
     return c.linhas(consulta, p);
 }

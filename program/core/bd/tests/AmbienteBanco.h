@@ -3,16 +3,18 @@
 // stand-ins for the services the opening calls.
 #pragma once
 
-#include "AmbienteTeste.h"
-#include "BancoDados.h"
-#include "ServicosAbertura.h"
+#include "program/core/bd/BancoDados.h"
+#include "program/core/bd/ServicosAbertura.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QStringList>
 #include <memory>
 #include <ostream>
 
 // Texts in the messages of failed checks.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace zub::teste {
 
@@ -30,7 +32,9 @@ struct ServicosGravados : ServicosAbertura {
     }
     void RegistraParametrosNubrixel() override { chamadas << QStringLiteral("RegistraParametrosNubrixel"); }
     void ValidaPrestadorNubrixel() override { chamadas << QStringLiteral("ValidaPrestadorNubrixel"); }
-    void ControlaAcessoPastas(int tipo) override { chamadas << QStringLiteral("ControlaAcessoPastas:%1").arg(tipo); }
+    void ControlaAcessoPastas(int tipo) override {
+        chamadas << QStringLiteral("ControlaAcessoPastas:%1").arg(tipo);
+    }
 };
 
 struct DadosPrestador {

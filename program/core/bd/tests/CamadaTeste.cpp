@@ -1,7 +1,7 @@
-#include "AmbienteBanco.h"
-#include "Bancos.h"
-#include "Globais.h"
-#include "Ocorrencias.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Ocorrencias.h"
+#include "program/core/bd/tests/AmbienteBanco.h"
 
 #include <QFile>
 
@@ -28,14 +28,22 @@ protected:
 };
 
 // Texts that would change a statement built by concatenation.
-const QStringList kPerigosos = {"O'Brien", "a'; DROP TABLE NotaLan25; --", "x\"); DELETE FROM Prestador; --",
-                                "1 OR 1=1", "SELECT * FROM Versao", "'", "\\'; --", "000123", " espaços  "};
+const QStringList kPerigosos = {"O'Brien",
+                                "a'; DROP TABLE NotaLan25; --",
+                                "x\"); DELETE FROM Prestador; --",
+                                "1 OR 1=1",
+                                "SELECT * FROM Versao",
+                                "'",
+                                "\\'; --",
+                                "000123",
+                                " espaços  "};
 
 TEST_F(Camada, TextosPerigososPassamIntactosENaoRodamSQL) {
     int lote = 1;
     for (const QString& t : kPerigosos) {
         SCOPED_TRACE(t.toStdString());
-        bdPrestador.executa("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome) VALUES (0, ?, 1, ?)", {lote, t});
+        bdPrestador.executa("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome) VALUES (0, ?, 1, ?)",
+                            {lote, t});
         EXPECT_EQ(bdPrestador.escalar("SELECT Nome FROM NotaLan25 WHERE Lote = ?", {lote}).toString(), t);
         EXPECT_EQ(bdPrestador.escalar("SELECT count(*) FROM NotaLan25 WHERE Nome = ?", {t}).toInt(), 1);
         ++lote;
@@ -52,7 +60,8 @@ TEST_F(Camada, TextosPerigososPassamIntactosENaoRodamSQL) {
 }
 
 TEST_F(Camada, ZerosAEsquerdaEValoresVoltamComoForam) {
-    bdPrestador.executa("INSERT INTO TabHonorario (CdHonorario, DsHonorario) VALUES (?, ?)", {"00012345", "Ação – ç"});
+    bdPrestador.executa("INSERT INTO TabHonorario (CdHonorario, DsHonorario) VALUES (?, ?)",
+                        {"00012345", "Ação – ç"});
     Consulta c = bdPrestador.consulta("SELECT * FROM TabHonorario");
     ASSERT_FALSE(c.fim());
     EXPECT_EQ(c.texto("cdhonorario"), "00012345") << "nomes de coluna sem diferença de caixa";
@@ -93,14 +102,16 @@ TEST_F(Camada, PercorreLinhasEInstantaneoDeixaMudarAMesmaTabela) {
     for (int i = 1; i <= 5; ++i)
         bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Lote, Numero) VALUES (0, 25, ?, ?)", {i, i * 10});
     QList<qint64> lidos;
-    for (const Linha& l : bdPrestador.consulta("SELECT Numero FROM NotaDes WHERE Lote > ? ORDER BY Lote", {2}))
+    for (const Linha& l :
+         bdPrestador.consulta("SELECT Numero FROM NotaDes WHERE Lote > ? ORDER BY Lote", {2}))
         lidos << l.inteiro("Numero");
     EXPECT_EQ(lidos, (QList<qint64>{30, 40, 50}));
 
     // While the rows of a snapshot are walked, new rows of the same table are not met.
     int vistos = 0;
     for (const Linha& l : bdPrestador.instantaneo("SELECT Lote FROM NotaDes")) {
-        bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Lote) VALUES (0, 25, ?)", {l.inteiro("Lote") + 100});
+        bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Lote) VALUES (0, 25, ?)",
+                            {l.inteiro("Lote") + 100});
         ++vistos;
     }
     EXPECT_EQ(vistos, 5);
@@ -114,17 +125,20 @@ TEST_F(Camada, ErrosComOsNumerosAntigos) {
         const char* sql;
         int numero;
     };
-    for (const Caso& c : {Caso{"INSERT INTO NotaDes (Tmp, TR, Lote) VALUES (0, 25, 1)", 3022},
-                          Caso{"SELECT * FROM TabelaQueNaoExiste", 3078}, Caso{"SELECT Inexistente FROM NotaDes", 3078},
-                          Caso{"INSERT INTO NotaDes (Tmp, TR, Lote, Nada) VALUES (0, 25, 2, 1)", 3078},
-                          Caso{"INSERT INTO NotaDes (TR, Lote) VALUES (25, 3)", 3314},
-                          Caso{"DELETE FROM NotaDes; DROP TABLE NotaDes", 3000}}) {
+    for (const Caso& c :
+         {Caso{"INSERT INTO NotaDes (Tmp, TR, Lote) VALUES (0, 25, 1)", 3022},
+          Caso{"SELECT * FROM TabelaQueNaoExiste", 3078}, Caso{"SELECT Inexistente FROM NotaDes", 3078},
+          Caso{"INSERT INTO NotaDes (Tmp, TR, Lote, Nada) VALUES (0, 25, 2, 1)", 3078},
+          Caso{"INSERT INTO NotaDes (TR, Lote) VALUES (25, 3)", 3314},
+          Caso{"DELETE FROM NotaDes; DROP TABLE NotaDes", 3000}}) {
         SCOPED_TRACE(c.sql);
         EXPECT_EQ(erroDe([&] { bdPrestador.executa(c.sql); }), c.numero);
         EXPECT_EQ(ultimoSQL, c.sql) << "a instrução fica no contexto do erro";
     }
-    EXPECT_EQ(bdPrestador.escalar("SELECT count(*) FROM NotaDes").toInt(), 1) << "a segunda instrução nunca rodou";
-    EXPECT_EQ(erroDe([&] { bdPrestador.executa("UPDATE NotaDes SET Numero = ?", {}); }), 3000) << "parâmetro faltando";
+    EXPECT_EQ(bdPrestador.escalar("SELECT count(*) FROM NotaDes").toInt(), 1)
+        << "a segunda instrução nunca rodou";
+    EXPECT_EQ(erroDe([&] { bdPrestador.executa("UPDATE NotaDes SET Numero = ?", {}); }), 3000)
+        << "parâmetro faltando";
 
     Espaco ws;
     Banco b(ws, "main");
@@ -140,7 +154,8 @@ TEST_F(Camada, ErrosComOsNumerosAntigos) {
 TEST_F(Camada, UltimoSQLMostraOsValoresEEscondeSegredos) {
     bdPrestador.executa("UPDATE Prestador SET senhaNubrixel = ?, Nome = ? WHERE Numero = ?",
                         {Valor::Segredo("s3gr3d0"), "D'Ávila ? ok", 123});
-    EXPECT_EQ(ultimoSQL, "UPDATE Prestador SET senhaNubrixel = '*****', Nome = 'D''Ávila ? ok' WHERE Numero = 123");
+    EXPECT_EQ(ultimoSQL,
+              "UPDATE Prestador SET senhaNubrixel = '*****', Nome = 'D''Ávila ? ok' WHERE Numero = 123");
     EXPECT_FALSE(ultimoSQL.contains("s3gr3d0"));
     EXPECT_EQ(bdPrestador.escalar("SELECT senhaNubrixel FROM Prestador").toString(), "s3gr3d0");
     EXPECT_EQ(TextoSQL("SELECT '?' , ? , \"?\", ?", {Valor(), 2.5}), "SELECT '?' , Null , \"?\", 2.5");

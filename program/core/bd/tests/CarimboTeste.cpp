@@ -1,6 +1,6 @@
-#include "AmbienteBanco.h"
-#include "Bancos.h"
-#include "Carimbo.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Carimbo.h"
+#include "program/core/bd/tests/AmbienteBanco.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,11 +18,14 @@ protected:
         AmbienteBanco::SetUp();
         criaPrestador();
         ASSERT_TRUE(AbreBD());
-        bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote) VALUES (0, 35, 2026, 11, 1, 4)");
-        bdPrestador.executa("INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Nome) VALUES (0, 2026, 11, 9, 'X')");
+        bdPrestador.executa(
+            "INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote) VALUES (0, 35, 2026, 11, 1, 4)");
+        bdPrestador.executa(
+            "INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Nome) VALUES (0, 2026, 11, 9, 'X')");
     }
     Carimbo leNota() {
-        Consulta c = bdPrestador.consulta("SELECT * FROM NotaDes WHERE Tmp = 0 AND Lote = ? AND TR = ?", {4, 35});
+        Consulta c =
+            bdPrestador.consulta("SELECT * FROM NotaDes WHERE Tmp = 0 AND Lote = ? AND TR = ?", {4, 35});
         return LeCarimbo(c);
     }
     // A whole save: the check and a change of the note, committed when `confirma`.
@@ -62,7 +65,8 @@ TEST_F(CarimboAlteracao, CarimboIgualPassaEOAntigoERecusado) {
     EXPECT_EQ(m.icone, Icone::Exclamacao);
     EXPECT_EQ(m.botoes, Botoes::OK);
     EXPECT_EQ(leNota(), segundo);
-    EXPECT_EQ(bdPrestador.escalar("SELECT Numero FROM NotaDes WHERE Lote = 4").toInt(), 3) << "nada foi gravado";
+    EXPECT_EQ(bdPrestador.escalar("SELECT Numero FROM NotaDes WHERE Lote = 4").toInt(), 3)
+        << "nada foi gravado";
 }
 
 TEST_F(CarimboAlteracao, NuloGravadoContraCarimboDoFormularioERecusado) {
@@ -86,7 +90,8 @@ TEST_F(CarimboAlteracao, GravacaoQueFalhaNaoTrancaOUsuario) {
 TEST_F(CarimboAlteracao, ContaEPelaChaveERegistroApagadoDaErro) {
     Transacao t(wsPadrao);
     Carimbo novo;
-    EXPECT_TRUE(ControlaDataAlteracao(t, RegistroCarimbo::Conta(75, 2026, 11, 9), std::nullopt, &novo, kMomento.addDays(1)));
+    EXPECT_TRUE(ControlaDataAlteracao(t, RegistroCarimbo::Conta(75, 2026, 11, 9), std::nullopt, &novo,
+                                      kMomento.addDays(1)));
     EXPECT_EQ(*novo, "2026-12-13T10:30:00.000");
     EXPECT_EQ(bdPrestador.escalar("SELECT CtrDatAlt FROM ContaHospitalar").toString(), *novo);
     try {
@@ -135,10 +140,12 @@ TEST_F(CarimboAlteracao, OutroProcessoGravaEntreALeituraEAGravacao) {
     const Carimbo doOutro = leNota();
     EXPECT_NE(doOutro, lido);
     EXPECT_FALSE(salva(lido));
-    EXPECT_EQ(dialogos().mensagens(),
-              QStringList{"Este registro foi alterado por outro usuário. Você não poderá salvar as alterações!"});
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        QStringList{"Este registro foi alterado por outro usuário. Você não poderá salvar as alterações!"});
     EXPECT_EQ(leNota(), doOutro);
-    EXPECT_EQ(bdPrestador.escalar("SELECT Numero FROM NotaDes WHERE Lote = 4").toInt(), 2) << "só a gravação do outro";
+    EXPECT_EQ(bdPrestador.escalar("SELECT Numero FROM NotaDes WHERE Lote = 4").toInt(), 2)
+        << "só a gravação do outro";
 }
 
 } // namespace

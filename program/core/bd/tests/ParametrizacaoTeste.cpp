@@ -1,8 +1,8 @@
-#include "AmbienteBanco.h"
-#include "Bancos.h"
-#include "Globais.h"
-#include "Parametrizacao.h"
-#include "Texto.h"
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Parametrizacao.h"
+#include "program/core/bd/tests/AmbienteBanco.h"
 
 using namespace zub;
 using namespace zub::teste;
@@ -31,14 +31,14 @@ TEST_F(Parametrizacao, ValidaTipoPorDocumentoETipoDeRegistro) {
     };
     const Caso casos[] = {
         {25, "12345678909", "01", true},
-        {25, " 12345678909 ", "01", true},       // blanks around do not count
-        {25, "11222333000181", "01", false},     // 14 digits: CNPJ column
+        {25, " 12345678909 ", "01", true},   // blanks around do not count
+        {25, "11222333000181", "01", false}, // 14 digits: CNPJ column
         {85, "11222333000181", "02", true},
-        {85, "00000000000191", "02", true},      // leading zeros count in the length
+        {85, "00000000000191", "02", true}, // leading zeros count in the length
         {75, "11222333000181", "02", false},
-        {0, "11222333000181", "02", true},       // 85 is the last one tried
+        {0, "11222333000181", "02", true}, // 85 is the last one tried
         {0, "12345678909", "02", false},
-        {25, "12345678909", "99", false},        // unknown type: false, not an error
+        {25, "12345678909", "99", false}, // unknown type: false, not an error
         {25, "12345678909", "01' OR '1'='1", false},
     };
     for (const Caso& c : casos) {
@@ -91,17 +91,20 @@ TEST_F(Parametrizacao, ListaDadoMontaALista) {
     const Caso casos[] = {
         {"sem linhas", "", 0, ""},
         {"uma sem descrição", "(' 01 ', '', 1)", 0, "01"},
-        {"primeira com descrição", "('01', 'Cirurgião', 1), ('02', NULL, 1)", 0, "01 - Cirurgião" + sep + "02"},
+        {"primeira com descrição", "('01', 'Cirurgião', 1), ('02', NULL, 1)", 0,
+         "01 - Cirurgião" + sep + "02"},
         {"descrição não é aparada", "('01', ' Aux ', 1)", 0, "01 -  Aux "},
         {"valor nulo", "(NULL, 'D', 1), ('03', '', 1)", 0, " - D" + sep + "03"},
-        {"só ativos", "('01', 'a', 1), ('02', 'b', 0), ('03', 'c', NULL), ('04', 'd', 1)", 1, "01 - a" + sep + "04 - d"},
+        {"só ativos", "('01', 'a', 1), ('02', 'b', 0), ('03', 'c', NULL), ('04', 'd', 1)", 1,
+         "01 - a" + sep + "04 - d"},
         {"todos", "('01', 'a', 1), ('02', 'b', 0)", 0, "01 - a" + sep + "02 - b"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         bdCustomiza.executa("DELETE FROM ConfigDados");
         if (*c.linhas)
-            bdCustomiza.executa(QString("INSERT INTO ConfigDados (Valor, Descricao, Flag) VALUES %1").arg(c.linhas));
+            bdCustomiza.executa(
+                QString("INSERT INTO ConfigDados (Valor, Descricao, Flag) VALUES %1").arg(c.linhas));
         bdCustomiza.executa("UPDATE ConfigDados SET TR = 75, DescrDado = 'Auxiliar'");
         EXPECT_EQ(ListaDado(75, "Auxiliar", c.soAtivos), c.esperado);
     }

@@ -1,8 +1,8 @@
-#include "AmbienteBanco.h"
-#include "Bancos.h"
-#include "Globais.h"
-#include "Ocorrencias.h"
-#include "Reorganiza.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Ocorrencias.h"
+#include "program/core/bd/Reorganiza.h"
+#include "program/core/bd/tests/AmbienteBanco.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,8 +54,9 @@ TEST_F(Reorganizacao, CompactaReabreEMostraOProgresso) {
     EXPECT_TRUE(bdPrestador.aberto());
     EXPECT_EQ(bdPrestador.escalar("SELECT count(*) FROM NotaLan25").toInt(), 10);
     EXPECT_EQ(j.progressos, (QList<int>{0, 50, 100}));
-    EXPECT_EQ(j.situacoes, (QStringList{"Reparando banco de dados...", "Reparando banco de dados...",
-                                        "A reorganização do banco de dados " + arquivoPrestador() + " foi concluída."}));
+    EXPECT_EQ(j.situacoes,
+              (QStringList{"Reparando banco de dados...", "Reparando banco de dados...",
+                           "A reorganização do banco de dados " + arquivoPrestador() + " foi concluída."}));
     EXPECT_EQ(j.habilitacoes, 0) << "o botão OK é da própria janela depois da volta";
     EXPECT_EQ(QFileInfo(arquivoPrestador()).permissions() & 0x0077, 0) << "continua só do dono";
     EXPECT_FALSE(QFile::exists(caminho("BDAuxiliar.mdb")));
@@ -93,8 +94,10 @@ TEST_F(Reorganizacao, OutroProgramaComOBancoAbertoRecusa) {
     int estado = 0;
     waitpid(pid, &estado, 0);
 
-    ASSERT_EQ(dialogos().mensagens(),
-              QStringList{"\r\r\rImpossível efetuar esta operação pois o sistema está sendo usado por outro usuário."});
+    ASSERT_EQ(
+        dialogos().mensagens(),
+        QStringList{
+            "\r\r\rImpossível efetuar esta operação pois o sistema está sendo usado por outro usuário."});
     EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
     EXPECT_EQ(j.situacoes.last(), "Reorganização do banco de dados foi cancelada.");
     EXPECT_EQ(j.progressos.last(), 100);
@@ -154,9 +157,15 @@ TEST_F(Reorganizacao, LimpaNotasOKGravaAsNotasFechadas) {
         const auto l = [] {
             QList<QStringList> r;
             for (const Linha& x : bdPrestador.consulta("SELECT * FROM Ocorrencia"))
-                r << QStringList{x.texto("Arquivo"), x.texto("TR"), x.texto("Data"), x.texto("Prestador"),
-                                 x.texto("NotaInicial"), x.texto("NotaFinal"), x.texto("Ocorrencia", "-"),
-                                 x.texto("Folha", "nulo"), x.texto("Referencia", "nulo")};
+                r << QStringList{x.texto("Arquivo"),
+                                 x.texto("TR"),
+                                 x.texto("Data"),
+                                 x.texto("Prestador"),
+                                 x.texto("NotaInicial"),
+                                 x.texto("NotaFinal"),
+                                 x.texto("Ocorrencia", "-"),
+                                 x.texto("Folha", "nulo"),
+                                 x.texto("Referencia", "nulo")};
             return r;
         }();
         if (c.linha.isEmpty()) {
@@ -165,8 +174,8 @@ TEST_F(Reorganizacao, LimpaNotasOKGravaAsNotasFechadas) {
             continue;
         }
         ASSERT_EQ(l.size(), 1);
-        EXPECT_EQ(l[0], (QStringList{"SMH00123.025", "25", "2026-12-12", "Clínica", c.linha[0], c.linha[1], c.linha[2], "nulo",
-                                     "nulo"}));
+        EXPECT_EQ(l[0], (QStringList{"SMH00123.025", "25", "2026-12-12", "Clínica", c.linha[0], c.linha[1],
+                                     c.linha[2], "nulo", "nulo"}));
         EXPECT_TRUE(ini.isEmpty());
         EXPECT_TRUE(fim.isEmpty());
     }

@@ -1,8 +1,8 @@
 // Billing periods and typed dates of Funcoes; today is 12/12/2026 (the fixture's clock).
-#include "AmbienteTeste.h"
-#include "Erro.h"
-#include "FuncoesDatas.h"
-#include "Regional.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Regional.h"
+#include "program/core/rotinas/FuncoesDatas.h"
+#include "testsupport/AmbienteTeste.h"
 
 using namespace zub;
 

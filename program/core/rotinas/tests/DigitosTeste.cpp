@@ -1,7 +1,7 @@
 // Check digits and document numbers of Funcoes.
-#include "AmbienteTeste.h"
-#include "FuncoesDigitos.h"
-#include "Regional.h"
+#include "plataforma/Regional.h"
+#include "program/core/rotinas/FuncoesDigitos.h"
+#include "testsupport/AmbienteTeste.h"
 
 using namespace zub;
 

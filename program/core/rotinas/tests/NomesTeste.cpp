@@ -1,7 +1,7 @@
 // Name and address formatting of Funcoes, with and without the word table.
-#include "AmbienteTeste.h"
-#include "Bancos.h"
-#include "FuncoesNomes.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/rotinas/FuncoesNomes.h"
+#include "testsupport/AmbienteTeste.h"
 
 using namespace zub;
 

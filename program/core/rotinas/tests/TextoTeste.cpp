@@ -1,8 +1,8 @@
 // Text, list and keystroke routines of Funcoes.
-#include "AmbienteTeste.h"
-#include "FuncoesTexto.h"
-#include "Regional.h"
-#include "Texto.h"
+#include "plataforma/Regional.h"
+#include "plataforma/Texto.h"
+#include "program/core/rotinas/FuncoesTexto.h"
+#include "testsupport/AmbienteTeste.h"
 
 using namespace zub;
 

@@ -1,9 +1,9 @@
 // The keystroke filter on a real QLineEdit (offscreen), and the widget routines.
-#include "AmbienteTeste.h"
-#include "Erro.h"
-#include "FuncoesUi.h"
-#include "Regional.h"
-#include "ValidaTeclaNumericaEdit.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Regional.h"
+#include "program/core/ui/FuncoesUi.h"
+#include "program/core/ui/ValidaTeclaNumericaEdit.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
 #include <QClipboard>

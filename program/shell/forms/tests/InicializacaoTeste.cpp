@@ -1,11 +1,11 @@
-#include "AmbienteTeste.h"
-#include "Bancos.h"
-#include "Configuracoes.h"
-#include "Formularios.h"
-#include "Globais.h"
-#include "Inicializacao.h"
-#include "Nubrixel.h"
-#include "frmMDI.h"
+#include "plataforma/Configuracoes.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
+#include "program/shell/forms/Formularios.h"
+#include "program/shell/forms/Inicializacao.h"
+#include "program/shell/forms/frmMDI.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
 #include <QFileInfo>

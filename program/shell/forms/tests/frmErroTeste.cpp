@@ -1,16 +1,16 @@
-#include "AmbienteTeste.h"
-#include "DialogosPrograma.h"
-#include "Globais.h"
-#include "TrataErro.h"
-#include "frmErro.h"
+#include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
+#include "program/shell/forms/DialogosPrograma.h"
+#include "program/shell/forms/frmErro.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace zub;
 

@@ -2,27 +2,27 @@
 // first activation, the folders opening into list windows filled from the database, folder
 // visibility by provider type, the tool dispatcher, the menus that change with the moment and
 // the layout kept between runs.
-#include "AmbienteTeste.h"
-#include "Bancos.h"
-#include "BancoDados.h"
-#include "Caminhos.h"
-#include "CatalogoPastas.h"
-#include "Globais.h"
-#include "GlobaisJanela.h"
-#include "ListaVisual.h"
-#include "Mirvale.h"
-#include "Nubrixel.h"
-#include "Pastas.h"
-#include "RegistroFormularios.h"
-#include "SementePrograma.h"
-#include "ServicosPrograma.h"
-#include "Texto.h"
-#include "Twips.h"
-#include "Versao.h"
-#include "clsColunas.h"
-#include "clsItens.h"
-#include "frmMDI.h"
-#include "frmObjS1.h"
+#include "Dlls/MDIdll/Mirvale.h"
+#include "Dlls/MDIdll/clsColunas.h"
+#include "Dlls/MDIdll/clsItens.h"
+#include "Dlls/MDIdll/controles/ListaVisual.h"
+#include "plataforma/Texto.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/BancoDados.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Versao.h"
+#include "program/folders/Pastas.h"
+#include "program/shell/CatalogoPastas.h"
+#include "program/shell/GlobaisJanela.h"
+#include "program/shell/forms/RegistroFormularios.h"
+#include "program/shell/forms/ServicosPrograma.h"
+#include "program/shell/forms/Twips.h"
+#include "program/shell/forms/frmMDI.h"
+#include "program/shell/forms/frmObjS1.h"
+#include "program/shell/forms/tests/SementePrograma.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +37,9 @@
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace zub::teste {
@@ -66,9 +68,15 @@ QString Linha(const Ferramenta* f) {
         marcas << QStringLiteral("desabilitada");
     if (f->marcada())
         marcas << QStringLiteral("marcada");
-    return QStringList{f->nome(),      f->legenda(),  f->descricao(),   f->dica(),
-                       NomeTecla(f->teclaAtalho()), f->subBanda(), marcas.join(QLatin1Char(',')),
-                       QString::number(f->tag()), f->categoria()}
+    return QStringList{f->nome(),
+                       f->legenda(),
+                       f->descricao(),
+                       f->dica(),
+                       NomeTecla(f->teclaAtalho()),
+                       f->subBanda(),
+                       marcas.join(QLatin1Char(',')),
+                       QString::number(f->tag()),
+                       f->categoria()}
         .join(QLatin1Char('\t'));
 }
 
@@ -76,7 +84,8 @@ QString Linha(const Ferramenta* f) {
 void confere(const QStringList& obtido, const QStringList& esperado, const std::string& onde) {
     EXPECT_EQ(obtido.size(), esperado.size()) << onde;
     for (qsizetype i = 0; i < std::max(obtido.size(), esperado.size()); ++i)
-        EXPECT_EQ(obtido.value(i).toStdString(), esperado.value(i).toStdString()) << onde << ", linha " << i + 1;
+        EXPECT_EQ(obtido.value(i).toStdString(), esperado.value(i).toStdString())
+            << onde << ", linha " << i + 1;
 }
 
 QString TipoTexto(const Banda* b) {
@@ -199,7 +208,8 @@ TEST_F(JanelaPrincipalTeste, BarrasConferemComATabelaDeReferencia) {
         const QString visivel = b->tipo() == controles::TipoBanda::Popup
                                     ? QStringLiteral("-")
                                     : (b->visivel() ? QStringLiteral("visivel") : QStringLiteral("oculta"));
-        const QString cabecalho = QStringList{b->nome(), b->legenda(), TipoTexto(b), visivel}.join(QLatin1Char('\t'));
+        const QString cabecalho =
+            QStringList{b->nome(), b->legenda(), TipoTexto(b), visivel}.join(QLatin1Char('\t'));
         EXPECT_EQ(QStringList{cabecalho}, esperado.value(QStringLiteral("cabeçalho ") + b->nome()));
         QStringList ferramentas;
         for (const Ferramenta* t : b->ferramentas()) {
@@ -260,7 +270,8 @@ TEST_F(JanelaPrincipalTeste, TipoDoPrestadorMostraSoAsPastasQuePermite) {
     };
     const QList<Caso> casos = {
         {2,
-         {"ConsultaMedica", "ProntoAtendimento", "AtendimentoComplementar", "ContaHospitalar", "ContaAmbulatorial"}},
+         {"ConsultaMedica", "ProntoAtendimento", "AtendimentoComplementar", "ContaHospitalar",
+          "ContaAmbulatorial"}},
         {5, {"ConsultaMedica", "AtendimentoComplementar"}},
         {9, {"ConsultaMedica"}}, // no row for the type: only the consultation notes
     };
@@ -307,16 +318,18 @@ TEST_F(JanelaPrincipalTeste, AbrirAPastaDeConsultasMostraColunasItensEContagem) 
     EXPECT_EQ(p->Itens()->Item(1).Categoria().toString(), "AEnviar");
     EXPECT_EQ(j->lblTotalItens()->text(), "3 Notas encontradas.");
     // The folder's menus and its window's action bar.
-    EXPECT_EQ(nomes("mnuAcoesConsultaMedica"), (QStringList{"Ação_Pesquisar", "Ação_Novo", "Ação_Editar", "Ação_Excluir",
-                                                            "Ação_GeraArquivo", "Relatorios", "Ação_CopiaNota"}));
-    EXPECT_EQ(nomes("mnuAcConsultaMedicaRelat"), (QStringList{"Ação_RelacaoConsulta", "Ação_RelatorioCritica"}));
+    EXPECT_EQ(nomes("mnuAcoesConsultaMedica"),
+              (QStringList{"Ação_Pesquisar", "Ação_Novo", "Ação_Editar", "Ação_Excluir", "Ação_GeraArquivo",
+                           "Relatorios", "Ação_CopiaNota"}));
+    EXPECT_EQ(nomes("mnuAcConsultaMedicaRelat"),
+              (QStringList{"Ação_RelacaoConsulta", "Ação_RelatorioCritica"}));
     EXPECT_EQ(ferramenta("mnuAcConsultaMedicaRelat", "Ação_RelacaoConsulta")->legenda().remove('&'),
               "Relação de Consultas");
     QStringList barra;
     for (const Ferramenta* f : j->bandaAcoes()->ferramentas())
         barra << f->nome();
-    EXPECT_EQ(barra, (QStringList{"Ação_Pesquisar", "Ação_Novo", "Ação_Editar", "Ação_Excluir", "Ação_GeraArquivo",
-                                  "Ação_CopiaNota"}));
+    EXPECT_EQ(barra, (QStringList{"Ação_Pesquisar", "Ação_Novo", "Ação_Editar", "Ação_Excluir",
+                                  "Ação_GeraArquivo", "Ação_CopiaNota"}));
     EXPECT_TRUE(ferramenta("mnuBarra", "Objeto")->visivel());
     EXPECT_EQ(ferramenta("mnuBarra", "Objeto")->subBanda(), "mnuAcoesConsultaMedica");
     for (const char* t : {"Atualizar", "SelecionarTudo", "InverterSelecao"})
@@ -348,13 +361,15 @@ TEST_F(JanelaPrincipalTeste, PastaDeContasListaContaSemDataFinal) {
     EXPECT_EQ(p->Colunas()->Item(3).Text(), "Data Final");
     EXPECT_EQ(p->Colunas()->Item(3).Alignment(), 1) << "a data à direita";
     ASSERT_EQ(p->Itens()->Count(), 2);
-    EXPECT_EQ(colunas("ContaHospitalar", 1),
-              (QStringList{"202610 - 00012", "03", "09/10/2026", "1234567890123", "Maria Silva", "4455", "J18"}));
+    EXPECT_EQ(colunas("ContaHospitalar", 1), (QStringList{"202610 - 00012", "03", "09/10/2026",
+                                                          "1234567890123", "Maria Silva", "4455", "J18"}));
     EXPECT_EQ(colunas("ContaHospitalar", 2).value(2), "") << "sem data final, a coluna fica vazia";
     EXPECT_EQ(p->Itens()->Item(1).Key(), "*20261000012");
-    EXPECT_EQ(p->Itens()->Item(1).Tag(), QStringLiteral("p2026") + Chr128() + "10" + Chr128() + "12" + Chr128());
+    EXPECT_EQ(p->Itens()->Item(1).Tag(),
+              QStringLiteral("p2026") + Chr128() + "10" + Chr128() + "12" + Chr128());
     EXPECT_EQ(p->Itens()->Item(1).Categoria().toString(), "Enviado");
-    EXPECT_EQ(m_mdi->janelaPasta("ContaHospitalar")->lblTotalItens()->text(), "2 Contas Hospitalares encontradas.");
+    EXPECT_EQ(m_mdi->janelaPasta("ContaHospitalar")->lblTotalItens()->text(),
+              "2 Contas Hospitalares encontradas.");
 }
 
 TEST_F(JanelaPrincipalTeste, FalhaAoPreencherNaoDeixaJanela) {
@@ -391,12 +406,9 @@ TEST_F(JanelaPrincipalTeste, FiltroDeNomeComAspasETextoSQLEhSoTexto) {
         QString nome;
         int itens;
     };
-    const QList<Caso> casos = {{"*D'Ávila*", 1},
-                               {"*d'ávila*", 1},
-                               {"*' OR '1'='1*", 0},
-                               {"*'; DELETE FROM ContaHospitalar; --*", 0},
-                               {"*%*", 0},
-                               {"**", 2}};
+    const QList<Caso> casos = {{"*D'Ávila*", 1},     {"*d'ávila*", 1},
+                               {"*' OR '1'='1*", 0}, {"*'; DELETE FROM ContaHospitalar; --*", 0},
+                               {"*%*", 0},           {"**", 2}};
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome.toStdString());
         sFiltroContaHospitalar = c + c + c + c + k.nome;
@@ -488,8 +500,9 @@ TEST_F(JanelaPrincipalTeste, ExclusaoDoPrestadorRecusadaComNotasGuardadas) {
     clica("mnuPrestador", "toolExcPrestador");
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].titulo, "Exclusão de Prestador");
-    EXPECT_EQ(dialogos().exibidas()[0].texto, "Existem notas para o prestador atual. \n\rÉ necessário excluir as notas "
-                                              "para liberar o prestador.");
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              "Existem notas para o prestador atual. \n\rÉ necessário excluir as notas "
+              "para liberar o prestador.");
     EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
     // Without notes or bills the removal window is next (it comes with a later version).
     bdPrestador.executa("DELETE FROM ContaAmbulatorial");

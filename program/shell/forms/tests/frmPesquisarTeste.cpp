@@ -1,8 +1,8 @@
-#include "AmbienteTeste.h"
-#include "Erro.h"
-#include "Globais.h"
-#include "Texto.h"
-#include "frmPesquisar.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/shell/forms/frmPesquisar.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
 #include <QFrame>

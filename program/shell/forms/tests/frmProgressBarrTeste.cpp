@@ -1,10 +1,10 @@
 // The progress window driven headless: the work runs inside the modal window, "Cancelar",
 // Esc and the close box stop it between records, and a failing worker reaches the error
 // window and the progress window closes.
-#include "AmbienteTeste.h"
-#include "Erro.h"
-#include "Globais.h"
-#include "frmProgressBarr.h"
+#include "plataforma/Erro.h"
+#include "program/core/Globais.h"
+#include "program/shell/forms/frmProgressBarr.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 // The report window driven headless: the first activation produces the report and shows it
 // at 100%, pages are browsed, the summary follows the window's width, and the report is
 // printed and saved as PDF through the dialog door.
-#include "AmbienteTeste.h"
-#include "Globais.h"
-#include "frmRelatorioNoVideo.h"
+#include "program/core/Globais.h"
+#include "program/shell/forms/frmRelatorioNoVideo.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "AmbienteTeste.h"
-#include "Bancos.h"
-#include "Caminhos.h"
-#include "Esquema.h"
-#include "Globais.h"
-#include "Nubrixel.h"
-#include "ServicosAbertura.h"
-#include "TravaPresenca.h"
-#include "frmReorganizarBD.h"
+#include "plataforma/TravaPresenca.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Esquema.h"
+#include "program/core/bd/ServicosAbertura.h"
+#include "program/shell/forms/frmReorganizarBD.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,7 +41,8 @@ protected:
         }
         {
             ConexaoAvulsa c(m_prestador, false);
-            c.executa("INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat) VALUES (123, 'Clínica', 2, 191, 0)");
+            c.executa("INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat) VALUES (123, 'Clínica', 2, "
+                      "191, 0)");
         }
         ASSERT_TRUE(AbreBD());
     }
@@ -102,8 +103,10 @@ TEST_F(FrmReorganizarBD, FalhaMostraCanceladaEHabilitaOK) {
     auto* ok = filho<QPushButton>(f, "cmdOK");
     QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 10000);
     EXPECT_EQ(filho<QLabel>(f, "lblSituacao")->text(), "Reorganização do banco de dados foi cancelada.");
-    EXPECT_EQ(dialogos().mensagens(),
-              QStringList{"\r\r\rImpossível efetuar esta operação pois o sistema está sendo usado por outro usuário."});
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        QStringList{
+            "\r\r\rImpossível efetuar esta operação pois o sistema está sendo usado por outro usuário."});
     EXPECT_TRUE(bdPrestador.aberto());
     EXPECT_EQ(m_encerramentos, 0);
 }

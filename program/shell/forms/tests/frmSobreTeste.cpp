@@ -1,9 +1,9 @@
 // The about box, and the registry through which the tools reach the windows of the other
 // subsystems.
-#include "AmbienteTeste.h"
-#include "Configuracoes.h"
-#include "RegistroFormularios.h"
-#include "frmSobre.h"
+#include "plataforma/Configuracoes.h"
+#include "program/shell/forms/RegistroFormularios.h"
+#include "program/shell/forms/frmSobre.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -38,9 +38,10 @@ TEST_F(Sobre, SuporteDizAQuemLigarESemTelefoneNaoInventaUm) {
     EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Nenhum);
     EXPECT_TRUE(f.isVisible()) << "a janela continua aberta";
     AbreConfiguracoes()->setValue("Suporte/Telefone", "(11) 3222-0000");
-    EXPECT_EQ(frmSobre::TextoSuporte(),
-              "Para obter ajuda, ligue para o suporte técnico pelo telefone (11) 3222-0000 e informe o nome do "
-              "sistema: ZubWin.");
+    EXPECT_EQ(
+        frmSobre::TextoSuporte(),
+        "Para obter ajuda, ligue para o suporte técnico pelo telefone (11) 3222-0000 e informe o nome do "
+        "sistema: ZubWin.");
 }
 
 TEST_F(Sobre, RegistroAbreOQueFoiRegistradoEAvisaDoResto) {
@@ -61,8 +62,9 @@ TEST_F(Sobre, RegistroAbreOQueFoiRegistradoEAvisaDoResto) {
     p.descricao = "Relação de Notas";
     EXPECT_FALSE(AbreFormulario(p));
     EXPECT_EQ(recebidos.size(), 1);
-    EXPECT_EQ(dialogos().mensagens(),
-              QStringList{"A função \"Relação de Notas\" ainda não está disponível nesta versão do sistema."});
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        QStringList{"A função \"Relação de Notas\" ainda não está disponível nesta versão do sistema."});
 }
 
 } // namespace

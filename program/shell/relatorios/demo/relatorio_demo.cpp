@@ -1,9 +1,9 @@
 // Shows the report window with the critique report of an emergency-care file, three pages
 // long, at 100%. With a file name as argument it saves a picture of the window there once the
 // report is on the screen, and ends.
-#include "DialogosPrograma.h"
-#include "Regional.h"
-#include "frmRelatorioNoVideo.h"
+#include "plataforma/Regional.h"
+#include "program/shell/forms/DialogosPrograma.h"
+#include "program/shell/forms/frmRelatorioNoVideo.h"
 
 #include <QApplication>
 #include <QPixmap>

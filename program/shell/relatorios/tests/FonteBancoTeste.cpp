@@ -1,12 +1,12 @@
 // Reports read from a real provider database file: the rows as the critiques and the report
 // staging write them, in the order they were written.
-#include "AmbienteTeste.h"
-#include "BancoDados.h"
-#include "ControleRelatorio.h"
-#include "Esquema.h"
-#include "FonteBanco.h"
-#include "Globais.h"
-#include "Pdf.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/BancoDados.h"
+#include "program/core/bd/Esquema.h"
+#include "program/shell/relatorios/ControleRelatorio.h"
+#include "program/shell/relatorios/FonteBanco.h"
+#include "program/shell/relatorios/tests/Pdf.h"
+#include "testsupport/AmbienteTeste.h"
 
 using namespace zub;
 

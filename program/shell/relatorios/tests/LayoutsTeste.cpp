@@ -1,11 +1,11 @@
 // Each report layout rendered from seeded rows to a PDF file and read back: every finding,
 // note, line and bill, the provider's data of the formulas, the page numbers and totals.
-#include "AmbienteTeste.h"
-#include "ControleRelatorio.h"
-#include "DescricaoRelatorio.h"
-#include "Erro.h"
-#include "Globais.h"
-#include "Pdf.h"
+#include "plataforma/Erro.h"
+#include "program/core/Globais.h"
+#include "program/shell/relatorios/ControleRelatorio.h"
+#include "program/shell/relatorios/DescricaoRelatorio.h"
+#include "program/shell/relatorios/tests/Pdf.h"
+#include "testsupport/AmbienteTeste.h"
 
 #include <QDate>
 #include <QRegularExpression>

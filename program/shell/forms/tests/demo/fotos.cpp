@@ -4,15 +4,15 @@
 // of the whole screen per step into the folder given as its argument.
 //
 //     zubwin_fotos <pasta das fotos> [tipo do prestador]
-#include "Caminhos.h"
-#include "DialogosPrograma.h"
-#include "Formularios.h"
-#include "Globais.h"
-#include "Inicializacao.h"
-#include "SementePrograma.h"
-#include "ServicosPrograma.h"
-#include "TrataErro.h"
-#include "frmMDI.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
+#include "program/shell/forms/DialogosPrograma.h"
+#include "program/shell/forms/Formularios.h"
+#include "program/shell/forms/Inicializacao.h"
+#include "program/shell/forms/ServicosPrograma.h"
+#include "program/shell/forms/frmMDI.h"
+#include "program/shell/forms/tests/SementePrograma.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,7 +84,9 @@ int main(int argc, char** argv) {
     if (!m)
         return 1;
     QMenuBar* barraMenus = m->ActiveBar()->banda(QStringLiteral("mnuBarra"))->barraMenus();
-    auto abreMenu = [m, barraMenus](const char* titulo) { barraMenus->setActiveAction(F(m, "mnuBarra", titulo)->acao()); };
+    auto abreMenu = [m, barraMenus](const char* titulo) {
+        barraMenus->setActiveAction(F(m, "mnuBarra", titulo)->acao());
+    };
     auto fechaMenus = [barraMenus] {
         if (QMenu* aberto = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
             aberto->close();
@@ -96,14 +98,11 @@ int main(int argc, char** argv) {
     };
 
     if (semente.tipo != 2) {
-        Passos({[] { Foto(QStringLiteral("01_janela_principal")); },
-                [popupAbrir] { popupAbrir(); },
-                [] { Foto(QStringLiteral("02_menu_abrir")); },
-                [fechaMenus] { fechaMenus(); }});
+        Passos({[] { Foto(QStringLiteral("01_janela_principal")); }, [popupAbrir] { popupAbrir(); },
+                [] { Foto(QStringLiteral("02_menu_abrir")); }, [fechaMenus] { fechaMenus(); }});
         return app.exec();
     }
-    Passos({[] { Foto(QStringLiteral("01_janela_principal")); },
-            [abreMenu] { abreMenu("Arquivo"); },
+    Passos({[] { Foto(QStringLiteral("01_janela_principal")); }, [abreMenu] { abreMenu("Arquivo"); },
             [] { Foto(QStringLiteral("02_menu_arquivo")); },
             [fechaMenus, abreMenu] {
                 fechaMenus();
@@ -121,8 +120,7 @@ int main(int argc, char** argv) {
             },
             [] { Foto(QStringLiteral("05_pasta_consultas")); },
             [m] { m->ActiveBar()->clica(F(m, "BarraFerramentas", "Detalhes")); },
-            [] { Foto(QStringLiteral("05b_pasta_consultas_detalhes")); },
-            [abreMenu] { abreMenu("Objeto"); },
+            [] { Foto(QStringLiteral("05b_pasta_consultas_detalhes")); }, [abreMenu] { abreMenu("Objeto"); },
             [] { Foto(QStringLiteral("06_menu_acoes_da_pasta")); },
             [m, fechaMenus] {
                 fechaMenus();
@@ -131,8 +129,6 @@ int main(int argc, char** argv) {
                 m->ActiveBar()->clica(m->ActiveBar()->banda(QStringLiteral("mnuJanela"))->ferramenta(0));
             },
             [] { Foto(QStringLiteral("07_pastas_lado_a_lado")); },
-            [m] {
-                m->ActiveBar()->clica(F(m, "mnuArquivo", "Sair"));
-            }});
+            [m] { m->ActiveBar()->clica(F(m, "mnuArquivo", "Sair")); }});
     return app.exec();
 }

@@ -1,12 +1,12 @@
-// Test entry for every test program: a QApplication on the offscreen platform, so forms can
-// be built and driven without a display.
-#include <QApplication>
+// Test entry of the report tests: a QGuiApplication on the offscreen platform (fonts and
+// painting, no widgets).
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,19 @@
+// Test entry of the form test programs: a QApplication on the offscreen platform, so forms can
+// be built and driven without a display.
+#include "testsupport/DialogosRoteiro.h"
+
+#include <QApplication>
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    zub::teste::DialogosRoteiro::DefineSaidaPdf([](QPrinter& impressora, const QString& pdf) {
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(pdf);
+    });
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
