@@ -1,5 +1,7 @@
 // ZubWin's executable: checks that there is a screen, installs the program's dialogs and
-// the windows' view of the active form, runs Main and the event loop.
+// the windows' view of the active form, registers every subsystem's windows and report
+// layouts, runs Main and the event loop.
+#include "program/app/RegistraTudo.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/ServicosAbertura.h"
 #include "program/shell/forms/DialogosPrograma.h"
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     };
     zub::defineGanchosPrograma(ganchos);
     zub::defineServicosAbertura(std::make_shared<zub::ServicosPrograma>());
+    zub::RegistraTudo();
     if (!zub::Main())
         return 0;
     return app.exec();

@@ -97,6 +97,17 @@ const QHash<QString, Despacho>& ExatosDepois() {
 
 } // namespace
 
+QList<QPair<QString, Despacho>> RegrasDespacho() {
+    QList<QPair<QString, Despacho>> r;
+    for (const char* nome : {"ArquivaRegistros", "RestaurarRegistros"})
+        r.append({QString::fromLatin1(nome), D(Comando::Formulario, QString::fromLatin1(nome))});
+    for (const auto* tabela : {&Exatos(), &ExatosDepois()}) {
+        for (auto it = tabela->constBegin(); it != tabela->constEnd(); ++it)
+            r.append({it.key(), it.value()});
+    }
+    return r;
+}
+
 Despacho DespachaFerramenta(const QString& nome) {
     if (nome.left(6) == QLatin1String("Pasta:"))
         return D(Comando::AbrePasta, nome.mid(6));

@@ -3,6 +3,8 @@
 // a name that matches none does nothing). The window carries the decision out.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace zub {
@@ -46,5 +48,9 @@ struct Despacho {
 };
 
 Despacho DespachaFerramenta(const QString& nome);
+
+// The rules that name a whole tool name, each with its name: the decision for any other name
+// is taken from a part of it (a folder's or an action's name after a prefix) or is nothing.
+QList<QPair<QString, Despacho>> RegrasDespacho();
 
 } // namespace zub

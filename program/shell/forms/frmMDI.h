@@ -3,7 +3,8 @@
 // it the first time runs its first activation (configuration paths, databases, the provider
 // checks, the caption with the provider's name); closing it closes the folder windows,
 // stores the layout and ends the program. Every tool of its bars reaches ToolClick, every
-// folder action ExecutaAcao.
+// folder action ExecutaAcao. The windows it opens are found by name in the registry of forms,
+// which the composition root fills; the window registers none itself.
 #pragma once
 
 #include "Dlls/MDIdll/clsCustomizaForm.h"
@@ -12,7 +13,9 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
+#include <exception>
 #include <memory>
 
 class QLabel;
@@ -62,6 +65,9 @@ public:
 
     // A tool chosen in the bar set: what its name says.
     void ToolClick(controles::Ferramenta* f);
+    // Every window name the tools, the folder actions and the first activation may ask the
+    // registry of forms for.
+    static QStringList FormulariosPedidos();
     // A folder action, by the folder's and the action's names.
     void ExecutaAcao(const QString& sNomePasta, const QString& sNomeAcao);
     // Opens a folder: its list window is made, defined and filled the first time (and again
@@ -89,17 +95,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    struct Ferramentas;
+
     bool InicializaAplicacao();
-    void MontaBarras();
-    void ReaplicaEstadosBarras();
+    // A failure of the loading: the user is told in which step, and the program ends.
+    void FalhaAoIniciar(const QString& rotina, const std::exception& e);
     void CriaPastasSemYAV();
-    void CriaFerramentasPasta(clsPasta* oPasta);
-    void CriaFerramentaPastaNova(clsPasta* oPasta, controles::Ferramenta* oFerramenta);
-    static int PosicaoFerramenta(controles::Banda* oBanda, int iOrdem);
-    void CriaBandaPopup(const QString& nome);
-    void CriaFerramentaSubmenu(const QString& subBanda, const QString& banda, const QString& nome,
-                               const QString& legenda, bool grupo, int ordem);
     void AplicaDefinicoes(clsPasta* oPasta, const DefPasta& d);
+    static QStringList FormulariosAtivacao();
     void PrimeiraAtivacao();
     void VerificaPrestador();
     void LeRecursoEletronico();
@@ -113,10 +116,6 @@ private:
     void TopicosAjuda();
     void Organiza(int codigo);
     void AlternaBarra(int indice);
-    void MontaMenuOrganizar(controles::Banda* b);
-    void MontaMenuJanela(controles::Banda* b);
-    void MontaMenuRecentes(controles::Banda* b);
-    void HabilitaMenuPrestador(controles::Banda* b);
 
     QMdiArea* m_area;
     QStatusBar* m_status;
@@ -139,8 +138,5 @@ private:
 frmMDI* JanelaPrincipal();
 // The outside routines that the windows share.
 controles::RotinasSorvane& oRotinasSorvane();
-// Registers the windows that the main window's subsystem itself provides ("Sobre",
-// "ReorganizaBD", "Ação_Pesquisar").
-void RegistraFormulariosJanela();
 
 } // namespace zub

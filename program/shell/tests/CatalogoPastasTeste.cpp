@@ -181,5 +181,31 @@ TEST(Despacho, JanelasDoPrestadorComAmpulhetaELegenda) {
     EXPECT_FALSE(DespachaFerramenta("CriticaArquivo").ampulheta);
 }
 
+// The listed rules are the ones the dispatcher applies: no earlier prefix or view rule hides
+// one of them, and each name is listed once.
+TEST(Despacho, RegrasListadasSaoAsQueODespachoAplica) {
+    const auto regras = RegrasDespacho();
+    QStringList nomes;
+    for (const auto& [nome, d] : regras) {
+        SCOPED_TRACE(nome.toStdString());
+        nomes << nome;
+        EXPECT_NE(d.comando, Comando::Nenhum);
+        const Despacho aplicado = DespachaFerramenta(nome);
+        EXPECT_EQ(aplicado.comando, d.comando);
+        EXPECT_EQ(aplicado.argumento, d.argumento);
+        EXPECT_EQ(aplicado.acao, d.acao);
+        EXPECT_EQ(aplicado.ampulheta, d.ampulheta);
+        EXPECT_EQ(aplicado.legenda, d.legenda);
+    }
+    const qsizetype total = nomes.size();
+    nomes.removeDuplicates();
+    EXPECT_EQ(nomes.size(), total);
+    for (const char* n : {"ArquivaRegistros", "RestaurarRegistros", "CriticaArquivo", "toolExcPrestador",
+                          "Sair", "retornoZUB", "Personalizar", "BarraStatus"})
+        EXPECT_TRUE(nomes.contains(QString::fromLatin1(n))) << n;
+    for (const char* n : {"Pasta:ConsultaMedica", "Ação_Novo", "IconesGrandes", ""})
+        EXPECT_FALSE(nomes.contains(QString::fromUtf8(n))) << n << ": regra por parte do nome";
+}
+
 } // namespace
 } // namespace zub

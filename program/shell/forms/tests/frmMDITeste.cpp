@@ -16,6 +16,7 @@
 #include "program/folders/Pastas.h"
 #include "program/shell/CatalogoPastas.h"
 #include "program/shell/GlobaisJanela.h"
+#include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/Twips.h"
@@ -110,6 +111,7 @@ protected:
         IniciaCaminhosNubrixel();
         CarregaCaminhos();
         defineServicosAbertura(std::make_shared<ServicosPrograma>());
+        RegistraShell();
         estadoMirvale().iEstadoJanelas = -1;
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 #include "program/shell/forms/DialogosPrograma.h"
 #include "program/shell/forms/Formularios.h"
 #include "program/shell/forms/Inicializacao.h"
+#include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/tests/SementePrograma.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     defineDialogos(std::make_shared<DialogosPrograma>());
     DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
     defineServicosAbertura(std::make_shared<ServicosPrograma>());
+    RegistraShell();
     CarregaCaminhos();
     if (!QFileInfo::exists(teste::ArquivoPrestadorSemente()))
         teste::SemeiaPrograma(semente);

@@ -1,0 +1,65 @@
+#include "program/app/RegistraTudo.h"
+
+#include "program/shell/forms/RegistraShell.h"
+
+namespace zub {
+
+void RegistraTudo() {
+    RegistraShell();
+}
+
+const QStringList& FormulariosPorVir() {
+    static const QStringList nomes = {
+        // Provider maintenance
+        QStringLiteral("toolIncPrestador"),
+        QStringLiteral("toolAltPrestador"),
+        QStringLiteral("toolSelPrestador"),
+        QStringLiteral("toolExcPrestador"),
+        QStringLiteral("ManutencaoPrestador"),
+        QStringLiteral("frmListaPrestadores"),
+        // Settings and tables
+        QStringLiteral("Parametrizar"),
+        QStringLiteral("toolOpcoes"),
+        QStringLiteral("toolBrasIndice"),
+        QStringLiteral("AtualBrasIndice"),
+        QStringLiteral("AtualTabelas"),
+        QStringLiteral("popupUnidadeMedida"),
+        // Backups and archiving
+        QStringLiteral("CopiaSeguranca"),
+        QStringLiteral("RestauraCopia"),
+        QStringLiteral("ArquivaRegistros"),
+        QStringLiteral("RestaurarRegistros"),
+        // Billing files and their reports
+        QStringLiteral("CriticaArquivo"),
+        QStringLiteral("RelResumo"),
+        QStringLiteral("RelatArqExt"),
+        QStringLiteral("RelaResumo"),
+        // Transmission and online reports
+        QStringLiteral("transmissaoZUB"),
+        QStringLiteral("Reanalise"),
+        QStringLiteral("transmissaoAuditoria"),
+        QStringLiteral("historicoTransmissoes"),
+        QStringLiteral("retornoZUB"),
+        QStringLiteral("associarPDF"),
+        QStringLiteral("ConfiguracaoLaudos"),
+        QStringLiteral("ajudaLaudosOnline"),
+        // The bar set's customisation and the full window list
+        QStringLiteral("Personalizar"),
+        QStringLiteral("frmMaisJanelas"),
+        // Note and bill entry, billing files and relations of the folders
+        QStringLiteral("Ação_Novo"),
+        QStringLiteral("Ação_Editar"),
+        QStringLiteral("Ação_Excluir"),
+        QStringLiteral("Ação_GeraArquivo"),
+        QStringLiteral("Ação_CopiaNota"),
+        QStringLiteral("Ação_RelatorioCritica"),
+        QStringLiteral("Ação_RelacaoConsulta"),
+        QStringLiteral("Ação_RelacaoProntoAtendimento"),
+        QStringLiteral("Ação_RelacaoAtendimentoComplementar"),
+        QStringLiteral("Ação_RelacaoContaHospitalar"),
+        QStringLiteral("Ação_RelacaoContaAmbulatorial"),
+    };
+    return nomes;
+}
+
+} // namespace zub

@@ -1,0 +1,34 @@
+// The composition root: after its registrations every window the main window may ask for is
+// there, except the declared windows of subsystems still to come.
+#include "program/app/RegistraTudo.h"
+#include "program/shell/forms/RegistroFormularios.h"
+#include "program/shell/forms/frmMDI.h"
+#include "testsupport/AmbienteTeste.h"
+
+namespace zub::teste {
+namespace {
+
+class Composicao : public AmbienteTeste {};
+
+TEST_F(Composicao, TodaJanelaPedidaEstaRegistradaOuDeclaradaPorVir) {
+    RegistraTudo();
+    const QStringList pedidos = frmMDI::FormulariosPedidos();
+    // The dispatcher's own windows, its folder actions and the first activation's.
+    for (const char* n : {"Sobre", "ReorganizaBD", "Ação_Pesquisar", "Ação_Editar", "Parametrizar",
+                          "toolIncPrestador", "toolOpcoes", "frmMaisJanelas", "retornoZUB"})
+        EXPECT_TRUE(pedidos.contains(QString::fromUtf8(n))) << n;
+    for (const QString& nome : pedidos) {
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_TRUE(FormularioRegistrado(nome) || FormulariosPorVir().contains(nome))
+            << "nenhum subsistema registra esta janela";
+    }
+    // The list of windows to come holds only what is asked for and nobody registers yet.
+    for (const QString& nome : FormulariosPorVir()) {
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_TRUE(pedidos.contains(nome)) << "ninguém pede esta janela";
+        EXPECT_FALSE(FormularioRegistrado(nome)) << "já registrada: sai da lista";
+    }
+}
+
+} // namespace
+} // namespace zub::teste

@@ -1,0 +1,102 @@
+// The main window's first activation: the configuration paths, the databases, the provider
+// checks, the tools the provider's data decide and the caption with the provider's name.
+#include "Dlls/MDIdll/controles/Barra.h"
+#include "plataforma/Dialogos.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/Bancos.h"
+#include "program/folders/PrestadorAtual.h"
+#include "program/shell/CatalogoPastas.h"
+#include "program/shell/GlobaisJanela.h"
+#include "program/shell/forms/frmMDI.h"
+
+#include <QShowEvent>
+
+namespace zub {
+namespace {
+
+// The windows the first activation may open.
+const QString IncluiPrestador = QStringLiteral("toolIncPrestador");
+const QString AlteraPrestador = QStringLiteral("toolAltPrestador");
+const QString SelecionaPrestador = QStringLiteral("toolSelPrestador");
+const QString ManutencaoPrestador = QStringLiteral("ManutencaoPrestador");
+const QString Opcoes = QStringLiteral("toolOpcoes");
+
+} // namespace
+
+QStringList frmMDI::FormulariosAtivacao() {
+    return {IncluiPrestador, AlteraPrestador, SelecionaPrestador, ManutencaoPrestador, Opcoes};
+}
+
+void frmMDI::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    m_contextoAjuda = 8;
+    if (!m_primeiraAtivacao || m_encerrar || !m_kv)
+        return;
+    m_primeiraAtivacao = false;
+    PrimeiraAtivacao();
+}
+
+void frmMDI::PrimeiraAtivacao() {
+    CarregaCaminhos();
+    iQtdJanelasPasta = 0;
+    AcoesPrestador acoes;
+    acoes.cadastraPrestador = [this] {
+        abre(IncluiPrestador, QStringLiteral("Inclusão de Prestador"), {},
+             QStringLiteral("Inclusão de Prestador"));
+    };
+    acoes.escolheBanco = [this] { abre(Opcoes, QStringLiteral("Opções")); };
+    m_contextoAjuda = 6;
+    // Opens the databases when "gerenciador.txt" exists and asks what to do when there is no
+    // provider; the program ends when the user gives up there.
+    if (AbreBancosInicio(acoes)) {
+        m_encerrar = true;
+        return;
+    }
+    if (caminhoBD.isEmpty())
+        abre(Opcoes, QStringLiteral("Opções"));
+    VerificaPrestador();
+    m_contextoAjuda = 8;
+    m_barra->banda(BandaPastas)->defineVisivel(true);
+    m_barra->ferramenta(QStringLiteral("RelResumo"))->defineVisivel(false);
+    LeRecursoEletronico();
+    if (sFazRecursoEletronico != QLatin1String("1"))
+        m_barra->banda(QStringLiteral("mnuFerramentas"))
+            ->ferramenta(QStringLiteral("Reanalise"))
+            ->defineVisivel(false);
+    m_barra->recalculaLayout();
+    defineTitulo(sNomePrestador);
+}
+
+void frmMDI::VerificaPrestador() {
+    if (!sEnderecoPrestador.isEmpty() && !sCidadePrestador.isEmpty() && !sTelefonePrestador.isEmpty())
+        return;
+    const QString titulo = TituloControlePrestadores;
+    if (iQtdPrestadores > 0) {
+        abre(SelecionaPrestador, QStringLiteral("Selecionar Prestador"));
+        m_contextoAjuda = 7;
+        abre(ManutencaoPrestador, QStringLiteral("Manutenção de Prestador"));
+    } else if (lNumeroPrestador == 0) {
+        MsgBox(QStringLiteral("É necessário incluir o prestador de serviços."), Botoes::OK, Icone::Exclamacao,
+               titulo);
+        m_contextoAjuda = 7;
+        abre(IncluiPrestador, QStringLiteral("Inclusão de Prestador"), {},
+             QStringLiteral("Inclusão de Prestador"));
+    } else {
+        MsgBox(QStringLiteral("É necessário atualizar os dados do prestador de serviços."), Botoes::OK,
+               Icone::Exclamacao, titulo);
+        m_contextoAjuda = 7;
+        abre(AlteraPrestador, QStringLiteral("Manutenção de Prestador"), {},
+             QStringLiteral("Manutenção de Prestador"));
+    }
+}
+
+void frmMDI::LeRecursoEletronico() {
+    // Without a provider database (the user left the provider forms unsaved) the provider
+    // does not use the electronic appeal; a failed reading the user gives up on leaves it so.
+    sFazRecursoEletronico = QStringLiteral("0");
+    Tenta(QStringLiteral("MDIForm_Activate"), [] { sFazRecursoEletronico = LeFazRecursoEletronico(); });
+}
+
+} // namespace zub

@@ -1,0 +1,332 @@
+// The main window's tools: what a tool's name decides (Despacho) carried out by one handler
+// per command, each naming the windows it may open; the folder actions; the checks before the
+// provider's removal and the transmission windows; help and the arrangement of the windows.
+#include "Dlls/MDIdll/controles/Barra.h"
+#include "plataforma/Configuracoes.h"
+#include "plataforma/Dialogos.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/ServicosAbertura.h"
+#include "program/folders/PrestadorAtual.h"
+#include "program/shell/CatalogoPastas.h"
+#include "program/shell/Despacho.h"
+#include "program/shell/forms/RegistroFormularios.h"
+#include "program/shell/forms/frmMDI.h"
+
+#include <QDesktopServices>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QUrl>
+
+#include <map>
+
+namespace zub {
+
+using controles::Banda;
+using controles::Ferramenta;
+
+namespace {
+
+// A caption as a message names it: without its access letter and its trailing dots.
+QString SemAcelerador(QString s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('&'))
+            s.remove(i, 1); // "&&" keeps one "&"
+    }
+    while (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s.trimmed();
+}
+
+const QString Personalizar = QStringLiteral("Personalizar");
+const QString DescricaoPersonalizar = QStringLiteral("Personalizar barras de ferramentas");
+const QString ListaPrestadores = QStringLiteral("frmListaPrestadores");
+const QString RelResumo = QStringLiteral("RelResumo");
+const QString MaisJanelas = QStringLiteral("frmMaisJanelas");
+const QString ExcluiPrestador = QStringLiteral("toolExcPrestador");
+
+} // namespace
+
+// The handlers of the commands. A nested class: the handlers reach the window's own steps.
+struct frmMDI::Ferramentas {
+    // A chosen tool, copied: the tool may be rebuilt while its window is open.
+    struct Clique {
+        Despacho d;
+        QString descricao;
+        int tag = 0;
+        bool marcada = false;
+        clsPasta* ativa = nullptr;
+    };
+    using Executa = void (*)(frmMDI&, const Clique&);
+    struct Tratamento {
+        Executa executa;
+        // The window named by the rule's argument is opened.
+        bool abreArgumento = false;
+        // A folder action is run (the window of the action's name).
+        bool acoesPasta = false;
+        // The windows the handler opens by their own names.
+        QStringList formularios;
+    };
+
+    static const std::map<Comando, Tratamento>& Tabela();
+};
+
+const std::map<Comando, frmMDI::Ferramentas::Tratamento>& frmMDI::Ferramentas::Tabela() {
+    using C = Comando;
+    // The kinds of handler: one that opens no window by name, one that opens the window of
+    // the rule's argument, one that runs a folder action, one that opens windows of its own.
+    auto so = [](Executa e) { return Tratamento{e, false, false, {}}; };
+    auto argumento = [](Executa e) { return Tratamento{e, true, false, {}}; };
+    auto acoes = [](Executa e) { return Tratamento{e, false, true, {}}; };
+    auto abre = [](Executa e, const QStringList& f) { return Tratamento{e, false, false, f}; };
+    static const std::map<Comando, Tratamento> t = {
+        {C::AbrePasta,
+         so([](frmMDI& m, const Clique& c) { m.AbrePasta(m.m_kv->Pastas().Item(c.d.argumento)); })},
+        {C::AcaoPasta, acoes([](frmMDI& m, const Clique& c) { m.ExecutaAcao(c.d.argumento, c.d.acao); })},
+        {C::AcaoAtiva, acoes([](frmMDI& m, const Clique& c) {
+             if (c.ativa)
+                 m.ExecutaAcao(c.ativa->Name(), c.d.acao);
+         })},
+        {C::FecharPasta, so([](frmMDI&, const Clique& c) {
+             if (c.ativa)
+                 c.ativa->Unload();
+         })},
+        {C::Formulario, argumento([](frmMDI& m, const Clique& c) {
+             if (c.d.ampulheta)
+                 Ampulheta(true);
+             if (c.d.argumento == QLatin1String("ReorganizaBD"))
+                 m.m_contextoAjuda = 83;
+             m.abre(c.d.argumento, c.descricao);
+             m.m_contextoAjuda = 8;
+         })},
+        {C::Prestador, argumento([](frmMDI& m, const Clique& c) {
+             Ampulheta(true);
+             m.abre(c.d.argumento, c.descricao, {}, c.d.legenda);
+             m.defineTitulo(sNomePrestador);
+         })},
+        {C::ExclusaoPrestador,
+         abre([](frmMDI& m, const Clique&) { m.ExclusaoPrestador(); }, {ExcluiPrestador})},
+        {C::BarraFerramentas, abre(
+                                  [](frmMDI& m, const Clique& c) {
+                                      if (c.tag == 0)
+                                          m.abre(Personalizar, DescricaoPersonalizar);
+                                      else
+                                          m.AlternaBarra(c.tag);
+                                      m.m_barra->recalculaLayout();
+                                  },
+                                  {Personalizar})},
+        {C::Novo, acoes([](frmMDI& m, const Clique& c) {
+             if (c.ativa)
+                 m.ExecutaAcao(c.ativa->Name(), QStringLiteral("Ação_Novo"));
+         })},
+        {C::BarraStatus, so([](frmMDI& m, const Clique&) {
+             const bool visivel = m.m_status->isHidden();
+             m.m_status->setVisible(visivel);
+             m.m_barra->banda(QStringLiteral("mnuExibir"))
+                 ->ferramenta(QStringLiteral("BarraStatus"))
+                 ->defineMarcada(visivel);
+         })},
+        {C::Visao, so([](frmMDI&, const Clique& c) {
+             if (c.ativa)
+                 c.ativa->defineView(c.tag);
+         })},
+        {C::OrganizarIcones, so([](frmMDI&, const Clique& c) {
+             if (c.ativa)
+                 c.ativa->OrganizarIcones(c.tag, 0);
+         })},
+        {C::AutoOrganizar, so([](frmMDI&, const Clique& c) {
+             if (c.ativa)
+                 c.ativa->defineArrange(c.marcada ? 0 : 2);
+         })},
+        {C::AlinharIcones, so([](frmMDI&, const Clique& c) {
+             if (c.ativa)
+                 c.ativa->AlinharIcones(2);
+         })},
+        {C::SelecionarTudo, so([](frmMDI&, const Clique& c) {
+             if (c.ativa)
+                 c.ativa->SelecionarTudo();
+         })},
+        {C::InverterSelecao, so([](frmMDI&, const Clique& c) {
+             if (c.ativa)
+                 c.ativa->InverterSelecao();
+         })},
+        {C::RelResumo, abre(
+                           [](frmMDI& m, const Clique& c) {
+                               if (bModoLocal)
+                                   m.abre(ListaPrestadores, QStringLiteral("Lista de Prestadores"));
+                               else
+                                   m.abre(RelResumo, c.descricao);
+                           },
+                           {ListaPrestadores, RelResumo})},
+        {C::Atualizar, so([](frmMDI& m, const Clique& c) {
+             if (c.ativa && AchaDefPasta(c.ativa->Name()))
+                 m.MontaPasta(c.ativa->Name());
+         })},
+        {C::TopicosAjuda, so([](frmMDI& m, const Clique&) { m.TopicosAjuda(); })},
+        {C::ArrangeForms, so([](frmMDI& m, const Clique& c) { m.Organiza(c.tag); })},
+        {C::Janela, abre(
+                        [](frmMDI& m, const Clique& c) {
+                            if (c.tag == -1) {
+                                m.abre(MaisJanelas, QStringLiteral("Mais Janelas"));
+                            } else if (!c.marcada) {
+                                const QList<QMdiSubWindow*> janelas = m.m_area->subWindowList();
+                                if (c.tag >= 0 && c.tag < janelas.size()) {
+                                    m.m_area->setActiveSubWindow(janelas[c.tag]);
+                                    janelas[c.tag]->setFocus();
+                                }
+                            }
+                        },
+                        {MaisJanelas})},
+        {C::Personalizar,
+         abre([](frmMDI& m, const Clique&) { m.abre(Personalizar, DescricaoPersonalizar); }, {Personalizar})},
+        {C::Sair, so([](frmMDI& m, const Clique&) { m.close(); })},
+        {C::Transmissao,
+         argumento([](frmMDI& m, const Clique& c) { m.Transmissao(c.d.argumento, c.descricao); })},
+    };
+    return t;
+}
+
+void frmMDI::ToolClick(Ferramenta* f) {
+    if (!f || !m_kv)
+        return;
+    Ferramentas::Clique c;
+    c.d = DespachaFerramenta(f->nome());
+    c.descricao = SemAcelerador(f->legenda());
+    c.tag = f->tag();
+    c.marcada = f->marcada();
+    c.ativa = m_kv->PastaAtiva();
+    const auto& tabela = Ferramentas::Tabela();
+    if (const auto it = tabela.find(c.d.comando); it != tabela.end())
+        Tenta(QStringLiteral("ToolClick"), [&] { it->second.executa(*this, c); });
+    Ampulheta(false);
+}
+
+QStringList frmMDI::FormulariosPedidos() {
+    QStringList r;
+    const auto& tabela = Ferramentas::Tabela();
+    bool acoesPasta = false;
+    for (const auto& [comando, t] : tabela) {
+        r << t.formularios;
+        acoesPasta = acoesPasta || t.acoesPasta;
+    }
+    for (const auto& [nome, d] : RegrasDespacho()) {
+        const auto it = tabela.find(d.comando);
+        if (it != tabela.end() && it->second.abreArgumento)
+            r << d.argumento;
+    }
+    if (acoesPasta) {
+        for (const DefPasta& p : CatalogoPastas()) {
+            for (const DefAcao& a : p.acoes)
+                r << a.nome;
+        }
+    }
+    r << FormulariosAtivacao();
+    r.removeDuplicates();
+    return r;
+}
+
+void frmMDI::ExecutaAcao(const QString& sNomePasta, const QString& sNomeAcao) {
+    // Only the actions of the five folders do anything.
+    const DefPasta* d = AchaDefPasta(sNomePasta);
+    const DefAcao* a = nullptr;
+    if (d) {
+        for (const DefAcao& x : d->acoes) {
+            if (x.nome == sNomeAcao)
+                a = &x;
+        }
+    }
+    if (a)
+        Tenta(QStringLiteral("ExecutaAcao"), [&] { abre(sNomeAcao, a->legenda, sNomePasta); });
+    Ampulheta(false);
+}
+
+void frmMDI::ExclusaoPrestador() {
+    defineTitulo(sNomePrestador);
+    Ampulheta(true);
+    bool guardadas = false;
+    if (!Tenta(QStringLiteral("ToolClick"), [&] { guardadas = HaNotasGuardadas(); })) {
+        Ampulheta(false);
+        return;
+    }
+    Ampulheta(false);
+    if (guardadas) {
+        MsgBox(QStringLiteral("Existem notas para o prestador atual. ") + QChar(10) + QChar(13) +
+                   QStringLiteral("É necessário excluir as notas para liberar o prestador."),
+               Botoes::OK, Icone::Critico, QStringLiteral("Exclusão de Prestador"));
+        return;
+    }
+    abre(ExcluiPrestador, QStringLiteral("Excluir Prestador"));
+}
+
+void frmMDI::Transmissao(const QString& nome, const QString& descricao) {
+    // Until the transmission window exists, no validation can lead to it: the user is told so.
+    if (!FormularioRegistrado(nome)) {
+        abre(nome, descricao);
+        return;
+    }
+    if (bUsuarioNubrixelValido) {
+        abre(nome, descricao);
+        return;
+    }
+    // The provider is registered and validated again; the user chooses the tool again after.
+    servicosAbertura().RegistraParametrosNubrixel();
+    servicosAbertura().ValidaPrestadorNubrixel();
+}
+
+void frmMDI::TopicosAjuda() {
+    const QString endereco =
+        AbreConfiguracoes()->value(QStringLiteral("Ajuda/Endereco")).toString().trimmed();
+    const QUrl url(endereco);
+    const bool web =
+        url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+    if (!web) {
+        MsgBox(QStringLiteral("O endereço da página de ajuda do sistema ZubWin não está configurado."),
+               Botoes::OK, Icone::Informacao);
+        return;
+    }
+    MsgBox(QStringLiteral(
+               "Será aberta a página do site do ZUB, contendo informações e vídeo-aulas sobre a utilização "
+               "do sistema ZubWin: ") +
+               endereco,
+           Botoes::OK, Icone::Informacao);
+    QDesktopServices::openUrl(url);
+}
+
+void frmMDI::Organiza(int codigo) {
+    if (codigo == 0) {
+        m_area->cascadeSubWindows();
+        return;
+    }
+    QList<QMdiSubWindow*> janelas;
+    for (QMdiSubWindow* s : m_area->subWindowList()) {
+        if (!s->isHidden() && !s->isMinimized())
+            janelas << s;
+    }
+    if (janelas.isEmpty())
+        return;
+    const QRect area = m_area->viewport()->rect();
+    const int n = int(janelas.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* s = janelas[i];
+        if (s->isMaximized())
+            s->showNormal();
+        if (codigo == 1) {
+            // One above the other, separated by horizontal lines.
+            const int h = area.height() / n;
+            s->setGeometry(0, i * h, area.width(), h);
+        } else {
+            const int w = area.width() / n;
+            s->setGeometry(i * w, 0, w, area.height());
+        }
+    }
+}
+
+void frmMDI::AlternaBarra(int indice) {
+    Banda* b = m_barra->banda(indice);
+    b->defineVisivel(!b->visivel());
+}
+
+} // namespace zub

@@ -1,0 +1,244 @@
+// The main window's folders: the five folders created in the folder shell, their list windows
+// opened, defined from the catalogue and filled from the database, refilled, and the folder
+// tools a provider type allows.
+#include "Dlls/MDIdll/clsAcoes.h"
+#include "Dlls/MDIdll/clsColunas.h"
+#include "Dlls/MDIdll/clsItens.h"
+#include "Dlls/MDIdll/controles/Barra.h"
+#include "Dlls/MDIdll/controles/ListaVisual.h"
+#include "plataforma/Dialogos.h"
+#include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/ServicosAbertura.h"
+#include "program/folders/Pastas.h"
+#include "program/shell/CatalogoPastas.h"
+#include "program/shell/GlobaisJanela.h"
+#include "program/shell/forms/ImagensPrograma.h"
+#include "program/shell/forms/frmMDI.h"
+#include "program/shell/forms/frmMDIBarras.h"
+#include "program/shell/forms/frmObjS1.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace zub {
+
+using controles::ListaImagens;
+
+namespace {
+
+QIcon Figura(const ListaImagens* lista, const QString& chave) {
+    return lista->figura(lista->indice(chave));
+}
+
+// A step of a folder's fill through Tenta: the hourglass is off while the error window is
+// open and on again for a repeated step.
+template <class F> bool PassoPasta(const QString& rotina, F&& passo) {
+    bool repetido = false;
+    return Tenta(rotina, [&] {
+        if (repetido)
+            Ampulheta(true);
+        repetido = true;
+        try {
+            passo();
+        } catch (...) {
+            Ampulheta(false);
+            throw;
+        }
+    });
+}
+
+} // namespace
+
+void frmMDI::CriaPastasSemYAV() {
+    try {
+        for (const DefPasta& d : CatalogoPastas()) {
+            clsPasta* p = m_kv->Pastas().Add(d.nome, d.legenda);
+            p->defineGenero(gpFeminino);
+            p->definePlural(d.plural);
+            p->defineIcon(Figura(m_imlPastas, p->Name()));
+            p->defineMenuAbrir(BandaAbrirPasta);
+            p->defineOrdemMenuAbrir(d.ordem);
+            p->defineMenuNovo(BandaNovoObjeto);
+            p->defineOrdemMenuNovo(d.ordem);
+            p->defineOrdemBarra(d.ordem);
+        }
+    } catch (const std::exception& e) {
+        FalhaAoIniciar(QStringLiteral("CriaPastasSemYAV"), e);
+    }
+}
+
+void frmMDI::AbrePasta(clsPasta* oPasta) {
+    bool preenchida = true;
+    if (!oPasta->Inicializada()) {
+        auto* janela = new frmObjS1(m_kv.get(), m_barra);
+        // Counted at once: the window's unload, also after a failed binding, lowers it again.
+        ++iQtdJanelasPasta;
+        try {
+            oPasta->Inicializa(m_kv.get(), epSelecaoComListView, janela->controles());
+        } catch (...) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget())) {
+                sub->close();
+                sub->deleteLater();
+            } else {
+                delete janela;
+                --iQtdJanelasPasta;
+            }
+            throw;
+        }
+        janela->AjustaTotal();
+        if (const DefPasta* d = AchaDefPasta(oPasta->Name())) {
+            try {
+                AplicaDefinicoes(oPasta, *d);
+            } catch (...) {
+                oPasta->Unload();
+                throw;
+            }
+            preenchida = MontaPasta(oPasta->Name());
+        }
+    }
+    if (preenchida)
+        oPasta->Show();
+    else
+        oPasta->Unload();
+}
+
+void frmMDI::AplicaDefinicoes(clsPasta* oPasta, const DefPasta& d) {
+    oPasta->defineFerramMenuPrinc(
+        m_barra->banda(QStringLiteral("mnuBarra"))->ferramenta(QStringLiteral("Objeto")));
+    oPasta->defineHabilitaImpressao(true);
+    for (const DefColuna& c : d.colunas)
+        oPasta->Colunas()->Add(std::nullopt, std::nullopt, c.texto, c.tipo, c.largura);
+    for (const QString& c : ChavesCategorias())
+        oPasta->Categorias()->Add(std::nullopt, c, Figura(m_imlCategorias, c));
+    CriaBandaPopup(*m_barra, d.bandaAcoes());
+    oPasta->defineMenuAcoes(d.bandaAcoes());
+    for (const DefAcao& a : d.acoes) {
+        if (a.relatorio)
+            continue;
+        auto acao = oPasta->Acoes()->Add(a.nome, a.legenda, Figura(m_imlAcoes, a.icone), d.bandaAcoes());
+        if (a.habilita >= 0)
+            acao->defineHabilita(a.habilita);
+        acao->defineOrdemMenu(a.ordemMenu);
+        acao->defineOrdemBarra(a.ordemBarra);
+        acao->defineOrdemMenuContexto(a.ordemContexto);
+        acao->defineBeginGroup(a.grupo);
+        acao->defineToolTipText(a.dica);
+        if (a.padrao)
+            acao->defineDefault(true);
+        if (a.tecla != 0)
+            acao->defineShortcutKey(a.tecla);
+    }
+    CriaFerramentaSubmenu(*m_barra, m_imlAcoes, CorDaMascara(lCorMascaraAcao), d.bandaRelatorios(),
+                          d.bandaAcoes(), QStringLiteral("Relatorios"), QStringLiteral("&Relatórios"), true,
+                          6);
+    for (const DefAcao& a : d.acoes) {
+        if (!a.relatorio)
+            continue;
+        auto acao = oPasta->Acoes()->Add(a.nome, a.legenda, Figura(m_imlAcoes, a.icone), d.bandaRelatorios());
+        acao->defineOrdemMenu(a.ordemMenu);
+    }
+}
+
+bool frmMDI::MontaPasta(const QString& nomePasta) {
+    if (!m_kv)
+        return false;
+    const QString rotina =
+        RotinaMontaPasta(nomePasta).isEmpty() ? QStringLiteral("MontaPasta") : RotinaMontaPasta(nomePasta);
+    auto passo = [&rotina](auto&& f) { return PassoPasta(rotina, f); };
+    clsPasta* p = nullptr;
+    if (!passo([&] { p = m_kv->Pastas().Item(nomePasta); }))
+        return false;
+    if (!p->Inicializada())
+        return false;
+    const DefPasta* d = AchaDefPasta(nomePasta);
+    const bool nota = d && d->nota;
+
+    Ampulheta(true);
+    // While the rows go in, the folder's action tools are not re-evaluated at every row; once,
+    // at the end, is enough for a list that ends with no selection.
+    const QString menuAcoes = p->MenuAcoes();
+    p->defineMenuAcoes(QString());
+    auto fim = [&](bool ok) {
+        p->defineMenuAcoes(menuAcoes);
+        if (!ok)
+            return false;
+        Ampulheta(false);
+        passo([&] { p->HabilitaAcoes(); });
+        if (frmObjS1* j = janelaPasta(nomePasta))
+            j->AjustaTotal();
+        return true;
+    };
+
+    if (!passo([&] { p->Itens()->Clear(); }))
+        return fim(false);
+    QList<ItemPasta> itens;
+    int ignoradas = 0;
+    if (!passo([&] { itens = LeItensPasta(nomePasta, ignoradas); }))
+        return fim(false);
+    // A note folder writes its count text once, with the last item.
+    if (nota && !itens.isEmpty())
+        p->defineMostraTotalItens(false);
+    std::shared_ptr<clsItens> lista = p->Itens();
+    for (qsizetype i = 0; i < itens.size(); ++i) {
+        const ItemPasta& it = itens[i];
+        if (nota && i == itens.size() - 1)
+            p->defineMostraTotalItens(true);
+        const bool ok = passo([&] {
+            clsItem item = lista->Add(std::nullopt, std::nullopt, std::nullopt, it.categoria);
+            item.defineTag(it.tag);
+            item.defineKey(it.chave);
+            for (qsizetype c = 0; c < it.textos.size(); ++c)
+                item.defineColText(int(c) + 1, it.textos[c]);
+        });
+        if (!ok)
+            return fim(false);
+    }
+    return fim(true);
+}
+
+void frmMDI::AtualizaPastas() {
+    if (!m_kv)
+        return;
+    for (const QString& nome : NomesPastas()) {
+        clsPasta* p = m_kv->Pastas().Item(nome);
+        if (p->Inicializada() && !MontaPasta(nome))
+            p->Unload();
+    }
+}
+
+frmObjS1* frmMDI::janelaPasta(const QString& nomePasta) const {
+    if (!m_kv)
+        return nullptr;
+    for (QMdiSubWindow* s : m_area->subWindowList()) {
+        auto* j = qobject_cast<frmObjS1*>(s->widget());
+        if (j && j->property("Tag").toString() == m_kv->Pastas().Item(nomePasta)->Plural())
+            return j;
+    }
+    return nullptr;
+}
+
+void frmMDI::ControlaAcessoPastas(int tipo) {
+    static const QString rotina = QStringLiteral("ControlaAcessoPastas");
+    VisibilidadePastas v{false, false, false, false};
+    if (!Tenta(rotina, [&] { v = VisibilidadePorTipo(tipo); }))
+        return;
+    const QList<std::pair<QString, bool>> pastas = {
+        {QStringLiteral("AtendimentoComplementar"), v.atendimentoComplementar},
+        {QStringLiteral("ProntoAtendimento"), v.prontoAtendimento},
+        {QStringLiteral("ContaHospitalar"), v.contaHospitalar},
+        {QStringLiteral("ContaAmbulatorial"), v.contaAmbulatorial}};
+    const QList<std::pair<QString, QString>> lugares = {{BandaPastas, QStringLiteral("Pasta:")},
+                                                        {BandaAbrirPasta, QStringLiteral("Pasta:")},
+                                                        {BandaNovoObjeto, QStringLiteral("PastaNova:")}};
+    for (const auto& [banda, prefixo] : lugares) {
+        for (const auto& [pasta, visivel] : pastas) {
+            if (!Tenta(rotina,
+                       [&] { m_barra->banda(banda)->ferramenta(prefixo + pasta)->defineVisivel(visivel); }))
+                return;
+        }
+    }
+    m_barra->recalculaLayout();
+}
+
+} // namespace zub
