@@ -3,6 +3,8 @@
 #include "plataforma/Regional.h"
 #include "program/shell/relatorios/DescricaoRelatorio.h"
 #include "program/shell/relatorios/Documento.h"
+#include "program/shell/relatorios/LayoutsShell.h"
+#include "program/shell/relatorios/RegistroLayouts.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -55,7 +57,7 @@ long PicoKb() {
 
 DescricaoRelatorio Descricao() {
     DescricaoRelatorio d;
-    d.modelo = ModeloRelatorio::RelacaoProntoAtendimento;
+    d.modelo = QStringLiteral("RelacaoProntoAtendimento.Rpt");
     d.titulo = QStringLiteral("Relação Pronto Atendimento");
     d.formulas = {{"CodPrestador", "123456"},
                   {"NomePrestador", "HOSPITAL E MATERNIDADE SANTA LUZIA LTDA"},
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     defineRegional(RegionalBrasil());
+    RegistraLayoutsShell();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

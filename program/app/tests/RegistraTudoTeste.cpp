@@ -1,8 +1,10 @@
 // The composition root: after its registrations every window the main window may ask for is
-// there, except the declared windows of subsystems still to come.
+// there, except the declared windows of subsystems still to come, and the report templates
+// are there by name.
 #include "program/app/RegistraTudo.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
+#include "program/shell/relatorios/RegistroLayouts.h"
 #include "testsupport/AmbienteTeste.h"
 
 namespace zub::teste {
@@ -28,6 +30,15 @@ TEST_F(Composicao, TodaJanelaPedidaEstaRegistradaOuDeclaradaPorVir) {
         EXPECT_TRUE(pedidos.contains(nome)) << "ninguém pede esta janela";
         EXPECT_FALSE(FormularioRegistrado(nome)) << "já registrada: sai da lista";
     }
+}
+
+TEST_F(Composicao, ModelosDeRelatorioRegistrados) {
+    RegistraTudo();
+    for (const char* m :
+         {"RelatorioCritica.Rpt", "RelatorioCriticaConta.Rpt", "RelacaoConsulta.Rpt",
+          "RelacaoAtendimentoComplementar.Rpt", "RelacaoProntoAtendimento.Rpt", "RelacaoContaHospitalar.Rpt",
+          "RelacaoContaAmbulatorial.Rpt", "RelatorioResumo.Rpt"})
+        EXPECT_TRUE(LayoutRegistrado(QString::fromLatin1(m))) << m;
 }
 
 } // namespace

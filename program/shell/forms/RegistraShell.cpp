@@ -6,6 +6,7 @@
 #include "program/shell/forms/frmPesquisar.h"
 #include "program/shell/forms/frmReorganizarBD.h"
 #include "program/shell/forms/frmSobre.h"
+#include "program/shell/relatorios/LayoutsShell.h"
 
 namespace zub {
 
@@ -25,6 +26,7 @@ void RegistraShell() {
             },
             icone);
     });
+    RegistraLayoutsShell();
 }
 
 } // namespace zub

@@ -2,6 +2,7 @@
 
 #include "plataforma/Erro.h"
 #include "plataforma/Relogio.h"
+#include "program/shell/relatorios/RegistroLayouts.h"
 
 namespace zub {
 

@@ -2,8 +2,8 @@
 // named values, the selection of bill copies and the data, and the window has it produce the
 // report. Producing lays the pages out once; the window shows, prints and saves those pages.
 //
-// Error style: producing raises zub::Erro (an unknown template is error 53); the window
-// reports it through the error window.
+// Error style: producing raises zub::Erro (a template no registered layout answers to is
+// error 53); the window reports it through the error window.
 #pragma once
 
 #include "program/shell/relatorios/DescricaoRelatorio.h"

@@ -1,8 +1,8 @@
 // What a report is made of: the template it is printed with (each template name stands for
-// one layout in code), the "data only" look of the templates named with the prefix "SL", the
-// named values its caller hands over (provider data, code lists), which copies of the bills a
-// bill relation takes, and its title. Named values are data: they are printed, never
-// interpreted as expressions.
+// one layout in code, found in the registry of layouts), the "data only" look of the
+// templates named with the prefix "SL", the named values its caller hands over (provider
+// data, code lists), which copies of the bills a bill relation takes, and its title. Named values are data:
+// they are printed, never interpreted as expressions.
 #pragma once
 
 #include "program/shell/relatorios/Documento.h"
@@ -15,48 +15,9 @@
 
 namespace zub {
 
-enum class ModeloRelatorio {
-    Critica,
-    CriticaConta,
-    RelacaoConsulta,
-    RelacaoAtendimentoComplementar,
-    RelacaoProntoAtendimento,
-    RelacaoContaHospitalar,
-    RelacaoContaAmbulatorial,
-    Resumo,
-};
-
-struct InfoModelo {
-    ModeloRelatorio modelo;
-    const char* arquivo; // the template's file name
-    const char* titulo;  // printed when the caller gives the window no caption
-};
-
-inline constexpr InfoModelo ModelosRelatorio[] = {
-    {ModeloRelatorio::Critica, "RelatorioCritica.Rpt", "Relatório de Crítica"},
-    {ModeloRelatorio::CriticaConta, "RelatorioCriticaConta.Rpt", "Relatório de Crítica de Contas"},
-    {ModeloRelatorio::RelacaoConsulta, "RelacaoConsulta.Rpt", "Relação Consultas Médicas"},
-    {ModeloRelatorio::RelacaoAtendimentoComplementar, "RelacaoAtendimentoComplementar.Rpt",
-     "Relação Atendimento Complementar"},
-    {ModeloRelatorio::RelacaoProntoAtendimento, "RelacaoProntoAtendimento.Rpt", "Relação Pronto Atendimento"},
-    {ModeloRelatorio::RelacaoContaHospitalar, "RelacaoContaHospitalar.Rpt", "Relação Conta Hospitalar"},
-    {ModeloRelatorio::RelacaoContaAmbulatorial, "RelacaoContaAmbulatorial.Rpt", "Relação Conta Ambulatorial"},
-    {ModeloRelatorio::Resumo, "RelatorioResumo.Rpt", "Resumo de Arquivo"},
-};
-
-const InfoModelo& Info(ModeloRelatorio m);
-
 // The template file of a report: the program folder + "Rpt/" + "SL" when the provider's
 // report look `iTipoRelat` is not 0 + the template name.
 QString CaminhoModelo(const QString& nomeModelo, int iTipoRelat);
-
-struct ModeloEscolhido {
-    ModeloRelatorio modelo;
-    bool somenteDados;
-};
-// The layout a template path stands for, by its file name (without regard to case, as file
-// names were matched); nullopt for a name no layout answers to.
-std::optional<ModeloEscolhido> ModeloDoArquivo(const QString& caminho);
 
 struct Formula {
     QString nome;
@@ -64,7 +25,8 @@ struct Formula {
 };
 
 struct DescricaoRelatorio {
-    ModeloRelatorio modelo = ModeloRelatorio::Critica;
+    // The template name as its layout was registered ("RelatorioCritica.Rpt").
+    QString modelo;
     bool somenteDados = false; // the "SL" look: the data without separating lines
     QString titulo;            // the report window's caption
     QList<Formula> formulas;   // in the caller's order
@@ -76,8 +38,5 @@ struct DescricaoRelatorio {
     QString formula(const QString& nome) const;
     bool temFormula(const QString& nome) const;
 };
-
-// Lays the report out from its description and the tables of `dados`.
-Documento MontaRelatorio(const DescricaoRelatorio& d, const FonteDados& dados);
 
 } // namespace zub

@@ -64,8 +64,7 @@ QList<Achado> LeAchados(const Tabela& t) {
 
 } // namespace
 
-Documento Critica(const DescricaoRelatorio& d, const FonteDados& dados) {
-    const bool contas = d.modelo == ModeloRelatorio::CriticaConta;
+Documento Critica(const DescricaoRelatorio& d, const FonteDados& dados, bool contas) {
     const QList<Achado> achados = LeAchados(dados.tabela(QStringLiteral("Ocorrencia")));
     const QString unidade = contas ? QStringLiteral("Conta") : QStringLiteral("Nota");
 

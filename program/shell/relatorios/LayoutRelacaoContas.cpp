@@ -42,8 +42,7 @@ QString Secao(const QString& tr, const QString& folha) {
 
 } // namespace
 
-Documento RelacaoContas(const DescricaoRelatorio& d, const FonteDados& dados) {
-    const bool hospitalar = d.modelo == ModeloRelatorio::RelacaoContaHospitalar;
+Documento RelacaoContas(const DescricaoRelatorio& d, const FonteDados& dados, bool hospitalar) {
     const Tabela t = dados.tabela(QStringLiteral("TempRelacaoConta"));
     const Tabela h =
         dados.tabela(hospitalar ? QStringLiteral("ContaHospitalar") : QStringLiteral("ContaAmbulatorial"));

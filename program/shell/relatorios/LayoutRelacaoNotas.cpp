@@ -13,7 +13,7 @@
 namespace zub::layout {
 namespace {
 
-enum class Tipo { Consulta, ProntoAtendimento, AtendimentoComplementar };
+using Tipo = TipoRelacaoNotas;
 
 struct Colunas {
     int tr, ano, mes, numero, lote, sequencia, nome, matricula, dia, quantidade, valorTotal, totalMatMed,
@@ -45,10 +45,7 @@ QString NumeroSeHouver(const QVariant& v) {
 
 } // namespace
 
-Documento RelacaoNotas(const DescricaoRelatorio& d, const FonteDados& dados) {
-    const Tipo tipo = d.modelo == ModeloRelatorio::RelacaoConsulta            ? Tipo::Consulta
-                      : d.modelo == ModeloRelatorio::RelacaoProntoAtendimento ? Tipo::ProntoAtendimento
-                                                                              : Tipo::AtendimentoComplementar;
+Documento RelacaoNotas(const DescricaoRelatorio& d, const FonteDados& dados, TipoRelacaoNotas tipo) {
     const Tabela t = dados.tabela(QStringLiteral("TempRelacao"));
     const Colunas c(t);
     auto inteiro = [&](qsizetype i, int col) { return valores::Inteiro(t.valor(i, col)); };

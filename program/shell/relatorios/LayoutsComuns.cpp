@@ -1,6 +1,7 @@
 #include "program/shell/relatorios/LayoutsComuns.h"
 
 #include "plataforma/Regional.h"
+#include "program/shell/relatorios/RegistroLayouts.h"
 
 namespace zub::layout {
 
@@ -25,7 +26,7 @@ QString Data(const QDate& d) {
 }
 
 QString TituloDe(const DescricaoRelatorio& d) {
-    return d.titulo.trimmed().isEmpty() ? QString::fromUtf8(Info(d.modelo).titulo) : d.titulo.trimmed();
+    return d.titulo.trimmed().isEmpty() ? TituloModelo(d.modelo) : d.titulo.trimmed();
 }
 
 QString Rodape() {

@@ -32,9 +32,12 @@ QString TituloDe(const DescricaoRelatorio& d);
 // What every page carries at its foot.
 QString Rodape();
 
-Documento Critica(const DescricaoRelatorio& d, const FonteDados& dados);
-Documento RelacaoNotas(const DescricaoRelatorio& d, const FonteDados& dados);
-Documento RelacaoContas(const DescricaoRelatorio& d, const FonteDados& dados);
+// The critique of notes, or of bills (`contas`).
+Documento Critica(const DescricaoRelatorio& d, const FonteDados& dados, bool contas);
+enum class TipoRelacaoNotas { Consulta, ProntoAtendimento, AtendimentoComplementar };
+Documento RelacaoNotas(const DescricaoRelatorio& d, const FonteDados& dados, TipoRelacaoNotas tipo);
+// The relation of hospital bills (`hospitalar`) or of outpatient bills.
+Documento RelacaoContas(const DescricaoRelatorio& d, const FonteDados& dados, bool hospitalar);
 Documento Resumo(const DescricaoRelatorio& d);
 
 } // namespace zub::layout

@@ -3,6 +3,7 @@
 // printed and saved as PDF through the dialog door.
 #include "program/core/Globais.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
+#include "program/shell/relatorios/LayoutsShell.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ class FrmRelatorioNoVideo : public teste::AmbienteTeste {
 protected:
     void SetUp() override {
         AmbienteTeste::SetUp();
+        RegistraLayoutsShell();
         caminhoAplicacao = pasta();
     }
     void TearDown() override {

@@ -4,6 +4,7 @@
 #include "plataforma/Regional.h"
 #include "program/shell/forms/DialogosPrograma.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
+#include "program/shell/relatorios/LayoutsShell.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -51,6 +52,7 @@ Tabela Achados(int notas) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    zub::RegistraLayoutsShell();
     defineDialogos(std::make_shared<DialogosPrograma>());
     defineRegional(RegionalBrasil());
     const QString saida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();

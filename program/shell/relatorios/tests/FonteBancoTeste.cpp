@@ -5,6 +5,7 @@
 #include "program/core/bd/Esquema.h"
 #include "program/shell/relatorios/ControleRelatorio.h"
 #include "program/shell/relatorios/FonteBanco.h"
+#include "program/shell/relatorios/LayoutsShell.h"
 #include "program/shell/relatorios/tests/Pdf.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -16,6 +17,7 @@ class FonteBancoTeste : public teste::AmbienteTeste {
 protected:
     void SetUp() override {
         AmbienteTeste::SetUp();
+        RegistraLayoutsShell();
         caminhoAplicacao = pasta();
         CriaModeloPrestador(caminho("ZubWin.Mdb"));
         bd.abre(caminho("ZubWin.Mdb"));

@@ -4,6 +4,9 @@
 #include "program/core/Globais.h"
 #include "program/shell/relatorios/ControleRelatorio.h"
 #include "program/shell/relatorios/DescricaoRelatorio.h"
+#include "program/shell/relatorios/LayoutsComuns.h"
+#include "program/shell/relatorios/LayoutsShell.h"
+#include "program/shell/relatorios/RegistroLayouts.h"
 #include "program/shell/relatorios/tests/Pdf.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -20,6 +23,7 @@ class Layouts : public teste::AmbienteTeste {
 protected:
     void SetUp() override {
         AmbienteTeste::SetUp();
+        RegistraLayoutsShell();
         caminhoAplicacao = pasta();
     }
     void TearDown() override {
@@ -480,8 +484,7 @@ TEST_F(Layouts, AparenciaSomenteDadosNaoTemLinhas) {
                                                         {"Sequencia", 1},
                                                         {"CodigoAtividade", "10101012"},
                                                         {"Valor", 10.0}}}));
-    for (const auto& m : ModelosRelatorio) {
-        const QString nome = QString::fromLatin1(m.arquivo);
+    for (const QString& nome : LayoutsRegistrados()) {
         SCOPED_TRACE(nome.toStdString());
         const Documento comLinhas = produz(nome, 0, todos, prestador(), 0);
         const Documento semLinhas = produz(nome, 1, todos, prestador(), 0);
@@ -498,18 +501,20 @@ TEST_F(Layouts, AparenciaSomenteDadosNaoTemLinhas) {
 TEST_F(Layouts, ModeloPeloNomeDoArquivo) {
     struct Caso {
         QString caminho;
-        std::optional<ModeloRelatorio> modelo;
+        std::optional<QString> modelo;
         bool somenteDados;
     };
     const Caso casos[] = {
-        {"/p/Rpt/RelatorioCritica.Rpt", ModeloRelatorio::Critica, false},
-        {"/p/Rpt/SLRelatorioCritica.Rpt", ModeloRelatorio::Critica, true},
-        {"/p/Rpt/slrelatoriocriticaconta.rpt", ModeloRelatorio::CriticaConta, true},
-        {"RelacaoConsulta.Rpt", ModeloRelatorio::RelacaoConsulta, false},
-        {"/p/Rpt/SLRelacaoContaAmbulatorial.Rpt", ModeloRelatorio::RelacaoContaAmbulatorial, true},
-        {"/p/Rpt/RELATORIORESUMO.RPT", ModeloRelatorio::Resumo, false},
+        {"/p/Rpt/RelatorioCritica.Rpt", "RelatorioCritica.Rpt", false},
+        {"/p/Rpt/SLRelatorioCritica.Rpt", "RelatorioCritica.Rpt", true},
+        {"/p/Rpt/slrelatoriocriticaconta.rpt", "RelatorioCriticaConta.Rpt", true},
+        {"RelacaoConsulta.Rpt", "RelacaoConsulta.Rpt", false},
+        {"/p/Rpt/SLRelacaoContaAmbulatorial.Rpt", "RelacaoContaAmbulatorial.Rpt", true},
+        {"/p/Rpt/RELATORIORESUMO.RPT", "RelatorioResumo.Rpt", false},
         {"/p/Rpt/XXRelatorioCritica.Rpt", std::nullopt, false},
         {"/p/Rpt/RelatorioCritica.Rpt.bak", std::nullopt, false},
+        {"/p/Rpt/SL", std::nullopt, false},
+        {"/p/Rpt/", std::nullopt, false},
         {"", std::nullopt, false},
     };
     for (const auto& c : casos) {
@@ -538,6 +543,62 @@ TEST_F(Layouts, ModeloDesconhecidoNaoProduzRelatorio) {
         EXPECT_TRUE(e.descricao().contains("RelatorioInexistente.Rpt"));
     }
     EXPECT_EQ(rpt.SituacaoRelatorio(), 0);
+}
+
+// The registry is open: the shell's templates are there by name with their titles, and a
+// layout registered by any other name is found the same way, in both looks.
+TEST_F(Layouts, RegistroDeLayoutsPorNome) {
+    const QList<QPair<QString, QString>> esperados = {
+        {"RelatorioCritica.Rpt", "Relatório de Crítica"},
+        {"RelatorioCriticaConta.Rpt", "Relatório de Crítica de Contas"},
+        {"RelacaoConsulta.Rpt", "Relação Consultas Médicas"},
+        {"RelacaoAtendimentoComplementar.Rpt", "Relação Atendimento Complementar"},
+        {"RelacaoProntoAtendimento.Rpt", "Relação Pronto Atendimento"},
+        {"RelacaoContaHospitalar.Rpt", "Relação Conta Hospitalar"},
+        {"RelacaoContaAmbulatorial.Rpt", "Relação Conta Ambulatorial"},
+        {"RelatorioResumo.Rpt", "Resumo de Arquivo"},
+    };
+    QStringList nomes;
+    for (const auto& [nome, titulo] : esperados) {
+        nomes << nome;
+        EXPECT_EQ(TituloModelo(nome).toStdString(), titulo.toStdString());
+    }
+    EXPECT_EQ(LayoutsRegistrados(), nomes);
+    // Registering again replaces; no name appears twice.
+    RegistraLayoutsShell();
+    EXPECT_EQ(LayoutsRegistrados(), nomes);
+
+    QList<DescricaoRelatorio> recebidas;
+    RegistraLayout(
+        "RelatorioNovo.Rpt", "Relatório Novo", [&](const DescricaoRelatorio& d, const FonteDados&) {
+            recebidas << d;
+            Documento doc;
+            doc.paginas.append(Pagina{{ItemTexto{QRectF(0, 0, 100, 10), "novo", {}, Alinha::Esquerda}}, {}});
+            return doc;
+        });
+    EXPECT_TRUE(LayoutRegistrado("relatorionovo.rpt"));
+    const Documento doc = produz("RelatorioNovo.Rpt", 1, std::make_shared<DadosMemoria>(), {{"X", "1"}});
+    EXPECT_EQ(doc.textoPagina(0), "novo");
+    ASSERT_EQ(recebidas.size(), 1);
+    EXPECT_EQ(recebidas[0].modelo, "RelatorioNovo.Rpt");
+    EXPECT_TRUE(recebidas[0].somenteDados);
+    EXPECT_EQ(recebidas[0].formula("x"), "1");
+    EXPECT_EQ(layout::TituloDe(recebidas[0]), "Relatório Novo") << "sem legenda, o título do modelo";
+
+    // Removed, its name is unknown again: an error, not an empty report.
+    RegistraLayout("RELATORIONOVO.RPT", {}, {});
+    EXPECT_FALSE(LayoutRegistrado("RelatorioNovo.Rpt"));
+    EXPECT_EQ(LayoutsRegistrados(), nomes);
+    DescricaoRelatorio d;
+    d.modelo = "RelatorioNovo.Rpt";
+    try {
+        MontaRelatorio(d, DadosMemoria());
+        ADD_FAILURE() << "devia falhar";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), 53);
+        EXPECT_TRUE(e.descricao().contains("RelatorioNovo.Rpt"));
+    }
+    EXPECT_EQ(recebidas.size(), 1);
 }
 
 } // namespace
