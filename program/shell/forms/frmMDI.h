@@ -36,6 +36,7 @@ class RotinasSorvane;
 
 class frmObjS1;
 struct DefPasta;
+enum class Comando;
 
 inline const QString TituloPrincipal = QStringLiteral("ZUB - Digitação e Validação de Cobrança - ");
 inline const QString TituloProjetado = QStringLiteral("ZUB - Digitação e Validação de Cobrança");
@@ -68,6 +69,8 @@ public:
     // Every window name the tools, the folder actions and the first activation may ask the
     // registry of forms for.
     static QStringList FormulariosPedidos();
+    // The commands ToolClick carries out (any other does nothing).
+    static QList<Comando> ComandosTratados();
     // A folder action, by the folder's and the action's names.
     void ExecutaAcao(const QString& sNomePasta, const QString& sNomeAcao);
     // Opens a folder: its list window is made, defined and filled the first time (and again

@@ -16,7 +16,7 @@ class Barra;
 class ListaImagens;
 } // namespace controles
 
-// The colour of an old mask value (0x00BBGGRR).
+// The colour of a mask value (0x00BBGGRR).
 QColor CorDaMascara(quint32 c);
 
 // Builds the catalogue and every band of the main window, with the toolbar pictures.

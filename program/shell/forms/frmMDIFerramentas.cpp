@@ -204,6 +204,13 @@ void frmMDI::ToolClick(Ferramenta* f) {
     Ampulheta(false);
 }
 
+QList<Comando> frmMDI::ComandosTratados() {
+    QList<Comando> r;
+    for (const auto& [comando, t] : Ferramentas::Tabela())
+        r << comando;
+    return r;
+}
+
 QStringList frmMDI::FormulariosPedidos() {
     QStringList r;
     const auto& tabela = Ferramentas::Tabela();

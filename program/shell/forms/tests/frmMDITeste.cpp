@@ -15,6 +15,7 @@
 #include "program/core/bd/Versao.h"
 #include "program/folders/Pastas.h"
 #include "program/shell/CatalogoPastas.h"
+#include "program/shell/Despacho.h"
 #include "program/shell/GlobaisJanela.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/RegistroFormularios.h"
@@ -168,6 +169,18 @@ protected:
 };
 
 // ---------------------------------------------------------------------------------------
+
+// Every command a tool's name can lead to has its handler: none is left doing nothing.
+TEST(JanelaPrincipalFerramentas, TodoComandoDoDespachoTemTratamento) {
+    const QList<Comando> tratados = frmMDI::ComandosTratados();
+    QList<Comando> pedidos = {Comando::AbrePasta, Comando::AcaoPasta, Comando::AcaoAtiva,
+                              Comando::FecharPasta, Comando::Visao};
+    for (const auto& [nome, d] : RegrasDespacho())
+        pedidos << d.comando;
+    for (const Comando c : pedidos)
+        EXPECT_TRUE(tratados.contains(c)) << "comando " << int(c);
+    EXPECT_FALSE(tratados.contains(Comando::Nenhum));
+}
 
 TEST_F(JanelaPrincipalTeste, BarrasConferemComATabelaDeReferencia) {
     QFile f(QStringLiteral(ZUB_REFERENCIA_FORMS "/barras_principais.txt"));
