@@ -216,6 +216,12 @@ void frmPesquisar::cmdPesquisar_Click() {
     const ResultadoPesquisa r = MontaFiltroPesquisa(e);
     if (!r.ok) {
         switch (r.volta) {
+        case CampoPesquisa::Numero:
+            voltaPara(m_txtNumero, 0);
+            break;
+        case CampoPesquisa::Matricula:
+            voltaPara(m_txtMatricula, 1);
+            break;
         case CampoPesquisa::DataInicial:
             voltaPara(m_MskDataInicial, 0);
             break;
