@@ -256,8 +256,12 @@ std::optional<QString> Resolucao::caminhoNumerico() {
         s = campos.join(QLatin1Char('/'));
     } else {
         const qsizetype L = s.size();
-        // One digit is a day; three are a day and a two-digit month, as "512" for 5/12.
-        if (L == 1 || L == 3)
+        // Three digits are a day and a month in one of two readings ("112": 1/12 or 11/2), and
+        // completed with the year they make no date of their own; the box does not pick one.
+        if (L == 3)
+            return std::nullopt;
+        // One digit is a day.
+        if (L == 1)
             s.prepend(QLatin1Char('0'));
         if (L <= 2)
             s += mes + QStringLiteral("%1").arg(m_guardada.iAnoHoje, 4, 10, QLatin1Char('0'));

@@ -1,6 +1,7 @@
 // ZubWin's executable: checks that there is a screen, installs the program's dialogs and
 // the windows' view of the active form, registers every subsystem's windows and report
 // layouts, runs Main and the event loop.
+#include "plataforma/ui/CursorEspera.h"
 #include "program/app/RegistraTudo.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/ServicosAbertura.h"
@@ -29,15 +30,9 @@ int main(int argc, char** argv) {
     zub::defineDialogos(std::make_shared<zub::DialogosPrograma>());
     zub::DefineFormularios(zub::FormAtivoJanelas, zub::FormCarregadoJanelas);
     zub::GanchosPrograma ganchos;
-    // The hourglass is one state, not a stack: setting it twice needs one reset.
-    ganchos.ampulheta = [](bool ligada) {
-        static bool ligado = false;
-        if (ligada && !ligado)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else if (!ligada && ligado)
-            QApplication::restoreOverrideCursor();
-        ligado = ligada;
-    };
+    // The hourglass is one switch, not a stack (setting it twice needs one reset), and one hold
+    // of the program's one wait cursor, which the windows hold through the same owner.
+    ganchos.ampulheta = zub::AmpulhetaPrograma;
     ganchos.descarregaPrincipal = [] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() == QLatin1String("frmMDI"))

@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <optional>
 
 namespace zub {
 namespace {
@@ -225,21 +226,42 @@ QString Comando(const DefPasta& d, Parametros& p) {
     return sql + d.ordem;
 }
 
+// A whole number of a row that lists even when the value is missing or is not a number: the
+// column then shows empty. The lot of a note, and the year, month and number of a bill, are
+// read strictly instead: without them the item has no key and no tag to be found again.
+std::optional<qint64> InteiroOuNada(const Linha& l, int coluna) {
+    try {
+        if (l.nulo(coluna))
+            return std::nullopt;
+        return l.inteiro(coluna);
+    } catch (const Erro&) {
+        return std::nullopt;
+    }
+}
+
+QString DigitosOuVazio(const std::optional<qint64>& v, int n) {
+    return v ? Digitos(*v, n) : QString();
+}
+
+// A sent flag that cannot be read counts as not sent, as a missing one does.
 const QString& Categoria(const Linha& l, int coluna) {
-    return l.booleano(coluna, false) ? kEnviado : kAEnviar;
+    try {
+        return l.booleano(coluna, false) ? kEnviado : kAEnviar;
+    } catch (const Erro&) {
+        return kAEnviar;
+    }
 }
 
 ItemPasta ItemNota(const Linha& l, int digitosNumero) {
     ItemPasta it;
     const qint64 lote = l.inteiro(0);
     const qint64 ano = AnoDe(l, 1);
-    const qint64 mes = l.inteiro(2);
-    const qint64 numero = l.inteiro(3);
     it.categoria = Categoria(l, 4);
     it.icone = it.categoria;
     it.tag = TagNota(lote);
     it.chave = ChaveNota(lote);
-    it.textos = {Digitos(ano, 4), Digitos(mes, 2), Digitos(numero, digitosNumero)};
+    it.textos = {Digitos(ano, 4), DigitosOuVazio(InteiroOuNada(l, 2), 2),
+                 DigitosOuVazio(InteiroOuNada(l, 3), digitosNumero)};
     return it;
 }
 
@@ -253,13 +275,19 @@ ItemPasta ItemConta(const Linha& l, CacheDatas& datas) {
     const qint64 ano = AnoDe(l, 0);
     const qint64 mes = l.inteiro(1);
     const qint64 numero = l.inteiro(2);
-    const qint64 dia = l.inteiro(3);
-    // A bill without an end date still lists, with the column empty.
+    // A bill without an end date, or with one that is not a date, still lists, with the column
+    // empty; so does one without a start day.
     QString dataFim;
     if (const auto guardada = l.textoOuNulo(4)) {
         auto it = datas.constFind(*guardada);
-        if (it == datas.constEnd())
-            it = datas.insert(*guardada, regional().formataData(l.data(4)));
+        if (it == datas.constEnd()) {
+            QString mostrada;
+            try {
+                mostrada = regional().formataData(l.data(4));
+            } catch (const Erro&) {
+            }
+            it = datas.insert(*guardada, mostrada);
+        }
         dataFim = *it;
     }
     it.categoria = Categoria(l, 9);
@@ -267,7 +295,7 @@ ItemPasta ItemConta(const Linha& l, CacheDatas& datas) {
     it.tag = TagConta(anoTag, mes, numero);
     it.chave = ChaveConta(ano, mes, numero);
     it.textos = {Digitos(ano, 4) + Digitos(mes, 2) + QStringLiteral(" - ") + Digitos(numero, 5),
-                 Digitos(dia, 2),
+                 DigitosOuVazio(InteiroOuNada(l, 3), 2),
                  dataFim,
                  l.texto(5, QString()),
                  l.texto(6, QString()),
@@ -288,8 +316,8 @@ QList<ItemPasta> LeItensPasta(const QString& nomePasta) {
     return LeItensPasta(nomePasta, ignoradas);
 }
 
-QList<ItemPasta> LeItensPasta(const QString& nomePasta, int& linhasIgnoradas) {
-    linhasIgnoradas = 0;
+QList<ItemPasta> LeItensPasta(const QString& nomePasta, int& naoListadas) {
+    naoListadas = 0;
     const DefPasta* d = AchaPasta(nomePasta);
     if (!d)
         LancaErro(5, QStringLiteral("pasta \"") + nomePasta + QLatin1Char('"'));
@@ -299,12 +327,12 @@ QList<ItemPasta> LeItensPasta(const QString& nomePasta, int& linhasIgnoradas) {
     CacheDatas datas;
     Consulta c = bdPrestador.consulta(sql, p);
     for (; !c.fim(); c.proxima()) {
-        // Only the reading of one row's values may fail here; a failure of the database itself
-        // comes from proxima() and ends the fill.
+        // Only the reading of a row's key values may fail here (the other values list empty); a
+        // failure of the database itself comes from proxima() and ends the fill.
         try {
             itens.append(d->conta ? ItemConta(c, datas) : ItemNota(c, d->digitosNumero));
         } catch (const Erro&) {
-            ++linhasIgnoradas;
+            ++naoListadas;
         }
     }
     c.fecha();

@@ -27,12 +27,18 @@ struct ItemPasta {
 // "ContaHospitalar", "ContaAmbulatorial") from the provider database, with its filter (the
 // global sFiltro...). Raises zub::Erro on a database failure (the caller runs it as a step
 // through Tenta with the routine name MontaPasta<Folder>), and on a filter date that is not a
-// date. A row that cannot be read (a note without a lot number, a bill month that is not a
-// number, ...) is left out; the others still list. A folder name that is none of the five
-// raises error 5.
+// date. A folder name that is none of the five raises error 5.
+//
+// A row with a value that cannot be read still lists, with that column empty: a note without a
+// month or a number, a bill without a start day or with an end date that is not a date, a sent
+// flag that is not a flag (shown as not sent). Only a row without the values its key and tag are
+// made of (a note's lot, a bill's year, month and number, when they are not numbers) cannot be
+// listed: it is left out and counted in `naoListadas`, which the caller must tell the user
+// about, since the folder's count and contents are then short.
+QList<ItemPasta> LeItensPasta(const QString& nomePasta, int& naoListadas);
+// The same, for callers that list nothing to a user (measurements, checks): the rows left out
+// are not counted.
 QList<ItemPasta> LeItensPasta(const QString& nomePasta);
-// The same, telling how many rows were left out.
-QList<ItemPasta> LeItensPasta(const QString& nomePasta, int& linhasIgnoradas);
 
 // The folder tools visible for a provider type: for each of the four folders it controls,
 // whether its "Pasta:"/"PastaNova:" tools are visible. "ConsultaMedica" is always visible.

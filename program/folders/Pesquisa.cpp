@@ -21,6 +21,15 @@ const QString kInicialInvalida = QStringLiteral("      Data inicial inválida.  
 const QString kFinalInvalida = QStringLiteral("      Data final inválida.      ");
 const QString kFinalAnterior = QStringLiteral("  Data final anterior a data inicial. ");
 
+// A box holding the filter's separator, which would end its field early.
+bool TemSeparador(const QString& texto, const QString& rotulo) {
+    if (!texto.contains(Chr128()))
+        return false;
+    MsgBox(QStringLiteral("O campo ") + rotulo + QStringLiteral(" não pode conter o caractere ") + Chr128(),
+           Botoes::OK, Icone::Exclamacao, QStringLiteral("Caracteres Inválidos"));
+    return true;
+}
+
 ResultadoPesquisa Recusa(CampoPesquisa c) {
     ResultadoPesquisa r;
     r.volta = c;
@@ -42,6 +51,8 @@ bool MascaraVazia(const QString& texto) {
 }
 
 ResultadoPesquisa MontaFiltroPesquisa(const EntradaPesquisa& e) {
+    if (TemSeparador(e.numero, QStringLiteral("Número")))
+        return Recusa(CampoPesquisa::Numero);
     const bool inicialVazia = MascaraVazia(e.dataInicial);
     const bool finalVazia = MascaraVazia(e.dataFinal);
     if (inicialVazia && !finalVazia) {
@@ -95,6 +106,10 @@ ResultadoPesquisa MontaFiltroPesquisa(const EntradaPesquisa& e) {
 
     QString filtro = e.numero + Chr128() + f2 + Chr128() + f3;
     if (e.identificacao) {
+        if (TemSeparador(e.matricula, QStringLiteral("Matrícula")))
+            return Recusa(CampoPesquisa::Matricula);
+        if (TemSeparador(e.nome, QStringLiteral("Nome")))
+            return Recusa(CampoPesquisa::Nome);
         const QString nome = e.nome.trimmed();
         if (!nome.isEmpty()) {
             QString campo = QStringLiteral("Nome");

@@ -23,7 +23,7 @@ struct EntradaPesquisa {
 };
 
 // The box the dialog goes back to after a refusal.
-enum class CampoPesquisa { Nenhum, DataInicial, DataFinal, Nome };
+enum class CampoPesquisa { Nenhum, Numero, DataInicial, DataFinal, Matricula, Nome };
 
 struct ResultadoPesquisa {
     bool ok = false;
@@ -38,7 +38,8 @@ bool MascaraVazia(const QString& texto);
 // Checks the entries in the dialog's order and builds the filter: number, first and last day
 // or month, and for the bill folders matrícula and name pattern. Each refusal shows its
 // warning (the period checks, ValidaMesAno's own, ValidaCaracteres' for the name) and answers
-// with the box to go back to.
+// with the box to go back to. The filter's own field separator (character 128, "€") is refused
+// in every box: it would split the filter and shift the fields after it.
 ResultadoPesquisa MontaFiltroPesquisa(const EntradaPesquisa& e);
 
 // Stores a filter in the global of folder sObjeto (exact name). False, storing nothing, for

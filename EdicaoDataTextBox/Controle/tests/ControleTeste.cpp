@@ -106,10 +106,17 @@ TEST_F(datelva_Controle, SairDaCaixa) {
         bool valida;
         QDate data;
     } casos[] = {
-        {"amanhã", "13/12/26", true, {2026, 12, 13}},       {"", "", false, {2026, 12, 13}},
-        {"natal", "25/12/26", true, {2026, 12, 25}},        {" ", "", false, {2026, 12, 25}},
-        {"quinta-feira", "17/12/26", true, {2026, 12, 17}}, {"xyz", "xyz", false, {2026, 12, 17}},
-        {"31/02", "31/02", false, {2026, 12, 17}},          {"5", "05/12/26", true, {2026, 12, 5}},
+        {"amanhã", "13/12/26", true, {2026, 12, 13}},
+        {"", "", false, {2026, 12, 13}},
+        {"natal", "25/12/26", true, {2026, 12, 25}},
+        {" ", "", false, {2026, 12, 25}},
+        {"quinta-feira", "17/12/26", true, {2026, 12, 17}},
+        {"xyz", "xyz", false, {2026, 12, 17}},
+        {"31/02", "31/02", false, {2026, 12, 17}},
+        {"5", "05/12/26", true, {2026, 12, 5}},
+        // Three digits read two ways (1/12 or 11/2): refused, the date before kept.
+        {"112", "112", false, {2026, 12, 5}},
+        {"311", "311", false, {2026, 12, 5}},
     };
     QSignalSpy saidas(data, &ctlDatelva::LostFocus);
     for (const auto& c : casos) {

@@ -7,6 +7,7 @@
 #include "program/folders/Pastas.h"
 #include "program/folders/Pesquisa.h"
 
+#include <QHash>
 #include <optional>
 
 using namespace zub;
@@ -297,23 +298,54 @@ TEST_F(PastasBanco, FiltroDaPesquisaLidoPeloPreenchimento) {
     EXPECT_EQ(chaves(LeItensPasta("AtendimentoComplementar")), QStringList({"*2"}));
 }
 
-TEST_F(PastasBanco, LinhaIlegivelFicaDeForaEAsOutrasListam) {
+TEST_F(PastasBanco, LinhaComValorIlegivelListaComAColunaVaziaESoSemChaveFicaDeForaContada) {
     nota(25, 1, 2004, 1, 1);
     nota(25, "sem", 2004, 1, 2); // a lot that is not a number: no key, no tag
     nota(25, 3, 2004, "x", 3);   // a month that is not a number
     nota(25, 4, 2004, 1, 4, "talvez");
-    nota(25, 5, 2004, 1, 5);
-    int ignoradas = -1;
-    EXPECT_EQ(chaves(LeItensPasta("ConsultaMedica", ignoradas)), QStringList({"*1", "*5"}));
-    EXPECT_EQ(ignoradas, 3);
+    nota(25, 5, 2004, 1, 5, 1);
+    nota(25, 6, 2004, Valor(), Valor()); // neither month nor number
+    int naoListadas = -1;
+    const auto notas = LeItensPasta("ConsultaMedica", naoListadas);
+    EXPECT_EQ(chaves(notas), QStringList({"*6", "*1", "*4", "*5", "*3"}));
+    EXPECT_EQ(naoListadas, 1);
+    QHash<QString, ItemPasta> porChave;
+    for (const auto& i : notas)
+        porChave.insert(i.chave, i);
+    EXPECT_EQ(porChave["*6"].textos, QStringList({"2004", "", ""}));
+    EXPECT_EQ(porChave["*3"].textos, QStringList({"2004", "", "003"}));
+    EXPECT_EQ(porChave["*4"].categoria, "AEnviar") << "um indicador ilegível conta como não enviado";
+    EXPECT_EQ(porChave["*5"].categoria, "Enviado");
 
-    Conta ruim;
-    ruim.numero = 2;
-    ruim.dataFim = "não é data";
     conta("ContaHospitalar", {});
-    conta("ContaHospitalar", ruim);
-    EXPECT_EQ(chaves(LeItensPasta("ContaHospitalar", ignoradas)), QStringList({"*20040300012"}));
-    EXPECT_EQ(ignoradas, 1);
+    Conta dataRuim;
+    dataRuim.numero = 2;
+    dataRuim.dataFim = "não é data";
+    conta("ContaHospitalar", dataRuim);
+    Conta semDia;
+    semDia.numero = 3;
+    semDia.dia = Valor();
+    semDia.transmitido = "talvez";
+    conta("ContaHospitalar", semDia);
+    Conta mesRuim;
+    mesRuim.numero = 4;
+    mesRuim.mes = "x"; // a key value that is not a number: no key, no tag
+    conta("ContaHospitalar", mesRuim);
+    QHash<QString, QStringList> contas;
+    for (const auto& i : LeItensPasta("ContaHospitalar", naoListadas))
+        contas.insert(i.chave, i.textos);
+    EXPECT_EQ(naoListadas, 1);
+    ASSERT_EQ(contas.size(), 3);
+    EXPECT_EQ(contas["*20040300012"][2], "20/03/2004");
+    EXPECT_EQ(contas["*20040300002"],
+              QStringList({"200403 - 00002", "05", "", "1234567890123", "Maria da Silva", "4567", "A01"}));
+    EXPECT_EQ(contas["*20040300003"], QStringList({"200403 - 00003", "", "20/03/2004", "1234567890123",
+                                                   "Maria da Silva", "4567", "A01"}));
+
+    // Nothing left out: the count is zero again.
+    bdPrestador.executa("DELETE FROM ContaHospitalar WHERE Mes = 'x'");
+    EXPECT_EQ(LeItensPasta("ContaHospitalar", naoListadas).size(), 3);
+    EXPECT_EQ(naoListadas, 0);
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
 }
 

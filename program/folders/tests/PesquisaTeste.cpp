@@ -95,6 +95,14 @@ TEST_F(Pesquisa, EntradasRecusadasComSuaMensagemECampo) {
     const QString semFinal = "Não foi possível executar a pesquisa, pois você não informou a data final.";
     const QString anterior = "  Data final anterior a data inicial. ";
     const QString nomeInvalido = "O campo Nome não pode conter os caracteres | ou '";
+    // The filter's own separator would split it: "a€b" made the name field "*a" and the rest
+    // an extra field.
+    EntradaPesquisa euroNome = conta();
+    euroNome.nome = "a" + E + "b";
+    EntradaPesquisa euroMatricula = conta();
+    euroMatricula.matricula = "12" + E;
+    EntradaPesquisa euroNumero = nota();
+    euroNumero.numero = E + "5";
     const Caso casos[] = {
         {"só data final", conta(kDiasVazia, "01/03/2004"), semInicial, "", CampoPesquisa::DataInicial},
         {"só data inicial", conta("01/03/2004", kDiasVazia), semFinal, "", CampoPesquisa::DataFinal},
@@ -113,6 +121,12 @@ TEST_F(Pesquisa, EntradasRecusadasComSuaMensagemECampo) {
         {"ano anterior", nota("01/2005", "12/2004"), anterior, "", CampoPesquisa::DataInicial},
         {"nome com apóstrofo", apostrofo, nomeInvalido, "Caracteres Inválidos", CampoPesquisa::Nome},
         {"nome com barra", barra, nomeInvalido, "Caracteres Inválidos", CampoPesquisa::Nome},
+        {"nome com o separador", euroNome, "O campo Nome não pode conter o caractere " + E,
+         "Caracteres Inválidos", CampoPesquisa::Nome},
+        {"matrícula com o separador", euroMatricula, "O campo Matrícula não pode conter o caractere " + E,
+         "Caracteres Inválidos", CampoPesquisa::Matricula},
+        {"número com o separador", euroNumero, "O campo Número não pode conter o caractere " + E,
+         "Caracteres Inválidos", CampoPesquisa::Numero},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

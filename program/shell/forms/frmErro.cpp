@@ -2,12 +2,15 @@
 
 #include "plataforma/Regional.h"
 #include "plataforma/Relogio.h"
+#include "plataforma/ui/CursorEspera.h"
 #include "program/shell/FolhaErro.h"
 #include "program/shell/forms/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,21 +18,32 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <iterator>
+#include <utility>
 
 namespace zub {
 namespace {
-QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto, int x, int y) {
+QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto) {
     auto* l = new QLabel(texto, pai);
     l->setObjectName(QLatin1String(nome));
-    l->move(Px(x), Px(y));
-    l->adjustSize();
     return l;
 }
 
-template <class Caixa> Caixa* CaixaTexto(QWidget* pai, const char* nome, QRect r) {
+// A caption of the details, set right beside its box; beside a box of several lines it stands
+// at the box's first line.
+QLabel* RotuloDetalhe(QWidget* pai, const char* nome, const QString& texto, bool topo) {
+    QLabel* l = Rotulo(pai, nome, texto);
+    l->setAlignment(Qt::AlignRight | (topo ? Qt::AlignTop : Qt::AlignVCenter));
+    if (topo)
+        l->setContentsMargins(0, 3, 0, 0);
+    return l;
+}
+
+template <class Caixa> Caixa* CaixaTexto(QWidget* pai, const char* nome) {
     auto* c = new Caixa(pai);
     c->setObjectName(QLatin1String(nome));
-    c->setGeometry(r);
     c->setReadOnly(true);
     QPalette p = c->palette();
     p.setColor(QPalette::Base, c->palette().color(QPalette::Button));
@@ -37,77 +51,121 @@ template <class Caixa> Caixa* CaixaTexto(QWidget* pai, const char* nome, QRect r
     return c;
 }
 
-QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto, QRect r) {
+// A box of several lines at least `linhas` lines high.
+QPlainTextEdit* CaixaLinhas(QWidget* pai, const char* nome, int linhas) {
+    auto* c = CaixaTexto<QPlainTextEdit>(pai, nome);
+    const int altura = c->fontMetrics().lineSpacing() * linhas + 2 * c->frameWidth() +
+                       int(2 * c->document()->documentMargin());
+    c->setMinimumHeight(altura);
+    c->setSizePolicy(QSizePolicy::Expanding, linhas > 1 ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    if (linhas == 1) {
+        c->setFixedHeight(altura);
+        c->setLineWrapMode(QPlainTextEdit::NoWrap);
+        c->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    return c;
+}
+
+QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto) {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(QLatin1String(nome));
-    b->setGeometry(r);
+    b->setMinimumWidth(Px(924));
     return b;
 }
+
+// The longest routine names the program reports fit whole in the routine box.
+const QString kRotinaLonga = QStringLiteral("MontaPastaAtendimentoComplementar");
 } // namespace
 
 frmErro::frmErro(QWidget* pai) : QDialog(pai) {
     setObjectName(QStringLiteral("frmErro"));
     setWindowTitle(QStringLiteral("Módulo de Segurança"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(Px(5520), Px(6780));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     const QIcon pare = style()->standardIcon(QStyle::SP_MessageBoxCritical);
     setWindowIcon(pare);
     setModal(true);
 
     auto* Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(RectTwips(204, 108, 408, 408));
     Picture1->setPixmap(pare.pixmap(Px(408), Px(408)));
+    Picture1->setAlignment(Qt::AlignCenter);
 
     auto* Frame1 = new QGroupBox(QStringLiteral("O que aconteceu"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(RectTwips(804, 24, 4560, 540));
-    Rotulo(Frame1, "Label1", QStringLiteral("Houve um problema nesta aplicação."), 876 - 804, 228);
+    auto* l1 = new QVBoxLayout(Frame1);
+    l1->addWidget(Rotulo(Frame1, "Label1", QStringLiteral("Houve um problema nesta aplicação.")));
 
     auto* Frame2 = new QGroupBox(QStringLiteral("O que fazer"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(RectTwips(144, 612, 5220, 1020));
-    Rotulo(Frame2, "Label2", QStringLiteral("1º) Imprima está tela a partir do botão imprimir."), 636, 240);
-    Rotulo(Frame2, "Label3", QStringLiteral("2º) Encerre a aplicação."), 636, 456);
-    Rotulo(Frame2, "Label4", QStringLiteral("3º) Contate o administrador do sistema."), 636, 672);
+    auto* l2 = new QVBoxLayout(Frame2);
+    l2->setContentsMargins(Px(636), l2->contentsMargins().top(), l2->contentsMargins().right(),
+                           l2->contentsMargins().bottom());
+    l2->setSpacing(0);
+    l2->addWidget(
+        Rotulo(Frame2, "Label2", QStringLiteral("1º) Imprima está tela a partir do botão imprimir.")));
+    l2->addWidget(Rotulo(Frame2, "Label3", QStringLiteral("2º) Encerre a aplicação.")));
+    l2->addWidget(Rotulo(Frame2, "Label4", QStringLiteral("3º) Contate o administrador do sistema.")));
 
     auto* Frame3 = new QGroupBox(QStringLiteral("Detalhes"), this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setGeometry(RectTwips(156, 1692, 5220, 4536));
-    Rotulo(Frame3, "Label5", QStringLiteral("Form:"), 468, 360);
-    txtForm = CaixaTexto<QLineEdit>(Frame3, "txtForm", RectTwips(948, 336, 1440, 288));
-    Rotulo(Frame3, "Label6", QStringLiteral("Rotina:"), 2820, 360);
-    txtRotina = CaixaTexto<QLineEdit>(Frame3, "txtRotina", RectTwips(3396, 324, 1680, 288));
-    Rotulo(Frame3, "Label7", QStringLiteral("Cód. Erro:"), 168, 732);
-    txtCodigo = CaixaTexto<QLineEdit>(Frame3, "txtCodigo", RectTwips(948, 704, 1440, 288));
-    Rotulo(Frame3, "Label8", QStringLiteral("Descrição:"), 96, 1104);
-    txtDescricao = CaixaTexto<QPlainTextEdit>(Frame3, "txtDescricao", RectTwips(948, 1072, 4128, 648));
-    auto* Label9 = Rotulo(Frame3, "Label9", QStringLiteral("Último SQL executado:"), 105, 1845);
-    Label9->setWordWrap(true);
-    Label9->setFixedWidth(Px(840));
-    Label9->adjustSize();
-    txtSql = CaixaTexto<QPlainTextEdit>(Frame3, "txtSql", RectTwips(948, 1800, 4128, 888));
-    Label10 = Rotulo(Frame3, "Label10", QStringLiteral("Linha no arquivo:"), 300, 2880);
-    Label10->setWordWrap(true);
-    Label10->setFixedWidth(Px(640));
-    Label10->adjustSize();
-    txtArquivoLinha = CaixaTexto<QPlainTextEdit>(Frame3, "txtArquivoLinha", RectTwips(948, 2832, 4128, 888));
-    Label11 = Rotulo(Frame3, "Label11", QStringLiteral("Campo no arquivo:"), 156, 3756);
-    Label11->setWordWrap(true);
-    Label11->setFixedWidth(Px(780));
-    Label11->adjustSize();
-    txtArquivoCampo = CaixaTexto<QPlainTextEdit>(Frame3, "txtArquivoCampo", RectTwips(948, 3792, 4128, 288));
+    txtForm = CaixaTexto<QLineEdit>(Frame3, "txtForm");
+    txtRotina = CaixaTexto<QLineEdit>(Frame3, "txtRotina");
+    txtRotina->setMinimumWidth(txtRotina->fontMetrics().horizontalAdvance(kRotinaLonga) + Px(240));
+    txtCodigo = CaixaTexto<QLineEdit>(Frame3, "txtCodigo");
+    txtDescricao = CaixaLinhas(Frame3, "txtDescricao", 3);
+    txtSql = CaixaLinhas(Frame3, "txtSql", 4);
+    txtArquivoLinha = CaixaLinhas(Frame3, "txtArquivoLinha", 3);
+    txtArquivoCampo = CaixaLinhas(Frame3, "txtArquivoCampo", 1);
+    Label10 = RotuloDetalhe(Frame3, "Label10", QStringLiteral("Linha no arquivo:"), true);
+    Label11 = RotuloDetalhe(Frame3, "Label11", QStringLiteral("Campo no arquivo:"), false);
+    struct Linha {
+        QLabel* rotulo;
+        QWidget* caixa;
+    };
+    const Linha linhas[] = {
+        {RotuloDetalhe(Frame3, "Label5", QStringLiteral("Form:"), false), txtForm},
+        {RotuloDetalhe(Frame3, "Label6", QStringLiteral("Rotina:"), false), txtRotina},
+        {RotuloDetalhe(Frame3, "Label7", QStringLiteral("Cód. Erro:"), false), txtCodigo},
+        {RotuloDetalhe(Frame3, "Label8", QStringLiteral("Descrição:"), true), txtDescricao},
+        {RotuloDetalhe(Frame3, "Label9", QStringLiteral("Último SQL executado:"), true), txtSql},
+        {Label10, txtArquivoLinha},
+        {Label11, txtArquivoCampo},
+    };
+    auto* grade = new QGridLayout(Frame3);
+    for (int i = 0; i < int(std::size(linhas)); ++i) {
+        grade->addWidget(linhas[i].rotulo, i, 0);
+        grade->addWidget(linhas[i].caixa, i, 1);
+        linhas[i].rotulo->setBuddy(linhas[i].caixa);
+    }
+    grade->setColumnStretch(1, 1);
+    for (int i : {3, 4, 5})
+        grade->setRowStretch(i, 1);
 
-    auto* cmdImprimir =
-        Botao(this, "cmdImprimir", QStringLiteral("Imprimir"), RectTwips(168, 6336, 924, 312));
-    cmdRepetir = Botao(this, "cmdRepetir", QStringLiteral("Repetir"), RectTwips(3432, 6336, 924, 312));
-    auto* cmdCancelar =
-        Botao(this, "cmdCancelar", QStringLiteral("Cancelar"), RectTwips(4452, 6336, 924, 312));
+    auto* cmdImprimir = Botao(this, "cmdImprimir", QStringLiteral("Imprimir"));
+    cmdRepetir = Botao(this, "cmdRepetir", QStringLiteral("Repetir"));
+    auto* cmdCancelar = Botao(this, "cmdCancelar", QStringLiteral("Cancelar"));
     cmdRepetir->setDefault(true);
     cmdRepetir->setAutoDefault(true);
     cmdImprimir->setAutoDefault(false);
     cmdCancelar->setAutoDefault(false);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(Picture1);
+    topo->addWidget(Frame1, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(cmdImprimir);
+    botoes->addStretch(1);
+    botoes->addWidget(cmdRepetir);
+    botoes->addWidget(cmdCancelar);
+    auto* janela = new QVBoxLayout(this);
+    janela->addLayout(topo);
+    janela->addWidget(Frame2);
+    janela->addWidget(Frame3, 1);
+    janela->addLayout(botoes);
+    // Never smaller than its contents nor than the window it always was.
+    janela->setSizeConstraint(QLayout::SetMinimumSize);
+    janela->activate();
+    resize(minimumSizeHint().expandedTo(QSize(Px(5520), Px(6780))));
 
     connect(cmdRepetir, &QPushButton::clicked, this, [this] {
         bRepetir = true;
@@ -136,9 +194,12 @@ frmErro& frmErro::instancia() {
 }
 
 void frmErro::preenche(const DadosErro& d) {
-    txtForm->setText(d.form);
-    txtRotina->setText(d.rotina);
-    txtCodigo->setText(d.codigo);
+    // The one-line boxes show the start of a text longer than they are, and all of it on hover.
+    for (auto [caixa, texto] : {std::pair{txtForm, d.form}, {txtRotina, d.rotina}, {txtCodigo, d.codigo}}) {
+        caixa->setText(texto);
+        caixa->setCursorPosition(0);
+        caixa->setToolTip(texto);
+    }
     txtDescricao->setPlainText(d.descricao);
     txtSql->setPlainText(d.sql);
     txtArquivoLinha->setPlainText(d.linha);
@@ -182,7 +243,7 @@ void frmErro::imprime() {
     QPrinter impressora(QPrinter::HighResolution);
     const bool escolheu = dialogos().escolheImpressora(impressora);
     if (escolheu) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const CursorEspera espera;
         DadosErro d{txtForm->text(),
                     txtRotina->text(),
                     txtCodigo->text(),
@@ -211,7 +272,6 @@ void frmErro::imprime() {
             }
             p.end();
         }
-        QApplication::restoreOverrideCursor();
     }
     cmdRepetir->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "program/shell/forms/frmPesquisar.h"
 
 #include "Dlls/MDIdll/controles/RotinasSorvane.h"
+#include "plataforma/ui/CursorEspera.h"
 #include "program/core/TrataErro.h"
 #include "program/core/ui/ValidaTeclaNumericaEdit.h"
 #include "program/shell/forms/Twips.h"
@@ -8,13 +9,18 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
+#include <QVBoxLayout>
+#include <optional>
 
 namespace zub {
 namespace {
@@ -22,20 +28,23 @@ namespace {
 const QString kMascaraDias = QStringLiteral("00/00/0000;_");
 const QString kMascaraMeses = QStringLiteral("00/0000;_");
 
-QLabel* Rotulo(const QString& nome, const QString& texto, QWidget* pai, const QRect& r, bool direita) {
+QLabel* Rotulo(const QString& nome, const QString& texto, QWidget* pai) {
     auto* l = new QLabel(texto, pai);
     l->setObjectName(nome);
-    l->setGeometry(r);
-    if (direita)
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
 
-QLineEdit* Caixa(const QString& nome, QWidget* pai, const QRect& r, int maximo) {
+// A box wide enough for `amostra`, the longest text it takes, and never narrower.
+QLineEdit* Caixa(const QString& nome, QWidget* pai, int maximo, const QString& amostra) {
     auto* t = new QLineEdit(pai);
     t->setObjectName(nome);
-    t->setGeometry(r);
     t->setMaxLength(maximo);
+    // The frame, the box's inner margin of 2 pixels a side and room for the cursor.
+    const int largura = t->fontMetrics().horizontalAdvance(amostra) +
+                        2 * t->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, t) + 4 + 4;
+    t->setMinimumWidth(largura);
+    t->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return t;
 }
 
@@ -61,60 +70,79 @@ frmPesquisar::frmPesquisar(MontaPasta montaPasta, QWidget* pai)
       m_montaPasta(std::move(montaPasta)) {
     setObjectName(QStringLiteral("frmPesquisar"));
     setWindowTitle(QStringLiteral("Pesquisar"));
-    setFixedSize(Px(6330), Px(3015));
 
     m_SSTab1 = new QTabWidget(this);
     m_SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    m_SSTab1->setGeometry(RectTwips(156, 84, 5988, 2304));
     auto* aba0 = new QWidget;
     auto* aba1 = new QWidget;
     m_SSTab1->addTab(aba0, QStringLiteral("Geral"));
     m_SSTab1->addTab(aba1, QStringLiteral("Identificação"));
 
-    // The frames sit on the pages, which begin below the tab strip.
-    m_fraTab0 = new QFrame(aba0);
-    m_fraTab0->setObjectName(QStringLiteral("fraTab0"));
-    m_fraTab0->setFrameShape(QFrame::NoFrame);
-    m_fraTab0->setGeometry(RectTwips(144, 60, 5748, 1728));
-
-    Rotulo(QStringLiteral("Label7"), QStringLiteral("Número da Nota:"), m_fraTab0,
-           RectTwips(24, 192, 1452, 288), true);
-    m_txtNumero = Caixa(QStringLiteral("txtNumero"), m_fraTab0, RectTwips(1536, 192, 550, 288), 5);
-    Rotulo(QStringLiteral("Label6"), QStringLiteral("Data Inicial:"), m_fraTab0,
-           RectTwips(12, 648, 1464, 312), true);
-    m_MskDataInicial =
-        Caixa(QStringLiteral("MskDataInicial"), m_fraTab0, RectTwips(1548, 648, 1152, 312), 10);
-    m_lblMasc1 = Rotulo(QStringLiteral("lblMasc1"), QStringLiteral("dd/mm/aaaa"), m_fraTab0,
-                        RectTwips(2748, 648, 1200, 312), false);
-    Rotulo(QStringLiteral("Label8"), QStringLiteral("Data Final:"), m_fraTab0,
-           RectTwips(432, 1128, 1044, 312), true);
-    m_MskDataFinal = Caixa(QStringLiteral("MskDataFinal"), m_fraTab0, RectTwips(1536, 1128, 1152, 312), 10);
-    m_lblMasc2 = Rotulo(QStringLiteral("lblMasc2"), QStringLiteral("dd/mm/aaaa"), m_fraTab0,
-                        RectTwips(2748, 1128, 1200, 312), false);
+    // Each page holds a frame, which is switched on and off with its tab.
+    auto moldura = [](QWidget* aba, const char* nome) {
+        auto* f = new QFrame(aba);
+        f->setObjectName(QLatin1String(nome));
+        f->setFrameShape(QFrame::NoFrame);
+        auto* l = new QVBoxLayout(aba);
+        l->addWidget(f);
+        l->addStretch(1);
+        return f;
+    };
+    m_fraTab0 = moldura(aba0, "fraTab0");
+    m_txtNumero = Caixa(QStringLiteral("txtNumero"), m_fraTab0, 5, QStringLiteral("00000"));
+    m_MskDataInicial = Caixa(QStringLiteral("MskDataInicial"), m_fraTab0, 10, QStringLiteral("00/00/0000"));
+    m_MskDataFinal = Caixa(QStringLiteral("MskDataFinal"), m_fraTab0, 10, QStringLiteral("00/00/0000"));
+    m_lblMasc1 = new QLabel(QStringLiteral("dd/mm/aaaa"), m_fraTab0);
+    m_lblMasc1->setObjectName(QStringLiteral("lblMasc1"));
+    m_lblMasc2 = new QLabel(QStringLiteral("dd/mm/aaaa"), m_fraTab0);
+    m_lblMasc2->setObjectName(QStringLiteral("lblMasc2"));
     m_MskDataInicial->setInputMask(kMascaraDias);
     m_MskDataFinal->setInputMask(kMascaraDias);
+    auto* grade0 = new QGridLayout(m_fraTab0);
+    grade0->addWidget(Rotulo(QStringLiteral("Label7"), QStringLiteral("Número da Nota:"), m_fraTab0), 0, 0);
+    grade0->addWidget(m_txtNumero, 0, 1);
+    grade0->addWidget(Rotulo(QStringLiteral("Label6"), QStringLiteral("Data Inicial:"), m_fraTab0), 1, 0);
+    grade0->addWidget(m_MskDataInicial, 1, 1);
+    grade0->addWidget(m_lblMasc1, 1, 2);
+    grade0->addWidget(Rotulo(QStringLiteral("Label8"), QStringLiteral("Data Final:"), m_fraTab0), 2, 0);
+    grade0->addWidget(m_MskDataFinal, 2, 1);
+    grade0->addWidget(m_lblMasc2, 2, 2);
+    grade0->setColumnStretch(3, 1);
 
-    m_fraTab1 = new QFrame(aba1);
-    m_fraTab1->setObjectName(QStringLiteral("fraTab1"));
-    m_fraTab1->setFrameShape(QFrame::NoFrame);
-    m_fraTab1->setGeometry(RectTwips(144, 60, 5676, 1764));
+    m_fraTab1 = moldura(aba1, "fraTab1");
     m_fraTab1->setEnabled(false);
-    Rotulo(QStringLiteral("Label5"), QStringLiteral("Matrícula:"), m_fraTab1, RectTwips(0, 468, 864, 285),
-           true);
-    m_txtMatricula = Caixa(QStringLiteral("txtMatricula"), m_fraTab1, RectTwips(924, 468, 2020, 285), 13);
-    auto* lblNome = Rotulo(QStringLiteral("Label4"), QStringLiteral("Nome:"), m_fraTab1,
-                           RectTwips(204, 972, 660, 285), true);
-    m_txtNome = Caixa(QStringLiteral("txtNome"), m_fraTab1, RectTwips(924, 972, 4632, 285), 45);
+    m_txtMatricula = Caixa(QStringLiteral("txtMatricula"), m_fraTab1, 13, QStringLiteral("0000000000000"));
+    m_txtNome = Caixa(QStringLiteral("txtNome"), m_fraTab1, 45, QString());
+    m_txtNome->setMinimumWidth(Px(4632));
+    m_txtNome->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* lblNome = Rotulo(QStringLiteral("Label4"), QStringLiteral("Nome:"), m_fraTab1);
     lblNome->setBuddy(m_txtNome);
+    auto* grade1 = new QGridLayout(m_fraTab1);
+    grade1->addWidget(Rotulo(QStringLiteral("Label5"), QStringLiteral("Matrícula:"), m_fraTab1), 0, 0);
+    grade1->addWidget(m_txtMatricula, 0, 1, Qt::AlignLeft);
+    grade1->addWidget(lblNome, 1, 0);
+    grade1->addWidget(m_txtNome, 1, 1);
+    grade1->setColumnStretch(2, 1);
 
     m_cmdPesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
     m_cmdPesquisar->setObjectName(QStringLiteral("cmdPesquisar"));
-    m_cmdPesquisar->setGeometry(RectTwips(3600, 2520, 1224, 375));
     m_cmdPesquisar->setDefault(true);
     m_cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     m_cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    m_cmdCancelar->setGeometry(RectTwips(4920, 2520, 1224, 375));
     m_cmdCancelar->setAutoDefault(false);
+    for (QPushButton* b : {m_cmdPesquisar, m_cmdCancelar})
+        b->setMinimumWidth(Px(1224));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(m_cmdPesquisar);
+    botoes->addWidget(m_cmdCancelar);
+    auto* janela = new QVBoxLayout(this);
+    janela->addWidget(m_SSTab1);
+    janela->addLayout(botoes);
+    // The dialog takes the size its contents ask for, in any font; set now, before the window
+    // exists.
+    janela->setSizeConstraint(QLayout::SetFixedSize);
+    janela->activate();
 
     // Digits and editing keys only; the box's own length is the limit.
     InstalaValidaTeclaNumerica(m_txtNumero, false);
@@ -216,6 +244,12 @@ void frmPesquisar::cmdPesquisar_Click() {
     const ResultadoPesquisa r = MontaFiltroPesquisa(e);
     if (!r.ok) {
         switch (r.volta) {
+        case CampoPesquisa::Numero:
+            voltaPara(m_txtNumero, 0);
+            break;
+        case CampoPesquisa::Matricula:
+            voltaPara(m_txtMatricula, 1);
+            break;
         case CampoPesquisa::DataInicial:
             voltaPara(m_MskDataInicial, 0);
             break;
@@ -232,7 +266,7 @@ void frmPesquisar::cmdPesquisar_Click() {
     }
 
     // Store and refill; a failure goes to the error window, and "Repetir" runs the refill again.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<CursorEspera> espera(std::in_place);
     const bool conhecido = GravaFiltroPesquisa(m_sObjeto, r.filtro);
     for (;;) {
         try {
@@ -240,13 +274,13 @@ void frmPesquisar::cmdPesquisar_Click() {
                 m_montaPasta(m_sObjeto);
             break;
         } catch (const std::exception& x) {
-            QApplication::restoreOverrideCursor();
+            espera.reset();
             if (TrataErro(QStringLiteral("cmdPesquisar_Click"), ComoErro(x)) != TrataErroRepetir)
                 return;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            espera.emplace();
         }
     }
-    QApplication::restoreOverrideCursor();
+    espera.reset();
     accept();
 }
 

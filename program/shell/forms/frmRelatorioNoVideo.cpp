@@ -1,6 +1,7 @@
 #include "program/shell/forms/frmRelatorioNoVideo.h"
 
 #include "plataforma/Dialogos.h"
+#include "plataforma/ui/CursorEspera.h"
 #include "program/core/TrataErro.h"
 #include "program/shell/forms/Twips.h"
 #include "program/shell/relatorios/Documento.h"
@@ -8,12 +9,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTimer>
@@ -175,9 +178,10 @@ void frmRelatorioNoVideo::Ativa() {
     if (Tenta(QStringLiteral("Form_Activate"), [this] { RPT.ExecutaRelatorio(); }))
         produzido();
     defineZoom(100);
-    // Callers show the hourglass while they prepare a report; the user now reads it.
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    mostraLarguraDaPagina();
+    // Callers show the program's hourglass while they prepare a report; the user now reads it.
+    // Only that switch goes off: a wait held elsewhere ends with its holder.
+    AmpulhetaPrograma(false);
 }
 
 void frmRelatorioNoVideo::produzido() {
@@ -188,6 +192,32 @@ void frmRelatorioNoVideo::produzido() {
     cmdImprimir->setEnabled(true);
     cmdSalvarPdf->setEnabled(true);
     atualizaPaginas();
+}
+
+void frmRelatorioNoVideo::mostraLarguraDaPagina() {
+    // The summary follows the window's width with its own zoom: widening the window for it
+    // would only zoom it further.
+    if (RPT.SituacaoRelatorio() == 0 || RPT.ehResumo())
+        return;
+    auto* vista = m_preview->findChild<QGraphicsView*>();
+    if (!vista || !vista->scene())
+        return;
+    const int pagina = int(std::ceil(vista->sceneRect().width() * vista->transform().m11()));
+    const int falta = pagina + 2 - vista->viewport()->width();
+    const QScreen* tela = screen();
+    if (falta <= 0 || !tela)
+        return;
+    // Wider by what the page lacks, within the screen, which the window is kept inside.
+    const QRect livre = tela->availableGeometry();
+    const QSize moldura = frameGeometry().size() - size();
+    const int largura = std::min(width() + falta, livre.width() - moldura.width());
+    const int altura = std::min(height(), livre.height() - moldura.height());
+    resize(largura, altura);
+    const int x =
+        std::clamp(frameGeometry().x(), livre.left(), livre.right() + 1 - (largura + moldura.width()));
+    const int y =
+        std::clamp(frameGeometry().y(), livre.top(), livre.bottom() + 1 - (altura + moldura.height()));
+    move(x, y);
 }
 
 void frmRelatorioNoVideo::atualizaPaginas() {
@@ -221,9 +251,11 @@ void frmRelatorioNoVideo::imprime() {
     impressora.setFromTo(1, static_cast<int>(doc.paginas.size()));
     if (!dialogos().escolheImpressora(impressora))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = Imprime(doc, impressora, impressora.fromPage(), impressora.toPage());
-    QApplication::restoreOverrideCursor();
+    bool ok;
+    {
+        const CursorEspera espera;
+        ok = Imprime(doc, impressora, impressora.fromPage(), impressora.toPage());
+    }
     if (!ok)
         MsgBox(QStringLiteral("Não foi possível imprimir o relatório."), Botoes::OK, Icone::Critico,
                windowTitle());
@@ -245,9 +277,11 @@ void frmRelatorioNoVideo::salvaPdf() {
         return;
     if (!caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         caminho += QStringLiteral(".pdf");
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = GravaPdf(RPT.documento(), caminho, windowTitle());
-    QApplication::restoreOverrideCursor();
+    bool ok;
+    {
+        const CursorEspera espera;
+        ok = GravaPdf(RPT.documento(), caminho, windowTitle());
+    }
     if (!ok)
         MsgBox(QStringLiteral("Não foi possível gravar o arquivo ") + caminho +
                    QStringLiteral(". Verifique se a pasta existe e se há permissão de escrita."),

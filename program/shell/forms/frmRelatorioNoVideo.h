@@ -46,6 +46,9 @@ private:
     void Ativa();
     void produzido();
     void atualizaPaginas();
+    // At 100% a page may be wider than the window: the window grows to show its width, as far
+    // as the screen allows.
+    void mostraLarguraDaPagina();
     void zoomEscolhido();
 
     QPrintPreviewWidget* m_preview;

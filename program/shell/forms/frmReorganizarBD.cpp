@@ -1,6 +1,7 @@
 #include "program/shell/forms/frmReorganizarBD.h"
 
 #include "plataforma/Dialogos.h"
+#include "plataforma/ui/CursorEspera.h"
 #include "program/shell/forms/Twips.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace zub {
 
@@ -17,36 +19,46 @@ frmReorganizarBD::frmReorganizarBD(QWidget* pai)
     : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmReorganizarBD"));
     setWindowTitle(QStringLiteral("Reorganizar o Banco de Dados"));
-    setFixedSize(Px(6165), Px(2265));
     setProperty("contextoAjuda", 479);
 
     auto* fraProcesso = new QGroupBox(QStringLiteral("Reorganizando Banco de Dados"), this);
     fraProcesso->setObjectName(QStringLiteral("fraProcesso"));
-    fraProcesso->setGeometry(RectTwips(132, 132, 5895, 1404));
 
     m_pgbReorganiza = new QProgressBar(fraProcesso);
     m_pgbReorganiza->setObjectName(QStringLiteral("pgbReorganiza"));
     m_pgbReorganiza->setRange(0, 100);
     m_pgbReorganiza->setValue(0);
-    m_pgbReorganiza->setGeometry(RectTwips(252, 948, 5388, 288));
 
-    m_lblSituacao = new QLabel(QStringLiteral("Copiando para:"), fraProcesso);
+    // The text names the database by its full path, which wraps at its folders.
+    m_lblSituacao = new QLabel(fraProcesso);
     m_lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
     m_lblSituacao->setWordWrap(true);
-    m_lblSituacao->setGeometry(RectTwips(252, 444, 5232, 480));
+    m_lblSituacao->setTextFormat(Qt::PlainText);
+    m_lblSituacao->setFixedWidth(Px(5388));
+    m_lblSituacao->setMinimumHeight(Px(480));
+    m_lblSituacao->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* lblArquivoDestino = new QLabel(fraProcesso);
     lblArquivoDestino->setObjectName(QStringLiteral("lblArquivoDestino"));
-    lblArquivoDestino->move(Px(1260), Px(300));
+    lblArquivoDestino->hide();
     auto* lblNumArquivos = new QLabel(fraProcesso);
     lblNumArquivos->setObjectName(QStringLiteral("lblNumArquivos"));
-    lblNumArquivos->move(Px(4380), Px(780));
+    lblNumArquivos->hide();
+
+    auto* quadro = new QVBoxLayout(fraProcesso);
+    quadro->addWidget(m_lblSituacao);
+    quadro->addWidget(m_pgbReorganiza);
 
     m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setGeometry(RectTwips(2436, 1752, 1380, 330));
+    m_cmdOK->setMinimumWidth(Px(1380));
     m_cmdOK->setDefault(true);
     m_cmdOK->setEnabled(false);
+
+    auto* janela = new QVBoxLayout(this);
+    janela->addWidget(fraProcesso);
+    janela->addWidget(m_cmdOK, 0, Qt::AlignHCenter);
+    situacao(QStringLiteral("Copiando para:"));
     connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -63,7 +75,17 @@ void frmReorganizarBD::progresso(int valor) {
 }
 
 void frmReorganizarBD::situacao(const QString& texto) {
-    m_lblSituacao->setText(texto);
+    m_situacao = texto;
+    // A label wraps at blanks only: a break is allowed after each folder of a path, which has
+    // none, so that a long path is not cut at the window's edge.
+    QString mostrado = texto;
+    mostrado.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    m_lblSituacao->setText(mostrado);
+    // The window takes the lines its text needs; its width stays that of the text. The frame's
+    // size is asked again now, not once its layout runs after this.
+    m_lblSituacao->parentWidget()->updateGeometry();
+    layout()->activate();
+    adjustSize();
 }
 
 void frmReorganizarBD::habilitaOK() {
@@ -80,9 +102,10 @@ void frmReorganizarBD::showEvent(QShowEvent* e) {
 }
 
 void frmReorganizarBD::Ativa() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ReorganizaBD(this);
-    QApplication::restoreOverrideCursor();
+    {
+        const CursorEspera espera;
+        ReorganizaBD(this);
+    }
     m_terminado = true;
     m_cmdOK->setEnabled(true);
 }

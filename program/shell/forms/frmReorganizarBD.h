@@ -25,6 +25,8 @@ public:
     void progresso(int valor) override;
     void situacao(const QString& texto) override;
     void habilitaOK() override;
+    // The situation text as given, without the break marks of its display.
+    const QString& textoSituacao() const { return m_situacao; }
 
     void reject() override;
 
@@ -38,6 +40,7 @@ private:
     QProgressBar* m_pgbReorganiza;
     QLabel* m_lblSituacao;
     QPushButton* m_cmdOK;
+    QString m_situacao;
     bool m_ativado = false;
     bool m_terminado = false;
 };

@@ -33,7 +33,14 @@ DescricaoRelatorio ControleRelatorio::descricao() const {
 void ControleRelatorio::ExecutaRelatorio() {
     m_situacao = 0;
     const DescricaoRelatorio d = descricao();
+    // Every report but the summary prints rows: without a source it would come out empty and
+    // clean ("Nenhuma ocorrência registrada.") while the rows exist. The summary prints only the
+    // named values its caller hands over.
     static const DadosMemoria semDados;
+    if (!m_dados && !ehResumo())
+        LancaErro(erros::ErroInterno, QStringLiteral("o relatório ") + m_titulo + QStringLiteral(" (") +
+                                          m_arquivo +
+                                          QStringLiteral(") não recebeu a origem dos seus dados"));
     m_documento = MontaRelatorio(d, m_dados ? *m_dados : semDados);
     m_situacao = 1;
 }

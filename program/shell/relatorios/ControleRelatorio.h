@@ -31,7 +31,9 @@ public:
     // The title printed on the report: the report window's caption.
     void Titulo(const QString& titulo) { m_titulo = titulo; }
 
-    // Produces the report from what was set. Raises zub::Erro.
+    // Produces the report from what was set. Raises zub::Erro: error 53 for an unknown
+    // template, error 51 when a report that prints rows (any but the summary) was given no
+    // data source.
     void ExecutaRelatorio();
     // 0 while the report has not been produced, 1 once it has.
     int SituacaoRelatorio() const { return m_situacao; }

@@ -1,7 +1,10 @@
+#include "plataforma/Configuracoes.h"
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
 #include "program/shell/forms/DialogosPrograma.h"
 #include "program/shell/forms/frmErro.h"
+#include "program/shell/forms/tests/TextosInteiros.h"
+#include "program/shell/relatorios/tests/Pdf.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QFileInfo>
@@ -84,16 +87,63 @@ TEST_F(FrmErro, CaixasERotulosVermelhos) {
 }
 
 TEST_F(FrmErro, ImprimirGeraAFolhaEFicaAberta) {
+    AbreConfiguracoes()->setValue("Suporte/Telefone", "0800 555 0123");
     const QString pdf = caminho("erro.pdf");
     dialogos().respondeImpressora(true, pdf);
     frmErro f;
-    f.preenche({"frmMDI", "Main", "53", QString(130, 'x'), "", "", " (coluna, tamanho)"});
+    const QString descricao = QString(60, 'a') + QString(60, 'b') + "termina a descrição";
+    f.preenche({"frmMDI", "MontaPastaConsulta", "3078", descricao, "SELECT Lote FROM NotaDes", "2512345",
+                "Matricula 3,13 (coluna, tamanho)"});
     f.show();
     f.findChild<QPushButton*>("cmdImprimir")->click();
     EXPECT_TRUE(f.isVisible());
-    EXPECT_GT(QFileInfo(pdf).size(), 500);
-    EXPECT_EQ(dialogos().exibidas().size(), 1);
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Impressora);
+
+    // The sheet read back, line by line, in its order: every value of the window with its
+    // caption, the long description in pieces of sixty, the date and the support line.
+    const QStringList linhas = teste::TextoPdf(pdf).split('\n', Qt::SkipEmptyParts);
+    const QStringList esperadas = {
+        "Módulo de Segurança",
+        "Sistema: ZUB",
+        "Data: 12/12/2026",
+        "Nome do Form: frmMDI",
+        "Nome da Rotina: MontaPastaConsulta",
+        "Código do Erro: 3078",
+        "Descrição:",
+        QString(60, 'a') + "_",
+        QString(60, 'b') + "_",
+        "termina a descrição_",
+        "_",
+        "SQL:",
+        "SELECT Lote FROM NotaDes_",
+        "_",
+        "Linha arquivo:",
+        "2512345_",
+        "_",
+        "Campo arquivo:",
+        "Matricula 3,13 (coluna, tamanho)_",
+        "_",
+        "CALDREV",
+        "Atendimento ao Sistema ZubWin: 0800 555 0123",
+    };
+    EXPECT_EQ(linhas.join('\n').toStdString(), esperadas.join('\n').toStdString());
+}
+
+TEST_F(FrmErro, TextosInteirosComOsValoresMaisLongos) {
+    frmErro f;
+    f.preenche(
+        {"frmLaudosOnlineTransmitir", "MontaPastaAtendimentoComplementar", "3078",
+         "Não foi possível localizar a tabela 'NotaDes'. Verifique se ela existe e se o nome está correto.",
+         "SELECT DISTINCT Nd.Lote, Nd.Ano, Nd.Mes, Nd.Numero, Nd.Transmitido FROM NotaDes AS Nd WHERE "
+         "Nd.TR = 35 AND Nd.Tmp = 0",
+         "2512345678901234567890", "CgcCpf 4,14 (coluna, tamanho)"});
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(teste::TextosCortados(&f), "");
+    EXPECT_GE(f.width(), 368) << "nunca menor que a janela de sempre";
+    EXPECT_GE(f.height(), 452);
+    teste::FotografaSePedido(&f, "frmErro");
 }
 
 TEST_F(FrmErro, ImpressoraCanceladaNaoImprime) {

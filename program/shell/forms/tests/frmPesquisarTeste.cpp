@@ -2,10 +2,12 @@
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
 #include "program/shell/forms/frmPesquisar.h"
+#include "program/shell/forms/tests/TextosInteiros.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -210,6 +212,46 @@ TEST_F(FrmPesquisar, NomeComApostrofoVoltaAoNomeNaAbaIdentificacao) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(sFiltroContaHospitalar.isEmpty());
+}
+
+TEST_F(FrmPesquisar, SeparadorDoFiltroNoNomeERecusado) {
+    // "a€b" would split the name field of the filter and list every bill.
+    frmPesquisar& f = abre("ContaHospitalar");
+    sFiltroContaHospitalar = "anterior";
+    abas()->setCurrentIndex(1);
+    digita("txtNome", "a");
+    QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, E); // a key the test tool cannot type
+    QApplication::sendEvent(caixa("txtNome"), &euro);
+    digita("txtNome", "b");
+    ASSERT_EQ(caixa("txtNome")->text(), "a" + E + "b");
+    abas()->setCurrentIndex(0);
+    pesquisa();
+    EXPECT_EQ(dialogos().mensagens(), QStringList({"O campo Nome não pode conter o caractere " + E}));
+    EXPECT_EQ(abas()->currentIndex(), 1);
+    EXPECT_EQ(foco(), caixa("txtNome"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(sFiltroContaHospitalar, "anterior");
+    EXPECT_TRUE(m_refeitas.isEmpty());
+}
+
+TEST_F(FrmPesquisar, RotulosInteirosNasDuasAbas) {
+    for (const char* objeto : {"ConsultaMedica", "ContaHospitalar"}) {
+        SCOPED_TRACE(objeto);
+        frmPesquisar& f = abre(objeto);
+        digita("txtNumero", "99999");
+        digita("MskDataInicial", "28022004");
+        digita("MskDataFinal", "31122004");
+        EXPECT_EQ(teste::TextosCortados(&f), "");
+        teste::FotografaSePedido(&f, QStringLiteral("frmPesquisar-") + objeto);
+        if (!abas()->isTabVisible(1))
+            continue;
+        abas()->setCurrentIndex(1);
+        digita("txtMatricula", "1234567890123");
+        digita("txtNome", "Maria Aparecida dos Santos");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(teste::TextosCortados(&f), "");
+        teste::FotografaSePedido(&f, QStringLiteral("frmPesquisar-") + objeto + "-identificacao");
+    }
 }
 
 TEST_F(FrmPesquisar, CancelarMantemOFiltroAnterior) {

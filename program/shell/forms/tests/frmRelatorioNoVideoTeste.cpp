@@ -1,17 +1,22 @@
 // The report window driven headless: the first activation produces the report and shows it
 // at 100%, pages are browsed, the summary follows the window's width, and the report is
 // printed and saved as PDF through the dialog door.
+#include "plataforma/ui/CursorEspera.h"
 #include "program/core/Globais.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
+#include "program/shell/forms/tests/TextosInteiros.h"
 #include "program/shell/relatorios/LayoutsShell.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -80,7 +85,7 @@ TEST_F(FrmRelatorioNoVideo, PrimeiraAtivacaoProduzEMostraA100PorCento) {
     frmRelatorioNoVideo f;
     critica(f, 150);
     f.RPT.ZoomRelatorio(75); // a caller's zoom is replaced by the window's own
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AmpulhetaPrograma(true);
     mostra(f);
     const int paginas = static_cast<int>(f.RPT.documento().paginas.size());
     ASSERT_GE(paginas, 3);
@@ -88,8 +93,19 @@ TEST_F(FrmRelatorioNoVideo, PrimeiraAtivacaoProduzEMostraA100PorCento) {
     EXPECT_EQ(f.zoom(), 100);
     EXPECT_DOUBLE_EQ(f.paginas()->zoomFactor(), 1.0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "o ponteiro volta ao normal";
+    EXPECT_FALSE(AmpulhetaProgramaLigada());
     EXPECT_EQ(filho<QLabel>(f, "lblPaginas")->text(), QStringLiteral("de %1").arg(paginas));
-    EXPECT_EQ(f.size(), QSize(784, 549));
+    // At 100% the page's width is shown: the window grows to it, within the screen.
+    const QRect livre = f.screen()->availableGeometry();
+    EXPECT_TRUE(livre.contains(f.frameGeometry())) << "dentro da tela";
+    auto* vista = f.paginas()->findChild<QGraphicsView*>();
+    ASSERT_NE(vista, nullptr);
+    EXPECT_GE(f.width(), 784);
+    if (f.frameGeometry().width() < livre.width())
+        EXPECT_EQ(vista->horizontalScrollBar()->maximum(), 0) << "a página cabe na largura da janela";
+    else
+        EXPECT_EQ(f.frameGeometry().width(), livre.width()) << "tão larga quanto a tela permite";
+    teste::FotografaSePedido(&f, "frmRelatorioNoVideo");
     EXPECT_TRUE(f.isModal());
     EXPECT_EQ(f.parentWidget(), nullptr);
 
@@ -109,6 +125,29 @@ TEST_F(FrmRelatorioNoVideo, PrimeiraAtivacaoProduzEMostraA100PorCento) {
     f.resize(1000, 700);
     QCoreApplication::processEvents();
     EXPECT_EQ(f.zoom(), 100);
+}
+
+TEST_F(FrmRelatorioNoVideo, SoAAmpulhetaDoProgramaSaiQuandoORelatorioAparece) {
+    // Another wait is held while the report comes up (a window's own work): it stays until its
+    // holder gives it back, and the program's hourglass shows again when set again.
+    auto outra = std::make_unique<CursorEspera>();
+    AmpulhetaPrograma(true);
+    {
+        frmRelatorioNoVideo f;
+        critica(f, 2);
+        mostra(f);
+        EXPECT_FALSE(AmpulhetaProgramaLigada());
+        ASSERT_NE(QApplication::overrideCursor(), nullptr) << "a espera de outro dono continua";
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    outra.reset();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    AmpulhetaPrograma(true);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr) << "a ampulheta volta a aparecer";
+    AmpulhetaPrograma(true);
+    AmpulhetaPrograma(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "ligar duas vezes pede um só desligar";
+    EXPECT_EQ(CursorEspera::contagem(), 0);
 }
 
 TEST_F(FrmRelatorioNoVideo, ZoomDoResumoPelaLargura) {

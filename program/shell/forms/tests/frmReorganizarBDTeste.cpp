@@ -6,6 +6,7 @@
 #include "program/core/bd/Esquema.h"
 #include "program/core/bd/ServicosAbertura.h"
 #include "program/shell/forms/frmReorganizarBD.h"
+#include "program/shell/forms/tests/TextosInteiros.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
@@ -84,8 +85,9 @@ TEST_F(FrmReorganizarBD, AoAparecerCompactaESoOKSai) {
     f.show();
     auto* ok = filho<QPushButton>(f, "cmdOK");
     QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 10000);
-    EXPECT_EQ(filho<QLabel>(f, "lblSituacao")->text(),
-              "A reorganização do banco de dados " + m_prestador + " foi concluída.");
+    EXPECT_EQ(f.textoSituacao(), "A reorganização do banco de dados " + m_prestador + " foi concluída.");
+    EXPECT_EQ(filho<QLabel>(f, "lblSituacao")->text().remove(QChar(0x200B)), f.textoSituacao());
+    EXPECT_EQ(teste::TextosCortados(&f), "");
     EXPECT_EQ(filho<QProgressBar>(f, "pgbReorganiza")->value(), 100);
     EXPECT_TRUE(bdPrestador.aberto());
     QTest::keyClick(&f, Qt::Key_Escape);
@@ -96,13 +98,34 @@ TEST_F(FrmReorganizarBD, AoAparecerCompactaESoOKSai) {
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
 }
 
+TEST_F(FrmReorganizarBD, TextoDaSituacaoComCaminhoLongoFicaInteiro) {
+    frmReorganizarBD f;
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(teste::TextosCortados(&f), "") << "depois da reorganização, com o caminho do teste";
+    f.situacao("Copiando para:");
+    QCoreApplication::processEvents();
+    const QSize antes = f.size();
+    const QString caminho = "/home/usuario.com.nome.comprido/.local/share/ZubWin/Dados/Cod000123/ZubWin.Mdb";
+    f.situacao("A reorganização do banco de dados " + caminho + " foi concluída.");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(teste::TextosCortados(&f), "");
+    EXPECT_EQ(f.width(), antes.width()) << "a janela cresce para baixo, não para os lados";
+    EXPECT_GT(f.height(), antes.height());
+    teste::FotografaSePedido(&f, "frmReorganizarBD");
+    // The OK button goes on closing the window once enabled.
+    f.habilitaOK();
+    f.findChild<QPushButton*>("cmdOK")->click();
+    EXPECT_FALSE(f.isVisible());
+}
+
 TEST_F(FrmReorganizarBD, FalhaMostraCanceladaEHabilitaOK) {
     const TravaPresenca outroPrograma = TravaPresenca::Compartilhada(m_prestador);
     frmReorganizarBD f;
     f.show();
     auto* ok = filho<QPushButton>(f, "cmdOK");
     QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 10000);
-    EXPECT_EQ(filho<QLabel>(f, "lblSituacao")->text(), "Reorganização do banco de dados foi cancelada.");
+    EXPECT_EQ(f.textoSituacao(), "Reorganização do banco de dados foi cancelada.");
     EXPECT_EQ(
         dialogos().mensagens(),
         QStringList{

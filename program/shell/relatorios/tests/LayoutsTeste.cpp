@@ -602,3 +602,39 @@ TEST_F(Layouts, RegistroDeLayoutsPorNome) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Layouts, RelatorioSemOrigemDeDadosNaoSaiLimpo) {
+    // A report that prints rows, set up without its data: an error, never "no findings".
+    for (const char* modelo : {"RelatorioCritica.Rpt", "RelatorioCriticaConta.Rpt", "RelacaoConsulta.Rpt",
+                               "RelacaoContaHospitalar.Rpt"}) {
+        SCOPED_TRACE(modelo);
+        ControleRelatorio rpt;
+        rpt.ArquivoRelatorio(CaminhoModelo(modelo, 1));
+        rpt.Titulo("Relatório de Crítica");
+        try {
+            rpt.ExecutaRelatorio();
+            ADD_FAILURE() << "devia falhar sem dados";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), 51);
+            EXPECT_TRUE(e.descricao().contains(modelo)) << e.descricao().toStdString();
+        }
+        EXPECT_EQ(rpt.SituacaoRelatorio(), 0);
+        EXPECT_TRUE(rpt.documento().paginas.isEmpty());
+    }
+    // The summary prints only the named values its caller gives: no data source needed.
+    ControleRelatorio resumo;
+    resumo.ArquivoRelatorio(CaminhoModelo("RelatorioResumo.Rpt", 1));
+    resumo.FormulasRelatorio(0, "TipoRelat", "ZUB - Resumo de Consultas Médicas");
+    resumo.ExecutaRelatorio();
+    EXPECT_EQ(resumo.SituacaoRelatorio(), 1);
+    // An empty source is a source: a critique with no findings says so.
+    ControleRelatorio vazio;
+    vazio.ArquivoRelatorio(CaminhoModelo("RelatorioCritica.Rpt", 0));
+    vazio.Dados(std::make_shared<DadosMemoria>());
+    vazio.ExecutaRelatorio();
+    EXPECT_TRUE(teste::TextoPdf(pdf(vazio.documento())).contains("Nenhuma ocorrência registrada."));
+}
+
+} // namespace
