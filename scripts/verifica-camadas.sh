@@ -43,7 +43,9 @@ arquivos() {
         esac
         [ -f "$f" ] && echo "$f"
         h="${f%.cpp}.h"
-        [ "$h" != "$f" ] && [ -f "$h" ] && echo "$h"
+        # An if, not an && chain: the loop's status is that of its last file, and a source
+        # without a header must not fail the list under pipefail.
+        if [ "$h" != "$f" ] && [ -f "$h" ]; then echo "$h"; fi
     done | sort -u
 }
 
@@ -75,7 +77,9 @@ fi
 
 # The proof: a copy of the first logic .cpp with a widget include added must be refused, both
 # in the form <QLineEdit> and in the form <QtWidgets/QLineEdit>.
-alvo=$(arquivos | grep '\.cpp$' | head -n1)
+# awk reads the whole list: a reader that stops at the first line would leave the writers of
+# the list to die of a broken pipe, and pipefail would end the proof with it.
+alvo=$(arquivos | awk '/\.cpp$/ && !achou { print; achou = 1 }')
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp" "$proibidos"' EXIT
 for inc in '<QLineEdit>' '<QtWidgets/QLineEdit>' '"program/shell/forms/frmMDI.h"'; do

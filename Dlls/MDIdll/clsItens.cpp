@@ -1,6 +1,7 @@
 #include "Dlls/MDIdll/clsItens.h"
 
 #include "Dlls/MDIdll/Mirvale.h"
+#include "Dlls/MDIdll/clsCategorias.h"
 #include "Dlls/MDIdll/clsColunas.h"
 #include "Dlls/MDIdll/clsPasta.h"
 #include "Dlls/MDIdll/controles/ErrosControles.h"

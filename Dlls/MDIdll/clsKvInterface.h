@@ -8,6 +8,7 @@
 
 #include "Dlls/MDIdll/Mirvale.h"
 #include "Dlls/MDIdll/clsPasta.h"
+#include "Dlls/MDIdll/clsPastas.h"
 #include "Dlls/MDIdll/clsPastasRecentes.h"
 
 #include <QObject>

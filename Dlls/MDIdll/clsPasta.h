@@ -10,9 +10,12 @@
 #pragma once
 
 #include "Dlls/MDIdll/Mirvale.h"
+#include "Dlls/MDIdll/clsCategorias.h"
+#include "Dlls/MDIdll/clsPastas.h"
 #include "Dlls/MDIdll/controles/Barra.h"
 #include "Dlls/MDIdll/controles/ListaVisual.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QLabel>
 #include <QList>
@@ -28,9 +31,13 @@
 
 namespace zub {
 
+namespace controles {
+class RotinasSorvane;
+}
+
 class clsKvInterface;
+enum class FerramentaPadrao : int;
 class clsAcoes;
-class clsCategorias;
 class clsColunas;
 class clsItens;
 class clsItem;
@@ -168,6 +175,10 @@ private:
     void soltaJanela();
     controles::Ferramenta* padrao(int f) const;
     template <class F> void relata(const char* rotina, F passo);
+    static controles::RotinasSorvane& Rotinas();
+    static QColor CorDaMascara(quint32 c);
+    // The main bar's tools of the four display modes, in the order of the modes.
+    static const FerramentaPadrao FerramentasExibicao[4];
 
     QPointer<clsKvInterface> m_raiz;
     int m_estilo = 0;
@@ -209,28 +220,6 @@ private:
     bool m_mostraTotal = true;
     bool m_visivelBarraObjetos = false;
     bool m_menuExibirIcones = false;
-};
-
-// The folders of the root, keyed by Name (compared without regard to case), in the order of
-// addition. The collection owns them.
-class clsPastas {
-public:
-    void Inicializa(clsKvInterface* oKvInterf);
-    int Count() const { return static_cast<int>(m_itens.size()); }
-    // A name already present raises 457 and adds nothing.
-    clsPasta* Add(const QString& Name, std::optional<QString> Caption = std::nullopt,
-                  std::optional<QIcon> Icon = std::nullopt);
-    clsPasta* Item(int Index) const;
-    clsPasta* Item(const QString& Index) const;
-    void Remove(int Index);
-    void Remove(const QString& Index);
-    ~clsPastas();
-
-private:
-    int posicao(const QString& nome) const;
-    void depoisDeRemover();
-    QPointer<clsKvInterface> m_raiz;
-    QList<clsPasta*> m_itens;
 };
 
 } // namespace zub

@@ -1,5 +1,7 @@
-// The error numbers of the window controls, those of the old common controls.
+// The error numbers of the window controls and the errors the controls raise with them.
 #pragma once
+
+#include <QString>
 
 namespace zub::controles {
 
@@ -8,5 +10,10 @@ inline constexpr int ErroArgumentoObrigatorio = 449;    // a required argument (
 inline constexpr int ErroIndiceForaLimites = 35600;     // a position out of range
 inline constexpr int ErroElementoNaoEncontrado = 35601; // a key or name not found
 inline constexpr int ErroChaveNaoExclusiva = 35602;     // a key already used
+
+// Raise zub::Erro with the number above and `o` naming what was asked for.
+[[noreturn]] void ForaDosLimites(const QString& o);
+[[noreturn]] void NaoEncontrado(const QString& o);
+[[noreturn]] void ValorInvalido(const QString& o);
 
 } // namespace zub::controles

@@ -1,6 +1,6 @@
 #include "Dlls/MDIdll/controles/ListaVisual.h"
 
-#include "Dlls/MDIdll/controles/Barra.h"
+#include "Dlls/MDIdll/controles/ModeloLista.h"
 #include "plataforma/Erro.h"
 
 #include <QEvent>
@@ -17,22 +17,6 @@
 namespace zub::controles {
 
 namespace {
-
-enum Papel {
-    PapelChave = Qt::UserRole + 1,
-    PapelTag,
-    PapelIcone,
-    PapelIconePequeno,
-    PapelId,
-};
-
-[[noreturn]] void ForaDosLimites(const QString& o) {
-    throw Erro(ErroIndiceForaLimites, QStringLiteral("Índice fora dos limites: %1").arg(o));
-}
-[[noreturn]] void ValorInvalido(const QString& o) {
-    throw Erro(ErroValorPropriedade, QStringLiteral("Valor de propriedade inválido: %1").arg(o));
-}
-
 // Keeps the list's own changes of selection and order from looking like the user's.
 struct Programatico {
     explicit Programatico(int& c) : c(c) { ++c; }
@@ -41,177 +25,6 @@ struct Programatico {
 };
 
 } // namespace
-
-// ---------------------------------------------------------------------------------------
-// ListaImagens
-
-ListaImagens::ListaImagens(QObject* pai) : QObject(pai) {}
-
-void ListaImagens::confere(int indice) const {
-    if (indice < 1 || indice > m_entradas.size())
-        ForaDosLimites(QStringLiteral("imagem %1").arg(indice));
-}
-
-int ListaImagens::achaIndice(const QString& chave) const {
-    if (chave.isEmpty())
-        return 0;
-    for (qsizetype i = 0; i < m_entradas.size(); ++i) {
-        if (m_entradas[i].chave.compare(chave, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i) + 1;
-    }
-    return 0;
-}
-
-int ListaImagens::indice(const QString& chave) const {
-    if (const int i = achaIndice(chave))
-        return i;
-    throw Erro(ErroElementoNaoEncontrado, QStringLiteral("Elemento não encontrado: imagem %1").arg(chave));
-}
-
-int ListaImagens::adiciona(std::optional<int> indice, const QString& chave, const QIcon& figura) {
-    const int pos = indice.value_or(conta() + 1);
-    if (pos < 1 || pos > conta() + 1)
-        ForaDosLimites(QStringLiteral("imagem %1").arg(pos));
-    if (figura.isNull())
-        throw Erro(ErroArgumentoObrigatorio, QStringLiteral("Argumento não opcional: a figura da imagem"));
-    if (achaIndice(chave))
-        throw Erro(ErroChaveNaoExclusiva,
-                   QStringLiteral("A chave não é exclusiva na coleção: %1").arg(chave));
-    m_entradas.insert(pos - 1, Entrada{m_proximoId++, chave, figura});
-    emit alterada();
-    return pos;
-}
-
-void ListaImagens::remove(int indice) {
-    confere(indice);
-    m_entradas.removeAt(indice - 1);
-    emit alterada();
-}
-
-void ListaImagens::remove(const QString& chave) {
-    remove(this->indice(chave));
-}
-
-void ListaImagens::limpa() {
-    m_entradas.clear();
-    emit alterada();
-}
-
-QString ListaImagens::chave(int i) const {
-    confere(i);
-    return m_entradas[i - 1].chave;
-}
-
-void ListaImagens::defineChave(int i, const QString& chave) {
-    confere(i);
-    const int outro = achaIndice(chave);
-    if (outro && outro != i)
-        throw Erro(ErroChaveNaoExclusiva,
-                   QStringLiteral("A chave não é exclusiva na coleção: %1").arg(chave));
-    m_entradas[i - 1].chave = chave;
-}
-
-QIcon ListaImagens::figura(int i) const {
-    confere(i);
-    return m_entradas[i - 1].figura;
-}
-
-void ListaImagens::defineFigura(int i, const QIcon& figura) {
-    confere(i);
-    m_entradas[i - 1].figura = figura;
-    emit alterada();
-}
-
-void ListaImagens::move(int de, int para) {
-    confere(de);
-    confere(para);
-    m_entradas.move(de - 1, para - 1);
-    emit alterada();
-}
-
-quint64 ListaImagens::id(int i) const {
-    confere(i);
-    return m_entradas[i - 1].id;
-}
-
-int ListaImagens::indiceDoId(quint64 id) const {
-    for (qsizetype i = 0; i < m_entradas.size(); ++i) {
-        if (m_entradas[i].id == id)
-            return static_cast<int>(i) + 1;
-    }
-    return 0;
-}
-
-QIcon ListaImagens::figuraOuVazia(int i) const {
-    if (i < 1 || i > m_entradas.size())
-        return {};
-    return m_entradas[i - 1].figura;
-}
-
-// ---------------------------------------------------------------------------------------
-// The model: pictures come from the image list of the current view, alignment from the
-// column headers.
-
-class ModeloLista : public QStandardItemModel {
-public:
-    explicit ModeloLista(ListaVisual* lista) : QStandardItemModel(lista), m_lista(lista) {}
-
-    QVariant data(const QModelIndex& ind, int papel) const override {
-        if (ind.column() == 0 && papel == Qt::DecorationRole) {
-            const bool grande = m_lista->m_view == 0;
-            ListaImagens* l = grande ? m_lista->m_icones : m_lista->m_pequenos;
-            if (!l)
-                return {};
-            const int fig = QStandardItemModel::data(ind, grande ? PapelIcone : PapelIconePequeno).toInt();
-            const QIcon i = l->figuraOuVazia(fig);
-            return i.isNull() ? QVariant() : QVariant(i);
-        }
-        if (papel == Qt::TextAlignmentRole && ind.column() > 0 && ind.column() < m_lista->m_colunas.size()) {
-            switch (m_lista->m_colunas[ind.column()].alinhamento) {
-            case 1:
-                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-            case 2:
-                return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
-            default:
-                break;
-            }
-        }
-        return QStandardItemModel::data(ind, papel);
-    }
-
-    QVariant headerData(int secao, Qt::Orientation o, int papel) const override {
-        if (o == Qt::Horizontal && secao >= 0 && secao < m_lista->m_colunas.size()) {
-            const auto& c = m_lista->m_colunas[secao];
-            if (papel == Qt::DisplayRole)
-                return c.texto;
-            if (papel == Qt::TextAlignmentRole) {
-                switch (c.alinhamento) {
-                case 1:
-                    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-                case 2:
-                    return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
-                default:
-                    return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-                }
-            }
-        }
-        if (o == Qt::Horizontal && papel == Qt::DisplayRole)
-            return QString();
-        return QStandardItemModel::headerData(secao, o, papel);
-    }
-
-    void avisaImagens() {
-        if (rowCount() > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
-    }
-    void avisaCabecalho() { emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1)); }
-
-private:
-    ListaVisual* m_lista;
-};
-
-// ---------------------------------------------------------------------------------------
-// ListaVisual
 
 ListaVisual::ListaVisual(QWidget* pai) : QWidget(pai) {
     m_modelo = new ModeloLista(this);

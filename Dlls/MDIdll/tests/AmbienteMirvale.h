@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Dlls/MDIdll/clsAcoes.h"
+#include "Dlls/MDIdll/clsCategorias.h"
 #include "Dlls/MDIdll/clsColunas.h"
 #include "Dlls/MDIdll/clsCustomizaForm.h"
 #include "Dlls/MDIdll/clsItens.h"

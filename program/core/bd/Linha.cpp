@@ -1,0 +1,187 @@
+#include "program/core/bd/Linha.h"
+
+#include "plataforma/Erro.h"
+#include "program/core/bd/CursorSqlite.h"
+#include "program/core/bd/ErrosBanco.h"
+
+#include <cmath>
+
+namespace zub {
+
+using detalhe::LeCampo;
+
+namespace {
+[[noreturn]] void LancaNulo(const QString& coluna) {
+    throw Erro(erros::UsoInvalidoNulo, QStringLiteral("Uso inválido de Null: ") + coluna);
+}
+} // namespace
+
+int Linha::indice(const Coluna& c) const {
+    if (!m_cursor || !m_cursor->aberto)
+        throw Erro(erros::ObjetoInvalido, QStringLiteral("O conjunto de registros está fechado."));
+    if (m_cursor->fim)
+        throw Erro(erros::SemRegistroAtual, QStringLiteral("Não há registro atual."));
+    if (c.nome().isEmpty()) {
+        if (c.indice() < 0 || c.indice() >= m_cursor->nomes.size())
+            throw Erro(erros::ItemNaoEncontrado,
+                       QStringLiteral("Item não encontrado nesta coleção: %1").arg(c.indice()));
+        return c.indice();
+    }
+    const auto it = m_cursor->indices.constFind(c.nome().toLower());
+    if (it == m_cursor->indices.constEnd())
+        throw Erro(erros::ItemNaoEncontrado,
+                   QStringLiteral("Item não encontrado nesta coleção: ") + c.nome());
+    return *it;
+}
+
+detalhe::Campo Linha::campo(const Coluna& c) const {
+    const int i = indice(c);
+    if (m_cursor->instantaneo)
+        return m_cursor->linhas[m_cursor->atual][i];
+    return LeCampo(m_cursor->st, i);
+}
+
+namespace {
+QString NomeDe(const Coluna& c) {
+    return c.nome().isEmpty() ? QString::number(c.indice()) : c.nome();
+}
+
+QString ComoTexto(const detalhe::Campo& f) {
+    switch (f.tipo) {
+    case Valor::Tipo::Inteiro:
+        return QString::number(f.i);
+    case Valor::Tipo::Real:
+        return QString::number(f.d, 'g', 15);
+    default:
+        return f.s;
+    }
+}
+
+double ComoReal(const detalhe::Campo& f, const QString& nome) {
+    switch (f.tipo) {
+    case Valor::Tipo::Inteiro:
+        return double(f.i);
+    case Valor::Tipo::Real:
+        return f.d;
+    default: {
+        bool ok = false;
+        const double d = f.s.trimmed().toDouble(&ok);
+        if (!ok)
+            throw Erro(erros::TipoIncompativel,
+                       TextoErroPadrao(erros::TipoIncompativel) + QStringLiteral(": ") + nome);
+        return d;
+    }
+    }
+}
+
+qint64 ComoInteiro(const detalhe::Campo& f, const QString& nome) {
+    if (f.tipo == Valor::Tipo::Inteiro)
+        return f.i;
+    if (f.tipo == Valor::Tipo::Texto) {
+        bool ok = false;
+        const qint64 i = f.s.trimmed().toLongLong(&ok);
+        if (ok)
+            return i;
+    }
+    const double d = ComoReal(f, nome);
+    if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
+        throw Erro(6, QStringLiteral("Estouro: ") + nome);
+    return std::llround(d);
+}
+} // namespace
+
+bool Linha::nulo(const Coluna& c) const {
+    return campo(c).tipo == Valor::Tipo::Nulo;
+}
+
+QString Linha::texto(const Coluna& c) const {
+    const auto f = campo(c);
+    if (f.tipo == Valor::Tipo::Nulo)
+        LancaNulo(NomeDe(c));
+    return ComoTexto(f);
+}
+
+QString Linha::texto(const Coluna& c, const QString& seNulo) const {
+    const auto f = campo(c);
+    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoTexto(f);
+}
+
+std::optional<QString> Linha::textoOuNulo(const Coluna& c) const {
+    const auto f = campo(c);
+    if (f.tipo == Valor::Tipo::Nulo)
+        return std::nullopt;
+    return ComoTexto(f);
+}
+
+qint64 Linha::inteiro(const Coluna& c) const {
+    const auto f = campo(c);
+    if (f.tipo == Valor::Tipo::Nulo)
+        LancaNulo(NomeDe(c));
+    return ComoInteiro(f, NomeDe(c));
+}
+
+qint64 Linha::inteiro(const Coluna& c, qint64 seNulo) const {
+    const auto f = campo(c);
+    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoInteiro(f, NomeDe(c));
+}
+
+double Linha::real(const Coluna& c) const {
+    const auto f = campo(c);
+    if (f.tipo == Valor::Tipo::Nulo)
+        LancaNulo(NomeDe(c));
+    return ComoReal(f, NomeDe(c));
+}
+
+double Linha::real(const Coluna& c, double seNulo) const {
+    const auto f = campo(c);
+    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, NomeDe(c));
+}
+
+bool Linha::booleano(const Coluna& c) const {
+    return real(c) != 0;
+}
+
+bool Linha::booleano(const Coluna& c, bool seNulo) const {
+    const auto f = campo(c);
+    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, NomeDe(c)) != 0;
+}
+
+QDate Linha::data(const Coluna& c) const {
+    return dataHora(c).date();
+}
+
+QDateTime Linha::dataHora(const Coluna& c) const {
+    const auto f = campo(c);
+    if (f.tipo == Valor::Tipo::Nulo)
+        return {};
+    const QDateTime d = LeDataHora(ComoTexto(f));
+    if (!d.isValid())
+        throw Erro(erros::TipoIncompativel,
+                   TextoErroPadrao(erros::TipoIncompativel) + QStringLiteral(": ") + NomeDe(c));
+    return d;
+}
+
+QVariant Linha::valor(const Coluna& c) const {
+    const auto f = campo(c);
+    switch (f.tipo) {
+    case Valor::Tipo::Nulo:
+        return {};
+    case Valor::Tipo::Inteiro:
+        return QVariant(qlonglong(f.i));
+    case Valor::Tipo::Real:
+        return QVariant(f.d);
+    case Valor::Tipo::Texto:
+        return QVariant(f.s);
+    }
+    return {};
+}
+
+int Linha::colunas() const {
+    return m_cursor ? int(m_cursor->nomes.size()) : 0;
+}
+
+QString Linha::nomeColuna(int i) const {
+    return m_cursor ? m_cursor->nomes.value(i) : QString();
+}
+
+} // namespace zub

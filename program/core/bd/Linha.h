@@ -1,0 +1,58 @@
+// The typed reading of a recordset's current row, shared by every recordset.
+#pragma once
+
+#include "program/core/bd/Coluna.h"
+#include "program/core/bd/Valor.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+namespace zub {
+
+namespace detalhe {
+// One column of a row as read from the database.
+struct Campo {
+    Valor::Tipo tipo = Valor::Tipo::Nulo;
+    qint64 i = 0;
+    double d = 0;
+    QString s;
+};
+struct Cursor;
+} // namespace detalhe
+
+// Typed reading of the current row. The getters without a default raise error 94 on Null
+// (the old "invalid use of Null"); those with one give it for Null. A text that is not a
+// number read as a number raises 13. Reading past the last row raises 3021; reading a closed
+// recordset raises 3420.
+class Linha {
+public:
+    bool nulo(const Coluna& c) const;
+    QString texto(const Coluna& c) const;
+    QString texto(const Coluna& c, const QString& seNulo) const;
+    std::optional<QString> textoOuNulo(const Coluna& c) const;
+    qint64 inteiro(const Coluna& c) const;
+    qint64 inteiro(const Coluna& c, qint64 seNulo) const;
+    double real(const Coluna& c) const;
+    double real(const Coluna& c, double seNulo) const;
+    bool booleano(const Coluna& c) const;
+    bool booleano(const Coluna& c, bool seNulo) const;
+    QDate data(const Coluna& c) const;
+    QDateTime dataHora(const Coluna& c) const;
+    // Null as an invalid QVariant; integers as qlonglong, reals as double, texts as QString.
+    QVariant valor(const Coluna& c) const;
+
+    int colunas() const;
+    QString nomeColuna(int i) const;
+
+protected:
+    Linha() = default;
+    detalhe::Campo campo(const Coluna& c) const;
+    int indice(const Coluna& c) const;
+    std::shared_ptr<detalhe::Cursor> m_cursor;
+};
+
+} // namespace zub
