@@ -1,19 +1,12 @@
 // ZubWin's executable: checks that there is a screen, installs the program's dialogs and
 // the windows' view of the active form, registers every subsystem's windows and report
 // layouts, runs Main and the event loop.
-#include "plataforma/ui/CursorEspera.h"
+#include "program/app/LigacoesPrograma.h"
 #include "program/app/RegistraTudo.h"
-#include "program/core/TrataErro.h"
-#include "program/core/bd/ServicosAbertura.h"
 #include "program/shell/forms/DialogosPrograma.h"
-#include "program/shell/forms/Formularios.h"
 #include "program/shell/forms/Inicializacao.h"
-#include "program/shell/forms/ServicosPrograma.h"
-#include "program/shell/forms/frmMDI.h"
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -28,19 +21,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("ZubWin"));
     QApplication::setOrganizationName(QStringLiteral("CALDREV"));
     zub::defineDialogos(std::make_shared<zub::DialogosPrograma>());
-    zub::DefineFormularios(zub::FormAtivoJanelas, zub::FormCarregadoJanelas);
-    zub::GanchosPrograma ganchos;
-    // The hourglass is one switch, not a stack (setting it twice needs one reset), and one hold
-    // of the program's one wait cursor, which the windows hold through the same owner.
-    ganchos.ampulheta = zub::AmpulhetaPrograma;
-    ganchos.descarregaPrincipal = [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QLatin1String("frmMDI"))
-                w->close();
-        }
-    };
-    zub::defineGanchosPrograma(ganchos);
-    zub::defineServicosAbertura(std::make_shared<zub::ServicosPrograma>());
+    zub::LigaServicosJanelas();
     zub::RegistraTudo();
     if (!zub::Main())
         return 0;

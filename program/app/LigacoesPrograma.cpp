@@ -1,0 +1,36 @@
+#include "program/app/LigacoesPrograma.h"
+
+#include "plataforma/ui/CursorEspera.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/ServicosAbertura.h"
+#include "program/shell/forms/Formularios.h"
+#include "program/shell/forms/ServicosPrograma.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace zub {
+
+void LigaServicosJanelas() {
+    DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
+    GanchosPrograma ganchos;
+    // The hourglass is one switch, not a stack (setting it twice needs one reset), and one hold
+    // of the program's one wait cursor, which the windows hold through the same owner.
+    ganchos.ampulheta = AmpulhetaPrograma;
+    ganchos.descarregaPrincipal = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("frmMDI"))
+                w->close();
+        }
+    };
+    defineGanchosPrograma(ganchos);
+    defineServicosAbertura(std::make_shared<ServicosPrograma>());
+}
+
+void DesligaServicosJanelas() {
+    DefineFormularios({}, {});
+    defineGanchosPrograma({});
+    defineServicosAbertura(nullptr);
+}
+
+} // namespace zub
