@@ -9,6 +9,7 @@
 #include "plataforma/Dialogos.h"
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
+#include "program/core/bd/Bancos.h"
 #include "program/core/bd/ServicosAbertura.h"
 #include "program/folders/Pastas.h"
 #include "program/shell/CatalogoPastas.h"
@@ -18,8 +19,13 @@
 #include "program/shell/forms/frmMDIBarras.h"
 #include "program/shell/forms/frmObjS1.h"
 
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace zub {
 
@@ -48,6 +54,25 @@ template <class F> bool PassoPasta(const QString& rotina, F&& passo) {
     });
 }
 
+// A column's width measures its characters alone: the cell also holds the text's margins, the
+// first column the item's picture too, and the header its caption. Each column gets at least
+// that, so that neither the key of a bill nor a caption is cut.
+void AlargaColunas(controles::ListaVisual* lista) {
+    QTreeView* arvore = lista->vistaDetalhes();
+    QStyle* estilo = arvore->style();
+    const int margem = 2 * (estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, arvore) + 1);
+    const int figura = arvore->iconSize().isValid()
+                           ? arvore->iconSize().width()
+                           : estilo->pixelMetric(QStyle::PM_SmallIconSize, nullptr, arvore);
+    for (int i = 1; i <= lista->contaColunas(); ++i) {
+        double largura = lista->larguraColuna(i) + margem;
+        if (i == 1)
+            largura += figura + margem;
+        largura = std::max<double>(largura, arvore->header()->sectionSizeHint(i - 1));
+        lista->defineLarguraColuna(i, std::max(largura, lista->larguraColuna(i)));
+    }
+}
+
 } // namespace
 
 void frmMDI::CriaPastasSemYAV() {
@@ -68,7 +93,20 @@ void frmMDI::CriaPastasSemYAV() {
     }
 }
 
+bool frmMDI::ExigeBancoPrestador(const QString& oQue) {
+    if (bdPrestador.aberto())
+        return true;
+    // No provider database yet (a first start whose provider was not saved): the folders have
+    // nothing to read, and the user is told where the provider is entered.
+    MsgBox(QStringLiteral("Não é possível ") + oQue +
+               QStringLiteral(". Entre com os dados de prestador em Ferramentas."),
+           Botoes::OK, Icone::Exclamacao);
+    return false;
+}
+
 void frmMDI::AbrePasta(clsPasta* oPasta) {
+    if (!ExigeBancoPrestador(QStringLiteral("abrir a pasta")))
+        return;
     bool preenchida = true;
     if (!oPasta->Inicializada()) {
         auto* janela = new frmObjS1(m_kv.get(), m_barra);
@@ -90,6 +128,7 @@ void frmMDI::AbrePasta(clsPasta* oPasta) {
         if (const DefPasta* d = AchaDefPasta(oPasta->Name())) {
             try {
                 AplicaDefinicoes(oPasta, *d);
+                AlargaColunas(janela->lvwSelecao());
             } catch (...) {
                 oPasta->Unload();
                 throw;
