@@ -41,9 +41,10 @@ arquivos() {
         *.cpp|*.h) ;;
         *) continue ;;
         esac
-        [ -f "$f" ] && echo "$f"
+        if [ -f "$f" ]; then echo "$f"; fi
         h="${f%.cpp}.h"
-        [ "$h" != "$f" ] && [ -f "$h" ] && echo "$h"
+        # An "if", not "&&": a last source without a header must not fail the pipeline.
+        if [ "$h" != "$f" ] && [ -f "$h" ]; then echo "$h"; fi
     done | sort -u
 }
 
