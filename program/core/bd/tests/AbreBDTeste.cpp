@@ -6,7 +6,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Esquema.h"
 #include "program/core/bd/Versao.h"
-#include "program/core/bd/tests/AmbienteBanco.h"
+#include "testsupport/programa/AmbientePrograma.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,7 @@ namespace {
 
 const QString kSelecao = QStringLiteral("Seleção de Banco de Dados");
 
-class AbreBanco : public AmbienteBanco {
+class AbreBanco : public AmbientePrograma {
 protected:
     // The columns of a table of the open provider database as "name TYPE".
     QStringList colunas(const QString& tabela) {
@@ -446,7 +446,7 @@ TEST_F(AbreBanco, RelacaoAntigaDoLaboratorioSaiUmaVez) {
 }
 
 // Damage that the opening meets: an index page of Versao, read by the version check.
-void DanificaIndiceVersao(AmbienteBanco& t, const QString& arquivo) {
+void DanificaIndiceVersao(AmbientePrograma& t, const QString& arquivo) {
     t.sql(arquivo,
           "ALTER TABLE Versao ADD COLUMN Observacao TEXT; CREATE INDEX Versao_Numero ON Versao (Numero)");
     const int pagina =

@@ -1,7 +1,7 @@
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Ocorrencias.h"
-#include "program/core/bd/tests/AmbienteBanco.h"
+#include "testsupport/programa/AmbientePrograma.h"
 
 #include <QFile>
 
@@ -10,12 +10,11 @@ using namespace zub::teste;
 
 namespace {
 
-class Camada : public AmbienteBanco {
+class Camada : public AmbientePrograma {
 protected:
     void SetUp() override {
-        AmbienteBanco::SetUp();
-        criaPrestador();
-        ASSERT_TRUE(AbreBD());
+        AmbientePrograma::SetUp();
+        abrePrograma();
     }
     static int erroDe(const std::function<void()>& f) {
         try {

@@ -2,7 +2,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Ocorrencias.h"
 #include "program/core/bd/Reorganiza.h"
-#include "program/core/bd/tests/AmbienteBanco.h"
+#include "testsupport/programa/AmbientePrograma.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,12 +26,11 @@ struct JanelaGravada : JanelaReorganizacao {
     void habilitaOK() override { ++habilitacoes; }
 };
 
-class Reorganizacao : public AmbienteBanco {
+class Reorganizacao : public AmbientePrograma {
 protected:
     void SetUp() override {
-        AmbienteBanco::SetUp();
-        criaPrestador();
-        ASSERT_TRUE(AbreBD());
+        AmbientePrograma::SetUp();
+        abrePrograma();
         Transacao t(wsPadrao);
         for (int i = 1; i <= 2000; ++i)
             bdPrestador.executa("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome) VALUES (0, ?, 1, ?)",
