@@ -4,6 +4,7 @@
 #include "program/core/bd/Reorganiza.h"
 #include "program/core/bd/tests/AmbienteBanco.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sys/wait.h>
@@ -47,7 +48,12 @@ protected:
 
 TEST_F(Reorganizacao, CompactaReabreEMostraOProgresso) {
     const qint64 antes = QFileInfo(arquivoPrestador()).size();
-    gravaArquivo("BDAuxiliar.mdb", "sobra de uma vez anterior");
+    const QString sobra = arquivoPrestador() + ".BDAuxiliar-Ab12Cd";
+    {
+        QFile f(sobra);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("sobra de uma vez anterior");
+    }
     JanelaGravada j;
     EXPECT_TRUE(ReorganizaBD(&j));
     EXPECT_LT(QFileInfo(arquivoPrestador()).size(), antes);
@@ -59,7 +65,10 @@ TEST_F(Reorganizacao, CompactaReabreEMostraOProgresso) {
                            "A reorganização do banco de dados " + arquivoPrestador() + " foi concluída."}));
     EXPECT_EQ(j.habilitacoes, 0) << "o botão OK é da própria janela depois da volta";
     EXPECT_EQ(QFileInfo(arquivoPrestador()).permissions() & 0x0077, 0) << "continua só do dono";
-    EXPECT_FALSE(QFile::exists(caminho("BDAuxiliar.mdb")));
+    EXPECT_FALSE(QFile::exists(sobra));
+    EXPECT_EQ(QDir(QFileInfo(arquivoPrestador()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"ZubWin.Mdb", "ZubWin.Mdb.lck"}))
+        << "nenhum arquivo de trabalho fica ao lado do banco";
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
     EXPECT_EQ(m_encerramentos, 0);
 
