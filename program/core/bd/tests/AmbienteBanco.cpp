@@ -73,6 +73,15 @@ QList<QStringList> AmbienteBanco::linhas(const QString& arquivo, const QString& 
     return c.linhas(consulta, p);
 }
 
+int AmbienteBanco::erroDe(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Erro& e) {
+        return e.numero();
+    }
+    return 0;
+}
+
 QStringList AmbienteBanco::definicoes(const QString& arquivo) {
     QStringList r;
     for (const auto& l : linhas(arquivo, "SELECT type || ' ' || name || ': ' || sql FROM sqlite_master "
