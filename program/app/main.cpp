@@ -36,7 +36,10 @@ int main(int argc, char** argv) {
             QApplication::restoreOverrideCursor();
         ligado = ligada;
     };
-    ganchos.descarregaPrincipal = [] {
+    // The orderly end: the main window closes (its folder windows first, each storing its
+    // layout) and ends the event loop; the databases are closed after it. Unloading the main
+    // window takes the same way.
+    ganchos.encerra = [] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() == QLatin1String("frmMDI"))
                 w->close();
@@ -44,7 +47,7 @@ int main(int argc, char** argv) {
     };
     zub::defineGanchosPrograma(ganchos);
     zub::defineServicosAbertura(std::make_shared<zub::ServicosPrograma>());
-    if (!zub::Main())
+    if (!zub::Main() || zub::EncerramentoPedido())
         return 0;
     return app.exec();
 }

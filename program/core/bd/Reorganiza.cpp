@@ -69,6 +69,16 @@ void Compacta(JanelaReorganizacao* frm) {
 } // namespace
 
 bool ReorganizaBD(JanelaReorganizacao* frm) {
+    // No provider database (a new installation before its first provider): nothing to
+    // compact, and the databases stay as they are; reopening them could only fail and end
+    // the program.
+    if (caminhoBDPrestador.isEmpty()) {
+        MsgBox(SemPrestadorParaReorganizar, Botoes::OK, Icone::Exclamacao);
+        Mostra(frm, 100, QStringLiteral("Reorganização do banco de dados foi cancelada."));
+        if (EhJanelaPropria(frm))
+            frm->habilitaOK();
+        return false;
+    }
     try {
         Compacta(frm);
     } catch (const std::exception& ex) {

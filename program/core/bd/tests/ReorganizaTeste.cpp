@@ -136,14 +136,29 @@ TEST_F(Reorganizacao, ReaberturaQueFalhaEncerraOPrograma) {
     EXPECT_EQ(dialogos().mensagens(), QStringList{"O arquivo do Banco de Dados não foi encontrado."});
 }
 
-TEST_F(Reorganizacao, SemBancoDoPrestadorNadaEMexido) {
-    FechaBancos();
-    caminhoBDPrestador.clear();
-    EXPECT_FALSE(ReorganizaBD());
-    ASSERT_FALSE(dialogos().mensagens().isEmpty());
-    EXPECT_EQ(dialogos().mensagens()[0], "\r\rNão foi possível reaorganizar o Banco de Dados.\r(Erro 3024).");
-    EXPECT_FALSE(QFile::exists(".lck"));
-    EXPECT_TRUE(bdPrestador.aberto()) << "reaberto pelo prestador atual";
+// A new installation, before its first provider: the tool says why it cannot run and the
+// program goes on with its configuration database open.
+class ReorganizacaoInstalacaoNova : public AmbienteBanco {};
+
+TEST_F(ReorganizacaoInstalacaoNova, SemPrestadorCadastradoAvisaENaoEncerra) {
+    criaInstalacao();
+    dialogos().responde(Resposta::Sim); // "Controle de Prestadores": register one (later)
+    EXPECT_FALSE(AbreBancosInicio());
+    ASSERT_TRUE(bdCustomiza.aberto());
+    ASSERT_TRUE(caminhoBDPrestador.isEmpty());
+    dialogos().limpa();
+    const QByteArray antes = leArquivo("Dados/ZubCustomiza.mdb");
+
+    JanelaGravada j;
+    EXPECT_FALSE(ReorganizaBD(&j));
+    EXPECT_EQ(dialogos().mensagens(), QStringList{SemPrestadorParaReorganizar});
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
+    EXPECT_EQ(j.situacoes, QStringList{"Reorganização do banco de dados foi cancelada."});
+    EXPECT_EQ(j.habilitacoes, 1);
+    EXPECT_EQ(m_encerramentos, 0) << "o programa continua";
+    EXPECT_EQ(m_descarregamentos, 0);
+    EXPECT_TRUE(bdCustomiza.aberto());
+    EXPECT_EQ(leArquivo("Dados/ZubCustomiza.mdb"), antes);
 }
 
 TEST_F(Reorganizacao, LimpaNotasOKGravaAsNotasFechadas) {
