@@ -115,6 +115,10 @@ struct CasoFalha {
     int codigo;
     std::string mensagem;
 };
+// The case in a test's listed name: its name, not the bytes of the struct.
+void PrintTo(const CasoFalha& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class QntFalhaRegistro : public QntRegistro, public ::testing::WithParamInterface<CasoFalha> {};
 

@@ -97,6 +97,11 @@ struct CasoTamanho {
     const char* brancos;
     const char* preenchido;
 };
+// The case in a test's listed name: its stream length (not the bytes of the struct, whose
+// pointers change at every run and made names of hundreds of characters).
+void PrintTo(const CasoTamanho& c, std::ostream* os) {
+    *os << "fluxo " << c.fluxo;
+}
 
 class QntSeloTamanhos : public QntSelo,
                         public ::testing::WithParamInterface<std::tuple<CasoTamanho, bool>> {};

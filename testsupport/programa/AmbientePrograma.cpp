@@ -79,6 +79,15 @@ QList<QStringList> AmbientePrograma::linhas(const QString& arquivo, const QStrin
     return c.linhas(consulta, p);
 }
 
+int AmbientePrograma::erroDe(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Erro& e) {
+        return e.numero();
+    }
+    return 0;
+}
+
 QStringList AmbientePrograma::definicoes(const QString& arquivo) {
     QStringList r;
     for (const auto& l : linhas(arquivo, "SELECT type || ' ' || name || ': ' || sql FROM sqlite_master "

@@ -9,6 +9,7 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -70,6 +71,8 @@ public:
     QString arquivoPrestador(const QString& numero = QStringLiteral("000123")) const;
     // Every table and index definition of a file, in a fixed order.
     QStringList definicoes(const QString& arquivo);
+    // The number of the error `f` raises; 0 when it raises none.
+    static int erroDe(const std::function<void()>& f);
 
     std::shared_ptr<ServicosGravados> m_servicos;
     int m_encerramentos = 0;

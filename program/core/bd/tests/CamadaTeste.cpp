@@ -16,14 +16,6 @@ protected:
         AmbientePrograma::SetUp();
         abrePrograma();
     }
-    static int erroDe(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const Erro& e) {
-            return e.numero();
-        }
-        return 0;
-    }
 };
 
 // Texts that would change a statement built by concatenation.
@@ -206,7 +198,11 @@ TEST_F(Camada, FechaRecordSetFechaOsDoPrestadorSo) {
 TEST_F(Camada, OutroProgramaEscrevendoDaErro3260DepoisDeEsperar) {
     ConexaoAvulsa outro(arquivoPrestador(), false);
     outro.executa("BEGIN EXCLUSIVE");
-    EXPECT_EQ(erroDe([] { Transacao t(wsPadrao); }), 3260);
+    EXPECT_EQ(erroDe([] {
+                  Transacao t(wsPadrao);
+                  bdPrestador.executa("UPDATE Prestador SET Nome = 'x'");
+              }),
+              3260);
     outro.executa("ROLLBACK");
     Transacao t(wsPadrao);
     t.confirma();
