@@ -1,4 +1,4 @@
-// The lenient number reading of the text: Val. Entry forms, stored codes and the fields of
+// Val, the lenient number reading. Entry forms, stored codes and the fields of
 // the files read numbers this way, so there is one rule for the program and its components.
 #pragma once
 

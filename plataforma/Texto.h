@@ -1,5 +1,5 @@
-// Text of the files the system exchanges: Windows-1252 bytes with CR LF line ends, and the
-// list separator "character 128".
+// Text of the files the system exchanges: Windows-1252 bytes with CR LF line ends, the list
+// separator "character 128", and Val; the program's (QString) face of comum's text basics.
 #pragma once
 
 #include "comum/Cp1252.h"
