@@ -114,17 +114,8 @@ bool RelataPastaFaltando() {
 
 // A step of CarregaCaminhos: on an error a missing folder is reported, else the error window.
 template <class F> bool PassoGerenciador(F&& passo) {
-    for (;;) {
-        try {
-            passo();
-            return true;
-        } catch (const std::exception& e) {
-            if (RelataPastaFaltando())
-                return false;
-            if (TrataErro(QStringLiteral("gerenciador"), ComoErro(e)) != TrataErroRepetir)
-                return false;
-        }
-    }
+    return Tenta(QStringLiteral("gerenciador"), std::forward<F>(passo),
+                 [](const Erro&) { return RelataPastaFaltando(); });
 }
 
 } // namespace
