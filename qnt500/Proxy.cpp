@@ -38,9 +38,9 @@ void PoeCampo(std::string& m, std::size_t pos, std::size_t tamanho, std::size_t 
 // One answer of the proxy: a single read of at most 2,000 bytes.
 int LeResposta(int soquete, std::string& resposta) {
     std::uint8_t area[TamRespostaProxy];
-    int decorrido = 0;
+    PrazoResposta prazo(TempoRespostaProxy);
     std::size_t lidos = 0;
-    int r = RecebeMensagem(TempoRespostaProxy, decorrido, lidos, sizeof area, soquete, area);
+    int r = RecebeMensagem(prazo, lidos, sizeof area, soquete, area);
     if (r == TransporteOk)
         resposta.assign(reinterpret_cast<const char*>(area), lidos);
     return r;
