@@ -326,8 +326,9 @@ int ProcRecArq(Sessao& s, char* arquivo) {
     return 1;
 }
 
-int ConfirmaRecebimento(Sessao& s, int codigo, const std::string& identificador) {
-    const bool erro = codigo > 0;
+int ConfirmaRecebimento(Sessao& s, int resultado, const std::string& identificador) {
+    const bool erro = resultado != 1;
+    const int codigo = resultado > 1 ? resultado : CodTransferenciaInconsistente;
     MontaRequisicao(erro ? ReqDocRecebidoErr : ReqDocRecebidoAtu, s.estado, 225, s.pedido.data(),
                     TamDadosPadrao, s.cab);
     char* d = s.pedido.data();

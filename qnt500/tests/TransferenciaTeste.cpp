@@ -704,6 +704,8 @@ TEST_P(QntRecepcaoInconsistente, ErroQueGuardaOReinicio) {
     EXPECT_EQ(servidor->RecepcoesConcluidas(id), 0);
     EXPECT_TRUE(Conteudo(dest).empty());
     ASSERT_EQ(servidor->Recibos().size(), 1u);
+    EXPECT_TRUE(servidor->Recibos()[0].erro);
+    EXPECT_EQ(servidor->Recibos()[0].codigoCabecalho, 562);
     EXPECT_EQ(servidor->Recibos()[0].codigoDados, "562");
 
     servidor->DefineTratador({});
@@ -728,10 +730,24 @@ Resposta Curta(ServidorFalso&, const Pedido& p) {
     return r;
 }
 
+// The chunk arrives whole, but its return code is not a number: the reply is not a success.
+Resposta CodigoEmBranco(ServidorFalso& s, const Pedido& p) {
+    Resposta r = s.Catalogar(p);
+    r.cabAplicacao.replace(31, 4, "    ");
+    return r;
+}
+Resposta CodigoComLetras(ServidorFalso& s, const Pedido& p) {
+    Resposta r = s.Catalogar(p);
+    r.cabAplicacao.replace(31, 4, "OK  ");
+    return r;
+}
+
 INSTANTIATE_TEST_SUITE_P(Casos, QntRecepcaoInconsistente,
                          ::testing::Values(CasoInconsistente{"pedaco_vazio_antes_do_total", SemDados, 99'000},
                                            CasoInconsistente{"alem_do_total", AlemDoTotal, 99'000},
-                                           CasoInconsistente{"resposta_curta", Curta, 99'000}),
+                                           CasoInconsistente{"resposta_curta", Curta, 99'000},
+                                           CasoInconsistente{"codigo_em_branco", CodigoEmBranco, 99'000},
+                                           CasoInconsistente{"codigo_com_letras", CodigoComLetras, 99'000}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(QntTransferencia, Codigo652AntesEDepoisDosPrimeirosBytes) {
