@@ -666,6 +666,26 @@ TEST_F(QntTransferencia, ArquivoLocalAlemDoTotalNaoERetomado) {
     EXPECT_TRUE(Conteudo(dest).empty());
 }
 
+// The trailer states the source's size; a stream that inflates past it (or a size that is not a
+// number) is a decompression error, and nothing of it is delivered.
+TEST_F(QntTransferencia, RecepcaoQueInflaAlemDoTamanhoDoTrailerDa527) {
+    for (const std::string tamanho : {"00000000001000", "0000000000100a"}) {
+        SCOPED_TRACE(tamanho);
+        OpcoesSelo o;
+        o.tamanhoOrigem = tamanho;
+        const std::string id = Oferece(std::string(3'000'000, '\0'), "/nubrixel/saida/ZEROS.075", o);
+        Area arquivo(id + ".rec", 13, '\0');
+        EXPECT_EQ(Recebe(arquivo), 527);
+        EXPECT_EQ(Mensagem(), TextoDe(527));
+        EXPECT_TRUE(Conteudo(dest).empty());
+        EXPECT_TRUE(Conteudo(trab).empty());
+        EXPECT_EQ(Reinicio(), "");
+        ASSERT_FALSE(servidor->Recibos().empty());
+        EXPECT_TRUE(servidor->Recibos().back().erro);
+        EXPECT_EQ(servidor->Recibos().back().codigoDados, "527");
+    }
+}
+
 TEST_F(QntTransferencia, RecepcaoGrandePeloArquivoDeTrabalho) {
     const std::string conteudo = Aleatorio(12'000'000, 12);
     const std::string id = Oferece(conteudo);
