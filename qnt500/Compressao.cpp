@@ -36,7 +36,7 @@ public:
             }
             if (!m_caminho)
                 return false;
-            m_arquivo = CriaArquivo(m_caminho);
+            m_arquivo = CriaArquivoPrivado(m_caminho);
             m_criado = true;
             if (!m_arquivo.aberto() || !Descarrega())
                 return false;
@@ -162,7 +162,7 @@ int Descomprime(std::int32_t tamBuf, bool texto, const char* nomeArqTrab, const 
         if (!arquivo.aberto())
             marca = ZipSemEntrada;
     }
-    Descritor destino = nomeArqTemp ? CriaArquivo(nomeArqTemp) : Descritor();
+    Descritor destino = nomeArqTemp ? CriaArquivoPrivado(nomeArqTemp) : Descritor();
     if (!destino.aberto())
         marca = ZipSemSaida;
     if (marca != ZipOk)

@@ -47,6 +47,17 @@ bool Existe(const std::string& caminho) {
     return ::lstat(caminho.c_str(), &info) == 0;
 }
 
+unsigned Permissoes(const std::string& caminho) {
+    struct stat info {};
+    return ::stat(caminho.c_str(), &info) == 0 ? static_cast<unsigned>(info.st_mode & 07777) : 0u;
+}
+
+MascaraCriacao::MascaraCriacao(unsigned mascara) : m_anterior(::umask(static_cast<mode_t>(mascara))) {}
+
+MascaraCriacao::~MascaraCriacao() {
+    ::umask(static_cast<mode_t>(m_anterior));
+}
+
 std::string Hex(const void* dados, std::size_t n) {
     static const char k[] = "0123456789abcdef";
     std::string s;

@@ -145,6 +145,27 @@ TEST_F(QntProcZip, FluxoMaiorQueACapacidadeSaiInteiroEEmOrdemNoArquivo) {
     EXPECT_FALSE(Existe(pasta / "justo"));
 }
 
+// The compressed and the rebuilt file are owner-only, also when an older file of the name was not.
+TEST_F(QntProcZip, SaidasSoDoDono) {
+    MascaraCriacao mascara(022);
+    const std::string dados = Aleatorio(100'000, 9);
+    GravaArquivo(pasta / "bin", dados);
+    GravaArquivo(pasta / "velho.z", "velho");
+    GravaArquivo(pasta / "velho.volta", "velho");
+    ASSERT_EQ(Permissoes(pasta / "velho.z"), 0644u);
+    for (const char* nome : {"bin.z", "velho.z"}) {
+        SCOPED_TRACE(nome);
+        ASSERT_EQ(Comprime(pasta / "bin", pasta / nome, 0).codigo, 0);
+        EXPECT_EQ(Permissoes(pasta / nome), 0600u);
+    }
+    for (const char* nome : {"bin.volta", "velho.volta"}) {
+        SCOPED_TRACE(nome);
+        ASSERT_EQ(Descomprime(pasta / "bin.z", pasta / nome).codigo, 0);
+        EXPECT_EQ(Permissoes(pasta / nome), 0600u);
+        EXPECT_TRUE(LeArquivo(pasta / nome) == dados);
+    }
+}
+
 TEST_F(QntProcZip, BinarioIdaEVoltaPeloArquivoEPelaMemoria) {
     const std::string dados = Aleatorio(2'000'000, 3) + std::string(1'500'000, '\0') + "\r\n\r\r\n";
     GravaArquivo(pasta / "bin", dados);

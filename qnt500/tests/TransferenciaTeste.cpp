@@ -563,6 +563,7 @@ TEST_F(QntTransferencia, RespostasIncompletasDoServidor) {
 // ---- Receive ----
 
 TEST_F(QntTransferencia, RecepcaoCompleta) {
+    MascaraCriacao mascara(022);
     const std::string conteudo = Faturamento(2'000);
     const std::string id = Oferece(conteudo);
     Area arquivo(id + ".rec", 13, '\0');
@@ -577,6 +578,8 @@ TEST_F(QntTransferencia, RecepcaoCompleta) {
     EXPECT_TRUE(reinicioAntes);
     EXPECT_EQ(Reinicio(), "");
     EXPECT_EQ(LeArquivo(dest + "/SMHRET0001.075"), conteudo);
+    // The decrypted document never was readable by others.
+    EXPECT_EQ(Permissoes(dest + "/SMHRET0001.075"), 0600u);
     EXPECT_TRUE(Conteudo(trab).empty());
     EXPECT_EQ(Nomes(), (std::vector<std::string>{"qnt-usuario-valida", "qnt-obtem-chave",
                                                  "qnt-recepcao-inicio", "qnt-recepcao-transm",
