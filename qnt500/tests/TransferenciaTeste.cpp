@@ -116,10 +116,8 @@ protected:
 
     std::string Reinicio() { return std::string(reinicio.get(), ::strnlen(reinicio.get(), 13)); }
     std::string Mensagem() { return mensagem.str(); }
-    std::string Log() {
-        std::string nome = log.ArquivoDoMes(agora);
-        return Existe(nome) ? LeArquivo(nome) : std::string();
-    }
+    // The entries hold folder paths of any length: read with their continuation lines joined.
+    std::string Log() { return EntradasLog(log.ArquivoDoMes(agora)); }
     std::vector<std::string> Nomes(std::size_t desde = 0) {
         std::vector<std::string> v;
         auto pedidos = servidor->Pedidos();
