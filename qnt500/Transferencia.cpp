@@ -130,8 +130,15 @@ int PedeComRegistro(Sessao& s, const Requisicao& requisicao, int tamDados, int t
     if (carga && tamCarga > 0)
         std::memcpy(s.pedido.data() + PosPayload, carga, tamCarga);
     char mensagem[TamMensagem];
-    return EnvRecDados(s.estado, s.log, 0, TipoConexPadrao, FuncaoPadrao, tamBuf, indCrip, s.pedido.data(),
-                       s.cab, mensagem);
+    const int r = EnvRecDados(s.estado, s.log, 0, TipoConexPadrao, FuncaoPadrao, tamBuf, indCrip,
+                              s.pedido.data(), s.cab, mensagem);
+    // A return code that is not a number (blanks, letters) reads as 0, or below it: the server's
+    // answer is unusable, never a success.
+    if (r <= 0) {
+        s.log.Grava(1, "Codigo de retorno invalido (%.4s) na resposta a %s", s.cab + 31, requisicao.nome);
+        return CodTransferenciaInconsistente;
+    }
+    return r;
 }
 
 int TamanhoResposta(const Sessao& s) {
@@ -219,7 +226,7 @@ int Transfere(Sessao& s, char opcao, char* arquivo) {
     const int r = ProcRecArq(s, arquivo);
     FechaJanelaProgresso();
     const std::string identificador(arquivo, 8);
-    if (r != CodNaoPertenceServidor && ConfirmaRecebimento(s, r == 1 ? 0 : r, identificador) != 1)
+    if (r != CodNaoPertenceServidor && ConfirmaRecebimento(s, r, identificador) != 1)
         s.log.Grava(1, "Nao foi possivel registrar recebimento do arquivo %s", arquivo);
     return r;
 }

@@ -289,6 +289,12 @@ TEST(QntSeparaCaminhoLog, PastaComSeparadorENome) {
 
 // ---- the single-instance lock ----
 
+TEST_F(QntRegistro, ArquivoDaTravaSoDoDono) {
+    MascaraCriacao mascara(022);
+    ASSERT_EQ(Registra(Argumentos{}), 1);
+    EXPECT_EQ(Permissoes(pasta / "Qnt500.Ctrl"), 0600u);
+}
+
 TEST_F(QntRegistro, SegundoEstadoNaMesmaPastaRecebe889EACaixa) {
     ASSERT_EQ(Registra(Argumentos{}), 1);
     EXPECT_TRUE(Existe(pasta / "Qnt500.Ctrl"));
