@@ -8,7 +8,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
-#include "program/shell/forms/tests/SementePrograma.h"
+#include "testsupport/programa/SementePrograma.h"
 
 #include <QApplication>
 #include <QDir>

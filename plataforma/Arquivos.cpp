@@ -94,14 +94,73 @@ namespace {
 }
 } // namespace
 
-void GravaArquivoAtomico(const QString& caminho, const QByteArray& conteudo) {
+namespace {
+// A work file name made by GravaArquivoAtomico for `nome`: "." + nome + "." + 6 characters.
+bool EhTemporarioDe(const QString& arquivo, const QString& nome) {
+    const QString prefixo = QLatin1Char('.') + nome + QLatin1Char('.');
+    if (arquivo.size() != prefixo.size() + 6 || !arquivo.startsWith(prefixo))
+        return false;
+    for (qsizetype i = prefixo.size(); i < arquivo.size(); ++i) {
+        const QChar c = arquivo[i];
+        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+            return false;
+    }
+    return true;
+}
+
+bool TravaEscrita(int fd, bool espera) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    for (;;) {
+        if (::fcntl(fd, espera ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+} // namespace
+
+int LimpaTemporariosOrfaos(const QString& pasta, const QString& nome) {
+    int removidos = 0;
+    const QDir dir(pasta);
+    const auto nomes = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& n : nomes) {
+        if (!EhTemporarioDe(n, nome))
+            continue;
+        const QByteArray caminho = QFile::encodeName(dir.filePath(n));
+        const int fd = ::open(caminho.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        // A living writer holds its work file locked until the rename; a dead one held nothing.
+        if (TravaEscrita(fd, false) && ::unlink(caminho.constData()) == 0)
+            ++removidos;
+        ::close(fd);
+    }
+    return removidos;
+}
+
+void GravaArquivoAtomico(const QString& caminho, const QByteArray& conteudo, int modo) {
     const QFileInfo fi(caminho);
     const QByteArray destino = QFile::encodeName(fi.absoluteFilePath());
-    QByteArray modelo = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                                          QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(modelo.data());
-    if (fd < 0)
-        FalhaEscrita(caminho, errno);
+    LimpaTemporariosOrfaos(fi.absolutePath(), fi.fileName());
+    const QByteArray base = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                                              QStringLiteral(".XXXXXX"));
+    QByteArray modelo;
+    int fd = -1;
+    for (;;) {
+        modelo = base;
+        fd = ::mkstemp(modelo.data());
+        if (fd < 0)
+            FalhaEscrita(caminho, errno);
+        // Held until the rename, so that another program's clean-up leaves this file alone. A
+        // clean-up that came between the creation and the lock has removed it: take another.
+        // Where the file system has no such locks, no clean-up can remove the file either.
+        struct stat st {};
+        if (!TravaEscrita(fd, true) || ::fstat(fd, &st) != 0 || st.st_nlink > 0)
+            break;
+        ::close(fd);
+    }
     qsizetype escrito = 0;
     while (escrito < conteudo.size()) {
         const ssize_t n = ::write(fd, conteudo.constData() + escrito, size_t(conteudo.size() - escrito));
@@ -115,21 +174,26 @@ void GravaArquivoAtomico(const QString& caminho, const QByteArray& conteudo) {
         }
         escrito += n;
     }
-    // Keep the permissions of the file being replaced.
+    // The mode asked for, else that of the file being replaced, else owner-only.
     struct stat antigo {};
-    const mode_t modo = ::stat(destino.constData(), &antigo) == 0 ? (antigo.st_mode & 07777) : 0644;
-    if (::fsync(fd) != 0 || ::fchmod(fd, modo) != 0) {
+    mode_t final_ = 0600;
+    if (modo >= 0)
+        final_ = mode_t(modo) & 07777;
+    else if (::stat(destino.constData(), &antigo) == 0)
+        final_ = antigo.st_mode & 07777;
+    if (::fsync(fd) != 0 || ::fchmod(fd, final_) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(modelo.constData());
+        FalhaEscrita(caminho, err);
+    }
+    if (::rename(modelo.constData(), destino.constData()) != 0) {
         const int err = errno;
         ::close(fd);
         ::unlink(modelo.constData());
         FalhaEscrita(caminho, err);
     }
     ::close(fd);
-    if (::rename(modelo.constData(), destino.constData()) != 0) {
-        const int err = errno;
-        ::unlink(modelo.constData());
-        FalhaEscrita(caminho, err);
-    }
     // Make the rename itself durable.
     const int dfd = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
@@ -141,8 +205,38 @@ void GravaArquivoAtomico(const QString& caminho, const QByteArray& conteudo) {
 void CriaPasta(const QString& caminho) {
     if (ExistePasta(caminho))
         return;
-    if (!QDir().mkdir(caminho))
+    // Owner-only whatever the umask: the program folder's working folders hold patients' files.
+    if (::mkdir(QFile::encodeName(caminho).constData(), 0700) != 0 && !ExistePasta(caminho))
         LancaErro(erros::CaminhoNaoEncontrado, caminho);
+}
+
+unsigned ModoArquivoDaPasta(const QString& pasta) {
+    struct stat st {};
+    unsigned modo = 0600;
+    if (::stat(QFile::encodeName(pasta).constData(), &st) != 0)
+        return modo;
+    if (st.st_mode & S_IRGRP)
+        modo |= S_IRGRP;
+    if ((st.st_mode & S_IRGRP) && (st.st_mode & S_IWGRP))
+        modo |= S_IWGRP;
+    return modo;
+}
+
+int CriaArquivoDaPasta(const QString& caminho, int flags) {
+    const QFileInfo fi(caminho);
+    const mode_t modo = ModoArquivoDaPasta(fi.absolutePath());
+    const int fd = ::open(QFile::encodeName(fi.absoluteFilePath()).constData(),
+                          flags | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::fchmod(fd, modo) != 0) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(QFile::encodeName(fi.absoluteFilePath()).constData());
+        errno = e;
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace zub

@@ -35,11 +35,27 @@ QStringList ListaArquivos(const QString& pasta, const QString& padrao);
 // Whole contents of a file; raises Erro 53 when it does not exist, 75 when it cannot be read.
 QByteArray LeArquivo(const QString& caminho);
 
-// Writes `conteudo` to a temporary file in the same folder, flushes it to disk and renames
-// it over `caminho`, so a crash leaves either the old or the new file, never a half one.
-void GravaArquivoAtomico(const QString& caminho, const QByteArray& conteudo);
+// Writes `conteudo` to a temporary file in the same folder (".<name>.XXXXXX"), flushes it to
+// disk and renames it over `caminho`, so a crash leaves either the old or the new file, never
+// a half one. The file gets `modo` when it is given, else the mode of the file it replaces,
+// else owner-only. Work files of this name left by a writer that died are removed first;
+// the one being written by another running program is not (each writer holds a lock on its
+// own work file while it writes).
+void GravaArquivoAtomico(const QString& caminho, const QByteArray& conteudo, int modo = -1);
+// Removes the work files ".<nome>.XXXXXX" of `pasta` that no running writer holds (the
+// leftovers of a writer that died). Returns how many were removed.
+int LimpaTemporariosOrfaos(const QString& pasta, const QString& nome);
 
-// Creates one folder level (the parent must exist); raises Erro 76 when it cannot.
+// Creates one folder level (the parent must exist), owner-only; raises Erro 76 when it cannot.
 void CriaPasta(const QString& caminho);
+
+// The mode of a new file of a shared data folder: read and write for the owner, and for the
+// folder's group what the folder gives its group (read, or read and write); never for others.
+// An owner-only folder gives owner-only files. 0600 when the folder cannot be read.
+unsigned ModoArquivoDaPasta(const QString& pasta);
+// Creates `caminho`, which must not exist, with the mode its folder gives (above), whatever
+// the process's umask. Returns the descriptor opened with `flags` (O_CREAT | O_EXCL are
+// added), or -1 with errno set.
+int CriaArquivoDaPasta(const QString& caminho, int flags);
 
 } // namespace zub

@@ -1,5 +1,7 @@
 #include "plataforma/Relogio.h"
 
+#include "comum/Relogio.h"
+
 namespace zub {
 namespace {
 std::shared_ptr<const Relogio>& atual() {
@@ -17,7 +19,14 @@ const Relogio& relogio() {
 }
 
 void defineRelogio(std::shared_ptr<const Relogio> r) {
-    atual() = r ? std::move(r) : std::make_shared<Relogio>();
+    if (!r) {
+        atual() = std::make_shared<Relogio>();
+        comum::DefineRelogio({});
+        return;
+    }
+    atual() = r;
+    // The process's clock follows this one (a clock derived from the system's included).
+    comum::DefineRelogio([r] { return r->agora().toMSecsSinceEpoch(); });
 }
 
 } // namespace zub

@@ -1,5 +1,6 @@
 // The program's one clock. Everything that reads "now" or "today" goes through it so that
-// tests can pin the date.
+// tests can pin the date. A clock installed here becomes the source of the process's clock
+// (comum/Relogio.h), which qnt500 reads, so pinning the program's clock pins the library's.
 #pragma once
 
 #include <QDate>
@@ -11,6 +12,7 @@ namespace zub {
 class Relogio {
 public:
     virtual ~Relogio() = default;
+    // The system clock, in local time.
     virtual QDateTime agora() const;
     QDate hoje() const { return agora().date(); }
 };
@@ -27,7 +29,8 @@ private:
 };
 
 const Relogio& relogio();
-// Installs the clock for the whole process; nullptr goes back to the system clock.
+// Installs the clock for the whole process, the process's clock source included; nullptr
+// goes back to the system clock.
 void defineRelogio(std::shared_ptr<const Relogio> r);
 
 } // namespace zub

@@ -1,9 +1,11 @@
 #include "plataforma/TravaPresenca.h"
 
+#include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
 
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,9 +16,26 @@ QString ArquivoTrava(const QString& caminhoBanco) {
 }
 
 namespace {
+// Opens the lock file, creating it with the data folder's permissions so that the users who
+// share the folder can all take it. A shared lock needs reading only: a lock file that another
+// user made without giving us write access still lets us in.
+int AbreArquivoTrava(const QString& caminho, short tipo) {
+    const QByteArray nome = QFile::encodeName(caminho);
+    for (;;) {
+        int fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EPERM) && tipo == F_RDLCK)
+            fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        fd = CriaArquivoDaPasta(caminho, O_RDWR);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+        // Another program created it at the same moment: open theirs.
+    }
+}
+
 int Trava(const QString& caminhoBanco, short tipo) {
-    const QByteArray nome = QFile::encodeName(ArquivoTrava(caminhoBanco));
-    const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = AbreArquivoTrava(ArquivoTrava(caminhoBanco), tipo);
     if (fd < 0)
         LancaErro(erros::AcessoNegado, ArquivoTrava(caminhoBanco));
     struct flock fl {};

@@ -31,10 +31,11 @@ private:
 };
 
 Descritor AbreLeitura(const std::string& caminho);
-// Creates the file, or empties an existing one: no tail of an older, longer file remains.
-Descritor CriaArquivo(const std::string& caminho, mode_t permissoes = 0666);
-// The same for a file of the transfers (sealed, work, restart and received files): owner-only,
-// also when an older file of that name had wider permissions.
+// Creates the file, or empties an existing one: no tail of an older, longer file remains. A file
+// it creates is owner-only unless asked otherwise.
+Descritor CriaArquivo(const std::string& caminho, mode_t permissoes = 0600);
+// The same, owner-only also when an older file of that name had wider permissions: every file
+// the library writes (compressed, sealed, work, restart, received and rebuilt files).
 Descritor CriaArquivoPrivado(const std::string& caminho);
 
 // Reads until the area is full or the file ends; -1 on a read error.

@@ -36,7 +36,7 @@ public:
             }
             if (!m_caminho)
                 return false;
-            m_arquivo = CriaArquivo(m_caminho);
+            m_arquivo = CriaArquivoPrivado(m_caminho);
             m_criado = true;
             if (!m_arquivo.aberto() || !Descarrega())
                 return false;
@@ -154,7 +154,7 @@ private:
 
 int Descomprime(std::int32_t tamBuf, bool texto, const char* nomeArqTrab, const char* nomeArqTemp,
                 const unsigned char* memoria, unsigned char* resumo, unsigned char* entrada,
-                unsigned char* saida, unsigned char* blocoTexto) {
+                unsigned char* saida, unsigned char* blocoTexto, std::uint64_t limite) {
     int marca = ZipOk;
     Descritor arquivo;
     if (tamBuf == 0) {
@@ -162,7 +162,7 @@ int Descomprime(std::int32_t tamBuf, bool texto, const char* nomeArqTrab, const 
         if (!arquivo.aberto())
             marca = ZipSemEntrada;
     }
-    Descritor destino = nomeArqTemp ? CriaArquivo(nomeArqTemp) : Descritor();
+    Descritor destino = nomeArqTemp ? CriaArquivoPrivado(nomeArqTemp) : Descritor();
     if (!destino.aberto())
         marca = ZipSemSaida;
     if (marca != ZipOk)
@@ -182,6 +182,7 @@ int Descomprime(std::int32_t tamBuf, bool texto, const char* nomeArqTrab, const 
 
     std::size_t naMemoria = static_cast<std::size_t>(tamBuf);
     const unsigned char* proximo = memoria;
+    std::uint64_t produzido = 0;
     int r = Z_OK;
     while (r != Z_STREAM_END) {
         const unsigned char* bloco;
@@ -212,6 +213,10 @@ int Descomprime(std::int32_t tamBuf, bool texto, const char* nomeArqTrab, const 
             if (r == Z_DATA_ERROR || r == Z_MEM_ERROR || r == Z_STREAM_ERROR)
                 return ZipFalha;
             std::size_t pedaco = BlocoZip - z.avail_out;
+            // A small stream can stand for a huge file: nothing past the expected size is written.
+            produzido += pedaco;
+            if (produzido > limite)
+                return ZipFalha;
             if (AcrescentaSha1(&sha, saida, pedaco) != Sha1Ok)
                 return ZipFalha;
             bool escrito =
@@ -229,7 +234,7 @@ int Descomprime(std::int32_t tamBuf, bool texto, const char* nomeArqTrab, const 
 } // namespace
 
 int ProcZip(std::int32_t& tamBuf, char operacao, const char* modo, const char* nomeArqTrab,
-            const char* nomeArqTemp, unsigned char* memoria, unsigned char* resumo) {
+            const char* nomeArqTemp, unsigned char* memoria, unsigned char* resumo, std::uint64_t limite) {
     char op = operacao == 'c' ? 'C' : operacao == 'd' ? 'D' : operacao;
     if (op != 'C' && op != 'D')
         return ZipFuncaoInvalida;
@@ -246,7 +251,7 @@ int ProcZip(std::int32_t& tamBuf, char operacao, const char* modo, const char* n
     if (op == 'C')
         return Comprime(tamBuf, texto, nomeArqTrab, nomeArqTemp, memoria, resumo, entrada.get(), saida.get());
     return Descomprime(tamBuf, texto, nomeArqTrab, nomeArqTemp, memoria, resumo, entrada.get(), saida.get(),
-                       blocoTexto.get());
+                       blocoTexto.get(), limite);
 }
 
 } // namespace qnt500

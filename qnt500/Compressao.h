@@ -19,12 +19,16 @@ inline constexpr int ZipSemSaida = 583;       // decompression: the output file 
 inline constexpr int ZipFuncaoInvalida = 584; // operation other than C or D
 inline constexpr int ZipSemMemoria = 585;     // a work block cannot be allocated
 
+inline constexpr std::uint64_t SemLimiteZip = ~std::uint64_t{0};
+
 // operacao: 'C' or 'D' (either case). modo: "L..." text mode, anything else byte-exact.
 // Compression: tamBuf is the capacity of `memoria` on entry; on return the stream's length
 // when the whole stream is in `memoria`, or 0 when it went to `nomeArqTemp` (created, or
 // emptied when it exists). Decompression: tamBuf is the number of stream bytes in `memoria`,
-// or 0 to read `nomeArqTrab`; unchanged. `resumo` receives 20 bytes.
+// or 0 to read `nomeArqTrab`; unchanged. `resumo` receives 20 bytes. A decompression whose data
+// would pass `limite` bytes stops with 581 before writing the piece that passes it.
 int ProcZip(std::int32_t& tamBuf, char operacao, const char* modo, const char* nomeArqTrab,
-            const char* nomeArqTemp, unsigned char* memoria, unsigned char* resumo);
+            const char* nomeArqTemp, unsigned char* memoria, unsigned char* resumo,
+            std::uint64_t limite = SemLimiteZip);
 
 } // namespace qnt500

@@ -1,5 +1,6 @@
 #include "qnt500/Configuracao.h"
 
+#include "comum/Hex.h"
 #include "qnt500/Erros.h"
 
 #include <algorithm>
@@ -29,41 +30,6 @@ std::string Apara(const std::string& s) {
     return s.substr(ini, fim - ini + 1);
 }
 
-int ValorHex(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Hexadecimal bytes; blanks between them are allowed for readability.
-std::optional<std::vector<std::uint8_t>> LeHex(const std::string& valor) {
-    std::vector<std::uint8_t> bytes;
-    int alto = -1;
-    for (char c : valor) {
-        if (c == ' ' || c == '\t') {
-            if (alto >= 0)
-                return std::nullopt;
-            continue;
-        }
-        int v = ValorHex(c);
-        if (v < 0)
-            return std::nullopt;
-        if (alto < 0) {
-            alto = v;
-        } else {
-            bytes.push_back(static_cast<std::uint8_t>(alto << 4 | v));
-            alto = -1;
-        }
-    }
-    if (alto >= 0)
-        return std::nullopt;
-    return bytes;
-}
-
 // Decimal numbers separated by commas.
 std::optional<std::vector<long>> LeNumeros(const std::string& valor) {
     std::vector<long> numeros;
@@ -81,7 +47,8 @@ std::optional<std::vector<long>> LeNumeros(const std::string& valor) {
 
 template <std::size_t N>
 Bytes<N> ExigeBytes(const std::string& valor, const std::function<void(std::string)>& erro) {
-    auto bytes = LeHex(valor);
+    // Blanks between the bytes are allowed for readability.
+    auto bytes = comum::DeHex(valor);
     if (!bytes || bytes->size() != N)
         erro("esperados " + std::to_string(N * 2) + " digitos hexadecimais");
     Bytes<N> r{};

@@ -14,7 +14,7 @@ TravaInstancia::Situacao TravaInstancia::Tenta(const std::string& caminho) {
     if (m_situacao != Situacao::NaoTentada)
         return m_situacao;
     // Close-on-exec: a program the caller starts must not keep the lock after the caller ends.
-    int fd = ::open(caminho.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(caminho.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0) {
         struct flock trava {};
         trava.l_type = F_WRLCK;

@@ -2,6 +2,7 @@
 // A failure without a code of its own becomes 520 ("Ocorreu um erro nao previsto").
 #include "qnt500/include/qnt500.h"
 
+#include "comum/Relogio.h"
 #include "qnt500/Aplicacao.h"
 #include "qnt500/Arquivos.h"
 #include "qnt500/Compressao.h"
@@ -166,6 +167,17 @@ QNT500_API void Qnt500DefineProgresso(Qnt500FuncProgresso funcao, void* contexto
 
 QNT500_API void Qnt500DefineEncerramento(Qnt500FuncEncerramento funcao, void* contexto) {
     DefineEncerramento(funcao, contexto);
+}
+
+QNT500_API void Qnt500DefineRelogio(Qnt500FuncRelogio funcao, void* contexto) {
+    try {
+        if (!funcao)
+            comum::DefineRelogio({});
+        else
+            comum::DefineRelogio([funcao, contexto] { return static_cast<std::int64_t>(funcao(contexto)); });
+    } catch (...) {
+        // Nothing crosses the C interface; the clock stays as it was.
+    }
 }
 
 } // extern "C"

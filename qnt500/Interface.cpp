@@ -1,5 +1,7 @@
 #include "qnt500/Interface.h"
 
+#include "comum/Cp1252.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,25 +12,7 @@ namespace {
 
 // Windows-1252 to UTF-8, for the defaults that write to a terminal.
 std::string ParaUtf8(const char* texto) {
-    static const char16_t kFaixa80[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                          0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-    std::string saida;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto ? texto : ""); *p; ++p) {
-        char32_t c = *p < 0x80 ? *p : (*p < 0xA0 ? kFaixa80[*p - 0x80] : *p);
-        if (c < 0x80) {
-            saida += static_cast<char>(c);
-        } else if (c < 0x800) {
-            saida += static_cast<char>(0xC0 | (c >> 6));
-            saida += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            saida += static_cast<char>(0xE0 | (c >> 12));
-            saida += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            saida += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return saida;
+    return comum::Cp1252ParaUtf8(texto ? texto : "");
 }
 
 void CaixaPadrao(void*, const char* texto, const char* titulo) {

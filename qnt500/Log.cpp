@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace qnt500 {
@@ -74,9 +76,15 @@ int Log::Escreve(const std::string& texto, bool formatado) {
     if (m_pasta.empty() && m_nome.empty())
         return LogSemArquivo;
     std::time_t agora = Agora();
-    std::unique_ptr<std::FILE, FechaArquivo> arquivo(std::fopen(ArquivoDoMes(agora).c_str(), "abe"));
-    if (!arquivo)
+    // The log names files and users: it is created owner-only.
+    const int fd = ::open(ArquivoDoMes(agora).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
         return LogSemArquivo;
+    std::unique_ptr<std::FILE, FechaArquivo> arquivo(::fdopen(fd, "ab"));
+    if (!arquivo) {
+        ::close(fd);
+        return LogSemArquivo;
+    }
     if (texto.empty())
         return LogOk;
 

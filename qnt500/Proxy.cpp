@@ -38,17 +38,12 @@ void PoeCampo(std::string& m, std::size_t pos, std::size_t tamanho, std::size_t 
 // One answer of the proxy: a single read of at most 2,000 bytes.
 int LeResposta(int soquete, std::string& resposta) {
     std::uint8_t area[TamRespostaProxy];
-    int decorrido = 0;
+    PrazoResposta prazo(TempoRespostaProxy);
     std::size_t lidos = 0;
-    int r = RecebeMensagem(TempoRespostaProxy, decorrido, lidos, sizeof area, soquete, area);
+    int r = RecebeMensagem(prazo, lidos, sizeof area, soquete, area);
     if (r == TransporteOk)
         resposta.assign(reinterpret_cast<const char*>(area), lidos);
     return r;
-}
-
-// "HTTP/1.x" followed by a blank and the three digits of the status.
-std::string Situacao(const std::string& resposta) {
-    return resposta.size() >= 12 ? resposta.substr(9, 3) : std::string();
 }
 
 // The first bytes of the answer in lower case, where the headers are looked for.
@@ -72,7 +67,7 @@ int AutenticaBasic(int& soquete, int& estConex, int porta, const std::string& ho
         CodificaBase64(reinterpret_cast<const std::uint8_t*>(credencial.data()), credencial.size()));
     std::string resposta;
     if (!Envia(soquete, pedido) || LeResposta(soquete, resposta) != TransporteOk ||
-        Situacao(resposta) != "200") {
+        SituacaoProxy(resposta) != "200") {
         FecharSocket(soquete, estConex);
         return CodErroProxy;
     }
@@ -94,41 +89,19 @@ int AutenticaNtlm(int& soquete, int& estConex, int porta, const std::string& hos
     if (!Envia(soquete, PedidoNtlm(host, porta,
                                    CodificaBase64(reinterpret_cast<const std::uint8_t*>(negociacao.data()),
                                                   negociacao.size()))) ||
-        LeResposta(soquete, resposta) != TransporteOk || Situacao(resposta) != "407")
+        LeResposta(soquete, resposta) != TransporteOk)
         return falha();
-
-    const std::string baixa = Minusculas(resposta);
-    const auto cabecalho = baixa.find("proxy-authenticate");
-    if (cabecalho == std::string::npos)
-        return falha();
-    const auto ntlm = baixa.find("ntlm", cabecalho);
-    if (ntlm == std::string::npos)
-        return falha();
-
-    // The challenge token follows "NTLM" and the blanks after it, up to the end of its line.
-    std::size_t i = ntlm + 4;
-    const std::size_t limite = std::min(resposta.size() - i, std::size_t{500});
-    while (i < resposta.size() && resposta[i] == ' ')
-        ++i;
-    std::string token;
-    while (i < resposta.size() && token.size() < limite && resposta[i] != ' ' && resposta[i] != '\f' &&
-           resposta[i] != '\n')
-        token += resposta[i++];
-    // The carriage return of the line end is not part of the token; a proxy that ends its lines
-    // with a bare line feed leaves none to drop.
-    if (!token.empty() && token.back() == '\r')
-        token.pop_back();
-    std::vector<std::uint8_t> desafio;
-    if (DecodificaBase64(token, desafio) < 32)
+    std::uint8_t desafio[8];
+    if (!DesafioNtlm(resposta, desafio))
         return falha();
 
     std::uint8_t lm[24], nt[24];
-    CalculaRespostasNtlm(senha, desafio.data() + 24, lm, nt);
+    CalculaRespostasNtlm(senha, desafio, lm, nt);
     const std::string autenticacao = MensagemAutenticacao(dominio, usuario, estacao, lm, nt);
     if (!Envia(soquete, PedidoNtlm(host, porta,
                                    CodificaBase64(reinterpret_cast<const std::uint8_t*>(autenticacao.data()),
                                                   autenticacao.size()))) ||
-        LeResposta(soquete, resposta) != TransporteOk || Situacao(resposta) != "200")
+        LeResposta(soquete, resposta) != TransporteOk || SituacaoProxy(resposta) != "200")
         return falha();
     estConex = 1;
     return TransporteOk;
@@ -148,7 +121,7 @@ int TunelProxy(int& soquete, int& estConex, const sockaddr_in& proxy, const std:
     int r = LeResposta(soquete, resposta);
     if (r != TransporteOk)
         return fecha(r);
-    const std::string situacao = Situacao(resposta);
+    const std::string situacao = SituacaoProxy(resposta);
     if (situacao == "200") {
         estConex = 1;
         return TransporteOk;
@@ -156,16 +129,8 @@ int TunelProxy(int& soquete, int& estConex, const sockaddr_in& proxy, const std:
     if (situacao != "407")
         return fecha(CodErroProxy);
 
-    const std::string baixa = Minusculas(resposta);
-    const auto cabecalho = baixa.find("proxy-authenticate");
-    if (cabecalho == std::string::npos)
-        return fecha(CodErroProxy);
-    int esquema;
-    if (baixa.find("ntlm", cabecalho) != std::string::npos)
-        esquema = EsquemaNtlm;
-    else if (baixa.find("basic", cabecalho) != std::string::npos)
-        esquema = EsquemaBasic;
-    else
+    const int esquema = EsquemaPedido(resposta);
+    if (esquema == 0)
         return fecha(CodErroProxy);
 
     // The proxy answers the credentials on a new connection.
@@ -191,6 +156,56 @@ int AutenticaProxy(int& soquete, int& estConex, int esquema, int portaServidor,
         FecharSocket(soquete, estConex);
         throw;
     }
+}
+
+std::string SituacaoProxy(const std::string& resposta) {
+    return resposta.size() >= 12 ? resposta.substr(9, 3) : std::string();
+}
+
+int EsquemaPedido(const std::string& resposta) {
+    const std::string baixa = Minusculas(resposta);
+    const auto cabecalho = baixa.find("proxy-authenticate");
+    if (cabecalho == std::string::npos)
+        return 0;
+    if (baixa.find("ntlm", cabecalho) != std::string::npos)
+        return EsquemaNtlm;
+    if (baixa.find("basic", cabecalho) != std::string::npos)
+        return EsquemaBasic;
+    return 0;
+}
+
+bool DesafioNtlm(const std::string& resposta, std::uint8_t* desafio) {
+    if (SituacaoProxy(resposta) != "407")
+        return false;
+    const std::string baixa = Minusculas(resposta);
+    const auto cabecalho = baixa.find("proxy-authenticate");
+    if (cabecalho == std::string::npos)
+        return false;
+    const auto ntlm = baixa.find("ntlm", cabecalho);
+    if (ntlm == std::string::npos)
+        return false;
+
+    // The challenge token follows "NTLM" and the blanks after it, up to the end of its line.
+    std::size_t i = ntlm + 4;
+    const std::size_t limite = std::min(resposta.size() - i, TamMaximoDesafio);
+    while (i < resposta.size() && resposta[i] == ' ')
+        ++i;
+    std::string token;
+    while (i < resposta.size() && token.size() < limite && resposta[i] != ' ' && resposta[i] != '\f' &&
+           resposta[i] != '\n')
+        token += resposta[i++];
+    // The carriage return of the line end is not part of the token; a proxy that ends its lines
+    // with a bare line feed leaves none to drop.
+    if (!token.empty() && token.back() == '\r')
+        token.pop_back();
+    // Only a token that decodes whole and holds the 8 bytes at 24-31 gives a challenge: a length
+    // that is not a multiple of 4, a character outside the alphabet or a short message is refused.
+    std::vector<std::uint8_t> mensagem;
+    const int n = DecodificaBase64(token, mensagem);
+    if (n < 0 || static_cast<std::size_t>(n) != mensagem.size() || mensagem.size() < TamMinimoDesafio)
+        return false;
+    std::memcpy(desafio, mensagem.data() + 24, 8);
+    return true;
 }
 
 std::string PedidoConnect(const std::string& host, int porta) {

@@ -21,6 +21,8 @@ inline constexpr int TempoRespostaProxy = 20; // seconds
 inline constexpr std::size_t TamRespostaProxy = 2'000;
 inline constexpr std::size_t TamBuscaProxy = 500; // bytes of the answer searched for headers
 inline constexpr int Base64TamanhoInvalido = 350;
+inline constexpr std::size_t TamMaximoDesafio = 500; // characters of the challenge token taken
+inline constexpr std::size_t TamMinimoDesafio = 32;  // bytes of a challenge message that is used
 inline constexpr const char* AgenteProxy = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows 98)\n";
 
 // The end of the connection to a proxy (`soquete` is connected to `proxy`): asks for the tunnel to
@@ -33,6 +35,16 @@ int TunelProxy(int& soquete, int& estConex, const sockaddr_in& proxy, const std:
 int AutenticaProxy(int& soquete, int& estConex, int esquema, int portaServidor,
                    const std::string& hostServidor, const std::string& domUsuarRede, const std::string& senha,
                    const std::string& estacao);
+
+// Reading the proxy's answers (what one read brought). The status: the three characters at 9-11
+// ("HTTP/1.x" and a blank before them), empty when the answer is shorter.
+std::string SituacaoProxy(const std::string& resposta);
+// The scheme a 407 asks for: NTLM when a "Proxy-Authenticate" offers it, else Basic, else 0.
+int EsquemaPedido(const std::string& resposta);
+// The server challenge of an NTLM 407 (the 8 bytes at 24-31 of the decoded token): false when the
+// answer is not a 407, names no NTLM challenge, or its token is not valid base64 of at least 32
+// bytes.
+bool DesafioNtlm(const std::string& resposta, std::uint8_t* desafio);
 
 // The request texts ("\n" line ends, no carriage returns).
 std::string PedidoConnect(const std::string& host, int porta);

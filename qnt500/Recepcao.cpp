@@ -280,8 +280,16 @@ int ProcRecArq(Sessao& s, char* arquivo) {
 
     if (ConsultaCancelamento(99, 0, "Finalizando o recebimento...") == 0)
         return CodCancelado;
+    // The source's size in the trailer bounds what the stream may inflate to.
+    std::uint64_t tamOrigem = 0;
+    if (!LeNumeroCampo(t + trailer::TamOrigem.pos, trailer::TamOrigem.tam, tamOrigem)) {
+        s.log.Grava(1, "Tamanho do arquivo invalido no trailer (%.14s)", t + trailer::TamOrigem.pos);
+        apagaTudo();
+        return CodDescompressao;
+    }
     unsigned char resumo[20];
-    if (int z = ProcZip(tamFluxo, 'D', "D", trabalho.c_str(), reconstruido.c_str(), memoria.get(), resumo);
+    if (int z = ProcZip(tamFluxo, 'D', "D", trabalho.c_str(), reconstruido.c_str(), memoria.get(), resumo,
+                        tamOrigem);
         z != ZipOk) {
         s.log.Grava(1, "Ocorreu erro na descompressao do arquivo (%d)", z);
         apagaTudo();
@@ -326,8 +334,9 @@ int ProcRecArq(Sessao& s, char* arquivo) {
     return 1;
 }
 
-int ConfirmaRecebimento(Sessao& s, int codigo, const std::string& identificador) {
-    const bool erro = codigo > 0;
+int ConfirmaRecebimento(Sessao& s, int resultado, const std::string& identificador) {
+    const bool erro = resultado != 1;
+    const int codigo = resultado > 1 ? resultado : CodTransferenciaInconsistente;
     MontaRequisicao(erro ? ReqDocRecebidoErr : ReqDocRecebidoAtu, s.estado, 225, s.pedido.data(),
                     TamDadosPadrao, s.cab);
     char* d = s.pedido.data();

@@ -356,56 +356,62 @@ int VerifTamArq(Log& log, const std::string& arquivo, char& tipo, int& maiorLinh
     menorLinha = MenorInicial;
 
     const auto& permitidos = TabelaPermitidos();
+    std::int64_t posicao = 0;     // file offset of the block
     std::int64_t inicioLinha = 0; // file offset where the current line began
-    std::int64_t base = 0;        // file offset of the block
-    bool crPendente = false;      // the previous block ended with a carriage return
-    std::int64_t posCr = 0;
-    int pedacosSemLinha = 0;
+    int blocosSemLinha = 0;
     for (;;) {
-        ssize_t n = LeTudo(f.fd(), bloco.get(), tamBloco);
+        ssize_t n = -1;
+        if (::lseek(f.fd(), posicao, SEEK_SET) == posicao)
+            n = LeTudo(f.fd(), bloco.get(), tamBloco);
         if (n < 0) {
             log.Grava(1, "Arquivo %s nao encontrado", arquivo.c_str());
             return CodArquivoNaoEncontrado;
         }
         if (n == 0)
             break;
-        // Lines of this block, taken over only when the whole block is allowed.
-        std::int64_t novas = 0;
-        int maior = maiorLinha, menor = menorLinha;
-        auto fimDeLinha = [&](std::int64_t cr, std::int64_t depois) {
-            const std::int64_t comprimento = cr - inicioLinha;
-            const int c = static_cast<int>(std::min<std::int64_t>(comprimento, MenorInicial));
-            maior = std::max(maior, c);
-            menor = std::min(menor, c);
-            ++novas;
-            inicioLinha = depois;
-        };
         const std::uint8_t* p = bloco.get();
+        // Every byte must be allowed; a carriage return (with the line feed after it, when that is
+        // in the block) ends a line. A line feed of its own is not allowed.
+        ssize_t ultimoCr = -1;
         for (ssize_t i = 0; i < n; ++i) {
             const std::uint8_t c = p[i];
-            const std::int64_t pos = base + i;
-            if (crPendente) {
-                crPendente = false;
-                if (c == '\n') {
-                    fimDeLinha(posCr, pos + 1);
-                    continue;
-                }
-                inicioLinha = posCr + 1; // a lone carriage return ends a line that is not counted
-            }
             if (c == '\r') {
-                crPendente = true;
-                posCr = pos;
-            } else if (!permitidos[c]) { // a line feed without its carriage return included
+                ultimoCr = i;
+                if (i + 1 < n && p[i + 1] == '\n')
+                    ++i;
+            } else if (!permitidos[c]) {
                 tipo = 'B';
                 maiorLinha = menorLinha = 0;
                 return 1;
             }
         }
-        base += n;
-        linhas += novas;
-        maiorLinha = maior;
-        menorLinha = menor;
-        if (linhas == 0 && ++pedacosSemLinha > PedacosSemLinha) {
+        // A block whose last line end lies before its last byte ends right after it; the rest is
+        // read again with the next block. A carriage return that is the block's last byte stays
+        // in it, so its line feed, at the start of the next block, stands alone.
+        ssize_t comprimento = n;
+        if (ultimoCr >= 0 && ultimoCr < n - 1)
+            comprimento = ultimoCr + (p[ultimoCr + 1] == '\n' ? 2 : 1);
+        // Each carriage return and line feed pair is a line, measured from the previous line end.
+        for (ssize_t i = 0; i < comprimento; ++i) {
+            if (p[i] != '\r')
+                continue;
+            const std::int64_t cr = posicao + i;
+            if (i + 1 < comprimento && p[i + 1] == '\n') {
+                const int c = static_cast<int>(std::min<std::int64_t>(cr - inicioLinha, MenorInicial));
+                maiorLinha = std::max(maiorLinha, c);
+                menorLinha = std::min(menorLinha, c);
+                ++linhas;
+                inicioLinha = cr + 2;
+                ++i;
+            } else {
+                inicioLinha = cr + 1; // a lone carriage return ends a line that is not counted
+            }
+        }
+        posicao += comprimento;
+        // The end of the file comes first: exactly 101 blocks without a line are still text.
+        if (posicao >= tamanho)
+            break;
+        if (linhas == 0 && ++blocosSemLinha > PedacosSemLinha) {
             menorLinha = 0;
             return 1;
         }

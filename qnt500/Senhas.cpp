@@ -1,33 +1,11 @@
 #include "qnt500/Senhas.h"
 
+#include "comum/Hex.h"
 #include "qnt500/Cripto.h"
 
 #include <cstring>
 
 namespace qnt500 {
-
-namespace {
-
-const char kHex[] = "0123456789abcdef";
-
-void EscreveHex(const std::uint8_t* bytes, std::size_t n, char* saida) {
-    for (std::size_t i = 0; i < n; ++i) {
-        saida[2 * i] = kHex[bytes[i] >> 4];
-        saida[2 * i + 1] = kHex[bytes[i] & 0x0F];
-    }
-}
-
-int Meio(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
-}
-
-} // namespace
 
 int AcertaParms(const Configuracao& config, const char* senha, char* saida) {
     const auto& chave = config.Exige(config.chaveSenha, "senha.chave");
@@ -42,7 +20,7 @@ int AcertaParms(const Configuracao& config, const char* senha, char* saida) {
     }
     std::uint8_t cifrado[8];
     BlocoDes(0, bloco, cifrado, chave.data());
-    EscreveHex(cifrado, 8, saida);
+    comum::EscreveHex(cifrado, 8, saida);
     saida[16] = '\0';
     return 1;
 }
@@ -62,16 +40,12 @@ int UsuarRede(const Configuracao& config, std::int32_t modo, const char* entrada
         std::uint8_t cifrado[16];
         BlocoDes(0, blocos, cifrado, chave.data());
         BlocoDes(0, blocos + 8, cifrado + 8, chave.data());
-        EscreveHex(cifrado, 16, saida);
+        comum::EscreveHex(cifrado, 16, saida);
         return 1;
     }
 
-    char hex[32];
-    std::memset(hex, '0', sizeof hex);
-    std::memcpy(hex, texto, ::strnlen(texto, 32));
     std::uint8_t cifrado[16];
-    for (int i = 0; i < 16; ++i)
-        cifrado[i] = static_cast<std::uint8_t>(Meio(hex[2 * i]) << 4 | Meio(hex[2 * i + 1]));
+    comum::DeHexFixo(texto, 16, cifrado);
     std::uint8_t claro[16];
     BlocoDes(modo, cifrado, claro, chave.data());
     BlocoDes(modo, cifrado + 8, claro + 8, chave.data());

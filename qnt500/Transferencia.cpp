@@ -1,5 +1,6 @@
 #include "qnt500/Transferencia.h"
 
+#include "comum/Hex.h"
 #include "qnt500/Arquivos.h"
 #include "qnt500/Configuracao.h"
 #include "qnt500/Cripto.h"
@@ -129,8 +130,15 @@ int PedeComRegistro(Sessao& s, const Requisicao& requisicao, int tamDados, int t
     if (carga && tamCarga > 0)
         std::memcpy(s.pedido.data() + PosPayload, carga, tamCarga);
     char mensagem[TamMensagem];
-    return EnvRecDados(s.estado, s.log, 0, TipoConexPadrao, FuncaoPadrao, tamBuf, indCrip, s.pedido.data(),
-                       s.cab, mensagem);
+    const int r = EnvRecDados(s.estado, s.log, 0, TipoConexPadrao, FuncaoPadrao, tamBuf, indCrip,
+                              s.pedido.data(), s.cab, mensagem);
+    // A return code that is not a number (blanks, letters) reads as 0, or below it: the server's
+    // answer is unusable, never a success.
+    if (r <= 0) {
+        s.log.Grava(1, "Codigo de retorno invalido (%.4s) na resposta a %s", s.cab + 31, requisicao.nome);
+        return CodTransferenciaInconsistente;
+    }
+    return r;
 }
 
 int TamanhoResposta(const Sessao& s) {
@@ -175,25 +183,11 @@ bool Digitos(const std::string& s, std::size_t n) {
                                         [](char c) { return c >= '0' && c <= '9'; });
 }
 
-int ValorHex(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
-}
-
 // The password block of the logon: the ticket's 32 hexadecimal characters as one AES block,
 // decrypted with the ticket key; its first 8 bytes.
 void BlocoSenhaDoTicket(const char* ticket, std::uint8_t* bloco) {
-    std::uint8_t cifrado[16] = {};
-    const std::size_t n = ::strnlen(ticket, 32);
-    for (std::size_t i = 0; i < 16; ++i) {
-        const int alto = 2 * i < n ? ValorHex(ticket[2 * i]) : 0;
-        const int baixo = 2 * i + 1 < n ? ValorHex(ticket[2 * i + 1]) : 0;
-        cifrado[i] = static_cast<std::uint8_t>(alto << 4 | baixo);
-    }
+    std::uint8_t cifrado[16];
+    comum::DeHexFixo(ticket, 16, cifrado);
     const Configuracao& c = ConfiguracaoAtual();
     ContextoAes aes;
     PreparaChaveAes(&aes, c.Exige(c.chaveTicket, "ticket.chave").data(), 128);
@@ -232,7 +226,7 @@ int Transfere(Sessao& s, char opcao, char* arquivo) {
     const int r = ProcRecArq(s, arquivo);
     FechaJanelaProgresso();
     const std::string identificador(arquivo, 8);
-    if (r != CodNaoPertenceServidor && ConfirmaRecebimento(s, r == 1 ? 0 : r, identificador) != 1)
+    if (r != CodNaoPertenceServidor && ConfirmaRecebimento(s, r, identificador) != 1)
         s.log.Grava(1, "Nao foi possivel registrar recebimento do arquivo %s", arquivo);
     return r;
 }

@@ -122,8 +122,9 @@ int ProcEnvArq(Sessao& s, const std::string& arquivo);
 // The receive of one file (option "r"); `arquivo` is the caller's file-name buffer, rewritten on a
 // resume with the restart name's identifier followed by ".rec" (13 bytes).
 int ProcRecArq(Sessao& s, char* arquivo);
-// The receipt of a receive: code 0 confirms it, any other reports the failure.
-int ConfirmaRecebimento(Sessao& s, int codigo, const std::string& identificador);
+// The receipt of a receive: the result 1 confirms it; any other reports the failure with its
+// code (562 for a result that is not a code).
+int ConfirmaRecebimento(Sessao& s, int resultado, const std::string& identificador);
 
 // The export: both directions with their common entry. Folder arguments are not written to.
 int NubrixelDLL(EstadoBiblioteca& estado, Log& log, const char* opcao, const char* ticket, char* nomeReinicio,

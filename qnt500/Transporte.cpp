@@ -10,14 +10,19 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <new>
 #include <poll.h>
 #include <sys/socket.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace qnt500 {
@@ -35,6 +40,8 @@ struct Compartilhado {
     Bytes<256> retorno{};
     bool cifraPronta = false;
     FuncEspera espera;
+    FuncResolve resolve;
+    TemposConexao tempos;
     SlotConexao slots[2];
 };
 
@@ -78,7 +85,73 @@ void EscreveErroBiblioteca(char* dados, int tamBuf, int codigo) {
     EscreveMensagem(dados + PosTextoErro, TextoCodigo(codigo), n);
 }
 
-// An IPv4 address for a dotted address or a name.
+// connect() that gives up after `prazoMs`: the socket is made non-blocking for the connect and
+// blocking again once it stands.
+bool ConectaComPrazo(int soquete, const sockaddr_in& destino, int prazoMs) {
+    using namespace std::chrono;
+    const int modo = ::fcntl(soquete, F_GETFL);
+    if (modo < 0 || ::fcntl(soquete, F_SETFL, modo | O_NONBLOCK) != 0)
+        return false;
+    if (::connect(soquete, reinterpret_cast<const sockaddr*>(&destino), sizeof destino) != 0) {
+        // Interrupted, the connect goes on by itself as if it were in progress.
+        if (errno != EINPROGRESS && errno != EINTR)
+            return false;
+        const auto limite = steady_clock::now() + milliseconds(std::max(prazoMs, 0));
+        for (;;) {
+            const auto resta = duration_cast<milliseconds>(limite - steady_clock::now()).count();
+            if (resta <= 0)
+                return false;
+            pollfd p{soquete, POLLOUT, 0};
+            const int r = ::poll(&p, 1, static_cast<int>(resta));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                return false;
+            break;
+        }
+        int erro = 0;
+        socklen_t tamanho = sizeof erro;
+        if (::getsockopt(soquete, SOL_SOCKET, SO_ERROR, &erro, &tamanho) != 0 || erro != 0)
+            return false;
+    }
+    return ::fcntl(soquete, F_SETFL, modo) == 0;
+}
+
+// A name resolved in a helper thread, waited for at most `prazoMs`. The thread owns what it works
+// with, so one that answers late (or never) only ends on its own; its answer is then dropped.
+bool ResolveComPrazo(const std::string& nome, in_addr& endereco, int prazoMs) {
+    struct Resultado {
+        std::mutex mutex;
+        std::condition_variable pronto;
+        bool terminou = false;
+        bool ok = false;
+        in_addr endereco{};
+    };
+    auto resultado = std::make_shared<Resultado>();
+    FuncResolve resolve = G().resolve ? G().resolve : FuncResolve(ResolveSistema);
+    try {
+        std::thread([resultado, resolve, nome] {
+            in_addr achado{};
+            const bool ok = resolve(nome, achado);
+            std::lock_guard trava(resultado->mutex);
+            resultado->ok = ok;
+            resultado->endereco = achado;
+            resultado->terminou = true;
+            resultado->pronto.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: resolve here, as the system allows.
+        return resolve(nome, endereco);
+    }
+    std::unique_lock trava(resultado->mutex);
+    if (!resultado->pronto.wait_for(trava, std::chrono::milliseconds(std::max(prazoMs, 0)),
+                                    [&] { return resultado->terminou; }))
+        return false;
+    endereco = resultado->endereco;
+    return resultado->ok;
+}
+
+// An IPv4 address for a dotted address (at once) or a name (within the resolution time-out).
 bool Resolve(const std::string& nome, int porta, sockaddr_in& endereco) {
     if (nome.empty() || porta < 0 || porta > 65535)
         return false;
@@ -87,15 +160,7 @@ bool Resolve(const std::string& nome, int porta, sockaddr_in& endereco) {
     endereco.sin_port = htons(static_cast<std::uint16_t>(porta));
     if (::inet_pton(AF_INET, nome.c_str(), &endereco.sin_addr) == 1)
         return true;
-    addrinfo dicas{};
-    dicas.ai_family = AF_INET;
-    dicas.ai_socktype = SOCK_STREAM;
-    addrinfo* lista = nullptr;
-    if (::getaddrinfo(nome.c_str(), nullptr, &dicas, &lista) != 0 || !lista)
-        return false;
-    endereco.sin_addr = reinterpret_cast<const sockaddr_in*>(lista->ai_addr)->sin_addr;
-    ::freeaddrinfo(lista);
-    return true;
+    return ResolveComPrazo(nome, endereco.sin_addr, G().tempos.resolucaoMs);
 }
 
 std::string Texto(const char* s) {
@@ -200,7 +265,7 @@ bool TamanhosAceitaveis(const char* cabT, int tamBuf);
 int RecebeResposta(SlotConexao& s, int tempo, std::uint32_t nsu, int& tamMsg, int tamBuf, char* dados,
                    char* cabT, char* cab) {
     tamMsg = 0;
-    int decorrido = 0;
+    PrazoResposta prazo(tempo);
     std::size_t tidos = 0;
     std::size_t esperado = 0;
     bool aceito = false;
@@ -217,7 +282,7 @@ int RecebeResposta(SlotConexao& s, int tempo, std::uint32_t nsu, int& tamMsg, in
     while (!aceito || tidos < esperado) {
         std::size_t lidos = 0;
         std::size_t pedir = std::min(static_cast<std::size_t>(tamBuf), TamBufferMensagem - tidos);
-        int r = RecebeMensagem(tempo, decorrido, lidos, pedir, s.soquete, m + tidos);
+        int r = RecebeMensagem(prazo, lidos, pedir, s.soquete, m + tidos);
         if (r != TransporteOk)
             return falha(r);
         tidos += lidos;
@@ -489,16 +554,27 @@ void FecharSocket(int& soquete, int& estConex) {
     estConex = 0;
 }
 
-int RecebeMensagem(int tempo, int& decorrido, std::size_t& lidos, std::size_t tamanho, int soquete,
+PrazoResposta::PrazoResposta(int segundos)
+    : tempo(segundos),
+      // The first wait always takes place, also with a time-out of 0.
+      limite(std::chrono::steady_clock::now() + std::chrono::seconds(std::max(segundos, FatiaEspera))) {}
+
+int RecebeMensagem(PrazoResposta& prazo, std::size_t& lidos, std::size_t tamanho, int soquete,
                    std::uint8_t* destino) {
+    using namespace std::chrono;
     auto& g = G();
     for (;;) {
-        decorrido += FatiaEspera;
-        int r = g.espera ? g.espera(soquete, FatiaEspera) : EsperaDadosReal(soquete, FatiaEspera * 1000);
+        const auto resta = duration_cast<milliseconds>(prazo.limite - steady_clock::now()).count();
+        if (resta <= 0)
+            return CodTempoExcedido;
+        prazo.decorrido += FatiaEspera;
+        int r = g.espera ? g.espera(soquete, FatiaEspera)
+                         : EsperaDadosReal(soquete,
+                                           static_cast<int>(std::min<long long>(resta, FatiaEspera * 1000)));
         if (r < 0)
             return CodErroSelecao;
         if (r == 0) {
-            if (decorrido > tempo)
+            if (prazo.decorrido > prazo.tempo)
                 return CodTempoExcedido;
             continue;
         }
@@ -541,12 +617,36 @@ int AbreConexao(const sockaddr_in& destino, int& soquete) {
     ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &tamanho, sizeof tamanho);
     ::setsockopt(s, SOL_SOCKET, SO_SNDBUF, &tamanho, sizeof tamanho);
     ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &sim, sizeof sim);
-    if (::connect(s, reinterpret_cast<const sockaddr*>(&destino), sizeof destino) != 0) {
+    if (!ConectaComPrazo(s, destino, G().tempos.conexaoMs)) {
         ::close(s);
         return CodErroConexao;
     }
     soquete = s;
     return TransporteOk;
+}
+
+void DefineTemposConexao(const TemposConexao& tempos) {
+    G().tempos = tempos;
+}
+
+const TemposConexao& TemposConexaoAtuais() {
+    return G().tempos;
+}
+
+void DefineResolucao(FuncResolve resolve) {
+    G().resolve = std::move(resolve);
+}
+
+bool ResolveSistema(const std::string& nome, in_addr& endereco) {
+    addrinfo dicas{};
+    dicas.ai_family = AF_INET;
+    dicas.ai_socktype = SOCK_STREAM;
+    addrinfo* lista = nullptr;
+    if (::getaddrinfo(nome.c_str(), nullptr, &dicas, &lista) != 0 || !lista)
+        return false;
+    endereco = reinterpret_cast<const sockaddr_in*>(lista->ai_addr)->sin_addr;
+    ::freeaddrinfo(lista);
+    return true;
 }
 
 std::string NomeEstacao() {

@@ -8,6 +8,7 @@
 // checked before use; a reply that would not fit is refused with 0012.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include <string>
 
 struct sockaddr_in;
+struct in_addr;
 
 namespace qnt500 {
 
@@ -104,19 +106,45 @@ void DecifraParteMensagem(std::uint32_t deslocamento, std::size_t tamanho, std::
 // Closes the socket when one is open and sets both to "none".
 void FecharSocket(int& soquete, int& estConex);
 
-// Waits for data in 2-second slices (the elapsed count grows by 2 for each, across the reads of
-// one reply) and reads at most `tamanho` bytes once. Returns 1, 0018 (the peer closed), 0020 (the
-// wait failed), 0021 (the read failed) or 0100 (elapsed count above the time-out).
-int RecebeMensagem(int tempo, int& decorrido, std::size_t& lidos, std::size_t tamanho, int soquete,
+// The time-out of one reply, carried across its reads: the count of 2-second waits (it grows by 2
+// for each, whether data came or not) and the moment by which the whole reply must be in, so that
+// a peer that sends a byte now and then cannot hold the call past its time-out.
+struct PrazoResposta {
+    explicit PrazoResposta(int segundos);
+    int tempo;
+    int decorrido = 0;
+    std::chrono::steady_clock::time_point limite;
+};
+
+// Waits for data in 2-second slices and reads at most `tamanho` bytes once. Returns 1, 0018 (the
+// peer closed), 0020 (the wait failed), 0021 (the read failed) or 0100 (a wait without data took
+// the count above the time-out, or the reply's time is up).
+int RecebeMensagem(PrazoResposta& prazo, std::size_t& lidos, std::size_t tamanho, int soquete,
                    std::uint8_t* destino);
 
 // Sends every byte (a partial send waits 1 second before the rest); false when a send call
 // sends nothing. Never raises SIGPIPE.
 bool EnviaTudo(int soquete, const void* dados, std::size_t tamanho);
 
-// A new TCP socket with the transport's options, connected to an IPv4 address: 1, 0017 (no socket)
-// or 0018 (the connect failed; the socket is closed).
+// A new TCP socket with the transport's options, connected to an IPv4 address within the connect
+// time-out: 1, 0017 (no socket) or 0018 (the connect failed or did not complete in time; the socket
+// is closed).
 int AbreConexao(const sockaddr_in& destino, int& soquete);
+
+// Time limits of opening a connection: one connect attempt, and the resolution of one name (a
+// dotted address is taken as it is, without waiting). Tests shorten them.
+struct TemposConexao {
+    int conexaoMs = 21'000;
+    int resolucaoMs = 15'000;
+};
+void DefineTemposConexao(const TemposConexao& tempos);
+const TemposConexao& TemposConexaoAtuais();
+
+// The resolution of a host name to an IPv4 address, run in a helper thread so that the caller
+// waits at most the resolution time-out. The default asks the system (getaddrinfo); tests replace it.
+using FuncResolve = std::function<bool(const std::string& nome, in_addr& endereco)>;
+void DefineResolucao(FuncResolve resolve);
+bool ResolveSistema(const std::string& nome, in_addr& endereco);
 
 // The host name of this workstation as the system reports it (at most 99 characters).
 std::string NomeEstacao();

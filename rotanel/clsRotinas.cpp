@@ -5,6 +5,7 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Regional.h"
+#include "plataforma/Texto.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -33,30 +34,6 @@ QString Apara(const QString& s) { // blanks only, as the old Trim
     return s.mid(i, f - i);
 }
 
-// The old runtime's Val: blanks anywhere are ignored; a sign and digits with "." as the
-// decimal point are read up to the first other character; 0 without a leading number.
-double Val(const QString& s) {
-    QString num;
-    bool ponto = false, algum = false, inicio = true;
-    for (QChar c : s) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-            c == QLatin1Char('\r'))
-            continue;
-        if (inicio && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
-            num.append(c);
-        } else if (EhDigito(c)) {
-            num.append(c);
-            algum = true;
-        } else if (c == QLatin1Char('.') && !ponto) {
-            num.append(c);
-            ponto = true;
-        } else {
-            break;
-        }
-        inicio = false;
-    }
-    return algum ? num.toDouble() : 0.0;
-}
 } // namespace
 
 QString TextoDoValor(const QVariant& v) {
@@ -244,7 +221,7 @@ double clsRotinas::ConvDbl(QString& txt, const QString& simb) {
     }
     while (f.endsWith(QLatin1Char('0')))
         f.chop(1);
-    return Val(i) + Val(f) / std::pow(10.0, static_cast<double>(f.size()));
+    return zub::Val(i) + zub::Val(f) / std::pow(10.0, static_cast<double>(f.size()));
 }
 
 QString clsRotinas::PriMaiuscula(const QVariant& msTexto) {

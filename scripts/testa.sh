@@ -6,7 +6,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-ci}"
 scripts/install-deps.sh
+# Qt wants a private runtime folder; a session without one (a container, ssh as root) gets a
+# fresh one for this run instead of a warning from every test program the build lists.
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
+    XDG_RUNTIME_DIR="$(mktemp -d "${TMPDIR:-/tmp}/zubwin-runtime.XXXXXX")"
+    chmod 0700 "$XDG_RUNTIME_DIR"
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+export QT_QPA_PLATFORM=offscreen
 cmake --preset "$preset"
 cmake --build --preset "$preset"
-export QT_QPA_PLATFORM=offscreen
 ctest --preset "$preset"

@@ -41,7 +41,7 @@ arquivos() {
         *.cpp|*.h) ;;
         *) continue ;;
         esac
-        [ -f "$f" ] && echo "$f"
+        if [ -f "$f" ]; then echo "$f"; fi
         h="${f%.cpp}.h"
         # An if, not an && chain: the loop's status is that of its last file, and a source
         # without a header must not fail the list under pipefail.

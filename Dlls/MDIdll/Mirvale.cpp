@@ -39,23 +39,4 @@ EstadoMirvale& estadoMirvale() {
     return e;
 }
 
-double ValorNumerico(const QString& texto) {
-    qsizetype i = 0;
-    while (i < texto.size() && texto[i] == QLatin1Char(' '))
-        ++i;
-    const qsizetype inicio = i;
-    if (i < texto.size() && (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+')))
-        ++i;
-    while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128)
-        ++i;
-    if (i < texto.size() && texto[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128)
-            ++i;
-    }
-    bool ok = false;
-    const double v = texto.mid(inicio, i - inicio).toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
 } // namespace zub

@@ -137,8 +137,4 @@ struct EstadoMirvale {
 };
 EstadoMirvale& estadoMirvale();
 
-// The number at the start of a text (leading blanks skipped, "." as the decimal point),
-// 0 when it does not start with one: what the old runtime's Val gave.
-double ValorNumerico(const QString& texto);
-
 } // namespace zub

@@ -3,6 +3,7 @@
 #include "Dlls/MDIdll/Mirvale.h"
 #include "Dlls/MDIdll/controles/ErrosControles.h"
 #include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
 
 #include <QLabel>
 
@@ -91,13 +92,13 @@ void clsColuna::defineTag(const QString& t) {
 }
 
 int clsColuna::TypeCol() const {
-    return static_cast<int>(ValorNumerico(tag().left(3)));
+    return static_cast<int>(Val(tag().left(3)));
 }
 void clsColuna::defineTypeCol(int v) {
     defineTag(Sobrescreve(tag(), 1, 3, Zeros(v, 3)));
 }
 int clsColuna::NumCharac() const {
-    return static_cast<int>(ValorNumerico(tag().mid(3, 4)));
+    return static_cast<int>(Val(tag().mid(3, 4)));
 }
 void clsColuna::defineNumCharac(int v) {
     defineTag(Sobrescreve(tag(), 4, 4, Zeros(v, 4)));

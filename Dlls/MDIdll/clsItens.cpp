@@ -6,6 +6,7 @@
 #include "Dlls/MDIdll/clsPasta.h"
 #include "Dlls/MDIdll/controles/ErrosControles.h"
 #include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
 
 #include <QLabel>
 
@@ -62,7 +63,7 @@ QVariant clsItem::Categoria() const {
     const QString t = m_lista->tagItem(indice());
     if (t.startsWith(QLatin1Char('S')))
         return SemBrancos(t.mid(1, TamanhoCategoria - 1));
-    return ValorNumerico(t.mid(1, 5));
+    return Val(t.mid(1, 5));
 }
 
 void clsItem::defineCategoria(const QVariant& v) {

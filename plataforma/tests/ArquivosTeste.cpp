@@ -6,6 +6,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace zub;
 
 namespace {
@@ -72,4 +79,117 @@ TEST(Arquivos, FalhasLevantamOErroDoArquivo) {
     EXPECT_THROW(CriaPasta(tmp.filePath("sem/pai")), Erro);
     EXPECT_NO_THROW(CriaPasta(tmp.filePath("um")));
     EXPECT_TRUE(ExistePasta(tmp.filePath("um")));
+}
+
+namespace {
+// Sets the process's umask for the life of the object.
+struct Umask {
+    explicit Umask(mode_t m) : antes(::umask(m)) {}
+    ~Umask() { ::umask(antes); }
+    mode_t antes;
+};
+mode_t Modo(const QString& caminho) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(caminho).constData(), &st), 0) << caminho.toStdString();
+    return st.st_mode & 07777;
+}
+} // namespace
+
+TEST(Arquivos, GravaAtomicoNovoESoDoDonoEOSubstitutoGuardaOModo) {
+    QTemporaryDir tmp;
+    const Umask aberta(0);
+    const QString novo = tmp.filePath("gerenciador.txt");
+    GravaArquivoAtomico(novo, "a");
+    EXPECT_EQ(Modo(novo), 0600u) << "um arquivo novo nunca fica legível por outros";
+    ::chmod(QFile::encodeName(novo).constData(), 0640);
+    GravaArquivoAtomico(novo, "b");
+    EXPECT_EQ(Modo(novo), 0640u) << "a troca guarda o modo do arquivo trocado";
+    GravaArquivoAtomico(novo, "c", 0600);
+    EXPECT_EQ(Modo(novo), 0600u) << "o modo pedido vale sobre o antigo";
+    EXPECT_EQ(LeArquivo(novo), QByteArray("c"));
+}
+
+TEST(Arquivos, CriaPastaSoDoDonoQualquerQueSejaAUmask) {
+    QTemporaryDir tmp;
+    const Umask aberta(0);
+    CriaPasta(tmp.filePath("arquivosPDF"));
+    EXPECT_EQ(Modo(tmp.filePath("arquivosPDF")), 0700u);
+}
+
+TEST(Arquivos, ArquivoNovoTomaAsPermissoesDoGrupoDaPasta) {
+    struct Caso {
+        mode_t pasta, arquivo;
+    };
+    const Caso casos[] = {{0700, 0600}, {0750, 0640}, {0770, 0660}, {02770, 0660},
+                          {0755, 0640}, {0730, 0600}, {0777, 0660}};
+    QTemporaryDir tmp;
+    const Umask fechada(077); // the umask never narrows what the folder gives
+    int i = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pasta);
+        const QString pasta = tmp.filePath(QString::number(i++));
+        ASSERT_TRUE(QDir().mkdir(pasta));
+        ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), c.pasta), 0);
+        EXPECT_EQ(ModoArquivoDaPasta(pasta), c.arquivo);
+        const QString arquivo = pasta + "/ZubWin.Mdb";
+        const int fd = CriaArquivoDaPasta(arquivo, O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        EXPECT_EQ(Modo(arquivo), c.arquivo);
+        EXPECT_LT(CriaArquivoDaPasta(arquivo, O_WRONLY), 0) << "nunca sobre um arquivo que existe";
+        EXPECT_EQ(errno, EEXIST);
+    }
+}
+
+TEST(Arquivos, TemporariosOrfaosSaemOsDeQuemEscreveFicam) {
+    QTemporaryDir tmp;
+    const QStringList orfaos{".gerenciador.txt.a1B2c3", ".gerenciador.txt.ZZZZZZ"};
+    const QStringList alheios{".gerenciador.txt.abc", ".gerenciador.txt.abcdefg", "gerenciador.txt.abcdef",
+                              ".outro.txt.abcdef",    ".gerenciador.txt.ab-def",  ".Gerenciador.txt.abcdef",
+                              "gerenciador.txt"};
+    for (const QString& n : orfaos + alheios)
+        Grava(tmp.filePath(n), "x");
+    // One work file held by a writer that is still running (its lock).
+    const QString vivo = tmp.filePath(".gerenciador.txt.VIVO00");
+    Grava(vivo, "x");
+    const int fd = ::open(QFile::encodeName(vivo).constData(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+
+    EXPECT_EQ(LimpaTemporariosOrfaos(tmp.path(), "gerenciador.txt"), 2);
+    for (const QString& n : orfaos)
+        EXPECT_FALSE(QFile::exists(tmp.filePath(n))) << n.toStdString();
+    for (const QString& n : alheios)
+        EXPECT_TRUE(QFile::exists(tmp.filePath(n))) << n.toStdString();
+    EXPECT_TRUE(QFile::exists(vivo)) << "o de quem ainda escreve fica";
+    ::close(fd);
+
+    // The next rewrite cleans up by itself.
+    GravaArquivoAtomico(tmp.filePath("gerenciador.txt"), "novo");
+    EXPECT_FALSE(QFile::exists(vivo));
+    EXPECT_EQ(LeArquivo(tmp.filePath("gerenciador.txt")), QByteArray("novo"));
+}
+
+// Writers killed at random while rewriting: what they leave is gone after the next rewrite,
+// and the file is always whole.
+TEST(Arquivos, GravacoesMortasNaoAcumulamTemporarios) {
+    QTemporaryDir tmp;
+    const QString alvo = tmp.filePath("gerenciador.txt");
+    const QByteArray grande(1 << 20, 'g');
+    GravaArquivoAtomico(alvo, grande);
+    for (int i = 0; i < 20; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (;;)
+                GravaArquivoAtomico(alvo, grande);
+        }
+        ::usleep(2000 + 500 * i);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    GravaArquivoAtomico(alvo, grande);
+    EXPECT_EQ(LeArquivo(alvo), grande);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"gerenciador.txt"});
 }

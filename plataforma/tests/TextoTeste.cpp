@@ -46,3 +46,25 @@ TEST(Texto, JuntaLinhasTerminaCadaLinhaComCrLf) {
     EXPECT_EQ(JuntaLinhas({"a", "", "b"}), QByteArray("a\r\n\r\nb\r\n"));
     EXPECT_EQ(JuntaLinhas({}), QByteArray());
 }
+
+TEST(Texto, CaractereForaDoPlanoBasicoViraUmaInterrogacao) {
+    EXPECT_EQ(ParaCp1252(QStringLiteral("x\U0001F600y")), QByteArray("x?y"));
+    // A half of a pair alone has no code either.
+    EXPECT_EQ(ParaCp1252(QString(QChar(0xD83D)) + QLatin1Char('z')), QByteArray("?z"));
+}
+
+TEST(Texto, ValDeUmQString) {
+    struct Caso {
+        QString texto;
+        double valor;
+    };
+    const Caso casos[] = {
+        {QStringLiteral(" 1 2,5"), 12},
+        {QStringLiteral("3.75kg"), 3.75},
+        {QStringLiteral("ç12"), 0},
+        {QStringLiteral("-0.5"), -0.5},
+        {QString(), 0},
+    };
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(Val(c.texto), c.valor) << c.texto.toStdString();
+}

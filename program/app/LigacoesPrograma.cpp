@@ -17,7 +17,10 @@ void LigaServicosJanelas() {
     // The hourglass is one switch, not a stack (setting it twice needs one reset), and one hold
     // of the program's one wait cursor, which the windows hold through the same owner.
     ganchos.ampulheta = AmpulhetaPrograma;
-    ganchos.descarregaPrincipal = [] {
+    // The orderly end: the main window closes (its folder windows first, each storing its
+    // layout) and ends the event loop; the databases are closed after it. Unloading the main
+    // window takes the same way.
+    ganchos.encerra = [] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() == QLatin1String("frmMDI"))
                 w->close();

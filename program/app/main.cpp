@@ -3,6 +3,7 @@
 // layouts, runs Main and the event loop.
 #include "program/app/LigacoesPrograma.h"
 #include "program/app/RegistraTudo.h"
+#include "program/core/bd/ServicosAbertura.h"
 #include "program/shell/forms/DialogosPrograma.h"
 #include "program/shell/forms/Inicializacao.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     zub::defineDialogos(std::make_shared<zub::DialogosPrograma>());
     zub::LigaServicosJanelas();
     zub::RegistraTudo();
-    if (!zub::Main())
+    if (!zub::Main() || zub::EncerramentoPedido())
         return 0;
     return app.exec();
 }

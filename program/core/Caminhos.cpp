@@ -33,6 +33,51 @@ QString* GlobalDaChave(const QString& chave) {
     return nullptr;
 }
 
+// The values of "gerenciador.txt" that are paths (the counter is not). Inside the program
+// folder they are written relative to it, so that a moved or restored folder reads its own
+// files and never those of the folder it was copied from; older absolute values still read.
+bool EhCaminho(const QString& chave) {
+    return chave != QLatin1String("contadorNubrixel");
+}
+
+QString ParaArquivo(const QString& chave, const QString& valor) {
+    const QString base = ComBarra(caminhoAplicacao);
+    if (!EhCaminho(chave) || base.isEmpty())
+        return valor;
+    if (valor == base || ComBarra(valor) == base)
+        return QStringLiteral("./");
+    if (valor.startsWith(base))
+        return valor.mid(base.size());
+    return valor;
+}
+
+QString DoArquivo(const QString& chave, const QString& valor) {
+    if (!EhCaminho(chave) || valor.isEmpty() || valor.startsWith(QLatin1Char('/')))
+        return valor;
+    const QString base = ComBarra(caminhoAplicacao);
+    if (valor == QLatin1String(".") || valor == QLatin1String("./"))
+        return base;
+    return base + (valor.startsWith(QLatin1String("./")) ? valor.mid(2) : valor);
+}
+
+// The one message for the lines of "gerenciador.txt" that were refused: the line's own
+// message when it is one, else how many and the first of them. A damaged file never floods
+// the user with one box per line.
+void RelataLinhasRecusadas(int recusadas, const QString& primeira, const QString& motivo) {
+    if (recusadas == 0)
+        return;
+    if (recusadas == 1) {
+        MsgBox(motivo);
+        return;
+    }
+    QString linha = primeira;
+    if (linha.size() > 200)
+        linha = linha.left(200) + QStringLiteral("...");
+    MsgBox(QStringLiteral("%1 linhas do arquivo gerenciador.txt foram recusadas. A primeira delas:")
+               .arg(recusadas) +
+           QStringLiteral("\r\n") + linha + QStringLiteral("\r\n") + motivo);
+}
+
 // The first line of an older path file; a file without any line is an error, as the old
 // runtime's read past the end was.
 QString PrimeiraLinha(const QString& caminho) {
@@ -69,17 +114,8 @@ bool RelataPastaFaltando() {
 
 // A step of CarregaCaminhos: on an error a missing folder is reported, else the error window.
 template <class F> bool PassoGerenciador(F&& passo) {
-    for (;;) {
-        try {
-            passo();
-            return true;
-        } catch (const std::exception& e) {
-            if (RelataPastaFaltando())
-                return false;
-            if (TrataErro(QStringLiteral("gerenciador"), ComoErro(e)) != TrataErroRepetir)
-                return false;
-        }
-    }
+    return Tenta(QStringLiteral("gerenciador"), std::forward<F>(passo),
+                 [](const Erro&) { return RelataPastaFaltando(); });
 }
 
 } // namespace
@@ -108,6 +144,8 @@ void CarregaCaminhos() {
     pastaPDFTemp = caminhoAplicacao + QStringLiteral("pdftemp/");
     caminhoNubrixel = caminhoAplicacao + QStringLiteral("nubrixel/");
     nomeArquivoParametros = QStringLiteral("NubrixelAutoParms.xml");
+    // What a rewrite of the paths file killed half-way left behind.
+    LimpaTemporariosOrfaos(caminhoAplicacao, kGerenciador);
 
     if (AchaArquivo(caminhoAplicacao, kGerenciador).isEmpty()) {
         const QString antigoPDF = AchaArquivo(caminhoAplicacao, QStringLiteral("caminhoPDF.txt"));
@@ -144,30 +182,40 @@ void carregaGerenciador() {
             conteudo = LeArquivo(achado.isEmpty() ? caminho : achado);
         }))
         return;
+    int recusadas = 0;
+    QString primeira, motivo;
+    auto recusa = [&](const QString& linha, const QString& porque) {
+        if (recusadas++ == 0) {
+            primeira = linha;
+            motivo = porque;
+        }
+    };
     for (const QByteArray& bruta : DivideLinhas(conteudo)) {
         const QString linha = QString::fromUtf8(bruta);
         const qsizetype igual = linha.indexOf(QLatin1Char('='));
         if (igual < 0) {
-            MsgBox(
-                QStringLiteral("Não foi encontrado o sinal = em uma das linhas do arquivo gerenciador.txt"));
+            recusa(linha, QStringLiteral(
+                              "Não foi encontrado o sinal = em uma das linhas do arquivo gerenciador.txt"));
             continue;
         }
         const QString chave = linha.left(igual);
         QString* global = GlobalDaChave(chave);
         if (!global) {
-            MsgBox(QStringLiteral("O parâmetro ") + chave + QStringLiteral(" não é válido."));
+            recusa(linha, QStringLiteral("O parâmetro ") + chave + QStringLiteral(" não é válido."));
             continue;
         }
-        *global = linha.mid(igual + 1);
+        *global = DoArquivo(chave, linha.mid(igual + 1));
     }
+    RelataLinhasRecusadas(recusadas, primeira, motivo);
 }
 
 void gravaGerenciador() {
     QByteArray conteudo;
     for (const QString& chave : ChavesGerenciador())
-        conteudo += (chave + QLatin1Char('=') + *GlobalDaChave(chave)).toUtf8() + "\r\n";
+        conteudo += (chave + QLatin1Char('=') + ParaArquivo(chave, *GlobalDaChave(chave))).toUtf8() + "\r\n";
+    // Owner-only whatever the file had: it tells where the patients' files are.
     Tenta(QStringLiteral("gravaGerenciador"),
-          [&] { GravaArquivoAtomico(caminhoAplicacao + kGerenciador, conteudo); });
+          [&] { GravaArquivoAtomico(caminhoAplicacao + kGerenciador, conteudo, 0600); });
 }
 
 void criaConfiguracaoLaudosOnline() {

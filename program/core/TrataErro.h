@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <utility>
 
 namespace zub {
 
@@ -29,16 +30,24 @@ int TrataErro(const QString& rotina, const Erro& e);
 Erro ComoErro(const std::exception& e);
 
 // Runs `passo` until it succeeds or the user gives up. True when it succeeded.
-template <class F> bool Tenta(const QString& rotina, F&& passo) {
+//
+// With `antes`, each error is first offered to antes(const Erro&): true when it dealt with the
+// error itself (a message or a question of its own), and the step then fails without the
+// error window; false passes it on to TrataErro as above.
+template <class F, class A> bool Tenta(const QString& rotina, F&& passo, A&& antes) {
     for (;;) {
         try {
             passo();
             return true;
-        } catch (const std::exception& e) {
-            if (TrataErro(rotina, ComoErro(e)) != TrataErroRepetir)
+        } catch (const std::exception& ex) {
+            const Erro e = ComoErro(ex);
+            if (antes(e) || TrataErro(rotina, e) != TrataErroRepetir)
                 return false;
         }
     }
+}
+template <class F> bool Tenta(const QString& rotina, F&& passo) {
+    return Tenta(rotina, std::forward<F>(passo), [](const Erro&) { return false; });
 }
 
 } // namespace zub

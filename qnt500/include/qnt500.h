@@ -129,6 +129,13 @@ QNT500_API void Qnt500DefineCaixaMensagem(Qnt500FuncCaixaMensagem funcao, void* 
 QNT500_API void Qnt500DefineProgresso(Qnt500FuncProgresso funcao, void* contexto);
 QNT500_API void Qnt500DefineEncerramento(Qnt500FuncEncerramento funcao, void* contexto);
 
+/* The library's clock: milliseconds since 1970-01-01 00:00 UTC, read for the log's time stamps
+ * and file names, the transport's idle limit and the logon token's time. A program whose clock
+ * is not the system's (a clock its tests pin) installs it here; NULL restores the system clock.
+ * The function may be called from any thread that runs an export. */
+typedef int64_t (*Qnt500FuncRelogio)(void* contexto);
+QNT500_API void Qnt500DefineRelogio(Qnt500FuncRelogio funcao, void* contexto);
+
 #ifdef __cplusplus
 }
 #endif

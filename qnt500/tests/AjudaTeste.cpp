@@ -47,6 +47,25 @@ bool Existe(const std::string& caminho) {
     return ::lstat(caminho.c_str(), &info) == 0;
 }
 
+std::string EntradasLog(const std::string& arquivo) {
+    std::string texto = Existe(arquivo) ? LeArquivo(arquivo) : std::string();
+    const std::string continuacao = "\r\n" + std::string(12, ' ');
+    for (auto p = texto.find(continuacao); p != std::string::npos; p = texto.find(continuacao, p))
+        texto.erase(p, continuacao.size());
+    return texto;
+}
+
+unsigned Permissoes(const std::string& caminho) {
+    struct stat info {};
+    return ::stat(caminho.c_str(), &info) == 0 ? static_cast<unsigned>(info.st_mode & 07777) : 0u;
+}
+
+MascaraCriacao::MascaraCriacao(unsigned mascara) : m_anterior(::umask(static_cast<mode_t>(mascara))) {}
+
+MascaraCriacao::~MascaraCriacao() {
+    ::umask(static_cast<mode_t>(m_anterior));
+}
+
 std::string Hex(const void* dados, std::size_t n) {
     static const char k[] = "0123456789abcdef";
     std::string s;

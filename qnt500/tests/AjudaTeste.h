@@ -27,6 +27,25 @@ private:
 std::string LeArquivo(const std::string& caminho);
 void GravaArquivo(const std::string& caminho, const std::string& conteudo);
 bool Existe(const std::string& caminho);
+// The library's log file with each entry on one line: an entry longer than a log line (a long
+// folder path, say) goes on in continuation lines of 12 blanks, which are joined here. Empty when
+// the file does not exist.
+std::string EntradasLog(const std::string& arquivo);
+// The permission bits of a file (0 when it is missing).
+unsigned Permissoes(const std::string& caminho);
+
+// The process's file-creation mask set for a test (022: files readable by others unless the code
+// asks otherwise), restored at the end.
+class MascaraCriacao {
+public:
+    explicit MascaraCriacao(unsigned mascara = 022);
+    ~MascaraCriacao();
+    MascaraCriacao(const MascaraCriacao&) = delete;
+    MascaraCriacao& operator=(const MascaraCriacao&) = delete;
+
+private:
+    unsigned m_anterior;
+};
 
 std::string Hex(const void* dados, std::size_t n);
 std::vector<std::uint8_t> DeHex(const std::string& hex);

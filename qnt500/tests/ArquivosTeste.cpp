@@ -23,10 +23,8 @@ protected:
     }
     void TearDown() override { DefineRelogio({}); }
 
-    std::string TextoLog() {
-        std::string arquivo = log.ArquivoDoMes(1718000000);
-        return Existe(arquivo) ? LeArquivo(arquivo) : std::string();
-    }
+    // The entries hold folder paths of any length: read with their continuation lines joined.
+    std::string TextoLog() { return EntradasLog(log.ArquivoDoMes(1718000000)); }
 
     PastaTemporaria pasta, logs;
     Log log;
@@ -80,6 +78,18 @@ TEST_F(QntArquivos, PastaInexistenteDa575SemDeixarNada) {
     EXPECT_FALSE(Existe(inexistente + "ArqTeste.txt"));
     EXPECT_NE(TextoLog().find("-> Diretorio " + inexistente + " sem permissao de gravacao\r\n"),
               std::string::npos);
+}
+
+// Whatever the length of the temporary folder's path, the entry is found whole.
+TEST_F(QntArquivos, PastaDeCaminhoLongoNoLog) {
+    const std::string longa = pasta / std::string(150, 'p') + "/";
+    ASSERT_EQ(::mkdir(longa.c_str(), 0700), 0);
+    const std::string inexistente = longa + "falta/";
+    EXPECT_EQ(TestaDiretorio(log, inexistente), 575);
+    EXPECT_NE(TextoLog().find("-> Diretorio " + inexistente + " sem permissao de gravacao\r\n"),
+              std::string::npos);
+    // The entry was split in the file.
+    EXPECT_NE(LeArquivo(log.ArquivoDoMes(1718000000)).find("\r\n" + std::string(12, ' ')), std::string::npos);
 }
 
 TEST_F(QntArquivos, PastaSomenteLeituraDa575) {

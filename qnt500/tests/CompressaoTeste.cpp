@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <vector>
 #include <zlib.h>
@@ -70,7 +71,7 @@ protected:
     }
 
     Resultado Descomprime(const std::string& entrada, const std::string& saida, const char* modo = "B",
-                          const std::string* naMemoria = nullptr) {
+                          const std::string* naMemoria = nullptr, std::uint64_t limite = SemLimiteZip) {
         std::vector<unsigned char> fluxo;
         std::int32_t tam = 0;
         if (naMemoria) {
@@ -78,7 +79,7 @@ protected:
             tam = static_cast<std::int32_t>(fluxo.size());
         }
         std::uint8_t resumo[20] = {};
-        int r = ProcZip(tam, 'D', modo, entrada.c_str(), saida.c_str(), fluxo.data(), resumo);
+        int r = ProcZip(tam, 'D', modo, entrada.c_str(), saida.c_str(), fluxo.data(), resumo, limite);
         return {r, tam, Hex(resumo, 20)};
     }
 
@@ -142,6 +143,27 @@ TEST_F(QntProcZip, FluxoMaiorQueACapacidadeSaiInteiroEEmOrdemNoArquivo) {
     auto justo = Comprime(pasta / "bin", pasta / "justo", inteiro.tamBuf);
     EXPECT_EQ(justo.tamBuf, inteiro.tamBuf);
     EXPECT_FALSE(Existe(pasta / "justo"));
+}
+
+// The compressed and the rebuilt file are owner-only, also when an older file of the name was not.
+TEST_F(QntProcZip, SaidasSoDoDono) {
+    MascaraCriacao mascara(022);
+    const std::string dados = Aleatorio(100'000, 9);
+    GravaArquivo(pasta / "bin", dados);
+    GravaArquivo(pasta / "velho.z", "velho");
+    GravaArquivo(pasta / "velho.volta", "velho");
+    ASSERT_EQ(Permissoes(pasta / "velho.z"), 0644u);
+    for (const char* nome : {"bin.z", "velho.z"}) {
+        SCOPED_TRACE(nome);
+        ASSERT_EQ(Comprime(pasta / "bin", pasta / nome, 0).codigo, 0);
+        EXPECT_EQ(Permissoes(pasta / nome), 0600u);
+    }
+    for (const char* nome : {"bin.volta", "velho.volta"}) {
+        SCOPED_TRACE(nome);
+        ASSERT_EQ(Descomprime(pasta / "bin.z", pasta / nome).codigo, 0);
+        EXPECT_EQ(Permissoes(pasta / nome), 0600u);
+        EXPECT_TRUE(LeArquivo(pasta / nome) == dados);
+    }
 }
 
 TEST_F(QntProcZip, BinarioIdaEVoltaPeloArquivoEPelaMemoria) {
@@ -213,6 +235,34 @@ TEST_F(QntProcZip, SaidaSubstituiArquivoAntigoMaisLongo) {
     GravaArquivo(pasta / "volta", std::string(200000, 'Y'));
     ASSERT_EQ(Descomprime(pasta / "saida.ccc", pasta / "volta").codigo, 0);
     EXPECT_EQ(LeArquivo(pasta / "volta"), "abc");
+}
+
+// 20 MB of zeros make a stream of about 20 KB: the decompression stops at its limit, with no more
+// than the limit written.
+TEST_F(QntProcZip, DescompressaoParaNoLimite) {
+    const std::size_t tamanho = 20'000'000;
+    GravaArquivo(pasta / "zeros", std::string(tamanho, '\0'));
+    ASSERT_EQ(Comprime(pasta / "zeros", pasta / "zeros.z", 0).codigo, 0);
+    const std::string fluxo = LeArquivo(pasta / "zeros.z");
+    ASSERT_LT(fluxo.size(), 100'000u);
+    struct Caso {
+        std::uint64_t limite;
+        int codigo;
+    };
+    for (const Caso& c : {Caso{tamanho, ZipOk}, Caso{SemLimiteZip, ZipOk}, Caso{tamanho - 1, ZipFalha},
+                          Caso{1'000, ZipFalha}, Caso{0, ZipFalha}}) {
+        SCOPED_TRACE(c.limite);
+        for (const std::string* naMemoria : {static_cast<const std::string*>(nullptr), &fluxo}) {
+            EXPECT_EQ(Descomprime(pasta / "zeros.z", pasta / "volta", "B", naMemoria, c.limite).codigo,
+                      c.codigo);
+            EXPECT_LE(std::filesystem::file_size(pasta / "volta"),
+                      std::min<std::uint64_t>(c.limite, tamanho));
+        }
+    }
+    // An empty file against a limit of 0.
+    GravaArquivo(pasta / "vazio", "");
+    ASSERT_EQ(Comprime(pasta / "vazio", pasta / "vazio.z", 0).codigo, 0);
+    EXPECT_EQ(Descomprime(pasta / "vazio.z", pasta / "volta", "B", nullptr, 0).codigo, ZipOk);
 }
 
 TEST_F(QntProcZip, FluxoCortadoOuDanificadoDa581) {

@@ -14,6 +14,10 @@ using namespace qnt500::teste;
 struct CasoAes {
     std::string chave, claro, cifrado;
 };
+// A case in a test's listed name: short and the same at every run (never the struct's bytes).
+void PrintTo(const CasoAes& c, std::ostream* os) {
+    *os << c.chave.size() * 4 << " bits " << c.cifrado.substr(0, 8);
+}
 
 class QntAes : public ::testing::TestWithParam<CasoAes> {};
 
@@ -146,6 +150,9 @@ TEST(QntSha1, ComprimentoContadoEmBits) {
 struct CasoDes {
     std::string chave, claro, cifrado;
 };
+void PrintTo(const CasoDes& c, std::ostream* os) {
+    *os << "chave " << c.chave;
+}
 
 class QntDes : public ::testing::TestWithParam<CasoDes> {};
 

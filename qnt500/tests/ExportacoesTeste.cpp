@@ -94,10 +94,10 @@ int Registra(const std::string& caminhoLog, char* mensagem) {
 TEST(QntExportacoes, SoAInterfaceCEVisivel) {
     void* eu = ::dlopen(nullptr, RTLD_NOW);
     ASSERT_NE(eu, nullptr);
-    for (const char* nome :
-         {"RegistraParametros", "NubrixelDLL", "VerifArqEmUso", "AcertaParms", "UsuarRede", "ProcZip",
-          "Qnt500DefineConfiguracao", "Qnt500UltimoErro", "Qnt500DefineCaixaMensagem",
-          "Qnt500DefineProgresso", "EnvRecDadosCli", "EnvRecDadosCliAplic", "Qnt500DefineEncerramento"})
+    for (const char* nome : {"RegistraParametros", "NubrixelDLL", "VerifArqEmUso", "AcertaParms", "UsuarRede",
+                             "ProcZip", "Qnt500DefineConfiguracao", "Qnt500UltimoErro",
+                             "Qnt500DefineCaixaMensagem", "Qnt500DefineProgresso", "EnvRecDadosCli",
+                             "EnvRecDadosCliAplic", "Qnt500DefineEncerramento", "Qnt500DefineRelogio"})
         EXPECT_NE(::dlsym(eu, nome), nullptr) << nome;
     // Internal units stay hidden.
     EXPECT_EQ(::dlsym(eu, "_ZN6qnt5008LogBibliotecaEv"), nullptr);
@@ -117,6 +117,31 @@ TEST(QntExportacoes, RegistraParametrosPreencheAMensagem) {
     EXPECT_EQ(std::string(mensagem, QNT500_TAM_MENSAGEM), Preenche("Parametros registrados OK"));
     // A null message buffer is not written to.
     EXPECT_EQ(Registra(pasta / "log.txt", nullptr), 1);
+}
+
+// The program hands the library its clock: the log of a registration goes to the file of the
+// month of that clock, and NULL gives the system's clock back.
+TEST(QntExportacoes, RelogioDoPrograma) {
+    PastaTemporaria pasta;
+    struct Relogio {
+        std::int64_t ms;
+        int leituras = 0;
+    } relogio{1718442487000}; // 15/06/2024 09:08:07 UTC
+    Qnt500DefineRelogio(
+        [](void* c) {
+            auto* r = static_cast<Relogio*>(c);
+            ++r->leituras;
+            return r->ms;
+        },
+        &relogio);
+    EXPECT_EQ(Registra(pasta / "log.txt", nullptr), 1);
+    Qnt500DefineRelogio(nullptr, nullptr);
+    EXPECT_GT(relogio.leituras, 0);
+    EXPECT_TRUE(Existe(pasta / "2406log.txt"));
+
+    const int leituras = relogio.leituras;
+    EXPECT_EQ(Registra(pasta / "log.txt", nullptr), 1);
+    EXPECT_EQ(relogio.leituras, leituras) << "o relógio do programa não é mais lido";
 }
 
 TEST(QntExportacoes, SegundoProcessoNaMesmaPastaRecebe889) {

@@ -90,6 +90,12 @@ TEST_F(QntLog, TextoVazioNaoEscreveNada) {
     EXPECT_EQ(Conteudo(), "");
 }
 
+TEST_F(QntLog, ArquivoDoMesSoDoDono) {
+    MascaraCriacao mascara(022);
+    ASSERT_EQ(log.Grava(1, "ola"), LogOk);
+    EXPECT_EQ(Permissoes(pasta / "2406log.txt"), 0600u);
+}
+
 TEST_F(QntLog, AcrescentaAoArquivoDoMesENovoMesAbreOutro) {
     log.Grava(1, "um");
     log.Grava(1, "dois");

@@ -39,6 +39,10 @@ struct CasoTexto {
     int codigo;
     std::string inicio; // what the buffer begins with, before its blanks
 };
+// A case in a test's listed name: its code (never the struct's bytes, which change at every run).
+void PrintTo(const CasoTexto& c, std::ostream* os) {
+    *os << "codigo " << c.codigo;
+}
 
 class QntTextoDeCodigo : public ::testing::TestWithParam<CasoTexto> {};
 
@@ -77,6 +81,9 @@ struct CasoTransporte {
     int codigo;
     std::string texto;
 };
+void PrintTo(const CasoTransporte& c, std::ostream* os) {
+    *os << "codigo " << c.codigo;
+}
 
 class QntTextoTransporte : public ::testing::TestWithParam<CasoTransporte> {};
 

@@ -193,4 +193,25 @@ void PontoFalso::Fecha(int soquete) {
         ::close(soquete);
 }
 
+EscutaLotada::EscutaLotada() {
+    m_escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in e = Local(0);
+    socklen_t n = sizeof e;
+    // A queue of one: the connection made here fills it.
+    if (m_escuta < 0 || ::bind(m_escuta, reinterpret_cast<sockaddr*>(&e), sizeof e) != 0 ||
+        ::listen(m_escuta, 0) != 0 || ::getsockname(m_escuta, reinterpret_cast<sockaddr*>(&e), &n) != 0)
+        throw std::runtime_error("EscutaLotada: escuta");
+    m_porta = ntohs(e.sin_port);
+    m_fila = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_fila < 0 || ::connect(m_fila, reinterpret_cast<sockaddr*>(&e), sizeof e) != 0)
+        throw std::runtime_error("EscutaLotada: fila");
+}
+
+EscutaLotada::~EscutaLotada() {
+    if (m_fila >= 0)
+        ::close(m_fila);
+    if (m_escuta >= 0)
+        ::close(m_escuta);
+}
+
 } // namespace qnt500::teste

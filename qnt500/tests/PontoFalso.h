@@ -69,4 +69,20 @@ private:
     std::vector<std::string> m_erros;
 };
 
+// A port on 127.0.0.1 where a connect never completes: it listens with its queue already full (one
+// connection waits there, never accepted), so the system drops every further attempt's SYN.
+class EscutaLotada {
+public:
+    EscutaLotada();
+    ~EscutaLotada();
+    EscutaLotada(const EscutaLotada&) = delete;
+    EscutaLotada& operator=(const EscutaLotada&) = delete;
+    std::uint16_t porta() const { return m_porta; }
+
+private:
+    int m_escuta = -1;
+    int m_fila = -1;
+    std::uint16_t m_porta = 0;
+};
+
 } // namespace qnt500::teste

@@ -258,7 +258,7 @@ void ProxyFalso::Atende(int soquete, int numero) {
         std::memcpy(desafio.data() + 24, c.desafio.data(), 8);
         Poe32(desafio, 44, 48);
         Responde(soquete, "407 Proxy Authentication Required",
-                 {"Proxy-Authenticate: NTLM " + Base64(desafio)});
+                 {"Proxy-Authenticate: NTLM " + c.tokenDesafio.value_or(Base64(desafio))});
         if (!LePedido(soquete, entrada, pedido))
             return;
         const bool certo = ComecaCom(pedido, ntlm) && ConfereAutenticacao(DeBase64(valor(ntlm)));

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,9 @@ struct ConfigProxy {
     std::array<std::uint8_t, 8> desafio{0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef};
     std::array<std::uint8_t, 24> lm{}; // the responses the authentication message must carry
     std::array<std::uint8_t, 24> nt{};
-    bool recusaAutenticado = false; // answers 403 even to right credentials
-    std::string fimLinha = "\r\n";  // line ends of the proxy's answers
+    bool recusaAutenticado = false;          // answers 403 even to right credentials
+    std::string fimLinha = "\r\n";           // line ends of the proxy's answers
+    std::optional<std::string> tokenDesafio; // replaces the challenge's base64 in the NTLM 407
 };
 
 class ProxyFalso : public PontoFalso {

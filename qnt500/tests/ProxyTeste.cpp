@@ -161,6 +161,68 @@ TEST(QntNtlm, TextosDosPedidos) {
               "Proxy-Connection: Keep-Alive\nProxy-authorization: NTLM TlRM\n\n");
 }
 
+// A 407 whose NTLM header carries `token`.
+std::string Resposta407(const std::string& token, const std::string& fim = "\r\n") {
+    return "HTTP/1.0 407 Proxy Authentication Required" + fim + "Proxy-Authenticate: NTLM " + token + fim +
+           "Content-Length: 0" + fim + fim;
+}
+
+// A challenge message of `tamanho` bytes with the server challenge 0123456789abcdef at 24-31.
+std::string TokenDesafio(std::size_t tamanho) {
+    std::string m(tamanho, '\x5a');
+    std::memcpy(m.data(), "NTLMSSP", 8);
+    if (tamanho >= 32)
+        std::memcpy(m.data() + 24, kDesafio, 8);
+    return CodificaBase64(reinterpret_cast<const std::uint8_t*>(m.data()), m.size());
+}
+
+TEST(QntNtlm, DesafioSoDeTokenValidoComTrintaEDoisBytes) {
+    struct Caso {
+        const char* nome;
+        std::string resposta;
+        bool aceito;
+    };
+    const std::string valido = TokenDesafio(48);
+    const Caso casos[] = {
+        {"48 bytes", Resposta407(valido), true},
+        {"linhas de so LF", Resposta407(valido, "\n"), true},
+        {"exatamente 32 bytes", Resposta407(TokenDesafio(32)), true},
+        // 350 bytes decode to the same number as the decoder's length refusal.
+        {"350 bytes", Resposta407(TokenDesafio(350)), true},
+        {"31 bytes", Resposta407(TokenDesafio(31)), false},
+        {"comprimento que nao e multiplo de 4", Resposta407("abc"), false},
+        {"token vazio", Resposta407(""), false},
+        {"so o retorno de carro", "HTTP/1.0 407 X\r\nProxy-Authenticate: NTLM\r\n\r\n", false},
+        {"um caractere a mais", Resposta407(valido + "A"), false},
+        {"caractere fora do alfabeto", Resposta407("*" + valido.substr(1)), false},
+        {"igual no meio", Resposta407(valido.substr(0, 8) + "====" + valido.substr(12)), false},
+        {"token cortado em 500 caracteres", Resposta407(TokenDesafio(378)), true},
+        {"situacao 200", "HTTP/1.0 200 OK\r\nProxy-Authenticate: NTLM " + valido + "\r\n\r\n", false},
+        {"sem proxy-authenticate", "HTTP/1.0 407 X\r\nWWW-Authenticate: NTLM " + valido + "\r\n\r\n", false},
+        {"resposta curta", "HTTP/1.0 40", false},
+        {"resposta vazia", "", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::uint8_t desafio[8] = {};
+        ASSERT_EQ(DesafioNtlm(c.resposta, desafio), c.aceito);
+        if (c.aceito) {
+            EXPECT_EQ(HexDe(desafio, 8), "0123456789abcdef");
+        }
+    }
+}
+
+TEST(QntNtlm, EsquemaPedidoPeloProxy) {
+    EXPECT_EQ(EsquemaPedido("HTTP/1.0 407 X\r\nProxy-Authenticate: Basic realm=x\r\n"
+                            "Proxy-Authenticate: NTLM\r\n\r\n"),
+              EsquemaNtlm);
+    EXPECT_EQ(EsquemaPedido("HTTP/1.0 407 X\r\nproxy-authenticate: BASIC realm=x\r\n\r\n"), EsquemaBasic);
+    EXPECT_EQ(EsquemaPedido("HTTP/1.0 407 X\r\nProxy-Authenticate: Digest x\r\n\r\n"), 0);
+    // "ntlm" before the header does not count.
+    EXPECT_EQ(EsquemaPedido("HTTP/1.0 407 NTLM\r\nProxy-Authenticate: Digest\r\n\r\n"), 0);
+    EXPECT_EQ(EsquemaPedido(""), 0);
+}
+
 // The tunnel through the fake proxy to the fake server.
 class QntProxy : public RedeTeste {
 protected:
@@ -294,6 +356,34 @@ TEST_F(QntProxy, FalhasDoTunelDao0024) {
         EXPECT_EQ(Slot(1).soquete, -1);
         EXPECT_EQ(proxy->Tuneis(), 0);
         EXPECT_TRUE(proxy->Erros().empty()) << Junta(proxy->Erros());
+    }
+    EXPECT_TRUE(servidor->Pedidos().empty());
+}
+
+// A proxy whose challenge cannot be used: the tunnel fails with 0024 on every attempt and no
+// authentication message is sent (a token of three characters used to end the process).
+TEST_F(QntProxy, DesafioNtlmMalformadoDa0024) {
+    const std::pair<const char*, std::string> casos[] = {
+        {"abc", "abc"},
+        {"vazio", ""},
+        {"curto", TokenDesafio(31)},
+        {"fora do alfabeto", "TlRM*1NTUAACAAAA"},
+    };
+    for (const auto& [nome, token] : casos) {
+        SCOPED_TRACE(nome);
+        ReiniciaTransporte();
+        pausas.clear();
+        auto config = Config(ModoProxy::Ntlm);
+        config.tokenDesafio = token;
+        proxy = std::make_unique<ProxyFalso>(config);
+        EXPECT_EQ(Troca(), 24);
+        EXPECT_EQ(buffer->str(200, 45), "Ocorreu um erro de conexao com a PROXY - 0024");
+        EXPECT_EQ(pausas, (std::vector<int>{10, 10}));
+        EXPECT_EQ(Slot(1).soquete, -1);
+        // First request and negotiation on each attempt, never an authentication message.
+        EXPECT_EQ(proxy->Pedidos().size(), 6u);
+        EXPECT_EQ(proxy->Esquemas(), std::vector<std::string>(3, "ntlm"));
+        EXPECT_EQ(proxy->Tuneis(), 0);
     }
     EXPECT_TRUE(servidor->Pedidos().empty());
 }

@@ -72,6 +72,8 @@ protected:
     void TearDown() override {
         ReiniciaTransporte();
         DefineEsperaDados({});
+        DefineResolucao({});
+        DefineTemposConexao({});
         DefineDorme({});
         DefineRelogio({});
         DefineCaminhoConfiguracao("");

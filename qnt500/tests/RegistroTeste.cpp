@@ -115,6 +115,10 @@ struct CasoFalha {
     int codigo;
     std::string mensagem;
 };
+// The case in a test's listed name: its name, not the bytes of the struct.
+void PrintTo(const CasoFalha& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class QntFalhaRegistro : public QntRegistro, public ::testing::WithParamInterface<CasoFalha> {};
 
@@ -284,6 +288,12 @@ TEST(QntSeparaCaminhoLog, PastaComSeparadorENome) {
 }
 
 // ---- the single-instance lock ----
+
+TEST_F(QntRegistro, ArquivoDaTravaSoDoDono) {
+    MascaraCriacao mascara(022);
+    ASSERT_EQ(Registra(Argumentos{}), 1);
+    EXPECT_EQ(Permissoes(pasta / "Qnt500.Ctrl"), 0600u);
+}
 
 TEST_F(QntRegistro, SegundoEstadoNaMesmaPastaRecebe889EACaixa) {
     ASSERT_EQ(Registra(Argumentos{}), 1);

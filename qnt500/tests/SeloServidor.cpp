@@ -165,7 +165,7 @@ void SelaArquivo(const ChavesTeste& chaves, const Material& material, const std:
     std::string t(512, ' ');
     Poe(t, 0, "3006", 4);
     Poe(t, 4, "0042", 4);
-    Poe(t, 8, Numero(tamOrigem, 14), 14);
+    Poe(t, 8, o.tamanhoOrigem.value_or(Numero(tamOrigem, 14)), 14);
     Poe(t, 22, Numero(brancos, 2), 2);
     Poe(t, 24, Numero(tamFluxo + brancos, 14), 14);
     Poe(t, 38, "12/06/2024", 10);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace qnt500::teste {
@@ -31,9 +32,10 @@ struct OpcoesSelo {
     std::string usuario = "123456789012";     // 279-290
     std::string subCodigo = "01123456000100"; // 406-419
     std::string identificador = "00000000";
-    bool layoutAntigo = false; // write the older trailer layout (position 511 "0")
-    int nivel = 6;             // zlib level
-    bool resumoErrado = false; // the source digest (303-322) does not match the file
+    bool layoutAntigo = false;                // write the older trailer layout (position 511 "0")
+    int nivel = 6;                            // zlib level
+    bool resumoErrado = false;                // the source digest (303-322) does not match the file
+    std::optional<std::string> tamanhoOrigem; // replaces the source's size (8-21)
 };
 
 // Seals `origem` into `selado` (created). The trailer as written (clear, in its layout) goes to

@@ -97,6 +97,11 @@ struct CasoTamanho {
     const char* brancos;
     const char* preenchido;
 };
+// The case in a test's listed name: its stream length (not the bytes of the struct, whose
+// pointers change at every run and made names of hundreds of characters).
+void PrintTo(const CasoTamanho& c, std::ostream* os) {
+    *os << "fluxo " << c.fluxo;
+}
 
 class QntSeloTamanhos : public QntSelo,
                         public ::testing::WithParamInterface<std::tuple<CasoTamanho, bool>> {};
@@ -410,32 +415,64 @@ std::string LinhasLongas() {
     return std::string(600'000, 'x') + "\r\n" + "ab\r\n" + std::string(524'286, 'y') + "\r\nfim\r\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, QntVerifTamArq,
-                         ::testing::Values(CasoMedida{"duas", "ab\r\nabc\r\n", 'T', 3, 2, 2},
-                                           CasoMedida{"iguais", "abc\r\nabc\r\n", 'T', 3, 3, 2},
-                                           CasoMedida{"vazio", "", 'T', 0, 99'999'999, 0},
-                                           CasoMedida{"so_lf", "ab\nabc\n", 'B', 0, 0, 0},
-                                           CasoMedida{"binario", "ab\r\n\x01\r\n", 'B', 0, 0, 0},
-                                           CasoMedida{"acentos", "a\xE7\xE3o \xC1\xC9\xBA\xAA\t\x1A\r\n", 'T',
-                                                      11, 11, 1},
-                                           CasoMedida{"nao_permitido_1252", "a\x84\r\n", 'B', 0, 0, 0},
-                                           CasoMedida{"sem_fim_de_linha", "abc", 'T', 0, 99'999'999, 0},
-                                           CasoMedida{"cr_solto", "ab\rcd\r\nx\r\n", 'T', 2, 1, 2},
-                                           CasoMedida{"linha_vazia", "\r\nabcd\r\n", 'T', 4, 0, 2},
-                                           CasoMedida{"longas", LinhasLongas(), 'T', 600'000, 2, 4}),
-                         [](const auto& i) { return std::string(i.param.nome); });
+// A block that ends with the carriage return of a pair, and no line end before it: the line feed
+// starts the next block on its own.
+std::string ParPartido() {
+    return std::string(PedacoSelo - 1, 'A') + "\r\n" + "x\r\n";
+}
+// The same with a line end earlier in the block: only the block's last line end counts, and it is
+// the one at its last byte.
+std::string ParPartidoComFimAntes() {
+    return "ab\r\n" + std::string(PedacoSelo - 5, 'A') + "\r\n" + "x\r\n";
+}
+// A pair across the second fixed 512-KB boundary; the blocks that end after a line end move, so
+// it is read whole.
+std::string ParNaFronteiraDeslocada() {
+    return "ab\r\n" + std::string(2 * PedacoSelo - 5, 'A') + "\r\n";
+}
 
+INSTANTIATE_TEST_SUITE_P(
+    Casos, QntVerifTamArq,
+    ::testing::Values(
+        CasoMedida{"duas", "ab\r\nabc\r\n", 'T', 3, 2, 2},
+        CasoMedida{"iguais", "abc\r\nabc\r\n", 'T', 3, 3, 2}, CasoMedida{"vazio", "", 'T', 0, 99'999'999, 0},
+        CasoMedida{"so_lf", "ab\nabc\n", 'B', 0, 0, 0}, CasoMedida{"binario", "ab\r\n\x01\r\n", 'B', 0, 0, 0},
+        CasoMedida{"acentos", "a\xE7\xE3o \xC1\xC9\xBA\xAA\t\x1A\r\n", 'T', 11, 11, 1},
+        CasoMedida{"nao_permitido_1252", "a\x84\r\n", 'B', 0, 0, 0},
+        CasoMedida{"sem_fim_de_linha", "abc", 'T', 0, 99'999'999, 0},
+        CasoMedida{"cr_solto", "ab\rcd\r\nx\r\n", 'T', 2, 1, 2},
+        CasoMedida{"linha_vazia", "\r\nabcd\r\n", 'T', 4, 0, 2},
+        CasoMedida{"longas", LinhasLongas(), 'T', 600'000, 2, 4},
+        CasoMedida{"par_partido", ParPartido(), 'B', 0, 0, 0},
+        // The line of the first block stays counted.
+        CasoMedida{"par_partido_com_fim_antes", ParPartidoComFimAntes(), 'B', 0, 0, 1},
+        CasoMedida{"par_na_fronteira_deslocada", ParNaFronteiraDeslocada(), 'T', 2 * PedacoSelo - 5, 2, 2}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+// The end of the file is looked at before the count of blocks without a line: 101 whole blocks are
+// text, one byte more is "D".
 TEST(QntVerifTamArqLimites, SemFimDeLinhaEmMaisDeCemPedacosDaD) {
-    PastaTemporaria pasta;
-    GravaArquivo(pasta / "a.txt", std::string(101 * PedacoSelo + 10, 'q'));
-    qnt500::Log log;
-    char tipo;
-    int maior, menor;
-    std::int64_t tamanho, linhas;
-    ASSERT_EQ(VerifTamArq(log, pasta / "a.txt", tipo, maior, menor, tamanho, linhas), 1);
-    EXPECT_EQ(tipo, 'D');
-    EXPECT_EQ(menor, 0);
-    EXPECT_EQ(linhas, 0);
+    struct Caso {
+        std::size_t tamanho;
+        char tipo;
+        int menor;
+    };
+    for (const Caso& c :
+         {Caso{101 * PedacoSelo + 10, 'D', 0}, Caso{101 * PedacoSelo + 1, 'D', 0},
+          Caso{101 * PedacoSelo, 'T', 99'999'999}, Caso{100 * PedacoSelo + 1, 'T', 99'999'999}}) {
+        SCOPED_TRACE(c.tamanho);
+        PastaTemporaria pasta;
+        GravaArquivo(pasta / "a.txt", std::string(c.tamanho, 'q'));
+        qnt500::Log log;
+        char tipo;
+        int maior, menor;
+        std::int64_t tamanho, linhas;
+        ASSERT_EQ(VerifTamArq(log, pasta / "a.txt", tipo, maior, menor, tamanho, linhas), 1);
+        EXPECT_EQ(tipo, c.tipo);
+        EXPECT_EQ(menor, c.menor);
+        EXPECT_EQ(maior, 0);
+        EXPECT_EQ(linhas, 0);
+    }
 }
 
 TEST(QntVerifTamArqLimites, TamanhoDe64BitsEArquivoAusente) {

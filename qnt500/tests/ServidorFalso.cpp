@@ -491,7 +491,7 @@ void ServidorFalso::Atende(int soquete, int numero) {
             if (!Envia(soquete, bytes.substr(inicio, corte - inicio)))
                 return;
             inicio = corte;
-            Pausa(60);
+            Pausa(r.pausaMs);
         }
         if (!Envia(soquete, bytes.substr(inicio)) || r.fechaDepois)
             return;

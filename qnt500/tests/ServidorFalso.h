@@ -51,6 +51,7 @@ struct Resposta {
 
     std::string lixoAntes;                   // stray bytes before the reply
     std::vector<std::size_t> cortes;         // offsets of the bytes sent where the server pauses
+    int pausaMs = 60;                        // how long it pauses at each
     std::optional<unsigned> nsu;             // another NSU
     std::optional<std::string> campoTotal;   // replaces the total length (8-12)
     std::optional<char> letraEnchimento;     // replaces the pad letter (35)

@@ -116,10 +116,8 @@ protected:
 
     std::string Reinicio() { return std::string(reinicio.get(), ::strnlen(reinicio.get(), 13)); }
     std::string Mensagem() { return mensagem.str(); }
-    std::string Log() {
-        std::string nome = log.ArquivoDoMes(agora);
-        return Existe(nome) ? LeArquivo(nome) : std::string();
-    }
+    // The entries hold folder paths of any length: read with their continuation lines joined.
+    std::string Log() { return EntradasLog(log.ArquivoDoMes(agora)); }
     std::vector<std::string> Nomes(std::size_t desde = 0) {
         std::vector<std::string> v;
         auto pedidos = servidor->Pedidos();
@@ -563,6 +561,7 @@ TEST_F(QntTransferencia, RespostasIncompletasDoServidor) {
 // ---- Receive ----
 
 TEST_F(QntTransferencia, RecepcaoCompleta) {
+    MascaraCriacao mascara(022);
     const std::string conteudo = Faturamento(2'000);
     const std::string id = Oferece(conteudo);
     Area arquivo(id + ".rec", 13, '\0');
@@ -577,6 +576,8 @@ TEST_F(QntTransferencia, RecepcaoCompleta) {
     EXPECT_TRUE(reinicioAntes);
     EXPECT_EQ(Reinicio(), "");
     EXPECT_EQ(LeArquivo(dest + "/SMHRET0001.075"), conteudo);
+    // The decrypted document never was readable by others.
+    EXPECT_EQ(Permissoes(dest + "/SMHRET0001.075"), 0600u);
     EXPECT_TRUE(Conteudo(trab).empty());
     EXPECT_EQ(Nomes(), (std::vector<std::string>{"qnt-usuario-valida", "qnt-obtem-chave",
                                                  "qnt-recepcao-inicio", "qnt-recepcao-transm",
@@ -666,6 +667,26 @@ TEST_F(QntTransferencia, ArquivoLocalAlemDoTotalNaoERetomado) {
     EXPECT_TRUE(Conteudo(dest).empty());
 }
 
+// The trailer states the source's size; a stream that inflates past it (or a size that is not a
+// number) is a decompression error, and nothing of it is delivered.
+TEST_F(QntTransferencia, RecepcaoQueInflaAlemDoTamanhoDoTrailerDa527) {
+    for (const std::string tamanho : {"00000000001000", "0000000000100a"}) {
+        SCOPED_TRACE(tamanho);
+        OpcoesSelo o;
+        o.tamanhoOrigem = tamanho;
+        const std::string id = Oferece(std::string(3'000'000, '\0'), "/nubrixel/saida/ZEROS.075", o);
+        Area arquivo(id + ".rec", 13, '\0');
+        EXPECT_EQ(Recebe(arquivo), 527);
+        EXPECT_EQ(Mensagem(), TextoDe(527));
+        EXPECT_TRUE(Conteudo(dest).empty());
+        EXPECT_TRUE(Conteudo(trab).empty());
+        EXPECT_EQ(Reinicio(), "");
+        ASSERT_FALSE(servidor->Recibos().empty());
+        EXPECT_TRUE(servidor->Recibos().back().erro);
+        EXPECT_EQ(servidor->Recibos().back().codigoDados, "527");
+    }
+}
+
 TEST_F(QntTransferencia, RecepcaoGrandePeloArquivoDeTrabalho) {
     const std::string conteudo = Aleatorio(12'000'000, 12);
     const std::string id = Oferece(conteudo);
@@ -704,6 +725,8 @@ TEST_P(QntRecepcaoInconsistente, ErroQueGuardaOReinicio) {
     EXPECT_EQ(servidor->RecepcoesConcluidas(id), 0);
     EXPECT_TRUE(Conteudo(dest).empty());
     ASSERT_EQ(servidor->Recibos().size(), 1u);
+    EXPECT_TRUE(servidor->Recibos()[0].erro);
+    EXPECT_EQ(servidor->Recibos()[0].codigoCabecalho, 562);
     EXPECT_EQ(servidor->Recibos()[0].codigoDados, "562");
 
     servidor->DefineTratador({});
@@ -728,10 +751,24 @@ Resposta Curta(ServidorFalso&, const Pedido& p) {
     return r;
 }
 
+// The chunk arrives whole, but its return code is not a number: the reply is not a success.
+Resposta CodigoEmBranco(ServidorFalso& s, const Pedido& p) {
+    Resposta r = s.Catalogar(p);
+    r.cabAplicacao.replace(31, 4, "    ");
+    return r;
+}
+Resposta CodigoComLetras(ServidorFalso& s, const Pedido& p) {
+    Resposta r = s.Catalogar(p);
+    r.cabAplicacao.replace(31, 4, "OK  ");
+    return r;
+}
+
 INSTANTIATE_TEST_SUITE_P(Casos, QntRecepcaoInconsistente,
                          ::testing::Values(CasoInconsistente{"pedaco_vazio_antes_do_total", SemDados, 99'000},
                                            CasoInconsistente{"alem_do_total", AlemDoTotal, 99'000},
-                                           CasoInconsistente{"resposta_curta", Curta, 99'000}),
+                                           CasoInconsistente{"resposta_curta", Curta, 99'000},
+                                           CasoInconsistente{"codigo_em_branco", CodigoEmBranco, 99'000},
+                                           CasoInconsistente{"codigo_com_letras", CodigoComLetras, 99'000}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(QntTransferencia, Codigo652AntesEDepoisDosPrimeirosBytes) {

@@ -6,10 +6,21 @@
 #include "qnt500/Erros.h"
 #include "qnt500/Mensagens.h"
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 using namespace qnt500;
 using namespace qnt500::teste;
 
 namespace {
+
+double SegundosDesde(std::chrono::steady_clock::time_point inicio) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
 
 class QntTransporte : public RedeTeste {
 protected:
@@ -194,6 +205,28 @@ TEST_F(QntTransporte, OTempoDoCabecalhoLimitaAResposta) {
     EXPECT_EQ(esperas, 6);
 }
 
+// A server that sends one byte a second: every wait gets data, and still the header's time-out
+// bounds the whole reply (real 2-second waits here).
+TEST_F(QntTransporte, ServidorQueGotejaNaoPassaDoTempoDaResposta) {
+    DefineEsperaDados({});
+    servidor->DefineTratador([](const Pedido& p) {
+        Resposta r = Eco(p);
+        for (std::size_t i = 1; i < 300; ++i)
+            r.cortes.push_back(i);
+        r.pausaMs = 1'000;
+        return r;
+    });
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3, "003");
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(Troca(buffer, cab), 100);
+    const double segundos = SegundosDesde(inicio);
+    EXPECT_GE(segundos, 2.9);
+    EXPECT_LT(segundos, 6.0);
+    EXPECT_EQ(buffer.str(200, 130), TextoEm200(100));
+    EXPECT_EQ(Slot(1).estConex, 0);
+}
+
 TEST_F(QntTransporte, ConexaoReusadaAte170SegundosDepois) {
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3);
@@ -233,6 +266,80 @@ TEST_F(QntTransporte, TresTentativasDeConexaoDezSegundosEntreElas) {
     EXPECT_EQ(pausas, (std::vector<int>{10, 10}));
     EXPECT_EQ(buffer.str(200, 130), TextoEm200(18));
     EXPECT_EQ(buffer.str(200, 33), "Ocorreu um erro de conexao - 0018");
+}
+
+// A host that drops the connection requests: each attempt gives up at the connect time-out.
+TEST_F(QntTransporte, ConexaoQueNaoCompletaDesisteNoTempo) {
+    EscutaLotada lotada;
+    Configura(lotada.porta());
+    DefineTemposConexao({400, 1'000});
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(Troca(buffer, cab), 18);
+    const double segundos = SegundosDesde(inicio);
+    EXPECT_GE(segundos, 1.1);
+    EXPECT_LT(segundos, 5.0);
+    EXPECT_EQ(pausas, (std::vector<int>{10, 10}));
+    EXPECT_EQ(buffer.str(200, 130), TextoEm200(18));
+    EXPECT_EQ(Slot(1).soquete, -1);
+}
+
+TEST(QntTemposConexao, UmaTentativaDuraVinteEUmSegundos) {
+    EXPECT_EQ(TemposConexao{}.conexaoMs, 21'000);
+    EXPECT_GT(TemposConexao{}.resolucaoMs, 0);
+}
+
+// A name whose resolution does not answer: 0016 at the resolution time-out, on each attempt.
+TEST_F(QntTransporte, NomeQueNaoResolveNoTempoDa0016) {
+    auto solta = std::make_shared<std::atomic<bool>>(false);
+    DefineResolucao([solta](const std::string& nome, in_addr& endereco) {
+        if (nome != "lento.exemplo")
+            return ResolveSistema(nome, endereco);
+        for (int i = 0; i < 1'000 && !*solta; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return false;
+    });
+    DefineTemposConexao({1'000, 200});
+    Configura(servidor->porta(), "lento.exemplo");
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(Troca(buffer, cab), 16);
+    const double segundos = SegundosDesde(inicio);
+    *solta = true;
+    EXPECT_GE(segundos, 0.55);
+    EXPECT_LT(segundos, 3.0);
+    EXPECT_EQ(pausas, (std::vector<int>{10, 10}));
+    EXPECT_EQ(buffer.str(200, 130), TextoEm200(16));
+    EXPECT_EQ(servidor->Conexoes(), 0);
+}
+
+// The server's name is resolved through the helper thread; a dotted address never is.
+TEST_F(QntTransporte, NomeResolvidoEEnderecoLiteral) {
+    std::mutex mutex;
+    std::vector<std::string> nomes;
+    DefineResolucao([&](const std::string& nome, in_addr& endereco) {
+        {
+            std::lock_guard trava(mutex);
+            nomes.push_back(nome);
+        }
+        if (nome == "servidor.exemplo")
+            return ::inet_pton(AF_INET, "127.0.0.1", &endereco) == 1;
+        return ResolveSistema(nome, endereco);
+    });
+    Configura(servidor->porta(), "servidor.exemplo");
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    EXPECT_EQ(nomes, (std::vector<std::string>{NomeEstacao(), "servidor.exemplo"}));
+
+    ReiniciaTransporte();
+    nomes.clear();
+    Configura(servidor->porta(), "127.0.0.1");
+    cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    EXPECT_EQ(nomes, std::vector<std::string>{NomeEstacao()});
 }
 
 TEST_F(QntTransporte, ConectaNaSegundaTentativa) {

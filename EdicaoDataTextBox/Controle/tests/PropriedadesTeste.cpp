@@ -4,6 +4,7 @@
 #include "EdicaoDataTextBox/Controle/frmPropriedadesDatelva.h"
 #include "plataforma/Configuracoes.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,17 +37,15 @@ protected:
     }
     void abre() {
         dialogo = std::make_unique<frmPropriedadesDatelva>(controle.get());
-        lstFer = dialogo->findChild<QListWidget*>(QStringLiteral("lstFer"));
-        txtDataFer = dialogo->findChild<QLineEdit*>(QStringLiteral("txtDataFer"));
-        txtFeriados = dialogo->findChild<QLineEdit*>(QStringLiteral("txtFeriados"));
-        cmdAdd = dialogo->findChild<QPushButton*>(QStringLiteral("cmdAdd"));
-        cmdRem = dialogo->findChild<QPushButton*>(QStringLiteral("cmdRem"));
-        cmdPadrao = dialogo->findChild<QPushButton*>(QStringLiteral("cmdPadrao"));
-        cmdAplicar = dialogo->findChild<QPushButton*>(QStringLiteral("cmdAplicar"));
-        cmdOK = dialogo->findChild<QPushButton*>(QStringLiteral("cmdOK"));
-        cmdCancelar = dialogo->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
-        ASSERT_TRUE(lstFer && txtDataFer && txtFeriados && cmdAdd && cmdRem && cmdPadrao && cmdAplicar &&
-                    cmdOK && cmdCancelar);
+        lstFer = teste::Filho<QListWidget>(*dialogo, "lstFer");
+        txtDataFer = teste::Filho<QLineEdit>(*dialogo, "txtDataFer");
+        txtFeriados = teste::Filho<QLineEdit>(*dialogo, "txtFeriados");
+        cmdAdd = teste::Filho<QPushButton>(*dialogo, "cmdAdd");
+        cmdRem = teste::Filho<QPushButton>(*dialogo, "cmdRem");
+        cmdPadrao = teste::Filho<QPushButton>(*dialogo, "cmdPadrao");
+        cmdAplicar = teste::Filho<QPushButton>(*dialogo, "cmdAplicar");
+        cmdOK = teste::Filho<QPushButton>(*dialogo, "cmdOK");
+        cmdCancelar = teste::Filho<QPushButton>(*dialogo, "cmdCancelar");
     }
     QStringList linhas() const {
         QStringList r;
@@ -235,12 +234,11 @@ TEST_F(datelva_Propriedades, GeralLeEGravaOsCincoValores) {
     controle->setLocked(true);
     controle->setDatevalue(QDate(2026, 3, 2));
     abre();
-    auto* chkDiadaSemana = dialogo->findChild<QCheckBox*>(QStringLiteral("chkDiadaSemana"));
-    auto* chkEnabled = dialogo->findChild<QCheckBox*>(QStringLiteral("chkEnabled"));
-    auto* chkLocked = dialogo->findChild<QCheckBox*>(QStringLiteral("chkLocked"));
-    auto* chkUsar = dialogo->findChild<QCheckBox*>(QStringLiteral("chkUsar"));
-    auto* txtDatevalue = dialogo->findChild<ctlDatelva*>(QStringLiteral("txtDatevalue"));
-    ASSERT_TRUE(chkDiadaSemana && chkEnabled && chkLocked && chkUsar && txtDatevalue);
+    auto* chkDiadaSemana = teste::Filho<QCheckBox>(*dialogo, "chkDiadaSemana");
+    auto* chkEnabled = teste::Filho<QCheckBox>(*dialogo, "chkEnabled");
+    auto* chkLocked = teste::Filho<QCheckBox>(*dialogo, "chkLocked");
+    auto* chkUsar = teste::Filho<QCheckBox>(*dialogo, "chkUsar");
+    auto* txtDatevalue = teste::Filho<ctlDatelva>(*dialogo, "txtDatevalue");
     EXPECT_EQ(chkDiadaSemana->checkState(), Qt::Checked);
     EXPECT_EQ(chkLocked->checkState(), Qt::Checked);
     EXPECT_EQ(chkEnabled->checkState(), Qt::Checked);

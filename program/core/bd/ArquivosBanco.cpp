@@ -2,11 +2,12 @@
 
 #include "plataforma/Arquivos.h"
 #include "plataforma/TravaPresenca.h"
-#include "program/core/Globais.h"
 #include "program/core/bd/BancoDados.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -39,9 +40,13 @@ QByteArray Nome(const QString& caminho) {
     }
 }
 
-// An empty file, owner-only, that SQLite then fills (SQLite would make it readable by all).
+// An empty file with the data folder's permissions, that SQLite then fills (SQLite would
+// make it readable by all). An existing empty file (a work file) is taken as it is.
 void CriaVazio(const QString& caminho) {
-    const int fd = ::open(Nome(caminho).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const QFileInfo fi(caminho);
+    if (fi.exists() && fi.isFile() && fi.size() == 0)
+        return;
+    const int fd = CriaArquivoDaPasta(caminho, O_WRONLY);
     if (fd < 0)
         LancaErrno(errno, caminho);
     ::close(fd);
@@ -68,33 +73,56 @@ void SincronizaPasta(const QString& arquivo) {
 }
 
 void RemoveAuxiliar(const QString& caminho) {
-    for (const QString& f : {caminho, caminho + QStringLiteral("-journal")}) {
-        if (QFileInfo::exists(f) && ::unlink(Nome(f).constData()) != 0)
-            LancaErrno(errno, f);
-    }
+    for (const QString& f : {caminho, caminho + QStringLiteral("-journal")})
+        ::unlink(Nome(f).constData());
 }
 
+} // namespace
+
+// Copies a whole file; the copy has the data folder's permissions until the caller sets
+// others. A read or write interrupted by a signal is repeated and a short write goes on from
+// where it stopped (network mounts do both).
 void CopiaBytes(const QString& origem, const QString& destino) {
-    const int in = ::open(Nome(origem).constData(), O_RDONLY | O_CLOEXEC);
+    int in;
+    do
+        in = ::open(Nome(origem).constData(), O_RDONLY | O_CLOEXEC);
+    while (in < 0 && errno == EINTR);
     if (in < 0)
         LancaErrno(errno, origem);
-    const int out = ::open(Nome(destino).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::unlink(Nome(destino).constData());
+    const int out = CriaArquivoDaPasta(destino, O_WRONLY);
     if (out < 0) {
         const int e = errno;
         ::close(in);
         LancaErrno(e, destino);
     }
+    auto falha = [&](int e) {
+        ::close(in);
+        ::close(out);
+        ::unlink(Nome(destino).constData());
+        LancaErrno(e ? e : EIO, destino);
+    };
     char buf[1 << 16];
     for (;;) {
         const ssize_t n = ::read(in, buf, sizeof buf);
         if (n == 0)
             break;
-        if (n < 0 || ::write(out, buf, size_t(n)) != n) {
-            const int e = errno;
-            ::close(in);
-            ::close(out);
-            ::unlink(Nome(destino).constData());
-            LancaErrno(e ? e : EIO, destino);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            falha(errno);
+        }
+        ssize_t feito = 0;
+        while (feito < n) {
+            const ssize_t w = ::write(out, buf + feito, size_t(n - feito));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                falha(errno);
+            }
+            if (w == 0)
+                falha(EIO);
+            feito += w;
         }
     }
     ::close(in);
@@ -107,11 +135,79 @@ void CopiaBytes(const QString& origem, const QString& destino) {
     }
 }
 
+namespace {
+const QString kAuxiliar = QStringLiteral(".BDAuxiliar-");
+const QString kNovo = QStringLiteral(".novo");
 } // namespace
 
-QString ArquivoAuxiliar() {
-    return ComBarra(caminhoAplicacao.isEmpty() ? PastaPrograma() : caminhoAplicacao) +
-           QStringLiteral("BDAuxiliar.mdb");
+QString CriaArquivoAuxiliar(const QString& caminhoBanco) {
+    const QFileInfo fi(caminhoBanco);
+    const QString base = fi.absoluteFilePath() + kAuxiliar;
+    static const char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        QString nome = base;
+        for (int i = 0; i < 6; ++i)
+            nome += QLatin1Char(kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras - 1))]);
+        const int fd = CriaArquivoDaPasta(nome, O_WRONLY);
+        if (fd >= 0) {
+            ::close(fd);
+            return nome;
+        }
+        if (errno != EEXIST)
+            LancaErrno(errno, nome);
+    }
+    LancaErrno(EEXIST, base);
+}
+
+int LimpaAuxiliaresOrfaos(const QString& caminhoBanco) {
+    const QFileInfo fi(caminhoBanco);
+    const QString nome = fi.fileName();
+    int removidos = 0;
+    const QDir pasta = fi.absoluteDir();
+    for (const QString& n : pasta.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QString resto = n;
+        if (resto.endsWith(QLatin1String("-journal")))
+            resto.chop(8);
+        bool nosso = resto == nome + kNovo;
+        if (!nosso && resto.size() == nome.size() + kAuxiliar.size() + 6 &&
+            resto.startsWith(nome + kAuxiliar)) {
+            nosso = true;
+            for (qsizetype i = nome.size() + kAuxiliar.size(); i < resto.size(); ++i)
+                nosso = nosso && resto[i].unicode() < 128 && resto[i].isLetterOrNumber();
+        }
+        if (nosso && ::unlink(Nome(pasta.filePath(n)).constData()) == 0)
+            ++removidos;
+    }
+    return removidos;
+}
+
+namespace {
+// A new checked copy of `caminho` made by `constroi` into a work file beside it, put in its
+// place, all under the database's exclusive lock.
+void RefazNoLugar(const QString& caminho, void (*constroi)(const QString&, const QString&),
+                  const std::function<void()>& verificado) {
+    if (caminho.isEmpty() || !QFileInfo(caminho).isFile())
+        LancaErro(erros::BancoNaoEncontrado, caminho);
+    const TravaPresenca exclusiva = TravaPresenca::Exclusiva(caminho);
+    if (!exclusiva.ativa())
+        LancaErro(erros::BancoEmUso, caminho);
+    LimpaAuxiliaresOrfaos(caminho);
+    const QString aux = CriaArquivoAuxiliar(caminho);
+    try {
+        constroi(caminho, aux);
+        VerificaBanco(aux);
+        if (verificado)
+            verificado();
+        SubstituiArquivo(aux, caminho);
+    } catch (...) {
+        RemoveAuxiliar(aux);
+        throw;
+    }
+}
+} // namespace
+
+void CompactaNoLugar(const QString& caminho, const std::function<void()>& verificado) {
+    RefazNoLugar(caminho, CompactaBanco, verificado);
 }
 
 void CompactaBanco(const QString& origem, const QString& destino) {
@@ -175,8 +271,7 @@ void SubstituiArquivo(const QString& novo, const QString& destino) {
     if (errno != EXDEV)
         LancaErrno(errno, destino);
     // Another file system: a full copy beside the destination first, then the rename.
-    const QString lado = destino + QStringLiteral(".novo");
-    ::unlink(Nome(lado).constData());
+    const QString lado = destino + kNovo;
     CopiaBytes(novo, lado);
     if (QFileInfo::exists(destino))
         QFile::setPermissions(lado, QFile::permissions(destino));
@@ -190,21 +285,7 @@ void SubstituiArquivo(const QString& novo, const QString& destino) {
 }
 
 void ReparaBanco(const QString& caminho) {
-    if (caminho.isEmpty() || !QFileInfo(caminho).isFile())
-        LancaErro(erros::BancoNaoEncontrado, caminho);
-    const TravaPresenca exclusiva = TravaPresenca::Exclusiva(caminho);
-    if (!exclusiva.ativa())
-        LancaErro(erros::BancoEmUso, caminho);
-    const QString aux = ArquivoAuxiliar();
-    RemoveAuxiliar(aux);
-    try {
-        ReconstroiBanco(caminho, aux);
-        VerificaBanco(aux);
-    } catch (...) {
-        QFile::remove(aux);
-        throw;
-    }
-    SubstituiArquivo(aux, caminho);
+    RefazNoLugar(caminho, ReconstroiBanco, {});
 }
 
 } // namespace zub

@@ -88,6 +88,8 @@ public:
 
 private:
     template <class F> bool passo(const QString& arquivo, F&& f);
+    // The errors of the opening that have a message of their own; false for the others.
+    bool trataAntes(const QString& arquivo, const Erro& e);
 
     bool m_reparoPermitido;
     bool m_pedeReparo = false;
@@ -95,45 +97,37 @@ private:
 };
 
 template <class F> bool Abertura::passo(const QString& arquivo, F&& f) {
-    for (;;) {
-        try {
-            f();
-            return true;
-        } catch (const std::exception& ex) {
-            const Erro e = ComoErro(ex);
-            QString mensagem;
-            switch (e.numero()) {
-            case erros::BancoDanificado:
-                if (!m_reparoPermitido)
-                    break;
-                if (MsgBox(QStringLiteral("O arquivo de banco de dados está corrompido. Deseja repará-lo?"),
-                           Botoes::SimNao, Icone::Pergunta) == Resposta::Sim) {
-                    m_pedeReparo = true;
-                    m_danificado = arquivo;
-                }
-                return false;
-            case erros::BancoNaoEncontrado:
-                mensagem = QStringLiteral("O arquivo do Banco de Dados não foi encontrado.");
-                break;
-            case erros::BancoNaoAbre:
-            case erros::BancoExclusivo:
-                mensagem = QStringLiteral(
-                    "Não foi possível abrir o Banco de Dados, porque já está aberto em modo exclusivo.");
-                break;
-            case erros::TabelaInexistente:
-                mensagem = QStringLiteral("Uma ou mais tabelas não existem no banco de dados selecionado.");
-                break;
-            default:
-                break;
-            }
-            if (!mensagem.isEmpty()) {
-                MsgBox(mensagem, Botoes::OK, Icone::Exclamacao, kTituloSelecao);
-                return false;
-            }
-            if (TrataErro(kRotina, e) != TrataErroRepetir)
-                return false;
+    return Tenta(kRotina, std::forward<F>(f), [&](const Erro& e) { return trataAntes(arquivo, e); });
+}
+
+bool Abertura::trataAntes(const QString& arquivo, const Erro& e) {
+    QString mensagem;
+    switch (e.numero()) {
+    case erros::BancoDanificado:
+        if (!m_reparoPermitido)
+            return false;
+        if (MsgBox(QStringLiteral("O arquivo de banco de dados está corrompido. Deseja repará-lo?"),
+                   Botoes::SimNao, Icone::Pergunta) == Resposta::Sim) {
+            m_pedeReparo = true;
+            m_danificado = arquivo;
         }
+        return true;
+    case erros::BancoNaoEncontrado:
+        mensagem = QStringLiteral("O arquivo do Banco de Dados não foi encontrado.");
+        break;
+    case erros::BancoNaoAbre:
+    case erros::BancoExclusivo:
+        mensagem = QStringLiteral(
+            "Não foi possível abrir o Banco de Dados, porque já está aberto em modo exclusivo.");
+        break;
+    case erros::TabelaInexistente:
+        mensagem = QStringLiteral("Uma ou mais tabelas não existem no banco de dados selecionado.");
+        break;
+    default:
+        return false;
     }
+    MsgBox(mensagem, Botoes::OK, Icone::Exclamacao, kTituloSelecao);
+    return true;
 }
 
 bool Abertura::executa() {

@@ -33,8 +33,8 @@ Carimbo LeCarimbo(const Linha& l) {
     return l.textoOuNulo("CtrDatAlt");
 }
 
-bool ControlaDataAlteracao(Transacao& t, const RegistroCarimbo& r, const Carimbo& lido, Carimbo* gravado,
-                           const QDateTime& novo) {
+bool RenovaCarimbo(Transacao& t, const RegistroCarimbo& r, const Carimbo& lido, Carimbo* gravado,
+                   const QDateTime& novo) {
     if (!t.ativa() || &t.espaco() != &wsPadrao)
         throw Erro(erros::SemTransacao,
                    QStringLiteral("A verificação de alteração exige a transação da gravação."));
@@ -64,7 +64,14 @@ bool ControlaDataAlteracao(Transacao& t, const RegistroCarimbo& r, const Carimbo
                          r.chave())
             .fim())
         throw Erro(erros::SemRegistroAtual, QStringLiteral("Não há registro atual."));
-    MsgBox(MensagemRegistroAlterado, Botoes::OK, Icone::Exclamacao, QStringLiteral("Módulo de Segurança"));
+    return false;
+}
+
+bool ControlaDataAlteracao(Transacao& t, const RegistroCarimbo& r, const Carimbo& lido, Carimbo* gravado,
+                           const QDateTime& novo) {
+    if (RenovaCarimbo(t, r, lido, gravado, novo))
+        return true;
+    MsgBox(MensagemRegistroAlterado, Botoes::OK, Icone::Exclamacao, TituloRegistroAlterado);
     return false;
 }
 

@@ -35,6 +35,7 @@ private:
 
 inline const QString MensagemRegistroAlterado =
     QStringLiteral("Este registro foi alterado por outro usuário. Você não poderá salvar as alterações!");
+inline const QString TituloRegistroAlterado = QStringLiteral("Módulo de Segurança");
 
 // The stamp of the current row of a recordset (column CtrDatAlt).
 Carimbo LeCarimbo(const Linha& l);
@@ -46,5 +47,9 @@ Carimbo LeCarimbo(const Linha& l);
 // Segurança") and answers false. A record that no longer exists raises 3021.
 bool ControlaDataAlteracao(Transacao& t, const RegistroCarimbo& r, const Carimbo& lido,
                            Carimbo* gravado = nullptr, const QDateTime& novo = {});
+
+// The same check without telling the user: false when another user changed the record.
+bool RenovaCarimbo(Transacao& t, const RegistroCarimbo& r, const Carimbo& lido, Carimbo* gravado = nullptr,
+                   const QDateTime& novo = {});
 
 } // namespace zub

@@ -1,7 +1,6 @@
 #include "program/core/bd/Esquema.h"
 
 #include "plataforma/Arquivos.h"
-#include "plataforma/Configuracoes.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/BancoDados.h"
 #include "program/core/bd/Versao.h"
@@ -123,10 +122,9 @@ QString Qualifica(const QString& esquema, const QString& nome) {
     return esquema.isEmpty() ? Aspas(nome) : Aspas(esquema) + QLatin1Char('.') + Aspas(nome);
 }
 
-// An empty file of our own, owner-only, for SQLite to build in.
+// An empty file of our own, with the data folder's permissions, for SQLite to build in.
 void CriaArquivoVazio(const QString& caminho) {
-    const QByteArray n = QFile::encodeName(caminho);
-    const int fd = ::open(n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = CriaArquivoDaPasta(caminho, O_WRONLY);
     if (fd < 0)
         LancaErro(errno == ENOSPC ? erros::DiscoCheio : erros::AcessoNegado, caminho);
     ::close(fd);
@@ -469,11 +467,6 @@ bool CriaBancosIniciais() {
         fez = true;
     }
     return fez;
-}
-
-QString SenhaBancoDados() {
-    const auto s = AbreConfiguracoes();
-    return s->value(QStringLiteral("BancoDados/Senha"), QStringLiteral("QWX582946")).toString();
 }
 
 } // namespace zub

@@ -64,12 +64,8 @@ QString PastaDados();
 QString ModeloConfiguracao();
 QString ModeloPrestador();
 // First start: makes the data folder (owner-only) and each of its two databases that is
-// missing. True when it made something.
+// missing, with the permissions the data folder gives (it may have been made group-shared).
+// True when it made something.
 bool CriaBancosIniciais();
-
-// The databases' password of the old engine, kept as a setting ("BancoDados/Senha") with
-// its old value as the default, for the code that still names it. SQLite files are protected
-// by their owner-only permissions instead.
-QString SenhaBancoDados();
 
 } // namespace zub

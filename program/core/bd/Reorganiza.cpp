@@ -1,7 +1,6 @@
 #include "program/core/bd/Reorganiza.h"
 
 #include "plataforma/Dialogos.h"
-#include "plataforma/TravaPresenca.h"
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/ArquivosBanco.h"
@@ -9,7 +8,6 @@
 #include "program/core/bd/ServicosAbertura.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 namespace zub {
@@ -61,23 +59,7 @@ void Compacta(JanelaReorganizacao* frm) {
         LancaErro(erros::BancoNaoEncontrado, destino);
     Ampulheta(true);
     Mostra(frm, 0, kReparando);
-    const TravaPresenca exclusiva = TravaPresenca::Exclusiva(destino);
-    if (!exclusiva.ativa())
-        LancaErro(erros::BancoEmUso, destino);
-    const QString aux = ArquivoAuxiliar();
-    for (const QString& f : {aux, aux + QStringLiteral("-journal")}) {
-        if (QFile::exists(f) && !QFile::remove(f))
-            throw Erro(erros::PermissaoNegada, QStringLiteral("Permissão negada: ") + f);
-    }
-    try {
-        CompactaBanco(destino, aux);
-        VerificaBanco(aux);
-    } catch (...) {
-        QFile::remove(aux);
-        throw;
-    }
-    Mostra(frm, 50, kReparando);
-    SubstituiArquivo(aux, destino);
+    CompactaNoLugar(destino, [frm] { Mostra(frm, 50, kReparando); });
     Mostra(frm, 100,
            QStringLiteral("A reorganização do banco de dados ") + destino +
                QStringLiteral(" foi concluída."));
@@ -87,6 +69,16 @@ void Compacta(JanelaReorganizacao* frm) {
 } // namespace
 
 bool ReorganizaBD(JanelaReorganizacao* frm) {
+    // No provider database (a new installation before its first provider): nothing to
+    // compact, and the databases stay as they are; reopening them could only fail and end
+    // the program.
+    if (caminhoBDPrestador.isEmpty()) {
+        MsgBox(SemPrestadorParaReorganizar, Botoes::OK, Icone::Exclamacao);
+        Mostra(frm, 100, QStringLiteral("Reorganização do banco de dados foi cancelada."));
+        if (EhJanelaPropria(frm))
+            frm->habilitaOK();
+        return false;
+    }
     try {
         Compacta(frm);
     } catch (const std::exception& ex) {

@@ -18,10 +18,15 @@ public:
     virtual void habilitaOK() = 0;
 };
 
+// The answer when there is no provider database to compact.
+inline const QString SemPrestadorParaReorganizar = QStringLiteral(
+    "Não é possível reorganizar o banco de dados. Entre com os dados de prestador em Ferramentas.");
+
 // True when the compaction and the reopening succeeded; false when the compaction failed
 // (the user has been told; the database file is as it was and has been opened again). When
-// the databases cannot be opened again the program ends. `frm` may be null: then only the
-// messages are shown.
+// the databases cannot be opened again the program ends. Without a provider database (none
+// registered yet) the user is told so and nothing is touched. `frm` may be null: then only
+// the messages are shown.
 bool ReorganizaBD(JanelaReorganizacao* frm = nullptr);
 
 } // namespace zub

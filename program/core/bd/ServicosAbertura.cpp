@@ -2,7 +2,8 @@
 
 #include "program/core/bd/Bancos.h"
 
-#include <cstdlib>
+#include <QCoreApplication>
+#include <QThread>
 
 namespace zub {
 namespace {
@@ -14,6 +15,8 @@ GanchosPrograma& ganchos() {
     static GanchosPrograma g;
     return g;
 }
+bool g_encerramentoPedido = false;
+bool g_encerrando = false;
 } // namespace
 
 QString ServicosAbertura::pegaStringXML(const QString&, const QString&, int, int) {
@@ -30,6 +33,7 @@ void defineServicosAbertura(std::shared_ptr<ServicosAbertura> s) {
 
 void defineGanchosPrograma(GanchosPrograma g) {
     ganchos() = std::move(g);
+    g_encerramentoPedido = false;
 }
 
 void Ampulheta(bool ligada) {
@@ -38,12 +42,26 @@ void Ampulheta(bool ligada) {
 }
 
 void EncerraPrograma() {
-    if (ganchos().encerra) {
-        ganchos().encerra();
+    if (g_encerrando)
         return;
+    g_encerrando = true;
+    g_encerramentoPedido = true;
+    const auto encerra = ganchos().encerra;
+    if (encerra) {
+        try {
+            encerra();
+        } catch (...) {
+            // A window that fails to close must not keep the databases open.
+        }
     }
     FechaBancos();
-    std::exit(0);
+    if (!encerra && QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+    g_encerrando = false;
+}
+
+bool EncerramentoPedido() {
+    return g_encerramentoPedido;
 }
 
 void DescarregaPrincipal() {

@@ -34,18 +34,30 @@ ServicosAbertura& servicosAbertura();
 // nullptr goes back to the defaults.
 void defineServicosAbertura(std::shared_ptr<ServicosAbertura> s);
 
-// The program's side: the hourglass, and the two ways the program ends after a failed
-// reopening of the databases (at once, or by unloading the main window).
+// The program's side: the hourglass, the orderly end of the program, and the unloading of
+// the main window after a failed reopening of the databases.
 struct GanchosPrograma {
     std::function<void(bool)> ampulheta;
+    // The orderly end that the main window installs: closes the program's windows (the folder
+    // windows first, each storing its layout, then the main window, storing its own) and ends
+    // the event loop. It runs while the databases are still open; it must not end the
+    // process itself. EncerraPrograma closes the databases after it.
     std::function<void()> encerra;
+    // Unloads the main window (which ends the program); empty: EncerraPrograma.
     std::function<void()> descarregaPrincipal;
 };
-// Empty members keep the defaults: no hourglass; closing the databases and leaving the
-// process.
+// Empty members keep the defaults. Installing the hooks starts a new run: no end requested.
 void defineGanchosPrograma(GanchosPrograma g);
 void Ampulheta(bool ligada);
+// Every end of the program comes here (the logic's "end the program", a library's end
+// order): the installed `encerra` runs once (a call from inside it returns at once); then both
+// databases are closed, which releases their presence locks. Without `encerra` the event loop
+// is asked to end when one is running. The process is never ended from here: the call
+// returns, and its caller leaves what it was doing; Main's caller checks EncerramentoPedido()
+// before it starts the event loop.
 void EncerraPrograma();
+// True once EncerraPrograma has been called in this run.
+bool EncerramentoPedido();
 void DescarregaPrincipal();
 
 } // namespace zub

@@ -12,7 +12,7 @@ Transacao::Transacao(Espaco& ws) : m_ws(ws), m_nivel(ws.m_nivel), m_geracao(ws.m
     if (!ws.aberto())
         throw Erro(erros::ObjetoInvalido, QStringLiteral("O banco de dados não está aberto."));
     if (m_nivel == 0)
-        ws.executaInterno("BEGIN IMMEDIATE");
+        ws.executaInterno("BEGIN");
     else
         ws.executaInterno(QByteArray("SAVEPOINT zub" + QByteArray::number(m_nivel)).constData());
     ++ws.m_nivel;

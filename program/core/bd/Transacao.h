@@ -7,8 +7,8 @@ class Espaco;
 
 // A transaction of the workspace, rolled back unless confirmed. Inside another one it is a
 // savepoint: its confirmation keeps its work for the outer transaction to commit or undo.
-// The outermost one takes the write lock at once, waiting a few seconds for another
-// workstation's transaction; after that, 3260.
+// The outermost one takes the write lock of a file when it first writes to it, waiting a few
+// seconds for another workstation's transaction on that file; after that, 3260.
 class Transacao {
 public:
     explicit Transacao(Espaco& ws);

@@ -91,34 +91,4 @@ QString EscreveComDigitos(const QString& s, int digitos, const Regional& r) {
     return negativo ? QLatin1Char('-') + t : t;
 }
 
-double Val(const QString& s) {
-    QString t;
-    t.reserve(s.size());
-    for (QChar c : s) {
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
-            c != QLatin1Char('\r'))
-            t.append(c);
-    }
-    qsizetype i = 0;
-    QString num;
-    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
-        num.append(t.at(i++));
-    bool ponto = false, algum = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (EhDigito(c)) {
-            num.append(c);
-            algum = true;
-        } else if (c == QLatin1Char('.') && !ponto) {
-            num.append(c);
-            ponto = true;
-        } else {
-            break;
-        }
-    }
-    if (!algum)
-        return 0;
-    return num.toDouble();
-}
-
 } // namespace zub

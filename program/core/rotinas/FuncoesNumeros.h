@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plataforma/Regional.h"
+#include "plataforma/Texto.h"
 
 #include <QString>
 #include <optional>
@@ -35,9 +36,7 @@ QString TextoDoNumero(const NumeroLido& n, const Regional& r = regional());
 // unchanged.
 QString EscreveComDigitos(const QString& s, int digitos, const Regional& r = regional());
 
-// The old runtime's Val: blanks anywhere are ignored, a sign and digits with "." as the
-// decimal point are read up to the first other character; no leading number gives 0.
-double Val(const QString& s);
+// Val, the lenient number reading, is in plataforma/Texto.h (one rule with the components).
 
 // The value of a digit character, 0 for any other character.
 inline int ValorDigito(QChar c) {

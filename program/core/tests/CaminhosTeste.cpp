@@ -3,7 +3,10 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace zub;
 
@@ -20,37 +23,41 @@ protected:
     }
 };
 
+mode_t Modo(const QString& caminho) {
+    struct stat st {};
+    ::stat(QFile::encodeName(caminho).constData(), &st);
+    return st.st_mode & 07777;
+}
+
 const QString kNaoLocalizado =
     QStringLiteral(" não foi localizado. Entre no menu 'Ferramentas' -> 'Opções' e configure este caminho.");
 } // namespace
 
 TEST_F(Caminhos, SemArquivoGravaOsOitoPadroesNaOrdemECriaAsPastas) {
+    // A program folder that exists with an open mode: what the program makes in it is still
+    // its owner's only.
+    ::chmod(QFile::encodeName(pasta()).constData(), 0755);
+    const mode_t umaskAntes = ::umask(022);
     CarregaCaminhos();
+    ::umask(umaskAntes);
     const QString p = pasta();
-    const QByteArray esperado = ("caminhoBD=" + p +
-                                 "Dados/ZubCustomiza.mdb\r\n"
-                                 "caminhoPDF=" +
-                                 p +
-                                 "arquivosPDF/\r\n"
-                                 "caminhoRecursoEletronico=" +
-                                 p +
-                                 "arquivosRecurso/\r\n"
-                                 "caminhoAuditoria=" +
-                                 p +
-                                 "arquivosAuditoria/\r\n"
-                                 "caminhoNubrixel=" +
-                                 p +
-                                 "nubrixel/\r\n"
+    // Inside the program folder, relative to it.
+    const QByteArray esperado = ("caminhoBD=Dados/ZubCustomiza.mdb\r\n"
+                                 "caminhoPDF=arquivosPDF/\r\n"
+                                 "caminhoRecursoEletronico=arquivosRecurso/\r\n"
+                                 "caminhoAuditoria=arquivosAuditoria/\r\n"
+                                 "caminhoNubrixel=nubrixel/\r\n"
                                  "contadorNubrixel=0\r\n"
-                                 "pastaSMH=" +
-                                 p +
-                                 "SMH/\r\n"
+                                 "pastaSMH=SMH/\r\n"
                                  "pastaBrasindice=" +
                                  QDir::homePath() + "/brasindice/\r\n")
                                     .toUtf8();
     EXPECT_EQ(leArquivo("gerenciador.txt"), esperado);
-    for (auto d : {"arquivosPDF", "arquivosRecurso", "arquivosAuditoria", "SMH"})
+    EXPECT_EQ(Modo(caminho("gerenciador.txt")), 0600u);
+    for (auto d : {"arquivosPDF", "arquivosRecurso", "arquivosAuditoria", "SMH"}) {
         EXPECT_TRUE(QFileInfo(caminho(d)).isDir()) << d;
+        EXPECT_EQ(Modo(caminho(d)), 0700u) << d;
+    }
     EXPECT_EQ(caminhoBD, p + "Dados/ZubCustomiza.mdb");
     EXPECT_EQ(pastaPDFTemp, p + "pdftemp/");
     EXPECT_FALSE(QFileInfo(caminho("pdftemp")).exists())
@@ -66,15 +73,16 @@ TEST_F(Caminhos, ArquivosAntigosDaoOsValoresIniciais) {
     gravaArquivo("ultimapasta.txt", smh.toUtf8());
     CarregaCaminhos();
     const auto linhas = leArquivo("gerenciador.txt").split('\n');
-    EXPECT_EQ(linhas.value(1), ("caminhoPDF=" + pdf + "\r").toUtf8()) << "sem barra acrescentada";
-    EXPECT_EQ(linhas.value(6), ("pastaSMH=" + smh + "\r").toUtf8());
+    EXPECT_EQ(linhas.value(1), "caminhoPDF=meusPDF\r") << "sem barra acrescentada";
+    EXPECT_EQ(linhas.value(6), "pastaSMH=meuSMH/\r");
+    EXPECT_EQ(caminhoPDF, pdf);
     EXPECT_TRUE(QFileInfo(smh).isDir());
     EXPECT_TRUE(QFileInfo(caminho("caminhoPDF.txt")).exists()) << "os antigos ficam onde estão";
 
     // At the next opening of the databases the missing final slash is added in memory only.
     criaConfiguracaoLaudosOnline();
     EXPECT_EQ(caminhoPDF, pdf + "/");
-    EXPECT_TRUE(leArquivo("gerenciador.txt").contains(("caminhoPDF=" + pdf + "\r\n").toUtf8()));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("caminhoPDF=meusPDF\r\n"));
     EXPECT_TRUE(QFileInfo(caminho("pdftemp")).isDir());
 }
 
@@ -91,7 +99,7 @@ TEST_F(Caminhos, ArquivoAntigoVazioRelataAPastaQueFalta) {
 TEST_F(Caminhos, LinhasRecusadasEValoresAceitos) {
     struct Caso {
         QByteArray linha;
-        QString mensagem; // empty: accepted
+        QString mensagem; // why it is refused
     };
     const Caso casos[] = {
         {"caminhoBD = /x.mdb", "O parâmetro caminhoBD  não é válido."},
@@ -107,12 +115,13 @@ TEST_F(Caminhos, LinhasRecusadasEValoresAceitos) {
     gravaArquivo("gerenciador.txt", conteudo);
     caminhoAplicacao = pasta();
     carregaGerenciador();
-    QStringList esperadas;
-    for (const auto& c : casos)
-        esperadas << c.mensagem;
-    EXPECT_EQ(dialogos().mensagens(), esperadas);
-    for (const auto& e : dialogos().exibidas())
-        EXPECT_EQ(e.icone, Icone::Nenhum);
+    // One message for all of them: how many, the first line and why it was refused.
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_EQ(dialogos().mensagens()[0],
+              "4 linhas do arquivo gerenciador.txt foram recusadas. A primeira delas:\r\n"
+              "caminhoBD = /x.mdb\r\n" +
+                  casos[0].mensagem);
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Nenhum);
     EXPECT_TRUE(caminhoBD.isEmpty());
     EXPECT_EQ(pastaSMH, caminho("a=b/"));
     EXPECT_EQ(contadorNubrixel, "8");
@@ -165,4 +174,84 @@ TEST_F(Caminhos, CriaConfiguracaoAvisaCadaPastaQueFalta) {
                                kNaoLocalizado}));
     EXPECT_EQ(pastaPDFTemp, caminho("tmp/"));
     EXPECT_TRUE(QFileInfo(caminho("tmp")).isDir());
+}
+
+// Each kind of refused line alone keeps its own message; a damaged file of many bad lines
+// gives one message, whatever their number.
+TEST_F(Caminhos, ArquivoDanificadoDaUmaSoMensagem) {
+    struct Caso {
+        QByteArray conteudo;
+        QStringList mensagens;
+    };
+    QByteArray lixo;
+    for (int i = 0; i < 10000; ++i)
+        lixo += QByteArray(i == 0 ? 300 : 20, char('a' + i % 26)) + "\r\n";
+    const Caso casos[] = {
+        {"sem igual\r\ncaminhoBD=/x.mdb\r\n",
+         {"Não foi encontrado o sinal = em uma das linhas do arquivo gerenciador.txt"}},
+        {"caminhoBD=/x.mdb\r\nerrado=1\r\n", {"O parâmetro errado não é válido."}},
+        {"caminhoBD=/x.mdb\r\n", {}},
+        {lixo,
+         {"10000 linhas do arquivo gerenciador.txt foram recusadas. A primeira delas:\r\n" +
+          QString(200, 'a') +
+          "...\r\nNão foi encontrado o sinal = em uma das linhas do arquivo gerenciador.txt"}},
+    };
+    caminhoAplicacao = pasta();
+    for (const Caso& c : casos) {
+        dialogos().limpa();
+        gravaArquivo("gerenciador.txt", c.conteudo);
+        carregaGerenciador();
+        EXPECT_EQ(dialogos().mensagens(), c.mensagens);
+    }
+}
+
+// A program folder copied elsewhere (a backup restored, a moved home) works on its own files.
+TEST_F(Caminhos, PastaMovidaLeOsSeusPropriosCaminhos) {
+    CarregaCaminhos();
+    QTemporaryDir outro;
+    const QString copia = outro.filePath("zubwin");
+    QDir().mkpath(copia);
+    ASSERT_TRUE(QFile::copy(caminho("gerenciador.txt"), copia + "/gerenciador.txt"));
+    const QByteArray antes = qgetenv("ZUBWIN_HOME");
+    qputenv("ZUBWIN_HOME", QFile::encodeName(copia));
+    ReiniciaGlobais();
+    CarregaCaminhos();
+    qputenv("ZUBWIN_HOME", antes);
+    EXPECT_EQ(caminhoBD, copia + "/Dados/ZubCustomiza.mdb");
+    EXPECT_EQ(caminhoPDF, copia + "/arquivosPDF/");
+    EXPECT_EQ(pastaSMH, copia + "/SMH/");
+    EXPECT_EQ(pastaBrasindice, QDir::homePath() + "/brasindice/") << "fora da pasta fica absoluto";
+    EXPECT_EQ(contadorNubrixel, "0") << "o contador não é caminho";
+    EXPECT_TRUE(QFileInfo(copia + "/arquivosPDF").isDir());
+
+    // An older file with absolute paths still reads as it is, and the folder itself as "./".
+    ReiniciaGlobais();
+    caminhoAplicacao = pasta();
+    gravaArquivo("gerenciador.txt", ("caminhoBD=/outro/lugar/ZubCustomiza.mdb\r\ncaminhoPDF=./\r\n"
+                                     "pastaSMH=" +
+                                     pasta() + "SMH/\r\n")
+                                        .toUtf8());
+    carregaGerenciador();
+    EXPECT_EQ(caminhoBD, "/outro/lugar/ZubCustomiza.mdb");
+    EXPECT_EQ(caminhoPDF, pasta());
+    EXPECT_EQ(pastaSMH, pasta() + "SMH/");
+    gravaGerenciador();
+    EXPECT_TRUE(leArquivo("gerenciador.txt")
+                    .startsWith("caminhoBD=/outro/lugar/ZubCustomiza.mdb\r\n"
+                                "caminhoPDF=./\r\n"));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("\r\npastaSMH=SMH/\r\n"));
+}
+
+// A rewrite of the paths file killed half-way leaves a work file; the next start removes it,
+// and only files of that exact pattern.
+TEST_F(Caminhos, InicioRemoveTemporariosDeUmaGravacaoMorta) {
+    CarregaCaminhos();
+    gravaArquivo(".gerenciador.txt.Ab12Cd", "meio arquivo");
+    gravaArquivo(".gerenciador.txt.bak", "do usuário");
+    gravaArquivo("gerenciador.txt.Ab12Cd", "do usuário");
+    ReiniciaGlobais();
+    CarregaCaminhos();
+    EXPECT_FALSE(QFileInfo::exists(caminho(".gerenciador.txt.Ab12Cd")));
+    EXPECT_TRUE(QFileInfo::exists(caminho(".gerenciador.txt.bak")));
+    EXPECT_TRUE(QFileInfo::exists(caminho("gerenciador.txt.Ab12Cd")));
 }

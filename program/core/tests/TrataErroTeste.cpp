@@ -2,6 +2,8 @@
 #include "program/core/TrataErro.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <vector>
+
 using namespace zub;
 
 namespace {
@@ -72,6 +74,52 @@ TEST_F(TrataErroT, TentaDesisteQuandoOUsuarioCancela) {
     EXPECT_EQ(vezes, 1);
     EXPECT_EQ(dialogos().exibidas().at(0).erro.codigo, "51");
     EXPECT_EQ(dialogos().exibidas().at(0).erro.descricao, "Erro interno: falhou");
+}
+
+// The first look at each error: the errors it deals with end the step without the error
+// window; the others reach the window, where "Repetir" runs the step again.
+TEST_F(TrataErroT, TentaComPrimeiroTratamento) {
+    struct Caso {
+        const char* nome;
+        std::vector<int> erros;   // thrown by the step, in order; then it succeeds
+        std::vector<bool> janela; // the window's answers (true: Repetir)
+        bool resultado;
+        int vezes;
+        std::vector<int> vistos; // numbers offered to the first look
+        int janelas;
+    };
+    const Caso casos[] = {
+        {"sem erro", {}, {}, true, 1, {}, 0},
+        {"tratado antes", {3024}, {}, false, 1, {3024}, 0},
+        {"janela e repete", {75, 75}, {true, true}, true, 3, {75, 75}, 2},
+        {"janela e desiste", {75}, {false}, false, 1, {75}, 1},
+        {"repete e depois tratado", {75, 3024}, {true}, false, 2, {75, 3024}, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos().limpa();
+        for (bool repete : c.janela)
+            dialogos().respondeErro(repete);
+        int vezes = 0;
+        std::vector<int> vistos;
+        const bool r = Tenta(
+            "rotina",
+            [&] {
+                if (vezes < int(c.erros.size())) {
+                    const int n = c.erros[vezes++];
+                    throw Erro(n, "x");
+                }
+                ++vezes;
+            },
+            [&](const Erro& e) {
+                vistos.push_back(e.numero());
+                return e.numero() == 3024;
+            });
+        EXPECT_EQ(r, c.resultado);
+        EXPECT_EQ(vezes, c.vezes);
+        EXPECT_EQ(vistos, c.vistos);
+        EXPECT_EQ(dialogos().exibidas().size(), c.janelas);
+    }
 }
 
 TEST_F(TrataErroT, FormCarregadoPerguntaAJanela) {

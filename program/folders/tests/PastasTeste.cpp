@@ -3,9 +3,9 @@
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
-#include "program/core/bd/tests/AmbienteBanco.h"
 #include "program/folders/Pastas.h"
 #include "program/folders/Pesquisa.h"
+#include "testsupport/programa/AmbientePrograma.h"
 
 #include <QHash>
 #include <optional>
@@ -18,10 +18,10 @@ namespace {
 const QString E = QString(Chr128());
 
 // A provider database open in the workspace, with helpers that store notes and bills.
-class PastasBanco : public AmbienteBanco {
+class PastasBanco : public AmbientePrograma {
 protected:
     void SetUp() override {
-        AmbienteBanco::SetUp();
+        AmbientePrograma::SetUp();
         criaPrestador();
         ASSERT_TRUE(AbreBD());
         dialogos().limpa();

@@ -2,18 +2,18 @@
 // hold it, and its electronic appeal flag.
 #include "plataforma/Erro.h"
 #include "program/core/bd/Bancos.h"
-#include "program/core/bd/tests/AmbienteBanco.h"
 #include "program/folders/PrestadorAtual.h"
+#include "testsupport/programa/AmbientePrograma.h"
 
 using namespace zub;
 using namespace zub::teste;
 
 namespace {
 
-class PrestadorAtual : public AmbienteBanco {
+class PrestadorAtual : public AmbientePrograma {
 protected:
     void SetUp() override {
-        AmbienteBanco::SetUp();
+        AmbientePrograma::SetUp();
         criaPrestador();
         ASSERT_TRUE(AbreBD());
         dialogos().limpa();

@@ -173,9 +173,8 @@ Documento RelacaoContas(const DescricaoRelatorio& d, const FonteDados& dados, bo
     };
 
     p.comeca();
-    qint64 contas = 0, lancamentos = 0, totalGeral = 0;
-    qint64 totalConta = 0, honorarios = 0, despesas = 0, servicos = 0;
-    qint64 totalSecao = 0, matMedSecao = 0;
+    qint64 contas = 0, lancamentos = 0;
+    Centavos totalGeral, totalConta, honorarios, despesas, servicos, totalSecao, matMedSecao;
     QString trSecao;
     auto fechaSecao = [&] {
         if (secao.isEmpty())
@@ -221,7 +220,7 @@ Documento RelacaoContas(const DescricaoRelatorio& d, const FonteDados& dados, bo
                       3 * AlturaLinha(Normal) + 12);
             linhaConta = i;
             ++contas;
-            totalConta = honorarios = despesas = servicos = 0;
+            totalConta = honorarios = despesas = servicos = Centavos();
             cabecalhoConta(false);
             p.continuacao = [&] {
                 cabecalhoConta(true);
@@ -237,7 +236,7 @@ Documento RelacaoContas(const DescricaoRelatorio& d, const FonteDados& dados, bo
             p.garante(AlturaLinha(Negrito) + 3 * AlturaLinha(Normal) + 6);
             secao = novaSecao;
             trSecao = tr;
-            totalSecao = matMedSecao = 0;
+            totalSecao = matMedSecao = Centavos();
             cabecalhoSecao();
         }
         const QString codigo = texto(i, cCodigo);
@@ -259,7 +258,7 @@ Documento RelacaoContas(const DescricaoRelatorio& d, const FonteDados& dados, bo
                 bras += QStringLiteral(": ") + QStringList({med, apr}).join(QStringLiteral(" - "));
             descricao = descricao.isEmpty() ? bras : descricao + QStringLiteral(" | ") + bras;
         }
-        const qint64 valor = valores::Centavos(t.valor(i, cValor));
+        const Centavos valor = Centavos::DeValor(t.valor(i, cValor));
         const QString dia = Numero(t.valor(i, cDiaIni)), mes = Numero(t.valor(i, cMesIni));
         const QString data = dia.isEmpty() ? QString()
                                            : dia.rightJustified(2, QLatin1Char('0')) + QLatin1Char('/') +

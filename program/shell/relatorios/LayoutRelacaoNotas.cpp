@@ -108,8 +108,8 @@ Documento RelacaoNotas(const DescricaoRelatorio& d, const FonteDados& dados, Tip
              valores::Digitos(t.valor(i, c.mes), 2) + QLatin1Char('/') + valores::Texto(t.valor(i, c.ano))}};
         if (tipo != Tipo::Consulta) {
             campos +=
-                {{QStringLiteral("Valor total:"), Dinheiro(valores::Centavos(t.valor(i, c.valorTotal)))},
-                 {QStringLiteral("Total mat/med:"), Dinheiro(valores::Centavos(t.valor(i, c.totalMatMed)))},
+                {{QStringLiteral("Valor total:"), Dinheiro(Centavos::DeValor(t.valor(i, c.valorTotal)))},
+                 {QStringLiteral("Total mat/med:"), Dinheiro(Centavos::DeValor(t.valor(i, c.totalMatMed)))},
                  {QStringLiteral("Lançamentos:"), QString::number(inteiro(i, c.quantLanc))},
                  {QStringLiteral("Beneficiários:"), QString::number(inteiro(i, c.quantMatr))}};
         }
@@ -119,8 +119,8 @@ Documento RelacaoNotas(const DescricaoRelatorio& d, const FonteDados& dados, Tip
     };
 
     p.comeca();
-    qint64 notas = 0, lancamentos = 0, somaTotal = 0, somaTotalMatMed = 0, somaMatMedLinhas = 0;
-    qint64 linhasNota = 0, matMedNota = 0;
+    qint64 notas = 0, lancamentos = 0, linhasNota = 0;
+    Centavos somaTotal, somaTotalMatMed, somaMatMedLinhas, matMedNota;
     auto fechaNota = [&] {
         if (linhaNota < 0)
             return;
@@ -149,10 +149,10 @@ Documento RelacaoNotas(const DescricaoRelatorio& d, const FonteDados& dados, Tip
             p.garante(AlturaLinha(Grupo) + 3 * AlturaLinha(Normal) + 8);
             linhaNota = i;
             linhasNota = 0;
-            matMedNota = 0;
+            matMedNota = Centavos();
             ++notas;
-            somaTotal += valores::Centavos(t.valor(i, c.valorTotal));
-            somaTotalMatMed += valores::Centavos(t.valor(i, c.totalMatMed));
+            somaTotal += Centavos::DeValor(t.valor(i, c.valorTotal));
+            somaTotalMatMed += Centavos::DeValor(t.valor(i, c.totalMatMed));
             cabecalhoNota(false);
             p.continuacao = [&] { cabecalhoNota(true); };
         }
@@ -160,7 +160,7 @@ Documento RelacaoNotas(const DescricaoRelatorio& d, const FonteDados& dados, Tip
                             valores::Digitos(t.valor(i, c.matricula), 13),
                             valores::Texto(t.valor(i, c.nome)).trimmed(), NumeroSeHouver(t.valor(i, c.dia))};
         if (tipo == Tipo::ProntoAtendimento) {
-            const qint64 matMed = valores::Centavos(t.valor(i, c.valorMatMed));
+            const Centavos matMed = Centavos::DeValor(t.valor(i, c.valorMatMed));
             matMedNota += matMed;
             somaMatMedLinhas += matMed;
             celulas +=

@@ -13,7 +13,7 @@ namespace {
 QString ValorEmCentavos(const QString& v) {
     bool ok = false;
     const qint64 c = v.trimmed().toLongLong(&ok);
-    return ok ? Dinheiro(c) : v.trimmed();
+    return ok ? Dinheiro(Centavos(c)) : v.trimmed();
 }
 
 } // namespace

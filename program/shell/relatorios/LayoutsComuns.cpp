@@ -5,22 +5,6 @@
 
 namespace zub::layout {
 
-QString Dinheiro(qint64 centavos) {
-    const Regional& r = regional();
-    const bool negativo = centavos < 0;
-    // The magnitude as unsigned, so that the lowest value does not overflow.
-    const quint64 abs = negativo ? 0 - static_cast<quint64>(centavos) : static_cast<quint64>(centavos);
-    const QString inteiros = QString::number(abs / 100);
-    QString agrupado;
-    for (qsizetype i = 0; i < inteiros.size(); ++i) {
-        if (i > 0 && (inteiros.size() - i) % 3 == 0)
-            agrupado += r.milhar;
-        agrupado += inteiros[i];
-    }
-    return (negativo ? QStringLiteral("-") : QString()) + agrupado + r.decimal +
-           QString::number(abs % 100).rightJustified(2, QLatin1Char('0'));
-}
-
 QString Data(const QDate& d) {
     return d.isValid() ? regional().formataData(d) : QString();
 }

@@ -2,6 +2,7 @@
 // regional settings print them, and the entry of each layout.
 #pragma once
 
+#include "program/core/Centavos.h"
 #include "program/shell/relatorios/DescricaoRelatorio.h"
 #include "program/shell/relatorios/Paginador.h"
 
@@ -16,9 +17,10 @@ inline constexpr Estilo Negrito{8, true, false};
 inline constexpr Estilo Italico{8, false, true};
 inline constexpr Estilo Grupo{9, true, false};
 
-// Whole cents as money ("1.234,56"), grouped and with the decimal symbol of the settings,
-// without passing through a floating value.
-QString Dinheiro(qint64 centavos);
+// Money as the settings print it ("1.234,56"), without passing through a floating value.
+inline QString Dinheiro(Centavos valor) {
+    return valor.texto();
+}
 QString Data(const QDate& d);
 
 using Campos = QList<QPair<QString, QString>>;

@@ -103,10 +103,6 @@ double Real(const QVariant& v) {
     return ok && std::isfinite(d) ? d : 0;
 }
 
-qint64 Centavos(const QVariant& v) {
-    return std::llround(Real(v) * 100.0);
-}
-
 bool Booleano(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return false;

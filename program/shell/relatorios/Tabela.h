@@ -64,8 +64,7 @@ QString Texto(const QVariant& v);
 // Whole number of a number or of a text of digits (blanks around allowed); 0 otherwise.
 qint64 Inteiro(const QVariant& v);
 double Real(const QVariant& v);
-// Money as whole cents, the unit every sum of a report is made in.
-qint64 Centavos(const QVariant& v);
+// Money: Centavos::DeValor (program/core/Centavos.h), the unit every sum of a report is made in.
 bool Booleano(const QVariant& v);
 // A date stored as a date, as ISO-8601 text, or as the old serial day number (days since
 // 30/12/1899).

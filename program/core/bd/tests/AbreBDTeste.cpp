@@ -1,4 +1,3 @@
-#include "plataforma/Configuracoes.h"
 #include "plataforma/TravaPresenca.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
@@ -6,7 +5,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Esquema.h"
 #include "program/core/bd/Versao.h"
-#include "program/core/bd/tests/AmbienteBanco.h"
+#include "testsupport/programa/AmbientePrograma.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +18,7 @@ namespace {
 
 const QString kSelecao = QStringLiteral("Seleção de Banco de Dados");
 
-class AbreBanco : public AmbienteBanco {
+class AbreBanco : public AmbientePrograma {
 protected:
     // The columns of a table of the open provider database as "name TYPE".
     QStringList colunas(const QString& tabela) {
@@ -84,10 +83,18 @@ TEST_F(AbreBanco, PrimeiroInicioCriaOsDoisBancosVaziosEPerguntaPeloPrestador) {
     EXPECT_FALSE(QFile::exists(caminho("Dados/ZubWin.Mdb.criando")));
 }
 
-TEST_F(AbreBanco, SenhaDosBancosEUmaConfiguracaoComOValorAntigo) {
-    EXPECT_EQ(SenhaBancoDados(), "QWX582946");
-    AbreConfiguracoes()->setValue("BancoDados/Senha", "outra");
-    EXPECT_EQ(SenhaBancoDados(), "outra");
+// An administrator made the data folder group-shared before the first start: the databases
+// take the group's read and write, so that workstations of other users of the group open them.
+TEST_F(AbreBanco, PastaDeDadosCompartilhadaDaOsBancosAoGrupo) {
+    QDir().mkpath(caminho("Dados"));
+    QFile::setPermissions(caminho("Dados"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+    ASSERT_TRUE(CriaBancosIniciais());
+    const auto grupo = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                       QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    for (const char* f : {"Dados/ZubCustomiza.mdb", "Dados/ZubWin.Mdb"})
+        EXPECT_EQ(QFileInfo(caminho(f)).permissions(), grupo) << f;
 }
 
 TEST_F(AbreBanco, RespostasDaPerguntaDoPrestador) {
@@ -446,7 +453,7 @@ TEST_F(AbreBanco, RelacaoAntigaDoLaboratorioSaiUmaVez) {
 }
 
 // Damage that the opening meets: an index page of Versao, read by the version check.
-void DanificaIndiceVersao(AmbienteBanco& t, const QString& arquivo) {
+void DanificaIndiceVersao(AmbientePrograma& t, const QString& arquivo) {
     t.sql(arquivo,
           "ALTER TABLE Versao ADD COLUMN Observacao TEXT; CREATE INDEX Versao_Numero ON Versao (Numero)");
     const int pagina =

@@ -1,7 +1,7 @@
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Ocorrencias.h"
-#include "program/core/bd/tests/AmbienteBanco.h"
+#include "testsupport/programa/AmbientePrograma.h"
 
 #include <QFile>
 
@@ -10,20 +10,11 @@ using namespace zub::teste;
 
 namespace {
 
-class Camada : public AmbienteBanco {
+class Camada : public AmbientePrograma {
 protected:
     void SetUp() override {
-        AmbienteBanco::SetUp();
-        criaPrestador();
-        ASSERT_TRUE(AbreBD());
-    }
-    static int erroDe(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const Erro& e) {
-            return e.numero();
-        }
-        return 0;
+        AmbientePrograma::SetUp();
+        abrePrograma();
     }
 };
 
@@ -207,7 +198,11 @@ TEST_F(Camada, FechaRecordSetFechaOsDoPrestadorSo) {
 TEST_F(Camada, OutroProgramaEscrevendoDaErro3260DepoisDeEsperar) {
     ConexaoAvulsa outro(arquivoPrestador(), false);
     outro.executa("BEGIN EXCLUSIVE");
-    EXPECT_EQ(erroDe([] { Transacao t(wsPadrao); }), 3260);
+    EXPECT_EQ(erroDe([] {
+                  Transacao t(wsPadrao);
+                  bdPrestador.executa("UPDATE Prestador SET Nome = 'x'");
+              }),
+              3260);
     outro.executa("ROLLBACK");
     Transacao t(wsPadrao);
     t.confirma();

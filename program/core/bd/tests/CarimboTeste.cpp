@@ -1,6 +1,6 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Carimbo.h"
-#include "program/core/bd/tests/AmbienteBanco.h"
+#include "testsupport/programa/AmbientePrograma.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,12 +12,11 @@ namespace {
 
 const QDateTime kMomento(QDate(2026, 12, 12), QTime(10, 30, 0));
 
-class CarimboAlteracao : public AmbienteBanco {
+class CarimboAlteracao : public AmbientePrograma {
 protected:
     void SetUp() override {
-        AmbienteBanco::SetUp();
-        criaPrestador();
-        ASSERT_TRUE(AbreBD());
+        AmbientePrograma::SetUp();
+        abrePrograma();
         bdPrestador.executa(
             "INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote) VALUES (0, 35, 2026, 11, 1, 4)");
         bdPrestador.executa(

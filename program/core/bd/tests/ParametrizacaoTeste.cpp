@@ -2,17 +2,17 @@
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Parametrizacao.h"
-#include "program/core/bd/tests/AmbienteBanco.h"
+#include "testsupport/programa/AmbientePrograma.h"
 
 using namespace zub;
 using namespace zub::teste;
 
 namespace {
 
-class Parametrizacao : public AmbienteBanco {
+class Parametrizacao : public AmbientePrograma {
 protected:
     void SetUp() override {
-        AmbienteBanco::SetUp();
+        AmbientePrograma::SetUp();
         criaPrestador();
         // Type 01: CPF only, consultations; type 02: CNPJ, ambulatory bills only.
         sql(arquivoConfiguracao(),

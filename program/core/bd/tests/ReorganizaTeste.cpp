@@ -2,8 +2,9 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Ocorrencias.h"
 #include "program/core/bd/Reorganiza.h"
-#include "program/core/bd/tests/AmbienteBanco.h"
+#include "testsupport/programa/AmbientePrograma.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sys/wait.h>
@@ -26,12 +27,11 @@ struct JanelaGravada : JanelaReorganizacao {
     void habilitaOK() override { ++habilitacoes; }
 };
 
-class Reorganizacao : public AmbienteBanco {
+class Reorganizacao : public AmbientePrograma {
 protected:
     void SetUp() override {
-        AmbienteBanco::SetUp();
-        criaPrestador();
-        ASSERT_TRUE(AbreBD());
+        AmbientePrograma::SetUp();
+        abrePrograma();
         Transacao t(wsPadrao);
         for (int i = 1; i <= 2000; ++i)
             bdPrestador.executa("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome) VALUES (0, ?, 1, ?)",
@@ -47,7 +47,12 @@ protected:
 
 TEST_F(Reorganizacao, CompactaReabreEMostraOProgresso) {
     const qint64 antes = QFileInfo(arquivoPrestador()).size();
-    gravaArquivo("BDAuxiliar.mdb", "sobra de uma vez anterior");
+    const QString sobra = arquivoPrestador() + ".BDAuxiliar-Ab12Cd";
+    {
+        QFile f(sobra);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("sobra de uma vez anterior");
+    }
     JanelaGravada j;
     EXPECT_TRUE(ReorganizaBD(&j));
     EXPECT_LT(QFileInfo(arquivoPrestador()).size(), antes);
@@ -59,7 +64,10 @@ TEST_F(Reorganizacao, CompactaReabreEMostraOProgresso) {
                            "A reorganização do banco de dados " + arquivoPrestador() + " foi concluída."}));
     EXPECT_EQ(j.habilitacoes, 0) << "o botão OK é da própria janela depois da volta";
     EXPECT_EQ(QFileInfo(arquivoPrestador()).permissions() & 0x0077, 0) << "continua só do dono";
-    EXPECT_FALSE(QFile::exists(caminho("BDAuxiliar.mdb")));
+    EXPECT_FALSE(QFile::exists(sobra));
+    EXPECT_EQ(QDir(QFileInfo(arquivoPrestador()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"ZubWin.Mdb", "ZubWin.Mdb.lck"}))
+        << "nenhum arquivo de trabalho fica ao lado do banco";
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
     EXPECT_EQ(m_encerramentos, 0);
 
@@ -127,14 +135,29 @@ TEST_F(Reorganizacao, ReaberturaQueFalhaEncerraOPrograma) {
     EXPECT_EQ(dialogos().mensagens(), QStringList{"O arquivo do Banco de Dados não foi encontrado."});
 }
 
-TEST_F(Reorganizacao, SemBancoDoPrestadorNadaEMexido) {
-    FechaBancos();
-    caminhoBDPrestador.clear();
-    EXPECT_FALSE(ReorganizaBD());
-    ASSERT_FALSE(dialogos().mensagens().isEmpty());
-    EXPECT_EQ(dialogos().mensagens()[0], "\r\rNão foi possível reaorganizar o Banco de Dados.\r(Erro 3024).");
-    EXPECT_FALSE(QFile::exists(".lck"));
-    EXPECT_TRUE(bdPrestador.aberto()) << "reaberto pelo prestador atual";
+// A new installation, before its first provider: the tool says why it cannot run and the
+// program goes on with its configuration database open.
+class ReorganizacaoInstalacaoNova : public AmbientePrograma {};
+
+TEST_F(ReorganizacaoInstalacaoNova, SemPrestadorCadastradoAvisaENaoEncerra) {
+    criaInstalacao();
+    dialogos().responde(Resposta::Sim); // "Controle de Prestadores": register one (later)
+    EXPECT_FALSE(AbreBancosInicio());
+    ASSERT_TRUE(bdCustomiza.aberto());
+    ASSERT_TRUE(caminhoBDPrestador.isEmpty());
+    dialogos().limpa();
+    const QByteArray antes = leArquivo("Dados/ZubCustomiza.mdb");
+
+    JanelaGravada j;
+    EXPECT_FALSE(ReorganizaBD(&j));
+    EXPECT_EQ(dialogos().mensagens(), QStringList{SemPrestadorParaReorganizar});
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
+    EXPECT_EQ(j.situacoes, QStringList{"Reorganização do banco de dados foi cancelada."});
+    EXPECT_EQ(j.habilitacoes, 1);
+    EXPECT_EQ(m_encerramentos, 0) << "o programa continua";
+    EXPECT_EQ(m_descarregamentos, 0);
+    EXPECT_TRUE(bdCustomiza.aberto());
+    EXPECT_EQ(leArquivo("Dados/ZubCustomiza.mdb"), antes);
 }
 
 TEST_F(Reorganizacao, LimpaNotasOKGravaAsNotasFechadas) {

@@ -6,6 +6,7 @@
 #include "program/shell/forms/tests/TextosInteiros.h"
 #include "program/shell/relatorios/tests/Pdf.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ui/DriverFormulario.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -34,12 +35,13 @@ protected:
     }
     // Runs TrataErro with the program's real dialogs, pressing `botao` once the window is up.
     static int trataComBotao(const char* botao) {
-        QTimer::singleShot(0, [botao] {
+        auto modal = teste::NaProximaModal([botao](QDialog* d) {
             frmErro& f = frmErro::instancia();
+            EXPECT_EQ(d, &f);
             if (QString(botao) == "fechar")
                 f.close();
             else
-                f.findChild<QPushButton*>(botao)->click();
+                teste::Filho<QPushButton>(f, botao)->click();
         });
         return TrataErro("cmdOK_Click", Erro(3022, "chave duplicada"));
     }

@@ -23,8 +23,10 @@
 #include "program/shell/forms/Twips.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmObjS1.h"
-#include "program/shell/forms/tests/SementePrograma.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/Referencia.h"
+#include "testsupport/programa/SementePrograma.h"
+#include "testsupport/ui/DriverFormulario.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,14 +87,6 @@ QString Linha(const Ferramenta* f) {
                        QString::number(f->tag()),
                        f->categoria()}
         .join(QLatin1Char('\t'));
-}
-
-// Line by line, so that a difference shows the tool it concerns.
-void confere(const QStringList& obtido, const QStringList& esperado, const std::string& onde) {
-    EXPECT_EQ(obtido.size(), esperado.size()) << onde;
-    for (qsizetype i = 0; i < std::max(obtido.size(), esperado.size()); ++i)
-        EXPECT_EQ(obtido.value(i).toStdString(), esperado.value(i).toStdString())
-            << onde << ", linha " << i + 1;
 }
 
 QString TipoTexto(const Banda* b) {
@@ -188,59 +182,35 @@ TEST(JanelaPrincipalFerramentas, TodoComandoDoDespachoTemTratamento) {
 }
 
 TEST_F(JanelaPrincipalTeste, BarrasConferemComATabelaDeReferencia) {
-    QFile f(QStringLiteral(ZUB_REFERENCIA_FORMS "/barras_principais.txt"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "falta a tabela de referência";
-    // The reference: one list of lines per section ("catalogo", then each band in order).
-    QStringList ordemEsperada;
-    QHash<QString, QStringList> esperado;
-    QString secao;
-    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-        if (l.isEmpty() || l.startsWith(QLatin1Char('#')))
-            continue;
-        if (l == QLatin1String("[catalogo]")) {
-            secao = QStringLiteral("catalogo");
-            continue;
-        }
-        if (l.startsWith(QLatin1String("[banda]\t"))) {
-            const QStringList c = l.split(QLatin1Char('\t'));
-            secao = c.value(1);
-            ordemEsperada << secao;
-            esperado[QStringLiteral("cabeçalho ") + secao] = QStringList{c.mid(1).join(QLatin1Char('\t'))};
-            continue;
-        }
-        esperado[secao] << l;
-    }
-    ASSERT_EQ(ordemEsperada.size(), 23);
-
-    // The window as its loading leaves it, before the first activation.
+    // The window as its loading leaves it, before the first activation, written in the
+    // reference's form: the catalogue, then each band with its header and its tools.
     m_mdi = new frmMDI();
     controles::Barra* bar = m_mdi->ActiveBar();
-    QStringList catalogo;
+    QString gerado = QStringLiteral(
+        "# The main window's bar set right after loading, before its first activation.\n"
+        "# [band] name | caption | kind | visible; then one tool per line:\n"
+        "# name, caption, description, tooltip, key, opens, marks, tag, category (tab-separated).\n"
+        "[catalogo]\n");
     for (const Ferramenta* t : bar->ferramentas())
-        catalogo << Linha(t);
-    confere(catalogo, esperado.value(QStringLiteral("catalogo")), "catálogo");
-
-    QStringList ordem;
-    for (const Banda* b : bar->bandas())
-        ordem << b->nome();
-    EXPECT_EQ(ordem, ordemEsperada);
+        gerado += Linha(t) + QLatin1Char('\n');
     for (const Banda* b : bar->bandas()) {
         const QString visivel = b->tipo() == controles::TipoBanda::Popup
                                     ? QStringLiteral("-")
                                     : (b->visivel() ? QStringLiteral("visivel") : QStringLiteral("oculta"));
-        const QString cabecalho =
-            QStringList{b->nome(), b->legenda(), TipoTexto(b), visivel}.join(QLatin1Char('\t'));
-        EXPECT_EQ(QStringList{cabecalho}, esperado.value(QStringLiteral("cabeçalho ") + b->nome()));
-        QStringList ferramentas;
+        gerado += QStringList{QStringLiteral("[banda]"), b->nome(), b->legenda(), TipoTexto(b), visivel}.join(
+                      QLatin1Char('\t')) +
+                  QLatin1Char('\n');
         for (const Ferramenta* t : b->ferramentas()) {
-            ferramentas << Linha(t);
+            gerado += Linha(t) + QLatin1Char('\n');
             // What the menu or button shows is the tool's own caption, not its sub-band's.
             EXPECT_EQ(t->acao()->text().section(QLatin1Char('\t'), 0, 0).toStdString(),
                       t->legenda().toStdString())
                 << "banda " << b->nome().toStdString() << ", ferramenta " << t->nome().toStdString();
         }
-        confere(ferramentas, esperado.value(b->nome()), "banda " + b->nome().toStdString());
     }
+    EXPECT_EQ(bar->bandas().size(), 23);
+    EXPECT_TRUE(
+        ComparaReferenciaEm(QStringLiteral(ZUB_REFERENCIA_FORMS), gerado.toUtf8(), "barras_principais.txt"));
 }
 
 TEST_F(JanelaPrincipalTeste, PrimeiraAtivacaoPoeONomeDoPrestadorEAjustaAsBarras) {
@@ -443,11 +413,9 @@ TEST_F(JanelaPrincipalTeste, PesquisarAbreODialogoDaPasta) {
     abre();
     clica(BandaPastas, "Pasta:ContaAmbulatorial");
     QString titulo;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* d = QApplication::activeModalWidget()) {
-            titulo = d->windowTitle();
-            d->close();
-        }
+    auto modal = NaProximaModal([&](QDialog* d) {
+        titulo = d->windowTitle();
+        d->close();
     });
     clica("mnuAcoesContaAmbulatorial", "Ação_Pesquisar");
     EXPECT_EQ(titulo, "Pesquisa Conta Ambulatorial");

@@ -4,6 +4,7 @@
 #include "program/shell/forms/frmPesquisar.h"
 #include "program/shell/forms/tests/TextosInteiros.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -53,11 +54,7 @@ protected:
         QCoreApplication::processEvents();
         return *m_frm;
     }
-    template <class T> T* filho(const char* nome) {
-        T* c = m_frm->findChild<T*>(nome);
-        EXPECT_NE(c, nullptr) << nome;
-        return c;
-    }
+    template <class T> T* filho(const char* nome) { return teste::Filho<T>(m_frm.get(), nome); }
     QLineEdit* caixa(const char* nome) { return filho<QLineEdit>(nome); }
     QTabWidget* abas() { return filho<QTabWidget>("SSTab1"); }
     void digita(const char* nome, const QString& texto) {
@@ -314,14 +311,14 @@ TEST_F(FrmPesquisar, PesquisaModalTomaOIconeDaJanelaDaPastaAtiva) {
 
     bool iconeIgual = false;
     QString titulo;
-    QTimer::singleShot(0, [&] {
-        auto* frm = qobject_cast<frmPesquisar*>(QApplication::activeModalWidget());
+    auto modal = teste::NaProximaModal([&](QDialog* d) {
+        auto* frm = qobject_cast<frmPesquisar*>(d);
         ASSERT_NE(frm, nullptr);
         titulo = frm->windowTitle();
         iconeIgual = frm->windowIcon().cacheKey() == janela->windowIcon().cacheKey() ||
                      frm->windowIcon().pixmap(16).toImage() == janela->windowIcon().pixmap(16).toImage();
-        QTest::keyClicks(frm->findChild<QLineEdit*>("txtNumero"), "4");
-        QTest::mouseClick(frm->findChild<QPushButton*>("cmdPesquisar"), Qt::LeftButton);
+        QTest::keyClicks(teste::Filho<QLineEdit>(frm, "txtNumero"), "4");
+        teste::Clica(frm, "cmdPesquisar");
     });
     QStringList refeitas;
     frmPesquisar::Pesquisa(&mdi, "AtendimentoComplementar", [&](const QString& o) { refeitas << o; });

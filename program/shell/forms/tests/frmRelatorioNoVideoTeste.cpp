@@ -7,6 +7,7 @@
 #include "program/shell/forms/tests/TextosInteiros.h"
 #include "program/shell/relatorios/LayoutsShell.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
 #include <QFile>
@@ -74,11 +75,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return f.RPT.SituacaoRelatorio() == 1; }, 5000));
         QCoreApplication::processEvents();
     }
-    template <class T> static T* filho(frmRelatorioNoVideo& f, const char* nome) {
-        T* w = f.findChild<T*>(nome);
-        EXPECT_NE(w, nullptr) << nome;
-        return w;
-    }
 };
 
 TEST_F(FrmRelatorioNoVideo, PrimeiraAtivacaoProduzEMostraA100PorCento) {
@@ -94,7 +90,7 @@ TEST_F(FrmRelatorioNoVideo, PrimeiraAtivacaoProduzEMostraA100PorCento) {
     EXPECT_DOUBLE_EQ(f.paginas()->zoomFactor(), 1.0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "o ponteiro volta ao normal";
     EXPECT_FALSE(AmpulhetaProgramaLigada());
-    EXPECT_EQ(filho<QLabel>(f, "lblPaginas")->text(), QStringLiteral("de %1").arg(paginas));
+    EXPECT_EQ(teste::Filho<QLabel>(f, "lblPaginas")->text(), QStringLiteral("de %1").arg(paginas));
     // At 100% the page's width is shown: the window grows to it, within the screen.
     const QRect livre = f.screen()->availableGeometry();
     EXPECT_TRUE(livre.contains(f.frameGeometry())) << "dentro da tela";
@@ -109,16 +105,16 @@ TEST_F(FrmRelatorioNoVideo, PrimeiraAtivacaoProduzEMostraA100PorCento) {
     EXPECT_TRUE(f.isModal());
     EXPECT_EQ(f.parentWidget(), nullptr);
 
-    filho<QPushButton>(f, "cmdProxima")->click();
+    teste::Filho<QPushButton>(f, "cmdProxima")->click();
     EXPECT_EQ(f.paginas()->currentPage(), 2);
-    EXPECT_EQ(filho<QSpinBox>(f, "spnPagina")->value(), 2);
-    filho<QPushButton>(f, "cmdUltima")->click();
+    EXPECT_EQ(teste::Filho<QSpinBox>(f, "spnPagina")->value(), 2);
+    teste::Filho<QPushButton>(f, "cmdUltima")->click();
     EXPECT_EQ(f.paginas()->currentPage(), paginas);
-    filho<QPushButton>(f, "cmdProxima")->click();
+    teste::Filho<QPushButton>(f, "cmdProxima")->click();
     EXPECT_EQ(f.paginas()->currentPage(), paginas);
-    filho<QSpinBox>(f, "spnPagina")->setValue(2);
+    teste::Filho<QSpinBox>(f, "spnPagina")->setValue(2);
     EXPECT_EQ(f.paginas()->currentPage(), 2);
-    filho<QPushButton>(f, "cmdPrimeira")->click();
+    teste::Filho<QPushButton>(f, "cmdPrimeira")->click();
     EXPECT_EQ(f.paginas()->currentPage(), 1);
 
     // Any report but the summary keeps its zoom when the window changes size.
@@ -178,11 +174,11 @@ TEST_F(FrmRelatorioNoVideo, ImprimeNaImpressoraEscolhida) {
     mostra(f);
     const QString pdf = caminho("impresso.pdf");
     dialogos().respondeImpressora(false);
-    filho<QPushButton>(f, "cmdImprimir")->click();
+    teste::Filho<QPushButton>(f, "cmdImprimir")->click();
     EXPECT_FALSE(QFile::exists(pdf));
 
     dialogos().respondeImpressora(true, pdf);
-    filho<QPushButton>(f, "cmdImprimir")->click();
+    teste::Filho<QPushButton>(f, "cmdImprimir")->click();
     const QString texto = TextoPdf(pdf);
     EXPECT_TRUE(texto.contains("ZUB - Relatório de Crítica de Consulta Médica")) << texto.toStdString();
     for (int i = 1; i <= 3; ++i)
@@ -197,12 +193,12 @@ TEST_F(FrmRelatorioNoVideo, SalvaComoPdf) {
     mostra(f);
     // Cancelled: nothing written.
     dialogos().respondeArquivo("");
-    filho<QPushButton>(f, "cmdSalvarPdf")->click();
+    teste::Filho<QPushButton>(f, "cmdSalvarPdf")->click();
     EXPECT_TRUE(QDir(pasta()).entryList({"*.pdf"}).isEmpty());
 
     // The extension is added when the name lacks it.
     dialogos().respondeArquivo(caminho("critica"));
-    filho<QPushButton>(f, "cmdSalvarPdf")->click();
+    teste::Filho<QPushButton>(f, "cmdSalvarPdf")->click();
     const QString texto = TextoPdf(caminho("critica.pdf"));
     EXPECT_TRUE(
         texto.contains("1 Dia do atendimento inválido na nota 1. 2 Dia do atendimento inválido na nota 2."))
@@ -210,7 +206,7 @@ TEST_F(FrmRelatorioNoVideo, SalvaComoPdf) {
 
     // A folder that does not exist: the user is told, nothing is reported as saved.
     dialogos().respondeArquivo(caminho("nao/existe/critica.pdf"));
-    filho<QPushButton>(f, "cmdSalvarPdf")->click();
+    teste::Filho<QPushButton>(f, "cmdSalvarPdf")->click();
     ASSERT_FALSE(dialogos().mensagens().isEmpty());
     EXPECT_TRUE(dialogos().mensagens().last().startsWith("Não foi possível gravar o arquivo " +
                                                          caminho("nao/existe/critica.pdf")));
@@ -236,9 +232,9 @@ TEST_F(FrmRelatorioNoVideo, ModeloDesconhecidoVaiAJanelaDeErroEAJanelaContinuaUs
     EXPECT_TRUE(e[0].erro.descricao.contains("RelatorioQueNaoExiste.Rpt"));
     EXPECT_EQ(f.RPT.SituacaoRelatorio(), 0);
     EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE(filho<QPushButton>(f, "cmdImprimir")->isEnabled());
-    EXPECT_FALSE(filho<QPushButton>(f, "cmdSalvarPdf")->isEnabled());
-    filho<QPushButton>(f, "cmdFechar")->click();
+    EXPECT_FALSE(teste::Filho<QPushButton>(f, "cmdImprimir")->isEnabled());
+    EXPECT_FALSE(teste::Filho<QPushButton>(f, "cmdSalvarPdf")->isEnabled());
+    teste::Filho<QPushButton>(f, "cmdFechar")->click();
     EXPECT_FALSE(f.isVisible());
 }
 
@@ -246,10 +242,11 @@ TEST_F(FrmRelatorioNoVideo, MostraModalVoltaQuandoOUsuarioFecha) {
     frmRelatorioNoVideo f;
     critica(f, 1);
     bool produzidoAntesDeFechar = false;
-    QTimer::singleShot(0, &f, [&] {
+    auto modal = teste::NaProximaModal([&](QDialog* d) {
+        EXPECT_EQ(d, &f);
         produzidoAntesDeFechar = QTest::qWaitFor([&] { return f.RPT.SituacaoRelatorio() == 1; }, 5000) &&
                                  f.paginas()->pageCount() == 1;
-        f.findChild<QPushButton*>("cmdFechar")->click();
+        teste::Filho<QPushButton>(f, "cmdFechar")->click();
     });
     f.exec();
     EXPECT_TRUE(produzidoAntesDeFechar);

@@ -7,7 +7,8 @@
 #include "program/core/bd/ServicosAbertura.h"
 #include "program/shell/forms/frmReorganizarBD.h"
 #include "program/shell/forms/tests/TextosInteiros.h"
-#include "testsupport/AmbienteTeste.h"
+#include "testsupport/programa/AmbientePrograma.h"
+#include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,43 +24,14 @@ using namespace zub;
 
 namespace {
 
-class FrmReorganizarBD : public teste::AmbienteTeste {
+class FrmReorganizarBD : public teste::AmbientePrograma {
 protected:
     void SetUp() override {
-        AmbienteTeste::SetUp();
-        ReiniciaGlobais();
-        ReiniciaBancos();
-        IniciaCaminhosNubrixel();
-        CarregaCaminhos();
-        defineGanchosPrograma({{}, [this] { ++m_encerramentos; }, [this] { ++m_encerramentos; }});
-        ASSERT_TRUE(CriaBancosIniciais());
-        m_prestador = caminho("Dados/Cod000123/ZubWin.Mdb");
-        QDir().mkpath(caminho("Dados/Cod000123"));
-        ASSERT_TRUE(QFile::copy(ModeloPrestador(), m_prestador));
-        {
-            ConexaoAvulsa c(ModeloConfiguracao(), false);
-            c.executa("INSERT INTO Prestadores (Numero, Nome, Atual) VALUES ('000123', 'Clínica', 1)");
-        }
-        {
-            ConexaoAvulsa c(m_prestador, false);
-            c.executa("INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat) VALUES (123, 'Clínica', 2, "
-                      "191, 0)");
-        }
-        ASSERT_TRUE(AbreBD());
-    }
-    void TearDown() override {
-        ReiniciaBancos();
-        defineGanchosPrograma({});
-        ReiniciaGlobais();
-        AmbienteTeste::TearDown();
-    }
-    template <class T> static T* filho(QWidget& w, const char* nome) {
-        T* c = w.findChild<T*>(nome);
-        EXPECT_NE(c, nullptr) << nome;
-        return c;
+        AmbientePrograma::SetUp();
+        abrePrograma();
+        m_prestador = arquivoPrestador();
     }
     QString m_prestador;
-    int m_encerramentos = 0;
 };
 
 TEST_F(FrmReorganizarBD, DesenhoDaJanela) {
@@ -67,14 +39,14 @@ TEST_F(FrmReorganizarBD, DesenhoDaJanela) {
     EXPECT_EQ(f.windowTitle(), "Reorganizar o Banco de Dados");
     EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint) << "sem caixa de fechar";
     EXPECT_EQ(f.property("contextoAjuda").toInt(), 479);
-    EXPECT_EQ(filho<QGroupBox>(f, "fraProcesso")->title(), "Reorganizando Banco de Dados");
-    auto* pgb = filho<QProgressBar>(f, "pgbReorganiza");
+    EXPECT_EQ(teste::Filho<QGroupBox>(f, "fraProcesso")->title(), "Reorganizando Banco de Dados");
+    auto* pgb = teste::Filho<QProgressBar>(f, "pgbReorganiza");
     EXPECT_EQ(pgb->minimum(), 0);
     EXPECT_EQ(pgb->maximum(), 100);
-    EXPECT_EQ(filho<QLabel>(f, "lblSituacao")->text(), "Copiando para:");
-    EXPECT_TRUE(filho<QLabel>(f, "lblArquivoDestino")->text().isEmpty());
-    EXPECT_TRUE(filho<QLabel>(f, "lblNumArquivos")->text().isEmpty());
-    auto* ok = filho<QPushButton>(f, "cmdOK");
+    EXPECT_EQ(teste::Filho<QLabel>(f, "lblSituacao")->text(), "Copiando para:");
+    EXPECT_TRUE(teste::Filho<QLabel>(f, "lblArquivoDestino")->text().isEmpty());
+    EXPECT_TRUE(teste::Filho<QLabel>(f, "lblNumArquivos")->text().isEmpty());
+    auto* ok = teste::Filho<QPushButton>(f, "cmdOK");
     EXPECT_EQ(ok->text(), "OK");
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_TRUE(ok->isDefault());
@@ -83,12 +55,12 @@ TEST_F(FrmReorganizarBD, DesenhoDaJanela) {
 TEST_F(FrmReorganizarBD, AoAparecerCompactaESoOKSai) {
     frmReorganizarBD f;
     f.show();
-    auto* ok = filho<QPushButton>(f, "cmdOK");
+    auto* ok = teste::Filho<QPushButton>(f, "cmdOK");
     QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 10000);
     EXPECT_EQ(f.textoSituacao(), "A reorganização do banco de dados " + m_prestador + " foi concluída.");
-    EXPECT_EQ(filho<QLabel>(f, "lblSituacao")->text().remove(QChar(0x200B)), f.textoSituacao());
+    EXPECT_EQ(teste::Filho<QLabel>(f, "lblSituacao")->text().remove(QChar(0x200B)), f.textoSituacao());
     EXPECT_EQ(teste::TextosCortados(&f), "");
-    EXPECT_EQ(filho<QProgressBar>(f, "pgbReorganiza")->value(), 100);
+    EXPECT_EQ(teste::Filho<QProgressBar>(f, "pgbReorganiza")->value(), 100);
     EXPECT_TRUE(bdPrestador.aberto());
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible()) << "Esc não fecha";
@@ -123,7 +95,7 @@ TEST_F(FrmReorganizarBD, FalhaMostraCanceladaEHabilitaOK) {
     const TravaPresenca outroPrograma = TravaPresenca::Compartilhada(m_prestador);
     frmReorganizarBD f;
     f.show();
-    auto* ok = filho<QPushButton>(f, "cmdOK");
+    auto* ok = teste::Filho<QPushButton>(f, "cmdOK");
     QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 10000);
     EXPECT_EQ(f.textoSituacao(), "Reorganização do banco de dados foi cancelada.");
     EXPECT_EQ(
@@ -131,7 +103,7 @@ TEST_F(FrmReorganizarBD, FalhaMostraCanceladaEHabilitaOK) {
         QStringList{
             "\r\r\rImpossível efetuar esta operação pois o sistema está sendo usado por outro usuário."});
     EXPECT_TRUE(bdPrestador.aberto());
-    EXPECT_EQ(m_encerramentos, 0);
+    EXPECT_EQ(m_encerramentos + m_descarregamentos, 0);
 }
 
 TEST_F(FrmReorganizarBD, PerguntaAntesDeReorganizar) {
@@ -146,20 +118,13 @@ TEST_F(FrmReorganizarBD, PerguntaAntesDeReorganizar) {
     // Yes: the window runs, and OK (once enabled) closes it.
     dialogos().responde(Resposta::Sim);
     bool viu = false;
-    QTimer relogio;
-    QObject::connect(&relogio, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* f = qobject_cast<frmReorganizarBD*>(w);
-            if (f && f->isVisible()) {
-                auto* ok = f->findChild<QPushButton*>("cmdOK");
-                if (ok->isEnabled()) {
-                    viu = true;
-                    ok->click();
-                }
-            }
-        }
+    auto modal = teste::NaProximaModal([&](QDialog* d) {
+        EXPECT_NE(qobject_cast<frmReorganizarBD*>(d), nullptr);
+        auto* ok = teste::Filho<QPushButton>(d, "cmdOK");
+        viu = QTest::qWaitFor([&] { return ok->isEnabled(); }, 10000);
+        if (viu)
+            ok->click();
     });
-    relogio.start(20);
     frmReorganizarBD::PerguntaEReorganiza(nullptr);
     EXPECT_TRUE(viu);
     EXPECT_TRUE(bdPrestador.aberto());

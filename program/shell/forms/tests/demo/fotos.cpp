@@ -13,7 +13,7 @@
 #include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
-#include "program/shell/forms/tests/SementePrograma.h"
+#include "testsupport/programa/SementePrograma.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
-// Fixture of the database tests: a program folder with its paths file and working folders,
-// the data folder's databases made on demand, a provider registered by hand, and recording
-// stand-ins for the services the opening calls.
+// The program-folder fixture of every test that needs the program's databases: a program
+// folder with its paths file and working folders, the data folder's databases made on
+// demand, a provider registered by hand (criaPrestador) or registered with its databases
+// open (abrePrograma), and recording stand-ins for the services the opening calls.
 #pragma once
 
 #include "program/core/bd/BancoDados.h"
@@ -8,6 +9,7 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -48,7 +50,7 @@ struct DadosPrestador {
     bool linha = true; // write the provider's row
 };
 
-class AmbienteBanco : public AmbienteTeste {
+class AmbientePrograma : public AmbienteTeste {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -59,6 +61,9 @@ public:
     // Registers a provider: its row in Prestadores (current or not), its folder with a copy
     // of the template and its Prestador row. Returns the provider database's path.
     QString criaPrestador(const DadosPrestador& d = {}, bool atual = true);
+    // Registers the provider as current and opens the databases as the program does at its
+    // start (AbreBD): the workspace with the configuration and the provider database.
+    void abrePrograma(const DadosPrestador& d = {});
     // Runs statements on a file outside the program's workspace.
     void sql(const QString& arquivo, const QString& comandos, const Parametros& p = {});
     QList<QStringList> linhas(const QString& arquivo, const QString& consulta, const Parametros& p = {});
@@ -66,6 +71,8 @@ public:
     QString arquivoPrestador(const QString& numero = QStringLiteral("000123")) const;
     // Every table and index definition of a file, in a fixed order.
     QStringList definicoes(const QString& arquivo);
+    // The number of the error `f` raises; 0 when it raises none.
+    static int erroDe(const std::function<void()>& f);
 
     std::shared_ptr<ServicosGravados> m_servicos;
     int m_encerramentos = 0;

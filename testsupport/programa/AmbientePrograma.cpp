@@ -1,10 +1,11 @@
-#include "program/core/bd/tests/AmbienteBanco.h"
+#include "testsupport/programa/AmbientePrograma.h"
 
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Esquema.h"
+#include "program/core/bd/ServicosAbertura.h"
 #include "program/core/bd/Versao.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@
 
 namespace zub::teste {
 
-void AmbienteBanco::SetUp() {
+void AmbientePrograma::SetUp() {
     AmbienteTeste::SetUp();
     ReiniciaGlobais();
     ReiniciaBancos();
@@ -24,7 +25,7 @@ void AmbienteBanco::SetUp() {
     defineGanchosPrograma({{}, [this] { ++m_encerramentos; }, [this] { ++m_descarregamentos; }});
 }
 
-void AmbienteBanco::TearDown() {
+void AmbientePrograma::TearDown() {
     ReiniciaBancos();
     defineServicosAbertura(nullptr);
     defineGanchosPrograma({});
@@ -33,19 +34,24 @@ void AmbienteBanco::TearDown() {
     AmbienteTeste::TearDown();
 }
 
-void AmbienteBanco::criaInstalacao() {
+void AmbientePrograma::abrePrograma(const DadosPrestador& d) {
+    criaPrestador(d, true);
+    ASSERT_TRUE(AbreBD()) << dialogos().mensagens().join(" | ").toStdString();
+}
+
+void AmbientePrograma::criaInstalacao() {
     ASSERT_TRUE(CriaBancosIniciais());
 }
 
-QString AmbienteBanco::arquivoConfiguracao() const {
+QString AmbientePrograma::arquivoConfiguracao() const {
     return caminho("Dados/ZubCustomiza.mdb");
 }
 
-QString AmbienteBanco::arquivoPrestador(const QString& numero) const {
+QString AmbientePrograma::arquivoPrestador(const QString& numero) const {
     return caminho("Dados/Cod" + numero + "/ZubWin.Mdb");
 }
 
-QString AmbienteBanco::criaPrestador(const DadosPrestador& d, bool atual) {
+QString AmbientePrograma::criaPrestador(const DadosPrestador& d, bool atual) {
     if (!QFile::exists(arquivoConfiguracao()))
         CriaBancosIniciais();
     sql(arquivoConfiguracao(), "INSERT INTO Prestadores (Numero, Nome, Atual) VALUES (?, ?, ?)",
@@ -62,18 +68,27 @@ QString AmbienteBanco::criaPrestador(const DadosPrestador& d, bool atual) {
     return arquivo;
 }
 
-void AmbienteBanco::sql(const QString& arquivo, const QString& comandos, const Parametros& p) {
+void AmbientePrograma::sql(const QString& arquivo, const QString& comandos, const Parametros& p) {
     ConexaoAvulsa c(arquivo, false);
     c.executa(comandos, p);
 }
 
-QList<QStringList> AmbienteBanco::linhas(const QString& arquivo, const QString& consulta,
-                                         const Parametros& p) {
+QList<QStringList> AmbientePrograma::linhas(const QString& arquivo, const QString& consulta,
+                                            const Parametros& p) {
     ConexaoAvulsa c(arquivo, false, true);
     return c.linhas(consulta, p);
 }
 
-QStringList AmbienteBanco::definicoes(const QString& arquivo) {
+int AmbientePrograma::erroDe(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Erro& e) {
+        return e.numero();
+    }
+    return 0;
+}
+
+QStringList AmbientePrograma::definicoes(const QString& arquivo) {
     QStringList r;
     for (const auto& l : linhas(arquivo, "SELECT type || ' ' || name || ': ' || sql FROM sqlite_master "
                                          "WHERE sql IS NOT NULL ORDER BY type, name"))

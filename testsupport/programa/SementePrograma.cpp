@@ -1,4 +1,4 @@
-#include "program/shell/forms/tests/SementePrograma.h"
+#include "testsupport/programa/SementePrograma.h"
 
 #include "program/core/Globais.h"
 #include "program/core/bd/BancoDados.h"

@@ -1,0 +1,74 @@
+#include "comum/Relogio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+class Relogio : public ::testing::Test {
+protected:
+    void TearDown() override {
+        comum::DefineRelogio({});
+        comum::DefineDorme({});
+    }
+};
+
+std::int64_t SistemaMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+TEST_F(Relogio, SemFonteSegueOSistema) {
+    const std::int64_t antes = SistemaMs();
+    const std::int64_t agora = comum::AgoraMs();
+    EXPECT_GE(agora, antes);
+    EXPECT_LE(agora, SistemaMs());
+}
+
+TEST_F(Relogio, FonteFixaEDepoisORetornoAoSistema) {
+    comum::DefineRelogio([] { return std::int64_t{1718000000123}; });
+    EXPECT_EQ(comum::AgoraMs(), 1718000000123);
+    EXPECT_EQ(comum::Agora(), std::time_t{1718000000});
+    comum::DefineRelogio({});
+    EXPECT_GT(comum::Agora(), std::time_t{1718000000});
+}
+
+TEST_F(Relogio, SegundosArredondadosParaBaixo) {
+    struct Caso {
+        std::int64_t ms;
+        std::time_t segundos;
+    };
+    for (const Caso c :
+         {Caso{0, 0}, Caso{999, 0}, Caso{1000, 1}, Caso{-1, -1}, Caso{-1000, -1}, Caso{-1001, -2}}) {
+        comum::DefineRelogio([&] { return c.ms; });
+        EXPECT_EQ(comum::Agora(), c.segundos) << c.ms;
+    }
+}
+
+// A source built on the clock itself (an offset clock) reads the system's time.
+TEST_F(Relogio, FonteQueLeORelogioNaoChamaASiMesma) {
+    comum::DefineRelogio([] { return comum::AgoraMs() + 86'400'000; });
+    const std::int64_t antes = SistemaMs();
+    const std::int64_t agora = comum::AgoraMs();
+    EXPECT_GE(agora - 86'400'000, antes);
+    EXPECT_LE(agora - 86'400'000, SistemaMs());
+}
+
+TEST_F(Relogio, PausaSubstituida) {
+    std::vector<int> pausas;
+    comum::DefineDorme([&](int s) { pausas.push_back(s); });
+    comum::Dorme(30);
+    comum::Dorme(0);
+    EXPECT_EQ(pausas, (std::vector<int>{30, 0}));
+}
+
+TEST_F(Relogio, PausaRealDeZeroNaoEspera) {
+    const auto inicio = std::chrono::steady_clock::now();
+    comum::Dorme(0);
+    comum::Dorme(-5);
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(500));
+}
+
+} // namespace
