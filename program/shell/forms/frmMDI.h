@@ -151,6 +151,9 @@ private:
     bool m_descarregado = false;
 };
 
+// What a folder's fill tells when `n` rows of the folder `plural` could not be listed.
+QString TextoNaoListadas(int n, const QString& plural);
+
 // The main window of the run (nullptr before it exists and after it is gone).
 frmMDI* JanelaPrincipal();
 // The outside routines that the windows share.

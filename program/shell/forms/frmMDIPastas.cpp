@@ -75,6 +75,17 @@ void AlargaColunas(controles::ListaVisual* lista) {
 
 } // namespace
 
+QString TextoNaoListadas(int n, const QString& plural) {
+    if (n == 1)
+        return QStringLiteral("Na pasta %1, 1 registro não pôde ser listado: falta-lhe um ano, mês, número "
+                              "ou lote legível.")
+            .arg(plural);
+    return QStringLiteral("Na pasta %1, %2 registros não puderam ser listados: falta-lhes um ano, mês, "
+                          "número ou lote legível.")
+        .arg(plural)
+        .arg(n);
+}
+
 void frmMDI::CriaPastasSemYAV() {
     try {
         for (const DefPasta& d : CatalogoPastas()) {
@@ -194,6 +205,7 @@ bool frmMDI::MontaPasta(const QString& nomePasta) {
     const bool nota = d && d->nota;
 
     Ampulheta(true);
+    int naoListadas = 0;
     // While the rows go in, the folder's action tools are not re-evaluated at every row; once,
     // at the end, is enough for a list that ends with no selection.
     const QString menuAcoes = p->MenuAcoes();
@@ -206,14 +218,16 @@ bool frmMDI::MontaPasta(const QString& nomePasta) {
         passo([&] { p->HabilitaAcoes(); });
         if (frmObjS1* j = janelaPasta(nomePasta))
             j->AjustaTotal();
+        // Rows that could not be listed make the list and its count short: the user is told.
+        if (naoListadas > 0)
+            MsgBox(TextoNaoListadas(naoListadas, p->Plural()), Botoes::OK, Icone::Exclamacao, p->Plural());
         return true;
     };
 
     if (!passo([&] { p->Itens()->Clear(); }))
         return fim(false);
     QList<ItemPasta> itens;
-    int ignoradas = 0;
-    if (!passo([&] { itens = LeItensPasta(nomePasta, ignoradas); }))
+    if (!passo([&] { itens = LeItensPasta(nomePasta, naoListadas); }))
         return fim(false);
     // A note folder writes its count text once, with the last item.
     if (nota && !itens.isEmpty())

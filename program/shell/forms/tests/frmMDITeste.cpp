@@ -362,6 +362,33 @@ TEST_F(JanelaPrincipalTeste, PastaDeContasListaContaSemDataFinal) {
               "2 Contas Hospitalares encontradas.");
 }
 
+// Rows that cannot be listed are not left out without a word: the folder says how many.
+TEST_F(JanelaPrincipalTeste, LinhasQueNaoSeListamSaoContadasAoUsuario) {
+    abre();
+    bdPrestador.executa("INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome, Transmitido) "
+                        "VALUES (0, 2026, 'x', 20, 1, 'Sem Mês', 0)");
+    clica(BandaPastas, "Pasta:ContaHospitalar");
+    EXPECT_EQ(pasta("ContaHospitalar")->Itens()->Count(), 2);
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              "Na pasta Contas Hospitalares, 1 registro não pôde ser listado: falta-lhe um ano, mês, número "
+              "ou lote legível.");
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
+    // Refilled with two such rows, the count follows; once they are gone, nothing is said.
+    bdPrestador.executa("INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome, Transmitido) "
+                        "VALUES (0, 'y', 10, 21, 1, 'Sem Ano', 0)");
+    dialogos().limpa();
+    clica("mnuEditar", "Atualizar");
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Na pasta Contas Hospitalares, 2 registros não puderam ser listados: falta-lhes um "
+                          "ano, mês, número ou lote legível."});
+    bdPrestador.executa("DELETE FROM ContaHospitalar WHERE Numero IN (20, 21)");
+    dialogos().limpa();
+    clica("mnuEditar", "Atualizar");
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+    EXPECT_EQ(pasta("ContaHospitalar")->Itens()->Count(), 2);
+}
+
 TEST_F(JanelaPrincipalTeste, FalhaAoPreencherNaoDeixaJanela) {
     abre();
     {
