@@ -1,7 +1,7 @@
 // Photographs the real main window on a seeded program folder: run under an X server (with a
-// window manager, for the captions and the maximised window), with ZUBWIN_HOME pointing at an empty folder.
-// It seeds the folder, starts the program as ZubWin does, opens folders and menus, and writes one PNG of the
-// whole screen per step into the folder given as its argument.
+// window manager, for the captions and the maximised window), with ZUBWIN_HOME pointing at an
+// empty folder. It seeds the folder, starts the program as ZubWin does, opens folders and
+// menus, and writes one PNG of the whole screen per step into the folder given as its argument.
 //
 //     zubwin_fotos <pasta das fotos> [tipo do prestador]
 #include "program/core/Caminhos.h"
