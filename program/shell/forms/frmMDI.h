@@ -115,9 +115,10 @@ private:
     void LeRecursoEletronico();
     void Descarrega();
 
-    // True while a provider database is open; otherwise the user is told that `oQue` needs a
-    // provider ("abrir a pasta") and False comes back.
-    bool ExigeBancoPrestador(const QString& oQue);
+    // True while a provider database is open (and, with `prestadorAtual`, a provider is current
+    // in it); otherwise the user is told that `oQue` needs a provider ("abrir a pasta") and
+    // False comes back.
+    bool ExigeBancoPrestador(const QString& oQue, bool prestadorAtual);
     // A tool that opens a popup band and has nothing else to do opens it: under its toolbar
     // button when one is shown, else at the top left of the window's work area. False when the
     // tool opens no band.

@@ -284,9 +284,10 @@ void frmMDI::ExecutaAcao(const QString& sNomePasta, const QString& sNomeAcao) {
                 a = &x;
         }
     }
-    const QString oQue = sNomeAcao == QLatin1String("Ação_GeraArquivo") ? QStringLiteral("gerar arquivo")
-                                                                        : QStringLiteral("usar a pasta");
-    if (a && ExigeBancoPrestador(oQue))
+    // A billing file also needs a current provider: its header carries the provider's code.
+    const bool geraArquivo = sNomeAcao == QStringLiteral("Ação_GeraArquivo");
+    if (a && ExigeBancoPrestador(
+                 geraArquivo ? QStringLiteral("gerar arquivo") : QStringLiteral("usar a pasta"), geraArquivo))
         Tenta(QStringLiteral("ExecutaAcao"), [&] { abre(sNomeAcao, a->legenda, sNomePasta); });
     Ampulheta(false);
 }

@@ -104,8 +104,8 @@ void frmMDI::CriaPastasSemYAV() {
     }
 }
 
-bool frmMDI::ExigeBancoPrestador(const QString& oQue) {
-    if (bdPrestador.aberto())
+bool frmMDI::ExigeBancoPrestador(const QString& oQue, bool prestadorAtual) {
+    if (bdPrestador.aberto() && (!prestadorAtual || lNumeroPrestador != 0))
         return true;
     // No provider database yet (a first start whose provider was not saved): the folders have
     // nothing to read, and the user is told where the provider is entered.
@@ -116,7 +116,7 @@ bool frmMDI::ExigeBancoPrestador(const QString& oQue) {
 }
 
 void frmMDI::AbrePasta(clsPasta* oPasta) {
-    if (!ExigeBancoPrestador(QStringLiteral("abrir a pasta")))
+    if (!ExigeBancoPrestador(QStringLiteral("abrir a pasta"), false))
         return;
     bool preenchida = true;
     if (!oPasta->Inicializada()) {

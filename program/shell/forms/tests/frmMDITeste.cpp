@@ -492,6 +492,24 @@ TEST_F(JanelaPrincipalTeste, FuncoesAindaSemJanelaAvisamOUsuario) {
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
 }
 
+// A provider database without a current provider (code 0) lists its folders, but generates no
+// billing file: the user is told to enter the provider first.
+TEST_F(JanelaPrincipalTeste, GerarArquivoSemPrestadorAtualPedeOPrestador) {
+    abre();
+    clica(BandaPastas, "Pasta:ConsultaMedica");
+    lNumeroPrestador = 0;
+    dialogos().limpa();
+    clica("mnuAcoesConsultaMedica", "Ação_GeraArquivo");
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              "Não é possível gerar arquivo. Entre com os dados de prestador em Ferramentas.");
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
+    // The folder's other actions go on.
+    dialogos().limpa();
+    clica("mnuAcoesConsultaMedica", "Ação_Novo");
+    EXPECT_EQ(dialogos().mensagens(), QStringList{TextoNaoDisponivel("Novo")});
+}
+
 TEST_F(JanelaPrincipalTeste, NovoSemPastaAtivaNadaFazEComPastaAtivaRodaANovaAcao) {
     abre();
     clica("BarraFerramentas", "Novo");
