@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include "qnt500/include/qnt500.h"
+#include "qnt500/tests/ProxyFalso.h"
 
 #include <random>
 
@@ -146,6 +147,44 @@ TEST_F(Validacao, FalhasComEsemADicaDoProxy) {
     ValidaPrestadorNubrixel();
     EXPECT_FALSE(bUsuarioNubrixelValido);
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Mensagem Nubrixel: 602 Transacao invalida"});
+}
+
+TEST_F(Validacao, ProxyRecebeASenhaDeRedeEmClaro) {
+    qnt500::teste::ConfigProxy c;
+    c.modo = qnt500::teste::ModoProxy::Basic;
+    c.destino = "127.0.0.1:" + std::to_string(servidor->porta());
+    c.credencialBasic = "DOM\\joao:s3nha";
+    qnt500::teste::ProxyFalso proxy(c);
+    QString senha = "s3nha";
+    const QString embaralhada = CriptografaSenhaRede(0, senha);
+    QDir().mkpath(caminhoNubrixel);
+    gravaArquivo(
+        "nubrixel/NubrixelAutoParms.xml",
+        ("<CodUsuario>" + sCodigoNubrixel + "</CodUsuario>\r\n<Controle>" + senhaCertaCodificada +
+         "</Controle>\r\n<Porta>" + QString::number(proxy.porta()) +
+         "</Porta>\r\n<Maquina>127.0.0.1</Maquina>\r\n<DominioUsuarioRede>DOM</DominioUsuarioRede>\r\n"
+         "<UsuarioRede>joao</UsuarioRede>\r\n<SenhaUsuarioRede>" +
+         embaralhada + "</SenhaUsuarioRede>\r\n")
+            .toLatin1());
+    pastasNubrixel();
+    EXPECT_EQ(SenhaUsuarioRede, embaralhada);
+    RegistraParametrosNubrixel();
+    ValidaPrestadorNubrixel();
+    EXPECT_TRUE(bUsuarioNubrixelValido) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(proxy.Esquemas(), std::vector<std::string>{"basic"});
+    const auto erros = proxy.Erros();
+    EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+    EXPECT_EQ(SenhaUsuarioRede, embaralhada) << "the settings keep the stored form";
+}
+
+TEST_F(Validacao, RegistroRecusadoMostraAMensagemDaBiblioteca) {
+    preparaCliente(false);
+    ArqLog.clear();
+    RegistraParametrosNubrixel();
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_EQ(dialogos().mensagens()[0].trimmed(),
+              "Mensagem Nubrixel: 549 Nome do arquivo de Log nao informado na DLL");
+    EXPECT_EQ(m_encerramentos, 0);
 }
 
 class Transferencia : public teste::AmbienteTransmissao {
