@@ -40,7 +40,7 @@ frmLaudosOnlineConfiguracao::frmLaudosOnlineConfiguracao(QWidget* pai)
                        Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmLaudosOnlineConfiguracao"));
     setWindowTitle(QStringLiteral("Configuração"));
-    setFixedSize(Px(7380), Px(3300));
+    setFixedSize(Px(8580), Px(3300));
 
     auto* icone = new QLabel(this);
     icone->setObjectName(QStringLiteral("Image1"));
@@ -52,17 +52,17 @@ frmLaudosOnlineConfiguracao::frmLaudosOnlineConfiguracao(QWidget* pai)
     rotulo->setGeometry(RectTwips(840, 240, 6200, 255));
     txtPastaPDF = new QLineEdit(this);
     txtPastaPDF->setObjectName(QStringLiteral("txtPastaPDF"));
-    txtPastaPDF->setGeometry(RectTwips(840, 540, 5040, 315));
+    txtPastaPDF->setGeometry(RectTwips(840, 540, 6240, 315));
     rotulo->setBuddy(txtPastaPDF);
     auto* localizar = new QPushButton(QStringLiteral("&Localizar"), this);
     localizar->setObjectName(QStringLiteral("cmdBuscaArquivo"));
-    localizar->setGeometry(RectTwips(5940, 520, 1215, 355));
+    localizar->setGeometry(RectTwips(7140, 520, 1215, 355));
     localizar->setAutoDefault(false);
     connect(localizar, &QPushButton::clicked, this, &frmLaudosOnlineConfiguracao::BuscaArquivo);
     auto* nota = new QLabel(
         QStringLiteral("(apenas para transmissão de arquivos do tipo .035-Atendimento Complementar)"), this);
     nota->setObjectName(QStringLiteral("Label2"));
-    nota->setGeometry(RectTwips(840, 900, 6300, 255));
+    nota->setGeometry(RectTwips(840, 900, 7600, 255));
 
     auto* editar = new QPushButton(QStringLiteral("Editar o arquivo de parâmetros do Nubrixel"), this);
     editar->setObjectName(QStringLiteral("Command2"));
@@ -76,7 +76,7 @@ frmLaudosOnlineConfiguracao::frmLaudosOnlineConfiguracao(QWidget* pai)
     connect(senha, &QPushButton::clicked, this, [] { executaNubrixel(QStringLiteral("s")); });
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setGeometry(RectTwips(5940, 2700, 1215, 375));
+    ok->setGeometry(RectTwips(7140, 2700, 1215, 375));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &frmLaudosOnlineConfiguracao::Ok);
 
