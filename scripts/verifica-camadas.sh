@@ -75,7 +75,8 @@ fi
 
 # The proof: a copy of the first logic .cpp with a widget include added must be refused, both
 # in the form <QLineEdit> and in the form <QtWidgets/QLineEdit>.
-alvo=$(arquivos | grep '\.cpp$' | head -n1)
+# sed reads the whole list: head would close the pipe early and pipefail would end the script.
+alvo=$(arquivos | grep '\.cpp$' | sed -n 1p)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp" "$proibidos"' EXIT
 for inc in '<QLineEdit>' '<QtWidgets/QLineEdit>' '"program/shell/forms/frmMDI.h"'; do
