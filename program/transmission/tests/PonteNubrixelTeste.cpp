@@ -285,6 +285,38 @@ TEST_F(Transferencia, EnvioInterrompidoContinuaDeOndeParou) {
               qnt500::teste::Sha1DoArquivo((DirOrig + "SMHD00000001.035").toStdString()));
 }
 
+TEST_F(Transferencia, RecepcaoInterrompidaContinuaDeOndeParou) {
+    QByteArray conteudo(300'000, ' ');
+    std::mt19937 g(22);
+    for (char& c : conteudo)
+        c = char(g());
+    gravaArquivo("oferta", conteudo);
+    qnt500::teste::OpcoesSelo o;
+    o.nome = "SMHRET00001.075";
+    o.usuario = sCodigoUsuarioPadrao.toStdString();
+    o.subCodigo = (sCodigoNubrixel + "00").toStdString();
+    const std::string id = servidor->Oferece(caminho("oferta").toStdString(), o);
+    servidor->catalogo().pedacoRecepcao = 1'000;
+    int pedacos = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-recepcao-transm" && ++pedacos == 2) {
+            servidor->catalogo().pedacoRecepcao = 99'000;
+            return Fecha();
+        }
+        return servidor->Catalogar(p);
+    });
+    EXPECT_EQ(ExecutaNubrixelDLL("r", QString::fromStdString(id) + ".rec"), 1);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+    QFile recebido(DirDest + "SMHRET00001.075");
+    ASSERT_TRUE(recebido.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(recebido.readAll() == conteudo);
+    bool retomada = false;
+    for (const auto& p : servidor->Pedidos())
+        if (p.Nome() == "qnt-recepcao-transm" && p.dados.compare(55 + 48, 14, "00000000001000") == 0)
+            retomada = true;
+    EXPECT_TRUE(retomada) << "the second attempt asks from where the first stopped";
+}
+
 TEST_F(Transferencia, EnviaGuardaCopiaEAvisaDoParUmaVez) {
     criaArquivo("SMHD000000000001.035", 2000);
     criaArquivo("SMHP000000000001.zip", 2000);
