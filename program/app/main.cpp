@@ -10,6 +10,7 @@
 #include "program/shell/forms/Inicializacao.h"
 #include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
+#include "program/transmission/ServicosTransmissao.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -43,7 +44,9 @@ int main(int argc, char** argv) {
         }
     };
     zub::defineGanchosPrograma(ganchos);
-    zub::defineServicosAbertura(std::make_shared<zub::ServicosPrograma>());
+    // The opening services: the document-exchange client around the program's own.
+    zub::defineServicosAbertura(
+        std::make_shared<zub::ServicosTransmissao>(std::make_shared<zub::ServicosPrograma>()));
     zub::RegistraTudo();
     if (!zub::Main() || zub::EncerramentoPedido())
         return 0;
