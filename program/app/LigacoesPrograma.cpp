@@ -5,6 +5,7 @@
 #include "program/core/bd/ServicosAbertura.h"
 #include "program/shell/forms/Formularios.h"
 #include "program/shell/forms/ServicosPrograma.h"
+#include "program/transmission/ServicosTransmissao.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -27,7 +28,8 @@ void LigaServicosJanelas() {
         }
     };
     defineGanchosPrograma(ganchos);
-    defineServicosAbertura(std::make_shared<ServicosPrograma>());
+    // The opening services: the document-exchange client around the program's own.
+    defineServicosAbertura(std::make_shared<ServicosTransmissao>(std::make_shared<ServicosPrograma>()));
 }
 
 void DesligaServicosJanelas() {

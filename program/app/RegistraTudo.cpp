@@ -1,11 +1,13 @@
 #include "program/app/RegistraTudo.h"
 
 #include "program/shell/forms/RegistraShell.h"
+#include "program/transmission/forms/RegistraTransmission.h"
 
 namespace zub {
 
 void RegistraTudo() {
     RegistraShell();
+    RegistraTransmission();
 }
 
 const QStringList& FormulariosPorVir() {
@@ -41,7 +43,6 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("historicoTransmissoes"),
         QStringLiteral("retornoZUB"),
         QStringLiteral("associarPDF"),
-        QStringLiteral("ConfiguracaoLaudos"),
         QStringLiteral("ajudaLaudosOnline"),
         // The bar set's customisation and the full window list
         QStringLiteral("Personalizar"),

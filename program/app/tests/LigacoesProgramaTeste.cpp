@@ -46,6 +46,8 @@ TEST_F(Ligacoes, FormCarregadoEFormAtivoVeemAsJanelasDoPrograma) {
     EXPECT_FALSE(FormCarregado("frmMDI")) << "antes de a janela principal existir";
     CarregaCaminhos();
     SemeiaPrograma({});
+    // Opening the databases asks for the provider's password for the document exchange.
+    dialogos().respondeTexto({});
     m_mdi = Main();
     ASSERT_FALSE(m_mdi.isNull());
     EXPECT_TRUE(FormCarregado("FRMMDI"));
@@ -65,6 +67,8 @@ TEST_F(Ligacoes, FormCarregadoEFormAtivoVeemAsJanelasDoPrograma) {
 TEST_F(Ligacoes, EncerramentoFechaJanelasGuardaLayoutEFechaOsBancos) {
     CarregaCaminhos();
     SemeiaPrograma({});
+    // Opening the databases asks for the provider's password for the document exchange.
+    dialogos().respondeTexto({});
     m_mdi = Main();
     ASSERT_FALSE(m_mdi.isNull());
     m_mdi->ActiveBar()->clica(m_mdi->ActiveBar()->banda(BandaPastas)->ferramenta("Pasta:ConsultaMedica"));

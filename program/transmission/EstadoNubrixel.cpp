@@ -1,0 +1,46 @@
+#include "program/transmission/EstadoNubrixel.h"
+
+namespace zub {
+
+QString ArqLog;
+QString DirTrab;
+QString DirProb;
+QString DirOrig;
+QString DirBackup;
+QString DirDest;
+int Porta = 0;
+QString Maquina;
+QString DominioUsuarioRede;
+QString UsuarioRede;
+QString SenhaUsuarioRede;
+QString sSenhaDigitada;
+QString sTicketSenhaNubrixel;
+QString sArquivoEnvio;
+QString sArquivoTransmitidoAnterior;
+QString sListaArquivosPDF;
+
+namespace {
+GanchosTransmissao& ganchos() {
+    static GanchosTransmissao g;
+    return g;
+}
+} // namespace
+
+void defineGanchosTransmissao(GanchosTransmissao g) {
+    ganchos() = std::move(g);
+}
+
+const GanchosTransmissao& ganchosTransmissao() {
+    return ganchos();
+}
+
+void ReiniciaEstadoNubrixel() {
+    for (QString* s :
+         {&ArqLog, &DirTrab, &DirProb, &DirOrig, &DirBackup, &DirDest, &Maquina, &DominioUsuarioRede,
+          &UsuarioRede, &SenhaUsuarioRede, &sSenhaDigitada, &sTicketSenhaNubrixel, &sArquivoEnvio,
+          &sArquivoTransmitidoAnterior, &sListaArquivosPDF})
+        s->clear();
+    Porta = 0;
+}
+
+} // namespace zub

@@ -1,0 +1,49 @@
+// The document-exchange client's state beyond the start-up paths of the core: the folders and
+// proxy values read from the parameter file, the passwords and tickets of the provider's
+// sign-in, and what the sending windows hand to the send of one file. One thread owns it.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace zub {
+
+// Folders from the parameter file, each ending in "/"; the library's log file.
+extern QString ArqLog;
+extern QString DirTrab;
+extern QString DirProb;
+extern QString DirOrig;
+extern QString DirBackup;
+extern QString DirDest;
+
+// Proxy settings. SenhaUsuarioRede always holds the scrambled form, as stored in the file.
+extern int Porta;
+extern QString Maquina;
+extern QString DominioUsuarioRede;
+extern QString UsuarioRede;
+extern QString SenhaUsuarioRede;
+
+// The provider's password as typed followed by "00"; never written anywhere.
+extern QString sSenhaDigitada;
+// The password ticket of the last accepted validation (32 characters; blanks before).
+extern QString sTicketSenhaNubrixel;
+
+// The file transfer of the sending windows.
+extern QString sArquivoEnvio;
+extern QString sArquivoTransmitidoAnterior;
+extern QString sListaArquivosPDF;
+
+// What the logic asks of the windows of other subsystems: the provider maintenance form,
+// shown modally (pastasNubrixel), or loaded for a change of the provider `numero` without
+// being shown (CarregaUsuarioNubrixel). Unset: nothing is shown.
+struct GanchosTransmissao {
+    std::function<void()> mostraManutencaoPrestador;
+    std::function<void(const QString& numero)> preparaManutencaoPrestador;
+};
+void defineGanchosTransmissao(GanchosTransmissao g);
+const GanchosTransmissao& ganchosTransmissao();
+
+// Back to the start values (tests).
+void ReiniciaEstadoNubrixel();
+
+} // namespace zub

@@ -1,0 +1,267 @@
+#include "program/transmission/PastasNubrixel.h"
+
+#include "plataforma/Arquivos.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Texto.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/Bancos.h"
+#include "program/transmission/ArquivoTags.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/SenhasNubrixel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace zub {
+
+namespace {
+
+const QString SemValor = QStringLiteral("xxxxxxxxxx");
+
+void RestringeAoDono(const QString& caminho, bool pasta) {
+    QFile::setPermissions(caminho, pasta ? (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+                                         : (QFile::ReadOwner | QFile::WriteOwner));
+}
+
+void CriaPastas(const QString& pasta) {
+    if (pasta.isEmpty() || ExistePasta(pasta))
+        return;
+    if (!QDir().mkpath(pasta))
+        LancaErro(erros::CaminhoNaoEncontrado, pasta);
+}
+
+// The same folder, whatever the spelling ("a/b/", "a/b", "a/./b").
+QString Canonica(const QString& pasta) {
+    const QFileInfo fi(pasta);
+    const QString c = fi.canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
+}
+
+bool PastaProtegida(const QString& pasta) {
+    const QString c = Canonica(pasta);
+    if (c == QLatin1String("/") || c == Canonica(QDir::homePath()))
+        return true;
+    for (const QString* p : {&caminhoAplicacao, &caminhoNubrixel, &caminhoBD, &caminhoPDF, &pastaSMH,
+                             &pastaPDFTemp, &caminhoRecursoEletronico, &caminhoAuditoria, &pastaBrasindice})
+        if (!p->isEmpty() && c == Canonica(*p))
+            return true;
+    return false;
+}
+
+void ExecutaSql(const QString& sql, const Parametros& p) {
+    bdPrestador.executa(sql, p);
+}
+
+} // namespace
+
+const QStringList& TagsParametros() {
+    static const QStringList t{QStringLiteral("CodUsuario"),  QStringLiteral("DirTrab"),
+                               QStringLiteral("DirProb"),     QStringLiteral("Controle"),
+                               QStringLiteral("DirOrig"),     QStringLiteral("DirBackup"),
+                               QStringLiteral("DirDest"),     QStringLiteral("Porta"),
+                               QStringLiteral("Maquina"),     QStringLiteral("DominioUsuarioRede"),
+                               QStringLiteral("UsuarioRede"), QStringLiteral("SenhaUsuarioRede"),
+                               QStringLiteral("ArqLog")};
+    return t;
+}
+
+void CompletaParametrosNubrixel() {
+    QByteArray novas;
+    for (const QString& tag : TagsParametros()) {
+        if (pegaStringXML(arquivoParametrosNubrixel, tag, 0, 0) != NaoEncontradoXML)
+            continue;
+        const QString valor = tag == QLatin1String("ArqLog")
+                                  ? caminhoAplicacao + QStringLiteral("nubrixel/logs/nubrixel_log.txt")
+                                  : QString();
+        novas += ParaCp1252(QLatin1Char('<') + tag + QLatin1Char('>') + valor + QStringLiteral("</") + tag +
+                            QLatin1Char('>')) +
+                 "\r\n";
+    }
+    if (novas.isEmpty())
+        return;
+    QByteArray conteudo = LeArquivo(arquivoParametrosNubrixel);
+    // A last line without its end must not swallow the first appended tag.
+    if (!conteudo.isEmpty() && !conteudo.endsWith('\n'))
+        conteudo += "\r\n";
+    GravaArquivoAtomico(arquivoParametrosNubrixel, conteudo + novas);
+}
+
+QString LePastaParametro(const QString& tag, const QString& padrao, bool criaPasta) {
+    QString valor = pegaStringXML(arquivoParametrosNubrixel, tag, 0, 0);
+    if (valor.isEmpty()) {
+        gravaStringXML(arquivoParametrosNubrixel, tag, padrao);
+        valor = padrao;
+    }
+    if (!valor.isEmpty() && tag != QLatin1String("ArqLog") && criaPasta && !valor.endsWith(QLatin1Char('/')))
+        valor += QLatin1Char('/');
+    if (criaPasta)
+        CriaPastas(pegaNomePasta(valor));
+    return valor;
+}
+
+void LimpaPastaCliente(const QString& pasta) {
+    if (pasta.isEmpty() || !ExistePasta(pasta) || PastaProtegida(pasta))
+        return;
+    static const QRegularExpression nossos(QStringLiteral("^(SMH.*|.*\\.(ccc|env|rec|tmp|rne|rnr))$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(pasta);
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
+        if (!nossos.match(fi.fileName()).hasMatch())
+            continue;
+        if (!QFile::remove(fi.absoluteFilePath()))
+            LancaErro(erros::AcessoNegado, fi.absoluteFilePath());
+    }
+}
+
+QString AvisoSenhaSite() {
+    return QStringLiteral("ATENÇÃO: Esta é a mesma senha que você utiliza para as consultas no site do ZUB.");
+}
+
+QString PedeSenhaPrestador(const QString& prompt) {
+    static const QRegularExpression seisDigitos(QStringLiteral("^[0-9]{6}$"));
+    for (;;) {
+        const QString r = dialogos().entrada(prompt, QStringLiteral("Nubrixel"), QString(), true);
+        if (r.isEmpty() || seisDigitos.match(r).hasMatch())
+            return r;
+        MsgBox(QStringLiteral("A senha do prestador deve ter exatamente 6 dígitos."), Botoes::OK,
+               Icone::Exclamacao, QStringLiteral("Nubrixel"));
+    }
+}
+
+void pastasNubrixel() {
+    const QString rotina = QStringLiteral("pastasNubrixel");
+    auto passo = [&](auto&& f) { return Tenta(rotina, f); };
+    auto recalcula = [] {
+        nomeArquivoParametros = QStringLiteral("NubrixelAutoParms.xml");
+        arquivoParametrosNubrixel = caminhoNubrixel + nomeArquivoParametros;
+    };
+
+    for (QString* s : {&ArqLog, &DirTrab, &DirProb, &DirOrig, &DirBackup, &DirDest})
+        s->clear();
+    recalcula();
+    if (!passo([] {
+            if (!ExisteArquivo(arquivoContadorNubrixel))
+                GravaArquivoAtomico(arquivoContadorNubrixel, QByteArrayLiteral("000\r\n"));
+        }))
+        return;
+    recalcula();
+    if (!passo([] {
+            if (!ExistePasta(caminhoNubrixel)) {
+                caminhoNubrixel = caminhoAplicacao + QStringLiteral("nubrixel/");
+                gravaGerenciador();
+                CriaPastas(caminhoNubrixel);
+            }
+            RestringeAoDono(caminhoNubrixel, true);
+        }))
+        return;
+    recalcula();
+    if (!passo([] {
+            if (!ExisteArquivo(arquivoParametrosNubrixel))
+                GravaArquivoAtomico(arquivoParametrosNubrixel, QByteArray());
+            RestringeAoDono(arquivoParametrosNubrixel, false);
+        }))
+        return;
+    if (!testaIntegridadeArquivoXML(caminhoNubrixel + nomeArquivoParametros))
+        return;
+    if (!passo([] { CompletaParametrosNubrixel(); }))
+        return;
+
+    const struct {
+        QString* destino;
+        const char* tag;
+        const char* padrao;
+    } pastas[] = {{&ArqLog, "ArqLog", "logs/nubrixel_log.txt"}, {&DirTrab, "DirTrab", "trab/"},
+                  {&DirProb, "DirProb", "problema/"},           {&DirOrig, "DirOrig", "envio/"},
+                  {&DirBackup, "DirBackup", "backup/"},         {&DirDest, "DirDest", "recebimento/"}};
+    for (const auto& p : pastas) {
+        if (!passo([&] {
+                *p.destino = LePastaParametro(QString::fromLatin1(p.tag),
+                                              caminhoNubrixel + QString::fromLatin1(p.padrao), true);
+            }))
+            return;
+    }
+    if (!passo([] { LimpaPastaCliente(DirTrab); }) || !passo([] { LimpaPastaCliente(DirOrig); }))
+        return;
+
+    QString codigo;
+    if (!passo(
+            [&] { codigo = pegaStringXML(arquivoParametrosNubrixel, QStringLiteral("CodUsuario"), 0, 0); }))
+        return;
+    codigo = codigo.trimmed();
+    if (!FormCarregado(QStringLiteral("frmManutencaoPrestador")) &&
+        (codigo.isEmpty() || codigo.left(10).compare(SemValor, Qt::CaseInsensitive) == 0)) {
+        MsgBox(QStringLiteral("Informe o seu código de usuário do Nubrixel."));
+        if (ganchosTransmissao().mostraManutencaoPrestador)
+            ganchosTransmissao().mostraManutencaoPrestador();
+    }
+
+    QString controle;
+    if (!passo(
+            [&] { controle = pegaStringXML(arquivoParametrosNubrixel, QStringLiteral("Controle"), 0, 0); }))
+        return;
+    if (controle.isEmpty() || controle.compare(SemValor, Qt::CaseInsensitive) == 0) {
+        const QString senha =
+            PedeSenhaPrestador(QStringLiteral("Informe sua senha de prestador com 6 dígitos.") +
+                               QStringLiteral("\n\n") + AvisoSenhaSite());
+        if (!senha.isEmpty()) {
+            sSenhaDigitada = senha + QStringLiteral("00");
+            if (!passo([] { CriptografaSenhaPrestador(); }))
+                return;
+            gravaStringXML(arquivoParametrosNubrixel, QStringLiteral("Controle"), sSenhaNubrixel);
+            if (!passo([] {
+                    ExecutaSql(QStringLiteral("UPDATE Prestador SET senhaNubrixel = ?"),
+                               {Valor::Segredo(sSenhaNubrixel)});
+                }))
+                return;
+        }
+    } else {
+        sSenhaNubrixel = controle;
+    }
+
+    QString porta;
+    if (!passo([&] { porta = pegaStringXML(arquivoParametrosNubrixel, QStringLiteral("Porta"), 0, 0); }))
+        return;
+    const double v = std::nearbyint(ValorNumerico(porta));
+    Porta = (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) ? 0 : int(v);
+    const struct {
+        QString* destino;
+        const char* tag;
+    } proxy[] = {{&Maquina, "Maquina"},
+                 {&DominioUsuarioRede, "DominioUsuarioRede"},
+                 {&UsuarioRede, "UsuarioRede"},
+                 {&SenhaUsuarioRede, "SenhaUsuarioRede"}};
+    for (const auto& p : proxy)
+        if (!passo([&] {
+                *p.destino = pegaStringXML(arquivoParametrosNubrixel, QString::fromLatin1(p.tag), 0, 0);
+            }))
+            return;
+}
+
+void CarregaUsuarioNubrixel(const QString& numero) {
+    const qint64 n = qint64(ValorNumerico(numero));
+    Consulta c = bdPrestador.instantaneo(
+        QStringLiteral("SELECT codigoNubrixel, senhaNubrixel FROM Prestador WHERE Numero = ?"), {n});
+    if (c.fim()) {
+        c.fecha();
+        MsgBox(QStringLiteral("É necessário atualizar os dados do prestador de serviços."), Botoes::OK,
+               Icone::Exclamacao, QStringLiteral("Controle de Prestadores"));
+        if (ganchosTransmissao().preparaManutencaoPrestador)
+            ganchosTransmissao().preparaManutencaoPrestador(numero);
+        return;
+    }
+    sCodigoNubrixel = c.texto(QStringLiteral("codigoNubrixel"), QString());
+    sSenhaNubrixel = c.texto(QStringLiteral("senhaNubrixel"), QString());
+    c.fecha();
+    gravaStringXML(caminhoNubrixel + nomeArquivoParametros, QStringLiteral("CodUsuario"), sCodigoNubrixel);
+    gravaStringXML(caminhoNubrixel + nomeArquivoParametros, QStringLiteral("Controle"), sSenhaNubrixel);
+}
+
+} // namespace zub

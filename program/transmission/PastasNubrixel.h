@@ -1,0 +1,44 @@
+// The client's folders and parameter file: the tags the file must hold (appended in a fixed
+// order when missing), the reading of folder tags with their defaults, the preparation that
+// runs before every transfer (pastasNubrixel) and the copy of the provider's user code and
+// password from the provider database into the file.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zub {
+
+// The thirteen tags in the order they are appended.
+const QStringList& TagsParametros();
+
+// Appends every missing tag to the parameter file, in the order of TagsParametros.
+void CompletaParametrosNubrixel();
+
+// Reads a file or folder tag; an empty value takes `padrao` (written into the file). With
+// `criaPasta` a folder value gets a final "/" and its folder (the log's folder for "ArqLog") is
+// created with its parents. Raises zub::Erro.
+QString LePastaParametro(const QString& tag, const QString& padrao, bool criaPasta);
+
+// Prepares the client: counter file, client folder, parameter file (owner-only), its tags and
+// folders, the emptying of the work and outgoing folders, the user code and password, the
+// proxy settings. Failures go to the error window ("pastasNubrixel").
+void pastasNubrixel();
+
+// Deletes, from a client folder, only the files the program and the transmission library make
+// there (transmitted files "SMH*", the library's work and restart files). Nothing is deleted
+// when the folder is the root, the home folder, the program folder, the client folder itself or
+// a billing or PDF folder. Raises zub::Erro when a file cannot be deleted.
+void LimpaPastaCliente(const QString& pasta);
+
+// The provider's user code and encoded password from its row into the parameter file.
+void CarregaUsuarioNubrixel(const QString& numero);
+
+// Asks for the provider's 6-digit password in a password field, with `prompt`, until the answer
+// is 6 digits or empty (given up). Returns the answer.
+QString PedeSenhaPrestador(const QString& prompt);
+
+// The warning both password prompts end with.
+QString AvisoSenhaSite();
+
+} // namespace zub

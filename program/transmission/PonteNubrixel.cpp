@@ -1,0 +1,242 @@
+#include "program/transmission/PonteNubrixel.h"
+
+#include "plataforma/Dialogos.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/ServicosAbertura.h"
+#include "program/transmission/ArquivoTags.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/PastasNubrixel.h"
+#include "program/transmission/SenhasNubrixel.h"
+#include "qnt500/include/qnt500.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <array>
+#include <vector>
+
+namespace zub {
+
+namespace {
+
+// A terminated single-byte copy of a text for the library.
+QByteArray C(const QString& s) {
+    return ParaCp1252(s);
+}
+
+using BufferMensagem = std::array<char, QNT500_TAM_MENSAGEM + 1>;
+
+BufferMensagem MensagemEmBranco() {
+    BufferMensagem m;
+    m.fill(' ');
+    m[QNT500_TAM_MENSAGEM] = '\0';
+    return m;
+}
+
+QString Texto(const BufferMensagem& m) {
+    return DeCp1252(QByteArray(m.data(), QNT500_TAM_MENSAGEM));
+}
+
+struct AmpulhetaLigada {
+    AmpulhetaLigada() { Ampulheta(true); }
+    ~AmpulhetaLigada() { Ampulheta(false); }
+};
+
+bool TicketValido(const QString& t) {
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    return hex.match(t).hasMatch();
+}
+
+} // namespace
+
+void RegistraParametrosNubrixel() {
+    // The proxy needs the plain network password; the settings hold it scrambled.
+    QString guardada = SenhaUsuarioRede;
+    const QString senhaRede = guardada.trimmed().isEmpty() ? QString() : CriptografaSenhaRede(1, guardada);
+    BufferMensagem m = MensagemEmBranco();
+    int r;
+    {
+        AmpulhetaLigada a;
+        r = RegistraParametros(Porta, C(ArqLog).constData(), C(sCodigoUsuarioPadrao).constData(),
+                               C(sCodigoNubrixel + QStringLiteral("00")).constData(), C(Maquina).constData(),
+                               C(DominioUsuarioRede).constData(), C(UsuarioRede).constData(),
+                               C(senhaRede).constData(), m.data());
+    }
+    if (r == 889) {
+        EncerraPrograma();
+        return;
+    }
+    if (r != 1)
+        MsgBox(QStringLiteral("Mensagem Nubrixel: ") + Texto(m));
+}
+
+QString MontaDadosValidaPrestador(const QString& senha) {
+    QString d = QStringLiteral("smh-prestador-valida").leftJustified(40, QLatin1Char(' '));
+    d += QString(160, QLatin1Char(' '));
+    d += sCodigoNubrixel.left(8).leftJustified(8, QLatin1Char(' '));
+    d += senha.left(16).leftJustified(16, QLatin1Char(' '));
+    return d.leftJustified(QNT500_TAM_DADOS, QLatin1Char(' '));
+}
+
+QString MontaDadosValidaPrestador() {
+    return MontaDadosValidaPrestador(sSenhaNubrixel);
+}
+
+void ValidaPrestadorNubrixel() {
+    const QString rotina = QStringLiteral("ValidaPrestadorNubrixel");
+    QString senha = sSenhaNubrixel;
+    bool senhaNova = false;
+    for (;;) {
+        sTicketSenhaNubrixel = QString(32, QLatin1Char(' '));
+        BufferMensagem m = MensagemEmBranco();
+        QByteArray dados = C(MontaDadosValidaPrestador(senha));
+        dados.append('\0');
+        int32_t tamanho = 240, continuacao = 0;
+        int r;
+        {
+            AmpulhetaLigada a;
+            r = EnvRecDadosCliAplic(QNT500_TAM_DADOS, 30, &tamanho, &continuacao, "SMH", "J7SMHQNT",
+                                    "NLZUBSEN", "1000", "ZUBORA  ",
+                                    C(sCodigoUsuarioPadrao + QStringLiteral("000000")).constData(),
+                                    C(sTicketRequisicao).constData(),
+                                    "smh-prestador-valida                    ", m.data(), dados.data());
+        }
+        bUsuarioNubrixelValido = false;
+        if (r != 1) {
+            const QString t = Texto(m).trimmed();
+            QString msg = QStringLiteral("Mensagem Nubrixel: ") + t;
+            if (t.endsWith(QLatin1String("0018")))
+                msg +=
+                    QStringLiteral("\nEste erro pode estar relacionado com a configuração do proxy. Pode-se "
+                                   "configurar o proxy em 'Ferramentas' -> 'Opções'.");
+            MsgBox(msg);
+            return;
+        }
+        const QString resposta = DeCp1252(dados.left(QNT500_TAM_DADOS));
+        if (resposta.mid(200, 8).toUpper() != QLatin1String("INVALIDO")) {
+            const QString ticket = resposta.mid(208, 32);
+            if (!TicketValido(ticket)) {
+                MsgBox(QStringLiteral("Mensagem Nubrixel: a resposta da validação do prestador não trouxe o "
+                                      "ticket da senha."));
+                return;
+            }
+            sTicketSenhaNubrixel = ticket;
+            sTicketRequisicao = ticket;
+            bUsuarioNubrixelValido = true;
+            if (senhaNova) {
+                sSenhaNubrixel = senha;
+                gravaStringXML(arquivoParametrosNubrixel, QStringLiteral("Controle"), sSenhaNubrixel);
+                Tenta(rotina, [] {
+                    bdPrestador.executa(QStringLiteral("UPDATE Prestador SET senhaNubrixel = ?"),
+                                        {Valor::Segredo(sSenhaNubrixel)});
+                });
+            }
+            return;
+        }
+        const QString digitada =
+            PedeSenhaPrestador(QStringLiteral("Senha inválida. Informe a senha do prestador ") +
+                               sCodigoNubrixel.left(2) + QLatin1Char('/') + sCodigoNubrixel.mid(2, 6) +
+                               QStringLiteral(" com 6 dígitos.") + QStringLiteral("\n\n") + AvisoSenhaSite());
+        if (digitada.isEmpty())
+            return;
+        sSenhaDigitada = digitada + QStringLiteral("00");
+        const std::optional<QString> codificada = CodificaSenhaPrestador(sSenhaDigitada);
+        if (!codificada)
+            return;
+        senha = *codificada;
+        senhaNova = true;
+    }
+}
+
+bool CodigoRetentavel(int codigo) {
+    switch (codigo) {
+    case 2:   // service not available
+    case 16:  // the server's address could not be had
+    case 18:  // connection failed or dropped
+    case 19:  // send of the message failed
+    case 20:  // waiting for the reply failed
+    case 21:  // receiving the reply failed
+    case 22:  // lost synchronism
+    case 24:  // connection through the proxy failed
+    case 100: // time-out
+    case 101: // service not available
+    case 500: // the service has problems at the moment
+    case 562: // a problem in the send or receive
+    case 657: // synchronism error in a send
+        return true;
+    default:
+        return false;
+    }
+}
+
+int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo) {
+    AmpulhetaLigada a;
+    // The restart name the library fills once the transfer has an identifier: passed back on
+    // every retry so that an interrupted transfer goes on where it stopped.
+    std::array<char, QNT500_TAM_REINICIO> reinicio;
+    reinicio.fill(' ');
+    QByteArray nome = C(arquivo);
+    // A resumed receive rewrites the name with the restart identifier (at least 13 bytes).
+    std::vector<char> nomeBuf(nome.begin(), nome.end());
+    nomeBuf.resize(std::max<size_t>(nomeBuf.size() + 1, 13), '\0');
+    const QByteArray o = C(opcao), ticket = C(sTicketSenhaNubrixel), orig = C(DirOrig), dest = C(DirDest),
+                     trab = C(DirTrab), prob = C(DirProb);
+    BufferMensagem m = MensagemEmBranco();
+    auto chama = [&] {
+        m = MensagemEmBranco();
+        return NubrixelDLL(o.constData(), ticket.constData(), reinicio.data(), orig.constData(),
+                           dest.constData(), trab.constData(), prob.constData(), nomeBuf.data(), m.data());
+    };
+    int r = chama();
+    BufferMensagem mostrada = m;
+    int repeticoes = 0;
+    while (r != 1 && CodigoRetentavel(r) && repeticoes < 5) {
+        const int r2 = chama();
+        if (r2 != r) {
+            r = r2;
+            break;
+        }
+        mostrada = m;
+        ++repeticoes;
+    }
+    if (r == 1)
+        return 1;
+    Ampulheta(false);
+    MsgBox(QStringLiteral("Ocorreu o erro Nubrixel: ") + Texto(mostrada));
+    return r;
+}
+
+int EnviaArquivoNubrixel() {
+    const QString nome = pegaNomeArquivo(sArquivoEnvio);
+    const int r = ExecutaNubrixelDLL(QStringLiteral("e"), nome);
+    if (r != 1)
+        return r;
+    const QString prefixo = nome.left(4).toUpper();
+    if (prefixo != QLatin1String("SMHP")) {
+        const QString copia = DirBackup + nome;
+        if (QFile::exists(copia) && !QFile::remove(copia))
+            LancaErro(erros::AcessoNegado, copia);
+        if (!QFile::copy(DirOrig + nome, copia))
+            LancaErro(erros::AcessoNegado, copia);
+    }
+    if (!QFile::remove(DirOrig + nome))
+        LancaErro(erros::AcessoNegado, DirOrig + nome);
+    if (!sListaArquivosPDF.isEmpty() &&
+        (prefixo == QLatin1String("SMHT") || prefixo == QLatin1String("SMHD"))) {
+        sArquivoTransmitidoAnterior = nome;
+        return r;
+    }
+    if (!sArquivoTransmitidoAnterior.isEmpty())
+        MsgBox(QStringLiteral("Os arquivos <") + sArquivoTransmitidoAnterior + QStringLiteral("> e <") +
+               nome + QStringLiteral("> foram transmitidos com sucesso."));
+    else
+        MsgBox(QStringLiteral("O arquivo <") + nome + QStringLiteral("> foi transmitido com sucesso."));
+    return r;
+}
+
+} // namespace zub

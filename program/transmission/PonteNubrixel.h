@@ -1,0 +1,39 @@
+// The program's bridge to the transmission library qnt500: registration of the client's
+// parameters, the provider validation (the program's sign-in with the service), the transfer of
+// one file with its retry rule, and the send of one prepared file.
+//
+// Every library call blocks the one thread until it returns. Library results other than 1 are
+// shown to the user here; file failures after a send raise zub::Erro to the caller.
+#pragma once
+
+#include <QString>
+
+namespace zub {
+
+// Registers the client's parameters (the network password unscrambled). 889 (another copy is
+// running) ends the program.
+void RegistraParametrosNubrixel();
+
+// The 10,200 characters of the validation request for the encoded password `senha`.
+QString MontaDadosValidaPrestador(const QString& senha);
+QString MontaDadosValidaPrestador();
+
+// Validates the provider; sets bUsuarioNubrixelValido and both tickets on an accepted reply
+// with a 32-character ticket. A password retyped after "INVALIDO" is stored (parameter file and
+// database) only once the service has accepted it.
+void ValidaPrestadorNubrixel();
+
+// Whether a failure of a transfer can go away by trying again (connection, time-out, the
+// service's momentary problems); the others repeat identically and are not retried.
+bool CodigoRetentavel(int codigo);
+
+// Transfers one file: "e" sends `arquivo` of DirOrig, "r" receives it into DirDest. A failure
+// that can pass is retried while it repeats, at most five times, each retry continuing the
+// same transfer from where the library stood. 1, or the library's code (already shown).
+int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo);
+
+// Sends the file of sArquivoEnvio, keeps its backup copy, removes it from DirOrig and reports
+// the success (a data file followed by its zip of PDFs is reported once, with both names).
+int EnviaArquivoNubrixel();
+
+} // namespace zub

@@ -1,0 +1,76 @@
+#include "program/transmission/tests/AmbienteTransmissao.h"
+
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/PastasNubrixel.h"
+#include "program/transmission/PonteNubrixel.h"
+#include "program/transmission/SenhasNubrixel.h"
+#include "qnt500/include/qnt500.h"
+#include "qnt500/tests/AjudaTeste.h"
+#include "qnt500/tests/SeloServidor.h"
+
+#include <QDir>
+#include <cstring>
+
+namespace zub::teste {
+
+void AmbienteTransmissao::SetUp() {
+    AmbientePrograma::SetUp();
+    ReiniciaEstadoNubrixel();
+    defineGanchosTransmissao({});
+    criaPrestador();
+    ASSERT_TRUE(AbreBD());
+    servidor = std::make_unique<qnt500::teste::ServidorFalso>();
+    gravaArquivo("qnt500.conf", QByteArray::fromStdString(
+                                    qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", servidor->porta())));
+    ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
+    const std::optional<QString> c = CodificaSenhaPrestador(SenhaCerta() + QStringLiteral("00"));
+    ASSERT_TRUE(c.has_value());
+    senhaCertaCodificada = *c;
+    qnt500::teste::Catalogo& cat = servidor->catalogo();
+    cat.codUsuario = sCodigoUsuarioPadrao.toStdString();
+    cat.usuarioServico = (sCodigoUsuarioPadrao + QStringLiteral("00")).toStdString();
+    cat.subCodigo = (sCodigoNubrixel + QStringLiteral("00")).toStdString();
+    cat.prestador = sCodigoNubrixel.left(8).toStdString();
+    cat.senhaPrestador = senhaCertaCodificada.toStdString();
+    cat.ticket = qnt500::teste::TicketPara(qnt500::teste::ChavesDeTeste(), cat.blocoSenha);
+}
+
+void AmbienteTransmissao::TearDown() {
+    // Leave the library's first connection closed for the next test.
+    unsigned char dados[QNT500_TAM_DADOS], cab[QNT500_TAM_CABECALHO] = {};
+    EnvRecDadosCli(1, 4, QNT500_TAM_DADOS, '4', dados, cab);
+    if (servidor) {
+        const auto erros = servidor->Erros();
+        EXPECT_TRUE(erros.empty()) << (erros.empty() ? std::string() : erros.front());
+    }
+    servidor.reset();
+    ReiniciaEstadoNubrixel();
+    defineGanchosTransmissao({});
+    AmbientePrograma::TearDown();
+}
+
+void AmbienteTransmissao::preparaCliente(bool registra) {
+    QDir().mkpath(caminhoNubrixel);
+    gravaArquivo("nubrixel/NubrixelAutoParms.xml",
+                 ("<CodUsuario>" + sCodigoNubrixel + "</CodUsuario>\r\n<Controle>" + senhaCertaCodificada +
+                  "</Controle>\r\n")
+                     .toLatin1());
+    pastasNubrixel();
+    ASSERT_EQ(sSenhaNubrixel, senhaCertaCodificada);
+    if (registra) {
+        RegistraParametrosNubrixel();
+        ASSERT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+    }
+}
+
+QStringList AmbienteTransmissao::pedidos() const {
+    QStringList l;
+    for (const auto& p : servidor->Pedidos())
+        l << QString::fromStdString(p.Nome());
+    return l;
+}
+
+} // namespace zub::teste

@@ -1,0 +1,394 @@
+// The bridge to the transmission library against the fake document-exchange server: provider
+// validation, the retry rule of a transfer, the resumed send, and the send of a prepared file.
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
+#include "program/transmission/ArquivoTags.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/PastasNubrixel.h"
+#include "program/transmission/PonteNubrixel.h"
+#include "program/transmission/SenhasNubrixel.h"
+#include "program/transmission/tests/AmbienteTransmissao.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "qnt500/include/qnt500.h"
+#include "qnt500/tests/ProxyFalso.h"
+
+#include <random>
+
+using namespace zub;
+using qnt500::teste::Pedido;
+using RespostaServidor = qnt500::teste::Resposta;
+
+namespace {
+
+RespostaServidor Fecha() {
+    RespostaServidor r;
+    r.acao = RespostaServidor::Acao::Fecha;
+    return r;
+}
+
+QString SenhaGravada() {
+    return bdPrestador.instantaneo(QStringLiteral("SELECT senhaNubrixel FROM Prestador")).texto(0, QString());
+}
+
+class Validacao : public teste::AmbienteTransmissao {};
+
+TEST_F(Validacao, AceitaOPrestadorEGuardaOsTickets) {
+    preparaCliente();
+    ValidaPrestadorNubrixel();
+    EXPECT_TRUE(bUsuarioNubrixelValido);
+    EXPECT_EQ(sTicketSenhaNubrixel.toStdString(), servidor->catalogo().ticket);
+    EXPECT_EQ(sTicketRequisicao, sTicketSenhaNubrixel);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+    const Pedido p = servidor->Pedidos().back();
+    EXPECT_EQ(p.Nome(), "smh-prestador-valida");
+    // The service's own code followed by "00" in the header; the provider only in the data.
+    EXPECT_EQ(p.cabAplicacao.substr(58, 14), "45731680451300");
+    EXPECT_EQ(p.dados.substr(200, 24), (sCodigoNubrixel.left(8) + senhaCertaCodificada).toStdString());
+
+    // The next validation carries the ticket of the first.
+    servidor->catalogo().ticketRequisicao = servidor->catalogo().ticket;
+    ValidaPrestadorNubrixel();
+    EXPECT_TRUE(bUsuarioNubrixelValido);
+}
+
+TEST_F(Validacao, DadosDoPedido) {
+    sCodigoNubrixel = "021234560001";
+    const QString d = MontaDadosValidaPrestador("0123456789abcdef");
+    ASSERT_EQ(d.size(), 10200);
+    EXPECT_EQ(d.left(40), QString("smh-prestador-valida").leftJustified(40));
+    EXPECT_EQ(d.mid(40, 160), QString(160, ' '));
+    EXPECT_EQ(d.mid(200, 24), "021234560123456789abcdef");
+    EXPECT_EQ(d.mid(224).trimmed(), "");
+}
+
+TEST_F(Validacao, SenhaRedigitadaSoEGuardadaDepoisDeAceita) {
+    preparaCliente();
+    const QString antiga = senhaCertaCodificada;
+    // The server now knows another password: the stored one is refused.
+    const std::optional<QString> nova = CodificaSenhaPrestador("11223300");
+    ASSERT_TRUE(nova);
+    servidor->catalogo().senhaPrestador = nova->toStdString();
+    dialogos().respondeTexto("999999"); // refused too
+    dialogos().respondeTexto("12345");  // not six digits: asked again
+    dialogos().respondeTexto("112233");
+    // Between the refusals nothing is stored.
+    int validacoes = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "smh-prestador-valida" && ++validacoes <= 2) {
+            EXPECT_EQ(pegaStringXML(arquivoParametrosNubrixel, "Controle", 0, 0), antiga);
+        }
+        return servidor->Catalogar(p);
+    });
+    ValidaPrestadorNubrixel();
+    EXPECT_EQ(validacoes, 3);
+    EXPECT_TRUE(bUsuarioNubrixelValido);
+    EXPECT_EQ(sSenhaNubrixel, *nova);
+    EXPECT_EQ(pegaStringXML(arquivoParametrosNubrixel, "Controle", 0, 0), *nova);
+    EXPECT_EQ(SenhaGravada(), *nova);
+    EXPECT_FALSE(ultimoSQL.contains(*nova)) << "a senha não aparece na última instrução";
+    const QString prompt =
+        "Senha inválida. Informe a senha do prestador " + sCodigoNubrixel.left(2) + "/" +
+        sCodigoNubrixel.mid(2, 6) +
+        " com 6 dígitos.\n\nATENÇÃO: Esta é a mesma senha que você utiliza para as consultas "
+        "no site do ZUB.";
+    ASSERT_EQ(dialogos().exibidas().size(), 4);
+    EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Entrada);
+    EXPECT_EQ(dialogos().exibidas()[0].texto, prompt);
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, "Nubrixel");
+    EXPECT_EQ(dialogos().exibidas()[2].texto, "A senha do prestador deve ter exatamente 6 dígitos.");
+}
+
+TEST_F(Validacao, SenhaRecusadaEDesistenciaNaoGuardamNada) {
+    preparaCliente();
+    const QString antiga = SenhaGravada();
+    servidor->catalogo().senhaPrestador = "ffffffffffffffff";
+    dialogos().respondeTexto("");
+    ValidaPrestadorNubrixel();
+    EXPECT_FALSE(bUsuarioNubrixelValido);
+    EXPECT_EQ(sSenhaNubrixel, senhaCertaCodificada);
+    EXPECT_EQ(pegaStringXML(arquivoParametrosNubrixel, "Controle", 0, 0), senhaCertaCodificada);
+    EXPECT_EQ(SenhaGravada(), antiga);
+    EXPECT_EQ(sTicketSenhaNubrixel, QString(32, ' '));
+    ASSERT_EQ(dialogos().exibidas().size(), 1) << "nenhuma mensagem de erro depois da desistência";
+    EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Entrada);
+}
+
+TEST_F(Validacao, RespostaSemTicketNaoValida) {
+    preparaCliente();
+    servidor->catalogo().ticket = std::string(32, ' ');
+    ValidaPrestadorNubrixel();
+    EXPECT_FALSE(bUsuarioNubrixelValido);
+    EXPECT_EQ(sTicketRequisicao, "");
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        QStringList{"Mensagem Nubrixel: a resposta da validação do prestador não trouxe o ticket da senha."});
+}
+
+TEST_F(Validacao, FalhasComEsemADicaDoProxy) {
+    preparaCliente();
+    servidor->DefineTratador([](const Pedido&) { return Fecha(); });
+    ValidaPrestadorNubrixel();
+    EXPECT_FALSE(bUsuarioNubrixelValido);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    const QString m = dialogos().mensagens()[0];
+    EXPECT_TRUE(m.startsWith("Mensagem Nubrixel: ")) << m.toStdString();
+    EXPECT_TRUE(
+        m.endsWith("0018\nEste erro pode estar relacionado com a configuração do proxy. Pode-se configurar "
+                   "o proxy em 'Ferramentas' -> 'Opções'."))
+        << m.toStdString();
+
+    dialogos().limpa();
+    servidor->DefineTratador(
+        [](const Pedido& p) { return qnt500::teste::RespostaPara(p, "602 Transacao invalida", 602); });
+    ValidaPrestadorNubrixel();
+    EXPECT_FALSE(bUsuarioNubrixelValido);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Mensagem Nubrixel: 602 Transacao invalida"});
+}
+
+TEST_F(Validacao, ProxyRecebeASenhaDeRedeEmClaro) {
+    qnt500::teste::ConfigProxy c;
+    c.modo = qnt500::teste::ModoProxy::Basic;
+    c.destino = "127.0.0.1:" + std::to_string(servidor->porta());
+    c.credencialBasic = "DOM\\joao:s3nha";
+    qnt500::teste::ProxyFalso proxy(c);
+    QString senha = "s3nha";
+    const QString embaralhada = CriptografaSenhaRede(0, senha);
+    QDir().mkpath(caminhoNubrixel);
+    gravaArquivo(
+        "nubrixel/NubrixelAutoParms.xml",
+        ("<CodUsuario>" + sCodigoNubrixel + "</CodUsuario>\r\n<Controle>" + senhaCertaCodificada +
+         "</Controle>\r\n<Porta>" + QString::number(proxy.porta()) +
+         "</Porta>\r\n<Maquina>127.0.0.1</Maquina>\r\n<DominioUsuarioRede>DOM</DominioUsuarioRede>\r\n"
+         "<UsuarioRede>joao</UsuarioRede>\r\n<SenhaUsuarioRede>" +
+         embaralhada + "</SenhaUsuarioRede>\r\n")
+            .toLatin1());
+    pastasNubrixel();
+    EXPECT_EQ(SenhaUsuarioRede, embaralhada);
+    RegistraParametrosNubrixel();
+    ValidaPrestadorNubrixel();
+    EXPECT_TRUE(bUsuarioNubrixelValido) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(proxy.Esquemas(), std::vector<std::string>{"basic"});
+    const auto erros = proxy.Erros();
+    EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+    EXPECT_EQ(SenhaUsuarioRede, embaralhada) << "the settings keep the stored form";
+}
+
+TEST_F(Validacao, RegistroRecusadoMostraAMensagemDaBiblioteca) {
+    preparaCliente(false);
+    ArqLog.clear();
+    RegistraParametrosNubrixel();
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_EQ(dialogos().mensagens()[0].trimmed(),
+              "Mensagem Nubrixel: 549 Nome do arquivo de Log nao informado na DLL");
+    EXPECT_EQ(m_encerramentos, 0);
+}
+
+class Transferencia : public teste::AmbienteTransmissao {
+protected:
+    void SetUp() override {
+        AmbienteTransmissao::SetUp();
+        preparaCliente();
+        ValidaPrestadorNubrixel();
+        ASSERT_TRUE(bUsuarioNubrixelValido);
+        servidor->DefineTratador({});
+    }
+    int transmissoes(const QString& pedido = "qnt-usuario-valida") const {
+        return int(pedidos().count(pedido));
+    }
+    void criaArquivo(const QString& nome, qsizetype tamanho) {
+        std::mt19937 g(7);
+        QByteArray b(tamanho, ' ');
+        for (char& c : b)
+            c = char(g());
+        QFile f(DirOrig + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+};
+
+TEST_F(Transferencia, SeisFalhasIguaisESoUmaMensagem) {
+    criaArquivo("SMHD1.035", 1000);
+    int tentativas = 0;
+    servidor->DefineTratador([&](const Pedido&) {
+        ++tentativas; // every call's logon is dropped
+        return Fecha();
+    });
+    EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 18);
+    EXPECT_EQ(tentativas, 6) << "a primeira chamada e cinco novas tentativas";
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_EQ(dialogos().mensagens()[0].trimmed(),
+              "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao");
+}
+
+TEST_F(Transferencia, FalhaADepoisBDevolveBComAMensagemDeA) {
+    criaArquivo("SMHD1.035", 1000);
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-usuario-valida" && servidor->catalogo().codigoAutorizacao == 0) {
+            servidor->catalogo().codigoAutorizacao = 510; // the next attempt is refused outright
+            return Fecha();
+        }
+        return servidor->Catalogar(p);
+    });
+    EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 569);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_EQ(dialogos().mensagens()[0].trimmed(),
+              "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao");
+}
+
+TEST_F(Transferencia, FalhaQueNaoPassaNaoERepetida) {
+    // A file that is not there fails alike on every try: one call, one message.
+    const int antes = servidor->Conexoes();
+    const int r = ExecutaNubrixelDLL("e", "SMHD9.035");
+    EXPECT_NE(r, 1);
+    EXPECT_FALSE(CodigoRetentavel(r));
+    EXPECT_LE(servidor->Conexoes() - antes, 1);
+    EXPECT_EQ(dialogos().mensagens().size(), 1);
+}
+
+TEST_F(Transferencia, FalhaEDepoisSucessoNaoMostraNada) {
+    criaArquivo("SMHD1.035", 1000);
+    bool caiu = false;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (!caiu && p.Nome() == "qnt-envio-transm") {
+            caiu = true;
+            return Fecha();
+        }
+        return servidor->Catalogar(p);
+    });
+    EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 1);
+    EXPECT_TRUE(caiu);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+}
+
+TEST_F(Transferencia, EnvioInterrompidoContinuaDeOndeParou) {
+    criaArquivo("SMHD00000001.035", 350'000); // four chunks of 99,000 bytes
+    int pedacos = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-envio-transm" && ++pedacos == 3) {
+            servidor->Catalogar(p); // the server keeps the chunk; its reply is lost
+            return Fecha();
+        }
+        return servidor->Catalogar(p);
+    });
+    EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD00000001.035"), 1);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+    const auto enviados = servidor->Enviados();
+    ASSERT_EQ(enviados.size(), 1u) << "one send, continued; not a second send";
+    EXPECT_TRUE(enviados[0].concluido) << enviados[0].erro;
+    EXPECT_EQ(enviados[0].inicios, 1);
+    EXPECT_EQ(enviados[0].reinicios, 1);
+    EXPECT_EQ(qnt500::teste::Sha1DoArquivo(enviados[0].reconstruido),
+              qnt500::teste::Sha1DoArquivo((DirOrig + "SMHD00000001.035").toStdString()));
+}
+
+TEST_F(Transferencia, RecepcaoInterrompidaContinuaDeOndeParou) {
+    QByteArray conteudo(300'000, ' ');
+    std::mt19937 g(22);
+    for (char& c : conteudo)
+        c = char(g());
+    gravaArquivo("oferta", conteudo);
+    qnt500::teste::OpcoesSelo o;
+    o.nome = "SMHRET00001.075";
+    o.usuario = sCodigoUsuarioPadrao.toStdString();
+    o.subCodigo = (sCodigoNubrixel + "00").toStdString();
+    const std::string id = servidor->Oferece(caminho("oferta").toStdString(), o);
+    servidor->catalogo().pedacoRecepcao = 1'000;
+    int pedacos = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-recepcao-transm" && ++pedacos == 2) {
+            servidor->catalogo().pedacoRecepcao = 99'000;
+            return Fecha();
+        }
+        return servidor->Catalogar(p);
+    });
+    EXPECT_EQ(ExecutaNubrixelDLL("r", QString::fromStdString(id) + ".rec"), 1);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+    QFile recebido(DirDest + "SMHRET00001.075");
+    ASSERT_TRUE(recebido.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(recebido.readAll() == conteudo);
+    bool retomada = false;
+    for (const auto& p : servidor->Pedidos())
+        if (p.Nome() == "qnt-recepcao-transm" && p.dados.compare(55 + 48, 14, "00000000001000") == 0)
+            retomada = true;
+    EXPECT_TRUE(retomada) << "the second attempt asks from where the first stopped";
+}
+
+TEST_F(Transferencia, EnviaGuardaCopiaEAvisaDoParUmaVez) {
+    criaArquivo("SMHD000000000001.035", 2000);
+    criaArquivo("SMHP000000000001.zip", 2000);
+    sListaArquivosPDF = DirOrig + "a.pdf";
+    sArquivoTransmitidoAnterior.clear();
+    sArquivoEnvio = "/qualquer/SMHD000000000001.035";
+    EXPECT_EQ(EnviaArquivoNubrixel(), 1);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << "the zip comes next";
+    EXPECT_EQ(sArquivoTransmitidoAnterior, "SMHD000000000001.035");
+    EXPECT_TRUE(QFile::exists(DirBackup + "SMHD000000000001.035"));
+    EXPECT_FALSE(QFile::exists(DirOrig + "SMHD000000000001.035"));
+
+    sArquivoEnvio = DirOrig + "SMHP000000000001.zip";
+    EXPECT_EQ(EnviaArquivoNubrixel(), 1);
+    EXPECT_FALSE(QFile::exists(DirBackup + "SMHP000000000001.zip")) << "a zip of PDFs gets no copy";
+    EXPECT_FALSE(QFile::exists(DirOrig + "SMHP000000000001.zip"));
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        QStringList{"Os arquivos <SMHD000000000001.035> e <SMHP000000000001.zip> foram transmitidos com "
+                    "sucesso."});
+
+    // A kind whose data file is reported at once, even with PDFs listed.
+    dialogos().limpa();
+    sArquivoTransmitidoAnterior.clear();
+    criaArquivo("SMHA000000000002.075", 500);
+    sArquivoEnvio = DirOrig + "SMHA000000000002.075";
+    EXPECT_EQ(EnviaArquivoNubrixel(), 1);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"O arquivo <SMHA000000000002.075> foi transmitido com sucesso."});
+}
+
+TEST_F(Transferencia, EnvioQueFalhaDeixaOArquivo) {
+    criaArquivo("SMHA000000000003.075", 500);
+    servidor->catalogo().codigoAutorizacao = 600;
+    sArquivoEnvio = DirOrig + "SMHA000000000003.075";
+    const int r = EnviaArquivoNubrixel();
+    EXPECT_NE(r, 1);
+    EXPECT_FALSE(QFile::exists(DirBackup + "SMHA000000000003.075"));
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Ocorreu o erro Nubrixel: "));
+}
+
+class Senhas : public teste::AmbienteTransmissao {};
+
+TEST_F(Senhas, RedeIdaEVoltaEBrancoSemBiblioteca) {
+    QString senha = "  segredo1  ";
+    const QString embaralhada = CriptografaSenhaRede(0, senha);
+    EXPECT_EQ(senha, "segredo1");
+    EXPECT_EQ(embaralhada.size(), 32);
+    EXPECT_NE(embaralhada, "segredo1");
+    QString ida = embaralhada;
+    EXPECT_EQ(CriptografaSenhaRede(1, ida), "segredo1");
+    QString branca = "   ";
+    EXPECT_EQ(CriptografaSenhaRede(0, branca), "");
+    EXPECT_EQ(branca, "");
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+
+    // Without the library's settings the encoding is refused and the user is told.
+    ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("nao-ha.conf")).constData()), 590);
+    QString outra = "x";
+    EXPECT_EQ(CriptografaSenhaRede(0, outra), "");
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"ocorreu erro ao criptografar senha do usuário da rede"});
+}
+
+TEST_F(Senhas, SenhaDoPrestadorUsaOsOitoCaracteres) {
+    sSenhaDigitada = "12345600";
+    CriptografaSenhaPrestador();
+    EXPECT_EQ(sSenhaNubrixel.size(), 16);
+    EXPECT_EQ(sSenhaNubrixel, CodificaSenhaPrestador("12345600").value());
+    EXPECT_NE(sSenhaNubrixel, CodificaSenhaPrestador("12345601").value());
+    // A longer text is cut to its first eight characters, never read past.
+    EXPECT_EQ(CodificaSenhaPrestador("1234560099").value(), sSenhaNubrixel);
+}
+
+} // namespace
