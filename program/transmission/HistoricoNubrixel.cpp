@@ -102,10 +102,9 @@ ResultadoConsulta ConsultaNubrixel(const QString& nome) {
     do {
         BufferMensagem m = MensagemEmBranco();
         int32_t tam = tamanho;
-        const int codigo =
-            EnvRecDadosCliAplic(QNT500_TAM_DADOS, 30, &tam, &continuacao, "qnt", "W0QNT360", "QNT360", "1000",
-                                "ZUBORA", usuario.constData(), ticket.constData(), nomeTransacao.constData(),
-                                m.data(), dados.data());
+        const int codigo = EnvRecDadosCliAplic(
+            QNT500_TAM_DADOS, 30, &tam, &continuacao, "qnt", "W0QNT360", "QNT360", "1000", "ZUBORA",
+            usuario.constData(), ticket.constData(), nomeTransacao.constData(), m.data(), dados.data());
         r.codigo = codigo;
         if (codigo != 1) {
             // The library leaves the flag of the previous reply: asking again would repeat the
@@ -203,7 +202,8 @@ bool FiltroHistorico::passa(const LinhaHistorico& linha) const {
 
 void HistoricoNubrixel::ConsultaHistoricoNubrixel(const QString& tipo, bool limpa) {
     AmpulhetaLigada a;
-    const QString nome = QLatin1String(tipo.toUpper() == QLatin1String("E") ? ConsultaEnviados : ConsultaRecebidos);
+    const QString nome =
+        QLatin1String(tipo.toUpper() == QLatin1String("E") ? ConsultaEnviados : ConsultaRecebidos);
     const ResultadoConsulta r = ConsultaNubrixel(nome);
     if (r.codigo != 1 && r.codigo != SemRegistros) {
         Ampulheta(false);
@@ -258,7 +258,8 @@ void RecebeArquivosPendentes() {
     const ResultadoConsulta r = ConsultaNubrixel(QLatin1String(ConsultaPendentes));
     if (r.codigo != 1) {
         Ampulheta(false);
-        MsgBox(QStringLiteral("Mensagem Nubrixel:") + QString::number(r.codigo) + QLatin1Char('-') + r.mensagem);
+        MsgBox(QStringLiteral("Mensagem Nubrixel:") + QString::number(r.codigo) + QLatin1Char('-') +
+               r.mensagem);
         Ampulheta(true);
     }
     if (r.respondidos > 0)
@@ -294,8 +295,8 @@ void RecebeRelatoriosRetorno() {
     }
     const QString parametros = caminhoNubrixel + nomeArquivoParametros;
     if (!ExisteArquivo(parametros)) {
-        MsgBox(QStringLiteral("O arquivo de parâmetro do Nubrixel não foi localizado. Arquivo: ") + parametros +
-                   QLatin1Char('.'),
+        MsgBox(QStringLiteral("O arquivo de parâmetro do Nubrixel não foi localizado. Arquivo: ") +
+                   parametros + QLatin1Char('.'),
                Botoes::OK, Icone::Critico);
         return;
     }
@@ -305,15 +306,17 @@ void RecebeRelatoriosRetorno() {
 }
 
 void AbrePastaEnviados() {
-    ExplicaEAbre(QStringLiteral("Esta opção exibe a pasta do seu computador onde ficam armazenados os arquivos "
-                                "que você enviou ao ZUB."),
-                 DirBackup);
+    ExplicaEAbre(
+        QStringLiteral("Esta opção exibe a pasta do seu computador onde ficam armazenados os arquivos "
+                       "que você enviou ao ZUB."),
+        DirBackup);
 }
 
 void AbrePastaRecebidos() {
-    ExplicaEAbre(QStringLiteral("Esta opção exibe a pasta do seu computador onde ficam armazenados os arquivos "
-                                "que você recebe do ZUB."),
-                 DirDest);
+    ExplicaEAbre(
+        QStringLiteral("Esta opção exibe a pasta do seu computador onde ficam armazenados os arquivos "
+                       "que você recebe do ZUB."),
+        DirDest);
 }
 
 } // namespace zub

@@ -35,8 +35,9 @@ struct Lista {
 
 Lista ListaDoTipo(const QString& tipo) {
     if (tipo == QLatin1String("A"))
-        return {arquivoAuditoriaXML, QStringLiteral("smh-auditrel-lista_notas_pdf_sol"), QStringLiteral("n05-rnd"),
-                QStringLiteral("n12-continua"), QStringLiteral("rel_aud_continua")};
+        return {arquivoAuditoriaXML, QStringLiteral("smh-auditrel-lista_notas_pdf_sol"),
+                QStringLiteral("n05-rnd"), QStringLiteral("n12-continua"),
+                QStringLiteral("rel_aud_continua")};
     return {arquivoReanaliseXML, QStringLiteral("smh-reanalise-lista_pdf_solicita"), QStringLiteral("n5-rnd"),
             QStringLiteral("n21-continua"), QStringLiteral("isn_continua")};
 }
@@ -56,8 +57,9 @@ qint64 Multiplicador(const char* chave) {
     bool ok = false;
     const qint64 v = t.toLongLong(&ok);
     if (!ok || v <= 0)
-        throw Erro(erros::ErroInterno,
-                   QStringLiteral("O valor \"%1\" do serviço Web não está configurado.").arg(QLatin1String(chave)));
+        throw Erro(
+            erros::ErroInterno,
+            QStringLiteral("O valor \"%1\" do serviço Web não está configurado.").arg(QLatin1String(chave)));
     return v;
 }
 
@@ -91,14 +93,16 @@ size_t GuardaCabecalho(char* p, size_t tam, size_t n, void* destino) {
     if (linha.startsWith("HTTP/")) {
         const QList<QByteArray> partes = linha.split(' ');
         *static_cast<QString*>(destino) =
-            partes.size() > 2 ? QString::fromLatin1(linha.mid(partes[0].size() + partes[1].size() + 2)) : QString();
+            partes.size() > 2 ? QString::fromLatin1(linha.mid(partes[0].size() + partes[1].size() + 2))
+                              : QString();
     }
     return tam * n;
 }
 
 // One POST over HTTPS: the peer's certificate and name verified, no other protocol, no
 // redirection followed.
-RespostaHttp PostHttps(const QString& url, const QByteArray& corpo, const QString& certificados, int segundos) {
+RespostaHttp PostHttps(const QString& url, const QByteArray& corpo, const QString& certificados,
+                       int segundos) {
     static std::once_flag iniciado;
     std::call_once(iniciado, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     RespostaHttp r;
@@ -156,7 +160,9 @@ void MostraErro(const QString& texto) {
 } // namespace
 
 QString ChavePrestadorServicoWeb() {
-    return QStringLiteral("%1%2").arg(iTipoPrestador, 2, 10, QLatin1Char('0')).arg(lNumeroPrestador, 6, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2")
+        .arg(iTipoPrestador, 2, 10, QLatin1Char('0'))
+        .arg(lNumeroPrestador, 6, 10, QLatin1Char('0'));
 }
 
 QString geraTicketReanalise() {
@@ -167,8 +173,9 @@ QString geraTicketReanalise() {
         const quint32 rnd = QRandomGenerator::system()->bounded(100000u);
         sRndTicket = QStringLiteral("%1").arg(rnd, 5, 10, QLatin1Char('0'));
         const quint64 chave = ChavePrestadorServicoWeb().toULongLong();
-        const quint64 v = (MultiplicaModulo(rnd, quint64(mSorteio)) + MultiplicaModulo(chave, quint64(mPrestador))) %
-                          ModuloTicket;
+        const quint64 v =
+            (MultiplicaModulo(rnd, quint64(mSorteio)) + MultiplicaModulo(chave, quint64(mPrestador))) %
+            ModuloTicket;
         ticket = QStringLiteral("%1").arg(quint64(v), 12, 10, QLatin1Char('0'));
     });
     return ticket;
@@ -177,9 +184,9 @@ QString geraTicketReanalise() {
 QString TextoPedidoServicoWeb(const QString& tipo, const QString& ticket, const QString& rnd,
                               const QString& continuacao) {
     const Lista l = ListaDoTipo(tipo);
-    return QStringLiteral("TR=") + l.transacao + QStringLiteral("&n1-entra=0&n8-prest=") + ChavePrestadorServicoWeb() +
-           QStringLiteral("&n17-tkt=") + ticket + QLatin1Char('&') + l.chaveRnd + QLatin1Char('=') + rnd +
-           QLatin1Char('&') + l.chaveContinua + QLatin1Char('=') + continuacao;
+    return QStringLiteral("TR=") + l.transacao + QStringLiteral("&n1-entra=0&n8-prest=") +
+           ChavePrestadorServicoWeb() + QStringLiteral("&n17-tkt=") + ticket + QLatin1Char('&') + l.chaveRnd +
+           QLatin1Char('=') + rnd + QLatin1Char('&') + l.chaveContinua + QLatin1Char('=') + continuacao;
 }
 
 ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo) {
@@ -197,16 +204,18 @@ ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo) {
     const auto config = AbreConfiguracoes();
     const QString endereco = config->value(QLatin1String(ChaveEnderecoServicoWeb)).toString().trimmed();
     if (!endereco.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        MostraErro(QStringLiteral("O endereço do serviço Web não está configurado ou não usa https. Informe-o na "
-                            "configuração \"%1\".")
-                 .arg(QLatin1String(ChaveEnderecoServicoWeb)));
+        MostraErro(
+            QStringLiteral("O endereço do serviço Web não está configurado ou não usa https. Informe-o na "
+                           "configuração \"%1\".")
+                .arg(QLatin1String(ChaveEnderecoServicoWeb)));
         return resultado;
     }
     QString base = endereco;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     const QString url = base + QLatin1String(CaminhoServicoWeb);
-    const QString certificados = config->value(QLatin1String(ChaveCertificadosServicoWeb)).toString().trimmed();
+    const QString certificados =
+        config->value(QLatin1String(ChaveCertificadosServicoWeb)).toString().trimmed();
     const int tempo = config->value(QLatin1String(ChaveTempoServicoWeb), 30).toInt();
     const bool porPaginas = config->value(QLatin1String(ChavePrestadorPaginas)).toString().trimmed() ==
                             ChavePrestadorServicoWeb();
@@ -217,19 +226,21 @@ ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo) {
     const QString rnd = sRndTicket;
     QString continuacao = ZerosContinuacao;
     for (int pagina = 0;; ++pagina) {
-        const RespostaHttp r = PostHttps(
-            url, TextoPedidoServicoWeb(tipo, ticket, rnd, continuacao).toLatin1(), certificados, tempo > 0 ? tempo : 30);
+        const RespostaHttp r =
+            PostHttps(url, TextoPedidoServicoWeb(tipo, ticket, rnd, continuacao).toLatin1(), certificados,
+                      tempo > 0 ? tempo : 30);
         if (r.erro == CURLE_OPERATION_TIMEDOUT) {
             MostraErro(QStringLiteral("Erro: excedido tempo limite. Não foi possível obter a lista."));
             return resultado;
         }
         if (r.erro != CURLE_OK) {
-            MostraErro(QStringLiteral("Erro: não foi possível obter a lista do serviço Web (%1).").arg(r.textoErro));
+            MostraErro(
+                QStringLiteral("Erro: não foi possível obter a lista do serviço Web (%1).").arg(r.textoErro));
             return resultado;
         }
         if (r.status != 200) {
-            MostraErro(QStringLiteral("Falha ao receber resposta do serviço Web. Código do erro: ") + QString::number(r.status) +
-                 QStringLiteral(" - ") + r.statusTexto);
+            MostraErro(QStringLiteral("Falha ao receber resposta do serviço Web. Código do erro: ") +
+                       QString::number(r.status) + QStringLiteral(" - ") + r.statusTexto);
             return resultado;
         }
         const QByteArray texto = TextoDaPagina(r);
@@ -239,7 +250,8 @@ ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo) {
                 return;
             }
             // The page kept in the client folder as it came, then its lines into the list.
-            const QString arquivoPagina = caminhoNubrixel + QString::number(iQtdPaginasLista) + QStringLiteral(".txt");
+            const QString arquivoPagina =
+                caminhoNubrixel + QString::number(iQtdPaginasLista) + QStringLiteral(".txt");
             if (QFile::exists(arquivoPagina) && !QFile::remove(arquivoPagina))
                 LancaErro(erros::AcessoNegado, arquivoPagina);
             AcrescentaArquivo(arquivoPagina, texto);

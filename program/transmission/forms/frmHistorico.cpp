@@ -17,7 +17,8 @@
 namespace zub {
 
 frmHistorico::frmHistorico(QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmHistorico"));
     setWindowTitle(QStringLiteral("Histórico de transações no Nubrixel"));
 
@@ -58,7 +59,9 @@ frmHistorico::frmHistorico(QWidget* pai)
     linhaQuadro->addStretch();
 
     auto* aviso = new QLabel(
-        QStringLiteral("O histórico disponível é dos últimos 60 dias, até no máximo as 100 últimas ocorrências."), this);
+        QStringLiteral(
+            "O histórico disponível é dos últimos 60 dias, até no máximo as 100 últimas ocorrências."),
+        this);
     aviso->setObjectName(QStringLiteral("Label4"));
     auto* dica = new QLabel(QStringLiteral("clique no título da coluna para classificar"), this);
     dica->setObjectName(QStringLiteral("Label5"));
@@ -68,12 +71,16 @@ frmHistorico::frmHistorico(QWidget* pai)
     lvwArquivos->setRootIsDecorated(false);
     lvwArquivos->setUniformRowHeights(true);
     lvwArquivos->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwArquivos->setHeaderLabels({QStringLiteral("Data - Hora"), QStringLiteral("Arquivo"), QStringLiteral("Modo"),
-                                  QStringLiteral("Tamanho"), QStringLiteral("Tipo")});
+    lvwArquivos->setHeaderLabels({QStringLiteral("Data - Hora"), QStringLiteral("Arquivo"),
+                                  QStringLiteral("Modo"), QStringLiteral("Tamanho"), QStringLiteral("Tipo")});
     lvwArquivos->header()->setSectionsClickable(true);
     lvwArquivos->header()->setSortIndicatorShown(false);
     lvwArquivos->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("00/00/0000 - 00:00:00")) + 24);
-    lvwArquivos->setColumnWidth(1, fm.horizontalAdvance(QStringLiteral("SMHD000000000000000000.000")) + 24);
+    // A transmitted file's name: prefix, two user codes, counter and date (41 characters).
+    lvwArquivos->setColumnWidth(1,
+                                fm.horizontalAdvance(QStringLiteral("SMHD") + QString(33, QLatin1Char('0')) +
+                                                     QStringLiteral(".035")) +
+                                    24);
     lvwArquivos->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("recebido")) + 24);
     lvwArquivos->setColumnWidth(3, fm.horizontalAdvance(QStringLiteral("000000 KB")) + 24);
     lvwArquivos->setColumnWidth(4, fm.horizontalAdvance(QStringLiteral("Tipo00000")) + 24);

@@ -48,15 +48,16 @@ void GeraCertificados(CertificadosTeste& c, const std::string& nomeAlternativo) 
     if (!Openssl(QStringList{"req", "-x509"} + curva +
                      QStringList{"-keyout", Q(chaveCa), "-out", Q(c.ca), "-days", "2", "-subj",
                                  "/CN=Autoridade de teste ZubWin", "-addext",
-                                 "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign"},
+                                 "basicConstraints=critical,CA:TRUE", "-addext",
+                                 "keyUsage=critical,keyCertSign"},
                  c.erro))
         return;
     if (!Openssl(QStringList{"req"} + curva +
                      QStringList{"-keyout", Q(c.chave), "-out", Q(pedido), "-subj", "/CN=gateway de teste"},
                  c.erro))
         return;
-    Openssl({"x509", "-req", "-in", Q(pedido), "-CA", Q(c.ca), "-CAkey", Q(chaveCa), "-CAcreateserial", "-out",
-             Q(c.certificado), "-days", "2", "-extfile", Q(ext)},
+    Openssl({"x509", "-req", "-in", Q(pedido), "-CA", Q(c.ca), "-CAkey", Q(chaveCa), "-CAcreateserial",
+             "-out", Q(c.certificado), "-days", "2", "-extfile", Q(ext)},
             c.erro);
 }
 
@@ -171,9 +172,9 @@ void GatewayFalso::Atende(int soquete, int) {
         SSL_free(ssl);
         return;
     }
-    const std::string saida = "HTTP/1.1 " + std::to_string(r.status) + " " + r.razao +
-                              "\r\nContent-Type: " + r.tipo + "\r\nContent-Length: " + std::to_string(r.corpo.size()) +
-                              "\r\nConnection: close\r\n\r\n" + r.corpo;
+    const std::string saida =
+        "HTTP/1.1 " + std::to_string(r.status) + " " + r.razao + "\r\nContent-Type: " + r.tipo +
+        "\r\nContent-Length: " + std::to_string(r.corpo.size()) + "\r\nConnection: close\r\n\r\n" + r.corpo;
     SSL_write(ssl, saida.data(), int(saida.size()));
     SSL_shutdown(ssl);
     SSL_free(ssl);

@@ -46,7 +46,7 @@ public:
     void DefineTratador(Tratador t);
 
     std::vector<PedidoWeb> Pedidos() const;
-    int PedidosSemTls() const;      // plain HTTP requests that arrived
+    int PedidosSemTls() const; // plain HTTP requests that arrived
     // TLS connections the client left without a request: a handshake it broke off, or a
     // certificate it refused once the handshake was over.
     int AbandonadasPeloCliente() const;

@@ -26,8 +26,8 @@ RespostaServidor Pagina(const Pedido& p, const std::string& payload, bool contin
     return r;
 }
 
-std::string Registro(const char* rot, const char* data, const char* hora, const char* arquivo, const char* modo,
-                     const char* tam, const char* tipo) {
+std::string Registro(const char* rot, const char* data, const char* hora, const char* arquivo,
+                     const char* modo, const char* tam, const char* tipo) {
     return std::string("<Rot>") + rot + "</Rot><DMATransm>" + data + "</DMATransm><HMSTransm>" + hora +
            "</HMSTransm><ArqDest>" + arquivo + "</ArqDest><Modo>" + modo + "</Modo><Tam>" + tam +
            "</Tam><CodTrans>" + tipo + "</CodTrans>\r\n";
@@ -147,8 +147,8 @@ TEST_F(Historico, Filtros) {
         {"", "01/03/2026", "", {"SMHD1.035", "Retorno4.txt"}},
         {"", "", "28/02/2026", {"SMHd0.035", "SMHA3.075"}},
         {"", "28/02/2026", "28/02/2026", {"SMHd0.035"}},
-        {"", "05/03/2", "", {}},          // not yet a date
-        {"", "", "31/02/2026", {}},       // not a date
+        {"", "05/03/2", "", {}},    // not yet a date
+        {"", "", "31/02/2026", {}}, // not a date
         {"SMHD", "01/01/2026", "05/03/2026", {"SMHD1.035", "SMHd0.035"}},
     };
     for (const Caso& c : casos) {
@@ -199,15 +199,17 @@ TEST_F(Historico, ContinuacaoQueFalhaEncerraOLacoEMostraOErro) {
     EXPECT_EQ(LeArquivo(caminhoNubrixel + "qntretorno.xml").toStdString(), Pagina1);
     EXPECT_EQ(h.arquivos().size(), 2) << "the page already written is listed";
     ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("ocorreu o erro nubrixel:Transacao invalida")) << dialogos().mensagens()[0].toStdString();
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("ocorreu o erro nubrixel:Transacao invalida"))
+        << dialogos().mensagens()[0].toStdString();
 }
 
 TEST_F(Historico, CarregaAteCemLinhasEMarcaOCampoQueFalta) {
     std::string conteudo;
     for (int i = 0; i < 150; ++i) {
         const std::string n = std::to_string(20000000 + i);
-        conteudo += i == 0 ? "<Rot>" + n + "</Rot><DMATransm>01/01/2026</DMATransm><HMSTransm>00:00:00</HMSTransm>"
-                                          "<ArqDest>A</ArqDest><Modo>E</Modo><Tam>1</Tam>\r\n"
+        conteudo += i == 0 ? "<Rot>" + n +
+                                 "</Rot><DMATransm>01/01/2026</DMATransm><HMSTransm>00:00:00</HMSTransm>"
+                                 "<ArqDest>A</ArqDest><Modo>E</Modo><Tam>1</Tam>\r\n"
                            : Registro(n.c_str(), "02/01/2026", "00:00:00", "B", "R", "2", "T");
     }
     QDir().mkpath(caminhoNubrixel);
@@ -316,13 +318,15 @@ TEST_F(Retorno, DoisPendentesRecebidosNaOrdemEAPastaAberta) {
     const auto ps = pedidosDe(ConsultaPendentes);
     ASSERT_EQ(ps.size(), 1u);
     EXPECT_EQ(ps[0].dados, QString(ConsultaPendentes).leftJustified(200).toStdString() +
-                               "<tam_pref>17</tam_pref><cod_prest>" + sCodigoNubrixel.toStdString() + "</cod_prest>");
+                               "<tam_pref>17</tam_pref><cod_prest>" + sCodigoNubrixel.toStdString() +
+                               "</cod_prest>");
     const QStringList m = dialogos().mensagens();
     ASSERT_EQ(m.size(), 3) << m.join("|").toStdString();
-    EXPECT_TRUE(m[0].startsWith("O sistema irá verificar se há algum relatório de retorno do ZUB, em relação aos "
-                                "arquivos que você enviou.\nApós isso o sistema vai abrir a pasta onde ficam "
-                                "armazenados esses relatórios. Você pode remover os arquivos desta pasta quando "
-                                "quizer.\n\n***\nDICA: "));
+    EXPECT_TRUE(
+        m[0].startsWith("O sistema irá verificar se há algum relatório de retorno do ZUB, em relação aos "
+                        "arquivos que você enviou.\nApós isso o sistema vai abrir a pasta onde ficam "
+                        "armazenados esses relatórios. Você pode remover os arquivos desta pasta quando "
+                        "quizer.\n\n***\nDICA: "));
     EXPECT_TRUE(m[0].endsWith("clicando no título dessa coluna.\n***\n"));
     EXPECT_EQ(dialogos().exibidas()[0].botoes, Botoes::OKCancelar);
     EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Informacao);
@@ -336,7 +340,7 @@ TEST_F(Retorno, ConsultaQueFalhaNaoRecebeNada) {
     listaPendentes({}, 602);
     RecebeArquivosPendentes();
     EXPECT_TRUE(recebidos.empty());
-    EXPECT_EQ(dialogos().mensagens(), QStringList{"Mensagem Nubrixel:602-Servico indisponivel"}) ;
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Mensagem Nubrixel:602-Servico indisponivel"});
 }
 
 TEST_F(Retorno, CancelarPastaOuParametrosAusentesNaoConsultam) {
@@ -360,10 +364,11 @@ TEST_F(Retorno, CancelarPastaOuParametrosAusentesNaoConsultam) {
     dialogos().responde(Resposta::OK);
     RecebeRelatoriosRetorno();
     ASSERT_EQ(dialogos().mensagens().size(), 2);
-    EXPECT_EQ(dialogos().mensagens()[1],
-              "A pasta " + caminhoNubrixel +
-                  " não existe. Você deve instalar o programa Nubrixel, e depois informar no ZubWin o local da "
-                  "instalação, no menu 'Ferramentas -> Laudos Online -> Configuração'.");
+    EXPECT_EQ(
+        dialogos().mensagens()[1],
+        "A pasta " + caminhoNubrixel +
+            " não existe. Você deve instalar o programa Nubrixel, e depois informar no ZubWin o local da "
+            "instalação, no menu 'Ferramentas -> Laudos Online -> Configuração'.");
     caminhoNubrixel = pasta;
     EXPECT_TRUE(pedidosDe(ConsultaPendentes).empty());
     EXPECT_TRUE(abertas.isEmpty());
@@ -374,7 +379,8 @@ TEST_F(Retorno, AbrePastasExplicaEAbre) {
     AbrePastaRecebidos();
     ASSERT_EQ(dialogos().mensagens().size(), 2);
     EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
-        "Esta opção exibe a pasta do seu computador onde ficam armazenados os arquivos que você enviou ao ZUB.\n "
+        "Esta opção exibe a pasta do seu computador onde ficam armazenados os arquivos que você enviou ao "
+        "ZUB.\n "
         "Você pode remover os arquivos desta pasta quando quizer.\n\n***\nDICA:"));
     EXPECT_TRUE(dialogos().mensagens()[1].startsWith("Esta opção exibe a pasta do seu computador onde ficam "
                                                      "armazenados os arquivos que você recebe do ZUB.\n"));

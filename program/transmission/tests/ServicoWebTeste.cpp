@@ -82,7 +82,9 @@ protected:
     }
     // The ticket for the random number of the query: 7 x random + 3 x provider key.
     static std::string TicketEsperado() {
-        return QString("%1").arg(sRndTicket.toLongLong() * 7 + 2000123LL * 3, 12, 10, QChar('0')).toStdString();
+        return QString("%1")
+            .arg(sRndTicket.toLongLong() * 7 + 2000123LL * 3, 12, 10, QChar('0'))
+            .toStdString();
     }
     std::string listaAuditoria() const { return LeArquivo(arquivoAuditoriaXML).toStdString(); }
 
@@ -104,7 +106,8 @@ TEST_F(ServicoWebTeste, CorposExatosDasDuasListasNumaPagina) {
     };
     const Caso casos[] = {
         {"A", "TR=smh-auditrel-lista_notas_pdf_sol&n1-entra=0&n8-prest=02000123&n17-tkt=", "&n05-rnd=",
-         "&n12-continua=", "<data_ibm>01022026</data_ibm><rel_aud_continua>" + Zeros21 + "</rel_aud_continua>"},
+         "&n12-continua=",
+         "<data_ibm>01022026</data_ibm><rel_aud_continua>" + Zeros21 + "</rel_aud_continua>"},
         {"R", "TR=smh-reanalise-lista_pdf_solicita&n1-entra=0&n8-prest=02000123&n17-tkt=", "&n5-rnd=",
          "&n21-continua=", "<isn_continua>" + Zeros21 + "</isn_continua>"},
     };
@@ -121,7 +124,8 @@ TEST_F(ServicoWebTeste, CorposExatosDasDuasListasNumaPagina) {
         EXPECT_EQ(ps[0].metodo, "POST");
         EXPECT_EQ(ps[0].caminho, "/cgi-bin/orbisca2.cgi");
         ASSERT_EQ(sRndTicket.size(), 5);
-        EXPECT_EQ(ps[0].corpo, c.inicio + TicketEsperado() + c.rnd + sRndTicket.toStdString() + c.continua + Zeros21);
+        EXPECT_EQ(ps[0].corpo,
+                  c.inicio + TicketEsperado() + c.rnd + sRndTicket.toStdString() + c.continua + Zeros21);
         const QString arquivo = QString(c.tipo) == "A" ? arquivoAuditoriaXML : arquivoReanaliseXML;
         EXPECT_EQ(LeArquivo(arquivo).toStdString(), c.pagina + "\r\n");
     }
@@ -154,7 +158,8 @@ TEST_F(ServicoWebTeste, FimDaPaginacao) {
 
 TEST_F(ServicoWebTeste, DuasPaginasASegundaLevaAContinuacaoDaPrimeira) {
     gravaArquivo("auditoriaxml.txt", "lista antiga\r\n");
-    const std::string p1 = "<data_ibm>01022026</data_ibm>\n<rel_aud_continua>000000000000000012345</rel_aud_continua>";
+    const std::string p1 =
+        "<data_ibm>01022026</data_ibm>\n<rel_aud_continua>000000000000000012345</rel_aud_continua>";
     const std::string p2 = "<rel_aud_continua>" + Zeros21 + "</rel_aud_continua>";
     responde({Pagina(p1), Pagina(p2)});
     const ResultadoLista r = ListaNotasPDFSolicitadas("A");
@@ -165,7 +170,8 @@ TEST_F(ServicoWebTeste, DuasPaginasASegundaLevaAContinuacaoDaPrimeira) {
     EXPECT_TRUE(ps[0].corpo.ends_with("&n12-continua=" + Zeros21));
     EXPECT_TRUE(ps[1].corpo.ends_with("&n12-continua=000000000000000012345")) << ps[1].corpo;
     // The same random number and ticket on every page.
-    EXPECT_EQ(ps[0].corpo.substr(0, ps[0].corpo.find("&n12-")), ps[1].corpo.substr(0, ps[1].corpo.find("&n12-")));
+    EXPECT_EQ(ps[0].corpo.substr(0, ps[0].corpo.find("&n12-")),
+              ps[1].corpo.substr(0, ps[1].corpo.find("&n12-")));
     EXPECT_EQ(listaAuditoria(), p1 + "\r\n" + p2 + "\r\n");
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
 }
@@ -203,7 +209,8 @@ TEST_F(ServicoWebTeste, TempoLimiteExcedido) {
     const ResultadoLista r = ListaNotasPDFSolicitadas("R");
     EXPECT_LT(t.elapsed(), 3500);
     EXPECT_FALSE(r.completa);
-    EXPECT_EQ(dialogos().mensagens(), QStringList{"Erro: excedido tempo limite. Não foi possível obter a lista."});
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Erro: excedido tempo limite. Não foi possível obter a lista."});
     EXPECT_FALSE(QFile::exists(arquivoReanaliseXML));
 }
 
@@ -227,10 +234,12 @@ TEST_F(ServicoWebTeste, CertificadoRuimDaErroESemPedidoEmClaro) {
         const ResultadoLista r = ListaNotasPDFSolicitadas("A");
         EXPECT_FALSE(r.completa) << c.nome;
         ASSERT_EQ(dialogos().mensagens().size(), 1) << c.nome;
-        EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Erro: não foi possível obter a lista do serviço Web ("))
+        EXPECT_TRUE(
+            dialogos().mensagens()[0].startsWith("Erro: não foi possível obter a lista do serviço Web ("))
             << dialogos().mensagens()[0].toStdString();
         EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
-        EXPECT_FALSE(QFile::exists(arquivoAuditoriaXML)) << "an earlier list is never left as the current one";
+        EXPECT_FALSE(QFile::exists(arquivoAuditoriaXML))
+            << "an earlier list is never left as the current one";
         QElapsedTimer t;
         t.start();
         while (gateway->AbandonadasPeloCliente() < 1 && t.elapsed() < 5000)

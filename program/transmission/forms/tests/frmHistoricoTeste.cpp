@@ -34,10 +34,11 @@ template <class T> T* Filho(QWidget& w, const char* nome) {
     return c;
 }
 
-std::string Registro(const char* rot, const char* data, const char* arquivo, const char* modo, const char* tam) {
-    return std::string("<Rot>") + rot + "</Rot><DMATransm>" + data + "</DMATransm><HMSTransm>12:00:00</HMSTransm>" +
-           "<ArqDest>" + arquivo + "</ArqDest><Modo>" + modo + "</Modo><Tam>" + tam + "</Tam><CodTrans>T" + modo +
-           "</CodTrans>\r\n";
+std::string Registro(const char* rot, const char* data, const char* arquivo, const char* modo,
+                     const char* tam) {
+    return std::string("<Rot>") + rot + "</Rot><DMATransm>" + data +
+           "</DMATransm><HMSTransm>12:00:00</HMSTransm>" + "<ArqDest>" + arquivo + "</ArqDest><Modo>" + modo +
+           "</Modo><Tam>" + tam + "</Tam><CodTrans>T" + modo + "</CodTrans>\r\n";
 }
 
 class JanelaHistorico : public teste::AmbienteTeste {

@@ -28,9 +28,9 @@ namespace {
 
 std::string Registro(int n, const char* data, const char* hora, const std::string& arquivo, const char* modo,
                      int tam, const char* tipo) {
-    return "<Rot>" + std::to_string(10000000 + n) + "</Rot><DMATransm>" + data + "</DMATransm><HMSTransm>" + hora +
-           "</HMSTransm><ArqDest>" + arquivo + "</ArqDest><Modo>" + modo + "</Modo><Tam>" + std::to_string(tam) +
-           "</Tam><CodTrans>" + tipo + "</CodTrans>\r\n";
+    return "<Rot>" + std::to_string(10000000 + n) + "</Rot><DMATransm>" + data + "</DMATransm><HMSTransm>" +
+           hora + "</HMSTransm><ArqDest>" + arquivo + "</ArqDest><Modo>" + modo + "</Modo><Tam>" +
+           std::to_string(tam) + "</Tam><CodTrans>" + tipo + "</CodTrans>\r\n";
 }
 
 } // namespace
@@ -61,10 +61,14 @@ int main(int argc, char** argv) {
     servidor.DefineTratador([](const qnt500::teste::Pedido& p) {
         std::string payload;
         if (p.Nome() == ConsultaEnviados) {
-            payload = Registro(1, "02/03/2026", "09:14:02", "SMHD020001230001457316804513017020326.035", "E", 12, "SMHD") +
-                      Registro(2, "02/03/2026", "09:14:40", "SMHP020001230001457316804513017020326.zip", "E", 840, "SMHP") +
-                      Registro(3, "27/02/2026", "17:02:11", "SMHA020001230001457316804513016270226.075", "E", 9, "SMHA") +
-                      Registro(4, "10/02/2026", "11:30:55", "SMHC020001230001457316804513015100226.055", "E", 31, "SMHC");
+            payload = Registro(1, "02/03/2026", "09:14:02", "SMHD020001230001457316804513017020326.035", "E",
+                               12, "SMHD") +
+                      Registro(2, "02/03/2026", "09:14:40", "SMHP020001230001457316804513017020326.zip", "E",
+                               840, "SMHP") +
+                      Registro(3, "27/02/2026", "17:02:11", "SMHA020001230001457316804513016270226.075", "E",
+                               9, "SMHA") +
+                      Registro(4, "10/02/2026", "11:30:55", "SMHC020001230001457316804513015100226.055", "E",
+                               31, "SMHC");
         }
         return qnt500::teste::RespostaPara(p, payload);
     });
