@@ -27,6 +27,8 @@ const std::string Zeros21(21, '0');
 class ServicoWebTeste : public teste::AmbienteTeste {
 protected:
     static void SetUpTestSuite() {
+        // The fake gateway is reached directly, whatever proxy the machine names.
+        qputenv("no_proxy", "127.0.0.1");
         s_confiavel = std::make_unique<teste::CertificadosTeste>();
         teste::GeraCertificados(*s_confiavel);
         s_estranho = std::make_unique<teste::CertificadosTeste>();
