@@ -40,8 +40,6 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("transmissaoZUB"),
         QStringLiteral("Reanalise"),
         QStringLiteral("transmissaoAuditoria"),
-        QStringLiteral("historicoTransmissoes"),
-        QStringLiteral("retornoZUB"),
         QStringLiteral("associarPDF"),
         QStringLiteral("ajudaLaudosOnline"),
         // The bar set's customisation and the full window list
