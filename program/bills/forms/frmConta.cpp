@@ -1,10 +1,10 @@
 #include "program/bills/forms/frmConta.h"
 
-#include "EdicaoDataTextBox/Controle/ctlDatelva.h"
 #include "Dlls/MDIdll/clsItens.h"
 #include "Dlls/MDIdll/clsKvInterface.h"
 #include "Dlls/MDIdll/clsPasta.h"
 #include "Dlls/MDIdll/clsPastas.h"
+#include "EdicaoDataTextBox/Controle/ctlDatelva.h"
 #include "plataforma/Dialogos.h"
 #include "plataforma/Regional.h"
 #include "plataforma/Relogio.h"
@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDebug>
 #include <QEvent>
 #include <QFont>
 #include <QGridLayout>
@@ -92,7 +93,10 @@ TabelaCampos CamposConta() {
              .filtro = FiltroTecla::Digitos,
              .tamanhoMaximo = 13,
              .alinhaDireita = true},
-            {.nome = QStringLiteral("txtNome"), .legenda = QStringLiteral("Nome"), .largura = 50, .tamanhoMaximo = 50}};
+            {.nome = QStringLiteral("txtNome"),
+             .legenda = QStringLiteral("Nome"),
+             .largura = 50,
+             .tamanhoMaximo = 50}};
 }
 
 // The two pictures of the kinds: a cross for hospital bills, a pill for ambulatory ones.
@@ -145,7 +149,8 @@ void frmConta::montaJanela() {
     geral->setObjectName(QStringLiteral("frmInvizivel0"));
     auto* lg = new QVBoxLayout(geral);
     ConstrutorCampos campos(CamposConta());
-    campos.defineFabrica(TipoCampo::Data, [](const Campo&, QWidget* pai) { return new datelva::ctlDatelva(pai); });
+    campos.defineFabrica(TipoCampo::Data,
+                         [](const Campo&, QWidget* pai) { return new datelva::ctlDatelva(pai); });
     const auto grupo = [&](const QString& titulo, const QStringList& nomes) {
         auto* g = new QGroupBox(titulo, geral);
         QFont f = g->font();
@@ -199,9 +204,10 @@ void frmConta::montaJanela() {
     m_fim->Clear();
 
     for (ListaConta l : TodasAsListas)
-        m_abas->addTab(montaAbaLinhas(l), l == ListaConta::Honorarios ? QStringLiteral("&Honorários Profissionais")
-                                          : l == ListaConta::Despesas ? t.abaDespesas
-                                                                      : QStringLiteral("&Serviços Complementares"));
+        m_abas->addTab(montaAbaLinhas(l),
+                       l == ListaConta::Honorarios ? QStringLiteral("&Honorários Profissionais")
+                       : l == ListaConta::Despesas ? t.abaDespesas
+                                                   : QStringLiteral("&Serviços Complementares"));
     defineAbas(m_abas);
     connect(m_abas, &QTabWidget::currentChanged, this, &frmConta::abaMudou);
 
@@ -241,7 +247,8 @@ QWidget* frmConta::montaAbaLinhas(ListaConta l) {
     for (ListaConta x : TodasAsListas) {
         int soma = 0;
         for (const QString& h : CabecalhosLista(x))
-            soma += fontMetrics().horizontalAdvance(h) + fontMetrics().horizontalAdvance(QStringLiteral("MM"));
+            soma +=
+                fontMetrics().horizontalAdvance(h) + fontMetrics().horizontalAdvance(QStringLiteral("MM"));
         largura = std::max(largura, soma);
     }
     lista->setMinimumSize(largura, fontMetrics().height() * 16);
@@ -286,7 +293,8 @@ bool frmConta::eventFilter(QObject* o, QEvent* e) {
 void frmConta::carregaMotivos() {
     m_motivo->clear();
     QList<CodigoLista> c = consultasConta().Codigos(m_conta.tipo().tr, QStringLiteral("MotCobr"));
-    std::stable_sort(c.begin(), c.end(), [](const CodigoLista& a, const CodigoLista& b) { return a.texto < b.texto; });
+    std::stable_sort(c.begin(), c.end(),
+                     [](const CodigoLista& a, const CodigoLista& b) { return a.texto < b.texto; });
     for (const CodigoLista& e : c)
         m_motivo->addItem(e.texto, e.valor);
     m_motivo->setCurrentIndex(-1);
@@ -310,8 +318,8 @@ Recusas frmConta::carrega() {
     } else {
         const std::optional<ChaveConta> chave = ChaveDaTag(m_sChave);
         if (!chave || !LeConta(m_conta, *chave))
-            return {Recusa::Aviso(QStringLiteral("Esta nota não foi localizada no Banco de Dados."), m_conta.tipo().titulo,
-                                  Icone::Critico)};
+            return {Recusa::Aviso(QStringLiteral("Esta nota não foi localizada no Banco de Dados."),
+                                  m_conta.tipo().titulo, Icone::Critico)};
         const CabecalhoConta& h = m_conta.cabecalho;
         m_numero->setText(h.numero);
         m_inicio->setDatevalue(h.inicio.data);
@@ -363,7 +371,8 @@ QDate frmConta::dataFinal() const {
 Recusas frmConta::valida() {
     leCabecalho();
     Recusas r;
-    if (!Tenta(QStringLiteral("CriticaConta"), [&] { r = CriticaConta(m_conta, consultasConta(), relogio().hoje()); }))
+    if (!Tenta(QStringLiteral("CriticaConta"),
+               [&] { r = CriticaConta(m_conta, consultasConta(), relogio().hoje()); }))
         return {Recusa::Aviso(QString())}; // told in the error window
     return r;
 }
@@ -373,7 +382,13 @@ Recusas frmConta::grava() {
     const Recusas r = GravaConta(m_conta, {iTipoPrestador, lNumeroPrestador});
     if (!r.isEmpty())
         return r;
-    atualizaPasta();
+    // The bill is committed: a fault of the folder's list must not lead to a second save
+    // ("Repetir" would meet the bill just stored). The folder shows it when it is refilled.
+    try {
+        atualizaPasta();
+    } catch (const Erro& e) {
+        qWarning("Item da pasta não atualizado: %s", e.what());
+    }
     return {};
 }
 
@@ -401,7 +416,8 @@ void frmConta::atualizaPasta() {
     item->defineCategoria(QStringLiteral("AEnviar"));
     item->defineTag(TagDaConta(c));
     item->defineColText(1, QString::number(c.ano).rightJustified(4, QLatin1Char('0')) +
-                               QString::number(c.mes).rightJustified(2, QLatin1Char('0')) + QStringLiteral(" - ") +
+                               QString::number(c.mes).rightJustified(2, QLatin1Char('0')) +
+                               QStringLiteral(" - ") +
                                QString::number(c.numero).rightJustified(5, QLatin1Char('0')));
     item->defineColText(2, QString::number(h.inicio.data.day()).rightJustified(2, QLatin1Char('0')));
     // As the folder lists it when filled from the database.
@@ -488,7 +504,8 @@ void frmConta::abreLinha(ListaConta l, bool inclusao) {
     if (inclusao || (w->topLevelItemCount() > 0 && linhaSelecionada(l) >= 0)) {
         PedidoFormulario p;
         p.nome = FormularioDaLista(l);
-        p.descricao = CabecalhosLista(l).value(l == ListaConta::Honorarios ? colHonorario::Codigo : colDespesa::Codigo);
+        p.descricao =
+            CabecalhosLista(l).value(l == ListaConta::Honorarios ? colHonorario::Codigo : colDespesa::Codigo);
         p.pai = this;
         p.argumentos.insert(QStringLiteral("bInclusao"), inclusao);
         AbreFormulario(p);

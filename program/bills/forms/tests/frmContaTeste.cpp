@@ -3,11 +3,11 @@
 // questions of Cancelar, the refusals and the bill that is not found. The line forms are
 // stand-ins registered by name that write their line through the bill form, as the line
 // forms do.
+#include "Dlls/MDIdll/Mirvale.h"
 #include "Dlls/MDIdll/clsItens.h"
 #include "Dlls/MDIdll/clsKvInterface.h"
 #include "Dlls/MDIdll/clsPasta.h"
 #include "Dlls/MDIdll/clsPastas.h"
-#include "Dlls/MDIdll/Mirvale.h"
 #include "EdicaoDataTextBox/Controle/ctlDatelva.h"
 #include "plataforma/Regional.h"
 #include "plataforma/Texto.h"
@@ -52,12 +52,12 @@ QString D(int a, int m, int d) {
     return regional().formataData(QDate(a, m, d));
 }
 
-const QStringList LinhaHonorario = {"01", D(2026, 10, 2), "1", "1", "00000701", "11.222.333/0001-81",
-                                    "00", "00", "00", "10,00"};
-const QStringList LinhaDespesa = {"01 - 01", D(2026, 10, 3), "00000701", "11.222.333/0001-81", "1", "2", "3,00",
-                                  "00", "1234567ABC", "12"};
-const QStringList LinhaServico = {"01 - 01", D(2026, 10, 4), "00000701", "11.222.333/0001-81", "2", "1", "1,50",
-                                  "00"};
+const QStringList LinhaHonorario = {"01", D(2026, 10, 2), "1",  "1",    "00000701", "11.222.333/0001-81",
+                                    "00", "00",           "00", "10,00"};
+const QStringList LinhaDespesa = {"01 - 01", D(2026, 10, 3), "00000701", "11.222.333/0001-81", "1",
+                                  "2",       "3,00",         "00",       "1234567ABC",         "12"};
+const QStringList LinhaServico = {"01 - 01", D(2026, 10, 4), "00000701", "11.222.333/0001-81", "2",
+                                  "1",       "1,50",         "00"};
 
 QStringList Celulas(QTreeWidgetItem* it) {
     QStringList r;
@@ -234,6 +234,42 @@ TEST_F(frmContaTeste, NovaContaComUmaLinhaDeCadaListaApareceNaPastaEVoltaInteira
     EXPECT_TRUE(dialogos().mensagens().isEmpty());
 }
 
+TEST_F(frmContaTeste, FalhaNoTerceiroComandoDeLinhaNaoDeixaContaNemItem) {
+    m_mdi->AbrePasta(pasta());
+    QApplication::processEvents();
+    const int antes = pasta()->Itens()->Count();
+    const QString esquema = bdPrestador.esquema();
+    bdPrestador.executa("CREATE TRIGGER \"" + esquema +
+                        "\".falha BEFORE INSERT ON HonorariosHosp WHEN NEW.Sequencia = 3 "
+                        "BEGIN SELECT RAISE(ABORT, 'falha de teste'); END");
+    const auto contas = [] {
+        return bdPrestador.escalar("SELECT COUNT(*) FROM ContaHospitalar").toInt() * 1000 +
+               bdPrestador.escalar("SELECT COUNT(*) FROM HonorariosHosp").toInt();
+    };
+    const int linhasAntes = contas();
+    abre(true, "", [&](frmConta* f) {
+        digitaCabecalho(f);
+        Filho<QLineEdit>(f, "txtNome")->setText("Ana Davila");
+        auto* abas = Filho<QTabWidget>(f, "tabConta");
+        abas->setCurrentIndex(1);
+        for (int i = 0; i < 3; ++i)
+            Clica(f, "cmdAdicionar_0");
+        abas->setCurrentIndex(0);
+        dialogos().respondeErro(false);
+        Clica(f, "cmdOK");
+        ASSERT_EQ(dialogos().exibidas().size(), 1);
+        EXPECT_EQ(dialogos().exibidas().at(0).erro.rotina, "cmdOK_Click");
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(contas(), linhasAntes);
+        EXPECT_EQ(pasta()->Itens()->Count(), antes);
+        // The fault gone, the same OK saves the whole bill once.
+        bdPrestador.executa("DROP TRIGGER \"" + esquema + "\".falha");
+        Clica(f, "cmdOK");
+    });
+    EXPECT_EQ(contas(), linhasAntes + 1003);
+    EXPECT_EQ(pasta()->Itens()->Count(), antes + 1);
+}
+
 TEST_F(frmContaTeste, CancelarPerguntaSoDepoisDeUmaMudanca) {
     // Untouched: closes at once.
     abre(true, "", [&](frmConta* f) { Clica(f, "cmdCancelar"); });
@@ -254,8 +290,9 @@ TEST_F(frmContaTeste, CancelarPerguntaSoDepoisDeUmaMudanca) {
     // A stored bill whose line was removed asks the question of a change.
     dialogos().limpa();
     const QString tag = "p2026" + QString(Chr128()) + "10" + Chr128() + "12" + Chr128();
-    bdPrestador.executa("INSERT INTO HonorariosHosp (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, CodigoHonorario, "
-                        "Dias, OcorrDia) VALUES (0, 2026, 10, 12, 1, '2026-10-04', '00000701', 1, 1)");
+    bdPrestador.executa(
+        "INSERT INTO HonorariosHosp (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, CodigoHonorario, "
+        "Dias, OcorrDia) VALUES (0, 2026, 10, 12, 1, '2026-10-04', '00000701', 1, 1)");
     abre(false, tag, [&](frmConta* f) {
         Filho<QTabWidget>(f, "tabConta")->setCurrentIndex(1);
         auto* l = Filho<QTreeWidget>(f, "lvwHonorariosProfissionais");
