@@ -38,7 +38,8 @@ struct Instalacao {
         CriaBancosIniciais();
         {
             ConexaoAvulsa c(ModeloConfiguracao(), false);
-            c.executa(QStringLiteral("INSERT INTO Prestadores (Numero, Nome, Atual) VALUES ('000001', 'Prestador', 1)"));
+            c.executa(QStringLiteral(
+                "INSERT INTO Prestadores (Numero, Nome, Atual) VALUES ('000001', 'Prestador', 1)"));
         }
         const QString dados = PastaDados() + QStringLiteral("Cod000001/");
         QDir().mkpath(dados);
@@ -85,12 +86,13 @@ Conta ContaGrande() {
                     QStringLiteral("00000701"), QStringLiteral("11.222.333/0001-81"), QStringLiteral("00"),
                     QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("1.234,56")});
     for (int i = 0; i < kDespesas; ++i)
-        d.adiciona({d.proximaPosicao(), D(1 + i % 28), QStringLiteral("00000701"), QString(), QStringLiteral("1"),
-                    QStringLiteral("3"), QStringLiteral("12,50"), QStringLiteral("00"), QStringLiteral("123456789ABC"),
-                    QStringLiteral("12")});
+        d.adiciona({d.proximaPosicao(), D(1 + i % 28), QStringLiteral("00000701"), QString(),
+                    QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("12,50"), QStringLiteral("00"),
+                    QStringLiteral("123456789ABC"), QStringLiteral("12")});
     for (int i = 0; i < kServicos; ++i)
-        s.adiciona({s.proximaPosicao(), D(1 + i % 28), QStringLiteral("00000701"), QStringLiteral("11.222.333/0001-81"),
-                    QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("7,00"), QStringLiteral("00")});
+        s.adiciona({s.proximaPosicao(), D(1 + i % 28), QStringLiteral("00000701"),
+                    QStringLiteral("11.222.333/0001-81"), QStringLiteral("1"), QStringLiteral("1"),
+                    QStringLiteral("7,00"), QStringLiteral("00")});
     return c;
 }
 
@@ -100,8 +102,9 @@ void Apaga() {
 }
 
 int Linhas() {
-    return int(bdPrestador.escalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM HonorariosHosp) + (SELECT COUNT(*) "
-                                                  "FROM DespesasHosp) + (SELECT COUNT(*) FROM ServicosHosp)"))
+    return int(bdPrestador
+                   .escalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM HonorariosHosp) + (SELECT COUNT(*) "
+                                           "FROM DespesasHosp) + (SELECT COUNT(*) FROM ServicosHosp)"))
                    .toLongLong());
 }
 
@@ -145,25 +148,29 @@ void BM_ComandosPuros(benchmark::State& s) {
         s.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* cab = prepara(
-            "INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, DataFim, Matricula, Nome, TipoEntidade, CrmCro, "
-            "GuiaAtendimento, CID, MotivoCobranca, Transmitido, CtrDatAlt) VALUES (0, 2026, 10, 1, 1, '2026-10-28', "
+            "INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, DataFim, Matricula, Nome, "
+            "TipoEntidade, CrmCro, "
+            "GuiaAtendimento, CID, MotivoCobranca, Transmitido, CtrDatAlt) VALUES (0, 2026, 10, 1, 1, "
+            "'2026-10-28', "
             "1234567890123, 'Maria da Silva', 2, 1, 260101, 'J18', '1', 0, '2026-12-12T10:30:00.000')");
         sqlite3_step(cab);
         sqlite3_finalize(cab);
-        sqlite3_stmt* h = prepara("INSERT INTO HonorariosHosp (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, "
-                                  "CodigoHonorario, Dias, Valor, OcorrDia, CGCCPF, Auxiliar, ViasAcesso, Urgencia) "
-                                  "VALUES (0, 2026, 10, 1, ?, '2026-10-01', '00000701', 1, 1234.56, 2, "
-                                  "11222333000181, 0, 1, 0)");
+        sqlite3_stmt* h =
+            prepara("INSERT INTO HonorariosHosp (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, "
+                    "CodigoHonorario, Dias, Valor, OcorrDia, CGCCPF, Auxiliar, ViasAcesso, Urgencia) "
+                    "VALUES (0, 2026, 10, 1, ?, '2026-10-01', '00000701', 1, 1234.56, 2, "
+                    "11222333000181, 0, 1, 0)");
         for (int i = 1; i <= kHonorarios; ++i) {
             sqlite3_bind_int(h, 1, i);
             sqlite3_step(h);
             sqlite3_reset(h);
         }
         sqlite3_finalize(h);
-        sqlite3_stmt* d = prepara("INSERT INTO DespesasHosp (Tmp, Ano, Mes, Numero, Sequencia, Folha, DataInicio, "
-                                  "CodigoDespesa, Dias, Valor, OcorrDia, unidadeMedida, BI_Labo, BI_Medi, BI_Apre, "
-                                  "CGCCPF, Urgencia) VALUES (0, 2026, 10, 1, ?, ?, '2026-10-01', '00000701', 1, 12.5, "
-                                  "3, '12', '123', '45678', '9ABC', '', 0)");
+        sqlite3_stmt* d =
+            prepara("INSERT INTO DespesasHosp (Tmp, Ano, Mes, Numero, Sequencia, Folha, DataInicio, "
+                    "CodigoDespesa, Dias, Valor, OcorrDia, unidadeMedida, BI_Labo, BI_Medi, BI_Apre, "
+                    "CGCCPF, Urgencia) VALUES (0, 2026, 10, 1, ?, ?, '2026-10-01', '00000701', 1, 12.5, "
+                    "3, '12', '123', '45678', '9ABC', '', 0)");
         for (int i = 0; i < kDespesas; ++i) {
             sqlite3_bind_int(d, 1, i % 25 + 1);
             sqlite3_bind_int(d, 2, i / 25 + 1);
@@ -171,9 +178,10 @@ void BM_ComandosPuros(benchmark::State& s) {
             sqlite3_reset(d);
         }
         sqlite3_finalize(d);
-        sqlite3_stmt* sv = prepara("INSERT INTO ServicosHosp (Tmp, Ano, Mes, Numero, Sequencia, Folha, DataInicio, "
-                                   "CodigoServico, Dias, Valor, OcorrDia, CGCCPF, Urgencia) VALUES (0, 2026, 10, 1, ?, "
-                                   "?, '2026-10-01', '00000701', 1, 7, 1, 11222333000181, 0)");
+        sqlite3_stmt* sv =
+            prepara("INSERT INTO ServicosHosp (Tmp, Ano, Mes, Numero, Sequencia, Folha, DataInicio, "
+                    "CodigoServico, Dias, Valor, OcorrDia, CGCCPF, Urgencia) VALUES (0, 2026, 10, 1, ?, "
+                    "?, '2026-10-01', '00000701', 1, 7, 1, 11222333000181, 0)");
         for (int i = 0; i < kServicos; ++i) {
             sqlite3_bind_int(sv, 1, i % 23 + 1);
             sqlite3_bind_int(sv, 2, i / 23 + 1);
