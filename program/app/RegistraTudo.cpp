@@ -1,5 +1,6 @@
 #include "program/app/RegistraTudo.h"
 
+#include "program/bills/forms/RegistraBills.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/transmission/forms/RegistraTransmission.h"
 
@@ -8,6 +9,7 @@ namespace zub {
 void RegistraTudo() {
     RegistraShell();
     RegistraTransmission();
+    RegistraBills();
 }
 
 const QStringList& FormulariosPorVir() {

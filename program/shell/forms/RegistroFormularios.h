@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -22,6 +23,9 @@ struct PedidoFormulario {
     QString pasta;
     // A caption that the caller gives the window before it loads ("Alteração de Prestador").
     QString legenda;
+    // The public members that the opener sets before the window loads, by their names
+    // ("bInclusao", "sChave", "iTipo" of the bill form).
+    QVariantMap argumentos;
 };
 
 using FabricaFormulario = std::function<void(const PedidoFormulario&)>;
