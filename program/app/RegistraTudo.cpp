@@ -1,5 +1,6 @@
 #include "program/app/RegistraTudo.h"
 
+#include "program/backup/forms/RegistraBackup.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/transmission/forms/RegistraTransmission.h"
 
@@ -8,6 +9,7 @@ namespace zub {
 void RegistraTudo() {
     RegistraShell();
     RegistraTransmission();
+    RegistraBackup();
 }
 
 const QStringList& FormulariosPorVir() {
@@ -26,11 +28,6 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("AtualBrasIndice"),
         QStringLiteral("AtualTabelas"),
         QStringLiteral("popupUnidadeMedida"),
-        // Backups and archiving
-        QStringLiteral("CopiaSeguranca"),
-        QStringLiteral("RestauraCopia"),
-        QStringLiteral("ArquivaRegistros"),
-        QStringLiteral("RestaurarRegistros"),
         // Billing files and their reports
         QStringLiteral("CriticaArquivo"),
         QStringLiteral("RelResumo"),

@@ -122,7 +122,8 @@ QList<ArquivoCopia> ArquivosDaPastaDados(const QString& pastaDados) {
             continue;
         r.append({raiz.relativeFilePath(c), c});
     }
-    std::sort(r.begin(), r.end(), [](const ArquivoCopia& a, const ArquivoCopia& b) { return a.nome < b.nome; });
+    std::sort(r.begin(), r.end(),
+              [](const ArquivoCopia& a, const ArquivoCopia& b) { return a.nome < b.nome; });
     return r;
 }
 
@@ -174,7 +175,8 @@ ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arqu
             r.codigo = resultadoZip::ImpossivelCriarArquivo;
             return r;
         }
-        zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFREG | 0600) << 16);
+        zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX,
+                                         zip_uint32_t(S_IFREG | 0600) << 16);
         arquivos << f;
     }
     if (arquivos.isEmpty()) {
@@ -195,7 +197,8 @@ ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arqu
             const int ze = zip_error_code_zip(zip_get_error(z));
             zip_discard(z);
             ::unlink(Nativo(obra).constData());
-            r.codigo = ze == ZIP_ER_CANCELLED ? resultadoZip::Interrompido : resultadoZip::ImpossivelCriarArquivo;
+            r.codigo =
+                ze == ZIP_ER_CANCELLED ? resultadoZip::Interrompido : resultadoZip::ImpossivelCriarArquivo;
             return r;
         }
     }
@@ -236,7 +239,8 @@ ListagemCopia ListaCopia(const QString& arquivoZip) {
         zip_uint8_t so = 0;
         zip_uint32_t atributos = 0;
         bool tipoOk = true;
-        if (zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &so, &atributos) == 0 && so == ZIP_OPSYS_UNIX) {
+        if (zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &so, &atributos) == 0 &&
+            so == ZIP_OPSYS_UNIX) {
             const mode_t modo = mode_t(atributos >> 16);
             const mode_t tipo = modo & S_IFMT;
             tipoOk = tipo == 0 || tipo == S_IFREG || (tipo == S_IFDIR && s.endsWith(QLatin1Char('/')));
@@ -351,7 +355,7 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
                 const zip_int64_t n = zip_fread(zf, buf, sizeof buf);
                 if (n < 0) {
                     motivo = zip_error_code_zip(zip_file_get_error(zf)) == ZIP_ER_CRC ? motivoZip::ErroCRC
-                                                                                       : motivoZip::Danificado;
+                                                                                      : motivoZip::Danificado;
                     break;
                 }
                 if (n == 0)

@@ -85,9 +85,9 @@ QList<ArquivoCopia> ArquivosDaPastaDados(const QString& pastaDados);
 
 struct ResultadoCopia {
     int codigo = resultadoZip::Sucesso;
-    int arquivos = 0;       // files in the archive (backup) or restored (restore)
-    int total = 0;          // files the work was meant to take
-    QStringList ignorados;  // files left out by a failure (the result is then incomplete)
+    int arquivos = 0;      // files in the archive (backup) or restored (restore)
+    int total = 0;         // files the work was meant to take
+    QStringList ignorados; // files left out by a failure (the result is then incomplete)
     bool incompleta() const { return !ignorados.isEmpty(); }
 };
 

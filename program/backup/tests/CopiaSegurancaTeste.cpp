@@ -71,7 +71,8 @@ TEST_F(CopiaSegurancaTeste, CopiaTudoMenosAConfiguracaoComNomesRelativos) {
 
 TEST_F(CopiaSegurancaTeste, UmDestinoDentroDaPastaDeDadosERecusado) {
     Acompanha a;
-    EXPECT_EQ(FazCopiaSeguranca(dados(), caminho("Dados/Cod000123"), a).codigo, resultadoZip::ImpossivelCriarArquivo);
+    EXPECT_EQ(FazCopiaSeguranca(dados(), caminho("Dados/Cod000123"), a).codigo,
+              resultadoZip::ImpossivelCriarArquivo);
     EXPECT_EQ(FazCopiaSeguranca(dados(), caminho("Dados/"), a).codigo, resultadoZip::ImpossivelCriarArquivo);
     EXPECT_FALSE(QFileInfo::exists(caminho("Dados/Cod000123/") + NomeArquivoCopia));
 }
@@ -131,7 +132,10 @@ TEST_F(CopiaSegurancaTeste, CancelarOuDiscoCheioMantemACopiaAnterior) {
         rlimit lim{256 << 10, 256 << 10};
         ::setrlimit(RLIMIT_FSIZE, &lim);
         AcompanhaZip nada;
-        ::_exit(CompactaPastaDados(pastaDados, arquivoZip, nada).codigo == resultadoZip::ImpossivelCriarArquivo ? 0 : 1);
+        ::_exit(CompactaPastaDados(pastaDados, arquivoZip, nada).codigo ==
+                        resultadoZip::ImpossivelCriarArquivo
+                    ? 0
+                    : 1);
     }
     int st = 0;
     ::waitpid(filho, &st, 0);
@@ -198,7 +202,8 @@ void FazZip(const QString& caminho, const QList<Entrada>& entradas) {
     QList<QByteArray> guarda;
     for (const Entrada& e : entradas) {
         guarda << e.conteudo;
-        zip_source_t* s = zip_source_buffer(z, guarda.last().constData(), zip_uint64_t(guarda.last().size()), 0);
+        zip_source_t* s =
+            zip_source_buffer(z, guarda.last().constData(), zip_uint64_t(guarda.last().size()), 0);
         const zip_int64_t i = zip_file_add(z, e.nome, s, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(i, 0) << e.nome;
         zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(e.modo) << 16);

@@ -33,11 +33,13 @@ protected:
         // More rows, so that a kill lands inside the writing and the deletes.
         for (int i = 0; i < 40; ++i) {
             sql(arquivoPrestador(),
-                "INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorMatMed, ValorTotal) VALUES (0, 25, 2019, 6, ?, ?, 0, ?)",
+                "INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorMatMed, ValorTotal) VALUES (0, "
+                "25, 2019, 6, ?, ?, 0, ?)",
                 {500 + i, 500 + i, 10.5 + i});
             for (int s = 1; s <= 5; ++s)
                 sql(arquivoPrestador(),
-                    "INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia, Transmitido) VALUES (0, ?, ?, ?, ?, ?, 0)",
+                    "INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia, Transmitido) VALUES "
+                    "(0, ?, ?, ?, ?, ?, 0)",
                     {500 + i, s, QStringLiteral("Pessoa %1").arg(s), 1000.0 + s, 1 + (i + s) % 30});
         }
     }
