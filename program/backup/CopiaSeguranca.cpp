@@ -25,13 +25,19 @@ QByteArray Nativo(const QString& s) {
     return QFile::encodeName(s);
 }
 
-bool Excluido(const QString& nome) {
+// Journals, locks and work files of the databases: never copied, never restored (a journal
+// put beside a restored database would be played into it).
+bool ArquivoDeTrabalho(const QString& nome) {
     const QString n = nome.toLower();
-    return n.contains(QLatin1String("zubcustomiza.")) || n.endsWith(QLatin1String("-journal")) ||
-           n.endsWith(QLatin1String("-wal")) || n.endsWith(QLatin1String("-shm")) ||
-           n.endsWith(QLatin1String(".lck")) || n.contains(QLatin1String(".bdauxiliar-")) ||
-           n.endsWith(QLatin1String(".novo")) || n.endsWith(QLatin1String(".criando")) ||
-           n.contains(QLatin1String(".restaurando-")) || n.startsWith(QLatin1Char('.'));
+    return n.endsWith(QLatin1String("-journal")) || n.endsWith(QLatin1String("-wal")) ||
+           n.endsWith(QLatin1String("-shm")) || n.endsWith(QLatin1String(".lck")) ||
+           n.contains(QLatin1String(".bdauxiliar-")) || n.endsWith(QLatin1String(".novo")) ||
+           n.endsWith(QLatin1String(".criando")) || n.contains(QLatin1String(".restaurando-")) ||
+           n.startsWith(QLatin1Char('.'));
+}
+
+bool Excluido(const QString& nome) {
+    return nome.toLower().contains(QLatin1String("zubcustomiza.")) || ArquivoDeTrabalho(nome);
 }
 
 void SincronizaPasta(const QString& pasta) {
@@ -252,7 +258,8 @@ ListagemCopia ListaCopia(const QString& arquivoZip) {
             zip_discard(z);
             return l;
         }
-        l.entradas << s;
+        if (!ArquivoDeTrabalho(s.section(QLatin1Char('/'), -1)) || s.endsWith(QLatin1Char('/')))
+            l.entradas << s;
     }
     zip_discard(z);
     return l;

@@ -13,8 +13,10 @@ void RegistraBackup() {
                        [](const PedidoFormulario& p) { frmArquivamento::Mostra(p.pai); });
     RegistraFormulario(QStringLiteral("RestaurarRegistros"),
                        [](const PedidoFormulario& p) { frmRestauraReg::Mostra(p.pai); });
-    RegistraFormulario(QStringLiteral("CopiaSeguranca"), [](const PedidoFormulario& p) { frmCopiaSeg1::Mostra(p.pai); });
-    RegistraFormulario(QStringLiteral("RestauraCopia"), [](const PedidoFormulario& p) { frmCopiaSeg4::Mostra(p.pai); });
+    RegistraFormulario(QStringLiteral("CopiaSeguranca"),
+                       [](const PedidoFormulario& p) { frmCopiaSeg1::Mostra(p.pai); });
+    RegistraFormulario(QStringLiteral("RestauraCopia"),
+                       [](const PedidoFormulario& p) { frmCopiaSeg4::Mostra(p.pai); });
 }
 
 } // namespace zub

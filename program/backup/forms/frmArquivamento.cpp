@@ -23,16 +23,18 @@
 namespace zub {
 
 frmArquivamento::frmArquivamento(QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmArquivamento"));
     setWindowTitle(QStringLiteral("Arquivamento de Arquivos"));
     auto* l = new QVBoxLayout(this);
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto* lf = new QVBoxLayout(frame1);
-    auto* lblDescricao = new QLabel(QStringLiteral("Serão excluídas do banco de dados as notas do período informado "
-                                                   "abaixo que estejam marcadas como já transmitidas."),
-                                    frame1);
+    auto* lblDescricao =
+        new QLabel(QStringLiteral("Serão excluídas do banco de dados as notas do período informado "
+                                  "abaixo que estejam marcadas como já transmitidas."),
+                   frame1);
     lblDescricao->setObjectName(QStringLiteral("lblDescricao"));
     QFont f = lblDescricao->font();
     f.setBold(true);
@@ -105,7 +107,8 @@ void frmArquivamento::OK() {
         return recusa(QStringLiteral("Data final inválida."), ctlDataFinal);
     const QDate inicio = ctlDataInicial->Datevalue(), fim = ctlDataFinal->Datevalue();
     if (inicio > fim)
-        return recusa(QStringLiteral("Data final deve ser posterior ou igual à data inicial."), ctlDataInicial);
+        return recusa(QStringLiteral("Data final deve ser posterior ou igual à data inicial."),
+                      ctlDataInicial);
 
     ResultadoArquivamento r;
     Ampulheta(true);

@@ -36,8 +36,8 @@ void MostraResultadoCopia(int codigo, int arquivos, const QStringList& ignorados
             MsgBox(QStringLiteral("A cópia de segurança está vazia."), Botoes::OK, Icone::Informacao,
                    QStringLiteral("Informação"));
         else
-            MsgBox(QStringLiteral("A cópia de segurança foi executada com sucesso."), Botoes::OK, Icone::Informacao,
-                   QStringLiteral("Informação"));
+            MsgBox(QStringLiteral("A cópia de segurança foi executada com sucesso."), Botoes::OK,
+                   Icone::Informacao, QStringLiteral("Informação"));
         return;
     case 140:
         return;
@@ -59,7 +59,8 @@ void MostraResultadoCopia(int codigo, int arquivos, const QStringList& ignorados
 }
 
 frmCopiaSeg1::frmCopiaSeg1(QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmCopiaSeg1"));
     setWindowTitle(QStringLiteral("Fazer Cópia de Segurança"));
     auto* l = new QVBoxLayout(this);
@@ -89,7 +90,8 @@ void frmCopiaSeg1::Mostra(QWidget* pai) {
 }
 
 void frmCopiaSeg1::Localizar() {
-    const QString p = dialogos().escolhePasta(QStringLiteral("Localizar destino da cópia"), txtCaminho->text());
+    const QString p =
+        dialogos().escolhePasta(QStringLiteral("Localizar destino da cópia"), txtCaminho->text());
     if (!p.isEmpty())
         txtCaminho->setText(ComBarra(p));
 }
@@ -100,8 +102,8 @@ void frmCopiaSeg1::Copiar() {
     if (destino.isEmpty())
         return;
     if (!QFileInfo(destino).isDir()) {
-        if (MsgBox(QStringLiteral("Diretório não existe. Deseja criá-lo?"), Botoes::SimNao, Icone::Pergunta) !=
-            Resposta::Sim)
+        if (MsgBox(QStringLiteral("Diretório não existe. Deseja criá-lo?"), Botoes::SimNao,
+                   Icone::Pergunta) != Resposta::Sim)
             return;
         if (!QDir().mkpath(destino)) {
             MsgBox(QStringLiteral("Impossível criar diretório."), Botoes::OK, Icone::Informacao);
@@ -117,9 +119,9 @@ void frmCopiaSeg1::Copiar() {
     }
     frmCopiaSeg3 progresso(frmCopiaSeg3::Modo::Copia, this);
     const QString zip = destino + NomeArquivoCopia;
-    const ResultadoCopia r = FazCopiaSeguranca(dados, destino, progresso, [&](const std::function<void()>& trabalho) {
-        progresso.Executa(zip, trabalho);
-    });
+    const ResultadoCopia r =
+        FazCopiaSeguranca(dados, destino, progresso,
+                          [&](const std::function<void()>& trabalho) { progresso.Executa(zip, trabalho); });
     if (r.codigo == resultadoZip::EmUso) {
         MostraUsoExclusivo(QStringLiteral("Cópia de Segurança"));
         return;

@@ -147,7 +147,8 @@ bool frmCopiaSeg3::cancelado() {
 }
 
 void frmCopiaSeg3::naoPodeCompactar(const QString& nome, int motivo) {
-    MsgBox(QStringLiteral("Não pode compactar '") + nome + QStringLiteral("', ") + TextoMotivoCompactar(motivo),
+    MsgBox(QStringLiteral("Não pode compactar '") + nome + QStringLiteral("', ") +
+               TextoMotivoCompactar(motivo),
            Botoes::OK, Icone::Exclamacao);
 }
 
@@ -163,7 +164,8 @@ void frmCopiaSeg3::naoPodeRestaurar(const QString& nome, int motivo) {
     if (motivo == motivoZip::NaoRestaurada)
         MsgBox(QStringLiteral("Cópia de segurança não restaurada."), Botoes::OK, Icone::Exclamacao);
     else
-        MsgBox(QStringLiteral("Não pode restaurar '") + nome + QStringLiteral("', ") + TextoMotivoRestaurar(motivo),
+        MsgBox(QStringLiteral("Não pode restaurar '") + nome + QStringLiteral("', ") +
+                   TextoMotivoRestaurar(motivo),
                Botoes::OK, Icone::Exclamacao);
 }
 

@@ -3,9 +3,9 @@
 #include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
 #include "program/backup/CopiaSeguranca.h"
+#include "program/backup/forms/PecasFormularios.h"
 #include "program/backup/forms/frmCopiaSeg1.h"
 #include "program/backup/forms/frmCopiaSeg3.h"
-#include "program/backup/forms/PecasFormularios.h"
 #include "program/core/bd/Esquema.h"
 #include "program/shell/forms/frmMDI.h"
 
@@ -28,7 +28,8 @@ void MostraListagem(int codigo, const QString& arquivo, const QString& invalida)
     case resultadoZip::Sucesso:
         return;
     case resultadoZip::NaoEncontrado:
-        MsgBox(QStringLiteral("Arquivo ") + arquivo + QStringLiteral(" não encontrado."), Botoes::OK, Icone::Informacao);
+        MsgBox(QStringLiteral("Arquivo ") + arquivo + QStringLiteral(" não encontrado."), Botoes::OK,
+               Icone::Informacao);
         return;
     case resultadoZip::EntradaInvalida:
         MsgBox(QStringLiteral("A cópia de segurança contém o nome '") + invalida +
@@ -46,17 +47,19 @@ void MostraListagem(int codigo, const QString& arquivo, const QString& invalida)
 void MostraExtracao(const ResultadoCopia& r, const QString& arquivo) {
     const QString parcial =
         r.arquivos > 0 && r.arquivos < r.total
-            ? QStringLiteral("\r\nForam restaurados %1 de %2 arquivos; não foram restaurados:\r\n").arg(r.arquivos).arg(r.total) +
+            ? QStringLiteral("\r\nForam restaurados %1 de %2 arquivos; não foram restaurados:\r\n")
+                      .arg(r.arquivos)
+                      .arg(r.total) +
                   r.ignorados.join(QStringLiteral("\r\n"))
             : QString();
     switch (r.codigo) {
     case resultadoZip::Sucesso:
         if (r.incompleta())
-            MsgBox(QStringLiteral("A restauração da cópia de segurança está incompleta.") + parcial, Botoes::OK,
-                   Icone::Exclamacao, QStringLiteral("Informação"));
+            MsgBox(QStringLiteral("A restauração da cópia de segurança está incompleta.") + parcial,
+                   Botoes::OK, Icone::Exclamacao, QStringLiteral("Informação"));
         else
-            MsgBox(QStringLiteral("A restauração da cópia de segurança foi executada com sucesso."), Botoes::OK,
-                   Icone::Informacao, QStringLiteral("Informação"));
+            MsgBox(QStringLiteral("A restauração da cópia de segurança foi executada com sucesso."),
+                   Botoes::OK, Icone::Informacao, QStringLiteral("Informação"));
         return;
     case resultadoZip::Interrompido:
         MsgBox(QStringLiteral("Copia de Restauração interrompida.") + parcial, Botoes::OK, Icone::Exclamacao);
@@ -80,7 +83,8 @@ void AtualizaPastasAbertas() {
 }
 
 frmCopiaSeg4::frmCopiaSeg4(QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmCopiaSeg4"));
     setWindowTitle(QStringLiteral("Restaurar Cópia de Segurança"));
     auto* l = new QVBoxLayout(this);
@@ -123,8 +127,9 @@ void frmCopiaSeg4::LocalizarOrigem() {
 }
 
 void frmCopiaSeg4::Restaurar() {
-    const QString arquivo = ArquivoExigido(txtCaminhoOrigem, QStringLiteral("Informe o caminho da cópia de segurança."),
-                                           QStringLiteral("Caminho da cópia de segurança não é válido."));
+    const QString arquivo =
+        ArquivoExigido(txtCaminhoOrigem, QStringLiteral("Informe o caminho da cópia de segurança."),
+                       QStringLiteral("Caminho da cópia de segurança não é válido."));
     if (arquivo.isEmpty())
         return;
     const ListagemCopia l = ListaCopia(arquivo);

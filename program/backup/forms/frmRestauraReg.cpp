@@ -18,7 +18,8 @@
 namespace zub {
 
 frmRestauraReg::frmRestauraReg(QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmRestauraReg"));
     setWindowTitle(QStringLiteral("Restaurar registros arquivados"));
     auto* l = new QVBoxLayout(this);
@@ -54,8 +55,9 @@ void frmRestauraReg::LocalizarOrigem() {
 }
 
 void frmRestauraReg::Restaura() {
-    const QString arquivo = ArquivoExigido(txtCaminhoOrigem, QStringLiteral("Informe o arquivo de restauração."),
-                                           QStringLiteral("Arquivo de restauração não existe."));
+    const QString arquivo =
+        ArquivoExigido(txtCaminhoOrigem, QStringLiteral("Informe o arquivo de restauração."),
+                       QStringLiteral("Arquivo de restauração não existe."));
     if (arquivo.isEmpty())
         return;
     ResultadoRestauraRegistros r;
@@ -76,10 +78,12 @@ void frmRestauraReg::Restaura() {
     }
     AtualizaPastasAbertas();
     if (r.desconhecidas > 0)
-        MsgBox(QStringLiteral("Foram restaurados %1 registros; %2 linhas do arquivo não são registros e foram ignoradas.")
-                   .arg(r.registros)
-                   .arg(r.desconhecidas),
-               Botoes::OK, Icone::Informacao);
+        MsgBox(
+            QStringLiteral(
+                "Foram restaurados %1 registros; %2 linhas do arquivo não são registros e foram ignoradas.")
+                .arg(r.registros)
+                .arg(r.desconhecidas),
+            Botoes::OK, Icone::Informacao);
     accept();
 }
 

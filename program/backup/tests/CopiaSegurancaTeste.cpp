@@ -257,6 +257,21 @@ TEST_F(CopiaSegurancaTeste, UmZipForjadoNaoEscreveForaDaPastaDeDados) {
     QDir(fora).removeRecursively();
 }
 
+TEST_F(CopiaSegurancaTeste, DiariosETravasDeUmZipNaoSaoRestaurados) {
+    FazZip(caminho("outro.zip"), {{"Cod000123/ZubWin.Mdb-journal", "do zip", S_IFREG | 0600},
+                                  {"Cod000123/ZubWin.Mdb.lck", "", S_IFREG | 0600},
+                                  {"Cod000123/anexos/novo.txt", "novo", S_IFREG | 0600}});
+    const ListagemCopia l = ListaCopia(caminho("outro.zip"));
+    EXPECT_EQ(l.codigo, resultadoZip::Sucesso);
+    EXPECT_EQ(l.entradas, QStringList{"Cod000123/anexos/novo.txt"});
+    Acompanha a;
+    EXPECT_EQ(RestauraCopiaSeguranca(caminho("outro.zip"), dados(), l.entradas, a).codigo,
+              resultadoZip::Sucesso);
+    EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/novo.txt"), "novo");
+    EXPECT_NE(QFileInfo(caminho("Dados/Cod000123/ZubWin.Mdb-journal")).size(), 6);
+    EXPECT_EQ(QFileInfo(caminho("Dados/Cod000123/ZubWin.Mdb.lck")).size(), 0);
+}
+
 TEST_F(CopiaSegurancaTeste, ListagemDeArquivoAusenteOuEstranho) {
     EXPECT_EQ(ListaCopia(caminho("nao-existe.zip")).codigo, resultadoZip::NaoEncontrado);
     gravaArquivo("texto.zip", "isto não é um zip");

@@ -49,8 +49,8 @@ TEST_F(FormulariosBackupTeste, ArquivamentoRecusaDatasEArquivaOPeriodo) {
     };
     for (const Caso& c : {Caso{false, true, QDate(2019, 6, 1), "Data inicial inválida.", "ctlDataInicial"},
                           Caso{true, false, QDate(2019, 6, 1), "Data final inválida.", "ctlDataFinal"},
-                          Caso{true, true, QDate(2019, 7, 1), "Data final deve ser posterior ou igual à data inicial.",
-                               "ctlDataInicial"}}) {
+                          Caso{true, true, QDate(2019, 7, 1),
+                               "Data final deve ser posterior ou igual à data inicial.", "ctlDataInicial"}}) {
         dialogos().limpa();
         periodo(f, c.inicio, c.inicioValido, QDate(2019, 6, 30), c.fimValido);
         Clica(f, "cmdOK");
@@ -66,8 +66,10 @@ TEST_F(FormulariosBackupTeste, ArquivamentoRecusaDatasEArquivaOPeriodo) {
     periodo(f, QDate(2019, 6, 1), true, QDate(2019, 6, 30), true);
     Clica(f, "cmdOK");
     ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
-    EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith(QStringLiteral("Foram excluídos os seguintes registros: ")));
-    EXPECT_EQ(dialogos().exibidas()[0].titulo, QStringLiteral("Estatística de Compactação de Banco de Dados"));
+    EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith(
+        QStringLiteral("Foram excluídos os seguintes registros: ")));
+    EXPECT_EQ(dialogos().exibidas()[0].titulo,
+              QStringLiteral("Estatística de Compactação de Banco de Dados"));
     EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Informacao);
     EXPECT_TRUE(QFileInfo::exists(caminho(kArquivo)));
     EXPECT_EQ(f.result(), QDialog::Accepted);
@@ -86,7 +88,15 @@ TEST_F(FormulariosBackupTeste, RestauracaoDeRegistrosPedeUmArquivoQueExista) {
               (QStringList{"Informe o arquivo de restauração.", "Arquivo de restauração não existe."}));
     // An archive whose records exist already.
     dialogos().limpa();
-    gravaArquivo("a.txt", QByteArray("N25\x80" "25\x80" "2019\x80" "6\x80" "123\x80" "45\x80" "0\x80" "0\x80" "0\r\n"));
+    gravaArquivo("a.txt", QByteArray("N25\x80"
+                                     "25\x80"
+                                     "2019\x80"
+                                     "6\x80"
+                                     "123\x80"
+                                     "45\x80"
+                                     "0\x80"
+                                     "0\x80"
+                                     "0\r\n"));
     Filho<QLineEdit>(f, "txtCaminhoOrigem")->setText(caminho("a.txt"));
     Clica(f, "cmdRestaura");
     EXPECT_EQ(dialogos().mensagens(), QStringList{MsgRegistrosExistem});
@@ -116,7 +126,31 @@ TEST_F(FormulariosBackupTeste, CopiaCriaODestinoEDizOResultado) {
     Filho<QLineEdit>(f, "txtCaminho")->setText(PastaDados() + QStringLiteral("Cod000123"));
     Clica(f, "cmdCopiar");
     ASSERT_EQ(dialogos().mensagens().size(), 2);
-    EXPECT_TRUE(dialogos().mensagens()[1].startsWith(QStringLiteral("A cópia de segurança não pode ser gravada")));
+    EXPECT_TRUE(
+        dialogos().mensagens()[1].startsWith(QStringLiteral("A cópia de segurança não pode ser gravada")));
+}
+
+TEST_F(FormulariosBackupTeste, CancelarNaJanelaDeProgressoMantemACopiaAnterior) {
+    frmCopiaSeg1 f;
+    f.show();
+    Filho<QLineEdit>(f, "txtCaminho")->setText(pasta());
+    Clica(f, "cmdCopiar");
+    const QByteArray anterior = leArquivo(NomeArquivoCopia);
+    bdPrestador.executa(QStringLiteral("DELETE FROM NotaDes"));
+
+    dialogos().limpa();
+    dialogos().responde(Resposta::Sim);
+    auto modal = NaProximaModal([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmCopiaSeg3"));
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Copiando..."));
+        Clica(d, "cmdCancelar");
+    });
+    Clica(f, "cmdCopiar");
+    EXPECT_EQ(dialogos().mensagens(),
+              (QStringList{"Confirma Cancelamento?", "Copia de Segurança interrompida!"}));
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, QStringLiteral("Cancelar Restauração"));
+    EXPECT_EQ(leArquivo(NomeArquivoCopia), anterior);
+    EXPECT_TRUE(bdPrestador.aberto());
 }
 
 TEST_F(FormulariosBackupTeste, RestauracaoDaCopiaPerguntaAntesDeSubstituir) {
@@ -136,7 +170,7 @@ TEST_F(FormulariosBackupTeste, RestauracaoDaCopiaPerguntaAntesDeSubstituir) {
     dialogos().responde(Resposta::Nao);
     Clica(f, "cmdRestaura");
     EXPECT_EQ(dialogos().mensagens().mid(0, 2), (QStringList{"Informe o caminho da cópia de segurança.",
-                                                            "Caminho da cópia de segurança não é válido."}));
+                                                             "Caminho da cópia de segurança não é válido."}));
     EXPECT_EQ(dialogos().mensagens().last(), QStringLiteral("Operação cancelada."));
     EXPECT_NE(tabelas(), antes);
 
