@@ -3,10 +3,12 @@
 // whole archive (for the restore: all of the archive's records or none).
 #include "plataforma/Texto.h"
 #include "program/backup/Arquivamento.h"
+#include "program/backup/CopiaSeguranca.h"
 #include "program/backup/FormatoArquivamento.h"
 #include "program/backup/RestauraRegistros.h"
 #include "program/backup/tests/ApoioBackup.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/Esquema.h"
 #include "program/core/bd/Reorganiza.h"
 
 #include <QDir>
@@ -200,6 +202,45 @@ TEST_F(QuedaTeste, RestauracaoMortaEmQualquerPontoETudoOuNada) {
     // Kills did fall before the commit (the dry run showed the other end).
     EXPECT_GT(nenhuma, 0);
     RecordProperty("restauracoes_inteiras", inteiras);
+}
+
+TEST_F(QuedaTeste, RestauracaoDeCopiaMortaDeixaCadaBancoVelhoOuNovo) {
+    AcompanhaZip nada;
+    ASSERT_EQ(FazCopiaSeguranca(PastaDados(), pasta(), nada).codigo, resultadoZip::Sucesso);
+    const auto novo = tabelas();
+    bdPrestador.executa(QStringLiteral("DELETE FROM NotaLan25 WHERE Lote >= 500"));
+    FechaBancos();
+    const QString copia = caminho("mudado.mdb");
+    ASSERT_TRUE(QFile::copy(arquivoPrestador(), copia));
+    const auto velho = tabelas();
+    ASSERT_NE(velho, novo);
+    const QString zip = pasta() + NomeArquivoCopia, dados = PastaDados();
+    const QStringList entradas = ListaCopia(zip).entradas;
+    const auto restaura = [&](const std::function<void(const QString&)>&) {
+        AcompanhaZip sim;
+        RestauraCopiaSeguranca(zip, dados, entradas, sim);
+    };
+    poeOriginal(copia);
+    QElapsedTimer relogio;
+    relogio.start();
+    filho(restaura, 0, {});
+    const qint64 duracao = relogio.nsecsElapsed() / 1000;
+    EXPECT_EQ(tabelas(), novo);
+
+    std::mt19937 aleatorio(5);
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE(i);
+        poeOriginal(copia);
+        filho(restaura, 0, std::chrono::microseconds(aleatorio() % std::uint64_t(duracao + 1)));
+        integridade();
+        const auto agora = tabelas();
+        EXPECT_TRUE(agora == velho || agora == novo);
+        // No work file of the extraction is left where it could be taken for a database.
+        for (const QString& f : QDir(QFileInfo(arquivoPrestador()).absolutePath()).entryList(QDir::Files))
+            EXPECT_TRUE(f == QLatin1String("ZubWin.Mdb") || f.endsWith(QLatin1String(".lck")) ||
+                        f.contains(QLatin1String(".restaurando-")) || f.endsWith(QLatin1String("-journal")))
+                << f.toStdString();
+    }
 }
 
 } // namespace
