@@ -1,5 +1,6 @@
 #include "program/app/RegistraTudo.h"
 
+#include "program/backup/forms/RegistraBackup.h"
 #include "program/bills/forms/RegistraBills.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/transmission/forms/RegistraTransmission.h"
@@ -10,6 +11,7 @@ void RegistraTudo() {
     RegistraShell();
     RegistraTransmission();
     RegistraBills();
+    RegistraBackup();
 }
 
 const QStringList& FormulariosPorVir() {
@@ -28,11 +30,6 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("AtualBrasIndice"),
         QStringLiteral("AtualTabelas"),
         QStringLiteral("popupUnidadeMedida"),
-        // Backups and archiving
-        QStringLiteral("CopiaSeguranca"),
-        QStringLiteral("RestauraCopia"),
-        QStringLiteral("ArquivaRegistros"),
-        QStringLiteral("RestaurarRegistros"),
         // Billing files and their reports
         QStringLiteral("CriticaArquivo"),
         QStringLiteral("RelResumo"),
