@@ -1,5 +1,6 @@
 #include "program/app/RegistraTudo.h"
 
+#include "program/notes/forms/RegistraNotes.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/transmission/forms/RegistraTransmission.h"
 
@@ -8,6 +9,7 @@ namespace zub {
 void RegistraTudo() {
     RegistraShell();
     RegistraTransmission();
+    RegistraNotes();
 }
 
 const QStringList& FormulariosPorVir() {

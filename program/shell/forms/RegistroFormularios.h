@@ -22,6 +22,10 @@ struct PedidoFormulario {
     QString pasta;
     // A caption that the caller gives the window before it loads ("Alteração de Prestador").
     QString legenda;
+    // An entry form ("frmConsultaM1", ...): a new record (true) or the stored one below.
+    bool bInclusao = false;
+    // A note entry form's stored note: its Lote (the folder item's tag as a number).
+    qint64 lNrLote = 0;
 };
 
 using FabricaFormulario = std::function<void(const PedidoFormulario&)>;
