@@ -73,9 +73,10 @@ void GravaLinhas(const TipoNota& tipo, const NotaEmEdicao& nota, qint64 lote) {
         marcas << QStringLiteral("?");
         atribuicoes << c.nome + QStringLiteral(" = ?");
     }
-    const QString insere = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (Tmp, Lote, Sequencia, ") +
-                           nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (0, ?, ?, ") +
-                           marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString insere = QStringLiteral("INSERT INTO ") + tabela +
+                           QStringLiteral(" (Tmp, Lote, Sequencia, ") + nomes.join(QStringLiteral(", ")) +
+                           QStringLiteral(") VALUES (0, ?, ?, ") + marcas.join(QStringLiteral(", ")) +
+                           QLatin1Char(')');
     const QString atualiza = QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET Sequencia = ?, ") +
                              atribuicoes.join(QStringLiteral(", ")) +
                              QStringLiteral(" WHERE Sequencia = ? AND Lote = ? AND Tmp = 0");
@@ -119,7 +120,8 @@ bool NotaEmEdicao::chaveMudou() const {
 bool CarregaNota(const TipoNota& tipo, NotaEmEdicao& nota) {
     {
         Consulta c = bdPrestador.instantaneo(
-            QStringLiteral("SELECT * FROM NotaDes WHERE Tmp = 0 AND TR = ? AND Lote = ?"), {tipo.tr, nota.lote});
+            QStringLiteral("SELECT * FROM NotaDes WHERE Tmp = 0 AND TR = ? AND Lote = ?"),
+            {tipo.tr, nota.lote});
         if (c.fim())
             return false;
         nota.carimbo = LeCarimbo(c);
@@ -169,8 +171,9 @@ Recusas GravaNota(const TipoNota& tipo, NotaEmEdicao& nota) {
             }
             Parametros p{tipo.tr, nota.ano(), nota.mes(), nota.numeroDigitado(), lote, carimboNovo};
             p += valoresExtras;
-            bdPrestador.executa(
-                QStringLiteral("INSERT INTO NotaDes (") + colunas + QStringLiteral(") VALUES (") + marcas + ')', p);
+            bdPrestador.executa(QStringLiteral("INSERT INTO NotaDes (") + colunas +
+                                    QStringLiteral(") VALUES (") + marcas + ')',
+                                p);
         } else {
             QString sql = QStringLiteral("UPDATE NotaDes SET Transmitido = ?");
             Parametros p{false};
@@ -189,9 +192,9 @@ Recusas GravaNota(const TipoNota& tipo, NotaEmEdicao& nota) {
         GravaLinhas(tipo, nota, lote);
         return {};
     };
-    const Recusas r = nota.inclusao
-                          ? GravaNoBanco(wsPadrao, corpo)
-                          : GravaNoBanco(wsPadrao, RegistroCarimbo::Nota(tipo.tr, nota.lote), nota.carimbo, corpo);
+    const Recusas r = nota.inclusao ? GravaNoBanco(wsPadrao, corpo)
+                                    : GravaNoBanco(wsPadrao, RegistroCarimbo::Nota(tipo.tr, nota.lote),
+                                                   nota.carimbo, corpo);
     if (!r.isEmpty())
         return r;
     // Committed: the note is now the stored one, as a new opening would read it.
@@ -256,11 +259,12 @@ RegraNota Periodo(const QString& nome, const QString& campo) {
 
 RegraNota Validade(const QString& nome, int tr, const QString& campo, const QString& mensagem,
                    const QString& titulo) {
-    return {nome, [=](const NotaEmEdicao& n) -> std::optional<Recusa> {
-                if (PeriodoForaDaValidade(n.mesAno, fValidade(tr, QStringLiteral("Validade")), relogio().hoje()))
-                    return Recusa::Campo(campo, mensagem, titulo);
-                return std::nullopt;
-            }};
+    return {
+        nome, [=](const NotaEmEdicao& n) -> std::optional<Recusa> {
+            if (PeriodoForaDaValidade(n.mesAno, fValidade(tr, QStringLiteral("Validade")), relogio().hoje()))
+                return Recusa::Campo(campo, mensagem, titulo);
+            return std::nullopt;
+        }};
 }
 
 RegraNota DiasDasLinhas(const QString& nome, const QString& lista, int colunaDia, const QString& titulo,
@@ -285,7 +289,8 @@ RegraNota DiasDasLinhas(const QString& nome, const QString& lista, int colunaDia
             }};
 }
 
-RegraNota SemLinhas(const QString& nome, const QString& lista, const QString& mensagem, const QString& titulo) {
+RegraNota SemLinhas(const QString& nome, const QString& lista, const QString& mensagem,
+                    const QString& titulo) {
     return {nome, [=](const NotaEmEdicao& n) -> std::optional<Recusa> {
                 if (n.linhas.tamanho() == 0) {
                     Recusa r = Recusa::Campo(lista, mensagem, titulo, false);
@@ -300,10 +305,10 @@ RegraNota Duplicada(const QString& nome, int tr, const QString& campo, const QSt
     return {nome, [=](const NotaEmEdicao& n) -> std::optional<Recusa> {
                 if (!n.inclusao && !n.chaveMudou())
                     return std::nullopt;
-                const QVariant total = bdPrestador.escalar(
-                    QStringLiteral(
-                        "SELECT COUNT(*) FROM NotaDes WHERE TR = ? AND Tmp = 0 AND Ano = ? AND Mes = ? AND Numero = ?"),
-                    {tr, n.ano(), n.mes(), n.numeroDigitado()});
+                const QVariant total =
+                    bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM NotaDes WHERE TR = ? AND Tmp = "
+                                                       "0 AND Ano = ? AND Mes = ? AND Numero = ?"),
+                                        {tr, n.ano(), n.mes(), n.numeroDigitado()});
                 if (total.toLongLong() > 0)
                     return Recusa::Campo(campo, mensagem, titulo, false);
                 return std::nullopt;
@@ -316,7 +321,8 @@ ItemNotaGravada ItemDaNota(const TipoNota& tipo, const NotaEmEdicao& nota) {
     ItemNotaGravada i;
     i.categoria = QStringLiteral("AEnviar");
     i.tag = TagNota(nota.lote);
-    i.colunas = {Digitos(nota.ano(), 4), Digitos(nota.mes(), 2), Digitos(nota.numeroDigitado(), tipo.digitosNumero)};
+    i.colunas = {Digitos(nota.ano(), 4), Digitos(nota.mes(), 2),
+                 Digitos(nota.numeroDigitado(), tipo.digitosNumero)};
     return i;
 }
 

@@ -40,11 +40,11 @@ struct ColunaNota {
 
 struct TipoNota {
     int tr = 25;
-    QString tabelaLinhas;       // "NotaLan25"
-    QList<ColunaNota> colunas;  // the list's sub-items 1..n, in order
-    int limite = 30;            // the most lines a note holds
-    int digitosNumero = 3;      // the number as the box and the folder show it
-    QString pasta;              // the folder that lists the kind ("ConsultaMedica")
+    QString tabelaLinhas;      // "NotaLan25"
+    QList<ColunaNota> colunas; // the list's sub-items 1..n, in order
+    int limite = 30;           // the most lines a note holds
+    int digitosNumero = 3;     // the number as the box and the folder show it
+    QString pasta;             // the folder that lists the kind ("ConsultaMedica")
 };
 
 struct NotaEmEdicao {

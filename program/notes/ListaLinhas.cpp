@@ -35,8 +35,7 @@ void ListaLinhas::acrescentaGravada(int sequencia, const QStringList& colunas) {
 
 int ListaLinhas::adiciona(const QStringList& colunas) {
     if (cheia())
-        throw Erro(5,
-                   QStringLiteral("A nota já tem a quantidade máxima de lançamentos (%1).").arg(m_limite));
+        throw Erro(5, QStringLiteral("A nota já tem a quantidade máxima de lançamentos (%1).").arg(m_limite));
     LinhaNota l;
     l.sequencia = tamanho() + 1;
     l.colunas = colunas;

@@ -1,5 +1,7 @@
 #include "program/notes/NotaConsulta.h"
 
+#include "program/notes/CamposConsulta.h"
+
 #include "plataforma/Texto.h"
 #include "program/core/rotinas/FuncoesDatas.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
@@ -64,14 +66,16 @@ const TipoNota& TipoConsulta() {
 const RegrasNota& RegrasConsulta() {
     static const RegrasNota r = {
         regras::NumeroVazio(QStringLiteral("C1"), Numero, QStringLiteral("Informe o número da nota.")),
-        regras::NumeroNaoPositivo(QStringLiteral("C2"), Numero, QStringLiteral("O número da nota não pode ser zero.")),
+        regras::NumeroNaoPositivo(QStringLiteral("C2"), Numero,
+                                  QStringLiteral("O número da nota não pode ser zero.")),
         regras::Periodo(QStringLiteral("C3"), MesAno),
         regras::Validade(QStringLiteral("C4"), 25, MesAno, QStringLiteral("Validade do período inválida")),
         regras::DiasDasLinhas(QStringLiteral("C5"), Lista, ColunaDia, TituloConsulta,
                               QStringLiteral("Data de consulta (")),
         regras::SemLinhas(QStringLiteral("C6"), Lista, QStringLiteral("Informe os lançametos.")),
-        regras::Duplicada(QStringLiteral("C7"), 25, Numero,
-                          QStringLiteral("Já existe uma consulta médica correspondente a este número, mês e ano.")),
+        regras::Duplicada(
+            QStringLiteral("C7"), 25, Numero,
+            QStringLiteral("Já existe uma consulta médica correspondente a este número, mês e ano.")),
     };
     return r;
 }
@@ -83,7 +87,8 @@ Recusas PodeAdicionarLinha(const NotaEmEdicao& nota) {
         return {Recusa::Aviso(QStringLiteral("Informe o Número da Nota."))};
     if (nota.linhas.cheia())
         return {Recusa::Campo(
-            Lista, QStringLiteral("Você não pode mais adicionar, pois a quantidade máxima de lançamentos atingida."),
+            Lista,
+            QStringLiteral("Você não pode mais adicionar, pois a quantidade máxima de lançamentos atingida."),
             QStringLiteral("Consultas Médicas"), false)};
     return {};
 }
@@ -109,14 +114,16 @@ const QList<RegraLinhaConsulta>& RegrasLinhaConsulta() {
         {QStringLiteral("caracteres do nome"),
          [](const LinhaConsulta& l, const QString&) -> R {
              if (l.nome.contains(QLatin1Char('|')) || l.nome.contains(QLatin1Char('\'')))
-                 return Recusa::Campo(Nome, QStringLiteral("O campo Nome não pode conter os caracteres | ou '"),
+                 return Recusa::Campo(Nome,
+                                      QStringLiteral("O campo Nome não pode conter os caracteres | ou '"),
                                       QStringLiteral("Caracteres Inválidos"));
              return std::nullopt;
          }},
         {QStringLiteral("matrícula vazia"),
          [](const LinhaConsulta& l, const QString&) -> R {
              if (l.matricula.isEmpty())
-                 return Recusa::Campo(Matricula, QStringLiteral("Informe a Matrícula."), TituloConsulta, false);
+                 return Recusa::Campo(Matricula, QStringLiteral("Informe a Matrícula."), TituloConsulta,
+                                      false);
              return std::nullopt;
          }},
         {QStringLiteral("matrícula inválida"),

@@ -3,7 +3,6 @@
 // message, title and field.
 #pragma once
 
-#include "program/core/TabelaCampos.h"
 #include "program/notes/EdicaoNota.h"
 
 namespace zub {
@@ -20,10 +19,6 @@ inline const QString Nome = QStringLiteral("txtNome");
 inline const QString Matricula = QStringLiteral("txtMatricula");
 inline const QString Dia = QStringLiteral("txtDia");
 } // namespace campos_consulta
-
-// The header's boxes (period, number) and the line dialog's (name, number, day), in tab order.
-const TabelaCampos& CamposConsulta();
-const TabelaCampos& CamposLinhaConsulta();
 
 // NotaLan25 with the list's columns Dia, Matricula, Nome; 30 lines; the number in three digits.
 const TipoNota& TipoConsulta();

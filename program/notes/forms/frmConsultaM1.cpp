@@ -3,6 +3,7 @@
 #include "plataforma/Dialogos.h"
 #include "program/core/TrataErro.h"
 #include "program/core/ui/ConstrutorCampos.h"
+#include "program/notes/CamposConsulta.h"
 #include "program/notes/forms/ItemPastaNota.h"
 #include "program/notes/forms/frmConsultaM2.h"
 
@@ -34,7 +35,8 @@ QPushButton* Botao(const QString& nome, const QString& texto, QWidget* pai) {
 frmConsultaM1::frmConsultaM1(QWidget* pai) : FormularioEdicao(pai), m_nota(TipoConsulta().limite) {
     setObjectName(QStringLiteral("frmConsultaM1"));
     setWindowTitle(TituloConsulta);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* grade = new QGridLayout;
     ConstrutorCampos campos(CamposConsulta());
@@ -51,8 +53,8 @@ frmConsultaM1::frmConsultaM1(QWidget* pai) : FormularioEdicao(pai), m_nota(TipoC
     m_lvwReferencias->setUniformRowHeights(true);
     m_lvwReferencias->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lvwReferencias->setEditTriggers(QAbstractItemView::NoEditTriggers); // no editing in place
-    m_lvwReferencias->setHeaderLabels({QStringLiteral("Ref."), QStringLiteral("Dia"), QStringLiteral("Matricula"),
-                                       QStringLiteral("Nome")});
+    m_lvwReferencias->setHeaderLabels(
+        {QStringLiteral("Ref."), QStringLiteral("Dia"), QStringLiteral("Matricula"), QStringLiteral("Nome")});
     const QFontMetrics fm(m_lvwReferencias->font());
     m_lvwReferencias->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("Ref.00")) + 16);
     m_lvwReferencias->setColumnWidth(1, fm.horizontalAdvance(QStringLiteral("Dia00")) + 16);
@@ -147,8 +149,8 @@ Recusas frmConsultaM1::carrega() {
     m_contextoAjuda = 39;
     m_nota.lote = lNrLote;
     if (!CarregaNota(TipoConsulta(), m_nota))
-        return {Recusa::Aviso(QStringLiteral("Esta nota não foi localizada no Banco de Dados."), TituloConsulta,
-                              Icone::Critico)};
+        return {Recusa::Aviso(QStringLiteral("Esta nota não foi localizada no Banco de Dados."),
+                              TituloConsulta, Icone::Critico)};
     m_mskMesAno->setText(m_nota.mesAno);
     m_txtNumero->setText(m_nota.numero);
     mostraLinhas(-1);

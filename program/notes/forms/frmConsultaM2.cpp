@@ -3,6 +3,7 @@
 #include "plataforma/Dialogos.h"
 #include "program/core/rotinas/FuncoesNomes.h"
 #include "program/core/ui/ConstrutorCampos.h"
+#include "program/notes/CamposConsulta.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -38,9 +39,11 @@ QLabel* Moldura(const QString& nome, QWidget* pai) {
 frmConsultaM2::frmConsultaM2(QWidget* pai, ListaLinhas& linhas, const QString& mesAno, const QString& numero)
     : FormularioEdicao(pai), m_linhas(linhas), m_mesAno(mesAno), m_numero(numero) {
     setObjectName(QStringLiteral("frmConsultaM2"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* cabecalho = new QFormLayout;
+    cabecalho->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     m_lblMesano = Moldura(QStringLiteral("lblMesano"), this);
     m_lblNumero = Moldura(QStringLiteral("lblNumero"), this);
     m_txtNrSeq = new QLineEdit(this);
@@ -50,7 +53,8 @@ frmConsultaM2::frmConsultaM2(QWidget* pai, ListaLinhas& linhas, const QString& m
     m_txtNrSeq->setAlignment(Qt::AlignCenter);
     m_txtNrSeq->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
     m_txtNrSeq->setFixedWidth(m_txtNrSeq->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    cabecalho->addRow(Rotulo(QStringLiteral("lblMesanoRotulo"), QStringLiteral("Mês/Ano:"), this), m_lblMesano);
+    cabecalho->addRow(Rotulo(QStringLiteral("lblMesanoRotulo"), QStringLiteral("Mês/Ano:"), this),
+                      m_lblMesano);
     cabecalho->addRow(Rotulo(QStringLiteral("lblNumeroRotulo"), QStringLiteral("Número da Nota:"), this),
                       m_lblNumero);
     cabecalho->addRow(Rotulo(QStringLiteral("lblNrSeq"), QStringLiteral("Sequência:"), this), m_txtNrSeq);
@@ -91,7 +95,8 @@ frmConsultaM2::frmConsultaM2(QWidget* pai, ListaLinhas& linhas, const QString& m
 }
 
 Recusas frmConsultaM2::carrega() {
-    setWindowTitle(bInclusao ? QStringLiteral("Inclusão de Lançamento") : QStringLiteral("Edição de Lançamento"));
+    setWindowTitle(bInclusao ? QStringLiteral("Inclusão de Lançamento")
+                             : QStringLiteral("Edição de Lançamento"));
     m_cmdSalvarNovo->setText(bInclusao ? QStringLiteral("Salvar e Novo") : QStringLiteral("OK"));
     m_lblMesano->setText(m_mesAno);
     m_lblNumero->setText(m_numero);

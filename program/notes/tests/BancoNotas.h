@@ -28,9 +28,10 @@ protected:
     }
     // Ano, Mes, Numero, Transmitido, CtrDatAlt of a consultation note.
     QList<QStringList> cabecalho(qint64 lote) {
-        return le("SELECT Ano, Mes, Numero, ifnull(Transmitido, 'NULL'), ifnull(CtrDatAlt, 'NULL') FROM NotaDes "
-                  "WHERE Tmp = 0 AND TR = 25 AND Lote = ?",
-                  {lote});
+        return le(
+            "SELECT Ano, Mes, Numero, ifnull(Transmitido, 'NULL'), ifnull(CtrDatAlt, 'NULL') FROM NotaDes "
+            "WHERE Tmp = 0 AND TR = 25 AND Lote = ?",
+            {lote});
     }
 
     // A stored consultation note with the lines 1..n (day n, name "Nome n", one valid number).
@@ -40,9 +41,9 @@ protected:
                             "VALUES (0, 25, ?, ?, ?, ?, ?, ?)",
                             {ano, mes, numero, lote, transmitido, carimbo});
         for (int i = 1; i <= linhas; ++i)
-            bdPrestador.executa(
-                "INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Matricula, Nome, Dia) VALUES (0, ?, ?, ?, ?, ?)",
-                {lote, i, 1000000000017.0, QStringLiteral("Nome %1").arg(i), i});
+            bdPrestador.executa("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Matricula, Nome, Dia) VALUES "
+                                "(0, ?, ?, ?, ?, ?)",
+                                {lote, i, 1000000000017.0, QStringLiteral("Nome %1").arg(i), i});
     }
 
     QString m_arquivo;

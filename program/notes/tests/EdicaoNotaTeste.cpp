@@ -51,14 +51,16 @@ TEST_F(EdicaoNota, NotaNovaComDuasLinhasGravaCabecalhoELinhas) {
     EXPECT_EQ(n.carimbo, TextoCarimbo(relogio().agora()));
     // The name goes in as typed, apostrophe and quotes included.
     EXPECT_EQ(linhas25(1), (QList<QStringList>{{"1", "3", "1000000000017", "Ana Souza"},
-                                                {"2", "4", "123456789015", "Bruno D'Ávila \"Bia\""}}));
+                                               {"2", "4", "123456789015", "Bruno D'Ávila \"Bia\""}}));
     // The list now holds the stored lines, unchanged.
     EXPECT_EQ(n.linhas.linha(1).tag(), " 02");
 }
 
 TEST_F(EdicaoNota, LoteContadoPorTipoDeRegistro) {
-    bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote) VALUES (0, 55, 2026, 11, 1, 40)");
-    bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote) VALUES (1, 25, 2026, 11, 1, 90)");
+    bdPrestador.executa(
+        "INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote) VALUES (0, 55, 2026, 11, 1, 40)");
+    bdPrestador.executa(
+        "INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote) VALUES (1, 25, 2026, 11, 1, 90)");
     guarda(4, 1);
     NotaEmEdicao n = Nova("11/2026", "008");
     n.linhas.adiciona(LinhaConsulta{"Ana", M1, "1"}.colunas());
@@ -76,7 +78,7 @@ TEST_F(EdicaoNota, RenumeracaoDoExemplo) {
     EXPECT_EQ(n.linhas.linha(1).tag(), "X04");
     ASSERT_TRUE(GravaNota(TipoConsulta(), n).isEmpty());
     EXPECT_EQ(linhas25(9), (QList<QStringList>{{"1", "1", "1000000000017", "Nome 1"},
-                                                {"2", "4", "1000000000017", "Nome 4"}}));
+                                               {"2", "4", "1000000000017", "Nome 4"}}));
     EXPECT_EQ(n.linhas.tagRemovidas(), "");
 }
 
@@ -88,8 +90,8 @@ TEST_F(EdicaoNota, NotaGuardadaRenumeraEAcrescentaNaMesmaGravacao) {
     n.linhas.edita(0, LinhaConsulta{"Nome 2 corrigido", M1, "2"}.colunas());
     ASSERT_TRUE(GravaNota(TipoConsulta(), n).isEmpty());
     EXPECT_EQ(linhas25(3), (QList<QStringList>{{"1", "2", "1000000000017", "Nome 2 corrigido"},
-                                                {"2", "3", "1000000000017", "Nome 3"},
-                                                {"3", "9", "123456789015", "Nova"}}));
+                                               {"2", "3", "1000000000017", "Nome 3"},
+                                               {"3", "9", "123456789015", "Nova"}}));
     // Saving marks the stored note as not transmitted; the key is kept.
     EXPECT_EQ(cabecalho(3)[0].mid(0, 4), (QStringList{"2026", "11", "7", "0"}));
 }
@@ -113,12 +115,14 @@ TEST_F(EdicaoNota, CarimboDeOutroUsuarioRecusaENaoGravaNada) {
     NotaEmEdicao n = abre(5);
     n.linhas.remove(0);
     // Another workstation saved the note after it was opened here.
-    bdPrestador.executa("UPDATE NotaDes SET CtrDatAlt = '2026-12-12T09:00:00.000' WHERE Lote = 5 AND TR = 25");
+    bdPrestador.executa(
+        "UPDATE NotaDes SET CtrDatAlt = '2026-12-12T09:00:00.000' WHERE Lote = 5 AND TR = 25");
     const auto antes = linhas25(5);
     const Recusas r = GravaNota(TipoConsulta(), n);
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0], RecusaRegistroAlterado());
-    EXPECT_EQ(r[0].mensagem, "Este registro foi alterado por outro usuário. Você não poderá salvar as alterações!");
+    EXPECT_EQ(r[0].mensagem,
+              "Este registro foi alterado por outro usuário. Você não poderá salvar as alterações!");
     EXPECT_EQ(r[0].titulo, "Módulo de Segurança");
     EXPECT_EQ(linhas25(5), antes);
     EXPECT_EQ(cabecalho(5)[0][3], "1"); // still transmitted
@@ -146,8 +150,8 @@ TEST_F(EdicaoNota, FalhaNoMeioDaGravacaoDeixaBancoECarimboComoEstavam) {
     bdPrestador.executa("DROP TRIGGER falha");
     ASSERT_TRUE(GravaNota(TipoConsulta(), n).isEmpty());
     EXPECT_EQ(linhas25(6), (QList<QStringList>{{"1", "2", "1000000000017", "Nome 2"},
-                                                {"2", "3", "1000000000017", "Nome 3"},
-                                                {"3", "5", "1000000000017", "Falha"}}));
+                                               {"2", "3", "1000000000017", "Nome 3"},
+                                               {"3", "5", "1000000000017", "Falha"}}));
 }
 
 TEST_F(EdicaoNota, FalhaNaNotaNovaNaoGuardaCabecalhoENemMudaOLote) {
@@ -174,7 +178,8 @@ TEST_F(EdicaoNota, ColunasNumericasVaziasENulas) {
     n.linhas.remove(0);
     n.linhas.adiciona({"", "", "Sem valores"});
     ASSERT_TRUE(GravaNota(TipoConsulta(), n).isEmpty());
-    EXPECT_EQ(linhas25(8), (QList<QStringList>{{"1", "0", "NULL", "Nome 2"}, {"2", "NULL", "NULL", "Sem valores"}}));
+    EXPECT_EQ(linhas25(8),
+              (QList<QStringList>{{"1", "0", "NULL", "Nome 2"}, {"2", "NULL", "NULL", "Sem valores"}}));
 }
 
 TEST_F(EdicaoNota, MatriculaGuardadaVoltaComTrezeDigitos) {
@@ -192,7 +197,8 @@ TEST_F(EdicaoNota, NotaInexistente) {
     n.lote = 77;
     EXPECT_FALSE(CarregaNota(TipoConsulta(), n));
     // A note of another record type with that Lote is not this one.
-    bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote) VALUES (0, 55, 2026, 11, 1, 77)");
+    bdPrestador.executa(
+        "INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote) VALUES (0, 55, 2026, 11, 1, 77)");
     EXPECT_FALSE(CarregaNota(TipoConsulta(), n));
 }
 
@@ -213,8 +219,8 @@ TEST(Validade, FormulaDoPeriodo) {
         bool fora;
     };
     const Caso casos[] = {
-        {"03/2005", 1, false}, // 364 / 365
-        {"02/2005", 1, true},  // 392 / 365
+        {"03/2005", 1, false},                       // 364 / 365
+        {"02/2005", 1, true},                        // 392 / 365
         {"03/2006", 0, false}, {"02/2006", 0, true}, // 27 / 365
         {"03/2004", 2, false}, {"02/2004", 2, true}, // 729 and 758 days
     };
@@ -232,9 +238,12 @@ TEST_F(EdicaoNota, RegrasDoCabecalhoEmOrdem) {
         const char* regra;
         Recusa esperada;
     };
-    const auto linha = [](NotaEmEdicao& n, const char* dia) { n.linhas.adiciona(LinhaConsulta{"Ana", M1, dia}.colunas()); };
+    const auto linha = [](NotaEmEdicao& n, const char* dia) {
+        n.linhas.adiciona(LinhaConsulta{"Ana", M1, dia}.colunas());
+    };
     const QString lista = "lvwReferencias";
-    Recusa duplicada = Recusa::Campo("txtNumero", "Já existe uma consulta médica correspondente a este número, mês e ano.");
+    Recusa duplicada =
+        Recusa::Campo("txtNumero", "Já existe uma consulta médica correspondente a este número, mês e ano.");
     duplicada.selecionaTexto = false;
     Recusa semLinhas = Recusa::Campo(lista, "Informe os lançametos.");
     semLinhas.selecionaTexto = false;
@@ -247,27 +256,70 @@ TEST_F(EdicaoNota, RegrasDoCabecalhoEmOrdem) {
          Recusa::Campo("mskMesAno", "Informe o Mes/Ano.")},
         {"período incompleto", [](NotaEmEdicao& n) { n.mesAno = "1_/2026"; }, "C3",
          Recusa::Campo("mskMesAno", "Informe o Mes/Ano no formato MM/AAAA.")},
-        {"mês 13", [](NotaEmEdicao& n) { n.mesAno = "13/2026"; }, "C3", Recusa::Campo("mskMesAno", "Mês inválido.")},
+        {"mês 13", [](NotaEmEdicao& n) { n.mesAno = "13/2026"; }, "C3",
+         Recusa::Campo("mskMesAno", "Mês inválido.")},
         {"período futuro", [](NotaEmEdicao& n) { n.mesAno = "01/2027"; }, "C3",
-         Recusa::Campo("mskMesAno", "Mes e Ano (01/2027) não pode ser superior ao Mes e Ano atual (12/2026).")},
+         Recusa::Campo("mskMesAno",
+                       "Mes e Ano (01/2027) não pode ser superior ao Mes e Ano atual (12/2026).")},
         {"fora da validade", [](NotaEmEdicao& n) { n.mesAno = "11/2025"; }, "C4",
          Recusa::Campo("mskMesAno", "Validade do período inválida")},
-        {"dentro da validade", [&](NotaEmEdicao& n) { n.mesAno = "12/2025"; n.numero = "001"; linha(n, "31"); }, "",
-         Recusa{}},
-        {"dia fora do mês", [&](NotaEmEdicao& n) { n.mesAno = "02/2026"; linha(n, "28"); linha(n, "31"); }, "C5",
-         Recusa::Linha(lista, 1, "Dia inválido.", "Consulta Médica")},
-        {"data futura", [&](NotaEmEdicao& n) { n.mesAno = "12/2026"; linha(n, "13"); }, "C5",
-         Recusa::Linha(lista, 0, "Data de consulta (13/12/2026) não pode ser superior a data atual (12/12/2026).",
+        {"dentro da validade",
+         [&](NotaEmEdicao& n) {
+             n.mesAno = "12/2025";
+             n.numero = "001";
+             linha(n, "31");
+         },
+         "", Recusa{}},
+        {"dia fora do mês",
+         [&](NotaEmEdicao& n) {
+             n.mesAno = "02/2026";
+             linha(n, "28");
+             linha(n, "31");
+         },
+         "C5", Recusa::Linha(lista, 1, "Dia inválido.", "Consulta Médica")},
+        {"data futura",
+         [&](NotaEmEdicao& n) {
+             n.mesAno = "12/2026";
+             linha(n, "13");
+         },
+         "C5",
+         Recusa::Linha(lista, 0,
+                       "Data de consulta (13/12/2026) não pode ser superior a data atual (12/12/2026).",
                        "Consulta Médica")},
-        {"hoje passa", [&](NotaEmEdicao& n) { n.mesAno = "12/2026"; linha(n, "12"); }, "", Recusa{}},
+        {"hoje passa",
+         [&](NotaEmEdicao& n) {
+             n.mesAno = "12/2026";
+             linha(n, "12");
+         },
+         "", Recusa{}},
         {"sem linhas", [](NotaEmEdicao&) {}, "C6", semLinhas},
-        {"número já usado", [&](NotaEmEdicao& n) { n.numero = "7"; linha(n, "1"); }, "C7", duplicada},
-        {"a mesma nota guardada não se encontra", [&](NotaEmEdicao& n) {
-             n.inclusao = false; n.lote = 2; n.numero = "007"; n.numeroCarregado = 7; n.mesAnoCarregado = n.mesAno;
-             linha(n, "1"); }, "", Recusa{}},
-        {"guardada que passa a usar outro número", [&](NotaEmEdicao& n) {
-             guarda(3, 1, "x", 8); n.inclusao = false; n.lote = 3; n.numero = "007"; n.numeroCarregado = 8;
-             n.mesAnoCarregado = n.mesAno; linha(n, "1"); }, "C7", duplicada},
+        {"número já usado",
+         [&](NotaEmEdicao& n) {
+             n.numero = "7";
+             linha(n, "1");
+         },
+         "C7", duplicada},
+        {"a mesma nota guardada não se encontra",
+         [&](NotaEmEdicao& n) {
+             n.inclusao = false;
+             n.lote = 2;
+             n.numero = "007";
+             n.numeroCarregado = 7;
+             n.mesAnoCarregado = n.mesAno;
+             linha(n, "1");
+         },
+         "", Recusa{}},
+        {"guardada que passa a usar outro número",
+         [&](NotaEmEdicao& n) {
+             guarda(3, 1, "x", 8);
+             n.inclusao = false;
+             n.lote = 3;
+             n.numero = "007";
+             n.numeroCarregado = 8;
+             n.mesAnoCarregado = n.mesAno;
+             linha(n, "1");
+         },
+         "C7", duplicada},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -313,13 +365,31 @@ TEST_F(EdicaoNota, RegrasDaLinhaEmOrdem) {
     };
     const Caso casos[] = {
         {{"   ", M1, "1"}, "02/2006", "txtNome", "Informe o nome.", "Consulta Médica", false},
-        {{"D'Ávila", M1, "1"}, "02/2006", "txtNome", "O campo Nome não pode conter os caracteres | ou '",
-         "Caracteres Inválidos", true},
-        {{"Ana | B", M1, "1"}, "02/2006", "txtNome", "O campo Nome não pode conter os caracteres | ou '",
-         "Caracteres Inválidos", true},
+        {{"D'Ávila", M1, "1"},
+         "02/2006",
+         "txtNome",
+         "O campo Nome não pode conter os caracteres | ou '",
+         "Caracteres Inválidos",
+         true},
+        {{"Ana | B", M1, "1"},
+         "02/2006",
+         "txtNome",
+         "O campo Nome não pode conter os caracteres | ou '",
+         "Caracteres Inválidos",
+         true},
         {{"Ana \"B\"", "", "1"}, "02/2006", "txtMatricula", "Informe a Matrícula.", "Consulta Médica", false},
-        {{"Ana", "100000000001", "1"}, "02/2006", "txtMatricula", "Matrícula inválida.", "Consulta Médica", true},
-        {{"Ana", "1000000000018", "1"}, "02/2006", "txtMatricula", "Matrícula inválida.", "Consulta Médica", true},
+        {{"Ana", "100000000001", "1"},
+         "02/2006",
+         "txtMatricula",
+         "Matrícula inválida.",
+         "Consulta Médica",
+         true},
+        {{"Ana", "1000000000018", "1"},
+         "02/2006",
+         "txtMatricula",
+         "Matrícula inválida.",
+         "Consulta Médica",
+         true},
         {{"Ana", M1, "29"}, "02/2006", "txtDia", "Dia inválido.", "Consulta Médica", true},
         {{"Ana", M1, ""}, "02/2008", "txtDia", "Dia inválido.", "Consulta Médica", true},
         {{"Ana", M1, "29"}, "02/2008", "", "", "", false},
@@ -354,7 +424,8 @@ TEST_F(EdicaoNota, AdicionarLinhaRecusada) {
     n.linhas.adiciona({});
     const Recusas r = PodeAdicionarLinha(n);
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r[0].mensagem, "Você não pode mais adicionar, pois a quantidade máxima de lançamentos atingida.");
+    EXPECT_EQ(r[0].mensagem,
+              "Você não pode mais adicionar, pois a quantidade máxima de lançamentos atingida.");
     EXPECT_EQ(r[0].titulo, "Consultas Médicas");
     EXPECT_EQ(r[0].campo, "lvwReferencias");
 }

@@ -109,7 +109,7 @@ TEST_F(Consulta, NotaNovaComDuasLinhas) {
     EXPECT_EQ(le("SELECT Lote, Ano, Mes, Numero FROM NotaDes WHERE TR = 25"),
               (QList<QStringList>{{"1", "2026", "11", "7"}}));
     EXPECT_EQ(linhas25(1), (QList<QStringList>{{"1", "3", "1000000000017", "Ana Souza"},
-                                                {"2", "14", "123456789015", "Bruno \"bia\" Reis"}}));
+                                               {"2", "14", "123456789015", "Bruno \"bia\" Reis"}}));
 }
 
 TEST_F(Consulta, RecusaDoOKPoeOFocoNoCampo) {
@@ -191,7 +191,7 @@ TEST_F(Consulta, EditarLinhaSemMudarDepoisDeRemoverOutraAindaGrava) {
     Clica(&f, "cmdOK");
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(linhas25(1), (QList<QStringList>{{"1", "2", "1000000000017", "Nome 2"},
-                                                {"2", "3", "1000000000017", "Nome 3"}}));
+                                               {"2", "3", "1000000000017", "Nome 3"}}));
 }
 
 TEST_F(Consulta, OKSemMudancasFechaSemGravar) {
@@ -297,8 +297,8 @@ protected:
     clsPasta* pasta() { return m_mdi->oKvInterface().Pastas().Item("ConsultaMedica"); }
     QStringList item(int i) {
         clsItem it = pasta()->Itens()->Item(i);
-        return {it.Tag(), it.Categoria().toString(), it.ColText(1), it.ColText(2), it.ColText(3),
-                it.Selected() ? "selecionado" : ""};
+        return {it.Tag(),      it.Categoria().toString(),         it.ColText(1), it.ColText(2),
+                it.ColText(3), it.Selected() ? "selecionado" : ""};
     }
     QPointer<frmMDI> m_mdi;
 };
@@ -336,8 +336,9 @@ TEST_F(ConsultaNaPasta, PastaNuncaAbertaNaoMuda) {
     novaNota();
     EXPECT_FALSE(pasta()->Inicializada());
     EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join('\n').toStdString();
-    EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE TR = 25 AND Ano = 2026 AND Mes = 12 AND "
-                                  "Numero = 45")
+    EXPECT_EQ(bdPrestador
+                  .escalar("SELECT COUNT(*) FROM NotaDes WHERE TR = 25 AND Ano = 2026 AND Mes = 12 AND "
+                           "Numero = 45")
                   .toInt(),
               1);
 }
