@@ -1,6 +1,7 @@
 #include "program/notes/forms/frmConsultaM1.h"
 
 #include "plataforma/Dialogos.h"
+#include "plataforma/ui/CursorEspera.h"
 #include "program/core/TrataErro.h"
 #include "program/core/ui/ConstrutorCampos.h"
 #include "program/notes/CamposConsulta.h"
@@ -169,6 +170,7 @@ Recusas frmConsultaM1::valida() {
 }
 
 Recusas frmConsultaM1::grava() {
+    CursorEspera espera;
     copiaCampos();
     const bool nova = m_nota.inclusao;
     const Recusas r = GravaNota(TipoConsulta(), m_nota);
