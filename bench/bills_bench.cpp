@@ -76,10 +76,10 @@ Conta ContaGrande() {
     h.inicio = {D(1), true, QDate(2026, 10, 1)};
     h.fim = {D(28), true, QDate(2026, 10, 28)};
     c.alterada = true;
-    ListaLinhas& f = c.lista(ListaConta::Honorarios);
-    ListaLinhas& d = c.lista(ListaConta::Despesas);
-    ListaLinhas& s = c.lista(ListaConta::Servicos);
-    for (ListaLinhas* l : {&f, &d, &s})
+    ListaLinhasConta& f = c.lista(ListaConta::Honorarios);
+    ListaLinhasConta& d = c.lista(ListaConta::Despesas);
+    ListaLinhasConta& s = c.lista(ListaConta::Servicos);
+    for (ListaLinhasConta* l : {&f, &d, &s})
         l->defineCarregada(true);
     for (int i = 0; i < kHonorarios; ++i)
         f.adiciona({f.proximaPosicao(), D(1 + i % 28), QStringLiteral("1"), QStringLiteral("2"),

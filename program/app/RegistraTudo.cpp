@@ -2,6 +2,7 @@
 
 #include "program/backup/forms/RegistraBackup.h"
 #include "program/bills/forms/RegistraBills.h"
+#include "program/notes/forms/RegistraNotes.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/transmission/forms/RegistraTransmission.h"
 
@@ -12,6 +13,7 @@ void RegistraTudo() {
     RegistraTransmission();
     RegistraBills();
     RegistraBackup();
+    RegistraNotes();
 }
 
 const QStringList& FormulariosPorVir() {

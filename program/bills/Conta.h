@@ -41,8 +41,8 @@ struct Conta {
     explicit Conta(int iTipo_ = 0, bool inclusao_ = true) : iTipo(iTipo_ == 0 ? 0 : 1), inclusao(inclusao_) {}
 
     const TipoConta& tipo() const { return TipoDeConta(iTipo); }
-    ListaLinhas& lista(ListaConta l) { return listas[int(l)]; }
-    const ListaLinhas& lista(ListaConta l) const { return listas[int(l)]; }
+    ListaLinhasConta& lista(ListaConta l) { return listas[int(l)]; }
+    const ListaLinhasConta& lista(ListaConta l) const { return listas[int(l)]; }
 
     int iTipo = 0;
     bool inclusao = true;
@@ -50,8 +50,9 @@ struct Conta {
     std::optional<ChaveConta> chaveGuardada;
     Carimbo carimbo;
     CabecalhoConta cabecalho;
-    std::array<ListaLinhas, 3> listas{ListaLinhas(ListaConta::Honorarios), ListaLinhas(ListaConta::Despesas),
-                                      ListaLinhas(ListaConta::Servicos)};
+    std::array<ListaLinhasConta, 3> listas{ListaLinhasConta(ListaConta::Honorarios),
+                                           ListaLinhasConta(ListaConta::Despesas),
+                                           ListaLinhasConta(ListaConta::Servicos)};
     // Something was changed since the bill was opened (bSalvar).
     bool alterada = false;
     // The number or a date changed since the bill was read (bChaveAlterada).

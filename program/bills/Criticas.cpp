@@ -145,7 +145,7 @@ Recusas CriticaConta(const Conta& conta, ConsultasConta& consultas, const QDate&
          "Não foi possível gravar os dados, pois existe um serviço fora do período da conta."},
     };
     for (const RegraLista& r : regras) {
-        const ListaLinhas& l = conta.lista(r.lista);
+        const ListaLinhasConta& l = conta.lista(r.lista);
         for (int i = 0; i < l.tamanho(); ++i) {
             const QDate d = DataDaLinha(l.linha(i).celula(ColunaDataInicio));
             if (h.inicio.data > d || h.fim.data < d) {

@@ -143,7 +143,7 @@ QList<std::pair<int, int>> Removidas(ListaConta l, const QString& texto) {
 
 } // namespace
 
-void GravaLinhas(const TipoConta& tipo, const ChaveConta& chave, ListaLinhas& lista) {
+void GravaLinhas(const TipoConta& tipo, const ChaveConta& chave, ListaLinhasConta& lista) {
     const ListaConta l = lista.tipo();
     const QString& tabela = TabelaDaLista(tipo, l);
     const bool honorario = l == ListaConta::Honorarios;

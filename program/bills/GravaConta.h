@@ -21,7 +21,7 @@ struct PrestadorDaConta {
 Recusas GravaConta(Conta& conta, const PrestadorDaConta& prestador);
 
 // The statements of one list's changes at the bill's key (inside the caller's transaction).
-void GravaLinhas(const TipoConta& tipo, const ChaveConta& chave, ListaLinhas& lista);
+void GravaLinhas(const TipoConta& tipo, const ChaveConta& chave, ListaLinhasConta& lista);
 
 // The messages of the save's refusals.
 inline const QString MensagemNotaJaIncluida =

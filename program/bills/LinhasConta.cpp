@@ -57,22 +57,22 @@ const QStringList& CabecalhosLista(ListaConta l) {
     return servicos;
 }
 
-void ListaLinhas::adiciona(const QStringList& celulas) {
+void ListaLinhasConta::adiciona(const QStringList& celulas) {
     m_linhas.append({celulas, QString()});
 }
 
-void ListaLinhas::adicionaGuardada(const QStringList& celulas, const QString& chave) {
+void ListaLinhasConta::adicionaGuardada(const QStringList& celulas, const QString& chave) {
     m_linhas.append({celulas, QLatin1Char(' ') + chave});
 }
 
-void ListaLinhas::altera(int i, const QStringList& celulas) {
+void ListaLinhasConta::altera(int i, const QStringList& celulas) {
     LinhaConta& l = m_linhas[i];
     l.celulas = celulas;
     if (!l.nova())
         l.marca[0] = QLatin1Char('X');
 }
 
-int ListaLinhas::remove(int i) {
+int ListaLinhasConta::remove(int i) {
     if (i < 0 || i >= tamanho())
         return -1;
     const LinhaConta& l = m_linhas.at(i);
@@ -88,20 +88,20 @@ int ListaLinhas::remove(int i) {
     return std::min(i, tamanho() - 1);
 }
 
-QString ListaLinhas::Posicao(ListaConta l, int n) {
+QString ListaLinhasConta::Posicao(ListaConta l, int n) {
     const int porFolha = LinhasPorFolha(l);
     if (porFolha == 0)
         return DoisDigitos(n + 1);
     return DoisDigitos(n / porFolha + 1) + QStringLiteral(" - ") + DoisDigitos(n % porFolha + 1);
 }
 
-QString ListaLinhas::ChaveGuardada(ListaConta l, int folha, int sequencia) {
+QString ListaLinhasConta::ChaveGuardada(ListaConta l, int folha, int sequencia) {
     if (l == ListaConta::Honorarios)
         return QString::number(sequencia).rightJustified(2, QLatin1Char(' '));
     return DoisDigitos(folha) + DoisDigitos(sequencia);
 }
 
-void ListaLinhas::renumera() {
+void ListaLinhasConta::renumera() {
     for (int i = 0; i < tamanho(); ++i) {
         LinhaConta& l = m_linhas[i];
         const QString p = Posicao(m_tipo, i);
@@ -116,17 +116,17 @@ void ListaLinhas::renumera() {
     }
 }
 
-void ListaLinhas::ordena() {
+void ListaLinhasConta::ordena() {
     std::stable_sort(m_linhas.begin(), m_linhas.end(),
                      [](const LinhaConta& a, const LinhaConta& b) { return a.celula(0) < b.celula(0); });
 }
 
-void ListaLinhas::limpa() {
+void ListaLinhasConta::limpa() {
     m_linhas.clear();
     m_removidas.clear();
 }
 
-void LeLinhas(const TipoConta& tipo, const ChaveConta& chave, ListaLinhas& lista) {
+void LeLinhas(const TipoConta& tipo, const ChaveConta& chave, ListaLinhasConta& lista) {
     lista.limpa();
     const ListaConta l = lista.tipo();
     const QString& tabela = TabelaDaLista(tipo, l);
@@ -149,7 +149,7 @@ void LeLinhas(const TipoConta& tipo, const ChaveConta& chave, ListaLinhas& lista
                  FormataCPFCGC(row.nulo("CGCCPF") ? QString() : QString::number(row.real("CGCCPF"), 'f', 0)),
                  DoisDigitos(row.inteiro("Auxiliar", 0)), DoisDigitos(row.inteiro("ViasAcesso", 0)),
                  DoisDigitos(row.inteiro("Urgencia", 0)), dinheiro(row)},
-                ListaLinhas::ChaveGuardada(l, 0, int(seq)));
+                ListaLinhasConta::ChaveGuardada(l, 0, int(seq)));
         }
     } else {
         const bool despesa = l == ListaConta::Despesas;
@@ -187,7 +187,7 @@ void LeLinhas(const TipoConta& tipo, const ChaveConta& chave, ListaLinhas& lista
                                .toUpper()
                         << QString::number(qint64(Val(row.texto("unidadeMedida", QString()))));
             }
-            lista.adicionaGuardada(celulas, ListaLinhas::ChaveGuardada(l, int(folha), int(seq)));
+            lista.adicionaGuardada(celulas, ListaLinhasConta::ChaveGuardada(l, int(folha), int(seq)));
         }
     }
     lista.ordena();

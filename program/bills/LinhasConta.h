@@ -48,9 +48,9 @@ struct LinhaConta {
     QString celula(int i) const { return celulas.value(i); }
 };
 
-class ListaLinhas {
+class ListaLinhasConta {
 public:
-    explicit ListaLinhas(ListaConta tipo) : m_tipo(tipo) {}
+    explicit ListaLinhasConta(ListaConta tipo) : m_tipo(tipo) {}
 
     ListaConta tipo() const { return m_tipo; }
     const QList<LinhaConta>& linhas() const { return m_linhas; }
@@ -96,6 +96,6 @@ private:
 // Reads a stored bill's lines of one list into `lista` (emptied first), by the bill's stored
 // key; cells as the list shows them. A null start date (or, on fee lines, a null count or
 // code) raises error 94, as the reading cannot show the line.
-void LeLinhas(const TipoConta& tipo, const ChaveConta& chave, ListaLinhas& lista);
+void LeLinhas(const TipoConta& tipo, const ChaveConta& chave, ListaLinhasConta& lista);
 
 } // namespace zub

@@ -20,7 +20,7 @@ enum class FiltroTecla {
 };
 
 // What the form makes for the field.
-enum class TipoCampo {
+enum class TipoEntrada {
     Texto,   // a one-line text box
     Mascara, // a text box with an input mask (`mascara`, Qt's mask syntax)
     Lista,   // a drop-down list without free text
@@ -34,9 +34,9 @@ struct Campo {
     FiltroTecla filtro = FiltroTecla::Livre;
     int tamanhoMaximo = 0; // at most this many characters; 0: no limit of its own
     bool obrigatorio = false;
-    TipoCampo tipo = TipoCampo::Texto;
+    TipoEntrada tipo = TipoEntrada::Texto;
     bool alinhaDireita = false;
-    QString mascara = {};       // for TipoCampo::Mascara
+    QString mascara = {};       // for TipoEntrada::Mascara
     QString mensagemVazio = {}; // the refusal of an empty required field; empty: "Informe <legenda>."
     int aba = -1;               // the page of the form that holds the field; -1: no pages
 };

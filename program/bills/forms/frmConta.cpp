@@ -73,7 +73,7 @@ TabelaCampos CamposConta() {
             {.nome = QStringLiteral("cboMotivoCobranca"),
              .legenda = QStringLiteral("Motivo da Cobrança"),
              .largura = 30,
-             .tipo = TipoCampo::Lista},
+             .tipo = TipoEntrada::Lista},
             {.nome = QStringLiteral("txtCID"),
              .legenda = QStringLiteral("Classificação Internacional de Doenças "),
              .largura = 6,
@@ -82,11 +82,11 @@ TabelaCampos CamposConta() {
             {.nome = QStringLiteral("txtDataInicio"),
              .legenda = QStringLiteral("Data Inicial"),
              .largura = 14,
-             .tipo = TipoCampo::Data},
+             .tipo = TipoEntrada::Data},
             {.nome = QStringLiteral("txtDataFinal"),
              .legenda = QStringLiteral("Data Final"),
              .largura = 14,
-             .tipo = TipoCampo::Data},
+             .tipo = TipoEntrada::Data},
             {.nome = QStringLiteral("txtMatricula"),
              .legenda = QStringLiteral("Matrícula no ZUBORA"),
              .largura = 14,
@@ -149,7 +149,7 @@ void frmConta::montaJanela() {
     geral->setObjectName(QStringLiteral("frmInvizivel0"));
     auto* lg = new QVBoxLayout(geral);
     ConstrutorCampos campos(CamposConta());
-    campos.defineFabrica(TipoCampo::Data,
+    campos.defineFabrica(TipoEntrada::Data,
                          [](const Campo&, QWidget* pai) { return new datelva::ctlDatelva(pai); });
     const auto grupo = [&](const QString& titulo, const QStringList& nomes) {
         auto* g = new QGroupBox(titulo, geral);
@@ -449,7 +449,7 @@ void frmConta::abaMudou(int aba) {
         return;
     }
     const ListaConta l = ListaConta(aba - 1);
-    ListaLinhas& lista = m_conta.lista(l);
+    ListaLinhasConta& lista = m_conta.lista(l);
     if (!lista.carregada()) {
         lista.defineCarregada(true);
         if (!m_conta.inclusao && m_conta.chaveGuardada) {
@@ -467,7 +467,7 @@ void frmConta::abaMudou(int aba) {
 
 void frmConta::mostraLista(ListaConta l, int selecionar) {
     QTreeWidget* w = m_listas[int(l)];
-    const ListaLinhas& lista = m_conta.lista(l);
+    const ListaLinhasConta& lista = m_conta.lista(l);
     w->clear();
     QList<QTreeWidgetItem*> itens;
     itens.reserve(lista.tamanho());

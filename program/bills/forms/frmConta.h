@@ -48,7 +48,7 @@ public:
     QDate dataInicio() const;
     QDate dataFinal() const;
     QIcon icone() const { return windowIcon(); }
-    ListaLinhas& lista(ListaConta l) { return m_conta.lista(l); }
+    ListaLinhasConta& lista(ListaConta l) { return m_conta.lista(l); }
     // The line of a list that Edit works on (-1: none).
     int linhaSelecionada(ListaConta l) const;
     // A line form changed list `l`: the list is shown again with line `selecionar` chosen, and

@@ -102,15 +102,15 @@ Conta Nova(int iTipo = 0) {
 
 TEST_F(GravaContaBanco, ContaNovaComUmaLinhaDeCadaListaEUmCarimbo) {
     Conta c = Nova();
-    ListaLinhas& h = c.lista(ListaConta::Honorarios);
+    ListaLinhasConta& h = c.lista(ListaConta::Honorarios);
     h.defineCarregada(true);
     h.adiciona({"01", D(2026, 10, 2), "1", "2", "00000701", "011.222.333-00", "00", "01", "00", "10.000,50"});
-    ListaLinhas& d = c.lista(ListaConta::Despesas);
+    ListaLinhasConta& d = c.lista(ListaConta::Despesas);
     d.defineCarregada(true);
     d.adiciona({"01 - 01", D(2026, 10, 3), "00000701", "", "1", "1", "3,00", " 01 ", "123456789abc", "12"});
     d.adiciona({"01 - 02", D(2026, 10, 3), "00001015", "011.222.333-00", "1", "1", "3,00", "00",
                 "123456789abc", "0"});
-    ListaLinhas& s = c.lista(ListaConta::Servicos);
+    ListaLinhasConta& s = c.lista(ListaConta::Servicos);
     s.defineCarregada(true);
     s.adiciona({"01 - 01", D(2026, 10, 4), "00000701", "", "2", "3", "1,00", "00"});
 
@@ -162,7 +162,7 @@ TEST_F(GravaContaBanco, ContaNovaComUmaLinhaDeCadaListaEUmCarimbo) {
 TEST_F(GravaContaBanco, RemocaoERenumeracaoDeUmaContaGuardada) {
     guardaConta(7);
     Conta c = abre();
-    ListaLinhas& h = c.lista(ListaConta::Honorarios);
+    ListaLinhasConta& h = c.lista(ListaConta::Honorarios);
     LeLinhas(c.tipo(), *c.chaveGuardada, h);
     h.defineCarregada(true);
     ASSERT_EQ(h.tamanho(), 7);
@@ -188,7 +188,7 @@ TEST_F(GravaContaBanco, FalhaNoTerceiroComandoDeLinhaDeixaTudoComoEstava) {
     sql(arquivoPrestador(), "CREATE TRIGGER falha BEFORE UPDATE ON HonorariosHosp WHEN OLD.Sequencia = 3 "
                             "BEGIN SELECT RAISE(ABORT, 'falha de teste'); END");
     Conta c = abre();
-    ListaLinhas& h = c.lista(ListaConta::Honorarios);
+    ListaLinhasConta& h = c.lista(ListaConta::Honorarios);
     LeLinhas(c.tipo(), *c.chaveGuardada, h);
     h.defineCarregada(true);
     h.remove(0);
@@ -213,7 +213,7 @@ TEST_F(GravaContaBanco, ContaMovidaParaOutroMesLevaSuasLinhasEQuantidade) {
     // The lines are read by the stored key even when the typed period already changed.
     c.cabecalho.inicio = {D(2026, 11, 1), true, QDate(2026, 11, 1)};
     c.cabecalho.fim = {D(2026, 11, 20), true, QDate(2026, 11, 20)};
-    ListaLinhas& h = c.lista(ListaConta::Honorarios);
+    ListaLinhasConta& h = c.lista(ListaConta::Honorarios);
     LeLinhas(c.tipo(), *c.chaveGuardada, h);
     h.defineCarregada(true);
     ASSERT_EQ(h.tamanho(), 2);
@@ -295,7 +295,7 @@ TEST_F(GravaContaBanco, DatasMudadasNoMesmoMesTestamAsListasNaoMostradas) {
     EXPECT_EQ(r.first().mensagem, MensagemLinhaForaDasDatas(ListaConta::Honorarios));
     // With the fee list shown and its early lines removed, the rest is checked in memory only:
     // the expense line of 03/10 still refuses.
-    ListaLinhas& h = c.lista(ListaConta::Honorarios);
+    ListaLinhasConta& h = c.lista(ListaConta::Honorarios);
     LeLinhas(c.tipo(), *c.chaveGuardada, h);
     h.defineCarregada(true);
     h.remove(0);

@@ -9,27 +9,27 @@ using namespace zub;
 
 namespace {
 
-QStringList Posicoes(const ListaLinhas& l) {
+QStringList Posicoes(const ListaLinhasConta& l) {
     QStringList r;
     for (const LinhaConta& x : l.linhas())
         r << x.celula(0);
     return r;
 }
-QStringList Marcas(const ListaLinhas& l) {
+QStringList Marcas(const ListaLinhasConta& l) {
     QStringList r;
     for (const LinhaConta& x : l.linhas())
         r << x.marca;
     return r;
 }
 
-ListaLinhas Guardadas(ListaConta tipo, int n) {
-    ListaLinhas l(tipo);
+ListaLinhasConta Guardadas(ListaConta tipo, int n) {
+    ListaLinhasConta l(tipo);
     for (int i = 0; i < n; ++i) {
-        const QString p = ListaLinhas::Posicao(tipo, i);
+        const QString p = ListaLinhasConta::Posicao(tipo, i);
         const int porFolha = LinhasPorFolha(tipo);
         const int folha = porFolha ? i / porFolha + 1 : 0;
         const int seq = porFolha ? i % porFolha + 1 : i + 1;
-        l.adicionaGuardada({p, "01/10/2026"}, ListaLinhas::ChaveGuardada(tipo, folha, seq));
+        l.adicionaGuardada({p, "01/10/2026"}, ListaLinhasConta::ChaveGuardada(tipo, folha, seq));
     }
     return l;
 }
@@ -49,14 +49,14 @@ TEST(LinhasConta, PosicoesEChavesPorLista) {
                  {ListaConta::Servicos, 22, "01 - 23"},
                  {ListaConta::Servicos, 23, "02 - 01"}};
     for (const Caso& c : casos)
-        EXPECT_EQ(ListaLinhas::Posicao(c.l, c.n), c.posicao) << c.n;
-    EXPECT_EQ(ListaLinhas::ChaveGuardada(ListaConta::Honorarios, 0, 5), " 5");
-    EXPECT_EQ(ListaLinhas::ChaveGuardada(ListaConta::Honorarios, 0, 12), "12");
-    EXPECT_EQ(ListaLinhas::ChaveGuardada(ListaConta::Despesas, 1, 5), "0105");
+        EXPECT_EQ(ListaLinhasConta::Posicao(c.l, c.n), c.posicao) << c.n;
+    EXPECT_EQ(ListaLinhasConta::ChaveGuardada(ListaConta::Honorarios, 0, 5), " 5");
+    EXPECT_EQ(ListaLinhasConta::ChaveGuardada(ListaConta::Honorarios, 0, 12), "12");
+    EXPECT_EQ(ListaLinhasConta::ChaveGuardada(ListaConta::Despesas, 1, 5), "0105");
 }
 
 TEST(LinhasConta, RemoverAPrimeiraDeTresGuardadasRenumeraEMarca) {
-    ListaLinhas l = Guardadas(ListaConta::Honorarios, 3);
+    ListaLinhasConta l = Guardadas(ListaConta::Honorarios, 3);
     EXPECT_EQ(l.remove(0), 0);
     EXPECT_EQ(Posicoes(l), QStringList({"01", "02"}));
     EXPECT_EQ(Marcas(l), QStringList({"X 2", "X 3"}));
@@ -71,7 +71,7 @@ TEST(LinhasConta, RemoverAPrimeiraDeTresGuardadasRenumeraEMarca) {
 }
 
 TEST(LinhasConta, RemoverLinhaNovaNaoRegistraEMoveAsGuardadas) {
-    ListaLinhas l(ListaConta::Honorarios);
+    ListaLinhasConta l(ListaConta::Honorarios);
     l.adiciona({"01", "01/10/2026"});
     l.adicionaGuardada({"02", "01/10/2026"}, " 2");
     l.adicionaGuardada({"03", "01/10/2026"}, " 3");
@@ -82,7 +82,7 @@ TEST(LinhasConta, RemoverLinhaNovaNaoRegistraEMoveAsGuardadas) {
 }
 
 TEST(LinhasConta, QuebraDeFolhaDeDespesasEServicos) {
-    ListaLinhas d = Guardadas(ListaConta::Despesas, 28);
+    ListaLinhasConta d = Guardadas(ListaConta::Despesas, 28);
     d.remove(2); // "01 - 03"
     const QStringList p = Posicoes(d);
     EXPECT_EQ(p.at(2), "01 - 03");
@@ -94,7 +94,7 @@ TEST(LinhasConta, QuebraDeFolhaDeDespesasEServicos) {
     EXPECT_EQ(d.linha(1).marca, " 0102"); // before the removed line: untouched
     EXPECT_EQ(d.removidas(), "0103");
 
-    ListaLinhas s = Guardadas(ListaConta::Servicos, 25);
+    ListaLinhasConta s = Guardadas(ListaConta::Servicos, 25);
     s.remove(0);
     EXPECT_EQ(Posicoes(s).at(22), "01 - 23");
     EXPECT_EQ(s.linha(22).marca, "X0201");
@@ -102,14 +102,14 @@ TEST(LinhasConta, QuebraDeFolhaDeDespesasEServicos) {
 }
 
 TEST(LinhasConta, LinhaGuardadaAlteradaEDepoisMovidaTemUmXESuaChave) {
-    ListaLinhas l = Guardadas(ListaConta::Honorarios, 3);
+    ListaLinhasConta l = Guardadas(ListaConta::Honorarios, 3);
     l.altera(2, {"03", "02/10/2026"});
     EXPECT_EQ(l.linha(2).marca, "X 3");
     l.remove(0);
     EXPECT_EQ(l.linha(1).marca, "X 3");
     EXPECT_EQ(l.linha(1).celula(1), "02/10/2026");
     // Gaps in stored sequences are closed by the first removal.
-    ListaLinhas g(ListaConta::Honorarios);
+    ListaLinhasConta g(ListaConta::Honorarios);
     g.adicionaGuardada({"02"}, " 2");
     g.adicionaGuardada({"05"}, " 5");
     g.adicionaGuardada({"07"}, " 7");

@@ -29,6 +29,10 @@ RegistroCarimbo RegistroCarimbo::Conta(int tr, int ano, int mes, int numero) {
     return r;
 }
 
+QString TextoCarimbo(const QDateTime& momento) {
+    return momento.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
 Carimbo LeCarimbo(const Linha& l) {
     return l.textoOuNulo("CtrDatAlt");
 }
@@ -40,7 +44,7 @@ bool RenovaCarimbo(Transacao& t, const RegistroCarimbo& r, const Carimbo& lido, 
                    QStringLiteral("A verificação de alteração exige a transação da gravação."));
     // Milliseconds, and never the stamp read: a save in the same instant still changes it.
     QDateTime momento = novo.isValid() ? novo : relogio().agora();
-    auto texto = [](const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); };
+    auto texto = [](const QDateTime& d) { return TextoCarimbo(d); };
     QString carimbo = texto(momento);
     while (lido && carimbo == *lido) {
         momento = momento.addMSecs(1);

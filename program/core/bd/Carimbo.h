@@ -37,6 +37,10 @@ inline const QString MensagemRegistroAlterado =
     QStringLiteral("Este registro foi alterado por outro usuário. Você não poderá salvar as alterações!");
 inline const QString TituloRegistroAlterado = QStringLiteral("Módulo de Segurança");
 
+// A moment written as a stamp (milliseconds), as the checks below write it; a new record is
+// inserted with TextoCarimbo(relogio().agora()).
+QString TextoCarimbo(const QDateTime& momento);
+
 // The stamp of the current row of a recordset (column CtrDatAlt).
 Carimbo LeCarimbo(const Linha& l);
 

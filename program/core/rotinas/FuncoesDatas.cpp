@@ -56,39 +56,41 @@ int Inteiro16(const QString& s) {
 }
 } // namespace
 
-bool ValidaMesAno(const QString& sMesAno, bool bNaoPosterior) {
+QString RecusaMesAno(const QString& sMesAno, bool bNaoPosterior) {
     if (sMesAno == QLatin1String("__/____")) {
-        Aviso(QStringLiteral("Informe o Mes/Ano."));
-        return false;
+        return QStringLiteral("Informe o Mes/Ano.");
     }
     if (sMesAno.left(2).contains(QLatin1Char('_')) || sMesAno.right(4).contains(QLatin1Char('_'))) {
-        Aviso(QStringLiteral("Informe o Mes/Ano no formato MM/AAAA."));
-        return false;
+        return QStringLiteral("Informe o Mes/Ano no formato MM/AAAA.");
     }
     const double mes = Val(sMesAno.left(2));
     if (mes < 1 || mes > 12) {
-        Aviso(QStringLiteral("Mês inválido."));
-        return false;
+        return QStringLiteral("Mês inválido.");
     }
     const double ano = Val(sMesAno.right(4));
     if (ano < 1900) {
-        Aviso(QStringLiteral("Ano deve ser acima de 1900."));
-        return false;
+        return QStringLiteral("Ano deve ser acima de 1900.");
     }
     if (!EhData(QStringLiteral("13/") + sMesAno)) {
-        Aviso(QStringLiteral("Mes/Ano inválido."));
-        return false;
+        return QStringLiteral("Mes/Ano inválido.");
     }
     if (bNaoPosterior) {
         const QDate hoje = relogio().hoje();
         if (ano * 100 + mes > hoje.year() * 100 + hoje.month()) {
-            Aviso(QStringLiteral("Mes e Ano (") + sMesAno +
-                  QStringLiteral(") não pode ser superior ao Mes e Ano atual (") +
-                  hoje.toString(QStringLiteral("MM/yyyy")) + QStringLiteral(")."));
-            return false;
+            return QStringLiteral("Mes e Ano (") + sMesAno +
+                   QStringLiteral(") não pode ser superior ao Mes e Ano atual (") +
+                   hoje.toString(QStringLiteral("MM/yyyy")) + QStringLiteral(").");
         }
     }
-    return true;
+    return {};
+}
+
+bool ValidaMesAno(const QString& sMesAno, bool bNaoPosterior) {
+    const QString recusa = RecusaMesAno(sMesAno, bNaoPosterior);
+    if (recusa.isEmpty())
+        return true;
+    Aviso(recusa);
+    return false;
 }
 
 bool TestaData(const QString& sData) {

@@ -11,6 +11,9 @@ namespace zub {
 // shows one warning (warning icon, the program's title) and answers false. With
 // bNaoPosterior a period after the current month is refused.
 bool ValidaMesAno(const QString& sMesAno, bool bNaoPosterior = false);
+// The same check without showing anything: the warning ValidaMesAno would show, or an empty
+// text for a valid period.
+QString RecusaMesAno(const QString& sMesAno, bool bNaoPosterior = false);
 
 // A day/month/year text: true when the month and year form a date and the day lies in the
 // month. A part that is not a whole number goes to the error window ("TestaData").

@@ -13,7 +13,7 @@
 
 namespace zub {
 
-ConstrutorCampos& ConstrutorCampos::defineFabrica(TipoCampo tipo, Fabrica f) {
+ConstrutorCampos& ConstrutorCampos::defineFabrica(TipoEntrada tipo, Fabrica f) {
     m_fabricas.insert(int(tipo), std::move(f));
     return *this;
 }
@@ -68,12 +68,12 @@ std::pair<QLabel*, QWidget*> ConstrutorCampos::faz(const Campo& c, QWidget* pai)
         w = f(c, pai);
     } else {
         switch (c.tipo) {
-        case TipoCampo::Texto:
-        case TipoCampo::Mascara: {
+        case TipoEntrada::Texto:
+        case TipoEntrada::Mascara: {
             auto* l = new QLineEdit(pai);
-            if (c.tipo == TipoCampo::Mascara)
+            if (c.tipo == TipoEntrada::Mascara)
                 l->setInputMask(c.mascara);
-            if (c.tamanhoMaximo > 0 && c.tipo == TipoCampo::Texto)
+            if (c.tamanhoMaximo > 0 && c.tipo == TipoEntrada::Texto)
                 l->setMaxLength(c.tamanhoMaximo);
             if (c.alinhaDireita)
                 l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -83,7 +83,7 @@ std::pair<QLabel*, QWidget*> ConstrutorCampos::faz(const Campo& c, QWidget* pai)
             w = l;
             break;
         }
-        case TipoCampo::Lista: {
+        case TipoEntrada::Lista: {
             auto* b = new QComboBox(pai);
             b->setEditable(false);
             b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -91,7 +91,7 @@ std::pair<QLabel*, QWidget*> ConstrutorCampos::faz(const Campo& c, QWidget* pai)
             w = b;
             break;
         }
-        case TipoCampo::Data:
+        case TipoEntrada::Data:
             break;
         }
     }

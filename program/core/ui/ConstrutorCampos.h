@@ -25,7 +25,7 @@ public:
 
     // The widget made for a kind; a date box has none by default (the date control lives
     // outside the core), so a table with a date field needs its factory.
-    ConstrutorCampos& defineFabrica(TipoCampo tipo, Fabrica f);
+    ConstrutorCampos& defineFabrica(TipoEntrada tipo, Fabrica f);
 
     // One row per field: the label, then the field. Only the fields named (all when empty).
     void constroi(QFormLayout* layout, QWidget* pai, const QStringList& nomes = {});

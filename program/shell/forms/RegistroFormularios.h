@@ -24,7 +24,8 @@ struct PedidoFormulario {
     // A caption that the caller gives the window before it loads ("Alteração de Prestador").
     QString legenda;
     // The public members that the opener sets before the window loads, by their names
-    // ("bInclusao", "sChave", "iTipo" of the bill form).
+    // ("bInclusao", "sChave", "iTipo" of the bill form; "bInclusao", "lNrLote" of the
+    // note forms).
     QVariantMap argumentos;
 };
 

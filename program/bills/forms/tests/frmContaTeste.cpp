@@ -93,7 +93,7 @@ protected:
             return [l, celulas](const PedidoFormulario& p) {
                 auto* f = qobject_cast<frmConta*>(p.pai);
                 ASSERT_NE(f, nullptr);
-                ListaLinhas& lista = f->lista(l);
+                ListaLinhasConta& lista = f->lista(l);
                 QStringList c = celulas;
                 if (p.argumentos.value("bInclusao").toBool()) {
                     c[0] = lista.proximaPosicao();

@@ -42,7 +42,7 @@ TabelaCampos CamposAmostra() {
              .obrigatorio = true,
              .alinhaDireita = true},
             {.nome = "txtNome", .legenda = "&Nome:", .largura = 45, .tamanhoMaximo = 45},
-            {.nome = "cboMotivo", .legenda = "&Motivo:", .largura = 20, .tipo = TipoCampo::Lista},
+            {.nome = "cboMotivo", .legenda = "&Motivo:", .largura = 20, .tipo = TipoEntrada::Lista},
             {.nome = "txtValor", .legenda = "&Valor:", .largura = 10, .filtro = FiltroTecla::Decimal}};
 }
 
@@ -255,10 +255,10 @@ TEST_F(FormularioEdicaoTeste, GradeComDuasColunasSoComOsCamposPedidos) {
     EXPECT_EQ(g->itemAtPosition(1, 3)->widget(), c.campo("txtNome"));
     EXPECT_EQ(g->itemAtPosition(2, 1)->widget(), c.campo("txtValor"));
     EXPECT_THROW(c.constroi(g, &w, 1, 3, {"txtNada"}), Erro);
-    ConstrutorCampos d(TabelaCampos{{.nome = "txtData", .legenda = "Data", .tipo = TipoCampo::Data}});
+    ConstrutorCampos d(TabelaCampos{{.nome = "txtData", .legenda = "Data", .tipo = TipoEntrada::Data}});
     QFormLayout f;
     EXPECT_THROW(d.constroi(&f, &w), Erro) << "a date field needs its factory";
-    d.defineFabrica(TipoCampo::Data, [](const Campo&, QWidget* pai) { return new QLineEdit(pai); });
+    d.defineFabrica(TipoEntrada::Data, [](const Campo&, QWidget* pai) { return new QLineEdit(pai); });
     d.constroi(&f, &w);
     EXPECT_EQ(d.campo("txtData")->objectName(), "txtData");
 }

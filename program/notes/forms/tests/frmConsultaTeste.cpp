@@ -1,0 +1,347 @@
+// The consultation note windows driven as a user drives them: a new note typed with two lines
+// and saved, the line dialog's cancel question, an unchanged line edit after a removal, a note
+// that no longer exists, and the note's item in the open folder of the main window.
+#include "Dlls/MDIdll/Mirvale.h"
+#include "Dlls/MDIdll/clsItens.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Versao.h"
+#include "program/notes/forms/RegistraNotes.h"
+#include "program/notes/forms/frmConsultaM1.h"
+#include "program/notes/forms/frmConsultaM2.h"
+#include "program/notes/tests/BancoNotas.h"
+#include "program/shell/GlobaisJanela.h"
+#include "program/shell/forms/RegistraShell.h"
+#include "program/shell/forms/RegistroFormularios.h"
+#include "program/shell/forms/ServicosPrograma.h"
+#include "program/shell/forms/frmMDI.h"
+#include "testsupport/programa/AmbientePrograma.h"
+#include "testsupport/programa/SementePrograma.h"
+#include "testsupport/ui/DriverFormulario.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace zub;
+using namespace zub::teste;
+
+namespace {
+
+const QString M1 = QStringLiteral("1000000000017");
+const QString M2 = QStringLiteral("0123456789015");
+
+void EsperaCarga(QWidget* w) {
+    auto* f = qobject_cast<FormularioEdicao*>(w);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->carregado(); }, 5000));
+}
+
+void DigitaLinha(QWidget* d, const QString& nome, const QString& matricula, const QString& dia) {
+    Digita(d, "txtNome", nome);
+    Digita(d, "txtMatricula", matricula);
+    Digita(d, "txtDia", dia);
+}
+
+void Seleciona(QWidget* f, int linha) {
+    auto* l = Filho<QTreeWidget>(f, "lvwReferencias");
+    l->setCurrentItem(l->topLevelItem(linha));
+}
+
+QStringList Itens(QWidget* f) {
+    auto* l = Filho<QTreeWidget>(f, "lvwReferencias");
+    QStringList r;
+    for (int i = 0; i < l->topLevelItemCount(); ++i) {
+        QStringList c;
+        for (int j = 0; j < 4; ++j)
+            c << l->topLevelItem(i)->text(j);
+        r << c.join('|');
+    }
+    return r;
+}
+
+using Consulta = BancoNotas;
+
+TEST_F(Consulta, NotaNovaComDuasLinhas) {
+    frmConsultaM1 f;
+    f.bInclusao = true;
+    f.show();
+    EsperaCarga(&f);
+    EXPECT_EQ(f.windowTitle(), "Consulta Médica");
+    EXPECT_EQ(f.contextoAjuda(), 19);
+    EXPECT_EQ(Filho<QLineEdit>(&f, "mskMesAno")->displayText(), "__/____");
+    EXPECT_FALSE(f.alterado());
+
+    // "&Adicionar..." asks for the period and the number first.
+    Clica(&f, "cmdAdicionar");
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Informe o Mês/Ano."});
+    Digita(&f, "mskMesAno", "112026");
+    EXPECT_EQ(Filho<QLineEdit>(&f, "mskMesAno")->displayText(), "11/2026");
+    Digita(&f, "txtNumero", "7");
+    {
+        auto linha = NaProximaModal([&](QDialog* d) {
+            EsperaCarga(d);
+            EXPECT_EQ(d->windowTitle(), "Inclusão de Lançamento");
+            EXPECT_EQ(Filho<QLabel>(d, "lblMesano")->text(), "11/2026");
+            EXPECT_EQ(Filho<QLabel>(d, "lblNumero")->text(), "007");
+            EXPECT_EQ(Filho<QLineEdit>(d, "txtNrSeq")->text(), "01");
+            DigitaLinha(d, "ana souza", M1, "3");
+            Clica(d, "cmdSalvarNovo");
+            EXPECT_EQ(Filho<QLineEdit>(d, "txtNrSeq")->text(), "02");
+            EXPECT_EQ(Filho<QLineEdit>(d, "txtNome")->text(), "");
+            DigitaLinha(d, "Bruno \"Bia\" Reis", M2, "14");
+            Clica(d, "cmdSalvarNovo");
+            // Nothing typed since: "Cancelar" closes without a question.
+            Clica(d, "cmdCancelar");
+        });
+        Clica(&f, "cmdAdicionar");
+    }
+    EXPECT_EQ(Itens(&f), (QStringList{"01|03|" + M1 + "|Ana Souza", "02|14|" + M2 + "|Bruno \"bia\" Reis"}));
+    dialogos().limpa();
+    Clica(&f, "cmdOK");
+    EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join('\n').toStdString();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(le("SELECT Lote, Ano, Mes, Numero FROM NotaDes WHERE TR = 25"),
+              (QList<QStringList>{{"1", "2026", "11", "7"}}));
+    EXPECT_EQ(linhas25(1), (QList<QStringList>{{"1", "3", "1000000000017", "Ana Souza"},
+                                               {"2", "14", "123456789015", "Bruno \"bia\" Reis"}}));
+}
+
+TEST_F(Consulta, RecusaDoOKPoeOFocoNoCampo) {
+    frmConsultaM1 f;
+    f.show();
+    EsperaCarga(&f);
+    Digita(&f, "mskMesAno", "112026");
+    Clica(&f, "cmdOK");
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Informe o número da nota."});
+    EXPECT_EQ(dialogos().exibidas().value(0).icone, Icone::Exclamacao);
+    EXPECT_EQ(QApplication::focusWidget(), Filho<QLineEdit>(&f, "txtNumero"));
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(Consulta, CancelarLinhaNovaPerguntaSeSalva) {
+    frmConsultaM1 f;
+    f.show();
+    EsperaCarga(&f);
+    Digita(&f, "mskMesAno", "112026");
+    Digita(&f, "txtNumero", "7");
+    // The OK of the refusal takes its place in the script.
+    dialogos().responde(Resposta::Nao).responde(Resposta::Sim).responde(Resposta::OK).responde(Resposta::Nao);
+    {
+        auto linha = NaProximaModal([&](QDialog* d) {
+            EsperaCarga(d);
+            Digita(d, "txtNome", "Ana");
+            // No: nothing added.
+            Clica(d, "cmdCancelar");
+        });
+        Clica(&f, "cmdAdicionar");
+    }
+    EXPECT_TRUE(Itens(&f).isEmpty());
+    {
+        auto linha = NaProximaModal([&](QDialog* d) {
+            EsperaCarga(d);
+            Digita(d, "txtNome", "Ana");
+            // Yes: the check refuses, the dialog stays open.
+            Clica(d, "cmdCancelar");
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), Filho<QLineEdit>(d, "txtMatricula"));
+            Clica(d, "cmdCancelar");
+        });
+        Clica(&f, "cmdAdicionar");
+    }
+    EXPECT_TRUE(Itens(&f).isEmpty());
+    const QList<Exibicao> e = dialogos().exibidas();
+    ASSERT_EQ(e.size(), 4);
+    EXPECT_EQ(e[0].texto, "Você quer salvar as ultimas alterações?");
+    EXPECT_EQ(e[0].titulo, "Consulta Médica");
+    EXPECT_EQ(e[0].icone, Icone::Pergunta);
+    EXPECT_EQ(e[0].botoes, Botoes::SimNao);
+    EXPECT_EQ(e[2].texto, "Informe a Matrícula.");
+}
+
+TEST_F(Consulta, EditarLinhaSemMudarDepoisDeRemoverOutraAindaGrava) {
+    guarda(1, 3);
+    frmConsultaM1 f;
+    f.bInclusao = false;
+    f.lNrLote = 1;
+    f.show();
+    EsperaCarga(&f);
+    EXPECT_EQ(f.contextoAjuda(), 39);
+    EXPECT_EQ(Filho<QLineEdit>(&f, "txtNumero")->text(), "007");
+    Seleciona(&f, 0);
+    Clica(&f, "cmdRemover");
+    EXPECT_EQ(f.nota().linhas.tagRemovidas(), "01");
+    Seleciona(&f, 0);
+    {
+        auto linha = NaProximaModal([&](QDialog* d) {
+            EsperaCarga(d);
+            EXPECT_EQ(d->windowTitle(), "Edição de Lançamento");
+            EXPECT_EQ(Filho<QPushButton>(d, "cmdSalvarNovo")->text(), "OK");
+            EXPECT_EQ(Filho<QLineEdit>(d, "txtNome")->text(), "Nome 2");
+            Clica(d, "cmdSalvarNovo");
+        });
+        Clica(&f, "cmdEditar");
+    }
+    EXPECT_TRUE(f.alterado());
+    Clica(&f, "cmdOK");
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(linhas25(1), (QList<QStringList>{{"1", "2", "1000000000017", "Nome 2"},
+                                               {"2", "3", "1000000000017", "Nome 3"}}));
+}
+
+TEST_F(Consulta, OKSemMudancasFechaSemGravar) {
+    guarda(1, 2);
+    frmConsultaM1 f;
+    f.bInclusao = false;
+    f.lNrLote = 1;
+    f.show();
+    EsperaCarga(&f);
+    // An unchanged edit of a line is no change of the note.
+    Seleciona(&f, 1);
+    {
+        auto linha = NaProximaModal([&](QDialog* d) {
+            EsperaCarga(d);
+            Clica(d, "cmdSalvarNovo");
+        });
+        Clica(&f, "cmdEditar");
+    }
+    Clica(&f, "cmdOK");
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(le("SELECT Transmitido, CtrDatAlt FROM NotaDes WHERE Lote = 1"),
+              (QList<QStringList>{{"1", "2026-01-01T00:00:00.000"}}));
+}
+
+TEST_F(Consulta, NotaQueNaoExisteMaisFechaComAviso) {
+    frmConsultaM1 f;
+    f.bInclusao = false;
+    f.lNrLote = 44;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 5000));
+    const QList<Exibicao> e = dialogos().exibidas();
+    ASSERT_EQ(e.size(), 1);
+    EXPECT_EQ(e[0].texto, "Esta nota não foi localizada no Banco de Dados.");
+    EXPECT_EQ(e[0].titulo, "Consulta Médica");
+    EXPECT_EQ(e[0].icone, Icone::Critico);
+}
+
+// The main window with the seeded program, its consultation folder open, and the folder
+// actions "Novo" and "Editar" standing in for the action dispatcher: they open the header
+// window through the registry of forms as the dispatcher does.
+class ConsultaNaPasta : public AmbienteTeste {
+protected:
+    void SetUp() override {
+        AmbienteTeste::SetUp();
+        ReiniciaGlobais();
+        ReiniciaBancos();
+        defineVersaoPrograma({});
+        IniciaCaminhosNubrixel();
+        CarregaCaminhos();
+        defineServicosAbertura(std::make_shared<ServicosPrograma>());
+        RegistraShell();
+        RegistraNotes();
+        estadoMirvale().iEstadoJanelas = -1;
+        RegistraFormulario("Ação_Novo", [this](const PedidoFormulario& p) {
+            PedidoFormulario f;
+            f.nome = "frmConsultaM1";
+            f.pai = p.pai;
+            f.argumentos[QStringLiteral("bInclusao")] = true;
+            AbreFormulario(f);
+            m_mdi->oKvInterface().Pastas().Item(p.pasta)->HabilitaAcoes();
+        });
+        RegistraFormulario("Ação_Editar", [this](const PedidoFormulario& p) {
+            PedidoFormulario f;
+            f.nome = "frmConsultaM1";
+            f.pai = p.pai;
+            f.argumentos[QStringLiteral("bInclusao")] = false;
+            f.argumentos[QStringLiteral("lNrLote")] =
+                m_mdi->oKvInterface().Pastas().Item(p.pasta)->SelectedItem()->Tag().toLongLong();
+            AbreFormulario(f);
+        });
+        SemeiaPrograma();
+        m_mdi = new frmMDI();
+        m_mdi->show();
+        QApplication::processEvents();
+        dialogos().limpa();
+    }
+    void TearDown() override {
+        RegistraFormulario("Ação_Novo", {});
+        RegistraFormulario("Ação_Editar", {});
+        delete m_mdi.data();
+        QApplication::processEvents();
+        ReiniciaBancos();
+        defineServicosAbertura(nullptr);
+        ReiniciaGlobais();
+        AmbienteTeste::TearDown();
+    }
+    // "Novo" in the folder: the note 12/2026 number 045 with one line, saved.
+    void novaNota() {
+        auto nota = NaProximaModal([&](QDialog* d) {
+            EsperaCarga(d);
+            Digita(d, "mskMesAno", "122026");
+            Digita(d, "txtNumero", "45");
+            auto linha = NaProximaModal([&](QDialog* l) {
+                EsperaCarga(l);
+                DigitaLinha(l, "Ana", M1, "2");
+                Clica(l, "cmdSalvarNovo");
+                Clica(l, "cmdCancelar");
+            });
+            Clica(d, "cmdAdicionar");
+            Clica(d, "cmdOK");
+        });
+        m_mdi->ExecutaAcao("ConsultaMedica", "Ação_Novo");
+    }
+    clsPasta* pasta() { return m_mdi->oKvInterface().Pastas().Item("ConsultaMedica"); }
+    QStringList item(int i) {
+        clsItem it = pasta()->Itens()->Item(i);
+        return {it.Tag(),      it.Categoria().toString(),         it.ColText(1), it.ColText(2),
+                it.ColText(3), it.Selected() ? "selecionado" : ""};
+    }
+    QPointer<frmMDI> m_mdi;
+};
+
+TEST_F(ConsultaNaPasta, NotaNovaApareceNaPastaEEdicaoReescreveOItem) {
+    m_mdi->AbrePasta(pasta());
+    ASSERT_TRUE(pasta()->Inicializada());
+    const int antes = pasta()->Itens()->Count();
+    novaNota();
+    ASSERT_EQ(pasta()->Itens()->Count(), antes + 1);
+    const QString lote = pasta()->Itens()->Item(antes + 1).Tag();
+    EXPECT_EQ(item(antes + 1), (QStringList{lote, "AEnviar", "2026", "12", "045", "selecionado"}));
+    EXPECT_EQ(pasta()->SelectedItem()->Tag(), lote);
+
+    // Reopened from the folder: every value is back; a new number rewrites the item in place.
+    {
+        auto nota = NaProximaModal([&](QDialog* d) {
+            EsperaCarga(d);
+            EXPECT_EQ(Filho<QLineEdit>(d, "mskMesAno")->displayText(), "12/2026");
+            EXPECT_EQ(Filho<QLineEdit>(d, "txtNumero")->text(), "045");
+            EXPECT_EQ(Itens(d), QStringList{"01|02|" + M1 + "|Ana"});
+            Filho<QLineEdit>(d, "txtNumero")->clear();
+            Digita(d, "txtNumero", "46");
+            Clica(d, "cmdOK");
+        });
+        m_mdi->ExecutaAcao("ConsultaMedica", "Ação_Editar");
+    }
+    EXPECT_EQ(pasta()->Itens()->Count(), antes + 1);
+    EXPECT_EQ(item(antes + 1), (QStringList{lote, "AEnviar", "2026", "12", "046", "selecionado"}));
+    EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join('\n').toStdString();
+}
+
+TEST_F(ConsultaNaPasta, PastaNuncaAbertaNaoMuda) {
+    ASSERT_FALSE(pasta()->Inicializada());
+    novaNota();
+    EXPECT_FALSE(pasta()->Inicializada());
+    EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join('\n').toStdString();
+    EXPECT_EQ(bdPrestador
+                  .escalar("SELECT COUNT(*) FROM NotaDes WHERE TR = 25 AND Ano = 2026 AND Mes = 12 AND "
+                           "Numero = 45")
+                  .toInt(),
+              1);
+}
+
+} // namespace
