@@ -6,8 +6,8 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace zub::relatorios {
@@ -20,8 +20,9 @@ bool Branco(char c) {
 }
 
 [[noreturn]] void NaoNumerico(std::string_view campo, const char* nome) {
-    throw Erro(erros::TipoIncompativel, QStringLiteral("Tipo incompatível: o campo %1 (\"%2\") não é um número")
-                                            .arg(QLatin1String(nome), Texto(campo)));
+    throw Erro(erros::TipoIncompativel,
+               QStringLiteral("Tipo incompatível: o campo %1 (\"%2\") não é um número")
+                   .arg(QLatin1String(nome), Texto(campo)));
 }
 
 } // namespace
@@ -136,7 +137,8 @@ qint64 Numero(std::string_view campo, const char* nome) {
         if (c < '0' || c > '9')
             NaoNumerico(campo, nome);
         if (v > (std::numeric_limits<qint64>::max() - 9) / 10)
-            throw Erro(6, QStringLiteral("Estouro: o campo %1 (\"%2\")").arg(QLatin1String(nome), Texto(campo)));
+            throw Erro(6,
+                       QStringLiteral("Estouro: o campo %1 (\"%2\")").arg(QLatin1String(nome), Texto(campo)));
         v = v * 10 + (c - '0');
     }
     return negativo ? -v : v;
@@ -171,12 +173,11 @@ int AnoDeDoisDigitos(qint64 digitos) {
 QDate DataDe(qint64 dia, qint64 mes, qint64 ano, const char* nome) {
     const QDate d{int(ano), int(mes), int(dia)};
     if (!d.isValid() || dia < 1 || mes < 1)
-        throw Erro(erros::TipoIncompativel,
-                   QStringLiteral("Tipo incompatível: %1 não é uma data (%2/%3/%4)")
-                       .arg(QLatin1String(nome))
-                       .arg(dia)
-                       .arg(mes)
-                       .arg(ano));
+        throw Erro(erros::TipoIncompativel, QStringLiteral("Tipo incompatível: %1 não é uma data (%2/%3/%4)")
+                                                .arg(QLatin1String(nome))
+                                                .arg(dia)
+                                                .arg(mes)
+                                                .arg(ano));
     return d;
 }
 

@@ -34,7 +34,8 @@ QString Sql(const char* modelo, const Tabelas& t) {
 }
 
 // The line's key is its bill's: the same copy, period and number.
-#define ZUB_CHAVE(l) " " l ".Tmp = c.Tmp AND " l ".Ano = c.Ano AND " l ".Mes = c.Mes AND " l ".Numero = c.Numero"
+#define ZUB_CHAVE(l)                                                                                         \
+    " " l ".Tmp = c.Tmp AND " l ".Ano = c.Ano AND " l ".Mes = c.Mes AND " l ".Numero = c.Numero"
 
 const char* const StagingHonorarios =
     "INSERT INTO TempRelacaoConta (Ano, Mes, NroNota, TR, Folha, Sequencia, MesInicio, DiaInicio, "
@@ -43,8 +44,8 @@ const char* const StagingHonorarios =
     "CAST(strftime('%m', h.DataInicio) AS INTEGER), CAST(strftime('%d', h.DataInicio) AS INTEGER), "
     "h.CodigoHonorario, h.Dias, h.OcorrDia, CAST(CAST(h.CGCCPF AS INTEGER) AS TEXT), h.Auxiliar, "
     "h.ViasAcesso, h.Urgencia, h.Valor, t.DsHonorario "
-    "FROM {conta} c LEFT JOIN {hon} h ON" ZUB_CHAVE("h")
-    " LEFT JOIN TabHonorario t ON t.CdHonorario = h.CodigoHonorario WHERE c.Tmp = 1";
+    "FROM {conta} c LEFT JOIN {hon} h ON" ZUB_CHAVE(
+        "h") " LEFT JOIN TabHonorario t ON t.CdHonorario = h.CodigoHonorario WHERE c.Tmp = 1";
 
 // Apr_Desc receives the medicine's description and Med_Desc the presentation's: the
 // relation layouts read them so and label them by what they hold.
@@ -56,11 +57,12 @@ const char* const StagingDespesas =
     "CAST(strftime('%m', d.DataInicio) AS INTEGER), CAST(strftime('%d', d.DataInicio) AS INTEGER), "
     "d.CodigoDespesa, d.Dias, d.OcorrDia, d.CGCCPF, NULL, NULL, d.Urgencia, d.Valor, d.BI_Labo, d.BI_Medi, "
     "d.BI_Apre, td.DsDespesa, m.Med_Desc, a.Apr_Desc "
-    "FROM {desp} d JOIN {conta} c ON" ZUB_CHAVE("d")
-    " LEFT JOIN TabDespesa td ON td.CdDespesa = d.CodigoDespesa"
-    " LEFT JOIN AbaPrecSol ps ON ps.CodLabo = d.BI_Labo AND ps.CodMedi = d.BI_Medi AND ps.CodApre = d.BI_Apre"
-    " LEFT JOIN AbaMedi m ON m.Med_Codi = ps.CodMedi LEFT JOIN AbaApre a ON a.Apr_Codi = ps.CodApre"
-    " WHERE d.Tmp = 1";
+    "FROM {desp} d JOIN {conta} c ON" ZUB_CHAVE(
+        "d") " LEFT JOIN TabDespesa td ON td.CdDespesa = d.CodigoDespesa"
+             " LEFT JOIN AbaPrecSol ps ON ps.CodLabo = d.BI_Labo AND ps.CodMedi = d.BI_Medi AND ps.CodApre = "
+             "d.BI_Apre"
+             " LEFT JOIN AbaMedi m ON m.Med_Codi = ps.CodMedi LEFT JOIN AbaApre a ON a.Apr_Codi = ps.CodApre"
+             " WHERE d.Tmp = 1";
 
 const char* const StagingServicos =
     "INSERT INTO TempRelacaoConta (Ano, Mes, NroNota, TR, Folha, Sequencia, MesInicio, DiaInicio, "
@@ -69,8 +71,8 @@ const char* const StagingServicos =
     "CAST(strftime('%m', s.DataInicio) AS INTEGER), CAST(strftime('%d', s.DataInicio) AS INTEGER), "
     "s.CodigoServico, s.Dias, s.OcorrDia, CAST(CAST(s.CGCCPF AS INTEGER) AS TEXT), NULL, NULL, s.Urgencia, "
     "s.Valor, t.DsHonorario "
-    "FROM {serv} s JOIN {conta} c ON" ZUB_CHAVE("s")
-    " LEFT JOIN TabHonorario t ON t.CdHonorario = s.CodigoServico WHERE s.Tmp = 1";
+    "FROM {serv} s JOIN {conta} c ON" ZUB_CHAVE(
+        "s") " LEFT JOIN TabHonorario t ON t.CdHonorario = s.CodigoServico WHERE s.Tmp = 1";
 
 #undef ZUB_CHAVE
 
@@ -100,24 +102,28 @@ public:
     void apaga() override {
         for (const char* tabela : {m_t.honorarios, m_t.despesas, m_t.servicos, m_t.conta})
             bdPrestador.executa(QStringLiteral("DELETE FROM %1 WHERE Tmp = 1").arg(QLatin1String(tabela)));
-        m_conta.emplace(bdPrestador, Sql("INSERT INTO {conta} (Ano, Mes, Numero, Tmp, Dia, DataFim, Quantidade, "
-                                         "Matricula, Nome, TipoEntidade, CrmCro, MotivoCobranca, GuiaAtendimento, "
-                                         "CID) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                         m_t));
-        m_honorario.emplace(bdPrestador,
-                            Sql("INSERT INTO {hon} (Ano, Mes, Numero, Tmp, Sequencia, DataInicio, CodigoHonorario, "
-                                "Dias, OcorrDia, CGCCPF, Auxiliar, ViasAcesso, Urgencia, Valor) "
-                                "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                m_t));
-        m_despesa.emplace(bdPrestador,
-                          Sql("INSERT INTO {desp} (Ano, Mes, Numero, Tmp, Folha, Sequencia, DataInicio, CodigoDespesa, "
-                              "Dias, OcorrDia, Valor, Urgencia, BI_Labo, BI_Medi, BI_Apre, CGCCPF) "
-                              "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                              m_t));
-        m_servico.emplace(bdPrestador,
-                          Sql("INSERT INTO {serv} (Ano, Mes, Numero, Tmp, Folha, Sequencia, DataInicio, CodigoServico, "
-                              "Dias, OcorrDia, Valor, Urgencia, CGCCPF) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                              m_t));
+        m_conta.emplace(bdPrestador,
+                        Sql("INSERT INTO {conta} (Ano, Mes, Numero, Tmp, Dia, DataFim, Quantidade, "
+                            "Matricula, Nome, TipoEntidade, CrmCro, MotivoCobranca, GuiaAtendimento, "
+                            "CID) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                            m_t));
+        m_honorario.emplace(
+            bdPrestador,
+            Sql("INSERT INTO {hon} (Ano, Mes, Numero, Tmp, Sequencia, DataInicio, CodigoHonorario, "
+                "Dias, OcorrDia, CGCCPF, Auxiliar, ViasAcesso, Urgencia, Valor) "
+                "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                m_t));
+        m_despesa.emplace(
+            bdPrestador,
+            Sql("INSERT INTO {desp} (Ano, Mes, Numero, Tmp, Folha, Sequencia, DataInicio, CodigoDespesa, "
+                "Dias, OcorrDia, Valor, Urgencia, BI_Labo, BI_Medi, BI_Apre, CGCCPF) "
+                "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                m_t));
+        m_servico.emplace(
+            bdPrestador,
+            Sql("INSERT INTO {serv} (Ano, Mes, Numero, Tmp, Folha, Sequencia, DataInicio, CodigoServico, "
+                "Dias, OcorrDia, Valor, Urgencia, CGCCPF) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                m_t));
         m_temConta = false;
     }
 
@@ -160,7 +166,8 @@ public:
 
     PedidoRelatorio relatorio(const Cabecalho& c) override {
         PedidoRelatorio p;
-        p.legenda = m_t.hospitalar ? QStringLiteral("Relação Conta Hospitalar") : QStringLiteral("Relação Conta Ambulatorial");
+        p.legenda = m_t.hospitalar ? QStringLiteral("Relação Conta Hospitalar")
+                                   : QStringLiteral("Relação Conta Ambulatorial");
         p.modelo = m_t.hospitalar ? QStringLiteral("RelacaoContaHospitalar.Rpt")
                                   : QStringLiteral("RelacaoContaAmbulatorial.Rpt");
         p.selecaoTmp = 1;
@@ -181,7 +188,8 @@ private:
     static QString codigos(int tr) {
         QStringList r;
         for (const Linha& l : bdCustomiza.consulta(
-                 QStringLiteral("SELECT Valor FROM ConfigDados WHERE TR = ? AND DescrDado = 'HonMtMd'"), {tr}))
+                 QStringLiteral("SELECT Valor FROM ConfigDados WHERE TR = ? AND DescrDado = 'HonMtMd'"),
+                 {tr}))
             r << l.texto(QStringLiteral("Valor"), QString());
         return r.join(QLatin1Char(','));
     }
@@ -195,15 +203,17 @@ private:
     }
 
     void conta(std::string_view l) {
-        const QDate inicio = DataDe(Numero(Trecho(l, 50, 51), "DataInicio"), Numero(Trecho(l, 52, 53), "DataInicio"),
-                                    AnoDeDoisDigitos(NumeroLeniente(Trecho(l, 54, 55))), "DataInicio");
+        const QDate inicio =
+            DataDe(Numero(Trecho(l, 50, 51), "DataInicio"), Numero(Trecho(l, 52, 53), "DataInicio"),
+                   AnoDeDoisDigitos(NumeroLeniente(Trecho(l, 54, 55))), "DataInicio");
         const QDate fim = DataDe(Numero(Trecho(l, 56, 57), "DataFim"), Numero(Trecho(l, 58, 59), "DataFim"),
                                  AnoDeDoisDigitos(NumeroLeniente(Trecho(l, 60, 61))), "DataFim");
         const qint64 num = numero(Trecho(l, 68, 72), "Numero");
-        m_conta->executa({inicio.year(), inicio.month(), num, inicio.day(), fim, numero(Trecho(l, 39, 40), "Quantidade"),
-                          Texto(Trecho(l, 20, 32)), QString(30, QLatin1Char(' ')), Texto(Trecho(l, 47, 48)),
-                          Texto(Trecho(l, 41, 46)), Texto(Trecho(l, 49, 49)),
-                          numero(Trecho(l, 62, 67), "GuiaAtendimento"), Texto(Trecho(l, 33, 38))});
+        m_conta->executa({inicio.year(), inicio.month(), num, inicio.day(), fim,
+                          numero(Trecho(l, 39, 40), "Quantidade"), Texto(Trecho(l, 20, 32)),
+                          QString(30, QLatin1Char(' ')), Texto(Trecho(l, 47, 48)), Texto(Trecho(l, 41, 46)),
+                          Texto(Trecho(l, 49, 49)), numero(Trecho(l, 62, 67), "GuiaAtendimento"),
+                          Texto(Trecho(l, 33, 38))});
         m_ano = inicio.year();
         m_mes = inicio.month();
         m_numero = num;
@@ -228,17 +238,18 @@ private:
         const Brasindice b = CodigoBrasindice(l);
         m_despesa->executa({m_ano, m_mes, m_numero, Numero(Trecho(l, 18, 19), "Folha"),
                             Numero(Trecho(l, 14, 15), "Sequencia"), dataLinha(l), Texto(Trecho(l, 38, 45)),
-                            numeroFolha(Trecho(l, 46, 47), "Dias"), numeroFolha(Trecho(l, 48, 52), "OcorrDia"),
-                            MontanteLeniente(Trecho(l, 59, 69)), Numero(Trecho(l, 57, 58), "Urgencia"), b.labo, b.medi,
-                            b.apre, DigitosLenientes(Trecho(l, 24, 37))});
+                            numeroFolha(Trecho(l, 46, 47), "Dias"),
+                            numeroFolha(Trecho(l, 48, 52), "OcorrDia"), MontanteLeniente(Trecho(l, 59, 69)),
+                            Numero(Trecho(l, 57, 58), "Urgencia"), b.labo, b.medi, b.apre,
+                            DigitosLenientes(Trecho(l, 24, 37))});
     }
 
     void servico(std::string_view l) {
         m_servico->executa({m_ano, m_mes, m_numero, Numero(Trecho(l, 18, 19), "Folha"),
                             Numero(Trecho(l, 14, 15), "Sequencia"), dataLinha(l), Texto(Trecho(l, 38, 45)),
-                            numeroFolha(Trecho(l, 46, 47), "Dias"), numeroFolha(Trecho(l, 48, 52), "OcorrDia"),
-                            MontanteLeniente(Trecho(l, 59, 69)), Numero(Trecho(l, 57, 58), "Urgencia"),
-                            DigitosLenientes(Trecho(l, 24, 37))});
+                            numeroFolha(Trecho(l, 46, 47), "Dias"),
+                            numeroFolha(Trecho(l, 48, 52), "OcorrDia"), MontanteLeniente(Trecho(l, 59, 69)),
+                            Numero(Trecho(l, 57, 58), "Urgencia"), DigitosLenientes(Trecho(l, 24, 37))});
     }
 
     const Tabelas& m_t;

@@ -71,8 +71,8 @@ const Regras RegrasProntoAtendimento{
     "QuantMatr, Sequencia, Nome, Matricula, Dia, CodigoAtend, ValorMatMed, CGCLancamento, CGC, "
     "Transmitido) "
     "SELECT d.TR, d.Ano, d.Mes, d.Numero, d.Lote, l.Quantidade, d.ValorTotal, q.SomaMatMed, q.QuantLanc, "
-    "q.QuantMatr, l.Sequencia, l.Nome, l.Matricula, l.Dia, l.CodigoAtend, l.ValorMatMed, l.CGC, " ZUB_CGC_PRESTADOR
-    ", l.Transmitido"
+    "q.QuantMatr, l.Sequencia, l.Nome, l.Matricula, l.Dia, l.CodigoAtend, l.ValorMatMed, "
+    "l.CGC, " ZUB_CGC_PRESTADOR ", l.Transmitido"
     " FROM NotaDes d JOIN NotaLan55 l ON l.Tmp = d.Tmp AND l.Lote = d.Lote"
     " JOIN (SELECT Lote, COUNT(*) AS QuantLanc, COUNT(DISTINCT Matricula) AS QuantMatr,"
     " SUM(ValorMatMed) AS SomaMatMed FROM NotaLan55 WHERE Tmp = 1 GROUP BY Lote) q ON q.Lote = d.Lote"
@@ -148,7 +148,8 @@ private:
         case TipoArquivo::AtendimentoComplementar:
             m_nota->executa({Ano(Trecho(l, 47, 48), "Ano"), Numero(Trecho(l, 45, 46), "Mes"),
                              Numero(Trecho(l, 49, 53), "Numero"), m_notas,
-                             Montante(Trecho(l, 34, 42), "ValorMatMed"), Montante(Trecho(l, 21, 33), "ValorTotal")});
+                             Montante(Trecho(l, 34, 42), "ValorMatMed"),
+                             Montante(Trecho(l, 21, 33), "ValorTotal")});
             break;
         default:
             m_nota->executa({Ano(Trecho(l, 45, 46), "Ano"), Numero(Trecho(l, 43, 44), "Mes"),
@@ -162,8 +163,9 @@ private:
     void lancamento(std::string_view l) {
         switch (m_tipo) {
         case TipoArquivo::Consulta:
-            m_linha->executa({m_notas, Numero(Trecho(l, 1, 2), "Sequencia"), Numero(Trecho(l, 3, 15), "Matricula"),
-                              Nome(Trecho(l, 18, 62)), Numero(Trecho(l, 16, 17), "Dia")});
+            m_linha->executa({m_notas, Numero(Trecho(l, 1, 2), "Sequencia"),
+                              Numero(Trecho(l, 3, 15), "Matricula"), Nome(Trecho(l, 18, 62)),
+                              Numero(Trecho(l, 16, 17), "Dia")});
             break;
         case TipoArquivo::AtendimentoComplementar:
             m_linha->executa({m_notas, Numero(Trecho(l, 1, 2), "Sequencia"), Nome(Trecho(l, 39, 81)),
@@ -172,10 +174,11 @@ private:
                               Numero(Trecho(l, 34, 38), "Quantidade")});
             break;
         default:
-            m_linha->executa({m_notas, Numero(Trecho(l, 1, 2), "Sequencia"), Nome(Trecho(l, 55, 99)),
-                              Texto(Trecho(l, 3, 15)), Numero(Trecho(l, 16, 17), "Dia"),
-                              Numero(Trecho(l, 18, 25), "CodigoAtend"), Numero(Trecho(l, 26, 30), "Quantidade"),
-                              Montante(Trecho(l, 31, 40), "ValorMatMed", true), DigitosLenientes(Trecho(l, 41, 54))});
+            m_linha->executa(
+                {m_notas, Numero(Trecho(l, 1, 2), "Sequencia"), Nome(Trecho(l, 55, 99)),
+                 Texto(Trecho(l, 3, 15)), Numero(Trecho(l, 16, 17), "Dia"),
+                 Numero(Trecho(l, 18, 25), "CodigoAtend"), Numero(Trecho(l, 26, 30), "Quantidade"),
+                 Montante(Trecho(l, 31, 40), "ValorMatMed", true), DigitosLenientes(Trecho(l, 41, 54))});
             break;
         }
     }

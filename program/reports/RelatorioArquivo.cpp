@@ -185,7 +185,8 @@ ResultadoCarga ImportaArquivo(const QString& caminho) {
         }
         ++r.linhasLidas;
         bool corrompido = false;
-        if (!Tenta(rotina, [&] { corrompido = !carga->registro(linha); }, comLinha))
+        if (!Tenta(
+                rotina, [&] { corrompido = !carga->registro(linha); }, comLinha))
             return desiste();
         if (corrompido) {
             t.desfaz();
@@ -306,11 +307,12 @@ std::optional<PedidoRelatorio> LeResumo(const QString& caminho, const PedeInfoPr
     };
     static const Regra regras[] = {
         {TipoArquivo::Consulta, "Resumo de Consultas Médicas", "Consultas Médicas", 0, 23, 25},
-        {TipoArquivo::AtendimentoComplementar, "Resumo de Atendimento Complementar", "Serviços Complementares", 21,
-         45, 47},
+        {TipoArquivo::AtendimentoComplementar, "Resumo de Atendimento Complementar",
+         "Serviços Complementares", 21, 45, 47},
         {TipoArquivo::ProntoAtendimento, "Resumo de Pronto Atendimento", "Pronto Atendimento", 17, 43, 45},
         {TipoArquivo::ContaHospitalar, "Resumo de Contas Hospitalares", "Contas Hospitalares", 73, 52, 54},
-        {TipoArquivo::ContaAmbulatorial, "Resumo de Contas Ambulatoriais", "Contas Ambulatoriais", 73, 52, 54},
+        {TipoArquivo::ContaAmbulatorial, "Resumo de Contas Ambulatoriais", "Contas Ambulatoriais", 73, 52,
+         54},
     };
     const Regra* regra = nullptr;
     for (const Regra& g : regras) {
@@ -340,7 +342,8 @@ std::optional<PedidoRelatorio> LeResumo(const QString& caminho, const PedeInfoPr
                     rotina,
                     [&] {
                         if (regra->valorIni > 0)
-                            centavos += Numero(Trecho(linha, regra->valorIni, regra->valorIni + 12), "ValorTotal");
+                            centavos +=
+                                Numero(Trecho(linha, regra->valorIni, regra->valorIni + 12), "ValorTotal");
                         const std::string_view ano = Trecho(linha, regra->anoIni, regra->anoIni + 1);
                         periodo = Texto(Trecho(linha, regra->mesIni, regra->mesIni + 1)) +
                                   (NumeroLeniente(ano) > 30 ? QStringLiteral("19") : QStringLiteral("20")) +
@@ -385,10 +388,12 @@ std::optional<PedidoRelatorio> LeResumo(const QString& caminho, const PedeInfoPr
         {QStringLiteral("QuantNotas"), QString::number(quantNotas)},
         {QStringLiteral("QuantRefer"), QString::number(quantRefer)},
         {QStringLiteral("CPFPrestador"), doc.formatado},
-        {QStringLiteral("TextoVlTot"),
-         caminho.endsWith(QLatin1String("025")) ? QStringLiteral(" ") : QStringLiteral("Valor Total da Nota")},
+        {QStringLiteral("TextoVlTot"), caminho.endsWith(QLatin1String("025"))
+                                           ? QStringLiteral(" ")
+                                           : QStringLiteral("Valor Total da Nota")},
         {QStringLiteral("CidadePrest"), info.cidade},
-        {QStringLiteral("EnderecoPrest"), info.endereco.trimmed() + QStringLiteral(" - ") + info.cidade.trimmed()},
+        {QStringLiteral("EnderecoPrest"),
+         info.endereco.trimmed() + QStringLiteral(" - ") + info.cidade.trimmed()},
         {QStringLiteral("FonePrest"), info.telefone},
         {QStringLiteral("RespPrest"), info.respInfo},
         {QStringLiteral("TipoServico"), servico},

@@ -20,8 +20,14 @@ namespace zub::relatorios {
 
 // The kinds of billing file, by the last four characters of the path: ".025", ".035" (also
 // ".TXT" in any case), ".055", ".075", ".085", compared exactly; any other is Nenhum.
-enum class TipoArquivo { Nenhum, Consulta, AtendimentoComplementar, ProntoAtendimento, ContaHospitalar,
-                         ContaAmbulatorial };
+enum class TipoArquivo {
+    Nenhum,
+    Consulta,
+    AtendimentoComplementar,
+    ProntoAtendimento,
+    ContaHospitalar,
+    ContaAmbulatorial
+};
 TipoArquivo TipoDoCaminho(const QString& caminho);
 // The extension as the reports name the kind (".035" for ".txt"); the path's last four
 // characters for Nenhum.

@@ -12,86 +12,38 @@ using namespace zub::teste;
 
 namespace {
 
-const QByteArray Nome45 = QByteArray("JOAO D'AVILA \"JUNIOR\"").leftJustified(45, ' ');
-
-QByteArray Des25(const QByteArray& numero, const QByteArray& mes = "11", const QByteArray& ano = "26") {
-    return Campos({{1, "0025"}, {5, "02"}, {7, "11222333000181"}, {21, "05"}, {23, mes}, {25, ano}, {27, numero}});
-}
-QByteArray Lan25(const QByteArray& seq, const QByteArray& mat, const QByteArray& nome = Nome45) {
-    return Campos({{1, seq}, {3, mat}, {16, "05"}, {18, nome}});
-}
-QByteArray Des35(const QByteArray& numero, const QByteArray& total = "0000000012345",
-                 const QByteArray& ano = "26") {
-    return Campos({{1, "0035"}, {5, "02"}, {7, "11222333000181"}, {21, total}, {34, "000000678"}, {43, "05"},
-                  {45, "11"}, {47, ano}, {49, numero}});
-}
-QByteArray Lan35(const QByteArray& seq, const QByteArray& mat) {
-    return Campos({{1, seq}, {3, mat}, {16, "01"}, {18, "123456"}, {24, "05"}, {26, "00101012"}, {34, "00002"},
-                  {39, QByteArray("MARIA").leftJustified(43, ' ')}, {82, "exame.pdf"}});
-}
-QByteArray Des55(const QByteArray& numero, const QByteArray& total = "0000000010000") {
-    return Campos({{1, "0055"}, {5, "02"}, {7, "01"}, {9, "654321"}, {15, "05"}, {17, total},
-                  {30, "0000000000500"}, {43, "11"}, {45, "26"}, {47, numero}});
-}
-QByteArray Lan55(const QByteArray& seq, const QByteArray& mat, const QByteArray& matmed = "0000000250") {
-    return Campos({{1, seq}, {3, mat}, {16, "05"}, {18, "00101012"}, {26, "00001"}, {31, matmed},
-                  {41, "00012345678901"}, {55, QByteArray("PEDRO").leftJustified(45, ' ')}});
-}
-
-// Bill records: 13 blanks, reference, record type, sheet; 160 characters.
-QByteArray Conta(std::initializer_list<std::pair<int, QByteArray>> campos) {
-    QByteArray l = Campos(campos);
-    l.resize(160, ' ');
-    return l;
-}
-QByteArray DesConta(const QByteArray& tr, const QByteArray& numero, const QByteArray& inicio = "051126",
-                    const QByteArray& fim = "101126", const QByteArray& guia = "000777") {
-    return Conta({{14, "00"}, {16, tr}, {18, "00"}, {20, "0001234567890"}, {33, "A01   "}, {39, "02"},
-                  {41, "123456"}, {47, "07"}, {49, "1"}, {50, inicio}, {56, fim}, {62, guia}, {68, numero},
-                  {73, "0000000015000"}});
-}
-QByteArray Hon(const QByteArray& tr, const QByteArray& seq, const QByteArray& mmdd = "1105") {
-    return Conta({{14, seq}, {16, tr}, {18, "00"}, {20, mmdd}, {24, "00012345678901"}, {38, "10101012"},
-                  {46, "01"}, {48, "00001"}, {53, "01"}, {55, "01"}, {57, "00"}, {59, "00000010000"}});
-}
-QByteArray Folha(const QByteArray& tr) {
-    return Conta({{14, "00"}, {16, tr}, {18, "01"}, {20, "0001234567890"}, {39, "01"}});
-}
-QByteArray Desp(const QByteArray& tr, const QByteArray& seq, const QByteArray& codigo, const QByteArray& unidade,
-                int posUnidade = 83, bool curta = false) {
-    QByteArray l = Campos({{14, seq}, {16, tr}, {18, "01"}, {20, "1106"}, {24, "00012345678901"}, {38, "00000123"},
-                          {46, "01"}, {48, "00002"}, {57, "00"}, {59, "00000002500"}, {70, codigo},
-                          {posUnidade, unidade}});
-    if (!curta)
-        l.resize(160, ' ');
-    return l;
-}
-QByteArray Serv(const QByteArray& tr, const QByteArray& seq) {
-    return Conta({{14, seq}, {16, tr}, {18, "01"}, {20, "1107"}, {24, "00000000000123"}, {38, "20202020"},
-                  {46, "01"}, {48, "00001"}, {57, "00"}, {59, "00000005000"}});
-}
-
 class Carga : public AmbienteRelatorios {
 protected:
     void SetUp() override {
         AmbienteRelatorios::SetUp();
         // Stored records of every kind, which no load may touch.
-        exec("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal) VALUES (0, 25, 2026, 10, 1, 1, 0)");
-        exec("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal) VALUES (0, 35, 2026, 10, 2, 1, 9)");
-        exec("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) VALUES (0, 1, 1, 'GUARDADA', 5, 1)");
-        exec("INSERT INTO NotaLan35 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) VALUES (0, 1, 1, 'GUARDADA', 5, 1)");
-        exec("INSERT INTO NotaLan55 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) VALUES (0, 1, 1, 'GUARDADA', 5, 1)");
-        exec("INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Nome) VALUES (0, 2026, 11, 12, 'GUARDADA')");
-        exec("INSERT INTO HonorariosHosp (Tmp, Ano, Mes, Numero, Sequencia, Valor) VALUES (0, 2026, 11, 12, 1, 5)");
-        exec("INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Nome) VALUES (0, 2026, 11, 12, 'GUARDADA')");
-        exec("INSERT INTO TabHonorario (CdHonorario, DsHonorario) VALUES ('10101012', 'CONSULTA EM CONSULTORIO')");
+        exec("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal) VALUES (0, 25, 2026, 10, 1, "
+             "1, 0)");
+        exec("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal) VALUES (0, 35, 2026, 10, 2, "
+             "1, 9)");
+        exec("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) VALUES (0, 1, 1, "
+             "'GUARDADA', 5, 1)");
+        exec("INSERT INTO NotaLan35 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) VALUES (0, 1, 1, "
+             "'GUARDADA', 5, 1)");
+        exec("INSERT INTO NotaLan55 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) VALUES (0, 1, 1, "
+             "'GUARDADA', 5, 1)");
+        exec(
+            "INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Nome) VALUES (0, 2026, 11, 12, 'GUARDADA')");
+        exec("INSERT INTO HonorariosHosp (Tmp, Ano, Mes, Numero, Sequencia, Valor) VALUES (0, 2026, 11, 12, "
+             "1, 5)");
+        exec("INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Nome) VALUES (0, 2026, 11, 12, "
+             "'GUARDADA')");
+        exec("INSERT INTO TabHonorario (CdHonorario, DsHonorario) VALUES ('10101012', 'CONSULTA EM "
+             "CONSULTORIO')");
         exec("INSERT INTO TabHonorario (CdHonorario, DsHonorario) VALUES ('20202020', 'ELETROCARDIOGRAMA')");
         exec("INSERT INTO TabDespesa (CdDespesa, DsDespesa) VALUES ('00000123', 'SERINGA')");
         exec("INSERT INTO AbaPrecSol (CodLabo, CodMedi, CodApre) VALUES ('1234', '56789', '0123')");
         exec("INSERT INTO AbaMedi (Med_Codi, Med_Desc) VALUES ('56789', 'DIPIRONA')");
         exec("INSERT INTO AbaApre (Apr_Codi, Apr_Desc) VALUES ('0123', 'AMPOLA 2ML')");
-        bdCustomiza.executa("INSERT INTO ConfigDados (TR, DescrDado, Valor) VALUES (76, 'HonMtMd', '00000123')");
-        bdCustomiza.executa("INSERT INTO ConfigDados (TR, DescrDado, Valor) VALUES (76, 'HonMtMd', '00000999')");
+        bdCustomiza.executa(
+            "INSERT INTO ConfigDados (TR, DescrDado, Valor) VALUES (76, 'HonMtMd', '00000123')");
+        bdCustomiza.executa(
+            "INSERT INTO ConfigDados (TR, DescrDado, Valor) VALUES (76, 'HonMtMd', '00000999')");
         bdCustomiza.executa("INSERT INTO ConfigDados (TR, DescrDado, Valor) VALUES (77, 'Outro', '1')");
         m_guardados = guardados();
     }
@@ -103,9 +55,10 @@ protected:
     }
     QList<QStringList> guardados() {
         QList<QStringList> r;
-        for (const char* t : {"NotaDes", "NotaLan25", "NotaLan35", "NotaLan55", "ContaHospitalar", "HonorariosHosp",
-                              "ContaAmbulatorial"})
-            r += rows(QStringLiteral("SELECT * FROM %1 WHERE Tmp = 0 ORDER BY 1, 2, 3, 4, 5").arg(QLatin1String(t)));
+        for (const char* t : {"NotaDes", "NotaLan25", "NotaLan35", "NotaLan55", "ContaHospitalar",
+                              "HonorariosHosp", "ContaAmbulatorial"})
+            r += rows(QStringLiteral("SELECT * FROM %1 WHERE Tmp = 0 ORDER BY 1, 2, 3, 4, 5")
+                          .arg(QLatin1String(t)));
         return r;
     }
     ResultadoCarga carrega(const QString& nome, const QList<QByteArray>& linhas) {
@@ -122,18 +75,21 @@ QStringList Formulas(const PedidoRelatorio& p) {
 }
 
 TEST_F(Carga, ConsultasViramNotasTemporariasNumeradasEmOrdemEStagingOrdenado) {
-    const auto r = carrega("SMH54321.025", {Cabecalho("00000012345678"), Des25("009", "11"), Lan25("01", "0001234567890"),
-                                            Lan25("02", "0000000000077"), Des25("003", "10"),
-                                            Lan25("01", "0009999999999")});
+    const auto r = carrega("SMH54321.025",
+                           {Cabecalho("00000012345678"), Des25("009", "11"), Lan25("01", "0001234567890"),
+                            Lan25("02", "0000000000077"), Des25("003", "10"), Lan25("01", "0009999999999")});
     ASSERT_EQ(r.fim, FimCarga::Carregado);
     EXPECT_EQ(r.linhasLidas, 5);
-    EXPECT_EQ(rows("SELECT Lote, Ano, Mes, Numero, ValorTotal FROM NotaDes WHERE Tmp = 1 AND TR = 25 ORDER BY Lote"),
-              (QList<QStringList>{{"1", "2026", "11", "9", ""}, {"2", "2026", "10", "3", ""}}));
-    EXPECT_EQ(rows("SELECT Lote, Sequencia, Matricula, Nome, Dia FROM NotaLan25 WHERE Tmp = 1 ORDER BY Lote, "
-                   "Sequencia"),
-              (QList<QStringList>{{"1", "1", "1234567890", "JOAO D´AVILA \"JUNIOR\"" + QString(24, ' '), "5"},
-                                  {"1", "2", "77", "JOAO D´AVILA \"JUNIOR\"" + QString(24, ' '), "5"},
-                                  {"2", "1", "9999999999", "JOAO D´AVILA \"JUNIOR\"" + QString(24, ' '), "5"}}));
+    EXPECT_EQ(
+        rows(
+            "SELECT Lote, Ano, Mes, Numero, ValorTotal FROM NotaDes WHERE Tmp = 1 AND TR = 25 ORDER BY Lote"),
+        (QList<QStringList>{{"1", "2026", "11", "9", ""}, {"2", "2026", "10", "3", ""}}));
+    EXPECT_EQ(
+        rows("SELECT Lote, Sequencia, Matricula, Nome, Dia FROM NotaLan25 WHERE Tmp = 1 ORDER BY Lote, "
+             "Sequencia"),
+        (QList<QStringList>{{"1", "1", "1234567890", "JOAO D´AVILA \"JUNIOR\"" + QString(24, ' '), "5"},
+                            {"1", "2", "77", "JOAO D´AVILA \"JUNIOR\"" + QString(24, ' '), "5"},
+                            {"2", "1", "9999999999", "JOAO D´AVILA \"JUNIOR\"" + QString(24, ' '), "5"}}));
     // By period and number: the October note first; the provider's own CNPJ on every row.
     EXPECT_EQ(rows("SELECT TR, Ano, Mes, Numero, Lote, Sequencia, Matricula, CGC FROM TempRelacao"),
               (QList<QStringList>{{"25", "2026", "10", "3", "2", "1", "9999999999", "11222333000181"},
@@ -145,9 +101,9 @@ TEST_F(Carga, ConsultasViramNotasTemporariasNumeradasEmOrdemEStagingOrdenado) {
     EXPECT_FALSE(r.relatorio.selecaoTmp);
     // The file's provider, not the current one; a CPF with the CPF mask.
     EXPECT_EQ(Formulas(r.relatorio),
-              (QStringList{"CodPrestador = 654321", "NomePrestador = " + QString("CLINICA DO ARQUIVO").leftJustified(45),
-                           "CPFPrestador = 000.123.456-78",
-                           "TipoPrestador = 05"}));
+              (QStringList{"CodPrestador = 654321",
+                           "NomePrestador = " + QString("CLINICA DO ARQUIVO").leftJustified(45),
+                           "CPFPrestador = 000.123.456-78", "TipoPrestador = 05"}));
 }
 
 TEST_F(Carga, AtendimentoComplementarGuardaValoresEContaLancamentosEBeneficiarios) {
@@ -155,7 +111,8 @@ TEST_F(Carga, AtendimentoComplementarGuardaValoresEContaLancamentosEBeneficiario
                                             Lan35("02", "0000000000022"), Lan35("03", "0000000000011"),
                                             Des35("00043", "0000000000100"), Lan35("01", "0000000000033")});
     ASSERT_EQ(r.fim, FimCarga::Carregado);
-    EXPECT_EQ(rows("SELECT Lote, Numero, ValorTotal, ValorMatMed FROM NotaDes WHERE Tmp = 1 AND TR = 35 ORDER BY Lote"),
+    EXPECT_EQ(rows("SELECT Lote, Numero, ValorTotal, ValorMatMed FROM NotaDes WHERE Tmp = 1 AND TR = 35 "
+                   "ORDER BY Lote"),
               (QList<QStringList>{{"1", "42", "123.45", "6.78"}, {"2", "43", "1", "6.78"}}));
     EXPECT_EQ(rows("SELECT TipoSolic, CodigoSolic, Dia, CodigoAtend, Quantidade, arquivoPDF FROM NotaLan35 "
                    "WHERE Tmp = 1 AND Lote = 1 AND Sequencia = 1"),
@@ -177,9 +134,12 @@ TEST_F(Carga, ProntoAtendimentoSomaMatMedDosLancamentosNoStaging) {
     ASSERT_EQ(r.fim, FimCarga::Carregado);
     EXPECT_EQ(rows("SELECT Lote, Numero, ValorTotal, ValorMatMed FROM NotaDes WHERE Tmp = 1 AND TR = 55"),
               (QList<QStringList>{{"1", "9", "100", "5"}}));
-    EXPECT_EQ(rows("SELECT Sequencia, CodigoAtend, Quantidade, ValorMatMed, CGC FROM NotaLan55 WHERE Tmp = 1"),
-              (QList<QStringList>{{"1", "101012", "1", "2.5", "12345678901"}, {"2", "101012", "1", "10", "12345678901"}}));
-    EXPECT_EQ(rows("SELECT Sequencia, TotalMatMed, ValorMatMed, QuantLanc, QuantMatr, CGCLancamento FROM TempRelacao"),
+    EXPECT_EQ(
+        rows("SELECT Sequencia, CodigoAtend, Quantidade, ValorMatMed, CGC FROM NotaLan55 WHERE Tmp = 1"),
+        (QList<QStringList>{{"1", "101012", "1", "2.5", "12345678901"},
+                            {"2", "101012", "1", "10", "12345678901"}}));
+    EXPECT_EQ(rows("SELECT Sequencia, TotalMatMed, ValorMatMed, QuantLanc, QuantMatr, CGCLancamento FROM "
+                   "TempRelacao"),
               (QList<QStringList>{{"1", "12.5", "2.5", "2", "1", "12345678901"},
                                   {"2", "12.5", "10", "2", "1", "12345678901"}}));
     EXPECT_EQ(r.relatorio.formula("CgcCpf"), "11.222.333/0001-81");
@@ -188,64 +148,71 @@ TEST_F(Carga, ProntoAtendimentoSomaMatMedDosLancamentosNoStaging) {
 
 TEST_F(Carga, ContaHospitalarComFolhasDescricoesEListasDeMatMed) {
     const auto r = carrega(
-        "SMH54321.075",
-        {Cabecalho(), DesConta("75", "00012"), Hon("75", "01"), Hon("75", "02"), Folha("76"),
-         Desp("76", "01", "1234567890123", "AMP"), Desp("76", "02", "0123456789012", "AMP"),
-         Desp("76", "03", "123456789012", "UN ", 82), Desp("76", "04", "1234567890", "UN "),
-         Desp("76", "05", "             ", "UN "), Folha("77"), Serv("77", "01"),
-         Conta({{14, "01"}, {16, "99"}}), // a record of another type is passed over
-         DesConta("75", "00013", "201226", "020127")});
+        "SMH54321.075", {Cabecalho(), DesConta("75", "00012"), Hon("75", "01"), Hon("75", "02"), Folha("76"),
+                         Desp("76", "01", "1234567890123", "AMP"), Desp("76", "02", "0123456789012", "AMP"),
+                         Desp("76", "03", "123456789012", "UN ", 82), Desp("76", "04", "1234567890", "UN "),
+                         Desp("76", "05", "             ", "UN "), Folha("77"), Serv("77", "01"),
+                         Conta({{14, "01"}, {16, "99"}}), // a record of another type is passed over
+                         DesConta("75", "00013", "201226", "020127")});
     ASSERT_EQ(r.fim, FimCarga::Carregado);
-    EXPECT_EQ(rows("SELECT Ano, Mes, Numero, Dia, DataFim, Quantidade, Matricula, Nome, TipoEntidade, CrmCro, "
-                   "MotivoCobranca, GuiaAtendimento, CID FROM ContaHospitalar WHERE Tmp = 1 ORDER BY Numero"),
-              (QList<QStringList>{
-                  {"2026", "11", "12", "5", "2026-11-10", "2", "1234567890", QString(30, ' '), "7", "123456", "1",
-                   "777", "A01   "},
-                  {"2026", "12", "13", "20", "2027-01-02", "2", "1234567890", QString(30, ' '), "7", "123456", "1",
-                   "777", "A01   "}}));
-    EXPECT_EQ(rows("SELECT Sequencia, DataInicio, CodigoHonorario, Dias, OcorrDia, CGCCPF, Valor FROM HonorariosHosp "
+    EXPECT_EQ(
+        rows("SELECT Ano, Mes, Numero, Dia, DataFim, Quantidade, Matricula, Nome, TipoEntidade, CrmCro, "
+             "MotivoCobranca, GuiaAtendimento, CID FROM ContaHospitalar WHERE Tmp = 1 ORDER BY Numero"),
+        (QList<QStringList>{{"2026", "11", "12", "5", "2026-11-10", "2", "1234567890", QString(30, ' '), "7",
+                             "123456", "1", "777", "A01   "},
+                            {"2026", "12", "13", "20", "2027-01-02", "2", "1234567890", QString(30, ' '), "7",
+                             "123456", "1", "777", "A01   "}}));
+    EXPECT_EQ(rows("SELECT Sequencia, DataInicio, CodigoHonorario, Dias, OcorrDia, CGCCPF, Valor FROM "
+                   "HonorariosHosp "
                    "WHERE Tmp = 1 ORDER BY Sequencia"),
               (QList<QStringList>{{"1", "2026-11-05", "10101012", "1", "1", "12345678901", "100"},
                                   {"2", "2026-11-05", "10101012", "1", "1", "12345678901", "100"}}));
     // The Brasíndice code in each layout: current (four-digit laboratory, and one with a
     // leading zero), older (nothing from 85 on), ten characters, blank.
-    EXPECT_EQ(rows("SELECT Sequencia, BI_Labo, BI_Medi, BI_Apre, unidadeMedida FROM DespesasHosp WHERE Tmp = 1 "
-                   "ORDER BY Sequencia"),
-              (QList<QStringList>{{"1", "1234", "56789", "0123", ""},
-                                  {"2", "123", "45678", "9012", ""},
-                                  {"3", "123", "45678", "9012", ""},
-                                  {"4", "123", " 4567", " 890", ""},
-                                  {"5", "   ", "     ", "    ", ""}}));
+    EXPECT_EQ(
+        rows("SELECT Sequencia, BI_Labo, BI_Medi, BI_Apre, unidadeMedida FROM DespesasHosp WHERE Tmp = 1 "
+             "ORDER BY Sequencia"),
+        (QList<QStringList>{{"1", "1234", "56789", "0123", ""},
+                            {"2", "123", "45678", "9012", ""},
+                            {"3", "123", "45678", "9012", ""},
+                            {"4", "123", " 4567", " 890", ""},
+                            {"5", "   ", "     ", "    ", ""}}));
     EXPECT_EQ(rows("SELECT Folha, CodigoServico, CGCCPF FROM ServicosHosp WHERE Tmp = 1"),
               (QList<QStringList>{{"1", "20202020", "123"}}));
     EXPECT_EQ(
         rows("SELECT NroNota, Mes, TR, Folha, Sequencia, MesInicio, DiaInicio, CodigoAtividade, CgcCpf, "
              "Auxiliares, Valor, DsHonorario, DsDespesa, Apr_Desc, Med_Desc FROM TempRelacaoConta "
              "ORDER BY NroNota, TR, Sequencia"),
-        (QList<QStringList>{
-            {"12", "11", "75", "00", "1", "11", "5", "10101012", "12345678901", "1", "100", "CONSULTA EM CONSULTORIO",
-             "", "", ""},
-            {"12", "11", "75", "00", "2", "11", "5", "10101012", "12345678901", "1", "100", "CONSULTA EM CONSULTORIO",
-             "", "", ""},
-            {"12", "11", "76", "01", "1", "11", "6", "00000123", "12345678901", "", "25", "", "SERINGA", "DIPIRONA",
-             "AMPOLA 2ML"},
-            {"12", "11", "76", "01", "2", "11", "6", "00000123", "12345678901", "", "25", "", "SERINGA", "", ""},
-            {"12", "11", "76", "01", "3", "11", "6", "00000123", "12345678901", "", "25", "", "SERINGA", "", ""},
-            {"12", "11", "76", "01", "4", "11", "6", "00000123", "12345678901", "", "25", "", "SERINGA", "", ""},
-            {"12", "11", "76", "01", "5", "11", "6", "00000123", "12345678901", "", "25", "", "SERINGA", "", ""},
-            {"12", "11", "77", "01", "1", "11", "7", "20202020", "123", "", "50", "ELETROCARDIOGRAMA", "", "", ""},
-            // A bill without fees still has its one fee row.
-            {"13", "12", "75", "00", "0", "", "", "", "", "", "", "", "", "", ""}}));
+        (QList<QStringList>{{"12", "11", "75", "00", "1", "11", "5", "10101012", "12345678901", "1", "100",
+                             "CONSULTA EM CONSULTORIO", "", "", ""},
+                            {"12", "11", "75", "00", "2", "11", "5", "10101012", "12345678901", "1", "100",
+                             "CONSULTA EM CONSULTORIO", "", "", ""},
+                            {"12", "11", "76", "01", "1", "11", "6", "00000123", "12345678901", "", "25", "",
+                             "SERINGA", "DIPIRONA", "AMPOLA 2ML"},
+                            {"12", "11", "76", "01", "2", "11", "6", "00000123", "12345678901", "", "25", "",
+                             "SERINGA", "", ""},
+                            {"12", "11", "76", "01", "3", "11", "6", "00000123", "12345678901", "", "25", "",
+                             "SERINGA", "", ""},
+                            {"12", "11", "76", "01", "4", "11", "6", "00000123", "12345678901", "", "25", "",
+                             "SERINGA", "", ""},
+                            {"12", "11", "76", "01", "5", "11", "6", "00000123", "12345678901", "", "25", "",
+                             "SERINGA", "", ""},
+                            {"12", "11", "77", "01", "1", "11", "7", "20202020", "123", "", "50",
+                             "ELETROCARDIOGRAMA", "", "", ""},
+                            // A bill without fees still has its one fee row.
+                            {"13", "12", "75", "00", "0", "", "", "", "", "", "", "", "", "", ""}}));
     EXPECT_EQ(r.relatorio.selecaoTmp, 1);
     EXPECT_EQ(Formulas(r.relatorio),
-              (QStringList{"CodPrestador = 654321", "NomePrestador = " + QString("CLINICA DO ARQUIVO").leftJustified(45),
+              (QStringList{"CodPrestador = 654321",
+                           "NomePrestador = " + QString("CLINICA DO ARQUIVO").leftJustified(45),
                            "CPFPrestador = 11.222.333/0001-81", "TipoPrestador = 07",
                            "CodMatMed76 = 00000123,00000999", "CodMatMed77 = "}));
 }
 
 TEST_F(Carga, ContaAmbulatorialLeNumerosEstritosEDatasDeDezembroAJaneiro) {
-    const auto r = carrega("SMH54321.085", {Cabecalho("00000000000000", "0001", "00001", "O'HARA | \"CLINICA\""),
-                                            DesConta("85", "00007", "301226"), Hon("85", "01", "0102")});
+    const auto r =
+        carrega("SMH54321.085", {Cabecalho("00000000000000", "0001", "00001", "O'HARA | \"CLINICA\""),
+                                 DesConta("85", "00007", "301226"), Hon("85", "01", "0102")});
     ASSERT_EQ(r.fim, FimCarga::Carregado);
     // A line dated in January under a bill begun in December keeps the bill's year.
     EXPECT_EQ(rows("SELECT Ano, Mes, Numero, DataInicio FROM HonorariosAmbu WHERE Tmp = 1"),
@@ -290,7 +257,8 @@ TEST_F(Carga, LimiteDoValorDoProntoAtendimento) {
     EXPECT_EQ(dialogos().exibidas()[0].tipo, Exibicao::Erro);
     EXPECT_EQ(dialogos().exibidas()[0].erro.rotina, "ImportaDados_Click");
     EXPECT_EQ(dialogos().exibidas()[0].erro.codigo, "6");
-    EXPECT_TRUE(dialogos().exibidas()[0].erro.linha.startsWith("0055")) << dialogos().exibidas()[0].erro.linha.toStdString();
+    EXPECT_TRUE(dialogos().exibidas()[0].erro.linha.startsWith("0055"))
+        << dialogos().exibidas()[0].erro.linha.toStdString();
     EXPECT_EQ(rows("SELECT Numero, ValorTotal FROM NotaDes WHERE Tmp = 1 AND TR = 55"),
               (QList<QStringList>{{"1", "21474836.47"}}));
     EXPECT_EQ(rows("SELECT * FROM TempRelacao"), staging);
@@ -300,13 +268,15 @@ TEST_F(Carga, RepetirDepoisDeCorrigirOArquivoNaoServeMasRepeteOPasso) {
     // "Repetir" runs the failed step again; with the same bytes it fails again, then the user
     // gives up, and nothing of the load stays.
     dialogos().respondeErro(true).respondeErro(false);
-    EXPECT_EQ(carrega("SMH54321.085", {Cabecalho(), DesConta("85", "00001", "051126", "101126", "      ")}).fim,
-              FimCarga::Desistiu);
+    EXPECT_EQ(
+        carrega("SMH54321.085", {Cabecalho(), DesConta("85", "00001", "051126", "101126", "      ")}).fim,
+        FimCarga::Desistiu);
     EXPECT_EQ(dialogos().exibidas().size(), 2);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM ContaAmbulatorial WHERE Tmp = 1"), (QList<QStringList>{{"0"}}));
     // The same blank authorisation in a hospital bill loads as 0.
-    ASSERT_EQ(carrega("SMH54321.075", {Cabecalho(), DesConta("75", "00001", "051126", "101126", "      ")}).fim,
-              FimCarga::Carregado);
+    ASSERT_EQ(
+        carrega("SMH54321.075", {Cabecalho(), DesConta("75", "00001", "051126", "101126", "      ")}).fim,
+        FimCarga::Carregado);
     EXPECT_EQ(rows("SELECT GuiaAtendimento FROM ContaHospitalar WHERE Tmp = 1"), (QList<QStringList>{{"0"}}));
 }
 
@@ -325,7 +295,8 @@ TEST_F(Carga, LinhaAntesDoPrimeiroDesignativoDeContaEhArquivoCorrompido) {
 }
 
 TEST_F(Carga, SemDadosAvisaApagaTemporariosEMantemStaging) {
-    ASSERT_EQ(carrega("SMH54321.025", {Cabecalho(), Des25("001"), Lan25("01", "1")}).fim, FimCarga::Carregado);
+    ASSERT_EQ(carrega("SMH54321.025", {Cabecalho(), Des25("001"), Lan25("01", "1")}).fim,
+              FimCarga::Carregado);
     const auto staging = rows("SELECT * FROM TempRelacao");
     ASSERT_EQ(staging.size(), 1);
     const struct {
@@ -346,16 +317,21 @@ TEST_F(Carga, SemDadosAvisaApagaTemporariosEMantemStaging) {
 }
 
 TEST_F(Carga, CadaTipoApagaSoOsSeusTemporarios) {
-    ASSERT_EQ(carrega("SMH54321.035", {Cabecalho(), Des35("00001"), Lan35("01", "1")}).fim, FimCarga::Carregado);
-    ASSERT_EQ(carrega("SMH54321.025", {Cabecalho(), Des25("001"), Lan25("01", "1")}).fim, FimCarga::Carregado);
-    ASSERT_EQ(carrega("SMH54321.025", {Cabecalho(), Des25("002"), Lan25("01", "2"), Des25("002"), Lan25("01", "3")}).fim,
+    ASSERT_EQ(carrega("SMH54321.035", {Cabecalho(), Des35("00001"), Lan35("01", "1")}).fim,
               FimCarga::Carregado);
+    ASSERT_EQ(carrega("SMH54321.025", {Cabecalho(), Des25("001"), Lan25("01", "1")}).fim,
+              FimCarga::Carregado);
+    ASSERT_EQ(
+        carrega("SMH54321.025", {Cabecalho(), Des25("002"), Lan25("01", "2"), Des25("002"), Lan25("01", "3")})
+            .fim,
+        FimCarga::Carregado);
     // The second consultation file replaced the first; two notes of one number both load.
     EXPECT_EQ(rows("SELECT Lote, Numero FROM NotaDes WHERE Tmp = 1 AND TR = 25 ORDER BY Lote"),
               (QList<QStringList>{{"1", "2"}, {"2", "2"}}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM NotaDes WHERE Tmp = 1 AND TR = 35"), (QList<QStringList>{{"1"}}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM NotaLan35 WHERE Tmp = 1"), (QList<QStringList>{{"1"}}));
-    EXPECT_EQ(rows("SELECT Numero, Matricula FROM TempRelacao"), (QList<QStringList>{{"2", "2"}, {"2", "3"}}));
+    EXPECT_EQ(rows("SELECT Numero, Matricula FROM TempRelacao"),
+              (QList<QStringList>{{"2", "2"}, {"2", "3"}}));
 }
 
 TEST_F(Carga, LinhaVaziaEncerraALeituraEContaOQueFicou) {
@@ -368,7 +344,8 @@ TEST_F(Carga, LinhaVaziaEncerraALeituraEContaOQueFicou) {
 }
 
 TEST_F(Carga, ExtensaoSemRegrasNaoCarregaNada) {
-    EXPECT_EQ(carrega("SMH54321.099", {Cabecalho(), Des25("001"), Lan25("01", "1")}).fim, FimCarga::SemRegras);
+    EXPECT_EQ(carrega("SMH54321.099", {Cabecalho(), Des25("001"), Lan25("01", "1")}).fim,
+              FimCarga::SemRegras);
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
     EXPECT_EQ(rows("SELECT COUNT(*) FROM NotaDes WHERE Tmp = 1"), (QList<QStringList>{{"0"}}));
 }
