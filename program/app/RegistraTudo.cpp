@@ -1,5 +1,6 @@
 #include "program/app/RegistraTudo.h"
 
+#include "program/reports/forms/RegistraReports.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/transmission/forms/RegistraTransmission.h"
 
@@ -8,6 +9,7 @@ namespace zub {
 void RegistraTudo() {
     RegistraShell();
     RegistraTransmission();
+    RegistraReports();
 }
 
 const QStringList& FormulariosPorVir() {
@@ -33,9 +35,6 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("RestaurarRegistros"),
         // Billing files and their reports
         QStringLiteral("CriticaArquivo"),
-        QStringLiteral("RelResumo"),
-        QStringLiteral("RelatArqExt"),
-        QStringLiteral("RelaResumo"),
         // Transmission and online reports
         QStringLiteral("transmissaoZUB"),
         QStringLiteral("Reanalise"),

@@ -38,22 +38,50 @@ TEST_F(Resumo, CadaTipoContaSomaEPegaOPeriodoDoUltimo) {
         QString total, periodo, titulo, servico, textoTotal;
     } casos[] = {
         {"SMH54321.025",
-         {Campos({{1, "0025"}, {23, "1126"}}), "01 linha", "02 linha", Campos({{1, "0025"}, {23, "1231"}}), "01 x"},
-         "0", "12/1931", "Resumo de Consultas Médicas", "Consultas Médicas", " "},
+         {Campos({{1, "0025"}, {23, "1126"}}), "01 linha", "02 linha", Campos({{1, "0025"}, {23, "1231"}}),
+          "01 x"},
+         "0",
+         "12/1931",
+         "Resumo de Consultas Médicas",
+         "Consultas Médicas",
+         " "},
         {"SMH54321.035",
          {Nota(21, "0000000012345", 45, "1030"), "01 linha", Nota(21, "0000000000005", 45, "1130")},
-         "12350", "11/2030", "Resumo de Atendimento Complementar", "Serviços Complementares",
+         "12350",
+         "11/2030",
+         "Resumo de Atendimento Complementar",
+         "Serviços Complementares",
          "Valor Total da Nota"},
-        {"smh54321.TxT", {Nota(21, "0000000000100", 45, "0126")}, "100", "01/2026",
-         "Resumo de Atendimento Complementar", "Serviços Complementares", "Valor Total da Nota"},
-        {"SMH54321.055", {Nota(17, "0000000000250", 43, "0299"), "01 linha"}, "250", "02/1999",
-         "Resumo de Pronto Atendimento", "Pronto Atendimento", "Valor Total da Nota"},
+        {"smh54321.TxT",
+         {Nota(21, "0000000000100", 45, "0126")},
+         "100",
+         "01/2026",
+         "Resumo de Atendimento Complementar",
+         "Serviços Complementares",
+         "Valor Total da Nota"},
+        {"SMH54321.055",
+         {Nota(17, "0000000000250", 43, "0299"), "01 linha"},
+         "250",
+         "02/1999",
+         "Resumo de Pronto Atendimento",
+         "Pronto Atendimento",
+         "Valor Total da Nota"},
         {"SMH54321.075",
          {Campos({{14, "0075"}, {52, "0926"}, {73, "0000000001000"}}), Campos({{14, "0076"}, {52, "0101"}}),
-          Campos({{14, "0175"}, {73, "0000000099999"}}), Campos({{14, "0075"}, {52, "1026"}, {73, "0000000000001"}})},
-         "1001", "10/2026", "Resumo de Contas Hospitalares", "Contas Hospitalares", "Valor Total da Nota"},
-        {"SMH54321.085", {Campos({{14, "0085"}, {52, "0326"}, {73, "0000000000007"}})}, "7", "03/2026",
-         "Resumo de Contas Ambulatoriais", "Contas Ambulatoriais", "Valor Total da Nota"},
+          Campos({{14, "0175"}, {73, "0000000099999"}}),
+          Campos({{14, "0075"}, {52, "1026"}, {73, "0000000000001"}})},
+         "1001",
+         "10/2026",
+         "Resumo de Contas Hospitalares",
+         "Contas Hospitalares",
+         "Valor Total da Nota"},
+        {"SMH54321.085",
+         {Campos({{14, "0085"}, {52, "0326"}, {73, "0000000000007"}})},
+         "7",
+         "03/2026",
+         "Resumo de Contas Ambulatoriais",
+         "Contas Ambulatoriais",
+         "Valor Total da Nota"},
     };
     for (const auto& c : casos) {
         QList<QByteArray> linhas{Cabecalho("11222333000181", "0012", "00345")};
@@ -75,16 +103,17 @@ TEST_F(Resumo, CadaTipoContaSomaEPegaOPeriodoDoUltimo) {
 
 TEST_F(Resumo, DadosDoCabecalhoEDoPrestadorNaOrdemDasFormulas) {
     bdPrestador.executa("UPDATE Prestador SET Cidade = 'Sant''Ana', Endereco = '  R. Um, 10  '");
-    const auto p = resume("SMH54321.035", {Cabecalho("11222333000181", "0012", "00345", "CLINICA D'OESTE | \"X\""),
-                                           Nota(21, "0000000000100", 45, "0126")});
+    const auto p =
+        resume("SMH54321.035", {Cabecalho("11222333000181", "0012", "00345", "CLINICA D'OESTE | \"X\""),
+                                Nota(21, "0000000000100", 45, "0126")});
     ASSERT_TRUE(p);
     QStringList nomes;
     for (const auto& f : p->formulas)
         nomes << f.first;
     EXPECT_EQ(nomes, (QStringList{"CodPrestador", "NomePrestador", "DispCgc", "TipoPrestador", "NomeArquivo",
-                                  "ValorTotal", "DispPeriodo", "TipoRelat", "QuantNotas", "QuantRefer", "CPFPrestador",
-                                  "TextoVlTot", "CidadePrest", "EnderecoPrest", "FonePrest", "RespPrest",
-                                  "TipoServico", "NomeCGC"}));
+                                  "ValorTotal", "DispPeriodo", "TipoRelat", "QuantNotas", "QuantRefer",
+                                  "CPFPrestador", "TextoVlTot", "CidadePrest", "EnderecoPrest", "FonePrest",
+                                  "RespPrest", "TipoServico", "NomeCGC"}));
     EXPECT_EQ(p->formula("CodPrestador"), "654321");
     // Only the provider's name loses its quote characters.
     EXPECT_EQ(p->formula("NomePrestador"), QString("CLINICA D OESTE    X ").leftJustified(45));
@@ -106,8 +135,9 @@ TEST_F(Resumo, OutroPrestadorOuDadosIncompletosPerguntam) {
         i = {"Recife", "Av. Dois", "81 3333", "Beto"};
         return true;
     };
-    auto p = LeResumo(grava("SMH54321.035", {Cabecalho("00012345678909"), Nota(21, "0000000000100", 45, "0126")}),
-                      responde);
+    auto p =
+        LeResumo(grava("SMH54321.035", {Cabecalho("00012345678909"), Nota(21, "0000000000100", 45, "0126")}),
+                 responde);
     ASSERT_TRUE(p);
     ASSERT_EQ(recebidos.size(), 1);
     EXPECT_EQ(recebidos[0].cidade, "");
