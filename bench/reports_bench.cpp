@@ -4,6 +4,7 @@
 // 1,000,000 rows (one per line, every column of the line table) into the same table of an
 // empty provider database; the goal is a load within twice its time ("razao_import").
 #include "ApoioBench.h"
+#include "ProgramaBench.h"
 
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
@@ -36,24 +37,7 @@ struct Instalacao {
     double segundosCarga = 0;
 
     Instalacao() {
-        const QString pasta = tmp.path() + QStringLiteral("/programa/");
-        QDir().mkpath(pasta);
-        qputenv("ZUBWIN_HOME", QFile::encodeName(pasta));
-        IniciaCaminhosNubrixel();
-        CarregaCaminhos();
-        CriaBancosIniciais();
-        {
-            ConexaoAvulsa c(ModeloConfiguracao(), false);
-            c.executa(QStringLiteral("INSERT INTO Prestadores (Numero, Nome, Atual) VALUES ('000001', 'Um', 1)"));
-        }
-        const QString dir = PastaDados() + QStringLiteral("Cod000001/");
-        QDir().mkpath(dir);
-        QFile::copy(ModeloPrestador(), dir + QStringLiteral("ZubWin.Mdb"));
-        {
-            ConexaoAvulsa c(dir + QStringLiteral("ZubWin.Mdb"), false);
-            c.executa(QStringLiteral("INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat, Endereco, Telefone, "
-                                     "Cidade) VALUES (1, 'Prestador', 2, 11222333000181, 0, 'R. Um', '1', 'SP')"));
-        }
+        apoio_bench::InstalaPrestador(tmp.path() + QStringLiteral("/programa/"));
         if (!AbreBD())
             qFatal("abertura falhou");
         modelo = tmp.path() + QStringLiteral("/vazio.mdb");
@@ -64,8 +48,8 @@ struct Instalacao {
     }
 
     void gera() {
-        static const char* nomes[] = {"MARIA DA SILVA", "JOSE DOS SANTOS", "ANA PAULA OLIVEIRA", "JOAO PEREIRA",
-                                      "FRANCISCO DE ASSIS SOUZA"};
+        static const char* nomes[] = {"MARIA DA SILVA", "JOSE DOS SANTOS", "ANA PAULA OLIVEIRA",
+                                      "JOAO PEREIRA", "FRANCISCO DE ASSIS SOUZA"};
         std::FILE* f = std::fopen(QFile::encodeName(arquivo).constData(), "wb");
         std::FILE* c = std::fopen(QFile::encodeName(csv).constData(), "wb");
         std::fprintf(f, "SMH11222333000181%04d%05lld02000001%-45s\r\n", kNotas % 10000, kLinhas % 100000,
@@ -113,8 +97,10 @@ void BM_CargaRelacao(benchmark::State& s) {
     }
     inst.segundosCarga = total / double(s.iterations());
     s.counters["linhas"] = double(kLinhas);
-    s.counters["linhas_por_s"] = benchmark::Counter(double(kLinhas), benchmark::Counter::kIsIterationInvariantRate);
-    s.counters["staging"] = bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM TempRelacao")).toDouble();
+    s.counters["linhas_por_s"] =
+        benchmark::Counter(double(kLinhas), benchmark::Counter::kIsIterationInvariantRate);
+    s.counters["staging"] =
+        bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM TempRelacao")).toDouble();
     s.counters["pico_MB"] = double(apoio_bench::LeStatus("VmHWM:")) / 1024.0;
 }
 BENCHMARK(BM_CargaRelacao)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -11,7 +11,8 @@ void RegistraReports() {
                        [](const PedidoFormulario& p) { frmRelatorioExterno::Mostra(p.pai); });
     RegistraFormulario(QStringLiteral("RelaResumo"),
                        [](const PedidoFormulario& p) { frmRelatorioResumo::Mostra(p.pai); });
-    RegistraFormulario(QStringLiteral("RelResumo"), [](const PedidoFormulario& p) { AbreResumoDisquete(p.pai); });
+    RegistraFormulario(QStringLiteral("RelResumo"),
+                       [](const PedidoFormulario& p) { AbreResumoDisquete(p.pai); });
 }
 
 } // namespace zub

@@ -28,9 +28,9 @@ relatorios::PedeInfoPrestador& JanelaInfoPrestador() {
     return j;
 }
 
-const QString TextoSemPermissao = QStringLiteral(
-    "O arquivo selecionado não existe ou a unidade, pasta ou arquivo estão protegidos. \rVerifique sua permissão de "
-    "acesso.");
+const QString TextoSemPermissao = QStringLiteral("O arquivo selecionado não existe ou a unidade, pasta ou "
+                                                 "arquivo estão protegidos. \rVerifique sua permissão de "
+                                                 "acesso.");
 
 } // namespace
 
@@ -39,7 +39,8 @@ void DefineJanelaInfoPrestador(relatorios::PedeInfoPrestador janela) {
 }
 
 EscolhaArquivoSMH::EscolhaArquivoSMH(QWidget* pai, const QString& legenda)
-    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint) {
     setWindowTitle(legenda);
     lblArquivosEm = new QLabel(QStringLiteral("Arquivos SMH em"), this);
     lblArquivosEm->setObjectName(QStringLiteral("lblArquivosEm"));
@@ -49,7 +50,8 @@ EscolhaArquivoSMH::EscolhaArquivoSMH(QWidget* pai, const QString& legenda)
     const QFontMetrics fm(File1->font());
     File1->setMinimumSize(fm.horizontalAdvance(QStringLiteral("SMH00000.025")) * 3, fm.height() * 10);
     lblArquivosEm->setBuddy(File1);
-    auto* Label2 = new QLabel(QStringLiteral("(este caminho pode ser alterado em 'Ferramentas' -> 'Opções')"), this);
+    auto* Label2 =
+        new QLabel(QStringLiteral("(este caminho pode ser alterado em 'Ferramentas' -> 'Opções')"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     lblArquivosEm->setMinimumWidth(Label2->sizeHint().width());
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

@@ -23,11 +23,13 @@ QString PastaDisquete() {
 }
 
 frmRelatorioResumoDireto::frmRelatorioResumoDireto(QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmRelatorioResumoDireto"));
     setWindowTitle(QStringLiteral("Resumo de Arquivo Externo"));
     auto* rotulo = new QLabel(
-        QStringLiteral("Foram encontrados os seguintes arquivos no disquete. Selecione o arquivo desejado:"), this);
+        QStringLiteral("Foram encontrados os seguintes arquivos no disquete. Selecione o arquivo desejado:"),
+        this);
     rotulo->setObjectName(QStringLiteral("Label1"));
     lstArquivos = new QListWidget(this);
     lstArquivos->setObjectName(QStringLiteral("lstArquivos"));
@@ -70,12 +72,14 @@ void frmRelatorioResumoDireto::cmdCancelar_Click() {
 
 void AbreResumoDisquete(QWidget* pai, const QString& pasta) {
     sArquivoDisquete.clear();
-    const QStringList nomes = QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const QStringList nomes =
+        QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     const QStringList aceitos = relatorios::ArquivosResumiveis(nomes);
     if (aceitos.isEmpty()) {
-        MsgBox(QStringLiteral("O disquete está vazio ou não contém arquivos com extensão: 025-Consulta Médica, "
-                              "txt,035-Atendimento Complementar, 055-Pronto Atendimento, 075-Conta Hospitalar ou "
-                              "085-Conta Ambulatorial."));
+        MsgBox(QStringLiteral(
+            "O disquete está vazio ou não contém arquivos com extensão: 025-Consulta Médica, "
+            "txt,035-Atendimento Complementar, 055-Pronto Atendimento, 075-Conta Hospitalar ou "
+            "085-Conta Ambulatorial."));
         return;
     }
     if (aceitos.size() == 1) {

@@ -26,8 +26,9 @@ TEST_F(Instrucoes, PreparaUmaVezERodaComValoresNovos) {
     EXPECT_EQ(ins.executa({7, 3, "DEPOIS"}), 1);
     EXPECT_EQ(erroDe([&] { ins.executa({7}); }), erros::ErroBanco);
     EXPECT_EQ(ultimoSQL, "INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome) VALUES (1, ?, ?, ?)");
-    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT Sequencia, Nome FROM NotaLan25 WHERE Tmp = 1 ORDER BY Sequencia"),
-              (QList<QStringList>{{"1", "ANA D'ÁVILA"}, {"2", ""}, {"3", "DEPOIS"}}));
+    EXPECT_EQ(
+        linhas(arquivoPrestador(), "SELECT Sequencia, Nome FROM NotaLan25 WHERE Tmp = 1 ORDER BY Sequencia"),
+        (QList<QStringList>{{"1", "ANA D'ÁVILA"}, {"2", ""}, {"3", "DEPOIS"}}));
 }
 
 } // namespace

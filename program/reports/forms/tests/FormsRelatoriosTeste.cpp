@@ -79,7 +79,8 @@ TEST_F(FormsRelatorios, AtivacaoListaOsArquivosSMHESelecionaOPrimeiro) {
 }
 
 TEST_F(FormsRelatorios, PastaVaziaEArquivoVazioAvisamEAJanelaFica) {
-    for (auto* f : std::initializer_list<EscolhaArquivoSMH*>{new frmRelatorioExterno, new frmRelatorioResumo}) {
+    for (auto* f :
+         std::initializer_list<EscolhaArquivoSMH*>{new frmRelatorioExterno, new frmRelatorioResumo}) {
         std::unique_ptr<EscolhaArquivoSMH> dono(f);
         dialogos().limpa();
         QDir(pastaSMH).removeRecursively();
@@ -92,7 +93,7 @@ TEST_F(FormsRelatorios, PastaVaziaEArquivoVazioAvisamEAJanelaFica) {
         f->Form_Activate();
         Clica(*f, "cmdOK");
         EXPECT_EQ(dialogos().mensagens(), (QStringList{"Não existem arquivos SMH na pasta selecionada.",
-                                                      "O arquivo selecionado está vazio ou corrompido."}));
+                                                       "O arquivo selecionado está vazio ou corrompido."}));
         EXPECT_EQ(dialogos().exibidas().last().titulo, qobject_cast<frmRelatorioExterno*>(f)
                                                            ? "Relatório de Arquivo Externo"
                                                            : "Relatório Resumo");
@@ -112,7 +113,8 @@ TEST_F(FormsRelatorios, OKCarregaEMostraARelacaoDoTipo) {
 }
 
 TEST_F(FormsRelatorios, ResumoPedeOsDadosDoPrestadorQuandoOArquivoEhDeOutro) {
-    grava("SMH54321.035", {Cabecalho("00012345678909"), Campos({{1, "00"}, {21, "0000000000100"}, {45, "1126"}})});
+    grava("SMH54321.035",
+          {Cabecalho("00012345678909"), Campos({{1, "00"}, {21, "0000000000100"}, {45, "1126"}})});
     {
         // Without the provider-information window the summary cannot go on.
         frmRelatorioResumo f;
@@ -142,7 +144,8 @@ TEST_F(FormsRelatorios, DisqueteSemArquivosComUmEComVarios) {
     QFile(disquete + "CRITICOK.035").open(QIODevice::WriteOnly);
     AbreResumoDisquete(nullptr, disquete);
     ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("O disquete está vazio ou não contém arquivos com extensão:"));
+    EXPECT_TRUE(
+        dialogos().mensagens()[0].startsWith("O disquete está vazio ou não contém arquivos com extensão:"));
 
     auto escreve = [&](const QString& nome, const QByteArray& periodo) {
         QFile f(disquete + nome);
@@ -150,7 +153,8 @@ TEST_F(FormsRelatorios, DisqueteSemArquivosComUmEComVarios) {
         f.write(Arquivo({Cabecalho(), Campos({{1, "00"}, {21, "0000000000100"}, {45, periodo}})}));
     };
     escreve("SMH54321.035", "1126");
-    EXPECT_EQ(relatorioDe([&] { AbreResumoDisquete(nullptr, disquete); }), "Resumo de Atendimento Complementar");
+    EXPECT_EQ(relatorioDe([&] { AbreResumoDisquete(nullptr, disquete); }),
+              "Resumo de Atendimento Complementar");
     EXPECT_EQ(caminhoArquivoSMH, disquete + "SMH54321.035");
 
     escreve("SMH54321.txt", "1226");
@@ -199,7 +203,8 @@ TEST_F(FormsRelatorios, RegistroAbreAsJanelasPeloNome) {
         PedidoFormulario p;
         p.nome = QString::fromLatin1(nome);
         EXPECT_TRUE(AbreFormulario(p));
-        EXPECT_EQ(aberta, QString::fromLatin1(nome) == "RelatArqExt" ? "frmRelatorioExterno" : "frmRelatorioResumo");
+        EXPECT_EQ(aberta,
+                  QString::fromLatin1(nome) == "RelatArqExt" ? "frmRelatorioExterno" : "frmRelatorioResumo");
     }
     EXPECT_TRUE(FormularioRegistrado("RelResumo"));
 }
