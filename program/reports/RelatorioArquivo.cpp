@@ -367,11 +367,11 @@ std::optional<PedidoRelatorio> LeResumo(const QString& caminho, const PedeInfoPr
     PedidoRelatorio p;
     p.modelo = QStringLiteral("RelatorioResumo.Rpt");
     p.zoom = 75;
+    // A file of no kind keeps the window's own caption.
     QString servico;
-    if (regra) {
-        p.legenda = QString::fromUtf8(regra->titulo);
+    p.legenda = regra ? QString::fromUtf8(regra->titulo) : TituloResumo;
+    if (regra)
         servico = QString::fromUtf8(regra->servico);
-    }
     QString nomeLimpo = nome;
     TrocaCaracteresInvalidos(nomeLimpo);
     const QString periodoFormatado =

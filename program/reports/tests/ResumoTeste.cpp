@@ -203,6 +203,7 @@ TEST_F(Resumo, OutraExtensaoSoMostraOCabecalho) {
     EXPECT_EQ(p->formula("ValorTotal"), "0");
     EXPECT_EQ(p->formula("DispPeriodo"), "");
     EXPECT_EQ(p->formula("TipoServico"), "");
+    EXPECT_EQ(p->formula("TipoRelat"), "ZUB - Resumo de Arquivo Externo");
 }
 
 TEST(Disquete, ArquivosAceitos) {

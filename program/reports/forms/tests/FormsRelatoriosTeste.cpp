@@ -7,6 +7,7 @@
 #include "program/reports/tests/ArquivosTeste.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
+#include "program/shell/forms/tests/TextosInteiros.h"
 #include "program/shell/relatorios/LayoutsShell.h"
 #include "testsupport/ui/DriverFormulario.h"
 
@@ -76,6 +77,22 @@ TEST_F(FormsRelatorios, AtivacaoListaOsArquivosSMHESelecionaOPrimeiro) {
     // Nothing is clipped: the list and the buttons get at least what they ask for.
     EXPECT_GE(Filho<QLabel>(f, "Label2")->width(), Filho<QLabel>(f, "Label2")->sizeHint().width());
     EXPECT_GE(lista->width(), lista->minimumWidth());
+}
+
+TEST_F(FormsRelatorios, JanelasMostramSeusTextosInteiros) {
+    grava("SMH00001.025", {Cabecalho()});
+    frmRelatorioExterno externo;
+    frmRelatorioResumo resumo;
+    frmRelatorioResumoDireto direto;
+    direto.lstArquivos->addItems({"SMH00001.025", "SMH00001.TXT"});
+    for (QDialog* d : std::initializer_list<QDialog*>{&externo, &resumo, &direto}) {
+        d->show();
+        QApplication::processEvents();
+        EXPECT_EQ(ListaCortados(d), QStringList()) << d->objectName().toStdString();
+        FotografaSePedido(d, d->objectName());
+    }
+    EXPECT_EQ(resumo.windowTitle(), "Resumo de Arquivo Externo ");
+    EXPECT_EQ(direto.windowTitle(), "Resumo de Arquivo Externo");
 }
 
 TEST_F(FormsRelatorios, PastaVaziaEArquivoVazioAvisamEAJanelaFica) {
