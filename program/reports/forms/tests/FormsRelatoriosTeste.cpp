@@ -118,6 +118,22 @@ TEST_F(FormsRelatorios, PastaVaziaEArquivoVazioAvisamEAJanelaFica) {
     }
 }
 
+TEST_F(FormsRelatorios, ArquivoQueSumiuDaPastaEhRecusado) {
+    grava("SMH00001.025", {Cabecalho()});
+    frmRelatorioExterno f;
+    f.show();
+    QApplication::processEvents();
+    QFile::remove(pastaSMH + "SMH00001.025");
+    Clica(f, "cmdOK");
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              "O arquivo selecionado não existe ou a unidade, pasta ou arquivo estão "
+              "protegidos. \rVerifique sua permissão de acesso.");
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, "Criticar Arquivo");
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
+    EXPECT_TRUE(f.isVisible());
+}
+
 TEST_F(FormsRelatorios, OKCarregaEMostraARelacaoDoTipo) {
     grava("SMH54321.035", {Cabecalho(), Des35("00042"), Lan35("01", "0000000000011")});
     frmRelatorioExterno f;
