@@ -2,6 +2,7 @@
 // whatever the database holds. Compares the empty template with a database of 100,000
 // notes and their lines, both at a later opening (already up to date) and at the first
 // opening of a copy that still has every upgrade to run.
+#include "ProgramaBench.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
@@ -27,12 +28,7 @@ struct Instalacao {
     QString vazioAntigo, cheioAntigo; // the same before their first opening
 
     Instalacao() {
-        const QString pasta = tmp.path() + QStringLiteral("/programa/");
-        QDir().mkpath(pasta);
-        qputenv("ZUBWIN_HOME", QFile::encodeName(pasta));
-        IniciaCaminhosNubrixel();
-        CarregaCaminhos();
-        CriaBancosIniciais();
+        apoio_bench::InstalaPrograma(tmp.path() + QStringLiteral("/programa/"));
         {
             ConexaoAvulsa c(ModeloConfiguracao(), false);
             c.executa(

@@ -3,6 +3,7 @@
 // category, column texts), against a bare SELECT of the same rows on the same connection
 // (prepared, stepped to the end, nothing read). The folder must fill well within 2 seconds.
 // The bills end on some 3,650 different days; one in ten has no end date.
+#include "ProgramaBench.h"
 #include "plataforma/Texto.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
@@ -29,25 +30,8 @@ struct Instalacao {
     QTemporaryDir tmp;
 
     Instalacao() {
-        const QString pasta = tmp.path() + QStringLiteral("/programa/");
-        QDir().mkpath(pasta);
-        qputenv("ZUBWIN_HOME", QFile::encodeName(pasta));
-        IniciaCaminhosNubrixel();
-        CarregaCaminhos();
-        CriaBancosIniciais();
-        {
-            ConexaoAvulsa c(ModeloConfiguracao(), false);
-            c.executa(QStringLiteral(
-                "INSERT INTO Prestadores (Numero, Nome, Atual) VALUES ('000001', 'Prestador', 1)"));
-        }
-        const QString dados = PastaDados() + QStringLiteral("Cod000001/");
-        QDir().mkpath(dados);
-        const QString arquivo = dados + QStringLiteral("ZubWin.Mdb");
-        QFile::copy(ModeloPrestador(), arquivo);
+        const QString arquivo = apoio_bench::InstalaPrestador(tmp.path() + QStringLiteral("/programa/"));
         ConexaoAvulsa c(arquivo, false);
-        c.executa(QStringLiteral(
-            "INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat, Endereco, Telefone, Cidade) "
-            "VALUES (1, 'Prestador', 2, 11222333000181, 0, 'R. Um', '1133334444', 'São Paulo')"));
         c.executa(QStringLiteral("BEGIN"));
         for (int i = 1; i <= kLinhas; ++i) {
             // Stored out of order, so that the consultation folder's ordering has work to do.

@@ -3,6 +3,7 @@
 #include "program/backup/forms/RegistraBackup.h"
 #include "program/bills/forms/RegistraBills.h"
 #include "program/notes/forms/RegistraNotes.h"
+#include "program/reports/forms/RegistraReports.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/transmission/forms/RegistraTransmission.h"
 
@@ -14,6 +15,7 @@ void RegistraTudo() {
     RegistraBills();
     RegistraBackup();
     RegistraNotes();
+    RegistraReports();
 }
 
 const QStringList& FormulariosPorVir() {
@@ -34,9 +36,6 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("popupUnidadeMedida"),
         // Billing files and their reports
         QStringLiteral("CriticaArquivo"),
-        QStringLiteral("RelResumo"),
-        QStringLiteral("RelatArqExt"),
-        QStringLiteral("RelaResumo"),
         // Transmission and online reports
         QStringLiteral("transmissaoZUB"),
         QStringLiteral("Reanalise"),

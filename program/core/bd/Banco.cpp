@@ -123,9 +123,10 @@ void Banco::fecha() noexcept {
     m_trava.libera();
 }
 
-std::shared_ptr<detalhe::Cursor> Banco::prepara(const QString& sql, const Parametros& p, bool registra) {
+std::shared_ptr<detalhe::Cursor> Banco::prepara(const QString& sql, const Parametros& p, bool registra,
+                                                bool liga) {
     if (registra)
-        ultimoSQL = TextoSQL(sql, p);
+        ultimoSQL = liga ? TextoSQL(sql, p) : sql;
     exigeAberto();
     auto c = std::make_shared<detalhe::Cursor>();
     c->db = m_ws.m_db;
@@ -143,7 +144,8 @@ std::shared_ptr<detalhe::Cursor> Banco::prepara(const QString& sql, const Parame
                 throw Erro(erros::ErroBanco, QStringLiteral("Só uma instrução por vez."));
         }
     }
-    Liga(c->db, c->st, p);
+    if (liga)
+        Liga(c->db, c->st, p);
     const int n = sqlite3_column_count(c->st);
     for (int i = 0; i < n; ++i)
         c->nomes << Utf8(sqlite3_column_name(c->st, i));

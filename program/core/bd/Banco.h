@@ -72,7 +72,10 @@ public:
 
 private:
     friend class Espaco;
-    std::shared_ptr<detalhe::Cursor> prepara(const QString& sql, const Parametros& p, bool registra);
+    friend class Instrucao;
+    // `liga` false: the values are bound later (Instrucao).
+    std::shared_ptr<detalhe::Cursor> prepara(const QString& sql, const Parametros& p, bool registra,
+                                             bool liga = true);
     void exigeAberto() const;
     void abreNaConexao();
     void marcaFechado() noexcept;

@@ -18,6 +18,7 @@
 #include "program/core/bd/Consulta.h"
 #include "program/core/bd/ErrosBanco.h"
 #include "program/core/bd/Espaco.h"
+#include "program/core/bd/Instrucao.h"
 #include "program/core/bd/Linha.h"
 #include "program/core/bd/Transacao.h"
 #include "program/core/bd/Valor.h"

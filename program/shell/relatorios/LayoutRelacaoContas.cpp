@@ -289,6 +289,7 @@ Documento RelacaoContas(const DescricaoRelatorio& d, const FonteDados& dados, bo
                  {QStringLiteral("Total de lançamentos:"), QString::number(lancamentos)},
                  {QStringLiteral("Valor total das contas:"), Dinheiro(totalGeral)}},
                 Negrito);
+    AvisoLinhasNaoLidas(p, d);
     return p.termina(Rodape());
 }
 

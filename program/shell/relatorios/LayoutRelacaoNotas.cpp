@@ -190,6 +190,7 @@ Documento RelacaoNotas(const DescricaoRelatorio& d, const FonteDados& dados, Tip
     p.garante(2 * AlturaLinha(Negrito) + 6);
     p.avanca(2);
     LinhaCampos(p, totais, Negrito);
+    AvisoLinhasNaoLidas(p, d);
     return p.termina(Rodape());
 }
 

@@ -89,6 +89,7 @@ Documento Resumo(const DescricaoRelatorio& d) {
     p.avanca(10);
     p.texto(p.esquerda(), p.largura(),
             (cidade.isEmpty() ? QString() : cidade + QStringLiteral(", ")) + Data(d.emissao), grande);
+    AvisoLinhasNaoLidas(p, d);
     return p.termina(Rodape());
 }
 

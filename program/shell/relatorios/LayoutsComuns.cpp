@@ -17,6 +17,22 @@ QString Rodape() {
     return QStringLiteral("ZUB - Digitação e Validação de Cobrança");
 }
 
+void AvisoLinhasNaoLidas(Paginador& p, const DescricaoRelatorio& d) {
+    bool ok = false;
+    const qint64 n = d.formula(QStringLiteral("LinhasNaoLidas")).trimmed().toLongLong(&ok);
+    if (!ok || n <= 0)
+        return;
+    const QString texto = n == 1 ? QStringLiteral("Atenção: a leitura do arquivo parou numa linha em branco; "
+                                                  "1 linha depois dela não foi lida.")
+                                 : QStringLiteral("Atenção: a leitura do arquivo parou numa linha em branco; "
+                                                  "%1 linhas depois dela não foram lidas.")
+                                       .arg(n);
+    p.garante(AlturaLinha(Negrito) + 6);
+    p.avanca(4);
+    p.texto(p.esquerda(), p.largura(), texto, Negrito);
+    p.avanca(AlturaLinha(Negrito) + 2);
+}
+
 void LinhaCampos(Paginador& p, const Campos& campos, Estilo e) {
     const double altura = AlturaLinha(e) + 1;
     double x = p.esquerda();

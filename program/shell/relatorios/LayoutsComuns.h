@@ -33,6 +33,9 @@ void LinhaCampos(Paginador& p, const Campos& campos, Estilo e);
 QString TituloDe(const DescricaoRelatorio& d);
 // What every page carries at its foot.
 QString Rodape();
+// When the caller's reading of a file stopped at an empty line (the named value
+// "LinhasNaoLidas" above 0): a line telling how many lines of the file were left unread.
+void AvisoLinhasNaoLidas(Paginador& p, const DescricaoRelatorio& d);
 
 // The critique of notes, or of bills (`contas`).
 Documento Critica(const DescricaoRelatorio& d, const FonteDados& dados, bool contas);

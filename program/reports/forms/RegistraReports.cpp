@@ -1,0 +1,18 @@
+#include "program/reports/forms/RegistraReports.h"
+
+#include "program/reports/forms/frmRelatorioExterno.h"
+#include "program/reports/forms/frmRelatorioResumoDireto.h"
+#include "program/shell/forms/RegistroFormularios.h"
+
+namespace zub {
+
+void RegistraReports() {
+    RegistraFormulario(QStringLiteral("RelatArqExt"),
+                       [](const PedidoFormulario& p) { frmRelatorioExterno::Mostra(p.pai); });
+    RegistraFormulario(QStringLiteral("RelaResumo"),
+                       [](const PedidoFormulario& p) { frmRelatorioResumo::Mostra(p.pai); });
+    RegistraFormulario(QStringLiteral("RelResumo"),
+                       [](const PedidoFormulario& p) { AbreResumoDisquete(p.pai); });
+}
+
+} // namespace zub

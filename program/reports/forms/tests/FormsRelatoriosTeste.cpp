@@ -1,0 +1,245 @@
+// The external-file report and summary windows driven headless: the pick of a file, the
+// messages of an empty folder and an empty file, the progress window and then the report
+// window with the kind's report; the diskette route with its list of files.
+#include "program/reports/forms/RegistraReports.h"
+#include "program/reports/forms/frmRelatorioExterno.h"
+#include "program/reports/forms/frmRelatorioResumoDireto.h"
+#include "program/reports/tests/ArquivosTeste.h"
+#include "program/shell/forms/RegistroFormularios.h"
+#include "program/shell/forms/frmRelatorioNoVideo.h"
+#include "program/shell/forms/tests/TextosInteiros.h"
+#include "program/shell/relatorios/LayoutsShell.h"
+#include "testsupport/ui/DriverFormulario.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zub;
+using namespace zub::teste;
+
+namespace {
+
+class FormsRelatorios : public AmbienteRelatorios {
+protected:
+    void SetUp() override {
+        AmbienteRelatorios::SetUp();
+        RegistraLayoutsShell();
+        DefineJanelaInfoPrestador({});
+    }
+    void TearDown() override {
+        DefineJanelaInfoPrestador({});
+        AmbienteRelatorios::TearDown();
+    }
+    // Waits for the progress window and then for the report window that comes out of it,
+    // which it answers: its caption once the report was produced.
+    void armaRelatorio() {
+        m_legenda.clear();
+        m_progresso.emplace(NaProximaModal([this](QDialog* d) {
+            EXPECT_EQ(d->objectName(), "frmProgressBarr");
+            m_relatorio.emplace(NaProximaModal([this](QDialog* r) {
+                auto* janela = qobject_cast<frmRelatorioNoVideo*>(r);
+                ASSERT_TRUE(janela) << r->objectName().toStdString();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return janela->RPT.SituacaoRelatorio() == 1; }));
+                m_legenda = janela->windowTitle();
+                r->reject();
+            }));
+        }));
+    }
+    // Runs `abre`, which shows the progress window modally; the report window's caption.
+    QString relatorioDe(const std::function<void()>& abre) {
+        armaRelatorio();
+        abre();
+        m_progresso.reset();
+        m_relatorio.reset();
+        return m_legenda;
+    }
+    std::optional<EsperaModal> m_progresso, m_relatorio;
+    QString m_legenda;
+};
+
+TEST_F(FormsRelatorios, AtivacaoListaOsArquivosSMHESelecionaOPrimeiro) {
+    grava("SMH00002.075", {Cabecalho()});
+    grava("smh00001.025", {Cabecalho()});
+    grava("outro.025", {Cabecalho()});
+    frmRelatorioExterno f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.windowTitle(), "Relatório de Arquivo Externo ");
+    EXPECT_EQ(Filho<QLabel>(f, "lblArquivosEm")->text(), "Arquivos SMH em " + pastaSMH);
+    auto* lista = Filho<QListWidget>(f, "File1");
+    ASSERT_EQ(lista->count(), 2);
+    EXPECT_EQ(lista->item(0)->text(), "SMH00002.075");
+    EXPECT_EQ(lista->currentRow(), 0);
+    EXPECT_TRUE(Filho<QPushButton>(f, "cmdOK")->isDefault());
+    // Nothing is clipped: the list and the buttons get at least what they ask for.
+    EXPECT_GE(Filho<QLabel>(f, "Label2")->width(), Filho<QLabel>(f, "Label2")->sizeHint().width());
+    EXPECT_GE(lista->width(), lista->minimumWidth());
+}
+
+TEST_F(FormsRelatorios, JanelasMostramSeusTextosInteiros) {
+    grava("SMH00001.025", {Cabecalho()});
+    frmRelatorioExterno externo;
+    frmRelatorioResumo resumo;
+    frmRelatorioResumoDireto direto;
+    direto.lstArquivos->addItems({"SMH00001.025", "SMH00001.TXT"});
+    for (QDialog* d : std::initializer_list<QDialog*>{&externo, &resumo, &direto}) {
+        d->show();
+        QApplication::processEvents();
+        EXPECT_EQ(ListaCortados(d), QStringList()) << d->objectName().toStdString();
+        FotografaSePedido(d, d->objectName());
+    }
+    EXPECT_EQ(resumo.windowTitle(), "Resumo de Arquivo Externo ");
+    EXPECT_EQ(direto.windowTitle(), "Resumo de Arquivo Externo");
+}
+
+TEST_F(FormsRelatorios, PastaVaziaEArquivoVazioAvisamEAJanelaFica) {
+    for (auto* f :
+         std::initializer_list<EscolhaArquivoSMH*>{new frmRelatorioExterno, new frmRelatorioResumo}) {
+        std::unique_ptr<EscolhaArquivoSMH> dono(f);
+        dialogos().limpa();
+        QDir(pastaSMH).removeRecursively();
+        QDir().mkpath(pastaSMH);
+        f->show();
+        QApplication::processEvents();
+        Clica(*f, "cmdOK");
+        grava("SMH00001.025", {});
+        QFile(pastaSMH + "SMH00001.025").resize(0);
+        f->Form_Activate();
+        Clica(*f, "cmdOK");
+        EXPECT_EQ(dialogos().mensagens(), (QStringList{"Não existem arquivos SMH na pasta selecionada.",
+                                                       "O arquivo selecionado está vazio ou corrompido."}));
+        EXPECT_EQ(dialogos().exibidas().last().titulo, qobject_cast<frmRelatorioExterno*>(f)
+                                                           ? "Relatório de Arquivo Externo"
+                                                           : "Relatório Resumo");
+        EXPECT_TRUE(f->isVisible());
+    }
+}
+
+TEST_F(FormsRelatorios, ArquivoQueSumiuDaPastaEhRecusado) {
+    grava("SMH00001.025", {Cabecalho()});
+    frmRelatorioExterno f;
+    f.show();
+    QApplication::processEvents();
+    QFile::remove(pastaSMH + "SMH00001.025");
+    Clica(f, "cmdOK");
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              "O arquivo selecionado não existe ou a unidade, pasta ou arquivo estão "
+              "protegidos. \rVerifique sua permissão de acesso.");
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, "Criticar Arquivo");
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(FormsRelatorios, OKCarregaEMostraARelacaoDoTipo) {
+    grava("SMH54321.035", {Cabecalho(), Des35("00042"), Lan35("01", "0000000000011")});
+    frmRelatorioExterno f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(relatorioDe([&] { Clica(f, "cmdOK"); }), "Relação Atendimento Complementar");
+    EXPECT_FALSE(f.isVisible()) << "a janela fecha depois de cada carga";
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM TempRelacao"), (QList<QStringList>{{"1"}}));
+}
+
+TEST_F(FormsRelatorios, ResumoPedeOsDadosDoPrestadorQuandoOArquivoEhDeOutro) {
+    grava("SMH54321.035",
+          {Cabecalho("00012345678909"), Campos({{1, "00"}, {21, "0000000000100"}, {45, "1126"}})});
+    {
+        // Without the provider-information window the summary cannot go on.
+        frmRelatorioResumo f;
+        f.show();
+        QApplication::processEvents();
+        auto progresso = NaProximaModal([](QDialog*) {});
+        Clica(f, "cmdOK");
+        EXPECT_TRUE(f.bCancel);
+        EXPECT_EQ(dialogos().mensagens().size(), 1);
+    }
+    int perguntas = 0;
+    DefineJanelaInfoPrestador([&](relatorios::InfoPrestador& i) {
+        ++perguntas;
+        i = {"Recife", "Av. Dois", "81", "Beto"};
+        return true;
+    });
+    frmRelatorioResumo f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(relatorioDe([&] { Clica(f, "cmdOK"); }), "Resumo de Atendimento Complementar");
+    EXPECT_EQ(perguntas, 1);
+}
+
+TEST_F(FormsRelatorios, DisqueteSemArquivosComUmEComVarios) {
+    const QString disquete = caminho("disquete/");
+    QDir().mkpath(disquete);
+    QFile(disquete + "CRITICOK.035").open(QIODevice::WriteOnly);
+    AbreResumoDisquete(nullptr, disquete);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(
+        dialogos().mensagens()[0].startsWith("O disquete está vazio ou não contém arquivos com extensão:"));
+
+    auto escreve = [&](const QString& nome, const QByteArray& periodo) {
+        QFile f(disquete + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Arquivo({Cabecalho(), Campos({{1, "00"}, {21, "0000000000100"}, {45, periodo}})}));
+    };
+    escreve("SMH54321.035", "1126");
+    EXPECT_EQ(relatorioDe([&] { AbreResumoDisquete(nullptr, disquete); }),
+              "Resumo de Atendimento Complementar");
+    EXPECT_EQ(caminhoArquivoSMH, disquete + "SMH54321.035");
+
+    escreve("SMH54321.txt", "1226");
+    {
+        // Several: the list; OK without a choice asks for one, Cancelar ends.
+        auto lista = NaProximaModal([&](QDialog* d) {
+            EXPECT_EQ(d->objectName(), "frmRelatorioResumoDireto");
+            auto* l = Filho<QListWidget>(d, "lstArquivos");
+            EXPECT_EQ(l->count(), 2);
+            l->clearSelection();
+            Clica(*d, "cmdOK");
+            Clica(*d, "cmdCancelar");
+        });
+        dialogos().limpa();
+        AbreResumoDisquete(nullptr, disquete);
+        EXPECT_EQ(dialogos().mensagens(), QStringList{"Selecione um arquivo da lista."});
+        EXPECT_EQ(sArquivoDisquete, "");
+    }
+    {
+        auto lista = NaProximaModal([&](QDialog* d) {
+            auto* l = Filho<QListWidget>(d, "lstArquivos");
+            auto itens = l->findItems("SMH54321.txt", Qt::MatchExactly);
+            ASSERT_EQ(itens.size(), 1);
+            l->setCurrentItem(itens[0]);
+            // The progress window comes once the list has closed.
+            armaRelatorio();
+            Clica(*d, "cmdOK");
+        });
+        AbreResumoDisquete(nullptr, disquete);
+    }
+    m_progresso.reset();
+    m_relatorio.reset();
+    const QString legenda = m_legenda;
+    EXPECT_EQ(sArquivoDisquete, "SMH54321.txt");
+    EXPECT_EQ(legenda, "Resumo de Atendimento Complementar");
+}
+
+TEST_F(FormsRelatorios, RegistroAbreAsJanelasPeloNome) {
+    RegistraReports();
+    for (const char* nome : {"RelatArqExt", "RelaResumo"}) {
+        QString aberta;
+        auto modal = NaProximaModal([&](QDialog* d) {
+            aberta = d->objectName();
+            d->reject();
+        });
+        PedidoFormulario p;
+        p.nome = QString::fromLatin1(nome);
+        EXPECT_TRUE(AbreFormulario(p));
+        EXPECT_EQ(aberta,
+                  QString::fromLatin1(nome) == "RelatArqExt" ? "frmRelatorioExterno" : "frmRelatorioResumo");
+    }
+    EXPECT_TRUE(FormularioRegistrado("RelResumo"));
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+// The billing-file reports on the report layer: a relation or summary request of the logic set
+// on the report control of the report window, with the provider's report look ("SL"
+// templates when `iTipoRelat` is not 0). The layouts themselves are the report layer's
+// ("RelacaoConsulta.Rpt", ..., "RelatorioResumo.Rpt"): these reports add none.
+#pragma once
+
+#include "program/reports/RelatorioArquivo.h"
+#include "program/shell/relatorios/ControleRelatorio.h"
+
+#include <memory>
+
+namespace zub::relatorios {
+
+// Sets caption, template, named values, bill selection, data and zoom of `p` on `rpt`.
+void PreparaControle(ControleRelatorio& rpt, const PedidoRelatorio& p, int iTipoRelat,
+                     std::shared_ptr<const FonteDados> dados);
+
+} // namespace zub::relatorios
