@@ -1,5 +1,6 @@
 #include "program/app/RegistraTudo.h"
 
+#include "program/providers/forms/RegistraProviders.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/transmission/forms/RegistraTransmission.h"
 
@@ -8,17 +9,11 @@ namespace zub {
 void RegistraTudo() {
     RegistraShell();
     RegistraTransmission();
+    RegistraProviders();
 }
 
 const QStringList& FormulariosPorVir() {
     static const QStringList nomes = {
-        // Provider maintenance
-        QStringLiteral("toolIncPrestador"),
-        QStringLiteral("toolAltPrestador"),
-        QStringLiteral("toolSelPrestador"),
-        QStringLiteral("toolExcPrestador"),
-        QStringLiteral("ManutencaoPrestador"),
-        QStringLiteral("frmListaPrestadores"),
         // Settings and tables
         QStringLiteral("Parametrizar"),
         QStringLiteral("toolOpcoes"),
