@@ -73,7 +73,8 @@ FichaPrestador FichaPrestadorAtual() {
     FichaPrestador f;
     f.nome = sNomePrestador;
     f.cgc = FormataCPFCGC(sCGCPrestador);
-    f.numero = lNumeroPrestador == 0 ? QString() : QStringLiteral("%1").arg(lNumeroPrestador, 6, 10, QLatin1Char('0'));
+    f.numero = lNumeroPrestador == 0 ? QString()
+                                     : QStringLiteral("%1").arg(lNumeroPrestador, 6, 10, QLatin1Char('0'));
     f.tipo = iTipoPrestador;
     f.respInfo = sRespInfoPrestador;
     f.endereco = sEnderecoPrestador;
@@ -136,14 +137,16 @@ Recusas IncluiPrestador(const FichaPrestador& f) {
         {
             Transacao t(wsPadrao);
             bdCustomiza.executa(QStringLiteral("UPDATE Prestadores SET Atual = 0"));
-            bdCustomiza.executa(QStringLiteral("INSERT INTO Prestadores (Numero, Nome, Atual) VALUES (?, ?, ?)"),
-                                {numero, nome, true});
+            bdCustomiza.executa(
+                QStringLiteral("INSERT INTO Prestadores (Numero, Nome, Atual) VALUES (?, ?, ?)"),
+                {numero, nome, true});
             bdPrestador.executa(
-                QStringLiteral("INSERT INTO Prestador (Nome, CGC, Numero, Tipo, TipoRelat, RespInfo, Endereco, "
-                               "Telefone, Cidade, codigoNubrixel, senhaNubrixel) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {nome, ValorDocumento(f.cgc), numero.toInt(), f.tipo.value_or(0), 0, f.respInfo, f.endereco, f.telefone,
-                 f.cidade, codUsuario, Valor::Segredo(sSenhaNubrixel)});
+                QStringLiteral(
+                    "INSERT INTO Prestador (Nome, CGC, Numero, Tipo, TipoRelat, RespInfo, Endereco, "
+                    "Telefone, Cidade, codigoNubrixel, senhaNubrixel) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {nome, ValorDocumento(f.cgc), numero.toInt(), f.tipo.value_or(0), 0, f.respInfo, f.endereco,
+                 f.telefone, f.cidade, codUsuario, Valor::Segredo(sSenhaNubrixel)});
             t.confirma();
             gravada = true;
         }
@@ -161,7 +164,8 @@ Recusas IncluiPrestador(const FichaPrestador& f) {
     if (!AbreBD()) {
         desfaz();
         return {Recusa::Aviso(
-            QStringLiteral("O banco de dados do novo prestador não pôde ser aberto. O prestador não foi incluído."),
+            QStringLiteral(
+                "O banco de dados do novo prestador não pôde ser aberto. O prestador não foi incluído."),
             TituloManutencaoDe)};
     }
     servicosAbertura().ControlaAcessoPastas(f.tipo.value_or(0));
@@ -179,25 +183,32 @@ bool AlteraPrestador(const FichaPrestador& f) {
         Consulta c = bdPrestador.consulta(QStringLiteral("SELECT * FROM Prestador"));
         inseriu = c.fim();
         c.fecha();
-        const Parametros valores = {nome,       ValorDocumento(f.cgc), numero.toInt(), tipo,   iTipoRelat,
-                                    f.respInfo, f.endereco,      f.telefone,     f.cidade, f.codUsuario};
+        const Parametros valores = {nome,           ValorDocumento(f.cgc),
+                                    numero.toInt(), tipo,
+                                    iTipoRelat,     f.respInfo,
+                                    f.endereco,     f.telefone,
+                                    f.cidade,       f.codUsuario};
         if (inseriu)
             bdPrestador.executa(
-                QStringLiteral("INSERT INTO Prestador (Nome, CGC, Numero, Tipo, TipoRelat, RespInfo, Endereco, "
-                               "Telefone, Cidade, codigoNubrixel) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                QStringLiteral(
+                    "INSERT INTO Prestador (Nome, CGC, Numero, Tipo, TipoRelat, RespInfo, Endereco, "
+                    "Telefone, Cidade, codigoNubrixel) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 valores);
         else
-            bdPrestador.executa(QStringLiteral("UPDATE Prestador SET Nome = ?, CGC = ?, Numero = ?, Tipo = ?, "
-                                               "TipoRelat = ?, RespInfo = ?, Endereco = ?, Telefone = ?, "
-                                               "Cidade = ?, codigoNubrixel = ?"),
-                                valores);
-        bdCustomiza.executa(QStringLiteral("UPDATE Prestadores SET Nome = ? WHERE Numero = ?"), {nome, numero});
+            bdPrestador.executa(
+                QStringLiteral("UPDATE Prestador SET Nome = ?, CGC = ?, Numero = ?, Tipo = ?, "
+                               "TipoRelat = ?, RespInfo = ?, Endereco = ?, Telefone = ?, "
+                               "Cidade = ?, codigoNubrixel = ?"),
+                valores);
+        bdCustomiza.executa(QStringLiteral("UPDATE Prestadores SET Nome = ? WHERE Numero = ?"),
+                            {nome, numero});
         t.confirma();
     }
     DefinePrestadorAtual(f);
     sCodigoNubrixel = f.codUsuario;
     sCodigoNubrixelGravado = f.codUsuario;
-    servicosAbertura().gravaStringXML(ArquivoParametros(), QStringLiteral("CodUsuario"), f.codUsuario.trimmed());
+    servicosAbertura().gravaStringXML(ArquivoParametros(), QStringLiteral("CodUsuario"),
+                                      f.codUsuario.trimmed());
     servicosAbertura().ControlaAcessoPastas(tipo);
     const bool devido = inseriu || mudou;
     if (devido) {
@@ -250,7 +261,8 @@ ResultadoExclusao ExcluiPrestador(const QString& numero) {
     const QString pasta = PastaPrestador(numero).chopped(1);
     const QFileInfo info(pasta);
     // Only the provider's own folder, right under the data folder, is ever removed.
-    if (QDir::cleanPath(info.absolutePath()) != QDir::cleanPath(QFileInfo(PastaDadosBD()).absoluteFilePath()) ||
+    if (QDir::cleanPath(info.absolutePath()) !=
+            QDir::cleanPath(QFileInfo(PastaDadosBD()).absoluteFilePath()) ||
         info.isSymLink() || (info.exists() && !info.isDir()))
         LancaErro(erros::NomeArquivoInvalido, pasta);
 
@@ -318,7 +330,8 @@ void EsquecePrestadorAtual() {
 }
 
 bool SemPrestadorAtual() {
-    return sNomePrestador.isEmpty() && lNumeroPrestador == 0 && iTipoPrestador == 0 && sCGCPrestador.isEmpty();
+    return sNomePrestador.isEmpty() && lNumeroPrestador == 0 && iTipoPrestador == 0 &&
+           sCGCPrestador.isEmpty();
 }
 
 } // namespace zub

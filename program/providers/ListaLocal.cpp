@@ -1,8 +1,8 @@
 #include "program/providers/ListaLocal.h"
 
 #include "program/core/bd/Bancos.h"
-#include "program/providers/CadastroPrestadores.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
+#include "program/providers/CadastroPrestadores.h"
 
 #include <cmath>
 
@@ -19,15 +19,16 @@ Valor NumeroLista(const QString& numero) {
 
 QList<ItemListaLocal> LeListaLocal() {
     QList<ItemListaLocal> r;
-    for (const Linha& l : bdCustomiza.instantaneo(QStringLiteral("SELECT * FROM ZUBPrestadores ORDER BY Nome")))
+    for (const Linha& l :
+         bdCustomiza.instantaneo(QStringLiteral("SELECT * FROM ZUBPrestadores ORDER BY Nome")))
         r << ItemListaLocal{l.texto("Nome", QString()), QString::number(l.inteiro("Numero", 0))};
     return r;
 }
 
 FichaPrestador LeFichaLocal(const QString& numero) {
     FichaPrestador f;
-    Consulta c =
-        bdCustomiza.consulta(QStringLiteral("SELECT * FROM ZUBPrestadores WHERE Numero = ?"), {NumeroLista(numero)});
+    Consulta c = bdCustomiza.consulta(QStringLiteral("SELECT * FROM ZUBPrestadores WHERE Numero = ?"),
+                                      {NumeroLista(numero)});
     if (!c.fim()) {
         f.nome = c.texto("Nome", QString());
         const qint64 cgc = std::llround(c.real("CGC", 0));
@@ -57,18 +58,27 @@ bool CodigoNaListaLocal(const QString& numero) {
 
 void GravaFichaLocal(const FichaPrestador& f, const QString& numeroAlterado) {
     const QString nome = f.nome.trimmed();
-    Parametros p = {nome,       ValorDocumento(f.cgc), NumeroLista(f.numero), f.tipo.value_or(0), iTipoRelat,
-                    f.respInfo, f.endereco,      f.telefone,            f.cidade};
+    Parametros p = {nome,
+                    ValorDocumento(f.cgc),
+                    NumeroLista(f.numero),
+                    f.tipo.value_or(0),
+                    iTipoRelat,
+                    f.respInfo,
+                    f.endereco,
+                    f.telefone,
+                    f.cidade};
     if (numeroAlterado.isEmpty()) {
-        bdCustomiza.executa(QStringLiteral("INSERT INTO ZUBPrestadores (Nome, CGC, Numero, Tipo, TipoRelat, "
-                                           "RespInfo, Endereco, Telefone, Cidade) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                            p);
+        bdCustomiza.executa(
+            QStringLiteral("INSERT INTO ZUBPrestadores (Nome, CGC, Numero, Tipo, TipoRelat, "
+                           "RespInfo, Endereco, Telefone, Cidade) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            p);
     } else {
         p << NumeroLista(numeroAlterado);
-        bdCustomiza.executa(QStringLiteral("UPDATE ZUBPrestadores SET Nome = ?, CGC = ?, Numero = ?, Tipo = ?, "
-                                           "TipoRelat = ?, RespInfo = ?, Endereco = ?, Telefone = ?, Cidade = ? "
-                                           "WHERE Numero = ?"),
-                            p);
+        bdCustomiza.executa(
+            QStringLiteral("UPDATE ZUBPrestadores SET Nome = ?, CGC = ?, Numero = ?, Tipo = ?, "
+                           "TipoRelat = ?, RespInfo = ?, Endereco = ?, Telefone = ?, Cidade = ? "
+                           "WHERE Numero = ?"),
+            p);
     }
     DefinePrestadorAtual(f);
 }

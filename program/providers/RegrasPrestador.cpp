@@ -79,9 +79,11 @@ Recusas ValidaFichaPrestador(const FichaPrestador& f, const QList<TipoPrestadorO
     if (numero.isEmpty())
         return {Recusa::Campo(QStringLiteral("txtNumero"), QStringLiteral("Informe o código."), t)};
     if (!f.tipo)
-        return {Recusa::Campo(QStringLiteral("cboTipoPrest"), QStringLiteral("Selecione o tipo de Prestador."), t)};
+        return {Recusa::Campo(QStringLiteral("cboTipoPrest"),
+                              QStringLiteral("Selecione o tipo de Prestador."), t)};
     if (f.cgc.trimmed().isEmpty())
-        return {Recusa::Campo(QStringLiteral("txtCGC"), QStringLiteral("Informe o CNPJ ou CPF do Prestador."), t)};
+        return {Recusa::Campo(QStringLiteral("txtCGC"), QStringLiteral("Informe o CNPJ ou CPF do Prestador."),
+                              t)};
     RegraDocumento regra = RegraDocumento::Nenhuma;
     for (const TipoPrestadorOpcao& o : tipos) {
         if (o.codigo == *f.tipo)
@@ -126,12 +128,13 @@ VerificacaoCodigoUsuario ValidaCodigoUsuario(const QString& codUsuario, int tipo
             return recusa(QStringLiteral("O código do usuário não pode ter letras."), Icone::Nenhum);
     }
     const QString tipo2 = QStringLiteral("%1").arg(tipo, 2, 10, QLatin1Char('0'));
-    const QString prefixo = QStringLiteral("O código de usuário do Nubrixel, não fecha com o formato esperado. ");
+    const QString prefixo =
+        QStringLiteral("O código de usuário do Nubrixel, não fecha com o formato esperado. ");
     if (c.left(2) != tipo2)
-        return recusa(prefixo +
-                          QStringLiteral("Os dois primeiros dígitos do código devem ser o tipo do prestador: ") +
-                          tipo2 + QStringLiteral(" ."),
-                      Icone::Exclamacao);
+        return recusa(
+            prefixo + QStringLiteral("Os dois primeiros dígitos do código devem ser o tipo do prestador: ") +
+                tipo2 + QStringLiteral(" ."),
+            Icone::Exclamacao);
     const QString codigo = CodigoSeisDigitos(numero);
     if (c.mid(2, 6) != codigo)
         return recusa(prefixo +
@@ -140,12 +143,13 @@ VerificacaoCodigoUsuario ValidaCodigoUsuario(const QString& codUsuario, int tipo
                           QStringLiteral(" . "),
                       Icone::Exclamacao);
     if (c.right(4) != QLatin1String("0001"))
-        v.pergunta = prefixo +
-                     QStringLiteral("Os últimos 4 dígitos deveriam estar preenchidos com 0001 , mas estão "
-                                    "preenchidos com: ") +
-                     c.right(4) +
-                     QStringLiteral(" . Isto pode acontecer se você trabalha com mais de um código de usuário. "
-                                    "Deseja gravar mesmo assim?");
+        v.pergunta =
+            prefixo +
+            QStringLiteral("Os últimos 4 dígitos deveriam estar preenchidos com 0001 , mas estão "
+                           "preenchidos com: ") +
+            c.right(4) +
+            QStringLiteral(" . Isto pode acontecer se você trabalha com mais de um código de usuário. "
+                           "Deseja gravar mesmo assim?");
     return v;
 }
 

@@ -43,7 +43,8 @@ struct FichaPrestador {
 inline const QString TituloManutencaoDo = QStringLiteral("Manutenção do Prestador");
 // The title of the duplicate-code message ("de", not "do").
 inline const QString TituloManutencaoDe = QStringLiteral("Manutenção de Prestador");
-inline const QString TextoCodigoDuplicado = QStringLiteral("Já existe prestador com esse código no cadastro.");
+inline const QString TextoCodigoDuplicado =
+    QStringLiteral("Já existe prestador com esse código no cadastro.");
 
 // The telephone as the form shows it on leaving the field: its digits formatted by their
 // count; the text unchanged when it holds no digit.

@@ -4,10 +4,10 @@
 #include "plataforma/Dialogos.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/ServicosAbertura.h"
-#include "program/providers/CadastroPrestadores.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/core/rotinas/FuncoesNomes.h"
 #include "program/core/ui/ConstrutorCampos.h"
+#include "program/providers/CadastroPrestadores.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -24,7 +24,10 @@ namespace zub {
 
 const TabelaCampos& TabelaCamposPrestador() {
     static const TabelaCampos t = {
-        {.nome = QStringLiteral("txtNome"), .legenda = QStringLiteral("Nome:"), .largura = 45, .tamanhoMaximo = 45},
+        {.nome = QStringLiteral("txtNome"),
+         .legenda = QStringLiteral("Nome:"),
+         .largura = 45,
+         .tamanhoMaximo = 45},
         {.nome = QStringLiteral("txtNumero"),
          .legenda = QStringLiteral("CRM/Código:"),
          .largura = 8,
@@ -50,15 +53,21 @@ const TabelaCampos& TabelaCamposPrestador() {
          .legenda = QStringLiteral("Responsável:"),
          .largura = 45,
          .tamanhoMaximo = 45},
-        {.nome = QStringLiteral("txtEndereco"), .legenda = QStringLiteral("Endereço:"), .largura = 45, .tamanhoMaximo = 45},
-        {.nome = QStringLiteral("txtCidade"), .legenda = QStringLiteral("Cidade:"), .largura = 40, .tamanhoMaximo = 40},
+        {.nome = QStringLiteral("txtEndereco"),
+         .legenda = QStringLiteral("Endereço:"),
+         .largura = 45,
+         .tamanhoMaximo = 45},
+        {.nome = QStringLiteral("txtCidade"),
+         .legenda = QStringLiteral("Cidade:"),
+         .largura = 40,
+         .tamanhoMaximo = 40},
     };
     return t;
 }
 
-std::pair<QPushButton*, QPushButton*> BotoesConfirmacao(QWidget* pai, QBoxLayout* linha, const QString& texto1,
-                                                        const char* nome1, const QString& texto2,
-                                                        const char* nome2) {
+std::pair<QPushButton*, QPushButton*> BotoesConfirmacao(QWidget* pai, QBoxLayout* linha,
+                                                        const QString& texto1, const char* nome1,
+                                                        const QString& texto2, const char* nome2) {
     linha->addStretch();
     auto* primeiro = new QPushButton(texto1, pai);
     primeiro->setObjectName(QString::fromLatin1(nome1));
@@ -176,8 +185,8 @@ bool CamposPrestador::eventFilter(QObject* objeto, QEvent* evento) {
             // Enter and line feed do nothing in the document field.
             const int k = static_cast<QKeyEvent*>(evento)->key();
             const QString t = static_cast<QKeyEvent*>(evento)->text();
-            if (t == QStringLiteral("\n") || (k == Qt::Key_J && static_cast<QKeyEvent*>(evento)->modifiers() &
-                                                                     Qt::ControlModifier))
+            if (t == QStringLiteral("\n") ||
+                (k == Qt::Key_J && static_cast<QKeyEvent*>(evento)->modifiers() & Qt::ControlModifier))
                 return true;
         }
         break;

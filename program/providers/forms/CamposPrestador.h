@@ -63,9 +63,9 @@ private:
 
 // The two buttons of a provider window, at the right end of `linha`: the first is the default
 // button ("OK", "&Sim"), the second the one Esc reaches ("Cancelar", "&Não").
-std::pair<QPushButton*, QPushButton*> BotoesConfirmacao(QWidget* pai, QBoxLayout* linha, const QString& texto1,
-                                                        const char* nome1, const QString& texto2,
-                                                        const char* nome2);
+std::pair<QPushButton*, QPushButton*> BotoesConfirmacao(QWidget* pai, QBoxLayout* linha,
+                                                        const QString& texto1, const char* nome1,
+                                                        const QString& texto2, const char* nome2);
 
 // Shows a provider window modally once `carrega` filled it (a failed filling closes it unseen),
 // then lets the folders follow the current provider's type, whatever way it closed.

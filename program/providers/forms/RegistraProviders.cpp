@@ -1,11 +1,11 @@
 #include "program/providers/forms/RegistraProviders.h"
 
-#include "program/shell/forms/RegistroFormularios.h"
-#include "program/transmission/EstadoNubrixel.h"
 #include "program/providers/forms/frmExcPrestador.h"
 #include "program/providers/forms/frmListaPrestadores.h"
 #include "program/providers/forms/frmManutencaoPrestador.h"
 #include "program/providers/forms/frmSelPrestador.h"
+#include "program/shell/forms/RegistroFormularios.h"
+#include "program/transmission/EstadoNubrixel.h"
 
 namespace zub {
 
@@ -19,7 +19,9 @@ void RegistraProviders() {
     RegistraFormulario(QStringLiteral("toolAltPrestador"), [legenda](const PedidoFormulario& p) {
         frmManutencaoPrestador::Mostra(p.pai, false, legenda(p, "Alteração de Prestador"));
     });
-    const auto preparado = [](const PedidoFormulario& p) { frmManutencaoPrestador::MostraPreparado(p.pai, p.legenda); };
+    const auto preparado = [](const PedidoFormulario& p) {
+        frmManutencaoPrestador::MostraPreparado(p.pai, p.legenda);
+    };
     RegistraFormulario(QStringLiteral("ManutencaoPrestador"), preparado);
     RegistraFormulario(QStringLiteral("frmManutencaoPrestador"), preparado);
     RegistraFormulario(QStringLiteral("toolSelPrestador"),

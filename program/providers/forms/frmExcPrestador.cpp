@@ -127,8 +127,8 @@ void frmExcPrestador::semPrestadores() {
         p.descricao = QStringLiteral("Opções");
         AbreFormulario(p);
         if (iQtdPrestadores == 0) {
-            MsgBox(QStringLiteral("Não existem prestadores cadastrados. O sistema será encerrado."), Botoes::OK,
-                   Icone::Critico, TituloControlePrestadores);
+            MsgBox(QStringLiteral("Não existem prestadores cadastrados. O sistema será encerrado."),
+                   Botoes::OK, Icone::Critico, TituloControlePrestadores);
             EncerraPrograma();
         }
         return;

@@ -8,10 +8,10 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -19,9 +19,11 @@
 
 namespace zub {
 
-frmManPrestadores::frmManPrestadores(const QString& numero, QWidget* pai) : FormularioEdicao(pai), m_numero(numero) {
+frmManPrestadores::frmManPrestadores(const QString& numero, QWidget* pai)
+    : FormularioEdicao(pai), m_numero(numero) {
     setObjectName(QStringLiteral("frmManPrestadores"));
-    setWindowTitle(numero.isEmpty() ? QStringLiteral("Inclusão de Prestador") : QStringLiteral("Alteração de Prestador"));
+    setWindowTitle(numero.isEmpty() ? QStringLiteral("Inclusão de Prestador")
+                                    : QStringLiteral("Alteração de Prestador"));
     auto* principal = new QVBoxLayout(this);
     auto* grade = new QFormLayout;
     principal->addLayout(grade);

@@ -59,9 +59,10 @@ frmManutencaoPrestador::frmManutencaoPrestador(bool incluir, const QString& nume
     explicacao->setWordWrap(true);
     txtCodUsuario = new QLineEdit(this);
     txtCodUsuario->setObjectName(QStringLiteral("txtCodUsuario"));
-    txtCodUsuario->setMaxLength(12);
-    InstalaValidaTeclaNumerica(txtCodUsuario, false);
-    txtCodUsuario->setFixedWidth(txtCodUsuario->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 16 + 12);
+    // Twelve digits as typed; a longer value read from the parameter file is shown whole.
+    InstalaValidaTeclaNumerica(txtCodUsuario, false, 12);
+    txtCodUsuario->setFixedWidth(txtCodUsuario->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 16 +
+                                 12);
     txtCodUsuario->installEventFilter(m_campos);
     rotulo->setBuddy(txtCodUsuario);
     acompanhaAlteracoes(txtCodUsuario);
@@ -104,12 +105,11 @@ Recusas frmManutencaoPrestador::valida() {
     Recusas r = ValidaFichaPrestador(m_campos->ficha(), m_campos->tipos());
     if (!r.isEmpty())
         return r;
-    const VerificacaoCodigoUsuario v =
-        ValidaCodigoUsuario(txtCodUsuario->text(), m_campos->ficha().tipo.value_or(0), m_campos->txtNumero->text());
+    const VerificacaoCodigoUsuario v = ValidaCodigoUsuario(
+        txtCodUsuario->text(), m_campos->ficha().tipo.value_or(0), m_campos->txtNumero->text());
     if (!v.recusas.isEmpty())
         return v.recusas;
-    if (!v.pergunta.isEmpty() &&
-        MsgBox(v.pergunta, Botoes::SimNao, Icone::Exclamacao) != Resposta::Sim) {
+    if (!v.pergunta.isEmpty() && MsgBox(v.pergunta, Botoes::SimNao, Icone::Exclamacao) != Resposta::Sim) {
         Recusa nada;
         nada.selecionaTexto = false;
         return {nada};
@@ -126,7 +126,8 @@ Recusas frmManutencaoPrestador::grava() {
     return {};
 }
 
-void frmManutencaoPrestador::Mostra(QWidget* pai, bool incluir, const QString& legenda, const QString& numero) {
+void frmManutencaoPrestador::Mostra(QWidget* pai, bool incluir, const QString& legenda,
+                                    const QString& numero) {
     frmManutencaoPrestador f(incluir, numero, pai);
     if (!legenda.isEmpty())
         f.setWindowTitle(legenda);

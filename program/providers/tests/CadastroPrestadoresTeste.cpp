@@ -76,9 +76,10 @@ TEST_F(Cadastro, InclusaoCriaPastaBancoERegistroAtual) {
     EXPECT_EQ(pastasDados(), QStringList{"Cod000123"});
     EXPECT_TRUE(QFileInfo::exists(caminho("Dados/Cod000123/ZubWin.Mdb")));
     EXPECT_EQ(registro(), (QList<QStringList>{{"000123", "Clínica \"Boa\" D'Ávila", "1"}}));
-    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT Numero, Nome, Tipo, CGC, Telefone, codigoNubrixel FROM Prestador"),
-              (QList<QStringList>{{"123", "Clínica \"Boa\" D'Ávila", "2", "11222333000181.0", "(11)3333-4444",
-                                   "020001230001"}}));
+    EXPECT_EQ(
+        linhas(arquivoPrestador(), "SELECT Numero, Nome, Tipo, CGC, Telefone, codigoNubrixel FROM Prestador"),
+        (QList<QStringList>{
+            {"123", "Clínica \"Boa\" D'Ávila", "2", "11222333000181.0", "(11)3333-4444", "020001230001"}}));
     EXPECT_TRUE(bdPrestador.aberto());
     EXPECT_EQ(QFileInfo(bdPrestador.caminho()).canonicalFilePath(),
               QFileInfo(arquivoPrestador()).canonicalFilePath());
@@ -143,7 +144,8 @@ TEST_F(Cadastro, PastaSobranteAfastada) {
     const QStringList nova = QDir(caminho("Dados/Cod000456")).entryList(QDir::Files);
     EXPECT_TRUE(nova.contains("ZubWin.Mdb"));
     EXPECT_FALSE(nova.contains("resto.txt"));
-    EXPECT_EQ(registro(), (QList<QStringList>{{"000123", "Clínica Exemplo", "0"}, {"000456", "Clínica Nova", "1"}}));
+    EXPECT_EQ(registro(),
+              (QList<QStringList>{{"000123", "Clínica Exemplo", "0"}, {"000456", "Clínica Nova", "1"}}));
 }
 
 TEST_F(Cadastro, AlteracaoRegistraSoQuandoCodigoOuTipoMudam) {
@@ -169,8 +171,10 @@ TEST_F(Cadastro, AlteracaoRegistraSoQuandoCodigoOuTipoMudam) {
         f.endereco = QStringLiteral("Av. \"Três\"");
         EXPECT_EQ(AlteraPrestador(f), c.devido);
         EXPECT_EQ(m_servicos->chamadas.contains("ValidaPrestadorNubrixel"), c.devido);
-        EXPECT_EQ(linhas(arquivoPrestador(), "SELECT COUNT(*), Nome, Endereco, Tipo, codigoNubrixel FROM Prestador"),
-                  (QList<QStringList>{{"1", "Nome 'Novo'", "Av. \"Três\"", QString::number(c.tipo), c.codUsuario}}));
+        EXPECT_EQ(linhas(arquivoPrestador(),
+                         "SELECT COUNT(*), Nome, Endereco, Tipo, codigoNubrixel FROM Prestador"),
+                  (QList<QStringList>{
+                      {"1", "Nome 'Novo'", "Av. \"Três\"", QString::number(c.tipo), c.codUsuario}}));
         EXPECT_EQ(registro(), (QList<QStringList>{{"000123", "Nome 'Novo'", "1"}}));
         EXPECT_EQ(sEnderecoPrestador, "Av. \"Três\"");
         EXPECT_EQ(iTipoPrestador, c.tipo);
@@ -192,9 +196,9 @@ TEST_F(Cadastro, AlteracaoSemLinhaInsereERegistra) {
 TEST_F(Cadastro, SelecaoMoveMarcaEReabre) {
     tresPrestadores();
     ASSERT_TRUE(SelecionaPrestador(QStringLiteral("456")));
-    EXPECT_EQ(registro(), (QList<QStringList>{{"000123", "Clínica Exemplo", "0"},
-                                              {"000456", "Bravo", "1"},
-                                              {"000789", "Charlie", "0"}}));
+    EXPECT_EQ(registro(),
+              (QList<QStringList>{
+                  {"000123", "Clínica Exemplo", "0"}, {"000456", "Bravo", "1"}, {"000789", "Charlie", "0"}}));
     EXPECT_EQ(QFileInfo(bdPrestador.caminho()).canonicalFilePath(),
               QFileInfo(arquivoPrestador("000456")).canonicalFilePath());
     EXPECT_EQ(sNomePrestador, "Bravo");
@@ -273,7 +277,9 @@ TEST_F(Cadastro, ListaLocalIncluiAlteraExclui) {
     const FichaPrestador lida = LeFichaLocal(QStringLiteral("42"));
     EXPECT_EQ(lida.numero, "000042");
     EXPECT_EQ(lida.cgc, "012.345.678-90");
-    EXPECT_EQ(linhas(arquivoConfiguracao(), "SELECT CGC FROM ZUBPrestadores WHERE Numero = 42")[0][0].toDouble(), 1234567890.0);
+    EXPECT_EQ(
+        linhas(arquivoConfiguracao(), "SELECT CGC FROM ZUBPrestadores WHERE Numero = 42")[0][0].toDouble(),
+        1234567890.0);
     EXPECT_EQ(lida.tipo, 2);
 
     FichaPrestador alterada = lida;

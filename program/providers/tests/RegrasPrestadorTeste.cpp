@@ -26,11 +26,13 @@ TEST(FormataTelefone, PelaQuantidadeDeDigitos) {
         {"1", "         1"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(FormataTelefone(QString::fromUtf8(c.digitado)), QString::fromUtf8(c.esperado)) << c.digitado;
+        EXPECT_EQ(FormataTelefone(QString::fromUtf8(c.digitado)), QString::fromUtf8(c.esperado))
+            << c.digitado;
 }
 
 TEST(CodigoUsuario, RegrasEmOrdem) {
-    const QString prefixo = QStringLiteral("O código de usuário do Nubrixel, não fecha com o formato esperado. ");
+    const QString prefixo =
+        QStringLiteral("O código de usuário do Nubrixel, não fecha com o formato esperado. ");
     const struct {
         const char* codigo;
         const char* mensagem; // empty: accepted
@@ -42,14 +44,17 @@ TEST(CodigoUsuario, RegrasEmOrdem) {
         {"xynaoencontradoxy", "O código do usuário deve ter 12 dígitos.", Icone::Nenhum},
         {"0200012 0001", "O código do usuário não pode ter letras.", Icone::Nenhum},
         {"02000123000A", "O código do usuário não pode ter letras.", Icone::Nenhum},
-        {"050001230001", "Os dois primeiros dígitos do código devem ser o tipo do prestador: 02 .", Icone::Exclamacao},
+        {"050001230001", "Os dois primeiros dígitos do código devem ser o tipo do prestador: 02 .",
+         Icone::Exclamacao},
         {"020001240001",
-         "Os dígitos nas posições 3 a 8 devem ser o código do prestador: 000123 , mas estão preenchidos com: 000124 . ",
+         "Os dígitos nas posições 3 a 8 devem ser o código do prestador: 000123 , mas estão preenchidos com: "
+         "000124 . ",
          Icone::Exclamacao},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
-        const VerificacaoCodigoUsuario v = ValidaCodigoUsuario(QString::fromUtf8(c.codigo), 2, QStringLiteral("123"));
+        const VerificacaoCodigoUsuario v =
+            ValidaCodigoUsuario(QString::fromUtf8(c.codigo), 2, QStringLiteral("123"));
         EXPECT_TRUE(v.pergunta.isEmpty());
         if (!*c.mensagem) {
             EXPECT_TRUE(v.recusas.isEmpty());
@@ -67,7 +72,8 @@ TEST(CodigoUsuario, RegrasEmOrdem) {
 }
 
 TEST(CodigoUsuario, OutroFinalPergunta) {
-    const VerificacaoCodigoUsuario v = ValidaCodigoUsuario(QStringLiteral("020001230002"), 2, QStringLiteral("000123"));
+    const VerificacaoCodigoUsuario v =
+        ValidaCodigoUsuario(QStringLiteral("020001230002"), 2, QStringLiteral("000123"));
     EXPECT_TRUE(v.recusas.isEmpty());
     EXPECT_TRUE(v.pergunta.contains(QStringLiteral("preenchidos com: 0002 . Isto pode acontecer")));
     EXPECT_TRUE(v.pergunta.endsWith(QStringLiteral("Deseja gravar mesmo assim?")));
@@ -120,7 +126,8 @@ TEST(FichaPrestador, ChecagensEmOrdem) {
         EXPECT_EQ(r[0].campo, QString::fromUtf8(c.campo));
         EXPECT_EQ(r[0].mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(r[0].icone, Icone::Exclamacao);
-        EXPECT_EQ(r[0].titulo, QString::fromUtf8(c.campo) == QLatin1String("txtNome") && QString::fromUtf8(c.mensagem).startsWith("O campo")
+        EXPECT_EQ(r[0].titulo, QString::fromUtf8(c.campo) == QLatin1String("txtNome") &&
+                                       QString::fromUtf8(c.mensagem).startsWith("O campo")
                                    ? QStringLiteral("Caracteres Inválidos")
                                    : QStringLiteral("Manutenção do Prestador"));
     }
