@@ -34,7 +34,8 @@ protected:
             "VALUES ('02', 'Clínica', 1, 1, 1, 1, 0, 0, 0), ('05', 'Hospital', 1, 0, 1, 0, 0, 1, 1), "
             "('09', 'Inativo', 1, 1, 0, 0, 0, 0, 0)");
         QDir().mkpath(caminho("nubrixel"));
-        gravaArquivo("nubrixel/NubrixelAutoParms.xml", "<CodUsuario></CodUsuario>\r\n<Controle></Controle>\r\n");
+        gravaArquivo("nubrixel/NubrixelAutoParms.xml",
+                     "<CodUsuario></CodUsuario>\r\n<Controle></Controle>\r\n");
         RegistraProviders();
     }
 
@@ -67,7 +68,8 @@ TEST_F(Janelas, InclusaoDigitadaCriaOPrestador) {
         Carregado(d);
         titulo = d->windowTitle();
         EXPECT_TRUE(Filho<QLineEdit>(d, "txtNumero")->isEnabled());
-        EXPECT_EQ(Filho<QComboBox>(d, "cboTipoPrest")->count(), 2) << "a type that allows no record type is not offered";
+        EXPECT_EQ(Filho<QComboBox>(d, "cboTipoPrest")->count(), 2)
+            << "a type that allows no record type is not offered";
         Preenche(d, "123");
         Digita(d, "txtCodUsuario", "0200012300019"); // the thirteenth digit is refused
         codigoDeixado = Filho<QLineEdit>(d, "txtNumero")->text();
@@ -161,7 +163,8 @@ TEST_F(Janelas, AlteracaoComOutroFinalPerguntaENaoGrava) {
         Clica(d, "cmdOK");
     });
     frmManutencaoPrestador::Mostra(nullptr, false, {});
-    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT codigoNubrixel FROM Prestador"), QList<QStringList>{{"020001230002"}});
+    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT codigoNubrixel FROM Prestador"),
+              QList<QStringList>{{"020001230002"}});
     EXPECT_EQ(dialogos().pendentes(), 0u);
 }
 
