@@ -4,6 +4,7 @@
 #include "program/bills/forms/RegistraBills.h"
 #include "program/notes/forms/RegistraNotes.h"
 #include "program/reports/forms/RegistraReports.h"
+#include "program/providers/forms/RegistraProviders.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/transmission/forms/RegistraTransmission.h"
 
@@ -16,17 +17,11 @@ void RegistraTudo() {
     RegistraBackup();
     RegistraNotes();
     RegistraReports();
+    RegistraProviders();
 }
 
 const QStringList& FormulariosPorVir() {
     static const QStringList nomes = {
-        // Provider maintenance
-        QStringLiteral("toolIncPrestador"),
-        QStringLiteral("toolAltPrestador"),
-        QStringLiteral("toolSelPrestador"),
-        QStringLiteral("toolExcPrestador"),
-        QStringLiteral("ManutencaoPrestador"),
-        QStringLiteral("frmListaPrestadores"),
         // Settings and tables
         QStringLiteral("Parametrizar"),
         QStringLiteral("toolOpcoes"),

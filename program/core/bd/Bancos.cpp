@@ -155,12 +155,7 @@ bool Abertura::executa() {
             if (!achou)
                 return;
             // The folder name comes from the database: it must stay a folder of the data folder.
-            if (numero.isEmpty() || numero.contains(QLatin1Char('/')) || numero.contains(QLatin1Char('\\')) ||
-                numero == QLatin1String(".") || numero == QLatin1String(".."))
-                throw Erro(erros::NomeArquivoInvalido,
-                           TextoErroPadrao(erros::NomeArquivoInvalido) + QStringLiteral(": Cod") + numero);
-            const QString pasta = ComBarra(QFileInfo(caminhoBD).absolutePath()) + QStringLiteral("Cod") +
-                                  numero + QLatin1Char('/');
+            const QString pasta = PastaPrestador(numero);
             QString arquivo = pasta + QStringLiteral("ZubWin.Mdb");
             if (!QFileInfo::exists(arquivo)) {
                 const QString achado = AchaArquivo(pasta, QStringLiteral("ZubWin.Mdb"));
@@ -296,6 +291,19 @@ bool Abertura::executa() {
 }
 
 } // namespace
+
+QString PastaDadosBD() {
+    return ComBarra(QFileInfo(caminhoBD).absolutePath());
+}
+
+QString PastaPrestador(const QString& numero) {
+    const QString n = numero.trimmed();
+    if (n.isEmpty() || n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')) ||
+        n == QLatin1String(".") || n == QLatin1String(".."))
+        throw Erro(erros::NomeArquivoInvalido,
+                   TextoErroPadrao(erros::NomeArquivoInvalido) + QStringLiteral(": Cod") + n);
+    return PastaDadosBD() + QStringLiteral("Cod") + n + QLatin1Char('/');
+}
 
 bool AbreBD() {
     if (caminhoBD.isEmpty())

@@ -44,6 +44,15 @@ extern QStringList colPreposicoes;
 extern QString arquivoReanaliseXML;
 extern QString arquivoAuditoriaXML;
 
+// The folder of the configuration database `caminhoBD`, ending in "/": the data folder that
+// holds the providers' folders.
+QString PastaDadosBD();
+// The folder of the provider of code `numero` (trimmed), ending in "/": "Cod" + the code in
+// the folder of `caminhoBD`. The one rule for the opening, the inclusion, the removal and the
+// backup of a provider's files. A code that could name another folder (empty, "." or "..",
+// a separator) raises 52.
+QString PastaPrestador(const QString& numero);
+
 // Opens both databases (closing them first), checks the version, brings the provider
 // database up to date and loads the current provider. False when they could not be opened;
 // the user has been told, except for an empty `caminhoBD` and an installation without

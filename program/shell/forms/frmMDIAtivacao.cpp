@@ -6,6 +6,7 @@
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/ServicosAbertura.h"
 #include "program/folders/PrestadorAtual.h"
 #include "program/shell/CatalogoPastas.h"
 #include "program/shell/GlobaisJanela.h"
@@ -56,7 +57,7 @@ void frmMDI::PrimeiraAtivacao() {
     m_contextoAjuda = 6;
     // Opens the databases when "gerenciador.txt" exists and asks what to do when there is no
     // provider; the program ends when the user gives up there.
-    if (AbreBancosInicio(acoes)) {
+    if (AbreBancosInicio(acoes) || EncerramentoPedido()) {
         m_encerrar = true;
         return;
     }

@@ -1,0 +1,33 @@
+// The local-mode provider list: providers kept in table ZUBPrestadores of the configuration
+// database, without folder or database of their own. Saving one also makes it the current
+// provider of the run (the current-provider globals), nothing else.
+//
+// Error style: raises zub::Erro on a database failure.
+#pragma once
+
+#include "program/providers/RegrasPrestador.h"
+
+#include <QList>
+#include <QString>
+
+namespace zub {
+
+struct ItemListaLocal {
+    QString nome;
+    QString numero; // the code as a number's text, no leading zeros
+};
+
+// The rows in name order.
+QList<ItemListaLocal> LeListaLocal();
+// The row of a code, as the dialog shows it (code zero-filled, empty for 0; document in its
+// display form). An empty form when there is no row.
+FichaPrestador LeFichaLocal(const QString& numero);
+// True when a row has that code.
+bool CodigoNaListaLocal(const QString& numero);
+// Adds (`numeroAlterado` empty) or changes the row of `numeroAlterado`, then makes the values
+// the current provider's globals.
+void GravaFichaLocal(const FichaPrestador& f, const QString& numeroAlterado = {});
+// Removes every row of that code.
+void ExcluiDaListaLocal(const QString& numero);
+
+} // namespace zub
