@@ -3,8 +3,8 @@
 #include "program/backup/forms/RegistraBackup.h"
 #include "program/bills/forms/RegistraBills.h"
 #include "program/notes/forms/RegistraNotes.h"
-#include "program/reports/forms/RegistraReports.h"
 #include "program/providers/forms/RegistraProviders.h"
+#include "program/reports/forms/RegistraReports.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/transmission/forms/RegistraTransmission.h"
 

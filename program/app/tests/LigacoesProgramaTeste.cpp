@@ -15,6 +15,7 @@
 #include "program/shell/forms/frmMDI.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/programa/SementePrograma.h"
+#include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -46,8 +47,10 @@ TEST_F(Ligacoes, FormCarregadoEFormAtivoVeemAsJanelasDoPrograma) {
     EXPECT_FALSE(FormCarregado("frmMDI")) << "antes de a janela principal existir";
     CarregaCaminhos();
     SemeiaPrograma({});
-    // Opening the databases asks for the provider's password for the document exchange.
+    // Opening the databases asks for the provider's password for the document exchange, and
+    // the seeded folder has no user code for it, so the provider form opens: left as it is.
     dialogos().respondeTexto({});
+    auto formPrestador = NaProximaModal([](QDialog* d) { d->reject(); });
     m_mdi = Main();
     ASSERT_FALSE(m_mdi.isNull());
     EXPECT_TRUE(FormCarregado("FRMMDI"));
@@ -67,8 +70,10 @@ TEST_F(Ligacoes, FormCarregadoEFormAtivoVeemAsJanelasDoPrograma) {
 TEST_F(Ligacoes, EncerramentoFechaJanelasGuardaLayoutEFechaOsBancos) {
     CarregaCaminhos();
     SemeiaPrograma({});
-    // Opening the databases asks for the provider's password for the document exchange.
+    // Opening the databases asks for the provider's password for the document exchange, and
+    // the seeded folder has no user code for it, so the provider form opens: left as it is.
     dialogos().respondeTexto({});
+    auto formPrestador = NaProximaModal([](QDialog* d) { d->reject(); });
     m_mdi = Main();
     ASSERT_FALSE(m_mdi.isNull());
     m_mdi->ActiveBar()->clica(m_mdi->ActiveBar()->banda(BandaPastas)->ferramenta("Pasta:ConsultaMedica"));

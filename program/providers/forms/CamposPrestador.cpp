@@ -37,7 +37,7 @@ const TabelaCampos& TabelaCamposPrestador() {
         {.nome = QStringLiteral("cboTipoPrest"),
          .legenda = QStringLiteral("Tipo:"),
          .largura = 34,
-         .tipo = TipoCampo::Lista},
+         .tipo = TipoEntrada::Lista},
         {.nome = QStringLiteral("txtCGC"),
          .legenda = QStringLiteral("CPF ou CNPJ:"),
          .largura = 19,
