@@ -268,6 +268,12 @@ void clsCustomizaForm::CarregaCustomizacao() {
     } catch (const Erro&) {
         posicaoLegivel = false;
     }
+    // The toolbars as the program built them, before a stored layout changes them: the
+    // customisation dialog goes back to it.
+    for (QObject* c : controles()) {
+        if (auto* bar = qobject_cast<Barra*>(c); bar && tipo() == Tipo::MDIPrincipal)
+            bar->guardaDesenho();
+    }
     if (posicaoLegivel && posicao.isEmpty()) {
         aplicaEstado(e.iEstadoJanelas);
         m_carregados.append(QStringList{m_id});

@@ -193,7 +193,8 @@ void ExcluiItens(const QString& pasta, const QStringList& tags) {
 
 std::optional<NotaOrigem> LeNotaOrigem(int tr, qint64 lote) {
     Consulta c = bdPrestador.instantaneo(
-        QStringLiteral("SELECT Ano, Mes, Numero FROM NotaDes WHERE TR = ? AND Lote = ? AND Tmp = 0"), {tr, lote});
+        QStringLiteral("SELECT Ano, Mes, Numero FROM NotaDes WHERE TR = ? AND Lote = ? AND Tmp = 0"),
+        {tr, lote});
     if (c.fim())
         return std::nullopt;
     NotaOrigem n;
@@ -208,8 +209,9 @@ QString PerguntaCopiaNota(const NotaOrigem& n) {
     return QStringLiteral("Deseja copiar as informações da nota ") + QString::number(n.numero) +
            QStringLiteral(" de ") + Digitos(n.mes, 2) + QLatin1Char('/') + QString::number(n.ano) +
            QStringLiteral(" para uma nova nota?") + QStringLiteral("\r\n\r\n") +
-           QStringLiteral("Esta cópia é útil caso você queira lançar uma nova nota que tenha muitas informações "
-                          "parecidas com alguma nota já existente.") +
+           QStringLiteral(
+               "Esta cópia é útil caso você queira lançar uma nova nota que tenha muitas informações "
+               "parecidas com alguma nota já existente.") +
            QStringLiteral("\r\n") +
            QStringLiteral("Com isso não é necessário digitar toda a nota, apenas deve-se alterar as "
                           "informações necessárias na nova nota criada.");
@@ -231,8 +233,9 @@ NotaCopiada CopiaNotaNoBanco(int tr, qint64 lote) {
         {tr, lote});
     if (n == 0)
         throw Erro(erros::SemRegistroAtual, QStringLiteral("A nota a copiar não existe mais."));
-    Consulta c = bdPrestador.instantaneo(
-        QStringLiteral("SELECT Ano, Mes, Numero, Lote FROM NotaDes WHERE rowid = ?"), {bdPrestador.ultimoId()});
+    Consulta c =
+        bdPrestador.instantaneo(QStringLiteral("SELECT Ano, Mes, Numero, Lote FROM NotaDes WHERE rowid = ?"),
+                                {bdPrestador.ultimoId()});
     NotaCopiada r;
     r.ano = c.inteiro(QStringLiteral("Ano"), 0);
     r.mes = c.inteiro(QStringLiteral("Mes"), 0);
@@ -249,7 +252,8 @@ NotaCopiada CopiaNotaNoBanco(int tr, qint64 lote) {
             "Sequencia, Nome, Matricula, TipoSolic, CodigoSolic, Dia, CodigoAtend, Quantidade, arquivoPDF");
         break;
     default:
-        colunas = QStringLiteral("Sequencia, Nome, Matricula, Dia, CodigoAtend, Quantidade, ValorMatMed, CGC");
+        colunas =
+            QStringLiteral("Sequencia, Nome, Matricula, Dia, CodigoAtend, Quantidade, ValorMatMed, CGC");
         break;
     }
     executa(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (Lote, Tmp, ") + colunas +
@@ -278,7 +282,8 @@ void PreparaRelacaoNotas(int tr, const QList<qint64>& lotes) {
         sql = QStringLiteral(
             "INSERT INTO TempRelacao (TR, Ano, Mes, Numero, Lote, Sequencia, Nome, Matricula, Dia, CGC) "
             "SELECT Des.TR, Des.Ano, Des.Mes, Des.Numero, Des.Lote, Lan.Sequencia, Lan.Nome, Lan.Matricula, "
-            "Lan.Dia, ? FROM NotaDes AS Des JOIN NotaLan25 AS Lan ON Des.Lote = Lan.Lote AND Des.Tmp = Lan.Tmp "
+            "Lan.Dia, ? FROM NotaDes AS Des JOIN NotaLan25 AS Lan ON Des.Lote = Lan.Lote AND Des.Tmp = "
+            "Lan.Tmp "
             "WHERE Des.TR = 25 AND Des.Tmp = 0 AND Des.Lote = ? ORDER BY Lan.Sequencia");
         break;
     case 55:
@@ -291,7 +296,8 @@ void PreparaRelacaoNotas(int tr, const QList<qint64>& lotes) {
             "(SELECT COUNT(*) FROM NotaLan55 L WHERE L.Lote = Des.Lote AND L.Tmp = 0), "
             "(SELECT COUNT(DISTINCT L.Matricula) FROM NotaLan55 L WHERE L.Lote = Des.Lote AND L.Tmp = 0), "
             "Lan.Sequencia, Lan.Nome, Lan.Matricula, Lan.Dia, Lan.CodigoAtend, Lan.ValorMatMed, Lan.CGC, ?, "
-            "Lan.Transmitido FROM NotaDes AS Des JOIN NotaLan55 AS Lan ON Des.Lote = Lan.Lote AND Lan.Tmp = 0 "
+            "Lan.Transmitido FROM NotaDes AS Des JOIN NotaLan55 AS Lan ON Des.Lote = Lan.Lote AND Lan.Tmp = "
+            "0 "
             "WHERE Des.TR = 55 AND Des.Tmp = 0 AND Des.Lote = ? ORDER BY Lan.Sequencia");
         break;
     case 35:
@@ -304,7 +310,8 @@ void PreparaRelacaoNotas(int tr, const QList<qint64>& lotes) {
             "(SELECT COUNT(*) FROM NotaLan35 L WHERE L.Lote = Des.Lote AND L.Tmp = 0), "
             "(SELECT COUNT(DISTINCT L.Matricula) FROM NotaLan35 L WHERE L.Lote = Des.Lote AND L.Tmp = 0), "
             "Lan.Sequencia, Lan.Nome, Lan.Matricula, Lan.Dia, Lan.CodigoAtend, ?, Lan.TipoSolic, "
-            "Lan.CodigoSolic, Lan.Transmitido FROM NotaDes AS Des JOIN NotaLan35 AS Lan ON Des.Lote = Lan.Lote "
+            "Lan.CodigoSolic, Lan.Transmitido FROM NotaDes AS Des JOIN NotaLan35 AS Lan ON Des.Lote = "
+            "Lan.Lote "
             "AND Lan.Tmp = 0 WHERE Des.TR = 35 AND Des.Tmp = 0 AND Des.Lote = ? ORDER BY Lan.Sequencia");
         break;
     default:
@@ -340,7 +347,8 @@ void PreparaRelacaoContas(const QString& pasta, const QList<ChaveConta>& contas)
         QStringLiteral("', '00', COALESCE(H.Sequencia, 0), ") + mesInicio.arg(QStringLiteral("H")) +
         QStringLiteral(", H.CodigoHonorario, H.Dias, H.OcorrDia, ") + CgcTexto("H.CGCCPF") +
         QStringLiteral(", H.Auxiliar, H.ViasAcesso, H.Urgencia, H.Valor, Th.DsHonorario FROM ") +
-        QString::fromLatin1(tb.cabecalho) + QStringLiteral(" C LEFT JOIN ") + QString::fromLatin1(tb.honorarios) +
+        QString::fromLatin1(tb.cabecalho) + QStringLiteral(" C LEFT JOIN ") +
+        QString::fromLatin1(tb.honorarios) +
         QStringLiteral(" H ON C.Tmp = H.Tmp AND C.Ano = H.Ano AND C.Mes = H.Mes AND C.Numero = H.Numero "
                        "LEFT JOIN TabHonorario Th ON H.CodigoHonorario = Th.CdHonorario "
                        "WHERE C.Tmp = 0 AND C.Ano = ? AND C.Mes = ? AND C.Numero = ? ORDER BY H.Sequencia");
@@ -350,24 +358,27 @@ void PreparaRelacaoContas(const QString& pasta, const QList<ChaveConta>& contas)
         cabeca +
         QStringLiteral(", BI_Labo, BI_Medi, BI_Apre, DsDespesa, Apr_Desc, Med_Desc) SELECT C.Ano, "
                        "printf('%02d', C.Mes), C.Numero, '") +
-        trDes + QStringLiteral("', printf('%02d', C.Folha), C.Sequencia, ") + mesInicio.arg(QStringLiteral("C")) +
-        QStringLiteral(", C.CodigoDespesa, C.Dias, C.OcorrDia, ") + CgcTexto("C.CGCCPF") +
+        trDes + QStringLiteral("', printf('%02d', C.Folha), C.Sequencia, ") +
+        mesInicio.arg(QStringLiteral("C")) + QStringLiteral(", C.CodigoDespesa, C.Dias, C.OcorrDia, ") +
+        CgcTexto("C.CGCCPF") +
         QStringLiteral(", NULL, NULL, C.Urgencia, C.Valor, C.BI_Labo, C.BI_Medi, C.BI_Apre, Td.DsDespesa, "
                        "Ab.Med_Desc, Aa.Apr_Desc FROM ") +
         QString::fromLatin1(tb.despesas) +
-        QStringLiteral(" C LEFT JOIN TabDespesa Td ON C.CodigoDespesa = Td.CdDespesa "
-                       "LEFT JOIN AbaPrecSol Aps ON C.BI_Labo = Aps.CodLabo AND C.BI_Medi = Aps.CodMedi AND "
-                       "C.BI_Apre = Aps.CodApre LEFT JOIN AbaMedi Ab ON Aps.CodMedi = Ab.Med_Codi "
-                       "LEFT JOIN AbaApre Aa ON Aps.CodApre = Aa.Apr_Codi "
-                       "WHERE C.Tmp = 0 AND C.Ano = ? AND C.Mes = ? AND C.Numero = ? ORDER BY C.Folha, C.Sequencia");
+        QStringLiteral(
+            " C LEFT JOIN TabDespesa Td ON C.CodigoDespesa = Td.CdDespesa "
+            "LEFT JOIN AbaPrecSol Aps ON C.BI_Labo = Aps.CodLabo AND C.BI_Medi = Aps.CodMedi AND "
+            "C.BI_Apre = Aps.CodApre LEFT JOIN AbaMedi Ab ON Aps.CodMedi = Ab.Med_Codi "
+            "LEFT JOIN AbaApre Aa ON Aps.CodApre = Aa.Apr_Codi "
+            "WHERE C.Tmp = 0 AND C.Ano = ? AND C.Mes = ? AND C.Numero = ? ORDER BY C.Folha, C.Sequencia");
     const QString servicos =
         cabeca + QStringLiteral(", DsHonorario) SELECT C.Ano, printf('%02d', C.Mes), C.Numero, '") + trSer +
         QStringLiteral("', printf('%02d', C.Folha), C.Sequencia, ") + mesInicio.arg(QStringLiteral("C")) +
         QStringLiteral(", C.CodigoServico, C.Dias, C.OcorrDia, ") + CgcTexto("C.CGCCPF") +
         QStringLiteral(", NULL, NULL, C.Urgencia, C.Valor, Th.DsHonorario FROM ") +
         QString::fromLatin1(tb.servicos) +
-        QStringLiteral(" C LEFT JOIN TabHonorario Th ON C.CodigoServico = Th.CdHonorario "
-                       "WHERE C.Tmp = 0 AND C.Ano = ? AND C.Mes = ? AND C.Numero = ? ORDER BY C.Folha, C.Sequencia");
+        QStringLiteral(
+            " C LEFT JOIN TabHonorario Th ON C.CodigoServico = Th.CdHonorario "
+            "WHERE C.Tmp = 0 AND C.Ano = ? AND C.Mes = ? AND C.Numero = ? ORDER BY C.Folha, C.Sequencia");
 
     Transacao t(wsPadrao);
     executa(QStringLiteral("DELETE FROM TempRelacaoConta"));
@@ -400,7 +411,8 @@ QString MascaraCpfCnpj(const QString& digitos) {
     }
     if (d.isEmpty())
         return {};
-    const QString mascara = d.size() > 11 ? QStringLiteral("@@.@@@.@@@/@@@@-@@") : QStringLiteral("@@@.@@@.@@@-@@");
+    const QString mascara =
+        d.size() > 11 ? QStringLiteral("@@.@@@.@@@/@@@@-@@") : QStringLiteral("@@@.@@@.@@@-@@");
     QString r = mascara;
     qsizetype k = d.size() - 1;
     for (qsizetype i = r.size() - 1; i >= 0; --i) {

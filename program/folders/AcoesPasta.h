@@ -19,21 +19,21 @@ namespace zub {
 // What the actions of one folder use.
 struct DefAcoesPasta {
     QString pasta;
-    int tr = 0;          // 25, 55, 35, 75, 85
-    bool conta = false;  // a bill folder
-    int iTipo = 0;       // bill folders: 0 hospital, 1 ambulatory
+    int tr = 0;         // 25, 55, 35, 75, 85
+    bool conta = false; // a bill folder
+    int iTipo = 0;      // bill folders: 0 hospital, 1 ambulatory
     QString tituloPesquisa;
     int digitosPesquisa = 5;
-    QString formularioEntrada;  // the entry form's name in the registry of forms
-    QString formularioGeracao;  // the generation form's name
-    QString legendaGeracao;     // the caption the bill generation form gets ("" for notes)
-    QString legendaCritica;     // the critique report's caption
-    QString modeloCritica;      // the critique report's template
-    QString acaoRelacao;        // the folder's relation report action
-    QString tituloRelacao;      // the relation report's caption
-    QString modeloRelacao;      // the relation report's template
-    QString tituloExclusao;     // the title of the deletion question
-    QList<int> tiposCritica;    // the record types whose findings the critique report shows
+    QString formularioEntrada; // the entry form's name in the registry of forms
+    QString formularioGeracao; // the generation form's name
+    QString legendaGeracao;    // the caption the bill generation form gets ("" for notes)
+    QString legendaCritica;    // the critique report's caption
+    QString modeloCritica;     // the critique report's template
+    QString acaoRelacao;       // the folder's relation report action
+    QString tituloRelacao;     // the relation report's caption
+    QString modeloRelacao;     // the relation report's template
+    QString tituloExclusao;    // the title of the deletion question
+    QList<int> tiposCritica;   // the record types whose findings the critique report shows
 };
 
 // The five folders in their fixed order.

@@ -11,14 +11,14 @@ namespace zub {
 QString sArquivoDisquete;
 
 QString PastaDisquete() {
-    const QString p =
-        AbreConfiguracoes()->value(QStringLiteral("Disquete/Pasta")).toString().trimmed();
+    const QString p = AbreConfiguracoes()->value(QStringLiteral("Disquete/Pasta")).toString().trimmed();
     return p.isEmpty() ? QStringLiteral("/media/floppy") : p;
 }
 
 bool ArquivoFaturamentoAceito(const QString& nome) {
-    static const QStringList extensoes = {QStringLiteral("TXT"), QStringLiteral("025"), QStringLiteral("035"),
-                                          QStringLiteral("055"), QStringLiteral("075"), QStringLiteral("085")};
+    static const QStringList extensoes = {QStringLiteral("TXT"), QStringLiteral("025"),
+                                          QStringLiteral("035"), QStringLiteral("055"),
+                                          QStringLiteral("075"), QStringLiteral("085")};
     const QString n = nome.toUpper();
     if (!extensoes.contains(n.right(3)))
         return false;
@@ -44,9 +44,10 @@ QStringList ArquivosDisquete(const QString& pasta) {
 
 QString TextoFalhaDisquete(int numero, const QString& descricao) {
     return QStringLiteral("Ocorreu o erro:  ") + QString::number(numero) + QLatin1Char('-') + descricao +
-           QStringLiteral(". Este botão tenta abrir o Resumo diretamente a partir do drive de disquete a:\\. Se o "
-                          "seu arquivo não está neste drive chame o Resumo de Arquivo Externo a partir do menu "
-                          "Ferramentas.");
+           QStringLiteral(
+               ". Este botão tenta abrir o Resumo diretamente a partir do drive de disquete a:\\. Se o "
+               "seu arquivo não está neste drive chame o Resumo de Arquivo Externo a partir do menu "
+               "Ferramentas.");
 }
 
 } // namespace zub

@@ -200,4 +200,20 @@ void Barra::clica(Ferramenta* f) {
         emit clique(f);
 }
 
+void Barra::guardaDesenho() {
+    if (m_temDesenho)
+        return;
+    m_temDesenho = true;
+    for (const Banda* b : m_bandas) {
+        if (b->tipo() != TipoBanda::Normal)
+            continue;
+        DesenhoBanda d;
+        d.nome = b->nome();
+        d.visivel = b->visivel();
+        for (const Ferramenta* f : b->ferramentas())
+            d.ferramentas << f->nome();
+        m_desenho << d;
+    }
+}
+
 } // namespace zub::controles

@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -73,6 +74,17 @@ public:
     // The tool the user chose (used by tests and by code that chooses for the user).
     void clica(Ferramenta* f);
 
+    // The toolbars (normal bands) as the program built them, before any stored layout: what the
+    // customisation dialog offers and goes back to. Kept by the first guardaDesenho only.
+    struct DesenhoBanda {
+        QString nome;
+        bool visivel = true;
+        QStringList ferramentas;
+    };
+    void guardaDesenho();
+    bool temDesenho() const { return m_temDesenho; }
+    const QList<DesenhoBanda>& desenho() const { return m_desenho; }
+
 signals:
     void clique(zub::controles::Ferramenta* f);
     void bandaAbrindo(zub::controles::Banda* b);
@@ -90,6 +102,8 @@ private:
     QPointer<QWidget> m_janela;
     QList<Ferramenta*> m_catalogo;
     QList<Banda*> m_bandas;
+    QList<DesenhoBanda> m_desenho;
+    bool m_temDesenho = false;
 };
 
 } // namespace zub::controles

@@ -40,37 +40,44 @@ protected:
                             {tmp, lote, seq, nome});
     }
     void linha35(qint64 lote, int seq, const QString& nome, const QString& pdf) {
-        bdPrestador.executa("INSERT INTO NotaLan35 (Tmp, Lote, Sequencia, Nome, Matricula, Dia, TipoSolic, "
-                            "CodigoSolic, CodigoAtend, Quantidade, arquivoPDF) VALUES (0, ?, ?, ?, 55, 3, 1, 77, "
-                            "1234, 2, ?)",
-                            {lote, seq, nome, pdf});
+        bdPrestador.executa(
+            "INSERT INTO NotaLan35 (Tmp, Lote, Sequencia, Nome, Matricula, Dia, TipoSolic, "
+            "CodigoSolic, CodigoAtend, Quantidade, arquivoPDF) VALUES (0, ?, ?, ?, 55, 3, 1, 77, "
+            "1234, 2, ?)",
+            {lote, seq, nome, pdf});
     }
     void linha55(qint64 lote, int seq, double matricula, double matMed, int tmp = 0) {
-        bdPrestador.executa("INSERT INTO NotaLan55 (Tmp, Lote, Sequencia, Nome, Matricula, Dia, CodigoAtend, "
-                            "Quantidade, ValorMatMed, CGC) VALUES (?, ?, ?, 'X', ?, 1, 10, 1, ?, 11222333000181)",
-                            {tmp, lote, seq, matricula, matMed});
+        bdPrestador.executa(
+            "INSERT INTO NotaLan55 (Tmp, Lote, Sequencia, Nome, Matricula, Dia, CodigoAtend, "
+            "Quantidade, ValorMatMed, CGC) VALUES (?, ?, ?, 'X', ?, 1, 10, 1, ?, 11222333000181)",
+            {tmp, lote, seq, matricula, matMed});
     }
     // A bill with one fee line, one expense line and one service line (fee lines optional).
     void conta(const QString& sufixo, int ano, int mes, int numero, bool honorario = true) {
         const QString cab = sufixo == "Hosp" ? "ContaHospitalar" : "ContaAmbulatorial";
-        bdPrestador.executa("INSERT INTO " + cab + " (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, ?, ?, ?, 1, 'B')",
+        bdPrestador.executa("INSERT INTO " + cab +
+                                " (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, ?, ?, ?, 1, 'B')",
                             {ano, mes, numero});
         if (honorario)
             bdPrestador.executa("INSERT INTO Honorarios" + sufixo +
                                     " (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, CodigoHonorario, Valor) "
                                     "VALUES (0, ?, ?, ?, 1, '2023-05-02', '10101012', 50)",
                                 {ano, mes, numero});
-        bdPrestador.executa("INSERT INTO Despesas" + sufixo +
-                                " (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, CodigoDespesa, Valor, "
-                                "BI_Labo, BI_Medi, BI_Apre) VALUES (0, ?, ?, ?, 1, 1, '2023-05-03', '99', 7, "
-                                "'001', '002', '003')",
-                            {ano, mes, numero});
-        bdPrestador.executa("INSERT INTO Servicos" + sufixo +
-                                " (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, CodigoServico, Valor) "
-                                "VALUES (0, ?, ?, ?, 1, 1, '2023-05-04', '20202020', 9)",
-                            {ano, mes, numero});
+        bdPrestador.executa(
+            "INSERT INTO Despesas" + sufixo +
+                " (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, CodigoDespesa, Valor, "
+                "BI_Labo, BI_Medi, BI_Apre) VALUES (0, ?, ?, ?, 1, 1, '2023-05-03', '99', 7, "
+                "'001', '002', '003')",
+            {ano, mes, numero});
+        bdPrestador.executa(
+            "INSERT INTO Servicos" + sufixo +
+                " (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, CodigoServico, Valor) "
+                "VALUES (0, ?, ?, ?, 1, 1, '2023-05-04', '20202020', 9)",
+            {ano, mes, numero});
     }
-    qint64 conta(const QString& sql, const Parametros& p = {}) { return bdPrestador.escalar(sql, p).toLongLong(); }
+    qint64 conta(const QString& sql, const Parametros& p = {}) {
+        return bdPrestador.escalar(sql, p).toLongLong();
+    }
     qint64 linhasConta(const QString& sufixo, int numero) {
         qint64 n = 0;
         for (const QString t : {"Honorarios", "Despesas", "Servicos"})
@@ -150,16 +157,17 @@ TEST_F(AcoesBanco, CopiaDeNotaComApostrofoNumeroDoMesELoteDeTodosOsMeses) {
     nota(35, 5, 2004, 3, 1);
     nota(35, 6, 2004, 3, 2);
     nota(35, 7, 2004, 3, 7);
-    nota(35, 40, 2001, 1, 9); // an old month holds the highest lot
+    nota(35, 40, 2001, 1, 9);     // an old month holds the highest lot
     nota(35, 90, 2004, 3, 50, 1); // a loaded copy counts for nothing
-    nota(25, 99, 2004, 3, 30);   // nor does another record type
+    nota(25, 99, 2004, 3, 30);    // nor does another record type
     linha35(6, 1, "D'ÁVILA", "/pdf/o'neil.pdf");
     linha35(6, 2, "Zé", "");
 
     const auto origem = LeNotaOrigem(35, 6);
     ASSERT_TRUE(origem);
-    EXPECT_TRUE(PerguntaCopiaNota(*origem).startsWith("Deseja copiar as informações da nota 2 de 03/2004 para uma "
-                                                      "nova nota?\r\n\r\nEsta cópia"));
+    EXPECT_TRUE(
+        PerguntaCopiaNota(*origem).startsWith("Deseja copiar as informações da nota 2 de 03/2004 para uma "
+                                              "nova nota?\r\n\r\nEsta cópia"));
 
     const NotaCopiada n = CopiaNotaNoBanco(35, 6);
     EXPECT_EQ(n.numero, 8);
@@ -169,8 +177,9 @@ TEST_F(AcoesBanco, CopiaDeNotaComApostrofoNumeroDoMesELoteDeTodosOsMeses) {
     EXPECT_EQ(linhas(arquivoPrestador(), "SELECT Sequencia, Nome, arquivoPDF, CodigoAtend FROM NotaLan35 "
                                          "WHERE Lote = 41 ORDER BY Sequencia"),
               (QList<QStringList>{{"1", "D'ÁVILA", "/pdf/o'neil.pdf", "1234"}, {"2", "Zé", "", "1234"}}));
-    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT ValorMatMed, ValorTotal FROM NotaDes WHERE TR = 35 AND Lote = 41"),
-              (QList<QStringList>{{"12.5", "100.25"}}));
+    EXPECT_EQ(
+        linhas(arquivoPrestador(), "SELECT ValorMatMed, ValorTotal FROM NotaDes WHERE TR = 35 AND Lote = 41"),
+        (QList<QStringList>{{"12.5", "100.25"}}));
     EXPECT_FALSE(LeNotaOrigem(35, 1234));
 }
 
@@ -205,8 +214,8 @@ TEST_F(AcoesBanco, RelacaoProntoAtendimentoContaLancamentosEBeneficiarios) {
     bdPrestador.executa("INSERT INTO TempRelacao (TR, Lote) VALUES (99, 999)"); // the last report's rows
 
     PreparaRelacaoNotas(55, {4, 8, 4});
-    EXPECT_EQ(linhas(arquivoPrestador(),
-                     "SELECT Lote, Sequencia, QuantLanc, QuantMatr, TotalMatMed, CGC FROM TempRelacao ORDER BY Sequencia"),
+    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT Lote, Sequencia, QuantLanc, QuantMatr, TotalMatMed, CGC "
+                                         "FROM TempRelacao ORDER BY Sequencia"),
               (QList<QStringList>{{"4", "1", "4", "2", "5.0", "11222333000181"},
                                   {"4", "2", "4", "2", "5.0", "11222333000181"},
                                   {"4", "3", "4", "2", "5.0", "11222333000181"},
@@ -226,7 +235,8 @@ TEST_F(AcoesBanco, EsvaziarAPreparacaoQueFalhaEErroSemMisturarLinhas) {
 TEST_F(AcoesBanco, RelacaoDeContasComContaSemHonorariosEDescricoesQueFaltam) {
     conta("Ambu", 2023, 5, 7, false);
     conta("Ambu", 2023, 5, 8);
-    bdPrestador.executa("INSERT INTO TabHonorario (CdHonorario, DsHonorario) VALUES ('10101012', 'Consulta')");
+    bdPrestador.executa(
+        "INSERT INTO TabHonorario (CdHonorario, DsHonorario) VALUES ('10101012', 'Consulta')");
     const ChaveConta sete{2023, 5, 7};
     PreparaRelacaoContas("ContaAmbulatorial", {sete, {2023, 5, 8}, sete});
     EXPECT_EQ(linhas(arquivoPrestador(), "SELECT NroNota, TR, Folha, Sequencia, Mes, MesInicio, DiaInicio, "
@@ -251,18 +261,17 @@ TEST_F(AcoesBanco, FormulasDaRelacaoSaoDadosComMascaraECodigos) {
     QStringList r;
     for (const auto& x : f)
         r << x.nome + "=" + x.valor;
-    EXPECT_EQ(r, (QStringList{"CodPrestador=1234", "NomePrestador=O'Neil & Filhos", "CPFPrestador=123.456.789-01",
-                              "TipoPrestador=5", "CodMatMed76=111,222", "CodMatMed77="}));
+    EXPECT_EQ(
+        r, (QStringList{"CodPrestador=1234", "NomePrestador=O'Neil & Filhos", "CPFPrestador=123.456.789-01",
+                        "TipoPrestador=5", "CodMatMed76=111,222", "CodMatMed77="}));
     EXPECT_EQ(FormulasRelacao(*AcoesDaPasta("ConsultaMedica")).size(), 4);
 }
 
 TEST(AcoesPastaMascara, CpfOuCnpjPeloNumeroDeDigitos) {
     const QList<QPair<QString, QString>> casos = {
-        {"11222333000181", "11.222.333/0001-81"},
-        {"12345678901", "123.456.789-01"},
+        {"11222333000181", "11.222.333/0001-81"}, {"12345678901", "123.456.789-01"},
         {"345678901", "003.456.789-01"}, // a CPF stored as a number loses its leading zeros
-        {"1222333000181", "01.222.333/0001-81"},
-        {"", ""},
+        {"1222333000181", "01.222.333/0001-81"},  {"", ""},
     };
     for (const auto& [entrada, esperado] : casos)
         EXPECT_EQ(MascaraCpfCnpj(entrada), esperado) << entrada.toStdString();
@@ -281,20 +290,22 @@ TEST(AcoesPastaCritica, OcorrenciasDosTiposDaPasta) {
     EXPECT_TRUE(OcorrenciaDaPasta(hospital, 76, ""));
     EXPECT_TRUE(OcorrenciaDaPasta(hospital, 77, ""));
     EXPECT_FALSE(OcorrenciaDaPasta(hospital, 85, ""));
-    EXPECT_EQ(TextoSemOcorrencias(hospital), "A última crítica não deixou ocorrências de arquivos de Conta Hospitalar.");
+    EXPECT_EQ(TextoSemOcorrencias(hospital),
+              "A última crítica não deixou ocorrências de arquivos de Conta Hospitalar.");
 }
 
 TEST(AcoesPastaDisquete, ArquivosDeFaturamentoAceitos) {
     const QList<QPair<QString, bool>> casos = {
-        {"SMH12345.025", true}, {"smh.txt", true}, {"LISTA.TxT", true}, {"ARQ085", true},
-        {"CRITICOK.035", false}, {"criticok.txt", false}, {"x.doc", false}, {"SMH.045", false},
+        {"SMH12345.025", true},  {"smh.txt", true},       {"LISTA.TxT", true}, {"ARQ085", true},
+        {"CRITICOK.035", false}, {"criticok.txt", false}, {"x.doc", false},    {"SMH.045", false},
     };
     for (const auto& [nome, aceito] : casos)
         EXPECT_EQ(ArquivoFaturamentoAceito(nome), aceito) << nome.toStdString();
 }
 
 TEST_F(AcoesBanco, DisqueteListaSoOsArquivosDeFaturamentoOuFalhaSemUnidade) {
-    const QString pasta = QDir::temp().filePath("disquete-" + QString::number(QCoreApplication::applicationPid()));
+    const QString pasta =
+        QDir::temp().filePath("disquete-" + QString::number(QCoreApplication::applicationPid()));
     QDir().mkpath(pasta + "/sub.025");
     for (const QString n : {"SMH12345.025", "CRITICOK.025", "notas.doc", "b.085"}) {
         QFile f(pasta + "/" + n);
@@ -305,10 +316,11 @@ TEST_F(AcoesBanco, DisqueteListaSoOsArquivosDeFaturamentoOuFalhaSemUnidade) {
     EXPECT_EQ(achados, (QStringList{"SMH12345.025", "b.085"}));
     QDir(pasta).removeRecursively();
     EXPECT_EQ(erroDe([&] { ArquivosDisquete(pasta); }), 71);
-    EXPECT_EQ(TextoFalhaDisquete(71, "Disco não está pronto"),
-              "Ocorreu o erro:  71-Disco não está pronto. Este botão tenta abrir o Resumo diretamente a partir do "
-              "drive de disquete a:\\. Se o seu arquivo não está neste drive chame o Resumo de Arquivo Externo a "
-              "partir do menu Ferramentas.");
+    EXPECT_EQ(
+        TextoFalhaDisquete(71, "Disco não está pronto"),
+        "Ocorreu o erro:  71-Disco não está pronto. Este botão tenta abrir o Resumo diretamente a partir do "
+        "drive de disquete a:\\. Se o seu arquivo não está neste drive chame o Resumo de Arquivo Externo a "
+        "partir do menu Ferramentas.");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,6 +23,13 @@ struct PedidoFormulario {
     QString pasta;
     // A caption that the caller gives the window before it loads ("Alteração de Prestador").
     QString legenda;
+    // The folder item the window works on: its tag (a note's lot, a bill's "p" + year + Chr128
+    // + month + Chr128 + number + Chr128); empty for a new one.
+    QString chave;
+    // An entry form opened for a new note or bill (bInclusao).
+    bool inclusao = false;
+    // The lines a list window shows (the diskette's billing files).
+    QStringList itens;
 };
 
 using FabricaFormulario = std::function<void(const PedidoFormulario&)>;
