@@ -87,7 +87,8 @@ void frmPersonalizar::preencheBarras() {
     for (const Banda* b : m_barra.bandas()) {
         if (b->tipo() != TipoBanda::Normal)
             continue;
-        auto* item = new QListWidgetItem(SemAcelerador(b->legenda()).isEmpty() ? b->nome() : SemAcelerador(b->legenda()));
+        auto* item = new QListWidgetItem(SemAcelerador(b->legenda()).isEmpty() ? b->nome()
+                                                                               : SemAcelerador(b->legenda()));
         item->setData(Qt::UserRole, b->nome());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(b->visivel() ? Qt::Checked : Qt::Unchecked);
@@ -155,7 +156,8 @@ void frmPersonalizar::ferramentaMarcada(QListWidgetItem* item) {
         // In its place of the list: after the last tool that comes before it and is in the bar.
         int pos = 0;
         for (int i = 0; i < m_ferramentas->row(item); ++i) {
-            const Ferramenta* antes = b->achaFerramenta(m_ferramentas->item(i)->data(Qt::UserRole).toString());
+            const Ferramenta* antes =
+                b->achaFerramenta(m_ferramentas->item(i)->data(Qt::UserRole).toString());
             if (antes)
                 pos = b->posicao(antes) + 1;
         }

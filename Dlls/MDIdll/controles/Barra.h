@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPoint;
 class QWidget;
 
 namespace zub::controles {
@@ -74,6 +75,11 @@ public:
     // The tool the user chose (used by tests and by code that chooses for the user).
     void clica(Ferramenta* f);
 
+    // The list of toolbars asked for at a screen point (a right click on a toolbar): the popup
+    // band "mnuListaBarras" is handed to the window to fill (listaBarras), then shown there.
+    void pedeListaBarras(const QPoint& p);
+    inline static const QString BandaListaBarras = QStringLiteral("mnuListaBarras");
+
     // The toolbars (normal bands) as the program built them, before any stored layout: what the
     // customisation dialog offers and goes back to. Kept by the first guardaDesenho only.
     struct DesenhoBanda {
@@ -92,6 +98,8 @@ signals:
     void ferramentaSobre(zub::controles::Ferramenta* f);
     void tituloMenuSobre(zub::controles::Ferramenta* f);
     void fimSobre();
+    // A band to be filled with the list of toolbars (the old ToolbarListFill).
+    void listaBarras(zub::controles::Banda* b);
 
 private:
     friend class Ferramenta;

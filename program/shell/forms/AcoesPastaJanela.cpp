@@ -64,8 +64,9 @@ std::optional<QString> TagSelecionada(clsPasta* p) {
 }
 
 // Shows a report in the report window, modal.
-void MostraRelatorio(frmMDI& m, const QString& titulo, const QString& modelo, const QList<FormulaRelacao>& formulas,
-                     std::shared_ptr<const FonteDados> dados, std::optional<int> selecao) {
+void MostraRelatorio(frmMDI& m, const QString& titulo, const QString& modelo,
+                     const QList<FormulaRelacao>& formulas, std::shared_ptr<const FonteDados> dados,
+                     std::optional<int> selecao) {
     frmRelatorioNoVideo f(&m);
     f.setWindowTitle(titulo);
     f.RPT.Titulo(titulo);
@@ -116,8 +117,8 @@ void CopiaNota(frmMDI& m, const DefAcoesPasta& d, clsPasta* p, const QString& ta
         if (!origem)
             return;
         Ampulheta(false);
-        if (MsgBox(PerguntaCopiaNota(*origem), Botoes::SimNao, Icone::Pergunta, QStringLiteral("Copiar nota")) !=
-            Resposta::Sim)
+        if (MsgBox(PerguntaCopiaNota(*origem), Botoes::SimNao, Icone::Pergunta,
+                   QStringLiteral("Copiar nota")) != Resposta::Sim)
             return;
         const NotaCopiada n = CopiaNotaNoBanco(d.tr, lote);
         if (p && p->Inicializada()) {
@@ -159,7 +160,8 @@ void Relacao(frmMDI& m, const DefAcoesPasta& d, clsPasta* p) {
     if (!ok)
         return;
     Passo([&] {
-        MostraRelatorio(m, d.tituloRelacao, d.modeloRelacao, formulas, std::make_shared<FonteBanco>(bdPrestador),
+        MostraRelatorio(m, d.tituloRelacao, d.modeloRelacao, formulas,
+                        std::make_shared<FonteBanco>(bdPrestador),
                         d.conta ? std::optional<int>(0) : std::nullopt);
     });
 }
@@ -253,7 +255,8 @@ void AbreResumoDisquete(frmMDI& m) {
         if (nomes.size() == 1) {
             sArquivoDisquete = nomes.first();
         } else {
-            PedidoFormulario lista = Pedido(m, ListaDisquete, QStringLiteral("Resumo de Arquivo Externo"), {});
+            PedidoFormulario lista =
+                Pedido(m, ListaDisquete, QStringLiteral("Resumo de Arquivo Externo"), {});
             lista.itens = nomes;
             AbreFormulario(lista);
         }

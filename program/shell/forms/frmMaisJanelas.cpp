@@ -16,8 +16,8 @@ namespace zub {
 frmMaisJanelas::frmMaisJanelas(QMdiArea* area, QWidget* dono) : QDialog(dono), m_area(area) {
     setObjectName(QStringLiteral("frmMaisJanelas"));
     setWindowTitle(QStringLiteral("Ativar"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     auto* rotulo = new QLabel(QStringLiteral("&Ativar:"), this);
     rotulo->setObjectName(QStringLiteral("Label1"));

@@ -5,12 +5,14 @@
 #include "Dlls/MDIdll/Mirvale.h"
 #include "Dlls/MDIdll/clsItens.h"
 #include "Dlls/MDIdll/frmPersonalizar.h"
+#include "plataforma/Configuracoes.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Versao.h"
 #include "program/folders/AcoesPasta.h"
+#include "program/folders/ResumoDisquete.h"
 #include "program/shell/Progresso.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/RegistroFormularios.h"
@@ -25,15 +27,21 @@
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 namespace zub::teste {
 namespace {
+
+using controles::Banda;
+using controles::Ferramenta;
 
 // The main window on the program-folder fixture, with the program's own services.
 class AcoesJanela : public AmbientePrograma {
@@ -87,7 +95,8 @@ protected:
     void fake(const QString& nome) {
         m_fakes << nome;
         RegistraFormulario(nome, [this](const PedidoFormulario& p) {
-            m_pedidos << QStringList{p.nome, p.pasta, p.chave, p.inclusao ? "inclusao" : "", p.legenda}.join('|');
+            m_pedidos << QStringList{p.nome, p.pasta, p.chave, p.inclusao ? "inclusao" : "", p.legenda}.join(
+                '|');
         });
     }
     // Runs the action, saves the report window it shows as a PDF and gives back its text.
@@ -113,7 +122,8 @@ protected:
 
 TEST_F(AcoesJanela, FormulariosDasAcoesSaoPedidosPeloNomeComSeusDados) {
     abre();
-    for (const QString n : {"frmConsultaM1", "frmConta", "frmGeraDiscoConta", "frmGeraDiscoConsulta", "frmCopiaNota"})
+    for (const QString n :
+         {"frmConsultaM1", "frmConta", "frmGeraDiscoConta", "frmGeraDiscoConsulta", "frmCopiaNota"})
         fake(n);
     clsPasta* h = abrePasta("ContaHospitalar");
     const QString tag13 = tags(h).filter("13").value(0);
@@ -128,10 +138,11 @@ TEST_F(AcoesJanela, FormulariosDasAcoesSaoPedidosPeloNomeComSeusDados) {
     m_mdi->ExecutaAcao("ConsultaMedica", "Ação_GeraArquivo");
     EXPECT_FALSE(progresso().bSomenteCritica);
     m_mdi->ExecutaAcao("ConsultaMedica", "Ação_Inexistente");
-    EXPECT_EQ(m_pedidos, (QStringList{"frmConta|ContaHospitalar|" + tag13 + "||",
-                                      "frmCopiaNota|ContaHospitalar|" + tag13 + "||",
-                                      "frmGeraDiscoConta|ContaHospitalar|||Geração de arquivo de Conta Hospitalar",
-                                      "frmConsultaM1|ConsultaMedica||inclusao|", "frmGeraDiscoConsulta|ConsultaMedica|||"}));
+    EXPECT_EQ(m_pedidos,
+              (QStringList{
+                  "frmConta|ContaHospitalar|" + tag13 + "||", "frmCopiaNota|ContaHospitalar|" + tag13 + "||",
+                  "frmGeraDiscoConta|ContaHospitalar|||Geração de arquivo de Conta Hospitalar",
+                  "frmConsultaM1|ConsultaMedica||inclusao|", "frmGeraDiscoConsulta|ConsultaMedica|||"}));
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
 }
 
@@ -171,9 +182,11 @@ TEST_F(AcoesJanela, ExcluirUmaDeTresNotasSelecionaAVizinha) {
             selecionados << p->Itens()->Item(i).Tag();
     }
     EXPECT_EQ(selecionados, QStringList{lista[1]});
-    EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE Tmp = 0 AND TR = 25 AND Lote = ?", {alvo.toInt()})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        bdPrestador
+            .escalar("SELECT COUNT(*) FROM NotaDes WHERE Tmp = 0 AND TR = 25 AND Lote = ?", {alvo.toInt()})
+            .toInt(),
+        0);
     EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE Tmp = 0 AND TR = 25").toInt(), 2);
 }
 
@@ -206,14 +219,16 @@ TEST_F(AcoesJanela, CopiaDeNotaComApostrofoAcrescentaOItemEAvisa) {
     EXPECT_TRUE(msgs[1].startsWith("Foi criada a nota ")) << msgs[1].toStdString();
     EXPECT_TRUE(msgs[1].endsWith(".")) << msgs[1].toStdString();
     EXPECT_EQ(tags(p).last(), QString::number(n));
-    EXPECT_EQ(bdPrestador.escalar("SELECT Nome FROM NotaLan25 WHERE Lote = ?", {n}).toString(), "ANA D'ÁVILA");
+    EXPECT_EQ(bdPrestador.escalar("SELECT Nome FROM NotaLan25 WHERE Lote = ?", {n}).toString(),
+              "ANA D'ÁVILA");
 }
 
 TEST_F(AcoesJanela, RelacaoDeNotasEDeContasEmPdf) {
     abre();
     sNomePrestador = "O'Neil Saúde";
-    bdPrestador.executa("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) VALUES "
-                        "(0, 1, 1, 'ANA D''ÁVILA', 123, 4), (0, 1, 2, 'BRUNO', 456, 5), (0, 3, 1, 'CARLA', 789, 6)");
+    bdPrestador.executa(
+        "INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) VALUES "
+        "(0, 1, 1, 'ANA D''ÁVILA', 123, 4), (0, 1, 2, 'BRUNO', 456, 5), (0, 3, 1, 'CARLA', 789, 6)");
     clsPasta* c = abrePasta("ConsultaMedica");
     seleciona(c, {"1", "3"});
     QString titulo;
@@ -229,7 +244,9 @@ TEST_F(AcoesJanela, RelacaoDeNotasEDeContasEmPdf) {
     const QString contas = relatorio("ContaAmbulatorial", "Ação_RelacaoContaAmbulatorial", &titulo);
     EXPECT_EQ(titulo, "Relação Conta Ambulatorial");
     EXPECT_TRUE(contas.contains("00007")) << contas.toStdString();
-    EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM TempRelacaoConta WHERE NroNota = 7 AND TR = '85'").toInt(), 1);
+    EXPECT_EQ(
+        bdPrestador.escalar("SELECT COUNT(*) FROM TempRelacaoConta WHERE NroNota = 7 AND TR = '85'").toInt(),
+        1);
 }
 
 TEST_F(AcoesJanela, RelatorioDeCriticaSoComAsOcorrenciasDaPasta) {
@@ -237,8 +254,9 @@ TEST_F(AcoesJanela, RelatorioDeCriticaSoComAsOcorrenciasDaPasta) {
     m_mdi->ExecutaAcao("ContaHospitalar", "Ação_RelatorioCritica");
     EXPECT_EQ(dialogos().mensagens(),
               QStringList{"A última crítica não deixou ocorrências de arquivos de Conta Hospitalar."});
-    bdPrestador.executa("INSERT INTO Ocorrencia (Arquivo, TR, Ocorrencia) VALUES ('SMH00123.035', 35, 'Achado 35'), "
-                        "('SMH00123.025', 25, 'Achado da consulta')");
+    bdPrestador.executa(
+        "INSERT INTO Ocorrencia (Arquivo, TR, Ocorrencia) VALUES ('SMH00123.035', 35, 'Achado 35'), "
+        "('SMH00123.025', 25, 'Achado da consulta')");
     QString titulo;
     const QString texto = relatorio("ConsultaMedica", "Ação_RelatorioCritica", &titulo);
     EXPECT_EQ(titulo, "Relatório de Crítica de Consulta Médica");
@@ -312,6 +330,70 @@ TEST_F(AcoesJanela, BarraPersonalizadaSobreviveAoReinicio) {
     EXPECT_EQ(barra->banda("BarraFerramentas")->conta(), antes);
     EXPECT_EQ(barra->banda("BarraFerramentas")->ferramenta(1)->nome(), tirada);
     EXPECT_TRUE(barra->banda("BarraFerramentas")->visivel());
+}
+
+TEST_F(AcoesJanela, ListaDeBarrasDoCliqueDireitoTemAEntradaDePersonalizar) {
+    abre();
+    controles::Barra* barra = m_mdi->ActiveBar();
+    barra->pedeListaBarras(QPoint(20, 20));
+    Banda* lista = barra->banda(controles::Barra::BandaListaBarras);
+    QStringList entradas;
+    for (const Ferramenta* f : lista->ferramentas())
+        entradas << f->nome() + "/" + QString::number(f->tag()) + "/" + f->legenda();
+    if (lista->menu())
+        lista->menu()->hide();
+    const int iBarra = barra->indiceBanda(barra->banda("BarraFerramentas"));
+    const int iPastas = barra->indiceBanda(barra->banda("Pastas"));
+    EXPECT_EQ(entradas, (QStringList{QStringLiteral("BarraFerramentas/%1/Barra de ferramentas").arg(iBarra),
+                                     QStringLiteral("BarraFerramentas/%1/Pastas").arg(iPastas),
+                                     "BarraFerramentas/0/&Personalizar..."}));
+    // Its Tag-0 entry opens the customisation dialog; a switch hides its toolbar.
+    bool personalizar = false;
+    {
+        auto modal = NaProximaModal([&](QDialog* d) {
+            personalizar = qobject_cast<frmPersonalizar*>(d) != nullptr;
+            d->reject();
+        });
+        barra->clica(lista->ferramenta(2));
+    }
+    EXPECT_TRUE(personalizar);
+    barra->clica(lista->ferramenta(0));
+    EXPECT_FALSE(barra->banda("BarraFerramentas")->visivel());
+}
+
+TEST_F(AcoesJanela, ResumoDoDisqueteComUmDoisOuNenhumArquivo) {
+    abre();
+    const QString disquete = AmbienteTeste::pasta() + "/disquete";
+    QDir().mkpath(disquete);
+    AbreConfiguracoes()->setValue("Disquete/Pasta", disquete);
+    fake("ResumoArquivoSMH");
+    fake("frmRelatorioResumoDireto");
+    auto cria = [&](const QString& n) {
+        QFile f(disquete + "/" + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    cria("CRITICOK.035");
+    cria("leia.doc");
+    m_mdi->ActiveBar()->clica(m_mdi->ActiveBar()->ferramenta("RelResumo"));
+    EXPECT_EQ(dialogos().mensagens(), QStringList{TextoDisqueteVazio});
+    EXPECT_TRUE(m_pedidos.isEmpty());
+    // One billing file: its summary at once.
+    cria("SMH00123.025");
+    m_mdi->ActiveBar()->clica(m_mdi->ActiveBar()->ferramenta("RelResumo"));
+    EXPECT_EQ(m_pedidos, QStringList{"ResumoArquivoSMH||||"});
+    EXPECT_EQ(caminhoArquivoSMH, QDir(disquete).filePath("SMH00123.025"));
+    // Two: the list first; nothing chosen there, no summary.
+    m_pedidos.clear();
+    cria("smh00123.085");
+    m_mdi->ActiveBar()->clica(m_mdi->ActiveBar()->ferramenta("RelResumo"));
+    EXPECT_EQ(m_pedidos, QStringList{"frmRelatorioResumoDireto||||"});
+    // No drive: the failure's message.
+    QDir(disquete).removeRecursively();
+    dialogos().limpa();
+    m_mdi->ActiveBar()->clica(m_mdi->ActiveBar()->ferramenta("RelResumo"));
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith("Ocorreu o erro:  71-"));
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
 }
 
 } // namespace
