@@ -39,6 +39,7 @@ QString TextoFerramenta(const Barra& barra, const QString& nome) {
 frmPersonalizar::frmPersonalizar(Barra& barra, QWidget* dono) : QDialog(dono), m_barra(barra) {
     setObjectName(QStringLiteral("frmPersonalizar"));
     setWindowTitle(QStringLiteral("Personalizar"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (!m_barra.temDesenho())
         m_barra.guardaDesenho();
 

@@ -16,8 +16,9 @@ namespace zub {
 frmMaisJanelas::frmMaisJanelas(QMdiArea* area, QWidget* dono) : QDialog(dono), m_area(area) {
     setObjectName(QStringLiteral("frmMaisJanelas"));
     setWindowTitle(QStringLiteral("Ativar"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // A fixed dialog: no minimise or maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     auto* rotulo = new QLabel(QStringLiteral("&Ativar:"), this);
     rotulo->setObjectName(QStringLiteral("Label1"));
