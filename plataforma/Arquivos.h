@@ -1,6 +1,6 @@
-// Files and folders: the program folder, case-insensitive lookup of names (the old system
-// ran on a file system that ignored case), whole-file reads and the atomic rewrite of
-// configuration files. Failures raise zub::Erro with the runtime's file error numbers.
+// Files and folders: the program folder, case-insensitive lookup of names (stored names
+// and names typed by users differ in case), whole-file reads and the atomic rewrite of
+// configuration files. Failures raise zub::Erro with the program's file error numbers.
 #pragma once
 
 #include <QByteArray>

@@ -1,6 +1,5 @@
-// The user's settings store (what the old system kept in the registry under
-// "Software\CALDREV\ZUB"): QSettings in INI format, user scope. A registry key path becomes
-// the group path ("ZUB\frmMDI" -> "ZUB/frmMDI").
+// The user's settings store (key paths under "Software\CALDREV\ZUB"): QSettings in INI format, user scope. A
+// registry key path becomes the group path ("ZUB\frmMDI" -> "ZUB/frmMDI").
 #pragma once
 
 #include <QSettings>

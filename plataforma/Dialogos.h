@@ -14,7 +14,7 @@ namespace zub {
 
 enum class Icone { Nenhum, Critico, Pergunta, Exclamacao, Informacao };
 enum class Botoes { OK, OKCancelar, AbortarRepetirIgnorar, SimNaoCancelar, SimNao, RepetirCancelar };
-// The answers keep the old runtime's numbers (vbOK = 1 ... vbNo = 7).
+// The answers by number (OK = 1 ... No = 7).
 enum class Resposta { OK = 1, Cancelar = 2, Abortar = 3, Repetir = 4, Ignorar = 5, Sim = 6, Nao = 7 };
 
 struct Mensagem {
@@ -41,7 +41,7 @@ class Dialogos {
 public:
     virtual ~Dialogos() = default;
     virtual Resposta mensagem(const Mensagem& m) = 0;
-    // An input box: the typed text, or empty when the user cancelled (as the old InputBox).
+    // An input box: the typed text, or empty when the user cancelled (as InputBox).
     // `senha` masks what is typed.
     virtual QString entrada(const QString& prompt, const QString& titulo, const QString& padrao,
                             bool senha) = 0;
@@ -60,7 +60,7 @@ Dialogos& dialogos();
 // Installs the implementation for the whole process (the program's Qt one, or a test's).
 void defineDialogos(std::shared_ptr<Dialogos> d);
 
-// Shorthands with the old MsgBox/InputBox order of arguments.
+// Shorthands with the MsgBox/InputBox order of arguments.
 Resposta MsgBox(const QString& texto, Botoes botoes = Botoes::OK, Icone icone = Icone::Nenhum,
                 const QString& titulo = {});
 QString InputBox(const QString& prompt, const QString& titulo = {}, const QString& padrao = {});

@@ -1,6 +1,6 @@
 // The one error type of the program's logic: the error number and text that the error
-// window shows. Runtime numbers follow the old VB runtime (13, 52, 53, 75, 76), database
-// numbers follow Jet (3022, 3024, 3045, 3049, 3051, 3078, 3356); components add their own.
+// window shows. The program's run-time numbers (13, 52, 53, 75, 76) and database numbers (3022, 3024,
+// 3045, 3049, 3051, 3078, 3356) are fixed; components add their own.
 #pragma once
 
 #include <QString>

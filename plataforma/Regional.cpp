@@ -22,7 +22,7 @@ int Regional::anoCompleto(int yy) const {
 
 QString Regional::formataNumero(double valor, int casas, bool agrupar) const {
     const bool negativo = valor < 0;
-    // Round half away from zero, as the old runtime's Format did.
+    // Round half away from zero, as Format does.
     long long potencia = 1;
     for (int i = 0; i < casas; ++i)
         potencia *= 10;

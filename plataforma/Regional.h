@@ -12,7 +12,7 @@ namespace zub {
 struct Regional {
     QChar decimal = QLatin1Char(',');
     QChar milhar = QLatin1Char('.');
-    // Qt date format ("dd/MM/yyyy"); the old "dd/mm/yy" of the settings is translated.
+    // Qt date format ("dd/MM/yyyy"); a settings format such as "dd/mm/yy" is translated.
     QString dataCurta = QStringLiteral("dd/MM/yyyy");
     // Two-digit years fall in (anoLimite - 99) .. anoLimite, as the system's window does.
     int anoLimite = 2029;

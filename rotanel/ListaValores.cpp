@@ -30,8 +30,8 @@ QString TextoDaLista(const Colecao& col) {
     return t;
 }
 
-// Character 2 ends the list; so does character 128 (the euro sign), which the list text of
-// the old code page could not hold apart from its end mark. A text without an end loses the
+// Character 2 ends the list; so does character 128 (the euro sign), which the list text in
+// Windows-1252 cannot hold apart from its end mark. A text without an end loses the
 // item after its last separator.
 Colecao LeLista(const QString& texto) {
     Colecao col;

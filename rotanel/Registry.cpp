@@ -24,7 +24,7 @@ QStringList Partes(const QString& caminho) {
     return p;
 }
 
-// Registry key names are compared without regard to case at the top, as Windows does.
+// Registry key names are compared without regard to case at the top.
 bool Comeca(const QStringList& caminho, const QStringList& prefixo) {
     if (caminho.size() < prefixo.size())
         return false;

@@ -30,7 +30,7 @@ enum en_DGVERODvMD11 : int { DGVER_MD11_TOTAL = 0, DGVER_MD11_PARCIAL = 1 };
 inline constexpr short Verdadeiro = -1;
 inline constexpr short Falso = 0;
 
-// A collection of values (the old Collection: items of any kind, by position).
+// A collection of values (a Collection: items of any kind, by position).
 using Colecao = QVariantList;
 
 class ROTANEL_EXPORT _clsRotinas {

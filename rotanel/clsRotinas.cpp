@@ -25,7 +25,7 @@ bool EhDigito(QChar c) {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
-QString Apara(const QString& s) { // blanks only, as the old Trim
+QString Apara(const QString& s) { // blanks only, as Trim
     qsizetype i = 0, f = s.size();
     while (i < f && s.at(i) == QLatin1Char(' '))
         ++i;

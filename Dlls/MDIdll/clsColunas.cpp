@@ -13,7 +13,7 @@ using controles::ListaVisual;
 
 namespace {
 
-// The old Format with a pattern of zeros: at least `largura` digits.
+// Format with a pattern of zeros: at least `largura` digits.
 QString Zeros(int v, int largura) {
     const QString d = QString::number(qAbs(static_cast<qint64>(v))).rightJustified(largura, QLatin1Char('0'));
     return v < 0 ? QLatin1Char('-') + d : d;

@@ -30,12 +30,12 @@ using controles::TipoBanda;
 
 namespace {
 
-// Twips per pixel at the 96 dots per inch the old layouts assumed.
+// Twips per pixel at 96 dots per inch, the resolution the stored layouts assume.
 constexpr int TwipsPorPixel = 15;
 // Beyond this a stored coordinate or size is damage, not a screen.
 constexpr qint64 LimiteCoordenada = 100000;
 
-// Windows' show commands in the placement record.
+// The show commands of the stored placement record.
 constexpr int MostraNormal = 1;
 constexpr int MostraMinimizada = 2;
 constexpr int MostraMaximizada = 3;

@@ -1,5 +1,5 @@
 // How the date box reads and writes dates: the user's short date format (kept in the settings
-// store where the old system kept it in the registry), the day-month order taken from that
+// store), the day-month order taken from that
 // format, and the two-digit-year window of the regional settings. QtCore only.
 #pragma once
 
@@ -30,7 +30,7 @@ struct AmbienteData {
 };
 
 // The user's short date format from the settings store; "dd/MM/yy" when it is missing, empty
-// or unreadable. An old-style "mm" for the month is turned into Qt's "MM".
+// or unreadable. A lower-case "mm" for the month is turned into Qt's "MM".
 QString LeFormatoData();
 QString FormatoQt(const QString& formato);
 // Today by the program's clock, the format above and the regional settings in force.
@@ -46,7 +46,7 @@ inline bool EhData(const QString& texto, const AmbienteData& amb) {
 }
 
 // Writes a date with a Qt pattern in Brazilian Portuguese; "ddd" is the abbreviated weekday
-// without the final period ("sáb"), as the old system showed it.
+// without the final period ("sáb").
 QString FormataData(const QDate& data, const QString& padrao);
 // A date as text with a four-digit year in the user's order: what the box resolves when a date
 // is handed to it, so that no century is lost on the way in.

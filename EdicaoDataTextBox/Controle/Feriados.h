@@ -12,7 +12,7 @@
 
 namespace zub::datelva {
 
-// Error numbers of the old collection object, which callers of these lists still see.
+// The error numbers of these lists, which their callers answer.
 namespace errosColecao {
 inline constexpr int ArgumentoInvalido = 5; // position or key not in the list; malformed text
 inline constexpr int Estouro = 6;           // more than a 16-bit count
@@ -26,7 +26,7 @@ struct ItemFeriado {
 };
 
 // An ordered list of holidays, each under a key (its date text when it was added). Keys compare
-// without regard to case, as the old collection's did.
+// without regard to case.
 class ColecaoFeriados {
 public:
     int Count() const { return static_cast<int>(m_itens.size()); }

@@ -200,7 +200,7 @@ void Resolucao::analisaNumeros() {
     }
 }
 
-// "##/##/##" of the old number formatting: digits filled in from the right, a number's leading
+// The number pattern "##/##/##": digits filled in from the right, a number's leading
 // zeros dropped ("050605" is "5/06/05"); a text that is not a number stays as it is.
 QString Mascara(const QString& texto) {
     const QString t = texto.trimmed();

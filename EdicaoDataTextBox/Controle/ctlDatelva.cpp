@@ -17,7 +17,7 @@
 namespace zub::datelva {
 namespace {
 
-// Error numbers of the old runtime that the control's members answer with.
+// The error numbers the control's members answer with.
 constexpr int ValorInvalido = 380;
 constexpr int ObjetoNaoDefinido = 91;
 constexpr int SemRespostaDDE = 282;
@@ -73,7 +73,7 @@ short BotoesDe(Qt::MouseButtons b) {
     return r;
 }
 
-// The old key codes (the virtual keys of the keyboard) for Qt's keys.
+// The key codes the control's key events carry (virtual key numbers) for Qt's keys.
 short CodigoTecla(int k) {
     if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z) || k == Qt::Key_Space)
         return static_cast<short>(k);
@@ -614,7 +614,7 @@ void ctlDatelva::LeProperties(const PropriedadesSalvas& c) {
 
 PropriedadesSalvas ctlDatelva::GravaProperties() {
     PropriedadesSalvas c;
-    // A value equal to its default is left out, as the old property store did.
+    // A value equal to its default is left out of the property store.
     auto grava = [&](const char* chave, const QVariant& valor, const QVariant& padrao) {
         if (!padrao.isValid() || valor != padrao)
             c.insert(QString::fromLatin1(chave), valor);

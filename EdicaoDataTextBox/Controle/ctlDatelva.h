@@ -3,7 +3,7 @@
 // (Resolucao.h) and shown in the user's short date format. The holiday names it knows sit in a
 // list shared by reference with whoever hands it over (the properties dialog, a host).
 //
-// Events of the old control are signals of the same name; arguments the handler may change
+// The control's events are signals of the same name; arguments the handler may change
 // (KeyAscii to 0 drops the key) are passed by reference, so connect them directly. Errors of
 // the inner box and of the holiday list reach the caller as zub::Erro, as they did.
 #pragma once
@@ -33,7 +33,7 @@ public:
 // The keys a container stores for one control; a key that is missing reads as its default.
 using PropriedadesSalvas = QVariantMap;
 
-// Drag-and-drop effects, with the old numbers.
+// Drag-and-drop effects, by their stored numbers.
 namespace efeito {
 inline constexpr int Nenhum = 0;
 inline constexpr int Copiar = 1;
@@ -76,7 +76,7 @@ public:
     void setForeColor(const QColor& c);
     QFont Font() const;
     void setFont(const QFont& f); // the inner box's font (hides QWidget::setFont)
-    // The old pointer numbers (0 default, 1 arrow, 3 I-beam, 11 hourglass...) on the
+    // The stored pointer numbers (0 default, 1 arrow, 3 I-beam, 11 hourglass...) on the
     // control's own window.
     short MousePointer() const { return m_iMousePointer; }
     void setMousePointer(int v);
@@ -101,7 +101,7 @@ public:
     void setMouseIcon(const QPixmap& p);
 
     // Dynamic data exchange links do not exist on this platform: the settings are kept and
-    // stored, a link cannot be opened and the link methods fail with the old errors.
+    // stored, a link cannot be opened and the link methods fail with their error numbers.
     void LinkExecute(const QString& Command);
     void LinkPoke();
     void LinkRequest();

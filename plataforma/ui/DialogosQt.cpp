@@ -55,7 +55,7 @@ QWidget* DialogosQt::dono() {
 Resposta DialogosQt::mensagem(const Mensagem& m) {
     QMessageBox caixa(dono());
     caixa.setWindowTitle(Titulo(m.titulo));
-    // The old texts end lines with CR or CR LF; a Qt label breaks lines at LF.
+    // Message texts end lines with CR or CR LF; a Qt label breaks lines at LF.
     QString texto = m.texto;
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -78,8 +78,8 @@ void RelataLinhasRecusadas(int recusadas, const QString& primeira, const QString
            QStringLiteral("\r\n") + linha + QStringLiteral("\r\n") + motivo);
 }
 
-// The first line of an older path file; a file without any line is an error, as the old
-// runtime's read past the end was.
+// The first line of an older path file; a file without any line is an error (a read past
+// the end of the file).
 QString PrimeiraLinha(const QString& caminho) {
     const auto linhas = DivideLinhas(LeArquivo(caminho));
     if (linhas.isEmpty())

@@ -1,5 +1,5 @@
 // The configuration paths file "gerenciador.txt" of the program folder: key=value lines,
-// UTF-8 (the values are Linux paths), CR LF. Routines of the old module Funcoes.
+// UTF-8 (the values are Linux paths), CR LF. Routines of module Funcoes.
 #pragma once
 
 #include <QString>
@@ -21,7 +21,7 @@ void gravaGerenciador();
 // The document-exchange client preparation that runs first is the caller's.
 void criaConfiguracaoLaudosOnline();
 
-// The default Brasíndice folder: the old "c:\brasindice\" becomes the user's home.
+// The default Brasíndice folder: "brasindice" in the user's home.
 QString PastaBrasindicePadrao();
 
 } // namespace zub

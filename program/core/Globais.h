@@ -1,4 +1,4 @@
-// The program's global state (the old module Globais): the error context, the configuration
+// The program's global state (module Globais): the error context, the configuration
 // paths, the current provider and the folder filters. One thread owns all of it.
 #pragma once
 

@@ -6,7 +6,7 @@
 namespace zub {
 
 bool ExisteArquivoModoLocal() {
-    // The old system found the name without regard to case.
+    // The name is found without regard to case.
     const QString achado = AchaArquivo(PastaPrograma(), QStringLiteral("zubLocal.txt"));
     return !achado.isEmpty() && ExisteArquivo(achado);
 }

@@ -1,4 +1,4 @@
-// The document-exchange client's state (the old module Nubrixel) and the start-up of its
+// The document-exchange client's state (module Nubrixel) and the start-up of its
 // paths. The preparation of its folders and parameter file comes with the transmission work.
 #pragma once
 

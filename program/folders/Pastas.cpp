@@ -100,13 +100,13 @@ const DefPasta* AchaPasta(const QString& nome) {
     return nullptr;
 }
 
-// A whole number written with at least n digits, zeros in front (the old Format "000").
+// A whole number written with at least n digits, zeros in front (Format "000").
 QString Digitos(qint64 v, int n) {
     const QString s = QString::number(v < 0 ? -v : v).rightJustified(n, QLatin1Char('0'));
     return v < 0 ? QLatin1Char('-') + s : s;
 }
 
-// The year as the old Val("0" & Ano): Null, empty or not a number gives 0.
+// The year as Val("0" & Ano): Null, empty or not a number gives 0.
 qint64 AnoDe(const Linha& l, int coluna) {
     const QVariant v = l.valor(coluna);
     if (!v.isValid())
@@ -134,7 +134,7 @@ qint64 DataFiltro(const QString& f) {
 
 // The name pattern of a bill search, with "*" as the wildcard and every other character taken
 // as itself: LIKE's own wildcards and the escape character are escaped. Case is folded here and
-// on the column (zub_dobra), so that the match ignores case beyond ASCII, as the old engine did.
+// on the column (zub_dobra), so that the match ignores case beyond ASCII.
 QString PadraoNome(const QString& f) {
     QString p;
     p.reserve(f.size() + 4);

@@ -25,7 +25,7 @@ struct DefFerramenta {
     QString legenda;
     QString descricao;
     QString dica;
-    int tecla = 0; // the old shortcut code: 1..26 Ctrl+A..Ctrl+Z, 27..35 F1..F9, 73 Del, ...
+    int tecla = 0; // the stored shortcut code: 1..26 Ctrl+A..Ctrl+Z, 27..35 F1..F9, 73 Del, ...
     QString subBanda;
     unsigned marcas = Nenhuma;
     int tag = 0;

@@ -26,7 +26,7 @@ QString Fecha(const QString& tag) {
     return QStringLiteral("</") + tag + QLatin1Char('>');
 }
 
-// The old InStr: 1-based position of `p` in `s` at or after `inicio`, 0 when absent.
+// InStr: 1-based position of `p` in `s` at or after `inicio`, 0 when absent.
 qsizetype InStr(qsizetype inicio, const QString& s, const QString& p) {
     if (inicio < 1 || inicio > s.size())
         return 0;
@@ -34,7 +34,7 @@ qsizetype InStr(qsizetype inicio, const QString& s, const QString& p) {
     return i < 0 ? 0 : i + 1;
 }
 
-// The old Mid with 1-based start; a negative length (a closing tag before the opening one)
+// Mid with 1-based start; a negative length (a closing tag before the opening one)
 // gives the empty text instead of a run-time error.
 QString Mid(const QString& s, qsizetype inicio, qsizetype tamanho) {
     if (tamanho <= 0 || inicio < 1)

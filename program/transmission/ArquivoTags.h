@@ -38,7 +38,7 @@ QString pegaNomePasta(const QString& caminho);
 QString pegaNomeArquivo(const QString& caminho);
 
 // The number a text begins with (blanks, a sign, digits, a decimal point), 0 when none:
-// the old Val.
+// Val.
 double ValorNumerico(const QString& texto);
 
 } // namespace zub

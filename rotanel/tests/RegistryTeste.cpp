@@ -113,7 +113,7 @@ TEST_F(RegistryT, PedacosEChaveQueFaltaNoArquivo) {
     EXPECT_EQ(k->Value(2), QString(QChar(u'\x02')));
 
     r.GravaValores(reg, {"curta"}, 0, caminho);
-    EXPECT_EQ(k->ValuesCount(), 2); // the old second chunk stays behind the end
+    EXPECT_EQ(k->ValuesCount(), 2); // the earlier second chunk stays behind the end
     Colecao lida;
     r.BuscaValores(reg, lida, 0, caminho);
     EXPECT_EQ(lida, Colecao({QString("curta")}));

@@ -1,7 +1,6 @@
 // The bar set of a window: bands (the menu bar, toolbars and popup menus) holding named
-// tools, and a catalogue of tool definitions. It stands in for the old menu and toolbar
-// control and is drawn with QMenuBar, QToolBar, QMenu and QAction; the main window and the
-// folder shell framework both use it. A tool's name is the objectName of its QAction.
+// tools, and a catalogue of tool definitions. It is drawn with QMenuBar, QToolBar, QMenu and QAction; the
+// main window and the folder shell framework both use it. A tool's name is the objectName of its QAction.
 //
 // Rules of the bar set that its users rely on:
 // - Tool names need not be unique; "a tool by name" is the first of that name.
@@ -42,7 +41,7 @@ public:
 
     QWidget* janela() const { return m_janela; }
 
-    // The catalogue (the old Tools collection).
+    // The catalogue (the Tools collection).
     int contaFerramentas() const { return static_cast<int>(m_catalogo.size()); }
     const QList<Ferramenta*>& ferramentas() const { return m_catalogo; }
     Ferramenta* adicionaFerramenta(int id, const QString& nome);
@@ -69,7 +68,7 @@ public:
     // a shown menu bar or toolbar. True when a tool took the key.
     bool teclaPressionada(int teclaQt, Qt::KeyboardModifiers mods);
     // Lets the bar see the key presses of `janela` and its children before they do
-    // (the old key preview), so that the shortcut keys work while it has the focus.
+    // (key preview), so that the shortcut keys work while it has the focus.
     void instalaAtalhos(QWidget* janela);
 
     // The tool the user chose (used by tests and by code that chooses for the user).

@@ -50,10 +50,10 @@ public:
     void defineCategoria(const QString& c) { m_categoria = c; }
     QIcon figura() const { return m_figura; }
     // SetPicture: the picture with the pixels of `mascara` made transparent. The index is
-    // the old control's picture slot; only slot 0 exists.
+    // the tool's picture slot; only slot 0 exists.
     void defineFigura(int indice, const QIcon& figura, std::optional<QColor> mascara = std::nullopt);
 
-    // Sets a property named as the old control named it ("Caption", "ToolTipText",
+    // Sets a property by its stored name ("Caption", "ToolTipText",
     // "Description"; case ignored). Raises 438 for any other name.
     void defineTexto(const QString& propriedade, const QString& valor);
 

@@ -2,7 +2,7 @@
 // rows with a key, a text, sub-items, a tag, a selection and large and small pictures taken
 // from two image lists; column headers with key, text, width, alignment and tag; the four
 // display modes (0 large icons, 1 small icons, 2 list, 3 details) and the automatic
-// arrangement. Positions are 1-based, as the old control counted them. It raises the events
+// arrangement. Positions are 1-based. It raises the events
 // a window passes on (click, item click, column click, double click, key press, mouse-button
 // release) as signals, and works the same on the offscreen platform.
 //

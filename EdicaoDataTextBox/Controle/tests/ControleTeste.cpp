@@ -129,7 +129,7 @@ TEST_F(datelva_Controle, SairDaCaixa) {
 }
 
 TEST_F(datelva_Controle, FormatoDoUsuarioNoArmazemDeConfiguracoes) {
-    // Read at every resolution; the old "mm" of the month is understood.
+    // Read at every resolution; a lower-case "mm" for the month is understood.
     AbreConfiguracoes()->setValue(QStringLiteral("Control Panel/International/sShortdate"),
                                   QStringLiteral("dd/mm/yyyy"));
     data->setDiadaSemana(false);

@@ -51,7 +51,7 @@ public:
 
     // Structure of this database (not recorded as the last SQL).
     bool existeTabela(const QString& tabela);
-    // Raises 3265 when the table does not exist, as the old table collection did.
+    // Raises 3265 when the table does not exist.
     bool existeCampo(const QString& campo, const QString& tabela);
     QStringList campos(const QString& tabela);
     struct InfoCampo {

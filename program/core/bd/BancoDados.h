@@ -3,7 +3,7 @@
 // transaction spans both; statements with bound parameters only; recordsets with typed
 // getters; transactions that roll back unless confirmed.
 //
-// Error style: every failure raises zub::Erro with the database engine's old error numbers
+// Error style: every failure raises zub::Erro with the program's database error numbers
 // (3024 missing file, 3049 damaged file, 3045/3051 exclusive use, 3078 missing table or
 // column, 3022 duplicate key, ...). Every statement the program runs is written into
 // `ultimoSQL` before it runs, with its parameters shown in place and secrets masked.

@@ -4,7 +4,7 @@
 // file and the loading of the current provider; the first activation's opening and its
 // "Controle de Prestadores" question.
 //
-// Routines here trap their errors as the old ones did and answer through the dialogs and
+// Routines here trap their errors and answer through the dialogs and
 // the error window; they raise nothing.
 #pragma once
 

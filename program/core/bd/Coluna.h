@@ -5,7 +5,7 @@
 
 namespace zub {
 
-// A column by position (from 0) or by name (without regard to case, as the old engine).
+// A column by position (from 0) or by name (without regard to case).
 class Coluna {
 public:
     Coluna(int indice) : m_indice(indice) {}

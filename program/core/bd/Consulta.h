@@ -11,7 +11,7 @@ namespace zub {
 class Banco;
 
 // A recordset: opened on its first row (fim() when there is none), moved with proxima(), as
-// the old forward-only cursor. A snapshot (Banco::instantaneo) reads every row at opening, so
+// a forward-only cursor. A snapshot (Banco::instantaneo) reads every row at opening, so
 // the caller may change the same table while it walks the rows. It stays counted as open on
 // its database until fecha() or its destruction; FechaRecordSet closes the provider's.
 //

@@ -23,7 +23,7 @@ inline constexpr int RegraValidacao = 3317;
 inline constexpr int ObjetoInvalido = 3420;
 } // namespace erros
 
-// The error for a SQLite result code, by the old engine's numbers.
+// The error for a SQLite result code, by the program's database error numbers.
 Erro ErroSqlite(int codigo, const QString& mensagem);
 
 } // namespace zub

@@ -36,7 +36,7 @@ void Espaco::fecha() noexcept {
     for (Banco* b : m_bancos)
         b->marcaFechado();
     if (m_db) {
-        // Closing with a transaction open rolls it back, as the old engine did.
+        // Closing with a transaction open rolls it back.
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }

@@ -25,7 +25,7 @@ struct Cursor;
 } // namespace detalhe
 
 // Typed reading of the current row. The getters without a default raise error 94 on Null
-// (the old "invalid use of Null"); those with one give it for Null. A text that is not a
+// ("invalid use of Null", 94); those with one give it for Null. A text that is not a
 // number read as a number raises 13. Reading past the last row raises 3021; reading a closed
 // recordset raises 3420.
 class Linha {

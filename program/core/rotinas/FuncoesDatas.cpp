@@ -44,7 +44,7 @@ bool EhData(const QString& texto) {
     return QDate(a, m, d).isValid();
 }
 
-// The old runtime's CInt: a number of the settings, rounded half to even, in 16 bits.
+// CInt: a number of the settings, rounded half to even, in 16 bits.
 int Inteiro16(const QString& s) {
     const auto n = LeNumero(s);
     if (!n)

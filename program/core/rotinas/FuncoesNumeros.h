@@ -1,5 +1,5 @@
 // How the routines of Funcoes read and write numbers: under the user's regional settings
-// (decimal and thousands symbols), the way the old runtime's IsNumeric, Val and Format did.
+// (decimal and thousands symbols), as IsNumeric, Val and Format define them.
 // Texts of digits alone are handled digit by digit, so long document numbers stay exact.
 #pragma once
 
@@ -28,7 +28,7 @@ inline bool EhNumero(const QString& s, const Regional& r = regional()) {
 }
 
 // The number's own text: no blanks, no thousands symbols, no leading zeros, the decimal
-// symbol of the settings (what the old runtime's CStr gave).
+// symbol of the settings (as CStr writes it).
 QString TextoDoNumero(const NumeroLido& n, const Regional& r = regional());
 
 // The text read as a number, rounded to a whole number (half away from zero) and written

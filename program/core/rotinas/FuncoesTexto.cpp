@@ -53,7 +53,7 @@ int ValidaTeclaNumerica(CaixaNumerica& caixa, int iTecla, bool& bDecimais, int& 
     const QChar d = r.decimal;
     const QChar t = r.milhar;
     // Once the text holds the decimal symbol no other separator may follow. (With the
-    // Brazilian settings this is the "," the old filter looked for; with a decimal point it is
+    // Brazilian settings this is the ","; with a decimal point it is
     // the point, so "1.5." cannot be typed.)
     if (caixa.texto.contains(d))
         bDecimais = false;

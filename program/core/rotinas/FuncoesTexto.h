@@ -14,7 +14,7 @@ namespace zub {
 // ("PegaString") and gives the empty text.
 QString PegaString(int n, const QString& sTexto);
 
-// Key codes the numeric boxes see (the old KeyPress codes).
+// Key codes the numeric boxes see (KeyPress codes).
 namespace tecla {
 inline constexpr int Backspace = 8;
 inline constexpr int CtrlC = 3;

@@ -2,7 +2,7 @@
 // edit field of a QComboBox: every typed key goes through the filter first; a refused key has
 // no effect, and Ctrl+V pastes only what the filter lets in. Keys that type nothing (arrows,
 // Delete, Home, End, Tab, Enter, Escape, function keys) pass untouched, as they never reached
-// the old key-press filter.
+// the key-press filter of the numeric boxes.
 #pragma once
 
 #include <QObject>
@@ -18,7 +18,7 @@ public:
     // Lives as long as the box. bDecimais: money values (True) or counts, codes, days (False).
     ValidaTeclaNumericaEdit(QLineEdit* caixa, bool bDecimais, int iMaximo = 0);
 
-    // The old key-press code of a key event (8 Backspace, 3/24/26/22 Ctrl+C/X/Z/V, 1-26 other
+    // The key-press code of a key event (8 Backspace, 3/24/26/22 Ctrl+C/X/Z/V, 1-26 other
     // Ctrl+letters, the character typed), or -1 for a key that types nothing.
     static int CodigoTecla(const QKeyEvent& e);
 

@@ -26,7 +26,7 @@ QString FormAtivoJanelas() {
 bool FormCarregadoJanelas(const QString& sNome) {
     const QString alvo = sNome.toUpper();
     auto confere = [&](const QWidget* w) {
-        return w->objectName().toUpper() == alvo || w->property("tag").toString().toUpper() == alvo;
+        return w->objectName().toUpper() == alvo || w->property("Tag").toString().toUpper() == alvo;
     };
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (confere(w))

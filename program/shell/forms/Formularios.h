@@ -1,5 +1,5 @@
 // What the windows tell the logic: the form the user works in and whether a form is loaded
-// (by name or by its "tag" property, without regard to case).
+// (by name or by its "Tag" property, the one the windows set, without regard to case).
 #pragma once
 
 #include <QString>

@@ -1,4 +1,4 @@
-// The forms keep the old layouts, given in twips (1/1440 inch); at 96 dots per inch a pixel is
+// The forms' designed sizes are given in twips (1/1440 inch); at 96 dots per inch a pixel is
 // 15 twips.
 #pragma once
 

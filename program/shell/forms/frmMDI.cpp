@@ -22,9 +22,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QStatusBar>
 #include <QThread>
 
@@ -55,7 +57,13 @@ frmMDI::frmMDI(QWidget* pai) : QMainWindow(pai) {
     g_principal = this;
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(TituloProjetado);
-    resize(1024, 700);
+    // The window starts maximised (its layout may say otherwise); where nothing applies that
+    // state to it (an X server without a window manager), its normal size fills the screen.
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        setGeometry(tela->availableGeometry());
+    else
+        resize(1024, 700);
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("areaMDI"));

@@ -94,6 +94,10 @@ public:
     void MenuTitleHover(controles::Ferramenta* f);
     void HoverEnd();
 
+    // Showing the window the first time runs its first activation once the window itself is
+    // on screen, so that the questions of that activation stand over the shown main window.
+    void setVisible(bool visivel) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -112,6 +116,15 @@ private:
     void LeRecursoEletronico();
     void Descarrega();
 
+    // True while a provider database is open (and, with `prestadorAtual`, a provider is current
+    // in it); otherwise the user is told that `oQue` needs a provider ("abrir a pasta") and
+    // False comes back.
+    bool ExigeBancoPrestador(const QString& oQue, bool prestadorAtual);
+    // A tool that opens a popup band and has nothing else to do opens it: under its toolbar
+    // button when one is shown, else at the top left of the window's work area. False when the
+    // tool opens no band.
+    bool AbreSubBanda(controles::Ferramenta* f);
+
     void subjanelaAtivada(QMdiSubWindow* w);
     void abre(const QString& nome, const QString& descricao, const QString& pasta = {},
               const QString& legenda = {});
@@ -119,6 +132,8 @@ private:
     void Transmissao(const QString& nome, const QString& descricao);
     void TopicosAjuda();
     void Organiza(int codigo);
+    // The windows one a step below the other, the last of `janelas` on top.
+    void EmCascata(const QList<QMdiSubWindow*>& janelas, const QRect& area);
     void AlternaBarra(int indice);
 
     QMdiArea* m_area;
@@ -137,6 +152,9 @@ private:
     bool m_encerrar = false;
     bool m_descarregado = false;
 };
+
+// What a folder's fill tells when `n` rows of the folder `plural` could not be listed.
+QString TextoNaoListadas(int n, const QString& plural);
 
 // The main window of the run (nullptr before it exists and after it is gone).
 frmMDI* JanelaPrincipal();

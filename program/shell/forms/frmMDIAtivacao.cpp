@@ -32,7 +32,13 @@ QStringList frmMDI::FormulariosAtivacao() {
 void frmMDI::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     m_contextoAjuda = 8;
-    if (!m_primeiraAtivacao || m_encerrar || !m_kv)
+}
+
+void frmMDI::setVisible(bool visivel) {
+    // The show event comes before the window reaches the screen: the first activation waits
+    // until it is there, maximised or where its layout put it.
+    QMainWindow::setVisible(visivel);
+    if (!visivel || !m_primeiraAtivacao || m_encerrar || !m_kv)
         return;
     m_primeiraAtivacao = false;
     PrimeiraAtivacao();

@@ -19,9 +19,13 @@
 #include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 
 namespace zub {
@@ -60,6 +64,8 @@ struct frmMDI::Ferramentas {
         int tag = 0;
         bool marcada = false;
         clsPasta* ativa = nullptr;
+        // The tool itself, for a handler that opens its popup band.
+        QPointer<Ferramenta> ferramenta;
     };
     using Executa = void (*)(frmMDI&, const Clique&);
     struct Tratamento {
@@ -120,8 +126,11 @@ const std::map<Comando, frmMDI::Ferramentas::Tratamento>& frmMDI::Ferramentas::T
                                   },
                                   {Personalizar})},
         {C::Novo, acoes([](frmMDI& m, const Clique& c) {
+             // Without an active folder the toolbar's "Novo" offers what can be made new.
              if (c.ativa)
                  m.ExecutaAcao(c.ativa->Name(), QStringLiteral("Ação_Novo"));
+             else
+                 m.AbreSubBanda(c.ferramenta);
          })},
         {C::BarraStatus, so([](frmMDI& m, const Clique&) {
              const bool visivel = m.m_status->isHidden();
@@ -199,10 +208,40 @@ void frmMDI::ToolClick(Ferramenta* f) {
     c.tag = f->tag();
     c.marcada = f->marcada();
     c.ativa = m_kv->PastaAtiva();
+    c.ferramenta = f;
     const auto& tabela = Ferramentas::Tabela();
     if (const auto it = tabela.find(c.d.comando); it != tabela.end())
         Tenta(QStringLiteral("ToolClick"), [&] { it->second.executa(*this, c); });
+    else
+        AbreSubBanda(f); // "Abrir", its button or its key: the click opens the menu
     Ampulheta(false);
+}
+
+bool frmMDI::AbreSubBanda(Ferramenta* f) {
+    if (!f || f->subBanda().isEmpty())
+        return false;
+    Banda* sub = m_barra->achaBanda(f->subBanda());
+    if (!sub || !sub->menu())
+        return false;
+    // Under the button clicked, or under a shown toolbar button of the same tool (a key or a
+    // menu entry chose it); else at the top left of the work area.
+    auto botaoDe = [](const Ferramenta* t) -> QWidget* {
+        QToolBar* barra = t->banda() ? t->banda()->barraFerramentas() : nullptr;
+        if (!barra || !barra->isVisible())
+            return nullptr;
+        QWidget* w = barra->widgetForAction(t->acao());
+        return w && w->isVisible() ? w : nullptr;
+    };
+    QWidget* botao = botaoDe(f);
+    for (qsizetype i = 0; !botao && i < m_barra->bandas().size(); ++i) {
+        const Ferramenta* t = m_barra->bandas()[i]->achaFerramenta(f->nome());
+        if (t && t->subBanda() == f->subBanda())
+            botao = botaoDe(t);
+    }
+    const QPoint p =
+        botao ? botao->mapToGlobal(QPoint(0, botao->height())) : m_area->mapToGlobal(QPoint(0, 0));
+    sub->exibePopup(p.x(), p.y());
+    return true;
 }
 
 QList<Comando> frmMDI::ComandosTratados() {
@@ -242,7 +281,10 @@ void frmMDI::ExecutaAcao(const QString& sNomePasta, const QString& sNomeAcao) {
                 a = &x;
         }
     }
-    if (a)
+    // A billing file also needs a current provider: its header carries the provider's code.
+    const bool geraArquivo = sNomeAcao == QStringLiteral("Ação_GeraArquivo");
+    if (a && ExigeBancoPrestador(
+                 geraArquivo ? QStringLiteral("gerar arquivo") : QStringLiteral("usar a pasta"), geraArquivo))
         ExecutaAcaoPasta(*this, sNomePasta, sNomeAcao);
     Ampulheta(false);
 }
@@ -300,18 +342,20 @@ void frmMDI::TopicosAjuda() {
 }
 
 void frmMDI::Organiza(int codigo) {
-    if (codigo == 0) {
-        m_area->cascadeSubWindows();
-        return;
-    }
+    // The shown windows; in cascade the one on top stays on top.
     QList<QMdiSubWindow*> janelas;
-    for (QMdiSubWindow* s : m_area->subWindowList()) {
+    for (QMdiSubWindow* s :
+         m_area->subWindowList(codigo == 0 ? QMdiArea::StackingOrder : QMdiArea::CreationOrder)) {
         if (!s->isHidden() && !s->isMinimized())
             janelas << s;
     }
     if (janelas.isEmpty())
         return;
     const QRect area = m_area->viewport()->rect();
+    if (codigo == 0) {
+        EmCascata(janelas, area);
+        return;
+    }
     const int n = int(janelas.size());
     for (int i = 0; i < n; ++i) {
         QMdiSubWindow* s = janelas[i];
@@ -325,6 +369,25 @@ void frmMDI::Organiza(int codigo) {
             const int w = area.width() / n;
             s->setGeometry(i * w, 0, w, area.height());
         }
+    }
+}
+
+void frmMDI::EmCascata(const QList<QMdiSubWindow*>& janelas, const QRect& area) {
+    // The windows keep a working size: each as large as the area less the steps of the windows
+    // above it, and never under two thirds of the area.
+    const int n = int(janelas.size());
+    const int passo = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, janelas.first()));
+    const int w = std::max(area.width() - (n - 1) * passo, area.width() * 2 / 3);
+    const int h = std::max(area.height() - (n - 1) * passo, area.height() * 2 / 3);
+    // Steps that still keep a window inside the area; the next window starts again at the top.
+    const int degraus = std::max(1, std::min((area.width() - w) / passo, (area.height() - h) / passo) + 1);
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* s = janelas[i];
+        if (s->isMaximized())
+            s->showNormal();
+        const int k = i % degraus;
+        s->setGeometry(k * passo, k * passo, w, h);
+        s->raise();
     }
 }
 

@@ -13,6 +13,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 namespace zub {
 
 using controles::Banda;
@@ -57,6 +59,11 @@ void MontaMenuJanela(Banda* b, Barra& barra, QMdiArea* area) {
         if (!s->isHidden())
             janelas << s;
     }
+    // Listed by caption, as the window list dialog orders them; the Tag still counts in the
+    // area's own order, which the tool handler uses.
+    std::stable_sort(janelas.begin(), janelas.end(), [](const QMdiSubWindow* a, const QMdiSubWindow* b) {
+        return QString::compare(a->windowTitle(), b->windowTitle(), Qt::CaseInsensitive) < 0;
+    });
     const int n = int(janelas.size());
     barra.ferramenta(QStringLiteral("ArrangeForms"))->defineHabilitada(n > 0);
     if (n == 0)

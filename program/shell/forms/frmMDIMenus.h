@@ -17,8 +17,9 @@ class Barra;
 // One entry per column of the active folder ("por " + its caption, Tag the column), then
 // "&Auto Organizar" checked while the folder arranges itself. Nothing without an active folder.
 void MontaMenuOrganizar(controles::Banda* b, controles::Barra& barra, clsKvInterface& kv);
-// The three arrangement tools, then one entry per visible child window (at most nine, the
-// active one checked, Tag its index among all child windows) and "&Mais Janelas..." beyond.
+// The three arrangement tools, then one entry per visible child window by caption (at most
+// nine, the active one checked, Tag its index among all child windows) and "&Mais Janelas..."
+// beyond.
 void MontaMenuJanela(controles::Banda* b, controles::Barra& barra, QMdiArea* area);
 // The recent-folder slots of the file menu: one per recent folder, the others hidden.
 void MontaMenuRecentes(controles::Banda* b, clsKvInterface& kv);

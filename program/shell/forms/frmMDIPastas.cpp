@@ -9,6 +9,7 @@
 #include "plataforma/Dialogos.h"
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
+#include "program/core/bd/Bancos.h"
 #include "program/core/bd/ServicosAbertura.h"
 #include "program/folders/Pastas.h"
 #include "program/shell/CatalogoPastas.h"
@@ -18,8 +19,13 @@
 #include "program/shell/forms/frmMDIBarras.h"
 #include "program/shell/forms/frmObjS1.h"
 
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace zub {
 
@@ -48,7 +54,37 @@ template <class F> bool PassoPasta(const QString& rotina, F&& passo) {
     });
 }
 
+// A column's width measures its characters alone: the cell also holds the text's margins, the
+// first column the item's picture too, and the header its caption. Each column gets at least
+// that, so that neither the key of a bill nor a caption is cut.
+void AlargaColunas(controles::ListaVisual* lista) {
+    QTreeView* arvore = lista->vistaDetalhes();
+    QStyle* estilo = arvore->style();
+    const int margem = 2 * (estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, arvore) + 1);
+    const int figura = arvore->iconSize().isValid()
+                           ? arvore->iconSize().width()
+                           : estilo->pixelMetric(QStyle::PM_SmallIconSize, nullptr, arvore);
+    for (int i = 1; i <= lista->contaColunas(); ++i) {
+        double largura = lista->larguraColuna(i) + margem;
+        if (i == 1)
+            largura += figura + margem;
+        largura = std::max<double>(largura, arvore->header()->sectionSizeHint(i - 1));
+        lista->defineLarguraColuna(i, std::max(largura, lista->larguraColuna(i)));
+    }
+}
+
 } // namespace
+
+QString TextoNaoListadas(int n, const QString& plural) {
+    if (n == 1)
+        return QStringLiteral("Na pasta %1, 1 registro não pôde ser listado: falta-lhe um ano, mês, número "
+                              "ou lote legível.")
+            .arg(plural);
+    return QStringLiteral("Na pasta %1, %2 registros não puderam ser listados: falta-lhes um ano, mês, "
+                          "número ou lote legível.")
+        .arg(plural)
+        .arg(n);
+}
 
 void frmMDI::CriaPastasSemYAV() {
     try {
@@ -68,7 +104,20 @@ void frmMDI::CriaPastasSemYAV() {
     }
 }
 
+bool frmMDI::ExigeBancoPrestador(const QString& oQue, bool prestadorAtual) {
+    if (bdPrestador.aberto() && (!prestadorAtual || lNumeroPrestador != 0))
+        return true;
+    // No provider database yet (a first start whose provider was not saved): the folders have
+    // nothing to read, and the user is told where the provider is entered.
+    MsgBox(QStringLiteral("Não é possível ") + oQue +
+               QStringLiteral(". Entre com os dados de prestador em Ferramentas."),
+           Botoes::OK, Icone::Exclamacao);
+    return false;
+}
+
 void frmMDI::AbrePasta(clsPasta* oPasta) {
+    if (!ExigeBancoPrestador(QStringLiteral("abrir a pasta"), false))
+        return;
     bool preenchida = true;
     if (!oPasta->Inicializada()) {
         auto* janela = new frmObjS1(m_kv.get(), m_barra);
@@ -90,6 +139,7 @@ void frmMDI::AbrePasta(clsPasta* oPasta) {
         if (const DefPasta* d = AchaDefPasta(oPasta->Name())) {
             try {
                 AplicaDefinicoes(oPasta, *d);
+                AlargaColunas(janela->lvwSelecao());
             } catch (...) {
                 oPasta->Unload();
                 throw;
@@ -155,6 +205,7 @@ bool frmMDI::MontaPasta(const QString& nomePasta) {
     const bool nota = d && d->nota;
 
     Ampulheta(true);
+    int naoListadas = 0;
     // While the rows go in, the folder's action tools are not re-evaluated at every row; once,
     // at the end, is enough for a list that ends with no selection.
     const QString menuAcoes = p->MenuAcoes();
@@ -167,14 +218,16 @@ bool frmMDI::MontaPasta(const QString& nomePasta) {
         passo([&] { p->HabilitaAcoes(); });
         if (frmObjS1* j = janelaPasta(nomePasta))
             j->AjustaTotal();
+        // Rows that could not be listed make the list and its count short: the user is told.
+        if (naoListadas > 0)
+            MsgBox(TextoNaoListadas(naoListadas, p->Plural()), Botoes::OK, Icone::Exclamacao, p->Plural());
         return true;
     };
 
     if (!passo([&] { p->Itens()->Clear(); }))
         return fim(false);
     QList<ItemPasta> itens;
-    int ignoradas = 0;
-    if (!passo([&] { itens = LeItensPasta(nomePasta, ignoradas); }))
+    if (!passo([&] { itens = LeItensPasta(nomePasta, naoListadas); }))
         return fim(false);
     // A note folder writes its count text once, with the last item.
     if (nota && !itens.isEmpty())

@@ -132,7 +132,7 @@ void frmObjS1::dispoe() {
     const QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (sub && sub->isMinimized())
         return;
-    // The action bar stands on top; the list and its count text below it, in the old twips.
+    // The action bar stands on top; the list and its count text below it, at its designed twips.
     int topoBarra = 0;
     if (QToolBar* t = m_banda->barraFerramentas()) {
         if (!t->isHidden()) {

@@ -266,22 +266,24 @@ void frmPesquisar::cmdPesquisar_Click() {
     }
 
     // Store and refill; a failure goes to the error window, and "Repetir" runs the refill again.
+    // The wait cursor is off while the error window is open.
     std::optional<CursorEspera> espera(std::in_place);
     const bool conhecido = GravaFiltroPesquisa(m_sObjeto, r.filtro);
-    for (;;) {
-        try {
+    const bool ok = Tenta(
+        QStringLiteral("cmdPesquisar_Click"),
+        [&] {
+            if (!espera)
+                espera.emplace();
             if (conhecido && m_montaPasta)
                 m_montaPasta(m_sObjeto);
-            break;
-        } catch (const std::exception& x) {
+        },
+        [&](const Erro&) {
             espera.reset();
-            if (TrataErro(QStringLiteral("cmdPesquisar_Click"), ComoErro(x)) != TrataErroRepetir)
-                return;
-            espera.emplace();
-        }
-    }
+            return false;
+        });
     espera.reset();
-    accept();
+    if (ok)
+        accept();
 }
 
 } // namespace zub

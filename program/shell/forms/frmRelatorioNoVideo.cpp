@@ -92,7 +92,7 @@ frmRelatorioNoVideo::frmRelatorioNoVideo(QWidget* dono)
     barra->addWidget(cmdFechar);
 
     m_preview = new QPrintPreviewWidget(&m_impressora, this);
-    // The control that shows the report keeps its old name.
+    // The control that shows the report keeps its designed name.
     m_preview->setObjectName(QStringLiteral("RPT"));
     m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
 

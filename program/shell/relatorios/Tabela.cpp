@@ -109,7 +109,7 @@ bool Booleano(const QVariant& v) {
     if (v.typeId() == QMetaType::QString) {
         const QString t = v.toString().trimmed().toLower();
         return !(t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("false") ||
-                 t == QLatin1String("não") || t == QLatin1String("nao"));
+                 t == QStringLiteral("não") || t == QLatin1String("nao"));
     }
     return v.toBool() || Inteiro(v) != 0;
 }

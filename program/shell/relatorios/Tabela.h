@@ -66,7 +66,7 @@ qint64 Inteiro(const QVariant& v);
 double Real(const QVariant& v);
 // Money: Centavos::DeValor (program/core/Centavos.h), the unit every sum of a report is made in.
 bool Booleano(const QVariant& v);
-// A date stored as a date, as ISO-8601 text, or as the old serial day number (days since
+// A date stored as a date, as ISO-8601 text, or as a serial day number (days since
 // 30/12/1899).
 QDate Data(const QVariant& v);
 // A number of up to 13 digits shown with its leading zeros (beneficiary numbers); a text

@@ -2,8 +2,11 @@
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
+#include "program/shell/CatalogoPastas.h"
+#include "program/shell/GlobaisJanela.h"
 #include "program/shell/forms/Formularios.h"
 #include "program/shell/forms/Inicializacao.h"
+#include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -12,6 +15,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
+#include <QWindow>
 
 using namespace zub;
 
@@ -76,11 +81,82 @@ TEST_F(Inicializacao, CriaAPastaDoProgramaQueFalta) {
     EXPECT_EQ(QFileInfo(nova).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
 }
 
+// What the first activation sees of the main window and of the local mode, read where it
+// opens the provider's inclusion ("Sim" on a first start).
+struct VistaDaAtivacao {
+    bool vista = false;
+    bool naTela = false;
+    bool maximizada = false;
+    bool modoLocal = true;
+};
+
 TEST_F(Inicializacao, ModoLocalSoDepoisDaJanelaPrincipal) {
     gravaArquivo("zubLocal.txt", "");
+    VistaDaAtivacao v;
+    RegistraFormulario("toolIncPrestador", [&](const PedidoFormulario&) { v.modoLocal = bModoLocal; });
     dialogos().responde(Resposta::Sim);
     ASSERT_NE(Main(), nullptr);
+    RegistraFormulario("toolIncPrestador", {});
+    EXPECT_FALSE(v.modoLocal) << "durante a primeira ativação o modo local ainda não vale";
     EXPECT_TRUE(bModoLocal);
+}
+
+// The main window starts maximised, and is on screen when the first activation asks its
+// questions; its normal size fills the screen where no window manager maximises it.
+TEST_F(Inicializacao, JanelaPrincipalMaximizadaJaNaPrimeiraAtivacao) {
+    VistaDaAtivacao v;
+    RegistraFormulario("toolIncPrestador", [&](const PedidoFormulario&) {
+        frmMDI* m = JanelaPrincipal();
+        v.vista = m && m->isVisible();
+        v.naTela = m && m->windowHandle() && m->windowHandle()->isVisible();
+        v.maximizada = m && m->isMaximized();
+    });
+    dialogos().responde(Resposta::Sim);
+    frmMDI* mdi = Main();
+    RegistraFormulario("toolIncPrestador", {});
+    ASSERT_NE(mdi, nullptr);
+    EXPECT_TRUE(v.vista);
+    EXPECT_TRUE(v.naTela);
+    EXPECT_TRUE(v.maximizada);
+    EXPECT_TRUE(mdi->isMaximized());
+    EXPECT_EQ(mdi->normalGeometry().size(), mdi->screen()->availableGeometry().size());
+}
+
+// A first start whose provider was not saved has no provider database: every folder tool
+// says that the provider must be entered first, and nothing reads a database.
+TEST_F(Inicializacao, SemBancoDoPrestadorAsPastasPedemOPrestador) {
+    dialogos().responde(Resposta::Sim);
+    frmMDI* mdi = Main();
+    ASSERT_NE(mdi, nullptr);
+    ASSERT_FALSE(bdPrestador.aberto());
+    struct Caso {
+        QString banda;
+        QString prefixo;
+        QString texto;
+    };
+    const QString abrir = "Não é possível abrir a pasta. Entre com os dados de prestador em Ferramentas.";
+    const QString usar = "Não é possível usar a pasta. Entre com os dados de prestador em Ferramentas.";
+    const QList<Caso> casos = {{BandaPastas, "Pasta:", abrir},
+                               {BandaAbrirPasta, "Pasta:", abrir},
+                               {BandaNovoObjeto, "PastaNova:", usar}};
+    int vistos = 0;
+    for (const Caso& c : casos) {
+        for (const DefPasta& p : CatalogoPastas()) {
+            SCOPED_TRACE((c.banda + " " + p.nome).toStdString());
+            controles::Ferramenta* f = mdi->ActiveBar()->banda(c.banda)->achaFerramenta(c.prefixo + p.nome);
+            ASSERT_NE(f, nullptr);
+            dialogos().limpa();
+            mdi->ActiveBar()->clica(f);
+            ASSERT_EQ(dialogos().exibidas().size(), 1);
+            EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+            EXPECT_EQ(dialogos().exibidas()[0].texto, c.texto);
+            EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
+            ++vistos;
+        }
+    }
+    EXPECT_EQ(vistos, 15);
+    EXPECT_TRUE(mdi->areaMDI()->subWindowList().isEmpty());
+    EXPECT_EQ(iQtdJanelasPasta, 0);
 }
 
 TEST_F(Inicializacao, FormAtivoEFormCarregado) {
@@ -89,7 +165,7 @@ TEST_F(Inicializacao, FormAtivoEFormCarregado) {
     ASSERT_NE(mdi, nullptr);
     auto* filha = new QWidget;
     filha->setObjectName("frmPastaConsulta");
-    filha->setProperty("tag", "ConsultaMedica");
+    filha->setProperty("Tag", "ConsultaMedica");
     mdi->areaMDI()->addSubWindow(filha)->show();
     mdi->areaMDI()->setActiveSubWindow(mdi->areaMDI()->subWindowList().first());
     QApplication::setActiveWindow(mdi);

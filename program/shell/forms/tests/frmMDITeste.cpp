@@ -31,12 +31,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <ostream>
 
@@ -357,6 +362,33 @@ TEST_F(JanelaPrincipalTeste, PastaDeContasListaContaSemDataFinal) {
               "2 Contas Hospitalares encontradas.");
 }
 
+// Rows that cannot be listed are not left out without a word: the folder says how many.
+TEST_F(JanelaPrincipalTeste, LinhasQueNaoSeListamSaoContadasAoUsuario) {
+    abre();
+    bdPrestador.executa("INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome, Transmitido) "
+                        "VALUES (0, 2026, 'x', 20, 1, 'Sem Mês', 0)");
+    clica(BandaPastas, "Pasta:ContaHospitalar");
+    EXPECT_EQ(pasta("ContaHospitalar")->Itens()->Count(), 2);
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              "Na pasta Contas Hospitalares, 1 registro não pôde ser listado: falta-lhe um ano, mês, número "
+              "ou lote legível.");
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
+    // Refilled with two such rows, the count follows; once they are gone, nothing is said.
+    bdPrestador.executa("INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome, Transmitido) "
+                        "VALUES (0, 'y', 10, 21, 1, 'Sem Ano', 0)");
+    dialogos().limpa();
+    clica("mnuEditar", "Atualizar");
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Na pasta Contas Hospitalares, 2 registros não puderam ser listados: falta-lhes um "
+                          "ano, mês, número ou lote legível."});
+    bdPrestador.executa("DELETE FROM ContaHospitalar WHERE Numero IN (20, 21)");
+    dialogos().limpa();
+    clica("mnuEditar", "Atualizar");
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+    EXPECT_EQ(pasta("ContaHospitalar")->Itens()->Count(), 2);
+}
+
 TEST_F(JanelaPrincipalTeste, FalhaAoPreencherNaoDeixaJanela) {
     abre();
     {
@@ -461,6 +493,24 @@ TEST_F(JanelaPrincipalTeste, FuncoesAindaSemJanelaAvisamOUsuario) {
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
 }
 
+// A provider database without a current provider (code 0) lists its folders, but generates no
+// billing file: the user is told to enter the provider first.
+TEST_F(JanelaPrincipalTeste, GerarArquivoSemPrestadorAtualPedeOPrestador) {
+    abre();
+    clica(BandaPastas, "Pasta:ConsultaMedica");
+    lNumeroPrestador = 0;
+    dialogos().limpa();
+    clica("mnuAcoesConsultaMedica", "Ação_GeraArquivo");
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              "Não é possível gerar arquivo. Entre com os dados de prestador em Ferramentas.");
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
+    // The folder's other actions go on.
+    dialogos().limpa();
+    clica("mnuAcoesConsultaMedica", "Ação_Novo");
+    EXPECT_EQ(dialogos().mensagens(), QStringList{TextoNaoDisponivel("Novo")});
+}
+
 TEST_F(JanelaPrincipalTeste, NovoSemPastaAtivaNadaFazEComPastaAtivaRodaANovaAcao) {
     abre();
     clica("BarraFerramentas", "Novo");
@@ -524,25 +574,33 @@ TEST_F(JanelaPrincipalTeste, MenusQueMudamComOMomento) {
     EXPECT_EQ(nomes("mnuJanela"), (QStringList{"ArrangeForms", "ArrangeForms", "ArrangeForms"}));
     EXPECT_FALSE(ferramenta("mnuJanela", "ArrangeForms")->habilitada());
 
+    // Opened in an order that is not the captions' order: the list goes by caption.
+    clica(BandaPastas, "Pasta:ProntoAtendimento");
     clica(BandaPastas, "Pasta:ConsultaMedica");
     clica(BandaPastas, "Pasta:ContaHospitalar");
     m_mdi->BandOpen(banda("mnuJanela"));
-    ASSERT_EQ(banda("mnuJanela")->conta(), 5);
+    ASSERT_EQ(banda("mnuJanela")->conta(), 6);
     EXPECT_TRUE(ferramenta("mnuJanela", "ArrangeForms")->habilitada());
-    const Ferramenta* j1 = banda("mnuJanela")->ferramenta(3);
-    const Ferramenta* j2 = banda("mnuJanela")->ferramenta(4);
-    EXPECT_EQ(j1->legenda(), "&1 Consultas Médicas");
-    EXPECT_EQ(j2->legenda(), "&2 Contas Hospitalares");
-    EXPECT_FALSE(j1->marcada());
-    EXPECT_TRUE(j2->marcada()) << "a janela ativa";
-    EXPECT_EQ(j1->descricao(), "Exibe a janela Consultas Médicas");
-    // Choosing the first entry activates its window.
+    QStringList legendas, marcadas;
+    for (int i = 3; i < 6; ++i) {
+        legendas << banda("mnuJanela")->ferramenta(i)->legenda();
+        marcadas << QString::number(banda("mnuJanela")->ferramenta(i)->marcada());
+    }
+    EXPECT_EQ(legendas,
+              (QStringList{"&1 Consultas Médicas", "&2 Contas Hospitalares", "&3 Pronto Atendimentos"}));
+    EXPECT_EQ(marcadas, (QStringList{"0", "1", "0"})) << "a janela ativa";
+    EXPECT_EQ(banda("mnuJanela")->ferramenta(3)->descricao(), "Exibe a janela Consultas Médicas");
+    // Each entry activates its own window.
+    m_mdi->ActiveBar()->clica(banda("mnuJanela")->ferramenta(5));
+    EXPECT_EQ(m_mdi->oKvInterface().PastaAtiva(), pasta("ProntoAtendimento"));
+    m_mdi->BandOpen(banda("mnuJanela"));
     m_mdi->ActiveBar()->clica(banda("mnuJanela")->ferramenta(3));
     EXPECT_EQ(m_mdi->oKvInterface().PastaAtiva(), pasta("ConsultaMedica"));
 
     // The sort entries of the active folder.
     m_mdi->BandOpen(banda("mnuExOrganizar"));
-    QStringList legendas, descricoes, tags;
+    QStringList descricoes, tags;
+    legendas.clear();
     for (const Ferramenta* f : banda("mnuExOrganizar")->ferramentas()) {
         legendas << f->legenda();
         descricoes << f->descricao();
@@ -683,6 +741,106 @@ TEST_F(JanelaPrincipalTeste, JanelaDaPastaGuardaOsTamanhosMinimos) {
     sub->resize(700, 500);
     QApplication::processEvents();
     EXPECT_EQ(j->lvwSelecao()->geometry().width(), j->width() - 2 * Px(60));
+}
+
+// "Abrir" and "Novo" of the toolbar: a click on the button itself (not its arrow) and the
+// tool's key open the tool's menu, under the button.
+TEST_F(JanelaPrincipalTeste, AbrirENovoAbremSeuMenuPeloBotaoEPelaTecla) {
+    abre();
+    struct Caso {
+        const char* ferramenta;
+        QString menu;
+        Qt::Key tecla;
+    };
+    const Caso casos[] = {{"Abrir", BandaAbrirPasta, Qt::Key_A}, {"Novo", BandaNovoObjeto, Qt::Key_O}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ferramenta);
+        QToolBar* barra = banda("BarraFerramentas")->barraFerramentas();
+        auto* botao = qobject_cast<QToolButton*>(
+            barra->widgetForAction(ferramenta("BarraFerramentas", c.ferramenta)->acao()));
+        ASSERT_NE(botao, nullptr);
+        QMenu* menu = banda(c.menu)->menu();
+        ASSERT_FALSE(menu->isVisible());
+        QTest::mouseClick(botao, Qt::LeftButton, {}, QPoint(4, botao->height() / 2));
+        QApplication::processEvents();
+        EXPECT_TRUE(menu->isVisible()) << "o clique no botão";
+        EXPECT_EQ(menu->pos(), botao->mapToGlobal(QPoint(0, botao->height())));
+        menu->close();
+        QApplication::processEvents();
+
+        QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : m_mdi.data();
+        QTest::keyClick(foco, c.tecla, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(menu->isVisible()) << "a tecla";
+        menu->close();
+        QApplication::processEvents();
+    }
+    // With a folder active, the "Novo" button makes a new item of that folder.
+    clica(BandaPastas, "Pasta:ConsultaMedica");
+    auto* novo =
+        qobject_cast<QToolButton*>(banda("BarraFerramentas")
+                                       ->barraFerramentas()
+                                       ->widgetForAction(ferramenta("BarraFerramentas", "Novo")->acao()));
+    QTest::mouseClick(novo, Qt::LeftButton, {}, QPoint(4, novo->height() / 2));
+    QApplication::processEvents();
+    EXPECT_FALSE(banda(BandaNovoObjeto)->menu()->isVisible());
+    EXPECT_EQ(dialogos().mensagens(), QStringList{TextoNaoDisponivel("Novo")});
+}
+
+// "Em cascata" keeps the folder windows at a working size, each a step below the other and
+// inside the area, the active one on top.
+TEST_F(JanelaPrincipalTeste, EmCascataMantemAsJanelasUtilizaveis) {
+    abre();
+    for (const char* p : {"Pasta:ConsultaMedica", "Pasta:ContaHospitalar", "Pasta:ProntoAtendimento"})
+        clica(BandaPastas, p);
+    const Ferramenta* cascata = nullptr;
+    for (const Ferramenta* f : banda("mnuJanela")->ferramentas()) {
+        if (f->nome() == "ArrangeForms" && f->tag() == 0)
+            cascata = f;
+    }
+    ASSERT_NE(cascata, nullptr);
+    QMdiSubWindow* ativa = m_mdi->areaMDI()->activeSubWindow();
+    m_mdi->ActiveBar()->clica(const_cast<Ferramenta*>(cascata));
+    QApplication::processEvents();
+    const QRect area = m_mdi->areaMDI()->viewport()->rect();
+    const QList<QMdiSubWindow*> j = m_mdi->areaMDI()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(j.size(), 3);
+    for (qsizetype i = 0; i < j.size(); ++i) {
+        SCOPED_TRACE(j[i]->windowTitle().toStdString());
+        EXPECT_GE(j[i]->width(), area.width() * 2 / 3);
+        EXPECT_GE(j[i]->height(), area.height() * 2 / 3);
+        EXPECT_TRUE(area.contains(j[i]->geometry())) << "dentro da área";
+        if (i > 0) {
+            EXPECT_GT(j[i]->x(), j[i - 1]->x());
+            EXPECT_GT(j[i]->y(), j[i - 1]->y()) << "cada título à vista";
+        }
+    }
+    EXPECT_EQ(j.last(), ativa);
+    EXPECT_EQ(m_mdi->areaMDI()->activeSubWindow(), ativa);
+}
+
+// The bill folders' columns hold their whole header and their whole contents (the bill key
+// "202610 - 00012" beside its picture).
+TEST_F(JanelaPrincipalTeste, ColunasDasContasMostramCabecalhoEConteudoInteiros) {
+    abre();
+    for (const char* nome : {"ContaHospitalar", "ContaAmbulatorial", "ConsultaMedica"}) {
+        SCOPED_TRACE(nome);
+        clica(BandaPastas, QStringLiteral("Pasta:") + nome);
+        clica("BarraFerramentas", "Detalhes");
+        frmObjS1* j = m_mdi->janelaPasta(nome);
+        ASSERT_NE(j, nullptr);
+        ASSERT_GT(j->lvwSelecao()->contaItens(), 0);
+        QTreeView* arvore = j->lvwSelecao()->vistaDetalhes();
+        for (int c = 0; c < arvore->header()->count(); ++c) {
+            SCOPED_TRACE(arvore->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+            const int largura = arvore->columnWidth(c);
+            EXPECT_GE(largura, arvore->header()->sectionSizeHint(c)) << "o título";
+            // What the view itself would need for the title and every row.
+            arvore->resizeColumnToContents(c);
+            EXPECT_GE(largura, arvore->columnWidth(c)) << "o conteúdo";
+            arvore->setColumnWidth(c, largura);
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Photographs the real main window on a seeded program folder: run under an X server (with a
-// window manager, for the captions), with ZUBWIN_HOME pointing at an empty folder. It seeds
-// the folder, starts the program as ZubWin does, opens folders and menus, and writes one PNG
-// of the whole screen per step into the folder given as its argument.
+// window manager, for the captions and the maximised window), with ZUBWIN_HOME pointing at an
+// empty folder. It seeds the folder, starts the program as ZubWin does, opens folders and
+// menus, and writes one PNG of the whole screen per step into the folder given as its argument.
 //
 //     zubwin_fotos <pasta das fotos> [tipo do prestador]
 #include "program/core/Caminhos.h"
@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
                 [] { Foto(QStringLiteral("02_menu_abrir")); }, [fechaMenus] { fechaMenus(); }});
         return app.exec();
     }
-    Passos({[] { Foto(QStringLiteral("01_janela_principal")); }, [abreMenu] { abreMenu("Arquivo"); },
+    Passos({[] { Foto(QStringLiteral("01_janela_principal")); },
+            [abreMenu] { abreMenu("Arquivo"); },
             [] { Foto(QStringLiteral("02_menu_arquivo")); },
             [fechaMenus, abreMenu] {
                 fechaMenus();
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
             },
             [] { Foto(QStringLiteral("05_pasta_consultas")); },
             [m] { m->ActiveBar()->clica(F(m, "BarraFerramentas", "Detalhes")); },
-            [] { Foto(QStringLiteral("05b_pasta_consultas_detalhes")); }, [abreMenu] { abreMenu("Objeto"); },
+            [] { Foto(QStringLiteral("05b_pasta_consultas_detalhes")); },
+            [abreMenu] { abreMenu("Objeto"); },
             [] { Foto(QStringLiteral("06_menu_acoes_da_pasta")); },
             [m, fechaMenus] {
                 fechaMenus();
@@ -131,6 +133,11 @@ int main(int argc, char** argv) {
                 m->ActiveBar()->clica(m->ActiveBar()->banda(QStringLiteral("mnuJanela"))->ferramenta(0));
             },
             [] { Foto(QStringLiteral("07_pastas_lado_a_lado")); },
+            [m] { m->ActiveBar()->clica(m->ActiveBar()->banda(QStringLiteral("mnuJanela"))->ferramenta(2)); },
+            [] { Foto(QStringLiteral("08_em_cascata")); },
+            [m] { m->ActiveBar()->clica(F(m, "BarraFerramentas", "Abrir")); },
+            [] { Foto(QStringLiteral("09_botao_abrir")); },
+            [fechaMenus] { fechaMenus(); },
             [m] { m->ActiveBar()->clica(F(m, "mnuArquivo", "Sair")); }});
     return app.exec();
 }

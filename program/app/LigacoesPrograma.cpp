@@ -1,0 +1,41 @@
+#include "program/app/LigacoesPrograma.h"
+
+#include "plataforma/ui/CursorEspera.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/ServicosAbertura.h"
+#include "program/shell/forms/Formularios.h"
+#include "program/shell/forms/ServicosPrograma.h"
+#include "program/transmission/ServicosTransmissao.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace zub {
+
+void LigaServicosJanelas() {
+    DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
+    GanchosPrograma ganchos;
+    // The hourglass is one switch, not a stack (setting it twice needs one reset), and one hold
+    // of the program's one wait cursor, which the windows hold through the same owner.
+    ganchos.ampulheta = AmpulhetaPrograma;
+    // The orderly end: the main window closes (its folder windows first, each storing its
+    // layout) and ends the event loop; the databases are closed after it. Unloading the main
+    // window takes the same way.
+    ganchos.encerra = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("frmMDI"))
+                w->close();
+        }
+    };
+    defineGanchosPrograma(ganchos);
+    // The opening services: the document-exchange client around the program's own.
+    defineServicosAbertura(std::make_shared<ServicosTransmissao>(std::make_shared<ServicosPrograma>()));
+}
+
+void DesligaServicosJanelas() {
+    DefineFormularios({}, {});
+    defineGanchosPrograma({});
+    defineServicosAbertura(nullptr);
+}
+
+} // namespace zub
