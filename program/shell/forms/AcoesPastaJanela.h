@@ -2,6 +2,18 @@
 // window through the registry of forms (search, entry, generation and bill copy forms), deletes
 // the selected items, copies a note, shows the relation and critique reports, or says why it
 // cannot run. Every step runs through Tenta under the routine name "ExecutaAcao".
+//
+// What each window gets in its request (PedidoFormulario):
+// - entry forms "frmConsultaM1", "frmProntoAtendimentoM1", "frmAtendComplM1", "frmConta":
+//   `pasta` (for "frmConta" it tells hospital or ambulatory), `inclusao` for "Novo", `chave` the
+//   selected item's tag for "Editar";
+// - generation forms "frmGeraDiscoConsulta", "frmGeraDiscoProntoAtendimento",
+//   "frmGeraDiscoAtendimentoComplementar", "frmGeraDiscoConta": `pasta`, and for "frmGeraDiscoConta"
+//   `legenda` its caption; progresso().bSomenteCritica is false before they open;
+// - the bill copy "frmCopiaNota": `pasta` and `chave` (the bill's tag);
+// - the diskette's list "frmRelatorioResumoDireto": `itens` the billing files; it sets
+//   sArquivoDisquete (program/folders/ResumoDisquete.h) to the chosen one, or empties it;
+// - "ResumoArquivoSMH": the summary of the file at caminhoArquivoSMH, from its length test on.
 #pragma once
 
 #include <QString>

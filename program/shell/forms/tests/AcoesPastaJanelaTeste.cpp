@@ -238,6 +238,19 @@ TEST_F(AcoesJanela, RelacaoDeNotasEDeContasEmPdf) {
     EXPECT_TRUE(notas.contains("CARLA"));
     EXPECT_TRUE(notas.contains("O'Neil Saúde"));
 
+    // Emergency care: the counts of each note, lines and distinct beneficiaries.
+    bdPrestador.executa(
+        "INSERT INTO NotaLan55 (Tmp, Lote, Sequencia, Nome, Matricula, Dia, CodigoAtend, Quantidade, "
+        "ValorMatMed, CGC) VALUES (0, 11, 1, 'DORA', 100, 1, 10, 1, 1.5, 0), "
+        "(0, 11, 2, 'DORA', 100, 2, 10, 1, 2, 0), (0, 11, 3, 'EDU', 200, 3, 10, 1, 0, 0), "
+        "(0, 11, 4, 'DORA', 100, 4, 10, 1, 1, 0), (0, 12, 1, 'FABIO', 300, 5, 10, 1, 0, 0)");
+    clsPasta* pa = abrePasta("ProntoAtendimento");
+    seleciona(pa, tags(pa));
+    const QString pronto = relatorio("ProntoAtendimento", "Ação_RelacaoProntoAtendimento", &titulo);
+    EXPECT_EQ(titulo, "Relação Pronto Atendimento");
+    EXPECT_TRUE(pronto.contains("Lançamentos: 4 Beneficiários: 2")) << pronto.toStdString();
+    EXPECT_TRUE(pronto.contains("Lançamentos: 1 Beneficiários: 1")) << pronto.toStdString();
+
     // The ambulatory bill of the seed has no fee line: it is listed all the same.
     clsPasta* a = abrePasta("ContaAmbulatorial");
     seleciona(a, tags(a));
