@@ -20,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace zub {
 
@@ -278,6 +279,13 @@ void clsCustomizaForm::CarregaCustomizacao() {
         aplicaEstado(e.iEstadoJanelas);
         m_carregados.append(QStringList{m_id});
         m_posicaoPendente = true;
+        // A toolbar the user customises already in this first run is stored at the close.
+        m_barrasPrimeiraVez.clear();
+        for (QObject* c : controles()) {
+            if (auto* bar = qobject_cast<Barra*>(c);
+                bar && tipo() == Tipo::MDIPrincipal && !bar->objectName().isEmpty())
+                m_barrasPrimeiraVez.append(bar);
+        }
         return;
     }
 
@@ -541,6 +549,11 @@ void clsCustomizaForm::GravaCustomizacao() {
                 grava({p + m_id, registro.first()}, novo);
         }
         m_carregados.removeFirst();
+    }
+    const auto barras = std::exchange(m_barrasPrimeiraVez, {});
+    for (const QPointer<Barra>& bar : barras) {
+        if (bar && bar->personalizada())
+            grava({p + m_id, bar->objectName()}, registroControle(bar));
     }
 }
 

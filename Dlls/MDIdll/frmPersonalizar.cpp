@@ -139,6 +139,7 @@ void frmPersonalizar::barraMarcada(QListWidgetItem* item) {
         return;
     if (Banda* b = m_barra.achaBanda(item->data(Qt::UserRole).toString())) {
         b->defineVisivel(item->checkState() == Qt::Checked);
+        m_barra.marcaPersonalizada();
         m_barra.recalculaLayout();
     }
 }
@@ -166,6 +167,7 @@ void frmPersonalizar::ferramentaMarcada(QListWidgetItem* item) {
     } else if (const Ferramenta* f = b->achaFerramenta(nome)) {
         b->remove(b->posicao(f));
     }
+    m_barra.marcaPersonalizada();
     m_barra.recalculaLayout();
 }
 
@@ -181,6 +183,7 @@ void frmPersonalizar::restaura() {
         }
         b->defineVisivel(d.visivel);
     }
+    m_barra.marcaPersonalizada();
     m_barra.recalculaLayout();
     preencheBarras();
 }

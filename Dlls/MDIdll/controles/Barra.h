@@ -87,6 +87,9 @@ public:
         QStringList ferramentas;
     };
     void guardaDesenho();
+    // Set by the customisation dialog once the user changed the toolbars.
+    void marcaPersonalizada() { m_personalizada = true; }
+    bool personalizada() const { return m_personalizada; }
     bool temDesenho() const { return m_temDesenho; }
     const QList<DesenhoBanda>& desenho() const { return m_desenho; }
 
@@ -111,6 +114,7 @@ private:
     QList<Banda*> m_bandas;
     QList<DesenhoBanda> m_desenho;
     bool m_temDesenho = false;
+    bool m_personalizada = false;
 };
 
 } // namespace zub::controles

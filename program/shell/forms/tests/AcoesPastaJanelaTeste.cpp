@@ -307,9 +307,7 @@ TEST_F(AcoesJanela, ListaDeJanelasComDuasAbertas) {
 }
 
 TEST_F(AcoesJanela, BarraPersonalizadaSobreviveAoReinicio) {
-    abre();
-    fecha(); // the first run stores the window's placement
-    abre(false);
+    abre(); // the first run: nothing stored yet
     controles::Barra* barra = m_mdi->ActiveBar();
     const int antes = barra->banda("BarraFerramentas")->conta();
     ASSERT_GT(antes, 2);
@@ -338,11 +336,18 @@ TEST_F(AcoesJanela, BarraPersonalizadaSobreviveAoReinicio) {
     EXPECT_EQ(barra->banda("BarraFerramentas")->achaFerramenta(tirada), nullptr);
     EXPECT_FALSE(barra->banda("BarraFerramentas")->visivel());
     // "Restaurar" goes back to the bars as the program built them.
-    frmPersonalizar f(*barra, m_mdi);
-    Filho<QPushButton>(&f, "cmdRestaurar")->click();
+    {
+        frmPersonalizar f(*barra, m_mdi);
+        Filho<QPushButton>(&f, "cmdRestaurar")->click();
+    }
     EXPECT_EQ(barra->banda("BarraFerramentas")->conta(), antes);
     EXPECT_EQ(barra->banda("BarraFerramentas")->ferramenta(1)->nome(), tirada);
     EXPECT_TRUE(barra->banda("BarraFerramentas")->visivel());
+    // And the bars as built are what the next run shows.
+    fecha();
+    abre(false);
+    EXPECT_EQ(m_mdi->ActiveBar()->banda("BarraFerramentas")->conta(), antes);
+    EXPECT_TRUE(m_mdi->ActiveBar()->banda("BarraFerramentas")->visivel());
 }
 
 TEST_F(AcoesJanela, ListaDeBarrasDoCliqueDireitoTemAEntradaDePersonalizar) {
