@@ -1,5 +1,7 @@
 #include "program/app/RegistraTudo.h"
 
+#include "program/backup/forms/RegistraBackup.h"
+#include "program/bills/forms/RegistraBills.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/transmission/forms/RegistraTransmission.h"
 
@@ -8,6 +10,8 @@ namespace zub {
 void RegistraTudo() {
     RegistraShell();
     RegistraTransmission();
+    RegistraBills();
+    RegistraBackup();
 }
 
 const QStringList& FormulariosPorVir() {
@@ -26,11 +30,6 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("AtualBrasIndice"),
         QStringLiteral("AtualTabelas"),
         QStringLiteral("popupUnidadeMedida"),
-        // Backups and archiving
-        QStringLiteral("CopiaSeguranca"),
-        QStringLiteral("RestauraCopia"),
-        QStringLiteral("ArquivaRegistros"),
-        QStringLiteral("RestaurarRegistros"),
         // Billing files and their reports
         QStringLiteral("CriticaArquivo"),
         QStringLiteral("RelatArqExt"),
@@ -39,15 +38,12 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("transmissaoZUB"),
         QStringLiteral("Reanalise"),
         QStringLiteral("transmissaoAuditoria"),
-        QStringLiteral("historicoTransmissoes"),
-        QStringLiteral("retornoZUB"),
         QStringLiteral("associarPDF"),
         QStringLiteral("ajudaLaudosOnline"),
         // Note and bill entry, bill copy and billing-file generation of the folders
         QStringLiteral("frmConsultaM1"),
         QStringLiteral("frmProntoAtendimentoM1"),
         QStringLiteral("frmAtendComplM1"),
-        QStringLiteral("frmConta"),
         QStringLiteral("frmCopiaNota"),
         QStringLiteral("frmGeraDiscoConsulta"),
         QStringLiteral("frmGeraDiscoProntoAtendimento"),

@@ -143,11 +143,11 @@ qint64 LoteDaTag(const QString& tag) {
     return Numero(tag);
 }
 
-ChaveConta ChaveDaTag(const QString& tag) {
+ChaveContaPasta ChaveContaDaTag(const QString& tag) {
     const QStringList partes = tag.split(Chr128());
     if (partes.size() < 3 || !partes[0].startsWith(QLatin1Char('p')))
         LancaErro(erros::TipoIncompativel);
-    ChaveConta c;
+    ChaveContaPasta c;
     c.ano = Numero(partes[0].right(4));
     c.mes = Numero(partes[1]);
     c.numero = Numero(partes[2]);
@@ -160,10 +160,10 @@ void ExcluiItens(const QString& pasta, const QStringList& tags) {
     const DefAcoesPasta& d = Exige(pasta);
     // Every key is read before anything is deleted: a bad tag deletes nothing.
     QList<qint64> lotes;
-    QList<ChaveConta> contas;
+    QList<ChaveContaPasta> contas;
     for (const QString& t : tags) {
         if (d.conta)
-            contas << ChaveDaTag(t);
+            contas << ChaveContaDaTag(t);
         else
             lotes << LoteDaTag(t);
     }
@@ -178,7 +178,7 @@ void ExcluiItens(const QString& pasta, const QStringList& tags) {
         }
     } else {
         const TabelasConta t = Tabelas(d);
-        for (const ChaveConta& c : contas) {
+        for (const ChaveContaPasta& c : contas) {
             for (const char* tabela : {t.honorarios, t.despesas, t.servicos, t.cabecalho}) {
                 executa(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela) +
                             QStringLiteral(" WHERE Ano = ? AND Mes = ? AND Numero = ? AND Tmp = 0"),
@@ -329,7 +329,7 @@ void PreparaRelacaoNotas(int tr, const QList<qint64>& lotes) {
     t.confirma();
 }
 
-void PreparaRelacaoContas(const QString& pasta, const QList<ChaveConta>& contas) {
+void PreparaRelacaoContas(const QString& pasta, const QList<ChaveContaPasta>& contas) {
     const DefAcoesPasta& d = Exige(pasta);
     if (!d.conta)
         LancaErro(erros::ErroInterno, QStringLiteral("pasta ") + pasta);
@@ -382,8 +382,8 @@ void PreparaRelacaoContas(const QString& pasta, const QList<ChaveConta>& contas)
 
     Transacao t(wsPadrao);
     executa(QStringLiteral("DELETE FROM TempRelacaoConta"));
-    QList<ChaveConta> feitas;
-    for (const ChaveConta& c : contas) {
+    QList<ChaveContaPasta> feitas;
+    for (const ChaveContaPasta& c : contas) {
         if (feitas.contains(c))
             continue;
         feitas << c;

@@ -59,14 +59,14 @@ inline const QString TextoSemPrestadorGeracao =
 // ---------------------------------------------------------------------------------------
 // Keys of folder items
 
-struct ChaveConta {
+struct ChaveContaPasta {
     qint64 ano = 0, mes = 0, numero = 0;
-    bool operator==(const ChaveConta&) const = default;
+    bool operator==(const ChaveContaPasta&) const = default;
 };
 // A note's tag is its lot; a bill's "p" + year + Chr128 + month + Chr128 + number + Chr128
 // (month with or without its leading zero). Error 13 for a tag that is not one.
 qint64 LoteDaTag(const QString& tag);
-ChaveConta ChaveDaTag(const QString& tag);
+ChaveContaPasta ChaveContaDaTag(const QString& tag);
 
 // ---------------------------------------------------------------------------------------
 // Deletion
@@ -113,7 +113,7 @@ struct FormulaRelacao {
 void PreparaRelacaoNotas(int tr, const QList<qint64>& lotes);
 // Stages the fee, expense and service lines of those bills in TempRelacaoConta (emptied
 // first), in one transaction; a bill without fee lines gets one fee row with Sequencia 0.
-void PreparaRelacaoContas(const QString& pasta, const QList<ChaveConta>& contas);
+void PreparaRelacaoContas(const QString& pasta, const QList<ChaveContaPasta>& contas);
 // The codes of ConfigDados with that record type and DescrDado 'HonMtMd', joined by ",".
 QString ListaCodigosMatMed(int tr);
 // The provider's CPF or CNPJ with its mask, chosen by the number of digits: 14 (or more than

@@ -120,6 +120,12 @@ int ContaLinhasArquivo(const QString& arquivo) {
     return int(DivideLinhas(LeArquivo(arquivo)).size());
 }
 
+void AcrescentaArquivo(const QString& arquivo, const QByteArray& bytes) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size() || !f.flush())
+        LancaErro(erros::AcessoNegado, arquivo);
+}
+
 void gravaStringXML(const QString& arquivo, const QString& tag, const QString& valor) {
     const QString rotina = QStringLiteral("gravaStringXML");
     QStringList linhas;

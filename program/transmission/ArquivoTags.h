@@ -23,6 +23,9 @@ QString pegaStringXMLLinha(const QString& arquivo, const QString& tag, int n, in
 QString pegaStringXMLSeq(const QString& arquivo, const QString& tag, int n);
 int ContaLinhasArquivo(const QString& arquivo);
 
+// Appends bytes to a file, creating it when missing. Raises zub::Erro (75) when it cannot.
+void AcrescentaArquivo(const QString& arquivo, const QByteArray& bytes);
+
 // Replaces the value of every line that holds "<tag>" by `valor`; a tag that is not there
 // leaves the contents as they were. The file is replaced only when the whole new text is
 // written, and keeps its permissions. Failures go to the error window ("gravaStringXML").

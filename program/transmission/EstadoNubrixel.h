@@ -33,12 +33,14 @@ extern QString sArquivoEnvio;
 extern QString sArquivoTransmitidoAnterior;
 extern QString sListaArquivosPDF;
 
-// What the logic asks of the windows of other subsystems: the provider maintenance form,
+// What the logic asks of the windows: the provider maintenance form of another subsystem,
 // shown modally (pastasNubrixel), or loaded for a change of the provider `numero` without
-// being shown (CarregaUsuarioNubrixel). Unset: nothing is shown.
+// being shown (CarregaUsuarioNubrixel); the desktop's file manager. Unset: nothing is shown.
 struct GanchosTransmissao {
     std::function<void()> mostraManutencaoPrestador;
     std::function<void(const QString& numero)> preparaManutencaoPrestador;
+    // Shows a folder in the desktop's file manager; false when nothing could show it.
+    std::function<bool(const QString& pasta)> abrePasta;
 };
 void defineGanchosTransmissao(GanchosTransmissao g);
 const GanchosTransmissao& ganchosTransmissao();

@@ -9,6 +9,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ServicosAbertura.h"
 #include "program/transmission/ArquivoTags.h"
+#include "program/transmission/BufferBiblioteca.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/SenhasNubrixel.h"
@@ -23,29 +24,6 @@
 namespace zub {
 
 namespace {
-
-// A terminated single-byte copy of a text for the library.
-QByteArray C(const QString& s) {
-    return ParaCp1252(s);
-}
-
-using BufferMensagem = std::array<char, QNT500_TAM_MENSAGEM + 1>;
-
-BufferMensagem MensagemEmBranco() {
-    BufferMensagem m;
-    m.fill(' ');
-    m[QNT500_TAM_MENSAGEM] = '\0';
-    return m;
-}
-
-QString Texto(const BufferMensagem& m) {
-    return DeCp1252(QByteArray(m.data(), QNT500_TAM_MENSAGEM));
-}
-
-struct AmpulhetaLigada {
-    AmpulhetaLigada() { Ampulheta(true); }
-    ~AmpulhetaLigada() { Ampulheta(false); }
-};
 
 bool TicketValido(const QString& t) {
     static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{32}$"));
@@ -62,10 +40,10 @@ void RegistraParametrosNubrixel() {
     int r;
     {
         AmpulhetaLigada a;
-        r = RegistraParametros(Porta, C(ArqLog).constData(), C(sCodigoUsuarioPadrao).constData(),
-                               C(sCodigoNubrixel + QStringLiteral("00")).constData(), C(Maquina).constData(),
-                               C(DominioUsuarioRede).constData(), C(UsuarioRede).constData(),
-                               C(senhaRede).constData(), m.data());
+        r = RegistraParametros(Porta, Cp(ArqLog).constData(), Cp(sCodigoUsuarioPadrao).constData(),
+                               Cp(sCodigoNubrixel + QStringLiteral("00")).constData(),
+                               Cp(Maquina).constData(), Cp(DominioUsuarioRede).constData(),
+                               Cp(UsuarioRede).constData(), Cp(senhaRede).constData(), m.data());
     }
     if (r == 889) {
         EncerraPrograma();
@@ -94,7 +72,7 @@ void ValidaPrestadorNubrixel() {
     for (;;) {
         sTicketSenhaNubrixel = QString(32, QLatin1Char(' '));
         BufferMensagem m = MensagemEmBranco();
-        QByteArray dados = C(MontaDadosValidaPrestador(senha));
+        QByteArray dados = Cp(MontaDadosValidaPrestador(senha));
         dados.append('\0');
         int32_t tamanho = 240, continuacao = 0;
         int r;
@@ -102,8 +80,8 @@ void ValidaPrestadorNubrixel() {
             AmpulhetaLigada a;
             r = EnvRecDadosCliAplic(QNT500_TAM_DADOS, 30, &tamanho, &continuacao, "SMH", "J7SMHQNT",
                                     "NLZUBSEN", "1000", "ZUBORA  ",
-                                    C(sCodigoUsuarioPadrao + QStringLiteral("000000")).constData(),
-                                    C(sTicketRequisicao).constData(),
+                                    Cp(sCodigoUsuarioPadrao + QStringLiteral("000000")).constData(),
+                                    Cp(sTicketRequisicao).constData(),
                                     "smh-prestador-valida                    ", m.data(), dados.data());
         }
         bUsuarioNubrixelValido = false;
@@ -180,12 +158,12 @@ int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo) {
     // every retry so that an interrupted transfer goes on where it stopped.
     std::array<char, QNT500_TAM_REINICIO> reinicio;
     reinicio.fill(' ');
-    QByteArray nome = C(arquivo);
+    QByteArray nome = Cp(arquivo);
     // A resumed receive rewrites the name with the restart identifier (at least 13 bytes).
     std::vector<char> nomeBuf(nome.begin(), nome.end());
     nomeBuf.resize(std::max<size_t>(nomeBuf.size() + 1, 13), '\0');
-    const QByteArray o = C(opcao), ticket = C(sTicketSenhaNubrixel), orig = C(DirOrig), dest = C(DirDest),
-                     trab = C(DirTrab), prob = C(DirProb);
+    const QByteArray o = Cp(opcao), ticket = Cp(sTicketSenhaNubrixel), orig = Cp(DirOrig), dest = Cp(DirDest),
+                     trab = Cp(DirTrab), prob = Cp(DirProb);
     BufferMensagem m = MensagemEmBranco();
     auto chama = [&] {
         m = MensagemEmBranco();

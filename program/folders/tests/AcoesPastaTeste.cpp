@@ -145,8 +145,8 @@ TEST_F(AcoesBanco, TagQueNaoEChaveNaoApagaNada) {
 }
 
 TEST(AcoesPastaChaves, ChaveDaTagDeConta) {
-    EXPECT_EQ(ChaveDaTag("p2023" + E + "5" + E + "12" + E), (ChaveConta{2023, 5, 12}));
-    EXPECT_EQ(ChaveDaTag("p2023" + E + "05" + E + "00012" + E), (ChaveConta{2023, 5, 12}));
+    EXPECT_EQ(ChaveContaDaTag("p2023" + E + "5" + E + "12" + E), (ChaveContaPasta{2023, 5, 12}));
+    EXPECT_EQ(ChaveContaDaTag("p2023" + E + "05" + E + "00012" + E), (ChaveContaPasta{2023, 5, 12}));
     EXPECT_EQ(LoteDaTag(" 42 "), 42);
 }
 
@@ -237,7 +237,7 @@ TEST_F(AcoesBanco, RelacaoDeContasComContaSemHonorariosEDescricoesQueFaltam) {
     conta("Ambu", 2023, 5, 8);
     bdPrestador.executa(
         "INSERT INTO TabHonorario (CdHonorario, DsHonorario) VALUES ('10101012', 'Consulta')");
-    const ChaveConta sete{2023, 5, 7};
+    const ChaveContaPasta sete{2023, 5, 7};
     PreparaRelacaoContas("ContaAmbulatorial", {sete, {2023, 5, 8}, sete});
     EXPECT_EQ(linhas(arquivoPrestador(), "SELECT NroNota, TR, Folha, Sequencia, Mes, MesInicio, DiaInicio, "
                                          "DsHonorario, DsDespesa, Apr_Desc FROM TempRelacaoConta "

@@ -107,7 +107,7 @@ void Exclui(frmMDI& m, const DefAcoesPasta& d, clsPasta* p) {
 void CopiaNota(frmMDI& m, const DefAcoesPasta& d, clsPasta* p, const QString& tag) {
     if (d.conta) {
         PedidoFormulario pedido = Pedido(m, FormularioCopiaConta, QStringLiteral("Copiar Nota"), d.pasta);
-        pedido.chave = tag;
+        pedido.argumentos = {{QStringLiteral("TR"), d.tr}, {QStringLiteral("chave"), tag}};
         AbreFormulario(pedido);
         return;
     }
@@ -145,9 +145,9 @@ void Relacao(frmMDI& m, const DefAcoesPasta& d, clsPasta* p) {
     QList<FormulaRelacao> formulas;
     const bool ok = Passo([&] {
         if (d.conta) {
-            QList<ChaveConta> contas;
+            QList<ChaveContaPasta> contas;
             for (const auto& s : selecionados)
-                contas << ChaveDaTag(s.second);
+                contas << ChaveContaDaTag(s.second);
             PreparaRelacaoContas(d.pasta, contas);
         } else {
             QList<qint64> lotes;
@@ -208,7 +208,11 @@ void ExecutaAcaoPasta(frmMDI& m, const QString& pasta, const QString& acao) {
         if (d->conta)
             Ampulheta(true);
         PedidoFormulario pedido = Pedido(m, d->formularioEntrada, QStringLiteral("Novo"), pasta);
-        pedido.inclusao = true;
+        pedido.argumentos.insert(QStringLiteral("bInclusao"), true);
+        if (d->conta) {
+            pedido.argumentos.insert(QStringLiteral("sChave"), QString());
+            pedido.argumentos.insert(QStringLiteral("iTipo"), d->iTipo);
+        }
         AbreFormulario(pedido);
         if (p->Inicializada())
             p->HabilitaAcoes();
@@ -217,9 +221,15 @@ void ExecutaAcaoPasta(frmMDI& m, const QString& pasta, const QString& acao) {
         if (!tag)
             return;
         PedidoFormulario pedido = Pedido(m, d->formularioEntrada, QStringLiteral("Editar"), pasta);
-        pedido.chave = *tag;
-        if (d->conta)
+        pedido.argumentos.insert(QStringLiteral("bInclusao"), false);
+        if (d->conta) {
+            pedido.argumentos.insert(QStringLiteral("sChave"), *tag);
+            pedido.argumentos.insert(QStringLiteral("iTipo"), d->iTipo);
             Ampulheta(true);
+        } else {
+            if (!Passo([&] { pedido.argumentos.insert(QStringLiteral("lNrLote"), LoteDaTag(*tag)); }))
+                return;
+        }
         AbreFormulario(pedido);
     } else if (acao == AcaoExcluir) {
         Exclui(m, *d, p);
@@ -231,7 +241,10 @@ void ExecutaAcaoPasta(frmMDI& m, const QString& pasta, const QString& acao) {
         // First: the generation forms read it when they load.
         progresso().bSomenteCritica = false;
         PedidoFormulario pedido = Pedido(m, d->formularioGeracao, QStringLiteral("Gerar Arquivo"), pasta);
-        pedido.legenda = d->legendaGeracao;
+        if (d->conta) {
+            pedido.argumentos.insert(QStringLiteral("iTipo"), d->iTipo);
+            pedido.legenda = d->legendaGeracao;
+        }
         AbreFormulario(pedido);
     } else if (acao == AcaoCopiaNota) {
         if (const auto tag = TagSelecionada(p))
@@ -257,7 +270,7 @@ void AbreResumoDisquete(frmMDI& m) {
         } else {
             PedidoFormulario lista =
                 Pedido(m, ListaDisquete, QStringLiteral("Resumo de Arquivo Externo"), {});
-            lista.itens = nomes;
+            lista.argumentos.insert(QStringLiteral("lstArquivos"), nomes);
             AbreFormulario(lista);
         }
         if (sArquivoDisquete.isEmpty())

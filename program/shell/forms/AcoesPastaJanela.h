@@ -3,15 +3,16 @@
 // the selected items, copies a note, shows the relation and critique reports, or says why it
 // cannot run. Every step runs through Tenta under the routine name "ExecutaAcao".
 //
-// What each window gets in its request (PedidoFormulario):
-// - entry forms "frmConsultaM1", "frmProntoAtendimentoM1", "frmAtendComplM1", "frmConta":
-//   `pasta` (for "frmConta" it tells hospital or ambulatory), `inclusao` for "Novo", `chave` the
-//   selected item's tag for "Editar";
+// What each window gets in its request (PedidoFormulario::argumentos, by the member names):
+// - note entry forms "frmConsultaM1", "frmProntoAtendimentoM1", "frmAtendComplM1": `pasta`;
+//   "bInclusao" (true for "Novo"); for "Editar" also "lNrLote", the note's lot;
+// - the bill form "frmConta": "bInclusao", "sChave" (the bill's tag; empty for a new bill) and
+//   "iTipo" (0 hospital, 1 ambulatory);
 // - generation forms "frmGeraDiscoConsulta", "frmGeraDiscoProntoAtendimento",
-//   "frmGeraDiscoAtendimentoComplementar", "frmGeraDiscoConta": `pasta`, and for "frmGeraDiscoConta"
-//   `legenda` its caption; progresso().bSomenteCritica is false before they open;
-// - the bill copy "frmCopiaNota": `pasta` and `chave` (the bill's tag);
-// - the diskette's list "frmRelatorioResumoDireto": `itens` the billing files; it sets
+//   "frmGeraDiscoAtendimentoComplementar": `pasta`; "frmGeraDiscoConta": "iTipo" and `legenda`, its
+//   caption; progresso().bSomenteCritica is false before any of them opens;
+// - the bill copy "frmCopiaNota": "TR" (75, 85) and "chave" (the bill's tag);
+// - the diskette's list "frmRelatorioResumoDireto": "lstArquivos", the billing files; it sets
 //   sArquivoDisquete (program/folders/ResumoDisquete.h) to the chosen one, or empties it;
 // - "ResumoArquivoSMH": the summary of the file at caminhoArquivoSMH, from its length test on.
 #pragma once

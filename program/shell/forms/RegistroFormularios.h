@@ -6,7 +6,7 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -23,13 +23,9 @@ struct PedidoFormulario {
     QString pasta;
     // A caption that the caller gives the window before it loads ("Alteração de Prestador").
     QString legenda;
-    // The folder item the window works on: its tag (a note's lot, a bill's "p" + year + Chr128
-    // + month + Chr128 + number + Chr128); empty for a new one.
-    QString chave;
-    // An entry form opened for a new note or bill (bInclusao).
-    bool inclusao = false;
-    // The lines a list window shows (the diskette's billing files).
-    QStringList itens;
+    // The public members that the opener sets before the window loads, by their names
+    // ("bInclusao", "sChave", "iTipo" of the bill form).
+    QVariantMap argumentos;
 };
 
 using FabricaFormulario = std::function<void(const PedidoFormulario&)>;

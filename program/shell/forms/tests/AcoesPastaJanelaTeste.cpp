@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 namespace zub::teste {
@@ -95,8 +96,13 @@ protected:
     void fake(const QString& nome) {
         m_fakes << nome;
         RegistraFormulario(nome, [this](const PedidoFormulario& p) {
-            m_pedidos << QStringList{p.nome, p.pasta, p.chave, p.inclusao ? "inclusao" : "", p.legenda}.join(
-                '|');
+            QStringList args;
+            for (auto it = p.argumentos.constBegin(); it != p.argumentos.constEnd(); ++it)
+                args << it.key() + "=" +
+                            (it.value().typeId() == QMetaType::QStringList
+                                 ? it.value().toStringList().join(',')
+                                 : it.value().toString());
+            m_pedidos << QStringList{p.nome, p.pasta, args.join(' '), p.legenda}.join('|');
         });
     }
     // Runs the action, saves the report window it shows as a PDF and gives back its text.
@@ -139,10 +145,18 @@ TEST_F(AcoesJanela, FormulariosDasAcoesSaoPedidosPeloNomeComSeusDados) {
     EXPECT_FALSE(progresso().bSomenteCritica);
     m_mdi->ExecutaAcao("ConsultaMedica", "Ação_Inexistente");
     EXPECT_EQ(m_pedidos,
-              (QStringList{
-                  "frmConta|ContaHospitalar|" + tag13 + "||", "frmCopiaNota|ContaHospitalar|" + tag13 + "||",
-                  "frmGeraDiscoConta|ContaHospitalar|||Geração de arquivo de Conta Hospitalar",
-                  "frmConsultaM1|ConsultaMedica||inclusao|", "frmGeraDiscoConsulta|ConsultaMedica|||"}));
+              (QStringList{"frmConta|ContaHospitalar|bInclusao=false iTipo=0 sChave=" + tag13 + "|",
+                           "frmCopiaNota|ContaHospitalar|TR=75 chave=" + tag13 + "|",
+                           "frmGeraDiscoConta|ContaHospitalar|iTipo=0|Geração de arquivo de Conta Hospitalar",
+                           "frmConsultaM1|ConsultaMedica|bInclusao=true|",
+                           "frmGeraDiscoConsulta|ConsultaMedica||"}));
+    // Editing a note hands over its lot.
+    m_pedidos.clear();
+    clsPasta* c = abrePasta("ConsultaMedica");
+    c->defineSelectedItem(c->Itens()->Item(1));
+    m_mdi->ExecutaAcao("ConsultaMedica", "Ação_Editar");
+    EXPECT_EQ(m_pedidos,
+              QStringList{"frmConsultaM1|ConsultaMedica|bInclusao=false lNrLote=" + tags(c)[0] + "|"});
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
 }
 
@@ -398,13 +412,15 @@ TEST_F(AcoesJanela, ResumoDoDisqueteComUmDoisOuNenhumArquivo) {
     // One billing file: its summary at once.
     cria("SMH00123.025");
     m_mdi->ActiveBar()->clica(m_mdi->ActiveBar()->ferramenta("RelResumo"));
-    EXPECT_EQ(m_pedidos, QStringList{"ResumoArquivoSMH||||"});
+    EXPECT_EQ(m_pedidos, QStringList{"ResumoArquivoSMH|||"});
     EXPECT_EQ(caminhoArquivoSMH, QDir(disquete).filePath("SMH00123.025"));
     // Two: the list first; nothing chosen there, no summary.
     m_pedidos.clear();
     cria("smh00123.085");
     m_mdi->ActiveBar()->clica(m_mdi->ActiveBar()->ferramenta("RelResumo"));
-    EXPECT_EQ(m_pedidos, QStringList{"frmRelatorioResumoDireto||||"});
+    ASSERT_EQ(m_pedidos.size(), 1);
+    const QStringList lista = m_pedidos[0].section('|', 2, 2).section('=', 1).split(',');
+    EXPECT_EQ(QSet<QString>(lista.begin(), lista.end()), (QSet<QString>{"SMH00123.025", "smh00123.085"}));
     // No drive: the failure's message.
     QDir(disquete).removeRecursively();
     dialogos().limpa();

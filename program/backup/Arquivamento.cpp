@@ -1,0 +1,361 @@
+#include "program/backup/Arquivamento.h"
+
+#include "plataforma/Arquivos.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
+#include "program/backup/FormatoArquivamento.h"
+#include "program/core/bd/Bancos.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zub {
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+using Chave = std::array<qint64, 3>; // Ano, Mes, Numero
+
+[[noreturn]] void ErroArquivo(int e, const QString& caminho) {
+    throw Erro(e == ENOSPC || e == EDQUOT ? erros::DiscoCheio : erros::AcessoNegado,
+               QStringLiteral("Não foi possível gravar o arquivo ") + caminho + QStringLiteral(": ") +
+                   QString::fromLocal8Bit(std::strerror(e)));
+}
+
+void Ponto(const GanchosArquivamento& g, const QString& p) {
+    if (g.ponto)
+        g.ponto(p);
+}
+
+qint64 Dia8(const QDate& d) {
+    return qint64(d.year()) * 10000 + d.month() * 100 + d.day();
+}
+
+// The archive file being written: every write checked, the whole content kept to be compared.
+class Saida {
+public:
+    Saida(const GanchosArquivamento& g, QString caminho) : m_g(g), m_caminho(std::move(caminho)) {
+        m_fd = CriaArquivoDaPasta(m_caminho, O_WRONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            ErroArquivo(errno, m_caminho);
+    }
+    ~Saida() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    void linha(const QString& registro) {
+        const QByteArray b = ParaCp1252(registro + kCRLF);
+        m_conteudo += b;
+        qsizetype feito = 0;
+        while (feito < b.size()) {
+            const ssize_t n = m_g.escreve ? m_g.escreve(m_fd, b.constData() + feito, size_t(b.size() - feito))
+                                          : ::write(m_fd, b.constData() + feito, size_t(b.size() - feito));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                ErroArquivo(n < 0 ? errno : ENOSPC, m_caminho);
+            feito += n;
+        }
+    }
+    void fecha() {
+        if (::fsync(m_fd) != 0)
+            ErroArquivo(errno, m_caminho);
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            ErroArquivo(errno, m_caminho);
+    }
+    const QByteArray& conteudo() const { return m_conteudo; }
+
+private:
+    const GanchosArquivamento& m_g;
+    QString m_caminho;
+    int m_fd = -1;
+    QByteArray m_conteudo;
+};
+
+// A new work file beside the archive's name: "<name>.incompleto-N".
+QString NovoArquivoObra(const QString& base) {
+    for (int i = 1;; ++i) {
+        const QString c = base + QStringLiteral(".incompleto-%1").arg(i);
+        if (!QFileInfo::exists(c))
+            return c;
+    }
+}
+
+void SincronizaPasta(const QString& pasta) {
+    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Renames `de` to `para` unless `para` exists. False when it exists.
+bool RenomeiaSemSobrescrever(const QString& de, const QString& para) {
+    const QByteArray a = QFile::encodeName(de), b = QFile::encodeName(para);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS)
+        ErroArquivo(errno, para);
+    // A file system without the no-replace rename: a hard link refuses an existing name too.
+    if (::link(a.constData(), b.constData()) != 0) {
+        if (errno == EEXIST)
+            return false;
+        ErroArquivo(errno, para);
+    }
+    ::unlink(a.constData());
+    return true;
+}
+
+// The free name of the archive: the period's name, or " (2)", " (3)" ... before ".txt".
+QString NomeLivre(const QString& pasta, const QString& nome, int n) {
+    if (n <= 1)
+        return pasta + nome;
+    QString base = nome;
+    base.chop(4);
+    return pasta + base + QStringLiteral(" (%1).txt").arg(n);
+}
+
+struct Escolha {
+    QHash<int, QList<qint64>> lotes; // by record type
+    QList<Chave> contas[2];          // hospital, ambulatory
+};
+
+const QString kTabelasLinhas[3] = {QStringLiteral("NotaLan25"), QStringLiteral("NotaLan35"),
+                                   QStringLiteral("NotaLan55")};
+const int kTipos[3] = {25, 35, 55};
+const QString kCabecalhos[2] = {QStringLiteral("ContaHospitalar"), QStringLiteral("ContaAmbulatorial")};
+const QString kKinds[2] = {QStringLiteral("Hos"), QStringLiteral("Amb")};
+const QString kTagsConta[2] = {QStringLiteral("Hosp"), QStringLiteral("Ambu")};
+
+Escolha Escolhe(const QDate& inicio, const QDate& fim) {
+    Escolha e;
+    for (int i = 0; i < 3; ++i) {
+        QList<qint64>& l = e.lotes[kTipos[i]];
+        for (const Linha& r : bdPrestador.instantaneo(
+                 QStringLiteral("SELECT DISTINCT A.Lote FROM NotaDes A, ") + kTabelasLinhas[i] +
+                     QStringLiteral(" B WHERE A.Tmp = 0 AND B.Tmp = 0 AND A.TR = ? AND A.Lote = B.Lote AND "
+                                    "A.Ano * 10000 + A.Mes * 100 + B.Dia BETWEEN ? AND ? ORDER BY A.Lote"),
+                 {kTipos[i], Dia8(inicio), Dia8(fim)}))
+            l << r.inteiro("Lote");
+    }
+    for (int k = 0; k < 2; ++k) {
+        for (const Linha& r : bdPrestador.instantaneo(
+                 QStringLiteral("SELECT DISTINCT Ano, Mes, Numero FROM ") + kCabecalhos[k] +
+                     QStringLiteral(" WHERE Tmp = 0 AND Ano * 10000 + Mes * 100 + Dia BETWEEN ? AND ? "
+                                    "ORDER BY Ano, Mes, Numero"),
+                 {Dia8(inicio), Dia8(fim)}))
+            e.contas[k].append({r.inteiro("Ano"), r.inteiro("Mes"), r.inteiro("Numero")});
+    }
+    return e;
+}
+
+// Writes every row of the definition's table that the condition (with its values) selects.
+int Grava(Saida& s, const DefinicaoRegistro& d, const QString& condicao, const Parametros& p) {
+    int n = 0;
+    for (const Linha& r :
+         bdPrestador.consulta(QStringLiteral("SELECT ") + ColunasSelecao(d) + QStringLiteral(" FROM ") +
+                                  d.tabela + QStringLiteral(" WHERE Tmp = 0 AND ") + condicao,
+                              p)) {
+        s.linha(FormataRegistro(d, r));
+        ++n;
+    }
+    return n;
+}
+
+const QString kCondicaoConta = QStringLiteral("Ano = ? AND Mes = ? AND Numero = ?");
+
+Parametros ParChave(const Chave& c) {
+    return {c[0], c[1], c[2]};
+}
+
+// The records of the chosen rows, in the file's order; the rows written per tag.
+QHash<QString, int> GravaTudo(Saida& s, const Escolha& e, const GanchosArquivamento& g) {
+    QHash<QString, int> n;
+    for (int tr : kTipos) {
+        const DefinicaoRegistro& d = DefinicaoDe(QStringLiteral("N%1").arg(tr));
+        for (qint64 lote : e.lotes[tr])
+            n[d.tag] += Grava(s, d, QStringLiteral("TR = ? AND Lote = ?"), {tr, lote});
+    }
+    Ponto(g, QStringLiteral("gravado:notas"));
+    for (int tr : kTipos) {
+        const DefinicaoRegistro& d = DefinicaoDe(QStringLiteral("L%1").arg(tr));
+        for (qint64 lote : e.lotes[tr])
+            n[d.tag] += Grava(s, d, QStringLiteral("Lote = ?"), {lote});
+    }
+    Ponto(g, QStringLiteral("gravado:linhas"));
+    for (int k = 0; k < 2; ++k) {
+        for (const QString& prefixo :
+             {QString(), QStringLiteral("Hon"), QStringLiteral("Des"), QStringLiteral("Ser")}) {
+            const DefinicaoRegistro& d = DefinicaoDe(prefixo.isEmpty() ? kTagsConta[k] : prefixo + kKinds[k]);
+            for (const Chave& c : e.contas[k])
+                n[d.tag] += Grava(s, d, kCondicaoConta, ParChave(c));
+            Ponto(g, QStringLiteral("gravado:") + d.tag);
+        }
+    }
+    return n;
+}
+
+// Reads the file back: the same bytes, every line a record that reads, the same counts.
+void Verifica(const QString& caminho, const QByteArray& esperado, const QHash<QString, int>& contagem) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível reler o arquivo ") + caminho);
+    const QByteArray lido = f.readAll();
+    if (lido != esperado)
+        throw Erro(erros::ErroDisco, QStringLiteral("O arquivo ") + caminho +
+                                         QStringLiteral(" relido não confere com os registros gravados."));
+    QHash<QString, int> achados;
+    for (const QByteArray& b : DivideLinhas(lido)) {
+        const QString l = DeCp1252(b);
+        const QString tag = DivideCampos(l).value(0);
+        const DefinicaoRegistro* d = DefinicaoPorTag(tag);
+        if (!d)
+            throw Erro(erros::ErroDisco, QStringLiteral("Registro desconhecido no arquivo relido: ") + tag);
+        LeRegistro(*d, l);
+        ++achados[tag];
+    }
+    for (auto it = contagem.begin(); it != contagem.end(); ++it)
+        if (achados.value(it.key()) != it.value())
+            throw Erro(erros::ErroDisco, QStringLiteral("O arquivo relido não tem todos os registros ") +
+                                             it.key() + QStringLiteral("."));
+}
+
+int Apaga(const QString& tabela, const QString& condicao, const Parametros& p) {
+    return bdPrestador.executa(
+        QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE Tmp = 0 AND ") + condicao, p);
+}
+
+void Confere(const QString& tag, int apagados, int gravados) {
+    if (apagados != gravados)
+        throw Erro(erros::ErroBanco,
+                   QStringLiteral("Registros %1: %2 gravados no arquivo e %3 a excluir; nada foi excluído.")
+                       .arg(tag)
+                       .arg(gravados)
+                       .arg(apagados));
+}
+
+ContadoresArquivamento ApagaTudo(const Escolha& e, const QHash<QString, int>& n,
+                                 const GanchosArquivamento& g) {
+    ContadoresArquivamento c;
+    int* notas[3] = {&c.notas25, &c.notas35, &c.notas55};
+    int* linhas[3] = {&c.linhas25, &c.linhas35, &c.linhas55};
+    for (int i = 0; i < 3; ++i) {
+        const int tr = kTipos[i];
+        for (qint64 lote : e.lotes[tr]) {
+            *linhas[i] += Apaga(kTabelasLinhas[i], QStringLiteral("Lote = ?"), {lote});
+            *notas[i] += Apaga(QStringLiteral("NotaDes"), QStringLiteral("TR = ? AND Lote = ?"), {tr, lote});
+        }
+        Confere(QStringLiteral("L%1").arg(tr), *linhas[i], n.value(QStringLiteral("L%1").arg(tr)));
+        Confere(QStringLiteral("N%1").arg(tr), *notas[i], n.value(QStringLiteral("N%1").arg(tr)));
+        Ponto(g, QStringLiteral("apagado:") + kTabelasLinhas[i]);
+    }
+    int* contas[2][4] = {{&c.honHos, &c.desHos, &c.serHos, &c.contasHos},
+                         {&c.honAmb, &c.desAmb, &c.serAmb, &c.contasAmb}};
+    for (int k = 0; k < 2; ++k) {
+        const QString tags[4] = {QStringLiteral("Hon") + kKinds[k], QStringLiteral("Des") + kKinds[k],
+                                 QStringLiteral("Ser") + kKinds[k], kTagsConta[k]};
+        for (int t = 0; t < 4; ++t) {
+            const DefinicaoRegistro& d = DefinicaoDe(tags[t]);
+            for (const Chave& ch : e.contas[k])
+                *contas[k][t] += Apaga(d.tabela, kCondicaoConta, ParChave(ch));
+            Confere(d.tag, *contas[k][t], n.value(d.tag));
+            Ponto(g, QStringLiteral("apagado:") + d.tabela);
+        }
+    }
+    return c;
+}
+
+} // namespace
+
+QString TextoEstatistica(const ContadoresArquivamento& c) {
+    QString t;
+    const QString crlf = kCRLF;
+    if (c.notas25 != 0)
+        t += QStringLiteral("%1 Notas de Consultas Médicas com %2 lançamentos")
+                 .arg(c.notas25)
+                 .arg(c.linhas25) +
+             crlf;
+    if (c.notas55 != 0)
+        t += QStringLiteral("%1 Notas de Pronto Atendimentos com %2 lançamentos")
+                 .arg(c.notas55)
+                 .arg(c.linhas55) +
+             crlf;
+    if (c.notas35 != 0)
+        t += QStringLiteral("%1 Notas de Atendimentos Complementares com %2 lançamentos")
+                 .arg(c.notas35)
+                 .arg(c.linhas35) +
+             crlf;
+    if (c.honHos != 0)
+        t += QStringLiteral("%1 Notas de Honorários Hospitalares").arg(c.honHos) + crlf;
+    if (c.desHos != 0)
+        t += QStringLiteral("%1 Notas de Despesas Hospitalares").arg(c.desHos) + crlf;
+    if (c.serHos != 0)
+        t += QStringLiteral("%1 Notas de Serviços Hospitalares").arg(c.serHos) + crlf;
+    if (c.honAmb != 0)
+        t += QStringLiteral("%1 Notas de Honorários Ambulatoriais").arg(c.honAmb) + crlf;
+    if (c.desAmb != 0)
+        t += QStringLiteral("%1 Notas de Despesas Ambulatoriais").arg(c.desAmb) + crlf;
+    if (c.serAmb != 0)
+        t += QStringLiteral("%1 Notas de Serviços Ambulatoriais").arg(c.serAmb);
+    if (t.isEmpty())
+        return QStringLiteral("Nenhum registro foi excluído.");
+    return QStringLiteral("Foram excluídos os seguintes registros: \r\r\n") + t;
+}
+
+ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, const QString& pasta,
+                                     const GanchosArquivamento& g) {
+    const QString dir = ComBarra(pasta);
+    const QString nome = NomeArquivoArquivamento(inicio, fim);
+    const QString obra = NovoArquivoObra(dir + nome);
+
+    // The choice, the writing, the reading back and the deletes under one write lock, so
+    // that nobody adds a line to a chosen note between the choice and the delete.
+    Transacao t(wsPadrao);
+    bdPrestador.executa(QStringLiteral("UPDATE NotaDes SET Tmp = Tmp WHERE 0"));
+    const Escolha e = Escolhe(inicio, fim);
+    Ponto(g, QStringLiteral("escolhido"));
+
+    Saida s(g, obra);
+    const QHash<QString, int> n = GravaTudo(s, e, g);
+    s.fecha();
+    SincronizaPasta(dir);
+    Ponto(g, QStringLiteral("gravado"));
+    Verifica(obra, s.conteudo(), n);
+    Ponto(g, QStringLiteral("verificado"));
+
+    ResultadoArquivamento r;
+    r.contadores = ApagaTudo(e, n, g);
+
+    // The archive takes its name before the commit: from then on its rows are either in the
+    // database or in it, whatever happens.
+    for (int i = 1;; ++i) {
+        r.arquivo = NomeLivre(dir, nome, i);
+        if (RenomeiaSemSobrescrever(obra, r.arquivo))
+            break;
+    }
+    SincronizaPasta(dir);
+    Ponto(g, QStringLiteral("renomeado"));
+    try {
+        t.confirma();
+    } catch (...) {
+        // Not committed: the rows stay in the database, and the file is no archive.
+        RenomeiaSemSobrescrever(r.arquivo, NovoArquivoObra(dir + nome));
+        SincronizaPasta(dir);
+        throw;
+    }
+    Ponto(g, QStringLiteral("confirmado"));
+    return r;
+}
+
+} // namespace zub

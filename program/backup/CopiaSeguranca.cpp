@@ -1,0 +1,488 @@
+#include "program/backup/CopiaSeguranca.h"
+
+#include "plataforma/Arquivos.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/ServicosAbertura.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace zub {
+namespace {
+
+QByteArray Nativo(const QString& s) {
+    return QFile::encodeName(s);
+}
+
+// Journals, locks and work files of the databases: never copied, never restored (a journal
+// put beside a restored database would be played into it).
+bool ArquivoDeTrabalho(const QString& nome) {
+    const QString n = nome.toLower();
+    return n.endsWith(QLatin1String("-journal")) || n.endsWith(QLatin1String("-wal")) ||
+           n.endsWith(QLatin1String("-shm")) || n.endsWith(QLatin1String(".lck")) ||
+           n.contains(QLatin1String(".bdauxiliar-")) || n.endsWith(QLatin1String(".novo")) ||
+           n.endsWith(QLatin1String(".criando")) || n.contains(QLatin1String(".restaurando-")) ||
+           n.startsWith(QLatin1Char('.'));
+}
+
+bool Excluido(const QString& nome) {
+    return nome.toLower().contains(QLatin1String("zubcustomiza.")) || ArquivoDeTrabalho(nome);
+}
+
+void SincronizaPasta(const QString& pasta) {
+    const int fd = ::open(Nativo(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+struct EstadoCompacta {
+    AcompanhaZip* a;
+    const QList<ArquivoCopia>* arquivos;
+    int atual = -1;
+};
+
+void ProgressoCompacta(zip_t*, double p, void* ud) {
+    auto* e = static_cast<EstadoCompacta*>(ud);
+    const int n = int(e->arquivos->size());
+    const int i = std::min(n - 1, int(std::floor(p * n)));
+    if (i >= 0 && i != e->atual) {
+        e->atual = i;
+        e->a->arquivo((*e->arquivos)[i].nome);
+    }
+    e->a->progresso(int(std::lround(p * 100)));
+}
+
+int CancelaZip(zip_t*, void* ud) {
+    return static_cast<AcompanhaZip*>(ud)->cancelado() ? 1 : 0;
+}
+
+// An archive without entries (libzip writes none for an empty archive).
+bool GravaZipVazio(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray fim = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+    return f.write(fim) == fim.size() && f.flush() && ::fsync(f.handle()) == 0;
+}
+
+// An entry's name is a plain relative path of ours.
+bool NomeValido(const QString& nome) {
+    if (nome.isEmpty() || nome.startsWith(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) ||
+        nome.contains(QChar(0)) || (nome.size() > 1 && nome[1] == QLatin1Char(':')))
+        return false;
+    QString n = nome;
+    if (n.endsWith(QLatin1Char('/')))
+        n.chop(1);
+    for (const QString& parte : n.split(QLatin1Char('/')))
+        if (parte.isEmpty() || parte == QLatin1String(".") || parte == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+// Makes the folders of a relative path under `raiz`, refusing any that is a link.
+bool CriaPastas(const QString& raiz, const QString& relativo) {
+    QString atual = raiz;
+    for (const QString& parte : relativo.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        atual = ComBarra(atual) + parte;
+        struct stat st {};
+        if (::lstat(Nativo(atual).constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return false;
+            continue;
+        }
+        if (::mkdir(Nativo(atual).constData(), 0700) != 0)
+            return false;
+    }
+    return true;
+}
+
+void RemoveDiario(const QString& destino) {
+    for (const char* s : {"-journal", "-wal", "-shm"})
+        ::unlink(Nativo(destino + QLatin1String(s)).constData());
+}
+
+} // namespace
+
+QList<ArquivoCopia> ArquivosDaPastaDados(const QString& pastaDados) {
+    QList<ArquivoCopia> r;
+    const QDir raiz(pastaDados);
+    QDirIterator it(pastaDados, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString c = it.next();
+        const QFileInfo fi(c);
+        if (fi.isSymLink() || !fi.isFile() || Excluido(fi.fileName()))
+            continue;
+        r.append({raiz.relativeFilePath(c), c});
+    }
+    std::sort(r.begin(), r.end(),
+              [](const ArquivoCopia& a, const ArquivoCopia& b) { return a.nome < b.nome; });
+    return r;
+}
+
+bool DentroDaPasta(const QString& caminho, const QString& pasta) {
+    QString c = QFileInfo(caminho).canonicalFilePath();
+    if (c.isEmpty())
+        c = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+    QString p = QFileInfo(pasta).canonicalFilePath();
+    if (p.isEmpty())
+        p = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+    return c == p || c.startsWith(ComBarra(p));
+}
+
+ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arquivoZip, AcompanhaZip& a) {
+    ResultadoCopia r;
+    QList<ArquivoCopia> arquivos;
+    const QString obra = arquivoZip + QStringLiteral(".incompleta");
+    ::unlink(Nativo(obra).constData());
+    int erro = 0;
+    zip_t* z = zip_open(Nativo(obra).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    if (!z) {
+        r.codigo = resultadoZip::ImpossivelCriarZip;
+        return r;
+    }
+    const QList<ArquivoCopia> todos = ArquivosDaPastaDados(pastaDados);
+    r.total = int(todos.size());
+    for (const ArquivoCopia& f : todos) {
+        const int fd = ::open(Nativo(f.caminho).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            const int e = errno;
+            a.naoPodeCompactar(f.nome, e == ENOENT ? motivoZip::NaoEncontrado : motivoZip::NaoAbre);
+            if (e == ENOENT) {
+                r.ignorados << f.nome;
+                continue;
+            }
+            zip_discard(z);
+            r.codigo = resultadoZip::Interrompido;
+            r.ignorados << f.nome;
+            return r;
+        }
+        ::close(fd);
+        zip_source_t* s = zip_source_file(z, Nativo(f.caminho).constData(), 0, -1);
+        const zip_int64_t i =
+            s ? zip_file_add(z, f.nome.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        if (i < 0) {
+            if (s)
+                zip_source_free(s);
+            zip_discard(z);
+            r.codigo = resultadoZip::ImpossivelCriarArquivo;
+            return r;
+        }
+        zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX,
+                                         zip_uint32_t(S_IFREG | 0600) << 16);
+        arquivos << f;
+    }
+    if (arquivos.isEmpty()) {
+        zip_discard(z);
+        if (!GravaZipVazio(obra)) {
+            ::unlink(Nativo(obra).constData());
+            r.codigo = resultadoZip::ImpossivelCriarArquivo;
+            return r;
+        }
+    } else {
+        EstadoCompacta e{&a, &arquivos};
+        zip_register_progress_callback_with_state(z, 0.01, ProgressoCompacta, nullptr, &e);
+        zip_register_cancel_callback_with_state(z, CancelaZip, nullptr, &a);
+        const mode_t antes = ::umask(077);
+        const int fechou = zip_close(z);
+        ::umask(antes);
+        if (fechou != 0) {
+            const int ze = zip_error_code_zip(zip_get_error(z));
+            zip_discard(z);
+            ::unlink(Nativo(obra).constData());
+            r.codigo =
+                ze == ZIP_ER_CANCELLED ? resultadoZip::Interrompido : resultadoZip::ImpossivelCriarArquivo;
+            return r;
+        }
+    }
+    ::chmod(Nativo(obra).constData(), 0600);
+    {
+        const int fd = ::open(Nativo(obra).constData(), O_RDONLY | O_CLOEXEC);
+        const bool ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok || std::rename(Nativo(obra).constData(), Nativo(arquivoZip).constData()) != 0) {
+            ::unlink(Nativo(obra).constData());
+            r.codigo = resultadoZip::ImpossivelCriarArquivo;
+            return r;
+        }
+    }
+    SincronizaPasta(QFileInfo(arquivoZip).absolutePath());
+    r.arquivos = int(arquivos.size());
+    a.progresso(100);
+    return r;
+}
+
+ListagemCopia ListaCopia(const QString& arquivoZip) {
+    ListagemCopia l;
+    if (!QFileInfo(arquivoZip).isFile()) {
+        l.codigo = resultadoZip::NaoEncontrado;
+        return l;
+    }
+    int erro = 0;
+    zip_t* z = zip_open(Nativo(arquivoZip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &erro);
+    if (!z) {
+        l.codigo = resultadoZip::ErroZip + erro;
+        return l;
+    }
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* nome = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString s = nome ? QString::fromUtf8(nome) : QString();
+        zip_uint8_t so = 0;
+        zip_uint32_t atributos = 0;
+        bool tipoOk = true;
+        if (zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &so, &atributos) == 0 &&
+            so == ZIP_OPSYS_UNIX) {
+            const mode_t modo = mode_t(atributos >> 16);
+            const mode_t tipo = modo & S_IFMT;
+            tipoOk = tipo == 0 || tipo == S_IFREG || (tipo == S_IFDIR && s.endsWith(QLatin1Char('/')));
+        }
+        if (!nome || !NomeValido(s) || !tipoOk) {
+            l.codigo = resultadoZip::EntradaInvalida;
+            l.invalida = s;
+            l.entradas.clear();
+            zip_discard(z);
+            return l;
+        }
+        if (!ArquivoDeTrabalho(s.section(QLatin1Char('/'), -1)) || s.endsWith(QLatin1Char('/')))
+            l.entradas << s;
+    }
+    zip_discard(z);
+    return l;
+}
+
+ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados, const QStringList& entradas,
+                           AcompanhaZip& a) {
+    ResultadoCopia r;
+    r.total = int(entradas.size());
+    // The listing's checks again: the archive may have changed since.
+    const ListagemCopia l = ListaCopia(arquivoZip);
+    if (l.codigo != resultadoZip::Sucesso) {
+        r.codigo = l.codigo;
+        r.ignorados = entradas;
+        return r;
+    }
+    int erro = 0;
+    zip_t* z = zip_open(Nativo(arquivoZip).constData(), ZIP_RDONLY, &erro);
+    if (!z) {
+        r.codigo = resultadoZip::ErroZip + erro;
+        r.ignorados = entradas;
+        return r;
+    }
+    const QString raiz = ComBarra(pastaDados);
+    QDir().mkpath(raiz);
+    zip_uint64_t total = 0, feito = 0;
+    for (const QString& e : entradas) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (l.entradas.contains(e) && zip_stat(z, e.toUtf8().constData(), 0, &st) == 0)
+            total += st.size;
+    }
+    const auto interrompe = [&](qsizetype desde) {
+        r.codigo = resultadoZip::Interrompido;
+        for (qsizetype k = desde; k < entradas.size(); ++k)
+            r.ignorados << entradas[k];
+    };
+    for (qsizetype k = 0; k < entradas.size(); ++k) {
+        const QString& e = entradas[k];
+        if (a.cancelado()) {
+            interrompe(k);
+            break;
+        }
+        if (!l.entradas.contains(e)) {
+            a.naoPodeRestaurar(e, motivoZip::NaoEncontrado);
+            r.ignorados << e;
+            continue;
+        }
+        a.arquivo(e);
+        if (e.endsWith(QLatin1Char('/'))) {
+            if (!CriaPastas(raiz, e)) {
+                a.naoPodeRestaurar(e, motivoZip::NaoRestaurada);
+                r.ignorados << e;
+            }
+            continue;
+        }
+        const qsizetype barra = e.lastIndexOf(QLatin1Char('/'));
+        const QString destino = raiz + e;
+        if ((barra > 0 && !CriaPastas(raiz, e.left(barra)))) {
+            a.naoPodeRestaurar(e, motivoZip::NaoRestaurada);
+            r.ignorados << e;
+            continue;
+        }
+        struct stat atual {};
+        if (::lstat(Nativo(destino).constData(), &atual) == 0) {
+            if (!S_ISREG(atual.st_mode)) {
+                a.naoPodeRestaurar(e, motivoZip::NaoRestaurada);
+                r.ignorados << e;
+                continue;
+            }
+            const Resposta resp = a.substitui(e);
+            if (resp == Resposta::Cancelar) {
+                interrompe(k);
+                break;
+            }
+            if (resp != Resposta::Sim)
+                continue;
+        }
+        zip_file_t* zf = zip_fopen(z, e.toUtf8().constData(), 0);
+        if (!zf) {
+            a.naoPodeRestaurar(e, motivoZip::Danificado);
+            r.ignorados << e;
+            continue;
+        }
+        QString obra;
+        int fd = -1;
+        for (int n = 1; fd < 0 && n < 1000; ++n) {
+            obra = destino + QStringLiteral(".restaurando-%1").arg(n);
+            fd = CriaArquivoDaPasta(obra, O_WRONLY | O_CLOEXEC);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
+        int motivo = -1;
+        bool cancelou = false;
+        if (fd < 0) {
+            motivo = motivoZip::NaoRestaurada;
+        } else {
+            char buf[1 << 16];
+            for (;;) {
+                const zip_int64_t n = zip_fread(zf, buf, sizeof buf);
+                if (n < 0) {
+                    motivo = zip_error_code_zip(zip_file_get_error(zf)) == ZIP_ER_CRC ? motivoZip::ErroCRC
+                                                                                      : motivoZip::Danificado;
+                    break;
+                }
+                if (n == 0)
+                    break;
+                zip_int64_t gravado = 0;
+                while (gravado < n) {
+                    const ssize_t w = ::write(fd, buf + gravado, size_t(n - gravado));
+                    if (w < 0 && errno == EINTR)
+                        continue;
+                    if (w <= 0) {
+                        motivo = motivoZip::NaoRestaurada;
+                        break;
+                    }
+                    gravado += w;
+                }
+                if (motivo >= 0)
+                    break;
+                feito += zip_uint64_t(n);
+                if (total > 0)
+                    a.progresso(int(feito * 100 / total));
+                if (a.cancelado()) {
+                    cancelou = true;
+                    break;
+                }
+            }
+            if (motivo < 0 && !cancelou && ::fsync(fd) != 0)
+                motivo = motivoZip::NaoRestaurada;
+            if (::close(fd) != 0 && motivo < 0)
+                motivo = motivoZip::NaoRestaurada;
+        }
+        zip_fclose(zf);
+        if (cancelou) {
+            ::unlink(Nativo(obra).constData());
+            interrompe(k);
+            break;
+        }
+        if (motivo >= 0) {
+            if (fd >= 0 || !obra.isEmpty())
+                ::unlink(Nativo(obra).constData());
+            a.naoPodeRestaurar(e, motivo);
+            r.ignorados << e;
+            continue;
+        }
+        // A journal left beside the old file would be played into the new one.
+        RemoveDiario(destino);
+        if (std::rename(Nativo(obra).constData(), Nativo(destino).constData()) != 0) {
+            ::unlink(Nativo(obra).constData());
+            a.naoPodeRestaurar(e, motivoZip::NaoRestaurada);
+            r.ignorados << e;
+            continue;
+        }
+        SincronizaPasta(QFileInfo(destino).absolutePath());
+        ++r.arquivos;
+    }
+    zip_discard(z);
+    return r;
+}
+
+UsoExclusivo::UsoExclusivo() {
+    FechaBancos();
+    QStringList caminhos{caminhoBD};
+    if (!caminhoBDPrestador.isEmpty())
+        caminhos << caminhoBDPrestador;
+    for (const QString& c : caminhos) {
+        if (c.isEmpty())
+            continue;
+        TravaPresenca t = TravaPresenca::Exclusiva(c);
+        if (!t.ativa()) {
+            m_travas.clear();
+            return;
+        }
+        m_travas.push_back(std::move(t));
+    }
+    m_ok = true;
+}
+
+void UsoExclusivo::libera() {
+    m_travas.clear();
+    m_ok = false;
+}
+
+void ReabreBancos() {
+    if (!AbreBD())
+        EncerraPrograma();
+}
+
+namespace {
+ResultadoCopia SobUsoExclusivo(const std::function<ResultadoCopia()>& trabalho,
+                               const std::function<void(const std::function<void()>&)>& executa) {
+    ResultadoCopia r;
+    {
+        UsoExclusivo uso;
+        if (!uso.ok()) {
+            r.codigo = resultadoZip::EmUso;
+        } else if (executa) {
+            executa([&] { r = trabalho(); });
+        } else {
+            r = trabalho();
+        }
+    }
+    ReabreBancos();
+    return r;
+}
+} // namespace
+
+ResultadoCopia FazCopiaSeguranca(const QString& pastaDados, const QString& pastaDestino, AcompanhaZip& a,
+                                 const std::function<void(const std::function<void()>&)>& executa) {
+    if (DentroDaPasta(pastaDestino, pastaDados)) {
+        ResultadoCopia r;
+        r.codigo = resultadoZip::ImpossivelCriarArquivo;
+        return r;
+    }
+    const QString zip = ComBarra(pastaDestino) + NomeArquivoCopia;
+    return SobUsoExclusivo([&] { return CompactaPastaDados(pastaDados, zip, a); }, executa);
+}
+
+ResultadoCopia RestauraCopiaSeguranca(const QString& arquivoZip, const QString& pastaDados,
+                                      const QStringList& entradas, AcompanhaZip& a,
+                                      const std::function<void(const std::function<void()>&)>& executa) {
+    return SobUsoExclusivo([&] { return ExtraiCopia(arquivoZip, pastaDados, entradas, a); }, executa);
+}
+
+} // namespace zub

@@ -1,0 +1,140 @@
+// Backup of the data folder into a zip archive and its restore.
+//
+// The backup takes every file of the data folder and its subfolders under its name relative
+// to the data folder, except the configuration database (any "*ZUBCustomiza.*"), the
+// databases' journal and lock files and the work files of compactions. It is written to a work
+// file beside the archive and put in place by a rename only when complete, so that the
+// previous backup survives a failure or a cancel; the archive is readable by its owner only.
+//
+// The restore checks every entry before it writes anything: a name that is absolute, climbs
+// out with "..", holds a backslash, or an entry that is a link or a device refuses the whole
+// archive. Each file is extracted into a work file beside its place and renamed over it; the
+// journal files of a replaced database are removed.
+//
+// Both run while this program holds the configuration database (and the provider database)
+// exclusively: no other program can have the databases open meanwhile.
+#pragma once
+
+#include "plataforma/Dialogos.h"
+#include "plataforma/TravaPresenca.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace zub {
+
+inline const QString NomeArquivoCopia = QStringLiteral("Cópia de Segurança do ZUB.zip");
+
+// Result numbers of the zip work.
+namespace resultadoZip {
+inline constexpr int Sucesso = 0;
+inline constexpr int NaoEncontrado = 100;
+inline constexpr int Interrompido = 190;
+inline constexpr int ImpossivelCriarZip = 280;
+inline constexpr int ImpossivelCriarArquivo = 310;
+inline constexpr int ImpossivelCriarDiretorio = 510;
+inline constexpr int EntradaInvalida = 520;
+inline constexpr int EmUso = 3356;
+// A damaged or foreign archive: this plus libzip's error number.
+inline constexpr int ErroZip = 1000;
+} // namespace resultadoZip
+
+// Reasons a file could not be taken or restored.
+namespace motivoZip {
+inline constexpr int NaoEncontrado = 0;
+inline constexpr int ErroCRC = 2;
+inline constexpr int NaoAbre = 4;
+inline constexpr int Danificado = 6;
+inline constexpr int NaoRestaurada = 7;
+} // namespace motivoZip
+
+// What the progress window and the questions answer while a zip runs. Everything is called
+// on the caller's thread, between pieces of work.
+class AcompanhaZip {
+public:
+    virtual ~AcompanhaZip() = default;
+    virtual void arquivo(const QString& nome) { (void)nome; }
+    virtual void progresso(int percentual) { (void)percentual; }
+    // Polled often; true stops the work (result 190).
+    virtual bool cancelado() { return false; }
+    virtual void naoPodeCompactar(const QString& nome, int motivo) {
+        (void)nome;
+        (void)motivo;
+    }
+    // A file to restore exists: Sim replaces it, Nao keeps it, Cancelar stops the restore.
+    virtual Resposta substitui(const QString& nome) {
+        (void)nome;
+        return Resposta::Sim;
+    }
+    virtual void naoPodeRestaurar(const QString& nome, int motivo) {
+        (void)nome;
+        (void)motivo;
+    }
+};
+
+struct ArquivoCopia {
+    QString nome;    // relative to the data folder, "/" between folders
+    QString caminho; // full path
+};
+
+// The files a backup takes, sorted by name.
+QList<ArquivoCopia> ArquivosDaPastaDados(const QString& pastaDados);
+
+struct ResultadoCopia {
+    int codigo = resultadoZip::Sucesso;
+    int arquivos = 0;      // files in the archive (backup) or restored (restore)
+    int total = 0;         // files the work was meant to take
+    QStringList ignorados; // files left out by a failure (the result is then incomplete)
+    bool incompleta() const { return !ignorados.isEmpty(); }
+};
+
+// True when `caminho` is the folder `pasta` or lies inside it (links resolved).
+bool DentroDaPasta(const QString& caminho, const QString& pasta);
+
+// Zips the data folder into `arquivoZip` (see above). Without the exclusive use the caller
+// must make sure nothing writes to the folder.
+ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arquivoZip, AcompanhaZip& a);
+
+struct ListagemCopia {
+    int codigo = resultadoZip::Sucesso;
+    QStringList entradas;
+    QString invalida; // the refused entry when codigo is EntradaInvalida
+};
+ListagemCopia ListaCopia(const QString& arquivoZip);
+
+// Extracts the listed entries of `arquivoZip` under `pastaDados`.
+ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados, const QStringList& entradas,
+                           AcompanhaZip& a);
+
+// The databases held by this program alone: both are closed, and the configuration database
+// (`caminhoBD`) and the provider database are locked exclusively. ok() false when another
+// program has one of them open (the databases stay closed).
+class UsoExclusivo {
+public:
+    UsoExclusivo();
+    bool ok() const { return m_ok; }
+    void libera();
+
+private:
+    std::vector<TravaPresenca> m_travas;
+    bool m_ok = false;
+};
+
+// Reopens both databases; ends the program when they cannot be opened.
+void ReabreBancos();
+
+// The whole backup into the folder `pastaDestino` (which must exist), under the exclusive use:
+// codigo EmUso when another program has the databases open; ImpossivelCriarArquivo when the
+// folder lies inside the data folder. `executa` runs the zip (the progress window's place);
+// without it the zip runs directly. The databases are reopened in every case.
+ResultadoCopia FazCopiaSeguranca(const QString& pastaDados, const QString& pastaDestino, AcompanhaZip& a,
+                                 const std::function<void(const std::function<void()>&)>& executa = {});
+// The whole restore of a listed archive, likewise.
+ResultadoCopia RestauraCopiaSeguranca(const QString& arquivoZip, const QString& pastaDados,
+                                      const QStringList& entradas, AcompanhaZip& a,
+                                      const std::function<void(const std::function<void()>&)>& executa = {});
+
+} // namespace zub

@@ -1,0 +1,341 @@
+#include "program/backup/FormatoArquivamento.h"
+
+#include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QTime>
+
+#include <cmath>
+
+namespace zub {
+namespace {
+
+using F = FormaCampo;
+
+const QString kFalso = QStringLiteral("Falso");
+const QString kVerdadeiro = QStringLiteral("Verdadeiro");
+
+CampoRegistro C(const char* coluna, FormaCampo f) {
+    return {QString::fromLatin1(coluna), f};
+}
+
+QList<DefinicaoRegistro> Monta() {
+    QList<DefinicaoRegistro> r;
+    for (int tr : {25, 35, 55}) {
+        r.append({QStringLiteral("N%1").arg(tr),
+                  QStringLiteral("NotaDes"),
+                  tr,
+                  {C("TR", F::TipoNota), C("Ano", F::Inteiro), C("Mes", F::Inteiro), C("Numero", F::Inteiro),
+                   C("Lote", F::Inteiro), C("ValorMatMed", F::Real), C("ValorTotal", F::Real),
+                   C("DataTeste", F::DataTeste), C("Transmitido", F::SimNao), C("CtrDatAlt", F::Carimbo)},
+                  8,
+                  false});
+    }
+    r.append({QStringLiteral("L25"),
+              QStringLiteral("NotaLan25"),
+              0,
+              {C("Lote", F::Inteiro), C("Sequencia", F::Inteiro), C("Nome", F::Texto),
+               C("Matricula", F::Real), C("Dia", F::Inteiro), C("Transmitido", F::SimNao)},
+              6,
+              false});
+    r.append({QStringLiteral("L35"),
+              QStringLiteral("NotaLan35"),
+              0,
+              {C("Lote", F::Inteiro), C("Sequencia", F::Inteiro), C("Nome", F::Texto),
+               C("Matricula", F::Real), C("TipoSolic", F::Inteiro), C("CodigoSolic", F::Inteiro),
+               C("Dia", F::Inteiro), C("CodigoAtend", F::Inteiro), C("Quantidade", F::Inteiro),
+               C("Transmitido", F::SimNao), C("arquivoPDF", F::Texto)},
+              10,
+              false});
+    r.append(
+        {QStringLiteral("L55"),
+         QStringLiteral("NotaLan55"),
+         0,
+         {C("Lote", F::Inteiro), C("Sequencia", F::Inteiro), C("Nome", F::Texto), C("Matricula", F::Real),
+          C("Dia", F::Inteiro), C("CodigoAtend", F::Inteiro), C("Quantidade", F::Inteiro),
+          C("ValorMatMed", F::Real), C("CGC", F::Real), C("Transmitido", F::SimNao)},
+         10,
+         false});
+    const QList<std::pair<QString, QString>> tipos = {{QStringLiteral("Hos"), QStringLiteral("Hosp")},
+                                                      {QStringLiteral("Amb"), QStringLiteral("Ambu")}};
+    for (const auto& [k, sufixo] : tipos) {
+        const bool hosp = k == QLatin1String("Hos");
+        r.append({sufixo,
+                  hosp ? QStringLiteral("ContaHospitalar") : QStringLiteral("ContaAmbulatorial"),
+                  0,
+                  {C("Ano", F::Inteiro), C("Mes", F::Inteiro), C("Numero", F::Inteiro), C("Dia", F::Inteiro),
+                   C("DataFim", F::DataSerial), C("Quantidade", F::Inteiro), C("Matricula", F::Real),
+                   C("Nome", F::Texto), C("TipoEntidade", F::Inteiro), C("CrmCro", F::Inteiro),
+                   C("MotivoCobranca", F::Texto), C("GuiaAtendimento", F::Inteiro), C("CID", F::Texto),
+                   C("Transmitido", F::SimNao), C("CtrDatAlt", F::Carimbo)},
+                  14,
+                  false});
+        r.append(
+            {QStringLiteral("Hon") + k,
+             hosp ? QStringLiteral("HonorariosHosp") : QStringLiteral("HonorariosAmbu"),
+             0,
+             {C("Ano", F::Inteiro), C("Mes", F::Inteiro), C("Numero", F::Inteiro), C("Sequencia", F::Inteiro),
+              C("DataInicio", F::DataSerial), C("CodigoHonorario", F::Texto), C("Dias", F::Inteiro),
+              C("OcorrDia", F::Inteiro), C("CGCCPF", F::Real), C("Auxiliar", F::Inteiro),
+              C("ViasAcesso", F::Inteiro), C("Urgencia", F::Inteiro), C("Valor", F::Real)},
+             13,
+             false});
+        r.append(
+            {QStringLiteral("Des") + k,
+             hosp ? QStringLiteral("DespesasHosp") : QStringLiteral("DespesasAmbu"),
+             0,
+             {C("Ano", F::Inteiro), C("Mes", F::Inteiro), C("Numero", F::Inteiro), C("Folha", F::Inteiro),
+              C("Sequencia", F::Inteiro), C("DataInicio", F::DataSerial), C("CodigoDespesa", F::Texto),
+              C("Dias", F::Inteiro), C("OcorrDia", F::Inteiro), C("Valor", F::Real),
+              C("Urgencia", F::Inteiro), C("BI_Labo", F::Texto), C("BI_Medi", F::Texto),
+              C("BI_Apre", F::Texto), C("CGCCPF", F::Texto), C("unidadeMedida", F::Texto)},
+             14,
+             true});
+        r.append({QStringLiteral("Ser") + k,
+                  hosp ? QStringLiteral("ServicosHosp") : QStringLiteral("ServicosAmbu"),
+                  0,
+                  {C("Ano", F::Inteiro), C("Mes", F::Inteiro), C("Numero", F::Inteiro),
+                   C("Folha", F::Inteiro), C("Sequencia", F::Inteiro), C("DataInicio", F::DataSerial),
+                   C("CodigoServico", F::Texto), C("Dias", F::Inteiro), C("OcorrDia", F::Inteiro),
+                   C("Valor", F::Real), C("Urgencia", F::Inteiro), C("CGCCPF", F::Real)},
+                  12,
+                  false});
+    }
+    return r;
+}
+
+[[noreturn]] void NaoConverte(const QString& coluna, const QString& texto) {
+    throw Erro(erros::TipoIncompativel, QStringLiteral("Tipo incompatível: o valor '") + texto +
+                                            QStringLiteral("' de ") + coluna +
+                                            QStringLiteral(" não pode ser convertido."));
+}
+
+// A stored date (ISO text) as a day number with the fraction of its time, in `sep` form.
+QString TextoDia(const QString& coluna, const QVariant& v, QChar sep) {
+    const QDateTime dt = LeDataHora(v.toString());
+    if (!dt.isValid())
+        NaoConverte(coluna, v.toString());
+    const qint64 dias = NumeroDia(dt.date());
+    const int ms = dt.time().msecsSinceStartOfDay();
+    if (ms == 0)
+        return QString::number(dias);
+    QString t = QLocale::c().toString(double(dias) + ms / 86400000.0, 'f', 10);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    return t.replace(QLatin1Char('.'), sep);
+}
+
+// A day number with a fraction back to a date (a whole day) or a date and time.
+Valor DataDeTexto(const QString& coluna, const QString& texto, QChar sep) {
+    QString t = texto;
+    t.replace(sep, QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::abs(v) > 3.0e6 || t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        NaoConverte(coluna, texto);
+    const double dias = std::floor(v);
+    const qint64 ms = std::llround((v - dias) * 86400000.0);
+    const QDate d = DataDoNumero(qint64(dias));
+    if (ms == 0)
+        return Valor(d);
+    if (ms >= 86400000)
+        return Valor(d.addDays(1));
+    return Valor(QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms))));
+}
+
+QString TextoValor(const CampoRegistro& c, const Linha& l) {
+    const QVariant v = l.valor(c.coluna);
+    switch (c.forma) {
+    case F::TipoNota:
+        return {};
+    case F::Inteiro:
+    case F::Real: {
+        if (!v.isValid())
+            return {};
+        if (v.typeId() == QMetaType::LongLong)
+            return QString::number(v.toLongLong());
+        if (v.typeId() == QMetaType::Double)
+            return TextoNumero(v.toDouble());
+        NaoConverte(c.coluna, v.toString());
+    }
+    case F::Texto:
+    case F::Carimbo:
+        return v.isValid() ? v.toString() : QString();
+    case F::SimNao:
+        if (!v.isValid())
+            return {};
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double)
+            return v.toDouble() != 0 ? kVerdadeiro : kFalso;
+        NaoConverte(c.coluna, v.toString());
+    case F::DataSerial:
+        return v.isValid() ? QLatin1Char(' ') + TextoDia(c.coluna, v, QLatin1Char('.')) : QString();
+    case F::DataTeste:
+        return v.isValid() ? TextoDia(c.coluna, v, QLatin1Char(',')) : QStringLiteral("0");
+    }
+    return {};
+}
+
+Valor ValorDeTexto(const CampoRegistro& c, const QString& t) {
+    switch (c.forma) {
+    case F::TipoNota:
+        return {};
+    case F::Inteiro:
+        return t.isEmpty() ? Valor() : Valor(LeInteiro(t));
+    case F::Real:
+        return t.isEmpty() ? Valor() : Valor(LeNumero(t));
+    case F::Texto:
+        return t.isEmpty() ? Valor() : Valor(t);
+    case F::Carimbo:
+        if (t.isEmpty())
+            return {};
+        if (!LeDataHora(t).isValid())
+            NaoConverte(c.coluna, t);
+        return Valor(t);
+    case F::SimNao:
+        return t.isEmpty() ? Valor() : Valor(t != kFalso);
+    case F::DataSerial: {
+        if (t.isEmpty())
+            return {};
+        const QString s = t.startsWith(QLatin1Char(' ')) ? t.mid(1) : t;
+        return DataDeTexto(c.coluna, s, QLatin1Char('.'));
+    }
+    case F::DataTeste:
+        if (t.isEmpty() || t == QLatin1String("0"))
+            return {};
+        return DataDeTexto(c.coluna, t, QLatin1Char(','));
+    }
+    return {};
+}
+
+bool SoDigitos(QStringView s) {
+    if (s.isEmpty())
+        return false;
+    for (QChar ch : s)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+const QList<DefinicaoRegistro>& DefinicoesRegistros() {
+    static const QList<DefinicaoRegistro> d = Monta();
+    return d;
+}
+
+const DefinicaoRegistro* DefinicaoPorTag(const QString& tag) {
+    for (const DefinicaoRegistro& d : DefinicoesRegistros())
+        if (d.tag == tag)
+            return &d;
+    return nullptr;
+}
+
+const DefinicaoRegistro& DefinicaoDe(const QString& tag) {
+    const DefinicaoRegistro* d = DefinicaoPorTag(tag);
+    if (!d)
+        throw Erro(erros::ErroInterno, QStringLiteral("Registro desconhecido: ") + tag);
+    return *d;
+}
+
+QString NomeArquivoArquivamento(const QDate& inicio, const QDate& fim) {
+    return QStringLiteral("Arquivamento de ") + inicio.toString(QStringLiteral("dd-MM-yyyy")) +
+           QStringLiteral(" à ") + fim.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt");
+}
+
+qint64 NumeroDia(const QDate& d) {
+    return QDate(1899, 12, 30).daysTo(d);
+}
+
+QDate DataDoNumero(qint64 n) {
+    return QDate(1899, 12, 30).addDays(n);
+}
+
+QString TextoNumero(double v) {
+    if (!std::isfinite(v))
+        throw Erro(erros::TipoIncompativel, QStringLiteral("Número inválido."));
+    if (v == std::trunc(v) && std::abs(v) < 9.0e15)
+        return QString::number(qint64(v));
+    QString t = QLocale::c().toString(v, 'f', QLocale::FloatingPointShortest);
+    t.remove(QLatin1Char(','));
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+double LeNumero(const QString& texto) {
+    QStringView s(texto);
+    if (s.startsWith(QLatin1Char('-')))
+        s = s.mid(1);
+    const qsizetype virgula = s.indexOf(QLatin1Char(','));
+    const bool ok = virgula < 0 ? SoDigitos(s) : SoDigitos(s.left(virgula)) && SoDigitos(s.mid(virgula + 1));
+    if (!ok)
+        NaoConverte(QStringLiteral("número"), texto);
+    QString c = texto;
+    return c.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+qint64 LeInteiro(const QString& texto) {
+    bool ok = false;
+    const qint64 v = texto.toLongLong(&ok);
+    if (!ok || texto.startsWith(QLatin1Char('+')) || texto.contains(QLatin1Char(' ')))
+        NaoConverte(QStringLiteral("número"), texto);
+    return v;
+}
+
+QString FormataRegistro(const DefinicaoRegistro& d, const Linha& linha) {
+    QString r = d.tag;
+    for (const CampoRegistro& c : d.campos) {
+        const QString v = c.forma == F::TipoNota ? QString::number(d.tipoNota) : TextoValor(c, linha);
+        if (v.contains(Chr128()) || v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n')) ||
+            DeCp1252(ParaCp1252(v)) != v)
+            throw Erro(erros::TipoIncompativel,
+                       QStringLiteral("O texto '") + v + QStringLiteral("' de ") + c.coluna +
+                           QStringLiteral(" (") + d.tabela +
+                           QStringLiteral(
+                               ") não pode ser arquivado: contém um caractere que o arquivo não guarda."));
+        r += Chr128() + v;
+    }
+    if (d.separadorFinal)
+        r += Chr128();
+    return r;
+}
+
+QStringList DivideCampos(const QString& linha) {
+    return linha.split(linha.contains(Chr128()) ? Chr128() : QLatin1Char(','));
+}
+
+ValoresRegistro LeRegistro(const DefinicaoRegistro& d, const QString& linha) {
+    const QStringList f = DivideCampos(linha);
+    const qsizetype maximo = 1 + d.campos.size() + (d.separadorFinal ? 1 : 0);
+    if (f.size() < 1 + d.basicos || f.size() > maximo)
+        throw Erro(erros::TipoIncompativel,
+                   QStringLiteral("O registro ") + d.tag + QStringLiteral(" tem %1 campos.").arg(f.size()));
+    if (d.separadorFinal && f.size() == maximo && !f.last().isEmpty())
+        throw Erro(erros::TipoIncompativel,
+                   QStringLiteral("O registro ") + d.tag + QStringLiteral(" não termina no separador."));
+    ValoresRegistro r;
+    for (qsizetype i = 0; i < d.campos.size(); ++i) {
+        const CampoRegistro& c = d.campos[i];
+        if (c.forma == F::TipoNota) {
+            r.colunas << c.coluna;
+            r.valores << Valor(d.tipoNota);
+            continue;
+        }
+        // A trailing field that the file does not have: the column keeps its default.
+        if (i + 1 >= f.size())
+            continue;
+        r.colunas << c.coluna;
+        r.valores << ValorDeTexto(c, f[i + 1]);
+    }
+    return r;
+}
+
+QString ColunasSelecao(const DefinicaoRegistro& d) {
+    QStringList c;
+    for (const CampoRegistro& x : d.campos)
+        if (x.forma != F::TipoNota)
+            c << x.coluna;
+    return c.join(QStringLiteral(", "));
+}
+
+} // namespace zub

@@ -1,0 +1,155 @@
+#include "program/backup/forms/frmCopiaSeg4.h"
+
+#include "plataforma/Arquivos.h"
+#include "plataforma/Dialogos.h"
+#include "program/backup/CopiaSeguranca.h"
+#include "program/backup/forms/PecasFormularios.h"
+#include "program/backup/forms/frmCopiaSeg1.h"
+#include "program/backup/forms/frmCopiaSeg3.h"
+#include "program/core/bd/Esquema.h"
+#include "program/shell/forms/frmMDI.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zub {
+namespace {
+
+const QString kErroRestauracao = QStringLiteral("Ocorreu erro durante a restauração.");
+
+void MostraListagem(int codigo, const QString& arquivo, const QString& invalida) {
+    switch (codigo) {
+    case resultadoZip::Sucesso:
+        return;
+    case resultadoZip::NaoEncontrado:
+        MsgBox(QStringLiteral("Arquivo ") + arquivo + QStringLiteral(" não encontrado."), Botoes::OK,
+               Icone::Informacao);
+        return;
+    case resultadoZip::EntradaInvalida:
+        MsgBox(QStringLiteral("A cópia de segurança contém o nome '") + invalida +
+                   QStringLiteral("', que não pode ser restaurado na pasta de dados. Nada foi restaurado."),
+               Botoes::OK, Icone::Exclamacao);
+        return;
+    case resultadoZip::ImpossivelCriarDiretorio:
+        MsgBox(QStringLiteral("Impossível criar diretório."), Botoes::OK, Icone::Informacao);
+        return;
+    default:
+        MsgBox(kErroRestauracao + QString::number(codigo), Botoes::OK, Icone::Exclamacao);
+    }
+}
+
+void MostraExtracao(const ResultadoCopia& r, const QString& arquivo) {
+    const QString parcial =
+        r.arquivos > 0 && r.arquivos < r.total
+            ? QStringLiteral("\r\nForam restaurados %1 de %2 arquivos; não foram restaurados:\r\n")
+                      .arg(r.arquivos)
+                      .arg(r.total) +
+                  r.ignorados.join(QStringLiteral("\r\n"))
+            : QString();
+    switch (r.codigo) {
+    case resultadoZip::Sucesso:
+        if (r.incompleta())
+            MsgBox(QStringLiteral("A restauração da cópia de segurança está incompleta.") + parcial,
+                   Botoes::OK, Icone::Exclamacao, QStringLiteral("Informação"));
+        else
+            MsgBox(QStringLiteral("A restauração da cópia de segurança foi executada com sucesso."),
+                   Botoes::OK, Icone::Informacao, QStringLiteral("Informação"));
+        return;
+    case resultadoZip::Interrompido:
+        MsgBox(QStringLiteral("Copia de Restauração interrompida.") + parcial, Botoes::OK, Icone::Exclamacao);
+        return;
+    case resultadoZip::EmUso:
+        MostraUsoExclusivo(QStringLiteral("Restaurar Cópia de Segurança"));
+        return;
+    default:
+        if (r.codigo == resultadoZip::NaoEncontrado || r.codigo == resultadoZip::EntradaInvalida)
+            MostraListagem(r.codigo, arquivo, QString());
+        else
+            MsgBox(kErroRestauracao + QString::number(r.codigo) + parcial, Botoes::OK, Icone::Exclamacao);
+    }
+}
+
+} // namespace
+
+void AtualizaPastasAbertas() {
+    if (frmMDI* m = JanelaPrincipal())
+        m->AtualizaPastas();
+}
+
+frmCopiaSeg4::frmCopiaSeg4(QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmCopiaSeg4"));
+    setWindowTitle(QStringLiteral("Restaurar Cópia de Segurança"));
+    auto* l = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    auto* r1 = new QLabel(QStringLiteral("Informe o arquivo de origem:"), this);
+    txtCaminhoOrigem = new QLineEdit(ComBarra(QDir::homePath()), this);
+    txtCaminhoOrigem->setObjectName(QStringLiteral("txtCaminhoOrigem"));
+    txtCaminhoOrigem->setMinimumWidth(txtCaminhoOrigem->fontMetrics().averageCharWidth() * 50);
+    r1->setBuddy(txtCaminhoOrigem);
+    cmdLocalizarOrigem = Botao(this, "cmdLocalizarOrigem", QStringLiteral("&Localizar..."));
+    g->addWidget(r1, 0, 0, 1, 2);
+    g->addWidget(txtCaminhoOrigem, 1, 0);
+    g->addWidget(cmdLocalizarOrigem, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Restaurar a cópia para:"), this), 2, 0, 1, 2);
+    txtCaminho = new QLineEdit(PastaDados(), this);
+    txtCaminho->setObjectName(QStringLiteral("txtCaminho"));
+    txtCaminho->setReadOnly(true);
+    txtCaminho->setFrame(false);
+    txtCaminho->setFocusPolicy(Qt::NoFocus);
+    txtCaminho->setBackgroundRole(QPalette::Window);
+    g->addWidget(txtCaminho, 3, 0, 1, 2);
+    l->addLayout(g);
+    cmdRestaura = Botao(this, "cmdRestaura", QStringLiteral("Restaurar"), true);
+    cmdFechar = Botao(this, "cmdFechar", QStringLiteral("Fechar"));
+    l->addLayout(LinhaBotoes(cmdRestaura, cmdFechar));
+    l->setSizeConstraint(QLayout::SetFixedSize);
+    connect(cmdLocalizarOrigem, &QPushButton::clicked, this, &frmCopiaSeg4::LocalizarOrigem);
+    connect(cmdRestaura, &QPushButton::clicked, this, &frmCopiaSeg4::Restaurar);
+    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmCopiaSeg4::Mostra(QWidget* pai) {
+    frmCopiaSeg4 f(pai);
+    f.exec();
+}
+
+void frmCopiaSeg4::LocalizarOrigem() {
+    EscolheArquivo(txtCaminhoOrigem, QStringLiteral("Localizar origem da cópia"),
+                   QStringLiteral("Arquivos zip (*.zip);;Todos os arquivos (*)"));
+}
+
+void frmCopiaSeg4::Restaurar() {
+    const QString arquivo =
+        ArquivoExigido(txtCaminhoOrigem, QStringLiteral("Informe o caminho da cópia de segurança."),
+                       QStringLiteral("Caminho da cópia de segurança não é válido."));
+    if (arquivo.isEmpty())
+        return;
+    const ListagemCopia l = ListaCopia(arquivo);
+    if (l.codigo != resultadoZip::Sucesso) {
+        MostraListagem(l.codigo, arquivo, l.invalida);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Serão perdidos todos os dados digitados após a realização da última cópia de "
+                              "segurança. Deseja realmente restaurar a cópia de segurança?"),
+               Botoes::SimNao, Icone::Exclamacao) != Resposta::Sim) {
+        MsgBox(QStringLiteral("Operação cancelada."));
+        return;
+    }
+    frmCopiaSeg3 progresso(frmCopiaSeg3::Modo::Restauracao, this);
+    const QString dados = PastaDados();
+    const ResultadoCopia r = RestauraCopiaSeguranca(
+        arquivo, dados, l.entradas, progresso,
+        [&](const std::function<void()>& trabalho) { progresso.Executa(dados, trabalho); });
+    MostraExtracao(r, arquivo);
+    AtualizaPastasAbertas();
+}
+
+} // namespace zub

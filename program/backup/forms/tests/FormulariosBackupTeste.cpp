@@ -1,0 +1,189 @@
+#include "EdicaoDataTextBox/Controle/ctlDatelva.h"
+#include "program/backup/CopiaSeguranca.h"
+#include "program/backup/RestauraRegistros.h"
+#include "program/backup/forms/frmArquivamento.h"
+#include "program/backup/forms/frmCopiaSeg1.h"
+#include "program/backup/forms/frmCopiaSeg4.h"
+#include "program/backup/forms/frmRestauraReg.h"
+#include "program/backup/tests/ApoioBackup.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Esquema.h"
+#include "testsupport/ui/DriverFormulario.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zub::teste {
+namespace {
+
+const QString kArquivo = QStringLiteral("Arquivamento de 01-06-2019 à 30-06-2019.txt");
+
+class FormulariosBackupTeste : public AmbienteBackup {
+protected:
+    void SetUp() override {
+        AmbienteBackup::SetUp();
+        abreComDados();
+    }
+    void periodo(frmArquivamento& f, QDate inicio, bool inicioValido, QDate fim, bool fimValido) {
+        auto* i = Filho<ctlDatelva>(f, "ctlDataInicial");
+        auto* e = Filho<ctlDatelva>(f, "ctlDataFinal");
+        i->setDatevalue(inicio);
+        i->setDataValida(inicioValido);
+        e->setDatevalue(fim);
+        e->setDataValida(fimValido);
+    }
+};
+
+TEST_F(FormulariosBackupTeste, ArquivamentoRecusaDatasEArquivaOPeriodo) {
+    frmArquivamento f;
+    f.show();
+    struct Caso {
+        bool inicioValido, fimValido;
+        QDate inicio;
+        const char* mensagem;
+        const char* foco;
+    };
+    for (const Caso& c : {Caso{false, true, QDate(2019, 6, 1), "Data inicial inválida.", "ctlDataInicial"},
+                          Caso{true, false, QDate(2019, 6, 1), "Data final inválida.", "ctlDataFinal"},
+                          Caso{true, true, QDate(2019, 7, 1),
+                               "Data final deve ser posterior ou igual à data inicial.", "ctlDataInicial"}}) {
+        dialogos().limpa();
+        periodo(f, c.inicio, c.inicioValido, QDate(2019, 6, 30), c.fimValido);
+        Clica(f, "cmdOK");
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << c.mensagem;
+        EXPECT_EQ(dialogos().exibidas()[0].texto, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(dialogos().exibidas()[0].titulo, QStringLiteral("Compactação de Arquivos"));
+        auto* caixa = Filho<ctlDatelva>(f, c.foco);
+        EXPECT_TRUE(caixa->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == caixa)
+            << c.mensagem;
+        EXPECT_FALSE(QFileInfo::exists(caminho(kArquivo)));
+    }
+    dialogos().limpa();
+    periodo(f, QDate(2019, 6, 1), true, QDate(2019, 6, 30), true);
+    Clica(f, "cmdOK");
+    ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith(
+        QStringLiteral("Foram excluídos os seguintes registros: ")));
+    EXPECT_EQ(dialogos().exibidas()[0].titulo,
+              QStringLiteral("Estatística de Compactação de Banco de Dados"));
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Informacao);
+    EXPECT_TRUE(QFileInfo::exists(caminho(kArquivo)));
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(bdPrestador.aberto()); // compacted and opened again
+}
+
+TEST_F(FormulariosBackupTeste, RestauracaoDeRegistrosPedeUmArquivoQueExista) {
+    frmRestauraReg f;
+    f.show();
+    EXPECT_EQ(Filho<QLineEdit>(f, "txtCaminhoOrigem")->text(), caminhoAplicacao);
+    Filho<QLineEdit>(f, "txtCaminhoOrigem")->setText(QStringLiteral("  "));
+    Clica(f, "cmdRestaura");
+    Filho<QLineEdit>(f, "txtCaminhoOrigem")->setText(caminho("nada.txt"));
+    Clica(f, "cmdRestaura");
+    EXPECT_EQ(dialogos().mensagens(),
+              (QStringList{"Informe o arquivo de restauração.", "Arquivo de restauração não existe."}));
+    // An archive whose records exist already.
+    dialogos().limpa();
+    gravaArquivo("a.txt", QByteArray("N25\x80"
+                                     "25\x80"
+                                     "2019\x80"
+                                     "6\x80"
+                                     "123\x80"
+                                     "45\x80"
+                                     "0\x80"
+                                     "0\x80"
+                                     "0\r\n"));
+    Filho<QLineEdit>(f, "txtCaminhoOrigem")->setText(caminho("a.txt"));
+    Clica(f, "cmdRestaura");
+    EXPECT_EQ(dialogos().mensagens(), QStringList{MsgRegistrosExistem});
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(FormulariosBackupTeste, CopiaCriaODestinoEDizOResultado) {
+    frmCopiaSeg1 f;
+    f.show();
+    const QString destino = caminho("copias/nova");
+    Filho<QLineEdit>(f, "txtCaminho")->setText(destino);
+    dialogos().responde(Resposta::Sim);
+    Clica(f, "cmdCopiar");
+    EXPECT_EQ(Filho<QLineEdit>(f, "txtCaminho")->text(), destino + QLatin1Char('/'));
+    EXPECT_EQ(dialogos().mensagens(), (QStringList{"Diretório não existe. Deseja criá-lo?",
+                                                   "A cópia de segurança foi executada com sucesso."}));
+    EXPECT_TRUE(QFileInfo::exists(destino + QLatin1Char('/') + NomeArquivoCopia));
+    EXPECT_TRUE(bdPrestador.aberto());
+
+    // "Não" to the folder question copies nothing; the data folder is refused.
+    dialogos().limpa();
+    Filho<QLineEdit>(f, "txtCaminho")->setText(caminho("outra"));
+    dialogos().responde(Resposta::Nao);
+    Clica(f, "cmdCopiar");
+    EXPECT_FALSE(QFileInfo::exists(caminho("outra")));
+    Filho<QLineEdit>(f, "txtCaminho")->setText(PastaDados() + QStringLiteral("Cod000123"));
+    Clica(f, "cmdCopiar");
+    ASSERT_EQ(dialogos().mensagens().size(), 2);
+    EXPECT_TRUE(
+        dialogos().mensagens()[1].startsWith(QStringLiteral("A cópia de segurança não pode ser gravada")));
+}
+
+TEST_F(FormulariosBackupTeste, CancelarNaJanelaDeProgressoMantemACopiaAnterior) {
+    frmCopiaSeg1 f;
+    f.show();
+    Filho<QLineEdit>(f, "txtCaminho")->setText(pasta());
+    Clica(f, "cmdCopiar");
+    const QByteArray anterior = leArquivo(NomeArquivoCopia);
+    bdPrestador.executa(QStringLiteral("DELETE FROM NotaDes"));
+
+    dialogos().limpa();
+    dialogos().responde(Resposta::Sim);
+    auto modal = NaProximaModal([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmCopiaSeg3"));
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Copiando..."));
+        Clica(d, "cmdCancelar");
+    });
+    Clica(f, "cmdCopiar");
+    EXPECT_EQ(dialogos().mensagens(),
+              (QStringList{"Confirma Cancelamento?", "Copia de Segurança interrompida!"}));
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, QStringLiteral("Cancelar Restauração"));
+    EXPECT_EQ(leArquivo(NomeArquivoCopia), anterior);
+    EXPECT_TRUE(bdPrestador.aberto());
+}
+
+TEST_F(FormulariosBackupTeste, RestauracaoDaCopiaPerguntaAntesDeSubstituir) {
+    AcompanhaZip nada;
+    ASSERT_EQ(FazCopiaSeguranca(PastaDados(), pasta(), nada).codigo, resultadoZip::Sucesso);
+    const auto antes = tabelas();
+    bdPrestador.executa(QStringLiteral("DELETE FROM NotaDes"));
+
+    frmCopiaSeg4 f;
+    f.show();
+    EXPECT_EQ(Filho<QLineEdit>(f, "txtCaminho")->text(), PastaDados());
+    Filho<QLineEdit>(f, "txtCaminhoOrigem")->setText(QString());
+    Clica(f, "cmdRestaura");
+    Filho<QLineEdit>(f, "txtCaminhoOrigem")->setText(caminho("nada.zip"));
+    Clica(f, "cmdRestaura");
+    Filho<QLineEdit>(f, "txtCaminhoOrigem")->setText(caminho(NomeArquivoCopia));
+    dialogos().responde(Resposta::Nao);
+    Clica(f, "cmdRestaura");
+    EXPECT_EQ(dialogos().mensagens().mid(0, 2), (QStringList{"Informe o caminho da cópia de segurança.",
+                                                             "Caminho da cópia de segurança não é válido."}));
+    EXPECT_EQ(dialogos().mensagens().last(), QStringLiteral("Operação cancelada."));
+    EXPECT_NE(tabelas(), antes);
+
+    dialogos().limpa();
+    dialogos().responde(Resposta::Sim).responde(Resposta::Sim).responde(Resposta::Sim);
+    Clica(f, "cmdRestaura");
+    const QStringList m = dialogos().mensagens();
+    ASSERT_EQ(m.size(), 4) << m.join(" | ").toStdString();
+    EXPECT_EQ(m[1], QStringLiteral("Arquivo 'Cod000123/ZubWin.Mdb' já existe. Substituir?"));
+    EXPECT_EQ(m[3], QStringLiteral("A restauração da cópia de segurança foi executada com sucesso."));
+    EXPECT_EQ(tabelas(), antes);
+    EXPECT_TRUE(bdPrestador.aberto());
+}
+
+} // namespace
+} // namespace zub::teste

@@ -1,0 +1,29 @@
+// Shared by the backup and archiving tests: a provider database with notes and bills of June
+// 2019 (and a few outside it), and the rows of every note and bill table as texts.
+#pragma once
+
+#include "testsupport/programa/AmbientePrograma.h"
+
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace zub::teste {
+
+class AmbienteBackup : public AmbientePrograma {
+protected:
+    // Registers the provider, seeds it and opens the databases.
+    void abreComDados();
+    // Every row (Tmp included) of every note and bill table, by table, in a fixed order.
+    QMap<QString, QStringList> tabelas(const QString& arquivo);
+    QMap<QString, QStringList> tabelas() { return tabelas(arquivoPrestador()); }
+};
+
+// Inserts the seed rows into a provider database file.
+void SemeiaJunho2019(AmbientePrograma& a, const QString& arquivo);
+
+// The record lines (archive form) of every row with Tmp = 0 of the open provider database.
+QSet<QString> RegistrosDoBanco();
+
+} // namespace zub::teste

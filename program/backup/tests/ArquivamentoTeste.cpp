@@ -1,0 +1,312 @@
+#include "plataforma/Texto.h"
+#include "program/backup/Arquivamento.h"
+#include "program/backup/FormatoArquivamento.h"
+#include "program/backup/RestauraRegistros.h"
+#include "program/backup/tests/ApoioBackup.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace zub::teste {
+namespace {
+
+const QDate kInicio(2019, 6, 1), kFim(2019, 6, 30);
+const QString kNome = QStringLiteral("Arquivamento de 01-06-2019 à 30-06-2019.txt");
+
+QByteArray Reg(std::initializer_list<const char*> campos) {
+    QByteArray r;
+    for (const char* c : campos) {
+        if (!r.isEmpty())
+            r += '\x80';
+        r += ParaCp1252(QString::fromUtf8(c));
+    }
+    return r + "\r\n";
+}
+
+class ArquivamentoTeste : public AmbienteBackup {
+protected:
+    void SetUp() override {
+        AmbienteBackup::SetUp();
+        abreComDados();
+    }
+    QStringList arquivosDaPasta() {
+        QStringList l = QDir(pasta()).entryList({QStringLiteral("Arquivamento*")}, QDir::Files, QDir::Name);
+        return l;
+    }
+};
+
+TEST_F(ArquivamentoTeste, ArquivaOMesNoFormatoEApagaSoOsRegistrosEscolhidos) {
+    const auto antes = tabelas();
+    const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, pasta());
+    EXPECT_EQ(r.arquivo, pasta() + kNome);
+    const QByteArray esperado =
+        Reg({"N25", "25", "2019", "6", "123", "45", "0", "0", "0", "Verdadeiro", "2019-07-01T10:00:00"}) +
+        Reg({"N35", "35", "2019", "6", "7", "50", "10,25", "150,5", "43619", "Falso", ""}) +
+        Reg({"N55", "55", "2019", "6", "8", "60", "12,34", "99", "0", "Falso", ""}) +
+        Reg({"L25", "45", "1", "José da Silva", "1234567890123", "30", "Verdadeiro"}) +
+        Reg({"L25", "45", "2", "Ana D'Ávila", "9876543210987", "1", "Falso"}) +
+        Reg({"L35", "50", "1", "Paula Souza", "5556667778889", "1", "1234", "3", "40301", "2", "Falso",
+             "laudo 1.pdf"}) +
+        Reg({"L55", "60", "1", "Caio Prado", "4445556667778", "15", "10014", "1", "12,34", "", "Falso"}) +
+        Reg({"L55", "60", "2", "Caio Prado", "4445556667778", "31", "10014", "1", "0", "11222333000181",
+             "Verdadeiro"}) +
+        Reg({"Hosp", "2019", "6", "123", "5", " 43625", "", "1234567890123", "Maria Silva", "1", "52123", "A",
+             "4455", "J18", "Verdadeiro", "2019-06-10T08:30:00"}) +
+        Reg({"HonHos", "2019", "6", "123", "1", " 43621", "00010014", "1", "1", "12345678901", "0", "1", "",
+             "350,75"}) +
+        Reg({"DesHos", "2019", "6", "123", "1", "1", " 43622", "00000701", "1", "2", "25,5", "0", "123",
+             "45678", "0012", "12345678000190", "AMP", ""}) +
+        Reg({"SerHos", "2019", "6", "123", "1", "1", " 43623", "00020001", "1", "1", "-3", "1", ""}) +
+        Reg({"Ambu", "2019", "6", "7", "30", "", "", "3334445556667", "Beto Reis", "", "", "", "", "",
+             "Falso", ""}) +
+        Reg({"HonAmb", "2019", "6", "7", "1", " 43646", "00010073", "", "", "", "", "", "", "80"});
+    const QByteArray gravado = leArquivo(kNome);
+    EXPECT_EQ(QString::fromLatin1(gravado.toPercentEncoding(" ,-:'")),
+              QString::fromLatin1(esperado.toPercentEncoding(" ,-:'")));
+
+    EXPECT_EQ(TextoEstatistica(r.contadores),
+              QStringLiteral("Foram excluídos os seguintes registros: \r\r\n"
+                             "1 Notas de Consultas Médicas com 2 lançamentos\r\n"
+                             "1 Notas de Pronto Atendimentos com 2 lançamentos\r\n"
+                             "1 Notas de Atendimentos Complementares com 1 lançamentos\r\n"
+                             "1 Notas de Honorários Hospitalares\r\n"
+                             "1 Notas de Despesas Hospitalares\r\n"
+                             "1 Notas de Serviços Hospitalares\r\n"
+                             "1 Notas de Honorários Ambulatoriais\r\n"));
+
+    // What stays: the note and the bill of July, and every report copy.
+    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT Tmp, Lote FROM NotaDes ORDER BY Tmp, Lote"),
+              (QList<QStringList>{{"0", "46"}, {"1", "45"}}));
+    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT Tmp, Lote, Sequencia FROM NotaLan25 ORDER BY Tmp, Lote"),
+              (QList<QStringList>{{"0", "46", "1"}, {"1", "45", "1"}}));
+    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT Tmp, Mes, Numero FROM ContaHospitalar ORDER BY Tmp"),
+              (QList<QStringList>{{"0", "7", "124"}, {"1", "6", "123"}}));
+    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT Tmp FROM HonorariosHosp"), (QList<QStringList>{{"1"}}));
+    for (const char* t :
+         {"NotaLan35", "NotaLan55", "DespesasHosp", "ServicosHosp", "ContaAmbulatorial", "HonorariosAmbu"})
+        EXPECT_TRUE(linhas(arquivoPrestador(), QStringLiteral("SELECT * FROM ") + t).isEmpty()) << t;
+    EXPECT_NE(antes, tabelas());
+
+    // The restore puts back every column, stamps and sent flags included.
+    const ResultadoRestauraRegistros rr = RestauraRegistros(r.arquivo);
+    EXPECT_EQ(rr.situacao, ResultadoRestauraRegistros::Restaurado);
+    EXPECT_EQ(rr.registros, 14);
+    EXPECT_EQ(tabelas(), antes);
+
+    // A second restore is refused at its first record and changes nothing.
+    const ResultadoRestauraRegistros r2 = RestauraRegistros(r.arquivo);
+    EXPECT_EQ(r2.situacao, ResultadoRestauraRegistros::Duplicado);
+    EXPECT_EQ(r2.linhaFalha, 1);
+    EXPECT_EQ(tabelas(), antes);
+}
+
+TEST_F(ArquivamentoTeste, UmaGravacaoQueFalhaNaoApagaNada) {
+    const auto antes = tabelas();
+    // A disk that fills up after 300 bytes, and a write that fails outright.
+    for (const int limite : {300, 0}) {
+        qint64 gravado = 0;
+        GanchosArquivamento g;
+        g.escreve = [&](int fd, const char* d, size_t n) -> ssize_t {
+            if (gravado + qint64(n) > limite) {
+                const size_t parte = size_t(limite - gravado);
+                if (parte > 0) {
+                    gravado += ::write(fd, d, parte);
+                    return ssize_t(parte);
+                }
+                errno = limite == 0 ? EIO : ENOSPC;
+                return -1;
+            }
+            gravado += qint64(n);
+            return ::write(fd, d, n);
+        };
+        try {
+            ArquivaPeriodo(kInicio, kFim, pasta(), g);
+            FAIL() << "o arquivamento devia falhar";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), limite == 0 ? erros::AcessoNegado : erros::DiscoCheio);
+        }
+        EXPECT_EQ(tabelas(), antes);
+    }
+    // Nothing that could be taken for an archive.
+    for (const QString& f : arquivosDaPasta())
+        EXPECT_FALSE(f.endsWith(QLatin1String(".txt"))) << f.toStdString();
+    EXPECT_EQ(wsPadrao.nivelTransacao(), 0);
+}
+
+TEST_F(ArquivamentoTeste, UmTextoQueOArquivoNaoGuardaRecusaOArquivamento) {
+    for (const QString& nome :
+         {QStringLiteral("Rui \u20AC Lima"), QStringLiteral("Rui\r\nLima"), QStringLiteral("Rui \u4E2D")}) {
+        bdPrestador.executa(
+            QStringLiteral("UPDATE NotaLan25 SET Nome = ? WHERE Tmp = 0 AND Lote = 45 AND Sequencia = 2"),
+            {nome});
+        const auto antes = tabelas();
+        EXPECT_EQ(erroDe([&] { ArquivaPeriodo(kInicio, kFim, pasta()); }), erros::TipoIncompativel);
+        EXPECT_EQ(tabelas(), antes);
+    }
+}
+
+TEST_F(ArquivamentoTeste, UmSegundoArquivamentoDasMesmasDatasNaoSobrescreveOPrimeiro) {
+    const ResultadoArquivamento r1 = ArquivaPeriodo(kInicio, kFim, pasta());
+    const QByteArray primeiro = leArquivo(kNome);
+    ASSERT_EQ(RestauraRegistros(r1.arquivo).situacao, ResultadoRestauraRegistros::Restaurado);
+    bdPrestador.executa(QStringLiteral("DELETE FROM NotaLan55 WHERE Sequencia = 2"));
+    const ResultadoArquivamento r2 = ArquivaPeriodo(kInicio, kFim, pasta());
+    EXPECT_EQ(r2.arquivo, pasta() + QStringLiteral("Arquivamento de 01-06-2019 à 30-06-2019 (2).txt"));
+    EXPECT_EQ(leArquivo(kNome), primeiro);
+    EXPECT_NE(leArquivo(QFileInfo(r2.arquivo).fileName()), primeiro);
+    EXPECT_EQ(r2.contadores.linhas55, 1);
+}
+
+TEST_F(ArquivamentoTeste, UmPeriodoSemRegistrosDeixaUmArquivoVazio) {
+    const auto antes = tabelas();
+    const ResultadoArquivamento r = ArquivaPeriodo(QDate(2018, 1, 1), QDate(2018, 1, 31), pasta());
+    EXPECT_EQ(QFileInfo(r.arquivo).fileName(), QStringLiteral("Arquivamento de 01-01-2018 à 31-01-2018.txt"));
+    EXPECT_EQ(QFileInfo(r.arquivo).size(), 0);
+    EXPECT_EQ(TextoEstatistica(r.contadores), QStringLiteral("Nenhum registro foi excluído."));
+    EXPECT_EQ(tabelas(), antes);
+    // An empty archive restores nothing and succeeds.
+    EXPECT_EQ(RestauraRegistros(r.arquivo).situacao, ResultadoRestauraRegistros::Restaurado);
+}
+
+TEST_F(ArquivamentoTeste, UmDiaSoEscolheOsRegistrosDaquelaData) {
+    // June 15: only note 60 (its first line); June 30: note 45 and the ambulatory bill.
+    const ResultadoArquivamento r = ArquivaPeriodo(QDate(2019, 6, 15), QDate(2019, 6, 15), pasta());
+    EXPECT_EQ(r.contadores.notas55, 1);
+    EXPECT_EQ(r.contadores.linhas55, 2); // the line of the 31st goes with its note
+    EXPECT_EQ(r.contadores.notas25 + r.contadores.notas35 + r.contadores.contasHos + r.contadores.contasAmb,
+              0);
+    const ResultadoArquivamento r2 = ArquivaPeriodo(QDate(2019, 6, 30), QDate(2019, 6, 30), pasta());
+    EXPECT_EQ(r2.contadores.notas25, 1);
+    EXPECT_EQ(r2.contadores.contasAmb, 1);
+    EXPECT_EQ(r2.contadores.honAmb, 1);
+    EXPECT_EQ(r2.contadores.contasHos, 0); // the hospital bill starts on the 5th
+}
+
+class RestauraRegistrosTeste : public AmbienteBackup {
+protected:
+    void SetUp() override {
+        AmbienteBackup::SetUp();
+        abreComDados();
+        bdPrestador.executa(QStringLiteral("DELETE FROM NotaDes WHERE Tmp = 0"));
+        bdPrestador.executa(QStringLiteral("DELETE FROM NotaLan25 WHERE Tmp = 0"));
+    }
+    ResultadoRestauraRegistros restaura(const QByteArray& conteudo) {
+        gravaArquivo("a.txt", conteudo);
+        return RestauraRegistros(caminho("a.txt"));
+    }
+    int notas() {
+        return bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM NotaDes WHERE Tmp = 0")).toInt();
+    }
+};
+
+TEST_F(RestauraRegistrosTeste, ArquivosEstragadosSaoRecusadosSemNadaGravar) {
+    const QByteArray n25 = Reg({"N25", "25", "2019", "6", "123", "45", "0", "0", "0"});
+    struct Caso {
+        const char* nome;
+        QByteArray conteudo;
+        ResultadoRestauraRegistros::Situacao situacao;
+        int linha;
+    };
+    const QList<Caso> casos = {
+        {"primeira linha sem registro", "qualquer texto\r\n" + n25, ResultadoRestauraRegistros::Corrompido,
+         1},
+        {"etiqueta em minúsculas", Reg({"n25", "25", "2019", "6", "1", "9", "0", "0", "0"}),
+         ResultadoRestauraRegistros::Corrompido, 1},
+        {"número que não converte", n25 + Reg({"L25", "45", "x", "A", "1", "1", "Falso"}),
+         ResultadoRestauraRegistros::Corrompido, 2},
+        {"número com ponto", Reg({"N25", "25", "2019", "6", "1", "9", "1.5", "0", "0"}),
+         ResultadoRestauraRegistros::Corrompido, 1},
+        {"linha cortada",
+         n25 + QByteArray("L25\x80"
+                          "45\x80"
+                          "1\r\n"),
+         ResultadoRestauraRegistros::Corrompido, 2},
+        {"campos a mais", Reg({"L25", "45", "1", "A", "1", "1", "Falso", "x", "y"}),
+         ResultadoRestauraRegistros::Corrompido, 1},
+        {"registro repetido", n25 + n25, ResultadoRestauraRegistros::Duplicado, 2},
+    };
+    for (const Caso& c : casos) {
+        const ResultadoRestauraRegistros r = restaura(c.conteudo);
+        EXPECT_EQ(r.situacao, c.situacao) << c.nome;
+        EXPECT_EQ(r.linhaFalha, c.linha) << c.nome;
+        EXPECT_EQ(notas(), 0) << c.nome;
+        EXPECT_EQ(wsPadrao.nivelTransacao(), 0) << c.nome;
+    }
+}
+
+TEST_F(RestauraRegistrosTeste, LinhasDesconhecidasDepoisDeUmRegistroSaoPuladasEContadas) {
+    const ResultadoRestauraRegistros r =
+        restaura(Reg({"N25", "25", "2019", "6", "123", "45", "0", "0", "0"}) +
+                 "\r\nXYZ\x80"
+                 "1\r\n" +
+                 Reg({"L25", "45", "1", "Ana", "0012", "3", "Sim"}));
+    EXPECT_EQ(r.situacao, ResultadoRestauraRegistros::Restaurado);
+    EXPECT_EQ(r.registros, 2);
+    EXPECT_EQ(r.desconhecidas, 2);
+    // A file of the first layout: no sent flag (the default) and "0" as no test date; any
+    // word but "Falso" is true.
+    EXPECT_EQ(linhas(arquivoPrestador(),
+                     "SELECT Transmitido, DataTeste IS NULL, CtrDatAlt IS NULL FROM NotaDes WHERE Tmp = 0"),
+              (QList<QStringList>{{"0", "1", "1"}}));
+    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT Transmitido, Matricula FROM NotaLan25 WHERE Tmp = 0"),
+              (QList<QStringList>{{"1", "12.0"}}));
+}
+
+TEST_F(RestauraRegistrosTeste, DespesaDoPrimeiroLeiauteLeSemCGCNemUnidade) {
+    bdPrestador.executa(QStringLiteral("DELETE FROM DespesasHosp"));
+    const ResultadoRestauraRegistros r =
+        restaura(Reg({"DesHos", "2019", "6", "123", "1", "1", " 43622", "00000701", "1", "2", "25,5", "",
+                      "123", "45678", "0012", ""}));
+    EXPECT_EQ(r.situacao, ResultadoRestauraRegistros::Restaurado);
+    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT DataInicio, CodigoDespesa, Valor, Urgencia IS NULL, CGCCPF "
+                                         "IS NULL, unidadeMedida IS NULL "
+                                         "FROM DespesasHosp"),
+              (QList<QStringList>{{"2019-06-06", "00000701", "25.5", "1", "1", "1"}}));
+}
+
+TEST(FormatoArquivamento, NumerosEDatasNaFormaFixa) {
+    struct Caso {
+        double v;
+        const char* texto;
+    };
+    for (const Caso& c : {Caso{150.5, "150,5"}, Caso{150, "150"}, Caso{-3.25, "-3,25"}, Caso{0, "0"},
+                          Caso{1234567890123.0, "1234567890123"}, Caso{0.1, "0,1"}}) {
+        EXPECT_EQ(TextoNumero(c.v), QString::fromLatin1(c.texto));
+        EXPECT_DOUBLE_EQ(LeNumero(QString::fromLatin1(c.texto)), c.v);
+    }
+    for (const char* ruim : {"", "1.5", "1,", ",5", "1e3", " 1", "--1", "1,2,3"})
+        EXPECT_THROW(LeNumero(QString::fromLatin1(ruim)), Erro) << ruim;
+    EXPECT_EQ(NumeroDia(QDate(1899, 12, 31)), 1);
+    EXPECT_EQ(DataDoNumero(43619), QDate(2019, 6, 3));
+    EXPECT_EQ(NomeArquivoArquivamento(QDate(2019, 1, 1), QDate(2019, 1, 31)),
+              QStringLiteral("Arquivamento de 01-01-2019 à 31-01-2019.txt"));
+    // The list-text rule: commas when the line has no 0x80.
+    EXPECT_EQ(DivideCampos(QStringLiteral("N25,25,2019")), (QStringList{"N25", "25", "2019"}));
+}
+
+TEST(FormatoArquivamento, EstatisticaPorContador) {
+    ContadoresArquivamento c;
+    c.notas35 = 2;
+    c.linhas35 = 5;
+    c.serAmb = 3;
+    EXPECT_EQ(TextoEstatistica(c),
+              QStringLiteral("Foram excluídos os seguintes registros: \r\r\n"
+                             "2 Notas de Atendimentos Complementares com 5 lançamentos\r\n"
+                             "3 Notas de Serviços Ambulatoriais"));
+    ContadoresArquivamento so;
+    so.contasHos = 4; // bill headers alone are counted nowhere
+    EXPECT_EQ(TextoEstatistica(so), QStringLiteral("Nenhum registro foi excluído."));
+    ContadoresArquivamento grande;
+    grande.desHos = 40000; // beyond a 16-bit counter
+    EXPECT_EQ(TextoEstatistica(grande),
+              QStringLiteral(
+                  "Foram excluídos os seguintes registros: \r\r\n40000 Notas de Despesas Hospitalares\r\n"));
+}
+
+} // namespace
+} // namespace zub::teste

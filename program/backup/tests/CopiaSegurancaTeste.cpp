@@ -1,0 +1,282 @@
+#include "plataforma/TravaPresenca.h"
+#include "program/backup/CopiaSeguranca.h"
+#include "program/backup/tests/ApoioBackup.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Esquema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace zub::teste {
+namespace {
+
+// Answers of the progress window: cancels after `cancelaApos` progress reports (never when
+// negative); answers the existing-file question with `resposta`.
+struct Acompanha : AcompanhaZip {
+    int cancelaApos = -1;
+    int relatos = 0;
+    Resposta resposta = Resposta::Sim;
+    QStringList perguntas, arquivos, falhas;
+    void arquivo(const QString& n) override { arquivos << n; }
+    void progresso(int) override { ++relatos; }
+    bool cancelado() override { return cancelaApos >= 0 && relatos > cancelaApos; }
+    Resposta substitui(const QString& n) override {
+        perguntas << n;
+        return resposta;
+    }
+    void naoPodeRestaurar(const QString& n, int m) override { falhas << n + QStringLiteral(":%1").arg(m); }
+    void naoPodeCompactar(const QString& n, int m) override { falhas << n + QStringLiteral(":%1").arg(m); }
+};
+
+class CopiaSegurancaTeste : public AmbienteBackup {
+protected:
+    void SetUp() override {
+        AmbienteBackup::SetUp();
+        abreComDados();
+        QDir().mkpath(caminho("Dados/Cod000123/anexos"));
+        gravaArquivo("Dados/Cod000123/anexos/laudo.txt", "laudo");
+        gravaArquivo("Dados/zubcustomiza.bak", "configuração antiga");
+        gravaArquivo("Dados/Cod000123/ZubWin.Mdb-journal", "diário");
+        QDir().mkpath(caminho("destino"));
+    }
+    QString dados() { return PastaDados(); }
+    QString zip() { return caminho("destino/") + NomeArquivoCopia; }
+};
+
+TEST_F(CopiaSegurancaTeste, CopiaTudoMenosAConfiguracaoComNomesRelativos) {
+    Acompanha a;
+    const ResultadoCopia r = FazCopiaSeguranca(dados(), caminho("destino"), a);
+    EXPECT_EQ(r.codigo, resultadoZip::Sucesso);
+    EXPECT_FALSE(r.incompleta());
+    EXPECT_EQ(r.arquivos, 3);
+    const ListagemCopia l = ListaCopia(zip());
+    EXPECT_EQ(l.codigo, resultadoZip::Sucesso);
+    EXPECT_EQ(l.entradas, (QStringList{"Cod000123/ZubWin.Mdb", "Cod000123/anexos/laudo.txt", "ZubWin.Mdb"}));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(zip()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(QFileInfo::exists(zip() + ".incompleta"));
+    EXPECT_TRUE(bdPrestador.aberto());
+    EXPECT_TRUE(bdCustomiza.aberto());
+}
+
+TEST_F(CopiaSegurancaTeste, UmDestinoDentroDaPastaDeDadosERecusado) {
+    Acompanha a;
+    EXPECT_EQ(FazCopiaSeguranca(dados(), caminho("Dados/Cod000123"), a).codigo,
+              resultadoZip::ImpossivelCriarArquivo);
+    EXPECT_EQ(FazCopiaSeguranca(dados(), caminho("Dados/"), a).codigo, resultadoZip::ImpossivelCriarArquivo);
+    EXPECT_FALSE(QFileInfo::exists(caminho("Dados/Cod000123/") + NomeArquivoCopia));
+}
+
+TEST_F(CopiaSegurancaTeste, OutroProcessoComOBancoAbertoRecusaACopia) {
+    int canal[2];
+    ASSERT_EQ(::pipe(canal), 0);
+    const QString config = caminhoBD;
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        TravaPresenca t = TravaPresenca::Compartilhada(config);
+        char c = 'x';
+        (void)!::write(canal[1], &c, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(canal[0], &c, 1), 1);
+    Acompanha a;
+    const ResultadoCopia r = FazCopiaSeguranca(dados(), caminho("destino"), a);
+    ::kill(filho, SIGKILL);
+    ::waitpid(filho, nullptr, 0);
+    ::close(canal[0]);
+    ::close(canal[1]);
+    EXPECT_EQ(r.codigo, resultadoZip::EmUso);
+    EXPECT_FALSE(QFileInfo::exists(zip()));
+    EXPECT_TRUE(bdPrestador.aberto()); // opened again
+    // Free again: the backup goes through.
+    EXPECT_EQ(FazCopiaSeguranca(dados(), caminho("destino"), a).codigo, resultadoZip::Sucesso);
+}
+
+TEST_F(CopiaSegurancaTeste, CancelarOuDiscoCheioMantemACopiaAnterior) {
+    Acompanha a;
+    ASSERT_EQ(FazCopiaSeguranca(dados(), caminho("destino"), a).codigo, resultadoZip::Sucesso);
+    const QByteArray anterior = leArquivo("destino/" + NomeArquivoCopia);
+    // Enough data that the zip reports progress between files and writes past the limit below.
+    QByteArray grande(3 << 20, '\0');
+    for (int i = 0; i < grande.size(); ++i)
+        grande[i] = char((i * 7919) ^ (i >> 9));
+    gravaArquivo("Dados/Cod000123/anexos/grande.bin", grande);
+
+    Acompanha cancela;
+    cancela.cancelaApos = 1;
+    const ResultadoCopia r = FazCopiaSeguranca(dados(), caminho("destino"), cancela);
+    EXPECT_EQ(r.codigo, resultadoZip::Interrompido);
+    EXPECT_EQ(leArquivo("destino/" + NomeArquivoCopia), anterior);
+    EXPECT_EQ(QDir(caminho("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{NomeArquivoCopia});
+    EXPECT_TRUE(bdPrestador.aberto());
+
+    // A full disk: a child process whose files cannot grow past 256 KiB.
+    const QString pastaDados = dados(), arquivoZip = zip();
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{256 << 10, 256 << 10};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        AcompanhaZip nada;
+        ::_exit(CompactaPastaDados(pastaDados, arquivoZip, nada).codigo ==
+                        resultadoZip::ImpossivelCriarArquivo
+                    ? 0
+                    : 1);
+    }
+    int st = 0;
+    ::waitpid(filho, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    EXPECT_EQ(leArquivo("destino/" + NomeArquivoCopia), anterior);
+    EXPECT_EQ(QDir(caminho("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{NomeArquivoCopia});
+}
+
+TEST_F(CopiaSegurancaTeste, RestauraACopiaNoLugarETiraODiarioVelho) {
+    Acompanha a;
+    ASSERT_EQ(FazCopiaSeguranca(dados(), caminho("destino"), a).codigo, resultadoZip::Sucesso);
+    const auto antes = tabelas();
+    bdPrestador.executa(QStringLiteral("DELETE FROM NotaDes"));
+    gravaArquivo("Dados/Cod000123/anexos/laudo.txt", "mudado");
+    ASSERT_NE(tabelas(), antes);
+
+    // "Não" keeps every file.
+    Acompanha nao;
+    nao.resposta = Resposta::Nao;
+    const ListagemCopia l = ListaCopia(zip());
+    ResultadoCopia r = RestauraCopiaSeguranca(zip(), dados(), l.entradas, nao);
+    EXPECT_EQ(r.codigo, resultadoZip::Sucesso);
+    EXPECT_EQ(nao.perguntas, l.entradas);
+    EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/laudo.txt"), "mudado");
+
+    // "Sim" replaces them; a stale journal beside a database is removed.
+    gravaArquivo("Dados/Cod000123/ZubWin.Mdb-journal", "diário velho");
+    Acompanha sim;
+    r = RestauraCopiaSeguranca(zip(), dados(), l.entradas, sim);
+    EXPECT_EQ(r.codigo, resultadoZip::Sucesso);
+    EXPECT_EQ(r.arquivos, 3);
+    EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/laudo.txt"), "laudo");
+    EXPECT_FALSE(QFileInfo::exists(caminho("Dados/Cod000123/ZubWin.Mdb-journal")));
+    EXPECT_TRUE(bdPrestador.aberto());
+    EXPECT_EQ(tabelas(), antes);
+    // The configuration database is not in the backup and was left alone.
+    EXPECT_TRUE(QFileInfo::exists(caminho("Dados/ZubCustomiza.mdb")));
+}
+
+TEST_F(CopiaSegurancaTeste, CancelarNaRestauracaoDizOQueFicouDeFora) {
+    Acompanha a;
+    ASSERT_EQ(FazCopiaSeguranca(dados(), caminho("destino"), a).codigo, resultadoZip::Sucesso);
+    const ListagemCopia l = ListaCopia(zip());
+    Acompanha cancela;
+    cancela.resposta = Resposta::Cancelar;
+    const ResultadoCopia r = RestauraCopiaSeguranca(zip(), dados(), l.entradas, cancela);
+    EXPECT_EQ(r.codigo, resultadoZip::Interrompido);
+    EXPECT_EQ(r.arquivos, 0);
+    EXPECT_EQ(r.ignorados, l.entradas);
+    EXPECT_EQ(cancela.perguntas.size(), 1);
+    EXPECT_TRUE(bdPrestador.aberto());
+}
+
+// A zip made by hand, with entries as given (name, content, Unix mode).
+struct Entrada {
+    const char* nome;
+    QByteArray conteudo;
+    unsigned modo;
+};
+void FazZip(const QString& caminho, const QList<Entrada>& entradas) {
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(caminho).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    ASSERT_TRUE(z);
+    QList<QByteArray> guarda;
+    for (const Entrada& e : entradas) {
+        guarda << e.conteudo;
+        zip_source_t* s =
+            zip_source_buffer(z, guarda.last().constData(), zip_uint64_t(guarda.last().size()), 0);
+        const zip_int64_t i = zip_file_add(z, e.nome, s, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(i, 0) << e.nome;
+        zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(e.modo) << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+TEST_F(CopiaSegurancaTeste, UmZipForjadoNaoEscreveForaDaPastaDeDados) {
+    const QString fora = QDir::tempPath() + QStringLiteral("/zub-fora-%1").arg(::getpid());
+    const QByteArray foraB = QFile::encodeName(fora);
+    struct Caso {
+        const char* nome;
+        QList<Entrada> entradas;
+    };
+    const QList<Caso> casos = {
+        {"sobe com ..", {{"ok.txt", "a", S_IFREG | 0600}, {"../x", "x", S_IFREG | 0600}}},
+        {"absoluto", {{"ok.txt", "a", S_IFREG | 0600}, {foraB.constData(), "x", S_IFREG | 0600}}},
+        {"barra invertida", {{"ok.txt", "a", S_IFREG | 0600}, {"..\\x", "x", S_IFREG | 0600}}},
+        {"ligação", {{"ok.txt", "a", S_IFREG | 0600}, {"lig", foraB, S_IFLNK | 0777}}},
+        {"dispositivo", {{"ok.txt", "a", S_IFREG | 0600}, {"disp", "", S_IFCHR | 0600}}},
+    };
+    for (const Caso& c : casos) {
+        FazZip(caminho("forjado.zip"), c.entradas);
+        const ListagemCopia l = ListaCopia(caminho("forjado.zip"));
+        EXPECT_EQ(l.codigo, resultadoZip::EntradaInvalida) << c.nome;
+        EXPECT_TRUE(l.entradas.isEmpty()) << c.nome;
+        // Even handed the names directly, the extraction writes nothing.
+        QStringList nomes;
+        for (const Entrada& e : c.entradas)
+            nomes << QString::fromUtf8(e.nome);
+        Acompanha a;
+        const ResultadoCopia r = RestauraCopiaSeguranca(caminho("forjado.zip"), dados(), nomes, a);
+        EXPECT_EQ(r.codigo, resultadoZip::EntradaInvalida) << c.nome;
+        EXPECT_EQ(r.arquivos, 0) << c.nome;
+        EXPECT_FALSE(QFileInfo::exists(caminho("x"))) << c.nome;
+        EXPECT_FALSE(QFileInfo::exists(fora)) << c.nome;
+        EXPECT_FALSE(QFileInfo::exists(caminho("Dados/ok.txt"))) << c.nome;
+        EXPECT_FALSE(QFileInfo(caminho("Dados/lig")).isSymLink()) << c.nome;
+    }
+    // A folder of the data folder that is a link to elsewhere is not written through.
+    QDir().mkpath(fora);
+    ASSERT_TRUE(QFile::link(fora, caminho("Dados/CodLigado")));
+    FazZip(caminho("forjado.zip"), {{"CodLigado/ZubWin.Mdb", "x", S_IFREG | 0600}});
+    const ListagemCopia l = ListaCopia(caminho("forjado.zip"));
+    ASSERT_EQ(l.codigo, resultadoZip::Sucesso);
+    Acompanha a;
+    const ResultadoCopia r = RestauraCopiaSeguranca(caminho("forjado.zip"), dados(), l.entradas, a);
+    EXPECT_EQ(r.arquivos, 0);
+    EXPECT_TRUE(r.incompleta());
+    EXPECT_TRUE(QDir(fora).isEmpty());
+    QDir(fora).removeRecursively();
+}
+
+TEST_F(CopiaSegurancaTeste, DiariosETravasDeUmZipNaoSaoRestaurados) {
+    FazZip(caminho("outro.zip"), {{"Cod000123/ZubWin.Mdb-journal", "do zip", S_IFREG | 0600},
+                                  {"Cod000123/ZubWin.Mdb.lck", "", S_IFREG | 0600},
+                                  {"Cod000123/anexos/novo.txt", "novo", S_IFREG | 0600}});
+    const ListagemCopia l = ListaCopia(caminho("outro.zip"));
+    EXPECT_EQ(l.codigo, resultadoZip::Sucesso);
+    EXPECT_EQ(l.entradas, QStringList{"Cod000123/anexos/novo.txt"});
+    Acompanha a;
+    EXPECT_EQ(RestauraCopiaSeguranca(caminho("outro.zip"), dados(), l.entradas, a).codigo,
+              resultadoZip::Sucesso);
+    EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/novo.txt"), "novo");
+    EXPECT_NE(QFileInfo(caminho("Dados/Cod000123/ZubWin.Mdb-journal")).size(), 6);
+    EXPECT_EQ(QFileInfo(caminho("Dados/Cod000123/ZubWin.Mdb.lck")).size(), 0);
+}
+
+TEST_F(CopiaSegurancaTeste, ListagemDeArquivoAusenteOuEstranho) {
+    EXPECT_EQ(ListaCopia(caminho("nao-existe.zip")).codigo, resultadoZip::NaoEncontrado);
+    gravaArquivo("texto.zip", "isto não é um zip");
+    EXPECT_EQ(ListaCopia(caminho("texto.zip")).codigo, resultadoZip::ErroZip + ZIP_ER_NOZIP);
+}
+
+} // namespace
+} // namespace zub::teste

@@ -1,0 +1,322 @@
+#include "program/transmission/HistoricoNubrixel.h"
+
+#include "plataforma/Arquivos.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Regional.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
+#include "program/transmission/ArquivoTags.h"
+#include "program/transmission/BufferBiblioteca.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/PonteNubrixel.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zub {
+
+QString sOrdemHistorico;
+int iColunaHistorico = 0;
+
+namespace {
+
+// The library's answer "nothing to list" to a history query.
+constexpr int SemRegistros = 510;
+
+QString Pad(const QString& s, int n) {
+    return s.leftJustified(n, QLatin1Char(' '), true);
+}
+
+// The return file, emptied (created anew).
+void CriaArquivoRetorno(const QString& arquivo) {
+    if (QFile::exists(arquivo) && !QFile::remove(arquivo))
+        LancaErro(erros::AcessoNegado, arquivo);
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        LancaErro(ExistePasta(pegaNomePasta(arquivo)) ? erros::AcessoNegado : erros::CaminhoNaoEncontrado,
+                  arquivo);
+}
+
+QString Dica() {
+    return QStringLiteral(
+        "DICA: para facilitar a localização dos arquivos na pasta, selecione na próxima janela, o menu "
+        "'Exibir' -> 'Detalhes'. Será exibida uma coluna com a data dos arquivos. É possível classificar os "
+        "arquivos por data, clicando no título dessa coluna.");
+}
+
+QString RemoverQuandoQuiser() {
+    return QStringLiteral(" Você pode remover os arquivos desta pasta quando quizer.");
+}
+
+void AbrePasta(const QString& pasta) {
+    const auto& abre = ganchosTransmissao().abrePasta;
+    if (abre && !abre(pasta))
+        MsgBox(QStringLiteral("Não foi possível abrir a pasta ") + pasta + QLatin1Char('.'), Botoes::OK,
+               Icone::Exclamacao);
+}
+
+void ExplicaEAbre(const QString& primeira, const QString& pasta) {
+    MsgBox(primeira + QLatin1Char('\n') + RemoverQuandoQuiser() + QStringLiteral("\n\n***\n") + Dica() +
+               QStringLiteral("\n***\n"),
+           Botoes::OK, Icone::Informacao);
+    AbrePasta(pasta);
+}
+
+} // namespace
+
+QString ArquivoRetornoAtual() {
+    return caminhoNubrixel + QStringLiteral("qntretorno.xml");
+}
+
+QString MontaDadosConsultaNubrixel(const QString& nome, int& tamanho) {
+    QString d = Pad(nome, 200);
+    const bool pendentes = nome == QLatin1String(ConsultaPendentes);
+    d += nome == QLatin1String(ConsultaEnviados) ? QStringLiteral("<tam_pref>16</tam_pref>")
+                                                 : QStringLiteral("<tam_pref>17</tam_pref>");
+    d += QStringLiteral("<cod_prest>") + sCodigoNubrixel + QStringLiteral("</cod_prest>");
+    if (!pendentes)
+        d += QStringLiteral("<datain>01072000</datain><horain>000001</horain>"
+                            "<datafim>30122401</datafim><horafim>235959</horafim>");
+    tamanho = int(d.size());
+    return Pad(d, QNT500_TAM_DADOS);
+}
+
+ResultadoConsulta ConsultaNubrixel(const QString& nome) {
+    // The return file follows the client folder in use, not the one of the start-up.
+    arquivoRetornoNubrixel = ArquivoRetornoAtual();
+    const QString arquivo = arquivoRetornoNubrixel;
+    int tamanho = 0;
+    QByteArray dados = Cp(MontaDadosConsultaNubrixel(nome, tamanho));
+    dados.append('\0');
+    CriaArquivoRetorno(arquivo);
+
+    const QByteArray usuario = Cp(Pad(sCodigoUsuarioPadrao + QStringLiteral("  "), 14));
+    const QByteArray ticket = Cp(sTicketRequisicao);
+    const QByteArray nomeTransacao = Cp(Pad(nome, 40));
+    ResultadoConsulta r;
+    int32_t continuacao = 0;
+    do {
+        BufferMensagem m = MensagemEmBranco();
+        int32_t tam = tamanho;
+        const int codigo = EnvRecDadosCliAplic(
+            QNT500_TAM_DADOS, 30, &tam, &continuacao, "qnt", "W0QNT360", "QNT360", "1000", "ZUBORA",
+            usuario.constData(), ticket.constData(), nomeTransacao.constData(), m.data(), dados.data());
+        r.codigo = codigo;
+        if (codigo != 1) {
+            // The library leaves the flag of the previous reply: asking again would repeat the
+            // same failure without end.
+            r.mensagem = Texto(m).trimmed();
+            break;
+        }
+        ++r.respondidos;
+        tam = std::clamp<int32_t>(tam, 0, QNT500_TAM_DADOS);
+        if (tam > 200)
+            AcrescentaArquivo(arquivo, dados.mid(200, tam - 200));
+        // A continuation carries the reply back as it came.
+        tamanho = tam;
+    } while (continuacao != 0);
+    return r;
+}
+
+const QString& LinhaHistorico::coluna(int c) const {
+    switch (c) {
+    case 1:
+        return arquivo;
+    case 2:
+        return modo;
+    case 3:
+        return tamanho;
+    case 4:
+        return tipo;
+    default:
+        return dataHora;
+    }
+}
+
+bool LeRegistroHistorico(const QString& arquivo, int k, LinhaHistorico& linha) {
+    if (pegaStringXML(arquivo, QStringLiteral("Rot"), k, 0) == NaoEncontradoXML)
+        return false;
+    auto le = [&](const char* tag) { return pegaStringXML(arquivo, QString::fromLatin1(tag), k, 0); };
+    linha.dataHora = le("DMATransm") + QStringLiteral(" - ") + le("HMSTransm");
+    linha.arquivo = le("ArqDest");
+    const QString modo = le("Modo");
+    linha.modo = modo == QLatin1String("E")   ? QStringLiteral("enviado")
+                 : modo == QLatin1String("R") ? QStringLiteral("recebido")
+                                              : modo;
+    linha.tamanho = le("Tam") + QStringLiteral(" KB");
+    linha.tipo = le("CodTrans");
+    return true;
+}
+
+QString ChaveOrdenacaoHistorico(const QString& texto, int coluna) {
+    switch (coluna) {
+    case 0:
+        return texto.mid(6, 4) + texto.mid(3, 2) + texto.left(2) + texto.mid(13, 2) + texto.mid(16, 2) +
+               texto.mid(19, 2);
+    case 1:
+        return texto.toUpper();
+    case 3: {
+        const double v = std::round(ValorNumerico(texto.left(std::max<qsizetype>(0, texto.size() - 3))));
+        const QString digitos = QStringLiteral("%1").arg(qint64(std::fabs(v)), 12, 10, QLatin1Char('0'));
+        return v < 0 ? QLatin1Char('-') + digitos : digitos;
+    }
+    default:
+        return texto;
+    }
+}
+
+void OrdenaLinhasHistorico(LinhasHistorico& linhas, int coluna, const QString& ordem) {
+    const bool crescente = ordem.toUpper() == QLatin1String("C");
+    QList<std::pair<QString, LinhaHistorico>> chaves;
+    chaves.reserve(linhas.size());
+    for (const LinhaHistorico& l : linhas)
+        chaves.append({ChaveOrdenacaoHistorico(l.coluna(coluna), coluna), l});
+    // Stable, as the exchange of neighbours only on a strict difference is.
+    std::stable_sort(chaves.begin(), chaves.end(), [crescente](const auto& a, const auto& b) {
+        const int c = QString::compare(a.first, b.first, Qt::CaseSensitive);
+        return crescente ? c < 0 : c > 0;
+    });
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        linhas[i] = chaves[i].second;
+}
+
+bool FiltroHistorico::passa(const LinhaHistorico& linha) const {
+    if (!linha.arquivo.toUpper().contains(nome.toUpper()))
+        return false;
+    const QDate dataLinha = QDate::fromString(linha.dataHora.left(10), QStringLiteral("dd/MM/yyyy"));
+    auto confere = [&](const QString& caixa, bool inicial) {
+        const QString t = caixa.trimmed();
+        if (t.isEmpty())
+            return true;
+        const QDate d = regional().leData(t);
+        if (!d.isValid() || !dataLinha.isValid())
+            return false;
+        return inicial ? dataLinha >= d : dataLinha <= d;
+    };
+    return confere(dataInicial, true) && confere(dataFinal, false);
+}
+
+void HistoricoNubrixel::ConsultaHistoricoNubrixel(const QString& tipo, bool limpa) {
+    AmpulhetaLigada a;
+    const QString nome =
+        QLatin1String(tipo.toUpper() == QLatin1String("E") ? ConsultaEnviados : ConsultaRecebidos);
+    const ResultadoConsulta r = ConsultaNubrixel(nome);
+    if (r.codigo != 1 && r.codigo != SemRegistros) {
+        Ampulheta(false);
+        MsgBox(QStringLiteral("ocorreu o erro nubrixel:") + r.mensagem);
+        Ampulheta(true);
+    }
+    CarregaHistorico(limpa);
+    CopiaHistoricoEspelho();
+    sOrdemHistorico = QStringLiteral("D");
+    iColunaHistorico = 0;
+    OrdenaHistorico();
+    FiltraHistorico();
+}
+
+void HistoricoNubrixel::CarregaHistorico(bool limpa) {
+    if (limpa)
+        m_arquivos.clear();
+    const QString arquivo = arquivoRetornoNubrixel;
+    LinhaHistorico linha;
+    for (int k = 0; m_arquivos.size() < LimiteHistorico && LeRegistroHistorico(arquivo, k, linha); ++k)
+        m_arquivos.append(linha);
+}
+
+void HistoricoNubrixel::CopiaHistoricoEspelho() {
+    m_espelho = m_arquivos;
+}
+
+void HistoricoNubrixel::FiltraHistorico() {
+    m_arquivos.clear();
+    for (const LinhaHistorico& l : m_espelho)
+        if (filtro.passa(l))
+            m_arquivos.append(l);
+    OrdenaHistorico();
+}
+
+void HistoricoNubrixel::OrdenaHistorico() {
+    OrdenaLinhasHistorico(m_arquivos, iColunaHistorico, sOrdemHistorico);
+}
+
+void HistoricoNubrixel::ClicaColuna(int coluna) {
+    sOrdemHistorico = sOrdemHistorico == QLatin1String("C") ? QStringLiteral("D") : QStringLiteral("C");
+    iColunaHistorico = std::clamp(coluna, 0, 4);
+    OrdenaHistorico();
+}
+
+QString HistoricoNubrixel::contagem() const {
+    return QString::number(m_arquivos.size()) + QStringLiteral(" registros.");
+}
+
+void RecebeArquivosPendentes() {
+    AmpulhetaLigada a;
+    const ResultadoConsulta r = ConsultaNubrixel(QLatin1String(ConsultaPendentes));
+    if (r.codigo != 1) {
+        Ampulheta(false);
+        MsgBox(QStringLiteral("Mensagem Nubrixel:") + QString::number(r.codigo) + QLatin1Char('-') +
+               r.mensagem);
+        Ampulheta(true);
+    }
+    if (r.respondidos > 0)
+        RecebeArquivosListados();
+}
+
+void RecebeArquivosListados() {
+    const QString arquivo = arquivoRetornoNubrixel;
+    for (int k = 0;; ++k) {
+        const QString rot = pegaStringXML(arquivo, QStringLiteral("Rot"), k, 0);
+        if (rot == NaoEncontradoXML)
+            break;
+        // Its failure has been shown; the next file follows in any case.
+        ExecutaNubrixelDLL(QStringLiteral("r"), rot + QStringLiteral(".rec"));
+    }
+}
+
+void RecebeRelatoriosRetorno() {
+    const QString explicacao =
+        QStringLiteral("O sistema irá verificar se há algum relatório de retorno do ZUB, em relação aos "
+                       "arquivos que você enviou.\n"
+                       "Após isso o sistema vai abrir a pasta onde ficam armazenados esses relatórios.") +
+        RemoverQuandoQuiser() + QStringLiteral("\n\n***\n") + Dica() + QStringLiteral("\n***\n");
+    if (MsgBox(explicacao, Botoes::OKCancelar, Icone::Informacao) == Resposta::Cancelar)
+        return;
+    if (!ExistePasta(caminhoNubrixel)) {
+        MsgBox(QStringLiteral("A pasta ") + caminhoNubrixel +
+                   QStringLiteral(" não existe. Você deve instalar o programa Nubrixel, e depois informar no "
+                                  "ZubWin o local da instalação, no menu 'Ferramentas -> Laudos Online -> "
+                                  "Configuração'."),
+               Botoes::OK, Icone::Informacao);
+        return;
+    }
+    const QString parametros = caminhoNubrixel + nomeArquivoParametros;
+    if (!ExisteArquivo(parametros)) {
+        MsgBox(QStringLiteral("O arquivo de parâmetro do Nubrixel não foi localizado. Arquivo: ") +
+                   parametros + QLatin1Char('.'),
+               Botoes::OK, Icone::Critico);
+        return;
+    }
+    RecebeArquivosPendentes();
+    MsgBox(QStringLiteral("Fim da recepção."));
+    AbrePasta(DirDest);
+}
+
+void AbrePastaEnviados() {
+    ExplicaEAbre(
+        QStringLiteral("Esta opção exibe a pasta do seu computador onde ficam armazenados os arquivos "
+                       "que você enviou ao ZUB."),
+        DirBackup);
+}
+
+void AbrePastaRecebidos() {
+    ExplicaEAbre(
+        QStringLiteral("Esta opção exibe a pasta do seu computador onde ficam armazenados os arquivos "
+                       "que você recebe do ZUB."),
+        DirDest);
+}
+
+} // namespace zub

@@ -1,0 +1,113 @@
+// The transmission history and the return reception: the service's lists of sent, received and
+// pending files, asked through the application requests of the transmission library and
+// written, page after page, into the return file "qntretorno.xml"; the history list with its
+// filters and sort keys; the reception of the pending files into DirDest.
+//
+// Error style: library results are shown to the user here; a file that cannot be written or
+// read raises zub::Erro to the caller (the windows run these through Tenta).
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace zub {
+
+// The three queries.
+inline constexpr const char* ConsultaEnviados = "qnt-arquivos-con_env";
+inline constexpr const char* ConsultaRecebidos = "qnt-arquivos-con_rec";
+inline constexpr const char* ConsultaPendentes = "qnt-arquivos-con_pend";
+
+// The history list never holds more rows than this after a load.
+inline constexpr int LimiteHistorico = 100;
+
+// Sort state of the history (kept for the whole run; each query resets it to "D" and 0).
+// "C" ascending, anything else descending; the column 0 "Data - Hora" ... 4 "Tipo".
+extern QString sOrdemHistorico;
+extern int iColunaHistorico;
+
+// The return file in the client folder as it is now ("qntretorno.xml").
+QString ArquivoRetornoAtual();
+
+// The 10,200 characters of a query's request data, and in `tamanho` the length of its
+// meaningful part (up to the last closing tag).
+QString MontaDadosConsultaNubrixel(const QString& nome, int& tamanho);
+
+// How a run of a query ended.
+struct ResultadoConsulta {
+    int respondidos = 0; // requests answered with 1 (pages written)
+    int codigo = 1;      // the library's result of the last request
+    QString mensagem;    // its message buffer when it failed
+};
+
+// Runs the query `nome` into the return file (deleted and created anew), asking page after
+// page while the service says there is more; a failed request ends the run. Shows nothing.
+ResultadoConsulta ConsultaNubrixel(const QString& nome);
+
+// One row of the history: the cells of the columns "Data - Hora", "Arquivo", "Modo",
+// "Tamanho" and "Tipo".
+struct LinhaHistorico {
+    QString dataHora, arquivo, modo, tamanho, tipo;
+    const QString& coluna(int c) const;
+    bool operator==(const LinhaHistorico&) const = default;
+};
+using LinhasHistorico = QList<LinhaHistorico>;
+
+// The row of record k of the return file, or nothing when record k has no "Rot".
+bool LeRegistroHistorico(const QString& arquivo, int k, LinhaHistorico& linha);
+
+// The sort key of a cell of column `coluna`.
+QString ChaveOrdenacaoHistorico(const QString& texto, int coluna);
+// Sorts by `coluna`, ascending when `ordem` is "C" (any case), else descending; rows of equal
+// keys keep their order.
+void OrdenaLinhasHistorico(LinhasHistorico& linhas, int coluna, const QString& ordem);
+
+// The filters of the history window: the file name contains `nome` (any case); the row's date
+// is on or after `dataInicial` and on or before `dataFinal` when these are given. A date box
+// that does not hold a valid date lets no row pass.
+struct FiltroHistorico {
+    QString nome, dataInicial, dataFinal;
+    bool passa(const LinhaHistorico& linha) const;
+};
+
+// The history window without the window: its visible list (lvwArquivos), the rows of the last
+// query before filtering (lvwMirror) and the filters.
+class HistoricoNubrixel {
+public:
+    // Queries the sent files ("E", any case) or the received files (anything else) into the
+    // return file and loads them (the list emptied first when `limpa`), then sorts newest
+    // first and filters. The library's failures are shown, except 510 (nothing listed).
+    void ConsultaHistoricoNubrixel(const QString& tipo, bool limpa);
+    // Appends the records of the return file, stopping once the list holds 100 rows.
+    void CarregaHistorico(bool limpa);
+    void CopiaHistoricoEspelho();
+    // Rebuilds the list from the mirror through the filters, then sorts.
+    void FiltraHistorico();
+    void OrdenaHistorico();
+    // A click on the title of column `coluna`: reverses the direction and sorts by it.
+    void ClicaColuna(int coluna);
+
+    FiltroHistorico filtro;
+    const LinhasHistorico& arquivos() const { return m_arquivos; }
+    const LinhasHistorico& espelho() const { return m_espelho; }
+    // What lblNroArquivos shows.
+    QString contagem() const;
+
+private:
+    LinhasHistorico m_arquivos;
+    LinhasHistorico m_espelho;
+};
+
+// Queries the pending files into the return file and, when an answer arrived, receives them.
+// Every failure of the query is shown with its code.
+void RecebeArquivosPendentes();
+// Receives into DirDest every file listed by a "Rot" element of the return file, in order; a
+// failed reception (shown by the transfer) does not stop the next.
+void RecebeArquivosListados();
+// The main window's return tool: explains, checks the client folder and its parameter file,
+// receives the pending files and opens the reception folder.
+void RecebeRelatoriosRetorno();
+// Explain and open DirBackup (sent files) or DirDest (received files).
+void AbrePastaEnviados();
+void AbrePastaRecebidos();
+
+} // namespace zub

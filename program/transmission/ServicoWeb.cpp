@@ -1,0 +1,281 @@
+#include "program/transmission/ServicoWeb.h"
+
+#include "plataforma/Arquivos.h"
+#include "plataforma/Configuracoes.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/Bancos.h"
+#include "program/transmission/ArquivoTags.h"
+#include "program/transmission/BufferBiblioteca.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace zub {
+
+int iQtdPaginasLista = 0;
+QString sRndTicket;
+
+namespace {
+
+const QString ZerosContinuacao = QString(21, QLatin1Char('0'));
+const QString ZerosFimCurto = QString(12, QLatin1Char('0'));
+
+struct Lista {
+    QString arquivo, transacao, chaveRnd, chaveContinua, tagContinua;
+};
+
+Lista ListaDoTipo(const QString& tipo) {
+    if (tipo == QLatin1String("A"))
+        return {arquivoAuditoriaXML, QStringLiteral("smh-auditrel-lista_notas_pdf_sol"),
+                QStringLiteral("n05-rnd"), QStringLiteral("n12-continua"),
+                QStringLiteral("rel_aud_continua")};
+    return {arquivoReanaliseXML, QStringLiteral("smh-reanalise-lista_pdf_solicita"), QStringLiteral("n5-rnd"),
+            QStringLiteral("n21-continua"), QStringLiteral("isn_continua")};
+}
+
+bool SoDigitos(const QString& s) {
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// A whole number of the settings; raises Erro when it is missing or not a number.
+qint64 Multiplicador(const char* chave) {
+    const QString t = AbreConfiguracoes()->value(QLatin1String(chave)).toString().trimmed();
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (!ok || v <= 0)
+        throw Erro(
+            erros::ErroInterno,
+            QStringLiteral("O valor \"%1\" do serviço Web não está configurado.").arg(QLatin1String(chave)));
+    return v;
+}
+
+constexpr quint64 ModuloTicket = 1'000'000'000'000ULL;
+
+// a x b modulo 10^12 without overflow (both reduced first; b split in two halves of 10^6).
+quint64 MultiplicaModulo(quint64 a, quint64 b) {
+    a %= ModuloTicket;
+    b %= ModuloTicket;
+    const quint64 alto = b / 1'000'000ULL, baixo = b % 1'000'000ULL;
+    return ((a * alto) % ModuloTicket * 1'000'000ULL + a * baixo) % ModuloTicket;
+}
+
+struct RespostaHttp {
+    CURLcode erro = CURLE_OK;
+    QString textoErro;
+    long status = 0;
+    QString statusTexto;
+    QByteArray corpo;
+    QString tipoConteudo;
+};
+
+size_t GuardaCorpo(char* p, size_t tam, size_t n, void* destino) {
+    static_cast<QByteArray*>(destino)->append(p, qsizetype(tam * n));
+    return tam * n;
+}
+
+// Keeps the reason phrase of the last status line ("HTTP/1.1 500 Internal Server Error").
+size_t GuardaCabecalho(char* p, size_t tam, size_t n, void* destino) {
+    const QByteArray linha = QByteArray(p, qsizetype(tam * n)).trimmed();
+    if (linha.startsWith("HTTP/")) {
+        const QList<QByteArray> partes = linha.split(' ');
+        *static_cast<QString*>(destino) =
+            partes.size() > 2 ? QString::fromLatin1(linha.mid(partes[0].size() + partes[1].size() + 2))
+                              : QString();
+    }
+    return tam * n;
+}
+
+// One POST over HTTPS: the peer's certificate and name verified, no other protocol, no
+// redirection followed.
+RespostaHttp PostHttps(const QString& url, const QByteArray& corpo, const QString& certificados,
+                       int segundos) {
+    static std::once_flag iniciado;
+    std::call_once(iniciado, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    RespostaHttp r;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> c(curl_easy_init(), &curl_easy_cleanup);
+    if (!c) {
+        r.erro = CURLE_FAILED_INIT;
+        r.textoErro = QString::fromLatin1(curl_easy_strerror(r.erro));
+        return r;
+    }
+    CURL* h = c.get();
+    char erro[CURL_ERROR_SIZE] = {};
+    const QByteArray u = url.toUtf8();
+    const QByteArray ca = QFile::encodeName(certificados);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, erro);
+    curl_easy_setopt(h, CURLOPT_URL, u.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!certificados.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(segundos) * 1000L);
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(corpo.size()));
+    curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, corpo.constData());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &GuardaCorpo);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &r.corpo);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &GuardaCabecalho);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &r.statusTexto);
+    r.erro = curl_easy_perform(h);
+    if (r.erro != CURLE_OK) {
+        r.textoErro = QString::fromLatin1(erro[0] ? erro : curl_easy_strerror(r.erro));
+        return r;
+    }
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &r.status);
+    char* tipo = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &tipo) == CURLE_OK && tipo)
+        r.tipoConteudo = QString::fromLatin1(tipo);
+    return r;
+}
+
+// The page's text as the list files keep it: Windows-1252.
+QByteArray TextoDaPagina(const RespostaHttp& r) {
+    if (r.tipoConteudo.contains(QLatin1String("charset=utf-8"), Qt::CaseInsensitive))
+        return ParaCp1252(QString::fromUtf8(r.corpo));
+    return r.corpo;
+}
+
+void MostraErro(const QString& texto) {
+    Ampulheta(false);
+    MsgBox(texto, Botoes::OK, Icone::Critico);
+}
+
+} // namespace
+
+QString ChavePrestadorServicoWeb() {
+    return QStringLiteral("%1%2")
+        .arg(iTipoPrestador, 2, 10, QLatin1Char('0'))
+        .arg(lNumeroPrestador, 6, 10, QLatin1Char('0'));
+}
+
+QString geraTicketReanalise() {
+    QString ticket;
+    Tenta(QStringLiteral("geraTicketReanalise"), [&] {
+        const qint64 mSorteio = Multiplicador(ChaveMultiplicadorSorteio);
+        const qint64 mPrestador = Multiplicador(ChaveMultiplicadorPrestador);
+        const quint32 rnd = QRandomGenerator::system()->bounded(100000u);
+        sRndTicket = QStringLiteral("%1").arg(rnd, 5, 10, QLatin1Char('0'));
+        const quint64 chave = ChavePrestadorServicoWeb().toULongLong();
+        const quint64 v =
+            (MultiplicaModulo(rnd, quint64(mSorteio)) + MultiplicaModulo(chave, quint64(mPrestador))) %
+            ModuloTicket;
+        ticket = QStringLiteral("%1").arg(quint64(v), 12, 10, QLatin1Char('0'));
+    });
+    return ticket;
+}
+
+QString TextoPedidoServicoWeb(const QString& tipo, const QString& ticket, const QString& rnd,
+                              const QString& continuacao) {
+    const Lista l = ListaDoTipo(tipo);
+    return QStringLiteral("TR=") + l.transacao + QStringLiteral("&n1-entra=0&n8-prest=") +
+           ChavePrestadorServicoWeb() + QStringLiteral("&n17-tkt=") + ticket + QLatin1Char('&') + l.chaveRnd +
+           QLatin1Char('=') + rnd + QLatin1Char('&') + l.chaveContinua + QLatin1Char('=') + continuacao;
+}
+
+ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo) {
+    const QString rotina = QStringLiteral("ListaNotasPDFSolicitadas");
+    AmpulhetaLigada a;
+    ResultadoLista resultado;
+    const Lista lista = ListaDoTipo(tipo);
+    // What the windows read must never be an earlier query's list.
+    if (!Tenta(rotina, [&] {
+            if (QFile::exists(lista.arquivo) && !QFile::remove(lista.arquivo))
+                LancaErro(erros::AcessoNegado, lista.arquivo);
+        }))
+        return resultado;
+
+    const auto config = AbreConfiguracoes();
+    const QString endereco = config->value(QLatin1String(ChaveEnderecoServicoWeb)).toString().trimmed();
+    if (!endereco.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        MostraErro(
+            QStringLiteral("O endereço do serviço Web não está configurado ou não usa https. Informe-o na "
+                           "configuração \"%1\".")
+                .arg(QLatin1String(ChaveEnderecoServicoWeb)));
+        return resultado;
+    }
+    QString base = endereco;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QString url = base + QLatin1String(CaminhoServicoWeb);
+    const QString certificados =
+        config->value(QLatin1String(ChaveCertificadosServicoWeb)).toString().trimmed();
+    const int tempo = config->value(QLatin1String(ChaveTempoServicoWeb), 30).toInt();
+    const bool porPaginas = config->value(QLatin1String(ChavePrestadorPaginas)).toString().trimmed() ==
+                            ChavePrestadorServicoWeb();
+
+    const QString ticket = geraTicketReanalise();
+    if (ticket.isEmpty())
+        return resultado;
+    const QString rnd = sRndTicket;
+    QString continuacao = ZerosContinuacao;
+    for (int pagina = 0;; ++pagina) {
+        const RespostaHttp r =
+            PostHttps(url, TextoPedidoServicoWeb(tipo, ticket, rnd, continuacao).toLatin1(), certificados,
+                      tempo > 0 ? tempo : 30);
+        if (r.erro == CURLE_OPERATION_TIMEDOUT) {
+            MostraErro(QStringLiteral("Erro: excedido tempo limite. Não foi possível obter a lista."));
+            return resultado;
+        }
+        if (r.erro != CURLE_OK) {
+            MostraErro(
+                QStringLiteral("Erro: não foi possível obter a lista do serviço Web (%1).").arg(r.textoErro));
+            return resultado;
+        }
+        if (r.status != 200) {
+            MostraErro(QStringLiteral("Falha ao receber resposta do serviço Web. Código do erro: ") +
+                       QString::number(r.status) + QStringLiteral(" - ") + r.statusTexto);
+            return resultado;
+        }
+        const QByteArray texto = TextoDaPagina(r);
+        const bool escrito = Tenta(rotina, [&] {
+            if (!porPaginas) {
+                AcrescentaArquivo(lista.arquivo, texto + "\r\n");
+                return;
+            }
+            // The page kept in the client folder as it came, then its lines into the list.
+            const QString arquivoPagina =
+                caminhoNubrixel + QString::number(iQtdPaginasLista) + QStringLiteral(".txt");
+            if (QFile::exists(arquivoPagina) && !QFile::remove(arquivoPagina))
+                LancaErro(erros::AcessoNegado, arquivoPagina);
+            AcrescentaArquivo(arquivoPagina, texto);
+            QByteArray linhas;
+            for (const QByteArray& l : DivideLinhas(LeArquivo(arquivoPagina)))
+                linhas += l + "\r\n";
+            AcrescentaArquivo(lista.arquivo, linhas);
+        });
+        if (!escrito)
+            return resultado;
+        QString proxima;
+        if (!Tenta(rotina, [&] { proxima = pegaStringXML(lista.arquivo, lista.tagContinua, pagina, 0); }))
+            return resultado;
+        ++iQtdPaginasLista;
+        ++resultado.paginas;
+        if (proxima == ZerosContinuacao || proxima == ZerosFimCurto) {
+            resultado.completa = true;
+            return resultado;
+        }
+        // Only a key of digits is sent back; the same key again would ask the same page forever.
+        if (proxima == NaoEncontradoXML || !SoDigitos(proxima) || proxima == continuacao)
+            return resultado;
+        continuacao = proxima;
+    }
+}
+
+} // namespace zub

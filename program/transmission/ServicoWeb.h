@@ -1,0 +1,63 @@
+// The web-gateway queries: the lists of notes under audit ("A") and of references under appeal
+// ("R") that the insurer's web gateway gives, page by page, over HTTPS with the peer's
+// certificate and host verified. Each page is appended to the list file that the audit and
+// appeal windows read.
+//
+// Settings (the user's settings store): the gateway's address and the values of the gateway
+// that the program does not carry (the ticket's multipliers, the provider served through page
+// files), the certificate authorities to trust and the time limit of a page:
+//     ServicoWeb/Endereco                 "https://host[:porta]" (only https is accepted)
+//     ServicoWeb/CertificadosCA           a file of trusted authorities (empty: the system's)
+//     ServicoWeb/TempoLimite              seconds a page may take (30 when unset)
+//     ServicoWeb/MultiplicadorSorteio     the ticket's multiplier of the random number
+//     ServicoWeb/MultiplicadorPrestador   the ticket's multiplier of the provider key
+//     ServicoWeb/PrestadorPaginas         the 8-digit provider key served through page files
+//
+// Error style: every failure is shown to the user here; the result says whether the list is
+// whole.
+#pragma once
+
+#include <QString>
+
+namespace zub {
+
+inline constexpr const char* ChaveEnderecoServicoWeb = "ServicoWeb/Endereco";
+inline constexpr const char* ChaveCertificadosServicoWeb = "ServicoWeb/CertificadosCA";
+inline constexpr const char* ChaveTempoServicoWeb = "ServicoWeb/TempoLimite";
+inline constexpr const char* ChaveMultiplicadorSorteio = "ServicoWeb/MultiplicadorSorteio";
+inline constexpr const char* ChaveMultiplicadorPrestador = "ServicoWeb/MultiplicadorPrestador";
+inline constexpr const char* ChavePrestadorPaginas = "ServicoWeb/PrestadorPaginas";
+
+// The gateway's program on its host.
+inline constexpr const char* CaminhoServicoWeb = "/cgi-bin/orbisca2.cgi";
+
+// Pages appended by the queries (the audit and appeal windows set it to 0 before a query).
+extern int iQtdPaginasLista;
+// The random number of the last ticket, five digits.
+extern QString sRndTicket;
+
+// The provider key of the queries: provider type "00" and provider code "000000".
+QString ChavePrestadorServicoWeb();
+
+// Draws a new sRndTicket and returns the ticket: twelve digits tying the random number to the
+// provider key. Its failures (multipliers not configured) go to the error window
+// ("geraTicketReanalise"); empty when the user gave up.
+QString geraTicketReanalise();
+
+// The request text of a page of list `tipo`.
+QString TextoPedidoServicoWeb(const QString& tipo, const QString& ticket, const QString& rnd,
+                              const QString& continuacao);
+
+struct ResultadoLista {
+    // The last page said there is no more: the list file holds the whole list.
+    bool completa = false;
+    int paginas = 0;
+};
+
+// Fetches the whole list `tipo` ("A" audit, anything else appeal) into its list file, deleted
+// first. A status other than 200, a time-out, a certificate or connection failure ends the
+// query with its message, keeping the pages already written. Callers that replace what they
+// store act only on a complete list.
+ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo);
+
+} // namespace zub

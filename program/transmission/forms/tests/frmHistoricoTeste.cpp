@@ -1,0 +1,147 @@
+// The history window driven offscreen against the fake document-exchange server: the query of
+// each option, the filters typed, a column title clicked, the tools registered by name.
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
+#include "program/shell/forms/RegistroFormularios.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/HistoricoNubrixel.h"
+#include "program/transmission/forms/RegistraTransmission.h"
+#include "program/transmission/forms/frmHistorico.h"
+#include "qnt500/include/qnt500.h"
+#include "qnt500/tests/AjudaTeste.h"
+#include "qnt500/tests/ServidorFalso.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+using namespace zub;
+using qnt500::teste::Pedido;
+
+namespace {
+
+template <class T> T* Filho(QWidget& w, const char* nome) {
+    T* c = w.findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
+
+std::string Registro(const char* rot, const char* data, const char* arquivo, const char* modo,
+                     const char* tam) {
+    return std::string("<Rot>") + rot + "</Rot><DMATransm>" + data +
+           "</DMATransm><HMSTransm>12:00:00</HMSTransm>" + "<ArqDest>" + arquivo + "</ArqDest><Modo>" + modo +
+           "</Modo><Tam>" + tam + "</Tam><CodTrans>T" + modo + "</CodTrans>\r\n";
+}
+
+class JanelaHistorico : public teste::AmbienteTeste {
+protected:
+    void SetUp() override {
+        AmbienteTeste::SetUp();
+        ReiniciaGlobais();
+        ReiniciaEstadoNubrixel();
+        IniciaCaminhosNubrixel();
+        CarregaCaminhos();
+        sCodigoNubrixel = "020001230001";
+        QDir().mkpath(caminhoNubrixel);
+        servidor = std::make_unique<qnt500::teste::ServidorFalso>();
+        gravaArquivo("qnt500.conf", QByteArray::fromStdString(
+                                        qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", servidor->porta())));
+        ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
+        servidor->DefineTratador([this](const Pedido& p) {
+            nomes.push_back(p.Nome());
+            std::string payload;
+            if (p.Nome() == ConsultaEnviados)
+                payload = Registro("10000001", "01/03/2026", "SMHD1.035", "E", "10") +
+                          Registro("10000002", "02/03/2026", "SMHA2.075", "E", "9");
+            else
+                payload = Registro("10000003", "03/03/2026", "RET3.TXT", "R", "100");
+            return qnt500::teste::RespostaPara(p, payload);
+        });
+    }
+    void TearDown() override {
+        unsigned char dados[QNT500_TAM_DADOS], cab[QNT500_TAM_CABECALHO] = {};
+        EnvRecDadosCli(1, 4, QNT500_TAM_DADOS, '4', dados, cab);
+        servidor.reset();
+        ReiniciaEstadoNubrixel();
+        ReiniciaGlobais();
+        AmbienteTeste::TearDown();
+    }
+    static QStringList Coluna(QTreeWidget* l, int c) {
+        QStringList r;
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            r << l->topLevelItem(i)->text(c);
+        return r;
+    }
+    std::unique_ptr<qnt500::teste::ServidorFalso> servidor;
+    std::vector<std::string> nomes;
+};
+
+TEST_F(JanelaHistorico, OpcoesFiltrosEColunas) {
+    frmHistorico f;
+    EXPECT_EQ(f.windowTitle(), "Histórico de transações no Nubrixel");
+    EXPECT_EQ(nomes, std::vector<std::string>{ConsultaEnviados}) << "opening queries the sent files";
+    auto* lista = Filho<QTreeWidget>(f, "lvwArquivos");
+    auto* contagem = Filho<QLabel>(f, "lblNroArquivos");
+    EXPECT_TRUE(Filho<QRadioButton>(f, "optEnviados")->isChecked());
+    EXPECT_TRUE(Filho<QPushButton>(f, "Command1")->isDefault());
+    EXPECT_EQ(Filho<QPushButton>(f, "Command3")->text(), "Abrir pasta de arquivos enviados");
+    const QStringList titulos = {"Data - Hora", "Arquivo", "Modo", "Tamanho", "Tipo"};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(lista->headerItem()->text(c), titulos[c]);
+    EXPECT_EQ(Coluna(lista, 1), (QStringList{"SMHA2.075", "SMHD1.035"})) << "newest first";
+    EXPECT_EQ(Coluna(lista, 0).first(), "02/03/2026 - 12:00:00");
+    EXPECT_EQ(Coluna(lista, 2), (QStringList{"enviado", "enviado"}));
+    EXPECT_EQ(Coluna(lista, 3), (QStringList{"9 KB", "10 KB"}));
+    EXPECT_EQ(contagem->text(), "2 registros.");
+
+    f.show();
+    Filho<QRadioButton>(f, "optTodos")->click();
+    EXPECT_EQ(Coluna(lista, 1), (QStringList{"RET3.TXT", "SMHA2.075", "SMHD1.035"}));
+    EXPECT_EQ(contagem->text(), "3 registros.");
+
+    lista->header()->sectionClicked(3);
+    EXPECT_EQ(Coluna(lista, 3), (QStringList{"9 KB", "10 KB", "100 KB"}));
+
+    Filho<QLineEdit>(f, "txtNomeArquivo")->setText("smh");
+    EXPECT_EQ(contagem->text(), "2 registros.");
+    Filho<QLineEdit>(f, "txtDataInicial")->setText("02/03/2");
+    EXPECT_EQ(lista->topLevelItemCount(), 0) << "a date not yet complete lets nothing pass";
+    Filho<QLineEdit>(f, "txtDataInicial")->setText("02/03/2026");
+    EXPECT_EQ(Coluna(lista, 1), QStringList{"SMHA2.075"});
+
+    const auto antes = nomes.size();
+    Filho<QRadioButton>(f, "optRecebidos")->click();
+    EXPECT_EQ(nomes.size(), antes + 1);
+    EXPECT_EQ(lista->topLevelItemCount(), 0) << "the filters stay: RET3.TXT does not contain \"smh\"";
+    Filho<QLineEdit>(f, "txtNomeArquivo")->clear();
+    EXPECT_EQ(Coluna(lista, 1), QStringList{"RET3.TXT"});
+    Filho<QPushButton>(f, "Command1")->click();
+    EXPECT_EQ(nomes.back(), ConsultaRecebidos);
+    EXPECT_EQ(nomes.size(), antes + 2);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+    Filho<QPushButton>(f, "Command2")->click();
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(JanelaHistorico, FerramentasRegistradas) {
+    RegistraTransmission();
+    EXPECT_TRUE(FormularioRegistrado("historicoTransmissoes"));
+    EXPECT_TRUE(FormularioRegistrado("retornoZUB"));
+    // The return tool explains first; Cancel asks nothing of the service.
+    dialogos().responde(Resposta::Cancelar);
+    PedidoFormulario p;
+    p.nome = "retornoZUB";
+    EXPECT_TRUE(AbreFormulario(p));
+    EXPECT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_TRUE(nomes.empty());
+}
+
+} // namespace

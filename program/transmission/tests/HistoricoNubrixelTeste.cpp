@@ -1,0 +1,390 @@
+// The transmission history and the return reception against the fake document-exchange server:
+// the paged queries into the return file, the list with its sort keys and filters, the
+// reception of the pending files.
+#include "plataforma/Arquivos.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/HistoricoNubrixel.h"
+#include "program/transmission/PonteNubrixel.h"
+#include "program/transmission/tests/AmbienteTransmissao.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace zub;
+using qnt500::teste::Pedido;
+using RespostaServidor = qnt500::teste::Resposta;
+
+namespace {
+
+// The reply of one page: the payload, and whether the service has more.
+RespostaServidor Pagina(const Pedido& p, const std::string& payload, bool continua) {
+    RespostaServidor r = qnt500::teste::RespostaPara(p, payload);
+    r.cabAplicacao[80] = continua ? '1' : '0';
+    return r;
+}
+
+std::string Registro(const char* rot, const char* data, const char* hora, const char* arquivo,
+                     const char* modo, const char* tam, const char* tipo) {
+    return std::string("<Rot>") + rot + "</Rot><DMATransm>" + data + "</DMATransm><HMSTransm>" + hora +
+           "</HMSTransm><ArqDest>" + arquivo + "</ArqDest><Modo>" + modo + "</Modo><Tam>" + tam +
+           "</Tam><CodTrans>" + tipo + "</CodTrans>\r\n";
+}
+
+// Four records over three pages: dates that sort differently as text, sizes that sort
+// differently as text, a name whose order depends on case.
+const std::string Pagina1 = Registro("10000001", "05/03/2026", "10:00:00", "SMHD1.035", "E", "10", "T1") +
+                            Registro("10000002", "28/02/2026", "23:59:59", "SMHd0.035", "E", "9", "T2");
+const std::string Pagina2 = Registro("10000003", "05/03/2025", "10:00:01", "SMHA3.075", "R", "250", "T3");
+const std::string Pagina3 = Registro("10000004", "05/03/2026", "09:59:59", "Retorno4.txt", "X", "1", "T4");
+
+QStringList Arquivos(const LinhasHistorico& l) {
+    QStringList r;
+    for (const auto& x : l)
+        r << x.arquivo;
+    return r;
+}
+
+class Historico : public teste::AmbienteTransmissao {
+protected:
+    void SetUp() override {
+        AmbienteTransmissao::SetUp();
+        preparaCliente();
+        ValidaPrestadorNubrixel();
+        ASSERT_TRUE(bUsuarioNubrixelValido);
+        sOrdemHistorico.clear();
+        iColunaHistorico = 0;
+    }
+    // The server answers the history queries with `paginas` (the last one ends the list).
+    void respondeComPaginas(const QString& consulta, std::vector<std::string> paginas) {
+        auto n = std::make_shared<std::size_t>(0);
+        servidor->DefineTratador([this, consulta, paginas, n](const Pedido& p) {
+            if (p.Nome() != consulta.toStdString())
+                return servidor->Catalogar(p);
+            const std::size_t i = (*n)++;
+            if (i >= paginas.size())
+                return qnt500::teste::RespostaPara(p, "pedido demais", 602);
+            return Pagina(p, paginas[i], i + 1 < paginas.size());
+        });
+    }
+    std::vector<Pedido> pedidosDe(const char* nome) const {
+        std::vector<Pedido> r;
+        for (const auto& p : servidor->Pedidos())
+            if (p.Nome() == nome)
+                r.push_back(p);
+        return r;
+    }
+};
+
+TEST_F(Historico, TresPaginasJuntasNoArquivoDeRetornoEListadasDaMaisNova) {
+    respondeComPaginas(ConsultaEnviados, {Pagina1, Pagina2, Pagina3});
+    HistoricoNubrixel h;
+    h.ConsultaHistoricoNubrixel("e", true);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+
+    // The three payloads one after the other, nothing between them.
+    EXPECT_EQ(LeArquivo(caminhoNubrixel + "qntretorno.xml").toStdString(), Pagina1 + Pagina2 + Pagina3);
+
+    const auto ps = pedidosDe(ConsultaEnviados);
+    ASSERT_EQ(ps.size(), 3u);
+    const std::string& cab = ps[0].cabAplicacao;
+    EXPECT_EQ(cab.substr(0, 19), "qntW0QNT360QNT360  ");
+    EXPECT_EQ(cab.substr(23, 3), "030");
+    EXPECT_EQ(cab.substr(50, 22), "ZUBORA  457316804513  ");
+    EXPECT_EQ(cab.substr(72, 8), sTicketRequisicao.left(8).toStdString());
+    EXPECT_EQ(cab[80], '0');
+    const std::string esperado = QString(ConsultaEnviados).leftJustified(200).toStdString() +
+                                 "<tam_pref>16</tam_pref><cod_prest>" + sCodigoNubrixel.toStdString() +
+                                 "</cod_prest><datain>01072000</datain><horain>000001</horain>"
+                                 "<datafim>30122401</datafim><horafim>235959</horafim>";
+    EXPECT_EQ(esperado.size(), 358u);
+    EXPECT_EQ(ps[0].dados, esperado);
+    // A continuation carries the previous reply back.
+    EXPECT_EQ(ps[1].dados, ps[0].dados.substr(0, 200) + Pagina1);
+    EXPECT_EQ(ps[2].dados, ps[0].dados.substr(0, 200) + Pagina2);
+    EXPECT_EQ(ps[1].cabAplicacao[80], '1');
+
+    ASSERT_EQ(h.arquivos().size(), 4);
+    EXPECT_EQ(Arquivos(h.arquivos()), (QStringList{"SMHD1.035", "Retorno4.txt", "SMHd0.035", "SMHA3.075"}));
+    const LinhaHistorico& l = h.arquivos()[0];
+    EXPECT_EQ(l, (LinhaHistorico{"05/03/2026 - 10:00:00", "SMHD1.035", "enviado", "10 KB", "T1"}));
+    EXPECT_EQ(h.arquivos()[1].modo, "X");
+    EXPECT_EQ(h.arquivos()[3].modo, "recebido");
+    EXPECT_EQ(h.contagem(), "4 registros.");
+    EXPECT_EQ(sOrdemHistorico, "D");
+
+    // Column titles: the first click after a query sorts ascending, the next descending.
+    h.ClicaColuna(3);
+    EXPECT_EQ(Arquivos(h.arquivos()), (QStringList{"Retorno4.txt", "SMHd0.035", "SMHD1.035", "SMHA3.075"}))
+        << "1 KB, 9 KB, 10 KB, 250 KB";
+    h.ClicaColuna(3);
+    EXPECT_EQ(Arquivos(h.arquivos()), (QStringList{"SMHA3.075", "SMHD1.035", "SMHd0.035", "Retorno4.txt"}));
+    h.ClicaColuna(1);
+    EXPECT_EQ(Arquivos(h.arquivos()), (QStringList{"Retorno4.txt", "SMHA3.075", "SMHd0.035", "SMHD1.035"}))
+        << "names without regard to case";
+    h.ClicaColuna(2);
+    EXPECT_EQ(sOrdemHistorico, "D");
+    EXPECT_EQ(Arquivos(h.arquivos()), (QStringList{"SMHA3.075", "SMHd0.035", "SMHD1.035", "Retorno4.txt"}))
+        << "\"recebido\" > \"enviado\" > \"X\" by character code; equal modes keep their order";
+}
+
+TEST_F(Historico, Filtros) {
+    respondeComPaginas(ConsultaRecebidos, {Pagina1 + Pagina2 + Pagina3});
+    HistoricoNubrixel h;
+    h.ConsultaHistoricoNubrixel("R", true);
+    ASSERT_EQ(h.espelho().size(), 4);
+    EXPECT_EQ(pedidosDe(ConsultaRecebidos).at(0).dados.substr(200, 23), "<tam_pref>17</tam_pref>");
+    struct Caso {
+        const char *nome, *inicial, *final;
+        QStringList esperados;
+    };
+    const Caso casos[] = {
+        {"", "", "", {"SMHD1.035", "Retorno4.txt", "SMHd0.035", "SMHA3.075"}},
+        {"smhd", "", "", {"SMHD1.035", "SMHd0.035"}},
+        {"TORNO", "  ", " ", {"Retorno4.txt"}},
+        {"", "01/03/2026", "", {"SMHD1.035", "Retorno4.txt"}},
+        {"", "", "28/02/2026", {"SMHd0.035", "SMHA3.075"}},
+        {"", "28/02/2026", "28/02/2026", {"SMHd0.035"}},
+        {"", "05/03/2", "", {}},    // not yet a date
+        {"", "", "31/02/2026", {}}, // not a date
+        {"SMHD", "01/01/2026", "05/03/2026", {"SMHD1.035", "SMHd0.035"}},
+    };
+    for (const Caso& c : casos) {
+        h.filtro = {c.nome, c.inicial, c.final};
+        h.FiltraHistorico();
+        EXPECT_EQ(Arquivos(h.arquivos()), c.esperados) << c.nome << "|" << c.inicial << "|" << c.final;
+        EXPECT_EQ(h.contagem(), QString::number(c.esperados.size()) + " registros.");
+    }
+    EXPECT_EQ(h.espelho().size(), 4) << "filtering never queries again";
+    EXPECT_EQ(pedidosDe(ConsultaRecebidos).size(), 1u);
+}
+
+TEST_F(Historico, Resposta510NaoListaNadaNemAvisaETodosGuardaOsEnviados) {
+    servidor->DefineTratador([this](const Pedido& p) {
+        if (p.Nome() == ConsultaEnviados)
+            return Pagina(p, Pagina1, false);
+        if (p.Nome() == ConsultaRecebidos)
+            return qnt500::teste::RespostaPara(p, "510 Nenhum registro", 510);
+        return servidor->Catalogar(p);
+    });
+    HistoricoNubrixel h;
+    h.ConsultaHistoricoNubrixel("R", true);
+    EXPECT_TRUE(h.arquivos().isEmpty());
+    EXPECT_EQ(h.contagem(), "0 registros.");
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+    // "Todos": the sent query, then the received one appended.
+    h.ConsultaHistoricoNubrixel("E", true);
+    h.ConsultaHistoricoNubrixel("R", false);
+    EXPECT_EQ(Arquivos(h.arquivos()), (QStringList{"SMHD1.035", "SMHd0.035"}));
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+}
+
+TEST_F(Historico, ContinuacaoQueFalhaEncerraOLacoEMostraOErro) {
+    int n = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() != ConsultaEnviados)
+            return servidor->Catalogar(p);
+        ++n;
+        if (n == 1)
+            return Pagina(p, Pagina1, true);
+        if (n < 5)
+            return qnt500::teste::RespostaPara(p, "Transacao invalida", 602);
+        return Pagina(p, "", false); // a runaway loop would end here, after five requests
+    });
+    HistoricoNubrixel h;
+    h.ConsultaHistoricoNubrixel("E", true);
+    EXPECT_EQ(n, 2) << "one failed continuation, then no more requests";
+    EXPECT_EQ(LeArquivo(caminhoNubrixel + "qntretorno.xml").toStdString(), Pagina1);
+    EXPECT_EQ(h.arquivos().size(), 2) << "the page already written is listed";
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("ocorreu o erro nubrixel:Transacao invalida"))
+        << dialogos().mensagens()[0].toStdString();
+}
+
+TEST_F(Historico, CarregaAteCemLinhasEMarcaOCampoQueFalta) {
+    std::string conteudo;
+    for (int i = 0; i < 150; ++i) {
+        const std::string n = std::to_string(20000000 + i);
+        conteudo += i == 0 ? "<Rot>" + n +
+                                 "</Rot><DMATransm>01/01/2026</DMATransm><HMSTransm>00:00:00</HMSTransm>"
+                                 "<ArqDest>A</ArqDest><Modo>E</Modo><Tam>1</Tam>\r\n"
+                           : Registro(n.c_str(), "02/01/2026", "00:00:00", "B", "R", "2", "T");
+    }
+    QDir().mkpath(caminhoNubrixel);
+    arquivoRetornoNubrixel = caminhoNubrixel + "qntretorno.xml";
+    gravaArquivo("nubrixel/qntretorno.xml", QByteArray::fromStdString(conteudo));
+    HistoricoNubrixel h;
+    h.CarregaHistorico(true);
+    ASSERT_EQ(h.arquivos().size(), 100);
+    // The types are counted by their own lines: the first record's is the second line's.
+    EXPECT_EQ(h.arquivos()[0].tipo, "T");
+    EXPECT_EQ(h.arquivos()[99].tipo, "T");
+    // A second load that does not empty the list adds no more than one row past the limit.
+    h.CarregaHistorico(false);
+    EXPECT_EQ(h.arquivos().size(), 100);
+
+    gravaArquivo("nubrixel/qntretorno.xml",
+                 "<Rot>1</Rot><DMATransm>01/01/2026</DMATransm><HMSTransm>00:00:00</HMSTransm>\r\n");
+    h.CarregaHistorico(true);
+    ASSERT_EQ(h.arquivos().size(), 1);
+    EXPECT_EQ(h.arquivos()[0].tipo, NaoEncontradoXML);
+    EXPECT_EQ(h.arquivos()[0].tamanho, NaoEncontradoXML + " KB");
+}
+
+TEST_F(Historico, ArquivoDeRetornoSegueAPastaDoClienteAtual) {
+    respondeComPaginas(ConsultaEnviados, {Pagina1});
+    caminhoNubrixel = caminho("outro/");
+    QDir().mkpath(caminhoNubrixel);
+    HistoricoNubrixel h;
+    h.ConsultaHistoricoNubrixel("E", true);
+    EXPECT_EQ(LeArquivo(caminho("outro/qntretorno.xml")).toStdString(), Pagina1);
+    EXPECT_EQ(h.arquivos().size(), 2);
+
+    // A client folder that is not there is an error for the caller, not a silent nothing.
+    caminhoNubrixel = caminho("nao-ha/");
+    EXPECT_THROW(h.ConsultaHistoricoNubrixel("E", true), Erro);
+}
+
+TEST(ChaveHistorico, ChavesDasColunas) {
+    struct Caso {
+        const char* texto;
+        int coluna;
+        const char* chave;
+    };
+    const Caso casos[] = {
+        {"05/03/2026 - 10:11:12", 0, "20260305101112"},
+        {"SMHd0.035", 1, "SMHD0.035"},
+        {"9 KB", 3, "000000000009"},
+        {"10 KB", 3, "000000000010"},
+        {"xynaoencontradoxy KB", 3, "000000000000"},
+        {"enviado", 2, "enviado"},
+        {"Tx", 4, "Tx"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ChaveOrdenacaoHistorico(c.texto, c.coluna), c.chave) << c.texto;
+}
+
+class Retorno : public Historico {
+protected:
+    std::string oferece(const char* nome, const QByteArray& conteudo) {
+        gravaArquivo(nome, conteudo);
+        qnt500::teste::OpcoesSelo o;
+        o.nome = nome;
+        o.usuario = sCodigoUsuarioPadrao.toStdString();
+        o.subCodigo = (sCodigoNubrixel + "00").toStdString();
+        return servidor->Oferece(caminho(nome).toStdString(), o);
+    }
+    // The server lists `rots` as pending, and records the receives it is asked for.
+    void listaPendentes(const std::vector<std::string>& rots, int codigo = 0) {
+        servidor->DefineTratador([this, rots, codigo](const Pedido& p) {
+            if (p.Nome() == ConsultaPendentes) {
+                if (codigo != 0)
+                    return qnt500::teste::RespostaPara(p, "Servico indisponivel", codigo);
+                std::string payload;
+                for (const auto& r : rots)
+                    payload += "<Rot>" + r + "</Rot>\r\n";
+                return Pagina(p, payload, false);
+            }
+            // Each reception begins by asking for the file's key.
+            if (p.Nome() == "qnt-obtem-chave")
+                recebidos.push_back(p.dados.substr(200, 8));
+            return servidor->Catalogar(p);
+        });
+    }
+    std::vector<std::string> recebidos;
+    QStringList abertas;
+    void SetUp() override {
+        Historico::SetUp();
+        GanchosTransmissao g;
+        g.abrePasta = [this](const QString& p) {
+            abertas << p;
+            return true;
+        };
+        defineGanchosTransmissao(g);
+    }
+};
+
+TEST_F(Retorno, DoisPendentesRecebidosNaOrdemEAPastaAberta) {
+    const std::string a = oferece("RETORNO1.TXT", "primeiro\r\n");
+    const std::string b = oferece("RETORNO2.TXT", "segundo\r\n");
+    listaPendentes({b, "99999999", a});
+    dialogos().responde(Resposta::OK);
+    RecebeRelatoriosRetorno();
+    EXPECT_EQ(recebidos, (std::vector<std::string>{b, "99999999", a}));
+    EXPECT_EQ(LeArquivo(DirDest + "RETORNO1.TXT"), "primeiro\r\n");
+    EXPECT_EQ(LeArquivo(DirDest + "RETORNO2.TXT"), "segundo\r\n");
+    const auto ps = pedidosDe(ConsultaPendentes);
+    ASSERT_EQ(ps.size(), 1u);
+    EXPECT_EQ(ps[0].dados, QString(ConsultaPendentes).leftJustified(200).toStdString() +
+                               "<tam_pref>17</tam_pref><cod_prest>" + sCodigoNubrixel.toStdString() +
+                               "</cod_prest>");
+    const QStringList m = dialogos().mensagens();
+    ASSERT_EQ(m.size(), 3) << m.join("|").toStdString();
+    EXPECT_TRUE(
+        m[0].startsWith("O sistema irá verificar se há algum relatório de retorno do ZUB, em relação aos "
+                        "arquivos que você enviou.\nApós isso o sistema vai abrir a pasta onde ficam "
+                        "armazenados esses relatórios. Você pode remover os arquivos desta pasta quando "
+                        "quizer.\n\n***\nDICA: "));
+    EXPECT_TRUE(m[0].endsWith("clicando no título dessa coluna.\n***\n"));
+    EXPECT_EQ(dialogos().exibidas()[0].botoes, Botoes::OKCancelar);
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Informacao);
+    EXPECT_TRUE(m[1].startsWith("Ocorreu o erro Nubrixel: ")) << "the unknown file; the next one follows";
+    EXPECT_EQ(m[2], "Fim da recepção.");
+    EXPECT_EQ(abertas, QStringList{DirDest});
+}
+
+TEST_F(Retorno, ConsultaQueFalhaNaoRecebeNada) {
+    oferece("RETORNO1.TXT", "x");
+    listaPendentes({}, 602);
+    RecebeArquivosPendentes();
+    EXPECT_TRUE(recebidos.empty());
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Mensagem Nubrixel:602-Servico indisponivel"});
+}
+
+TEST_F(Retorno, CancelarPastaOuParametrosAusentesNaoConsultam) {
+    listaPendentes({"10000001"});
+    dialogos().responde(Resposta::Cancelar);
+    RecebeRelatoriosRetorno();
+    EXPECT_EQ(dialogos().mensagens().size(), 1);
+
+    dialogos().limpa();
+    QFile::remove(caminhoNubrixel + nomeArquivoParametros);
+    dialogos().responde(Resposta::OK);
+    RecebeRelatoriosRetorno();
+    ASSERT_EQ(dialogos().mensagens().size(), 2);
+    EXPECT_EQ(dialogos().mensagens()[1], "O arquivo de parâmetro do Nubrixel não foi localizado. Arquivo: " +
+                                             caminhoNubrixel + nomeArquivoParametros + ".");
+    EXPECT_EQ(dialogos().exibidas()[1].icone, Icone::Critico);
+
+    dialogos().limpa();
+    const QString pasta = caminhoNubrixel;
+    caminhoNubrixel = caminho("nao-ha/");
+    dialogos().responde(Resposta::OK);
+    RecebeRelatoriosRetorno();
+    ASSERT_EQ(dialogos().mensagens().size(), 2);
+    EXPECT_EQ(
+        dialogos().mensagens()[1],
+        "A pasta " + caminhoNubrixel +
+            " não existe. Você deve instalar o programa Nubrixel, e depois informar no ZubWin o local da "
+            "instalação, no menu 'Ferramentas -> Laudos Online -> Configuração'.");
+    caminhoNubrixel = pasta;
+    EXPECT_TRUE(pedidosDe(ConsultaPendentes).empty());
+    EXPECT_TRUE(abertas.isEmpty());
+}
+
+TEST_F(Retorno, AbrePastasExplicaEAbre) {
+    AbrePastaEnviados();
+    AbrePastaRecebidos();
+    ASSERT_EQ(dialogos().mensagens().size(), 2);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
+        "Esta opção exibe a pasta do seu computador onde ficam armazenados os arquivos que você enviou ao "
+        "ZUB.\n "
+        "Você pode remover os arquivos desta pasta quando quizer.\n\n***\nDICA:"));
+    EXPECT_TRUE(dialogos().mensagens()[1].startsWith("Esta opção exibe a pasta do seu computador onde ficam "
+                                                     "armazenados os arquivos que você recebe do ZUB.\n"));
+    EXPECT_EQ(abertas, (QStringList{DirBackup, DirDest}));
+}
+
+} // namespace

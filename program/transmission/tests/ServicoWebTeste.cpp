@@ -1,0 +1,303 @@
+// The web-gateway queries against a fake HTTPS gateway on 127.0.0.1 whose certificate a test
+// authority signed: the request bodies, the paging, the failures, and the refusal of any
+// connection that is not verified HTTPS.
+#include "plataforma/Arquivos.h"
+#include "plataforma/Configuracoes.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "program/transmission/ServicoWeb.h"
+#include "program/transmission/tests/GatewayFalso.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <memory>
+
+using namespace zub;
+using teste::PedidoWeb;
+using teste::RespostaWeb;
+
+namespace {
+
+const std::string Zeros21(21, '0');
+
+class ServicoWebTeste : public teste::AmbienteTeste {
+protected:
+    static void SetUpTestSuite() {
+        // The fake gateway is reached directly, whatever proxy the machine names.
+        qputenv("no_proxy", "127.0.0.1");
+        s_confiavel = std::make_unique<teste::CertificadosTeste>();
+        teste::GeraCertificados(*s_confiavel);
+        s_estranho = std::make_unique<teste::CertificadosTeste>();
+        teste::GeraCertificados(*s_estranho);
+        s_outroNome = std::make_unique<teste::CertificadosTeste>();
+        teste::GeraCertificados(*s_outroNome, "DNS:outro.exemplo");
+    }
+    static void TearDownTestSuite() {
+        s_confiavel.reset();
+        s_estranho.reset();
+        s_outroNome.reset();
+    }
+    void SetUp() override {
+        AmbienteTeste::SetUp();
+        ASSERT_EQ(s_confiavel->erro, "");
+        ReiniciaGlobais();
+        caminhoAplicacao = pasta();
+        caminhoNubrixel = caminho("nubrixel/");
+        QDir().mkpath(caminhoNubrixel);
+        arquivoAuditoriaXML = caminho("auditoriaxml.txt");
+        arquivoReanaliseXML = caminho("reanalisexml.txt");
+        iTipoPrestador = 2;
+        lNumeroPrestador = 123;
+        iQtdPaginasLista = 0;
+        gateway = std::make_unique<teste::GatewayFalso>(*s_confiavel);
+        auto c = AbreConfiguracoes();
+        c->setValue(ChaveEnderecoServicoWeb, "https://127.0.0.1:" + QString::number(gateway->porta()));
+        c->setValue(ChaveCertificadosServicoWeb, QString::fromStdString(s_confiavel->ca));
+        c->setValue(ChaveMultiplicadorSorteio, 7);
+        c->setValue(ChaveMultiplicadorPrestador, 3);
+    }
+    void TearDown() override {
+        if (gateway) {
+            const auto e = gateway->Erros();
+            EXPECT_TRUE(e.empty()) << (e.empty() ? "" : e.front());
+        }
+        gateway.reset();
+        AmbienteTeste::TearDown();
+    }
+    void define(const char* chave, const QVariant& v) { AbreConfiguracoes()->setValue(chave, v); }
+    // The gateway answers the pages in order (status 200 unless told).
+    void responde(std::vector<RespostaWeb> paginas) {
+        auto n = std::make_shared<std::size_t>(0);
+        gateway->DefineTratador([paginas, n](const PedidoWeb&) {
+            const std::size_t i = (*n)++;
+            return i < paginas.size() ? paginas[i] : RespostaWeb{404, "Not Found", "demais", {}, 0};
+        });
+    }
+    static RespostaWeb Pagina(const std::string& corpo) {
+        RespostaWeb r;
+        r.corpo = corpo;
+        return r;
+    }
+    // The ticket for the random number of the query: 7 x random + 3 x provider key.
+    static std::string TicketEsperado() {
+        return QString("%1")
+            .arg(sRndTicket.toLongLong() * 7 + 2000123LL * 3, 12, 10, QChar('0'))
+            .toStdString();
+    }
+    std::string listaAuditoria() const { return LeArquivo(arquivoAuditoriaXML).toStdString(); }
+
+    std::unique_ptr<teste::GatewayFalso> gateway;
+    static std::unique_ptr<teste::CertificadosTeste> s_confiavel, s_estranho, s_outroNome;
+};
+
+std::unique_ptr<teste::CertificadosTeste> ServicoWebTeste::s_confiavel;
+std::unique_ptr<teste::CertificadosTeste> ServicoWebTeste::s_estranho;
+std::unique_ptr<teste::CertificadosTeste> ServicoWebTeste::s_outroNome;
+
+TEST_F(ServicoWebTeste, CorposExatosDasDuasListasNumaPagina) {
+    struct Caso {
+        const char* tipo;
+        const char* inicio;
+        const char* rnd;
+        const char* continua;
+        std::string pagina;
+    };
+    const Caso casos[] = {
+        {"A", "TR=smh-auditrel-lista_notas_pdf_sol&n1-entra=0&n8-prest=02000123&n17-tkt=", "&n05-rnd=",
+         "&n12-continua=",
+         "<data_ibm>01022026</data_ibm><rel_aud_continua>" + Zeros21 + "</rel_aud_continua>"},
+        {"R", "TR=smh-reanalise-lista_pdf_solicita&n1-entra=0&n8-prest=02000123&n17-tkt=", "&n5-rnd=",
+         "&n21-continua=", "<isn_continua>" + Zeros21 + "</isn_continua>"},
+    };
+    for (const Caso& c : casos) {
+        gateway = std::make_unique<teste::GatewayFalso>(*s_confiavel);
+        define(ChaveEnderecoServicoWeb, "https://127.0.0.1:" + QString::number(gateway->porta()) + "/");
+        responde({Pagina(c.pagina)});
+        iQtdPaginasLista = 0;
+        const ResultadoLista r = ListaNotasPDFSolicitadas(c.tipo);
+        EXPECT_TRUE(r.completa) << c.tipo;
+        EXPECT_EQ(iQtdPaginasLista, 1);
+        const auto ps = gateway->Pedidos();
+        ASSERT_EQ(ps.size(), 1u) << c.tipo;
+        EXPECT_EQ(ps[0].metodo, "POST");
+        EXPECT_EQ(ps[0].caminho, "/cgi-bin/orbisca2.cgi");
+        ASSERT_EQ(sRndTicket.size(), 5);
+        EXPECT_EQ(ps[0].corpo,
+                  c.inicio + TicketEsperado() + c.rnd + sRndTicket.toStdString() + c.continua + Zeros21);
+        const QString arquivo = QString(c.tipo) == "A" ? arquivoAuditoriaXML : arquivoReanaliseXML;
+        EXPECT_EQ(LeArquivo(arquivo).toStdString(), c.pagina + "\r\n");
+    }
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+}
+
+TEST_F(ServicoWebTeste, FimDaPaginacao) {
+    struct Caso {
+        std::string pagina;
+        bool completa;
+    };
+    const Caso casos[] = {
+        {"<rel_aud_continua>000000000000</rel_aud_continua>", true},
+        {"<msgerrosaida>1002  Nenhuma nota</msgerrosaida>", false}, // no continuation tag
+        {"<rel_aud_continua>12AB</rel_aud_continua>", false},       // not digits: not sent back
+        {"<rel_aud_continua>../x</rel_aud_continua>", false},
+    };
+    int pedidos = 0;
+    for (const Caso& c : casos) {
+        responde({Pagina(c.pagina), Pagina("<rel_aud_continua>" + Zeros21 + "</rel_aud_continua>")});
+        const ResultadoLista r = ListaNotasPDFSolicitadas("A");
+        pedidos += 1;
+        EXPECT_EQ(r.completa, c.completa) << c.pagina;
+        EXPECT_EQ(r.paginas, 1) << c.pagina;
+        EXPECT_EQ(int(gateway->Pedidos().size()), pedidos) << "exactly one request: " << c.pagina;
+        EXPECT_EQ(listaAuditoria(), c.pagina + "\r\n");
+    }
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+}
+
+TEST_F(ServicoWebTeste, DuasPaginasASegundaLevaAContinuacaoDaPrimeira) {
+    gravaArquivo("auditoriaxml.txt", "lista antiga\r\n");
+    const std::string p1 =
+        "<data_ibm>01022026</data_ibm>\n<rel_aud_continua>000000000000000012345</rel_aud_continua>";
+    const std::string p2 = "<rel_aud_continua>" + Zeros21 + "</rel_aud_continua>";
+    responde({Pagina(p1), Pagina(p2)});
+    const ResultadoLista r = ListaNotasPDFSolicitadas("A");
+    EXPECT_TRUE(r.completa);
+    EXPECT_EQ(iQtdPaginasLista, 2);
+    const auto ps = gateway->Pedidos();
+    ASSERT_EQ(ps.size(), 2u);
+    EXPECT_TRUE(ps[0].corpo.ends_with("&n12-continua=" + Zeros21));
+    EXPECT_TRUE(ps[1].corpo.ends_with("&n12-continua=000000000000000012345")) << ps[1].corpo;
+    // The same random number and ticket on every page.
+    EXPECT_EQ(ps[0].corpo.substr(0, ps[0].corpo.find("&n12-")),
+              ps[1].corpo.substr(0, ps[1].corpo.find("&n12-")));
+    EXPECT_EQ(listaAuditoria(), p1 + "\r\n" + p2 + "\r\n");
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+}
+
+TEST_F(ServicoWebTeste, MesmaContinuacaoDuasVezesParaSemRepetirParaSempre) {
+    const std::string p = "<rel_aud_continua>000000000000000000005</rel_aud_continua>";
+    responde({Pagina(p), Pagina(p), Pagina("<rel_aud_continua>" + Zeros21 + "</rel_aud_continua>")});
+    const ResultadoLista r = ListaNotasPDFSolicitadas("A");
+    EXPECT_FALSE(r.completa);
+    EXPECT_EQ(r.paginas, 2);
+    EXPECT_EQ(gateway->Pedidos().size(), 2u);
+}
+
+TEST_F(ServicoWebTeste, Erro500NaSegundaPaginaGuardaAPrimeira) {
+    const std::string p1 = "<rel_aud_continua>000000000000000000007</rel_aud_continua>";
+    responde({Pagina(p1), RespostaWeb{500, "Internal Server Error", "falhou", {}, 0}});
+    const ResultadoLista r = ListaNotasPDFSolicitadas("A");
+    EXPECT_FALSE(r.completa);
+    EXPECT_EQ(r.paginas, 1);
+    EXPECT_EQ(listaAuditoria(), p1 + "\r\n");
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              "Falha ao receber resposta do serviço Web. Código do erro: 500 - Internal Server Error");
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
+    EXPECT_EQ(gateway->Pedidos().size(), 2u);
+}
+
+TEST_F(ServicoWebTeste, TempoLimiteExcedido) {
+    define(ChaveTempoServicoWeb, 1);
+    RespostaWeb lenta = Pagina("<rel_aud_continua>" + Zeros21 + "</rel_aud_continua>");
+    lenta.atrasoMs = 4000;
+    responde({lenta});
+    QElapsedTimer t;
+    t.start();
+    const ResultadoLista r = ListaNotasPDFSolicitadas("R");
+    EXPECT_LT(t.elapsed(), 3500);
+    EXPECT_FALSE(r.completa);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Erro: excedido tempo limite. Não foi possível obter a lista."});
+    EXPECT_FALSE(QFile::exists(arquivoReanaliseXML));
+}
+
+TEST_F(ServicoWebTeste, CertificadoRuimDaErroESemPedidoEmClaro) {
+    struct Caso {
+        const char* nome;
+        teste::CertificadosTeste* servidor;
+        teste::CertificadosTeste* autoridade;
+    };
+    // A certificate of an authority that is not trusted; a trusted one for another host.
+    const Caso casos[] = {{"autoridade", s_estranho.get(), s_confiavel.get()},
+                          {"nome", s_outroNome.get(), s_outroNome.get()}};
+    for (const Caso& c : casos) {
+        ASSERT_EQ(c.servidor->erro, "");
+        gravaArquivo("auditoriaxml.txt", "lista antiga\r\n");
+        dialogos().limpa();
+        gateway = std::make_unique<teste::GatewayFalso>(*c.servidor);
+        define(ChaveEnderecoServicoWeb, "https://127.0.0.1:" + QString::number(gateway->porta()));
+        define(ChaveCertificadosServicoWeb, QString::fromStdString(c.autoridade->ca));
+        responde({Pagina("<rel_aud_continua>" + Zeros21 + "</rel_aud_continua>")});
+        const ResultadoLista r = ListaNotasPDFSolicitadas("A");
+        EXPECT_FALSE(r.completa) << c.nome;
+        ASSERT_EQ(dialogos().mensagens().size(), 1) << c.nome;
+        EXPECT_TRUE(
+            dialogos().mensagens()[0].startsWith("Erro: não foi possível obter a lista do serviço Web ("))
+            << dialogos().mensagens()[0].toStdString();
+        EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
+        EXPECT_FALSE(QFile::exists(arquivoAuditoriaXML))
+            << "an earlier list is never left as the current one";
+        QElapsedTimer t;
+        t.start();
+        while (gateway->AbandonadasPeloCliente() < 1 && t.elapsed() < 5000)
+            QThread::msleep(10);
+        EXPECT_EQ(gateway->Conexoes(), 1) << c.nome << ": no second try";
+        EXPECT_EQ(gateway->AbandonadasPeloCliente(), 1) << c.nome;
+        EXPECT_EQ(gateway->PedidosSemTls(), 0) << c.nome << ": no plain request";
+        EXPECT_TRUE(gateway->Pedidos().empty()) << c.nome;
+    }
+}
+
+TEST_F(ServicoWebTeste, EnderecoSemHttpsNaoConecta) {
+    for (const QString& e : {QString("http://127.0.0.1:%1").arg(gateway->porta()), QString()}) {
+        dialogos().limpa();
+        define(ChaveEnderecoServicoWeb, e);
+        const ResultadoLista r = ListaNotasPDFSolicitadas("A");
+        EXPECT_FALSE(r.completa);
+        EXPECT_EQ(dialogos().mensagens(),
+                  QStringList{"O endereço do serviço Web não está configurado ou não usa https. Informe-o na "
+                              "configuração \"ServicoWeb/Endereco\"."});
+    }
+    EXPECT_EQ(gateway->Conexoes(), 0);
+}
+
+TEST_F(ServicoWebTeste, PrestadorPorPaginasGuardaOsArquivosDasPaginas) {
+    define(ChavePrestadorPaginas, "02000123");
+    const std::string p1 = "<a>1</a>\n<isn_continua>000000000000000000009</isn_continua>";
+    const std::string p2 = "<isn_continua>" + Zeros21 + "</isn_continua>\r\n";
+    responde({Pagina(p1), Pagina(p2)});
+    const ResultadoLista r = ListaNotasPDFSolicitadas("R");
+    EXPECT_TRUE(r.completa);
+    EXPECT_EQ(LeArquivo(caminhoNubrixel + "0.txt").toStdString(), p1);
+    EXPECT_EQ(LeArquivo(caminhoNubrixel + "1.txt").toStdString(), p2);
+    EXPECT_EQ(LeArquivo(arquivoReanaliseXML).toStdString(),
+              "<a>1</a>\r\n<isn_continua>000000000000000000009</isn_continua>\r\n<isn_continua>" + Zeros21 +
+                  "</isn_continua>\r\n");
+    EXPECT_EQ(gateway->Pedidos().size(), 2u) << "the same HTTPS request";
+}
+
+TEST_F(ServicoWebTeste, MultiplicadoresNaoConfiguradosVaoAJanelaDeErro) {
+    AbreConfiguracoes()->remove(ChaveMultiplicadorPrestador);
+    dialogos().respondeErro(false);
+    const ResultadoLista r = ListaNotasPDFSolicitadas("A");
+    EXPECT_FALSE(r.completa);
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Erro);
+    EXPECT_EQ(dialogos().exibidas()[0].erro.rotina, "geraTicketReanalise");
+    EXPECT_EQ(gateway->Conexoes(), 0);
+}
+
+TEST_F(ServicoWebTeste, PaginaEmUtf8ViraWindows1252) {
+    RespostaWeb p = Pagina("<nomebenef>JOÃO</nomebenef><rel_aud_continua>" + Zeros21 + "</rel_aud_continua>");
+    p.tipo = "text/plain; charset=UTF-8";
+    responde({p});
+    EXPECT_TRUE(ListaNotasPDFSolicitadas("A").completa);
+    EXPECT_EQ(LeArquivo(arquivoAuditoriaXML).left(23), QByteArray("<nomebenef>JO\xC3O</nomebenef>").left(23));
+}
+
+} // namespace
