@@ -4,6 +4,8 @@
 #   scripts/testa.sh asan     the AddressSanitizer + UndefinedBehaviorSanitizer build
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache keys paths relative to the checkout, so a fresh clone reuses the cache.
+export CCACHE_BASEDIR="$PWD"
 preset="${1:-ci}"
 scripts/install-deps.sh
 # Qt wants a private runtime folder; a session without one (a container, ssh as root) gets a

@@ -20,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace zub {
 
@@ -268,10 +269,23 @@ void clsCustomizaForm::CarregaCustomizacao() {
     } catch (const Erro&) {
         posicaoLegivel = false;
     }
+    // The toolbars as the program built them, before a stored layout changes them: the
+    // customisation dialog goes back to it.
+    for (QObject* c : controles()) {
+        if (auto* bar = qobject_cast<Barra*>(c); bar && tipo() == Tipo::MDIPrincipal)
+            bar->guardaDesenho();
+    }
     if (posicaoLegivel && posicao.isEmpty()) {
         aplicaEstado(e.iEstadoJanelas);
         m_carregados.append(QStringList{m_id});
         m_posicaoPendente = true;
+        // A toolbar the user customises already in this first run is stored at the close.
+        m_barrasPrimeiraVez.clear();
+        for (QObject* c : controles()) {
+            if (auto* bar = qobject_cast<Barra*>(c);
+                bar && tipo() == Tipo::MDIPrincipal && !bar->objectName().isEmpty())
+                m_barrasPrimeiraVez.append(bar);
+        }
         return;
     }
 
@@ -535,6 +549,11 @@ void clsCustomizaForm::GravaCustomizacao() {
                 grava({p + m_id, registro.first()}, novo);
         }
         m_carregados.removeFirst();
+    }
+    const auto barras = std::exchange(m_barrasPrimeiraVez, {});
+    for (const QPointer<Barra>& bar : barras) {
+        if (bar && bar->personalizada())
+            grava({p + m_id, bar->objectName()}, registroControle(bar));
     }
 }
 

@@ -7,6 +7,8 @@
 // keeps what the program built; it is written again, sound, when the window closes.
 #pragma once
 
+#include "Dlls/MDIdll/controles/Barra.h"
+
 #include <QList>
 #include <QPointer>
 #include <QRect>
@@ -54,6 +56,9 @@ private:
     QList<QStringList> m_carregados;
     // The placement record is still first in the list.
     bool m_posicaoPendente = false;
+    // The main window's toolbars on a first run (nothing stored yet): stored at the close only
+    // when the user customised them.
+    QList<QPointer<controles::Barra>> m_barrasPrimeiraVez;
     class Rastreador;
     QPointer<Rastreador> m_rastreador;
 };

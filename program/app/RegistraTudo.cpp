@@ -37,21 +37,17 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("transmissaoAuditoria"),
         QStringLiteral("associarPDF"),
         QStringLiteral("ajudaLaudosOnline"),
-        // The bar set's customisation and the full window list
-        QStringLiteral("Personalizar"),
-        QStringLiteral("frmMaisJanelas"),
-        // Note and bill entry, billing files and relations of the folders
-        QStringLiteral("Ação_Novo"),
-        QStringLiteral("Ação_Editar"),
-        QStringLiteral("Ação_Excluir"),
-        QStringLiteral("Ação_GeraArquivo"),
-        QStringLiteral("Ação_CopiaNota"),
-        QStringLiteral("Ação_RelatorioCritica"),
-        QStringLiteral("Ação_RelacaoConsulta"),
-        QStringLiteral("Ação_RelacaoProntoAtendimento"),
-        QStringLiteral("Ação_RelacaoAtendimentoComplementar"),
-        QStringLiteral("Ação_RelacaoContaHospitalar"),
-        QStringLiteral("Ação_RelacaoContaAmbulatorial"),
+        // Note and bill entry, bill copy and billing-file generation of the folders
+        QStringLiteral("frmProntoAtendimentoM1"),
+        QStringLiteral("frmAtendComplM1"),
+        QStringLiteral("frmCopiaNota"),
+        QStringLiteral("frmGeraDiscoConsulta"),
+        QStringLiteral("frmGeraDiscoProntoAtendimento"),
+        QStringLiteral("frmGeraDiscoAtendimentoComplementar"),
+        QStringLiteral("frmGeraDiscoConta"),
+        // The diskette summary's file list and the summary of a chosen file
+        QStringLiteral("frmRelatorioResumoDireto"),
+        QStringLiteral("ResumoArquivoSMH"),
     };
     return nomes;
 }

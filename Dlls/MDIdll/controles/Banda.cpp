@@ -45,8 +45,11 @@ void Banda::criaWidget() {
         auto* t = new QToolBar(m_legenda, dono);
         t->setObjectName(nome());
         t->setFloatable(false);
-        // The toggle menu of the main window would change the band behind the bar's back.
-        t->setContextMenuPolicy(Qt::PreventContextMenu);
+        // Not the main window's own toggle menu, which would change the band behind the bar's
+        // back: the bar's list of toolbars, which its window fills.
+        t->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(t, &QWidget::customContextMenuRequested, this,
+                [this, t](const QPoint& p) { m_barra->pedeListaBarras(t->mapToGlobal(p)); });
         t->toggleViewAction()->setVisible(false);
         t->installEventFilter(this);
         m_widget = t;

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPoint>
 #include <QSet>
 
 #include <functional>
@@ -198,6 +199,31 @@ void Barra::instalaAtalhos(QWidget* janela) {
 void Barra::clica(Ferramenta* f) {
     if (f)
         emit clique(f);
+}
+
+void Barra::pedeListaBarras(const QPoint& p) {
+    Banda* b = achaBanda(BandaListaBarras);
+    if (!b)
+        b = adicionaBanda(BandaListaBarras, TipoBanda::Popup);
+    emit listaBarras(b);
+    if (b->conta() > 0)
+        b->exibePopup(p.x(), p.y());
+}
+
+void Barra::guardaDesenho() {
+    if (m_temDesenho)
+        return;
+    m_temDesenho = true;
+    for (const Banda* b : m_bandas) {
+        if (b->tipo() != TipoBanda::Normal)
+            continue;
+        DesenhoBanda d;
+        d.nome = b->nome();
+        d.visivel = b->visivel();
+        for (const Ferramenta* f : b->ferramentas())
+            d.ferramentas << f->nome();
+        m_desenho << d;
+    }
 }
 
 } // namespace zub::controles

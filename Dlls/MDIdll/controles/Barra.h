@@ -22,7 +22,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
+class QPoint;
 class QWidget;
 
 namespace zub::controles {
@@ -72,6 +74,25 @@ public:
     // The tool the user chose (used by tests and by code that chooses for the user).
     void clica(Ferramenta* f);
 
+    // The list of toolbars asked for at a screen point (a right click on a toolbar): the popup
+    // band "mnuListaBarras" is handed to the window to fill (listaBarras), then shown there.
+    void pedeListaBarras(const QPoint& p);
+    inline static const QString BandaListaBarras = QStringLiteral("mnuListaBarras");
+
+    // The toolbars (normal bands) as the program built them, before any stored layout: what the
+    // customisation dialog offers and goes back to. Kept by the first guardaDesenho only.
+    struct DesenhoBanda {
+        QString nome;
+        bool visivel = true;
+        QStringList ferramentas;
+    };
+    void guardaDesenho();
+    // Set by the customisation dialog once the user changed the toolbars.
+    void marcaPersonalizada() { m_personalizada = true; }
+    bool personalizada() const { return m_personalizada; }
+    bool temDesenho() const { return m_temDesenho; }
+    const QList<DesenhoBanda>& desenho() const { return m_desenho; }
+
 signals:
     void clique(zub::controles::Ferramenta* f);
     void bandaAbrindo(zub::controles::Banda* b);
@@ -79,6 +100,8 @@ signals:
     void ferramentaSobre(zub::controles::Ferramenta* f);
     void tituloMenuSobre(zub::controles::Ferramenta* f);
     void fimSobre();
+    // A band to be filled with the list of toolbars (the old ToolbarListFill).
+    void listaBarras(zub::controles::Banda* b);
 
 private:
     friend class Ferramenta;
@@ -89,6 +112,9 @@ private:
     QPointer<QWidget> m_janela;
     QList<Ferramenta*> m_catalogo;
     QList<Banda*> m_bandas;
+    QList<DesenhoBanda> m_desenho;
+    bool m_temDesenho = false;
+    bool m_personalizada = false;
 };
 
 } // namespace zub::controles

@@ -218,6 +218,12 @@ void RotinasSorvane::MontaMenuBarrasActiveBar(Banda* banda, Barra& barra, const 
         f->defineTag(i);
         f->defineMarcada(b->visivel());
     }
+    // The bar set's customisation: the switch of Tag 0.
+    Ferramenta* p = banda->adiciona(ProximaToolIdActiveBar(barra), nome);
+    p->defineLegenda(QStringLiteral("&Personalizar..."));
+    p->defineDescricao(QStringLiteral("Personaliza as barras de ferramentas"));
+    p->defineInicioGrupo(banda->conta() > 1);
+    p->defineTag(0);
 }
 
 void RotinasSorvane::SetaProprToolActiveBar(Barra& barra, const QString& ferramenta,

@@ -37,7 +37,8 @@ public:
     // Gives every tool whose id is 0 an id of its own.
     void ToolIDsActiveBar(Barra& barra);
     // Fills the band with one switch per toolbar of the bar: named `nome`, captioned with
-    // the toolbar's caption, ticked when it is shown, its Tag the toolbar's band index.
+    // the toolbar's caption, ticked when it is shown, its Tag the toolbar's band index; then
+    // "&Personalizar..." with Tag 0, the bar set's customisation.
     void MontaMenuBarrasActiveBar(Banda* banda, Barra& barra, const QString& nome);
     // Sets "Caption", "Tooltiptext" or "Description" of every tool of that name.
     void SetaProprToolActiveBar(Barra& barra, const QString& ferramenta, const QString& propriedade,

@@ -88,13 +88,18 @@ TEST_F(RotinasSorvaneTeste, MenuDasBarrasDeFerramentas) {
     Banda* menu = barra->adicionaBanda(QStringLiteral("mnuExBarra"), TipoBanda::Popup);
     menu->adiciona(0, QStringLiteral("velha"));
     rot.MontaMenuBarrasActiveBar(menu, *barra, QStringLiteral("BarraFerramentas"));
-    ASSERT_EQ(menu->conta(), 2);
+    ASSERT_EQ(menu->conta(), 3);
     EXPECT_EQ(menu->ferramenta(0)->nome(), QStringLiteral("BarraFerramentas"));
     EXPECT_EQ(menu->ferramenta(0)->tag(), 1);
     EXPECT_TRUE(menu->ferramenta(0)->marcada());
     EXPECT_EQ(menu->ferramenta(0)->legenda(), QStringLiteral("&Padrão"));
     EXPECT_EQ(menu->ferramenta(1)->tag(), 2);
     EXPECT_FALSE(menu->ferramenta(1)->marcada());
+    // Last, the customisation entry: Tag 0, which the main window answers with the dialog.
+    EXPECT_EQ(menu->ferramenta(2)->nome(), QStringLiteral("BarraFerramentas"));
+    EXPECT_EQ(menu->ferramenta(2)->tag(), 0);
+    EXPECT_EQ(menu->ferramenta(2)->legenda(), QStringLiteral("&Personalizar..."));
+    EXPECT_TRUE(menu->ferramenta(2)->inicioGrupo());
 }
 
 TEST_F(RotinasSorvaneTeste, TextosDaFerramentaPorNome) {

@@ -16,8 +16,9 @@ TEST_F(Composicao, TodaJanelaPedidaEstaRegistradaOuDeclaradaPorVir) {
     RegistraTudo();
     const QStringList pedidos = frmMDI::FormulariosPedidos();
     // The dispatcher's own windows, its folder actions and the first activation's.
-    for (const char* n : {"Sobre", "ReorganizaBD", "Ação_Pesquisar", "Ação_Editar", "Parametrizar",
-                          "toolIncPrestador", "toolOpcoes", "frmMaisJanelas", "retornoZUB"})
+    for (const char* n :
+         {"Sobre", "ReorganizaBD", "Ação_Pesquisar", "frmConsultaM1", "frmGeraDiscoConta", "Parametrizar",
+          "toolIncPrestador", "toolOpcoes", "frmMaisJanelas", "frmCopiaNota", "retornoZUB"})
         EXPECT_TRUE(pedidos.contains(QString::fromUtf8(n))) << n;
     for (const QString& nome : pedidos) {
         SCOPED_TRACE(nome.toStdString());

@@ -15,13 +15,6 @@
 
 namespace zub {
 
-QString sArquivoDisquete;
-
-QString PastaDisquete() {
-    const QString p = qEnvironmentVariable("ZUBWIN_DISQUETE");
-    return ComBarra(p.isEmpty() ? QStringLiteral("/media/floppy") : p);
-}
-
 frmRelatorioResumoDireto::frmRelatorioResumoDireto(QWidget* pai)
     : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                        Qt::WindowCloseButtonHint) {

@@ -2,18 +2,14 @@
 // choice among several (frmRelatorioResumoDireto), and the summary of the chosen one.
 #pragma once
 
+#include "program/folders/ResumoDisquete.h"
+
 #include <QDialog>
 #include <QString>
 
 class QListWidget;
 
 namespace zub {
-
-// The name (without folder) of the billing file chosen on the diskette, or empty.
-extern QString sArquivoDisquete;
-
-// The folder the diskette is mounted on: $ZUBWIN_DISQUETE when set, else "/media/floppy/".
-QString PastaDisquete();
 
 class frmRelatorioResumoDireto : public QDialog {
     Q_OBJECT

@@ -1,8 +1,11 @@
 #include "program/shell/forms/RegistraShell.h"
 
 #include "Dlls/MDIdll/clsKvInterface.h"
+#include "Dlls/MDIdll/frmPersonalizar.h"
+#include "program/shell/forms/AcoesPastaJanela.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
+#include "program/shell/forms/frmMaisJanelas.h"
 #include "program/shell/forms/frmPesquisar.h"
 #include "program/shell/forms/frmReorganizarBD.h"
 #include "program/shell/forms/frmSobre.h"
@@ -25,6 +28,18 @@ void RegistraShell() {
                     m->MontaPasta(sObjeto);
             },
             icone);
+    });
+    RegistraFormulario(QStringLiteral("frmMaisJanelas"), [](const PedidoFormulario& p) {
+        if (frmMDI* m = JanelaPrincipal())
+            frmMaisJanelas::Mostra(m->areaMDI(), p.pai);
+    });
+    RegistraFormulario(QStringLiteral("Personalizar"), [](const PedidoFormulario& p) {
+        if (frmMDI* m = JanelaPrincipal())
+            frmPersonalizar::Mostra(*m->ActiveBar(), p.pai);
+    });
+    RegistraFormulario(QStringLiteral("RelResumo"), [](const PedidoFormulario&) {
+        if (frmMDI* m = JanelaPrincipal())
+            AbreResumoDisquete(*m);
     });
     RegistraLayoutsShell();
 }

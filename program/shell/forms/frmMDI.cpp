@@ -102,6 +102,7 @@ frmMDI::frmMDI(QWidget* pai) : QMainWindow(pai) {
     connect(m_barra, &Barra::clique, this, &frmMDI::ToolClick);
     connect(m_barra, &Barra::bandaAbrindo, this, &frmMDI::BandOpen);
     connect(m_barra, &Barra::bandaFechada, this, &frmMDI::BandClose);
+    connect(m_barra, &Barra::listaBarras, this, &frmMDI::ToolbarListFill);
     connect(m_barra, &Barra::ferramentaSobre, this, &frmMDI::ToolHover);
     connect(m_barra, &Barra::tituloMenuSobre, this, &frmMDI::MenuTitleHover);
     connect(m_barra, &Barra::fimSobre, this, &frmMDI::HoverEnd);

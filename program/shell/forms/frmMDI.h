@@ -89,6 +89,7 @@ public:
     // The bar set's events (public for the tests that drive them).
     void BandOpen(controles::Banda* b);
     void BandClose(controles::Banda* b);
+    void ToolbarListFill(controles::Banda* b);
     void ToolHover(controles::Ferramenta* f);
     void MenuTitleHover(controles::Ferramenta* f);
     void HoverEnd();

@@ -12,6 +12,7 @@
 #include "program/folders/PrestadorAtual.h"
 #include "program/shell/CatalogoPastas.h"
 #include "program/shell/Despacho.h"
+#include "program/shell/forms/AcoesPastaJanela.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
 
@@ -263,12 +264,8 @@ QStringList frmMDI::FormulariosPedidos() {
         if (it != tabela.end() && it->second.abreArgumento)
             r << d.argumento;
     }
-    if (acoesPasta) {
-        for (const DefPasta& p : CatalogoPastas()) {
-            for (const DefAcao& a : p.acoes)
-                r << a.nome;
-        }
-    }
+    if (acoesPasta)
+        r << FormulariosAcoesPasta();
     r << FormulariosAtivacao();
     r.removeDuplicates();
     return r;
@@ -288,7 +285,7 @@ void frmMDI::ExecutaAcao(const QString& sNomePasta, const QString& sNomeAcao) {
     const bool geraArquivo = sNomeAcao == QStringLiteral("Ação_GeraArquivo");
     if (a && ExigeBancoPrestador(
                  geraArquivo ? QStringLiteral("gerar arquivo") : QStringLiteral("usar a pasta"), geraArquivo))
-        Tenta(QStringLiteral("ExecutaAcao"), [&] { abre(sNomeAcao, a->legenda, sNomePasta); });
+        ExecutaAcaoPasta(*this, sNomePasta, sNomeAcao);
     Ampulheta(false);
 }
 

@@ -147,6 +147,13 @@ void frmMDI::BandClose(Banda* b) {
     Q_UNUSED(b);
 }
 
+void frmMDI::ToolbarListFill(Banda* b) {
+    if (b)
+        Tenta(QStringLiteral("ToolbarListFill"), [&] {
+            oRotinasSorvane().MontaMenuBarrasActiveBar(b, *m_barra, QStringLiteral("BarraFerramentas"));
+        });
+}
+
 void frmMDI::ToolHover(Ferramenta* f) {
     if (f)
         m_painel->setText(f->descricao());

@@ -484,11 +484,12 @@ TEST_F(JanelaPrincipalTeste, FuncoesAindaSemJanelaAvisamOUsuario) {
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
     // A registered window opens instead of the message.
     QStringList pedidos;
-    RegistraFormulario("Ação_Editar", [&](const PedidoFormulario& p) { pedidos << p.pasta + "/" + p.nome; });
+    RegistraFormulario("frmConsultaM1",
+                       [&](const PedidoFormulario& p) { pedidos << p.pasta + "/" + p.nome; });
     j->lvwSelecao()->defineItemSelecionado(1);
     emit j->lvwSelecao()->teclaPressionada(13);
-    RegistraFormulario("Ação_Editar", {});
-    EXPECT_EQ(pedidos, QStringList{"ConsultaMedica/Ação_Editar"});
+    RegistraFormulario("frmConsultaM1", {});
+    EXPECT_EQ(pedidos, QStringList{"ConsultaMedica/frmConsultaM1"});
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
 }
 

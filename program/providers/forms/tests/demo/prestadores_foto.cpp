@@ -128,13 +128,14 @@ void Responde() {
 bool SemeiaInstalacao() {
     CriaBancosIniciais();
     sqlite3* bd = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(ModeloConfiguracao()).constData(), &bd, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(ModeloConfiguracao()).constData(), &bd, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK)
         return false;
-    const int r = sqlite3_exec(bd,
-                               "INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, TR55, TR75, "
-                               "TR85) VALUES ('02', 'Clínica', 1, 1, 1, 1, 1, 0, 0)",
-                               nullptr, nullptr, nullptr);
+    const int r =
+        sqlite3_exec(bd,
+                     "INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, TR55, TR75, "
+                     "TR85) VALUES ('02', 'Clínica', 1, 1, 1, 1, 1, 0, 0)",
+                     nullptr, nullptr, nullptr);
     sqlite3_close(bd);
     return r == SQLITE_OK;
 }
