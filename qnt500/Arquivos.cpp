@@ -44,7 +44,14 @@ Descritor CriaArquivo(const std::string& caminho, mode_t permissoes) {
 
 Descritor CriaArquivoPrivado(const std::string& caminho) {
     Descritor f = CriaArquivo(caminho, 0600);
-    if (f.aberto() && ::fchmod(f.fd(), 0600) != 0)
+    if (!f.aberto())
+        return f;
+    // Only a file of our own is narrowed: a device or pipe given as the destination keeps the
+    // mode the system gave it (a chmod there would change it for everybody).
+    struct stat st {};
+    if (::fstat(f.fd(), &st) != 0)
+        return Descritor();
+    if (S_ISREG(st.st_mode) && ::fchmod(f.fd(), 0600) != 0)
         return Descritor();
     return f;
 }

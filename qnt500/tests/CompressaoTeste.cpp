@@ -3,6 +3,7 @@
 #include "qnt500/tests/AjudaTeste.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -323,8 +324,16 @@ TEST_F(QntProcZip, CompressaoSemPoderCriarASaidaDa581) {
 }
 
 TEST_F(QntProcZip, GravacaoQueFalhaDa581) {
+    struct stat antes {};
+    ASSERT_EQ(::stat("/dev/full", &antes), 0);
     GravaArquivo(pasta / "t", Aleatorio(100000, 1));
     EXPECT_EQ(Comprime(pasta / "t", "/dev/full", 0).codigo, ZipFalha);
     ASSERT_EQ(Comprime(pasta / "t", pasta / "t.z", 0).codigo, 0);
     EXPECT_EQ(Descomprime(pasta / "t.z", "/dev/full").codigo, ZipFalha);
+    // A device given as the destination keeps its kind and mode (only our own files are
+    // narrowed to the owner).
+    struct stat depois {};
+    ASSERT_EQ(::stat("/dev/full", &depois), 0);
+    EXPECT_TRUE(S_ISCHR(depois.st_mode));
+    EXPECT_EQ(depois.st_mode, antes.st_mode);
 }
