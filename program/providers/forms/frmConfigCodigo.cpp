@@ -17,7 +17,8 @@ frmConfigCodigo::frmConfigCodigo(QWidget* pai, const NoCodigos& no, const ListaC
                                  const EntradaCodigo& entrada)
     : FormularioEdicao(pai), bInclusao(inclusao), m_no(no), m_lista(lista), m_entrada(entrada) {
     setObjectName(QStringLiteral("frmConfigCodigo"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     if (pai)
         setWindowIcon(pai->windowIcon());
     auto* principal = new QVBoxLayout(this);

@@ -16,7 +16,8 @@ namespace zub {
 frmConfigPrestador::frmConfigPrestador(QWidget* pai, Parametrizacao& p, bool inclusao, int indice)
     : FormularioEdicao(pai), bInclusao(inclusao), m_p(p), m_indice(indice) {
     setObjectName(QStringLiteral("frmConfigPrestador"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     if (pai)
         setWindowIcon(pai->windowIcon());
     auto* principal = new QVBoxLayout(this);

@@ -54,7 +54,8 @@ QPushButton* Botao(QWidget* dono, const char* nome, const char* legenda) {
 frmConfigura::frmConfigura(QWidget* pai) : FormularioEdicao(pai) {
     setObjectName(QStringLiteral("frmConfigura"));
     setWindowTitle(QStringLiteral("Parametrização"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     if (pai)
         setWindowIcon(pai->windowIcon());
     auto* principal = new QVBoxLayout(this);
@@ -86,7 +87,8 @@ frmConfigura::frmConfigura(QWidget* pai) : FormularioEdicao(pai) {
     txtValidPronto = numero(validade, fv, "txtValidPronto", "Pronto Atendimento:", true);
     txtValidAtend = numero(validade, fv, "txtValidAtend", "Atendimento Complementar:", true);
     lg->addWidget(validade);
-    auto* limites = new QGroupBox(QStringLiteral("Quantidade Máxima de Lançamentos de Honorários por Nota"), geral);
+    auto* limites =
+        new QGroupBox(QStringLiteral("Quantidade Máxima de Lançamentos de Honorários por Nota"), geral);
     auto* fl = new QFormLayout(limites);
     txtSeqHosp = numero(limites, fl, "txtSeqHosp", "Conta Hospitalar:", false);
     txtSeqAmbu = numero(limites, fl, "txtSeqAmbu", "Conta Ambulatorial:", false);
@@ -156,7 +158,8 @@ frmConfigura::frmConfigura(QWidget* pai) : FormularioEdicao(pai) {
     auto* lb = new QHBoxLayout;
     lstCodigos = new QListWidget(quadro);
     lstCodigos->setObjectName(QStringLiteral("lstCodigos"));
-    lstCodigos->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000000 - MMMMMMMMMMMMMMMMMMMM")));
+    lstCodigos->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("00000000 - MMMMMMMMMMMMMMMMMMMM")));
     lb->addWidget(lstCodigos);
     auto* bc = new QVBoxLayout;
     m_add = Botao(quadro, "cmdAdd", "&Adicionar");
@@ -170,7 +173,8 @@ frmConfigura::frmConfigura(QWidget* pai) : FormularioEdicao(pai) {
     lq->addLayout(lb);
     lc->addWidget(quadro);
     lo->addLayout(lc);
-    chkFazRecursoEletronico = new QCheckBox(QStringLiteral("Prestador utiliza Recurso Eletrônico de Notas"), outros);
+    chkFazRecursoEletronico =
+        new QCheckBox(QStringLiteral("Prestador utiliza Recurso Eletrônico de Notas"), outros);
     chkFazRecursoEletronico->setObjectName(QStringLiteral("chkFazRecursoEletronico"));
     lo->addWidget(chkFazRecursoEletronico);
     ssTab->addTab(outros, QStringLiteral("Outros"));
@@ -226,7 +230,8 @@ Recusas frmConfigura::carrega() {
     ssTab->setCurrentIndex(0);
     txtValidConsulta->setFocus(Qt::OtherFocusReason);
     Ampulheta(false);
-    MsgBox(QStringLiteral("A alteração destes dados depende da aprovação do ZUB."), Botoes::OK, Icone::Informacao);
+    MsgBox(QStringLiteral("A alteração destes dados depende da aprovação do ZUB."), Botoes::OK,
+           Icone::Informacao);
     return {};
 }
 
@@ -256,8 +261,10 @@ void frmConfigura::MostraRecurso(bool visivel) {
     frmMDI* mdi = JanelaPrincipal();
     if (!mdi || !mdi->ActiveBar())
         return;
-    mdi->ActiveBar()->banda(QStringLiteral("mnuFerramentas"))->ferramenta(QStringLiteral("Reanalise"))->defineVisivel(
-        visivel);
+    mdi->ActiveBar()
+        ->banda(QStringLiteral("mnuFerramentas"))
+        ->ferramenta(QStringLiteral("Reanalise"))
+        ->defineVisivel(visivel);
     mdi->ActiveBar()->recalculaLayout();
 }
 
@@ -296,8 +303,9 @@ void frmConfigura::cmdRemover_Click() {
         if (!Tenta(QStringLiteral("cmdremover"), [&] { emUso = TipoEmUso(m_p.tipos.at(i).codigo); }))
             return;
         if (emUso) {
-            MsgBox(QStringLiteral("Este tipo de prestador não pode ser removido, pois já esta sendo utilizado no "
-                                  "sistema."),
+            MsgBox(QStringLiteral(
+                       "Este tipo de prestador não pode ser removido, pois já esta sendo utilizado no "
+                       "sistema."),
                    Botoes::OK, Icone::Exclamacao);
             return;
         }
@@ -397,8 +405,8 @@ void frmConfigura::cmdDel_Click() {
                Botoes::OK, Icone::Exclamacao);
         return;
     }
-    if (MsgBox(QStringLiteral("Você tem certeza que quer excluir este código?"), Botoes::SimNao, Icone::Pergunta) !=
-        Resposta::Sim)
+    if (MsgBox(QStringLiteral("Você tem certeza que quer excluir este código?"), Botoes::SimNao,
+               Icone::Pergunta) != Resposta::Sim)
         return;
     l.entradas.removeAt(i);
     delete lstCodigos->takeItem(linha);

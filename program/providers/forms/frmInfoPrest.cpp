@@ -16,15 +16,16 @@
 
 namespace zub {
 
-frmInfoPrest::frmInfoPrest(QWidget* pai)
-    : FormularioEdicao(pai) {
+frmInfoPrest::frmInfoPrest(QWidget* pai) : FormularioEdicao(pai) {
     setObjectName(QStringLiteral("frmInfoPrest"));
     setWindowTitle(QStringLiteral("Informações do Prestador"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     auto* principal = new QVBoxLayout(this);
     auto* quadro = new QGroupBox(this);
     auto* q = new QVBoxLayout(quadro);
-    auto* titulo = new QLabel(QStringLiteral("Informe os dados do prestador para constar do relatório:"), quadro);
+    auto* titulo =
+        new QLabel(QStringLiteral("Informe os dados do prestador para constar do relatório:"), quadro);
     QFont f = titulo->font();
     f.setPointSize(12);
     titulo->setFont(f);
@@ -65,7 +66,8 @@ Recusas frmInfoPrest::carrega() {
 }
 
 Recusas frmInfoPrest::valida() {
-    return ConfereInfoPrestador(txtCidade->text(), txtEndereco->text(), txtRespInfo->text(), txtTelefone->text());
+    return ConfereInfoPrestador(txtCidade->text(), txtEndereco->text(), txtRespInfo->text(),
+                                txtTelefone->text());
 }
 
 Recusas frmInfoPrest::grava() {

@@ -35,7 +35,8 @@ QString PastaDe(const QString& caminho) {
 frmOpcoes::frmOpcoes(QWidget* pai) : QDialog(pai) {
     setObjectName(QStringLiteral("frmOpcoes"));
     setWindowTitle(QStringLiteral("Opções"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     auto* principal = new QVBoxLayout(this);
     auto* grade = new QGridLayout;
     int linha = 0;
@@ -60,8 +61,9 @@ frmOpcoes::frmOpcoes(QWidget* pai) : QDialog(pai) {
         grade->addWidget(b, linha++, 1);
         return b;
     };
-    txtCaminhoBD = campo("txtCaminhoBD", rotulo("Caminho do banco de dados de configuração (ZubCustomiza.mdb):"), false,
-                         false);
+    txtCaminhoBD =
+        campo("txtCaminhoBD", rotulo("Caminho do banco de dados de configuração (ZubCustomiza.mdb):"), false,
+              false);
     auto* c4 = localizar("Command4");
     lblPrestadorAtual = rotulo("Banco de dados do prestador atual:");
     lblPrestadorAtual->setObjectName(QStringLiteral("lblPrestadorAtual"));
@@ -69,21 +71,24 @@ frmOpcoes::frmOpcoes(QWidget* pai) : QDialog(pai) {
     ++linha;
     txtCaminhoSMH = campo("txtCaminhoSMH", rotulo("Pasta onde são gerados os arquivos SMH:"), true, false);
     auto* c3 = localizar("Command3");
-    auto* lpdf = rotulo("Pasta onde estão localizados os laudos em PDF:\n(apenas para transmissão de arquivos do tipo "
-                        ".035-Atendimento Complementar)");
+    auto* lpdf =
+        rotulo("Pasta onde estão localizados os laudos em PDF:\n(apenas para transmissão de arquivos do tipo "
+               ".035-Atendimento Complementar)");
     txtPastaPDF = campo("txtPastaPDF", lpdf, true, false);
     auto* cb = localizar("cmdBuscaArquivo");
-    txtPastaAuditoria = campo("txtPastaAuditoria", rotulo("Pasta onde estão localizados os PDFs de Auditoria:"), true,
-                              false);
+    txtPastaAuditoria =
+        campo("txtPastaAuditoria", rotulo("Pasta onde estão localizados os PDFs de Auditoria:"), true, false);
     auto* c5 = localizar("Command5");
     auto* label7 = rotulo("Pasta onde estão localizados os arquivos PDF para Recurso Eletrônico de Notas:");
     label7->setObjectName(QStringLiteral("Label7"));
     txtPastaRecursoEletronico = campo("txtPastaRecursoEletronico", label7, true, false);
     auto* c1 = localizar("Command1");
     m_linhaRecurso = {label7, txtPastaRecursoEletronico, c1};
-    txtPastaSistema = campo("txtPastaSistema", rotulo("Pasta onde está instalado o sistema ZubWin:"), false, true);
+    txtPastaSistema =
+        campo("txtPastaSistema", rotulo("Pasta onde está instalado o sistema ZubWin:"), false, true);
     ++linha;
-    txtPastaNubrixel = campo("txtPastaNubrixel", rotulo("Pasta onde está instalado o Nubrixel:"), false, true);
+    txtPastaNubrixel =
+        campo("txtPastaNubrixel", rotulo("Pasta onde está instalado o Nubrixel:"), false, true);
     ++linha;
     principal->addLayout(grade);
     auto* botoes = new QHBoxLayout;
@@ -107,7 +112,8 @@ frmOpcoes::frmOpcoes(QWidget* pai) : QDialog(pai) {
     connect(cb, &QPushButton::clicked, this,
             [this] { escolhePasta(txtPastaPDF, QStringLiteral("Caminho dos Arquivos PDF"), caminhoPDF); });
     connect(c5, &QPushButton::clicked, this, [this] {
-        escolhePasta(txtPastaAuditoria, QStringLiteral("Caminho dos Arquivos para Auditoria"), caminhoAuditoria);
+        escolhePasta(txtPastaAuditoria, QStringLiteral("Caminho dos Arquivos para Auditoria"),
+                     caminhoAuditoria);
     });
     connect(c1, &QPushButton::clicked, this, [this] {
         escolhePasta(txtPastaRecursoEletronico, QStringLiteral("Caminho dos Arquivos para Recurso"),
@@ -130,7 +136,8 @@ void frmOpcoes::preenche() {
     const CamposOpcoes c = LeOpcoes();
     m_referencia = c.caminhoBD;
     txtCaminhoBD->setText(c.caminhoBD);
-    lblPrestadorAtual->setText(QStringLiteral("Banco de dados do prestador ") + sNomePrestador + QLatin1Char(':'));
+    lblPrestadorAtual->setText(QStringLiteral("Banco de dados do prestador ") + sNomePrestador +
+                               QLatin1Char(':'));
     txtBDPrestador->setText(caminhoBDPrestador);
     txtCaminhoSMH->setText(c.pastaSMH);
     txtPastaPDF->setText(c.pastaPDF);
@@ -152,9 +159,9 @@ void frmOpcoes::escolhePasta(QLineEdit* campo, const QString& titulo, const QStr
 }
 
 void frmOpcoes::escolheBanco() {
-    const QString escolhido = dialogos().abreArquivo(QStringLiteral("Localizar Banco de Dados"),
-                                                     PastaDe(txtCaminhoBD->text()),
-                                                     QStringLiteral("Banco de Dados (*.Mdb *.mdb)"));
+    const QString escolhido =
+        dialogos().abreArquivo(QStringLiteral("Localizar Banco de Dados"), PastaDe(txtCaminhoBD->text()),
+                               QStringLiteral("Banco de Dados (*.Mdb *.mdb)"));
     if (!escolhido.isEmpty())
         txtCaminhoBD->setText(escolhido);
 }

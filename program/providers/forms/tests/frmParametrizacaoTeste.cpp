@@ -11,6 +11,7 @@
 #include "testsupport/programa/AmbientePrograma.h"
 #include "testsupport/ui/DriverFormulario.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -65,7 +66,8 @@ TEST_F(Parametrizacao, RemoverEIncluirOMesmoTipoPelasJanelas) {
     dialogos().responde(Resposta::OK).responde(Resposta::Sim);
     auto modal = NaProximaModal([&](QDialog* d) {
         Carregado(d);
-        EXPECT_EQ(dialogos().exibidas().value(0).texto, "A alteração destes dados depende da aprovação do ZUB.");
+        EXPECT_EQ(dialogos().exibidas().value(0).texto,
+                  "A alteração destes dados depende da aprovação do ZUB.");
         auto* lista = Filho<QTreeWidget>(d, "lvwPrestador");
         Filho<QTabWidget>(d, "ssTab")->setCurrentIndex(1);
         Seleciona(lista, "05");
@@ -87,8 +89,9 @@ TEST_F(Parametrizacao, RemoverEIncluirOMesmoTipoPelasJanelas) {
     PedidoFormulario p;
     p.nome = QStringLiteral("Parametrizar");
     ASSERT_TRUE(AbreFormulario(p));
-    EXPECT_EQ(linhas(arquivoConfiguracao(), "SELECT Codigo, Descricao, CGC, CPF, TR55, TR75 FROM TipoPrestador "
-                                            "WHERE Codigo = '05'"),
+    EXPECT_EQ(linhas(arquivoConfiguracao(),
+                     "SELECT Codigo, Descricao, CGC, CPF, TR55, TR75 FROM TipoPrestador "
+                     "WHERE Codigo = '05'"),
               (QList<QStringList>{{"05", "Hospital \"Dia\"", "0", "1", "1", "0"}}));
 }
 
@@ -199,6 +202,40 @@ TEST_F(Parametrizacao, InformacoesCanceladasEDepoisConfirmadas) {
     EXPECT_EQ(info.telefone, "(11)3333-4444");
     EXPECT_EQ(info.endereco.toLower(), "rua um, 10");
     EXPECT_EQ(info.respInfo.toLower(), "maria");
+}
+
+// Every tab of the parametrisation and the options open at a size that holds their content;
+// with ZUB_FOTOS set, each is photographed into that folder.
+TEST_F(Parametrizacao, JanelasMostramTodoOConteudo) {
+    const QString fotos = qEnvironmentVariable("ZUB_FOTOS");
+    auto confere = [&](QWidget* d, const QString& nome) {
+        QApplication::processEvents();
+        EXPECT_GE(d->width(), d->minimumSizeHint().width()) << nome.toStdString();
+        EXPECT_GE(d->height(), d->minimumSizeHint().height()) << nome.toStdString();
+        if (!fotos.isEmpty()) {
+            QDir().mkpath(fotos);
+            EXPECT_TRUE(d->grab().save(fotos + "/" + nome + ".png"));
+        }
+    };
+    dialogos().responde(Resposta::OK);
+    auto modal = NaProximaModal([&](QDialog* d) {
+        Carregado(d);
+        auto* abas = Filho<QTabWidget>(d, "ssTab");
+        confere(d, "parametrizacao-geral");
+        abas->setCurrentIndex(1);
+        confere(d, "parametrizacao-prestador");
+        UrgenciaHospitalar(d);
+        confere(d, "parametrizacao-outros");
+        Clica(d, "cmdCancelar");
+    });
+    frmConfigura::Mostra(nullptr);
+    sql(arquivoPrestador(), "UPDATE Prestador SET fazRecursoEletronico = '1'");
+    auto opcoes = NaProximaModal([&](QDialog* d) {
+        EXPECT_TRUE(Filho<QLineEdit>(d, "txtPastaRecursoEletronico")->isVisible());
+        confere(d, "opcoes");
+        Clica(d, "cmdCancelar");
+    });
+    frmOpcoes::Mostra(nullptr);
 }
 
 } // namespace
