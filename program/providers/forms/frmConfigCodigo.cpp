@@ -39,10 +39,7 @@ frmConfigCodigo::frmConfigCodigo(QWidget* pai, const NoCodigos& no, const ListaC
     chkPossui->setObjectName(QStringLiteral("chkPossui"));
     chkPossui->setVisible(no.inclui);
     principal->addWidget(chkPossui);
-    auto* botoes = new QHBoxLayout;
-    const auto [ok, cancelar] = BotoesConfirmacao(this, botoes, QStringLiteral("OK"), "cmdOK",
-                                                  QStringLiteral("Cancelar"), "cmdCancelar");
-    principal->addLayout(botoes);
+    const auto [ok, cancelar] = LinhaOkCancelar(this, principal);
     defineBotoes(ok, cancelar);
 }
 

@@ -56,10 +56,7 @@ frmConfigPrestador::frmConfigPrestador(QWidget* pai, Parametrizacao& p, bool inc
     quadros->addWidget(documento);
     quadros->addWidget(atividade);
     principal->addLayout(quadros);
-    auto* botoes = new QHBoxLayout;
-    const auto [ok, cancelar] = BotoesConfirmacao(this, botoes, QStringLiteral("OK"), "cmdOK",
-                                                  QStringLiteral("Cancelar"), "cmdCancelar");
-    principal->addLayout(botoes);
+    const auto [ok, cancelar] = LinhaOkCancelar(this, principal);
     defineBotoes(ok, cancelar);
 }
 

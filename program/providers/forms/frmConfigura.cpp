@@ -196,10 +196,7 @@ frmConfigura::frmConfigura(QWidget* pai) : FormularioEdicao(pai) {
         }
     });
 
-    auto* botoes = new QHBoxLayout;
-    const auto [ok, cancelar] = BotoesConfirmacao(this, botoes, QStringLiteral("OK"), "cmdOK",
-                                                  QStringLiteral("Cancelar"), "cmdCancelar");
-    principal->addLayout(botoes);
+    const auto [ok, cancelar] = LinhaOkCancelar(this, principal);
     defineBotoes(ok, cancelar);
 }
 

@@ -48,10 +48,7 @@ frmInfoPrest::frmInfoPrest(QWidget* pai) : FormularioEdicao(pai) {
     txtTelefone = caixa("txtTelefone", "Telefone:", 15);
     q->addLayout(grade);
     principal->addWidget(quadro);
-    auto* botoes = new QHBoxLayout;
-    const auto [ok, cancelar] = BotoesConfirmacao(this, botoes, QStringLiteral("OK"), "cmdOK",
-                                                  QStringLiteral("Cancelar"), "cmdCancelar");
-    principal->addLayout(botoes);
+    const auto [ok, cancelar] = LinhaOkCancelar(this, principal);
     defineBotoes(ok, cancelar);
 }
 
