@@ -23,8 +23,6 @@ void RegistraTudo() {
 const QStringList& FormulariosPorVir() {
     static const QStringList nomes = {
         // Settings and tables
-        QStringLiteral("Parametrizar"),
-        QStringLiteral("toolOpcoes"),
         QStringLiteral("toolBrasIndice"),
         QStringLiteral("AtualBrasIndice"),
         QStringLiteral("AtualTabelas"),

@@ -154,3 +154,26 @@ VerificacaoCodigoUsuario ValidaCodigoUsuario(const QString& codUsuario, int tipo
 }
 
 } // namespace zub
+
+namespace zub {
+
+Recusas ConfereInfoPrestador(const QString& cidade, const QString& endereco, const QString& respInfo,
+                             const QString& telefone) {
+    const QString titulo = QStringLiteral("Relatório Resumo");
+    const std::pair<const QString*, const char*> campos[] = {{&cidade, "txtCidade"},
+                                                             {&endereco, "txtEndereco"},
+                                                             {&respInfo, "txtRespInfo"},
+                                                             {&telefone, "txtTelefone"}};
+    const char* const mensagens[] = {"O nome da cidade do prestador deve ser informado.",
+                                     "O endereço do prestador deve ser informado.",
+                                     "O nome do responsável pela informação deve ser informado.",
+                                     "O número do telefone para contato deve ser informado."};
+    for (int i = 0; i < 4; ++i)
+        if (campos[i].first->isEmpty())
+            return {
+                Recusa::Campo(QString::fromLatin1(campos[i].second), QString::fromUtf8(mensagens[i]), titulo)
+                    .semSelecao()};
+    return {};
+}
+
+} // namespace zub

@@ -68,3 +68,12 @@ struct VerificacaoCodigoUsuario {
 VerificacaoCodigoUsuario ValidaCodigoUsuario(const QString& codUsuario, int tipo, const QString& numero);
 
 } // namespace zub
+
+namespace zub {
+
+// The checks of the provider-information window's OK: the first field with no character at
+// all (blanks count as content), in the window's order.
+Recusas ConfereInfoPrestador(const QString& cidade, const QString& endereco, const QString& respInfo,
+                             const QString& telefone);
+
+} // namespace zub

@@ -79,6 +79,14 @@ std::pair<QPushButton*, QPushButton*> BotoesConfirmacao(QWidget* pai, QBoxLayout
     return {primeiro, segundo};
 }
 
+std::pair<QPushButton*, QPushButton*> LinhaOkCancelar(QWidget* pai, QBoxLayout* principal) {
+    auto* botoes = new QHBoxLayout;
+    const auto r = BotoesConfirmacao(pai, botoes, QStringLiteral("OK"), "cmdOK", QStringLiteral("Cancelar"),
+                                     "cmdCancelar");
+    principal->addLayout(botoes);
+    return r;
+}
+
 void MostraJanelaPrestador(QDialog& janela, const std::function<bool()>& carrega) {
     if (carrega()) {
         Ampulheta(false);

@@ -67,6 +67,9 @@ std::pair<QPushButton*, QPushButton*> BotoesConfirmacao(QWidget* pai, QBoxLayout
                                                         const QString& texto1, const char* nome1,
                                                         const QString& texto2, const char* nome2);
 
+// The row of "OK" (cmdOK) and "Cancelar" (cmdCancelar) added at the bottom of `principal`.
+std::pair<QPushButton*, QPushButton*> LinhaOkCancelar(QWidget* pai, QBoxLayout* principal);
+
 // Shows a provider window modally once `carrega` filled it (a failed filling closes it unseen),
 // then lets the folders follow the current provider's type, whatever way it closed.
 void MostraJanelaPrestador(QDialog& janela, const std::function<bool()>& carrega);

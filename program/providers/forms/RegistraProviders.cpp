@@ -1,9 +1,13 @@
 #include "program/providers/forms/RegistraProviders.h"
 
+#include "program/providers/forms/frmConfigura.h"
 #include "program/providers/forms/frmExcPrestador.h"
+#include "program/providers/forms/frmInfoPrest.h"
 #include "program/providers/forms/frmListaPrestadores.h"
 #include "program/providers/forms/frmManutencaoPrestador.h"
+#include "program/providers/forms/frmOpcoes.h"
 #include "program/providers/forms/frmSelPrestador.h"
+#include "program/reports/forms/frmRelatorioExterno.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/transmission/EstadoNubrixel.h"
 
@@ -30,6 +34,12 @@ void RegistraProviders() {
                        [](const PedidoFormulario& p) { frmExcPrestador::Mostra(p.pai); });
     RegistraFormulario(QStringLiteral("frmListaPrestadores"),
                        [](const PedidoFormulario& p) { frmListaPrestadores::Mostra(p.pai); });
+    RegistraFormulario(QStringLiteral("Parametrizar"),
+                       [](const PedidoFormulario& p) { frmConfigura::Mostra(p.pai); });
+    const auto opcoes = [](const PedidoFormulario& p) { frmOpcoes::Mostra(p.pai); };
+    RegistraFormulario(QStringLiteral("toolOpcoes"), opcoes);
+    RegistraFormulario(QStringLiteral("frmOpcoes"), opcoes);
+    DefineJanelaInfoPrestador(&frmInfoPrest::Pede);
 
     GanchosTransmissao g = ganchosTransmissao();
     g.preparaManutencaoPrestador = [](const QString& numero) {
