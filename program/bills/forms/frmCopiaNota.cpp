@@ -10,6 +10,7 @@
 #include "program/core/TrataErro.h"
 #include "program/shell/forms/frmMDI.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -89,6 +90,10 @@ bool frmCopiaNota::Mostra() {
 }
 
 void frmCopiaNota::copia() {
+    // The date being left resolves its text first.
+    if (auto* b = qobject_cast<QWidget*>(sender()))
+        b->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
     const CampoData inicio{m_inicio->Text(), m_inicio->DataValida(), m_inicio->Datevalue()};
     const CampoData fim{m_fim->Text(), m_fim->DataValida(), m_fim->Datevalue()};
     Recusas r = CriticaDatasCopia(inicio, fim);
