@@ -329,5 +329,45 @@ TEST_F(frmLinhasTeste, EdicaoDeLinhaGuardadaMarcaEMantemAPosicao) {
     });
 }
 
+TEST_F(frmLinhasTeste, CopiaQueFalhaVaiAJanelaDeErroENaoDeixaNada) {
+    bdPrestador.executa(
+        "INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, DataFim, Matricula, Nome, GuiaAtendimento, "
+        "CID, MotivoCobranca, Transmitido) VALUES (0, 2026, 10, 77, 1, '2026-10-20', 1234567890123, 'Maria', "
+        "260101, 'J18', '1', 0)");
+    bdPrestador.executa("INSERT INTO ServicosHosp (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, "
+                        "CodigoServico, Dias, OcorrDia, Valor, Urgencia) VALUES "
+                        "(0, 2026, 10, 77, 1, 1, '2026-10-04', '00000701', 1, 1, 7, 0)");
+    bdPrestador.executa("CREATE TRIGGER \"" + bdPrestador.esquema() +
+                        "\".falha BEFORE INSERT ON ServicosHosp WHEN NEW.Ano = 2027 "
+                        "BEGIN SELECT RAISE(ABORT, 'falha de teste'); END");
+    const auto contas = [] { return bdPrestador.escalar("SELECT COUNT(*) FROM ContaHospitalar").toInt(); };
+    const int antes = contas();
+    auto modal = NaProximaModal(Ativa([&](QDialog* d) {
+        Digita(d, "txtDataInicio", D(2027, 1, 1));
+        Digita(d, "txtDataFinal", D(2027, 1, 5));
+        dialogos().respondeErro(false);
+        Clica(d, "Command1");
+        ASSERT_EQ(dialogos().exibidas().size(), 1);
+        EXPECT_EQ(dialogos().exibidas().at(0).tipo, Exibicao::Erro);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(contas(), antes);
+        Clica(d, "Command2");
+    }));
+    PedidoFormulario p;
+    p.nome = "frmCopiaNota";
+    p.pai = m_mdi;
+    p.argumentos = {{"TR", 75}, {"chave", "p2026" + QString(Chr128()) + "10" + Chr128() + "77" + Chr128()}};
+    dialogos().limpa();
+    ASSERT_TRUE(AbreFormulario(p));
+    EXPECT_EQ(contas(), antes);
+    EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM ServicosHosp WHERE Ano = 2027").toInt(), 0);
+    // A bill that is not there: told, and no window opens.
+    dialogos().limpa();
+    p.argumentos["chave"] = "p2026" + QString(Chr128()) + "10" + Chr128() + "78" + Chr128();
+    ASSERT_TRUE(AbreFormulario(p));
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Erro ao copiar nota, nota não localizada"});
+    EXPECT_EQ(dialogos().exibidas().at(0).icone, Icone::Critico);
+}
+
 } // namespace
 } // namespace zub::teste
