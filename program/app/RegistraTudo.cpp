@@ -35,10 +35,9 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("transmissaoAuditoria"),
         QStringLiteral("associarPDF"),
         QStringLiteral("ajudaLaudosOnline"),
-        // Note and bill entry, bill copy and billing-file generation of the folders
+        // Note entry and billing-file generation of the folders
         QStringLiteral("frmProntoAtendimentoM1"),
         QStringLiteral("frmAtendComplM1"),
-        QStringLiteral("frmCopiaNota"),
         QStringLiteral("frmGeraDiscoConsulta"),
         QStringLiteral("frmGeraDiscoProntoAtendimento"),
         QStringLiteral("frmGeraDiscoAtendimentoComplementar"),

@@ -436,7 +436,7 @@ void frmConta::reject() {
             return;
         hide();
     }
-    // The line forms live only while their modal call lasts: nothing else to close.
+    // The line forms are children of the bill form: they close with it.
     FormularioEdicao::reject();
 }
 

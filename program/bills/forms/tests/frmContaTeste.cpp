@@ -13,6 +13,7 @@
 #include "plataforma/Texto.h"
 #include "program/bills/forms/RegistraBills.h"
 #include "program/bills/forms/frmConta.h"
+#include "program/bills/forms/tests/ApoioFormsConta.h"
 #include "program/bills/tests/ApoioConta.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
@@ -66,25 +67,12 @@ QStringList Celulas(QTreeWidgetItem* it) {
     return r;
 }
 
-class frmContaTeste : public AmbienteTeste {
+class frmContaTeste : public ContaComJanela {
 protected:
     void SetUp() override {
-        AmbienteTeste::SetUp();
-        ReiniciaGlobais();
-        ReiniciaBancos();
-        defineVersaoPrograma({});
-        IniciaCaminhosNubrixel();
-        CarregaCaminhos();
-        defineServicosAbertura(std::make_shared<ServicosPrograma>());
-        RegistraShell();
-        RegistraBills();
-        estadoMirvale().iEstadoJanelas = -1;
-        SemeiaPrograma();
-        m_mdi = new frmMDI();
-        m_mdi->show();
-        QApplication::processEvents();
-        ASSERT_TRUE(bdPrestador.aberto());
-        bdPrestador.executa("INSERT INTO CodCID (CodCID) VALUES ('J18')");
+        ContaComJanela::SetUp();
+        if (HasFatalFailure())
+            return;
         bdCustomiza.executa("DELETE FROM ConfigDados WHERE DescrDado = 'MotCobr'");
         bdCustomiza.executa("INSERT INTO ConfigDados (TR, DescrDado, Valor, Descricao) VALUES "
                             "(75, 'MotCobr', '2', 'Alta'), (75, 'MotCobr', '1', 'Internação')");
@@ -113,35 +101,6 @@ protected:
         RegistraFormulario("frmServicos", linha(ListaConta::Servicos, LinhaServico));
         dialogos().limpa();
     }
-    void TearDown() override {
-        for (const char* n : {"frmHonorarios", "frmDespesas", "frmServicos", "frmConta"})
-            RegistraFormulario(n, {});
-        delete m_mdi.data();
-        QApplication::processEvents();
-        ReiniciaBancos();
-        defineServicosAbertura(nullptr);
-        ReiniciaGlobais();
-        AmbienteTeste::TearDown();
-    }
-
-    clsPasta* pasta() { return m_mdi->oKvInterface().Pastas().Item("ContaHospitalar"); }
-
-    // Opens the bill form as the folder actions do, and runs `acao` on it once it has read
-    // its bill.
-    void abre(bool inclusao, const QString& chave, const std::function<void(frmConta*)>& acao) {
-        auto modal = NaProximaModal([&](QDialog* d) {
-            auto* f = qobject_cast<frmConta*>(d);
-            ASSERT_NE(f, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return f->carregado() || !f->isVisible(); }));
-            acao(f);
-        });
-        PedidoFormulario p;
-        p.nome = "frmConta";
-        p.pasta = "ContaHospitalar";
-        p.pai = m_mdi;
-        p.argumentos = {{"bInclusao", inclusao}, {"sChave", chave}, {"iTipo", 0}};
-        EXPECT_TRUE(AbreFormulario(p));
-    }
 
     static void adicionaLinhas(frmConta* f) {
         auto* abas = Filho<QTabWidget>(f, "tabConta");
@@ -163,8 +122,6 @@ protected:
         Digita(f, "txtNome", "ana d'avila");
         Digita(f, "txtNome", "");
     }
-
-    QPointer<frmMDI> m_mdi;
 };
 
 TEST_F(frmContaTeste, NovaContaComUmaLinhaDeCadaListaApareceNaPastaEVoltaInteira) {
