@@ -4,6 +4,7 @@
 #include "program/audit/ArquivoDados.h"
 #include "program/audit/Associacao.h"
 #include "program/audit/VerificacoesPDF.h"
+#include "program/audit/forms/ApoioJanelas.h"
 #include "program/core/TrataErro.h"
 
 #include <QDir>
@@ -20,15 +21,10 @@ namespace zub {
 
 namespace {
 
+using audit::Botao;
+
 bool Auditoria(TipoLista t) {
     return t == TipoLista::Auditoria;
-}
-
-QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace

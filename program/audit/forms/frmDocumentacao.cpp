@@ -4,6 +4,7 @@
 #include "program/audit/Associacao.h"
 #include "program/audit/TransmissaoDocumentacao.h"
 #include "program/audit/VerificacoesPDF.h"
+#include "program/audit/forms/ApoioJanelas.h"
 #include "program/audit/forms/frmAssociarPDF.h"
 #include "program/core/TrataErro.h"
 #include "program/transmission/ServicoWeb.h"
@@ -22,6 +23,8 @@ namespace zub {
 
 namespace {
 
+using audit::Botao;
+
 bool Auditoria(TipoLista t) {
     return t == TipoLista::Auditoria;
 }
@@ -30,13 +33,6 @@ QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto) {
     auto* l = new QLabel(texto, pai);
     l->setObjectName(QString::fromLatin1(nome));
     return l;
-}
-
-QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
 }
 
 // Widths of the columns in characters, from the designed widths.
