@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zub {
 
@@ -96,7 +97,8 @@ frmDocumentacao::frmDocumentacao(TipoLista t, QWidget* pai, bool baixa)
     lista->setHeaderLabels(TitulosColunas(t));
     const QFontMetrics fm(lista->font());
     for (int i = 0; i < 12; ++i)
-        lista->setColumnWidth(i, fm.averageCharWidth() * (aud ? LargurasAuditoria[i] : LargurasReanalise[i]));
+        m_larguras[i] = std::max(fm.averageCharWidth() * (aud ? LargurasAuditoria[i] : LargurasReanalise[i]),
+                                 fm.horizontalAdvance(TitulosColunas(t).at(i)) + fm.averageCharWidth() * 3);
     lista->setMinimumSize(fm.averageCharWidth() * 110, fm.height() * 16);
 
     lblMensagem = Rotulo(this, "lblMensagem", QStringLiteral("Gerando lista de arquivos PDF. Aguarde..."));
@@ -201,6 +203,11 @@ void frmDocumentacao::MostraLinhas() {
                                                      : Qt::AlignHCenter) |
                                           Qt::AlignVCenter);
         }
+    }
+    // No value clipped: each column as wide as its widest text, at least its designed width.
+    for (int i = 0; i < 12; ++i) {
+        lista->resizeColumnToContents(i);
+        lista->setColumnWidth(i, std::max(lista->columnWidth(i), m_larguras[i]));
     }
 }
 

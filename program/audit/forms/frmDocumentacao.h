@@ -34,6 +34,7 @@ private:
 
     TipoLista m_tipo;
     LinhasLista m_linhas;
+    int m_larguras[12] = {};
     QLineEdit* txtNroNota;
     QLineEdit* mskMesAno;
     QLineEdit* txtTerceiro;
