@@ -1,5 +1,6 @@
 #include "program/app/RegistraTudo.h"
 
+#include "program/audit/forms/RegistraAudit.h"
 #include "program/backup/forms/RegistraBackup.h"
 #include "program/bills/forms/RegistraBills.h"
 #include "program/notes/forms/RegistraNotes.h"
@@ -18,6 +19,7 @@ void RegistraTudo() {
     RegistraNotes();
     RegistraReports();
     RegistraProviders();
+    RegistraAudit();
 }
 
 const QStringList& FormulariosPorVir() {
@@ -31,8 +33,6 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("CriticaArquivo"),
         // Transmission and online reports
         QStringLiteral("transmissaoZUB"),
-        QStringLiteral("Reanalise"),
-        QStringLiteral("transmissaoAuditoria"),
         QStringLiteral("associarPDF"),
         QStringLiteral("ajudaLaudosOnline"),
         // Note entry and billing-file generation of the folders

@@ -1,0 +1,29 @@
+// The data file of an audit or appeal transmission (a header record, then one detail record per
+// row sent) and the copies of the rows' PDF files under their transmission names, in the work
+// folders "zub08tmp/" and "pdftemp/".
+//
+// Error style: raises zub::Erro (a value wider than its field, a file that cannot be written or
+// copied); the caller's error window takes it.
+#pragma once
+
+#include "program/audit/ListaDocumentacao.h"
+
+namespace zub {
+
+// The work folder of the data file: the program folder + "zub08tmp/".
+QString PastaTrabalhoDados();
+// The PDF folder of the twin.
+QString PastaPDFLista(TipoLista t);
+
+// Deletes the regular files of a folder; links and subfolders stay. A missing folder is empty.
+void EsvaziaPasta(const QString& pasta);
+
+// The name under which a row's PDF travels, read from the clock now.
+QString NomePDFTransmissao(TipoLista t, const LinhaLista& linha);
+
+// Empties the work folders, writes the data file `arquivoSMHFinal` into the work folder and
+// copies each row to send into "pdftemp/" under its transmission name. `conta` is the header's
+// record count. Returns the data file's path.
+QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const QString& arquivoSMHFinal, int conta);
+
+} // namespace zub

@@ -1,0 +1,36 @@
+// The transmission of an audit or appeal list's associated PDFs: the checks, the counter, the
+// data file and the zip of the PDF copies in the client's outgoing folder, their sending through
+// the document exchange, and the sent marks.
+//
+// Error style: checks and reported failures are shown here and returned; file, zip and database
+// failures raise zub::Erro (the window takes them to the error window).
+#pragma once
+
+#include "program/audit/ListaDocumentacao.h"
+
+#include <functional>
+
+namespace zub {
+
+enum class FimTransmissao {
+    Recusada,            // a check refused it: nothing changed
+    Travada,             // a reported failure after the work began: the window must be reopened
+    PrimeiroEnvioFalhou, // as Travada; the help button becomes "Fechar"
+    Enviada,
+};
+
+// The transmission names: the zip "SMHP" + base (+ "T" for the audit), the data file "SMHT"/"SMHR"
+// + base, sent with ".091"/".090".
+QString PrefixoDados(TipoLista t);
+QString ExtensaoDados(TipoLista t);
+
+// Zips the files of `arquivos` (full paths) into `zip` under their bare names. 0, or libzip's
+// error code.
+int CompactaArquivos(const QStringList& arquivos, const QString& zip);
+
+// Runs the transmission of the rows to send of `linhas` (marked "X" on success). `ocupado` is
+// told when the work begins (true) and when the window may be used again (false: success only).
+FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
+                                     const std::function<void(bool)>& ocupado = {});
+
+} // namespace zub
