@@ -95,7 +95,8 @@ bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
             return false;
         linhaArquivo = linha;
         const QString nome = QString(l.nomeMedicamento).replace(QLatin1Char('"'), QLatin1Char('\''));
-        const QString descricao = QString(l.descricaoApresentacao).replace(QLatin1Char('"'), QLatin1Char('\''));
+        const QString descricao =
+            QString(l.descricaoApresentacao).replace(QLatin1Char('"'), QLatin1Char('\''));
         if (!Tenta(kRotina, [&] {
                 medi->executa({l.medicamento, nome});
                 apre->executa({l.apresentacao, descricao});
@@ -150,15 +151,16 @@ QString ImportacaoBrasindiceTexto::executa(const QString& medicamentos, const QS
             }
         }
     }
-    const QString final = falhou ? QStringLiteral("A importação não foi efetuada corretamente.")
-                                 : QStringLiteral("A importação foi concluída com sucesso.\r\rForam importados:  \r\r") +
-                                       TextoNovosCodigos(m_novos);
+    const QString final =
+        falhou ? QStringLiteral("A importação não foi efetuada corretamente.")
+               : QStringLiteral("A importação foi concluída com sucesso.\r\rForam importados:  \r\r") +
+                     TextoNovosCodigos(m_novos);
     Aviso(final);
     const QString ultima = caminhoAplicacao + kArquivoUltimaPasta;
     if (QFileInfo::exists(ultima)) {
         QFile f(ultima);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(ParaCp1252(PastaDe(medicamentos)) + "\r\n");
+            f.write(PastaDe(medicamentos).toUtf8() + "\r\n"); // a local path file: UTF-8
     }
     return final;
 }

@@ -10,10 +10,10 @@ namespace zub {
 
 // The fields of one line, cut at the separator `","`.
 struct LinhaBrasindice {
-    QString laboratorio;  // field 1, without the line's first character
-    QString medicamento;  // field 3
-    QString nomeMedicamento;  // field 4, at most 40 characters
-    QString apresentacao; // field 5
+    QString laboratorio;           // field 1, without the line's first character
+    QString medicamento;           // field 3
+    QString nomeMedicamento;       // field 4, at most 40 characters
+    QString apresentacao;          // field 5
     QString descricaoApresentacao; // field 6, at most 60 characters
 };
 

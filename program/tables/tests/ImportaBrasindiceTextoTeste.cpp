@@ -21,8 +21,8 @@ QStringList Linhas(int n, int base) {
     QStringList r;
     for (int i = 0; i < n; ++i)
         r << Linha(QStringLiteral("123"), QStringLiteral("%1").arg(base + i, 5, 10, QLatin1Char('0')),
-                   QStringLiteral("REMÉDIO %1").arg(base + i), QStringLiteral("A%1").arg(i % 100, 3, 10, QLatin1Char('0')),
-                   QStringLiteral("CX 10 COMP"));
+                   QStringLiteral("REMÉDIO %1").arg(base + i),
+                   QStringLiteral("A%1").arg(i % 100, 3, 10, QLatin1Char('0')), QStringLiteral("CX 10 COMP"));
     return r;
 }
 
@@ -106,12 +106,14 @@ TEST_F(BrasindiceTexto, LinhaDezMalFormadaGuardaAsNoveEAsOutrasArquivos) {
 TEST_F(BrasindiceTexto, ArquivoVazioECodigoInvalido) {
     const QString m = escreve("med.txt", Linhas(2, 100));
     const QString s = escreveBytes("sol.txt", {});
-    const QString a = escreve("mat.txt", {Linha("12", "ABCDE", "N", "A001", "D"), Linha("12", "00001", "N", "A001", "D")});
+    const QString a =
+        escreve("mat.txt", {Linha("12", "ABCDE", "N", "A001", "D"), Linha("12", "00001", "N", "A001", "D")});
     ImportacaoBrasindiceTexto imp;
     EXPECT_EQ(imp.executa(m, s, a), kFalha);
     const QStringList msgs = dialogos().mensagens();
     ASSERT_EQ(msgs.size(), 3);
-    EXPECT_EQ(msgs[0], QStringLiteral("O arquivo ") + s + QStringLiteral(" está vazio. A importação desse arquivo não foi efetuada."));
+    EXPECT_EQ(msgs[0], QStringLiteral("O arquivo ") + s +
+                           QStringLiteral(" está vazio. A importação desse arquivo não foi efetuada."));
     EXPECT_EQ(conta("AbaPrecSol"), 2);
 }
 
@@ -153,7 +155,7 @@ TEST_F(BrasindiceTexto, ArquivoDaUltimaPastaSoReescritoQuandoExiste) {
     ImportacaoBrasindiceTexto().executa(m, s, a);
     QFile f(ultima);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLatin1(f.readAll()), m.left(m.lastIndexOf('/') + 1) + "\r\n");
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), m.left(m.lastIndexOf('/') + 1) + "\r\n");
 }
 
 } // namespace
