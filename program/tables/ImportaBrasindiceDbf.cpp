@@ -41,8 +41,8 @@ QString Aspas(QString s) {
 } // namespace
 
 QString PastaLembrada(const QString& descricao, const QString& padrao) {
-    const QVariant v =
-        bdPrestador.escalar(QStringLiteral("SELECT Caminho FROM LocalPastas WHERE Descricao = ?"), {descricao});
+    const QVariant v = bdPrestador.escalar(
+        QStringLiteral("SELECT Caminho FROM LocalPastas WHERE Descricao = ?"), {descricao});
     return v.isValid() ? v.toString() : padrao;
 }
 
@@ -74,9 +74,10 @@ bool ValidaPastaImportacao(QString& pasta, const QString& mensagemVazia, const Q
 ImportacaoBrasindiceDbf::Resultado ImportacaoBrasindiceDbf::executa(const QString& pasta,
                                                                     const Progresso& progresso,
                                                                     const QString& textoAnterior) {
-    const QString naoImportou = QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado.");
-    const QString semArquivos = QStringLiteral(
-        "Não foram encontrados os arquivos do Sistema BrasIndice na pasta informada.\rProcesso foi cancelado.");
+    const QString naoImportou =
+        QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado.");
+    const QString semArquivos = QStringLiteral("Não foram encontrados os arquivos do Sistema BrasIndice na "
+                                               "pasta informada.\rProcesso foi cancelado.");
     std::optional<Transacao> t;
     bool faltaTabela = false;
     const auto passo = [&](auto&& f) {

@@ -118,7 +118,8 @@ QString TabelaDbf::texto(int linha, int coluna, bool* nulo) const {
     size_t restaSaida = static_cast<size_t>(saida.size());
     iconv(m_d->conversor, nullptr, nullptr, nullptr, nullptr);
     while (restaEntrada > 0) {
-        if (iconv(m_d->conversor, &entrada, &restaEntrada, &destino, &restaSaida) == static_cast<size_t>(-1)) {
+        if (iconv(m_d->conversor, &entrada, &restaEntrada, &destino, &restaSaida) ==
+            static_cast<size_t>(-1)) {
             // A byte the code page does not define becomes '?'.
             *destino++ = '?';
             *destino++ = '\0';

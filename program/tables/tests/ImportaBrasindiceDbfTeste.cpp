@@ -28,8 +28,10 @@ protected:
     void escreveSeis() {
         EscreveDbf(m_pasta + "abaapre.dbf", kApre,
                    {{{"A001", "CX \"10\" | COMP"}}, {{"A002", "APAGADA"}, true}, {{"A003", "AMP"}}});
-        EscreveDbf(m_pasta + "AbaMedi.DBF", kMedi, {{{"00100", "DIPIRONA | X"}}, {{"00200", "\xC1GUA"}}}, 0x03);
-        EscreveDbf(m_pasta + "abaprec.dbf", Codigos("PRE"), {{{"123", "00100", "A001"}}, {{"12345", "0020X", "A003"}}});
+        EscreveDbf(m_pasta + "AbaMedi.DBF", kMedi, {{{"00100", "DIPIRONA | X"}}, {{"00200", "\xC1GUA"}}},
+                   0x03);
+        EscreveDbf(m_pasta + "abaprec.dbf", Codigos("PRE"),
+                   {{{"123", "00100", "A001"}}, {{"12345", "0020X", "A003"}}});
         EscreveDbf(m_pasta + "ABASOLU.dbf", Codigos("SOL"), {{{"123", "00200", "A001"}}});
         EscreveDbf(m_pasta + "abaanun.dbf", kMedi, {{{"00100", "OUTRO NOME"}}, {{"00300", "NOVO"}}});
         EscreveDbf(m_pasta + "abaprem.dbf", Codigos("PRE"), {{{"999", "00300", "A002"}}});
@@ -50,9 +52,10 @@ TEST_F(BrasindiceDbf, ImportaAsSeisTabelasELembraAPasta) {
     });
     EXPECT_EQ(r, ImportacaoBrasindiceDbf::Resultado::Sucesso);
     EXPECT_EQ(imp.textoFinal(), "Processo finalizado com sucesso.");
-    EXPECT_EQ(passos, QStringList({"Abrindo banco de dados", "Importando arquivo ABAAPRE.", "Importando arquivo ABAMEDI.",
-                                   "Importando arquivo ABAPREC.", "Importando arquivo ABASOLU.",
-                                   "Importando arquivo ABAANUN.", "Importando arquivo ABAPREM."}));
+    EXPECT_EQ(passos, QStringList({"Abrindo banco de dados", "Importando arquivo ABAAPRE.",
+                                   "Importando arquivo ABAMEDI.", "Importando arquivo ABAPREC.",
+                                   "Importando arquivo ABASOLU.", "Importando arquivo ABAANUN.",
+                                   "Importando arquivo ABAPREM."}));
     EXPECT_EQ(conta("AbaApre"), 2); // the deleted row is skipped
     EXPECT_EQ(texto("SELECT Apr_Desc FROM AbaApre WHERE Apr_Codi = 'A001'"), "CX '10'  COMP");
     EXPECT_EQ(texto("SELECT Med_Desc FROM AbaMedi WHERE Med_Codi = '00100'"), "DIPIRONA | X");
@@ -89,8 +92,8 @@ TEST_F(BrasindiceDbf, TabelaQueFaltaNaoGravaNada) {
     ImportacaoBrasindiceDbf imp;
     EXPECT_EQ(imp.executa(m_pasta, [](double, const QString&) { return false; }),
               ImportacaoBrasindiceDbf::Resultado::Falha);
-    EXPECT_EQ(imp.textoFinal(),
-              "Não foram encontrados os arquivos do Sistema BrasIndice na pasta informada.\rProcesso foi cancelado.");
+    EXPECT_EQ(imp.textoFinal(), "Não foram encontrados os arquivos do Sistema BrasIndice na pasta "
+                                "informada.\rProcesso foi cancelado.");
     EXPECT_EQ(conta("AbaApre") + conta("AbaMedi") + conta("AbaPrecSol"), 0);
     EXPECT_EQ(PastaLembrada("BrasIndice", "padrao"), "padrao");
     EXPECT_TRUE(dialogos().mensagens().isEmpty());
@@ -114,7 +117,8 @@ TEST_F(BrasindiceDbf, ValidaPasta) {
     EXPECT_FALSE(ValidaPastaImportacao(vazia, "Informe", "Titulo"));
     QString inexistente = caminho("nao/existe");
     EXPECT_FALSE(ValidaPastaImportacao(inexistente, "Informe", "Titulo"));
-    EXPECT_EQ(dialogos().mensagens(), QStringList({"Informe", QStringLiteral("Pasta informada não existe.")}));
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList({"Informe", QStringLiteral("Pasta informada não existe.")}));
     QString semBarra = m_pasta.chopped(1);
     EXPECT_TRUE(ValidaPastaImportacao(semBarra, "Informe", "Titulo"));
     EXPECT_EQ(semBarra, m_pasta);
