@@ -9,7 +9,8 @@ namespace zub {
 namespace {
 
 void Falha(const Erro& e, const QString& onde) {
-    MsgBox(QStringLiteral("Ocorreu o erro:  %1-%2 %3").arg(e.numero()).arg(TextoErroPadrao(e.numero()), onde));
+    MsgBox(
+        QStringLiteral("Ocorreu o erro:  %1-%2 %3").arg(e.numero()).arg(TextoErroPadrao(e.numero()), onde));
 }
 
 void Carrega(ListaBrasindice& lista, const QString& sql, const Parametros& p, const QString& rotina) {
@@ -45,28 +46,32 @@ int Procura(const ListaBrasindice& lista, const QString& argumento) {
 
 void ConsultaBrasindice::carregaMedicamentos() {
     Carrega(medicamentos,
-            medicamentosPorDescricao ? QStringLiteral("SELECT Med_Codi, Med_Desc FROM AbaMedi ORDER BY Med_Desc")
-                                     : QStringLiteral("SELECT Med_Codi, Med_Desc FROM AbaMedi ORDER BY Med_Codi"),
+            medicamentosPorDescricao
+                ? QStringLiteral("SELECT Med_Codi, Med_Desc FROM AbaMedi ORDER BY Med_Desc")
+                : QStringLiteral("SELECT Med_Codi, Med_Desc FROM AbaMedi ORDER BY Med_Codi"),
             {}, QStringLiteral("carregaListaMedicamentos"));
 }
 
 void ConsultaBrasindice::carregaApresentacoes() {
     Carrega(apresentacoes,
-            apresentacoesPorDescricao ? QStringLiteral("SELECT Apr_Codi, Apr_Desc FROM AbaApre ORDER BY Apr_Desc")
-                                      : QStringLiteral("SELECT Apr_Codi, Apr_Desc FROM AbaApre ORDER BY Apr_Codi"),
+            apresentacoesPorDescricao
+                ? QStringLiteral("SELECT Apr_Codi, Apr_Desc FROM AbaApre ORDER BY Apr_Desc")
+                : QStringLiteral("SELECT Apr_Codi, Apr_Desc FROM AbaApre ORDER BY Apr_Codi"),
             {}, QStringLiteral("carregaListaApresentacoes"));
 }
 
 void ConsultaBrasindice::carregaCodigos() {
     QString sql = QStringLiteral(
-        "SELECT AbaPrecSol.CodLabo, AbaPrecSol.CodMedi, AbaMedi.Med_Desc, AbaPrecSol.CodApre, AbaApre.Apr_Desc "
+        "SELECT AbaPrecSol.CodLabo, AbaPrecSol.CodMedi, AbaMedi.Med_Desc, AbaPrecSol.CodApre, "
+        "AbaApre.Apr_Desc "
         "FROM AbaPrecSol, AbaMedi, AbaApre "
         "WHERE AbaPrecSol.CodMedi = AbaMedi.Med_Codi AND AbaPrecSol.CodApre = AbaApre.Apr_Codi");
     Parametros p;
     const bool porMedicamento = filtro == MedicamentoEApresentacao || filtro == DoMedicamento;
     const bool porApresentacao = filtro == MedicamentoEApresentacao || filtro == DaApresentacao;
     // A filter that needs a selection the empty upper list cannot give lists nothing.
-    if ((porMedicamento && medicamentos.selecionada < 0) || (porApresentacao && apresentacoes.selecionada < 0)) {
+    if ((porMedicamento && medicamentos.selecionada < 0) ||
+        (porApresentacao && apresentacoes.selecionada < 0)) {
         codigos = {};
         return;
     }
@@ -147,8 +152,9 @@ void ConsultaBrasindice::abre(const QString& codigoLinha) {
 
 QString ConsultaBrasindice::pegaCodigo() const {
     if (codigos.linhas.isEmpty()) {
-        MsgBox(QStringLiteral("Não há nenhum item na lista do Brasindice. Tente selecionar 'do medicamento' ou 'da "
-                              "apresentação', e depois selecione o item desejado na lista."),
+        MsgBox(QStringLiteral(
+                   "Não há nenhum item na lista do Brasindice. Tente selecionar 'do medicamento' ou 'da "
+                   "apresentação', e depois selecione o item desejado na lista."),
                Botoes::OK, Icone::Exclamacao);
         return {};
     }

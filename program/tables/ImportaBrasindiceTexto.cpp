@@ -33,6 +33,26 @@ QString PastaDe(const QString& caminho) {
 
 } // namespace
 
+CacheGrande::CacheGrande() {
+    const QString pragma = QStringLiteral("PRAGMA \"%1\".cache_size").arg(bdPrestador.esquema());
+    try {
+        m_anterior = bdPrestador.escalar(pragma).toLongLong();
+        bdPrestador.escalar(pragma + QStringLiteral(" = -65536"));
+        m_ativo = true;
+    } catch (const Erro&) {
+    }
+}
+
+CacheGrande::~CacheGrande() {
+    if (!m_ativo)
+        return;
+    try {
+        bdPrestador.escalar(
+            QStringLiteral("PRAGMA \"%1\".cache_size = %2").arg(bdPrestador.esquema()).arg(m_anterior));
+    } catch (const Erro&) {
+    }
+}
+
 bool CortaLinhaBrasindice(const QString& linha, LinhaBrasindice& l) {
     int pos[6];
     int de = 0;
@@ -98,8 +118,15 @@ bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
         const QString descricao =
             QString(l.descricaoApresentacao).replace(QLatin1Char('"'), QLatin1Char('\''));
         if (!Tenta(kRotina, [&] {
-                medi->executa({l.medicamento, nome});
-                apre->executa({l.apresentacao, descricao});
+                // A key met before in this run is stored already: its insert would write nothing.
+                if (!m_medicamentosVistos.contains(l.medicamento)) {
+                    medi->executa({l.medicamento, nome});
+                    m_medicamentosVistos.insert(l.medicamento);
+                }
+                if (!m_apresentacoesVistas.contains(l.apresentacao)) {
+                    apre->executa({l.apresentacao, descricao});
+                    m_apresentacoesVistas.insert(l.apresentacao);
+                }
                 m_novos += prec->executa({l.laboratorio, l.medicamento, l.apresentacao});
             })) {
             m_textoFalha = QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado.");
@@ -134,8 +161,11 @@ QString ImportacaoBrasindiceTexto::executa(const QString& medicamentos, const QS
         }
     m_novos = 0;
     m_textoFalha.clear();
+    m_medicamentosVistos.clear();
+    m_apresentacoesVistas.clear();
     bool falhou = false;
     {
+        const CacheGrande cache;
         // One transaction for the speed of the load; what each file imported before its failure
         // stays, as the per-file rule wants.
         std::optional<Transacao> t;

@@ -4,9 +4,24 @@
 // skipped, so an existing medicine or presentation keeps its stored name.
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 namespace zub {
+
+// While it lives, the provider database keeps up to 64 MB of pages in memory, so that a large
+// load in one transaction does not spill pages to the journal before its commit.
+class CacheGrande {
+public:
+    CacheGrande();
+    ~CacheGrande();
+    CacheGrande(const CacheGrande&) = delete;
+    CacheGrande& operator=(const CacheGrande&) = delete;
+
+private:
+    qint64 m_anterior = 0;
+    bool m_ativo = false;
+};
 
 // The fields of one line, cut at the separator `","`.
 struct LinhaBrasindice {
@@ -43,6 +58,8 @@ public:
 private:
     qint64 m_novos = 0;
     QString m_textoFalha;
+    QSet<QString> m_medicamentosVistos;
+    QSet<QString> m_apresentacoesVistas;
 };
 
 } // namespace zub

@@ -51,8 +51,9 @@ bool InclusaoBrasindice::inclui(const QString& laboratorio, const QString& codMe
         return false;
     const bool existe =
         bdPrestador
-            .escalar(QStringLiteral("SELECT 1 FROM AbaPrecSol WHERE CodLabo = ? AND CodMedi = ? AND CodApre = ?"),
-                     {lab, med, apr})
+            .escalar(
+                QStringLiteral("SELECT 1 FROM AbaPrecSol WHERE CodLabo = ? AND CodMedi = ? AND CodApre = ?"),
+                {lab, med, apr})
             .isValid();
     if (existe) {
         MsgBox(QStringLiteral("O código de Brasíndice ") + lab + med + apr + QStringLiteral(" já existe."));
@@ -74,8 +75,9 @@ bool InclusaoBrasindice::inclui(const QString& laboratorio, const QString& codMe
         bdPrestador.executa(QStringLiteral("UPDATE AbaApre SET Apr_Desc = ? WHERE Apr_Codi = ?"),
                             {descApresentacao + kMarca, apr});
     if (!existe)
-        bdPrestador.executa(QStringLiteral("INSERT INTO AbaPrecSol (CodLabo, CodMedi, CodApre) VALUES (?, ?, ?)"),
-                            {lab, med, apr});
+        bdPrestador.executa(
+            QStringLiteral("INSERT INTO AbaPrecSol (CodLabo, CodMedi, CodApre) VALUES (?, ?, ?)"),
+            {lab, med, apr});
     t.confirma();
     return true;
 }

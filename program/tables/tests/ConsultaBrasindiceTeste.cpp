@@ -15,8 +15,9 @@ protected:
         bdPrestador.executa("INSERT INTO AbaMedi VALUES ('00200', 'AMOXICILINA'), ('00100', 'DIPIRONA'), "
                             "('00300', 'CEFALEXINA 200')");
         bdPrestador.executa("INSERT INTO AbaApre VALUES ('B002', 'AMP 2ML'), ('A001', 'CX 20 COMP 00200')");
-        bdPrestador.executa("INSERT INTO AbaPrecSol VALUES ('200', '00100', 'A001'), ('1000', '00100', 'A001'), "
-                            "('123', '00200', 'B002'), ('123', '00300', 'A001'), ('555', '00999', 'A001')");
+        bdPrestador.executa(
+            "INSERT INTO AbaPrecSol VALUES ('200', '00100', 'A001'), ('1000', '00100', 'A001'), "
+            "('123', '00200', 'B002'), ('123', '00300', 'A001'), ('555', '00999', 'A001')");
     }
     static QStringList Coluna(const ListaBrasindice& l, int c) {
         QStringList r;
@@ -69,7 +70,8 @@ TEST_F(Brasindice, PesquisaCodigoAntesDaDescricaoEPrimeiraLinhaVence) {
     EXPECT_EQ(c.apresentacoes.celula(0), "A001"); // no match there: unchanged
     EXPECT_TRUE(dialogos().mensagens().isEmpty());
     EXPECT_FALSE(c.pesquisar("XYZ", ConsultaBrasindice::TodasListas));
-    EXPECT_EQ(dialogos().mensagens(), QStringList{QStringLiteral("O argumento de pesquisa não foi localizado.")});
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{QStringLiteral("O argumento de pesquisa não foi localizado.")});
     EXPECT_EQ(c.medicamentos.celula(0), "00300");
 }
 
@@ -98,7 +100,8 @@ TEST_F(Brasindice, PegaCodigoComListaVazia) {
     c.abre({});
     EXPECT_EQ(c.pegaCodigo(), QString());
     ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_TRUE(dialogos().mensagens()[0].startsWith(QStringLiteral("Não há nenhum item na lista do Brasindice.")));
+    EXPECT_TRUE(
+        dialogos().mensagens()[0].startsWith(QStringLiteral("Não há nenhum item na lista do Brasindice.")));
 }
 
 TEST_F(Brasindice, ListaDeMedicamentosVaziaNaoDaErro) {
@@ -138,7 +141,8 @@ TEST_F(Brasindice, TriploExistente) {
     InclusaoBrasindice inc;
     inc.medicamento = inc.apresentacao = InclusaoBrasindice::Estado::Existente;
     EXPECT_FALSE(inc.inclui("200", "00100", "X", "A001", "Y"));
-    EXPECT_EQ(dialogos().mensagens(), QStringList{QStringLiteral("O código de Brasíndice 20000100A001 já existe.")});
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{QStringLiteral("O código de Brasíndice 20000100A001 já existe.")});
     EXPECT_EQ(texto("SELECT Med_Desc FROM AbaMedi WHERE Med_Codi = '00100'"), "DIPIRONA");
     // With a manual description, the description is written back, and no triple added.
     bdPrestador.executa("UPDATE AbaMedi SET Med_Desc = 'VELHA (n)' WHERE Med_Codi = '00100'");
