@@ -6,6 +6,7 @@
 #include "program/providers/forms/RegistraProviders.h"
 #include "program/reports/forms/RegistraReports.h"
 #include "program/shell/forms/RegistraShell.h"
+#include "program/tables/forms/RegistraTables.h"
 #include "program/transmission/forms/RegistraTransmission.h"
 
 namespace zub {
@@ -13,6 +14,7 @@ namespace zub {
 void RegistraTudo() {
     RegistraShell();
     RegistraTransmission();
+    RegistraTables();
     RegistraBills();
     RegistraBackup();
     RegistraNotes();
@@ -25,8 +27,6 @@ const QStringList& FormulariosPorVir() {
         // Settings and tables
         QStringLiteral("Parametrizar"),
         QStringLiteral("toolOpcoes"),
-        QStringLiteral("toolBrasIndice"),
-        QStringLiteral("AtualBrasIndice"),
         QStringLiteral("AtualTabelas"),
         QStringLiteral("popupUnidadeMedida"),
         // Billing files and their reports

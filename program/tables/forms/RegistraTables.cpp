@@ -1,0 +1,20 @@
+#include "program/tables/forms/RegistraTables.h"
+
+#include "program/shell/forms/RegistroFormularios.h"
+#include "program/tables/forms/frmAtualBrasIndice.h"
+#include "program/tables/forms/frmBrasindice.h"
+
+namespace zub {
+
+void RegistraTables() {
+    const auto navegador = [](const PedidoFormulario& p) {
+        frmBrasindice::Mostra(p.pai, p.argumentos.value(QStringLiteral("txtBrasindi")).value<QObject*>());
+    };
+    RegistraFormulario(QStringLiteral("toolBrasIndice"), navegador);
+    RegistraFormulario(QStringLiteral("frmBrasindice"), navegador);
+    const auto atualiza = [](const PedidoFormulario& p) { frmAtualBrasIndice::Mostra(p.pai); };
+    RegistraFormulario(QStringLiteral("AtualBrasIndice"), atualiza);
+    RegistraFormulario(QStringLiteral("frmAtualBrasIndice"), atualiza);
+}
+
+} // namespace zub

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace zub {
+
+// Registers the reference-table windows: "toolBrasIndice" and "frmBrasindice" (the browser; the
+// expense line form passes its Brasíndice box as the argument "txtBrasindi"), "AtualBrasIndice"
+// (and "frmAtualBrasIndice").
+void RegistraTables();
+
+} // namespace zub

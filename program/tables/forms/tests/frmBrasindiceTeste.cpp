@@ -1,0 +1,74 @@
+#include "program/tables/forms/frmAtualBrasIndice.h"
+#include "program/tables/forms/frmBrasindice.h"
+
+#include "program/shell/forms/RegistroFormularios.h"
+#include "program/tables/forms/RegistraTables.h"
+#include "program/tables/tests/ApoioTabelas.h"
+#include "testsupport/ui/DriverFormulario.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace zub;
+using namespace zub::teste;
+
+namespace {
+
+class JanelasBrasindice : public AmbienteTabelas {
+protected:
+    void SetUp() override {
+        AmbienteTabelas::SetUp();
+        bdPrestador.executa("INSERT INTO AbaMedi VALUES ('00100', 'DIPIRONA'), ('00200', 'AMOXICILINA')");
+        bdPrestador.executa("INSERT INTO AbaApre VALUES ('A001', 'CX 20'), ('B002', 'AMP')");
+        bdPrestador.executa("INSERT INTO AbaPrecSol VALUES ('1000', '00200', 'B002'), ('123', '00200', 'B002')");
+    }
+};
+
+TEST_F(JanelasBrasindice, PegarCodigoEscreveNaCaixaDaLinha) {
+    QLineEdit caixa;
+    caixa.setText("100000200B002");
+    frmBrasindice f(&caixa);
+    auto* lista = Filho<QTableView>(&f, "lvwBrasIndice");
+    ASSERT_EQ(lista->model()->rowCount(), 2);
+    EXPECT_EQ(lista->currentIndex().row(), 0); // the line's own triple
+    lista->setCurrentIndex(lista->model()->index(1, 0));
+    Clica(&f, "Command1");
+    EXPECT_EQ(caixa.text(), "12300200B002");
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+TEST_F(JanelasBrasindice, CaixaDesabilitadaNaoPegaCodigo) {
+    QLineEdit caixa;
+    caixa.setText("X");
+    caixa.setEnabled(false);
+    frmBrasindice f(&caixa);
+    EXPECT_FALSE(Filho<QPushButton>(&f, "Command1")->isEnabled());
+    auto* lista = Filho<QTableView>(&f, "lvwBrasIndice");
+    emit lista->doubleClicked(lista->model()->index(0, 0));
+    EXPECT_EQ(caixa.text(), "X");
+}
+
+TEST_F(JanelasBrasindice, RegistradoPeloNome) {
+    RegistraTables();
+    for (const char* nome : {"toolBrasIndice", "frmBrasindice", "AtualBrasIndice"})
+        EXPECT_TRUE(FormularioRegistrado(QString::fromLatin1(nome))) << nome;
+}
+
+TEST_F(JanelasBrasindice, CliqueDireitoMostraAbaDos) {
+    frmAtualBrasIndice f;
+    auto* abas = Filho<QTabWidget>(&f, "tabVersao");
+    EXPECT_FALSE(abas->isTabVisible(1));
+    auto* rotulo = Filho<QWidget>(&f, "Label6");
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), rotulo->mapToGlobal(QPointF(2, 2)), Qt::RightButton,
+                  Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(rotulo, &e);
+    EXPECT_TRUE(abas->isTabVisible(1));
+    EXPECT_EQ(abas->tabText(0), QStringLiteral("Versão Windows"));
+    EXPECT_FALSE(Filho<QLineEdit>(&f, "txtCaminhoBD")->text().isEmpty());
+}
+
+} // namespace
