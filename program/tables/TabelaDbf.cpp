@@ -77,7 +77,10 @@ TabelaDbf::~TabelaDbf() {
 }
 
 QString TabelaDbf::Arquivo(const QString& pasta, const QString& nome) {
-    const QString procurado = nome + QStringLiteral(".dbf");
+    return ArquivoNaPasta(pasta, nome + QStringLiteral(".dbf"));
+}
+
+QString ArquivoNaPasta(const QString& pasta, const QString& procurado) {
     const QDir d(pasta);
     if (d.exists(procurado))
         return d.filePath(procurado);

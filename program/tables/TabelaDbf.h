@@ -12,6 +12,9 @@
 
 namespace zub {
 
+// The file of that name in the folder, its letter case disregarded; empty when missing.
+QString ArquivoNaPasta(const QString& pasta, const QString& nomeArquivo);
+
 class TabelaDbf {
 public:
     // Opens the table `nome` (without extension) of the folder, read-only.

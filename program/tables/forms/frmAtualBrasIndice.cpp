@@ -68,19 +68,21 @@ QWidget* frmAtualBrasIndice::abaWindows() {
     auto* w = new QWidget;
     auto* l = new QGridLayout(w);
     l->addWidget(
-        Rotulo(QStringLiteral("Utilize esta opção para importar os dados das versões Windows do BrasIndice"), "Label4"),
+        Rotulo(QStringLiteral("Utilize esta opção para importar os dados das versões Windows do BrasIndice"),
+               "Label4"),
         0, 0, 1, 3);
-    Label6 = Rotulo(QStringLiteral("Antes de fazer esta importação, você deve gerar os arquivos texto, utilizando a "
-                                   "ferramenta de exportação de arquivos do Brasindice para arquivos texto, formato "
-                                   "delimitado por aspas (\") e vírgulas (,)"),
-                    "Label6");
+    Label6 = Rotulo(
+        QStringLiteral("Antes de fazer esta importação, você deve gerar os arquivos texto, utilizando a "
+                       "ferramenta de exportação de arquivos do Brasindice para arquivos texto, formato "
+                       "delimitado por aspas (\") e vírgulas (,)"),
+        "Label6");
     QFont f = Label6->font();
     f.setBold(true);
     Label6->setFont(f);
     Label6->installEventFilter(this);
     l->addWidget(Label6, 1, 0, 1, 3);
-    const char* rotulos[3] = {"Arquivo de medicamentos:", "Arquivo de soluções parenterais:",
-                              "Arquivo de materiais hospitalares:"};
+    const char* rotulos[3] = {
+        "Arquivo de medicamentos:", "Arquivo de soluções parenterais:", "Arquivo de materiais hospitalares:"};
     const char* nomes[3] = {"txtArquivoMedicamentos", "txtArquivoSolucoes", "txtArquivosMateriais"};
     for (int i = 0; i < 3; ++i) {
         l->addWidget(Rotulo(QString::fromUtf8(rotulos[i])), 2 + i, 0);
@@ -113,18 +115,19 @@ QWidget* frmAtualBrasIndice::abaWindows() {
 QWidget* frmAtualBrasIndice::abaDos() {
     auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);
-    l->addWidget(
-        Rotulo(QStringLiteral("Utilize esta opção para importar os dados das versões DOS do BrasIndice"), "Label3"));
+    l->addWidget(Rotulo(
+        QStringLiteral("Utilize esta opção para importar os dados das versões DOS do BrasIndice"), "Label3"));
     tabAtualiza = new QStackedWidget;
     tabAtualiza->setObjectName(QStringLiteral("tabAtualiza"));
     // Page 0: the folder.
     auto* p0 = new QWidget;
     auto* l0 = new QGridLayout(p0);
-    l0->addWidget(Rotulo(QStringLiteral("Este processo irá atualizar o seu sistema com os dados do Sistema BrasIndice. "
-                                        "Você deve informar a pasta onde estão os arquivos do Sistema BrasIndice e a "
-                                        "seguir pressionar o botão Iniciar."),
-                         "Label1"),
-                  0, 0, 1, 2);
+    l0->addWidget(
+        Rotulo(QStringLiteral("Este processo irá atualizar o seu sistema com os dados do Sistema BrasIndice. "
+                              "Você deve informar a pasta onde estão os arquivos do Sistema BrasIndice e a "
+                              "seguir pressionar o botão Iniciar."),
+               "Label1"),
+        0, 0, 1, 2);
     l0->addWidget(Rotulo(QStringLiteral("Informe a pasta do programa Revista:"), "Label2"), 1, 0, 1, 2);
     txtCaminhoBD = new QLineEdit;
     txtCaminhoBD->setObjectName(QStringLiteral("txtCaminhoBD"));
@@ -233,8 +236,9 @@ void frmAtualBrasIndice::escolheArquivo(int indice) {
     m_arquivos[indice]->setText(escolhido);
     const QString nome = QFileInfo(escolhido).fileName();
     if (nome.size() < 5 || nome.right(4).compare(QStringLiteral(".txt"), Qt::CaseInsensitive) != 0)
-        MsgBox(QStringLiteral("O nome do arquivo selecionado não está no formato correto. O nome do arquivo deve "
-                              "ter a extensão .txt "),
+        MsgBox(QStringLiteral(
+                   "O nome do arquivo selecionado não está no formato correto. O nome do arquivo deve "
+                   "ter a extensão .txt "),
                Botoes::OK, Icone::Exclamacao);
 }
 
@@ -258,7 +262,8 @@ void frmAtualBrasIndice::escolhePasta() {
 void frmAtualBrasIndice::iniciaDos() {
     QString pasta = txtCaminhoBD->text();
     if (!ValidaPastaImportacao(
-            pasta, QStringLiteral("É necessário informar a pasta onde está o Sistema BrasIndice."), kTitulo)) {
+            pasta, QStringLiteral("É necessário informar a pasta onde está o Sistema BrasIndice."),
+            kTitulo)) {
         txtCaminhoBD->setFocus();
         return;
     }

@@ -81,8 +81,8 @@ frmBrasindice::frmBrasindice(QObject* campo, QWidget* pai)
     m_modelos[1] = new ModeloListaBrasindice(m_consulta.apresentacoes, {cod, desc}, this);
     m_modelos[2] = new ModeloListaBrasindice(
         m_consulta.codigos,
-        {QStringLiteral("Cód. Laboratório"), QStringLiteral("Cód. Medicamento"), QStringLiteral("Medicamento"),
-         QStringLiteral("Cód. Apresentação"), QStringLiteral("Apresentação")},
+        {QStringLiteral("Cód. Laboratório"), QStringLiteral("Cód. Medicamento"),
+         QStringLiteral("Medicamento"), QStringLiteral("Cód. Apresentação"), QStringLiteral("Apresentação")},
         this);
     lvwMedicamentos = CriaLista(this, "lvwMedicamentos", m_modelos[0]);
     lvwApresentacoes = CriaLista(this, "lvwApresentacoes", m_modelos[1]);
@@ -95,8 +95,8 @@ frmBrasindice::frmBrasindice(QObject* campo, QWidget* pai)
     raiz->addLayout(cima, 1);
 
     auto* dicas = new QHBoxLayout;
-    auto* Label3 =
-        new QLabel(QStringLiteral("1. duplo-clique em Medicamentos ou Apresentações para filtrar o BrasIndice"));
+    auto* Label3 = new QLabel(
+        QStringLiteral("1. duplo-clique em Medicamentos ou Apresentações para filtrar o BrasIndice"));
     Label3->setObjectName(QStringLiteral("Label3"));
     auto* Label1 = new QLabel(QStringLiteral("2. clique no título das colunas para ordenar"));
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -208,7 +208,8 @@ void frmBrasindice::Mostra(QWidget* pai, QObject* campo) {
 
 void frmBrasindice::mostraListas() {
     QTableView* vistas[3] = {lvwMedicamentos, lvwApresentacoes, lvwBrasIndice};
-    const ListaBrasindice* listas[3] = {&m_consulta.medicamentos, &m_consulta.apresentacoes, &m_consulta.codigos};
+    const ListaBrasindice* listas[3] = {&m_consulta.medicamentos, &m_consulta.apresentacoes,
+                                        &m_consulta.codigos};
     for (int i = 0; i < 3; ++i) {
         m_modelos[i]->recarrega();
         if (listas[i]->selecionada >= 0) {

@@ -41,7 +41,8 @@ private:
 } // namespace
 
 frmBrasindiceInclui::frmBrasindiceInclui(QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(pai, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmBrasindiceInclui"));
     setWindowTitle(QStringLiteral("BrasIndice - Inclusão"));
     auto* raiz = new QVBoxLayout(this);

@@ -24,7 +24,8 @@ protected:
         AmbienteTabelas::SetUp();
         bdPrestador.executa("INSERT INTO AbaMedi VALUES ('00100', 'DIPIRONA'), ('00200', 'AMOXICILINA')");
         bdPrestador.executa("INSERT INTO AbaApre VALUES ('A001', 'CX 20'), ('B002', 'AMP')");
-        bdPrestador.executa("INSERT INTO AbaPrecSol VALUES ('1000', '00200', 'B002'), ('123', '00200', 'B002')");
+        bdPrestador.executa(
+            "INSERT INTO AbaPrecSol VALUES ('1000', '00200', 'B002'), ('123', '00200', 'B002')");
     }
 };
 
@@ -63,8 +64,8 @@ TEST_F(JanelasBrasindice, CliqueDireitoMostraAbaDos) {
     auto* abas = Filho<QTabWidget>(&f, "tabVersao");
     EXPECT_FALSE(abas->isTabVisible(1));
     auto* rotulo = Filho<QWidget>(&f, "Label6");
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), rotulo->mapToGlobal(QPointF(2, 2)), Qt::RightButton,
-                  Qt::RightButton, Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), rotulo->mapToGlobal(QPointF(2, 2)),
+                  Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(rotulo, &e);
     EXPECT_TRUE(abas->isTabVisible(1));
     EXPECT_EQ(abas->tabText(0), QStringLiteral("Versão Windows"));
