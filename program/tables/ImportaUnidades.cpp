@@ -22,8 +22,8 @@ QString Campo(const QString& linha, int inicio, int tamanho) {
 bool ImportacaoUnidades::importa(const QString& caminho) {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox(QStringLiteral("Caminho para o arquivo não existe ou você não tem permissão de acesso."), Botoes::OK,
-               Icone::Exclamacao);
+        MsgBox(QStringLiteral("Caminho para o arquivo não existe ou você não tem permissão de acesso."),
+               Botoes::OK, Icone::Exclamacao);
         return false;
     }
     const QString rotina = QStringLiteral("atualizaAutalizaUnidadesMedida");
@@ -79,9 +79,10 @@ QString ImportacaoUnidades::executa(const QString& caminho) {
         return {};
     }
     m_importados = 0;
-    const QString final = importa(caminho) ? QStringLiteral("A importação foi concluída.\r\rForam importados %1 registros.")
-                                                 .arg(m_importados)
-                                           : QStringLiteral("A importação não foi efetuada corretamente.");
+    const QString final =
+        importa(caminho) ? QStringLiteral("A importação foi concluída.\r\rForam importados %1 registros.")
+                               .arg(m_importados)
+                         : QStringLiteral("A importação não foi efetuada corretamente.");
     MsgBox(final);
     return final;
 }

@@ -15,12 +15,14 @@ protected:
     }
     // Code (3), description (20), abbreviation (9).
     static QString L(const char* c, const char* d, const char* a) {
-        return QString::fromUtf8(c).leftJustified(3) + QString::fromUtf8(d).leftJustified(20) + QString::fromUtf8(a);
+        return QString::fromUtf8(c).leftJustified(3) + QString::fromUtf8(d).leftJustified(20) +
+               QString::fromUtf8(a);
     }
 };
 
 TEST_F(Unidades, SubstituiATabelaEConta) {
-    const QString f = escreve("u.txt", {L("001", "AMPOLA \"X\"", "AMP"), L("002", "CAIXA", "CX"), L("002", "CAIXA", "CX")});
+    const QString f =
+        escreve("u.txt", {L("001", "AMPOLA \"X\"", "AMP"), L("002", "CAIXA", "CX"), L("002", "CAIXA", "CX")});
     ImportacaoUnidades imp;
     EXPECT_EQ(imp.executa(f), QStringLiteral("A importação foi concluída.\r\rForam importados 3 registros."));
     EXPECT_EQ(conta("UnidadeMedida"), 3);
@@ -51,7 +53,8 @@ TEST_F(Unidades, FalhaDeixaATabelaIntacta) {
     dialogos().limpa();
     ImportacaoUnidades().executa(vazio);
     EXPECT_EQ(dialogos().mensagens().value(0),
-              QStringLiteral("O arquivo ") + vazio + QStringLiteral(" está vazio. A importação desse arquivo não foi efetuada."));
+              QStringLiteral("O arquivo ") + vazio +
+                  QStringLiteral(" está vazio. A importação desse arquivo não foi efetuada."));
     EXPECT_EQ(conta("UnidadeMedida"), 1);
 }
 
@@ -60,8 +63,10 @@ TEST_F(Unidades, DezoitoCaracteresValemECampoCortadoDaLinhaSemAparar) {
     const QString f = escreve("u.txt", {QStringLiteral("  001DESCRICAO BOAS1")});
     ImportacaoUnidades imp;
     ASSERT_TRUE(imp.importa(f));
-    EXPECT_EQ(texto("SELECT codigoUnidade || '|' || descricaoUnidade || '|' || abreviacaoUnidade FROM UnidadeMedida"),
-              "0|01DESCRICAO BOAS1|");
+    EXPECT_EQ(
+        texto(
+            "SELECT codigoUnidade || '|' || descricaoUnidade || '|' || abreviacaoUnidade FROM UnidadeMedida"),
+        "0|01DESCRICAO BOAS1|");
 }
 
 } // namespace
