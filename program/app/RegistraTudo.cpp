@@ -27,8 +27,6 @@ const QStringList& FormulariosPorVir() {
         // Settings and tables
         QStringLiteral("Parametrizar"),
         QStringLiteral("toolOpcoes"),
-        QStringLiteral("AtualTabelas"),
-        QStringLiteral("popupUnidadeMedida"),
         // Billing files and their reports
         QStringLiteral("CriticaArquivo"),
         // Transmission and online reports

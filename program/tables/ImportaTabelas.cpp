@@ -32,7 +32,9 @@ const Destino kHonorario = {"TabHonorario", "CdHonorario", "DsHonorario", "Impor
 } // namespace
 
 ImportacaoTabelas::Fonte ImportacaoTabelas::FonteNaPasta(const QString& pasta) {
-    const auto tem = [&](const char* nome) { return !ArquivoNaPasta(pasta, QString::fromLatin1(nome)).isEmpty(); };
+    const auto tem = [&](const char* nome) {
+        return !ArquivoNaPasta(pasta, QString::fromLatin1(nome)).isEmpty();
+    };
     if (tem("Fhonor.dbf") && tem("FDesp.dbf"))
         return Fonte::Dbf;
     if (tem("Fhonor.txt") && tem("DESPESAA.TXT"))
@@ -42,26 +44,28 @@ ImportacaoTabelas::Fonte ImportacaoTabelas::FonteNaPasta(const QString& pasta) {
 
 bool ImportacaoTabelas::ValidaPasta(QString& pasta) {
     if (pasta.trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("É necessário informar a pasta onde está os arquivos."), Botoes::OK, Icone::Exclamacao,
-               kTitulo);
+        MsgBox(QStringLiteral("É necessário informar a pasta onde está os arquivos."), Botoes::OK,
+               Icone::Exclamacao, kTitulo);
         return false;
     }
     if (!pasta.endsWith(QLatin1Char('/')))
         pasta += QLatin1Char('/');
     pasta = pasta.trimmed();
     if (!QFileInfo(pasta).isDir()) {
-        MsgBox(QStringLiteral("A pasta informada não foi encontrada."), Botoes::OK, Icone::Exclamacao, kTitulo);
+        MsgBox(QStringLiteral("A pasta informada não foi encontrada."), Botoes::OK, Icone::Exclamacao,
+               kTitulo);
         return false;
     }
     if (FonteNaPasta(pasta) == Fonte::Nenhuma) {
-        MsgBox(QStringLiteral("Os arquivos não foram encontrados na pasta informada."), Botoes::OK, Icone::Exclamacao,
-               kTitulo);
+        MsgBox(QStringLiteral("Os arquivos não foram encontrados na pasta informada."), Botoes::OK,
+               Icone::Exclamacao, kTitulo);
         return false;
     }
     return true;
 }
 
-Resultado ImportacaoTabelas::executa(const QString& pasta, const ImportacaoBrasindiceDbf::Progresso& progresso) {
+Resultado ImportacaoTabelas::executa(const QString& pasta,
+                                     const ImportacaoBrasindiceDbf::Progresso& progresso) {
     const Fonte fonte = FonteNaPasta(pasta);
     const QString rotina = fonte == Fonte::Dbf ? QStringLiteral("LeArqDBF") : QStringLiteral("LeArqTXT");
     std::optional<Transacao> t;
@@ -84,7 +88,8 @@ Resultado ImportacaoTabelas::executa(const QString& pasta, const ImportacaoBrasi
             return;
         }
         const float incremento = 50.0f / static_cast<float>(bytesTotal);
-        Instrucao altera(bdPrestador, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tabela, desc, cod));
+        Instrucao altera(bdPrestador,
+                         QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tabela, desc, cod));
         Instrucao insere(bdPrestador, QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?)").arg(tabela));
         while (!cancelado && !f.atEnd()) {
             QByteArray bytes = f.readLine();
@@ -100,9 +105,8 @@ Resultado ImportacaoTabelas::executa(const QString& pasta, const ImportacaoBrasi
             if (descricao.isEmpty())
                 descricao = QStringLiteral(" ");
             const bool ok = Tenta(rotina, [&] {
-                const QVariant atual =
-                    bdPrestador.escalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(desc, tabela, cod),
-                                        {codigo});
+                const QVariant atual = bdPrestador.escalar(
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(desc, tabela, cod), {codigo});
                 if (!atual.isValid())
                     insere.executa({codigo, descricao});
                 else if (atual.toString().trimmed() != descricao.trimmed())
@@ -118,21 +122,26 @@ Resultado ImportacaoTabelas::executa(const QString& pasta, const ImportacaoBrasi
                 cancelado = true;
         }
     };
-    const auto dbf = [&](const Destino& d, const char* nome, const char* colCod, const char* colDesc, double fim) {
+    const auto dbf = [&](const Destino& d, const char* nome, const char* colCod, const char* colDesc,
+                         double fim) {
         cancelado = progresso(valor, QString::fromUtf8(d.passo).replace(QStringLiteral("Honorarios"),
-                                                                         QStringLiteral("Honorários")));
+                                                                        QStringLiteral("Honorários")));
         TabelaDbf origem(pasta, QString::fromLatin1(nome));
-        const int c = origem.coluna(QString::fromLatin1(colCod)), dsc = origem.coluna(QString::fromLatin1(colDesc));
+        const int c = origem.coluna(QString::fromLatin1(colCod)),
+                  dsc = origem.coluna(QString::fromLatin1(colDesc));
         const int n = origem.linhas();
         if (n == 0) {
             valor = fim;
             return;
         }
-        Instrucao insere(bdPrestador, QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?)").arg(QString::fromLatin1(d.tabela)));
+        Instrucao insere(
+            bdPrestador,
+            QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?)").arg(QString::fromLatin1(d.tabela)));
         const float incremento = 50.0f / static_cast<float>(n);
         for (int i = 0; i < n && !cancelado; ++i) {
             const bool ok = Tenta(rotina, [&] {
-                insere.executa({origem.texto(i, c), origem.texto(i, dsc).replace(QLatin1Char('"'), QLatin1Char('\''))});
+                insere.executa(
+                    {origem.texto(i, c), origem.texto(i, dsc).replace(QLatin1Char('"'), QLatin1Char('\''))});
             });
             if (!ok) {
                 cancelado = true;

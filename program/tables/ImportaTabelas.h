@@ -23,7 +23,8 @@ public:
     static bool ValidaPasta(QString& pasta);
 
     // Imports the folder's pair. The progress callback as for the Brasíndice dBase import.
-    ImportacaoBrasindiceDbf::Resultado executa(const QString& pasta, const ImportacaoBrasindiceDbf::Progresso& progresso);
+    ImportacaoBrasindiceDbf::Resultado executa(const QString& pasta,
+                                               const ImportacaoBrasindiceDbf::Progresso& progresso);
     const QString& textoFinal() const { return m_texto; }
 
 private:

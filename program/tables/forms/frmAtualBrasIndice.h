@@ -14,6 +14,8 @@ class QTabWidget;
 
 namespace zub {
 
+class PaginasImportacao;
+
 class frmAtualBrasIndice : public QDialog {
     Q_OBJECT
 public:
@@ -29,24 +31,14 @@ private:
     QWidget* abaDos();
     void escolheArquivo(int indice);
     void iniciaWindows();
-    void escolhePasta();
     void iniciaDos();
-    void mostraPagina(int pagina);
 
     QTabWidget* tabVersao;
     QWidget* m_abaDos;
     QLabel* Label6;
     QLineEdit* m_arquivos[3];
-    QStackedWidget* tabAtualiza;
+    PaginasImportacao* tabAtualiza;
     QLineEdit* txtCaminhoBD;
-    QLabel* lblMensagem;
-    QProgressBar* prgAtualiza;
-    QPushButton* cmdCancel;
-    QLabel* lblMsgFinal;
-    QLabel* pctCerto;
-    QLabel* pctErrado;
-    QPushButton* cmdFechar1;
-    bool m_cancelado = false;
 };
 
 } // namespace zub

@@ -1,4 +1,5 @@
 #include "program/tables/forms/frmAtualBrasIndice.h"
+#include "program/tables/forms/frmAtualTabelas.h"
 #include "program/tables/forms/frmBrasindice.h"
 
 #include "program/shell/forms/RegistroFormularios.h"
@@ -7,9 +8,12 @@
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -55,7 +59,8 @@ TEST_F(JanelasBrasindice, CaixaDesabilitadaNaoPegaCodigo) {
 
 TEST_F(JanelasBrasindice, RegistradoPeloNome) {
     RegistraTables();
-    for (const char* nome : {"toolBrasIndice", "frmBrasindice", "AtualBrasIndice"})
+    for (const char* nome :
+         {"toolBrasIndice", "frmBrasindice", "AtualBrasIndice", "AtualTabelas", "popupUnidadeMedida"})
         EXPECT_TRUE(FormularioRegistrado(QString::fromLatin1(nome))) << nome;
 }
 
@@ -70,6 +75,20 @@ TEST_F(JanelasBrasindice, CliqueDireitoMostraAbaDos) {
     EXPECT_TRUE(abas->isTabVisible(1));
     EXPECT_EQ(abas->tabText(0), QStringLiteral("Versão Windows"));
     EXPECT_FALSE(Filho<QLineEdit>(&f, "txtCaminhoBD")->text().isEmpty());
+}
+
+TEST_F(JanelasBrasindice, AtualTabelasImportaEMostraOResultado) {
+    QDir().mkpath(caminho("tab"));
+    escreve("tab/DESPESAA.TXT", {"00000801GASES"});
+    escreve("tab/Fhonor.txt", {"20000000VISITA"});
+    frmAtualTabelas f;
+    Filho<QLineEdit>(&f, "txtCaminhoBD")->setText(caminho("tab"));
+    Clica(&f, "cmdIniciar");
+    EXPECT_EQ(Filho<QStackedWidget>(&f, "tabAtualiza")->currentIndex(), 2);
+    EXPECT_EQ(Filho<QLabel>(&f, "lblMsgFinal")->text(), "Processo finalizado com sucesso.");
+    EXPECT_FALSE(Filho<QLabel>(&f, "pctCerto")->isHidden());
+    EXPECT_EQ(conta("TabDespesa"), 1);
+    EXPECT_EQ(Filho<QLineEdit>(&f, "txtCaminhoBD")->text(), caminho("tab/"));
 }
 
 } // namespace
