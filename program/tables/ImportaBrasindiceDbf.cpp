@@ -72,8 +72,7 @@ bool ValidaPastaImportacao(QString& pasta, const QString& mensagemVazia, const Q
 }
 
 ImportacaoBrasindiceDbf::Resultado ImportacaoBrasindiceDbf::executa(const QString& pasta,
-                                                                    const Progresso& progresso,
-                                                                    const QString& textoAnterior) {
+                                                                    const Progresso& progresso) {
     const QString naoImportou =
         QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado.");
     const QString semArquivos = QStringLiteral("Não foram encontrados os arquivos do Sistema BrasIndice na "
@@ -160,7 +159,7 @@ ImportacaoBrasindiceDbf::Resultado ImportacaoBrasindiceDbf::executa(const QStrin
             t->confirma();
         }))
         return falha();
-    m_texto = textoAnterior;
+    m_texto = QStringLiteral("Processo finalizado com sucesso.");
     return Resultado::Sucesso;
 }
 

@@ -31,9 +31,8 @@ public:
     using Progresso = std::function<bool(double valor, const QString& passo)>;
 
     // Imports the six tables of the folder (already checked). The result text is the text the
-    // result page shows; on success it is `textoAnterior`, the one the page already held.
-    Resultado executa(const QString& pasta, const Progresso& progresso,
-                      const QString& textoAnterior = QStringLiteral("Processo finalizado com sucesso."));
+    // result page shows: on success always the success text, whatever an earlier run left there.
+    Resultado executa(const QString& pasta, const Progresso& progresso);
     const QString& textoFinal() const { return m_texto; }
 
 private:

@@ -73,7 +73,7 @@ QWidget* frmAtualBrasIndice::abaWindows() {
         "Arquivo de medicamentos:", "Arquivo de soluções parenterais:", "Arquivo de materiais hospitalares:"};
     const char* nomes[3] = {"txtArquivoMedicamentos", "txtArquivoSolucoes", "txtArquivosMateriais"};
     for (int i = 0; i < 3; ++i) {
-        l->addWidget(RotuloImportacao(QString::fromUtf8(rotulos[i])), 2 + i, 0);
+        l->addWidget(new QLabel(QString::fromUtf8(rotulos[i])), 2 + i, 0);
         m_arquivos[i] = new QLineEdit;
         m_arquivos[i]->setObjectName(QString::fromLatin1(nomes[i]));
         m_arquivos[i]->setReadOnly(true);
@@ -177,10 +177,8 @@ void frmAtualBrasIndice::iniciaDos() {
     }
     txtCaminhoBD->setText(pasta);
     ImportacaoBrasindiceDbf imp;
-    const QString anterior = tabAtualiza->lblMsgFinal->text();
-    tabAtualiza->executa(
-        [&](const ImportacaoBrasindiceDbf::Progresso& p) { return imp.executa(pasta, p, anterior); },
-        [&] { return imp.textoFinal(); });
+    tabAtualiza->executa([&](const ImportacaoBrasindiceDbf::Progresso& p) { return imp.executa(pasta, p); },
+                         [&] { return imp.textoFinal(); });
 }
 
 } // namespace zub

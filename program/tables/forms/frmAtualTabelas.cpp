@@ -87,7 +87,7 @@ frmAtualUnidadeMedida::frmAtualUnidadeMedida(QWidget* pai)
                            "gerado o arquivo com extensão .TXT. É o arquivo TXT que deve ser importado."),
             nullptr, true),
         1, 0, 1, 3);
-    l->addWidget(RotuloImportacao(QStringLiteral("Arquivo de unidades de medida:")), 2, 0);
+    l->addWidget(new QLabel(QStringLiteral("Arquivo de unidades de medida:")), 2, 0);
     txtArquivoUnidadeMedida = new QLineEdit;
     txtArquivoUnidadeMedida->setObjectName(QStringLiteral("txtArquivoUnidadeMedida"));
     txtArquivoUnidadeMedida->setReadOnly(true);

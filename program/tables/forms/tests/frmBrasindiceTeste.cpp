@@ -5,6 +5,7 @@
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/tables/forms/RegistraTables.h"
 #include "program/tables/tests/ApoioTabelas.h"
+#include "program/tables/tests/EscritorDbf.h"
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
@@ -89,6 +90,25 @@ TEST_F(JanelasBrasindice, AtualTabelasImportaEMostraOResultado) {
     EXPECT_FALSE(Filho<QLabel>(&f, "pctCerto")->isHidden());
     EXPECT_EQ(conta("TabDespesa"), 1);
     EXPECT_EQ(Filho<QLineEdit>(&f, "txtCaminhoBD")->text(), caminho("tab/"));
+}
+
+TEST_F(JanelasBrasindice, DosComSucessoMostraOTextoDeSucessoNaoUmaFalhaAnterior) {
+    const QString pasta = caminho("revista/");
+    QDir().mkpath(pasta);
+    const QList<ColunaDbf> codigos = {{"PRE_LABO", 5}, {"PRE_MEDI", 5}, {"PRE_APRE", 4}};
+    EscreveDbf(pasta + "ABAAPRE.DBF", {{"APR_CODI", 4}, {"APR_DESC", 60}}, {{{"Z001", "NOVA"}}});
+    EscreveDbf(pasta + "ABAMEDI.DBF", {{"MED_CODI", 5}, {"MED_DESC", 40}}, {});
+    EscreveDbf(pasta + "ABAPREC.DBF", codigos, {});
+    EscreveDbf(pasta + "ABASOLU.DBF", {{"SOL_LABO", 5}, {"SOL_MEDI", 5}, {"SOL_APRE", 4}}, {});
+    EscreveDbf(pasta + "ABAANUN.DBF", {{"MED_CODI", 5}, {"MED_DESC", 40}}, {});
+    EscreveDbf(pasta + "ABAPREM.DBF", codigos, {});
+    frmAtualBrasIndice f;
+    auto* resultado = Filho<QLabel>(&f, "lblMsgFinal");
+    resultado->setText("Não foi possível importar os dados. \rProcesso foi cancelado.");
+    Filho<QLineEdit>(&f, "txtCaminhoBD")->setText(pasta);
+    Clica(&f, "cmdIniciar");
+    EXPECT_EQ(resultado->text(), "Processo finalizado com sucesso.");
+    EXPECT_EQ(conta("AbaApre"), 3);
 }
 
 } // namespace
