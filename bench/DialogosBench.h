@@ -26,7 +26,9 @@ public:
     QString salvaArquivo(const QString& t, const QString&, const QString&) override { falha(t); }
     QString escolhePasta(const QString& t, const QString&) override { falha(t); }
     bool escolheImpressora(QPrinter&) override { falha(QStringLiteral("impressora")); }
-    bool mostraErro(const zub::DadosErro& d) override { falha(d.rotina + QStringLiteral(": ") + d.descricao); }
+    bool mostraErro(const zub::DadosErro& d) override {
+        falha(d.rotina + QStringLiteral(": ") + d.descricao);
+    }
 
 private:
     bool m_aceitaOK;
