@@ -1,6 +1,7 @@
 // Opening the consultation folder of a provider with 50,000 notes in the main window: the
 // list window made, defined and filled through the folder shell framework, against a bare
 // SELECT of the same rows. Runs on the offscreen platform in a temporary program folder.
+#include "DialogosBench.h"
 #include "Dlls/MDIdll/clsItens.h"
 #include "plataforma/Dialogos.h"
 #include "program/core/Caminhos.h"
@@ -22,25 +23,6 @@ using namespace zub;
 namespace {
 
 constexpr int Notas = 50000;
-
-// No dialog may wait for a user here: any that appears fails the run.
-class DialogosMudos : public Dialogos {
-public:
-    Resposta mensagem(const Mensagem& m) override { falha(m.texto); }
-    QString entrada(const QString& p, const QString&, const QString&, bool) override { falha(p); }
-    QString abreArquivo(const QString& t, const QString&, const QString&) override { falha(t); }
-    QStringList abreArquivos(const QString& t, const QString&, const QString&) override { falha(t); }
-    QString salvaArquivo(const QString& t, const QString&, const QString&) override { falha(t); }
-    QString escolhePasta(const QString& t, const QString&) override { falha(t); }
-    bool escolheImpressora(QPrinter&) override { falha(QStringLiteral("impressora")); }
-    bool mostraErro(const DadosErro& d) override { falha(d.rotina + QStringLiteral(": ") + d.descricao); }
-
-private:
-    [[noreturn]] static void falha(const QString& texto) {
-        std::fprintf(stderr, "diálogo inesperado: %s\n", qPrintable(texto));
-        std::abort();
-    }
-};
 
 frmMDI* g_mdi = nullptr;
 
@@ -105,7 +87,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp.path() + QStringLiteral("/config")));
     QApplication app(argc, argv);
     QDir().mkpath(tmp.path() + QStringLiteral("/programa"));
-    defineDialogos(std::make_shared<DialogosMudos>());
+    defineDialogos(std::make_shared<apoio_bench::DialogosMudos>());
     defineServicosAbertura(std::make_shared<ServicosPrograma>());
     CarregaCaminhos();
     teste::Semente s;

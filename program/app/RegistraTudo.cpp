@@ -7,6 +7,7 @@
 #include "program/providers/forms/RegistraProviders.h"
 #include "program/reports/forms/RegistraReports.h"
 #include "program/shell/forms/RegistraShell.h"
+#include "program/tables/forms/RegistraTables.h"
 #include "program/transmission/forms/RegistraTransmission.h"
 
 namespace zub {
@@ -14,6 +15,7 @@ namespace zub {
 void RegistraTudo() {
     RegistraShell();
     RegistraTransmission();
+    RegistraTables();
     RegistraBills();
     RegistraBackup();
     RegistraNotes();
@@ -29,6 +31,8 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("AtualBrasIndice"),
         QStringLiteral("AtualTabelas"),
         QStringLiteral("popupUnidadeMedida"),
+        QStringLiteral("Parametrizar"),
+        QStringLiteral("toolOpcoes"),
         // Billing files and their reports
         QStringLiteral("CriticaArquivo"),
         // Transmission and online reports

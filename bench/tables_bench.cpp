@@ -1,0 +1,127 @@
+// The Brasíndice import from text exports: 100,000 lines (three files, each code new) loaded into
+// AbaMedi, AbaApre and AbaPrecSol of an empty provider database, against the sqlite3 shell's
+// ".import" of the same lines into one table of eight text columns (the floor: parse and insert
+// each row once, process start included). Goal: the import within twice the shell's time.
+#include "DialogosBench.h"
+#include "ProgramaBench.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Texto.h"
+#include "program/core/bd/Bancos.h"
+#include "program/tables/ImportaBrasindiceTexto.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace zub;
+
+namespace {
+
+constexpr int kLinhas = 100000;
+
+struct Instalacao {
+    QTemporaryDir tmp;
+    QString arquivos[3];
+    QString todas; // the three files' lines in one file, for the shell
+    std::shared_ptr<apoio_bench::DialogosMudos> dialogos = std::make_shared<apoio_bench::DialogosMudos>(true);
+
+    Instalacao() {
+        apoio_bench::InstalaPrestador(tmp.path() + QStringLiteral("/programa/"));
+        if (!AbreBD())
+            qFatal("abertura falhou");
+        defineDialogos(dialogos);
+        QByteArray tudo;
+        for (int a = 0; a < 3; ++a) {
+            QByteArray b;
+            for (int i = a; i < kLinhas; i += 3) {
+                // About 2,000 medicines and 500 presentations, as in the real list.
+                const QString linha =
+                    QStringLiteral("\"%1\",\"LABORATÓRIO %1\",\"%2\",\"MEDICAMENTO NÚMERO %2 \"\"FORTE\"\"\","
+                                   "\"%3\",\"CAIXA COM %4 COMPRIMIDOS REVESTIDOS\",\"12,34\",\"N\"")
+                        .arg(100 + i / 2000)
+                        .arg(i % 2000, 5, 10, QLatin1Char('0'))
+                        .arg(QStringLiteral("A%1").arg(i % 500, 3, 10, QLatin1Char('0')))
+                        .arg(i % 500);
+                b += ParaCp1252(linha) + "\r\n";
+            }
+            arquivos[a] = tmp.path() + QStringLiteral("/brasindice%1.txt").arg(a);
+            QFile f(arquivos[a]);
+            if (!f.open(QIODevice::WriteOnly))
+                qFatal("arquivo");
+            f.write(b);
+            tudo += b;
+        }
+        todas = tmp.path() + QStringLiteral("/todas.csv");
+        QFile f(todas);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("arquivo");
+        f.write(tudo);
+    }
+};
+
+Instalacao& instalacao() {
+    static Instalacao i;
+    return i;
+}
+
+void Esvazia() {
+    Transacao t(wsPadrao);
+    for (const char* tabela : {"DELETE FROM AbaPrecSol", "DELETE FROM AbaMedi", "DELETE FROM AbaApre"})
+        bdPrestador.executa(QString::fromLatin1(tabela));
+    t.confirma();
+}
+
+void BM_ImportaBrasindiceTexto(benchmark::State& s) {
+    Instalacao& inst = instalacao();
+    qint64 novos = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        Esvazia();
+        s.ResumeTiming();
+        ImportacaoBrasindiceTexto imp;
+        imp.executa(inst.arquivos[0], inst.arquivos[1], inst.arquivos[2]);
+        novos = imp.novosCodigos();
+    }
+    if (novos != kLinhas)
+        s.SkipWithError(qPrintable(QStringLiteral("importou %1: %2").arg(novos).arg(inst.dialogos->ultima)));
+    s.SetItemsProcessed(s.iterations() * kLinhas);
+}
+BENCHMARK(BM_ImportaBrasindiceTexto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the sqlite3 shell importing the same lines as CSV into a fresh table.
+void BM_Sqlite3Import(benchmark::State& s) {
+    Instalacao& inst = instalacao();
+    const QString banco = inst.tmp.path() + QStringLiteral("/shell.db");
+    for (auto _ : s) {
+        s.PauseTiming();
+        QFile::remove(banco);
+        QProcess cria;
+        cria.start(
+            QStringLiteral("sqlite3"),
+            {banco, QStringLiteral("CREATE TABLE Linhas (a TEXT, b TEXT, c TEXT, d TEXT, e TEXT, f TEXT, "
+                                   "g TEXT, h TEXT)")});
+        cria.waitForFinished(-1);
+        s.ResumeTiming();
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"),
+                {banco, QStringLiteral(".import --csv ") + inst.todas + QStringLiteral(" Linhas")});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+            s.SkipWithError("sqlite3 falhou");
+            break;
+        }
+    }
+    s.SetItemsProcessed(s.iterations() * kLinhas);
+}
+BENCHMARK(BM_Sqlite3Import)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

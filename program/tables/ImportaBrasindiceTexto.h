@@ -1,0 +1,65 @@
+// The Brasíndice import from the publisher's text exports: three files (drugs, parenteral
+// solutions, hospital materials) of quoted, comma-separated fields, one code a line, loaded
+// into AbaMedi, AbaApre and AbaPrecSol. Existing keys are kept: a row whose key is stored is
+// skipped, so an existing medicine or presentation keeps its stored name.
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+namespace zub {
+
+// While it lives, the provider database keeps up to 64 MB of pages in memory, so that a large
+// load in one transaction does not spill pages to the journal before its commit.
+class CacheGrande {
+public:
+    CacheGrande();
+    ~CacheGrande();
+    CacheGrande(const CacheGrande&) = delete;
+    CacheGrande& operator=(const CacheGrande&) = delete;
+
+private:
+    qint64 m_anterior = 0;
+    bool m_ativo = false;
+};
+
+// The fields of one line, cut at the separator `","`.
+struct LinhaBrasindice {
+    QString laboratorio;           // field 1, without the line's first character
+    QString medicamento;           // field 3
+    QString nomeMedicamento;       // field 4, at most 40 characters
+    QString apresentacao;          // field 5
+    QString descricaoApresentacao; // field 6, at most 60 characters
+};
+
+// Cuts a line; false when it holds fewer than six separators. Fields are taken as they stand;
+// the names are cut to 40 and 60 characters.
+bool CortaLinhaBrasindice(const QString& linha, LinhaBrasindice& l);
+
+// "- nenhum novo código de Brasíndice", "- 1 novo código ...", "-25 novos códigos ...".
+QString TextoNovosCodigos(qint64 novos);
+
+// The run of the three files. Messages go through zub::Dialogos.
+class ImportacaoBrasindiceTexto {
+public:
+    // Imports one file into the open transaction. Returns false when the file was not imported
+    // to its end (its message already shown); the lines before the failure stay.
+    bool importaArquivo(const QString& caminho);
+
+    // The start: the six checks on the paths, the three files in one transaction, the final
+    // message and the rewrite of "ultimapastaBrasindice.txt" when it exists. Returns the final
+    // message shown (empty when a check refused the run).
+    QString executa(const QString& medicamentos, const QString& solucoes, const QString& materiais);
+
+    qint64 novosCodigos() const { return m_novos; }
+    // The result text of the dBase tab after a failure given up on, empty otherwise.
+    const QString& textoFalha() const { return m_textoFalha; }
+
+private:
+    qint64 m_novos = 0;
+    QString m_textoFalha;
+    QSet<QString> m_medicamentosVistos;
+    QSet<QString> m_apresentacoesVistas;
+};
+
+} // namespace zub

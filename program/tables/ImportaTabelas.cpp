@@ -1,0 +1,182 @@
+#include "program/tables/ImportaTabelas.h"
+
+#include "plataforma/Dialogos.h"
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/rotinas/FuncoesTexto.h"
+#include "program/tables/TabelaDbf.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
+namespace zub {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Atualização de Tabelas");
+using Resultado = ImportacaoBrasindiceDbf::Resultado;
+
+struct Destino {
+    const char* tabela; // fixed names only
+    const char* codigo;
+    const char* descricao;
+    const char* passo;
+};
+
+const Destino kDespesa = {"TabDespesa", "CdDespesa", "DsDespesa", "Importando Tabela de Despesas."};
+const Destino kHonorario = {"TabHonorario", "CdHonorario", "DsHonorario", "Importando Tabela de Honorarios."};
+
+} // namespace
+
+ImportacaoTabelas::Fonte ImportacaoTabelas::FonteNaPasta(const QString& pasta) {
+    const auto tem = [&](const char* nome) {
+        return !ArquivoNaPasta(pasta, QString::fromLatin1(nome)).isEmpty();
+    };
+    if (tem("Fhonor.dbf") && tem("FDesp.dbf"))
+        return Fonte::Dbf;
+    if (tem("Fhonor.txt") && tem("DESPESAA.TXT"))
+        return Fonte::Texto;
+    return Fonte::Nenhuma;
+}
+
+bool ImportacaoTabelas::ValidaPasta(QString& pasta) {
+    if (pasta.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("É necessário informar a pasta onde está os arquivos."), Botoes::OK,
+               Icone::Exclamacao, kTitulo);
+        return false;
+    }
+    if (!pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('/');
+    pasta = pasta.trimmed();
+    if (!QFileInfo(pasta).isDir()) {
+        MsgBox(QStringLiteral("A pasta informada não foi encontrada."), Botoes::OK, Icone::Exclamacao,
+               kTitulo);
+        return false;
+    }
+    if (FonteNaPasta(pasta) == Fonte::Nenhuma) {
+        MsgBox(QStringLiteral("Os arquivos não foram encontrados na pasta informada."), Botoes::OK,
+               Icone::Exclamacao, kTitulo);
+        return false;
+    }
+    return true;
+}
+
+Resultado ImportacaoTabelas::executa(const QString& pasta,
+                                     const ImportacaoBrasindiceDbf::Progresso& progresso) {
+    const Fonte fonte = FonteNaPasta(pasta);
+    const QString rotina = fonte == Fonte::Dbf ? QStringLiteral("LeArqDBF") : QStringLiteral("LeArqTXT");
+    std::optional<Transacao> t;
+    if (!Tenta(QStringLiteral("cmdIniciar_Click"), [&] { t.emplace(wsPadrao); })) {
+        m_texto = QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado.");
+        return Resultado::Falha;
+    }
+    bool cancelado = false;
+    double valor = 0;
+    const auto texto = [&](const Destino& d, const QString& arquivo, double fim) {
+        const QString tabela = QString::fromLatin1(d.tabela), cod = QString::fromLatin1(d.codigo),
+                      desc = QString::fromLatin1(d.descricao);
+        cancelado = progresso(valor, QString::fromUtf8(d.passo));
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            throw Erro(52, QStringLiteral("Nome ou número de arquivo incorreto"));
+        const qint64 bytesTotal = f.size();
+        if (bytesTotal == 0) {
+            valor = fim;
+            return;
+        }
+        const float incremento = 50.0f / static_cast<float>(bytesTotal);
+        Instrucao altera(bdPrestador,
+                         QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tabela, desc, cod));
+        Instrucao insere(bdPrestador, QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?)").arg(tabela));
+        while (!cancelado && !f.atEnd()) {
+            QByteArray bytes = f.readLine();
+            if (bytes.endsWith('\n'))
+                bytes.chop(1);
+            if (bytes.endsWith('\r'))
+                bytes.chop(1);
+            const QString linha = DeCp1252(bytes);
+            linhaArquivo = linha;
+            const QString codigo = linha.left(8);
+            QString descricao = linha.mid(8, 100).replace(QLatin1Char('"'), QLatin1Char('\''));
+            TrocaCaracteresInvalidos(descricao);
+            if (descricao.isEmpty())
+                descricao = QStringLiteral(" ");
+            const bool ok = Tenta(rotina, [&] {
+                const QVariant atual = bdPrestador.escalar(
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(desc, tabela, cod), {codigo});
+                if (!atual.isValid())
+                    insere.executa({codigo, descricao});
+                else if (atual.toString().trimmed() != descricao.trimmed())
+                    altera.executa({descricao, codigo});
+            });
+            if (!ok) {
+                cancelado = true;
+                return;
+            }
+            valor = std::min(100.0, static_cast<double>(static_cast<float>(valor) +
+                                                        incremento * static_cast<float>(linha.size())));
+            if (progresso(valor, {}))
+                cancelado = true;
+        }
+    };
+    const auto dbf = [&](const Destino& d, const char* nome, const char* colCod, const char* colDesc,
+                         double fim) {
+        cancelado = progresso(valor, QString::fromUtf8(d.passo).replace(QStringLiteral("Honorarios"),
+                                                                        QStringLiteral("Honorários")));
+        TabelaDbf origem(pasta, QString::fromLatin1(nome));
+        const int c = origem.coluna(QString::fromLatin1(colCod)),
+                  dsc = origem.coluna(QString::fromLatin1(colDesc));
+        const int n = origem.linhas();
+        if (n == 0) {
+            valor = fim;
+            return;
+        }
+        Instrucao insere(
+            bdPrestador,
+            QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?)").arg(QString::fromLatin1(d.tabela)));
+        const float incremento = 50.0f / static_cast<float>(n);
+        for (int i = 0; i < n && !cancelado; ++i) {
+            const bool ok = Tenta(rotina, [&] {
+                insere.executa(
+                    {origem.texto(i, c), origem.texto(i, dsc).replace(QLatin1Char('"'), QLatin1Char('\''))});
+            });
+            if (!ok) {
+                cancelado = true;
+                return;
+            }
+            valor = std::min(100.0, static_cast<double>(static_cast<float>(valor) + incremento));
+            if (progresso(valor, {}))
+                cancelado = true;
+        }
+    };
+    const bool passou = Tenta(rotina, [&] {
+        if (fonte == Fonte::Dbf) {
+            progresso(valor, QStringLiteral("Abrindo banco de dados"));
+            dbf(kDespesa, "Fdesp", "COD_DESP", "DESC_DESP", 50);
+            if (!cancelado)
+                dbf(kHonorario, "Fhonor", "COD_HON", "DESC_HON", 100);
+        } else {
+            texto(kDespesa, ArquivoNaPasta(pasta, QStringLiteral("DESPESAA.TXT")), 50);
+            if (!cancelado)
+                texto(kHonorario, ArquivoNaPasta(pasta, QStringLiteral("Fhonor.txt")), 100);
+        }
+    });
+    if (!passou || cancelado) {
+        m_texto = QStringLiteral("Processo de importação foi cancelado.");
+        return Resultado::Cancelado;
+    }
+    if (!Tenta(QStringLiteral("cmdIniciar_Click"), [&] {
+            LembraPasta(QStringLiteral("Tabelas"), pasta);
+            t->confirma();
+        })) {
+        m_texto = QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado.");
+        return Resultado::Falha;
+    }
+    m_texto = QStringLiteral("Processo finalizado com sucesso.");
+    return Resultado::Sucesso;
+}
+
+} // namespace zub

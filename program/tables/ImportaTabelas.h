@@ -1,0 +1,34 @@
+// The expense and fee code tables import: from a folder holding either the dBase tables
+// "FDesp.dbf" and "Fhonor.dbf" (inserts only; a stored code keeps its description) or the text
+// files "DESPESAA.TXT" and "Fhonor.txt" (codes 1-8, descriptions 9-108; a changed description
+// is updated). One transaction: a cancelled or failed import leaves both tables and the
+// remembered folder ("Tabelas") as they were.
+#pragma once
+
+#include "program/tables/ImportaBrasindiceDbf.h"
+
+#include <QString>
+
+namespace zub {
+
+class ImportacaoTabelas {
+public:
+    enum class Fonte { Nenhuma, Dbf, Texto };
+
+    // Which pair of files the folder holds (dBase first); file names in any letter case.
+    static Fonte FonteNaPasta(const QString& pasta);
+
+    // Checks the folder text (completed with a final separator) and the files in it; false after
+    // the message.
+    static bool ValidaPasta(QString& pasta);
+
+    // Imports the folder's pair. The progress callback as for the Brasíndice dBase import.
+    ImportacaoBrasindiceDbf::Resultado executa(const QString& pasta,
+                                               const ImportacaoBrasindiceDbf::Progresso& progresso);
+    const QString& textoFinal() const { return m_texto; }
+
+private:
+    QString m_texto;
+};
+
+} // namespace zub

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace zub {
+
+// Registers the reference-table windows: "toolBrasIndice" and "frmBrasindice" (the browser; the
+// expense line form passes its Brasíndice box as the argument "txtBrasindi"), "AtualBrasIndice"
+// (and "frmAtualBrasIndice"), "AtualTabelas" ("frmAtualTabelas") and "popupUnidadeMedida"
+// ("frmAtualUnidadeMedida").
+void RegistraTables();
+
+} // namespace zub

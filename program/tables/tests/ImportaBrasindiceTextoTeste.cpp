@@ -1,0 +1,161 @@
+#include "program/tables/ImportaBrasindiceTexto.h"
+
+#include "program/core/Globais.h"
+#include "program/tables/tests/ApoioTabelas.h"
+
+#include <QFile>
+
+using namespace zub;
+using namespace zub::teste;
+
+namespace {
+
+// One export line: laboratory, medicine, name, presentation, description.
+QString Linha(const QString& labo, const QString& medi, const QString& nome, const QString& apre,
+              const QString& desc) {
+    return QStringLiteral("\"%1\",\"LAB\",\"%2\",\"%3\",\"%4\",\"%5\",\"10,00\",\"x\"")
+        .arg(labo, medi, nome, apre, desc);
+}
+
+QStringList Linhas(int n, int base) {
+    QStringList r;
+    for (int i = 0; i < n; ++i)
+        r << Linha(QStringLiteral("123"), QStringLiteral("%1").arg(base + i, 5, 10, QLatin1Char('0')),
+                   QStringLiteral("REMÉDIO %1").arg(base + i),
+                   QStringLiteral("A%1").arg(i % 100, 3, 10, QLatin1Char('0')), QStringLiteral("CX 10 COMP"));
+    return r;
+}
+
+const QString kSucesso = QStringLiteral("A importação foi concluída com sucesso.\r\rForam importados:  \r\r");
+const QString kFalha = QStringLiteral("A importação não foi efetuada corretamente.");
+
+class BrasindiceTexto : public AmbienteTabelas {};
+
+TEST(CortaLinhaBrasindice, CortaOsSeisCamposComoEstao) {
+    LinhaBrasindice l;
+    ASSERT_TRUE(CortaLinhaBrasindice(Linha("123", "04567", " NOME ", "A001", "DESC"), l));
+    EXPECT_EQ(l.laboratorio, "123");
+    EXPECT_EQ(l.medicamento, "04567");
+    EXPECT_EQ(l.nomeMedicamento, " NOME ");
+    EXPECT_EQ(l.apresentacao, "A001");
+    EXPECT_EQ(l.descricaoApresentacao, "DESC");
+    // The first character is dropped whatever it is.
+    ASSERT_TRUE(CortaLinhaBrasindice(QStringLiteral("9123\",\"L\",\"04567\",\"N\",\"A001\",\"D\",\""), l));
+    EXPECT_EQ(l.laboratorio, "123");
+    // Names cut to 40 and 60.
+    ASSERT_TRUE(CortaLinhaBrasindice(Linha("1", "2", QString(41, 'N'), "3", QString(61, 'D')), l));
+    EXPECT_EQ(l.nomeMedicamento.size(), 40);
+    EXPECT_EQ(l.descricaoApresentacao.size(), 60);
+    // Five separators are not enough.
+    EXPECT_FALSE(CortaLinhaBrasindice(QStringLiteral("\"1\",\"L\",\"2\",\"N\",\"3\",\"D"), l));
+}
+
+TEST(TextoNovosCodigos, UmPluralENenhum) {
+    EXPECT_EQ(TextoNovosCodigos(0), QStringLiteral("- nenhum novo código de Brasíndice"));
+    EXPECT_EQ(TextoNovosCodigos(1), QStringLiteral("- 1 novo código de Brasíndice"));
+    EXPECT_EQ(TextoNovosCodigos(2), QStringLiteral("-2 novos códigos de Brasíndice"));
+    EXPECT_EQ(TextoNovosCodigos(3000000000LL), QStringLiteral("-3000000000 novos códigos de Brasíndice"));
+}
+
+TEST_F(BrasindiceTexto, ImportaContaENaSegundaVezNadaNovo) {
+    const QString m = escreve("med.txt", Linhas(5, 100));
+    QStringList sol = Linhas(3, 200);
+    sol << Linhas(1, 100); // a triple already in the drugs file
+    const QString s = escreve("sol.txt", sol);
+    const QString a = escreve("mat.txt", {Linha("4567", "00300", "LUVA \"P\"", "B001", "PAR \"X\"")});
+    ImportacaoBrasindiceTexto imp;
+    EXPECT_EQ(imp.executa(m, s, a), kSucesso + "-9 novos códigos de Brasíndice");
+    EXPECT_EQ(dialogos().mensagens().last(), kSucesso + "-9 novos códigos de Brasíndice");
+    EXPECT_EQ(conta("AbaPrecSol"), 9);
+    EXPECT_EQ(conta("AbaMedi"), 9);
+    EXPECT_EQ(texto("SELECT Med_Desc FROM AbaMedi WHERE Med_Codi = '00300'"), "LUVA 'P'");
+    EXPECT_EQ(texto("SELECT Apr_Desc FROM AbaApre WHERE Apr_Codi = 'B001'"), "PAR 'X'");
+    EXPECT_EQ(texto("SELECT Med_Desc FROM AbaMedi WHERE Med_Codi = '00100'"), QStringLiteral("REMÉDIO 100"));
+
+    ImportacaoBrasindiceTexto de_novo;
+    EXPECT_EQ(de_novo.executa(m, s, a), kSucesso + "- nenhum novo código de Brasíndice");
+    EXPECT_EQ(conta("AbaPrecSol"), 9);
+}
+
+TEST_F(BrasindiceTexto, NomeExistenteNaoMuda) {
+    bdPrestador.executa("INSERT INTO AbaMedi VALUES ('00100', 'ANTIGO')");
+    const QString m = escreve("med.txt", Linhas(1, 100));
+    const QString s = escreve("sol.txt", Linhas(1, 200));
+    const QString a = escreve("mat.txt", Linhas(1, 300));
+    ImportacaoBrasindiceTexto imp;
+    EXPECT_EQ(imp.executa(m, s, a), kSucesso + "-3 novos códigos de Brasíndice");
+    EXPECT_EQ(texto("SELECT Med_Desc FROM AbaMedi WHERE Med_Codi = '00100'"), "ANTIGO");
+}
+
+TEST_F(BrasindiceTexto, LinhaDezMalFormadaGuardaAsNoveEAsOutrasArquivos) {
+    QStringList med = Linhas(12, 100);
+    med[9] = QStringLiteral("\"123\",\"L\",\"00109\",\"N\",\"A009\",\"D");
+    const QString m = escreve("med.txt", med);
+    const QString s = escreve("sol.txt", Linhas(2, 200));
+    const QString a = escreve("mat.txt", Linhas(2, 300));
+    ImportacaoBrasindiceTexto imp;
+    EXPECT_EQ(imp.executa(m, s, a), kFalha);
+    const QStringList msgs = dialogos().mensagens();
+    ASSERT_EQ(msgs.size(), 2);
+    EXPECT_EQ(msgs[0], QStringLiteral("Não foi localizado o separador de campos, o arquivo ") + m +
+                           QStringLiteral(" não é válido. A importação do arquivo foi cancelada."));
+    EXPECT_EQ(conta("AbaPrecSol"), 9 + 2 + 2);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM AbaPrecSol WHERE CodMedi >= '00109' AND CodMedi < '00200'"), "0");
+}
+
+TEST_F(BrasindiceTexto, ArquivoVazioECodigoInvalido) {
+    const QString m = escreve("med.txt", Linhas(2, 100));
+    const QString s = escreveBytes("sol.txt", {});
+    const QString a =
+        escreve("mat.txt", {Linha("12", "ABCDE", "N", "A001", "D"), Linha("12", "00001", "N", "A001", "D")});
+    ImportacaoBrasindiceTexto imp;
+    EXPECT_EQ(imp.executa(m, s, a), kFalha);
+    const QStringList msgs = dialogos().mensagens();
+    ASSERT_EQ(msgs.size(), 3);
+    EXPECT_EQ(msgs[0], QStringLiteral("O arquivo ") + s +
+                           QStringLiteral(" está vazio. A importação desse arquivo não foi efetuada."));
+    EXPECT_EQ(conta("AbaPrecSol"), 2);
+}
+
+TEST_F(BrasindiceTexto, ChecagensDosCaminhos) {
+    const struct {
+        const char *m, *s, *a, *msg;
+    } casos[] = {
+        {"", "s", "a", "Selecione o arquivo de medicamentos."},
+        {"m", "", "a", "Selecione o arquivo de soluções."},
+        {"m", "s", "", "Selecione o arquivo de materiais."},
+        {"m", "m", "a", "O arquivo de medicamentos não pode ser o mesmo arquivo de soluções."},
+        {"m", "s", "m", "O arquivo de medicamentos não pode ser o mesmo arquivo de materiais."},
+        {"m", "s", "s", "O arquivo de soluções não pode ser o mesmo arquivo de materiais."},
+    };
+    for (const auto& c : casos) {
+        dialogos().limpa();
+        ImportacaoBrasindiceTexto imp;
+        EXPECT_EQ(imp.executa(c.m, c.s, c.a), QString());
+        EXPECT_EQ(dialogos().mensagens(), QStringList{QString::fromUtf8(c.msg)}) << c.msg;
+    }
+    // Paths differing only in case are different.
+    ImportacaoBrasindiceTexto imp;
+    EXPECT_EQ(imp.executa(caminho("A.txt"), caminho("a.txt"), caminho("b.txt")), kFalha);
+}
+
+TEST_F(BrasindiceTexto, ArquivoDaUltimaPastaSoReescritoQuandoExiste) {
+    const QString m = escreve("med.txt", Linhas(1, 100));
+    const QString s = escreve("sol.txt", Linhas(1, 200));
+    const QString a = escreve("mat.txt", Linhas(1, 300));
+    const QString ultima = caminhoAplicacao + "ultimapastaBrasindice.txt";
+    QFile::remove(ultima);
+    ImportacaoBrasindiceTexto().executa(m, s, a);
+    EXPECT_FALSE(QFile::exists(ultima));
+    {
+        QFile f(ultima);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("C:\\antiga\\\r\n");
+    }
+    ImportacaoBrasindiceTexto().executa(m, s, a);
+    QFile f(ultima);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), m.left(m.lastIndexOf('/') + 1) + "\r\n");
+}
+
+} // namespace
