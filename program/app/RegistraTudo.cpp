@@ -26,13 +26,6 @@ void RegistraTudo() {
 
 const QStringList& FormulariosPorVir() {
     static const QStringList nomes = {
-        // Settings and tables
-        QStringLiteral("toolBrasIndice"),
-        QStringLiteral("AtualBrasIndice"),
-        QStringLiteral("AtualTabelas"),
-        QStringLiteral("popupUnidadeMedida"),
-        QStringLiteral("Parametrizar"),
-        QStringLiteral("toolOpcoes"),
         // Billing files and their reports
         QStringLiteral("CriticaArquivo"),
         // Transmission and online reports

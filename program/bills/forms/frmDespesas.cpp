@@ -118,8 +118,9 @@ void frmDespesas::consultaBrasindice() {
     p.nome = QStringLiteral("frmBrasindice");
     p.descricao = QStringLiteral("Consulta BrasIndice");
     p.pai = this;
-    p.argumentos.insert(QStringLiteral("txtBrasindi"), m_brasindice->text());
-    p.argumentos.insert(QStringLiteral("habilitado"), m_brasindice->isEnabled());
+    // The browser reads the box (its text and whether it is enabled) and writes the code it
+    // takes into it.
+    p.argumentos.insert(QStringLiteral("txtBrasindi"), QVariant::fromValue<QObject*>(m_brasindice));
     AbreFormulario(p);
 }
 
