@@ -88,7 +88,8 @@ void EscritaSMH::falha() {
     m_arquivo.close();
     QFile::remove(caminho);
     m_buffer.clear();
-    LancaErro(numero, QStringLiteral("o arquivo incompleto %1 foi apagado").arg(QDir::toNativeSeparators(caminho)));
+    LancaErro(numero,
+              QStringLiteral("o arquivo incompleto %1 foi apagado").arg(QDir::toNativeSeparators(caminho)));
 }
 
 void EscritaSMH::descarrega() {

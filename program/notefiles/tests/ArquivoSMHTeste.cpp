@@ -41,7 +41,8 @@ TEST(NomeArquivoSMH, CincoDigitosDoCodigo) {
         {7, "055", "SMH00007.055"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(NomeArquivoSMH(c.codigo, QString::fromLatin1(c.tipo)), QString::fromLatin1(c.nome)) << c.codigo;
+        EXPECT_EQ(NomeArquivoSMH(c.codigo, QString::fromLatin1(c.tipo)), QString::fromLatin1(c.nome))
+            << c.codigo;
 }
 
 TEST(CamposSMH, NumerosETextosAlargamSemCortar) {
@@ -63,7 +64,8 @@ TEST(CabecalhoSMH, LargurasDoCabecalho) {
     const QByteArray c25 = CabecalhoSMH(QStringLiteral("12345678901"), 2, 4, 2, 123, nome45, 46);
     EXPECT_EQ(c25.size(), 80);
     EXPECT_TRUE(c25.endsWith("N "));
-    EXPECT_EQ(c25.left(34), QByteArray("SMH00012345678901000200004020001" "23"));
+    EXPECT_EQ(c25.left(34), QByteArray("SMH00012345678901000200004020001"
+                                       "23"));
     EXPECT_EQ(CabecalhoSMH(QStringLiteral("12345678901"), 2, 4, 2, 123, nome45, 45).size(), 79);
     // 10000 notes take five digits and shift the rest by one.
     const QByteArray largo = CabecalhoSMH(QStringLiteral("11222333000181"), 10000, 4, 2, 123, nome45, 46);
@@ -112,8 +114,8 @@ TEST(InteiroEstrito, SoDigitosComBrancosESinal) {
     const struct {
         const char* campo;
         qint64 valor; // -999: error 13
-    } casos[] = {{"12", 12}, {" 7", 7}, {"07 ", 7}, {"-3", -3}, {"", -999}, {"  ", -999},
-                 {"1a", -999}, {"a1", -999}, {"1 2", -999}, {"+", -999}};
+    } casos[] = {{"12", 12},   {" 7", 7},    {"07 ", 7},   {"-3", -3},    {"", -999},
+                 {"  ", -999}, {"1a", -999}, {"a1", -999}, {"1 2", -999}, {"+", -999}};
     for (const auto& c : casos) {
         qint64 v = -999;
         const int e = ErroDe([&] { v = InteiroEstrito(QByteArray(c.campo)); });
