@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <cmath>
 #include <optional>
@@ -98,10 +99,11 @@ bool DiscoConsulta::Seleciona() {
             c.fecha();
         });
         if (!algum || semLinhas) {
-            MsgBox(!algum ? QStringLiteral("Não é possível gerar o arquivo, pois não existem lançamentos para "
-                                           "a(s) nota(s) selecionada(s).")
-                          : QStringLiteral("Não é possível gerar o arquivo, pois a nota ") + *semLinhas +
-                                QStringLiteral(" não possui lançamentos."),
+            MsgBox(!algum
+                       ? QStringLiteral("Não é possível gerar o arquivo, pois não existem lançamentos para "
+                                        "a(s) nota(s) selecionada(s).")
+                       : QStringLiteral("Não é possível gerar o arquivo, pois a nota ") + *semLinhas +
+                             QStringLiteral(" não possui lançamentos."),
                    Botoes::OK, Icone::Exclamacao);
             p.bCancel = true;
             return false;
@@ -141,8 +143,9 @@ bool DiscoConsulta::Seleciona() {
         Passo(rotina, [&] {
             linhas.clear();
             Consulta c = bdPrestador.consulta(
-                QStringLiteral("SELECT Lote, Sequencia, Matricula, Dia, Nome FROM NotaLan25 WHERE Tmp = 0 AND "
-                               "Lote IN (SELECT value FROM json_each(?)) ORDER BY Lote, Tmp, Sequencia"),
+                QStringLiteral(
+                    "SELECT Lote, Sequencia, Matricula, Dia, Nome FROM NotaLan25 WHERE Tmp = 0 AND "
+                    "Lote IN (SELECT value FROM json_each(?)) ORDER BY Lote, Tmp, Sequencia"),
                 {ListaJson(lotes)});
             for (; !c.fim(); c.proxima()) {
                 QByteArray r;
@@ -309,7 +312,8 @@ void DiscoConsulta::Critica(QString& caminho) {
                         runIni.clear();
                     else {
                         const qint64 anterior = qint64(std::trunc(Val(runFim))) - 1;
-                        runFim = anterior == qint64(std::trunc(Val(runIni))) ? QString() : TresDigitos(anterior);
+                        runFim =
+                            anterior == qint64(std::trunc(Val(runIni))) ? QString() : TresDigitos(anterior);
                     }
                 }
             }
@@ -330,9 +334,8 @@ void DiscoConsulta::Critica(QString& caminho) {
         const auto examinaLinha = [&](const QByteArray& l) {
             int seq = 0;
             QDate data;
-            Passo(rotina, [&] {
-                seq = int(InteiroEstrito(Corta(l, 1, 2, QStringLiteral("Referencia 0,2"))));
-            });
+            Passo(rotina,
+                  [&] { seq = int(InteiroEstrito(Corta(l, 1, 2, QStringLiteral("Referencia 0,2")))); });
             QString matricula;
             Passo(rotina, [&] {
                 matricula = QString::fromLatin1(Corta(l, 3, 13, QStringLiteral("Matricula 3,13")));
@@ -378,7 +381,8 @@ void DiscoConsulta::Critica(QString& caminho) {
                     cgcNota = TextoDoNumero(Corta(des, 7, 14));
                     // A month that is not a number is an invalid period, not a failure.
                     mesNota = int(std::trunc(Val(DeCp1252(Corta(des, 23, 2)))));
-                    anoNota = int(InteiroEstrito(CompletaAno(QString::fromLatin1(Corta(des, 25, 2))).toLatin1()));
+                    anoNota =
+                        int(InteiroEstrito(CompletaAno(QString::fromLatin1(Corta(des, 25, 2))).toLatin1()));
                     NumeroNota = DeCp1252(Corta(des, 27, 3));
                 });
                 // A designativo on the last line ends the file.
@@ -424,10 +428,12 @@ void DiscoConsulta::Critica(QString& caminho) {
         }
         Passo(rotina, [&] { fechaNota(); });
         if (notasCab != 0)
-            Passo(rotina, [&] { gera3(QStringLiteral("Número de Notas informado no header difere do apurado.")); });
-        if (lancCab != 0)
             Passo(rotina,
-                  [&] { gera3(QStringLiteral("Total de lançamentos informado no header difere do apurado.")); });
+                  [&] { gera3(QStringLiteral("Número de Notas informado no header difere do apurado.")); });
+        if (lancCab != 0)
+            Passo(rotina, [&] {
+                gera3(QStringLiteral("Total de lançamentos informado no header difere do apurado."));
+            });
         const int modo = rows->inconsistencias() > 0 ? 2 : 1;
         arquivo->fecha();
         Passo(rotina, [&] { rows->fechaNotas(runIni, runFim); });
@@ -436,17 +442,18 @@ void DiscoConsulta::Critica(QString& caminho) {
             Passo(rotina, [&] { CriaMarcador(caminhoArq, Tipo); });
             if (geracao) {
                 Passo(rotina, [&] {
-                    Instrucao marca(bdPrestador, QStringLiteral("UPDATE NotaDes SET Transmitido = 1 WHERE Tmp = 0 "
-                                                                "AND TR = 25 AND Lote = ?"));
+                    Instrucao marca(bdPrestador,
+                                    QStringLiteral("UPDATE NotaDes SET Transmitido = 1 WHERE Tmp = 0 "
+                                                   "AND TR = 25 AND Lote = ?"));
                     for (const ItemDisco& it : itens)
                         if (it.marcado)
                             marca.executa({it.lote});
                 });
-                sMensagemCritica = QStringLiteral("Gerado o arquivo ") + caminhoArq + QStringLiteral(" com ") +
-                                   QString::number(notasInformadas) + QStringLiteral(" nota(s) e ") +
-                                   QString::number(lancInformados) + QStringLiteral(" lançamento(s).") +
-                                   QStringLiteral("\r\n") + ConselhoCritica + QStringLiteral("\r\n") +
-                                   PerguntaCritica;
+                sMensagemCritica = QStringLiteral("Gerado o arquivo ") + caminhoArq +
+                                   QStringLiteral(" com ") + QString::number(notasInformadas) +
+                                   QStringLiteral(" nota(s) e ") + QString::number(lancInformados) +
+                                   QStringLiteral(" lançamento(s).") + QStringLiteral("\r\n") +
+                                   ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
             } else {
                 sMensagemCritica = QStringLiteral("O arquivo ") + caminhoArq +
                                    QStringLiteral(" não apresenta inconsistências.\r\n") + ConselhoCritica +
@@ -466,6 +473,59 @@ void DiscoConsulta::Critica(QString& caminho) {
         interrompe();
         p.bCancel = true;
     }
+}
+
+} // namespace zub
+
+namespace zub {
+
+QStringList AnosComNotas(int tr) {
+    QStringList anos;
+    for (const Linha& l : bdPrestador.instantaneo(
+             QStringLiteral("SELECT DISTINCT Ano FROM NotaDes WHERE Tmp = 0 AND TR = ? ORDER BY Ano"), {tr}))
+        anos << QString::number(l.inteiro("Ano"));
+    return anos;
+}
+
+QList<ItemDisco> NotasDoMes(int tr, int ano, int mes) {
+    QList<ItemDisco> r;
+    for (const Linha& l : bdPrestador.instantaneo(
+             QStringLiteral(
+                 "SELECT Lote, Numero FROM NotaDes WHERE Tmp = 0 AND TR = ? AND Ano = ? AND Mes = ?"),
+             {tr, ano, mes}))
+        r << ItemDisco{QString::number(l.inteiro("Numero")).rightJustified(3, QLatin1Char('0')),
+                       l.inteiro("Lote"), false};
+    return r;
+}
+
+int EscolheAno(const QStringList& anos, bool pastaComItens, const QString& anoDaPasta, int anoAtual) {
+    if (anos.isEmpty())
+        return -1;
+    if (!pastaComItens) {
+        const int i = int(anos.indexOf(QString::number(anoAtual)));
+        return i < 0 ? 0 : i;
+    }
+    return int(anos.indexOf(anoDaPasta.trimmed()));
+}
+
+std::optional<FalhaDestino> TestaDestino(const QString& caminho) {
+    const QString unidade = QStringLiteral("Unidade Destino");
+    const QFileInfo pasta(QFileInfo(caminho).absolutePath());
+    if (!pasta.exists())
+        return FalhaDestino{QStringLiteral("A Pasta destino selecionada não está disponível"), unidade};
+    if (!pasta.isDir())
+        return FalhaDestino{QStringLiteral("A pasta selecionada não está disponível."),
+                            QStringLiteral("Erro")};
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (f.error() == QFileDevice::PermissionsError || QFileInfo(caminho).isDir() || !pasta.isWritable())
+            return FalhaDestino{QStringLiteral("A unidade ou o arquivo destino estão protegidos. \r"
+                                               "Verifique sua permissão de acesso."),
+                                unidade};
+        return FalhaDestino{QStringLiteral("A unidade destino selecionada não está disponível."), unidade};
+    }
+    f.close();
+    return std::nullopt;
 }
 
 } // namespace zub

@@ -8,6 +8,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace zub {
 
@@ -26,8 +28,8 @@ public:
 
     // The window's choices.
     QList<ItemDisco> itens;
-    int mes = 0;  // 1-12
-    QString ano;  // as the year combo shows it ("2026")
+    int mes = 0; // 1-12
+    QString ano; // as the year combo shows it ("2026")
 
     // Public members of the window that the progress window and the callers read.
     QString NomArq;     // "SMH" + five digits + ".025"
@@ -46,5 +48,27 @@ public:
 inline const QString ConselhoCritica =
     QStringLiteral("Emita o relatório de crítica com detalhes mais tarde, via menu ou imediatamente.");
 inline const QString PerguntaCritica = QStringLiteral("Deseja emitir o relatório imediatamente?");
+
+} // namespace zub
+
+namespace zub {
+
+// What the generation window loads: the years with stored notes of record type `tr`
+// ("2025", "2026", ascending) and the notes of one month of one year, in the order the
+// database gives them (the file keeps that order).
+QStringList AnosComNotas(int tr);
+QList<ItemDisco> NotasDoMes(int tr, int ano, int mes);
+
+// The year the window starts on: with no folder item, the current year (the first entry when
+// it is absent); with one, the year of the folder's selected item (-1 when absent).
+int EscolheAno(const QStringList& anos, bool pastaComItens, const QString& anoDaPasta, int anoAtual);
+
+// Tests the target of a generation: creates (empties) the file and checks its folder. The
+// message box to show when it cannot be written; nothing when it can.
+struct FalhaDestino {
+    QString texto;
+    QString titulo;
+};
+std::optional<FalhaDestino> TestaDestino(const QString& caminho);
 
 } // namespace zub

@@ -48,11 +48,14 @@ protected:
         DadosPrestador d;
         d.nome = QStringLiteral("Clínica São João");
         abrePrograma(d);
-        bdCustomiza.executa(QStringLiteral("INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, "
-                                           "TR55, TR75, TR85) VALUES ('02', 'Clínica', 1, 1, 1, 0, 0, 0, 0)"));
-        bdCustomiza.executa(QStringLiteral("INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, "
-                                           "TR55, TR75, TR85) VALUES ('07', 'Laboratório', 1, 1, 0, 1, 0, 0, 0)"));
-        bdCustomiza.executa(QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (25, 'Validade', 1)"));
+        bdCustomiza.executa(
+            QStringLiteral("INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, "
+                           "TR55, TR75, TR85) VALUES ('02', 'Clínica', 1, 1, 1, 0, 0, 0, 0)"));
+        bdCustomiza.executa(
+            QStringLiteral("INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, "
+                           "TR55, TR75, TR85) VALUES ('07', 'Laboratório', 1, 1, 0, 1, 0, 0, 0)"));
+        bdCustomiza.executa(
+            QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (25, 'Validade', 1)"));
         pastaSMH = caminho("SMH/");
         QDir().mkpath(pastaSMH);
         disco.NomArq = NomeArquivoSMH(lNumeroPrestador, QStringLiteral("025"));
@@ -77,22 +80,25 @@ protected:
         int dia;
     };
     void nota(int numero, qint64 lote, const QList<Lin>& linhas, bool marcada = true) {
-        bdPrestador.executa(QStringLiteral("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal) "
-                                           "VALUES (0, 25, 2026, 11, ?, ?, 0)"),
-                            {numero, lote});
+        bdPrestador.executa(
+            QStringLiteral("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal) "
+                           "VALUES (0, 25, 2026, 11, ?, ?, 0)"),
+            {numero, lote});
         int seq = 0;
         for (const Lin& l : linhas)
-            bdPrestador.executa(QStringLiteral("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) "
-                                               "VALUES (0, ?, ?, ?, ?, ?)"),
-                                {lote, ++seq, l.nome, l.matricula.toDouble(), l.dia});
+            bdPrestador.executa(
+                QStringLiteral("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) "
+                               "VALUES (0, ?, ?, ?, ?, ?)"),
+                {lote, ++seq, l.nome, l.matricula.toDouble(), l.dia});
         disco.itens << ItemDisco{QString::number(numero).rightJustified(3, QLatin1Char('0')), lote, marcada};
     }
     // The Ocorrencia rows in the order written: NotaInicial, NotaFinal, Referencia, Ocorrencia.
     QList<QStringList> ocorrencias() {
         QList<QStringList> r;
-        for (const auto& l : bdPrestador.consulta(QStringLiteral(
-                 "SELECT NotaInicial, NotaFinal, Referencia, Ocorrencia, Arquivo, TR, Prestador FROM Ocorrencia "
-                 "ORDER BY rowid")))
+        for (const auto& l :
+             bdPrestador.consulta(QStringLiteral("SELECT NotaInicial, NotaFinal, Referencia, Ocorrencia, "
+                                                 "Arquivo, TR, Prestador FROM Ocorrencia "
+                                                 "ORDER BY rowid")))
             r << QStringList{l.valor(0).toString(), l.valor(1).toString(), l.valor(2).toString(),
                              l.valor(3).toString()};
         return r;
