@@ -2,6 +2,7 @@
 
 #include "program/backup/forms/RegistraBackup.h"
 #include "program/bills/forms/RegistraBills.h"
+#include "program/notefiles/forms/RegistraNotefiles.h"
 #include "program/notes/forms/RegistraNotes.h"
 #include "program/providers/forms/RegistraProviders.h"
 #include "program/reports/forms/RegistraReports.h"
@@ -18,6 +19,7 @@ void RegistraTudo() {
     RegistraNotes();
     RegistraReports();
     RegistraProviders();
+    RegistraNotefiles();
 }
 
 const QStringList& FormulariosPorVir() {
@@ -41,7 +43,6 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("frmProntoAtendimentoM1"),
         QStringLiteral("frmAtendComplM1"),
         QStringLiteral("frmCopiaNota"),
-        QStringLiteral("frmGeraDiscoConsulta"),
         QStringLiteral("frmGeraDiscoProntoAtendimento"),
         QStringLiteral("frmGeraDiscoAtendimentoComplementar"),
         QStringLiteral("frmGeraDiscoConta"),
