@@ -57,7 +57,8 @@ struct Instalacao {
             qFatal("abertura falhou");
         bdCustomiza.executa(QStringLiteral("INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25) "
                                            "VALUES ('02', 'Clinica', 1, 1, 1)"));
-        bdCustomiza.executa(QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (25, 'Validade', 100)"));
+        bdCustomiza.executa(
+            QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (25, 'Validade', 100)"));
         progresso().carrega();
     }
 
@@ -68,8 +69,8 @@ struct Instalacao {
             return c;
         QDir().mkpath(tmp.path() + QStringLiteral("/%1").arg(notas));
         const QList<QByteArray> mats = Matriculas();
-        static const char* nomes[] = {"MARIA DA SILVA", "JOSE DOS SANTOS", "ANA PAULA OLIVEIRA", "JOAO PEREIRA",
-                                      "FRANCISCO DE ASSIS SOUZA"};
+        static const char* nomes[] = {"MARIA DA SILVA", "JOSE DOS SANTOS", "ANA PAULA OLIVEIRA",
+                                      "JOAO PEREIRA", "FRANCISCO DE ASSIS SOUZA"};
         std::FILE* f = std::fopen(QFile::encodeName(c).constData(), "wb");
         const long long linhas = static_cast<long long>(notas) * kLinhasPorNota;
         std::fprintf(f, "SMH11222333000181%04d%05lld02000001%-46s\r\n", notas % 10000, linhas % 100000,
@@ -87,14 +88,17 @@ struct Instalacao {
     void semeiaNotas() {
         const QList<QByteArray> mats = Matriculas();
         Transacao t(wsPadrao);
-        Instrucao d(bdPrestador, QStringLiteral("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal) "
-                                                "VALUES (0, 25, 2026, 11, ?, ?, 0)"));
-        Instrucao l(bdPrestador, QStringLiteral("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) "
-                                                "VALUES (0, ?, ?, ?, ?, ?)"));
+        Instrucao d(bdPrestador,
+                    QStringLiteral("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal) "
+                                   "VALUES (0, 25, 2026, 11, ?, ?, 0)"));
+        Instrucao l(bdPrestador,
+                    QStringLiteral("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) "
+                                   "VALUES (0, ?, ?, ?, ?, ?)"));
         for (int n = 1; n <= kNotasGeracao; ++n) {
             d.executa({n, n});
             for (int s = 1; s <= kLinhasGeracao; ++s)
-                l.executa({n, s, QStringLiteral("MARIA DA SILVA"), QString::fromLatin1(mats[s]).toDouble(), s});
+                l.executa(
+                    {n, s, QStringLiteral("MARIA DA SILVA"), QString::fromLatin1(mats[s]).toDouble(), s});
         }
         t.confirma();
     }
@@ -130,12 +134,18 @@ void BM_CriticaConsulta(benchmark::State& s) {
     if (notas * kLinhasPorNota >= 900000)
         inst.segundosCritica = total / double(s.iterations());
     s.counters["linhas"] = double(notas) * (kLinhasPorNota + 1);
-    s.counters["linhas_por_s"] =
-        benchmark::Counter(double(notas) * (kLinhasPorNota + 1), benchmark::Counter::kIsIterationInvariantRate);
+    s.counters["linhas_por_s"] = benchmark::Counter(double(notas) * (kLinhasPorNota + 1),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
     s.counters["pico_MB"] = double(apoio_bench::LeStatus("VmHWM:")) / 1024.0;
-    s.counters["ocorrencias"] = bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM Ocorrencia")).toDouble();
+    s.counters["ocorrencias"] =
+        bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM Ocorrencia")).toDouble();
 }
-BENCHMARK(BM_CriticaConsulta)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CriticaConsulta)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 void BM_WcL(benchmark::State& s) {
     auto& inst = instalacao();
@@ -183,9 +193,10 @@ BENCHMARK(BM_GeraConsulta)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 void BM_Sqlite3Exporta(benchmark::State& s) {
     auto& inst = instalacao();
     const std::string saida = (inst.tmp.path() + QStringLiteral("/exporta.txt")).toStdString();
-    const std::string sql = "SELECT d.Numero, l.Sequencia, l.Matricula, l.Dia, l.Nome FROM NotaDes d JOIN NotaLan25 "
-                            "l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 AND d.TR = 25 ORDER BY "
-                            "l.Lote, l.Sequencia";
+    const std::string sql =
+        "SELECT d.Numero, l.Sequencia, l.Matricula, l.Dia, l.Nome FROM NotaDes d JOIN NotaLan25 "
+        "l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 AND d.TR = 25 ORDER BY "
+        "l.Lote, l.Sequencia";
     double total = 0;
     for (auto _ : s) {
         QElapsedTimer t;

@@ -3,10 +3,12 @@
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
+#include "program/core/rotinas/FuncoesDigitos.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <cstring>
 
 namespace zub {
 
@@ -156,13 +158,11 @@ bool LeituraSMH::enche() {
 std::optional<QByteArray> LeituraSMH::proxima() {
     for (;;) {
         const char* inicio = m_buffer.constData() + m_pos;
-        const qsizetype resta = m_buffer.size() - m_pos;
-        const char* fimLinha = nullptr;
-        for (const char* p = inicio; p < inicio + resta; ++p)
-            if (*p == '\r' || *p == '\n') {
-                fimLinha = p;
-                break;
-            }
+        const size_t resta = size_t(m_buffer.size() - m_pos);
+        const char* cr = static_cast<const char*>(std::memchr(inicio, '\r', resta));
+        const char* lf =
+            static_cast<const char*>(std::memchr(inicio, '\n', cr ? size_t(cr - inicio) : resta));
+        const char* fimLinha = lf ? lf : cr;
         if (fimLinha) {
             // A CR at the end of the block may be followed by the LF of the next one.
             if (*fimLinha == '\r' && fimLinha + 1 == inicio + resta && !m_fim) {
@@ -189,8 +189,13 @@ std::optional<QByteArray> LeituraSMH::proxima() {
 // ---- fields ----
 
 void LimpaLinha(QByteArray& linha) {
+    const qsizetype n = linha.size();
+    const char* c = linha.constData();
+    if (!std::memchr(c, '"', size_t(n)) && !std::memchr(c, '\'', size_t(n)) &&
+        !std::memchr(c, '|', size_t(n)))
+        return;
     char* p = linha.data();
-    for (qsizetype i = 0, n = linha.size(); i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i)
         if (p[i] == '"' || p[i] == '\'' || p[i] == '|')
             p[i] = ' ';
 }
@@ -209,7 +214,7 @@ QByteArray Direita(const QByteArray& linha, int largura) {
     return linha.right(largura);
 }
 
-qint64 InteiroEstrito(const QByteArray& campo) {
+qint64 InteiroEstrito(QByteArrayView campo) {
     qsizetype i = 0, n = campo.size();
     while (i < n && campo.at(i) == ' ')
         ++i;
@@ -219,12 +224,12 @@ qint64 InteiroEstrito(const QByteArray& campo) {
     if (i < n && (campo.at(i) == '-' || campo.at(i) == '+'))
         negativo = campo.at(i++) == '-';
     if (i >= n)
-        LancaErro(erros::TipoIncompativel, QString::fromLatin1(campo));
+        LancaErro(erros::TipoIncompativel, QString::fromLatin1(campo.data(), campo.size()));
     qint64 v = 0;
     for (; i < n; ++i) {
         const char c = campo.at(i);
         if (c < '0' || c > '9' || v > (qint64(1) << 58))
-            LancaErro(erros::TipoIncompativel, QString::fromLatin1(campo));
+            LancaErro(erros::TipoIncompativel, QString::fromLatin1(campo.data(), campo.size()));
         v = v * 10 + (c - '0');
     }
     return negativo ? -v : v;
@@ -233,6 +238,39 @@ qint64 InteiroEstrito(const QByteArray& campo) {
 QString TextoDoNumero(const QByteArray& campo) {
     const double v = comum::Val(std::string_view(campo.constData(), size_t(campo.size())));
     return QString::number(qint64(std::trunc(v)));
+}
+
+bool MatriculaValida(QByteArrayView campo, QString& texto) {
+    bool digitos = campo.size() == 13;
+    for (qsizetype i = 0; digitos && i < campo.size(); ++i)
+        digitos = campo.at(i) >= '0' && campo.at(i) <= '9';
+    if (!digitos) {
+        texto = QString::fromLatin1(campo.data(), campo.size());
+        return ValidaMatricula(texto);
+    }
+    // The number written with 17 digits: four zeros, then the 13 bytes; weights 1, 2, 1, ...
+    // over the first 16 positions, the 17th the check digit.
+    int soma = 0;
+    for (int k = 0; k < 12; ++k) {
+        int p = (campo.at(k) - '0') * (k % 2 == 0 ? 1 : 2);
+        if (p > 9)
+            p -= 9;
+        soma += p;
+    }
+    if (soma != 0 && (soma + (campo.at(12) - '0')) % 10 == 0)
+        return true;
+    qsizetype primeiro = 0;
+    while (primeiro < 12 && campo.at(primeiro) == '0')
+        ++primeiro;
+    texto = QString::fromLatin1(campo.data() + primeiro, campo.size() - primeiro);
+    return false;
+}
+
+bool CampoEmBranco(QByteArrayView campo) {
+    for (const char c : campo)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != char(0xA0))
+            return false;
+    return true;
 }
 
 // ---- marker ----

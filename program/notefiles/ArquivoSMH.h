@@ -13,6 +13,7 @@
 #include "program/core/bd/BancoDados.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 #include <memory>
@@ -95,10 +96,18 @@ QByteArray Direita(const QByteArray& linha, int largura);
 
 // Strict reading of a whole number: blanks around, an optional sign, then digits only.
 // Anything else (empty, blanks, letters) raises 13, the field's label staying in campoArquivo.
-qint64 InteiroEstrito(const QByteArray& campo);
+qint64 InteiroEstrito(QByteArrayView campo);
 // Lenient reading (Val): the number formed by the leading characters, 0 when there is none,
 // written back as the text of its whole value ("00012345678901" gives "12345678901").
 QString TextoDoNumero(const QByteArray& campo);
+
+// The beneficiary-number check of ValidaMatricula on the bytes of a field, without its text
+// round trips: for a field of 13 digits, whether its check digit is right, with `texto` the
+// number without its leading zeros (as ValidaMatricula leaves it), given only when the check
+// fails; any other field goes through ValidaMatricula itself.
+bool MatriculaValida(QByteArrayView campo, QString& texto);
+// Whether a field holds only blanks (as QString::trimmed sees them in Windows-1252).
+bool CampoEmBranco(QByteArrayView campo);
 
 // The marker "CriticOK." + kind in the folder of the billing file, whatever its name.
 QString CaminhoMarcador(const QString& caminhoArquivo, const QString& tipo);

@@ -334,29 +334,43 @@ void DiscoConsulta::Critica(QString& caminho) {
         const auto examinaLinha = [&](const QByteArray& l) {
             int seq = 0;
             QDate data;
-            Passo(rotina,
-                  [&] { seq = int(InteiroEstrito(Corta(l, 1, 2, QStringLiteral("Referencia 0,2")))); });
-            QString matricula;
+            QByteArrayView matricula;
+            const QByteArrayView v(l);
+            // The labels of the error window are put in place only when a field fails.
+            const char* rotulo = "";
             Passo(rotina, [&] {
-                matricula = QString::fromLatin1(Corta(l, 3, 13, QStringLiteral("Matricula 3,13")));
-                const qint64 dia = InteiroEstrito(Corta(l, 16, 2, QStringLiteral("Data 16,2")));
-                data = QDate(anoNota, mesNota, int(dia));
-                if (!data.isValid() || dia < 1 || dia > 31)
-                    LancaErro(erros::TipoIncompativel, QString::fromLatin1(Corta(l, 16, 2)));
-                campoArquivo.clear();
+                try {
+                    rotulo = "Referencia 0,2";
+                    seq = int(InteiroEstrito(v.sliced(0, std::min<qsizetype>(2, v.size()))));
+                    matricula =
+                        v.size() > 2 ? v.sliced(2, std::min<qsizetype>(13, v.size() - 2)) : QByteArrayView();
+                    rotulo = "Data 16,2";
+                    const qint64 dia =
+                        InteiroEstrito(v.size() > 15 ? v.sliced(15, std::min<qsizetype>(2, v.size() - 15))
+                                                     : QByteArrayView());
+                    data = QDate(anoNota, mesNota, int(dia));
+                    if (!data.isValid() || dia < 1 || dia > 31)
+                        LancaErro(erros::TipoIncompativel, QString::fromLatin1(Corta(l, 16, 2)));
+                } catch (...) {
+                    campoArquivo = QString::fromLatin1(rotulo);
+                    throw;
+                }
+                if (!campoArquivo.isEmpty())
+                    campoArquivo.clear();
             });
-            const QString nome = DeCp1252(CortaResto(l, 18));
+            const QByteArrayView nome = v.size() > 17 ? v.sliced(17) : QByteArrayView();
             const auto gera = [&](const QString& msg) { Passo(rotina, [&] { gera2(msg); }); };
             const bool seqForaDeOrdem = geracao ? seq != ultimaSeq + 1 : seq <= ultimaSeq;
             if (seq < 1 || seq > 30 || seqForaDeOrdem)
                 gera(QStringLiteral("Referência inválida."));
-            if (!ValidaMatricula(matricula))
-                gera(QStringLiteral("Matrícula ") + matricula + QStringLiteral(" inválida."));
+            QString textoMatricula;
+            if (!MatriculaValida(matricula, textoMatricula))
+                gera(QStringLiteral("Matrícula ") + textoMatricula + QStringLiteral(" inválida."));
             if (double(data.daysTo(hoje)) / 365.0 > double(validade))
                 gera(QStringLiteral("dtData ") + regional().formataData(data) +
                      QStringLiteral(" do período muito antiga."));
-            if (nome.trimmed().isEmpty())
-                gera(QStringLiteral("Nome ") + nome + QStringLiteral(" inválido."));
+            if (CampoEmBranco(nome))
+                gera(QStringLiteral("Nome ") + DeCp1252(nome.toByteArray()) + QStringLiteral(" inválido."));
             ++encontradas;
             ultimaSeq = seq;
             --lancCab;

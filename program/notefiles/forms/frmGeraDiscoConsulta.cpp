@@ -37,10 +37,10 @@ namespace zub {
 namespace {
 const QString PastaConsulta = QStringLiteral("ConsultaMedica");
 const QString TituloArquivo = QStringLiteral("Arquivo de Consulta Médica");
-const QStringList Meses{QStringLiteral("Janeiro"),  QStringLiteral("Fevereiro"), QStringLiteral("Março"),
-                        QStringLiteral("Abril"),    QStringLiteral("Maio"),      QStringLiteral("Junho"),
-                        QStringLiteral("Julho"),    QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
-                        QStringLiteral("Outubro"),  QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
+const QStringList Meses{QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+                        QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+                        QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+                        QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
 } // namespace
 
 frmGeraDiscoConsulta::frmGeraDiscoConsulta(frmMDI* mdi, QWidget* pai)
@@ -80,7 +80,8 @@ frmGeraDiscoConsulta::frmGeraDiscoConsulta(frmMDI* mdi, QWidget* pai)
     negrito.setBold(true);
     lblCaminho->setFont(negrito);
     lblCaminho->setWordWrap(true);
-    auto* label1 = new QLabel(QStringLiteral("(este caminho pode ser alterado em 'Ferramentas' -> 'Opções')"), this);
+    auto* label1 =
+        new QLabel(QStringLiteral("(este caminho pode ser alterado em 'Ferramentas' -> 'Opções')"), this);
     label1->setObjectName(QStringLiteral("Label1"));
 
     cmdGerar = new QPushButton(QStringLiteral("Gerar"), this);
@@ -202,7 +203,8 @@ void frmGeraDiscoConsulta::MontaListView() {
         return;
     QList<ItemDisco> notas;
     if (!Tenta(QStringLiteral("MontaListView"), [&] {
-            notas = NotasDoMes(DiscoConsulta::TR, cboAno->currentText().toInt(), cboMes->currentData().toInt());
+            notas =
+                NotasDoMes(DiscoConsulta::TR, cboAno->currentText().toInt(), cboMes->currentData().toInt());
         })) {
         FechaRecordSet();
         return;

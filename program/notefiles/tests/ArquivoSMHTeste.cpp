@@ -5,6 +5,7 @@
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
+#include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/ArquivoSMH.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -181,6 +182,47 @@ TEST_F(ArquivoSMHTeste, MarcadorNaPastaDoArquivo) {
     gravaArquivo("sub/CriticOK.025", "lixo");
     CriaMarcador(arq, QStringLiteral("025"));
     EXPECT_EQ(leArquivo("sub/CriticOK.025"), QByteArray());
+}
+
+} // namespace
+
+namespace {
+
+TEST(MatriculaValida, IgualAValidaMatricula) {
+    // Every 13-digit number of a spread, and texts that are not 13 digits.
+    QList<QByteArray> casos{"0000000000000",
+                            "0000000000001",
+                            "1234567890123",
+                            " 123456789012",
+                            "12345678901 ",
+                            "ABCDEFGHIJKLM",
+                            "",
+                            "12345678901234",
+                            "000000001234-",
+                            "0000000001.00"};
+    quint64 v = 1;
+    for (int i = 0; i < 20000; ++i) {
+        v = v * 6364136223846793005ULL + 1442695040888963407ULL;
+        casos << QByteArray::number(qulonglong(v % 10000000000000ULL)).rightJustified(13, '0');
+    }
+    int validas = 0;
+    for (const QByteArray& c : casos) {
+        QString esperado = QString::fromLatin1(c);
+        const bool ok = ValidaMatricula(esperado);
+        QString texto;
+        ASSERT_EQ(MatriculaValida(c, texto), ok) << c.constData();
+        if (!ok && c.size() == 13 && !c.contains(' ')) {
+            EXPECT_EQ(texto, esperado) << c.constData();
+        }
+        validas += ok;
+    }
+    EXPECT_GT(validas, 1000); // about one in ten passes its check
+}
+
+TEST(CampoEmBranco, BrancosComoTrimmed) {
+    for (const QByteArray& c :
+         {QByteArray(), QByteArray("   "), QByteArray(" \t\xa0 "), QByteArray(" a "), QByteArray("\x85")})
+        EXPECT_EQ(CampoEmBranco(c), DeCp1252(c).trimmed().isEmpty()) << c.toHex().constData();
 }
 
 } // namespace

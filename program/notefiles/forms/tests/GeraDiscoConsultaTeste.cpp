@@ -61,7 +61,8 @@ TEST_F(GeraDiscoConsultaTeste, PastaDestinoAusente) {
     dialogos().responde(Resposta::OK);
     f.cmdGerar->click();
     ASSERT_EQ(dialogos().exibidas().size(), 1);
-    EXPECT_EQ(dialogos().exibidas()[0].texto, QStringLiteral("A Pasta destino selecionada não está disponível"));
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              QStringLiteral("A Pasta destino selecionada não está disponível"));
     EXPECT_EQ(dialogos().exibidas()[0].titulo, QStringLiteral("Unidade Destino"));
     EXPECT_TRUE(f.isVisible());
 }
@@ -95,7 +96,8 @@ TEST_F(GeraDiscoConsultaTeste, GeraCriticaERelatorio) {
     EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith(QStringLiteral("Gerado o arquivo ")));
     EXPECT_EQ(legenda, QStringLiteral("Relatório de Crítica de Consulta Médica"));
     EXPECT_EQ(f.result(), QDialog::Accepted);
-    EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE TR = 25 AND Transmitido = 1").toInt(), 2);
+    EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE TR = 25 AND Transmitido = 1").toInt(),
+              2);
     EXPECT_TRUE(QFile::exists(pastaSMH + QStringLiteral("CriticOK.025")));
 }
 
