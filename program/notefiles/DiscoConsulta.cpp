@@ -140,6 +140,7 @@ bool DiscoConsulta::Seleciona() {
         for (const ItemDisco* it : marcados)
             lotes << it->lote;
         QHash<qint64, QList<QByteArray>> linhas;
+        linhas.reserve(lotes.size());
         Passo(rotina, [&] {
             linhas.clear();
             Consulta c = bdPrestador.consulta(
@@ -150,11 +151,12 @@ bool DiscoConsulta::Seleciona() {
             for (; !c.fim(); c.proxima()) {
                 QByteArray r;
                 r.reserve(80);
-                PoeNumero(r, c.inteiro("Sequencia", 0), 2);
-                PoeNumero(r, std::llround(c.real("Matricula", 0)), 13);
-                PoeNumero(r, c.inteiro("Dia", 0), 2);
-                PoeTexto(r, c.texto("Nome", QString()), 63);
-                linhas[c.inteiro("Lote")].append(std::move(r));
+                // Columns by position: Lote, Sequencia, Matricula, Dia, Nome.
+                PoeNumero(r, c.inteiro(1, 0), 2);
+                PoeNumero(r, std::llround(c.real(2, 0)), 13);
+                PoeNumero(r, c.inteiro(3, 0), 2);
+                PoeTexto(r, c.texto(4, QString()), 63);
+                linhas[c.inteiro(0)].append(std::move(r));
             }
             c.fecha();
         });
