@@ -152,12 +152,12 @@ void frmGeraDiscoConsulta::Carrega() {
     Tenta(rotina, [&] {
         clsPasta* pasta = m_mdi ? m_mdi->oKvInterface().PastaAtiva() : nullptr;
         const auto itens = pasta ? pasta->Itens() : nullptr;
-        pastaComItens = itens && itens->Count() > 0;
-        if (pastaComItens) {
-            if (const auto it = pasta->SelectedItem()) {
-                anoPasta = it->ColText(1);
-                mesPasta = it->ColText(2);
-            }
+        // A folder with items but none selected gives the defaults, as an empty one does.
+        const auto it = itens && itens->Count() > 0 ? pasta->SelectedItem() : std::nullopt;
+        pastaComItens = it.has_value();
+        if (it) {
+            anoPasta = it->ColText(1);
+            mesPasta = it->ColText(2);
         }
     });
 
