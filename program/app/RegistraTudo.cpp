@@ -3,6 +3,7 @@
 #include "program/audit/forms/RegistraAudit.h"
 #include "program/backup/forms/RegistraBackup.h"
 #include "program/bills/forms/RegistraBills.h"
+#include "program/notefiles/forms/RegistraNotefiles.h"
 #include "program/notes/forms/RegistraNotes.h"
 #include "program/providers/forms/RegistraProviders.h"
 #include "program/reports/forms/RegistraReports.h"
@@ -22,6 +23,7 @@ void RegistraTudo() {
     RegistraReports();
     RegistraProviders();
     RegistraAudit();
+    RegistraNotefiles();
 }
 
 const QStringList& FormulariosPorVir() {
@@ -35,7 +37,7 @@ const QStringList& FormulariosPorVir() {
         // Note entry and billing-file generation of the folders
         QStringLiteral("frmProntoAtendimentoM1"),
         QStringLiteral("frmAtendComplM1"),
-        QStringLiteral("frmGeraDiscoConsulta"),
+        QStringLiteral("frmCopiaNota"),
         QStringLiteral("frmGeraDiscoProntoAtendimento"),
         QStringLiteral("frmGeraDiscoAtendimentoComplementar"),
         QStringLiteral("frmGeraDiscoConta"),

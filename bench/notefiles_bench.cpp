@@ -1,0 +1,221 @@
+// The consultation billing file. The critique of a generated file of 1,000,000 lines (50,000
+// notes of 19 lines) in validate-only mode, against `wc -l` of the same file (goal: within
+// 10 times, "razao_wc"); the critique of a file of 100,000 lines beside it shows that the peak
+// memory does not grow with the file ("pico_MB"). The writer of 100,000 marked notes of 3
+// lines each, against the sqlite3 shell exporting the same rows to a file (goal: within twice
+// its time, "razao_sqlite3").
+#include "ApoioBench.h"
+#include "ProgramaBench.h"
+
+#include "program/core/Globais.h"
+#include "program/core/bd/BancoDados.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/rotinas/FuncoesDigitos.h"
+#include "program/notefiles/DiscoConsulta.h"
+#include "program/shell/Progresso.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace zub;
+
+namespace {
+
+constexpr int kLinhasPorNota = 19;
+constexpr int kNotasGeracao = 100000;
+constexpr int kLinhasGeracao = 3;
+
+// Valid 13-digit beneficiary numbers.
+QList<QByteArray> Matriculas() {
+    QList<QByteArray> r;
+    for (long long base = 100000000000LL; r.size() < 7; base += 37) {
+        for (int d = 0; d <= 9; ++d) {
+            QString m = QString::number(base) + QString::number(d);
+            m = m.rightJustified(13, QLatin1Char('0'));
+            QString c = m;
+            if (ValidaMatricula(c)) {
+                r << m.toLatin1();
+                break;
+            }
+        }
+    }
+    return r;
+}
+
+struct Instalacao {
+    QTemporaryDir tmp;
+    QString banco;
+    double segundosCritica = 0;
+    double segundosGeracao = 0;
+
+    Instalacao() {
+        banco = apoio_bench::InstalaPrestador(tmp.path() + QStringLiteral("/programa/"));
+        if (!AbreBD())
+            qFatal("abertura falhou");
+        bdCustomiza.executa(QStringLiteral("INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25) "
+                                           "VALUES ('02', 'Clinica', 1, 1, 1)"));
+        bdCustomiza.executa(
+            QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (25, 'Validade', 100)"));
+        progresso().carrega();
+    }
+
+    // A clean consultation file of `notas` notes.
+    QString arquivo(int notas) {
+        const QString c = tmp.path() + QStringLiteral("/%1/SMH00001.025").arg(notas);
+        if (QFile::exists(c))
+            return c;
+        QDir().mkpath(tmp.path() + QStringLiteral("/%1").arg(notas));
+        const QList<QByteArray> mats = Matriculas();
+        static const char* nomes[] = {"MARIA DA SILVA", "JOSE DOS SANTOS", "ANA PAULA OLIVEIRA",
+                                      "JOAO PEREIRA", "FRANCISCO DE ASSIS SOUZA"};
+        std::FILE* f = std::fopen(QFile::encodeName(c).constData(), "wb");
+        const long long linhas = static_cast<long long>(notas) * kLinhasPorNota;
+        std::fprintf(f, "SMH11222333000181%04d%05lld02000001%-46s\r\n", notas % 10000, linhas % 100000,
+                     "PRESTADOR");
+        for (int n = 1; n <= notas; ++n) {
+            std::fprintf(f, "0025%02d11222333000181021126%03d%51s\r\n", kLinhasPorNota, n % 1000, "");
+            for (int s = 1; s <= kLinhasPorNota; ++s)
+                std::fprintf(f, "%02d%s%02d%-63s\r\n", s, mats[(n + s) % mats.size()].constData(), s % 28 + 1,
+                             nomes[(n + s) % 5]);
+        }
+        std::fclose(f);
+        return c;
+    }
+
+    void semeiaNotas() {
+        const QList<QByteArray> mats = Matriculas();
+        Transacao t(wsPadrao);
+        Instrucao d(bdPrestador,
+                    QStringLiteral("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal) "
+                                   "VALUES (0, 25, 2026, 11, ?, ?, 0)"));
+        Instrucao l(bdPrestador,
+                    QStringLiteral("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) "
+                                   "VALUES (0, ?, ?, ?, ?, ?)"));
+        for (int n = 1; n <= kNotasGeracao; ++n) {
+            d.executa({n, n});
+            for (int s = 1; s <= kLinhasGeracao; ++s)
+                l.executa(
+                    {n, s, QStringLiteral("MARIA DA SILVA"), QString::fromLatin1(mats[s]).toDouble(), s});
+        }
+        t.confirma();
+    }
+};
+
+Instalacao& instalacao() {
+    static Instalacao i;
+    return i;
+}
+
+void BM_CriticaConsulta(benchmark::State& s) {
+    auto& inst = instalacao();
+    const int notas = int(s.range(0));
+    const QString arq = inst.arquivo(notas);
+    DiscoConsulta disco;
+    disco.NomArq = QStringLiteral("SMH00001.025");
+    double total = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        progresso().carrega();
+        progresso().bSomenteCritica = true;
+        progresso().bCancel = false;
+        apoio_bench::ZeraPico();
+        s.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        QString c = arq;
+        disco.Critica(c);
+        total += double(t.nsecsElapsed()) / 1e9;
+        if (disco.Modo != 1 && disco.Modo != 2)
+            s.SkipWithError("a crítica não terminou");
+    }
+    if (notas * kLinhasPorNota >= 900000)
+        inst.segundosCritica = total / double(s.iterations());
+    s.counters["linhas"] = double(notas) * (kLinhasPorNota + 1);
+    s.counters["linhas_por_s"] = benchmark::Counter(double(notas) * (kLinhasPorNota + 1),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+    s.counters["pico_MB"] = double(apoio_bench::LeStatus("VmHWM:")) / 1024.0;
+    s.counters["ocorrencias"] =
+        bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM Ocorrencia")).toDouble();
+}
+BENCHMARK(BM_CriticaConsulta)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+void BM_WcL(benchmark::State& s) {
+    auto& inst = instalacao();
+    const std::string arq = inst.arquivo(50000).toStdString();
+    double total = 0;
+    for (auto _ : s) {
+        QElapsedTimer t;
+        t.start();
+        if (apoio_bench::Executa({"wc", "-l", arq}, "/dev/null") != 0)
+            s.SkipWithError("wc falhou");
+        total += double(t.nsecsElapsed()) / 1e9;
+    }
+    if (inst.segundosCritica > 0)
+        s.counters["razao_wc"] = inst.segundosCritica / (total / double(s.iterations()));
+}
+BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_GeraConsulta(benchmark::State& s) {
+    auto& inst = instalacao();
+    inst.semeiaNotas();
+    DiscoConsulta disco;
+    disco.mes = 11;
+    disco.ano = QStringLiteral("2026");
+    for (int n = 1; n <= kNotasGeracao; ++n)
+        disco.itens << ItemDisco{QString::number(n % 1000).rightJustified(3, QLatin1Char('0')), n, true};
+    caminhoArquivoSMH = inst.tmp.path() + QStringLiteral("/SMH00001.025");
+    double total = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        progresso().carrega();
+        progresso().bCancel = false;
+        s.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        if (!disco.Seleciona())
+            s.SkipWithError("a geração falhou");
+        total += double(t.nsecsElapsed()) / 1e9;
+    }
+    inst.segundosGeracao = total / double(s.iterations());
+    s.counters["notas"] = kNotasGeracao;
+    s.counters["bytes"] = double(QFile(caminhoArquivoSMH).size());
+}
+BENCHMARK(BM_GeraConsulta)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_Sqlite3Exporta(benchmark::State& s) {
+    auto& inst = instalacao();
+    const std::string saida = (inst.tmp.path() + QStringLiteral("/exporta.txt")).toStdString();
+    const std::string sql =
+        "SELECT d.Numero, l.Sequencia, l.Matricula, l.Dia, l.Nome FROM NotaDes d JOIN NotaLan25 "
+        "l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 AND d.TR = 25 ORDER BY "
+        "l.Lote, l.Sequencia";
+    double total = 0;
+    for (auto _ : s) {
+        QElapsedTimer t;
+        t.start();
+        if (apoio_bench::Executa({"sqlite3", inst.banco.toStdString(), sql}, saida) != 0)
+            s.SkipWithError("sqlite3 falhou");
+        total += double(t.nsecsElapsed()) / 1e9;
+    }
+    if (inst.segundosGeracao > 0)
+        s.counters["razao_sqlite3"] = inst.segundosGeracao / (total / double(s.iterations()));
+}
+BENCHMARK(BM_Sqlite3Exporta)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,334 @@
+#include "program/notefiles/ArquivoSMH.h"
+
+#include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/core/rotinas/FuncoesDigitos.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+#include <cstring>
+
+namespace zub {
+
+namespace {
+constexpr qsizetype TamanhoBloco = 1 << 20;
+
+void PoeDigitos(QByteArray& registro, quint64 valor, int largura) {
+    char digitos[24];
+    int n = 0;
+    do {
+        digitos[n++] = char('0' + valor % 10);
+        valor /= 10;
+    } while (valor);
+    for (int i = n; i < largura; ++i)
+        registro.append('0');
+    while (n)
+        registro.append(digitos[--n]);
+}
+} // namespace
+
+QString NomeArquivoSMH(qint64 numeroPrestador, const QString& tipo) {
+    QString codigo = QString::number(numeroPrestador < 0 ? -numeroPrestador : numeroPrestador);
+    codigo = codigo.size() < 5 ? codigo.rightJustified(5, QLatin1Char('0')) : codigo.right(5);
+    return QStringLiteral("SMH") + codigo + QLatin1Char('.') + tipo;
+}
+
+void PoeNumero(QByteArray& registro, qint64 valor, int largura) {
+    if (valor < 0)
+        LancaErro(erros::TipoIncompativel, QString::number(valor));
+    PoeDigitos(registro, quint64(valor), largura);
+}
+
+void PoeTexto(QByteArray& registro, const QString& texto, int largura) {
+    const QByteArray b = ParaCp1252(texto.trimmed());
+    registro.append(b);
+    for (qsizetype i = b.size(); i < largura; ++i)
+        registro.append(' ');
+}
+
+void PoeDocumento(QByteArray& registro, const QString& cgcCpf) {
+    quint64 v = 0;
+    for (QChar c : cgcCpf)
+        if (c.isDigit())
+            v = v * 10 + quint64(c.digitValue());
+    PoeDigitos(registro, v, 14);
+}
+
+QByteArray CabecalhoSMH(const QString& cgcCpf, qint64 notas, qint64 lancamentos, int tipoPrestador,
+                        qint64 codigoPrestador, const QString& nome, int larguraNome) {
+    QByteArray r;
+    r.reserve(34 + larguraNome);
+    r.append("SMH");
+    PoeDocumento(r, cgcCpf);
+    PoeNumero(r, notas, 4);
+    PoeNumero(r, lancamentos, 5);
+    PoeNumero(r, tipoPrestador, 2);
+    PoeNumero(r, codigoPrestador, 6);
+    PoeTexto(r, nome, larguraNome);
+    return r;
+}
+
+// ---- writing ----
+
+EscritaSMH::EscritaSMH(const QString& caminho) : m_arquivo(caminho) {
+    if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        LancaErro(m_arquivo.error() == QFileDevice::ResourceError ? erros::DiscoCheio : erros::AcessoNegado,
+                  QDir::toNativeSeparators(caminho));
+    m_buffer.reserve(TamanhoBloco + 512);
+}
+
+EscritaSMH::~EscritaSMH() {
+    interrompe();
+}
+
+void EscritaSMH::falha() {
+    const int numero =
+        m_arquivo.error() == QFileDevice::ResourceError ? erros::DiscoCheio : erros::AcessoNegado;
+    const QString caminho = m_arquivo.fileName();
+    m_arquivo.close();
+    QFile::remove(caminho);
+    m_buffer.clear();
+    LancaErro(numero,
+              QStringLiteral("o arquivo incompleto %1 foi apagado").arg(QDir::toNativeSeparators(caminho)));
+}
+
+void EscritaSMH::descarrega() {
+    if (m_buffer.isEmpty())
+        return;
+    if (m_arquivo.write(m_buffer) != m_buffer.size())
+        falha();
+    m_buffer.clear();
+}
+
+void EscritaSMH::escreve(const QByteArray& registro) {
+    if (!m_arquivo.isOpen())
+        LancaErro(erros::AcessoNegado, m_arquivo.fileName());
+    m_buffer.append(registro);
+    m_buffer.append("\r\n", 2);
+    if (m_buffer.size() >= TamanhoBloco)
+        descarrega();
+}
+
+void EscritaSMH::fecha() {
+    if (!m_arquivo.isOpen())
+        return;
+    descarrega();
+    if (!m_arquivo.flush())
+        falha();
+    m_arquivo.close();
+    if (m_arquivo.error() != QFileDevice::NoError)
+        falha();
+}
+
+void EscritaSMH::interrompe() noexcept {
+    if (!m_arquivo.isOpen())
+        return;
+    if (!m_buffer.isEmpty())
+        m_arquivo.write(m_buffer);
+    m_buffer.clear();
+    m_arquivo.close();
+}
+
+// ---- reading ----
+
+LeituraSMH::LeituraSMH(const QString& caminho) : m_arquivo(caminho) {
+    if (!m_arquivo.open(QIODevice::ReadOnly))
+        LancaErro(erros::ArquivoNaoEncontrado, QDir::toNativeSeparators(caminho));
+    m_tamanho = m_arquivo.size();
+}
+
+bool LeituraSMH::enche() {
+    if (m_fim)
+        return false;
+    m_buffer.remove(0, m_pos);
+    m_pos = 0;
+    const qsizetype antes = m_buffer.size();
+    m_buffer.resize(antes + TamanhoBloco);
+    const qint64 lidos = m_arquivo.read(m_buffer.data() + antes, TamanhoBloco);
+    m_buffer.resize(antes + std::max<qint64>(lidos, 0));
+    if (lidos <= 0) {
+        m_fim = true;
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> LeituraSMH::proxima() {
+    for (;;) {
+        const char* inicio = m_buffer.constData() + m_pos;
+        const size_t resta = size_t(m_buffer.size() - m_pos);
+        const char* cr = static_cast<const char*>(std::memchr(inicio, '\r', resta));
+        const char* lf =
+            static_cast<const char*>(std::memchr(inicio, '\n', cr ? size_t(cr - inicio) : resta));
+        const char* fimLinha = lf ? lf : cr;
+        if (fimLinha) {
+            // A CR at the end of the block may be followed by the LF of the next one.
+            if (*fimLinha == '\r' && fimLinha + 1 == inicio + resta && !m_fim) {
+                if (enche())
+                    continue;
+            }
+            const qsizetype tam = fimLinha - inicio;
+            QByteArray linha(inicio, tam);
+            m_pos += tam + 1;
+            if (*fimLinha == '\r' && m_pos < m_buffer.size() && m_buffer.at(m_pos) == '\n')
+                ++m_pos;
+            return linha;
+        }
+        if (!enche()) {
+            if (m_pos >= m_buffer.size())
+                return std::nullopt;
+            QByteArray linha = m_buffer.mid(m_pos);
+            m_pos = m_buffer.size();
+            return linha;
+        }
+    }
+}
+
+// ---- fields ----
+
+void LimpaLinha(QByteArray& linha) {
+    const qsizetype n = linha.size();
+    const char* c = linha.constData();
+    if (!std::memchr(c, '"', size_t(n)) && !std::memchr(c, '\'', size_t(n)) &&
+        !std::memchr(c, '|', size_t(n)))
+        return;
+    char* p = linha.data();
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] == '"' || p[i] == '\'' || p[i] == '|')
+            p[i] = ' ';
+}
+
+QByteArray Corta(const QByteArray& linha, int inicio, int largura, const QString& rotulo) {
+    if (!rotulo.isNull())
+        campoArquivo = rotulo;
+    return linha.mid(inicio - 1, largura);
+}
+
+QByteArray CortaResto(const QByteArray& linha, int inicio) {
+    return linha.mid(inicio - 1);
+}
+
+QByteArray Direita(const QByteArray& linha, int largura) {
+    return linha.right(largura);
+}
+
+qint64 InteiroEstrito(QByteArrayView campo) {
+    qsizetype i = 0, n = campo.size();
+    while (i < n && campo.at(i) == ' ')
+        ++i;
+    while (n > i && campo.at(n - 1) == ' ')
+        --n;
+    bool negativo = false;
+    if (i < n && (campo.at(i) == '-' || campo.at(i) == '+'))
+        negativo = campo.at(i++) == '-';
+    if (i >= n)
+        LancaErro(erros::TipoIncompativel, QString::fromLatin1(campo.data(), campo.size()));
+    qint64 v = 0;
+    for (; i < n; ++i) {
+        const char c = campo.at(i);
+        if (c < '0' || c > '9' || v > (qint64(1) << 58))
+            LancaErro(erros::TipoIncompativel, QString::fromLatin1(campo.data(), campo.size()));
+        v = v * 10 + (c - '0');
+    }
+    return negativo ? -v : v;
+}
+
+QString TextoDoNumero(const QByteArray& campo) {
+    const double v = comum::Val(std::string_view(campo.constData(), size_t(campo.size())));
+    return QString::number(qint64(std::trunc(v)));
+}
+
+bool MatriculaValida(QByteArrayView campo, QString& texto) {
+    bool digitos = campo.size() == 13;
+    for (qsizetype i = 0; digitos && i < campo.size(); ++i)
+        digitos = campo.at(i) >= '0' && campo.at(i) <= '9';
+    if (!digitos) {
+        texto = QString::fromLatin1(campo.data(), campo.size());
+        return ValidaMatricula(texto);
+    }
+    // The number written with 17 digits: four zeros, then the 13 bytes; weights 1, 2, 1, ...
+    // over the first 16 positions, the 17th the check digit.
+    int soma = 0;
+    for (int k = 0; k < 12; ++k) {
+        int p = (campo.at(k) - '0') * (k % 2 == 0 ? 1 : 2);
+        if (p > 9)
+            p -= 9;
+        soma += p;
+    }
+    if (soma != 0 && (soma + (campo.at(12) - '0')) % 10 == 0)
+        return true;
+    qsizetype primeiro = 0;
+    while (primeiro < 12 && campo.at(primeiro) == '0')
+        ++primeiro;
+    texto = QString::fromLatin1(campo.data() + primeiro, campo.size() - primeiro);
+    return false;
+}
+
+bool CampoEmBranco(QByteArrayView campo) {
+    for (const char c : campo)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != char(0xA0))
+            return false;
+    return true;
+}
+
+// ---- marker ----
+
+QString CaminhoMarcador(const QString& caminhoArquivo, const QString& tipo) {
+    return QFileInfo(caminhoArquivo).absoluteDir().filePath(QStringLiteral("CriticOK.") + tipo);
+}
+
+void CriaMarcador(const QString& caminhoArquivo, const QString& tipo) {
+    QFile f(CaminhoMarcador(caminhoArquivo, tipo));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        LancaErro(erros::AcessoNegado, QDir::toNativeSeparators(f.fileName()));
+    f.close();
+}
+
+// ---- rows ----
+
+GravaOcorrencias::GravaOcorrencias(Espaco& ws, Banco& banco, QString arquivo, int tr, QDate hoje)
+    : m_transacao(std::make_unique<Transacao>(ws)), m_banco(banco), m_arquivo(std::move(arquivo)), m_tr(tr),
+      m_hoje(hoje) {}
+
+GravaOcorrencias::~GravaOcorrencias() {
+    try {
+        confirma();
+    } catch (...) {
+        // The transaction rolls back; the caller has already met the error that caused it.
+    }
+}
+
+void GravaOcorrencias::esvazia() {
+    m_banco.executa(QStringLiteral("DELETE FROM Ocorrencia"));
+    m_inconsistencias = 0;
+}
+
+void GravaOcorrencias::grava(std::optional<qint64> notaInicial, std::optional<qint64> notaFinal,
+                             std::optional<qint64> referencia, const QString& ocorrencia) {
+    if (!m_insere)
+        m_insere = std::make_unique<Instrucao>(
+            m_banco, QStringLiteral("INSERT INTO Ocorrencia (Arquivo, TR, Data, Prestador, NotaInicial, "
+                                    "NotaFinal, Referencia, Ocorrencia) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    m_insere->executa({m_arquivo, m_tr, m_hoje, m_prestador, notaInicial, notaFinal, referencia, ocorrencia});
+    ++m_inconsistencias;
+}
+
+void GravaOcorrencias::fechaNotas(QString& inicial, QString& final_) {
+    if (inicial.isEmpty())
+        return;
+    const qint64 a = qint64(std::trunc(Val(inicial)));
+    const qint64 b = final_.isEmpty() ? 0 : qint64(std::trunc(Val(final_)));
+    grava(a, b, std::nullopt, final_.isEmpty() ? QStringLiteral("Fechada.") : QStringLiteral("Fechadas."));
+    --m_inconsistencias;
+    inicial.clear();
+    final_.clear();
+}
+
+void GravaOcorrencias::confirma() {
+    if (m_transacao && m_transacao->ativa())
+        m_transacao->confirma();
+}
+
+} // namespace zub

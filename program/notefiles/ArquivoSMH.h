@@ -1,0 +1,154 @@
+// What every billing file shares: its name, the Windows-1252 records ended by CR LF written
+// and read as bytes, the fixed-width fields (numbers zero-filled, texts blank-filled, both
+// widening the record rather than cutting a value), the cutting of a field that names the
+// field in `campoArquivo` for the error window, the header record, the rows of table
+// Ocorrencia written by one prepared statement inside one transaction, and the "CriticOK"
+// marker.
+//
+// Error style: raises zub::Erro (13 for a field that is not a number, 61/75 for a file that
+// cannot be written, 53 for one that cannot be read, the database's numbers for the rows).
+// The callers run each step through Tenta.
+#pragma once
+
+#include "program/core/bd/BancoDados.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace zub {
+
+// Why a critique runs: right after its file was generated, or on an existing file.
+enum class ModoCritica { Geracao, SomenteCritica };
+
+// "SMH" + the provider code's rightmost five digits (zero-filled when shorter) + "." + kind.
+QString NomeArquivoSMH(qint64 numeroPrestador, const QString& tipo);
+
+// Fields appended to a record.
+// The value's digits zero-filled to `largura`; a wider value is written whole. Negative
+// values raise 13: no field of a billing file carries a sign.
+void PoeNumero(QByteArray& registro, qint64 valor, int largura);
+// The trimmed text in Windows-1252, blank-filled to `largura`; a longer text is written whole.
+void PoeTexto(QByteArray& registro, const QString& texto, int largura);
+// A CPF or CNPJ (digits, maybe blanks or punctuation) taken as a number, zero-filled to 14.
+void PoeDocumento(QByteArray& registro, const QString& cgcCpf);
+
+// The header of every kind; `larguraNome` 46 for .025, 45 for .035/.055, 126 for .075/.085.
+QByteArray CabecalhoSMH(const QString& cgcCpf, qint64 notas, qint64 lancamentos, int tipoPrestador,
+                        qint64 codigoPrestador, const QString& nome, int larguraNome);
+
+// Writes a billing file record by record. The file is created (or emptied) at opening; a
+// write that fails (full disk, removed medium) raises 61 or 75 and removes the partial file.
+class EscritaSMH {
+public:
+    explicit EscritaSMH(const QString& caminho);
+    ~EscritaSMH();
+    EscritaSMH(const EscritaSMH&) = delete;
+    EscritaSMH& operator=(const EscritaSMH&) = delete;
+
+    // One record followed by CR LF.
+    void escreve(const QByteArray& registro);
+    // Flushes and closes; a failure removes the file and raises.
+    void fecha();
+    // Closes what was written so far and keeps it (a cancelled run).
+    void interrompe() noexcept;
+
+private:
+    [[noreturn]] void falha();
+    void descarrega();
+    QFile m_arquivo;
+    QByteArray m_buffer;
+};
+
+// Reads a billing file one line at a time: a line ends at CR LF, at a lone CR or at LF.
+class LeituraSMH {
+public:
+    // Raises 53 when the file cannot be opened.
+    explicit LeituraSMH(const QString& caminho);
+    // The file's length in bytes.
+    qint64 tamanho() const { return m_tamanho; }
+    // The next line without its end; nothing at the end of the file.
+    std::optional<QByteArray> proxima();
+    void fecha() { m_arquivo.close(); }
+
+private:
+    bool enche();
+    QFile m_arquivo;
+    qint64 m_tamanho = 0;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    bool m_fim = false;
+};
+
+// Every double quote, apostrophe and vertical bar becomes a blank; the length stays.
+void LimpaLinha(QByteArray& linha);
+
+// The field at 1-based `inicio`, `largura` bytes wide (shorter at the end of the line, empty
+// past it). `rotulo` goes into campoArquivo before the cut ("QtNotas 18,4").
+QByteArray Corta(const QByteArray& linha, int inicio, int largura, const QString& rotulo = {});
+// Everything from 1-based `inicio` to the end of the line.
+QByteArray CortaResto(const QByteArray& linha, int inicio);
+// The last `largura` bytes (the whole line when shorter).
+QByteArray Direita(const QByteArray& linha, int largura);
+
+// Strict reading of a whole number: blanks around, an optional sign, then digits only.
+// Anything else (empty, blanks, letters) raises 13, the field's label staying in campoArquivo.
+qint64 InteiroEstrito(QByteArrayView campo);
+// Lenient reading (Val): the number formed by the leading characters, 0 when there is none,
+// written back as the text of its whole value ("00012345678901" gives "12345678901").
+QString TextoDoNumero(const QByteArray& campo);
+
+// The beneficiary-number check of ValidaMatricula on the bytes of a field, without its text
+// round trips: for a field of 13 digits, whether its check digit is right, with `texto` the
+// number without its leading zeros (as ValidaMatricula leaves it), given only when the check
+// fails; any other field goes through ValidaMatricula itself.
+bool MatriculaValida(QByteArrayView campo, QString& texto);
+// Whether a field holds only blanks (as QString::trimmed sees them in Windows-1252).
+bool CampoEmBranco(QByteArrayView campo);
+
+// The marker "CriticOK." + kind in the folder of the billing file, whatever its name.
+QString CaminhoMarcador(const QString& caminhoArquivo, const QString& tipo);
+// Creates the marker empty (or empties it).
+void CriaMarcador(const QString& caminhoArquivo, const QString& tipo);
+
+// The rows of table Ocorrencia of one critique: the table is emptied in the transaction that
+// then holds every row, all written by one prepared statement. The transaction is committed
+// by confirma() and by the destructor, so a critique that is cancelled or fails keeps the
+// rows recorded so far.
+class GravaOcorrencias {
+public:
+    GravaOcorrencias(Espaco& ws, Banco& banco, QString arquivo, int tr, QDate hoje);
+    ~GravaOcorrencias();
+    GravaOcorrencias(const GravaOcorrencias&) = delete;
+    GravaOcorrencias& operator=(const GravaOcorrencias&) = delete;
+
+    void definePrestador(const QString& prestador) { m_prestador = prestador; }
+    // Empties the table (once the header's fields are read).
+    void esvazia();
+    // A row; empty optionals are Null.
+    void grava(std::optional<qint64> notaInicial, std::optional<qint64> notaFinal,
+               std::optional<qint64> referencia, const QString& ocorrencia);
+    // Rows other than closed runs written since esvazia().
+    qint64 inconsistencias() const { return m_inconsistencias; }
+    // Closes a pending run of clean notes: nothing when `inicial` is empty, else "Fechada."
+    // (one note, NotaFinal 0) or "Fechadas."; both numbers are emptied.
+    void fechaNotas(QString& inicial, QString& final_);
+    void confirma();
+
+    Banco& banco() { return m_banco; }
+
+private:
+    std::unique_ptr<Transacao> m_transacao;
+    Banco& m_banco;
+    std::unique_ptr<Instrucao> m_insere;
+    QString m_arquivo;
+    int m_tr;
+    QDate m_hoje;
+    QString m_prestador;
+    qint64 m_inconsistencias = 0;
+};
+
+} // namespace zub

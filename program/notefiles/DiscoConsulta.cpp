@@ -1,0 +1,547 @@
+#include "program/notefiles/DiscoConsulta.h"
+
+#include "plataforma/Dialogos.h"
+#include "plataforma/Regional.h"
+#include "plataforma/Relogio.h"
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Ocorrencias.h"
+#include "program/core/bd/Parametrizacao.h"
+#include "program/core/rotinas/FuncoesDatas.h"
+#include "program/core/rotinas/FuncoesDigitos.h"
+#include "program/notefiles/ArquivoSMH.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <cmath>
+#include <optional>
+
+namespace zub {
+
+namespace {
+
+const QString Tipo = QStringLiteral("025");
+constexpr int LarguraNome025 = 46;
+
+// The user gave up on a step in the error window: the work ends without an outcome.
+struct Abandono {};
+// Cancel was pressed: the critique ends at once, keeping its rows.
+struct Cancelado {};
+
+template <class F> void Passo(const QString& rotina, F&& f) {
+    if (!Tenta(rotina, std::forward<F>(f)))
+        throw Abandono{};
+}
+
+// The marked notes' Lote values as a JSON array for json_each (one bound parameter, however
+// many notes).
+QString ListaJson(const QList<qint64>& valores) {
+    QString s = QStringLiteral("[");
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        if (i)
+            s += QLatin1Char(',');
+        s += QString::number(valores[i]);
+    }
+    return s + QLatin1Char(']');
+}
+
+QString TresDigitos(qint64 n) {
+    return QString::number(n).rightJustified(3, QLatin1Char('0'));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The writer
+
+bool DiscoConsulta::Seleciona() {
+    Progresso& p = progresso();
+    const QString rotina = QStringLiteral("Seleciona");
+    std::optional<EscritaSMH> arquivo;
+    try {
+        // 1. The numbers and the Lote values of the marked items, in list order.
+        QList<qint64> numeros;
+        QList<const ItemDisco*> marcados;
+        for (const ItemDisco& it : itens)
+            if (it.marcado) {
+                numeros << qint64(std::trunc(Val(it.numero)));
+                marcados << &it;
+            }
+
+        // 2-4. The counting query: one row per note of the month with the count of its lines.
+        qint64 notas = 0, lancamentos = 0;
+        std::optional<QString> semLinhas;
+        bool algum = false;
+        Passo(rotina, [&] {
+            notas = lancamentos = 0;
+            algum = false;
+            semLinhas.reset();
+            Consulta c = bdPrestador.consulta(
+                QStringLiteral("SELECT d.Numero, (SELECT COUNT(*) FROM NotaLan25 l WHERE l.Lote = d.Lote AND "
+                               "l.Tmp = d.Tmp) AS QuantLanc FROM NotaDes d WHERE d.Tmp = 0 AND d.TR = 25 AND "
+                               "d.Mes = ? AND d.Ano = ? AND d.Numero IN (SELECT value FROM json_each(?)) "
+                               "ORDER BY d.Numero"),
+                {mes, qint64(std::trunc(Val(ano))), ListaJson(numeros)});
+            for (; !c.fim(); c.proxima()) {
+                algum = true;
+                const qint64 q = c.inteiro("QuantLanc");
+                if (q == 0) {
+                    semLinhas = c.texto("Numero");
+                    break;
+                }
+                lancamentos += q;
+                ++notas;
+            }
+            c.fecha();
+        });
+        if (!algum || semLinhas) {
+            MsgBox(!algum
+                       ? QStringLiteral("Não é possível gerar o arquivo, pois não existem lançamentos para "
+                                        "a(s) nota(s) selecionada(s).")
+                       : QStringLiteral("Não é possível gerar o arquivo, pois a nota ") + *semLinhas +
+                             QStringLiteral(" não possui lançamentos."),
+                   Botoes::OK, Icone::Exclamacao);
+            p.bCancel = true;
+            return false;
+        }
+
+        // 6. The header and the bar.
+        const QByteArray cabecalho = CabecalhoSMH(sCGCPrestador, notas, lancamentos, iTipoPrestador,
+                                                  lNumeroPrestador, sNomePrestador, LarguraNome025);
+        p.defineMinimo(0);
+        if (lancamentos > 0)
+            p.defineMaximo(double(lancamentos));
+        p.defineValor(0);
+
+        // 7. The file and its header.
+        Passo(rotina, [&] {
+            arquivo.reset();
+            arquivo.emplace(caminhoArquivoSMH);
+            arquivo->escreve(cabecalho);
+        });
+        // After each record: Cancel closes what was written and ends the run.
+        const auto cancelou = [&] {
+            p.Atualiza(1);
+            if (!p.bCancel)
+                return false;
+            arquivo->interrompe();
+            FechaRecordSet();
+            return true;
+        };
+        if (cancelou())
+            return false;
+
+        // 8. The lines of every marked note, read at once and kept by Lote.
+        QList<qint64> lotes;
+        for (const ItemDisco* it : marcados)
+            lotes << it->lote;
+        QHash<qint64, QList<QByteArray>> linhas;
+        linhas.reserve(lotes.size());
+        Passo(rotina, [&] {
+            linhas.clear();
+            Consulta c = bdPrestador.consulta(
+                QStringLiteral(
+                    "SELECT Lote, Sequencia, Matricula, Dia, Nome FROM NotaLan25 WHERE Tmp = 0 AND "
+                    "Lote IN (SELECT value FROM json_each(?)) ORDER BY Lote, Tmp, Sequencia"),
+                {ListaJson(lotes)});
+            for (; !c.fim(); c.proxima()) {
+                QByteArray r;
+                r.reserve(80);
+                // Columns by position: Lote, Sequencia, Matricula, Dia, Nome.
+                PoeNumero(r, c.inteiro(1, 0), 2);
+                PoeNumero(r, std::llround(c.real(2, 0)), 13);
+                PoeNumero(r, c.inteiro(3, 0), 2);
+                PoeTexto(r, c.texto(4, QString()), 63);
+                linhas[c.inteiro(0)].append(std::move(r));
+            }
+            c.fecha();
+        });
+
+        for (const ItemDisco* it : marcados) {
+            const auto li = linhas.constFind(it->lote);
+            if (li == linhas.constEnd() || li->isEmpty())
+                continue;
+            QByteArray des;
+            des.reserve(80);
+            des.append("0025");
+            PoeNumero(des, li->size(), 2);
+            PoeDocumento(des, sCGCPrestador);
+            PoeNumero(des, iTipoPrestador, 2);
+            PoeNumero(des, mes, 2);
+            des.append(ParaCp1252(ano.right(2)));
+            PoeNumero(des, qint64(std::trunc(Val(it->numero))), 3);
+            des.append(QByteArray(51, ' '));
+            Passo(rotina, [&] { arquivo->escreve(des); });
+            if (cancelou())
+                return false;
+            for (const QByteArray& r : *li) {
+                Passo(rotina, [&] { arquivo->escreve(r); });
+                if (cancelou())
+                    return false;
+            }
+        }
+
+        // 9. The end.
+        p.defineValor(p.maximo());
+        Passo(rotina, [&] { arquivo->fecha(); });
+        return true;
+    } catch (const Abandono&) {
+        FechaRecordSet();
+        if (arquivo)
+            arquivo->interrompe();
+        p.bCancel = true;
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The critique
+
+void DiscoConsulta::Critica(QString& caminho) {
+    Progresso& p = progresso();
+    const QString rotina = QStringLiteral("Critica");
+    const bool geracao = !p.bSomenteCritica;
+    const QString caminhoArq = caminho;
+
+    // Per-run lookups: the validity in years and today.
+    const int validade = fValidade(TR, QStringLiteral("Validade"));
+    const QDate hoje = relogio().hoje();
+
+    std::optional<LeituraSMH> arquivo;
+    std::optional<GravaOcorrencias> rows;
+    const auto apagaGerado = [&] {
+        if (geracao)
+            QFile::remove(caminhoArq);
+    };
+    const auto interrompe = [&] {
+        if (arquivo)
+            arquivo->fecha();
+        FechaRecordSet();
+    };
+
+    try {
+        Passo(rotina, [&] { arquivo.emplace(caminhoArq); });
+        p.defineCaption(QStringLiteral("Verificando Arquivo"));
+        p.defineMinimo(0);
+        p.defineValor(0);
+        p.defineMaximo(double(arquivo->tamanho()));
+
+        // The header.
+        QByteArray linha = arquivo->proxima().value_or(QByteArray());
+        LimpaLinha(linha);
+        p.Atualiza(qint32(linha.size()));
+        if (p.bCancel) {
+            interrompe();
+            return;
+        }
+        QString cgcCabecalho, tipoPrest;
+        qint64 notasCab = 0, lancCab = 0;
+        Passo(rotina, [&] {
+            cgcCabecalho = TextoDoNumero(Corta(linha, 4, 14, QStringLiteral("CpfCgcPrest 4,14")));
+            tipoPrest = QString::fromLatin1(Corta(linha, 27, 2, QStringLiteral("TipoPrest 27,2")));
+            notasCab = InteiroEstrito(Corta(linha, 18, 4, QStringLiteral("QtNotas 18,4")));
+            lancCab = InteiroEstrito(Corta(linha, 22, 5, QStringLiteral("QtLancs 22,5")));
+            campoArquivo = QStringLiteral("NomePrest");
+            NomePrest = DeCp1252(Direita(linha, LarguraNome025));
+            campoArquivo.clear();
+        });
+        const qint64 notasInformadas = notasCab, lancInformados = lancCab;
+
+        // A critique never reports the outcome of an earlier one.
+        Modo = 0;
+        sMensagemCritica.clear();
+
+        Passo(rotina, [&] {
+            rows.emplace(wsPadrao, bdPrestador, NomArq, TR, hoje);
+            rows->definePrestador(NomePrest);
+            rows->esvazia();
+        });
+
+        const auto recusa = [&](const QString& mensagem) {
+            sMensagemCritica = mensagem;
+            arquivo->fecha();
+            apagaGerado();
+            Modo = 3;
+            rows->confirma();
+        };
+        if (linha.left(3) != "SMH") {
+            recusa(QStringLiteral("Cabeçalho do arquivo não é válido."));
+            return;
+        }
+        bool tipoOk = false;
+        Passo(rotina, [&] { tipoOk = ValidaTipo(TR, cgcCabecalho.trimmed(), tipoPrest); });
+        if (!tipoOk) {
+            recusa(QStringLiteral("O tipo do prestador não é compatível com Documento."));
+            return;
+        }
+
+        // The records.
+        bool erroRegistro = false;
+        QString runIni, runFim;
+        qint64 declarada = 0, encontradas = 0;
+        int mesNota = 0, anoNota = 0;
+        bool primeiraNota = true;
+        int ultimaSeq = 0;
+        const auto numeroNota = [&] { return qint64(std::trunc(Val(NumeroNota))); };
+
+        const auto gera1 = [&](const QString& msg) {
+            rows->fechaNotas(runIni, runFim);
+            rows->grava(numeroNota(), std::nullopt, std::nullopt, msg);
+            erroRegistro = true;
+        };
+        const auto gera2 = [&](const QString& msg) {
+            rows->grava(numeroNota(), std::nullopt, qint64(ultimaSeq) + 1, msg);
+            erroRegistro = true;
+        };
+        const auto gera3 = [&](const QString& msg) {
+            rows->grava(std::nullopt, std::nullopt, std::nullopt, msg);
+            erroRegistro = true;
+        };
+        // The note that ends: its lines against its declared count. A note found wrong here is
+        // the last of the pending run when it was clean so far: it leaves the run first, so it
+        // is never also listed as closed.
+        const auto fechaNota = [&] {
+            if (declarada == encontradas)
+                return;
+            if (!runIni.isEmpty()) {
+                const QString ultimo = runFim.isEmpty() ? runIni : runFim;
+                if (ultimo == TresDigitos(numeroNota())) {
+                    if (runFim.isEmpty())
+                        runIni.clear();
+                    else {
+                        const qint64 anterior = qint64(std::trunc(Val(runFim))) - 1;
+                        runFim =
+                            anterior == qint64(std::trunc(Val(runIni))) ? QString() : TresDigitos(anterior);
+                    }
+                }
+            }
+            gera1(QStringLiteral("A quantidade informada difere da apurada."));
+        };
+        // Reads and cleans the next line; nothing at the end of the file or at an empty line.
+        const auto le = [&]() -> std::optional<QByteArray> {
+            std::optional<QByteArray> l = arquivo->proxima();
+            if (!l || l->isEmpty())
+                return std::nullopt;
+            LimpaLinha(*l);
+            p.Atualiza(qint32(l->size()));
+            if (p.bCancel)
+                throw Cancelado{};
+            return l;
+        };
+
+        const auto examinaLinha = [&](const QByteArray& l) {
+            int seq = 0;
+            QDate data;
+            QByteArrayView matricula;
+            const QByteArrayView v(l);
+            // The labels of the error window are put in place only when a field fails.
+            const char* rotulo = "";
+            Passo(rotina, [&] {
+                try {
+                    rotulo = "Referencia 0,2";
+                    seq = int(InteiroEstrito(v.sliced(0, std::min<qsizetype>(2, v.size()))));
+                    matricula =
+                        v.size() > 2 ? v.sliced(2, std::min<qsizetype>(13, v.size() - 2)) : QByteArrayView();
+                    rotulo = "Data 16,2";
+                    const qint64 dia =
+                        InteiroEstrito(v.size() > 15 ? v.sliced(15, std::min<qsizetype>(2, v.size() - 15))
+                                                     : QByteArrayView());
+                    data = QDate(anoNota, mesNota, int(dia));
+                    if (!data.isValid() || dia < 1 || dia > 31)
+                        LancaErro(erros::TipoIncompativel, QString::fromLatin1(Corta(l, 16, 2)));
+                } catch (...) {
+                    campoArquivo = QString::fromLatin1(rotulo);
+                    throw;
+                }
+                if (!campoArquivo.isEmpty())
+                    campoArquivo.clear();
+            });
+            const QByteArrayView nome = v.size() > 17 ? v.sliced(17) : QByteArrayView();
+            const auto gera = [&](const QString& msg) { Passo(rotina, [&] { gera2(msg); }); };
+            const bool seqForaDeOrdem = geracao ? seq != ultimaSeq + 1 : seq <= ultimaSeq;
+            if (seq < 1 || seq > 30 || seqForaDeOrdem)
+                gera(QStringLiteral("Referência inválida."));
+            QString textoMatricula;
+            if (!MatriculaValida(matricula, textoMatricula))
+                gera(QStringLiteral("Matrícula ") + textoMatricula + QStringLiteral(" inválida."));
+            if (double(data.daysTo(hoje)) / 365.0 > double(validade))
+                gera(QStringLiteral("dtData ") + regional().formataData(data) +
+                     QStringLiteral(" do período muito antiga."));
+            if (CampoEmBranco(nome))
+                gera(QStringLiteral("Nome ") + DeCp1252(nome.toByteArray()) + QStringLiteral(" inválido."));
+            ++encontradas;
+            ultimaSeq = seq;
+            --lancCab;
+        };
+
+        for (;;) {
+            if (erroRegistro) {
+                runIni.clear();
+                runFim.clear();
+                erroRegistro = false;
+            }
+            std::optional<QByteArray> l = le();
+            if (!l)
+                break;
+            if (l->startsWith("00")) {
+                Passo(rotina, [&] { fechaNota(); });
+                const QByteArray& des = *l;
+                QString cgcNota;
+                Passo(rotina, [&] {
+                    declarada = InteiroEstrito(Corta(des, 5, 2));
+                    encontradas = 0;
+                    cgcNota = TextoDoNumero(Corta(des, 7, 14));
+                    // A month that is not a number is an invalid period, not a failure.
+                    mesNota = int(std::trunc(Val(DeCp1252(Corta(des, 23, 2)))));
+                    anoNota =
+                        int(InteiroEstrito(CompletaAno(QString::fromLatin1(Corta(des, 25, 2))).toLatin1()));
+                    NumeroNota = DeCp1252(Corta(des, 27, 3));
+                });
+                // A designativo on the last line ends the file.
+                std::optional<QByteArray> primeira = le();
+                if (!primeira)
+                    break;
+                ultimaSeq = 0;
+                --notasCab;
+                if (cgcNota != cgcCabecalho)
+                    Passo(rotina, [&] { gera1(QStringLiteral("CPF/CGC difere do cabeçalho.")); });
+                if (!QDate(anoNota, mesNota, 13).isValid())
+                    Passo(rotina, [&] { gera1(QStringLiteral("Período inválido.")); });
+                const QString n3 = TresDigitos(numeroNota());
+                if (primeiraNota) {
+                    runIni = n3;
+                    runFim.clear();
+                } else if (erroRegistro) {
+                    // the run is not touched
+                } else if (runIni.isEmpty()) {
+                    runIni = n3;
+                } else {
+                    const QString ultimo = runFim.isEmpty() ? runIni : runFim;
+                    if (TresDigitos(qint64(std::trunc(Val(ultimo))) + 1) == NumeroNota)
+                        runFim = n3;
+                    else {
+                        Passo(rotina, [&] { rows->fechaNotas(runIni, runFim); });
+                        runIni = n3;
+                    }
+                }
+                primeiraNota = false;
+                examinaLinha(*primeira);
+            } else {
+                examinaLinha(*l);
+            }
+        }
+
+        // The end of the critique.
+        p.defineValor(p.maximo());
+        p.Atualiza(0);
+        if (erroRegistro) {
+            runIni.clear();
+            runFim.clear();
+        }
+        Passo(rotina, [&] { fechaNota(); });
+        if (notasCab != 0)
+            Passo(rotina,
+                  [&] { gera3(QStringLiteral("Número de Notas informado no header difere do apurado.")); });
+        if (lancCab != 0)
+            Passo(rotina, [&] {
+                gera3(QStringLiteral("Total de lançamentos informado no header difere do apurado."));
+            });
+        const int modo = rows->inconsistencias() > 0 ? 2 : 1;
+        arquivo->fecha();
+        Passo(rotina, [&] { rows->fechaNotas(runIni, runFim); });
+
+        if (modo == 1) {
+            Passo(rotina, [&] { CriaMarcador(caminhoArq, Tipo); });
+            if (geracao) {
+                Passo(rotina, [&] {
+                    Instrucao marca(bdPrestador,
+                                    QStringLiteral("UPDATE NotaDes SET Transmitido = 1 WHERE Tmp = 0 "
+                                                   "AND TR = 25 AND Lote = ?"));
+                    for (const ItemDisco& it : itens)
+                        if (it.marcado)
+                            marca.executa({it.lote});
+                });
+                sMensagemCritica = QStringLiteral("Gerado o arquivo ") + caminhoArq +
+                                   QStringLiteral(" com ") + QString::number(notasInformadas) +
+                                   QStringLiteral(" nota(s) e ") + QString::number(lancInformados) +
+                                   QStringLiteral(" lançamento(s).") + QStringLiteral("\r\n") +
+                                   ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
+            } else {
+                sMensagemCritica = QStringLiteral("O arquivo ") + caminhoArq +
+                                   QStringLiteral(" não apresenta inconsistências.\r\n") + ConselhoCritica +
+                                   QStringLiteral("\r\n") + PerguntaCritica;
+            }
+        } else {
+            sMensagemCritica = QStringLiteral("O arquivo ") + caminhoArq +
+                               QStringLiteral(" apresenta inconsistências. \r") + ConselhoCritica +
+                               QStringLiteral("\r\n") + PerguntaCritica;
+            apagaGerado();
+        }
+        Passo(rotina, [&] { rows->confirma(); });
+        Modo = modo;
+    } catch (const Cancelado&) {
+        interrompe();
+    } catch (const Abandono&) {
+        interrompe();
+        p.bCancel = true;
+    }
+}
+
+} // namespace zub
+
+namespace zub {
+
+QStringList AnosComNotas(int tr) {
+    QStringList anos;
+    for (const Linha& l : bdPrestador.instantaneo(
+             QStringLiteral("SELECT DISTINCT Ano FROM NotaDes WHERE Tmp = 0 AND TR = ? ORDER BY Ano"), {tr}))
+        anos << QString::number(l.inteiro("Ano"));
+    return anos;
+}
+
+QList<ItemDisco> NotasDoMes(int tr, int ano, int mes) {
+    QList<ItemDisco> r;
+    for (const Linha& l : bdPrestador.instantaneo(
+             QStringLiteral(
+                 "SELECT Lote, Numero FROM NotaDes WHERE Tmp = 0 AND TR = ? AND Ano = ? AND Mes = ?"),
+             {tr, ano, mes}))
+        r << ItemDisco{QString::number(l.inteiro("Numero")).rightJustified(3, QLatin1Char('0')),
+                       l.inteiro("Lote"), false};
+    return r;
+}
+
+int EscolheAno(const QStringList& anos, bool pastaComItens, const QString& anoDaPasta, int anoAtual) {
+    if (anos.isEmpty())
+        return -1;
+    if (!pastaComItens) {
+        const int i = int(anos.indexOf(QString::number(anoAtual)));
+        return i < 0 ? 0 : i;
+    }
+    return int(anos.indexOf(anoDaPasta.trimmed()));
+}
+
+std::optional<FalhaDestino> TestaDestino(const QString& caminho) {
+    const QString unidade = QStringLiteral("Unidade Destino");
+    const QFileInfo pasta(QFileInfo(caminho).absolutePath());
+    if (!pasta.exists())
+        return FalhaDestino{QStringLiteral("A Pasta destino selecionada não está disponível"), unidade};
+    if (!pasta.isDir())
+        return FalhaDestino{QStringLiteral("A pasta selecionada não está disponível."),
+                            QStringLiteral("Erro")};
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (f.error() == QFileDevice::PermissionsError || QFileInfo(caminho).isDir() || !pasta.isWritable())
+            return FalhaDestino{QStringLiteral("A unidade ou o arquivo destino estão protegidos. \r"
+                                               "Verifique sua permissão de acesso."),
+                                unidade};
+        return FalhaDestino{QStringLiteral("A unidade destino selecionada não está disponível."), unidade};
+    }
+    f.close();
+    return std::nullopt;
+}
+
+} // namespace zub

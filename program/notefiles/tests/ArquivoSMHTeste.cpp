@@ -1,0 +1,228 @@
+// The billing-file basics: file names, zero- and blank-filled fields that widen rather than
+// cut, the header, reading lines ended by CR LF, CR or LF (also across the reader's blocks),
+// cleaning a line, strict number reading with its field label, writing failures and the
+// marker's place.
+#include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/core/rotinas/FuncoesDigitos.h"
+#include "program/notefiles/ArquivoSMH.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace zub;
+using namespace zub::teste;
+
+namespace {
+
+using ArquivoSMHTeste = AmbienteTeste;
+
+int ErroDe(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Erro& e) {
+        return e.numero();
+    }
+    return 0;
+}
+
+TEST(NomeArquivoSMH, CincoDigitosDoCodigo) {
+    const struct {
+        qint64 codigo;
+        const char* tipo;
+        const char* nome;
+    } casos[] = {
+        {1234, "025", "SMH01234.025"},
+        {123456, "035", "SMH23456.035"},
+        {12345, "085", "SMH12345.085"},
+        {7, "055", "SMH00007.055"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(NomeArquivoSMH(c.codigo, QString::fromLatin1(c.tipo)), QString::fromLatin1(c.nome))
+            << c.codigo;
+}
+
+TEST(CamposSMH, NumerosETextosAlargamSemCortar) {
+    QByteArray r;
+    PoeNumero(r, 7, 3);
+    PoeNumero(r, 12345, 2);
+    PoeTexto(r, QStringLiteral("  Zé  "), 4);
+    PoeTexto(r, QStringLiteral("ABCDEF"), 3);
+    EXPECT_EQ(r, QByteArray("00712345Z\xe9  ABCDEF"));
+    EXPECT_EQ(ErroDe([] {
+                  QByteArray x;
+                  PoeNumero(x, -1, 2);
+              }),
+              erros::TipoIncompativel);
+}
+
+TEST(CabecalhoSMH, LargurasDoCabecalho) {
+    const QString nome45 = QString(45, QLatin1Char('N'));
+    const QByteArray c25 = CabecalhoSMH(QStringLiteral("12345678901"), 2, 4, 2, 123, nome45, 46);
+    EXPECT_EQ(c25.size(), 80);
+    EXPECT_TRUE(c25.endsWith("N "));
+    EXPECT_EQ(c25.left(34), QByteArray("SMH00012345678901000200004020001"
+                                       "23"));
+    EXPECT_EQ(CabecalhoSMH(QStringLiteral("12345678901"), 2, 4, 2, 123, nome45, 45).size(), 79);
+    // 10000 notes take five digits and shift the rest by one.
+    const QByteArray largo = CabecalhoSMH(QStringLiteral("11222333000181"), 10000, 4, 2, 123, nome45, 46);
+    EXPECT_EQ(largo.mid(17, 5), QByteArray("10000"));
+    EXPECT_EQ(largo.mid(22, 5), QByteArray("00004"));
+    EXPECT_EQ(largo.size(), 81);
+    // Accented names in Windows-1252, one byte a character.
+    const QByteArray acento = CabecalhoSMH(QStringLiteral("1"), 0, 0, 0, 0, QStringLiteral("Ação"), 46);
+    EXPECT_EQ(acento.mid(34, 5), QByteArray("A\xe7\xe3o "));
+}
+
+TEST_F(ArquivoSMHTeste, LeLinhasComQualquerFim) {
+    gravaArquivo("a.025", QByteArray("um\r\ndois\rtres\nquatro\r\n\r\ncinco"));
+    LeituraSMH l(caminho("a.025"));
+    QList<QByteArray> lidas;
+    while (auto x = l.proxima())
+        lidas << *x;
+    EXPECT_EQ(lidas, (QList<QByteArray>{"um", "dois", "tres", "quatro", "", "cinco"}));
+    EXPECT_EQ(l.tamanho(), 29);
+}
+
+TEST_F(ArquivoSMHTeste, CrLfPartidoEntreBlocos) {
+    // The CR ends the reader's first block of 1 MiB and its LF begins the next one.
+    const qsizetype bloco = 1 << 20;
+    QByteArray b(bloco - 1, 'x');
+    b += "\r\nfim\r\n";
+    gravaArquivo("b.025", b);
+    LeituraSMH l(caminho("b.025"));
+    QList<qsizetype> tamanhos;
+    while (auto x = l.proxima())
+        tamanhos << x->size();
+    EXPECT_EQ(tamanhos, (QList<qsizetype>{bloco - 1, 3}));
+}
+
+TEST_F(ArquivoSMHTeste, ArquivoInexistente) {
+    EXPECT_EQ(ErroDe([&] { LeituraSMH l(caminho("nada.025")); }), erros::ArquivoNaoEncontrado);
+}
+
+TEST(LimpaLinha, AspasEBarrasViramBrancos) {
+    QByteArray l("D'AVILA \"JR\" |X");
+    LimpaLinha(l);
+    EXPECT_EQ(l, QByteArray("D AVILA  JR   X"));
+}
+
+TEST(InteiroEstrito, SoDigitosComBrancosESinal) {
+    const struct {
+        const char* campo;
+        qint64 valor; // -999: error 13
+    } casos[] = {{"12", 12},   {" 7", 7},    {"07 ", 7},   {"-3", -3},    {"", -999},
+                 {"  ", -999}, {"1a", -999}, {"a1", -999}, {"1 2", -999}, {"+", -999}};
+    for (const auto& c : casos) {
+        qint64 v = -999;
+        const int e = ErroDe([&] { v = InteiroEstrito(QByteArray(c.campo)); });
+        EXPECT_EQ(e ? -999 : v, c.valor) << c.campo;
+    }
+}
+
+TEST(Corta, RotuloParaAJanelaDeErro) {
+    campoArquivo.clear();
+    const QByteArray l("SMH0001");
+    EXPECT_EQ(Corta(l, 4, 2, QStringLiteral("QtNotas 18,4")), QByteArray("00"));
+    EXPECT_EQ(campoArquivo, QStringLiteral("QtNotas 18,4"));
+    EXPECT_EQ(Corta(l, 6, 5), QByteArray("01"));
+    EXPECT_EQ(Corta(l, 20, 5), QByteArray());
+    EXPECT_EQ(campoArquivo, QStringLiteral("QtNotas 18,4"));
+    EXPECT_EQ(Direita(l, 46), l);
+    EXPECT_EQ(TextoDoNumero("00012345678901"), QStringLiteral("12345678901"));
+    EXPECT_EQ(TextoDoNumero("  "), QStringLiteral("0"));
+    campoArquivo.clear();
+}
+
+TEST_F(ArquivoSMHTeste, FalhaDeEscritaApagaOArquivo) {
+    // A file-size limit makes the writes past 64 KiB fail, as a full disk does.
+    struct rlimit antes {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto sinal = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limite = antes;
+    limite.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    int e = 0;
+    QString texto;
+    try {
+        EscritaSMH w(caminho("cheio.025"));
+        for (int i = 0; i < 20000; ++i)
+            w.escreve(QByteArray(78, 'x'));
+        w.fecha();
+    } catch (const Erro& erro) {
+        e = erro.numero();
+        texto = erro.descricao();
+    }
+    setrlimit(RLIMIT_FSIZE, &antes);
+    signal(SIGXFSZ, sinal);
+    EXPECT_TRUE(e == erros::DiscoCheio || e == erros::AcessoNegado) << e;
+    EXPECT_TRUE(texto.contains(QStringLiteral("apagado"))) << texto.toStdString();
+    EXPECT_FALSE(QFile::exists(caminho("cheio.025")));
+}
+
+TEST_F(ArquivoSMHTeste, EscreveRegistrosComCrLf) {
+    {
+        EscritaSMH w(caminho("c.025"));
+        w.escreve("A");
+        w.escreve("");
+        w.escreve("B\xe9");
+        w.fecha();
+    }
+    EXPECT_EQ(leArquivo("c.025"), QByteArray("A\r\n\r\nB\xe9\r\n"));
+}
+
+TEST_F(ArquivoSMHTeste, MarcadorNaPastaDoArquivo) {
+    QDir().mkpath(caminho("sub/"));
+    const QString arq = caminho("sub/um nome bem comprido de arquivo.025");
+    EXPECT_EQ(CaminhoMarcador(arq, QStringLiteral("025")), caminho("sub/CriticOK.025"));
+    gravaArquivo("sub/CriticOK.025", "lixo");
+    CriaMarcador(arq, QStringLiteral("025"));
+    EXPECT_EQ(leArquivo("sub/CriticOK.025"), QByteArray());
+}
+
+} // namespace
+
+namespace {
+
+TEST(MatriculaValida, IgualAValidaMatricula) {
+    // Every 13-digit number of a spread, and texts that are not 13 digits.
+    QList<QByteArray> casos{"0000000000000",
+                            "0000000000001",
+                            "1234567890123",
+                            " 123456789012",
+                            "12345678901 ",
+                            "ABCDEFGHIJKLM",
+                            "",
+                            "12345678901234",
+                            "000000001234-",
+                            "0000000001.00"};
+    quint64 v = 1;
+    for (int i = 0; i < 20000; ++i) {
+        v = v * 6364136223846793005ULL + 1442695040888963407ULL;
+        casos << QByteArray::number(qulonglong(v % 10000000000000ULL)).rightJustified(13, '0');
+    }
+    int validas = 0;
+    for (const QByteArray& c : casos) {
+        QString esperado = QString::fromLatin1(c);
+        const bool ok = ValidaMatricula(esperado);
+        QString texto;
+        ASSERT_EQ(MatriculaValida(c, texto), ok) << c.constData();
+        if (!ok && c.size() == 13 && !c.contains(' ')) {
+            EXPECT_EQ(texto, esperado) << c.constData();
+        }
+        validas += ok;
+    }
+    EXPECT_GT(validas, 1000); // about one in ten passes its check
+}
+
+TEST(CampoEmBranco, BrancosComoTrimmed) {
+    for (const QByteArray& c :
+         {QByteArray(), QByteArray("   "), QByteArray(" \t\xa0 "), QByteArray(" a "), QByteArray("\x85")})
+        EXPECT_EQ(CampoEmBranco(c), DeCp1252(c).trimmed().isEmpty()) << c.toHex().constData();
+}
+
+} // namespace
