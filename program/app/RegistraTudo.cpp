@@ -37,7 +37,6 @@ const QStringList& FormulariosPorVir() {
         // Note entry and billing-file generation of the folders
         QStringLiteral("frmProntoAtendimentoM1"),
         QStringLiteral("frmAtendComplM1"),
-        QStringLiteral("frmCopiaNota"),
         QStringLiteral("frmGeraDiscoProntoAtendimento"),
         QStringLiteral("frmGeraDiscoAtendimentoComplementar"),
         QStringLiteral("frmGeraDiscoConta"),

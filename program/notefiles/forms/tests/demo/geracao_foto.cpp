@@ -5,14 +5,14 @@
 // writing PNGs of the screen into the folder given as its argument.
 //
 //     geracao_foto <pasta das fotos>
+#include "Dlls/MDIdll/clsKvInterface.h"
+#include "Dlls/MDIdll/clsPasta.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
-#include "Dlls/MDIdll/clsKvInterface.h"
-#include "Dlls/MDIdll/clsPasta.h"
 #include "program/notefiles/forms/RegistraNotefiles.h"
 #include "program/notefiles/forms/frmGeraDiscoConsulta.h"
 #include "program/shell/forms/AcoesPastaJanela.h"
@@ -119,8 +119,8 @@ int main(int argc, char** argv) {
         "INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) VALUES (0, ?, ?, ?, ?, ?)");
     bdPrestador.executa(lan, {2, 1, QStringLiteral("José da Conceição"),
                               Matricula(QStringLiteral("000000012345")).toDouble(), 3});
-    bdPrestador.executa(lan, {2, 2, QStringLiteral("Ana D'Ávila"),
-                              Matricula(QStringLiteral("000000067890")).toDouble(), 4});
+    bdPrestador.executa(
+        lan, {2, 2, QStringLiteral("Ana D'Ávila"), Matricula(QStringLiteral("000000067890")).toDouble(), 4});
     bdPrestador.executa(lan, {3, 1, QStringLiteral("Márcia Araújo"),
                               Matricula(QStringLiteral("000000055555")).toDouble(), 9});
     QDir().mkpath(pastaSMH);
