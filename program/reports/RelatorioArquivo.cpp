@@ -5,6 +5,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/core/rotinas/FuncoesTexto.h"
+#include "program/folders/ResumoDisquete.h"
 #include "program/reports/CamposArquivo.h"
 #include "program/reports/Carga.h"
 #include "program/shell/Progresso.h"
@@ -405,15 +406,10 @@ std::optional<PedidoRelatorio> LeResumo(const QString& caminho, const PedeInfoPr
 }
 
 QStringList ArquivosResumiveis(const QStringList& nomes) {
-    static const QStringList aceitas = {QStringLiteral("TXT"), QStringLiteral("025"), QStringLiteral("035"),
-                                        QStringLiteral("055"), QStringLiteral("075"), QStringLiteral("085")};
     QStringList r;
     for (const QString& n : nomes) {
-        const QString u = n.toUpper();
-        const QString fim = u.right(3);
-        if (!aceitas.contains(fim) || u == QStringLiteral("CRITICOK.") + fim)
-            continue;
-        r << n;
+        if (ArquivoFaturamentoAceito(n))
+            r << n;
     }
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
+#include "plataforma/Erro.h"
 #include "program/core/Globais.h"
 #include "program/reports/RelatorioArquivo.h"
 #include "program/reports/forms/frmRelatorioExterno.h"
@@ -65,14 +66,15 @@ void frmRelatorioResumoDireto::cmdCancelar_Click() {
 
 void AbreResumoDisquete(QWidget* pai, const QString& pasta) {
     sArquivoDisquete.clear();
-    const QStringList nomes =
-        QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    const QStringList aceitos = relatorios::ArquivosResumiveis(nomes);
+    QStringList aceitos;
+    try {
+        aceitos = ArquivosDisquete(pasta);
+    } catch (const Erro& e) {
+        MsgBox(TextoFalhaDisquete(e.numero(), e.descricao()), Botoes::OK, Icone::Critico);
+        return;
+    }
     if (aceitos.isEmpty()) {
-        MsgBox(QStringLiteral(
-            "O disquete está vazio ou não contém arquivos com extensão: 025-Consulta Médica, "
-            "txt,035-Atendimento Complementar, 055-Pronto Atendimento, 075-Conta Hospitalar ou "
-            "085-Conta Ambulatorial."));
+        MsgBox(TextoDisqueteVazio);
         return;
     }
     if (aceitos.size() == 1) {

@@ -171,6 +171,15 @@ TEST_F(FormsRelatorios, ResumoPedeOsDadosDoPrestadorQuandoOArquivoEhDeOutro) {
     EXPECT_EQ(perguntas, 1);
 }
 
+// No diskette in the drive (its folder missing): the failure's message, not "empty".
+TEST_F(FormsRelatorios, DisqueteAusenteDizOErro) {
+    AbreResumoDisquete(nullptr, caminho("sem-disquete/"));
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith("Ocorreu o erro:  71-"));
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
+    EXPECT_EQ(sArquivoDisquete, "");
+}
+
 TEST_F(FormsRelatorios, DisqueteSemArquivosComUmEComVarios) {
     const QString disquete = caminho("disquete/");
     QDir().mkpath(disquete);
