@@ -2,7 +2,7 @@
 // whatever the database holds. Compares the empty template with a database of 100,000
 // notes and their lines, both at a later opening (already up to date) and at the first
 // opening of a copy that still has every upgrade to run.
-#include "ProgramaBench.h"
+#include "bench/ProgramaBench.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"

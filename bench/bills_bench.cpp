@@ -3,6 +3,7 @@
 // insert with its change stamp, every line from its list texts, one transaction), against the
 // bare statements: the same 580 rows inserted with prepared, bound SQLite statements in one
 // transaction. Each iteration removes the bill again, outside the timing.
+#include "bench/ProgramaBench.h"
 #include "plataforma/Regional.h"
 #include "program/bills/GravaConta.h"
 #include "program/core/Caminhos.h"
@@ -31,25 +32,7 @@ struct Instalacao {
 
     Instalacao() {
         const QString pasta = tmp.path() + QStringLiteral("/programa/");
-        QDir().mkpath(pasta);
-        qputenv("ZUBWIN_HOME", QFile::encodeName(pasta));
-        IniciaCaminhosNubrixel();
-        CarregaCaminhos();
-        CriaBancosIniciais();
-        {
-            ConexaoAvulsa c(ModeloConfiguracao(), false);
-            c.executa(QStringLiteral(
-                "INSERT INTO Prestadores (Numero, Nome, Atual) VALUES ('000001', 'Prestador', 1)"));
-        }
-        const QString dados = PastaDados() + QStringLiteral("Cod000001/");
-        QDir().mkpath(dados);
-        QFile::copy(ModeloPrestador(), dados + QStringLiteral("ZubWin.Mdb"));
-        {
-            ConexaoAvulsa c(dados + QStringLiteral("ZubWin.Mdb"), false);
-            c.executa(QStringLiteral(
-                "INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat, Endereco, Telefone, Cidade) "
-                "VALUES (1, 'Prestador', 2, 11222333000181, 0, 'R. Um', '1133334444', 'São Paulo')"));
-        }
+        apoio_bench::InstalaPrestador(pasta);
         if (!AbreBD())
             qFatal("abertura falhou");
     }

@@ -3,7 +3,7 @@
 // category, column texts), against a bare SELECT of the same rows on the same connection
 // (prepared, stepped to the end, nothing read). The folder must fill well within 2 seconds.
 // The bills end on some 3,650 different days; one in ten has no end date.
-#include "ProgramaBench.h"
+#include "bench/ProgramaBench.h"
 #include "plataforma/Texto.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"

@@ -1,8 +1,8 @@
 // Opening the consultation folder of a provider with 50,000 notes in the main window: the
 // list window made, defined and filled through the folder shell framework, against a bare
 // SELECT of the same rows. Runs on the offscreen platform in a temporary program folder.
-#include "DialogosBench.h"
 #include "Dlls/MDIdll/clsItens.h"
+#include "bench/DialogosBench.h"
 #include "plataforma/Dialogos.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"

@@ -2,6 +2,7 @@
 // transaction: next Lote, header with its stamp, 30 bound inserts), against the same statements
 // run bare on the same connection; and the consultation folder filled after 10,000 notes were
 // saved through that same save, against a bare SELECT of the same rows.
+#include "bench/ProgramaBench.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
@@ -40,26 +41,7 @@ struct Instalacao {
 
     Instalacao() {
         const QString pasta = tmp.path() + QStringLiteral("/programa/");
-        QDir().mkpath(pasta);
-        qputenv("ZUBWIN_HOME", QFile::encodeName(pasta));
-        IniciaCaminhosNubrixel();
-        CarregaCaminhos();
-        CriaBancosIniciais();
-        {
-            ConexaoAvulsa c(ModeloConfiguracao(), false);
-            c.executa(QStringLiteral(
-                "INSERT INTO Prestadores (Numero, Nome, Atual) VALUES ('000001', 'Prestador', 1)"));
-        }
-        const QString dados = PastaDados() + QStringLiteral("Cod000001/");
-        QDir().mkpath(dados);
-        const QString arquivo = dados + QStringLiteral("ZubWin.Mdb");
-        QFile::copy(ModeloPrestador(), arquivo);
-        {
-            ConexaoAvulsa c(arquivo, false);
-            c.executa(QStringLiteral(
-                "INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat, Endereco, Telefone, Cidade) "
-                "VALUES (1, 'Prestador', 2, 11222333000181, 0, 'R. Um', '1133334444', 'São Paulo')"));
-        }
+        apoio_bench::InstalaPrestador(pasta);
         if (!AbreBD())
             qFatal("abertura falhou");
         // The folder's notes, each saved as the header window saves it (three lines each).

@@ -4,8 +4,8 @@
 // memory does not grow with the file ("pico_MB"). The writer of 100,000 marked notes of 3
 // lines each, against the sqlite3 shell exporting the same rows to a file (goal: within twice
 // its time, "razao_sqlite3").
-#include "ApoioBench.h"
-#include "ProgramaBench.h"
+#include "bench/ApoioBench.h"
+#include "bench/ProgramaBench.h"
 
 #include "program/core/Globais.h"
 #include "program/core/bd/BancoDados.h"

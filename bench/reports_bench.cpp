@@ -3,8 +3,8 @@
 // relation report needs them. The yardstick is the sqlite3 shell's ".import" of the same
 // 1,000,000 rows (one per line, every column of the line table) into the same table of an
 // empty provider database; the goal is a load within twice its time ("razao_import").
-#include "ApoioBench.h"
-#include "ProgramaBench.h"
+#include "bench/ApoioBench.h"
+#include "bench/ProgramaBench.h"
 
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"

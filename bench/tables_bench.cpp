@@ -2,8 +2,8 @@
 // AbaMedi, AbaApre and AbaPrecSol of an empty provider database, against the sqlite3 shell's
 // ".import" of the same lines into one table of eight text columns (the floor: parse and insert
 // each row once, process start included). Goal: the import within twice the shell's time.
-#include "DialogosBench.h"
-#include "ProgramaBench.h"
+#include "bench/DialogosBench.h"
+#include "bench/ProgramaBench.h"
 #include "plataforma/Dialogos.h"
 #include "plataforma/Texto.h"
 #include "program/core/bd/Bancos.h"
