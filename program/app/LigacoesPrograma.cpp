@@ -1,4 +1,5 @@
 #include "program/app/LigacoesPrograma.h"
+#include "program/app/TrabalhosGeracao.h"
 
 #include "plataforma/ui/CursorEspera.h"
 #include "program/core/TrataErro.h"
@@ -30,12 +31,15 @@ void LigaServicosJanelas() {
     defineGanchosPrograma(ganchos);
     // The opening services: the document-exchange client around the program's own.
     defineServicosAbertura(std::make_shared<ServicosTransmissao>(std::make_shared<ServicosPrograma>()));
+    // The jobs that validate a file by its kind for the windows that do not write it.
+    InstalaTrabalhosGeracao();
 }
 
 void DesligaServicosJanelas() {
     DefineFormularios({}, {});
     defineGanchosPrograma({});
     defineServicosAbertura(nullptr);
+    DesinstalaTrabalhosGeracao();
 }
 
 } // namespace zub
