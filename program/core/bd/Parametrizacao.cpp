@@ -86,4 +86,10 @@ QString ListaDado(int tr, const QString& descrDado, int soAtivos) {
     return ok ? r : QString();
 }
 
+bool CodigoNaLista(const QString& lista, const QString& codigo) {
+    if (codigo.trimmed().isEmpty())
+        return false;
+    return lista.contains(codigo, Qt::CaseSensitive);
+}
+
 } // namespace zub

@@ -18,5 +18,10 @@ int fValidade(int tr, const QString& campo);
 // Valor), separated by character 128; only active ones when `soAtivos` is nonzero. Empty
 // without rows and after an error the user gave up on.
 QString ListaDado(int tr, const QString& descrDado, int soAtivos);
+// The code-list test of the entry forms and the file critiques: `codigo` counts as found when
+// its text occurs anywhere in `lista` (the text ListaDado returns; exact case, a plain
+// substring search from the first character), except that an empty or all-blank code is never
+// found.
+bool CodigoNaLista(const QString& lista, const QString& codigo);
 
 } // namespace zub

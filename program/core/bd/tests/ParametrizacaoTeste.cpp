@@ -118,4 +118,33 @@ TEST_F(Parametrizacao, ListaDadoMontaALista) {
     EXPECT_EQ(dialogos().exibidas()[0].erro.rotina, "ListaDado");
 }
 
+// The list test of the checks: a substring search in the list's text, exact case; an empty
+// or blank code is never found (a blank field would otherwise match any list with a blank).
+TEST(CodigoNaListaTeste, BuscaNoTextoDaListaSemCodigoVazio) {
+    const QString sep = Chr128();
+    const QString lista = "10101012 - Consulta" + sep + "30 - Cirurgião auxiliar" + sep + "4";
+    struct Caso {
+        const char* nome;
+        QString codigo;
+        bool achado;
+    };
+    const Caso casos[] = {
+        {"código inteiro", "10101012", true},
+        {"código dentro de outro código", "010101", true},
+        {"código dentro de uma descrição", "Cirurgião", true},
+        {"o último, sem separador depois", "4", true},
+        {"maiúsculas contam", "consulta", false},
+        {"ausente", "99", false},
+        {"vazio", "", false},
+        {"só brancos", "  ", false},
+        {"branco que ocorre na lista", " ", false},
+        {"com brancos ao redor não é aparado", " 30 ", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(CodigoNaLista(lista, c.codigo), c.achado);
+    }
+    EXPECT_FALSE(CodigoNaLista(QString(), "1"));
+}
+
 } // namespace
