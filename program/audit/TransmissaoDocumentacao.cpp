@@ -9,6 +9,7 @@
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/ContadorNubrixel.h"
@@ -46,6 +47,40 @@ bool PastaEnvioValida() {
 int ColunaMatricula(TipoLista t) {
     return t == TipoLista::Auditoria ? 9 : 8;
 }
+
+// The steps of a transmission once its work began. A failing step frees the window (buttons,
+// pointer) before the error window; "Repetir" takes it again and runs the same step.
+class Passos {
+public:
+    Passos(QString rotina, const std::function<void(bool)>& ocupado)
+        : m_rotina(std::move(rotina)), m_ocupado(ocupado) {}
+
+    void comeca() { avisa(true); }
+    void termina() { avisa(false); }
+
+    template <class F> bool operator()(F&& f, const QString& rotina = {}) {
+        return Tenta(
+            rotina.isEmpty() ? m_rotina : rotina,
+            [&] {
+                avisa(true);
+                f();
+            },
+            [&](const Erro&) {
+                avisa(false);
+                return false;
+            });
+    }
+
+private:
+    void avisa(bool ocupado) {
+        if (ocupado != m_emCurso && m_ocupado)
+            m_ocupado(ocupado);
+        m_emCurso = ocupado;
+    }
+    QString m_rotina;
+    const std::function<void(bool)>& m_ocupado;
+    bool m_emCurso = false;
+};
 
 } // namespace
 
@@ -151,12 +186,17 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
               QStringLiteral(") não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."));
         return FimTransmissao::Recusada;
     }
-    // 7. The counter, in memory until both files are sent.
+    // 7. The counter, in memory until both files are sent. From here on a step that fails goes
+    // to the error window by itself: "Repetir" runs that step again and the transmission goes
+    // on from there, so the counter advances once and no file is sent twice.
     const QString contador = AvancaContadorNubrixel();
-    if (ocupado)
-        ocupado(true);
+    Passos passo(auditoria ? QStringLiteral("transmiteAuditoria")
+                           : QStringLiteral("transmiteRecursoEletronico"),
+                 ocupado);
+    passo.comeca();
     const QString hoje = relogio().hoje().toString(QStringLiteral("ddMMyy"));
-    EsvaziaPasta(DirOrig);
+    if (!passo([] { EsvaziaPasta(DirOrig); }))
+        return FimTransmissao::Abandonada;
     const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + contador + hoje;
     const QString arquivoSMHFinal = PrefixoDados(t) + base;
     const QString nomeArquivoZIP =
@@ -166,15 +206,24 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
               arquivoSMHFinal + QStringLiteral("', porém este arquivo já existe."));
         return FimTransmissao::Travada;
     }
-    const QString dados = GeraArquivoDados(t, linhas, arquivoSMHFinal, conta);
+    // A data file given up half-written is not sent.
+    QString dados;
+    if (!passo([&] { dados = GeraArquivoDados(t, linhas, arquivoSMHFinal, conta); },
+               auditoria ? QStringLiteral("geraArquivoDados_Auditoria")
+                         : QStringLiteral("geraArquivoDados_RecursoEletronico")))
+        return FimTransmissao::Abandonada;
     QStringList copias;
     for (const QFileInfo& f : QDir(pastaPDFTemp).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
         copias << f.absoluteFilePath();
     sListaArquivosPDF = copias.join(QLatin1Char('\r'));
     const QString envioDados = DirOrig + arquivoSMHFinal + ExtensaoDados(t);
-    QFile::remove(envioDados);
-    if (!QFile::copy(dados, envioDados))
-        throw Erro(75, QStringLiteral("Não foi possível copiar o arquivo ") + dados);
+    if (!passo([&] {
+            if (QFile::exists(envioDados) && !QFile::remove(envioDados))
+                throw Erro(75, QStringLiteral("Não foi possível apagar o arquivo ") + envioDados);
+            if (!QFile::copy(dados, envioDados))
+                throw Erro(75, QStringLiteral("Não foi possível copiar o arquivo ") + dados);
+        }))
+        return FimTransmissao::Abandonada;
     if (!copias.isEmpty()) {
         const int codigo = CompactaArquivos(copias, DirOrig + nomeArquivoZIP);
         if (codigo != 0) {
@@ -184,32 +233,44 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
             return FimTransmissao::Travada;
         }
     }
+    // 17-18. Each send once; what follows a send (its backup copy, its removal) is the step a
+    // "Repetir" runs again.
     sArquivoTransmitidoAnterior.clear();
-    sArquivoEnvio = envioDados;
-    if (EnviaArquivoNubrixel() != 1)
-        return FimTransmissao::PrimeiroEnvioFalhou;
-    if (!copias.isEmpty()) {
-        sArquivoEnvio = DirOrig + nomeArquivoZIP;
-        if (EnviaArquivoNubrixel() != 1)
+    const auto envia = [&](const QString& caminho) {
+        sArquivoEnvio = caminho;
+        const QString nome = pegaNomeArquivo(sArquivoEnvio);
+        if (ExecutaNubrixelDLL(QStringLiteral("e"), nome) != 1)
             return FimTransmissao::Travada;
+        return passo([&] { ConcluiEnvioNubrixel(nome); }) ? FimTransmissao::Enviada
+                                                          : FimTransmissao::Abandonada;
+    };
+    FimTransmissao fim = envia(envioDados);
+    if (fim == FimTransmissao::Travada)
+        return FimTransmissao::PrimeiroEnvioFalhou;
+    if (fim != FimTransmissao::Enviada)
+        return fim;
+    if (!copias.isEmpty()) {
+        fim = envia(DirOrig + nomeArquivoZIP);
+        if (fim != FimTransmissao::Enviada)
+            return fim;
     }
     // 19-20. Both sent: the marks, then the counter.
-    {
-        Transacao tr(wsPadrao);
-        for (LinhaLista& l : linhas) {
-            if (!l.aEnviar())
-                continue;
-            bdPrestador.executa(
-                "UPDATE " + TabelaLista(t) + " SET enviado = 'X' WHERE " + ChaveLista(t) + " = ?", {l.chave});
-        }
-        tr.confirma();
-    }
+    if (!passo([&] {
+            Transacao tr(wsPadrao);
+            for (const LinhaLista& l : linhas) {
+                if (l.aEnviar())
+                    bdPrestador.executa("UPDATE " + TabelaLista(t) + " SET enviado = 'X' WHERE " +
+                                            ChaveLista(t) + " = ?",
+                                        {l.chave});
+            }
+            tr.confirma();
+        }))
+        return FimTransmissao::Abandonada;
     for (LinhaLista& l : linhas)
         if (l.aEnviar())
             l.colunas[1] = QStringLiteral("X");
     gravaGerenciador();
-    if (ocupado)
-        ocupado(false);
+    passo.termina();
     return FimTransmissao::Enviada;
 }
 

@@ -2,8 +2,9 @@
 // data file and the zip of the PDF copies in the client's outgoing folder, their sending through
 // the document exchange, and the sent marks.
 //
-// Error style: checks and reported failures are shown here and returned; file, zip and database
-// failures raise zub::Erro (the window takes them to the error window).
+// Error style: checks and reported failures are shown here and returned; a step that fails once
+// the work began (a file, the database) goes to the error window here, where "Repetir" runs that
+// step again and the transmission goes on.
 #pragma once
 
 #include "program/audit/ListaDocumentacao.h"
@@ -16,6 +17,7 @@ enum class FimTransmissao {
     Recusada,            // a check refused it: nothing changed
     Travada,             // a reported failure after the work began: the window must be reopened
     PrimeiroEnvioFalhou, // as Travada; the help button becomes "Fechar"
+    Abandonada,          // a step failed and the user gave up in the error window: the window is free
     Enviada,
 };
 
@@ -29,7 +31,8 @@ QString ExtensaoDados(TipoLista t);
 int CompactaArquivos(const QStringList& arquivos, const QString& zip);
 
 // Runs the transmission of the rows to send of `linhas` (marked "X" on success). `ocupado` is
-// told when the work begins (true) and when the window may be used again (false: success only).
+// told when the work begins (true) and when the window may be used again (false: on success, and
+// before the error window of a failing step; true again when "Repetir" takes the step up).
 FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
                                      const std::function<void(bool)>& ocupado = {});
 

@@ -194,6 +194,11 @@ int EnviaArquivoNubrixel() {
     const int r = ExecutaNubrixelDLL(QStringLiteral("e"), nome);
     if (r != 1)
         return r;
+    ConcluiEnvioNubrixel(nome);
+    return r;
+}
+
+void ConcluiEnvioNubrixel(const QString& nome) {
     const QString prefixo = nome.left(4).toUpper();
     if (prefixo != QLatin1String("SMHP")) {
         const QString copia = DirBackup + nome;
@@ -207,14 +212,13 @@ int EnviaArquivoNubrixel() {
     if (!sListaArquivosPDF.isEmpty() &&
         (prefixo == QLatin1String("SMHT") || prefixo == QLatin1String("SMHD"))) {
         sArquivoTransmitidoAnterior = nome;
-        return r;
+        return;
     }
     if (!sArquivoTransmitidoAnterior.isEmpty())
         MsgBox(QStringLiteral("Os arquivos <") + sArquivoTransmitidoAnterior + QStringLiteral("> e <") +
                nome + QStringLiteral("> foram transmitidos com sucesso."));
     else
         MsgBox(QStringLiteral("O arquivo <") + nome + QStringLiteral("> foi transmitido com sucesso."));
-    return r;
 }
 
 } // namespace zub

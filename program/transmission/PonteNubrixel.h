@@ -35,5 +35,9 @@ int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo);
 // Sends the file of sArquivoEnvio, keeps its backup copy, removes it from DirOrig and reports
 // the success (a data file followed by its zip of PDFs is reported once, with both names).
 int EnviaArquivoNubrixel();
+// What follows the successful send of `nome` (a file of DirOrig): its backup copy, its removal
+// and the report. Raises zub::Erro when a file cannot be copied or removed; running it again then
+// does the same work without sending anything.
+void ConcluiEnvioNubrixel(const QString& nome);
 
 } // namespace zub

@@ -270,7 +270,9 @@ void frmDocumentacao::Transmite() {
                    (conta > 1 ? QStringLiteral("s") : QString()) + QStringLiteral("). Deseja continuar?"),
                Botoes::SimNao, Icone::Pergunta) != Resposta::Sim)
         return;
-    const auto ocupado = [this](bool sim) {
+    bool emCurso = false;
+    const auto ocupado = [&](bool sim) {
+        emCurso = sim;
         lblMensagem->setText(QStringLiteral("Transmitindo os arquivos. Aguarde..."));
         lblMensagem->setVisible(sim);
         for (QPushButton* b : {cmdAssociar, Command1, Command2})
@@ -281,28 +283,11 @@ void frmDocumentacao::Transmite() {
             QApplication::restoreOverrideCursor();
         repaint();
     };
-    bool emCurso = false;
-    const auto acompanha = [&](bool sim) {
-        emCurso = sim;
-        ocupado(sim);
-    };
-    FimTransmissao fim = FimTransmissao::Recusada;
-    const bool ok = Tenta(
-        Auditoria(m_tipo) ? QStringLiteral("transmiteAuditoria")
-                          : QStringLiteral("transmiteRecursoEletronico"),
-        [&] { fim = TransmiteDocumentacao(m_tipo, m_linhas, acompanha); },
-        [&](const Erro&) {
-            if (emCurso)
-                acompanha(false);
-            return false;
-        });
-    if (!ok)
-        return;
-    if (fim == FimTransmissao::Travada || fim == FimTransmissao::PrimeiroEnvioFalhou) {
-        // The buttons stay off: the window is opened again to transmit.
+    const FimTransmissao fim = TransmiteDocumentacao(m_tipo, m_linhas, ocupado);
+    if (emCurso) {
+        // A reported failure: the buttons stay off, the window is opened again to transmit.
         lblMensagem->hide();
         QApplication::restoreOverrideCursor();
-        emCurso = false;
         if (fim == FimTransmissao::PrimeiroEnvioFalhou) {
             Command2->setText(QStringLiteral("Fechar"));
             Command2->setEnabled(true);

@@ -14,6 +14,7 @@
 #include "program/transmission/PonteNubrixel.h"
 
 #include <QDir>
+#include <memory>
 #include <zip.h>
 
 using namespace zub;
@@ -115,6 +116,72 @@ TEST_F(Transmissao, SegundoEnvioQueFalhaNaoMarcaNemGuardaOContador) {
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=998\r\n"));
     EXPECT_TRUE(QFile::exists(DirBackup + "SMHT" + sCodigoUsuarioPadrao + sCodigoNubrixel + "999121226.091"))
         << "the data file went";
+}
+
+// Scripted dialogs that mend the fault while the error window is up.
+class DialogosQueReparam : public DialogosRoteiro {
+public:
+    std::function<void()> reparo;
+    bool mostraErro(const DadosErro& dados) override {
+        if (reparo)
+            reparo();
+        return DialogosRoteiro::mostraErro(dados);
+    }
+};
+
+TEST_F(Transmissao, RepetirRefazSoOPassoQueFalhou) {
+    for (const bool repetir : {true, false}) {
+        SCOPED_TRACE(repetir ? "Repetir" : "Cancelar");
+        LinhasLista linhas = prepara();
+        contadorNubrixel = "0";
+        gravaGerenciador();
+        const std::size_t antes = servidor->Enviados().size();
+        // The data file's backup copy cannot be made: a folder stands in its place.
+        const QString copia = DirBackup + "SMHT" + base() + ".091";
+        ASSERT_TRUE(QDir().mkpath(copia + "/dentro"));
+        auto d = std::make_shared<DialogosQueReparam>();
+        d->reparo = [copia] { QDir(copia).removeRecursively(); };
+        defineDialogos(d);
+        d->respondeErro(repetir);
+        if (repetir)
+            d->responde(Resposta::OK);
+        QList<bool> ocupado;
+        const FimTransmissao fim =
+            TransmiteDocumentacao(TipoLista::Auditoria, linhas, [&](bool o) { ocupado << o; });
+        defineDialogos(std::shared_ptr<Dialogos>(&dialogos(), [](Dialogos*) {}));
+        ASSERT_EQ(d->exibidas().size(), repetir ? 2 : 1);
+        EXPECT_EQ(d->exibidas()[0].tipo, Exibicao::Erro);
+        EXPECT_EQ(d->exibidas()[0].erro.rotina, "transmiteAuditoria");
+        EXPECT_TRUE(d->naoRoteirizadas().isEmpty());
+        auto enviados = servidor->Enviados();
+        enviados.erase(enviados.begin(), enviados.begin() + std::ptrdiff_t(antes));
+        if (repetir) {
+            EXPECT_EQ(fim, FimTransmissao::Enviada);
+            EXPECT_EQ(ocupado, (QList<bool>{true, false, true, false}));
+            EXPECT_EQ(d->mensagens(), QStringList{"Os arquivos <SMHT" + base() + ".091> e <SMHP" + base() +
+                                                  "T> foram transmitidos com sucesso."});
+            ASSERT_EQ(enviados.size(), 2u) << "the data file is sent once";
+            EXPECT_EQ(QFileInfo(QString::fromStdString(enviados[0].reconstruido)).size(),
+                      QFileInfo(PastaTrabalhoDados() + "SMHT" + base()).size());
+            EXPECT_TRUE(QFile::exists(copia));
+            EXPECT_EQ(
+                tabela(TipoLista::Auditoria),
+                (QStringList{"00000000001|um.pdf|X", "00000000002|dois.pdf|X", "00000000003|tres.pdf|X"}));
+            EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n"))
+                << "one counter step";
+        } else {
+            EXPECT_EQ(fim, FimTransmissao::Abandonada);
+            EXPECT_EQ(ocupado, (QList<bool>{true, false})) << "the window is free again";
+            ASSERT_EQ(enviados.size(), 1u);
+            EXPECT_EQ(
+                tabela(TipoLista::Auditoria),
+                (QStringList{"00000000001|um.pdf|", "00000000002|dois.pdf|", "00000000003|tres.pdf|X"}));
+            EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=0\r\n"));
+        }
+        QDir(copia).removeRecursively();
+        QFile::remove(copia);
+        bdPrestador.executa("DELETE FROM Auditoria");
+    }
 }
 
 TEST_F(Transmissao, RecusasAntesDeMudarQualquerCoisa) {
