@@ -6,6 +6,8 @@
 #include "program/audit/ListaDocumentacao.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
 
+#include <string>
+
 namespace zub::teste {
 
 struct RegAuditoria {
@@ -20,6 +22,9 @@ struct RegReanalise {
 
 QString Texto(const RegAuditoria& r);
 QString Texto(const RegReanalise& r);
+
+// The entry names of a zip file, in its order.
+QStringList NomesNoZip(const std::string& caminho);
 
 class AmbienteAudit : public AmbienteTransmissao {
 protected:

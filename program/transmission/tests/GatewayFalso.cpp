@@ -1,5 +1,8 @@
 #include "program/transmission/tests/GatewayFalso.h"
 
+#include "plataforma/Configuracoes.h"
+#include "program/transmission/ServicoWeb.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -178,6 +181,14 @@ void GatewayFalso::Atende(int soquete, int) {
     SSL_write(ssl, saida.data(), int(saida.size()));
     SSL_shutdown(ssl);
     SSL_free(ssl);
+}
+
+void ApontaServicoWeb(const GatewayFalso& g, const CertificadosTeste& c) {
+    auto config = AbreConfiguracoes();
+    config->setValue(ChaveEnderecoServicoWeb, "https://127.0.0.1:" + QString::number(g.porta()));
+    config->setValue(ChaveCertificadosServicoWeb, QString::fromStdString(c.ca));
+    config->setValue(ChaveMultiplicadorSorteio, 7);
+    config->setValue(ChaveMultiplicadorPrestador, 3);
 }
 
 } // namespace zub::teste

@@ -63,4 +63,8 @@ private:
     int m_abandonadas = 0;
 };
 
+// Points the web-gateway settings at `g`, trusting the authority of `c`, with the ticket's
+// multipliers 7 (random number) and 3 (provider key).
+void ApontaServicoWeb(const GatewayFalso& g, const CertificadosTeste& c);
+
 } // namespace zub::teste

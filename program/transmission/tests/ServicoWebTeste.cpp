@@ -54,11 +54,7 @@ protected:
         lNumeroPrestador = 123;
         iQtdPaginasLista = 0;
         gateway = std::make_unique<teste::GatewayFalso>(*s_confiavel);
-        auto c = AbreConfiguracoes();
-        c->setValue(ChaveEnderecoServicoWeb, "https://127.0.0.1:" + QString::number(gateway->porta()));
-        c->setValue(ChaveCertificadosServicoWeb, QString::fromStdString(s_confiavel->ca));
-        c->setValue(ChaveMultiplicadorSorteio, 7);
-        c->setValue(ChaveMultiplicadorPrestador, 3);
+        teste::ApontaServicoWeb(*gateway, *s_confiavel);
     }
     void TearDown() override {
         if (gateway) {
