@@ -10,11 +10,11 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace zub {
@@ -102,11 +102,17 @@ frmAssociarPDF::frmAssociarPDF(TipoLista t, LinhaLista& linha, QWidget* pai)
     connect(cmdBuscaArquivo, &QPushButton::clicked, this,
             [this] { frmListaPDF(m_tipo, *this, this).exec(); });
     connect(limpar, &QPushButton::clicked, txtNomeArquivo, &QLineEdit::clear);
-    // Esc empties the field and keeps the window.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, txtNomeArquivo, &QLineEdit::clear);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(salvar, &QPushButton::clicked, this, &frmAssociarPDF::Salva);
+}
+
+// Esc is "Limpar o campo": the field empties and the window stays.
+void frmAssociarPDF::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        txtNomeArquivo->clear();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmAssociarPDF::separaNomeArquivo(const QString& caminhoTotal) {
@@ -165,9 +171,17 @@ frmListaPDF::frmListaPDF(TipoLista t, frmAssociarPDF& associacao, QWidget* pai)
         accept();
     };
     connect(limpar, &QPushButton::clicked, this, limpa);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, limpa);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Esc is "Limpar o campo": the association's field empties and the list closes.
+void frmListaPDF::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        m_associacao.txtNomeArquivo->clear();
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmListaPDF::Escolhe() {

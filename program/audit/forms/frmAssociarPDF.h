@@ -23,6 +23,9 @@ public:
     QString nomePasta;
     QLineEdit* txtNomeArquivo;
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void Salva();
     TipoLista m_tipo;
@@ -33,6 +36,9 @@ class frmListaPDF : public QDialog {
     Q_OBJECT
 public:
     frmListaPDF(TipoLista t, frmAssociarPDF& associacao, QWidget* pai = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void Escolhe();

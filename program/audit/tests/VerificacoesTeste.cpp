@@ -26,6 +26,7 @@ TEST_F(Verificacoes, LimitesDeTamanhoComMensagensExatas) {
         qint64 tamanho;
         bool aceito;
         QString mb;
+        bool ampliado = false; // the provider whose 75/85 audit PDFs may be larger
     };
     const QList<Caso> casos = {
         {TipoLista::Auditoria, "35", 1024, false, "6"},
@@ -35,11 +36,18 @@ TEST_F(Verificacoes, LimitesDeTamanhoComMensagensExatas) {
         {TipoLista::Auditoria, "75", 30720000, true, "30"},
         {TipoLista::Auditoria, "85", 30720001, false, "30"},
         {TipoLista::Auditoria, "075", 6144001, false, "6"},
+        {TipoLista::Auditoria, "85", 81920000, true, "80", true},
+        {TipoLista::Auditoria, "75", 81920001, false, "80", true},
+        {TipoLista::Auditoria, "35", 6144001, false, "6", true},
         {TipoLista::Reanalise, "", 3072000, true, "3"},
         {TipoLista::Reanalise, "", 3072001, false, "3"},
         {TipoLista::Reanalise, "", 0, false, "3"},
     };
+    const int tipo = iTipoPrestador;
+    const qint64 numero = lNumeroPrestador;
     for (const Caso& c : casos) {
+        iTipoPrestador = c.ampliado ? 75 : tipo;
+        lNumeroPrestador = c.ampliado ? 999999 : numero;
         dialogos().limpa();
         criaPDF(c.t, "a.PDF", c.tamanho);
         const QString caminho =

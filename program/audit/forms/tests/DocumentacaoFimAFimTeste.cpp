@@ -61,7 +61,8 @@ protected:
 
     // The gateway answers page 1 to the first request of a list and page 2 to the request that
     // carries page 1's continuation value; `falhaPagina2` answers that one with a 500.
-    void respondeLista(TipoLista t, const QString& pagina1, const QString& pagina2, bool falhaPagina2 = false) {
+    void respondeLista(TipoLista t, const QString& pagina1, const QString& pagina2,
+                       bool falhaPagina2 = false) {
         const std::string tag = t == TipoLista::Auditoria ? "rel_aud_continua" : "isn_continua";
         const std::string cabecalho = "<data_ibm>12122026</data_ibm><hora_ibm>0945</hora_ibm>";
         const std::string p1 = cabecalho + ParaCp1252(pagina1).toStdString() + "<" + tag + ">" +

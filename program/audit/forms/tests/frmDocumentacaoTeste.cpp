@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 using namespace zub;
 using namespace zub::teste;
@@ -181,6 +182,284 @@ TEST_F(Janelas, AjudaDaAuditoriaComOsDoisLimites) {
     EXPECT_EQ(
         Filho<QLabel>(a, "lblTamMax")->text(),
         "3. O tamanho máximo de um arquivo PDF aceito pelo sistema é de TR 75/85: 30 MB / TR 35/55: 6 MB");
+}
+
+// Writes a list file of one line and one page.
+void GravaListaUmaLinha(const QString& arquivo, const QByteArray& texto) {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto + "\r\n");
+}
+
+// Every label and button of a shown window as wide as its text needs.
+void SemTextoCortado(QWidget& w) {
+    w.show();
+    QApplication::processEvents();
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+        if (l->isVisible() && !l->wordWrap()) {
+            EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->objectName().toStdString();
+        }
+    }
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (b->isVisible()) {
+            EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(Janelas, RotulosDasJanelasEAResposta1002SemPendencias) {
+    struct Caso {
+        TipoLista t;
+        QString titulo, label1, label8, lista, pendencias;
+        QString semLinhas; // the association button on an empty list
+        QStringList colunas;
+    };
+    const QList<Caso> casos = {
+        {TipoLista::Auditoria,
+         "Documentação de Notas",
+         "Envio de arquivo PDF de notas selecionadas para auditoria",
+         "Nro relatório auditoria:",
+         "lvwNotas",
+         "Notas pendentes de documentação em",
+         "Não existem notas para envio de documentação de auditoria.",
+         {"Arquivo PDF", "Enviado", "Nro Relatório Auditoria", "Nro nota", "Data nota", "Tipo nota",
+          "Valor nota", "Data transmissão nota", "Nro GA", "Matrícula", "Beneficiário",
+          "R-relatório normal   D-nota em diligência"}},
+        {TipoLista::Reanalise,
+         "Recurso Eletrônico de Notas",
+         "Envio de arquivo PDF para recurso eletrônico de notas",
+         "Matrícula:",
+         "lvwReferencias",
+         "Referências pendentes de documentação em",
+         "Não existem referências para Recurso Eletrônico.",
+         {"Arquivo PDF", "Enviado", "Tipo nota", "Data nota", "Nro nota", "Subnota", "Folha", "Referência",
+          "Matrícula", "Beneficiário", "Glosa", "Justificativa"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lista.toStdString());
+        // A stored row stays while the service says there is nothing pending.
+        bdPrestador.executa("INSERT INTO " + TabelaLista(c.t) + " (" + ChaveLista(c.t) +
+                            ", arquivoPDF, importado) VALUES ('00000000009', 'x.pdf', '1')");
+        GravaListaUmaLinha(ArquivoLista(c.t), "<msgerrosaida>1002- Nenhuma nota pendente</msgerrosaida>");
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        frmDocumentacao w(c.t, nullptr, false);
+        ASSERT_EQ(dialogos().exibidas().size(), 1);
+        EXPECT_EQ(dialogos().exibidas()[0].texto, "Nenhuma nota pendente");
+        EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Informacao);
+        EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM " + TabelaLista(c.t)).toInt(), 1);
+
+        EXPECT_EQ(w.windowTitle(), c.titulo);
+        const QList<QPair<const char*, QString>> textos = {
+            {"Label1", c.label1},
+            {"Label5", "Selecionar uma nota específica"},
+            {"Label8", c.label8},
+            {"Label7", "Nro da nota:"},
+            {"Label6", "Mês/Ano:"},
+            {"lblPendencias", c.pendencias},
+            {"Label3", "Total de referências:"},
+            {"Label4", "Total de referências com PDF associado:"},
+            {"lblMensagem", "Gerando lista de arquivos PDF. Aguarde..."},
+        };
+        for (const auto& [nome, texto] : textos)
+            EXPECT_EQ(Filho<QLabel>(w, nome)->text(), texto) << nome;
+        const QList<QPair<const char*, QString>> botoes = {
+            {"btnFiltrar", "Filtrar"},       {"Command4", "Gerar arquivo TXT com estas informações"},
+            {"cmdAssociar", "Associar PDF"}, {"Command1", "Transmitir arquivos"},
+            {"Command2", "Ajuda"},           {"Command3", "Fechar"},
+        };
+        for (const auto& [nome, texto] : botoes)
+            EXPECT_EQ(Filho<QPushButton>(w, nome)->text(), texto) << nome;
+        auto* lista = Filho<QTreeWidget>(w, c.lista);
+        EXPECT_EQ(lista->topLevelItemCount(), 0);
+        QStringList titulos;
+        for (int i = 0; i < lista->columnCount(); ++i)
+            titulos << lista->headerItem()->text(i);
+        EXPECT_EQ(titulos, c.colunas);
+        EXPECT_FALSE(Filho<QLabel>(w, "lblMensagem")->isVisible());
+        SemTextoCortado(w);
+
+        // The buttons on an empty list.
+        dialogos().limpa();
+        dialogos()
+            .responde(Resposta::OK)
+            .responde(Resposta::OK)
+            .responde(Resposta::OK)
+            .responde(Resposta::OK);
+        Clica(w, "cmdAssociar");
+        Clica(w, "Command1");
+        Clica(w, "Command4");
+        EXPECT_EQ(
+            dialogos().mensagens(),
+            (QStringList{c.semLinhas,
+                         "Não existem arquivos para transmitir. São transmitidos os arquivos informados na "
+                         "coluna 'Arquivo PDF', e que ainda não foram enviados.",
+                         "Esta ação é opcional. É útil caso você deseje imprimir esta lista ou importar "
+                         "para outro sistema.",
+                         "Não há registros para exportar."}));
+        EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Nenhum);
+        EXPECT_FALSE(
+            QFile::exists(caminho(c.t == TipoLista::Auditoria ? "auditoria-TXT.txt" : "reanalise-TXT.txt")));
+    }
+}
+
+TEST_F(Janelas, ListaDe501RegistrosMostra500EAvisaUmaVez) {
+    QByteArray texto = "<data_ibm>12122026</data_ibm><hora_ibm>0945</hora_ibm>";
+    for (int i = 1; i <= 501; ++i) {
+        const QString n = QString::number(i).rightJustified(10, '0');
+        texto += (Auditoria(n.rightJustified(11, '0'), n) + "\r\n").toUtf8().replace("é", "\xe9");
+    }
+    QFile f(arquivoAuditoriaXML);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto);
+    f.close();
+    iQtdPaginasLista = 1; // 501 lines of one page: the lookup reading
+    dialogos().responde(Resposta::OK);
+    frmDocumentacao w(TipoLista::Auditoria, nullptr, false);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Foram listadas as primeiras 500 referências. Existem mais referências. É possível "
+                          "selecionar uma nota específica informando o Número e o Mês/Ano da Nota."});
+    EXPECT_EQ(Filho<QTreeWidget>(w, "lvwNotas")->topLevelItemCount(), 500);
+    EXPECT_EQ(Filho<QLabel>(w, "Label3")->text(), "Total de notas:  500");
+    EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM Auditoria WHERE nro_nota = '0000000501'").toInt(), 0);
+}
+
+TEST_F(Janelas, FiltroDaJanela) {
+    frmDocumentacao w(TipoLista::Auditoria, nullptr, false);
+    auto* lista = Filho<QTreeWidget>(w, "lvwNotas");
+    ASSERT_EQ(lista->topLevelItemCount(), 3);
+    struct Caso {
+        QString nota, mesAno, relatorio;
+        int linhas;
+    };
+    const QList<Caso> casos = {
+        {"0000000102", "", "", 1}, {"", "112026", "", 3}, {"", "1120", "", 0}, {"", "", "12", 3},
+        {"", "", "13", 0},         {"102", "", "", 0},    {"", "", "", 3},
+    };
+    for (const Caso& c : casos) {
+        Filho<QLineEdit>(w, "txtNroNota")->clear();
+        Filho<QLineEdit>(w, "mskMesAno")->clear();
+        Filho<QLineEdit>(w, "txtRelatorioAuditoria")->clear();
+        Digita(w, "txtNroNota", c.nota);
+        Digita(w, "mskMesAno", c.mesAno);
+        Digita(w, "txtRelatorioAuditoria", c.relatorio);
+        Clica(w, "btnFiltrar");
+        EXPECT_EQ(lista->topLevelItemCount(), c.linhas)
+            << c.nota.toStdString() << "/" << c.mesAno.toStdString() << "/" << c.relatorio.toStdString();
+        EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM Auditoria").toInt(), 3)
+            << "a filter deletes nothing";
+    }
+}
+
+TEST_F(Janelas, AssociacaoLimitesENomeDe50Caracteres) {
+    struct Caso {
+        TipoLista t;
+        QString tipoNota;
+        bool ampliado; // the provider whose 75/85 audit PDFs may be larger
+        QString texto;
+    };
+    const QString inicio = "O tamanho máximo de um arquivo PDF aceito pelo sistema é de ";
+    const QList<Caso> casos = {
+        {TipoLista::Auditoria, "35", false, inicio + "6 MB."},
+        {TipoLista::Auditoria, "55", true, inicio + "6 MB."},
+        {TipoLista::Auditoria, "75", false, inicio + "30 MB."},
+        {TipoLista::Auditoria, "85", false, inicio + "30 MB."},
+        {TipoLista::Auditoria, "85", true, inicio + "80 MB."},
+        {TipoLista::Auditoria, "075", true, inicio + "6 MB."},
+        {TipoLista::Reanalise, "75", true, inicio + "3 MB."},
+    };
+    const int tipo = iTipoPrestador;
+    const qint64 numero = lNumeroPrestador;
+    for (const Caso& c : casos) {
+        iTipoPrestador = c.ampliado ? 75 : tipo;
+        lNumeroPrestador = c.ampliado ? 999999 : numero;
+        LinhaLista l{"k", QStringList(12)};
+        l.colunas[c.t == TipoLista::Auditoria ? 5 : 2] = c.tipoNota;
+        frmAssociarPDF f(c.t, l);
+        EXPECT_EQ(Filho<QLabel>(f, "lblTamMax")->text(), c.texto) << c.tipoNota.toStdString() << c.ampliado;
+    }
+    iTipoPrestador = tipo;
+    lNumeroPrestador = numero;
+
+    // Names of 51 and 50 characters; Esc empties the field and keeps the window.
+    frmDocumentacao w(TipoLista::Auditoria, nullptr, false);
+    LinhaLista linha = w.linhas()[0];
+    const QString cinquenta = QString("laudo").leftJustified(46, 'x') + ".pdf";
+    frmAssociarPDF f(TipoLista::Auditoria, linha);
+    f.show();
+    f.txtNomeArquivo->setText(caminhoAuditoria + cinquenta + "y");
+    dialogos().responde(Resposta::OK);
+    Clica(f, "cmdSalvar");
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              "O nome do arquivo PDF não pode ter mais do que 50 caracteres. O "
+              "tamanho do nome deste arquivo é  51.");
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(bdPrestador.escalar("SELECT arquivoPDF FROM Auditoria WHERE chave_nota = ?", {linha.chave})
+                  .toString(),
+              "");
+    f.txtNomeArquivo->setFocus();
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.txtNomeArquivo->text().isEmpty());
+    EXPECT_TRUE(f.isVisible());
+    f.txtNomeArquivo->setText(caminhoAuditoria + cinquenta);
+    Clica(f, "cmdSalvar");
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(bdPrestador.escalar("SELECT arquivoPDF FROM Auditoria WHERE chave_nota = ?", {linha.chave})
+                  .toString(),
+              cinquenta);
+}
+
+TEST_F(Janelas, JanelaDosArquivosPDF) {
+    LinhaLista linha{"K1", QStringList(12)};
+    linha.colunas[0] = "Laudo.pdf";
+    frmAssociarPDF a(TipoLista::Reanalise, linha);
+    EXPECT_EQ(a.txtNomeArquivo->text(), caminhoRecursoEletronico + "Laudo.pdf");
+    {
+        // No PDF in the folder: OK and Enter say so, and the list stays.
+        frmListaPDF l(TipoLista::Reanalise, a);
+        EXPECT_EQ(Filho<QLabel>(l, "lblArquivosEm")->text(), "Arquivos PDF em " + caminhoRecursoEletronico);
+        l.show();
+        dialogos().responde(Resposta::OK).responde(Resposta::OK);
+        Clica(l, "cmdOK");
+        QTest::keyClick(&l, Qt::Key_Return);
+        EXPECT_EQ(dialogos().mensagens(), QStringList(2, "Não existem arquivos PDF na pasta selecionada."));
+        EXPECT_TRUE(l.isVisible());
+    }
+    for (const char* nome : {"laudo.pdf", "outro.PDF", "nota.txt"}) {
+        QFile f(caminhoRecursoEletronico + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        // A name that differs in letter case is not preselected.
+        frmListaPDF l(TipoLista::Reanalise, a);
+        auto* arquivos = Filho<QListWidget>(l, "File1");
+        QStringList nomes;
+        for (int i = 0; i < arquivos->count(); ++i)
+            nomes << arquivos->item(i)->text();
+        EXPECT_EQ(nomes, (QStringList{"laudo.pdf", "outro.PDF"}));
+        EXPECT_TRUE(arquivos->selectedItems().isEmpty());
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        Clica(l, "cmdOK");
+        EXPECT_EQ(dialogos().mensagens(), QStringList{"Selecione o arquivo na lista."});
+    }
+    {
+        QFile f(caminhoRecursoEletronico + "Laudo.pdf");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        // The exact name is preselected; Esc empties the association's field and closes the list.
+        frmListaPDF l(TipoLista::Reanalise, a);
+        auto* arquivos = Filho<QListWidget>(l, "File1");
+        ASSERT_NE(arquivos->currentItem(), nullptr);
+        EXPECT_EQ(arquivos->currentItem()->text(), "Laudo.pdf");
+        l.show();
+        QTest::keyClick(&l, Qt::Key_Escape);
+        EXPECT_TRUE(a.txtNomeArquivo->text().isEmpty());
+        EXPECT_FALSE(l.isVisible());
+    }
 }
 
 } // namespace
