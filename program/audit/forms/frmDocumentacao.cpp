@@ -364,8 +364,11 @@ frmAjudaDocumentacao::frmAjudaDocumentacao(TipoLista t, QWidget* pai)
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
     fechar->setObjectName(QStringLiteral("Command2"));
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    v->addStretch(1);
     v->addWidget(fechar, 0, Qt::AlignHCenter);
     setMinimumWidth(QFontMetrics(font()).averageCharWidth() * 90);
+    // As tall as the wrapped texts need at that width.
+    resize(minimumWidth(), v->totalHeightForWidth(minimumWidth()));
 }
 
 } // namespace zub

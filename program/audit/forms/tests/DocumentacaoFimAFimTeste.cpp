@@ -6,6 +6,7 @@
 #include "plataforma/Texto.h"
 #include "program/audit/ArquivoDados.h"
 #include "program/audit/forms/frmDocumentacao.h"
+#include "program/audit/forms/tests/FotoJanela.h"
 #include "program/audit/tests/ApoioAudit.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
@@ -283,6 +284,7 @@ TEST_F(FimAFim, DocumentacaoEnviadaPelaJanelaERecebidaInteira) {
         EXPECT_TRUE(Filho<QPushButton>(w, "Command1")->isEnabled());
         EXPECT_FALSE(Filho<QLabel>(w, "lblMensagem")->isVisible());
         EXPECT_TRUE(QDir(DirOrig).entryList(QDir::Files).isEmpty());
+        FotoJanela(w, QString(c.t == TipoLista::Auditoria ? "frmAuditoria" : "frmReanalise") + "_enviada");
     }
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=2\r\n"))
         << "one step per transmission, stored";

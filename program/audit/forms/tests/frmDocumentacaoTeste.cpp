@@ -5,6 +5,7 @@
 #include "program/audit/ArquivoDados.h"
 #include "program/audit/forms/frmAssociarPDF.h"
 #include "program/audit/forms/frmDocumentacao.h"
+#include "program/audit/forms/tests/FotoJanela.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ServicoWeb.h"
@@ -72,14 +73,7 @@ protected:
         r.close();
         iQtdPaginasLista = 1;
     }
-    void foto(QWidget& w, const QString& nome) {
-        const QString pasta = qEnvironmentVariable("ZUB_FOTOS");
-        if (pasta.isEmpty())
-            return;
-        w.show();
-        QApplication::processEvents();
-        w.grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
-    }
+    void foto(QWidget& w, const QString& nome) { FotoJanela(w, nome); }
 };
 
 TEST_F(Janelas, AuditoriaMostraAssociaRecusaEnviadaEPergunta) {
@@ -121,6 +115,7 @@ TEST_F(Janelas, AuditoriaMostraAssociaRecusaEnviadaEPergunta) {
                 auto* arquivos = Filho<QListWidget>(l, "File1");
                 ASSERT_EQ(arquivos->count(), 1);
                 arquivos->setCurrentRow(0);
+                foto(*l, "frmAuditoria_ListaPDF");
                 Clica(l, "cmdOK");
             });
             Clica(d, "cmdBuscaArquivo");
@@ -179,6 +174,7 @@ TEST_F(Janelas, ReanalisePerguntaComAContagemEExporta) {
 
 TEST_F(Janelas, AjudaDaAuditoriaComOsDoisLimites) {
     frmAjudaDocumentacao a(TipoLista::Auditoria);
+    foto(a, "frmAuditoria_Ajuda");
     EXPECT_EQ(
         Filho<QLabel>(a, "lblTamMax")->text(),
         "3. O tamanho máximo de um arquivo PDF aceito pelo sistema é de TR 75/85: 30 MB / TR 35/55: 6 MB");
