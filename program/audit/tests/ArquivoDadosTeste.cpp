@@ -162,4 +162,21 @@ TEST_F(Dados, AssociacaoGuardaNomeDeAte50ComApostrofo) {
     EXPECT_EQ(tabela(TipoLista::Reanalise), QStringList{"K'1||"});
 }
 
+TEST_F(Dados, EsvaziarUmaPastaApagaSoArquivosComuns) {
+    QDir().mkpath(caminho("envio/sub"));
+    gravaArquivo("envio/velho.091", "x");
+    gravaArquivo("envio/.oculto", "x");
+    gravaArquivo("envio/sub/fica", "x");
+    gravaArquivo("fora.pdf", "fora");
+    ASSERT_TRUE(QFile::link(caminho("fora.pdf"), caminho("envio/atalho.pdf")));
+    EsvaziaPasta(caminho("envio/"));
+    EXPECT_EQ(
+        QDir(caminho("envio"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList{"atalho.pdf", "sub"}));
+    EXPECT_EQ(leArquivo("fora.pdf"), "fora") << "a link is not followed";
+    EXPECT_TRUE(QFile::exists(caminho("envio/sub/fica")));
+    EsvaziaPasta(caminho("nao-existe/"));
+}
+
 } // namespace

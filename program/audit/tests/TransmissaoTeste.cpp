@@ -200,6 +200,27 @@ TEST_F(Transmissao, RecusasAntesDeMudarQualquerCoisa) {
          {"A pasta de envio do Nubrixel (" + programa +
           ") não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."},
          {Resposta::OK}},
+        {"pasta de envio é a dos dados",
+         [](LinhasLista&) { DirOrig = PastaDadosBD(); },
+         {"A pasta de envio do Nubrixel (" + PastaDadosBD() +
+          ") não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."},
+         {Resposta::OK}},
+        {"pasta de envio vazia",
+         [](LinhasLista&) { DirOrig = ""; },
+         {"A pasta de envio do Nubrixel () não é válida: ela deve existir, ter caminho completo e ser só do "
+          "Nubrixel."},
+         {Resposta::OK}},
+        {"pasta de envio relativa",
+         [](LinhasLista&) { DirOrig = "envio/"; },
+         {"A pasta de envio do Nubrixel (envio/) não é válida: ela deve existir, ter caminho completo e ser "
+          "só "
+          "do Nubrixel."},
+         {Resposta::OK}},
+        {"pasta de envio inexistente",
+         [programa](LinhasLista&) { DirOrig = programa + "falta/"; },
+         {"A pasta de envio do Nubrixel (" + programa +
+          "falta/) não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."},
+         {Resposta::OK}},
     };
     for (const Caso& c : casos) {
         const QString dirOrig = DirOrig;
@@ -219,6 +240,26 @@ TEST_F(Transmissao, RecusasAntesDeMudarQualquerCoisa) {
         EXPECT_TRUE(servidor->Enviados().empty()) << c.nome;
         DirOrig = dirOrig;
     }
+}
+
+TEST_F(Transmissao, ZipQueFalhaTravaComAMensagemEDeixaOArquivoDeDados) {
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "0";
+    gravaGerenciador();
+    // A folder where the zip would be made.
+    const QString zip = DirOrig + "SMHP" + base() + "T";
+    ASSERT_TRUE(QDir().mkpath(zip + "/dentro"));
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Travada);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Erro ")) << dialogos().mensagens()[0].toStdString();
+    EXPECT_TRUE(dialogos().mensagens()[0].endsWith(" ao compactar os arquivos PDF, em " + zip + "."));
+    EXPECT_TRUE(QFile::exists(DirOrig + "SMHT" + base() + ".091"));
+    EXPECT_TRUE(servidor->Enviados().empty());
+    EXPECT_EQ(contadorNubrixel, "1");
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=0\r\n")) << "not stored";
+    EXPECT_EQ(tabela(TipoLista::Auditoria),
+              (QStringList{"00000000001|um.pdf|", "00000000002|dois.pdf|", "00000000003|tres.pdf|X"}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "program/audit/forms/frmDocumentacao.h"
 #include "program/audit/forms/tests/FotoJanela.h"
 #include "program/audit/tests/ApoioAudit.h"
+#include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
@@ -17,6 +18,7 @@
 #include "program/transmission/tests/GatewayFalso.h"
 #include "testsupport/ui/DriverFormulario.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,6 +290,42 @@ TEST_F(FimAFim, DocumentacaoEnviadaPelaJanelaERecebidaInteira) {
     }
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=2\r\n"))
         << "one step per transmission, stored";
+}
+
+TEST_F(FimAFim, PrimeiroEnvioQueFalhaTravaAJanelaEAjudaViraFechar) {
+    criaPDF(TipoLista::Reanalise, "recurso.pdf", 3000);
+    respondeLista(TipoLista::Reanalise, Texto(RegReanalise{.chave = "K1"}),
+                  Texto(RegReanalise{.chave = "K2"}));
+    contadorNubrixel = "0";
+    gravaGerenciador();
+    frmDocumentacao w(TipoLista::Reanalise);
+    w.show();
+    auto* lista = Filho<QTreeWidget>(w, "lvwReferencias");
+    ASSERT_EQ(lista->topLevelItemCount(), 2);
+    associa(w, lista, 0, "recurso.pdf");
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        if (p.Nome() == "qnt-transacao-env")
+            servidor->catalogo().codigoAutorizacao = 510;
+        return servidor->Catalogar(p);
+    });
+    dialogos().limpa();
+    dialogos().responde(Resposta::Sim).responde(Resposta::OK);
+    Clica(w, "Command1");
+    ASSERT_EQ(dialogos().mensagens().size(), 2);
+    EXPECT_TRUE(dialogos().mensagens()[1].startsWith("Ocorreu o erro Nubrixel: "));
+    EXPECT_FALSE(Filho<QPushButton>(w, "cmdAssociar")->isEnabled());
+    EXPECT_FALSE(Filho<QPushButton>(w, "Command1")->isEnabled());
+    auto* ajuda = Filho<QPushButton>(w, "Command2");
+    EXPECT_EQ(ajuda->text(), "Fechar");
+    EXPECT_TRUE(ajuda->isEnabled());
+    EXPECT_FALSE(Filho<QLabel>(w, "lblMensagem")->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(lista->topLevelItem(0)->text(1), "");
+    EXPECT_EQ(tabela(TipoLista::Reanalise), (QStringList{"K1|recurso.pdf|", "K2||"}));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=0\r\n"));
+    EXPECT_TRUE(Filho<QPushButton>(w, "btnFiltrar")->isEnabled()) << "filtering stays available";
+    Clica(w, "Command2");
+    EXPECT_FALSE(w.isVisible());
 }
 
 } // namespace
