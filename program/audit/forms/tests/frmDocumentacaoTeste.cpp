@@ -47,6 +47,29 @@ QString Reanalise(const QString& chave) {
            Tag("cheve_not_refs", chave);
 }
 
+// Writes a list file of one line and one page.
+void GravaListaUmaLinha(const QString& arquivo, const QByteArray& texto) {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto + "\r\n");
+}
+
+// Every label and button of a shown window as wide as its text needs.
+void SemTextoCortado(QWidget& w) {
+    w.show();
+    QApplication::processEvents();
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+        if (l->isVisible() && !l->wordWrap()) {
+            EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->objectName().toStdString();
+        }
+    }
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (b->isVisible()) {
+            EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
+        }
+    }
+}
+
 class Janelas : public AmbientePrograma {
 protected:
     void SetUp() override {
@@ -175,32 +198,10 @@ TEST_F(Janelas, ReanalisePerguntaComAContagemEExporta) {
 TEST_F(Janelas, AjudaDaAuditoriaComOsDoisLimites) {
     frmAjudaDocumentacao a(TipoLista::Auditoria);
     foto(a, "frmAuditoria_Ajuda");
+    SemTextoCortado(a);
     EXPECT_EQ(
         Filho<QLabel>(a, "lblTamMax")->text(),
         "3. O tamanho máximo de um arquivo PDF aceito pelo sistema é de TR 75/85: 30 MB / TR 35/55: 6 MB");
-}
-
-// Writes a list file of one line and one page.
-void GravaListaUmaLinha(const QString& arquivo, const QByteArray& texto) {
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(texto + "\r\n");
-}
-
-// Every label and button of a shown window as wide as its text needs.
-void SemTextoCortado(QWidget& w) {
-    w.show();
-    QApplication::processEvents();
-    for (QLabel* l : w.findChildren<QLabel*>()) {
-        if (l->isVisible() && !l->wordWrap()) {
-            EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->objectName().toStdString();
-        }
-    }
-    for (QPushButton* b : w.findChildren<QPushButton*>()) {
-        if (b->isVisible()) {
-            EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
-        }
-    }
 }
 
 TEST_F(Janelas, RotulosDasJanelasEAResposta1002SemPendencias) {
@@ -382,7 +383,7 @@ TEST_F(Janelas, AssociacaoLimitesENomeDe50Caracteres) {
     LinhaLista linha = w.linhas()[0];
     const QString cinquenta = QString("laudo").leftJustified(46, 'x') + ".pdf";
     frmAssociarPDF f(TipoLista::Auditoria, linha);
-    f.show();
+    SemTextoCortado(f);
     f.txtNomeArquivo->setText(caminhoAuditoria + cinquenta + "y");
     dialogos().responde(Resposta::OK);
     Clica(f, "cmdSalvar");
@@ -416,7 +417,7 @@ TEST_F(Janelas, JanelaDosArquivosPDF) {
         // No PDF in the folder: OK and Enter say so, and the list stays.
         frmListaPDF l(TipoLista::Reanalise, a);
         EXPECT_EQ(Filho<QLabel>(l, "lblArquivosEm")->text(), "Arquivos PDF em " + caminhoRecursoEletronico);
-        l.show();
+        SemTextoCortado(l);
         dialogos().responde(Resposta::OK).responde(Resposta::OK);
         Clica(l, "cmdOK");
         QTest::keyClick(&l, Qt::Key_Return);
