@@ -3,6 +3,7 @@
 // window with the kind's report; the main window's diskette route reaching the list of files
 // and the summary by name.
 #include "plataforma/Configuracoes.h"
+#include "program/core/Globais.h"
 #include "program/folders/ResumoDisquete.h"
 #include "program/reports/forms/RegistraReports.h"
 #include "program/reports/forms/frmRelatorioExterno.h"
@@ -10,14 +11,17 @@
 #include "program/reports/tests/ArquivosTeste.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/RegistroFormularios.h"
+#include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
 #include "program/shell/forms/tests/TextosInteiros.h"
 #include "program/shell/relatorios/LayoutsShell.h"
+#include "testsupport/programa/ui/JanelaPrincipalSemeada.h"
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -25,6 +29,44 @@ using namespace zub;
 using namespace zub::teste;
 
 namespace {
+
+// Waits for the progress window and then for the report window that comes out of it, which
+// it answers: its caption once the report was produced.
+class EsperaRelatorio {
+public:
+    void arma() {
+        m_legenda.clear();
+        m_progresso.emplace(NaProximaModal([this](QDialog* d) {
+            EXPECT_EQ(d->objectName(), "frmProgressBarr");
+            m_relatorio.emplace(NaProximaModal([this](QDialog* r) {
+                auto* janela = qobject_cast<frmRelatorioNoVideo*>(r);
+                ASSERT_TRUE(janela) << r->objectName().toStdString();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return janela->RPT.SituacaoRelatorio() == 1; }));
+                m_legenda = janela->windowTitle();
+                m_pai = janela->parentWidget();
+                r->reject();
+            }));
+        }));
+    }
+    // Once the run is over: the report window's caption (empty when none came).
+    QString legenda() {
+        m_progresso.reset();
+        m_relatorio.reset();
+        return m_legenda;
+    }
+    QWidget* pai() const { return m_pai; }
+    // Runs `abre`, which shows the progress window modally; the report window's caption.
+    QString de(const std::function<void()>& abre) {
+        arma();
+        abre();
+        return legenda();
+    }
+
+private:
+    std::optional<EsperaModal> m_progresso, m_relatorio;
+    QString m_legenda;
+    QPointer<QWidget> m_pai;
+};
 
 class FormsRelatorios : public AmbienteRelatorios {
 protected:
@@ -37,31 +79,8 @@ protected:
         DefineJanelaInfoPrestador({});
         AmbienteRelatorios::TearDown();
     }
-    // Waits for the progress window and then for the report window that comes out of it,
-    // which it answers: its caption once the report was produced.
-    void armaRelatorio() {
-        m_legenda.clear();
-        m_progresso.emplace(NaProximaModal([this](QDialog* d) {
-            EXPECT_EQ(d->objectName(), "frmProgressBarr");
-            m_relatorio.emplace(NaProximaModal([this](QDialog* r) {
-                auto* janela = qobject_cast<frmRelatorioNoVideo*>(r);
-                ASSERT_TRUE(janela) << r->objectName().toStdString();
-                EXPECT_TRUE(QTest::qWaitFor([&] { return janela->RPT.SituacaoRelatorio() == 1; }));
-                m_legenda = janela->windowTitle();
-                r->reject();
-            }));
-        }));
-    }
-    // Runs `abre`, which shows the progress window modally; the report window's caption.
-    QString relatorioDe(const std::function<void()>& abre) {
-        armaRelatorio();
-        abre();
-        m_progresso.reset();
-        m_relatorio.reset();
-        return m_legenda;
-    }
-    std::optional<EsperaModal> m_progresso, m_relatorio;
-    QString m_legenda;
+    QString relatorioDe(const std::function<void()>& abre) { return m_relatorio.de(abre); }
+    EsperaRelatorio m_relatorio;
 };
 
 TEST_F(FormsRelatorios, AtivacaoListaOsArquivosSMHESelecionaOPrimeiro) {
@@ -266,16 +285,57 @@ TEST_F(ResumoDisquete, VariosArquivosPassamPelaLista) {
             ASSERT_EQ(itens.size(), 1);
             l->setCurrentItem(itens[0]);
             // The progress window comes once the list has closed.
-            armaRelatorio();
+            m_relatorio.arma();
             Clica(*d, "cmdOK");
         });
         clicaFerramenta();
     }
-    m_progresso.reset();
-    m_relatorio.reset();
+    EXPECT_EQ(m_relatorio.legenda(), "Resumo de Atendimento Complementar");
     EXPECT_EQ(sArquivoDisquete, "SMH54321.txt");
     EXPECT_EQ(caminhoArquivoSMH, m_disquete + "/SMH54321.txt");
-    EXPECT_EQ(m_legenda, "Resumo de Atendimento Complementar");
+}
+
+// The whole route from the main window over a seeded program: its tool "RelResumo" (out of
+// local mode), the list of the diskette's files and the summary of the chosen one, each
+// window owned by the main window.
+class ResumoDisqueteNaJanela : public JanelaPrincipalSemeada {
+protected:
+    void SetUp() override {
+        JanelaPrincipalSemeada::SetUp();
+        RegistraReports();
+    }
+};
+
+TEST_F(ResumoDisqueteNaJanela, FerramentaLevaDaListaAoResumo) {
+    abreJanelaPrincipal();
+    ASSERT_FALSE(bModoLocal);
+    const QString disquete = caminho("disquete");
+    QDir().mkpath(disquete);
+    AbreConfiguracoes()->setValue("Disquete/Pasta", disquete);
+    for (const char* nome : {"SMH00123.025", "SMH00123.085"}) {
+        QFile f(disquete + "/" + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Arquivo({Cabecalho(), Campos({{1, "00"}, {23, "1126"}})}));
+    }
+    dialogos().limpa();
+    EsperaRelatorio relatorio;
+    QWidget* paiDaLista = nullptr;
+    auto lista = NaProximaModal([&](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "frmRelatorioResumoDireto");
+        paiDaLista = d->parentWidget();
+        auto* l = Filho<QListWidget>(d, "lstArquivos");
+        const auto itens = l->findItems("SMH00123.025", Qt::MatchExactly);
+        ASSERT_EQ(itens.size(), 1);
+        l->setCurrentItem(itens[0]);
+        relatorio.arma();
+        Clica(*d, "cmdOK");
+    });
+    m_mdi->ActiveBar()->clica(m_mdi->ActiveBar()->ferramenta("RelResumo"));
+    EXPECT_EQ(relatorio.legenda(), "Resumo de Consultas Médicas");
+    EXPECT_EQ(paiDaLista, m_mdi.data());
+    EXPECT_EQ(relatorio.pai(), m_mdi.data());
+    EXPECT_EQ(caminhoArquivoSMH, disquete + "/SMH00123.025");
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join(" | ").toStdString();
 }
 
 TEST_F(FormsRelatorios, RegistroAbreAsJanelasPeloNome) {
