@@ -40,9 +40,6 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("frmGeraDiscoProntoAtendimento"),
         QStringLiteral("frmGeraDiscoAtendimentoComplementar"),
         QStringLiteral("frmGeraDiscoConta"),
-        // The diskette summary's file list and the summary of a chosen file
-        QStringLiteral("frmRelatorioResumoDireto"),
-        QStringLiteral("ResumoArquivoSMH"),
     };
     return nomes;
 }

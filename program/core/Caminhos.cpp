@@ -209,13 +209,16 @@ void carregaGerenciador() {
     RelataLinhasRecusadas(recusadas, primeira, motivo);
 }
 
-void gravaGerenciador() {
+void EscreveGerenciador() {
     QByteArray conteudo;
     for (const QString& chave : ChavesGerenciador())
         conteudo += (chave + QLatin1Char('=') + ParaArquivo(chave, *GlobalDaChave(chave))).toUtf8() + "\r\n";
     // Owner-only whatever the file had: it tells where the patients' files are.
-    Tenta(QStringLiteral("gravaGerenciador"),
-          [&] { GravaArquivoAtomico(caminhoAplicacao + kGerenciador, conteudo, 0600); });
+    GravaArquivoAtomico(caminhoAplicacao + kGerenciador, conteudo, 0600);
+}
+
+void gravaGerenciador() {
+    Tenta(QStringLiteral("gravaGerenciador"), [] { EscreveGerenciador(); });
 }
 
 void criaConfiguracaoLaudosOnline() {

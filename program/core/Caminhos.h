@@ -15,8 +15,12 @@ const QStringList& ChavesGerenciador();
 void CarregaCaminhos();
 // Reads "gerenciador.txt" into the globals; refuses lines without "=" or with unknown keys.
 void carregaGerenciador();
-// Writes the eight globals into "gerenciador.txt", replacing the file atomically.
+// Writes the eight globals into "gerenciador.txt", replacing the file atomically; a failure
+// goes to the error window ("Repetir" writes again).
 void gravaGerenciador();
+// The same write for a caller that reports a failure itself: raises zub::Erro (75 when the
+// file cannot be replaced, 76 when the folder is missing, 61 on a full disk).
+void EscreveGerenciador();
 // Checks the PDF folders (and creates the PDF work folder) at every opening of the databases.
 // The document-exchange client preparation that runs first is the caller's.
 void criaConfiguracaoLaudosOnline();

@@ -21,6 +21,14 @@ void DefineFormularios(std::function<QString()> formAtivo,
     formCarregadoFn() = std::move(formCarregado);
 }
 
+bool ErroAcessoArquivo(const Erro& e) {
+    constexpr int ErroES = 57;
+    constexpr int PermissaoNegada = 70;
+    const int n = e.numero();
+    return n == erros::ArquivoNaoEncontrado || n == ErroES || n == PermissaoNegada ||
+           n == erros::AcessoNegado;
+}
+
 QString FormAtivo() {
     if (formAtivoFn()) {
         const QString nome = formAtivoFn()();

@@ -29,6 +29,14 @@ int TrataErro(const QString& rotina, const Erro& e);
 // Any exception as the program's error: Erro as it is, out of memory as 7, others as 51.
 Erro ComoErro(const std::exception& e);
 
+// The file-access failures (53 file not found, 57 device input/output error, 70 permission
+// denied, 75 path or file access error) that a window reports with TextoSemAcessoArquivo,
+// critical icon, title "Criticar Arquivo", instead of the error window.
+bool ErroAcessoArquivo(const Erro& e);
+inline const QString TextoSemAcessoArquivo =
+    QStringLiteral("O arquivo selecionado não existe ou a unidade, pasta ou arquivo estão protegidos. "
+                   "\rVerifique sua permissão de acesso.");
+
 // Runs `passo` until it succeeds or the user gives up. True when it succeeded.
 //
 // With `antes`, each error is first offered to antes(const Erro&): true when it dealt with the

@@ -108,13 +108,25 @@ Recusas ConfereOpcoes(const CamposOpcoes& c) {
 
 void GravaOpcoes(const CamposOpcoes& c) {
     auto barra = [](const QString& s) { return s.endsWith(QLatin1Char('/')) ? s : s + QLatin1Char('/'); };
+    QString* const globais[] = {&caminhoPDF, &caminhoRecursoEletronico, &caminhoAuditoria, &pastaSMH,
+                                &caminhoNubrixel};
+    QStringList antes;
+    for (const QString* g : globais)
+        antes << *g;
     caminhoPDF = barra(c.pastaPDF);
     if (c.recursoVisivel)
         caminhoRecursoEletronico = barra(c.pastaRecurso);
     caminhoAuditoria = barra(c.pastaAuditoria);
     pastaSMH = barra(c.pastaSMH);
     caminhoNubrixel = barra(c.pastaNubrixel);
-    gravaGerenciador();
+    try {
+        EscreveGerenciador();
+    } catch (...) {
+        // The folders take effect together with the file that keeps them, or not at all.
+        for (qsizetype i = 0; i < antes.size(); ++i)
+            *globais[i] = antes[i];
+        throw;
+    }
     servicosAbertura().pastasNubrixel();
 }
 

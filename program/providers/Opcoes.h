@@ -45,7 +45,8 @@ TrocaBanco TrocaBancoConfiguracao(const QString& caminho, QString& referencia);
 // The folder tests of OK, in the order the form runs them.
 Recusas ConfereOpcoes(const CamposOpcoes& c);
 // The globals take the folders as typed, each ending in "/"; then "gerenciador.txt" is
-// written and the document-exchange client's folders prepared again.
+// written and the document-exchange client's folders prepared again. When the file cannot be
+// written the globals keep their values and the write's zub::Erro goes out.
 void GravaOpcoes(const CamposOpcoes& c);
 
 } // namespace zub

@@ -127,3 +127,10 @@ TEST_F(TrataErroT, FormCarregadoPerguntaAJanela) {
     DefineFormularios({}, [](const QString& n) { return n.toUpper() == "FRMMANUTENCAOPRESTADOR"; });
     EXPECT_TRUE(FormCarregado("FRMMANUTENCAOPRESTADOR"));
 }
+
+TEST(ErroAcessoArquivoT, SoAsFalhasDeAcessoAArquivo) {
+    for (int n : {53, 57, 70, 75})
+        EXPECT_TRUE(ErroAcessoArquivo(Erro(n, "x"))) << n;
+    for (int n : {13, 51, 61, 76, 3024, 3051})
+        EXPECT_FALSE(ErroAcessoArquivo(Erro(n, "x"))) << n;
+}

@@ -3,6 +3,7 @@
 #include "plataforma/Dialogos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ServicosAbertura.h"
 #include "program/providers/forms/frmConfigura.h"
@@ -173,11 +174,28 @@ void frmOpcoes::aplicaRecusa(const Recusa& r) {
 }
 
 void frmOpcoes::cmdOK_Click() {
-    if (const Recusas r = ConfereBanco(txtCaminhoBD->text()); !r.isEmpty()) {
-        aplicaRecusa(r.first());
+    // A step of OK: a file it cannot reach gets its own message, any other failure the error
+    // window; either ends OK with the form open.
+    const auto passo = [this](const std::function<void()>& f) {
+        return Tenta(QStringLiteral("cmdOK_Click"), f, [this](const Erro& e) {
+            if (!ErroAcessoArquivo(e))
+                return false;
+            MsgBox(TextoSemAcessoArquivo, Botoes::OK, Icone::Critico, QStringLiteral("Criticar Arquivo"));
+            txtPastaPDF->setFocus(Qt::OtherFocusReason);
+            return true;
+        });
+    };
+    Recusas recusas;
+    if (!passo([&] { recusas = ConfereBanco(txtCaminhoBD->text()); }))
+        return;
+    if (!recusas.isEmpty()) {
+        aplicaRecusa(recusas.first());
         return;
     }
-    switch (TrocaBancoConfiguracao(txtCaminhoBD->text(), m_referencia)) {
+    TrocaBanco troca = TrocaBanco::Igual;
+    if (!passo([&] { troca = TrocaBancoConfiguracao(txtCaminhoBD->text(), m_referencia); }))
+        return;
+    switch (troca) {
     case TrocaBanco::Igual:
         break;
     case TrocaBanco::SemBanco:
@@ -197,11 +215,14 @@ void frmOpcoes::cmdOK_Click() {
     c.pastaRecurso = txtPastaRecursoEletronico->text();
     c.pastaNubrixel = txtPastaNubrixel->text();
     c.recursoVisivel = !txtPastaRecursoEletronico->isHidden();
-    if (const Recusas r = ConfereOpcoes(c); !r.isEmpty()) {
-        aplicaRecusa(r.first());
+    if (!passo([&] { recusas = ConfereOpcoes(c); }))
+        return;
+    if (!recusas.isEmpty()) {
+        aplicaRecusa(recusas.first());
         return;
     }
-    GravaOpcoes(c);
+    if (!passo([&] { GravaOpcoes(c); }))
+        return;
     accept();
 }
 

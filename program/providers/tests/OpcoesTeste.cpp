@@ -65,6 +65,24 @@ TEST_F(Opcoes, OkGravaGerenciadorComAsOitoChavesEmOrdem) {
     EXPECT_EQ(m_servicos->chamadas, QStringList{"pastasNubrixel"});
 }
 
+// The paths file cannot be replaced (a folder stands at its name): the write's error goes out
+// and the folders stay as they were, in memory as in the file.
+TEST_F(Opcoes, GravacaoQueFalhaNaoMudaOsGlobais) {
+    const QString arquivo = caminhoAplicacao + "gerenciador.txt";
+    QFile::remove(arquivo);
+    ASSERT_TRUE(QDir().mkpath(arquivo + "/ocupado"));
+    const QString smh = pastaSMH, pdf = caminhoPDF, auditoria = caminhoAuditoria,
+                  recurso = caminhoRecursoEletronico, nubrixel = caminhoNubrixel;
+    m_servicos->chamadas.clear();
+    EXPECT_EQ(erroDe([&] { GravaOpcoes(campos()); }), 75);
+    EXPECT_EQ(pastaSMH, smh);
+    EXPECT_EQ(caminhoPDF, pdf);
+    EXPECT_EQ(caminhoAuditoria, auditoria);
+    EXPECT_EQ(caminhoRecursoEletronico, recurso);
+    EXPECT_EQ(caminhoNubrixel, nubrixel);
+    EXPECT_TRUE(m_servicos->chamadas.isEmpty()) << "o cliente não é preparado sem o arquivo gravado";
+}
+
 TEST_F(Opcoes, TestesDasPastas) {
     struct Caso {
         QString CamposOpcoes::*campo;

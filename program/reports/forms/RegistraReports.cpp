@@ -11,8 +11,12 @@ void RegistraReports() {
                        [](const PedidoFormulario& p) { frmRelatorioExterno::Mostra(p.pai); });
     RegistraFormulario(QStringLiteral("RelaResumo"),
                        [](const PedidoFormulario& p) { frmRelatorioResumo::Mostra(p.pai); });
-    RegistraFormulario(QStringLiteral("RelResumo"),
-                       [](const PedidoFormulario& p) { AbreResumoDisquete(p.pai); });
+    RegistraFormulario(QStringLiteral("frmRelatorioResumoDireto"), [](const PedidoFormulario& p) {
+        frmRelatorioResumoDireto::Escolhe(p.pai,
+                                          p.argumentos.value(QStringLiteral("lstArquivos")).toStringList());
+    });
+    RegistraFormulario(QStringLiteral("ResumoArquivoSMH"),
+                       [](const PedidoFormulario& p) { frmRelatorioResumo::ResumeCaminho(p.pai); });
 }
 
 } // namespace zub

@@ -4,7 +4,9 @@
 namespace zub {
 
 // Registers "RelatArqExt" (the external-file report), "RelaResumo" (the summary of a file of
-// the billing-file folder) and "RelResumo" (the summary of a file on the diskette).
+// the billing-file folder), and the two windows of the main window's diskette route:
+// "frmRelatorioResumoDireto" (the list of the diskette's files, from the request's
+// "lstArquivos") and "ResumoArquivoSMH" (the summary of the file at caminhoArquivoSMH).
 void RegistraReports();
 
 } // namespace zub

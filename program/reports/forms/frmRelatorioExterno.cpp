@@ -28,10 +28,6 @@ relatorios::PedeInfoPrestador& JanelaInfoPrestador() {
     return j;
 }
 
-const QString TextoSemPermissao = QStringLiteral("O arquivo selecionado não existe ou a unidade, pasta ou "
-                                                 "arquivo estão protegidos. \rVerifique sua permissão de "
-                                                 "acesso.");
-
 } // namespace
 
 void DefineJanelaInfoPrestador(relatorios::PedeInfoPrestador janela) {
@@ -109,7 +105,7 @@ void EscolhaArquivoSMH::cmdOK_Click() {
 void EscolhaArquivoSMH::iniciaComCaminho(const QString& captionProgresso, const QString& tituloVazio) {
     const QFileInfo info(caminhoArquivoSMH);
     if (!info.isFile() || !info.isReadable()) {
-        MsgBox(TextoSemPermissao, Botoes::OK, Icone::Critico, QStringLiteral("Criticar Arquivo"));
+        MsgBox(TextoSemAcessoArquivo, Botoes::OK, Icone::Critico, QStringLiteral("Criticar Arquivo"));
         return;
     }
     if (info.size() == 0) {

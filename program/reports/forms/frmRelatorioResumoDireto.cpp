@@ -1,13 +1,7 @@
 #include "program/reports/forms/frmRelatorioResumoDireto.h"
 
-#include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
-#include "plataforma/Erro.h"
-#include "program/core/Globais.h"
-#include "program/reports/RelatorioArquivo.h"
-#include "program/reports/forms/frmRelatorioExterno.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -64,30 +58,10 @@ void frmRelatorioResumoDireto::cmdCancelar_Click() {
     reject();
 }
 
-void AbreResumoDisquete(QWidget* pai, const QString& pasta) {
-    sArquivoDisquete.clear();
-    QStringList aceitos;
-    try {
-        aceitos = ArquivosDisquete(pasta);
-    } catch (const Erro& e) {
-        MsgBox(TextoFalhaDisquete(e.numero(), e.descricao()), Botoes::OK, Icone::Critico);
-        return;
-    }
-    if (aceitos.isEmpty()) {
-        MsgBox(TextoDisqueteVazio);
-        return;
-    }
-    if (aceitos.size() == 1) {
-        sArquivoDisquete = aceitos.first();
-    } else {
-        frmRelatorioResumoDireto lista(pai);
-        lista.lstArquivos->addItems(aceitos);
-        lista.exec();
-    }
-    if (sArquivoDisquete.isEmpty())
-        return;
-    caminhoArquivoSMH = ComBarra(pasta) + sArquivoDisquete;
-    frmRelatorioResumo::ResumeCaminho(pai);
+void frmRelatorioResumoDireto::Escolhe(QWidget* pai, const QStringList& arquivos) {
+    frmRelatorioResumoDireto lista(pai);
+    lista.lstArquivos->addItems(arquivos);
+    lista.exec();
 }
 
 } // namespace zub

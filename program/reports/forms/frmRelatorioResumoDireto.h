@@ -1,11 +1,14 @@
-// The diskette route of the summary: the billing files found on the diskette, the user's
-// choice among several (frmRelatorioResumoDireto), and the summary of the chosen one.
+// The diskette route's list of files (frmRelatorioResumoDireto): the billing files that the
+// route found on the diskette, of which the user picks the one to summarise. The route itself
+// is the main window's (AbreResumoDisquete, program/shell/forms/AcoesPastaJanela.h), which
+// opens this window by name.
 #pragma once
 
 #include "program/folders/ResumoDisquete.h"
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QListWidget;
 
@@ -17,12 +20,13 @@ public:
     explicit frmRelatorioResumoDireto(QWidget* pai = nullptr);
     QListWidget* lstArquivos;
 
+    // OK: the chosen line into sArquivoDisquete; none chosen, a message and the window stays.
     void cmdOK_Click();
+    // Cancelar: sArquivoDisquete emptied.
     void cmdCancelar_Click();
-};
 
-// The summary of a billing file of the diskette: with none, a message; with one, that one;
-// with several, the user's choice; the summary then runs on the folder's file.
-void AbreResumoDisquete(QWidget* pai, const QString& pasta = PastaDisquete());
+    // The list of `arquivos`, shown modally; sArquivoDisquete holds the choice afterwards.
+    static void Escolhe(QWidget* pai, const QStringList& arquivos);
+};
 
 } // namespace zub

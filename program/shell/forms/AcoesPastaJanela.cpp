@@ -31,11 +31,11 @@ bool Passo(const std::function<void()>& f) {
     return Tenta(Rotina, f);
 }
 
-PedidoFormulario Pedido(frmMDI& m, const QString& nome, const QString& descricao, const QString& pasta) {
+PedidoFormulario Pedido(QWidget* pai, const QString& nome, const QString& descricao, const QString& pasta) {
     PedidoFormulario p;
     p.nome = nome;
     p.descricao = descricao;
-    p.pai = &m;
+    p.pai = pai;
     p.pasta = pasta;
     return p;
 }
@@ -106,7 +106,7 @@ void Exclui(frmMDI& m, const DefAcoesPasta& d, clsPasta* p) {
 
 void CopiaNota(frmMDI& m, const DefAcoesPasta& d, clsPasta* p, const QString& tag) {
     if (d.conta) {
-        PedidoFormulario pedido = Pedido(m, FormularioCopiaConta, QStringLiteral("Copiar Nota"), d.pasta);
+        PedidoFormulario pedido = Pedido(&m, FormularioCopiaConta, QStringLiteral("Copiar Nota"), d.pasta);
         pedido.argumentos = {{QStringLiteral("TR"), d.tr}, {QStringLiteral("chave"), tag}};
         AbreFormulario(pedido);
         return;
@@ -203,11 +203,11 @@ void ExecutaAcaoPasta(frmMDI& m, const QString& pasta, const QString& acao) {
         return;
 
     if (acao == AcaoPesquisar) {
-        AbreFormulario(Pedido(m, AcaoPesquisar, QStringLiteral("Pesquisar"), pasta));
+        AbreFormulario(Pedido(&m, AcaoPesquisar, QStringLiteral("Pesquisar"), pasta));
     } else if (acao == AcaoNovo) {
         if (d->conta)
             Ampulheta(true);
-        PedidoFormulario pedido = Pedido(m, d->formularioEntrada, QStringLiteral("Novo"), pasta);
+        PedidoFormulario pedido = Pedido(&m, d->formularioEntrada, QStringLiteral("Novo"), pasta);
         pedido.argumentos.insert(QStringLiteral("bInclusao"), true);
         if (d->conta) {
             pedido.argumentos.insert(QStringLiteral("sChave"), QString());
@@ -220,7 +220,7 @@ void ExecutaAcaoPasta(frmMDI& m, const QString& pasta, const QString& acao) {
         const auto tag = TagSelecionada(p);
         if (!tag)
             return;
-        PedidoFormulario pedido = Pedido(m, d->formularioEntrada, QStringLiteral("Editar"), pasta);
+        PedidoFormulario pedido = Pedido(&m, d->formularioEntrada, QStringLiteral("Editar"), pasta);
         pedido.argumentos.insert(QStringLiteral("bInclusao"), false);
         if (d->conta) {
             pedido.argumentos.insert(QStringLiteral("sChave"), *tag);
@@ -240,7 +240,7 @@ void ExecutaAcaoPasta(frmMDI& m, const QString& pasta, const QString& acao) {
         }
         // First: the generation forms read it when they load.
         progresso().bSomenteCritica = false;
-        PedidoFormulario pedido = Pedido(m, d->formularioGeracao, QStringLiteral("Gerar Arquivo"), pasta);
+        PedidoFormulario pedido = Pedido(&m, d->formularioGeracao, QStringLiteral("Gerar Arquivo"), pasta);
         if (d->conta) {
             pedido.argumentos.insert(QStringLiteral("iTipo"), d->iTipo);
             pedido.legenda = d->legendaGeracao;
@@ -256,7 +256,8 @@ void ExecutaAcaoPasta(frmMDI& m, const QString& pasta, const QString& acao) {
     }
 }
 
-void AbreResumoDisquete(frmMDI& m) {
+void AbreResumoDisquete(QWidget* pai) {
+    const QString descricao = QStringLiteral("Resumo de Arquivo Externo");
     try {
         sArquivoDisquete.clear();
         const QString pasta = PastaDisquete();
@@ -268,15 +269,14 @@ void AbreResumoDisquete(frmMDI& m) {
         if (nomes.size() == 1) {
             sArquivoDisquete = nomes.first();
         } else {
-            PedidoFormulario lista =
-                Pedido(m, ListaDisquete, QStringLiteral("Resumo de Arquivo Externo"), {});
+            PedidoFormulario lista = Pedido(pai, ListaDisquete, descricao, {});
             lista.argumentos.insert(QStringLiteral("lstArquivos"), nomes);
             AbreFormulario(lista);
         }
         if (sArquivoDisquete.isEmpty())
             return;
         caminhoArquivoSMH = QDir(pasta).filePath(sArquivoDisquete);
-        AbreFormulario(Pedido(m, ResumoArquivo, QStringLiteral("Resumo de Arquivo Externo"), {}));
+        AbreFormulario(Pedido(pai, ResumoArquivo, descricao, {}));
     } catch (const Erro& e) {
         MsgBox(TextoFalhaDisquete(e.numero(), e.descricao()), Botoes::OK, Icone::Critico);
     }

@@ -15,10 +15,13 @@
 // - the diskette's list "frmRelatorioResumoDireto": "lstArquivos", the billing files; it sets
 //   sArquivoDisquete (program/folders/ResumoDisquete.h) to the chosen one, or empties it;
 // - "ResumoArquivoSMH": the summary of the file at caminhoArquivoSMH, from its length test on.
+// The billing-file reports register the last two (program/reports/forms/RegistraReports.h).
 #pragma once
 
 #include <QString>
 #include <QStringList>
+
+class QWidget;
 
 namespace zub {
 
@@ -28,8 +31,9 @@ class frmMDI;
 void ExecutaAcaoPasta(frmMDI& m, const QString& pasta, const QString& acao);
 
 // The summary of a billing file straight from the diskette drive (the tool "RelResumo" out of
-// local mode): the drive's billing files, one chosen when there are several, and its summary.
-void AbreResumoDisquete(frmMDI& m);
+// local mode): the drive's billing files (PastaDisquete), one chosen when there are several,
+// and its summary; the list and the summary are opened by name, with `pai` as their parent.
+void AbreResumoDisquete(QWidget* pai);
 
 // The window names the folder actions and the diskette summary ask the registry of forms for.
 QStringList FormulariosAcoesPasta();

@@ -37,10 +37,8 @@ void RegistraShell() {
         if (frmMDI* m = JanelaPrincipal())
             frmPersonalizar::Mostra(*m->ActiveBar(), p.pai);
     });
-    RegistraFormulario(QStringLiteral("RelResumo"), [](const PedidoFormulario&) {
-        if (frmMDI* m = JanelaPrincipal())
-            AbreResumoDisquete(*m);
-    });
+    RegistraFormulario(QStringLiteral("RelResumo"),
+                       [](const PedidoFormulario& p) { AbreResumoDisquete(p.pai); });
     RegistraLayoutsShell();
 }
 

@@ -171,6 +171,32 @@ TEST_F(Parametrizacao, OpcoesPastaInexistenteFicaAberta) {
     EXPECT_EQ(m_encerramentos, 0);
 }
 
+// OK cannot replace the paths file (a folder stands at its name): the file-access message,
+// the form stays open with the focus on the PDF folder, and no folder changes.
+TEST_F(Parametrizacao, OpcoesArquivoInacessivelAvisaEFicaAberta) {
+    const QString arquivo = caminhoAplicacao + "gerenciador.txt";
+    QFile::remove(arquivo);
+    ASSERT_TRUE(QDir().mkpath(arquivo + "/ocupado"));
+    QDir().mkpath(caminho("smh novo"));
+    const QString antes = pastaSMH;
+    auto modal = NaProximaModal([&](QDialog* d) {
+        Filho<QLineEdit>(d, "txtCaminhoSMH")->setText(caminho("smh novo"));
+        Clica(d, "cmdOK");
+        ASSERT_EQ(dialogos().exibidas().size(), 1);
+        EXPECT_EQ(dialogos().exibidas()[0].texto,
+                  "O arquivo selecionado não existe ou a unidade, pasta ou arquivo estão protegidos. "
+                  "\rVerifique sua permissão de acesso.");
+        EXPECT_EQ(dialogos().exibidas()[0].titulo, "Criticar Arquivo");
+        EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->focusWidget(), Filho<QLineEdit>(d, "txtPastaPDF"));
+        Clica(d, "cmdCancelar");
+    });
+    frmOpcoes::Mostra(nullptr);
+    EXPECT_EQ(pastaSMH, antes);
+    EXPECT_EQ(m_encerramentos, 0);
+}
+
 TEST_F(Parametrizacao, InformacoesCanceladasEDepoisConfirmadas) {
     relatorios::InfoPrestador info;
     info.cidade = "Campinas";

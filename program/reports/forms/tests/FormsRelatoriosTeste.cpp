@@ -1,19 +1,27 @@
 // The external-file report and summary windows driven headless: the pick of a file, the
 // messages of an empty folder and an empty file, the progress window and then the report
-// window with the kind's report; the diskette route with its list of files.
+// window with the kind's report; the main window's diskette route reaching the list of files
+// and the summary by name.
+#include "plataforma/Configuracoes.h"
+#include "program/core/Globais.h"
+#include "program/folders/ResumoDisquete.h"
 #include "program/reports/forms/RegistraReports.h"
 #include "program/reports/forms/frmRelatorioExterno.h"
 #include "program/reports/forms/frmRelatorioResumoDireto.h"
 #include "program/reports/tests/ArquivosTeste.h"
+#include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/RegistroFormularios.h"
+#include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
 #include "program/shell/forms/tests/TextosInteiros.h"
 #include "program/shell/relatorios/LayoutsShell.h"
+#include "testsupport/programa/ui/JanelaPrincipalSemeada.h"
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -21,6 +29,44 @@ using namespace zub;
 using namespace zub::teste;
 
 namespace {
+
+// Waits for the progress window and then for the report window that comes out of it, which
+// it answers: its caption once the report was produced.
+class EsperaRelatorio {
+public:
+    void arma() {
+        m_legenda.clear();
+        m_progresso.emplace(NaProximaModal([this](QDialog* d) {
+            EXPECT_EQ(d->objectName(), "frmProgressBarr");
+            m_relatorio.emplace(NaProximaModal([this](QDialog* r) {
+                auto* janela = qobject_cast<frmRelatorioNoVideo*>(r);
+                ASSERT_TRUE(janela) << r->objectName().toStdString();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return janela->RPT.SituacaoRelatorio() == 1; }));
+                m_legenda = janela->windowTitle();
+                m_pai = janela->parentWidget();
+                r->reject();
+            }));
+        }));
+    }
+    // Once the run is over: the report window's caption (empty when none came).
+    QString legenda() {
+        m_progresso.reset();
+        m_relatorio.reset();
+        return m_legenda;
+    }
+    QWidget* pai() const { return m_pai; }
+    // Runs `abre`, which shows the progress window modally; the report window's caption.
+    QString de(const std::function<void()>& abre) {
+        arma();
+        abre();
+        return legenda();
+    }
+
+private:
+    std::optional<EsperaModal> m_progresso, m_relatorio;
+    QString m_legenda;
+    QPointer<QWidget> m_pai;
+};
 
 class FormsRelatorios : public AmbienteRelatorios {
 protected:
@@ -33,31 +79,8 @@ protected:
         DefineJanelaInfoPrestador({});
         AmbienteRelatorios::TearDown();
     }
-    // Waits for the progress window and then for the report window that comes out of it,
-    // which it answers: its caption once the report was produced.
-    void armaRelatorio() {
-        m_legenda.clear();
-        m_progresso.emplace(NaProximaModal([this](QDialog* d) {
-            EXPECT_EQ(d->objectName(), "frmProgressBarr");
-            m_relatorio.emplace(NaProximaModal([this](QDialog* r) {
-                auto* janela = qobject_cast<frmRelatorioNoVideo*>(r);
-                ASSERT_TRUE(janela) << r->objectName().toStdString();
-                EXPECT_TRUE(QTest::qWaitFor([&] { return janela->RPT.SituacaoRelatorio() == 1; }));
-                m_legenda = janela->windowTitle();
-                r->reject();
-            }));
-        }));
-    }
-    // Runs `abre`, which shows the progress window modally; the report window's caption.
-    QString relatorioDe(const std::function<void()>& abre) {
-        armaRelatorio();
-        abre();
-        m_progresso.reset();
-        m_relatorio.reset();
-        return m_legenda;
-    }
-    std::optional<EsperaModal> m_progresso, m_relatorio;
-    QString m_legenda;
+    QString relatorioDe(const std::function<void()>& abre) { return m_relatorio.de(abre); }
+    EsperaRelatorio m_relatorio;
 };
 
 TEST_F(FormsRelatorios, AtivacaoListaOsArquivosSMHESelecionaOPrimeiro) {
@@ -171,47 +194,87 @@ TEST_F(FormsRelatorios, ResumoPedeOsDadosDoPrestadorQuandoOArquivoEhDeOutro) {
     EXPECT_EQ(perguntas, 1);
 }
 
+// The diskette route as the main window's tool "RelResumo" runs it: the route of the main
+// window, which opens the list and the summary by name, reaching these windows.
+class ResumoDisquete : public FormsRelatorios {
+protected:
+    void SetUp() override {
+        FormsRelatorios::SetUp();
+        RegistraShell();
+        RegistraReports();
+        m_disquete = caminho("disquete");
+        QDir().mkpath(m_disquete);
+        AbreConfiguracoes()->setValue("Disquete/Pasta", m_disquete);
+    }
+    void escreve(const QString& nome, const QByteArray& periodo) {
+        QFile f(m_disquete + "/" + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Arquivo({Cabecalho(), Campos({{1, "00"}, {21, "0000000000100"}, {45, periodo}})}));
+    }
+    static void clicaFerramenta() {
+        PedidoFormulario p;
+        p.nome = "RelResumo";
+        EXPECT_TRUE(AbreFormulario(p));
+    }
+    QString m_disquete;
+};
+
 // No diskette in the drive (its folder missing): the failure's message, not "empty".
-TEST_F(FormsRelatorios, DisqueteAusenteDizOErro) {
-    AbreResumoDisquete(nullptr, caminho("sem-disquete/"));
+TEST_F(ResumoDisquete, DisqueteAusenteDizOErro) {
+    QDir(m_disquete).removeRecursively();
+    clicaFerramenta();
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith("Ocorreu o erro:  71-"));
     EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
     EXPECT_EQ(sArquivoDisquete, "");
 }
 
-TEST_F(FormsRelatorios, DisqueteSemArquivosComUmEComVarios) {
-    const QString disquete = caminho("disquete/");
-    QDir().mkpath(disquete);
-    QFile(disquete + "CRITICOK.035").open(QIODevice::WriteOnly);
-    AbreResumoDisquete(nullptr, disquete);
-    ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_TRUE(
-        dialogos().mensagens()[0].startsWith("O disquete está vazio ou não contém arquivos com extensão:"));
+TEST_F(ResumoDisquete, SemArquivoDeFaturamentoAvisaQueEstaVazio) {
+    QFile(m_disquete + "/CRITICOK.035").open(QIODevice::WriteOnly);
+    QFile(m_disquete + "/leia.doc").open(QIODevice::WriteOnly);
+    clicaFerramenta();
+    EXPECT_EQ(dialogos().mensagens(), QStringList{TextoDisqueteVazio});
+}
 
-    auto escreve = [&](const QString& nome, const QByteArray& periodo) {
-        QFile f(disquete + nome);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Arquivo({Cabecalho(), Campos({{1, "00"}, {21, "0000000000100"}, {45, periodo}})}));
-    };
+// One billing file: its summary at once, without the list.
+TEST_F(ResumoDisquete, UmArquivoMostraSeuResumo) {
     escreve("SMH54321.035", "1126");
-    EXPECT_EQ(relatorioDe([&] { AbreResumoDisquete(nullptr, disquete); }),
-              "Resumo de Atendimento Complementar");
-    EXPECT_EQ(caminhoArquivoSMH, disquete + "SMH54321.035");
+    EXPECT_EQ(relatorioDe(clicaFerramenta), "Resumo de Atendimento Complementar");
+    EXPECT_EQ(caminhoArquivoSMH, m_disquete + "/SMH54321.035");
+    EXPECT_EQ(sArquivoDisquete, "SMH54321.035");
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+}
 
+// The one file is empty: the summary's own message, no progress window.
+TEST_F(ResumoDisquete, ArquivoVazioDizQueEstaVazio) {
+    QFile(m_disquete + "/SMH54321.025").open(QIODevice::WriteOnly);
+    clicaFerramenta();
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto, "O arquivo selecionado está vazio ou corrompido.");
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, "Relatório Resumo");
+}
+
+// Several: the list with them all; OK without a choice asks for one, Cancelar ends without
+// a summary; a chosen file is summarised.
+TEST_F(ResumoDisquete, VariosArquivosPassamPelaLista) {
+    escreve("SMH54321.035", "1126");
     escreve("SMH54321.txt", "1226");
     {
-        // Several: the list; OK without a choice asks for one, Cancelar ends.
         auto lista = NaProximaModal([&](QDialog* d) {
             EXPECT_EQ(d->objectName(), "frmRelatorioResumoDireto");
+            EXPECT_EQ(d->windowTitle(), "Resumo de Arquivo Externo");
             auto* l = Filho<QListWidget>(d, "lstArquivos");
-            EXPECT_EQ(l->count(), 2);
+            QStringList nomes;
+            for (int i = 0; i < l->count(); ++i)
+                nomes << l->item(i)->text();
+            nomes.sort();
+            EXPECT_EQ(nomes, (QStringList{"SMH54321.035", "SMH54321.txt"}));
             l->clearSelection();
             Clica(*d, "cmdOK");
+            EXPECT_TRUE(d->isVisible()) << "sem escolha a lista fica";
             Clica(*d, "cmdCancelar");
         });
-        dialogos().limpa();
-        AbreResumoDisquete(nullptr, disquete);
+        clicaFerramenta();
         EXPECT_EQ(dialogos().mensagens(), QStringList{"Selecione um arquivo da lista."});
         EXPECT_EQ(sArquivoDisquete, "");
     }
@@ -222,33 +285,79 @@ TEST_F(FormsRelatorios, DisqueteSemArquivosComUmEComVarios) {
             ASSERT_EQ(itens.size(), 1);
             l->setCurrentItem(itens[0]);
             // The progress window comes once the list has closed.
-            armaRelatorio();
+            m_relatorio.arma();
             Clica(*d, "cmdOK");
         });
-        AbreResumoDisquete(nullptr, disquete);
+        clicaFerramenta();
     }
-    m_progresso.reset();
-    m_relatorio.reset();
-    const QString legenda = m_legenda;
+    EXPECT_EQ(m_relatorio.legenda(), "Resumo de Atendimento Complementar");
     EXPECT_EQ(sArquivoDisquete, "SMH54321.txt");
-    EXPECT_EQ(legenda, "Resumo de Atendimento Complementar");
+    EXPECT_EQ(caminhoArquivoSMH, m_disquete + "/SMH54321.txt");
+}
+
+// The whole route from the main window over a seeded program: its tool "RelResumo" (out of
+// local mode), the list of the diskette's files and the summary of the chosen one, each
+// window owned by the main window.
+class ResumoDisqueteNaJanela : public JanelaPrincipalSemeada {
+protected:
+    void SetUp() override {
+        JanelaPrincipalSemeada::SetUp();
+        RegistraReports();
+    }
+};
+
+TEST_F(ResumoDisqueteNaJanela, FerramentaLevaDaListaAoResumo) {
+    abreJanelaPrincipal();
+    ASSERT_FALSE(bModoLocal);
+    const QString disquete = caminho("disquete");
+    QDir().mkpath(disquete);
+    AbreConfiguracoes()->setValue("Disquete/Pasta", disquete);
+    for (const char* nome : {"SMH00123.025", "SMH00123.085"}) {
+        QFile f(disquete + "/" + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Arquivo({Cabecalho(), Campos({{1, "00"}, {23, "1126"}})}));
+    }
+    dialogos().limpa();
+    EsperaRelatorio relatorio;
+    QWidget* paiDaLista = nullptr;
+    auto lista = NaProximaModal([&](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "frmRelatorioResumoDireto");
+        paiDaLista = d->parentWidget();
+        auto* l = Filho<QListWidget>(d, "lstArquivos");
+        const auto itens = l->findItems("SMH00123.025", Qt::MatchExactly);
+        ASSERT_EQ(itens.size(), 1);
+        l->setCurrentItem(itens[0]);
+        relatorio.arma();
+        Clica(*d, "cmdOK");
+    });
+    m_mdi->ActiveBar()->clica(m_mdi->ActiveBar()->ferramenta("RelResumo"));
+    EXPECT_EQ(relatorio.legenda(), "Resumo de Consultas Médicas");
+    EXPECT_EQ(paiDaLista, m_mdi.data());
+    EXPECT_EQ(relatorio.pai(), m_mdi.data());
+    EXPECT_EQ(caminhoArquivoSMH, disquete + "/SMH00123.025");
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join(" | ").toStdString();
 }
 
 TEST_F(FormsRelatorios, RegistroAbreAsJanelasPeloNome) {
     RegistraReports();
-    for (const char* nome : {"RelatArqExt", "RelaResumo"}) {
+    const QList<std::pair<QString, QString>> casos = {
+        {"RelatArqExt", "frmRelatorioExterno"},
+        {"RelaResumo", "frmRelatorioResumo"},
+        // The diskette route's list; the route itself is the main window's.
+        {"frmRelatorioResumoDireto", "frmRelatorioResumoDireto"},
+    };
+    for (const auto& [nome, janela] : casos) {
         QString aberta;
         auto modal = NaProximaModal([&](QDialog* d) {
             aberta = d->objectName();
             d->reject();
         });
         PedidoFormulario p;
-        p.nome = QString::fromLatin1(nome);
+        p.nome = nome;
         EXPECT_TRUE(AbreFormulario(p));
-        EXPECT_EQ(aberta,
-                  QString::fromLatin1(nome) == "RelatArqExt" ? "frmRelatorioExterno" : "frmRelatorioResumo");
+        EXPECT_EQ(aberta, janela);
     }
-    EXPECT_TRUE(FormularioRegistrado("RelResumo"));
+    EXPECT_TRUE(FormularioRegistrado("ResumoArquivoSMH"));
 }
 
 } // namespace

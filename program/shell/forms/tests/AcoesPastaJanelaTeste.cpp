@@ -2,28 +2,22 @@
 // forms reached by name (recording fakes stand in for them), deleting notes, the note copy, the
 // relation reports rendered to PDF, the window list and the toolbar customisation kept between
 // runs.
-#include "Dlls/MDIdll/Mirvale.h"
 #include "Dlls/MDIdll/clsItens.h"
 #include "Dlls/MDIdll/frmPersonalizar.h"
 #include "plataforma/Configuracoes.h"
-#include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
-#include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
-#include "program/core/bd/Versao.h"
 #include "program/folders/AcoesPasta.h"
 #include "program/folders/ResumoDisquete.h"
 #include "program/shell/Progresso.h"
-#include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/RegistroFormularios.h"
-#include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmMaisJanelas.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
 #include "program/shell/relatorios/tests/Pdf.h"
 #include "testsupport/AmbienteTeste.h"
-#include "testsupport/programa/AmbientePrograma.h"
 #include "testsupport/programa/SementePrograma.h"
+#include "testsupport/programa/ui/JanelaPrincipalSemeada.h"
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
@@ -44,37 +38,22 @@ namespace {
 using controles::Banda;
 using controles::Ferramenta;
 
-// The main window on the program-folder fixture, with the program's own services.
-class AcoesJanela : public AmbientePrograma {
+// The main window on the seeded program folder, with recording stand-ins registered by name.
+class AcoesJanela : public JanelaPrincipalSemeada {
 protected:
-    void SetUp() override {
-        AmbientePrograma::SetUp();
-        defineServicosAbertura(std::make_shared<ServicosPrograma>());
-        RegistraShell();
-        estadoMirvale().iEstadoJanelas = -1;
-    }
     void TearDown() override {
         for (const QString& n : m_fakes)
             RegistraFormulario(n, {});
         fecha();
-        AmbientePrograma::TearDown();
+        JanelaPrincipalSemeada::TearDown();
     }
-    void fecha() {
-        if (m_mdi)
-            m_mdi->close(); // stores the layout
-        delete m_mdi.data();
-        QApplication::processEvents();
-    }
+    // Closed as the user closes it: its layout is stored.
+    void fecha() { fechaJanelaPrincipal(true); }
     frmMDI* abre(bool semeia = true) {
-        if (semeia)
-            SemeiaPrograma();
-        m_mdi = new frmMDI();
-        m_mdi->show();
-        QApplication::processEvents();
+        abreJanelaPrincipal({}, semeia);
         dialogos().limpa();
         return m_mdi;
     }
-    clsPasta* pasta(const QString& nome) { return m_mdi->oKvInterface().Pastas().Item(nome); }
     clsPasta* abrePasta(const QString& nome) {
         m_mdi->AbrePasta(pasta(nome));
         QApplication::processEvents();
@@ -121,7 +100,6 @@ protected:
         return TextoPdf(pdf);
     }
 
-    QPointer<frmMDI> m_mdi;
     QStringList m_fakes;
     QStringList m_pedidos;
 };

@@ -2,30 +2,25 @@
 // first activation, the folders opening into list windows filled from the database, folder
 // visibility by provider type, the tool dispatcher, the menus that change with the moment and
 // the layout kept between runs.
-#include "Dlls/MDIdll/Mirvale.h"
 #include "Dlls/MDIdll/clsColunas.h"
 #include "Dlls/MDIdll/clsItens.h"
 #include "Dlls/MDIdll/controles/ListaVisual.h"
 #include "plataforma/Texto.h"
-#include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
-#include "program/core/Nubrixel.h"
 #include "program/core/bd/BancoDados.h"
 #include "program/core/bd/Bancos.h"
-#include "program/core/bd/Versao.h"
 #include "program/folders/Pastas.h"
 #include "program/shell/CatalogoPastas.h"
 #include "program/shell/Despacho.h"
 #include "program/shell/GlobaisJanela.h"
-#include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/RegistroFormularios.h"
-#include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/Twips.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmObjS1.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Referencia.h"
 #include "testsupport/programa/SementePrograma.h"
+#include "testsupport/programa/ui/JanelaPrincipalSemeada.h"
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QAction>
@@ -42,14 +37,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
-
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace zub::teste {
 namespace {
@@ -101,39 +88,8 @@ QString TipoTexto(const Banda* b) {
     return QStringLiteral("popup");
 }
 
-class JanelaPrincipalTeste : public AmbienteTeste {
+class JanelaPrincipalTeste : public JanelaPrincipalSemeada {
 protected:
-    void SetUp() override {
-        AmbienteTeste::SetUp();
-        ReiniciaGlobais();
-        ReiniciaBancos();
-        defineVersaoPrograma({});
-        IniciaCaminhosNubrixel();
-        CarregaCaminhos();
-        defineServicosAbertura(std::make_shared<ServicosPrograma>());
-        RegistraShell();
-        estadoMirvale().iEstadoJanelas = -1;
-    }
-    void TearDown() override {
-        fecha();
-        ReiniciaBancos();
-        defineServicosAbertura(nullptr);
-        ReiniciaGlobais();
-        AmbienteTeste::TearDown();
-    }
-    void fecha() {
-        delete m_mdi.data();
-        QApplication::processEvents();
-    }
-    // The main window shown, with its first activation run.
-    frmMDI* abre(const Semente& s = {}, bool semeia = true) {
-        if (semeia)
-            SemeiaPrograma(s);
-        m_mdi = new frmMDI();
-        m_mdi->show();
-        QApplication::processEvents();
-        return m_mdi;
-    }
     Banda* banda(const QString& nome) { return m_mdi->ActiveBar()->banda(nome); }
     Ferramenta* ferramenta(const QString& b, const QString& nome) { return banda(b)->ferramenta(nome); }
     QStringList nomes(const QString& b) {
@@ -154,7 +110,6 @@ protected:
         m_mdi->ActiveBar()->clica(ferramenta(b, nome));
         QApplication::processEvents();
     }
-    clsPasta* pasta(const QString& nome) { return m_mdi->oKvInterface().Pastas().Item(nome); }
     QStringList colunas(const QString& nome, int item) {
         clsItem it = pasta(nome)->Itens()->Item(item);
         QStringList r;
@@ -163,8 +118,6 @@ protected:
         return r;
     }
     int janelas() { return int(m_mdi->areaMDI()->subWindowList().size()); }
-
-    QPointer<frmMDI> m_mdi;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -214,7 +167,7 @@ TEST_F(JanelaPrincipalTeste, BarrasConferemComATabelaDeReferencia) {
 }
 
 TEST_F(JanelaPrincipalTeste, PrimeiraAtivacaoPoeONomeDoPrestadorEAjustaAsBarras) {
-    abre();
+    abreJanelaPrincipal();
     EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join(" | ").toStdString();
     EXPECT_EQ(m_mdi->windowTitle(), "ZUB - Digitação e Validação de Cobrança - " + NomePrestadorSemente);
     EXPECT_TRUE(banda(BandaPastas)->visivel());
@@ -235,7 +188,7 @@ TEST_F(JanelaPrincipalTeste, PrimeiraAtivacaoPoeONomeDoPrestadorEAjustaAsBarras)
 TEST_F(JanelaPrincipalTeste, RecursoEletronicoMantemAFerramentaDeRecurso) {
     Semente s;
     s.recursoEletronico = true;
-    abre(s);
+    abreJanelaPrincipal(s);
     EXPECT_EQ(sFazRecursoEletronico, "1");
     EXPECT_TRUE(ferramenta("mnuFerramentas", "Reanalise")->visivel());
 }
@@ -243,7 +196,7 @@ TEST_F(JanelaPrincipalTeste, RecursoEletronicoMantemAFerramentaDeRecurso) {
 TEST_F(JanelaPrincipalTeste, PrestadorIncompletoPedeAtualizacao) {
     Semente s;
     s.completo = false;
-    abre(s);
+    abreJanelaPrincipal(s);
     // One provider: the selection first, then the provider form; both come with later
     // versions and say so.
     const QStringList m = dialogos().mensagens();
@@ -269,7 +222,7 @@ TEST_F(JanelaPrincipalTeste, TipoDoPrestadorMostraSoAsPastasQuePermite) {
         SCOPED_TRACE(c.tipo);
         Semente s;
         s.tipo = c.tipo;
-        abre(s);
+        abreJanelaPrincipal(s);
         QStringList abrir, novo;
         for (const QString& p : c.pastas) {
             abrir << "Pasta:" + p;
@@ -278,7 +231,7 @@ TEST_F(JanelaPrincipalTeste, TipoDoPrestadorMostraSoAsPastasQuePermite) {
         EXPECT_EQ(visiveis(BandaPastas), abrir);
         EXPECT_EQ(visiveis(BandaAbrirPasta), abrir);
         EXPECT_EQ(visiveis(BandaNovoObjeto), novo);
-        fecha();
+        fechaJanelaPrincipal();
         ReiniciaBancos();
         QFile::remove(ArquivoPrestadorSemente());
         QFile::remove(ArquivoConfiguracaoSemente());
@@ -287,7 +240,7 @@ TEST_F(JanelaPrincipalTeste, TipoDoPrestadorMostraSoAsPastasQuePermite) {
 }
 
 TEST_F(JanelaPrincipalTeste, AbrirAPastaDeConsultasMostraColunasItensEContagem) {
-    abre();
+    abreJanelaPrincipal();
     clica(BandaPastas, "Pasta:ConsultaMedica");
     clsPasta* p = pasta("ConsultaMedica");
     ASSERT_TRUE(p->Inicializada());
@@ -343,7 +296,7 @@ TEST_F(JanelaPrincipalTeste, AbrirAPastaDeConsultasMostraColunasItensEContagem) 
 }
 
 TEST_F(JanelaPrincipalTeste, PastaDeContasListaContaSemDataFinal) {
-    abre();
+    abreJanelaPrincipal();
     clica(BandaPastas, "Pasta:ContaHospitalar");
     clsPasta* p = pasta("ContaHospitalar");
     ASSERT_TRUE(p->Inicializada());
@@ -364,7 +317,7 @@ TEST_F(JanelaPrincipalTeste, PastaDeContasListaContaSemDataFinal) {
 
 // Rows that cannot be listed are not left out without a word: the folder says how many.
 TEST_F(JanelaPrincipalTeste, LinhasQueNaoSeListamSaoContadasAoUsuario) {
-    abre();
+    abreJanelaPrincipal();
     bdPrestador.executa("INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome, Transmitido) "
                         "VALUES (0, 2026, 'x', 20, 1, 'Sem Mês', 0)");
     clica(BandaPastas, "Pasta:ContaHospitalar");
@@ -390,7 +343,7 @@ TEST_F(JanelaPrincipalTeste, LinhasQueNaoSeListamSaoContadasAoUsuario) {
 }
 
 TEST_F(JanelaPrincipalTeste, FalhaAoPreencherNaoDeixaJanela) {
-    abre();
+    abreJanelaPrincipal();
     {
         ConexaoAvulsa c(ArquivoPrestadorSemente(), false);
         c.executa("ALTER TABLE NotaDes RENAME TO NotaDesFora");
@@ -415,7 +368,7 @@ TEST_F(JanelaPrincipalTeste, FalhaAoPreencherNaoDeixaJanela) {
 }
 
 TEST_F(JanelaPrincipalTeste, FiltroDeNomeComAspasETextoSQLEhSoTexto) {
-    abre();
+    abreJanelaPrincipal();
     clica(BandaPastas, "Pasta:ContaHospitalar");
     clsPasta* p = pasta("ContaHospitalar");
     const QString c = Chr128();
@@ -437,7 +390,7 @@ TEST_F(JanelaPrincipalTeste, FiltroDeNomeComAspasETextoSQLEhSoTexto) {
 }
 
 TEST_F(JanelaPrincipalTeste, PesquisarAbreODialogoDaPasta) {
-    abre();
+    abreJanelaPrincipal();
     clica(BandaPastas, "Pasta:ContaAmbulatorial");
     QString titulo;
     auto modal = NaProximaModal([&](QDialog* d) {
@@ -450,7 +403,7 @@ TEST_F(JanelaPrincipalTeste, PesquisarAbreODialogoDaPasta) {
 }
 
 TEST_F(JanelaPrincipalTeste, FuncoesAindaSemJanelaAvisamOUsuario) {
-    abre();
+    abreJanelaPrincipal();
     struct Caso {
         const char* banda;
         const char* ferramenta;
@@ -496,7 +449,7 @@ TEST_F(JanelaPrincipalTeste, FuncoesAindaSemJanelaAvisamOUsuario) {
 // A provider database without a current provider (code 0) lists its folders, but generates no
 // billing file: the user is told to enter the provider first.
 TEST_F(JanelaPrincipalTeste, GerarArquivoSemPrestadorAtualPedeOPrestador) {
-    abre();
+    abreJanelaPrincipal();
     clica(BandaPastas, "Pasta:ConsultaMedica");
     lNumeroPrestador = 0;
     dialogos().limpa();
@@ -512,7 +465,7 @@ TEST_F(JanelaPrincipalTeste, GerarArquivoSemPrestadorAtualPedeOPrestador) {
 }
 
 TEST_F(JanelaPrincipalTeste, NovoSemPastaAtivaNadaFazEComPastaAtivaRodaANovaAcao) {
-    abre();
+    abreJanelaPrincipal();
     clica("BarraFerramentas", "Novo");
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
     clica(BandaPastas, "Pasta:ProntoAtendimento");
@@ -521,7 +474,7 @@ TEST_F(JanelaPrincipalTeste, NovoSemPastaAtivaNadaFazEComPastaAtivaRodaANovaAcao
 }
 
 TEST_F(JanelaPrincipalTeste, ReorganizarPerguntaAntesENaoNadaFaz) {
-    abre();
+    abreJanelaPrincipal();
     dialogos().responde(Resposta::Nao);
     clica("mnuFerramentas", "ReorganizaBD");
     ASSERT_EQ(dialogos().exibidas().size(), 1);
@@ -530,7 +483,7 @@ TEST_F(JanelaPrincipalTeste, ReorganizarPerguntaAntesENaoNadaFaz) {
 }
 
 TEST_F(JanelaPrincipalTeste, ExclusaoDoPrestadorRecusadaComNotasGuardadas) {
-    abre();
+    abreJanelaPrincipal();
     clica("mnuPrestador", "toolExcPrestador");
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].titulo, "Exclusão de Prestador");
@@ -550,7 +503,7 @@ TEST_F(JanelaPrincipalTeste, ExclusaoDoPrestadorRecusadaComNotasGuardadas) {
 }
 
 TEST_F(JanelaPrincipalTeste, MenuDoPrestadorSegueAsJanelasAbertas) {
-    abre();
+    abreJanelaPrincipal();
     auto estados = [&] {
         m_mdi->BandOpen(banda("mnuPrestador"));
         QStringList r;
@@ -564,7 +517,7 @@ TEST_F(JanelaPrincipalTeste, MenuDoPrestadorSegueAsJanelasAbertas) {
 }
 
 TEST_F(JanelaPrincipalTeste, MenusQueMudamComOMomento) {
-    abre();
+    abreJanelaPrincipal();
     // No recent folder: the four slots hidden.
     m_mdi->BandOpen(banda("mnuArquivo"));
     for (int i = 1; i <= 4; ++i)
@@ -626,7 +579,7 @@ TEST_F(JanelaPrincipalTeste, MenusQueMudamComOMomento) {
 }
 
 TEST_F(JanelaPrincipalTeste, DicasNaBarraDeStatus) {
-    abre();
+    abreJanelaPrincipal();
     EXPECT_EQ(m_mdi->textoStatus(), "Pronto");
     m_mdi->ToolHover(ferramenta("mnuArquivo", "Sair"));
     EXPECT_EQ(m_mdi->textoStatus(), "Finaliza sua sessão e sai do aplicativo");
@@ -642,11 +595,11 @@ TEST_F(JanelaPrincipalTeste, DicasNaBarraDeStatus) {
 
 TEST_F(JanelaPrincipalTeste, LayoutGuardadoAoSairERestauradoNaProximaExecucao) {
     // The first run keeps only where the window stood; from the second on, its bars too.
-    abre();
+    abreJanelaPrincipal();
     clica("mnuArquivo", "Sair");
-    fecha();
+    fechaJanelaPrincipal();
     ReiniciaBancos();
-    abre({}, false);
+    abreJanelaPrincipal({}, false);
     m_mdi->showNormal();
     m_mdi->setGeometry(60, 40, 900, 600);
     QApplication::processEvents();
@@ -666,10 +619,10 @@ TEST_F(JanelaPrincipalTeste, LayoutGuardadoAoSairERestauradoNaProximaExecucao) {
     clica(BandaPastas, "Pasta:ConsultaMedica");
     clica("mnuArquivo", "Sair");
     EXPECT_TRUE(m_mdi.isNull() || !m_mdi->isVisible());
-    fecha();
+    fechaJanelaPrincipal();
     ReiniciaBancos();
 
-    abre({}, false);
+    abreJanelaPrincipal({}, false);
     EXPECT_FALSE(m_mdi->isMaximized());
     EXPECT_EQ(m_mdi->geometry(), QRect(60, 40, 900, 600));
     EXPECT_TRUE(m_mdi->StatusBar()->isHidden());
@@ -683,7 +636,7 @@ TEST_F(JanelaPrincipalTeste, LayoutGuardadoAoSairERestauradoNaProximaExecucao) {
 }
 
 TEST_F(JanelaPrincipalTeste, SairFechaAsPastasAntesDeGuardar) {
-    abre();
+    abreJanelaPrincipal();
     clica(BandaPastas, "Pasta:ConsultaMedica");
     clica(BandaPastas, "Pasta:ContaAmbulatorial");
     EXPECT_EQ(iQtdJanelasPasta, 2);
@@ -694,7 +647,7 @@ TEST_F(JanelaPrincipalTeste, SairFechaAsPastasAntesDeGuardar) {
 }
 
 TEST_F(JanelaPrincipalTeste, AtualizaPastasRefazSoAsAbertasEFechaAQueFalha) {
-    abre();
+    abreJanelaPrincipal();
     clica(BandaPastas, "Pasta:ConsultaMedica");
     clica(BandaPastas, "Pasta:ProntoAtendimento");
     bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, Transmitido) "
@@ -727,7 +680,7 @@ TEST_F(JanelaPrincipalTeste, AtualizaPastasRefazSoAsAbertasEFechaAQueFalha) {
 }
 
 TEST_F(JanelaPrincipalTeste, JanelaDaPastaGuardaOsTamanhosMinimos) {
-    abre();
+    abreJanelaPrincipal();
     clica(BandaPastas, "Pasta:ConsultaMedica");
     frmObjS1* j = m_mdi->janelaPasta("ConsultaMedica");
     QMdiSubWindow* sub = pasta("ConsultaMedica")->janelaMDI();
@@ -746,7 +699,7 @@ TEST_F(JanelaPrincipalTeste, JanelaDaPastaGuardaOsTamanhosMinimos) {
 // "Abrir" and "Novo" of the toolbar: a click on the button itself (not its arrow) and the
 // tool's key open the tool's menu, under the button.
 TEST_F(JanelaPrincipalTeste, AbrirENovoAbremSeuMenuPeloBotaoEPelaTecla) {
-    abre();
+    abreJanelaPrincipal();
     struct Caso {
         const char* ferramenta;
         QString menu;
@@ -790,7 +743,7 @@ TEST_F(JanelaPrincipalTeste, AbrirENovoAbremSeuMenuPeloBotaoEPelaTecla) {
 // "Em cascata" keeps the folder windows at a working size, each a step below the other and
 // inside the area, the active one on top.
 TEST_F(JanelaPrincipalTeste, EmCascataMantemAsJanelasUtilizaveis) {
-    abre();
+    abreJanelaPrincipal();
     for (const char* p : {"Pasta:ConsultaMedica", "Pasta:ContaHospitalar", "Pasta:ProntoAtendimento"})
         clica(BandaPastas, p);
     const Ferramenta* cascata = nullptr;
@@ -822,7 +775,7 @@ TEST_F(JanelaPrincipalTeste, EmCascataMantemAsJanelasUtilizaveis) {
 // The bill folders' columns hold their whole header and their whole contents (the bill key
 // "202610 - 00012" beside its picture).
 TEST_F(JanelaPrincipalTeste, ColunasDasContasMostramCabecalhoEConteudoInteiros) {
-    abre();
+    abreJanelaPrincipal();
     for (const char* nome : {"ContaHospitalar", "ContaAmbulatorial", "ConsultaMedica"}) {
         SCOPED_TRACE(nome);
         clica(BandaPastas, QStringLiteral("Pasta:") + nome);
