@@ -113,11 +113,7 @@ const QList<RegraLinhaConsulta>& RegrasLinhaConsulta() {
          }},
         {QStringLiteral("caracteres do nome"),
          [](const LinhaConsulta& l, const QString&) -> R {
-             if (l.nome.contains(QLatin1Char('|')) || l.nome.contains(QLatin1Char('\'')))
-                 return Recusa::Campo(Nome,
-                                      QStringLiteral("O campo Nome não pode conter os caracteres | ou '"),
-                                      QStringLiteral("Caracteres Inválidos"));
-             return std::nullopt;
+             return regras_linha::CaracteresNome(Nome, l.nome);
          }},
         {QStringLiteral("matrícula vazia"),
          [](const LinhaConsulta& l, const QString&) -> R {
@@ -128,10 +124,7 @@ const QList<RegraLinhaConsulta>& RegrasLinhaConsulta() {
          }},
         {QStringLiteral("matrícula inválida"),
          [](const LinhaConsulta& l, const QString&) -> R {
-             QString copia = l.matricula;
-             if (!ValidaMatricula(copia))
-                 return Recusa::Campo(Matricula, QStringLiteral("Matrícula inválida."), TituloConsulta);
-             return std::nullopt;
+             return regras_linha::MatriculaInvalida(Matricula, l.matricula, TituloConsulta);
          }},
         {QStringLiteral("dia"),
          [](const LinhaConsulta& l, const QString& mesAno) -> R {
@@ -145,11 +138,7 @@ const QList<RegraLinhaConsulta>& RegrasLinhaConsulta() {
 }
 
 Recusas CriticaConsulta(const LinhaConsulta& linha, const QString& mesAno) {
-    for (const RegraLinhaConsulta& r : RegrasLinhaConsulta()) {
-        if (auto recusa = r.verifica(linha, mesAno))
-            return {*recusa};
-    }
-    return {};
+    return PrimeiraRecusa(RegrasLinhaConsulta(), linha, mesAno);
 }
 
 } // namespace zub
