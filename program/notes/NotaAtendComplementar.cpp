@@ -52,7 +52,8 @@ const RegrasNota& RegrasAtendComplementar() {
     using R = std::optional<Recusa>;
     const QString& t = TituloAtendComplementar;
     static const RegrasNota r = {
-        regras::NaAba(regras::NumeroNaoPositivo(QStringLiteral("1"), Numero, QStringLiteral("Informe o número da nota."), t),
+        regras::NaAba(regras::NumeroNaoPositivo(QStringLiteral("1"), Numero,
+                                                QStringLiteral("Informe o número da nota."), t),
                       0),
         // The period's own message; the focus stays where it is.
         regras::NaAba(regras::Periodo(QStringLiteral("2"), {}), 0),
@@ -63,24 +64,28 @@ const RegrasNota& RegrasAtendComplementar() {
          [t](const NotaEmEdicao& n) -> R {
              const Centavos m = ValorNota(n, ColunaMatMed);
              if (m > Centavos() && DigitosInteiros(m) > 11)
-                 return Recusa::Campo(MatMed, QStringLiteral("Valor não pode ter mais de 11 dígitos."), t, false)
+                 return Recusa::Campo(MatMed, QStringLiteral("Valor não pode ter mais de 11 dígitos."), t,
+                                      false)
                      .naAba(0);
              return std::nullopt;
          }},
         {QStringLiteral("7"),
          [t](const NotaEmEdicao& n) -> R {
              if (ValorNota(n, ColunaTotal) == Centavos())
-                 return Recusa::Campo(TotalNota, QStringLiteral("Informe o valor total da nota."), t, false).naAba(0);
+                 return Recusa::Campo(TotalNota, QStringLiteral("Informe o valor total da nota."), t, false)
+                     .naAba(0);
              return std::nullopt;
          }},
         {QStringLiteral("8"),
          [t](const NotaEmEdicao& n) -> R {
              if (DigitosInteiros(ValorNota(n, ColunaTotal)) > 11)
-                 return Recusa::Campo(TotalNota, QStringLiteral("Valor não pode ter mais de 11 dígitos."), t, false)
+                 return Recusa::Campo(TotalNota, QStringLiteral("Valor não pode ter mais de 11 dígitos."), t,
+                                      false)
                      .naAba(0);
              return std::nullopt;
          }},
-        regras::NaAba(regras::SemLinhas(QStringLiteral("9"), Lista, QStringLiteral("Informe os lançamentos."), t), 1),
+        regras::NaAba(
+            regras::SemLinhas(QStringLiteral("9"), Lista, QStringLiteral("Informe os lançamentos."), t), 1),
         {QStringLiteral("10"),
          [t](const NotaEmEdicao& n) -> R {
              if (ValorNota(n, ColunaMatMed) <= Centavos())
@@ -92,7 +97,8 @@ const RegrasNota& RegrasAtendComplementar() {
              }
              Recusa r = Recusa::Campo(
                  MatMed,
-                 QStringLiteral("Código de honorário relacionado ao valor de Material e Medicamentos não informado."),
+                 QStringLiteral(
+                     "Código de honorário relacionado ao valor de Material e Medicamentos não informado."),
                  t, false);
              r.icone = Icone::Informacao;
              return r.naAba(0);
@@ -101,17 +107,22 @@ const RegrasNota& RegrasAtendComplementar() {
          [t](const NotaEmEdicao& n) -> R {
              if (ValorNota(n, ColunaMatMed) > ValorNota(n, ColunaTotal)) {
                  Recusa r = Recusa::Campo(
-                     MatMed, QStringLiteral("Valor total na nota é inferior ao valor total de material e medicamentos."),
+                     MatMed,
+                     QStringLiteral(
+                         "Valor total na nota é inferior ao valor total de material e medicamentos."),
                      t, false);
                  r.icone = Icone::Informacao;
                  return r.naAba(0);
              }
              return std::nullopt;
          }},
-        regras::NaAba(regras::Duplicada(
-                          QStringLiteral("12"), 35, MesAno,
-                          QStringLiteral("Já existe um atendimento complementar correspondente a este numero, mês e ano."), t),
-                      0),
+        regras::NaAba(
+            regras::Duplicada(
+                QStringLiteral("12"), 35, MesAno,
+                QStringLiteral(
+                    "Já existe um atendimento complementar correspondente a este numero, mês e ano."),
+                t),
+            0),
     };
     return r;
 }
@@ -119,7 +130,8 @@ const RegrasNota& RegrasAtendComplementar() {
 Recusas PodeAdicionarLinhaAtendComplementar(const NotaEmEdicao& nota) {
     if (nota.linhas.cheia())
         return {Recusa::Campo(
-            Lista, QStringLiteral("Você não pode mais adicionar, pois a quantidade máxima de lançamentos atingida."),
+            Lista,
+            QStringLiteral("Você não pode mais adicionar, pois a quantidade máxima de lançamentos atingida."),
             TituloAtendComplementar, false)};
     return {};
 }
@@ -156,11 +168,13 @@ std::optional<Recusa> CriticaArquivoPDF(const QString& texto, const QString& pas
     const qsizetype total = (a.pasta + a.nome).size();
     if (total > 255)
         return recusa(
-            QStringLiteral("O caminho do arquivo PDF não pode ter mais do que 255 caracteres. O tamanho atual é %1.")
+            QStringLiteral(
+                "O caminho do arquivo PDF não pode ter mais do que 255 caracteres. O tamanho atual é %1.")
                 .arg(total));
     if (a.nome.size() > 50)
         return recusa(
-            QStringLiteral("O nome do arquivo PDF não pode ter mais do que 50 caracteres. O tamanho atual é %1.")
+            QStringLiteral(
+                "O nome do arquivo PDF não pode ter mais do que 50 caracteres. O tamanho atual é %1.")
                 .arg(a.nome.size()));
     if (a.nome.isEmpty())
         return std::nullopt;
@@ -197,8 +211,8 @@ QStringList LinhaAtendComplementar::colunas(const QString& pastaPDF) const {
 
 LinhaAtendComplementar LinhaAtendComplementar::De(const LinhaNota& l) {
     const QStringList& c = l.colunas;
-    return {c.value(coluna35::Nome),   c.value(coluna35::Matricula),  c.value(coluna35::TipoSolic),
-            c.value(coluna35::CrmCro), c.value(coluna35::Dia),        c.value(coluna35::Codigo),
+    return {c.value(coluna35::Nome),       c.value(coluna35::Matricula), c.value(coluna35::TipoSolic),
+            c.value(coluna35::CrmCro),     c.value(coluna35::Dia),       c.value(coluna35::Codigo),
             c.value(coluna35::Quantidade), c.value(coluna35::ArquivoPDF)};
 }
 
@@ -222,7 +236,9 @@ const QList<RegraLinhaAtendComplementar>& RegrasLinhaAtendComplementar() {
              return std::nullopt;
          }},
         {QStringLiteral("matrícula inválida"),
-         [t](const L& l, const QString&) -> R { return regras_linha::MatriculaInvalida(Matricula, l.matricula, t); }},
+         [t](const L& l, const QString&) -> R {
+             return regras_linha::MatriculaInvalida(Matricula, l.matricula, t);
+         }},
         {QStringLiteral("dia acima de 31"),
          [t](const L& l, const QString&) -> R {
              if (Val(l.dia) > 31)
@@ -232,7 +248,8 @@ const QList<RegraLinhaAtendComplementar>& RegrasLinhaAtendComplementar() {
         {QStringLiteral("código vazio"),
          [t](const L& l, const QString&) -> R {
              if (l.codigo.isEmpty())
-                 return Recusa::Campo(CodigoAtend, QStringLiteral("Informe o código de atendimento."), t, false);
+                 return Recusa::Campo(CodigoAtend, QStringLiteral("Informe o código de atendimento."), t,
+                                      false);
              return std::nullopt;
          }},
         {QStringLiteral("dígito do código"),

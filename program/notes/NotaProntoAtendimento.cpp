@@ -63,41 +63,49 @@ const RegrasNota& RegrasProntoAtendimento() {
     static const RegrasNota r = {
         regras::NaAba(regras::Periodo(QStringLiteral("1"), MesAno), 0),
         regras::NaAba(
-            regras::Validade(QStringLiteral("2"), 55, MesAno, QStringLiteral("Validade do período inválida")), 0),
-        regras::NaAba(regras::NumeroVazio(QStringLiteral("3"), Numero, QStringLiteral("Informe o número da nota."), t),
-                      0),
+            regras::Validade(QStringLiteral("2"), 55, MesAno, QStringLiteral("Validade do período inválida")),
+            0),
+        regras::NaAba(
+            regras::NumeroVazio(QStringLiteral("3"), Numero, QStringLiteral("Informe o número da nota."), t),
+            0),
         regras::NaAba(regras::NumeroNaoPositivo(QStringLiteral("4"), Numero,
                                                 QStringLiteral("O número da nota não pode ser zero."), t),
                       0),
-        regras::DiasDasLinhas(QStringLiteral("5 e 6"), Lista, coluna55::Dia, t, QStringLiteral("Data de consulta ("),
-                              1),
+        regras::DiasDasLinhas(QStringLiteral("5 e 6"), Lista, coluna55::Dia, t,
+                              QStringLiteral("Data de consulta ("), 1),
         {QStringLiteral("7"),
          [t](const NotaEmEdicao& n) -> R {
              if (ValorDaCaixa(n.valores.value(QStringLiteral("ValorTotal"))) == Centavos())
-                 return Recusa::Campo(TotalNota, QStringLiteral("Informe o valor total da nota."), t, false).naAba(0);
+                 return Recusa::Campo(TotalNota, QStringLiteral("Informe o valor total da nota."), t, false)
+                     .naAba(0);
              return std::nullopt;
          }},
         {QStringLiteral("8"),
          [t](const NotaEmEdicao& n) -> R {
              if (DigitosInteiros(ValorDaCaixa(n.valores.value(QStringLiteral("ValorTotal")))) > 11)
-                 return Recusa::Campo(TotalNota, QStringLiteral("Valor não pode ter mais de 11 dígitos."), t, false)
+                 return Recusa::Campo(TotalNota, QStringLiteral("Valor não pode ter mais de 11 dígitos."), t,
+                                      false)
                      .naAba(0);
              return std::nullopt;
          }},
-        regras::NaAba(regras::SemLinhas(QStringLiteral("9"), Lista, QStringLiteral("Informe os lançametos."), t), 1),
+        regras::NaAba(
+            regras::SemLinhas(QStringLiteral("9"), Lista, QStringLiteral("Informe os lançametos."), t), 1),
         {QStringLiteral("10"),
          [t](const NotaEmEdicao& n) -> R {
-             if (TotalMatMedProntoAtendimento(n) > ValorDaCaixa(n.valores.value(QStringLiteral("ValorTotal"))))
+             if (TotalMatMedProntoAtendimento(n) >
+                 ValorDaCaixa(n.valores.value(QStringLiteral("ValorTotal"))))
                  return Recusa::Aviso(
-                     QStringLiteral("Valor total na nota é inferior ao valor total de material e medicamentos."), t,
-                     Icone::Informacao);
+                     QStringLiteral(
+                         "Valor total na nota é inferior ao valor total de material e medicamentos."),
+                     t, Icone::Informacao);
              return std::nullopt;
          },
          true},
         regras::NaAba(
-            regras::Duplicada(QStringLiteral("11"), 55, MesAno,
-                              QStringLiteral("Já existe um pronto atendimento correspondente a este numero, mes e ano."),
-                              t),
+            regras::Duplicada(
+                QStringLiteral("11"), 55, MesAno,
+                QStringLiteral("Já existe um pronto atendimento correspondente a este numero, mes e ano."),
+                t),
             0),
     };
     return r;
@@ -106,7 +114,8 @@ const RegrasNota& RegrasProntoAtendimento() {
 Recusas PodeAdicionarLinhaProntoAtendimento(const NotaEmEdicao& nota) {
     if (nota.linhas.cheia())
         return {Recusa::Campo(
-            Lista, QStringLiteral("Você não pode mais adicionar, pois a quantidade máxima de lançamentos atingida."),
+            Lista,
+            QStringLiteral("Você não pode mais adicionar, pois a quantidade máxima de lançamentos atingida."),
             TituloProntoAtendimento, false)};
     return {};
 }
@@ -128,8 +137,8 @@ QStringList LinhaProntoAtendimento::colunas(bool matMed) const {
 
 LinhaProntoAtendimento LinhaProntoAtendimento::De(const LinhaNota& l) {
     const QStringList& c = l.colunas;
-    return {c.value(coluna55::Nome),     c.value(coluna55::Matricula),   c.value(coluna55::Dia),
-            c.value(coluna55::Codigo),   c.value(coluna55::Quantidade), c.value(coluna55::ValorMatMed),
+    return {c.value(coluna55::Nome),   c.value(coluna55::Matricula),  c.value(coluna55::Dia),
+            c.value(coluna55::Codigo), c.value(coluna55::Quantidade), c.value(coluna55::ValorMatMed),
             c.value(coluna55::CGC)};
 }
 
@@ -144,7 +153,8 @@ const QList<RegraLinhaProntoAtendimento>& RegrasLinhaProntoAtendimento() {
                  return Recusa::Campo(Nome, QStringLiteral("Informe o nome."), t, false);
              return std::nullopt;
          }},
-        {QStringLiteral("caracteres do nome"), [](const L& l) -> R { return regras_linha::CaracteresNome(Nome, l.nome); }},
+        {QStringLiteral("caracteres do nome"),
+         [](const L& l) -> R { return regras_linha::CaracteresNome(Nome, l.nome); }},
         {QStringLiteral("matrícula vazia"),
          [t](const L& l) -> R {
              if (l.matricula.isEmpty())
@@ -168,7 +178,8 @@ const QList<RegraLinhaProntoAtendimento>& RegrasLinhaProntoAtendimento() {
         {QStringLiteral("código vazio"),
          [t](const L& l) -> R {
              if (l.codigo.isEmpty())
-                 return Recusa::Campo(CodigoAtend, QStringLiteral("Informe o código de atendimento."), t, false);
+                 return Recusa::Campo(CodigoAtend, QStringLiteral("Informe o código de atendimento."), t,
+                                      false);
              return std::nullopt;
          }},
         {QStringLiteral("dígito do código"),
@@ -180,8 +191,8 @@ const QList<RegraLinhaProntoAtendimento>& RegrasLinhaProntoAtendimento() {
         {QStringLiteral("valor de material e medicamentos"),
          [t](const L& l) -> R {
              if (CodigoMatMed(55, l.codigo) && ValorDaCaixa(l.valorMatMed) == Centavos())
-                 return Recusa::Campo(ValorMatMed, QStringLiteral("Valor de Material/Medicamentos inválido."), t,
-                                      false);
+                 return Recusa::Campo(ValorMatMed, QStringLiteral("Valor de Material/Medicamentos inválido."),
+                                      t, false);
              return std::nullopt;
          }},
         {QStringLiteral("quantidade"),
