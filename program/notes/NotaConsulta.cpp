@@ -10,20 +10,26 @@ namespace zub {
 
 using namespace campos_consulta;
 
+Campo CampoMesAno(const QString& legenda) {
+    return {.nome = MesAno,
+            .legenda = legenda,
+            .largura = 7,
+            .tipo = TipoEntrada::Mascara,
+            .mascara = QStringLiteral("99/9999;_")};
+}
+
+Campo CampoNumero(const QString& legenda, int digitos) {
+    return {.nome = Numero,
+            .legenda = legenda,
+            .largura = digitos,
+            .filtro = FiltroTecla::Digitos,
+            .tamanhoMaximo = digitos,
+            .alinhaDireita = true};
+}
+
 const TabelaCampos& CamposConsulta() {
-    static const TabelaCampos t = {
-        {.nome = MesAno,
-         .legenda = QStringLiteral("&Mês/Ano:"),
-         .largura = 7,
-         .tipo = TipoEntrada::Mascara,
-         .mascara = QStringLiteral("99/9999;_")},
-        {.nome = Numero,
-         .legenda = QStringLiteral("&Nº da Nota:"),
-         .largura = 3,
-         .filtro = FiltroTecla::Digitos,
-         .tamanhoMaximo = 3,
-         .alinhaDireita = true},
-    };
+    static const TabelaCampos t = {CampoMesAno(QStringLiteral("&Mês/Ano:")),
+                                   CampoNumero(QStringLiteral("&Nº da Nota:"), 3)};
     return t;
 }
 

@@ -3,14 +3,18 @@
 #include "plataforma/ui/CursorEspera.h"
 #include "program/core/TrataErro.h"
 #include "program/notes/NotaConsulta.h"
+#include "program/notes/forms/DialogoLinhaNota.h"
 #include "program/notes/forms/ItemPastaNota.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace zub {
 
@@ -68,6 +72,55 @@ QLayout* JanelaNota::criaBotoesLista(QWidget* pai) {
     return botoes;
 }
 
+QLayout* JanelaNota::criaBotoesOK() {
+    auto* cmdOK = BotaoNota(QStringLiteral("cmdOK"), QStringLiteral("OK"), this);
+    auto* cmdCancelar = BotaoNota(QStringLiteral("cmdCancelar"), QStringLiteral("Cancelar"), this);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(cmdOK);
+    botoes->addWidget(cmdCancelar);
+    defineBotoes(cmdOK, cmdCancelar);
+    return botoes;
+}
+
+QTabWidget* JanelaNota::criaAbas(const QString& nome, QWidget* geral, const QStringList& cabecalhos) {
+    auto* abas = new QTabWidget(this);
+    abas->setObjectName(nome);
+    geral->setObjectName(QStringLiteral("fraTabs0"));
+    auto* referencias = new QWidget;
+    referencias->setObjectName(QStringLiteral("fraTabs1"));
+    auto* pagina = new QVBoxLayout(referencias);
+    auto* rotuloLista = new QLabel(QStringLiteral("&Lista de lançamentos:"), referencias);
+    rotuloLista->setObjectName(QStringLiteral("lblReferencias"));
+    criaLista(cabecalhos, referencias);
+    rotuloLista->setBuddy(m_lvwReferencias);
+    pagina->addWidget(rotuloLista);
+    pagina->addWidget(m_lvwReferencias, 1);
+    pagina->addLayout(criaBotoesLista(referencias));
+    abas->addTab(geral, QStringLiteral("&Geral"));
+    abas->addTab(referencias, QStringLiteral("Referência&s"));
+    defineAbas(abas);
+    connect(abas, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 0)
+            m_mskMesAno->setFocus(Qt::OtherFocusReason);
+        else
+            m_lvwReferencias->setFocus(Qt::OtherFocusReason);
+    });
+    return abas;
+}
+
+bool JanelaNota::executaLinha(DialogoLinhaNota& d, bool inclusao) {
+    d.bInclusao = inclusao;
+    if (inclusao) {
+        d.iNrMaxSeq = m_nota.linhas.limite();
+        d.iProxSeq = m_nota.linhas.tamanho() + 1;
+    } else {
+        d.linha = linhaSelecionada();
+    }
+    d.exec();
+    return d.alterouLista();
+}
+
 void JanelaNota::defineCabecalho(QLineEdit* mesAno, QLineEdit* numero) {
     m_mskMesAno = mesAno;
     m_txtNumero = numero;
@@ -75,6 +128,30 @@ void JanelaNota::defineCabecalho(QLineEdit* mesAno, QLineEdit* numero) {
     acompanhaAlteracoes(m_txtNumero);
     m_mskMesAno->installEventFilter(this);
     m_txtNumero->installEventFilter(this);
+}
+
+void JanelaNota::defineCaixaValor(QLineEdit* caixa, const QString& mensagem, int aba) {
+    m_caixasValor.insert(caixa, {mensagem, aba, false});
+    acompanhaAlteracoes(caixa);
+    caixa->installEventFilter(this);
+    connect(caixa, &QLineEdit::textEdited, this, [this, caixa] { m_caixasValor[caixa].digitada = true; });
+}
+
+void JanelaNota::deixaCaixaValor(QLineEdit* caixa) {
+    CaixaValor& c = m_caixasValor[caixa];
+    const QString t = caixa->text();
+    if (const auto v = Centavos::Le(t)) {
+        if (v->texto() != t)
+            caixa->setText(v->texto());
+        return;
+    }
+    const bool avisa = c.digitada && !t.isEmpty();
+    c.digitada = false;
+    if (!avisa)
+        return;
+    Recusa r = Recusa::Campo(caixa->objectName(), c.mensagem, m_titulo, false);
+    r.aba = c.aba;
+    aplicaRecusa(r);
 }
 
 QWidget* JanelaNota::focoInicial() const {
@@ -86,9 +163,14 @@ bool JanelaNota::eventFilter(QObject* o, QEvent* e) {
         // The whole text of a box that gets the focus is selected.
         if (auto* l = qobject_cast<QLineEdit*>(o))
             QMetaObject::invokeMethod(l, &QLineEdit::selectAll, Qt::QueuedConnection);
-    } else if (e->type() == QEvent::FocusOut && carregado() && o == m_txtNumero && !m_txtNumero->text().isEmpty()) {
+    } else if (e->type() == QEvent::FocusOut && carregado() &&
+               m_caixasValor.contains(qobject_cast<QLineEdit*>(o))) {
+        deixaCaixaValor(qobject_cast<QLineEdit*>(o));
+    } else if (e->type() == QEvent::FocusOut && carregado() && o == m_txtNumero &&
+               !m_txtNumero->text().isEmpty()) {
         const QString t = m_txtNumero->text();
-        const QString f = QStringLiteral("%1").arg(qint64(t.toLongLong()), m_tipo.digitosNumero, 10, QLatin1Char('0'));
+        const QString f =
+            QStringLiteral("%1").arg(qint64(t.toLongLong()), m_tipo.digitosNumero, 10, QLatin1Char('0'));
         if (f != t)
             m_txtNumero->setText(f);
     }

@@ -8,7 +8,10 @@
 #include "program/core/ui/FormularioEdicao.h"
 #include "program/notes/EdicaoNota.h"
 
+#include <QHash>
+
 class QLineEdit;
+class QTabWidget;
 class QTreeWidget;
 
 namespace zub {
@@ -37,8 +40,21 @@ protected:
     QTreeWidget* criaLista(const QStringList& cabecalhos, QWidget* pai);
     // The three list buttons in a row.
     QLayout* criaBotoesLista(QWidget* pai);
+    // The row of "OK" and "Cancelar" (the form's buttons).
+    QLayout* criaBotoesOK();
+    // The two pages of the emergency-care and complementary-care windows: "&Geral" (the given
+    // page) and "Referência&s" (the list with its label and buttons). A page brought to the
+    // front gives the focus to the period box or to the list.
+    QTabWidget* criaAbas(const QString& nome, QWidget* geral, const QStringList& cabecalhos);
+    // Shows the kind's line dialog for a new line or for the selected one; true when it changed
+    // the list.
+    bool executaLinha(class DialogoLinhaNota& d, bool inclusao);
     // The boxes the frame reads: period and number.
     void defineCabecalho(QLineEdit* mesAno, QLineEdit* numero);
+    // A money box of the header: left with an amount, it shows it with two decimals; left with
+    // a text typed since that is not an amount, `mensagem` is shown (page `aba` first) and the
+    // box gets the focus back, once.
+    void defineCaixaValor(QLineEdit* caixa, const QString& mensagem, int aba);
 
     // The kind's reading and saving (the frame's by default).
     virtual bool carregaNota() { return CarregaNota(m_tipo, m_nota); }
@@ -72,6 +88,14 @@ protected:
 
 private:
     void abreELista(bool inclusao);
+    void deixaCaixaValor(QLineEdit* caixa);
+
+    struct CaixaValor {
+        QString mensagem;
+        int aba = -1;
+        bool digitada = false;
+    };
+    QHash<QLineEdit*, CaixaValor> m_caixasValor;
 
     int m_ajudaNova;
     int m_ajudaGuardada;

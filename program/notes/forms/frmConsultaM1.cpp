@@ -38,12 +38,7 @@ frmConsultaM1::frmConsultaM1(QWidget* pai) : JanelaNota(TipoConsulta(), TituloCo
     rotuloLista->setBuddy(m_lvwReferencias);
 
     QLayout* botoesLista = criaBotoesLista(this);
-    auto* cmdOK = BotaoNota(QStringLiteral("cmdOK"), QStringLiteral("OK"), this);
-    auto* cmdCancelar = BotaoNota(QStringLiteral("cmdCancelar"), QStringLiteral("Cancelar"), this);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(cmdOK);
-    botoes->addWidget(cmdCancelar);
+    QLayout* botoes = criaBotoesOK();
 
     auto* corpo = new QVBoxLayout(this);
     corpo->addLayout(grade);
@@ -55,7 +50,6 @@ frmConsultaM1::frmConsultaM1(QWidget* pai) : JanelaNota(TipoConsulta(), TituloCo
 
     setTabOrder(m_mskMesAno, m_txtNumero);
     setTabOrder(m_txtNumero, m_lvwReferencias);
-    defineBotoes(cmdOK, cmdCancelar);
 }
 
 void frmConsultaM1::Mostra(QWidget* pai, bool inclusao, qint64 lote) {
@@ -82,15 +76,7 @@ bool frmConsultaM1::eventFilter(QObject* o, QEvent* e) {
 
 bool frmConsultaM1::abreLinha(bool inclusao) {
     frmConsultaM2 d(this, m_nota.linhas, m_nota.mesAno, m_nota.numero);
-    d.bInclusao = inclusao;
-    if (inclusao) {
-        d.iNrMaxSeq = m_nota.linhas.limite();
-        d.iProxSeq = m_nota.linhas.tamanho() + 1;
-    } else {
-        d.linha = linhaSelecionada();
-    }
-    d.exec();
-    return d.alterouLista();
+    return executaLinha(d, inclusao);
 }
 
 } // namespace zub

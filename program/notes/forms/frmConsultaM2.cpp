@@ -31,6 +31,14 @@ QLabel* MolduraNota(const QString& nome, QWidget* pai) {
     return l;
 }
 
+QLabel* MolduraNotaSequencia(QWidget* pai) {
+    auto* l = MolduraNota(QStringLiteral("lblSeq"), pai);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    l->setMaximumWidth(l->minimumWidth());
+    return l;
+}
+
 QLineEdit* SequenciaNota(QWidget* pai) {
     auto* s = new QLineEdit(pai);
     s->setObjectName(QStringLiteral("txtNrSeq"));

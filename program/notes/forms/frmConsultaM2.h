@@ -41,5 +41,7 @@ private:
 class QLabel* MolduraNota(const QString& nome, QWidget* pai);
 // The read-only line number box of a line dialog.
 QLineEdit* SequenciaNota(QWidget* pai);
+// The line number shown as a bordered label (lblSeq).
+class QLabel* MolduraNotaSequencia(QWidget* pai);
 
 } // namespace zub
