@@ -57,6 +57,13 @@ QTreeWidget* JanelaNota::criaLista(const QStringList& cabecalhos, QWidget* pai) 
     return m_lvwReferencias;
 }
 
+void JanelaNota::alargaLista() {
+    int largura = 4;
+    for (int c = 0; c < m_lvwReferencias->columnCount(); ++c)
+        largura += m_lvwReferencias->columnWidth(c);
+    m_lvwReferencias->setMinimumWidth(largura);
+}
+
 QLayout* JanelaNota::criaBotoesLista(QWidget* pai) {
     auto* cmdAdicionar = BotaoNota(QStringLiteral("cmdAdicionar"), QStringLiteral("&Adicionar..."), pai);
     auto* cmdEditar = BotaoNota(QStringLiteral("cmdEditar"), QStringLiteral("&Editar..."), pai);

@@ -38,6 +38,8 @@ public:
 protected:
     // The list with its column headers (after "Ref."), named lvwReferencias, and its label.
     QTreeWidget* criaLista(const QStringList& cabecalhos, QWidget* pai);
+    // The list wide enough for all its columns as they are set now.
+    void alargaLista();
     // The three list buttons in a row.
     QLayout* criaBotoesLista(QWidget* pai);
     // The row of "OK" and "Cancelar" (the form's buttons).

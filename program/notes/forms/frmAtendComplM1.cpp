@@ -49,7 +49,8 @@ frmAtendComplM1::frmAtendComplM1(QWidget* pai)
     auto* grade = new QGridLayout(geral);
     ConstrutorCampos campos(Campos());
     campos.constroi(grade, geral, 1);
-    defineCabecalho(qobject_cast<QLineEdit*>(campos.campo(MesAno)), qobject_cast<QLineEdit*>(campos.campo(Numero)));
+    defineCabecalho(qobject_cast<QLineEdit*>(campos.campo(MesAno)),
+                    qobject_cast<QLineEdit*>(campos.campo(Numero)));
     m_txtMatMed = qobject_cast<QLineEdit*>(campos.campo(MatMed));
     m_txtTotalNota = qobject_cast<QLineEdit*>(campos.campo(TotalNota));
     grade->setRowStretch(4, 1);
@@ -57,12 +58,13 @@ frmAtendComplM1::frmAtendComplM1(QWidget* pai)
 
     m_abas = criaAbas(QStringLiteral("ssTab"), geral,
                       {QStringLiteral("Nome"), QStringLiteral("Matricula"), QStringLiteral("Tipo Solic."),
-               QStringLiteral("CRM/CRO"), QStringLiteral("Dia"), QStringLiteral("Honorario"), QStringLiteral("Quant"),
-               QStringLiteral("Arquivo PDF")});
+                       QStringLiteral("CRM/CRO"), QStringLiteral("Dia"), QStringLiteral("Honorario"),
+                       QStringLiteral("Quant"), QStringLiteral("Arquivo PDF")});
     const QFontMetrics fm(m_lvwReferencias->font());
     m_lvwReferencias->setColumnWidth(1, fm.horizontalAdvance(QString(20, QLatin1Char('n'))));
     m_lvwReferencias->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("0000000000000")) + 16);
-    m_lvwReferencias->setColumnWidth(8, fm.horizontalAdvance(QString(30, QLatin1Char('n'))));
+    m_lvwReferencias->setColumnWidth(8, fm.horizontalAdvance(QString(36, QLatin1Char('n'))));
+    alargaLista();
     QLayout* botoes = criaBotoesOK();
 
     auto* corpo = new QVBoxLayout(this);

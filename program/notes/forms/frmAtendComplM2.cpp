@@ -88,7 +88,8 @@ frmAtendComplM2::frmAtendComplM2(QWidget* pai, ListaLinhas& linhas, const QStrin
     m_txtNomeArquivo = new QLineEdit(this);
     m_txtNomeArquivo->setObjectName(NomeArquivo);
     m_txtNomeArquivo->setReadOnly(true);
-    m_txtNomeArquivo->setMinimumWidth(m_txtNomeArquivo->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('n'))));
+    m_txtNomeArquivo->setMinimumWidth(
+        m_txtNomeArquivo->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('n'))));
     rotuloArquivo->setBuddy(m_txtNomeArquivo);
     auto* cmdBuscaArquivo = BotaoNota(QStringLiteral("cmdBuscaArquivo"), QStringLiteral("&Localizar"), this);
     auto* command1 = BotaoNota(QStringLiteral("Command1"), QStringLiteral("Limpar o campo"), this);
@@ -118,8 +119,8 @@ frmAtendComplM2::frmAtendComplM2(QWidget* pai, ListaLinhas& linhas, const QStrin
 
 void frmAtendComplM2::preencheCampos() {
     if (bInclusao) {
-        for (QLineEdit* c : {m_txtNome, m_txtDia, m_txtMatricula, m_txtQuantidade, m_txtCodigoAtend, m_txtCrmCro,
-                             m_txtNomeArquivo})
+        for (QLineEdit* c : {m_txtNome, m_txtDia, m_txtMatricula, m_txtQuantidade, m_txtCodigoAtend,
+                             m_txtCrmCro, m_txtNomeArquivo})
             c->clear();
         m_cboTipoSolicitante->setCurrentIndex(0);
         m_lblSeq->setText(DoisDigitos(iProxSeq));
@@ -142,9 +143,9 @@ void frmAtendComplM2::preencheCampos() {
 }
 
 LinhaAtendComplementar frmAtendComplM2::linhaDigitada() const {
-    return {m_txtNome->text(),        m_txtMatricula->text(),  m_cboTipoSolicitante->currentText(),
-            m_txtCrmCro->text(),      m_txtDia->text(),        m_txtCodigoAtend->text(),
-            m_txtQuantidade->text(),  m_txtNomeArquivo->text()};
+    return {m_txtNome->text(),       m_txtMatricula->text(),  m_cboTipoSolicitante->currentText(),
+            m_txtCrmCro->text(),     m_txtDia->text(),        m_txtCodigoAtend->text(),
+            m_txtQuantidade->text(), m_txtNomeArquivo->text()};
 }
 
 Recusas frmAtendComplM2::valida() {

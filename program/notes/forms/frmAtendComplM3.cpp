@@ -23,7 +23,8 @@ frmAtendComplM3::frmAtendComplM3(QWidget* pai, QLineEdit* campo, const QString& 
 
     auto* lblArquivosEm = new QLabel(QStringLiteral("Arquivos PDF em ") + pastaPDF, this);
     lblArquivosEm->setObjectName(QStringLiteral("lblArquivosEm"));
-    auto* dica = new QLabel(QStringLiteral("(este caminho pode ser alterado em 'Ferramentas' -> 'Opções')"), this);
+    auto* dica =
+        new QLabel(QStringLiteral("(este caminho pode ser alterado em 'Ferramentas' -> 'Opções')"), this);
     dica->setObjectName(QStringLiteral("lblDica"));
     m_File1 = new QListWidget(this);
     m_File1->setObjectName(QStringLiteral("File1"));

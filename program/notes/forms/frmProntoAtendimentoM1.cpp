@@ -43,7 +43,8 @@ frmProntoAtendimentoM1::frmProntoAtendimentoM1(QWidget* pai)
     auto* grade = new QGridLayout(geral);
     ConstrutorCampos campos(Campos());
     campos.constroi(grade, geral, 1);
-    defineCabecalho(qobject_cast<QLineEdit*>(campos.campo(MesAno)), qobject_cast<QLineEdit*>(campos.campo(Numero)));
+    defineCabecalho(qobject_cast<QLineEdit*>(campos.campo(MesAno)),
+                    qobject_cast<QLineEdit*>(campos.campo(Numero)));
     m_txtTotalNota = qobject_cast<QLineEdit*>(campos.campo(TotalNota));
     auto* rotuloMatMed = new QLabel(QStringLiteral("Valor de Material e Medicamentos:"), geral);
     rotuloMatMed->setObjectName(QStringLiteral("lblRotuloMatMed"));
@@ -58,12 +59,14 @@ frmProntoAtendimentoM1::frmProntoAtendimentoM1(QWidget* pai)
     grade->setColumnStretch(2, 1);
 
     m_abas = criaAbas(QStringLiteral("SSTab1"), geral,
-                      {QStringLiteral("Dia"), QStringLiteral("Matricula"), QStringLiteral("Nome"), QStringLiteral("Honorário"),
-               QStringLiteral("Quant."), QStringLiteral("Valor Mat. e Med."), QStringLiteral("CNPJ/CPF Prestador")});
+                      {QStringLiteral("Dia"), QStringLiteral("Matricula"), QStringLiteral("Nome"),
+                       QStringLiteral("Honorário"), QStringLiteral("Quant."),
+                       QStringLiteral("Valor Mat. e Med."), QStringLiteral("CNPJ/CPF Prestador")});
     const QFontMetrics fm(m_lvwReferencias->font());
     m_lvwReferencias->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("0000000000000")) + 16);
     m_lvwReferencias->setColumnWidth(3, fm.horizontalAdvance(QString(20, QLatin1Char('n'))));
     m_lvwReferencias->setColumnWidth(7, fm.horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16);
+    alargaLista();
     QLayout* botoes = criaBotoesOK();
 
     auto* corpo = new QVBoxLayout(this);

@@ -52,7 +52,11 @@ const TabelaCampos& CamposLinha() {
          .largura = 17,
          .filtro = FiltroTecla::Decimal,
          .alinhaDireita = true},
-        {.nome = CGC, .legenda = QStringLiteral("CNPJ/CPF:"), .largura = 18, .tamanhoMaximo = 18, .alinhaDireita = true},
+        {.nome = CGC,
+         .legenda = QStringLiteral("CNPJ/CPF:"),
+         .largura = 18,
+         .tamanhoMaximo = 18,
+         .alinhaDireita = true},
     };
     return t;
 }
@@ -86,7 +90,9 @@ frmProntoAtendimentoM2::frmProntoAtendimentoM2(QWidget* pai, ListaLinhas& linhas
     m_lbltotalMatMed = MolduraNota(TotalMatMed, moldura);
     m_lbltotalMatMed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lbltotalMatMed->setMinimumWidth(m_fraTotalNota->width());
-    const auto rotulo = [moldura](const char* texto) { return new QLabel(QString::fromUtf8(texto), moldura); };
+    const auto rotulo = [moldura](const char* texto) {
+        return new QLabel(QString::fromUtf8(texto), moldura);
+    };
     cab->addWidget(rotulo("Mês/Ano"), 0, 0);
     cab->addWidget(m_fraMesAno, 1, 0);
     cab->addWidget(rotulo("Número"), 0, 1);
@@ -120,7 +126,8 @@ frmProntoAtendimentoM2::frmProntoAtendimentoM2(QWidget* pai, ListaLinhas& linhas
 
     setTabOrder(m_txtCGC, m_cmdSalvarNovo);
     defineNome(m_txtNome);
-    acompanha({m_txtNome, m_txtMatricula, m_txtDia, m_txtCodigoAtend, m_txtQuantidade, m_txtValorMatMed, m_txtCGC});
+    acompanha(
+        {m_txtNome, m_txtMatricula, m_txtDia, m_txtCodigoAtend, m_txtQuantidade, m_txtValorMatMed, m_txtCGC});
     connect(m_txtCodigoAtend, &QLineEdit::textChanged, this, &frmProntoAtendimentoM2::codigoMudou);
 }
 
@@ -191,7 +198,8 @@ void frmProntoAtendimentoM2::preparaNova() {
 bool frmProntoAtendimentoM2::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut && carregado()) {
         if (o == m_txtValorMatMed) {
-            if (const auto v = Centavos::Le(m_txtValorMatMed->text()); v && v->texto() != m_txtValorMatMed->text())
+            if (const auto v = Centavos::Le(m_txtValorMatMed->text());
+                v && v->texto() != m_txtValorMatMed->text())
                 m_txtValorMatMed->setText(v->texto());
         } else if (o == m_txtCGC) {
             const QString f = FormataCPFCGC(m_txtCGC->text());

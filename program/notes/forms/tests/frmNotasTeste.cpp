@@ -6,9 +6,9 @@
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/notes/forms/RegistraNotes.h"
-#include "program/notes/forms/tests/DriverNotas.h"
 #include "program/notes/forms/frmAtendComplM1.h"
 #include "program/notes/forms/frmProntoAtendimentoM1.h"
+#include "program/notes/forms/tests/DriverNotas.h"
 #include "program/notes/tests/BancoNotas.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "testsupport/ui/DriverFormulario.h"
@@ -37,8 +37,9 @@ class Notas : public BancoNotas {
 protected:
     void SetUp() override {
         BancoNotas::SetUp();
-        bdCustomiza.executa("INSERT INTO ConfigDados (TR, DescrDado, Valor, Descricao, Flag) VALUES "
-                            "(55, 'HonMtMd', '10101012', 'Mat/Med', 1), (35, 'HonMtMd', '10101012', 'Mat/Med', 1)");
+        bdCustomiza.executa(
+            "INSERT INTO ConfigDados (TR, DescrDado, Valor, Descricao, Flag) VALUES "
+            "(55, 'HonMtMd', '10101012', 'Mat/Med', 1), (35, 'HonMtMd', '10101012', 'Mat/Med', 1)");
         m_pdf = caminhoAplicacao + "laudos/";
         QDir().mkpath(m_pdf);
         caminhoPDF = m_pdf;
@@ -108,16 +109,19 @@ TEST_F(Notas, ProntoAtendimentoNovoComDuasLinhas) {
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(le("SELECT Lote, Ano, Mes, Numero, ValorTotal, ValorMatMed FROM NotaDes WHERE TR = 55"),
               (QList<QStringList>{{"1", "2026", "11", "7", "1000.5", "1234.56"}}));
-    EXPECT_EQ(le("SELECT Sequencia, CASE WHEN CGC IS NULL THEN 'NULL' ELSE printf('%.0f', CGC) END, ValorMatMed FROM NotaLan55 ORDER BY 1"),
+    EXPECT_EQ(le("SELECT Sequencia, CASE WHEN CGC IS NULL THEN 'NULL' ELSE printf('%.0f', CGC) END, "
+                 "ValorMatMed FROM NotaLan55 ORDER BY 1"),
               (QList<QStringList>{{"1", "1234567890", "1234.56"}, {"2", "NULL", "0.0"}}));
 }
 
 TEST_F(Notas, ProntoAtendimentoRemoverBaixaOTotalERecusaVaiParaAAba) {
-    bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal, ValorMatMed, CtrDatAlt) "
-                        "VALUES (0, 55, 2026, 11, 7, 3, 100, 55, 'c')");
-    bdPrestador.executa("INSERT INTO NotaLan55 (Tmp, Lote, Sequencia, Nome, Matricula, Dia, CodigoAtend, "
-                        "Quantidade, ValorMatMed) VALUES (0, 3, 1, 'A', 1000000000017, 1, 10101012, 1, 10.25), "
-                        "(0, 3, 2, 'B', 1000000000017, 31, 10101012, 1, 20.5)");
+    bdPrestador.executa(
+        "INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal, ValorMatMed, CtrDatAlt) "
+        "VALUES (0, 55, 2026, 11, 7, 3, 100, 55, 'c')");
+    bdPrestador.executa(
+        "INSERT INTO NotaLan55 (Tmp, Lote, Sequencia, Nome, Matricula, Dia, CodigoAtend, "
+        "Quantidade, ValorMatMed) VALUES (0, 3, 1, 'A', 1000000000017, 1, 10101012, 1, 10.25), "
+        "(0, 3, 2, 'B', 1000000000017, 31, 10101012, 1, 20.5)");
     frmProntoAtendimentoM1 f;
     f.bInclusao = false;
     f.lNrLote = 3;
@@ -211,12 +215,14 @@ TEST_F(Notas, AtendimentoComplementarNovoComArquivoDoSeletor) {
 
 TEST_F(Notas, DialogoDoAtendimentoComplementarEscELimpeza) {
     criaArquivo("a.pdf");
-    bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal, ValorMatMed, CtrDatAlt) "
-                        "VALUES (0, 35, 2026, 11, 7, 2, 100, 0, 'c')");
-    bdPrestador.executa("INSERT INTO NotaLan35 (Tmp, Lote, Sequencia, Nome, Matricula, TipoSolic, CodigoSolic, Dia, "
-                        "CodigoAtend, Quantidade, arquivoPDF) VALUES (0, 2, 1, 'A', 1000000000017, 2, 5, 1, "
-                        "40302016, 1, ?)",
-                        {m_pdf + "a.pdf"});
+    bdPrestador.executa(
+        "INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal, ValorMatMed, CtrDatAlt) "
+        "VALUES (0, 35, 2026, 11, 7, 2, 100, 0, 'c')");
+    bdPrestador.executa(
+        "INSERT INTO NotaLan35 (Tmp, Lote, Sequencia, Nome, Matricula, TipoSolic, CodigoSolic, Dia, "
+        "CodigoAtend, Quantidade, arquivoPDF) VALUES (0, 2, 1, 'A', 1000000000017, 2, 5, 1, "
+        "40302016, 1, ?)",
+        {m_pdf + "a.pdf"});
     frmAtendComplM1 f;
     f.bInclusao = false;
     f.lNrLote = 2;
