@@ -135,6 +135,24 @@ TEST_F(Notas, ProntoAtendimentoRemoverBaixaOTotalERecusaVaiParaAAba) {
     lista->setCurrentItem(lista->topLevelItem(0));
     Clica(&f, "cmdRemover");
     EXPECT_EQ(Filho<QLabel>(&f, "lbltotalMatMed")->text(), "20,50");
+    // An edited line's value replaces its old one in the dialog's running total too.
+    lista->setCurrentItem(lista->topLevelItem(0));
+    QString totalDoDialogo;
+    {
+        auto linha = NaProximaModal([&](QDialog* d) {
+            EsperaCarga(d);
+            EXPECT_EQ(d->windowTitle(), "Edição de Lançamentos");
+            EXPECT_TRUE(Filho<QLineEdit>(d, "txtValorMatMed")->isEnabled());
+            Filho<QLineEdit>(d, "txtValorMatMed")->clear();
+            Digita(d, "txtValorMatMed", "5");
+            auto* total = Filho<QLabel>(d, "lbltotalMatMed");
+            QObject::connect(d, &QDialog::finished, total, [&, total] { totalDoDialogo = total->text(); });
+            Clica(d, "cmdSalvarNovo");
+        });
+        Clica(&f, "cmdEditar");
+    }
+    EXPECT_EQ(totalDoDialogo, "5,00");
+    EXPECT_EQ(Filho<QLabel>(&f, "lbltotalMatMed")->text(), "5,00");
     // Line 31 in November: the page of the lines, the line selected, its message.
     auto* periodo = Filho<QLineEdit>(&f, "mskMesAno");
     periodo->selectAll();
@@ -231,6 +249,7 @@ TEST_F(Notas, DialogoDoAtendimentoComplementarEscELimpeza) {
     EXPECT_EQ(f.windowTitle(), "Alteração de Atendimentos Complementares");
     auto* lista = Filho<QTreeWidget>(&f, "lvwReferencias");
     lista->setCurrentItem(lista->topLevelItem(0));
+    QString totalDoDialogo;
     {
         auto linha = NaProximaModal([&](QDialog* d) {
             EsperaCarga(d);

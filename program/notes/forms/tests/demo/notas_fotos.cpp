@@ -138,19 +138,25 @@ int main(int argc, char** argv) {
     if (!m)
         return 1;
     for (int tr : {35, 55})
-        bdCustomiza.executa(QStringLiteral("INSERT INTO ConfigDados (TR, DescrDado, Valor, Descricao, Flag) "
-                                           "SELECT ?, 'HonMtMd', '10101012', 'Mat/Med', 1 WHERE NOT EXISTS (SELECT 1 "
-                                           "FROM ConfigDados WHERE TR = ? AND DescrDado = 'HonMtMd')"),
-                            {tr, tr});
+        bdCustomiza.executa(
+            QStringLiteral("INSERT INTO ConfigDados (TR, DescrDado, Valor, Descricao, Flag) "
+                           "SELECT ?, 'HonMtMd', '10101012', 'Mat/Med', 1 WHERE NOT EXISTS (SELECT 1 "
+                           "FROM ConfigDados WHERE TR = ? AND DescrDado = 'HonMtMd')"),
+            {tr, tr});
     auto abrePasta = [m](const char* nome) {
-        m->ActiveBar()->clica(
-            m->ActiveBar()->banda(QStringLiteral("Pastas"))->ferramenta(QStringLiteral("Pasta:") + QString::fromUtf8(nome)));
-        m->ActiveBar()->clica(
-            m->ActiveBar()->banda(QStringLiteral("BarraFerramentas"))->ferramenta(QStringLiteral("Detalhes")));
+        m->ActiveBar()->clica(m->ActiveBar()
+                                  ->banda(QStringLiteral("Pastas"))
+                                  ->ferramenta(QStringLiteral("Pasta:") + QString::fromUtf8(nome)));
+        m->ActiveBar()->clica(m->ActiveBar()
+                                  ->banda(QStringLiteral("BarraFerramentas"))
+                                  ->ferramenta(QStringLiteral("Detalhes")));
     };
     auto acao = [m](const char* pasta, const char* nome) {
-        controles::Ferramenta* f =
-            m->oKvInterface().Pastas().Item(QString::fromUtf8(pasta))->BarraAcoes()->ferramenta(QString::fromUtf8(nome));
+        controles::Ferramenta* f = m->oKvInterface()
+                                       .Pastas()
+                                       .Item(QString::fromUtf8(pasta))
+                                       ->BarraAcoes()
+                                       ->ferramenta(QString::fromUtf8(nome));
         QTimer::singleShot(0, m, [m, f] { m->ActiveBar()->clica(f); });
     };
     auto item = [m](const char* pasta) {
@@ -201,8 +207,9 @@ int main(int argc, char** argv) {
             [acao] { acao("ProntoAtendimento", "Ação_Editar"); },
             [] {
                 MostraJanela();
-                std::printf("  Material e medicamentos: %s\n",
-                            qPrintable(Modal()->findChild<QLabel*>(QStringLiteral("lbltotalMatMed"))->text()));
+                std::printf(
+                    "  Material e medicamentos: %s\n",
+                    qPrintable(Modal()->findChild<QLabel*>(QStringLiteral("lbltotalMatMed"))->text()));
                 Aba(1);
             },
             [] { Foto(QStringLiteral("06_pronto_atendimento_reaberto")); },
