@@ -75,7 +75,8 @@ frmProntoAtendimentoM2::frmProntoAtendimentoM2(QWidget* pai, ListaLinhas& linhas
                                                const QString& numero, const QString& total,
                                                const QString& totalMatMed)
     : DialogoLinhaNota(pai, linhas, TituloProntoAtendimento, QStringLiteral("Inclusão de Lançamentos"),
-                       QStringLiteral("Edição de Lançamentos")),
+                       // The header names an edited line in the singular.
+                       QStringLiteral("Edição de Lançamento")),
       m_mesAno(mesAno), m_numero(numero), m_total(total), m_totalMatMed(totalMatMed) {
     setObjectName(QStringLiteral("frmProntoAtendimentoM2"));
 

@@ -141,7 +141,7 @@ TEST_F(Notas, ProntoAtendimentoRemoverBaixaOTotalERecusaVaiParaAAba) {
     {
         auto linha = NaProximaModal([&](QDialog* d) {
             EsperaCarga(d);
-            EXPECT_EQ(d->windowTitle(), "Edição de Lançamentos");
+            EXPECT_EQ(d->windowTitle(), "Edição de Lançamento");
             EXPECT_TRUE(Filho<QLineEdit>(d, "txtValorMatMed")->isEnabled());
             Filho<QLineEdit>(d, "txtValorMatMed")->clear();
             Digita(d, "txtValorMatMed", "5");
