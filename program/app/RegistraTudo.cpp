@@ -34,9 +34,7 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("transmissaoZUB"),
         QStringLiteral("associarPDF"),
         QStringLiteral("ajudaLaudosOnline"),
-        // Note entry and billing-file generation of the folders
-        QStringLiteral("frmProntoAtendimentoM1"),
-        QStringLiteral("frmAtendComplM1"),
+        // Billing-file generation of the folders
         QStringLiteral("frmGeraDiscoProntoAtendimento"),
         QStringLiteral("frmGeraDiscoAtendimentoComplementar"),
         QStringLiteral("frmGeraDiscoConta"),

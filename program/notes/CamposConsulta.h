@@ -7,6 +7,10 @@
 namespace zub {
 
 const TabelaCampos& CamposConsulta();
+// The period box of a note header ("##/####", "__/____" when empty) and its number box
+// (digits, right-aligned, `digitos` long).
+Campo CampoMesAno(const QString& legenda);
+Campo CampoNumero(const QString& legenda, int digitos);
 const TabelaCampos& CamposLinhaConsulta();
 
 } // namespace zub

@@ -7,6 +7,7 @@
 #include "program/core/bd/Gravacao.h"
 #include "program/core/bd/Parametrizacao.h"
 #include "program/core/rotinas/FuncoesDatas.h"
+#include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/folders/Pastas.h"
 
 #include <QDate>
@@ -27,16 +28,27 @@ qint64 Inteiro(const QString& s) {
 // A value of a line column as the list shows it.
 QString LeColuna(const Linha& l, const ColunaNota& c) {
     const QVariant v = l.valor(c.nome);
-    if (!v.isValid())
+    if (c.tipo == TipoColunaNota::Dinheiro)
+        return Centavos::DeValor(v).texto();
+    if (!v.isValid() || v.isNull())
         return c.nuloComoZeros ? QString(c.digitos, QLatin1Char('0')) : QString();
     switch (c.tipo) {
     case TipoColunaNota::Texto:
         return v.toString();
+    case TipoColunaNota::Dinheiro:
+        break;
+    case TipoColunaNota::Documento: {
+        const qint64 n =
+            v.typeId() == QMetaType::QString ? Inteiro(SoNumeros(v.toString())) : std::llround(v.toDouble());
+        return FormataCPFCGC(QString::number(n));
+    }
     case TipoColunaNota::Inteiro:
     case TipoColunaNota::Numero: {
         if (v.typeId() == QMetaType::QString)
             return v.toString();
         const qint64 n = v.typeId() == QMetaType::Double ? std::llround(v.toDouble()) : v.toLongLong();
+        if (n == 0 && c.zeroVazio)
+            return {};
         return c.digitos > 0 ? Digitos(n, c.digitos) : QString::number(n);
     }
     }
@@ -49,7 +61,23 @@ Valor ValorColuna(const QString& texto, const ColunaNota& c) {
         return Valor(texto);
     if (texto.trimmed().isEmpty())
         return Valor(nullptr);
-    return Valor(static_cast<long long>(Inteiro(texto)));
+    switch (c.tipo) {
+    case TipoColunaNota::Dinheiro: {
+        // The list's own formatting: a text that is not an amount is a fault, never a 0.
+        const auto v = Centavos::Le(texto);
+        if (!v)
+            throw Erro(erros::TipoIncompativel, QStringLiteral("Valor inválido: %1").arg(texto));
+        return Valor(v->reais());
+    }
+    case TipoColunaNota::Documento: {
+        const QString digitos = SoNumeros(texto);
+        if (digitos.isEmpty())
+            return Valor(nullptr);
+        return Valor(static_cast<long long>(digitos.toLongLong()));
+    }
+    default:
+        return Valor(static_cast<long long>(Inteiro(texto)));
+    }
 }
 
 void GravaLinhas(const TipoNota& tipo, const NotaEmEdicao& nota, qint64 lote) {
@@ -129,6 +157,9 @@ bool CarregaNota(const TipoNota& tipo, NotaEmEdicao& nota) {
         nota.numeroCarregado = c.inteiro("Numero", 0);
         nota.numero = Digitos(nota.numeroCarregado, tipo.digitosNumero);
         nota.mesAnoCarregado = nota.mesAno;
+        nota.valores.clear();
+        for (const QString& v : tipo.valores)
+            nota.valores.insert(v, Centavos::DeValor(c.valor(v)).texto());
     }
     nota.inclusao = false;
     CarregaLinhas(tipo, nota);
@@ -154,9 +185,9 @@ Recusas GravaNota(const TipoNota& tipo, NotaEmEdicao& nota) {
     const auto corpo = [&]() -> Recusas {
         QStringList extras;
         Parametros valoresExtras;
-        for (const auto& [coluna, valor] : nota.colunasCabecalho) {
+        for (const QString& coluna : tipo.valores) {
             extras << coluna;
-            valoresExtras << valor;
+            valoresExtras << Valor(ValorDaCaixa(nota.valores.value(coluna)).reais());
         }
         if (nota.inclusao) {
             const QVariant maximo = bdPrestador.escalar(
@@ -212,12 +243,42 @@ Recusas GravaNota(const TipoNota& tipo, NotaEmEdicao& nota) {
     return {};
 }
 
-Recusas AplicaRegras(const RegrasNota& regras, const NotaEmEdicao& nota) {
+Centavos ValorDaCaixa(const QString& texto) {
+    if (texto.trimmed().isEmpty())
+        return Centavos();
+    return Centavos::Le(texto).value_or(Centavos());
+}
+
+int DigitosInteiros(Centavos c) {
+    const quint64 abs = c.valor() < 0 ? 0 - static_cast<quint64>(c.valor()) : static_cast<quint64>(c.valor());
+    return static_cast<int>(QString::number((abs + 50) / 100).size());
+}
+
+Centavos SomaColuna(const ListaLinhas& linhas, int coluna) {
+    Centavos soma;
+    for (const LinhaNota& l : linhas.linhas())
+        soma += ValorDaCaixa(l.colunas.value(coluna));
+    return soma;
+}
+
+ConferenciaNota ConfereNota(const RegrasNota& regras, const NotaEmEdicao& nota) {
+    ConferenciaNota c;
     for (const RegraNota& r : regras) {
-        if (auto recusa = r.verifica(nota))
-            return {*recusa};
+        auto recusa = r.verifica(nota);
+        if (!recusa)
+            continue;
+        if (r.aviso) {
+            c.avisos << *recusa;
+            continue;
+        }
+        c.recusas << *recusa;
+        break;
     }
-    return {};
+    return c;
+}
+
+Recusas AplicaRegras(const RegrasNota& regras, const NotaEmEdicao& nota) {
+    return ConfereNota(regras, nota).recusas;
 }
 
 bool PeriodoForaDaValidade(const QString& mesAno, int anos, const QDate& hoje) {
@@ -315,7 +376,37 @@ RegraNota Duplicada(const QString& nome, int tr, const QString& campo, const QSt
             }};
 }
 
+RegraNota NaAba(RegraNota regra, int aba) {
+    auto verifica = regra.verifica;
+    regra.verifica = [verifica, aba](const NotaEmEdicao& n) -> std::optional<Recusa> {
+        auto r = verifica(n);
+        if (r)
+            r->aba = aba;
+        return r;
+    };
+    return regra;
+}
+
 } // namespace regras
+
+namespace regras_linha {
+
+std::optional<Recusa> CaracteresNome(const QString& campo, const QString& nome) {
+    if (nome.contains(QLatin1Char('|')) || nome.contains(QLatin1Char('\'')))
+        return Recusa::Campo(campo, QStringLiteral("O campo Nome não pode conter os caracteres | ou '"),
+                             QStringLiteral("Caracteres Inválidos"));
+    return std::nullopt;
+}
+
+std::optional<Recusa> MatriculaInvalida(const QString& campo, const QString& matricula,
+                                        const QString& titulo) {
+    QString copia = matricula;
+    if (!ValidaMatricula(copia))
+        return Recusa::Campo(campo, QStringLiteral("Matrícula inválida."), titulo);
+    return std::nullopt;
+}
+
+} // namespace regras_linha
 
 ItemNotaGravada ItemDaNota(const TipoNota& tipo, const NotaEmEdicao& nota) {
     ItemNotaGravada i;

@@ -8,12 +8,14 @@
 // it; nothing is shown here, the windows apply the refusals.
 #pragma once
 
+#include "program/core/Centavos.h"
 #include "program/core/Recusa.h"
 #include "program/core/bd/BancoDados.h"
 #include "program/core/bd/Carimbo.h"
 #include "program/notes/ListaLinhas.h"
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -22,11 +24,34 @@
 
 namespace zub {
 
+// Object names of the note windows' fields beyond the consultation's (NotaConsulta.h): the
+// header's money boxes and the line dialogs' fields of the emergency-care and
+// complementary-care notes.
+namespace campos_nota {
+inline const QString TotalNota = QStringLiteral("txtTotalNota");
+inline const QString TotalMatMed = QStringLiteral("lbltotalMatMed");
+inline const QString MatMed = QStringLiteral("txtMatMed");
+inline const QString CodigoAtend = QStringLiteral("txtCodigoAtend");
+inline const QString Quantidade = QStringLiteral("txtQuantidade");
+inline const QString ValorMatMed = QStringLiteral("txtValorMatMed");
+inline const QString CGC = QStringLiteral("txtCGC");
+inline const QString TipoSolicitante = QStringLiteral("cboTipoSolicitante");
+inline const QString CrmCro = QStringLiteral("txtCrmCro");
+inline const QString NomeArquivo = QStringLiteral("txtNomeArquivo");
+} // namespace campos_nota
+
 // How a line column is read from and written to its table.
 enum class TipoColunaNota {
     Texto,   // as typed; Null read as empty
     Inteiro, // a whole number; empty written as Null
     Numero,  // a large whole number kept in a real column (the beneficiary number); empty as Null
+    // Money: shown with two decimals under the regional settings, written in reais from
+    // whole cents; empty written as Null, Null shown as 0.
+    Dinheiro,
+    // A CPF or CNPJ: shown masked (FormataCPFCGC), written as the number of its digits (the
+    // leading zeros of a CPF are not kept by a number and come back with the mask); empty
+    // written as Null.
+    Documento,
 };
 
 struct ColunaNota {
@@ -36,6 +61,8 @@ struct ColunaNota {
     int digitos = 0;
     // A Null number is shown as `digitos` zeros (else as an empty text).
     bool nuloComoZeros = false;
+    // A stored 0 is shown as an empty text (a quantity of none).
+    bool zeroVazio = false;
 };
 
 struct TipoNota {
@@ -45,6 +72,9 @@ struct TipoNota {
     int limite = 30;           // the most lines a note holds
     int digitosNumero = 3;     // the number as the box and the folder show it
     QString pasta;             // the folder that lists the kind ("ConsultaMedica")
+    // The header's money columns of the kind ("ValorTotal", "ValorMatMed"), read into and
+    // written from NotaEmEdicao::valores.
+    QStringList valores;
 };
 
 struct NotaEmEdicao {
@@ -61,8 +91,9 @@ struct NotaEmEdicao {
     qint64 numeroCarregado = 0;
     QString mesAnoCarregado;
     ListaLinhas linhas;
-    // Further header columns of a kind (fixed names of its code) with their values.
-    QList<QPair<QString, Valor>> colunasCabecalho;
+    // The header's money boxes of the kind (TipoNota::valores) by column, as they show them
+    // ("1.234,56" under Brazilian settings).
+    QMap<QString, QString> valores;
 
     int ano() const;
     int mes() const;
@@ -86,15 +117,33 @@ void CarregaLinhas(const TipoNota& tipo, NotaEmEdicao& nota);
 // list holds the lines as stored.
 Recusas GravaNota(const TipoNota& tipo, NotaEmEdicao& nota);
 
-// One check of OK: a refusal, or none when the note passes it.
+// A money box's value: the amount its text gives under the regional settings, in whole
+// cents; an empty box (or a text that is not a number) is 0.
+Centavos ValorDaCaixa(const QString& texto);
+// The digits of an amount's whole part after rounding to a whole number (1 234 567,50 -> 7).
+// Counted on the cents, so a decimal comma or point gives the same count.
+int DigitosInteiros(Centavos c);
+// The sum of a money column of the lines (the list's column `coluna`), in whole cents.
+Centavos SomaColuna(const ListaLinhas& linhas, int coluna);
+
+// One check of OK: a refusal, or none when the note passes it. A notice (`aviso`) is shown and
+// the checks go on.
 struct RegraNota {
     QString nome; // "C1", ... : the step of the kind's table
     std::function<std::optional<Recusa>(const NotaEmEdicao&)> verifica;
+    bool aviso = false;
 };
 using RegrasNota = QList<RegraNota>;
 
 // The first refusal of the table, in its order (at most one: later checks do not run).
 Recusas AplicaRegras(const RegrasNota& regras, const NotaEmEdicao& nota);
+
+// The table run as OK runs it: the notices met on the way, in order, and the first refusal.
+struct ConferenciaNota {
+    Recusas avisos;
+    Recusas recusas;
+};
+ConferenciaNota ConfereNota(const RegrasNota& regras, const NotaEmEdicao& nota);
 
 // The frame's checks, each for the field or list of the given name.
 namespace regras {
@@ -123,7 +172,29 @@ RegraNota SemLinhas(const QString& nome, const QString& lista, const QString& me
 // a new note, or when the number or the period changed). The field's text is not selected.
 RegraNota Duplicada(const QString& nome, int tr, const QString& campo, const QString& mensagem,
                     const QString& titulo = {});
+// The rule with its refusal brought to the page `aba` of the window.
+RegraNota NaAba(RegraNota regra, int aba);
 } // namespace regras
+
+// The first refusal of a line dialog's table of checks (rules with `verifica(args...)`), in its
+// order; none when the line may be saved.
+template <class Regra, class... Args>
+Recusas PrimeiraRecusa(const QList<Regra>& regras, const Args&... args) {
+    for (const Regra& r : regras) {
+        if (auto recusa = r.verifica(args...))
+            return {*recusa};
+    }
+    return {};
+}
+
+// The checks the line dialogs share, each with the kind's title.
+namespace regras_linha {
+// A name holding "|" or "'": the message of ValidaCaracteres for the field "Nome".
+std::optional<Recusa> CaracteresNome(const QString& campo, const QString& nome);
+// A beneficiary number that ValidaMatricula refuses (checked on a copy).
+std::optional<Recusa> MatriculaInvalida(const QString& campo, const QString& matricula,
+                                        const QString& titulo);
+} // namespace regras_linha
 
 // Whether the period "MM/AAAA" is older than a validity of `anos` years, today being `hoje`.
 bool PeriodoForaDaValidade(const QString& mesAno, int anos, const QDate& hoje);

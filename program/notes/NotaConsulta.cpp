@@ -10,20 +10,26 @@ namespace zub {
 
 using namespace campos_consulta;
 
+Campo CampoMesAno(const QString& legenda) {
+    return {.nome = MesAno,
+            .legenda = legenda,
+            .largura = 7,
+            .tipo = TipoEntrada::Mascara,
+            .mascara = QStringLiteral("99/9999;_")};
+}
+
+Campo CampoNumero(const QString& legenda, int digitos) {
+    return {.nome = Numero,
+            .legenda = legenda,
+            .largura = digitos,
+            .filtro = FiltroTecla::Digitos,
+            .tamanhoMaximo = digitos,
+            .alinhaDireita = true};
+}
+
 const TabelaCampos& CamposConsulta() {
-    static const TabelaCampos t = {
-        {.nome = MesAno,
-         .legenda = QStringLiteral("&Mês/Ano:"),
-         .largura = 7,
-         .tipo = TipoEntrada::Mascara,
-         .mascara = QStringLiteral("99/9999;_")},
-        {.nome = Numero,
-         .legenda = QStringLiteral("&Nº da Nota:"),
-         .largura = 3,
-         .filtro = FiltroTecla::Digitos,
-         .tamanhoMaximo = 3,
-         .alinhaDireita = true},
-    };
+    static const TabelaCampos t = {CampoMesAno(QStringLiteral("&Mês/Ano:")),
+                                   CampoNumero(QStringLiteral("&Nº da Nota:"), 3)};
     return t;
 }
 
@@ -113,11 +119,7 @@ const QList<RegraLinhaConsulta>& RegrasLinhaConsulta() {
          }},
         {QStringLiteral("caracteres do nome"),
          [](const LinhaConsulta& l, const QString&) -> R {
-             if (l.nome.contains(QLatin1Char('|')) || l.nome.contains(QLatin1Char('\'')))
-                 return Recusa::Campo(Nome,
-                                      QStringLiteral("O campo Nome não pode conter os caracteres | ou '"),
-                                      QStringLiteral("Caracteres Inválidos"));
-             return std::nullopt;
+             return regras_linha::CaracteresNome(Nome, l.nome);
          }},
         {QStringLiteral("matrícula vazia"),
          [](const LinhaConsulta& l, const QString&) -> R {
@@ -128,10 +130,7 @@ const QList<RegraLinhaConsulta>& RegrasLinhaConsulta() {
          }},
         {QStringLiteral("matrícula inválida"),
          [](const LinhaConsulta& l, const QString&) -> R {
-             QString copia = l.matricula;
-             if (!ValidaMatricula(copia))
-                 return Recusa::Campo(Matricula, QStringLiteral("Matrícula inválida."), TituloConsulta);
-             return std::nullopt;
+             return regras_linha::MatriculaInvalida(Matricula, l.matricula, TituloConsulta);
          }},
         {QStringLiteral("dia"),
          [](const LinhaConsulta& l, const QString& mesAno) -> R {
@@ -145,11 +144,7 @@ const QList<RegraLinhaConsulta>& RegrasLinhaConsulta() {
 }
 
 Recusas CriticaConsulta(const LinhaConsulta& linha, const QString& mesAno) {
-    for (const RegraLinhaConsulta& r : RegrasLinhaConsulta()) {
-        if (auto recusa = r.verifica(linha, mesAno))
-            return {*recusa};
-    }
-    return {};
+    return PrimeiraRecusa(RegrasLinhaConsulta(), linha, mesAno);
 }
 
 } // namespace zub

@@ -1,53 +1,32 @@
-// The line dialog of a consultation note ("Inclusão de Lançamento" / "Edição de Lançamento"):
-// one line typed or changed, checked (CriticaConsulta) and written straight into the header
-// window's line list; nothing reaches the database here. A new-line dialog stays open through
-// "Salvar e Novo" until the list is full; an edit ends with its "OK".
+// The line dialog of a consultation note ("Inclusão de Lançamento" / "Edição de Lançamento") on
+// the line dialog protocol (DialogoLinhaNota): the name, the beneficiary number and the day,
+// checked by CriticaConsulta against the header's period as the dialog opened with it.
 #pragma once
 
-#include "program/core/ui/FormularioEdicao.h"
 #include "program/notes/NotaConsulta.h"
+#include "program/notes/forms/DialogoLinhaNota.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace zub {
 
-class frmConsultaM2 : public FormularioEdicao {
+class frmConsultaM2 : public DialogoLinhaNota {
     Q_OBJECT
 public:
     // The header's list, period text and number text, as they stand when the dialog opens.
     frmConsultaM2(QWidget* pai, ListaLinhas& linhas, const QString& mesAno, const QString& numero);
 
-    bool bInclusao = true;
-    // The number of the next new line; every saved line makes it its own number + 1.
-    int iProxSeq = 1;
-    // The most lines the note may hold.
-    int iNrMaxSeq = 30;
-    // The edited line's row in the list.
-    int linha = -1;
-
-    // True once a line was added, or an edited line saved after a field was typed in.
-    bool alterouLista() const { return m_alterouLista; }
-
-    // The buttons' work (public for the tests that drive them).
-    void SalvarNovo();
-    void Cancelar();
-
 protected:
-    Recusas carrega() override;
     Recusas valida() override;
-    Recusas grava() override;
-    void reject() override;
-    void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void preencheCampos() override;
+    QStringList colunasDigitadas() override { return linhaDigitada().colunas(); }
+    int sequencia() const override;
+    void preparaNova() override;
 
 private:
-    bool Salvar();
-    void preparaNova();
     LinhaConsulta linhaDigitada() const;
 
-    ListaLinhas& m_linhas;
     QString m_mesAno;
     QString m_numero;
     QLabel* m_lblMesano;
@@ -56,9 +35,13 @@ private:
     QLineEdit* m_txtNome;
     QLineEdit* m_txtMatricula;
     QLineEdit* m_txtDia;
-    QPushButton* m_cmdSalvarNovo;
-    bool m_alterouLista = false;
-    bool m_fechando = false;
 };
+
+// A bordered label of a line dialog's frame (the header's values shown, never typed).
+class QLabel* MolduraNota(const QString& nome, QWidget* pai);
+// The read-only line number box of a line dialog.
+QLineEdit* SequenciaNota(QWidget* pai);
+// The line number shown as a bordered label (lblSeq).
+class QLabel* MolduraNotaSequencia(QWidget* pai);
 
 } // namespace zub

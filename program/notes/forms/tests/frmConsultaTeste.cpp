@@ -11,6 +11,7 @@
 #include "program/notes/forms/RegistraNotes.h"
 #include "program/notes/forms/frmConsultaM1.h"
 #include "program/notes/forms/frmConsultaM2.h"
+#include "program/notes/forms/tests/DriverNotas.h"
 #include "program/notes/tests/BancoNotas.h"
 #include "program/shell/GlobaisJanela.h"
 #include "program/shell/forms/RegistraShell.h"
@@ -35,12 +36,6 @@ namespace {
 const QString M1 = QStringLiteral("1000000000017");
 const QString M2 = QStringLiteral("0123456789015");
 
-void EsperaCarga(QWidget* w) {
-    auto* f = qobject_cast<FormularioEdicao*>(w);
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->carregado(); }, 5000));
-}
-
 void DigitaLinha(QWidget* d, const QString& nome, const QString& matricula, const QString& dia) {
     Digita(d, "txtNome", nome);
     Digita(d, "txtMatricula", matricula);
@@ -50,18 +45,6 @@ void DigitaLinha(QWidget* d, const QString& nome, const QString& matricula, cons
 void Seleciona(QWidget* f, int linha) {
     auto* l = Filho<QTreeWidget>(f, "lvwReferencias");
     l->setCurrentItem(l->topLevelItem(linha));
-}
-
-QStringList Itens(QWidget* f) {
-    auto* l = Filho<QTreeWidget>(f, "lvwReferencias");
-    QStringList r;
-    for (int i = 0; i < l->topLevelItemCount(); ++i) {
-        QStringList c;
-        for (int j = 0; j < 4; ++j)
-            c << l->topLevelItem(i)->text(j);
-        r << c.join('|');
-    }
-    return r;
 }
 
 using Consulta = BancoNotas;
@@ -100,7 +83,8 @@ TEST_F(Consulta, NotaNovaComDuasLinhas) {
         });
         Clica(&f, "cmdAdicionar");
     }
-    EXPECT_EQ(Itens(&f), (QStringList{"01|03|" + M1 + "|Ana Souza", "02|14|" + M2 + "|Bruno \"bia\" Reis"}));
+    EXPECT_EQ(Itens(&f, 4),
+              (QStringList{"01|03|" + M1 + "|Ana Souza", "02|14|" + M2 + "|Bruno \"bia\" Reis"}));
     dialogos().limpa();
     Clica(&f, "cmdOK");
     EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join('\n').toStdString();
@@ -141,7 +125,7 @@ TEST_F(Consulta, CancelarLinhaNovaPerguntaSeSalva) {
         });
         Clica(&f, "cmdAdicionar");
     }
-    EXPECT_TRUE(Itens(&f).isEmpty());
+    EXPECT_TRUE(Itens(&f, 4).isEmpty());
     {
         auto linha = NaProximaModal([&](QDialog* d) {
             EsperaCarga(d);
@@ -154,7 +138,7 @@ TEST_F(Consulta, CancelarLinhaNovaPerguntaSeSalva) {
         });
         Clica(&f, "cmdAdicionar");
     }
-    EXPECT_TRUE(Itens(&f).isEmpty());
+    EXPECT_TRUE(Itens(&f, 4).isEmpty());
     const QList<Exibicao> e = dialogos().exibidas();
     ASSERT_EQ(e.size(), 4);
     EXPECT_EQ(e[0].texto, "Você quer salvar as ultimas alterações?");
@@ -320,7 +304,7 @@ TEST_F(ConsultaNaPasta, NotaNovaApareceNaPastaEEdicaoReescreveOItem) {
             EsperaCarga(d);
             EXPECT_EQ(Filho<QLineEdit>(d, "mskMesAno")->displayText(), "12/2026");
             EXPECT_EQ(Filho<QLineEdit>(d, "txtNumero")->text(), "045");
-            EXPECT_EQ(Itens(d), QStringList{"01|02|" + M1 + "|Ana"});
+            EXPECT_EQ(Itens(d, 4), QStringList{"01|02|" + M1 + "|Ana"});
             Filho<QLineEdit>(d, "txtNumero")->clear();
             Digita(d, "txtNumero", "46");
             Clica(d, "cmdOK");
