@@ -37,8 +37,6 @@ const QStringList& FormulariosPorVir() {
         // Note entry and billing-file generation of the folders
         QStringLiteral("frmProntoAtendimentoM1"),
         QStringLiteral("frmAtendComplM1"),
-        QStringLiteral("frmGeraDiscoProntoAtendimento"),
-        QStringLiteral("frmGeraDiscoAtendimentoComplementar"),
         QStringLiteral("frmGeraDiscoConta"),
         // The diskette summary's file list and the summary of a chosen file
         QStringLiteral("frmRelatorioResumoDireto"),

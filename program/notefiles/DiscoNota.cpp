@@ -14,6 +14,7 @@
 #include "program/notefiles/ArquivoSMH.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <cmath>
@@ -623,6 +624,59 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
         interrompe();
         p.bCancel = true;
     }
+}
+
+} // namespace zub
+
+namespace zub {
+
+QStringList AnosComNotas(int tr) {
+    QStringList anos;
+    for (const Linha& l : bdPrestador.instantaneo(
+             QStringLiteral("SELECT DISTINCT Ano FROM NotaDes WHERE Tmp = 0 AND TR = ? ORDER BY Ano"), {tr}))
+        anos << QString::number(l.inteiro("Ano"));
+    return anos;
+}
+
+QList<ItemDisco> NotasDoMes(int tr, int ano, int mes, int digitos) {
+    QList<ItemDisco> r;
+    for (const Linha& l : bdPrestador.instantaneo(
+             QStringLiteral(
+                 "SELECT Lote, Numero FROM NotaDes WHERE Tmp = 0 AND TR = ? AND Ano = ? AND Mes = ?"),
+             {tr, ano, mes}))
+        r << ItemDisco{QString::number(l.inteiro("Numero")).rightJustified(digitos, QLatin1Char('0')),
+                       l.inteiro("Lote"), false};
+    return r;
+}
+
+int EscolheAno(const QStringList& anos, bool pastaComItens, const QString& anoDaPasta, int anoAtual) {
+    if (anos.isEmpty())
+        return -1;
+    if (!pastaComItens) {
+        const int i = int(anos.indexOf(QString::number(anoAtual)));
+        return i < 0 ? 0 : i;
+    }
+    return int(anos.indexOf(anoDaPasta.trimmed()));
+}
+
+std::optional<FalhaDestino> TestaDestino(const QString& caminho) {
+    const QString unidade = QStringLiteral("Unidade Destino");
+    const QFileInfo pasta(QFileInfo(caminho).absolutePath());
+    if (!pasta.exists())
+        return FalhaDestino{QStringLiteral("A Pasta destino selecionada não está disponível"), unidade};
+    if (!pasta.isDir())
+        return FalhaDestino{QStringLiteral("A pasta selecionada não está disponível."),
+                            QStringLiteral("Erro")};
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (f.error() == QFileDevice::PermissionsError || QFileInfo(caminho).isDir() || !pasta.isWritable())
+            return FalhaDestino{QStringLiteral("A unidade ou o arquivo destino estão protegidos. \r"
+                                               "Verifique sua permissão de acesso."),
+                                unidade};
+        return FalhaDestino{QStringLiteral("A unidade destino selecionada não está disponível."), unidade};
+    }
+    f.close();
+    return std::nullopt;
 }
 
 } // namespace zub

@@ -211,3 +211,25 @@ void CortaPeriodo(QByteArrayView campo, DesignativoLido& d);
 QByteArrayView Fatia(const QByteArray& linha, int inicio, int largura);
 
 } // namespace zub
+
+namespace zub {
+
+// What the generation window loads: the years with stored notes of record type `tr`
+// ("2025", "2026", ascending) and the notes of one month of one year, in the order the
+// database gives them (the file keeps that order), numbered with `digitos` digits.
+QStringList AnosComNotas(int tr);
+QList<ItemDisco> NotasDoMes(int tr, int ano, int mes, int digitos = 3);
+
+// The year the window starts on: with no folder item, the current year (the first entry when
+// it is absent); with one, the year of the folder's selected item (-1 when absent).
+int EscolheAno(const QStringList& anos, bool pastaComItens, const QString& anoDaPasta, int anoAtual);
+
+// Tests the target of a generation: creates (empties) the file and checks its folder. The
+// message box to show when it cannot be written; nothing when it can.
+struct FalhaDestino {
+    QString texto;
+    QString titulo;
+};
+std::optional<FalhaDestino> TestaDestino(const QString& caminho);
+
+} // namespace zub

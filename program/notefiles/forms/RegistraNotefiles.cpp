@@ -1,6 +1,8 @@
 #include "program/notefiles/forms/RegistraNotefiles.h"
 
+#include "program/notefiles/forms/frmGeraDiscoAtendimentoComplementar.h"
 #include "program/notefiles/forms/frmGeraDiscoConsulta.h"
+#include "program/notefiles/forms/frmGeraDiscoProntoAtendimento.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
 
@@ -9,6 +11,12 @@ namespace zub {
 void RegistraNotefiles() {
     RegistraFormulario(QStringLiteral("frmGeraDiscoConsulta"), [](const PedidoFormulario& p) {
         frmGeraDiscoConsulta::Mostra(qobject_cast<frmMDI*>(p.pai), p.pai);
+    });
+    RegistraFormulario(QStringLiteral("frmGeraDiscoAtendimentoComplementar"), [](const PedidoFormulario& p) {
+        frmGeraDiscoAtendimentoComplementar::Mostra(qobject_cast<frmMDI*>(p.pai), p.pai);
+    });
+    RegistraFormulario(QStringLiteral("frmGeraDiscoProntoAtendimento"), [](const PedidoFormulario& p) {
+        frmGeraDiscoProntoAtendimento::Mostra(qobject_cast<frmMDI*>(p.pai), p.pai);
     });
 }
 
