@@ -28,8 +28,6 @@ void RegistraTudo() {
 
 const QStringList& FormulariosPorVir() {
     static const QStringList nomes = {
-        // Billing files and their reports
-        QStringLiteral("CriticaArquivo"),
         // Transmission and online reports
         QStringLiteral("transmissaoZUB"),
         QStringLiteral("associarPDF"),

@@ -1,5 +1,6 @@
 #include "program/notefiles/forms/RegistraNotefiles.h"
 
+#include "program/notefiles/forms/frmCriticaArquivo.h"
 #include "program/notefiles/forms/frmGeraDiscoAtendimentoComplementar.h"
 #include "program/notefiles/forms/frmGeraDiscoConsulta.h"
 #include "program/notefiles/forms/frmGeraDiscoProntoAtendimento.h"
@@ -18,6 +19,9 @@ void RegistraNotefiles() {
     RegistraFormulario(QStringLiteral("frmGeraDiscoProntoAtendimento"), [](const PedidoFormulario& p) {
         frmGeraDiscoProntoAtendimento::Mostra(qobject_cast<frmMDI*>(p.pai), p.pai);
     });
+    // The main window's tool "Crítica de Arquivo".
+    RegistraFormulario(QStringLiteral("CriticaArquivo"),
+                       [](const PedidoFormulario& p) { frmCriticaArquivo::Mostra(p.pai); });
 }
 
 } // namespace zub
