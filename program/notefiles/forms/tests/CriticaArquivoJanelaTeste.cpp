@@ -2,8 +2,8 @@
 // file validated as complementary care with the question and its report, the window staying
 // open for the next file, and a run that fails asking nothing (no earlier clean message).
 #include "program/notefiles/forms/frmCriticaArquivo.h"
+#include "program/notefiles/forms/tests/EsperaRelatorio.h"
 #include "program/notefiles/tests/ApoioNotas.h"
-#include "program/shell/forms/frmRelatorioNoVideo.h"
 #include "program/shell/relatorios/LayoutsShell.h"
 #include "testsupport/ui/DriverFormulario.h"
 
@@ -83,21 +83,10 @@ TEST_F(CriticaArquivoJanelaTeste, ValidaArquivosEscolhidos) {
 
     // ".TXT": the complementary-care critique, its marker, the question and the report.
     seleciona(f, QStringLiteral("SMH00125.TXT"));
-    QString legenda;
-    std::optional<EsperaModal> relatorio;
-    auto progresso_ = NaProximaModal([&](QDialog* d) {
-        EXPECT_EQ(d->objectName(), "frmProgressBarr");
-        relatorio.emplace(NaProximaModal([&](QDialog* r) {
-            auto* janela = qobject_cast<frmRelatorioNoVideo*>(r);
-            ASSERT_TRUE(janela);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return janela->RPT.SituacaoRelatorio() == 1; }));
-            legenda = janela->windowTitle();
-            r->reject();
-        }));
-    });
+    EsperaRelatorio espera;
     dialogos().responde(Resposta::Sim);
     f.cmdOK->click();
-    relatorio.reset();
+    espera.termina();
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].titulo, QStringLiteral("Crítica de Arquivo"));
     EXPECT_EQ(dialogos().exibidas()[0].texto,
@@ -105,7 +94,7 @@ TEST_F(CriticaArquivoJanelaTeste, ValidaArquivosEscolhidos) {
                   QStringLiteral("SMH00125.TXT não apresenta inconsistências.\r\n") + ConselhoCritica +
                   QStringLiteral("\r\n") + PerguntaCritica);
     EXPECT_EQ(dialogos().exibidas()[0].botoes, Botoes::SimNao);
-    EXPECT_EQ(legenda, QStringLiteral("Resumo de Arquivo de Atendimento Complementar"));
+    EXPECT_EQ(espera.legenda, QStringLiteral("Resumo de Arquivo de Atendimento Complementar"));
     EXPECT_TRUE(QFile::exists(pastaSMH + QStringLiteral("CriticOK.035")));
     EXPECT_EQ(bdPrestador.escalar("SELECT Arquivo FROM Ocorrencia").toString(),
               QStringLiteral("SMH00125.TXT"));

@@ -4,8 +4,8 @@
 // notes marked as sent) and the emergency-care window staying open after a refusal.
 #include "program/notefiles/forms/frmGeraDiscoAtendimentoComplementar.h"
 #include "program/notefiles/forms/frmGeraDiscoProntoAtendimento.h"
+#include "program/notefiles/forms/tests/EsperaRelatorio.h"
 #include "program/notefiles/tests/ApoioNotas.h"
-#include "program/shell/forms/frmRelatorioNoVideo.h"
 #include "program/shell/relatorios/LayoutsShell.h"
 #include "testsupport/ui/DriverFormulario.h"
 
@@ -47,26 +47,15 @@ TEST_F(GeraDiscoNotasTeste, AtendimentoComplementarGeraCriticaERelatorio) {
     dialogos().limpa();
 
     f.cmdMarcar->click();
-    QString legenda;
-    std::optional<EsperaModal> relatorio;
-    auto progresso_ = NaProximaModal([&](QDialog* d) {
-        EXPECT_EQ(d->objectName(), "frmProgressBarr");
-        relatorio.emplace(NaProximaModal([&](QDialog* r) {
-            auto* janela = qobject_cast<frmRelatorioNoVideo*>(r);
-            ASSERT_TRUE(janela);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return janela->RPT.SituacaoRelatorio() == 1; }));
-            legenda = janela->windowTitle();
-            r->reject();
-        }));
-    });
+    EsperaRelatorio espera;
     dialogos().responde(Resposta::Sim);
     f.cmdGerar->click();
-    relatorio.reset();
+    espera.termina();
     EXPECT_EQ(iModoCritica, 1);
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].titulo, QStringLiteral("Arquivo de Atendimento Complementar"));
     EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith(QStringLiteral("Gerado o arquivo ")));
-    EXPECT_EQ(legenda, QStringLiteral("Relatório de Crítica de Atendimento Complementar"));
+    EXPECT_EQ(espera.legenda, QStringLiteral("Relatório de Crítica de Atendimento Complementar"));
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE TR = 35 AND Transmitido = 1").toInt(),
               1);
