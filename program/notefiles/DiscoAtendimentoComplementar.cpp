@@ -98,7 +98,7 @@ public:
             f.falha(QStringLiteral("Valor de Material e Medicamentos informado inválido."));
     }
 
-    void cortaLinha(const QByteArray& l, LinhaLida& r, const char*& rotulo) const override {
+    void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
         rotulo = "Ref 0,2";
         r.seq = int(ZeroMaisCampo(Fatia(l, 1, 2)));
         rotulo = "Matricula 3,13";
@@ -122,7 +122,7 @@ public:
         QString texto;
         if (!MatriculaValida(l.matricula, texto))
             f.falha(QStringLiteral("Matrícula inválida."));
-        if (!DiaDoPeriodo(l.dia, n.des.mes, n.des.anoCompleto))
+        if (l.dia < 1 || l.dia > n.diasNoMes)
             f.falha(QStringLiteral("Dia da ocorrência inválido."));
         if (!CodigoMod11(l.codigoAtend))
             f.falha(QStringLiteral("Código de Honorário inválido."));
@@ -132,7 +132,7 @@ public:
             f.falha(QStringLiteral("Tipo de solicitante inválido."));
         if (!NumeroNaoNulo(l.codigoSolic))
             f.falha(QStringLiteral("Código do solicitante inválido."));
-        if (CodigoNaLista(c.listaMatMed, QString::fromLatin1(l.codigoAtend.data(), l.codigoAtend.size()))) {
+        if (c.naLista(l.codigoAtend)) {
             if (n.des.valorMatMed == 0)
                 f.falha(QStringLiteral(
                     "Código de Honorários incompatível com Valor de Material e Medicamentos."));

@@ -196,16 +196,48 @@ bool PeriodoVencido(int mes, int ano, const QDate& hoje, int validade) {
     return double(dias) / 365.0 > double(validade);
 }
 
-bool DiaDoPeriodo(qint64 dia, int mes, int ano) {
-    return dia >= 1 && dia <= 31 && QDate(ano, mes, int(dia)).isValid();
+qint64 ZeroMaisCampo(QByteArrayView campo) {
+    // "0" + the field: blanks may only follow the digits (a blank field is "0" alone).
+    qsizetype n = campo.size();
+    while (n > 0 && campo.at(n - 1) == ' ')
+        --n;
+    qint64 v = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = campo.at(i);
+        if (c < '0' || c > '9' || v > (qint64(1) << 58))
+            LancaErro(erros::TipoIncompativel, QString::fromLatin1(campo.data(), campo.size()));
+        v = v * 10 + (c - '0');
+    }
+    return v;
 }
 
-qint64 ZeroMaisCampo(QByteArrayView campo) {
-    QByteArray s;
-    s.reserve(campo.size() + 1);
-    s.append('0');
-    s.append(campo);
-    return InteiroEstrito(s);
+bool ContextoCritica::naLista(QByteArrayView codigo) const {
+    // The same code as the line before: the same answer.
+    if (m_temUltimo && codigo == QByteArrayView(m_ultimoCodigo))
+        return m_ultimoNaLista;
+    const bool achado = procuraNaLista(codigo);
+    m_ultimoCodigo = codigo.toByteArray();
+    m_ultimoNaLista = achado;
+    m_temUltimo = true;
+    return achado;
+}
+
+bool ContextoCritica::procuraNaLista(QByteArrayView codigo) const {
+    // Codes of digits only are answered once per run; any other goes to the list each time.
+    qint64 chave = codigo.isEmpty() || codigo.size() > 17 ? -1 : 0;
+    for (qsizetype i = 0; chave >= 0 && i < codigo.size(); ++i)
+        chave = codigo.at(i) >= '0' && codigo.at(i) <= '9' ? chave * 10 + (codigo.at(i) - '0') : -1;
+    if (chave >= 0) {
+        // The width keeps "0123" and "123" apart.
+        chave = chave * 32 + codigo.size();
+        const auto i = m_listaMatMed.constFind(chave);
+        if (i != m_listaMatMed.constEnd())
+            return *i;
+    }
+    const bool achado = CodigoNaLista(listaMatMed, QString::fromLatin1(codigo.data(), codigo.size()));
+    if (chave >= 0)
+        m_listaMatMed.insert(chave, achado);
+    return achado;
 }
 
 qint64 ValCampo(QByteArrayView campo) {
@@ -236,19 +268,17 @@ bool CodigoMod11(QByteArrayView campo) {
         digitos = campo.at(i) >= '0' && campo.at(i) <= '9';
     if (!digitos)
         return ConfereDigitoMod11(QString::fromLatin1(campo.data(), campo.size()), true);
-    // The number written with 14 digits: weights 6543298765432 over the first 13.
-    static const char pesos[] = "6543298765432";
-    char s[14];
+    // The number written with 14 digits: weights 6543298765432 over the first 13, the zeros in
+    // front adding nothing.
+    static const int pesos[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
     const qsizetype zeros = 14 - campo.size();
-    for (qsizetype i = 0; i < 14; ++i)
-        s[i] = i < zeros ? '0' : campo.at(i - zeros);
     int soma = 0;
-    for (int i = 0; i < 13; ++i)
-        soma += (s[i] - '0') * (pesos[i] - '0');
+    for (qsizetype j = 0; j + 1 < campo.size(); ++j)
+        soma += (campo.at(j) - '0') * pesos[zeros + j];
     if (soma == 0)
         return false;
     const int r = soma % 11;
-    return s[13] - '0' == (r < 2 ? 0 : 11 - r);
+    return campo.back() - '0' == (r < 2 ? 0 : 11 - r);
 }
 
 void CortaPeriodo(QByteArrayView campo, DesignativoLido& d) {
@@ -262,11 +292,11 @@ void CortaPeriodo(QByteArrayView campo, DesignativoLido& d) {
     d.periodo = QString::fromLatin1(mes.data(), mes.size()) + ano4;
 }
 
-QByteArrayView Fatia(const QByteArray& linha, int inicio, int largura) {
+QByteArrayView Fatia(QByteArrayView linha, int inicio, int largura) {
     const qsizetype i = inicio - 1;
     if (i >= linha.size())
         return {};
-    return QByteArrayView(linha).sliced(i, std::min<qsizetype>(largura, linha.size() - i));
+    return linha.sliced(i, std::min<qsizetype>(largura, linha.size() - i));
 }
 
 namespace {
@@ -308,10 +338,10 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
     std::optional<GravaOcorrencias> rows;
     // The line under examination and the field being cut: put in the error context only when
     // a step fails, so that a clean line costs no text conversion.
-    const QByteArray* linhaAtual = nullptr;
+    QByteArrayView linhaAtual;
     const char* rotulo = "";
     const auto contexto = [&](const Erro&) {
-        linhaArquivo = linhaAtual ? DeCp1252(*linhaAtual) : QString();
+        linhaArquivo = DeCp1252(linhaAtual.toByteArray());
         campoArquivo = QString::fromUtf8(rotulo);
         return false;
     };
@@ -352,31 +382,24 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
         if (arquivo->tamanho() > 0)
             p.defineMaximo(double(arquivo->tamanho()));
 
-        // The next line is read ahead, so that "the last line of the file" is known.
-        std::optional<QByteArray> seguinte;
-        const auto le = [&]() -> std::optional<QByteArray> {
-            std::optional<QByteArray> l = std::move(seguinte);
-            seguinte = arquivo->proxima();
-            return l;
-        };
-        const auto noFim = [&] { return !seguinte.has_value(); };
-        const auto limpa = [&](QByteArray& l) {
-            LimpaLinha(l);
-            p.Atualiza(qint32(std::min<qsizetype>(l.size(), INT32_MAX)));
+        const auto noFim = [&] { return arquivo->noFim(); };
+        const auto avanca = [&](qsizetype tamanho) {
+            p.Atualiza(qint32(std::min<qsizetype>(tamanho, INT32_MAX)));
             if (p.bCancel)
                 throw Cancelado{};
+        };
+        const auto limpa = [&](QByteArray& l) {
+            LimpaLinha(l);
+            avanca(l.size());
         };
 
         // The header.
         QByteArray cab;
         passo([&] {
-            seguinte = arquivo->proxima();
-            const std::optional<QByteArray> l = le();
-            if (!l)
+            if (!arquivo->proxima(cab))
                 LancaErro(FimDoArquivo, QStringLiteral("o arquivo está vazio"));
-            cab = *l;
         });
-        linhaAtual = &cab;
+        linhaAtual = cab;
         limpa(cab);
         QByteArray sistema;
         qint64 notasCab = 0, lancCab = 0;
@@ -461,27 +484,46 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
         // The notes.
         bool arquivoLimpo = true;
         QString runIni, runFim;
-        QSet<QString> vistas;
+        // The notes seen: a key of digits as a number, any other key as its text.
+        QSet<qint64> vistasNumero;
+        QSet<QString> vistasTexto;
+        const auto jaVista = [&](const DesignativoLido& d) {
+            const QByteArray mes = d.periodo.left(2).toLatin1();
+            qint64 chave = mes.size() == 2 && d.numero.size() == 5 ? 0 : -1;
+            for (const QByteArray& parte : {mes, d.numero})
+                for (qsizetype i = 0; chave >= 0 && i < parte.size(); ++i)
+                    chave = parte.at(i) >= '0' && parte.at(i) <= '9' ? chave * 10 + (parte.at(i) - '0') : -1;
+            if (chave >= 0) {
+                chave = chave * 10000 + d.anoCompleto;
+                if (vistasNumero.contains(chave))
+                    return true;
+                vistasNumero.insert(chave);
+                return false;
+            }
+            const QString texto = d.periodo + QString::fromLatin1(d.numero);
+            if (vistasTexto.contains(texto))
+                return true;
+            vistasTexto.insert(texto);
+            return false;
+        };
         qint64 notas = 0, lancamentos = 0;
         NotaCriticada n;
         FalhasRegistro falhas(*rows, runIni, runFim);
 
         QByteArray atual;
         bool temAtual = false;
-        if (std::optional<QByteArray> l = le()) {
-            atual = std::move(*l);
+        if (arquivo->proxima(atual)) {
             // An empty second line is cleaned into one blank and taken up as a designativo.
             if (atual.isEmpty())
                 atual = " ";
-            linhaAtual = &atual;
+            linhaAtual = atual;
             limpa(atual);
             temAtual = true;
         }
-        QByteArray linha;
         LinhaLida ll;
         while (temAtual && !noFim() && !atual.isEmpty()) {
             // One note: its designativo.
-            linhaAtual = &atual;
+            linhaAtual = atual;
             passo([&] {
                 n.des = DesignativoLido{};
                 r.cortaDesignativo(atual, n.des, rotulo);
@@ -500,30 +542,33 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
             if (n.numeroNota == 0)
                 falhas.falha(QStringLiteral("Número de Nota inválido."));
             // A repeated note: the same period and number already seen in this file.
-            const QString chave = n.des.periodo + QString::fromLatin1(n.des.numero);
-            if (vistas.contains(chave))
+            if (jaVista(n.des))
                 falhas.falha(QStringLiteral("Número de Nota repetido."));
-            else
-                vistas.insert(chave);
             ++notas;
             n.ultimaSeq = 0;
             n.linhasEsperadas = n.des.quantLanc;
             n.matMedEsperado = n.des.valorMatMed;
             n.linhaMatMed = false;
+            n.diasNoMes = n.des.mes >= 1 ? QDate(n.des.anoCompleto, n.des.mes, 1).daysInMonth() : 0;
 
             // Its lines.
             bool proximaNota = false;
             while (!noFim()) {
-                std::optional<QByteArray> l = le();
-                if (l->isEmpty()) {
+                // The line is read and cleaned in the reader's buffer; only a designativo,
+                // which lives on while its lines are read, is copied.
+                char* dados = nullptr;
+                qsizetype tamanho = 0;
+                arquivo->proximaNoLugar(dados, tamanho);
+                if (tamanho == 0) {
                     atual.clear();
                     break;
                 }
-                linha = std::move(*l);
-                linhaAtual = &linha;
-                limpa(linha);
+                LimpaLinha(dados, tamanho);
+                const QByteArrayView linha(dados, tamanho);
+                linhaAtual = linha;
+                avanca(tamanho);
                 if (linha.startsWith("00")) {
-                    atual = std::move(linha);
+                    atual = linha.toByteArray();
                     proximaNota = true;
                     break;
                 }
@@ -569,7 +614,7 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
         }
 
         // The end of the file.
-        linhaAtual = nullptr;
+        linhaAtual = {};
         p.defineValor(p.maximo());
         p.Atualiza(0);
         if (notas != notasCab) {

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -130,6 +131,7 @@ struct NotaCriticada {
     DesignativoLido des;
     qint64 numeroNota = 0; // the value of des.numero
     int ultimaSeq = 0;     // last accepted sequence
+    int diasNoMes = 0;     // of the period (0 when the period is not a month)
     qint64 linhasEsperadas = 0;
     qint64 matMedEsperado = 0; // (.055)
     bool linhaMatMed = false;  // (.035)
@@ -144,6 +146,15 @@ struct ContextoCritica {
     QString cgcCabecalho;
     // ValidaTipo(record type, document, provider type), answered once per pair in a run.
     std::function<bool(const QString& documento, const QString& tipoPrest)> tipoValido;
+    // Whether a code is in the material-and-medicine list (CodigoNaLista), remembered per code.
+    bool naLista(QByteArrayView codigo) const;
+
+private:
+    bool procuraNaLista(QByteArrayView codigo) const;
+    mutable QHash<qint64, bool> m_listaMatMed;
+    mutable QByteArray m_ultimoCodigo;
+    mutable bool m_ultimoNaLista = false;
+    mutable bool m_temUltimo = false;
 };
 
 // Receives the rows of one record's failing checks.
@@ -174,7 +185,7 @@ public:
     virtual void cortaDesignativo(const QByteArray& linha, DesignativoLido& d, const char*& rotulo) const = 0;
     // The designativo's checks before the period (D1 to D7 of .035, 1 to 7 of .055).
     virtual void verificaDesignativo(const ContextoCritica& c, const NotaCriticada& n, Falhas& f) const = 0;
-    virtual void cortaLinha(const QByteArray& linha, LinhaLida& l, const char*& rotulo) const = 0;
+    virtual void cortaLinha(QByteArrayView linha, LinhaLida& l, const char*& rotulo) const = 0;
     // A line's checks after its sequence (which the engine checks first).
     virtual void verificaLinha(const ContextoCritica& c, const LinhaLida& l, NotaCriticada& n,
                                Falhas& f) const = 0;
@@ -194,8 +205,6 @@ bool SequenciaAceita(int seq, int ultima, bool geracao);
 // Whether the period is past its validity: the span from the first day of its month to the
 // last day of the month before today's, in 365-day years, beyond `validade`.
 bool PeriodoVencido(int mes, int ano, const QDate& hoje, int validade);
-// Whether day `dia` is a day of the month (`mes` 0 when not a month).
-bool DiaDoPeriodo(qint64 dia, int mes, int ano);
 // "0" followed by the field, read strictly (an all-blank field is 0).
 qint64 ZeroMaisCampo(QByteArrayView campo);
 // The lenient reading (Val) of a field: the number of its leading characters, 0 for none.
@@ -208,7 +217,7 @@ bool CodigoMod11(QByteArrayView campo);
 // (0 when it is not one), the four-digit year (CompletaAno; 13 when not a number) and the text.
 void CortaPeriodo(QByteArrayView campo, DesignativoLido& d);
 // The field at 1-based `inicio`, `largura` bytes wide, as a view (shorter at the end).
-QByteArrayView Fatia(const QByteArray& linha, int inicio, int largura);
+QByteArrayView Fatia(QByteArrayView linha, int inicio, int largura);
 
 } // namespace zub
 

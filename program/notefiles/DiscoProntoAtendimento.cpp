@@ -102,7 +102,7 @@ public:
             f.falha(QStringLiteral("Valor de Material Médico e Medicamentos informado inválido."));
     }
 
-    void cortaLinha(const QByteArray& l, LinhaLida& r, const char*& rotulo) const override {
+    void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
         rotulo = "Ref 0,2";
         r.seq = int(ZeroMaisCampo(Fatia(l, 1, 2)));
         rotulo = "Matricula 3,13";
@@ -124,14 +124,13 @@ public:
         QString texto;
         if (!MatriculaValida(l.matricula, texto))
             f.falha(QStringLiteral("Matrícula inválida."));
-        if (!DiaDoPeriodo(l.dia, n.des.mes, n.des.anoCompleto))
+        if (l.dia < 1 || l.dia > n.diasNoMes)
             f.falha(QStringLiteral("Dia da ocorrência inválido."));
         if (!CodigoMod11(l.codigoAtend))
             f.falha(QStringLiteral("Código de Honorário inválido."));
         if (l.quantidade < 1)
             f.falha(QStringLiteral("Quantidade de ocorrências inválida."));
-        const bool naLista =
-            CodigoNaLista(c.listaMatMed, QString::fromLatin1(l.codigoAtend.data(), l.codigoAtend.size()));
+        const bool naLista = c.naLista(l.codigoAtend);
         if (naLista ? l.valorMatMed <= 0 : l.valorMatMed > 0)
             f.falha(QStringLiteral("Valor de Material Médico e Medicamentos inválido."));
         if (CampoEmBranco(l.nome))
