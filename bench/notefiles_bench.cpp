@@ -51,8 +51,7 @@ QList<QByteArray> Matriculas() {
 struct Instalacao {
     QTemporaryDir tmp;
     QString banco;
-    double segundosCritica = 0;
-    // The critique of the 1,000,000-line file of the other kinds, by extension.
+    // The critique of the 1,000,000-line file of each kind, by extension.
     std::map<QString, double> segundosPorTipo;
     double segundosGeracao = 0;
 
@@ -135,6 +134,10 @@ struct Instalacao {
         return c;
     }
 
+    QString arquivoDoTipo(const char* tipo, int notas) {
+        return QLatin1String(tipo) == QLatin1String("025") ? arquivo(notas) : arquivoNotas(tipo, notas);
+    }
+
     // An 8-digit care code that passes its modulus-11 check.
     static const char* CodigoValido() {
         static QByteArray codigo = [] {
@@ -172,65 +175,11 @@ Instalacao& instalacao() {
     return i;
 }
 
-void BM_CriticaConsulta(benchmark::State& s) {
-    auto& inst = instalacao();
-    const int notas = int(s.range(0));
-    const QString arq = inst.arquivo(notas);
-    DiscoConsulta disco;
-    disco.NomArq = QStringLiteral("SMH00001.025");
-    double total = 0;
-    for (auto _ : s) {
-        s.PauseTiming();
-        progresso().carrega();
-        progresso().bSomenteCritica = true;
-        progresso().bCancel = false;
-        apoio_bench::ZeraPico();
-        s.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        QString c = arq;
-        disco.Critica(c);
-        total += double(t.nsecsElapsed()) / 1e9;
-        if (disco.Modo != 1 && disco.Modo != 2)
-            s.SkipWithError("a crítica não terminou");
-    }
-    if (notas * kLinhasPorNota >= 900000)
-        inst.segundosCritica = total / double(s.iterations());
-    s.counters["linhas"] = double(notas) * (kLinhasPorNota + 1);
-    s.counters["linhas_por_s"] = benchmark::Counter(double(notas) * (kLinhasPorNota + 1),
-                                                    benchmark::Counter::kIsIterationInvariantRate);
-    s.counters["pico_MB"] = double(apoio_bench::LeStatus("VmHWM:")) / 1024.0;
-    s.counters["ocorrencias"] =
-        bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM Ocorrencia")).toDouble();
-}
-BENCHMARK(BM_CriticaConsulta)
-    ->Arg(5000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
-
-void BM_WcL(benchmark::State& s) {
-    auto& inst = instalacao();
-    const std::string arq = inst.arquivo(50000).toStdString();
-    double total = 0;
-    for (auto _ : s) {
-        QElapsedTimer t;
-        t.start();
-        if (apoio_bench::Executa({"wc", "-l", arq}, "/dev/null") != 0)
-            s.SkipWithError("wc falhou");
-        total += double(t.nsecsElapsed()) / 1e9;
-    }
-    if (inst.segundosCritica > 0)
-        s.counters["razao_wc"] = inst.segundosCritica / (total / double(s.iterations()));
-}
-BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-
-// The critique of a complementary-care (".035") or emergency-care (".055") file.
+// The critique of a file of one kind.
 template <class Trabalho> void CriticaNotas(benchmark::State& s, const char* tipo) {
     auto& inst = instalacao();
     const int notas = int(s.range(0));
-    const QString arq = inst.arquivoNotas(tipo, notas);
+    const QString arq = inst.arquivoDoTipo(tipo, notas);
     Trabalho disco;
     disco.NomArq = QStringLiteral("SMH00001.") + QLatin1String(tipo);
     double total = 0;
@@ -260,12 +209,21 @@ template <class Trabalho> void CriticaNotas(benchmark::State& s, const char* tip
     s.counters["ocorrencias"] =
         bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM Ocorrencia")).toDouble();
 }
+void BM_CriticaConsulta(benchmark::State& s) {
+    CriticaNotas<DiscoConsulta>(s, "025");
+}
 void BM_CriticaAtendimentoComplementar(benchmark::State& s) {
     CriticaNotas<DiscoAtendimentoComplementar>(s, "035");
 }
 void BM_CriticaProntoAtendimento(benchmark::State& s) {
     CriticaNotas<DiscoProntoAtendimento>(s, "055");
 }
+BENCHMARK(BM_CriticaConsulta)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 BENCHMARK(BM_CriticaAtendimentoComplementar)
     ->Arg(5000)
     ->Arg(50000)
@@ -282,7 +240,7 @@ BENCHMARK(BM_CriticaProntoAtendimento)
 // `wc -l` of the 1,000,000-line file of a kind, with the critique's ratio to it.
 void WcLNotas(benchmark::State& s, const char* tipo) {
     auto& inst = instalacao();
-    const std::string arq = inst.arquivoNotas(tipo, 50000).toStdString();
+    const std::string arq = inst.arquivoDoTipo(tipo, 50000).toStdString();
     double total = 0;
     for (auto _ : s) {
         QElapsedTimer t;
@@ -295,12 +253,16 @@ void WcLNotas(benchmark::State& s, const char* tipo) {
     if (critica != inst.segundosPorTipo.end())
         s.counters["razao_wc"] = critica->second / (total / double(s.iterations()));
 }
+void BM_WcL(benchmark::State& s) {
+    WcLNotas(s, "025");
+}
 void BM_WcL035(benchmark::State& s) {
     WcLNotas(s, "035");
 }
 void BM_WcL055(benchmark::State& s) {
     WcLNotas(s, "055");
 }
+BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_WcL035)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_WcL055)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
