@@ -28,15 +28,11 @@ void RegistraTudo() {
 
 const QStringList& FormulariosPorVir() {
     static const QStringList nomes = {
-        // Billing files and their reports
-        QStringLiteral("CriticaArquivo"),
         // Transmission and online reports
         QStringLiteral("transmissaoZUB"),
         QStringLiteral("associarPDF"),
         QStringLiteral("ajudaLaudosOnline"),
         // Billing-file generation of the folders
-        QStringLiteral("frmGeraDiscoProntoAtendimento"),
-        QStringLiteral("frmGeraDiscoAtendimentoComplementar"),
         QStringLiteral("frmGeraDiscoConta"),
     };
     return nomes;

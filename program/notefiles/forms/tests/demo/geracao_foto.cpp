@@ -7,23 +7,15 @@
 //     geracao_foto <pasta das fotos>
 #include "Dlls/MDIdll/clsKvInterface.h"
 #include "Dlls/MDIdll/clsPasta.h"
-#include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
-#include "program/core/Nubrixel.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
-#include "program/notefiles/forms/RegistraNotefiles.h"
 #include "program/notefiles/forms/frmGeraDiscoConsulta.h"
+#include "program/notefiles/forms/tests/demo/ApoioFoto.h"
 #include "program/shell/forms/AcoesPastaJanela.h"
-#include "program/shell/forms/DialogosPrograma.h"
-#include "program/shell/forms/Formularios.h"
-#include "program/shell/forms/Inicializacao.h"
-#include "program/shell/forms/RegistraShell.h"
-#include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
-#include "testsupport/programa/SementePrograma.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,23 +23,16 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
 
 using namespace zub;
+using zub::foto::Foto;
 
 namespace {
 
-QString g_pasta;
 int g_etapa = 0;
-
-void Foto(const QString& nome) {
-    const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
-    p.save(g_pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
-    std::printf("foto %s\n", qPrintable(nome));
-}
 
 QString Matricula(const QString& doze) {
     for (int d = 0; d <= 9; ++d) {
@@ -92,27 +77,9 @@ void Vigia() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZubWin"));
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: geracao_foto <pasta das fotos>\n");
-        return 2;
-    }
-    g_pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_pasta);
-
-    defineDialogos(std::make_shared<DialogosPrograma>());
-    DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
-    defineServicosAbertura(std::make_shared<ServicosPrograma>());
-    RegistraShell();
-    RegistraNotefiles();
-    IniciaCaminhosNubrixel();
-    CarregaCaminhos();
-    if (!QFileInfo::exists(teste::ArquivoPrestadorSemente()))
-        teste::SemeiaPrograma();
-
-    frmMDI* m = Main();
+    frmMDI* m = foto::IniciaPrograma(argc, argv, "geracao_foto");
     if (!m)
-        return 1;
+        return argc < 2 ? 2 : 1;
     // The notes of November 2026 get their lines; the critique's validity is five years.
     bdCustomiza.executa(QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (25, 'Validade', 5)"));
     const QString lan = QStringLiteral(
