@@ -97,9 +97,11 @@ QString TotalControle(const QString& tipo, const QString& d) {
     const bool complementar = tipo == QLatin1String("035");
     double soma = 0;
     if (complementar)
-        soma = Val(C(d, 21, 33)) + Val(C(d, 34, 42)) + Val(C(d, 43, 44)) + Val(C(d, 45, 48)) + Val(C(d, 49, 53));
+        soma =
+            Val(C(d, 21, 33)) + Val(C(d, 34, 42)) + Val(C(d, 43, 44)) + Val(C(d, 45, 48)) + Val(C(d, 49, 53));
     else
-        soma = Val(C(d, 15, 16)) + Val(C(d, 17, 29)) + Val(C(d, 30, 42)) + Val(C(d, 43, 46)) + Val(C(d, 47, 51));
+        soma =
+            Val(C(d, 15, 16)) + Val(C(d, 17, 29)) + Val(C(d, 30, 42)) + Val(C(d, 43, 46)) + Val(C(d, 47, 51));
     const double inteiro = std::nearbyint(soma);
     if (!(inteiro <= std::numeric_limits<qint32>::max() && inteiro >= std::numeric_limits<qint32>::min()))
         throw Erro(6, QStringLiteral("Estouro no total de controle da nota ") +
@@ -111,8 +113,11 @@ QString nomePDFTransmissao(const QString& l, const QString& prestador, const QSt
                            const QDateTime& agora) {
     const int dia = agora.date().day();
     return QString::number(agora.date().year()).left(2) + mesAno.mid(2, 2) + mesAno.left(2) +
-           QLatin1Char(dia <= 10 ? '1' : dia <= 20 ? '2' : '3') + prestador + C(l, 3, 15) +
-           agora.toString(QStringLiteral("ddMMyyyyHHmmss")) + SemBrancosFinais(C(l, 82, 131));
+           QLatin1Char(dia <= 10   ? '1'
+                       : dia <= 20 ? '2'
+                                   : '3') +
+           prestador + C(l, 3, 15) + agora.toString(QStringLiteral("ddMMyyyyHHmmss")) +
+           SemBrancosFinais(C(l, 82, 131));
 }
 
 QString NomeSemCodigo(const QString& nomeEnvio) {
@@ -136,9 +141,9 @@ QString RegistroNatural(const QString& l, EstadoConversao& e, const QDateTime& a
     if (e.tipo == QLatin1String("035")) {
         if (l.startsWith(QLatin1String("0035"))) {
             e.mesAno = C(l, 45, 48);
-            return QStringLiteral("3240000000000  3500") + C(l, 5, 6) + C(l, 5, 6) + C(l, 7, 20) + C(l, 21, 33) +
-                   C(l, 34, 42) + C(l, 43, 44) + C(l, 45, 48) + C(l, 49, 53) + TotalControle(e.tipo, l) +
-                   Brancos(77);
+            return QStringLiteral("3240000000000  3500") + C(l, 5, 6) + C(l, 5, 6) + C(l, 7, 20) +
+                   C(l, 21, 33) + C(l, 34, 42) + C(l, 43, 44) + C(l, 45, 48) + C(l, 49, 53) +
+                   TotalControle(e.tipo, l) + Brancos(77);
         }
         QString pdf;
         if (!C(l, 82, 131).trimmed().isEmpty())
@@ -146,21 +151,23 @@ QString RegistroNatural(const QString& l, EstadoConversao& e, const QDateTime& a
         if (nomePDF)
             *nomePDF = pdf;
         return QStringLiteral("334") + Zeros(10) + C(l, 1, 2) + QStringLiteral("3500") + C(l, 3, 15) +
-               C(l, 16, 17) + C(l, 18, 23) + C(l, 24, 25) + C(l, 26, 33) + C(l, 34, 38) + QStringLiteral("000") +
-               pdf.leftJustified(100, QLatin1Char(' ')) + Brancos(2);
+               C(l, 16, 17) + C(l, 18, 23) + C(l, 24, 25) + C(l, 26, 33) + C(l, 34, 38) +
+               QStringLiteral("000") + pdf.leftJustified(100, QLatin1Char(' ')) + Brancos(2);
     }
     if (e.tipo == QLatin1String("055")) {
         if (l.startsWith(QLatin1String("0055")))
-            return QStringLiteral("3240000000000  5500") + C(l, 5, 6) + C(l, 5, 6) + C(l, 9, 14) + C(l, 15, 16) +
-                   C(l, 17, 29) + C(l, 30, 42) + C(l, 43, 46) + C(l, 47, 51) + TotalControle(e.tipo, l) +
-                   Brancos(80);
+            return QStringLiteral("3240000000000  5500") + C(l, 5, 6) + C(l, 5, 6) + C(l, 9, 14) +
+                   C(l, 15, 16) + C(l, 17, 29) + C(l, 30, 42) + C(l, 43, 46) + C(l, 47, 51) +
+                   TotalControle(e.tipo, l) + Brancos(80);
         return QStringLiteral("334") + Zeros(10) + C(l, 1, 2) + QStringLiteral("5500") + C(l, 3, 15) +
-               C(l, 16, 17) + C(l, 18, 25) + C(l, 26, 30) + C(l, 31, 40) + C(l, 41, 54) + Zeros(16) + Brancos(73);
+               C(l, 16, 17) + C(l, 18, 25) + C(l, 26, 30) + C(l, 31, 40) + C(l, 41, 54) + Zeros(16) +
+               Brancos(73);
     }
     throw Erro(5, QStringLiteral("Tipo de arquivo sem leiaute de transmissão: ") + e.tipo);
 }
 
-void geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDestino, const QString& nomeEnvio) {
+void geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDestino,
+                        const QString& nomeEnvio) {
     EsvaziaPasta(pastaPDFTemp);
     LimpaPastaTemp();
     if (!QDir().mkpath(PastaTrabalhoDados()))
@@ -177,7 +184,8 @@ void geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDest
         if (!pdf.isEmpty()) {
             const QString proprio = SemBrancosFinais(C(linha, 82, 131));
             if (NomeInseguro(proprio))
-                throw Erro(erros::NomeArquivoInvalido, QStringLiteral("Nome de arquivo PDF inválido: ") + proprio);
+                throw Erro(erros::NomeArquivoInvalido,
+                           QStringLiteral("Nome de arquivo PDF inválido: ") + proprio);
             const QString destino = pastaPDFTemp + pdf;
             if (QFile::exists(destino) && !QFile::remove(destino))
                 LancaErro(erros::AcessoNegado, destino);

@@ -26,7 +26,8 @@ struct EstadoConversao {
     QString prestador; // SMH 27-34 of the header
     QString mesAno;    // SMH 45-48 of the latest ".035" designativo
 };
-QString RegistroNatural(const QString& linha, EstadoConversao& estado, const QDateTime& agora, QString* nomePDF);
+QString RegistroNatural(const QString& linha, EstadoConversao& estado, const QDateTime& agora,
+                        QString* nomePDF);
 
 // The check total of a note designativo, as the field shows it (right-aligned, blank-filled,
 // 13 positions for ".035", 14 for ".055"). Raises Erro 6 when the sum leaves 32 bits.
@@ -46,6 +47,7 @@ QString NomeSemCodigo(const QString& nomeEnvio);
 // file `caminhoDestino`; `nomeEnvio` is the transmission name shown in the header. Empties the
 // PDF work folder and "zub08tmp/" first (creating the latter), and copies each named PDF of a
 // ".035" file from caminhoPDF into pastaPDFTemp under its transmission name.
-void geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDestino, const QString& nomeEnvio);
+void geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDestino,
+                        const QString& nomeEnvio);
 
 } // namespace zub

@@ -41,7 +41,8 @@ void LimpaPastaTemp() {
 void ListaArquivosPDFTemp() {
     QStringList l;
     if (!pastaPDFTemp.isEmpty())
-        for (const QFileInfo& f : QDir(pastaPDFTemp).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
+        for (const QFileInfo& f :
+             QDir(pastaPDFTemp).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
             l << pastaPDFTemp + f.fileName();
     sListaArquivosPDF = l.join(QLatin1Char('\r'));
 }
@@ -71,8 +72,8 @@ int CompactaArquivos(const QStringList& arquivos, const QString& zip) {
 }
 
 bool NomeInseguro(const QString& nome) {
-    return nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) || nome.contains(QLatin1Char(':')) ||
-           nome.contains(QChar(0)) || nome.contains(QLatin1String(".."));
+    return nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) ||
+           nome.contains(QLatin1Char(':')) || nome.contains(QChar(0)) || nome.contains(QLatin1String(".."));
 }
 
 bool PastaEnvioValida() {

@@ -72,7 +72,8 @@ bool VerificaPDFMatriculas(const QString& caminho) {
 QString VerificacaoPDF::rotulo() const {
     QString r = QString::number(itens.size()) + QStringLiteral(" arquivos");
     if (naoEncontrados > 0)
-        r += QStringLiteral(" - ") + QString::number(naoEncontrados) + QStringLiteral(" não foram encontrados");
+        r += QStringLiteral(" - ") + QString::number(naoEncontrados) +
+             QStringLiteral(" não foram encontrados");
     return r;
 }
 
@@ -111,11 +112,13 @@ void AvisaFalhasPDF(const VerificacaoPDF& v) {
         Aviso(QStringLiteral("O arquivo selecionado tem arquivos PDF associados que não foram encontrados na "
                              "respectiva pasta. Verifique a lista."));
     if (v.tamanhoInvalido > 0)
-        Aviso(QStringLiteral("O arquivo selecionado tem arquivos PDF associados com tamanho inválido (zero kb, 1 "
-                             "kb, ou maior que 500 kb). Verifique a lista."));
+        Aviso(QStringLiteral(
+            "O arquivo selecionado tem arquivos PDF associados com tamanho inválido (zero kb, 1 "
+            "kb, ou maior que 500 kb). Verifique a lista."));
     if (v.extensaoErrada > 0)
-        Aviso(QStringLiteral("O arquivo selecionado tem arquivos PDF associados com extensão errada. A extensão "
-                             "deve ser <.pdf> . Verifique a lista."));
+        Aviso(QStringLiteral(
+            "O arquivo selecionado tem arquivos PDF associados com extensão errada. A extensão "
+            "deve ser <.pdf> . Verifique a lista."));
 }
 
 } // namespace zub

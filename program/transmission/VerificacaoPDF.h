@@ -37,8 +37,8 @@ struct ItemPDF {
 };
 
 struct VerificacaoPDF {
-    QList<ItemPDF> itens;  // one per distinct name, in file order
-    QStringList caminhos;  // caminhoPDF + name of each listed name (never an unsafe one)
+    QList<ItemPDF> itens;   // one per distinct name, in file order
+    QStringList caminhos;   // caminhoPDF + name of each listed name (never an unsafe one)
     int naoEncontrados = 0; // a name that cannot stand for a file of the PDF folder counts here
     int tamanhoInvalido = 0;
     int extensaoErrada = 0;

@@ -57,7 +57,9 @@ protected:
         grava("SMH/SMH01234." + tipo, conteudo);
         geraArquivoNatural(caminho("SMH/SMH01234." + tipo), natural("SMH01234." + tipo), nomeEnvio);
     }
-    QStringList arquivos(const QString& pasta) const { return QDir(pasta).entryList(QDir::Files, QDir::Name); }
+    QStringList arquivos(const QString& pasta) const {
+        return QDir(pasta).entryList(QDir::Files, QDir::Name);
+    }
 };
 
 TEST_F(Conversao, CadaTipoSaiByteAByteComoAsTabelas) {
@@ -99,12 +101,12 @@ TEST_F(Conversao, CadaTipoSaiByteAByteComoAsTabelas) {
 TEST_F(Conversao, TotalDeControleNoLimiteDe32Bits) {
     // 035: note total + materials + provider type + mmyy + note number.
     auto d35 = [](const char* total, const char* nota) {
-        return QString("003501") + "12345678000199" + QString(total).rightJustified(13, '0') + "000000000" + "02" +
-               "0308" + nota;
+        return QString("003501") + "12345678000199" + QString(total).rightJustified(13, '0') + "000000000" +
+               "02" + "0308" + nota;
     };
     auto d55 = [](const char* total) {
-        return QString("00550101001234") + "02" + QString(total).rightJustified(13, '0') + "0000000000000" + "1208" +
-               "00000";
+        return QString("00550101001234") + "02" + QString(total).rightJustified(13, '0') + "0000000000000" +
+               "1208" + "00000";
     };
     const struct {
         QString tipo;
@@ -136,8 +138,9 @@ TEST_F(Conversao, TotalDeControleNoLimiteDe32Bits) {
 
 TEST_F(Conversao, EstouroParaAConversaoSemDeixarArquivoParcial) {
     grava("zub08tmp/SMH01234.035", "anterior");
-    const QByteArray f = QByteArray("SMH") + "12345678000199" + "0001" + "00002" + "02" + "001234" + "NOME\r\n" +
-                         "003501" + "12345678000199" + "9999999999999" + "000000000" + "02" + "0308" + "00001\r\n";
+    const QByteArray f = QByteArray("SMH") + "12345678000199" + "0001" + "00002" + "02" + "001234" +
+                         "NOME\r\n" + "003501" + "12345678000199" + "9999999999999" + "000000000" + "02" +
+                         "0308" + "00001\r\n";
     try {
         converte("035", f, "SMHD457316804513020012340001007150324");
         ADD_FAILURE() << "convertido";
@@ -148,8 +151,8 @@ TEST_F(Conversao, EstouroParaAConversaoSemDeixarArquivoParcial) {
 }
 
 TEST_F(Conversao, DigitoDoDecendioEComprimentoDoNome) {
-    const QString linha = QString("01") + "0000000012345" + "01" + "004321" + "15" + "40301010" + "00001" +
-                          QString(43, ' ');
+    const QString linha =
+        QString("01") + "0000000012345" + "01" + "004321" + "15" + "40301010" + "00001" + QString(43, ' ');
     const struct {
         int dia;
         char decendio;
@@ -161,11 +164,13 @@ TEST_F(Conversao, DigitoDoDecendioEComprimentoDoNome) {
                             agora.toString("ddMMyyyy") + "090507a.pdf");
     }
     const QString cinquenta = QString(46, 'n') + ".pdf";
-    const QString longo = nomePDFTransmissao(linha + cinquenta, "02001234", "1207", QDateTime::currentDateTime());
+    const QString longo =
+        nomePDFTransmissao(linha + cinquenta, "02001234", "1207", QDateTime::currentDateTime());
     EXPECT_EQ(longo.size(), 92);
     EstadoConversao e{"035", {}, "02001234", "1207"};
     QString pdf;
-    const QString r = RegistroNatural(linha + cinquenta, e, QDateTime(QDate(2024, 1, 2), QTime(1, 2, 3)), &pdf);
+    const QString r =
+        RegistroNatural(linha + cinquenta, e, QDateTime(QDate(2024, 1, 2), QTime(1, 2, 3)), &pdf);
     EXPECT_EQ(r.size(), 160);
     EXPECT_EQ(r.mid(58, 92), pdf);
     EXPECT_EQ(r.mid(150), QString(10, ' '));
@@ -187,10 +192,11 @@ TEST_F(Conversao, NomeSemCodigoDoServico) {
 }
 
 TEST_F(Conversao, FalhasParamAConversao) {
-    const QByteArray cab = QByteArray("SMH") + "12345678000199" + "0001" + "00003" + "02" + "001234" + "NOME\r\n" +
-                           "003501" + "12345678000199" + "0000000000100" + "000000000" + "02" + "0308" + "00012\r\n";
-    const QByteArray linha =
-        QByteArray("01") + "0000000012345" + "01" + "004321" + "15" + "40301010" + "00001" + QByteArray(43, ' ');
+    const QByteArray cab = QByteArray("SMH") + "12345678000199" + "0001" + "00003" + "02" + "001234" +
+                           "NOME\r\n" + "003501" + "12345678000199" + "0000000000100" + "000000000" + "02" +
+                           "0308" + "00012\r\n";
+    const QByteArray linha = QByteArray("01") + "0000000012345" + "01" + "004321" + "15" + "40301010" +
+                             "00001" + QByteArray(43, ' ');
     const struct {
         const char* caso;
         QString tipo;
@@ -233,7 +239,8 @@ TEST_F(Conversao, ListaDosPDFsTemporariosSempreSubstituida) {
     for (const char* n : {"c.pdf", "a.pdf", "b.pdf"})
         grava(QString("pdftemp/") + n, "x");
     ListaArquivosPDFTemp();
-    EXPECT_EQ(sListaArquivosPDF, pastaPDFTemp + "a.pdf\r" + pastaPDFTemp + "b.pdf\r" + pastaPDFTemp + "c.pdf");
+    EXPECT_EQ(sListaArquivosPDF,
+              pastaPDFTemp + "a.pdf\r" + pastaPDFTemp + "b.pdf\r" + pastaPDFTemp + "c.pdf");
     EXPECT_EQ(sListaArquivosPDF.count('\r'), 2);
 }
 

@@ -20,8 +20,8 @@ QByteArray Nota() {
            QByteArray(28, ' ') + "nota.pdf\r\n";
 }
 QByteArray Exame(const QByteArray& matricula, const QByteArray& pdf, bool preenche = true) {
-    QByteArray l = QByteArray("01") + matricula.rightJustified(13, '0') + "01" + "004321" + "15" + "40301010" +
-                   "00001" + QByteArray("FULANO").leftJustified(43, ' ') + pdf;
+    QByteArray l = QByteArray("01") + matricula.rightJustified(13, '0') + "01" + "004321" + "15" +
+                   "40301010" + "00001" + QByteArray("FULANO").leftJustified(43, ' ') + pdf;
     if (preenche)
         l = l.leftJustified(131, ' ');
     return l + "\r\n";
@@ -52,14 +52,15 @@ TEST_F(ChecagemPDF, TamanhosNosLimites) {
         qint64 tamanho;
         bool passa;
     } casos[] = {
-        {"02001234", 0, false},          {"02001234", 1024, false},       {"02001234", 1025, true},
-        {"02001234", 512000, true},      {"02001234", 512001, false},     {"04000101", 512001, true},
-        {"04000104", 1024000, true},     {"04000101", 1024001, false},
+        {"02001234", 0, false},      {"02001234", 1024, false},    {"02001234", 1025, true},
+        {"02001234", 512000, true},  {"02001234", 512001, false},  {"04000101", 512001, true},
+        {"04000104", 1024000, true}, {"04000101", 1024001, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.prestador.toStdString() + " " + std::to_string(c.tamanho));
         pdf("a.pdf", c.tamanho);
-        const VerificacaoPDF v = VerificaArquivosPDF(arquivo(Cabecalho(c.prestador) + Nota() + Exame("1", "a.pdf")));
+        const VerificacaoPDF v =
+            VerificaArquivosPDF(arquivo(Cabecalho(c.prestador) + Nota() + Exame("1", "a.pdf")));
         ASSERT_EQ(v.itens.size(), 1);
         EXPECT_EQ(v.aprovado(), c.passa);
         EXPECT_EQ(v.itens[0].texto(), c.passa ? QString("a.pdf") : "a.pdf" + SufixoTamanho);
@@ -77,21 +78,24 @@ TEST_F(ChecagemPDF, ExtensoesEPrimeiraFalhaDecide) {
     QStringList textos;
     for (const ItemPDF& i : v.itens)
         textos << i.texto();
-    EXPECT_EQ(textos, (QStringList{"a.pdf", "b.PDF", "c.Pdf", "d.pdf.txt" + SufixoExtensao, "e.doc" + SufixoExtensao,
-                                   "f.txt" + SufixoTamanho, "falta.doc" + SufixoNaoExiste}));
+    EXPECT_EQ(textos,
+              (QStringList{"a.pdf", "b.PDF", "c.Pdf", "d.pdf.txt" + SufixoExtensao, "e.doc" + SufixoExtensao,
+                           "f.txt" + SufixoTamanho, "falta.doc" + SufixoNaoExiste}));
     EXPECT_EQ(v.naoEncontrados, 1);
     EXPECT_EQ(v.tamanhoInvalido, 1);
     EXPECT_EQ(v.extensaoErrada, 2);
     EXPECT_EQ(v.rotulo(), "7 arquivos - 1 não foram encontrados");
     EXPECT_EQ(v.caminhos.size(), 7);
     AvisaFalhasPDF(v);
-    EXPECT_EQ(dialogos().mensagens(),
-              (QStringList{"O arquivo selecionado tem arquivos PDF associados que não foram encontrados na respectiva "
-                           "pasta. Verifique a lista.",
-                           "O arquivo selecionado tem arquivos PDF associados com tamanho inválido (zero kb, 1 kb, ou "
-                           "maior que 500 kb). Verifique a lista.",
-                           "O arquivo selecionado tem arquivos PDF associados com extensão errada. A extensão deve ser "
-                           "<.pdf> . Verifique a lista."}));
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        (QStringList{
+            "O arquivo selecionado tem arquivos PDF associados que não foram encontrados na respectiva "
+            "pasta. Verifique a lista.",
+            "O arquivo selecionado tem arquivos PDF associados com tamanho inválido (zero kb, 1 kb, ou "
+            "maior que 500 kb). Verifique a lista.",
+            "O arquivo selecionado tem arquivos PDF associados com extensão errada. A extensão deve ser "
+            "<.pdf> . Verifique a lista."}));
     for (const auto& e : dialogos().exibidas()) {
         EXPECT_EQ(e.icone, Icone::Exclamacao);
         EXPECT_TRUE(e.titulo.isEmpty());
@@ -110,14 +114,16 @@ TEST_F(ChecagemPDF, NomesRepetidosUmaVezComparadosInteiros) {
     for (const ItemPDF& i : v.itens)
         nomes << i.texto();
     EXPECT_EQ(nomes, (QStringList{"a.pdf.pdf", "a.pdf", "A.pdf"}));
-    EXPECT_EQ(v.caminhos, (QStringList{caminhoPDF + "a.pdf.pdf", caminhoPDF + "a.pdf", caminhoPDF + "A.pdf"}));
+    EXPECT_EQ(v.caminhos,
+              (QStringList{caminhoPDF + "a.pdf.pdf", caminhoPDF + "a.pdf", caminhoPDF + "A.pdf"}));
     EXPECT_TRUE(v.aprovado());
     EXPECT_EQ(v.rotulo(), "3 arquivos");
     EXPECT_TRUE(VerificaPDFMatriculas(caminho("SMH01234.035")));
 }
 
 TEST_F(ChecagemPDF, SemPDFsPassaComListaVazia) {
-    const VerificacaoPDF v = VerificaArquivosPDF(arquivo(Cabecalho() + Nota() + Exame("1", "") + Exame("2", "", false)));
+    const VerificacaoPDF v =
+        VerificaArquivosPDF(arquivo(Cabecalho() + Nota() + Exame("1", "") + Exame("2", "", false)));
     EXPECT_TRUE(v.itens.isEmpty());
     EXPECT_TRUE(v.caminhos.isEmpty());
     EXPECT_TRUE(v.aprovado());
@@ -126,8 +132,8 @@ TEST_F(ChecagemPDF, SemPDFsPassaComListaVazia) {
 
 TEST_F(ChecagemPDF, NomeInseguroNuncaVaiParaALista) {
     gravaArquivo("segredo.pdf", QByteArray(2000, 's'));
-    const VerificacaoPDF v =
-        VerificaArquivosPDF(arquivo(Cabecalho() + Nota() + Exame("1", "../segredo.pdf") + Exame("1", "c:x.pdf")));
+    const VerificacaoPDF v = VerificaArquivosPDF(
+        arquivo(Cabecalho() + Nota() + Exame("1", "../segredo.pdf") + Exame("1", "c:x.pdf")));
     ASSERT_EQ(v.itens.size(), 2);
     EXPECT_EQ(v.itens[0].texto(), "../segredo.pdf" + SufixoNaoExiste);
     EXPECT_EQ(v.naoEncontrados, 2);
@@ -136,9 +142,10 @@ TEST_F(ChecagemPDF, NomeInseguroNuncaVaiParaALista) {
 }
 
 TEST_F(ChecagemPDF, MatriculasDiferentesNomeadasUmaVez) {
-    const QByteArray f = Cabecalho() + Nota() + Exame("1", "a.pdf") + Exame("2", "a.pdf") + Exame("3", "a.pdf") +
-                         Exame("1", "b.pdf") + Exame("1", "B.pdf") + Exame("4", "c.pdf") + Exame("5", "c.pdf") +
-                         Exame("6", "a.pdf.x") + Exame("7", "d.pdf") + Exame("7", "d.pdf");
+    const QByteArray f = Cabecalho() + Nota() + Exame("1", "a.pdf") + Exame("2", "a.pdf") +
+                         Exame("3", "a.pdf") + Exame("1", "b.pdf") + Exame("1", "B.pdf") +
+                         Exame("4", "c.pdf") + Exame("5", "c.pdf") + Exame("6", "a.pdf.x") +
+                         Exame("7", "d.pdf") + Exame("7", "d.pdf");
     EXPECT_EQ(PDFsComMatriculasDiferentes(arquivo(f)), (QStringList{"a.pdf", "c.pdf"}));
     EXPECT_FALSE(VerificaPDFMatriculas(caminho("SMH01234.035")));
     ASSERT_EQ(dialogos().exibidas().size(), 1);
