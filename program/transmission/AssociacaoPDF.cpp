@@ -107,9 +107,10 @@ bool AssociacaoPDF::carregaAssociacoes() {
         }
         if (MsgBox(QStringLiteral("Atenção: O arquivo <") + nome +
                        QStringLiteral("> que está associado com a matricula ") + e.matricula +
-                       QStringLiteral(" não foi encontrado na lista de arquivos PDFs. Esta associação será "
-                                      "desfeita. Você pode clicar no botão 'Cancelar' na janela de associação para "
-                                      "não salvar o arquivo e verificar porquê o arquivo <") +
+                       QStringLiteral(
+                           " não foi encontrado na lista de arquivos PDFs. Esta associação será "
+                           "desfeita. Você pode clicar no botão 'Cancelar' na janela de associação para "
+                           "não salvar o arquivo e verificar porquê o arquivo <") +
                        nome + QStringLiteral("> não aparece na lista. Deseja continuar?"),
                    Botoes::SimNao, Icone::Critico, QStringLiteral("Atenção")) != Resposta::Sim)
             return false;
@@ -131,17 +132,20 @@ QString AssociacaoPDF::textoExame(int i) const {
     const EntradaExame& e = m_exames[i];
     if (e.nota)
         return e.numero + QStringLiteral(" - ") + e.mes + QLatin1Char('/') + e.ano;
-    const QString base = e.nome + QStringLiteral(" - ") + e.matricula + QStringLiteral(" Honorário:") + e.honorario +
-                         QStringLiteral(" Dia:") + e.dia + QStringLiteral(" Ref:") + e.sequencia;
+    const QString base = e.nome + QStringLiteral(" - ") + e.matricula + QStringLiteral(" Honorário:") +
+                         e.honorario + QStringLiteral(" Dia:") + e.dia + QStringLiteral(" Ref:") +
+                         e.sequencia;
     return e.pdf >= 0 ? numeroPDF(e.pdf) + QStringLiteral(". ") + base : base;
 }
 
 bool AssociacaoPDF::pdfAssociado(int j) const {
-    return std::any_of(m_exames.begin(), m_exames.end(), [j](const EntradaExame& e) { return !e.nota && e.pdf == j; });
+    return std::any_of(m_exames.begin(), m_exames.end(),
+                       [j](const EntradaExame& e) { return !e.nota && e.pdf == j; });
 }
 
 int AssociacaoPDF::totalExames() const {
-    return int(std::count_if(m_exames.begin(), m_exames.end(), [](const EntradaExame& e) { return !e.nota; }));
+    return int(
+        std::count_if(m_exames.begin(), m_exames.end(), [](const EntradaExame& e) { return !e.nota; }));
 }
 
 int AssociacaoPDF::examesAssociados() const {
@@ -187,8 +191,9 @@ void AssociacaoPDF::marcaExame(int i, bool marcado, bool mesmaMatricula) {
         }
     }
     if (associado) {
-        if (MsgBox(QStringLiteral("O exame já está associado a um arquivo PDF. Deseja desfazer a associação?"),
-                   Botoes::SimNao, Icone::Pergunta) == Resposta::Sim)
+        if (MsgBox(
+                QStringLiteral("O exame já está associado a um arquivo PDF. Deseja desfazer a associação?"),
+                Botoes::SimNao, Icone::Pergunta) == Resposta::Sim)
             desfazAssociacaoExame(i);
     } else if (e.nota) {
         MsgBox(QStringLiteral("Não é possível associar uma nota inteira com um arquivo PDF."));
@@ -202,11 +207,12 @@ void AssociacaoPDF::marcaPDF(int j, bool marcado) {
         return;
     if (pdfAssociado(j)) {
         limpaMarcasPDF();
-        MsgBox(QStringLiteral("Não é possível fazer a associação porque este arquivo PDF já está associado com outro "
-                              "exame. É possível definir um mesmo arquivo PDF para mais de uma exame, mas você deve "
-                              "marcar ao mesmo tempo todos os exames de um mesmo arquivo PDF. Você pode clicar no "
-                              "botão 'Desfazer associação' para desfazer a associação deste arquivo PDF com todos "
-                              "seus exames."),
+        MsgBox(QStringLiteral(
+                   "Não é possível fazer a associação porque este arquivo PDF já está associado com outro "
+                   "exame. É possível definir um mesmo arquivo PDF para mais de uma exame, mas você deve "
+                   "marcar ao mesmo tempo todos os exames de um mesmo arquivo PDF. Você pode clicar no "
+                   "botão 'Desfazer associação' para desfazer a associação deste arquivo PDF com todos "
+                   "seus exames."),
                Botoes::OK, Icone::Informacao);
         return;
     }
@@ -221,28 +227,32 @@ bool AssociacaoPDF::associaExamesPDF(int j) {
             continue;
         if (m_exames[i].nota) {
             Recusa(QStringLiteral("A nota <") + textoExame(i) +
-                   QStringLiteral("> está marcada, porém não é possível associar uma arquivo PDF com uma nota. Você "
-                                  "deve desmarcar essa nota."));
+                   QStringLiteral(
+                       "> está marcada, porém não é possível associar uma arquivo PDF com uma nota. Você "
+                       "deve desmarcar essa nota."));
             return false;
         }
         marcados << i;
     }
     for (int i : marcados) {
         if (m_exames[i].pdf >= 0) {
-            Recusa(QStringLiteral("Não é possível fazer a associação, porque algum exame marcado já está associado a "
-                                  "um arquivo PDF. Verifique a lista de Exames."));
+            Recusa(QStringLiteral(
+                "Não é possível fazer a associação, porque algum exame marcado já está associado a "
+                "um arquivo PDF. Verifique a lista de Exames."));
             return false;
         }
     }
     for (int i : marcados) {
         if (m_exames[i].matricula != m_exames[marcados.first()].matricula) {
-            Recusa(QStringLiteral("Não é possível fazer a associação, porque estão marcados exames com matrículas "
-                                  "diferentes. Verifique a lista de Exames."));
+            Recusa(QStringLiteral(
+                "Não é possível fazer a associação, porque estão marcados exames com matrículas "
+                "diferentes. Verifique a lista de Exames."));
             return false;
         }
     }
     if (marcados.isEmpty()) {
-        Recusa(QStringLiteral("Não há exames selecionados para fazer a associação. Verifique a lista de Exames."));
+        Recusa(QStringLiteral(
+            "Não há exames selecionados para fazer a associação. Verifique a lista de Exames."));
         return false;
     }
     const QString& nome = m_pdfs[j].nome;
@@ -252,7 +262,8 @@ bool AssociacaoPDF::associaExamesPDF(int j) {
         return false;
     }
     if (!m_carregando && QFileInfo(m_pastaPDF + nome).size() == 0) {
-        Recusa(QStringLiteral("Não é possível fazer a associação pois o arquivo PDF tem tamanho zero (está vazio)."));
+        Recusa(QStringLiteral(
+            "Não é possível fazer a associação pois o arquivo PDF tem tamanho zero (está vazio)."));
         return false;
     }
     for (int i : marcados) {
@@ -295,7 +306,8 @@ bool AssociacaoPDF::GeraArquivoAssociado() {
         return false;
     if (ReescreveArquivoAssociado(m_caminho, m_exames, m_pdfs))
         return true;
-    MsgBox(QStringLiteral("A ordem no arquivo txt não corresponde a ordem da lista. Não é possível gerar o arquivo."),
+    MsgBox(QStringLiteral(
+               "A ordem no arquivo txt não corresponde a ordem da lista. Não é possível gerar o arquivo."),
            Botoes::OK, Icone::Critico);
     return false;
 }

@@ -18,7 +18,8 @@ QByteArray Cabecalho() {
 QByteArray Nota(const QByteArray& numero, const QByteArray& mmyy) {
     return QByteArray("003502") + "12345678000199" + "0000000012345" + "000000678" + "02" + mmyy + numero;
 }
-QByteArray Exame(const QByteArray& seq, const QByteArray& matricula, const QByteArray& nome, const QByteArray& pdf = {}) {
+QByteArray Exame(const QByteArray& seq, const QByteArray& matricula, const QByteArray& nome,
+                 const QByteArray& pdf = {}) {
     return seq + matricula.rightJustified(13, '0') + "01" + "004321" + "15" + "40301010" + "00001" +
            nome.leftJustified(43, ' ') + pdf;
 }
@@ -36,12 +37,16 @@ protected:
         QDir().mkpath(caminho("pdf"));
         QDir().mkpath(caminho("SMH"));
     }
-    void pdf(const QString& nome, int tamanho = 2000) { gravaArquivo("pdf/" + nome, QByteArray(tamanho, 'p')); }
+    void pdf(const QString& nome, int tamanho = 2000) {
+        gravaArquivo("pdf/" + nome, QByteArray(tamanho, 'p'));
+    }
     QString smh(const QByteArray& conteudo) {
         gravaArquivo("SMH/SMH01234.035", conteudo);
         return caminho("SMH/SMH01234.035");
     }
-    bool carrega(AssociacaoPDF& a, const QByteArray& conteudo) { return a.carrega(smh(conteudo), caminho("pdf/")); }
+    bool carrega(AssociacaoPDF& a, const QByteArray& conteudo) {
+        return a.carrega(smh(conteudo), caminho("pdf/"));
+    }
     QByteArray padrao() {
         return Arquivo({Cabecalho(), Nota("00012", "0308"), Exame("01", "111", "MARIA", "b.pdf"),
                         Exame("02", "222", "JOSE"), Exame("03", "111", "MARIA"), Nota("00013", "0408"),
@@ -65,10 +70,11 @@ TEST_F(Associacao, CarregaListasOrdenadasENomesDoArquivo) {
     QStringList exames;
     for (int i = 0; i < a.exames().size(); ++i)
         exames << a.textoExame(i);
-    EXPECT_EQ(exames, (QStringList{"00012 - 03/08", "3. MARIA - 0000000000111 Honorário:40301010 Dia:15 Ref:01",
-                                   "JOSE - 0000000000222 Honorário:40301010 Dia:15 Ref:02",
-                                   "MARIA - 0000000000111 Honorário:40301010 Dia:15 Ref:03", "00013 - 04/08",
-                                   "1. ANA - 0000000000333 Honorário:40301010 Dia:15 Ref:01"}));
+    EXPECT_EQ(exames,
+              (QStringList{"00012 - 03/08", "3. MARIA - 0000000000111 Honorário:40301010 Dia:15 Ref:01",
+                           "JOSE - 0000000000222 Honorário:40301010 Dia:15 Ref:02",
+                           "MARIA - 0000000000111 Honorário:40301010 Dia:15 Ref:03", "00013 - 04/08",
+                           "1. ANA - 0000000000333 Honorário:40301010 Dia:15 Ref:01"}));
     EXPECT_EQ(a.exames()[2].pai, 0);
     EXPECT_EQ(a.exames()[5].pai, 4);
     EXPECT_EQ(a.contadorExames(), "Associados: 2/4");
@@ -118,10 +124,12 @@ TEST_F(Associacao, NomesDoArquivoCompartilhadosVaziosOuAusentes) {
     EXPECT_EQ(a.contadorPDFs(), "Associados: 2/3");
     ASSERT_EQ(dialogos().exibidas().size(), 2);
     const auto& q = dialogos().exibidas()[0];
-    EXPECT_EQ(q.texto, "Atenção: O arquivo <caixa.pdf> que está associado com a matricula 0000000000004 não foi "
-                       "encontrado na lista de arquivos PDFs. Esta associação será desfeita. Você pode clicar no botão "
-                       "'Cancelar' na janela de associação para não salvar o arquivo e verificar porquê o arquivo "
-                       "<caixa.pdf> não aparece na lista. Deseja continuar?");
+    EXPECT_EQ(
+        q.texto,
+        "Atenção: O arquivo <caixa.pdf> que está associado com a matricula 0000000000004 não foi "
+        "encontrado na lista de arquivos PDFs. Esta associação será desfeita. Você pode clicar no botão "
+        "'Cancelar' na janela de associação para não salvar o arquivo e verificar porquê o arquivo "
+        "<caixa.pdf> não aparece na lista. Deseja continuar?");
     EXPECT_EQ(q.titulo, "Atenção");
     EXPECT_EQ(q.icone, Icone::Critico);
     EXPECT_EQ(q.botoes, Botoes::SimNao);
@@ -142,8 +150,9 @@ TEST_F(Associacao, NomesDoArquivoCompartilhadosVaziosOuAusentes) {
     c.marcaExame(4, true, false);
     c.marcaExame(5, true, false);
     c.marcaPDF(0, true); // Caixa.pdf, free
-    EXPECT_EQ(dialogos().mensagens(), QStringList{"Não é possível fazer a associação, porque estão marcados exames com "
-                                                  "matrículas diferentes. Verifique a lista de Exames."});
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Não é possível fazer a associação, porque estão marcados exames com "
+                          "matrículas diferentes. Verifique a lista de Exames."});
     EXPECT_FALSE(c.exameAssociado(4));
 }
 
@@ -163,18 +172,32 @@ TEST_F(Associacao, RecusasDaAssociacao) {
         int pdf;
         QString mensagem; // empty: associated
     } casos[] = {
-        {"nota", {0, 2}, 3, "A nota <00001 - 01/08> está marcada, porém não é possível associar uma arquivo PDF com "
-                            "uma nota. Você deve desmarcar essa nota."},
-        {"ja associado", {1, 2}, 3,
-         "Não é possível fazer a associação, porque algum exame marcado já está associado a um arquivo PDF. Verifique "
+        {"nota",
+         {0, 2},
+         3,
+         "A nota <00001 - 01/08> está marcada, porém não é possível associar uma arquivo PDF com "
+         "uma nota. Você deve desmarcar essa nota."},
+        {"ja associado",
+         {1, 2},
+         3,
+         "Não é possível fazer a associação, porque algum exame marcado já está associado a um arquivo PDF. "
+         "Verifique "
          "a lista de Exames."},
-        {"matriculas", {2, 3}, 1,
-         "Não é possível fazer a associação, porque estão marcados exames com matrículas diferentes. Verifique a lista "
+        {"matriculas",
+         {2, 3},
+         1,
+         "Não é possível fazer a associação, porque estão marcados exames com matrículas diferentes. "
+         "Verifique a lista "
          "de Exames."},
         {"nenhum", {}, 1, "Não há exames selecionados para fazer a associação. Verifique a lista de Exames."},
-        {"51 caracteres", {2}, 2,
+        {"51 caracteres",
+         {2},
+         2,
          "Não é possível fazer a associação pois o nome do arquivo PDF tem mais do que 50 caracteres."},
-        {"vazio", {2}, 3, "Não é possível fazer a associação pois o arquivo PDF tem tamanho zero (está vazio)."},
+        {"vazio",
+         {2},
+         3,
+         "Não é possível fazer a associação pois o arquivo PDF tem tamanho zero (está vazio)."},
         {"50 caracteres", {2}, 1, ""},
     };
     for (const auto& c : casos) {
@@ -211,9 +234,9 @@ TEST_F(Associacao, RecusasDaAssociacao) {
 TEST_F(Associacao, MarcasDeExameNotaEPDFJaAssociado) {
     pdf("x.pdf");
     pdf("y.pdf");
-    const QByteArray f = Arquivo({Cabecalho(), Nota("00001", "0108"), Exame("01", "1", "A", "x.pdf"),
-                                  Exame("02", "1", "A"), Exame("03", "1", "A"), Exame("04", "2", "B"),
-                                  Nota("00002", "0208")});
+    const QByteArray f =
+        Arquivo({Cabecalho(), Nota("00001", "0108"), Exame("01", "1", "A", "x.pdf"), Exame("02", "1", "A"),
+                 Exame("03", "1", "A"), Exame("04", "2", "B"), Nota("00002", "0208")});
     AssociacaoPDF a;
     ASSERT_TRUE(carrega(a, f));
     // Same matrícula: the free exams of it, not the associated one.
@@ -225,7 +248,8 @@ TEST_F(Associacao, MarcasDeExameNotaEPDFJaAssociado) {
     a.desmarcaExames();
     // A note: its message, and it stays ticked (with the box, every note).
     a.marcaExame(0, true, true);
-    EXPECT_EQ(dialogos().mensagens(), QStringList{"Não é possível associar uma nota inteira com um arquivo PDF."});
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Não é possível associar uma nota inteira com um arquivo PDF."});
     EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Nenhum);
     EXPECT_TRUE(a.exames()[0].marcado);
     EXPECT_TRUE(a.exames()[5].marcado);
@@ -265,7 +289,8 @@ TEST_F(Associacao, DesfazerUmPorUmETodosDoPDF) {
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
     a.destacaPDF(1);
     a.desfazPDFDestacado();
-    EXPECT_EQ(dialogos().mensagens(), QStringList{"O arquivo selecionado não está associado a nenhum exame."});
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"O arquivo selecionado não está associado a nenhum exame."});
     a.destacaPDF(0);
     dialogos().responde(Resposta::Nao);
     a.desfazPDFDestacado();
@@ -279,11 +304,12 @@ TEST_F(Associacao, DesfazerUmPorUmETodosDoPDF) {
 TEST_F(Associacao, ReescreveByteAByte) {
     pdf("x.pdf");
     pdf("laudo-maria.pdf");
-    const QByteArray longa = Exame("02", "1", "A", QByteArray("antigo.pdf").leftJustified(50, ' ')) + "RESTO DA LINHA!!!!!";
+    const QByteArray longa =
+        Exame("02", "1", "A", QByteArray("antigo.pdf").leftJustified(50, ' ')) + "RESTO DA LINHA!!!!!";
     ASSERT_EQ(longa.size(), 150);
     const QByteArray curta = Exame("03", "1", "A").left(70);
-    const QByteArray f = Arquivo({Cabecalho(), Nota("00001", "0108"), Exame("01", "1", "A", "x.pdf"), longa, curta,
-                                  Exame("04", "2", "B")});
+    const QByteArray f = Arquivo({Cabecalho(), Nota("00001", "0108"), Exame("01", "1", "A", "x.pdf"), longa,
+                                  curta, Exame("04", "2", "B")});
     const QString smhArq = smh(f);
     dialogos().responde(Resposta::Sim); // antigo.pdf is not in the folder: go on
     AssociacaoPDF a;
@@ -309,15 +335,18 @@ TEST_F(Associacao, ReescreveByteAByte) {
 
 TEST_F(Associacao, ArquivoMudadoNaoEhTocado) {
     pdf("x.pdf");
-    const QByteArray f = Arquivo({Cabecalho(), Nota("00001", "0108"), Exame("01", "1", "A"), Exame("02", "2", "B")});
+    const QByteArray f =
+        Arquivo({Cabecalho(), Nota("00001", "0108"), Exame("01", "1", "A"), Exame("02", "2", "B")});
     const struct {
         const char* caso;
         QByteArray depois;
     } casos[] = {
-        {"campo mudado", Arquivo({Cabecalho(), Nota("00001", "0108"), Exame("01", "1", "A"), Exame("02", "3", "B")})},
+        {"campo mudado",
+         Arquivo({Cabecalho(), Nota("00001", "0108"), Exame("01", "1", "A"), Exame("02", "3", "B")})},
         {"linha a mais", f + Exame("03", "2", "B") + "\r\n"},
         {"linha a menos", Arquivo({Cabecalho(), Nota("00001", "0108"), Exame("01", "1", "A")})},
-        {"ordem trocada", Arquivo({Cabecalho(), Nota("00001", "0108"), Exame("02", "2", "B"), Exame("01", "1", "A")})},
+        {"ordem trocada",
+         Arquivo({Cabecalho(), Nota("00001", "0108"), Exame("02", "2", "B"), Exame("01", "1", "A")})},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
