@@ -30,10 +30,6 @@ const QStringList& FormulariosPorVir() {
     static const QStringList nomes = {
         // Billing files and their reports
         QStringLiteral("CriticaArquivo"),
-        // Transmission and online reports
-        QStringLiteral("transmissaoZUB"),
-        QStringLiteral("associarPDF"),
-        QStringLiteral("ajudaLaudosOnline"),
         // Note entry and billing-file generation of the folders
         QStringLiteral("frmProntoAtendimentoM1"),
         QStringLiteral("frmAtendComplM1"),

@@ -62,8 +62,9 @@ QString BaseTransmissao(const QString& contador, const QDate& hoje) {
 }
 
 QString NomeCopiaSeguranca(const QString& nomeArquivo, const QDate& hoje, const QString& contador) {
-    return nomeArquivo.left(nomeArquivo.size() - 4) + QLatin1Char('-') + hoje.toString(QStringLiteral("dd_MM_yy")) +
-           QLatin1Char('-') + contador.rightJustified(3, QLatin1Char('0')) + nomeArquivo.right(4);
+    return nomeArquivo.left(nomeArquivo.size() - 4) + QLatin1Char('-') +
+           hoje.toString(QStringLiteral("dd_MM_yy")) + QLatin1Char('-') +
+           contador.rightJustified(3, QLatin1Char('0')) + nomeArquivo.right(4);
 }
 
 bool NomeArquivoTransmissaoValido(const QString& nome, const QString& tipo) {
@@ -72,8 +73,9 @@ bool NomeArquivoTransmissaoValido(const QString& nome, const QString& tipo) {
 }
 
 QString MensagemNomeInvalido(const QString& tipo) {
-    return QStringLiteral("O nome do arquivo selecionado não está no formato correto. O nome do arquivo deve ser "
-                          "SMHxxxxx.") +
+    return QStringLiteral(
+               "O nome do arquivo selecionado não está no formato correto. O nome do arquivo deve ser "
+               "SMHxxxxx.") +
            tipo + QStringLiteral(", onde xxxxx é o código do prestador com 5 posições.");
 }
 
@@ -97,8 +99,8 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     const QString tipo = sTipoArquivoTransmissao;
     // 3. The billing-file folder.
     if (pastaSMH.toUpper().contains(QLatin1String("NUBRIXEL"))) {
-        MsgBox(QStringLiteral("Atenção, a pasta que você está utilizando para guardar os arquivos SMH, ") + pastaSMH +
-               QStringLiteral(", não pode ser uma pasta do Nubrixel."));
+        MsgBox(QStringLiteral("Atenção, a pasta que você está utilizando para guardar os arquivos SMH, ") +
+               pastaSMH + QStringLiteral(", não pode ser uma pasta do Nubrixel."));
         return FimTransmissaoArquivo::Recusada;
     }
     // 6-8 and 4. Where the file lies, the client's folder and its parameter file.
@@ -108,15 +110,16 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     }
     if (!ExistePasta(caminhoNubrixel)) {
         MsgBox(QStringLiteral("A pasta ") + caminhoNubrixel +
-                   QStringLiteral(" não existe. Você deve instalar o programa Nubrixel, e depois informar no ZubWin o "
-                                  "local da instalação, no menu 'Ferramentas -> Laudos Online -> Configuração'."),
+                   QStringLiteral(
+                       " não existe. Você deve instalar o programa Nubrixel, e depois informar no ZubWin o "
+                       "local da instalação, no menu 'Ferramentas -> Laudos Online -> Configuração'."),
                Botoes::OK, Icone::Informacao);
         return FimTransmissaoArquivo::Recusada;
     }
     const QString parametros = caminhoNubrixel + nomeArquivoParametros;
     if (!ExisteArquivo(parametros)) {
-        Erro_(QStringLiteral("O arquivo de parâmetros do Nubrixel não foi localizado. Arquivo: ") + parametros +
-              QLatin1Char('.'));
+        Erro_(QStringLiteral("O arquivo de parâmetros do Nubrixel não foi localizado. Arquivo: ") +
+              parametros + QLatin1Char('.'));
         return FimTransmissaoArquivo::Recusada;
     }
     // The consistency test reads the file: it runs once the folder and the file are known to be there.
@@ -140,23 +143,28 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     const QString codigoCabecalho = linhaArquivo.mid(26, 8);
     if (codigoCabecalho.right(5) != codigoNome) {
         Aviso(QStringLiteral("O código de prestador no nome do arquivo SMH <") + codigoNome +
-              QStringLiteral("> , é diferente do código de prestador informado no header (1a linha) do arquivo <") +
+              QStringLiteral(
+                  "> , é diferente do código de prestador informado no header (1a linha) do arquivo <") +
               codigoCabecalho.right(5) + QStringLiteral(">. A transmissão não foi efetuada."));
         return FimTransmissaoArquivo::Recusada;
     }
     if (codigoCabecalho != Digitos(iTipoPrestador, 2) + Digitos(lNumeroPrestador, 6)) {
         Aviso(QStringLiteral("O código de prestador informado no header (1a linha) do arquivo <") +
               codigoCabecalho.left(2) + QLatin1Char('/') + codigoCabecalho.right(5) +
-              QStringLiteral("> , é diferente do código de prestador informado no cadastro do prestador no sistema "
-                             "ZubWin (no menu 'Ferramentas'->'Manutenção de Prestador') <") +
+              QStringLiteral(
+                  "> , é diferente do código de prestador informado no cadastro do prestador no sistema "
+                  "ZubWin (no menu 'Ferramentas'->'Manutenção de Prestador') <") +
               Digitos(iTipoPrestador, 2) + QLatin1Char('/') + Digitos(lNumeroPrestador, 5) +
               QStringLiteral(">. A transmissão não foi efetuada."));
         return FimTransmissaoArquivo::Recusada;
     }
     if (sCodigoNubrixel.left(8) != codigoCabecalho) {
-        MsgBox(QStringLiteral("O código de prestador informado no header (1a linha) do arquivo <") + codigoCabecalho +
-               QStringLiteral("> , é diferente do informado nos 8 primeiros dígitos do código de usuário do Nubrixel <") +
-               sCodigoNubrixel + QStringLiteral(">."));
+        MsgBox(
+            QStringLiteral("O código de prestador informado no header (1a linha) do arquivo <") +
+            codigoCabecalho +
+            QStringLiteral(
+                "> , é diferente do informado nos 8 primeiros dígitos do código de usuário do Nubrixel <") +
+            sCodigoNubrixel + QStringLiteral(">."));
         return FimTransmissaoArquivo::Recusada;
     }
     // 13-14. The counter, stepped in memory; the busy state.
@@ -185,8 +193,8 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         return termina(FimTransmissaoArquivo::Falhou);
     // 20-22. The data file and the zip in the outgoing folder.
     if (QFileInfo::exists(DirOrig + prefixo + base)) {
-        Erro_(QStringLiteral("O arquivo que seria gerado para transmissão tem o nome '") + DirOrig + prefixo + base +
-              QStringLiteral("', porém este arquivo já existe."));
+        Erro_(QStringLiteral("O arquivo que seria gerado para transmissão tem o nome '") + DirOrig + prefixo +
+              base + QStringLiteral("', porém este arquivo já existe."));
         return termina(FimTransmissaoArquivo::Falhou);
     }
     const QString envioDados = DirOrig + prefixo + base + QLatin1Char('.') + tipo;

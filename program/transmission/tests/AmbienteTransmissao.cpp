@@ -66,6 +66,16 @@ void AmbienteTransmissao::preparaCliente(bool registra) {
     }
 }
 
+void AmbienteTransmissao::preparaClienteValidado() {
+    preparaCliente();
+    ValidaPrestadorNubrixel();
+    ASSERT_TRUE(bUsuarioNubrixelValido);
+    servidor->DefineTratador({});
+    dialogos().limpa();
+    for (const QString* p : {&pastaSMH, &caminhoPDF, &pastaPDFTemp})
+        QDir().mkpath(*p);
+}
+
 QStringList AmbienteTransmissao::pedidos() const {
     QStringList l;
     for (const auto& p : servidor->Pedidos())

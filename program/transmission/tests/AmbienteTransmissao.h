@@ -32,6 +32,9 @@ protected:
     // A parameter file with the provider's code and password, prepared by pastasNubrixel, and the
     // library registered with it.
     void preparaCliente(bool registra = true);
+    // preparaCliente, then the provider validated by the server, the catalogue restored and the
+    // dialogs shown so far forgotten; with the billing-file, PDF and PDF work folders made.
+    void preparaClienteValidado();
     // Names of the requests the server received, in order.
     QStringList pedidos() const;
 

@@ -47,9 +47,10 @@ TEST(NomesTransmissao, PrefixosNomesECopia) {
         const char* nome;
         const char* tipo;
         bool valido;
-    } nomes[] = {{"SMH01234.035", "035", true},  {"smh01234.035", "035", true}, {"SMHABCDE.035", "035", true},
-                 {"SMH0123.035", "035", false},  {"SMH01234.055", "035", false}, {"SMH01234.TXT", "035", false},
-                 {"XMH01234.035", "035", false}, {"SMH012345.035", "035", false}, {"SMH01234.", "", false}};
+    } nomes[] = {
+        {"SMH01234.035", "035", true},  {"smh01234.035", "035", true},   {"SMHABCDE.035", "035", true},
+        {"SMH0123.035", "035", false},  {"SMH01234.055", "035", false},  {"SMH01234.TXT", "035", false},
+        {"XMH01234.035", "035", false}, {"SMH012345.035", "035", false}, {"SMH01234.", "", false}};
     for (const auto& n : nomes)
         EXPECT_EQ(NomeArquivoTransmissaoValido(n.nome, n.tipo), n.valido) << n.nome;
 }
@@ -58,7 +59,7 @@ TEST(NomesTransmissao, ContadorAvanca) {
     const struct {
         const char* guardado;
         const char* nome;
-    } casos[] = {{"999", "001"}, {" 999 ", "001"}, {"0", "001"}, {"", "001"},      {"abc", "001"},
+    } casos[] = {{"999", "001"}, {" 999 ", "001"}, {"0", "001"},     {"", "001"},  {"abc", "001"},
                  {"41", "042"},  {"998", "999"},   {"1000", "1001"}, {"7x", "008"}};
     for (const auto& c : casos) {
         contadorNubrixel = c.guardado;
@@ -71,14 +72,7 @@ class Transmissao : public teste::AmbienteTransmissao {
 public:
     void SetUp() override {
         AmbienteTransmissao::SetUp();
-        preparaCliente();
-        ValidaPrestadorNubrixel();
-        ASSERT_TRUE(bUsuarioNubrixelValido);
-        servidor->DefineTratador({});
-        dialogos().limpa();
-        QDir().mkpath(pastaSMH);
-        QDir().mkpath(caminhoPDF);
-        QDir().mkpath(pastaPDFTemp);
+        preparaClienteValidado();
         contadorNubrixel = "41";
         gravaGerenciador();
     }
@@ -92,8 +86,8 @@ public:
     }
     // A ".035" file of provider 02/000123 with two PDFs, validated (its marker beside it).
     QString complementar(const QByteArray& codigo = "02000123", const QString& nome = "SMH00123.035") {
-        const QByteArray f = cabecalho(codigo) + "003502" + "11222333000181" + "0000000012345" + "000000678" + "02" +
-                             "1126" + "00012\r\n" + exame("0000000012345", "laudo um.pdf") +
+        const QByteArray f = cabecalho(codigo) + "003502" + "11222333000181" + "0000000012345" + "000000678" +
+                             "02" + "1126" + "00012\r\n" + exame("0000000012345", "laudo um.pdf") +
                              exame("0000000012345", "laudo2.PDF");
         QFile a(pastaSMH + nome);
         EXPECT_TRUE(a.open(QIODevice::WriteOnly));
@@ -107,8 +101,9 @@ public:
     }
     QString prontoAtendimento() {
         const QByteArray f = cabecalho() + "0055010100012302" + "0000000001000" + "0000000000000" + "1126" +
-                             "00001\r\n" + "01" + "0000000012345" + "10" + "10101012" + "00001" + "0000000000" +
-                             "11222333000181" + QByteArray("FULANO").leftJustified(45, ' ') + "\r\n";
+                             "00001\r\n" + "01" + "0000000012345" + "10" + "10101012" + "00001" +
+                             "0000000000" + "11222333000181" + QByteArray("FULANO").leftJustified(45, ' ') +
+                             "\r\n";
         grava(pastaSMH + "SMH00123.055", f);
         grava(pastaSMH + "CriticOK.055", {});
         sTipoArquivoTransmissao = "055";
@@ -171,8 +166,9 @@ TEST_F(Transmissao, ProntoAtendimentoVaiSozinhoEOutroDiaOutroContador) {
     dialogos().responde(Resposta::OK).responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
-    EXPECT_EQ(dialogos().mensagens(), (QStringList{"O arquivo <SMHA" + base() + ".055> foi transmitido com sucesso.",
-                                                   "O arquivo <SMHA" + base("043") + ".055> foi transmitido com sucesso."}));
+    EXPECT_EQ(dialogos().mensagens(),
+              (QStringList{"O arquivo <SMHA" + base() + ".055> foi transmitido com sucesso.",
+                           "O arquivo <SMHA" + base("043") + ".055> foi transmitido com sucesso."}));
     EXPECT_EQ(servidor->Enviados().size(), 2u);
     EXPECT_TRUE(sListaArquivosPDF.isEmpty());
     EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.055"));
@@ -193,18 +189,19 @@ TEST_F(Transmissao, RecusasNadaMudam) {
              pastaSMH = caminhoAplicacao + "NubriXel2/SMH/";
              return pastaSMH + "SMH00123.035";
          },
-         "Atenção, a pasta que você está utilizando para guardar os arquivos SMH, %1NubriXel2/SMH/, não pode ser uma "
+         "Atenção, a pasta que você está utilizando para guardar os arquivos SMH, %1NubriXel2/SMH/, não pode "
+         "ser uma "
          "pasta do Nubrixel.",
          FimTransmissaoArquivo::Recusada},
-        {"pasta de trabalho",
-         [](Transmissao&) { return caminhoAplicacao + "zub08tmp/SMH00123.035"; },
+        {"pasta de trabalho", [](Transmissao&) { return caminhoAplicacao + "zub08tmp/SMH00123.035"; },
          "O arquivo não pode estar na pasta %1zub08tmp/", FimTransmissaoArquivo::Recusada},
         {"sem pasta do cliente",
          [](Transmissao&) {
              caminhoNubrixel = caminhoAplicacao + "nao-ha/";
              return pastaSMH + "SMH00123.035";
          },
-         "A pasta %1nao-ha/ não existe. Você deve instalar o programa Nubrixel, e depois informar no ZubWin o local da "
+         "A pasta %1nao-ha/ não existe. Você deve instalar o programa Nubrixel, e depois informar no ZubWin "
+         "o local da "
          "instalação, no menu 'Ferramentas -> Laudos Online -> Configuração'.",
          FimTransmissaoArquivo::Recusada},
         {"sem parametros",
@@ -219,25 +216,28 @@ TEST_F(Transmissao, RecusasNadaMudam) {
              DirOrig = caminhoAplicacao;
              return pastaSMH + "SMH00123.035";
          },
-         "A pasta de envio do Nubrixel (%1) não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel.",
+         "A pasta de envio do Nubrixel (%1) não é válida: ela deve existir, ter caminho completo e ser só do "
+         "Nubrixel.",
          FimTransmissaoArquivo::Recusada},
         {"sem marcador",
          [](Transmissao&) {
              QFile::remove(pastaSMH + "CriticOK.035");
              return pastaSMH + "SMH00123.035";
          },
-         "Não foi localizado o arquivo 'CriticOK.035', você deve passar a crítica no arquivo antes da transmissão, no "
+         "Não foi localizado o arquivo 'CriticOK.035', você deve passar a crítica no arquivo antes da "
+         "transmissão, no "
          "menu 'Ferramentas'->'Crítica de Arquivo'",
          FimTransmissaoArquivo::Falhou},
-        {"codigo do nome",
-         [](Transmissao& t) { return t.complementar("02000123", "SMH00124.035"); },
-         "O código de prestador no nome do arquivo SMH <00124> , é diferente do código de prestador informado no "
+        {"codigo do nome", [](Transmissao& t) { return t.complementar("02000123", "SMH00124.035"); },
+         "O código de prestador no nome do arquivo SMH <00124> , é diferente do código de prestador "
+         "informado no "
          "header (1a linha) do arquivo <00123>. A transmissão não foi efetuada.",
          FimTransmissaoArquivo::Recusada},
-        {"prestador do cadastro",
-         [](Transmissao& t) { return t.complementar("01100123", "SMH00123.035"); },
-         "O código de prestador informado no header (1a linha) do arquivo <01/00123> , é diferente do código de "
-         "prestador informado no cadastro do prestador no sistema ZubWin (no menu 'Ferramentas'->'Manutenção de "
+        {"prestador do cadastro", [](Transmissao& t) { return t.complementar("01100123", "SMH00123.035"); },
+         "O código de prestador informado no header (1a linha) do arquivo <01/00123> , é diferente do código "
+         "de "
+         "prestador informado no cadastro do prestador no sistema ZubWin (no menu 'Ferramentas'->'Manutenção "
+         "de "
          "Prestador') <02/00123>. A transmissão não foi efetuada.",
          FimTransmissaoArquivo::Recusada},
         {"codigo de usuario",
@@ -245,7 +245,8 @@ TEST_F(Transmissao, RecusasNadaMudam) {
              sCodigoNubrixel = "020001240001";
              return pastaSMH + "SMH00123.035";
          },
-         "O código de prestador informado no header (1a linha) do arquivo <02000123> , é diferente do informado nos 8 "
+         "O código de prestador informado no header (1a linha) do arquivo <02000123> , é diferente do "
+         "informado nos 8 "
          "primeiros dígitos do código de usuário do Nubrixel <020001240001>.",
          FimTransmissaoArquivo::Recusada},
     };
@@ -282,7 +283,8 @@ TEST_F(Transmissao, ZipQueFalhaJaGuardouOContadorSemCopia) {
         return servidor->Catalogar(p);
     });
     bool ocupado = true;
-    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH, [&](bool o) { ocupado = o; }), FimTransmissaoArquivo::Falhou);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH, [&](bool o) { ocupado = o; }),
+              FimTransmissaoArquivo::Falhou);
     EXPECT_FALSE(ocupado);
     ASSERT_EQ(dialogos().mensagens().size(), 1);
     EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Ocorreu o erro Nubrixel: "));
@@ -311,8 +313,9 @@ TEST_F(Transmissao, NomeJaExistenteNaPastaDeEnvio) {
     const QString arquivo = prontoAtendimento();
     QDir().mkpath(DirOrig + "SMHA" + base());
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
-    EXPECT_EQ(dialogos().mensagens(), QStringList{"O arquivo que seria gerado para transmissão tem o nome '" + DirOrig +
-                                                  "SMHA" + base() + "', porém este arquivo já existe."});
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"O arquivo que seria gerado para transmissão tem o nome '" + DirOrig + "SMHA" +
+                          base() + "', porém este arquivo já existe."});
     EXPECT_TRUE(servidor->Enviados().empty());
 }
 
