@@ -186,12 +186,17 @@ frmAssociaPDF::frmAssociaPDF(const QString& caminho, QWidget* pai)
         t->setObjectName(QString::fromLatin1(nome));
         t->setHeaderHidden(true);
         t->setColumnCount(1);
-        t->setMinimumSize(fm.horizontalAdvance(QLatin1Char('M')) * 38, fm.height() * 20);
+        t->setMinimumHeight(fm.height() * 20);
+        // Long entries scroll sideways rather than being cut.
+        t->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        t->header()->setStretchLastSection(false);
         return t;
     };
     TV1 = arvore("TV1");
     TV2 = arvore("TV2");
     TV2->setRootIsDecorated(false);
+    TV1->setMinimumWidth(fm.averageCharWidth() * 84);
+    TV2->setMinimumWidth(fm.averageCharWidth() * 48);
     chkMesmaMatricula = new QCheckBox(QStringLiteral("Marcar todos os exames com a mesma matrícula"), this);
     chkMesmaMatricula->setObjectName(QStringLiteral("chkMesmaMatricula"));
     chkMesmaMatricula->setToolTip(QStringLiteral(
