@@ -1,9 +1,9 @@
-// The consultation billing file. The critique of a generated file of 1,000,000 lines (50,000
-// notes of 19 lines) in validate-only mode, against `wc -l` of the same file (goal: within
-// 10 times, "razao_wc"); the critique of a file of 100,000 lines beside it shows that the peak
-// memory does not grow with the file ("pico_MB"). The writer of 100,000 marked notes of 3
-// lines each, against the sqlite3 shell exporting the same rows to a file (goal: within twice
-// its time, "razao_sqlite3").
+// The note billing files. The critique of a file of 1,000,000 lines (50,000 notes of 19
+// lines) of each kind (.025, .035, .055) in validate-only mode, against `wc -l` of the same
+// file (goal: within 10 times, "razao_wc"); the critique of a file of 100,000 lines beside it
+// shows that the peak memory does not grow with the file ("pico_MB"). The consultation writer
+// of 100,000 marked notes of 3 lines each, against the sqlite3 shell exporting the same rows to
+// a file (goal: within twice its time, "razao_sqlite3").
 #include "bench/ApoioBench.h"
 #include "bench/ProgramaBench.h"
 
@@ -11,7 +11,9 @@
 #include "program/core/bd/BancoDados.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
+#include "program/notefiles/DiscoAtendimentoComplementar.h"
 #include "program/notefiles/DiscoConsulta.h"
+#include "program/notefiles/DiscoProntoAtendimento.h"
 #include "program/shell/Progresso.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <map>
 
 using namespace zub;
 
@@ -48,17 +51,25 @@ QList<QByteArray> Matriculas() {
 struct Instalacao {
     QTemporaryDir tmp;
     QString banco;
-    double segundosCritica = 0;
+    // The critique of the 1,000,000-line file of each kind, by extension.
+    std::map<QString, double> segundosPorTipo;
     double segundosGeracao = 0;
 
     Instalacao() {
         banco = apoio_bench::InstalaPrestador(tmp.path() + QStringLiteral("/programa/"));
         if (!AbreBD())
             qFatal("abertura falhou");
-        bdCustomiza.executa(QStringLiteral("INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25) "
-                                           "VALUES ('02', 'Clinica', 1, 1, 1)"));
         bdCustomiza.executa(
-            QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (25, 'Validade', 100)"));
+            QStringLiteral("INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, "
+                           "TR55) VALUES ('02', 'Clinica', 1, 1, 1, 1, 1)"));
+        for (int tr : {25, 35, 55})
+            bdCustomiza.executa(
+                QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (?, 'Validade', 100)"), {tr});
+        for (int tr : {35, 55})
+            bdCustomiza.executa(
+                QStringLiteral("INSERT INTO ConfigDados (TR, DescrDado, Valor, Descricao, Flag) "
+                               "VALUES (?, 'HonMtMd', '30303030', 'Material', 1)"),
+                {tr});
         progresso().carrega();
     }
 
@@ -85,6 +96,61 @@ struct Instalacao {
         return c;
     }
 
+    // A clean complementary-care (".035") or emergency-care (".055") file of `notas` notes.
+    QString arquivoNotas(const char* tipo, int notas) {
+        const QString c = tmp.path() + QStringLiteral("/%1/SMH00001.%2").arg(notas).arg(QLatin1String(tipo));
+        if (QFile::exists(c))
+            return c;
+        QDir().mkpath(tmp.path() + QStringLiteral("/%1").arg(notas));
+        const QList<QByteArray> mats = Matriculas();
+        static const char* nomes[] = {"MARIA DA SILVA", "JOSE DOS SANTOS", "ANA PAULA OLIVEIRA",
+                                      "JOAO PEREIRA", "FRANCISCO DE ASSIS SOUZA"};
+        const bool pronto = QLatin1String(tipo) == QLatin1String("055");
+        const char* codigo = CodigoValido();
+        std::FILE* f = std::fopen(QFile::encodeName(c).constData(), "wb");
+        const long long linhas = static_cast<long long>(notas) * kLinhasPorNota;
+        // Counts past the header's widths are written at their widest: the critique then only
+        // reports the two count rows.
+        std::fprintf(f, "SMH11222333000181%04d%05lld02000125%-45s\r\n", std::min(notas, 9999),
+                     std::min(linhas, 99999LL), "PRESTADOR");
+        for (int n = 1; n <= notas; ++n) {
+            if (pronto)
+                std::fprintf(f, "0055%02d%02d00012502%013d%013d1126%05d%48s\r\n", kLinhasPorNota, 5, 10000, 0,
+                             n % 100000, "");
+            else
+                std::fprintf(f, "0035%02d11222333000181%013d%09d021126%05d%28s\r\n", kLinhasPorNota, 10000, 0,
+                             n % 100000, "");
+            for (int s = 1; s <= kLinhasPorNota; ++s) {
+                const char* mat = mats[(n + s) % mats.size()].constData();
+                if (pronto)
+                    std::fprintf(f, "%02d%s%02d%s%05d%010d%014d%-45s\r\n", s, mat, s % 28 + 1, codigo, 1, 0,
+                                 0, nomes[(n + s) % 5]);
+                else
+                    std::fprintf(f, "%02d%s00123456%02d%s%05d%-43s\r\n", s, mat, s % 28 + 1, codigo, 1,
+                                 nomes[(n + s) % 5]);
+            }
+        }
+        std::fclose(f);
+        return c;
+    }
+
+    QString arquivoDoTipo(const char* tipo, int notas) {
+        return QLatin1String(tipo) == QLatin1String("025") ? arquivo(notas) : arquivoNotas(tipo, notas);
+    }
+
+    // An 8-digit care code that passes its modulus-11 check.
+    static const char* CodigoValido() {
+        static QByteArray codigo = [] {
+            for (int d = 0; d <= 9; ++d) {
+                const QString c = QStringLiteral("1010101") + QString::number(d);
+                if (ConfereDigitoMod11(c, true))
+                    return c.toLatin1();
+            }
+            return QByteArray();
+        }();
+        return codigo.constData();
+    }
+
     void semeiaNotas() {
         const QList<QByteArray> mats = Matriculas();
         Transacao t(wsPadrao);
@@ -109,12 +175,13 @@ Instalacao& instalacao() {
     return i;
 }
 
-void BM_CriticaConsulta(benchmark::State& s) {
+// The critique of a file of one kind.
+template <class Trabalho> void CriticaNotas(benchmark::State& s, const char* tipo) {
     auto& inst = instalacao();
     const int notas = int(s.range(0));
-    const QString arq = inst.arquivo(notas);
-    DiscoConsulta disco;
-    disco.NomArq = QStringLiteral("SMH00001.025");
+    const QString arq = inst.arquivoDoTipo(tipo, notas);
+    Trabalho disco;
+    disco.NomArq = QStringLiteral("SMH00001.") + QLatin1String(tipo);
     double total = 0;
     for (auto _ : s) {
         s.PauseTiming();
@@ -128,11 +195,13 @@ void BM_CriticaConsulta(benchmark::State& s) {
         QString c = arq;
         disco.Critica(c);
         total += double(t.nsecsElapsed()) / 1e9;
-        if (disco.Modo != 1 && disco.Modo != 2)
+        if (disco.modo() != 1 && disco.modo() != 2) {
             s.SkipWithError("a crítica não terminou");
+            break;
+        }
     }
     if (notas * kLinhasPorNota >= 900000)
-        inst.segundosCritica = total / double(s.iterations());
+        inst.segundosPorTipo[QLatin1String(tipo)] = total / double(s.iterations());
     s.counters["linhas"] = double(notas) * (kLinhasPorNota + 1);
     s.counters["linhas_por_s"] = benchmark::Counter(double(notas) * (kLinhasPorNota + 1),
                                                     benchmark::Counter::kIsIterationInvariantRate);
@@ -140,16 +209,38 @@ void BM_CriticaConsulta(benchmark::State& s) {
     s.counters["ocorrencias"] =
         bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM Ocorrencia")).toDouble();
 }
+void BM_CriticaConsulta(benchmark::State& s) {
+    CriticaNotas<DiscoConsulta>(s, "025");
+}
+void BM_CriticaAtendimentoComplementar(benchmark::State& s) {
+    CriticaNotas<DiscoAtendimentoComplementar>(s, "035");
+}
+void BM_CriticaProntoAtendimento(benchmark::State& s) {
+    CriticaNotas<DiscoProntoAtendimento>(s, "055");
+}
 BENCHMARK(BM_CriticaConsulta)
     ->Arg(5000)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+BENCHMARK(BM_CriticaAtendimentoComplementar)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(BM_CriticaProntoAtendimento)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
-void BM_WcL(benchmark::State& s) {
+// `wc -l` of the 1,000,000-line file of a kind, with the critique's ratio to it.
+void WcLNotas(benchmark::State& s, const char* tipo) {
     auto& inst = instalacao();
-    const std::string arq = inst.arquivo(50000).toStdString();
+    const std::string arq = inst.arquivoDoTipo(tipo, 50000).toStdString();
     double total = 0;
     for (auto _ : s) {
         QElapsedTimer t;
@@ -158,10 +249,22 @@ void BM_WcL(benchmark::State& s) {
             s.SkipWithError("wc falhou");
         total += double(t.nsecsElapsed()) / 1e9;
     }
-    if (inst.segundosCritica > 0)
-        s.counters["razao_wc"] = inst.segundosCritica / (total / double(s.iterations()));
+    const auto critica = inst.segundosPorTipo.find(QLatin1String(tipo));
+    if (critica != inst.segundosPorTipo.end())
+        s.counters["razao_wc"] = critica->second / (total / double(s.iterations()));
+}
+void BM_WcL(benchmark::State& s) {
+    WcLNotas(s, "025");
+}
+void BM_WcL035(benchmark::State& s) {
+    WcLNotas(s, "035");
+}
+void BM_WcL055(benchmark::State& s) {
+    WcLNotas(s, "055");
 }
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_WcL035)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_WcL055)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_GeraConsulta(benchmark::State& s) {
     auto& inst = instalacao();

@@ -28,13 +28,9 @@ void RegistraTudo() {
 
 const QStringList& FormulariosPorVir() {
     static const QStringList nomes = {
-        // Billing files and their reports
-        QStringLiteral("CriticaArquivo"),
         // Note entry and billing-file generation of the folders
         QStringLiteral("frmProntoAtendimentoM1"),
         QStringLiteral("frmAtendComplM1"),
-        QStringLiteral("frmGeraDiscoProntoAtendimento"),
-        QStringLiteral("frmGeraDiscoAtendimentoComplementar"),
         QStringLiteral("frmGeraDiscoConta"),
         // The diskette summary's file list and the summary of a chosen file
         QStringLiteral("frmRelatorioResumoDireto"),

@@ -1,6 +1,8 @@
 #include "program/app/TrabalhosGeracao.h"
 
+#include "program/notefiles/DiscoAtendimentoComplementar.h"
 #include "program/notefiles/DiscoConsulta.h"
+#include "program/notefiles/DiscoProntoAtendimento.h"
 #include "program/shell/Progresso.h"
 
 #include <memory>
@@ -17,8 +19,14 @@ TrabalhoProgresso* TrabalhoDaGeracao(FormGeracao f) {
         static DiscoConsulta consulta;
         return &consulta;
     }
-    case FormGeracao::ProntoAtendimento:
-    case FormGeracao::AtendimentoComplementar:
+    case FormGeracao::ProntoAtendimento: {
+        static DiscoProntoAtendimento pronto;
+        return &pronto;
+    }
+    case FormGeracao::AtendimentoComplementar: {
+        static DiscoAtendimentoComplementar complementar;
+        return &complementar;
+    }
     case FormGeracao::Conta:
         break;
     }

@@ -156,34 +156,57 @@ bool LeituraSMH::enche() {
 }
 
 std::optional<QByteArray> LeituraSMH::proxima() {
+    QByteArray linha;
+    if (!proxima(linha))
+        return std::nullopt;
+    return linha;
+}
+
+bool LeituraSMH::proxima(QByteArray& linha) {
+    char* dados = nullptr;
+    qsizetype tam = 0;
+    if (!proximaNoLugar(dados, tam))
+        return false;
+    linha.resize(tam);
+    if (tam)
+        std::memcpy(linha.data(), dados, size_t(tam));
+    return true;
+}
+
+bool LeituraSMH::proximaNoLugar(char*& dados, qsizetype& tamanho) {
     for (;;) {
-        const char* inicio = m_buffer.constData() + m_pos;
+        char* base = m_buffer.data();
+        char* inicio = base + m_pos;
         const size_t resta = size_t(m_buffer.size() - m_pos);
-        const char* cr = static_cast<const char*>(std::memchr(inicio, '\r', resta));
-        const char* lf =
-            static_cast<const char*>(std::memchr(inicio, '\n', cr ? size_t(cr - inicio) : resta));
-        const char* fimLinha = lf ? lf : cr;
+        char* cr = static_cast<char*>(std::memchr(inicio, '\r', resta));
+        char* lf = static_cast<char*>(std::memchr(inicio, '\n', cr ? size_t(cr - inicio) : resta));
+        char* fimLinha = lf ? lf : cr;
         if (fimLinha) {
             // A CR at the end of the block may be followed by the LF of the next one.
             if (*fimLinha == '\r' && fimLinha + 1 == inicio + resta && !m_fim) {
                 if (enche())
                     continue;
             }
-            const qsizetype tam = fimLinha - inicio;
-            QByteArray linha(inicio, tam);
-            m_pos += tam + 1;
-            if (*fimLinha == '\r' && m_pos < m_buffer.size() && m_buffer.at(m_pos) == '\n')
+            dados = inicio;
+            tamanho = fimLinha - inicio;
+            m_pos += tamanho + 1;
+            if (*fimLinha == '\r' && m_pos < m_buffer.size() && base[m_pos] == '\n')
                 ++m_pos;
-            return linha;
+            return true;
         }
         if (!enche()) {
             if (m_pos >= m_buffer.size())
-                return std::nullopt;
-            QByteArray linha = m_buffer.mid(m_pos);
+                return false;
+            dados = m_buffer.data() + m_pos;
+            tamanho = m_buffer.size() - m_pos;
             m_pos = m_buffer.size();
-            return linha;
+            return true;
         }
     }
+}
+
+bool LeituraSMH::noFim() {
+    return m_pos >= m_buffer.size() && !enche();
 }
 
 // ---- fields ----
@@ -194,7 +217,13 @@ void LimpaLinha(QByteArray& linha) {
     if (!std::memchr(c, '"', size_t(n)) && !std::memchr(c, '\'', size_t(n)) &&
         !std::memchr(c, '|', size_t(n)))
         return;
-    char* p = linha.data();
+    LimpaLinha(linha.data(), n);
+}
+
+void LimpaLinha(char* p, qsizetype n) {
+    if (!std::memchr(p, '"', size_t(n)) && !std::memchr(p, '\'', size_t(n)) &&
+        !std::memchr(p, '|', size_t(n)))
+        return;
     for (qsizetype i = 0; i < n; ++i)
         if (p[i] == '"' || p[i] == '\'' || p[i] == '|')
             p[i] = ' ';

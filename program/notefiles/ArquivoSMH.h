@@ -72,6 +72,13 @@ public:
     qint64 tamanho() const { return m_tamanho; }
     // The next line without its end; nothing at the end of the file.
     std::optional<QByteArray> proxima();
+    // The same into `linha`, whose storage is reused; false at the end of the file.
+    bool proxima(QByteArray& linha);
+    // The same in place: `linha` points into the reader's buffer, writable (to be cleaned) and
+    // valid until the next read; false at the end of the file.
+    bool proximaNoLugar(char*& dados, qsizetype& tamanho);
+    // Whether no line is left.
+    bool noFim();
     void fecha() { m_arquivo.close(); }
 
 private:
@@ -85,6 +92,7 @@ private:
 
 // Every double quote, apostrophe and vertical bar becomes a blank; the length stays.
 void LimpaLinha(QByteArray& linha);
+void LimpaLinha(char* linha, qsizetype tamanho);
 
 // The field at 1-based `inicio`, `largura` bytes wide (shorter at the end of the line, empty
 // past it). `rotulo` goes into campoArquivo before the cut ("QtNotas 18,4").

@@ -27,27 +27,9 @@ namespace {
 const QString Tipo = QStringLiteral("025");
 constexpr int LarguraNome025 = 46;
 
-// The user gave up on a step in the error window: the work ends without an outcome.
-struct Abandono {};
-// Cancel was pressed: the critique ends at once, keeping its rows.
-struct Cancelado {};
-
-template <class F> void Passo(const QString& rotina, F&& f) {
-    if (!Tenta(rotina, std::forward<F>(f)))
-        throw Abandono{};
-}
-
-// The marked notes' Lote values as a JSON array for json_each (one bound parameter, however
-// many notes).
-QString ListaJson(const QList<qint64>& valores) {
-    QString s = QStringLiteral("[");
-    for (qsizetype i = 0; i < valores.size(); ++i) {
-        if (i)
-            s += QLatin1Char(',');
-        s += QString::number(valores[i]);
-    }
-    return s + QLatin1Char(']');
-}
+using trabalho::Abandono;
+using trabalho::Cancelado;
+using trabalho::Passo;
 
 QString TresDigitos(qint64 n) {
     return QString::number(n).rightJustified(3, QLatin1Char('0'));
@@ -58,144 +40,51 @@ QString TresDigitos(qint64 n) {
 // ---------------------------------------------------------------------------------------
 // The writer
 
+namespace {
+
+void LinhaConsulta(const Linha& c, NotaEscrita& n) {
+    QByteArray r;
+    r.reserve(80);
+    // Columns by position: Lote, ValorTotal, ValorMatMed, Sequencia, Matricula, Dia, Nome.
+    PoeNumero(r, c.inteiro(3, 0), 2);
+    PoeNumero(r, std::llround(c.real(4, 0)), 13);
+    PoeNumero(r, c.inteiro(5, 0), 2);
+    PoeTexto(r, c.texto(6, QString()), 63);
+    n.linhas.append(std::move(r));
+}
+
+QByteArray DesignativoConsulta(const DiscoNota& d, const ItemDisco& it, const NotaEscrita& n) {
+    QByteArray des;
+    des.reserve(80);
+    des.append("0025");
+    PoeNumero(des, n.linhas.size(), 2);
+    PoeDocumento(des, sCGCPrestador);
+    PoeNumero(des, iTipoPrestador, 2);
+    PoeNumero(des, d.mes, 2);
+    des.append(ParaCp1252(d.ano.right(2)));
+    PoeNumero(des, qint64(std::trunc(Val(it.numero))), 3);
+    des.append(QByteArray(51, ' '));
+    return des;
+}
+
+} // namespace
+
 bool DiscoConsulta::Seleciona() {
-    Progresso& p = progresso();
-    const QString rotina = QStringLiteral("Seleciona");
-    std::optional<EscritaSMH> arquivo;
-    try {
-        // 1. The numbers and the Lote values of the marked items, in list order.
-        QList<qint64> numeros;
-        QList<const ItemDisco*> marcados;
-        for (const ItemDisco& it : itens)
-            if (it.marcado) {
-                numeros << qint64(std::trunc(Val(it.numero)));
-                marcados << &it;
-            }
-
-        // 2-4. The counting query: one row per note of the month with the count of its lines.
-        qint64 notas = 0, lancamentos = 0;
-        std::optional<QString> semLinhas;
-        bool algum = false;
-        Passo(rotina, [&] {
-            notas = lancamentos = 0;
-            algum = false;
-            semLinhas.reset();
-            Consulta c = bdPrestador.consulta(
-                QStringLiteral("SELECT d.Numero, (SELECT COUNT(*) FROM NotaLan25 l WHERE l.Lote = d.Lote AND "
-                               "l.Tmp = d.Tmp) AS QuantLanc FROM NotaDes d WHERE d.Tmp = 0 AND d.TR = 25 AND "
-                               "d.Mes = ? AND d.Ano = ? AND d.Numero IN (SELECT value FROM json_each(?)) "
-                               "ORDER BY d.Numero"),
-                {mes, qint64(std::trunc(Val(ano))), ListaJson(numeros)});
-            for (; !c.fim(); c.proxima()) {
-                algum = true;
-                const qint64 q = c.inteiro("QuantLanc");
-                if (q == 0) {
-                    semLinhas = c.texto("Numero");
-                    break;
-                }
-                lancamentos += q;
-                ++notas;
-            }
-            c.fecha();
-        });
-        if (!algum || semLinhas) {
-            MsgBox(!algum
-                       ? QStringLiteral("Não é possível gerar o arquivo, pois não existem lançamentos para "
-                                        "a(s) nota(s) selecionada(s).")
-                       : QStringLiteral("Não é possível gerar o arquivo, pois a nota ") + *semLinhas +
-                             QStringLiteral(" não possui lançamentos."),
-                   Botoes::OK, Icone::Exclamacao);
-            p.bCancel = true;
-            return false;
-        }
-
-        // 6. The header and the bar.
-        const QByteArray cabecalho = CabecalhoSMH(sCGCPrestador, notas, lancamentos, iTipoPrestador,
-                                                  lNumeroPrestador, sNomePrestador, LarguraNome025);
-        p.defineMinimo(0);
-        if (lancamentos > 0)
-            p.defineMaximo(double(lancamentos));
-        p.defineValor(0);
-
-        // 7. The file and its header.
-        Passo(rotina, [&] {
-            arquivo.reset();
-            arquivo.emplace(caminhoArquivoSMH);
-            arquivo->escreve(cabecalho);
-        });
-        // After each record: Cancel closes what was written and ends the run.
-        const auto cancelou = [&] {
-            p.Atualiza(1);
-            if (!p.bCancel)
-                return false;
-            arquivo->interrompe();
-            FechaRecordSet();
-            return true;
-        };
-        if (cancelou())
-            return false;
-
-        // 8. The lines of every marked note, read at once and kept by Lote.
-        QList<qint64> lotes;
-        for (const ItemDisco* it : marcados)
-            lotes << it->lote;
-        QHash<qint64, QList<QByteArray>> linhas;
-        linhas.reserve(lotes.size());
-        Passo(rotina, [&] {
-            linhas.clear();
-            Consulta c = bdPrestador.consulta(
-                QStringLiteral(
-                    "SELECT Lote, Sequencia, Matricula, Dia, Nome FROM NotaLan25 WHERE Tmp = 0 AND "
-                    "Lote IN (SELECT value FROM json_each(?)) ORDER BY Lote, Tmp, Sequencia"),
-                {ListaJson(lotes)});
-            for (; !c.fim(); c.proxima()) {
-                QByteArray r;
-                r.reserve(80);
-                // Columns by position: Lote, Sequencia, Matricula, Dia, Nome.
-                PoeNumero(r, c.inteiro(1, 0), 2);
-                PoeNumero(r, std::llround(c.real(2, 0)), 13);
-                PoeNumero(r, c.inteiro(3, 0), 2);
-                PoeTexto(r, c.texto(4, QString()), 63);
-                linhas[c.inteiro(0)].append(std::move(r));
-            }
-            c.fecha();
-        });
-
-        for (const ItemDisco* it : marcados) {
-            const auto li = linhas.constFind(it->lote);
-            if (li == linhas.constEnd() || li->isEmpty())
-                continue;
-            QByteArray des;
-            des.reserve(80);
-            des.append("0025");
-            PoeNumero(des, li->size(), 2);
-            PoeDocumento(des, sCGCPrestador);
-            PoeNumero(des, iTipoPrestador, 2);
-            PoeNumero(des, mes, 2);
-            des.append(ParaCp1252(ano.right(2)));
-            PoeNumero(des, qint64(std::trunc(Val(it->numero))), 3);
-            des.append(QByteArray(51, ' '));
-            Passo(rotina, [&] { arquivo->escreve(des); });
-            if (cancelou())
-                return false;
-            for (const QByteArray& r : *li) {
-                Passo(rotina, [&] { arquivo->escreve(r); });
-                if (cancelou())
-                    return false;
-            }
-        }
-
-        // 9. The end.
-        p.defineValor(p.maximo());
-        Passo(rotina, [&] { arquivo->fecha(); });
-        return true;
-    } catch (const Abandono&) {
-        FechaRecordSet();
-        if (arquivo)
-            arquivo->interrompe();
-        p.bCancel = true;
-        return false;
-    }
+    static const ModeloEscrita modelo{
+        QStringLiteral("SELECT d.Numero, (SELECT COUNT(*) FROM NotaLan25 l WHERE l.Lote = d.Lote AND "
+                       "l.Tmp = d.Tmp) AS QuantLanc FROM NotaDes d WHERE d.Tmp = 0 AND d.TR = 25 AND "
+                       "d.Mes = ? AND d.Ano = ? AND d.Numero IN (SELECT value FROM json_each(?)) "
+                       "ORDER BY d.Numero"),
+        QStringLiteral("SELECT l.Lote, d.ValorTotal, d.ValorMatMed, l.Sequencia, l.Matricula, l.Dia, l.Nome "
+                       "FROM NotaDes d JOIN NotaLan25 l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 "
+                       "AND d.TR = 25 AND d.Lote IN (SELECT value FROM json_each(?)) "
+                       "ORDER BY l.Lote, l.Tmp, l.Sequencia"),
+        LarguraNome025,
+        QString(),
+        LinhaConsulta,
+        DesignativoConsulta,
+    };
+    return EscreveNotas(*this, modelo);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -489,59 +378,6 @@ void DiscoConsulta::Critica(QString& caminho) {
         interrompe();
         p.bCancel = true;
     }
-}
-
-} // namespace zub
-
-namespace zub {
-
-QStringList AnosComNotas(int tr) {
-    QStringList anos;
-    for (const Linha& l : bdPrestador.instantaneo(
-             QStringLiteral("SELECT DISTINCT Ano FROM NotaDes WHERE Tmp = 0 AND TR = ? ORDER BY Ano"), {tr}))
-        anos << QString::number(l.inteiro("Ano"));
-    return anos;
-}
-
-QList<ItemDisco> NotasDoMes(int tr, int ano, int mes) {
-    QList<ItemDisco> r;
-    for (const Linha& l : bdPrestador.instantaneo(
-             QStringLiteral(
-                 "SELECT Lote, Numero FROM NotaDes WHERE Tmp = 0 AND TR = ? AND Ano = ? AND Mes = ?"),
-             {tr, ano, mes}))
-        r << ItemDisco{QString::number(l.inteiro("Numero")).rightJustified(3, QLatin1Char('0')),
-                       l.inteiro("Lote"), false};
-    return r;
-}
-
-int EscolheAno(const QStringList& anos, bool pastaComItens, const QString& anoDaPasta, int anoAtual) {
-    if (anos.isEmpty())
-        return -1;
-    if (!pastaComItens) {
-        const int i = int(anos.indexOf(QString::number(anoAtual)));
-        return i < 0 ? 0 : i;
-    }
-    return int(anos.indexOf(anoDaPasta.trimmed()));
-}
-
-std::optional<FalhaDestino> TestaDestino(const QString& caminho) {
-    const QString unidade = QStringLiteral("Unidade Destino");
-    const QFileInfo pasta(QFileInfo(caminho).absolutePath());
-    if (!pasta.exists())
-        return FalhaDestino{QStringLiteral("A Pasta destino selecionada não está disponível"), unidade};
-    if (!pasta.isDir())
-        return FalhaDestino{QStringLiteral("A pasta selecionada não está disponível."),
-                            QStringLiteral("Erro")};
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (f.error() == QFileDevice::PermissionsError || QFileInfo(caminho).isDir() || !pasta.isWritable())
-            return FalhaDestino{QStringLiteral("A unidade ou o arquivo destino estão protegidos. \r"
-                                               "Verifique sua permissão de acesso."),
-                                unidade};
-        return FalhaDestino{QStringLiteral("A unidade destino selecionada não está disponível."), unidade};
-    }
-    f.close();
-    return std::nullopt;
 }
 
 } // namespace zub

@@ -4,7 +4,7 @@
 // window; the logic shows nothing but the writer's two warnings and the error window.
 #pragma once
 
-#include "program/shell/Progresso.h"
+#include "program/notefiles/DiscoNota.h"
 
 #include <QList>
 #include <QString>
@@ -13,26 +13,13 @@
 
 namespace zub {
 
-// One note of the window's list: its number as the list shows it ("007"), its Lote (the
-// item's tag) and whether it is marked.
-struct ItemDisco {
-    QString numero;
-    qint64 lote = 0;
-    bool marcado = false;
-};
-
-class DiscoConsulta : public TrabalhoProgresso {
+class DiscoConsulta : public DiscoNota {
 public:
     static constexpr int TR = 25;
     QString nomeForm() const override { return QStringLiteral("frmGeraDiscoConsulta"); }
 
-    // The window's choices.
-    QList<ItemDisco> itens;
-    int mes = 0; // 1-12
-    QString ano; // as the year combo shows it ("2026")
-
-    // Public members of the window that the progress window and the callers read.
-    QString NomArq;     // "SMH" + five digits + ".025"
+    // Public members of the window that the progress window and the callers read (NomArq:
+    // "SMH" + five digits + ".025").
     QString NomePrest;  // the header's provider-name field as read (46 bytes)
     QString NumeroNota; // positions 27-29 of the designativo under examination
     int Modo = 0;       // outcome of the last critique that reached its end: 1, 2 or 3
@@ -41,34 +28,7 @@ public:
     bool Seleciona() override;
     // Validates the file at `caminho` (generation mode unless progresso().bSomenteCritica).
     void Critica(QString& caminho) override;
-    void defineNomArq(const QString& nomArq) override { NomArq = nomArq; }
+    int modo() const override { return Modo; }
 };
-
-// The messages of the outcome (the advice and the question end every message of outcomes 1/2).
-inline const QString ConselhoCritica =
-    QStringLiteral("Emita o relatório de crítica com detalhes mais tarde, via menu ou imediatamente.");
-inline const QString PerguntaCritica = QStringLiteral("Deseja emitir o relatório imediatamente?");
-
-} // namespace zub
-
-namespace zub {
-
-// What the generation window loads: the years with stored notes of record type `tr`
-// ("2025", "2026", ascending) and the notes of one month of one year, in the order the
-// database gives them (the file keeps that order).
-QStringList AnosComNotas(int tr);
-QList<ItemDisco> NotasDoMes(int tr, int ano, int mes);
-
-// The year the window starts on: with no folder item, the current year (the first entry when
-// it is absent); with one, the year of the folder's selected item (-1 when absent).
-int EscolheAno(const QStringList& anos, bool pastaComItens, const QString& anoDaPasta, int anoAtual);
-
-// Tests the target of a generation: creates (empties) the file and checks its folder. The
-// message box to show when it cannot be written; nothing when it can.
-struct FalhaDestino {
-    QString texto;
-    QString titulo;
-};
-std::optional<FalhaDestino> TestaDestino(const QString& caminho);
 
 } // namespace zub

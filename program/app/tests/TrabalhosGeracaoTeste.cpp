@@ -43,6 +43,10 @@ TEST_F(TrabalhosGeracaoProg, ValidacaoDeArquivoEscolhidoChegaAoTrabalhoDoSeuTipo
     const CasoKind casos[] = {
         {"SMH00001.025", "frmGeraDiscoConsulta"},
         {"smh00002.025", "frmGeraDiscoConsulta"},
+        {"SMH00003.035", "frmGeraDiscoAtendimentoComplementar"},
+        {"SMH00004.TXT", "frmGeraDiscoAtendimentoComplementar"},
+        {"smh00005.txt", "frmGeraDiscoAtendimentoComplementar"},
+        {"SMH00006.055", "frmGeraDiscoProntoAtendimento"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.arquivo);

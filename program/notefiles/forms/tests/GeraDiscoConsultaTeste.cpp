@@ -2,8 +2,8 @@
 // marked notes, the target check, and a whole run: the progress window writes and validates
 // the file, "Sim" opens the critique report, and the notes are marked as sent.
 #include "program/notefiles/forms/frmGeraDiscoConsulta.h"
+#include "program/notefiles/forms/tests/EsperaRelatorio.h"
 #include "program/notefiles/tests/ApoioDisco.h"
-#include "program/shell/forms/frmRelatorioNoVideo.h"
 #include "program/shell/relatorios/LayoutsShell.h"
 #include "testsupport/ui/DriverFormulario.h"
 
@@ -75,26 +75,15 @@ TEST_F(GeraDiscoConsultaTeste, GeraCriticaERelatorio) {
     QApplication::processEvents();
     f.cboMes->setCurrentIndex(10);
     f.cmdMarcar->click();
-    QString legenda;
-    std::optional<EsperaModal> relatorio;
-    auto progresso_ = NaProximaModal([&](QDialog* d) {
-        EXPECT_EQ(d->objectName(), "frmProgressBarr");
-        relatorio.emplace(NaProximaModal([&](QDialog* r) {
-            auto* janela = qobject_cast<frmRelatorioNoVideo*>(r);
-            ASSERT_TRUE(janela);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return janela->RPT.SituacaoRelatorio() == 1; }));
-            legenda = janela->windowTitle();
-            r->reject();
-        }));
-    });
+    EsperaRelatorio espera;
     dialogos().responde(Resposta::Sim);
     f.cmdGerar->click();
-    relatorio.reset();
+    espera.termina();
     EXPECT_EQ(f.disco.Modo, 1);
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].titulo, QStringLiteral("Arquivo de Consulta Médica"));
     EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith(QStringLiteral("Gerado o arquivo ")));
-    EXPECT_EQ(legenda, QStringLiteral("Relatório de Crítica de Consulta Médica"));
+    EXPECT_EQ(espera.legenda, QStringLiteral("Relatório de Crítica de Consulta Médica"));
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE TR = 25 AND Transmitido = 1").toInt(),
               2);

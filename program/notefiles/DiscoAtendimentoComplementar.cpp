@@ -1,0 +1,186 @@
+#include "program/notefiles/DiscoAtendimentoComplementar.h"
+
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Parametrizacao.h"
+#include "program/notefiles/ArquivoSMH.h"
+
+#include <cmath>
+
+namespace zub {
+
+namespace {
+
+// ---- the writer ----
+
+void LinhaAtendimento(const Linha& c, NotaEscrita& n) {
+    QByteArray r;
+    r.reserve(131);
+    // Columns by position: Lote, ValorTotal, ValorMatMed, Sequencia, Matricula, TipoSolic,
+    // CodigoSolic, Dia, CodigoAtend, Quantidade, Nome, arquivoPDF.
+    PoeNumero(r, c.inteiro(3, 0), 2);
+    PoeNumero(r, std::llround(c.real(4, 0)), 13);
+    PoeNumero(r, c.inteiro(5, 0), 2);
+    PoeNumero(r, c.inteiro(6, 0), 6);
+    PoeNumero(r, c.inteiro(7, 0), 2);
+    PoeNumero(r, c.inteiro(8, 0), 8);
+    PoeNumero(r, c.inteiro(9, 0), 5);
+    PoeTexto(r, c.texto(10, QString()), 43);
+    r.append(ParaCp1252(NomeDoArquivo(c.texto(11, QString()))));
+    n.linhas.append(std::move(r));
+}
+
+QByteArray DesignativoAtendimento(const DiscoNota& d, const ItemDisco& it, const NotaEscrita& n) {
+    QByteArray des;
+    des.reserve(81);
+    des.append("0035");
+    PoeNumero(des, n.linhas.size(), 2);
+    PoeDocumento(des, sCGCPrestador);
+    PoeNumero(des, EmCentavos(n.valorTotal), 13);
+    PoeNumero(des, EmCentavos(n.valorMatMed), 9);
+    PoeNumero(des, iTipoPrestador, 2);
+    PoeNumero(des, d.mes, 2);
+    des.append(ParaCp1252(d.ano.right(2)));
+    PoeNumero(des, qint64(std::trunc(Val(it.numero))), 5);
+    des.append(QByteArray(28, ' '));
+    return des;
+}
+
+// ---- the critique ----
+
+class RegrasAtendimento : public RegrasCritica {
+public:
+    int tr() const override { return 35; }
+    QString tipo() const override { return QStringLiteral("035"); }
+    RecusaCabecalho recusa() const override { return RecusaCabecalho::ComLinhas; }
+    QString mensagemCpfInvalido() const override {
+        return QStringLiteral("CNPJ ou CPF do Prestador não é válido.");
+    }
+
+    void cortaDesignativo(const QByteArray& l, DesignativoLido& d, const char*& rotulo) const override {
+        rotulo = "Zeros 0,2";
+        d.zeros = Fatia(l, 1, 2).toByteArray();
+        rotulo = "TR 3,2";
+        d.tr = Fatia(l, 3, 2).toByteArray();
+        rotulo = "QuantLanc 5,2";
+        d.quantLanc = InteiroEstrito(Fatia(l, 5, 2));
+        rotulo = "CgcCpf 7,14";
+        d.cgcCpf = TextoDoNumero(Fatia(l, 7, 14).toByteArray());
+        rotulo = "ValorTotal, 21,13";
+        d.valorTotal = ZeroMaisCampo(Fatia(l, 21, 13));
+        rotulo = "ValorMatMed 34,9";
+        d.valorMatMed = ZeroMaisCampo(Fatia(l, 34, 9));
+        rotulo = "TipoPrest 43,2";
+        const QByteArrayView tipo = Fatia(l, 43, 2);
+        d.tipoPrest = QString::fromLatin1(tipo.data(), tipo.size());
+        rotulo = "Periodo, 45,4";
+        CortaPeriodo(Fatia(l, 45, 4), d);
+        rotulo = "NumeroNota 49,5";
+        d.numero = Fatia(l, 49, 5).toByteArray();
+    }
+
+    void verificaDesignativo(const ContextoCritica& c, const NotaCriticada& n, Falhas& f) const override {
+        const DesignativoLido& d = n.des;
+        if (d.zeros != "00")
+            f.falha(QStringLiteral("Registro de designativo não encontrado."));
+        if (d.tr != "35")
+            f.falha(QStringLiteral("Tipo de Registro inválido."));
+        if (d.cgcCpf != c.cgcCabecalho)
+            f.falha(QStringLiteral("O CGC/CPF do designativo difere do CGC/CPF do cabeçalho."));
+        if (d.quantLanc < 1)
+            f.falha(QStringLiteral("Quantidade de lançamentos informada inválida."));
+        if (!c.tipoValido(c.cgcCabecalho, d.tipoPrest))
+            f.falha(QStringLiteral("Tipo de Prestador de Serviço inválido."));
+        if (d.valorTotal <= 0)
+            f.falha(QStringLiteral("Valor Total informado inválido."));
+        if (d.valorMatMed < 0 || d.valorMatMed >= d.valorTotal)
+            f.falha(QStringLiteral("Valor de Material e Medicamentos informado inválido."));
+    }
+
+    void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
+        rotulo = "Ref 0,2";
+        r.seq = int(ZeroMaisCampo(Fatia(l, 1, 2)));
+        rotulo = "Matricula 3,13";
+        r.matricula = Fatia(l, 3, 13);
+        rotulo = "TipoSolic 16,2";
+        r.tipoSolic = Fatia(l, 16, 2);
+        rotulo = "CrmCro 18,6";
+        r.codigoSolic = Fatia(l, 18, 6);
+        rotulo = "Dia 24,2";
+        r.dia = ZeroMaisCampo(Fatia(l, 24, 2));
+        rotulo = "CodHono 26,8";
+        r.codigoAtend = Fatia(l, 26, 8);
+        rotulo = "Quantidade 34,5";
+        r.quantidade = ZeroMaisCampo(Fatia(l, 34, 5));
+        rotulo = "NomeBenef, 39,43";
+        r.nome = Fatia(l, 39, 43);
+    }
+
+    void verificaLinha(const ContextoCritica& c, const LinhaLida& l, NotaCriticada& n,
+                       Falhas& f) const override {
+        QString texto;
+        if (!MatriculaValida(l.matricula, texto))
+            f.falha(QStringLiteral("Matrícula inválida."));
+        if (l.dia < 1 || l.dia > n.diasNoMes)
+            f.falha(QStringLiteral("Dia da ocorrência inválido."));
+        if (!CodigoMod11(l.codigoAtend))
+            f.falha(QStringLiteral("Código de Honorário inválido."));
+        if (l.quantidade <= 0)
+            f.falha(QStringLiteral("Quantidade de ocorrências inválida."));
+        if (l.tipoSolic != "00" && l.tipoSolic != "02")
+            f.falha(QStringLiteral("Tipo de solicitante inválido."));
+        if (!NumeroNaoNulo(l.codigoSolic))
+            f.falha(QStringLiteral("Código do solicitante inválido."));
+        if (c.naLista(l.codigoAtend)) {
+            if (n.des.valorMatMed == 0)
+                f.falha(QStringLiteral(
+                    "Código de Honorários incompatível com Valor de Material e Medicamentos."));
+            else
+                n.linhaMatMed = true;
+        }
+        if (CampoEmBranco(l.nome))
+            f.falha(QStringLiteral("Nome do beneficiário não informado."));
+    }
+
+    void fimNota(const NotaCriticada& n, Falhas& f) const override {
+        if (n.linhasEsperadas != 0)
+            f.falha(QStringLiteral("Quantidade de lançamentos informada incorreta."));
+        if (n.des.valorMatMed != 0 && !n.linhaMatMed)
+            f.falha(QStringLiteral("Valor de Material e Medicamentos inválido no lote."));
+    }
+
+    QString contagens(qint64 notas, qint64 lancamentos) const override {
+        return QString::number(notas).rightJustified(4, QLatin1Char('0')) + QStringLiteral(" notas e ") +
+               QString::number(lancamentos).rightJustified(5, QLatin1Char('0')) +
+               QStringLiteral(" lançamentos.");
+    }
+};
+
+} // namespace
+
+bool DiscoAtendimentoComplementar::Seleciona() {
+    static const ModeloEscrita modelo{
+        QStringLiteral("SELECT d.Numero, (SELECT COUNT(*) FROM NotaLan35 l WHERE l.Lote = d.Lote AND "
+                       "l.Tmp = d.Tmp) AS QuantLanc FROM NotaDes d WHERE d.Tmp = 0 AND d.TR = 35 AND "
+                       "d.Mes = ? AND d.Ano = ? AND d.Numero IN (SELECT value FROM json_each(?)) "
+                       "ORDER BY d.Numero"),
+        QStringLiteral(
+            "SELECT l.Lote, d.ValorTotal, d.ValorMatMed, l.Sequencia, l.Matricula, l.TipoSolic, "
+            "l.CodigoSolic, l.Dia, l.CodigoAtend, l.Quantidade, l.Nome, l.arquivoPDF FROM NotaDes d "
+            "JOIN NotaLan35 l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 AND d.TR = 35 "
+            "AND d.Lote IN (SELECT value FROM json_each(?)) ORDER BY l.Lote, l.Tmp, l.Sequencia"),
+        45,
+        QStringLiteral("Atendimento Complementar"),
+        LinhaAtendimento,
+        DesignativoAtendimento,
+    };
+    return EscreveNotas(*this, modelo);
+}
+
+void DiscoAtendimentoComplementar::Critica(QString& caminho) {
+    static const RegrasAtendimento regras;
+    CriticaNotas(*this, regras, caminho, m_modo);
+}
+
+} // namespace zub

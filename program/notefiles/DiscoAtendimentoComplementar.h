@@ -1,0 +1,27 @@
+// The complementary-care billing file (".035", also read from a file named ".TXT"): its writer
+// (Seleciona) from the marked notes, each line ending with the name of its PDF attachment, and
+// its critique (Critica), the two works the progress window runs for the complementary-care
+// generation window.
+#pragma once
+
+#include "program/notefiles/DiscoNota.h"
+
+namespace zub {
+
+class DiscoAtendimentoComplementar : public DiscoNota {
+public:
+    static constexpr int TR = 35;
+    QString nomeForm() const override { return QStringLiteral("frmGeraDiscoAtendimentoComplementar"); }
+
+    // Writes the file at caminhoArquivoSMH; true when it is complete.
+    bool Seleciona() override;
+    // Validates the file at `caminho` (generation mode unless progresso().bSomenteCritica);
+    // the outcome goes to iModoCritica.
+    void Critica(QString& caminho) override;
+    int modo() const override { return m_modo; }
+
+private:
+    int m_modo = 0;
+};
+
+} // namespace zub

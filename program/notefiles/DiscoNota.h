@@ -1,0 +1,244 @@
+// What the three note kinds' jobs share: the generation window's choices (the notes of the
+// list, the month, the year, the file name), the writer that turns the marked notes into a
+// billing file (counting query, the two refusals, the header, the designativo and lines of
+// each note, progress and cancel), and the critique of the complementary-care and
+// emergency-care files (header, note loop, line loop, runs of clean notes, outcome), of which
+// each kind gives its own fields and checks.
+#pragma once
+
+#include "program/core/TrataErro.h"
+#include "program/shell/Progresso.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace zub {
+
+class Linha;
+
+namespace trabalho {
+// The user gave up on a step in the error window: the work ends without an outcome.
+struct Abandono {};
+// Cancel was pressed: the work ends at once, keeping what it did.
+struct Cancelado {};
+// Runs one step through the error window ("Repetir" runs it again); giving up throws Abandono.
+template <class F> void Passo(const QString& rotina, F&& f) {
+    if (!Tenta(rotina, std::forward<F>(f)))
+        throw Abandono{};
+}
+} // namespace trabalho
+
+// One note of the window's list: its number as the list shows it ("007", "00012"), its Lote
+// (the item's tag) and whether it is marked.
+struct ItemDisco {
+    QString numero;
+    qint64 lote = 0;
+    bool marcado = false;
+};
+
+// A note kind's job: the window's choices and the file's name, with the outcome of its last
+// critique.
+class DiscoNota : public TrabalhoProgresso {
+public:
+    QList<ItemDisco> itens;
+    int mes = 0; // 1-12
+    QString ano; // as the year combo shows it ("2026")
+    QString NomArq;
+
+    // Set by a critique whose refusal also closes the generation window.
+    bool fecharJanela = false;
+
+    void defineNomArq(const QString& nomArq) override { NomArq = nomArq; }
+    // The outcome of the last critique that reached its end (1, 2, 3), 0 when none did.
+    virtual int modo() const = 0;
+};
+
+// The messages of the outcome (the advice and the question end every message of outcomes 1/2).
+inline const QString ConselhoCritica =
+    QStringLiteral("Emita o relatório de crítica com detalhes mais tarde, via menu ou imediatamente.");
+inline const QString PerguntaCritica = QStringLiteral("Deseja emitir o relatório imediatamente?");
+
+// ---- the writer ----
+
+// One note as the writer gathers it from its lines.
+struct NotaEscrita {
+    QList<QByteArray> linhas;
+    double valorTotal = 0;
+    double valorMatMed = 0;
+    // Distinct beneficiary numbers among the lines.
+    QList<qint64> matriculas;
+};
+
+// What a kind's writer gives the shared one. The two statements are fixed texts of the kind:
+// `sqlContagem` takes the month, the year and the numbers (a JSON array) and yields Numero and
+// QuantLanc ordered by Numero; `sqlLinhas` takes the Lote values (a JSON array) and yields,
+// ordered by Lote and Sequencia, the note's Lote as column 0, its ValorTotal and ValorMatMed as
+// columns 1 and 2, then whatever `linha` reads.
+struct ModeloEscrita {
+    QString sqlContagem;
+    QString sqlLinhas;
+    int larguraNome = 45;
+    // The title of the two refusal boxes (empty: none).
+    QString tituloAviso;
+    // Appends one line record to the note.
+    void (*linha)(const Linha& l, NotaEscrita& nota) = nullptr;
+    // The designativo of a note (the window's choices, the item, the gathered lines).
+    QByteArray (*designativo)(const DiscoNota& d, const ItemDisco& it, const NotaEscrita& nota) = nullptr;
+};
+
+// Writes the file at caminhoArquivoSMH from the marked notes; true when it is complete.
+bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m);
+
+// The marked notes' numbers or Lote values as a JSON array for json_each (one bound
+// parameter, however many notes).
+QString ListaJson(const QList<qint64>& valores);
+// The amount in whole cents, rounded to the cent.
+qint64 EmCentavos(double reais);
+// The file-name part of a path: the text after its last "\" or "/" (the whole text without
+// either), trimmed.
+QString NomeDoArquivo(const QString& caminho);
+
+// ---- the critique of the .035 and .055 files ----
+
+// A designativo as cut by its kind.
+struct DesignativoLido {
+    QByteArray zeros, tr;
+    qint64 quantLanc = 0;
+    QString cgcCpf;                         // the text of its numeric value (.035)
+    QByteArray codigoPrest;                 // (.055)
+    qint64 valorTotal = 0, valorMatMed = 0; // cents
+    QString tipoPrest;
+    int mes = 0; // 0 when the month characters are not a month
+    int anoCompleto = 0;
+    QString periodo;   // the two month characters and the four-digit year
+    QByteArray numero; // as read
+};
+
+// A line record as cut by its kind (views into the line).
+struct LinhaLida {
+    int seq = 0;
+    QByteArrayView matricula, tipoSolic, codigoSolic, codigoAtend, nome;
+    qint64 dia = 0, quantidade = 0, valorMatMed = 0;
+};
+
+// The running state of one note that the kinds' checks see and change.
+struct NotaCriticada {
+    DesignativoLido des;
+    qint64 numeroNota = 0; // the value of des.numero
+    int ultimaSeq = 0;     // last accepted sequence
+    int diasNoMes = 0;     // of the period (0 when the period is not a month)
+    qint64 linhasEsperadas = 0;
+    qint64 matMedEsperado = 0; // (.055)
+    bool linhaMatMed = false;  // (.035)
+};
+
+// The run's settings and mode.
+struct ContextoCritica {
+    bool geracao = false;
+    int validade = 0;
+    QString listaMatMed;
+    QDate hoje;
+    QString cgcCabecalho;
+    // ValidaTipo(record type, document, provider type), answered once per pair in a run.
+    std::function<bool(const QString& documento, const QString& tipoPrest)> tipoValido;
+    // Whether a code is in the material-and-medicine list (CodigoNaLista), remembered per code.
+    bool naLista(QByteArrayView codigo) const;
+
+private:
+    bool procuraNaLista(QByteArrayView codigo) const;
+    mutable QHash<qint64, bool> m_listaMatMed;
+    mutable QByteArray m_ultimoCodigo;
+    mutable bool m_ultimoNaLista = false;
+    mutable bool m_temUltimo = false;
+};
+
+// Receives the rows of one record's failing checks.
+class Falhas {
+public:
+    virtual ~Falhas() = default;
+    virtual void falha(const QString& texto) = 0;
+};
+
+// How the header refusals end a run.
+enum class RecusaCabecalho {
+    // .035: a bad "SMH" and a count below 1 are rows, the run ending as cancelled; a refused
+    // CPF/CNPJ is outcome 3.
+    ComLinhas,
+    // .055: every refusal is outcome 3 with its message, no row.
+    Resultado3,
+};
+
+// A kind's part of the critique. The cutting functions name the field being cut in `rotulo`
+// and raise 13 on a field that does not convert; the checks only record rows.
+class RegrasCritica {
+public:
+    virtual ~RegrasCritica() = default;
+    virtual int tr() const = 0;
+    virtual QString tipo() const = 0; // "035", "055"
+    virtual RecusaCabecalho recusa() const = 0;
+    virtual QString mensagemCpfInvalido() const = 0;
+    virtual void cortaDesignativo(const QByteArray& linha, DesignativoLido& d, const char*& rotulo) const = 0;
+    // The designativo's checks before the period (D1 to D7 of .035, 1 to 7 of .055).
+    virtual void verificaDesignativo(const ContextoCritica& c, const NotaCriticada& n, Falhas& f) const = 0;
+    virtual void cortaLinha(QByteArrayView linha, LinhaLida& l, const char*& rotulo) const = 0;
+    // A line's checks after its sequence (which the engine checks first).
+    virtual void verificaLinha(const ContextoCritica& c, const LinhaLida& l, NotaCriticada& n,
+                               Falhas& f) const = 0;
+    // The checks of a note's end.
+    virtual void fimNota(const NotaCriticada& n, Falhas& f) const = 0;
+    // The counts written in the generation message ("0003 notas e 00012 lançamentos.").
+    virtual QString contagens(qint64 notas, qint64 lancamentos) const = 0;
+};
+
+// Runs the critique of the file at `caminho` for job `d` with the kind's rules; sets `modo`
+// (1, 2, 3; cleared to 0 at its start), iModoCritica and sMensagemCritica.
+void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, int& modo);
+
+// The check of a line's sequence: between 1 and 20 and following the last accepted one
+// (exactly the next after a generation, greater when only validating).
+bool SequenciaAceita(int seq, int ultima, bool geracao);
+// Whether the period is past its validity: the span from the first day of its month to the
+// last day of the month before today's, in 365-day years, beyond `validade`.
+bool PeriodoVencido(int mes, int ano, const QDate& hoje, int validade);
+// "0" followed by the field, read strictly (an all-blank field is 0).
+qint64 ZeroMaisCampo(QByteArrayView campo);
+// The lenient reading (Val) of a field: the number of its leading characters, 0 for none.
+qint64 ValCampo(QByteArrayView campo);
+// A field of digits (blanks around allowed) whose value is not 0.
+bool NumeroNaoNulo(QByteArrayView campo);
+// ConfereDigitoMod11(codigo, true) on the bytes of a field.
+bool CodigoMod11(QByteArrayView campo);
+// The period of a designativo from its four characters (month, two-digit year): the month
+// (0 when it is not one), the four-digit year (CompletaAno; 13 when not a number) and the text.
+void CortaPeriodo(QByteArrayView campo, DesignativoLido& d);
+// The field at 1-based `inicio`, `largura` bytes wide, as a view (shorter at the end).
+QByteArrayView Fatia(QByteArrayView linha, int inicio, int largura);
+
+} // namespace zub
+
+namespace zub {
+
+// What the generation window loads: the years with stored notes of record type `tr`
+// ("2025", "2026", ascending) and the notes of one month of one year, in the order the
+// database gives them (the file keeps that order), numbered with `digitos` digits.
+QStringList AnosComNotas(int tr);
+QList<ItemDisco> NotasDoMes(int tr, int ano, int mes, int digitos = 3);
+
+// The year the window starts on: with no folder item, the current year (the first entry when
+// it is absent); with one, the year of the folder's selected item (-1 when absent).
+int EscolheAno(const QStringList& anos, bool pastaComItens, const QString& anoDaPasta, int anoAtual);
+
+// Tests the target of a generation: creates (empties) the file and checks its folder. The
+// message box to show when it cannot be written; nothing when it can.
+struct FalhaDestino {
+    QString texto;
+    QString titulo;
+};
+std::optional<FalhaDestino> TestaDestino(const QString& caminho);
+
+} // namespace zub

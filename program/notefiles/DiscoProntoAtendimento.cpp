@@ -1,0 +1,179 @@
+#include "program/notefiles/DiscoProntoAtendimento.h"
+
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Parametrizacao.h"
+#include "program/core/rotinas/FuncoesDigitos.h"
+#include "program/notefiles/ArquivoSMH.h"
+
+#include <cmath>
+
+namespace zub {
+
+namespace {
+
+// ---- the writer ----
+
+void LinhaPronto(const Linha& c, NotaEscrita& n) {
+    QByteArray r;
+    r.reserve(99);
+    // Columns by position: Lote, ValorTotal, ValorMatMed, Sequencia, Matricula, Dia,
+    // CodigoAtend, Quantidade, ValorMatMed of the line, CGC, Nome.
+    const qint64 matricula = std::llround(c.real(4, 0));
+    PoeNumero(r, c.inteiro(3, 0), 2);
+    PoeNumero(r, matricula, 13);
+    PoeNumero(r, c.inteiro(5, 0), 2);
+    PoeNumero(r, c.inteiro(6, 0), 8);
+    PoeNumero(r, c.inteiro(7, 0), 5);
+    PoeNumero(r, EmCentavos(c.real(8, 0)), 10);
+    PoeNumero(r, std::llround(c.real(9, 0)), 14);
+    PoeTexto(r, c.texto(10, QString()), 45);
+    n.linhas.append(std::move(r));
+    if (!n.matriculas.contains(matricula))
+        n.matriculas.append(matricula);
+}
+
+QByteArray DesignativoPronto(const DiscoNota& d, const ItemDisco& it, const NotaEscrita& n) {
+    QByteArray des;
+    des.reserve(99);
+    des.append("0055");
+    PoeNumero(des, n.linhas.size(), 2);
+    PoeNumero(des, n.matriculas.size(), 2);
+    PoeNumero(des, lNumeroPrestador, 6);
+    PoeNumero(des, iTipoPrestador, 2);
+    PoeNumero(des, EmCentavos(n.valorTotal), 13);
+    PoeNumero(des, EmCentavos(n.valorMatMed), 13);
+    PoeNumero(des, d.mes, 2);
+    des.append(ParaCp1252(d.ano.right(2)));
+    PoeNumero(des, qint64(std::trunc(Val(it.numero))), 5);
+    des.append(QByteArray(48, ' '));
+    return des;
+}
+
+// ---- the critique ----
+
+class RegrasPronto : public RegrasCritica {
+public:
+    int tr() const override { return 55; }
+    QString tipo() const override { return QStringLiteral("055"); }
+    RecusaCabecalho recusa() const override { return RecusaCabecalho::Resultado3; }
+    QString mensagemCpfInvalido() const override {
+        return QStringLiteral("CGC ou CPF do Prestador não é válido.");
+    }
+
+    void cortaDesignativo(const QByteArray& l, DesignativoLido& d, const char*& rotulo) const override {
+        rotulo = "Zeros 0,2";
+        d.zeros = Fatia(l, 1, 2).toByteArray();
+        rotulo = "TR 3,2";
+        d.tr = Fatia(l, 3, 2).toByteArray();
+        rotulo = "QuantLanc 5,2";
+        d.quantLanc = ValCampo(Fatia(l, 5, 2));
+        rotulo = "CodigoPrest 9,6";
+        d.codigoPrest = Fatia(l, 9, 6).toByteArray();
+        rotulo = "TipoPrest 15,2";
+        const QByteArrayView tipo = Fatia(l, 15, 2);
+        d.tipoPrest = QString::fromLatin1(tipo.data(), tipo.size());
+        rotulo = "ValorTotal 17,13";
+        d.valorTotal = ZeroMaisCampo(Fatia(l, 17, 13));
+        rotulo = "ValorMatMed 30,13";
+        d.valorMatMed = ZeroMaisCampo(Fatia(l, 30, 13));
+        rotulo = "Periodo 43,4";
+        CortaPeriodo(Fatia(l, 43, 4), d);
+        rotulo = "NumeroNota 47,5";
+        d.numero = Fatia(l, 47, 5).toByteArray();
+    }
+
+    void verificaDesignativo(const ContextoCritica& c, const NotaCriticada& n, Falhas& f) const override {
+        const DesignativoLido& d = n.des;
+        if (d.zeros != "00")
+            f.falha(QStringLiteral("Registro de designativo não encontrado."));
+        if (d.tr != "55")
+            f.falha(QStringLiteral("Tipo de Registro inválido."));
+        if (d.quantLanc < 1)
+            f.falha(QStringLiteral("Quantidade de lançamentos informada inválida."));
+        if (!ConfereDigitoMod10(QString::fromLatin1(d.codigoPrest)))
+            f.falha(QStringLiteral("Código do Prestador de Serviços inválido."));
+        if (!c.tipoValido(c.cgcCabecalho, d.tipoPrest))
+            f.falha(QStringLiteral("Tipo de Prestador de Serviço inválido."));
+        if (d.valorTotal <= 0)
+            f.falha(QStringLiteral("Valor Total informado inválido."));
+        if (d.valorMatMed < 0 || d.valorMatMed > d.valorTotal)
+            f.falha(QStringLiteral("Valor de Material Médico e Medicamentos informado inválido."));
+    }
+
+    void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
+        rotulo = "Ref 0,2";
+        r.seq = int(ZeroMaisCampo(Fatia(l, 1, 2)));
+        rotulo = "Matricula 3,13";
+        r.matricula = Fatia(l, 3, 13);
+        rotulo = "Dia 16,2";
+        r.dia = ZeroMaisCampo(Fatia(l, 16, 2));
+        rotulo = "CodHono 18,8";
+        r.codigoAtend = Fatia(l, 18, 8);
+        rotulo = "Quantidade 26,5";
+        r.quantidade = ZeroMaisCampo(Fatia(l, 26, 5));
+        rotulo = "ValMatMed 31,10";
+        r.valorMatMed = ZeroMaisCampo(Fatia(l, 31, 10));
+        rotulo = "NomeBenef 55,45";
+        r.nome = Fatia(l, 55, 45);
+    }
+
+    void verificaLinha(const ContextoCritica& c, const LinhaLida& l, NotaCriticada& n,
+                       Falhas& f) const override {
+        QString texto;
+        if (!MatriculaValida(l.matricula, texto))
+            f.falha(QStringLiteral("Matrícula inválida."));
+        if (l.dia < 1 || l.dia > n.diasNoMes)
+            f.falha(QStringLiteral("Dia da ocorrência inválido."));
+        if (!CodigoMod11(l.codigoAtend))
+            f.falha(QStringLiteral("Código de Honorário inválido."));
+        if (l.quantidade < 1)
+            f.falha(QStringLiteral("Quantidade de ocorrências inválida."));
+        const bool naLista = c.naLista(l.codigoAtend);
+        if (naLista ? l.valorMatMed <= 0 : l.valorMatMed > 0)
+            f.falha(QStringLiteral("Valor de Material Médico e Medicamentos inválido."));
+        if (CampoEmBranco(l.nome))
+            f.falha(QStringLiteral("Nome do beneficiário não informado."));
+        n.matMedEsperado -= l.valorMatMed;
+    }
+
+    void fimNota(const NotaCriticada& n, Falhas& f) const override {
+        if (n.linhasEsperadas != 0)
+            f.falha(QStringLiteral("Quantidade de lançamentos informada incorreta."));
+        if (n.matMedEsperado != 0)
+            f.falha(QStringLiteral("Valor de Material e Medicamentos inválido no lote."));
+    }
+
+    QString contagens(qint64 notas, qint64 lancamentos) const override {
+        return QString::number(notas) + QStringLiteral(" notas e ") + QString::number(lancamentos) +
+               QStringLiteral(" lançamentos.");
+    }
+};
+
+} // namespace
+
+bool DiscoProntoAtendimento::Seleciona() {
+    static const ModeloEscrita modelo{
+        QStringLiteral("SELECT d.Numero, (SELECT COUNT(*) FROM NotaLan55 l WHERE l.Lote = d.Lote AND "
+                       "l.Tmp = d.Tmp) AS QuantLanc FROM NotaDes d WHERE d.Tmp = 0 AND d.TR = 55 AND "
+                       "d.Mes = ? AND d.Ano = ? AND d.Numero IN (SELECT value FROM json_each(?)) "
+                       "ORDER BY d.Numero"),
+        QStringLiteral("SELECT l.Lote, d.ValorTotal, d.ValorMatMed, l.Sequencia, l.Matricula, l.Dia, "
+                       "l.CodigoAtend, l.Quantidade, l.ValorMatMed, l.CGC, l.Nome FROM NotaDes d "
+                       "JOIN NotaLan55 l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 AND d.TR = 55 "
+                       "AND d.Lote IN (SELECT value FROM json_each(?)) ORDER BY l.Lote, l.Tmp, l.Sequencia"),
+        45,
+        QString(),
+        LinhaPronto,
+        DesignativoPronto,
+    };
+    return EscreveNotas(*this, modelo);
+}
+
+void DiscoProntoAtendimento::Critica(QString& caminho) {
+    static const RegrasPronto regras;
+    CriticaNotas(*this, regras, caminho, m_modo);
+}
+
+} // namespace zub
