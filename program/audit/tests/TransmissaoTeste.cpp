@@ -14,24 +14,11 @@
 #include "program/transmission/PonteNubrixel.h"
 
 #include <QDir>
-#include <zip.h>
 
 using namespace zub;
 using namespace zub::teste;
 
 namespace {
-
-QStringList NomesNoZip(const std::string& caminho) {
-    QStringList r;
-    int erro = 0;
-    zip_t* z = zip_open(caminho.c_str(), ZIP_RDONLY, &erro);
-    if (!z)
-        return {"<não abre>"};
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
-        r << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
-    zip_discard(z);
-    return r;
-}
 
 class Transmissao : public AmbienteAudit {
 protected:

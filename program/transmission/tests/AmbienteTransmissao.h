@@ -20,10 +20,18 @@ inline int ModoArquivo(const QString& caminho) {
     return int(st.st_mode & 0777);
 }
 
+// The entry names of a zip, in its order ("<não abre>" when it does not open), and the bytes of
+// one entry (empty when missing).
+QStringList NomesNoZip(const std::string& caminho);
+QByteArray ConteudoNoZip(const std::string& caminho, const QString& nome);
+
 class AmbienteTransmissao : public AmbientePrograma {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // The provider registered and opened (the defaults of DadosPrestador unless changed).
+    DadosPrestador dadosPrestador;
 
     // The password the server knows, as typed, and encoded.
     static QString SenhaCerta() { return QStringLiteral("654321"); }
