@@ -179,6 +179,15 @@ TEST_F(JanelaTransmissao, RecusasDaEscolha) {
          true,
          {aviso},
          true},
+        {"critica que parou no proprio erro deixa a mensagem anterior",
+         [](JanelaTransmissao& t) {
+             t.trabalho.critica = [](QString&) {};
+             sMensagemCritica = "O arquivo x não apresenta inconsistências.";
+         },
+         "SMH00123.035",
+         true,
+         {aviso},
+         true},
         {"sem marcador",
          [](JanelaTransmissao& t) {
              t.trabalho.critica = [](QString& c) {
