@@ -33,19 +33,11 @@ void RegistraTransmission() {
     const auto ajuda = [](const PedidoFormulario& p) { frmLaudosOnlineAjuda::Mostra(p.pai); };
     RegistraFormulario(QStringLiteral("ajudaLaudosOnline"), ajuda);
     RegistraFormulario(QStringLiteral("frmLaudosOnlineAjuda"), ajuda);
-    // The association window opens over the file-choice window, on the file chosen there (or
-    // on the file a caller names in "caminho").
+    // The association window opens only over the file-choice window, on a file validated there.
     const auto associa = [](const PedidoFormulario& p) { frmSelecionaArquivo::Mostra(p.pai); };
     RegistraFormulario(QStringLiteral("associarPDF"), associa);
     RegistraFormulario(QStringLiteral("frmSelecionaArquivo"), associa);
-    RegistraFormulario(QStringLiteral("frmAssociaPDF"), [](const PedidoFormulario& p) {
-        const QString caminho = p.argumentos.value(QStringLiteral("caminho")).toString();
-        if (caminho.isEmpty()) {
-            frmSelecionaArquivo::Mostra(p.pai);
-            return;
-        }
-        Tenta(QStringLiteral("frmAssociaPDF"), [&] { frmAssociaPDF::Mostra(caminho, p.pai); });
-    });
+    RegistraFormulario(QStringLiteral("frmAssociaPDF"), associa);
     RegistraFormulario(QStringLiteral("frmAssociaPDFAjuda"), [](const PedidoFormulario& p) {
         frmAssociaPDFAjuda a(p.pai);
         a.exec();
