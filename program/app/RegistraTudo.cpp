@@ -28,10 +28,6 @@ void RegistraTudo() {
 
 const QStringList& FormulariosPorVir() {
     static const QStringList nomes = {
-        // Transmission and online reports
-        QStringLiteral("transmissaoZUB"),
-        QStringLiteral("associarPDF"),
-        QStringLiteral("ajudaLaudosOnline"),
         // Billing-file generation of the folders
         QStringLiteral("frmGeraDiscoConta"),
     };

@@ -41,22 +41,8 @@ int ColunaMatricula(TipoLista t) {
 
 } // namespace
 
-QString PastaTrabalhoDados() {
-    return caminhoAplicacao + QStringLiteral("zub08tmp/");
-}
-
 QString PastaPDFLista(TipoLista t) {
     return t == TipoLista::Auditoria ? caminhoAuditoria : caminhoRecursoEletronico;
-}
-
-void EsvaziaPasta(const QString& pasta) {
-    const QDir d(pasta);
-    if (!d.exists())
-        return;
-    for (const QFileInfo& f : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        if (!f.isSymLink() && f.isFile() && !QFile::remove(f.absoluteFilePath()))
-            throw Erro(75, QStringLiteral("Não foi possível apagar o arquivo ") + f.absoluteFilePath());
-    }
 }
 
 QString NomePDFTransmissao(TipoLista t, const LinhaLista& linha) {

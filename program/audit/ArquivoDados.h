@@ -7,16 +7,12 @@
 #pragma once
 
 #include "program/audit/ListaDocumentacao.h"
+#include "program/transmission/PastasTrabalho.h"
 
 namespace zub {
 
-// The work folder of the data file: the program folder + "zub08tmp/".
-QString PastaTrabalhoDados();
 // The PDF folder of the twin.
 QString PastaPDFLista(TipoLista t);
-
-// Deletes the regular files of a folder; links and subfolders stay. A missing folder is empty.
-void EsvaziaPasta(const QString& pasta);
 
 // The name under which a row's PDF travels, read from the clock now.
 QString NomePDFTransmissao(TipoLista t, const LinhaLista& linha);

@@ -14,12 +14,12 @@
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/ContadorNubrixel.h"
 #include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/PonteNubrixel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <zip.h>
 
 namespace zub {
 
@@ -27,21 +27,6 @@ namespace {
 
 void Erro_(const QString& texto) {
     MsgBox(texto, Botoes::OK, Icone::Critico);
-}
-
-QString MesmaPasta(const QString& p) {
-    return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
-}
-
-// The outgoing folder is emptied: it must be a folder of its own.
-bool PastaEnvioValida() {
-    if (DirOrig.trimmed().isEmpty() || !QDir::isAbsolutePath(DirOrig) || !QFileInfo(DirOrig).isDir())
-        return false;
-    const QString envio = MesmaPasta(DirOrig);
-    for (const QString& outra : {caminhoAplicacao, PastaDadosBD(), caminhoNubrixel})
-        if (!outra.isEmpty() && MesmaPasta(outra) == envio)
-            return false;
-    return true;
 }
 
 int ColunaMatricula(TipoLista t) {
@@ -89,30 +74,6 @@ QString PrefixoDados(TipoLista t) {
 }
 QString ExtensaoDados(TipoLista t) {
     return t == TipoLista::Auditoria ? QStringLiteral(".091") : QStringLiteral(".090");
-}
-
-int CompactaArquivos(const QStringList& arquivos, const QString& zip) {
-    int erro = 0;
-    zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-    if (!z)
-        return erro ? erro : -1;
-    for (const QString& a : arquivos) {
-        zip_source_t* s = zip_source_file(z, QFile::encodeName(a).constData(), 0, -1);
-        if (!s || zip_file_add(z, QFileInfo(a).fileName().toUtf8().constData(), s,
-                               ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-            if (s)
-                zip_source_free(s);
-            const int codigo = zip_error_code_zip(zip_get_error(z));
-            zip_discard(z);
-            return codigo ? codigo : -1;
-        }
-    }
-    if (zip_close(z) != 0) {
-        const int codigo = zip_error_code_zip(zip_get_error(z));
-        zip_discard(z);
-        return codigo ? codigo : -1;
-    }
-    return 0;
 }
 
 FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
@@ -182,8 +143,7 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
     if (!testaIntegridadeArquivoXML(parametros))
         return FimTransmissao::Recusada;
     if (!PastaEnvioValida()) {
-        Erro_(QStringLiteral("A pasta de envio do Nubrixel (") + DirOrig +
-              QStringLiteral(") não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."));
+        Erro_(MensagemPastaEnvioInvalida());
         return FimTransmissao::Recusada;
     }
     // 7. The counter, in memory until both files are sent. From here on a step that fails goes

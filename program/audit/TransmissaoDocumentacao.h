@@ -26,10 +26,6 @@ enum class FimTransmissao {
 QString PrefixoDados(TipoLista t);
 QString ExtensaoDados(TipoLista t);
 
-// Zips the files of `arquivos` (full paths) into `zip` under their bare names. 0, or libzip's
-// error code.
-int CompactaArquivos(const QStringList& arquivos, const QString& zip);
-
 // Runs the transmission of the rows to send of `linhas` (marked "X" on success). `ocupado` is
 // told when the work begins (true) and when the window may be used again (false: on success, and
 // before the error window of a failing step; true again when "Repetir" takes the step up).

@@ -113,9 +113,4 @@ bool verificaRelatorioCompleto(const LinhasLista& linhas) {
     return true;
 }
 
-bool NomeInseguro(const QString& nome) {
-    return nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) || nome.contains(QChar(0)) ||
-           nome.contains(QLatin1String(".."));
-}
-
 } // namespace zub

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "program/audit/ListaDocumentacao.h"
+#include "program/transmission/PastasTrabalho.h"
 
 namespace zub {
 
@@ -28,8 +29,5 @@ QString verificaPDFDuplicado(const LinhasLista& linhas);
 QString verificaPDFMatricula(const LinhasLista& linhas);
 // False (after its warning) when an "R" report with a PDF on one row lacks one on another.
 bool verificaRelatorioCompleto(const LinhasLista& linhas);
-
-// A name that could leave its folder or break a file name (a path separator, NUL or "..").
-bool NomeInseguro(const QString& nome);
 
 } // namespace zub

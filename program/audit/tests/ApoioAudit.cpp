@@ -6,7 +6,6 @@
 #include "program/transmission/ServicoWeb.h"
 
 #include <QDir>
-#include <zip.h>
 
 namespace zub::teste {
 
@@ -29,18 +28,6 @@ QString Texto(const RegReanalise& r) {
            Tag("ref_nota", r.ref) + Tag("folha_nota", r.folha) + Tag("sub_nota", r.sub) +
            Tag("matricbenef", r.matricula) + Tag("nomebenef", r.nome) + Tag("glosa_nota", r.glosa) +
            Tag("justificativa", r.justificativa) + Tag("cheve_not_refs", r.chave);
-}
-
-QStringList NomesNoZip(const std::string& caminho) {
-    QStringList r;
-    int erro = 0;
-    zip_t* z = zip_open(caminho.c_str(), ZIP_RDONLY, &erro);
-    if (!z)
-        return {"<não abre>"};
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
-        r << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
-    zip_discard(z);
-    return r;
 }
 
 void AmbienteAudit::SetUp() {

@@ -23,9 +23,6 @@ struct RegReanalise {
 QString Texto(const RegAuditoria& r);
 QString Texto(const RegReanalise& r);
 
-// The entry names of a zip file, in its order.
-QStringList NomesNoZip(const std::string& caminho);
-
 class AmbienteAudit : public AmbienteTransmissao {
 protected:
     void SetUp() override;

@@ -5,8 +5,10 @@
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/HistoricoNubrixel.h"
 #include "program/transmission/ServicosTransmissao.h"
+#include "program/transmission/forms/frmAssociaPDF.h"
 #include "program/transmission/forms/frmHistorico.h"
 #include "program/transmission/forms/frmLaudosOnlineConfiguracao.h"
+#include "program/transmission/forms/frmLaudosOnlineTransmitir.h"
 #include "program/transmission/forms/frmProxy.h"
 
 #include <QDesktopServices>
@@ -23,6 +25,23 @@ void RegistraTransmission() {
     const auto historico = [](const PedidoFormulario& p) { frmHistorico::Mostra(p.pai); };
     RegistraFormulario(QStringLiteral("historicoTransmissoes"), historico);
     RegistraFormulario(QStringLiteral("frmHistorico"), historico);
+    const auto transmite = [](const PedidoFormulario& p) { frmLaudosOnlineTipoArquivo::Mostra(p.pai); };
+    RegistraFormulario(QStringLiteral("transmissaoZUB"), transmite);
+    RegistraFormulario(QStringLiteral("frmLaudosOnlineTipoArquivo"), transmite);
+    RegistraFormulario(QStringLiteral("frmLaudosOnlineTransmitir"),
+                       [](const PedidoFormulario& p) { frmLaudosOnlineTransmitir::Mostra(p.pai); });
+    const auto ajuda = [](const PedidoFormulario& p) { frmLaudosOnlineAjuda::Mostra(p.pai); };
+    RegistraFormulario(QStringLiteral("ajudaLaudosOnline"), ajuda);
+    RegistraFormulario(QStringLiteral("frmLaudosOnlineAjuda"), ajuda);
+    // The association window opens only over the file-choice window, on a file validated there.
+    const auto associa = [](const PedidoFormulario& p) { frmSelecionaArquivo::Mostra(p.pai); };
+    RegistraFormulario(QStringLiteral("associarPDF"), associa);
+    RegistraFormulario(QStringLiteral("frmSelecionaArquivo"), associa);
+    RegistraFormulario(QStringLiteral("frmAssociaPDF"), associa);
+    RegistraFormulario(QStringLiteral("frmAssociaPDFAjuda"), [](const PedidoFormulario& p) {
+        frmAssociaPDFAjuda a(p.pai);
+        a.exec();
+    });
     RegistraFormulario(QStringLiteral("retornoZUB"), [](const PedidoFormulario&) {
         Tenta(QStringLiteral("RecebeRelatoriosRetorno"), [] { RecebeRelatoriosRetorno(); });
     });

@@ -13,14 +13,44 @@
 
 #include <QDir>
 #include <cstring>
+#include <zip.h>
 
 namespace zub::teste {
+
+QStringList NomesNoZip(const std::string& caminho) {
+    QStringList r;
+    int erro = 0;
+    zip_t* z = zip_open(caminho.c_str(), ZIP_RDONLY, &erro);
+    if (!z)
+        return {QStringLiteral("<não abre>")};
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        r << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+    zip_discard(z);
+    return r;
+}
+
+QByteArray ConteudoNoZip(const std::string& caminho, const QString& nome) {
+    int erro = 0;
+    zip_t* z = zip_open(caminho.c_str(), ZIP_RDONLY, &erro);
+    if (!z)
+        return {};
+    QByteArray r;
+    if (zip_file_t* f = zip_fopen(z, nome.toUtf8().constData(), 0)) {
+        char b[4096];
+        zip_int64_t n;
+        while ((n = zip_fread(f, b, sizeof b)) > 0)
+            r.append(b, qsizetype(n));
+        zip_fclose(f);
+    }
+    zip_discard(z);
+    return r;
+}
 
 void AmbienteTransmissao::SetUp() {
     AmbientePrograma::SetUp();
     ReiniciaEstadoNubrixel();
     defineGanchosTransmissao({});
-    criaPrestador();
+    criaPrestador(dadosPrestador);
     ASSERT_TRUE(AbreBD());
     servidor = std::make_unique<qnt500::teste::ServidorFalso>();
     gravaArquivo("qnt500.conf", QByteArray::fromStdString(
@@ -64,6 +94,16 @@ void AmbienteTransmissao::preparaCliente(bool registra) {
         RegistraParametrosNubrixel();
         ASSERT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
     }
+}
+
+void AmbienteTransmissao::preparaClienteValidado() {
+    preparaCliente();
+    ValidaPrestadorNubrixel();
+    ASSERT_TRUE(bUsuarioNubrixelValido);
+    servidor->DefineTratador({});
+    dialogos().limpa();
+    for (const QString* p : {&pastaSMH, &caminhoPDF, &pastaPDFTemp})
+        QDir().mkpath(*p);
 }
 
 QStringList AmbienteTransmissao::pedidos() const {

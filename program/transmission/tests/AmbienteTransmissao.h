@@ -20,10 +20,18 @@ inline int ModoArquivo(const QString& caminho) {
     return int(st.st_mode & 0777);
 }
 
+// The entry names of a zip, in its order ("<não abre>" when it does not open), and the bytes of
+// one entry (empty when missing).
+QStringList NomesNoZip(const std::string& caminho);
+QByteArray ConteudoNoZip(const std::string& caminho, const QString& nome);
+
 class AmbienteTransmissao : public AmbientePrograma {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // The provider registered and opened (the defaults of DadosPrestador unless changed).
+    DadosPrestador dadosPrestador;
 
     // The password the server knows, as typed, and encoded.
     static QString SenhaCerta() { return QStringLiteral("654321"); }
@@ -32,6 +40,9 @@ protected:
     // A parameter file with the provider's code and password, prepared by pastasNubrixel, and the
     // library registered with it.
     void preparaCliente(bool registra = true);
+    // preparaCliente, then the provider validated by the server, the catalogue restored and the
+    // dialogs shown so far forgotten; with the billing-file, PDF and PDF work folders made.
+    void preparaClienteValidado();
     // Names of the requests the server received, in order.
     QStringList pedidos() const;
 

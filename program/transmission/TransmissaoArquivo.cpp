@@ -1,0 +1,230 @@
+#include "program/transmission/TransmissaoArquivo.h"
+
+#include "plataforma/Arquivos.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Relogio.h"
+#include "plataforma/Texto.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/Bancos.h"
+#include "program/transmission/ArquivoNatural.h"
+#include "program/transmission/ArquivoTags.h"
+#include "program/transmission/ContadorNubrixel.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/PastasNubrixel.h"
+#include "program/transmission/PastasTrabalho.h"
+#include "program/transmission/PonteNubrixel.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zub {
+
+namespace {
+
+void Aviso(const QString& t) {
+    MsgBox(t, Botoes::OK, Icone::Exclamacao);
+}
+void Erro_(const QString& t) {
+    MsgBox(t, Botoes::OK, Icone::Critico);
+}
+
+QString Digitos(qint64 v, int n) {
+    return QString::number(v).rightJustified(n, QLatin1Char('0'));
+}
+
+void Copia(const QString& de, const QString& para) {
+    if (QFile::exists(para) && !QFile::remove(para))
+        LancaErro(erros::AcessoNegado, para);
+    if (!QFile::copy(de, para))
+        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + de +
+                                            QStringLiteral(" para ") + para);
+}
+
+} // namespace
+
+QString PrefixoTransmissao(const QString& tipo) {
+    if (tipo == QLatin1String("035"))
+        return QStringLiteral("SMHD");
+    if (tipo == QLatin1String("055"))
+        return QStringLiteral("SMHA");
+    if (tipo == QLatin1String("075") || tipo == QLatin1String("085"))
+        return QStringLiteral("SMHC");
+    return {};
+}
+
+QString BaseTransmissao(const QString& contador, const QDate& hoje) {
+    return sCodigoUsuarioPadrao + sCodigoNubrixel + contador.rightJustified(3, QLatin1Char('0')) +
+           hoje.toString(QStringLiteral("ddMMyy"));
+}
+
+QString NomeCopiaSeguranca(const QString& nomeArquivo, const QDate& hoje, const QString& contador) {
+    return nomeArquivo.left(nomeArquivo.size() - 4) + QLatin1Char('-') +
+           hoje.toString(QStringLiteral("dd_MM_yy")) + QLatin1Char('-') +
+           contador.rightJustified(3, QLatin1Char('0')) + nomeArquivo.right(4);
+}
+
+bool NomeArquivoTransmissaoValido(const QString& nome, const QString& tipo) {
+    return nome.size() == 12 && nome.left(3).toUpper() == QLatin1String("SMH") &&
+           nome.right(4) == QLatin1Char('.') + tipo;
+}
+
+QString MensagemNomeInvalido(const QString& tipo) {
+    return QStringLiteral(
+               "O nome do arquivo selecionado não está no formato correto. O nome do arquivo deve ser "
+               "SMHxxxxx.") +
+           tipo + QStringLiteral(", onde xxxxx é o código do prestador com 5 posições.");
+}
+
+bool TemMarcadorCritica(const QString& pasta, const QString& tipo) {
+    return !tipo.isEmpty() && !AchaArquivo(pasta, QStringLiteral("CriticOK.") + tipo).isEmpty();
+}
+
+QString MensagemSemMarcador(const QString& tipo) {
+    return QStringLiteral("Não foi localizado o arquivo 'CriticOK.") + tipo +
+           QStringLiteral("', você deve passar a crítica no arquivo antes da transmissão, no menu "
+                          "'Ferramentas'->'Crítica de Arquivo'");
+}
+
+bool CriticaSemInconsistencias(const QString& mensagem) {
+    return mensagem.contains(QStringLiteral("não apresenta inconsistências"));
+}
+
+FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString& pastaEscolha,
+                                          const std::function<void(bool)>& ocupado) {
+    const QString rotina = QStringLiteral("cmdTransmitir_Click");
+    const QString tipo = sTipoArquivoTransmissao;
+    // 3. The billing-file folder.
+    if (pastaSMH.toUpper().contains(QLatin1String("NUBRIXEL"))) {
+        MsgBox(QStringLiteral("Atenção, a pasta que você está utilizando para guardar os arquivos SMH, ") +
+               pastaSMH + QStringLiteral(", não pode ser uma pasta do Nubrixel."));
+        return FimTransmissaoArquivo::Recusada;
+    }
+    // 6-8 and 4. Where the file lies, the client's folder and its parameter file.
+    if (caminho.contains(QLatin1String("zub08tmp/"))) {
+        Erro_(QStringLiteral("O arquivo não pode estar na pasta ") + PastaTrabalhoDados());
+        return FimTransmissaoArquivo::Recusada;
+    }
+    if (!ExistePasta(caminhoNubrixel)) {
+        MsgBox(QStringLiteral("A pasta ") + caminhoNubrixel +
+                   QStringLiteral(
+                       " não existe. Você deve instalar o programa Nubrixel, e depois informar no ZubWin o "
+                       "local da instalação, no menu 'Ferramentas -> Laudos Online -> Configuração'."),
+               Botoes::OK, Icone::Informacao);
+        return FimTransmissaoArquivo::Recusada;
+    }
+    const QString parametros = caminhoNubrixel + nomeArquivoParametros;
+    if (!ExisteArquivo(parametros)) {
+        Erro_(QStringLiteral("O arquivo de parâmetros do Nubrixel não foi localizado. Arquivo: ") +
+              parametros + QLatin1Char('.'));
+        return FimTransmissaoArquivo::Recusada;
+    }
+    // The consistency test reads the file: it runs once the folder and the file are known to be there.
+    if (!testaIntegridadeArquivoXML(parametros))
+        return FimTransmissaoArquivo::Recusada;
+    if (!PastaEnvioValida()) {
+        Erro_(MensagemPastaEnvioInvalida());
+        return FimTransmissaoArquivo::Recusada;
+    }
+    // Only a file validated just now, with its marker beside it.
+    if (!TemMarcadorCritica(pastaEscolha, tipo) || PrefixoTransmissao(tipo).isEmpty()) {
+        Aviso(MensagemSemMarcador(tipo));
+        return FimTransmissaoArquivo::Falhou;
+    }
+    // 9-12. The provider in the name, the header, the registration and the user code.
+    const QString codigoNome = caminho.mid(caminho.size() - 9, 5);
+    QList<QByteArray> linhas;
+    if (!Tenta(rotina, [&] { linhas = DivideLinhas(LeArquivo(caminho)); }))
+        return FimTransmissaoArquivo::Recusada;
+    linhaArquivo = linhas.isEmpty() ? QString() : DeCp1252(linhas.first());
+    const QString codigoCabecalho = linhaArquivo.mid(26, 8);
+    if (codigoCabecalho.right(5) != codigoNome) {
+        Aviso(QStringLiteral("O código de prestador no nome do arquivo SMH <") + codigoNome +
+              QStringLiteral(
+                  "> , é diferente do código de prestador informado no header (1a linha) do arquivo <") +
+              codigoCabecalho.right(5) + QStringLiteral(">. A transmissão não foi efetuada."));
+        return FimTransmissaoArquivo::Recusada;
+    }
+    if (codigoCabecalho != Digitos(iTipoPrestador, 2) + Digitos(lNumeroPrestador, 6)) {
+        Aviso(QStringLiteral("O código de prestador informado no header (1a linha) do arquivo <") +
+              codigoCabecalho.left(2) + QLatin1Char('/') + codigoCabecalho.right(5) +
+              QStringLiteral(
+                  "> , é diferente do código de prestador informado no cadastro do prestador no sistema "
+                  "ZubWin (no menu 'Ferramentas'->'Manutenção de Prestador') <") +
+              Digitos(iTipoPrestador, 2) + QLatin1Char('/') + Digitos(lNumeroPrestador, 5) +
+              QStringLiteral(">. A transmissão não foi efetuada."));
+        return FimTransmissaoArquivo::Recusada;
+    }
+    if (sCodigoNubrixel.left(8) != codigoCabecalho) {
+        MsgBox(
+            QStringLiteral("O código de prestador informado no header (1a linha) do arquivo <") +
+            codigoCabecalho +
+            QStringLiteral(
+                "> , é diferente do informado nos 8 primeiros dígitos do código de usuário do Nubrixel <") +
+            sCodigoNubrixel + QStringLiteral(">."));
+        return FimTransmissaoArquivo::Recusada;
+    }
+    // 13-14. The counter, stepped in memory; the busy state.
+    const QString contador = AvancaContadorNubrixel();
+    if (ocupado)
+        ocupado(true);
+    auto termina = [&](FimTransmissaoArquivo fim) {
+        if (ocupado)
+            ocupado(false);
+        return fim;
+    };
+    auto passo = [&](auto&& f) { return Tenta(rotina, f); };
+    // 15-17. The outgoing folder (only the program's own files go) and the names.
+    const QDate hoje = relogio().hoje();
+    if (!passo([] { LimpaPastaCliente(DirOrig); }))
+        return termina(FimTransmissaoArquivo::Falhou);
+    const QString prefixo = PrefixoTransmissao(tipo);
+    const QString base = BaseTransmissao(contador, hoje);
+    const QString nomeArquivo = pegaNomeArquivo(caminho);
+    const QString convertido = PastaTrabalhoDados() + nomeArquivo;
+    // 18-19. The conversion, then the PDF copies it made.
+    if (!Tenta(QStringLiteral("geraArquivoNatural"),
+               [&] { geraArquivoNatural(caminho, convertido, prefixo + base); }))
+        return termina(FimTransmissaoArquivo::Falhou);
+    if (!passo([] { ListaArquivosPDFTemp(); }))
+        return termina(FimTransmissaoArquivo::Falhou);
+    // 20-22. The data file and the zip in the outgoing folder.
+    if (QFileInfo::exists(DirOrig + prefixo + base)) {
+        Erro_(QStringLiteral("O arquivo que seria gerado para transmissão tem o nome '") + DirOrig + prefixo +
+              base + QStringLiteral("', porém este arquivo já existe."));
+        return termina(FimTransmissaoArquivo::Falhou);
+    }
+    const QString envioDados = DirOrig + prefixo + base + QLatin1Char('.') + tipo;
+    if (!passo([&] { Copia(convertido, envioDados); }))
+        return termina(FimTransmissaoArquivo::Falhou);
+    const QString zip = DirOrig + QStringLiteral("SMHP") + base;
+    if (!sListaArquivosPDF.isEmpty()) {
+        const int codigo = CompactaArquivos(sListaArquivosPDF.split(QLatin1Char('\r')), zip);
+        if (codigo != 0) {
+            Erro_(QStringLiteral("Erro ") + QString::number(codigo) +
+                  QStringLiteral(" ao compactar os arquivos PDF, em ") + zip + QLatin1Char('.'));
+            return termina(FimTransmissaoArquivo::Falhou);
+        }
+    }
+    // 23-24. The sends, data file first; the counter is stored once a file carrying it is gone.
+    sArquivoTransmitidoAnterior.clear();
+    sArquivoEnvio = envioDados;
+    int r = 0;
+    if (!passo([&] { r = EnviaArquivoNubrixel(); }) || r != 1)
+        return termina(FimTransmissaoArquivo::Falhou);
+    gravaGerenciador();
+    if (!sListaArquivosPDF.isEmpty()) {
+        sArquivoEnvio = zip;
+        if (!passo([&] { r = EnviaArquivoNubrixel(); }) || r != 1)
+            return termina(FimTransmissaoArquivo::Falhou);
+    }
+    // 25. The dated backup copy of the billing file itself.
+    if (!passo([&] { Copia(caminho, DirBackup + NomeCopiaSeguranca(nomeArquivo, hoje, contador)); }))
+        return termina(FimTransmissaoArquivo::Falhou);
+    return termina(FimTransmissaoArquivo::Enviada);
+}
+
+} // namespace zub

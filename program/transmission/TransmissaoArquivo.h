@@ -1,0 +1,46 @@
+// The transmission of one billing file to the insurer: the names of the files sent (data file,
+// zip of PDFs, backup copy), the checks of the file picked, and the transmission itself:
+// conversion to the transmission layout, the zip of the PDF copies, the two sends one after the
+// other, the counter stored as soon as a file carrying it has gone, the dated backup copy.
+//
+// Error style: refusals are shown here and returned; file failures go to the error window
+// ("cmdTransmitir_Click", the conversion's "geraArquivoNatural") and end the transmission.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace zub {
+
+// "SMHD" (035), "SMHA" (055), "SMHC" (075, 085); empty for any other kind.
+QString PrefixoTransmissao(const QString& tipo);
+// The base shared by both files of a transmission: the service's and the provider's user codes,
+// the counter (three digits at least) and the date as ddmmyy.
+QString BaseTransmissao(const QString& contador, const QDate& hoje);
+// The backup copy's name: SMH01234.035 sent on 15/03/2024 with counter 7 is
+// SMH01234-15_03_24-007.035.
+QString NomeCopiaSeguranca(const QString& nomeArquivo, const QDate& hoje, const QString& contador);
+
+// A picked name: 12 characters, "SMH" in any case, "." + kind at its end.
+bool NomeArquivoTransmissaoValido(const QString& nome, const QString& tipo);
+QString MensagemNomeInvalido(const QString& tipo);
+// The critique's marker "CriticOK." + kind in `pasta` (any case of its letters).
+bool TemMarcadorCritica(const QString& pasta, const QString& tipo);
+QString MensagemSemMarcador(const QString& tipo);
+// The outcome text of a clean critique holds this.
+bool CriticaSemInconsistencias(const QString& mensagem);
+
+enum class FimTransmissaoArquivo {
+    Recusada, // a check refused it before anything changed: Transmit may be pressed again
+    Falhou,   // it stopped after the work began (shown already): a new pick is needed
+    Enviada,
+};
+
+// Transmits the billing file `caminho` (picked from `pastaEscolha`, validated just before, its
+// marker there) of kind sTipoArquivoTransmissao. `ocupado` is told when the busy state begins
+// (true) and ends (false).
+FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString& pastaEscolha,
+                                          const std::function<void(bool)>& ocupado = {});
+
+} // namespace zub

@@ -1,0 +1,88 @@
+// What the transmission windows' tests share: a client validated against the fake server, the
+// report layouts, and a stand-in generation job installed in the progress window that records
+// what it was asked and answers with the critique the test chose.
+#pragma once
+
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
+#include "program/shell/Progresso.h"
+#include "program/shell/relatorios/LayoutsShell.h"
+#include "program/transmission/PonteNubrixel.h"
+#include "program/transmission/tests/AmbienteTransmissao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+
+namespace zub::teste {
+
+// A generation form's job as the progress window sees it.
+struct TrabalhoFalso : TrabalhoProgresso {
+    QString nome;
+    QStringList pedidos;
+    // What the critique does with the path (a clean one by default).
+    std::function<void(QString&)> critica;
+    QString nomeForm() const override { return nome; }
+    void defineNomArq(const QString& n) override { pedidos << QStringLiteral("NomArq=") + n; }
+    void defineTipo(int t) override { pedidos << QStringLiteral("iTipo=") + QString::number(t); }
+    void Critica(QString& c) override {
+        pedidos << QStringLiteral("Critica=") + c;
+        critica(c);
+    }
+};
+
+// A clean critique: its message, and its marker beside the file.
+inline void CriticaLimpa(QString& c) {
+    iModoCritica = 1;
+    sMensagemCritica = QStringLiteral("O arquivo ") + c + QStringLiteral(" não apresenta inconsistências.");
+    QFile m(c.left(c.size() - 12) + QStringLiteral("CriticOK.") + c.right(3));
+    m.open(QIODevice::WriteOnly);
+}
+
+class AmbienteJanelasTransmissao : public AmbienteTransmissao {
+public:
+    void SetUp() override {
+        AmbienteTransmissao::SetUp();
+        preparaClienteValidado();
+        RegistraLayoutsShell();
+        trabalho.critica = CriticaLimpa;
+        progresso().defineFormsGeracao([this](FormGeracao f) {
+            formsPedidos << f;
+            trabalho.nome = NomeFormGeracao(f);
+            return &trabalho;
+        });
+    }
+    DialogosRoteiro& roteiro() { return dialogos(); }
+    void TearDown() override {
+        progresso().defineFormsGeracao({});
+        progresso().frmChamador = nullptr;
+        sTipoArquivoTransmissao.clear();
+        AmbienteTransmissao::TearDown();
+    }
+    static void grava(const QString& caminho, const QByteArray& b) {
+        QDir().mkpath(QFileInfo(caminho).absolutePath());
+        QFile a(caminho);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write(b);
+    }
+    static QByteArray Cabecalho(const QByteArray& codigo = "02000123") {
+        return QByteArray("SMH") + "11222333000181" + "0001" + "00004" + codigo +
+               QByteArray("CLINICA EXEMPLO").leftJustified(45, ' ') + "\r\n";
+    }
+    static QByteArray Nota() {
+        return QByteArray("003502") + "11222333000181" + "0000000012345" + "000000678" + "02" + "1126" +
+               "00012\r\n";
+    }
+    static QByteArray Exame(const QByteArray& seq, const QByteArray& matricula, const QByteArray& nome,
+                            const QByteArray& pdf) {
+        return seq + matricula.rightJustified(13, '0') + "01" + "004321" + "15" + "40301010" + "00001" +
+               nome.leftJustified(43, ' ') + pdf.leftJustified(50, ' ') + "\r\n";
+    }
+
+    TrabalhoFalso trabalho;
+    QList<FormGeracao> formsPedidos;
+};
+
+} // namespace zub::teste

@@ -1,0 +1,307 @@
+// The billing-file transmission windows driven offscreen: the kind chooser, the window's captions
+// by kind, a pick validated by a stand-in job of the progress window (and every refusal of the
+// pick, a critique's stale outcome among them), the PDF list, a transmission to the fake server,
+// the help's pages, and the tools registered by name.
+#include "program/core/Caminhos.h"
+#include "program/shell/forms/RegistroFormularios.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/forms/RegistraTransmission.h"
+#include "program/transmission/forms/frmLaudosOnlineTransmitir.h"
+#include "program/transmission/forms/tests/ApoioJanelasTransmissao.h"
+#include "testsupport/ui/DriverFormulario.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+using namespace zub;
+using namespace zub::teste;
+
+namespace {
+
+class JanelaTransmissao : public AmbienteJanelasTransmissao {
+public:
+    QString complementar(const QByteArray& pdf2 = "b.pdf", const QByteArray& matricula2 = "12345") {
+        grava(pastaSMH + "SMH00123.035", Cabecalho() + Nota() + Exame("01", "12345", "ANA", "a.pdf") +
+                                             Exame("02", matricula2, "ANA", pdf2));
+        grava(caminhoPDF + "a.pdf", QByteArray(2000, 'a'));
+        grava(caminhoPDF + "b.pdf", QByteArray(3000, 'b'));
+        sTipoArquivoTransmissao = "035";
+        return pastaSMH + "SMH00123.035";
+    }
+    // Selects `nome` in the list; the progress window, when it opens, runs the stand-in job.
+    void escolhe(frmLaudosOnlineTransmitir& f, const QString& nome, bool critica = true) {
+        const auto itens = f.File1->findItems(nome, Qt::MatchExactly);
+        ASSERT_EQ(itens.size(), 1) << nome.toStdString();
+        if (critica) {
+            auto p = NaProximaModal([](QDialog* d) { EXPECT_EQ(d->objectName(), "frmProgressBarr"); });
+            f.File1->setCurrentItem(itens[0]);
+        } else {
+            f.File1->setCurrentItem(itens[0]);
+        }
+    }
+    QStringList pdfs(const frmLaudosOnlineTransmitir& f) const {
+        QStringList r;
+        for (int i = 0; i < f.lvwPDF->topLevelItemCount(); ++i)
+            r << f.lvwPDF->topLevelItem(i)->text(0);
+        return r;
+    }
+};
+
+TEST_F(JanelaTransmissao, EscolhaDoTipoAbreAJanelaDoTipo) {
+    grava(pastaSMH + "SMH00123.055", Cabecalho());
+    grava(pastaSMH + "SMH00124.035", Cabecalho());
+    QString legenda;
+    QStringList lista;
+    bool pdfVisivel = true;
+    {
+        std::optional<EsperaModal> janela;
+        auto escolha = NaProximaModal([&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Transmissão para o ZUB");
+            Filho<QRadioButton>(d, "opt55")->setChecked(true);
+            janela.emplace(NaProximaModal([&](QDialog* d) {
+                auto* t = qobject_cast<frmLaudosOnlineTransmitir*>(d);
+                ASSERT_TRUE(t);
+                legenda = t->windowTitle();
+                for (int i = 0; i < t->File1->count(); ++i)
+                    lista << t->File1->item(i)->text();
+                pdfVisivel = !t->lvwPDF->isHidden();
+                EXPECT_EQ(t->Label1->text(), "Selecione o arquivo para transmitir (SMHxxxxx.055):");
+                EXPECT_FALSE(t->cmdTransmitir->isEnabled());
+                d->reject();
+            }));
+            Clica(d, "cmdOK");
+        });
+        frmLaudosOnlineTipoArquivo::Mostra(nullptr);
+        janela.reset();
+    }
+    EXPECT_EQ(sTipoArquivoTransmissao, "055");
+    EXPECT_EQ(legenda, "Transmissão ao ZUB - Pronto Atendimento");
+    EXPECT_EQ(lista, QStringList{"SMH00123.055"});
+    EXPECT_FALSE(pdfVisivel);
+    {
+        // "Cancelar" opens nothing and keeps the kind.
+        auto escolha = NaProximaModal([](QDialog* d) {
+            Filho<QRadioButton>(d, "opt85")->setChecked(true);
+            Clica(d, "cmdCancelar");
+        });
+        frmLaudosOnlineTipoArquivo::Mostra(nullptr);
+    }
+    EXPECT_EQ(sTipoArquivoTransmissao, "055");
+}
+
+TEST_F(JanelaTransmissao, LegendasPorTipo) {
+    const struct {
+        const char* tipo;
+        const char* legenda;
+    } casos[] = {{"035", "Transmissão ao ZUB - Atendimento Complementar"},
+                 {"055", "Transmissão ao ZUB - Pronto Atendimento"},
+                 {"075", "Transmissão ao ZUB - Conta Hospitalar"},
+                 {"085", "Transmissão ao ZUB - Conta Ambulatorial"}};
+    for (const auto& c : casos) {
+        sTipoArquivoTransmissao = c.tipo;
+        sListaArquivosPDF = "antiga";
+        frmLaudosOnlineTransmitir f;
+        EXPECT_EQ(f.windowTitle(), c.legenda);
+        EXPECT_EQ(f.lblArquivosEm->text(), "Arquivos em " + pastaSMH);
+        EXPECT_TRUE(sListaArquivosPDF.isEmpty());
+        if (QString(c.tipo) == "035") {
+            EXPECT_EQ(f.Label1->text(), "Selecione o arquivo de dados para transmitir (SMHxxxxx.035):");
+            EXPECT_EQ(f.Label4->text(), "Estes arquivos estão na pasta " + caminhoPDF);
+        }
+    }
+}
+
+TEST_F(JanelaTransmissao, EscolhaValidaPeloTrabalhoDoTipoEListaOsPDFs) {
+    complementar();
+    frmLaudosOnlineTransmitir f;
+    escolhe(f, "SMH00123.035");
+    EXPECT_EQ(formsPedidos, QList<FormGeracao>{FormGeracao::AtendimentoComplementar});
+    EXPECT_EQ(trabalho.pedidos, (QStringList{"NomArq=SMH00123.035", "Critica=" + pastaSMH + "SMH00123.035"}));
+    EXPECT_EQ(caminhoArquivoSMH, pastaSMH + "SMH00123.035");
+    EXPECT_TRUE(f.cmdTransmitir->isEnabled());
+    EXPECT_EQ(pdfs(f), (QStringList{"a.pdf", "b.pdf"}));
+    EXPECT_EQ(f.lblContaArquivos->text(), "2 arquivos");
+    EXPECT_EQ(sListaArquivosPDF, caminhoPDF + "a.pdf\r" + caminhoPDF + "b.pdf");
+    EXPECT_TRUE(f.frmAguarde->isHidden());
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+
+    // Bills go to the bill job with their iTipo.
+    grava(pastaSMH + "SMH00123.085", Cabecalho());
+    sTipoArquivoTransmissao = "085";
+    trabalho.pedidos.clear();
+    frmLaudosOnlineTransmitir g;
+    escolhe(g, "SMH00123.085");
+    EXPECT_EQ(trabalho.pedidos,
+              (QStringList{"iTipo=1", "NomArq=SMH00123.085", "Critica=" + pastaSMH + "SMH00123.085"}));
+    EXPECT_TRUE(g.cmdTransmitir->isEnabled());
+}
+
+TEST_F(JanelaTransmissao, RecusasDaEscolha) {
+    const QString aviso = "Ocorreu erro na crítica do arquivo, verifique o relatório.";
+    const struct {
+        const char* caso;
+        std::function<void(JanelaTransmissao&)> prepara;
+        const char* nome;
+        bool critica;
+        QStringList mensagens;
+        bool relatorio;
+    } casos[] = {
+        {"nome curto",
+         [](JanelaTransmissao& t) { t.grava(pastaSMH + "SMH0123.035", Cabecalho()); },
+         "SMH0123.035",
+         false,
+         {"O nome do arquivo selecionado não está no formato correto. O nome do arquivo deve ser "
+          "SMHxxxxx.035, onde "
+          "xxxxx é o código do prestador com 5 posições."},
+         false},
+        {"inconsistencias",
+         [](JanelaTransmissao& t) {
+             t.trabalho.critica = [](QString& c) {
+                 sMensagemCritica = "O arquivo " + c + " apresenta inconsistências. ";
+             };
+         },
+         "SMH00123.035",
+         true,
+         {aviso},
+         true},
+        {"critica que falhou nao usa a mensagem anterior",
+         [](JanelaTransmissao& t) {
+             t.roteiro().respondeErro(false);
+             t.trabalho.critica = [](QString&) { throw Erro(53, "Arquivo não encontrado"); };
+             sMensagemCritica = "O arquivo x não apresenta inconsistências.";
+         },
+         "SMH00123.035",
+         true,
+         {aviso},
+         true},
+        {"critica que parou no proprio erro deixa a mensagem anterior",
+         [](JanelaTransmissao& t) {
+             t.trabalho.critica = [](QString&) {};
+             sMensagemCritica = "O arquivo x não apresenta inconsistências.";
+         },
+         "SMH00123.035",
+         true,
+         {aviso},
+         true},
+        {"sem marcador",
+         [](JanelaTransmissao& t) {
+             t.trabalho.critica = [](QString& c) {
+                 sMensagemCritica = "O arquivo " + c + " não apresenta inconsistências.";
+             };
+         },
+         "SMH00123.035",
+         true,
+         {"Não foi localizado o arquivo 'CriticOK.035', você deve passar a crítica no arquivo antes da "
+          "transmissão, no "
+          "menu 'Ferramentas'->'Crítica de Arquivo'"},
+         false},
+        {"matriculas",
+         [](JanelaTransmissao& t) { t.complementar("a.pdf", "999"); },
+         "SMH00123.035",
+         true,
+         {"Existem arquivos PDF associados com matrículas diferentes. Os arquivos são: a.pdf."},
+         false},
+        {"pdf ausente",
+         [](JanelaTransmissao& t) { t.complementar("falta.pdf"); },
+         "SMH00123.035",
+         true,
+         {"O arquivo selecionado tem arquivos PDF associados que não foram encontrados na respectiva pasta. "
+          "Verifique "
+          "a lista."},
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QDir(pastaSMH).removeRecursively();
+        complementar();
+        trabalho.critica = CriticaLimpa;
+        dialogos().limpa();
+        c.prepara(*this);
+        frmLaudosOnlineTransmitir f;
+        std::optional<EsperaModal> relatorio;
+        if (c.relatorio) {
+            // The progress window opens first; the report after it.
+            auto p = NaProximaModal([&](QDialog* d) {
+                EXPECT_EQ(d->objectName(), "frmProgressBarr");
+                relatorio.emplace(NaProximaModal([](QDialog* r) {
+                    EXPECT_EQ(r->windowTitle(), "Crítica de Arquivo");
+                    r->reject();
+                }));
+            });
+            f.File1->setCurrentItem(f.File1->findItems(c.nome, Qt::MatchExactly).value(0));
+        } else {
+            escolhe(f, c.nome, c.critica);
+        }
+        relatorio.reset();
+        EXPECT_EQ(dialogos().mensagens(), c.mensagens);
+        EXPECT_FALSE(f.cmdTransmitir->isEnabled());
+        EXPECT_TRUE(f.arquivoAprovado().isEmpty());
+        EXPECT_TRUE(f.frmAguarde->isHidden());
+    }
+}
+
+TEST_F(JanelaTransmissao, TransmiteEDepoisPedeNovaEscolha) {
+    complementar();
+    contadorNubrixel = "0";
+    frmLaudosOnlineTransmitir f;
+    escolhe(f, "SMH00123.035");
+    ASSERT_TRUE(f.cmdTransmitir->isEnabled());
+    dialogos().responde(Resposta::OK);
+    Clica(f, "cmdTransmitir");
+    const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + "001121226";
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHD" + base + ".035> e <SMHP" + base +
+                                                  "> foram transmitidos com sucesso."});
+    EXPECT_EQ(servidor->Enviados().size(), 2u);
+    EXPECT_FALSE(f.cmdTransmitir->isEnabled());
+    EXPECT_EQ(f.Command2->text(), "&Fechar");
+    EXPECT_TRUE(f.frmAguarde->isHidden());
+    EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-001.035"));
+}
+
+TEST_F(JanelaTransmissao, RecusaDaTransmissaoDeixaTransmitirHabilitado) {
+    grava(pastaSMH + "SMH00123.055", Cabecalho("01100123"));
+    sTipoArquivoTransmissao = "055";
+    frmLaudosOnlineTransmitir f;
+    escolhe(f, "SMH00123.055");
+    ASSERT_TRUE(f.cmdTransmitir->isEnabled());
+    Clica(f, "cmdTransmitir");
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
+        "O código de prestador informado no header (1a linha) do arquivo "
+        "<01/00123>"));
+    EXPECT_TRUE(f.cmdTransmitir->isEnabled());
+    EXPECT_TRUE(servidor->Enviados().empty());
+}
+
+TEST_F(JanelaTransmissao, AjudaDaVoltaNasSeisPaginas) {
+    frmLaudosOnlineAjuda a;
+    EXPECT_EQ(a.windowTitle(), "Transmissão via Nubrixel");
+    EXPECT_EQ(a.lblPagina->text(), "1/6");
+    Clica(a, "Command1");
+    EXPECT_EQ(a.lblPagina->text(), "6/6");
+    Clica(a, "Command2");
+    Clica(a, "Command2");
+    EXPECT_EQ(a.lblPagina->text(), "2/6");
+}
+
+TEST_F(JanelaTransmissao, FerramentasRegistradasPorNome) {
+    RegistraTransmission();
+    for (const char* n : {"transmissaoZUB", "frmLaudosOnlineTipoArquivo", "frmLaudosOnlineTransmitir",
+                          "ajudaLaudosOnline", "frmLaudosOnlineAjuda", "associarPDF", "frmSelecionaArquivo",
+                          "frmAssociaPDF", "frmAssociaPDFAjuda"})
+        EXPECT_TRUE(FormularioRegistrado(n)) << n;
+    auto ajuda = NaProximaModal([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "frmLaudosOnlineAjuda");
+        d->reject();
+    });
+    PedidoFormulario p;
+    p.nome = "ajudaLaudosOnline";
+    AbreFormulario(p);
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+// The transmission of a billing file against the fake document-exchange server: the names, the
+// counter, every refusal before anything changes, the data file and the zip of bare
+// transmission names sent and unsealed, the counter stored once the data file went, the backup
+// copy, and the failures that stop it.
+#include "plataforma/Arquivos.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
+#include "program/transmission/ArquivoNatural.h"
+#include "program/transmission/ContadorNubrixel.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/PastasTrabalho.h"
+#include "program/transmission/PonteNubrixel.h"
+#include "program/transmission/TransmissaoArquivo.h"
+#include "program/transmission/tests/AmbienteTransmissao.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace zub;
+using teste::NomesNoZip;
+
+namespace {
+
+TEST(NomesTransmissao, PrefixosNomesECopia) {
+    EXPECT_EQ(PrefixoTransmissao("035"), "SMHD");
+    EXPECT_EQ(PrefixoTransmissao("055"), "SMHA");
+    EXPECT_EQ(PrefixoTransmissao("075"), "SMHC");
+    EXPECT_EQ(PrefixoTransmissao("085"), "SMHC");
+    EXPECT_EQ(PrefixoTransmissao("025"), "");
+    EXPECT_EQ(NomeCopiaSeguranca("SMH01234.035", QDate(2024, 3, 15), "7"), "SMH01234-15_03_24-007.035");
+    EXPECT_EQ(NomeCopiaSeguranca("SMH01234.085", QDate(2024, 1, 2), "1000"), "SMH01234-02_01_24-1000.085");
+    const struct {
+        const char* nome;
+        const char* tipo;
+        bool valido;
+    } nomes[] = {
+        {"SMH01234.035", "035", true},  {"smh01234.035", "035", true},   {"SMHABCDE.035", "035", true},
+        {"SMH0123.035", "035", false},  {"SMH01234.055", "035", false},  {"SMH01234.TXT", "035", false},
+        {"XMH01234.035", "035", false}, {"SMH012345.035", "035", false}, {"SMH01234.", "", false}};
+    for (const auto& n : nomes)
+        EXPECT_EQ(NomeArquivoTransmissaoValido(n.nome, n.tipo), n.valido) << n.nome;
+}
+
+TEST(NomesTransmissao, ContadorAvanca) {
+    const struct {
+        const char* guardado;
+        const char* nome;
+    } casos[] = {{"999", "001"}, {" 999 ", "001"}, {"0", "001"},     {"", "001"},  {"abc", "001"},
+                 {"41", "042"},  {"998", "999"},   {"1000", "1001"}, {"7x", "008"}};
+    for (const auto& c : casos) {
+        contadorNubrixel = c.guardado;
+        EXPECT_EQ(AvancaContadorNubrixel(), c.nome) << c.guardado;
+    }
+    contadorNubrixel.clear();
+}
+
+class Transmissao : public teste::AmbienteTransmissao {
+public:
+    void SetUp() override {
+        AmbienteTransmissao::SetUp();
+        preparaClienteValidado();
+        contadorNubrixel = "41";
+        gravaGerenciador();
+    }
+    QByteArray cabecalho(const QByteArray& codigo = "02000123") const {
+        return QByteArray("SMH") + "11222333000181" + "0001" + "00004" + codigo +
+               QByteArray("CLINICA EXEMPLO").leftJustified(45, ' ') + "\r\n";
+    }
+    QByteArray exame(const QByteArray& matricula, const QByteArray& pdf) const {
+        return QByteArray("01") + matricula + "01" + "004321" + "15" + "40301010" + "00001" +
+               QByteArray("FULANO").leftJustified(43, ' ') + pdf.leftJustified(50, ' ') + "\r\n";
+    }
+    // A ".035" file of provider 02/000123 with two PDFs, validated (its marker beside it).
+    QString complementar(const QByteArray& codigo = "02000123", const QString& nome = "SMH00123.035") {
+        const QByteArray f = cabecalho(codigo) + "003502" + "11222333000181" + "0000000012345" + "000000678" +
+                             "02" + "1126" + "00012\r\n" + exame("0000000012345", "laudo um.pdf") +
+                             exame("0000000012345", "laudo2.PDF");
+        QFile a(pastaSMH + nome);
+        EXPECT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write(f);
+        a.close();
+        grava(caminhoPDF + "laudo um.pdf", QByteArray(2000, 'a'));
+        grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'b'));
+        grava(pastaSMH + "CriticOK.035", {});
+        sTipoArquivoTransmissao = "035";
+        return pastaSMH + nome;
+    }
+    QString prontoAtendimento() {
+        const QByteArray f = cabecalho() + "0055010100012302" + "0000000001000" + "0000000000000" + "1126" +
+                             "00001\r\n" + "01" + "0000000012345" + "10" + "10101012" + "00001" +
+                             "0000000000" + "11222333000181" + QByteArray("FULANO").leftJustified(45, ' ') +
+                             "\r\n";
+        grava(pastaSMH + "SMH00123.055", f);
+        grava(pastaSMH + "CriticOK.055", {});
+        sTipoArquivoTransmissao = "055";
+        return pastaSMH + "SMH00123.055";
+    }
+    static void grava(const QString& caminho, const QByteArray& b) {
+        QFile a(caminho);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write(b);
+    }
+    QString base(const char* contador = "042") const {
+        return sCodigoUsuarioPadrao + sCodigoNubrixel + contador + "121226";
+    }
+    QStringList arquivosEnvio() const { return QDir(DirOrig).entryList(QDir::Files); }
+};
+
+TEST_F(Transmissao, ComplementarComDoisPDFsDadosDepoisZip) {
+    const QString arquivo = complementar();
+    grava(DirOrig + "leia-me.txt", "de outro programa");
+    bool ocupado = false;
+    QList<bool> estados;
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH,
+                                  [&](bool o) {
+                                      ocupado = o;
+                                      estados << o;
+                                  }),
+              FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(estados, (QList<bool>{true, false}));
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHD" + base() + ".035> e <SMHP" + base() +
+                                                  "> foram transmitidos com sucesso."});
+    const auto enviados = servidor->Enviados();
+    ASSERT_EQ(enviados.size(), 2u);
+    for (const auto& e : enviados)
+        EXPECT_TRUE(e.concluido) << e.erro;
+    EXPECT_TRUE(QString::fromStdString(enviados[0].caminho).endsWith("SMHD" + base() + ".035"));
+    EXPECT_TRUE(QString::fromStdString(enviados[1].caminho).endsWith("SMHP" + base()));
+    // The data file is the converted file; the zip holds the copies under their bare names.
+    const QByteArray natural = LeArquivo(PastaTrabalhoDados() + "SMH00123.035");
+    EXPECT_EQ(LeArquivo(QString::fromStdString(enviados[0].reconstruido)), natural);
+    const QString n = "2026112"
+                      "02000123"
+                      "0000000012345"
+                      "12122026103000";
+    EXPECT_TRUE(natural.contains(("SMHD" + sCodigoNubrixel + "042121226103000").toLatin1()));
+    EXPECT_TRUE(natural.contains((n + "laudo um.pdf").toLatin1()));
+    EXPECT_EQ(NomesNoZip(enviados[1].reconstruido), (QStringList{n + "laudo um.pdf", n + "laudo2.PDF"}));
+    // Stored counter, backup copies, outgoing folder holding only what is not the program's.
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+    EXPECT_EQ(LeArquivo(DirBackup + "SMH00123-12_12_26-042.035"), LeArquivo(arquivo));
+    EXPECT_TRUE(QFile::exists(DirBackup + "SMHD" + base() + ".035"));
+    EXPECT_EQ(arquivosEnvio(), QStringList{"leia-me.txt"});
+    EXPECT_FALSE(ocupado);
+}
+
+TEST_F(Transmissao, ProntoAtendimentoVaiSozinhoEOutroDiaOutroContador) {
+    const QString arquivo = prontoAtendimento();
+    sListaArquivosPDF = "/antiga/lista.pdf"; // a previous pick's list never reaches this send
+    grava(pastaPDFTemp + "velho.pdf", "x");
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(),
+              (QStringList{"O arquivo <SMHA" + base() + ".055> foi transmitido com sucesso.",
+                           "O arquivo <SMHA" + base("043") + ".055> foi transmitido com sucesso."}));
+    EXPECT_EQ(servidor->Enviados().size(), 2u);
+    EXPECT_TRUE(sListaArquivosPDF.isEmpty());
+    EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.055"));
+    EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-043.055"));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
+}
+
+TEST_F(Transmissao, RecusasNadaMudam) {
+    const QString arquivo = complementar();
+    const struct {
+        const char* caso;
+        std::function<QString(Transmissao&)> prepara; // returns the path to transmit
+        QString mensagem;
+        FimTransmissaoArquivo fim;
+    } casos[] = {
+        {"pasta do nubrixel",
+         [](Transmissao&) {
+             pastaSMH = caminhoAplicacao + "NubriXel2/SMH/";
+             return pastaSMH + "SMH00123.035";
+         },
+         "Atenção, a pasta que você está utilizando para guardar os arquivos SMH, %1NubriXel2/SMH/, não pode "
+         "ser uma "
+         "pasta do Nubrixel.",
+         FimTransmissaoArquivo::Recusada},
+        {"pasta de trabalho", [](Transmissao&) { return caminhoAplicacao + "zub08tmp/SMH00123.035"; },
+         "O arquivo não pode estar na pasta %1zub08tmp/", FimTransmissaoArquivo::Recusada},
+        {"sem pasta do cliente",
+         [](Transmissao&) {
+             caminhoNubrixel = caminhoAplicacao + "nao-ha/";
+             return pastaSMH + "SMH00123.035";
+         },
+         "A pasta %1nao-ha/ não existe. Você deve instalar o programa Nubrixel, e depois informar no ZubWin "
+         "o local da "
+         "instalação, no menu 'Ferramentas -> Laudos Online -> Configuração'.",
+         FimTransmissaoArquivo::Recusada},
+        {"sem parametros",
+         [](Transmissao&) {
+             QFile::remove(caminhoNubrixel + nomeArquivoParametros);
+             return pastaSMH + "SMH00123.035";
+         },
+         "O arquivo de parâmetros do Nubrixel não foi localizado. Arquivo: %1nubrixel/NubrixelAutoParms.xml.",
+         FimTransmissaoArquivo::Recusada},
+        {"pasta de envio do programa",
+         [](Transmissao&) {
+             DirOrig = caminhoAplicacao;
+             return pastaSMH + "SMH00123.035";
+         },
+         "A pasta de envio do Nubrixel (%1) não é válida: ela deve existir, ter caminho completo e ser só do "
+         "Nubrixel.",
+         FimTransmissaoArquivo::Recusada},
+        {"sem marcador",
+         [](Transmissao&) {
+             QFile::remove(pastaSMH + "CriticOK.035");
+             return pastaSMH + "SMH00123.035";
+         },
+         "Não foi localizado o arquivo 'CriticOK.035', você deve passar a crítica no arquivo antes da "
+         "transmissão, no "
+         "menu 'Ferramentas'->'Crítica de Arquivo'",
+         FimTransmissaoArquivo::Falhou},
+        {"codigo do nome", [](Transmissao& t) { return t.complementar("02000123", "SMH00124.035"); },
+         "O código de prestador no nome do arquivo SMH <00124> , é diferente do código de prestador "
+         "informado no "
+         "header (1a linha) do arquivo <00123>. A transmissão não foi efetuada.",
+         FimTransmissaoArquivo::Recusada},
+        {"prestador do cadastro", [](Transmissao& t) { return t.complementar("01100123", "SMH00123.035"); },
+         "O código de prestador informado no header (1a linha) do arquivo <01/00123> , é diferente do código "
+         "de "
+         "prestador informado no cadastro do prestador no sistema ZubWin (no menu 'Ferramentas'->'Manutenção "
+         "de "
+         "Prestador') <02/00123>. A transmissão não foi efetuada.",
+         FimTransmissaoArquivo::Recusada},
+        {"codigo de usuario",
+         [](Transmissao&) {
+             sCodigoNubrixel = "020001240001";
+             return pastaSMH + "SMH00123.035";
+         },
+         "O código de prestador informado no header (1a linha) do arquivo <02000123> , é diferente do "
+         "informado nos 8 "
+         "primeiros dígitos do código de usuário do Nubrixel <020001240001>.",
+         FimTransmissaoArquivo::Recusada},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString salvos[] = {pastaSMH, caminhoNubrixel, DirOrig, sCodigoNubrixel};
+        complementar();
+        grava(DirOrig + "SMHD-antigo", "x");
+        dialogos().limpa();
+        const QString alvo = c.prepara(*this);
+        bool ocupado = false;
+        EXPECT_EQ(TransmiteArquivoSMH(alvo, pastaSMH, [&](bool o) { ocupado = o; }), c.fim);
+        EXPECT_EQ(dialogos().mensagens(), QStringList{QString(c.mensagem).replace("%1", caminhoAplicacao)});
+        EXPECT_FALSE(ocupado);
+        EXPECT_EQ(contadorNubrixel, "41");
+        EXPECT_TRUE(servidor->Enviados().empty());
+        pastaSMH = salvos[0];
+        caminhoNubrixel = salvos[1];
+        DirOrig = salvos[2];
+        sCodigoNubrixel = salvos[3];
+        EXPECT_TRUE(QFile::exists(DirOrig + "SMHD-antigo"));
+        if (!QFile::exists(caminhoNubrixel + nomeArquivoParametros))
+            preparaCliente(false);
+    }
+    (void)arquivo;
+}
+
+TEST_F(Transmissao, ZipQueFalhaJaGuardouOContadorSemCopia) {
+    const QString arquivo = complementar();
+    int transacoes = 0;
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        if (p.Nome() == "qnt-transacao-env" && ++transacoes == 2)
+            servidor->catalogo().codigoAutorizacao = 510;
+        return servidor->Catalogar(p);
+    });
+    bool ocupado = true;
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH, [&](bool o) { ocupado = o; }),
+              FimTransmissaoArquivo::Falhou);
+    EXPECT_FALSE(ocupado);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Ocorreu o erro Nubrixel: "));
+    // The data file went under counter 42: 42 is stored, so no later transmission reuses it.
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+    EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
+    // The data file is not in the outgoing folder to be sent again.
+    EXPECT_FALSE(arquivosEnvio().contains("SMHD" + base() + ".035"));
+}
+
+TEST_F(Transmissao, ConversaoQueFalhaNaoEnviaNada) {
+    const QString arquivo = complementar();
+    QFile::remove(caminhoPDF + "laudo2.PDF");
+    dialogos().respondeErro(false);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Erro);
+    EXPECT_EQ(dialogos().exibidas()[0].erro.rotina, "geraArquivoNatural");
+    EXPECT_TRUE(servidor->Enviados().empty());
+    EXPECT_TRUE(arquivosEnvio().isEmpty());
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
+    EXPECT_EQ(contadorNubrixel, "42") << "stepped in memory";
+}
+
+TEST_F(Transmissao, NomeJaExistenteNaPastaDeEnvio) {
+    const QString arquivo = prontoAtendimento();
+    QDir().mkpath(DirOrig + "SMHA" + base());
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"O arquivo que seria gerado para transmissão tem o nome '" + DirOrig + "SMHA" +
+                          base() + "', porém este arquivo já existe."});
+    EXPECT_TRUE(servidor->Enviados().empty());
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// The PDF checks of a complementary-care file: the matrícula check, the size limits at their
+// boundaries (common and widened), the extension, whole-name comparison, unsafe names, and the
+// warnings.
+#include "plataforma/Erro.h"
+#include "program/core/Globais.h"
+#include "program/transmission/VerificacaoPDF.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QDir>
+
+using namespace zub;
+
+namespace {
+
+QByteArray Cabecalho(const QByteArray& codigo = "02001234") {
+    return QByteArray("SMH") + "12345678000199" + "0001" + "00005" + codigo + "CLINICA\r\n";
+}
+QByteArray Nota() {
+    return QByteArray("003501") + "12345678000199" + "0000000000100" + "000000000" + "02" + "0308" + "00012" +
+           QByteArray(28, ' ') + "nota.pdf\r\n";
+}
+QByteArray Exame(const QByteArray& matricula, const QByteArray& pdf, bool preenche = true) {
+    QByteArray l = QByteArray("01") + matricula.rightJustified(13, '0') + "01" + "004321" + "15" +
+                   "40301010" + "00001" + QByteArray("FULANO").leftJustified(43, ' ') + pdf;
+    if (preenche)
+        l = l.leftJustified(131, ' ');
+    return l + "\r\n";
+}
+
+class ChecagemPDF : public teste::AmbienteTeste {
+protected:
+    void SetUp() override {
+        AmbienteTeste::SetUp();
+        ReiniciaGlobais();
+        caminhoPDF = caminho("pdf/");
+        QDir().mkpath(caminhoPDF);
+    }
+    void TearDown() override {
+        ReiniciaGlobais();
+        AmbienteTeste::TearDown();
+    }
+    QString arquivo(const QByteArray& conteudo) {
+        gravaArquivo("SMH01234.035", conteudo);
+        return caminho("SMH01234.035");
+    }
+    void pdf(const QString& nome, qint64 tamanho) { gravaArquivo("pdf/" + nome, QByteArray(tamanho, 'p')); }
+};
+
+TEST_F(ChecagemPDF, TamanhosNosLimites) {
+    const struct {
+        QByteArray prestador;
+        qint64 tamanho;
+        bool passa;
+    } casos[] = {
+        {"02001234", 0, false},      {"02001234", 1024, false},    {"02001234", 1025, true},
+        {"02001234", 512000, true},  {"02001234", 512001, false},  {"04000101", 512001, true},
+        {"04000104", 1024000, true}, {"04000101", 1024001, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.prestador.toStdString() + " " + std::to_string(c.tamanho));
+        pdf("a.pdf", c.tamanho);
+        const VerificacaoPDF v =
+            VerificaArquivosPDF(arquivo(Cabecalho(c.prestador) + Nota() + Exame("1", "a.pdf")));
+        ASSERT_EQ(v.itens.size(), 1);
+        EXPECT_EQ(v.aprovado(), c.passa);
+        EXPECT_EQ(v.itens[0].texto(), c.passa ? QString("a.pdf") : "a.pdf" + SufixoTamanho);
+    }
+}
+
+TEST_F(ChecagemPDF, ExtensoesEPrimeiraFalhaDecide) {
+    for (const char* n : {"a.pdf", "b.PDF", "c.Pdf", "d.pdf.txt", "e.doc"})
+        pdf(n, 2000);
+    pdf("f.txt", 10); // wrong size wins over the extension
+    QByteArray f = Cabecalho() + Nota();
+    for (const char* n : {"a.pdf", "b.PDF", "c.Pdf", "d.pdf.txt", "e.doc", "f.txt", "falta.doc"})
+        f += Exame("1", n);
+    const VerificacaoPDF v = VerificaArquivosPDF(arquivo(f));
+    QStringList textos;
+    for (const ItemPDF& i : v.itens)
+        textos << i.texto();
+    EXPECT_EQ(textos,
+              (QStringList{"a.pdf", "b.PDF", "c.Pdf", "d.pdf.txt" + SufixoExtensao, "e.doc" + SufixoExtensao,
+                           "f.txt" + SufixoTamanho, "falta.doc" + SufixoNaoExiste}));
+    EXPECT_EQ(v.naoEncontrados, 1);
+    EXPECT_EQ(v.tamanhoInvalido, 1);
+    EXPECT_EQ(v.extensaoErrada, 2);
+    EXPECT_EQ(v.rotulo(), "7 arquivos - 1 não foram encontrados");
+    EXPECT_EQ(v.caminhos.size(), 7);
+    AvisaFalhasPDF(v);
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        (QStringList{
+            "O arquivo selecionado tem arquivos PDF associados que não foram encontrados na respectiva "
+            "pasta. Verifique a lista.",
+            "O arquivo selecionado tem arquivos PDF associados com tamanho inválido (zero kb, 1 kb, ou "
+            "maior que 500 kb). Verifique a lista.",
+            "O arquivo selecionado tem arquivos PDF associados com extensão errada. A extensão deve ser "
+            "<.pdf> . Verifique a lista."}));
+    for (const auto& e : dialogos().exibidas()) {
+        EXPECT_EQ(e.icone, Icone::Exclamacao);
+        EXPECT_TRUE(e.titulo.isEmpty());
+    }
+}
+
+TEST_F(ChecagemPDF, NomesRepetidosUmaVezComparadosInteiros) {
+    pdf("a.pdf", 2000);
+    pdf("A.pdf", 2000);
+    pdf("a.pdf.pdf", 2000);
+    // Note lines never count; a line shorter than 82 names no PDF; the unpadded name is read.
+    const QByteArray f = Cabecalho() + Nota() + Exame("1", "a.pdf.pdf") + Exame("1", "a.pdf", false) +
+                         Exame("1", "A.pdf") + Exame("1", "a.pdf") + Exame("2", "", false);
+    const VerificacaoPDF v = VerificaArquivosPDF(arquivo(f));
+    QStringList nomes;
+    for (const ItemPDF& i : v.itens)
+        nomes << i.texto();
+    EXPECT_EQ(nomes, (QStringList{"a.pdf.pdf", "a.pdf", "A.pdf"}));
+    EXPECT_EQ(v.caminhos,
+              (QStringList{caminhoPDF + "a.pdf.pdf", caminhoPDF + "a.pdf", caminhoPDF + "A.pdf"}));
+    EXPECT_TRUE(v.aprovado());
+    EXPECT_EQ(v.rotulo(), "3 arquivos");
+    EXPECT_TRUE(VerificaPDFMatriculas(caminho("SMH01234.035")));
+}
+
+TEST_F(ChecagemPDF, SemPDFsPassaComListaVazia) {
+    const VerificacaoPDF v =
+        VerificaArquivosPDF(arquivo(Cabecalho() + Nota() + Exame("1", "") + Exame("2", "", false)));
+    EXPECT_TRUE(v.itens.isEmpty());
+    EXPECT_TRUE(v.caminhos.isEmpty());
+    EXPECT_TRUE(v.aprovado());
+    EXPECT_EQ(v.rotulo(), "0 arquivos");
+}
+
+TEST_F(ChecagemPDF, NomeInseguroNuncaVaiParaALista) {
+    gravaArquivo("segredo.pdf", QByteArray(2000, 's'));
+    const VerificacaoPDF v = VerificaArquivosPDF(
+        arquivo(Cabecalho() + Nota() + Exame("1", "../segredo.pdf") + Exame("1", "c:x.pdf")));
+    ASSERT_EQ(v.itens.size(), 2);
+    EXPECT_EQ(v.itens[0].texto(), "../segredo.pdf" + SufixoNaoExiste);
+    EXPECT_EQ(v.naoEncontrados, 2);
+    EXPECT_TRUE(v.caminhos.isEmpty());
+    EXPECT_FALSE(v.aprovado());
+}
+
+TEST_F(ChecagemPDF, MatriculasDiferentesNomeadasUmaVez) {
+    const QByteArray f = Cabecalho() + Nota() + Exame("1", "a.pdf") + Exame("2", "a.pdf") +
+                         Exame("3", "a.pdf") + Exame("1", "b.pdf") + Exame("1", "B.pdf") +
+                         Exame("4", "c.pdf") + Exame("5", "c.pdf") + Exame("6", "a.pdf.x") +
+                         Exame("7", "d.pdf") + Exame("7", "d.pdf");
+    EXPECT_EQ(PDFsComMatriculasDiferentes(arquivo(f)), (QStringList{"a.pdf", "c.pdf"}));
+    EXPECT_FALSE(VerificaPDFMatriculas(caminho("SMH01234.035")));
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              "Existem arquivos PDF associados com matrículas diferentes. Os arquivos são: a.pdf , c.pdf.");
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
+}
+
+TEST_F(ChecagemPDF, ArquivoIlegivelLevantaErro) {
+    EXPECT_THROW(VerificaArquivosPDF(caminho("nenhum.035")), Erro);
+    EXPECT_THROW(VerificaPDFMatriculas(caminho("nenhum.035")), Erro);
+}
+
+} // namespace
