@@ -2,6 +2,7 @@
 
 #include "program/audit/forms/RegistraAudit.h"
 #include "program/backup/forms/RegistraBackup.h"
+#include "program/billfiles/forms/RegistraBillfiles.h"
 #include "program/bills/forms/RegistraBills.h"
 #include "program/notefiles/forms/RegistraNotefiles.h"
 #include "program/notes/forms/RegistraNotes.h"
@@ -24,6 +25,7 @@ void RegistraTudo() {
     RegistraProviders();
     RegistraAudit();
     RegistraNotefiles();
+    RegistraBillfiles();
 }
 
 const QStringList& FormulariosPorVir() {
@@ -39,7 +41,6 @@ const QStringList& FormulariosPorVir() {
         QStringLiteral("frmAtendComplM1"),
         QStringLiteral("frmGeraDiscoProntoAtendimento"),
         QStringLiteral("frmGeraDiscoAtendimentoComplementar"),
-        QStringLiteral("frmGeraDiscoConta"),
         // The diskette summary's file list and the summary of a chosen file
         QStringLiteral("frmRelatorioResumoDireto"),
         QStringLiteral("ResumoArquivoSMH"),

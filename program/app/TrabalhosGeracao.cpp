@@ -1,5 +1,6 @@
 #include "program/app/TrabalhosGeracao.h"
 
+#include "program/billfiles/DiscoConta.h"
 #include "program/notefiles/DiscoConsulta.h"
 #include "program/shell/Progresso.h"
 
@@ -17,9 +18,13 @@ TrabalhoProgresso* TrabalhoDaGeracao(FormGeracao f) {
         static DiscoConsulta consulta;
         return &consulta;
     }
+    case FormGeracao::Conta: {
+        // The progress window gives it the kind (defineTipo) before its critique.
+        static DiscoConta conta;
+        return &conta;
+    }
     case FormGeracao::ProntoAtendimento:
     case FormGeracao::AtendimentoComplementar:
-    case FormGeracao::Conta:
         break;
     }
     return nullptr;

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
@@ -439,10 +440,13 @@ QList<ItemConta> ContasDoMes(int iTipo, int ano, int mes) {
     return r;
 }
 
-QString ChavePastaConta(int ano, int mes, qint64 numero) {
-    return QStringLiteral("*") + QString::number(ano).rightJustified(4, QLatin1Char('0')) +
-           QString::number(mes).rightJustified(2, QLatin1Char('0')) +
-           QString::number(numero).rightJustified(5, QLatin1Char('0'));
+std::optional<FalhaDestino> TestaDestinoConta(const QString& caminho) {
+    std::optional<FalhaDestino> f = TestaDestino(caminho);
+    // A folder that is not there is a path that does not exist.
+    if (f && f->titulo == QLatin1String("Unidade Destino") &&
+        !QFileInfo(QFileInfo(caminho).absolutePath()).exists())
+        f->texto = QStringLiteral("Caminho selecionado não existe.");
+    return f;
 }
 
 QString TextoPastaConta(int ano, int mes, qint64 numero) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "program/bills/TiposConta.h"
+#include "program/notefiles/DiscoConsulta.h"
 #include "program/shell/Progresso.h"
 
 #include <QList>
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace zub {
 
@@ -59,8 +61,9 @@ public:
 QStringList AnosComContas(int iTipo);
 QList<ItemConta> ContasDoMes(int iTipo, int ano, int mes);
 
-// The key under which a bill folder stores a bill: "*" + year (4) + month (2) + number (5).
-QString ChavePastaConta(int ano, int mes, qint64 numero);
+// Tests the target of a generation (TestaDestino) with the bill window's messages.
+std::optional<FalhaDestino> TestaDestinoConta(const QString& caminho);
+
 // The folder item's text of a bill: year (4) + month (2) + " - " + number (5).
 QString TextoPastaConta(int ano, int mes, qint64 numero);
 

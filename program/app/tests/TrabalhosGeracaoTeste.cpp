@@ -43,6 +43,8 @@ TEST_F(TrabalhosGeracaoProg, ValidacaoDeArquivoEscolhidoChegaAoTrabalhoDoSeuTipo
     const CasoKind casos[] = {
         {"SMH00001.025", "frmGeraDiscoConsulta"},
         {"smh00002.025", "frmGeraDiscoConsulta"},
+        {"SMH00001.075", "frmGeraDiscoConta"},
+        {"smh00001.085", "frmGeraDiscoConta"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.arquivo);
