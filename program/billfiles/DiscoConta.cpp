@@ -49,22 +49,9 @@ void PoeBrancos(QByteArray& r, int n) {
     r.append(n, ' ');
 }
 
-// A date as ddmmyy; zeros for no date.
-void PoeData(QByteArray& r, const QDate& d) {
-    if (!d.isValid()) {
-        r.append("000000");
-        return;
-    }
-    PoeNumero(r, d.day(), 2);
-    PoeNumero(r, d.month(), 2);
-    PoeNumero(r, d.year() % 100, 2);
-}
-
 // A number column read as a whole number (a REAL is rounded); null gives 0.
 qint64 Inteiro(const Linha& l, int c) {
-    if (l.nulo(c))
-        return 0;
-    return std::llround(l.real(c));
+    return std::llround(l.real(c, 0));
 }
 
 // A column that holds a number (CPF/CNPJ, beneficiary number): its digits.
@@ -90,9 +77,7 @@ QByteArray InicioLancamento(const Linha& l, int seq, int tr, int folha, int colD
     PoeNumero(r, seq, 2);
     PoeNumero(r, tr, 2);
     PoeNumero(r, folha, 2);
-    const QDate d = l.data(colData);
-    PoeNumero(r, d.isValid() ? d.month() : 0, 2);
-    PoeNumero(r, d.isValid() ? d.day() : 0, 2);
+    PoeZeros(r, l.texto(colData, QString()), 4); // month and day, as the query gives them
     if (cgcTexto)
         PoeZeros(r, l.texto(colCgc, QString()), 14);
     else
@@ -194,13 +179,16 @@ bool DiscoConta::Seleciona() {
         const Parametros sel{anoSel, mes, json};
         const QString onde = QStringLiteral(" WHERE c.Tmp = 0 AND c.Ano = ? AND c.Mes = ? AND c.Numero IN "
                                             "(SELECT value FROM json_each(?))");
+        // The lines of the marked bills that have a header: the stored bills of the selection
+        // are one ephemeral set, which the line tables' keys are walked against in order.
         const auto junta = [&](const QString& tabela) {
-            return QStringLiteral(" FROM ") + tabela + QStringLiteral(" l JOIN ") + t.tabelaConta +
-                   QStringLiteral(" c ON l.Tmp = c.Tmp AND l.Ano = c.Ano AND l.Mes = c.Mes AND "
-                                  "l.Numero = c.Numero") +
-                   onde;
+            return QStringLiteral(" FROM ") + tabela +
+                   QStringLiteral(
+                       " l WHERE l.Tmp = 0 AND l.Ano = ? AND l.Mes = ? AND l.Numero IN (SELECT c.Numero "
+                       "FROM ") +
+                   t.tabelaConta + QStringLiteral(" c") + onde + QStringLiteral(")");
         };
-
+        const Parametros selLinhas = Parametros{anoSel, mes} + sel;
         // The counts of the header, then the ordered reads walked together bill by bill.
         qint64 lancamentos = 0;
         std::optional<Consulta> contas, honorarios, despesas, servicos;
@@ -209,28 +197,32 @@ bool DiscoConta::Seleciona() {
                           QStringLiteral(" AND l.Sequencia > 0) + (SELECT COUNT(*)") +
                           junta(t.tabelaDespesas) + QStringLiteral(") + (SELECT COUNT(*)") +
                           junta(t.tabelaServicos) + QStringLiteral(")");
-            lancamentos = bdPrestador.escalar(sql, sel + sel + sel).toLongLong();
-            sql = QStringLiteral("SELECT c.Numero, c.Dia, c.DataFim, c.Matricula, c.MotivoCobranca, "
+            lancamentos = bdPrestador.escalar(sql, selLinhas + selLinhas + selLinhas).toLongLong();
+            sql = QStringLiteral("SELECT c.Numero, c.Dia, strftime('%d%m', c.DataFim) || "
+                                 "substr(strftime('%Y', c.DataFim), 3, 2), c.Matricula, c.MotivoCobranca, "
                                  "c.GuiaAtendimento, c.CID FROM ") +
                   t.tabelaConta + QStringLiteral(" c") + onde +
                   QStringLiteral(" ORDER BY c.Ano, c.Mes, c.Numero");
             contas.emplace(bdPrestador.consulta(sql, sel));
-            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, l.DataInicio, l.CGCCPF, l.CodigoHonorario, "
+            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, strftime('%m%d', l.DataInicio), l.CGCCPF, "
+                                 "l.CodigoHonorario, "
                                  "l.Dias, l.OcorrDia, l.Auxiliar, l.ViasAcesso, l.Urgencia, l.Valor") +
                   junta(t.tabelaHonorarios) +
                   QStringLiteral(" AND l.Sequencia > 0 ORDER BY l.Ano, l.Mes, l.Numero, l.Sequencia");
-            honorarios.emplace(bdPrestador.consulta(sql, sel));
-            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, l.DataInicio, l.CGCCPF, l.CodigoDespesa, "
+            honorarios.emplace(bdPrestador.consulta(sql, selLinhas));
+            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, strftime('%m%d', l.DataInicio), l.CGCCPF, "
+                                 "l.CodigoDespesa, "
                                  "l.Dias, l.OcorrDia, l.Urgencia, l.Valor, l.Folha, l.BI_Labo, l.BI_Medi, "
                                  "l.BI_Apre, l.unidadeMedida") +
                   junta(t.tabelaDespesas) +
                   QStringLiteral(" ORDER BY l.Ano, l.Mes, l.Numero, l.Folha, l.Sequencia");
-            despesas.emplace(bdPrestador.consulta(sql, sel));
-            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, l.DataInicio, l.CGCCPF, l.CodigoServico, "
+            despesas.emplace(bdPrestador.consulta(sql, selLinhas));
+            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, strftime('%m%d', l.DataInicio), l.CGCCPF, "
+                                 "l.CodigoServico, "
                                  "l.Dias, l.OcorrDia, l.Urgencia, l.Valor, l.Folha") +
                   junta(t.tabelaServicos) +
                   QStringLiteral(" ORDER BY l.Ano, l.Mes, l.Numero, l.Folha, l.Sequencia");
-            servicos.emplace(bdPrestador.consulta(sql, sel));
+            servicos.emplace(bdPrestador.consulta(sql, selLinhas));
         });
 
         p.defineMinimo(0);
@@ -326,7 +318,7 @@ bool DiscoConta::Seleciona() {
                 PoeNumero(des, Inteiro(c, 1), 2);
                 PoeNumero(des, mes, 2);
                 PoeNumero(des, anoSel % 100, 2);
-                PoeData(des, c.data(2));
+                PoeZeros(des, c.texto(2, QString()), 6); // ddmmyy, as the query gives it
                 PoeNumeroColuna(des, c, 5, 6);
                 PoeNumero(des, numero, 5);
                 PoeNumero(des, std::max<qint64>(0, (totalHon + totalDesp + totalServ).valor()), 13);

@@ -9,8 +9,8 @@ namespace zub {
 void RegistraBillfiles() {
     // The bill folders' "Gerar Arquivo": "iTipo" (0 hospital, 1 ambulatory) and the caption.
     RegistraFormulario(QStringLiteral("frmGeraDiscoConta"), [](const PedidoFormulario& p) {
-        frmGeraDiscoConta::Mostra(qobject_cast<frmMDI*>(p.pai), p.pai, p.argumentos.value(QStringLiteral("iTipo")).toInt(),
-                                  p.legenda);
+        frmGeraDiscoConta::Mostra(qobject_cast<frmMDI*>(p.pai), p.pai,
+                                  p.argumentos.value(QStringLiteral("iTipo")).toInt(), p.legenda);
     });
 }
 

@@ -44,8 +44,9 @@ frmGeraDiscoConta::frmGeraDiscoConta(frmMDI* mdi, int iTipo, const QString& lege
     : QDialog(pai, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       disco(iTipo), m_mdi(mdi) {
     setObjectName(QStringLiteral("frmGeraDiscoConta"));
-    setWindowTitle(legenda.isEmpty() ? QStringLiteral("Geração de arquivo de Conta ") + NomeDoTipo(disco.iTipo)
-                                     : legenda);
+    setWindowTitle(legenda.isEmpty()
+                       ? QStringLiteral("Geração de arquivo de Conta ") + NomeDoTipo(disco.iTipo)
+                       : legenda);
 
     const auto rotulo = [this](const QString& nome, const QString& texto) {
         auto* l = new QLabel(texto, this);
@@ -76,7 +77,8 @@ frmGeraDiscoConta::frmGeraDiscoConta(frmMDI* mdi, int iTipo, const QString& lege
     cmdMarcar = botao(QStringLiteral("cmdMarcar"), QStringLiteral("Marcar &Todas"));
     cmdDesmarcar = botao(QStringLiteral("cmdDesmarcar"), QStringLiteral("&Desmarcar Todas"));
 
-    QLabel* label2 = rotulo(QStringLiteral("Label2"), QStringLiteral("Caminho onde será gerado o arquivo SMH:"));
+    QLabel* label2 =
+        rotulo(QStringLiteral("Label2"), QStringLiteral("Caminho onde será gerado o arquivo SMH:"));
     lblCaminho = rotulo(QStringLiteral("lblCaminho"), QString());
     QFont negrito = lblCaminho->font();
     negrito.setBold(true);
@@ -269,14 +271,14 @@ void frmGeraDiscoConta::cmdGerar_Click() {
     for (const ItemConta& it : disco.itens)
         algum = algum || it.marcado;
     if (!algum) {
-        MsgBox(QStringLiteral("Nenhuma nota foi selecionada para gerar o arquivo."), Botoes::OK, Icone::Exclamacao,
-               tituloGeracao());
+        MsgBox(QStringLiteral("Nenhuma nota foi selecionada para gerar o arquivo."), Botoes::OK,
+               Icone::Exclamacao, tituloGeracao());
         lvwGeraDiscoCons->setFocus();
         return;
     }
     if (!caminhoArquivoSMH.toUpper().endsWith(QLatin1Char('/') + disco.NomArq.toUpper()))
-        caminhoArquivoSMH += (caminhoArquivoSMH.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
-                             disco.NomArq;
+        caminhoArquivoSMH +=
+            (caminhoArquivoSMH.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + disco.NomArq;
     if (const auto falha = TestaDestinoConta(caminhoArquivoSMH)) {
         MsgBox(falha->texto, Botoes::OK, Icone::Critico, falha->titulo);
         return;

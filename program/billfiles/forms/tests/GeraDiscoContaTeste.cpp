@@ -53,7 +53,8 @@ TEST_F(GeraDiscoContaTeste, PadroesDaJanela) {
     dialogos().responde(Resposta::OK);
     f.cmdGerar->click();
     ASSERT_EQ(dialogos().exibidas().size(), 1);
-    EXPECT_EQ(dialogos().exibidas()[0].texto, QStringLiteral("Nenhuma nota foi selecionada para gerar o arquivo."));
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              QStringLiteral("Nenhuma nota foi selecionada para gerar o arquivo."));
     EXPECT_EQ(dialogos().exibidas()[0].titulo, QStringLiteral("Geração de Arquivo de Hospitalar"));
     EXPECT_TRUE(f.isVisible());
 }
