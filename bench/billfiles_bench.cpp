@@ -56,9 +56,11 @@ struct Instalacao {
             qFatal("abertura falhou");
         lNumeroPrestador = 125; // a code whose check digit passes
         const QStringList config = {
-            "INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR75) VALUES ('02', 'Hospital', 1, 1, 1)",
+            "INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR75) VALUES ('02', 'Hospital', 1, 1, "
+            "1)",
             "INSERT INTO Geral (TR, Campo, Valor) VALUES (75, 'Sequencia', 52)",
-            "INSERT INTO ConfigDados (TR, DescrDado, Valor, Descricao, Flag) VALUES (75, 'MotCobr', '1', 'Alta', 1), "
+            "INSERT INTO ConfigDados (TR, DescrDado, Valor, Descricao, Flag) VALUES (75, 'MotCobr', '1', "
+            "'Alta', 1), "
             "(75, 'Auxiliar', '00', '', 1), (75, 'ViasAcesso', '01', '', 1), (75, 'Urgencia', '00', '', 1), "
             "(76, 'HonMtMd', '00008001', '', 1), (77, 'HonMtMd', '32200005', '', 1)",
         };
@@ -72,31 +74,36 @@ struct Instalacao {
     // lines and one service line, inserted by the database itself.
     void semeia(int mes, int contas, int folhas, int porFolha) {
         Transacao t(wsPadrao);
-        const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ");
-        bdPrestador.executa(n + QStringLiteral("INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, DataFim, "
-                                               "Matricula, MotivoCobranca, GuiaAtendimento, CID, Transmitido) "
-                                               "SELECT 0, ?, ?, i, 3, ?, ?, '1', 4455, 'J18', 0 FROM n"),
-                            {contas, kAno, mes, QDate(kAno, mes, 20), Matricula()});
+        const QString n =
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ");
         bdPrestador.executa(
-            n + QStringLiteral("INSERT INTO HonorariosHosp (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, "
-                               "CodigoHonorario, Dias, OcorrDia, CGCCPF, Auxiliar, ViasAcesso, Urgencia, Valor) "
-                               "SELECT 0, ?, ?, i, s.j, ?, '10101012', 1, 1, 11222333000181, 0, 1, 0, 100.0 FROM n, "
-                               "(SELECT 1 AS j UNION ALL SELECT 2) s"),
+            n + QStringLiteral("INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, DataFim, "
+                               "Matricula, MotivoCobranca, GuiaAtendimento, CID, Transmitido) "
+                               "SELECT 0, ?, ?, i, 3, ?, ?, '1', 4455, 'J18', 0 FROM n"),
+            {contas, kAno, mes, QDate(kAno, mes, 20), Matricula()});
+        bdPrestador.executa(
+            n + QStringLiteral(
+                    "INSERT INTO HonorariosHosp (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, "
+                    "CodigoHonorario, Dias, OcorrDia, CGCCPF, Auxiliar, ViasAcesso, Urgencia, Valor) "
+                    "SELECT 0, ?, ?, i, s.j, ?, '10101012', 1, 1, 11222333000181, 0, 1, 0, 100.0 FROM n, "
+                    "(SELECT 1 AS j UNION ALL SELECT 2) s"),
             {contas, kAno, mes, QDate(kAno, mes, 4)});
         bdPrestador.executa(
-            n + QStringLiteral("INSERT INTO DespesasHosp (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, "
-                               "CodigoDespesa, Dias, OcorrDia, Valor, Urgencia, BI_Labo, BI_Medi, BI_Apre, CGCCPF, "
-                               "unidadeMedida) SELECT 0, ?, ?, n.i, f.k, s.j, ?, CASE WHEN s.j % 2 = 0 THEN "
-                               "'00008001' ELSE '00000019' END, 1, 2, 10.25, 0, '', '', '', '', '' FROM n, "
-                               "(WITH RECURSIVE f(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM f WHERE k < ?) "
-                               "SELECT k FROM f) f, "
-                               "(WITH RECURSIVE s(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM s WHERE j < ?) "
-                               "SELECT j FROM s) s"),
+            n + QStringLiteral(
+                    "INSERT INTO DespesasHosp (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, "
+                    "CodigoDespesa, Dias, OcorrDia, Valor, Urgencia, BI_Labo, BI_Medi, BI_Apre, CGCCPF, "
+                    "unidadeMedida) SELECT 0, ?, ?, n.i, f.k, s.j, ?, CASE WHEN s.j % 2 = 0 THEN "
+                    "'00008001' ELSE '00000019' END, 1, 2, 10.25, 0, '', '', '', '', '' FROM n, "
+                    "(WITH RECURSIVE f(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM f WHERE k < ?) "
+                    "SELECT k FROM f) f, "
+                    "(WITH RECURSIVE s(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM s WHERE j < ?) "
+                    "SELECT j FROM s) s"),
             {contas, kAno, mes, QDate(kAno, mes, 5), folhas, porFolha});
         bdPrestador.executa(
-            n + QStringLiteral("INSERT INTO ServicosHosp (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, "
-                               "CodigoServico, Dias, OcorrDia, Valor, Urgencia, CGCCPF) SELECT 0, ?, ?, i, 1, 1, ?, "
-                               "'32200005', 1, 1, 7.0, 0, 11222333000181 FROM n"),
+            n + QStringLiteral(
+                    "INSERT INTO ServicosHosp (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, "
+                    "CodigoServico, Dias, OcorrDia, Valor, Urgencia, CGCCPF) SELECT 0, ?, ?, i, 1, 1, ?, "
+                    "'32200005', 1, 1, 7.0, 0, 11222333000181 FROM n"),
             {contas, kAno, mes, QDate(kAno, mes, 6)});
         t.confirma();
     }
@@ -164,7 +171,8 @@ void BM_CriticaConta(benchmark::State& s) {
     s.counters["linhas"] = linhas;
     s.counters["linhas_por_s"] = benchmark::Counter(linhas, benchmark::Counter::kIsIterationInvariantRate);
     s.counters["pico_MB"] = double(apoio_bench::LeStatus("VmHWM:")) / 1024.0;
-    s.counters["ocorrencias"] = bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM Ocorrencia")).toDouble();
+    s.counters["ocorrencias"] =
+        bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM Ocorrencia")).toDouble();
 }
 BENCHMARK(BM_CriticaConta)->Arg(952)->Arg(9524)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -217,14 +225,17 @@ void BM_Sqlite3Exporta(benchmark::State& s) {
     // The same rows the writer reads: the bills and their fee, expense and service lines.
     const std::string onde = " WHERE Tmp = 0 AND Ano = 2025 AND Mes = 10";
     const std::string sql =
-        "SELECT Numero, Dia, DataFim, Matricula, MotivoCobranca, GuiaAtendimento, CID FROM ContaHospitalar" + onde +
+        "SELECT Numero, Dia, DataFim, Matricula, MotivoCobranca, GuiaAtendimento, CID FROM ContaHospitalar" +
+        onde +
         " ORDER BY Numero; SELECT Numero, Sequencia, DataInicio, CGCCPF, CodigoHonorario, Dias, OcorrDia, "
         "Auxiliar, ViasAcesso, Urgencia, Valor FROM HonorariosHosp" +
         onde +
-        " ORDER BY Numero, Sequencia; SELECT Numero, Sequencia, DataInicio, CGCCPF, CodigoDespesa, Dias, OcorrDia, "
+        " ORDER BY Numero, Sequencia; SELECT Numero, Sequencia, DataInicio, CGCCPF, CodigoDespesa, Dias, "
+        "OcorrDia, "
         "Urgencia, Valor, Folha, BI_Labo, BI_Medi, BI_Apre, unidadeMedida FROM DespesasHosp" +
         onde +
-        " ORDER BY Numero, Folha, Sequencia; SELECT Numero, Sequencia, DataInicio, CGCCPF, CodigoServico, Dias, "
+        " ORDER BY Numero, Folha, Sequencia; SELECT Numero, Sequencia, DataInicio, CGCCPF, CodigoServico, "
+        "Dias, "
         "OcorrDia, Urgencia, Valor, Folha FROM ServicosHosp" +
         onde + " ORDER BY Numero, Folha, Sequencia;";
     double total = 0;

@@ -102,13 +102,16 @@ bool ListaCodigos::contem(QByteArrayView codigo) {
         quint64 chave = 0;
         for (qsizetype i = 0; i < codigo.size(); ++i)
             chave |= quint64(quint8(codigo.at(i))) << (8 * i);
+        if (chave == m_ultimaChave && codigo.size() == m_ultimoTamanho)
+            return m_ultimaResposta;
         auto& tabela = m_curtos[size_t(codigo.size())];
-        const auto it = tabela.constFind(chave);
-        if (it != tabela.constEnd())
-            return *it;
-        const bool r = CodigoNaLista(m_texto, DeCp1252(codigo.toByteArray()));
-        tabela.insert(chave, r);
-        return r;
+        auto it = tabela.constFind(chave);
+        if (it == tabela.constEnd())
+            it = tabela.insert(chave, CodigoNaLista(m_texto, DeCp1252(codigo.toByteArray())));
+        m_ultimaChave = chave;
+        m_ultimoTamanho = codigo.size();
+        m_ultimaResposta = *it;
+        return m_ultimaResposta;
     }
     const QByteArray chave = codigo.toByteArray();
     const auto it = m_longos.constFind(chave);

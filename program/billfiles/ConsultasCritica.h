@@ -61,6 +61,10 @@ private:
     // Codes of up to eight bytes by their bytes packed in one number, one table per length;
     // longer ones by their text.
     std::array<QHash<quint64, bool>, 9> m_curtos;
+    // The last short code asked, which the lines of a file mostly repeat.
+    quint64 m_ultimaChave = 0;
+    qsizetype m_ultimoTamanho = -1;
+    bool m_ultimaResposta = false;
     QHash<QByteArray, bool> m_longos;
 };
 

@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QHash>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,20 @@ bool Brancos(QByteArrayView v, qsizetype n) {
 
 // The numeric value of the leading characters (Val); 0 when there is none.
 qint64 ValorDe(QByteArrayView v) {
+    // The common cases read at once: blanks, then digits, then blanks (an amount, a field of
+    // zeros, a blank field).
+    qsizetype i = 0;
+    const qsizetype n = v.size();
+    while (i < n && v.at(i) == ' ')
+        ++i;
+    qint64 r = 0;
+    const qsizetype inicio = i;
+    while (i < n && i - inicio < 18 && v.at(i) >= '0' && v.at(i) <= '9')
+        r = r * 10 + (v.at(i++) - '0');
+    while (i < n && v.at(i) == ' ')
+        ++i;
+    if (i == n)
+        return r;
     return qint64(std::trunc(comum::Val(Vista(v))));
 }
 
@@ -73,6 +88,35 @@ qint64 Quantia(QByteArrayView v) {
         r = r * 10 + (c - '0');
     }
     return r;
+}
+
+// Whether a field holds only blanks: plain spaces compared at once, anything else as
+// CampoEmBranco sees it.
+bool EmBranco(QByteArrayView v) {
+    static const QByteArray espacos(256, ' ');
+    qsizetype i = 0;
+    while (i < v.size()) {
+        const qsizetype n = std::min<qsizetype>(v.size() - i, espacos.size());
+        if (std::memcmp(v.data() + i, espacos.constData(), size_t(n)) != 0)
+            return CampoEmBranco(v);
+        i += n;
+    }
+    return true;
+}
+
+// A field of zeros and blanks only, whose numeric value is 0.
+bool ZerosOuBrancos(QByteArrayView v) {
+    for (char c : v)
+        if (c != '0' && c != ' ')
+            return false;
+    return true;
+}
+
+// A whole number field read strictly (InteiroEstrito), two digits at once.
+qint64 Inteiro2(QByteArrayView v) {
+    if (v.size() == 2 && v.at(0) >= '0' && v.at(0) <= '9' && v.at(1) >= '0' && v.at(1) <= '9')
+        return (v.at(0) - '0') * 10 + (v.at(1) - '0');
+    return InteiroEstrito(v);
 }
 
 bool SoDigitos(QByteArrayView v) {
@@ -98,15 +142,20 @@ std::optional<QDate> DataDdMmAa(QByteArrayView v) {
     return d;
 }
 
-// A day and month of two digits each in a year; nothing when not a date.
-std::optional<QDate> DataDiaMes(QByteArrayView dia, QByteArrayView mes, int ano) {
+// A date as one number, yyyymmdd, for comparisons; 0 for none.
+int Dia(const std::optional<QDate>& d) {
+    return d ? d->year() * 10000 + d->month() * 100 + d->day() : 0;
+}
+
+// A day and month of two digits each in a year, as yyyymmdd; nothing when not a date.
+std::optional<int> DataDiaMes(QByteArrayView dia, QByteArrayView mes, int ano) {
     if (dia.size() != 2 || mes.size() != 2 || !SoDigitos(dia) || !SoDigitos(mes) || ano < 1)
         return std::nullopt;
-    const QDate d(ano, (mes.at(0) - '0') * 10 + (mes.at(1) - '0'),
-                  (dia.at(0) - '0') * 10 + (dia.at(1) - '0'));
-    if (!d.isValid())
+    const int m = (mes.at(0) - '0') * 10 + (mes.at(1) - '0');
+    const int d = (dia.at(0) - '0') * 10 + (dia.at(1) - '0');
+    if (!QDate::isValid(ano, m, d))
         return std::nullopt;
-    return d;
+    return ano * 10000 + m * 100 + d;
 }
 
 // The provider document rule: the numeric value zero-filled to 14 digits or, when shorter, to
@@ -129,12 +178,15 @@ bool DocumentoValido(qint64 valor) {
 class Memoria {
 public:
     template <class F> bool pergunta(quint64 chave, F&& calcula) {
-        const auto it = m_respostas.constFind(chave);
-        if (it != m_respostas.constEnd())
-            return *it;
-        const bool r = calcula();
-        m_respostas.insert(chave, r);
-        return r;
+        if (m_temUltima && chave == m_ultimaChave)
+            return m_ultimaResposta;
+        auto it = m_respostas.constFind(chave);
+        if (it == m_respostas.constEnd())
+            it = m_respostas.insert(chave, calcula());
+        m_temUltima = true;
+        m_ultimaChave = chave;
+        m_ultimaResposta = *it;
+        return m_ultimaResposta;
     }
     // The same keyed by a field of exactly eight bytes; any other field is not kept.
     template <class F> bool perguntaCampo(QByteArrayView campo, F&& calcula) {
@@ -148,6 +200,9 @@ public:
 
 private:
     QHash<quint64, bool> m_respostas;
+    bool m_temUltima = false;
+    quint64 m_ultimaChave = 0;
+    bool m_ultimaResposta = false;
 };
 
 // A field of up to two characters zero-filled to two (CompletaZeros of its trimmed text).
@@ -308,9 +363,11 @@ void DiscoConta::Critica(QString& caminho) {
         QByteArray desTR, desFolha, desNota;
         qint64 desTRNum = 0, desFolhaNum = 0, desNotaNum = 0;
         std::optional<QDate> desInicio;
+        int anoInicio = 0, diaInicio = 0; // its year, and the date as yyyymmdd
         // The current bill.
         QByteArray contaMatricula, contaPrest, contaTP;
         std::optional<QDate> contaInicio, contaFim;
+        int diaFim = 0; // the bill's end as yyyymmdd
         qint64 contaTotal = 0, contaHon = 0, contaDesp = 0, contaServ = 0;
         qint64 folDespIni = 0, folDespFim = 0, folServIni = 0, folServFim = 0;
         qint64 somaDeclarados = 0, somaFolhasDesp = 0, somaFolhasServ = 0, somaHonorarios = 0;
@@ -318,6 +375,9 @@ void DiscoConta::Critica(QString& caminho) {
         int ultimaSeq = 0;
         QHash<QByteArray, bool> tiposValidos;
         Memoria docs, mod11;
+        QByteArray ultimoCgc;
+        qint64 ultimoCgcValor = 0;
+        bool ultimoCgcOk = false;
 
         const auto geraErro = [&](const QString& msg) {
             passo([&] {
@@ -348,20 +408,20 @@ void DiscoConta::Critica(QString& caminho) {
             QByteArrayView brasindice, unidade, filler;
             passo([&] {
                 rotulo = "Ref 14,2";
-                ref = int(InteiroEstrito(Campo(v, 14, 2)));
+                ref = int(Inteiro2(Campo(v, 14, 2)));
                 rotulo = "TR 16,2";
-                trLinha = InteiroEstrito(Campo(v, 16, 2));
+                trLinha = Inteiro2(Campo(v, 16, 2));
                 rotulo = "Folha 18,2";
-                folha = int(InteiroEstrito(Campo(v, 18, 2)));
+                folha = int(Inteiro2(Campo(v, 18, 2)));
                 rotulo = "Dias 46,2";
-                dias = InteiroEstrito(Campo(v, 46, 2));
+                dias = Inteiro2(Campo(v, 46, 2));
                 rotulo = "OcorrDias 48,5";
                 ocorr = Quantia(Campo(v, 48, 5));
                 rotulo = "Valor 59,11";
                 valor = ValorDe(Campo(v, 59, 11));
             });
             // The layout: the older one when nothing but blanks follows the 84th character.
-            const bool antigo = CampoEmBranco(v.size() > 84 ? v.sliced(84) : QByteArrayView());
+            const bool antigo = EmBranco(v.size() > 84 ? v.sliced(84) : QByteArrayView());
             if (antigo) {
                 brasindice = Campo(v, 70, 12);
                 unidade = Campo(v, 82, 3);
@@ -389,26 +449,33 @@ void DiscoConta::Critica(QString& caminho) {
             if (folha != desFolhaNum)
                 geraErro2(QStringLiteral("Número de Folha inválido."));
             // L4, L5
-            const auto periodo =
-                DataDiaMes(Campo(v, 22, 2), Campo(v, 20, 2), desInicio ? desInicio->year() : 0);
+            const auto periodo = DataDiaMes(Campo(v, 22, 2), Campo(v, 20, 2), anoInicio);
             if (!periodo) {
                 geraErro2(QStringLiteral("Período inválido."));
             } else {
-                const auto dentro = [&](const QDate& d) {
-                    return desInicio && contaFim && d >= *desInicio && d <= *contaFim;
+                const auto dentro = [&](int d) {
+                    return desInicio && contaFim && d >= diaInicio && d <= diaFim;
                 };
                 bool ok = dentro(*periodo);
                 if (!ok && contaFim) {
-                    const QDate outro(contaFim->year(), periodo->month(), periodo->day());
-                    ok = outro.isValid() && dentro(outro);
+                    const auto outro = DataDiaMes(Campo(v, 22, 2), Campo(v, 20, 2), diaFim / 10000);
+                    ok = outro && dentro(*outro);
                 }
                 if (!ok)
                     geraErro2(QStringLiteral("Período fora do intervalo."));
             }
             // L6
+            // The lines of a bill mostly repeat one document: its bytes as the line before's
+            // give the same answer.
             const QByteArrayView cgc = Campo(v, 24, 14);
-            const qint64 cgcValor = ValorDe(cgc);
-            const bool cgcOk = docs.pergunta(quint64(cgcValor), [&] { return DocumentoValido(cgcValor); });
+            if (cgc != QByteArrayView(ultimoCgc)) {
+                ultimoCgc = cgc.toByteArray();
+                ultimoCgcValor = ValorDe(cgc);
+                ultimoCgcOk =
+                    docs.pergunta(quint64(ultimoCgcValor), [&] { return DocumentoValido(ultimoCgcValor); });
+            }
+            const qint64 cgcValor = ultimoCgcValor;
+            const bool cgcOk = ultimoCgcOk;
             if (trLinha != t.trDespesas ? !cgcOk : (cgcValor != 0 && !cgcOk))
                 geraErro2(QStringLiteral("CGC ou CPF no lançamento inválido."));
             // L7
@@ -457,11 +524,12 @@ void DiscoConta::Critica(QString& caminho) {
                 QString bi = DeCp1252(brasindice.toByteArray());
                 if (!tabelas.ExisteBrasIndice(bi))
                     geraErro2(QStringLiteral("Código do BrasIndice não existe."));
-            } else if (ValorDe(brasindice) != 0) {
+            } else if (!ZerosOuBrancos(brasindice) && ValorDe(brasindice) != 0) {
                 geraErro2(QStringLiteral("Caracteres inválidos no final do registro."));
             }
-            // L17
-            if (!CampoEmBranco(filler))
+            // L17 (an older-layout line of 158 characters or more has its filler within the
+            // blanks already seen after the 84th)
+            if (!(antigo && v.size() >= 158) && !EmBranco(filler))
                 geraErro2(QStringLiteral("Caracteres inválidos no final do registro."));
             ++grupoLinhas;
             grupoSoma += valor;
@@ -530,6 +598,8 @@ void DiscoConta::Critica(QString& caminho) {
                 desInicio = d;
             else
                 geraErro(QStringLiteral("Data inicial inválida."));
+            anoInicio = desInicio ? desInicio->year() : 0;
+            diaInicio = Dia(desInicio);
             if (desTR == "75" || desTR == "85")
                 contaInicio = desInicio;
             else if ((desTR == "76" || desTR == "86") && desInicio != contaInicio)
@@ -550,6 +620,7 @@ void DiscoConta::Critica(QString& caminho) {
                     contaFim = d;
                 else
                     geraErro(QStringLiteral("Data final inválida."));
+                diaFim = Dia(contaFim);
                 passo([&] {
                     rotulo = "ValorTotal 73,13";
                     contaTotal = Quantia(Campo(v, 73, 13));
@@ -710,7 +781,7 @@ void DiscoConta::Critica(QString& caminho) {
                     break;
                 if (Campo(*atual, 14, 2) == QByteArrayView("00"))
                     break;
-                linha = *atual;
+                linha = std::move(*atual);
                 examinaLinha(g);
             }
             // The designativo again: the rows of the group's end carry its values.
