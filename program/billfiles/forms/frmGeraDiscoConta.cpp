@@ -156,13 +156,11 @@ void frmGeraDiscoConta::Carrega() {
     if (!Tenta(rotina, [&] {
             clsPasta* pasta = m_mdi ? m_mdi->oKvInterface().PastaAtiva() : nullptr;
             const auto itens = pasta ? pasta->Itens() : nullptr;
-            pastaComItens = itens && itens->Count() > 0;
-            if (pastaComItens) {
-                const auto it = pasta->SelectedItem();
-                if (!it)
-                    throw Erro(91, QStringLiteral("Variável de objeto não definida (SelectedItem)"));
+            // A folder with items but none selected gives the defaults, as an empty one does.
+            const auto it = itens && itens->Count() > 0 ? pasta->SelectedItem() : std::nullopt;
+            pastaComItens = it.has_value();
+            if (it)
                 textoPasta = it->ColText(1);
-            }
         })) {
         m_sair = true;
         return;
