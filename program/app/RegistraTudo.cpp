@@ -2,6 +2,7 @@
 
 #include "program/audit/forms/RegistraAudit.h"
 #include "program/backup/forms/RegistraBackup.h"
+#include "program/billfiles/forms/RegistraBillfiles.h"
 #include "program/bills/forms/RegistraBills.h"
 #include "program/notefiles/forms/RegistraNotefiles.h"
 #include "program/notes/forms/RegistraNotes.h"
@@ -24,14 +25,7 @@ void RegistraTudo() {
     RegistraProviders();
     RegistraAudit();
     RegistraNotefiles();
-}
-
-const QStringList& FormulariosPorVir() {
-    static const QStringList nomes = {
-        // Billing-file generation of the folders
-        QStringLiteral("frmGeraDiscoConta"),
-    };
-    return nomes;
+    RegistraBillfiles();
 }
 
 } // namespace zub

@@ -1,18 +1,17 @@
 #include "program/app/TrabalhosGeracao.h"
 
+#include "program/billfiles/DiscoConta.h"
 #include "program/notefiles/DiscoAtendimentoComplementar.h"
 #include "program/notefiles/DiscoConsulta.h"
 #include "program/notefiles/DiscoProntoAtendimento.h"
 #include "program/shell/Progresso.h"
 
-#include <memory>
-
 namespace zub {
 
 namespace {
 
-// One case per kind; a kind whose job is not built yet answers nullptr, which the progress
-// window reports as error 91.
+// One shared job per kind; anything else answers nullptr, which the progress window reports
+// as error 91.
 TrabalhoProgresso* TrabalhoDaGeracao(FormGeracao f) {
     switch (f) {
     case FormGeracao::Consulta: {
@@ -27,8 +26,11 @@ TrabalhoProgresso* TrabalhoDaGeracao(FormGeracao f) {
         static DiscoAtendimentoComplementar complementar;
         return &complementar;
     }
-    case FormGeracao::Conta:
-        break;
+    case FormGeracao::Conta: {
+        // The progress window gives it the kind (defineTipo) before its critique.
+        static DiscoConta conta;
+        return &conta;
+    }
     }
     return nullptr;
 }

@@ -336,20 +336,33 @@ void GravaOcorrencias::esvazia() {
 
 void GravaOcorrencias::grava(std::optional<qint64> notaInicial, std::optional<qint64> notaFinal,
                              std::optional<qint64> referencia, const QString& ocorrencia) {
+    grava(m_tr, std::nullopt, notaInicial, notaFinal, referencia, ocorrencia);
+}
+
+void GravaOcorrencias::grava(int tr, std::optional<qint64> folha, std::optional<qint64> notaInicial,
+                             std::optional<qint64> notaFinal, std::optional<qint64> referencia,
+                             const QString& ocorrencia) {
     if (!m_insere)
         m_insere = std::make_unique<Instrucao>(
-            m_banco, QStringLiteral("INSERT INTO Ocorrencia (Arquivo, TR, Data, Prestador, NotaInicial, "
-                                    "NotaFinal, Referencia, Ocorrencia) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    m_insere->executa({m_arquivo, m_tr, m_hoje, m_prestador, notaInicial, notaFinal, referencia, ocorrencia});
+            m_banco,
+            QStringLiteral("INSERT INTO Ocorrencia (Arquivo, TR, Folha, Data, Prestador, NotaInicial, "
+                           "NotaFinal, Referencia, Ocorrencia) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    m_insere->executa(
+        {m_arquivo, tr, folha, m_hoje, m_prestador, notaInicial, notaFinal, referencia, ocorrencia});
     ++m_inconsistencias;
 }
 
 void GravaOcorrencias::fechaNotas(QString& inicial, QString& final_) {
+    fechaNotas(inicial, final_, m_tr);
+}
+
+void GravaOcorrencias::fechaNotas(QString& inicial, QString& final_, int tr) {
     if (inicial.isEmpty())
         return;
     const qint64 a = qint64(std::trunc(Val(inicial)));
     const qint64 b = final_.isEmpty() ? 0 : qint64(std::trunc(Val(final_)));
-    grava(a, b, std::nullopt, final_.isEmpty() ? QStringLiteral("Fechada.") : QStringLiteral("Fechadas."));
+    grava(tr, std::nullopt, a, b, std::nullopt,
+          final_.isEmpty() ? QStringLiteral("Fechada.") : QStringLiteral("Fechadas."));
     --m_inconsistencias;
     inicial.clear();
     final_.clear();

@@ -139,11 +139,16 @@ public:
     // A row; empty optionals are Null.
     void grava(std::optional<qint64> notaInicial, std::optional<qint64> notaFinal,
                std::optional<qint64> referencia, const QString& ocorrencia);
+    // A row of its own record type and sheet (the bill files' rows carry both).
+    void grava(int tr, std::optional<qint64> folha, std::optional<qint64> notaInicial,
+               std::optional<qint64> notaFinal, std::optional<qint64> referencia, const QString& ocorrencia);
     // Rows other than closed runs written since esvazia().
     qint64 inconsistencias() const { return m_inconsistencias; }
     // Closes a pending run of clean notes: nothing when `inicial` is empty, else "Fechada."
     // (one note, NotaFinal 0) or "Fechadas."; both numbers are emptied.
     void fechaNotas(QString& inicial, QString& final_);
+    // The same with the record type of its own.
+    void fechaNotas(QString& inicial, QString& final_, int tr);
     void confirma();
 
     Banco& banco() { return m_banco; }

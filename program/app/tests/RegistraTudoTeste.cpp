@@ -1,6 +1,5 @@
 // The composition root: after its registrations every window the main window may ask for is
-// there, except the declared windows of subsystems still to come, and the report templates
-// are there by name.
+// there, and the report templates are there by name.
 #include "program/app/RegistraTudo.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
@@ -12,7 +11,7 @@ namespace {
 
 class Composicao : public AmbienteTeste {};
 
-TEST_F(Composicao, TodaJanelaPedidaEstaRegistradaOuDeclaradaPorVir) {
+TEST_F(Composicao, TodaJanelaPedidaEstaRegistrada) {
     RegistraTudo();
     const QStringList pedidos = frmMDI::FormulariosPedidos();
     // The dispatcher's own windows, its folder actions and the first activation's.
@@ -22,14 +21,7 @@ TEST_F(Composicao, TodaJanelaPedidaEstaRegistradaOuDeclaradaPorVir) {
         EXPECT_TRUE(pedidos.contains(QString::fromUtf8(n))) << n;
     for (const QString& nome : pedidos) {
         SCOPED_TRACE(nome.toStdString());
-        EXPECT_TRUE(FormularioRegistrado(nome) || FormulariosPorVir().contains(nome))
-            << "nenhum subsistema registra esta janela";
-    }
-    // The list of windows to come holds only what is asked for and nobody registers yet.
-    for (const QString& nome : FormulariosPorVir()) {
-        SCOPED_TRACE(nome.toStdString());
-        EXPECT_TRUE(pedidos.contains(nome)) << "ninguém pede esta janela";
-        EXPECT_FALSE(FormularioRegistrado(nome)) << "já registrada: sai da lista";
+        EXPECT_TRUE(FormularioRegistrado(nome)) << "nenhum subsistema registra esta janela";
     }
 }
 

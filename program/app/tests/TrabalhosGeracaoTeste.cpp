@@ -47,6 +47,8 @@ TEST_F(TrabalhosGeracaoProg, ValidacaoDeArquivoEscolhidoChegaAoTrabalhoDoSeuTipo
         {"SMH00004.TXT", "frmGeraDiscoAtendimentoComplementar"},
         {"smh00005.txt", "frmGeraDiscoAtendimentoComplementar"},
         {"SMH00006.055", "frmGeraDiscoProntoAtendimento"},
+        {"SMH00001.075", "frmGeraDiscoConta"},
+        {"smh00001.085", "frmGeraDiscoConta"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.arquivo);

@@ -1,0 +1,86 @@
+// The lookups of the bill critique, loaded once per run so that no line of a file costs a
+// query: the disease codes (CodCID), the Brasíndice codes (AbaPrecSol) and the units of
+// measure (UnidadeMedida) of the provider database, and the code lists and the fee-line
+// maximum of the parametrisation.
+//
+// Error style: carrega() raises the database's errors; the list reads go through ListaDado
+// and fValidade, which answer empty (0) after an error the user gave up on.
+#pragma once
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <array>
+
+namespace zub {
+
+class TabelasCodigos {
+public:
+    // Reads the three reference tables of the provider database.
+    void carrega();
+
+    // A disease code: compared without regard to case and to trailing blanks.
+    bool ExisteCID(const QString& codigo) const;
+    // A Brasíndice code: `codigo` becomes its trimmed text. The laboratory compares by its
+    // numeric value (012, 12 and 0012 are one laboratory; a laboratory that is not a number
+    // is never found), medicine and presentation as texts, without regard to case, against
+    // the stored values trimmed. A 13-character code that begins with "000" is also tried as
+    // the 10-character code of its last ten characters (3+4+3): that is how a 10-character
+    // code typed at bill entry reaches the file, zero-filled to the field.
+    bool ExisteBrasIndice(QString& codigo) const;
+    // A unit of measure by its code written with at least three digits ("007", "1000").
+    bool ExisteUnidade(int codigo) const;
+
+    // Rows to look in, for tests of the lookups without a database.
+    void adicionaCID(const QString& codigo);
+    void adicionaBrasIndice(const QString& laboratorio, const QString& medicamento,
+                            const QString& apresentacao);
+    void adicionaUnidade(const QString& codigo);
+
+private:
+    bool existeParte(const QString& laboratorio, const QString& medicamento,
+                     const QString& apresentacao) const;
+    QSet<QString> m_cid;
+    QSet<QString> m_brasindice;
+    QSet<QString> m_unidades;
+};
+
+// A code list of the parametrisation (the text ListaDado returns) with its answers kept: the
+// test CodigoNaLista runs once per distinct code of a run.
+class ListaCodigos {
+public:
+    ListaCodigos() = default;
+    explicit ListaCodigos(QString texto) : m_texto(std::move(texto)) {}
+    const QString& texto() const { return m_texto; }
+    // Whether the code (Windows-1252 bytes of the file) occurs in the list.
+    bool contem(QByteArrayView codigo);
+
+private:
+    QString m_texto;
+    // Codes of up to eight bytes by their bytes packed in one number, one table per length;
+    // longer ones by their text.
+    std::array<QHash<quint64, bool>, 9> m_curtos;
+    // The last short code asked, which the lines of a file mostly repeat.
+    quint64 m_ultimaChave = 0;
+    qsizetype m_ultimoTamanho = -1;
+    bool m_ultimaResposta = false;
+    QHash<QByteArray, bool> m_longos;
+};
+
+// Everything of the parametrisation a bill critique reads, read once at its start.
+struct ListasCritica {
+    ListaCodigos motivos;          // "MotCobr" of the bills' record type, all entries
+    ListaCodigos auxiliaresAtivos; // "Auxiliar", active entries (the fee line of sequence 1)
+    ListaCodigos auxiliares;       // "Auxiliar", all entries
+    ListaCodigos viasAcesso;       // "ViasAcesso", all entries
+    ListaCodigos urgencias;        // "Urgencia", all entries
+    ListaCodigos matMedDespesas;   // "HonMtMd" of the expense sheets' record type
+    ListaCodigos matMedServicos;   // "HonMtMd" of the service sheets' record type
+    int sequencia = 0;             // "Sequencia" of Geral: the most fee lines of a bill
+
+    // Reads the lists of the kind whose bills have record type `tr` (75 or 85).
+    void carrega(int tr);
+};
+
+} // namespace zub

@@ -1,0 +1,916 @@
+// The bill critique: the header, the designativos of bills and sheets, the lines of each
+// group, the counts and sums compared at the end of each group, bill and file, the rows of
+// Ocorrencia, and the outcome.
+#include "program/billfiles/ConsultasCritica.h"
+#include "program/billfiles/DiscoConta.h"
+
+#include "plataforma/Relogio.h"
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/BancoDados.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Ocorrencias.h"
+#include "program/core/bd/Parametrizacao.h"
+#include "program/core/rotinas/FuncoesDatas.h"
+#include "program/core/rotinas/FuncoesDigitos.h"
+#include "program/notefiles/ArquivoSMH.h"
+#include "program/notefiles/DiscoConsulta.h"
+
+#include <QDate>
+#include <QHash>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace zub {
+
+namespace {
+
+// The user gave up on a step in the error window: the critique ends without an outcome.
+struct Abandono {};
+// Cancel was pressed: the critique ends at once, keeping its rows.
+struct Cancelado {};
+
+std::string_view Vista(QByteArrayView v) {
+    return std::string_view(v.data(), size_t(v.size()));
+}
+
+// The field at 1-based `inicio`, `largura` bytes wide (shorter at the end of the line).
+QByteArrayView Campo(QByteArrayView linha, int inicio, int largura) {
+    if (inicio - 1 >= linha.size())
+        return {};
+    return linha.sliced(inicio - 1, std::min<qsizetype>(largura, linha.size() - (inicio - 1)));
+}
+
+bool Brancos(QByteArrayView v, qsizetype n) {
+    if (v.size() != n)
+        return false;
+    for (char c : v)
+        if (c != ' ')
+            return false;
+    return true;
+}
+
+// The numeric value of the leading characters (Val); 0 when there is none.
+qint64 ValorDe(QByteArrayView v) {
+    // The common cases read at once: blanks, then digits, then blanks (an amount, a field of
+    // zeros, a blank field).
+    qsizetype i = 0;
+    const qsizetype n = v.size();
+    while (i < n && v.at(i) == ' ')
+        ++i;
+    qint64 r = 0;
+    const qsizetype inicio = i;
+    while (i < n && i - inicio < 18 && v.at(i) >= '0' && v.at(i) <= '9')
+        r = r * 10 + (v.at(i++) - '0');
+    while (i < n && v.at(i) == ' ')
+        ++i;
+    if (i == n)
+        return r;
+    return qint64(std::trunc(comum::Val(Vista(v))));
+}
+
+// An amount in cents: the text "0" followed by the field; blanks around are allowed, anything
+// else than digits raises 13.
+qint64 Quantia(QByteArrayView v) {
+    qsizetype i = 0, n = v.size();
+    while (i < n && v.at(i) == ' ')
+        ++i;
+    while (n > i && v.at(n - 1) == ' ')
+        --n;
+    qint64 r = 0;
+    for (; i < n; ++i) {
+        const char c = v.at(i);
+        if (c < '0' || c > '9' || r > (qint64(1) << 58))
+            LancaErro(erros::TipoIncompativel, QString::fromLatin1(v.data(), v.size()));
+        r = r * 10 + (c - '0');
+    }
+    return r;
+}
+
+// Whether a field holds only blanks: plain spaces compared at once, anything else as
+// CampoEmBranco sees it.
+bool EmBranco(QByteArrayView v) {
+    static const QByteArray espacos(256, ' ');
+    qsizetype i = 0;
+    while (i < v.size()) {
+        const qsizetype n = std::min<qsizetype>(v.size() - i, espacos.size());
+        if (std::memcmp(v.data() + i, espacos.constData(), size_t(n)) != 0)
+            return CampoEmBranco(v);
+        i += n;
+    }
+    return true;
+}
+
+// A field of zeros and blanks only, whose numeric value is 0.
+bool ZerosOuBrancos(QByteArrayView v) {
+    for (char c : v)
+        if (c != '0' && c != ' ')
+            return false;
+    return true;
+}
+
+// A whole number field read strictly (InteiroEstrito), two digits at once.
+qint64 Inteiro2(QByteArrayView v) {
+    if (v.size() == 2 && v.at(0) >= '0' && v.at(0) <= '9' && v.at(1) >= '0' && v.at(1) <= '9')
+        return (v.at(0) - '0') * 10 + (v.at(1) - '0');
+    return InteiroEstrito(v);
+}
+
+bool SoDigitos(QByteArrayView v) {
+    if (v.isEmpty())
+        return false;
+    for (char c : v)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// A ddmmyy date of a designativo, the year widened by CompletaAno; nothing when it is not a
+// date.
+std::optional<QDate> DataDdMmAa(QByteArrayView v) {
+    if (v.size() != 6 || !SoDigitos(v))
+        return std::nullopt;
+    const int dia = (v.at(0) - '0') * 10 + (v.at(1) - '0');
+    const int mes = (v.at(2) - '0') * 10 + (v.at(3) - '0');
+    const int ano = CompletaAno(QString::fromLatin1(v.sliced(4, 2).toByteArray())).toInt();
+    const QDate d(ano, mes, dia);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+// A date as one number, yyyymmdd, for comparisons; 0 for none.
+int Dia(const std::optional<QDate>& d) {
+    return d ? d->year() * 10000 + d->month() * 100 + d->day() : 0;
+}
+
+// A day and month of two digits each in a year, as yyyymmdd; nothing when not a date.
+std::optional<int> DataDiaMes(QByteArrayView dia, QByteArrayView mes, int ano) {
+    if (dia.size() != 2 || mes.size() != 2 || !SoDigitos(dia) || !SoDigitos(mes) || ano < 1)
+        return std::nullopt;
+    const int m = (mes.at(0) - '0') * 10 + (mes.at(1) - '0');
+    const int d = (dia.at(0) - '0') * 10 + (dia.at(1) - '0');
+    if (!QDate::isValid(ano, m, d))
+        return std::nullopt;
+    return ano * 10000 + m * 100 + d;
+}
+
+// The provider document rule: the numeric value zero-filled to 14 digits or, when shorter, to
+// 11, accepted by ValidaCPFCGC.
+bool DocumentoValido(qint64 valor) {
+    if (valor <= 0)
+        return false;
+    const QString texto = QString::number(valor);
+    QString quatorze = CompletaZeros(texto, 14);
+    if (ValidaCPFCGC(quatorze))
+        return true;
+    if (texto.size() < 14) {
+        QString onze = CompletaZeros(texto, 11);
+        return ValidaCPFCGC(onze);
+    }
+    return false;
+}
+
+// Answers of a check kept by a key (a number, or the bytes of a field of up to eight bytes).
+class Memoria {
+public:
+    template <class F> bool pergunta(quint64 chave, F&& calcula) {
+        if (m_temUltima && chave == m_ultimaChave)
+            return m_ultimaResposta;
+        auto it = m_respostas.constFind(chave);
+        if (it == m_respostas.constEnd())
+            it = m_respostas.insert(chave, calcula());
+        m_temUltima = true;
+        m_ultimaChave = chave;
+        m_ultimaResposta = *it;
+        return m_ultimaResposta;
+    }
+    // The same keyed by a field of exactly eight bytes; any other field is not kept.
+    template <class F> bool perguntaCampo(QByteArrayView campo, F&& calcula) {
+        if (campo.size() != 8)
+            return calcula();
+        quint64 chave = 0;
+        for (qsizetype i = 0; i < 8; ++i)
+            chave |= quint64(quint8(campo.at(i))) << (8 * i);
+        return pergunta(chave, std::forward<F>(calcula));
+    }
+
+private:
+    QHash<quint64, bool> m_respostas;
+    bool m_temUltima = false;
+    quint64 m_ultimaChave = 0;
+    bool m_ultimaResposta = false;
+};
+
+// A field of up to two characters zero-filled to two (CompletaZeros of its trimmed text).
+struct Dois {
+    char c[2];
+    QByteArrayView vista() const { return QByteArrayView(c, 2); }
+    bool zeros() const { return c[0] == '0' && c[1] == '0'; }
+};
+Dois Zeros2(QByteArrayView v) {
+    const QByteArrayView t = v.trimmed();
+    if (t.size() >= 2)
+        return Dois{{t.at(0), t.at(1)}};
+    return t.isEmpty() ? Dois{{'0', '0'}} : Dois{{'0', t.at(0)}};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+void DiscoConta::Critica(QString& caminho) {
+    Progresso& p = progresso();
+    const QString rotina = QStringLiteral("Critica");
+    const bool geracao = !p.bSomenteCritica;
+    const QString caminhoArq = caminho;
+    const TipoConta& t = tipo();
+    const QByteArray trConta = QByteArray::number(t.tr);
+    const QByteArray trDesp = QByteArray::number(t.trDespesas);
+    const QByteArray trServ = QByteArray::number(t.trServicos);
+    const QDate hoje = relogio().hoje();
+
+    std::optional<LeituraSMH> arquivo;
+    std::optional<GravaOcorrencias> rows;
+    // The line under test and the label of the field being cut: handed to the error window
+    // only when a step fails.
+    QByteArray linha;
+    const char* rotulo = "";
+    const auto passo = [&](auto&& f) {
+        const bool ok = Tenta(rotina, [&] {
+            try {
+                f();
+            } catch (...) {
+                linhaArquivo = DeCp1252(linha);
+                campoArquivo = QString::fromLatin1(rotulo);
+                throw;
+            }
+        });
+        if (!ok)
+            throw Abandono{};
+        rotulo = "";
+    };
+
+    try {
+        passo([&] { arquivo.emplace(caminhoArq); });
+        p.defineCaption(QStringLiteral("Verificando Arquivo"));
+        p.defineMinimo(0);
+        p.defineValor(0);
+        p.defineMaximo(double(arquivo->tamanho()));
+
+        qint64 lidas = 0;
+        // The next line, cleaned; nothing at the end of the file. An empty line is returned
+        // as it is.
+        const auto le = [&]() -> std::optional<QByteArray> {
+            std::optional<QByteArray> l;
+            passo([&] { l = arquivo->proxima(); });
+            if (!l)
+                return std::nullopt;
+            if (!l->isEmpty())
+                LimpaLinha(*l);
+            p.Atualiza(qint32(std::min<qsizetype>(l->size(), 0x7fffffff)));
+            p.Refresh();
+            if (p.bCancel)
+                throw Cancelado{};
+            if (++lidas % 20 == 0) {
+                p.Atualiza(0);
+                if (p.bCancel)
+                    throw Cancelado{};
+            }
+            return l;
+        };
+
+        // The header.
+        linha = le().value_or(QByteArray());
+        ListasCritica listas;
+        TabelasCodigos tabelas;
+        passo([&] {
+            listas.carrega(t.tr);
+            tabelas.carrega();
+        });
+        QByteArray sistema;
+        QString cgcCabecalho, nomePrest;
+        qint64 notasCab = 0, lancCab = 0;
+        passo([&] {
+            const QByteArrayView v(linha);
+            rotulo = "Sistema 0,3";
+            sistema = Campo(v, 1, 3).toByteArray();
+            rotulo = "CgcCpf 4,14";
+            cgcCabecalho = TextoDoNumero(Campo(v, 4, 14).toByteArray());
+            rotulo = "QuantNotas 18,4";
+            notasCab = ValorDe(Campo(v, 18, 4));
+            rotulo = "QuantLanc 22,5";
+            lancCab = ValorDe(Campo(v, 22, 5));
+            rotulo = "NomePrest 35,45";
+            nomePrest = DeCp1252(Campo(v, 35, 45).toByteArray());
+        });
+        campoArquivo.clear();
+
+        // A critique never reports the outcome of an earlier one.
+        iModoCritica = 0;
+        sMensagemCritica.clear();
+        const QString mensagemInconsistente = QStringLiteral("O arquivo ") + caminhoArq +
+                                              QStringLiteral(" apresenta inconsistências. \r") +
+                                              ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
+
+        passo([&] {
+            rows.emplace(wsPadrao, bdPrestador, caminhoArq, t.tr, hoje);
+            rows->definePrestador(nomePrest);
+            rows->esvazia();
+        });
+
+        // The header's tests: the first failure is the one row of the run.
+        const auto recusaCabecalho = [&](const QString& msg) {
+            passo([&] { rows->grava(t.tr, std::nullopt, std::nullopt, std::nullopt, std::nullopt, msg); });
+            p.Hide();
+            arquivo->fecha();
+            passo([&] { rows->confirma(); });
+            iModoCritica = 2;
+            sMensagemCritica = mensagemInconsistente;
+        };
+        if (sistema != "SMH") {
+            recusaCabecalho(QStringLiteral("Cabeçalho do arquivo não é válido."));
+            return;
+        }
+        if (!DocumentoValido(qint64(std::trunc(Val(cgcCabecalho))))) {
+            recusaCabecalho(QStringLiteral("CGC ou CPF do Prestador não é válido."));
+            return;
+        }
+        if (notasCab < 1) {
+            recusaCabecalho(QStringLiteral("Quantidade de Notas informada inválida."));
+            return;
+        }
+        if (lancCab < 1) {
+            recusaCabecalho(QStringLiteral("Quantidade de Lançamentos informada inválida."));
+            return;
+        }
+
+        // ---- run state ----
+        bool arquivoLimpo = true;
+        bool esperaConta = true; // the record-kind state: a bill expected, or its sheets allowed
+        bool contaLimpa = false;
+        QString faixaIni, faixaFim;
+        qint64 contasContadas = 0, linhasContadas = 0;
+        std::vector<bool> numerosVistos(100000, false);
+        QSet<QByteArray> outrosNumeros;
+        QByteArray ultimoDaLista;
+        int ultimaFolhaDesp = 0, ultimaFolhaServ = 0;
+
+        // The current designativo.
+        QByteArray desTR, desFolha, desNota;
+        qint64 desTRNum = 0, desFolhaNum = 0, desNotaNum = 0;
+        std::optional<QDate> desInicio;
+        int anoInicio = 0, diaInicio = 0; // its year, and the date as yyyymmdd
+        // The current bill.
+        QByteArray contaMatricula, contaPrest, contaTP;
+        std::optional<QDate> contaInicio, contaFim;
+        int diaFim = 0; // the bill's end as yyyymmdd
+        qint64 contaTotal = 0, contaHon = 0, contaDesp = 0, contaServ = 0;
+        qint64 folDespIni = 0, folDespFim = 0, folServIni = 0, folServFim = 0;
+        qint64 somaDeclarados = 0, somaFolhasDesp = 0, somaFolhasServ = 0, somaHonorarios = 0;
+        // The current group.
+        int ultimaSeq = 0;
+        QHash<QByteArray, bool> tiposValidos;
+        Memoria docs, mod11;
+        QByteArray ultimoCgc;
+        qint64 ultimoCgcValor = 0;
+        bool ultimoCgcOk = false;
+
+        const auto geraErro = [&](const QString& msg) {
+            passo([&] {
+                rows->fechaNotas(faixaIni, faixaFim, int(desTRNum));
+                rows->grava(int(desTRNum), desFolhaNum, desNotaNum, std::nullopt, std::nullopt, msg);
+            });
+            contaLimpa = false;
+        };
+        const auto geraErro2 = [&](const QString& msg) {
+            passo([&] {
+                rows->fechaNotas(faixaIni, faixaFim, int(desTRNum));
+                rows->grava(int(desTRNum), desFolhaNum, desNotaNum, std::nullopt, ultimaSeq, msg);
+            });
+            contaLimpa = false;
+        };
+        const auto gravaCabecalho = [&](const QString& msg) {
+            passo([&] { rows->grava(t.tr, std::nullopt, std::nullopt, std::nullopt, std::nullopt, msg); });
+            arquivoLimpo = false;
+        };
+
+        // ---- the test of one line of the group ----
+        enum class Grupo { Honorarios, Despesas, Outro };
+        qint64 grupoLinhas = 0, grupoSoma = 0, grupoMatMed = 0;
+        const auto examinaLinha = [&](Grupo g) {
+            const QByteArrayView v(linha);
+            int ref = 0, folha = 0;
+            qint64 dias = 0, ocorr = 0, valor = 0, trLinha = 0;
+            QByteArrayView brasindice, unidade, filler;
+            passo([&] {
+                rotulo = "Ref 14,2";
+                ref = int(Inteiro2(Campo(v, 14, 2)));
+                rotulo = "TR 16,2";
+                trLinha = Inteiro2(Campo(v, 16, 2));
+                rotulo = "Folha 18,2";
+                folha = int(Inteiro2(Campo(v, 18, 2)));
+                rotulo = "Dias 46,2";
+                dias = Inteiro2(Campo(v, 46, 2));
+                rotulo = "OcorrDias 48,5";
+                ocorr = Quantia(Campo(v, 48, 5));
+                rotulo = "Valor 59,11";
+                valor = ValorDe(Campo(v, 59, 11));
+            });
+            // The layout: the older one when nothing but blanks follows the 84th character.
+            const bool antigo = EmBranco(v.size() > 84 ? v.sliced(84) : QByteArrayView());
+            if (antigo) {
+                brasindice = Campo(v, 70, 12);
+                unidade = Campo(v, 82, 3);
+                filler = v.size() > 74 ? v.sliced(v.size() - 74) : v;
+            } else {
+                brasindice = Campo(v, 70, 13);
+                unidade = Campo(v, 83, 3);
+                filler = v.size() > 73 ? v.sliced(v.size() - 73) : v;
+            }
+            const QByteArrayView codigo = Campo(v, 38, 8);
+            const QByteArrayView aux = Campo(v, 53, 2);
+            const QByteArrayView vias = Campo(v, 55, 2);
+            const QByteArrayView urgencia = Campo(v, 57, 2);
+
+            // L1
+            if (!Brancos(Campo(v, 1, 13), 13))
+                geraErro2(QStringLiteral("Caracteres inválidos no início do registro."));
+            // L2
+            const int maxSeq = g == Grupo::Honorarios ? 52 : g == Grupo::Despesas ? 25 : 23;
+            if (ref <= ultimaSeq || ref < 1 || ref > maxSeq)
+                geraErro2(QStringLiteral("Referência inválida."));
+            else
+                ultimaSeq = ref;
+            // L3
+            if (folha != desFolhaNum)
+                geraErro2(QStringLiteral("Número de Folha inválido."));
+            // L4, L5
+            const auto periodo = DataDiaMes(Campo(v, 22, 2), Campo(v, 20, 2), anoInicio);
+            if (!periodo) {
+                geraErro2(QStringLiteral("Período inválido."));
+            } else {
+                const auto dentro = [&](int d) {
+                    return desInicio && contaFim && d >= diaInicio && d <= diaFim;
+                };
+                bool ok = dentro(*periodo);
+                if (!ok && contaFim) {
+                    const auto outro = DataDiaMes(Campo(v, 22, 2), Campo(v, 20, 2), diaFim / 10000);
+                    ok = outro && dentro(*outro);
+                }
+                if (!ok)
+                    geraErro2(QStringLiteral("Período fora do intervalo."));
+            }
+            // L6
+            // The lines of a bill mostly repeat one document: its bytes as the line before's
+            // give the same answer.
+            const QByteArrayView cgc = Campo(v, 24, 14);
+            if (cgc != QByteArrayView(ultimoCgc)) {
+                ultimoCgc = cgc.toByteArray();
+                ultimoCgcValor = ValorDe(cgc);
+                ultimoCgcOk =
+                    docs.pergunta(quint64(ultimoCgcValor), [&] { return DocumentoValido(ultimoCgcValor); });
+            }
+            const qint64 cgcValor = ultimoCgcValor;
+            const bool cgcOk = ultimoCgcOk;
+            if (trLinha != t.trDespesas ? !cgcOk : (cgcValor != 0 && !cgcOk))
+                geraErro2(QStringLiteral("CGC ou CPF no lançamento inválido."));
+            // L7
+            const bool codigoOk = mod11.perguntaCampo(codigo, [&] {
+                try {
+                    return ConfereDigitoMod11(QString::fromLatin1(codigo.toByteArray()), true);
+                } catch (const std::exception&) {
+                    return false;
+                }
+            });
+            if (!codigoOk)
+                geraErro2(QStringLiteral("Código de Honorário inválido."));
+            // L8, L9
+            if (dias < 0)
+                geraErro2(QStringLiteral("Quantidade de ocorrências inválida."));
+            if (ocorr < 0)
+                geraErro2(QStringLiteral("Número de Ocorrências Diárias inválido."));
+            // L10, L11
+            if (!CampoEmBranco(unidade) && unidade != QByteArrayView("000")) {
+                const int codUnidade =
+                    SoDigitos(unidade) && unidade.size() == 3 ? int(ValorDe(unidade)) : 1000;
+                if (CampoEmBranco(brasindice) || brasindice == QByteArrayView("0000000000000"))
+                    geraErro2(QStringLiteral("Unid medida em lançamento sem Brasindice."));
+                else if (!tabelas.ExisteUnidade(codUnidade))
+                    geraErro2(QStringLiteral("Unidade de medida inválida."));
+            }
+            // L12-L14
+            if (g == Grupo::Honorarios) {
+                const Dois auxZ = Zeros2(aux);
+                ListaCodigos& listaAux = ref == 1 ? listas.auxiliaresAtivos : listas.auxiliares;
+                if (!listaAux.contem(auxZ.vista()))
+                    geraErro2(QStringLiteral("Médico Auxiliar inválido."));
+                if (!listas.viasAcesso.contem(Zeros2(vias).vista()))
+                    geraErro2(QStringLiteral("Indicador de Vias de Acesso inválido."));
+                if (valor == 0)
+                    geraErro2(QStringLiteral("Valor de lançamento inválido."));
+            } else {
+                if (!Zeros2(aux).zeros() || !Zeros2(vias).zeros())
+                    geraErro2(QStringLiteral("Indicador de Auxiliares e de Vias de Acesso inválidos."));
+            }
+            // L15
+            if (!listas.urgencias.contem(urgencia))
+                geraErro2(QStringLiteral("Indicador de Urgência inválido."));
+            // L16
+            if (g == Grupo::Despesas && codigo == QByteArrayView("00000701")) {
+                QString bi = DeCp1252(brasindice.toByteArray());
+                if (!tabelas.ExisteBrasIndice(bi))
+                    geraErro2(QStringLiteral("Código do BrasIndice não existe."));
+            } else if (!ZerosOuBrancos(brasindice) && ValorDe(brasindice) != 0) {
+                geraErro2(QStringLiteral("Caracteres inválidos no final do registro."));
+            }
+            // L17 (an older-layout line of 158 characters or more has its filler within the
+            // blanks already seen after the 84th)
+            if (!(antigo && v.size() >= 158) && !EmBranco(filler))
+                geraErro2(QStringLiteral("Caracteres inválidos no final do registro."));
+            ++grupoLinhas;
+            grupoSoma += valor;
+            // L18
+            if (valor <= 0)
+                geraErro2(QStringLiteral("O valor do lançamento é zero."));
+            if (g == Grupo::Honorarios || (g == Grupo::Despesas && listas.matMedDespesas.contem(codigo)) ||
+                (desTR == trServ && listas.matMedServicos.contem(codigo)))
+                grupoMatMed += valor;
+        };
+
+        // ---- the designativos ----
+        std::optional<QByteArray> atual = le();
+        while (atual && !atual->isEmpty()) {
+            linha = *atual;
+            const QByteArrayView v(linha);
+            const bool ehConta = Campo(v, 16, 2) == QByteArrayView(trConta);
+            if (ehConta) {
+                contaLimpa = true;
+                somaDeclarados = somaFolhasDesp = somaFolhasServ = somaHonorarios = 0;
+            }
+            QByteArrayView espacos, ref, matricula, cid, prest, tp, mc, nroGA, nroNota;
+            qint64 quantLanc = 0, fdIni = 0, fdFim = 0, fsIni = 0, fsFim = 0;
+            passo([&] {
+                rotulo = "Espacos 0,13";
+                espacos = Campo(v, 1, 13);
+                rotulo = "Ref 14,2";
+                ref = Campo(v, 14, 2);
+                rotulo = "TR 16,2";
+                desTR = Campo(v, 16, 2).toByteArray();
+                rotulo = "Folha 18,2";
+                desFolha = Campo(v, 18, 2).toByteArray();
+                rotulo = "Matricula 20,13";
+                matricula = Campo(v, 20, 13);
+                rotulo = "CID 33,6";
+                cid = Campo(v, 33, 6);
+                rotulo = "QuantLanc 39,2";
+                quantLanc = ValorDe(Campo(v, 39, 2));
+                rotulo = "CodigoPrest 41,6";
+                prest = Campo(v, 41, 6);
+                rotulo = "TP 47,2";
+                tp = Campo(v, 47, 2);
+                rotulo = "MC 49,1";
+                mc = Campo(v, 49, 1);
+                rotulo = "NroGA 62,6";
+                nroGA = Campo(v, 62, 6);
+                rotulo = "NroNota 68,5";
+                nroNota = Campo(v, 68, 5);
+                desNota = nroNota.toByteArray();
+                rotulo = "FolDespIni 86,2";
+                fdIni = ValorDe(Campo(v, 86, 2));
+                rotulo = "FolDespFim 88,2";
+                fdFim = ValorDe(Campo(v, 88, 2));
+                rotulo = "FolServIni 103,2";
+                fsIni = ValorDe(Campo(v, 103, 2));
+                rotulo = "FolServFim 105,2";
+                fsFim = ValorDe(Campo(v, 105, 2));
+            });
+            desTRNum = ValorDe(desTR);
+            desFolhaNum = ValorDe(desFolha);
+            desNotaNum = ValorDe(desNota);
+            ultimaSeq = 0;
+
+            // The start date (kept from the designativo before when unreadable).
+            if (const auto d = DataDdMmAa(Campo(v, 50, 6)))
+                desInicio = d;
+            else
+                geraErro(QStringLiteral("Data inicial inválida."));
+            anoInicio = desInicio ? desInicio->year() : 0;
+            diaInicio = Dia(desInicio);
+            if (desTR == "75" || desTR == "85")
+                contaInicio = desInicio;
+            else if ((desTR == "76" || desTR == "86") && desInicio != contaInicio)
+                geraErro(QStringLiteral("Dt inicial TR76/86 diferente da TR75/85."));
+
+            const bool ehDesp = desTR == trDesp;
+            const bool ehServ = desTR == trServ;
+            qint64 totalFolha = 0, matMedFolha = 0, honDeclarado = 0;
+            if (ehConta) {
+                passo([&] {
+                    rotulo = "TotalServicos 107,13";
+                    contaServ = Quantia(Campo(v, 107, 13));
+                    rotulo = "TotalDespesas 90,13";
+                    contaDesp = Quantia(Campo(v, 90, 13));
+                    rotulo = "DataFim 56,6";
+                });
+                if (const auto d = DataDdMmAa(Campo(v, 56, 6)))
+                    contaFim = d;
+                else
+                    geraErro(QStringLiteral("Data final inválida."));
+                diaFim = Dia(contaFim);
+                passo([&] {
+                    rotulo = "ValorTotal 73,13";
+                    contaTotal = Quantia(Campo(v, 73, 13));
+                    rotulo = "ValorHonorarios 120,13";
+                    contaHon = Quantia(Campo(v, 120, 13));
+                });
+                folDespIni = fdIni;
+                folDespFim = fdFim;
+                folServIni = fsIni;
+                folServFim = fsFim;
+                honDeclarado = contaHon;
+                contaMatricula = matricula.toByteArray();
+                contaPrest = prest.toByteArray();
+                contaTP = tp.toByteArray();
+            } else if (ehDesp || ehServ) {
+                const QByteArrayView total = Campo(v, 120, 13);
+                const QByteArrayView matMed = Campo(v, 133, 13);
+                passo([&] {
+                    rotulo = ehDesp ? "ValorDespesas 120,13" : "ValorServicos 120,13";
+                    totalFolha = Quantia(total);
+                    rotulo = "ValorMatMed 133,13";
+                    matMedFolha = Quantia(matMed);
+                });
+                if (total.size() != 13 || total.trimmed().size() != 13)
+                    geraErro(QStringLiteral("Total de despesas da folha inválido."));
+                if (matMed.size() != 13 || matMed.trimmed().size() != 13)
+                    geraErro(QStringLiteral("Total materiais/medic. da folha inválido."));
+            }
+
+            // ---- designativo checks ----
+            const bool folha = !ehConta;
+            if (!Brancos(espacos, 13)) // D1
+                geraErro(QStringLiteral("Caracteres inválidos no início do registro."));
+            if (ref != QByteArrayView("00")) // D2
+                geraErro(QStringLiteral("Registro de designativo não encontrado."));
+            { // D3
+                static const QByteArray tipos[] = {"75", "76", "77", "85", "86", "87"};
+                bool conhecido = false;
+                for (const QByteArray& x : tipos)
+                    conhecido = conhecido || desTR == x;
+                if (!conhecido || (ehConta && !esperaConta) || ((ehDesp || ehServ) && esperaConta))
+                    geraErro(QStringLiteral("Tipo de registro inválido."));
+            }
+            if ((ehConta && desFolha != "00") || (folha && desFolha == "00")) // D4
+                geraErro(QStringLiteral("Número de folha inválido."));
+            { // D5
+                QString texto;
+                if (!MatriculaValida(matricula, texto))
+                    geraErro(QStringLiteral("Número de Matrícula inválido."));
+            }
+            if (folha && matricula != QByteArrayView(contaMatricula)) // D6
+                geraErro(QStringLiteral("Mtrícula diferente do cabeçalho de honorário."));
+            if (ehConta ? !tabelas.ExisteCID(DeCp1252(cid.toByteArray()).toUpper()) : !Brancos(cid, 6)) // D7
+                geraErro(QStringLiteral("Código do CID inválido."));
+            if (ehConta ? (quantLanc > listas.sequencia || quantLanc < 0)
+                        : (quantLanc > (ehDesp ? 25 : 23) || quantLanc < 1)) // D8
+                geraErro(QStringLiteral("Quantidade de lançamentos informada inválida."));
+            if (ehConta) { // D9
+                if (!ConfereDigitoMod10(QString::fromLatin1(prest.toByteArray())))
+                    geraErro(QStringLiteral("Código do Prestador de Serviços inválido."));
+            } else if (prest != QByteArrayView(contaPrest)) {
+                geraErro(QStringLiteral("Código do Prestador diferente da Nota de Honorários."));
+            }
+            if (ehConta) { // D10
+                const QByteArray tpb = tp.toByteArray();
+                auto it = tiposValidos.constFind(tpb);
+                if (it == tiposValidos.constEnd()) {
+                    bool ok = false;
+                    passo([&] { ok = ValidaTipo(t.tr, cgcCabecalho, QString::fromLatin1(tpb)); });
+                    it = tiposValidos.insert(tpb, ok);
+                }
+                if (!*it)
+                    geraErro(QStringLiteral("Tipo de Prestador de Serviço inválido."));
+            } else if (tp != QByteArrayView(contaTP)) {
+                geraErro(QStringLiteral("Tipo de Prestador diferente da Nota de Honorários."));
+            }
+            if (ehConta ? !listas.motivos.contem(mc) : mc != QByteArrayView(" ")) // D11
+                geraErro(QStringLiteral("Motivo da Cobrança inválido."));
+            if (desInicio && *desInicio > hoje) // D12
+                geraErro(QStringLiteral("Data Inicial inválida."));
+            if (ehConta && contaInicio && contaFim && *contaFim < *contaInicio) // D13
+                geraErro(QStringLiteral("Data Final inválida."));
+            if (ehConta) { // D14
+                if (nroGA.trimmed().size() != nroGA.size() || !SoDigitos(nroGA) || ValorDe(nroGA) == 0)
+                    geraErro(QStringLiteral("Número da GA inválido."));
+            } else if (!Brancos(Campo(v, 56, 12), 12)) {
+                geraErro(QStringLiteral("Caracteres inválidos na posição de 56 a 67."));
+            }
+            if (CampoEmBranco(nroNota)) { // D15
+                geraErro(QStringLiteral("Número da Nota inválido."));
+            } else if (ehConta) { // D16
+                bool repetido;
+                if (nroNota.size() == 5 && SoDigitos(nroNota)) {
+                    const auto i = size_t(ValorDe(nroNota));
+                    repetido = numerosVistos[i];
+                    numerosVistos[i] = true;
+                } else {
+                    repetido = outrosNumeros.contains(desNota);
+                    outrosNumeros.insert(desNota);
+                }
+                if (repetido)
+                    geraErro(QStringLiteral("Número da Nota repetido."));
+                else
+                    ultimoDaLista = desNota;
+            } else if (nroNota != QByteArrayView(ultimoDaLista)) {
+                geraErro(QStringLiteral("Número da Nota diferente da Nota de Hnorários."));
+            }
+            if (ehConta) {
+                if (contaTotal < 0 || (contaTotal == 0 && quantLanc >= 1)) // D17
+                    geraErro(QStringLiteral("Valor Total informado inválido."));
+                if (fdIni < 0) // D18
+                    geraErro(QStringLiteral("Número da Folha Inicial de Despesas informado inválido."));
+                if (fdFim < 0 || fdFim < fdIni) // D19
+                    geraErro(QStringLiteral("Número da Folha Final de Despesas informado inválido."));
+                if (contaDesp < 0 || fdIni < 0 || (contaDesp == 0 && fdIni >= 1) ||
+                    (contaDesp > 0 && fdIni == 0))
+                    geraErro(QStringLiteral("Valor de Despesas informado inválido.")); // D20
+                if (fsIni < 0)                                                         // D21
+                    geraErro(QStringLiteral("Número da Folha Inicial de Serviços informado inválido."));
+                if (fsFim < 0 || fsFim < fsIni) // D22
+                    geraErro(QStringLiteral("Número da Folha Final de Serviços informado inválido."));
+                if (contaServ < 0 || fsIni < 0 || (contaServ == 0 && fsIni >= 1) ||
+                    (contaServ > 0 && fsIni == 0))
+                    geraErro(QStringLiteral("Valor Serviços informado inválido.")); // D23
+                if (contaHon <= 0 && quantLanc >= 1)                                // D24
+                    geraErro(QStringLiteral("Valor de Honorários informado inválido."));
+            } else {
+                if (fdIni != 0)
+                    geraErro(QStringLiteral("Número da Folha Inicial de Despesas informado inválido."));
+                if (fdFim != 0)
+                    geraErro(QStringLiteral("Número da Folha Final de Despesas informado inválido."));
+                if (fsIni != 0)
+                    geraErro(QStringLiteral("Número da Folha Inicial de Serviços informado inválido."));
+                if (fsFim != 0)
+                    geraErro(QStringLiteral("Número da Folha Final de Serviços informado inválido."));
+                if (totalFolha <= 0) // D25
+                    geraErro(ehDesp ? QStringLiteral("Valor de Despesas informado inválido.")
+                                    : QStringLiteral("Valor de Serviços informado inválido."));
+                if (matMedFolha < 0) // D26
+                    geraErro(QStringLiteral("Valor de Material e Medicamentos informado inválido."));
+                // D27
+                const bool fora = ehDesp ? (desFolhaNum < folDespIni || desFolhaNum > folDespFim)
+                                         : (desFolhaNum < folServIni || desFolhaNum > folServFim);
+                if (fora)
+                    geraErro(QStringLiteral("Número de folhas informado incorreto."));
+                if (ehDesp)
+                    ultimaFolhaDesp = int(desFolhaNum);
+                else
+                    ultimaFolhaServ = int(desFolhaNum);
+            }
+
+            // ---- the group's lines ----
+            const Grupo g = ehConta ? Grupo::Honorarios : ehDesp ? Grupo::Despesas : Grupo::Outro;
+            grupoLinhas = grupoSoma = grupoMatMed = 0;
+            for (;;) {
+                atual = le();
+                if (!atual || atual->isEmpty())
+                    break;
+                if (Campo(*atual, 14, 2) == QByteArrayView("00"))
+                    break;
+                linha = std::move(*atual);
+                examinaLinha(g);
+            }
+            // The designativo again: the rows of the group's end carry its values.
+            if (atual)
+                linha = *atual;
+
+            // ---- group end ----
+            somaDeclarados += ehConta ? honDeclarado : totalFolha;
+            if (quantLanc != grupoLinhas)
+                geraErro(QStringLiteral("Quantidade de lançamentos informada incorreta."));
+            linhasContadas += grupoLinhas;
+            if (ehConta) {
+                esperaConta = false;
+                if (honDeclarado != grupoSoma)
+                    geraErro(QStringLiteral("Valor de Honorarios informado incorreto."));
+                somaHonorarios += honDeclarado;
+            } else if (ehDesp) {
+                if (totalFolha != grupoSoma)
+                    geraErro(QStringLiteral("Valor de Despesas informado incorreto."));
+                if (grupoMatMed != matMedFolha)
+                    geraErro(QStringLiteral("Valor Materiais e Medicamentos incorreto."));
+                somaFolhasDesp += totalFolha;
+            } else if (ehServ) {
+                if (grupoSoma != totalFolha && grupoSoma != grupoMatMed)
+                    geraErro(QStringLiteral("Valor de Serviços informado incorreto."));
+                if (grupoMatMed != matMedFolha)
+                    geraErro(QStringLiteral("Valor Materiais e Medicamentos incorreto."));
+                somaFolhasServ += totalFolha;
+            }
+
+            // ---- same bill, or the bill ends (always at the end of the file) ----
+            if (atual && !atual->isEmpty() && Campo(*atual, 68, 5) == QByteArrayView(desNota))
+                continue;
+            esperaConta = true;
+            ++contasContadas;
+            if (ultimaFolhaDesp < folDespFim)
+                geraErro(QStringLiteral("Número de folhas de Despesas incorreto."));
+            if (ultimaFolhaServ < folServFim)
+                geraErro(QStringLiteral("Número de folhas de Serviços incorreto."));
+            if (somaHonorarios != contaHon)
+                geraErro(QStringLiteral("Total de Honorários informado incorreto."));
+            if (somaFolhasDesp != contaDesp)
+                geraErro(QStringLiteral("Total de Despesas informado incorreto."));
+            if (somaFolhasServ != contaServ)
+                geraErro(QStringLiteral("Total de Serviços informado incorreto."));
+            if (contaTotal != somaDeclarados)
+                geraErro(QStringLiteral("Valor Total da Nota informado incorreto."));
+            if (contaLimpa) {
+                const QString numero = QString::fromLatin1(desNota);
+                const auto seguinte = [](const QString& n) {
+                    return QString::number(qint64(std::trunc(Val(n))) + 1)
+                        .rightJustified(5, QLatin1Char('0'));
+                };
+                if (faixaIni.isEmpty()) {
+                    faixaIni = numero;
+                } else if (faixaFim.isEmpty() && numero == seguinte(faixaIni)) {
+                    faixaFim = numero;
+                } else if (!faixaFim.isEmpty() && numero == seguinte(faixaFim)) {
+                    faixaFim = numero;
+                } else {
+                    passo([&] { rows->fechaNotas(faixaIni, faixaFim, int(desTRNum)); });
+                    faixaIni = numero;
+                }
+            } else {
+                arquivoLimpo = false;
+                passo([&] { rows->fechaNotas(faixaIni, faixaFim, int(desTRNum)); });
+            }
+        }
+
+        // ---- the end of the file ----
+        if (notasCab != contasContadas)
+            gravaCabecalho(QStringLiteral("Quantidade de Notas informada incorreta."));
+        if (lancCab != linhasContadas)
+            gravaCabecalho(QStringLiteral("Quantidade de Lançamentos informada incorreta."));
+        p.defineValor(p.maximo());
+        p.Atualiza(0);
+        if (p.bCancel)
+            throw Cancelado{};
+        passo([&] { rows->fechaNotas(faixaIni, faixaFim, int(desTRNum)); });
+
+        // ---- the outcome ----
+        const int modo = arquivoLimpo && rows->inconsistencias() == 0 ? 1 : 2;
+        arquivo->fecha();
+        const QString conselho =
+            QStringLiteral("\r\n") + ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
+        if (modo == 1) {
+            passo([&] { CriaMarcador(caminhoArq, extensao()); });
+            if (geracao) {
+                const int anoSel = int(std::trunc(Val(ano)));
+                QSet<QString> textos;
+                passo([&] {
+                    textos.clear();
+                    QString sql =
+                        QStringLiteral("UPDATE ") + t.tabelaConta +
+                        QStringLiteral(
+                            " SET Transmitido = 1 WHERE Tmp = 0 AND Ano = ? AND Mes = ? AND Numero = ?");
+                    Instrucao marca(bdPrestador, sql);
+                    for (const ItemConta& it : itens)
+                        if (it.marcado && !textos.contains(TextoPastaConta(anoSel, mes, it.numero))) {
+                            marca.executa({anoSel, mes, it.numero});
+                            textos.insert(TextoPastaConta(anoSel, mes, it.numero));
+                        }
+                });
+                passo([&] { rows->confirma(); });
+                if (marcaEnviadas)
+                    marcaEnviadas(textos);
+                sMensagemCritica = QStringLiteral("Gerado o arquivo ") + caminhoArq +
+                                   QStringLiteral(" com ") +
+                                   QString::number(notasCab).rightJustified(4, QLatin1Char('0')) +
+                                   QStringLiteral(" notas e ") +
+                                   QString::number(lancCab).rightJustified(5, QLatin1Char('0')) +
+                                   QStringLiteral(" lançamentos.") + conselho;
+            } else {
+                sMensagemCritica = QStringLiteral("O arquivo ") + caminhoArq +
+                                   QStringLiteral(" não apresenta inconsistências.") + conselho;
+            }
+        } else {
+            sMensagemCritica = mensagemInconsistente;
+        }
+        passo([&] { rows->confirma(); });
+        iModoCritica = modo;
+    } catch (const Cancelado&) {
+        if (arquivo)
+            arquivo->fecha();
+    } catch (const Abandono&) {
+        if (arquivo)
+            arquivo->fecha();
+        p.bCancel = true;
+    }
+}
+
+} // namespace zub

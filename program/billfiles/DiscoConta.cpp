@@ -1,0 +1,450 @@
+#include "program/billfiles/DiscoConta.h"
+
+#include "plataforma/Dialogos.h"
+#include "plataforma/Texto.h"
+#include "program/core/Centavos.h"
+#include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/BancoDados.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Ocorrencias.h"
+#include "program/notefiles/ArquivoSMH.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cmath>
+#include <optional>
+
+namespace zub {
+
+namespace {
+
+constexpr int LarguraNomeConta = 126;
+
+// The user gave up on a step in the error window, or the destination is full: the writer
+// ends without a file to validate.
+struct Desiste {};
+
+// The marked numbers as one JSON array, bound as one parameter however many they are.
+QString NumerosJson(const QList<qint64>& numeros) {
+    QJsonArray a;
+    for (qint64 n : numeros)
+        a.append(n);
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+// A text column zero-filled on the left to `largura` (trimmed; an empty or null column gives
+// zeros; a longer text is written whole).
+void PoeZeros(QByteArray& r, const QString& texto, int largura) {
+    const QByteArray b = ParaCp1252(texto.trimmed());
+    for (qsizetype i = b.size(); i < largura; ++i)
+        r.append('0');
+    r.append(b);
+}
+
+void PoeBrancos(QByteArray& r, int n) {
+    r.append(n, ' ');
+}
+
+// A number column read as a whole number (a REAL is rounded); null gives 0.
+qint64 Inteiro(const Linha& l, int c) {
+    return std::llround(l.real(c, 0));
+}
+
+// A column that holds a number (CPF/CNPJ, beneficiary number): its digits.
+void PoeNumeroColuna(QByteArray& r, const Linha& l, int c, int largura) {
+    PoeNumero(r, std::max<qint64>(0, Inteiro(l, c)), largura);
+}
+
+// One line of a bill as the file carries it, with its amount for the sums.
+struct LinhaArquivo {
+    int folha = 0;
+    QByteArray registro;
+    Centavos valor;
+    bool matMed = false;
+};
+
+// The common part of every LancamentoConta up to its value (positions 1-69).
+QByteArray InicioLancamento(const Linha& l, int seq, int tr, int folha, int colData, int colCgc,
+                            int colCodigo, int colDias, int colOcorr, std::optional<int> colAux,
+                            std::optional<int> colVias, int colUrg, bool cgcTexto, Centavos valor) {
+    QByteArray r;
+    r.reserve(164);
+    PoeBrancos(r, 13);
+    PoeNumero(r, seq, 2);
+    PoeNumero(r, tr, 2);
+    PoeNumero(r, folha, 2);
+    PoeZeros(r, l.texto(colData, QString()), 4); // month and day, as the query gives them
+    if (cgcTexto)
+        PoeZeros(r, l.texto(colCgc, QString()), 14);
+    else
+        PoeNumeroColuna(r, l, colCgc, 14);
+    PoeZeros(r, l.texto(colCodigo, QString()), 8);
+    PoeNumeroColuna(r, l, colDias, 2);
+    PoeNumeroColuna(r, l, colOcorr, 5);
+    if (colAux)
+        PoeNumeroColuna(r, l, *colAux, 2);
+    else
+        r.append("00");
+    if (colVias)
+        PoeNumeroColuna(r, l, *colVias, 2);
+    else
+        r.append("00");
+    PoeNumeroColuna(r, l, colUrg, 2);
+    PoeNumero(r, std::max<qint64>(0, valor.valor()), 11);
+    return r;
+}
+
+// The material and medicine codes of the writer.
+bool MatMedDespesa(const QString& codigo) {
+    const QString c = codigo.trimmed();
+    return !c.isEmpty() && QStringLiteral("00000701,00008001,00009997").contains(c);
+}
+bool MatMedServico(const QString& codigo) {
+    return codigo.trimmed() == QLatin1String("32200005");
+}
+
+// The sheets of one kind of a bill, in sheet order: their lines, total and count.
+struct Folha {
+    int numero = 0;
+    QList<const LinhaArquivo*> linhas;
+    Centavos total;
+    Centavos matMed;
+};
+QList<Folha> Folhas(const QList<LinhaArquivo>& linhas) {
+    QList<Folha> r;
+    for (const LinhaArquivo& l : linhas) {
+        if (r.isEmpty() || r.last().numero != l.folha)
+            r.append(Folha{l.folha, {}, {}, {}});
+        r.last().linhas << &l;
+        r.last().total += l.valor;
+        if (l.matMed)
+            r.last().matMed += l.valor;
+    }
+    return r;
+}
+
+Centavos Soma(const QList<LinhaArquivo>& linhas) {
+    Centavos s;
+    for (const LinhaArquivo& l : linhas)
+        s += l.valor;
+    return s;
+}
+
+} // namespace
+
+QString DiscoConta::extensao() const {
+    return QStringLiteral("0") + QString::number(tipo().tr);
+}
+
+// ---------------------------------------------------------------------------------------
+// The writer
+
+bool DiscoConta::Seleciona() {
+    Progresso& p = progresso();
+    const QString rotina = QStringLiteral("Seleciona");
+    const TipoConta& t = tipo();
+    const auto Passo = [](const QString& r, auto&& f) {
+        if (!Tenta(r, f))
+            throw Desiste{};
+    };
+    std::optional<EscritaSMH> arquivo;
+    // A record that cannot be written (the destination full, the medium gone): the writer has
+    // deleted the partial file; the user is told so and the run ends.
+    bool semEspaco = false;
+    const auto escreve = [&](const QByteArray& registro) {
+        const bool ok = Tenta(
+            rotina, [&] { arquivo->escreve(registro); },
+            [&](const Erro&) {
+                semEspaco = true;
+                return true;
+            });
+        if (!ok)
+            throw Desiste{};
+    };
+    try {
+        // The selection: the marked items, in list order.
+        QList<qint64> numeros;
+        qint64 notas = 0;
+        for (const ItemConta& it : itens)
+            if (it.marcado) {
+                numeros << it.numero;
+                ++notas;
+            }
+        const qint64 anoSel = qint64(std::trunc(Val(ano)));
+        const QString json = NumerosJson(numeros);
+        const Parametros sel{anoSel, mes, json};
+        const QString onde = QStringLiteral(" WHERE c.Tmp = 0 AND c.Ano = ? AND c.Mes = ? AND c.Numero IN "
+                                            "(SELECT value FROM json_each(?))");
+        // The lines of the marked bills that have a header: the stored bills of the selection
+        // are one ephemeral set, which the line tables' keys are walked against in order.
+        const auto junta = [&](const QString& tabela) {
+            return QStringLiteral(" FROM ") + tabela +
+                   QStringLiteral(
+                       " l WHERE l.Tmp = 0 AND l.Ano = ? AND l.Mes = ? AND l.Numero IN (SELECT c.Numero "
+                       "FROM ") +
+                   t.tabelaConta + QStringLiteral(" c") + onde + QStringLiteral(")");
+        };
+        const Parametros selLinhas = Parametros{anoSel, mes} + sel;
+        // The counts of the header, then the ordered reads walked together bill by bill.
+        qint64 lancamentos = 0;
+        std::optional<Consulta> contas, honorarios, despesas, servicos;
+        Passo(rotina, [&] {
+            QString sql = QStringLiteral("SELECT (SELECT COUNT(*)") + junta(t.tabelaHonorarios) +
+                          QStringLiteral(" AND l.Sequencia > 0) + (SELECT COUNT(*)") +
+                          junta(t.tabelaDespesas) + QStringLiteral(") + (SELECT COUNT(*)") +
+                          junta(t.tabelaServicos) + QStringLiteral(")");
+            lancamentos = bdPrestador.escalar(sql, selLinhas + selLinhas + selLinhas).toLongLong();
+            sql = QStringLiteral("SELECT c.Numero, c.Dia, strftime('%d%m', c.DataFim) || "
+                                 "substr(strftime('%Y', c.DataFim), 3, 2), c.Matricula, c.MotivoCobranca, "
+                                 "c.GuiaAtendimento, c.CID FROM ") +
+                  t.tabelaConta + QStringLiteral(" c") + onde +
+                  QStringLiteral(" ORDER BY c.Ano, c.Mes, c.Numero");
+            contas.emplace(bdPrestador.consulta(sql, sel));
+            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, strftime('%m%d', l.DataInicio), l.CGCCPF, "
+                                 "l.CodigoHonorario, "
+                                 "l.Dias, l.OcorrDia, l.Auxiliar, l.ViasAcesso, l.Urgencia, l.Valor") +
+                  junta(t.tabelaHonorarios) +
+                  QStringLiteral(" AND l.Sequencia > 0 ORDER BY l.Ano, l.Mes, l.Numero, l.Sequencia");
+            honorarios.emplace(bdPrestador.consulta(sql, selLinhas));
+            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, strftime('%m%d', l.DataInicio), l.CGCCPF, "
+                                 "l.CodigoDespesa, "
+                                 "l.Dias, l.OcorrDia, l.Urgencia, l.Valor, l.Folha, l.BI_Labo, l.BI_Medi, "
+                                 "l.BI_Apre, l.unidadeMedida") +
+                  junta(t.tabelaDespesas) +
+                  QStringLiteral(" ORDER BY l.Ano, l.Mes, l.Numero, l.Folha, l.Sequencia");
+            despesas.emplace(bdPrestador.consulta(sql, selLinhas));
+            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, strftime('%m%d', l.DataInicio), l.CGCCPF, "
+                                 "l.CodigoServico, "
+                                 "l.Dias, l.OcorrDia, l.Urgencia, l.Valor, l.Folha") +
+                  junta(t.tabelaServicos) +
+                  QStringLiteral(" ORDER BY l.Ano, l.Mes, l.Numero, l.Folha, l.Sequencia");
+            servicos.emplace(bdPrestador.consulta(sql, selLinhas));
+        });
+
+        p.defineMinimo(0);
+        if (lancamentos > 0)
+            p.defineMaximo(double(lancamentos));
+        p.defineValor(0);
+
+        const auto cancelou = [&] {
+            p.Atualiza(1);
+            if (!p.bCancel)
+                return false;
+            FechaRecordSet();
+            arquivo->interrompe();
+            return true;
+        };
+
+        Passo(rotina, [&] {
+            arquivo.reset();
+            arquivo.emplace(caminhoArquivoSMH);
+        });
+        escreve(CabecalhoSMH(sCGCPrestador, notas, lancamentos, iTipoPrestador, lNumeroPrestador,
+                             sNomePrestador, LarguraNomeConta));
+        if (cancelou())
+            return false;
+
+        // The lines of the bill `numero` of one read, made into records.
+        const auto linhasDe = [&](Consulta& c, qint64 numero, auto&& faz) {
+            QList<LinhaArquivo> r;
+            Passo(rotina, [&] {
+                r.clear();
+                while (!c.fim() && c.inteiro(0) < numero)
+                    c.proxima();
+                for (; !c.fim() && c.inteiro(0) == numero; c.proxima())
+                    r << faz(static_cast<const Linha&>(c));
+            });
+            return r;
+        };
+
+        while (true) {
+            bool fim = false;
+            qint64 numero = 0;
+            QByteArray des;
+            QList<LinhaArquivo> hon, desp, serv;
+            Passo(rotina, [&] {
+                fim = contas->fim();
+                if (fim)
+                    return;
+                const Linha& c = *contas;
+                numero = c.inteiro(0);
+                hon = linhasDe(*honorarios, numero, [&](const Linha& l) {
+                    const Centavos v = Centavos::DeReais(l.real(10, 0));
+                    QByteArray r =
+                        InicioLancamento(l, int(Inteiro(l, 1)), t.tr, 0, 2, 3, 4, 5, 6, 7, 8, 9, false, v);
+                    PoeBrancos(r, 91);
+                    return LinhaArquivo{0, r, v, false};
+                });
+                desp = linhasDe(*despesas, numero, [&](const Linha& l) {
+                    const Centavos v = Centavos::DeReais(l.real(8, 0));
+                    const int folha = int(Inteiro(l, 9));
+                    QByteArray r = InicioLancamento(l, int(Inteiro(l, 1)), t.trDespesas, folha, 2, 3, 4, 5, 6,
+                                                    std::nullopt, std::nullopt, 7, true, v);
+                    const QString bi =
+                        (l.texto(10, QString()) + l.texto(11, QString()) + l.texto(12, QString())).trimmed();
+                    PoeZeros(r, bi, 13);
+                    PoeZeros(r, l.texto(13, QString()), 3);
+                    PoeBrancos(r, 75);
+                    return LinhaArquivo{folha, r, v, MatMedDespesa(l.texto(4, QString()))};
+                });
+                serv = linhasDe(*servicos, numero, [&](const Linha& l) {
+                    const Centavos v = Centavos::DeReais(l.real(8, 0));
+                    const int folha = int(Inteiro(l, 9));
+                    QByteArray r = InicioLancamento(l, int(Inteiro(l, 1)), t.trServicos, folha, 2, 3, 4, 5, 6,
+                                                    std::nullopt, std::nullopt, 7, false, v);
+                    PoeBrancos(r, 91);
+                    return LinhaArquivo{folha, r, v, MatMedServico(l.texto(4, QString()))};
+                });
+
+                const Centavos totalHon = Soma(hon), totalDesp = Soma(desp), totalServ = Soma(serv);
+                const int fimDesp = desp.isEmpty() ? 0 : desp.last().folha;
+                const int fimServ = serv.isEmpty() ? 0 : serv.last().folha;
+                des.clear();
+                des.reserve(164);
+                PoeBrancos(des, 13);
+                des.append("00");
+                PoeNumero(des, t.tr, 2);
+                des.append("00");
+                PoeNumeroColuna(des, c, 3, 13);
+                PoeTexto(des, c.texto(6, QString()), 6);
+                PoeNumero(des, hon.size(), 2);
+                PoeNumero(des, lNumeroPrestador, 6);
+                PoeNumero(des, iTipoPrestador, 2);
+                PoeZeros(des, c.texto(4, QString()), 1);
+                PoeNumero(des, Inteiro(c, 1), 2);
+                PoeNumero(des, mes, 2);
+                PoeNumero(des, anoSel % 100, 2);
+                PoeZeros(des, c.texto(2, QString()), 6); // ddmmyy, as the query gives it
+                PoeNumeroColuna(des, c, 5, 6);
+                PoeNumero(des, numero, 5);
+                PoeNumero(des, std::max<qint64>(0, (totalHon + totalDesp + totalServ).valor()), 13);
+                des.append(desp.isEmpty() ? "00" : "01");
+                PoeNumero(des, fimDesp, 2);
+                PoeNumero(des, std::max<qint64>(0, totalDesp.valor()), 13);
+                des.append(serv.isEmpty() ? "00" : "01");
+                PoeNumero(des, fimServ, 2);
+                PoeNumero(des, std::max<qint64>(0, totalServ.valor()), 13);
+                PoeNumero(des, std::max<qint64>(0, totalHon.valor()), 13);
+                PoeBrancos(des, 28);
+                contas->proxima();
+            });
+            if (fim)
+                break;
+            escreve(des);
+            if (cancelou())
+                return false;
+            for (const LinhaArquivo& l : hon)
+                escreve(l.registro);
+
+            // The sheets: their designativo (positions 20-72 shared with the bill's), then
+            // their lines.
+            const QByteArray matricula = des.mid(19, 13);
+            const QByteArray dataInicio = des.mid(49, 6);
+            const QByteArray nroNota = des.mid(67, 5);
+            for (const auto& [linhas, tr] :
+                 {std::pair{&desp, t.trDespesas}, std::pair{&serv, t.trServicos}}) {
+                for (const Folha& f : Folhas(*linhas)) {
+                    QByteArray fd;
+                    fd.reserve(164);
+                    PoeBrancos(fd, 13);
+                    fd.append("00");
+                    PoeNumero(fd, tr, 2);
+                    PoeNumero(fd, f.numero, 2);
+                    fd.append(matricula);
+                    PoeBrancos(fd, 6);
+                    PoeNumero(fd, f.linhas.size(), 2);
+                    PoeNumero(fd, lNumeroPrestador, 6);
+                    PoeNumero(fd, iTipoPrestador, 2);
+                    PoeBrancos(fd, 1);
+                    fd.append(dataInicio);
+                    PoeBrancos(fd, 12);
+                    fd.append(nroNota);
+                    PoeBrancos(fd, 47);
+                    PoeNumero(fd, std::max<qint64>(0, f.total.valor()), 13);
+                    PoeNumero(fd, std::max<qint64>(0, f.matMed.valor()), 13);
+                    PoeBrancos(fd, 15);
+                    escreve(fd);
+                    if (cancelou())
+                        return false;
+                    for (const LinhaArquivo* l : f.linhas) {
+                        escreve(l->registro);
+                        if (cancelou())
+                            return false;
+                    }
+                }
+            }
+        }
+
+        contas->fecha();
+        honorarios->fecha();
+        despesas->fecha();
+        servicos->fecha();
+        const bool ok = Tenta(
+            rotina, [&] { arquivo->fecha(); },
+            [&](const Erro&) {
+                semEspaco = true;
+                return true;
+            });
+        if (!ok)
+            throw Desiste{};
+        p.defineValor(p.maximo());
+        p.Atualiza(0);
+        if (p.bCancel)
+            return false;
+        return true;
+    } catch (const Desiste&) {
+        FechaRecordSet();
+        if (arquivo)
+            arquivo->interrompe();
+        if (semEspaco) {
+            QFile::remove(caminhoArquivoSMH);
+            MsgBox(QStringLiteral("A unidade selecionada não comporta o arquivo gerado.\r\n"
+                                  "Use outra unidade ou selecion menos notas."),
+                   Botoes::OK, Icone::Critico, QStringLiteral("Unidade Destino"));
+        }
+        p.bCancel = true;
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// What the window loads
+
+QStringList AnosComContas(int iTipo) {
+    QStringList anos;
+    QString sql = QStringLiteral("SELECT DISTINCT Ano FROM ") + TipoDeConta(iTipo).tabelaConta +
+                  QStringLiteral(" WHERE Tmp = 0 ORDER BY Ano");
+    for (const Linha& l : bdPrestador.instantaneo(sql))
+        anos << QString::number(l.inteiro(0, 0));
+    return anos;
+}
+
+QList<ItemConta> ContasDoMes(int iTipo, int ano, int mes) {
+    QList<ItemConta> r;
+    QString sql = QStringLiteral("SELECT Numero FROM ") + TipoDeConta(iTipo).tabelaConta +
+                  QStringLiteral(" WHERE Tmp = 0 AND Ano = ? AND Mes = ?");
+    for (const Linha& l : bdPrestador.instantaneo(sql, {ano, mes}))
+        r << ItemConta{l.inteiro(0, 0), false};
+    return r;
+}
+
+std::optional<FalhaDestino> TestaDestinoConta(const QString& caminho) {
+    std::optional<FalhaDestino> f = TestaDestino(caminho);
+    // A folder that is not there is a path that does not exist.
+    if (f && f->titulo == QLatin1String("Unidade Destino") &&
+        !QFileInfo(QFileInfo(caminho).absolutePath()).exists())
+        f->texto = QStringLiteral("Caminho selecionado não existe.");
+    return f;
+}
+
+QString TextoPastaConta(int ano, int mes, qint64 numero) {
+    return QString::number(ano).rightJustified(4, QLatin1Char('0')) +
+           QString::number(mes).rightJustified(2, QLatin1Char('0')) + QStringLiteral(" - ") +
+           QString::number(numero).rightJustified(5, QLatin1Char('0'));
+}
+
+} // namespace zub

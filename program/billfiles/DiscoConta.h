@@ -1,0 +1,70 @@
+// The bill billing files, hospital (".075") and ambulatory (".085"): the writer (Seleciona)
+// of the bills marked in the generation window and the critique (Critica) of a file, the two
+// works the progress window runs for the bill generation window. One class serves both kinds;
+// `iTipo` chooses the kind. The window keeps one of these as its state and hands it to the
+// progress window; the logic shows nothing but the writer's full-disk message and the error
+// window.
+#pragma once
+
+#include "program/bills/TiposConta.h"
+#include "program/notefiles/DiscoConsulta.h"
+#include "program/shell/Progresso.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace zub {
+
+// One bill of the window's list: its number (the item's data, never its text) and its mark.
+struct ItemConta {
+    qint64 numero = 0;
+    bool marcado = false;
+};
+
+class DiscoConta : public TrabalhoProgresso {
+public:
+    explicit DiscoConta(int tipo = 0) { defineTipo(tipo); }
+    QString nomeForm() const override { return QStringLiteral("frmGeraDiscoConta"); }
+
+    // 0 hospital bills (75, 76, 77), 1 ambulatory bills (85, 86, 87).
+    int iTipo = 0;
+    const TipoConta& tipo() const { return TipoDeConta(iTipo); }
+    // "075" or "085".
+    QString extensao() const;
+
+    // The window's choices.
+    QList<ItemConta> itens;
+    int mes = 0; // 1-12
+    QString ano; // as the year combo shows it ("2026")
+
+    QString NomArq; // "SMH" + five digits + ".075"/".085"
+
+    // After a clean generation: the folder texts ("202610 - 00012") of the bills marked as
+    // sent, for the window to move their folder items to "Enviado".
+    std::function<void(const QSet<QString>&)> marcaEnviadas;
+
+    // Writes the file at caminhoArquivoSMH; true when it is complete.
+    bool Seleciona() override;
+    // Validates the file at `caminho` (generation mode unless progresso().bSomenteCritica).
+    // The outcome goes to iModoCritica and sMensagemCritica.
+    void Critica(QString& caminho) override;
+    void defineNomArq(const QString& nomArq) override { NomArq = nomArq; }
+    void defineTipo(int t) override { iTipo = t == 0 ? 0 : 1; }
+};
+
+// What the generation window loads: the years with stored bills of the kind (ascending) and
+// the bills of one month of one year.
+QStringList AnosComContas(int iTipo);
+QList<ItemConta> ContasDoMes(int iTipo, int ano, int mes);
+
+// Tests the target of a generation (TestaDestino) with the bill window's messages.
+std::optional<FalhaDestino> TestaDestinoConta(const QString& caminho);
+
+// The folder item's text of a bill: year (4) + month (2) + " - " + number (5).
+QString TextoPastaConta(int ano, int mes, qint64 numero);
+
+} // namespace zub

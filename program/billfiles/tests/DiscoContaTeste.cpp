@@ -1,0 +1,422 @@
+// The bill billing file: the writer byte for byte from a seeded bill, its full-disk failure,
+// and the critique: a clean file, one planted fault per header, bill and line rule, the
+// code lookups, the clean runs, cancellation, the two modes, the marker and the sent flag.
+#include "plataforma/Texto.h"
+#include "program/billfiles/ConsultasCritica.h"
+#include "program/billfiles/tests/ApoioConta.h"
+
+#include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace zub;
+using namespace zub::teste;
+
+namespace {
+
+QByteArray B(int n) {
+    return QByteArray(n, ' ');
+}
+
+// The seeded bill 12: two fee lines, an expense sheet with a drug line (a 10-character
+// Brasíndice code typed at entry, unit 001) and a plain line, and a service sheet.
+class DiscoContaTeste : public AmbienteConta {
+protected:
+    void semeia() {
+        conta(12);
+        honorario(12, 1, QStringLiteral("10101012"), 100.0);
+        honorario(12, 2, QStringLiteral("10101020"), 50.5);
+        despesa(12, 1, 1, QStringLiteral("00000701"), 12.34, QStringLiteral("1234567890"),
+                QStringLiteral("001"));
+        despesa(12, 1, 2, QStringLiteral("00000019"), 5.0);
+        servico(12, 1, 1, QStringLiteral("32200005"), 7.0);
+    }
+    // The lines of the generated file, without their CR LF.
+    QList<QByteArray> linhas() {
+        QList<QByteArray> r = le(caminhoArquivoSMH).split('\n');
+        if (!r.isEmpty() && r.last().isEmpty())
+            r.removeLast();
+        for (QByteArray& l : r)
+            l.chop(1);
+        return r;
+    }
+    void regrava(const QList<QByteArray>& ls) {
+        QByteArray b;
+        for (const QByteArray& l : ls)
+            b += l + "\r\n";
+        grava(caminhoArquivoSMH, b);
+    }
+};
+
+TEST_F(DiscoContaTeste, GeraOArquivoByteAByte) {
+    semeia();
+    conta(13, false); // not marked
+    honorario(13, 1, QStringLiteral("10101012"), 1.0);
+    ASSERT_TRUE(disco.Seleciona());
+    const QByteArray m = MatriculaConta.toLatin1();
+    const QByteArray cgc = "11222333000181";
+    QList<QByteArray> esperado;
+    esperado << "SMH" + cgc + "0001" + "00005" + "02" + "000125" +
+                    ParaCp1252(QStringLiteral("Hospital São Lucas")).leftJustified(126, ' ');
+    esperado << B(13) + "007500" + m + "J18   " + "02" + "000125" + "02" + "1" + "031026" + "091026" +
+                    "004455" + "00012" + "0000000017484" + "0101" + "0000000001734" + "0101" +
+                    "0000000000700" + "0000000015050" + B(28);
+    esperado << B(13) + "017500" + "1004" + cgc + "10101012" + "01" + "00001" + "000100" + "00000010000" +
+                    B(91);
+    esperado << B(13) + "027500" + "1005" + cgc + "10101020" + "01" + "00001" + "000100" + "00000005050" +
+                    B(91);
+    esperado << B(13) + "007601" + m + B(6) + "02" + "000125" + "02" + " " + "031026" + B(12) + "00012" +
+                    B(47) + "0000000001734" + "0000000001234" + B(15);
+    esperado << B(13) + "017601" + "1005" + "00000000000000" + "00000701" + "01" + "00002" + "000000" +
+                    "00000001234" + "0001234567890" + "001" + B(75);
+    esperado << B(13) + "027601" + "1005" + "00000000000000" + "00000019" + "01" + "00002" + "000000" +
+                    "00000000500" + "0000000000000" + "000" + B(75);
+    esperado << B(13) + "007701" + m + B(6) + "01" + "000125" + "02" + " " + "031026" + B(12) + "00012" +
+                    B(47) + "0000000000700" + "0000000000700" + B(15);
+    esperado << B(13) + "017701" + "1006" + cgc + "32200005" + "01" + "00001" + "000000" + "00000000700" +
+                    B(91);
+    const QByteArray bruto = le(caminhoArquivoSMH);
+    EXPECT_EQ(bruto.count("\r\n"), esperado.size());
+    const QList<QByteArray> gerado = linhas();
+    ASSERT_EQ(gerado.size(), esperado.size());
+    for (qsizetype i = 0; i < gerado.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(gerado[i], esperado[i]);
+        EXPECT_EQ(gerado[i].size(), 160);
+    }
+    EXPECT_EQ(progresso().maximo(), 5.0);
+}
+
+TEST_F(DiscoContaTeste, CriticaDoArquivoGeradoFechaAContaEMarcaEnviada) {
+    semeia();
+    QSet<QString> enviadas;
+    disco.marcaEnviadas = [&](const QSet<QString>& s) { enviadas = s; };
+    ASSERT_TRUE(disco.Seleciona());
+    critica(caminhoArquivoSMH, false);
+    EXPECT_EQ(iModoCritica, 1);
+    // The closing row carries the record type of the last designativo of the bill.
+    const QList<QStringList> esperado = {{"77", "", "12", "0", "", "Fechada."}};
+    EXPECT_EQ(ocorrencias(), esperado);
+    EXPECT_TRUE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.075")));
+    EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaHospitalar WHERE Numero = 12"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(enviadas, QSet<QString>{QStringLiteral("202610 - 00012")});
+    EXPECT_TRUE(sMensagemCritica.startsWith(QStringLiteral("Gerado o arquivo ") + caminhoArquivoSMH +
+                                            QStringLiteral(" com 0001 notas e 00005 lançamentos.\r\n")));
+    EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Arquivo FROM Ocorrencia")).toString(),
+              caminhoArquivoSMH);
+}
+
+TEST_F(DiscoContaTeste, ValidarUmArquivoLimpoNaoMarcaNada) {
+    semeia();
+    ASSERT_TRUE(disco.Seleciona());
+    critica(caminhoArquivoSMH, true);
+    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_TRUE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.075")));
+    EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaHospitalar WHERE Numero = 12"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(sMensagemCritica.left(sMensagemCritica.indexOf(QLatin1Char('\r'))),
+              QStringLiteral("O arquivo ") + caminhoArquivoSMH +
+                  QStringLiteral(" não apresenta inconsistências."));
+}
+
+// One planted fault: the bytes put at a 1-based position of a line (0 the header).
+struct Troca {
+    int linha;
+    int posicao;
+    const char* bytes;
+};
+struct Caso {
+    const char* nome;
+    QList<Troca> trocas;
+    QStringList linhas; // the messages of the rows other than closed runs, in order
+};
+
+TEST_F(DiscoContaTeste, CadaRegraDaCriticaDaSuaLinha) {
+    semeia();
+    ASSERT_TRUE(disco.Seleciona());
+    const QList<QByteArray> bom = linhas();
+    // Lines: 0 header; 1 bill; 2, 3 fees; 4 expense sheet; 5 drug line; 6 plain expense line;
+    // 7 service sheet; 8 service line.
+    const QList<Caso> casos = {
+        {"H1", {{0, 1, "SMX"}}, {"Cabeçalho do arquivo não é válido."}},
+        {"H2", {{0, 4, "11222333000182"}}, {"CGC ou CPF do Prestador não é válido."}},
+        {"H3", {{0, 18, "0000"}}, {"Quantidade de Notas informada inválida."}},
+        {"H4", {{0, 22, "00000"}}, {"Quantidade de Lançamentos informada inválida."}},
+        {"notas do cabeçalho", {{0, 18, "0002"}}, {"Quantidade de Notas informada incorreta."}},
+        {"lançamentos do cabeçalho", {{0, 22, "00006"}}, {"Quantidade de Lançamentos informada incorreta."}},
+        {"D1", {{1, 1, "X"}}, {"Caracteres inválidos no início do registro."}},
+        {"D2", {{1, 14, "01"}}, {"Registro de designativo não encontrado."}},
+        // The fee lines then differ from their designativo's sheet as well.
+        {"D4",
+         {{1, 18, "01"}},
+         {"Número de folha inválido.", "Número de Folha inválido.", "Número de Folha inválido."}},
+        {"D5",
+         {{1, 20, "0000000000001"}, {4, 20, "0000000000001"}, {7, 20, "0000000000001"}},
+         {"Número de Matrícula inválido.", "Número de Matrícula inválido.", "Número de Matrícula inválido."}},
+        {"D6",
+         {{4, 20, "0000000000001"}},
+         {"Número de Matrícula inválido.", "Mtrícula diferente do cabeçalho de honorário."}},
+        {"D7 conta", {{1, 33, "Z99"}}, {"Código do CID inválido."}},
+        {"D7 folha", {{4, 33, "J18"}}, {"Código do CID inválido."}},
+        {"D9",
+         {{1, 41, "000124"}, {4, 41, "000124"}, {7, 41, "000124"}},
+         {"Código do Prestador de Serviços inválido."}},
+        {"D9 folha", {{7, 41, "000124"}}, {"Código do Prestador diferente da Nota de Honorários."}},
+        {"D10", {{1, 47, "03"}, {4, 47, "03"}, {7, 47, "03"}}, {"Tipo de Prestador de Serviço inválido."}},
+        {"D10 folha", {{4, 47, "03"}}, {"Tipo de Prestador diferente da Nota de Honorários."}},
+        {"D11 conta", {{1, 49, "9"}}, {"Motivo da Cobrança inválido."}},
+        {"D11 folha", {{4, 49, "1"}}, {"Motivo da Cobrança inválido."}},
+        {"D14 conta", {{1, 62, "00000 "}}, {"Número da GA inválido."}},
+        {"D14 folha", {{7, 60, "X"}}, {"Caracteres inválidos na posição de 56 a 67."}},
+        {"D18 folha", {{4, 86, "01"}}, {"Número da Folha Inicial de Despesas informado inválido."}},
+        {"D22 folha", {{7, 105, "01"}}, {"Número da Folha Final de Serviços informado inválido."}},
+        {"D27", {{4, 18, "02"}, {5, 18, "02"}, {6, 18, "02"}}, {"Número de folhas informado incorreto."}},
+        // With no start date the lines have no period and the expense sheet no date to match.
+        {"data inicial",
+         {{1, 50, "321026"}},
+         {"Data inicial inválida.", "Período inválido.", "Período inválido.",
+          "Dt inicial TR76/86 diferente da TR75/85."}},
+        {"data inicial da folha", {{4, 50, "021026"}}, {"Dt inicial TR76/86 diferente da TR75/85."}},
+        // With no end date no period of the bill's five lines lies within it.
+        {"data final",
+         {{1, 56, "091326"}},
+         {"Data final inválida.", "Período fora do intervalo.", "Período fora do intervalo.",
+          "Período fora do intervalo.", "Período fora do intervalo.", "Período fora do intervalo."}},
+        {"quantidade da folha", {{4, 39, "03"}}, {"Quantidade de lançamentos informada incorreta."}},
+        {"total da folha",
+         {{4, 120, "0000000001735"}},
+         {"Valor de Despesas informado incorreto.", "Total de Despesas informado incorreto.",
+          "Valor Total da Nota informado incorreto."}},
+        {"material da folha", {{4, 133, "0000000001233"}}, {"Valor Materiais e Medicamentos incorreto."}},
+        {"total da conta", {{1, 73, "0000000017485"}}, {"Valor Total da Nota informado incorreto."}},
+        {"L1", {{2, 1, "X"}}, {"Caracteres inválidos no início do registro."}},
+        {"L2", {{3, 14, "01"}}, {"Referência inválida."}},
+        {"L3", {{2, 18, "01"}}, {"Número de Folha inválido."}},
+        {"L4", {{2, 20, "1310"}}, {"Período inválido."}},
+        {"L5", {{2, 20, "1201"}}, {"Período fora do intervalo."}},
+        {"L6", {{2, 24, "00000000000000"}}, {"CGC ou CPF no lançamento inválido."}},
+        {"L7", {{2, 45, "3"}}, {"Código de Honorário inválido."}},
+        {"L10", {{2, 83, "001"}}, {"Unid medida em lançamento sem Brasindice."}},
+        {"L11", {{5, 83, "002"}}, {"Unidade de medida inválida."}},
+        {"L12 honorário", {{2, 53, "02"}}, {"Médico Auxiliar inválido."}},
+        {"L13", {{2, 55, "09"}}, {"Indicador de Vias de Acesso inválido."}},
+        {"L12 serviço", {{8, 53, "01"}}, {"Indicador de Auxiliares e de Vias de Acesso inválidos."}},
+        {"L15", {{8, 57, "09"}}, {"Indicador de Urgência inválido."}},
+        {"L16 medicamento", {{5, 70, "0009999999999"}}, {"Código do BrasIndice não existe."}},
+        {"L16 outro", {{6, 70, "0000000000001"}}, {"Caracteres inválidos no final do registro."}},
+        {"L17", {{6, 150, "X"}}, {"Caracteres inválidos no final do registro."}},
+        {"L14 L18",
+         {{2, 59, "00000000000"}},
+         {"Valor de lançamento inválido.", "O valor do lançamento é zero.",
+          "Valor de Honorarios informado incorreto."}},
+        {"D8 folha",
+         {{4, 39, "26"}},
+         {"Quantidade de lançamentos informada inválida.", "Quantidade de lançamentos informada incorreta."}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QList<QByteArray> ls = bom;
+        for (const Troca& t : c.trocas)
+            ls[t.linha].replace(t.posicao - 1, qsizetype(strlen(t.bytes)), t.bytes);
+        regrava(ls);
+        critica(caminhoArquivoSMH, true);
+        EXPECT_EQ(mensagens(), c.linhas);
+        EXPECT_EQ(iModoCritica, 2);
+        EXPECT_TRUE(QFileInfo::exists(caminhoArquivoSMH)); // never deleted
+    }
+    // The auxiliary inactive in the configuration passes on the fee line of sequence 2.
+    QList<QByteArray> ls = bom;
+    ls[3].replace(52, 2, "02");
+    regrava(ls);
+    critica(caminhoArquivoSMH, true);
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_EQ(iModoCritica, 1);
+}
+
+TEST_F(DiscoContaTeste, LinhaDaRegraLevaFolhaNotaEReferencia) {
+    semeia();
+    ASSERT_TRUE(disco.Seleciona());
+    QList<QByteArray> ls = linhas();
+    ls[6].replace(149, 1, "X"); // expense sheet 1, sequence 2
+    regrava(ls);
+    critica(caminhoArquivoSMH, true);
+    const QList<QStringList> esperado = {
+        {"76", "1", "12", "", "2", "Caracteres inválidos no final do registro."}};
+    EXPECT_EQ(ocorrencias(), esperado);
+}
+
+TEST_F(DiscoContaTeste, FaixasDeContasLimpasEContaComProblema) {
+    for (int n : {1, 2, 3, 5}) {
+        conta(n);
+        honorario(n, 1, QStringLiteral("10101012"), 10.0);
+    }
+    conta(6, true, QStringLiteral("X99"));
+    honorario(6, 1, QStringLiteral("10101012"), 10.0);
+    conta(7);
+    honorario(7, 1, QStringLiteral("10101012"), 10.0);
+    ASSERT_TRUE(disco.Seleciona());
+    critica(caminhoArquivoSMH, false);
+    const QList<QStringList> esperado = {{"75", "", "1", "3", "", "Fechadas."},
+                                         {"75", "", "5", "0", "", "Fechada."},
+                                         {"75", "0", "6", "", "", "Código do CID inválido."},
+                                         {"75", "", "7", "0", "", "Fechada."}};
+    EXPECT_EQ(ocorrencias(), esperado);
+    EXPECT_EQ(iModoCritica, 2);
+    EXPECT_TRUE(QFileInfo::exists(caminhoArquivoSMH));
+    EXPECT_FALSE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.075")));
+    EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT SUM(Transmitido) FROM ContaHospitalar")).toInt(), 0);
+}
+
+TEST_F(DiscoContaTeste, NumeroDeContaRepetido) {
+    for (int n : {1, 2}) {
+        conta(n);
+        honorario(n, 1, QStringLiteral("10101012"), 10.0);
+    }
+    ASSERT_TRUE(disco.Seleciona());
+    QList<QByteArray> ls = linhas();
+    ls[3].replace(67, 5, "00001");
+    regrava(ls);
+    critica(caminhoArquivoSMH, true);
+    // Right after the bill of the same number, the second one is also out of place, and both
+    // count as one bill.
+    EXPECT_EQ(mensagens(), (QStringList{"Tipo de registro inválido.", "Número da Nota repetido.",
+                                        "Quantidade de Notas informada incorreta."}));
+}
+
+// The ambulatory kind: its tables, record types, extension and marker.
+TEST_F(DiscoContaTeste, ContaAmbulatorial) {
+    bdPrestador.executa(
+        QStringLiteral("INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Dia, DataFim, Matricula, "
+                       "MotivoCobranca, GuiaAtendimento, CID, Transmitido) VALUES (0, 2026, 10, 7, 3, "
+                       "?, ?, '1', 77, 'K35', 0)"),
+        {QDate(2026, 10, 9), MatriculaConta.toDouble()});
+    bdPrestador.executa(
+        QStringLiteral("INSERT INTO ServicosAmbu (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, "
+                       "CodigoServico, Dias, OcorrDia, Valor, Urgencia, CGCCPF) VALUES (0, 2026, 10, 7, "
+                       "1, 1, ?, '32200005', 1, 1, 3.5, 0, 11222333000181)"),
+        {QDate(2026, 10, 4)});
+    // The ambulatory lists: those of the hospital kind, ten record types up.
+    bdCustomiza.executa(QStringLiteral("INSERT INTO ConfigDados (TR, DescrDado, Valor, Descricao, Flag) "
+                                       "SELECT TR + 10, DescrDado, Valor, Descricao, Flag FROM ConfigDados"));
+    disco.defineTipo(1);
+    disco.itens = {ItemConta{7, true}};
+    caminhoArquivoSMH = pastaSMH + NomeArquivoSMH(lNumeroPrestador, disco.extensao());
+    ASSERT_TRUE(disco.Seleciona());
+    const QList<QByteArray> ls = linhas();
+    ASSERT_EQ(ls.size(), 4);
+    EXPECT_EQ(ls[1].mid(13, 6), "008500");
+    EXPECT_EQ(ls[2].mid(13, 6), "008701");
+    EXPECT_EQ(ls[3].mid(13, 6), "018701");
+    critica(caminhoArquivoSMH, false);
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_TRUE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.085")));
+    EXPECT_EQ(
+        bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaAmbulatorial WHERE Numero = 7"))
+            .toInt(),
+        1);
+}
+
+// A bill without any line written last: the critique still counts it.
+TEST_F(DiscoContaTeste, ContaSemLancamentosNoFimDoArquivoEContada) {
+    conta(1);
+    honorario(1, 1, QStringLiteral("10101012"), 10.0);
+    conta(2);
+    ASSERT_TRUE(disco.Seleciona());
+    critica(caminhoArquivoSMH, true);
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_EQ(iModoCritica, 1);
+}
+
+TEST_F(DiscoContaTeste, CriticaCanceladaGuardaAsLinhasENaoDaResultado) {
+    semeia();
+    ASSERT_TRUE(disco.Seleciona());
+    // The outcome of an earlier critique is cleared when this one starts, so a cancelled run
+    // never shows it.
+    iModoCritica = 1;
+    sMensagemCritica = QStringLiteral("anterior");
+    VistaCancela vista;
+    vista.n = 3;
+    progresso().defineVista(&vista);
+    critica(caminhoArquivoSMH, false);
+    EXPECT_EQ(iModoCritica, 0);
+    EXPECT_TRUE(sMensagemCritica.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.075")));
+    EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaHospitalar WHERE Numero = 12"))
+                  .toInt(),
+              0);
+}
+
+TEST_F(DiscoContaTeste, DiscoCheioApagaOArquivoEAvisa) {
+    for (int n = 1; n <= 60; ++n) {
+        conta(n);
+        for (int s = 1; s <= 10; ++s)
+            honorario(n, s, QStringLiteral("10101012"), 10.0);
+    }
+    dialogos().responde(Resposta::OK);
+    struct rlimit antes {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limite = antes;
+    limite.rlim_cur = 16 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    const bool ok = disco.Seleciona();
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, sinal);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(progresso().bCancel);
+    EXPECT_FALSE(QFileInfo::exists(caminhoArquivoSMH));
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    const Exibicao& e = dialogos().exibidas()[0];
+    EXPECT_EQ(e.texto, QStringLiteral("A unidade selecionada não comporta o arquivo gerado.\r\n"
+                                      "Use outra unidade ou selecion menos notas."));
+    EXPECT_EQ(e.titulo, QStringLiteral("Unidade Destino"));
+    EXPECT_EQ(e.icone, Icone::Critico);
+}
+
+TEST_F(DiscoContaTeste, GeracaoCanceladaGuardaOParcial) {
+    semeia();
+    VistaCancela vista;
+    vista.n = 2;
+    progresso().defineVista(&vista);
+    EXPECT_FALSE(disco.Seleciona());
+    EXPECT_TRUE(QFileInfo::exists(caminhoArquivoSMH));
+    EXPECT_EQ(le(caminhoArquivoSMH).count("\r\n"), 2);
+}
+
+// The lookups: Brasíndice codes of every length, laboratories by their number, the 10-character
+// code zero-filled to 13, disease codes without case and trailing blanks, units.
+TEST(TabelasCodigosTeste, Consultas) {
+    TabelasCodigos t;
+    t.adicionaBrasIndice(QStringLiteral("12"), QStringLiteral("34567"), QStringLiteral("8901 "));
+    t.adicionaBrasIndice(QStringLiteral("123"), QStringLiteral("4567"), QStringLiteral("ab0"));
+    t.adicionaCID(QStringLiteral("j18 "));
+    t.adicionaUnidade(QStringLiteral("001"));
+    const struct {
+        const char* codigo;
+        bool existe;
+        const char* aparado;
+    } casos[] = {
+        {"012345678901", true, "012345678901"},      {"0012345678901", true, "0012345678901"},
+        {" 1234567AB0 ", true, "1234567AB0"},        {"0001234567ab0", true, "0001234567ab0"},
+        {"01234567890", false, "01234567890"},       {"", false, ""},
+        {"00123456789012", false, "00123456789012"}, {"X12345678901", false, "X12345678901"},
+        {"0012345678902", false, "0012345678902"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        QString codigo = QString::fromLatin1(c.codigo);
+        EXPECT_EQ(t.ExisteBrasIndice(codigo), c.existe);
+        EXPECT_EQ(codigo, QString::fromLatin1(c.aparado));
+    }
+    EXPECT_TRUE(t.ExisteCID(QStringLiteral("J18   ")));
+    EXPECT_FALSE(t.ExisteCID(QStringLiteral(" J18")));
+    EXPECT_FALSE(t.ExisteCID(QStringLiteral("J19")));
+    EXPECT_TRUE(t.ExisteUnidade(1));
+    EXPECT_FALSE(t.ExisteUnidade(1000));
+}
+
+} // namespace
