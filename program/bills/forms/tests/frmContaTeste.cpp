@@ -38,14 +38,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace zub::teste {
 namespace {
 

@@ -1,25 +1,19 @@
 // The consultation note windows driven as a user drives them: a new note typed with two lines
 // and saved, the line dialog's cancel question, an unchanged line edit after a removal, a note
 // that no longer exists, and the note's item in the open folder of the main window.
-#include "Dlls/MDIdll/Mirvale.h"
 #include "Dlls/MDIdll/clsItens.h"
-#include "program/core/Caminhos.h"
+#include "Dlls/MDIdll/clsPasta.h"
 #include "program/core/Globais.h"
-#include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
-#include "program/core/bd/Versao.h"
 #include "program/notes/forms/RegistraNotes.h"
 #include "program/notes/forms/frmConsultaM1.h"
 #include "program/notes/forms/frmConsultaM2.h"
 #include "program/notes/forms/tests/DriverNotas.h"
 #include "program/notes/tests/BancoNotas.h"
 #include "program/shell/GlobaisJanela.h"
-#include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/RegistroFormularios.h"
-#include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
-#include "testsupport/programa/AmbientePrograma.h"
-#include "testsupport/programa/SementePrograma.h"
+#include "testsupport/programa/ui/JanelaPrincipalSemeada.h"
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
@@ -216,51 +210,34 @@ TEST_F(Consulta, NotaQueNaoExisteMaisFechaComAviso) {
 // The main window with the seeded program, its consultation folder open, and the folder
 // actions "Novo" and "Editar" standing in for the action dispatcher: they open the header
 // window through the registry of forms as the dispatcher does.
-class ConsultaNaPasta : public AmbienteTeste {
+class ConsultaNaPasta : public JanelaPrincipalSemeada {
 protected:
     void SetUp() override {
-        AmbienteTeste::SetUp();
-        ReiniciaGlobais();
-        ReiniciaBancos();
-        defineVersaoPrograma({});
-        IniciaCaminhosNubrixel();
-        CarregaCaminhos();
-        defineServicosAbertura(std::make_shared<ServicosPrograma>());
-        RegistraShell();
+        JanelaPrincipalSemeada::SetUp();
         RegistraNotes();
-        estadoMirvale().iEstadoJanelas = -1;
         RegistraFormulario("Ação_Novo", [this](const PedidoFormulario& p) {
             PedidoFormulario f;
             f.nome = "frmConsultaM1";
             f.pai = p.pai;
             f.argumentos[QStringLiteral("bInclusao")] = true;
             AbreFormulario(f);
-            m_mdi->oKvInterface().Pastas().Item(p.pasta)->HabilitaAcoes();
+            pasta(p.pasta)->HabilitaAcoes();
         });
         RegistraFormulario("Ação_Editar", [this](const PedidoFormulario& p) {
             PedidoFormulario f;
             f.nome = "frmConsultaM1";
             f.pai = p.pai;
             f.argumentos[QStringLiteral("bInclusao")] = false;
-            f.argumentos[QStringLiteral("lNrLote")] =
-                m_mdi->oKvInterface().Pastas().Item(p.pasta)->SelectedItem()->Tag().toLongLong();
+            f.argumentos[QStringLiteral("lNrLote")] = pasta(p.pasta)->SelectedItem()->Tag().toLongLong();
             AbreFormulario(f);
         });
-        SemeiaPrograma();
-        m_mdi = new frmMDI();
-        m_mdi->show();
-        QApplication::processEvents();
+        abreJanelaPrincipal();
         dialogos().limpa();
     }
     void TearDown() override {
         RegistraFormulario("Ação_Novo", {});
         RegistraFormulario("Ação_Editar", {});
-        delete m_mdi.data();
-        QApplication::processEvents();
-        ReiniciaBancos();
-        defineServicosAbertura(nullptr);
-        ReiniciaGlobais();
-        AmbienteTeste::TearDown();
+        JanelaPrincipalSemeada::TearDown();
     }
     // "Novo" in the folder: the note 12/2026 number 045 with one line, saved.
     void novaNota() {
@@ -279,13 +256,13 @@ protected:
         });
         m_mdi->ExecutaAcao("ConsultaMedica", "Ação_Novo");
     }
-    clsPasta* pasta() { return m_mdi->oKvInterface().Pastas().Item("ConsultaMedica"); }
+    using JanelaPrincipalSemeada::pasta;
+    clsPasta* pasta() const { return pasta("ConsultaMedica"); }
     QStringList item(int i) {
         clsItem it = pasta()->Itens()->Item(i);
         return {it.Tag(),      it.Categoria().toString(),         it.ColText(1), it.ColText(2),
                 it.ColText(3), it.Selected() ? "selecionado" : ""};
     }
-    QPointer<frmMDI> m_mdi;
 };
 
 TEST_F(ConsultaNaPasta, NotaNovaApareceNaPastaEEdicaoReescreveOItem) {

@@ -11,11 +11,12 @@
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
+#include "program/notefiles/forms/RegistraNotefiles.h"
 #include "program/notefiles/forms/frmGeraDiscoConsulta.h"
-#include "program/notefiles/forms/tests/demo/ApoioFoto.h"
 #include "program/shell/forms/AcoesPastaJanela.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
+#include "testsupport/programa/ui/ProgramaFotografado.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,9 +78,11 @@ void Vigia() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    frmMDI* m = foto::IniciaPrograma(argc, argv, "geracao_foto");
+    if (!foto::PreparaFotos(argc, argv, "geracao_foto <pasta das fotos>"))
+        return 2;
+    frmMDI* m = foto::IniciaPrograma(RegistraNotefiles);
     if (!m)
-        return argc < 2 ? 2 : 1;
+        return 1;
     // The notes of November 2026 get their lines; the critique's validity is five years.
     bdCustomiza.executa(QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (25, 'Validade', 5)"));
     const QString lan = QStringLiteral(

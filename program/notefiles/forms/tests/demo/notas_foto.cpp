@@ -13,12 +13,13 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/DiscoAtendimentoComplementar.h"
+#include "program/notefiles/forms/RegistraNotefiles.h"
 #include "program/notefiles/forms/frmCriticaArquivo.h"
 #include "program/notefiles/forms/frmGeraDiscoAtendimentoComplementar.h"
-#include "program/notefiles/forms/tests/demo/ApoioFoto.h"
 #include "program/shell/forms/AcoesPastaJanela.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
+#include "testsupport/programa/ui/ProgramaFotografado.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -106,9 +107,11 @@ void Vigia() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    frmMDI* m = foto::IniciaPrograma(argc, argv, "notas_foto");
+    if (!foto::PreparaFotos(argc, argv, "notas_foto <pasta das fotos>"))
+        return 2;
+    frmMDI* m = foto::IniciaPrograma(RegistraNotefiles);
     if (!m)
-        return argc < 2 ? 2 : 1;
+        return 1;
     g_mdi = m;
     // The job the progress window hands a chosen ".035" file to (the program installs all).
     static DiscoAtendimentoComplementar complementar;

@@ -11,26 +11,13 @@
 //
 //     consulta_fotos <pasta das fotos>
 #include "Dlls/MDIdll/clsItens.h"
-#include "program/core/Caminhos.h"
-#include "program/core/Globais.h"
-#include "program/core/TrataErro.h"
 #include "program/notes/forms/RegistraNotes.h"
-#include "program/shell/forms/DialogosPrograma.h"
-#include "program/shell/forms/Formularios.h"
-#include "program/shell/forms/Inicializacao.h"
-#include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/RegistroFormularios.h"
-#include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
-#include "testsupport/programa/SementePrograma.h"
+#include "testsupport/programa/ui/ProgramaFotografado.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
-#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -38,52 +25,9 @@
 #include <functional>
 
 using namespace zub;
+using namespace zub::foto;
 
 namespace {
-
-QString g_pasta;
-
-void Foto(const QString& nome) {
-    QApplication::processEvents();
-    const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
-    const QString arquivo = g_pasta + QLatin1Char('/') + nome + QStringLiteral(".png");
-    p.save(arquivo);
-    std::printf("%s\n", qPrintable(arquivo));
-}
-
-void Passos(QList<std::function<void()>> passos) {
-    if (passos.isEmpty()) {
-        QApplication::quit();
-        return;
-    }
-    QTimer::singleShot(600, [passos]() mutable {
-        passos.takeFirst()();
-        Passos(passos);
-    });
-}
-
-QWidget* Modal() {
-    return QApplication::activeModalWidget();
-}
-
-// Types into a box of the open modal window with real key events.
-void Tecla(const char* campo, const QString& texto) {
-    auto* c = Modal()->findChild<QLineEdit*>(QString::fromUtf8(campo));
-    c->setFocus(Qt::TabFocusReason);
-    for (const QChar ch : texto) {
-        QKeyEvent aperta(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QKeyEvent solta(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(c, &aperta);
-        QApplication::sendEvent(c, &solta);
-    }
-}
-
-// Clicks a button of the open modal window once the current step has returned (the click may
-// open a modal window of its own).
-void Clique(const char* botao) {
-    QAbstractButton* b = Modal()->findChild<QAbstractButton*>(QString::fromUtf8(botao));
-    QTimer::singleShot(0, b, [b] { QTest::mouseClick(b, Qt::LeftButton); });
-}
 
 void Linha(const QString& nome, const QString& matricula, const QString& dia) {
     Tecla("txtNome", nome);
@@ -108,25 +52,9 @@ void MostraJanela() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZubWin"));
-    QApplication::setOrganizationName(QStringLiteral("CALDREV"));
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: consulta_fotos <pasta das fotos>\n");
+    if (!foto::PreparaFotos(argc, argv, "consulta_fotos <pasta das fotos>"))
         return 2;
-    }
-    g_pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_pasta);
-
-    defineDialogos(std::make_shared<DialogosPrograma>());
-    DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
-    defineServicosAbertura(std::make_shared<ServicosPrograma>());
-    RegistraShell();
-    RegistraNotes();
-    CarregaCaminhos();
-    if (!QFileInfo::exists(teste::ArquivoPrestadorSemente()))
-        teste::SemeiaPrograma();
-
-    frmMDI* m = Main();
+    frmMDI* m = foto::IniciaPrograma(RegistraNotes);
     if (!m)
         return 1;
     RegistraFormulario(QStringLiteral("Ação_Novo"), [m](const PedidoFormulario& p) {
@@ -202,6 +130,7 @@ int main(int argc, char** argv) {
          [m] {
              m->ActiveBar()->clica(
                  m->ActiveBar()->banda(QStringLiteral("mnuArquivo"))->ferramenta(QStringLiteral("Sair")));
-         }});
+         }},
+        600);
     return app.exec();
 }

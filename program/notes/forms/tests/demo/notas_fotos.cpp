@@ -9,30 +9,20 @@
 //
 //     notas_fotos <pasta das fotos>
 #include "Dlls/MDIdll/clsItens.h"
-#include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
-#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/notes/forms/RegistraNotes.h"
-#include "program/shell/forms/DialogosPrograma.h"
-#include "program/shell/forms/Formularios.h"
 #include "program/shell/forms/Inicializacao.h"
-#include "program/shell/forms/RegistraShell.h"
-#include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
-#include "testsupport/programa/SementePrograma.h"
+#include "testsupport/programa/ui/ProgramaFotografado.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScreen>
 #include <QTabWidget>
-#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -40,52 +30,9 @@
 #include <functional>
 
 using namespace zub;
+using namespace zub::foto;
 
 namespace {
-
-QString g_pasta;
-
-void Foto(const QString& nome) {
-    QApplication::processEvents();
-    const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
-    const QString arquivo = g_pasta + QLatin1Char('/') + nome + QStringLiteral(".png");
-    p.save(arquivo);
-    std::printf("%s\n", qPrintable(arquivo));
-}
-
-void Passos(QList<std::function<void()>> passos) {
-    if (passos.isEmpty()) {
-        QApplication::quit();
-        return;
-    }
-    QTimer::singleShot(600, [passos]() mutable {
-        passos.takeFirst()();
-        Passos(passos);
-    });
-}
-
-QWidget* Modal() {
-    return QApplication::activeModalWidget();
-}
-
-// Types into a box of the open modal window with real key events.
-void Tecla(const char* campo, const QString& texto) {
-    auto* c = Modal()->findChild<QLineEdit*>(QString::fromUtf8(campo));
-    c->setFocus(Qt::TabFocusReason);
-    for (const QChar ch : texto) {
-        QKeyEvent aperta(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QKeyEvent solta(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(c, &aperta);
-        QApplication::sendEvent(c, &solta);
-    }
-}
-
-// Clicks a button of the open modal window once the current step has returned (the click may
-// open a modal window of its own).
-void Clique(const char* botao) {
-    QAbstractButton* b = Modal()->findChild<QAbstractButton*>(QString::fromUtf8(botao));
-    QTimer::singleShot(0, b, [b] { QTest::mouseClick(b, Qt::LeftButton); });
-}
 
 void MostraJanela() {
     QWidget* w = Modal();
@@ -110,23 +57,11 @@ void Aba(int i) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZubWin"));
-    QApplication::setOrganizationName(QStringLiteral("CALDREV"));
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: notas_fotos <pasta das fotos>\n");
+    if (!foto::PreparaFotos(argc, argv, "notas_fotos <pasta das fotos>"))
         return 2;
-    }
-    g_pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_pasta);
-
-    defineDialogos(std::make_shared<DialogosPrograma>());
-    DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
-    defineServicosAbertura(std::make_shared<ServicosPrograma>());
-    RegistraShell();
+    foto::PreparaPrograma();
     RegistraNotes();
-    CarregaCaminhos();
-    if (!QFileInfo::exists(teste::ArquivoPrestadorSemente()))
-        teste::SemeiaPrograma();
+    foto::SemeiaPastaPrograma();
     QDir().mkpath(caminhoPDF);
     for (const char* nome : {"laudo_ana_souza.pdf", "Hemograma_Bia.PDF"}) {
         QFile f(caminhoPDF + QString::fromUtf8(nome));
@@ -269,6 +204,7 @@ int main(int argc, char** argv) {
             [m] {
                 m->ActiveBar()->clica(
                     m->ActiveBar()->banda(QStringLiteral("mnuArquivo"))->ferramenta(QStringLiteral("Sair")));
-            }});
+            }},
+           600);
     return app.exec();
 }

@@ -11,20 +11,19 @@
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
-#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Esquema.h"
-#include "program/shell/forms/DialogosPrograma.h"
-#include "program/shell/forms/Formularios.h"
 #include "program/shell/forms/Inicializacao.h"
 #include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/transmission/SenhasNubrixel.h"
 #include "program/transmission/ServicosTransmissao.h"
+#include "program/transmission/forms/tests/demo/ServidorFoto.h"
 #include "qnt500/include/qnt500.h"
 #include "qnt500/tests/AjudaTeste.h"
 #include "qnt500/tests/SeloServidor.h"
 #include "qnt500/tests/ServidorFalso.h"
+#include "testsupport/programa/ui/ProgramaFotografado.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,7 +33,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <sqlite3.h>
@@ -42,19 +40,11 @@
 #include <cstdio>
 
 using namespace zub;
+using zub::foto::Foto;
 
 namespace {
 
-QString g_pasta;
 bool g_preenchido = false;
-
-void Foto(const QString& nome) {
-    QApplication::processEvents();
-    const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
-    const QString arquivo = g_pasta + QLatin1Char('/') + nome + QStringLiteral(".png");
-    p.save(arquivo);
-    std::printf("foto: %s\n", qPrintable(arquivo));
-}
 
 // The click runs after the polling timer's call has returned: a window it opens runs its own
 // loop, in which the timer must be free to fire again.
@@ -145,20 +135,10 @@ bool SemeiaInstalacao() {
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZubWin"));
-    QApplication::setOrganizationName(QStringLiteral("CALDREV"));
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: prestadores_foto <pasta das fotos>\n");
+    if (!foto::PreparaFotos(argc, argv, "prestadores_foto <pasta das fotos>"))
         return 2;
-    }
-    g_pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_pasta);
-
-    defineDialogos(std::make_shared<DialogosPrograma>());
-    DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
-    defineServicosAbertura(std::make_shared<ServicosTransmissao>(std::make_shared<ServicosPrograma>()));
+    foto::PreparaPrograma(std::make_shared<ServicosTransmissao>(std::make_shared<ServicosPrograma>()));
     RegistraTudo();
-    IniciaCaminhosNubrixel();
     if (!SemeiaInstalacao()) {
         std::fprintf(stderr, "a instalação não pôde ser preparada\n");
         return 1;
@@ -166,25 +146,13 @@ int main(int argc, char** argv) {
 
     // The fake service, and the library's settings pointing at it.
     qnt500::teste::ServidorFalso servidor;
-    const QString conf = caminhoAplicacao + QStringLiteral("qnt500.conf");
-    QFile f(conf);
-    if (!f.open(QIODevice::WriteOnly))
-        return 1;
-    f.write(QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", servidor.porta())));
-    f.close();
-    if (Qnt500DefineConfiguracao(QFile::encodeName(conf).constData()) != 1)
+    if (!foto::ApontaParaServidor(servidor))
         return 1;
     const QString codigo = QStringLiteral("020001230001");
     const std::optional<QString> senha = CodificaSenhaPrestador(QStringLiteral("65432100"));
     if (!senha)
         return 1;
-    qnt500::teste::Catalogo& c = servidor.catalogo();
-    c.codUsuario = CodigoUsuarioServico;
-    c.usuarioServico = std::string(CodigoUsuarioServico) + "00";
-    c.subCodigo = (codigo + QStringLiteral("00")).toStdString();
-    c.prestador = codigo.left(8).toStdString();
-    c.senhaPrestador = senha->toStdString();
-    c.ticket = qnt500::teste::TicketPara(qnt500::teste::ChavesDeTeste(), c.blocoSenha);
+    foto::AceitaPrestador(servidor, codigo, *senha);
 
     QTimer respostas;
     QObject::connect(&respostas, &QTimer::timeout, &Responde);

@@ -4,85 +4,39 @@
 // menus, and writes one PNG of the whole screen per step into the folder given as its argument.
 //
 //     zubwin_fotos <pasta das fotos> [tipo do prestador]
-#include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
-#include "program/core/TrataErro.h"
-#include "program/shell/forms/DialogosPrograma.h"
-#include "program/shell/forms/Formularios.h"
-#include "program/shell/forms/Inicializacao.h"
-#include "program/shell/forms/RegistraShell.h"
-#include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
-#include "testsupport/programa/SementePrograma.h"
+#include "testsupport/programa/ui/ProgramaFotografado.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
-#include <QTimer>
 
-#include <cstdio>
 #include <functional>
 
 using namespace zub;
+using namespace zub::foto;
 
 namespace {
 
-QString g_pasta;
-QString g_prefixo;
-
-void Foto(const QString& nome) {
-    QApplication::processEvents();
-    const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
-    const QString arquivo = g_pasta + QLatin1Char('/') + g_prefixo + nome + QStringLiteral(".png");
-    p.save(arquivo);
-    std::printf("%s\n", qPrintable(arquivo));
-}
-
 controles::Ferramenta* F(frmMDI* m, const char* banda, const char* nome) {
     return m->ActiveBar()->banda(QString::fromUtf8(banda))->ferramenta(QString::fromUtf8(nome));
-}
-
-// Runs the steps one after the other, each after the window had time to draw itself.
-void Passos(QList<std::function<void()>> passos) {
-    if (passos.isEmpty()) {
-        QApplication::quit();
-        return;
-    }
-    QTimer::singleShot(700, [passos]() mutable {
-        passos.takeFirst()();
-        Passos(passos);
-    });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZubWin"));
-    QApplication::setOrganizationName(QStringLiteral("CALDREV"));
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: zubwin_fotos <pasta das fotos> [tipo do prestador]\n");
+    if (!foto::PreparaFotos(argc, argv, "zubwin_fotos <pasta das fotos> [tipo do prestador]"))
         return 2;
-    }
-    g_pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_pasta);
     teste::Semente semente;
     if (argc > 2)
         semente.tipo = QString::fromLocal8Bit(argv[2]).toInt();
-    g_prefixo = semente.tipo == 2 ? QString() : QStringLiteral("tipo%1_").arg(semente.tipo);
+    if (semente.tipo != 2)
+        foto::DefinePrefixoFotos(QStringLiteral("tipo%1_").arg(semente.tipo));
 
-    defineDialogos(std::make_shared<DialogosPrograma>());
-    DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
-    defineServicosAbertura(std::make_shared<ServicosPrograma>());
-    RegistraShell();
-    CarregaCaminhos();
-    if (!QFileInfo::exists(teste::ArquivoPrestadorSemente()))
-        teste::SemeiaPrograma(semente);
-
-    frmMDI* m = Main();
+    frmMDI* m = foto::IniciaPrograma({}, semente);
     if (!m)
         return 1;
     QMenuBar* barraMenus = m->ActiveBar()->banda(QStringLiteral("mnuBarra"))->barraMenus();
@@ -101,7 +55,8 @@ int main(int argc, char** argv) {
 
     if (semente.tipo != 2) {
         Passos({[] { Foto(QStringLiteral("01_janela_principal")); }, [popupAbrir] { popupAbrir(); },
-                [] { Foto(QStringLiteral("02_menu_abrir")); }, [fechaMenus] { fechaMenus(); }});
+                [] { Foto(QStringLiteral("02_menu_abrir")); }, [fechaMenus] { fechaMenus(); }},
+               700);
         return app.exec();
     }
     Passos({[] { Foto(QStringLiteral("01_janela_principal")); },
@@ -138,6 +93,7 @@ int main(int argc, char** argv) {
             [m] { m->ActiveBar()->clica(F(m, "BarraFerramentas", "Abrir")); },
             [] { Foto(QStringLiteral("09_botao_abrir")); },
             [fechaMenus] { fechaMenus(); },
-            [m] { m->ActiveBar()->clica(F(m, "mnuArquivo", "Sair")); }});
+            [m] { m->ActiveBar()->clica(F(m, "mnuArquivo", "Sair")); }},
+           700);
     return app.exec();
 }

@@ -12,6 +12,7 @@
 #include "program/tables/forms/frmAtualTabelas.h"
 #include "program/tables/forms/frmBrasindice.h"
 #include "testsupport/programa/SementePrograma.h"
+#include "testsupport/programa/ui/ProgramaFotografado.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,12 +37,9 @@ void Foto(QWidget* w, const QString& pasta, const char* nome) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: tabelas_foto <pasta das fotos>\n");
+    if (!foto::PreparaFotos(argc, argv, "tabelas_foto <pasta das fotos>"))
         return 2;
-    }
-    const QString pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(pasta);
+    const QString pasta = foto::PastaFotos();
     defineDialogos(std::make_shared<DialogosPrograma>());
     GarantePastaPrograma();
     IniciaCaminhosNubrixel();

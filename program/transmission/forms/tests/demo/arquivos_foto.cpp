@@ -10,6 +10,7 @@
 #include "program/shell/forms/DialogosPrograma.h"
 #include "program/transmission/forms/frmAssociaPDF.h"
 #include "program/transmission/forms/frmLaudosOnlineTransmitir.h"
+#include "testsupport/programa/ui/ProgramaFotografado.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,12 +50,9 @@ void Foto(QWidget* janela, const QString& arquivo) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: arquivos_foto <pasta das fotos>\n");
+    if (!foto::PreparaFotos(argc, argv, "arquivos_foto <pasta das fotos>"))
         return 2;
-    }
-    const QString fotos = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(fotos);
+    const QString fotos = foto::PastaFotos();
     defineDialogos(std::make_shared<DialogosPrograma>());
     GarantePastaPrograma();
     IniciaCaminhosNubrixel();

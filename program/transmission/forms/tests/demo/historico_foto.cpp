@@ -10,14 +10,15 @@
 #include "program/shell/forms/DialogosPrograma.h"
 #include "program/transmission/HistoricoNubrixel.h"
 #include "program/transmission/forms/frmHistorico.h"
+#include "program/transmission/forms/tests/demo/ServidorFoto.h"
 #include "qnt500/include/qnt500.h"
 #include "qnt500/tests/AjudaTeste.h"
 #include "qnt500/tests/ServidorFalso.h"
+#include "testsupport/programa/ui/ProgramaFotografado.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -37,12 +38,8 @@ std::string Registro(int n, const char* data, const char* hora, const std::strin
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: historico_foto <pasta das fotos>\n");
+    if (!foto::PreparaFotos(argc, argv, "historico_foto <pasta das fotos>"))
         return 2;
-    }
-    const QString pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(pasta);
     defineDialogos(std::make_shared<DialogosPrograma>());
     GarantePastaPrograma();
     IniciaCaminhosNubrixel();
@@ -50,13 +47,7 @@ int main(int argc, char** argv) {
     sCodigoNubrixel = QStringLiteral("020001230001");
 
     qnt500::teste::ServidorFalso servidor;
-    const QString conf = caminhoAplicacao + QStringLiteral("qnt500.conf");
-    QFile f(conf);
-    if (!f.open(QIODevice::WriteOnly))
-        return 1;
-    f.write(QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", servidor.porta())));
-    f.close();
-    if (Qnt500DefineConfiguracao(QFile::encodeName(conf).constData()) != 1)
+    if (!foto::ApontaParaServidor(servidor))
         return 1;
     servidor.DefineTratador([](const qnt500::teste::Pedido& p) {
         std::string payload;
@@ -75,12 +66,7 @@ int main(int argc, char** argv) {
 
     auto* janela = new frmHistorico;
     QTimer::singleShot(300, [janela] { janela->show(); });
-    QTimer::singleShot(1200, [&pasta] {
-        const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
-        const QString arquivo = pasta + QStringLiteral("/historico_transmissoes.png");
-        p.save(arquivo);
-        std::printf("%s\n", qPrintable(arquivo));
-    });
+    QTimer::singleShot(1200, [] { foto::Foto(QStringLiteral("historico_transmissoes")); });
     QTimer::singleShot(1500, [janela] {
         janela->close();
         QApplication::quit();

@@ -5,12 +5,8 @@
 // provider), and writes PNGs of the screen into the folder given as its argument.
 //
 //     transmissao_foto <pasta das fotos>
-#include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
-#include "program/core/TrataErro.h"
-#include "program/shell/forms/DialogosPrograma.h"
-#include "program/shell/forms/Formularios.h"
 #include "program/shell/forms/Inicializacao.h"
 #include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
@@ -19,34 +15,26 @@
 #include "program/transmission/ServicosTransmissao.h"
 #include "program/transmission/forms/RegistraTransmission.h"
 #include "program/transmission/forms/frmLaudosOnlineConfiguracao.h"
+#include "program/transmission/forms/tests/demo/ServidorFoto.h"
 #include "qnt500/include/qnt500.h"
 #include "qnt500/tests/AjudaTeste.h"
 #include "qnt500/tests/SeloServidor.h"
 #include "qnt500/tests/ServidorFalso.h"
 #include "testsupport/programa/SementePrograma.h"
+#include "testsupport/programa/ui/ProgramaFotografado.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QScreen>
 #include <QTimer>
 #include <sqlite3.h>
 
 #include <cstdio>
 
 using namespace zub;
+using zub::foto::Foto;
 
 namespace {
-
-QString g_pasta;
-
-void Foto(const QString& nome) {
-    QApplication::processEvents();
-    const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
-    const QString arquivo = g_pasta + QLatin1Char('/') + nome + QStringLiteral(".png");
-    p.save(arquivo);
-    std::printf("%s\n", qPrintable(arquivo));
-}
 
 bool GravaSenha(const QString& senha) {
     sqlite3* bd = nullptr;
@@ -69,33 +57,15 @@ bool GravaSenha(const QString& senha) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZubWin"));
-    QApplication::setOrganizationName(QStringLiteral("CALDREV"));
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: transmissao_foto <pasta das fotos>\n");
+    if (!foto::PreparaFotos(argc, argv, "transmissao_foto <pasta das fotos>"))
         return 2;
-    }
-    g_pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_pasta);
-
-    defineDialogos(std::make_shared<DialogosPrograma>());
-    DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
-    defineServicosAbertura(std::make_shared<ServicosTransmissao>(std::make_shared<ServicosPrograma>()));
+    foto::PreparaPrograma(std::make_shared<ServicosTransmissao>(std::make_shared<ServicosPrograma>()));
     RegistraTransmission();
-    IniciaCaminhosNubrixel();
-    CarregaCaminhos();
-    if (!QFileInfo::exists(teste::ArquivoPrestadorSemente()))
-        teste::SemeiaPrograma();
+    foto::SemeiaPastaPrograma();
 
     // The fake service, and the library's settings pointing at it.
     qnt500::teste::ServidorFalso servidor;
-    const QString conf = caminhoAplicacao + QStringLiteral("qnt500.conf");
-    QFile f(conf);
-    if (!f.open(QIODevice::WriteOnly))
-        return 1;
-    f.write(QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", servidor.porta())));
-    f.close();
-    if (Qnt500DefineConfiguracao(QFile::encodeName(conf).constData()) != 1) {
+    if (!foto::ApontaParaServidor(servidor)) {
         std::fprintf(stderr, "configuração da biblioteca recusada\n");
         return 1;
     }
@@ -111,13 +81,7 @@ int main(int argc, char** argv) {
         return 1;
     p.write(("<CodUsuario>" + codigo + "</CodUsuario>\r\n<Controle></Controle>\r\n").toLatin1());
     p.close();
-    qnt500::teste::Catalogo& c = servidor.catalogo();
-    c.codUsuario = CodigoUsuarioServico;
-    c.usuarioServico = std::string(CodigoUsuarioServico) + "00";
-    c.subCodigo = (codigo + QStringLiteral("00")).toStdString();
-    c.prestador = codigo.left(8).toStdString();
-    c.senhaPrestador = senha->toStdString();
-    c.ticket = qnt500::teste::TicketPara(qnt500::teste::ChavesDeTeste(), c.blocoSenha);
+    foto::AceitaPrestador(servidor, codigo, *senha);
 
     frmMDI* m = Main();
     if (!m)
