@@ -7,8 +7,10 @@
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
+#include "program/shell/Progresso.h"
 #include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
+#include "program/shell/forms/frmProgressBarr.h"
 #include "testsupport/programa/SementePrograma.h"
 
 #include <QApplication>
@@ -73,6 +75,48 @@ void SelectDasMesmasLinhas(benchmark::State& estado) {
     }
 }
 
+// The progress window as a critique drives it: per line of a file the bar
+// advances by the line's length, the window is refreshed and the events may run (the click
+// on "Cancelar" arrives that way). The window on screen must not cost the critique more than
+// the reading itself.
+struct TrabalhoPorLinha : TrabalhoProgresso {
+    int Linhas = 0;
+    int feitas = 0;
+    QString nomeForm() const override { return QStringLiteral("frmGeraDiscoConsulta"); }
+    bool Seleciona() override {
+        Progresso& p = progresso();
+        p.defineMinimo(0);
+        p.defineMaximo(double(Linhas) * 160);
+        p.defineValor(0);
+        for (feitas = 0; feitas < Linhas && !p.bCancel; ++feitas) {
+            p.Atualiza(160);
+            p.Refresh();
+        }
+        return false;
+    }
+};
+
+void JanelaDeProgressoPorLinha(benchmark::State& estado) {
+    Progresso& p = progresso();
+    TrabalhoPorLinha trabalho;
+    trabalho.Linhas = int(estado.range(0));
+    for (auto _ : estado) {
+        p.frmChamador = &trabalho;
+        p.bSomenteCritica = false;
+        frmProgressBarr::MostraModal(g_mdi);
+    }
+    if (trabalho.feitas != trabalho.Linhas)
+        estado.SkipWithError("o trabalho não chegou ao fim");
+    estado.counters["linhas_por_s"] =
+        benchmark::Counter(double(trabalho.Linhas), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(JanelaDeProgressoPorLinha)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 BENCHMARK(SelectDasMesmasLinhas)->Unit(benchmark::kMillisecond);
 BENCHMARK(AbrePastaConsultas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(AtualizaPastaConsultas)->Unit(benchmark::kMillisecond)->Iterations(5);

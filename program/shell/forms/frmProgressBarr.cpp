@@ -56,6 +56,14 @@ void frmProgressBarr::mostraCaption(const QString& caption) {
 }
 
 void frmProgressBarr::mostraBarra(double minimo, double maximo, double valor) {
+    // The bar is a thousand steps wide at most: a smaller advance would not show.
+    const bool mesmaFaixa = minimo == m_barra[0] && maximo == m_barra[1];
+    if (mesmaFaixa && valor != minimo && valor != maximo &&
+        std::abs(valor - m_barra[2]) < (maximo - minimo) / 1000.0)
+        return;
+    m_barra[0] = minimo;
+    m_barra[1] = maximo;
+    m_barra[2] = valor;
     // The bar counts in whole steps; the length of a large file is scaled to fit them.
     const double faixa = maximo - minimo;
     const double limite = std::numeric_limits<int>::max() / 2.0;
@@ -68,8 +76,19 @@ void frmProgressBarr::mostraBarra(double minimo, double maximo, double valor) {
     }
 }
 
+namespace {
+// True, and the clock restarted, when `intervalo` has passed since the last time.
+bool Vence(QElapsedTimer& relogio, qint64 intervalo) {
+    if (intervalo > 0 && relogio.isValid() && relogio.elapsed() < intervalo)
+        return false;
+    relogio.start();
+    return true;
+}
+} // namespace
+
 void frmProgressBarr::redesenha() {
-    repaint();
+    if (Vence(m_ultimaPintura, m_intervalo))
+        repaint();
 }
 
 void frmProgressBarr::esconde() {
@@ -82,7 +101,8 @@ void frmProgressBarr::fecha() {
 }
 
 void frmProgressBarr::processaEventos() {
-    QCoreApplication::processEvents();
+    if (Vence(m_ultimosEventos, m_intervalo))
+        QCoreApplication::processEvents();
 }
 
 void frmProgressBarr::showEvent(QShowEvent* e) {

@@ -7,6 +7,7 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -75,6 +76,8 @@ TEST_F(FrmProgressBarr, MostraOTrabalhoECancelarParaEntreRegistros) {
         frmProgressBarr* j = Janela();
         if (i == 1) {
             ASSERT_NE(j, nullptr) << "a janela está na tela enquanto o trabalho corre";
+            // Events at every record, so that the record where the click lands is exact.
+            j->defineIntervalo(0);
             visto << j->windowTitle() << j->cmdCancelar->text()
                   << QString::number(j->ProgressBar1->maximum());
             EXPECT_TRUE(j->isModal());
@@ -121,6 +124,8 @@ TEST_F(FrmProgressBarr, FecharOuEscPedemCancelarEAJanelaEsperaOTrabalho) {
     QList<bool> visivel;
     g.aCada = [&](int i) {
         frmProgressBarr* j = Janela();
+        if (i == 1 && j)
+            j->defineIntervalo(0);
         if (i == 2 && j)
             QTimer::singleShot(0, j, &QWidget::close);
         if (i == 4 && j) {
@@ -139,6 +144,44 @@ TEST_F(FrmProgressBarr, FecharOuEscPedemCancelarEAJanelaEsperaOTrabalho) {
     EXPECT_EQ(g.gravados, 8);
     EXPECT_FALSE(g.criticou);
     EXPECT_EQ(Janela(), nullptr);
+}
+
+// A worker reporting a million times a second: the window lets events run at most once per
+// interval (a zero timer, which fires once per run of the events, counts them), and a click on
+// "Cancelar" still stops the work within about one interval.
+TEST_F(FrmProgressBarr, EventosNoMaximoUmaVezPorIntervaloECancelarAindaChega) {
+    Gerador g;
+    g.total = 50000000;
+    QElapsedTimer relogio;
+    QTimer rodadas;
+    rodadas.setInterval(0);
+    int vezes = 0;
+    QObject::connect(&rodadas, &QTimer::timeout, [&] { ++vezes; });
+    qint64 clique = -1;
+    g.aCada = [&](int i) {
+        frmProgressBarr* j = Janela();
+        if (i == 1) {
+            ASSERT_NE(j, nullptr);
+            relogio.start();
+            rodadas.start();
+        }
+        // About a quarter second of records, then the click.
+        if (clique < 0 && relogio.isValid() && relogio.elapsed() >= 250 && j) {
+            clique = relogio.elapsed();
+            QTimer::singleShot(0, j->cmdCancelar, &QPushButton::click);
+        }
+    };
+    roda(g);
+    const qint64 fim = relogio.elapsed();
+    rodadas.stop();
+    ASSERT_GE(clique, 0) << "o trabalho acabou antes do clique";
+    EXPECT_TRUE(progresso().bCancel);
+    EXPECT_LT(g.gravados, g.total);
+    // The click arrives at the next run of the events (one interval), with room for a slow
+    // machine.
+    EXPECT_LE(fim - clique, 10 * frmProgressBarr::IntervaloTela);
+    EXPECT_LE(vezes, int(fim / frmProgressBarr::IntervaloTela) + 4)
+        << g.gravados << " registros em " << fim << " ms";
 }
 
 TEST_F(FrmProgressBarr, ErroDoTrabalhoVaiAJanelaDeErroEAJanelaFecha) {
