@@ -262,16 +262,16 @@ void DiscoConta::Critica(QString& caminho) {
         p.defineMaximo(double(arquivo->tamanho()));
 
         qint64 lidas = 0;
-        // The next line, cleaned; nothing at the end of the file. An empty line is returned
-        // as it is.
-        const auto le = [&]() -> std::optional<QByteArray> {
-            std::optional<QByteArray> l;
-            passo([&] { l = arquivo->proxima(); });
-            if (!l)
-                return std::nullopt;
-            if (!l->isEmpty())
-                LimpaLinha(*l);
-            p.Atualiza(qint32(std::min<qsizetype>(l->size(), 0x7fffffff)));
+        // The next line, cleaned, into `l` (its storage reused); false at the end of the file.
+        // An empty line is returned as it is.
+        const auto le = [&](QByteArray& l) -> bool {
+            bool ha = false;
+            passo([&] { ha = arquivo->proxima(l); });
+            if (!ha)
+                return false;
+            if (!l.isEmpty())
+                LimpaLinha(l);
+            p.Atualiza(qint32(std::min<qsizetype>(l.size(), 0x7fffffff)));
             p.Refresh();
             if (p.bCancel)
                 throw Cancelado{};
@@ -280,11 +280,12 @@ void DiscoConta::Critica(QString& caminho) {
                 if (p.bCancel)
                     throw Cancelado{};
             }
-            return l;
+            return true;
         };
 
         // The header.
-        linha = le().value_or(QByteArray());
+        if (!le(linha))
+            linha.clear();
         ListasCritica listas;
         TabelasCodigos tabelas;
         passo([&] {
@@ -542,9 +543,11 @@ void DiscoConta::Critica(QString& caminho) {
         };
 
         // ---- the designativos ----
-        std::optional<QByteArray> atual = le();
-        while (atual && !atual->isEmpty()) {
-            linha = *atual;
+        // The line read ahead: the designativo that ends the lines of a group.
+        QByteArray atual;
+        bool haAtual = le(atual);
+        while (haAtual && !atual.isEmpty()) {
+            linha = atual;
             const QByteArrayView v(linha);
             const bool ehConta = Campo(v, 16, 2) == QByteArrayView(trConta);
             if (ehConta) {
@@ -776,17 +779,18 @@ void DiscoConta::Critica(QString& caminho) {
             const Grupo g = ehConta ? Grupo::Honorarios : ehDesp ? Grupo::Despesas : Grupo::Outro;
             grupoLinhas = grupoSoma = grupoMatMed = 0;
             for (;;) {
-                atual = le();
-                if (!atual || atual->isEmpty())
+                haAtual = le(atual);
+                if (!haAtual || atual.isEmpty())
                     break;
-                if (Campo(*atual, 14, 2) == QByteArrayView("00"))
+                if (Campo(atual, 14, 2) == QByteArrayView("00"))
                     break;
-                linha = std::move(*atual);
+                // The two buffers change places: neither is allocated again per line.
+                linha.swap(atual);
                 examinaLinha(g);
             }
             // The designativo again: the rows of the group's end carry its values.
-            if (atual)
-                linha = *atual;
+            if (haAtual)
+                linha = atual;
 
             // ---- group end ----
             somaDeclarados += ehConta ? honDeclarado : totalFolha;
@@ -813,7 +817,7 @@ void DiscoConta::Critica(QString& caminho) {
             }
 
             // ---- same bill, or the bill ends (always at the end of the file) ----
-            if (atual && !atual->isEmpty() && Campo(*atual, 68, 5) == QByteArrayView(desNota))
+            if (haAtual && !atual.isEmpty() && Campo(atual, 68, 5) == QByteArrayView(desNota))
                 continue;
             esperaConta = true;
             ++contasContadas;
