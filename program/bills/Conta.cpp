@@ -41,7 +41,11 @@ bool LeConta(Conta& conta, const ChaveConta& chave) {
     h.fim.data = c.nulo("DataFim") ? QDate() : c.data("DataFim");
     h.fim.valida = h.fim.data.isValid();
     h.fim.texto = h.fim.valida ? regional().formataData(h.fim.data) : QString();
-    h.matricula = c.nulo("Matricula") ? QString() : QString::number(c.real("Matricula"), 'f', 0);
+    // The beneficiary number is kept as a number: shown again with its 13 digits, so that a
+    // number that starts with 0 passes the header check as it did when typed.
+    h.matricula = c.nulo("Matricula")
+                      ? QString()
+                      : QString::number(c.real("Matricula"), 'f', 0).rightJustified(13, QLatin1Char('0'));
     h.nome = c.texto("Nome", QString());
     h.guia = QString::number(c.inteiro("GuiaAtendimento", 0)).rightJustified(6, QLatin1Char('0'));
     h.cid = c.texto("CID", QString()).toUpper();

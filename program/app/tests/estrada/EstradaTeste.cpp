@@ -611,4 +611,93 @@ TEST_F(Estrada, ContasDigitadasGeramArquivoLimpo) {
     }
 }
 
+// A stored bill reopened after its file was sent, its lines read into the lists as the form
+// shows them, a fee value and the drug line rewritten through their line forms (fields filled
+// from the rows, checked, rows made again), saved: the bill is to be sent again and its new file
+// is clean and carries the change and the same Brasíndice code and unit.
+TEST_F(Estrada, ContaReabertaECorrigidaGeraArquivoLimpo) {
+    ASSERT_NO_FATAL_FAILURE(SalvaConta(0, 12, QStringLiteral("1234567890")));
+    DiscoConta j(0);
+    j.NomArq = NomeArquivoSMH(lNumeroPrestador, j.extensao());
+    j.mes = 10;
+    j.ano = QStringLiteral("2026");
+    j.itens = {ItemConta{12, true}};
+    ASSERT_NO_FATAL_FAILURE(geraECritica(j, pastaSMH + j.NomArq));
+    esperaLimpa(iModoCritica, QStringLiteral("075"));
+
+    Conta conta(0, false);
+    ASSERT_TRUE(LeConta(conta, {2026, 10, 12}));
+    // The beneficiary number, stored as a number, shown with its leading zeros as typed.
+    EXPECT_EQ(conta.cabecalho.matricula, M1);
+    for (auto& l : conta.listas) {
+        LeLinhas(conta.tipo(), *conta.chaveGuardada, l);
+        l.defineCarregada(true);
+    }
+    const auto data = [](const QString& texto) {
+        const QDate d = regional().leData(texto);
+        return CampoData{texto, d.isValid(), d};
+    };
+    // The second fee line, its value changed.
+    ListaLinhasConta& hon = conta.lista(ListaConta::Honorarios);
+    ASSERT_EQ(hon.tamanho(), 2);
+    {
+        const QStringList c = hon.linha(1).celulas;
+        LinhaHonorario l;
+        l.inicio = data(c.value(colHonorario::DataInicio));
+        l.dias = c.value(colHonorario::Dias);
+        l.ocorrencias = c.value(colHonorario::Ocorrencias);
+        l.codigo = c.value(colHonorario::Codigo);
+        l.cgcCpf = c.value(colHonorario::CgcCpf);
+        l.valor = QStringLiteral("60,00");
+        l.auxiliar = Caixa(75, QStringLiteral("Auxiliar"), c.value(colHonorario::Auxiliar));
+        l.urgencia = Caixa(75, QStringLiteral("Urgencia"), c.value(colHonorario::Urgencia));
+        l.viasAcesso = Caixa(75, QStringLiteral("ViasAcesso"), c.value(colHonorario::ViasAcesso));
+        const Recusas r = CriticaHonorarios(l);
+        ASSERT_TRUE(r.isEmpty()) << Textos(r).toStdString();
+        GravaLinhaNaLista(hon, false, 1, CelulasHonorario(l, c.value(0)));
+    }
+    // The drug line, rewritten as read.
+    ListaLinhasConta& des = conta.lista(ListaConta::Despesas);
+    ASSERT_EQ(des.tamanho(), 2);
+    {
+        const QStringList c = des.linha(0).celulas;
+        LinhaDespesa l;
+        l.inicio = data(c.value(colDespesa::DataInicio));
+        l.dias = c.value(colDespesa::Dias);
+        l.ocorrencias = c.value(colDespesa::Ocorrencias);
+        l.codigo = c.value(colDespesa::Codigo);
+        l.valor = c.value(colDespesa::Valor);
+        l.brasindice = c.value(colDespesa::Brasindice);
+        l.cgcCpf = c.value(colDespesa::CgcCpf);
+        l.urgencia = Caixa(76, QStringLiteral("Urgencia"), c.value(colDespesa::Urgencia));
+        const Recusas r = CriticaDespesas(l, 0, consultasConta());
+        ASSERT_TRUE(r.isEmpty()) << Textos(r).toStdString();
+        GravaLinhaNaLista(des, false, 0,
+                          CelulasDespesa(l, c.value(0), c.value(colDespesa::Unidade).toLongLong()));
+    }
+    conta.alterada = true;
+    const Recusas rc = CriticaConta(conta, consultasConta(), relogio().hoje());
+    ASSERT_TRUE(rc.isEmpty()) << Textos(rc).toStdString();
+    const Recusas rg = GravaConta(conta, {iTipoPrestador, lNumeroPrestador});
+    ASSERT_TRUE(rg.isEmpty()) << Textos(rg).toStdString();
+    EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaHospitalar WHERE Numero = 12"))
+                  .toInt(),
+              0);
+
+    bdPrestador.executa(QStringLiteral("DELETE FROM Ocorrencia"));
+    ASSERT_NO_FATAL_FAILURE(geraECritica(j, pastaSMH + j.NomArq));
+    esperaLimpa(iModoCritica, QStringLiteral("075"));
+    QByteArray honorario2, droga;
+    for (const QByteArray& x : Registros(pastaSMH + j.NomArq)) {
+        if (Campo(x, 14, 6) == "027500")
+            honorario2 = x;
+        if (Campo(x, 14, 6) == "017601")
+            droga = x;
+    }
+    EXPECT_EQ(Campo(honorario2, 59, 11), "00000006000");
+    EXPECT_EQ(Campo(honorario2, 24, 14), "00001234567890");
+    EXPECT_EQ(Campo(droga, 59, 11) + "|" + Campo(droga, 70, 13) + "|" + Campo(droga, 83, 3),
+              "00000001234|0001234567890|001");
+}
+
 } // namespace
