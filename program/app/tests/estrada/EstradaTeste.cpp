@@ -387,6 +387,75 @@ TEST_F(Estrada, AtendimentoComplementarDigitadoGeraArquivoLimpoEConverteParaTran
     EXPECT_EQ(QDir(pastaPDFTemp).entryList(QDir::Files).size(), 2);
 }
 
+// Notes of the consultation and complementary-care kinds reopened after their files were sent,
+// every line opened in its line dialog and accepted as read (the dialog's checks, the row made
+// again), a name changed, saved: they are to be sent again and their new files are clean, with
+// the same beneficiaries and PDF files.
+TEST_F(Estrada, NotasReabertasERegravadasGeramArquivoLimpo) {
+    ASSERT_NO_FATAL_FAILURE(salvaConsulta());
+    ASSERT_NO_FATAL_FAILURE(salvaAtendComplementar());
+    {
+        DiscoConsulta j;
+        ASSERT_NO_FATAL_FAILURE(geraECritica(j, 25, QStringLiteral("025"), 3));
+        DiscoAtendimentoComplementar k;
+        ASSERT_NO_FATAL_FAILURE(geraECritica(k, 35, QStringLiteral("035"), 5));
+    }
+    ASSERT_EQ(enviadas(25) + enviadas(35), 2);
+    const auto lote = [&](int tr) {
+        return bdPrestador.escalar(QStringLiteral("SELECT Lote FROM NotaDes WHERE TR = ?"), {tr})
+            .toLongLong();
+    };
+
+    NotaEmEdicao c(30);
+    c.inclusao = false;
+    c.lote = lote(25);
+    ASSERT_TRUE(CarregaNota(TipoConsulta(), c));
+    for (int i = 0; i < c.linhas.tamanho(); ++i) {
+        LinhaConsulta l = LinhaConsulta::De(c.linhas.linha(i));
+        l.nome += QStringLiteral(" Souza");
+        ASSERT_TRUE(CriticaConsulta(l, c.mesAno).isEmpty())
+            << Textos(CriticaConsulta(l, c.mesAno)).toStdString();
+        c.linhas.edita(i, l.colunas());
+    }
+    ASSERT_NO_FATAL_FAILURE(Salva(
+        RegrasConsulta(), [&] { return GravaNota(TipoConsulta(), c); }, c));
+
+    NotaEmEdicao a(20);
+    a.inclusao = false;
+    a.lote = lote(35);
+    ASSERT_TRUE(CarregaNota(TipoAtendComplementar(), a));
+    for (int i = 0; i < a.linhas.tamanho(); ++i) {
+        LinhaAtendComplementar l = LinhaAtendComplementar::De(a.linhas.linha(i));
+        l.nome += QStringLiteral(" Souza");
+        const Recusas r = CriticaAtendComplementar(l, caminhoPDF);
+        ASSERT_TRUE(r.isEmpty()) << i << ": " << Textos(r).toStdString();
+        a.linhas.edita(i, l.colunas(caminhoPDF));
+    }
+    ASSERT_NO_FATAL_FAILURE(Salva(
+        RegrasAtendComplementar(), [&] { return GravaNota(TipoAtendComplementar(), a); }, a));
+    EXPECT_EQ(enviadas(25) + enviadas(35), 0);
+
+    bdPrestador.executa(QStringLiteral("DELETE FROM Ocorrencia"));
+    DiscoConsulta j;
+    ASSERT_NO_FATAL_FAILURE(geraECritica(j, 25, QStringLiteral("025"), 3));
+    esperaLimpa(j.Modo, QStringLiteral("025"));
+    const QList<QByteArray> r25 = Registros(pastaSMH + j.NomArq);
+    ASSERT_EQ(r25.size(), 4);
+    EXPECT_EQ(Campo(r25[2], 3, 13) + "|" + Campo(r25[2], 18, 9), M1.toLatin1() + "|Ana Souza");
+
+    bdPrestador.executa(QStringLiteral("DELETE FROM Ocorrencia"));
+    DiscoAtendimentoComplementar k;
+    ASSERT_NO_FATAL_FAILURE(geraECritica(k, 35, QStringLiteral("035"), 5));
+    esperaLimpa(iModoCritica, QStringLiteral("035"));
+    EXPECT_EQ(enviadas(25) + enviadas(35), 2);
+    const QList<QByteArray> r35 = Registros(pastaSMH + k.NomArq);
+    ASSERT_EQ(r35.size(), 5);
+    EXPECT_EQ(Campo(r35[2], 3, 13) + "|" + Campo(r35[2], 39, 9) + "|" + Campo(r35[2], 82, 50).trimmed(),
+              M1.toLatin1() + "|Ana Souza|exame.pdf");
+    EXPECT_EQ(r35[3].size(), 81);
+    EXPECT_EQ(Campo(r35[4], 82, 50).trimmed(), ParaCp1252(QStringLiteral("Laudo Conceição 2.PDF")));
+}
+
 // The oldest period that the entry of an emergency-care or complementary-care note takes, with
 // a validity of one year and today 12/12/2026, is December 2025 (364 days to the end of last
 // month); its file passes the critique's validity check too. November 2025 is refused at entry.
