@@ -16,6 +16,7 @@
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/ArquivoSMH.h"
 #include "program/notefiles/DiscoConsulta.h"
+#include "program/notefiles/DiscoNota.h"
 
 #include <QDate>
 #include <QHash>
@@ -313,9 +314,7 @@ void DiscoConta::Critica(QString& caminho) {
         // A critique never reports the outcome of an earlier one.
         iModoCritica = 0;
         sMensagemCritica.clear();
-        const QString mensagemInconsistente = QStringLiteral("O arquivo ") + caminhoArq +
-                                              QStringLiteral(" apresenta inconsistências. \r") +
-                                              ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
+        const QString mensagemInconsistente = MensagemInconsistencias(caminhoArq);
 
         passo([&] {
             rows.emplace(wsPadrao, bdPrestador, caminhoArq, t.tr, hoje);
@@ -340,12 +339,8 @@ void DiscoConta::Critica(QString& caminho) {
             recusaCabecalho(QStringLiteral("CGC ou CPF do Prestador não é válido."));
             return;
         }
-        if (notasCab < 1) {
-            recusaCabecalho(QStringLiteral("Quantidade de Notas informada inválida."));
-            return;
-        }
-        if (lancCab < 1) {
-            recusaCabecalho(QStringLiteral("Quantidade de Lançamentos informada inválida."));
+        if (const QString falha = FalhaContagensCabecalho(notasCab, lancCab); !falha.isEmpty()) {
+            recusaCabecalho(falha);
             return;
         }
 
@@ -869,8 +864,6 @@ void DiscoConta::Critica(QString& caminho) {
         // ---- the outcome ----
         const int modo = arquivoLimpo && rows->inconsistencias() == 0 ? 1 : 2;
         arquivo->fecha();
-        const QString conselho =
-            QStringLiteral("\r\n") + ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
         if (modo == 1) {
             passo([&] { CriaMarcador(caminhoArq, extensao()); });
             if (geracao) {
@@ -892,15 +885,9 @@ void DiscoConta::Critica(QString& caminho) {
                 passo([&] { rows->confirma(); });
                 if (marcaEnviadas)
                     marcaEnviadas(textos);
-                sMensagemCritica = QStringLiteral("Gerado o arquivo ") + caminhoArq +
-                                   QStringLiteral(" com ") +
-                                   QString::number(notasCab).rightJustified(4, QLatin1Char('0')) +
-                                   QStringLiteral(" notas e ") +
-                                   QString::number(lancCab).rightJustified(5, QLatin1Char('0')) +
-                                   QStringLiteral(" lançamentos.") + conselho;
+                sMensagemCritica = MensagemGerado(caminhoArq, ContagensComZeros(notasCab, lancCab));
             } else {
-                sMensagemCritica = QStringLiteral("O arquivo ") + caminhoArq +
-                                   QStringLiteral(" não apresenta inconsistências.") + conselho;
+                sMensagemCritica = MensagemSemInconsistencias(caminhoArq);
             }
         } else {
             sMensagemCritica = mensagemInconsistente;

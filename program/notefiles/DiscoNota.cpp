@@ -56,6 +56,97 @@ QString NomeDoArquivo(const QString& caminho) {
     return t.mid(i + 1).trimmed();
 }
 
+qint64 PoeSequenciaMatricula(QByteArray& registro, const Linha& l) {
+    const qint64 matricula = std::llround(l.real(4, 0));
+    PoeNumero(registro, l.inteiro(3, 0), 2);
+    PoeNumero(registro, matricula, 13);
+    return matricula;
+}
+
+void PoePeriodoNumero(QByteArray& designativo, const DiscoNota& d, const ItemDisco& it, int largura) {
+    PoeNumero(designativo, d.mes, 2);
+    designativo.append(ParaCp1252(d.ano.right(2)));
+    PoeNumero(designativo, qint64(std::trunc(Val(it.numero))), largura);
+}
+
+QString MensagemGerado(const QString& caminho, const QString& contagens) {
+    return QStringLiteral("Gerado o arquivo ") + caminho + QStringLiteral(" com ") + contagens +
+           QStringLiteral("\r\n") + ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
+}
+
+QString MensagemSemInconsistencias(const QString& caminho) {
+    return QStringLiteral("O arquivo ") + caminho + QStringLiteral(" não apresenta inconsistências.\r\n") +
+           ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
+}
+
+QString MensagemInconsistencias(const QString& caminho) {
+    return QStringLiteral("O arquivo ") + caminho + QStringLiteral(" apresenta inconsistências. \r") +
+           ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
+}
+
+QString ContagensComZeros(qint64 notas, qint64 lancamentos) {
+    return QString::number(notas).rightJustified(4, QLatin1Char('0')) + QStringLiteral(" notas e ") +
+           QString::number(lancamentos).rightJustified(5, QLatin1Char('0')) + QStringLiteral(" lançamentos.");
+}
+
+void RegrasCritica::cortaZerosTR(const QByteArray& l, DesignativoLido& d, const char*& rotulo) {
+    rotulo = "Zeros 0,2";
+    d.zeros = Fatia(l, 1, 2).toByteArray();
+    rotulo = "TR 3,2";
+    d.tr = Fatia(l, 3, 2).toByteArray();
+}
+
+void RegrasCritica::verificaZerosTR(const DesignativoLido& d, Falhas& f) const {
+    if (d.zeros != "00")
+        f.falha(QStringLiteral("Registro de designativo não encontrado."));
+    if (d.tr != QByteArray::number(tr()))
+        f.falha(QStringLiteral("Tipo de Registro inválido."));
+}
+
+void RegrasCritica::verificaTipoValor(const ContextoCritica& c, const DesignativoLido& d, Falhas& f) {
+    if (!c.tipoValido(c.cgcCabecalho, d.tipoPrest))
+        f.falha(QStringLiteral("Tipo de Prestador de Serviço inválido."));
+    if (d.valorTotal <= 0)
+        f.falha(QStringLiteral("Valor Total informado inválido."));
+}
+
+void RegrasCritica::cortaSeqMatricula(QByteArrayView l, LinhaLida& r, const char*& rotulo) {
+    rotulo = "Ref 0,2";
+    r.seq = int(ZeroMaisCampo(Fatia(l, 1, 2)));
+    rotulo = "Matricula 3,13";
+    r.matricula = Fatia(l, 3, 13);
+}
+
+void RegrasCritica::verificaInicioLinha(const LinhaLida& l, const NotaCriticada& n, Falhas& f) {
+    QString texto;
+    if (!MatriculaValida(l.matricula, texto))
+        f.falha(QStringLiteral("Matrícula inválida."));
+    if (l.dia < 1 || l.dia > n.diasNoMes)
+        f.falha(QStringLiteral("Dia da ocorrência inválido."));
+    if (!CodigoMod11(l.codigoAtend))
+        f.falha(QStringLiteral("Código de Honorário inválido."));
+    if (l.quantidade < 1)
+        f.falha(QStringLiteral("Quantidade de ocorrências inválida."));
+}
+
+void RegrasCritica::verificaNome(const LinhaLida& l, Falhas& f) {
+    if (CampoEmBranco(l.nome))
+        f.falha(QStringLiteral("Nome do beneficiário não informado."));
+}
+
+void RegrasCritica::verificaLancamentos(const NotaCriticada& n, Falhas& f) {
+    if (n.linhasEsperadas != 0)
+        f.falha(QStringLiteral("Quantidade de lançamentos informada incorreta."));
+}
+
+QString FalhaContagensCabecalho(qint64 notas, qint64 lancamentos) {
+    if (notas < 1)
+        return QStringLiteral("Quantidade de Notas informada inválida.");
+    if (lancamentos < 1)
+        return QStringLiteral("Quantidade de Lançamentos informada inválida.");
+    return QString();
+}
+
 // ---------------------------------------------------------------------------------------
 // The writer
 
@@ -472,12 +563,8 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
             recusa3(r.mensagemCpfInvalido());
             return;
         }
-        if (notasCab < 1) {
-            recusaCabecalho(QStringLiteral("Quantidade de Notas informada inválida."));
-            return;
-        }
-        if (lancCab < 1) {
-            recusaCabecalho(QStringLiteral("Quantidade de Lançamentos informada inválida."));
+        if (const QString falha = FalhaContagensCabecalho(notasCab, lancCab); !falha.isEmpty()) {
+            recusaCabecalho(falha);
             return;
         }
 
@@ -647,18 +734,12 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
                                                        "TR = ? AND Lote IN (SELECT value FROM json_each(?))"),
                                         {tr, ListaJson(lotes)});
                 });
-                sMensagemCritica = QStringLiteral("Gerado o arquivo ") + caminho + QStringLiteral(" com ") +
-                                   r.contagens(notasCab, lancCab) + QStringLiteral("\r\n") + ConselhoCritica +
-                                   QStringLiteral("\r\n") + PerguntaCritica;
+                sMensagemCritica = MensagemGerado(caminho, r.contagens(notasCab, lancCab));
             } else {
-                sMensagemCritica = QStringLiteral("O arquivo ") + caminho +
-                                   QStringLiteral(" não apresenta inconsistências.\r\n") + ConselhoCritica +
-                                   QStringLiteral("\r\n") + PerguntaCritica;
+                sMensagemCritica = MensagemSemInconsistencias(caminho);
             }
         } else {
-            sMensagemCritica = QStringLiteral("O arquivo ") + caminho +
-                               QStringLiteral(" apresenta inconsistências. \r") + ConselhoCritica +
-                               QStringLiteral("\r\n") + PerguntaCritica;
+            sMensagemCritica = MensagemInconsistencias(caminho);
             apagaGerado();
         }
         passo([&] { rows->confirma(); });
