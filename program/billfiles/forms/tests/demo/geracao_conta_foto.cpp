@@ -10,20 +10,13 @@
 #include "Dlls/MDIdll/clsPasta.h"
 #include "program/billfiles/forms/RegistraBillfiles.h"
 #include "program/billfiles/forms/frmGeraDiscoConta.h"
-#include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
-#include "program/core/Nubrixel.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/shell/forms/AcoesPastaJanela.h"
-#include "program/shell/forms/DialogosPrograma.h"
-#include "program/shell/forms/Formularios.h"
-#include "program/shell/forms/Inicializacao.h"
-#include "program/shell/forms/RegistraShell.h"
-#include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
-#include "testsupport/programa/SementePrograma.h"
+#include "testsupport/programa/ui/ProgramaFotografado.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,23 +25,14 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
-#include <cstdio>
-
 using namespace zub;
+using zub::foto::Foto;
 
 namespace {
 
-QString g_pasta;
 int g_etapa = 0;
-
-void Foto(const QString& nome) {
-    const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
-    p.save(g_pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
-    std::printf("foto %s\n", qPrintable(nome));
-}
 
 // Answers the windows as they come.
 void Vigia() {
@@ -84,25 +68,9 @@ void Vigia() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZubWin"));
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: geracao_conta_foto <pasta das fotos>\n");
+    if (!foto::PreparaFotos(argc, argv, "geracao_conta_foto <pasta das fotos>"))
         return 2;
-    }
-    g_pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_pasta);
-
-    defineDialogos(std::make_shared<DialogosPrograma>());
-    DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
-    defineServicosAbertura(std::make_shared<ServicosPrograma>());
-    RegistraShell();
-    RegistraBillfiles();
-    IniciaCaminhosNubrixel();
-    CarregaCaminhos();
-    if (!QFileInfo::exists(teste::ArquivoPrestadorSemente()))
-        teste::SemeiaPrograma();
-
-    frmMDI* m = Main();
+    frmMDI* m = foto::IniciaPrograma(RegistraBillfiles);
     if (!m)
         return 1;
     // The parametrisation of the bill critique and the lines of the two October bills.
