@@ -6,65 +6,15 @@
 // argument.
 //
 //     geracao_conta_foto <pasta das fotos>
-#include "Dlls/MDIdll/clsKvInterface.h"
-#include "Dlls/MDIdll/clsPasta.h"
 #include "program/billfiles/forms/RegistraBillfiles.h"
-#include "program/billfiles/forms/frmGeraDiscoConta.h"
-#include "program/core/Globais.h"
-#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
-#include "program/shell/forms/AcoesPastaJanela.h"
 #include "program/shell/forms/frmMDI.h"
-#include "program/shell/forms/frmRelatorioNoVideo.h"
 #include "testsupport/programa/ui/ProgramaFotografado.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QDate>
-#include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 
 using namespace zub;
-using zub::foto::Foto;
-
-namespace {
-
-int g_etapa = 0;
-
-// Answers the windows as they come.
-void Vigia() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (auto* g = qobject_cast<frmGeraDiscoConta*>(w); g && g_etapa == 0) {
-        g_etapa = 1;
-        g->cboMes->setCurrentIndex(9);
-        g->cmdMarcar->click();
-        QTimer::singleShot(500, [g] {
-            Foto(QStringLiteral("02_janela_geracao_conta"));
-            QTimer::singleShot(0, g, [g] { g->cmdGerar->click(); });
-        });
-    } else if (auto* b = qobject_cast<QMessageBox*>(w); b && g_etapa == 1) {
-        g_etapa = 2;
-        QTimer::singleShot(500, [b] {
-            Foto(QStringLiteral("03_resultado_critica_conta"));
-            for (QAbstractButton* bt : b->buttons())
-                if (b->buttonRole(bt) == QMessageBox::YesRole) {
-                    bt->click();
-                    return;
-                }
-        });
-    } else if (auto* r = qobject_cast<frmRelatorioNoVideo*>(w); r && g_etapa == 2) {
-        g_etapa = 3;
-        QTimer::singleShot(1500, [r] {
-            Foto(QStringLiteral("04_relatorio_critica_conta"));
-            r->reject();
-        });
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -99,21 +49,9 @@ int main(int argc, char** argv) {
                            "11222333000181)"),
             {numero, QDate(2026, 10, 6)});
     }
-    QDir().mkpath(pastaSMH);
-    m->AbrePasta(m->oKvInterface().Pastas().Item(QStringLiteral("ContaHospitalar")));
-    m->MontaPasta(QStringLiteral("ContaHospitalar"));
-
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, &Vigia);
-    vigia.start(200);
-    QTimer::singleShot(800, [] { Foto(QStringLiteral("01_pasta_conta")); });
-    QTimer::singleShot(1200, [m] {
-        ExecutaAcaoPasta(*m, QStringLiteral("ContaHospitalar"), QStringLiteral("Ação_GeraArquivo"));
-        QTimer::singleShot(800, [] {
-            Foto(QStringLiteral("05_pasta_conta_depois"));
-            QApplication::quit();
-        });
-    });
-    const int r = app.exec();
-    return g_etapa == 3 ? r : 3;
+    return foto::FotografaGeracao(
+        *m, QStringLiteral("ContaHospitalar"), 9,
+        {QStringLiteral("01_pasta_conta"), QStringLiteral("02_janela_geracao_conta"),
+         QStringLiteral("03_resultado_critica_conta"), QStringLiteral("04_relatorio_critica_conta"),
+         QStringLiteral("05_pasta_conta_depois")});
 }
