@@ -76,14 +76,8 @@ qint64 ValorDe(QByteArrayView v) {
 // An amount in cents: the text "0" followed by the field; blanks around are allowed, anything
 // else than digits raises 13.
 qint64 Quantia(QByteArrayView v) {
-    qsizetype i = 0, n = v.size();
-    while (i < n && v.at(i) == ' ')
-        ++i;
-    while (n > i && v.at(n - 1) == ' ')
-        --n;
     qint64 r = 0;
-    for (; i < n; ++i) {
-        const char c = v.at(i);
+    for (const char c : SemEspacos(v)) {
         if (c < '0' || c > '9' || r > (qint64(1) << 58))
             LancaErro(erros::TipoIncompativel, QString::fromLatin1(v.data(), v.size()));
         r = r * 10 + (c - '0');

@@ -336,16 +336,11 @@ qint64 ValCampo(QByteArrayView campo) {
 }
 
 bool NumeroNaoNulo(QByteArrayView campo) {
-    qsizetype i = 0, n = campo.size();
-    while (i < n && campo.at(i) == ' ')
-        ++i;
-    while (n > i && campo.at(n - 1) == ' ')
-        --n;
-    if (i >= n)
+    const QByteArrayView d = SemEspacos(campo);
+    if (d.isEmpty())
         return false;
     bool naoZero = false;
-    for (; i < n; ++i) {
-        const char c = campo.at(i);
+    for (const char c : d) {
         if (c < '0' || c > '9')
             return false;
         naoZero = naoZero || c != '0';
