@@ -378,11 +378,17 @@ void CortaPeriodo(QByteArrayView campo, DesignativoLido& d) {
     d.periodo = QString::fromLatin1(mes.data(), mes.size()) + ano4;
 }
 
-QByteArrayView Fatia(QByteArrayView linha, int inicio, int largura) {
-    const qsizetype i = inicio - 1;
-    if (i >= linha.size())
-        return {};
-    return linha.sliced(i, std::min<qsizetype>(largura, linha.size() - i));
+void CortaCabecalho(QByteArrayView l, CabecalhoLido& c, const char*& rotulo) {
+    rotulo = "Sistema 0,3";
+    c.sistema = Fatia(l, 1, 3).toByteArray();
+    rotulo = "CgcCpf 4,14";
+    c.cgcCpf = TextoDoNumero(Fatia(l, 4, 14).toByteArray());
+    rotulo = "QuantNotas 18,4";
+    c.notas = ValCampo(Fatia(l, 18, 4));
+    rotulo = "QuantLanc 22,5";
+    c.lancamentos = ValCampo(Fatia(l, 22, 5));
+    rotulo = "NomePrest 35,45";
+    c.nomePrest = DeCp1252(Fatia(l, 35, 45).toByteArray());
 }
 
 namespace {
@@ -487,22 +493,15 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
         });
         linhaAtual = cab;
         limpa(cab);
-        QByteArray sistema;
-        qint64 notasCab = 0, lancCab = 0;
-        QString nome;
+        CabecalhoLido lido;
         passo([&] {
-            rotulo = "Sistema 0,3";
-            sistema = Fatia(cab, 1, 3).toByteArray();
-            rotulo = "CgcCpf 4,14";
-            ctx.cgcCabecalho = TextoDoNumero(Fatia(cab, 4, 14).toByteArray());
-            rotulo = "QuantNotas 18,4";
-            notasCab = ValCampo(Fatia(cab, 18, 4));
-            rotulo = "QuantLanc 22,5";
-            lancCab = ValCampo(Fatia(cab, 22, 5));
-            rotulo = "NomePrest 35,45";
-            nome = DeCp1252(Fatia(cab, 35, 45).toByteArray());
+            CortaCabecalho(cab, lido, rotulo);
             rotulo = "";
         });
+        ctx.cgcCabecalho = lido.cgcCpf;
+        const QByteArray& sistema = lido.sistema;
+        const qint64 notasCab = lido.notas, lancCab = lido.lancamentos;
+        const QString& nome = lido.nomePrest;
 
         // A critique never reports the outcome of an earlier one.
         modo = 0;

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -267,8 +268,26 @@ bool CodigoMod11(QByteArrayView campo);
 // The period of a designativo from its four characters (month, two-digit year): the month
 // (0 when it is not one), the four-digit year (CompletaAno; 13 when not a number) and the text.
 void CortaPeriodo(QByteArrayView campo, DesignativoLido& d);
-// The field at 1-based `inicio`, `largura` bytes wide, as a view (shorter at the end).
-QByteArrayView Fatia(QByteArrayView linha, int inicio, int largura);
+// The field at 1-based `inicio`, `largura` bytes wide, as a view (shorter at the end, empty
+// past it).
+inline QByteArrayView Fatia(QByteArrayView linha, int inicio, int largura) {
+    const qsizetype i = inicio - 1;
+    if (i >= linha.size())
+        return {};
+    return linha.sliced(i, std::min<qsizetype>(largura, linha.size() - i));
+}
+
+// A billing file's header as cut: the system ("SMH"), the document as the text of its number,
+// the counts of notes and of lines (lenient readings) and the provider's name.
+struct CabecalhoLido {
+    QByteArray sistema;
+    QString cgcCpf;
+    qint64 notas = 0, lancamentos = 0;
+    QString nomePrest;
+};
+// Cuts the header, naming the field being cut in `rotulo` (a field that does not convert
+// raises 13).
+void CortaCabecalho(QByteArrayView linha, CabecalhoLido& c, const char*& rotulo);
 
 } // namespace zub
 
