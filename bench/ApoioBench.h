@@ -1,9 +1,11 @@
-// What the benchmarks that measure against gzip share: a generated billing-like text file,
-// the process's resident memory, and running an outside program with its output in a file.
+// What the benchmarks share: their main, a generated billing-like text file, the process's
+// resident memory, and running an outside program (once, or timed once per iteration) with its
+// output in a file.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -102,6 +104,32 @@ inline int Executa(std::vector<std::string> argumentos, const std::string& saida
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The runs of an outside program as a yardstick: `argumentos` run once per iteration with its
+// output in `saida`; the mean wall-clock seconds of a run. A failed run ends the benchmark
+// with `erro`.
+inline double MedeExecucao(benchmark::State& estado, const std::vector<std::string>& argumentos,
+                           const std::string& saida, const char* erro) {
+    double total = 0;
+    for (auto _ : estado) {
+        const auto inicio = std::chrono::steady_clock::now();
+        if (Executa(argumentos, saida) != 0) {
+            estado.SkipWithError(erro);
+            break;
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    }
+    return total / static_cast<double>(estado.iterations());
+}
+
+// The main of a benchmark program whose work needs a Qt application of kind `App`.
+template <class App> int Principal(int argc, char** argv) {
+    App app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 // Bytes processed and the input size in MB ("entrada_MB", which the reporter turns into MB/s).

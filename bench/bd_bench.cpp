@@ -2,6 +2,7 @@
 // whatever the database holds. Compares the empty template with a database of 100,000
 // notes and their lines, both at a later opening (already up to date) and at the first
 // opening of a copy that still has every upgrade to run.
+#include "bench/ApoioBench.h"
 #include "bench/ProgramaBench.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
@@ -134,9 +135,5 @@ BENCHMARK(BM_PrimeiraAbertura)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return apoio_bench::Principal<QCoreApplication>(argc, argv);
 }

@@ -9,6 +9,7 @@
 // against the sqlite3 shell exporting the same rows to a file (goal: within twice its time,
 // "razao_sqlite3").
 #include "bench/ApoioBench.h"
+#include "bench/CriticaBench.h"
 #include "bench/ProgramaBench.h"
 
 #include "program/billfiles/DiscoConta.h"
@@ -20,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -147,50 +147,21 @@ void BM_CriticaConta(benchmark::State& s) {
     const QString arq = inst.arquivo(contas);
     DiscoConta disco(0);
     disco.NomArq = QStringLiteral("SMH00125.075");
-    double total = 0;
-    for (auto _ : s) {
-        s.PauseTiming();
-        progresso().carrega();
-        progresso().bSomenteCritica = true;
-        progresso().bCancel = false;
-        apoio_bench::ZeraPico();
-        s.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        QString c = arq;
-        disco.Critica(c);
-        total += double(t.nsecsElapsed()) / 1e9;
-        if (iModoCritica != 1 && iModoCritica != 2) {
-            s.SkipWithError("a crítica não terminou");
-            break;
-        }
-    }
+    const double segundos =
+        apoio_bench::MedeCritica(s, disco, arq, [] { return iModoCritica == 1 || iModoCritica == 2; });
     const double linhas = double(contas) * kRegistrosPorConta + 1;
     if (linhas >= 900000)
-        inst.segundosCritica = total / double(s.iterations());
-    s.counters["linhas"] = linhas;
-    s.counters["linhas_por_s"] = benchmark::Counter(linhas, benchmark::Counter::kIsIterationInvariantRate);
-    s.counters["pico_MB"] = double(apoio_bench::LeStatus("VmHWM:")) / 1024.0;
-    s.counters["ocorrencias"] =
-        bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM Ocorrencia")).toDouble();
+        inst.segundosCritica = segundos;
+    apoio_bench::ContadoresCritica(s, linhas);
 }
 BENCHMARK(BM_CriticaConta)->Arg(952)->Arg(9524)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_WcL(benchmark::State& s) {
     auto& inst = instalacao();
     const std::string arq = inst.arquivo(9524).toStdString();
-    double total = 0;
-    for (auto _ : s) {
-        QElapsedTimer t;
-        t.start();
-        if (apoio_bench::Executa({"wc", "-l", arq}, "/dev/null") != 0) {
-            s.SkipWithError("wc falhou");
-            break;
-        }
-        total += double(t.nsecsElapsed()) / 1e9;
-    }
+    const double wc = apoio_bench::MedeExecucao(s, {"wc", "-l", arq}, "/dev/null", "wc falhou");
     if (inst.segundosCritica > 0)
-        s.counters["razao_wc"] = inst.segundosCritica / (total / double(s.iterations()));
+        s.counters["razao_wc"] = inst.segundosCritica / wc;
 }
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -199,21 +170,7 @@ void BM_GeraConta(benchmark::State& s) {
     inst.semeia(kMesGeracao, kContasGeracao, 1, 15);
     DiscoConta disco = inst.discoDe(kMesGeracao, kContasGeracao);
     caminhoArquivoSMH = inst.tmp.path() + QStringLiteral("/SMH00125.075");
-    double total = 0;
-    for (auto _ : s) {
-        s.PauseTiming();
-        progresso().carrega();
-        progresso().bCancel = false;
-        s.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        if (!disco.Seleciona()) {
-            s.SkipWithError("a geração falhou");
-            break;
-        }
-        total += double(t.nsecsElapsed()) / 1e9;
-    }
-    inst.segundosGeracao = total / double(s.iterations());
+    inst.segundosGeracao = apoio_bench::MedeGeracao(s, disco);
     s.counters["contas"] = kContasGeracao;
     s.counters["bytes"] = double(QFile(caminhoArquivoSMH).size());
 }
@@ -238,27 +195,12 @@ void BM_Sqlite3Exporta(benchmark::State& s) {
         "Dias, "
         "OcorrDia, Urgencia, Valor, Folha FROM ServicosHosp" +
         onde + " ORDER BY Numero, Folha, Sequencia;";
-    double total = 0;
-    for (auto _ : s) {
-        QElapsedTimer t;
-        t.start();
-        if (apoio_bench::Executa({"sqlite3", inst.banco.toStdString(), sql}, saida) != 0) {
-            s.SkipWithError("sqlite3 falhou");
-            break;
-        }
-        total += double(t.nsecsElapsed()) / 1e9;
-    }
-    if (inst.segundosGeracao > 0)
-        s.counters["razao_sqlite3"] = inst.segundosGeracao / (total / double(s.iterations()));
+    apoio_bench::MedeSqlite3Exporta(s, inst.banco, sql, saida, inst.segundosGeracao);
 }
 BENCHMARK(BM_Sqlite3Exporta)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return apoio_bench::Principal<QCoreApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // insert with its change stamp, every line from its list texts, one transaction), against the
 // bare statements: the same 580 rows inserted with prepared, bound SQLite statements in one
 // transaction. Each iteration removes the bill again, outside the timing.
+#include "bench/ApoioBench.h"
 #include "bench/ProgramaBench.h"
 #include "plataforma/Regional.h"
 #include "program/bills/GravaConta.h"
@@ -186,9 +187,5 @@ BENCHMARK(BM_ComandosPuros)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return apoio_bench::Principal<QCoreApplication>(argc, argv);
 }

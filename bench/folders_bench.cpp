@@ -3,6 +3,7 @@
 // category, column texts), against a bare SELECT of the same rows on the same connection
 // (prepared, stepped to the end, nothing read). The folder must fill well within 2 seconds.
 // The bills end on some 3,650 different days; one in ten has no end date.
+#include "bench/ApoioBench.h"
 #include "bench/ProgramaBench.h"
 #include "plataforma/Texto.h"
 #include "program/core/Caminhos.h"
@@ -140,9 +141,5 @@ BENCHMARK(BM_SelectPuro)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return apoio_bench::Principal<QCoreApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // transaction: next Lote, header with its stamp, 30 bound inserts), against the same statements
 // run bare on the same connection; and the consultation folder filled after 10,000 notes were
 // saved through that same save, against a bare SELECT of the same rows.
+#include "bench/ApoioBench.h"
 #include "bench/ProgramaBench.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
@@ -173,9 +174,5 @@ BENCHMARK(BM_GravaNota30LinhasPuro)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return apoio_bench::Principal<QCoreApplication>(argc, argv);
 }

@@ -5,6 +5,7 @@
 // of 100,000 marked notes of 3 lines each, against the sqlite3 shell exporting the same rows to
 // a file (goal: within twice its time, "razao_sqlite3").
 #include "bench/ApoioBench.h"
+#include "bench/CriticaBench.h"
 #include "bench/ProgramaBench.h"
 
 #include "program/core/Globais.h"
@@ -17,7 +18,6 @@
 #include "program/shell/Progresso.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -48,6 +48,9 @@ QList<QByteArray> Matriculas() {
     return r;
 }
 
+const char* const kNomes[] = {"MARIA DA SILVA", "JOSE DOS SANTOS", "ANA PAULA OLIVEIRA", "JOAO PEREIRA",
+                              "FRANCISCO DE ASSIS SOUZA"};
+
 struct Instalacao {
     QTemporaryDir tmp;
     QString banco;
@@ -73,15 +76,21 @@ struct Instalacao {
         progresso().carrega();
     }
 
+    // The path of the file of kind `tipo` of `notas` notes, its folder made; whether it exists.
+    bool feito(const char* tipo, int notas, QString& c) {
+        c = tmp.path() + QStringLiteral("/%1/SMH00001.%2").arg(notas).arg(QLatin1String(tipo));
+        if (QFile::exists(c))
+            return true;
+        QDir().mkpath(tmp.path() + QStringLiteral("/%1").arg(notas));
+        return false;
+    }
+
     // A clean consultation file of `notas` notes.
     QString arquivo(int notas) {
-        const QString c = tmp.path() + QStringLiteral("/%1/SMH00001.025").arg(notas);
-        if (QFile::exists(c))
+        QString c;
+        if (feito("025", notas, c))
             return c;
-        QDir().mkpath(tmp.path() + QStringLiteral("/%1").arg(notas));
         const QList<QByteArray> mats = Matriculas();
-        static const char* nomes[] = {"MARIA DA SILVA", "JOSE DOS SANTOS", "ANA PAULA OLIVEIRA",
-                                      "JOAO PEREIRA", "FRANCISCO DE ASSIS SOUZA"};
         std::FILE* f = std::fopen(QFile::encodeName(c).constData(), "wb");
         const long long linhas = static_cast<long long>(notas) * kLinhasPorNota;
         std::fprintf(f, "SMH11222333000181%04d%05lld02000001%-46s\r\n", notas % 10000, linhas % 100000,
@@ -90,7 +99,7 @@ struct Instalacao {
             std::fprintf(f, "0025%02d11222333000181021126%03d%51s\r\n", kLinhasPorNota, n % 1000, "");
             for (int s = 1; s <= kLinhasPorNota; ++s)
                 std::fprintf(f, "%02d%s%02d%-63s\r\n", s, mats[(n + s) % mats.size()].constData(), s % 28 + 1,
-                             nomes[(n + s) % 5]);
+                             kNomes[(n + s) % 5]);
         }
         std::fclose(f);
         return c;
@@ -98,13 +107,10 @@ struct Instalacao {
 
     // A clean complementary-care (".035") or emergency-care (".055") file of `notas` notes.
     QString arquivoNotas(const char* tipo, int notas) {
-        const QString c = tmp.path() + QStringLiteral("/%1/SMH00001.%2").arg(notas).arg(QLatin1String(tipo));
-        if (QFile::exists(c))
+        QString c;
+        if (feito(tipo, notas, c))
             return c;
-        QDir().mkpath(tmp.path() + QStringLiteral("/%1").arg(notas));
         const QList<QByteArray> mats = Matriculas();
-        static const char* nomes[] = {"MARIA DA SILVA", "JOSE DOS SANTOS", "ANA PAULA OLIVEIRA",
-                                      "JOAO PEREIRA", "FRANCISCO DE ASSIS SOUZA"};
         const bool pronto = QLatin1String(tipo) == QLatin1String("055");
         const char* codigo = CodigoValido();
         std::FILE* f = std::fopen(QFile::encodeName(c).constData(), "wb");
@@ -124,10 +130,10 @@ struct Instalacao {
                 const char* mat = mats[(n + s) % mats.size()].constData();
                 if (pronto)
                     std::fprintf(f, "%02d%s%02d%s%05d%010d%014d%-45s\r\n", s, mat, s % 28 + 1, codigo, 1, 0,
-                                 0, nomes[(n + s) % 5]);
+                                 0, kNomes[(n + s) % 5]);
                 else
                     std::fprintf(f, "%02d%s00123456%02d%s%05d%-43s\r\n", s, mat, s % 28 + 1, codigo, 1,
-                                 nomes[(n + s) % 5]);
+                                 kNomes[(n + s) % 5]);
             }
         }
         std::fclose(f);
@@ -182,32 +188,11 @@ template <class Trabalho> void CriticaNotas(benchmark::State& s, const char* tip
     const QString arq = inst.arquivoDoTipo(tipo, notas);
     Trabalho disco;
     disco.NomArq = QStringLiteral("SMH00001.") + QLatin1String(tipo);
-    double total = 0;
-    for (auto _ : s) {
-        s.PauseTiming();
-        progresso().carrega();
-        progresso().bSomenteCritica = true;
-        progresso().bCancel = false;
-        apoio_bench::ZeraPico();
-        s.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        QString c = arq;
-        disco.Critica(c);
-        total += double(t.nsecsElapsed()) / 1e9;
-        if (disco.modo() != 1 && disco.modo() != 2) {
-            s.SkipWithError("a crítica não terminou");
-            break;
-        }
-    }
+    const double segundos =
+        apoio_bench::MedeCritica(s, disco, arq, [&] { return disco.modo() == 1 || disco.modo() == 2; });
     if (notas * kLinhasPorNota >= 900000)
-        inst.segundosPorTipo[QLatin1String(tipo)] = total / double(s.iterations());
-    s.counters["linhas"] = double(notas) * (kLinhasPorNota + 1);
-    s.counters["linhas_por_s"] = benchmark::Counter(double(notas) * (kLinhasPorNota + 1),
-                                                    benchmark::Counter::kIsIterationInvariantRate);
-    s.counters["pico_MB"] = double(apoio_bench::LeStatus("VmHWM:")) / 1024.0;
-    s.counters["ocorrencias"] =
-        bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM Ocorrencia")).toDouble();
+        inst.segundosPorTipo[QLatin1String(tipo)] = segundos;
+    apoio_bench::ContadoresCritica(s, double(notas) * (kLinhasPorNota + 1));
 }
 void BM_CriticaConsulta(benchmark::State& s) {
     CriticaNotas<DiscoConsulta>(s, "025");
@@ -241,17 +226,10 @@ BENCHMARK(BM_CriticaProntoAtendimento)
 void WcLNotas(benchmark::State& s, const char* tipo) {
     auto& inst = instalacao();
     const std::string arq = inst.arquivoDoTipo(tipo, 50000).toStdString();
-    double total = 0;
-    for (auto _ : s) {
-        QElapsedTimer t;
-        t.start();
-        if (apoio_bench::Executa({"wc", "-l", arq}, "/dev/null") != 0)
-            s.SkipWithError("wc falhou");
-        total += double(t.nsecsElapsed()) / 1e9;
-    }
+    const double wc = apoio_bench::MedeExecucao(s, {"wc", "-l", arq}, "/dev/null", "wc falhou");
     const auto critica = inst.segundosPorTipo.find(QLatin1String(tipo));
     if (critica != inst.segundosPorTipo.end())
-        s.counters["razao_wc"] = critica->second / (total / double(s.iterations()));
+        s.counters["razao_wc"] = critica->second / wc;
 }
 void BM_WcL(benchmark::State& s) {
     WcLNotas(s, "025");
@@ -275,19 +253,7 @@ void BM_GeraConsulta(benchmark::State& s) {
     for (int n = 1; n <= kNotasGeracao; ++n)
         disco.itens << ItemDisco{QString::number(n % 1000).rightJustified(3, QLatin1Char('0')), n, true};
     caminhoArquivoSMH = inst.tmp.path() + QStringLiteral("/SMH00001.025");
-    double total = 0;
-    for (auto _ : s) {
-        s.PauseTiming();
-        progresso().carrega();
-        progresso().bCancel = false;
-        s.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        if (!disco.Seleciona())
-            s.SkipWithError("a geração falhou");
-        total += double(t.nsecsElapsed()) / 1e9;
-    }
-    inst.segundosGeracao = total / double(s.iterations());
+    inst.segundosGeracao = apoio_bench::MedeGeracao(s, disco);
     s.counters["notas"] = kNotasGeracao;
     s.counters["bytes"] = double(QFile(caminhoArquivoSMH).size());
 }
@@ -300,25 +266,12 @@ void BM_Sqlite3Exporta(benchmark::State& s) {
         "SELECT d.Numero, l.Sequencia, l.Matricula, l.Dia, l.Nome FROM NotaDes d JOIN NotaLan25 "
         "l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 AND d.TR = 25 ORDER BY "
         "l.Lote, l.Sequencia";
-    double total = 0;
-    for (auto _ : s) {
-        QElapsedTimer t;
-        t.start();
-        if (apoio_bench::Executa({"sqlite3", inst.banco.toStdString(), sql}, saida) != 0)
-            s.SkipWithError("sqlite3 falhou");
-        total += double(t.nsecsElapsed()) / 1e9;
-    }
-    if (inst.segundosGeracao > 0)
-        s.counters["razao_sqlite3"] = inst.segundosGeracao / (total / double(s.iterations()));
+    apoio_bench::MedeSqlite3Exporta(s, inst.banco, sql, saida, inst.segundosGeracao);
 }
 BENCHMARK(BM_Sqlite3Exporta)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return apoio_bench::Principal<QCoreApplication>(argc, argv);
 }

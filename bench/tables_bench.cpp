@@ -2,6 +2,7 @@
 // AbaMedi, AbaApre and AbaPrecSol of an empty provider database, against the sqlite3 shell's
 // ".import" of the same lines into one table of eight text columns (the floor: parse and insert
 // each row once, process start included). Goal: the import within twice the shell's time.
+#include "bench/ApoioBench.h"
 #include "bench/DialogosBench.h"
 #include "bench/ProgramaBench.h"
 #include "plataforma/Dialogos.h"
@@ -119,9 +120,5 @@ BENCHMARK(BM_Sqlite3Import)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return apoio_bench::Principal<QCoreApplication>(argc, argv);
 }

@@ -16,6 +16,7 @@
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/ArquivoSMH.h"
 #include "program/notefiles/DiscoConsulta.h"
+#include "program/notefiles/DiscoNota.h"
 
 #include <QDate>
 #include <QHash>
@@ -35,13 +36,6 @@ struct Cancelado {};
 
 std::string_view Vista(QByteArrayView v) {
     return std::string_view(v.data(), size_t(v.size()));
-}
-
-// The field at 1-based `inicio`, `largura` bytes wide (shorter at the end of the line).
-QByteArrayView Campo(QByteArrayView linha, int inicio, int largura) {
-    if (inicio - 1 >= linha.size())
-        return {};
-    return linha.sliced(inicio - 1, std::min<qsizetype>(largura, linha.size() - (inicio - 1)));
 }
 
 bool Brancos(QByteArrayView v, qsizetype n) {
@@ -75,14 +69,8 @@ qint64 ValorDe(QByteArrayView v) {
 // An amount in cents: the text "0" followed by the field; blanks around are allowed, anything
 // else than digits raises 13.
 qint64 Quantia(QByteArrayView v) {
-    qsizetype i = 0, n = v.size();
-    while (i < n && v.at(i) == ' ')
-        ++i;
-    while (n > i && v.at(n - 1) == ' ')
-        --n;
     qint64 r = 0;
-    for (; i < n; ++i) {
-        const char c = v.at(i);
+    for (const char c : SemEspacos(v)) {
         if (c < '0' || c > '9' || r > (qint64(1) << 58))
             LancaErro(erros::TipoIncompativel, QString::fromLatin1(v.data(), v.size()));
         r = r * 10 + (c - '0');
@@ -292,30 +280,18 @@ void DiscoConta::Critica(QString& caminho) {
             listas.carrega(t.tr);
             tabelas.carrega();
         });
-        QByteArray sistema;
-        QString cgcCabecalho, nomePrest;
-        qint64 notasCab = 0, lancCab = 0;
-        passo([&] {
-            const QByteArrayView v(linha);
-            rotulo = "Sistema 0,3";
-            sistema = Campo(v, 1, 3).toByteArray();
-            rotulo = "CgcCpf 4,14";
-            cgcCabecalho = TextoDoNumero(Campo(v, 4, 14).toByteArray());
-            rotulo = "QuantNotas 18,4";
-            notasCab = ValorDe(Campo(v, 18, 4));
-            rotulo = "QuantLanc 22,5";
-            lancCab = ValorDe(Campo(v, 22, 5));
-            rotulo = "NomePrest 35,45";
-            nomePrest = DeCp1252(Campo(v, 35, 45).toByteArray());
-        });
+        CabecalhoLido lido;
+        passo([&] { CortaCabecalho(linha, lido, rotulo); });
+        const QByteArray& sistema = lido.sistema;
+        const QString& cgcCabecalho = lido.cgcCpf;
+        const QString& nomePrest = lido.nomePrest;
+        const qint64 notasCab = lido.notas, lancCab = lido.lancamentos;
         campoArquivo.clear();
 
         // A critique never reports the outcome of an earlier one.
         iModoCritica = 0;
         sMensagemCritica.clear();
-        const QString mensagemInconsistente = QStringLiteral("O arquivo ") + caminhoArq +
-                                              QStringLiteral(" apresenta inconsistências. \r") +
-                                              ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
+        const QString mensagemInconsistente = MensagemInconsistencias(caminhoArq);
 
         passo([&] {
             rows.emplace(wsPadrao, bdPrestador, caminhoArq, t.tr, hoje);
@@ -340,12 +316,8 @@ void DiscoConta::Critica(QString& caminho) {
             recusaCabecalho(QStringLiteral("CGC ou CPF do Prestador não é válido."));
             return;
         }
-        if (notasCab < 1) {
-            recusaCabecalho(QStringLiteral("Quantidade de Notas informada inválida."));
-            return;
-        }
-        if (lancCab < 1) {
-            recusaCabecalho(QStringLiteral("Quantidade de Lançamentos informada inválida."));
+        if (const QString falha = FalhaContagensCabecalho(notasCab, lancCab); !falha.isEmpty()) {
+            recusaCabecalho(falha);
             return;
         }
 
@@ -409,36 +381,36 @@ void DiscoConta::Critica(QString& caminho) {
             QByteArrayView brasindice, unidade, filler;
             passo([&] {
                 rotulo = "Ref 14,2";
-                ref = int(Inteiro2(Campo(v, 14, 2)));
+                ref = int(Inteiro2(Fatia(v, 14, 2)));
                 rotulo = "TR 16,2";
-                trLinha = Inteiro2(Campo(v, 16, 2));
+                trLinha = Inteiro2(Fatia(v, 16, 2));
                 rotulo = "Folha 18,2";
-                folha = int(Inteiro2(Campo(v, 18, 2)));
+                folha = int(Inteiro2(Fatia(v, 18, 2)));
                 rotulo = "Dias 46,2";
-                dias = Inteiro2(Campo(v, 46, 2));
+                dias = Inteiro2(Fatia(v, 46, 2));
                 rotulo = "OcorrDias 48,5";
-                ocorr = Quantia(Campo(v, 48, 5));
+                ocorr = Quantia(Fatia(v, 48, 5));
                 rotulo = "Valor 59,11";
-                valor = ValorDe(Campo(v, 59, 11));
+                valor = ValorDe(Fatia(v, 59, 11));
             });
             // The layout: the older one when nothing but blanks follows the 84th character.
             const bool antigo = EmBranco(v.size() > 84 ? v.sliced(84) : QByteArrayView());
             if (antigo) {
-                brasindice = Campo(v, 70, 12);
-                unidade = Campo(v, 82, 3);
+                brasindice = Fatia(v, 70, 12);
+                unidade = Fatia(v, 82, 3);
                 filler = v.size() > 74 ? v.sliced(v.size() - 74) : v;
             } else {
-                brasindice = Campo(v, 70, 13);
-                unidade = Campo(v, 83, 3);
+                brasindice = Fatia(v, 70, 13);
+                unidade = Fatia(v, 83, 3);
                 filler = v.size() > 73 ? v.sliced(v.size() - 73) : v;
             }
-            const QByteArrayView codigo = Campo(v, 38, 8);
-            const QByteArrayView aux = Campo(v, 53, 2);
-            const QByteArrayView vias = Campo(v, 55, 2);
-            const QByteArrayView urgencia = Campo(v, 57, 2);
+            const QByteArrayView codigo = Fatia(v, 38, 8);
+            const QByteArrayView aux = Fatia(v, 53, 2);
+            const QByteArrayView vias = Fatia(v, 55, 2);
+            const QByteArrayView urgencia = Fatia(v, 57, 2);
 
             // L1
-            if (!Brancos(Campo(v, 1, 13), 13))
+            if (!Brancos(Fatia(v, 1, 13), 13))
                 geraErro2(QStringLiteral("Caracteres inválidos no início do registro."));
             // L2
             const int maxSeq = g == Grupo::Honorarios ? 52 : g == Grupo::Despesas ? 25 : 23;
@@ -450,7 +422,7 @@ void DiscoConta::Critica(QString& caminho) {
             if (folha != desFolhaNum)
                 geraErro2(QStringLiteral("Número de Folha inválido."));
             // L4, L5
-            const auto periodo = DataDiaMes(Campo(v, 22, 2), Campo(v, 20, 2), anoInicio);
+            const auto periodo = DataDiaMes(Fatia(v, 22, 2), Fatia(v, 20, 2), anoInicio);
             if (!periodo) {
                 geraErro2(QStringLiteral("Período inválido."));
             } else {
@@ -459,7 +431,7 @@ void DiscoConta::Critica(QString& caminho) {
                 };
                 bool ok = dentro(*periodo);
                 if (!ok && contaFim) {
-                    const auto outro = DataDiaMes(Campo(v, 22, 2), Campo(v, 20, 2), diaFim / 10000);
+                    const auto outro = DataDiaMes(Fatia(v, 22, 2), Fatia(v, 20, 2), diaFim / 10000);
                     ok = outro && dentro(*outro);
                 }
                 if (!ok)
@@ -468,7 +440,7 @@ void DiscoConta::Critica(QString& caminho) {
             // L6
             // The lines of a bill mostly repeat one document: its bytes as the line before's
             // give the same answer.
-            const QByteArrayView cgc = Campo(v, 24, 14);
+            const QByteArrayView cgc = Fatia(v, 24, 14);
             if (cgc != QByteArrayView(ultimoCgc)) {
                 ultimoCgc = cgc.toByteArray();
                 ultimoCgcValor = ValorDe(cgc);
@@ -549,7 +521,7 @@ void DiscoConta::Critica(QString& caminho) {
         while (haAtual && !atual.isEmpty()) {
             linha = atual;
             const QByteArrayView v(linha);
-            const bool ehConta = Campo(v, 16, 2) == QByteArrayView(trConta);
+            const bool ehConta = Fatia(v, 16, 2) == QByteArrayView(trConta);
             if (ehConta) {
                 contaLimpa = true;
                 somaDeclarados = somaFolhasDesp = somaFolhasServ = somaHonorarios = 0;
@@ -558,38 +530,38 @@ void DiscoConta::Critica(QString& caminho) {
             qint64 quantLanc = 0, fdIni = 0, fdFim = 0, fsIni = 0, fsFim = 0;
             passo([&] {
                 rotulo = "Espacos 0,13";
-                espacos = Campo(v, 1, 13);
+                espacos = Fatia(v, 1, 13);
                 rotulo = "Ref 14,2";
-                ref = Campo(v, 14, 2);
+                ref = Fatia(v, 14, 2);
                 rotulo = "TR 16,2";
-                desTR = Campo(v, 16, 2).toByteArray();
+                desTR = Fatia(v, 16, 2).toByteArray();
                 rotulo = "Folha 18,2";
-                desFolha = Campo(v, 18, 2).toByteArray();
+                desFolha = Fatia(v, 18, 2).toByteArray();
                 rotulo = "Matricula 20,13";
-                matricula = Campo(v, 20, 13);
+                matricula = Fatia(v, 20, 13);
                 rotulo = "CID 33,6";
-                cid = Campo(v, 33, 6);
+                cid = Fatia(v, 33, 6);
                 rotulo = "QuantLanc 39,2";
-                quantLanc = ValorDe(Campo(v, 39, 2));
+                quantLanc = ValorDe(Fatia(v, 39, 2));
                 rotulo = "CodigoPrest 41,6";
-                prest = Campo(v, 41, 6);
+                prest = Fatia(v, 41, 6);
                 rotulo = "TP 47,2";
-                tp = Campo(v, 47, 2);
+                tp = Fatia(v, 47, 2);
                 rotulo = "MC 49,1";
-                mc = Campo(v, 49, 1);
+                mc = Fatia(v, 49, 1);
                 rotulo = "NroGA 62,6";
-                nroGA = Campo(v, 62, 6);
+                nroGA = Fatia(v, 62, 6);
                 rotulo = "NroNota 68,5";
-                nroNota = Campo(v, 68, 5);
+                nroNota = Fatia(v, 68, 5);
                 desNota = nroNota.toByteArray();
                 rotulo = "FolDespIni 86,2";
-                fdIni = ValorDe(Campo(v, 86, 2));
+                fdIni = ValorDe(Fatia(v, 86, 2));
                 rotulo = "FolDespFim 88,2";
-                fdFim = ValorDe(Campo(v, 88, 2));
+                fdFim = ValorDe(Fatia(v, 88, 2));
                 rotulo = "FolServIni 103,2";
-                fsIni = ValorDe(Campo(v, 103, 2));
+                fsIni = ValorDe(Fatia(v, 103, 2));
                 rotulo = "FolServFim 105,2";
-                fsFim = ValorDe(Campo(v, 105, 2));
+                fsFim = ValorDe(Fatia(v, 105, 2));
             });
             desTRNum = ValorDe(desTR);
             desFolhaNum = ValorDe(desFolha);
@@ -597,7 +569,7 @@ void DiscoConta::Critica(QString& caminho) {
             ultimaSeq = 0;
 
             // The start date (kept from the designativo before when unreadable).
-            if (const auto d = DataDdMmAa(Campo(v, 50, 6)))
+            if (const auto d = DataDdMmAa(Fatia(v, 50, 6)))
                 desInicio = d;
             else
                 geraErro(QStringLiteral("Data inicial inválida."));
@@ -614,21 +586,21 @@ void DiscoConta::Critica(QString& caminho) {
             if (ehConta) {
                 passo([&] {
                     rotulo = "TotalServicos 107,13";
-                    contaServ = Quantia(Campo(v, 107, 13));
+                    contaServ = Quantia(Fatia(v, 107, 13));
                     rotulo = "TotalDespesas 90,13";
-                    contaDesp = Quantia(Campo(v, 90, 13));
+                    contaDesp = Quantia(Fatia(v, 90, 13));
                     rotulo = "DataFim 56,6";
                 });
-                if (const auto d = DataDdMmAa(Campo(v, 56, 6)))
+                if (const auto d = DataDdMmAa(Fatia(v, 56, 6)))
                     contaFim = d;
                 else
                     geraErro(QStringLiteral("Data final inválida."));
                 diaFim = Dia(contaFim);
                 passo([&] {
                     rotulo = "ValorTotal 73,13";
-                    contaTotal = Quantia(Campo(v, 73, 13));
+                    contaTotal = Quantia(Fatia(v, 73, 13));
                     rotulo = "ValorHonorarios 120,13";
-                    contaHon = Quantia(Campo(v, 120, 13));
+                    contaHon = Quantia(Fatia(v, 120, 13));
                 });
                 folDespIni = fdIni;
                 folDespFim = fdFim;
@@ -639,8 +611,8 @@ void DiscoConta::Critica(QString& caminho) {
                 contaPrest = prest.toByteArray();
                 contaTP = tp.toByteArray();
             } else if (ehDesp || ehServ) {
-                const QByteArrayView total = Campo(v, 120, 13);
-                const QByteArrayView matMed = Campo(v, 133, 13);
+                const QByteArrayView total = Fatia(v, 120, 13);
+                const QByteArrayView matMed = Fatia(v, 133, 13);
                 passo([&] {
                     rotulo = ehDesp ? "ValorDespesas 120,13" : "ValorServicos 120,13";
                     totalFolha = Quantia(total);
@@ -709,7 +681,7 @@ void DiscoConta::Critica(QString& caminho) {
             if (ehConta) { // D14
                 if (nroGA.trimmed().size() != nroGA.size() || !SoDigitos(nroGA) || ValorDe(nroGA) == 0)
                     geraErro(QStringLiteral("Número da GA inválido."));
-            } else if (!Brancos(Campo(v, 56, 12), 12)) {
+            } else if (!Brancos(Fatia(v, 56, 12), 12)) {
                 geraErro(QStringLiteral("Caracteres inválidos na posição de 56 a 67."));
             }
             if (CampoEmBranco(nroNota)) { // D15
@@ -782,7 +754,7 @@ void DiscoConta::Critica(QString& caminho) {
                 haAtual = le(atual);
                 if (!haAtual || atual.isEmpty())
                     break;
-                if (Campo(atual, 14, 2) == QByteArrayView("00"))
+                if (Fatia(atual, 14, 2) == QByteArrayView("00"))
                     break;
                 // The two buffers change places: neither is allocated again per line.
                 linha.swap(atual);
@@ -817,7 +789,7 @@ void DiscoConta::Critica(QString& caminho) {
             }
 
             // ---- same bill, or the bill ends (always at the end of the file) ----
-            if (haAtual && !atual.isEmpty() && Campo(atual, 68, 5) == QByteArrayView(desNota))
+            if (haAtual && !atual.isEmpty() && Fatia(atual, 68, 5) == QByteArrayView(desNota))
                 continue;
             esperaConta = true;
             ++contasContadas;
@@ -869,8 +841,6 @@ void DiscoConta::Critica(QString& caminho) {
         // ---- the outcome ----
         const int modo = arquivoLimpo && rows->inconsistencias() == 0 ? 1 : 2;
         arquivo->fecha();
-        const QString conselho =
-            QStringLiteral("\r\n") + ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
         if (modo == 1) {
             passo([&] { CriaMarcador(caminhoArq, extensao()); });
             if (geracao) {
@@ -892,15 +862,9 @@ void DiscoConta::Critica(QString& caminho) {
                 passo([&] { rows->confirma(); });
                 if (marcaEnviadas)
                     marcaEnviadas(textos);
-                sMensagemCritica = QStringLiteral("Gerado o arquivo ") + caminhoArq +
-                                   QStringLiteral(" com ") +
-                                   QString::number(notasCab).rightJustified(4, QLatin1Char('0')) +
-                                   QStringLiteral(" notas e ") +
-                                   QString::number(lancCab).rightJustified(5, QLatin1Char('0')) +
-                                   QStringLiteral(" lançamentos.") + conselho;
+                sMensagemCritica = MensagemGerado(caminhoArq, ContagensComZeros(notasCab, lancCab));
             } else {
-                sMensagemCritica = QStringLiteral("O arquivo ") + caminhoArq +
-                                   QStringLiteral(" não apresenta inconsistências.") + conselho;
+                sMensagemCritica = MensagemSemInconsistencias(caminhoArq);
             }
         } else {
             sMensagemCritica = mensagemInconsistente;

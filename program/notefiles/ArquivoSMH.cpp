@@ -244,19 +244,16 @@ QByteArray Direita(const QByteArray& linha, int largura) {
 }
 
 qint64 InteiroEstrito(QByteArrayView campo) {
-    qsizetype i = 0, n = campo.size();
-    while (i < n && campo.at(i) == ' ')
-        ++i;
-    while (n > i && campo.at(n - 1) == ' ')
-        --n;
+    const QByteArrayView d = SemEspacos(campo);
+    qsizetype i = 0;
     bool negativo = false;
-    if (i < n && (campo.at(i) == '-' || campo.at(i) == '+'))
-        negativo = campo.at(i++) == '-';
-    if (i >= n)
+    if (i < d.size() && (d.at(i) == '-' || d.at(i) == '+'))
+        negativo = d.at(i++) == '-';
+    if (i >= d.size())
         LancaErro(erros::TipoIncompativel, QString::fromLatin1(campo.data(), campo.size()));
     qint64 v = 0;
-    for (; i < n; ++i) {
-        const char c = campo.at(i);
+    for (; i < d.size(); ++i) {
+        const char c = d.at(i);
         if (c < '0' || c > '9' || v > (qint64(1) << 58))
             LancaErro(erros::TipoIncompativel, QString::fromLatin1(campo.data(), campo.size()));
         v = v * 10 + (c - '0');

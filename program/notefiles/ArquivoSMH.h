@@ -102,6 +102,16 @@ QByteArray CortaResto(const QByteArray& linha, int inicio);
 // The last `largura` bytes (the whole line when shorter).
 QByteArray Direita(const QByteArray& linha, int largura);
 
+// The field without the plain spaces before and after it.
+inline QByteArrayView SemEspacos(QByteArrayView campo) {
+    qsizetype i = 0, n = campo.size();
+    while (i < n && campo.at(i) == ' ')
+        ++i;
+    while (n > i && campo.at(n - 1) == ' ')
+        --n;
+    return campo.sliced(i, n - i);
+}
+
 // Strict reading of a whole number: blanks around, an optional sign, then digits only.
 // Anything else (empty, blanks, letters) raises 13, the field's label staying in campoArquivo.
 qint64 InteiroEstrito(QByteArrayView campo);

@@ -19,8 +19,7 @@ void LinhaAtendimento(const Linha& c, NotaEscrita& n) {
     r.reserve(131);
     // Columns by position: Lote, ValorTotal, ValorMatMed, Sequencia, Matricula, TipoSolic,
     // CodigoSolic, Dia, CodigoAtend, Quantidade, Nome, arquivoPDF.
-    PoeNumero(r, c.inteiro(3, 0), 2);
-    PoeNumero(r, std::llround(c.real(4, 0)), 13);
+    PoeSequenciaMatricula(r, c);
     PoeNumero(r, c.inteiro(5, 0), 2);
     PoeNumero(r, c.inteiro(6, 0), 6);
     PoeNumero(r, c.inteiro(7, 0), 2);
@@ -40,9 +39,7 @@ QByteArray DesignativoAtendimento(const DiscoNota& d, const ItemDisco& it, const
     PoeNumero(des, EmCentavos(n.valorTotal), 13);
     PoeNumero(des, EmCentavos(n.valorMatMed), 9);
     PoeNumero(des, iTipoPrestador, 2);
-    PoeNumero(des, d.mes, 2);
-    des.append(ParaCp1252(d.ano.right(2)));
-    PoeNumero(des, qint64(std::trunc(Val(it.numero))), 5);
+    PoePeriodoNumero(des, d, it, 5);
     des.append(QByteArray(28, ' '));
     return des;
 }
@@ -59,10 +56,7 @@ public:
     }
 
     void cortaDesignativo(const QByteArray& l, DesignativoLido& d, const char*& rotulo) const override {
-        rotulo = "Zeros 0,2";
-        d.zeros = Fatia(l, 1, 2).toByteArray();
-        rotulo = "TR 3,2";
-        d.tr = Fatia(l, 3, 2).toByteArray();
+        cortaZerosTR(l, d, rotulo);
         rotulo = "QuantLanc 5,2";
         d.quantLanc = InteiroEstrito(Fatia(l, 5, 2));
         rotulo = "CgcCpf 7,14";
@@ -82,27 +76,18 @@ public:
 
     void verificaDesignativo(const ContextoCritica& c, const NotaCriticada& n, Falhas& f) const override {
         const DesignativoLido& d = n.des;
-        if (d.zeros != "00")
-            f.falha(QStringLiteral("Registro de designativo não encontrado."));
-        if (d.tr != "35")
-            f.falha(QStringLiteral("Tipo de Registro inválido."));
+        verificaZerosTR(d, f);
         if (d.cgcCpf != c.cgcCabecalho)
             f.falha(QStringLiteral("O CGC/CPF do designativo difere do CGC/CPF do cabeçalho."));
         if (d.quantLanc < 1)
             f.falha(QStringLiteral("Quantidade de lançamentos informada inválida."));
-        if (!c.tipoValido(c.cgcCabecalho, d.tipoPrest))
-            f.falha(QStringLiteral("Tipo de Prestador de Serviço inválido."));
-        if (d.valorTotal <= 0)
-            f.falha(QStringLiteral("Valor Total informado inválido."));
+        verificaTipoValor(c, d, f);
         if (d.valorMatMed < 0 || d.valorMatMed >= d.valorTotal)
             f.falha(QStringLiteral("Valor de Material e Medicamentos informado inválido."));
     }
 
     void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
-        rotulo = "Ref 0,2";
-        r.seq = int(ZeroMaisCampo(Fatia(l, 1, 2)));
-        rotulo = "Matricula 3,13";
-        r.matricula = Fatia(l, 3, 13);
+        cortaSeqMatricula(l, r, rotulo);
         rotulo = "TipoSolic 16,2";
         r.tipoSolic = Fatia(l, 16, 2);
         rotulo = "CrmCro 18,6";
@@ -119,15 +104,7 @@ public:
 
     void verificaLinha(const ContextoCritica& c, const LinhaLida& l, NotaCriticada& n,
                        Falhas& f) const override {
-        QString texto;
-        if (!MatriculaValida(l.matricula, texto))
-            f.falha(QStringLiteral("Matrícula inválida."));
-        if (l.dia < 1 || l.dia > n.diasNoMes)
-            f.falha(QStringLiteral("Dia da ocorrência inválido."));
-        if (!CodigoMod11(l.codigoAtend))
-            f.falha(QStringLiteral("Código de Honorário inválido."));
-        if (l.quantidade <= 0)
-            f.falha(QStringLiteral("Quantidade de ocorrências inválida."));
+        verificaInicioLinha(l, n, f);
         if (l.tipoSolic != "00" && l.tipoSolic != "02")
             f.falha(QStringLiteral("Tipo de solicitante inválido."));
         if (!NumeroNaoNulo(l.codigoSolic))
@@ -139,21 +116,17 @@ public:
             else
                 n.linhaMatMed = true;
         }
-        if (CampoEmBranco(l.nome))
-            f.falha(QStringLiteral("Nome do beneficiário não informado."));
+        verificaNome(l, f);
     }
 
     void fimNota(const NotaCriticada& n, Falhas& f) const override {
-        if (n.linhasEsperadas != 0)
-            f.falha(QStringLiteral("Quantidade de lançamentos informada incorreta."));
+        verificaLancamentos(n, f);
         if (n.des.valorMatMed != 0 && !n.linhaMatMed)
             f.falha(QStringLiteral("Valor de Material e Medicamentos inválido no lote."));
     }
 
     QString contagens(qint64 notas, qint64 lancamentos) const override {
-        return QString::number(notas).rightJustified(4, QLatin1Char('0')) + QStringLiteral(" notas e ") +
-               QString::number(lancamentos).rightJustified(5, QLatin1Char('0')) +
-               QStringLiteral(" lançamentos.");
+        return ContagensComZeros(notas, lancamentos);
     }
 };
 
@@ -178,9 +151,9 @@ bool DiscoAtendimentoComplementar::Seleciona() {
     return EscreveNotas(*this, modelo);
 }
 
-void DiscoAtendimentoComplementar::Critica(QString& caminho) {
-    static const RegrasAtendimento regras;
-    CriticaNotas(*this, regras, caminho, m_modo);
+const RegrasCritica& DiscoAtendimentoComplementar::regras() const {
+    static const RegrasAtendimento r;
+    return r;
 }
 
 } // namespace zub

@@ -8,20 +8,16 @@
 
 namespace zub {
 
-class DiscoAtendimentoComplementar : public DiscoNota {
+class DiscoAtendimentoComplementar : public DiscoNotaComRegras {
 public:
     static constexpr int TR = 35;
     QString nomeForm() const override { return QStringLiteral("frmGeraDiscoAtendimentoComplementar"); }
 
     // Writes the file at caminhoArquivoSMH; true when it is complete.
     bool Seleciona() override;
-    // Validates the file at `caminho` (generation mode unless progresso().bSomenteCritica);
-    // the outcome goes to iModoCritica.
-    void Critica(QString& caminho) override;
-    int modo() const override { return m_modo; }
 
-private:
-    int m_modo = 0;
+protected:
+    const RegrasCritica& regras() const override;
 };
 
 } // namespace zub

@@ -46,8 +46,7 @@ void LinhaConsulta(const Linha& c, NotaEscrita& n) {
     QByteArray r;
     r.reserve(80);
     // Columns by position: Lote, ValorTotal, ValorMatMed, Sequencia, Matricula, Dia, Nome.
-    PoeNumero(r, c.inteiro(3, 0), 2);
-    PoeNumero(r, std::llround(c.real(4, 0)), 13);
+    PoeSequenciaMatricula(r, c);
     PoeNumero(r, c.inteiro(5, 0), 2);
     PoeTexto(r, c.texto(6, QString()), 63);
     n.linhas.append(std::move(r));
@@ -60,9 +59,7 @@ QByteArray DesignativoConsulta(const DiscoNota& d, const ItemDisco& it, const No
     PoeNumero(des, n.linhas.size(), 2);
     PoeDocumento(des, sCGCPrestador);
     PoeNumero(des, iTipoPrestador, 2);
-    PoeNumero(des, d.mes, 2);
-    des.append(ParaCp1252(d.ano.right(2)));
-    PoeNumero(des, qint64(std::trunc(Val(it.numero))), 3);
+    PoePeriodoNumero(des, d, it, 3);
     des.append(QByteArray(51, ' '));
     return des;
 }
@@ -354,20 +351,14 @@ void DiscoConsulta::Critica(QString& caminho) {
                         if (it.marcado)
                             marca.executa({it.lote});
                 });
-                sMensagemCritica = QStringLiteral("Gerado o arquivo ") + caminhoArq +
-                                   QStringLiteral(" com ") + QString::number(notasInformadas) +
-                                   QStringLiteral(" nota(s) e ") + QString::number(lancInformados) +
-                                   QStringLiteral(" lançamento(s).") + QStringLiteral("\r\n") +
-                                   ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
+                sMensagemCritica = MensagemGerado(
+                    caminhoArq, QString::number(notasInformadas) + QStringLiteral(" nota(s) e ") +
+                                    QString::number(lancInformados) + QStringLiteral(" lançamento(s)."));
             } else {
-                sMensagemCritica = QStringLiteral("O arquivo ") + caminhoArq +
-                                   QStringLiteral(" não apresenta inconsistências.\r\n") + ConselhoCritica +
-                                   QStringLiteral("\r\n") + PerguntaCritica;
+                sMensagemCritica = MensagemSemInconsistencias(caminhoArq);
             }
         } else {
-            sMensagemCritica = QStringLiteral("O arquivo ") + caminhoArq +
-                               QStringLiteral(" apresenta inconsistências. \r") + ConselhoCritica +
-                               QStringLiteral("\r\n") + PerguntaCritica;
+            sMensagemCritica = MensagemInconsistencias(caminhoArq);
             apagaGerado();
         }
         Passo(rotina, [&] { rows->confirma(); });

@@ -56,6 +56,97 @@ QString NomeDoArquivo(const QString& caminho) {
     return t.mid(i + 1).trimmed();
 }
 
+qint64 PoeSequenciaMatricula(QByteArray& registro, const Linha& l) {
+    const qint64 matricula = std::llround(l.real(4, 0));
+    PoeNumero(registro, l.inteiro(3, 0), 2);
+    PoeNumero(registro, matricula, 13);
+    return matricula;
+}
+
+void PoePeriodoNumero(QByteArray& designativo, const DiscoNota& d, const ItemDisco& it, int largura) {
+    PoeNumero(designativo, d.mes, 2);
+    designativo.append(ParaCp1252(d.ano.right(2)));
+    PoeNumero(designativo, qint64(std::trunc(Val(it.numero))), largura);
+}
+
+QString MensagemGerado(const QString& caminho, const QString& contagens) {
+    return QStringLiteral("Gerado o arquivo ") + caminho + QStringLiteral(" com ") + contagens +
+           QStringLiteral("\r\n") + ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
+}
+
+QString MensagemSemInconsistencias(const QString& caminho) {
+    return QStringLiteral("O arquivo ") + caminho + QStringLiteral(" não apresenta inconsistências.\r\n") +
+           ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
+}
+
+QString MensagemInconsistencias(const QString& caminho) {
+    return QStringLiteral("O arquivo ") + caminho + QStringLiteral(" apresenta inconsistências. \r") +
+           ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
+}
+
+QString ContagensComZeros(qint64 notas, qint64 lancamentos) {
+    return QString::number(notas).rightJustified(4, QLatin1Char('0')) + QStringLiteral(" notas e ") +
+           QString::number(lancamentos).rightJustified(5, QLatin1Char('0')) + QStringLiteral(" lançamentos.");
+}
+
+void RegrasCritica::cortaZerosTR(const QByteArray& l, DesignativoLido& d, const char*& rotulo) {
+    rotulo = "Zeros 0,2";
+    d.zeros = Fatia(l, 1, 2).toByteArray();
+    rotulo = "TR 3,2";
+    d.tr = Fatia(l, 3, 2).toByteArray();
+}
+
+void RegrasCritica::verificaZerosTR(const DesignativoLido& d, Falhas& f) const {
+    if (d.zeros != "00")
+        f.falha(QStringLiteral("Registro de designativo não encontrado."));
+    if (d.tr != QByteArray::number(tr()))
+        f.falha(QStringLiteral("Tipo de Registro inválido."));
+}
+
+void RegrasCritica::verificaTipoValor(const ContextoCritica& c, const DesignativoLido& d, Falhas& f) {
+    if (!c.tipoValido(c.cgcCabecalho, d.tipoPrest))
+        f.falha(QStringLiteral("Tipo de Prestador de Serviço inválido."));
+    if (d.valorTotal <= 0)
+        f.falha(QStringLiteral("Valor Total informado inválido."));
+}
+
+void RegrasCritica::cortaSeqMatricula(QByteArrayView l, LinhaLida& r, const char*& rotulo) {
+    rotulo = "Ref 0,2";
+    r.seq = int(ZeroMaisCampo(Fatia(l, 1, 2)));
+    rotulo = "Matricula 3,13";
+    r.matricula = Fatia(l, 3, 13);
+}
+
+void RegrasCritica::verificaInicioLinha(const LinhaLida& l, const NotaCriticada& n, Falhas& f) {
+    QString texto;
+    if (!MatriculaValida(l.matricula, texto))
+        f.falha(QStringLiteral("Matrícula inválida."));
+    if (l.dia < 1 || l.dia > n.diasNoMes)
+        f.falha(QStringLiteral("Dia da ocorrência inválido."));
+    if (!CodigoMod11(l.codigoAtend))
+        f.falha(QStringLiteral("Código de Honorário inválido."));
+    if (l.quantidade < 1)
+        f.falha(QStringLiteral("Quantidade de ocorrências inválida."));
+}
+
+void RegrasCritica::verificaNome(const LinhaLida& l, Falhas& f) {
+    if (CampoEmBranco(l.nome))
+        f.falha(QStringLiteral("Nome do beneficiário não informado."));
+}
+
+void RegrasCritica::verificaLancamentos(const NotaCriticada& n, Falhas& f) {
+    if (n.linhasEsperadas != 0)
+        f.falha(QStringLiteral("Quantidade de lançamentos informada incorreta."));
+}
+
+QString FalhaContagensCabecalho(qint64 notas, qint64 lancamentos) {
+    if (notas < 1)
+        return QStringLiteral("Quantidade de Notas informada inválida.");
+    if (lancamentos < 1)
+        return QStringLiteral("Quantidade de Lançamentos informada inválida.");
+    return QString();
+}
+
 // ---------------------------------------------------------------------------------------
 // The writer
 
@@ -245,16 +336,11 @@ qint64 ValCampo(QByteArrayView campo) {
 }
 
 bool NumeroNaoNulo(QByteArrayView campo) {
-    qsizetype i = 0, n = campo.size();
-    while (i < n && campo.at(i) == ' ')
-        ++i;
-    while (n > i && campo.at(n - 1) == ' ')
-        --n;
-    if (i >= n)
+    const QByteArrayView d = SemEspacos(campo);
+    if (d.isEmpty())
         return false;
     bool naoZero = false;
-    for (; i < n; ++i) {
-        const char c = campo.at(i);
+    for (const char c : d) {
         if (c < '0' || c > '9')
             return false;
         naoZero = naoZero || c != '0';
@@ -292,11 +378,17 @@ void CortaPeriodo(QByteArrayView campo, DesignativoLido& d) {
     d.periodo = QString::fromLatin1(mes.data(), mes.size()) + ano4;
 }
 
-QByteArrayView Fatia(QByteArrayView linha, int inicio, int largura) {
-    const qsizetype i = inicio - 1;
-    if (i >= linha.size())
-        return {};
-    return linha.sliced(i, std::min<qsizetype>(largura, linha.size() - i));
+void CortaCabecalho(QByteArrayView l, CabecalhoLido& c, const char*& rotulo) {
+    rotulo = "Sistema 0,3";
+    c.sistema = Fatia(l, 1, 3).toByteArray();
+    rotulo = "CgcCpf 4,14";
+    c.cgcCpf = TextoDoNumero(Fatia(l, 4, 14).toByteArray());
+    rotulo = "QuantNotas 18,4";
+    c.notas = ValCampo(Fatia(l, 18, 4));
+    rotulo = "QuantLanc 22,5";
+    c.lancamentos = ValCampo(Fatia(l, 22, 5));
+    rotulo = "NomePrest 35,45";
+    c.nomePrest = DeCp1252(Fatia(l, 35, 45).toByteArray());
 }
 
 namespace {
@@ -401,22 +493,15 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
         });
         linhaAtual = cab;
         limpa(cab);
-        QByteArray sistema;
-        qint64 notasCab = 0, lancCab = 0;
-        QString nome;
+        CabecalhoLido lido;
         passo([&] {
-            rotulo = "Sistema 0,3";
-            sistema = Fatia(cab, 1, 3).toByteArray();
-            rotulo = "CgcCpf 4,14";
-            ctx.cgcCabecalho = TextoDoNumero(Fatia(cab, 4, 14).toByteArray());
-            rotulo = "QuantNotas 18,4";
-            notasCab = ValCampo(Fatia(cab, 18, 4));
-            rotulo = "QuantLanc 22,5";
-            lancCab = ValCampo(Fatia(cab, 22, 5));
-            rotulo = "NomePrest 35,45";
-            nome = DeCp1252(Fatia(cab, 35, 45).toByteArray());
+            CortaCabecalho(cab, lido, rotulo);
             rotulo = "";
         });
+        ctx.cgcCabecalho = lido.cgcCpf;
+        const QByteArray& sistema = lido.sistema;
+        const qint64 notasCab = lido.notas, lancCab = lido.lancamentos;
+        const QString& nome = lido.nomePrest;
 
         // A critique never reports the outcome of an earlier one.
         modo = 0;
@@ -472,12 +557,8 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
             recusa3(r.mensagemCpfInvalido());
             return;
         }
-        if (notasCab < 1) {
-            recusaCabecalho(QStringLiteral("Quantidade de Notas informada inválida."));
-            return;
-        }
-        if (lancCab < 1) {
-            recusaCabecalho(QStringLiteral("Quantidade de Lançamentos informada inválida."));
+        if (const QString falha = FalhaContagensCabecalho(notasCab, lancCab); !falha.isEmpty()) {
+            recusaCabecalho(falha);
             return;
         }
 
@@ -647,18 +728,12 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
                                                        "TR = ? AND Lote IN (SELECT value FROM json_each(?))"),
                                         {tr, ListaJson(lotes)});
                 });
-                sMensagemCritica = QStringLiteral("Gerado o arquivo ") + caminho + QStringLiteral(" com ") +
-                                   r.contagens(notasCab, lancCab) + QStringLiteral("\r\n") + ConselhoCritica +
-                                   QStringLiteral("\r\n") + PerguntaCritica;
+                sMensagemCritica = MensagemGerado(caminho, r.contagens(notasCab, lancCab));
             } else {
-                sMensagemCritica = QStringLiteral("O arquivo ") + caminho +
-                                   QStringLiteral(" não apresenta inconsistências.\r\n") + ConselhoCritica +
-                                   QStringLiteral("\r\n") + PerguntaCritica;
+                sMensagemCritica = MensagemSemInconsistencias(caminho);
             }
         } else {
-            sMensagemCritica = QStringLiteral("O arquivo ") + caminho +
-                               QStringLiteral(" apresenta inconsistências. \r") + ConselhoCritica +
-                               QStringLiteral("\r\n") + PerguntaCritica;
+            sMensagemCritica = MensagemInconsistencias(caminho);
             apagaGerado();
         }
         passo([&] { rows->confirma(); });

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -63,6 +64,18 @@ inline const QString ConselhoCritica =
     QStringLiteral("Emita o relatório de crítica com detalhes mais tarde, via menu ou imediatamente.");
 inline const QString PerguntaCritica = QStringLiteral("Deseja emitir o relatório imediatamente?");
 
+// The outcome messages of a critique of the file at `caminho`, each ending with the advice and
+// the question: a clean generation ("Gerado o arquivo … com " and the counts), a clean check,
+// and a file with inconsistencies.
+QString MensagemGerado(const QString& caminho, const QString& contagens);
+QString MensagemSemInconsistencias(const QString& caminho);
+QString MensagemInconsistencias(const QString& caminho);
+// The counts of a generation message with their zeros ("0003 notas e 00012 lançamentos.").
+QString ContagensComZeros(qint64 notas, qint64 lancamentos);
+// The header's count checks: the message of the first that fails (notes, then lines), empty
+// when both pass.
+QString FalhaContagensCabecalho(qint64 notas, qint64 lancamentos);
+
 // ---- the writer ----
 
 // One note as the writer gathers it from its lines.
@@ -90,6 +103,13 @@ struct ModeloEscrita {
     // The designativo of a note (the window's choices, the item, the gathered lines).
     QByteArray (*designativo)(const DiscoNota& d, const ItemDisco& it, const NotaEscrita& nota) = nullptr;
 };
+
+// The start of a line record: its sequence (column 3, two digits) and beneficiary number
+// (column 4, thirteen digits); returns the number.
+qint64 PoeSequenciaMatricula(QByteArray& registro, const Linha& l);
+// The end of a designativo: the window's month and two-digit year, then the note's number in
+// `largura` digits.
+void PoePeriodoNumero(QByteArray& designativo, const DiscoNota& d, const ItemDisco& it, int largura);
 
 // Writes the file at caminhoArquivoSMH from the marked notes; true when it is complete.
 bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m);
@@ -193,11 +213,43 @@ public:
     virtual void fimNota(const NotaCriticada& n, Falhas& f) const = 0;
     // The counts written in the generation message ("0003 notas e 00012 lançamentos.").
     virtual QString contagens(qint64 notas, qint64 lancamentos) const = 0;
+
+protected:
+    // The fields and checks every kind shares, each called where the kind's order puts it.
+    // Cuts the designativo's zeros (1,2) and record type (3,2).
+    static void cortaZerosTR(const QByteArray& linha, DesignativoLido& d, const char*& rotulo);
+    // The zeros are "00" and the record type is this kind's.
+    void verificaZerosTR(const DesignativoLido& d, Falhas& f) const;
+    // The provider type suits the header's document and the total value is positive.
+    static void verificaTipoValor(const ContextoCritica& c, const DesignativoLido& d, Falhas& f);
+    // Cuts a line's sequence (1,2) and beneficiary number (3,13).
+    static void cortaSeqMatricula(QByteArrayView linha, LinhaLida& l, const char*& rotulo);
+    // A line's beneficiary number, day of the period's month, fee code and quantity.
+    static void verificaInicioLinha(const LinhaLida& l, const NotaCriticada& n, Falhas& f);
+    // The beneficiary's name is given.
+    static void verificaNome(const LinhaLida& l, Falhas& f);
+    // The note had the lines its designativo announced.
+    static void verificaLancamentos(const NotaCriticada& n, Falhas& f);
 };
 
 // Runs the critique of the file at `caminho` for job `d` with the kind's rules; sets `modo`
 // (1, 2, 3; cleared to 0 at its start), iModoCritica and sMensagemCritica.
 void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, int& modo);
+
+// A kind whose critique is CriticaNotas with the kind's rules (.035, .055); keeps the outcome.
+class DiscoNotaComRegras : public DiscoNota {
+public:
+    // Validates the file at `caminho` (generation mode unless progresso().bSomenteCritica);
+    // the outcome goes to iModoCritica.
+    void Critica(QString& caminho) override { CriticaNotas(*this, regras(), caminho, m_modo); }
+    int modo() const override { return m_modo; }
+
+protected:
+    virtual const RegrasCritica& regras() const = 0;
+
+private:
+    int m_modo = 0;
+};
 
 // The check of a line's sequence: between 1 and 20 and following the last accepted one
 // (exactly the next after a generation, greater when only validating).
@@ -216,8 +268,26 @@ bool CodigoMod11(QByteArrayView campo);
 // The period of a designativo from its four characters (month, two-digit year): the month
 // (0 when it is not one), the four-digit year (CompletaAno; 13 when not a number) and the text.
 void CortaPeriodo(QByteArrayView campo, DesignativoLido& d);
-// The field at 1-based `inicio`, `largura` bytes wide, as a view (shorter at the end).
-QByteArrayView Fatia(QByteArrayView linha, int inicio, int largura);
+// The field at 1-based `inicio`, `largura` bytes wide, as a view (shorter at the end, empty
+// past it).
+inline QByteArrayView Fatia(QByteArrayView linha, int inicio, int largura) {
+    const qsizetype i = inicio - 1;
+    if (i >= linha.size())
+        return {};
+    return linha.sliced(i, std::min<qsizetype>(largura, linha.size() - i));
+}
+
+// A billing file's header as cut: the system ("SMH"), the document as the text of its number,
+// the counts of notes and of lines (lenient readings) and the provider's name.
+struct CabecalhoLido {
+    QByteArray sistema;
+    QString cgcCpf;
+    qint64 notas = 0, lancamentos = 0;
+    QString nomePrest;
+};
+// Cuts the header, naming the field being cut in `rotulo` (a field that does not convert
+// raises 13).
+void CortaCabecalho(QByteArrayView linha, CabecalhoLido& c, const char*& rotulo);
 
 } // namespace zub
 

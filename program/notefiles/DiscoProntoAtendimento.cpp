@@ -20,9 +20,7 @@ void LinhaPronto(const Linha& c, NotaEscrita& n) {
     r.reserve(99);
     // Columns by position: Lote, ValorTotal, ValorMatMed, Sequencia, Matricula, Dia,
     // CodigoAtend, Quantidade, ValorMatMed of the line, CGC, Nome.
-    const qint64 matricula = std::llround(c.real(4, 0));
-    PoeNumero(r, c.inteiro(3, 0), 2);
-    PoeNumero(r, matricula, 13);
+    const qint64 matricula = PoeSequenciaMatricula(r, c);
     PoeNumero(r, c.inteiro(5, 0), 2);
     PoeNumero(r, c.inteiro(6, 0), 8);
     PoeNumero(r, c.inteiro(7, 0), 5);
@@ -44,9 +42,7 @@ QByteArray DesignativoPronto(const DiscoNota& d, const ItemDisco& it, const Nota
     PoeNumero(des, iTipoPrestador, 2);
     PoeNumero(des, EmCentavos(n.valorTotal), 13);
     PoeNumero(des, EmCentavos(n.valorMatMed), 13);
-    PoeNumero(des, d.mes, 2);
-    des.append(ParaCp1252(d.ano.right(2)));
-    PoeNumero(des, qint64(std::trunc(Val(it.numero))), 5);
+    PoePeriodoNumero(des, d, it, 5);
     des.append(QByteArray(48, ' '));
     return des;
 }
@@ -63,10 +59,7 @@ public:
     }
 
     void cortaDesignativo(const QByteArray& l, DesignativoLido& d, const char*& rotulo) const override {
-        rotulo = "Zeros 0,2";
-        d.zeros = Fatia(l, 1, 2).toByteArray();
-        rotulo = "TR 3,2";
-        d.tr = Fatia(l, 3, 2).toByteArray();
+        cortaZerosTR(l, d, rotulo);
         rotulo = "QuantLanc 5,2";
         d.quantLanc = ValCampo(Fatia(l, 5, 2));
         rotulo = "CodigoPrest 9,6";
@@ -86,27 +79,18 @@ public:
 
     void verificaDesignativo(const ContextoCritica& c, const NotaCriticada& n, Falhas& f) const override {
         const DesignativoLido& d = n.des;
-        if (d.zeros != "00")
-            f.falha(QStringLiteral("Registro de designativo não encontrado."));
-        if (d.tr != "55")
-            f.falha(QStringLiteral("Tipo de Registro inválido."));
+        verificaZerosTR(d, f);
         if (d.quantLanc < 1)
             f.falha(QStringLiteral("Quantidade de lançamentos informada inválida."));
         if (!ConfereDigitoMod10(QString::fromLatin1(d.codigoPrest)))
             f.falha(QStringLiteral("Código do Prestador de Serviços inválido."));
-        if (!c.tipoValido(c.cgcCabecalho, d.tipoPrest))
-            f.falha(QStringLiteral("Tipo de Prestador de Serviço inválido."));
-        if (d.valorTotal <= 0)
-            f.falha(QStringLiteral("Valor Total informado inválido."));
+        verificaTipoValor(c, d, f);
         if (d.valorMatMed < 0 || d.valorMatMed > d.valorTotal)
             f.falha(QStringLiteral("Valor de Material Médico e Medicamentos informado inválido."));
     }
 
     void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
-        rotulo = "Ref 0,2";
-        r.seq = int(ZeroMaisCampo(Fatia(l, 1, 2)));
-        rotulo = "Matricula 3,13";
-        r.matricula = Fatia(l, 3, 13);
+        cortaSeqMatricula(l, r, rotulo);
         rotulo = "Dia 16,2";
         r.dia = ZeroMaisCampo(Fatia(l, 16, 2));
         rotulo = "CodHono 18,8";
@@ -121,26 +105,16 @@ public:
 
     void verificaLinha(const ContextoCritica& c, const LinhaLida& l, NotaCriticada& n,
                        Falhas& f) const override {
-        QString texto;
-        if (!MatriculaValida(l.matricula, texto))
-            f.falha(QStringLiteral("Matrícula inválida."));
-        if (l.dia < 1 || l.dia > n.diasNoMes)
-            f.falha(QStringLiteral("Dia da ocorrência inválido."));
-        if (!CodigoMod11(l.codigoAtend))
-            f.falha(QStringLiteral("Código de Honorário inválido."));
-        if (l.quantidade < 1)
-            f.falha(QStringLiteral("Quantidade de ocorrências inválida."));
+        verificaInicioLinha(l, n, f);
         const bool naLista = c.naLista(l.codigoAtend);
         if (naLista ? l.valorMatMed <= 0 : l.valorMatMed > 0)
             f.falha(QStringLiteral("Valor de Material Médico e Medicamentos inválido."));
-        if (CampoEmBranco(l.nome))
-            f.falha(QStringLiteral("Nome do beneficiário não informado."));
+        verificaNome(l, f);
         n.matMedEsperado -= l.valorMatMed;
     }
 
     void fimNota(const NotaCriticada& n, Falhas& f) const override {
-        if (n.linhasEsperadas != 0)
-            f.falha(QStringLiteral("Quantidade de lançamentos informada incorreta."));
+        verificaLancamentos(n, f);
         if (n.matMedEsperado != 0)
             f.falha(QStringLiteral("Valor de Material e Medicamentos inválido no lote."));
     }
@@ -171,9 +145,9 @@ bool DiscoProntoAtendimento::Seleciona() {
     return EscreveNotas(*this, modelo);
 }
 
-void DiscoProntoAtendimento::Critica(QString& caminho) {
-    static const RegrasPronto regras;
-    CriticaNotas(*this, regras, caminho, m_modo);
+const RegrasCritica& DiscoProntoAtendimento::regras() const {
+    static const RegrasPronto r;
+    return r;
 }
 
 } // namespace zub

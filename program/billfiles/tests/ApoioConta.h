@@ -19,10 +19,10 @@ namespace zub::teste {
 
 inline const QString MatriculaConta = MatriculaValida(QStringLiteral("000000012345"));
 
-class AmbienteConta : public AmbientePrograma {
+class AmbienteConta : public AmbienteArquivoSMH {
 protected:
     void SetUp() override {
-        AmbientePrograma::SetUp();
+        AmbienteArquivoSMH::SetUp();
         DadosPrestador d;
         d.numero = QStringLiteral("000125"); // its check digit passes
         d.nome = QStringLiteral("Hospital São Lucas");
@@ -63,21 +63,11 @@ protected:
                            "descricaoUnidade TEXT(50), abreviacaoUnidade TEXT(20))"));
         bdPrestador.executa(QStringLiteral("INSERT INTO UnidadeMedida (codigoUnidade, descricaoUnidade, "
                                            "abreviacaoUnidade) VALUES ('001', 'Ampola', 'AMP')"));
-        pastaSMH = caminho("SMH/");
-        QDir().mkpath(pastaSMH);
+        preparaArquivos();
         disco.NomArq = NomeArquivoSMH(lNumeroPrestador, QStringLiteral("075"));
         caminhoArquivoSMH = pastaSMH + disco.NomArq;
         disco.mes = 10;
         disco.ano = QStringLiteral("2026");
-        progresso().carrega();
-        progresso().bSomenteCritica = false;
-    }
-    void TearDown() override {
-        progresso().defineVista(nullptr);
-        progresso().descarrega();
-        progresso().bCancel = false;
-        progresso().bSomenteCritica = false;
-        AmbientePrograma::TearDown();
     }
 
     // A stored hospital bill of October 2026 that starts on the 3rd and ends on the 9th.
@@ -142,20 +132,7 @@ protected:
         return r;
     }
     void critica(const QString& caminhoArq, bool somenteCritica) {
-        progresso().carrega();
-        progresso().bSomenteCritica = somenteCritica;
-        progresso().bCancel = false;
-        QString c = caminhoArq;
-        disco.Critica(c);
-    }
-    QByteArray le(const QString& c) {
-        QFile f(c);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void grava(const QString& c, const QByteArray& b) {
-        QFile f(c);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(b);
+        criticaCom(disco, caminhoArq, somenteCritica);
     }
 
     DiscoConta disco{0};

@@ -41,10 +41,50 @@ struct VistaCancela : VistaProgresso {
     }
 };
 
-class AmbienteDisco : public AmbientePrograma {
+// What the billing-file fixtures share: the billing-file folder, the progress window loaded
+// for each test and cleared after it, a critique run and the files read and written whole.
+class AmbienteArquivoSMH : public AmbientePrograma {
+protected:
+    // Makes the billing-file folder (pastaSMH) and loads the progress window for a generation.
+    void preparaArquivos() {
+        pastaSMH = caminho("SMH/");
+        QDir().mkpath(pastaSMH);
+        progresso().carrega();
+        progresso().bSomenteCritica = false;
+    }
+    void TearDown() override {
+        progresso().defineVista(nullptr);
+        progresso().descarrega();
+        progresso().bCancel = false;
+        progresso().bSomenteCritica = false;
+        AmbientePrograma::TearDown();
+    }
+
+    // Runs the critique of `trabalho` on `caminhoArq` (validate-only or generation, not
+    // cancelled); the path as the critique left it.
+    QString criticaCom(TrabalhoProgresso& trabalho, const QString& caminhoArq, bool somenteCritica) {
+        progresso().carrega();
+        progresso().bSomenteCritica = somenteCritica;
+        progresso().bCancel = false;
+        QString c = caminhoArq;
+        trabalho.Critica(c);
+        return c;
+    }
+    QByteArray le(const QString& c) {
+        QFile f(c);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void grava(const QString& c, const QByteArray& b) {
+        QFile f(c);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+};
+
+class AmbienteDisco : public AmbienteArquivoSMH {
 protected:
     void SetUp() override {
-        AmbientePrograma::SetUp();
+        AmbienteArquivoSMH::SetUp();
         DadosPrestador d;
         d.nome = QStringLiteral("Clínica São João");
         abrePrograma(d);
@@ -56,21 +96,11 @@ protected:
                            "TR55, TR75, TR85) VALUES ('07', 'Laboratório', 1, 1, 0, 1, 0, 0, 0)"));
         bdCustomiza.executa(
             QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (25, 'Validade', 1)"));
-        pastaSMH = caminho("SMH/");
-        QDir().mkpath(pastaSMH);
+        preparaArquivos();
         disco.NomArq = NomeArquivoSMH(lNumeroPrestador, QStringLiteral("025"));
         caminhoArquivoSMH = pastaSMH + disco.NomArq;
         disco.mes = 11;
         disco.ano = QStringLiteral("2026");
-        progresso().carrega();
-        progresso().bSomenteCritica = false;
-    }
-    void TearDown() override {
-        progresso().defineVista(nullptr);
-        progresso().descarrega();
-        progresso().bCancel = false;
-        progresso().bSomenteCritica = false;
-        AmbientePrograma::TearDown();
     }
 
     // A stored consultation note of November 2026 and its lines (name, 12 digits, day).
@@ -104,20 +134,7 @@ protected:
         return r;
     }
     QString critica(const QString& caminhoArq, bool somenteCritica) {
-        progresso().carrega();
-        progresso().bSomenteCritica = somenteCritica;
-        QString c = caminhoArq;
-        disco.Critica(c);
-        return c;
-    }
-    QByteArray le(const QString& c) {
-        QFile f(c);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void grava(const QString& c, const QByteArray& b) {
-        QFile f(c);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(b);
+        return criticaCom(disco, caminhoArq, somenteCritica);
     }
 
     DiscoConsulta disco;

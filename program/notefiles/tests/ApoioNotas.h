@@ -76,10 +76,10 @@ struct Lan55 {
     QByteArray operator()() const { return seq + mat + dia + cod + qtd + val + cgc + Pad(nome, 45); }
 };
 
-class AmbienteNotas : public AmbientePrograma {
+class AmbienteNotas : public AmbienteArquivoSMH {
 protected:
     void SetUp() override {
-        AmbientePrograma::SetUp();
+        AmbienteArquivoSMH::SetUp();
         DadosPrestador d;
         d.numero = QStringLiteral("000125"); // passes its check digit
         d.nome = QStringLiteral("Clínica São João");
@@ -98,23 +98,13 @@ protected:
                                "VALUES (?, 'HonMtMd', ?, 'Material', 0)"),
                 {tr, CM});
         }
-        pastaSMH = caminho("SMH/");
-        QDir().mkpath(pastaSMH);
+        preparaArquivos();
         complementar.NomArq = NomeArquivoSMH(lNumeroPrestador, QStringLiteral("035"));
         pronto.NomArq = NomeArquivoSMH(lNumeroPrestador, QStringLiteral("055"));
         for (DiscoNota* j : {static_cast<DiscoNota*>(&complementar), static_cast<DiscoNota*>(&pronto)}) {
             j->mes = 11;
             j->ano = QStringLiteral("2026");
         }
-        progresso().carrega();
-        progresso().bSomenteCritica = false;
-    }
-    void TearDown() override {
-        progresso().defineVista(nullptr);
-        progresso().descarrega();
-        progresso().bCancel = false;
-        progresso().bSomenteCritica = false;
-        AmbientePrograma::TearDown();
     }
 
     // A stored note of November 2026 of kind `tr` (35, 55), added to the job's list.
@@ -171,20 +161,7 @@ protected:
         return r;
     }
     void critica(DiscoNota& j, const QString& caminhoArq, bool somenteCritica) {
-        progresso().carrega();
-        progresso().bCancel = false;
-        progresso().bSomenteCritica = somenteCritica;
-        QString c = caminhoArq;
-        j.Critica(c);
-    }
-    QByteArray le(const QString& c) {
-        QFile f(c);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void grava(const QString& c, const QByteArray& b) {
-        QFile f(c);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(b);
+        criticaCom(j, caminhoArq, somenteCritica);
     }
     QString arquivo(const DiscoNota& j) const { return pastaSMH + j.NomArq; }
 

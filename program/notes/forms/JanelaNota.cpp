@@ -2,6 +2,7 @@
 
 #include "plataforma/ui/CursorEspera.h"
 #include "program/core/TrataErro.h"
+#include "program/core/ui/ConstrutorCampos.h"
 #include "program/notes/NotaConsulta.h"
 #include "program/notes/forms/DialogoLinhaNota.h"
 #include "program/notes/forms/ItemPastaNota.h"
@@ -126,6 +127,20 @@ bool JanelaNota::executaLinha(DialogoLinhaNota& d, bool inclusao) {
     }
     d.exec();
     return d.alterouLista();
+}
+
+void JanelaNota::defineCabecalho(const ConstrutorCampos& campos) {
+    defineCabecalho(qobject_cast<QLineEdit*>(campos.campo(campos_consulta::MesAno)),
+                    qobject_cast<QLineEdit*>(campos.campo(campos_consulta::Numero)));
+}
+
+void JanelaNota::concluiAbas(QTabWidget* abas) {
+    alargaLista();
+    QLayout* botoes = criaBotoesOK();
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addWidget(abas);
+    corpo->addLayout(botoes);
+    corpo->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void JanelaNota::defineCabecalho(QLineEdit* mesAno, QLineEdit* numero) {

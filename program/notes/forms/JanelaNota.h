@@ -16,6 +16,8 @@ class QTreeWidget;
 
 namespace zub {
 
+class ConstrutorCampos;
+
 class JanelaNota : public FormularioEdicao {
     Q_OBJECT
 public:
@@ -25,6 +27,14 @@ public:
 
     bool bInclusao = true;
     qint64 lNrLote = 0;
+
+    // Shows the kind's window `J` for a new note (`inclusao`) or for the stored note `lote`.
+    template <class J> static void MostraJanela(QWidget* pai, bool inclusao, qint64 lote) {
+        J f(pai);
+        f.bInclusao = inclusao;
+        f.lNrLote = lote;
+        f.exec();
+    }
 
     // The note as the window holds it (its list included).
     const NotaEmEdicao& nota() const { return m_nota; }
@@ -48,11 +58,16 @@ protected:
     // page) and "Referência&s" (the list with its label and buttons). A page brought to the
     // front gives the focus to the period box or to the list.
     QTabWidget* criaAbas(const QString& nome, QWidget* geral, const QStringList& cabecalhos);
+    // The window of two pages laid out: the list widened to its columns, the pages above "OK"
+    // and "Cancelar", the window at its natural size.
+    void concluiAbas(QTabWidget* abas);
     // Shows the kind's line dialog for a new line or for the selected one; true when it changed
     // the list.
     bool executaLinha(class DialogoLinhaNota& d, bool inclusao);
     // The boxes the frame reads: period and number.
     void defineCabecalho(QLineEdit* mesAno, QLineEdit* numero);
+    // The same from the period and number boxes the builder made.
+    void defineCabecalho(const ConstrutorCampos& campos);
     // A money box of the header: left with an amount, it shows it with two decimals; left with
     // a text typed since that is not an amount, `mensagem` is shown (page `aba` first) and the
     // box gets the focus back, once.

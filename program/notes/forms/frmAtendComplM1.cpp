@@ -49,8 +49,7 @@ frmAtendComplM1::frmAtendComplM1(QWidget* pai)
     auto* grade = new QGridLayout(geral);
     ConstrutorCampos campos(Campos());
     campos.constroi(grade, geral, 1);
-    defineCabecalho(qobject_cast<QLineEdit*>(campos.campo(MesAno)),
-                    qobject_cast<QLineEdit*>(campos.campo(Numero)));
+    defineCabecalho(campos);
     m_txtMatMed = qobject_cast<QLineEdit*>(campos.campo(MatMed));
     m_txtTotalNota = qobject_cast<QLineEdit*>(campos.campo(TotalNota));
     grade->setRowStretch(4, 1);
@@ -64,23 +63,14 @@ frmAtendComplM1::frmAtendComplM1(QWidget* pai)
     m_lvwReferencias->setColumnWidth(1, fm.horizontalAdvance(QString(20, QLatin1Char('n'))));
     m_lvwReferencias->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("0000000000000")) + 16);
     m_lvwReferencias->setColumnWidth(8, fm.horizontalAdvance(QString(36, QLatin1Char('n'))));
-    alargaLista();
-    QLayout* botoes = criaBotoesOK();
-
-    auto* corpo = new QVBoxLayout(this);
-    corpo->addWidget(m_abas);
-    corpo->addLayout(botoes);
-    corpo->setSizeConstraint(QLayout::SetFixedSize);
+    concluiAbas(m_abas);
 
     defineCaixaValor(m_txtMatMed, QStringLiteral("Valor de material e medicamentos inválido"), 0);
     defineCaixaValor(m_txtTotalNota, QStringLiteral("Valor total da nota inválido"), 0);
 }
 
 void frmAtendComplM1::Mostra(QWidget* pai, bool inclusao, qint64 lote) {
-    frmAtendComplM1 f(pai);
-    f.bInclusao = inclusao;
-    f.lNrLote = lote;
-    f.exec();
+    MostraJanela<frmAtendComplM1>(pai, inclusao, lote);
 }
 
 void frmAtendComplM1::mostraValores() {

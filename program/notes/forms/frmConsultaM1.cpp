@@ -24,8 +24,7 @@ frmConsultaM1::frmConsultaM1(QWidget* pai) : JanelaNota(TipoConsulta(), TituloCo
     auto* grade = new QGridLayout;
     ConstrutorCampos campos(CamposConsulta());
     campos.constroi(grade, this, 2);
-    defineCabecalho(qobject_cast<QLineEdit*>(campos.campo(MesAno)),
-                    qobject_cast<QLineEdit*>(campos.campo(Numero)));
+    defineCabecalho(campos);
     grade->setColumnStretch(4, 1);
 
     auto* rotuloLista = new QLabel(QStringLiteral("&Lista de lançamentos:"), this);
@@ -53,10 +52,7 @@ frmConsultaM1::frmConsultaM1(QWidget* pai) : JanelaNota(TipoConsulta(), TituloCo
 }
 
 void frmConsultaM1::Mostra(QWidget* pai, bool inclusao, qint64 lote) {
-    frmConsultaM1 f(pai);
-    f.bInclusao = inclusao;
-    f.lNrLote = lote;
-    f.exec();
+    MostraJanela<frmConsultaM1>(pai, inclusao, lote);
 }
 
 QWidget* frmConsultaM1::focoInicial() const {

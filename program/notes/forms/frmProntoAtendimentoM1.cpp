@@ -43,8 +43,7 @@ frmProntoAtendimentoM1::frmProntoAtendimentoM1(QWidget* pai)
     auto* grade = new QGridLayout(geral);
     ConstrutorCampos campos(Campos());
     campos.constroi(grade, geral, 1);
-    defineCabecalho(qobject_cast<QLineEdit*>(campos.campo(MesAno)),
-                    qobject_cast<QLineEdit*>(campos.campo(Numero)));
+    defineCabecalho(campos);
     m_txtTotalNota = qobject_cast<QLineEdit*>(campos.campo(TotalNota));
     auto* rotuloMatMed = new QLabel(QStringLiteral("Valor de Material e Medicamentos:"), geral);
     rotuloMatMed->setObjectName(QStringLiteral("lblRotuloMatMed"));
@@ -66,22 +65,13 @@ frmProntoAtendimentoM1::frmProntoAtendimentoM1(QWidget* pai)
     m_lvwReferencias->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("0000000000000")) + 16);
     m_lvwReferencias->setColumnWidth(3, fm.horizontalAdvance(QString(20, QLatin1Char('n'))));
     m_lvwReferencias->setColumnWidth(7, fm.horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16);
-    alargaLista();
-    QLayout* botoes = criaBotoesOK();
-
-    auto* corpo = new QVBoxLayout(this);
-    corpo->addWidget(m_abas);
-    corpo->addLayout(botoes);
-    corpo->setSizeConstraint(QLayout::SetFixedSize);
+    concluiAbas(m_abas);
 
     defineCaixaValor(m_txtTotalNota, QStringLiteral("Valor total da nota inválido"), -1);
 }
 
 void frmProntoAtendimentoM1::Mostra(QWidget* pai, bool inclusao, qint64 lote) {
-    frmProntoAtendimentoM1 f(pai);
-    f.bInclusao = inclusao;
-    f.lNrLote = lote;
-    f.exec();
+    MostraJanela<frmProntoAtendimentoM1>(pai, inclusao, lote);
 }
 
 void frmProntoAtendimentoM1::mostraValores() {

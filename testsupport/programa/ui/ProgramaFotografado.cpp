@@ -1,23 +1,32 @@
 #include "testsupport/programa/ui/ProgramaFotografado.h"
 
+#include "Dlls/MDIdll/clsKvInterface.h"
+#include "Dlls/MDIdll/clsPasta.h"
 #include "plataforma/Dialogos.h"
 #include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/ServicosAbertura.h"
+#include "program/shell/forms/AcoesPastaJanela.h"
 #include "program/shell/forms/DialogosPrograma.h"
 #include "program/shell/forms/Formularios.h"
 #include "program/shell/forms/Inicializacao.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/ServicosPrograma.h"
+#include "program/shell/forms/frmMDI.h"
+#include "program/shell/forms/frmRelatorioNoVideo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -92,6 +101,58 @@ frmMDI* IniciaPrograma(const std::function<void()>& registra, const teste::Semen
         registra();
     SemeiaPastaPrograma(s);
     return Main();
+}
+
+int FotografaGeracao(frmMDI& m, const QString& pasta, int mes, const FotosGeracao& fotos) {
+    QDir().mkpath(pastaSMH);
+    m.AbrePasta(m.oKvInterface().Pastas().Item(pasta));
+    m.MontaPasta(pasta);
+
+    // Answers the windows as they come: the generation window, the outcome, the report.
+    int etapa = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget* w = Modal();
+        if (!w)
+            return;
+        auto* gerar = w->findChild<QPushButton*>(QStringLiteral("cmdGerar"));
+        if (gerar && etapa == 0) {
+            etapa = 1;
+            w->findChild<QComboBox*>(QStringLiteral("cboMes"))->setCurrentIndex(mes);
+            w->findChild<QPushButton*>(QStringLiteral("cmdMarcar"))->click();
+            QTimer::singleShot(500, w, [w, gerar, &fotos] {
+                Foto(fotos.janela);
+                QTimer::singleShot(0, w, [gerar] { gerar->click(); });
+            });
+        } else if (auto* b = qobject_cast<QMessageBox*>(w); b && etapa == 1) {
+            etapa = 2;
+            QTimer::singleShot(500, b, [b, &fotos] {
+                Foto(fotos.resultado);
+                for (QAbstractButton* bt : b->buttons())
+                    if (b->buttonRole(bt) == QMessageBox::YesRole) {
+                        bt->click();
+                        return;
+                    }
+            });
+        } else if (auto* r = qobject_cast<frmRelatorioNoVideo*>(w); r && etapa == 2) {
+            etapa = 3;
+            QTimer::singleShot(1500, r, [r, &fotos] {
+                Foto(fotos.relatorio);
+                r->reject();
+            });
+        }
+    });
+    vigia.start(200);
+    QTimer::singleShot(800, [&fotos] { Foto(fotos.pasta); });
+    QTimer::singleShot(1200, [&m, &pasta, &fotos] {
+        ExecutaAcaoPasta(m, pasta, QStringLiteral("Ação_GeraArquivo"));
+        QTimer::singleShot(800, [&fotos] {
+            Foto(fotos.depois);
+            QApplication::quit();
+        });
+    });
+    const int r = QApplication::exec();
+    return etapa == 3 ? r : 3;
 }
 
 QWidget* Modal() {

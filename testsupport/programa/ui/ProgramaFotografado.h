@@ -50,6 +50,16 @@ void SemeiaPastaPrograma(const teste::Semente& s = {});
 // nothing when the start failed.
 frmMDI* IniciaPrograma(const std::function<void()>& registra, const teste::Semente& s = {});
 
+// The names of the pictures of a generation run, in the order taken.
+struct FotosGeracao {
+    QString pasta, janela, resultado, relatorio, depois;
+};
+// Photographs a generation run from the folder `pasta` ("ConsultaMedica") of the main window
+// `m`: the folder, then its "Gerar Arquivo" window with the month of index `mes` chosen and
+// every item marked, "Gerar", the outcome answered "Sim", the critique report, and the folder
+// afterwards. Runs the application: its exit code once every window came, 3 otherwise.
+int FotografaGeracao(frmMDI& m, const QString& pasta, int mes, const FotosGeracao& fotos);
+
 // The modal window open.
 QWidget* Modal();
 // Types `texto` into the box `campo` of the open modal window with real key events.

@@ -6,103 +6,21 @@
 // argument.
 //
 //     geracao_conta_foto <pasta das fotos>
-#include "Dlls/MDIdll/clsKvInterface.h"
-#include "Dlls/MDIdll/clsPasta.h"
 #include "program/billfiles/forms/RegistraBillfiles.h"
-#include "program/billfiles/forms/frmGeraDiscoConta.h"
-#include "program/core/Caminhos.h"
-#include "program/core/Globais.h"
-#include "program/core/Nubrixel.h"
-#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
-#include "program/shell/forms/AcoesPastaJanela.h"
-#include "program/shell/forms/DialogosPrograma.h"
-#include "program/shell/forms/Formularios.h"
-#include "program/shell/forms/Inicializacao.h"
-#include "program/shell/forms/RegistraShell.h"
-#include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
-#include "program/shell/forms/frmRelatorioNoVideo.h"
-#include "testsupport/programa/SementePrograma.h"
+#include "testsupport/programa/ui/ProgramaFotografado.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QDate>
-#include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QScreen>
-#include <QTimer>
-
-#include <cstdio>
 
 using namespace zub;
 
-namespace {
-
-QString g_pasta;
-int g_etapa = 0;
-
-void Foto(const QString& nome) {
-    const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
-    p.save(g_pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
-    std::printf("foto %s\n", qPrintable(nome));
-}
-
-// Answers the windows as they come.
-void Vigia() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (auto* g = qobject_cast<frmGeraDiscoConta*>(w); g && g_etapa == 0) {
-        g_etapa = 1;
-        g->cboMes->setCurrentIndex(9);
-        g->cmdMarcar->click();
-        QTimer::singleShot(500, [g] {
-            Foto(QStringLiteral("02_janela_geracao_conta"));
-            QTimer::singleShot(0, g, [g] { g->cmdGerar->click(); });
-        });
-    } else if (auto* b = qobject_cast<QMessageBox*>(w); b && g_etapa == 1) {
-        g_etapa = 2;
-        QTimer::singleShot(500, [b] {
-            Foto(QStringLiteral("03_resultado_critica_conta"));
-            for (QAbstractButton* bt : b->buttons())
-                if (b->buttonRole(bt) == QMessageBox::YesRole) {
-                    bt->click();
-                    return;
-                }
-        });
-    } else if (auto* r = qobject_cast<frmRelatorioNoVideo*>(w); r && g_etapa == 2) {
-        g_etapa = 3;
-        QTimer::singleShot(1500, [r] {
-            Foto(QStringLiteral("04_relatorio_critica_conta"));
-            r->reject();
-        });
-    }
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZubWin"));
-    if (argc < 2) {
-        std::fprintf(stderr, "uso: geracao_conta_foto <pasta das fotos>\n");
+    if (!foto::PreparaFotos(argc, argv, "geracao_conta_foto <pasta das fotos>"))
         return 2;
-    }
-    g_pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_pasta);
-
-    defineDialogos(std::make_shared<DialogosPrograma>());
-    DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
-    defineServicosAbertura(std::make_shared<ServicosPrograma>());
-    RegistraShell();
-    RegistraBillfiles();
-    IniciaCaminhosNubrixel();
-    CarregaCaminhos();
-    if (!QFileInfo::exists(teste::ArquivoPrestadorSemente()))
-        teste::SemeiaPrograma();
-
-    frmMDI* m = Main();
+    frmMDI* m = foto::IniciaPrograma(RegistraBillfiles);
     if (!m)
         return 1;
     // The parametrisation of the bill critique and the lines of the two October bills.
@@ -131,21 +49,9 @@ int main(int argc, char** argv) {
                            "11222333000181)"),
             {numero, QDate(2026, 10, 6)});
     }
-    QDir().mkpath(pastaSMH);
-    m->AbrePasta(m->oKvInterface().Pastas().Item(QStringLiteral("ContaHospitalar")));
-    m->MontaPasta(QStringLiteral("ContaHospitalar"));
-
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, &Vigia);
-    vigia.start(200);
-    QTimer::singleShot(800, [] { Foto(QStringLiteral("01_pasta_conta")); });
-    QTimer::singleShot(1200, [m] {
-        ExecutaAcaoPasta(*m, QStringLiteral("ContaHospitalar"), QStringLiteral("Ação_GeraArquivo"));
-        QTimer::singleShot(800, [] {
-            Foto(QStringLiteral("05_pasta_conta_depois"));
-            QApplication::quit();
-        });
-    });
-    const int r = app.exec();
-    return g_etapa == 3 ? r : 3;
+    return foto::FotografaGeracao(
+        *m, QStringLiteral("ContaHospitalar"), 9,
+        {QStringLiteral("01_pasta_conta"), QStringLiteral("02_janela_geracao_conta"),
+         QStringLiteral("03_resultado_critica_conta"), QStringLiteral("04_relatorio_critica_conta"),
+         QStringLiteral("05_pasta_conta_depois")});
 }

@@ -5,35 +5,17 @@
 // writing PNGs of the screen into the folder given as its argument.
 //
 //     geracao_foto <pasta das fotos>
-#include "Dlls/MDIdll/clsKvInterface.h"
-#include "Dlls/MDIdll/clsPasta.h"
-#include "program/core/Globais.h"
-#include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/forms/RegistraNotefiles.h"
-#include "program/notefiles/forms/frmGeraDiscoConsulta.h"
-#include "program/shell/forms/AcoesPastaJanela.h"
 #include "program/shell/forms/frmMDI.h"
-#include "program/shell/forms/frmRelatorioNoVideo.h"
 #include "testsupport/programa/ui/ProgramaFotografado.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
-
-#include <cstdio>
 
 using namespace zub;
-using zub::foto::Foto;
 
 namespace {
-
-int g_etapa = 0;
 
 QString Matricula(const QString& doze) {
     for (int d = 0; d <= 9; ++d) {
@@ -42,36 +24,6 @@ QString Matricula(const QString& doze) {
             return m;
     }
     return {};
-}
-
-// Answers the windows as they come.
-void Vigia() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (auto* g = qobject_cast<frmGeraDiscoConsulta*>(w); g && g_etapa == 0) {
-        g_etapa = 1;
-        g->cboMes->setCurrentIndex(10);
-        g->cmdMarcar->click();
-        QTimer::singleShot(500, [g] {
-            Foto(QStringLiteral("02_janela_geracao"));
-            QTimer::singleShot(0, g, [g] { g->cmdGerar->click(); });
-        });
-    } else if (auto* b = qobject_cast<QMessageBox*>(w); b && g_etapa == 1) {
-        g_etapa = 2;
-        QTimer::singleShot(500, [b] {
-            Foto(QStringLiteral("03_resultado_critica"));
-            for (QAbstractButton* bt : b->buttons())
-                if (b->buttonRole(bt) == QMessageBox::YesRole) {
-                    bt->click();
-                    return;
-                }
-        });
-    } else if (auto* r = qobject_cast<frmRelatorioNoVideo*>(w); r && g_etapa == 2) {
-        g_etapa = 3;
-        QTimer::singleShot(1500, [r] {
-            Foto(QStringLiteral("04_relatorio_critica"));
-            r->reject();
-        });
-    }
 }
 
 } // namespace
@@ -93,21 +45,9 @@ int main(int argc, char** argv) {
         lan, {2, 2, QStringLiteral("Ana D'Ávila"), Matricula(QStringLiteral("000000067890")).toDouble(), 4});
     bdPrestador.executa(lan, {3, 1, QStringLiteral("Márcia Araújo"),
                               Matricula(QStringLiteral("000000055555")).toDouble(), 9});
-    QDir().mkpath(pastaSMH);
-    m->AbrePasta(m->oKvInterface().Pastas().Item(QStringLiteral("ConsultaMedica")));
-    m->MontaPasta(QStringLiteral("ConsultaMedica"));
-
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, &Vigia);
-    vigia.start(200);
-    QTimer::singleShot(800, [] { Foto(QStringLiteral("01_pasta_consulta")); });
-    QTimer::singleShot(1200, [m] {
-        ExecutaAcaoPasta(*m, QStringLiteral("ConsultaMedica"), QStringLiteral("Ação_GeraArquivo"));
-        QTimer::singleShot(800, [] {
-            Foto(QStringLiteral("05_pasta_depois"));
-            QApplication::quit();
-        });
-    });
-    const int r = app.exec();
-    return g_etapa == 3 ? r : 3;
+    return foto::FotografaGeracao(*m, QStringLiteral("ConsultaMedica"), 10,
+                                  {QStringLiteral("01_pasta_consulta"), QStringLiteral("02_janela_geracao"),
+                                   QStringLiteral("03_resultado_critica"),
+                                   QStringLiteral("04_relatorio_critica"),
+                                   QStringLiteral("05_pasta_depois")});
 }
