@@ -243,6 +243,41 @@ TEST_F(QntSelo, ArquivoCurtoOuForaDeBlocosDa523) {
               524);
 }
 
+// The trailer's blank count is at most 15: a sealed file whose trailer says 16 to 99 is refused,
+// 15 still opens (the digest covers the padded data, so only the count decides).
+TEST_F(QntSelo, ContagemDeBrancosDoTrailerAte15) {
+    std::string t = Trailer();
+    ASSERT_EQ(Sela(Aleatorio(1'000), t), 1);
+    const std::string selado = LeArquivo(pasta / "f.env");
+    const std::size_t dados = selado.size() - TamTrailer;
+    const auto chave = ChaveDoArquivo(ChavesDeTeste(), material);
+    const struct {
+        const char* brancos;
+        int esperado;
+        std::int32_t tamanho;
+    } casos[] = {{"15", 1, static_cast<std::int32_t>(dados - 15)}, {"16", 523, 0}, {"99", 523, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.brancos);
+        std::string claro = selado.substr(dados);
+        for (std::size_t i = 0; i < TamTrailer; i += 16) {
+            auto b = AesBloco(chave, reinterpret_cast<const std::uint8_t*>(claro.data() + i), false);
+            claro.replace(i, 16, reinterpret_cast<const char*>(b.data()), 16);
+        }
+        claro.replace(22, 2, c.brancos);
+        for (std::size_t i = 0; i < TamTrailer; i += 16) {
+            auto b = AesBloco(chave, reinterpret_cast<const std::uint8_t*>(claro.data() + i), true);
+            claro.replace(i, 16, reinterpret_cast<const char*>(b.data()), 16);
+        }
+        GravaArquivo(pasta / "g.env", selado.substr(0, dados) + claro);
+        std::int32_t tam = -1;
+        char volta[TamTrailer];
+        EXPECT_EQ(DesCripto(estado, log, tam, pasta / "g.env", pasta / "g.ccc", memoria.get(),
+                            material.data(), volta),
+                  c.esperado);
+        EXPECT_EQ(tam, c.tamanho);
+    }
+}
+
 struct CasoDono {
     friend void PrintTo(const CasoDono& c, std::ostream* os) { *os << c.usuario << "/" << c.sub; }
     const char* usuario;

@@ -455,6 +455,8 @@ TEST_F(QntTransporte, ComprimentosMalformadosDoServidor) {
         // Refused as soon as the header is read: no such reply can fit the caller's buffer.
         {"total maior que o buffer do chamador", [](Resposta& r) { r.campoTotal = "99999"; }, true},
         {"letra de enchimento fora de A-P", [](Resposta& r) { r.letraEnchimento = 'Z'; }, true},
+        {"letra de enchimento Q, logo depois de P", [](Resposta& r) { r.letraEnchimento = 'Q'; }, true},
+        {"letra de enchimento antes de A", [](Resposta& r) { r.letraEnchimento = '@'; }, true},
         {"dados cifrados fora de blocos", [](Resposta& r) { r.campoTotal = "00342"; }, true},
         {"tamanho declarado maior que o buffer", [](Resposta& r) { r.campoTamanho = "09000"; }, true},
         {"dados maiores que o buffer", [](Resposta& r) { r.dados = std::string(1'500, 'D'); }, true},
@@ -575,6 +577,17 @@ TEST_F(QntTransporte, CifraDaMensagemVoltaComATabelaDoPedido) {
     n = 0;
     CifraParteMensagem(1, n, parte);
     EXPECT_EQ(n, 0u);
+}
+
+// The last pad letter, "P" (15 blanks), is a reply like any other: 200 bytes echoed and 41 of
+// reply make 241, which the server pads with 15 blanks.
+TEST_F(QntTransporte, LetraDeEnchimentoPAceita) {
+    const std::string resposta = std::string(40, 'R') + "Z";
+    servidor->DefineTratador([&](const Pedido& p) { return RespostaPara(p, resposta); });
+    Area buffer(std::string(200, 'P'), 1'000, '.');
+    std::string cab = Cabecalho(200);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    EXPECT_EQ(buffer.str(200, resposta.size()), resposta);
 }
 
 } // namespace

@@ -331,3 +331,20 @@ TEST_F(GravaContaBanco, BrasindiceEListasDeCodigos) {
     EXPECT_EQ(m.at(0).texto, "1 - Internação");
     EXPECT_EQ(m.at(1).valor, 2);
 }
+
+// A bill with no stored quantity keeps none when it moves to another month: an empty
+// quantity is not a quantity of zero.
+TEST_F(GravaContaBanco, ContaMovidaSemQuantidadeContinuaSemQuantidade) {
+    guardaConta(0);
+    bdPrestador.executa("UPDATE ContaHospitalar SET Quantidade = NULL");
+    bdPrestador.executa("UPDATE DespesasHosp SET DataInicio = '2026-11-05'");
+    bdPrestador.executa("UPDATE ServicosHosp SET DataInicio = '2026-11-05'");
+    Conta c = abre();
+    c.cabecalho.inicio = {D(2026, 11, 1), true, QDate(2026, 11, 1)};
+    c.cabecalho.fim = {D(2026, 11, 20), true, QDate(2026, 11, 20)};
+    c.alterada = c.chaveAlterada = true;
+    const Recusas r = GravaConta(c, prestador);
+    ASSERT_TRUE(r.isEmpty()) << r.first().mensagem.toStdString();
+    EXPECT_EQ(coluna("SELECT Ano || '/' || Mes || '|' || (Quantidade IS NULL) FROM ContaHospitalar"),
+              QStringList({"2026/11|1"}));
+}

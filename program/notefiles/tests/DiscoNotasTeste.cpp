@@ -329,6 +329,16 @@ TEST_F(DiscoNotasTeste, Falhas035UmaPorRegra) {
     lsol2.solic = "12A456";
     Lan35 lnome;
     lnome.nome = "";
+    Lan35 lzeros;
+    lzeros.cod = "00000000";
+    Des35 fev;
+    fev.mes = "02";
+    const auto L35d = [](const QByteArray& dia, const QByteArray& nome) {
+        Lan35 l;
+        l.dia = dia;
+        l.nome = nome;
+        return l();
+    };
     const Caso casos[] = {
         {"D1",
          {c,
@@ -390,7 +400,17 @@ TEST_F(DiscoNotasTeste, Falhas035UmaPorRegra) {
         {"L1", {c, Des35{}(), l21()}, {lin("21", "Referência inválida.")}},
         {"L2", {c, Des35{}(), lmat()}, {lin("1", "Matrícula inválida.")}},
         {"L3", {c, Des35{}(), l31()}, {lin("1", "Dia da ocorrência inválido.")}},
+        // The last day of the month is valid beside the first invalid one: a 30-day November and
+        // a 28-day February; the blank name keeps the file refused, so only the day row shows.
+        {"L3 dia 30 de novembro vale",
+         {c, Des35{}(), L35d("30", "")},
+         {lin("1", "Nome do beneficiário não informado.")}},
+        {"L3 dia 28 de fevereiro vale",
+         {c, fev(), L35d("28", "")},
+         {lin("1", "Nome do beneficiário não informado.")}},
+        {"L3 dia 29 de fevereiro", {c, fev(), L35d("29", "ANA")}, {lin("1", "Dia da ocorrência inválido.")}},
         {"L4", {c, Des35{}(), lcod()}, {lin("1", "Código de Honorário inválido.")}},
+        {"L4 só zeros", {c, Des35{}(), lzeros()}, {lin("1", "Código de Honorário inválido.")}},
         {"L5", {c, Des35{}(), lqtd()}, {lin("1", "Quantidade de ocorrências inválida.")}},
         {"L6", {c, Des35{}(), ltipo()}, {lin("1", "Tipo de solicitante inválido.")}},
         {"L7", {c, Des35{}(), lsol()}, {lin("1", "Código do solicitante inválido.")}},
@@ -508,8 +528,20 @@ TEST_F(DiscoNotasTeste, Falhas055UmaPorRegra) {
         {"L1", {c, Des55{}(), L([](Lan55& l) { l.seq = "21"; })}, {lin("21", "Referência inválida.")}},
         {"L2", {c, Des55{}(), L([bad](Lan55& l) { l.mat = bad; })}, {lin("1", "Matrícula inválida.")}},
         {"L3", {c, Des55{}(), L([](Lan55& l) { l.dia = "31"; })}, {lin("1", "Dia da ocorrência inválido.")}},
+        {"L3 dia 30 de novembro passa",
+         {c, Des55{}(), L([](Lan55& l) { l.dia = "30"; })},
+         {{"1", "0", "", "Fechada."}}},
+        {"L3 dia 28 de fevereiro passa",
+         {c, D([](Des55& d) { d.mes = "02"; }), L([](Lan55& l) { l.dia = "28"; })},
+         {{"1", "0", "", "Fechada."}}},
+        {"L3 dia 29 de fevereiro",
+         {c, D([](Des55& d) { d.mes = "02"; }), L([](Lan55& l) { l.dia = "29"; })},
+         {lin("1", "Dia da ocorrência inválido.")}},
         {"L4",
          {c, Des55{}(), L([codRuim](Lan55& l) { l.cod = codRuim; })},
+         {lin("1", "Código de Honorário inválido.")}},
+        {"L4 só zeros",
+         {c, Des55{}(), L([](Lan55& l) { l.cod = "00000000"; })},
          {lin("1", "Código de Honorário inválido.")}},
         {"L5",
          {c, Des55{}(), L([](Lan55& l) { l.qtd = "00000"; })},

@@ -226,6 +226,22 @@ TEST(Validade, FormulaDoPeriodo) {
     };
     for (const Caso& c : casos)
         EXPECT_EQ(PeriodoForaDaValidade(c.periodo, c.anos, t), c.fora) << c.periodo << " " << c.anos;
+    // Exactly at the limit (365 and 730 days, across a 29 February) the period is still valid;
+    // the month before is out.
+    const struct {
+        QDate hoje;
+        const char* periodo;
+        int anos;
+        bool fora;
+    } limites[] = {
+        {QDate(2004, 3, 15), "03/2003", 1, false},
+        {QDate(2004, 3, 15), "02/2003", 1, true},
+        {QDate(2005, 3, 1), "03/2003", 2, false},
+        {QDate(2005, 3, 1), "02/2003", 2, true},
+    };
+    for (const auto& c : limites)
+        EXPECT_EQ(PeriodoForaDaValidade(c.periodo, c.anos, c.hoje), c.fora)
+            << c.periodo << " " << c.anos << " " << c.hoje.toString(Qt::ISODate).toStdString();
 }
 
 // The checks of OK, in their order, with their exact texts. Today is 12/12/2026; the validity

@@ -291,4 +291,29 @@ TEST_F(Cadastro, ListaLocalIncluiAlteraExclui) {
     EXPECT_EQ(registro().size(), 1) << "the registry of provider databases is not touched";
 }
 
+// A provider folder that is a symbolic link is refused before anything is deleted: the removal
+// would follow it out of the data folder.
+TEST_F(Cadastro, ExclusaoRecusaPastaQueELink) {
+    DadosPrestador b;
+    b.numero = QStringLiteral("000456");
+    b.nome = QStringLiteral("Bravo");
+    criaPrestador(b, false);
+    abrePrograma();
+    const QString fora = caminho("fora");
+    ASSERT_TRUE(QDir().rename(caminho("Dados/Cod000456"), fora));
+    ASSERT_TRUE(QFile::link(fora, caminho("Dados/Cod000456")));
+    try {
+        ExcluiPrestador(QStringLiteral("000456"));
+        ADD_FAILURE() << "accepted";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), erros::NomeArquivoInvalido);
+    }
+    EXPECT_FALSE(QDir(fora).entryList(QDir::Files).isEmpty()) << "the linked folder's files were removed";
+    EXPECT_TRUE(QFileInfo(caminho("Dados/Cod000456")).isSymLink());
+    const QList<QStringList> r = registro();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[1][0], "000456");
+    EXPECT_TRUE(bdPrestador.aberto());
+}
+
 } // namespace

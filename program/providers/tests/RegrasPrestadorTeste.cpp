@@ -50,6 +50,11 @@ TEST(CodigoUsuario, RegrasEmOrdem) {
          "Os dígitos nas posições 3 a 8 devem ser o código do prestador: 000123 , mas estão preenchidos com: "
          "000124 . ",
          Icone::Exclamacao},
+        // Two rules broken at once: the first in the order is the one shown.
+        {"0500012 000", "O código do usuário deve ter 12 dígitos.", Icone::Nenhum},
+        {"05000124000A", "O código do usuário não pode ter letras.", Icone::Nenhum},
+        {"050001240001", "Os dois primeiros dígitos do código devem ser o tipo do prestador: 02 .",
+         Icone::Exclamacao},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
@@ -109,6 +114,12 @@ TEST(FichaPrestador, ChecagensEmOrdem) {
         {"Ana", "1", 3, cnpj, "txtCGC", "CPF não é válido."},
         {"Ana", "1", 3, cpf, "", ""},
         {"Ana", "1", 4, "1", "", ""},
+        // Two rules broken at once: the first in the order is the one shown.
+        {"  ", " ", std::nullopt, "  ", "txtNome", "Informe o nome."},
+        {"A|B", " ", 1, cnpj, "txtNome", "O campo Nome não pode conter os caracteres | ou '"},
+        {"Ana", " ", std::nullopt, "  ", "txtNumero", "Informe o código."},
+        {"Ana", "1", std::nullopt, "123", "cboTipoPrest", "Selecione o tipo de Prestador."},
+        {"Ana", "1", 3, "  ", "txtCGC", "Informe o CNPJ ou CPF do Prestador."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.nome) + " / " + c.cgc.toStdString());

@@ -358,6 +358,72 @@ TEST_F(Carga, DuplicataDeChaveVaiAJanelaDeErroESeDesfaz) {
     EXPECT_EQ(rows("SELECT COUNT(*) FROM NotaLan25 WHERE Tmp = 1"), (QList<QStringList>{{"0"}}));
 }
 
+// Every numeric field of the bill lines with its own value, so a swap of two fields or a read
+// one column off shows; and the laboratory at the first four-digit code, 1000, kept whole.
+TEST_F(Carga, ContasComCamposDistintosNasLinhas) {
+    exec("INSERT INTO AbaPrecSol (CodLabo, CodMedi, CodApre) VALUES ('1000', '56789', '0123')");
+    const auto hon = [](const QByteArray& tr) {
+        return Conta({{14, "01"},
+                      {16, tr},
+                      {18, "00"},
+                      {20, "1105"},
+                      {24, "00012345678901"},
+                      {38, "10101012"},
+                      {46, "03"},
+                      {48, "00007"},
+                      {53, "02"},
+                      {55, "04"},
+                      {57, "01"},
+                      {59, "00000010000"}});
+    };
+    const auto serv = [](const QByteArray& tr) {
+        return Conta({{14, "02"},
+                      {16, tr},
+                      {18, "01"},
+                      {20, "1107"},
+                      {24, "00000000000123"},
+                      {38, "20202020"},
+                      {46, "05"},
+                      {48, "00009"},
+                      {57, "01"},
+                      {59, "00000005000"}});
+    };
+    const struct {
+        const char* arquivo;
+        QByteArray tr;
+        const char* sufixo;
+    } casos[] = {{"SMH54321.075", "75", "Hosp"}, {"SMH54321.085", "85", "Ambu"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        const QByteArray trd = QByteArray::number(c.tr.toInt() + 1);
+        const QByteArray trs = QByteArray::number(c.tr.toInt() + 2);
+        const auto r = carrega(c.arquivo, {Cabecalho(), DesConta(c.tr, "00012"), hon(c.tr), Folha(trd),
+                                           Desp(trd, "01", "1000567890123", "AMP"),
+                                           Desp(trd, "02", "0999567890123", "AMP"), Folha(trs), serv(trs)});
+        ASSERT_EQ(r.fim, FimCarga::Carregado);
+        const QString s = QString::fromLatin1(c.sufixo);
+        EXPECT_EQ(
+            rows("SELECT Sequencia, Dias, OcorrDia, Auxiliar, ViasAcesso, Urgencia, Valor FROM Honorarios" +
+                 s + " WHERE Tmp = 1"),
+            (QList<QStringList>{{"1", "3", "7", "2", "4", "1", "100"}}));
+        EXPECT_EQ(rows("SELECT Sequencia, Dias, OcorrDia, BI_Labo, BI_Medi, BI_Apre FROM Despesas" + s +
+                       " WHERE Tmp = 1 ORDER BY Sequencia"),
+                  (QList<QStringList>{{"1", "1", "2", "1000", "56789", "0123"},
+                                      {"2", "1", "2", "999", "56789", "0123"}}));
+        EXPECT_EQ(
+            rows("SELECT Sequencia, Dias, OcorrDia, Urgencia, Valor FROM Servicos" + s + " WHERE Tmp = 1"),
+            (QList<QStringList>{{"2", "5", "9", "1", "50"}}));
+        // Apr_Desc carries the medicine's description, as the relation layouts read it.
+        EXPECT_EQ(
+            rows("SELECT TR, Sequencia, NumDias, OcorrDia, Auxiliares, ViasAcesso, Urgencia, Apr_Desc FROM "
+                 "TempRelacaoConta ORDER BY TR, Sequencia"),
+            (QList<QStringList>{{QString::fromLatin1(c.tr), "1", "3", "7", "2", "4", "1", ""},
+                                {QString::fromLatin1(trd), "1", "1", "2", "", "", "0", "DIPIRONA"},
+                                {QString::fromLatin1(trd), "2", "1", "2", "", "", "0", ""},
+                                {QString::fromLatin1(trs), "2", "5", "9", "", "", "1", ""}}));
+    }
+}
+
 TEST(CamposArquivo, Conversoes) {
     EXPECT_EQ(Numero(" 0012 ", "x"), 12);
     EXPECT_EQ(Numero("-5", "x"), -5);

@@ -158,4 +158,30 @@ TEST_F(BrasindiceTexto, ArquivoDaUltimaPastaSoReescritoQuandoExiste) {
     EXPECT_EQ(QString::fromUtf8(f.readAll()), m.left(m.lastIndexOf('/') + 1) + "\r\n");
 }
 
+// The stored rows read back: each code lands in its own column, from each of the three files.
+TEST_F(BrasindiceTexto, LinhasGravadasLidasDeVolta) {
+    const auto lidas = [](const QString& sql) {
+        QStringList r;
+        for (const auto& l : bdPrestador.consulta(sql)) {
+            QStringList campos;
+            for (int i = 0; i < l.colunas(); ++i)
+                campos << l.valor(i).toString();
+            r << campos.join(QLatin1Char('|'));
+        }
+        return r;
+    };
+    const QString m = escreve("med.txt", {Linha("123", "04567", "DIPIRONA", "A001", "CX 20 COMP"),
+                                          Linha("9876", "00012", "AMOXICILINA", "B002", "AMP 2ML")});
+    const QString s = escreve("sol.txt", {Linha("55", "31415", "SORO", "C003", "FR 500ML")});
+    const QString a = escreve("mat.txt", {Linha("4321", "27182", "LUVA", "D004", "PAR")});
+    ImportacaoBrasindiceTexto imp;
+    EXPECT_EQ(imp.executa(m, s, a), kSucesso + "-4 novos códigos de Brasíndice");
+    EXPECT_EQ(lidas("SELECT CodLabo, CodMedi, CodApre FROM AbaPrecSol ORDER BY CodMedi"),
+              (QStringList{"9876|00012|B002", "123|04567|A001", "4321|27182|D004", "55|31415|C003"}));
+    EXPECT_EQ(lidas("SELECT Med_Codi, Med_Desc FROM AbaMedi ORDER BY Med_Codi"),
+              (QStringList{"00012|AMOXICILINA", "04567|DIPIRONA", "27182|LUVA", "31415|SORO"}));
+    EXPECT_EQ(lidas("SELECT Apr_Codi, Apr_Desc FROM AbaApre ORDER BY Apr_Codi"),
+              (QStringList{"A001|CX 20 COMP", "B002|AMP 2ML", "C003|FR 500ML", "D004|PAR"}));
+}
+
 } // namespace

@@ -159,4 +159,21 @@ TEST_F(ChecagemPDF, ArquivoIlegivelLevantaErro) {
     EXPECT_THROW(VerificaPDFMatriculas(caminho("nenhum.035")), Erro);
 }
 
+// Full 13-digit numbers that differ only in their first or only in their last digit, beside
+// neighbouring fields that differ while the number is the same: the number is read whole and
+// from its own columns.
+TEST_F(ChecagemPDF, MatriculaLidaInteiraDasSuasColunas) {
+    const auto exame = [](const QByteArray& seq, const QByteArray& matricula, const QByteArray& tipoSolic,
+                          const QByteArray& pdf) {
+        return seq + matricula + tipoSolic + "004321" + "15" + "40301010" + "00001" +
+               QByteArray("FULANO").leftJustified(43, ' ') + pdf.leftJustified(50, ' ') + "\r\n";
+    };
+    const QByteArray f =
+        Cabecalho() + Nota() + exame("01", "1234567890123", "01", "a.pdf") +
+        exame("02", "2234567890123", "01", "a.pdf") + exame("03", "1234567890123", "01", "b.pdf") +
+        exame("04", "1234567890124", "01", "b.pdf") + exame("05", "9876543210987", "01", "c.pdf") +
+        exame("16", "9876543210987", "02", "c.pdf");
+    EXPECT_EQ(PDFsComMatriculasDiferentes(arquivo(f)), (QStringList{"a.pdf", "b.pdf"}));
+}
+
 } // namespace

@@ -48,6 +48,7 @@ TEST_F(Digitos, ValidaMatriculaTestaTamanhoENumeroAntesDoDigito) {
         {"0123456789015", true, "123456789015"},    // loses its leading zero
         {" 1000000000017 ", true, "1000000000017"}, // blanks around pass the length test
         {"100000000017", false, "100000000017"},    // 12 characters: no digit test, unchanged
+        {"123456789015", false, "123456789015"},    // 12 characters whose check digit fits
         {"10000000000170", false, "10000000000170"},
         {"10000000000A7", false, "10000000000A7"},
         {"0000000000000", false, "0"},
@@ -94,9 +95,10 @@ TEST_F(Digitos, ConfereDigitoMod11ComOsDoisModos) {
 
 TEST_F(Digitos, ConfereCGC) {
     const CasoBool casos[] = {
-        {"11222333000181", true}, {"11222333000182", false}, {"11222333000191", false},
+        {"11222333000181", true},  {"11222333000182", false}, {"11222333000191", false},
         {"1234567000195", true}, // 13 digits: a zero in front
-        {"01234567000195", true}, {"00000000000000", false}, {"", false},
+        {"01234567000195", true},  {"00000000000000", false}, {"", false},
+        {"11222333000106", false}, // wrong first check digit, second one fits the first 13
     };
     for (const auto& c : casos)
         EXPECT_EQ(ConfereCGC(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
@@ -138,6 +140,7 @@ TEST_F(Digitos, ValidaCPFCGCDevolveOsDigitosETentaCNPJAntesDeCPF) {
         {"", false, ""},
         {"abc", false, ""},
         {"111.444.777-36", false, "11144477736"},
+        {"11.222.333/0001-06", false, "11222333000106"}, // first CNPJ digit wrong, second fits
         // 11 digits that fail the CPF rule but pass the CNPJ rule once zero-filled to 14
         {"88910218475", true, "88910218475"},
     };
