@@ -410,6 +410,14 @@ TEST_F(EdicaoNota, RegrasDaLinhaEmOrdem) {
         {{"Ana", M1, ""}, "02/2008", "txtDia", "Dia inválido.", "Consulta Médica", true},
         {{"Ana", M1, "29"}, "02/2008", "", "", "", false},
         {{"Ana \"B\"", M2, "31"}, "01/2006", "", "", "", false},
+        // Several rules broken at once: the first in the order is the one shown.
+        {{"   ", "", "31"}, "02/2006", "txtNome", "Informe o nome.", "Consulta Médica", false},
+        {{"Ana", "100000000001", "31"},
+         "02/2006",
+         "txtMatricula",
+         "Matrícula inválida.",
+         "Consulta Médica",
+         true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linha.nome.toStdString() + " " + c.linha.matricula.toStdString() + " " +

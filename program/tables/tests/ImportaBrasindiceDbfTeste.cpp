@@ -63,6 +63,13 @@ TEST_F(BrasindiceDbf, ImportaAsSeisTabelasELembraAPasta) {
     EXPECT_EQ(texto("SELECT Med_Desc FROM AbaMedi WHERE Med_Codi = '00300'"), "NOVO");
     EXPECT_EQ(conta("AbaPrecSol"), 4);
     EXPECT_EQ(texto("SELECT CodMedi FROM AbaPrecSol WHERE CodLabo = '12345'"), "0020X");
+    // Every code triple read back, each code in its own column, from each of the three files.
+    EXPECT_EQ(texto("SELECT group_concat(CodLabo || '|' || CodMedi || '|' || CodApre, ' ') FROM "
+                    "(SELECT * FROM AbaPrecSol ORDER BY CodLabo, CodMedi)"),
+              "123|00100|A001 123|00200|A001 12345|0020X|A003 999|00300|A002");
+    EXPECT_EQ(texto("SELECT group_concat(Apr_Codi || '=' || Apr_Desc, ' ') FROM "
+                    "(SELECT * FROM AbaApre ORDER BY Apr_Codi)"),
+              "A001=CX '10'  COMP A003=AMP");
     EXPECT_EQ(PastaLembrada("BrasIndice", "x"), m_pasta);
     EXPECT_DOUBLE_EQ(valores.last(), 100.0); // ABAPREM does not move the bar
 }
