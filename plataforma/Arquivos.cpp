@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -140,66 +141,100 @@ int LimpaTemporariosOrfaos(const QString& pasta, const QString& nome) {
     return removidos;
 }
 
-void GravaArquivoAtomico(const QString& caminho, const QByteArray& conteudo, int modo) {
+EscritaAtomica::EscritaAtomica(const QString& caminho, unsigned modoCriacao) : m_caminho(caminho) {
     const QFileInfo fi(caminho);
-    const QByteArray destino = QFile::encodeName(fi.absoluteFilePath());
+    m_destino = QFile::encodeName(fi.absoluteFilePath());
     LimpaTemporariosOrfaos(fi.absolutePath(), fi.fileName());
-    const QByteArray base = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                                              QStringLiteral(".XXXXXX"));
-    QByteArray modelo;
-    int fd = -1;
-    for (;;) {
-        modelo = base;
-        fd = ::mkstemp(modelo.data());
-        if (fd < 0)
-            FalhaEscrita(caminho, errno);
+    const QByteArray base =
+        QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QLatin1Char('.'));
+    static const char letras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int tentativas = 0;; ++tentativas) {
+        m_temporario = base;
+        for (int k = 0; k < 6; ++k)
+            m_temporario.append(letras[QRandomGenerator::system()->bounded(int(sizeof letras - 1))]);
+        m_fd = ::open(m_temporario.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                      mode_t(modoCriacao & 07777));
+        if (m_fd < 0) {
+            if (errno == EEXIST && tentativas < 100)
+                continue;
+            const int err = errno;
+            FalhaEscrita(caminho, err);
+        }
         // Held until the rename, so that another program's clean-up leaves this file alone. A
         // clean-up that came between the creation and the lock has removed it: take another.
         // Where the file system has no such locks, no clean-up can remove the file either.
         struct stat st {};
-        if (!TravaEscrita(fd, true) || ::fstat(fd, &st) != 0 || st.st_nlink > 0)
+        if (!TravaEscrita(m_fd, true) || ::fstat(m_fd, &st) != 0 || st.st_nlink > 0)
             break;
-        ::close(fd);
+        ::close(m_fd);
+        m_fd = -1;
     }
+}
+
+EscritaAtomica::~EscritaAtomica() {
+    abandona();
+}
+
+void EscritaAtomica::abandona() noexcept {
+    if (m_fd < 0)
+        return;
+    ::unlink(m_temporario.constData());
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+void EscritaAtomica::falha(int err) {
+    abandona();
+    FalhaEscrita(m_caminho, err);
+}
+
+void EscritaAtomica::escreve(const char* dados, qsizetype tamanho) {
+    if (m_fd < 0)
+        FalhaEscrita(m_caminho, EBADF);
     qsizetype escrito = 0;
-    while (escrito < conteudo.size()) {
-        const ssize_t n = ::write(fd, conteudo.constData() + escrito, size_t(conteudo.size() - escrito));
+    while (escrito < tamanho) {
+        const ssize_t n = ::write(m_fd, dados + escrito, size_t(tamanho - escrito));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int err = errno;
-            ::close(fd);
-            ::unlink(modelo.constData());
-            FalhaEscrita(caminho, err);
+            falha(errno);
         }
+        if (n == 0)
+            falha(ENOSPC);
         escrito += n;
     }
-    // The mode asked for, else that of the file being replaced, else owner-only.
+}
+
+void EscritaAtomica::confirma(int modo) {
+    if (m_fd < 0)
+        FalhaEscrita(m_caminho, EBADF);
     struct stat antigo {};
-    mode_t final_ = 0600;
-    if (modo >= 0)
-        final_ = mode_t(modo) & 07777;
-    else if (::stat(destino.constData(), &antigo) == 0)
-        final_ = antigo.st_mode & 07777;
-    if (::fsync(fd) != 0 || ::fchmod(fd, final_) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(modelo.constData());
-        FalhaEscrita(caminho, err);
+    if (modo >= 0) {
+        if (::fchmod(m_fd, mode_t(modo) & 07777) != 0)
+            falha(errno);
+    } else if (::stat(m_destino.constData(), &antigo) == 0) {
+        if (::fchmod(m_fd, antigo.st_mode & 07777) != 0)
+            falha(errno);
     }
-    if (::rename(modelo.constData(), destino.constData()) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(modelo.constData());
-        FalhaEscrita(caminho, err);
-    }
-    ::close(fd);
+    if (::fsync(m_fd) != 0)
+        falha(errno);
+    if (::rename(m_temporario.constData(), m_destino.constData()) != 0)
+        falha(errno);
+    ::close(m_fd);
+    m_fd = -1;
     // Make the rename itself durable.
-    const int dfd = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    const int dfd = ::open(QFile::encodeName(QFileInfo(m_caminho).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+}
+
+void GravaArquivoAtomico(const QString& caminho, const QByteArray& conteudo, int modo) {
+    EscritaAtomica e(caminho, 0600);
+    e.escreve(conteudo);
+    e.confirma(modo);
 }
 
 void CriaPasta(const QString& caminho) {

@@ -35,6 +35,38 @@ QStringList ListaArquivos(const QString& pasta, const QString& padrao);
 // Whole contents of a file; raises Erro 53 when it does not exist, 75 when it cannot be read.
 QByteArray LeArquivo(const QString& caminho);
 
+// A file written through a work file ".<name>.XXXXXX" in its own folder, held locked while it
+// is written and renamed over the file by confirma() only once complete and flushed to disk:
+// a crash, a kill or a full disk leaves either the old file or the new one, never a cut one.
+// Given up (abandona(), or destroyed before confirma()), the work file is removed and the old
+// file stays as it was. A failure raises 61 (disk full), 76 (no such folder) or 75 and removes
+// the work file.
+class EscritaAtomica {
+public:
+    // Creates the work file with `modoCriacao` (less the umask), after removing the work files
+    // of this name that writers which died left behind.
+    explicit EscritaAtomica(const QString& caminho, unsigned modoCriacao = 0600);
+    ~EscritaAtomica();
+    EscritaAtomica(const EscritaAtomica&) = delete;
+    EscritaAtomica& operator=(const EscritaAtomica&) = delete;
+
+    void escreve(const char* dados, qsizetype tamanho);
+    void escreve(const QByteArray& dados) { escreve(dados.constData(), dados.size()); }
+    // Flushes to disk and renames over the file, then makes the rename durable. The file gets
+    // `modo` when it is given, else the mode of the file it replaces, else the creation mode.
+    void confirma(int modo = -1);
+    // Removes the work file; the file keeps what it held.
+    void abandona() noexcept;
+    bool aberta() const { return m_fd >= 0; }
+    const QString& caminho() const { return m_caminho; }
+
+private:
+    [[noreturn]] void falha(int err);
+    QString m_caminho;
+    QByteArray m_destino, m_temporario;
+    int m_fd = -1;
+};
+
 // Writes `conteudo` to a temporary file in the same folder (".<name>.XXXXXX"), flushes it to
 // disk and renames it over `caminho`, so a crash leaves either the old or the new file, never
 // a half one. The file gets `modo` when it is given, else the mode of the file it replaces,

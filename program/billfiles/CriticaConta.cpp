@@ -243,6 +243,8 @@ void DiscoConta::Critica(QString& caminho) {
     };
 
     try {
+        // Only this run's outcome may leave a marker.
+        passo([&] { RemoveMarcador(caminhoArq, extensao()); });
         passo([&] { arquivo.emplace(caminhoArq); });
         p.defineCaption(QStringLiteral("Verificando Arquivo"));
         p.defineMinimo(0);
@@ -291,6 +293,7 @@ void DiscoConta::Critica(QString& caminho) {
         // A critique never reports the outcome of an earlier one.
         iModoCritica = 0;
         sMensagemCritica.clear();
+        naoMarcadas.clear();
         const QString mensagemInconsistente = MensagemInconsistencias(caminhoArq);
 
         passo([&] {
@@ -842,27 +845,37 @@ void DiscoConta::Critica(QString& caminho) {
         const int modo = arquivoLimpo && rows->inconsistencias() == 0 ? 1 : 2;
         arquivo->fecha();
         if (modo == 1) {
-            passo([&] { CriaMarcador(caminhoArq, extensao()); });
+            passo([&] { CriaMarcador(caminhoArq, extensao(), arquivo->identidade()); });
             if (geracao) {
                 const int anoSel = int(std::trunc(Val(ano)));
                 QSet<QString> textos;
                 passo([&] {
                     textos.clear();
-                    QString sql =
-                        QStringLiteral("UPDATE ") + t.tabelaConta +
-                        QStringLiteral(
-                            " SET Transmitido = 1 WHERE Tmp = 0 AND Ano = ? AND Mes = ? AND Numero = ?");
+                    naoMarcadas.clear();
+                    // Only a bill still as it was read for the file: a correction saved since
+                    // (a new stamp) or a bill moved or removed stays unsent.
+                    QString sql = QStringLiteral("UPDATE ") + t.tabelaConta +
+                                  QStringLiteral(" SET Transmitido = 1 WHERE Tmp = 0 AND Ano = ? AND Mes = ? "
+                                                 "AND Numero = ? AND CtrDatAlt IS ?");
                     Instrucao marca(bdPrestador, sql);
-                    for (const ItemConta& it : itens)
-                        if (it.marcado && !textos.contains(TextoPastaConta(anoSel, mes, it.numero))) {
-                            marca.executa({anoSel, mes, it.numero});
+                    QSet<qint64> vistas;
+                    for (const ItemConta& it : itens) {
+                        if (!it.marcado || vistas.contains(it.numero))
+                            continue;
+                        vistas.insert(it.numero);
+                        const auto c = carimbosEscritos.constFind(it.numero);
+                        if (c != carimbosEscritos.constEnd() &&
+                            marca.executa({anoSel, mes, it.numero, Valor(*c)}) > 0)
                             textos.insert(TextoPastaConta(anoSel, mes, it.numero));
-                        }
+                        else
+                            naoMarcadas << QString::number(it.numero).rightJustified(5, QLatin1Char('0'));
+                    }
                 });
                 passo([&] { rows->confirma(); });
                 if (marcaEnviadas)
                     marcaEnviadas(textos);
-                sMensagemCritica = MensagemGerado(caminhoArq, ContagensComZeros(notasCab, lancCab));
+                sMensagemCritica = MensagemGerado(caminhoArq, ContagensComZeros(notasCab, lancCab) +
+                                                                  AvisoNaoMarcadas(true, naoMarcadas));
             } else {
                 sMensagemCritica = MensagemSemInconsistencias(caminhoArq);
             }

@@ -152,6 +152,8 @@ bool DiscoConta::Seleciona() {
             throw Desiste{};
     };
     std::optional<EscritaSMH> arquivo;
+    carimbosEscritos.clear();
+    QHash<qint64, Carimbo> escritas;
     // A record that cannot be written (the destination full, the medium gone): the writer has
     // deleted the partial file; the user is told so and the run ends.
     bool semEspaco = false;
@@ -200,7 +202,7 @@ bool DiscoConta::Seleciona() {
             lancamentos = bdPrestador.escalar(sql, selLinhas + selLinhas + selLinhas).toLongLong();
             sql = QStringLiteral("SELECT c.Numero, c.Dia, strftime('%d%m', c.DataFim) || "
                                  "substr(strftime('%Y', c.DataFim), 3, 2), c.Matricula, c.MotivoCobranca, "
-                                 "c.GuiaAtendimento, c.CID FROM ") +
+                                 "c.GuiaAtendimento, c.CID, c.CtrDatAlt FROM ") +
                   t.tabelaConta + QStringLiteral(" c") + onde +
                   QStringLiteral(" ORDER BY c.Ano, c.Mes, c.Numero");
             contas.emplace(bdPrestador.consulta(sql, sel));
@@ -239,7 +241,9 @@ bool DiscoConta::Seleciona() {
             return true;
         };
 
+        // A marker of this folder no longer vouches for anything once the file is rewritten.
         Passo(rotina, [&] {
+            RemoveMarcador(caminhoArquivoSMH, extensao());
             arquivo.reset();
             arquivo.emplace(caminhoArquivoSMH);
         });
@@ -272,6 +276,7 @@ bool DiscoConta::Seleciona() {
                     return;
                 const Linha& c = *contas;
                 numero = c.inteiro(0);
+                escritas.insert(numero, LeCarimbo(c));
                 hon = linhasDe(*honorarios, numero, [&](const Linha& l) {
                     const Centavos v = Centavos::DeReais(l.real(10, 0));
                     QByteArray r =
@@ -391,6 +396,7 @@ bool DiscoConta::Seleciona() {
             });
         if (!ok)
             throw Desiste{};
+        carimbosEscritos = escritas;
         p.defineValor(p.maximo());
         p.Atualiza(0);
         if (p.bCancel)
@@ -398,10 +404,10 @@ bool DiscoConta::Seleciona() {
         return true;
     } catch (const Desiste&) {
         FechaRecordSet();
+        // The work file goes with what it held; a file of this name from an earlier run stays.
         if (arquivo)
             arquivo->interrompe();
         if (semEspaco) {
-            QFile::remove(caminhoArquivoSMH);
             MsgBox(QStringLiteral("A unidade selecionada não comporta o arquivo gerado.\r\n"
                                   "Use outra unidade ou selecion menos notas."),
                    Botoes::OK, Icone::Critico, QStringLiteral("Unidade Destino"));

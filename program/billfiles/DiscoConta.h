@@ -7,9 +7,11 @@
 #pragma once
 
 #include "program/bills/TiposConta.h"
+#include "program/core/bd/Carimbo.h"
 #include "program/notefiles/DiscoConsulta.h"
 #include "program/shell/Progresso.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -46,6 +48,14 @@ public:
     // After a clean generation: the folder texts ("202610 - 00012") of the bills marked as
     // sent, for the window to move their folder items to "Enviado".
     std::function<void(const QSet<QString>&)> marcaEnviadas;
+
+    // The bills the writer put in the file, by number, with the change stamp read together
+    // with the rows written: after a clean critique only the bills still holding that stamp
+    // are marked as sent.
+    QHash<qint64, Carimbo> carimbosEscritos;
+    // The numbers ("00012") of the marked bills that the last clean generation left unsent:
+    // changed or removed since they were read for the file, or not in it.
+    QStringList naoMarcadas;
 
     // Writes the file at caminhoArquivoSMH; true when it is complete.
     bool Seleciona() override;

@@ -72,10 +72,9 @@ QByteArray CabecalhoSMH(const QString& cgcCpf, qint64 notas, qint64 lancamentos,
 
 // ---- writing ----
 
-EscritaSMH::EscritaSMH(const QString& caminho) : m_arquivo(caminho) {
-    if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        LancaErro(m_arquivo.error() == QFileDevice::ResourceError ? erros::DiscoCheio : erros::AcessoNegado,
-                  QDir::toNativeSeparators(caminho));
+EscritaSMH::EscritaSMH(const QString& caminho) {
+    // A new billing file gets the mode an ordinary new file of the user gets.
+    m_arquivo.emplace(caminho, 0666);
     m_buffer.reserve(TamanhoBloco + 512);
 }
 
@@ -83,28 +82,29 @@ EscritaSMH::~EscritaSMH() {
     interrompe();
 }
 
-void EscritaSMH::falha() {
-    const int numero =
-        m_arquivo.error() == QFileDevice::ResourceError ? erros::DiscoCheio : erros::AcessoNegado;
-    const QString caminho = m_arquivo.fileName();
-    m_arquivo.close();
-    QFile::remove(caminho);
-    m_buffer.clear();
-    LancaErro(numero,
-              QStringLiteral("o arquivo incompleto %1 foi apagado").arg(QDir::toNativeSeparators(caminho)));
+namespace arquivo_smh {
+// A write or the final flush failed: the work file is gone; the message says so.
+template <class F> void OuApaga(const QString& caminho, QByteArray& buffer, F&& f) {
+    try {
+        f();
+    } catch (const Erro& e) {
+        buffer.clear();
+        LancaErro(e.numero(), QStringLiteral("o arquivo incompleto %1 foi apagado (%2)")
+                                  .arg(QDir::toNativeSeparators(caminho), e.descricao()));
+    }
 }
+} // namespace arquivo_smh
 
 void EscritaSMH::descarrega() {
     if (m_buffer.isEmpty())
         return;
-    if (m_arquivo.write(m_buffer) != m_buffer.size())
-        falha();
+    arquivo_smh::OuApaga(m_arquivo->caminho(), m_buffer, [&] { m_arquivo->escreve(m_buffer); });
     m_buffer.clear();
 }
 
 void EscritaSMH::escreve(const QByteArray& registro) {
-    if (!m_arquivo.isOpen())
-        LancaErro(erros::AcessoNegado, m_arquivo.fileName());
+    if (!m_arquivo || !m_arquivo->aberta())
+        LancaErro(erros::AcessoNegado, m_arquivo ? m_arquivo->caminho() : QString());
     m_buffer.append(registro);
     m_buffer.append("\r\n", 2);
     if (m_buffer.size() >= TamanhoBloco)
@@ -112,23 +112,16 @@ void EscritaSMH::escreve(const QByteArray& registro) {
 }
 
 void EscritaSMH::fecha() {
-    if (!m_arquivo.isOpen())
+    if (!m_arquivo || !m_arquivo->aberta())
         return;
     descarrega();
-    if (!m_arquivo.flush())
-        falha();
-    m_arquivo.close();
-    if (m_arquivo.error() != QFileDevice::NoError)
-        falha();
+    arquivo_smh::OuApaga(m_arquivo->caminho(), m_buffer, [&] { m_arquivo->confirma(); });
 }
 
 void EscritaSMH::interrompe() noexcept {
-    if (!m_arquivo.isOpen())
-        return;
-    if (!m_buffer.isEmpty())
-        m_arquivo.write(m_buffer);
     m_buffer.clear();
-    m_arquivo.close();
+    if (m_arquivo)
+        m_arquivo->abandona();
 }
 
 // ---- reading ----
@@ -136,6 +129,7 @@ void EscritaSMH::interrompe() noexcept {
 LeituraSMH::LeituraSMH(const QString& caminho) : m_arquivo(caminho) {
     if (!m_arquivo.open(QIODevice::ReadOnly))
         LancaErro(erros::ArquivoNaoEncontrado, QDir::toNativeSeparators(caminho));
+    m_identidade = IdentidadeDe(m_arquivo.handle());
     m_tamanho = m_arquivo.size();
 }
 
@@ -297,19 +291,6 @@ bool CampoEmBranco(QByteArrayView campo) {
         if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != char(0xA0))
             return false;
     return true;
-}
-
-// ---- marker ----
-
-QString CaminhoMarcador(const QString& caminhoArquivo, const QString& tipo) {
-    return QFileInfo(caminhoArquivo).absoluteDir().filePath(QStringLiteral("CriticOK.") + tipo);
-}
-
-void CriaMarcador(const QString& caminhoArquivo, const QString& tipo) {
-    QFile f(CaminhoMarcador(caminhoArquivo, tipo));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        LancaErro(erros::AcessoNegado, QDir::toNativeSeparators(f.fileName()));
-    f.close();
 }
 
 // ---- rows ----

@@ -1,15 +1,17 @@
 // What every billing file shares: its name, the Windows-1252 records ended by CR LF written
 // and read as bytes, the fixed-width fields (numbers zero-filled, texts blank-filled, both
 // widening the record rather than cutting a value), the cutting of a field that names the
-// field in `campoArquivo` for the error window, the header record, the rows of table
-// Ocorrencia written by one prepared statement inside one transaction, and the "CriticOK"
-// marker.
+// field in `campoArquivo` for the error window, the header record, and the rows of table
+// Ocorrencia written by one prepared statement inside one transaction. The "CriticOK" marker
+// that a clean critique leaves is program/core/MarcadorCritica.h.
 //
 // Error style: raises zub::Erro (13 for a field that is not a number, 61/75 for a file that
 // cannot be written, 53 for one that cannot be read, the database's numbers for the rows).
 // The callers run each step through Tenta.
 #pragma once
 
+#include "plataforma/Arquivos.h"
+#include "program/core/MarcadorCritica.h"
 #include "program/core/bd/BancoDados.h"
 
 #include <QByteArray>
@@ -40,8 +42,10 @@ void PoeDocumento(QByteArray& registro, const QString& cgcCpf);
 QByteArray CabecalhoSMH(const QString& cgcCpf, qint64 notas, qint64 lancamentos, int tipoPrestador,
                         qint64 codigoPrestador, const QString& nome, int larguraNome);
 
-// Writes a billing file record by record. The file is created (or emptied) at opening; a
-// write that fails (full disk, removed medium) raises 61 or 75 and removes the partial file.
+// Writes a billing file record by record, through a work file in its folder that takes the
+// file's name only when fecha() has written and flushed it whole: until then the folder keeps
+// the file of that name it had (or none). A write that fails (full disk, removed medium)
+// raises 61 or 75 and removes the work file.
 class EscritaSMH {
 public:
     explicit EscritaSMH(const QString& caminho);
@@ -51,15 +55,15 @@ public:
 
     // One record followed by CR LF.
     void escreve(const QByteArray& registro);
-    // Flushes and closes; a failure removes the file and raises.
+    // Writes what is left, flushes it to disk and gives the file its name; a failure raises
+    // and leaves the old file in place.
     void fecha();
-    // Closes what was written so far and keeps it (a cancelled run).
+    // Gives up (a cancelled or failed run): the work file goes, the old file stays.
     void interrompe() noexcept;
 
 private:
-    [[noreturn]] void falha();
     void descarrega();
-    QFile m_arquivo;
+    std::optional<EscritaAtomica> m_arquivo;
     QByteArray m_buffer;
 };
 
@@ -80,10 +84,13 @@ public:
     // Whether no line is left.
     bool noFim();
     void fecha() { m_arquivo.close(); }
+    // The file as it was opened (what a marker of this critique vouches for).
+    const IdentidadeArquivo& identidade() const { return m_identidade; }
 
 private:
     bool enche();
     QFile m_arquivo;
+    IdentidadeArquivo m_identidade;
     qint64 m_tamanho = 0;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
@@ -126,11 +133,6 @@ QString TextoDoNumero(const QByteArray& campo);
 bool MatriculaValida(QByteArrayView campo, QString& texto);
 // Whether a field holds only blanks (as QString::trimmed sees them in Windows-1252).
 bool CampoEmBranco(QByteArrayView campo);
-
-// The marker "CriticOK." + kind in the folder of the billing file, whatever its name.
-QString CaminhoMarcador(const QString& caminhoArquivo, const QString& tipo);
-// Creates the marker empty (or empties it).
-void CriaMarcador(const QString& caminhoArquivo, const QString& tipo);
 
 // The rows of table Ocorrencia of one critique: the table is emptied in the transaction that
 // then holds every row, all written by one prepared statement. The transaction is committed

@@ -138,15 +138,16 @@ bool DiscoAtendimentoComplementar::Seleciona() {
                        "l.Tmp = d.Tmp) AS QuantLanc FROM NotaDes d WHERE d.Tmp = 0 AND d.TR = 35 AND "
                        "d.Mes = ? AND d.Ano = ? AND d.Numero IN (SELECT value FROM json_each(?)) "
                        "ORDER BY d.Numero"),
-        QStringLiteral(
-            "SELECT l.Lote, d.ValorTotal, d.ValorMatMed, l.Sequencia, l.Matricula, l.TipoSolic, "
-            "l.CodigoSolic, l.Dia, l.CodigoAtend, l.Quantidade, l.Nome, l.arquivoPDF FROM NotaDes d "
-            "JOIN NotaLan35 l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 AND d.TR = 35 "
-            "AND d.Lote IN (SELECT value FROM json_each(?)) ORDER BY l.Lote, l.Tmp, l.Sequencia"),
+        QStringLiteral("SELECT l.Lote, d.ValorTotal, d.ValorMatMed, l.Sequencia, l.Matricula, l.TipoSolic, "
+                       "l.CodigoSolic, l.Dia, l.CodigoAtend, l.Quantidade, l.Nome, l.arquivoPDF, d.CtrDatAlt "
+                       "FROM NotaDes d "
+                       "JOIN NotaLan35 l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 AND d.TR = 35 "
+                       "AND d.Lote IN (SELECT value FROM json_each(?)) ORDER BY l.Lote, l.Tmp, l.Sequencia"),
         45,
         QStringLiteral("Atendimento Complementar"),
         LinhaAtendimento,
         DesignativoAtendimento,
+        QStringLiteral("035"),
     };
     return EscreveNotas(*this, modelo);
 }

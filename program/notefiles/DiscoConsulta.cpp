@@ -72,7 +72,8 @@ bool DiscoConsulta::Seleciona() {
                        "l.Tmp = d.Tmp) AS QuantLanc FROM NotaDes d WHERE d.Tmp = 0 AND d.TR = 25 AND "
                        "d.Mes = ? AND d.Ano = ? AND d.Numero IN (SELECT value FROM json_each(?)) "
                        "ORDER BY d.Numero"),
-        QStringLiteral("SELECT l.Lote, d.ValorTotal, d.ValorMatMed, l.Sequencia, l.Matricula, l.Dia, l.Nome "
+        QStringLiteral("SELECT l.Lote, d.ValorTotal, d.ValorMatMed, l.Sequencia, l.Matricula, l.Dia, l.Nome, "
+                       "d.CtrDatAlt "
                        "FROM NotaDes d JOIN NotaLan25 l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 "
                        "AND d.TR = 25 AND d.Lote IN (SELECT value FROM json_each(?)) "
                        "ORDER BY l.Lote, l.Tmp, l.Sequencia"),
@@ -80,6 +81,7 @@ bool DiscoConsulta::Seleciona() {
         QString(),
         LinhaConsulta,
         DesignativoConsulta,
+        QStringLiteral("025"),
     };
     return EscreveNotas(*this, modelo);
 }
@@ -110,6 +112,8 @@ void DiscoConsulta::Critica(QString& caminho) {
     };
 
     try {
+        // Only this run's outcome may leave a marker.
+        Passo(rotina, [&] { RemoveMarcador(caminhoArq, Tipo); });
         Passo(rotina, [&] { arquivo.emplace(caminhoArq); });
         p.defineCaption(QStringLiteral("Verificando Arquivo"));
         p.defineMinimo(0);
@@ -140,6 +144,7 @@ void DiscoConsulta::Critica(QString& caminho) {
         // A critique never reports the outcome of an earlier one.
         Modo = 0;
         sMensagemCritica.clear();
+        naoMarcadas.clear();
 
         Passo(rotina, [&] {
             rows.emplace(wsPadrao, bdPrestador, NomArq, TR, hoje);
@@ -341,19 +346,13 @@ void DiscoConsulta::Critica(QString& caminho) {
         Passo(rotina, [&] { rows->fechaNotas(runIni, runFim); });
 
         if (modo == 1) {
-            Passo(rotina, [&] { CriaMarcador(caminhoArq, Tipo); });
+            Passo(rotina, [&] { CriaMarcador(caminhoArq, Tipo, arquivo->identidade()); });
             if (geracao) {
-                Passo(rotina, [&] {
-                    Instrucao marca(bdPrestador,
-                                    QStringLiteral("UPDATE NotaDes SET Transmitido = 1 WHERE Tmp = 0 "
-                                                   "AND TR = 25 AND Lote = ?"));
-                    for (const ItemDisco& it : itens)
-                        if (it.marcado)
-                            marca.executa({it.lote});
-                });
+                Passo(rotina, [&] { naoMarcadas = MarcaNotasEnviadas(TR, itens, carimbosEscritos); });
                 sMensagemCritica = MensagemGerado(
                     caminhoArq, QString::number(notasInformadas) + QStringLiteral(" nota(s) e ") +
-                                    QString::number(lancInformados) + QStringLiteral(" lançamento(s)."));
+                                    QString::number(lancInformados) + QStringLiteral(" lançamento(s).") +
+                                    AvisoNaoMarcadas(false, naoMarcadas));
             } else {
                 sMensagemCritica = MensagemSemInconsistencias(caminhoArq);
             }

@@ -1,5 +1,6 @@
 #include "program/notefiles/DiscoNota.h"
 
+#include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
 #include "plataforma/Relogio.h"
 #include "plataforma/Texto.h"
@@ -84,6 +85,35 @@ QString MensagemInconsistencias(const QString& caminho) {
            ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
 }
 
+QString AvisoNaoMarcadas(bool contas, const QStringList& numeros) {
+    if (numeros.isEmpty())
+        return {};
+    const QString lista = numeros.join(QStringLiteral(", "));
+    if (numeros.size() == 1)
+        return (contas ? QStringLiteral("\r\nA conta ") : QStringLiteral("\r\nA nota ")) + lista +
+               QStringLiteral(
+                   " foi alterada durante a geração e não foi marcada como enviada: o arquivo traz a "
+                   "versão anterior dela.");
+    return (contas ? QStringLiteral("\r\nAs contas ") : QStringLiteral("\r\nAs notas ")) + lista +
+           QStringLiteral(" foram alteradas durante a geração e não foram marcadas como enviadas: o arquivo "
+                          "traz a versão anterior delas.");
+}
+
+QStringList MarcaNotasEnviadas(int tr, const QList<ItemDisco>& itens,
+                               const QHash<qint64, Carimbo>& escritas) {
+    QStringList naoMarcadas;
+    Instrucao marca(bdPrestador, QStringLiteral("UPDATE NotaDes SET Transmitido = 1 WHERE Tmp = 0 AND TR = ? "
+                                                "AND Lote = ? AND CtrDatAlt IS ?"));
+    for (const ItemDisco& it : itens) {
+        if (!it.marcado)
+            continue;
+        const auto c = escritas.constFind(it.lote);
+        if (c == escritas.constEnd() || marca.executa({tr, it.lote, Valor(*c)}) == 0)
+            naoMarcadas << it.numero;
+    }
+    return naoMarcadas;
+}
+
 QString ContagensComZeros(qint64 notas, qint64 lancamentos) {
     return QString::number(notas).rightJustified(4, QLatin1Char('0')) + QStringLiteral(" notas e ") +
            QString::number(lancamentos).rightJustified(5, QLatin1Char('0')) + QStringLiteral(" lançamentos.");
@@ -154,6 +184,7 @@ bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m) {
     Progresso& p = progresso();
     const QString rotina = QStringLiteral("Seleciona");
     std::optional<EscritaSMH> arquivo;
+    d.carimbosEscritos.clear();
     try {
         // The numbers and the items of the marked notes, in list order.
         QList<qint64> numeros, lotes;
@@ -206,7 +237,9 @@ bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m) {
             p.defineMaximo(double(lancamentos));
         p.defineValor(0);
 
+        // A marker of this folder no longer vouches for anything once the file is rewritten.
         Passo(rotina, [&] {
+            RemoveMarcador(caminhoArquivoSMH, m.tipo);
             arquivo.reset();
             arquivo.emplace(caminhoArquivoSMH);
             arquivo->escreve(cabecalho);
@@ -233,6 +266,7 @@ bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m) {
                 if (n.linhas.isEmpty()) {
                     n.valorTotal = c.real(1, 0);
                     n.valorMatMed = c.real(2, 0);
+                    n.carimbo = LeCarimbo(c);
                 }
                 m.linha(c, n);
             }
@@ -260,6 +294,11 @@ bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m) {
         p.defineValor(p.maximo());
         p.Atualiza(0);
         Passo(rotina, [&] { arquivo->fecha(); });
+        for (const ItemDisco* it : marcados) {
+            const auto n = porLote.constFind(it->lote);
+            if (n != porLote.constEnd() && !n->linhas.isEmpty())
+                d.carimbosEscritos.insert(it->lote, n->carimbo);
+        }
         return true;
     } catch (const Abandono&) {
         FechaRecordSet();
@@ -467,6 +506,8 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
         ctx.validade = fValidade(tr, QStringLiteral("Validade"));
         ctx.listaMatMed = ListaDado(tr, QStringLiteral("HonMtMd"), 0);
 
+        // Only this run's outcome may leave a marker.
+        passo([&] { RemoveMarcador(caminho, r.tipo()); });
         passo([&] { arquivo.emplace(caminho); });
         p.defineCaption(QStringLiteral("Verificando Arquivo"));
         p.defineMinimo(0);
@@ -508,6 +549,7 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
         iModoCritica = 0;
         sMensagemCritica.clear();
         d.fecharJanela = false;
+        d.naoMarcadas.clear();
 
         passo([&] {
             rows.emplace(wsPadrao, bdPrestador, d.NomArq, tr, ctx.hoje);
@@ -717,18 +759,11 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
         arquivo->fecha();
 
         if (resultado == 1) {
-            passo([&] { CriaMarcador(caminho, r.tipo()); });
+            passo([&] { CriaMarcador(caminho, r.tipo(), arquivo->identidade()); });
             if (ctx.geracao) {
-                QList<qint64> lotes;
-                for (const ItemDisco& it : d.itens)
-                    if (it.marcado)
-                        lotes << it.lote;
-                passo([&] {
-                    bdPrestador.executa(QStringLiteral("UPDATE NotaDes SET Transmitido = 1 WHERE Tmp = 0 AND "
-                                                       "TR = ? AND Lote IN (SELECT value FROM json_each(?))"),
-                                        {tr, ListaJson(lotes)});
-                });
-                sMensagemCritica = MensagemGerado(caminho, r.contagens(notasCab, lancCab));
+                passo([&] { d.naoMarcadas = MarcaNotasEnviadas(tr, d.itens, d.carimbosEscritos); });
+                sMensagemCritica = MensagemGerado(caminho, r.contagens(notasCab, lancCab) +
+                                                               AvisoNaoMarcadas(false, d.naoMarcadas));
             } else {
                 sMensagemCritica = MensagemSemInconsistencias(caminho);
             }
@@ -787,15 +822,27 @@ std::optional<FalhaDestino> TestaDestino(const QString& caminho) {
     if (!pasta.isDir())
         return FalhaDestino{QStringLiteral("A pasta selecionada não está disponível."),
                             QStringLiteral("Erro")};
+    // The file is written beside its name and renamed over it: the folder must take a new
+    // file, and an existing file is tested without emptying it (a run that fails keeps it).
+    const auto protegidos = [&] {
+        return FalhaDestino{QStringLiteral("A unidade ou o arquivo destino estão protegidos. \r"
+                                           "Verifique sua permissão de acesso."),
+                            unidade};
+    };
+    if (QFileInfo(caminho).isDir())
+        return protegidos();
     QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (f.error() == QFileDevice::PermissionsError || QFileInfo(caminho).isDir() || !pasta.isWritable())
-            return FalhaDestino{QStringLiteral("A unidade ou o arquivo destino estão protegidos. \r"
-                                               "Verifique sua permissão de acesso."),
-                                unidade};
+    if (f.exists() && !f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return protegidos();
+    f.close();
+    try {
+        EscritaAtomica teste(caminho, 0600);
+        teste.abandona();
+    } catch (const Erro& e) {
+        if (e.numero() == erros::AcessoNegado || !pasta.isWritable())
+            return protegidos();
         return FalhaDestino{QStringLiteral("A unidade destino selecionada não está disponível."), unidade};
     }
-    f.close();
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "program/core/TrataErro.h"
+#include "program/core/bd/Carimbo.h"
 #include "program/shell/Progresso.h"
 
 #include <QByteArray>
@@ -54,6 +55,14 @@ public:
     // Set by a critique whose refusal also closes the generation window.
     bool fecharJanela = false;
 
+    // The notes the writer put in the file, by Lote, with the change stamp read together with
+    // the rows written: after a clean critique only the notes still holding that stamp are
+    // marked as sent.
+    QHash<qint64, Carimbo> carimbosEscritos;
+    // The numbers (as the list shows them) of the marked notes that the last clean generation
+    // left unsent: changed or removed since they were read for the file, or not in it.
+    QStringList naoMarcadas;
+
     void defineNomArq(const QString& nomArq) override { NomArq = nomArq; }
     // The outcome of the last critique that reached its end (1, 2, 3), 0 when none did.
     virtual int modo() const = 0;
@@ -70,6 +79,14 @@ inline const QString PerguntaCritica = QStringLiteral("Deseja emitir o relatóri
 QString MensagemGerado(const QString& caminho, const QString& contagens);
 QString MensagemSemInconsistencias(const QString& caminho);
 QString MensagemInconsistencias(const QString& caminho);
+// The warning a clean generation adds to its message when some of its notes or bills (`contas`)
+// were changed while the file was written and stay unsent; empty when there is none.
+QString AvisoNaoMarcadas(bool contas, const QStringList& numeros);
+// Marks as sent the notes of kind `tr` that the writer put in the file (`escritas`: Lote and
+// the stamp read with its rows), those still holding that stamp; returns the numbers of the
+// marked items of `itens` that stay unsent.
+QStringList MarcaNotasEnviadas(int tr, const QList<ItemDisco>& itens, const QHash<qint64, Carimbo>& escritas);
+
 // The counts of a generation message with their zeros ("0003 notas e 00012 lançamentos.").
 QString ContagensComZeros(qint64 notas, qint64 lancamentos);
 // The header's count checks: the message of the first that fails (notes, then lines), empty
@@ -85,6 +102,8 @@ struct NotaEscrita {
     double valorMatMed = 0;
     // Distinct beneficiary numbers among the lines.
     QList<qint64> matriculas;
+    // The note's change stamp, read with its lines.
+    Carimbo carimbo;
 };
 
 // What a kind's writer gives the shared one. The two statements are fixed texts of the kind:
@@ -93,6 +112,7 @@ struct NotaEscrita {
 // ordered by Lote and Sequencia, the note's Lote as column 0, its ValorTotal and ValorMatMed as
 // columns 1 and 2, then whatever `linha` reads.
 struct ModeloEscrita {
+    // `sqlLinhas` also yields the note's stamp as column CtrDatAlt, read with the rows written.
     QString sqlContagem;
     QString sqlLinhas;
     int larguraNome = 45;
@@ -102,6 +122,8 @@ struct ModeloEscrita {
     void (*linha)(const Linha& l, NotaEscrita& nota) = nullptr;
     // The designativo of a note (the window's choices, the item, the gathered lines).
     QByteArray (*designativo)(const DiscoNota& d, const ItemDisco& it, const NotaEscrita& nota) = nullptr;
+    // The kind's extension ("025"), whose marker the run removes.
+    QString tipo;
 };
 
 // The start of a line record: its sequence (column 3, two digits) and beneficiary number

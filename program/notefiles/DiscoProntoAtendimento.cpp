@@ -133,14 +133,16 @@ bool DiscoProntoAtendimento::Seleciona() {
                        "l.Tmp = d.Tmp) AS QuantLanc FROM NotaDes d WHERE d.Tmp = 0 AND d.TR = 55 AND "
                        "d.Mes = ? AND d.Ano = ? AND d.Numero IN (SELECT value FROM json_each(?)) "
                        "ORDER BY d.Numero"),
-        QStringLiteral("SELECT l.Lote, d.ValorTotal, d.ValorMatMed, l.Sequencia, l.Matricula, l.Dia, "
-                       "l.CodigoAtend, l.Quantidade, l.ValorMatMed, l.CGC, l.Nome FROM NotaDes d "
-                       "JOIN NotaLan55 l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 AND d.TR = 55 "
-                       "AND d.Lote IN (SELECT value FROM json_each(?)) ORDER BY l.Lote, l.Tmp, l.Sequencia"),
+        QStringLiteral(
+            "SELECT l.Lote, d.ValorTotal, d.ValorMatMed, l.Sequencia, l.Matricula, l.Dia, "
+            "l.CodigoAtend, l.Quantidade, l.ValorMatMed, l.CGC, l.Nome, d.CtrDatAlt FROM NotaDes d "
+            "JOIN NotaLan55 l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 AND d.TR = 55 "
+            "AND d.Lote IN (SELECT value FROM json_each(?)) ORDER BY l.Lote, l.Tmp, l.Sequencia"),
         45,
         QString(),
         LinhaPronto,
         DesignativoPronto,
+        QStringLiteral("055"),
     };
     return EscreveNotas(*this, modelo);
 }

@@ -7,6 +7,7 @@
 #include "plataforma/Texto.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
+#include "program/core/MarcadorCritica.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
@@ -79,8 +80,8 @@ QString MensagemNomeInvalido(const QString& tipo) {
            tipo + QStringLiteral(", onde xxxxx é o código do prestador com 5 posições.");
 }
 
-bool TemMarcadorCritica(const QString& pasta, const QString& tipo) {
-    return !tipo.isEmpty() && !AchaArquivo(pasta, QStringLiteral("CriticOK.") + tipo).isEmpty();
+bool TemMarcadorCritica(const QString& pasta, const QString& tipo, const QString& caminhoArquivo) {
+    return MarcadorValeParaArquivo(pasta, tipo, caminhoArquivo);
 }
 
 QString MensagemSemMarcador(const QString& tipo) {
@@ -129,8 +130,8 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         Erro_(MensagemPastaEnvioInvalida());
         return FimTransmissaoArquivo::Recusada;
     }
-    // Only a file validated just now, with its marker beside it.
-    if (!TemMarcadorCritica(pastaEscolha, tipo) || PrefixoTransmissao(tipo).isEmpty()) {
+    // Only a file validated just now, with its marker beside it vouching for it.
+    if (!TemMarcadorCritica(pastaEscolha, tipo, caminho) || PrefixoTransmissao(tipo).isEmpty()) {
         Aviso(MensagemSemMarcador(tipo));
         return FimTransmissaoArquivo::Falhou;
     }

@@ -25,8 +25,10 @@ QString NomeCopiaSeguranca(const QString& nomeArquivo, const QDate& hoje, const 
 // A picked name: 12 characters, "SMH" in any case, "." + kind at its end.
 bool NomeArquivoTransmissaoValido(const QString& nome, const QString& tipo);
 QString MensagemNomeInvalido(const QString& tipo);
-// The critique's marker "CriticOK." + kind in `pasta` (any case of its letters).
-bool TemMarcadorCritica(const QString& pasta, const QString& tipo);
+// The critique's marker "CriticOK." + kind in `pasta` (any case of its letters), vouching for
+// the billing file at `caminhoArquivo` as it is now: a marker of an earlier run, or of another
+// file, means the file was not checked.
+bool TemMarcadorCritica(const QString& pasta, const QString& tipo, const QString& caminhoArquivo);
 QString MensagemSemMarcador(const QString& tipo);
 // The outcome text of a clean critique holds this.
 bool CriticaSemInconsistencias(const QString& mensagem);

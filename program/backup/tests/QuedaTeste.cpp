@@ -10,6 +10,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Esquema.h"
 #include "program/core/bd/Reorganiza.h"
+#include "testsupport/programa/ProcessoMorto.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,33 +80,9 @@ protected:
     // `espera`; returns the number of steps it reached when not killed.
     int filho(const std::function<void(const std::function<void(const QString&)>&)>& trabalho, int alvo,
               std::chrono::microseconds espera) {
-        int canal[2];
-        EXPECT_EQ(::pipe(canal), 0);
-        const pid_t p = ::fork();
-        if (p == 0) {
-            ::close(canal[0]);
-            int pontos = 0;
-            if (!AbreBD())
-                ::_exit(3);
-            trabalho([&](const QString&) {
-                if (++pontos == alvo)
-                    ::raise(SIGKILL);
-            });
-            (void)!::write(canal[1], &pontos, sizeof pontos);
-            ::_exit(0);
-        }
-        ::close(canal[1]);
-        if (espera.count() > 0) {
-            std::this_thread::sleep_for(espera);
-            ::kill(p, SIGKILL);
-        }
-        int st = 0;
-        ::waitpid(p, &st, 0);
-        int pontos = -1;
-        if (::read(canal[0], &pontos, sizeof pontos) != sizeof pontos)
-            pontos = -1;
-        ::close(canal[0]);
-        return pontos;
+        return ExecutaEMata(
+            [&](const std::function<void()>& passo) { trabalho([&](const QString&) { passo(); }); }, alvo,
+            espera);
     }
 };
 

@@ -377,14 +377,16 @@ TEST_F(DiscoContaTeste, DiscoCheioApagaOArquivoEAvisa) {
     EXPECT_EQ(e.icone, Icone::Critico);
 }
 
-TEST_F(DiscoContaTeste, GeracaoCanceladaGuardaOParcial) {
+TEST_F(DiscoContaTeste, GeracaoCanceladaGuardaOArquivoAnterior) {
     semeia();
+    // A cancelled run never leaves a cut file under the name: the earlier file stays whole.
+    grava(caminhoArquivoSMH, "anterior\r\n");
     VistaCancela vista;
     vista.n = 2;
     progresso().defineVista(&vista);
     EXPECT_FALSE(disco.Seleciona());
-    EXPECT_TRUE(QFileInfo::exists(caminhoArquivoSMH));
-    EXPECT_EQ(le(caminhoArquivoSMH).count("\r\n"), 2);
+    EXPECT_EQ(le(caminhoArquivoSMH), QByteArray("anterior\r\n"));
+    EXPECT_EQ(QDir(pastaSMH).entryList(QDir::Files | QDir::Hidden), QStringList{disco.NomArq});
 }
 
 // The lookups: Brasíndice codes of every length, laboratories by their number, the 10-character

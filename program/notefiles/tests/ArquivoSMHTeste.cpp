@@ -139,6 +139,9 @@ TEST(Corta, RotuloParaAJanelaDeErro) {
 }
 
 TEST_F(ArquivoSMHTeste, FalhaDeEscritaApagaOArquivo) {
+    // The file of an earlier run, which a failed run must leave as it was.
+    const QByteArray anterior = "SMH anterior\r\n";
+    gravaArquivo("cheio.025", anterior);
     // A file-size limit makes the writes past 64 KiB fail, as a full disk does.
     struct rlimit antes {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
@@ -161,7 +164,27 @@ TEST_F(ArquivoSMHTeste, FalhaDeEscritaApagaOArquivo) {
     signal(SIGXFSZ, sinal);
     EXPECT_TRUE(e == erros::DiscoCheio || e == erros::AcessoNegado) << e;
     EXPECT_TRUE(texto.contains(QStringLiteral("apagado"))) << texto.toStdString();
-    EXPECT_FALSE(QFile::exists(caminho("cheio.025")));
+    EXPECT_EQ(leArquivo("cheio.025"), anterior);
+    EXPECT_EQ(QDir(pasta()).entryList({"*cheio.025*"}, QDir::Files | QDir::Hidden), QStringList{"cheio.025"})
+        << "nenhum arquivo de trabalho fica na pasta";
+}
+
+TEST_F(ArquivoSMHTeste, ArquivoSoTomaONomeQuandoCompleto) {
+    gravaArquivo("c.025", "anterior\r\n");
+    {
+        EscritaSMH w(caminho("c.025"));
+        w.escreve("novo");
+        EXPECT_EQ(leArquivo("c.025"), QByteArray("anterior\r\n")) << "antes de fechar, o anterior fica";
+        w.interrompe(); // a cancelled run
+    }
+    EXPECT_EQ(leArquivo("c.025"), QByteArray("anterior\r\n"));
+    {
+        EscritaSMH w(caminho("c.025"));
+        w.escreve("novo");
+        w.fecha();
+    }
+    EXPECT_EQ(leArquivo("c.025"), QByteArray("novo\r\n"));
+    EXPECT_EQ(QDir(pasta()).entryList({"*c.025*"}, QDir::Files | QDir::Hidden), QStringList{"c.025"});
 }
 
 TEST_F(ArquivoSMHTeste, EscreveRegistrosComCrLf) {
@@ -180,8 +203,14 @@ TEST_F(ArquivoSMHTeste, MarcadorNaPastaDoArquivo) {
     const QString arq = caminho("sub/um nome bem comprido de arquivo.025");
     EXPECT_EQ(CaminhoMarcador(arq, QStringLiteral("025")), caminho("sub/CriticOK.025"));
     gravaArquivo("sub/CriticOK.025", "lixo");
-    CriaMarcador(arq, QStringLiteral("025"));
-    EXPECT_EQ(leArquivo("sub/CriticOK.025"), QByteArray());
+    gravaArquivo("sub/um nome bem comprido de arquivo.025", "SMH\r\n");
+    LeituraSMH lida(arq);
+    CriaMarcador(arq, QStringLiteral("025"), lida.identidade());
+    EXPECT_EQ(leArquivo("sub/CriticOK.025"),
+              ConteudoMarcador(QStringLiteral("um nome bem comprido de arquivo.025"), IdentidadeDe(arq)));
+    EXPECT_TRUE(MarcadorValeParaArquivo(caminho("sub"), QStringLiteral("025"), arq));
+    RemoveMarcador(arq, QStringLiteral("025"));
+    EXPECT_FALSE(QFile::exists(caminho("sub/CriticOK.025")));
 }
 
 } // namespace

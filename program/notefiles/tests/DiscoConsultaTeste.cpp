@@ -316,7 +316,17 @@ TEST_F(DiscoConsultaTeste, AnosENotasDaJanela) {
 TEST_F(DiscoConsultaTeste, TestaDestino) {
     gravaArquivo("SMH/SMH00123.025", "velho");
     EXPECT_FALSE(TestaDestino(caminhoArquivoSMH));
-    EXPECT_EQ(leArquivo("SMH/SMH00123.025"), QByteArray()); // emptied
+    // The file of an earlier run is tested, not emptied: a run that fails keeps it.
+    EXPECT_EQ(leArquivo("SMH/SMH00123.025"), QByteArray("velho"));
+    EXPECT_EQ(QDir(caminho("SMH")).entryList(QDir::Files | QDir::Hidden), QStringList{"SMH00123.025"});
+    QFile::setPermissions(caminho("SMH/SMH00123.025"), QFileDevice::ReadOwner);
+    const auto somenteLeitura = TestaDestino(caminhoArquivoSMH);
+    QFile::setPermissions(caminho("SMH/SMH00123.025"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(somenteLeitura);
+        EXPECT_TRUE(somenteLeitura->texto.startsWith(
+            QStringLiteral("A unidade ou o arquivo destino estão protegidos.")));
+    }
     const auto semPasta = TestaDestino(caminho("nao existe/SMH00123.025"));
     ASSERT_TRUE(semPasta);
     EXPECT_EQ(semPasta->texto, QStringLiteral("A Pasta destino selecionada não está disponível"));

@@ -195,16 +195,19 @@ TEST_F(DiscoNotasTeste, RecusasDosGeradores) {
     }
 }
 
-TEST_F(DiscoNotasTeste, CancelarDepoisDoCabecalhoDeixaSoOCabecalho) {
+TEST_F(DiscoNotasTeste, CancelarDepoisDoCabecalhoGuardaOArquivoAnterior) {
     nota(55, 1, 1, 10, 0);
     linha55(1, 1, L55{});
     caminhoArquivoSMH = arquivo(pronto);
+    // A cancelled run never leaves a cut file under the name: the earlier file stays whole.
+    grava(caminhoArquivoSMH, "anterior\r\n");
     VistaCancela vista;
     vista.n = 1;
     progresso().defineVista(&vista);
     EXPECT_FALSE(pronto.Seleciona());
     EXPECT_TRUE(progresso().bCancel);
-    EXPECT_EQ(le(caminhoArquivoSMH).count("\r\n"), 1);
+    EXPECT_EQ(le(caminhoArquivoSMH), QByteArray("anterior\r\n"));
+    EXPECT_EQ(QDir(pastaSMH).entryList(QDir::Files | QDir::Hidden), QStringList{pronto.NomArq});
 }
 
 // ---- a clean generated file ----

@@ -256,7 +256,7 @@ void frmLaudosOnlineTransmitir::escolhe() {
                                    : QStringLiteral("RelatorioCritica.Rpt"));
         return;
     }
-    if (!TemMarcadorCritica(m_pastaEscolha, tipo)) {
+    if (!TemMarcadorCritica(m_pastaEscolha, tipo, caminho)) {
         Aviso(MensagemSemMarcador(tipo));
         return;
     }

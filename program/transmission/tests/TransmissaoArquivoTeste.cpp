@@ -5,6 +5,7 @@
 #include "plataforma/Arquivos.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
+#include "program/core/MarcadorCritica.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoNatural.h"
@@ -83,7 +84,8 @@ public:
         a.close();
         grava(caminhoPDF + "laudo um.pdf", QByteArray(2000, 'a'));
         grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'b'));
-        grava(pastaSMH + "CriticOK.035", {});
+        // What a clean critique leaves: a marker that vouches for this file.
+        CriaMarcador(pastaSMH + nome, "035", IdentidadeDe(pastaSMH + nome));
         sTipoArquivoTransmissao = "035";
         return pastaSMH + nome;
     }
@@ -93,7 +95,7 @@ public:
                              "0000000000" + "11222333000181" + QByteArray("FULANO").leftJustified(45, ' ') +
                              "\r\n";
         grava(pastaSMH + "SMH00123.055", f);
-        grava(pastaSMH + "CriticOK.055", {});
+        CriaMarcador(pastaSMH + "SMH00123.055", "055", IdentidadeDe(pastaSMH + "SMH00123.055"));
         sTipoArquivoTransmissao = "055";
         return pastaSMH + "SMH00123.055";
     }
@@ -210,6 +212,28 @@ TEST_F(Transmissao, RecusasNadaMudam) {
         {"sem marcador",
          [](Transmissao&) {
              QFile::remove(pastaSMH + "CriticOK.035");
+             return pastaSMH + "SMH00123.035";
+         },
+         "Não foi localizado o arquivo 'CriticOK.035', você deve passar a crítica no arquivo antes da "
+         "transmissão, no "
+         "menu 'Ferramentas'->'Crítica de Arquivo'",
+         FimTransmissaoArquivo::Falhou},
+        // A marker of an earlier version: the file was written again after its critique.
+        {"marcador de outra versão do arquivo",
+         [](Transmissao&) {
+             QFile f(pastaSMH + "SMH00123.035");
+             EXPECT_TRUE(f.open(QIODevice::Append));
+             f.write("01\r\n");
+             return pastaSMH + "SMH00123.035";
+         },
+         "Não foi localizado o arquivo 'CriticOK.035', você deve passar a crítica no arquivo antes da "
+         "transmissão, no "
+         "menu 'Ferramentas'->'Crítica de Arquivo'",
+         FimTransmissaoArquivo::Falhou},
+        // The empty marker an older version of the program left.
+        {"marcador vazio",
+         [](Transmissao&) {
+             grava(pastaSMH + "CriticOK.035", {});
              return pastaSMH + "SMH00123.035";
          },
          "Não foi localizado o arquivo 'CriticOK.035', você deve passar a crítica no arquivo antes da "

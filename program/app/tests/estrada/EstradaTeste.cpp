@@ -178,7 +178,7 @@ protected:
         j.Critica(c);
         EXPECT_FALSE(progresso().bCancel);
         EXPECT_TRUE(CriticaSemInconsistencias(sMensagemCritica)) << sMensagemCritica.toStdString();
-        EXPECT_TRUE(TemMarcadorCritica(pastaSMH, tipo));
+        EXPECT_TRUE(TemMarcadorCritica(pastaSMH, tipo, arquivo));
     }
     // The critique's rows other than closed runs.
     QStringList problemas() {

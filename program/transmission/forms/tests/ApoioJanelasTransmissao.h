@@ -4,6 +4,7 @@
 #pragma once
 
 #include "program/core/Globais.h"
+#include "program/core/MarcadorCritica.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/shell/Progresso.h"
@@ -37,8 +38,7 @@ struct TrabalhoFalso : TrabalhoProgresso {
 inline void CriticaLimpa(QString& c) {
     iModoCritica = 1;
     sMensagemCritica = QStringLiteral("O arquivo ") + c + QStringLiteral(" não apresenta inconsistências.");
-    QFile m(c.left(c.size() - 12) + QStringLiteral("CriticOK.") + c.right(3));
-    m.open(QIODevice::WriteOnly);
+    CriaMarcador(c, c.right(3), IdentidadeDe(c));
 }
 
 class AmbienteJanelasTransmissao : public AmbienteTransmissao {
