@@ -239,4 +239,28 @@ int CriaArquivoDaPasta(const QString& caminho, int flags) {
     return fd;
 }
 
+bool AbreParaGravarDaPasta(QFile& f) {
+    const QFileInfo fi(f.fileName());
+    const QByteArray nome = QFile::encodeName(fi.absoluteFilePath());
+    int fd = CriaArquivoDaPasta(fi.absoluteFilePath(), O_WRONLY);
+    if (fd < 0 && errno == EEXIST) {
+        fd = ::open(nome.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        // A file left readable by others by an older run; another user's file of a shared
+        // folder keeps the mode its owner gave it.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid())
+            (void)::fchmod(fd, ModoArquivoDaPasta(fi.absolutePath()));
+    }
+    if (fd < 0)
+        return false;
+    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
 } // namespace zub

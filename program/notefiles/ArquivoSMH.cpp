@@ -1,5 +1,6 @@
 #include "program/notefiles/ArquivoSMH.h"
 
+#include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -73,8 +75,9 @@ QByteArray CabecalhoSMH(const QString& cgcCpf, qint64 notas, qint64 lancamentos,
 // ---- writing ----
 
 EscritaSMH::EscritaSMH(const QString& caminho) : m_arquivo(caminho) {
-    if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        LancaErro(m_arquivo.error() == QFileDevice::ResourceError ? erros::DiscoCheio : erros::AcessoNegado,
+    // The billing file is patients' data: the folder's owner and group only, as the databases.
+    if (!AbreParaGravarDaPasta(m_arquivo))
+        LancaErro(errno == ENOSPC ? erros::DiscoCheio : erros::AcessoNegado,
                   QDir::toNativeSeparators(caminho));
     m_buffer.reserve(TamanhoBloco + 512);
 }
@@ -307,7 +310,7 @@ QString CaminhoMarcador(const QString& caminhoArquivo, const QString& tipo) {
 
 void CriaMarcador(const QString& caminhoArquivo, const QString& tipo) {
     QFile f(CaminhoMarcador(caminhoArquivo, tipo));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!AbreParaGravarDaPasta(f))
         LancaErro(erros::AcessoNegado, QDir::toNativeSeparators(f.fileName()));
     f.close();
 }

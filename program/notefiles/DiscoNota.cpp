@@ -1,5 +1,6 @@
 #include "program/notefiles/DiscoNota.h"
 
+#include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
 #include "plataforma/Relogio.h"
 #include "plataforma/Texto.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <cerrno>
 #include <cmath>
 
 namespace zub {
@@ -782,14 +784,18 @@ int EscolheAno(const QStringList& anos, bool pastaComItens, const QString& anoDa
 std::optional<FalhaDestino> TestaDestino(const QString& caminho) {
     const QString unidade = QStringLiteral("Unidade Destino");
     const QFileInfo pasta(QFileInfo(caminho).absolutePath());
+    // Creating the file in a folder that is not there fails as "path not found" (76).
     if (!pasta.exists())
-        return FalhaDestino{QStringLiteral("A Pasta destino selecionada não está disponível"), unidade};
+        return FalhaDestino{
+            QStringLiteral("Caminho selecionado não existe ou você não tem direito de acesso."), unidade};
     if (!pasta.isDir())
         return FalhaDestino{QStringLiteral("A pasta selecionada não está disponível."),
                             QStringLiteral("Erro")};
     QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (f.error() == QFileDevice::PermissionsError || QFileInfo(caminho).isDir() || !pasta.isWritable())
+    if (!AbreParaGravarDaPasta(f)) {
+        const int e = errno;
+        if (e == EACCES || e == EPERM || e == EROFS || e == EISDIR || QFileInfo(caminho).isDir() ||
+            !pasta.isWritable())
             return FalhaDestino{QStringLiteral("A unidade ou o arquivo destino estão protegidos. \r"
                                                "Verifique sua permissão de acesso."),
                                 unidade};

@@ -97,7 +97,10 @@ private:
 };
 
 template <class F> bool Abertura::passo(const QString& arquivo, F&& f) {
-    return Tenta(kRotina, std::forward<F>(f), [&](const Erro& e) { return trataAntes(arquivo, e); });
+    // A step that ended the program (another copy holds the library's lock) stops the opening
+    // where it stands: the databases are closed and nothing more may be shown.
+    return Tenta(kRotina, std::forward<F>(f), [&](const Erro& e) { return trataAntes(arquivo, e); }) &&
+           !EncerramentoPedido();
 }
 
 bool Abertura::trataAntes(const QString& arquivo, const Erro& e) {
@@ -359,6 +362,9 @@ bool AbreBancosInicio(const AcoesPrestador& acoes) {
     if (!AchaArquivo(caminhoAplicacao, QStringLiteral("gerenciador.txt")).isEmpty()) {
         if (!AbreBD())
             iQtdPrestadores = 0;
+        // The opening ended the program (another copy is running): it ends, asking nothing.
+        if (EncerramentoPedido())
+            return true;
     } else {
         caminhoBD.clear();
         caminhoBDPrestador.clear();
