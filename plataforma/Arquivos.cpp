@@ -274,4 +274,33 @@ int CriaArquivoDaPasta(const QString& caminho, int flags) {
     return fd;
 }
 
+bool AbreParaGravarDaPasta(QFile& f) {
+    const QFileInfo fi(f.fileName());
+    const QString caminho = fi.absoluteFilePath();
+    const QByteArray nome = QFile::encodeName(caminho);
+    // A new file is made here with its mode from the start; the QFile then opens it by name
+    // (so that it keeps its name for the caller).
+    const int fd = CriaArquivoDaPasta(caminho, O_WRONLY);
+    if (fd >= 0) {
+        ::close(fd);
+    } else if (errno != EEXIST) {
+        return false;
+    } else {
+        // A file left readable by others by an older run; another user's file of a shared
+        // folder keeps the mode its owner gave it.
+        struct stat st {};
+        if (::stat(nome.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            (void)::chmod(nome.constData(), ModoArquivoDaPasta(fi.absolutePath()));
+    }
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (f.error() == QFileDevice::ResourceError)
+            errno = ENOSPC;
+        else if (errno == 0)
+            errno = fi.isDir() ? EISDIR : EACCES;
+        return false;
+    }
+    return true;
+}
+
 } // namespace zub

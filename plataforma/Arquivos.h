@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -89,5 +90,9 @@ unsigned ModoArquivoDaPasta(const QString& pasta);
 // the process's umask. Returns the descriptor opened with `flags` (O_CREAT | O_EXCL are
 // added), or -1 with errno set.
 int CriaArquivoDaPasta(const QString& caminho, int flags);
+// Opens `f` (its file name) for writing, emptied, as a file of its folder: a new file gets the
+// mode its folder gives (above) from the start, whatever the umask; an existing one of ours is
+// set to it. False with errno set when it cannot be opened (ENOSPC: the disk is full).
+bool AbreParaGravarDaPasta(QFile& f);
 
 } // namespace zub

@@ -25,6 +25,27 @@ QByteArray ParaCp1252(const QString& texto) {
     return out;
 }
 
+bool TemCaractereControle(QStringView texto) {
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            return true;
+    }
+    return false;
+}
+
+qsizetype PrimeiroIntransportavel(QStringView texto) {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto[i].unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == Chr128Unicode)
+            return i;
+        // A surrogate is half of a character beyond the code page (or a broken one).
+        if (QChar::isSurrogate(u) || comum::Cp1252DeUnicode(char32_t(u)) < 0)
+            return i;
+    }
+    return -1;
+}
+
 QList<QByteArray> DivideLinhas(const QByteArray& conteudo) {
     QList<QByteArray> linhas;
     qsizetype inicio = 0;

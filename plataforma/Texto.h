@@ -27,6 +27,13 @@ inline constexpr char Chr128Byte = comum::Chr128Byte;
 QString DeCp1252(const QByteArray& bytes);
 QByteArray ParaCp1252(const QString& texto);
 
+// Whether the text holds a control character: C0 (line breaks, tab and NUL included), DEL or C1.
+bool TemCaractereControle(QStringView texto);
+// The first character of a typed text that the billing files and the archive cannot carry: a
+// control character, one without a Windows-1252 code (emoji, non-Latin letters, a lone
+// surrogate) or character 128, the archive's separator. -1 when every character can go.
+qsizetype PrimeiroIntransportavel(QStringView texto);
+
 // A text's UTF-16 units as the functions of comum/ take them, without a copy.
 inline std::u16string_view Utf16(const QString& s) {
     return {QStringView(s).utf16(), static_cast<std::size_t>(s.size())};

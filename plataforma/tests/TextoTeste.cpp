@@ -68,3 +68,28 @@ TEST(Texto, ValDeUmQString) {
     for (const auto& c : casos)
         EXPECT_DOUBLE_EQ(Val(c.texto), c.valor) << c.texto.toStdString();
 }
+
+TEST(Texto, PrimeiroCaractereQueOsArquivosNaoLevam) {
+    struct Caso {
+        QString texto;
+        qsizetype posicao; // -1: every character can go
+    } casos[] = {
+        {QStringLiteral("José D’Ávila – “ok” ç ß œ"), -1},
+        {QString(), -1},
+        {QStringLiteral("Ana ") + Chr128(), 4}, // the archive's separator
+        {QStringLiteral("Ana\tLima"), 3},
+        {QStringLiteral("Ana\r\nLima"), 3},
+        {QString::fromUtf8("Ma\0ria", 6), 2},
+        {QStringLiteral("Ana\u0085"), 3}, // C1 control
+        {QStringLiteral("Ana\u007F"), 3},
+        {QStringLiteral("Ana \u0416"), 4},     // Cyrillic
+        {QStringLiteral("Ana \U0001F600"), 4}, // emoji: its first half
+        {QString(QChar(0xDC00)), 0},           // a lone surrogate
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(PrimeiroIntransportavel(c.texto), c.posicao) << c.texto.toStdString();
+        const bool controle =
+            c.posicao >= 0 && c.texto.at(c.posicao).unicode() < 0xA0 && c.texto.at(c.posicao) != Chr128();
+        EXPECT_EQ(TemCaractereControle(c.texto), controle) << c.texto.toStdString();
+    }
+}

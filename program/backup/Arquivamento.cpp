@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace zub {
@@ -161,16 +162,42 @@ Escolha Escolhe(const QDate& inicio, const QDate& fim) {
 }
 
 // Writes every row of the definition's table that the condition (with its values) selects.
-int Grava(Saida& s, const DefinicaoRegistro& d, const QString& condicao, const Parametros& p) {
+// A row the archive cannot carry stops the archiving naming the note or bill it belongs to
+// (`qual`), so that the user can correct it.
+int Grava(Saida& s, const DefinicaoRegistro& d, const QString& condicao, const Parametros& p,
+          const std::function<QString()>& qual) {
     int n = 0;
     for (const Linha& r :
          bdPrestador.consulta(QStringLiteral("SELECT ") + ColunasSelecao(d) + QStringLiteral(" FROM ") +
                                   d.tabela + QStringLiteral(" WHERE Tmp = 0 AND ") + condicao,
                               p)) {
-        s.linha(FormataRegistro(d, r));
+        QString linha;
+        try {
+            linha = FormataRegistro(d, r);
+        } catch (const Erro& e) {
+            throw Erro(e.numero(), e.descricao() + QStringLiteral(" Corrija ") + qual() +
+                                       QStringLiteral(" e arquive o período novamente."));
+        }
+        s.linha(linha);
         ++n;
     }
     return n;
+}
+
+// "a nota de consulta nº 7 de 11/2026 (lote 12)", read only when a note cannot be archived.
+QString QualNota(int tr, qint64 lote) {
+    const QString tipo = tr == 25   ? QStringLiteral("a nota de consulta")
+                         : tr == 35 ? QStringLiteral("a nota de atendimento complementar")
+                                    : QStringLiteral("a nota de pronto atendimento");
+    for (const Linha& r : bdPrestador.instantaneo(
+             QStringLiteral("SELECT Numero, Mes, Ano FROM NotaDes WHERE Tmp = 0 AND TR = ? AND Lote = ?"),
+             {tr, lote}))
+        return tipo + QStringLiteral(" nº %1 de %2/%3 (lote %4)")
+                          .arg(r.inteiro("Numero", 0))
+                          .arg(r.inteiro("Mes", 0), 2, 10, QLatin1Char('0'))
+                          .arg(r.inteiro("Ano", 0))
+                          .arg(lote);
+    return tipo + QStringLiteral(" do lote %1").arg(lote);
 }
 
 const QString kCondicaoConta = QStringLiteral("Ano = ? AND Mes = ? AND Numero = ?");
@@ -185,13 +212,14 @@ QHash<QString, int> GravaTudo(Saida& s, const Escolha& e, const GanchosArquivame
     for (int tr : kTipos) {
         const DefinicaoRegistro& d = DefinicaoDe(QStringLiteral("N%1").arg(tr));
         for (qint64 lote : e.lotes[tr])
-            n[d.tag] += Grava(s, d, QStringLiteral("TR = ? AND Lote = ?"), {tr, lote});
+            n[d.tag] += Grava(s, d, QStringLiteral("TR = ? AND Lote = ?"), {tr, lote},
+                              [&] { return QualNota(tr, lote); });
     }
     Ponto(g, QStringLiteral("gravado:notas"));
     for (int tr : kTipos) {
         const DefinicaoRegistro& d = DefinicaoDe(QStringLiteral("L%1").arg(tr));
         for (qint64 lote : e.lotes[tr])
-            n[d.tag] += Grava(s, d, QStringLiteral("Lote = ?"), {lote});
+            n[d.tag] += Grava(s, d, QStringLiteral("Lote = ?"), {lote}, [&] { return QualNota(tr, lote); });
     }
     Ponto(g, QStringLiteral("gravado:linhas"));
     for (int k = 0; k < 2; ++k) {
@@ -199,7 +227,14 @@ QHash<QString, int> GravaTudo(Saida& s, const Escolha& e, const GanchosArquivame
              {QString(), QStringLiteral("Hon"), QStringLiteral("Des"), QStringLiteral("Ser")}) {
             const DefinicaoRegistro& d = DefinicaoDe(prefixo.isEmpty() ? kTagsConta[k] : prefixo + kKinds[k]);
             for (const Chave& c : e.contas[k])
-                n[d.tag] += Grava(s, d, kCondicaoConta, ParChave(c));
+                n[d.tag] += Grava(s, d, kCondicaoConta, ParChave(c), [&] {
+                    return (k == 0 ? QStringLiteral("a conta hospitalar")
+                                   : QStringLiteral("a conta ambulatorial")) +
+                           QStringLiteral(" nº %1 de %2/%3")
+                               .arg(c[2])
+                               .arg(c[1], 2, 10, QLatin1Char('0'))
+                               .arg(c[0]);
+                });
             Ponto(g, QStringLiteral("gravado:") + d.tag);
         }
     }

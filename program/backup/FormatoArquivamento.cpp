@@ -282,15 +282,26 @@ qint64 LeInteiro(const QString& texto) {
     return v;
 }
 
+namespace formatoarquivamento {
+// A text as a message can show it: each control character as "?".
+QString TextoVisivel(QString v) {
+    for (QChar& c : v)
+        if (TemCaractereControle(QStringView(&c, 1)))
+            c = QLatin1Char('?');
+    return v;
+}
+} // namespace formatoarquivamento
+
 QString FormataRegistro(const DefinicaoRegistro& d, const Linha& linha) {
     QString r = d.tag;
     for (const CampoRegistro& c : d.campos) {
         const QString v = c.forma == F::TipoNota ? QString::number(d.tipoNota) : TextoValor(c, linha);
-        if (v.contains(Chr128()) || v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n')) ||
-            DeCp1252(ParaCp1252(v)) != v)
+        // A control character (a tab, a NUL that a reader would cut the text at) is refused
+        // as well: it would not come back as it was.
+        if (v.contains(Chr128()) || TemCaractereControle(v) || DeCp1252(ParaCp1252(v)) != v)
             throw Erro(erros::TipoIncompativel,
-                       QStringLiteral("O texto '") + v + QStringLiteral("' de ") + c.coluna +
-                           QStringLiteral(" (") + d.tabela +
+                       QStringLiteral("O texto '") + formatoarquivamento::TextoVisivel(v) +
+                           QStringLiteral("' de ") + c.coluna + QStringLiteral(" (") + d.tabela +
                            QStringLiteral(
                                ") não pode ser arquivado: contém um caractere que o arquivo não guarda."));
         r += Chr128() + v;

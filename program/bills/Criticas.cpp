@@ -2,6 +2,7 @@
 
 #include "plataforma/Regional.h"
 #include "plataforma/Texto.h"
+#include "program/core/TextoTransportavel.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/core/rotinas/FuncoesNumeros.h"
 
@@ -130,6 +131,8 @@ Recusas CriticaConta(const Conta& conta, ConsultasConta& consultas, const QDate&
         return Recusas{Cab(QStringLiteral("txtNome"),
                            QStringLiteral("O campo Nome não pode conter os caracteres | ou '"),
                            QStringLiteral("Caracteres Inválidos"), true)};
+    if (const auto r = RecusaTextoIntransportavel(QStringLiteral("txtNome"), QStringLiteral("Nome"), h.nome))
+        return Recusas{Cab(r->campo, r->mensagem, r->titulo, true)};
 
     struct RegraLista {
         ListaConta lista;

@@ -1,10 +1,12 @@
 #include "program/bills/LinhasConta.h"
 
+#include "plataforma/Erro.h"
 #include "plataforma/Regional.h"
 #include "plataforma/Texto.h"
 #include "program/core/Centavos.h"
 #include "program/core/bd/BancoDados.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/ErrosBanco.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 
 #include <algorithm>
@@ -16,6 +18,30 @@ QString DoisDigitos(qint64 n) {
     return QString::number(n).rightJustified(2, QLatin1Char('0'));
 }
 } // namespace
+
+namespace linhasconta {
+// The list as its tab names it, without the accelerator.
+QString NomeDaLista(const TipoConta& tipo, ListaConta l) {
+    QString nome = l == ListaConta::Honorarios ? QStringLiteral("Honorários Profissionais")
+                   : l == ListaConta::Despesas ? tipo.abaDespesas
+                                               : QStringLiteral("Serviços Complementares");
+    return nome.remove(QLatin1Char('&'));
+}
+
+// A stored line the list cannot show: the error of the reading, naming the list and the line.
+[[noreturn]] void LinhaIlegivel(const TipoConta& tipo, ListaConta l, const QString& posicao, const Erro& e) {
+    throw Erro(e.numero(), e.descricao() + QStringLiteral(" (") + NomeDaLista(tipo, l) +
+                               QStringLiteral(", linha ") + posicao + QLatin1Char(')'));
+}
+
+// The start date of a stored line; a null one is an invalid use of Null, as the list cannot
+// show a line without its date.
+QString DataDaLinha(const Linha& row, const Regional& r) {
+    if (row.nulo("DataInicio"))
+        throw Erro(erros::UsoInvalidoNulo, QStringLiteral("Uso inválido de Null: DataInicio"));
+    return r.formataData(row.data("DataInicio"));
+}
+} // namespace linhasconta
 
 const QStringList& CabecalhosLista(ListaConta l) {
     static const QStringList honorarios = {QStringLiteral("Sequência"),
@@ -127,6 +153,7 @@ void ListaLinhasConta::limpa() {
 }
 
 void LeLinhas(const TipoConta& tipo, const ChaveConta& chave, ListaLinhasConta& lista) {
+    using namespace linhasconta;
     lista.limpa();
     const ListaConta l = lista.tipo();
     const QString& tabela = TabelaDaLista(tipo, l);
@@ -141,15 +168,24 @@ void LeLinhas(const TipoConta& tipo, const ChaveConta& chave, ListaLinhasConta& 
             p);
         for (const Linha& row : c) {
             const qint64 seq = row.inteiro("Sequencia");
-            lista.adicionaGuardada(
-                {DoisDigitos(seq), r.formataData(row.data("DataInicio")),
-                 QString::number(row.inteiro("Dias")), QString::number(row.inteiro("OcorrDia")),
-                 QString::number(qint64(Val(row.texto("CodigoHonorario"))))
-                     .rightJustified(8, QLatin1Char('0')),
-                 FormataCPFCGC(row.nulo("CGCCPF") ? QString() : QString::number(row.real("CGCCPF"), 'f', 0)),
-                 DoisDigitos(row.inteiro("Auxiliar", 0)), DoisDigitos(row.inteiro("ViasAcesso", 0)),
-                 DoisDigitos(row.inteiro("Urgencia", 0)), dinheiro(row)},
-                ListaLinhasConta::ChaveGuardada(l, 0, int(seq)));
+            QStringList celulas;
+            try {
+                celulas = {DoisDigitos(seq),
+                           DataDaLinha(row, r),
+                           QString::number(row.inteiro("Dias")),
+                           QString::number(row.inteiro("OcorrDia")),
+                           QString::number(qint64(Val(row.texto("CodigoHonorario"))))
+                               .rightJustified(8, QLatin1Char('0')),
+                           FormataCPFCGC(row.nulo("CGCCPF") ? QString()
+                                                            : QString::number(row.real("CGCCPF"), 'f', 0)),
+                           DoisDigitos(row.inteiro("Auxiliar", 0)),
+                           DoisDigitos(row.inteiro("ViasAcesso", 0)),
+                           DoisDigitos(row.inteiro("Urgencia", 0)),
+                           dinheiro(row)};
+            } catch (const Erro& e) {
+                LinhaIlegivel(tipo, l, DoisDigitos(seq), e);
+            }
+            lista.adicionaGuardada(celulas, ListaLinhasConta::ChaveGuardada(l, 0, int(seq)));
         }
     } else {
         const bool despesa = l == ListaConta::Despesas;
@@ -172,8 +208,15 @@ void LeLinhas(const TipoConta& tipo, const ChaveConta& chave, ListaLinhasConta& 
                 const QVariant v = row.valor("CGCCPF");
                 cgc = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 0) : v.toString();
             }
-            QStringList celulas = {DoisDigitos(folha) + QStringLiteral(" - ") + DoisDigitos(seq),
-                                   r.formataData(row.data("DataInicio")),
+            const QString posicao = DoisDigitos(folha) + QStringLiteral(" - ") + DoisDigitos(seq);
+            QString data;
+            try {
+                data = DataDaLinha(row, r);
+            } catch (const Erro& e) {
+                LinhaIlegivel(tipo, l, posicao, e);
+            }
+            QStringList celulas = {posicao,
+                                   data,
                                    QString::number(qint64(Val(row.texto("Codigo", QString()))))
                                        .rightJustified(8, QLatin1Char('0')),
                                    FormataCPFCGC(cgc),

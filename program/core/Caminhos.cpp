@@ -41,23 +41,11 @@ bool EhCaminho(const QString& chave) {
 }
 
 QString ParaArquivo(const QString& chave, const QString& valor) {
-    const QString base = ComBarra(caminhoAplicacao);
-    if (!EhCaminho(chave) || base.isEmpty())
-        return valor;
-    if (valor == base || ComBarra(valor) == base)
-        return QStringLiteral("./");
-    if (valor.startsWith(base))
-        return valor.mid(base.size());
-    return valor;
+    return EhCaminho(chave) ? RelativoAoPrograma(valor) : valor;
 }
 
 QString DoArquivo(const QString& chave, const QString& valor) {
-    if (!EhCaminho(chave) || valor.isEmpty() || valor.startsWith(QLatin1Char('/')))
-        return valor;
-    const QString base = ComBarra(caminhoAplicacao);
-    if (valor == QLatin1String(".") || valor == QLatin1String("./"))
-        return base;
-    return base + (valor.startsWith(QLatin1String("./")) ? valor.mid(2) : valor);
+    return EhCaminho(chave) ? NoPrograma(valor) : valor;
 }
 
 // The one message for the lines of "gerenciador.txt" that were refused: the line's own
@@ -119,6 +107,26 @@ template <class F> bool PassoGerenciador(F&& passo) {
 }
 
 } // namespace
+
+QString RelativoAoPrograma(const QString& caminho) {
+    const QString base = ComBarra(caminhoAplicacao);
+    if (base.isEmpty())
+        return caminho;
+    if (caminho == base || ComBarra(caminho) == base)
+        return QStringLiteral("./");
+    if (caminho.startsWith(base))
+        return caminho.mid(base.size());
+    return caminho;
+}
+
+QString NoPrograma(const QString& valor) {
+    if (valor.isEmpty() || valor.startsWith(QLatin1Char('/')))
+        return valor;
+    const QString base = ComBarra(caminhoAplicacao);
+    if (valor == QLatin1String(".") || valor == QLatin1String("./"))
+        return base;
+    return base + (valor.startsWith(QLatin1String("./")) ? valor.mid(2) : valor);
+}
 
 const QStringList& ChavesGerenciador() {
     static const QStringList chaves = {QStringLiteral("caminhoBD"),
@@ -204,13 +212,26 @@ void carregaGerenciador() {
             recusa(linha, QStringLiteral("O parâmetro ") + chave + QStringLiteral(" não é válido."));
             continue;
         }
-        *global = DoArquivo(chave, linha.mid(igual + 1));
+        const QString valor = linha.mid(igual + 1);
+        if (TemCaractereControle(valor)) {
+            recusa(linha, QStringLiteral("O parâmetro ") + chave +
+                              QStringLiteral(" do arquivo gerenciador.txt contém caracteres de controle."));
+            continue;
+        }
+        *global = DoArquivo(chave, valor);
     }
     RelataLinhasRecusadas(recusadas, primeira, motivo);
 }
 
 void EscreveGerenciador() {
     QByteArray conteudo;
+    for (const QString& chave : ChavesGerenciador()) {
+        // A line break in a value would write a line, and a key, of its own.
+        if (TemCaractereControle(*GlobalDaChave(chave)))
+            throw Erro(erros::NomeArquivoInvalido, TextoErroPadrao(erros::NomeArquivoInvalido) +
+                                                       QStringLiteral(": ") + chave +
+                                                       QStringLiteral(" contém caracteres de controle"));
+    }
     for (const QString& chave : ChavesGerenciador())
         conteudo += (chave + QLatin1Char('=') + ParaArquivo(chave, *GlobalDaChave(chave))).toUtf8() + "\r\n";
     // Owner-only whatever the file had: it tells where the patients' files are.

@@ -25,6 +25,14 @@ void EscreveGerenciador();
 // The document-exchange client preparation that runs first is the caller's.
 void criaConfiguracaoLaudosOnline();
 
+// A path as a file of the program keeps it: relative to the program folder when it lies inside
+// it ("./" for the folder itself), else as it is; so a copied or moved program folder works on
+// its own files and never on those of the folder it came from.
+QString RelativoAoPrograma(const QString& caminho);
+// The path of such a value in the current program folder; an absolute value (older files, or
+// a place outside the program folder) is taken as it is.
+QString NoPrograma(const QString& valor);
+
 // The default Brasíndice folder: "brasindice" in the user's home.
 QString PastaBrasindicePadrao();
 

@@ -72,9 +72,10 @@ QByteArray ConteudoMarcador(const QString& nomeArquivo, const IdentidadeArquivo&
 }
 
 void CriaMarcador(const QString& caminhoArquivo, const QString& tipo, const IdentidadeArquivo& lida) {
-    EscritaAtomica e(CaminhoMarcador(caminhoArquivo, tipo), 0666);
+    EscritaAtomica e(CaminhoMarcador(caminhoArquivo, tipo), 0600);
     e.escreve(ConteudoMarcador(QFileInfo(caminhoArquivo).fileName(), lida));
-    e.confirma();
+    // The marker follows the data folder's rule, as the billing file beside it.
+    e.confirma(static_cast<int>(ModoArquivoDaPasta(QFileInfo(caminhoArquivo).absolutePath())));
 }
 
 bool MarcadorValeParaArquivo(const QString& pasta, const QString& tipo, const QString& caminhoArquivo) {

@@ -1,5 +1,6 @@
 #include "program/notefiles/ArquivoSMH.h"
 
+#include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -73,8 +75,9 @@ QByteArray CabecalhoSMH(const QString& cgcCpf, qint64 notas, qint64 lancamentos,
 // ---- writing ----
 
 EscritaSMH::EscritaSMH(const QString& caminho) {
-    // A new billing file gets the mode an ordinary new file of the user gets.
-    m_arquivo.emplace(caminho, 0666);
+    // The work file is owner-only while it is written; the finished file gets the mode its
+    // folder gives (patients\' data: owner and the folder\'s group, never others).
+    m_arquivo.emplace(caminho, 0600);
     m_buffer.reserve(TamanhoBloco + 512);
 }
 
@@ -115,7 +118,10 @@ void EscritaSMH::fecha() {
     if (!m_arquivo || !m_arquivo->aberta())
         return;
     descarrega();
-    arquivo_smh::OuApaga(m_arquivo->caminho(), m_buffer, [&] { m_arquivo->confirma(); });
+    arquivo_smh::OuApaga(m_arquivo->caminho(), m_buffer, [&] {
+        m_arquivo->confirma(
+            static_cast<int>(ModoArquivoDaPasta(QFileInfo(m_arquivo->caminho()).absolutePath())));
+    });
 }
 
 void EscritaSMH::interrompe() noexcept {

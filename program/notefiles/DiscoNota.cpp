@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <cerrno>
 #include <cmath>
 
 namespace zub {
@@ -817,8 +818,10 @@ int EscolheAno(const QStringList& anos, bool pastaComItens, const QString& anoDa
 std::optional<FalhaDestino> TestaDestino(const QString& caminho) {
     const QString unidade = QStringLiteral("Unidade Destino");
     const QFileInfo pasta(QFileInfo(caminho).absolutePath());
+    // Creating the file in a folder that is not there fails as "path not found" (76).
     if (!pasta.exists())
-        return FalhaDestino{QStringLiteral("A Pasta destino selecionada não está disponível"), unidade};
+        return FalhaDestino{
+            QStringLiteral("Caminho selecionado não existe ou você não tem direito de acesso."), unidade};
     if (!pasta.isDir())
         return FalhaDestino{QStringLiteral("A pasta selecionada não está disponível."),
                             QStringLiteral("Erro")};

@@ -3,6 +3,8 @@
 #include "plataforma/Regional.h"
 #include "plataforma/Relogio.h"
 #include "plataforma/Texto.h"
+#include "program/core/Caminhos.h"
+#include "program/core/TextoTransportavel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Gravacao.h"
 #include "program/core/bd/Parametrizacao.h"
@@ -35,6 +37,8 @@ QString LeColuna(const Linha& l, const ColunaNota& c) {
     switch (c.tipo) {
     case TipoColunaNota::Texto:
         return v.toString();
+    case TipoColunaNota::CaminhoPrograma:
+        return NoPrograma(v.toString());
     case TipoColunaNota::Dinheiro:
         break;
     case TipoColunaNota::Documento: {
@@ -59,6 +63,8 @@ QString LeColuna(const Linha& l, const ColunaNota& c) {
 Valor ValorColuna(const QString& texto, const ColunaNota& c) {
     if (c.tipo == TipoColunaNota::Texto)
         return Valor(texto);
+    if (c.tipo == TipoColunaNota::CaminhoPrograma)
+        return Valor(RelativoAoPrograma(texto));
     if (texto.trimmed().isEmpty())
         return Valor(nullptr);
     switch (c.tipo) {
@@ -395,7 +401,7 @@ std::optional<Recusa> CaracteresNome(const QString& campo, const QString& nome) 
     if (nome.contains(QLatin1Char('|')) || nome.contains(QLatin1Char('\'')))
         return Recusa::Campo(campo, QStringLiteral("O campo Nome não pode conter os caracteres | ou '"),
                              QStringLiteral("Caracteres Inválidos"));
-    return std::nullopt;
+    return RecusaTextoIntransportavel(campo, QStringLiteral("Nome"), nome);
 }
 
 std::optional<Recusa> MatriculaInvalida(const QString& campo, const QString& matricula,

@@ -52,6 +52,9 @@ enum class TipoColunaNota {
     // leading zeros of a CPF are not kept by a number and come back with the mask); empty
     // written as Null.
     Documento,
+    // A path: written relative to the program folder when it lies inside it, read back in the
+    // current program folder (an absolute value, as older versions wrote, is read as it is).
+    CaminhoPrograma,
 };
 
 struct ColunaNota {

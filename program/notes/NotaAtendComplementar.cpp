@@ -2,6 +2,7 @@
 
 #include "plataforma/Arquivos.h"
 #include "plataforma/Texto.h"
+#include "program/core/TextoTransportavel.h"
 #include "program/core/bd/Parametrizacao.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notes/NotaConsulta.h"
@@ -37,7 +38,7 @@ const TipoNota& TipoAtendComplementar() {
             {QStringLiteral("Dia"), TipoColunaNota::Inteiro, 2, true},
             {QStringLiteral("CodigoAtend"), TipoColunaNota::Inteiro},
             {QStringLiteral("Quantidade"), TipoColunaNota::Inteiro, 0, false, true},
-            {QStringLiteral("arquivoPDF"), TipoColunaNota::Texto},
+            {QStringLiteral("arquivoPDF"), TipoColunaNota::CaminhoPrograma},
         };
         t.limite = 20;
         t.digitosNumero = 5;
@@ -163,6 +164,11 @@ std::optional<Recusa> CriticaArquivoPDF(const QString& texto, const QString& pas
         return std::nullopt;
     if (!NomeArquivoSimples(a.nome))
         return recusa(QStringLiteral("Selecione o arquivo na lista."));
+    // The name goes into the billing file: it must be written as it is.
+    if (auto r = RecusaTextoIntransportavel(NomeArquivo, QStringLiteral("Arquivo PDF"), a.nome)) {
+        r->titulo = TituloAtendComplementar;
+        return r;
+    }
     if (!a.nome.trimmed().isEmpty() && AchaArquivo(a.pasta, a.nome).isEmpty())
         return recusa(QStringLiteral("O arquivo não existe em disco."));
     const qsizetype total = (a.pasta + a.nome).size();

@@ -1,6 +1,7 @@
 #include "program/providers/RegrasPrestador.h"
 
 #include "program/core/Globais.h"
+#include "program/core/TextoTransportavel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 
@@ -76,6 +77,8 @@ Recusas ValidaFichaPrestador(const FichaPrestador& f, const QList<TipoPrestadorO
         return {Recusa::Campo(QStringLiteral("txtNome"),
                               QStringLiteral("O campo Nome não pode conter os caracteres | ou '"),
                               QStringLiteral("Caracteres Inválidos"))};
+    if (const auto r = RecusaTextoIntransportavel(QStringLiteral("txtNome"), QStringLiteral("Nome"), f.nome))
+        return {*r};
     if (numero.isEmpty())
         return {Recusa::Campo(QStringLiteral("txtNumero"), QStringLiteral("Informe o código."), t)};
     if (!f.tipo)

@@ -78,9 +78,10 @@ void CompletaParametrosNubrixel() {
     for (const QString& tag : TagsParametros()) {
         if (pegaStringXML(arquivoParametrosNubrixel, tag, 0, 0) != NaoEncontradoXML)
             continue;
-        const QString valor = tag == QLatin1String("ArqLog")
-                                  ? caminhoAplicacao + QStringLiteral("nubrixel/logs/nubrixel_log.txt")
-                                  : QString();
+        const QString valor =
+            tag == QLatin1String("ArqLog")
+                ? RelativoAoPrograma(caminhoAplicacao + QStringLiteral("nubrixel/logs/nubrixel_log.txt"))
+                : QString();
         novas += ParaCp1252(QLatin1Char('<') + tag + QLatin1Char('>') + valor + QStringLiteral("</") + tag +
                             QLatin1Char('>')) +
                  "\r\n";
@@ -95,10 +96,14 @@ void CompletaParametrosNubrixel() {
 }
 
 QString LePastaParametro(const QString& tag, const QString& padrao, bool criaPasta) {
+    // Inside the program folder the file keeps the path relative to it, as "gerenciador.txt"
+    // does, so a copy of the folder never sends from or writes into the original's folders.
     QString valor = pegaStringXML(arquivoParametrosNubrixel, tag, 0, 0);
     if (valor.isEmpty()) {
-        gravaStringXML(arquivoParametrosNubrixel, tag, padrao);
+        gravaStringXML(arquivoParametrosNubrixel, tag, RelativoAoPrograma(padrao));
         valor = padrao;
+    } else if (valor != NaoEncontradoXML) {
+        valor = NoPrograma(valor);
     }
     if (!valor.isEmpty() && tag != QLatin1String("ArqLog") && criaPasta && !valor.endsWith(QLatin1Char('/')))
         valor += QLatin1Char('/');

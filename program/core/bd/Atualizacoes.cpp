@@ -2,6 +2,8 @@
 
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Esquema.h"
+#include "program/core/bd/ReservaEscrita.h"
+#include "program/core/bd/Transacao.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -117,6 +119,16 @@ bool TemRelacaoLaboratorio() {
     return re.match(bdPrestador.definicao(QStringLiteral("TempRelacaoConta"))).hasMatch();
 }
 
+// Runs one step under the provider database's write lock. Two programs opening the same
+// database at the same moment take turns here: the second reads the tables and columns again
+// inside the lock, finds what the first added, and adds nothing twice.
+template <class F> void SobTravaDoPrestador(F&& passo) {
+    Transacao t(wsPadrao);
+    ReservaEscrita(t, bdPrestador, QStringLiteral("Versao"));
+    passo();
+    t.confirma();
+}
+
 } // namespace
 
 bool ExisteTabela(Banco& bd, const QString& tabela) {
@@ -128,57 +140,72 @@ bool ExisteCampo(Banco& bd, const QString& campo, const QString& tabela) {
 }
 
 void AtualizaCampoCodigoNubrixel() {
-    AcrescentaCampo(QStringLiteral("Prestador"), QStringLiteral("codigoNubrixel"));
+    SobTravaDoPrestador(
+        [] { AcrescentaCampo(QStringLiteral("Prestador"), QStringLiteral("codigoNubrixel")); });
 }
 
 void AtualizaCampoSenhaNubrixel() {
-    AcrescentaCampo(QStringLiteral("Prestador"), QStringLiteral("senhaNubrixel"));
+    SobTravaDoPrestador(
+        [] { AcrescentaCampo(QStringLiteral("Prestador"), QStringLiteral("senhaNubrixel")); });
 }
 
 void AtualizaCampoFazRecursoEletronico() {
-    AcrescentaCampo(QStringLiteral("Prestador"), QStringLiteral("fazRecursoEletronico"));
+    SobTravaDoPrestador(
+        [] { AcrescentaCampo(QStringLiteral("Prestador"), QStringLiteral("fazRecursoEletronico")); });
 }
 
 void AtualizaCampoUnidadeMedida() {
-    AcrescentaCampo(QStringLiteral("DespesasAmbu"), QStringLiteral("unidadeMedida"));
-    AcrescentaCampo(QStringLiteral("DespesasHosp"), QStringLiteral("unidadeMedida"));
+    SobTravaDoPrestador([] {
+        AcrescentaCampo(QStringLiteral("DespesasAmbu"), QStringLiteral("unidadeMedida"));
+        AcrescentaCampo(QStringLiteral("DespesasHosp"), QStringLiteral("unidadeMedida"));
+    });
 }
 
 void AlteraCodigoLaboratorio() {
     // Takes effect once, on a database that still has the old relation; any failure ends
     // the step without a word, leaving the rest undone.
     try {
-        if (!TemRelacaoLaboratorio())
-            return;
-        RecriaTabela(QStringLiteral("TempRelacaoConta"), {}, {});
-        RecriaTabela(QStringLiteral("TempRelacaoConta"), QStringLiteral("BI_Labo"),
-                     QStringLiteral("TEXT(5)"));
-        RecriaTabela(QStringLiteral("AbaPrecSol"), QStringLiteral("CodLabo"), QStringLiteral("TEXT(5)"));
-        RecriaTabela(QStringLiteral("DespesasAmbu"), QStringLiteral("BI_Labo"), QStringLiteral("TEXT(5)"));
-        RecriaTabela(QStringLiteral("DespesasHosp"), QStringLiteral("BI_Labo"), QStringLiteral("TEXT(5)"));
+        SobTravaDoPrestador([] {
+            if (!TemRelacaoLaboratorio())
+                return;
+            RecriaTabela(QStringLiteral("TempRelacaoConta"), {}, {});
+            RecriaTabela(QStringLiteral("TempRelacaoConta"), QStringLiteral("BI_Labo"),
+                         QStringLiteral("TEXT(5)"));
+            RecriaTabela(QStringLiteral("AbaPrecSol"), QStringLiteral("CodLabo"), QStringLiteral("TEXT(5)"));
+            RecriaTabela(QStringLiteral("DespesasAmbu"), QStringLiteral("BI_Labo"),
+                         QStringLiteral("TEXT(5)"));
+            RecriaTabela(QStringLiteral("DespesasHosp"), QStringLiteral("BI_Labo"),
+                         QStringLiteral("TEXT(5)"));
+        });
     } catch (const std::exception&) {
     }
 }
 
 void AtualizaCampoArquivoPDF() {
-    AcrescentaCampo(QStringLiteral("NotaLan35"), QStringLiteral("arquivoPDF"));
+    SobTravaDoPrestador([] { AcrescentaCampo(QStringLiteral("NotaLan35"), QStringLiteral("arquivoPDF")); });
 }
 
 void AtualizaTabelaReanalise() {
-    if (ExisteTabela(bdPrestador, QStringLiteral("Reanalise")))
-        AcrescentaCampo(QStringLiteral("Reanalise"), QStringLiteral("importado"));
-    else
-        CriaTabela(QStringLiteral("Reanalise"));
+    SobTravaDoPrestador([] {
+        if (ExisteTabela(bdPrestador, QStringLiteral("Reanalise")))
+            AcrescentaCampo(QStringLiteral("Reanalise"), QStringLiteral("importado"));
+        else
+            CriaTabela(QStringLiteral("Reanalise"));
+    });
 }
 
 void AtualizaTabelaUnidadeMedida() {
-    if (!ExisteTabela(bdPrestador, QStringLiteral("UnidadeMedida")))
-        CriaTabela(QStringLiteral("UnidadeMedida"));
+    SobTravaDoPrestador([] {
+        if (!ExisteTabela(bdPrestador, QStringLiteral("UnidadeMedida")))
+            CriaTabela(QStringLiteral("UnidadeMedida"));
+    });
 }
 
 void AtualizaTabelaAuditoria() {
-    if (!ExisteTabela(bdPrestador, QStringLiteral("Auditoria")))
-        CriaTabela(QStringLiteral("Auditoria"));
+    SobTravaDoPrestador([] {
+        if (!ExisteTabela(bdPrestador, QStringLiteral("Auditoria")))
+            CriaTabela(QStringLiteral("Auditoria"));
+    });
 }
 
 } // namespace zub

@@ -97,7 +97,11 @@ private:
 };
 
 template <class F> bool Abertura::passo(const QString& arquivo, F&& f) {
-    return Tenta(kRotina, std::forward<F>(f), [&](const Erro& e) { return trataAntes(arquivo, e); });
+    // A step that ended the program (another copy holds the library's lock) stops the opening
+    // where it stands: the databases are closed and nothing more may be shown.
+    const bool encerrado = EncerramentoPedido();
+    return Tenta(kRotina, std::forward<F>(f), [&](const Erro& e) { return trataAntes(arquivo, e); }) &&
+           (encerrado || !EncerramentoPedido());
 }
 
 bool Abertura::trataAntes(const QString& arquivo, const Erro& e) {
@@ -357,8 +361,12 @@ bool AbreBancosInicio(const AcoesPrestador& acoes) {
         Tenta(QStringLiteral("CriaBancosIniciais"), [] { CriaBancosIniciais(); });
 
     if (!AchaArquivo(caminhoAplicacao, QStringLiteral("gerenciador.txt")).isEmpty()) {
+        const bool encerrado = EncerramentoPedido();
         if (!AbreBD())
             iQtdPrestadores = 0;
+        // The opening ended the program (another copy is running): it ends, asking nothing.
+        if (!encerrado && EncerramentoPedido())
+            return true;
     } else {
         caminhoBD.clear();
         caminhoBDPrestador.clear();

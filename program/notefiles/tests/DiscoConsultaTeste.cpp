@@ -329,7 +329,8 @@ TEST_F(DiscoConsultaTeste, TestaDestino) {
     }
     const auto semPasta = TestaDestino(caminho("nao existe/SMH00123.025"));
     ASSERT_TRUE(semPasta);
-    EXPECT_EQ(semPasta->texto, QStringLiteral("A Pasta destino selecionada não está disponível"));
+    EXPECT_EQ(semPasta->texto,
+              QStringLiteral("Caminho selecionado não existe ou você não tem direito de acesso."));
     EXPECT_EQ(semPasta->titulo, QStringLiteral("Unidade Destino"));
     gravaArquivo("umarquivo", "x");
     const auto naoPasta = TestaDestino(caminho("umarquivo/SMH00123.025"));

@@ -196,10 +196,11 @@ TEST_F(Notas, AtendimentoComplementarSemArquivoGuardaAPastaSozinha) {
         n.linhas.adiciona(l.colunas(m_pdf));
     }
     ASSERT_TRUE(GravaNota(TipoAtendComplementar(), n).isEmpty());
+    // Inside the program folder the path is kept relative to it.
     EXPECT_EQ(linhas35(1),
-              (QList<QStringList>{{"1", "Ana", "0", "123", "0", "40302016", "1", m_pdf},
-                                  {"2", "Bia", "2", "45", "3", "40302016", "2", m_pdf + "exame.pdf"},
-                                  {"3", "Caio", "2", "45", "3", "40302016", "2", m_pdf + "exame.pdf"}}));
+              (QList<QStringList>{{"1", "Ana", "0", "123", "0", "40302016", "1", "pdf/"},
+                                  {"2", "Bia", "2", "45", "3", "40302016", "2", "pdf/exame.pdf"},
+                                  {"3", "Caio", "2", "45", "3", "40302016", "2", "pdf/exame.pdf"}}));
     // An empty material box is saved as 0.
     EXPECT_EQ(valores(35, 1), (QList<QStringList>{{"100.00", "0.00", "0"}}));
     NotaEmEdicao r(20);

@@ -33,16 +33,18 @@ TEST_F(Pastas, ArquivoVazioRecebeAsTrezeLinhasEmOrdem) {
     pastasNubrixel();
 
     const QString n = pasta() + "nubrixel/";
-    const QByteArray esperado = "<CodUsuario></CodUsuario>\r\n<DirTrab>" + (n + "trab/").toUtf8() +
-                                "</DirTrab>\r\n<DirProb>" + (n + "problema/").toUtf8() +
-                                "</DirProb>\r\n<Controle>" + CodificaSenhaPrestador("12345600")->toUtf8() +
-                                "</Controle>\r\n<DirOrig>" + (n + "envio/").toUtf8() +
-                                "</DirOrig>\r\n<DirBackup>" + (n + "backup/").toUtf8() +
-                                "</DirBackup>\r\n<DirDest>" + (n + "recebimento/").toUtf8() +
+    // The folders inside the program folder are kept relative to it.
+    const QByteArray esperado = "<CodUsuario></CodUsuario>\r\n<DirTrab>nubrixel/trab/"
+                                "</DirTrab>\r\n<DirProb>nubrixel/problema/"
+                                "</DirProb>\r\n<Controle>" +
+                                CodificaSenhaPrestador("12345600")->toUtf8() +
+                                "</Controle>\r\n<DirOrig>nubrixel/envio/"
+                                "</DirOrig>\r\n<DirBackup>nubrixel/backup/"
+                                "</DirBackup>\r\n<DirDest>nubrixel/recebimento/"
                                 "</DirDest>\r\n<Porta></Porta>\r\n<Maquina></Maquina>\r\n"
                                 "<DominioUsuarioRede></DominioUsuarioRede>\r\n<UsuarioRede></UsuarioRede>\r\n"
-                                "<SenhaUsuarioRede></SenhaUsuarioRede>\r\n<ArqLog>" +
-                                (pasta() + "nubrixel/logs/nubrixel_log.txt").toUtf8() + "</ArqLog>\r\n";
+                                "<SenhaUsuarioRede></SenhaUsuarioRede>\r\n<ArqLog>"
+                                "nubrixel/logs/nubrixel_log.txt</ArqLog>\r\n";
     EXPECT_EQ(parametros(), esperado);
     for (const char* p : {"trab", "problema", "envio", "backup", "recebimento", "logs"})
         EXPECT_TRUE(QDir(n + p).exists()) << p;

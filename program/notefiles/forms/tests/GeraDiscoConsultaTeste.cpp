@@ -62,7 +62,7 @@ TEST_F(GeraDiscoConsultaTeste, PastaDestinoAusente) {
     f.cmdGerar->click();
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].texto,
-              QStringLiteral("A Pasta destino selecionada não está disponível"));
+              QStringLiteral("Caminho selecionado não existe ou você não tem direito de acesso."));
     EXPECT_EQ(dialogos().exibidas()[0].titulo, QStringLiteral("Unidade Destino"));
     EXPECT_TRUE(f.isVisible());
 }

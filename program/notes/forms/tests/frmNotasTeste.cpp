@@ -227,8 +227,9 @@ TEST_F(Notas, AtendimentoComplementarNovoComArquivoDoSeletor) {
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(le("SELECT Lote, Numero, ValorTotal, ValorMatMed FROM NotaDes WHERE TR = 35"),
               (QList<QStringList>{{"1", "12", "250.0", "0.0"}}));
+    // Stored relative to the program folder.
     EXPECT_EQ(le("SELECT Sequencia, TipoSolic, CodigoSolic, arquivoPDF FROM NotaLan35 ORDER BY 1"),
-              (QList<QStringList>{{"1", "2", "4567", m_pdf + "laudo.pdf"}, {"2", "2", "4567", m_pdf}}));
+              (QList<QStringList>{{"1", "2", "4567", "laudos/laudo.pdf"}, {"2", "2", "4567", "laudos/"}}));
 }
 
 TEST_F(Notas, DialogoDoAtendimentoComplementarEscELimpeza) {
@@ -289,7 +290,7 @@ TEST_F(Notas, DialogoDoAtendimentoComplementarEscELimpeza) {
     Clica(&f, "cmdOK");
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(le("SELECT Nome, arquivoPDF, Transmitido FROM NotaLan35 WHERE Lote = 2"),
-              (QList<QStringList>{{"x", m_pdf, "0"}}));
+              (QList<QStringList>{{"x", "laudos/", "0"}}));
 }
 
 TEST_F(Notas, SeletorSemArquivosAvisaEFicaAberto) {

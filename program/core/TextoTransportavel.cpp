@@ -1,0 +1,30 @@
+#include "program/core/TextoTransportavel.h"
+
+#include "plataforma/Texto.h"
+
+namespace zub {
+
+std::optional<Recusa> RecusaTextoIntransportavel(const QString& campo, const QString& rotulo,
+                                                 const QString& texto) {
+    const qsizetype i = PrimeiroIntransportavel(texto);
+    if (i < 0)
+        return std::nullopt;
+    const QString titulo = QStringLiteral("Caracteres Inválidos");
+    if (TemCaractereControle(QStringView(texto).mid(i, 1)))
+        return Recusa::Campo(
+            campo,
+            QStringLiteral("O campo ") + rotulo +
+                QStringLiteral(" contém um caractere de controle (como uma quebra de linha ou "
+                               "uma tabulação), que o arquivo de cobrança não aceita."),
+            titulo);
+    // A character beyond the basic plane (an emoji) is shown whole.
+    const qsizetype n = QChar::isHighSurrogate(texto.at(i).unicode()) && i + 1 < texto.size() ? 2 : 1;
+    return Recusa::Campo(campo,
+                         QStringLiteral("O campo ") + rotulo + QStringLiteral(" contém o caractere \"") +
+                             texto.mid(i, n) +
+                             QStringLiteral("\", que o arquivo de cobrança não aceita. Use somente letras, "
+                                            "números e os sinais do teclado."),
+                         titulo);
+}
+
+} // namespace zub

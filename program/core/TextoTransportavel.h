@@ -1,0 +1,19 @@
+// Typed texts that travel in the billing files and in the archive: Windows-1252 without control
+// characters and without character 128, the archive's separator. A text outside that set would
+// be written changed, or stop the archiving of its period, so the entry refuses it.
+#pragma once
+
+#include "program/core/Recusa.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zub {
+
+// The refusal of the field `campo` (its caption `rotulo`: "Nome") when `texto` holds a character
+// the files cannot carry, naming the field and the character; none when every character can go.
+std::optional<Recusa> RecusaTextoIntransportavel(const QString& campo, const QString& rotulo,
+                                                 const QString& texto);
+
+} // namespace zub
