@@ -1,5 +1,6 @@
 #include "program/backup/tests/ApoioBackup.h"
 
+#include "plataforma/Texto.h"
 #include "program/backup/FormatoArquivamento.h"
 #include "program/core/bd/Bancos.h"
 
@@ -96,6 +97,16 @@ QSet<QString> RegistrosDoBanco() {
             r.insert(FormataRegistro(d, l));
     }
     return r;
+}
+
+QByteArray LinhaArquivo(std::initializer_list<const char*> campos) {
+    QByteArray r;
+    for (const char* c : campos) {
+        if (!r.isEmpty())
+            r += '\x80';
+        r += ParaCp1252(QString::fromUtf8(c));
+    }
+    return r + "\r\n";
 }
 
 } // namespace zub::teste

@@ -4,10 +4,12 @@
 
 #include "testsupport/programa/AmbientePrograma.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 namespace zub::teste {
 
@@ -25,5 +27,8 @@ void SemeiaJunho2019(AmbientePrograma& a, const QString& arquivo);
 
 // The record lines (archive form) of every row with Tmp = 0 of the open provider database.
 QSet<QString> RegistrosDoBanco();
+
+// One archive line as the file holds it: the fields in Windows-1252 joined by 0x80, CR LF.
+QByteArray LinhaArquivo(std::initializer_list<const char*> campos);
 
 } // namespace zub::teste
