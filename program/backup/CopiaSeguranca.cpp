@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -129,6 +130,9 @@ void RemoveDiario(const QString& destino) {
 } // namespace
 
 namespace copia_seguranca {
+
+// The first bytes of every database file of the engine.
+constexpr char kMarcaBanco[] = "SQLite format 3";
 
 bool EhBanco(const QString& entrada) {
     return entrada.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive);
@@ -453,6 +457,7 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
                 break;
         }
         const bool criou = fd >= 0;
+        const bool banco = copia_seguranca::EhBanco(e);
         int motivo = -1;
         bool cancelou = false;
         zip_uint64_t desteArquivo = 0;
@@ -470,6 +475,15 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
                 if (n == 0) {
                     if (desteArquivo != declarado.size)
                         motivo = motivoZip::Danificado;
+                    break;
+                }
+                // A database begins with the engine's mark: anything else is not written out
+                // whole before it is found out.
+                if (desteArquivo == 0 && banco &&
+                    (n < zip_int64_t(sizeof copia_seguranca::kMarcaBanco) ||
+                     std::memcmp(buf, copia_seguranca::kMarcaBanco, sizeof copia_seguranca::kMarcaBanco) !=
+                         0)) {
+                    motivo = motivoZip::Danificado;
                     break;
                 }
                 // An entry that grows past the size it declares is stopped there.
@@ -511,7 +525,7 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
             break;
         }
         // A database replaces the live one only when it is one this program can open.
-        if (motivo < 0 && copia_seguranca::EhBanco(e))
+        if (motivo < 0 && banco)
             motivo = copia_seguranca::MotivoBancoRecusado(obra);
         if (motivo >= 0) {
             if (criou)

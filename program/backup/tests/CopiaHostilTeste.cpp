@@ -180,6 +180,21 @@ TEST_F(CopiaHostilTeste, UmArquivoQuePassaDoTamanhoDeclaradoEParado) {
     EXPECT_EQ(depois, antes);
 }
 
+TEST_F(CopiaHostilTeste, UmBancoDeZerosNaoEEscritoInteiro) {
+    // Sixteen megabytes of zeros in place of the database: found out by its first bytes, in a
+    // process whose files cannot grow past 256 KiB (a write past it fails with reason 7).
+    EscreveZipForjado(m_zip, {{"Cod000123/ZubWin.Mdb", QByteArray(16 << 20, '\0'), true}});
+    const QByteArray vivo = leArquivo("Dados/Cod000123/ZubWin.Mdb");
+    const QString zip = m_zip, pasta = dados();
+    EXPECT_TRUE(EmDiscoLimitado(256 << 10, [&] {
+        Registra a;
+        const ResultadoCopia r = ExtraiCopia(zip, pasta, {"Cod000123/ZubWin.Mdb"}, a);
+        return r.arquivos == 0 && a.falhas == QStringList{"Cod000123/ZubWin.Mdb:6"};
+    }));
+    EXPECT_EQ(leArquivo("Dados/Cod000123/ZubWin.Mdb"), vivo);
+    EXPECT_TRUE(QDir(caminho("Dados/Cod000123")).entryList({"*restaurando*"}, QDir::Files).isEmpty());
+}
+
 TEST_F(CopiaHostilTeste, ACopiaMaiorQueOEspacoLivreNaoEscreveNada) {
     struct statvfs v {};
     ASSERT_EQ(::statvfs(QFile::encodeName(dados()).constData(), &v), 0);
