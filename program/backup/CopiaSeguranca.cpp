@@ -2,19 +2,27 @@
 
 #include "plataforma/Arquivos.h"
 #include "program/core/Globais.h"
+#include "program/core/bd/ArquivosBanco.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/ConexaoAvulsa.h"
+#include "program/core/bd/Esquema.h"
 #include "program/core/bd/ServicosAbertura.h"
+#include "program/core/bd/Versao.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -36,8 +44,13 @@ bool ArquivoDeTrabalho(const QString& nome) {
            n.startsWith(QLatin1Char('.'));
 }
 
+// The configuration database and every file of its name: never in a backup.
+bool DaConfiguracao(const QString& nome) {
+    return nome.toLower().contains(QLatin1String("zubcustomiza."));
+}
+
 bool Excluido(const QString& nome) {
-    return nome.toLower().contains(QLatin1String("zubcustomiza.")) || ArquivoDeTrabalho(nome);
+    return DaConfiguracao(nome) || ArquivoDeTrabalho(nome);
 }
 
 void SincronizaPasta(const QString& pasta) {
@@ -115,6 +128,73 @@ void RemoveDiario(const QString& destino) {
 }
 
 } // namespace
+
+namespace copia_seguranca {
+
+// The first bytes of every database file of the engine.
+constexpr char kMarcaBanco[] = "SQLite format 3";
+
+bool EhBanco(const QString& entrada) {
+    return entrada.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive);
+}
+
+// -1 when the file is a sound provider database that the opening will take; else the reason
+// it may not replace a live one: damaged (or no database at all), of another shape (the
+// tables and columns every provider database has since the first template, and its version
+// row), or of a newer program.
+int MotivoBancoRecusado(const QString& arquivo) {
+    try {
+        VerificaBanco(arquivo);
+        ConexaoAvulsa c(arquivo, false, true);
+        QSet<QString> tabelas;
+        for (const QStringList& l :
+             c.linhas(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = "
+                                     "'table'")))
+            tabelas.insert(l.value(0));
+        for (const TabelaEsquema& t : EsquemaPrestador()) {
+            if (t.atualizacao)
+                continue;
+            if (!tabelas.contains(t.nome.toLower()))
+                return motivoZip::NaoEBanco;
+            QSet<QString> colunas;
+            for (const QStringList& l :
+                 c.linhas(QStringLiteral("SELECT lower(name) FROM pragma_table_info(?)"), {t.nome}))
+                colunas.insert(l.value(0));
+            for (const CampoEsquema& campo : t.campos)
+                if (!campo.atualizacao && !colunas.contains(campo.nome.toLower()))
+                    return motivoZip::NaoEBanco;
+        }
+        const QList<QStringList> versao =
+            c.linhas(QStringLiteral("SELECT Numero, typeof(Numero) FROM Versao LIMIT 1"));
+        if (versao.isEmpty() || versao.first().value(1) != QLatin1String("integer"))
+            return motivoZip::NaoEBanco;
+        if (versao.first().value(0).toLongLong() > NumeroVersao(versaoPrograma()))
+            return motivoZip::VersaoMaisNova;
+    } catch (const std::exception&) {
+        return motivoZip::Danificado;
+    }
+    return -1;
+}
+
+// Bytes free for this user on the file system of `pasta`; -1 when unknown.
+qint64 EspacoLivre(const QString& pasta) {
+    struct statvfs v {};
+    if (::statvfs(Nativo(pasta).constData(), &v) != 0)
+        return -1;
+    const unsigned long long livre = (unsigned long long)v.f_bavail * v.f_frsize;
+    return livre > (unsigned long long)std::numeric_limits<qint64>::max() ? std::numeric_limits<qint64>::max()
+                                                                          : qint64(livre);
+}
+
+// What a restore of `declarado` bytes needs free: a tenth more and 16 MiB for the databases'
+// journals and the file system's own needs.
+qint64 EspacoNecessario(zip_uint64_t declarado) {
+    constexpr zip_uint64_t teto = zip_uint64_t(std::numeric_limits<qint64>::max()) / 2;
+    const zip_uint64_t d = std::min(declarado, teto);
+    return qint64(d + d / 10 + (16u << 20));
+}
+
+} // namespace copia_seguranca
 
 QList<ArquivoCopia> ArquivosDaPastaDados(const QString& pastaDados) {
     QList<ArquivoCopia> r;
@@ -239,6 +319,12 @@ ListagemCopia ListaCopia(const QString& arquivoZip) {
         return l;
     }
     const zip_int64_t n = zip_get_num_entries(z, 0);
+    l.quantidade = n;
+    if (n > MaximoEntradasCopia) {
+        l.codigo = resultadoZip::EntradasDemais;
+        zip_discard(z);
+        return l;
+    }
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* nome = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString s = nome ? QString::fromUtf8(nome) : QString();
@@ -251,7 +337,7 @@ ListagemCopia ListaCopia(const QString& arquivoZip) {
             const mode_t tipo = modo & S_IFMT;
             tipoOk = tipo == 0 || tipo == S_IFREG || (tipo == S_IFDIR && s.endsWith(QLatin1Char('/')));
         }
-        if (!nome || !NomeValido(s) || !tipoOk) {
+        if (!nome || !NomeValido(s) || !tipoOk || DaConfiguracao(s)) {
             l.codigo = resultadoZip::EntradaInvalida;
             l.invalida = s;
             l.entradas.clear();
@@ -285,12 +371,25 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
     }
     const QString raiz = ComBarra(pastaDados);
     QDir().mkpath(raiz);
+    // What the archive declares of each file, summed before anything is written.
     zip_uint64_t total = 0, feito = 0;
     for (const QString& e : entradas) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (l.entradas.contains(e) && zip_stat(z, e.toUtf8().constData(), 0, &st) == 0)
-            total += st.size;
+        if (l.entradas.contains(e) && zip_stat(z, e.toUtf8().constData(), 0, &st) == 0 &&
+            (st.valid & ZIP_STAT_SIZE))
+            total = st.size > std::numeric_limits<zip_uint64_t>::max() - total
+                        ? std::numeric_limits<zip_uint64_t>::max()
+                        : total + st.size;
+    }
+    const qint64 livre = copia_seguranca::EspacoLivre(raiz);
+    if (livre >= 0 && copia_seguranca::EspacoNecessario(total) > livre) {
+        zip_discard(z);
+        r.codigo = resultadoZip::SemEspaco;
+        r.necessario = copia_seguranca::EspacoNecessario(total);
+        r.livre = livre;
+        r.ignorados = entradas;
+        return r;
     }
     const auto interrompe = [&](qsizetype desde) {
         r.codigo = resultadoZip::Interrompido;
@@ -338,7 +437,12 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
             if (resp != Resposta::Sim)
                 continue;
         }
-        zip_file_t* zf = zip_fopen(z, e.toUtf8().constData(), 0);
+        zip_stat_t declarado;
+        zip_stat_init(&declarado);
+        zip_file_t* zf =
+            zip_stat(z, e.toUtf8().constData(), 0, &declarado) == 0 && (declarado.valid & ZIP_STAT_SIZE)
+                ? zip_fopen(z, e.toUtf8().constData(), 0)
+                : nullptr;
         if (!zf) {
             a.naoPodeRestaurar(e, motivoZip::Danificado);
             r.ignorados << e;
@@ -352,8 +456,11 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
             if (fd < 0 && errno != EEXIST)
                 break;
         }
+        const bool criou = fd >= 0;
+        const bool banco = copia_seguranca::EhBanco(e);
         int motivo = -1;
         bool cancelou = false;
+        zip_uint64_t desteArquivo = 0;
         if (fd < 0) {
             motivo = motivoZip::NaoRestaurada;
         } else {
@@ -365,8 +472,26 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
                                                                                       : motivoZip::Danificado;
                     break;
                 }
-                if (n == 0)
+                if (n == 0) {
+                    if (desteArquivo != declarado.size)
+                        motivo = motivoZip::Danificado;
                     break;
+                }
+                // A database begins with the engine's mark: anything else is not written out
+                // whole before it is found out.
+                if (desteArquivo == 0 && banco &&
+                    (n < zip_int64_t(sizeof copia_seguranca::kMarcaBanco) ||
+                     std::memcmp(buf, copia_seguranca::kMarcaBanco, sizeof copia_seguranca::kMarcaBanco) !=
+                         0)) {
+                    motivo = motivoZip::Danificado;
+                    break;
+                }
+                // An entry that grows past the size it declares is stopped there.
+                desteArquivo += zip_uint64_t(n);
+                if (desteArquivo > declarado.size) {
+                    motivo = motivoZip::Danificado;
+                    break;
+                }
                 zip_int64_t gravado = 0;
                 while (gravado < n) {
                     const ssize_t w = ::write(fd, buf + gravado, size_t(n - gravado));
@@ -399,8 +524,11 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
             interrompe(k);
             break;
         }
+        // A database replaces the live one only when it is one this program can open.
+        if (motivo < 0 && banco)
+            motivo = copia_seguranca::MotivoBancoRecusado(obra);
         if (motivo >= 0) {
-            if (fd >= 0 || !obra.isEmpty())
+            if (criou)
                 ::unlink(Nativo(obra).constData());
             a.naoPodeRestaurar(e, motivo);
             r.ignorados << e;

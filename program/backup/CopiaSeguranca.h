@@ -7,9 +7,13 @@
 // previous backup survives a failure or a cancel; the archive is readable by its owner only.
 //
 // The restore checks every entry before it writes anything: a name that is absolute, climbs
-// out with "..", holds a backslash, or an entry that is a link or a device refuses the whole
-// archive. Each file is extracted into a work file beside its place and renamed over it; the
-// journal files of a replaced database are removed.
+// out with "..", holds a backslash, names the configuration database (which no backup holds),
+// or an entry that is a link or a device refuses the whole archive, and so does an archive of
+// more entries than a data folder holds or whose files, as the archive declares them, do not
+// fit in the free space of the data folder. Each file is extracted into a work file beside its
+// place (never past the size the archive declares) and renamed over it; a database ("*.mdb")
+// replaces the old one only when it passes the integrity check and is a provider database
+// this program can open. The journal files of a replaced database are removed.
 //
 // Both run while this program holds the configuration database (and the provider database)
 // exclusively: no other program can have the databases open meanwhile.
@@ -37,6 +41,8 @@ inline constexpr int ImpossivelCriarZip = 280;
 inline constexpr int ImpossivelCriarArquivo = 310;
 inline constexpr int ImpossivelCriarDiretorio = 510;
 inline constexpr int EntradaInvalida = 520;
+inline constexpr int EntradasDemais = 530;
+inline constexpr int SemEspaco = 540;
 inline constexpr int EmUso = 3356;
 // A damaged or foreign archive: this plus libzip's error number.
 inline constexpr int ErroZip = 1000;
@@ -49,7 +55,13 @@ inline constexpr int ErroCRC = 2;
 inline constexpr int NaoAbre = 4;
 inline constexpr int Danificado = 6;
 inline constexpr int NaoRestaurada = 7;
+inline constexpr int NaoEBanco = 8;      // a database file that is no provider database
+inline constexpr int VersaoMaisNova = 9; // a provider database of a newer program
 } // namespace motivoZip
+
+// The most entries a backup holds: the provider template and, per provider, its folder and
+// its database, for many more providers than one data folder serves.
+inline constexpr int MaximoEntradasCopia = 2000;
 
 // What the progress window and the questions answer while a zip runs. Everything is called
 // on the caller's thread, between pieces of work.
@@ -88,6 +100,8 @@ struct ResultadoCopia {
     int arquivos = 0;      // files in the archive (backup) or restored (restore)
     int total = 0;         // files the work was meant to take
     QStringList ignorados; // files left out by a failure (the result is then incomplete)
+    qint64 necessario = 0; // SemEspaco: the bytes the restore needs, and those free
+    qint64 livre = 0;
     bool incompleta() const { return !ignorados.isEmpty(); }
 };
 
@@ -101,7 +115,8 @@ ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arqu
 struct ListagemCopia {
     int codigo = resultadoZip::Sucesso;
     QStringList entradas;
-    QString invalida; // the refused entry when codigo is EntradaInvalida
+    QString invalida;      // the refused entry when codigo is EntradaInvalida
+    qint64 quantidade = 0; // entries in the archive
 };
 ListagemCopia ListaCopia(const QString& arquivoZip);
 

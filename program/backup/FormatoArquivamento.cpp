@@ -15,6 +15,11 @@ namespace {
 using F = FormaCampo;
 
 const QString kFalso = QStringLiteral("Falso");
+// The mark of a line whose texts are not all stored values: "#" and one letter per text
+// field of the record, in order: N for no value, T for a text (the empty one too).
+const QString kPrefixoMarca = QStringLiteral("#");
+constexpr QChar kMarcaNulo = QLatin1Char('N');
+constexpr QChar kMarcaTexto = QLatin1Char('T');
 const QString kVerdadeiro = QStringLiteral("Verdadeiro");
 
 CampoRegistro C(const char* coluna, FormaCampo f) {
@@ -186,7 +191,8 @@ Valor ValorDeTexto(const CampoRegistro& c, const QString& t) {
     case F::Real:
         return t.isEmpty() ? Valor() : Valor(LeNumero(t));
     case F::Texto:
-        return t.isEmpty() ? Valor() : Valor(t);
+        // An empty field is the empty text; a text without value is told by the line's mark.
+        return Valor(t);
     case F::Carimbo:
         if (t.isEmpty())
             return {};
@@ -294,7 +300,14 @@ QString TextoVisivel(QString v) {
 
 QString FormataRegistro(const DefinicaoRegistro& d, const Linha& linha) {
     QString r = d.tag;
+    QString marca;
+    bool semValor = false;
     for (const CampoRegistro& c : d.campos) {
+        if (c.forma == F::Texto) {
+            const bool nulo = !linha.valor(c.coluna).isValid();
+            marca += nulo ? kMarcaNulo : kMarcaTexto;
+            semValor = semValor || nulo;
+        }
         const QString v = c.forma == F::TipoNota ? QString::number(d.tipoNota) : TextoValor(c, linha);
         // A control character (a tab, a NUL that a reader would cut the text at) is refused
         // as well: it would not come back as it was.
@@ -306,6 +319,8 @@ QString FormataRegistro(const DefinicaoRegistro& d, const Linha& linha) {
                                ") não pode ser arquivado: contém um caractere que o arquivo não guarda."));
         r += Chr128() + v;
     }
+    if (semValor)
+        r += Chr128() + kPrefixoMarca + marca;
     if (d.separadorFinal)
         r += Chr128();
     return r;
@@ -316,27 +331,58 @@ QStringList DivideCampos(const QString& linha) {
 }
 
 ValoresRegistro LeRegistro(const DefinicaoRegistro& d, const QString& linha) {
-    const QStringList f = DivideCampos(linha);
-    const qsizetype maximo = 1 + d.campos.size() + (d.separadorFinal ? 1 : 0);
-    if (f.size() < 1 + d.basicos || f.size() > maximo)
+    QStringList f = DivideCampos(linha);
+    const qsizetype campos = d.campos.size();
+    const auto recusa = [&](const QString& motivo) {
         throw Erro(erros::TipoIncompativel,
-                   QStringLiteral("O registro ") + d.tag + QStringLiteral(" tem %1 campos.").arg(f.size()));
-    if (d.separadorFinal && f.size() == maximo && !f.last().isEmpty())
-        throw Erro(erros::TipoIncompativel,
-                   QStringLiteral("O registro ") + d.tag + QStringLiteral(" não termina no separador."));
+                   QStringLiteral("O registro ") + d.tag + QLatin1Char(' ') + motivo);
+    };
+    // The separator that ends the line of some records is no field.
+    if (d.separadorFinal && f.size() > 1 + d.basicos) {
+        if (!f.last().isEmpty())
+            recusa(QStringLiteral("não termina no separador."));
+        f.removeLast();
+    }
+    // The mark of the texts without value: only after every field of the record.
+    QString marca;
+    if (f.size() == 2 + campos && f.last().startsWith(kPrefixoMarca)) {
+        marca = f.takeLast().mid(kPrefixoMarca.size());
+        qsizetype textos = 0;
+        for (const CampoRegistro& c : d.campos)
+            textos += c.forma == F::Texto ? 1 : 0;
+        if (marca.size() != textos || marca.count(kMarcaNulo) + marca.count(kMarcaTexto) != marca.size() ||
+            !marca.contains(kMarcaNulo))
+            recusa(QStringLiteral("tem a marca de textos sem valor '") + marca +
+                   QStringLiteral("' inválida."));
+    }
+    if (f.size() < 1 + d.basicos || f.size() > 1 + campos)
+        recusa(QStringLiteral("tem %1 campos.").arg(f.size()));
     ValoresRegistro r;
-    for (qsizetype i = 0; i < d.campos.size(); ++i) {
+    qsizetype texto = 0;
+    for (qsizetype i = 0; i < campos; ++i) {
         const CampoRegistro& c = d.campos[i];
         if (c.forma == F::TipoNota) {
             r.colunas << c.coluna;
             r.valores << Valor(d.tipoNota);
             continue;
         }
+        bool nulo = false;
+        if (c.forma == F::Texto) {
+            nulo = !marca.isEmpty() && marca[texto] == kMarcaNulo;
+            ++texto;
+        }
         // A trailing field that the file does not have: the column keeps its default.
         if (i + 1 >= f.size())
             continue;
         r.colunas << c.coluna;
-        r.valores << ValorDeTexto(c, f[i + 1]);
+        if (nulo) {
+            if (!f[i + 1].isEmpty())
+                recusa(QStringLiteral("marca como sem valor o texto '") + f[i + 1] + QStringLiteral("' de ") +
+                       c.coluna + QLatin1Char('.'));
+            r.valores << Valor();
+        } else {
+            r.valores << ValorDeTexto(c, f[i + 1]);
+        }
     }
     return r;
 }

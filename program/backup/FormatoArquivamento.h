@@ -8,6 +8,12 @@
 // for no value. Columns beyond the first layout (the note's sent flag and stamp, the bill's
 // stamp, the complementary-care PDF, the expense line's CGC/CPF and unit) follow as trailing
 // fields; files without them still read, those columns then taking no value or their default.
+//
+// A text column without value and the empty text both give an empty field. An empty text
+// field reads back as the empty text; a line holding a text without value ends (before the
+// final separator of the expense lines) with one more field, "#" and one letter per text
+// field of the record in order, N for no value and T for a text. Lines without it (all older
+// files) read every empty text field as the empty text.
 #pragma once
 
 #include "program/core/bd/Linha.h"

@@ -44,8 +44,15 @@ ResultadoRestauraRegistros RestauraRegistros(const QString& caminho) {
     while (!f.atEnd()) {
         QByteArray b = f.readLine();
         ++numero;
-        if (b.endsWith('\n'))
-            b.chop(1);
+        // Every line the archiving writes ends with its line end: a last line without one is
+        // what is left of a cut file, whose last record may have lost digits.
+        if (!b.endsWith('\n')) {
+            if (f.error() != QFileDevice::NoError)
+                break;
+            linhaArquivo = DeCp1252(b);
+            return falha(ResultadoRestauraRegistros::Corrompido);
+        }
+        b.chop(1);
         if (b.endsWith('\r'))
             b.chop(1);
         const QString linha = DeCp1252(b);

@@ -22,9 +22,10 @@ struct ResultadoRestauraRegistros {
 
 // Restores the archive `caminho`. A line whose tag is unknown is skipped and counted once a
 // record was inserted; before that it refuses the file. A row that exists already gives
-// Duplicado, a field that does not convert or a line cut short gives Corrompido; both roll
-// everything back. A database failure goes to the error window under the record's routine
-// name ("IncluiRegistoDes", ...): "Repetir" runs the insert again, giving up is Corrompido.
+// Duplicado; a field that does not convert, a line cut short or a last line without its line
+// end (what a cut file leaves) gives Corrompido; both roll everything back. A database failure
+// goes to the error window under the record's routine name ("IncluiRegistoDes", ...):
+// "Repetir" runs the insert again, giving up is Corrompido.
 // Raises zub::Erro only when the file cannot be opened or read (nothing inserted then).
 ResultadoRestauraRegistros RestauraRegistros(const QString& caminho);
 

@@ -46,19 +46,108 @@ const char* CodigoPaginaIconv(int ldid) {
 
 } // namespace
 
+namespace tabela_dbf {
+
+quint32 Le32(const QByteArray& b, int i) {
+    return quint32(quint8(b[i])) | quint32(quint8(b[i + 1])) << 8 | quint32(quint8(b[i + 2])) << 16 |
+           quint32(quint8(b[i + 3])) << 24;
+}
+
+quint32 Le16(const QByteArray& b, int i) {
+    return quint32(quint8(b[i])) | quint32(quint8(b[i + 1])) << 8;
+}
+
+[[noreturn]] void Recusa(const QString& caminho, const QString& motivo) {
+    throw Erro(3049, QStringLiteral("A tabela '%1' está danificada ou incompleta: %2").arg(caminho, motivo));
+}
+
+// The header of the table against the size of its file, before the table is read: the rows
+// read are the rows the header counts, every one of them whole in the file, and no whole row
+// lies beyond them. The count the header gives is never trusted further than the file holds.
+quint32 VerificaTamanho(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Erro(3049, QStringLiteral("Não é possível ler a tabela '%1'.").arg(caminho));
+    const qint64 tamanho = f.size();
+    const QByteArray topo = f.read(32);
+    if (topo.size() < 32)
+        Recusa(caminho, QStringLiteral("o arquivo tem %1 bytes, menos que um cabeçalho.").arg(tamanho));
+    const quint32 registros = Le32(topo, 4);
+    const quint32 tamanhoCabecalho = Le16(topo, 8);
+    const quint32 tamanhoRegistro = Le16(topo, 10);
+    if (tamanhoCabecalho < 33 || tamanhoCabecalho > tamanho)
+        Recusa(caminho, QStringLiteral("o cabeçalho indica %1 bytes de cabeçalho num arquivo de %2 bytes.")
+                            .arg(tamanhoCabecalho)
+                            .arg(tamanho));
+    if (tamanhoRegistro < 1)
+        Recusa(caminho, QStringLiteral("o cabeçalho indica registros sem tamanho."));
+    const quint64 dados = quint64(tamanho) - tamanhoCabecalho;
+    const quint64 cabem = dados / tamanhoRegistro;
+    if (registros > cabem)
+        Recusa(caminho, QStringLiteral("o cabeçalho indica %1 registros, mas o arquivo de %2 bytes só tem "
+                                       "%3 registros inteiros de %4 bytes.")
+                            .arg(registros)
+                            .arg(tamanho)
+                            .arg(cabem)
+                            .arg(tamanhoRegistro));
+    // After the rows: the end-of-file mark, or less than a row of slack.
+    quint64 sobra = dados - quint64(registros) * tamanhoRegistro;
+    if (sobra > 0) {
+        f.seek(tamanhoCabecalho + qint64(registros) * tamanhoRegistro);
+        char marca = 0;
+        if (f.getChar(&marca) && marca == '\x1A')
+            --sobra;
+    }
+    if (sobra >= tamanhoRegistro)
+        Recusa(caminho, QStringLiteral("o cabeçalho indica %1 registros, mas o arquivo tem %2 bytes além "
+                                       "deles, o bastante para mais registros.")
+                            .arg(registros)
+                            .arg(sobra));
+    return registros;
+}
+
+// The table as the reader opened it: the count checked above, and columns that fit in a row.
+void VerificaAberta(DBFHandle dbf, const QString& caminho, quint32 registros) {
+    if (quint32(DBFGetRecordCount(dbf)) != registros)
+        Recusa(caminho, QStringLiteral("o cabeçalho indica %1 registros.").arg(registros));
+    qint64 largura = 1; // the deletion flag
+    for (int i = 0; i < DBFGetFieldCount(dbf); ++i) {
+        int l = 0;
+        DBFGetFieldInfo(dbf, i, nullptr, &l, nullptr);
+        if (l < 0)
+            Recusa(caminho, QStringLiteral("a coluna %1 tem tamanho negativo.").arg(i + 1));
+        largura += l;
+    }
+    if (largura > dbf->nRecordLength)
+        Recusa(caminho, QStringLiteral("as colunas somam %1 bytes num registro de %2 bytes.")
+                            .arg(largura)
+                            .arg(dbf->nRecordLength));
+}
+
+} // namespace tabela_dbf
+
 struct TabelaDbf::Dados {
     DBFHandle dbf = nullptr;
     iconv_t conversor = reinterpret_cast<iconv_t>(-1);
     QString caminho;
+    // Also when the opening is refused halfway.
+    ~Dados() {
+        if (conversor != reinterpret_cast<iconv_t>(-1))
+            iconv_close(conversor);
+        if (dbf)
+            DBFClose(dbf);
+    }
 };
 
 TabelaDbf::TabelaDbf(const QString& pasta, const QString& nome) : m_d(std::make_unique<Dados>()) {
     m_d->caminho = Arquivo(pasta, nome);
     if (m_d->caminho.isEmpty())
         throw Erro(3011, QStringLiteral("Não foi possível encontrar o objeto '%1'.").arg(nome));
+    const quint32 registros = tabela_dbf::VerificaTamanho(m_d->caminho);
     m_d->dbf = DBFOpen(QFile::encodeName(m_d->caminho).constData(), "rb");
     if (!m_d->dbf)
         throw Erro(3049, QStringLiteral("Não é possível ler a tabela '%1'.").arg(m_d->caminho));
+    tabela_dbf::VerificaAberta(m_d->dbf, m_d->caminho, registros);
     if (const char* cp = CodigoPaginaIconv(codigoPagina())) {
         m_d->conversor = iconv_open("UTF-16LE", cp);
     }
@@ -69,12 +158,7 @@ TabelaDbf::TabelaDbf(const QString& pasta, const QString& nome) : m_d(std::make_
             m_linhas.push_back(i);
 }
 
-TabelaDbf::~TabelaDbf() {
-    if (m_d->conversor != reinterpret_cast<iconv_t>(-1))
-        iconv_close(m_d->conversor);
-    if (m_d->dbf)
-        DBFClose(m_d->dbf);
-}
+TabelaDbf::~TabelaDbf() = default;
 
 QString TabelaDbf::Arquivo(const QString& pasta, const QString& nome) {
     return ArquivoNaPasta(pasta, nome + QStringLiteral(".dbf"));

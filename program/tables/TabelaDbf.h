@@ -3,7 +3,9 @@
 // are skipped; text is decoded by the table's code page byte, Windows-1252 when it is unset.
 //
 // Error style: raises zub::Erro: 3011 when the table is not in the folder, 3265 when a
-// column is not in the table, 3049 when the file cannot be read as a table.
+// column is not in the table, 3049 when the file cannot be read as a table: also when its size
+// disagrees with its header (rows cut off, or whole rows beyond those the header counts), so
+// that a table is either read whole or not at all.
 #pragma once
 
 #include <QString>

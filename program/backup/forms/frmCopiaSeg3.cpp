@@ -63,6 +63,10 @@ QString TextoMotivoRestaurar(int motivo) {
         return QStringLiteral(" invalid or no password to decrypt file.");
     case 6:
         return QStringLiteral(" arquivo danificado.");
+    case motivoZip::NaoEBanco:
+        return QStringLiteral(" não é um banco de dados de prestador do sistema.");
+    case motivoZip::VersaoMaisNova:
+        return QStringLiteral(" o banco de dados é de uma versão mais nova do sistema.");
     default:
         return {};
     }

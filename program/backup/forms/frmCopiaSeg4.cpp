@@ -23,7 +23,11 @@ namespace {
 
 const QString kErroRestauracao = QStringLiteral("Ocorreu erro durante a restauração.");
 
-void MostraListagem(int codigo, const QString& arquivo, const QString& invalida) {
+QString Megabytes(qint64 bytes) {
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
+
+void MostraListagem(int codigo, const QString& arquivo, const QString& invalida, qint64 quantidade = 0) {
     switch (codigo) {
     case resultadoZip::Sucesso:
         return;
@@ -35,6 +39,14 @@ void MostraListagem(int codigo, const QString& arquivo, const QString& invalida)
         MsgBox(QStringLiteral("A cópia de segurança contém o nome '") + invalida +
                    QStringLiteral("', que não pode ser restaurado na pasta de dados. Nada foi restaurado."),
                Botoes::OK, Icone::Exclamacao);
+        return;
+    case resultadoZip::EntradasDemais:
+        MsgBox(
+            QStringLiteral("A cópia de segurança contém %1 arquivos, mais do que uma pasta de dados guarda "
+                           "(até %2). Nada foi restaurado.")
+                .arg(quantidade)
+                .arg(MaximoEntradasCopia),
+            Botoes::OK, Icone::Exclamacao);
         return;
     case resultadoZip::ImpossivelCriarDiretorio:
         MsgBox(QStringLiteral("Impossível criar diretório."), Botoes::OK, Icone::Informacao);
@@ -67,8 +79,15 @@ void MostraExtracao(const ResultadoCopia& r, const QString& arquivo) {
     case resultadoZip::EmUso:
         MostraUsoExclusivo(QStringLiteral("Restaurar Cópia de Segurança"));
         return;
+    case resultadoZip::SemEspaco:
+        MsgBox(QStringLiteral("Não há espaço livre suficiente na pasta de dados para restaurar a cópia de "
+                              "segurança: são necessários %1 MB e há %2 MB livres. Nada foi restaurado.")
+                   .arg(Megabytes(r.necessario), Megabytes(r.livre)),
+               Botoes::OK, Icone::Exclamacao);
+        return;
     default:
-        if (r.codigo == resultadoZip::NaoEncontrado || r.codigo == resultadoZip::EntradaInvalida)
+        if (r.codigo == resultadoZip::NaoEncontrado || r.codigo == resultadoZip::EntradaInvalida ||
+            r.codigo == resultadoZip::EntradasDemais)
             MostraListagem(r.codigo, arquivo, QString());
         else
             MsgBox(kErroRestauracao + QString::number(r.codigo) + parcial, Botoes::OK, Icone::Exclamacao);
@@ -134,7 +153,7 @@ void frmCopiaSeg4::Restaurar() {
         return;
     const ListagemCopia l = ListaCopia(arquivo);
     if (l.codigo != resultadoZip::Sucesso) {
-        MostraListagem(l.codigo, arquivo, l.invalida);
+        MostraListagem(l.codigo, arquivo, l.invalida, l.quantidade);
         return;
     }
     if (MsgBox(QStringLiteral("Serão perdidos todos os dados digitados após a realização da última cópia de "

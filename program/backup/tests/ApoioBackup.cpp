@@ -1,7 +1,13 @@
 #include "program/backup/tests/ApoioBackup.h"
 
+#include "plataforma/Texto.h"
 #include "program/backup/FormatoArquivamento.h"
 #include "program/core/bd/Bancos.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zub::teste {
 
@@ -96,6 +102,31 @@ QSet<QString> RegistrosDoBanco() {
             r.insert(FormataRegistro(d, l));
     }
     return r;
+}
+
+bool EmDiscoLimitado(qint64 limite, const std::function<bool()>& trabalho) {
+    const pid_t filho = ::fork();
+    if (filho < 0)
+        return false;
+    if (filho == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lim{rlim_t(limite), rlim_t(limite)};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        ::_exit(trabalho() ? 0 : 1);
+    }
+    int st = 0;
+    ::waitpid(filho, &st, 0);
+    return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
+QByteArray LinhaArquivo(std::initializer_list<const char*> campos) {
+    QByteArray r;
+    for (const char* c : campos) {
+        if (!r.isEmpty())
+            r += '\x80';
+        r += ParaCp1252(QString::fromUtf8(c));
+    }
+    return r + "\r\n";
 }
 
 } // namespace zub::teste

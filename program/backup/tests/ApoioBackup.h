@@ -4,10 +4,13 @@
 
 #include "testsupport/programa/AmbientePrograma.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
 
 namespace zub::teste {
 
@@ -25,5 +28,12 @@ void SemeiaJunho2019(AmbientePrograma& a, const QString& arquivo);
 
 // The record lines (archive form) of every row with Tmp = 0 of the open provider database.
 QSet<QString> RegistrosDoBanco();
+
+// Runs `trabalho` in a child process whose files cannot grow past `limite` bytes (a write past
+// it fails as on a full disk). True when the child answered true.
+bool EmDiscoLimitado(qint64 limite, const std::function<bool()>& trabalho);
+
+// One archive line as the file holds it: the fields in Windows-1252 joined by 0x80, CR LF.
+QByteArray LinhaArquivo(std::initializer_list<const char*> campos);
 
 } // namespace zub::teste

@@ -18,15 +18,7 @@ namespace {
 const QDate kInicio(2019, 6, 1), kFim(2019, 6, 30);
 const QString kNome = QStringLiteral("Arquivamento de 01-06-2019 à 30-06-2019.txt");
 
-QByteArray Reg(std::initializer_list<const char*> campos) {
-    QByteArray r;
-    for (const char* c : campos) {
-        if (!r.isEmpty())
-            r += '\x80';
-        r += ParaCp1252(QString::fromUtf8(c));
-    }
-    return r + "\r\n";
-}
+constexpr auto Reg = LinhaArquivo;
 
 class ArquivamentoTeste : public AmbienteBackup {
 protected:
@@ -63,7 +55,7 @@ TEST_F(ArquivamentoTeste, ArquivaOMesNoFormatoEApagaSoOsRegistrosEscolhidos) {
              "45678", "0012", "12345678000190", "AMP", ""}) +
         Reg({"SerHos", "2019", "6", "123", "1", "1", " 43623", "00020001", "1", "1", "-3", "1", ""}) +
         Reg({"Ambu", "2019", "6", "7", "30", "", "", "3334445556667", "Beto Reis", "", "", "", "", "",
-             "Falso", ""}) +
+             "Falso", "", "#TNN"}) +
         Reg({"HonAmb", "2019", "6", "7", "1", " 43646", "00010073", "", "", "", "", "", "", "80"});
     const QByteArray gravado = leArquivo(kNome);
     EXPECT_EQ(QString::fromLatin1(gravado.toPercentEncoding(" ,-:'")),

@@ -125,21 +125,11 @@ TEST_F(CopiaSegurancaTeste, CancelarOuDiscoCheioMantemACopiaAnterior) {
 
     // A full disk: a child process whose files cannot grow past 256 KiB.
     const QString pastaDados = dados(), arquivoZip = zip();
-    const pid_t filho = ::fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim{256 << 10, 256 << 10};
-        ::setrlimit(RLIMIT_FSIZE, &lim);
+    EXPECT_TRUE(EmDiscoLimitado(256 << 10, [&] {
         AcompanhaZip nada;
-        ::_exit(CompactaPastaDados(pastaDados, arquivoZip, nada).codigo ==
-                        resultadoZip::ImpossivelCriarArquivo
-                    ? 0
-                    : 1);
-    }
-    int st = 0;
-    ::waitpid(filho, &st, 0);
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+        return CompactaPastaDados(pastaDados, arquivoZip, nada).codigo ==
+               resultadoZip::ImpossivelCriarArquivo;
+    }));
     EXPECT_EQ(leArquivo("destino/" + NomeArquivoCopia), anterior);
     EXPECT_EQ(QDir(caminho("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{NomeArquivoCopia});
 }

@@ -1,0 +1,85 @@
+// What the restore window tells about a backup it does not put in place: never the success
+// message, and the program goes on with its data as it was.
+#include "program/backup/CopiaSeguranca.h"
+#include "program/backup/forms/frmCopiaSeg4.h"
+#include "program/backup/tests/ApoioBackup.h"
+#include "program/backup/tests/ZipForjado.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "testsupport/ui/DriverFormulario.h"
+
+#include <QLineEdit>
+
+namespace zub::teste {
+namespace restauracao_hostil_teste {
+
+const QString kSucesso = QStringLiteral("A restauração da cópia de segurança foi executada com sucesso.");
+
+class RestauracaoHostilTeste : public AmbienteBackup {
+protected:
+    void SetUp() override {
+        AmbienteBackup::SetUp();
+        abreComDados();
+    }
+    // Restores `zip` through the window, answering Sim to every question; the messages shown.
+    QStringList restaura(const QString& zip) {
+        frmCopiaSeg4 f;
+        f.show();
+        Filho<QLineEdit>(f, "txtCaminhoOrigem")->setText(zip);
+        dialogos().limpa();
+        for (int i = 0; i < 4; ++i)
+            dialogos().responde(Resposta::Sim);
+        Clica(f, "cmdRestaura");
+        return dialogos().mensagens();
+    }
+};
+
+TEST_F(RestauracaoHostilTeste, CopiaQueNaoServeDizPorqueENadaMuda) {
+    const auto antes = tabelas();
+    const QByteArray config = leArquivo("Dados/ZubCustomiza.mdb");
+    struct Caso {
+        const char* nome;
+        QList<EntradaForjada> entradas;
+        QStringList mensagens; // after the confirmation, when there is one
+        bool pergunta;         // the confirmation is asked
+    };
+    QList<EntradaForjada> muitas;
+    for (int i = 0; i <= MaximoEntradasCopia; ++i)
+        muitas.append({QByteArray("n") + QByteArray::number(i), ""});
+    const QList<Caso> casos = {
+        {"configuração",
+         {{"ZubCustomiza.mdb", "lixo"}},
+         {QStringLiteral(
+             "A cópia de segurança contém o nome 'ZubCustomiza.mdb', que não pode ser restaurado na "
+             "pasta de dados. Nada foi restaurado.")},
+         false},
+        {"banco estragado",
+         {{"Cod000123/ZubWin.Mdb", "isto não é um banco de dados"}},
+         {QStringLiteral("Arquivo 'Cod000123/ZubWin.Mdb' já existe. Substituir?"),
+          QStringLiteral("Não pode restaurar 'Cod000123/ZubWin.Mdb',  arquivo danificado."),
+          QStringLiteral("A restauração da cópia de segurança está incompleta.")},
+         true},
+        {"muitos arquivos",
+         muitas,
+         {QStringLiteral(
+             "A cópia de segurança contém 2001 arquivos, mais do que uma pasta de dados guarda (até "
+             "2000). Nada foi restaurado.")},
+         false},
+    };
+    for (const Caso& c : casos) {
+        EscreveZipForjado(caminho("forjada.zip"), c.entradas);
+        QStringList m = restaura(caminho("forjada.zip"));
+        if (c.pergunta) {
+            ASSERT_FALSE(m.isEmpty()) << c.nome;
+            EXPECT_TRUE(m.takeFirst().startsWith(QStringLiteral("Serão perdidos"))) << c.nome;
+        }
+        EXPECT_EQ(m, c.mensagens) << c.nome;
+        EXPECT_FALSE(m.contains(kSucesso)) << c.nome;
+        EXPECT_TRUE(bdPrestador.aberto()) << c.nome;
+        EXPECT_EQ(tabelas(), antes) << c.nome;
+        EXPECT_EQ(leArquivo("Dados/ZubCustomiza.mdb"), config) << c.nome;
+    }
+}
+
+} // namespace restauracao_hostil_teste
+} // namespace zub::teste

@@ -1,0 +1,249 @@
+// Backups that a restore must not put in place: entries no backup holds, databases that are
+// no provider database this program opens, sizes past what the archive declares or the disk
+// holds, and more entries than a data folder has. The live data stays as it was.
+#include "program/backup/CopiaSeguranca.h"
+#include "program/backup/tests/ApoioBackup.h"
+#include "program/backup/tests/ZipForjado.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Esquema.h"
+#include "program/core/bd/Versao.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/statvfs.h>
+
+namespace zub::teste {
+namespace copia_hostil_teste {
+
+struct Registra : AcompanhaZip {
+    QStringList falhas, perguntas;
+    Resposta substitui(const QString& n) override {
+        perguntas << n;
+        return Resposta::Sim;
+    }
+    void naoPodeRestaurar(const QString& n, int m) override { falhas << n + QStringLiteral(":%1").arg(m); }
+};
+
+class CopiaHostilTeste : public AmbienteBackup {
+protected:
+    void SetUp() override {
+        AmbienteBackup::SetUp();
+        abreComDados();
+        m_zip = caminho("forjada.zip");
+    }
+    QString dados() { return PastaDados(); }
+    // A copy of the live provider database changed by `sqlMudanca` (nothing when empty).
+    QByteArray bancoMudado(const QString& sqlMudanca) {
+        const QString c = caminho("variante.mdb");
+        QFile::remove(c);
+        EXPECT_TRUE(QFile::copy(arquivoPrestador(), c));
+        if (!sqlMudanca.isEmpty())
+            sql(c, sqlMudanca);
+        const QByteArray b = leArquivoAbsoluto(c);
+        QFile::remove(c);
+        return b;
+    }
+    static QByteArray leArquivoAbsoluto(const QString& c) {
+        QFile f(c);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Files of the data folder with their bytes (journals and locks aside), to prove nothing
+    // changed.
+    QMap<QString, QByteArray> pastaDeDados() {
+        QMap<QString, QByteArray> r;
+        QDirIterator it(dados(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString c = it.next();
+            if (!c.endsWith(".lck") && !c.endsWith("-journal"))
+                r[QDir(dados()).relativeFilePath(c)] = leArquivoAbsoluto(c);
+        }
+        return r;
+    }
+    ResultadoCopia restaura(Registra& a) {
+        const ListagemCopia l = ListaCopia(m_zip);
+        EXPECT_EQ(l.codigo, resultadoZip::Sucesso);
+        return RestauraCopiaSeguranca(m_zip, dados(), l.entradas, a);
+    }
+    QString m_zip;
+};
+
+TEST_F(CopiaHostilTeste, ACopiaComOBancoDeConfiguracaoERecusadaInteira) {
+    const QByteArray provedor = bancoMudado({});
+    const auto antes = pastaDeDados();
+    const qint64 prestadores =
+        bdCustomiza.escalar(QStringLiteral("SELECT COUNT(*) FROM Prestadores")).toLongLong();
+    for (const char* nome :
+         {"ZubCustomiza.mdb", "zubcustomiza.MDB", "ZUBCUSTOMIZA.bak", "Cod000123/ZubCustomiza.mdb"}) {
+        EscreveZipForjado(m_zip, {{"Cod000123/ZubWin.Mdb", provedor}, {nome, "não é a configuração"}});
+        const ListagemCopia l = ListaCopia(m_zip);
+        EXPECT_EQ(l.codigo, resultadoZip::EntradaInvalida) << nome;
+        EXPECT_EQ(l.invalida, QString::fromUtf8(nome));
+        EXPECT_TRUE(l.entradas.isEmpty()) << nome;
+        // Handed the names directly, the extraction refuses them too.
+        Registra a;
+        const ResultadoCopia r =
+            RestauraCopiaSeguranca(m_zip, dados(), {"Cod000123/ZubWin.Mdb", QString::fromUtf8(nome)}, a);
+        EXPECT_EQ(r.codigo, resultadoZip::EntradaInvalida) << nome;
+        EXPECT_EQ(r.arquivos, 0) << nome;
+        EXPECT_EQ(pastaDeDados(), antes) << nome;
+        EXPECT_TRUE(bdPrestador.aberto()) << nome;
+        EXPECT_EQ(bdCustomiza.escalar(QStringLiteral("SELECT COUNT(*) FROM Prestadores")).toLongLong(),
+                  prestadores);
+    }
+}
+
+TEST_F(CopiaHostilTeste, UmBancoQueNaoServeNaoSubstituiOVivo) {
+    const auto antes = pastaDeDados();
+    const auto tabelasAntes = tabelas();
+    QByteArray danificado = bancoMudado({});
+    // Pages 2 on: the schema survives, the tables' pages are garbage.
+    for (qsizetype i = 4096; i < danificado.size(); i += 7)
+        danificado[i] = char(i * 31);
+    const qint64 maisNova = NumeroVersao(versaoPrograma()) + 1;
+    struct Caso {
+        const char* nome;
+        QByteArray banco;
+        int motivo;
+    };
+    const QList<Caso> casos = {
+        {"texto", "isto não é um banco de dados", motivoZip::Danificado},
+        {"zeros", QByteArray(1 << 20, '\0'), motivoZip::Danificado},
+        {"páginas estragadas", danificado, motivoZip::Danificado},
+        {"vazio", QByteArray(), motivoZip::NaoEBanco},
+        {"outro banco", bancoMudado(QStringLiteral("DROP TABLE NotaLan25")), motivoZip::NaoEBanco},
+        {"sem versão", bancoMudado(QStringLiteral("DELETE FROM Versao")), motivoZip::NaoEBanco},
+        {"coluna a menos", bancoMudado(QStringLiteral("ALTER TABLE ContaHospitalar DROP COLUMN CID")),
+         motivoZip::NaoEBanco},
+        {"versão mais nova", bancoMudado(QStringLiteral("UPDATE Versao SET Numero = %1").arg(maisNova)),
+         motivoZip::VersaoMaisNova},
+    };
+    for (const Caso& c : casos) {
+        for (const char* entrada : {"Cod000123/ZubWin.Mdb", "ZubWin.Mdb"}) {
+            EscreveZipForjado(m_zip, {{entrada, c.banco, true}});
+            Registra a;
+            const ResultadoCopia r = restaura(a);
+            EXPECT_EQ(r.codigo, resultadoZip::Sucesso) << c.nome;
+            EXPECT_EQ(r.arquivos, 0) << c.nome;
+            EXPECT_TRUE(r.incompleta()) << c.nome;
+            EXPECT_EQ(a.falhas, QStringList{QString::fromUtf8(entrada) + QStringLiteral(":%1").arg(c.motivo)})
+                << c.nome << " " << entrada;
+            EXPECT_EQ(pastaDeDados(), antes) << c.nome << " " << entrada;
+            EXPECT_TRUE(bdPrestador.aberto()) << c.nome;
+        }
+    }
+    EXPECT_EQ(tabelas(), tabelasAntes);
+
+    // A sound provider database of an older day goes in place.
+    const QByteArray semNotas = bancoMudado(QStringLiteral("DELETE FROM NotaLan25"));
+    EscreveZipForjado(m_zip, {{"Cod000123/ZubWin.Mdb", semNotas, true}});
+    Registra a;
+    const ResultadoCopia r = restaura(a);
+    EXPECT_EQ(r.codigo, resultadoZip::Sucesso);
+    EXPECT_EQ(r.arquivos, 1);
+    EXPECT_TRUE(a.falhas.isEmpty()) << a.falhas.join(" ").toStdString();
+    EXPECT_TRUE(bdPrestador.aberto());
+    EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM NotaLan25")).toLongLong(), 0);
+}
+
+TEST_F(CopiaHostilTeste, UmArquivoQuePassaDoTamanhoDeclaradoEParado) {
+    const auto antes = pastaDeDados();
+    // A megabyte of zeros that declares a thousand bytes, beside a small file that is honest.
+    EscreveZipForjado(m_zip, {{"Cod000123/anexos/bomba.bin", QByteArray(1 << 20, '\0'), true},
+                              {"Cod000123/anexos/ok.txt", "certo", true}});
+    ASSERT_EQ(DeclaraTamanho(m_zip, "Cod000123/anexos/bomba.bin", 1000), 1);
+    Registra a;
+    const ListagemCopia l = ListaCopia(m_zip);
+    ASSERT_EQ(l.codigo, resultadoZip::Sucesso);
+    const ResultadoCopia r = RestauraCopiaSeguranca(m_zip, dados(), l.entradas, a);
+    EXPECT_EQ(r.arquivos, 1);
+    EXPECT_EQ(r.ignorados, QStringList{"Cod000123/anexos/bomba.bin"});
+    EXPECT_EQ(a.falhas.size(), 1);
+    EXPECT_TRUE(a.falhas.value(0).startsWith("Cod000123/anexos/bomba.bin:"))
+        << a.falhas.join(" ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(caminho("Dados/Cod000123/anexos/bomba.bin")));
+    EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/ok.txt"), "certo");
+    EXPECT_TRUE(QDir(caminho("Dados/Cod000123/anexos")).entryList({"*restaurando*"}, QDir::Files).isEmpty());
+
+    // And one that declares more than it holds.
+    EscreveZipForjado(m_zip, {{"Cod000123/anexos/curto.bin", "abc"}});
+    ASSERT_EQ(DeclaraTamanho(m_zip, "Cod000123/anexos/curto.bin", 300), 1);
+    Registra b;
+    const ResultadoCopia r2 = RestauraCopiaSeguranca(m_zip, dados(), ListaCopia(m_zip).entradas, b);
+    EXPECT_EQ(r2.arquivos, 0);
+    EXPECT_FALSE(QFileInfo::exists(caminho("Dados/Cod000123/anexos/curto.bin")));
+    auto depois = pastaDeDados();
+    depois.remove("Cod000123/anexos/ok.txt");
+    EXPECT_EQ(depois, antes);
+}
+
+TEST_F(CopiaHostilTeste, UmBancoDeZerosNaoEEscritoInteiro) {
+    // Sixteen megabytes of zeros in place of the database: found out by its first bytes, in a
+    // process whose files cannot grow past 256 KiB (a write past it fails with reason 7).
+    EscreveZipForjado(m_zip, {{"Cod000123/ZubWin.Mdb", QByteArray(16 << 20, '\0'), true}});
+    const QByteArray vivo = leArquivo("Dados/Cod000123/ZubWin.Mdb");
+    const QString zip = m_zip, pasta = dados();
+    EXPECT_TRUE(EmDiscoLimitado(256 << 10, [&] {
+        Registra a;
+        const ResultadoCopia r = ExtraiCopia(zip, pasta, {"Cod000123/ZubWin.Mdb"}, a);
+        return r.arquivos == 0 && a.falhas == QStringList{"Cod000123/ZubWin.Mdb:6"};
+    }));
+    EXPECT_EQ(leArquivo("Dados/Cod000123/ZubWin.Mdb"), vivo);
+    EXPECT_TRUE(QDir(caminho("Dados/Cod000123")).entryList({"*restaurando*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(CopiaHostilTeste, ACopiaMaiorQueOEspacoLivreNaoEscreveNada) {
+    struct statvfs v {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(dados()).constData(), &v), 0);
+    const quint64 livre = quint64(v.f_bavail) * v.f_frsize;
+    constexpr quint32 declarado = 0xFFFFFFF0u;
+    const quint64 quantas = livre / declarado + 1;
+    if (quantas >= quint64(MaximoEntradasCopia))
+        GTEST_SKIP() << "more free space than the archive can declare";
+    QList<EntradaForjada> entradas;
+    for (quint64 i = 0; i < quantas; ++i)
+        entradas.append({QByteArray("Cod000123/anexos/g") + QByteArray::number(i) + ".bin", "x"});
+    entradas.append({"Cod000123/ZubWin.Mdb", bancoMudado(QStringLiteral("DELETE FROM NotaLan25"))});
+    EscreveZipForjado(m_zip, entradas);
+    ASSERT_EQ(DeclaraTamanho(m_zip, {}, declarado), int(quantas) + 1);
+    const auto antes = pastaDeDados();
+    Registra a;
+    const ListagemCopia l = ListaCopia(m_zip);
+    ASSERT_EQ(l.codigo, resultadoZip::Sucesso);
+    const ResultadoCopia r = RestauraCopiaSeguranca(m_zip, dados(), l.entradas, a);
+    EXPECT_EQ(r.codigo, resultadoZip::SemEspaco);
+    EXPECT_GT(r.necessario, r.livre);
+    EXPECT_GE(r.necessario, qint64(quantas + 1) * declarado);
+    EXPECT_EQ(r.arquivos, 0);
+    EXPECT_TRUE(a.perguntas.isEmpty());
+    EXPECT_TRUE(a.falhas.isEmpty());
+    EXPECT_EQ(pastaDeDados(), antes);
+    EXPECT_TRUE(bdPrestador.aberto());
+}
+
+TEST_F(CopiaHostilTeste, MaisArquivosDoQueUmaPastaDeDadosGuarda) {
+    QList<EntradaForjada> entradas;
+    for (int i = 0; i < MaximoEntradasCopia; ++i)
+        entradas.append({QByteArray("Cod000123/anexos/n") + QByteArray::number(i), ""});
+    EscreveZipForjado(m_zip, entradas);
+    EXPECT_EQ(ListaCopia(m_zip).codigo, resultadoZip::Sucesso);
+
+    entradas.append(EntradaForjada{"Cod000123/anexos/demais", ""});
+    EscreveZipForjado(m_zip, entradas);
+    const auto antes = pastaDeDados();
+    const ListagemCopia l = ListaCopia(m_zip);
+    EXPECT_EQ(l.codigo, resultadoZip::EntradasDemais);
+    EXPECT_EQ(l.quantidade, MaximoEntradasCopia + 1);
+    EXPECT_TRUE(l.entradas.isEmpty());
+    Registra a;
+    const ResultadoCopia r = RestauraCopiaSeguranca(m_zip, dados(), {"Cod000123/anexos/n1"}, a);
+    EXPECT_EQ(r.codigo, resultadoZip::EntradasDemais);
+    EXPECT_EQ(r.arquivos, 0);
+    EXPECT_EQ(pastaDeDados(), antes);
+}
+
+} // namespace copia_hostil_teste
+} // namespace zub::teste
