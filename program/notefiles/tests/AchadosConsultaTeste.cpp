@@ -7,7 +7,7 @@
 using namespace zub;
 using namespace zub::teste;
 
-namespace AchadosNotasTeste {
+namespace AchadosConsultaTeste {
 
 // A consultation file of one note 001 of the given month of 2026 with one line of the 5th.
 QByteArray Arquivo(const QByteArray& mes) {
@@ -36,9 +36,9 @@ QByteArray Arquivo(const QByteArray& mes) {
     return b;
 }
 
-class AchadosNotas : public AmbienteDisco {};
+class AchadosConsulta : public AmbienteDisco {};
 
-TEST_F(AchadosNotas, PeriodoDaConsulta) {
+TEST_F(AchadosConsulta, PeriodoDaConsulta) {
     const struct {
         const char* mes;
         QList<QStringList> rows;
@@ -70,4 +70,4 @@ TEST_F(AchadosNotas, PeriodoDaConsulta) {
     }
 }
 
-} // namespace AchadosNotasTeste
+} // namespace AchadosConsultaTeste
