@@ -214,6 +214,15 @@ TEST_F(AchadosConta, ValoresEFolhasDaConta) {
         {"D24 honorários de um centavo",
          {{1, 120, "0000000000001"}, {1, 73, "0000000002435"}},
          {Conta("Valor de Honorarios informado incorreto.")}},
+        {"D24 honorários zero com um lançamento declarado",
+         {{1, 120, "0000000000000"}, {1, 73, "0000000002434"}, {1, 39, "01"}},
+         {Conta("Valor de Honorários informado inválido."),
+          Conta("Quantidade de lançamentos informada incorreta."),
+          Conta("Valor de Honorarios informado incorreto.")}},
+        {"D17 total zero com um lançamento declarado",
+         {{1, 73, "0000000000000"}, {1, 39, "01"}},
+         {Conta("Valor Total informado inválido."), Conta("Quantidade de lançamentos informada incorreta."),
+          Servicos("Valor Total da Nota informado incorreto.")}},
         {"D24 honorários zero sem lançamentos declarados",
          {{1, 120, "0000000000000"}, {1, 73, "0000000002434"}, {1, 39, "00"}},
          {Conta("Quantidade de lançamentos informada incorreta."),
@@ -273,6 +282,40 @@ TEST_F(AchadosConta, FimDaFolhaEDaConta) {
         {"total de serviços da conta",
          {{1, 107, "0000000000701"}},
          {Servicos("Total de Serviços informado incorreto.")}},
+    });
+}
+
+// The highest sequence of a line (52 fees, 25 expenses, 23 services) and the most lines a
+// designativo may declare (the parametrised 52 of a bill, 25 of an expense sheet, 23 of a
+// service sheet, at least 1 on a sheet), each beside the first value past it. A declared count
+// that differs from the lines read has its own row at the group's end.
+TEST_F(AchadosConta, LimitesDeSequenciaEDeLancamentos) {
+    confere({
+        {"honorário de sequência 52", {{3, 14, "52"}}, Limpo},
+        {"honorário de sequência 53", {{3, 14, "53"}}, {Honorario("1", "Referência inválida.")}},
+        {"despesa de sequência 25", {{6, 14, "25"}}, Limpo},
+        {"despesa de sequência 26", {{6, 14, "26"}}, {Linha("76", "1", "12", "1", "Referência inválida.")}},
+        {"serviço de sequência 23", {{8, 14, "23"}}, Limpo},
+        {"serviço de sequência 24", {{8, 14, "24"}}, {Linha("77", "1", "12", "0", "Referência inválida.")}},
+        {"conta declara 52", {{1, 39, "52"}}, {Conta("Quantidade de lançamentos informada incorreta.")}},
+        {"conta declara 53",
+         {{1, 39, "53"}},
+         {Conta("Quantidade de lançamentos informada inválida."),
+          Conta("Quantidade de lançamentos informada incorreta.")}},
+        {"folha de despesas declara 25",
+         {{4, 39, "25"}},
+         {Despesas("Quantidade de lançamentos informada incorreta.")}},
+        {"folha de serviços declara 23",
+         {{7, 39, "23"}},
+         {Servicos("Quantidade de lançamentos informada incorreta.")}},
+        {"folha de serviços declara 24",
+         {{7, 39, "24"}},
+         {Servicos("Quantidade de lançamentos informada inválida."),
+          Servicos("Quantidade de lançamentos informada incorreta.")}},
+        {"folha de serviços declara 0",
+         {{7, 39, "00"}},
+         {Servicos("Quantidade de lançamentos informada inválida."),
+          Servicos("Quantidade de lançamentos informada incorreta.")}},
     });
 }
 

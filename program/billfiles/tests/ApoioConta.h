@@ -31,8 +31,8 @@ protected:
         const QStringList comandos = {
             "INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, TR55, TR75, TR85) "
             "VALUES ('02', 'Hospital', 1, 1, 0, 0, 0, 1, 1)",
-            "INSERT INTO Geral (TR, Campo, Valor) VALUES (75, 'Sequencia', 52)",
-            "INSERT INTO Geral (TR, Campo, Valor) VALUES (85, 'Sequencia', 52)",
+            // The template's 99 fee lines a bill become 52.
+            "UPDATE Geral SET Valor = 52 WHERE TR IN (75, 85) AND Campo = 'Sequencia'",
         };
         for (const QString& c : comandos)
             bdCustomiza.executa(c);

@@ -1,6 +1,7 @@
-// The consultation critique's period check: a designativo whose month is not a month gets its
-// row, and the date of its first line then stops the critique in the error window; the
-// months at either end of the year pass.
+// The consultation critique at the edges of its rules: a designativo whose month is not a month
+// gets its row, and the date of its first line then stops the critique in the error window;
+// the highest sequence of a line; a consultation date exactly as old as the validity allows
+// (one year before today, 12/12/2026) beside one a day older.
 #include "plataforma/Texto.h"
 #include "program/notefiles/tests/ApoioDisco.h"
 
@@ -9,49 +10,51 @@ using namespace zub::teste;
 
 namespace AchadosConsultaTeste {
 
-// A consultation file of one note 001 of the given month of 2026 with one line of the 5th.
-QByteArray Arquivo(const QByteArray& mes) {
-    const QByteArray matricula = MatriculaValida(QStringLiteral("000000012345")).toLatin1();
-    const QByteArray linhas[] = {
-        "SMH"
-        "11222333000181"
-        "0001"
-        "00001"
-        "02"
-        "000123" +
-            QByteArray("CLINICA").leftJustified(46, ' '),
-        "0025"
-        "01"
-        "11222333000181"
-        "02" +
-            mes +
-            "26"
-            "001" +
-            QByteArray(51, ' '),
-        "01" + matricula + "05" + QByteArray("ANA").leftJustified(63, ' '),
-    };
-    QByteArray b;
-    for (const QByteArray& l : linhas)
-        b += l + "\r\n";
-    return b;
-}
+// A consultation file of one note 001 of the given month and two-digit year with one line of
+// the given sequence and day.
+struct Arquivo {
+    QByteArray mes = "11", ano = "26", seq = "01", dia = "05";
+    QByteArray operator()() const {
+        const QByteArray matricula = MatriculaValida(QStringLiteral("000000012345")).toLatin1();
+        const QByteArray cabecalho =
+            QByteArray("SMH") + "11222333000181" + "0001" + "00001" + "02" + "000123";
+        const QByteArray linhas[] = {
+            cabecalho + QByteArray("CLINICA").leftJustified(46, ' '),
+            QByteArray("0025") + "01" + "11222333000181" + "02" + mes + ano + "001" + QByteArray(51, ' '),
+            seq + matricula + dia + QByteArray("ANA").leftJustified(63, ' '),
+        };
+        QByteArray b;
+        for (const QByteArray& l : linhas)
+            b += l + "\r\n";
+        return b;
+    }
+};
 
 class AchadosConsulta : public AmbienteDisco {};
 
-TEST_F(AchadosConsulta, PeriodoDaConsulta) {
+TEST_F(AchadosConsulta, LimitesDasRegras) {
+    const QList<QStringList> limpo = {{"1", "0", "", "Fechada."}};
     const struct {
-        const char* mes;
+        const char* nome;
+        Arquivo arquivo;
         QList<QStringList> rows;
         bool janelaDeErro;
     } casos[] = {
-        {"01", {{"1", "0", "", "Fechada."}}, false},
-        {"12", {{"1", "0", "", "Fechada."}}, false},
-        {"00", {{"1", "", "", "Período inválido."}}, true},
-        {"13", {{"1", "", "", "Período inválido."}}, true},
+        {"janeiro", {.mes = "01"}, limpo, false},
+        {"dezembro", {.mes = "12"}, limpo, false},
+        {"mês 00", {.mes = "00"}, {{"1", "", "", "Período inválido."}}, true},
+        {"mês 13", {.mes = "13"}, {{"1", "", "", "Período inválido."}}, true},
+        {"sequência 30", {.seq = "30"}, limpo, false},
+        {"sequência 31", {.seq = "31"}, {{"1", "", "1", "Referência inválida."}}, false},
+        {"um ano antes de hoje", {.mes = "12", .ano = "25", .dia = "12"}, limpo, false},
+        {"um ano e um dia antes de hoje",
+         {.mes = "12", .ano = "25", .dia = "11"},
+         {{"1", "", "1", "dtData 11/12/2025 do período muito antiga."}},
+         false},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.mes);
-        grava(caminhoArquivoSMH, Arquivo(c.mes));
+        SCOPED_TRACE(c.nome);
+        grava(caminhoArquivoSMH, c.arquivo());
         dialogos().limpa();
         if (c.janelaDeErro)
             dialogos().respondeErro(false);
@@ -65,7 +68,7 @@ TEST_F(AchadosConsulta, PeriodoDaConsulta) {
             EXPECT_EQ(disco.Modo, 0);
         } else {
             EXPECT_TRUE(dialogos().exibidas().isEmpty());
-            EXPECT_EQ(disco.Modo, 1);
+            EXPECT_EQ(disco.Modo, c.rows == limpo ? 1 : 2);
         }
     }
 }
