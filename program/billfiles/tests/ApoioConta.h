@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <cstring>
 
 namespace zub::teste {
 
@@ -30,8 +31,8 @@ protected:
         const QStringList comandos = {
             "INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, TR55, TR75, TR85) "
             "VALUES ('02', 'Hospital', 1, 1, 0, 0, 0, 1, 1)",
-            "INSERT INTO Geral (TR, Campo, Valor) VALUES (75, 'Sequencia', 52)",
-            "INSERT INTO Geral (TR, Campo, Valor) VALUES (85, 'Sequencia', 52)",
+            // The template's 99 fee lines a bill become 52.
+            "UPDATE Geral SET Valor = 52 WHERE TR IN (75, 85) AND Campo = 'Sequencia'",
         };
         for (const QString& c : comandos)
             bdCustomiza.executa(c);
@@ -136,6 +137,52 @@ protected:
     }
 
     DiscoConta disco{0};
+};
+
+// One planted fault: the bytes put at a 1-based position of a line (0 the header).
+struct Troca {
+    int linha;
+    int posicao;
+    const char* bytes;
+};
+
+// The seeded bill 12: two fee lines, an expense sheet with a drug line (a 10-character
+// Brasíndice code typed at entry, unit 001) and a plain line, and a service sheet; with the
+// generated file's lines read and written back whole.
+class ContaSemeada : public AmbienteConta {
+protected:
+    void semeia() {
+        conta(12);
+        honorario(12, 1, QStringLiteral("10101012"), 100.0);
+        honorario(12, 2, QStringLiteral("10101020"), 50.5);
+        despesa(12, 1, 1, QStringLiteral("00000701"), 12.34, QStringLiteral("1234567890"),
+                QStringLiteral("001"));
+        despesa(12, 1, 2, QStringLiteral("00000019"), 5.0);
+        servico(12, 1, 1, QStringLiteral("32200005"), 7.0);
+    }
+    // The lines of the generated file, without their CR LF.
+    QList<QByteArray> linhas() {
+        QList<QByteArray> r = le(caminhoArquivoSMH).split('\n');
+        if (!r.isEmpty() && r.last().isEmpty())
+            r.removeLast();
+        for (QByteArray& l : r)
+            l.chop(1);
+        return r;
+    }
+    // The lines with the faults planted.
+    static QList<QByteArray> Planta(QList<QByteArray> ls, const QList<Troca>& trocas) {
+        for (const Troca& t : trocas) {
+            EXPECT_LE(t.posicao - 1 + qsizetype(strlen(t.bytes)), ls[t.linha].size());
+            ls[t.linha].replace(t.posicao - 1, qsizetype(strlen(t.bytes)), t.bytes);
+        }
+        return ls;
+    }
+    void regrava(const QList<QByteArray>& ls) {
+        QByteArray b;
+        for (const QByteArray& l : ls)
+            b += l + "\r\n";
+        grava(caminhoArquivoSMH, b);
+    }
 };
 
 } // namespace zub::teste

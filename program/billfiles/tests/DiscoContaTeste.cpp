@@ -18,35 +18,7 @@ QByteArray B(int n) {
     return QByteArray(n, ' ');
 }
 
-// The seeded bill 12: two fee lines, an expense sheet with a drug line (a 10-character
-// Brasíndice code typed at entry, unit 001) and a plain line, and a service sheet.
-class DiscoContaTeste : public AmbienteConta {
-protected:
-    void semeia() {
-        conta(12);
-        honorario(12, 1, QStringLiteral("10101012"), 100.0);
-        honorario(12, 2, QStringLiteral("10101020"), 50.5);
-        despesa(12, 1, 1, QStringLiteral("00000701"), 12.34, QStringLiteral("1234567890"),
-                QStringLiteral("001"));
-        despesa(12, 1, 2, QStringLiteral("00000019"), 5.0);
-        servico(12, 1, 1, QStringLiteral("32200005"), 7.0);
-    }
-    // The lines of the generated file, without their CR LF.
-    QList<QByteArray> linhas() {
-        QList<QByteArray> r = le(caminhoArquivoSMH).split('\n');
-        if (!r.isEmpty() && r.last().isEmpty())
-            r.removeLast();
-        for (QByteArray& l : r)
-            l.chop(1);
-        return r;
-    }
-    void regrava(const QList<QByteArray>& ls) {
-        QByteArray b;
-        for (const QByteArray& l : ls)
-            b += l + "\r\n";
-        grava(caminhoArquivoSMH, b);
-    }
-};
+class DiscoContaTeste : public ContaSemeada {};
 
 TEST_F(DiscoContaTeste, GeraOArquivoByteAByte) {
     semeia();
@@ -122,12 +94,6 @@ TEST_F(DiscoContaTeste, ValidarUmArquivoLimpoNaoMarcaNada) {
                   QStringLiteral(" não apresenta inconsistências."));
 }
 
-// One planted fault: the bytes put at a 1-based position of a line (0 the header).
-struct Troca {
-    int linha;
-    int posicao;
-    const char* bytes;
-};
 struct Caso {
     const char* nome;
     QList<Troca> trocas;
@@ -218,10 +184,7 @@ TEST_F(DiscoContaTeste, CadaRegraDaCriticaDaSuaLinha) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        QList<QByteArray> ls = bom;
-        for (const Troca& t : c.trocas)
-            ls[t.linha].replace(t.posicao - 1, qsizetype(strlen(t.bytes)), t.bytes);
-        regrava(ls);
+        regrava(Planta(bom, c.trocas));
         critica(caminhoArquivoSMH, true);
         EXPECT_EQ(mensagens(), c.linhas);
         EXPECT_EQ(iModoCritica, 2);

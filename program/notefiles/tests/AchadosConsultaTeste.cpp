@@ -1,0 +1,76 @@
+// The consultation critique at the edges of its rules: a designativo whose month is not a month
+// gets its row, and the date of its first line then stops the critique in the error window;
+// the highest sequence of a line; a consultation date exactly as old as the validity allows
+// (one year before today, 12/12/2026) beside one a day older.
+#include "plataforma/Texto.h"
+#include "program/notefiles/tests/ApoioDisco.h"
+
+using namespace zub;
+using namespace zub::teste;
+
+namespace AchadosConsultaTeste {
+
+// A consultation file of one note 001 of the given month and two-digit year with one line of
+// the given sequence and day.
+struct Arquivo {
+    QByteArray mes = "11", ano = "26", seq = "01", dia = "05";
+    QByteArray operator()() const {
+        const QByteArray matricula = MatriculaValida(QStringLiteral("000000012345")).toLatin1();
+        const QByteArray cabecalho =
+            QByteArray("SMH") + "11222333000181" + "0001" + "00001" + "02" + "000123";
+        const QByteArray linhas[] = {
+            cabecalho + QByteArray("CLINICA").leftJustified(46, ' '),
+            QByteArray("0025") + "01" + "11222333000181" + "02" + mes + ano + "001" + QByteArray(51, ' '),
+            seq + matricula + dia + QByteArray("ANA").leftJustified(63, ' '),
+        };
+        QByteArray b;
+        for (const QByteArray& l : linhas)
+            b += l + "\r\n";
+        return b;
+    }
+};
+
+class AchadosConsulta : public AmbienteDisco {};
+
+TEST_F(AchadosConsulta, LimitesDasRegras) {
+    const QList<QStringList> limpo = {{"1", "0", "", "Fechada."}};
+    const struct {
+        const char* nome;
+        Arquivo arquivo;
+        QList<QStringList> rows;
+        bool janelaDeErro;
+    } casos[] = {
+        {"janeiro", {.mes = "01"}, limpo, false},
+        {"dezembro", {.mes = "12"}, limpo, false},
+        {"mês 00", {.mes = "00"}, {{"1", "", "", "Período inválido."}}, true},
+        {"mês 13", {.mes = "13"}, {{"1", "", "", "Período inválido."}}, true},
+        {"sequência 30", {.seq = "30"}, limpo, false},
+        {"sequência 31", {.seq = "31"}, {{"1", "", "1", "Referência inválida."}}, false},
+        {"um ano antes de hoje", {.mes = "12", .ano = "25", .dia = "12"}, limpo, false},
+        {"um ano e um dia antes de hoje",
+         {.mes = "12", .ano = "25", .dia = "11"},
+         {{"1", "", "1", "dtData 11/12/2025 do período muito antiga."}},
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        grava(caminhoArquivoSMH, c.arquivo());
+        dialogos().limpa();
+        if (c.janelaDeErro)
+            dialogos().respondeErro(false);
+        disco.Modo = 0;
+        critica(caminhoArquivoSMH, true);
+        EXPECT_EQ(ocorrencias(), c.rows);
+        EXPECT_EQ(progresso().bCancel, c.janelaDeErro);
+        if (c.janelaDeErro) {
+            ASSERT_EQ(dialogos().exibidas().size(), 1);
+            EXPECT_TRUE(dialogos().exibidas().first().erro.campo.startsWith(QStringLiteral("Data 16,2 ")));
+            EXPECT_EQ(disco.Modo, 0);
+        } else {
+            EXPECT_TRUE(dialogos().exibidas().isEmpty());
+            EXPECT_EQ(disco.Modo, c.rows == limpo ? 1 : 2);
+        }
+    }
+}
+
+} // namespace AchadosConsultaTeste
