@@ -1,6 +1,7 @@
 #include "program/core/bd/Atualizacoes.h"
 
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/Entrega.h"
 #include "program/core/bd/Esquema.h"
 
 #include <QRegularExpression>
@@ -172,8 +173,17 @@ void AtualizaTabelaReanalise() {
 }
 
 void AtualizaTabelaUnidadeMedida() {
-    if (!ExisteTabela(bdPrestador, QStringLiteral("UnidadeMedida")))
+    if (!ExisteTabela(bdPrestador, QStringLiteral("UnidadeMedida"))) {
         CriaTabela(QStringLiteral("UnidadeMedida"));
+        // A delivery that cannot be read leaves no half-filled table behind: the next opening
+        // makes it and tries again.
+        try {
+            CarregaUnidadesEntrega(bdPrestador);
+        } catch (...) {
+            bdPrestador.executa(QStringLiteral("DROP TABLE ") + NoPrestador(QStringLiteral("UnidadeMedida")));
+            throw;
+        }
+    }
 }
 
 void AtualizaTabelaAuditoria() {
