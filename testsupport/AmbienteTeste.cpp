@@ -17,6 +17,8 @@ void AmbienteTeste::SetUp() {
     QDir().mkpath(m_pasta);
     QDir().mkpath(m_tmp->path() + QStringLiteral("/config"));
     qputenv("ZUBWIN_HOME", QFile::encodeName(m_pasta));
+    // The tests' own delivery (testsupport/entrega): each test seeds the parameters it needs.
+    qputenv("ZUBWIN_ENTREGA", ZUB_ENTREGA_TESTE);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_tmp->path() + QStringLiteral("/config")));
     // QSettings reads XDG_CONFIG_HOME once per process: point it at this test's folder too.
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_tmp->path() + QStringLiteral("/config"));
@@ -37,6 +39,7 @@ void AmbienteTeste::TearDown() {
     zub::defineRelogio(nullptr);
     zub::defineRegional(RegionalBrasil());
     qunsetenv("ZUBWIN_HOME");
+    qunsetenv("ZUBWIN_ENTREGA");
     m_tmp.reset();
 }
 

@@ -22,6 +22,8 @@ public:
 
     // A disease code: compared without regard to case and to trailing blanks.
     bool ExisteCID(const QString& codigo) const;
+    // No disease code loaded: the list was never imported.
+    bool SemCID() const { return m_cid.isEmpty(); }
     // A Brasíndice code: `codigo` becomes its trimmed text. The laboratory compares by its
     // numeric value (012, 12 and 0012 are one laboratory; a laboratory that is not a number
     // is never found), medicine and presentation as texts, without regard to case, against

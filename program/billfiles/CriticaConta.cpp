@@ -10,6 +10,7 @@
 #include "program/core/TrataErro.h"
 #include "program/core/bd/BancoDados.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/Entrega.h"
 #include "program/core/bd/Ocorrencias.h"
 #include "program/core/bd/Parametrizacao.h"
 #include "program/core/rotinas/FuncoesDatas.h"
@@ -651,7 +652,10 @@ void DiscoConta::Critica(QString& caminho) {
             }
             if (folha && matricula != QByteArrayView(contaMatricula)) // D6
                 geraErro(QStringLiteral("Mtrícula diferente do cabeçalho de honorário."));
-            if (ehConta ? !tabelas.ExisteCID(DeCp1252(cid.toByteArray()).toUpper()) : !Brancos(cid, 6)) // D7
+            if (ehConta && tabelas.SemCID()) // D7, before the disease-code list is imported
+                geraErro(TextoCIDNaoInstalado());
+            else if (ehConta ? !tabelas.ExisteCID(DeCp1252(cid.toByteArray()).toUpper())
+                             : !Brancos(cid, 6)) // D7
                 geraErro(QStringLiteral("Código do CID inválido."));
             if (ehConta ? (quantLanc > listas.sequencia || quantLanc < 0)
                         : (quantLanc > (ehDesp ? 25 : 23) || quantLanc < 1)) // D8

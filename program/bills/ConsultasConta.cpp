@@ -14,6 +14,10 @@ bool ConsultasSqlite::ExisteCID(const QString& codigo) {
                 .fim();
 }
 
+bool ConsultasSqlite::TabelaCIDVazia() {
+    return bdPrestador.consulta(QStringLiteral("SELECT 1 FROM CodCID LIMIT 1")).fim();
+}
+
 bool ConsultasSqlite::ExisteBrasindice(const QString& laboratorio, const QString& medicamento,
                                        const QString& apresentacao) {
     return !bdPrestador

@@ -16,6 +16,8 @@ public:
     // The diagnosis code exists in CodCID, compared without regard to case; the code is
     // looked up as given (not trimmed).
     virtual bool ExisteCID(const QString& codigo) = 0;
+    // CodCID holds no code at all: the disease-code list was never imported.
+    virtual bool TabelaCIDVazia() { return false; }
     // A row of AbaPrecSol holds the three parts, compared without regard to case.
     virtual bool ExisteBrasindice(const QString& laboratorio, const QString& medicamento,
                                   const QString& apresentacao) = 0;
@@ -30,6 +32,7 @@ public:
 class ConsultasSqlite : public ConsultasConta {
 public:
     bool ExisteCID(const QString& codigo) override;
+    bool TabelaCIDVazia() override;
     bool ExisteBrasindice(const QString& laboratorio, const QString& medicamento,
                           const QString& apresentacao) override;
     QList<CodigoLista> Codigos(int tr, const QString& lista) override;

@@ -3,6 +3,7 @@
 #include "plataforma/Regional.h"
 #include "plataforma/Texto.h"
 #include "program/core/TextoTransportavel.h"
+#include "program/core/bd/Entrega.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/core/rotinas/FuncoesNumeros.h"
 
@@ -99,6 +100,10 @@ Recusas CriticaConta(const Conta& conta, ConsultasConta& consultas, const QDate&
     if (Branco(h.cid))
         return recusa(QStringLiteral("txtCID"),
                       QStringLiteral("Informe a Classificação Internacional de Doenças."), false);
+    // Until the disease-code list is imported no code can be found: say so, not that the code
+    // is wrong.
+    if (consultas.TabelaCIDVazia())
+        return recusa(QStringLiteral("txtCID"), TextoCIDNaoInstalado(), false);
     if (!consultas.ExisteCID(h.cid))
         return recusa(QStringLiteral("txtCID"),
                       QStringLiteral("Classificação Internacional de Doenças inválida."), true);

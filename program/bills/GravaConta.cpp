@@ -81,10 +81,13 @@ bool LinhasForaDasDatas(const QString& tabela, const ChaveConta& c, const QDate&
                 .fim();
 }
 
+// The reason chosen in the list; without a list to choose from (none, or the one code 0), 0 on
+// an ambulatory bill.
 QString Motivo(const Conta& c) {
-    if (c.iTipo != 0)
+    const CabecalhoConta& h = c.cabecalho;
+    if (c.iTipo != 0 && !(h.motivoVisivel && h.motivoIndice >= 0))
         return QStringLiteral("0");
-    return c.cabecalho.motivoTexto.left(1);
+    return h.motivoTexto.left(1);
 }
 
 // The header's values shared by the insert and the update, in this order.

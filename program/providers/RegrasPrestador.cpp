@@ -67,7 +67,8 @@ QString CodigoSeisDigitos(const QString& numero) {
     return CompletaZeros(t, 6);
 }
 
-Recusas ValidaFichaPrestador(const FichaPrestador& f, const QList<TipoPrestadorOpcao>& tipos) {
+Recusas ValidaFichaPrestador(const FichaPrestador& f, const QList<TipoPrestadorOpcao>& tipos,
+                             bool codigoNovo) {
     const QString nome = f.nome.trimmed();
     const QString numero = CodigoSeisDigitos(f.numero);
     const QString& t = TituloManutencaoDo;
@@ -81,6 +82,11 @@ Recusas ValidaFichaPrestador(const FichaPrestador& f, const QList<TipoPrestadorO
         return {*r};
     if (numero.isEmpty())
         return {Recusa::Campo(QStringLiteral("txtNumero"), QStringLiteral("Informe o código."), t)};
+    // The check digit every billing file's critique tests: a code that fails it would make each
+    // emergency-care note and bill of the provider fail its file.
+    if (codigoNovo && !ConfereDigitoMod10(numero))
+        return {Recusa::Campo(QStringLiteral("txtNumero"),
+                              QStringLiteral("Código do Prestador de Serviços inválido."), t)};
     if (!f.tipo)
         return {Recusa::Campo(QStringLiteral("cboTipoPrest"),
                               QStringLiteral("Selecione o tipo de Prestador."), t)};

@@ -55,8 +55,11 @@ QString CodigoSeisDigitos(const QString& numero);
 
 // The provider checks of OK, in order (name, characters of the name, code, type, document,
 // the document rule of the chosen type). The name and the code are taken as OK sets them
-// (trimmed, zero-filled). `tipos` are the offered types (their document rules).
-Recusas ValidaFichaPrestador(const FichaPrestador& f, const QList<TipoPrestadorOpcao>& tipos);
+// (trimmed, zero-filled). `tipos` are the offered types (their document rules). A new code
+// (`codigoNovo`) must pass the check digit that the billing files' critiques test; a stored
+// provider's code, which the form does not let change, is not checked again.
+Recusas ValidaFichaPrestador(const FichaPrestador& f, const QList<TipoPrestadorOpcao>& tipos,
+                             bool codigoNovo = true);
 
 // The checks of the document-exchange user code against the chosen type and the code. The
 // refusals carry no title and move no focus; `pergunta` is the Yes/No question of a code whose

@@ -299,16 +299,16 @@ QList<DefBanda> Monta() {
         t.append(Detalhes());
         b.append({"mnuExListView", "ExibirListview", TipoBanda::Popup, false, t});
     }
-    b.append(
-        {"popupTabelas",
-         "popupTabelas",
-         TipoBanda::Popup,
-         false,
-         {F("AtualBrasIndice", "Atualiza BrasIndice", "", "Atualiza BrasIndice", 0, "", Nenhuma, 0,
-            "Arquivo"),
-          F("AtualTabelas", "Atualiza Despesas e Honorários", "", "Atualiza Honorários e Despesas", 0, "",
-            Nenhuma, 0, "Arquivo"),
-          F("popupUnidadeMedida", "Atualiza Unidades de Medida", "", "", 0, "", Nenhuma, 0, "Arquivo")}});
+    b.append({"popupTabelas",
+              "popupTabelas",
+              TipoBanda::Popup,
+              false,
+              {F("AtualBrasIndice", "Atualiza BrasIndice", "", "Atualiza BrasIndice", 0, "", Nenhuma, 0,
+                 "Arquivo"),
+               F("AtualTabelas", "Atualiza Despesas e Honorários", "", "Atualiza Honorários e Despesas", 0,
+                 "", Nenhuma, 0, "Arquivo"),
+               F("popupUnidadeMedida", "Atualiza Unidades de Medida", "", "", 0, "", Nenhuma, 0, "Arquivo"),
+               F("popupCID", "Atualiza Tabela de CID", "", "", 0, "", Nenhuma, 0, "Arquivo")}});
     b.append({"mnuPrestador",
               "Manutenção do Prestador",
               TipoBanda::Popup,

@@ -25,6 +25,7 @@ const QHash<QString, Despacho>& Exatos() {
         form("AtualBrasIndice", true);
         form("AtualTabelas", true);
         form("popupUnidadeMedida", true);
+        form("popupCID", true);
         h.insert(QStringLiteral("ManutencaoPrestador"),
                  D(Comando::Prestador, QStringLiteral("ManutencaoPrestador"), true));
         h.insert(QStringLiteral("toolSelPrestador"),

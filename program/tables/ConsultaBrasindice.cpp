@@ -158,7 +158,27 @@ QString ConsultaBrasindice::pegaCodigo() const {
                Botoes::OK, Icone::Exclamacao);
         return {};
     }
-    return codigos.celula(0) + codigos.celula(1) + codigos.celula(3);
+    const QString laboratorio = codigos.celula(0).trimmed();
+    const QString medicamento = codigos.celula(1).trimmed();
+    const QString apresentacao = codigos.celula(3).trimmed();
+    const QString codigo = laboratorio + medicamento + apresentacao;
+    // The expense line takes a code only as 3+4+3, 3+5+4 or 4+5+4 characters: a row whose parts
+    // are cut otherwise (a 5-digit laboratory) would be refused there, or read as another row.
+    const auto partes = DivideBrasindice(codigo);
+    if (!partes || (*partes)[0] != laboratorio.toUpper() || (*partes)[1] != medicamento.toUpper() ||
+        (*partes)[2] != apresentacao.toUpper()) {
+        MsgBox(
+            QStringLiteral("O código ") + codigo +
+                QStringLiteral(" não pode ser usado numa conta: o código de BRASÍNDICE da despesa tem "
+                               "laboratório, medicamento e apresentação com 3, 4 e 3, 3, 5 e 4 ou 4, 5 e 4 "
+                               "caracteres (este tem %1, %2 e %3).")
+                    .arg(laboratorio.size())
+                    .arg(medicamento.size())
+                    .arg(apresentacao.size()),
+            Botoes::OK, Icone::Exclamacao);
+        return {};
+    }
+    return codigo;
 }
 
 } // namespace zub

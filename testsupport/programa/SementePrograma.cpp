@@ -24,6 +24,9 @@ void SemeiaPrograma(const Semente& s) {
         ConexaoAvulsa c(ArquivoConfiguracaoSemente(), false);
         c.executa(QStringLiteral("INSERT INTO Prestadores (Numero, Nome, Atual) VALUES ('000123', ?, 1)"),
                   {NomePrestadorSemente});
+        // The seeded types take the place of delivered ones of the same codes (the screenshot
+        // programs run on the program's own delivery).
+        c.executa(QStringLiteral("DELETE FROM TipoPrestador WHERE Codigo IN ('02', '05')"));
         const QString tipo =
             QStringLiteral("INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, TR55, "
                            "TR75, TR85) VALUES (?, ?, 1, 1, 1, ?, ?, ?, ?)");

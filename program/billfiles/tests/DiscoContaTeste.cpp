@@ -211,6 +211,22 @@ TEST_F(DiscoContaTeste, LinhaDaRegraLevaFolhaNotaEReferencia) {
     EXPECT_EQ(ocorrencias(), esperado);
 }
 
+// Before the disease-code list is imported the critique does not call the bill's code
+// invalid: its row says that the table is not installed and where to import it.
+TEST_F(DiscoContaTeste, TabelaDeCIDNaoInstalada) {
+    semeia();
+    bdPrestador.executa(QStringLiteral("DELETE FROM CodCID"));
+    ASSERT_TRUE(disco.Seleciona());
+    critica(caminhoArquivoSMH, true);
+    QStringList textos;
+    for (const QStringList& o : ocorrencias())
+        textos << o.last();
+    EXPECT_EQ(textos,
+              QStringList{"A tabela de CID não está instalada. Importe a lista de códigos em Ferramentas > "
+                          "Importação de Tabelas > Atualiza Tabela de CID."});
+    EXPECT_NE(iModoCritica, 1);
+}
+
 TEST_F(DiscoContaTeste, FaixasDeContasLimpasEContaComProblema) {
     for (int n : {1, 2, 3, 5}) {
         conta(n);

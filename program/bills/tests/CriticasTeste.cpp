@@ -16,6 +16,8 @@ namespace {
 // Lookups answered from the test's own lists.
 struct ConsultasFixas : ConsultasConta {
     QStringList cids = {"J18", "K35"};
+    bool cidVazia = false;
+    bool TabelaCIDVazia() override { return cidVazia; }
     QList<std::array<QString, 3>> brasindice = {{"123", "4567", "ABC"}};
     int consultasBrasindice = 0;
     bool ExisteCID(const QString& c) override { return cids.contains(c, Qt::CaseInsensitive); }
@@ -184,6 +186,26 @@ TEST_F(CriticaContaCasos, RegrasDoCabecalhoEmOrdemComTextosExatos) {
         EXPECT_EQ(r.first().linha, caso.e.linha) << caso.nome;
         EXPECT_EQ(r.first().icone, Icone::Exclamacao) << caso.nome;
     }
+}
+
+// Before the disease-code list is imported a typed code is not called invalid: the form says
+// the table is not installed and where to import it; a blank code is still asked for first.
+TEST_F(CriticaContaCasos, TabelaDeCIDNaoInstalada) {
+    ConsultasFixas consultas;
+    consultas.cidVazia = true;
+    consultas.cids.clear();
+    Conta c = ContaValida();
+    Recusas r = CriticaConta(c, consultas, Hoje);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.first().campo, "txtCID");
+    EXPECT_EQ(r.first().mensagem,
+              "A tabela de CID não está instalada. Importe a lista de códigos em Ferramentas > "
+              "Importação de Tabelas > Atualiza Tabela de CID.");
+    EXPECT_EQ(r.first().titulo, "Conta Hospitalar");
+    c.cabecalho.cid = " ";
+    r = CriticaConta(c, consultas, Hoje);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.first().mensagem, "Informe a Classificação Internacional de Doenças.");
 }
 
 TEST_F(CriticaContaCasos, BordasQuePassam) {

@@ -153,10 +153,18 @@ TEST_F(GravaContaBanco, ContaNovaComUmaLinhaDeCadaListaEUmCarimbo) {
     EXPECT_EQ(r.first().campo, "txtNumeroNota");
     EXPECT_EQ(r.first().titulo, "Conta Hospitalar");
     EXPECT_EQ(tudo(), antes);
-    // An ambulatory bill of the same number is another table; its reason is always "0".
+    // An ambulatory bill of the same number is another table; without a reason list to choose
+    // from its reason is "0"; with one, the reason chosen.
     Conta amb = Nova(1);
     ASSERT_TRUE(GravaConta(amb, prestador).isEmpty());
     EXPECT_EQ(coluna("SELECT MotivoCobranca FROM ContaAmbulatorial WHERE Numero = 7"), QStringList({"0"}));
+    Conta escolhido = Nova(1);
+    escolhido.cabecalho.numero = "8";
+    escolhido.cabecalho.motivoVisivel = true;
+    escolhido.cabecalho.motivoIndice = 1;
+    escolhido.cabecalho.motivoTexto = "2 - Retorno";
+    ASSERT_TRUE(GravaConta(escolhido, prestador).isEmpty());
+    EXPECT_EQ(coluna("SELECT MotivoCobranca FROM ContaAmbulatorial WHERE Numero = 8"), QStringList({"2"}));
 }
 
 TEST_F(GravaContaBanco, RemocaoERenumeracaoDeUmaContaGuardada) {

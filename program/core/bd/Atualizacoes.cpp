@@ -1,6 +1,7 @@
 #include "program/core/bd/Atualizacoes.h"
 
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/Entrega.h"
 #include "program/core/bd/Esquema.h"
 #include "program/core/bd/ReservaEscrita.h"
 #include "program/core/bd/Transacao.h"
@@ -195,9 +196,13 @@ void AtualizaTabelaReanalise() {
 }
 
 void AtualizaTabelaUnidadeMedida() {
+    // Made and filled in one transaction: a delivery that cannot be read leaves no half-filled
+    // table behind, and the next opening makes it and tries again.
     SobTravaDoPrestador([] {
-        if (!ExisteTabela(bdPrestador, QStringLiteral("UnidadeMedida")))
+        if (!ExisteTabela(bdPrestador, QStringLiteral("UnidadeMedida"))) {
             CriaTabela(QStringLiteral("UnidadeMedida"));
+            CarregaUnidadesEntrega(bdPrestador);
+        }
     });
 }
 

@@ -8,6 +8,7 @@
 #include "program/core/TrataErro.h"
 #include "program/core/bd/ArquivosBanco.h"
 #include "program/core/bd/Atualizacoes.h"
+#include "program/core/bd/Entrega.h"
 #include "program/core/bd/Esquema.h"
 #include "program/core/bd/ServicosAbertura.h"
 #include "program/core/bd/Versao.h"
@@ -288,7 +289,8 @@ bool Abertura::executa() {
         return false;
 
     arquivoReanaliseXML = caminhoAplicacao + QStringLiteral("reanalisexml.txt");
-    if (!passo(prov, AtualizaTabelaReanalise) || !passo(prov, AtualizaTabelaUnidadeMedida))
+    if (!passo(prov, AtualizaTabelaReanalise) || !passo(prov, AtualizaTabelaUnidadeMedida) ||
+        !passo(prov, [] { CarregaCIDEntrega(bdPrestador); }))
         return false;
     arquivoAuditoriaXML = caminhoAplicacao + QStringLiteral("auditoriaxml.txt");
     return passo(prov, AtualizaTabelaAuditoria);

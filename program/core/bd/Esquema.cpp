@@ -3,6 +3,7 @@
 #include "plataforma/Arquivos.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/BancoDados.h"
+#include "program/core/bd/Entrega.h"
 #include "program/core/bd/Versao.h"
 
 #include <QDir>
@@ -389,50 +390,14 @@ QStringList SqlCriaIndices(const TabelaEsquema& t, const QString& esquema) {
     return r;
 }
 
-const QList<QPair<QString, QString>>& PreposicoesModelo() {
-    // Name particles stay in small letters; abbreviations of company kinds and ordinals in
-    // their own form.
-    static const QList<QPair<QString, QString>> p = {
-        {QStringLiteral("DA"), QStringLiteral("da")},       {QStringLiteral("DAS"), QStringLiteral("das")},
-        {QStringLiteral("DE"), QStringLiteral("de")},       {QStringLiteral("DO"), QStringLiteral("do")},
-        {QStringLiteral("DOS"), QStringLiteral("dos")},     {QStringLiteral("E"), QStringLiteral("e")},
-        {QStringLiteral("EM"), QStringLiteral("em")},       {QStringLiteral("NA"), QStringLiteral("na")},
-        {QStringLiteral("NAS"), QStringLiteral("nas")},     {QStringLiteral("NO"), QStringLiteral("no")},
-        {QStringLiteral("NOS"), QStringLiteral("nos")},     {QStringLiteral("DI"), QStringLiteral("di")},
-        {QStringLiteral("DU"), QStringLiteral("du")},       {QStringLiteral("LTDA"), QStringLiteral("Ltda")},
-        {QStringLiteral("LTDA."), QStringLiteral("Ltda.")}, {QStringLiteral("S/A"), QStringLiteral("S/A")},
-        {QStringLiteral("ME"), QStringLiteral("ME")},       {QStringLiteral("EPP"), QStringLiteral("EPP")},
-        {QStringLiteral("II"), QStringLiteral("II")},       {QStringLiteral("III"), QStringLiteral("III")},
-        {QStringLiteral("IV"), QStringLiteral("IV")},
-    };
-    return p;
-}
-
-const QList<LinhaGeral>& GeralModelo() {
-    // The insurer's defaults until the parametrisation changes them: notes up to one year
-    // back, up to 99 fee lines a bill.
-    static const QList<LinhaGeral> g = {
-        {25, QStringLiteral("Validade"), 1},   {35, QStringLiteral("Validade"), 1},
-        {55, QStringLiteral("Validade"), 1},   {75, QStringLiteral("Sequencia"), 99},
-        {85, QStringLiteral("Sequencia"), 99},
-    };
-    return g;
-}
-
 void CriaModeloConfiguracao(const QString& caminho) {
-    CriaModelo(caminho, EsquemaConfiguracao(), [](ConexaoAvulsa& c) {
-        for (const LinhaGeral& g : GeralModelo())
-            c.executa(QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (?, ?, ?)"),
-                      {g.tr, g.campo, g.valor});
-    });
+    CriaModelo(caminho, EsquemaConfiguracao(), [](ConexaoAvulsa& c) { CarregaEntregaConfiguracao(c); });
 }
 
 void CriaModeloPrestador(const QString& caminho) {
     CriaModelo(caminho, EsquemaPrestador(), [](ConexaoAvulsa& c) {
         c.executa(QStringLiteral("INSERT INTO Versao (Numero) VALUES (?)"), {NumeroVersao(versaoPrograma())});
-        for (const auto& [original, correto] : PreposicoesModelo())
-            c.executa(QStringLiteral("INSERT INTO Preposicoes (NmOriginal, NmCorreto) VALUES (?, ?)"),
-                      {original, correto});
+        CarregaEntregaPrestador(c);
     });
 }
 
@@ -461,6 +426,7 @@ bool CriaBancosIniciais() {
     if (AchaArquivo(pasta, QStringLiteral("ZubCustomiza.mdb")).isEmpty()) {
         CriaModeloConfiguracao(ModeloConfiguracao());
         fez = true;
+        AvisaEntregaAusente();
     }
     if (AchaArquivo(pasta, QStringLiteral("ZubWin.Mdb")).isEmpty()) {
         CriaModeloPrestador(ModeloPrestador());

@@ -43,19 +43,11 @@ const TabelaEsquema* AchaTabela(const QList<TabelaEsquema>& esquema, const QStri
 QString SqlCriaTabela(const TabelaEsquema& t, const QString& esquema, bool comAtualizacoes);
 QStringList SqlCriaIndices(const TabelaEsquema& t, const QString& esquema);
 
-// The exception words of name capitalisation that a new provider database carries
-// (NmOriginal, NmCorreto).
-const QList<QPair<QString, QString>>& PreposicoesModelo();
-// The five fixed rows of Geral that the configuration database is delivered with.
-struct LinhaGeral {
-    int tr;
-    QString campo;
-    int valor;
-};
-const QList<LinhaGeral>& GeralModelo();
-
 // Makes a database file from the schema, atomically (built beside it, then renamed into
-// place), owner-only. Raises the database errors; an existing file is refused (58).
+// place), owner-only, with the insurer's delivered data (Entrega.h): the configuration
+// database its provider types, Geral rows and code lists; the provider template the words of
+// Preposicoes and the disease codes when the insurer's list is delivered. Raises the database errors; an
+// existing file is refused (58).
 void CriaModeloConfiguracao(const QString& caminho);
 void CriaModeloPrestador(const QString& caminho);
 

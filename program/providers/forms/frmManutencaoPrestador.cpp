@@ -102,7 +102,7 @@ Recusas frmManutencaoPrestador::carrega() {
 
 Recusas frmManutencaoPrestador::valida() {
     m_campos->normaliza();
-    Recusas r = ValidaFichaPrestador(m_campos->ficha(), m_campos->tipos());
+    Recusas r = ValidaFichaPrestador(m_campos->ficha(), m_campos->tipos(), m_incluir);
     if (!r.isEmpty())
         return r;
     const VerificacaoCodigoUsuario v = ValidaCodigoUsuario(
@@ -134,6 +134,9 @@ void frmManutencaoPrestador::Mostra(QWidget* pai, bool incluir, const QString& l
     const int r = f.exec();
     Ampulheta(false);
     if (r != QDialog::Accepted && f.carregado() && SemPrestadorAtual()) {
+        // The program never ends without saying why.
+        MsgBox(QStringLiteral("Não existem prestadores cadastrados. O sistema será encerrado."), Botoes::OK,
+               Icone::Critico, TituloControlePrestadores);
         EncerraPrograma();
         return;
     }

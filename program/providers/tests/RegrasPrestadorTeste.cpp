@@ -99,27 +99,31 @@ TEST(FichaPrestador, ChecagensEmOrdem) {
         const char* campo; // empty: accepted
         const char* mensagem;
     } casos[] = {
-        {"Ana", "1", 1, cnpj, "", ""},
-        {"Ana", "1", 1, cpf, "", ""},
-        {"  ", "1", 1, cnpj, "txtNome", "Informe o nome."},
-        {"D'Ávila", "1", 1, cnpj, "txtNome", "O campo Nome não pode conter os caracteres | ou '"},
-        {"A|B", "1", 1, cnpj, "txtNome", "O campo Nome não pode conter os caracteres | ou '"},
-        {"Ana \"Bia\"", "1", 1, cnpj, "", ""},
+        {"Ana", "18", 1, cnpj, "", ""},
+        {"Ana", "18", 1, cpf, "", ""},
+        {"  ", "18", 1, cnpj, "txtNome", "Informe o nome."},
+        {"D'Ávila", "18", 1, cnpj, "txtNome", "O campo Nome não pode conter os caracteres | ou '"},
+        {"A|B", "18", 1, cnpj, "txtNome", "O campo Nome não pode conter os caracteres | ou '"},
+        {"Ana \"Bia\"", "18", 1, cnpj, "", ""},
         {"Ana", " ", 1, cnpj, "txtNumero", "Informe o código."},
-        {"Ana", "1", std::nullopt, cnpj, "cboTipoPrest", "Selecione o tipo de Prestador."},
-        {"Ana", "1", 1, "  ", "txtCGC", "Informe o CNPJ ou CPF do Prestador."},
-        {"Ana", "1", 1, "123", "txtCGC", "CNPJ ou CPF não é válido."},
-        {"Ana", "1", 2, cpf, "txtCGC", "CNPJ não é válido."},
-        {"Ana", "1", 2, cnpj, "", ""},
-        {"Ana", "1", 3, cnpj, "txtCGC", "CPF não é válido."},
-        {"Ana", "1", 3, cpf, "", ""},
-        {"Ana", "1", 4, "1", "", ""},
+        // The check digit of the billing files: 000018 passes, 000123 and 000017 do not.
+        {"Ana", "123", 1, cnpj, "txtNumero", "Código do Prestador de Serviços inválido."},
+        {"Ana", "000017", 1, cnpj, "txtNumero", "Código do Prestador de Serviços inválido."},
+        {"Ana", "000000", 1, cnpj, "txtNumero", "Código do Prestador de Serviços inválido."},
+        {"Ana", "18", std::nullopt, cnpj, "cboTipoPrest", "Selecione o tipo de Prestador."},
+        {"Ana", "18", 1, "  ", "txtCGC", "Informe o CNPJ ou CPF do Prestador."},
+        {"Ana", "18", 1, "123", "txtCGC", "CNPJ ou CPF não é válido."},
+        {"Ana", "18", 2, cpf, "txtCGC", "CNPJ não é válido."},
+        {"Ana", "18", 2, cnpj, "", ""},
+        {"Ana", "18", 3, cnpj, "txtCGC", "CPF não é válido."},
+        {"Ana", "18", 3, cpf, "", ""},
+        {"Ana", "18", 4, "1", "", ""},
         // Two rules broken at once: the first in the order is the one shown.
         {"  ", " ", std::nullopt, "  ", "txtNome", "Informe o nome."},
         {"A|B", " ", 1, cnpj, "txtNome", "O campo Nome não pode conter os caracteres | ou '"},
         {"Ana", " ", std::nullopt, "  ", "txtNumero", "Informe o código."},
-        {"Ana", "1", std::nullopt, "123", "cboTipoPrest", "Selecione o tipo de Prestador."},
-        {"Ana", "1", 3, "  ", "txtCGC", "Informe o CNPJ ou CPF do Prestador."},
+        {"Ana", "18", std::nullopt, "123", "cboTipoPrest", "Selecione o tipo de Prestador."},
+        {"Ana", "18", 3, "  ", "txtCGC", "Informe o CNPJ ou CPF do Prestador."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.nome) + " / " + c.cgc.toStdString());
@@ -142,6 +146,18 @@ TEST(FichaPrestador, ChecagensEmOrdem) {
                                    ? QStringLiteral("Caracteres Inválidos")
                                    : QStringLiteral("Manutenção do Prestador"));
     }
+}
+
+// A stored provider's code (the form keeps it locked) is not checked again.
+TEST(FichaPrestador, CodigoGuardadoNaoEConferidoDeNovo) {
+    const QList<TipoPrestadorOpcao> tipos = {{2, "02 - CNPJ", RegraDocumento::SoCNPJ}};
+    FichaPrestador f;
+    f.nome = QStringLiteral("Ana");
+    f.numero = QStringLiteral("000123");
+    f.tipo = 2;
+    f.cgc = QStringLiteral("11222333000181");
+    EXPECT_TRUE(ValidaFichaPrestador(f, tipos, false).isEmpty());
+    ASSERT_EQ(ValidaFichaPrestador(f, tipos, true).size(), 1);
 }
 
 TEST(CodigoSeisDigitos, CompletaComZeros) {

@@ -22,7 +22,7 @@ TEST(TextoTransportavelPrestador, NomeDoPrestadorRecusadoNomeandoOCampo) {
         SCOPED_TRACE(c.nome.toStdString());
         FichaPrestador f;
         f.nome = c.nome;
-        f.numero = QStringLiteral("1");
+        f.numero = QStringLiteral("18"); // passes the check digit
         f.tipo = 4;
         f.cgc = QStringLiteral("1");
         const Recusas r = ValidaFichaPrestador(f, tipos);

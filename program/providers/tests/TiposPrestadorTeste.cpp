@@ -67,7 +67,7 @@ TEST_F(TiposPrestador, LidosEmOrdemComARegraDeCadaUm) {
     // the reverse.
     FichaPrestador f;
     f.nome = QStringLiteral("Ana");
-    f.numero = QStringLiteral("1");
+    f.numero = QStringLiteral("18"); // passes the check digit
     f.cgc = QStringLiteral("529.982.247-25");
     f.tipo = 7;
     ASSERT_EQ(ValidaFichaPrestador(f, tipos).size(), 1);

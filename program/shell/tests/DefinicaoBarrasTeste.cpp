@@ -25,7 +25,7 @@ TEST(DefinicaoBarras, BandasNaOrdemComSuasFerramentas) {
                                                      {"mnuANovoObjeto", 0},
                                                      {"mnuContexto", 0},
                                                      {"mnuExListView", 4},
-                                                     {"popupTabelas", 3},
+                                                     {"popupTabelas", 4},
                                                      {"mnuPrestador", 4},
                                                      {"popupLaudosOnline", 7},
                                                      {"popupHistoricoTransmissoes", 2}};

@@ -2,6 +2,7 @@
 
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/tables/forms/frmAtualBrasIndice.h"
+#include "program/tables/forms/frmAtualCID.h"
 #include "program/tables/forms/frmAtualTabelas.h"
 #include "program/tables/forms/frmBrasindice.h"
 
@@ -22,6 +23,9 @@ void RegistraTables() {
     const auto unidades = [](const PedidoFormulario& p) { frmAtualUnidadeMedida::Mostra(p.pai); };
     RegistraFormulario(QStringLiteral("popupUnidadeMedida"), unidades);
     RegistraFormulario(QStringLiteral("frmAtualUnidadeMedida"), unidades);
+    const auto cid = [](const PedidoFormulario& p) { frmAtualCID::Mostra(p.pai); };
+    RegistraFormulario(QStringLiteral("popupCID"), cid);
+    RegistraFormulario(QStringLiteral("frmAtualCID"), cid);
 }
 
 } // namespace zub

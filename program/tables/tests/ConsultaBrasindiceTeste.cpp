@@ -94,6 +94,38 @@ TEST_F(Brasindice, AbreNoCodigoDaLinhaEPegaCodigo12E13) {
     EXPECT_TRUE(dialogos().mensagens().isEmpty());
 }
 
+// A row whose parts the expense line cannot take (a 5-digit laboratory; parts that would be cut
+// into another row) is not handed out: the message says why.
+TEST_F(Brasindice, PegaCodigoQueAContaNaoAceitaDizPorque) {
+    bdPrestador.executa("DELETE FROM AbaPrecSol");
+    const struct {
+        const char *lab, *medi, *apre, *esperado, *mensagem;
+    } casos[] = {
+        {"12345", "00100", "A001", "", "O código 1234500100A001 não pode ser usado numa conta"},
+        {"12", "00100", "A001", "", "O código 1200100A001 não pode ser usado numa conta"},
+        {"123", "00100", "A001", "12300100A001", ""},
+        // 1+5+4 joined is 10 characters, which the line cuts 3+4+3: another row.
+        {"1", "00100", "A001", "", "O código 100100A001 não pode ser usado numa conta"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.lab);
+        dialogos().limpa();
+        bdPrestador.executa("DELETE FROM AbaPrecSol");
+        bdPrestador.executa("INSERT INTO AbaPrecSol (CodLabo, CodMedi, CodApre) VALUES (?, ?, ?)",
+                            {caso.lab, caso.medi, caso.apre});
+        ConsultaBrasindice c;
+        c.abre({});
+        EXPECT_EQ(c.pegaCodigo(), QString::fromUtf8(caso.esperado));
+        if (*caso.mensagem) {
+            ASSERT_EQ(dialogos().mensagens().size(), 1);
+            EXPECT_TRUE(dialogos().mensagens()[0].startsWith(QString::fromUtf8(caso.mensagem)))
+                << dialogos().mensagens()[0].toStdString();
+        } else {
+            EXPECT_TRUE(dialogos().mensagens().isEmpty());
+        }
+    }
+}
+
 TEST_F(Brasindice, PegaCodigoComListaVazia) {
     bdPrestador.executa("DELETE FROM AbaPrecSol");
     ConsultaBrasindice c;

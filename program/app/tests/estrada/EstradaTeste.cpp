@@ -680,6 +680,29 @@ TEST_F(Estrada, ContasDigitadasGeramArquivoLimpo) {
     }
 }
 
+// An ambulatory bill whose reason list offers a choice: the reason chosen is stored and carried
+// by the file, which passes its critique (a stored "0" would be refused as a reason not in the
+// list).
+TEST_F(Estrada, ContaAmbulatorialGuardaOMotivoEscolhidoEPassaNaCritica) {
+    bdCustomiza.executa(QStringLiteral("DELETE FROM ConfigDados WHERE TR = 85 AND DescrDado = 'MotCobr'"));
+    bdCustomiza.executa(
+        QStringLiteral("INSERT INTO ConfigDados (TR, DescrDado, Valor, Descricao, Flag) VALUES "
+                       "(85, 'MotCobr', '1', 'Consulta', 0), (85, 'MotCobr', '2', 'Retorno', 0)"));
+    ASSERT_NO_FATAL_FAILURE(SalvaConta(1, 12, QStringLiteral("1234567890")));
+    EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT MotivoCobranca FROM ContaAmbulatorial")).toString(),
+              "1");
+    DiscoConta j(1);
+    j.NomArq = NomeArquivoSMH(lNumeroPrestador, j.extensao());
+    j.mes = 10;
+    j.ano = QStringLiteral("2026");
+    j.itens = {ItemConta{12, true}};
+    ASSERT_NO_FATAL_FAILURE(geraECritica(j, pastaSMH + j.NomArq));
+    esperaLimpa(iModoCritica, QStringLiteral("085"));
+    const QList<QByteArray> r = Registros(pastaSMH + j.NomArq);
+    ASSERT_GE(r.size(), 2);
+    EXPECT_EQ(Campo(r[1], 49, 1), "1");
+}
+
 // A stored bill reopened after its file was sent, its lines read into the lists as the form
 // shows them, a fee value and the drug line rewritten through their line forms (fields filled
 // from the rows, checked, rows made again), saved: the bill is to be sent again and its new file

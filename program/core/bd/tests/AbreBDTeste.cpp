@@ -397,12 +397,12 @@ TEST_F(AbreBanco, PrestadorAtualEscolheOArquivo) {
 TEST_F(AbreBanco, PalavrasDaFormatacaoDeNomes) {
     criaPrestador();
     ASSERT_TRUE(AbreBD());
-    ASSERT_EQ(colPreposicoes.size(), 2 * PreposicoesModelo().size());
+    ASSERT_EQ(colPreposicoes.size(), 2 * 21); // the words of the delivery
     EXPECT_EQ(colPreposicoes.mid(0, 4), QStringList({"DA", "da", "DAS", "das"}));
     EXPECT_EQ(LePreposicoes(), colPreposicoes);
     // The table is kept: the next opening loads the same words.
     ASSERT_TRUE(AbreBD());
-    EXPECT_EQ(colPreposicoes.size(), 2 * PreposicoesModelo().size());
+    EXPECT_EQ(colPreposicoes.size(), 2 * 21);
 
     FechaBancos();
     sql(arquivoPrestador(), "INSERT INTO Preposicoes (NmOriginal, NmCorreto) VALUES (NULL, 'x')");

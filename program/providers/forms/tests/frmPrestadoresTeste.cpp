@@ -70,8 +70,8 @@ TEST_F(Janelas, InclusaoDigitadaCriaOPrestador) {
         EXPECT_TRUE(Filho<QLineEdit>(d, "txtNumero")->isEnabled());
         EXPECT_EQ(Filho<QComboBox>(d, "cboTipoPrest")->count(), 2)
             << "a type that allows no record type is not offered";
-        Preenche(d, "123");
-        Digita(d, "txtCodUsuario", "0200012300019"); // the thirteenth digit is refused
+        Preenche(d, "125");
+        Digita(d, "txtCodUsuario", "0200012500019"); // the thirteenth digit is refused
         codigoDeixado = Filho<QLineEdit>(d, "txtNumero")->text();
         telefone = Filho<QLineEdit>(d, "txtTelefone")->text();
         cgc = Filho<QLineEdit>(d, "txtCGC")->text();
@@ -81,28 +81,30 @@ TEST_F(Janelas, InclusaoDigitadaCriaOPrestador) {
     p.nome = QStringLiteral("toolIncPrestador");
     ASSERT_TRUE(AbreFormulario(p));
     EXPECT_EQ(titulo, "Inclusão de Prestador");
-    EXPECT_EQ(codigoDeixado, "000123");
+    EXPECT_EQ(codigoDeixado, "000125");
     EXPECT_EQ(telefone, "(11)3333-4444");
     EXPECT_EQ(cgc, "11.222.333/0001-81");
-    EXPECT_TRUE(QFileInfo::exists(caminho("Dados/Cod000123/ZubWin.Mdb")));
+    EXPECT_TRUE(QFileInfo::exists(caminho("Dados/Cod000125/ZubWin.Mdb")));
     EXPECT_EQ(linhas(arquivoConfiguracao(), "SELECT Numero, Atual FROM Prestadores"),
-              (QList<QStringList>{{"000123", "1"}}));
-    EXPECT_EQ(lNumeroPrestador, 123);
+              (QList<QStringList>{{"000125", "1"}}));
+    EXPECT_EQ(lNumeroPrestador, 125);
     EXPECT_EQ(sTelefonePrestador, "(11)3333-4444");
     EXPECT_EQ(m_encerramentos, 0);
     EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join(" | ").toStdString();
 }
 
 TEST_F(Janelas, CodigoRepetidoAvisadoAoSairERecusadoNoOK) {
-    abrePrograma();
+    DadosPrestador existente;
+    existente.numero = QStringLiteral("000125");
+    abrePrograma(existente);
     auto modal = NaProximaModal([&](QDialog* d) {
         Carregado(d);
-        Preenche(d, "123");
+        Preenche(d, "125");
         EXPECT_EQ(dialogos().mensagens(), QStringList{"Já existe prestador com esse código no cadastro."});
         ASSERT_FALSE(dialogos().exibidas().isEmpty());
         EXPECT_EQ(dialogos().exibidas()[0].titulo, "Manutenção de Prestador");
         EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Informacao);
-        Digita(d, "txtCodUsuario", "020001230001");
+        Digita(d, "txtCodUsuario", "020001250001");
         dialogos().limpa();
         Clica(d, "cmdOK");
         EXPECT_EQ(dialogos().mensagens(), QStringList{"Já existe prestador com esse código no cadastro."});
@@ -111,10 +113,33 @@ TEST_F(Janelas, CodigoRepetidoAvisadoAoSairERecusadoNoOK) {
         Clica(d, "cmdCancelar");
     });
     frmManutencaoPrestador::Mostra(nullptr, true, QStringLiteral("Inclusão de Prestador"));
-    EXPECT_EQ(QDir(caminho("Dados")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Cod000123"});
+    EXPECT_EQ(QDir(caminho("Dados")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Cod000125"});
     EXPECT_EQ(m_encerramentos, 0) << "a provider is current: Cancelar only closes";
 }
 
+// A code that fails the check digit of the billing files is refused naming the field.
+TEST_F(Janelas, CodigoQueFalhaODigitoVerificadorERecusado) {
+    AbreBD();
+    auto modal = NaProximaModal([&](QDialog* d) {
+        Carregado(d);
+        Preenche(d, "123");
+        Digita(d, "txtCodUsuario", "020001230001");
+        Clica(d, "cmdOK");
+        EXPECT_EQ(dialogos().mensagens(), QStringList{"Código do Prestador de Serviços inválido."});
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), Filho<QLineEdit>(d, "txtNumero"));
+        dialogos().limpa();
+        Digita(d, "txtNumero", "125");
+        Digita(d, "txtCodUsuario", "020001250001");
+        Clica(d, "cmdOK");
+    });
+    frmManutencaoPrestador::Mostra(nullptr, true, QStringLiteral("Inclusão de Prestador"));
+    EXPECT_EQ(linhas(arquivoConfiguracao(), "SELECT Numero FROM Prestadores"),
+              (QList<QStringList>{{"000125"}}));
+    EXPECT_EQ(m_encerramentos, 0);
+}
+
+// Cancelar with no provider ends the program, saying why.
 TEST_F(Janelas, CancelarSemPrestadorEncerra) {
     AbreBD();
     auto modal = NaProximaModal([&](QDialog* d) {
@@ -123,6 +148,11 @@ TEST_F(Janelas, CancelarSemPrestadorEncerra) {
     });
     frmManutencaoPrestador::Mostra(nullptr, true, QStringLiteral("Inclusão de Prestador"));
     EXPECT_EQ(m_encerramentos, 1);
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              "Não existem prestadores cadastrados. O sistema será encerrado.");
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, "Controle de Prestadores");
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
 }
 
 TEST_F(Janelas, AlteracaoMostraOCodigoDoArquivoSemMudarOGravado) {

@@ -1,0 +1,205 @@
+// The insurer's delivered data: what a new configuration database, provider template and
+// provider database get from the program's delivery, the insurer's own files taking its place,
+// a damaged file refused with its name and line, and the reading of disease-code lists.
+#include "plataforma/Texto.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Entrega.h"
+#include "program/core/bd/Esquema.h"
+#include "testsupport/programa/AmbientePrograma.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace zub;
+using namespace zub::teste;
+
+namespace {
+
+class Entrega : public AmbientePrograma {
+protected:
+    void SetUp() override {
+        AmbientePrograma::SetUp();
+        qputenv("ZUBWIN_ENTREGA", ZUB_ENTREGA_PROGRAMA);
+    }
+    QStringList coluna(const QString& arquivo, const QString& consulta, const Parametros& p = {}) {
+        QStringList r;
+        for (const QStringList& l : linhas(arquivo, consulta, p))
+            r << l.join(QLatin1Char('|'));
+        return r;
+    }
+    void gravaEntrega(const QString& nome, const QByteArray& conteudo) {
+        QDir().mkpath(caminho("entrega"));
+        gravaArquivo(QStringLiteral("entrega/") + nome, conteudo);
+    }
+};
+
+TEST_F(Entrega, BancoDeConfiguracaoNovoTrazTiposGeralEListas) {
+    ASSERT_TRUE(CriaBancosIniciais());
+    const QString cfg = arquivoConfiguracao();
+    // The types the provider forms offer: every one bills at least one kind.
+    const QStringList tipos = coluna(
+        cfg, "SELECT Codigo FROM TipoPrestador WHERE (TR25 or TR35 or TR55 or TR75 or TR85) ORDER BY Codigo");
+    EXPECT_EQ(tipos, QStringList({"01", "02", "03", "04", "05", "06", "07"}));
+    EXPECT_EQ(coluna(cfg, "SELECT Descricao FROM TipoPrestador WHERE Codigo = '04'"),
+              QStringList{"Laboratório"});
+    EXPECT_EQ(coluna(cfg, "SELECT TR || Campo || Valor FROM Geral ORDER BY TR"),
+              QStringList({"25Validade1", "35Validade1", "55Validade1", "75Sequencia52", "85Sequencia52"}));
+    // Each of the 18 lists of the parametrisation has codes.
+    const struct {
+        int tr;
+        const char* lista;
+    } listas[] = {{35, "HonMtMd"},    {55, "HonMtMd"}, {75, "Auxiliar"}, {75, "MotCobr"},    {75, "Urgencia"},
+                  {75, "ViasAcesso"}, {76, "HonMtMd"}, {76, "Urgencia"}, {77, "HonMtMd"},    {77, "Urgencia"},
+                  {85, "Auxiliar"},   {85, "MotCobr"}, {85, "Urgencia"}, {85, "ViasAcesso"}, {86, "HonMtMd"},
+                  {86, "Urgencia"},   {87, "HonMtMd"}, {87, "Urgencia"}};
+    for (const auto& l : listas)
+        EXPECT_FALSE(
+            coluna(cfg, "SELECT Valor FROM ConfigDados WHERE TR = ? AND DescrDado = ?", {l.tr, l.lista})
+                .isEmpty())
+            << l.tr << " " << l.lista;
+    EXPECT_EQ(coluna(cfg, "SELECT COUNT(DISTINCT TR || DescrDado) FROM ConfigDados"), QStringList{"18"});
+    // The sheets' material lists are the codes the bill files total as material and medicine.
+    for (int tr : {76, 86})
+        EXPECT_EQ(
+            coluna(cfg, "SELECT Valor FROM ConfigDados WHERE TR = ? AND DescrDado = 'HonMtMd' ORDER BY Valor",
+                   {tr}),
+            QStringList({"00000701", "00008001", "00009997"}));
+    for (int tr : {77, 87})
+        EXPECT_EQ(coluna(cfg, "SELECT Valor FROM ConfigDados WHERE TR = ? AND DescrDado = 'HonMtMd'", {tr}),
+                  QStringList{"32200005"});
+    // The first fee line needs an assistant code that includes the main physician.
+    EXPECT_EQ(
+        coluna(cfg,
+               "SELECT TR || Valor FROM ConfigDados WHERE DescrDado = 'Auxiliar' AND Flag = 1 ORDER BY TR"),
+        QStringList({"7500", "8500"}));
+    EXPECT_EQ(
+        coluna(cfg,
+               "SELECT Descricao FROM ConfigDados WHERE TR = 75 AND DescrDado = 'MotCobr' AND Valor = '4'"),
+        QStringList{"Óbito"});
+
+    // The provider template: the words of Preposicoes; no disease list delivered, no codes.
+    EXPECT_EQ(coluna(ModeloPrestador(), "SELECT COUNT(*) FROM Preposicoes"), QStringList{"21"});
+    EXPECT_EQ(coluna(ModeloPrestador(), "SELECT NmCorreto FROM Preposicoes WHERE NmOriginal = 'LTDA'"),
+              QStringList{"Ltda"});
+    EXPECT_EQ(coluna(ModeloPrestador(), "SELECT COUNT(*) FROM CodCID"), QStringList{"0"});
+}
+
+TEST_F(Entrega, BancoDoPrestadorAbertoPelaPrimeiraVezRecebeAsUnidades) {
+    criaPrestador();
+    ASSERT_TRUE(AbreBD());
+    EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM UnidadeMedida").toInt(), 19);
+    EXPECT_EQ(bdPrestador.escalar("SELECT descricaoUnidade FROM UnidadeMedida WHERE codigoUnidade = '001'")
+                  .toString(),
+              "Ampola");
+    // The units the user replaced stay as they are at the next opening.
+    bdPrestador.executa("DELETE FROM UnidadeMedida WHERE codigoUnidade <> '001'");
+    ASSERT_TRUE(AbreBD());
+    EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM UnidadeMedida").toInt(), 1);
+}
+
+TEST_F(Entrega, ArquivosDaOperadoraNaPastaDoProgramaTomamOLugar) {
+    gravaEntrega("tipoprestador.csv", "# a operadora\r\nCodigo;Descricao;CGC;CPF;TR25;TR35;TR55;TR75;TR85\r\n"
+                                      "09;Cl\xEDnica Odontol\xF3gica;1;1;1;0;0;0;0\r\n");
+    gravaEntrega("CodCID.txt", "CodCID;Descricao\r\nA00;C\xF3lera\r\nj18.9;Pneumonia\r\nA00\r\n");
+    ASSERT_TRUE(CriaBancosIniciais());
+    // Windows-1252 read as such; the other tables from the program's delivery.
+    EXPECT_EQ(coluna(arquivoConfiguracao(), "SELECT Codigo || Descricao || TR25 || TR35 FROM TipoPrestador"),
+              QStringList{"09Clínica Odontológica10"});
+    EXPECT_EQ(coluna(arquivoConfiguracao(), "SELECT COUNT(*) FROM Geral"), QStringList{"5"});
+    EXPECT_EQ(coluna(ModeloPrestador(), "SELECT CodCID FROM CodCID ORDER BY rowid"),
+              QStringList({"A00", "J18.9"}));
+}
+
+// The insurer's list put in place after the first start reaches a provider database whose
+// table is still empty, at its opening; a table with codes is left as it is.
+TEST_F(Entrega, ListaDeCIDColocadaDepoisChegaNaAbertura) {
+    criaPrestador();
+    ASSERT_TRUE(AbreBD());
+    EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM CodCID").toInt(), 0);
+    gravaEntrega("CodCID.txt", "J18\r\nK35\r\n");
+    ASSERT_TRUE(AbreBD());
+    EXPECT_EQ(coluna(arquivoPrestador(), "SELECT CodCID FROM CodCID ORDER BY rowid"),
+              QStringList({"J18", "K35"}));
+    gravaEntrega("CodCID.txt", "A00\r\n");
+    ASSERT_TRUE(AbreBD());
+    EXPECT_EQ(coluna(arquivoPrestador(), "SELECT CodCID FROM CodCID ORDER BY rowid"),
+              QStringList({"J18", "K35"}));
+}
+
+TEST_F(Entrega, ArquivoDanificadoNaoDeixaBancoPelaMetade) {
+    const struct {
+        const char* conteudo;
+        const char* esperado;
+    } casos[] = {
+        {"TR;Campo\r\n25;Validade\r\n", "linha 1: as colunas devem ser TR;Campo;Valor."},
+        {"# x\r\nTR;Campo;Valor\r\n25;Validade;1\r\n35;Validade\r\n", "linha 4: 2 campos em vez de 3."},
+    };
+    QDir().mkpath(caminho("Dados"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conteudo);
+        gravaEntrega("Geral.csv", c.conteudo);
+        try {
+            CriaModeloConfiguracao(arquivoConfiguracao());
+            ADD_FAILURE() << "aceitou o arquivo";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), 321);
+            EXPECT_TRUE(e.descricao().endsWith(QString::fromUtf8(c.esperado))) << e.descricao().toStdString();
+            EXPECT_TRUE(e.descricao().contains(caminho("entrega/Geral.csv"))) << e.descricao().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(arquivoConfiguracao()));
+    }
+}
+
+// An installation without its delivered data: the configuration database is made, and the
+// user is told what is missing and where it was looked for.
+TEST_F(Entrega, SemOsArquivosAvisaOndeProcurou) {
+    qputenv("ZUBWIN_ENTREGA", QFile::encodeName(caminho("nada")));
+    ASSERT_TRUE(CriaBancosIniciais());
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    const auto& e = dialogos().exibidas()[0];
+    EXPECT_EQ(e.titulo, "Dados da operadora");
+    EXPECT_EQ(e.icone, Icone::Exclamacao);
+    EXPECT_TRUE(
+        e.texto.startsWith("Os dados entregues pela operadora não foram encontrados (TipoPrestador.csv, "
+                           "Geral.csv, ConfigDados.csv) nem em " +
+                           caminho("entrega/") + " nem em " + caminho("nada/")))
+        << e.texto.toStdString();
+    EXPECT_EQ(coluna(arquivoConfiguracao(), "SELECT COUNT(*) FROM TipoPrestador"), QStringList{"0"});
+    // With the delivery, no word.
+    dialogos().limpa();
+    QFile::remove(arquivoConfiguracao());
+    qputenv("ZUBWIN_ENTREGA", ZUB_ENTREGA_PROGRAMA);
+    ASSERT_TRUE(CriaBancosIniciais());
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+}
+
+TEST(ListaCID, LeCodigosCabecalhoEErros) {
+    const ListaCID l = LeListaCID(QStringLiteral("SUBCAT;CLASSIF;DESCRICAO\r\n"
+                                                 "A000;;Cólera\r\n"
+                                                 "\r\n"
+                                                 "\"b01\";Varicela\n"
+                                                 "J18.9\n"
+                                                 "A000;repetido\n"
+                                                 "123;sem letra\n"
+                                                 "K359999;longo\n"
+                                                 "Z99.99\n"));
+    EXPECT_EQ(l.codigos, QStringList({"A000", "B01", "J18.9", "Z99.99"}));
+    EXPECT_EQ(l.erros, QStringList({"Linha 7: \"123\" não é um código de CID.",
+                                    "Linha 8: \"K359999\" não é um código de CID."}));
+    EXPECT_EQ(l.linhasLidas, 7);
+    // A first line with digits is a code, not a heading.
+    EXPECT_EQ(LeListaCID(QStringLiteral("A01\nA02")).codigos, QStringList({"A01", "A02"}));
+    EXPECT_TRUE(LeListaCID(QString()).codigos.isEmpty());
+}
+
+TEST(ListaCID, TextoEmUtf8OuWindows1252) {
+    EXPECT_EQ(TextoDeArquivo("C\xC3\xB3lera"), QStringLiteral("Cólera"));
+    EXPECT_EQ(TextoDeArquivo("C\xF3lera"), QStringLiteral("Cólera"));
+    EXPECT_EQ(TextoDeArquivo("\xEF\xBB\xBF"
+                             "A00"),
+              QStringLiteral("A00"));
+}
+
+} // namespace
