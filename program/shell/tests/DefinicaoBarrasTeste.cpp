@@ -26,7 +26,7 @@ TEST(DefinicaoBarras, BandasNaOrdemComSuasFerramentas) {
                                                      {"mnuContexto", 0},
                                                      {"mnuExListView", 4},
                                                      {"popupTabelas", 3},
-                                                     {"mnuPrestador", 4},
+                                                     {"mnuPrestador", 5}, // with the local-mode list
                                                      {"popupLaudosOnline", 7},
                                                      {"popupHistoricoTransmissoes", 2}};
     const auto& bandas = BandasPrincipais();
