@@ -18,7 +18,7 @@ namespace zub {
 
 namespace LigacoesPrograma {
 
-// A click or a key in any window starts a new piece of the user's work: the error context of
+// A click or a key in any window starts new work of the user: the error context of
 // the work before it is dropped.
 class NovaAcaoDoUsuario : public QObject {
 public:

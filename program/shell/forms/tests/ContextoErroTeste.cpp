@@ -55,7 +55,7 @@ TEST_F(ContextoErro, FalhaDoBancoMostraASuaInstrucao) {
     EXPECT_EQ(d.linha, "");
 }
 
-// A folder action is a new piece of work too.
+// A folder action is new work too.
 TEST_F(ContextoErro, AcaoDePastaComecaSemContexto) {
     abreJanelaPrincipal();
     ultimoSQL = "SELECT antigo";
