@@ -440,11 +440,9 @@ bool clsCustomizaForm::aplicaControle(QObject* c, const QStringList& r) {
             }
             banda->defineAtributos(rb.atributo1, rb.area, rb.quebra, rb.x, rb.y);
             banda->defineVisivel(rb.visivel);
-            for (const QString& nome : rb.ferramentas) {
-                // A tool the bar no longer has is left out.
-                if (const controles::Ferramenta* f = b->achaFerramenta(nome))
-                    banda->insere(-1, *f);
-            }
+            // A tool the bar no longer has is left out; one the program keeps hidden stays so.
+            for (const QString& nome : rb.ferramentas)
+                b->insereDoCatalogo(banda, -1, nome);
         }
         return true;
     }

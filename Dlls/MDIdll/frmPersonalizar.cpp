@@ -106,6 +106,11 @@ Banda* frmPersonalizar::bandaEscolhida() const {
     return item ? m_barra.achaBanda(item->data(Qt::UserRole).toString()) : nullptr;
 }
 
+bool frmPersonalizar::naBarra(const Banda* b, const QString& nome) {
+    const Ferramenta* f = b->achaFerramenta(nome);
+    return f && f->visivel();
+}
+
 QStringList frmPersonalizar::oferecidas(const Banda* b) const {
     QStringList r;
     for (const Barra::DesenhoBanda& d : m_barra.desenho()) {
@@ -116,6 +121,17 @@ QStringList frmPersonalizar::oferecidas(const Banda* b) const {
         if (!r.contains(f->nome()))
             r << f->nome();
     }
+    // What is on the bar, and what can be put there: not a tool the band was built with hidden
+    // (it has nothing to do there) nor one the program hides for now.
+    r.removeDuplicates();
+    r.removeIf([&](const QString& nome) {
+        if (naBarra(b, nome))
+            return false;
+        if (m_barra.ocultaNoDesenho(b->nome(), nome))
+            return true;
+        const Ferramenta* modelo = m_barra.achaFerramenta(nome);
+        return !modelo || !modelo->visivel();
+    });
     return r;
 }
 
@@ -127,7 +143,7 @@ void frmPersonalizar::preencheFerramentas() {
             auto* item = new QListWidgetItem(TextoFerramenta(m_barra, nome));
             item->setData(Qt::UserRole, nome);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(b->achaFerramenta(nome) ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(naBarra(b, nome) ? Qt::Checked : Qt::Unchecked);
             m_ferramentas->addItem(item);
         }
     }
@@ -152,8 +168,16 @@ void frmPersonalizar::ferramentaMarcada(QListWidgetItem* item) {
         return;
     const QString nome = item->data(Qt::UserRole).toString();
     if (item->checkState() == Qt::Checked) {
-        const Ferramenta* modelo = m_barra.achaFerramenta(nome);
-        if (!modelo || b->achaFerramenta(nome))
+        if (Ferramenta* presente = b->achaFerramenta(nome)) {
+            // Held by the band but not shown: shown now.
+            if (presente->visivel())
+                return;
+            presente->defineVisivel(true);
+            m_barra.marcaPersonalizada();
+            m_barra.recalculaLayout();
+            return;
+        }
+        if (!m_barra.achaFerramenta(nome))
             return;
         // In its place of the list: after the last tool that comes before it and is in the bar.
         int pos = 0;
@@ -163,7 +187,7 @@ void frmPersonalizar::ferramentaMarcada(QListWidgetItem* item) {
             if (antes)
                 pos = b->posicao(antes) + 1;
         }
-        b->insere(pos >= b->conta() ? -1 : pos, *modelo);
+        m_barra.insereDoCatalogo(b, pos >= b->conta() ? -1 : pos, nome);
     } else if (const Ferramenta* f = b->achaFerramenta(nome)) {
         b->remove(b->posicao(f));
     }
@@ -177,10 +201,9 @@ void frmPersonalizar::restaura() {
         if (!b)
             continue;
         b->removeTodas();
-        for (const QString& nome : d.ferramentas) {
-            if (const Ferramenta* f = m_barra.achaFerramenta(nome))
-                b->insere(-1, *f);
-        }
+        // Each tool as the band was built with it: one it held hidden stays hidden.
+        for (const QString& nome : d.ferramentas)
+            m_barra.insereDoCatalogo(b, -1, nome);
         b->defineVisivel(d.visivel);
     }
     m_barra.marcaPersonalizada();

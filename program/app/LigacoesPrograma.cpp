@@ -9,11 +9,38 @@
 #include "program/transmission/ServicosTransmissao.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
+
+#include <memory>
 
 namespace zub {
 
+namespace LigacoesPrograma {
+
+// A click or a key in any window starts new work of the user: the error context of
+// the work before it is dropped.
+class NovaAcaoDoUsuario : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress)
+            LimpaContextoErro();
+        return QObject::eventFilter(o, e);
+    }
+};
+
+std::unique_ptr<NovaAcaoDoUsuario>& FiltroAcoes() {
+    static std::unique_ptr<NovaAcaoDoUsuario> f;
+    return f;
+}
+
+} // namespace LigacoesPrograma
+
 void LigaServicosJanelas() {
+    if (!LigacoesPrograma::FiltroAcoes() && qApp) {
+        LigacoesPrograma::FiltroAcoes() = std::make_unique<LigacoesPrograma::NovaAcaoDoUsuario>();
+        qApp->installEventFilter(LigacoesPrograma::FiltroAcoes().get());
+    }
     DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
     GanchosPrograma ganchos;
     // The hourglass is one switch, not a stack (setting it twice needs one reset), and one hold
@@ -36,6 +63,11 @@ void LigaServicosJanelas() {
 }
 
 void DesligaServicosJanelas() {
+    if (LigacoesPrograma::FiltroAcoes()) {
+        if (qApp)
+            qApp->removeEventFilter(LigacoesPrograma::FiltroAcoes().get());
+        LigacoesPrograma::FiltroAcoes().reset();
+    }
     DefineFormularios({}, {});
     defineGanchosPrograma({});
     defineServicosAbertura(nullptr);

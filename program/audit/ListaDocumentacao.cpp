@@ -7,6 +7,8 @@
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/ServicoWeb.h"
 
+#include <QFileInfo>
+
 #include <array>
 
 namespace zub {
@@ -225,6 +227,17 @@ bool NumeroRelatorio(const QString& texto, qint64& numero) {
 LeituraLista LeListaNaTela(TipoLista t, const FiltrosLista& f, bool listaCompleta) {
     LeituraLista r;
     const QString arquivo = ArquivoLista(t);
+    // No list fetched yet (a first use, a query that did not reach the gateway): an empty list.
+    if (!QFileInfo::exists(arquivo)) {
+        r.lida = true;
+        r.chegouAoFim = true;
+        r.pendencias = TextoPendencias(t);
+        r.total = (t == TipoLista::Auditoria ? QStringLiteral("Total de notas:")
+                                             : QStringLiteral("Total de referências:")) +
+                  QLatin1Char(' ') + NumeroComSinal(0);
+        r.totalPDF = TextoTotalPDF(t) + NumeroComSinal(0);
+        return r;
+    }
     const int linhas = ContaLinhasArquivo(arquivo);
     if (linhas == 0) {
         MsgBox("Erro: o arquivo " + arquivo + " está vazio.", Botoes::OK, Icone::Critico);

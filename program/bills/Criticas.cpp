@@ -91,7 +91,13 @@ Recusas CriticaConta(const Conta& conta, ConsultasConta& consultas, const QDate&
     if (h.guia.isEmpty())
         return recusa(guia, QStringLiteral("Informe a guia de atendimento."), false);
     const std::optional<int> anoGuia = AnoDaGuia(h.guia);
-    const QString guiaInvalida = QStringLiteral("Formato da guia de atendimento inválido.");
+    // The form the guide must take, with an example of this year.
+    const QString guiaInvalida =
+        QStringLiteral("Formato da guia de atendimento inválido. A guia tem 6 dígitos no formato AAMMSS: ano "
+                       "(2 dígitos, de 1990 até o ano atual), mês (01 a 12) e sequência (01 a 99); por "
+                       "exemplo, %1.")
+            .arg(QStringLiteral("%1").arg(hoje.year() % 100, 2, 10, QLatin1Char('0')) +
+                 QStringLiteral("0101"));
     if (!anoGuia || *anoGuia < 1990 || *anoGuia > hoje.year() || h.guia.right(2) == QLatin1String("00"))
         return recusa(guia, guiaInvalida, false);
     if (h.motivoVisivel && h.motivoIndice < 0)

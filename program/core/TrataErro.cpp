@@ -54,6 +54,12 @@ int TrataErro(const QString& rotina, const Erro& e) {
     return dialogos().mostraErro(d) ? TrataErroRepetir : TrataErroSair;
 }
 
+void LimpaContextoErro() {
+    ultimoSQL.clear();
+    linhaArquivo.clear();
+    campoArquivo.clear();
+}
+
 Erro ComoErro(const std::exception& e) {
     if (const auto* z = dynamic_cast<const Erro*>(&e))
         return *z;

@@ -26,6 +26,11 @@ bool FormCarregado(const QString& sNome);
 // Fills and shows the error window; 4 when the user chose "Repetir", else 2.
 int TrataErro(const QString& rotina, const Erro& e);
 
+// The error context (the last SQL statement, the file line and its field) belongs to the work
+// the user started last: each new start (a tool, a folder action, a click or key in a window)
+// empties it, so the error window never shows what earlier, unrelated work left there.
+void LimpaContextoErro();
+
 // Any exception as the program's error: Erro as it is, out of memory as 7, others as 51.
 Erro ComoErro(const std::exception& e);
 

@@ -200,8 +200,9 @@ QList<DefBanda> Monta() {
           F("RelatArqExt", "Re&latório de Arquivo Externo", "", "Emite notas de arquivo texto", 0, "", Grupo,
             0, "Arquivo"),
           F("RelaResumo", "Res&umo de Arquivo Externo", "", "", 0, "", Nenhuma, 0, "Arquivo"),
-          F("ArquivaRegistros", "&Arquivar Registros", "", "", 0, "", Grupo | Oculta, 0, "Arquivo"),
-          F("RestaurarRegistros", "&Restaurar Registros", "", "", 0, "", Oculta, 0, "Arquivo"),
+          // Shown: archiving and its restore are reached from here.
+          F("ArquivaRegistros", "&Arquivar Registros", "", "", 0, "", Grupo, 0, "Arquivo"),
+          F("RestaurarRegistros", "&Restaurar Registros", "", "", 0, "", Nenhuma, 0, "Arquivo"),
           F("CopiaSeguranca", "Cópia de &Segurança", "", "Cópia de Segurança", 0, "", Grupo, 0, "Arquivo"),
           F("RestauraCopia", "R&estaurar Cópia", "", "Restaura Cópia", 0, "", Nenhuma, 0, "Arquivo"),
           F("ReorganizaBD", "Reorganizar Banco de &Dados", "", "Reorganizar Banco de Dados", 0, "", Nenhuma,
@@ -320,7 +321,10 @@ QList<DefBanda> Monta() {
                F("toolIncPrestador", "&Incluir Prestador", "", "Inclui um novo prestador", 0, "", Nenhuma, 0,
                  "Arquivo"),
                F("toolExcPrestador", "&Excluir Prestador", "", "Exclui o prestador corrente", 0, "", Nenhuma,
-                 0, "Arquivo")}});
+                 0, "Arquivo"),
+               // The local mode's list of providers; shown only in local mode.
+               F("ListaPrestadores", "&Lista de Prestadores", "", "Lista de Prestadores", 0, "",
+                 Grupo | Oculta, 0, "Arquivo")}});
     b.append({"popupLaudosOnline",
               "popupLaudosOnline",
               TipoBanda::Popup,

@@ -82,6 +82,8 @@ const QHash<QString, Despacho>& ExatosDepois() {
         form("ReorganizaBD");
         form("RelatArqExt");
         form("RelaResumo");
+        h.insert(QStringLiteral("ListaPrestadores"),
+                 D(Comando::Formulario, QStringLiteral("frmListaPrestadores")));
         h.insert(QStringLiteral("Sair"), D(Comando::Sair));
         gate("transmissaoZUB");
         gate("Reanalise");

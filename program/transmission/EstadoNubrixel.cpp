@@ -1,4 +1,5 @@
 #include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/ConfiguracaoQnt500.h"
 
 namespace zub {
 
@@ -41,6 +42,7 @@ void ReiniciaEstadoNubrixel() {
           &sArquivoTransmitidoAnterior, &sListaArquivosPDF})
         s->clear();
     Porta = 0;
+    ReiniciaAvisoConfiguracaoQnt500();
 }
 
 } // namespace zub

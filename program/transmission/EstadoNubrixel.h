@@ -41,6 +41,8 @@ struct GanchosTransmissao {
     std::function<void(const QString& numero)> preparaManutencaoPrestador;
     // Shows a folder in the desktop's file manager; false when nothing could show it.
     std::function<bool(const QString& pasta)> abrePasta;
+    // Whether the desktop has a way to show a folder at all (unset: it has).
+    std::function<bool()> haGerenciadorArquivos;
 };
 void defineGanchosTransmissao(GanchosTransmissao g);
 const GanchosTransmissao& ganchosTransmissao();

@@ -24,7 +24,7 @@ int iColunaHistorico = 0;
 
 namespace {
 
-// The library's answer "nothing to list" to a history query.
+// The library's answer "nothing to list" to a history or pending-files query.
 constexpr int SemRegistros = 510;
 
 QString Pad(const QString& s, int n) {
@@ -43,8 +43,8 @@ void CriaArquivoRetorno(const QString& arquivo) {
 
 QString Dica() {
     return QStringLiteral(
-        "DICA: para facilitar a localização dos arquivos na pasta, selecione na próxima janela, o menu "
-        "'Exibir' -> 'Detalhes'. Será exibida uma coluna com a data dos arquivos. É possível classificar os "
+        "DICA: para facilitar a localização dos arquivos na pasta, exiba-os na próxima janela em forma de "
+        "lista com detalhes. Será exibida uma coluna com a data dos arquivos. É possível classificar os "
         "arquivos por data, clicando no título dessa coluna.");
 }
 
@@ -52,14 +52,30 @@ QString RemoverQuandoQuiser() {
     return QStringLiteral(" Você pode remover os arquivos desta pasta quando quizer.");
 }
 
+bool HaGerenciadorArquivos() {
+    const auto& ha = ganchosTransmissao().haGerenciadorArquivos;
+    return !ha || ha();
+}
+
+// Where the files are when no window can show them.
+void SemGerenciadorArquivos(const QString& pasta) {
+    MsgBox(QStringLiteral("Não há um gerenciador de arquivos disponível neste computador para abrir a pasta. "
+                          "Os arquivos ficam em:\n") +
+               pasta,
+           Botoes::OK, Icone::Informacao);
+}
+
 void AbrePasta(const QString& pasta) {
     const auto& abre = ganchosTransmissao().abrePasta;
-    if (abre && !abre(pasta))
-        MsgBox(QStringLiteral("Não foi possível abrir a pasta ") + pasta + QLatin1Char('.'), Botoes::OK,
-               Icone::Exclamacao);
+    if (!HaGerenciadorArquivos() || (abre && !abre(pasta)))
+        SemGerenciadorArquivos(pasta);
 }
 
 void ExplicaEAbre(const QString& primeira, const QString& pasta) {
+    if (!HaGerenciadorArquivos()) {
+        SemGerenciadorArquivos(pasta);
+        return;
+    }
     MsgBox(primeira + QLatin1Char('\n') + RemoverQuandoQuiser() + QStringLiteral("\n\n***\n") + Dica() +
                QStringLiteral("\n***\n"),
            Botoes::OK, Icone::Informacao);
@@ -256,7 +272,12 @@ QString HistoricoNubrixel::contagem() const {
 void RecebeArquivosPendentes() {
     AmpulhetaLigada a;
     const ResultadoConsulta r = ConsultaNubrixel(QLatin1String(ConsultaPendentes));
-    if (r.codigo != 1) {
+    if (r.codigo == SemRegistros) {
+        // The library's "work file not found": the service has nothing waiting.
+        Ampulheta(false);
+        MsgBox(QStringLiteral("Não há arquivos a receber do ZUB no momento."), Botoes::OK, Icone::Informacao);
+        Ampulheta(true);
+    } else if (r.codigo != 1) {
         Ampulheta(false);
         MsgBox(QStringLiteral("Mensagem Nubrixel:") + QString::number(r.codigo) + QLatin1Char('-') +
                r.mensagem);

@@ -1,4 +1,5 @@
 #include "program/transmission/PastasNubrixel.h"
+#include "program/transmission/ConfiguracaoQnt500.h"
 
 #include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
@@ -213,9 +214,13 @@ void pastasNubrixel() {
             [&] { controle = pegaStringXML(arquivoParametrosNubrixel, QStringLiteral("Controle"), 0, 0); }))
         return;
     if (controle.isEmpty() || controle.compare(SemValor, Qt::CaseInsensitive) == 0) {
+        // The password is kept encoded with the library's key: without the library's settings
+        // (told once) it is asked for at a later start.
         const QString senha =
-            PedeSenhaPrestador(QStringLiteral("Informe sua senha de prestador com 6 dígitos.") +
-                               QStringLiteral("\n\n") + AvisoSenhaSite());
+            !VerificaConfiguracaoQnt500()
+                ? QString()
+                : PedeSenhaPrestador(QStringLiteral("Informe sua senha de prestador com 6 dígitos.") +
+                                     QStringLiteral("\n\n") + AvisoSenhaSite());
         if (!senha.isEmpty()) {
             sSenhaDigitada = senha + QStringLiteral("00");
             if (!passo([] { CriptografaSenhaPrestador(); }))

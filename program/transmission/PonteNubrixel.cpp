@@ -10,6 +10,7 @@
 #include "program/core/bd/ServicosAbertura.h"
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/BufferBiblioteca.h"
+#include "program/transmission/ConfiguracaoQnt500.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/SenhasNubrixel.h"
@@ -33,6 +34,10 @@ bool TicketValido(const QString& t) {
 } // namespace
 
 void RegistraParametrosNubrixel() {
+    // The settings are read again at each registration, so a file put in place while the
+    // program runs is taken at the next try. A missing or bad file is told only after the
+    // registration: a second copy of the program ends with its own notice and nothing else.
+    const bool configuracaoBoa = CarregaConfiguracaoQnt500();
     // The proxy needs the plain network password; the settings hold it scrambled.
     QString guardada = SenhaUsuarioRede;
     const QString senhaRede = guardada.trimmed().isEmpty() ? QString() : CriptografaSenhaRede(1, guardada);
@@ -49,6 +54,8 @@ void RegistraParametrosNubrixel() {
         EncerraPrograma();
         return;
     }
+    if (!configuracaoBoa)
+        VerificaConfiguracaoQnt500();
     if (r != 1)
         MsgBox(QStringLiteral("Mensagem Nubrixel: ") + Texto(m));
 }
@@ -67,6 +74,16 @@ QString MontaDadosValidaPrestador() {
 
 void ValidaPrestadorNubrixel() {
     const QString rotina = QStringLiteral("ValidaPrestadorNubrixel");
+    // Without the library's settings nothing can reach the service; the start-up has told the
+    // user once, a later try tells why nothing happens.
+    const bool recemAvisado = ConsomeAvisoConfiguracaoQnt500();
+    if (!CarregaConfiguracaoQnt500()) {
+        bUsuarioNubrixelValido = false;
+        if (!recemAvisado)
+            MsgBox(AvisoConfiguracaoQnt500(), Botoes::OK, Icone::Exclamacao,
+                   QStringLiteral("Configuração da transmissão"));
+        return;
+    }
     QString senha = sSenhaNubrixel;
     bool senhaNova = false;
     for (;;) {
@@ -85,6 +102,12 @@ void ValidaPrestadorNubrixel() {
                                     "smh-prestador-valida                    ", m.data(), dados.data());
         }
         bUsuarioNubrixelValido = false;
+        if (r == 590) {
+            // A key the file lacks: the path and what to do rather than the library's code.
+            MsgBox(AvisoConfiguracaoQnt500(), Botoes::OK, Icone::Exclamacao,
+                   QStringLiteral("Configuração da transmissão"));
+            return;
+        }
         if (r != 1) {
             const QString t = Texto(m).trimmed();
             QString msg = QStringLiteral("Mensagem Nubrixel: ") + t;

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QUrl>
 
 #include <curl/curl.h>
 
@@ -189,6 +190,39 @@ QString TextoPedidoServicoWeb(const QString& tipo, const QString& ticket, const 
            QLatin1Char('=') + rnd + QLatin1Char('&') + l.chaveContinua + QLatin1Char('=') + continuacao;
 }
 
+QString EnderecoServicoWeb() {
+    return AbreConfiguracoes()->value(QLatin1String(ChaveEnderecoServicoWeb)).toString().trimmed();
+}
+
+QString ConfereEnderecoServicoWeb(const QString& endereco) {
+    const QString e = endereco.trimmed();
+    if (e.isEmpty())
+        return {};
+    const QUrl url(e, QUrl::StrictMode);
+    const bool bom = url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty() &&
+                     url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment() &&
+                     (url.path().isEmpty() || url.path() == QLatin1String("/")) &&
+                     e.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) &&
+                     !e.contains(QLatin1Char(' '));
+    if (bom)
+        return {};
+    return QStringLiteral(
+        "O endereço do serviço Web deve ter a forma https://servidor ou https://servidor:porta "
+        "(por exemplo, https://servicos.zub.com.br).");
+}
+
+void GravaEnderecoServicoWeb(const QString& endereco) {
+    auto config = AbreConfiguracoes();
+    const QString e = endereco.trimmed();
+    if (e.isEmpty())
+        config->remove(QLatin1String(ChaveEnderecoServicoWeb));
+    else
+        config->setValue(QLatin1String(ChaveEnderecoServicoWeb), e);
+    config->sync();
+    if (config->status() != QSettings::NoError)
+        LancaErro(erros::AcessoNegado, config->fileName());
+}
+
 ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo) {
     const QString rotina = QStringLiteral("ListaNotasPDFSolicitadas");
     AmpulhetaLigada a;
@@ -205,9 +239,8 @@ ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo) {
     const QString endereco = config->value(QLatin1String(ChaveEnderecoServicoWeb)).toString().trimmed();
     if (!endereco.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
         MostraErro(
-            QStringLiteral("O endereço do serviço Web não está configurado ou não usa https. Informe-o na "
-                           "configuração \"%1\".")
-                .arg(QLatin1String(ChaveEnderecoServicoWeb)));
+            QStringLiteral("O endereço do serviço Web não está configurado ou não usa https. Informe-o em "
+                           "'Ferramentas' -> 'Opções'."));
         return resultado;
     }
     QString base = endereco;

@@ -3,7 +3,8 @@
 // certificate and host verified. Each page is appended to the list file that the audit and
 // appeal windows read.
 //
-// Settings (the user's settings store): the gateway's address and the values of the gateway
+// Settings (the user's settings store): the gateway's address (set in the options window) and
+// the values of the gateway
 // that the program does not carry (the ticket's multipliers, the provider served through page
 // files), the certificate authorities to trust and the time limit of a page:
 //     ServicoWeb/Endereco                 "https://host[:porta]" (only https is accepted)
@@ -53,6 +54,15 @@ struct ResultadoLista {
     bool completa = false;
     int paginas = 0;
 };
+
+// The gateway's address as the options window shows and stores it ("" when unset).
+QString EnderecoServicoWeb();
+// Empty when `endereco` can be stored: blank (no gateway) or "https://host[:porta]" with at most
+// "/" after it; else the message that says the form it must take.
+QString ConfereEnderecoServicoWeb(const QString& endereco);
+// Stores the address (trimmed; blank removes it). Raises zub::Erro when the settings cannot be
+// written.
+void GravaEnderecoServicoWeb(const QString& endereco);
 
 // Fetches the whole list `tipo` ("A" audit, anything else appeal) into its list file, deleted
 // first. A status other than 200, a time-out, a certificate or connection failure ends the

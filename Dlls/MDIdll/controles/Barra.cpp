@@ -220,10 +220,31 @@ void Barra::guardaDesenho() {
         DesenhoBanda d;
         d.nome = b->nome();
         d.visivel = b->visivel();
-        for (const Ferramenta* f : b->ferramentas())
+        for (const Ferramenta* f : b->ferramentas()) {
             d.ferramentas << f->nome();
+            if (!f->visivel())
+                d.ocultas << f->nome();
+        }
         m_desenho << d;
     }
+}
+
+bool Barra::ocultaNoDesenho(const QString& banda, const QString& ferramenta) const {
+    for (const DesenhoBanda& d : m_desenho) {
+        if (d.nome == banda)
+            return d.ocultas.contains(ferramenta);
+    }
+    return false;
+}
+
+Ferramenta* Barra::insereDoCatalogo(Banda* b, int pos, const QString& nome) {
+    const Ferramenta* modelo = achaFerramenta(nome);
+    if (!modelo)
+        return nullptr;
+    Ferramenta* f = b->insere(pos, *modelo);
+    if (ocultaNoDesenho(b->nome(), nome))
+        f->defineVisivel(false);
+    return f;
 }
 
 } // namespace zub::controles

@@ -85,8 +85,16 @@ public:
         QString nome;
         bool visivel = true;
         QStringList ferramentas;
+        // The tools the band holds hidden (on no screen: "Imprimir" of the main toolbar).
+        QStringList ocultas;
     };
     void guardaDesenho();
+    // Whether the band of that name was built with the tool hidden.
+    bool ocultaNoDesenho(const QString& banda, const QString& ferramenta) const;
+    // Puts a copy of the catalogue tool `nome` into the band at `pos` (-1: at the end), hidden
+    // when the band was built with it hidden: a catalogue tool may be shown where the band's
+    // own copy never is. Nothing (nullptr) when the catalogue has no such tool.
+    Ferramenta* insereDoCatalogo(Banda* b, int pos, const QString& nome);
     // Set by the customisation dialog once the user changed the toolbars.
     void marcaPersonalizada() { m_personalizada = true; }
     bool personalizada() const { return m_personalizada; }

@@ -129,6 +129,24 @@ TEST_F(Lista, MensagensDoServicoEArquivoVazioNaoMexemNaTabela) {
     }
 }
 
+// No list fetched yet: the window opens on an empty list, without the error window, and the
+// table keeps what it holds for the next list.
+TEST_F(Lista, ArquivoQueAindaNaoExisteEListaVazia) {
+    bdPrestador.executa("INSERT INTO Auditoria (chave_nota, importado) VALUES ('K1', '1')");
+    for (const TipoLista t : {TipoLista::Auditoria, TipoLista::Reanalise}) {
+        QFile::remove(ArquivoLista(t));
+        dialogos().limpa();
+        const LeituraLista r = le(t);
+        EXPECT_TRUE(r.lida);
+        EXPECT_TRUE(r.linhas.isEmpty());
+        EXPECT_EQ(r.total, t == TipoLista::Auditoria ? "Total de notas:  0" : "Total de referências:  0");
+        EXPECT_EQ(r.totalPDF, TextoTotalPDF(t) + " 0");
+        EXPECT_EQ(r.pendencias, TextoPendencias(t));
+        EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+    }
+    EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM Auditoria").toInt(), 1);
+}
+
 TEST_F(Lista, CadaRegistroComecaVazioENomeComApostrofoFicaComoVeio) {
     RegAuditoria a{.chave = "00000000001", .nome = "D'Ávila"};
     RegAuditoria b{.chave = "00000000002", .nota = "0000000102"};

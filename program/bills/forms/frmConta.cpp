@@ -56,6 +56,9 @@ namespace {
 
 const char* const kNomesListas[] = {"lvwHonorariosProfissionais", "lvwDespesas", "lvwServicosComplementares"};
 const char* const kRotinasListas[] = {"MontaHonorarios", "MontaDespesas", "MontaServicos"};
+// The widest a line list asks to be: with the tabs, margins and the window's frame the form
+// stays within a 1024-pixel-wide screen.
+constexpr int LarguraMaximaLista = 940;
 
 TabelaCampos CamposConta() {
     return {{.nome = QStringLiteral("txtNumeroNota"),
@@ -251,7 +254,9 @@ QWidget* frmConta::montaAbaLinhas(ListaConta l) {
                 fontMetrics().horizontalAdvance(h) + fontMetrics().horizontalAdvance(QStringLiteral("MM"));
         largura = std::max(largura, soma);
     }
-    lista->setMinimumSize(largura, fontMetrics().height() * 16);
+    // The window must fit a 1024x768 screen with its frame: past that width the widest list
+    // scrolls sideways instead.
+    lista->setMinimumSize(std::min(largura, LarguraMaximaLista), fontMetrics().height() * 16);
     m_listas[i] = lista;
     lay->addWidget(lista);
     auto* botoes = new QHBoxLayout;

@@ -24,6 +24,11 @@ frmDespesas::frmDespesas(frmConta* conta)
         caixa(QStringLiteral("txtBrasindi"), QStringLiteral("Código BRASINDICE:"), 2, 0, 15, 15, 0);
     m_brasindice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_unidade = combo(QStringLiteral("cboUnidadeMedida"), QStringLiteral("Unidade de medida:"), 2, 2, false);
+    // Both stay locked until the expense code is 701: say so where the user looks.
+    const QString so701 = QStringLiteral("Liberado somente para o Código de Despesa 701 (ao sair do campo "
+                                         "Código de Despesa).");
+    for (QWidget* w : {static_cast<QWidget*>(m_brasindice), static_cast<QWidget*>(m_unidade)})
+        w->setToolTip(so701);
     auto* ajuda = new QPushButton(QStringLiteral("?"), this);
     ajuda->setObjectName(QStringLiteral("Command2"));
     ajuda->setAutoDefault(false);

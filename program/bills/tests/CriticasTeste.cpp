@@ -33,6 +33,11 @@ struct ConsultasFixas : ConsultasConta {
 };
 
 const QDate Hoje(2026, 12, 12);
+// The refusal says the form the guide must take, with an example of this year.
+const char* const GuiaInvalida =
+    "Formato da guia de atendimento inválido. A guia tem 6 dígitos no formato AAMMSS: "
+    "ano (2 dígitos, de 1990 até o ano atual), mês (01 a 12) e sequência (01 a 99); "
+    "por exemplo, 260101.";
 
 CampoData Data(const QDate& d) {
     return {regional().formataData(d), true, d};
@@ -93,16 +98,16 @@ TEST_F(CriticaContaCasos, RegrasDoCabecalhoEmOrdemComTextosExatos) {
          {"txtGuiaAtendimento", "Informe a guia de atendimento.", false}},
         {"guia mes 00",
          [](Conta& c) { c.cabecalho.guia = "000000"; },
-         {"txtGuiaAtendimento", "Formato da guia de atendimento inválido.", false}},
+         {"txtGuiaAtendimento", GuiaInvalida, false}},
         {"guia 1989",
          [](Conta& c) { c.cabecalho.guia = "890101"; },
-         {"txtGuiaAtendimento", "Formato da guia de atendimento inválido.", false}},
+         {"txtGuiaAtendimento", GuiaInvalida, false}},
         {"guia do ano que vem",
          [](Conta& c) { c.cabecalho.guia = "270101"; },
-         {"txtGuiaAtendimento", "Formato da guia de atendimento inválido.", false}},
+         {"txtGuiaAtendimento", GuiaInvalida, false}},
         {"guia termina em 00",
          [](Conta& c) { c.cabecalho.guia = "900100"; },
-         {"txtGuiaAtendimento", "Formato da guia de atendimento inválido.", false}},
+         {"txtGuiaAtendimento", GuiaInvalida, false}},
         {"motivo sem escolha",
          [](Conta& c) { c.cabecalho.motivoVisivel = true; },
          {"cboMotivoCobranca", "Motivo da Cobrança inválido.", false}},

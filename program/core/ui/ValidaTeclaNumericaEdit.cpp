@@ -24,6 +24,10 @@ int ValidaTeclaNumericaEdit::CodigoTecla(const QKeyEvent& e) {
         return tecla::CtrlX;
     if (e.matches(QKeySequence::Undo))
         return tecla::CtrlZ;
+    // Select all types nothing: the box selects its text, so that retyping a code needs no
+    // End and Backspace.
+    if (e.matches(QKeySequence::SelectAll))
+        return -1;
     switch (e.key()) {
     case Qt::Key_Backspace:
         return tecla::Backspace;

@@ -2,7 +2,7 @@
 // edit field of a QComboBox: every typed key goes through the filter first; a refused key has
 // no effect, and Ctrl+V pastes only what the filter lets in. Keys that type nothing (arrows,
 // Delete, Home, End, Tab, Enter, Escape, function keys) pass untouched, as they never reached
-// the key-press filter of the numeric boxes.
+// the key-press filter of the numeric boxes; so does Ctrl+A, which selects the box's text.
 #pragma once
 
 #include <QObject>

@@ -10,6 +10,7 @@
 #include "program/shell/GlobaisJanela.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
+#include "program/transmission/ServicoWeb.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -91,6 +92,12 @@ frmOpcoes::frmOpcoes(QWidget* pai) : QDialog(pai) {
     txtPastaNubrixel =
         campo("txtPastaNubrixel", rotulo("Pasta onde está instalado o Nubrixel:"), false, true);
     ++linha;
+    txtEnderecoServicoWeb = campo("txtEnderecoServicoWeb",
+                                  rotulo("Endereço do serviço Web do ZUB (listas de Auditoria e de Recurso "
+                                         "Eletrônico):"),
+                                  true, false);
+    txtEnderecoServicoWeb->setPlaceholderText(QStringLiteral("https://servidor:porta"));
+    ++linha;
     principal->addLayout(grade);
     auto* botoes = new QHBoxLayout;
     auto botao = [&](const char* nome, const char* texto) {
@@ -146,6 +153,7 @@ void frmOpcoes::preenche() {
     txtPastaRecursoEletronico->setText(c.pastaRecurso);
     txtPastaSistema->setText(caminhoAplicacao);
     txtPastaNubrixel->setText(c.pastaNubrixel);
+    txtEnderecoServicoWeb->setText(EnderecoServicoWeb());
     for (QWidget* w : m_linhaRecurso)
         w->setVisible(c.recursoVisivel);
 }
@@ -185,6 +193,13 @@ void frmOpcoes::cmdOK_Click() {
             return true;
         });
     };
+    // The gateway's address first: nothing is changed while it is refused.
+    if (const QString recusa = ConfereEnderecoServicoWeb(txtEnderecoServicoWeb->text()); !recusa.isEmpty()) {
+        MsgBox(recusa, Botoes::OK, Icone::Exclamacao, QStringLiteral("Opções"));
+        txtEnderecoServicoWeb->setFocus(Qt::OtherFocusReason);
+        txtEnderecoServicoWeb->selectAll();
+        return;
+    }
     Recusas recusas;
     if (!passo([&] { recusas = ConfereBanco(txtCaminhoBD->text()); }))
         return;
@@ -222,6 +237,8 @@ void frmOpcoes::cmdOK_Click() {
         return;
     }
     if (!passo([&] { GravaOpcoes(c); }))
+        return;
+    if (!passo([&] { GravaEnderecoServicoWeb(txtEnderecoServicoWeb->text()); }))
         return;
     accept();
 }

@@ -1,4 +1,5 @@
-// "Opções": the configuration database path and the installation's folders. OK opens a
+// "Opções": the configuration database path, the installation's folders and the address of the
+// web gateway (audit and appeal lists). OK opens a
 // changed configuration database at once (keeping the previous one when it cannot be
 // opened), checks the folders, sets the globals and writes "gerenciador.txt". With no
 // configuration database in use, "Cancelar" ends the program.
@@ -30,6 +31,8 @@ public:
     QLineEdit* txtPastaRecursoEletronico;
     QLineEdit* txtPastaSistema;
     QLineEdit* txtPastaNubrixel;
+    // The web gateway of the audit and appeal lists.
+    QLineEdit* txtEnderecoServicoWeb;
 
     void cmdOK_Click();
     void cmdCancelar_Click();

@@ -41,6 +41,7 @@ frmMDI* Main() {
     }
     if (!Tenta(rotina, [] { DefineModoLocal(); }))
         return mdi;
+    mdi->MostraModoLocal();
     Tenta(rotina, [] { LimpaFiltros(); });
     return mdi;
 }

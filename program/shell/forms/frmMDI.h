@@ -63,6 +63,8 @@ public:
     bool encerrar() const { return m_encerrar; }
     // The caption with the provider's name.
     void defineTitulo(const QString& nomePrestador);
+    // The tools of the local mode ("ListaPrestadores") follow bModoLocal.
+    void MostraModoLocal();
 
     // A tool chosen in the bar set: what its name says.
     void ToolClick(controles::Ferramenta* f);

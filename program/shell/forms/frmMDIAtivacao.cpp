@@ -76,6 +76,13 @@ void frmMDI::PrimeiraAtivacao() {
     defineTitulo(sNomePrestador);
 }
 
+void frmMDI::MostraModoLocal() {
+    m_barra->banda(QStringLiteral("mnuPrestador"))
+        ->ferramenta(QStringLiteral("ListaPrestadores"))
+        ->defineVisivel(bModoLocal);
+    m_barra->recalculaLayout();
+}
+
 void frmMDI::VerificaPrestador() {
     if (!sEnderecoPrestador.isEmpty() && !sCidadePrestador.isEmpty() && !sTelefonePrestador.isEmpty())
         return;

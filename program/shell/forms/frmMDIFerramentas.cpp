@@ -202,6 +202,7 @@ const std::map<Comando, frmMDI::Ferramentas::Tratamento>& frmMDI::Ferramentas::T
 void frmMDI::ToolClick(Ferramenta* f) {
     if (!f || !m_kv)
         return;
+    LimpaContextoErro();
     Ferramentas::Clique c;
     c.d = DespachaFerramenta(f->nome());
     c.descricao = SemAcelerador(f->legenda());
@@ -272,6 +273,7 @@ QStringList frmMDI::FormulariosPedidos() {
 }
 
 void frmMDI::ExecutaAcao(const QString& sNomePasta, const QString& sNomeAcao) {
+    LimpaContextoErro();
     // Only the actions of the five folders do anything.
     const DefPasta* d = AchaDefPasta(sNomePasta);
     const DefAcao* a = nullptr;

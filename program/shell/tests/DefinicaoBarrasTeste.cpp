@@ -25,8 +25,8 @@ TEST(DefinicaoBarras, BandasNaOrdemComSuasFerramentas) {
                                                      {"mnuANovoObjeto", 0},
                                                      {"mnuContexto", 0},
                                                      {"mnuExListView", 4},
-                                                     {"popupTabelas", 4},
-                                                     {"mnuPrestador", 4},
+                                                     {"popupTabelas", 4}, // with the disease-code import
+                                                     {"mnuPrestador", 5}, // with the local-mode list
                                                      {"popupLaudosOnline", 7},
                                                      {"popupHistoricoTransmissoes", 2}};
     const auto& bandas = BandasPrincipais();

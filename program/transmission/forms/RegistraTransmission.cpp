@@ -12,6 +12,7 @@
 #include "program/transmission/forms/frmProxy.h"
 
 #include <QDesktopServices>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace zub {
@@ -56,6 +57,10 @@ void RegistraTransmission() {
         }
     };
     g.abrePasta = [](const QString& pasta) { return QDesktopServices::openUrl(QUrl::fromLocalFile(pasta)); };
+    // Qt shows a folder through the desktop's opener, xdg-open.
+    g.haGerenciadorArquivos = [] {
+        return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+    };
     defineGanchosTransmissao(g);
     InstalaJanelasQnt500();
 }

@@ -343,6 +343,15 @@ TEST_F(Retorno, ConsultaQueFalhaNaoRecebeNada) {
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Mensagem Nubrixel:602-Servico indisponivel"});
 }
 
+// Nothing waiting (the library's 510): the user reads that there is nothing to receive.
+TEST_F(Retorno, NadaAReceberDizIsso) {
+    listaPendentes({}, 510);
+    RecebeArquivosPendentes();
+    EXPECT_TRUE(recebidos.empty());
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Não há arquivos a receber do ZUB no momento."});
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Informacao);
+}
+
 TEST_F(Retorno, CancelarPastaOuParametrosAusentesNaoConsultam) {
     listaPendentes({"10000001"});
     dialogos().responde(Resposta::Cancelar);
@@ -385,6 +394,34 @@ TEST_F(Retorno, AbrePastasExplicaEAbre) {
     EXPECT_TRUE(dialogos().mensagens()[1].startsWith("Esta opção exibe a pasta do seu computador onde ficam "
                                                      "armazenados os arquivos que você recebe do ZUB.\n"));
     EXPECT_EQ(abertas, (QStringList{DirBackup, DirDest}));
+    for (const QString& m : dialogos().mensagens())
+        EXPECT_FALSE(m.contains("'Exibir'")) << "nenhuma dica de menu do Windows";
+}
+
+// Without a file manager the user is told so, with the folder's path, and no tip about a
+// window that will not open; an opener that fails says the same after the explanation.
+TEST_F(Retorno, SemGerenciadorDeArquivosMostraOCaminho) {
+    const QString semGerenciador = "Não há um gerenciador de arquivos disponível neste computador para abrir "
+                                   "a pasta. Os arquivos ficam em:\n";
+    GanchosTransmissao g;
+    g.abrePasta = [this](const QString& p) {
+        abertas << p;
+        return true;
+    };
+    g.haGerenciadorArquivos = [] { return false; };
+    defineGanchosTransmissao(g);
+    AbrePastaEnviados();
+    AbrePastaRecebidos();
+    EXPECT_EQ(dialogos().mensagens(), (QStringList{semGerenciador + DirBackup, semGerenciador + DirDest}));
+    EXPECT_TRUE(abertas.isEmpty());
+
+    dialogos().limpa();
+    g.haGerenciadorArquivos = [] { return true; };
+    g.abrePasta = [](const QString&) { return false; };
+    defineGanchosTransmissao(g);
+    AbrePastaRecebidos();
+    ASSERT_EQ(dialogos().mensagens().size(), 2);
+    EXPECT_EQ(dialogos().mensagens()[1], semGerenciador + DirDest);
 }
 
 } // namespace

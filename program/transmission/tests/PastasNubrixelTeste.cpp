@@ -28,7 +28,7 @@ protected:
 
 TEST_F(Pastas, ArquivoVazioRecebeAsTrezeLinhasEmOrdem) {
     int formularios = 0;
-    defineGanchosTransmissao({[&] { ++formularios; }, {}, {}});
+    defineGanchosTransmissao({[&] { ++formularios; }, {}, {}, {}});
     dialogos().respondeTexto("123456");
     pastasNubrixel();
 
@@ -172,7 +172,7 @@ TEST_F(Pastas, CarregaUsuarioDoBancoParaOArquivo) {
     EXPECT_EQ(sCodigoNubrixel, "020001230009");
 
     QString preparado;
-    defineGanchosTransmissao({{}, [&](const QString& n) { preparado = n; }, {}});
+    defineGanchosTransmissao({{}, [&](const QString& n) { preparado = n; }, {}, {}});
     CarregaUsuarioNubrixel("999");
     EXPECT_EQ(preparado, "999");
     ASSERT_EQ(dialogos().exibidas().size(), 1);

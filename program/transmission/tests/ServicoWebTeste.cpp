@@ -256,10 +256,49 @@ TEST_F(ServicoWebTeste, EnderecoSemHttpsNaoConecta) {
         const ResultadoLista r = ListaNotasPDFSolicitadas("A");
         EXPECT_FALSE(r.completa);
         EXPECT_EQ(dialogos().mensagens(),
-                  QStringList{"O endereço do serviço Web não está configurado ou não usa https. Informe-o na "
-                              "configuração \"ServicoWeb/Endereco\"."});
+                  QStringList{"O endereço do serviço Web não está configurado ou não usa https. Informe-o em "
+                              "'Ferramentas' -> 'Opções'."});
     }
     EXPECT_EQ(gateway->Conexoes(), 0);
+}
+
+// The address the options window stores: only what the query will use (https, a host, an
+// optional port), blank for none.
+TEST_F(ServicoWebTeste, EnderecoDasOpcoes) {
+    struct Caso {
+        QString endereco;
+        bool aceito;
+    };
+    const QList<Caso> casos = {
+        {"", true},
+        {"   ", true},
+        {"https://servicos.zub.com.br", true},
+        {"https://servicos.zub.com.br/", true},
+        {" https://127.0.0.1:8443 ", true},
+        {"HTTPS://servicos.zub.com.br", true},
+        {"http://servicos.zub.com.br", false},
+        {"servicos.zub.com.br", false},
+        {"https://", false},
+        {"https://usuario:senha@servicos.zub.com.br", false},
+        {"https://servicos.zub.com.br/cgi-bin/orbisca2.cgi", false},
+        {"https://servicos.zub.com.br/?a=1", false},
+        {"https://servicos.zub.com.br:99999", false},
+        {"https://servi cos.zub.com.br", false},
+    };
+    for (const Caso& c : casos) {
+        const QString recusa = ConfereEnderecoServicoWeb(c.endereco);
+        EXPECT_EQ(recusa.isEmpty(), c.aceito) << c.endereco.toStdString();
+        if (!c.aceito) {
+            EXPECT_TRUE(recusa.contains("https://servidor:porta")) << recusa.toStdString();
+        }
+    }
+    GravaEnderecoServicoWeb("  https://servicos.zub.com.br:8443  ");
+    EXPECT_EQ(EnderecoServicoWeb(), "https://servicos.zub.com.br:8443");
+    EXPECT_EQ(AbreConfiguracoes()->value(ChaveEnderecoServicoWeb).toString(),
+              "https://servicos.zub.com.br:8443");
+    GravaEnderecoServicoWeb(" ");
+    EXPECT_EQ(EnderecoServicoWeb(), "");
+    EXPECT_FALSE(AbreConfiguracoes()->contains(ChaveEnderecoServicoWeb));
 }
 
 TEST_F(ServicoWebTeste, PrestadorPorPaginasGuardaOsArquivosDasPaginas) {

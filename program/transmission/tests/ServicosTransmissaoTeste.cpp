@@ -42,7 +42,7 @@ TEST_F(Abertura, PrimeiroInicioLevaASenhaGuardadaParaOArquivoNovo) {
     bdPrestador.executa("UPDATE Prestador SET senhaNubrixel = ?", {senhaCertaCodificada});
     defineServicosAbertura(std::make_shared<ServicosTransmissao>(m_servicos));
     int formularios = 0;
-    defineGanchosTransmissao({[&] { ++formularios; }, {}, {}});
+    defineGanchosTransmissao({[&] { ++formularios; }, {}, {}, {}});
     ASSERT_TRUE(AbreBD());
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Informe o seu código de usuário do Nubrixel."})
         << "no error window, no password asked again";

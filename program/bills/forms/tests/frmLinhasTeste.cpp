@@ -155,6 +155,9 @@ TEST_F(frmLinhasTeste, UmaLinhaDeCadaTipoDigitadaGravadaECopiada) {
             EXPECT_EQ(Filho<QLabel>(d, "lblSeq")->text(), "01");
             auto* bi = Filho<QLineEdit>(d, "txtBrasindi");
             EXPECT_FALSE(bi->isEnabled());
+            // The locked box says what unlocks it.
+            EXPECT_TRUE(bi->toolTip().contains("Código de Despesa 701")) << bi->toolTip().toStdString();
+            EXPECT_EQ(Filho<QComboBox>(d, "cboUnidadeMedida")->toolTip(), bi->toolTip());
             Digita(d, "txtDataInicio", D(2026, 10, 3));
             Digita(d, "txtDias", "05");
             Digita(d, "txtOcorr", "1");

@@ -102,6 +102,16 @@ TEST_F(CaixaNumerica, ColarComMaximoCortaOQueNaoCabe) {
     EXPECT_EQ(caixa->text(), "12345");
 }
 
+// Ctrl+A selects the code, and the next digits replace it.
+TEST_F(CaixaNumerica, CtrlASelecionaTudoParaRedigitar) {
+    InstalaValidaTeclaNumerica(caixa, false, 8);
+    digita("00000701");
+    QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(caixa->selectedText(), "00000701");
+    digita("702");
+    EXPECT_EQ(caixa->text(), "702");
+}
+
 TEST_F(CaixaNumerica, TabEEnterNaoSaoFiltrados) {
     InstalaValidaTeclaNumerica(caixa, false);
     int enter = 0;
@@ -129,7 +139,8 @@ TEST_F(CaixaNumerica, CodigosDasTeclas) {
         {Qt::Key_5, Qt::NoModifier, "5", '5'},     {Qt::Key_Backspace, Qt::NoModifier, "\b", 8},
         {Qt::Key_C, Qt::ControlModifier, "", 3},   {Qt::Key_X, Qt::ControlModifier, "", 24},
         {Qt::Key_Z, Qt::ControlModifier, "", 26},  {Qt::Key_V, Qt::ControlModifier, "", 22},
-        {Qt::Key_A, Qt::ControlModifier, "", 1},   {Qt::Key_Return, Qt::NoModifier, "\r", -1},
+        {Qt::Key_B, Qt::ControlModifier, "", 2},   {Qt::Key_Return, Qt::NoModifier, "\r", -1},
+        {Qt::Key_A, Qt::ControlModifier, "", -1}, // select all: the box's own
         {Qt::Key_Tab, Qt::NoModifier, "\t", -1},   {Qt::Key_Left, Qt::NoModifier, "", -1},
         {Qt::Key_Minus, Qt::NoModifier, "-", '-'},
     };

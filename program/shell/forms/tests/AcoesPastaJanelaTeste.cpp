@@ -342,6 +342,82 @@ TEST_F(AcoesJanela, BarraPersonalizadaSobreviveAoReinicio) {
     EXPECT_TRUE(m_mdi->ActiveBar()->banda("BarraFerramentas")->visivel());
 }
 
+// The customisation lists what the bar shows, ticked, and what can be put there, unticked;
+// a tool the toolbar holds hidden (print, preview, previous and next item) or that the program
+// hides for now (the diskette summary) is not offered, and "Restaurar" leaves them hidden.
+TEST_F(AcoesJanela, PersonalizarListaOQueABarraMostra) {
+    abre();
+    controles::Barra* barra = m_mdi->ActiveBar();
+    Banda* principal = barra->banda("BarraFerramentas");
+    auto confere = [&](frmPersonalizar& f) {
+        QListWidget* fer = f.lstFerramentas();
+        QStringList nomes;
+        for (int i = 0; i < fer->count(); ++i) {
+            const QString nome = fer->item(i)->data(Qt::UserRole).toString();
+            nomes << nome;
+            const Ferramenta* t = principal->achaFerramenta(nome);
+            EXPECT_EQ(fer->item(i)->checkState() == Qt::Checked, t && t->visivel()) << nome.toStdString();
+        }
+        for (const Ferramenta* t : principal->ferramentas()) {
+            if (t->visivel()) {
+                EXPECT_TRUE(nomes.contains(t->nome())) << t->nome().toStdString() << " está na barra";
+            }
+        }
+        for (const char* n : {"Imprimir", "VisualizarImpressao", "RelResumo", "ItemAnterior", "ProximoItem"})
+            EXPECT_FALSE(nomes.contains(n)) << n << " não está na barra nem pode ir para ela";
+        return nomes;
+    };
+    auto escolhePrincipal = [](frmPersonalizar& f) {
+        QListWidget* barras = f.lstBarras();
+        for (int i = 0; i < barras->count(); ++i) {
+            if (barras->item(i)->data(Qt::UserRole).toString() == "BarraFerramentas")
+                barras->setCurrentRow(i);
+        }
+    };
+    auto item = [](frmPersonalizar& f, const QString& nome) -> QListWidgetItem* {
+        for (int i = 0; i < f.lstFerramentas()->count(); ++i) {
+            if (f.lstFerramentas()->item(i)->data(Qt::UserRole).toString() == nome)
+                return f.lstFerramentas()->item(i);
+        }
+        return nullptr;
+    };
+    ASSERT_NE(principal->achaFerramenta("Imprimir"), nullptr);
+    ASSERT_FALSE(principal->achaFerramenta("Imprimir")->visivel());
+    {
+        frmPersonalizar f(*barra, m_mdi);
+        escolhePrincipal(f);
+        const QStringList nomes = confere(f);
+        ASSERT_TRUE(nomes.contains("Detalhes"));
+        // Unticked, the tool leaves the bar; ticked again, it is back in its place.
+        const int pos = principal->posicao(principal->achaFerramenta("Detalhes"));
+        item(f, "Detalhes")->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(principal->achaFerramenta("Detalhes"), nullptr);
+        item(f, "Detalhes")->setCheckState(Qt::Checked);
+        ASSERT_NE(principal->achaFerramenta("Detalhes"), nullptr);
+        EXPECT_TRUE(principal->achaFerramenta("Detalhes")->visivel());
+        EXPECT_EQ(principal->posicao(principal->achaFerramenta("Detalhes")), pos);
+        Filho<QPushButton>(&f, "cmdRestaurar")->click();
+        confere(f);
+    }
+    for (const char* n : {"Imprimir", "VisualizarImpressao"}) {
+        ASSERT_NE(principal->achaFerramenta(n), nullptr) << n;
+        EXPECT_FALSE(principal->achaFerramenta(n)->visivel())
+            << n << " continua fora da tela depois de Restaurar";
+    }
+    // Nor does the stored layout bring them on screen at the next start.
+    fecha();
+    abre(false);
+    principal = m_mdi->ActiveBar()->banda("BarraFerramentas");
+    for (const char* n : {"Imprimir", "VisualizarImpressao"}) {
+        ASSERT_NE(principal->achaFerramenta(n), nullptr) << n;
+        EXPECT_FALSE(principal->achaFerramenta(n)->visivel()) << n;
+    }
+    frmPersonalizar f(*m_mdi->ActiveBar(), m_mdi);
+    escolhePrincipal(f);
+    barra = m_mdi->ActiveBar();
+    confere(f);
+}
+
 TEST_F(AcoesJanela, ListaDeBarrasDoCliqueDireitoTemAEntradaDePersonalizar) {
     abre();
     controles::Barra* barra = m_mdi->ActiveBar();

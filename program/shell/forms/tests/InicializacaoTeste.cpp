@@ -101,6 +101,35 @@ TEST_F(Inicializacao, ModoLocalSoDepoisDaJanelaPrincipal) {
     EXPECT_TRUE(bModoLocal);
 }
 
+// Every window the program offers is on a visible tool: archiving and its restore in the
+// Ferramentas menu, the local mode's provider list (and only in local mode) under the
+// provider maintenance.
+TEST_F(Inicializacao, FerramentasVisiveisParaTodasAsJanelas) {
+    for (const bool local : {false, true}) {
+        SCOPED_TRACE(local ? "modo local" : "modo normal");
+        if (local)
+            gravaArquivo("zubLocal.txt", "");
+        dialogos().responde(Resposta::Sim);
+        frmMDI* mdi = Main();
+        ASSERT_NE(mdi, nullptr);
+        auto* barras = mdi->ActiveBar();
+        for (const char* n : {"ArquivaRegistros", "RestaurarRegistros"})
+            EXPECT_TRUE(barras->banda("mnuFerramentas")->ferramenta(n)->visivel()) << n;
+        controles::Ferramenta* lista = barras->banda("mnuPrestador")->ferramenta("ListaPrestadores");
+        ASSERT_NE(lista, nullptr);
+        EXPECT_EQ(lista->visivel(), local);
+        QString aberta;
+        RegistraFormulario("frmListaPrestadores", [&](const PedidoFormulario& p) { aberta = p.nome; });
+        barras->clica(lista);
+        RegistraFormulario("frmListaPrestadores", {});
+        EXPECT_EQ(aberta, "frmListaPrestadores");
+        delete mdi;
+        ReiniciaBancos();
+        ReiniciaGlobais();
+        QFile::remove(caminho("zubLocal.txt"));
+    }
+}
+
 // The main window starts maximised, and is on screen when the first activation asks its
 // questions; its normal size fills the screen where no window manager maximises it.
 TEST_F(Inicializacao, JanelaPrincipalMaximizadaJaNaPrimeiraAtivacao) {

@@ -511,9 +511,10 @@ TEST_F(JanelaPrincipalTeste, MenuDoPrestadorSegueAsJanelasAbertas) {
             r << QString::number(f->habilitada());
         return r;
     };
-    EXPECT_EQ(estados(), (QStringList{"0", "1", "1", "1"})) << "um prestador: nada a selecionar";
+    // The last is the local mode's provider list.
+    EXPECT_EQ(estados(), (QStringList{"0", "1", "1", "1", "1"})) << "um prestador: nada a selecionar";
     clica(BandaPastas, "Pasta:ConsultaMedica");
-    EXPECT_EQ(estados(), (QStringList{"0", "0", "0", "0"}));
+    EXPECT_EQ(estados(), (QStringList{"0", "0", "0", "0", "0"}));
 }
 
 TEST_F(JanelaPrincipalTeste, MenusQueMudamComOMomento) {
