@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git ccache clang-format clang
+  build-essential cmake ninja-build pkg-config git ccache clang-format clang lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev sqlite3
   libzip-dev zlib1g-dev

@@ -1,0 +1,1 @@
+// The unit that compiles janelas.h once for every target that reuses it.

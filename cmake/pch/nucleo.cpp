@@ -1,0 +1,1 @@
+// The unit that compiles nucleo.h once for every target that reuses it.
