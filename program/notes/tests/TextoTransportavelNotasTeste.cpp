@@ -14,7 +14,7 @@ using namespace zub::teste;
 
 namespace textotransportavelnotasteste {
 
-const QString M1 = QStringLiteral("1000000000017");
+const QString MatriculaValida = QStringLiteral("1000000000017");
 const QString Controle =
     QStringLiteral("O campo Nome contém um caractere de controle (como uma quebra de linha "
                    "ou uma tabulação), que o arquivo de cobrança não aceita.");
@@ -45,14 +45,16 @@ TEST_F(TextoTransportavelNotas, NomeRecusadoNasTresNotas) {
     };
     const std::function<Recusas(const QString&)> kinds[] = {
         [](const QString& n) {
-            return CriticaConsulta(LinhaConsulta{n, M1, "5"}, "11/2026");
+            return CriticaConsulta(LinhaConsulta{n, MatriculaValida, "5"}, "11/2026");
         },
         [](const QString& n) {
-            return CriticaProntoAtendimento(LinhaProntoAtendimento{n, M1, "5", "40302016", "1", "", ""});
+            return CriticaProntoAtendimento(
+                LinhaProntoAtendimento{n, MatriculaValida, "5", "40302016", "1", "", ""});
         },
         [this](const QString& n) {
             return CriticaAtendComplementar(
-                LinhaAtendComplementar{n, M1, "02", "45", "3", "40302016", "1", ""}, caminhoAplicacao);
+                LinhaAtendComplementar{n, MatriculaValida, "02", "45", "3", "40302016", "1", ""},
+                caminhoAplicacao);
         },
     };
     for (int k = 0; k < 3; ++k) {
