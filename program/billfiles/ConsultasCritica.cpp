@@ -97,7 +97,7 @@ bool TabelasCodigos::ExisteUnidade(int codigo) const {
     return m_unidades.contains(QString::number(codigo).rightJustified(3, QLatin1Char('0')));
 }
 
-bool ListaCodigos::contem(QByteArrayView codigo) {
+bool ListaCodigosCritica::contem(QByteArrayView codigo) {
     if (codigo.size() <= 8) {
         quint64 chave = 0;
         for (qsizetype i = 0; i < codigo.size(); ++i)
@@ -123,13 +123,13 @@ bool ListaCodigos::contem(QByteArrayView codigo) {
 }
 
 void ListasCritica::carrega(int tr) {
-    motivos = ListaCodigos(ListaDado(tr, QStringLiteral("MotCobr"), 0));
-    auxiliaresAtivos = ListaCodigos(ListaDado(tr, QStringLiteral("Auxiliar"), 1));
-    auxiliares = ListaCodigos(ListaDado(tr, QStringLiteral("Auxiliar"), 0));
-    viasAcesso = ListaCodigos(ListaDado(tr, QStringLiteral("ViasAcesso"), 0));
-    urgencias = ListaCodigos(ListaDado(tr, QStringLiteral("Urgencia"), 0));
-    matMedDespesas = ListaCodigos(ListaDado(tr + 1, QStringLiteral("HonMtMd"), 0));
-    matMedServicos = ListaCodigos(ListaDado(tr + 2, QStringLiteral("HonMtMd"), 0));
+    motivos = ListaCodigosCritica(ListaDado(tr, QStringLiteral("MotCobr"), 0));
+    auxiliaresAtivos = ListaCodigosCritica(ListaDado(tr, QStringLiteral("Auxiliar"), 1));
+    auxiliares = ListaCodigosCritica(ListaDado(tr, QStringLiteral("Auxiliar"), 0));
+    viasAcesso = ListaCodigosCritica(ListaDado(tr, QStringLiteral("ViasAcesso"), 0));
+    urgencias = ListaCodigosCritica(ListaDado(tr, QStringLiteral("Urgencia"), 0));
+    matMedDespesas = ListaCodigosCritica(ListaDado(tr + 1, QStringLiteral("HonMtMd"), 0));
+    matMedServicos = ListaCodigosCritica(ListaDado(tr + 2, QStringLiteral("HonMtMd"), 0));
     sequencia = fValidade(tr, QStringLiteral("Sequencia"));
 }
 

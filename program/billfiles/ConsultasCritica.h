@@ -50,10 +50,10 @@ private:
 
 // A code list of the parametrisation (the text ListaDado returns) with its answers kept: the
 // test CodigoNaLista runs once per distinct code of a run.
-class ListaCodigos {
+class ListaCodigosCritica {
 public:
-    ListaCodigos() = default;
-    explicit ListaCodigos(QString texto) : m_texto(std::move(texto)) {}
+    ListaCodigosCritica() = default;
+    explicit ListaCodigosCritica(QString texto) : m_texto(std::move(texto)) {}
     const QString& texto() const { return m_texto; }
     // Whether the code (Windows-1252 bytes of the file) occurs in the list.
     bool contem(QByteArrayView codigo);
@@ -72,14 +72,14 @@ private:
 
 // Everything of the parametrisation a bill critique reads, read once at its start.
 struct ListasCritica {
-    ListaCodigos motivos;          // "MotCobr" of the bills' record type, all entries
-    ListaCodigos auxiliaresAtivos; // "Auxiliar", active entries (the fee line of sequence 1)
-    ListaCodigos auxiliares;       // "Auxiliar", all entries
-    ListaCodigos viasAcesso;       // "ViasAcesso", all entries
-    ListaCodigos urgencias;        // "Urgencia", all entries
-    ListaCodigos matMedDespesas;   // "HonMtMd" of the expense sheets' record type
-    ListaCodigos matMedServicos;   // "HonMtMd" of the service sheets' record type
-    int sequencia = 0;             // "Sequencia" of Geral: the most fee lines of a bill
+    ListaCodigosCritica motivos;          // "MotCobr" of the bills' record type, all entries
+    ListaCodigosCritica auxiliaresAtivos; // "Auxiliar", active entries (the fee line of sequence 1)
+    ListaCodigosCritica auxiliares;       // "Auxiliar", all entries
+    ListaCodigosCritica viasAcesso;       // "ViasAcesso", all entries
+    ListaCodigosCritica urgencias;        // "Urgencia", all entries
+    ListaCodigosCritica matMedDespesas;   // "HonMtMd" of the expense sheets' record type
+    ListaCodigosCritica matMedServicos;   // "HonMtMd" of the service sheets' record type
+    int sequencia = 0;                    // "Sequencia" of Geral: the most fee lines of a bill
 
     // Reads the lists of the kind whose bills have record type `tr` (75 or 85).
     void carrega(int tr);

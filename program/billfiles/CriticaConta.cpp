@@ -482,7 +482,7 @@ void DiscoConta::Critica(QString& caminho) {
             // L12-L14
             if (g == Grupo::Honorarios) {
                 const Dois auxZ = Zeros2(aux);
-                ListaCodigos& listaAux = ref == 1 ? listas.auxiliaresAtivos : listas.auxiliares;
+                ListaCodigosCritica& listaAux = ref == 1 ? listas.auxiliaresAtivos : listas.auxiliares;
                 if (!listaAux.contem(auxZ.vista()))
                     geraErro2(QStringLiteral("Médico Auxiliar inválido."));
                 if (!listas.viasAcesso.contem(Zeros2(vias).vista()))
