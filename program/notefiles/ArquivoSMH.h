@@ -11,6 +11,7 @@
 #pragma once
 
 #include "plataforma/Arquivos.h"
+#include "program/core/LayoutSMH.h"
 #include "program/core/MarcadorCritica.h"
 #include "program/core/bd/BancoDados.h"
 
@@ -104,6 +105,10 @@ void LimpaLinha(char* linha, qsizetype tamanho);
 // The field at 1-based `inicio`, `largura` bytes wide (shorter at the end of the line, empty
 // past it). `rotulo` goes into campoArquivo before the cut ("QtNotas 18,4").
 QByteArray Corta(const QByteArray& linha, int inicio, int largura, const QString& rotulo = {});
+// The field of a record layout (program/core/LayoutSMH.h).
+inline QByteArray Corta(const QByteArray& linha, const smh::Campo& campo, const QString& rotulo = {}) {
+    return Corta(linha, campo.inicio, campo.largura, rotulo);
+}
 // Everything from 1-based `inicio` to the end of the line.
 QByteArray CortaResto(const QByteArray& linha, int inicio);
 // The last `largura` bytes (the whole line when shorter).

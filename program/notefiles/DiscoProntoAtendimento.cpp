@@ -59,22 +59,24 @@ public:
     }
 
     void cortaDesignativo(const QByteArray& l, DesignativoLido& d, const char*& rotulo) const override {
+        namespace Des = smh::Designativo055;
+        constexpr smh::Campo Periodo = smh::Ate(Des::Mes, Des::Ano, "Periodo");
         cortaZerosTR(l, d, rotulo);
         rotulo = "QuantLanc 5,2";
-        d.quantLanc = ValCampo(Fatia(l, 5, 2));
+        d.quantLanc = ValCampo(Fatia(l, Des::QuantLanc));
         rotulo = "CodigoPrest 9,6";
-        d.codigoPrest = Fatia(l, 9, 6).toByteArray();
+        d.codigoPrest = Fatia(l, Des::CodigoPrest).toByteArray();
         rotulo = "TipoPrest 15,2";
-        const QByteArrayView tipo = Fatia(l, 15, 2);
+        const QByteArrayView tipo = Fatia(l, Des::TipoPrest);
         d.tipoPrest = QString::fromLatin1(tipo.data(), tipo.size());
         rotulo = "ValorTotal 17,13";
-        d.valorTotal = ZeroMaisCampo(Fatia(l, 17, 13));
+        d.valorTotal = ZeroMaisCampo(Fatia(l, Des::ValorTotal));
         rotulo = "ValorMatMed 30,13";
-        d.valorMatMed = ZeroMaisCampo(Fatia(l, 30, 13));
+        d.valorMatMed = ZeroMaisCampo(Fatia(l, Des::ValorMatMed));
         rotulo = "Periodo 43,4";
-        CortaPeriodo(Fatia(l, 43, 4), d);
+        CortaPeriodo(Fatia(l, Periodo), d);
         rotulo = "NumeroNota 47,5";
-        d.numero = Fatia(l, 47, 5).toByteArray();
+        d.numero = Fatia(l, Des::Numero).toByteArray();
     }
 
     void verificaDesignativo(const ContextoCritica& c, const NotaCriticada& n, Falhas& f) const override {
@@ -90,17 +92,18 @@ public:
     }
 
     void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
+        namespace Lan = smh::Lancamento055;
         cortaSeqMatricula(l, r, rotulo);
         rotulo = "Dia 16,2";
-        r.dia = ZeroMaisCampo(Fatia(l, 16, 2));
+        r.dia = ZeroMaisCampo(Fatia(l, Lan::Dia));
         rotulo = "CodHono 18,8";
-        r.codigoAtend = Fatia(l, 18, 8);
+        r.codigoAtend = Fatia(l, Lan::CodigoAtend);
         rotulo = "Quantidade 26,5";
-        r.quantidade = ZeroMaisCampo(Fatia(l, 26, 5));
+        r.quantidade = ZeroMaisCampo(Fatia(l, Lan::Quantidade));
         rotulo = "ValMatMed 31,10";
-        r.valorMatMed = ZeroMaisCampo(Fatia(l, 31, 10));
+        r.valorMatMed = ZeroMaisCampo(Fatia(l, Lan::ValorMatMed));
         rotulo = "NomeBenef 55,45";
-        r.nome = Fatia(l, 55, 45);
+        r.nome = Fatia(l, Lan::Nome);
     }
 
     void verificaLinha(const ContextoCritica& c, const LinhaLida& l, NotaCriticada& n,
