@@ -212,7 +212,7 @@ Dois Zeros2(QByteArrayView v) {
 
 void DiscoConta::Critica(QString& caminho) {
     namespace Des = smh::DesignativoConta;
-    namespace Folha = smh::DesignativoFolha;
+    namespace Fol = smh::DesignativoFolha;
     namespace Lan = smh::LancamentoConta;
     namespace Antigo = smh::LancamentoContaAntigo;
     Progresso& p = progresso();
@@ -621,8 +621,8 @@ void DiscoConta::Critica(QString& caminho) {
                 contaPrest = prest.toByteArray();
                 contaTP = tp.toByteArray();
             } else if (ehDesp || ehServ) {
-                const QByteArrayView total = Fatia(v, Folha::ValorFolha);
-                const QByteArrayView matMed = Fatia(v, Folha::ValorMatMed);
+                const QByteArrayView total = Fatia(v, Fol::ValorFolha);
+                const QByteArrayView matMed = Fatia(v, Fol::ValorMatMed);
                 passo([&] {
                     rotulo = ehDesp ? "ValorDespesas 120,13" : "ValorServicos 120,13";
                     totalFolha = Quantia(total);
@@ -691,7 +691,7 @@ void DiscoConta::Critica(QString& caminho) {
             if (ehConta) { // D14
                 if (nroGA.trimmed().size() != nroGA.size() || !SoDigitos(nroGA) || ValorDe(nroGA) == 0)
                     geraErro(QStringLiteral("Número da GA inválido."));
-            } else if (!Brancos(Fatia(v, Folha::Brancos56), Folha::Brancos56.largura)) {
+            } else if (!Brancos(Fatia(v, Fol::Brancos56), Fol::Brancos56.largura)) {
                 geraErro(QStringLiteral("Caracteres inválidos na posição de 56 a 67."));
             }
             if (CampoEmBranco(nroNota)) { // D15

@@ -15,32 +15,34 @@ namespace {
 // ---- the writer ----
 
 void LinhaAtendimento(const Linha& c, NotaEscrita& n) {
+    namespace Lan = smh::Lancamento035;
     QByteArray r;
     r.reserve(131);
     // Columns by position: Lote, ValorTotal, ValorMatMed, Sequencia, Matricula, TipoSolic,
     // CodigoSolic, Dia, CodigoAtend, Quantidade, Nome, arquivoPDF.
     PoeSequenciaMatricula(r, c);
-    PoeNumero(r, c.inteiro(5, 0), 2);
-    PoeNumero(r, c.inteiro(6, 0), 6);
-    PoeNumero(r, c.inteiro(7, 0), 2);
-    PoeNumero(r, c.inteiro(8, 0), 8);
-    PoeNumero(r, c.inteiro(9, 0), 5);
-    PoeTexto(r, c.texto(10, QString()), 43);
+    PoeNumero(r, c.inteiro(5, 0), Lan::TipoSolic);
+    PoeNumero(r, c.inteiro(6, 0), Lan::CodigoSolic);
+    PoeNumero(r, c.inteiro(7, 0), Lan::Dia);
+    PoeNumero(r, c.inteiro(8, 0), Lan::CodigoAtend);
+    PoeNumero(r, c.inteiro(9, 0), Lan::Quantidade);
+    PoeTexto(r, c.texto(10, QString()), Lan::Nome);
     r.append(ParaCp1252(NomeDoArquivo(c.texto(11, QString()))));
     n.linhas.append(std::move(r));
 }
 
 QByteArray DesignativoAtendimento(const DiscoNota& d, const ItemDisco& it, const NotaEscrita& n) {
+    namespace Des = smh::Designativo035;
     QByteArray des;
     des.reserve(81);
     des.append("0035");
-    PoeNumero(des, n.linhas.size(), 2);
+    PoeNumero(des, n.linhas.size(), Des::QuantLanc);
     PoeDocumento(des, sCGCPrestador);
-    PoeNumero(des, EmCentavos(n.valorTotal), 13);
-    PoeNumero(des, EmCentavos(n.valorMatMed), 9);
-    PoeNumero(des, iTipoPrestador, 2);
-    PoePeriodoNumero(des, d, it, 5);
-    des.append(QByteArray(28, ' '));
+    PoeNumero(des, EmCentavos(n.valorTotal), Des::ValorTotal);
+    PoeNumero(des, EmCentavos(n.valorMatMed), Des::ValorMatMed);
+    PoeNumero(des, iTipoPrestador, Des::TipoPrest);
+    PoePeriodoNumero(des, d, it, Des::Numero.largura);
+    PoeEmBranco(des, Des::Filler);
     return des;
 }
 

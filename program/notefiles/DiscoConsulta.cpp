@@ -49,8 +49,8 @@ void LinhaConsulta(const Linha& c, NotaEscrita& n) {
     r.reserve(80);
     // Columns by position: Lote, ValorTotal, ValorMatMed, Sequencia, Matricula, Dia, Nome.
     PoeSequenciaMatricula(r, c);
-    PoeNumero(r, c.inteiro(5, 0), 2);
-    PoeTexto(r, c.texto(6, QString()), 63);
+    PoeNumero(r, c.inteiro(5, 0), Lan025::Dia);
+    PoeTexto(r, c.texto(6, QString()), Lan025::Nome);
     n.linhas.append(std::move(r));
 }
 
@@ -58,11 +58,11 @@ QByteArray DesignativoConsulta(const DiscoNota& d, const ItemDisco& it, const No
     QByteArray des;
     des.reserve(80);
     des.append("0025");
-    PoeNumero(des, n.linhas.size(), 2);
+    PoeNumero(des, n.linhas.size(), Des025::QuantLanc);
     PoeDocumento(des, sCGCPrestador);
-    PoeNumero(des, iTipoPrestador, 2);
-    PoePeriodoNumero(des, d, it, 3);
-    des.append(QByteArray(51, ' '));
+    PoeNumero(des, iTipoPrestador, Des025::TipoPrest);
+    PoePeriodoNumero(des, d, it, Des025::Numero.largura);
+    PoeEmBranco(des, Des025::Filler);
     return des;
 }
 

@@ -58,15 +58,17 @@ QString NomeDoArquivo(const QString& caminho) {
     return t.mid(i + 1).trimmed();
 }
 
+// The sequence and the beneficiary number, and the month and year, stand alike in every note
+// kind (the layout test checks it).
 qint64 PoeSequenciaMatricula(QByteArray& registro, const Linha& l) {
     const qint64 matricula = std::llround(l.real(4, 0));
-    PoeNumero(registro, l.inteiro(3, 0), 2);
-    PoeNumero(registro, matricula, 13);
+    PoeNumero(registro, l.inteiro(3, 0), smh::Lancamento025::Sequencia);
+    PoeNumero(registro, matricula, smh::Lancamento025::Matricula);
     return matricula;
 }
 
 void PoePeriodoNumero(QByteArray& designativo, const DiscoNota& d, const ItemDisco& it, int largura) {
-    PoeNumero(designativo, d.mes, 2);
+    PoeNumero(designativo, d.mes, smh::Designativo025::Mes);
     designativo.append(ParaCp1252(d.ano.right(2)));
     PoeNumero(designativo, qint64(std::trunc(Val(it.numero))), largura);
 }

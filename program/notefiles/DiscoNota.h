@@ -116,7 +116,7 @@ struct ModeloEscrita {
     // `sqlLinhas` also yields the note's stamp as column CtrDatAlt, read with the rows written.
     QString sqlContagem;
     QString sqlLinhas;
-    int larguraNome = 45;
+    int larguraNome = smh::Cabecalho::NomePrestNota.largura;
     // The title of the two refusal boxes (empty: none).
     QString tituloAviso;
     // Appends one line record to the note.

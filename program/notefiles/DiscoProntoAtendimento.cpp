@@ -16,34 +16,36 @@ namespace {
 // ---- the writer ----
 
 void LinhaPronto(const Linha& c, NotaEscrita& n) {
+    namespace Lan = smh::Lancamento055;
     QByteArray r;
     r.reserve(99);
     // Columns by position: Lote, ValorTotal, ValorMatMed, Sequencia, Matricula, Dia,
     // CodigoAtend, Quantidade, ValorMatMed of the line, CGC, Nome.
     const qint64 matricula = PoeSequenciaMatricula(r, c);
-    PoeNumero(r, c.inteiro(5, 0), 2);
-    PoeNumero(r, c.inteiro(6, 0), 8);
-    PoeNumero(r, c.inteiro(7, 0), 5);
-    PoeNumero(r, EmCentavos(c.real(8, 0)), 10);
-    PoeNumero(r, std::llround(c.real(9, 0)), 14);
-    PoeTexto(r, c.texto(10, QString()), 45);
+    PoeNumero(r, c.inteiro(5, 0), Lan::Dia);
+    PoeNumero(r, c.inteiro(6, 0), Lan::CodigoAtend);
+    PoeNumero(r, c.inteiro(7, 0), Lan::Quantidade);
+    PoeNumero(r, EmCentavos(c.real(8, 0)), Lan::ValorMatMed);
+    PoeNumero(r, std::llround(c.real(9, 0)), Lan::CGC);
+    PoeTexto(r, c.texto(10, QString()), Lan::Nome);
     n.linhas.append(std::move(r));
     if (!n.matriculas.contains(matricula))
         n.matriculas.append(matricula);
 }
 
 QByteArray DesignativoPronto(const DiscoNota& d, const ItemDisco& it, const NotaEscrita& n) {
+    namespace Des = smh::Designativo055;
     QByteArray des;
     des.reserve(99);
     des.append("0055");
-    PoeNumero(des, n.linhas.size(), 2);
-    PoeNumero(des, n.matriculas.size(), 2);
-    PoeNumero(des, lNumeroPrestador, 6);
-    PoeNumero(des, iTipoPrestador, 2);
-    PoeNumero(des, EmCentavos(n.valorTotal), 13);
-    PoeNumero(des, EmCentavos(n.valorMatMed), 13);
-    PoePeriodoNumero(des, d, it, 5);
-    des.append(QByteArray(48, ' '));
+    PoeNumero(des, n.linhas.size(), Des::QuantLanc);
+    PoeNumero(des, n.matriculas.size(), Des::QuantMatriculas);
+    PoeNumero(des, lNumeroPrestador, Des::CodigoPrest);
+    PoeNumero(des, iTipoPrestador, Des::TipoPrest);
+    PoeNumero(des, EmCentavos(n.valorTotal), Des::ValorTotal);
+    PoeNumero(des, EmCentavos(n.valorMatMed), Des::ValorMatMed);
+    PoePeriodoNumero(des, d, it, Des::Numero.largura);
+    PoeEmBranco(des, Des::Filler);
     return des;
 }
 
