@@ -212,6 +212,10 @@ Dois Zeros2(QByteArrayView v) {
 // ---------------------------------------------------------------------------------------
 
 void DiscoConta::Critica(QString& caminho) {
+    namespace Des = smh::DesignativoConta;
+    namespace Fol = smh::DesignativoFolha;
+    namespace Lan = smh::LancamentoConta;
+    namespace Antigo = smh::LancamentoContaAntigo;
     Progresso& p = progresso();
     const QString rotina = QStringLiteral("Critica");
     const bool geracao = !p.bSomenteCritica;
@@ -385,36 +389,38 @@ void DiscoConta::Critica(QString& caminho) {
             QByteArrayView brasindice, unidade, filler;
             passo([&] {
                 rotulo = "Ref 14,2";
-                ref = int(Inteiro2(Fatia(v, 14, 2)));
+                ref = int(Inteiro2(Fatia(v, Lan::Ref)));
                 rotulo = "TR 16,2";
-                trLinha = Inteiro2(Fatia(v, 16, 2));
+                trLinha = Inteiro2(Fatia(v, Lan::TR));
                 rotulo = "Folha 18,2";
-                folha = int(Inteiro2(Fatia(v, 18, 2)));
+                folha = int(Inteiro2(Fatia(v, Lan::Folha)));
                 rotulo = "Dias 46,2";
-                dias = Inteiro2(Fatia(v, 46, 2));
+                dias = Inteiro2(Fatia(v, Lan::Dias));
                 rotulo = "OcorrDias 48,5";
-                ocorr = Quantia(Fatia(v, 48, 5));
+                ocorr = Quantia(Fatia(v, Lan::OcorrDias));
                 rotulo = "Valor 59,11";
-                valor = ValorDe(Fatia(v, 59, 11));
+                valor = ValorDe(Fatia(v, Lan::Valor));
             });
             // The layout: the older one when nothing but blanks follows the 84th character.
-            const bool antigo = EmBranco(v.size() > 84 ? v.sliced(84) : QByteArrayView());
+            const bool antigo =
+                EmBranco(v.size() > Antigo::Filler.inicio - 1 ? v.sliced(Antigo::Filler.inicio - 1)
+                                                              : QByteArrayView());
             if (antigo) {
-                brasindice = Fatia(v, 70, 12);
-                unidade = Fatia(v, 82, 3);
+                brasindice = Fatia(v, Antigo::Brasindice);
+                unidade = Fatia(v, Antigo::UnidadeMedida);
                 filler = v.size() > 74 ? v.sliced(v.size() - 74) : v;
             } else {
-                brasindice = Fatia(v, 70, 13);
-                unidade = Fatia(v, 83, 3);
+                brasindice = Fatia(v, Lan::Brasindice);
+                unidade = Fatia(v, Lan::UnidadeMedida);
                 filler = v.size() > 73 ? v.sliced(v.size() - 73) : v;
             }
-            const QByteArrayView codigo = Fatia(v, 38, 8);
-            const QByteArrayView aux = Fatia(v, 53, 2);
-            const QByteArrayView vias = Fatia(v, 55, 2);
-            const QByteArrayView urgencia = Fatia(v, 57, 2);
+            const QByteArrayView codigo = Fatia(v, Lan::Codigo);
+            const QByteArrayView aux = Fatia(v, Lan::Aux);
+            const QByteArrayView vias = Fatia(v, Lan::ViasAcesso);
+            const QByteArrayView urgencia = Fatia(v, Lan::Urgencia);
 
             // L1
-            if (!Brancos(Fatia(v, 1, 13), 13))
+            if (!Brancos(Fatia(v, Lan::Espacos), Lan::Espacos.largura))
                 geraErro2(QStringLiteral("Caracteres inválidos no início do registro."));
             // L2
             const int maxSeq = g == Grupo::Honorarios ? 52 : g == Grupo::Despesas ? 25 : 23;
@@ -426,7 +432,7 @@ void DiscoConta::Critica(QString& caminho) {
             if (folha != desFolhaNum)
                 geraErro2(QStringLiteral("Número de Folha inválido."));
             // L4, L5
-            const auto periodo = DataDiaMes(Fatia(v, 22, 2), Fatia(v, 20, 2), anoInicio);
+            const auto periodo = DataDiaMes(Fatia(v, Lan::DiaInicio), Fatia(v, Lan::MesInicio), anoInicio);
             if (!periodo) {
                 geraErro2(QStringLiteral("Período inválido."));
             } else {
@@ -435,7 +441,8 @@ void DiscoConta::Critica(QString& caminho) {
                 };
                 bool ok = dentro(*periodo);
                 if (!ok && contaFim) {
-                    const auto outro = DataDiaMes(Fatia(v, 22, 2), Fatia(v, 20, 2), diaFim / 10000);
+                    const auto outro =
+                        DataDiaMes(Fatia(v, Lan::DiaInicio), Fatia(v, Lan::MesInicio), diaFim / 10000);
                     ok = outro && dentro(*outro);
                 }
                 if (!ok)
@@ -444,7 +451,7 @@ void DiscoConta::Critica(QString& caminho) {
             // L6
             // The lines of a bill mostly repeat one document: its bytes as the line before's
             // give the same answer.
-            const QByteArrayView cgc = Fatia(v, 24, 14);
+            const QByteArrayView cgc = Fatia(v, Lan::CGCCPF);
             if (cgc != QByteArrayView(ultimoCgc)) {
                 ultimoCgc = cgc.toByteArray();
                 ultimoCgcValor = ValorDe(cgc);
@@ -525,7 +532,7 @@ void DiscoConta::Critica(QString& caminho) {
         while (haAtual && !atual.isEmpty()) {
             linha = atual;
             const QByteArrayView v(linha);
-            const bool ehConta = Fatia(v, 16, 2) == QByteArrayView(trConta);
+            const bool ehConta = Fatia(v, Des::TR) == QByteArrayView(trConta);
             if (ehConta) {
                 contaLimpa = true;
                 somaDeclarados = somaFolhasDesp = somaFolhasServ = somaHonorarios = 0;
@@ -534,38 +541,38 @@ void DiscoConta::Critica(QString& caminho) {
             qint64 quantLanc = 0, fdIni = 0, fdFim = 0, fsIni = 0, fsFim = 0;
             passo([&] {
                 rotulo = "Espacos 0,13";
-                espacos = Fatia(v, 1, 13);
+                espacos = Fatia(v, Des::Espacos);
                 rotulo = "Ref 14,2";
-                ref = Fatia(v, 14, 2);
+                ref = Fatia(v, Des::Ref);
                 rotulo = "TR 16,2";
-                desTR = Fatia(v, 16, 2).toByteArray();
+                desTR = Fatia(v, Des::TR).toByteArray();
                 rotulo = "Folha 18,2";
-                desFolha = Fatia(v, 18, 2).toByteArray();
+                desFolha = Fatia(v, Des::Folha).toByteArray();
                 rotulo = "Matricula 20,13";
-                matricula = Fatia(v, 20, 13);
+                matricula = Fatia(v, Des::Matricula);
                 rotulo = "CID 33,6";
-                cid = Fatia(v, 33, 6);
+                cid = Fatia(v, Des::CID);
                 rotulo = "QuantLanc 39,2";
-                quantLanc = ValorDe(Fatia(v, 39, 2));
+                quantLanc = ValorDe(Fatia(v, Des::QuantLanc));
                 rotulo = "CodigoPrest 41,6";
-                prest = Fatia(v, 41, 6);
+                prest = Fatia(v, Des::CodigoPrest);
                 rotulo = "TP 47,2";
-                tp = Fatia(v, 47, 2);
+                tp = Fatia(v, Des::TP);
                 rotulo = "MC 49,1";
-                mc = Fatia(v, 49, 1);
+                mc = Fatia(v, Des::MC);
                 rotulo = "NroGA 62,6";
-                nroGA = Fatia(v, 62, 6);
+                nroGA = Fatia(v, Des::NroGA);
                 rotulo = "NroNota 68,5";
-                nroNota = Fatia(v, 68, 5);
+                nroNota = Fatia(v, Des::NroNota);
                 desNota = nroNota.toByteArray();
                 rotulo = "FolDespIni 86,2";
-                fdIni = ValorDe(Fatia(v, 86, 2));
+                fdIni = ValorDe(Fatia(v, Des::FolDespIni));
                 rotulo = "FolDespFim 88,2";
-                fdFim = ValorDe(Fatia(v, 88, 2));
+                fdFim = ValorDe(Fatia(v, Des::FolDespFim));
                 rotulo = "FolServIni 103,2";
-                fsIni = ValorDe(Fatia(v, 103, 2));
+                fsIni = ValorDe(Fatia(v, Des::FolServIni));
                 rotulo = "FolServFim 105,2";
-                fsFim = ValorDe(Fatia(v, 105, 2));
+                fsFim = ValorDe(Fatia(v, Des::FolServFim));
             });
             desTRNum = ValorDe(desTR);
             desFolhaNum = ValorDe(desFolha);
@@ -573,7 +580,7 @@ void DiscoConta::Critica(QString& caminho) {
             ultimaSeq = 0;
 
             // The start date (kept from the designativo before when unreadable).
-            if (const auto d = DataDdMmAa(Fatia(v, 50, 6)))
+            if (const auto d = DataDdMmAa(Fatia(v, Des::DataInicio)))
                 desInicio = d;
             else
                 geraErro(QStringLiteral("Data inicial inválida."));
@@ -590,21 +597,21 @@ void DiscoConta::Critica(QString& caminho) {
             if (ehConta) {
                 passo([&] {
                     rotulo = "TotalServicos 107,13";
-                    contaServ = Quantia(Fatia(v, 107, 13));
+                    contaServ = Quantia(Fatia(v, Des::TotalServicos));
                     rotulo = "TotalDespesas 90,13";
-                    contaDesp = Quantia(Fatia(v, 90, 13));
+                    contaDesp = Quantia(Fatia(v, Des::TotalDespesas));
                     rotulo = "DataFim 56,6";
                 });
-                if (const auto d = DataDdMmAa(Fatia(v, 56, 6)))
+                if (const auto d = DataDdMmAa(Fatia(v, Des::DataFim)))
                     contaFim = d;
                 else
                     geraErro(QStringLiteral("Data final inválida."));
                 diaFim = Dia(contaFim);
                 passo([&] {
                     rotulo = "ValorTotal 73,13";
-                    contaTotal = Quantia(Fatia(v, 73, 13));
+                    contaTotal = Quantia(Fatia(v, Des::ValorTotal));
                     rotulo = "ValorHonorarios 120,13";
-                    contaHon = Quantia(Fatia(v, 120, 13));
+                    contaHon = Quantia(Fatia(v, Des::ValorHonorarios));
                 });
                 folDespIni = fdIni;
                 folDespFim = fdFim;
@@ -615,8 +622,8 @@ void DiscoConta::Critica(QString& caminho) {
                 contaPrest = prest.toByteArray();
                 contaTP = tp.toByteArray();
             } else if (ehDesp || ehServ) {
-                const QByteArrayView total = Fatia(v, 120, 13);
-                const QByteArrayView matMed = Fatia(v, 133, 13);
+                const QByteArrayView total = Fatia(v, Fol::ValorFolha);
+                const QByteArrayView matMed = Fatia(v, Fol::ValorMatMed);
                 passo([&] {
                     rotulo = ehDesp ? "ValorDespesas 120,13" : "ValorServicos 120,13";
                     totalFolha = Quantia(total);
@@ -688,7 +695,7 @@ void DiscoConta::Critica(QString& caminho) {
             if (ehConta) { // D14
                 if (nroGA.trimmed().size() != nroGA.size() || !SoDigitos(nroGA) || ValorDe(nroGA) == 0)
                     geraErro(QStringLiteral("Número da GA inválido."));
-            } else if (!Brancos(Fatia(v, 56, 12), 12)) {
+            } else if (!Brancos(Fatia(v, Fol::Brancos56), Fol::Brancos56.largura)) {
                 geraErro(QStringLiteral("Caracteres inválidos na posição de 56 a 67."));
             }
             if (CampoEmBranco(nroNota)) { // D15
@@ -761,7 +768,7 @@ void DiscoConta::Critica(QString& caminho) {
                 haAtual = le(atual);
                 if (!haAtual || atual.isEmpty())
                     break;
-                if (Fatia(atual, 14, 2) == QByteArrayView("00"))
+                if (Fatia(atual, Des::Ref) == QByteArrayView("00"))
                     break;
                 // The two buffers change places: neither is allocated again per line.
                 linha.swap(atual);
@@ -796,7 +803,7 @@ void DiscoConta::Critica(QString& caminho) {
             }
 
             // ---- same bill, or the bill ends (always at the end of the file) ----
-            if (haAtual && !atual.isEmpty() && Fatia(atual, 68, 5) == QByteArrayView(desNota))
+            if (haAtual && !atual.isEmpty() && Fatia(atual, Des::NroNota) == QByteArrayView(desNota))
                 continue;
             esperaConta = true;
             ++contasContadas;

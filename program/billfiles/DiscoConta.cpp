@@ -22,8 +22,6 @@ namespace zub {
 
 namespace {
 
-constexpr int LarguraNomeConta = 126;
-
 // The user gave up on a step in the error window, or the destination is full: the writer
 // ends without a file to validate.
 struct Desiste {};
@@ -71,30 +69,33 @@ struct LinhaArquivo {
 QByteArray InicioLancamento(const Linha& l, int seq, int tr, int folha, int colData, int colCgc,
                             int colCodigo, int colDias, int colOcorr, std::optional<int> colAux,
                             std::optional<int> colVias, int colUrg, bool cgcTexto, Centavos valor) {
+    namespace Lan = smh::LancamentoConta;
     QByteArray r;
     r.reserve(164);
-    PoeBrancos(r, 13);
-    PoeNumero(r, seq, 2);
-    PoeNumero(r, tr, 2);
-    PoeNumero(r, folha, 2);
-    PoeZeros(r, l.texto(colData, QString()), 4); // month and day, as the query gives them
+    PoeBrancos(r, Lan::Espacos.largura);
+    PoeNumero(r, seq, Lan::Ref);
+    PoeNumero(r, tr, Lan::TR);
+    PoeNumero(r, folha, Lan::Folha);
+    PoeZeros(r, l.texto(colData, QString()),
+             Lan::PeriodoInicio.largura); // month and day, as the query gives them
     if (cgcTexto)
-        PoeZeros(r, l.texto(colCgc, QString()), 14);
+        PoeZeros(r, l.texto(colCgc, QString()), Lan::CGCCPF.largura);
     else
-        PoeNumeroColuna(r, l, colCgc, 14);
-    PoeZeros(r, l.texto(colCodigo, QString()), 8);
-    PoeNumeroColuna(r, l, colDias, 2);
-    PoeNumeroColuna(r, l, colOcorr, 5);
+        PoeNumeroColuna(r, l, colCgc, Lan::CGCCPF.largura);
+    PoeZeros(r, l.texto(colCodigo, QString()), Lan::Codigo.largura);
+    PoeNumeroColuna(r, l, colDias, Lan::Dias.largura);
+    PoeNumeroColuna(r, l, colOcorr, Lan::OcorrDias.largura);
+    // Expense and service lines carry no assistants and no access routes.
     if (colAux)
-        PoeNumeroColuna(r, l, *colAux, 2);
+        PoeNumeroColuna(r, l, *colAux, Lan::Aux.largura);
     else
-        r.append("00");
+        PoeNumero(r, 0, Lan::Aux);
     if (colVias)
-        PoeNumeroColuna(r, l, *colVias, 2);
+        PoeNumeroColuna(r, l, *colVias, Lan::ViasAcesso.largura);
     else
-        r.append("00");
-    PoeNumeroColuna(r, l, colUrg, 2);
-    PoeNumero(r, std::max<qint64>(0, valor.valor()), 11);
+        PoeNumero(r, 0, Lan::ViasAcesso);
+    PoeNumeroColuna(r, l, colUrg, Lan::Urgencia.largura);
+    PoeNumero(r, std::max<qint64>(0, valor.valor()), Lan::Valor);
     return r;
 }
 
@@ -144,6 +145,11 @@ QString DiscoConta::extensao() const {
 // The writer
 
 bool DiscoConta::Seleciona() {
+    namespace Des = smh::DesignativoConta;
+    namespace Fol = smh::DesignativoFolha;
+    namespace Lan = smh::LancamentoConta;
+    // What follows the value of a line without a Brasíndice code: blanks to the end.
+    constexpr int BrancosSemCodigo = smh::Ate(Lan::Brasindice, Lan::Filler, "Brancos").largura;
     Progresso& p = progresso();
     const QString rotina = QStringLiteral("Seleciona");
     const TipoConta& t = tipo();
@@ -248,7 +254,7 @@ bool DiscoConta::Seleciona() {
             arquivo.emplace(caminhoArquivoSMH);
         });
         escreve(CabecalhoSMH(sCGCPrestador, notas, lancamentos, iTipoPrestador, lNumeroPrestador,
-                             sNomePrestador, LarguraNomeConta));
+                             sNomePrestador, smh::Cabecalho::NomePrestConta.largura));
         if (cancelou())
             return false;
 
@@ -281,7 +287,7 @@ bool DiscoConta::Seleciona() {
                     const Centavos v = Centavos::DeReais(l.real(10, 0));
                     QByteArray r =
                         InicioLancamento(l, int(Inteiro(l, 1)), t.tr, 0, 2, 3, 4, 5, 6, 7, 8, 9, false, v);
-                    PoeBrancos(r, 91);
+                    PoeBrancos(r, BrancosSemCodigo);
                     return LinhaArquivo{0, r, v, false};
                 });
                 desp = linhasDe(*despesas, numero, [&](const Linha& l) {
@@ -291,9 +297,9 @@ bool DiscoConta::Seleciona() {
                                                     std::nullopt, std::nullopt, 7, true, v);
                     const QString bi =
                         (l.texto(10, QString()) + l.texto(11, QString()) + l.texto(12, QString())).trimmed();
-                    PoeZeros(r, bi, 13);
-                    PoeZeros(r, l.texto(13, QString()), 3);
-                    PoeBrancos(r, 75);
+                    PoeZeros(r, bi, Lan::Brasindice.largura);
+                    PoeZeros(r, l.texto(13, QString()), Lan::UnidadeMedida.largura);
+                    PoeBrancos(r, Lan::Filler.largura);
                     return LinhaArquivo{folha, r, v, MatMedDespesa(l.texto(4, QString()))};
                 });
                 serv = linhasDe(*servicos, numero, [&](const Linha& l) {
@@ -301,7 +307,7 @@ bool DiscoConta::Seleciona() {
                     const int folha = int(Inteiro(l, 9));
                     QByteArray r = InicioLancamento(l, int(Inteiro(l, 1)), t.trServicos, folha, 2, 3, 4, 5, 6,
                                                     std::nullopt, std::nullopt, 7, false, v);
-                    PoeBrancos(r, 91);
+                    PoeBrancos(r, BrancosSemCodigo);
                     return LinhaArquivo{folha, r, v, MatMedServico(l.texto(4, QString()))};
                 });
 
@@ -310,31 +316,32 @@ bool DiscoConta::Seleciona() {
                 const int fimServ = serv.isEmpty() ? 0 : serv.last().folha;
                 des.clear();
                 des.reserve(164);
-                PoeBrancos(des, 13);
-                des.append("00");
-                PoeNumero(des, t.tr, 2);
-                des.append("00");
-                PoeNumeroColuna(des, c, 3, 13);
-                PoeTexto(des, c.texto(6, QString()), 6);
-                PoeNumero(des, hon.size(), 2);
-                PoeNumero(des, lNumeroPrestador, 6);
-                PoeNumero(des, iTipoPrestador, 2);
-                PoeZeros(des, c.texto(4, QString()), 1);
-                PoeNumero(des, Inteiro(c, 1), 2);
-                PoeNumero(des, mes, 2);
-                PoeNumero(des, anoSel % 100, 2);
-                PoeZeros(des, c.texto(2, QString()), 6); // ddmmyy, as the query gives it
-                PoeNumeroColuna(des, c, 5, 6);
-                PoeNumero(des, numero, 5);
-                PoeNumero(des, std::max<qint64>(0, (totalHon + totalDesp + totalServ).valor()), 13);
-                des.append(desp.isEmpty() ? "00" : "01");
-                PoeNumero(des, fimDesp, 2);
-                PoeNumero(des, std::max<qint64>(0, totalDesp.valor()), 13);
-                des.append(serv.isEmpty() ? "00" : "01");
-                PoeNumero(des, fimServ, 2);
-                PoeNumero(des, std::max<qint64>(0, totalServ.valor()), 13);
-                PoeNumero(des, std::max<qint64>(0, totalHon.valor()), 13);
-                PoeBrancos(des, 28);
+                PoeBrancos(des, Des::Espacos.largura);
+                PoeNumero(des, 0, Des::Ref);
+                PoeNumero(des, t.tr, Des::TR);
+                PoeNumero(des, 0, Des::Folha);
+                PoeNumeroColuna(des, c, 3, Des::Matricula.largura);
+                PoeTexto(des, c.texto(6, QString()), Des::CID);
+                PoeNumero(des, hon.size(), Des::QuantLanc);
+                PoeNumero(des, lNumeroPrestador, Des::CodigoPrest);
+                PoeNumero(des, iTipoPrestador, Des::TP);
+                PoeZeros(des, c.texto(4, QString()), Des::MC.largura);
+                PoeNumero(des, Inteiro(c, 1), smh::DiaDe(Des::DataInicio));
+                PoeNumero(des, mes, smh::MesDe(Des::DataInicio));
+                PoeNumero(des, anoSel % 100, smh::AnoDe(Des::DataInicio));
+                PoeZeros(des, c.texto(2, QString()), Des::DataFim.largura); // ddmmyy, as the query gives it
+                PoeNumeroColuna(des, c, 5, Des::NroGA.largura);
+                PoeNumero(des, numero, Des::NroNota);
+                PoeNumero(des, std::max<qint64>(0, (totalHon + totalDesp + totalServ).valor()),
+                          Des::ValorTotal);
+                PoeNumero(des, desp.isEmpty() ? 0 : 1, Des::FolDespIni);
+                PoeNumero(des, fimDesp, Des::FolDespFim);
+                PoeNumero(des, std::max<qint64>(0, totalDesp.valor()), Des::TotalDespesas);
+                PoeNumero(des, serv.isEmpty() ? 0 : 1, Des::FolServIni);
+                PoeNumero(des, fimServ, Des::FolServFim);
+                PoeNumero(des, std::max<qint64>(0, totalServ.valor()), Des::TotalServicos);
+                PoeNumero(des, std::max<qint64>(0, totalHon.valor()), Des::ValorHonorarios);
+                PoeBrancos(des, Des::Filler.largura);
                 contas->proxima();
             });
             if (fim)
@@ -347,31 +354,31 @@ bool DiscoConta::Seleciona() {
 
             // The sheets: their designativo (positions 20-72 shared with the bill's), then
             // their lines.
-            const QByteArray matricula = des.mid(19, 13);
-            const QByteArray dataInicio = des.mid(49, 6);
-            const QByteArray nroNota = des.mid(67, 5);
+            const QByteArray matricula = des.mid(Des::Matricula.inicio - 1, Des::Matricula.largura);
+            const QByteArray dataInicio = des.mid(Des::DataInicio.inicio - 1, Des::DataInicio.largura);
+            const QByteArray nroNota = des.mid(Des::NroNota.inicio - 1, Des::NroNota.largura);
             for (const auto& [linhas, tr] :
                  {std::pair{&desp, t.trDespesas}, std::pair{&serv, t.trServicos}}) {
                 for (const Folha& f : Folhas(*linhas)) {
                     QByteArray fd;
                     fd.reserve(164);
-                    PoeBrancos(fd, 13);
-                    fd.append("00");
-                    PoeNumero(fd, tr, 2);
-                    PoeNumero(fd, f.numero, 2);
+                    PoeBrancos(fd, Fol::Espacos.largura);
+                    PoeNumero(fd, 0, Fol::Ref);
+                    PoeNumero(fd, tr, Fol::TR);
+                    PoeNumero(fd, f.numero, Fol::Folha);
                     fd.append(matricula);
-                    PoeBrancos(fd, 6);
-                    PoeNumero(fd, f.linhas.size(), 2);
-                    PoeNumero(fd, lNumeroPrestador, 6);
-                    PoeNumero(fd, iTipoPrestador, 2);
-                    PoeBrancos(fd, 1);
+                    PoeBrancos(fd, Fol::Brancos33.largura);
+                    PoeNumero(fd, f.linhas.size(), Fol::QuantLanc);
+                    PoeNumero(fd, lNumeroPrestador, Fol::CodigoPrest);
+                    PoeNumero(fd, iTipoPrestador, Fol::TP);
+                    PoeBrancos(fd, Fol::Brancos49.largura);
                     fd.append(dataInicio);
-                    PoeBrancos(fd, 12);
+                    PoeBrancos(fd, Fol::Brancos56.largura);
                     fd.append(nroNota);
-                    PoeBrancos(fd, 47);
-                    PoeNumero(fd, std::max<qint64>(0, f.total.valor()), 13);
-                    PoeNumero(fd, std::max<qint64>(0, f.matMed.valor()), 13);
-                    PoeBrancos(fd, 15);
+                    PoeBrancos(fd, Fol::Brancos73.largura);
+                    PoeNumero(fd, std::max<qint64>(0, f.total.valor()), Fol::ValorFolha);
+                    PoeNumero(fd, std::max<qint64>(0, f.matMed.valor()), Fol::ValorMatMed);
+                    PoeBrancos(fd, Fol::Filler.largura);
                     escreve(fd);
                     if (cancelou())
                         return false;

@@ -61,13 +61,14 @@ void PoeDocumento(QByteArray& registro, const QString& cgcCpf) {
 QByteArray CabecalhoSMH(const QString& cgcCpf, qint64 notas, qint64 lancamentos, int tipoPrestador,
                         qint64 codigoPrestador, const QString& nome, int larguraNome) {
     QByteArray r;
-    r.reserve(34 + larguraNome);
+    namespace Cab = smh::Cabecalho;
+    r.reserve(Cab::NomePrestConta.inicio - 1 + larguraNome);
     r.append("SMH");
     PoeDocumento(r, cgcCpf);
-    PoeNumero(r, notas, 4);
-    PoeNumero(r, lancamentos, 5);
-    PoeNumero(r, tipoPrestador, 2);
-    PoeNumero(r, codigoPrestador, 6);
+    PoeNumero(r, notas, Cab::QuantNotas);
+    PoeNumero(r, lancamentos, Cab::QuantLanc);
+    PoeNumero(r, tipoPrestador, Cab::TipoPrest);
+    PoeNumero(r, codigoPrestador, Cab::CodigoPrest);
     PoeTexto(r, nome, larguraNome);
     return r;
 }

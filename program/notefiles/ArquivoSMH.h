@@ -11,6 +11,7 @@
 #pragma once
 
 #include "plataforma/Arquivos.h"
+#include "program/core/LayoutSMH.h"
 #include "program/core/MarcadorCritica.h"
 #include "program/core/bd/BancoDados.h"
 
@@ -37,6 +38,17 @@ void PoeNumero(QByteArray& registro, qint64 valor, int largura);
 void PoeTexto(QByteArray& registro, const QString& texto, int largura);
 // A CPF or CNPJ (digits, maybe blanks or punctuation) taken as a number, zero-filled to 14.
 void PoeDocumento(QByteArray& registro, const QString& cgcCpf);
+// The same to the width of a field of a record layout (program/core/LayoutSMH.h).
+inline void PoeNumero(QByteArray& registro, qint64 valor, const smh::Campo& campo) {
+    PoeNumero(registro, valor, campo.largura);
+}
+inline void PoeTexto(QByteArray& registro, const QString& texto, const smh::Campo& campo) {
+    PoeTexto(registro, texto, campo.largura);
+}
+// A field of blanks.
+inline void PoeEmBranco(QByteArray& registro, const smh::Campo& campo) {
+    registro.append(campo.largura, ' ');
+}
 
 // The header of every kind; `larguraNome` 46 for .025, 45 for .035/.055, 126 for .075/.085.
 QByteArray CabecalhoSMH(const QString& cgcCpf, qint64 notas, qint64 lancamentos, int tipoPrestador,
@@ -104,6 +116,10 @@ void LimpaLinha(char* linha, qsizetype tamanho);
 // The field at 1-based `inicio`, `largura` bytes wide (shorter at the end of the line, empty
 // past it). `rotulo` goes into campoArquivo before the cut ("QtNotas 18,4").
 QByteArray Corta(const QByteArray& linha, int inicio, int largura, const QString& rotulo = {});
+// The field of a record layout (program/core/LayoutSMH.h).
+inline QByteArray Corta(const QByteArray& linha, const smh::Campo& campo, const QString& rotulo = {}) {
+    return Corta(linha, campo.inicio, campo.largura, rotulo);
+}
 // Everything from 1-based `inicio` to the end of the line.
 QByteArray CortaResto(const QByteArray& linha, int inicio);
 // The last `largura` bytes (the whole line when shorter).

@@ -15,32 +15,34 @@ namespace {
 // ---- the writer ----
 
 void LinhaAtendimento(const Linha& c, NotaEscrita& n) {
+    namespace Lan = smh::Lancamento035;
     QByteArray r;
     r.reserve(131);
     // Columns by position: Lote, ValorTotal, ValorMatMed, Sequencia, Matricula, TipoSolic,
     // CodigoSolic, Dia, CodigoAtend, Quantidade, Nome, arquivoPDF.
     PoeSequenciaMatricula(r, c);
-    PoeNumero(r, c.inteiro(5, 0), 2);
-    PoeNumero(r, c.inteiro(6, 0), 6);
-    PoeNumero(r, c.inteiro(7, 0), 2);
-    PoeNumero(r, c.inteiro(8, 0), 8);
-    PoeNumero(r, c.inteiro(9, 0), 5);
-    PoeTexto(r, c.texto(10, QString()), 43);
+    PoeNumero(r, c.inteiro(5, 0), Lan::TipoSolic);
+    PoeNumero(r, c.inteiro(6, 0), Lan::CodigoSolic);
+    PoeNumero(r, c.inteiro(7, 0), Lan::Dia);
+    PoeNumero(r, c.inteiro(8, 0), Lan::CodigoAtend);
+    PoeNumero(r, c.inteiro(9, 0), Lan::Quantidade);
+    PoeTexto(r, c.texto(10, QString()), Lan::Nome);
     r.append(ParaCp1252(NomeDoArquivo(c.texto(11, QString()))));
     n.linhas.append(std::move(r));
 }
 
 QByteArray DesignativoAtendimento(const DiscoNota& d, const ItemDisco& it, const NotaEscrita& n) {
+    namespace Des = smh::Designativo035;
     QByteArray des;
     des.reserve(81);
     des.append("0035");
-    PoeNumero(des, n.linhas.size(), 2);
+    PoeNumero(des, n.linhas.size(), Des::QuantLanc);
     PoeDocumento(des, sCGCPrestador);
-    PoeNumero(des, EmCentavos(n.valorTotal), 13);
-    PoeNumero(des, EmCentavos(n.valorMatMed), 9);
-    PoeNumero(des, iTipoPrestador, 2);
-    PoePeriodoNumero(des, d, it, 5);
-    des.append(QByteArray(28, ' '));
+    PoeNumero(des, EmCentavos(n.valorTotal), Des::ValorTotal);
+    PoeNumero(des, EmCentavos(n.valorMatMed), Des::ValorMatMed);
+    PoeNumero(des, iTipoPrestador, Des::TipoPrest);
+    PoePeriodoNumero(des, d, it, Des::Numero.largura);
+    PoeEmBranco(des, Des::Filler);
     return des;
 }
 
@@ -56,22 +58,24 @@ public:
     }
 
     void cortaDesignativo(const QByteArray& l, DesignativoLido& d, const char*& rotulo) const override {
+        namespace Des = smh::Designativo035;
+        constexpr smh::Campo Periodo = smh::Ate(Des::Mes, Des::Ano, "Periodo");
         cortaZerosTR(l, d, rotulo);
         rotulo = "QuantLanc 5,2";
-        d.quantLanc = InteiroEstrito(Fatia(l, 5, 2));
+        d.quantLanc = InteiroEstrito(Fatia(l, Des::QuantLanc));
         rotulo = "CgcCpf 7,14";
-        d.cgcCpf = TextoDoNumero(Fatia(l, 7, 14).toByteArray());
+        d.cgcCpf = TextoDoNumero(Fatia(l, Des::CgcCpf).toByteArray());
         rotulo = "ValorTotal, 21,13";
-        d.valorTotal = ZeroMaisCampo(Fatia(l, 21, 13));
+        d.valorTotal = ZeroMaisCampo(Fatia(l, Des::ValorTotal));
         rotulo = "ValorMatMed 34,9";
-        d.valorMatMed = ZeroMaisCampo(Fatia(l, 34, 9));
+        d.valorMatMed = ZeroMaisCampo(Fatia(l, Des::ValorMatMed));
         rotulo = "TipoPrest 43,2";
-        const QByteArrayView tipo = Fatia(l, 43, 2);
+        const QByteArrayView tipo = Fatia(l, Des::TipoPrest);
         d.tipoPrest = QString::fromLatin1(tipo.data(), tipo.size());
         rotulo = "Periodo, 45,4";
-        CortaPeriodo(Fatia(l, 45, 4), d);
+        CortaPeriodo(Fatia(l, Periodo), d);
         rotulo = "NumeroNota 49,5";
-        d.numero = Fatia(l, 49, 5).toByteArray();
+        d.numero = Fatia(l, Des::Numero).toByteArray();
     }
 
     void verificaDesignativo(const ContextoCritica& c, const NotaCriticada& n, Falhas& f) const override {
@@ -87,19 +91,20 @@ public:
     }
 
     void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
+        namespace Lan = smh::Lancamento035;
         cortaSeqMatricula(l, r, rotulo);
         rotulo = "TipoSolic 16,2";
-        r.tipoSolic = Fatia(l, 16, 2);
+        r.tipoSolic = Fatia(l, Lan::TipoSolic);
         rotulo = "CrmCro 18,6";
-        r.codigoSolic = Fatia(l, 18, 6);
+        r.codigoSolic = Fatia(l, Lan::CodigoSolic);
         rotulo = "Dia 24,2";
-        r.dia = ZeroMaisCampo(Fatia(l, 24, 2));
+        r.dia = ZeroMaisCampo(Fatia(l, Lan::Dia));
         rotulo = "CodHono 26,8";
-        r.codigoAtend = Fatia(l, 26, 8);
+        r.codigoAtend = Fatia(l, Lan::CodigoAtend);
         rotulo = "Quantidade 34,5";
-        r.quantidade = ZeroMaisCampo(Fatia(l, 34, 5));
+        r.quantidade = ZeroMaisCampo(Fatia(l, Lan::Quantidade));
         rotulo = "NomeBenef, 39,43";
-        r.nome = Fatia(l, 39, 43);
+        r.nome = Fatia(l, Lan::Nome);
     }
 
     void verificaLinha(const ContextoCritica& c, const LinhaLida& l, NotaCriticada& n,

@@ -25,7 +25,9 @@ namespace zub {
 namespace {
 
 const QString Tipo = QStringLiteral("025");
-constexpr int LarguraNome025 = 46;
+namespace Cab = smh::Cabecalho;
+namespace Des025 = smh::Designativo025;
+namespace Lan025 = smh::Lancamento025;
 
 using trabalho::Abandono;
 using trabalho::Cancelado;
@@ -47,8 +49,8 @@ void LinhaConsulta(const Linha& c, NotaEscrita& n) {
     r.reserve(80);
     // Columns by position: Lote, ValorTotal, ValorMatMed, Sequencia, Matricula, Dia, Nome.
     PoeSequenciaMatricula(r, c);
-    PoeNumero(r, c.inteiro(5, 0), 2);
-    PoeTexto(r, c.texto(6, QString()), 63);
+    PoeNumero(r, c.inteiro(5, 0), Lan025::Dia);
+    PoeTexto(r, c.texto(6, QString()), Lan025::Nome);
     n.linhas.append(std::move(r));
 }
 
@@ -56,11 +58,11 @@ QByteArray DesignativoConsulta(const DiscoNota& d, const ItemDisco& it, const No
     QByteArray des;
     des.reserve(80);
     des.append("0025");
-    PoeNumero(des, n.linhas.size(), 2);
+    PoeNumero(des, n.linhas.size(), Des025::QuantLanc);
     PoeDocumento(des, sCGCPrestador);
-    PoeNumero(des, iTipoPrestador, 2);
-    PoePeriodoNumero(des, d, it, 3);
-    des.append(QByteArray(51, ' '));
+    PoeNumero(des, iTipoPrestador, Des025::TipoPrest);
+    PoePeriodoNumero(des, d, it, Des025::Numero.largura);
+    PoeEmBranco(des, Des025::Filler);
     return des;
 }
 
@@ -77,7 +79,7 @@ bool DiscoConsulta::Seleciona() {
                        "FROM NotaDes d JOIN NotaLan25 l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 "
                        "AND d.TR = 25 AND d.Lote IN (SELECT value FROM json_each(?)) "
                        "ORDER BY l.Lote, l.Tmp, l.Sequencia"),
-        LarguraNome025,
+        Cab::NomePrest025.largura,
         QString(),
         LinhaConsulta,
         DesignativoConsulta,
@@ -131,12 +133,13 @@ void DiscoConsulta::Critica(QString& caminho) {
         QString cgcCabecalho, tipoPrest;
         qint64 notasCab = 0, lancCab = 0;
         Passo(rotina, [&] {
-            cgcCabecalho = TextoDoNumero(Corta(linha, 4, 14, QStringLiteral("CpfCgcPrest 4,14")));
-            tipoPrest = QString::fromLatin1(Corta(linha, 27, 2, QStringLiteral("TipoPrest 27,2")));
-            notasCab = InteiroEstrito(Corta(linha, 18, 4, QStringLiteral("QtNotas 18,4")));
-            lancCab = InteiroEstrito(Corta(linha, 22, 5, QStringLiteral("QtLancs 22,5")));
+            cgcCabecalho = TextoDoNumero(Corta(linha, Cab::CgcCpf, QStringLiteral("CpfCgcPrest 4,14")));
+            tipoPrest = QString::fromLatin1(Corta(linha, Cab::TipoPrest, QStringLiteral("TipoPrest 27,2")));
+            notasCab = InteiroEstrito(Corta(linha, Cab::QuantNotas, QStringLiteral("QtNotas 18,4")));
+            lancCab = InteiroEstrito(Corta(linha, Cab::QuantLanc, QStringLiteral("QtLancs 22,5")));
             campoArquivo = QStringLiteral("NomePrest");
-            NomePrest = DeCp1252(Direita(linha, LarguraNome025));
+            // The name is taken as the header's last characters, the width of its field.
+            NomePrest = DeCp1252(Direita(linha, Cab::NomePrest025.largura));
             campoArquivo.clear();
         });
         const qint64 notasInformadas = notasCab, lancInformados = lancCab;
@@ -234,16 +237,13 @@ void DiscoConsulta::Critica(QString& caminho) {
             Passo(rotina, [&] {
                 try {
                     rotulo = "Referencia 0,2";
-                    seq = int(InteiroEstrito(v.sliced(0, std::min<qsizetype>(2, v.size()))));
-                    matricula =
-                        v.size() > 2 ? v.sliced(2, std::min<qsizetype>(13, v.size() - 2)) : QByteArrayView();
+                    seq = int(InteiroEstrito(Fatia(v, Lan025::Sequencia)));
+                    matricula = Fatia(v, Lan025::Matricula);
                     rotulo = "Data 16,2";
-                    const qint64 dia =
-                        InteiroEstrito(v.size() > 15 ? v.sliced(15, std::min<qsizetype>(2, v.size() - 15))
-                                                     : QByteArrayView());
+                    const qint64 dia = InteiroEstrito(Fatia(v, Lan025::Dia));
                     data = QDate(anoNota, mesNota, int(dia));
                     if (!data.isValid() || dia < 1 || dia > 31)
-                        LancaErro(erros::TipoIncompativel, QString::fromLatin1(Corta(l, 16, 2)));
+                        LancaErro(erros::TipoIncompativel, QString::fromLatin1(Corta(l, Lan025::Dia)));
                 } catch (...) {
                     campoArquivo = QString::fromLatin1(rotulo);
                     throw;
@@ -251,7 +251,9 @@ void DiscoConsulta::Critica(QString& caminho) {
                 if (!campoArquivo.isEmpty())
                     campoArquivo.clear();
             });
-            const QByteArrayView nome = v.size() > 17 ? v.sliced(17) : QByteArrayView();
+            // The name is everything from its start on.
+            const QByteArrayView nome =
+                v.size() > Lan025::Nome.inicio - 1 ? v.sliced(Lan025::Nome.inicio - 1) : QByteArrayView();
             const auto gera = [&](const QString& msg) { Passo(rotina, [&] { gera2(msg); }); };
             const bool seqForaDeOrdem = geracao ? seq != ultimaSeq + 1 : seq <= ultimaSeq;
             if (seq < 1 || seq > 30 || seqForaDeOrdem)
@@ -278,19 +280,19 @@ void DiscoConsulta::Critica(QString& caminho) {
             std::optional<QByteArray> l = le();
             if (!l)
                 break;
-            if (l->startsWith("00")) {
+            if (Fatia(*l, Des025::Zeros) == QByteArrayView("00")) {
                 Passo(rotina, [&] { fechaNota(); });
                 const QByteArray& des = *l;
                 QString cgcNota;
                 Passo(rotina, [&] {
-                    declarada = InteiroEstrito(Corta(des, 5, 2));
+                    declarada = InteiroEstrito(Corta(des, Des025::QuantLanc));
                     encontradas = 0;
-                    cgcNota = TextoDoNumero(Corta(des, 7, 14));
+                    cgcNota = TextoDoNumero(Corta(des, Des025::CgcCpf));
                     // A month that is not a number is an invalid period, not a failure.
-                    mesNota = int(std::trunc(Val(DeCp1252(Corta(des, 23, 2)))));
-                    anoNota =
-                        int(InteiroEstrito(CompletaAno(QString::fromLatin1(Corta(des, 25, 2))).toLatin1()));
-                    NumeroNota = DeCp1252(Corta(des, 27, 3));
+                    mesNota = int(std::trunc(Val(DeCp1252(Corta(des, Des025::Mes)))));
+                    anoNota = int(
+                        InteiroEstrito(CompletaAno(QString::fromLatin1(Corta(des, Des025::Ano))).toLatin1()));
+                    NumeroNota = DeCp1252(Corta(des, Des025::Numero));
                 });
                 // A designativo on the last line ends the file.
                 std::optional<QByteArray> primeira = le();

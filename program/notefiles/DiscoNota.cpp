@@ -58,15 +58,17 @@ QString NomeDoArquivo(const QString& caminho) {
     return t.mid(i + 1).trimmed();
 }
 
+// The sequence and the beneficiary number, and the month and year, stand alike in every note
+// kind (the layout test checks it).
 qint64 PoeSequenciaMatricula(QByteArray& registro, const Linha& l) {
     const qint64 matricula = std::llround(l.real(4, 0));
-    PoeNumero(registro, l.inteiro(3, 0), 2);
-    PoeNumero(registro, matricula, 13);
+    PoeNumero(registro, l.inteiro(3, 0), smh::Lancamento025::Sequencia);
+    PoeNumero(registro, matricula, smh::Lancamento025::Matricula);
     return matricula;
 }
 
 void PoePeriodoNumero(QByteArray& designativo, const DiscoNota& d, const ItemDisco& it, int largura) {
-    PoeNumero(designativo, d.mes, 2);
+    PoeNumero(designativo, d.mes, smh::Designativo025::Mes);
     designativo.append(ParaCp1252(d.ano.right(2)));
     PoeNumero(designativo, qint64(std::trunc(Val(it.numero))), largura);
 }
@@ -120,11 +122,13 @@ QString ContagensComZeros(qint64 notas, qint64 lancamentos) {
            QString::number(lancamentos).rightJustified(5, QLatin1Char('0')) + QStringLiteral(" lançamentos.");
 }
 
+// The zeros and the record type, the sequence and the beneficiary number stand where they
+// stand in the consultation records in every note kind.
 void RegrasCritica::cortaZerosTR(const QByteArray& l, DesignativoLido& d, const char*& rotulo) {
     rotulo = "Zeros 0,2";
-    d.zeros = Fatia(l, 1, 2).toByteArray();
+    d.zeros = Fatia(l, smh::Designativo025::Zeros).toByteArray();
     rotulo = "TR 3,2";
-    d.tr = Fatia(l, 3, 2).toByteArray();
+    d.tr = Fatia(l, smh::Designativo025::TR).toByteArray();
 }
 
 void RegrasCritica::verificaZerosTR(const DesignativoLido& d, Falhas& f) const {
@@ -143,9 +147,9 @@ void RegrasCritica::verificaTipoValor(const ContextoCritica& c, const Designativ
 
 void RegrasCritica::cortaSeqMatricula(QByteArrayView l, LinhaLida& r, const char*& rotulo) {
     rotulo = "Ref 0,2";
-    r.seq = int(ZeroMaisCampo(Fatia(l, 1, 2)));
+    r.seq = int(ZeroMaisCampo(Fatia(l, smh::Lancamento025::Sequencia)));
     rotulo = "Matricula 3,13";
-    r.matricula = Fatia(l, 3, 13);
+    r.matricula = Fatia(l, smh::Lancamento025::Matricula);
 }
 
 void RegrasCritica::verificaInicioLinha(const LinhaLida& l, const NotaCriticada& n, Falhas& f) {
@@ -419,16 +423,17 @@ void CortaPeriodo(QByteArrayView campo, DesignativoLido& d) {
 }
 
 void CortaCabecalho(QByteArrayView l, CabecalhoLido& c, const char*& rotulo) {
+    namespace Cab = smh::Cabecalho;
     rotulo = "Sistema 0,3";
-    c.sistema = Fatia(l, 1, 3).toByteArray();
+    c.sistema = Fatia(l, Cab::Sistema).toByteArray();
     rotulo = "CgcCpf 4,14";
-    c.cgcCpf = TextoDoNumero(Fatia(l, 4, 14).toByteArray());
+    c.cgcCpf = TextoDoNumero(Fatia(l, Cab::CgcCpf).toByteArray());
     rotulo = "QuantNotas 18,4";
-    c.notas = ValCampo(Fatia(l, 18, 4));
+    c.notas = ValCampo(Fatia(l, Cab::QuantNotas));
     rotulo = "QuantLanc 22,5";
-    c.lancamentos = ValCampo(Fatia(l, 22, 5));
+    c.lancamentos = ValCampo(Fatia(l, Cab::QuantLanc));
     rotulo = "NomePrest 35,45";
-    c.nomePrest = DeCp1252(Fatia(l, 35, 45).toByteArray());
+    c.nomePrest = DeCp1252(Fatia(l, Cab::NomePrestNota).toByteArray());
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // each kind gives its own fields and checks.
 #pragma once
 
+#include "program/core/LayoutSMH.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Carimbo.h"
 #include "program/shell/Progresso.h"
@@ -115,7 +116,7 @@ struct ModeloEscrita {
     // `sqlLinhas` also yields the note's stamp as column CtrDatAlt, read with the rows written.
     QString sqlContagem;
     QString sqlLinhas;
-    int larguraNome = 45;
+    int larguraNome = smh::Cabecalho::NomePrestNota.largura;
     // The title of the two refusal boxes (empty: none).
     QString tituloAviso;
     // Appends one line record to the note.
@@ -297,6 +298,10 @@ inline QByteArrayView Fatia(QByteArrayView linha, int inicio, int largura) {
     if (i >= linha.size())
         return {};
     return linha.sliced(i, std::min<qsizetype>(largura, linha.size() - i));
+}
+// The field of a record layout (program/core/LayoutSMH.h).
+inline QByteArrayView Fatia(QByteArrayView linha, const smh::Campo& campo) {
+    return Fatia(linha, campo.inicio, campo.largura);
 }
 
 // A billing file's header as cut: the system ("SMH"), the document as the text of its number,

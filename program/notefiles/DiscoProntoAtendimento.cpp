@@ -16,34 +16,36 @@ namespace {
 // ---- the writer ----
 
 void LinhaPronto(const Linha& c, NotaEscrita& n) {
+    namespace Lan = smh::Lancamento055;
     QByteArray r;
     r.reserve(99);
     // Columns by position: Lote, ValorTotal, ValorMatMed, Sequencia, Matricula, Dia,
     // CodigoAtend, Quantidade, ValorMatMed of the line, CGC, Nome.
     const qint64 matricula = PoeSequenciaMatricula(r, c);
-    PoeNumero(r, c.inteiro(5, 0), 2);
-    PoeNumero(r, c.inteiro(6, 0), 8);
-    PoeNumero(r, c.inteiro(7, 0), 5);
-    PoeNumero(r, EmCentavos(c.real(8, 0)), 10);
-    PoeNumero(r, std::llround(c.real(9, 0)), 14);
-    PoeTexto(r, c.texto(10, QString()), 45);
+    PoeNumero(r, c.inteiro(5, 0), Lan::Dia);
+    PoeNumero(r, c.inteiro(6, 0), Lan::CodigoAtend);
+    PoeNumero(r, c.inteiro(7, 0), Lan::Quantidade);
+    PoeNumero(r, EmCentavos(c.real(8, 0)), Lan::ValorMatMed);
+    PoeNumero(r, std::llround(c.real(9, 0)), Lan::CGC);
+    PoeTexto(r, c.texto(10, QString()), Lan::Nome);
     n.linhas.append(std::move(r));
     if (!n.matriculas.contains(matricula))
         n.matriculas.append(matricula);
 }
 
 QByteArray DesignativoPronto(const DiscoNota& d, const ItemDisco& it, const NotaEscrita& n) {
+    namespace Des = smh::Designativo055;
     QByteArray des;
     des.reserve(99);
     des.append("0055");
-    PoeNumero(des, n.linhas.size(), 2);
-    PoeNumero(des, n.matriculas.size(), 2);
-    PoeNumero(des, lNumeroPrestador, 6);
-    PoeNumero(des, iTipoPrestador, 2);
-    PoeNumero(des, EmCentavos(n.valorTotal), 13);
-    PoeNumero(des, EmCentavos(n.valorMatMed), 13);
-    PoePeriodoNumero(des, d, it, 5);
-    des.append(QByteArray(48, ' '));
+    PoeNumero(des, n.linhas.size(), Des::QuantLanc);
+    PoeNumero(des, n.matriculas.size(), Des::QuantMatriculas);
+    PoeNumero(des, lNumeroPrestador, Des::CodigoPrest);
+    PoeNumero(des, iTipoPrestador, Des::TipoPrest);
+    PoeNumero(des, EmCentavos(n.valorTotal), Des::ValorTotal);
+    PoeNumero(des, EmCentavos(n.valorMatMed), Des::ValorMatMed);
+    PoePeriodoNumero(des, d, it, Des::Numero.largura);
+    PoeEmBranco(des, Des::Filler);
     return des;
 }
 
@@ -59,22 +61,24 @@ public:
     }
 
     void cortaDesignativo(const QByteArray& l, DesignativoLido& d, const char*& rotulo) const override {
+        namespace Des = smh::Designativo055;
+        constexpr smh::Campo Periodo = smh::Ate(Des::Mes, Des::Ano, "Periodo");
         cortaZerosTR(l, d, rotulo);
         rotulo = "QuantLanc 5,2";
-        d.quantLanc = ValCampo(Fatia(l, 5, 2));
+        d.quantLanc = ValCampo(Fatia(l, Des::QuantLanc));
         rotulo = "CodigoPrest 9,6";
-        d.codigoPrest = Fatia(l, 9, 6).toByteArray();
+        d.codigoPrest = Fatia(l, Des::CodigoPrest).toByteArray();
         rotulo = "TipoPrest 15,2";
-        const QByteArrayView tipo = Fatia(l, 15, 2);
+        const QByteArrayView tipo = Fatia(l, Des::TipoPrest);
         d.tipoPrest = QString::fromLatin1(tipo.data(), tipo.size());
         rotulo = "ValorTotal 17,13";
-        d.valorTotal = ZeroMaisCampo(Fatia(l, 17, 13));
+        d.valorTotal = ZeroMaisCampo(Fatia(l, Des::ValorTotal));
         rotulo = "ValorMatMed 30,13";
-        d.valorMatMed = ZeroMaisCampo(Fatia(l, 30, 13));
+        d.valorMatMed = ZeroMaisCampo(Fatia(l, Des::ValorMatMed));
         rotulo = "Periodo 43,4";
-        CortaPeriodo(Fatia(l, 43, 4), d);
+        CortaPeriodo(Fatia(l, Periodo), d);
         rotulo = "NumeroNota 47,5";
-        d.numero = Fatia(l, 47, 5).toByteArray();
+        d.numero = Fatia(l, Des::Numero).toByteArray();
     }
 
     void verificaDesignativo(const ContextoCritica& c, const NotaCriticada& n, Falhas& f) const override {
@@ -90,17 +94,18 @@ public:
     }
 
     void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
+        namespace Lan = smh::Lancamento055;
         cortaSeqMatricula(l, r, rotulo);
         rotulo = "Dia 16,2";
-        r.dia = ZeroMaisCampo(Fatia(l, 16, 2));
+        r.dia = ZeroMaisCampo(Fatia(l, Lan::Dia));
         rotulo = "CodHono 18,8";
-        r.codigoAtend = Fatia(l, 18, 8);
+        r.codigoAtend = Fatia(l, Lan::CodigoAtend);
         rotulo = "Quantidade 26,5";
-        r.quantidade = ZeroMaisCampo(Fatia(l, 26, 5));
+        r.quantidade = ZeroMaisCampo(Fatia(l, Lan::Quantidade));
         rotulo = "ValMatMed 31,10";
-        r.valorMatMed = ZeroMaisCampo(Fatia(l, 31, 10));
+        r.valorMatMed = ZeroMaisCampo(Fatia(l, Lan::ValorMatMed));
         rotulo = "NomeBenef 55,45";
-        r.nome = Fatia(l, 55, 45);
+        r.nome = Fatia(l, Lan::Nome);
     }
 
     void verificaLinha(const ContextoCritica& c, const LinhaLida& l, NotaCriticada& n,

@@ -7,6 +7,8 @@
 // of the signed 32-bit range 6, a combination that is no date 13; the text names the field.
 #pragma once
 
+#include "program/core/LayoutSMH.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -44,6 +46,10 @@ private:
 // Positions `ini`..`fim` (1-based, inclusive) of a line; shorter or empty where the line ends
 // before them.
 std::string_view Trecho(std::string_view linha, int ini, int fim);
+// The field of a record layout (program/core/LayoutSMH.h).
+inline std::string_view Trecho(std::string_view linha, const smh::Campo& campo) {
+    return Trecho(linha, campo.inicio, campo.fim());
+}
 // The bytes as text (Windows-1252).
 QString Texto(std::string_view bytes);
 // The field as a whole number, as a statement that writes it in place takes it: blanks

@@ -10,6 +10,9 @@
 namespace zub::relatorios {
 namespace {
 
+namespace Des = smh::DesignativoConta;
+namespace Lan = smh::LancamentoConta;
+
 struct Tabelas {
     int tr; // the bill's record type; expense and service are tr + 1 and tr + 2
     const char* conta;
@@ -82,17 +85,25 @@ struct Brasindice {
 };
 
 Brasindice CodigoBrasindice(std::string_view l) {
-    if (Texto(Trecho(l, 70, 81)).trimmed().size() == 10)
-        return {Texto(Trecho(l, 70, 72)), QLatin1Char(' ') + Texto(Trecho(l, 73, 76)),
-                QLatin1Char(' ') + Texto(Trecho(l, 77, 79))};
+    namespace Antigo = smh::LancamentoContaAntigo;
+    namespace Atual = smh::LancamentoConta;
+    if (Texto(Trecho(l, Antigo::Brasindice)).trimmed().size() == 10)
+        return {Texto(Trecho(l, Antigo::Brasindice10Labo)),
+                QLatin1Char(' ') + Texto(Trecho(l, Antigo::Brasindice10Medi)),
+                QLatin1Char(' ') + Texto(Trecho(l, Antigo::Brasindice10Apre))};
+    // The older layout: nothing but blanks from its filler on.
     bool antigo = true;
-    for (char c : l.size() >= 85 ? l.substr(84) : std::string_view())
+    for (char c : l.size() >= std::size_t(Antigo::Filler.inicio) ? l.substr(Antigo::Filler.inicio - 1)
+                                                                 : std::string_view())
         antigo = antigo && (c == ' ' || c == '\t');
     if (antigo)
-        return {Texto(Trecho(l, 70, 72)), Texto(Trecho(l, 73, 77)), Texto(Trecho(l, 78, 81))};
-    const bool quatro = NumeroLeniente(Trecho(l, 70, 73)) >= 1000;
-    return {Texto(quatro ? Trecho(l, 70, 73) : Trecho(l, 71, 73)), Texto(Trecho(l, 74, 78)),
-            Texto(Trecho(l, 79, 82))};
+        return {Texto(Trecho(l, Antigo::BrasindiceLabo)), Texto(Trecho(l, Antigo::BrasindiceMedi)),
+                Texto(Trecho(l, Antigo::BrasindiceApre))};
+    // A laboratory below 1000 is taken without its leading zero.
+    constexpr smh::Campo Labo3 = smh::Parte(Atual::BrasindiceLabo, 1, 3);
+    const bool quatro = NumeroLeniente(Trecho(l, Atual::BrasindiceLabo)) >= 1000;
+    return {Texto(Trecho(l, quatro ? Atual::BrasindiceLabo : Labo3)), Texto(Trecho(l, Atual::BrasindiceMedi)),
+            Texto(Trecho(l, Atual::BrasindiceApre))};
 }
 
 class CargaContas : public Carga {
@@ -128,14 +139,14 @@ public:
     }
 
     bool registro(std::string_view l) override {
-        if (Trecho(l, 14, 15) == "00") {
-            if (Numero(Trecho(l, 16, 17), "TR") == m_t.tr)
+        if (Trecho(l, Des::Ref) == "00") {
+            if (Numero(Trecho(l, Des::TR), "TR") == m_t.tr)
                 conta(l);
             return true;
         }
         if (!m_temConta)
             return false;
-        const std::string_view tr = Trecho(l, 16, 17);
+        const std::string_view tr = Trecho(l, Lan::TR);
         const QByteArray tipo(tr.data(), qsizetype(tr.size()));
         if (tipo == QByteArray::number(m_t.tr))
             honorario(l);
@@ -203,53 +214,58 @@ private:
     }
 
     void conta(std::string_view l) {
-        const QDate inicio =
-            DataDe(Numero(Trecho(l, 50, 51), "DataInicio"), Numero(Trecho(l, 52, 53), "DataInicio"),
-                   AnoDeDoisDigitos(NumeroLeniente(Trecho(l, 54, 55))), "DataInicio");
-        const QDate fim = DataDe(Numero(Trecho(l, 56, 57), "DataFim"), Numero(Trecho(l, 58, 59), "DataFim"),
-                                 AnoDeDoisDigitos(NumeroLeniente(Trecho(l, 60, 61))), "DataFim");
-        const qint64 num = numero(Trecho(l, 68, 72), "Numero");
+        const QDate inicio = data(l, Des::DataInicio, "DataInicio");
+        const QDate fim = data(l, Des::DataFim, "DataFim");
+        const qint64 num = numero(Trecho(l, Des::NroNota), "Numero");
         m_conta->executa({inicio.year(), inicio.month(), num, inicio.day(), fim,
-                          numero(Trecho(l, 39, 40), "Quantidade"), Texto(Trecho(l, 20, 32)),
-                          QString(30, QLatin1Char(' ')), Texto(Trecho(l, 47, 48)), Texto(Trecho(l, 41, 46)),
-                          Texto(Trecho(l, 49, 49)), numero(Trecho(l, 62, 67), "GuiaAtendimento"),
-                          Texto(Trecho(l, 33, 38))});
+                          numero(Trecho(l, Des::QuantLanc), "Quantidade"), Texto(Trecho(l, Des::Matricula)),
+                          QString(30, QLatin1Char(' ')), Texto(Trecho(l, Des::TP)),
+                          Texto(Trecho(l, Des::CodigoPrest)), Texto(Trecho(l, Des::MC)),
+                          numero(Trecho(l, Des::NroGA), "GuiaAtendimento"), Texto(Trecho(l, Des::CID))});
         m_ano = inicio.year();
         m_mes = inicio.month();
         m_numero = num;
         m_temConta = true;
-        m_tipoPrestador = Texto(Trecho(l, 47, 48));
+        m_tipoPrestador = Texto(Trecho(l, Des::TP));
+    }
+
+    // A ddmmyy date of the bill designativo: day and month strict, the year lenient.
+    static QDate data(std::string_view l, const smh::Campo& campo, const char* nome) {
+        return DataDe(Numero(Trecho(l, smh::DiaDe(campo)), nome), Numero(Trecho(l, smh::MesDe(campo)), nome),
+                      AnoDeDoisDigitos(NumeroLeniente(Trecho(l, smh::AnoDe(campo)))), nome);
     }
 
     QDate dataLinha(std::string_view l) const {
-        return DataDe(Numero(Trecho(l, 22, 23), "DataInicio"), Numero(Trecho(l, 20, 21), "DataInicio"), m_ano,
-                      "DataInicio");
+        return DataDe(Numero(Trecho(l, Lan::DiaInicio), "DataInicio"),
+                      Numero(Trecho(l, Lan::MesInicio), "DataInicio"), m_ano, "DataInicio");
     }
 
     void honorario(std::string_view l) {
-        m_honorario->executa({m_ano, m_mes, m_numero, numero(Trecho(l, 14, 15), "Sequencia"), dataLinha(l),
-                              Texto(Trecho(l, 38, 45)), NumeroLeniente(Trecho(l, 46, 47)),
-                              NumeroLeniente(Trecho(l, 48, 52)), DigitosLenientes(Trecho(l, 24, 37)),
-                              numero(Trecho(l, 53, 54), "Auxiliar"), numero(Trecho(l, 55, 56), "ViasAcesso"),
-                              numero(Trecho(l, 57, 58), "Urgencia"), MontanteLeniente(Trecho(l, 59, 69))});
+        m_honorario->executa(
+            {m_ano, m_mes, m_numero, numero(Trecho(l, Lan::Ref), "Sequencia"), dataLinha(l),
+             Texto(Trecho(l, Lan::Codigo)), NumeroLeniente(Trecho(l, Lan::Dias)),
+             NumeroLeniente(Trecho(l, Lan::OcorrDias)), DigitosLenientes(Trecho(l, Lan::CGCCPF)),
+             numero(Trecho(l, Lan::Aux), "Auxiliar"), numero(Trecho(l, Lan::ViasAcesso), "ViasAcesso"),
+             numero(Trecho(l, Lan::Urgencia), "Urgencia"), MontanteLeniente(Trecho(l, Lan::Valor))});
     }
 
     void despesa(std::string_view l) {
         const Brasindice b = CodigoBrasindice(l);
-        m_despesa->executa({m_ano, m_mes, m_numero, Numero(Trecho(l, 18, 19), "Folha"),
-                            Numero(Trecho(l, 14, 15), "Sequencia"), dataLinha(l), Texto(Trecho(l, 38, 45)),
-                            numeroFolha(Trecho(l, 46, 47), "Dias"),
-                            numeroFolha(Trecho(l, 48, 52), "OcorrDia"), MontanteLeniente(Trecho(l, 59, 69)),
-                            Numero(Trecho(l, 57, 58), "Urgencia"), b.labo, b.medi, b.apre,
-                            DigitosLenientes(Trecho(l, 24, 37))});
+        m_despesa->executa(
+            {m_ano, m_mes, m_numero, Numero(Trecho(l, Lan::Folha), "Folha"),
+             Numero(Trecho(l, Lan::Ref), "Sequencia"), dataLinha(l), Texto(Trecho(l, Lan::Codigo)),
+             numeroFolha(Trecho(l, Lan::Dias), "Dias"), numeroFolha(Trecho(l, Lan::OcorrDias), "OcorrDia"),
+             MontanteLeniente(Trecho(l, Lan::Valor)), Numero(Trecho(l, Lan::Urgencia), "Urgencia"), b.labo,
+             b.medi, b.apre, DigitosLenientes(Trecho(l, Lan::CGCCPF))});
     }
 
     void servico(std::string_view l) {
-        m_servico->executa({m_ano, m_mes, m_numero, Numero(Trecho(l, 18, 19), "Folha"),
-                            Numero(Trecho(l, 14, 15), "Sequencia"), dataLinha(l), Texto(Trecho(l, 38, 45)),
-                            numeroFolha(Trecho(l, 46, 47), "Dias"),
-                            numeroFolha(Trecho(l, 48, 52), "OcorrDia"), MontanteLeniente(Trecho(l, 59, 69)),
-                            Numero(Trecho(l, 57, 58), "Urgencia"), DigitosLenientes(Trecho(l, 24, 37))});
+        m_servico->executa(
+            {m_ano, m_mes, m_numero, Numero(Trecho(l, Lan::Folha), "Folha"),
+             Numero(Trecho(l, Lan::Ref), "Sequencia"), dataLinha(l), Texto(Trecho(l, Lan::Codigo)),
+             numeroFolha(Trecho(l, Lan::Dias), "Dias"), numeroFolha(Trecho(l, Lan::OcorrDias), "OcorrDia"),
+             MontanteLeniente(Trecho(l, Lan::Valor)), Numero(Trecho(l, Lan::Urgencia), "Urgencia"),
+             DigitosLenientes(Trecho(l, Lan::CGCCPF))});
     }
 
     const Tabelas& m_t;

@@ -9,6 +9,15 @@
 namespace zub::relatorios {
 namespace {
 
+namespace D025 = smh::Designativo025;
+namespace L025 = smh::Lancamento025;
+namespace D035 = smh::Designativo035;
+namespace L035 = smh::Lancamento035;
+namespace D055 = smh::Designativo055;
+namespace L055 = smh::Lancamento055;
+// The relation takes the first 45 characters of a consultation line's name.
+constexpr smh::Campo NomeLido025 = smh::Parte(L025::Nome, 0, 45);
+
 // The beneficiary's name as stored by the entry forms: an apostrophe becomes "´".
 QString Nome(std::string_view campo) {
     QString s = Texto(campo);
@@ -93,7 +102,7 @@ public:
     }
 
     bool registro(std::string_view l) override {
-        if (l.substr(0, 2) == "00")
+        if (Trecho(l, smh::Designativo025::Zeros) == "00")
             designativo(l);
         else
             lancamento(l);
@@ -142,20 +151,20 @@ private:
         ++m_notas;
         switch (m_tipo) {
         case TipoArquivo::Consulta:
-            m_nota->executa({Ano(Trecho(l, 25, 26), "Ano"), Numero(Trecho(l, 23, 24), "Mes"),
-                             Numero(Trecho(l, 27, 29), "Numero"), m_notas});
+            m_nota->executa({Ano(Trecho(l, D025::Ano), "Ano"), Numero(Trecho(l, D025::Mes), "Mes"),
+                             Numero(Trecho(l, D025::Numero), "Numero"), m_notas});
             break;
         case TipoArquivo::AtendimentoComplementar:
-            m_nota->executa({Ano(Trecho(l, 47, 48), "Ano"), Numero(Trecho(l, 45, 46), "Mes"),
-                             Numero(Trecho(l, 49, 53), "Numero"), m_notas,
-                             Montante(Trecho(l, 34, 42), "ValorMatMed"),
-                             Montante(Trecho(l, 21, 33), "ValorTotal")});
+            m_nota->executa({Ano(Trecho(l, D035::Ano), "Ano"), Numero(Trecho(l, D035::Mes), "Mes"),
+                             Numero(Trecho(l, D035::Numero), "Numero"), m_notas,
+                             Montante(Trecho(l, D035::ValorMatMed), "ValorMatMed"),
+                             Montante(Trecho(l, D035::ValorTotal), "ValorTotal")});
             break;
         default:
-            m_nota->executa({Ano(Trecho(l, 45, 46), "Ano"), Numero(Trecho(l, 43, 44), "Mes"),
-                             Numero(Trecho(l, 47, 51), "Numero"), m_notas,
-                             Montante(Trecho(l, 30, 42), "ValorMatMed", true),
-                             Montante(Trecho(l, 17, 29), "ValorTotal", true)});
+            m_nota->executa({Ano(Trecho(l, D055::Ano), "Ano"), Numero(Trecho(l, D055::Mes), "Mes"),
+                             Numero(Trecho(l, D055::Numero), "Numero"), m_notas,
+                             Montante(Trecho(l, D055::ValorMatMed), "ValorMatMed", true),
+                             Montante(Trecho(l, D055::ValorTotal), "ValorTotal", true)});
             break;
         }
     }
@@ -163,22 +172,25 @@ private:
     void lancamento(std::string_view l) {
         switch (m_tipo) {
         case TipoArquivo::Consulta:
-            m_linha->executa({m_notas, Numero(Trecho(l, 1, 2), "Sequencia"),
-                              Numero(Trecho(l, 3, 15), "Matricula"), Nome(Trecho(l, 18, 62)),
-                              Numero(Trecho(l, 16, 17), "Dia")});
+            m_linha->executa({m_notas, Numero(Trecho(l, L025::Sequencia), "Sequencia"),
+                              Numero(Trecho(l, L025::Matricula), "Matricula"), Nome(Trecho(l, NomeLido025)),
+                              Numero(Trecho(l, L025::Dia), "Dia")});
             break;
         case TipoArquivo::AtendimentoComplementar:
-            m_linha->executa({m_notas, Numero(Trecho(l, 1, 2), "Sequencia"), Nome(Trecho(l, 39, 81)),
-                              Texto(Trecho(l, 3, 15)), Texto(Trecho(l, 16, 17)), Texto(Trecho(l, 18, 23)),
-                              Numero(Trecho(l, 24, 25), "Dia"), Texto(Trecho(l, 26, 33)),
-                              Numero(Trecho(l, 34, 38), "Quantidade")});
+            m_linha->executa({m_notas, Numero(Trecho(l, L035::Sequencia), "Sequencia"),
+                              Nome(Trecho(l, L035::Nome)), Texto(Trecho(l, L035::Matricula)),
+                              Texto(Trecho(l, L035::TipoSolic)), Texto(Trecho(l, L035::CodigoSolic)),
+                              Numero(Trecho(l, L035::Dia), "Dia"), Texto(Trecho(l, L035::CodigoAtend)),
+                              Numero(Trecho(l, L035::Quantidade), "Quantidade")});
             break;
         default:
-            m_linha->executa(
-                {m_notas, Numero(Trecho(l, 1, 2), "Sequencia"), Nome(Trecho(l, 55, 99)),
-                 Texto(Trecho(l, 3, 15)), Numero(Trecho(l, 16, 17), "Dia"),
-                 Numero(Trecho(l, 18, 25), "CodigoAtend"), Numero(Trecho(l, 26, 30), "Quantidade"),
-                 Montante(Trecho(l, 31, 40), "ValorMatMed", true), DigitosLenientes(Trecho(l, 41, 54))});
+            m_linha->executa({m_notas, Numero(Trecho(l, L055::Sequencia), "Sequencia"),
+                              Nome(Trecho(l, L055::Nome)), Texto(Trecho(l, L055::Matricula)),
+                              Numero(Trecho(l, L055::Dia), "Dia"),
+                              Numero(Trecho(l, L055::CodigoAtend), "CodigoAtend"),
+                              Numero(Trecho(l, L055::Quantidade), "Quantidade"),
+                              Montante(Trecho(l, L055::ValorMatMed), "ValorMatMed", true),
+                              DigitosLenientes(Trecho(l, L055::CGC))});
             break;
         }
     }

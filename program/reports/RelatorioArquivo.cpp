@@ -15,6 +15,9 @@
 namespace zub::relatorios {
 namespace {
 
+// The reports take the provider's name from the header's 35-79, whatever the kind.
+constexpr smh::Campo NomeLidoCabecalho = smh::Parte(smh::Cabecalho::NomePrestConta, 0, 45);
+
 const QString TituloExterno = QStringLiteral("Relatório de Arquivo Externo");
 const QString TituloResumo = QStringLiteral("Resumo de Arquivo Externo");
 
@@ -145,10 +148,10 @@ ResultadoCarga ImportaArquivo(const QString& caminho) {
     if (!Tenta(
             rotina,
             [&] {
-                cab.cgc = DigitosLenientes(Trecho(linha, 4, 17));
-                cab.tipo = Texto(Trecho(linha, 27, 28));
-                cab.codigo = Texto(Trecho(linha, 29, 34));
-                cab.nome = Texto(Trecho(linha, 35, 79));
+                cab.cgc = DigitosLenientes(Trecho(linha, smh::Cabecalho::CgcCpf));
+                cab.tipo = Texto(Trecho(linha, smh::Cabecalho::TipoPrest));
+                cab.codigo = Texto(Trecho(linha, smh::Cabecalho::CodigoPrest));
+                cab.nome = Texto(Trecho(linha, NomeLidoCabecalho));
             },
             comLinha)) {
         FechaProgresso();
@@ -264,12 +267,12 @@ std::optional<PedidoRelatorio> LeResumo(const QString& caminho, const PedeInfoPr
     if (!Tenta(
             rotina,
             [&] {
-                doc = DocumentoDoCabecalho(Texto(Trecho(linha, 4, 17)));
-                codigo = Texto(Trecho(linha, 29, 34));
-                nome = Texto(Trecho(linha, 35, 79));
-                tipoPrestador = Texto(Trecho(linha, 27, 28));
-                quantNotas = Numero(Trecho(linha, 18, 21), "QuantNotas");
-                quantRefer = Numero(Trecho(linha, 22, 26), "QuantRefer");
+                doc = DocumentoDoCabecalho(Texto(Trecho(linha, smh::Cabecalho::CgcCpf)));
+                codigo = Texto(Trecho(linha, smh::Cabecalho::CodigoPrest));
+                nome = Texto(Trecho(linha, NomeLidoCabecalho));
+                tipoPrestador = Texto(Trecho(linha, smh::Cabecalho::TipoPrest));
+                quantNotas = Numero(Trecho(linha, smh::Cabecalho::QuantNotas), "QuantNotas");
+                quantRefer = Numero(Trecho(linha, smh::Cabecalho::QuantLanc), "QuantRefer");
             },
             comLinha))
         return desiste();
@@ -304,16 +307,26 @@ std::optional<PedidoRelatorio> LeResumo(const QString& caminho, const PedeInfoPr
         TipoArquivo tipo;
         const char* titulo;
         const char* servico;
-        int valorIni, mesIni, anoIni;
+        smh::Campo valor, mes, ano; // no value: width 0
     };
-    static const Regra regras[] = {
-        {TipoArquivo::Consulta, "Resumo de Consultas Médicas", "Consultas Médicas", 0, 23, 25},
+    using namespace smh;
+    static constexpr Regra regras[] = {
+        {TipoArquivo::Consulta,
+         "Resumo de Consultas Médicas",
+         "Consultas Médicas",
+         {},
+         Designativo025::Mes,
+         Designativo025::Ano},
         {TipoArquivo::AtendimentoComplementar, "Resumo de Atendimento Complementar",
-         "Serviços Complementares", 21, 45, 47},
-        {TipoArquivo::ProntoAtendimento, "Resumo de Pronto Atendimento", "Pronto Atendimento", 17, 43, 45},
-        {TipoArquivo::ContaHospitalar, "Resumo de Contas Hospitalares", "Contas Hospitalares", 73, 52, 54},
-        {TipoArquivo::ContaAmbulatorial, "Resumo de Contas Ambulatoriais", "Contas Ambulatoriais", 73, 52,
-         54},
+         "Serviços Complementares", Designativo035::ValorTotal, Designativo035::Mes, Designativo035::Ano},
+        {TipoArquivo::ProntoAtendimento, "Resumo de Pronto Atendimento", "Pronto Atendimento",
+         Designativo055::ValorTotal, Designativo055::Mes, Designativo055::Ano},
+        {TipoArquivo::ContaHospitalar, "Resumo de Contas Hospitalares", "Contas Hospitalares",
+         DesignativoConta::ValorTotal, MesDe(DesignativoConta::DataInicio),
+         AnoDe(DesignativoConta::DataInicio)},
+        {TipoArquivo::ContaAmbulatorial, "Resumo de Contas Ambulatoriais", "Contas Ambulatoriais",
+         DesignativoConta::ValorTotal, MesDe(DesignativoConta::DataInicio),
+         AnoDe(DesignativoConta::DataInicio)},
     };
     const Regra* regra = nullptr;
     for (const Regra& g : regras) {
@@ -333,7 +346,9 @@ std::optional<PedidoRelatorio> LeResumo(const QString& caminho, const PedeInfoPr
                 naoLidas = ContaNaoLidas(*leitor);
                 break;
             }
-            const bool designativo = conta ? Trecho(linha, 14, 17) == marca : linha.substr(0, 2) == "00";
+            const bool designativo =
+                conta ? Trecho(linha, Ate(DesignativoConta::Ref, DesignativoConta::TR, "RefTR")) == marca
+                      : Trecho(linha, Designativo025::Zeros) == "00";
             if (!designativo && tipo != TipoArquivo::Consulta)
                 continue;
             ++registros;
@@ -342,11 +357,10 @@ std::optional<PedidoRelatorio> LeResumo(const QString& caminho, const PedeInfoPr
             if (!Tenta(
                     rotina,
                     [&] {
-                        if (regra->valorIni > 0)
-                            centavos +=
-                                Numero(Trecho(linha, regra->valorIni, regra->valorIni + 12), "ValorTotal");
-                        const std::string_view ano = Trecho(linha, regra->anoIni, regra->anoIni + 1);
-                        periodo = Texto(Trecho(linha, regra->mesIni, regra->mesIni + 1)) +
+                        if (regra->valor.largura > 0)
+                            centavos += Numero(Trecho(linha, regra->valor), "ValorTotal");
+                        const std::string_view ano = Trecho(linha, regra->ano);
+                        periodo = Texto(Trecho(linha, regra->mes)) +
                                   (NumeroLeniente(ano) > 30 ? QStringLiteral("19") : QStringLiteral("20")) +
                                   Texto(ano);
                     },
