@@ -5,13 +5,16 @@
 // Ocorrencia written by one prepared statement inside one transaction. The "CriticOK" marker
 // that a clean critique leaves is program/core/MarcadorCritica.h.
 //
+// The line reader is program/core/LeituraSMH.h.
+//
 // Error style: raises zub::Erro (13 for a field that is not a number, 61/75 for a file that
-// cannot be written, 53 for one that cannot be read, the database's numbers for the rows).
+// cannot be written, the database's numbers for the rows).
 // The callers run each step through Tenta.
 #pragma once
 
 #include "plataforma/Arquivos.h"
 #include "program/core/LayoutSMH.h"
+#include "program/core/LeituraSMH.h"
 #include "program/core/MarcadorCritica.h"
 #include "program/core/bd/BancoDados.h"
 
@@ -77,36 +80,6 @@ private:
     void descarrega();
     std::optional<EscritaAtomica> m_arquivo;
     QByteArray m_buffer;
-};
-
-// Reads a billing file one line at a time: a line ends at CR LF, at a lone CR or at LF.
-class LeituraSMH {
-public:
-    // Raises 53 when the file cannot be opened.
-    explicit LeituraSMH(const QString& caminho);
-    // The file's length in bytes.
-    qint64 tamanho() const { return m_tamanho; }
-    // The next line without its end; nothing at the end of the file.
-    std::optional<QByteArray> proxima();
-    // The same into `linha`, whose storage is reused; false at the end of the file.
-    bool proxima(QByteArray& linha);
-    // The same in place: `linha` points into the reader's buffer, writable (to be cleaned) and
-    // valid until the next read; false at the end of the file.
-    bool proximaNoLugar(char*& dados, qsizetype& tamanho);
-    // Whether no line is left.
-    bool noFim();
-    void fecha() { m_arquivo.close(); }
-    // The file as it was opened (what a marker of this critique vouches for).
-    const IdentidadeArquivo& identidade() const { return m_identidade; }
-
-private:
-    bool enche();
-    QFile m_arquivo;
-    IdentidadeArquivo m_identidade;
-    qint64 m_tamanho = 0;
-    QByteArray m_buffer;
-    qsizetype m_pos = 0;
-    bool m_fim = false;
 };
 
 // Every double quote, apostrophe and vertical bar becomes a blank; the length stays.

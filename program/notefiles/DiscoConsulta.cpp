@@ -123,7 +123,11 @@ void DiscoConsulta::Critica(QString& caminho) {
         p.defineMaximo(double(arquivo->tamanho()));
 
         // The header.
-        QByteArray linha = arquivo->proxima().value_or(QByteArray());
+        QByteArray linha;
+        Passo(rotina, [&] {
+            if (!arquivo->proxima(linha))
+                linha.clear();
+        });
         LimpaLinha(linha);
         p.Atualiza(qint32(linha.size()));
         if (p.bCancel) {
@@ -217,8 +221,10 @@ void DiscoConsulta::Critica(QString& caminho) {
         };
         // Reads and cleans the next line; nothing at the end of the file or at an empty line.
         const auto le = [&]() -> std::optional<QByteArray> {
-            std::optional<QByteArray> l = arquivo->proxima();
-            if (!l || l->isEmpty())
+            std::optional<QByteArray> l(std::in_place);
+            bool ha = false;
+            Passo(rotina, [&] { ha = arquivo->proxima(*l); });
+            if (!ha || l->isEmpty())
                 return std::nullopt;
             LimpaLinha(*l);
             p.Atualiza(qint32(l->size()));

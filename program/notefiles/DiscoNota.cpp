@@ -521,7 +521,11 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
         if (arquivo->tamanho() > 0)
             p.defineMaximo(double(arquivo->tamanho()));
 
-        const auto noFim = [&] { return arquivo->noFim(); };
+        const auto noFim = [&] {
+            bool fim = false;
+            passo([&] { fim = arquivo->noFim(); });
+            return fim;
+        };
         const auto avanca = [&](qsizetype tamanho) {
             p.Atualiza(qint32(std::min<qsizetype>(tamanho, INT32_MAX)));
             if (p.bCancel)
@@ -641,7 +645,9 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
 
         QByteArray atual;
         bool temAtual = false;
-        if (arquivo->proxima(atual)) {
+        bool haSegunda = false;
+        passo([&] { haSegunda = arquivo->proxima(atual); });
+        if (haSegunda) {
             // An empty second line is cleaned into one blank and taken up as a designativo.
             if (atual.isEmpty())
                 atual = " ";
@@ -687,7 +693,7 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
                 // which lives on while its lines are read, is copied.
                 char* dados = nullptr;
                 qsizetype tamanho = 0;
-                arquivo->proximaNoLugar(dados, tamanho);
+                passo([&] { arquivo->proximaNoLugar(dados, tamanho); });
                 if (tamanho == 0) {
                     atual.clear();
                     break;

@@ -4,16 +4,12 @@
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 
-#include <QFile>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace zub::relatorios {
 namespace {
-
-constexpr qsizetype Pedaco = 1 << 20;
 
 bool Branco(char c) {
     return c == ' ' || c == '\t';
@@ -26,77 +22,6 @@ bool Branco(char c) {
 }
 
 } // namespace
-
-LeitorLinhas::LeitorLinhas(const QString& caminho) {
-    const QByteArray n = QFile::encodeName(caminho);
-    m_f = std::fopen(n.constData(), "rb");
-    if (!m_f)
-        LancaErro(errno == ENOENT ? erros::ArquivoNaoEncontrado : erros::AcessoNegado, caminho);
-    if (std::fseek(m_f, 0, SEEK_END) == 0) {
-        m_tamanho = std::ftell(m_f);
-        std::fseek(m_f, 0, SEEK_SET);
-    }
-    m_buf.resize(Pedaco);
-}
-
-LeitorLinhas::~LeitorLinhas() {
-    fecha();
-}
-
-void LeitorLinhas::fecha() {
-    if (m_f) {
-        std::fclose(m_f);
-        m_f = nullptr;
-    }
-}
-
-bool LeitorLinhas::enche() {
-    if (m_eof || !m_f)
-        return false;
-    // What is left of the last piece goes to the front; a line longer than the buffer grows it.
-    const qsizetype resto = m_fim - m_ini;
-    if (resto > 0 && m_ini > 0)
-        std::memmove(m_buf.data(), m_buf.constData() + m_ini, std::size_t(resto));
-    m_ini = 0;
-    m_fim = resto;
-    if (m_fim == m_buf.size())
-        m_buf.resize(m_buf.size() * 2);
-    const std::size_t lidos = std::fread(m_buf.data() + m_fim, 1, std::size_t(m_buf.size() - m_fim), m_f);
-    if (lidos == 0) {
-        if (std::ferror(m_f))
-            LancaErro(erros::AcessoNegado);
-        m_eof = true;
-        return false;
-    }
-    m_fim += qsizetype(lidos);
-    return true;
-}
-
-std::optional<std::string_view> LeitorLinhas::proxima() {
-    for (;;) {
-        const char* ini = m_buf.constData() + m_ini;
-        const void* lf = std::memchr(ini, '\n', std::size_t(m_fim - m_ini));
-        if (lf) {
-            const auto* p = static_cast<const char*>(lf);
-            std::size_t n = std::size_t(p - ini);
-            m_ini += qsizetype(n) + 1;
-            if (n > 0 && ini[n - 1] == '\r')
-                --n;
-            return std::string_view(ini, n);
-        }
-        if (!enche()) {
-            if (m_fim == m_ini)
-                return std::nullopt;
-            // The last line has no line end.
-            const char* i = m_buf.constData() + m_ini;
-            std::size_t n = std::size_t(m_fim - m_ini);
-            m_ini = m_fim;
-            if (n > 0 && i[n - 1] == '\r')
-                --n;
-            return std::string_view(i, n);
-        }
-    }
-}
 
 std::string_view Trecho(std::string_view linha, int ini, int fim) {
     const std::size_t i = std::size_t(ini - 1);

@@ -1,5 +1,5 @@
-// Reading a billing file for its reports: its lines as bytes (Windows-1252; CR LF or LF),
-// and the fields cut from them by their 1-based inclusive positions with the conversions the
+// Reading a billing file for its reports: the fields cut from its lines (read by
+// program/core/LeituraSMH.h) by their 1-based inclusive positions with the conversions the
 // loaders use: text as read, strict and lenient numbers, amounts in cents, two-digit years
 // and calendar dates.
 //
@@ -12,36 +12,10 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
-#include <cstdio>
 #include <optional>
 #include <string_view>
 
 namespace zub::relatorios {
-
-// The lines of a file read forward in large pieces; each line without its end (LF, and a CR
-// before it). The file is closed when the reader goes.
-class LeitorLinhas {
-public:
-    // Raises Erro 53 when the file does not exist, 75 when it cannot be read.
-    explicit LeitorLinhas(const QString& caminho);
-    ~LeitorLinhas();
-    LeitorLinhas(const LeitorLinhas&) = delete;
-    LeitorLinhas& operator=(const LeitorLinhas&) = delete;
-
-    // The next line, valid until the next call; nullopt at the end of the file.
-    std::optional<std::string_view> proxima();
-    // The file's length in bytes.
-    qint64 tamanho() const { return m_tamanho; }
-    void fecha();
-
-private:
-    bool enche();
-    std::FILE* m_f = nullptr;
-    qint64 m_tamanho = 0;
-    QByteArray m_buf;
-    qsizetype m_ini = 0, m_fim = 0;
-    bool m_eof = false;
-};
 
 // Positions `ini`..`fim` (1-based, inclusive) of a line; shorter or empty where the line ends
 // before them.

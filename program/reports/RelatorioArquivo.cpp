@@ -1,6 +1,7 @@
 #include "program/reports/RelatorioArquivo.h"
 
 #include "plataforma/Dialogos.h"
+#include "program/core/LeituraSMH.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
@@ -48,7 +49,7 @@ private:
 };
 
 // The lines after the first empty one that are not empty themselves: what the reading left.
-qint64 ContaNaoLidas(LeitorLinhas& leitor) {
+qint64 ContaNaoLidas(LeituraSMH& leitor) {
     qint64 n = 0;
     while (auto l = leitor.proxima()) {
         if (!Vazia(*l))
@@ -129,7 +130,7 @@ QString PedidoRelatorio::formula(const QString& nome) const {
 
 ResultadoCarga ImportaArquivo(const QString& caminho) {
     ResultadoCarga r;
-    LeitorLinhas leitor(caminho);
+    LeituraSMH leitor(caminho);
     AbreProgresso(QStringLiteral("Importando Arquivo"), leitor.tamanho());
     Avanco avanco(leitor.tamanho());
 
@@ -238,7 +239,7 @@ ResultadoCarga ImportaArquivo(const QString& caminho) {
 
 std::optional<PedidoRelatorio> LeResumo(const QString& caminho, const PedeInfoPrestador& pede) {
     const QString rotina = QStringLiteral("LeDados_Click");
-    std::optional<LeitorLinhas> leitor;
+    std::optional<LeituraSMH> leitor;
     std::string_view linha;
     auto comLinha = [&linha](const Erro&) {
         linhaArquivo = Texto(linha);

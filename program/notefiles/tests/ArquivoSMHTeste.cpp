@@ -1,7 +1,6 @@
 // The billing-file basics: file names, zero- and blank-filled fields that widen rather than
-// cut, the header, reading lines ended by CR LF, CR or LF (also across the reader's blocks),
-// cleaning a line, strict number reading with its field label, writing failures and the
-// marker's place.
+// cut, the header, cleaning a line, strict number reading with its field label, writing
+// failures and the marker's place.
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
@@ -76,33 +75,6 @@ TEST(CabecalhoSMH, LargurasDoCabecalho) {
     // Accented names in Windows-1252, one byte a character.
     const QByteArray acento = CabecalhoSMH(QStringLiteral("1"), 0, 0, 0, 0, QStringLiteral("Ação"), 46);
     EXPECT_EQ(acento.mid(34, 5), QByteArray("A\xe7\xe3o "));
-}
-
-TEST_F(ArquivoSMHTeste, LeLinhasComQualquerFim) {
-    gravaArquivo("a.025", QByteArray("um\r\ndois\rtres\nquatro\r\n\r\ncinco"));
-    LeituraSMH l(caminho("a.025"));
-    QList<QByteArray> lidas;
-    while (auto x = l.proxima())
-        lidas << *x;
-    EXPECT_EQ(lidas, (QList<QByteArray>{"um", "dois", "tres", "quatro", "", "cinco"}));
-    EXPECT_EQ(l.tamanho(), 29);
-}
-
-TEST_F(ArquivoSMHTeste, CrLfPartidoEntreBlocos) {
-    // The CR ends the reader's first block of 1 MiB and its LF begins the next one.
-    const qsizetype bloco = 1 << 20;
-    QByteArray b(bloco - 1, 'x');
-    b += "\r\nfim\r\n";
-    gravaArquivo("b.025", b);
-    LeituraSMH l(caminho("b.025"));
-    QList<qsizetype> tamanhos;
-    while (auto x = l.proxima())
-        tamanhos << x->size();
-    EXPECT_EQ(tamanhos, (QList<qsizetype>{bloco - 1, 3}));
-}
-
-TEST_F(ArquivoSMHTeste, ArquivoInexistente) {
-    EXPECT_EQ(ErroDe([&] { LeituraSMH l(caminho("nada.025")); }), erros::ArquivoNaoEncontrado);
 }
 
 TEST(LimpaLinha, AspasEBarrasViramBrancos) {

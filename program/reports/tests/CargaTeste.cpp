@@ -446,31 +446,4 @@ TEST(CamposArquivo, Conversoes) {
     EXPECT_EQ(DocumentoDoCabecalho("12345678909").rotulo, "CPF");
 }
 
-TEST(CamposArquivo, LeitorAceitaCrLfELfELinhaSemFim) {
-    QTemporaryDir d;
-    QFile f(d.filePath("a"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("um\r\ndois\n\r\ntres");
-    f.close();
-    LeitorLinhas l(f.fileName());
-    QStringList lidas;
-    while (auto x = l.proxima())
-        lidas << QString::fromLatin1(x->data(), qsizetype(x->size()));
-    EXPECT_EQ(lidas, (QStringList{"um", "dois", "", "tres"}));
-    EXPECT_EQ(l.tamanho(), 15);
-    EXPECT_THROW(LeitorLinhas(d.filePath("nao")), Erro);
-
-    // A line longer than the reader's piece comes whole, and so does the one after it.
-    QFile g(d.filePath("b"));
-    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    const QByteArray longa(3 * 1024 * 1024 + 17, 'x');
-    g.write("a\r\n" + longa + "\r\nfim\r\n");
-    g.close();
-    LeitorLinhas m(g.fileName());
-    EXPECT_EQ(m.proxima()->size(), 1u);
-    EXPECT_EQ(m.proxima()->size(), std::size_t(longa.size()));
-    EXPECT_EQ(*m.proxima(), "fim");
-    EXPECT_FALSE(m.proxima());
-}
-
 } // namespace

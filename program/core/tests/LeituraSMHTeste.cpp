@@ -1,0 +1,173 @@
+// The one line reader of the critiques and the report loaders: every line end (CR LF, CR, LF)
+// and a last line without one, across the reader's blocks and beyond its buffer; a file that
+// is missing (53) or cannot be read (75), a failed read never taken for the end of the file.
+#include "plataforma/Erro.h"
+#include "program/core/LeituraSMH.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <functional>
+
+namespace zub::teste {
+namespace {
+
+using LeituraSMHTeste = AmbienteTeste;
+
+namespace leitura_smh_teste {
+QList<QByteArray> Linhas(LeituraSMH& l) {
+    QList<QByteArray> r;
+    while (auto x = l.proxima())
+        r << QByteArray(x->data(), qsizetype(x->size()));
+    return r;
+}
+
+// The lines as a plain byte-by-byte splitter sees them.
+QList<QByteArray> Divide(const QByteArray& b) {
+    QList<QByteArray> r;
+    QByteArray atual;
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        if (b[i] == '\r' || b[i] == '\n') {
+            r << atual;
+            atual.clear();
+            if (b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n')
+                ++i;
+        } else {
+            atual += b[i];
+        }
+    }
+    if (!atual.isEmpty())
+        r << atual;
+    return r;
+}
+} // namespace leitura_smh_teste
+using namespace leitura_smh_teste;
+
+TEST_F(LeituraSMHTeste, TodoFimDeLinha) {
+    const struct {
+        QByteArray conteudo;
+        QList<QByteArray> linhas;
+    } casos[] = {
+        {"um\r\ndois\rtres\nquatro\r\n\r\ncinco", {"um", "dois", "tres", "quatro", "", "cinco"}},
+        {"um\r\ndois\n\r\ntres", {"um", "dois", "", "tres"}},
+        {"a\r\r\nb\n\nc\r", {"a", "", "b", "", "c"}},
+        {"SMH\r\n", {"SMH"}},
+        {"\r\n", {""}},
+        {"", {}},
+    };
+    for (const auto& c : casos) {
+        gravaArquivo(QStringLiteral("a.025"), c.conteudo);
+        LeituraSMH l(caminho("a.025"));
+        EXPECT_EQ(l.tamanho(), c.conteudo.size());
+        EXPECT_EQ(Linhas(l), c.linhas) << c.conteudo.toStdString();
+        EXPECT_TRUE(l.noFim());
+    }
+}
+
+TEST_F(LeituraSMHTeste, CrLfPartidoEntreBlocos) {
+    // The CR ends the reader's first block of 1 MiB and its LF begins the next one.
+    const qsizetype bloco = 1 << 20;
+    QByteArray b(bloco - 1, 'x');
+    b += "\r\nfim\r\n";
+    gravaArquivo(QStringLiteral("b.025"), b);
+    LeituraSMH l(caminho("b.025"));
+    QList<qsizetype> tamanhos;
+    while (auto x = l.proxima())
+        tamanhos << qsizetype(x->size());
+    EXPECT_EQ(tamanhos, (QList<qsizetype>{bloco - 1, 3}));
+}
+
+TEST_F(LeituraSMHTeste, LinhaMaiorQueOBuffer) {
+    // A line longer than the reader's buffer comes whole, and so does the one after it.
+    const QByteArray longa(3 * 1024 * 1024 + 17, 'x');
+    gravaArquivo(QStringLiteral("c.075"), "a\r\n" + longa + "\r\nfim\r\n");
+    LeituraSMH l(caminho("c.075"));
+    EXPECT_EQ(l.proxima()->size(), 1u);
+    EXPECT_EQ(l.proxima()->size(), std::size_t(longa.size()));
+    EXPECT_EQ(*l.proxima(), "fim");
+    EXPECT_FALSE(l.proxima());
+}
+
+TEST_F(LeituraSMHTeste, ArquivoDeVariosBlocosComFinsMisturados) {
+    // Some 3 MiB of lines of 0 to 300 bytes with every kind of end, the three kinds also
+    // alone: each read as a plain splitter reads it, through all three ways of reading.
+    const QByteArray fins[] = {"\r\n", "\r", "\n"};
+    for (int tipo = 0; tipo < 4; ++tipo) {
+        QRandomGenerator g(7 + quint32(tipo));
+        QByteArray b;
+        while (b.size() < 3 * (1 << 20)) {
+            b += QByteArray(g.bounded(301), char('A' + g.bounded(26)));
+            b += fins[tipo < 3 ? tipo : g.bounded(3)];
+        }
+        b += "ultima";
+        gravaArquivo(QStringLiteral("d.035"), b);
+        const QList<QByteArray> esperadas = Divide(b);
+        LeituraSMH vista(caminho("d.035"));
+        EXPECT_EQ(Linhas(vista), esperadas) << tipo;
+        LeituraSMH copia(caminho("d.035"));
+        QList<QByteArray> copiadas;
+        for (QByteArray linha; copia.proxima(linha);)
+            copiadas << linha;
+        EXPECT_EQ(copiadas, esperadas) << tipo;
+        // In place: cleaning a line where it lies leaves the next one as it is.
+        LeituraSMH noLugar(caminho("d.035"));
+        QList<QByteArray> lidas;
+        while (!noLugar.noFim()) {
+            char* dados = nullptr;
+            qsizetype tamanho = 0;
+            ASSERT_TRUE(noLugar.proximaNoLugar(dados, tamanho));
+            lidas << QByteArray(dados, tamanho);
+            std::fill(dados, dados + tamanho, '#');
+        }
+        EXPECT_EQ(lidas, esperadas) << tipo;
+    }
+}
+
+TEST_F(LeituraSMHTeste, FalhasDeAberturaEDeLeitura) {
+    QDir().mkpath(caminho("pasta.025"));
+    const auto abre = [](const QString& c) { LeituraSMH l(c); };
+    const auto le = [](const QString& c) {
+        LeituraSMH l(c);
+        QByteArray x;
+        l.proxima(x);
+    };
+    const auto testaFim = [](const QString& c) {
+        LeituraSMH l(c);
+        l.noFim();
+    };
+    const struct {
+        QString caminho;
+        std::function<void(const QString&)> acao;
+        int erro;
+    } casos[] = {
+        {caminho("nada.025"), abre, erros::ArquivoNaoEncontrado},
+        {caminho("nada/SMH00001.025"), abre, erros::ArquivoNaoEncontrado},
+        // A folder opens but cannot be read: an error, never an empty file.
+        {caminho("pasta.025"), le, erros::AcessoNegado},
+        {caminho("pasta.025"), testaFim, erros::AcessoNegado},
+        // A file whose reading fails: the process's own memory from address 0.
+        {QStringLiteral("/proc/self/mem"), le, erros::AcessoNegado},
+    };
+    for (const auto& c : casos) {
+        int numero = 0;
+        try {
+            c.acao(c.caminho);
+        } catch (const Erro& e) {
+            numero = e.numero();
+        }
+        EXPECT_EQ(numero, c.erro) << c.caminho.toStdString();
+    }
+}
+
+TEST_F(LeituraSMHTeste, FechadoNaoLeMais) {
+    gravaArquivo(QStringLiteral("e.055"), "um\r\ndois\r\n");
+    LeituraSMH l(caminho("e.055"));
+    EXPECT_EQ(*l.proxima(), "um");
+    l.fecha();
+    EXPECT_FALSE(l.proxima());
+    EXPECT_TRUE(l.noFim());
+}
+
+} // namespace
+} // namespace zub::teste
