@@ -60,8 +60,9 @@ bool LeituraSMH::enche() {
         lidos = ::read(m_descritor, m_buffer.data() + m_fim, size_t(m_buffer.size() - m_fim));
     } while (lidos < 0 && errno == EINTR);
     if (lidos < 0)
-        LancaErro(erros::AcessoNegado, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_caminho),
-                                                                   QString::fromLocal8Bit(std::strerror(errno))));
+        LancaErro(erros::AcessoNegado,
+                  QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_caminho),
+                                               QString::fromLocal8Bit(std::strerror(errno))));
     if (lidos == 0) {
         m_fimArquivo = true;
         return false;
