@@ -1,9 +1,11 @@
-// The consultation billing file: the writer byte for byte from seeded notes, its refusals,
-// and the critique: a clean file, one planted fault per rule, the header refusals, the
-// closed runs, cancellation, the two modes, the marker and the transmitted flag.
+// The consultation billing file: the writer byte for byte from seeded notes (against
+// referencia/SMH00123.025), its refusals, and the critique: a clean file, one planted fault
+// per rule, the header refusals, the closed runs, cancellation, the two modes, the marker and
+// the transmitted flag.
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "program/notefiles/tests/ApoioDisco.h"
+#include "testsupport/Referencia.h"
 
 #include <QFileInfo>
 #include <unistd.h>
@@ -20,9 +22,6 @@ const QString M2 = MatriculaValida(QStringLiteral("000000067890"));
 const QString Z1 = QStringLiteral("0000000000001");
 const QString Z2 = QStringLiteral("0000000000002");
 
-QByteArray Bytes(const QString& s) {
-    return ParaCp1252(s);
-}
 QByteArray Pad(const QByteArray& b, int n) {
     return b.leftJustified(n, ' ');
 }
@@ -37,24 +36,9 @@ TEST_F(DiscoConsultaTeste, GeraOArquivoByteAByte) {
     nota(12, 2, {{QStringLiteral("Çeci"), M2, 1}});
     nota(13, 3, {{QStringLiteral("Fora"), M2, 1}}, false); // not marked
     ASSERT_TRUE(disco.Seleciona());
-    QByteArray esperado;
-    esperado += "SMH11222333000181000200004020001"
-                "23" +
-                Pad(Bytes(QStringLiteral("Clínica São João")), 46) + "\r\n";
-    esperado += "002503112223330001810211"
-                "26"
-                "007" +
-                QByteArray(51, ' ') + "\r\n";
-    esperado += "01" + M1.toLatin1() + "05" + Pad(Bytes(QStringLiteral("José D'Ávila")), 63) + "\r\n";
-    esperado += "02" + M2.toLatin1() + "06" + Pad("Ana", 63) + "\r\n";
-    esperado += "03" + M1.toLatin1() + "30" + Pad("Bia", 63) + "\r\n";
-    esperado += "002501112223330001810211"
-                "26"
-                "012" +
-                QByteArray(51, ' ') + "\r\n";
-    esperado += "01" + M2.toLatin1() + "01" + Pad(Bytes(QStringLiteral("Çeci")), 63) + "\r\n";
+    // The header, then the marked notes in number order, each its designativo and its lines.
     const QByteArray gerado = le(caminhoArquivoSMH);
-    EXPECT_EQ(gerado, esperado);
+    EXPECT_TRUE(ComparaReferencia(gerado, QStringLiteral("SMH00123.025")));
     for (const QByteArray& l : gerado.split('\n')) {
         if (!l.isEmpty()) {
             EXPECT_EQ(l.size(), 81); // 80 + CR
