@@ -1,10 +1,11 @@
 // Billing files written for the reports' tests: fixed-width lines put together field by field
-// at their positions, Windows-1252 bytes with CR LF, and a program folder with a provider whose
-// databases are open.
+// from the record layouts (testsupport/RegistroSMH.h), Windows-1252 bytes with CR LF, and a program folder
+// with a provider whose databases are open.
 #pragma once
 
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
+#include "testsupport/RegistroSMH.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
 #include <QByteArray>
@@ -27,17 +28,19 @@ inline QByteArray Campos(std::initializer_list<std::pair<int, QByteArray>> campo
     return l;
 }
 
-// The header of every kind: CPF/CNPJ (14), notes (4), lines (5), provider type, code, name.
+// The header of every kind: CPF/CNPJ, notes, lines, provider type, code, name (the 45
+// characters every kind's loader reads).
 inline QByteArray Cabecalho(const QByteArray& cgc = "11222333000181", const QByteArray& notas = "0002",
                             const QByteArray& linhas = "00005",
                             const QByteArray& nome = "CLINICA DO ARQUIVO") {
-    return Campos({{1, "SMH"},
-                   {4, cgc},
-                   {18, notas},
-                   {22, linhas},
-                   {27, "05"},
-                   {29, "654321"},
-                   {35, nome.leftJustified(45, ' ')}});
+    using namespace smh::Cabecalho;
+    return RegistroSMH({{Sistema, "SMH"},
+                        {CgcCpf, cgc},
+                        {QuantNotas, notas},
+                        {QuantLanc, linhas},
+                        {TipoPrest, "05"},
+                        {CodigoPrest, "654321"},
+                        {NomePrestNota, nome.leftJustified(45, ' ')}});
 }
 
 inline QByteArray Arquivo(const QList<QByteArray>& linhas) {
@@ -52,129 +55,157 @@ inline const QByteArray Nome45 = QByteArray("JOAO D'AVILA \"JUNIOR\"").leftJusti
 
 inline QByteArray Des25(const QByteArray& numero, const QByteArray& mes = "11",
                         const QByteArray& ano = "26") {
-    return Campos(
-        {{1, "0025"}, {5, "02"}, {7, "11222333000181"}, {21, "05"}, {23, mes}, {25, ano}, {27, numero}});
+    using namespace smh::Designativo025;
+    return RegistroSMH({{Zeros, "00"},
+                        {TR, "25"},
+                        {QuantLanc, "02"},
+                        {CgcCpf, "11222333000181"},
+                        {TipoPrest, "05"},
+                        {Mes, mes},
+                        {Ano, ano},
+                        {Numero, numero}});
 }
 inline QByteArray Lan25(const QByteArray& seq, const QByteArray& mat, const QByteArray& nome = Nome45) {
-    return Campos({{1, seq}, {3, mat}, {16, "05"}, {18, nome}});
+    using namespace smh::Lancamento025;
+    return RegistroSMH({{Sequencia, seq}, {Matricula, mat}, {Dia, "05"}, {Nome, nome}});
 }
 inline QByteArray Des35(const QByteArray& numero, const QByteArray& total = "0000000012345",
                         const QByteArray& ano = "26") {
-    return Campos({{1, "0035"},
-                   {5, "02"},
-                   {7, "11222333000181"},
-                   {21, total},
-                   {34, "000000678"},
-                   {43, "05"},
-                   {45, "11"},
-                   {47, ano},
-                   {49, numero}});
+    using namespace smh::Designativo035;
+    return RegistroSMH({{Zeros, "00"},
+                        {TR, "35"},
+                        {QuantLanc, "02"},
+                        {CgcCpf, "11222333000181"},
+                        {ValorTotal, total},
+                        {ValorMatMed, "000000678"},
+                        {TipoPrest, "05"},
+                        {Mes, "11"},
+                        {Ano, ano},
+                        {Numero, numero}});
 }
 inline QByteArray Lan35(const QByteArray& seq, const QByteArray& mat) {
-    return Campos({{1, seq},
-                   {3, mat},
-                   {16, "01"},
-                   {18, "123456"},
-                   {24, "05"},
-                   {26, "00101012"},
-                   {34, "00002"},
-                   {39, QByteArray("MARIA").leftJustified(43, ' ')},
-                   {82, "exame.pdf"}});
+    using namespace smh::Lancamento035;
+    return RegistroSMH({{Sequencia, seq},
+                        {Matricula, mat},
+                        {TipoSolic, "01"},
+                        {CodigoSolic, "123456"},
+                        {Dia, "05"},
+                        {CodigoAtend, "00101012"},
+                        {Quantidade, "00002"},
+                        {Nome, QByteArray("MARIA").leftJustified(43, ' ')},
+                        {ArquivoPDF, "exame.pdf"}});
 }
 inline QByteArray Des55(const QByteArray& numero, const QByteArray& total = "0000000010000") {
-    return Campos({{1, "0055"},
-                   {5, "02"},
-                   {7, "01"},
-                   {9, "654321"},
-                   {15, "05"},
-                   {17, total},
-                   {30, "0000000000500"},
-                   {43, "11"},
-                   {45, "26"},
-                   {47, numero}});
+    using namespace smh::Designativo055;
+    return RegistroSMH({{Zeros, "00"},
+                        {TR, "55"},
+                        {QuantLanc, "02"},
+                        {QuantMatriculas, "01"},
+                        {CodigoPrest, "654321"},
+                        {TipoPrest, "05"},
+                        {ValorTotal, total},
+                        {ValorMatMed, "0000000000500"},
+                        {Mes, "11"},
+                        {Ano, "26"},
+                        {Numero, numero}});
 }
 inline QByteArray Lan55(const QByteArray& seq, const QByteArray& mat,
                         const QByteArray& matmed = "0000000250") {
-    return Campos({{1, seq},
-                   {3, mat},
-                   {16, "05"},
-                   {18, "00101012"},
-                   {26, "00001"},
-                   {31, matmed},
-                   {41, "00012345678901"},
-                   {55, QByteArray("PEDRO").leftJustified(45, ' ')}});
+    using namespace smh::Lancamento055;
+    return RegistroSMH({{Sequencia, seq},
+                        {Matricula, mat},
+                        {Dia, "05"},
+                        {CodigoAtend, "00101012"},
+                        {Quantidade, "00001"},
+                        {ValorMatMed, matmed},
+                        {CGC, "00012345678901"},
+                        {Nome, QByteArray("PEDRO").leftJustified(45, ' ')}});
 }
 
 // Bill records: 13 blanks, reference, record type, sheet; 160 characters.
+inline constexpr int ComprimentoConta = 160;
+// A bill record with fields at bare positions, for records that follow no layout.
 inline QByteArray Conta(std::initializer_list<std::pair<int, QByteArray>> campos) {
     QByteArray l = Campos(campos);
-    l.resize(160, ' ');
+    l.resize(ComprimentoConta, ' ');
     return l;
 }
 inline QByteArray DesConta(const QByteArray& tr, const QByteArray& numero,
                            const QByteArray& inicio = "051126", const QByteArray& fim = "101126",
                            const QByteArray& guia = "000777") {
-    return Conta({{14, "00"},
-                  {16, tr},
-                  {18, "00"},
-                  {20, "0001234567890"},
-                  {33, "A01   "},
-                  {39, "02"},
-                  {41, "123456"},
-                  {47, "07"},
-                  {49, "1"},
-                  {50, inicio},
-                  {56, fim},
-                  {62, guia},
-                  {68, numero},
-                  {73, "0000000015000"}});
+    namespace C = smh::DesignativoConta;
+    return RegistroSMH({{C::Ref, "00"},
+                        {C::TR, tr},
+                        {C::Folha, "00"},
+                        {C::Matricula, "0001234567890"},
+                        {C::CID, "A01   "},
+                        {C::QuantLanc, "02"},
+                        {C::CodigoPrest, "123456"},
+                        {C::TP, "07"},
+                        {C::MC, "1"},
+                        {C::DataInicio, inicio},
+                        {C::DataFim, fim},
+                        {C::NroGA, guia},
+                        {C::NroNota, numero},
+                        {C::ValorTotal, "0000000015000"}},
+                       ComprimentoConta);
 }
 inline QByteArray Hon(const QByteArray& tr, const QByteArray& seq, const QByteArray& mmdd = "1105") {
-    return Conta({{14, seq},
-                  {16, tr},
-                  {18, "00"},
-                  {20, mmdd},
-                  {24, "00012345678901"},
-                  {38, "10101012"},
-                  {46, "01"},
-                  {48, "00001"},
-                  {53, "01"},
-                  {55, "01"},
-                  {57, "00"},
-                  {59, "00000010000"}});
+    namespace C = smh::LancamentoConta;
+    return RegistroSMH({{C::Ref, seq},
+                        {C::TR, tr},
+                        {C::Folha, "00"},
+                        {C::PeriodoInicio, mmdd},
+                        {C::CGCCPF, "00012345678901"},
+                        {C::Codigo, "10101012"},
+                        {C::Dias, "01"},
+                        {C::OcorrDias, "00001"},
+                        {C::Aux, "01"},
+                        {C::ViasAcesso, "01"},
+                        {C::Urgencia, "00"},
+                        {C::Valor, "00000010000"}},
+                       ComprimentoConta);
 }
 inline QByteArray Folha(const QByteArray& tr) {
-    return Conta({{14, "00"}, {16, tr}, {18, "01"}, {20, "0001234567890"}, {39, "01"}});
+    namespace C = smh::DesignativoFolha;
+    return RegistroSMH({{C::Ref, "00"},
+                        {C::TR, tr},
+                        {C::Folha, "01"},
+                        {C::Matricula, "0001234567890"},
+                        {C::QuantLanc, "01"}},
+                       ComprimentoConta);
 }
+// An expense line; `antigo`: the older layout, with a 12-character Brasíndice code.
 inline QByteArray Desp(const QByteArray& tr, const QByteArray& seq, const QByteArray& codigo,
-                       const QByteArray& unidade, int posUnidade = 83, bool curta = false) {
-    QByteArray l = Campos({{14, seq},
-                           {16, tr},
-                           {18, "01"},
-                           {20, "1106"},
-                           {24, "00012345678901"},
-                           {38, "00000123"},
-                           {46, "01"},
-                           {48, "00002"},
-                           {57, "00"},
-                           {59, "00000002500"},
-                           {70, codigo},
-                           {posUnidade, unidade}});
-    if (!curta)
-        l.resize(160, ' ');
-    return l;
+                       const QByteArray& unidade, bool antigo = false) {
+    namespace C = smh::LancamentoConta;
+    return RegistroSMH({{C::Ref, seq},
+                        {C::TR, tr},
+                        {C::Folha, "01"},
+                        {C::PeriodoInicio, "1106"},
+                        {C::CGCCPF, "00012345678901"},
+                        {C::Codigo, "00000123"},
+                        {C::Dias, "01"},
+                        {C::OcorrDias, "00002"},
+                        {C::Urgencia, "00"},
+                        {C::Valor, "00000002500"},
+                        {antigo ? smh::LancamentoContaAntigo::Brasindice : C::Brasindice, codigo},
+                        {antigo ? smh::LancamentoContaAntigo::UnidadeMedida : C::UnidadeMedida, unidade}},
+                       ComprimentoConta);
 }
 inline QByteArray Serv(const QByteArray& tr, const QByteArray& seq) {
-    return Conta({{14, seq},
-                  {16, tr},
-                  {18, "01"},
-                  {20, "1107"},
-                  {24, "00000000000123"},
-                  {38, "20202020"},
-                  {46, "01"},
-                  {48, "00001"},
-                  {57, "00"},
-                  {59, "00000005000"}});
+    namespace C = smh::LancamentoConta;
+    return RegistroSMH({{C::Ref, seq},
+                        {C::TR, tr},
+                        {C::Folha, "01"},
+                        {C::PeriodoInicio, "1107"},
+                        {C::CGCCPF, "00000000000123"},
+                        {C::Codigo, "20202020"},
+                        {C::Dias, "01"},
+                        {C::OcorrDias, "00001"},
+                        {C::Urgencia, "00"},
+                        {C::Valor, "00000005000"}},
+                       ComprimentoConta);
 }
 
 class AmbienteRelatorios : public AmbientePrograma {

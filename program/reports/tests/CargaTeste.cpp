@@ -150,7 +150,7 @@ TEST_F(Carga, ContaHospitalarComFolhasDescricoesEListasDeMatMed) {
     const auto r = carrega(
         "SMH54321.075", {Cabecalho(), DesConta("75", "00012"), Hon("75", "01"), Hon("75", "02"), Folha("76"),
                          Desp("76", "01", "1234567890123", "AMP"), Desp("76", "02", "0123456789012", "AMP"),
-                         Desp("76", "03", "123456789012", "UN ", 82), Desp("76", "04", "1234567890", "UN "),
+                         Desp("76", "03", "123456789012", "UN ", true), Desp("76", "04", "1234567890", "UN "),
                          Desp("76", "05", "             ", "UN "), Folha("77"), Serv("77", "01"),
                          Conta({{14, "01"}, {16, "99"}}), // a record of another type is passed over
                          DesConta("75", "00013", "201226", "020127")});
