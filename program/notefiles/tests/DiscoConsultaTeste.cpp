@@ -6,6 +6,7 @@
 #include "plataforma/Texto.h"
 #include "program/notefiles/tests/ApoioDisco.h"
 #include "testsupport/Referencia.h"
+#include "testsupport/RegistroSMH.h"
 
 #include <QFileInfo>
 #include <unistd.h>
@@ -21,10 +22,6 @@ const QString M2 = MatriculaValida(QStringLiteral("000000067890"));
 // Numbers refused by their check: nothing but zeros before the check digit.
 const QString Z1 = QStringLiteral("0000000000001");
 const QString Z2 = QStringLiteral("0000000000002");
-
-QByteArray Pad(const QByteArray& b, int n) {
-    return b.leftJustified(n, ' ');
-}
 
 class DiscoConsultaTeste : public AmbienteDisco {};
 
@@ -90,19 +87,39 @@ TEST_F(DiscoConsultaTeste, CriticaLimpaDepoisDaGeracao) {
     EXPECT_EQ(cols.data("Data"), QDate(2026, 12, 12));
 }
 
-// A hand-made file: header counts, designativos and lines.
+// A hand-made file: header counts, designativos and lines, every record 80 long.
+constexpr int Comprimento025 = 80;
 QByteArray Cab(const QByteArray& notas, const QByteArray& lancs, const QByteArray& tipo = "02",
                const QByteArray& smh = "SMH") {
-    return smh + "11222333000181" + notas + lancs + tipo + "000123" + Pad("CLINICA", 46);
+    namespace C = smh::Cabecalho;
+    return RegistroSMH({{C::Sistema, smh},
+                        {C::CgcCpf, "11222333000181"},
+                        {C::QuantNotas, notas},
+                        {C::QuantLanc, lancs},
+                        {C::TipoPrest, tipo},
+                        {C::CodigoPrest, "000123"},
+                        {C::NomePrest025, "CLINICA"}},
+                       Comprimento025);
 }
 QByteArray Des(const QByteArray& numero, const QByteArray& qt = "01",
                const QByteArray& cgc = "11222333000181", const QByteArray& mes = "11",
                const QByteArray& ano = "26") {
-    return "0025" + qt + cgc + "02" + mes + ano + numero + QByteArray(51, ' ');
+    namespace C = smh::Designativo025;
+    return RegistroSMH({{C::Zeros, "00"},
+                        {C::TR, "25"},
+                        {C::QuantLanc, qt},
+                        {C::CgcCpf, cgc},
+                        {C::TipoPrest, "02"},
+                        {C::Mes, mes},
+                        {C::Ano, ano},
+                        {C::Numero, numero}},
+                       Comprimento025);
 }
 QByteArray Lan(const QByteArray& seq, const QString& mat = M1, const QByteArray& dia = "05",
                const QByteArray& nome = "ANA") {
-    return seq + mat.toLatin1() + dia + Pad(nome, 63);
+    namespace C = smh::Lancamento025;
+    return RegistroSMH({{C::Sequencia, seq}, {C::Matricula, mat.toLatin1()}, {C::Dia, dia}, {C::Nome, nome}},
+                       Comprimento025);
 }
 QByteArray Arq(const QList<QByteArray>& linhas) {
     QByteArray b;
@@ -111,6 +128,7 @@ QByteArray Arq(const QList<QByteArray>& linhas) {
     return b;
 }
 
+// A hand-made file: header counts, designativos and lines.
 TEST_F(DiscoConsultaTeste, UmaFalhaPorRegraNaOrdem) {
     // M1 with another check digit.
     const QString bad = M1.left(12) + QString::number((M1.right(1).toInt() + 1) % 10);
