@@ -12,6 +12,7 @@
 #include "program/notefiles/DiscoProntoAtendimento.h"
 #include "program/notefiles/tests/ApoioDisco.h"
 #include "program/shell/Progresso.h"
+#include "testsupport/RegistroSMH.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
 #include <QDir>
@@ -45,35 +46,89 @@ inline const QString C2 = CodigoValido(QStringLiteral("2020202"));
 // The code of the material-and-medicine list.
 inline const QString CM = CodigoValido(QStringLiteral("3030303"));
 
-// Hand-made records. The header of both kinds: provider 000125, type 02, 45-wide name.
+// Hand-made records, filled by field from the record layouts. The header of both kinds:
+// provider 000125, type 02, 45-wide name. `inicio` is the zeros and the record type.
 inline QByteArray Cab(const QByteArray& notas = "0001", const QByteArray& lancs = "00001",
                       const QByteArray& cgc = "11222333000181", const QByteArray& smh = "SMH") {
-    return smh + cgc + notas + lancs + "02" + "000125" + Pad("CLINICA", 45);
+    namespace C = smh::Cabecalho;
+    return RegistroSMH({{C::Sistema, smh},
+                        {C::CgcCpf, cgc},
+                        {C::QuantNotas, notas},
+                        {C::QuantLanc, lancs},
+                        {C::TipoPrest, "02"},
+                        {C::CodigoPrest, "000125"},
+                        {C::NomePrestNota, "CLINICA"}},
+                       79);
 }
 
 struct Des35 {
     QByteArray numero = "00001", qt = "01", cgc = "11222333000181", total = "0000000010000",
                matmed = "000000000", tipo = "02", mes = "11", ano = "26", inicio = "0035";
     QByteArray operator()() const {
-        return inicio + qt + cgc + total + matmed + tipo + mes + ano + numero + QByteArray(28, ' ');
+        namespace C = smh::Designativo035;
+        return RegistroSMH({{C::Zeros, inicio.left(2)},
+                            {C::TR, inicio.mid(2)},
+                            {C::QuantLanc, qt},
+                            {C::CgcCpf, cgc},
+                            {C::ValorTotal, total},
+                            {C::ValorMatMed, matmed},
+                            {C::TipoPrest, tipo},
+                            {C::Mes, mes},
+                            {C::Ano, ano},
+                            {C::Numero, numero}},
+                           81);
     }
 };
 struct Lan35 {
     QByteArray seq = "01", mat = M1.toLatin1(), tipoSolic = "00", solic = "123456", dia = "05",
                cod = C1.toLatin1(), qtd = "00001", nome = "ANA";
-    QByteArray operator()() const { return seq + mat + tipoSolic + solic + dia + cod + qtd + Pad(nome, 43); }
+    QByteArray operator()() const {
+        namespace C = smh::Lancamento035;
+        return RegistroSMH({{C::Sequencia, seq},
+                            {C::Matricula, mat},
+                            {C::TipoSolic, tipoSolic},
+                            {C::CodigoSolic, solic},
+                            {C::Dia, dia},
+                            {C::CodigoAtend, cod},
+                            {C::Quantidade, qtd},
+                            {C::Nome, nome}},
+                           81);
+    }
 };
 struct Des55 {
     QByteArray numero = "00001", qt = "01", qm = "01", cod = "000125", tipo = "02", total = "0000000010000",
                matmed = "0000000000000", mes = "11", ano = "26", inicio = "0055";
     QByteArray operator()() const {
-        return inicio + qt + qm + cod + tipo + total + matmed + mes + ano + numero + QByteArray(48, ' ');
+        namespace C = smh::Designativo055;
+        return RegistroSMH({{C::Zeros, inicio.left(2)},
+                            {C::TR, inicio.mid(2)},
+                            {C::QuantLanc, qt},
+                            {C::QuantMatriculas, qm},
+                            {C::CodigoPrest, cod},
+                            {C::TipoPrest, tipo},
+                            {C::ValorTotal, total},
+                            {C::ValorMatMed, matmed},
+                            {C::Mes, mes},
+                            {C::Ano, ano},
+                            {C::Numero, numero}},
+                           99);
     }
 };
 struct Lan55 {
     QByteArray seq = "01", mat = M1.toLatin1(), dia = "05", cod = C1.toLatin1(), qtd = "00001",
                val = "0000000000", cgc = "00000000000000", nome = "ANA";
-    QByteArray operator()() const { return seq + mat + dia + cod + qtd + val + cgc + Pad(nome, 45); }
+    QByteArray operator()() const {
+        namespace C = smh::Lancamento055;
+        return RegistroSMH({{C::Sequencia, seq},
+                            {C::Matricula, mat},
+                            {C::Dia, dia},
+                            {C::CodigoAtend, cod},
+                            {C::Quantidade, qtd},
+                            {C::ValorMatMed, val},
+                            {C::CGC, cgc},
+                            {C::Nome, nome}},
+                           99);
+    }
 };
 
 class AmbienteNotas : public AmbienteArquivoSMH {
