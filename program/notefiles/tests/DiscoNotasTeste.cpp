@@ -1,10 +1,12 @@
 // The complementary-care (.035) and emergency-care (.055) billing files: the writers byte for
-// byte from seeded notes and their refusals; the critiques: a clean generated file, one
-// planted fault per rule with its exact rows, the header refusals, the runs of clean notes,
-// the sequence rule of the two modes, repeated notes, the validity span under a fixed clock,
-// a ".TXT" file, cancellation and a field that does not convert.
+// byte from seeded notes (against referencia/SMH00125.035 and .055) and their refusals; the
+// critiques: a clean generated file, one planted fault per rule with its exact rows, the header
+// refusals, the runs of clean notes, the sequence rule of the two modes, repeated notes, the
+// validity span under a fixed clock, a ".TXT" file, cancellation and a field that does not
+// convert.
 #include "plataforma/Texto.h"
 #include "program/notefiles/tests/ApoioNotas.h"
+#include "testsupport/Referencia.h"
 
 #include <QFileInfo>
 
@@ -13,9 +15,6 @@ using namespace zub::teste;
 
 namespace {
 
-QByteArray Bytes(const QString& s) {
-    return ParaCp1252(s);
-}
 QByteArray Z(qint64 v, int n) {
     return QByteArray::number(v).rightJustified(n, '0');
 }
@@ -49,55 +48,9 @@ TEST_F(DiscoNotasTeste, Gera035ByteAByte) {
     caminhoArquivoSMH = arquivo(complementar);
     ASSERT_TRUE(complementar.Seleciona());
 
-    const QByteArray des1 = "0035"
-                            "03"
-                            "11222333000181" +
-                            Z(123450, 13) + Z(0, 9) +
-                            "02"
-                            "11"
-                            "26"
-                            "00012" +
-                            QByteArray(28, ' ');
-    const QByteArray des2 = "0035"
-                            "01"
-                            "11222333000181" +
-                            Z(8000, 13) + Z(2025, 9) +
-                            "02"
-                            "11"
-                            "26"
-                            "00003" +
-                            QByteArray(28, ' ');
-    QByteArray esperado;
-    esperado += "SMH11222333000181"
-                "0002"
-                "00004"
-                "02"
-                "000125" +
-                Pad(Bytes(QStringLiteral("Clínica São João")), 45) + "\r\n";
-    esperado += des1 + "\r\n";
-    esperado += "01" + M1.toLatin1() +
-                "02"
-                "004321"
-                "05" +
-                C1.toLatin1() + "00001" + Pad(Bytes(QStringLiteral("José D'Ávila")), 43) + "exame 1.pdf\r\n";
-    esperado += "02" + M2.toLatin1() +
-                "00"
-                "123456"
-                "30" +
-                C1.toLatin1() + "00012" + Pad("Ana", 43) + "laudo.pdf\r\n";
-    esperado += "03" + M1.toLatin1() +
-                "00"
-                "123456"
-                "05" +
-                CM.toLatin1() + "00001" + Pad("Ana", 43) + "\r\n";
-    esperado += des2 + "\r\n";
-    esperado += "01" + M1.toLatin1() +
-                "00"
-                "123456"
-                "05" +
-                C1.toLatin1() + "00001" + Pad("Ana", 43) + "\r\n";
+    // The header, then the marked notes in number order; a line's attachment name ends it.
     const QByteArray gerado = le(caminhoArquivoSMH);
-    EXPECT_EQ(gerado, esperado);
+    EXPECT_TRUE(ComparaReferencia(gerado, QStringLiteral("SMH00125.035")));
     const QList<QByteArray> linhas = gerado.split('\n');
     EXPECT_EQ(linhas[0].size(), 80); // 79 + CR
     EXPECT_EQ(linhas[1].size(), 82);
@@ -126,31 +79,9 @@ TEST_F(DiscoNotasTeste, Gera055ByteAByte) {
     ASSERT_TRUE(pronto.Seleciona());
     ASSERT_EQ(QStringLiteral("Um nome de quarenta e cinco caracteres exatos").size(), 45);
 
-    QByteArray esperado;
-    esperado += "SMH11222333000181"
-                "0001"
-                "00003"
-                "02"
-                "000125" +
-                Pad(Bytes(QStringLiteral("Clínica São João")), 45) + "\r\n";
-    esperado += "0055"
-                "03"
-                "02"
-                "000125"
-                "02" +
-                Z(15000, 13) + Z(1234, 13) +
-                "11"
-                "26"
-                "00042" +
-                QByteArray(48, ' ') + "\r\n";
-    esperado += "01" + M1.toLatin1() + "05" + C1.toLatin1() + "00001" + Z(1000, 10) + "00012345678909" +
-                Pad("Maria", 45) + "\r\n";
-    esperado += "02" + M2.toLatin1() + "05" + CM.toLatin1() + "00003" + Z(234, 10) + Z(0, 14) +
-                "Um nome de quarenta e cinco caracteres exatos\r\n";
-    esperado +=
-        "03" + M1.toLatin1() + "05" + C1.toLatin1() + "00001" + Z(0, 10) + Z(0, 14) + Pad("Ana", 45) + "\r\n";
+    // A CPF of eleven digits with three zeros in front; a name of 45 fills its field.
     const QByteArray gerado = le(caminhoArquivoSMH);
-    EXPECT_EQ(gerado, esperado);
+    EXPECT_TRUE(ComparaReferencia(gerado, QStringLiteral("SMH00125.055")));
     for (const QByteArray& l : gerado.split('\n').mid(1))
         if (!l.isEmpty()) {
             EXPECT_EQ(l.size(), 100); // 99 + CR
