@@ -1,9 +1,11 @@
-// The bill billing file: the writer byte for byte from a seeded bill, its full-disk failure,
-// and the critique: a clean file, one planted fault per header, bill and line rule, the
-// code lookups, the clean runs, cancellation, the two modes, the marker and the sent flag.
+// The bill billing file: the writer byte for byte from a seeded bill (against
+// referencia/SMH00125.075), its full-disk failure, and the critique: a clean file, one planted
+// fault per header, bill and line rule, the code lookups, the clean runs, cancellation, the two
+// modes, the marker and the sent flag.
 #include "plataforma/Texto.h"
 #include "program/billfiles/ConsultasCritica.h"
 #include "program/billfiles/tests/ApoioConta.h"
+#include "testsupport/Referencia.h"
 
 #include <QFileInfo>
 #include <csignal>
@@ -14,10 +16,6 @@ using namespace zub::teste;
 
 namespace {
 
-QByteArray B(int n) {
-    return QByteArray(n, ' ');
-}
-
 class DiscoContaTeste : public ContaSemeada {};
 
 TEST_F(DiscoContaTeste, GeraOArquivoByteAByte) {
@@ -25,37 +23,11 @@ TEST_F(DiscoContaTeste, GeraOArquivoByteAByte) {
     conta(13, false); // not marked
     honorario(13, 1, QStringLiteral("10101012"), 1.0);
     ASSERT_TRUE(disco.Seleciona());
-    const QByteArray m = MatriculaConta.toLatin1();
-    const QByteArray cgc = "11222333000181";
-    QList<QByteArray> esperado;
-    esperado << "SMH" + cgc + "0001" + "00005" + "02" + "000125" +
-                    ParaCp1252(QStringLiteral("Hospital São Lucas")).leftJustified(126, ' ');
-    esperado << B(13) + "007500" + m + "J18   " + "02" + "000125" + "02" + "1" + "031026" + "091026" +
-                    "004455" + "00012" + "0000000017484" + "0101" + "0000000001734" + "0101" +
-                    "0000000000700" + "0000000015050" + B(28);
-    esperado << B(13) + "017500" + "1004" + cgc + "10101012" + "01" + "00001" + "000100" + "00000010000" +
-                    B(91);
-    esperado << B(13) + "027500" + "1005" + cgc + "10101020" + "01" + "00001" + "000100" + "00000005050" +
-                    B(91);
-    esperado << B(13) + "007601" + m + B(6) + "02" + "000125" + "02" + " " + "031026" + B(12) + "00012" +
-                    B(47) + "0000000001734" + "0000000001234" + B(15);
-    esperado << B(13) + "017601" + "1005" + "00000000000000" + "00000701" + "01" + "00002" + "000000" +
-                    "00000001234" + "0001234567890" + "001" + B(75);
-    esperado << B(13) + "027601" + "1005" + "00000000000000" + "00000019" + "01" + "00002" + "000000" +
-                    "00000000500" + "0000000000000" + "000" + B(75);
-    esperado << B(13) + "007701" + m + B(6) + "01" + "000125" + "02" + " " + "031026" + B(12) + "00012" +
-                    B(47) + "0000000000700" + "0000000000700" + B(15);
-    esperado << B(13) + "017701" + "1006" + cgc + "32200005" + "01" + "00001" + "000000" + "00000000700" +
-                    B(91);
-    const QByteArray bruto = le(caminhoArquivoSMH);
-    EXPECT_EQ(bruto.count("\r\n"), esperado.size());
-    const QList<QByteArray> gerado = linhas();
-    ASSERT_EQ(gerado.size(), esperado.size());
-    for (qsizetype i = 0; i < gerado.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(gerado[i], esperado[i]);
-        EXPECT_EQ(gerado[i].size(), 160);
-    }
+    // The header, the marked bill's designativo and fee lines, then its expense sheet and its
+    // service sheet, each its designativo and its lines; every record 160 long.
+    EXPECT_TRUE(ComparaReferencia(le(caminhoArquivoSMH), QStringLiteral("SMH00125.075")));
+    for (const QByteArray& l : linhas())
+        EXPECT_EQ(l.size(), 160);
     EXPECT_EQ(progresso().maximo(), 5.0);
 }
 
