@@ -3,6 +3,7 @@
 // byte for byte, or not at all when the file no longer matches the list.
 #include "program/transmission/AssociacaoPDF.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/RegistroSMH.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,16 +13,41 @@ using namespace zub;
 namespace {
 
 QByteArray Cabecalho() {
-    return QByteArray("SMH") + "12345678000199" + "0002" + "00007" + "02" + "001234" +
-           QByteArray("CLINICA EXEMPLO").leftJustified(45, ' ');
+    namespace C = smh::Cabecalho;
+    return teste::RegistroSMH({{C::Sistema, "SMH"},
+                               {C::CgcCpf, "12345678000199"},
+                               {C::QuantNotas, "0002"},
+                               {C::QuantLanc, "00007"},
+                               {C::TipoPrest, "02"},
+                               {C::CodigoPrest, "001234"},
+                               {C::NomePrestNota, QByteArray("CLINICA EXEMPLO").leftJustified(45, ' ')}});
 }
+// A designativo without its filler.
 QByteArray Nota(const QByteArray& numero, const QByteArray& mmyy) {
-    return QByteArray("003502") + "12345678000199" + "0000000012345" + "000000678" + "02" + mmyy + numero;
+    namespace C = smh::Designativo035;
+    return teste::RegistroSMH({{C::Zeros, "00"},
+                               {C::TR, "35"},
+                               {C::QuantLanc, "02"},
+                               {C::CgcCpf, "12345678000199"},
+                               {C::ValorTotal, "0000000012345"},
+                               {C::ValorMatMed, "000000678"},
+                               {C::TipoPrest, "02"},
+                               {smh::Ate(C::Mes, C::Ano, "MesAno"), mmyy},
+                               {C::Numero, numero}});
 }
 QByteArray Exame(const QByteArray& seq, const QByteArray& matricula, const QByteArray& nome,
                  const QByteArray& pdf = {}) {
-    return seq + matricula.rightJustified(13, '0') + "01" + "004321" + "15" + "40301010" + "00001" +
-           nome.leftJustified(43, ' ') + pdf;
+    namespace C = smh::Lancamento035;
+    QByteArray l = teste::RegistroSMH({{C::Sequencia, seq},
+                                       {C::Matricula, matricula.rightJustified(13, '0')},
+                                       {C::TipoSolic, "01"},
+                                       {C::CodigoSolic, "004321"},
+                                       {C::Dia, "15"},
+                                       {C::CodigoAtend, "40301010"},
+                                       {C::Quantidade, "00001"},
+                                       {C::Nome, nome.leftJustified(43, ' ')}});
+    // The attachment's name as it is, whatever its length.
+    return l + pdf;
 }
 QByteArray Arquivo(const QList<QByteArray>& linhas) {
     QByteArray r;
