@@ -9,6 +9,7 @@
 #include "program/transmission/PastasTrabalho.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Referencia.h"
+#include "testsupport/RegistroSMH.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,11 +193,37 @@ TEST_F(Conversao, NomeSemCodigoDoServico) {
 }
 
 TEST_F(Conversao, FalhasParamAConversao) {
-    const QByteArray cab = QByteArray("SMH") + "12345678000199" + "0001" + "00003" + "02" + "001234" +
-                           "NOME\r\n" + "003501" + "12345678000199" + "0000000000100" + "000000000" + "02" +
-                           "0308" + "00012\r\n";
-    const QByteArray linha = QByteArray("01") + "0000000012345" + "01" + "004321" + "15" + "40301010" +
-                             "00001" + QByteArray(43, ' ');
+    // A header with a short name, a designativo without its filler and a line up to its name.
+    using teste::RegistroSMH;
+    namespace Cab = smh::Cabecalho;
+    namespace Des = smh::Designativo035;
+    namespace Lan = smh::Lancamento035;
+    const QByteArray cab = RegistroSMH({{Cab::Sistema, "SMH"},
+                                        {Cab::CgcCpf, "12345678000199"},
+                                        {Cab::QuantNotas, "0001"},
+                                        {Cab::QuantLanc, "00003"},
+                                        {Cab::TipoPrest, "02"},
+                                        {Cab::CodigoPrest, "001234"},
+                                        {Cab::NomePrestNota, "NOME"}}) +
+                           "\r\n" +
+                           RegistroSMH({{Des::Zeros, "00"},
+                                        {Des::TR, "35"},
+                                        {Des::QuantLanc, "01"},
+                                        {Des::CgcCpf, "12345678000199"},
+                                        {Des::ValorTotal, "0000000000100"},
+                                        {Des::ValorMatMed, "000000000"},
+                                        {Des::TipoPrest, "02"},
+                                        {smh::Ate(Des::Mes, Des::Ano, "MesAno"), "0308"},
+                                        {Des::Numero, "00012"}}) +
+                           "\r\n";
+    const QByteArray linha = RegistroSMH({{Lan::Sequencia, "01"},
+                                          {Lan::Matricula, "0000000012345"},
+                                          {Lan::TipoSolic, "01"},
+                                          {Lan::CodigoSolic, "004321"},
+                                          {Lan::Dia, "15"},
+                                          {Lan::CodigoAtend, "40301010"},
+                                          {Lan::Quantidade, "00001"},
+                                          {Lan::Nome, QByteArray(43, ' ')}});
     const struct {
         const char* caso;
         QString tipo;
