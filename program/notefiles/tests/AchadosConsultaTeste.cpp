@@ -4,6 +4,7 @@
 // (one year before today, 12/12/2026) beside one a day older.
 #include "plataforma/Texto.h"
 #include "program/notefiles/tests/ApoioDisco.h"
+#include "testsupport/RegistroSMH.h"
 
 using namespace zub;
 using namespace zub::teste;
@@ -11,17 +12,36 @@ using namespace zub::teste;
 namespace AchadosConsultaTeste {
 
 // A consultation file of one note 001 of the given month and two-digit year with one line of
-// the given sequence and day.
+// the given sequence and day, its records filled by field from the record layouts.
 struct Arquivo {
     QByteArray mes = "11", ano = "26", seq = "01", dia = "05";
     QByteArray operator()() const {
         const QByteArray matricula = MatriculaValida(QStringLiteral("000000012345")).toLatin1();
-        const QByteArray cabecalho =
-            QByteArray("SMH") + "11222333000181" + "0001" + "00001" + "02" + "000123";
+        namespace Cab = smh::Cabecalho;
+        namespace Des = smh::Designativo025;
+        namespace Lan = smh::Lancamento025;
+        constexpr int comprimento = 80;
         const QByteArray linhas[] = {
-            cabecalho + QByteArray("CLINICA").leftJustified(46, ' '),
-            QByteArray("0025") + "01" + "11222333000181" + "02" + mes + ano + "001" + QByteArray(51, ' '),
-            seq + matricula + dia + QByteArray("ANA").leftJustified(63, ' '),
+            RegistroSMH({{Cab::Sistema, "SMH"},
+                         {Cab::CgcCpf, "11222333000181"},
+                         {Cab::QuantNotas, "0001"},
+                         {Cab::QuantLanc, "00001"},
+                         {Cab::TipoPrest, "02"},
+                         {Cab::CodigoPrest, "000123"},
+                         {Cab::NomePrest025, "CLINICA"}},
+                        comprimento),
+            RegistroSMH({{Des::Zeros, "00"},
+                         {Des::TR, "25"},
+                         {Des::QuantLanc, "01"},
+                         {Des::CgcCpf, "11222333000181"},
+                         {Des::TipoPrest, "02"},
+                         {Des::Mes, mes},
+                         {Des::Ano, ano},
+                         {Des::Numero, "001"}},
+                        comprimento),
+            RegistroSMH(
+                {{Lan::Sequencia, seq}, {Lan::Matricula, matricula}, {Lan::Dia, dia}, {Lan::Nome, "ANA"}},
+                comprimento),
         };
         QByteArray b;
         for (const QByteArray& l : linhas)
