@@ -39,10 +39,11 @@ extern QString sFiltroAtendimentoComplementar;
 extern QString sFiltroContaHospitalar;
 extern QString sFiltroContaAmbulatorial;
 
-// The billing file of the long work of the progress window, and what its workers report:
-// the path being generated, validated, loaded or read; the kind chosen for transmission
-// ("035", "055", "075", "085"); the outcome of the last critique (1 clean, 2 inconsistencies,
-// 3 refused) and its message.
+// The billing file of the long work of the progress window: the path being generated,
+// validated, loaded or read; the kind chosen for transmission ("035", "055", "075", "085");
+// the outcome (1 clean, 2 inconsistencies, 3 refused) and message of the last validation the
+// progress window ran for a window that did not write the file. A critique itself returns its
+// result (ResultadoCritica); only the progress window sets these two from it.
 extern QString caminhoArquivoSMH;
 extern QString sTipoArquivoTransmissao;
 extern int iModoCritica;

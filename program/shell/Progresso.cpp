@@ -19,6 +19,13 @@ QString NomeArquivo(const QString& caminho) {
     return caminho.mid(caminho.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// The windows that ask for the validation of a file they did not write read its outcome from
+// the two program-wide values; they are set here, from the run's result, and nowhere else.
+void PublicaResultado(const ResultadoCritica& r) {
+    iModoCritica = r.modo;
+    sMensagemCritica = r.mensagem;
+}
+
 std::optional<FormPorChave> Procura(const FormPorChave* ini, const FormPorChave* fim, const QString& chave) {
     for (const FormPorChave* f = ini; f != fim; ++f) {
         if (chave == QLatin1String(f->chave))
@@ -38,7 +45,7 @@ void TrabalhoProgresso::ImportaDados() {
 bool TrabalhoProgresso::Seleciona() {
     SemMetodo("Seleciona");
 }
-void TrabalhoProgresso::Critica(QString&) {
+ResultadoCritica TrabalhoProgresso::Critica(QString&) {
     SemMetodo("Critica");
 }
 void TrabalhoProgresso::defineNomArq(const QString&) {
@@ -241,7 +248,7 @@ void Progresso::executa(Ramo r) {
             }))
             return;
         if (entrega(*escolha, NomeArquivo(caminhoArquivoSMH).toUpper()))
-            passo([&] { chamador().Critica(caminhoArquivoSMH); });
+            passo([&] { PublicaResultado(chamador().Critica(caminhoArquivoSMH)); });
         return;
     }
     case Ramo::CriticaSelecao: {
@@ -251,7 +258,7 @@ void Progresso::executa(Ramo r) {
         // The chosen path is passed as a copy: the global path is not involved.
         if (entrega(FormPorChave{"035", FormGeracao::AtendimentoComplementar, -1},
                     NomeArquivo(escolhido).toUpper()))
-            passo([&] { chamador().Critica(escolhido); });
+            passo([&] { PublicaResultado(chamador().Critica(escolhido)); });
         return;
     }
     case Ramo::CriticaExtensao: {
@@ -262,7 +269,7 @@ void Progresso::executa(Ramo r) {
             return;
         }
         if (entrega(*escolha, caminhoArquivoSMH.right(12).toUpper()))
-            passo([&] { chamador().Critica(caminhoArquivoSMH); });
+            passo([&] { PublicaResultado(chamador().Critica(caminhoArquivoSMH)); });
         return;
     }
     }

@@ -10,6 +10,8 @@
 // work, marks it cancelled and closes the window.
 #pragma once
 
+#include "program/core/ResultadoCritica.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -29,8 +31,9 @@ public:
     virtual void ImportaDados();
     // Writes the billing file; true when it is complete and to be validated.
     virtual bool Seleciona();
-    // Validates the billing file at `caminho`, which the worker may change.
-    virtual void Critica(QString& caminho);
+    // Validates the billing file at `caminho`, which the worker may change; returns the run's
+    // result.
+    virtual ResultadoCritica Critica(QString& caminho);
     // The generation forms' public members, set before Critica.
     virtual void defineNomArq(const QString& nomArq);
     virtual void defineTipo(int iTipo);

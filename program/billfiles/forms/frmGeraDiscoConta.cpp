@@ -291,7 +291,8 @@ void frmGeraDiscoConta::cmdGerar_Click() {
         return;
     }
 
-    if (MsgBox(sMensagemCritica, Botoes::SimNao, Icone::Pergunta, tituloGeracao()) == Resposta::Sim) {
+    if (MsgBox(disco.resultado().mensagem, Botoes::SimNao, Icone::Pergunta, tituloGeracao()) ==
+        Resposta::Sim) {
         Ampulheta(true);
         Tenta(QStringLiteral("cmdGerar"), [&] {
             frmRelatorioNoVideo f(this);

@@ -65,7 +65,7 @@ TEST_F(DiscoContaTeste, CriticaDoArquivoGeradoFechaAContaEMarcaEnviada) {
     disco.marcaEnviadas = [&](const QSet<QString>& s) { enviadas = s; };
     ASSERT_TRUE(disco.Seleciona());
     critica(caminhoArquivoSMH, false);
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(ultimaCritica.modo, 1);
     // The closing row carries the record type of the last designativo of the bill.
     const QList<QStringList> esperado = {{"77", "", "12", "0", "", "Fechada."}};
     EXPECT_EQ(ocorrencias(), esperado);
@@ -74,22 +74,62 @@ TEST_F(DiscoContaTeste, CriticaDoArquivoGeradoFechaAContaEMarcaEnviada) {
                   .toInt(),
               1);
     EXPECT_EQ(enviadas, QSet<QString>{QStringLiteral("202610 - 00012")});
-    EXPECT_TRUE(sMensagemCritica.startsWith(QStringLiteral("Gerado o arquivo ") + caminhoArquivoSMH +
-                                            QStringLiteral(" com 0001 notas e 00005 lançamentos.\r\n")));
+    EXPECT_EQ(ultimaCritica.enviadas, QStringList{QStringLiteral("202610 - 00012")});
+    EXPECT_TRUE(ultimaCritica.naoMarcadas.isEmpty());
+    EXPECT_EQ(ultimaCritica.notas, 1);
+    EXPECT_EQ(ultimaCritica.lancamentos, 5);
+    EXPECT_TRUE(
+        ultimaCritica.mensagem.startsWith(QStringLiteral("Gerado o arquivo ") + caminhoArquivoSMH +
+                                          QStringLiteral(" com 0001 notas e 00005 lançamentos.\r\n")));
     EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Arquivo FROM Ocorrencia")).toString(),
               caminhoArquivoSMH);
+}
+
+// Called directly: the result comes back and the program-wide outcome is left alone, clean or
+// refused.
+TEST_F(DiscoContaTeste, CriticaChamadaDiretoDevolveSeuResultado) {
+    semeia();
+    ASSERT_TRUE(disco.Seleciona());
+    const QByteArray gerado = le(caminhoArquivoSMH);
+    iModoCritica = 7;
+    sMensagemCritica = QStringLiteral("intocada");
+    const ResultadoCritica r = disco.critica(caminhoArquivoSMH, true);
+    EXPECT_EQ(r.modo, 1);
+    EXPECT_FALSE(r.cancelado);
+    EXPECT_EQ(r.notas, 1);
+    EXPECT_EQ(r.lancamentos, 5);
+    EXPECT_EQ(r.enviadas, QStringList{QStringLiteral("202610 - 00012")});
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Gerado o arquivo ") + caminhoArquivoSMH));
+    EXPECT_EQ(disco.resultado().modo, 0); // kept only by the progress window's call
+
+    // The header's document with a wrong check digit: refused with a row, nothing marked.
+    bdPrestador.executa(QStringLiteral("UPDATE ContaHospitalar SET Transmitido = 0"));
+    QByteArray ruim = gerado;
+    ruim[16] = ruim[16] == '9' ? '0' : char(ruim[16] + 1);
+    grava(caminhoArquivoSMH, ruim);
+    const ResultadoCritica recusa = disco.critica(caminhoArquivoSMH, true);
+    EXPECT_EQ(recusa.modo, 2);
+    EXPECT_FALSE(recusa.cancelado);
+    EXPECT_EQ(recusa.mensagem, MensagemInconsistencias(caminhoArquivoSMH));
+    EXPECT_TRUE(recusa.enviadas.isEmpty());
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("CGC ou CPF do Prestador não é válido.")});
+    EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaHospitalar WHERE Numero = 12"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(iModoCritica, 7);
+    EXPECT_EQ(sMensagemCritica, QStringLiteral("intocada"));
 }
 
 TEST_F(DiscoContaTeste, ValidarUmArquivoLimpoNaoMarcaNada) {
     semeia();
     ASSERT_TRUE(disco.Seleciona());
     critica(caminhoArquivoSMH, true);
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(ultimaCritica.modo, 1);
     EXPECT_TRUE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.075")));
     EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaHospitalar WHERE Numero = 12"))
                   .toInt(),
               0);
-    EXPECT_EQ(sMensagemCritica.left(sMensagemCritica.indexOf(QLatin1Char('\r'))),
+    EXPECT_EQ(ultimaCritica.mensagem.left(ultimaCritica.mensagem.indexOf(QLatin1Char('\r'))),
               QStringLiteral("O arquivo ") + caminhoArquivoSMH +
                   QStringLiteral(" não apresenta inconsistências."));
 }
@@ -187,7 +227,7 @@ TEST_F(DiscoContaTeste, CadaRegraDaCriticaDaSuaLinha) {
         regrava(Planta(bom, c.trocas));
         critica(caminhoArquivoSMH, true);
         EXPECT_EQ(mensagens(), c.linhas);
-        EXPECT_EQ(iModoCritica, 2);
+        EXPECT_EQ(ultimaCritica.modo, 2);
         EXPECT_TRUE(QFileInfo::exists(caminhoArquivoSMH)); // never deleted
     }
     // The auxiliary inactive in the configuration passes on the fee line of sequence 2.
@@ -196,7 +236,7 @@ TEST_F(DiscoContaTeste, CadaRegraDaCriticaDaSuaLinha) {
     regrava(ls);
     critica(caminhoArquivoSMH, true);
     EXPECT_EQ(mensagens(), QStringList());
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(ultimaCritica.modo, 1);
 }
 
 TEST_F(DiscoContaTeste, LinhaDaRegraLevaFolhaNotaEReferencia) {
@@ -224,7 +264,7 @@ TEST_F(DiscoContaTeste, TabelaDeCIDNaoInstalada) {
     EXPECT_EQ(textos,
               QStringList{"A tabela de CID não está instalada. Importe a lista de códigos em Ferramentas > "
                           "Importação de Tabelas > Atualiza Tabela de CID."});
-    EXPECT_NE(iModoCritica, 1);
+    EXPECT_NE(ultimaCritica.modo, 1);
 }
 
 TEST_F(DiscoContaTeste, FaixasDeContasLimpasEContaComProblema) {
@@ -243,7 +283,7 @@ TEST_F(DiscoContaTeste, FaixasDeContasLimpasEContaComProblema) {
                                          {"75", "0", "6", "", "", "Código do CID inválido."},
                                          {"75", "", "7", "0", "", "Fechada."}};
     EXPECT_EQ(ocorrencias(), esperado);
-    EXPECT_EQ(iModoCritica, 2);
+    EXPECT_EQ(ultimaCritica.modo, 2);
     EXPECT_TRUE(QFileInfo::exists(caminhoArquivoSMH));
     EXPECT_FALSE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.075")));
     EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT SUM(Transmitido) FROM ContaHospitalar")).toInt(), 0);
@@ -291,7 +331,7 @@ TEST_F(DiscoContaTeste, ContaAmbulatorial) {
     EXPECT_EQ(ls[3].mid(13, 6), "018701");
     critica(caminhoArquivoSMH, false);
     EXPECT_EQ(mensagens(), QStringList());
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(ultimaCritica.modo, 1);
     EXPECT_TRUE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.085")));
     EXPECT_EQ(
         bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaAmbulatorial WHERE Numero = 7"))
@@ -307,22 +347,29 @@ TEST_F(DiscoContaTeste, ContaSemLancamentosNoFimDoArquivoEContada) {
     ASSERT_TRUE(disco.Seleciona());
     critica(caminhoArquivoSMH, true);
     EXPECT_EQ(mensagens(), QStringList());
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(ultimaCritica.modo, 1);
 }
 
 TEST_F(DiscoContaTeste, CriticaCanceladaGuardaAsLinhasENaoDaResultado) {
     semeia();
     ASSERT_TRUE(disco.Seleciona());
-    // The outcome of an earlier critique is cleared when this one starts, so a cancelled run
-    // never shows it.
+    // An earlier clean check: its outcome is not this run's, so a cancelled run never shows
+    // it; and no run touches the program-wide outcome.
+    critica(caminhoArquivoSMH, true);
+    ASSERT_EQ(disco.resultado().modo, 1);
     iModoCritica = 1;
     sMensagemCritica = QStringLiteral("anterior");
     VistaCancela vista;
     vista.n = 3;
     progresso().defineVista(&vista);
     critica(caminhoArquivoSMH, false);
-    EXPECT_EQ(iModoCritica, 0);
-    EXPECT_TRUE(sMensagemCritica.isEmpty());
+    EXPECT_EQ(ultimaCritica.modo, 0);
+    EXPECT_TRUE(ultimaCritica.mensagem.isEmpty());
+    EXPECT_TRUE(ultimaCritica.cancelado);
+    EXPECT_TRUE(ultimaCritica.enviadas.isEmpty());
+    EXPECT_EQ(disco.resultado().modo, 0);
+    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(sMensagemCritica, QStringLiteral("anterior"));
     EXPECT_FALSE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.075")));
     EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaHospitalar WHERE Numero = 12"))
                   .toInt(),

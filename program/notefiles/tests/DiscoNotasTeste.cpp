@@ -228,7 +228,7 @@ TEST_F(DiscoNotasTeste, CriticaLimpaDepoisDaGeracao) {
         ASSERT_TRUE(j.Seleciona());
         critica(j, caminhoArquivoSMH, false);
         EXPECT_EQ(j.modo(), 1);
-        EXPECT_EQ(iModoCritica, 1);
+        EXPECT_EQ(ultimaCritica.modo, 1);
         EXPECT_FALSE(progresso().bCancel);
         EXPECT_EQ(ocorrencias(), (QList<QStringList>{{"1", "3", "", "Fechadas."}}));
         const QString tipo = tr == 35 ? QStringLiteral("035") : QStringLiteral("055");
@@ -241,9 +241,9 @@ TEST_F(DiscoNotasTeste, CriticaLimpaDepoisDaGeracao) {
             bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE TR = 25 AND Transmitido = 1").toInt(), 0);
         const QString contagem = tr == 35 ? QStringLiteral(" com 0003 notas e 00006 lançamentos.")
                                           : QStringLiteral(" com 3 notas e 6 lançamentos.");
-        EXPECT_EQ(sMensagemCritica, QStringLiteral("Gerado o arquivo ") + caminhoArquivoSMH + contagem +
-                                        QStringLiteral("\r\n") + ConselhoCritica + QStringLiteral("\r\n") +
-                                        PerguntaCritica);
+        EXPECT_EQ(ultimaCritica.mensagem, QStringLiteral("Gerado o arquivo ") + caminhoArquivoSMH + contagem +
+                                              QStringLiteral("\r\n") + ConselhoCritica +
+                                              QStringLiteral("\r\n") + PerguntaCritica);
         const auto cols = bdPrestador.consulta("SELECT Arquivo, TR, Prestador, Data FROM Ocorrencia");
         EXPECT_EQ(cols.texto("Arquivo"), j.NomArq);
         EXPECT_EQ(cols.inteiro("TR"), tr);
@@ -274,13 +274,14 @@ void Confere(DiscoNota& j, const QString& caminho, const Caso& c,
     progresso().bCancel = false;
     progresso().bSomenteCritica = true;
     QString p = caminho;
-    j.Critica(p);
+    const ResultadoCritica r = j.Critica(p);
     EXPECT_FALSE(progresso().bCancel);
     EXPECT_EQ(ocorrencias(), c.rows);
+    EXPECT_EQ(r.modo, 2);
     EXPECT_EQ(j.modo(), 2);
     EXPECT_TRUE(QFile::exists(caminho)); // only validated: kept
-    EXPECT_TRUE(sMensagemCritica.startsWith(QStringLiteral("O arquivo ") + caminho +
-                                            QStringLiteral(" apresenta inconsistências. \r")));
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("O arquivo ") + caminho +
+                                      QStringLiteral(" apresenta inconsistências. \r")));
 }
 
 TEST_F(DiscoNotasTeste, Falhas035UmaPorRegra) {
@@ -624,15 +625,15 @@ TEST_F(DiscoNotasTeste, RecusasDoCabecalho035) {
         // A clean run first: its message must not survive the refusal.
         grava(arquivo(complementar), Arq({Cab(), Des35{}(), Lan35{}()}));
         critica(complementar, arquivo(complementar), true);
-        ASSERT_EQ(iModoCritica, 1);
+        ASSERT_EQ(ultimaCritica.modo, 1);
         grava(arquivo(complementar), Arq({c.cab, Des35{}(), Lan35{}()}));
         dialogos().limpa();
         critica(complementar, arquivo(complementar), false);
-        EXPECT_EQ(iModoCritica, c.modo);
+        EXPECT_EQ(ultimaCritica.modo, c.modo);
         EXPECT_EQ(complementar.modo(), c.modo);
         EXPECT_EQ(progresso().bCancel, c.cancela);
         EXPECT_EQ(ocorrencias(), c.rows);
-        EXPECT_EQ(sMensagemCritica, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(ultimaCritica.mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(QFile::exists(arquivo(complementar)), !c.apagado);
         EXPECT_EQ(dialogos().mensagens(), c.cab.startsWith("XYZ")
                                               ? QStringList{QStringLiteral("Arquivo não é válido.")}
@@ -655,12 +656,12 @@ TEST_F(DiscoNotasTeste, RecusasDoCabecalho055) {
         for (bool somente : {true, false}) {
             grava(arquivo(pronto), Arq({c.cab, Des55{}(), Lan55{}()}));
             critica(pronto, arquivo(pronto), somente);
-            EXPECT_EQ(iModoCritica, 3);
+            EXPECT_EQ(ultimaCritica.modo, 3);
             EXPECT_FALSE(progresso().bCancel);
             EXPECT_TRUE(ocorrencias().isEmpty());
-            EXPECT_EQ(sMensagemCritica, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(ultimaCritica.mensagem, QString::fromUtf8(c.mensagem));
             EXPECT_EQ(QFile::exists(arquivo(pronto)), somente);
-            EXPECT_EQ(pronto.fecharJanela, c.cab.startsWith("XYZ"));
+            EXPECT_EQ(ultimaCritica.fecharJanela, c.cab.startsWith("XYZ"));
         }
     }
 }
@@ -784,11 +785,11 @@ TEST_F(DiscoNotasTeste, ArquivoTxtValidadoComoAtendimentoComplementar) {
     grava(txt, Arq({Cab(), Des35{}(), Lan35{}()}));
     complementar.NomArq = QStringLiteral("SMH00125.TXT");
     critica(complementar, txt, true);
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(ultimaCritica.modo, 1);
     EXPECT_TRUE(QFile::exists(caminho("outra/CriticOK.035")));
-    EXPECT_EQ(sMensagemCritica, QStringLiteral("O arquivo ") + txt +
-                                    QStringLiteral(" não apresenta inconsistências.\r\n") + ConselhoCritica +
-                                    QStringLiteral("\r\n") + PerguntaCritica);
+    EXPECT_EQ(ultimaCritica.mensagem, QStringLiteral("O arquivo ") + txt +
+                                          QStringLiteral(" não apresenta inconsistências.\r\n") +
+                                          ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica);
     EXPECT_EQ(bdPrestador.escalar("SELECT Arquivo FROM Ocorrencia").toString(),
               QStringLiteral("SMH00125.TXT"));
 }
@@ -819,8 +820,8 @@ TEST_F(DiscoNotasTeste, CancelarGuardaAsLinhasSemMarcador) {
         progresso().defineVista(nullptr);
         EXPECT_TRUE(progresso().bCancel);
         EXPECT_EQ(ocorrencias(), (QList<QStringList>{{"1", "", "1", "Dia da ocorrência inválido."}}));
-        EXPECT_NE(iModoCritica, 1);
-        EXPECT_TRUE(sMensagemCritica.isEmpty());
+        EXPECT_NE(ultimaCritica.modo, 1);
+        EXPECT_TRUE(ultimaCritica.mensagem.isEmpty());
         EXPECT_TRUE(QFile::exists(arquivo(j))); // a cancelled run keeps the generated file
         EXPECT_TRUE(QDir(pastaSMH).entryList({QStringLiteral("CriticOK.*")}).isEmpty());
     }
@@ -835,7 +836,7 @@ TEST_F(DiscoNotasTeste, CampoQueNaoConverteParaPelaJanelaDeErro) {
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_TRUE(dialogos().exibidas().first().erro.campo.contains(QStringLiteral("QuantLanc 5,2")));
     EXPECT_EQ(dialogos().exibidas().first().erro.linha, QStringLiteral(" "));
-    EXPECT_EQ(iModoCritica, 0);
+    EXPECT_EQ(ultimaCritica.modo, 0);
 
     // A day that is not a number, on the emergency-care side.
     dialogos().limpa();
@@ -855,7 +856,7 @@ TEST_F(DiscoNotasTeste, LinhaComAspasELimpaAntesDasVerificacoes) {
     x.nome = "D'AVILA \"ZE\"";
     grava(arquivo(complementar), Arq({Cab(), Des35{}(), x()}));
     critica(complementar, arquivo(complementar), true);
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(ultimaCritica.modo, 1);
 }
 
 } // namespace

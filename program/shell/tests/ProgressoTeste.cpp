@@ -19,6 +19,8 @@ struct FormFalso : TrabalhoProgresso {
     bool gera = true;
     QString escolhido;
     std::function<void(QString&)> aoCriticar;
+    // What the critique returns.
+    ResultadoCritica resultado;
 
     QString nomeForm() const override { return nome; }
     void LeDados() override { chamadas << "LeDados"; }
@@ -27,10 +29,11 @@ struct FormFalso : TrabalhoProgresso {
         chamadas << "Seleciona";
         return gera;
     }
-    void Critica(QString& caminho) override {
+    ResultadoCritica Critica(QString& caminho) override {
         chamadas << "Critica(" + caminho + ")";
         if (aoCriticar)
             aoCriticar(caminho);
+        return resultado;
     }
     void defineNomArq(const QString& n) override { chamadas << "NomArq=" + n; }
     void defineTipo(int t) override { chamadas << "iTipo=" + QString::number(t); }
@@ -244,6 +247,37 @@ TEST_F(ProtocoloProgresso, ExtensaoDesconhecidaAvisaENaoRodaTrabalho) {
     EXPECT_EQ(iModoCritica, 1);
     EXPECT_TRUE(progresso().bCancel) << "o chamador não toma o resultado anterior por este";
     EXPECT_FALSE(progresso().carregado());
+}
+
+// The windows that validate a file they did not write read the outcome program-wide: the
+// progress window sets it from the result of the run it handed out; after a generation it
+// stays as it was (the generation window reads its job's result).
+TEST_F(ProtocoloProgresso, ResultadoDaCriticaPublicadoSoNaValidacao) {
+    for (auto& [f, form] : geracao) {
+        form->resultado.modo = 2;
+        form->resultado.mensagem = "do trabalho";
+    }
+    FormFalso critica("frmCriticaArquivo");
+    caminhoArquivoSMH = "/smh/SMH12345.055";
+    sMensagemCritica = "anterior";
+    iModoCritica = 1;
+    progresso().carrega();
+    progresso().bSomenteCritica = true;
+    progresso().frmChamador = &critica;
+    progresso().Ativa();
+    EXPECT_EQ(sMensagemCritica, "do trabalho");
+    EXPECT_EQ(iModoCritica, 2);
+
+    FormFalso& gerador = *geracao.at(FormGeracao::ProntoAtendimento);
+    sMensagemCritica = "anterior";
+    iModoCritica = 1;
+    progresso().carrega();
+    progresso().bSomenteCritica = false;
+    progresso().frmChamador = &gerador;
+    progresso().Ativa();
+    EXPECT_TRUE(gerador.chamadas.contains("Critica(/smh/SMH12345.055)"));
+    EXPECT_EQ(sMensagemCritica, "anterior");
+    EXPECT_EQ(iModoCritica, 1);
 }
 
 TEST_F(ProtocoloProgresso, CriticaRecebeOCaminhoGlobalPorReferencia) {

@@ -48,7 +48,10 @@ struct Gerador : TrabalhoProgresso {
         }
         return !progresso().bCancel;
     }
-    void Critica(QString&) override { criticou = true; }
+    ResultadoCritica Critica(QString&) override {
+        criticou = true;
+        return {};
+    }
 };
 
 class FrmProgressBarr : public teste::AmbienteTeste {

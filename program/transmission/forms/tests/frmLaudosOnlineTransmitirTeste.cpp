@@ -162,7 +162,7 @@ TEST_F(JanelaTransmissao, RecusasDaEscolha) {
         {"inconsistencias",
          [](JanelaTransmissao& t) {
              t.trabalho.critica = [](QString& c) {
-                 sMensagemCritica = "O arquivo " + c + " apresenta inconsistências. ";
+                 return Resultado(2, "O arquivo " + c + " apresenta inconsistências. ");
              };
          },
          "SMH00123.035",
@@ -172,7 +172,9 @@ TEST_F(JanelaTransmissao, RecusasDaEscolha) {
         {"critica que falhou nao usa a mensagem anterior",
          [](JanelaTransmissao& t) {
              t.roteiro().respondeErro(false);
-             t.trabalho.critica = [](QString&) { throw Erro(53, "Arquivo não encontrado"); };
+             t.trabalho.critica = [](QString&) -> ResultadoCritica {
+                 throw Erro(53, "Arquivo não encontrado");
+             };
              sMensagemCritica = "O arquivo x não apresenta inconsistências.";
          },
          "SMH00123.035",
@@ -181,7 +183,7 @@ TEST_F(JanelaTransmissao, RecusasDaEscolha) {
          true},
         {"critica que parou no proprio erro deixa a mensagem anterior",
          [](JanelaTransmissao& t) {
-             t.trabalho.critica = [](QString&) {};
+             t.trabalho.critica = [](QString&) { return ResultadoCritica{}; };
              sMensagemCritica = "O arquivo x não apresenta inconsistências.";
          },
          "SMH00123.035",
@@ -191,7 +193,7 @@ TEST_F(JanelaTransmissao, RecusasDaEscolha) {
         {"sem marcador",
          [](JanelaTransmissao& t) {
              t.trabalho.critica = [](QString& c) {
-                 sMensagemCritica = "O arquivo " + c + " não apresenta inconsistências.";
+                 return Resultado(1, "O arquivo " + c + " não apresenta inconsistências.");
              };
          },
          "SMH00123.035",
