@@ -107,6 +107,7 @@ void Progresso::descarrega() {
     const bool estava = m_carregado;
     m_carregado = false;
     m_primeiraAtivacao = false;
+    m_entregue = nullptr;
     if (estava && m_vista)
         m_vista->fecha();
 }
@@ -190,12 +191,53 @@ void Progresso::Ativa() {
         return;
     m_primeiraAtivacao = false;
     const QString rotina = QStringLiteral("Form_Activate");
+    std::function<void()> entregue = std::move(m_entregue);
+    m_entregue = nullptr;
     if (Tenta(rotina, [&] { Refresh(); })) {
-        const Ramo r =
-            EscolheRamo(frmChamador ? frmChamador->nomeForm() : QString(), bImportacao, bSomenteCritica);
-        executa(r);
+        if (entregue) {
+            entregue();
+        } else {
+            const Ramo r =
+                EscolheRamo(frmChamador ? frmChamador->nomeForm() : QString(), bImportacao, bSomenteCritica);
+            executa(r);
+        }
     }
     descarrega();
+}
+
+bool Progresso::passo(const std::function<void()>& f) {
+    if (Tenta(QStringLiteral("Form_Activate"), f))
+        return true;
+    bCancel = true;
+    return false;
+}
+
+void Progresso::geraEValida(TrabalhoProgresso& job) {
+    frmChamador = &job;
+    bool gerou = false;
+    if (passo([&] { gerou = job.Seleciona(); }) && gerou)
+        passo([&] { job.Critica(caminhoArquivoSMH); });
+}
+
+ResultadoCritica Progresso::validaPorExtensao(QString& caminho) {
+    const auto escolha = FormDaExtensao(caminho);
+    if (!escolha) {
+        MsgBox(QStringLiteral("Arquivo Inválido"), Botoes::OK, Icone::Exclamacao);
+        bCancel = true; // no outcome: the caller must not show an earlier one
+        return {};
+    }
+    TrabalhoProgresso* form = nullptr;
+    if (!passo([&] {
+            form = &formGeracao(escolha->form);
+            frmChamador = form;
+            if (escolha->iTipo >= 0)
+                form->defineTipo(escolha->iTipo);
+            form->defineNomArq(caminho.right(12).toUpper());
+        }))
+        return {};
+    ResultadoCritica r;
+    passo([&] { r = form->Critica(caminho); });
+    return r;
 }
 
 void Progresso::executa(Ramo r) {
@@ -231,12 +273,12 @@ void Progresso::executa(Ramo r) {
     case Ramo::ImportaDados:
         passo([&] { chamador().ImportaDados(); });
         return;
-    case Ramo::Geracao: {
-        bool gerou = false;
-        if (passo([&] { gerou = chamador().Seleciona(); }) && gerou)
-            passo([&] { chamador().Critica(caminhoArquivoSMH); });
+    case Ramo::Geracao:
+        if (frmChamador)
+            geraEValida(*frmChamador);
+        else
+            passo([&] { chamador(); });
         return;
-    }
     case Ramo::CriticaTransmissao: {
         std::optional<FormPorChave> escolha;
         if (!passo([&] {
@@ -262,14 +304,9 @@ void Progresso::executa(Ramo r) {
         return;
     }
     case Ramo::CriticaExtensao: {
-        const auto escolha = FormDaExtensao(caminhoArquivoSMH);
-        if (!escolha) {
-            MsgBox(QStringLiteral("Arquivo Inválido"), Botoes::OK, Icone::Exclamacao);
-            bCancel = true; // no outcome: the caller must not show an earlier one
-            return;
-        }
-        if (entrega(*escolha, caminhoArquivoSMH.right(12).toUpper()))
-            passo([&] { PublicaResultado(chamador().Critica(caminhoArquivoSMH)); });
+        const ResultadoCritica r = validaPorExtensao(caminhoArquivoSMH);
+        if (!bCancel)
+            PublicaResultado(r);
         return;
     }
     }

@@ -140,9 +140,26 @@ public:
     // The "Cancelar" button.
     void cancela() { bCancel = true; }
 
-    // The first activation: runs the caller's work and closes the window. Later calls do
-    // nothing until the window is opened again.
+    // The first activation: runs the work handed over (entrega), or else the caller's work
+    // chosen by the protocol, and closes the window. Later calls do nothing until the window is
+    // opened again.
     void Ativa();
+
+    // Work handed to the window: the next first activation runs it instead of choosing the
+    // work by the caller. Closing the window drops work that did not run.
+    void entrega(std::function<void()> trabalho) { m_entregue = std::move(trabalho); }
+
+    // One step of the work through the error window ("Form_Activate"): true when it ran;
+    // giving up marks the work cancelled, so that the caller takes no outcome from it.
+    bool passo(const std::function<void()>& f);
+
+    // The works a window may hand over, each as the protocol runs it.
+    // A generation: `job` writes its file, then validates it at caminhoArquivoSMH.
+    void geraEValida(TrabalhoProgresso& job);
+    // The validation of the file at `caminho`, by the generation job its extension names
+    // (".025", ".035", ".TXT", ".055", ".075", ".085"): "Arquivo Inválido" and cancelled for any
+    // other. The job becomes the caller. The result of the run (empty when none ran).
+    ResultadoCritica validaPorExtensao(QString& caminho);
 
     void defineVista(VistaProgresso* vista);
     // The program's generation forms (one shared instance each), as the protocol needs them.
@@ -161,6 +178,7 @@ private:
     double m_minimo = 0, m_maximo = 100, m_valor = 0;
     VistaProgresso* m_vista = nullptr;
     std::function<TrabalhoProgresso*(FormGeracao)> m_forms;
+    std::function<void()> m_entregue;
 };
 
 // The one progress window state of the program.

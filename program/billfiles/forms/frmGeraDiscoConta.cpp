@@ -284,8 +284,7 @@ void frmGeraDiscoConta::cmdGerar_Click() {
 
     Progresso& p = progresso();
     p.bSomenteCritica = false;
-    p.frmChamador = &disco;
-    frmProgressBarr::MostraModal(this);
+    frmProgressBarr::MostraModal(this, [&] { p.geraEValida(disco); });
     if (p.bCancel) {
         Ampulheta(false);
         return;

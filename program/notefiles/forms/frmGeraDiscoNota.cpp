@@ -268,8 +268,7 @@ void frmGeraDiscoNota::cmdGerar_Click() {
 
     Progresso& p = progresso();
     p.bSomenteCritica = false;
-    p.frmChamador = m_disco.get();
-    frmProgressBarr::MostraModal(this);
+    frmProgressBarr::MostraModal(this, [&] { p.geraEValida(*m_disco); });
     if (p.bCancel) {
         Ampulheta(false);
         return;

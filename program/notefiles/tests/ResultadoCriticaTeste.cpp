@@ -20,7 +20,8 @@ protected:
         EXPECT_EQ(sMensagemCritica, QStringLiteral("intocada"));
     }
     int transmitidas(int tr) {
-        return bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE TR = ? AND Transmitido = 1", {tr}).toInt();
+        return bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE TR = ? AND Transmitido = 1", {tr})
+            .toInt();
     }
 };
 
@@ -60,7 +61,8 @@ TEST_F(ResultadoCriticaTeste, ValidarArquivoLimpoNaoMarcaNada) {
     const ResultadoCritica r = complementar.critica(arquivo(complementar), false);
     EXPECT_EQ(r.modo, 1);
     EXPECT_EQ(r.mensagem.left(r.mensagem.indexOf(QLatin1Char('\r'))),
-              QStringLiteral("O arquivo ") + arquivo(complementar) + QStringLiteral(" não apresenta inconsistências."));
+              QStringLiteral("O arquivo ") + arquivo(complementar) +
+                  QStringLiteral(" não apresenta inconsistências."));
     EXPECT_TRUE(r.enviadas.isEmpty());
     EXPECT_EQ(transmitidas(35), 0);
     esperaGlobaisIntocados();
@@ -85,7 +87,8 @@ TEST_F(ResultadoCriticaTeste, RecusasDevolvemSeuResultado) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         progresso().bCancel = false;
-        const QByteArray corpo = c.j == &pronto ? Des55{}() + "\r\n" + Lan55{}() : Des35{}() + "\r\n" + Lan35{}();
+        const QByteArray corpo =
+            c.j == &pronto ? Des55{}() + "\r\n" + Lan55{}() : Des35{}() + "\r\n" + Lan35{}();
         grava(arquivo(*c.j), Arq({c.cab, corpo}));
         const ResultadoCritica r = c.j->critica(arquivo(*c.j), false);
         EXPECT_EQ(r.modo, c.modo);

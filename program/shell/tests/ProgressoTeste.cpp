@@ -280,6 +280,71 @@ TEST_F(ProtocoloProgresso, ResultadoDaCriticaPublicadoSoNaValidacao) {
     EXPECT_EQ(iModoCritica, 1);
 }
 
+// Work handed to the window runs in place of what the caller's name would choose; closing the
+// window drops work that did not run.
+TEST_F(ProtocoloProgresso, TrabalhoEntregueRodaNoLugarDoChamador) {
+    FormFalso resumo("frmRelatorioResumo");
+    QStringList feito;
+    progresso().carrega();
+    progresso().frmChamador = &resumo;
+    progresso().entrega([&] { feito << "entregue"; });
+    progresso().Ativa();
+    EXPECT_EQ(feito, QStringList{"entregue"});
+    EXPECT_TRUE(resumo.chamadas.isEmpty());
+    EXPECT_FALSE(progresso().carregado());
+
+    progresso().carrega();
+    progresso().entrega([&] { feito << "descartado"; });
+    progresso().descarrega();
+    progresso().carrega();
+    progresso().frmChamador = &resumo;
+    progresso().Ativa();
+    EXPECT_EQ(feito, QStringList{"entregue"});
+    EXPECT_EQ(resumo.chamadas, QStringList{"LeDados"});
+}
+
+// The handed-out validation by extension returns the job's result to the window that asked,
+// and publishes nothing; a generation that writes nothing validates nothing.
+TEST_F(ProtocoloProgresso, TrabalhosEntreguesDevolvemSeuResultado) {
+    FormFalso& pronto = *geracao.at(FormGeracao::ProntoAtendimento);
+    pronto.resultado.modo = 2;
+    pronto.resultado.mensagem = "do trabalho";
+    sMensagemCritica = "anterior";
+    iModoCritica = 1;
+    QString caminho = "/smh/smh12345.055";
+    ResultadoCritica r;
+    Progresso& p = progresso();
+    p.carrega();
+    p.entrega([&] { r = p.validaPorExtensao(caminho); });
+    p.Ativa();
+    EXPECT_EQ(r.modo, 2);
+    EXPECT_EQ(r.mensagem, "do trabalho");
+    EXPECT_EQ(pronto.chamadas, (QStringList{"NomArq=SMH12345.055", "Critica(/smh/smh12345.055)"}));
+    EXPECT_EQ(p.frmChamador, &pronto);
+    EXPECT_FALSE(p.bCancel);
+    EXPECT_EQ(sMensagemCritica, "anterior");
+    EXPECT_EQ(iModoCritica, 1);
+
+    // An unknown extension: the notice, no job, cancelled, an empty result.
+    caminho = "/smh/Relatorio.doc";
+    r = pronto.resultado;
+    p.carrega();
+    p.entrega([&] { r = p.validaPorExtensao(caminho); });
+    p.Ativa();
+    EXPECT_EQ(r.modo, 0);
+    EXPECT_TRUE(r.mensagem.isEmpty());
+    EXPECT_TRUE(p.bCancel);
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto, "Arquivo Inválido");
+
+    pronto.chamadas.clear();
+    pronto.gera = false;
+    p.carrega();
+    p.entrega([&] { p.geraEValida(pronto); });
+    p.Ativa();
+    EXPECT_EQ(pronto.chamadas, QStringList{"Seleciona"});
+}
+
 TEST_F(ProtocoloProgresso, CriticaRecebeOCaminhoGlobalPorReferencia) {
     FormFalso& conta = *geracao.at(FormGeracao::Conta);
     conta.aoCriticar = [](QString& c) { c = "/outro/SMH12345.075"; };
