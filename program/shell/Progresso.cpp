@@ -219,20 +219,14 @@ void Progresso::geraEValida(TrabalhoProgresso& job) {
         passo([&] { job.Critica(caminhoArquivoSMH); });
 }
 
-ResultadoCritica Progresso::validaPorExtensao(QString& caminho) {
-    const auto escolha = FormDaExtensao(caminho);
-    if (!escolha) {
-        MsgBox(QStringLiteral("Arquivo Inválido"), Botoes::OK, Icone::Exclamacao);
-        bCancel = true; // no outcome: the caller must not show an earlier one
-        return {};
-    }
+ResultadoCritica Progresso::validaCom(const FormPorChave& escolha, const QString& nomArq, QString& caminho) {
     TrabalhoProgresso* form = nullptr;
     if (!passo([&] {
-            form = &formGeracao(escolha->form);
+            form = &formGeracao(escolha.form);
             frmChamador = form;
-            if (escolha->iTipo >= 0)
-                form->defineTipo(escolha->iTipo);
-            form->defineNomArq(caminho.right(12).toUpper());
+            if (escolha.iTipo >= 0)
+                form->defineTipo(escolha.iTipo);
+            form->defineNomArq(nomArq);
         }))
         return {};
     ResultadoCritica r;
@@ -240,30 +234,44 @@ ResultadoCritica Progresso::validaPorExtensao(QString& caminho) {
     return r;
 }
 
+ResultadoCritica Progresso::validaPorExtensao(QString& caminho) {
+    const auto escolha = FormDaExtensao(caminho);
+    if (!escolha) {
+        MsgBox(QStringLiteral("Arquivo Inválido"), Botoes::OK, Icone::Exclamacao);
+        bCancel = true; // no outcome: the caller must not show an earlier one
+        return {};
+    }
+    return validaCom(*escolha, caminho.right(12).toUpper(), caminho);
+}
+
+ResultadoCritica Progresso::validaParaTransmissao(const QString& tipo, QString& caminho) {
+    std::optional<FormPorChave> escolha;
+    if (!passo([&] {
+            escolha = FormDaTransmissao(tipo);
+            if (!escolha)
+                throw Erro(erros::NomeArquivoInvalido,
+                           QStringLiteral("Tipo de arquivo de transmissão inválido: ") + tipo);
+        }))
+        return {};
+    return validaCom(*escolha, NomeArquivo(caminho).toUpper(), caminho);
+}
+
+ResultadoCritica Progresso::validaEscolhido(const QString& escolhido) {
+    QString caminho = escolhido;
+    return validaCom(FormPorChave{"035", FormGeracao::AtendimentoComplementar, -1},
+                     NomeArquivo(escolhido).toUpper(), caminho);
+}
+
 void Progresso::executa(Ramo r) {
-    const QString rotina = QStringLiteral("Form_Activate");
     auto chamador = [this]() -> TrabalhoProgresso& {
         if (!frmChamador)
             throw Erro(91, QStringLiteral("Variável de objeto não definida (frmChamador)"));
         return *frmChamador;
     };
-    // A step the user gave up on ends the work; the caller must not take the outcome of an
-    // earlier run for this one, so the run counts as cancelled.
-    auto passo = [&](auto&& f) {
-        if (Tenta(rotina, f))
-            return true;
-        bCancel = true;
-        return false;
-    };
-    // Hands the work to a generation form: the protocol's caller becomes that form.
-    auto entrega = [&](const FormPorChave& escolha, const QString& nomArq) {
-        return passo([&] {
-            TrabalhoProgresso& form = formGeracao(escolha.form);
-            frmChamador = &form;
-            if (escolha.iTipo >= 0)
-                form.defineTipo(escolha.iTipo);
-            form.defineNomArq(nomArq);
-        });
+    // A run that was not given up on: its outcome for the windows that read it program-wide.
+    auto publica = [&](const ResultadoCritica& resultado) {
+        if (!bCancel)
+            PublicaResultado(resultado);
     };
 
     switch (r) {
@@ -279,36 +287,18 @@ void Progresso::executa(Ramo r) {
         else
             passo([&] { chamador(); });
         return;
-    case Ramo::CriticaTransmissao: {
-        std::optional<FormPorChave> escolha;
-        if (!passo([&] {
-                escolha = FormDaTransmissao(sTipoArquivoTransmissao);
-                if (!escolha)
-                    throw Erro(erros::NomeArquivoInvalido,
-                               QStringLiteral("Tipo de arquivo de transmissão inválido: ") +
-                                   sTipoArquivoTransmissao);
-            }))
-            return;
-        if (entrega(*escolha, NomeArquivo(caminhoArquivoSMH).toUpper()))
-            passo([&] { PublicaResultado(chamador().Critica(caminhoArquivoSMH)); });
+    case Ramo::CriticaTransmissao:
+        publica(validaParaTransmissao(sTipoArquivoTransmissao, caminhoArquivoSMH));
         return;
-    }
     case Ramo::CriticaSelecao: {
         QString escolhido;
-        if (!passo([&] { escolhido = chamador().arquivoEscolhido(); }))
-            return;
-        // The chosen path is passed as a copy: the global path is not involved.
-        if (entrega(FormPorChave{"035", FormGeracao::AtendimentoComplementar, -1},
-                    NomeArquivo(escolhido).toUpper()))
-            passo([&] { PublicaResultado(chamador().Critica(escolhido)); });
+        if (passo([&] { escolhido = chamador().arquivoEscolhido(); }))
+            publica(validaEscolhido(escolhido));
         return;
     }
-    case Ramo::CriticaExtensao: {
-        const ResultadoCritica r = validaPorExtensao(caminhoArquivoSMH);
-        if (!bCancel)
-            PublicaResultado(r);
+    case Ramo::CriticaExtensao:
+        publica(validaPorExtensao(caminhoArquivoSMH));
         return;
-    }
     }
 }
 

@@ -150,7 +150,8 @@ public:
     void entrega(std::function<void()> trabalho) { m_entregue = std::move(trabalho); }
 
     // One step of the work through the error window ("Form_Activate"): true when it ran;
-    // giving up marks the work cancelled, so that the caller takes no outcome from it.
+    // giving up ends the work and marks it cancelled, so that the caller takes no outcome of an
+    // earlier run for this one.
     bool passo(const std::function<void()>& f);
 
     // The works a window may hand over, each as the protocol runs it.
@@ -160,6 +161,13 @@ public:
     // (".025", ".035", ".TXT", ".055", ".075", ".085"): "Arquivo Inválido" and cancelled for any
     // other. The job becomes the caller. The result of the run (empty when none ran).
     ResultadoCritica validaPorExtensao(QString& caminho);
+    // The validation of the file at `caminho` before its transmission, by the job of the kind
+    // chosen for it (`tipo`: "035", "055", "075", "085"; any other is error 52 in the error
+    // window). The job becomes the caller.
+    ResultadoCritica validaParaTransmissao(const QString& tipo, QString& caminho);
+    // The complementary-care validation of a file chosen by the user (full path); the path is
+    // the job's own copy.
+    ResultadoCritica validaEscolhido(const QString& escolhido);
 
     void defineVista(VistaProgresso* vista);
     // The program's generation forms (one shared instance each), as the protocol needs them.
@@ -169,6 +177,9 @@ public:
 
 private:
     TrabalhoProgresso& formGeracao(FormGeracao f);
+    // Hands the validation to the generation job `escolha` names, with its file name and kind,
+    // and runs it on `caminho`.
+    ResultadoCritica validaCom(const FormPorChave& escolha, const QString& nomArq, QString& caminho);
     void executa(Ramo r);
     void mostraBarra();
 

@@ -345,6 +345,50 @@ TEST_F(ProtocoloProgresso, TrabalhosEntreguesDevolvemSeuResultado) {
     EXPECT_EQ(pronto.chamadas, QStringList{"Seleciona"});
 }
 
+// The transmission's and the chosen file's validations as handed-out works: the job of the
+// kind, its file name, the path, and the job's result back.
+TEST_F(ProtocoloProgresso, ValidacoesEntreguesDaTransmissaoEDaEscolha) {
+    for (auto& [f, form] : geracao)
+        form->resultado.mensagem = form->nome;
+    Progresso& p = progresso();
+    struct Caso {
+        std::function<ResultadoCritica()> valida;
+        FormGeracao job;
+        QStringList chamadas;
+    };
+    QString caminho = "/smh/smh12345.085";
+    const Caso casos[] = {
+        {[&] { return p.validaParaTransmissao("085", caminho); },
+         FormGeracao::Conta,
+         {"iTipo=1", "NomArq=SMH12345.085", "Critica(/smh/smh12345.085)"}},
+        {[&] { return p.validaEscolhido("/escolha/smh00042.035"); },
+         FormGeracao::AtendimentoComplementar,
+         {"NomArq=SMH00042.035", "Critica(/escolha/smh00042.035)"}},
+    };
+    for (const Caso& c : casos) {
+        for (auto& [f, form] : geracao)
+            form->chamadas.clear();
+        ResultadoCritica r;
+        p.carrega();
+        p.entrega([&] { r = c.valida(); });
+        p.Ativa();
+        EXPECT_EQ(geracao.at(c.job)->chamadas, c.chamadas);
+        EXPECT_EQ(r.mensagem, NomeFormGeracao(c.job));
+        EXPECT_FALSE(p.bCancel);
+    }
+
+    // A kind no job serves: error 52 in the error window; giving up cancels, with no result.
+    dialogos().respondeErro(false);
+    ResultadoCritica r;
+    p.carrega();
+    p.entrega([&] { r = p.validaParaTransmissao("095", caminho); });
+    p.Ativa();
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].erro.codigo, QString::number(erros::NomeArquivoInvalido));
+    EXPECT_TRUE(p.bCancel);
+    EXPECT_TRUE(r.mensagem.isEmpty());
+}
+
 TEST_F(ProtocoloProgresso, CriticaRecebeOCaminhoGlobalPorReferencia) {
     FormFalso& conta = *geracao.at(FormGeracao::Conta);
     conta.aoCriticar = [](QString& c) { c = "/outro/SMH12345.075"; };
