@@ -35,8 +35,10 @@ public:
 
 protected:
     // From the length test on, for the path already in caminhoArquivoSMH; `tituloVazio` is
-    // the title of the message about an empty file.
-    void iniciaComCaminho(const QString& captionProgresso, const QString& tituloVazio);
+    // the title of the message about an empty file. `trabalho` is what the progress window
+    // runs (through the error window).
+    void iniciaComCaminho(const QString& captionProgresso, const QString& tituloVazio,
+                          const std::function<void()>& trabalho);
     virtual void inicia() = 0;
     void showEvent(QShowEvent* e) override;
     // The report window with a request of the logic.
