@@ -101,9 +101,8 @@ void JanelaDeProgressoPorLinha(benchmark::State& estado) {
     TrabalhoPorLinha trabalho;
     trabalho.Linhas = int(estado.range(0));
     for (auto _ : estado) {
-        p.frmChamador = &trabalho;
         p.bSomenteCritica = false;
-        frmProgressBarr::MostraModal(g_mdi);
+        frmProgressBarr::MostraModal(g_mdi, [&] { p.geraEValida(trabalho); });
     }
     if (trabalho.feitas != trabalho.Linhas)
         estado.SkipWithError("o trabalho não chegou ao fim");

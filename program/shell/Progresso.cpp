@@ -19,13 +19,6 @@ QString NomeArquivo(const QString& caminho) {
     return caminho.mid(caminho.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-// The windows that ask for the validation of a file they did not write read its outcome from
-// the two program-wide values; they are set here, from the run's result, and nowhere else.
-void PublicaResultado(const ResultadoCritica& r) {
-    iModoCritica = r.modo;
-    sMensagemCritica = r.mensagem;
-}
-
 std::optional<FormPorChave> Procura(const FormPorChave* ini, const FormPorChave* fim, const QString& chave) {
     for (const FormPorChave* f = ini; f != fim; ++f) {
         if (chave == QLatin1String(f->chave))
@@ -36,12 +29,6 @@ std::optional<FormPorChave> Procura(const FormPorChave* ini, const FormPorChave*
 
 } // namespace
 
-void TrabalhoProgresso::LeDados() {
-    SemMetodo("LeDados");
-}
-void TrabalhoProgresso::ImportaDados() {
-    SemMetodo("ImportaDados");
-}
 bool TrabalhoProgresso::Seleciona() {
     SemMetodo("Seleciona");
 }
@@ -53,9 +40,6 @@ void TrabalhoProgresso::defineNomArq(const QString&) {
 }
 void TrabalhoProgresso::defineTipo(int) {
     SemMetodo("iTipo");
-}
-QString TrabalhoProgresso::arquivoEscolhido() const {
-    SemMetodo("cdlCriticaArquivo");
 }
 
 QString NomeFormGeracao(FormGeracao f) {
@@ -72,16 +56,6 @@ QString NomeFormGeracao(FormGeracao f) {
     return QStringLiteral("frmGeraDiscoConta");
 }
 
-Ramo EscolheRamo(const QString& nomeChamador, bool bImportacao, bool bSomenteCritica) {
-    for (const auto& r : RamosPorChamador) {
-        if (nomeChamador == QLatin1String(r.nomeForm))
-            return r.ramo;
-    }
-    if (bImportacao)
-        return Ramo::ImportaDados;
-    return bSomenteCritica ? Ramo::CriticaExtensao : Ramo::Geracao;
-}
-
 std::optional<FormPorChave> FormDaTransmissao(const QString& sTipoArquivoTransmissao) {
     return Procura(std::begin(FormsPorTransmissao), std::end(FormsPorTransmissao), sTipoArquivoTransmissao);
 }
@@ -96,7 +70,6 @@ void Progresso::carrega() {
     m_carregado = true;
     m_primeiraAtivacao = true;
     bCancel = false;
-    bImportacao = false;
     m_caption = CaptionProgresso;
     m_minimo = 0;
     m_maximo = 100;
@@ -193,15 +166,8 @@ void Progresso::Ativa() {
     const QString rotina = QStringLiteral("Form_Activate");
     std::function<void()> entregue = std::move(m_entregue);
     m_entregue = nullptr;
-    if (Tenta(rotina, [&] { Refresh(); })) {
-        if (entregue) {
-            entregue();
-        } else {
-            const Ramo r =
-                EscolheRamo(frmChamador ? frmChamador->nomeForm() : QString(), bImportacao, bSomenteCritica);
-            executa(r);
-        }
-    }
+    if (Tenta(rotina, [&] { Refresh(); }) && entregue)
+        entregue();
     descarrega();
 }
 
@@ -260,46 +226,6 @@ ResultadoCritica Progresso::validaEscolhido(const QString& escolhido) {
     QString caminho = escolhido;
     return validaCom(FormPorChave{"035", FormGeracao::AtendimentoComplementar, -1},
                      NomeArquivo(escolhido).toUpper(), caminho);
-}
-
-void Progresso::executa(Ramo r) {
-    auto chamador = [this]() -> TrabalhoProgresso& {
-        if (!frmChamador)
-            throw Erro(91, QStringLiteral("Variável de objeto não definida (frmChamador)"));
-        return *frmChamador;
-    };
-    // A run that was not given up on: its outcome for the windows that read it program-wide.
-    auto publica = [&](const ResultadoCritica& resultado) {
-        if (!bCancel)
-            PublicaResultado(resultado);
-    };
-
-    switch (r) {
-    case Ramo::LeDados:
-        passo([&] { chamador().LeDados(); });
-        return;
-    case Ramo::ImportaDados:
-        passo([&] { chamador().ImportaDados(); });
-        return;
-    case Ramo::Geracao:
-        if (frmChamador)
-            geraEValida(*frmChamador);
-        else
-            passo([&] { chamador(); });
-        return;
-    case Ramo::CriticaTransmissao:
-        publica(validaParaTransmissao(sTipoArquivoTransmissao, caminhoArquivoSMH));
-        return;
-    case Ramo::CriticaSelecao: {
-        QString escolhido;
-        if (passo([&] { escolhido = chamador().arquivoEscolhido(); }))
-            publica(validaEscolhido(escolhido));
-        return;
-    }
-    case Ramo::CriticaExtensao:
-        publica(validaPorExtensao(caminhoArquivoSMH));
-        return;
-    }
 }
 
 Progresso& progresso() {

@@ -50,7 +50,7 @@ class frmRelatorioExterno : public EscolhaArquivoSMH {
 public:
     explicit frmRelatorioExterno(QWidget* pai = nullptr);
     QString nomeForm() const override { return QStringLiteral("frmRelatorioExterno"); }
-    void ImportaDados() override;
+    void ImportaDados();
     static void Mostra(QWidget* pai);
 
 protected:
@@ -62,7 +62,7 @@ class frmRelatorioResumo : public EscolhaArquivoSMH {
 public:
     explicit frmRelatorioResumo(QWidget* pai = nullptr);
     QString nomeForm() const override { return QStringLiteral("frmRelatorioResumo"); }
-    void LeDados() override;
+    void LeDados();
     static void Mostra(QWidget* pai);
     // The diskette route: the summary of the file already in caminhoArquivoSMH, without
     // showing this window.

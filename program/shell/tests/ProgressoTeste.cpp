@@ -1,5 +1,5 @@
-// The progress window's protocol without a window: which work runs on which form for each
-// caller, the bar, the members that outlive an opening, cancelling and failing workers.
+// The progress window's protocol without a window: the works a window hands over and the job
+// each reaches, the bar, the members that outlive an opening, cancelling and failing workers.
 #include "plataforma/Erro.h"
 #include "program/core/Globais.h"
 #include "program/shell/Progresso.h"
@@ -23,8 +23,8 @@ struct FormFalso : TrabalhoProgresso {
     ResultadoCritica resultado;
 
     QString nomeForm() const override { return nome; }
-    void LeDados() override { chamadas << "LeDados"; }
-    void ImportaDados() override { chamadas << "ImportaDados"; }
+    virtual void LeDados() { chamadas << "LeDados"; }
+    void ImportaDados() { chamadas << "ImportaDados"; }
     bool Seleciona() override {
         chamadas << "Seleciona";
         return gera;
@@ -37,7 +37,6 @@ struct FormFalso : TrabalhoProgresso {
     }
     void defineNomArq(const QString& n) override { chamadas << "NomArq=" + n; }
     void defineTipo(int t) override { chamadas << "iTipo=" + QString::number(t); }
-    QString arquivoEscolhido() const override { return escolhido; }
 };
 
 class ProtocoloProgresso : public teste::AmbienteTeste {
@@ -69,35 +68,44 @@ protected:
     std::map<FormGeracao, std::unique_ptr<FormFalso>> geracao;
 };
 
-TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
+// The work each window hands over, as the window builds it.
+void EntregaTrabalhoDe(Progresso& p, FormFalso& janela) {
+    if (janela.nome == "frmRelatorioResumo")
+        p.entrega([&] { p.passo([&] { janela.LeDados(); }); });
+    else if (janela.nome == "frmRelatorioExterno")
+        p.entrega([&] { p.passo([&] { janela.ImportaDados(); }); });
+    else if (janela.nome == "frmLaudosOnlineTransmitir")
+        p.entrega([&] { p.validaParaTransmissao(sTipoArquivoTransmissao, caminhoArquivoSMH); });
+    else if (janela.nome == "frmSelecionaArquivo")
+        p.entrega([&] { p.validaEscolhido(janela.escolhido); });
+    else if (janela.nome == "frmCriticaArquivo")
+        p.entrega([&] { p.validaPorExtensao(caminhoArquivoSMH); });
+    else
+        p.entrega([&] { p.geraEValida(janela); });
+}
+
+TEST_F(ProtocoloProgresso, CadaJanelaChegaAoSeuTrabalho) {
     struct Caso {
         QString chamador;
-        bool importacao, somenteCritica;
         QString caminho, tipoTransmissao, escolhido;
         QStringList esperado;
         QString chamadorFinal;
     };
     const Caso casos[] = {
         {"frmRelatorioResumo",
-         true,
-         false,
          "/smh/SMH12345.055",
          "",
          "",
          {"frmRelatorioResumo:LeDados"},
          "frmRelatorioResumo"},
-        // Both flags set: the import runs, and no critique.
+        // The import runs, and no critique.
         {"frmRelatorioExterno",
-         true,
-         true,
          "/smh/SMH12345.075",
          "",
          "",
          {"frmRelatorioExterno:ImportaDados"},
          "frmRelatorioExterno"},
         {"frmLaudosOnlineTransmitir",
-         false,
-         true,
          "/dados/smh/smh12345.075",
          "075",
          "",
@@ -105,8 +113,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
           "frmGeraDiscoConta:Critica(/dados/smh/smh12345.075)"},
          "frmGeraDiscoConta"},
         {"frmLaudosOnlineTransmitir",
-         false,
-         true,
          "/d/SMH12345.085",
          "085",
          "",
@@ -114,8 +120,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
           "frmGeraDiscoConta:Critica(/d/SMH12345.085)"},
          "frmGeraDiscoConta"},
         {"frmLaudosOnlineTransmitir",
-         false,
-         true,
          "/d/SMH12345.035",
          "035",
          "",
@@ -123,8 +127,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
           "frmGeraDiscoAtendimentoComplementar:Critica(/d/SMH12345.035)"},
          "frmGeraDiscoAtendimentoComplementar"},
         {"frmLaudosOnlineTransmitir",
-         false,
-         true,
          "/d/SMH12345.055",
          "055",
          "",
@@ -133,8 +135,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
          "frmGeraDiscoProntoAtendimento"},
         // The PDF selection validates the file of its own dialog, not the global path.
         {"frmSelecionaArquivo",
-         false,
-         true,
          "/smh/SMH99999.055",
          "",
          "/escolha/smh00042.txt",
@@ -142,8 +142,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
           "frmGeraDiscoAtendimentoComplementar:Critica(/escolha/smh00042.txt)"},
          "frmGeraDiscoAtendimentoComplementar"},
         {"frmCriticaArquivo",
-         false,
-         true,
          "/smh/SMH12345.025",
          "",
          "",
@@ -151,8 +149,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
          "frmGeraDiscoConsulta"},
         // A lower-case "txt" reads as ".TXT": complementary care, no iTipo.
         {"frmCriticaArquivo",
-         false,
-         true,
          "/outra/pasta/smh12345.txt",
          "",
          "",
@@ -160,8 +156,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
           "frmGeraDiscoAtendimentoComplementar:Critica(/outra/pasta/smh12345.txt)"},
          "frmGeraDiscoAtendimentoComplementar"},
         {"frmCriticaArquivo",
-         false,
-         true,
          "/smh/SMH12345.055",
          "",
          "",
@@ -169,8 +163,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
           "frmGeraDiscoProntoAtendimento:Critica(/smh/SMH12345.055)"},
          "frmGeraDiscoProntoAtendimento"},
         {"frmCriticaArquivo",
-         false,
-         true,
          "/smh/SMH12345.085",
          "",
          "",
@@ -178,8 +170,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
           "frmGeraDiscoConta:Critica(/smh/SMH12345.085)"},
          "frmGeraDiscoConta"},
         {"frmGeraDiscoConsulta",
-         false,
-         false,
          "/smh/SMH12345.025",
          "",
          "",
@@ -203,9 +193,8 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
 
         Progresso& p = progresso();
         p.carrega();
-        p.bImportacao = c.importacao; // opening resets it: set after
-        p.bSomenteCritica = c.somenteCritica;
         p.frmChamador = chamador;
+        EntregaTrabalhoDe(p, *chamador);
         p.Ativa();
 
         EXPECT_EQ(chamadas(proprio), c.esperado);
@@ -223,6 +212,7 @@ TEST_F(ProtocoloProgresso, SelecionaQueRecusaNaoCritica) {
     progresso().carrega();
     progresso().bSomenteCritica = false;
     progresso().frmChamador = &gerador;
+    EntregaTrabalhoDe(progresso(), gerador);
     progresso().Ativa();
     EXPECT_EQ(gerador.chamadas, QStringList{"Seleciona"});
     EXPECT_FALSE(progresso().carregado());
@@ -236,6 +226,7 @@ TEST_F(ProtocoloProgresso, ExtensaoDesconhecidaAvisaENaoRodaTrabalho) {
     progresso().carrega();
     progresso().bSomenteCritica = true;
     progresso().frmChamador = &critica;
+    EntregaTrabalhoDe(progresso(), critica);
     progresso().Ativa();
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].texto, "Arquivo Inválido");
@@ -249,39 +240,8 @@ TEST_F(ProtocoloProgresso, ExtensaoDesconhecidaAvisaENaoRodaTrabalho) {
     EXPECT_FALSE(progresso().carregado());
 }
 
-// The windows that validate a file they did not write read the outcome program-wide: the
-// progress window sets it from the result of the run it handed out; after a generation it
-// stays as it was (the generation window reads its job's result).
-TEST_F(ProtocoloProgresso, ResultadoDaCriticaPublicadoSoNaValidacao) {
-    for (auto& [f, form] : geracao) {
-        form->resultado.modo = 2;
-        form->resultado.mensagem = "do trabalho";
-    }
-    FormFalso critica("frmCriticaArquivo");
-    caminhoArquivoSMH = "/smh/SMH12345.055";
-    sMensagemCritica = "anterior";
-    iModoCritica = 1;
-    progresso().carrega();
-    progresso().bSomenteCritica = true;
-    progresso().frmChamador = &critica;
-    progresso().Ativa();
-    EXPECT_EQ(sMensagemCritica, "do trabalho");
-    EXPECT_EQ(iModoCritica, 2);
-
-    FormFalso& gerador = *geracao.at(FormGeracao::ProntoAtendimento);
-    sMensagemCritica = "anterior";
-    iModoCritica = 1;
-    progresso().carrega();
-    progresso().bSomenteCritica = false;
-    progresso().frmChamador = &gerador;
-    progresso().Ativa();
-    EXPECT_TRUE(gerador.chamadas.contains("Critica(/smh/SMH12345.055)"));
-    EXPECT_EQ(sMensagemCritica, "anterior");
-    EXPECT_EQ(iModoCritica, 1);
-}
-
-// Work handed to the window runs in place of what the caller's name would choose; closing the
-// window drops work that did not run.
+// Work handed to the window runs, whoever the caller; closing the window drops work that did
+// not run, and an opening without work does nothing.
 TEST_F(ProtocoloProgresso, TrabalhoEntregueRodaNoLugarDoChamador) {
     FormFalso resumo("frmRelatorioResumo");
     QStringList feito;
@@ -300,7 +260,8 @@ TEST_F(ProtocoloProgresso, TrabalhoEntregueRodaNoLugarDoChamador) {
     progresso().frmChamador = &resumo;
     progresso().Ativa();
     EXPECT_EQ(feito, QStringList{"entregue"});
-    EXPECT_EQ(resumo.chamadas, QStringList{"LeDados"});
+    EXPECT_TRUE(resumo.chamadas.isEmpty());
+    EXPECT_FALSE(progresso().carregado());
 }
 
 // The handed-out validation by extension returns the job's result to the window that asked,
@@ -397,6 +358,7 @@ TEST_F(ProtocoloProgresso, CriticaRecebeOCaminhoGlobalPorReferencia) {
     progresso().carrega();
     progresso().bSomenteCritica = true;
     progresso().frmChamador = &critica;
+    EntregaTrabalhoDe(progresso(), critica);
     progresso().Ativa();
     EXPECT_EQ(caminhoArquivoSMH, "/outro/SMH12345.075");
 }
@@ -419,7 +381,7 @@ TEST_F(ProtocoloProgresso, AtualizaNuncaPassaDoMaximo) {
     }
 }
 
-TEST_F(ProtocoloProgresso, AbrirZeraCancelEImportacaoMasNaoSomenteCritica) {
+TEST_F(ProtocoloProgresso, AbrirZeraCancelMasNaoSomenteCritica) {
     Progresso& p = progresso();
     p.carrega();
     EXPECT_EQ(p.caption(), "Gerando Arquivo...");
@@ -427,7 +389,6 @@ TEST_F(ProtocoloProgresso, AbrirZeraCancelEImportacaoMasNaoSomenteCritica) {
     p.cancela();
     p.cancela();
     EXPECT_TRUE(p.bCancel);
-    p.bImportacao = true;
     p.bSomenteCritica = true;
     p.descarrega();
     EXPECT_TRUE(p.bCancel) << "o chamador lê bCancel depois de a janela fechar";
@@ -436,7 +397,6 @@ TEST_F(ProtocoloProgresso, AbrirZeraCancelEImportacaoMasNaoSomenteCritica) {
     p.defineCaption("Lendo Arquivo Externo");
     EXPECT_TRUE(p.carregado());
     EXPECT_FALSE(p.bCancel);
-    EXPECT_FALSE(p.bImportacao);
     EXPECT_TRUE(p.bSomenteCritica);
     EXPECT_EQ(p.caption(), "Lendo Arquivo Externo");
     EXPECT_EQ(p.valor(), 0);
@@ -448,6 +408,7 @@ TEST_F(ProtocoloProgresso, SoAPrimeiraAtivacaoTrabalha) {
     Progresso& p = progresso();
     p.carrega();
     p.frmChamador = &resumo;
+    EntregaTrabalhoDe(p, resumo);
     p.Ativa();
     p.Ativa();
     EXPECT_EQ(resumo.chamadas, QStringList{"LeDados"});
@@ -492,6 +453,7 @@ TEST_F(ProtocoloProgresso, CancelarParaOTrabalhoEntreRegistros) {
     p.defineVista(&vista);
     p.bSomenteCritica = false;
     p.frmChamador = &g;
+    EntregaTrabalhoDe(p, g);
     p.Ativa();
     p.defineVista(nullptr);
     EXPECT_EQ(gravados, 3);
@@ -526,6 +488,7 @@ TEST_F(ProtocoloProgresso, ErroDoTrabalhoVaiParaAJanelaDeErro) {
         Progresso& p = progresso();
         p.carrega();
         p.frmChamador = &resumo;
+        EntregaTrabalhoDe(p, resumo);
         p.Ativa();
         ASSERT_EQ(dialogos().exibidas().size(), 1);
         const auto& e = dialogos().exibidas()[0];
@@ -545,6 +508,7 @@ TEST_F(ProtocoloProgresso, FormOuTipoQueFaltamVaoParaAJanelaDeErro) {
     dialogos().respondeErro(false);
     progresso().carrega();
     progresso().frmChamador = &transmitir;
+    EntregaTrabalhoDe(progresso(), transmitir);
     progresso().Ativa();
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].erro.codigo, "52");
@@ -559,19 +523,22 @@ TEST_F(ProtocoloProgresso, FormOuTipoQueFaltamVaoParaAJanelaDeErro) {
     progresso().carrega();
     progresso().bSomenteCritica = true;
     progresso().frmChamador = &critica;
+    EntregaTrabalhoDe(progresso(), critica);
     progresso().Ativa();
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].erro.codigo, "91");
     EXPECT_TRUE(progresso().bCancel);
 
-    // A caller without the operation its branch needs.
+    // A job without the operation the work needs.
     dialogos().limpa();
-    struct SemLeitura : TrabalhoProgresso {
-        QString nomeForm() const override { return "frmRelatorioResumo"; }
-    } semLeitura;
+    struct SemCritica : TrabalhoProgresso {
+        QString nomeForm() const override { return "frmGeraDiscoConsulta"; }
+    } semCritica;
+    progresso().defineFormsGeracao([&](FormGeracao) { return &semCritica; });
     dialogos().respondeErro(false);
     progresso().carrega();
-    progresso().frmChamador = &semLeitura;
+    progresso().frmChamador = &critica;
+    EntregaTrabalhoDe(progresso(), critica);
     progresso().Ativa();
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].erro.codigo, "438");

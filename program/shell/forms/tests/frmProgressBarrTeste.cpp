@@ -67,8 +67,7 @@ protected:
     }
     void roda(Gerador& g) {
         progresso().bSomenteCritica = false;
-        progresso().frmChamador = &g;
-        frmProgressBarr::MostraModal();
+        frmProgressBarr::MostraModal(nullptr, [&] { progresso().geraEValida(g); });
     }
 };
 
