@@ -40,14 +40,10 @@ extern QString sFiltroContaHospitalar;
 extern QString sFiltroContaAmbulatorial;
 
 // The billing file of the long work of the progress window: the path being generated,
-// validated, loaded or read; the kind chosen for transmission ("035", "055", "075", "085");
-// the outcome (1 clean, 2 inconsistencies, 3 refused) and message of the last validation the
-// progress window ran for a window that did not write the file. A critique itself returns its
-// result (ResultadoCritica); only the progress window sets these two from it.
+// validated, loaded or read, and the kind chosen for transmission ("035", "055", "075", "085").
+// A critique's outcome is not kept here: the run returns it (ResultadoCritica).
 extern QString caminhoArquivoSMH;
 extern QString sTipoArquivoTransmissao;
-extern int iModoCritica;
-extern QString sMensagemCritica;
 
 // Puts every global back to its start-up value (tests, a second start in one process).
 void ReiniciaGlobais();

@@ -85,14 +85,11 @@ TEST_F(DiscoContaTeste, CriticaDoArquivoGeradoFechaAContaEMarcaEnviada) {
               caminhoArquivoSMH);
 }
 
-// Called directly: the result comes back and the program-wide outcome is left alone, clean or
-// refused.
+// Called directly: the result comes back, clean or refused.
 TEST_F(DiscoContaTeste, CriticaChamadaDiretoDevolveSeuResultado) {
     semeia();
     ASSERT_TRUE(disco.Seleciona());
     const QByteArray gerado = le(caminhoArquivoSMH);
-    iModoCritica = 7;
-    sMensagemCritica = QStringLiteral("intocada");
     const ResultadoCritica r = disco.critica(caminhoArquivoSMH, true);
     EXPECT_EQ(r.modo, 1);
     EXPECT_FALSE(r.cancelado);
@@ -116,8 +113,6 @@ TEST_F(DiscoContaTeste, CriticaChamadaDiretoDevolveSeuResultado) {
     EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaHospitalar WHERE Numero = 12"))
                   .toInt(),
               0);
-    EXPECT_EQ(iModoCritica, 7);
-    EXPECT_EQ(sMensagemCritica, QStringLiteral("intocada"));
 }
 
 TEST_F(DiscoContaTeste, ValidarUmArquivoLimpoNaoMarcaNada) {
@@ -354,11 +349,9 @@ TEST_F(DiscoContaTeste, CriticaCanceladaGuardaAsLinhasENaoDaResultado) {
     semeia();
     ASSERT_TRUE(disco.Seleciona());
     // An earlier clean check: its outcome is not this run's, so a cancelled run never shows
-    // it; and no run touches the program-wide outcome.
+    // it.
     critica(caminhoArquivoSMH, true);
     ASSERT_EQ(disco.resultado().modo, 1);
-    iModoCritica = 1;
-    sMensagemCritica = QStringLiteral("anterior");
     VistaCancela vista;
     vista.n = 3;
     progresso().defineVista(&vista);
@@ -368,8 +361,6 @@ TEST_F(DiscoContaTeste, CriticaCanceladaGuardaAsLinhasENaoDaResultado) {
     EXPECT_TRUE(ultimaCritica.cancelado);
     EXPECT_TRUE(ultimaCritica.enviadas.isEmpty());
     EXPECT_EQ(disco.resultado().modo, 0);
-    EXPECT_EQ(iModoCritica, 1);
-    EXPECT_EQ(sMensagemCritica, QStringLiteral("anterior"));
     EXPECT_FALSE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.075")));
     EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaHospitalar WHERE Numero = 12"))
                   .toInt(),

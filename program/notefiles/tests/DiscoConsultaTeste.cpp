@@ -236,7 +236,6 @@ TEST_F(DiscoConsultaTeste, RecusaDoCabecalhoNaoDeixaMensagemLimpa) {
 }
 
 TEST_F(DiscoConsultaTeste, CancelarGuardaAsLinhasSemMarcador) {
-    sMensagemCritica = QStringLiteral("anterior");
     grava(caminhoArquivoSMH, Arq({Cab("0003", "00003"), Des("001"), Lan("01", Z1), Des("002"), Lan("01", Z2),
                                   Des("003"), Lan("01")}));
     VistaCancela vista;
@@ -249,8 +248,6 @@ TEST_F(DiscoConsultaTeste, CancelarGuardaAsLinhasSemMarcador) {
     EXPECT_EQ(disco.modo(), 0);
     EXPECT_TRUE(ultimaCritica.cancelado);
     EXPECT_TRUE(ultimaCritica.mensagem.isEmpty());
-    // The run leaves the program-wide message alone.
-    EXPECT_EQ(sMensagemCritica, QStringLiteral("anterior"));
 }
 
 TEST_F(DiscoConsultaTeste, CampoInvalidoParaPelaJanelaDeErro) {

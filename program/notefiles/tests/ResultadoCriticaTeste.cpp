@@ -1,5 +1,5 @@
 // A critique called directly, outside the progress window: what it needs goes in (the file, the
-// mode, the job's selection) and its result comes back; the program-wide outcome is left alone.
+// mode, the job's selection) and its result comes back.
 #include "program/notefiles/tests/ApoioNotas.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +9,6 @@ namespace {
 
 class ResultadoCriticaTeste : public AmbienteNotas {
 protected:
-    void SetUp() override {
-        AmbienteNotas::SetUp();
-        // What an earlier run through the progress window left: no run here may touch it.
-        iModoCritica = 7;
-        sMensagemCritica = QStringLiteral("intocada");
-    }
-    void esperaGlobaisIntocados() {
-        EXPECT_EQ(iModoCritica, 7);
-        EXPECT_EQ(sMensagemCritica, QStringLiteral("intocada"));
-    }
     int transmitidas(int tr) {
         return bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE TR = ? AND Transmitido = 1", {tr})
             .toInt();
@@ -51,7 +41,6 @@ TEST_F(ResultadoCriticaTeste, GeracaoLimpaDevolveContagensEMarcadas) {
         EXPECT_EQ(transmitidas(tr), 2);
         // Only the progress window's call keeps a result with the job.
         EXPECT_EQ(j.resultado().modo, 0);
-        esperaGlobaisIntocados();
     }
 }
 
@@ -65,7 +54,6 @@ TEST_F(ResultadoCriticaTeste, ValidarArquivoLimpoNaoMarcaNada) {
                   QStringLiteral(" não apresenta inconsistências."));
     EXPECT_TRUE(r.enviadas.isEmpty());
     EXPECT_EQ(transmitidas(35), 0);
-    esperaGlobaisIntocados();
 }
 
 TEST_F(ResultadoCriticaTeste, RecusasDevolvemSeuResultado) {
@@ -96,7 +84,6 @@ TEST_F(ResultadoCriticaTeste, RecusasDevolvemSeuResultado) {
         EXPECT_EQ(r.fecharJanela, c.fecharJanela);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_TRUE(r.enviadas.isEmpty());
-        esperaGlobaisIntocados();
     }
 }
 
@@ -117,7 +104,6 @@ TEST_F(ResultadoCriticaTeste, CanceladaNaoDevolveResultado) {
     EXPECT_TRUE(r.enviadas.isEmpty());
     EXPECT_EQ(transmitidas(55), 0);
     EXPECT_FALSE(QFile::exists(pastaSMH + QStringLiteral("CriticOK.055")));
-    esperaGlobaisIntocados();
 }
 
 } // namespace

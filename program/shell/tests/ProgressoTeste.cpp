@@ -221,8 +221,6 @@ TEST_F(ProtocoloProgresso, SelecionaQueRecusaNaoCritica) {
 TEST_F(ProtocoloProgresso, ExtensaoDesconhecidaAvisaENaoRodaTrabalho) {
     FormFalso critica("frmCriticaArquivo");
     caminhoArquivoSMH = "/smh/Relatorio.doc";
-    sMensagemCritica = "mensagem anterior";
-    iModoCritica = 1;
     progresso().carrega();
     progresso().bSomenteCritica = true;
     progresso().frmChamador = &critica;
@@ -234,8 +232,6 @@ TEST_F(ProtocoloProgresso, ExtensaoDesconhecidaAvisaENaoRodaTrabalho) {
     EXPECT_EQ(dialogos().exibidas()[0].titulo, "");
     for (const auto& [f, form] : geracao)
         EXPECT_TRUE(form->chamadas.isEmpty());
-    EXPECT_EQ(sMensagemCritica, "mensagem anterior");
-    EXPECT_EQ(iModoCritica, 1);
     EXPECT_TRUE(progresso().bCancel) << "o chamador não toma o resultado anterior por este";
     EXPECT_FALSE(progresso().carregado());
 }
@@ -270,8 +266,6 @@ TEST_F(ProtocoloProgresso, TrabalhosEntreguesDevolvemSeuResultado) {
     FormFalso& pronto = *geracao.at(FormGeracao::ProntoAtendimento);
     pronto.resultado.modo = 2;
     pronto.resultado.mensagem = "do trabalho";
-    sMensagemCritica = "anterior";
-    iModoCritica = 1;
     QString caminho = "/smh/smh12345.055";
     ResultadoCritica r;
     Progresso& p = progresso();
@@ -283,8 +277,6 @@ TEST_F(ProtocoloProgresso, TrabalhosEntreguesDevolvemSeuResultado) {
     EXPECT_EQ(pronto.chamadas, (QStringList{"NomArq=SMH12345.055", "Critica(/smh/smh12345.055)"}));
     EXPECT_EQ(p.frmChamador, &pronto);
     EXPECT_FALSE(p.bCancel);
-    EXPECT_EQ(sMensagemCritica, "anterior");
-    EXPECT_EQ(iModoCritica, 1);
 
     // An unknown extension: the notice, no job, cancelled, an empty result.
     caminho = "/smh/Relatorio.doc";

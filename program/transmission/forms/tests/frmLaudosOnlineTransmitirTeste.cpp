@@ -175,17 +175,13 @@ TEST_F(JanelaTransmissao, RecusasDaEscolha) {
              t.trabalho.critica = [](QString&) -> ResultadoCritica {
                  throw Erro(53, "Arquivo não encontrado");
              };
-             sMensagemCritica = "O arquivo x não apresenta inconsistências.";
          },
          "SMH00123.035",
          true,
          {aviso},
          true},
         {"critica que parou no proprio erro deixa a mensagem anterior",
-         [](JanelaTransmissao& t) {
-             t.trabalho.critica = [](QString&) { return ResultadoCritica{}; };
-             sMensagemCritica = "O arquivo x não apresenta inconsistências.";
-         },
+         [](JanelaTransmissao& t) { t.trabalho.critica = [](QString&) { return ResultadoCritica{}; }; },
          "SMH00123.035",
          true,
          {aviso},
