@@ -130,7 +130,7 @@ struct Instalacao {
         caminhoArquivoSMH = c;
         progresso().carrega();
         progresso().bCancel = false;
-        if (!d.Seleciona())
+        if (!d.Seleciona(caminhoArquivoSMH))
             qFatal("a geração do arquivo de crítica falhou");
         return c;
     }

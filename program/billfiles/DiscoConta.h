@@ -54,8 +54,8 @@ public:
     // are marked as sent.
     QHash<qint64, Carimbo> carimbosEscritos;
 
-    // Writes the file at caminhoArquivoSMH; true when it is complete.
-    bool Seleciona() override;
+    // Writes the file at `caminho`; true when it is complete.
+    bool Seleciona(const QString& caminho) override;
     // Validates the file at `caminho` and returns the run's result: after this job's own
     // generation (`geracao`: a clean file marks the bills written as sent) or on its own.
     // Shows nothing but the error window; Cancel is the progress window's.

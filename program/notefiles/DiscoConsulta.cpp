@@ -68,7 +68,7 @@ QByteArray DesignativoConsulta(const DiscoNota& d, const ItemDisco& it, const No
 
 } // namespace
 
-bool DiscoConsulta::Seleciona() {
+bool DiscoConsulta::Seleciona(const QString& caminho) {
     static const ModeloEscrita modelo{
         QStringLiteral("SELECT d.Numero, (SELECT COUNT(*) FROM NotaLan25 l WHERE l.Lote = d.Lote AND "
                        "l.Tmp = d.Tmp) AS QuantLanc FROM NotaDes d WHERE d.Tmp = 0 AND d.TR = 25 AND "
@@ -85,7 +85,7 @@ bool DiscoConsulta::Seleciona() {
         DesignativoConsulta,
         QStringLiteral("025"),
     };
-    return EscreveNotas(*this, modelo);
+    return EscreveNotas(*this, modelo, caminho);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -23,8 +23,8 @@ public:
     QString NomePrest;  // the header's provider-name field as read (46 bytes)
     QString NumeroNota; // positions 27-29 of the designativo under examination
 
-    // Writes the file at caminhoArquivoSMH; true when it is complete.
-    bool Seleciona() override;
+    // Writes the file at `caminho`; true when it is complete.
+    bool Seleciona(const QString& caminho) override;
     ResultadoCritica critica(const QString& caminho, bool geracao) override;
 };
 

@@ -187,7 +187,7 @@ QString FalhaContagensCabecalho(qint64 notas, qint64 lancamentos) {
 // ---------------------------------------------------------------------------------------
 // The writer
 
-bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m) {
+bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m, const QString& caminho) {
     Progresso& p = progresso();
     const QString rotina = QStringLiteral("Seleciona");
     std::optional<EscritaSMH> arquivo;
@@ -246,9 +246,9 @@ bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m) {
 
         // A marker of this folder no longer vouches for anything once the file is rewritten.
         Passo(rotina, [&] {
-            RemoveMarcador(caminhoArquivoSMH, m.tipo);
+            RemoveMarcador(caminho, m.tipo);
             arquivo.reset();
-            arquivo.emplace(caminhoArquivoSMH);
+            arquivo.emplace(caminho);
             arquivo->escreve(cabecalho);
         });
         const auto cancelou = [&] {

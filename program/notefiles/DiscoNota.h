@@ -142,8 +142,8 @@ qint64 PoeSequenciaMatricula(QByteArray& registro, const Linha& l);
 // `largura` digits.
 void PoePeriodoNumero(QByteArray& designativo, const DiscoNota& d, const ItemDisco& it, int largura);
 
-// Writes the file at caminhoArquivoSMH from the marked notes; true when it is complete.
-bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m);
+// Writes the file at `caminho` from the marked notes; true when it is complete.
+bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m, const QString& caminho);
 
 // The marked notes' numbers or Lote values as a JSON array for json_each (one bound
 // parameter, however many notes).

@@ -29,7 +29,7 @@ std::optional<FormPorChave> Procura(const FormPorChave* ini, const FormPorChave*
 
 } // namespace
 
-bool TrabalhoProgresso::Seleciona() {
+bool TrabalhoProgresso::Seleciona(const QString&) {
     SemMetodo("Seleciona");
 }
 ResultadoCritica TrabalhoProgresso::Critica(QString&) {
@@ -178,11 +178,11 @@ bool Progresso::passo(const std::function<void()>& f) {
     return false;
 }
 
-void Progresso::geraEValida(TrabalhoProgresso& job) {
+void Progresso::geraEValida(TrabalhoProgresso& job, QString& caminho) {
     frmChamador = &job;
     bool gerou = false;
-    if (passo([&] { gerou = job.Seleciona(); }) && gerou)
-        passo([&] { job.Critica(caminhoArquivoSMH); });
+    if (passo([&] { gerou = job.Seleciona(caminho); }) && gerou)
+        passo([&] { job.Critica(caminho); });
 }
 
 ResultadoCritica Progresso::validaCom(const FormPorChave& escolha, const QString& nomArq, QString& caminho) {

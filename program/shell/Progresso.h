@@ -27,7 +27,7 @@ public:
     virtual QString nomeForm() const = 0;
 
     // Writes the billing file; true when it is complete and to be validated.
-    virtual bool Seleciona();
+    virtual bool Seleciona(const QString& caminho);
     // Validates the billing file at `caminho`, which the worker may change; returns the run's
     // result.
     virtual ResultadoCritica Critica(QString& caminho);
@@ -127,8 +127,8 @@ public:
     bool passo(const std::function<void()>& f);
 
     // The works a window may hand over, each as the protocol runs it.
-    // A generation: `job` writes its file, then validates it at caminhoArquivoSMH.
-    void geraEValida(TrabalhoProgresso& job);
+    // A generation: `job` writes its file at `caminho`, then validates it there.
+    void geraEValida(TrabalhoProgresso& job, QString& caminho);
     // The validation of the file at `caminho`, by the generation job its extension names
     // (".025", ".035", ".TXT", ".055", ".075", ".085"): "Arquivo Inválido" and cancelled for any
     // other. The job becomes the caller. The result of the run (empty when none ran).

@@ -284,7 +284,7 @@ void frmGeraDiscoConta::cmdGerar_Click() {
 
     Progresso& p = progresso();
     p.bSomenteCritica = false;
-    frmProgressBarr::MostraModal(this, [&] { p.geraEValida(disco); });
+    frmProgressBarr::MostraModal(this, [&] { p.geraEValida(disco, caminhoArquivoSMH); });
     if (p.bCancel) {
         Ampulheta(false);
         return;

@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         ContaSemeada::SetUp();
         semeia();
-        ASSERT_TRUE(disco.Seleciona());
+        ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
         m_bom = linhas();
         // Lines: 0 header; 1 bill; 2, 3 fees; 4 expense sheet; 5 drug line; 6 plain expense
         // line; 7 service sheet; 8 service line.

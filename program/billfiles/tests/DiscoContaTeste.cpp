@@ -24,7 +24,7 @@ TEST_F(DiscoContaTeste, GeraOArquivoByteAByte) {
     semeia();
     conta(13, false); // not marked
     honorario(13, 1, QStringLiteral("10101012"), 1.0);
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     const QByteArray m = MatriculaConta.toLatin1();
     const QByteArray cgc = "11222333000181";
     QList<QByteArray> esperado;
@@ -63,7 +63,7 @@ TEST_F(DiscoContaTeste, CriticaDoArquivoGeradoFechaAContaEMarcaEnviada) {
     semeia();
     QSet<QString> enviadas;
     disco.marcaEnviadas = [&](const QSet<QString>& s) { enviadas = s; };
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     critica(caminhoArquivoSMH, false);
     EXPECT_EQ(ultimaCritica.modo, 1);
     // The closing row carries the record type of the last designativo of the bill.
@@ -88,7 +88,7 @@ TEST_F(DiscoContaTeste, CriticaDoArquivoGeradoFechaAContaEMarcaEnviada) {
 // Called directly: the result comes back, clean or refused.
 TEST_F(DiscoContaTeste, CriticaChamadaDiretoDevolveSeuResultado) {
     semeia();
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     const QByteArray gerado = le(caminhoArquivoSMH);
     const ResultadoCritica r = disco.critica(caminhoArquivoSMH, true);
     EXPECT_EQ(r.modo, 1);
@@ -117,7 +117,7 @@ TEST_F(DiscoContaTeste, CriticaChamadaDiretoDevolveSeuResultado) {
 
 TEST_F(DiscoContaTeste, ValidarUmArquivoLimpoNaoMarcaNada) {
     semeia();
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     critica(caminhoArquivoSMH, true);
     EXPECT_EQ(ultimaCritica.modo, 1);
     EXPECT_TRUE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.075")));
@@ -137,7 +137,7 @@ struct Caso {
 
 TEST_F(DiscoContaTeste, CadaRegraDaCriticaDaSuaLinha) {
     semeia();
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     const QList<QByteArray> bom = linhas();
     // Lines: 0 header; 1 bill; 2, 3 fees; 4 expense sheet; 5 drug line; 6 plain expense line;
     // 7 service sheet; 8 service line.
@@ -236,7 +236,7 @@ TEST_F(DiscoContaTeste, CadaRegraDaCriticaDaSuaLinha) {
 
 TEST_F(DiscoContaTeste, LinhaDaRegraLevaFolhaNotaEReferencia) {
     semeia();
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     QList<QByteArray> ls = linhas();
     ls[6].replace(149, 1, "X"); // expense sheet 1, sequence 2
     regrava(ls);
@@ -251,7 +251,7 @@ TEST_F(DiscoContaTeste, LinhaDaRegraLevaFolhaNotaEReferencia) {
 TEST_F(DiscoContaTeste, TabelaDeCIDNaoInstalada) {
     semeia();
     bdPrestador.executa(QStringLiteral("DELETE FROM CodCID"));
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     critica(caminhoArquivoSMH, true);
     QStringList textos;
     for (const QStringList& o : ocorrencias())
@@ -271,7 +271,7 @@ TEST_F(DiscoContaTeste, FaixasDeContasLimpasEContaComProblema) {
     honorario(6, 1, QStringLiteral("10101012"), 10.0);
     conta(7);
     honorario(7, 1, QStringLiteral("10101012"), 10.0);
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     critica(caminhoArquivoSMH, false);
     const QList<QStringList> esperado = {{"75", "", "1", "3", "", "Fechadas."},
                                          {"75", "", "5", "0", "", "Fechada."},
@@ -289,7 +289,7 @@ TEST_F(DiscoContaTeste, NumeroDeContaRepetido) {
         conta(n);
         honorario(n, 1, QStringLiteral("10101012"), 10.0);
     }
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     QList<QByteArray> ls = linhas();
     ls[3].replace(67, 5, "00001");
     regrava(ls);
@@ -318,7 +318,7 @@ TEST_F(DiscoContaTeste, ContaAmbulatorial) {
     disco.defineTipo(1);
     disco.itens = {ItemConta{7, true}};
     caminhoArquivoSMH = pastaSMH + NomeArquivoSMH(lNumeroPrestador, disco.extensao());
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     const QList<QByteArray> ls = linhas();
     ASSERT_EQ(ls.size(), 4);
     EXPECT_EQ(ls[1].mid(13, 6), "008500");
@@ -339,7 +339,7 @@ TEST_F(DiscoContaTeste, ContaSemLancamentosNoFimDoArquivoEContada) {
     conta(1);
     honorario(1, 1, QStringLiteral("10101012"), 10.0);
     conta(2);
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     critica(caminhoArquivoSMH, true);
     EXPECT_EQ(mensagens(), QStringList());
     EXPECT_EQ(ultimaCritica.modo, 1);
@@ -347,7 +347,7 @@ TEST_F(DiscoContaTeste, ContaSemLancamentosNoFimDoArquivoEContada) {
 
 TEST_F(DiscoContaTeste, CriticaCanceladaGuardaAsLinhasENaoDaResultado) {
     semeia();
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     // An earlier clean check: its outcome is not this run's, so a cancelled run never shows
     // it.
     critica(caminhoArquivoSMH, true);
@@ -380,7 +380,7 @@ TEST_F(DiscoContaTeste, DiscoCheioApagaOArquivoEAvisa) {
     struct rlimit limite = antes;
     limite.rlim_cur = 16 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-    const bool ok = disco.Seleciona();
+    const bool ok = disco.Seleciona(caminhoArquivoSMH);
     setrlimit(RLIMIT_FSIZE, &antes);
     std::signal(SIGXFSZ, sinal);
     EXPECT_FALSE(ok);
@@ -401,7 +401,7 @@ TEST_F(DiscoContaTeste, GeracaoCanceladaGuardaOArquivoAnterior) {
     VistaCancela vista;
     vista.n = 2;
     progresso().defineVista(&vista);
-    EXPECT_FALSE(disco.Seleciona());
+    EXPECT_FALSE(disco.Seleciona(caminhoArquivoSMH));
     EXPECT_EQ(le(caminhoArquivoSMH), QByteArray("anterior\r\n"));
     EXPECT_EQ(QDir(pastaSMH).entryList(QDir::Files | QDir::Hidden), QStringList{disco.NomArq});
 }

@@ -268,7 +268,7 @@ void frmGeraDiscoNota::cmdGerar_Click() {
 
     Progresso& p = progresso();
     p.bSomenteCritica = false;
-    frmProgressBarr::MostraModal(this, [&] { p.geraEValida(*m_disco); });
+    frmProgressBarr::MostraModal(this, [&] { p.geraEValida(*m_disco, caminhoArquivoSMH); });
     if (p.bCancel) {
         Ampulheta(false);
         return;

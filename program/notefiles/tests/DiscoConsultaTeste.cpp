@@ -36,7 +36,7 @@ TEST_F(DiscoConsultaTeste, GeraOArquivoByteAByte) {
           {QStringLiteral("Bia"), M1, 30}});
     nota(12, 2, {{QStringLiteral("Çeci"), M2, 1}});
     nota(13, 3, {{QStringLiteral("Fora"), M2, 1}}, false); // not marked
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     QByteArray esperado;
     esperado += "SMH11222333000181000200004020001"
                 "23" +
@@ -68,12 +68,12 @@ TEST_F(DiscoConsultaTeste, RecusasDoGerador) {
     nota(7, 1, {});
     disco.mes = 10;
     dialogos().responde(Resposta::OK);
-    EXPECT_FALSE(disco.Seleciona());
+    EXPECT_FALSE(disco.Seleciona(caminhoArquivoSMH));
     EXPECT_TRUE(progresso().bCancel);
     disco.mes = 11;
     progresso().bCancel = false;
     dialogos().responde(Resposta::OK);
-    EXPECT_FALSE(disco.Seleciona());
+    EXPECT_FALSE(disco.Seleciona(caminhoArquivoSMH));
     EXPECT_TRUE(progresso().bCancel);
     EXPECT_EQ(dialogos().mensagens(),
               (QStringList{
@@ -87,7 +87,7 @@ TEST_F(DiscoConsultaTeste, CriticaLimpaDepoisDaGeracao) {
     nota(1, 11, {{QStringLiteral("Ana"), M1, 5}});
     nota(2, 12, {{QStringLiteral("Bia"), M2, 6}, {QStringLiteral("Caio"), M1, 7}});
     nota(3, 13, {{QStringLiteral("Davi"), M2, 8}});
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     critica(caminhoArquivoSMH, false);
     EXPECT_EQ(disco.modo(), 1);
     EXPECT_EQ(ocorrencias(), (QList<QStringList>{{"1", "3", "", "Fechadas."}}));
@@ -262,7 +262,7 @@ TEST_F(DiscoConsultaTeste, CampoInvalidoParaPelaJanelaDeErro) {
 
 TEST_F(DiscoConsultaTeste, ValidarArquivoLimpoNaoMarcaNotas) {
     nota(1, 11, {{QStringLiteral("Ana"), M1, 5}});
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     const QString outro = caminho("outra pasta/um arquivo qualquer.025");
     QDir().mkpath(QFileInfo(outro).absolutePath());
     QFile::copy(caminhoArquivoSMH, outro);

@@ -47,7 +47,7 @@ TEST_F(DiscoNotasTeste, Gera035ByteAByte) {
     nota(35, 4, 3, 10, 0, false); // not marked
     linha35(3, 1, L35{});
     caminhoArquivoSMH = arquivo(complementar);
-    ASSERT_TRUE(complementar.Seleciona());
+    ASSERT_TRUE(complementar.Seleciona(caminhoArquivoSMH));
 
     const QByteArray des1 = "0035"
                             "03"
@@ -123,7 +123,7 @@ TEST_F(DiscoNotasTeste, Gera055ByteAByte) {
     L55 c; // same beneficiary as the first; no value, no document
     linha55(7, 3, c);
     caminhoArquivoSMH = arquivo(pronto);
-    ASSERT_TRUE(pronto.Seleciona());
+    ASSERT_TRUE(pronto.Seleciona(caminhoArquivoSMH));
     ASSERT_EQ(QStringLiteral("Um nome de quarenta e cinco caracteres exatos").size(), 45);
 
     QByteArray esperado;
@@ -174,11 +174,11 @@ TEST_F(DiscoNotasTeste, RecusasDosGeradores) {
             linha55(1 + c.tr, 1, L55{});
         j.mes = 10; // no marked note in October
         progresso().bCancel = false;
-        EXPECT_FALSE(j.Seleciona());
+        EXPECT_FALSE(j.Seleciona(caminhoArquivoSMH));
         EXPECT_TRUE(progresso().bCancel);
         j.mes = 11;
         progresso().bCancel = false;
-        EXPECT_FALSE(j.Seleciona());
+        EXPECT_FALSE(j.Seleciona(caminhoArquivoSMH));
         EXPECT_TRUE(progresso().bCancel);
         ASSERT_EQ(dialogos().exibidas().size(), 2);
         EXPECT_EQ(dialogos().exibidas()[0].texto,
@@ -204,7 +204,7 @@ TEST_F(DiscoNotasTeste, CancelarDepoisDoCabecalhoGuardaOArquivoAnterior) {
     VistaCancela vista;
     vista.n = 1;
     progresso().defineVista(&vista);
-    EXPECT_FALSE(pronto.Seleciona());
+    EXPECT_FALSE(pronto.Seleciona(caminhoArquivoSMH));
     EXPECT_TRUE(progresso().bCancel);
     EXPECT_EQ(le(caminhoArquivoSMH), QByteArray("anterior\r\n"));
     EXPECT_EQ(QDir(pastaSMH).entryList(QDir::Files | QDir::Hidden), QStringList{pronto.NomArq});
@@ -225,7 +225,7 @@ TEST_F(DiscoNotasTeste, CriticaLimpaDepoisDaGeracao) {
         // Same Lote in the consultation kind: keeps its own flag.
         bdPrestador.executa(
             "INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote) VALUES (0, 25, 2026, 11, 1, 11)");
-        ASSERT_TRUE(j.Seleciona());
+        ASSERT_TRUE(j.Seleciona(caminhoArquivoSMH));
         critica(j, caminhoArquivoSMH, false);
         EXPECT_EQ(j.modo(), 1);
         EXPECT_EQ(ultimaCritica.modo, 1);

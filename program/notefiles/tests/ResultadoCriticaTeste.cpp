@@ -27,7 +27,7 @@ TEST_F(ResultadoCriticaTeste, GeracaoLimpaDevolveContagensEMarcadas) {
         for (const auto& [l, seq] : {std::pair{lote + 1, 1}, {lote + 2, 1}, {lote + 2, 2}, {lote + 3, 1}})
             tr == 35 ? linha35(l, seq, L35{}) : linha55(l, seq, L55{});
         caminhoArquivoSMH = arquivo(j);
-        ASSERT_TRUE(j.Seleciona());
+        ASSERT_TRUE(j.Seleciona(caminhoArquivoSMH));
 
         const ResultadoCritica r = j.critica(arquivo(j), true);
         EXPECT_EQ(r.modo, 1);
@@ -91,7 +91,7 @@ TEST_F(ResultadoCriticaTeste, CanceladaNaoDevolveResultado) {
     nota(55, 1, 11, 100, 0);
     linha55(11, 1, L55{});
     caminhoArquivoSMH = arquivo(pronto);
-    ASSERT_TRUE(pronto.Seleciona());
+    ASSERT_TRUE(pronto.Seleciona(caminhoArquivoSMH));
     VistaCancela vista;
     vista.n = 2; // the header, then the designativo
     progresso().defineVista(&vista);
@@ -104,6 +104,28 @@ TEST_F(ResultadoCriticaTeste, CanceladaNaoDevolveResultado) {
     EXPECT_TRUE(r.enviadas.isEmpty());
     EXPECT_EQ(transmitidas(55), 0);
     EXPECT_FALSE(QFile::exists(pastaSMH + QStringLiteral("CriticOK.055")));
+}
+
+} // namespace
+} // namespace zub::teste
+
+namespace zub::teste {
+namespace {
+
+// The writer and the critique take the file they are given; the progress window's path is
+// not theirs to read.
+TEST_F(ResultadoCriticaTeste, GeracaoUsaOCaminhoDado) {
+    nota(35, 1, 3501, 100, 0);
+    linha35(3501, 1, L35{});
+    caminhoArquivoSMH = pastaSMH + QStringLiteral("outro.035");
+    const QString alvo = arquivo(complementar);
+    ASSERT_TRUE(complementar.Seleciona(alvo));
+    EXPECT_TRUE(QFile::exists(alvo));
+    EXPECT_FALSE(QFile::exists(caminhoArquivoSMH));
+    const ResultadoCritica r = complementar.critica(alvo, true);
+    EXPECT_EQ(r.modo, 1);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Gerado o arquivo ") + alvo));
+    EXPECT_EQ(caminhoArquivoSMH, pastaSMH + QStringLiteral("outro.035"));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ struct FormFalso : TrabalhoProgresso {
     QString nomeForm() const override { return nome; }
     virtual void LeDados() { chamadas << "LeDados"; }
     void ImportaDados() { chamadas << "ImportaDados"; }
-    bool Seleciona() override {
+    bool Seleciona(const QString&) override {
         chamadas << "Seleciona";
         return gera;
     }
@@ -81,7 +81,7 @@ void EntregaTrabalhoDe(Progresso& p, FormFalso& janela) {
     else if (janela.nome == "frmCriticaArquivo")
         p.entrega([&] { p.validaPorExtensao(caminhoArquivoSMH); });
     else
-        p.entrega([&] { p.geraEValida(janela); });
+        p.entrega([&] { p.geraEValida(janela, caminhoArquivoSMH); });
 }
 
 TEST_F(ProtocoloProgresso, CadaJanelaChegaAoSeuTrabalho) {
@@ -293,7 +293,7 @@ TEST_F(ProtocoloProgresso, TrabalhosEntreguesDevolvemSeuResultado) {
     pronto.chamadas.clear();
     pronto.gera = false;
     p.carrega();
-    p.entrega([&] { p.geraEValida(pronto); });
+    p.entrega([&] { p.geraEValida(pronto, caminhoArquivoSMH); });
     p.Ativa();
     EXPECT_EQ(pronto.chamadas, QStringList{"Seleciona"});
 }
@@ -428,7 +428,7 @@ TEST_F(ProtocoloProgresso, CancelarParaOTrabalhoEntreRegistros) {
     struct Gerador : FormFalso {
         using FormFalso::FormFalso;
         int* gravados = nullptr;
-        bool Seleciona() override {
+        bool Seleciona(const QString&) override {
             progresso().defineMaximo(100);
             for (int i = 0; i < 100; ++i) {
                 ++*gravados;

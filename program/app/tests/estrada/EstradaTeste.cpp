@@ -160,7 +160,7 @@ protected:
         progresso().carrega();
         progresso().bCancel = false;
         progresso().bSomenteCritica = false;
-        ASSERT_TRUE(j.Seleciona());
+        ASSERT_TRUE(j.Seleciona(caminhoArquivoSMH));
         QString c = caminhoArquivoSMH;
         ultimaCritica = j.Critica(c);
         EXPECT_FALSE(progresso().bCancel);

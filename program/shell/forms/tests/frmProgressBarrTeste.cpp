@@ -34,7 +34,7 @@ struct Gerador : TrabalhoProgresso {
     bool criticou = false;
     std::function<void(int)> aCada; // before the record's progress step
     QString nomeForm() const override { return "frmGeraDiscoConsulta"; }
-    bool Seleciona() override {
+    bool Seleciona(const QString&) override {
         progresso().defineMinimo(0);
         progresso().defineValor(0);
         progresso().defineMaximo(total);
@@ -67,7 +67,7 @@ protected:
     }
     void roda(Gerador& g) {
         progresso().bSomenteCritica = false;
-        frmProgressBarr::MostraModal(nullptr, [&] { progresso().geraEValida(g); });
+        frmProgressBarr::MostraModal(nullptr, [&] { progresso().geraEValida(g, caminhoArquivoSMH); });
     }
 };
 
