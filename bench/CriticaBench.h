@@ -6,6 +6,7 @@
 
 #include "bench/ApoioBench.h"
 
+#include "program/core/Globais.h"
 #include "program/core/bd/BancoDados.h"
 #include "program/core/bd/Bancos.h"
 #include "program/shell/Progresso.h"
@@ -65,7 +66,7 @@ inline double MedeGeracao(benchmark::State& s, zub::TrabalhoProgresso& trabalho)
         s.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        if (!trabalho.Seleciona()) {
+        if (!trabalho.Seleciona(zub::caminhoArquivoSMH)) {
             s.SkipWithError("a geração falhou");
             break;
         }

@@ -130,7 +130,7 @@ struct Instalacao {
         caminhoArquivoSMH = c;
         progresso().carrega();
         progresso().bCancel = false;
-        if (!d.Seleciona())
+        if (!d.Seleciona(caminhoArquivoSMH))
             qFatal("a geração do arquivo de crítica falhou");
         return c;
     }
@@ -147,8 +147,8 @@ void BM_CriticaConta(benchmark::State& s) {
     const QString arq = inst.arquivo(contas);
     DiscoConta disco(0);
     disco.NomArq = QStringLiteral("SMH00125.075");
-    const double segundos =
-        apoio_bench::MedeCritica(s, disco, arq, [] { return iModoCritica == 1 || iModoCritica == 2; });
+    const double segundos = apoio_bench::MedeCritica(
+        s, disco, arq, [&] { return disco.resultado().modo == 1 || disco.resultado().modo == 2; });
     const double linhas = double(contas) * kRegistrosPorConta + 1;
     if (linhas >= 900000)
         inst.segundosCritica = segundos;

@@ -83,7 +83,7 @@ struct TrabalhoPorLinha : TrabalhoProgresso {
     int Linhas = 0;
     int feitas = 0;
     QString nomeForm() const override { return QStringLiteral("frmGeraDiscoConsulta"); }
-    bool Seleciona() override {
+    bool Seleciona(const QString&) override {
         Progresso& p = progresso();
         p.defineMinimo(0);
         p.defineMaximo(double(Linhas) * 160);
@@ -101,9 +101,8 @@ void JanelaDeProgressoPorLinha(benchmark::State& estado) {
     TrabalhoPorLinha trabalho;
     trabalho.Linhas = int(estado.range(0));
     for (auto _ : estado) {
-        p.frmChamador = &trabalho;
         p.bSomenteCritica = false;
-        frmProgressBarr::MostraModal(g_mdi);
+        frmProgressBarr::MostraModal(g_mdi, [&] { p.geraEValida(trabalho, caminhoArquivoSMH); });
     }
     if (trabalho.feitas != trabalho.Linhas)
         estado.SkipWithError("o trabalho não chegou ao fim");

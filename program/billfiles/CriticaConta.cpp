@@ -211,15 +211,21 @@ Dois Zeros2(QByteArrayView v) {
 
 // ---------------------------------------------------------------------------------------
 
-void DiscoConta::Critica(QString& caminho) {
+ResultadoCritica DiscoConta::Critica(QString& caminho) {
+    m_resultado = ResultadoCritica{};
+    m_resultado = critica(caminho, !progresso().bSomenteCritica);
+    return m_resultado;
+}
+
+ResultadoCritica DiscoConta::critica(const QString& caminho, bool geracao) {
     namespace Des = smh::DesignativoConta;
     namespace Fol = smh::DesignativoFolha;
     namespace Lan = smh::LancamentoConta;
     namespace Antigo = smh::LancamentoContaAntigo;
     Progresso& p = progresso();
     const QString rotina = QStringLiteral("Critica");
-    const bool geracao = !p.bSomenteCritica;
     const QString caminhoArq = caminho;
+    ResultadoCritica res;
     const TipoConta& t = tipo();
     const QByteArray trConta = QByteArray::number(t.tr);
     const QByteArray trDesp = QByteArray::number(t.trDespesas);
@@ -295,10 +301,8 @@ void DiscoConta::Critica(QString& caminho) {
         const qint64 notasCab = lido.notas, lancCab = lido.lancamentos;
         campoArquivo.clear();
 
-        // A critique never reports the outcome of an earlier one.
-        iModoCritica = 0;
-        sMensagemCritica.clear();
-        naoMarcadas.clear();
+        res.notas = notasCab;
+        res.lancamentos = lancCab;
         const QString mensagemInconsistente = MensagemInconsistencias(caminhoArq);
 
         passo([&] {
@@ -313,20 +317,20 @@ void DiscoConta::Critica(QString& caminho) {
             p.Hide();
             arquivo->fecha();
             passo([&] { rows->confirma(); });
-            iModoCritica = 2;
-            sMensagemCritica = mensagemInconsistente;
+            res.modo = 2;
+            res.mensagem = mensagemInconsistente;
         };
         if (sistema != "SMH") {
             recusaCabecalho(QStringLiteral("Cabeçalho do arquivo não é válido."));
-            return;
+            return res;
         }
         if (!DocumentoValido(qint64(std::trunc(Val(cgcCabecalho))))) {
             recusaCabecalho(QStringLiteral("CGC ou CPF do Prestador não é válido."));
-            return;
+            return res;
         }
         if (const QString falha = FalhaContagensCabecalho(notasCab, lancCab); !falha.isEmpty()) {
             recusaCabecalho(falha);
-            return;
+            return res;
         }
 
         // ---- run state ----
@@ -862,7 +866,7 @@ void DiscoConta::Critica(QString& caminho) {
                 QSet<QString> textos;
                 passo([&] {
                     textos.clear();
-                    naoMarcadas.clear();
+                    res.naoMarcadas.clear();
                     // Only a bill still as it was read for the file: a correction saved since
                     // (a new stamp) or a bill moved or removed stays unsent.
                     QString sql = QStringLiteral("UPDATE ") + t.tabelaConta +
@@ -879,30 +883,35 @@ void DiscoConta::Critica(QString& caminho) {
                             marca.executa({anoSel, mes, it.numero, Valor(*c)}) > 0)
                             textos.insert(TextoPastaConta(anoSel, mes, it.numero));
                         else
-                            naoMarcadas << QString::number(it.numero).rightJustified(5, QLatin1Char('0'));
+                            res.naoMarcadas << QString::number(it.numero).rightJustified(5, QLatin1Char('0'));
                     }
                 });
                 passo([&] { rows->confirma(); });
+                res.enviadas = QStringList(textos.cbegin(), textos.cend());
+                res.enviadas.sort();
                 if (marcaEnviadas)
                     marcaEnviadas(textos);
-                sMensagemCritica = MensagemGerado(caminhoArq, ContagensComZeros(notasCab, lancCab) +
-                                                                  AvisoNaoMarcadas(true, naoMarcadas));
+                res.mensagem = MensagemGerado(caminhoArq, ContagensComZeros(notasCab, lancCab) +
+                                                              AvisoNaoMarcadas(true, res.naoMarcadas));
             } else {
-                sMensagemCritica = MensagemSemInconsistencias(caminhoArq);
+                res.mensagem = MensagemSemInconsistencias(caminhoArq);
             }
         } else {
-            sMensagemCritica = mensagemInconsistente;
+            res.mensagem = mensagemInconsistente;
         }
         passo([&] { rows->confirma(); });
-        iModoCritica = modo;
+        res.modo = modo;
     } catch (const Cancelado&) {
         if (arquivo)
             arquivo->fecha();
+        return ResultadoCritica::Cancelada();
     } catch (const Abandono&) {
         if (arquivo)
             arquivo->fecha();
         p.bCancel = true;
+        return ResultadoCritica::Cancelada();
     }
+    return res;
 }
 
 } // namespace zub

@@ -144,7 +144,7 @@ QString DiscoConta::extensao() const {
 // ---------------------------------------------------------------------------------------
 // The writer
 
-bool DiscoConta::Seleciona() {
+bool DiscoConta::Seleciona(const QString& caminho) {
     namespace Des = smh::DesignativoConta;
     namespace Fol = smh::DesignativoFolha;
     namespace Lan = smh::LancamentoConta;
@@ -249,9 +249,9 @@ bool DiscoConta::Seleciona() {
 
         // A marker of this folder no longer vouches for anything once the file is rewritten.
         Passo(rotina, [&] {
-            RemoveMarcador(caminhoArquivoSMH, extensao());
+            RemoveMarcador(caminho, extensao());
             arquivo.reset();
-            arquivo.emplace(caminhoArquivoSMH);
+            arquivo.emplace(caminho);
         });
         escreve(CabecalhoSMH(sCGCPrestador, notas, lancamentos, iTipoPrestador, lNumeroPrestador,
                              sNomePrestador, smh::Cabecalho::NomePrestConta.largura));

@@ -53,17 +53,23 @@ public:
     // with the rows written: after a clean critique only the bills still holding that stamp
     // are marked as sent.
     QHash<qint64, Carimbo> carimbosEscritos;
-    // The numbers ("00012") of the marked bills that the last clean generation left unsent:
-    // changed or removed since they were read for the file, or not in it.
-    QStringList naoMarcadas;
 
-    // Writes the file at caminhoArquivoSMH; true when it is complete.
-    bool Seleciona() override;
-    // Validates the file at `caminho` (generation mode unless progresso().bSomenteCritica).
-    // The outcome goes to iModoCritica and sMensagemCritica.
-    void Critica(QString& caminho) override;
+    // Writes the file at `caminho`; true when it is complete.
+    bool Seleciona(const QString& caminho) override;
+    // Validates the file at `caminho` and returns the run's result: after this job's own
+    // generation (`geracao`: a clean file marks the bills written as sent) or on its own.
+    // Shows nothing but the error window; Cancel is the progress window's.
+    ResultadoCritica critica(const QString& caminho, bool geracao);
+    // The progress window's call: the mode is its validate-only flag; the result is kept for
+    // the window that handed the job over.
+    ResultadoCritica Critica(QString& caminho) override;
+    // The result of the last critique the progress window ran on this job.
+    const ResultadoCritica& resultado() const { return m_resultado; }
     void defineNomArq(const QString& nomArq) override { NomArq = nomArq; }
     void defineTipo(int t) override { iTipo = t == 0 ? 0 : 1; }
+
+private:
+    ResultadoCritica m_resultado;
 };
 
 // What the generation window loads: the years with stored bills of the kind (ascending) and

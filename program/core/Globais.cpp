@@ -33,8 +33,6 @@ QString sFiltroContaAmbulatorial;
 
 QString caminhoArquivoSMH;
 QString sTipoArquivoTransmissao;
-int iModoCritica = 0;
-QString sMensagemCritica;
 
 void ReiniciaGlobais() {
     for (QString* s : {&ultimoSQL,
@@ -58,10 +56,8 @@ void ReiniciaGlobais() {
                        &sFiltroContaHospitalar,
                        &sFiltroContaAmbulatorial,
                        &caminhoArquivoSMH,
-                       &sTipoArquivoTransmissao,
-                       &sMensagemCritica})
+                       &sTipoArquivoTransmissao})
         s->clear();
-    iModoCritica = 0;
     iQtdPrestadores = 0;
     bModoLocal = false;
     ReiniciaNubrixel();

@@ -39,14 +39,11 @@ extern QString sFiltroAtendimentoComplementar;
 extern QString sFiltroContaHospitalar;
 extern QString sFiltroContaAmbulatorial;
 
-// The billing file of the long work of the progress window, and what its workers report:
-// the path being generated, validated, loaded or read; the kind chosen for transmission
-// ("035", "055", "075", "085"); the outcome of the last critique (1 clean, 2 inconsistencies,
-// 3 refused) and its message.
+// The billing file of the long work of the progress window: the path being generated,
+// validated, loaded or read, and the kind chosen for transmission ("035", "055", "075", "085").
+// A critique's outcome is not kept here: the run returns it (ResultadoCritica).
 extern QString caminhoArquivoSMH;
 extern QString sTipoArquivoTransmissao;
-extern int iModoCritica;
-extern QString sMensagemCritica;
 
 // Puts every global back to its start-up value (tests, a second start in one process).
 void ReiniciaGlobais();

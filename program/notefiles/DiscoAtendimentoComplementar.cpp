@@ -137,7 +137,7 @@ public:
 
 } // namespace
 
-bool DiscoAtendimentoComplementar::Seleciona() {
+bool DiscoAtendimentoComplementar::Seleciona(const QString& caminho) {
     static const ModeloEscrita modelo{
         QStringLiteral("SELECT d.Numero, (SELECT COUNT(*) FROM NotaLan35 l WHERE l.Lote = d.Lote AND "
                        "l.Tmp = d.Tmp) AS QuantLanc FROM NotaDes d WHERE d.Tmp = 0 AND d.TR = 35 AND "
@@ -154,7 +154,7 @@ bool DiscoAtendimentoComplementar::Seleciona() {
         DesignativoAtendimento,
         QStringLiteral("035"),
     };
-    return EscreveNotas(*this, modelo);
+    return EscreveNotas(*this, modelo, caminho);
 }
 
 const RegrasCritica& DiscoAtendimentoComplementar::regras() const {

@@ -68,7 +68,7 @@ QByteArray DesignativoConsulta(const DiscoNota& d, const ItemDisco& it, const No
 
 } // namespace
 
-bool DiscoConsulta::Seleciona() {
+bool DiscoConsulta::Seleciona(const QString& caminho) {
     static const ModeloEscrita modelo{
         QStringLiteral("SELECT d.Numero, (SELECT COUNT(*) FROM NotaLan25 l WHERE l.Lote = d.Lote AND "
                        "l.Tmp = d.Tmp) AS QuantLanc FROM NotaDes d WHERE d.Tmp = 0 AND d.TR = 25 AND "
@@ -85,17 +85,17 @@ bool DiscoConsulta::Seleciona() {
         DesignativoConsulta,
         QStringLiteral("025"),
     };
-    return EscreveNotas(*this, modelo);
+    return EscreveNotas(*this, modelo, caminho);
 }
 
 // ---------------------------------------------------------------------------------------
 // The critique
 
-void DiscoConsulta::Critica(QString& caminho) {
+ResultadoCritica DiscoConsulta::critica(const QString& caminho, bool geracao) {
     Progresso& p = progresso();
     const QString rotina = QStringLiteral("Critica");
-    const bool geracao = !p.bSomenteCritica;
     const QString caminhoArq = caminho;
+    ResultadoCritica res;
 
     // Per-run lookups: the validity in years and today.
     const int validade = fValidade(TR, QStringLiteral("Validade"));
@@ -132,7 +132,7 @@ void DiscoConsulta::Critica(QString& caminho) {
         p.Atualiza(qint32(linha.size()));
         if (p.bCancel) {
             interrompe();
-            return;
+            return ResultadoCritica::Cancelada();
         }
         QString cgcCabecalho, tipoPrest;
         qint64 notasCab = 0, lancCab = 0;
@@ -148,10 +148,8 @@ void DiscoConsulta::Critica(QString& caminho) {
         });
         const qint64 notasInformadas = notasCab, lancInformados = lancCab;
 
-        // A critique never reports the outcome of an earlier one.
-        Modo = 0;
-        sMensagemCritica.clear();
-        naoMarcadas.clear();
+        res.notas = notasCab;
+        res.lancamentos = lancCab;
 
         Passo(rotina, [&] {
             rows.emplace(wsPadrao, bdPrestador, NomArq, TR, hoje);
@@ -160,21 +158,21 @@ void DiscoConsulta::Critica(QString& caminho) {
         });
 
         const auto recusa = [&](const QString& mensagem) {
-            sMensagemCritica = mensagem;
+            res.mensagem = mensagem;
             arquivo->fecha();
             apagaGerado();
-            Modo = 3;
+            res.modo = 3;
             rows->confirma();
         };
         if (linha.left(3) != "SMH") {
             recusa(QStringLiteral("Cabeçalho do arquivo não é válido."));
-            return;
+            return res;
         }
         bool tipoOk = false;
         Passo(rotina, [&] { tipoOk = ValidaTipo(TR, cgcCabecalho.trimmed(), tipoPrest); });
         if (!tipoOk) {
             recusa(QStringLiteral("O tipo do prestador não é compatível com Documento."));
-            return;
+            return res;
         }
 
         // The records.
@@ -356,26 +354,32 @@ void DiscoConsulta::Critica(QString& caminho) {
         if (modo == 1) {
             Passo(rotina, [&] { CriaMarcador(caminhoArq, Tipo, arquivo->identidade()); });
             if (geracao) {
-                Passo(rotina, [&] { naoMarcadas = MarcaNotasEnviadas(TR, itens, carimbosEscritos); });
-                sMensagemCritica = MensagemGerado(
+                Passo(rotina, [&] {
+                    res.enviadas.clear();
+                    res.naoMarcadas = MarcaNotasEnviadas(TR, itens, carimbosEscritos, &res.enviadas);
+                });
+                res.mensagem = MensagemGerado(
                     caminhoArq, QString::number(notasInformadas) + QStringLiteral(" nota(s) e ") +
                                     QString::number(lancInformados) + QStringLiteral(" lançamento(s).") +
-                                    AvisoNaoMarcadas(false, naoMarcadas));
+                                    AvisoNaoMarcadas(false, res.naoMarcadas));
             } else {
-                sMensagemCritica = MensagemSemInconsistencias(caminhoArq);
+                res.mensagem = MensagemSemInconsistencias(caminhoArq);
             }
         } else {
-            sMensagemCritica = MensagemInconsistencias(caminhoArq);
+            res.mensagem = MensagemInconsistencias(caminhoArq);
             apagaGerado();
         }
         Passo(rotina, [&] { rows->confirma(); });
-        Modo = modo;
+        res.modo = modo;
     } catch (const Cancelado&) {
         interrompe();
+        return ResultadoCritica::Cancelada();
     } catch (const Abandono&) {
         interrompe();
         p.bCancel = true;
+        return ResultadoCritica::Cancelada();
     }
+    return res;
 }
 
 } // namespace zub

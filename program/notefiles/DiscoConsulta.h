@@ -22,13 +22,10 @@ public:
     // "SMH" + five digits + ".025").
     QString NomePrest;  // the header's provider-name field as read (46 bytes)
     QString NumeroNota; // positions 27-29 of the designativo under examination
-    int Modo = 0;       // outcome of the last critique that reached its end: 1, 2 or 3
 
-    // Writes the file at caminhoArquivoSMH; true when it is complete.
-    bool Seleciona() override;
-    // Validates the file at `caminho` (generation mode unless progresso().bSomenteCritica).
-    void Critica(QString& caminho) override;
-    int modo() const override { return Modo; }
+    // Writes the file at `caminho`; true when it is complete.
+    bool Seleciona(const QString& caminho) override;
+    ResultadoCritica critica(const QString& caminho, bool geracao) override;
 };
 
 } // namespace zub

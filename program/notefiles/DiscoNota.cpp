@@ -102,8 +102,8 @@ QString AvisoNaoMarcadas(bool contas, const QStringList& numeros) {
                           "traz a versão anterior delas.");
 }
 
-QStringList MarcaNotasEnviadas(int tr, const QList<ItemDisco>& itens,
-                               const QHash<qint64, Carimbo>& escritas) {
+QStringList MarcaNotasEnviadas(int tr, const QList<ItemDisco>& itens, const QHash<qint64, Carimbo>& escritas,
+                               QStringList* enviadas) {
     QStringList naoMarcadas;
     Instrucao marca(bdPrestador, QStringLiteral("UPDATE NotaDes SET Transmitido = 1 WHERE Tmp = 0 AND TR = ? "
                                                 "AND Lote = ? AND CtrDatAlt IS ?"));
@@ -113,6 +113,8 @@ QStringList MarcaNotasEnviadas(int tr, const QList<ItemDisco>& itens,
         const auto c = escritas.constFind(it.lote);
         if (c == escritas.constEnd() || marca.executa({tr, it.lote, Valor(*c)}) == 0)
             naoMarcadas << it.numero;
+        else if (enviadas)
+            *enviadas << it.numero;
     }
     return naoMarcadas;
 }
@@ -185,7 +187,7 @@ QString FalhaContagensCabecalho(qint64 notas, qint64 lancamentos) {
 // ---------------------------------------------------------------------------------------
 // The writer
 
-bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m) {
+bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m, const QString& caminho) {
     Progresso& p = progresso();
     const QString rotina = QStringLiteral("Seleciona");
     std::optional<EscritaSMH> arquivo;
@@ -244,9 +246,9 @@ bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m) {
 
         // A marker of this folder no longer vouches for anything once the file is rewritten.
         Passo(rotina, [&] {
-            RemoveMarcador(caminhoArquivoSMH, m.tipo);
+            RemoveMarcador(caminho, m.tipo);
             arquivo.reset();
-            arquivo.emplace(caminhoArquivoSMH);
+            arquivo.emplace(caminho);
             arquivo->escreve(cabecalho);
         });
         const auto cancelou = [&] {
@@ -463,11 +465,19 @@ private:
 
 } // namespace
 
-void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, int& modo) {
+ResultadoCritica DiscoNota::Critica(QString& caminho) {
+    m_resultado = ResultadoCritica{};
+    m_resultado = critica(caminho, !progresso().bSomenteCritica);
+    return m_resultado;
+}
+
+ResultadoCritica CriticaNotas(const DiscoNota& d, const RegrasCritica& r, const QString& caminho,
+                              bool geracao) {
     Progresso& p = progresso();
     const QString rotina = QStringLiteral("Critica");
+    ResultadoCritica res;
     ContextoCritica ctx;
-    ctx.geracao = !p.bSomenteCritica;
+    ctx.geracao = geracao;
     ctx.hoje = relogio().hoje();
     const int tr = r.tr();
 
@@ -554,25 +564,18 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
         const qint64 notasCab = lido.notas, lancCab = lido.lancamentos;
         const QString& nome = lido.nomePrest;
 
-        // A critique never reports the outcome of an earlier one.
-        modo = 0;
-        iModoCritica = 0;
-        sMensagemCritica.clear();
-        d.fecharJanela = false;
-        d.naoMarcadas.clear();
+        res.notas = notasCab;
+        res.lancamentos = lancCab;
 
         passo([&] {
             rows.emplace(wsPadrao, bdPrestador, d.NomArq, tr, ctx.hoje);
             rows->definePrestador(nome);
             rows->esvazia();
         });
-        const auto fim = [&](int m) {
-            modo = m;
-            iModoCritica = m;
-        };
+        const auto fim = [&](int m) { res.modo = m; };
         // A refusal with its own message (outcome 3): no row.
         const auto recusa3 = [&](const QString& mensagem) {
-            sMensagemCritica = mensagem;
+            res.mensagem = mensagem;
             arquivo->fecha();
             apagaGerado();
             fim(3);
@@ -586,6 +589,7 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
             passo([&] { rows->confirma(); });
             FechaRecordSet();
             p.bCancel = true;
+            res.cancelado = true;
         };
 
         QString cgc = ctx.cgcCabecalho;
@@ -602,16 +606,16 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
             if (comLinhas)
                 MsgBox(QStringLiteral("Arquivo não é válido."));
             else
-                d.fecharJanela = true;
-            return;
+                res.fecharJanela = true;
+            return res;
         }
         if (!cgcValido) {
             recusa3(r.mensagemCpfInvalido());
-            return;
+            return res;
         }
         if (const QString falha = FalhaContagensCabecalho(notasCab, lancCab); !falha.isEmpty()) {
             recusaCabecalho(falha);
-            return;
+            return res;
         }
 
         // The notes.
@@ -773,24 +777,30 @@ void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, 
         if (resultado == 1) {
             passo([&] { CriaMarcador(caminho, r.tipo(), arquivo->identidade()); });
             if (ctx.geracao) {
-                passo([&] { d.naoMarcadas = MarcaNotasEnviadas(tr, d.itens, d.carimbosEscritos); });
-                sMensagemCritica = MensagemGerado(caminho, r.contagens(notasCab, lancCab) +
-                                                               AvisoNaoMarcadas(false, d.naoMarcadas));
+                passo([&] {
+                    res.enviadas.clear();
+                    res.naoMarcadas = MarcaNotasEnviadas(tr, d.itens, d.carimbosEscritos, &res.enviadas);
+                });
+                res.mensagem = MensagemGerado(caminho, r.contagens(notasCab, lancCab) +
+                                                           AvisoNaoMarcadas(false, res.naoMarcadas));
             } else {
-                sMensagemCritica = MensagemSemInconsistencias(caminho);
+                res.mensagem = MensagemSemInconsistencias(caminho);
             }
         } else {
-            sMensagemCritica = MensagemInconsistencias(caminho);
+            res.mensagem = MensagemInconsistencias(caminho);
             apagaGerado();
         }
         passo([&] { rows->confirma(); });
         fim(resultado);
     } catch (const Cancelado&) {
         interrompe();
+        return ResultadoCritica::Cancelada();
     } catch (const Abandono&) {
         interrompe();
         p.bCancel = true;
+        return ResultadoCritica::Cancelada();
     }
+    return res;
 }
 
 } // namespace zub

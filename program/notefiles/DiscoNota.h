@@ -7,6 +7,7 @@
 #pragma once
 
 #include "program/core/LayoutSMH.h"
+#include "program/core/ResultadoCritica.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Carimbo.h"
 #include "program/shell/Progresso.h"
@@ -44,8 +45,8 @@ struct ItemDisco {
     bool marcado = false;
 };
 
-// A note kind's job: the window's choices and the file's name, with the outcome of its last
-// critique.
+// A note kind's job: the window's choices and the file's name, with the result of the last
+// critique the progress window ran on it.
 class DiscoNota : public TrabalhoProgresso {
 public:
     QList<ItemDisco> itens;
@@ -53,20 +54,26 @@ public:
     QString ano; // as the year combo shows it ("2026")
     QString NomArq;
 
-    // Set by a critique whose refusal also closes the generation window.
-    bool fecharJanela = false;
-
     // The notes the writer put in the file, by Lote, with the change stamp read together with
     // the rows written: after a clean critique only the notes still holding that stamp are
     // marked as sent.
     QHash<qint64, Carimbo> carimbosEscritos;
-    // The numbers (as the list shows them) of the marked notes that the last clean generation
-    // left unsent: changed or removed since they were read for the file, or not in it.
-    QStringList naoMarcadas;
 
     void defineNomArq(const QString& nomArq) override { NomArq = nomArq; }
-    // The outcome of the last critique that reached its end (1, 2, 3), 0 when none did.
-    virtual int modo() const = 0;
+
+    // Validates the file at `caminho` and returns the run's result: after this job's own
+    // generation (`geracao`: a clean file marks the notes written as sent) or on its own.
+    // Shows nothing but the error window; Cancel is the progress window's.
+    virtual ResultadoCritica critica(const QString& caminho, bool geracao) = 0;
+    // The progress window's call: the mode is its validate-only flag; the result is kept for
+    // the window that handed the job over.
+    ResultadoCritica Critica(QString& caminho) override;
+    // The result of the last critique the progress window ran on this job.
+    const ResultadoCritica& resultado() const { return m_resultado; }
+    int modo() const { return m_resultado.modo; }
+
+private:
+    ResultadoCritica m_resultado;
 };
 
 // The messages of the outcome (the advice and the question end every message of outcomes 1/2).
@@ -85,8 +92,9 @@ QString MensagemInconsistencias(const QString& caminho);
 QString AvisoNaoMarcadas(bool contas, const QStringList& numeros);
 // Marks as sent the notes of kind `tr` that the writer put in the file (`escritas`: Lote and
 // the stamp read with its rows), those still holding that stamp; returns the numbers of the
-// marked items of `itens` that stay unsent.
-QStringList MarcaNotasEnviadas(int tr, const QList<ItemDisco>& itens, const QHash<qint64, Carimbo>& escritas);
+// marked items of `itens` that stay unsent (and those marked in `enviadas`, when given).
+QStringList MarcaNotasEnviadas(int tr, const QList<ItemDisco>& itens, const QHash<qint64, Carimbo>& escritas,
+                               QStringList* enviadas = nullptr);
 
 // The counts of a generation message with their zeros ("0003 notas e 00012 lançamentos.").
 QString ContagensComZeros(qint64 notas, qint64 lancamentos);
@@ -134,8 +142,8 @@ qint64 PoeSequenciaMatricula(QByteArray& registro, const Linha& l);
 // `largura` digits.
 void PoePeriodoNumero(QByteArray& designativo, const DiscoNota& d, const ItemDisco& it, int largura);
 
-// Writes the file at caminhoArquivoSMH from the marked notes; true when it is complete.
-bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m);
+// Writes the file at `caminho` from the marked notes; true when it is complete.
+bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m, const QString& caminho);
 
 // The marked notes' numbers or Lote values as a JSON array for json_each (one bound
 // parameter, however many notes).
@@ -255,23 +263,20 @@ protected:
     static void verificaLancamentos(const NotaCriticada& n, Falhas& f);
 };
 
-// Runs the critique of the file at `caminho` for job `d` with the kind's rules; sets `modo`
-// (1, 2, 3; cleared to 0 at its start), iModoCritica and sMensagemCritica.
-void CriticaNotas(DiscoNota& d, const RegrasCritica& r, const QString& caminho, int& modo);
+// Runs the critique of the file at `caminho` with the kind's rules, after the generation of
+// job `d` (its notes written, with their stamps) or on its own, and returns its result.
+ResultadoCritica CriticaNotas(const DiscoNota& d, const RegrasCritica& r, const QString& caminho,
+                              bool geracao);
 
-// A kind whose critique is CriticaNotas with the kind's rules (.035, .055); keeps the outcome.
+// A kind whose critique is CriticaNotas with the kind's rules (.035, .055).
 class DiscoNotaComRegras : public DiscoNota {
 public:
-    // Validates the file at `caminho` (generation mode unless progresso().bSomenteCritica);
-    // the outcome goes to iModoCritica.
-    void Critica(QString& caminho) override { CriticaNotas(*this, regras(), caminho, m_modo); }
-    int modo() const override { return m_modo; }
+    ResultadoCritica critica(const QString& caminho, bool geracao) override {
+        return CriticaNotas(*this, regras(), caminho, geracao);
+    }
 
 protected:
     virtual const RegrasCritica& regras() const = 0;
-
-private:
-    int m_modo = 0;
 };
 
 // The check of a line's sequence: between 1 and 20 and following the last accepted one

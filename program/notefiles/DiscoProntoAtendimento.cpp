@@ -132,7 +132,7 @@ public:
 
 } // namespace
 
-bool DiscoProntoAtendimento::Seleciona() {
+bool DiscoProntoAtendimento::Seleciona(const QString& caminho) {
     static const ModeloEscrita modelo{
         QStringLiteral("SELECT d.Numero, (SELECT COUNT(*) FROM NotaLan55 l WHERE l.Lote = d.Lote AND "
                        "l.Tmp = d.Tmp) AS QuantLanc FROM NotaDes d WHERE d.Tmp = 0 AND d.TR = 55 AND "
@@ -149,7 +149,7 @@ bool DiscoProntoAtendimento::Seleciona() {
         DesignativoPronto,
         QStringLiteral("055"),
     };
-    return EscreveNotas(*this, modelo);
+    return EscreveNotas(*this, modelo, caminho);
 }
 
 const RegrasCritica& DiscoProntoAtendimento::regras() const {

@@ -13,8 +13,8 @@ public:
     static constexpr int TR = 55;
     QString nomeForm() const override { return QStringLiteral("frmGeraDiscoProntoAtendimento"); }
 
-    // Writes the file at caminhoArquivoSMH; true when it is complete.
-    bool Seleciona() override;
+    // Writes the file at `caminho`; true when it is complete.
+    bool Seleciona(const QString& caminho) override;
 
 protected:
     const RegrasCritica& regras() const override;

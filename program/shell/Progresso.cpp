@@ -29,16 +29,10 @@ std::optional<FormPorChave> Procura(const FormPorChave* ini, const FormPorChave*
 
 } // namespace
 
-void TrabalhoProgresso::LeDados() {
-    SemMetodo("LeDados");
-}
-void TrabalhoProgresso::ImportaDados() {
-    SemMetodo("ImportaDados");
-}
-bool TrabalhoProgresso::Seleciona() {
+bool TrabalhoProgresso::Seleciona(const QString&) {
     SemMetodo("Seleciona");
 }
-void TrabalhoProgresso::Critica(QString&) {
+ResultadoCritica TrabalhoProgresso::Critica(QString&) {
     SemMetodo("Critica");
 }
 void TrabalhoProgresso::defineNomArq(const QString&) {
@@ -46,9 +40,6 @@ void TrabalhoProgresso::defineNomArq(const QString&) {
 }
 void TrabalhoProgresso::defineTipo(int) {
     SemMetodo("iTipo");
-}
-QString TrabalhoProgresso::arquivoEscolhido() const {
-    SemMetodo("cdlCriticaArquivo");
 }
 
 QString NomeFormGeracao(FormGeracao f) {
@@ -65,16 +56,6 @@ QString NomeFormGeracao(FormGeracao f) {
     return QStringLiteral("frmGeraDiscoConta");
 }
 
-Ramo EscolheRamo(const QString& nomeChamador, bool bImportacao, bool bSomenteCritica) {
-    for (const auto& r : RamosPorChamador) {
-        if (nomeChamador == QLatin1String(r.nomeForm))
-            return r.ramo;
-    }
-    if (bImportacao)
-        return Ramo::ImportaDados;
-    return bSomenteCritica ? Ramo::CriticaExtensao : Ramo::Geracao;
-}
-
 std::optional<FormPorChave> FormDaTransmissao(const QString& sTipoArquivoTransmissao) {
     return Procura(std::begin(FormsPorTransmissao), std::end(FormsPorTransmissao), sTipoArquivoTransmissao);
 }
@@ -89,7 +70,6 @@ void Progresso::carrega() {
     m_carregado = true;
     m_primeiraAtivacao = true;
     bCancel = false;
-    bImportacao = false;
     m_caption = CaptionProgresso;
     m_minimo = 0;
     m_maximo = 100;
@@ -100,6 +80,7 @@ void Progresso::descarrega() {
     const bool estava = m_carregado;
     m_carregado = false;
     m_primeiraAtivacao = false;
+    m_entregue = nullptr;
     if (estava && m_vista)
         m_vista->fecha();
 }
@@ -183,89 +164,68 @@ void Progresso::Ativa() {
         return;
     m_primeiraAtivacao = false;
     const QString rotina = QStringLiteral("Form_Activate");
-    if (Tenta(rotina, [&] { Refresh(); })) {
-        const Ramo r =
-            EscolheRamo(frmChamador ? frmChamador->nomeForm() : QString(), bImportacao, bSomenteCritica);
-        executa(r);
-    }
+    std::function<void()> entregue = std::move(m_entregue);
+    m_entregue = nullptr;
+    if (Tenta(rotina, [&] { Refresh(); }) && entregue)
+        entregue();
     descarrega();
 }
 
-void Progresso::executa(Ramo r) {
-    const QString rotina = QStringLiteral("Form_Activate");
-    auto chamador = [this]() -> TrabalhoProgresso& {
-        if (!frmChamador)
-            throw Erro(91, QStringLiteral("Variável de objeto não definida (frmChamador)"));
-        return *frmChamador;
-    };
-    // A step the user gave up on ends the work; the caller must not take the outcome of an
-    // earlier run for this one, so the run counts as cancelled.
-    auto passo = [&](auto&& f) {
-        if (Tenta(rotina, f))
-            return true;
-        bCancel = true;
-        return false;
-    };
-    // Hands the work to a generation form: the protocol's caller becomes that form.
-    auto entrega = [&](const FormPorChave& escolha, const QString& nomArq) {
-        return passo([&] {
-            TrabalhoProgresso& form = formGeracao(escolha.form);
-            frmChamador = &form;
-            if (escolha.iTipo >= 0)
-                form.defineTipo(escolha.iTipo);
-            form.defineNomArq(nomArq);
-        });
-    };
+bool Progresso::passo(const std::function<void()>& f) {
+    if (Tenta(QStringLiteral("Form_Activate"), f))
+        return true;
+    bCancel = true;
+    return false;
+}
 
-    switch (r) {
-    case Ramo::LeDados:
-        passo([&] { chamador().LeDados(); });
-        return;
-    case Ramo::ImportaDados:
-        passo([&] { chamador().ImportaDados(); });
-        return;
-    case Ramo::Geracao: {
-        bool gerou = false;
-        if (passo([&] { gerou = chamador().Seleciona(); }) && gerou)
-            passo([&] { chamador().Critica(caminhoArquivoSMH); });
-        return;
+void Progresso::geraEValida(TrabalhoProgresso& job, QString& caminho) {
+    frmChamador = &job;
+    bool gerou = false;
+    if (passo([&] { gerou = job.Seleciona(caminho); }) && gerou)
+        passo([&] { job.Critica(caminho); });
+}
+
+ResultadoCritica Progresso::validaCom(const FormPorChave& escolha, const QString& nomArq, QString& caminho) {
+    TrabalhoProgresso* form = nullptr;
+    if (!passo([&] {
+            form = &formGeracao(escolha.form);
+            frmChamador = form;
+            if (escolha.iTipo >= 0)
+                form->defineTipo(escolha.iTipo);
+            form->defineNomArq(nomArq);
+        }))
+        return {};
+    ResultadoCritica r;
+    passo([&] { r = form->Critica(caminho); });
+    return r;
+}
+
+ResultadoCritica Progresso::validaPorExtensao(QString& caminho) {
+    const auto escolha = FormDaExtensao(caminho);
+    if (!escolha) {
+        MsgBox(QStringLiteral("Arquivo Inválido"), Botoes::OK, Icone::Exclamacao);
+        bCancel = true; // no outcome: the caller must not show an earlier one
+        return {};
     }
-    case Ramo::CriticaTransmissao: {
-        std::optional<FormPorChave> escolha;
-        if (!passo([&] {
-                escolha = FormDaTransmissao(sTipoArquivoTransmissao);
-                if (!escolha)
-                    throw Erro(erros::NomeArquivoInvalido,
-                               QStringLiteral("Tipo de arquivo de transmissão inválido: ") +
-                                   sTipoArquivoTransmissao);
-            }))
-            return;
-        if (entrega(*escolha, NomeArquivo(caminhoArquivoSMH).toUpper()))
-            passo([&] { chamador().Critica(caminhoArquivoSMH); });
-        return;
-    }
-    case Ramo::CriticaSelecao: {
-        QString escolhido;
-        if (!passo([&] { escolhido = chamador().arquivoEscolhido(); }))
-            return;
-        // The chosen path is passed as a copy: the global path is not involved.
-        if (entrega(FormPorChave{"035", FormGeracao::AtendimentoComplementar, -1},
-                    NomeArquivo(escolhido).toUpper()))
-            passo([&] { chamador().Critica(escolhido); });
-        return;
-    }
-    case Ramo::CriticaExtensao: {
-        const auto escolha = FormDaExtensao(caminhoArquivoSMH);
-        if (!escolha) {
-            MsgBox(QStringLiteral("Arquivo Inválido"), Botoes::OK, Icone::Exclamacao);
-            bCancel = true; // no outcome: the caller must not show an earlier one
-            return;
-        }
-        if (entrega(*escolha, caminhoArquivoSMH.right(12).toUpper()))
-            passo([&] { chamador().Critica(caminhoArquivoSMH); });
-        return;
-    }
-    }
+    return validaCom(*escolha, caminho.right(12).toUpper(), caminho);
+}
+
+ResultadoCritica Progresso::validaParaTransmissao(const QString& tipo, QString& caminho) {
+    std::optional<FormPorChave> escolha;
+    if (!passo([&] {
+            escolha = FormDaTransmissao(tipo);
+            if (!escolha)
+                throw Erro(erros::NomeArquivoInvalido,
+                           QStringLiteral("Tipo de arquivo de transmissão inválido: ") + tipo);
+        }))
+        return {};
+    return validaCom(*escolha, NomeArquivo(caminho).toUpper(), caminho);
+}
+
+ResultadoCritica Progresso::validaEscolhido(const QString& escolhido) {
+    QString caminho = escolhido;
+    return validaCom(FormPorChave{"035", FormGeracao::AtendimentoComplementar, -1},
+                     NomeArquivo(escolhido).toUpper(), caminho);
 }
 
 Progresso& progresso() {

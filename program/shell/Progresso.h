@@ -1,14 +1,16 @@
 // The progress window's side that the long work sees: the members that outlive the window
-// (the caller, Cancel, the validate-only and import flags), the bar and caption the workers
-// drive, Atualiza, and the protocol that, on the window's first activation, decides which
-// work runs on which form and runs it. The window itself (frmProgressBarr) only shows this
-// state and lets the user press "Cancelar"; workers in logic libraries reach it through
-// progresso() without any widget.
+// (the job at work, Cancel, the validate-only flag), the bar and caption the workers drive,
+// Atualiza, and the protocol that, on the window's first activation, runs the work the opening
+// window handed over (a generation, a validation, a file load). The window itself
+// (frmProgressBarr) only shows this state and lets the user press "Cancelar"; workers in logic
+// libraries reach it through progresso() without any widget.
 //
 // Error style: a worker's error that it does not handle itself goes to the error window
 // (TrataErro "Form_Activate"); "Repetir" runs the failed step again, anything else ends the
 // work, marks it cancelled and closes the window.
 #pragma once
+
+#include "program/core/ResultadoCritica.h"
 
 #include <QString>
 #include <functional>
@@ -16,52 +18,27 @@
 
 namespace zub {
 
-// A form that asks the progress window for work, or does the work. Each form implements the
-// operations it offers; the others fail with error 438, as a call by name of a method the
-// form lacks did.
+// A generation job as the progress window's works use it. A job implements the operations it
+// offers; the others fail with error 438, as a call by name of a method the job lacks did.
 class TrabalhoProgresso {
 public:
     virtual ~TrabalhoProgresso() = default;
-    // The form's name ("frmRelatorioResumo", "frmGeraDiscoConta", ...), compared exactly.
+    // The job's window name ("frmGeraDiscoConta", ...).
     virtual QString nomeForm() const = 0;
 
-    virtual void LeDados();
-    virtual void ImportaDados();
     // Writes the billing file; true when it is complete and to be validated.
-    virtual bool Seleciona();
-    // Validates the billing file at `caminho`, which the worker may change.
-    virtual void Critica(QString& caminho);
+    virtual bool Seleciona(const QString& caminho);
+    // Validates the billing file at `caminho`, which the worker may change; returns the run's
+    // result.
+    virtual ResultadoCritica Critica(QString& caminho);
     // The generation forms' public members, set before Critica.
     virtual void defineNomArq(const QString& nomArq);
     virtual void defineTipo(int iTipo);
-    // "frmSelecionaArquivo": the billing file chosen in its file dialog (full path).
-    virtual QString arquivoEscolhido() const;
 };
 
 // The generation forms the protocol may hand the work to.
 enum class FormGeracao { Consulta, ProntoAtendimento, AtendimentoComplementar, Conta };
 QString NomeFormGeracao(FormGeracao f);
-
-// The branches of the protocol, in the order they are tested.
-enum class Ramo {
-    LeDados,            // the summary report form reads its file
-    CriticaTransmissao, // the transmission form: critique of the kind being transmitted
-    CriticaSelecao,     // the PDF file-selection form: complementary-care critique of its file
-    ImportaDados,       // the external-file report form loads its file
-    Geracao,            // a generation form writes its file, then validates it
-    CriticaExtensao,    // validate an existing file, by its extension
-};
-
-// Which caller names lead to which branch; tested before the flags.
-struct RamoPorChamador {
-    const char* nomeForm;
-    Ramo ramo;
-};
-inline constexpr RamoPorChamador RamosPorChamador[] = {
-    {"frmRelatorioResumo", Ramo::LeDados},
-    {"frmLaudosOnlineTransmitir", Ramo::CriticaTransmissao},
-    {"frmSelecionaArquivo", Ramo::CriticaSelecao},
-};
 
 // A generation form chosen by a key, and the `iTipo` to give it (-1: none).
 struct FormPorChave {
@@ -86,7 +63,6 @@ inline constexpr FormPorChave FormsPorExtensao[] = {
     {".085", FormGeracao::Conta, 1},
 };
 
-Ramo EscolheRamo(const QString& nomeChamador, bool bImportacao, bool bSomenteCritica);
 std::optional<FormPorChave> FormDaTransmissao(const QString& sTipoArquivoTransmissao);
 std::optional<FormPorChave> FormDaExtensao(const QString& caminho);
 
@@ -106,13 +82,13 @@ public:
 
 class Progresso {
 public:
-    // Kept from one opening to the next: the caller reads bCancel after the window closed.
+    // Kept from one opening to the next: the caller reads bCancel after the window closed;
+    // frmChamador is the generation job the last work ran.
     TrabalhoProgresso* frmChamador = nullptr;
     bool bCancel = false;
     bool bSomenteCritica = false;
-    bool bImportacao = false;
 
-    // Opening: a fresh caption and bar, bCancel and bImportacao false, the first activation
+    // Opening: a fresh caption and bar, bCancel false, the first activation
     // armed. Nothing happens when the window is open already. Setting the caption or the bar
     // opens it as well, without showing it.
     void carrega();
@@ -137,9 +113,33 @@ public:
     // The "Cancelar" button.
     void cancela() { bCancel = true; }
 
-    // The first activation: runs the caller's work and closes the window. Later calls do
-    // nothing until the window is opened again.
+    // The first activation: runs the work handed over (entrega) and closes the window. Later
+    // calls do nothing until the window is opened again.
     void Ativa();
+
+    // Work handed to the window: the next first activation runs it. Closing the window drops
+    // work that did not run.
+    void entrega(std::function<void()> trabalho) { m_entregue = std::move(trabalho); }
+
+    // One step of the work through the error window ("Form_Activate"): true when it ran;
+    // giving up ends the work and marks it cancelled, so that the caller takes no outcome of an
+    // earlier run for this one.
+    bool passo(const std::function<void()>& f);
+
+    // The works a window may hand over, each as the protocol runs it.
+    // A generation: `job` writes its file at `caminho`, then validates it there.
+    void geraEValida(TrabalhoProgresso& job, QString& caminho);
+    // The validation of the file at `caminho`, by the generation job its extension names
+    // (".025", ".035", ".TXT", ".055", ".075", ".085"): "Arquivo Inválido" and cancelled for any
+    // other. The job becomes the caller. The result of the run (empty when none ran).
+    ResultadoCritica validaPorExtensao(QString& caminho);
+    // The validation of the file at `caminho` before its transmission, by the job of the kind
+    // chosen for it (`tipo`: "035", "055", "075", "085"; any other is error 52 in the error
+    // window). The job becomes the caller.
+    ResultadoCritica validaParaTransmissao(const QString& tipo, QString& caminho);
+    // The complementary-care validation of a file chosen by the user (full path); the path is
+    // the job's own copy.
+    ResultadoCritica validaEscolhido(const QString& escolhido);
 
     void defineVista(VistaProgresso* vista);
     // The program's generation forms (one shared instance each), as the protocol needs them.
@@ -149,7 +149,9 @@ public:
 
 private:
     TrabalhoProgresso& formGeracao(FormGeracao f);
-    void executa(Ramo r);
+    // Hands the validation to the generation job `escolha` names, with its file name and kind,
+    // and runs it on `caminho`.
+    ResultadoCritica validaCom(const FormPorChave& escolha, const QString& nomArq, QString& caminho);
     void mostraBarra();
 
     bool m_carregado = false;
@@ -158,6 +160,7 @@ private:
     double m_minimo = 0, m_maximo = 100, m_valor = 0;
     VistaProgresso* m_vista = nullptr;
     std::function<TrabalhoProgresso*(FormGeracao)> m_forms;
+    std::function<void()> m_entregue;
 };
 
 // The one progress window state of the program.

@@ -60,6 +60,7 @@ TEST_F(TrabalhosGeracaoProg, ValidacaoDeArquivoEscolhidoChegaAoTrabalhoDoSeuTipo
         caminhoArquivoSMH = pasta() + QStringLiteral("/") + QLatin1String(c.arquivo);
         dialogos().respondeErro(false);
         p.carrega();
+        p.entrega([&] { p.validaPorExtensao(caminhoArquivoSMH); });
         p.Ativa();
         ASSERT_NE(p.frmChamador, nullptr);
         EXPECT_EQ(p.frmChamador->nomeForm(), QLatin1String(c.job));

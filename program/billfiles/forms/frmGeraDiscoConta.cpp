@@ -284,14 +284,14 @@ void frmGeraDiscoConta::cmdGerar_Click() {
 
     Progresso& p = progresso();
     p.bSomenteCritica = false;
-    p.frmChamador = &disco;
-    frmProgressBarr::MostraModal(this);
+    frmProgressBarr::MostraModal(this, [&] { p.geraEValida(disco, caminhoArquivoSMH); });
     if (p.bCancel) {
         Ampulheta(false);
         return;
     }
 
-    if (MsgBox(sMensagemCritica, Botoes::SimNao, Icone::Pergunta, tituloGeracao()) == Resposta::Sim) {
+    if (MsgBox(disco.resultado().mensagem, Botoes::SimNao, Icone::Pergunta, tituloGeracao()) ==
+        Resposta::Sim) {
         Ampulheta(true);
         Tenta(QStringLiteral("cmdGerar"), [&] {
             frmRelatorioNoVideo f(this);

@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         ContaSemeada::SetUp();
         semeia();
-        ASSERT_TRUE(disco.Seleciona());
+        ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
         m_bom = linhas();
         // Lines: 0 header; 1 bill; 2, 3 fees; 4 expense sheet; 5 drug line; 6 plain expense
         // line; 7 service sheet; 8 service line.
@@ -66,7 +66,7 @@ protected:
             EXPECT_FALSE(progresso().bCancel);
             EXPECT_EQ(ocorrencias(), c.rows);
             const bool limpo = c.rows == Limpo;
-            EXPECT_EQ(iModoCritica, limpo ? 1 : 2);
+            EXPECT_EQ(ultimaCritica.modo, limpo ? 1 : 2);
             EXPECT_EQ(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.075")), limpo);
             QFile::remove(pastaSMH + QStringLiteral("CriticOK.075"));
         }
@@ -349,7 +349,7 @@ TEST_F(AchadosConta, SinalNumCampoDeQuantiaVaiParaAJanelaDeErro) {
         ASSERT_EQ(dialogos().exibidas().size(), 1);
         EXPECT_TRUE(dialogos().exibidas().first().erro.campo.startsWith(QString::fromLatin1(c.campo) + u' '))
             << dialogos().exibidas().first().erro.campo.toStdString();
-        EXPECT_EQ(iModoCritica, 0);
+        EXPECT_EQ(ultimaCritica.modo, 0);
         EXPECT_EQ(ocorrencias(), QList<QStringList>());
         EXPECT_FALSE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.075")));
     }

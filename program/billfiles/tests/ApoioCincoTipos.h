@@ -101,7 +101,7 @@ protected:
         p.carrega();
         p.bSomenteCritica = false;
         p.bCancel = false;
-        p.frmChamador = &trabalho;
+        p.entrega([&] { p.geraEValida(trabalho, caminhoArquivoSMH); });
         p.defineVista(vista);
         p.Ativa();
         p.defineVista(nullptr);

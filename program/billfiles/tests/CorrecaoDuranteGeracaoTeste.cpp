@@ -115,13 +115,15 @@ TEST_F(CorrecaoDuranteGeracao, RegistroCorrigidoNaGeracaoNaoFicaEnviadoSemEstarN
         const Progresso& p = progresso();
         ASSERT_EQ(resposta, QStringLiteral("ok")) << "a correção do outro programa foi gravada";
         ASSERT_FALSE(p.bCancel);
-        const int modo = t.conta ? iModoCritica : static_cast<DiscoNota*>(t.trabalho)->modo();
-        ASSERT_EQ(modo, 1) << sMensagemCritica.toStdString() << " "
-                           << bdPrestador
-                                  .instantaneo(QStringLiteral(
-                                      "SELECT group_concat(Ocorrencia, ' | ') FROM Ocorrencia"))
-                                  .texto(0, QString())
-                                  .toStdString();
+        // The result the run left with the job that ran it.
+        const ResultadoCritica resultado = t.conta ? static_cast<DiscoConta*>(t.trabalho)->resultado()
+                                                   : static_cast<DiscoNota*>(t.trabalho)->resultado();
+        ASSERT_EQ(resultado.modo, 1) << resultado.mensagem.toStdString() << " "
+                                     << bdPrestador
+                                            .instantaneo(QStringLiteral(
+                                                "SELECT group_concat(Ocorrencia, ' | ') FROM Ocorrencia"))
+                                            .texto(0, QString())
+                                            .toStdString();
 
         const QByteArray arquivo = le(caminhoArquivoSMH);
         const bool noArquivo = arquivo.contains(valor.toLatin1());
@@ -132,8 +134,7 @@ TEST_F(CorrecaoDuranteGeracao, RegistroCorrigidoNaGeracaoNaoFicaEnviadoSemEstarN
                       QString(t.tr == 0 ? "ContaHospitalar" : "ContaAmbulatorial") +
                       QStringLiteral(" WHERE Tmp = 0 AND Ano = 2026 AND Mes = 10")
                 : QStringLiteral("SELECT Lote, Transmitido FROM NotaDes WHERE Tmp = 0 AND TR = %1").arg(t.tr);
-        const QStringList naoMarcadas = t.conta ? static_cast<DiscoConta*>(t.trabalho)->naoMarcadas
-                                                : static_cast<DiscoNota*>(t.trabalho)->naoMarcadas;
+        const QStringList& naoMarcadas = resultado.naoMarcadas;
         for (const Linha& l : bdPrestador.instantaneo(sql)) {
             const qint64 c = l.inteiro(0);
             const bool enviado = l.inteiro(1) != 0;
@@ -149,12 +150,12 @@ TEST_F(CorrecaoDuranteGeracao, RegistroCorrigidoNaGeracaoNaoFicaEnviadoSemEstarN
                                                                                       : 5,
                                                                          QLatin1Char('0'));
             EXPECT_EQ(naoMarcadas, noArquivo ? QStringList() : QStringList{numero});
-            EXPECT_EQ(sMensagemCritica.contains(
+            EXPECT_EQ(resultado.mensagem.contains(
                           (t.conta ? QStringLiteral("A conta ") : QStringLiteral("A nota ")) + numero +
                           QStringLiteral(" foi alterada durante a geração e não foi marcada como "
                                          "enviada")),
                       !noArquivo)
-                << sMensagemCritica.toStdString();
+                << resultado.mensagem.toStdString();
         }
     }
     std::printf("rodadas: %d; correção depois da leitura: %d, antes: %d; perdidas: %d\n", rodadas,

@@ -22,7 +22,7 @@ TEST_F(DiscoContaTeste, GeraOArquivoByteAByte) {
     semeia();
     conta(13, false); // not marked
     honorario(13, 1, QStringLiteral("10101012"), 1.0);
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     // The header, the marked bill's designativo and fee lines, then its expense sheet and its
     // service sheet, each its designativo and its lines; every record 160 long.
     EXPECT_TRUE(ComparaReferencia(le(caminhoArquivoSMH), QStringLiteral("SMH00125.075")));
@@ -35,9 +35,9 @@ TEST_F(DiscoContaTeste, CriticaDoArquivoGeradoFechaAContaEMarcaEnviada) {
     semeia();
     QSet<QString> enviadas;
     disco.marcaEnviadas = [&](const QSet<QString>& s) { enviadas = s; };
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     critica(caminhoArquivoSMH, false);
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(ultimaCritica.modo, 1);
     // The closing row carries the record type of the last designativo of the bill.
     const QList<QStringList> esperado = {{"77", "", "12", "0", "", "Fechada."}};
     EXPECT_EQ(ocorrencias(), esperado);
@@ -46,22 +46,57 @@ TEST_F(DiscoContaTeste, CriticaDoArquivoGeradoFechaAContaEMarcaEnviada) {
                   .toInt(),
               1);
     EXPECT_EQ(enviadas, QSet<QString>{QStringLiteral("202610 - 00012")});
-    EXPECT_TRUE(sMensagemCritica.startsWith(QStringLiteral("Gerado o arquivo ") + caminhoArquivoSMH +
-                                            QStringLiteral(" com 0001 notas e 00005 lançamentos.\r\n")));
+    EXPECT_EQ(ultimaCritica.enviadas, QStringList{QStringLiteral("202610 - 00012")});
+    EXPECT_TRUE(ultimaCritica.naoMarcadas.isEmpty());
+    EXPECT_EQ(ultimaCritica.notas, 1);
+    EXPECT_EQ(ultimaCritica.lancamentos, 5);
+    EXPECT_TRUE(
+        ultimaCritica.mensagem.startsWith(QStringLiteral("Gerado o arquivo ") + caminhoArquivoSMH +
+                                          QStringLiteral(" com 0001 notas e 00005 lançamentos.\r\n")));
     EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Arquivo FROM Ocorrencia")).toString(),
               caminhoArquivoSMH);
 }
 
+// Called directly: the result comes back, clean or refused.
+TEST_F(DiscoContaTeste, CriticaChamadaDiretoDevolveSeuResultado) {
+    semeia();
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
+    const QByteArray gerado = le(caminhoArquivoSMH);
+    const ResultadoCritica r = disco.critica(caminhoArquivoSMH, true);
+    EXPECT_EQ(r.modo, 1);
+    EXPECT_FALSE(r.cancelado);
+    EXPECT_EQ(r.notas, 1);
+    EXPECT_EQ(r.lancamentos, 5);
+    EXPECT_EQ(r.enviadas, QStringList{QStringLiteral("202610 - 00012")});
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Gerado o arquivo ") + caminhoArquivoSMH));
+    EXPECT_EQ(disco.resultado().modo, 0); // kept only by the progress window's call
+
+    // The header's document with a wrong check digit: refused with a row, nothing marked.
+    bdPrestador.executa(QStringLiteral("UPDATE ContaHospitalar SET Transmitido = 0"));
+    QByteArray ruim = gerado;
+    ruim[16] = ruim[16] == '9' ? '0' : char(ruim[16] + 1);
+    grava(caminhoArquivoSMH, ruim);
+    const ResultadoCritica recusa = disco.critica(caminhoArquivoSMH, true);
+    EXPECT_EQ(recusa.modo, 2);
+    EXPECT_FALSE(recusa.cancelado);
+    EXPECT_EQ(recusa.mensagem, MensagemInconsistencias(caminhoArquivoSMH));
+    EXPECT_TRUE(recusa.enviadas.isEmpty());
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("CGC ou CPF do Prestador não é válido.")});
+    EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaHospitalar WHERE Numero = 12"))
+                  .toInt(),
+              0);
+}
+
 TEST_F(DiscoContaTeste, ValidarUmArquivoLimpoNaoMarcaNada) {
     semeia();
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     critica(caminhoArquivoSMH, true);
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(ultimaCritica.modo, 1);
     EXPECT_TRUE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.075")));
     EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaHospitalar WHERE Numero = 12"))
                   .toInt(),
               0);
-    EXPECT_EQ(sMensagemCritica.left(sMensagemCritica.indexOf(QLatin1Char('\r'))),
+    EXPECT_EQ(ultimaCritica.mensagem.left(ultimaCritica.mensagem.indexOf(QLatin1Char('\r'))),
               QStringLiteral("O arquivo ") + caminhoArquivoSMH +
                   QStringLiteral(" não apresenta inconsistências."));
 }
@@ -74,7 +109,7 @@ struct Caso {
 
 TEST_F(DiscoContaTeste, CadaRegraDaCriticaDaSuaLinha) {
     semeia();
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     const QList<QByteArray> bom = linhas();
     // Lines: 0 header; 1 bill; 2, 3 fees; 4 expense sheet; 5 drug line; 6 plain expense line;
     // 7 service sheet; 8 service line.
@@ -159,7 +194,7 @@ TEST_F(DiscoContaTeste, CadaRegraDaCriticaDaSuaLinha) {
         regrava(Planta(bom, c.trocas));
         critica(caminhoArquivoSMH, true);
         EXPECT_EQ(mensagens(), c.linhas);
-        EXPECT_EQ(iModoCritica, 2);
+        EXPECT_EQ(ultimaCritica.modo, 2);
         EXPECT_TRUE(QFileInfo::exists(caminhoArquivoSMH)); // never deleted
     }
     // The auxiliary inactive in the configuration passes on the fee line of sequence 2.
@@ -168,12 +203,12 @@ TEST_F(DiscoContaTeste, CadaRegraDaCriticaDaSuaLinha) {
     regrava(ls);
     critica(caminhoArquivoSMH, true);
     EXPECT_EQ(mensagens(), QStringList());
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(ultimaCritica.modo, 1);
 }
 
 TEST_F(DiscoContaTeste, LinhaDaRegraLevaFolhaNotaEReferencia) {
     semeia();
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     QList<QByteArray> ls = linhas();
     ls[6].replace(149, 1, "X"); // expense sheet 1, sequence 2
     regrava(ls);
@@ -188,7 +223,7 @@ TEST_F(DiscoContaTeste, LinhaDaRegraLevaFolhaNotaEReferencia) {
 TEST_F(DiscoContaTeste, TabelaDeCIDNaoInstalada) {
     semeia();
     bdPrestador.executa(QStringLiteral("DELETE FROM CodCID"));
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     critica(caminhoArquivoSMH, true);
     QStringList textos;
     for (const QStringList& o : ocorrencias())
@@ -196,7 +231,7 @@ TEST_F(DiscoContaTeste, TabelaDeCIDNaoInstalada) {
     EXPECT_EQ(textos,
               QStringList{"A tabela de CID não está instalada. Importe a lista de códigos em Ferramentas > "
                           "Importação de Tabelas > Atualiza Tabela de CID."});
-    EXPECT_NE(iModoCritica, 1);
+    EXPECT_NE(ultimaCritica.modo, 1);
 }
 
 TEST_F(DiscoContaTeste, FaixasDeContasLimpasEContaComProblema) {
@@ -208,14 +243,14 @@ TEST_F(DiscoContaTeste, FaixasDeContasLimpasEContaComProblema) {
     honorario(6, 1, QStringLiteral("10101012"), 10.0);
     conta(7);
     honorario(7, 1, QStringLiteral("10101012"), 10.0);
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     critica(caminhoArquivoSMH, false);
     const QList<QStringList> esperado = {{"75", "", "1", "3", "", "Fechadas."},
                                          {"75", "", "5", "0", "", "Fechada."},
                                          {"75", "0", "6", "", "", "Código do CID inválido."},
                                          {"75", "", "7", "0", "", "Fechada."}};
     EXPECT_EQ(ocorrencias(), esperado);
-    EXPECT_EQ(iModoCritica, 2);
+    EXPECT_EQ(ultimaCritica.modo, 2);
     EXPECT_TRUE(QFileInfo::exists(caminhoArquivoSMH));
     EXPECT_FALSE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.075")));
     EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT SUM(Transmitido) FROM ContaHospitalar")).toInt(), 0);
@@ -226,7 +261,7 @@ TEST_F(DiscoContaTeste, NumeroDeContaRepetido) {
         conta(n);
         honorario(n, 1, QStringLiteral("10101012"), 10.0);
     }
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     QList<QByteArray> ls = linhas();
     ls[3].replace(67, 5, "00001");
     regrava(ls);
@@ -255,7 +290,7 @@ TEST_F(DiscoContaTeste, ContaAmbulatorial) {
     disco.defineTipo(1);
     disco.itens = {ItemConta{7, true}};
     caminhoArquivoSMH = pastaSMH + NomeArquivoSMH(lNumeroPrestador, disco.extensao());
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     const QList<QByteArray> ls = linhas();
     ASSERT_EQ(ls.size(), 4);
     EXPECT_EQ(ls[1].mid(13, 6), "008500");
@@ -263,7 +298,7 @@ TEST_F(DiscoContaTeste, ContaAmbulatorial) {
     EXPECT_EQ(ls[3].mid(13, 6), "018701");
     critica(caminhoArquivoSMH, false);
     EXPECT_EQ(mensagens(), QStringList());
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(ultimaCritica.modo, 1);
     EXPECT_TRUE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.085")));
     EXPECT_EQ(
         bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaAmbulatorial WHERE Numero = 7"))
@@ -276,25 +311,28 @@ TEST_F(DiscoContaTeste, ContaSemLancamentosNoFimDoArquivoEContada) {
     conta(1);
     honorario(1, 1, QStringLiteral("10101012"), 10.0);
     conta(2);
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     critica(caminhoArquivoSMH, true);
     EXPECT_EQ(mensagens(), QStringList());
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(ultimaCritica.modo, 1);
 }
 
 TEST_F(DiscoContaTeste, CriticaCanceladaGuardaAsLinhasENaoDaResultado) {
     semeia();
-    ASSERT_TRUE(disco.Seleciona());
-    // The outcome of an earlier critique is cleared when this one starts, so a cancelled run
-    // never shows it.
-    iModoCritica = 1;
-    sMensagemCritica = QStringLiteral("anterior");
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
+    // An earlier clean check: its outcome is not this run's, so a cancelled run never shows
+    // it.
+    critica(caminhoArquivoSMH, true);
+    ASSERT_EQ(disco.resultado().modo, 1);
     VistaCancela vista;
     vista.n = 3;
     progresso().defineVista(&vista);
     critica(caminhoArquivoSMH, false);
-    EXPECT_EQ(iModoCritica, 0);
-    EXPECT_TRUE(sMensagemCritica.isEmpty());
+    EXPECT_EQ(ultimaCritica.modo, 0);
+    EXPECT_TRUE(ultimaCritica.mensagem.isEmpty());
+    EXPECT_TRUE(ultimaCritica.cancelado);
+    EXPECT_TRUE(ultimaCritica.enviadas.isEmpty());
+    EXPECT_EQ(disco.resultado().modo, 0);
     EXPECT_FALSE(QFileInfo::exists(pastaSMH + QStringLiteral("CriticOK.075")));
     EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT Transmitido FROM ContaHospitalar WHERE Numero = 12"))
                   .toInt(),
@@ -314,7 +352,7 @@ TEST_F(DiscoContaTeste, DiscoCheioApagaOArquivoEAvisa) {
     struct rlimit limite = antes;
     limite.rlim_cur = 16 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-    const bool ok = disco.Seleciona();
+    const bool ok = disco.Seleciona(caminhoArquivoSMH);
     setrlimit(RLIMIT_FSIZE, &antes);
     std::signal(SIGXFSZ, sinal);
     EXPECT_FALSE(ok);
@@ -335,7 +373,7 @@ TEST_F(DiscoContaTeste, GeracaoCanceladaGuardaOArquivoAnterior) {
     VistaCancela vista;
     vista.n = 2;
     progresso().defineVista(&vista);
-    EXPECT_FALSE(disco.Seleciona());
+    EXPECT_FALSE(disco.Seleciona(caminhoArquivoSMH));
     EXPECT_EQ(le(caminhoArquivoSMH), QByteArray("anterior\r\n"));
     EXPECT_EQ(QDir(pastaSMH).entryList(QDir::Files | QDir::Hidden), QStringList{disco.NomArq});
 }

@@ -89,15 +89,12 @@ void frmCriticaArquivo::cmdOK_Click() {
     if (!tipo) {
         MsgBox(QStringLiteral("Este arquivo não está em formato adequado."), Botoes::OK, Icone::Exclamacao,
                QStringLiteral("Arquivos Externos"));
-        sMensagemCritica.clear();
         return;
     }
 
     // The question comes only from the critique run now: a run that is cancelled or fails
     // before it writes its message leaves nothing to ask.
-    sMensagemCritica.clear();
     Progresso& p = progresso();
-    p.frmChamador = &m_chamador;
     p.bSomenteCritica = true;
     const auto protegido = [](const Erro& e) {
         if (e.numero() != 53 && e.numero() != 70 && e.numero() != 75 && e.numero() != 57)
@@ -111,11 +108,12 @@ void frmCriticaArquivo::cmdOK_Click() {
     Tenta(
         QStringLiteral("cmdOK_Click"),
         [&] {
-            frmProgressBarr::MostraModal(this);
-            if (p.bCancel || sMensagemCritica.trimmed().isEmpty())
+            ResultadoCritica resultado;
+            frmProgressBarr::MostraModal(this, [&] { resultado = p.validaPorExtensao(caminhoArquivoSMH); });
+            if (p.bCancel || resultado.mensagem.trimmed().isEmpty())
                 return;
             Mensagem m;
-            m.texto = sMensagemCritica;
+            m.texto = resultado.mensagem;
             m.titulo = QStringLiteral("Crítica de Arquivo");
             m.botoes = Botoes::SimNao;
             m.icone = Icone::Pergunta;

@@ -33,12 +33,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    // The caller the progress window sees: it validates by the file's extension.
-    class Chamador : public TrabalhoProgresso {
-    public:
-        QString nomeForm() const override { return QStringLiteral("frmCriticaArquivo"); }
-    };
-    Chamador m_chamador;
     bool m_primeiraAtivacao = true;
 };
 

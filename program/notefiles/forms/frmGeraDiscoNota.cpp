@@ -268,17 +268,17 @@ void frmGeraDiscoNota::cmdGerar_Click() {
 
     Progresso& p = progresso();
     p.bSomenteCritica = false;
-    p.frmChamador = m_disco.get();
-    frmProgressBarr::MostraModal(this);
+    frmProgressBarr::MostraModal(this, [&] { p.geraEValida(*m_disco, caminhoArquivoSMH); });
     if (p.bCancel) {
         Ampulheta(false);
         return;
     }
 
-    const int modo = m_disco->modo();
+    const ResultadoCritica& resultado = m_disco->resultado();
+    const int modo = resultado.modo;
     const Resposta r =
-        modo == 3 ? MsgBox(sMensagemCritica, Botoes::OK, Icone::Critico, m_valores.tituloResultado)
-                  : MsgBox(sMensagemCritica, Botoes::SimNao, Icone::Pergunta, m_valores.tituloResultado);
+        modo == 3 ? MsgBox(resultado.mensagem, Botoes::OK, Icone::Critico, m_valores.tituloResultado)
+                  : MsgBox(resultado.mensagem, Botoes::SimNao, Icone::Pergunta, m_valores.tituloResultado);
     if (r == Resposta::Sim) {
         Ampulheta(true);
         Tenta(QStringLiteral("cmdGerar"), [&] {
@@ -299,7 +299,7 @@ void frmGeraDiscoNota::cmdGerar_Click() {
         // refusal closes it.
         if (modo == 1 && m_mdi)
             m_mdi->MontaPasta(m_valores.pasta);
-        if (modo == 3 && !m_disco->fecharJanela)
+        if (modo == 3 && !resultado.fecharJanela)
             return;
         accept();
         return;

@@ -78,17 +78,16 @@ TEST_F(AchadosConsulta, LimitesDasRegras) {
         dialogos().limpa();
         if (c.janelaDeErro)
             dialogos().respondeErro(false);
-        disco.Modo = 0;
         critica(caminhoArquivoSMH, true);
         EXPECT_EQ(ocorrencias(), c.rows);
         EXPECT_EQ(progresso().bCancel, c.janelaDeErro);
         if (c.janelaDeErro) {
             ASSERT_EQ(dialogos().exibidas().size(), 1);
             EXPECT_TRUE(dialogos().exibidas().first().erro.campo.startsWith(QStringLiteral("Data 16,2 ")));
-            EXPECT_EQ(disco.Modo, 0);
+            EXPECT_EQ(disco.modo(), 0);
         } else {
             EXPECT_TRUE(dialogos().exibidas().isEmpty());
-            EXPECT_EQ(disco.Modo, c.rows == limpo ? 1 : 2);
+            EXPECT_EQ(disco.modo(), c.rows == limpo ? 1 : 2);
         }
     }
 }

@@ -60,16 +60,19 @@ protected:
         AmbientePrograma::TearDown();
     }
 
-    // Runs the critique of `trabalho` on `caminhoArq` (validate-only or generation, not
-    // cancelled); the path as the critique left it.
+    // Runs the critique of `trabalho` on `caminhoArq` as the progress window does
+    // (validate-only or generation, not cancelled); the path as the critique left it, its
+    // result in ultimaCritica.
     QString criticaCom(TrabalhoProgresso& trabalho, const QString& caminhoArq, bool somenteCritica) {
         progresso().carrega();
         progresso().bSomenteCritica = somenteCritica;
         progresso().bCancel = false;
         QString c = caminhoArq;
-        trabalho.Critica(c);
+        ultimaCritica = trabalho.Critica(c);
         return c;
     }
+    // The result of the last critique run by criticaCom.
+    ResultadoCritica ultimaCritica;
     QByteArray le(const QString& c) {
         QFile f(c);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

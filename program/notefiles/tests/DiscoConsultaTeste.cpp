@@ -32,7 +32,7 @@ TEST_F(DiscoConsultaTeste, GeraOArquivoByteAByte) {
           {QStringLiteral("Bia"), M1, 30}});
     nota(12, 2, {{QStringLiteral("Çeci"), M2, 1}});
     nota(13, 3, {{QStringLiteral("Fora"), M2, 1}}, false); // not marked
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     // The header, then the marked notes in number order, each its designativo and its lines.
     const QByteArray gerado = le(caminhoArquivoSMH);
     EXPECT_TRUE(ComparaReferencia(gerado, QStringLiteral("SMH00123.025")));
@@ -49,12 +49,12 @@ TEST_F(DiscoConsultaTeste, RecusasDoGerador) {
     nota(7, 1, {});
     disco.mes = 10;
     dialogos().responde(Resposta::OK);
-    EXPECT_FALSE(disco.Seleciona());
+    EXPECT_FALSE(disco.Seleciona(caminhoArquivoSMH));
     EXPECT_TRUE(progresso().bCancel);
     disco.mes = 11;
     progresso().bCancel = false;
     dialogos().responde(Resposta::OK);
-    EXPECT_FALSE(disco.Seleciona());
+    EXPECT_FALSE(disco.Seleciona(caminhoArquivoSMH));
     EXPECT_TRUE(progresso().bCancel);
     EXPECT_EQ(dialogos().mensagens(),
               (QStringList{
@@ -68,17 +68,17 @@ TEST_F(DiscoConsultaTeste, CriticaLimpaDepoisDaGeracao) {
     nota(1, 11, {{QStringLiteral("Ana"), M1, 5}});
     nota(2, 12, {{QStringLiteral("Bia"), M2, 6}, {QStringLiteral("Caio"), M1, 7}});
     nota(3, 13, {{QStringLiteral("Davi"), M2, 8}});
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     critica(caminhoArquivoSMH, false);
-    EXPECT_EQ(disco.Modo, 1);
+    EXPECT_EQ(disco.modo(), 1);
     EXPECT_EQ(ocorrencias(), (QList<QStringList>{{"1", "3", "", "Fechadas."}}));
     EXPECT_TRUE(QFile::exists(pastaSMH + QStringLiteral("CriticOK.025")));
     EXPECT_TRUE(QFile::exists(caminhoArquivoSMH));
     EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE TR = 25 AND Transmitido = 1").toInt(),
               3);
-    EXPECT_EQ(sMensagemCritica, QStringLiteral("Gerado o arquivo ") + caminhoArquivoSMH +
-                                    QStringLiteral(" com 3 nota(s) e 4 lançamento(s).\r\n") +
-                                    ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica);
+    EXPECT_EQ(ultimaCritica.mensagem, QStringLiteral("Gerado o arquivo ") + caminhoArquivoSMH +
+                                          QStringLiteral(" com 3 nota(s) e 4 lançamento(s).\r\n") +
+                                          ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica);
     const auto cols = bdPrestador.consulta("SELECT Arquivo, TR, Prestador, Data FROM Ocorrencia");
     EXPECT_EQ(cols.texto("Arquivo"), QStringLiteral("SMH00123.025"));
     EXPECT_EQ(cols.inteiro("TR"), 25);
@@ -140,7 +140,7 @@ TEST_F(DiscoConsultaTeste, UmaFalhaPorRegraNaOrdem) {
                Des("005", "01"), Lan("00", M1, "05", "   "),                   // sequence and blank name
                Des("006", "01", "11222333000181", "01", "20"), Lan("01", M1, "05")})); // too old
     critica(caminhoArquivoSMH, true);
-    EXPECT_EQ(disco.Modo, 2);
+    EXPECT_EQ(disco.modo(), 2);
     EXPECT_EQ(ocorrencias(),
               (QList<QStringList>{
                   {"1", "0", "", "Fechada."},
@@ -155,8 +155,8 @@ TEST_F(DiscoConsultaTeste, UmaFalhaPorRegraNaOrdem) {
               }));
     EXPECT_TRUE(QFile::exists(caminhoArquivoSMH)); // only validated: kept
     EXPECT_FALSE(QFile::exists(pastaSMH + QStringLiteral("CriticOK.025")));
-    EXPECT_TRUE(sMensagemCritica.startsWith(QStringLiteral("O arquivo ") + caminhoArquivoSMH +
-                                            QStringLiteral(" apresenta inconsistências. \r")));
+    EXPECT_TRUE(ultimaCritica.mensagem.startsWith(QStringLiteral("O arquivo ") + caminhoArquivoSMH +
+                                                  QStringLiteral(" apresenta inconsistências. \r")));
 }
 
 TEST_F(DiscoConsultaTeste, RunsFechadosEInterrompidos) {
@@ -211,15 +211,15 @@ TEST_F(DiscoConsultaTeste, SequenciaForaDeOrdemDepoisDaGeracao) {
     grava(caminhoArquivoSMH, Arq({Cab("0001", "00003"), Des("001", "03"), Lan("01"), Lan("02"), Lan("05")}));
     critica(caminhoArquivoSMH, false);
     EXPECT_EQ(ocorrencias(), (QList<QStringList>{{"1", "", "3", "Referência inválida."}}));
-    EXPECT_EQ(disco.Modo, 2);
+    EXPECT_EQ(disco.modo(), 2);
     EXPECT_FALSE(QFile::exists(caminhoArquivoSMH)); // generated and faulty: deleted
 }
 
 TEST_F(DiscoConsultaTeste, RecusaDoCabecalhoNaoDeixaMensagemLimpa) {
     grava(caminhoArquivoSMH, Arq({Cab("0001", "00001"), Des("001"), Lan("01")}));
     critica(caminhoArquivoSMH, true);
-    ASSERT_EQ(disco.Modo, 1);
-    ASSERT_TRUE(sMensagemCritica.contains(QStringLiteral("não apresenta inconsistências")));
+    ASSERT_EQ(disco.modo(), 1);
+    ASSERT_TRUE(ultimaCritica.mensagem.contains(QStringLiteral("não apresenta inconsistências")));
     const struct {
         QByteArray cab;
         const char* mensagem;
@@ -230,15 +230,14 @@ TEST_F(DiscoConsultaTeste, RecusaDoCabecalhoNaoDeixaMensagemLimpa) {
     for (const auto& c : casos) {
         grava(caminhoArquivoSMH, Arq({c.cab, Des("001"), Lan("01")}));
         critica(caminhoArquivoSMH, false);
-        EXPECT_EQ(disco.Modo, 3);
-        EXPECT_EQ(sMensagemCritica, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(disco.modo(), 3);
+        EXPECT_EQ(ultimaCritica.mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_TRUE(ocorrencias().isEmpty());
         EXPECT_FALSE(QFile::exists(caminhoArquivoSMH));
     }
 }
 
 TEST_F(DiscoConsultaTeste, CancelarGuardaAsLinhasSemMarcador) {
-    sMensagemCritica = QStringLiteral("anterior");
     grava(caminhoArquivoSMH, Arq({Cab("0003", "00003"), Des("001"), Lan("01", Z1), Des("002"), Lan("01", Z2),
                                   Des("003"), Lan("01")}));
     VistaCancela vista;
@@ -248,8 +247,9 @@ TEST_F(DiscoConsultaTeste, CancelarGuardaAsLinhasSemMarcador) {
     EXPECT_TRUE(progresso().bCancel);
     EXPECT_EQ(ocorrencias(), (QList<QStringList>{{"1", "", "1", "Matrícula 1 inválida."}}));
     EXPECT_FALSE(QFile::exists(pastaSMH + QStringLiteral("CriticOK.025")));
-    EXPECT_NE(disco.Modo, 1);
-    EXPECT_FALSE(sMensagemCritica.contains(QStringLiteral("não apresenta")));
+    EXPECT_EQ(disco.modo(), 0);
+    EXPECT_TRUE(ultimaCritica.cancelado);
+    EXPECT_TRUE(ultimaCritica.mensagem.isEmpty());
 }
 
 TEST_F(DiscoConsultaTeste, CampoInvalidoParaPelaJanelaDeErro) {
@@ -259,17 +259,17 @@ TEST_F(DiscoConsultaTeste, CampoInvalidoParaPelaJanelaDeErro) {
     EXPECT_TRUE(progresso().bCancel);
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_TRUE(dialogos().exibidas().first().erro.campo.contains(QStringLiteral("Data 16,2")));
-    EXPECT_NE(disco.Modo, 1);
+    EXPECT_NE(disco.modo(), 1);
 }
 
 TEST_F(DiscoConsultaTeste, ValidarArquivoLimpoNaoMarcaNotas) {
     nota(1, 11, {{QStringLiteral("Ana"), M1, 5}});
-    ASSERT_TRUE(disco.Seleciona());
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     const QString outro = caminho("outra pasta/um arquivo qualquer.025");
     QDir().mkpath(QFileInfo(outro).absolutePath());
     QFile::copy(caminhoArquivoSMH, outro);
     critica(outro, true);
-    EXPECT_EQ(disco.Modo, 1);
+    EXPECT_EQ(disco.modo(), 1);
     EXPECT_TRUE(QFile::exists(caminho("outra pasta/CriticOK.025")));
     EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE Transmitido = 1 AND TR = 25").toInt(),
               0);
@@ -284,7 +284,7 @@ TEST_F(DiscoConsultaTeste, MaisDe32767Linhas) {
     }
     grava(caminhoArquivoSMH, Arq(linhas));
     critica(caminhoArquivoSMH, true);
-    EXPECT_EQ(disco.Modo, 1);
+    EXPECT_EQ(disco.modo(), 1);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ TEST_F(DiscoNotasCentavosTeste, Designativo035ArredondaOsCentavos) {
         linha35(numero, 1, l);
     }
     caminhoArquivoSMH = arquivo(complementar);
-    ASSERT_TRUE(complementar.Seleciona());
+    ASSERT_TRUE(complementar.Seleciona(caminhoArquivoSMH));
     const QList<QByteArray> linhas = le(caminhoArquivoSMH).split('\n');
     ASSERT_GE(linhas.size(), 1 + 2 * int(std::size(casos)));
     for (int i = 0; i < int(std::size(casos)); ++i) {
@@ -55,7 +55,7 @@ TEST_F(DiscoNotasCentavosTeste, Designativo055ELinhaArredondamOsCentavos) {
     nota(55, 2, 2, 0.29, 0);
     linha55(2, 1, L55{});
     caminhoArquivoSMH = arquivo(pronto);
-    ASSERT_TRUE(pronto.Seleciona());
+    ASSERT_TRUE(pronto.Seleciona(caminhoArquivoSMH));
     const QList<QByteArray> linhas = le(caminhoArquivoSMH).split('\n');
     ASSERT_GE(linhas.size(), 6);
     // Designativo: type, lines, lines with material, provider, provider type, total, material.

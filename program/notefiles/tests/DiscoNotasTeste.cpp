@@ -46,7 +46,7 @@ TEST_F(DiscoNotasTeste, Gera035ByteAByte) {
     nota(35, 4, 3, 10, 0, false); // not marked
     linha35(3, 1, L35{});
     caminhoArquivoSMH = arquivo(complementar);
-    ASSERT_TRUE(complementar.Seleciona());
+    ASSERT_TRUE(complementar.Seleciona(caminhoArquivoSMH));
 
     // The header, then the marked notes in number order; a line's attachment name ends it.
     const QByteArray gerado = le(caminhoArquivoSMH);
@@ -76,7 +76,7 @@ TEST_F(DiscoNotasTeste, Gera055ByteAByte) {
     L55 c; // same beneficiary as the first; no value, no document
     linha55(7, 3, c);
     caminhoArquivoSMH = arquivo(pronto);
-    ASSERT_TRUE(pronto.Seleciona());
+    ASSERT_TRUE(pronto.Seleciona(caminhoArquivoSMH));
     ASSERT_EQ(QStringLiteral("Um nome de quarenta e cinco caracteres exatos").size(), 45);
 
     // A CPF of eleven digits with three zeros in front; a name of 45 fills its field.
@@ -105,11 +105,11 @@ TEST_F(DiscoNotasTeste, RecusasDosGeradores) {
             linha55(1 + c.tr, 1, L55{});
         j.mes = 10; // no marked note in October
         progresso().bCancel = false;
-        EXPECT_FALSE(j.Seleciona());
+        EXPECT_FALSE(j.Seleciona(caminhoArquivoSMH));
         EXPECT_TRUE(progresso().bCancel);
         j.mes = 11;
         progresso().bCancel = false;
-        EXPECT_FALSE(j.Seleciona());
+        EXPECT_FALSE(j.Seleciona(caminhoArquivoSMH));
         EXPECT_TRUE(progresso().bCancel);
         ASSERT_EQ(dialogos().exibidas().size(), 2);
         EXPECT_EQ(dialogos().exibidas()[0].texto,
@@ -135,7 +135,7 @@ TEST_F(DiscoNotasTeste, CancelarDepoisDoCabecalhoGuardaOArquivoAnterior) {
     VistaCancela vista;
     vista.n = 1;
     progresso().defineVista(&vista);
-    EXPECT_FALSE(pronto.Seleciona());
+    EXPECT_FALSE(pronto.Seleciona(caminhoArquivoSMH));
     EXPECT_TRUE(progresso().bCancel);
     EXPECT_EQ(le(caminhoArquivoSMH), QByteArray("anterior\r\n"));
     EXPECT_EQ(QDir(pastaSMH).entryList(QDir::Files | QDir::Hidden), QStringList{pronto.NomArq});
@@ -156,10 +156,10 @@ TEST_F(DiscoNotasTeste, CriticaLimpaDepoisDaGeracao) {
         // Same Lote in the consultation kind: keeps its own flag.
         bdPrestador.executa(
             "INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote) VALUES (0, 25, 2026, 11, 1, 11)");
-        ASSERT_TRUE(j.Seleciona());
+        ASSERT_TRUE(j.Seleciona(caminhoArquivoSMH));
         critica(j, caminhoArquivoSMH, false);
         EXPECT_EQ(j.modo(), 1);
-        EXPECT_EQ(iModoCritica, 1);
+        EXPECT_EQ(ultimaCritica.modo, 1);
         EXPECT_FALSE(progresso().bCancel);
         EXPECT_EQ(ocorrencias(), (QList<QStringList>{{"1", "3", "", "Fechadas."}}));
         const QString tipo = tr == 35 ? QStringLiteral("035") : QStringLiteral("055");
@@ -172,9 +172,9 @@ TEST_F(DiscoNotasTeste, CriticaLimpaDepoisDaGeracao) {
             bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE TR = 25 AND Transmitido = 1").toInt(), 0);
         const QString contagem = tr == 35 ? QStringLiteral(" com 0003 notas e 00006 lançamentos.")
                                           : QStringLiteral(" com 3 notas e 6 lançamentos.");
-        EXPECT_EQ(sMensagemCritica, QStringLiteral("Gerado o arquivo ") + caminhoArquivoSMH + contagem +
-                                        QStringLiteral("\r\n") + ConselhoCritica + QStringLiteral("\r\n") +
-                                        PerguntaCritica);
+        EXPECT_EQ(ultimaCritica.mensagem, QStringLiteral("Gerado o arquivo ") + caminhoArquivoSMH + contagem +
+                                              QStringLiteral("\r\n") + ConselhoCritica +
+                                              QStringLiteral("\r\n") + PerguntaCritica);
         const auto cols = bdPrestador.consulta("SELECT Arquivo, TR, Prestador, Data FROM Ocorrencia");
         EXPECT_EQ(cols.texto("Arquivo"), j.NomArq);
         EXPECT_EQ(cols.inteiro("TR"), tr);
@@ -205,13 +205,14 @@ void Confere(DiscoNota& j, const QString& caminho, const Caso& c,
     progresso().bCancel = false;
     progresso().bSomenteCritica = true;
     QString p = caminho;
-    j.Critica(p);
+    const ResultadoCritica r = j.Critica(p);
     EXPECT_FALSE(progresso().bCancel);
     EXPECT_EQ(ocorrencias(), c.rows);
+    EXPECT_EQ(r.modo, 2);
     EXPECT_EQ(j.modo(), 2);
     EXPECT_TRUE(QFile::exists(caminho)); // only validated: kept
-    EXPECT_TRUE(sMensagemCritica.startsWith(QStringLiteral("O arquivo ") + caminho +
-                                            QStringLiteral(" apresenta inconsistências. \r")));
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("O arquivo ") + caminho +
+                                      QStringLiteral(" apresenta inconsistências. \r")));
 }
 
 TEST_F(DiscoNotasTeste, Falhas035UmaPorRegra) {
@@ -555,15 +556,15 @@ TEST_F(DiscoNotasTeste, RecusasDoCabecalho035) {
         // A clean run first: its message must not survive the refusal.
         grava(arquivo(complementar), Arq({Cab(), Des35{}(), Lan35{}()}));
         critica(complementar, arquivo(complementar), true);
-        ASSERT_EQ(iModoCritica, 1);
+        ASSERT_EQ(ultimaCritica.modo, 1);
         grava(arquivo(complementar), Arq({c.cab, Des35{}(), Lan35{}()}));
         dialogos().limpa();
         critica(complementar, arquivo(complementar), false);
-        EXPECT_EQ(iModoCritica, c.modo);
+        EXPECT_EQ(ultimaCritica.modo, c.modo);
         EXPECT_EQ(complementar.modo(), c.modo);
         EXPECT_EQ(progresso().bCancel, c.cancela);
         EXPECT_EQ(ocorrencias(), c.rows);
-        EXPECT_EQ(sMensagemCritica, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(ultimaCritica.mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(QFile::exists(arquivo(complementar)), !c.apagado);
         EXPECT_EQ(dialogos().mensagens(), c.cab.startsWith("XYZ")
                                               ? QStringList{QStringLiteral("Arquivo não é válido.")}
@@ -586,12 +587,12 @@ TEST_F(DiscoNotasTeste, RecusasDoCabecalho055) {
         for (bool somente : {true, false}) {
             grava(arquivo(pronto), Arq({c.cab, Des55{}(), Lan55{}()}));
             critica(pronto, arquivo(pronto), somente);
-            EXPECT_EQ(iModoCritica, 3);
+            EXPECT_EQ(ultimaCritica.modo, 3);
             EXPECT_FALSE(progresso().bCancel);
             EXPECT_TRUE(ocorrencias().isEmpty());
-            EXPECT_EQ(sMensagemCritica, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(ultimaCritica.mensagem, QString::fromUtf8(c.mensagem));
             EXPECT_EQ(QFile::exists(arquivo(pronto)), somente);
-            EXPECT_EQ(pronto.fecharJanela, c.cab.startsWith("XYZ"));
+            EXPECT_EQ(ultimaCritica.fecharJanela, c.cab.startsWith("XYZ"));
         }
     }
 }
@@ -715,11 +716,11 @@ TEST_F(DiscoNotasTeste, ArquivoTxtValidadoComoAtendimentoComplementar) {
     grava(txt, Arq({Cab(), Des35{}(), Lan35{}()}));
     complementar.NomArq = QStringLiteral("SMH00125.TXT");
     critica(complementar, txt, true);
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(ultimaCritica.modo, 1);
     EXPECT_TRUE(QFile::exists(caminho("outra/CriticOK.035")));
-    EXPECT_EQ(sMensagemCritica, QStringLiteral("O arquivo ") + txt +
-                                    QStringLiteral(" não apresenta inconsistências.\r\n") + ConselhoCritica +
-                                    QStringLiteral("\r\n") + PerguntaCritica);
+    EXPECT_EQ(ultimaCritica.mensagem, QStringLiteral("O arquivo ") + txt +
+                                          QStringLiteral(" não apresenta inconsistências.\r\n") +
+                                          ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica);
     EXPECT_EQ(bdPrestador.escalar("SELECT Arquivo FROM Ocorrencia").toString(),
               QStringLiteral("SMH00125.TXT"));
 }
@@ -750,8 +751,8 @@ TEST_F(DiscoNotasTeste, CancelarGuardaAsLinhasSemMarcador) {
         progresso().defineVista(nullptr);
         EXPECT_TRUE(progresso().bCancel);
         EXPECT_EQ(ocorrencias(), (QList<QStringList>{{"1", "", "1", "Dia da ocorrência inválido."}}));
-        EXPECT_NE(iModoCritica, 1);
-        EXPECT_TRUE(sMensagemCritica.isEmpty());
+        EXPECT_NE(ultimaCritica.modo, 1);
+        EXPECT_TRUE(ultimaCritica.mensagem.isEmpty());
         EXPECT_TRUE(QFile::exists(arquivo(j))); // a cancelled run keeps the generated file
         EXPECT_TRUE(QDir(pastaSMH).entryList({QStringLiteral("CriticOK.*")}).isEmpty());
     }
@@ -766,7 +767,7 @@ TEST_F(DiscoNotasTeste, CampoQueNaoConverteParaPelaJanelaDeErro) {
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_TRUE(dialogos().exibidas().first().erro.campo.contains(QStringLiteral("QuantLanc 5,2")));
     EXPECT_EQ(dialogos().exibidas().first().erro.linha, QStringLiteral(" "));
-    EXPECT_EQ(iModoCritica, 0);
+    EXPECT_EQ(ultimaCritica.modo, 0);
 
     // A day that is not a number, on the emergency-care side.
     dialogos().limpa();
@@ -786,7 +787,7 @@ TEST_F(DiscoNotasTeste, LinhaComAspasELimpaAntesDasVerificacoes) {
     x.nome = "D'AVILA \"ZE\"";
     grava(arquivo(complementar), Arq({Cab(), Des35{}(), x()}));
     critica(complementar, arquivo(complementar), true);
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(ultimaCritica.modo, 1);
 }
 
 } // namespace

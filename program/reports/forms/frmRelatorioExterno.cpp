@@ -102,7 +102,8 @@ void EscolhaArquivoSMH::cmdOK_Click() {
     inicia();
 }
 
-void EscolhaArquivoSMH::iniciaComCaminho(const QString& captionProgresso, const QString& tituloVazio) {
+void EscolhaArquivoSMH::iniciaComCaminho(const QString& captionProgresso, const QString& tituloVazio,
+                                         const std::function<void()>& trabalho) {
     const QFileInfo info(caminhoArquivoSMH);
     if (!info.isFile() || !info.isReadable()) {
         MsgBox(TextoSemAcessoArquivo, Botoes::OK, Icone::Critico, QStringLiteral("Criticar Arquivo"));
@@ -117,12 +118,9 @@ void EscolhaArquivoSMH::iniciaComCaminho(const QString& captionProgresso, const 
     pg.defineCaption(captionProgresso);
     pg.defineMinimo(0);
     pg.defineValor(0);
-    pg.bImportacao = true;
-    pg.frmChamador = this;
     pg.bSomenteCritica = true;
     hide();
-    frmProgressBarr::MostraModal(parentWidget());
-    pg.frmChamador = nullptr;
+    frmProgressBarr::MostraModal(parentWidget(), [&] { pg.passo(trabalho); });
     accept();
 }
 
@@ -143,7 +141,8 @@ frmRelatorioExterno::frmRelatorioExterno(QWidget* pai)
 }
 
 void frmRelatorioExterno::inicia() {
-    iniciaComCaminho(QStringLiteral("Importando Arquivo"), QStringLiteral("Relatório de Arquivo Externo"));
+    iniciaComCaminho(QStringLiteral("Importando Arquivo"), QStringLiteral("Relatório de Arquivo Externo"),
+                     [this] { ImportaDados(); });
 }
 
 void frmRelatorioExterno::ImportaDados() {
@@ -163,7 +162,8 @@ frmRelatorioResumo::frmRelatorioResumo(QWidget* pai)
 }
 
 void frmRelatorioResumo::inicia() {
-    iniciaComCaminho(QStringLiteral("Lendo Arquivo Externo"), QStringLiteral("Relatório Resumo"));
+    iniciaComCaminho(QStringLiteral("Lendo Arquivo Externo"), QStringLiteral("Relatório Resumo"),
+                     [this] { LeDados(); });
 }
 
 void frmRelatorioResumo::LeDados() {

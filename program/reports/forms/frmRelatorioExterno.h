@@ -35,8 +35,10 @@ public:
 
 protected:
     // From the length test on, for the path already in caminhoArquivoSMH; `tituloVazio` is
-    // the title of the message about an empty file.
-    void iniciaComCaminho(const QString& captionProgresso, const QString& tituloVazio);
+    // the title of the message about an empty file. `trabalho` is what the progress window
+    // runs (through the error window).
+    void iniciaComCaminho(const QString& captionProgresso, const QString& tituloVazio,
+                          const std::function<void()>& trabalho);
     virtual void inicia() = 0;
     void showEvent(QShowEvent* e) override;
     // The report window with a request of the logic.
@@ -48,7 +50,7 @@ class frmRelatorioExterno : public EscolhaArquivoSMH {
 public:
     explicit frmRelatorioExterno(QWidget* pai = nullptr);
     QString nomeForm() const override { return QStringLiteral("frmRelatorioExterno"); }
-    void ImportaDados() override;
+    void ImportaDados();
     static void Mostra(QWidget* pai);
 
 protected:
@@ -60,7 +62,7 @@ class frmRelatorioResumo : public EscolhaArquivoSMH {
 public:
     explicit frmRelatorioResumo(QWidget* pai = nullptr);
     QString nomeForm() const override { return QStringLiteral("frmRelatorioResumo"); }
-    void LeDados() override;
+    void LeDados();
     static void Mostra(QWidget* pai);
     // The diskette route: the summary of the file already in caminhoArquivoSMH, without
     // showing this window.

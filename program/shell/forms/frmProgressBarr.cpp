@@ -43,6 +43,12 @@ frmProgressBarr::~frmProgressBarr() {
     progresso().defineVista(nullptr);
 }
 
+void frmProgressBarr::MostraModal(QWidget* dono, std::function<void()> trabalho) {
+    progresso().carrega();
+    progresso().entrega(std::move(trabalho));
+    MostraModal(dono);
+}
+
 void frmProgressBarr::MostraModal(QWidget* dono) {
     progresso().carrega();
     frmProgressBarr janela(dono);

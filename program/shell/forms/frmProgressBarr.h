@@ -27,6 +27,8 @@ public:
     // Opens the window (unless a caller already did, by setting its caption or bar) and
     // shows it modally; returns once the work has ended and the window has closed.
     static void MostraModal(QWidget* dono = nullptr);
+    // The same, running `trabalho` (Progresso::entrega).
+    static void MostraModal(QWidget* dono, std::function<void()> trabalho);
 
     // Milliseconds between two repaints, and between two runs of the pending events.
     static constexpr qint64 IntervaloTela = 25;

@@ -1,5 +1,5 @@
-// The progress window's protocol without a window: which work runs on which form for each
-// caller, the bar, the members that outlive an opening, cancelling and failing workers.
+// The progress window's protocol without a window: the works a window hands over and the job
+// each reaches, the bar, the members that outlive an opening, cancelling and failing workers.
 #include "plataforma/Erro.h"
 #include "program/core/Globais.h"
 #include "program/shell/Progresso.h"
@@ -19,22 +19,24 @@ struct FormFalso : TrabalhoProgresso {
     bool gera = true;
     QString escolhido;
     std::function<void(QString&)> aoCriticar;
+    // What the critique returns.
+    ResultadoCritica resultado;
 
     QString nomeForm() const override { return nome; }
-    void LeDados() override { chamadas << "LeDados"; }
-    void ImportaDados() override { chamadas << "ImportaDados"; }
-    bool Seleciona() override {
+    virtual void LeDados() { chamadas << "LeDados"; }
+    void ImportaDados() { chamadas << "ImportaDados"; }
+    bool Seleciona(const QString&) override {
         chamadas << "Seleciona";
         return gera;
     }
-    void Critica(QString& caminho) override {
+    ResultadoCritica Critica(QString& caminho) override {
         chamadas << "Critica(" + caminho + ")";
         if (aoCriticar)
             aoCriticar(caminho);
+        return resultado;
     }
     void defineNomArq(const QString& n) override { chamadas << "NomArq=" + n; }
     void defineTipo(int t) override { chamadas << "iTipo=" + QString::number(t); }
-    QString arquivoEscolhido() const override { return escolhido; }
 };
 
 class ProtocoloProgresso : public teste::AmbienteTeste {
@@ -66,35 +68,44 @@ protected:
     std::map<FormGeracao, std::unique_ptr<FormFalso>> geracao;
 };
 
-TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
+// The work each window hands over, as the window builds it.
+void EntregaTrabalhoDe(Progresso& p, FormFalso& janela) {
+    if (janela.nome == "frmRelatorioResumo")
+        p.entrega([&] { p.passo([&] { janela.LeDados(); }); });
+    else if (janela.nome == "frmRelatorioExterno")
+        p.entrega([&] { p.passo([&] { janela.ImportaDados(); }); });
+    else if (janela.nome == "frmLaudosOnlineTransmitir")
+        p.entrega([&] { p.validaParaTransmissao(sTipoArquivoTransmissao, caminhoArquivoSMH); });
+    else if (janela.nome == "frmSelecionaArquivo")
+        p.entrega([&] { p.validaEscolhido(janela.escolhido); });
+    else if (janela.nome == "frmCriticaArquivo")
+        p.entrega([&] { p.validaPorExtensao(caminhoArquivoSMH); });
+    else
+        p.entrega([&] { p.geraEValida(janela, caminhoArquivoSMH); });
+}
+
+TEST_F(ProtocoloProgresso, CadaJanelaChegaAoSeuTrabalho) {
     struct Caso {
         QString chamador;
-        bool importacao, somenteCritica;
         QString caminho, tipoTransmissao, escolhido;
         QStringList esperado;
         QString chamadorFinal;
     };
     const Caso casos[] = {
         {"frmRelatorioResumo",
-         true,
-         false,
          "/smh/SMH12345.055",
          "",
          "",
          {"frmRelatorioResumo:LeDados"},
          "frmRelatorioResumo"},
-        // Both flags set: the import runs, and no critique.
+        // The import runs, and no critique.
         {"frmRelatorioExterno",
-         true,
-         true,
          "/smh/SMH12345.075",
          "",
          "",
          {"frmRelatorioExterno:ImportaDados"},
          "frmRelatorioExterno"},
         {"frmLaudosOnlineTransmitir",
-         false,
-         true,
          "/dados/smh/smh12345.075",
          "075",
          "",
@@ -102,8 +113,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
           "frmGeraDiscoConta:Critica(/dados/smh/smh12345.075)"},
          "frmGeraDiscoConta"},
         {"frmLaudosOnlineTransmitir",
-         false,
-         true,
          "/d/SMH12345.085",
          "085",
          "",
@@ -111,8 +120,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
           "frmGeraDiscoConta:Critica(/d/SMH12345.085)"},
          "frmGeraDiscoConta"},
         {"frmLaudosOnlineTransmitir",
-         false,
-         true,
          "/d/SMH12345.035",
          "035",
          "",
@@ -120,8 +127,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
           "frmGeraDiscoAtendimentoComplementar:Critica(/d/SMH12345.035)"},
          "frmGeraDiscoAtendimentoComplementar"},
         {"frmLaudosOnlineTransmitir",
-         false,
-         true,
          "/d/SMH12345.055",
          "055",
          "",
@@ -130,8 +135,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
          "frmGeraDiscoProntoAtendimento"},
         // The PDF selection validates the file of its own dialog, not the global path.
         {"frmSelecionaArquivo",
-         false,
-         true,
          "/smh/SMH99999.055",
          "",
          "/escolha/smh00042.txt",
@@ -139,8 +142,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
           "frmGeraDiscoAtendimentoComplementar:Critica(/escolha/smh00042.txt)"},
          "frmGeraDiscoAtendimentoComplementar"},
         {"frmCriticaArquivo",
-         false,
-         true,
          "/smh/SMH12345.025",
          "",
          "",
@@ -148,8 +149,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
          "frmGeraDiscoConsulta"},
         // A lower-case "txt" reads as ".TXT": complementary care, no iTipo.
         {"frmCriticaArquivo",
-         false,
-         true,
          "/outra/pasta/smh12345.txt",
          "",
          "",
@@ -157,8 +156,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
           "frmGeraDiscoAtendimentoComplementar:Critica(/outra/pasta/smh12345.txt)"},
          "frmGeraDiscoAtendimentoComplementar"},
         {"frmCriticaArquivo",
-         false,
-         true,
          "/smh/SMH12345.055",
          "",
          "",
@@ -166,8 +163,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
           "frmGeraDiscoProntoAtendimento:Critica(/smh/SMH12345.055)"},
          "frmGeraDiscoProntoAtendimento"},
         {"frmCriticaArquivo",
-         false,
-         true,
          "/smh/SMH12345.085",
          "",
          "",
@@ -175,8 +170,6 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
           "frmGeraDiscoConta:Critica(/smh/SMH12345.085)"},
          "frmGeraDiscoConta"},
         {"frmGeraDiscoConsulta",
-         false,
-         false,
          "/smh/SMH12345.025",
          "",
          "",
@@ -200,9 +193,8 @@ TEST_F(ProtocoloProgresso, CadaChamadorChegaAoSeuTrabalho) {
 
         Progresso& p = progresso();
         p.carrega();
-        p.bImportacao = c.importacao; // opening resets it: set after
-        p.bSomenteCritica = c.somenteCritica;
         p.frmChamador = chamador;
+        EntregaTrabalhoDe(p, *chamador);
         p.Ativa();
 
         EXPECT_EQ(chamadas(proprio), c.esperado);
@@ -220,6 +212,7 @@ TEST_F(ProtocoloProgresso, SelecionaQueRecusaNaoCritica) {
     progresso().carrega();
     progresso().bSomenteCritica = false;
     progresso().frmChamador = &gerador;
+    EntregaTrabalhoDe(progresso(), gerador);
     progresso().Ativa();
     EXPECT_EQ(gerador.chamadas, QStringList{"Seleciona"});
     EXPECT_FALSE(progresso().carregado());
@@ -228,11 +221,10 @@ TEST_F(ProtocoloProgresso, SelecionaQueRecusaNaoCritica) {
 TEST_F(ProtocoloProgresso, ExtensaoDesconhecidaAvisaENaoRodaTrabalho) {
     FormFalso critica("frmCriticaArquivo");
     caminhoArquivoSMH = "/smh/Relatorio.doc";
-    sMensagemCritica = "mensagem anterior";
-    iModoCritica = 1;
     progresso().carrega();
     progresso().bSomenteCritica = true;
     progresso().frmChamador = &critica;
+    EntregaTrabalhoDe(progresso(), critica);
     progresso().Ativa();
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].texto, "Arquivo Inválido");
@@ -240,10 +232,114 @@ TEST_F(ProtocoloProgresso, ExtensaoDesconhecidaAvisaENaoRodaTrabalho) {
     EXPECT_EQ(dialogos().exibidas()[0].titulo, "");
     for (const auto& [f, form] : geracao)
         EXPECT_TRUE(form->chamadas.isEmpty());
-    EXPECT_EQ(sMensagemCritica, "mensagem anterior");
-    EXPECT_EQ(iModoCritica, 1);
     EXPECT_TRUE(progresso().bCancel) << "o chamador não toma o resultado anterior por este";
     EXPECT_FALSE(progresso().carregado());
+}
+
+// Work handed to the window runs, whoever the caller; closing the window drops work that did
+// not run, and an opening without work does nothing.
+TEST_F(ProtocoloProgresso, TrabalhoEntregueRodaNoLugarDoChamador) {
+    FormFalso resumo("frmRelatorioResumo");
+    QStringList feito;
+    progresso().carrega();
+    progresso().frmChamador = &resumo;
+    progresso().entrega([&] { feito << "entregue"; });
+    progresso().Ativa();
+    EXPECT_EQ(feito, QStringList{"entregue"});
+    EXPECT_TRUE(resumo.chamadas.isEmpty());
+    EXPECT_FALSE(progresso().carregado());
+
+    progresso().carrega();
+    progresso().entrega([&] { feito << "descartado"; });
+    progresso().descarrega();
+    progresso().carrega();
+    progresso().frmChamador = &resumo;
+    progresso().Ativa();
+    EXPECT_EQ(feito, QStringList{"entregue"});
+    EXPECT_TRUE(resumo.chamadas.isEmpty());
+    EXPECT_FALSE(progresso().carregado());
+}
+
+// The handed-out validation by extension returns the job's result to the window that asked,
+// and publishes nothing; a generation that writes nothing validates nothing.
+TEST_F(ProtocoloProgresso, TrabalhosEntreguesDevolvemSeuResultado) {
+    FormFalso& pronto = *geracao.at(FormGeracao::ProntoAtendimento);
+    pronto.resultado.modo = 2;
+    pronto.resultado.mensagem = "do trabalho";
+    QString caminho = "/smh/smh12345.055";
+    ResultadoCritica r;
+    Progresso& p = progresso();
+    p.carrega();
+    p.entrega([&] { r = p.validaPorExtensao(caminho); });
+    p.Ativa();
+    EXPECT_EQ(r.modo, 2);
+    EXPECT_EQ(r.mensagem, "do trabalho");
+    EXPECT_EQ(pronto.chamadas, (QStringList{"NomArq=SMH12345.055", "Critica(/smh/smh12345.055)"}));
+    EXPECT_EQ(p.frmChamador, &pronto);
+    EXPECT_FALSE(p.bCancel);
+
+    // An unknown extension: the notice, no job, cancelled, an empty result.
+    caminho = "/smh/Relatorio.doc";
+    r = pronto.resultado;
+    p.carrega();
+    p.entrega([&] { r = p.validaPorExtensao(caminho); });
+    p.Ativa();
+    EXPECT_EQ(r.modo, 0);
+    EXPECT_TRUE(r.mensagem.isEmpty());
+    EXPECT_TRUE(p.bCancel);
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto, "Arquivo Inválido");
+
+    pronto.chamadas.clear();
+    pronto.gera = false;
+    p.carrega();
+    p.entrega([&] { p.geraEValida(pronto, caminhoArquivoSMH); });
+    p.Ativa();
+    EXPECT_EQ(pronto.chamadas, QStringList{"Seleciona"});
+}
+
+// The transmission's and the chosen file's validations as handed-out works: the job of the
+// kind, its file name, the path, and the job's result back.
+TEST_F(ProtocoloProgresso, ValidacoesEntreguesDaTransmissaoEDaEscolha) {
+    for (auto& [f, form] : geracao)
+        form->resultado.mensagem = form->nome;
+    Progresso& p = progresso();
+    struct Caso {
+        std::function<ResultadoCritica()> valida;
+        FormGeracao job;
+        QStringList chamadas;
+    };
+    QString caminho = "/smh/smh12345.085";
+    const Caso casos[] = {
+        {[&] { return p.validaParaTransmissao("085", caminho); },
+         FormGeracao::Conta,
+         {"iTipo=1", "NomArq=SMH12345.085", "Critica(/smh/smh12345.085)"}},
+        {[&] { return p.validaEscolhido("/escolha/smh00042.035"); },
+         FormGeracao::AtendimentoComplementar,
+         {"NomArq=SMH00042.035", "Critica(/escolha/smh00042.035)"}},
+    };
+    for (const Caso& c : casos) {
+        for (auto& [f, form] : geracao)
+            form->chamadas.clear();
+        ResultadoCritica r;
+        p.carrega();
+        p.entrega([&] { r = c.valida(); });
+        p.Ativa();
+        EXPECT_EQ(geracao.at(c.job)->chamadas, c.chamadas);
+        EXPECT_EQ(r.mensagem, NomeFormGeracao(c.job));
+        EXPECT_FALSE(p.bCancel);
+    }
+
+    // A kind no job serves: error 52 in the error window; giving up cancels, with no result.
+    dialogos().respondeErro(false);
+    ResultadoCritica r;
+    p.carrega();
+    p.entrega([&] { r = p.validaParaTransmissao("095", caminho); });
+    p.Ativa();
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].erro.codigo, QString::number(erros::NomeArquivoInvalido));
+    EXPECT_TRUE(p.bCancel);
+    EXPECT_TRUE(r.mensagem.isEmpty());
 }
 
 TEST_F(ProtocoloProgresso, CriticaRecebeOCaminhoGlobalPorReferencia) {
@@ -254,6 +350,7 @@ TEST_F(ProtocoloProgresso, CriticaRecebeOCaminhoGlobalPorReferencia) {
     progresso().carrega();
     progresso().bSomenteCritica = true;
     progresso().frmChamador = &critica;
+    EntregaTrabalhoDe(progresso(), critica);
     progresso().Ativa();
     EXPECT_EQ(caminhoArquivoSMH, "/outro/SMH12345.075");
 }
@@ -276,7 +373,7 @@ TEST_F(ProtocoloProgresso, AtualizaNuncaPassaDoMaximo) {
     }
 }
 
-TEST_F(ProtocoloProgresso, AbrirZeraCancelEImportacaoMasNaoSomenteCritica) {
+TEST_F(ProtocoloProgresso, AbrirZeraCancelMasNaoSomenteCritica) {
     Progresso& p = progresso();
     p.carrega();
     EXPECT_EQ(p.caption(), "Gerando Arquivo...");
@@ -284,7 +381,6 @@ TEST_F(ProtocoloProgresso, AbrirZeraCancelEImportacaoMasNaoSomenteCritica) {
     p.cancela();
     p.cancela();
     EXPECT_TRUE(p.bCancel);
-    p.bImportacao = true;
     p.bSomenteCritica = true;
     p.descarrega();
     EXPECT_TRUE(p.bCancel) << "o chamador lê bCancel depois de a janela fechar";
@@ -293,7 +389,6 @@ TEST_F(ProtocoloProgresso, AbrirZeraCancelEImportacaoMasNaoSomenteCritica) {
     p.defineCaption("Lendo Arquivo Externo");
     EXPECT_TRUE(p.carregado());
     EXPECT_FALSE(p.bCancel);
-    EXPECT_FALSE(p.bImportacao);
     EXPECT_TRUE(p.bSomenteCritica);
     EXPECT_EQ(p.caption(), "Lendo Arquivo Externo");
     EXPECT_EQ(p.valor(), 0);
@@ -305,6 +400,7 @@ TEST_F(ProtocoloProgresso, SoAPrimeiraAtivacaoTrabalha) {
     Progresso& p = progresso();
     p.carrega();
     p.frmChamador = &resumo;
+    EntregaTrabalhoDe(p, resumo);
     p.Ativa();
     p.Ativa();
     EXPECT_EQ(resumo.chamadas, QStringList{"LeDados"});
@@ -332,7 +428,7 @@ TEST_F(ProtocoloProgresso, CancelarParaOTrabalhoEntreRegistros) {
     struct Gerador : FormFalso {
         using FormFalso::FormFalso;
         int* gravados = nullptr;
-        bool Seleciona() override {
+        bool Seleciona(const QString&) override {
             progresso().defineMaximo(100);
             for (int i = 0; i < 100; ++i) {
                 ++*gravados;
@@ -349,6 +445,7 @@ TEST_F(ProtocoloProgresso, CancelarParaOTrabalhoEntreRegistros) {
     p.defineVista(&vista);
     p.bSomenteCritica = false;
     p.frmChamador = &g;
+    EntregaTrabalhoDe(p, g);
     p.Ativa();
     p.defineVista(nullptr);
     EXPECT_EQ(gravados, 3);
@@ -383,6 +480,7 @@ TEST_F(ProtocoloProgresso, ErroDoTrabalhoVaiParaAJanelaDeErro) {
         Progresso& p = progresso();
         p.carrega();
         p.frmChamador = &resumo;
+        EntregaTrabalhoDe(p, resumo);
         p.Ativa();
         ASSERT_EQ(dialogos().exibidas().size(), 1);
         const auto& e = dialogos().exibidas()[0];
@@ -402,6 +500,7 @@ TEST_F(ProtocoloProgresso, FormOuTipoQueFaltamVaoParaAJanelaDeErro) {
     dialogos().respondeErro(false);
     progresso().carrega();
     progresso().frmChamador = &transmitir;
+    EntregaTrabalhoDe(progresso(), transmitir);
     progresso().Ativa();
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].erro.codigo, "52");
@@ -416,19 +515,22 @@ TEST_F(ProtocoloProgresso, FormOuTipoQueFaltamVaoParaAJanelaDeErro) {
     progresso().carrega();
     progresso().bSomenteCritica = true;
     progresso().frmChamador = &critica;
+    EntregaTrabalhoDe(progresso(), critica);
     progresso().Ativa();
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].erro.codigo, "91");
     EXPECT_TRUE(progresso().bCancel);
 
-    // A caller without the operation its branch needs.
+    // A job without the operation the work needs.
     dialogos().limpa();
-    struct SemLeitura : TrabalhoProgresso {
-        QString nomeForm() const override { return "frmRelatorioResumo"; }
-    } semLeitura;
+    struct SemCritica : TrabalhoProgresso {
+        QString nomeForm() const override { return "frmGeraDiscoConsulta"; }
+    } semCritica;
+    progresso().defineFormsGeracao([&](FormGeracao) { return &semCritica; });
     dialogos().respondeErro(false);
     progresso().carrega();
-    progresso().frmChamador = &semLeitura;
+    progresso().frmChamador = &critica;
+    EntregaTrabalhoDe(progresso(), critica);
     progresso().Ativa();
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].erro.codigo, "438");

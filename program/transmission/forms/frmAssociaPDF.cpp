@@ -147,7 +147,8 @@ void frmSelecionaArquivo::ok() {
         return;
     }
     m_arquivoDialogo = caminho;
-    if (CriticaNaJanelaDeProgresso(this, this)) {
+    if (CriticaNaJanelaDeProgresso(this,
+                                   [this](Progresso& p) { return p.validaEscolhido(m_arquivoDialogo); })) {
         frmAssociaPDF::Mostra(caminho, this);
         return;
     }

@@ -26,7 +26,7 @@ public:
     static void Mostra(QWidget* pai);
 
     QString nomeForm() const override { return QStringLiteral("frmSelecionaArquivo"); }
-    QString arquivoEscolhido() const override { return m_arquivoDialogo; }
+    QString arquivoEscolhido() const { return m_arquivoDialogo; }
 
     QLineEdit* txtNomeArquivo;
 

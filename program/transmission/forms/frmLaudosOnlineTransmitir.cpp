@@ -46,17 +46,14 @@ const QString DicaOpcoes = QStringLiteral("(este caminho pode ser alterado em 'F
 
 } // namespace
 
-bool CriticaNaJanelaDeProgresso(TrabalhoProgresso* chamador, QWidget* dono) {
-    // The critique of this file, now: an earlier outcome must not count for it.
-    sMensagemCritica.clear();
-    iModoCritica = 0;
+bool CriticaNaJanelaDeProgresso(QWidget* dono, const std::function<ResultadoCritica(Progresso&)>& validacao) {
+    // The critique of this file, now: only its own result counts.
     Progresso& pg = progresso();
     pg.carrega();
-    pg.frmChamador = chamador;
     pg.bSomenteCritica = true;
-    frmProgressBarr::MostraModal(dono);
-    pg.frmChamador = nullptr;
-    return !pg.bCancel && CriticaSemInconsistencias(sMensagemCritica);
+    ResultadoCritica resultado;
+    frmProgressBarr::MostraModal(dono, [&] { resultado = validacao(pg); });
+    return !pg.bCancel && CriticaSemInconsistencias(resultado.mensagem);
 }
 
 void MostraRelatorioCritica(QWidget* pai, const QString& caption, const QString& modelo) {
@@ -248,7 +245,9 @@ void frmLaudosOnlineTransmitir::escolhe() {
         Aviso(MensagemNomeInvalido(tipo));
         return;
     }
-    if (!CriticaNaJanelaDeProgresso(this, this)) {
+    if (!CriticaNaJanelaDeProgresso(this, [](Progresso& p) {
+            return p.validaParaTransmissao(sTipoArquivoTransmissao, caminhoArquivoSMH);
+        })) {
         Aviso(QStringLiteral("Ocorreu erro na crítica do arquivo, verifique o relatório."));
         MostraRelatorioCritica(this, QStringLiteral("Crítica de Arquivo"),
                                tipo == QLatin1String("075") || tipo == QLatin1String("085")

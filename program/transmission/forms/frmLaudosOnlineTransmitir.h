@@ -17,9 +17,9 @@ class QTreeWidget;
 
 namespace zub {
 
-// Runs the critique of the caller's file in the progress window, validating only; true when it
-// ran to its end and found the file clean (never an earlier run's outcome).
-bool CriticaNaJanelaDeProgresso(TrabalhoProgresso* chamador, QWidget* dono);
+// Runs `validacao` in the progress window, validating only; true when it ran to its end and
+// found the file clean (never an earlier run's outcome).
+bool CriticaNaJanelaDeProgresso(QWidget* dono, const std::function<ResultadoCritica(Progresso&)>& validacao);
 
 // The critique report of a billing file in the report window, modally.
 void MostraRelatorioCritica(QWidget* pai, const QString& caption, const QString& modelo);

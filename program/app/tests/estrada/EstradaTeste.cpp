@@ -160,24 +160,23 @@ protected:
         progresso().carrega();
         progresso().bCancel = false;
         progresso().bSomenteCritica = false;
-        ASSERT_TRUE(j.Seleciona());
+        ASSERT_TRUE(j.Seleciona(caminhoArquivoSMH));
         QString c = caminhoArquivoSMH;
-        j.Critica(c);
+        ultimaCritica = j.Critica(c);
         EXPECT_FALSE(progresso().bCancel);
     }
     // What the transmission asks of a file before sending it: a critique of the file alone
     // (no generation) whose message says it is clean, and the marker beside it.
     void validaParaTransmissao(TrabalhoProgresso& j, const QString& arquivo, const QString& tipo) {
         QFile::remove(pastaSMH + QStringLiteral("CriticOK.") + tipo);
-        sMensagemCritica.clear();
-        iModoCritica = 0;
         progresso().carrega();
         progresso().bCancel = false;
         progresso().bSomenteCritica = true;
         QString c = arquivo;
-        j.Critica(c);
+        ultimaCritica = j.Critica(c);
         EXPECT_FALSE(progresso().bCancel);
-        EXPECT_TRUE(CriticaSemInconsistencias(sMensagemCritica)) << sMensagemCritica.toStdString();
+        EXPECT_TRUE(CriticaSemInconsistencias(ultimaCritica.mensagem))
+            << ultimaCritica.mensagem.toStdString();
         EXPECT_TRUE(TemMarcadorCritica(pastaSMH, tipo, arquivo));
     }
     // The critique's rows other than closed runs.
@@ -191,10 +190,10 @@ protected:
         }
         return r;
     }
-    // `modo`: the outcome code (the consultation job's own, the global one of the other kinds).
-    void esperaLimpa(int modo, const QString& tipo) {
+    // The last critique run here was clean and left its marker.
+    void esperaLimpa(const QString& tipo) {
         EXPECT_EQ(problemas(), QStringList());
-        EXPECT_EQ(modo, 1) << sMensagemCritica.toStdString();
+        EXPECT_EQ(ultimaCritica.modo, 1) << ultimaCritica.mensagem.toStdString();
         EXPECT_TRUE(QFile::exists(pastaSMH + QStringLiteral("CriticOK.") + tipo));
     }
     int enviadas(int tr) {
@@ -265,7 +264,7 @@ TEST_F(Estrada, ConsultaDigitadaGeraArquivoLimpo) {
     ASSERT_NO_FATAL_FAILURE(salvaConsulta());
     DiscoConsulta j;
     ASSERT_NO_FATAL_FAILURE(geraECritica(j, 25, QStringLiteral("025"), 3));
-    esperaLimpa(j.Modo, QStringLiteral("025"));
+    esperaLimpa(QStringLiteral("025"));
     EXPECT_EQ(enviadas(25), 1);
     const QList<QByteArray> r = Registros(pastaSMH + j.NomArq);
     ASSERT_EQ(r.size(), 4);
@@ -273,14 +272,14 @@ TEST_F(Estrada, ConsultaDigitadaGeraArquivoLimpo) {
     EXPECT_EQ(Campo(r[3], 3, 13), M2.toLatin1());
     // Validated alone, as the file-validation window does.
     validaParaTransmissao(j, pastaSMH + j.NomArq, QStringLiteral("025"));
-    EXPECT_EQ(j.Modo, 1);
+    EXPECT_EQ(j.modo(), 1);
 }
 
 TEST_F(Estrada, ProntoAtendimentoDigitadoGeraArquivoLimpo) {
     ASSERT_NO_FATAL_FAILURE(salvaProntoAtendimento());
     DiscoProntoAtendimento j;
     ASSERT_NO_FATAL_FAILURE(geraECritica(j, 55, QStringLiteral("055"), 5));
-    esperaLimpa(iModoCritica, QStringLiteral("055"));
+    esperaLimpa(QStringLiteral("055"));
     EXPECT_EQ(j.modo(), 1);
     EXPECT_EQ(enviadas(55), 1);
     const QList<QByteArray> r = Registros(pastaSMH + j.NomArq);
@@ -311,7 +310,7 @@ TEST_F(Estrada, ProntoAtendimentoDigitadoGeraArquivoLimpo) {
     EXPECT_EQ(enviadas(55), 0);
     DiscoProntoAtendimento k;
     ASSERT_NO_FATAL_FAILURE(geraECritica(k, 55, QStringLiteral("055"), 5));
-    esperaLimpa(iModoCritica, QStringLiteral("055"));
+    esperaLimpa(QStringLiteral("055"));
     EXPECT_EQ(enviadas(55), 1);
     const QList<QByteArray> r2 = Registros(pastaSMH + k.NomArq);
     ASSERT_EQ(r2.size(), 4);
@@ -325,7 +324,7 @@ TEST_F(Estrada, AtendimentoComplementarDigitadoGeraArquivoLimpoEConverteParaTran
     ASSERT_NO_FATAL_FAILURE(salvaAtendComplementar());
     DiscoAtendimentoComplementar j;
     ASSERT_NO_FATAL_FAILURE(geraECritica(j, 35, QStringLiteral("035"), 5));
-    esperaLimpa(iModoCritica, QStringLiteral("035"));
+    esperaLimpa(QStringLiteral("035"));
     EXPECT_EQ(j.modo(), 1);
     EXPECT_EQ(enviadas(35), 1);
     const QString arquivo = pastaSMH + j.NomArq;
@@ -438,7 +437,7 @@ TEST_F(Estrada, NotasReabertasERegravadasGeramArquivoLimpo) {
     bdPrestador.executa(QStringLiteral("DELETE FROM Ocorrencia"));
     DiscoConsulta j;
     ASSERT_NO_FATAL_FAILURE(geraECritica(j, 25, QStringLiteral("025"), 3));
-    esperaLimpa(j.Modo, QStringLiteral("025"));
+    esperaLimpa(QStringLiteral("025"));
     const QList<QByteArray> r25 = Registros(pastaSMH + j.NomArq);
     ASSERT_EQ(r25.size(), 4);
     EXPECT_EQ(Campo(r25[2], 3, 13) + "|" + Campo(r25[2], 18, 9), M1.toLatin1() + "|Ana Souza");
@@ -446,7 +445,7 @@ TEST_F(Estrada, NotasReabertasERegravadasGeramArquivoLimpo) {
     bdPrestador.executa(QStringLiteral("DELETE FROM Ocorrencia"));
     DiscoAtendimentoComplementar k;
     ASSERT_NO_FATAL_FAILURE(geraECritica(k, 35, QStringLiteral("035"), 5));
-    esperaLimpa(iModoCritica, QStringLiteral("035"));
+    esperaLimpa(QStringLiteral("035"));
     EXPECT_EQ(enviadas(25) + enviadas(35), 2);
     const QList<QByteArray> r35 = Registros(pastaSMH + k.NomArq);
     ASSERT_EQ(r35.size(), 5);
@@ -497,7 +496,7 @@ TEST_F(Estrada, PeriodoMaisAntigoAceitoNaEntradaPassaNaCritica) {
             DiscoAtendimentoComplementar j;
             ASSERT_NO_FATAL_FAILURE(geraECritica(j, 35, QStringLiteral("035"), 5, 12, 2025));
         }
-        esperaLimpa(iModoCritica, QString::fromLatin1(c.tipo));
+        esperaLimpa(QString::fromLatin1(c.tipo));
         EXPECT_EQ(enviadas(c.tr), 1);
     }
 }
@@ -654,7 +653,7 @@ TEST_F(Estrada, ContasDigitadasGeramArquivoLimpo) {
         QSet<QString> marcadas;
         j.marcaEnviadas = [&](const QSet<QString>& s) { marcadas = s; };
         ASSERT_NO_FATAL_FAILURE(geraECritica(j, pastaSMH + j.NomArq));
-        esperaLimpa(iModoCritica, j.extensao());
+        esperaLimpa(j.extensao());
         const QString tabela =
             iTipo == 0 ? QStringLiteral("ContaHospitalar") : QStringLiteral("ContaAmbulatorial");
         EXPECT_EQ(
@@ -697,7 +696,7 @@ TEST_F(Estrada, ContaAmbulatorialGuardaOMotivoEscolhidoEPassaNaCritica) {
     j.ano = QStringLiteral("2026");
     j.itens = {ItemConta{12, true}};
     ASSERT_NO_FATAL_FAILURE(geraECritica(j, pastaSMH + j.NomArq));
-    esperaLimpa(iModoCritica, QStringLiteral("085"));
+    esperaLimpa(QStringLiteral("085"));
     const QList<QByteArray> r = Registros(pastaSMH + j.NomArq);
     ASSERT_GE(r.size(), 2);
     EXPECT_EQ(Campo(r[1], 49, 1), "1");
@@ -715,7 +714,7 @@ TEST_F(Estrada, ContaReabertaECorrigidaGeraArquivoLimpo) {
     j.ano = QStringLiteral("2026");
     j.itens = {ItemConta{12, true}};
     ASSERT_NO_FATAL_FAILURE(geraECritica(j, pastaSMH + j.NomArq));
-    esperaLimpa(iModoCritica, QStringLiteral("075"));
+    esperaLimpa(QStringLiteral("075"));
 
     Conta conta(0, false);
     ASSERT_TRUE(LeConta(conta, {2026, 10, 12}));
@@ -778,7 +777,7 @@ TEST_F(Estrada, ContaReabertaECorrigidaGeraArquivoLimpo) {
 
     bdPrestador.executa(QStringLiteral("DELETE FROM Ocorrencia"));
     ASSERT_NO_FATAL_FAILURE(geraECritica(j, pastaSMH + j.NomArq));
-    esperaLimpa(iModoCritica, QStringLiteral("075"));
+    esperaLimpa(QStringLiteral("075"));
     QByteArray honorario2, droga;
     for (const QByteArray& x : Registros(pastaSMH + j.NomArq)) {
         if (Campo(x, 14, 6) == "027500")

@@ -97,7 +97,7 @@ TEST_F(GeraDiscoContaTeste, GeraCriticaERelatorio) {
     dialogos().responde(Resposta::Sim);
     f.cmdGerar->click();
     relatorio.reset();
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(f.disco.resultado().modo, 1);
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].titulo, QStringLiteral("Geração de Arquivo de Hospitalar"));
     EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith(QStringLiteral("Gerado o arquivo ")));

@@ -79,7 +79,7 @@ TEST_F(GeraDiscoConsultaTeste, GeraCriticaERelatorio) {
     dialogos().responde(Resposta::Sim);
     f.cmdGerar->click();
     espera.termina();
-    EXPECT_EQ(f.disco.Modo, 1);
+    EXPECT_EQ(f.disco.modo(), 1);
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].titulo, QStringLiteral("Arquivo de Consulta Médica"));
     EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith(QStringLiteral("Gerado o arquivo ")));

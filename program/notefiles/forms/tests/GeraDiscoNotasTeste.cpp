@@ -51,7 +51,7 @@ TEST_F(GeraDiscoNotasTeste, AtendimentoComplementarGeraCriticaERelatorio) {
     dialogos().responde(Resposta::Sim);
     f.cmdGerar->click();
     espera.termina();
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(f.trabalho().resultado().modo, 1);
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].titulo, QStringLiteral("Arquivo de Atendimento Complementar"));
     EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith(QStringLiteral("Gerado o arquivo ")));
@@ -77,7 +77,7 @@ TEST_F(GeraDiscoNotasTeste, ProntoAtendimentoFicaAbertoNaRecusa) {
     sCGCPrestador = QStringLiteral("11222333000182");
     auto progresso_ = NaProximaModal([&](QDialog* d) { EXPECT_EQ(d->objectName(), "frmProgressBarr"); });
     f.cmdGerar->click();
-    EXPECT_EQ(iModoCritica, 3);
+    EXPECT_EQ(f.trabalho().resultado().modo, 3);
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].texto, QStringLiteral("CGC ou CPF do Prestador não é válido."));
     EXPECT_EQ(dialogos().exibidas()[0].titulo, QStringLiteral("Arquivo de Pronto Atendimento"));
@@ -91,7 +91,7 @@ TEST_F(GeraDiscoNotasTeste, ProntoAtendimentoFicaAbertoNaRecusa) {
     dialogos().responde(Resposta::Nao);
     auto outro = NaProximaModal([&](QDialog*) {});
     f.cmdGerar->click();
-    EXPECT_EQ(iModoCritica, 1);
+    EXPECT_EQ(f.trabalho().resultado().modo, 1);
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM NotaDes WHERE TR = 55 AND Transmitido = 1").toInt(),
               1);

@@ -34,7 +34,7 @@ struct Gerador : TrabalhoProgresso {
     bool criticou = false;
     std::function<void(int)> aCada; // before the record's progress step
     QString nomeForm() const override { return "frmGeraDiscoConsulta"; }
-    bool Seleciona() override {
+    bool Seleciona(const QString&) override {
         progresso().defineMinimo(0);
         progresso().defineValor(0);
         progresso().defineMaximo(total);
@@ -48,7 +48,10 @@ struct Gerador : TrabalhoProgresso {
         }
         return !progresso().bCancel;
     }
-    void Critica(QString&) override { criticou = true; }
+    ResultadoCritica Critica(QString&) override {
+        criticou = true;
+        return {};
+    }
 };
 
 class FrmProgressBarr : public teste::AmbienteTeste {
@@ -64,8 +67,7 @@ protected:
     }
     void roda(Gerador& g) {
         progresso().bSomenteCritica = false;
-        progresso().frmChamador = &g;
-        frmProgressBarr::MostraModal();
+        frmProgressBarr::MostraModal(nullptr, [&] { progresso().geraEValida(g, caminhoArquivoSMH); });
     }
 };
 

@@ -24,21 +24,28 @@ struct TrabalhoFalso : TrabalhoProgresso {
     QString nome;
     QStringList pedidos;
     // What the critique does with the path (a clean one by default).
-    std::function<void(QString&)> critica;
+    std::function<ResultadoCritica(QString&)> critica;
     QString nomeForm() const override { return nome; }
     void defineNomArq(const QString& n) override { pedidos << QStringLiteral("NomArq=") + n; }
     void defineTipo(int t) override { pedidos << QStringLiteral("iTipo=") + QString::number(t); }
-    void Critica(QString& c) override {
+    ResultadoCritica Critica(QString& c) override {
         pedidos << QStringLiteral("Critica=") + c;
-        critica(c);
+        return critica(c);
     }
 };
 
+// A critique's result with an outcome and its message.
+inline ResultadoCritica Resultado(int modo, const QString& mensagem) {
+    ResultadoCritica r;
+    r.modo = modo;
+    r.mensagem = mensagem;
+    return r;
+}
+
 // A clean critique: its message, and its marker beside the file.
-inline void CriticaLimpa(QString& c) {
-    iModoCritica = 1;
-    sMensagemCritica = QStringLiteral("O arquivo ") + c + QStringLiteral(" não apresenta inconsistências.");
+inline ResultadoCritica CriticaLimpa(QString& c) {
     CriaMarcador(c, c.right(3), IdentidadeDe(c));
+    return Resultado(1, QStringLiteral("O arquivo ") + c + QStringLiteral(" não apresenta inconsistências."));
 }
 
 class AmbienteJanelasTransmissao : public AmbienteTransmissao {

@@ -138,7 +138,7 @@ TEST_F(JanelaAssociacao, CarregamentoRecusadoNaoAbre) {
 TEST_F(JanelaAssociacao, CriticaComInconsistenciasMostraORelatorio) {
     const QString a = arquivo();
     trabalho.critica = [](QString& c) {
-        sMensagemCritica = "O arquivo " + c + " apresenta inconsistências. ";
+        return Resultado(2, "O arquivo " + c + " apresenta inconsistências. ");
     };
     frmSelecionaArquivo f;
     f.txtNomeArquivo->setText(a);

@@ -162,7 +162,7 @@ TEST_F(JanelaTransmissao, RecusasDaEscolha) {
         {"inconsistencias",
          [](JanelaTransmissao& t) {
              t.trabalho.critica = [](QString& c) {
-                 sMensagemCritica = "O arquivo " + c + " apresenta inconsistências. ";
+                 return Resultado(2, "O arquivo " + c + " apresenta inconsistências. ");
              };
          },
          "SMH00123.035",
@@ -172,18 +172,16 @@ TEST_F(JanelaTransmissao, RecusasDaEscolha) {
         {"critica que falhou nao usa a mensagem anterior",
          [](JanelaTransmissao& t) {
              t.roteiro().respondeErro(false);
-             t.trabalho.critica = [](QString&) { throw Erro(53, "Arquivo não encontrado"); };
-             sMensagemCritica = "O arquivo x não apresenta inconsistências.";
+             t.trabalho.critica = [](QString&) -> ResultadoCritica {
+                 throw Erro(53, "Arquivo não encontrado");
+             };
          },
          "SMH00123.035",
          true,
          {aviso},
          true},
         {"critica que parou no proprio erro deixa a mensagem anterior",
-         [](JanelaTransmissao& t) {
-             t.trabalho.critica = [](QString&) {};
-             sMensagemCritica = "O arquivo x não apresenta inconsistências.";
-         },
+         [](JanelaTransmissao& t) { t.trabalho.critica = [](QString&) { return ResultadoCritica{}; }; },
          "SMH00123.035",
          true,
          {aviso},
@@ -191,7 +189,7 @@ TEST_F(JanelaTransmissao, RecusasDaEscolha) {
         {"sem marcador",
          [](JanelaTransmissao& t) {
              t.trabalho.critica = [](QString& c) {
-                 sMensagemCritica = "O arquivo " + c + " não apresenta inconsistências.";
+                 return Resultado(1, "O arquivo " + c + " não apresenta inconsistências.");
              };
          },
          "SMH00123.035",
