@@ -20,7 +20,7 @@
 namespace zub {
 namespace entrega {
 
-// VB's "Bad file format": a delivered file that cannot be read as its table.
+// Error 321, "bad file format": a delivered file that cannot be read as its table.
 constexpr int FormatoInvalido = 321;
 
 QStringList Linhas(const QString& texto) {

@@ -27,7 +27,7 @@ TEST_F(CID, ListaDoMinisterioEmWindows1252SubstituiATabela) {
     // The ministry's layout: a heading, then the code and its columns, Windows-1252.
     const QString f = escreveBytes("CID-10-SUBCATEGORIAS.CSV", "SUBCAT;CLASSIF;RESTRSEXO;DESCRICAO\r\n"
                                                                "A000;;;C\xF3lera devida a Vibrio cholerae\r\n"
-                                                               "J189;;;Pneumonia n\xE3o especificada\r\n"
+                                                               "J189;;;Infec\xE7\xE3o pulmonar\r\n"
                                                                "j18;;;repetida em min\xFAsculas\r\n");
     QList<std::pair<qint64, qint64>> progresso;
     ImportacaoCID imp;

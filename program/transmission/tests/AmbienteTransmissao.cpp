@@ -1,4 +1,5 @@
 #include "program/transmission/tests/AmbienteTransmissao.h"
+#include "program/transmission/tests/FimServidorFalso.h"
 
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
@@ -70,13 +71,7 @@ void AmbienteTransmissao::SetUp() {
 
 void AmbienteTransmissao::TearDown() {
     // Leave the library's first connection closed for the next test.
-    unsigned char dados[QNT500_TAM_DADOS], cab[QNT500_TAM_CABECALHO] = {};
-    EnvRecDadosCli(1, 4, QNT500_TAM_DADOS, '4', dados, cab);
-    if (servidor) {
-        const auto erros = servidor->Erros();
-        EXPECT_TRUE(erros.empty()) << (erros.empty() ? std::string() : erros.front());
-    }
-    servidor.reset();
+    EncerraServidorFalso(servidor);
     ReiniciaEstadoNubrixel();
     defineGanchosTransmissao({});
     AmbientePrograma::TearDown();

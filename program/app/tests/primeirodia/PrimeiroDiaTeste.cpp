@@ -28,6 +28,7 @@
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/SenhasNubrixel.h"
 #include "program/transmission/forms/frmLaudosOnlineTransmitir.h"
+#include "program/transmission/tests/FimServidorFalso.h"
 #include "qnt500/include/qnt500.h"
 #include "qnt500/tests/AjudaTeste.h"
 #include "qnt500/tests/SeloServidor.h"
@@ -115,13 +116,7 @@ protected:
     void TearDown() override {
         delete m_mdi.data();
         QApplication::processEvents();
-        unsigned char dados[QNT500_TAM_DADOS], cab[QNT500_TAM_CABECALHO] = {};
-        EnvRecDadosCli(1, 4, QNT500_TAM_DADOS, '4', dados, cab);
-        if (servidor) {
-            const auto erros = servidor->Erros();
-            EXPECT_TRUE(erros.empty()) << (erros.empty() ? std::string() : erros.front());
-        }
-        servidor.reset();
+        EncerraServidorFalso(servidor);
         DesligaServicosJanelas();
         ReiniciaEstadoNubrixel();
         ReiniciaBancos();
@@ -276,15 +271,15 @@ TEST_F(PrimeiroDia, CadastroImportacaoDoCIDNotaGeradaEEnviada) {
     EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM CodCID").toInt(), 0);
 
     // The disease-code list through its import window, from the tools menu.
-    gravaArquivo("cid10.csv", "CAT;DESCRICAO\r\nJ18;Pneumonia por microorganismo n\xE3o especificado\r\n"
-                              "K35;Apendicite aguda\r\nR10;Dor abdominal e p\xE9lvica\r\n");
+    gravaArquivo("doencas.csv", "CODIGO;DESCRICAO\r\nJ18;Infec\xE7\xE3o pulmonar\r\n"
+                                "K35;Inflama\xE7\xE3o do ap\xEAndice\r\nR10;Dor na barriga\r\n");
     dialogos().limpa();
     {
         auto janela = NaProximaModal([&](QDialog* d) {
             EXPECT_EQ(d->objectName(), "frmAtualCID");
             EXPECT_EQ(Filho<QLabel>(d, "lblInstalados")->text(),
                       "A tabela de CID não está instalada: nenhum código cadastrado.");
-            dialogos().respondeArquivo(caminho("cid10.csv"));
+            dialogos().respondeArquivo(caminho("doencas.csv"));
             Clica(d, "btnEscolheArquivo");
             Clica(d, "cmdIniciar");
             d->accept();
