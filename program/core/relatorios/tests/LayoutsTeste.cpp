@@ -114,7 +114,7 @@ TEST_F(Layouts, ModeloDesconhecidoNaoProduzRelatorio) {
     EXPECT_EQ(rpt.SituacaoRelatorio(), 0);
 }
 
-// The registry is open: the shell's templates are there by name with their titles, and a
+// The registry is open: the program's templates are there by name with their titles, and a
 // layout registered by any other name is found the same way, in both looks.
 TEST_F(Layouts, RegistroDeLayoutsPorNome) {
     const QList<QPair<QString, QString>> esperados = {
