@@ -9,7 +9,7 @@
 #include "program/core/Globais.h"
 #include "program/core/bd/BancoDados.h"
 #include "program/core/bd/Bancos.h"
-#include "program/shell/Progresso.h"
+#include "program/core/progresso/Progresso.h"
 
 #include <QElapsedTimer>
 #include <QString>

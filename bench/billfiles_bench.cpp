@@ -16,8 +16,8 @@
 #include "program/core/Globais.h"
 #include "program/core/bd/BancoDados.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/progresso/Progresso.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
-#include "program/shell/Progresso.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -7,7 +7,7 @@
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
-#include "program/shell/Progresso.h"
+#include "program/core/progresso/Progresso.h"
 #include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmProgressBarr.h"

@@ -11,11 +11,11 @@
 #include "program/core/Globais.h"
 #include "program/core/bd/BancoDados.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/progresso/Progresso.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/DiscoAtendimentoComplementar.h"
 #include "program/notefiles/DiscoConsulta.h"
 #include "program/notefiles/DiscoProntoAtendimento.h"
-#include "program/shell/Progresso.h"
 
 #include <QCoreApplication>
 #include <QFile>

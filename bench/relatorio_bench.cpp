@@ -1,10 +1,10 @@
 // The relation report of 20,000 emergency-care note lines (2,000 notes of 10 lines) laid out
 // and written to a PDF file; reports the time, the pages, the file's size and the peak memory.
 #include "plataforma/Regional.h"
-#include "program/shell/relatorios/DescricaoRelatorio.h"
-#include "program/shell/relatorios/Documento.h"
-#include "program/shell/relatorios/LayoutsShell.h"
-#include "program/shell/relatorios/RegistroLayouts.h"
+#include "program/core/relatorios/DescricaoRelatorio.h"
+#include "program/core/relatorios/Documento.h"
+#include "program/core/relatorios/RegistroLayouts.h"
+#include "program/reports/relatorios/LayoutsReports.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     defineRegional(RegionalBrasil());
-    RegistraLayoutsShell();
+    RegistraLayoutsReports();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,10 +1,10 @@
 #include "program/app/TrabalhosGeracao.h"
 
 #include "program/billfiles/DiscoConta.h"
+#include "program/core/progresso/Progresso.h"
 #include "program/notefiles/DiscoAtendimentoComplementar.h"
 #include "program/notefiles/DiscoConsulta.h"
 #include "program/notefiles/DiscoProntoAtendimento.h"
-#include "program/shell/Progresso.h"
 
 namespace zub {
 

@@ -8,8 +8,8 @@
 
 #include "program/bills/TiposConta.h"
 #include "program/core/bd/Carimbo.h"
+#include "program/core/progresso/Progresso.h"
 #include "program/notefiles/DiscoConsulta.h"
-#include "program/shell/Progresso.h"
 
 #include <QHash>
 #include <QList>

@@ -10,7 +10,7 @@
 #include "program/core/ResultadoCritica.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Carimbo.h"
-#include "program/shell/Progresso.h"
+#include "program/core/progresso/Progresso.h"
 
 #include <QByteArray>
 #include <QDate>

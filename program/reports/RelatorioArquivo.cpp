@@ -4,12 +4,12 @@
 #include "program/core/LeituraSMH.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/progresso/Progresso.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/core/rotinas/FuncoesTexto.h"
 #include "program/folders/ResumoDisquete.h"
 #include "program/reports/CamposArquivo.h"
 #include "program/reports/Carga.h"
-#include "program/shell/Progresso.h"
 
 #include <algorithm>
 

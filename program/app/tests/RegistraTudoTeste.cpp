@@ -1,9 +1,9 @@
 // The composition root: after its registrations every window the main window may ask for is
 // there, and the report templates are there by name.
 #include "program/app/RegistraTudo.h"
+#include "program/core/relatorios/RegistroLayouts.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
-#include "program/shell/relatorios/RegistroLayouts.h"
 #include "testsupport/AmbienteTeste.h"
 
 namespace zub::teste {

@@ -2,7 +2,7 @@
 // window wrote hands the critique to the job of the file's kind.
 #include "program/app/TrabalhosGeracao.h"
 #include "program/core/Globais.h"
-#include "program/shell/Progresso.h"
+#include "program/core/progresso/Progresso.h"
 #include "testsupport/AmbienteTeste.h"
 
 namespace zub::teste {

@@ -11,13 +11,13 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Ocorrencias.h"
 #include "program/core/bd/ServicosAbertura.h"
+#include "program/core/relatorios/DescricaoRelatorio.h"
+#include "program/core/relatorios/FonteBanco.h"
 #include "program/folders/Pastas.h"
 #include "program/notefiles/ArquivoSMH.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmProgressBarr.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
-#include "program/shell/relatorios/DescricaoRelatorio.h"
-#include "program/shell/relatorios/FonteBanco.h"
 
 #include <QComboBox>
 #include <QDir>

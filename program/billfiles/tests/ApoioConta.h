@@ -6,9 +6,9 @@
 #include "program/bills/Conta.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/progresso/Progresso.h"
 #include "program/notefiles/ArquivoSMH.h"
 #include "program/notefiles/tests/ApoioDisco.h"
-#include "program/shell/Progresso.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
 #include <QDate>

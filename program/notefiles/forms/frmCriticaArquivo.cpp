@@ -5,11 +5,11 @@
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ServicosAbertura.h"
+#include "program/core/relatorios/DescricaoRelatorio.h"
+#include "program/core/relatorios/FonteBanco.h"
 #include "program/notefiles/CriticaArquivo.h"
 #include "program/shell/forms/frmProgressBarr.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
-#include "program/shell/relatorios/DescricaoRelatorio.h"
-#include "program/shell/relatorios/FonteBanco.h"
 
 #include <QDir>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 // on "Sim", prints that kind's critique report. The window stays open for the next file.
 #pragma once
 
-#include "program/shell/Progresso.h"
+#include "program/core/progresso/Progresso.h"
 
 #include <QDialog>
 

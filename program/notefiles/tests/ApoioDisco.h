@@ -4,10 +4,10 @@
 
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/progresso/Progresso.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/ArquivoSMH.h"
 #include "program/notefiles/DiscoConsulta.h"
-#include "program/shell/Progresso.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
 #include <QDir>

@@ -6,12 +6,12 @@
 
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/progresso/Progresso.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/ArquivoSMH.h"
 #include "program/notefiles/DiscoAtendimentoComplementar.h"
 #include "program/notefiles/DiscoProntoAtendimento.h"
 #include "program/notefiles/tests/ApoioDisco.h"
-#include "program/shell/Progresso.h"
 #include "testsupport/RegistroSMH.h"
 #include "testsupport/programa/AmbientePrograma.h"
 

@@ -2,6 +2,7 @@
 
 #include "program/reports/forms/frmRelatorioExterno.h"
 #include "program/reports/forms/frmRelatorioResumoDireto.h"
+#include "program/reports/relatorios/LayoutsReports.h"
 #include "program/shell/forms/RegistroFormularios.h"
 
 namespace zub {
@@ -17,6 +18,7 @@ void RegistraReports() {
     });
     RegistraFormulario(QStringLiteral("ResumoArquivoSMH"),
                        [](const PedidoFormulario& p) { frmRelatorioResumo::ResumeCaminho(p.pai); });
+    RegistraLayoutsReports();
 }
 
 } // namespace zub

@@ -6,11 +6,11 @@
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/relatorios/FonteBanco.h"
 #include "program/reports/relatorios/RelatoriosArquivo.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmProgressBarr.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
-#include "program/shell/relatorios/FonteBanco.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

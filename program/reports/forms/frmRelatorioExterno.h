@@ -5,8 +5,8 @@
 // its LeDados, which reads the file and shows the summary. Both close after every run.
 #pragma once
 
+#include "program/core/progresso/Progresso.h"
 #include "program/reports/RelatorioArquivo.h"
-#include "program/shell/Progresso.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "program/reports/relatorios/RelatoriosArquivo.h"
 
-#include "program/shell/relatorios/DescricaoRelatorio.h"
+#include "program/core/relatorios/DescricaoRelatorio.h"
 
 namespace zub::relatorios {
 

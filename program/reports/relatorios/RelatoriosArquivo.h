@@ -1,11 +1,11 @@
 // The billing-file reports on the report layer: a relation or summary request of the logic set
 // on the report control of the report window, with the provider's report look ("SL"
-// templates when `iTipoRelat` is not 0). The layouts themselves are the report layer's
-// ("RelacaoConsulta.Rpt", ..., "RelatorioResumo.Rpt"): these reports add none.
+// templates when `iTipoRelat` is not 0). Their layouts ("RelacaoConsulta.Rpt", ...,
+// "RelatorioResumo.Rpt") are in LayoutsReports.h.
 #pragma once
 
+#include "program/core/relatorios/ControleRelatorio.h"
 #include "program/reports/RelatorioArquivo.h"
-#include "program/shell/relatorios/ControleRelatorio.h"
 
 #include <memory>
 

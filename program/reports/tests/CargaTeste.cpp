@@ -1,10 +1,10 @@
 // The load of a billing file for its relation report, per kind, into a provider database that
 // holds stored records: the temporary rows written, the staging rows, the named values, and the
 // failures (corrupt bill file, no data, values out of range) that leave what was there before.
+#include "program/core/progresso/Progresso.h"
 #include "program/reports/CamposArquivo.h"
 #include "program/reports/RelatorioArquivo.h"
 #include "program/reports/tests/ArquivosTeste.h"
-#include "program/shell/Progresso.h"
 
 using namespace zub;
 using namespace zub::relatorios;

@@ -1,8 +1,8 @@
 // The summary of a billing file: the header's and the provider's data, the count, the value
 // total and the period of each kind, and the provider-information question.
+#include "program/core/progresso/Progresso.h"
 #include "program/reports/RelatorioArquivo.h"
 #include "program/reports/tests/ArquivosTeste.h"
-#include "program/shell/Progresso.h"
 
 using namespace zub;
 using namespace zub::relatorios;

@@ -8,13 +8,13 @@
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ServicosAbertura.h"
+#include "program/core/progresso/Progresso.h"
+#include "program/core/relatorios/FonteBanco.h"
 #include "program/folders/AcoesPasta.h"
 #include "program/folders/ResumoDisquete.h"
-#include "program/shell/Progresso.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
-#include "program/shell/relatorios/FonteBanco.h"
 
 #include <QDir>
 

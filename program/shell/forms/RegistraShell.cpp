@@ -9,7 +9,6 @@
 #include "program/shell/forms/frmPesquisar.h"
 #include "program/shell/forms/frmReorganizarBD.h"
 #include "program/shell/forms/frmSobre.h"
-#include "program/shell/relatorios/LayoutsShell.h"
 
 namespace zub {
 
@@ -39,7 +38,6 @@ void RegistraShell() {
     });
     RegistraFormulario(QStringLiteral("RelResumo"),
                        [](const PedidoFormulario& p) { AbreResumoDisquete(p.pai); });
-    RegistraLayoutsShell();
 }
 
 } // namespace zub

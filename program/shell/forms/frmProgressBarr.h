@@ -7,7 +7,7 @@
 // "Cancelar" still arrives within that interval.
 #pragma once
 
-#include "program/shell/Progresso.h"
+#include "program/core/progresso/Progresso.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

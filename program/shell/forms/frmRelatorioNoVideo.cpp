@@ -3,8 +3,8 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/ui/CursorEspera.h"
 #include "program/core/TrataErro.h"
+#include "program/core/relatorios/Documento.h"
 #include "program/shell/forms/Twips.h"
-#include "program/shell/relatorios/Documento.h"
 
 #include <QApplication>
 #include <QComboBox>

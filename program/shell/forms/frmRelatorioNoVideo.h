@@ -5,7 +5,7 @@
 // report follows the window's width when the window is resized.
 #pragma once
 
-#include "program/shell/relatorios/ControleRelatorio.h"
+#include "program/core/relatorios/ControleRelatorio.h"
 
 #include <QDialog>
 #include <QPrinter>

@@ -4,7 +4,7 @@
 // The association itself is the model AssociacaoPDF of the logic library.
 #pragma once
 
-#include "program/shell/Progresso.h"
+#include "program/core/progresso/Progresso.h"
 #include "program/transmission/AssociacaoPDF.h"
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 // (frmLaudosOnlineAjuda).
 #pragma once
 
-#include "program/shell/Progresso.h"
+#include "program/core/progresso/Progresso.h"
 
 #include <QDialog>
 

@@ -4,6 +4,8 @@
 #include "Dlls/MDIdll/clsKvInterface.h"
 #include "Dlls/MDIdll/clsPastas.h"
 #include "program/core/bd/ServicosAbertura.h"
+#include "program/notefiles/relatorios/LayoutsNotefiles.h"
+#include "program/reports/relatorios/LayoutsReports.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
@@ -18,6 +20,8 @@ void JanelaPrincipalSemeada::SetUp() {
     AmbientePrograma::SetUp();
     defineServicosAbertura(std::make_shared<ServicosPrograma>());
     RegistraShell();
+    RegistraLayoutsNotefiles();
+    RegistraLayoutsReports();
     estadoMirvale().iEstadoJanelas = -1;
 }
 

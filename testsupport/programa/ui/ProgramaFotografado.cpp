@@ -8,6 +8,8 @@
 #include "program/core/Nubrixel.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/ServicosAbertura.h"
+#include "program/notefiles/relatorios/LayoutsNotefiles.h"
+#include "program/reports/relatorios/LayoutsReports.h"
 #include "program/shell/forms/AcoesPastaJanela.h"
 #include "program/shell/forms/DialogosPrograma.h"
 #include "program/shell/forms/Formularios.h"
@@ -86,6 +88,8 @@ void PreparaPrograma(std::shared_ptr<ServicosAbertura> servicos) {
     DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
     defineServicosAbertura(servicos ? std::move(servicos) : std::make_shared<ServicosPrograma>());
     RegistraShell();
+    RegistraLayoutsNotefiles();
+    RegistraLayoutsReports();
     IniciaCaminhosNubrixel();
 }
 

@@ -5,9 +5,9 @@
 #include "program/billfiles/forms/RegistraBillfiles.h"
 #include "program/billfiles/forms/frmGeraDiscoConta.h"
 #include "program/billfiles/tests/ApoioConta.h"
+#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
-#include "program/shell/relatorios/LayoutsShell.h"
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ class GeraDiscoContaTeste : public AmbienteConta {
 protected:
     void SetUp() override {
         AmbienteConta::SetUp();
-        RegistraLayoutsShell();
+        RegistraLayoutsNotefiles();
         conta(12);
         honorario(12, 1, QStringLiteral("10101012"), 100.0);
         conta(13);

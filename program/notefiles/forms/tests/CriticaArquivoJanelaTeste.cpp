@@ -3,8 +3,8 @@
 // open for the next file, and a run that fails asking nothing (no earlier clean message).
 #include "program/notefiles/forms/frmCriticaArquivo.h"
 #include "program/notefiles/forms/tests/EsperaRelatorio.h"
+#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/notefiles/tests/ApoioNotas.h"
-#include "program/shell/relatorios/LayoutsShell.h"
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ class CriticaArquivoJanelaTeste : public AmbienteNotas {
 protected:
     void SetUp() override {
         AmbienteNotas::SetUp();
-        RegistraLayoutsShell();
+        RegistraLayoutsNotefiles();
         progresso().descarrega();
         // The jobs the progress window hands a chosen file to.
         progresso().defineFormsGeracao([this](FormGeracao f) -> TrabalhoProgresso* {

@@ -3,8 +3,8 @@
 // the file, "Sim" opens the critique report, and the notes are marked as sent.
 #include "program/notefiles/forms/frmGeraDiscoConsulta.h"
 #include "program/notefiles/forms/tests/EsperaRelatorio.h"
+#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/notefiles/tests/ApoioDisco.h"
-#include "program/shell/relatorios/LayoutsShell.h"
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ class GeraDiscoConsultaTeste : public AmbienteDisco {
 protected:
     void SetUp() override {
         AmbienteDisco::SetUp();
-        RegistraLayoutsShell();
+        RegistraLayoutsNotefiles();
     }
 };
 

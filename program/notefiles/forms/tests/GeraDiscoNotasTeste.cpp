@@ -5,8 +5,8 @@
 #include "program/notefiles/forms/frmGeraDiscoAtendimentoComplementar.h"
 #include "program/notefiles/forms/frmGeraDiscoProntoAtendimento.h"
 #include "program/notefiles/forms/tests/EsperaRelatorio.h"
+#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/notefiles/tests/ApoioNotas.h"
-#include "program/shell/relatorios/LayoutsShell.h"
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ class GeraDiscoNotasTeste : public AmbienteNotas {
 protected:
     void SetUp() override {
         AmbienteNotas::SetUp();
-        RegistraLayoutsShell();
+        RegistraLayoutsNotefiles();
     }
 };
 

@@ -8,13 +8,13 @@
 #include "program/reports/forms/RegistraReports.h"
 #include "program/reports/forms/frmRelatorioExterno.h"
 #include "program/reports/forms/frmRelatorioResumoDireto.h"
+#include "program/reports/relatorios/LayoutsReports.h"
 #include "program/reports/tests/ArquivosTeste.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
 #include "program/shell/forms/tests/TextosInteiros.h"
-#include "program/shell/relatorios/LayoutsShell.h"
 #include "testsupport/programa/ui/JanelaPrincipalSemeada.h"
 #include "testsupport/ui/DriverFormulario.h"
 
@@ -72,7 +72,7 @@ class FormsRelatorios : public AmbienteRelatorios {
 protected:
     void SetUp() override {
         AmbienteRelatorios::SetUp();
-        RegistraLayoutsShell();
+        RegistraLayoutsReports();
         DefineJanelaInfoPrestador({});
     }
     void TearDown() override {

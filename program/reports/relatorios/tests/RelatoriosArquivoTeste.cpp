@@ -2,14 +2,14 @@
 // a PDF and read back: the file's provider, its notes or bills with their lines, the named
 // values, the "data only" templates and the notice of lines left unread.
 #include "program/core/bd/Bancos.h"
+#include "program/core/progresso/Progresso.h"
+#include "program/core/relatorios/FonteBanco.h"
+#include "program/core/relatorios/RegistroLayouts.h"
+#include "program/core/relatorios/tests/Pdf.h"
 #include "program/reports/RelatorioArquivo.h"
+#include "program/reports/relatorios/LayoutsReports.h"
 #include "program/reports/relatorios/RelatoriosArquivo.h"
 #include "program/reports/tests/ArquivosTeste.h"
-#include "program/shell/Progresso.h"
-#include "program/shell/relatorios/FonteBanco.h"
-#include "program/shell/relatorios/LayoutsShell.h"
-#include "program/shell/relatorios/RegistroLayouts.h"
-#include "program/shell/relatorios/tests/Pdf.h"
 
 using namespace zub;
 using namespace zub::relatorios;
@@ -21,7 +21,7 @@ class RelatoriosArquivo : public AmbienteRelatorios {
 protected:
     void SetUp() override {
         AmbienteRelatorios::SetUp();
-        RegistraLayoutsShell();
+        RegistraLayoutsReports();
         exec("INSERT INTO TabHonorario (CdHonorario, DsHonorario) VALUES ('10101012', 'CONSULTA EM "
              "CONSULTORIO')");
         exec("INSERT INTO TabDespesa (CdDespesa, DsDespesa) VALUES ('00000123', 'SERINGA')");

@@ -1,10 +1,10 @@
 #include "plataforma/Configuracoes.h"
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
+#include "program/core/relatorios/tests/Pdf.h"
 #include "program/shell/forms/DialogosPrograma.h"
 #include "program/shell/forms/frmErro.h"
 #include "program/shell/forms/tests/TextosInteiros.h"
-#include "program/shell/relatorios/tests/Pdf.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ui/DriverFormulario.h"
 

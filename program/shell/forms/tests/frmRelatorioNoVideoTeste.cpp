@@ -3,9 +3,10 @@
 // printed and saved as PDF through the dialog door.
 #include "plataforma/ui/CursorEspera.h"
 #include "program/core/Globais.h"
+#include "program/notefiles/relatorios/LayoutsNotefiles.h"
+#include "program/reports/relatorios/LayoutsReports.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
 #include "program/shell/forms/tests/TextosInteiros.h"
-#include "program/shell/relatorios/LayoutsShell.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ui/DriverFormulario.h"
 
@@ -40,7 +41,8 @@ class FrmRelatorioNoVideo : public teste::AmbienteTeste {
 protected:
     void SetUp() override {
         AmbienteTeste::SetUp();
-        RegistraLayoutsShell();
+        RegistraLayoutsNotefiles();
+        RegistraLayoutsReports();
         caminhoAplicacao = pasta();
     }
     void TearDown() override {

@@ -7,8 +7,8 @@
 #include "program/core/MarcadorCritica.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
-#include "program/shell/Progresso.h"
-#include "program/shell/relatorios/LayoutsShell.h"
+#include "program/core/progresso/Progresso.h"
+#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
 
@@ -53,7 +53,7 @@ public:
     void SetUp() override {
         AmbienteTransmissao::SetUp();
         preparaClienteValidado();
-        RegistraLayoutsShell();
+        RegistraLayoutsNotefiles();
         trabalho.critica = CriticaLimpa;
         progresso().defineFormsGeracao([this](FormGeracao f) {
             formsPedidos << f;

@@ -9,9 +9,9 @@
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/progresso/Progresso.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
-#include "program/shell/Progresso.h"
-#include "program/shell/relatorios/LayoutsShell.h"
+#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/forms/frmLaudosOnlineTransmitir.h"
@@ -46,7 +46,7 @@ protected:
         dadosPrestador.numero = QStringLiteral("000125"); // passes its check digit
         AmbienteTransmissao::SetUp();
         preparaClienteValidado();
-        RegistraLayoutsShell();
+        RegistraLayoutsNotefiles();
         bdCustomiza.executa(
             QStringLiteral("INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, "
                            "TR55, TR75, TR85) VALUES ('02', 'Clínica', 1, 1, 1, 1, 1, 0, 0)"));

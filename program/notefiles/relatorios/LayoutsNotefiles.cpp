@@ -1,0 +1,16 @@
+#include "program/notefiles/relatorios/LayoutsNotefiles.h"
+
+#include "program/core/relatorios/RegistroLayouts.h"
+
+namespace zub {
+
+void RegistraLayoutsNotefiles() {
+    using namespace layout;
+    RegistraLayout(QStringLiteral("RelatorioCritica.Rpt"), QStringLiteral("Relatório de Crítica"),
+                   [](const DescricaoRelatorio& d, const FonteDados& f) { return Critica(d, f, false); });
+    RegistraLayout(QStringLiteral("RelatorioCriticaConta.Rpt"),
+                   QStringLiteral("Relatório de Crítica de Contas"),
+                   [](const DescricaoRelatorio& d, const FonteDados& f) { return Critica(d, f, true); });
+}
+
+} // namespace zub
