@@ -102,7 +102,8 @@ QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const QString& 
             while (origem.endsWith(QLatin1Char(' ')))
                 origem.chop(1);
             if (!QFile::copy(pastaPDF + origem, destino))
-                throw Erro(53, QStringLiteral("Não foi possível copiar o arquivo ") + pastaPDF + origem);
+                throw Erro(erros::ArquivoNaoEncontrado,
+                           QStringLiteral("Não foi possível copiar o arquivo ") + pastaPDF + origem);
         }
         texto += reg + Alinha(nome, 100) + QStringLiteral("\r\n");
     }
