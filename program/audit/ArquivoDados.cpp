@@ -22,9 +22,10 @@ QString Alinha(const QString& v, int largura) {
 
 QString Zeros(const QString& v, int largura, const char* campo) {
     if (v.size() > largura)
-        throw Erro(5, QStringLiteral("O valor '%1' não cabe no campo %2 (%3 posições).")
-                          .arg(v, QString::fromLatin1(campo))
-                          .arg(largura));
+        throw Erro(erros::ArgumentoInvalido,
+                   QStringLiteral("O valor '%1' não cabe no campo %2 (%3 posições).")
+                       .arg(v, QString::fromLatin1(campo))
+                       .arg(largura));
     return v.rightJustified(largura, QLatin1Char('0'));
 }
 
