@@ -5,11 +5,11 @@
 #include "program/billfiles/DiscoConta.h"
 #include "program/bills/Conta.h"
 #include "program/core/Globais.h"
-#include "program/core/LayoutSMH.h"
 #include "program/core/bd/Bancos.h"
 #include "program/notefiles/ArquivoSMH.h"
 #include "program/notefiles/tests/ApoioDisco.h"
 #include "program/shell/Progresso.h"
+#include "testsupport/RegistroSMH.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
 #include <QDate>

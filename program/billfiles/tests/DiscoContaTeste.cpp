@@ -320,9 +320,10 @@ TEST_F(DiscoContaTeste, ContaAmbulatorial) {
     ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     const QList<QByteArray> ls = linhas();
     ASSERT_EQ(ls.size(), 4);
-    EXPECT_EQ(ls[1].mid(13, 6), "008500");
-    EXPECT_EQ(ls[2].mid(13, 6), "008701");
-    EXPECT_EQ(ls[3].mid(13, 6), "018701");
+    constexpr smh::Campo RefTRFolha = smh::Ate(Des::Ref, Des::Folha, "RefTRFolha");
+    EXPECT_EQ(CampoDe(ls[1], RefTRFolha), "008500");
+    EXPECT_EQ(CampoDe(ls[2], RefTRFolha), "008701");
+    EXPECT_EQ(CampoDe(ls[3], RefTRFolha), "018701");
     critica(caminhoArquivoSMH, false);
     EXPECT_EQ(mensagens(), QStringList());
     EXPECT_EQ(ultimaCritica.modo, 1);

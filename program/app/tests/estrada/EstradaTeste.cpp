@@ -70,7 +70,7 @@ QByteArray Campo(const QByteArray& registro, int inicio, int largura) {
 }
 // A field of a billing-file record, by its layout.
 QByteArray Campo(const QByteArray& registro, const smh::Campo& campo) {
-    return Campo(registro, campo.inicio, campo.largura);
+    return CampoDe(registro, campo);
 }
 namespace Lanc25 = smh::Lancamento025;
 namespace Lanc35 = smh::Lancamento035;
