@@ -1,6 +1,6 @@
 // The one error type of the program's logic: the error number and text that the error
-// window shows. The program's run-time numbers (13, 52, 53, 75, 76) and database numbers (3022, 3024,
-// 3045, 3049, 3051, 3078, 3356) are fixed; components add their own.
+// window shows. The program's run-time numbers (5, 6, 9, 13, 51, 52, 53, 61, 75, 76, 91) and database
+// numbers (3022, 3024, 3045, 3049, 3051, 3078, 3356) are fixed; components add their own.
 #pragma once
 
 #include <QString>
@@ -10,6 +10,9 @@
 namespace zub {
 
 namespace erros {
+inline constexpr int ArgumentoInvalido = 5; // invalid procedure call or argument
+inline constexpr int Estouro = 6;           // overflow
+inline constexpr int ForaDoIntervalo = 9;   // subscript out of range
 inline constexpr int TipoIncompativel = 13;
 inline constexpr int ErroInterno = 51;
 inline constexpr int NomeArquivoInvalido = 52;
@@ -17,6 +20,7 @@ inline constexpr int ArquivoNaoEncontrado = 53;
 inline constexpr int DiscoCheio = 61;
 inline constexpr int AcessoNegado = 75;
 inline constexpr int CaminhoNaoEncontrado = 76;
+inline constexpr int ObjetoNaoDefinido = 91;
 inline constexpr int ChaveDuplicada = 3022;
 inline constexpr int BancoNaoEncontrado = 3024;
 inline constexpr int BancoExclusivo = 3045;

@@ -63,7 +63,8 @@ QString JuntaCaminho(const QVariantList& partes) {
 // The 20 parts of the other kind, and the index of the last given one.
 QStringList VinteParts(const QVariantList& partes, qsizetype& ultima) {
     if (partes.isEmpty() || partes.size() > MaxPartes)
-        zub::LancaErro(9, QStringLiteral("%1 partes de caminho (de 1 a 20)").arg(partes.size()));
+        zub::LancaErro(zub::erros::ForaDoIntervalo,
+                       QStringLiteral("%1 partes de caminho (de 1 a 20)").arg(partes.size()));
     QStringList v;
     for (const QVariant& p : partes)
         v.append(TextoDoValor(p));
@@ -148,7 +149,7 @@ public:
 private:
     ChaveRegistro& chave() {
         if (!m_chave)
-            zub::LancaErro(91, QStringLiteral("chave não aberta"));
+            zub::LancaErro(zub::erros::ObjetoNaoDefinido, QStringLiteral("chave não aberta"));
         return *m_chave;
     }
 

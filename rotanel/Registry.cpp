@@ -51,7 +51,7 @@ public:
     void SubKeysAdd(const QString& resto) override {
         const QStringList novo = m_caminho + Partes(resto);
         if (!Comeca(novo, m_raiz))
-            throw zub::Erro(5,
+            throw zub::Erro(zub::erros::ArgumentoInvalido,
                             QStringLiteral("A chave \\%1 fica fora do registro do ZUB").arg(novo.join('\\')));
         for (qsizetype n = m_raiz.size() + 1; n <= novo.size(); ++n) {
             const QString marca = Entrada(novo.mid(m_raiz.size(), n - m_raiz.size()), EntradaValores);
@@ -65,7 +65,8 @@ public:
 
     void ValuesAdd(const QString& nome, const QString& dado, int) override {
         if (AcimaDaRaiz())
-            throw zub::Erro(5, QStringLiteral("A chave \\%1 não guarda valores").arg(m_caminho.join('\\')));
+            throw zub::Erro(zub::erros::ArgumentoInvalido,
+                            QStringLiteral("A chave \\%1 não guarda valores").arg(m_caminho.join('\\')));
         QStringList nomes = Nomes();
         const QString n = Escapa(nome);
         if (!nomes.contains(n)) {
@@ -106,7 +107,8 @@ private:
     QString NomeDe(int n) const {
         const QStringList nomes = Nomes();
         if (n < 1 || n > nomes.size())
-            zub::LancaErro(9, QStringLiteral("valor %1 da chave \\%2").arg(n).arg(m_caminho.join('\\')));
+            zub::LancaErro(zub::erros::ForaDoIntervalo,
+                           QStringLiteral("valor %1 da chave \\%2").arg(n).arg(m_caminho.join('\\')));
         return nomes.at(n - 1);
     }
 

@@ -93,7 +93,7 @@ QString clsRotinas::CalculaDigitoMod11(const QString& numero, en_DGVERODvMD11 va
         soma += ValorDigito(numero.at(i - 1)) * peso;
         // The sum was a 16-bit integer.
         if (soma > 32767)
-            throw zub::Erro(6, QStringLiteral("Estouro"));
+            throw zub::Erro(zub::erros::Estouro, QStringLiteral("Estouro"));
         peso = peso == 9 ? 2 : peso + 1;
     }
     const int r = soma % 11;
@@ -127,7 +127,7 @@ short clsRotinas::CalculaDigVerMod11(QVariant& vntNumero, en_DGVEROper dgOperaca
     const QString numero = Apara(TextoDoValor(vntNumero));
     if (dgOperacao == DGVER_GERAR) {
         if (numero.isEmpty())
-            zub::LancaErro(5, QStringLiteral("número vazio"));
+            zub::LancaErro(zub::erros::ArgumentoInvalido, QStringLiteral("número vazio"));
         vntNumero = numero.left(numero.size() - 1) + CalculaDigitoMod11(numero, variante);
         return Verdadeiro;
     }

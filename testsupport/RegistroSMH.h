@@ -35,4 +35,9 @@ inline QByteArray RegistroSMH(std::initializer_list<ValorCampo> campos, int comp
     return l;
 }
 
+// The bytes of a record's field (fewer where the record ends inside it).
+inline QByteArray CampoDe(const QByteArray& registro, const smh::Campo& campo) {
+    return registro.mid(campo.inicio - 1, campo.largura);
+}
+
 } // namespace zub::teste

@@ -22,9 +22,10 @@ QString Alinha(const QString& v, int largura) {
 
 QString Zeros(const QString& v, int largura, const char* campo) {
     if (v.size() > largura)
-        throw Erro(5, QStringLiteral("O valor '%1' não cabe no campo %2 (%3 posições).")
-                          .arg(v, QString::fromLatin1(campo))
-                          .arg(largura));
+        throw Erro(erros::ArgumentoInvalido,
+                   QStringLiteral("O valor '%1' não cabe no campo %2 (%3 posições).")
+                       .arg(v, QString::fromLatin1(campo))
+                       .arg(largura));
     return v.rightJustified(largura, QLatin1Char('0'));
 }
 
@@ -102,7 +103,8 @@ QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const QString& 
             while (origem.endsWith(QLatin1Char(' ')))
                 origem.chop(1);
             if (!QFile::copy(pastaPDF + origem, destino))
-                throw Erro(53, QStringLiteral("Não foi possível copiar o arquivo ") + pastaPDF + origem);
+                throw Erro(erros::ArquivoNaoEncontrado,
+                           QStringLiteral("Não foi possível copiar o arquivo ") + pastaPDF + origem);
         }
         texto += reg + Alinha(nome, 100) + QStringLiteral("\r\n");
     }

@@ -179,9 +179,10 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
     const QString envioDados = DirOrig + arquivoSMHFinal + ExtensaoDados(t);
     if (!passo([&] {
             if (QFile::exists(envioDados) && !QFile::remove(envioDados))
-                throw Erro(75, QStringLiteral("Não foi possível apagar o arquivo ") + envioDados);
+                throw Erro(erros::AcessoNegado,
+                           QStringLiteral("Não foi possível apagar o arquivo ") + envioDados);
             if (!QFile::copy(dados, envioDados))
-                throw Erro(75, QStringLiteral("Não foi possível copiar o arquivo ") + dados);
+                throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + dados);
         }))
         return FimTransmissao::Abandonada;
     if (!copias.isEmpty()) {

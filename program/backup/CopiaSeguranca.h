@@ -20,6 +20,7 @@
 #pragma once
 
 #include "plataforma/Dialogos.h"
+#include "plataforma/Erro.h"
 #include "plataforma/TravaPresenca.h"
 
 #include <QList>
@@ -43,7 +44,7 @@ inline constexpr int ImpossivelCriarDiretorio = 510;
 inline constexpr int EntradaInvalida = 520;
 inline constexpr int EntradasDemais = 530;
 inline constexpr int SemEspaco = 540;
-inline constexpr int EmUso = 3356;
+inline constexpr int EmUso = erros::BancoEmUso;
 // A damaged or foreign archive: this plus libzip's error number.
 inline constexpr int ErroZip = 1000;
 } // namespace resultadoZip

@@ -11,7 +11,7 @@ TabelaCampos::TabelaCampos(std::initializer_list<Campo> campos) {
 
 TabelaCampos& TabelaCampos::adiciona(const Campo& c) {
     if (c.nome.isEmpty())
-        throw Erro(5, QStringLiteral("Campo sem nome na tabela de campos."));
+        throw Erro(erros::ArgumentoInvalido, QStringLiteral("Campo sem nome na tabela de campos."));
     if (campo(c.nome))
         throw Erro(457, QStringLiteral("Campo repetido na tabela de campos: ") + c.nome);
     m_campos << c;
@@ -30,7 +30,7 @@ std::optional<Recusa> TabelaCampos::verificaObrigatorio(const QString& nome, con
                                                         bool aparaBrancos) const {
     const Campo* c = campo(nome);
     if (!c)
-        throw Erro(5, QStringLiteral("Campo desconhecido: ") + nome);
+        throw Erro(erros::ArgumentoInvalido, QStringLiteral("Campo desconhecido: ") + nome);
     if (!c->obrigatorio || !(aparaBrancos ? valor.trimmed() : valor).isEmpty())
         return std::nullopt;
     const QString msg = c->mensagemVazio.isEmpty()

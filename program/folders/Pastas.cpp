@@ -320,7 +320,7 @@ QList<ItemPasta> LeItensPasta(const QString& nomePasta, int& naoListadas) {
     naoListadas = 0;
     const DefPasta* d = AchaPasta(nomePasta);
     if (!d)
-        LancaErro(5, QStringLiteral("pasta \"") + nomePasta + QLatin1Char('"'));
+        LancaErro(erros::ArgumentoInvalido, QStringLiteral("pasta \"") + nomePasta + QLatin1Char('"'));
     Parametros p;
     const QString sql = Comando(*d, p);
     QList<ItemPasta> itens;

@@ -35,7 +35,8 @@ void ListaLinhas::acrescentaGravada(int sequencia, const QStringList& colunas) {
 
 int ListaLinhas::adiciona(const QStringList& colunas) {
     if (cheia())
-        throw Erro(5, QStringLiteral("A nota já tem a quantidade máxima de lançamentos (%1).").arg(m_limite));
+        throw Erro(erros::ArgumentoInvalido,
+                   QStringLiteral("A nota já tem a quantidade máxima de lançamentos (%1).").arg(m_limite));
     LinhaNota l;
     l.sequencia = tamanho() + 1;
     l.colunas = colunas;
@@ -45,7 +46,7 @@ int ListaLinhas::adiciona(const QStringList& colunas) {
 
 void ListaLinhas::exigeLinha(int i) const {
     if (i < 0 || i >= tamanho())
-        throw Erro(5, QStringLiteral("Não há lançamento na posição %1.").arg(i + 1));
+        throw Erro(erros::ArgumentoInvalido, QStringLiteral("Não há lançamento na posição %1.").arg(i + 1));
 }
 
 void ListaLinhas::edita(int i, const QStringList& colunas) {

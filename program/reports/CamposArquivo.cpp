@@ -62,7 +62,7 @@ qint64 Numero(std::string_view campo, const char* nome) {
         if (c < '0' || c > '9')
             NaoNumerico(campo, nome);
         if (v > (std::numeric_limits<qint64>::max() - 9) / 10)
-            throw Erro(6,
+            throw Erro(erros::Estouro,
                        QStringLiteral("Estouro: o campo %1 (\"%2\")").arg(QLatin1String(nome), Texto(campo)));
         v = v * 10 + (c - '0');
     }
@@ -83,7 +83,8 @@ QString DigitosLenientes(std::string_view campo) {
 double Montante(std::string_view campo, const char* nome, bool limite32) {
     const qint64 c = Numero(campo, nome);
     if (limite32 && (c > std::numeric_limits<qint32>::max() || c < std::numeric_limits<qint32>::min()))
-        throw Erro(6, QStringLiteral("Estouro: o campo %1 (\"%2\")").arg(QLatin1String(nome), Texto(campo)));
+        throw Erro(erros::Estouro,
+                   QStringLiteral("Estouro: o campo %1 (\"%2\")").arg(QLatin1String(nome), Texto(campo)));
     return double(c) / 100.0;
 }
 

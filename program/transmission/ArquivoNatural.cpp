@@ -56,8 +56,9 @@ QString Cabecalho(const QString& l, const EstadoConversao& e, const QDateTime& a
 // blanks from column 85 on) when it is that one.
 QString CaudaDespesa(const QString& l) {
     if (l.size() < 84)
-        throw Erro(5, QStringLiteral("Chamada de procedimento ou argumento inválido: linha de despesa com ") +
-                          QString::number(l.size()) + QStringLiteral(" caracteres"));
+        throw Erro(erros::ArgumentoInvalido,
+                   QStringLiteral("Chamada de procedimento ou argumento inválido: linha de despesa com ") +
+                       QString::number(l.size()) + QStringLiteral(" caracteres"));
     QString codigo, unidade;
     if (l.mid(84).trimmed().isEmpty()) {
         const QString lab = C(l, 70, 72).trimmed();
@@ -104,8 +105,8 @@ QString TotalControle(const QString& tipo, const QString& d) {
             Val(C(d, 15, 16)) + Val(C(d, 17, 29)) + Val(C(d, 30, 42)) + Val(C(d, 43, 46)) + Val(C(d, 47, 51));
     const double inteiro = std::nearbyint(soma);
     if (!(inteiro <= std::numeric_limits<qint32>::max() && inteiro >= std::numeric_limits<qint32>::min()))
-        throw Erro(6, QStringLiteral("Estouro no total de controle da nota ") +
-                          (complementar ? C(d, 49, 53) : C(d, 47, 51)));
+        throw Erro(erros::Estouro, QStringLiteral("Estouro no total de controle da nota ") +
+                                       (complementar ? C(d, 49, 53) : C(d, 47, 51)));
     return QString::number(qint32(inteiro)).rightJustified(complementar ? 13 : 14, QLatin1Char(' '));
 }
 
@@ -163,7 +164,8 @@ QString RegistroNatural(const QString& l, EstadoConversao& e, const QDateTime& a
                C(l, 16, 17) + C(l, 18, 25) + C(l, 26, 30) + C(l, 31, 40) + C(l, 41, 54) + Zeros(16) +
                Brancos(73);
     }
-    throw Erro(5, QStringLiteral("Tipo de arquivo sem leiaute de transmissão: ") + e.tipo);
+    throw Erro(erros::ArgumentoInvalido,
+               QStringLiteral("Tipo de arquivo sem leiaute de transmissão: ") + e.tipo);
 }
 
 void geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDestino,

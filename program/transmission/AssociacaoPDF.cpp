@@ -338,18 +338,18 @@ bool ReescreveArquivoAssociado(const QString& caminho, const QList<EntradaExame>
     const QString trabalho = QFileInfo(caminho).absolutePath() + QStringLiteral("/auxzub.txt");
     QFile f(trabalho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Erro(75, QStringLiteral("Não foi possível criar o arquivo ") + trabalho);
+        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível criar o arquivo ") + trabalho);
     const QFile::Permissions modo = QFileInfo(caminho).permissions();
     if (f.write(saida) != saida.size() || !f.flush() || ::fsync(f.handle()) != 0) {
         f.close();
         f.remove();
-        throw Erro(61, QStringLiteral("Não foi possível gravar o arquivo ") + trabalho);
+        throw Erro(erros::DiscoCheio, QStringLiteral("Não foi possível gravar o arquivo ") + trabalho);
     }
     f.close();
     f.setPermissions(modo);
     if (std::rename(QFile::encodeName(trabalho).constData(), QFile::encodeName(caminho).constData()) != 0) {
         QFile::remove(trabalho);
-        throw Erro(75, QStringLiteral("Não foi possível substituir o arquivo ") + caminho);
+        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível substituir o arquivo ") + caminho);
     }
     return true;
 }

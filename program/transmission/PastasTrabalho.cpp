@@ -30,7 +30,8 @@ void EsvaziaPasta(const QString& pasta) {
         return;
     for (const QFileInfo& f : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
         if (!f.isSymLink() && f.isFile() && !QFile::remove(f.absoluteFilePath()))
-            throw Erro(75, QStringLiteral("Não foi possível apagar o arquivo ") + f.absoluteFilePath());
+            throw Erro(erros::AcessoNegado,
+                       QStringLiteral("Não foi possível apagar o arquivo ") + f.absoluteFilePath());
     }
 }
 

@@ -19,7 +19,7 @@ QString ArquivoPrestadorSemente() {
 
 void SemeiaPrograma(const Semente& s) {
     if (!QFile::exists(ArquivoConfiguracaoSemente()) && !CriaBancosIniciais())
-        throw Erro(53, QStringLiteral("não foi possível criar os bancos iniciais"));
+        throw Erro(erros::ArquivoNaoEncontrado, QStringLiteral("não foi possível criar os bancos iniciais"));
     {
         ConexaoAvulsa c(ArquivoConfiguracaoSemente(), false);
         c.executa(QStringLiteral("INSERT INTO Prestadores (Numero, Nome, Atual) VALUES ('000123', ?, 1)"),
@@ -37,7 +37,7 @@ void SemeiaPrograma(const Semente& s) {
     const QString arquivo = ArquivoPrestadorSemente();
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
     if (!QFile::copy(ModeloPrestador(), arquivo))
-        throw Erro(75, QStringLiteral("não foi possível copiar o modelo para ") + arquivo);
+        throw Erro(erros::AcessoNegado, QStringLiteral("não foi possível copiar o modelo para ") + arquivo);
     ConexaoAvulsa c(arquivo, false);
     c.executa(QStringLiteral("BEGIN"));
     c.executa(QStringLiteral(

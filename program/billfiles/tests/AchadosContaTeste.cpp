@@ -13,6 +13,11 @@ using namespace zub::teste;
 
 namespace AchadosContaTeste {
 
+// The bill file's record types, where the faults are planted.
+namespace Des = smh::DesignativoConta;
+namespace Fol = smh::DesignativoFolha;
+namespace Lan = smh::LancamentoConta;
+
 // The faults and every row of Ocorrencia they give, in order: TR, Folha, NotaInicial,
 // NotaFinal, Referencia, Ocorrencia.
 struct Caso {
@@ -84,16 +89,16 @@ TEST_F(AchadosConta, ArquivoSemFalhasPassa) {
 TEST_F(AchadosConta, TotaisDaFolhaComBrancos) {
     confere({
         {"total da folha de despesas",
-         {{4, 120, " 000000001734"}},
+         {{4, Fol::ValorFolha, " 000000001734"}},
          {Despesas("Total de despesas da folha inválido.")}},
         {"total da folha de serviços",
-         {{7, 120, " 000000000700"}},
+         {{7, Fol::ValorFolha, " 000000000700"}},
          {Servicos("Total de despesas da folha inválido.")}},
         {"material da folha de despesas",
-         {{4, 133, " 000000001234"}},
+         {{4, Fol::ValorMatMed, " 000000001234"}},
          {Despesas("Total materiais/medic. da folha inválido.")}},
         {"material da folha de serviços",
-         {{7, 133, " 000000000700"}},
+         {{7, Fol::ValorMatMed, " 000000000700"}},
          {Servicos("Total materiais/medic. da folha inválido.")}},
     });
 }
@@ -101,22 +106,24 @@ TEST_F(AchadosConta, TotaisDaFolhaComBrancos) {
 // A start date later than today (12/12/2026) on any designativo; today itself passes. The
 // bill then ends on the 31st and the lines fall on the start day, so no other rule fails.
 TEST_F(AchadosConta, DataInicialDepoisDeHoje) {
-    const QList<Troca> dezembro = {{1, 56, "311226"}, {2, 20, "1212"}, {3, 20, "1212"},
-                                   {5, 20, "1212"},   {6, 20, "1212"}, {8, 20, "1212"}};
+    const QList<Troca> dezembro = {{1, Des::DataFim, "311226"},     {2, Lan::PeriodoInicio, "1212"},
+                                   {3, Lan::PeriodoInicio, "1212"}, {5, Lan::PeriodoInicio, "1212"},
+                                   {6, Lan::PeriodoInicio, "1212"}, {8, Lan::PeriodoInicio, "1212"}};
     const auto com = [&](QList<Troca> mais) { return dezembro + mais; };
     confere({
-        {"conta e folha de despesas hoje", com({{1, 50, "121226"}, {4, 50, "121226"}}), Limpo},
+        {"conta e folha de despesas hoje",
+         com({{1, Des::DataInicio, "121226"}, {4, Fol::DataInicio, "121226"}}), Limpo},
         {"conta e folha de despesas amanhã",
-         com({{1, 50, "131226"},
-              {4, 50, "131226"},
-              {2, 20, "1213"},
-              {3, 20, "1213"},
-              {5, 20, "1213"},
-              {6, 20, "1213"}}),
+         com({{1, Des::DataInicio, "131226"},
+              {4, Fol::DataInicio, "131226"},
+              {2, Lan::PeriodoInicio, "1213"},
+              {3, Lan::PeriodoInicio, "1213"},
+              {5, Lan::PeriodoInicio, "1213"},
+              {6, Lan::PeriodoInicio, "1213"}}),
          {Conta("Data Inicial inválida."), Despesas("Data Inicial inválida.")}},
-        {"folha de serviços hoje", com({{7, 50, "121226"}}), Limpo},
+        {"folha de serviços hoje", com({{7, Fol::DataInicio, "121226"}}), Limpo},
         {"folha de serviços amanhã",
-         com({{7, 50, "131226"}, {8, 20, "1213"}}),
+         com({{7, Fol::DataInicio, "131226"}, {8, Lan::PeriodoInicio, "1213"}}),
          {Servicos("Data Inicial inválida.")}},
     });
 }
@@ -124,12 +131,15 @@ TEST_F(AchadosConta, DataInicialDepoisDeHoje) {
 // An end date before the start date; the start date itself passes. No line's period can lie
 // between the two, so each line gets its own row.
 TEST_F(AchadosConta, DataFinalAntesDaInicial) {
-    const QList<Troca> dia3 = {
-        {2, 20, "1003"}, {3, 20, "1003"}, {5, 20, "1003"}, {6, 20, "1003"}, {8, 20, "1003"}};
+    const QList<Troca> dia3 = {{2, Lan::PeriodoInicio, "1003"},
+                               {3, Lan::PeriodoInicio, "1003"},
+                               {5, Lan::PeriodoInicio, "1003"},
+                               {6, Lan::PeriodoInicio, "1003"},
+                               {8, Lan::PeriodoInicio, "1003"}};
     confere({
-        {"fim no dia do início", dia3 + QList<Troca>{{1, 56, "031026"}}, Limpo},
+        {"fim no dia do início", dia3 + QList<Troca>{{1, Des::DataFim, "031026"}}, Limpo},
         {"fim na véspera do início",
-         dia3 + QList<Troca>{{1, 56, "021026"}},
+         dia3 + QList<Troca>{{1, Des::DataFim, "021026"}},
          {Conta("Data Final inválida."), Honorario("1", "Período fora do intervalo."),
           Honorario("2", "Período fora do intervalo."),
           Linha("76", "1", "12", "1", "Período fora do intervalo."),
@@ -144,12 +154,12 @@ TEST_F(AchadosConta, DataFinalAntesDaInicial) {
 TEST_F(AchadosConta, NumeroDaNota) {
     confere({
         {"em branco",
-         {{1, 68, "     "}, {4, 68, "     "}, {7, 68, "     "}},
+         {{1, Des::NroNota, "     "}, {4, Fol::NroNota, "     "}, {7, Fol::NroNota, "     "}},
          {Linha("75", "0", "0", "", "Número da Nota inválido."),
           Linha("76", "1", "0", "", "Número da Nota inválido."),
           Linha("77", "1", "0", "", "Número da Nota inválido.")}},
         {"folha de outra nota",
-         {{7, 68, "00013"}},
+         {{7, Fol::NroNota, "00013"}},
          {Despesas("Número de folhas de Serviços incorreto."),
           Despesas("Total de Serviços informado incorreto."),
           Despesas("Valor Total da Nota informado incorreto."),
@@ -165,70 +175,74 @@ TEST_F(AchadosConta, NumeroDaNota) {
 TEST_F(AchadosConta, ValoresEFolhasDaConta) {
     confere({
         {"D17 total zero com lançamentos",
-         {{1, 73, "0000000000000"}},
+         {{1, Des::ValorTotal, "0000000000000"}},
          {Conta("Valor Total informado inválido."), Servicos("Valor Total da Nota informado incorreto.")}},
         {"D17 total de um centavo",
-         {{1, 73, "0000000000001"}},
+         {{1, Des::ValorTotal, "0000000000001"}},
          {Servicos("Valor Total da Nota informado incorreto.")}},
         {"D17 total zero sem lançamentos declarados",
-         {{1, 73, "0000000000000"}, {1, 39, "00"}},
+         {{1, Des::ValorTotal, "0000000000000"}, {1, Des::QuantLanc, "00"}},
          {Conta("Quantidade de lançamentos informada incorreta."),
           Servicos("Valor Total da Nota informado incorreto.")}},
         {"D18 folha inicial de despesas -1",
-         {{1, 86, "-1"}},
+         {{1, Des::FolDespIni, "-1"}},
          {Conta("Número da Folha Inicial de Despesas informado inválido."),
           Conta("Valor de Despesas informado inválido.")}},
         {"D18 folha inicial de despesas 0",
-         {{1, 86, "00"}},
+         {{1, Des::FolDespIni, "00"}},
          {Conta("Valor de Despesas informado inválido.")}},
         {"D19 folha final de despesas antes da inicial",
-         {{1, 88, "00"}},
+         {{1, Des::FolDespFim, "00"}},
          {Conta("Número da Folha Final de Despesas informado inválido."),
           Despesas("Número de folhas informado incorreto.")}},
         {"D19 folha final de despesas -1",
-         {{1, 88, "-1"}},
+         {{1, Des::FolDespFim, "-1"}},
          {Conta("Número da Folha Final de Despesas informado inválido."),
           Despesas("Número de folhas informado incorreto.")}},
         {"D20 despesas zero com folha",
-         {{1, 90, "0000000000000"}},
+         {{1, Des::TotalDespesas, "0000000000000"}},
          {Conta("Valor de Despesas informado inválido."),
           Servicos("Total de Despesas informado incorreto.")}},
         {"D21 folha inicial de serviços -1",
-         {{1, 103, "-1"}},
+         {{1, Des::FolServIni, "-1"}},
          {Conta("Número da Folha Inicial de Serviços informado inválido."),
           Conta("Valor Serviços informado inválido.")}},
         {"D21 D23 folha inicial de serviços 0",
-         {{1, 103, "00"}},
+         {{1, Des::FolServIni, "00"}},
          {Conta("Valor Serviços informado inválido.")}},
         {"D22 folha final de serviços antes da inicial",
-         {{1, 105, "00"}},
+         {{1, Des::FolServFim, "00"}},
          {Conta("Número da Folha Final de Serviços informado inválido."),
           Servicos("Número de folhas informado incorreto.")}},
         {"D23 serviços zero com folha",
-         {{1, 107, "0000000000000"}},
+         {{1, Des::TotalServicos, "0000000000000"}},
          {Conta("Valor Serviços informado inválido."), Servicos("Total de Serviços informado incorreto.")}},
         {"D24 honorários zero",
-         {{1, 120, "0000000000000"}, {1, 73, "0000000002434"}},
+         {{1, Des::ValorHonorarios, "0000000000000"}, {1, Des::ValorTotal, "0000000002434"}},
          {Conta("Valor de Honorários informado inválido."),
           Conta("Valor de Honorarios informado incorreto.")}},
         {"D24 honorários de um centavo",
-         {{1, 120, "0000000000001"}, {1, 73, "0000000002435"}},
+         {{1, Des::ValorHonorarios, "0000000000001"}, {1, Des::ValorTotal, "0000000002435"}},
          {Conta("Valor de Honorarios informado incorreto.")}},
         {"D24 honorários zero com um lançamento declarado",
-         {{1, 120, "0000000000000"}, {1, 73, "0000000002434"}, {1, 39, "01"}},
+         {{1, Des::ValorHonorarios, "0000000000000"},
+          {1, Des::ValorTotal, "0000000002434"},
+          {1, Des::QuantLanc, "01"}},
          {Conta("Valor de Honorários informado inválido."),
           Conta("Quantidade de lançamentos informada incorreta."),
           Conta("Valor de Honorarios informado incorreto.")}},
         {"D17 total zero com um lançamento declarado",
-         {{1, 73, "0000000000000"}, {1, 39, "01"}},
+         {{1, Des::ValorTotal, "0000000000000"}, {1, Des::QuantLanc, "01"}},
          {Conta("Valor Total informado inválido."), Conta("Quantidade de lançamentos informada incorreta."),
           Servicos("Valor Total da Nota informado incorreto.")}},
         {"D24 honorários zero sem lançamentos declarados",
-         {{1, 120, "0000000000000"}, {1, 73, "0000000002434"}, {1, 39, "00"}},
+         {{1, Des::ValorHonorarios, "0000000000000"},
+          {1, Des::ValorTotal, "0000000002434"},
+          {1, Des::QuantLanc, "00"}},
          {Conta("Quantidade de lançamentos informada incorreta."),
           Conta("Valor de Honorarios informado incorreto.")}},
         {"D17 e D24 na ordem",
-         {{1, 73, "0000000000000"}, {1, 120, "0000000000000"}},
+         {{1, Des::ValorTotal, "0000000000000"}, {1, Des::ValorHonorarios, "0000000000000"}},
          {Conta("Valor Total informado inválido."), Conta("Valor de Honorários informado inválido."),
           Conta("Valor de Honorarios informado incorreto."),
           Servicos("Valor Total da Nota informado incorreto.")}},
@@ -240,19 +254,22 @@ TEST_F(AchadosConta, ValoresEFolhasDaConta) {
 TEST_F(AchadosConta, ValoresEFolhasDaFolha) {
     confere({
         {"quatro faixas na folha de despesas",
-         {{4, 86, "01"}, {4, 88, "01"}, {4, 103, "01"}, {4, 105, "01"}},
+         {{4, Des::FolDespIni, "01"},
+          {4, Des::FolDespFim, "01"},
+          {4, Des::FolServIni, "01"},
+          {4, Des::FolServFim, "01"}},
          {Despesas("Número da Folha Inicial de Despesas informado inválido."),
           Despesas("Número da Folha Final de Despesas informado inválido."),
           Despesas("Número da Folha Inicial de Serviços informado inválido."),
           Despesas("Número da Folha Final de Serviços informado inválido.")}},
         {"D25 folha de despesas zerada",
-         {{4, 120, "0000000000000"}},
+         {{4, Fol::ValorFolha, "0000000000000"}},
          {Despesas("Valor de Despesas informado inválido."),
           Despesas("Valor de Despesas informado incorreto."),
           Servicos("Total de Despesas informado incorreto."),
           Servicos("Valor Total da Nota informado incorreto.")}},
         {"D25 folha de serviços zerada",
-         {{7, 120, "0000000000000"}},
+         {{7, Fol::ValorFolha, "0000000000000"}},
          {Servicos("Valor de Serviços informado inválido."),
           Servicos("Total de Serviços informado incorreto."),
           Servicos("Valor Total da Nota informado incorreto.")}},
@@ -263,24 +280,25 @@ TEST_F(AchadosConta, ValoresEFolhasDaFolha) {
 // last sheets read against the bill's ranges, the sheets' sums against the bill's totals.
 TEST_F(AchadosConta, FimDaFolhaEDaConta) {
     // The bill's services and total follow the sheet total of 7.01.
-    const QList<Troca> total701 = {
-        {7, 120, "0000000000701"}, {1, 107, "0000000000701"}, {1, 73, "0000000017485"}};
+    const QList<Troca> total701 = {{7, Fol::ValorFolha, "0000000000701"},
+                                   {1, Des::TotalServicos, "0000000000701"},
+                                   {1, Des::ValorTotal, "0000000017485"}};
     confere({
         // A service code outside the material list: the lines' sum 7.00 is neither the total
         // 7.01 nor the material sum 0.
         {"serviços: soma difere do total e do material",
-         total701 + QList<Troca>{{8, 38, "10101012"}, {7, 133, "0000000000000"}},
+         total701 + QList<Troca>{{8, Lan::Codigo, "10101012"}, {7, Fol::ValorMatMed, "0000000000000"}},
          {Servicos("Valor de Serviços informado incorreto.")}},
         // A material code: the lines' sum equals the material sum, which is enough.
         {"serviços: soma igual ao material", total701, Limpo},
         {"folhas de despesas a menos",
-         {{1, 88, "02"}},
+         {{1, Des::FolDespFim, "02"}},
          {Servicos("Número de folhas de Despesas incorreto.")}},
         {"folhas de serviços a menos",
-         {{1, 105, "02"}},
+         {{1, Des::FolServFim, "02"}},
          {Servicos("Número de folhas de Serviços incorreto.")}},
         {"total de serviços da conta",
-         {{1, 107, "0000000000701"}},
+         {{1, Des::TotalServicos, "0000000000701"}},
          {Servicos("Total de Serviços informado incorreto.")}},
     });
 }
@@ -291,29 +309,35 @@ TEST_F(AchadosConta, FimDaFolhaEDaConta) {
 // that differs from the lines read has its own row at the group's end.
 TEST_F(AchadosConta, LimitesDeSequenciaEDeLancamentos) {
     confere({
-        {"honorário de sequência 52", {{3, 14, "52"}}, Limpo},
-        {"honorário de sequência 53", {{3, 14, "53"}}, {Honorario("1", "Referência inválida.")}},
-        {"despesa de sequência 25", {{6, 14, "25"}}, Limpo},
-        {"despesa de sequência 26", {{6, 14, "26"}}, {Linha("76", "1", "12", "1", "Referência inválida.")}},
-        {"serviço de sequência 23", {{8, 14, "23"}}, Limpo},
-        {"serviço de sequência 24", {{8, 14, "24"}}, {Linha("77", "1", "12", "0", "Referência inválida.")}},
-        {"conta declara 52", {{1, 39, "52"}}, {Conta("Quantidade de lançamentos informada incorreta.")}},
+        {"honorário de sequência 52", {{3, Lan::Ref, "52"}}, Limpo},
+        {"honorário de sequência 53", {{3, Lan::Ref, "53"}}, {Honorario("1", "Referência inválida.")}},
+        {"despesa de sequência 25", {{6, Lan::Ref, "25"}}, Limpo},
+        {"despesa de sequência 26",
+         {{6, Lan::Ref, "26"}},
+         {Linha("76", "1", "12", "1", "Referência inválida.")}},
+        {"serviço de sequência 23", {{8, Lan::Ref, "23"}}, Limpo},
+        {"serviço de sequência 24",
+         {{8, Lan::Ref, "24"}},
+         {Linha("77", "1", "12", "0", "Referência inválida.")}},
+        {"conta declara 52",
+         {{1, Des::QuantLanc, "52"}},
+         {Conta("Quantidade de lançamentos informada incorreta.")}},
         {"conta declara 53",
-         {{1, 39, "53"}},
+         {{1, Des::QuantLanc, "53"}},
          {Conta("Quantidade de lançamentos informada inválida."),
           Conta("Quantidade de lançamentos informada incorreta.")}},
         {"folha de despesas declara 25",
-         {{4, 39, "25"}},
+         {{4, Fol::QuantLanc, "25"}},
          {Despesas("Quantidade de lançamentos informada incorreta.")}},
         {"folha de serviços declara 23",
-         {{7, 39, "23"}},
+         {{7, Fol::QuantLanc, "23"}},
          {Servicos("Quantidade de lançamentos informada incorreta.")}},
         {"folha de serviços declara 24",
-         {{7, 39, "24"}},
+         {{7, Fol::QuantLanc, "24"}},
          {Servicos("Quantidade de lançamentos informada inválida."),
           Servicos("Quantidade de lançamentos informada incorreta.")}},
         {"folha de serviços declara 0",
-         {{7, 39, "00"}},
+         {{7, Fol::QuantLanc, "00"}},
          {Servicos("Quantidade de lançamentos informada inválida."),
           Servicos("Quantidade de lançamentos informada incorreta.")}},
     });
@@ -322,8 +346,8 @@ TEST_F(AchadosConta, LimitesDeSequenciaEDeLancamentos) {
 // The days of a fee line below 0; 0 passes.
 TEST_F(AchadosConta, DiasDoLancamento) {
     confere({
-        {"dias -1", {{2, 46, "-1"}}, {Honorario("1", "Quantidade de ocorrências inválida.")}},
-        {"dias 0", {{2, 46, "00"}}, Limpo},
+        {"dias -1", {{2, Lan::Dias, "-1"}}, {Honorario("1", "Quantidade de ocorrências inválida.")}},
+        {"dias 0", {{2, Lan::Dias, "00"}}, Limpo},
     });
 }
 
@@ -335,9 +359,9 @@ TEST_F(AchadosConta, SinalNumCampoDeQuantiaVaiParaAJanelaDeErro) {
         Troca troca;
         const char* campo;
     } casos[] = {
-        {{2, 48, "-0001"}, "OcorrDias 48,5"},
-        {{4, 133, "-000000001234"}, "ValorMatMed 133,13"},
-        {{7, 133, "-000000000700"}, "ValorMatMed 133,13"},
+        {{2, Lan::OcorrDias, "-0001"}, "OcorrDias 48,5"},
+        {{4, Fol::ValorMatMed, "-000000001234"}, "ValorMatMed 133,13"},
+        {{7, Fol::ValorMatMed, "-000000000700"}, "ValorMatMed 133,13"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.campo);

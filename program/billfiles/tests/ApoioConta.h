@@ -9,12 +9,14 @@
 #include "program/core/progresso/Progresso.h"
 #include "program/notefiles/ArquivoSMH.h"
 #include "program/notefiles/tests/ApoioDisco.h"
+#include "testsupport/RegistroSMH.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <cstring>
+#include <string>
 
 namespace zub::teste {
 
@@ -139,10 +141,13 @@ protected:
     DiscoConta disco{0};
 };
 
-// One planted fault: the bytes put at a 1-based position of a line (0 the header).
+// One planted fault: the bytes put from the start of a field of a line (0 the header); no
+// wider than the field. A fault inside a field names its part (smh::Parte). A sheet's
+// designativo keeps blanks where the bill's has its own fields, so a fault there names the
+// bill's field.
 struct Troca {
     int linha;
-    int posicao;
+    smh::Campo campo;
     const char* bytes;
 };
 
@@ -172,8 +177,11 @@ protected:
     // The lines with the faults planted.
     static QList<QByteArray> Planta(QList<QByteArray> ls, const QList<Troca>& trocas) {
         for (const Troca& t : trocas) {
-            EXPECT_LE(t.posicao - 1 + qsizetype(strlen(t.bytes)), ls[t.linha].size());
-            ls[t.linha].replace(t.posicao - 1, qsizetype(strlen(t.bytes)), t.bytes);
+            const auto n = qsizetype(strlen(t.bytes));
+            EXPECT_LE(n, t.campo.largura)
+                << "o campo " << std::string(t.campo.nome) << " não comporta " << t.bytes;
+            EXPECT_LE(t.campo.fim(), ls[t.linha].size());
+            ls[t.linha].replace(t.campo.inicio - 1, n, t.bytes);
         }
         return ls;
     }

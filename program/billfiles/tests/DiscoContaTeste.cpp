@@ -16,6 +16,12 @@ using namespace zub::teste;
 
 namespace {
 
+// The bill file's record types, where the faults are planted.
+namespace Cab = smh::Cabecalho;
+namespace Des = smh::DesignativoConta;
+namespace Fol = smh::DesignativoFolha;
+namespace Lan = smh::LancamentoConta;
+
 class DiscoContaTeste : public ContaSemeada {};
 
 TEST_F(DiscoContaTeste, GeraOArquivoByteAByte) {
@@ -114,79 +120,105 @@ TEST_F(DiscoContaTeste, CadaRegraDaCriticaDaSuaLinha) {
     // Lines: 0 header; 1 bill; 2, 3 fees; 4 expense sheet; 5 drug line; 6 plain expense line;
     // 7 service sheet; 8 service line.
     const QList<Caso> casos = {
-        {"H1", {{0, 1, "SMX"}}, {"Cabeçalho do arquivo não é válido."}},
-        {"H2", {{0, 4, "11222333000182"}}, {"CGC ou CPF do Prestador não é válido."}},
-        {"H3", {{0, 18, "0000"}}, {"Quantidade de Notas informada inválida."}},
-        {"H4", {{0, 22, "00000"}}, {"Quantidade de Lançamentos informada inválida."}},
-        {"notas do cabeçalho", {{0, 18, "0002"}}, {"Quantidade de Notas informada incorreta."}},
-        {"lançamentos do cabeçalho", {{0, 22, "00006"}}, {"Quantidade de Lançamentos informada incorreta."}},
-        {"D1", {{1, 1, "X"}}, {"Caracteres inválidos no início do registro."}},
-        {"D2", {{1, 14, "01"}}, {"Registro de designativo não encontrado."}},
+        {"H1", {{0, Cab::Sistema, "SMX"}}, {"Cabeçalho do arquivo não é válido."}},
+        {"H2", {{0, Cab::CgcCpf, "11222333000182"}}, {"CGC ou CPF do Prestador não é válido."}},
+        {"H3", {{0, Cab::QuantNotas, "0000"}}, {"Quantidade de Notas informada inválida."}},
+        {"H4", {{0, Cab::QuantLanc, "00000"}}, {"Quantidade de Lançamentos informada inválida."}},
+        {"notas do cabeçalho", {{0, Cab::QuantNotas, "0002"}}, {"Quantidade de Notas informada incorreta."}},
+        {"lançamentos do cabeçalho",
+         {{0, Cab::QuantLanc, "00006"}},
+         {"Quantidade de Lançamentos informada incorreta."}},
+        {"D1", {{1, Des::Espacos, "X"}}, {"Caracteres inválidos no início do registro."}},
+        {"D2", {{1, Des::Ref, "01"}}, {"Registro de designativo não encontrado."}},
         // The fee lines then differ from their designativo's sheet as well.
         {"D4",
-         {{1, 18, "01"}},
+         {{1, Des::Folha, "01"}},
          {"Número de folha inválido.", "Número de Folha inválido.", "Número de Folha inválido."}},
         {"D5",
-         {{1, 20, "0000000000001"}, {4, 20, "0000000000001"}, {7, 20, "0000000000001"}},
+         {{1, Des::Matricula, "0000000000001"},
+          {4, Fol::Matricula, "0000000000001"},
+          {7, Fol::Matricula, "0000000000001"}},
          {"Número de Matrícula inválido.", "Número de Matrícula inválido.", "Número de Matrícula inválido."}},
         {"D6",
-         {{4, 20, "0000000000001"}},
+         {{4, Fol::Matricula, "0000000000001"}},
          {"Número de Matrícula inválido.", "Mtrícula diferente do cabeçalho de honorário."}},
-        {"D7 conta", {{1, 33, "Z99"}}, {"Código do CID inválido."}},
-        {"D7 folha", {{4, 33, "J18"}}, {"Código do CID inválido."}},
+        {"D7 conta", {{1, Des::CID, "Z99"}}, {"Código do CID inválido."}},
+        {"D7 folha", {{4, Des::CID, "J18"}}, {"Código do CID inválido."}},
         {"D9",
-         {{1, 41, "000124"}, {4, 41, "000124"}, {7, 41, "000124"}},
+         {{1, Des::CodigoPrest, "000124"}, {4, Fol::CodigoPrest, "000124"}, {7, Fol::CodigoPrest, "000124"}},
          {"Código do Prestador de Serviços inválido."}},
-        {"D9 folha", {{7, 41, "000124"}}, {"Código do Prestador diferente da Nota de Honorários."}},
-        {"D10", {{1, 47, "03"}, {4, 47, "03"}, {7, 47, "03"}}, {"Tipo de Prestador de Serviço inválido."}},
-        {"D10 folha", {{4, 47, "03"}}, {"Tipo de Prestador diferente da Nota de Honorários."}},
-        {"D11 conta", {{1, 49, "9"}}, {"Motivo da Cobrança inválido."}},
-        {"D11 folha", {{4, 49, "1"}}, {"Motivo da Cobrança inválido."}},
-        {"D14 conta", {{1, 62, "00000 "}}, {"Número da GA inválido."}},
-        {"D14 folha", {{7, 60, "X"}}, {"Caracteres inválidos na posição de 56 a 67."}},
-        {"D18 folha", {{4, 86, "01"}}, {"Número da Folha Inicial de Despesas informado inválido."}},
-        {"D22 folha", {{7, 105, "01"}}, {"Número da Folha Final de Serviços informado inválido."}},
-        {"D27", {{4, 18, "02"}, {5, 18, "02"}, {6, 18, "02"}}, {"Número de folhas informado incorreto."}},
+        {"D9 folha",
+         {{7, Fol::CodigoPrest, "000124"}},
+         {"Código do Prestador diferente da Nota de Honorários."}},
+        {"D10",
+         {{1, Des::TP, "03"}, {4, Fol::TP, "03"}, {7, Fol::TP, "03"}},
+         {"Tipo de Prestador de Serviço inválido."}},
+        {"D10 folha", {{4, Fol::TP, "03"}}, {"Tipo de Prestador diferente da Nota de Honorários."}},
+        {"D11 conta", {{1, Des::MC, "9"}}, {"Motivo da Cobrança inválido."}},
+        {"D11 folha", {{4, Des::MC, "1"}}, {"Motivo da Cobrança inválido."}},
+        {"D14 conta", {{1, Des::NroGA, "00000 "}}, {"Número da GA inválido."}},
+        {"D14 folha",
+         {{7, smh::Parte(Fol::Brancos56, 4, 1), "X"}},
+         {"Caracteres inválidos na posição de 56 a 67."}},
+        {"D18 folha",
+         {{4, Des::FolDespIni, "01"}},
+         {"Número da Folha Inicial de Despesas informado inválido."}},
+        {"D22 folha",
+         {{7, Des::FolServFim, "01"}},
+         {"Número da Folha Final de Serviços informado inválido."}},
+        {"D27",
+         {{4, Fol::Folha, "02"}, {5, Lan::Folha, "02"}, {6, Lan::Folha, "02"}},
+         {"Número de folhas informado incorreto."}},
         // With no start date the lines have no period and the expense sheet no date to match.
         {"data inicial",
-         {{1, 50, "321026"}},
+         {{1, Des::DataInicio, "321026"}},
          {"Data inicial inválida.", "Período inválido.", "Período inválido.",
           "Dt inicial TR76/86 diferente da TR75/85."}},
-        {"data inicial da folha", {{4, 50, "021026"}}, {"Dt inicial TR76/86 diferente da TR75/85."}},
+        {"data inicial da folha",
+         {{4, Fol::DataInicio, "021026"}},
+         {"Dt inicial TR76/86 diferente da TR75/85."}},
         // With no end date no period of the bill's five lines lies within it.
         {"data final",
-         {{1, 56, "091326"}},
+         {{1, Des::DataFim, "091326"}},
          {"Data final inválida.", "Período fora do intervalo.", "Período fora do intervalo.",
           "Período fora do intervalo.", "Período fora do intervalo.", "Período fora do intervalo."}},
-        {"quantidade da folha", {{4, 39, "03"}}, {"Quantidade de lançamentos informada incorreta."}},
+        {"quantidade da folha",
+         {{4, Fol::QuantLanc, "03"}},
+         {"Quantidade de lançamentos informada incorreta."}},
         {"total da folha",
-         {{4, 120, "0000000001735"}},
+         {{4, Fol::ValorFolha, "0000000001735"}},
          {"Valor de Despesas informado incorreto.", "Total de Despesas informado incorreto.",
           "Valor Total da Nota informado incorreto."}},
-        {"material da folha", {{4, 133, "0000000001233"}}, {"Valor Materiais e Medicamentos incorreto."}},
-        {"total da conta", {{1, 73, "0000000017485"}}, {"Valor Total da Nota informado incorreto."}},
-        {"L1", {{2, 1, "X"}}, {"Caracteres inválidos no início do registro."}},
-        {"L2", {{3, 14, "01"}}, {"Referência inválida."}},
-        {"L3", {{2, 18, "01"}}, {"Número de Folha inválido."}},
-        {"L4", {{2, 20, "1310"}}, {"Período inválido."}},
-        {"L5", {{2, 20, "1201"}}, {"Período fora do intervalo."}},
-        {"L6", {{2, 24, "00000000000000"}}, {"CGC ou CPF no lançamento inválido."}},
-        {"L7", {{2, 45, "3"}}, {"Código de Honorário inválido."}},
-        {"L10", {{2, 83, "001"}}, {"Unid medida em lançamento sem Brasindice."}},
-        {"L11", {{5, 83, "002"}}, {"Unidade de medida inválida."}},
-        {"L12 honorário", {{2, 53, "02"}}, {"Médico Auxiliar inválido."}},
-        {"L13", {{2, 55, "09"}}, {"Indicador de Vias de Acesso inválido."}},
-        {"L12 serviço", {{8, 53, "01"}}, {"Indicador de Auxiliares e de Vias de Acesso inválidos."}},
-        {"L15", {{8, 57, "09"}}, {"Indicador de Urgência inválido."}},
-        {"L16 medicamento", {{5, 70, "0009999999999"}}, {"Código do BrasIndice não existe."}},
-        {"L16 outro", {{6, 70, "0000000000001"}}, {"Caracteres inválidos no final do registro."}},
-        {"L17", {{6, 150, "X"}}, {"Caracteres inválidos no final do registro."}},
+        {"material da folha",
+         {{4, Fol::ValorMatMed, "0000000001233"}},
+         {"Valor Materiais e Medicamentos incorreto."}},
+        {"total da conta",
+         {{1, Des::ValorTotal, "0000000017485"}},
+         {"Valor Total da Nota informado incorreto."}},
+        {"L1", {{2, Lan::Espacos, "X"}}, {"Caracteres inválidos no início do registro."}},
+        {"L2", {{3, Lan::Ref, "01"}}, {"Referência inválida."}},
+        {"L3", {{2, Lan::Folha, "01"}}, {"Número de Folha inválido."}},
+        {"L4", {{2, Lan::PeriodoInicio, "1310"}}, {"Período inválido."}},
+        {"L5", {{2, Lan::PeriodoInicio, "1201"}}, {"Período fora do intervalo."}},
+        {"L6", {{2, Lan::CGCCPF, "00000000000000"}}, {"CGC ou CPF no lançamento inválido."}},
+        {"L7", {{2, smh::Parte(Lan::Codigo, 7, 1), "3"}}, {"Código de Honorário inválido."}},
+        {"L10", {{2, Lan::UnidadeMedida, "001"}}, {"Unid medida em lançamento sem Brasindice."}},
+        {"L11", {{5, Lan::UnidadeMedida, "002"}}, {"Unidade de medida inválida."}},
+        {"L12 honorário", {{2, Lan::Aux, "02"}}, {"Médico Auxiliar inválido."}},
+        {"L13", {{2, Lan::ViasAcesso, "09"}}, {"Indicador de Vias de Acesso inválido."}},
+        {"L12 serviço", {{8, Lan::Aux, "01"}}, {"Indicador de Auxiliares e de Vias de Acesso inválidos."}},
+        {"L15", {{8, Lan::Urgencia, "09"}}, {"Indicador de Urgência inválido."}},
+        {"L16 medicamento", {{5, Lan::Brasindice, "0009999999999"}}, {"Código do BrasIndice não existe."}},
+        {"L16 outro",
+         {{6, Lan::Brasindice, "0000000000001"}},
+         {"Caracteres inválidos no final do registro."}},
+        {"L17", {{6, smh::Parte(Lan::Filler, 64, 1), "X"}}, {"Caracteres inválidos no final do registro."}},
         {"L14 L18",
-         {{2, 59, "00000000000"}},
+         {{2, Lan::Valor, "00000000000"}},
          {"Valor de lançamento inválido.", "O valor do lançamento é zero.",
           "Valor de Honorarios informado incorreto."}},
         {"D8 folha",
-         {{4, 39, "26"}},
+         {{4, Fol::QuantLanc, "26"}},
          {"Quantidade de lançamentos informada inválida.", "Quantidade de lançamentos informada incorreta."}},
     };
     for (const Caso& c : casos) {
@@ -198,9 +230,7 @@ TEST_F(DiscoContaTeste, CadaRegraDaCriticaDaSuaLinha) {
         EXPECT_TRUE(QFileInfo::exists(caminhoArquivoSMH)); // never deleted
     }
     // The auxiliary inactive in the configuration passes on the fee line of sequence 2.
-    QList<QByteArray> ls = bom;
-    ls[3].replace(52, 2, "02");
-    regrava(ls);
+    regrava(Planta(bom, {{3, Lan::Aux, "02"}}));
     critica(caminhoArquivoSMH, true);
     EXPECT_EQ(mensagens(), QStringList());
     EXPECT_EQ(ultimaCritica.modo, 1);
@@ -209,9 +239,7 @@ TEST_F(DiscoContaTeste, CadaRegraDaCriticaDaSuaLinha) {
 TEST_F(DiscoContaTeste, LinhaDaRegraLevaFolhaNotaEReferencia) {
     semeia();
     ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
-    QList<QByteArray> ls = linhas();
-    ls[6].replace(149, 1, "X"); // expense sheet 1, sequence 2
-    regrava(ls);
+    regrava(Planta(linhas(), {{6, smh::Parte(Lan::Filler, 64, 1), "X"}})); // expense sheet 1, sequence 2
     critica(caminhoArquivoSMH, true);
     const QList<QStringList> esperado = {
         {"76", "1", "12", "", "2", "Caracteres inválidos no final do registro."}};
@@ -262,9 +290,8 @@ TEST_F(DiscoContaTeste, NumeroDeContaRepetido) {
         honorario(n, 1, QStringLiteral("10101012"), 10.0);
     }
     ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
-    QList<QByteArray> ls = linhas();
-    ls[3].replace(67, 5, "00001");
-    regrava(ls);
+    // Lines: 0 header; 1 bill 1; 2 its fee; 3 bill 2.
+    regrava(Planta(linhas(), {{3, Des::NroNota, "00001"}}));
     critica(caminhoArquivoSMH, true);
     // Right after the bill of the same number, the second one is also out of place, and both
     // count as one bill.
@@ -293,9 +320,10 @@ TEST_F(DiscoContaTeste, ContaAmbulatorial) {
     ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
     const QList<QByteArray> ls = linhas();
     ASSERT_EQ(ls.size(), 4);
-    EXPECT_EQ(ls[1].mid(13, 6), "008500");
-    EXPECT_EQ(ls[2].mid(13, 6), "008701");
-    EXPECT_EQ(ls[3].mid(13, 6), "018701");
+    constexpr smh::Campo RefTRFolha = smh::Ate(Des::Ref, Des::Folha, "RefTRFolha");
+    EXPECT_EQ(CampoDe(ls[1], RefTRFolha), "008500");
+    EXPECT_EQ(CampoDe(ls[2], RefTRFolha), "008701");
+    EXPECT_EQ(CampoDe(ls[3], RefTRFolha), "018701");
     critica(caminhoArquivoSMH, false);
     EXPECT_EQ(mensagens(), QStringList());
     EXPECT_EQ(ultimaCritica.modo, 1);

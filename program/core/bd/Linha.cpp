@@ -85,7 +85,7 @@ qint64 ComoInteiro(const detalhe::Campo& f, const QString& nome) {
     }
     const double d = ComoReal(f, nome);
     if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-        throw Erro(6, QStringLiteral("Estouro: ") + nome);
+        throw Erro(erros::Estouro, QStringLiteral("Estouro: ") + nome);
     return std::llround(d);
 }
 } // namespace

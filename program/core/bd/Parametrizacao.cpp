@@ -58,7 +58,7 @@ int fValidade(int tr, const QString& campo) {
     Tenta(QStringLiteral("fValidade"), [&] {
         const qint64 v = c->inteiro("Valor");
         if (v < -32768 || v > 32767)
-            throw Erro(6, QStringLiteral("Estouro: Valor"));
+            throw Erro(erros::Estouro, QStringLiteral("Estouro: Valor"));
         resultado = int(v);
     });
     return resultado;

@@ -51,7 +51,7 @@ int Inteiro16(const QString& s) {
         LancaErro(erros::TipoIncompativel);
     const double v = std::nearbyint(n->valor);
     if (v < -32768 || v > 32767)
-        throw Erro(6, QStringLiteral("Estouro"));
+        throw Erro(erros::Estouro, QStringLiteral("Estouro"));
     return static_cast<int>(v);
 }
 } // namespace

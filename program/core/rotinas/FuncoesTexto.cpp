@@ -29,7 +29,7 @@ QString PegaString(int n, const QString& sTexto) {
             return;
         }
         if (n < 1)
-            LancaErro(5, QStringLiteral("posição %1").arg(n));
+            LancaErro(erros::ArgumentoInvalido, QStringLiteral("posição %1").arg(n));
         int contagem = 0;
         qsizetype inicio = 0;
         for (qsizetype i = 0; i < sTexto.size(); ++i) {

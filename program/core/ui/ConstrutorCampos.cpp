@@ -96,7 +96,7 @@ std::pair<QLabel*, QWidget*> ConstrutorCampos::faz(const Campo& c, QWidget* pai)
         }
     }
     if (!w)
-        throw Erro(5, QStringLiteral("Sem construtor para o campo ") + c.nome);
+        throw Erro(erros::ArgumentoInvalido, QStringLiteral("Sem construtor para o campo ") + c.nome);
     w->setObjectName(c.nome);
     auto* rotulo = new QLabel(c.legenda, pai);
     rotulo->setObjectName(NomeRotulo(c.nome));
@@ -121,7 +121,7 @@ QList<const Campo*> ConstrutorCampos::selecionados(const QStringList& nomes) con
     }
     for (const QString& n : nomes) {
         if (!m_tabela.campo(n))
-            throw Erro(5, QStringLiteral("Campo desconhecido: ") + n);
+            throw Erro(erros::ArgumentoInvalido, QStringLiteral("Campo desconhecido: ") + n);
     }
     return r;
 }

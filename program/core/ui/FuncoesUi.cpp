@@ -56,8 +56,9 @@ void RemoveItemSelecionado(QWidget* lista) {
     }
     if (linha < 0) {
         if (qobject_cast<QListWidget*>(lista))
-            LancaErro(5, QStringLiteral("nenhuma linha selecionada"));
-        throw Erro(91, QStringLiteral("Variável de objeto ou variável do bloco With não definida"));
+            LancaErro(erros::ArgumentoInvalido, QStringLiteral("nenhuma linha selecionada"));
+        throw Erro(erros::ObjetoNaoDefinido,
+                   QStringLiteral("Variável de objeto ou variável do bloco With não definida"));
     }
     modelo->removeRow(linha, raiz);
     const int restantes = modelo->rowCount(raiz);

@@ -97,7 +97,7 @@ void frmCriticaArquivo::cmdOK_Click() {
     Progresso& p = progresso();
     p.bSomenteCritica = true;
     const auto protegido = [](const Erro& e) {
-        if (e.numero() != 53 && e.numero() != 70 && e.numero() != 75 && e.numero() != 57)
+        if (!ErroAcessoArquivo(e))
             return false;
         MsgBox(QStringLiteral(
                    "O arquivo selecionado não existe ou a unidade, pasta ou arquivo estão protegidos. "

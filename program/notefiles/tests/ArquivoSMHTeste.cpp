@@ -7,6 +7,7 @@
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/ArquivoSMH.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/RegistroSMH.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,8 +65,15 @@ TEST(CabecalhoSMH, LargurasDoCabecalho) {
     const QByteArray c25 = CabecalhoSMH(QStringLiteral("12345678901"), 2, 4, 2, 123, nome45, 46);
     EXPECT_EQ(c25.size(), 80);
     EXPECT_TRUE(c25.endsWith("N "));
-    EXPECT_EQ(c25.left(34), QByteArray("SMH00012345678901000200004020001"
-                                       "23"));
+    {
+        using namespace smh::Cabecalho;
+        EXPECT_EQ(c25.left(CodigoPrest.fim()), teste::RegistroSMH({{Sistema, "SMH"},
+                                                                   {CgcCpf, "00012345678901"},
+                                                                   {QuantNotas, "0002"},
+                                                                   {QuantLanc, "00004"},
+                                                                   {TipoPrest, "02"},
+                                                                   {CodigoPrest, "000123"}}));
+    }
     EXPECT_EQ(CabecalhoSMH(QStringLiteral("12345678901"), 2, 4, 2, 123, nome45, 45).size(), 79);
     // 10000 notes take five digits and shift the rest by one.
     const QByteArray largo = CabecalhoSMH(QStringLiteral("11222333000181"), 10000, 4, 2, 123, nome45, 46);

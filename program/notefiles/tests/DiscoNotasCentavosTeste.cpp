@@ -37,8 +37,8 @@ TEST_F(DiscoNotasCentavosTeste, Designativo035ArredondaOsCentavos) {
         const QByteArray& des = linhas[1 + 2 * i];
         SCOPED_TRACE(des.toStdString());
         ASSERT_TRUE(des.startsWith("0035"));
-        EXPECT_EQ(des.mid(20, 13), Z(casos[i].centTotal, 13));
-        EXPECT_EQ(des.mid(33, 9), Z(casos[i].centMatMed, 9));
+        EXPECT_EQ(CampoDe(des, smh::Designativo035::ValorTotal), Z(casos[i].centTotal, 13));
+        EXPECT_EQ(CampoDe(des, smh::Designativo035::ValorMatMed), Z(casos[i].centMatMed, 9));
     }
 }
 
@@ -58,13 +58,14 @@ TEST_F(DiscoNotasCentavosTeste, Designativo055ELinhaArredondamOsCentavos) {
     ASSERT_TRUE(pronto.Seleciona(caminhoArquivoSMH));
     const QList<QByteArray> linhas = le(caminhoArquivoSMH).split('\n');
     ASSERT_GE(linhas.size(), 6);
-    // Designativo: type, lines, lines with material, provider, provider type, total, material.
-    EXPECT_EQ(linhas[1].mid(16, 13), Z(435, 13));
-    EXPECT_EQ(linhas[1].mid(29, 13), Z(115, 13));
-    // Line: sequence, beneficiary, day, code, quantity, material value.
-    EXPECT_EQ(linhas[2].mid(2 + 13 + 2 + 8 + 5, 10), Z(29, 10));
-    EXPECT_EQ(linhas[3].mid(2 + 13 + 2 + 8 + 5, 10), Z(86, 10));
-    EXPECT_EQ(linhas[4].mid(16, 13), Z(29, 13));
+    namespace D = smh::Designativo055;
+    namespace L = smh::Lancamento055;
+    // Designativo: total, material; line: material value.
+    EXPECT_EQ(CampoDe(linhas[1], D::ValorTotal), Z(435, 13));
+    EXPECT_EQ(CampoDe(linhas[1], D::ValorMatMed), Z(115, 13));
+    EXPECT_EQ(CampoDe(linhas[2], L::ValorMatMed), Z(29, 10));
+    EXPECT_EQ(CampoDe(linhas[3], L::ValorMatMed), Z(86, 10));
+    EXPECT_EQ(CampoDe(linhas[4], D::ValorTotal), Z(29, 13));
 }
 
 } // namespace teste_disconotascentavos

@@ -12,21 +12,8 @@
 #include <QFile>
 #include <QList>
 #include <QString>
-#include <initializer_list>
-#include <utility>
 
 namespace zub::teste {
-
-// A line built from fields: each one placed at its 1-based position, blanks between.
-inline QByteArray Campos(std::initializer_list<std::pair<int, QByteArray>> campos) {
-    QByteArray l;
-    for (const auto& [pos, valor] : campos) {
-        if (l.size() < pos - 1 + valor.size())
-            l.resize(pos - 1 + valor.size(), ' ');
-        l.replace(pos - 1, valor.size(), valor);
-    }
-    return l;
-}
 
 // The header of every kind: CPF/CNPJ, notes, lines, provider type, code, name (the 45
 // characters every kind's loader reads).
@@ -122,14 +109,39 @@ inline QByteArray Lan55(const QByteArray& seq, const QByteArray& mat,
                         {Nome, QByteArray("PEDRO").leftJustified(45, ' ')}});
 }
 
+// Designativos with only what the summary reads: the note's total and its month and year
+// (mmyy); a consultation's month and year; a bill's record type, the month and year of its start
+// date and its total.
+inline QByteArray DesResumo(const smh::Campo& total, const smh::Campo& mes, const smh::Campo& ano,
+                            const QByteArray& valor, const QByteArray& mmyy) {
+    return RegistroSMH(
+        {{smh::Designativo035::Zeros, "00"}, {total, valor}, {mes, mmyy.left(2)}, {ano, mmyy.mid(2)}});
+}
+inline QByteArray DesResumo35(const QByteArray& valor, const QByteArray& mmyy) {
+    using namespace smh::Designativo035;
+    return DesResumo(ValorTotal, Mes, Ano, valor, mmyy);
+}
+inline QByteArray DesResumo55(const QByteArray& valor, const QByteArray& mmyy) {
+    using namespace smh::Designativo055;
+    return DesResumo(ValorTotal, Mes, Ano, valor, mmyy);
+}
+inline QByteArray DesResumo25(const QByteArray& mes, const QByteArray& ano) {
+    using namespace smh::Designativo025;
+    return RegistroSMH({{Zeros, "00"}, {TR, "25"}, {Mes, mes}, {Ano, ano}});
+}
+inline constexpr smh::Campo MesInicioConta = smh::MesDe(smh::DesignativoConta::DataInicio);
+inline constexpr smh::Campo AnoInicioConta = smh::AnoDe(smh::DesignativoConta::DataInicio);
+inline QByteArray DesResumoConta(const QByteArray& tr, const QByteArray& mmyy, const QByteArray& total) {
+    namespace C = smh::DesignativoConta;
+    return RegistroSMH({{C::Ref, "00"},
+                        {C::TR, tr},
+                        {MesInicioConta, mmyy.left(2)},
+                        {AnoInicioConta, mmyy.mid(2)},
+                        {C::ValorTotal, total}});
+}
+
 // Bill records: 13 blanks, reference, record type, sheet; 160 characters.
 inline constexpr int ComprimentoConta = 160;
-// A bill record with fields at bare positions, for records that follow no layout.
-inline QByteArray Conta(std::initializer_list<std::pair<int, QByteArray>> campos) {
-    QByteArray l = Campos(campos);
-    l.resize(ComprimentoConta, ' ');
-    return l;
-}
 inline QByteArray DesConta(const QByteArray& tr, const QByteArray& numero,
                            const QByteArray& inicio = "051126", const QByteArray& fim = "101126",
                            const QByteArray& guia = "000777") {

@@ -152,7 +152,8 @@ TEST_F(Carga, ContaHospitalarComFolhasDescricoesEListasDeMatMed) {
                          Desp("76", "01", "1234567890123", "AMP"), Desp("76", "02", "0123456789012", "AMP"),
                          Desp("76", "03", "123456789012", "UN ", true), Desp("76", "04", "1234567890", "UN "),
                          Desp("76", "05", "             ", "UN "), Folha("77"), Serv("77", "01"),
-                         Conta({{14, "01"}, {16, "99"}}), // a record of another type is passed over
+                         RegistroSMH({{smh::LancamentoConta::Ref, "01"}, {smh::LancamentoConta::TR, "99"}},
+                                     ComprimentoConta), // a record of another type is passed over
                          DesConta("75", "00013", "201226", "020127")});
     ASSERT_EQ(r.fim, FimCarga::Carregado);
     EXPECT_EQ(
@@ -363,30 +364,34 @@ TEST_F(Carga, DuplicataDeChaveVaiAJanelaDeErroESeDesfaz) {
 TEST_F(Carga, ContasComCamposDistintosNasLinhas) {
     exec("INSERT INTO AbaPrecSol (CodLabo, CodMedi, CodApre) VALUES ('1000', '56789', '0123')");
     const auto hon = [](const QByteArray& tr) {
-        return Conta({{14, "01"},
-                      {16, tr},
-                      {18, "00"},
-                      {20, "1105"},
-                      {24, "00012345678901"},
-                      {38, "10101012"},
-                      {46, "03"},
-                      {48, "00007"},
-                      {53, "02"},
-                      {55, "04"},
-                      {57, "01"},
-                      {59, "00000010000"}});
+        namespace C = smh::LancamentoConta;
+        return RegistroSMH({{C::Ref, "01"},
+                            {C::TR, tr},
+                            {C::Folha, "00"},
+                            {C::PeriodoInicio, "1105"},
+                            {C::CGCCPF, "00012345678901"},
+                            {C::Codigo, "10101012"},
+                            {C::Dias, "03"},
+                            {C::OcorrDias, "00007"},
+                            {C::Aux, "02"},
+                            {C::ViasAcesso, "04"},
+                            {C::Urgencia, "01"},
+                            {C::Valor, "00000010000"}},
+                           ComprimentoConta);
     };
     const auto serv = [](const QByteArray& tr) {
-        return Conta({{14, "02"},
-                      {16, tr},
-                      {18, "01"},
-                      {20, "1107"},
-                      {24, "00000000000123"},
-                      {38, "20202020"},
-                      {46, "05"},
-                      {48, "00009"},
-                      {57, "01"},
-                      {59, "00000005000"}});
+        namespace C = smh::LancamentoConta;
+        return RegistroSMH({{C::Ref, "02"},
+                            {C::TR, tr},
+                            {C::Folha, "01"},
+                            {C::PeriodoInicio, "1107"},
+                            {C::CGCCPF, "00000000000123"},
+                            {C::Codigo, "20202020"},
+                            {C::Dias, "05"},
+                            {C::OcorrDias, "00009"},
+                            {C::Urgencia, "01"},
+                            {C::Valor, "00000005000"}},
+                           ComprimentoConta);
     };
     const struct {
         const char* arquivo;

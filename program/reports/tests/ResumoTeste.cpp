@@ -8,7 +8,7 @@ using namespace zub;
 using namespace zub::relatorios;
 using namespace zub::teste;
 
-namespace {
+namespace ResumoTeste {
 
 class Resumo : public AmbienteRelatorios {
 protected:
@@ -26,10 +26,6 @@ protected:
     int m_perguntas = 0;
 };
 
-QByteArray Nota(int pos, const QByteArray& valor, int posMes, const QByteArray& periodo) {
-    return Campos({{1, "00"}, {pos, valor}, {posMes, periodo}});
-}
-
 TEST_F(Resumo, CadaTipoContaSomaEPegaOPeriodoDoUltimo) {
     const QByteArray bill = QByteArray(13, ' ');
     const struct {
@@ -38,45 +34,51 @@ TEST_F(Resumo, CadaTipoContaSomaEPegaOPeriodoDoUltimo) {
         QString total, periodo, titulo, servico, textoTotal;
     } casos[] = {
         {"SMH54321.025",
-         {Campos({{1, "0025"}, {23, "1126"}}), "01 linha", "02 linha", Campos({{1, "0025"}, {23, "1231"}}),
-          "01 x"},
+         {DesResumo25("11", "26"), "01 linha", "02 linha", DesResumo25("12", "31"), "01 x"},
          "0",
          "12/1931",
          "Resumo de Consultas Médicas",
          "Consultas Médicas",
          " "},
         {"SMH54321.035",
-         {Nota(21, "0000000012345", 45, "1030"), "01 linha", Nota(21, "0000000000005", 45, "1130")},
+         {DesResumo35("0000000012345", "1030"), "01 linha", DesResumo35("0000000000005", "1130")},
          "12350",
          "11/2030",
          "Resumo de Atendimento Complementar",
          "Serviços Complementares",
          "Valor Total da Nota"},
         {"smh54321.TxT",
-         {Nota(21, "0000000000100", 45, "0126")},
+         {DesResumo35("0000000000100", "0126")},
          "100",
          "01/2026",
          "Resumo de Atendimento Complementar",
          "Serviços Complementares",
          "Valor Total da Nota"},
         {"SMH54321.055",
-         {Nota(17, "0000000000250", 43, "0299"), "01 linha"},
+         {DesResumo55("0000000000250", "0299"), "01 linha"},
          "250",
          "02/1999",
          "Resumo de Pronto Atendimento",
          "Pronto Atendimento",
          "Valor Total da Nota"},
         {"SMH54321.075",
-         {Campos({{14, "0075"}, {52, "0926"}, {73, "0000000001000"}}), Campos({{14, "0076"}, {52, "0101"}}),
-          Campos({{14, "0175"}, {73, "0000000099999"}}),
-          Campos({{14, "0075"}, {52, "1026"}, {73, "0000000000001"}})},
+         {DesResumoConta("75", "0926", "0000000001000"),
+          // an expense sheet (its start not read) and a fee line with a total where a designativo has it
+          RegistroSMH({{smh::DesignativoConta::Ref, "00"},
+                       {smh::DesignativoConta::TR, "76"},
+                       {MesInicioConta, "01"},
+                       {AnoInicioConta, "01"}}),
+          RegistroSMH({{smh::LancamentoConta::Ref, "01"},
+                       {smh::LancamentoConta::TR, "75"},
+                       {smh::DesignativoConta::ValorTotal, "0000000099999"}}),
+          DesResumoConta("75", "1026", "0000000000001")},
          "1001",
          "10/2026",
          "Resumo de Contas Hospitalares",
          "Contas Hospitalares",
          "Valor Total da Nota"},
         {"SMH54321.085",
-         {Campos({{14, "0085"}, {52, "0326"}, {73, "0000000000007"}})},
+         {DesResumoConta("85", "0326", "0000000000007")},
          "7",
          "03/2026",
          "Resumo de Contas Ambulatoriais",
@@ -105,7 +107,7 @@ TEST_F(Resumo, DadosDoCabecalhoEDoPrestadorNaOrdemDasFormulas) {
     bdPrestador.executa("UPDATE Prestador SET Cidade = 'Sant''Ana', Endereco = '  R. Um, 10  '");
     const auto p =
         resume("SMH54321.035", {Cabecalho("11222333000181", "0012", "00345", "CLINICA D'OESTE | \"X\""),
-                                Nota(21, "0000000000100", 45, "0126")});
+                                DesResumo35("0000000000100", "0126")});
     ASSERT_TRUE(p);
     QStringList nomes;
     for (const auto& f : p->formulas)
@@ -135,9 +137,8 @@ TEST_F(Resumo, OutroPrestadorOuDadosIncompletosPerguntam) {
         i = {"Recife", "Av. Dois", "81 3333", "Beto"};
         return true;
     };
-    auto p =
-        LeResumo(grava("SMH54321.035", {Cabecalho("00012345678909"), Nota(21, "0000000000100", 45, "0126")}),
-                 responde);
+    auto p = LeResumo(
+        grava("SMH54321.035", {Cabecalho("00012345678909"), DesResumo35("0000000000100", "0126")}), responde);
     ASSERT_TRUE(p);
     ASSERT_EQ(recebidos.size(), 1);
     EXPECT_EQ(recebidos[0].cidade, "");
@@ -150,13 +151,13 @@ TEST_F(Resumo, OutroPrestadorOuDadosIncompletosPerguntam) {
     // The provider's own file with a missing telephone: the window opens with what there is.
     bdPrestador.executa("UPDATE Prestador SET Telefone = NULL");
     recebidos.clear();
-    p = LeResumo(grava("SMH54321.035", {Cabecalho(), Nota(21, "0000000000100", 45, "0126")}), responde);
+    p = LeResumo(grava("SMH54321.035", {Cabecalho(), DesResumo35("0000000000100", "0126")}), responde);
     ASSERT_EQ(recebidos.size(), 1);
     EXPECT_EQ(recebidos[0].cidade, "São Paulo");
     EXPECT_EQ(recebidos[0].telefone, "");
 
     // Cancelled: no summary, and the file is closed.
-    EXPECT_FALSE(resume("SMH54321.035", {Cabecalho(), Nota(21, "0000000000100", 45, "0126")}));
+    EXPECT_FALSE(resume("SMH54321.035", {Cabecalho(), DesResumo35("0000000000100", "0126")}));
     EXPECT_EQ(m_perguntas, 1);
     EXPECT_FALSE(progresso().carregado());
 }
@@ -173,8 +174,8 @@ TEST_F(Resumo, SemNotasAvisaENaoMostra) {
 }
 
 TEST_F(Resumo, LinhaVaziaParaALeituraEEhContada) {
-    const auto p = resume("SMH54321.035", {Cabecalho(), Nota(21, "0000000000100", 45, "0126"), "",
-                                           Nota(21, "0000000000900", 45, "0226"), "01 x"});
+    const auto p = resume("SMH54321.035", {Cabecalho(), DesResumo35("0000000000100", "0126"), "",
+                                           DesResumo35("0000000000900", "0226"), "01 x"});
     ASSERT_TRUE(p);
     EXPECT_EQ(p->formula("ValorTotal"), "100");
     EXPECT_EQ(p->formula("DispPeriodo"), "01/2026");
@@ -183,7 +184,7 @@ TEST_F(Resumo, LinhaVaziaParaALeituraEEhContada) {
 
 TEST_F(Resumo, ValorNaoNumericoVaiAJanelaDeErro) {
     dialogos().respondeErro(false);
-    EXPECT_FALSE(resume("SMH54321.035", {Cabecalho(), Nota(21, "00000000001X0", 45, "0126")}));
+    EXPECT_FALSE(resume("SMH54321.035", {Cabecalho(), DesResumo35("00000000001X0", "0126")}));
     EXPECT_EQ(dialogos().exibidas().last().erro.rotina, "LeDados_Click");
     EXPECT_FALSE(progresso().carregado());
 }
@@ -191,14 +192,14 @@ TEST_F(Resumo, ValorNaoNumericoVaiAJanelaDeErro) {
 TEST_F(Resumo, ContaMaisDe32767Registros) {
     QList<QByteArray> linhas{Cabecalho()};
     for (int i = 0; i < 40000; ++i)
-        linhas << Nota(21, "0000000000001", 45, "0126");
+        linhas << DesResumo35("0000000000001", "0126");
     const auto p = resume("SMH54321.035", linhas);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->formula("ValorTotal"), "40000");
 }
 
 TEST_F(Resumo, OutraExtensaoSoMostraOCabecalho) {
-    const auto p = resume("SMH54321.099", {Cabecalho(), Nota(21, "0000000000100", 45, "0126")});
+    const auto p = resume("SMH54321.099", {Cabecalho(), DesResumo35("0000000000100", "0126")});
     ASSERT_TRUE(p);
     EXPECT_EQ(p->formula("ValorTotal"), "0");
     EXPECT_EQ(p->formula("DispPeriodo"), "");
@@ -212,4 +213,4 @@ TEST(Disquete, ArquivosAceitos) {
               (QStringList{"SMH12345.025", "SMH12345.txt", "x.085", "SMH12345.075"}));
 }
 
-} // namespace
+} // namespace ResumoTeste

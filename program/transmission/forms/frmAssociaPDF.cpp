@@ -37,10 +37,6 @@ void Exclamacao(const QString& texto, const QString& titulo = {}) {
     MsgBox(texto, Botoes::OK, Icone::Exclamacao, titulo);
 }
 
-bool ErroDeAcesso(int n) {
-    return n == 53 || n == 70 || n == 75 || n == 57;
-}
-
 } // namespace
 
 // ---- the file-choice window
@@ -116,7 +112,7 @@ void frmSelecionaArquivo::cmdOK_Click() {
     Tenta(
         QStringLiteral("cmdOK_Click"), [this] { ok(); },
         [this](const Erro& e) {
-            if (!ErroDeAcesso(e.numero()))
+            if (!ErroAcessoArquivo(e))
                 return false;
             Ampulheta(false);
             MsgBox(QStringLiteral(

@@ -146,8 +146,7 @@ void frmLaudosOnlineConfiguracao::Ok() {
             gravaGerenciador();
             break;
         } catch (const Erro& e) {
-            if (e.numero() == erros::ArquivoNaoEncontrado || e.numero() == 70 ||
-                e.numero() == erros::AcessoNegado || e.numero() == 57) {
+            if (ErroAcessoArquivo(e)) {
                 caminhoPDF = antesPDF;
                 caminhoNubrixel = antesNubrixel;
                 MsgBox(QStringLiteral("O arquivo selecionado não existe ou a unidade, pasta ou arquivo estão "

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "qnt500/tests/ServidorFalso.h"
+#include "testsupport/RegistroSMH.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
 #include <QFile>
@@ -24,6 +25,50 @@ inline int ModoArquivo(const QString& caminho) {
 // one entry (empty when missing).
 QStringList NomesNoZip(const std::string& caminho);
 QByteArray ConteudoNoZip(const std::string& caminho, const QString& nome);
+
+// The records of a ".035" file of the transmission tests, each with its CR LF: the header of
+// provider `prestador` (type and code), a note of November 2026 with two lines, and a line of
+// it naming `pdf`, blank-filled to the longest line as the program writes it.
+inline QByteArray CabecalhoTransmissao(const QByteArray& prestador = "02000123") {
+    using namespace smh::Cabecalho;
+    return RegistroSMH({{Sistema, "SMH"},
+                        {CgcCpf, "11222333000181"},
+                        {QuantNotas, "0001"},
+                        {QuantLanc, "00004"},
+                        {TipoPrest, prestador.left(2)},
+                        {CodigoPrest, prestador.mid(2)},
+                        {NomePrestNota, QByteArray("CLINICA EXEMPLO").leftJustified(45, ' ')}}) +
+           "\r\n";
+}
+inline QByteArray NotaTransmissao() {
+    using namespace smh::Designativo035;
+    return RegistroSMH({{Zeros, "00"},
+                        {TR, "35"},
+                        {QuantLanc, "02"},
+                        {CgcCpf, "11222333000181"},
+                        {ValorTotal, "0000000012345"},
+                        {ValorMatMed, "000000678"},
+                        {TipoPrest, "02"},
+                        {Mes, "11"},
+                        {Ano, "26"},
+                        {Numero, "00012"}}) +
+           "\r\n";
+}
+inline QByteArray ExameTransmissao(const QByteArray& seq, const QByteArray& matricula, const QByteArray& nome,
+                                   const QByteArray& pdf) {
+    using namespace smh::Lancamento035;
+    return RegistroSMH({{Sequencia, seq},
+                        {Matricula, matricula.rightJustified(13, '0')},
+                        {TipoSolic, "01"},
+                        {CodigoSolic, "004321"},
+                        {Dia, "15"},
+                        {CodigoAtend, "40301010"},
+                        {Quantidade, "00001"},
+                        {Nome, nome.leftJustified(43, ' ')},
+                        {ArquivoPDF, pdf}},
+                       ArquivoPDF.fim()) +
+           "\r\n";
+}
 
 class AmbienteTransmissao : public AmbientePrograma {
 protected:

@@ -17,7 +17,7 @@
 
 using namespace zub;
 
-namespace {
+namespace ArquivoNaturalTeste {
 
 QByteArray Entrada(const QString& nome) {
     QFile f(QStringLiteral(ZUB_REFERENCIA) + QStringLiteral("/entrada/") + nome);
@@ -27,6 +27,44 @@ QByteArray Entrada(const QString& nome) {
 
 QByteArray Pdf(int tamanho, char c = 'x') {
     return QByteArray("%PDF-1.4\n") + QByteArray(tamanho - 9, c);
+}
+
+namespace Cab = smh::Cabecalho;
+namespace Des35 = smh::Designativo035;
+namespace Lan35 = smh::Lancamento035;
+using teste::RegistroSMH;
+
+// A ".035" header with a short name and a designativo without its filler, each with its CR LF.
+QByteArray Inicio035(const QByteArray& lancamentos, const QByteArray& total, const QByteArray& numero) {
+    return RegistroSMH({{Cab::Sistema, "SMH"},
+                        {Cab::CgcCpf, "12345678000199"},
+                        {Cab::QuantNotas, "0001"},
+                        {Cab::QuantLanc, lancamentos},
+                        {Cab::TipoPrest, "02"},
+                        {Cab::CodigoPrest, "001234"},
+                        {Cab::NomePrestNota, "NOME"}}) +
+           "\r\n" +
+           RegistroSMH({{Des35::Zeros, "00"},
+                        {Des35::TR, "35"},
+                        {Des35::QuantLanc, "01"},
+                        {Des35::CgcCpf, "12345678000199"},
+                        {Des35::ValorTotal, total},
+                        {Des35::ValorMatMed, "000000000"},
+                        {Des35::TipoPrest, "02"},
+                        {smh::Ate(Des35::Mes, Des35::Ano, "MesAno"), "0308"},
+                        {Des35::Numero, numero}}) +
+           "\r\n";
+}
+// A ".035" line up to its name (blank), without a PDF.
+QByteArray Linha035() {
+    return RegistroSMH({{Lan35::Sequencia, "01"},
+                        {Lan35::Matricula, "0000000012345"},
+                        {Lan35::TipoSolic, "01"},
+                        {Lan35::CodigoSolic, "004321"},
+                        {Lan35::Dia, "15"},
+                        {Lan35::CodigoAtend, "40301010"},
+                        {Lan35::Quantidade, "00001"},
+                        {Lan35::Nome, QByteArray(43, ' ')}});
 }
 
 class Conversao : public teste::AmbienteTeste {
@@ -102,13 +140,33 @@ TEST_F(Conversao, CadaTipoSaiByteAByteComoAsTabelas) {
 TEST_F(Conversao, TotalDeControleNoLimiteDe32Bits) {
     // 035: note total + materials + provider type + mmyy + note number.
     auto d35 = [](const char* total, const char* nota) {
-        return QString("003501") + "12345678000199" + QString(total).rightJustified(13, '0') + "000000000" +
-               "02" + "0308" + nota;
+        return QString::fromLatin1(
+            RegistroSMH({{Des35::Zeros, "00"},
+                         {Des35::TR, "35"},
+                         {Des35::QuantLanc, "01"},
+                         {Des35::CgcCpf, "12345678000199"},
+                         {Des35::ValorTotal, QByteArray(total).rightJustified(13, '0')},
+                         {Des35::ValorMatMed, "000000000"},
+                         {Des35::TipoPrest, "02"},
+                         {Des35::Mes, "03"},
+                         {Des35::Ano, "08"},
+                         {Des35::Numero, nota}}));
     };
     auto d55 = [](const char* total) {
-        return QString("00550101001234") + "02" + QString(total).rightJustified(13, '0') + "0000000000000" +
-               "1208" + "00000";
+        namespace D = smh::Designativo055;
+        return QString::fromLatin1(RegistroSMH({{D::Zeros, "00"},
+                                                {D::TR, "55"},
+                                                {D::QuantLanc, "01"},
+                                                {D::QuantMatriculas, "01"},
+                                                {D::CodigoPrest, "001234"},
+                                                {D::TipoPrest, "02"},
+                                                {D::ValorTotal, QByteArray(total).rightJustified(13, '0')},
+                                                {D::ValorMatMed, "0000000000000"},
+                                                {D::Mes, "12"},
+                                                {D::Ano, "08"},
+                                                {D::Numero, "00000"}}));
     };
+    constexpr smh::Campo Total35 = Des35::ValorTotal;
     const struct {
         QString tipo;
         QString designativo;
@@ -118,7 +176,8 @@ TEST_F(Conversao, TotalDeControleNoLimiteDe32Bits) {
         {"035", d35("2147483338", "00000"), ""},
         {"035", d35("0", "00012"), "          322"},
         // Blanks inside a field are skipped, a blank field is 0.
-        {"035", d35("   1 2", "     ").replace(20, 13, "          1 2"), "          322"},
+        {"035", d35("0", "     ").replace(Total35.inicio - 1, Total35.largura, "          1 2"),
+         "          322"},
         {"055", d55("2147482437"), "    2147483647"},
         {"055", d55("2147482438"), ""},
     };
@@ -139,9 +198,7 @@ TEST_F(Conversao, TotalDeControleNoLimiteDe32Bits) {
 
 TEST_F(Conversao, EstouroParaAConversaoSemDeixarArquivoParcial) {
     grava("zub08tmp/SMH01234.035", "anterior");
-    const QByteArray f = QByteArray("SMH") + "12345678000199" + "0001" + "00002" + "02" + "001234" +
-                         "NOME\r\n" + "003501" + "12345678000199" + "9999999999999" + "000000000" + "02" +
-                         "0308" + "00001\r\n";
+    const QByteArray f = Inicio035("00002", "9999999999999", "00001");
     try {
         converte("035", f, "SMHD457316804513020012340001007150324");
         ADD_FAILURE() << "convertido";
@@ -152,8 +209,7 @@ TEST_F(Conversao, EstouroParaAConversaoSemDeixarArquivoParcial) {
 }
 
 TEST_F(Conversao, DigitoDoDecendioEComprimentoDoNome) {
-    const QString linha =
-        QString("01") + "0000000012345" + "01" + "004321" + "15" + "40301010" + "00001" + QString(43, ' ');
+    const QString linha = QString::fromLatin1(Linha035());
     const struct {
         int dia;
         char decendio;
@@ -186,44 +242,28 @@ TEST_F(Conversao, NomeSemCodigoDoServico) {
     EXPECT_EQ(NomeSemCodigo("SMHD020012340001007150324"), "");
     // Without the service's code the header is 135 characters long.
     EstadoConversao e{"055", NomeSemCodigo("outro"), {}, {}};
-    const QString h = RegistroNatural("SMH12345678000199000100003030012340NOME" + QString(40, ' '), e,
+    const QByteArray cabecalho = RegistroSMH({{Cab::Sistema, "SMH"},
+                                              {Cab::CgcCpf, "12345678000199"},
+                                              {Cab::QuantNotas, "0001"},
+                                              {Cab::QuantLanc, "00003"},
+                                              {Cab::TipoPrest, "03"},
+                                              {Cab::CodigoPrest, "001234"},
+                                              {Cab::NomePrestNota, "0NOME" + QByteArray(40, ' ')}});
+    const QString h = RegistroNatural(QString::fromLatin1(cabecalho), e,
                                       QDateTime(QDate(2024, 3, 15), QTime(8, 0, 0)), nullptr);
     EXPECT_EQ(h.size(), 135);
     EXPECT_TRUE(h.endsWith("08000001/01/2008"));
 }
 
 TEST_F(Conversao, FalhasParamAConversao) {
-    // A header with a short name, a designativo without its filler and a line up to its name.
-    using teste::RegistroSMH;
-    namespace Cab = smh::Cabecalho;
-    namespace Des = smh::Designativo035;
-    namespace Lan = smh::Lancamento035;
-    const QByteArray cab = RegistroSMH({{Cab::Sistema, "SMH"},
-                                        {Cab::CgcCpf, "12345678000199"},
-                                        {Cab::QuantNotas, "0001"},
-                                        {Cab::QuantLanc, "00003"},
-                                        {Cab::TipoPrest, "02"},
-                                        {Cab::CodigoPrest, "001234"},
-                                        {Cab::NomePrestNota, "NOME"}}) +
-                           "\r\n" +
-                           RegistroSMH({{Des::Zeros, "00"},
-                                        {Des::TR, "35"},
-                                        {Des::QuantLanc, "01"},
-                                        {Des::CgcCpf, "12345678000199"},
-                                        {Des::ValorTotal, "0000000000100"},
-                                        {Des::ValorMatMed, "000000000"},
-                                        {Des::TipoPrest, "02"},
-                                        {smh::Ate(Des::Mes, Des::Ano, "MesAno"), "0308"},
-                                        {Des::Numero, "00012"}}) +
-                           "\r\n";
-    const QByteArray linha = RegistroSMH({{Lan::Sequencia, "01"},
-                                          {Lan::Matricula, "0000000012345"},
-                                          {Lan::TipoSolic, "01"},
-                                          {Lan::CodigoSolic, "004321"},
-                                          {Lan::Dia, "15"},
-                                          {Lan::CodigoAtend, "40301010"},
-                                          {Lan::Quantidade, "00001"},
-                                          {Lan::Nome, QByteArray(43, ' ')}});
+    const QByteArray cab = Inicio035("00003", "0000000000100", "00012");
+    const QByteArray linha = Linha035();
+    // An expense line of zeros from its sheet number on, cut inside its Brasíndice code.
+    namespace LanC = smh::LancamentoConta;
+    const QByteArray despesaCurta = RegistroSMH(
+        {{LanC::Ref, "01"},
+         {LanC::TR, "76"},
+         {smh::Ate(LanC::Folha, smh::Parte(LanC::Brasindice, 0, 8), "Zeros"), QByteArray(60, '0')}});
     const struct {
         const char* caso;
         QString tipo;
@@ -233,7 +273,7 @@ TEST_F(Conversao, FalhasParamAConversao) {
         {"PDF ausente", "035", cab + linha + "faltando.pdf\r\n", 53},
         {"PDF fora da pasta", "035", cab + linha + "../segredo.pdf\r\n", 52},
         {"PDF com dois-pontos", "035", cab + linha + "c:laudo.pdf\r\n", 52},
-        {"despesa curta", "075", "SMH1\r\n" + QByteArray(13, ' ') + "0176" + QByteArray(60, '0') + "\r\n", 5},
+        {"despesa curta", "075", "SMH1\r\n" + despesaCurta + "\r\n", 5},
         {"tipo sem leiaute", "025", "SMH1\r\n01\r\n", 5},
     };
     grava("segredo.pdf", Pdf(2000));
@@ -287,4 +327,4 @@ TEST_F(Conversao, NomesInseguros) {
         EXPECT_FALSE(NomeInseguro(QString::fromLatin1(n))) << n;
 }
 
-} // namespace
+} // namespace ArquivoNaturalTeste

@@ -65,19 +65,11 @@ public:
         contadorNubrixel = "41";
         gravaGerenciador();
     }
-    QByteArray cabecalho(const QByteArray& codigo = "02000123") const {
-        return QByteArray("SMH") + "11222333000181" + "0001" + "00004" + codigo +
-               QByteArray("CLINICA EXEMPLO").leftJustified(45, ' ') + "\r\n";
-    }
-    QByteArray exame(const QByteArray& matricula, const QByteArray& pdf) const {
-        return QByteArray("01") + matricula + "01" + "004321" + "15" + "40301010" + "00001" +
-               QByteArray("FULANO").leftJustified(43, ' ') + pdf.leftJustified(50, ' ') + "\r\n";
-    }
     // A ".035" file of provider 02/000123 with two PDFs, validated (its marker beside it).
     QString complementar(const QByteArray& codigo = "02000123", const QString& nome = "SMH00123.035") {
-        const QByteArray f = cabecalho(codigo) + "003502" + "11222333000181" + "0000000012345" + "000000678" +
-                             "02" + "1126" + "00012\r\n" + exame("0000000012345", "laudo um.pdf") +
-                             exame("0000000012345", "laudo2.PDF");
+        const QByteArray f = teste::CabecalhoTransmissao(codigo) + teste::NotaTransmissao() +
+                             teste::ExameTransmissao("01", "0000000012345", "FULANO", "laudo um.pdf") +
+                             teste::ExameTransmissao("01", "0000000012345", "FULANO", "laudo2.PDF");
         QFile a(pastaSMH + nome);
         EXPECT_TRUE(a.open(QIODevice::WriteOnly));
         a.write(f);
@@ -90,9 +82,29 @@ public:
         return pastaSMH + nome;
     }
     QString prontoAtendimento() {
-        const QByteArray f = cabecalho() + "0055010100012302" + "0000000001000" + "0000000000000" + "1126" +
-                             "00001\r\n" + "01" + "0000000012345" + "10" + "10101012" + "00001" +
-                             "0000000000" + "11222333000181" + QByteArray("FULANO").leftJustified(45, ' ') +
+        namespace D = smh::Designativo055;
+        namespace L = smh::Lancamento055;
+        const QByteArray f = teste::CabecalhoTransmissao() +
+                             teste::RegistroSMH({{D::Zeros, "00"},
+                                                 {D::TR, "55"},
+                                                 {D::QuantLanc, "01"},
+                                                 {D::QuantMatriculas, "01"},
+                                                 {D::CodigoPrest, "000123"},
+                                                 {D::TipoPrest, "02"},
+                                                 {D::ValorTotal, "0000000001000"},
+                                                 {D::ValorMatMed, "0000000000000"},
+                                                 {D::Mes, "11"},
+                                                 {D::Ano, "26"},
+                                                 {D::Numero, "00001"}}) +
+                             "\r\n" +
+                             teste::RegistroSMH({{L::Sequencia, "01"},
+                                                 {L::Matricula, "0000000012345"},
+                                                 {L::Dia, "10"},
+                                                 {L::CodigoAtend, "10101012"},
+                                                 {L::Quantidade, "00001"},
+                                                 {L::ValorMatMed, "0000000000"},
+                                                 {L::CGC, "11222333000181"},
+                                                 {L::Nome, QByteArray("FULANO").leftJustified(45, ' ')}}) +
                              "\r\n";
         grava(pastaSMH + "SMH00123.055", f);
         CriaMarcador(pastaSMH + "SMH00123.055", "055", IdentidadeDe(pastaSMH + "SMH00123.055"));

@@ -5,26 +5,61 @@
 #include "program/core/Globais.h"
 #include "program/transmission/VerificacaoPDF.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/RegistroSMH.h"
 
 #include <QDir>
 
 using namespace zub;
 
-namespace {
+namespace VerificacaoPDFTeste {
 
-QByteArray Cabecalho(const QByteArray& codigo = "02001234") {
-    return QByteArray("SMH") + "12345678000199" + "0001" + "00005" + codigo + "CLINICA\r\n";
+// The header; `prestador` is the provider's type and code (type 02: the common PDF limits).
+QByteArray Cabecalho(const QByteArray& prestador = "02001234") {
+    using namespace smh::Cabecalho;
+    return teste::RegistroSMH({{Sistema, "SMH"},
+                               {CgcCpf, "12345678000199"},
+                               {QuantNotas, "0001"},
+                               {QuantLanc, "00005"},
+                               {TipoPrest, prestador.left(2)},
+                               {CodigoPrest, prestador.mid(2)},
+                               {NomePrestNota, "CLINICA"}}) +
+           "\r\n";
 }
+// The note's designativo, with a file name after it that is no line's attachment.
 QByteArray Nota() {
-    return QByteArray("003501") + "12345678000199" + "0000000000100" + "000000000" + "02" + "0308" + "00012" +
-           QByteArray(28, ' ') + "nota.pdf\r\n";
+    namespace D = smh::Designativo035;
+    return teste::RegistroSMH({{D::Zeros, "00"},
+                               {D::TR, "35"},
+                               {D::QuantLanc, "01"},
+                               {D::CgcCpf, "12345678000199"},
+                               {D::ValorTotal, "0000000000100"},
+                               {D::ValorMatMed, "000000000"},
+                               {D::TipoPrest, "02"},
+                               {D::Mes, "03"},
+                               {D::Ano, "08"},
+                               {D::Numero, "00012"}},
+                              D::Filler.fim()) +
+           "nota.pdf\r\n";
 }
+// A line of the note; `sequencia` and `tipoSolic` vary where the number is read.
+QByteArray Linha(const QByteArray& sequencia, const QByteArray& matricula, const QByteArray& tipoSolic,
+                 const QByteArray& pdf, int comprimento) {
+    using namespace smh::Lancamento035;
+    return teste::RegistroSMH({{Sequencia, sequencia},
+                               {Matricula, matricula.rightJustified(13, '0')},
+                               {TipoSolic, tipoSolic},
+                               {CodigoSolic, "004321"},
+                               {Dia, "15"},
+                               {CodigoAtend, "40301010"},
+                               {Quantidade, "00001"},
+                               {Nome, QByteArray("FULANO").leftJustified(43, ' ')},
+                               {ArquivoPDF, pdf}},
+                              comprimento) +
+           "\r\n";
+}
+// `preenche`: blank-filled to the longest line, as the program writes it.
 QByteArray Exame(const QByteArray& matricula, const QByteArray& pdf, bool preenche = true) {
-    QByteArray l = QByteArray("01") + matricula.rightJustified(13, '0') + "01" + "004321" + "15" +
-                   "40301010" + "00001" + QByteArray("FULANO").leftJustified(43, ' ') + pdf;
-    if (preenche)
-        l = l.leftJustified(131, ' ');
-    return l + "\r\n";
+    return Linha("01", matricula, "01", pdf, preenche ? smh::Lancamento035::ArquivoPDF.fim() : 0);
 }
 
 class ChecagemPDF : public teste::AmbienteTeste {
@@ -165,8 +200,7 @@ TEST_F(ChecagemPDF, ArquivoIlegivelLevantaErro) {
 TEST_F(ChecagemPDF, MatriculaLidaInteiraDasSuasColunas) {
     const auto exame = [](const QByteArray& seq, const QByteArray& matricula, const QByteArray& tipoSolic,
                           const QByteArray& pdf) {
-        return seq + matricula + tipoSolic + "004321" + "15" + "40301010" + "00001" +
-               QByteArray("FULANO").leftJustified(43, ' ') + pdf.leftJustified(50, ' ') + "\r\n";
+        return Linha(seq, matricula, tipoSolic, pdf, smh::Lancamento035::ArquivoPDF.fim());
     };
     const QByteArray f =
         Cabecalho() + Nota() + exame("01", "1234567890123", "01", "a.pdf") +
@@ -176,4 +210,4 @@ TEST_F(ChecagemPDF, MatriculaLidaInteiraDasSuasColunas) {
     EXPECT_EQ(PDFsComMatriculasDiferentes(arquivo(f)), (QStringList{"a.pdf", "b.pdf"}));
 }
 
-} // namespace
+} // namespace VerificacaoPDFTeste

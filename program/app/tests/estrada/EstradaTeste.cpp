@@ -13,6 +13,7 @@
 #include "program/bills/GravaConta.h"
 #include "program/bills/LinhaFormulario.h"
 #include "program/core/Globais.h"
+#include "program/core/LayoutSMH.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/progresso/Progresso.h"
@@ -67,6 +68,17 @@ QList<QByteArray> Registros(const QString& caminho) {
 QByteArray Campo(const QByteArray& registro, int inicio, int largura) {
     return registro.mid(inicio - 1, largura);
 }
+// A field of a billing-file record, by its layout.
+QByteArray Campo(const QByteArray& registro, const smh::Campo& campo) {
+    return CampoDe(registro, campo);
+}
+namespace Lanc25 = smh::Lancamento025;
+namespace Lanc35 = smh::Lancamento035;
+namespace Desig55 = smh::Designativo055;
+namespace Lanc55 = smh::Lancamento055;
+namespace LancConta = smh::LancamentoConta;
+// A bill line's sequence, record type and sheet, which tell its kind.
+constexpr smh::Campo RefTRFolha = smh::Ate(LancConta::Ref, LancConta::Folha, "RefTRFolha");
 
 // The note-file tests' provider (000125, type 02, its databases open, the validity and the
 // material-and-medicine list of both note kinds), with what the other steps read besides: its
@@ -268,8 +280,8 @@ TEST_F(Estrada, ConsultaDigitadaGeraArquivoLimpo) {
     EXPECT_EQ(enviadas(25), 1);
     const QList<QByteArray> r = Registros(pastaSMH + j.NomArq);
     ASSERT_EQ(r.size(), 4);
-    EXPECT_EQ(Campo(r[2], 3, 13), M1.toLatin1());
-    EXPECT_EQ(Campo(r[3], 3, 13), M2.toLatin1());
+    EXPECT_EQ(Campo(r[2], Lanc25::Matricula), M1.toLatin1());
+    EXPECT_EQ(Campo(r[3], Lanc25::Matricula), M2.toLatin1());
     // Validated alone, as the file-validation window does.
     validaParaTransmissao(j, pastaSMH + j.NomArq, QStringLiteral("025"));
     EXPECT_EQ(j.modo(), 1);
@@ -285,13 +297,13 @@ TEST_F(Estrada, ProntoAtendimentoDigitadoGeraArquivoLimpo) {
     const QList<QByteArray> r = Registros(pastaSMH + j.NomArq);
     ASSERT_EQ(r.size(), 5);
     // The designativo: the total typed and the material value as the lines' sum.
-    EXPECT_EQ(Campo(r[1], 17, 13), "0000000015000");
-    EXPECT_EQ(Campo(r[1], 30, 13), "0000000001300");
-    EXPECT_EQ(Campo(r[1], 47, 5), "00042");
+    EXPECT_EQ(Campo(r[1], Desig55::ValorTotal), "0000000015000");
+    EXPECT_EQ(Campo(r[1], Desig55::ValorMatMed), "0000000001300");
+    EXPECT_EQ(Campo(r[1], Desig55::Numero), "00042");
     // The lines: the values and the CPF with its leading zero; blanks of none.
-    EXPECT_EQ(Campo(r[2], 31, 10) + "|" + Campo(r[2], 41, 14), "0000001234|00001234567890");
-    EXPECT_EQ(Campo(r[3], 31, 10) + "|" + Campo(r[3], 41, 14), "0000000066|00000000000000");
-    EXPECT_EQ(Campo(r[4], 31, 10) + "|" + Campo(r[4], 41, 14), "0000000000|11222333000181");
+    EXPECT_EQ(Campo(r[2], Lanc55::ValorMatMed) + "|" + Campo(r[2], Lanc55::CGC), "0000001234|00001234567890");
+    EXPECT_EQ(Campo(r[3], Lanc55::ValorMatMed) + "|" + Campo(r[3], Lanc55::CGC), "0000000066|00000000000000");
+    EXPECT_EQ(Campo(r[4], Lanc55::ValorMatMed) + "|" + Campo(r[4], Lanc55::CGC), "0000000000|11222333000181");
     validaParaTransmissao(j, pastaSMH + j.NomArq, QStringLiteral("055"));
 
     // The note reopened, its first line removed and a value changed, saved again: it is to be
@@ -314,10 +326,12 @@ TEST_F(Estrada, ProntoAtendimentoDigitadoGeraArquivoLimpo) {
     EXPECT_EQ(enviadas(55), 1);
     const QList<QByteArray> r2 = Registros(pastaSMH + k.NomArq);
     ASSERT_EQ(r2.size(), 4);
-    EXPECT_EQ(Campo(r2[1], 17, 13) + "|" + Campo(r2[1], 30, 13), "0000000015000|0000000000166");
-    EXPECT_EQ(Campo(r2[2], 1, 2) + "|" + Campo(r2[2], 3, 13) + "|" + Campo(r2[2], 31, 10),
+    EXPECT_EQ(Campo(r2[1], Desig55::ValorTotal) + "|" + Campo(r2[1], Desig55::ValorMatMed),
+              "0000000015000|0000000000166");
+    EXPECT_EQ(Campo(r2[2], Lanc55::Sequencia) + "|" + Campo(r2[2], Lanc55::Matricula) + "|" +
+                  Campo(r2[2], Lanc55::ValorMatMed),
               "01|" + M2.toLatin1() + "|0000000166");
-    EXPECT_EQ(Campo(r2[3], 1, 2) + "|" + Campo(r2[3], 41, 14), "02|11222333000181");
+    EXPECT_EQ(Campo(r2[3], Lanc55::Sequencia) + "|" + Campo(r2[3], Lanc55::CGC), "02|11222333000181");
 }
 
 TEST_F(Estrada, AtendimentoComplementarDigitadoGeraArquivoLimpoEConverteParaTransmissao) {
@@ -331,9 +345,9 @@ TEST_F(Estrada, AtendimentoComplementarDigitadoGeraArquivoLimpoEConverteParaTran
     const QList<QByteArray> r = Registros(arquivo);
     const QString laudo = QStringLiteral("Laudo Conceição 2.PDF");
     ASSERT_EQ(r.size(), 5);
-    EXPECT_EQ(Campo(r[2], 82, 50).trimmed(), "exame.pdf");
+    EXPECT_EQ(Campo(r[2], Lanc35::ArquivoPDF).trimmed(), "exame.pdf");
     EXPECT_EQ(r[3].size(), 81); // no file: nothing after the name
-    EXPECT_EQ(Campo(r[4], 82, 50).trimmed(), ParaCp1252(laudo));
+    EXPECT_EQ(Campo(r[4], Lanc35::ArquivoPDF).trimmed(), ParaCp1252(laudo));
     validaParaTransmissao(j, arquivo, QStringLiteral("035"));
 
     // The clean file converted for transmission.
@@ -440,7 +454,8 @@ TEST_F(Estrada, NotasReabertasERegravadasGeramArquivoLimpo) {
     esperaLimpa(QStringLiteral("025"));
     const QList<QByteArray> r25 = Registros(pastaSMH + j.NomArq);
     ASSERT_EQ(r25.size(), 4);
-    EXPECT_EQ(Campo(r25[2], 3, 13) + "|" + Campo(r25[2], 18, 9), M1.toLatin1() + "|Ana Souza");
+    EXPECT_EQ(Campo(r25[2], Lanc25::Matricula) + "|" + Campo(r25[2], smh::Parte(Lanc25::Nome, 0, 9)),
+              M1.toLatin1() + "|Ana Souza");
 
     bdPrestador.executa(QStringLiteral("DELETE FROM Ocorrencia"));
     DiscoAtendimentoComplementar k;
@@ -449,10 +464,12 @@ TEST_F(Estrada, NotasReabertasERegravadasGeramArquivoLimpo) {
     EXPECT_EQ(enviadas(25) + enviadas(35), 2);
     const QList<QByteArray> r35 = Registros(pastaSMH + k.NomArq);
     ASSERT_EQ(r35.size(), 5);
-    EXPECT_EQ(Campo(r35[2], 3, 13) + "|" + Campo(r35[2], 39, 9) + "|" + Campo(r35[2], 82, 50).trimmed(),
+    EXPECT_EQ(Campo(r35[2], Lanc35::Matricula) + "|" + Campo(r35[2], smh::Parte(Lanc35::Nome, 0, 9)) + "|" +
+                  Campo(r35[2], Lanc35::ArquivoPDF).trimmed(),
               M1.toLatin1() + "|Ana Souza|exame.pdf");
     EXPECT_EQ(r35[3].size(), 81);
-    EXPECT_EQ(Campo(r35[4], 82, 50).trimmed(), ParaCp1252(QStringLiteral("Laudo Conceição 2.PDF")));
+    EXPECT_EQ(Campo(r35[4], Lanc35::ArquivoPDF).trimmed(),
+              ParaCp1252(QStringLiteral("Laudo Conceição 2.PDF")));
 }
 
 // The oldest period that the entry of an emergency-care or complementary-care note takes, with
@@ -666,10 +683,10 @@ TEST_F(Estrada, ContasDigitadasGeramArquivoLimpo) {
         const QByteArray drogas = iTipo == 0 ? "017601" : "018601";
         QList<QByteArray> achados;
         for (const QByteArray& x : Registros(pastaSMH + j.NomArq))
-            if (Campo(x, 14, 6) == drogas) {
-                EXPECT_EQ(Campo(x, 38, 8), "00000701");
-                EXPECT_EQ(Campo(x, 83, 3), "001");
-                achados << Campo(x, 70, 13);
+            if (Campo(x, RefTRFolha) == drogas) {
+                EXPECT_EQ(Campo(x, LancConta::Codigo), "00000701");
+                EXPECT_EQ(Campo(x, LancConta::UnidadeMedida), "001");
+                achados << Campo(x, LancConta::Brasindice);
             }
         QList<QByteArray> esperados;
         for (const CasoBrasindice& c : CasosBrasindice)
@@ -699,7 +716,7 @@ TEST_F(Estrada, ContaAmbulatorialGuardaOMotivoEscolhidoEPassaNaCritica) {
     esperaLimpa(QStringLiteral("085"));
     const QList<QByteArray> r = Registros(pastaSMH + j.NomArq);
     ASSERT_GE(r.size(), 2);
-    EXPECT_EQ(Campo(r[1], 49, 1), "1");
+    EXPECT_EQ(Campo(r[1], smh::DesignativoConta::MC), "1");
 }
 
 // A stored bill reopened after its file was sent, its lines read into the lists as the form
@@ -780,14 +797,15 @@ TEST_F(Estrada, ContaReabertaECorrigidaGeraArquivoLimpo) {
     esperaLimpa(QStringLiteral("075"));
     QByteArray honorario2, droga;
     for (const QByteArray& x : Registros(pastaSMH + j.NomArq)) {
-        if (Campo(x, 14, 6) == "027500")
+        if (Campo(x, RefTRFolha) == "027500")
             honorario2 = x;
-        if (Campo(x, 14, 6) == "017601")
+        if (Campo(x, RefTRFolha) == "017601")
             droga = x;
     }
-    EXPECT_EQ(Campo(honorario2, 59, 11), "00000006000");
-    EXPECT_EQ(Campo(honorario2, 24, 14), "00001234567890");
-    EXPECT_EQ(Campo(droga, 59, 11) + "|" + Campo(droga, 70, 13) + "|" + Campo(droga, 83, 3),
+    EXPECT_EQ(Campo(honorario2, LancConta::Valor), "00000006000");
+    EXPECT_EQ(Campo(honorario2, LancConta::CGCCPF), "00001234567890");
+    EXPECT_EQ(Campo(droga, LancConta::Valor) + "|" + Campo(droga, LancConta::Brasindice) + "|" +
+                  Campo(droga, LancConta::UnidadeMedida),
               "00000001234|0001234567890|001");
 }
 

@@ -105,7 +105,10 @@ TEST_F(GeraDiscoContaTeste, GeraCriticaERelatorio) {
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(bdPrestador.escalar("SELECT Numero FROM ContaHospitalar WHERE Transmitido = 1").toInt(), 13);
     EXPECT_TRUE(QFile::exists(pastaSMH + QStringLiteral("CriticOK.075")));
-    EXPECT_EQ(le(caminhoArquivoSMH).mid(0, 26).right(9), "000100001");
+    // The header: one note, one line.
+    constexpr smh::Campo Quantidades =
+        smh::Ate(smh::Cabecalho::QuantNotas, smh::Cabecalho::QuantLanc, "Quantidades");
+    EXPECT_EQ(CampoDe(le(caminhoArquivoSMH), Quantidades), "000100001");
 }
 
 TEST_F(GeraDiscoContaTeste, AbertaPeloNomeComOTipoDaPasta) {

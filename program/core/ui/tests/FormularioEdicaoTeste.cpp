@@ -377,7 +377,7 @@ TEST_F(FormularioEdicaoTeste, ErroNaGravacaoRepetirGravaDeNovo) {
 TEST_F(FormularioEdicaoTeste, ErroNaGravacaoCancelarDeixaOFormularioAberto) {
     abre();
     Digita(*form, "txtNome", "x");
-    form->aoGravar = []() -> Recusas { throw Erro(61, "Disco cheio"); };
+    form->aoGravar = []() -> Recusas { throw Erro(erros::DiscoCheio, "Disco cheio"); };
     observados->respondeErro(false);
     EXPECT_FALSE(form->confirma());
     EXPECT_EQ(form->gravacoes, 1);
@@ -419,7 +419,7 @@ TEST_F(FormularioEdicaoTeste, ErroAoCarregarRepetirOuFechar) {
     int tentativas = 0;
     form->aoCarregar = [&]() -> Recusas {
         if (++tentativas < 3)
-            throw Erro(3049, "Banco danificado");
+            throw Erro(erros::BancoDanificado, "Banco danificado");
         return {};
     };
     observados->respondeErro(true).respondeErro(false);

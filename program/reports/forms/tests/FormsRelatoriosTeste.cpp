@@ -169,8 +169,7 @@ TEST_F(FormsRelatorios, OKCarregaEMostraARelacaoDoTipo) {
 }
 
 TEST_F(FormsRelatorios, ResumoPedeOsDadosDoPrestadorQuandoOArquivoEhDeOutro) {
-    grava("SMH54321.035",
-          {Cabecalho("00012345678909"), Campos({{1, "00"}, {21, "0000000000100"}, {45, "1126"}})});
+    grava("SMH54321.035", {Cabecalho("00012345678909"), DesResumo35("0000000000100", "1126")});
     {
         // Without the provider-information window the summary cannot go on.
         frmRelatorioResumo f;
@@ -209,7 +208,7 @@ protected:
     void escreve(const QString& nome, const QByteArray& periodo) {
         QFile f(m_disquete + "/" + nome);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Arquivo({Cabecalho(), Campos({{1, "00"}, {21, "0000000000100"}, {45, periodo}})}));
+        f.write(Arquivo({Cabecalho(), DesResumo35("0000000000100", periodo)}));
     }
     static void clicaFerramenta() {
         PedidoFormulario p;
@@ -315,7 +314,9 @@ TEST_F(ResumoDisqueteNaJanela, FerramentaLevaDaListaAoResumo) {
     for (const char* nome : {"SMH00123.025", "SMH00123.085"}) {
         QFile f(disquete + "/" + nome);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Arquivo({Cabecalho(), Campos({{1, "00"}, {23, "1126"}})}));
+        // a designativo with only its month and year
+        namespace D = smh::Designativo025;
+        f.write(Arquivo({Cabecalho(), RegistroSMH({{D::Zeros, "00"}, {D::Mes, "11"}, {D::Ano, "26"}})}));
     }
     dialogos().limpa();
     EsperaRelatorio relatorio;

@@ -98,7 +98,7 @@ TEST_F(RelatoriosArquivo, AvisoDasLinhasNaoLidas) {
 
 TEST_F(RelatoriosArquivo, Resumo) {
     const auto p = LeResumo(grava("SMH54321.035", {Cabecalho("11222333000181", "0012", "00345"),
-                                                   Campos({{1, "00"}, {21, "0000000012345"}, {45, "1126"}})}),
+                                                   DesResumo35("0000000012345", "1126")}),
                             {});
     ASSERT_TRUE(p);
     contem(texto(*p), {"ZUB - Resumo de Atendimento Complementar", "654321", "CLINICA DO ARQUIVO",

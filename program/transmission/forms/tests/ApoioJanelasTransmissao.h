@@ -75,17 +75,12 @@ public:
         a.write(b);
     }
     static QByteArray Cabecalho(const QByteArray& codigo = "02000123") {
-        return QByteArray("SMH") + "11222333000181" + "0001" + "00004" + codigo +
-               QByteArray("CLINICA EXEMPLO").leftJustified(45, ' ') + "\r\n";
+        return CabecalhoTransmissao(codigo);
     }
-    static QByteArray Nota() {
-        return QByteArray("003502") + "11222333000181" + "0000000012345" + "000000678" + "02" + "1126" +
-               "00012\r\n";
-    }
+    static QByteArray Nota() { return NotaTransmissao(); }
     static QByteArray Exame(const QByteArray& seq, const QByteArray& matricula, const QByteArray& nome,
                             const QByteArray& pdf) {
-        return seq + matricula.rightJustified(13, '0') + "01" + "004321" + "15" + "40301010" + "00001" +
-               nome.leftJustified(43, ' ') + pdf.leftJustified(50, ' ') + "\r\n";
+        return ExameTransmissao(seq, matricula, nome, pdf);
     }
 
     TrabalhoFalso trabalho;

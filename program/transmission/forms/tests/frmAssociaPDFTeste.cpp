@@ -103,9 +103,10 @@ TEST_F(JanelaAssociacao, CriticaAbreAAssociacaoQueGravaOArquivo) {
     EXPECT_EQ(pdfs, "Associados: 1/2");
     EXPECT_EQ(linha1, "ANA - 0000000012345 Honorário:40301010 Dia:15 Ref:01");
     const QList<QByteArray> linhas = zub::LeArquivo(a).split('\n');
-    EXPECT_EQ(linhas[2].mid(81, 50), QByteArray("a.pdf").leftJustified(50, ' '));
-    EXPECT_EQ(linhas[3].mid(81, 50), QByteArray("a.pdf").leftJustified(50, ' '));
-    EXPECT_EQ(linhas[4].mid(81, 50), QByteArray("b.pdf").leftJustified(50, ' '));
+    using smh::Lancamento035::ArquivoPDF;
+    EXPECT_EQ(CampoDe(linhas[2], ArquivoPDF), QByteArray("a.pdf").leftJustified(50, ' '));
+    EXPECT_EQ(CampoDe(linhas[3], ArquivoPDF), QByteArray("a.pdf").leftJustified(50, ' '));
+    EXPECT_EQ(CampoDe(linhas[4], ArquivoPDF), QByteArray("b.pdf").leftJustified(50, ' '));
     // The file-choice window stays open for another round.
     EXPECT_EQ(f.txtNomeArquivo->text(), a);
 }

@@ -173,7 +173,7 @@ TEST_F(JanelaTransmissao, RecusasDaEscolha) {
          [](JanelaTransmissao& t) {
              t.roteiro().respondeErro(false);
              t.trabalho.critica = [](QString&) -> ResultadoCritica {
-                 throw Erro(53, "Arquivo não encontrado");
+                 throw Erro(erros::ArquivoNaoEncontrado, "Arquivo não encontrado");
              };
          },
          "SMH00123.035",

@@ -16,6 +16,7 @@
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/forms/frmLaudosOnlineTransmitir.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
+#include "testsupport/RegistroSMH.h"
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QDir>
@@ -74,14 +75,42 @@ TEST_F(TransmissaoPonta, ComplementarComDoisPDFsEnviadoEAberto) {
     ASSERT_EQ(matricula.size(), 13);
     ASSERT_EQ(codigo.size(), 8);
     auto exame = [&](const QByteArray& seq, const QByteArray& pdf) {
-        return seq + matricula + "00" + "123456" + "05" + codigo + "00001" +
-               QByteArray("ANA").leftJustified(43, ' ') + pdf.leftJustified(50, ' ') + "\r\n";
+        using namespace smh::Lancamento035;
+        return teste::RegistroSMH({{Sequencia, seq},
+                                   {Matricula, matricula},
+                                   {TipoSolic, "00"},
+                                   {CodigoSolic, "123456"},
+                                   {Dia, "05"},
+                                   {CodigoAtend, codigo},
+                                   {Quantidade, "00001"},
+                                   {Nome, QByteArray("ANA").leftJustified(43, ' ')},
+                                   {ArquivoPDF, pdf}},
+                                  ArquivoPDF.fim()) +
+               "\r\n";
     };
-    const QByteArray arquivo = QByteArray("SMH") + "11222333000181" + "0001" + "00002" + "02" + "000125" +
-                               QByteArray("CLINICA").leftJustified(45, ' ') + "\r\n" + "0035" + "02" +
-                               "11222333000181" + "0000000010000" + "000000000" + "02" + "11" + "26" +
-                               "00001" + QByteArray(28, ' ') + "\r\n" + exame("01", "laudo-a.pdf") +
-                               exame("02", "laudo-b.pdf");
+    namespace C = smh::Cabecalho;
+    namespace D = smh::Designativo035;
+    const QByteArray arquivo =
+        teste::RegistroSMH({{C::Sistema, "SMH"},
+                            {C::CgcCpf, "11222333000181"},
+                            {C::QuantNotas, "0001"},
+                            {C::QuantLanc, "00002"},
+                            {C::TipoPrest, "02"},
+                            {C::CodigoPrest, "000125"},
+                            {C::NomePrestNota, QByteArray("CLINICA").leftJustified(45, ' ')}}) +
+        "\r\n" +
+        teste::RegistroSMH({{D::Zeros, "00"},
+                            {D::TR, "35"},
+                            {D::QuantLanc, "02"},
+                            {D::CgcCpf, "11222333000181"},
+                            {D::ValorTotal, "0000000010000"},
+                            {D::ValorMatMed, "000000000"},
+                            {D::TipoPrest, "02"},
+                            {D::Mes, "11"},
+                            {D::Ano, "26"},
+                            {D::Numero, "00001"}},
+                           D::Filler.fim()) +
+        "\r\n" + exame("01", "laudo-a.pdf") + exame("02", "laudo-b.pdf");
     grava(pastaSMH + "SMH00125.035", arquivo);
     grava(caminhoPDF + "laudo-a.pdf", QByteArray(2000, 'a'));
     grava(caminhoPDF + "laudo-b.pdf", QByteArray(5000, 'b'));
