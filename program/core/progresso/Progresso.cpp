@@ -155,7 +155,8 @@ void Progresso::Hide() {
 TrabalhoProgresso& Progresso::formGeracao(FormGeracao f) {
     TrabalhoProgresso* t = m_forms ? m_forms(f) : nullptr;
     if (!t)
-        throw Erro(91, QStringLiteral("Variável de objeto não definida (%1)").arg(NomeFormGeracao(f)));
+        throw Erro(erros::ObjetoNaoDefinido,
+                   QStringLiteral("Variável de objeto não definida (%1)").arg(NomeFormGeracao(f)));
     return *t;
 }
 
