@@ -6,6 +6,9 @@
 #include "program/core/bd/Bancos.h"
 #include "program/reports/CamposArquivo.h"
 
+#include <algorithm>
+#include <string>
+
 namespace zub::relatorios {
 namespace {
 
@@ -18,11 +21,18 @@ namespace L055 = smh::Lancamento055;
 // The relation takes the first 45 characters of a consultation line's name.
 constexpr smh::Campo NomeLido025 = smh::Parte(L025::Nome, 0, 45);
 
-// The beneficiary's name as stored by the entry forms: an apostrophe becomes "´".
-QString Nome(std::string_view campo) {
-    QString s = Texto(campo);
-    s.replace(QLatin1Char('\''), QChar(0x00B4));
-    return s;
+// The beneficiary's name as stored by the entry forms: an apostrophe becomes "´" (0xB4 in
+// Windows-1252). `guarda` holds the bytes while the statement runs.
+TextoCp1252 Nome(std::string_view campo, std::string& guarda) {
+    if (campo.find('\'') == std::string_view::npos)
+        return {campo};
+    guarda.assign(campo);
+    std::replace(guarda.begin(), guarda.end(), '\'', '\xB4');
+    return {guarda};
+}
+
+TextoCp1252 Bytes(std::string_view campo) {
+    return {campo};
 }
 
 int Ano(std::string_view campo, const char* nome) {
@@ -151,20 +161,23 @@ private:
         ++m_notas;
         switch (m_tipo) {
         case TipoArquivo::Consulta:
-            m_nota->executa({Ano(Trecho(l, D025::Ano), "Ano"), Numero(Trecho(l, D025::Mes), "Mes"),
-                             Numero(Trecho(l, D025::Numero), "Numero"), m_notas});
+            m_nota->executaCom(std::tuple{Ano(Trecho(l, D025::Ano), "Ano"),
+                                          Numero(Trecho(l, D025::Mes), "Mes"),
+                                          Numero(Trecho(l, D025::Numero), "Numero"), m_notas});
             break;
         case TipoArquivo::AtendimentoComplementar:
-            m_nota->executa({Ano(Trecho(l, D035::Ano), "Ano"), Numero(Trecho(l, D035::Mes), "Mes"),
-                             Numero(Trecho(l, D035::Numero), "Numero"), m_notas,
-                             Montante(Trecho(l, D035::ValorMatMed), "ValorMatMed"),
-                             Montante(Trecho(l, D035::ValorTotal), "ValorTotal")});
+            m_nota->executaCom(std::tuple{Ano(Trecho(l, D035::Ano), "Ano"),
+                                          Numero(Trecho(l, D035::Mes), "Mes"),
+                                          Numero(Trecho(l, D035::Numero), "Numero"), m_notas,
+                                          Montante(Trecho(l, D035::ValorMatMed), "ValorMatMed"),
+                                          Montante(Trecho(l, D035::ValorTotal), "ValorTotal")});
             break;
         default:
-            m_nota->executa({Ano(Trecho(l, D055::Ano), "Ano"), Numero(Trecho(l, D055::Mes), "Mes"),
-                             Numero(Trecho(l, D055::Numero), "Numero"), m_notas,
-                             Montante(Trecho(l, D055::ValorMatMed), "ValorMatMed", true),
-                             Montante(Trecho(l, D055::ValorTotal), "ValorTotal", true)});
+            m_nota->executaCom(std::tuple{Ano(Trecho(l, D055::Ano), "Ano"),
+                                          Numero(Trecho(l, D055::Mes), "Mes"),
+                                          Numero(Trecho(l, D055::Numero), "Numero"), m_notas,
+                                          Montante(Trecho(l, D055::ValorMatMed), "ValorMatMed", true),
+                                          Montante(Trecho(l, D055::ValorTotal), "ValorTotal", true)});
             break;
         }
     }
@@ -172,25 +185,26 @@ private:
     void lancamento(std::string_view l) {
         switch (m_tipo) {
         case TipoArquivo::Consulta:
-            m_linha->executa({m_notas, Numero(Trecho(l, L025::Sequencia), "Sequencia"),
-                              Numero(Trecho(l, L025::Matricula), "Matricula"), Nome(Trecho(l, NomeLido025)),
-                              Numero(Trecho(l, L025::Dia), "Dia")});
+            m_linha->executaCom(std::tuple{m_notas, Numero(Trecho(l, L025::Sequencia), "Sequencia"),
+                                           Numero(Trecho(l, L025::Matricula), "Matricula"),
+                                           Nome(Trecho(l, NomeLido025), m_nome),
+                                           Numero(Trecho(l, L025::Dia), "Dia")});
             break;
         case TipoArquivo::AtendimentoComplementar:
-            m_linha->executa({m_notas, Numero(Trecho(l, L035::Sequencia), "Sequencia"),
-                              Nome(Trecho(l, L035::Nome)), Texto(Trecho(l, L035::Matricula)),
-                              Texto(Trecho(l, L035::TipoSolic)), Texto(Trecho(l, L035::CodigoSolic)),
-                              Numero(Trecho(l, L035::Dia), "Dia"), Texto(Trecho(l, L035::CodigoAtend)),
-                              Numero(Trecho(l, L035::Quantidade), "Quantidade")});
+            m_linha->executaCom(std::tuple{
+                m_notas, Numero(Trecho(l, L035::Sequencia), "Sequencia"), Nome(Trecho(l, L035::Nome), m_nome),
+                Bytes(Trecho(l, L035::Matricula)), Bytes(Trecho(l, L035::TipoSolic)),
+                Bytes(Trecho(l, L035::CodigoSolic)), Numero(Trecho(l, L035::Dia), "Dia"),
+                Bytes(Trecho(l, L035::CodigoAtend)), Numero(Trecho(l, L035::Quantidade), "Quantidade")});
             break;
         default:
-            m_linha->executa({m_notas, Numero(Trecho(l, L055::Sequencia), "Sequencia"),
-                              Nome(Trecho(l, L055::Nome)), Texto(Trecho(l, L055::Matricula)),
-                              Numero(Trecho(l, L055::Dia), "Dia"),
-                              Numero(Trecho(l, L055::CodigoAtend), "CodigoAtend"),
-                              Numero(Trecho(l, L055::Quantidade), "Quantidade"),
-                              Montante(Trecho(l, L055::ValorMatMed), "ValorMatMed", true),
-                              DigitosLenientes(Trecho(l, L055::CGC))});
+            m_linha->executaCom(std::tuple{
+                m_notas, Numero(Trecho(l, L055::Sequencia), "Sequencia"), Nome(Trecho(l, L055::Nome), m_nome),
+                Bytes(Trecho(l, L055::Matricula)), Numero(Trecho(l, L055::Dia), "Dia"),
+                Numero(Trecho(l, L055::CodigoAtend), "CodigoAtend"),
+                Numero(Trecho(l, L055::Quantidade), "Quantidade"),
+                Montante(Trecho(l, L055::ValorMatMed), "ValorMatMed", true),
+                DigitosLenientes(Trecho(l, L055::CGC))});
             break;
         }
     }
@@ -199,6 +213,7 @@ private:
     const Regras& m_r;
     qint64 m_notas = 0; // the designativos read so far: the `Lote` of the note being loaded
     std::optional<Instrucao> m_nota, m_linha;
+    std::string m_nome;
 };
 
 } // namespace

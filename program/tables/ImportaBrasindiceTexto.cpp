@@ -33,25 +33,7 @@ QString PastaDe(const QString& caminho) {
 
 } // namespace
 
-CacheGrande::CacheGrande() {
-    const QString pragma = QStringLiteral("PRAGMA \"%1\".cache_size").arg(bdPrestador.esquema());
-    try {
-        m_anterior = bdPrestador.escalar(pragma).toLongLong();
-        bdPrestador.escalar(pragma + QStringLiteral(" = -65536"));
-        m_ativo = true;
-    } catch (const Erro&) {
-    }
-}
-
-CacheGrande::~CacheGrande() {
-    if (!m_ativo)
-        return;
-    try {
-        bdPrestador.escalar(
-            QStringLiteral("PRAGMA \"%1\".cache_size = %2").arg(bdPrestador.esquema()).arg(m_anterior));
-    } catch (const Erro&) {
-    }
-}
+CacheGrande::CacheGrande() : m_pragma(bdPrestador, "cache_size", QStringLiteral("-65536")) {}
 
 bool CortaLinhaBrasindice(const QString& linha, LinhaBrasindice& l) {
     int pos[6];

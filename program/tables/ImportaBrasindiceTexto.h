@@ -4,6 +4,8 @@
 // skipped, so an existing medicine or presentation keeps its stored name.
 #pragma once
 
+#include "program/core/bd/PragmaTemporario.h"
+
 #include <QSet>
 #include <QString>
 
@@ -14,13 +16,11 @@ namespace zub {
 class CacheGrande {
 public:
     CacheGrande();
-    ~CacheGrande();
     CacheGrande(const CacheGrande&) = delete;
     CacheGrande& operator=(const CacheGrande&) = delete;
 
 private:
-    qint64 m_anterior = 0;
-    bool m_ativo = false;
+    PragmaTemporario m_pragma;
 };
 
 // The fields of one line, cut at the separator `","`.
