@@ -6,8 +6,9 @@
 
 #include "program/core/bd/PragmaTemporario.h"
 
-#include <QSet>
 #include <QString>
+#include <string>
+#include <unordered_set>
 
 namespace zub {
 
@@ -58,8 +59,8 @@ public:
 private:
     qint64 m_novos = 0;
     QString m_textoFalha;
-    QSet<QString> m_medicamentosVistos;
-    QSet<QString> m_apresentacoesVistas;
+    std::unordered_set<std::string> m_medicamentosVistos;
+    std::unordered_set<std::string> m_apresentacoesVistas;
 };
 
 } // namespace zub
