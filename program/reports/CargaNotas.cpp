@@ -45,7 +45,13 @@ struct Regras {
     const char* insereNota;
     const char* insereLinha;
     const char* staging;
+    // The counts of each note's lines that the staging rows carry, kept beside the staging
+    // statement in a table of the session keyed by the note (one lookup per line, where a
+    // grouped subquery would need an index built on the fly); null when the kind has none.
+    const char* agregados;
 };
+
+#define ZUB_AGREGADOS "temp.AgregadosRelacao"
 
 // Staging rows of one kind: every temporary note of the kind joined with its temporary lines
 // and with the provider's row; the provider's CNPJ or CPF as its digits.
@@ -59,7 +65,8 @@ const Regras RegrasConsulta{
     "INSERT INTO TempRelacao (TR, Ano, Mes, Numero, Lote, Sequencia, Nome, Matricula, Dia, CGC) "
     "SELECT d.TR, d.Ano, d.Mes, d.Numero, d.Lote, l.Sequencia, l.Nome, l.Matricula, l.Dia, " ZUB_CGC_PRESTADOR
     " FROM NotaDes d JOIN NotaLan25 l ON l.Tmp = d.Tmp AND l.Lote = d.Lote"
-    " WHERE d.TR = 25 AND d.Tmp = 1 ORDER BY d.TR, d.Ano, d.Mes, d.Numero, d.Lote, l.Sequencia"};
+    " WHERE d.TR = 25 AND d.Tmp = 1 ORDER BY d.TR, d.Ano, d.Mes, d.Numero, d.Lote, l.Sequencia",
+    nullptr};
 
 const Regras RegrasComplementar{
     35,
@@ -75,9 +82,11 @@ const Regras RegrasComplementar{
     "q.QuantMatr, l.Sequencia, l.Nome, l.Matricula, l.Dia, l.CodigoAtend, " ZUB_CGC_PRESTADOR
     ", l.TipoSolic, l.CodigoSolic, l.Transmitido"
     " FROM NotaDes d JOIN NotaLan35 l ON l.Tmp = d.Tmp AND l.Lote = d.Lote"
-    " JOIN (SELECT Lote, COUNT(*) AS QuantLanc, COUNT(DISTINCT Matricula) AS QuantMatr FROM NotaLan35"
-    " WHERE Tmp = 1 GROUP BY Lote) q ON q.Lote = d.Lote"
-    " WHERE d.TR = 35 AND d.Tmp = 1 ORDER BY d.Lote, l.Sequencia"};
+    " JOIN " ZUB_AGREGADOS " q ON q.Lote = d.Lote"
+    " WHERE d.TR = 35 AND d.Tmp = 1 ORDER BY d.Lote, l.Sequencia",
+    "INSERT INTO " ZUB_AGREGADOS
+    " (Lote, QuantLanc, QuantMatr) SELECT Lote, COUNT(*), COUNT(DISTINCT Matricula)"
+    " FROM NotaLan35 WHERE Tmp = 1 GROUP BY Lote"};
 
 const Regras RegrasProntoAtendimento{
     55,
@@ -93,11 +102,13 @@ const Regras RegrasProntoAtendimento{
     "q.QuantMatr, l.Sequencia, l.Nome, l.Matricula, l.Dia, l.CodigoAtend, l.ValorMatMed, "
     "l.CGC, " ZUB_CGC_PRESTADOR ", l.Transmitido"
     " FROM NotaDes d JOIN NotaLan55 l ON l.Tmp = d.Tmp AND l.Lote = d.Lote"
-    " JOIN (SELECT Lote, COUNT(*) AS QuantLanc, COUNT(DISTINCT Matricula) AS QuantMatr,"
-    " SUM(ValorMatMed) AS SomaMatMed FROM NotaLan55 WHERE Tmp = 1 GROUP BY Lote) q ON q.Lote = d.Lote"
-    " WHERE d.TR = 55 AND d.Tmp = 1 ORDER BY d.Lote, l.Sequencia"};
+    " JOIN " ZUB_AGREGADOS " q ON q.Lote = d.Lote"
+    " WHERE d.TR = 55 AND d.Tmp = 1 ORDER BY d.Lote, l.Sequencia",
+    "INSERT INTO " ZUB_AGREGADOS " (Lote, QuantLanc, QuantMatr, SomaMatMed) SELECT Lote, COUNT(*),"
+    " COUNT(DISTINCT Matricula), SUM(ValorMatMed) FROM NotaLan55 WHERE Tmp = 1 GROUP BY Lote"};
 
 #undef ZUB_CGC_PRESTADOR
+#undef ZUB_AGREGADOS
 
 class CargaNotas : public Carga {
 public:
@@ -122,9 +133,22 @@ public:
     bool temDados() override { return m_notas > 0; }
 
     void preparaStaging() override {
+        // Run again after a failure ("Repetir"), it starts from a table of counts of its own.
+        const QString descarta = QStringLiteral("DROP TABLE IF EXISTS temp.AgregadosRelacao");
+        if (m_r.agregados) {
+            bdPrestador.executa(descarta);
+            bdPrestador.executa(
+                QStringLiteral("CREATE TEMP TABLE AgregadosRelacao (Lote INTEGER PRIMARY KEY, "
+                               "QuantLanc, QuantMatr, SomaMatMed)"));
+            bdPrestador.executa(QString::fromLatin1(m_r.agregados));
+        }
         const QString sql = QString::fromLatin1(m_r.staging);
         ultimoSQL = sql;
         bdPrestador.executa(sql);
+        if (m_r.agregados) {
+            bdPrestador.executa(descarta);
+            ultimoSQL = sql;
+        }
     }
     QString tabelaStaging() const override { return QStringLiteral("TempRelacao"); }
 
