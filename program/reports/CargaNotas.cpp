@@ -31,10 +31,6 @@ TextoCp1252 Nome(std::string_view campo, std::string& guarda) {
     return {guarda};
 }
 
-TextoCp1252 Bytes(std::string_view campo) {
-    return {campo};
-}
-
 int Ano(std::string_view campo, const char* nome) {
     return AnoDeDoisDigitos(Numero(campo, nome));
 }
@@ -215,16 +211,17 @@ private:
                                            Numero(Trecho(l, L025::Dia), "Dia")});
             break;
         case TipoArquivo::AtendimentoComplementar:
-            m_linha->executaCom(std::tuple{
-                m_notas, Numero(Trecho(l, L035::Sequencia), "Sequencia"), Nome(Trecho(l, L035::Nome), m_nome),
-                Bytes(Trecho(l, L035::Matricula)), Bytes(Trecho(l, L035::TipoSolic)),
-                Bytes(Trecho(l, L035::CodigoSolic)), Numero(Trecho(l, L035::Dia), "Dia"),
-                Bytes(Trecho(l, L035::CodigoAtend)), Numero(Trecho(l, L035::Quantidade), "Quantidade")});
+            m_linha->executaCom(
+                std::tuple{m_notas, Numero(Trecho(l, L035::Sequencia), "Sequencia"),
+                           Nome(Trecho(l, L035::Nome), m_nome), TextoCp1252{Trecho(l, L035::Matricula)},
+                           TextoCp1252{Trecho(l, L035::TipoSolic)}, TextoCp1252{Trecho(l, L035::CodigoSolic)},
+                           Numero(Trecho(l, L035::Dia), "Dia"), TextoCp1252{Trecho(l, L035::CodigoAtend)},
+                           Numero(Trecho(l, L035::Quantidade), "Quantidade")});
             break;
         default:
             m_linha->executaCom(std::tuple{
                 m_notas, Numero(Trecho(l, L055::Sequencia), "Sequencia"), Nome(Trecho(l, L055::Nome), m_nome),
-                Bytes(Trecho(l, L055::Matricula)), Numero(Trecho(l, L055::Dia), "Dia"),
+                TextoCp1252{Trecho(l, L055::Matricula)}, Numero(Trecho(l, L055::Dia), "Dia"),
                 Numero(Trecho(l, L055::CodigoAtend), "CodigoAtend"),
                 Numero(Trecho(l, L055::Quantidade), "Quantidade"),
                 Montante(Trecho(l, L055::ValorMatMed), "ValorMatMed", true),
