@@ -2,7 +2,9 @@
 // (100,000 notes of 9 lines): the temporary rows written and the staging table filled, as the
 // relation report needs them. The yardstick is the sqlite3 shell's ".import" of the same
 // 1,000,000 rows (one per line, every column of the line table) into the same table of an
-// empty provider database; the goal is a load within twice its time ("razao_import").
+// empty provider database; the goal is a load within 1.3 times its time ("razao_import").
+// The load runs at 100,000 lines too, so that its peak memory ("pico_MB") can be compared:
+// it stays flat, whatever the length of the file.
 #include "bench/ApoioBench.h"
 #include "bench/ProgramaBench.h"
 
@@ -31,9 +33,10 @@ constexpr long long kLinhas = static_cast<long long>(kNotas) * (kLinhasPorNota +
 
 struct Instalacao {
     QTemporaryDir tmp;
-    QString arquivo; // the billing file
-    QString csv;     // the same rows for the sqlite3 shell
-    QString modelo;  // an empty provider database, copied for every ".import"
+    QString arquivo;       // the billing file
+    QString arquivoDecimo; // its first tenth of the notes (100,000 lines)
+    QString csv;           // the same rows for the sqlite3 shell
+    QString modelo;        // an empty provider database, copied for every ".import"
     double segundosCarga = 0;
 
     Instalacao() {
@@ -43,18 +46,22 @@ struct Instalacao {
         modelo = tmp.path() + QStringLiteral("/vazio.mdb");
         QFile::copy(ModeloPrestador(), modelo);
         arquivo = tmp.path() + QStringLiteral("/SMH00001.035");
+        arquivoDecimo = tmp.path() + QStringLiteral("/SMH00002.035");
         csv = tmp.path() + QStringLiteral("/linhas.csv");
-        gera();
+        gera(arquivo, kNotas, true);
+        gera(arquivoDecimo, kNotas / 10, false);
     }
 
-    void gera() {
+    void gera(const QString& destino, int notas, bool comCsv) {
+        const long long linhas = static_cast<long long>(notas) * (kLinhasPorNota + 1);
         static const char* nomes[] = {"MARIA DA SILVA", "JOSE DOS SANTOS", "ANA PAULA OLIVEIRA",
                                       "JOAO PEREIRA", "FRANCISCO DE ASSIS SOUZA"};
-        std::FILE* f = std::fopen(QFile::encodeName(arquivo).constData(), "wb");
-        std::FILE* c = std::fopen(QFile::encodeName(csv).constData(), "wb");
-        std::fprintf(f, "SMH11222333000181%04d%05lld02000001%-45s\r\n", kNotas % 10000, kLinhas % 100000,
+        std::FILE* f = std::fopen(QFile::encodeName(destino).constData(), "wb");
+        std::FILE* c =
+            std::fopen(QFile::encodeName(comCsv ? csv : QStringLiteral("/dev/null")).constData(), "wb");
+        std::fprintf(f, "SMH11222333000181%04d%05lld02000001%-45s\r\n", notas % 10000, linhas % 100000,
                      "PRESTADOR DO ARQUIVO");
-        for (int n = 1; n <= kNotas; ++n) {
+        for (int n = 1; n <= notas; ++n) {
             std::fprintf(f, "0035%02d11222333000181%013d%09d02%02d26%05d\r\n", kLinhasPorNota, 15000 + n, 700,
                          n % 12 + 1, n % 100000);
             // The designativo's own row, as the shell would import it: sequence 0. (The empty
@@ -81,6 +88,8 @@ Instalacao& instalacao() {
 
 void BM_CargaRelacao(benchmark::State& s) {
     auto& inst = instalacao();
+    const bool inteiro = s.range(0) == kLinhas;
+    const QString& arquivo = inteiro ? inst.arquivo : inst.arquivoDecimo;
     double total = 0;
     for (auto _ : s) {
         s.PauseTiming();
@@ -90,20 +99,26 @@ void BM_CargaRelacao(benchmark::State& s) {
         s.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        const relatorios::ResultadoCarga r = relatorios::ImportaArquivo(inst.arquivo);
+        const relatorios::ResultadoCarga r = relatorios::ImportaArquivo(arquivo);
         total += double(t.nsecsElapsed()) / 1e9;
         if (r.fim != relatorios::FimCarga::Carregado)
             s.SkipWithError("a carga falhou");
     }
-    inst.segundosCarga = total / double(s.iterations());
-    s.counters["linhas"] = double(kLinhas);
+    if (inteiro)
+        inst.segundosCarga = total / double(s.iterations());
+    s.counters["linhas"] = double(s.range(0));
     s.counters["linhas_por_s"] =
-        benchmark::Counter(double(kLinhas), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(double(s.range(0)), benchmark::Counter::kIsIterationInvariantRate);
     s.counters["staging"] =
         bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM TempRelacao")).toDouble();
     s.counters["pico_MB"] = double(apoio_bench::LeStatus("VmHWM:")) / 1024.0;
 }
-BENCHMARK(BM_CargaRelacao)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CargaRelacao)
+    ->Arg(kLinhas / 10)
+    ->Arg(kLinhas)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 void BM_Sqlite3Import(benchmark::State& s) {
     auto& inst = instalacao();

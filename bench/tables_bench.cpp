@@ -1,7 +1,8 @@
 // The Brasíndice import from text exports: 100,000 lines (three files, each code new) loaded into
 // AbaMedi, AbaApre and AbaPrecSol of an empty provider database, against the sqlite3 shell's
 // ".import" of the same lines into one table of eight text columns (the floor: parse and insert
-// each row once, process start included). Goal: the import within twice the shell's time.
+// each row once, process start included). The shell's run prints the ratio of the two
+// ("razao_import"); goal: the import within 1.3 times the shell's time.
 #include "bench/ApoioBench.h"
 #include "bench/DialogosBench.h"
 #include "bench/ProgramaBench.h"
@@ -11,6 +12,7 @@
 #include "program/tables/ImportaBrasindiceTexto.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@ struct Instalacao {
     QTemporaryDir tmp;
     QString arquivos[3];
     QString todas; // the three files' lines in one file, for the shell
+    double segundosImportacao = 0;
     std::shared_ptr<apoio_bench::DialogosMudos> dialogos = std::make_shared<apoio_bench::DialogosMudos>(true);
 
     Instalacao() {
@@ -77,14 +80,19 @@ void Esvazia() {
 void BM_ImportaBrasindiceTexto(benchmark::State& s) {
     Instalacao& inst = instalacao();
     qint64 novos = 0;
+    double total = 0;
     for (auto _ : s) {
         s.PauseTiming();
         Esvazia();
         s.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
         ImportacaoBrasindiceTexto imp;
         imp.executa(inst.arquivos[0], inst.arquivos[1], inst.arquivos[2]);
         novos = imp.novosCodigos();
+        total += double(t.nsecsElapsed()) / 1e9;
     }
+    inst.segundosImportacao = total / double(s.iterations());
     if (novos != kLinhas)
         s.SkipWithError(qPrintable(QStringLiteral("importou %1: %2").arg(novos).arg(inst.dialogos->ultima)));
     s.SetItemsProcessed(s.iterations() * kLinhas);
@@ -95,6 +103,7 @@ BENCHMARK(BM_ImportaBrasindiceTexto)->Unit(benchmark::kMillisecond)->UseRealTime
 void BM_Sqlite3Import(benchmark::State& s) {
     Instalacao& inst = instalacao();
     const QString banco = inst.tmp.path() + QStringLiteral("/shell.db");
+    double total = 0;
     for (auto _ : s) {
         s.PauseTiming();
         QFile::remove(banco);
@@ -105,6 +114,8 @@ void BM_Sqlite3Import(benchmark::State& s) {
                                    "g TEXT, h TEXT)")});
         cria.waitForFinished(-1);
         s.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
         QProcess p;
         p.start(QStringLiteral("sqlite3"),
                 {banco, QStringLiteral(".import --csv ") + inst.todas + QStringLiteral(" Linhas")});
@@ -112,8 +123,12 @@ void BM_Sqlite3Import(benchmark::State& s) {
             s.SkipWithError("sqlite3 falhou");
             break;
         }
+        total += double(t.nsecsElapsed()) / 1e9;
     }
     s.SetItemsProcessed(s.iterations() * kLinhas);
+    // The import measured just before in the same run, against this floor.
+    if (inst.segundosImportacao > 0 && total > 0)
+        s.counters["razao_import"] = inst.segundosImportacao / (total / double(s.iterations()));
 }
 BENCHMARK(BM_Sqlite3Import)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -217,11 +217,12 @@ private:
         const QDate inicio = data(l, Des::DataInicio, "DataInicio");
         const QDate fim = data(l, Des::DataFim, "DataFim");
         const qint64 num = numero(Trecho(l, Des::NroNota), "Numero");
-        m_conta->executa({inicio.year(), inicio.month(), num, inicio.day(), fim,
-                          numero(Trecho(l, Des::QuantLanc), "Quantidade"), Texto(Trecho(l, Des::Matricula)),
-                          QString(30, QLatin1Char(' ')), Texto(Trecho(l, Des::TP)),
-                          Texto(Trecho(l, Des::CodigoPrest)), Texto(Trecho(l, Des::MC)),
-                          numero(Trecho(l, Des::NroGA), "GuiaAtendimento"), Texto(Trecho(l, Des::CID))});
+        m_conta->executaCom(std::tuple{
+            inicio.year(), inicio.month(), num, inicio.day(), fim,
+            numero(Trecho(l, Des::QuantLanc), "Quantidade"), TextoCp1252{Trecho(l, Des::Matricula)},
+            QString(30, QLatin1Char(' ')), TextoCp1252{Trecho(l, Des::TP)},
+            TextoCp1252{Trecho(l, Des::CodigoPrest)}, TextoCp1252{Trecho(l, Des::MC)},
+            numero(Trecho(l, Des::NroGA), "GuiaAtendimento"), TextoCp1252{Trecho(l, Des::CID)}});
         m_ano = inicio.year();
         m_mes = inicio.month();
         m_numero = num;
@@ -241,31 +242,31 @@ private:
     }
 
     void honorario(std::string_view l) {
-        m_honorario->executa(
-            {m_ano, m_mes, m_numero, numero(Trecho(l, Lan::Ref), "Sequencia"), dataLinha(l),
-             Texto(Trecho(l, Lan::Codigo)), NumeroLeniente(Trecho(l, Lan::Dias)),
-             NumeroLeniente(Trecho(l, Lan::OcorrDias)), DigitosLenientes(Trecho(l, Lan::CGCCPF)),
-             numero(Trecho(l, Lan::Aux), "Auxiliar"), numero(Trecho(l, Lan::ViasAcesso), "ViasAcesso"),
-             numero(Trecho(l, Lan::Urgencia), "Urgencia"), MontanteLeniente(Trecho(l, Lan::Valor))});
+        m_honorario->executaCom(std::tuple{
+            m_ano, m_mes, m_numero, numero(Trecho(l, Lan::Ref), "Sequencia"), dataLinha(l),
+            TextoCp1252{Trecho(l, Lan::Codigo)}, NumeroLeniente(Trecho(l, Lan::Dias)),
+            NumeroLeniente(Trecho(l, Lan::OcorrDias)), DigitosLenientes(Trecho(l, Lan::CGCCPF)),
+            numero(Trecho(l, Lan::Aux), "Auxiliar"), numero(Trecho(l, Lan::ViasAcesso), "ViasAcesso"),
+            numero(Trecho(l, Lan::Urgencia), "Urgencia"), MontanteLeniente(Trecho(l, Lan::Valor))});
     }
 
     void despesa(std::string_view l) {
         const Brasindice b = CodigoBrasindice(l);
-        m_despesa->executa(
-            {m_ano, m_mes, m_numero, Numero(Trecho(l, Lan::Folha), "Folha"),
-             Numero(Trecho(l, Lan::Ref), "Sequencia"), dataLinha(l), Texto(Trecho(l, Lan::Codigo)),
-             numeroFolha(Trecho(l, Lan::Dias), "Dias"), numeroFolha(Trecho(l, Lan::OcorrDias), "OcorrDia"),
-             MontanteLeniente(Trecho(l, Lan::Valor)), Numero(Trecho(l, Lan::Urgencia), "Urgencia"), b.labo,
-             b.medi, b.apre, DigitosLenientes(Trecho(l, Lan::CGCCPF))});
+        m_despesa->executaCom(std::tuple{
+            m_ano, m_mes, m_numero, Numero(Trecho(l, Lan::Folha), "Folha"),
+            Numero(Trecho(l, Lan::Ref), "Sequencia"), dataLinha(l), TextoCp1252{Trecho(l, Lan::Codigo)},
+            numeroFolha(Trecho(l, Lan::Dias), "Dias"), numeroFolha(Trecho(l, Lan::OcorrDias), "OcorrDia"),
+            MontanteLeniente(Trecho(l, Lan::Valor)), Numero(Trecho(l, Lan::Urgencia), "Urgencia"), b.labo,
+            b.medi, b.apre, DigitosLenientes(Trecho(l, Lan::CGCCPF))});
     }
 
     void servico(std::string_view l) {
-        m_servico->executa(
-            {m_ano, m_mes, m_numero, Numero(Trecho(l, Lan::Folha), "Folha"),
-             Numero(Trecho(l, Lan::Ref), "Sequencia"), dataLinha(l), Texto(Trecho(l, Lan::Codigo)),
-             numeroFolha(Trecho(l, Lan::Dias), "Dias"), numeroFolha(Trecho(l, Lan::OcorrDias), "OcorrDia"),
-             MontanteLeniente(Trecho(l, Lan::Valor)), Numero(Trecho(l, Lan::Urgencia), "Urgencia"),
-             DigitosLenientes(Trecho(l, Lan::CGCCPF))});
+        m_servico->executaCom(std::tuple{
+            m_ano, m_mes, m_numero, Numero(Trecho(l, Lan::Folha), "Folha"),
+            Numero(Trecho(l, Lan::Ref), "Sequencia"), dataLinha(l), TextoCp1252{Trecho(l, Lan::Codigo)},
+            numeroFolha(Trecho(l, Lan::Dias), "Dias"), numeroFolha(Trecho(l, Lan::OcorrDias), "OcorrDia"),
+            MontanteLeniente(Trecho(l, Lan::Valor)), Numero(Trecho(l, Lan::Urgencia), "Urgencia"),
+            DigitosLenientes(Trecho(l, Lan::CGCCPF))});
     }
 
     const Tabelas& m_t;

@@ -6,6 +6,9 @@
 #include "program/core/bd/Bancos.h"
 #include "program/reports/CamposArquivo.h"
 
+#include <algorithm>
+#include <string>
+
 namespace zub::relatorios {
 namespace {
 
@@ -18,11 +21,14 @@ namespace L055 = smh::Lancamento055;
 // The relation takes the first 45 characters of a consultation line's name.
 constexpr smh::Campo NomeLido025 = smh::Parte(L025::Nome, 0, 45);
 
-// The beneficiary's name as stored by the entry forms: an apostrophe becomes "´".
-QString Nome(std::string_view campo) {
-    QString s = Texto(campo);
-    s.replace(QLatin1Char('\''), QChar(0x00B4));
-    return s;
+// The beneficiary's name as stored by the entry forms: an apostrophe becomes "´" (0xB4 in
+// Windows-1252). `guarda` holds the bytes while the statement runs.
+TextoCp1252 Nome(std::string_view campo, std::string& guarda) {
+    if (campo.find('\'') == std::string_view::npos)
+        return {campo};
+    guarda.assign(campo);
+    std::replace(guarda.begin(), guarda.end(), '\'', '\xB4');
+    return {guarda};
 }
 
 int Ano(std::string_view campo, const char* nome) {
@@ -35,7 +41,13 @@ struct Regras {
     const char* insereNota;
     const char* insereLinha;
     const char* staging;
+    // The counts of each note's lines that the staging rows carry, kept beside the staging
+    // statement in a table of the session keyed by the note (one lookup per line, where a
+    // grouped subquery would need an index built on the fly); null when the kind has none.
+    const char* agregados;
 };
+
+#define ZUB_AGREGADOS "temp.AgregadosRelacao"
 
 // Staging rows of one kind: every temporary note of the kind joined with its temporary lines
 // and with the provider's row; the provider's CNPJ or CPF as its digits.
@@ -49,7 +61,8 @@ const Regras RegrasConsulta{
     "INSERT INTO TempRelacao (TR, Ano, Mes, Numero, Lote, Sequencia, Nome, Matricula, Dia, CGC) "
     "SELECT d.TR, d.Ano, d.Mes, d.Numero, d.Lote, l.Sequencia, l.Nome, l.Matricula, l.Dia, " ZUB_CGC_PRESTADOR
     " FROM NotaDes d JOIN NotaLan25 l ON l.Tmp = d.Tmp AND l.Lote = d.Lote"
-    " WHERE d.TR = 25 AND d.Tmp = 1 ORDER BY d.TR, d.Ano, d.Mes, d.Numero, d.Lote, l.Sequencia"};
+    " WHERE d.TR = 25 AND d.Tmp = 1 ORDER BY d.TR, d.Ano, d.Mes, d.Numero, d.Lote, l.Sequencia",
+    nullptr};
 
 const Regras RegrasComplementar{
     35,
@@ -65,9 +78,11 @@ const Regras RegrasComplementar{
     "q.QuantMatr, l.Sequencia, l.Nome, l.Matricula, l.Dia, l.CodigoAtend, " ZUB_CGC_PRESTADOR
     ", l.TipoSolic, l.CodigoSolic, l.Transmitido"
     " FROM NotaDes d JOIN NotaLan35 l ON l.Tmp = d.Tmp AND l.Lote = d.Lote"
-    " JOIN (SELECT Lote, COUNT(*) AS QuantLanc, COUNT(DISTINCT Matricula) AS QuantMatr FROM NotaLan35"
-    " WHERE Tmp = 1 GROUP BY Lote) q ON q.Lote = d.Lote"
-    " WHERE d.TR = 35 AND d.Tmp = 1 ORDER BY d.Lote, l.Sequencia"};
+    " JOIN " ZUB_AGREGADOS " q ON q.Lote = d.Lote"
+    " WHERE d.TR = 35 AND d.Tmp = 1 ORDER BY d.Lote, l.Sequencia",
+    "INSERT INTO " ZUB_AGREGADOS
+    " (Lote, QuantLanc, QuantMatr) SELECT Lote, COUNT(*), COUNT(DISTINCT Matricula)"
+    " FROM NotaLan35 WHERE Tmp = 1 GROUP BY Lote"};
 
 const Regras RegrasProntoAtendimento{
     55,
@@ -83,11 +98,13 @@ const Regras RegrasProntoAtendimento{
     "q.QuantMatr, l.Sequencia, l.Nome, l.Matricula, l.Dia, l.CodigoAtend, l.ValorMatMed, "
     "l.CGC, " ZUB_CGC_PRESTADOR ", l.Transmitido"
     " FROM NotaDes d JOIN NotaLan55 l ON l.Tmp = d.Tmp AND l.Lote = d.Lote"
-    " JOIN (SELECT Lote, COUNT(*) AS QuantLanc, COUNT(DISTINCT Matricula) AS QuantMatr,"
-    " SUM(ValorMatMed) AS SomaMatMed FROM NotaLan55 WHERE Tmp = 1 GROUP BY Lote) q ON q.Lote = d.Lote"
-    " WHERE d.TR = 55 AND d.Tmp = 1 ORDER BY d.Lote, l.Sequencia"};
+    " JOIN " ZUB_AGREGADOS " q ON q.Lote = d.Lote"
+    " WHERE d.TR = 55 AND d.Tmp = 1 ORDER BY d.Lote, l.Sequencia",
+    "INSERT INTO " ZUB_AGREGADOS " (Lote, QuantLanc, QuantMatr, SomaMatMed) SELECT Lote, COUNT(*),"
+    " COUNT(DISTINCT Matricula), SUM(ValorMatMed) FROM NotaLan55 WHERE Tmp = 1 GROUP BY Lote"};
 
 #undef ZUB_CGC_PRESTADOR
+#undef ZUB_AGREGADOS
 
 class CargaNotas : public Carga {
 public:
@@ -112,9 +129,22 @@ public:
     bool temDados() override { return m_notas > 0; }
 
     void preparaStaging() override {
+        // Run again after a failure ("Repetir"), it starts from a table of counts of its own.
+        const QString descarta = QStringLiteral("DROP TABLE IF EXISTS temp.AgregadosRelacao");
+        if (m_r.agregados) {
+            bdPrestador.executa(descarta);
+            bdPrestador.executa(
+                QStringLiteral("CREATE TEMP TABLE AgregadosRelacao (Lote INTEGER PRIMARY KEY, "
+                               "QuantLanc, QuantMatr, SomaMatMed)"));
+            bdPrestador.executa(QString::fromLatin1(m_r.agregados));
+        }
         const QString sql = QString::fromLatin1(m_r.staging);
         ultimoSQL = sql;
         bdPrestador.executa(sql);
+        if (m_r.agregados) {
+            bdPrestador.executa(descarta);
+            ultimoSQL = sql;
+        }
     }
     QString tabelaStaging() const override { return QStringLiteral("TempRelacao"); }
 
@@ -151,20 +181,23 @@ private:
         ++m_notas;
         switch (m_tipo) {
         case TipoArquivo::Consulta:
-            m_nota->executa({Ano(Trecho(l, D025::Ano), "Ano"), Numero(Trecho(l, D025::Mes), "Mes"),
-                             Numero(Trecho(l, D025::Numero), "Numero"), m_notas});
+            m_nota->executaCom(std::tuple{Ano(Trecho(l, D025::Ano), "Ano"),
+                                          Numero(Trecho(l, D025::Mes), "Mes"),
+                                          Numero(Trecho(l, D025::Numero), "Numero"), m_notas});
             break;
         case TipoArquivo::AtendimentoComplementar:
-            m_nota->executa({Ano(Trecho(l, D035::Ano), "Ano"), Numero(Trecho(l, D035::Mes), "Mes"),
-                             Numero(Trecho(l, D035::Numero), "Numero"), m_notas,
-                             Montante(Trecho(l, D035::ValorMatMed), "ValorMatMed"),
-                             Montante(Trecho(l, D035::ValorTotal), "ValorTotal")});
+            m_nota->executaCom(std::tuple{Ano(Trecho(l, D035::Ano), "Ano"),
+                                          Numero(Trecho(l, D035::Mes), "Mes"),
+                                          Numero(Trecho(l, D035::Numero), "Numero"), m_notas,
+                                          Montante(Trecho(l, D035::ValorMatMed), "ValorMatMed"),
+                                          Montante(Trecho(l, D035::ValorTotal), "ValorTotal")});
             break;
         default:
-            m_nota->executa({Ano(Trecho(l, D055::Ano), "Ano"), Numero(Trecho(l, D055::Mes), "Mes"),
-                             Numero(Trecho(l, D055::Numero), "Numero"), m_notas,
-                             Montante(Trecho(l, D055::ValorMatMed), "ValorMatMed", true),
-                             Montante(Trecho(l, D055::ValorTotal), "ValorTotal", true)});
+            m_nota->executaCom(std::tuple{Ano(Trecho(l, D055::Ano), "Ano"),
+                                          Numero(Trecho(l, D055::Mes), "Mes"),
+                                          Numero(Trecho(l, D055::Numero), "Numero"), m_notas,
+                                          Montante(Trecho(l, D055::ValorMatMed), "ValorMatMed", true),
+                                          Montante(Trecho(l, D055::ValorTotal), "ValorTotal", true)});
             break;
         }
     }
@@ -172,25 +205,27 @@ private:
     void lancamento(std::string_view l) {
         switch (m_tipo) {
         case TipoArquivo::Consulta:
-            m_linha->executa({m_notas, Numero(Trecho(l, L025::Sequencia), "Sequencia"),
-                              Numero(Trecho(l, L025::Matricula), "Matricula"), Nome(Trecho(l, NomeLido025)),
-                              Numero(Trecho(l, L025::Dia), "Dia")});
+            m_linha->executaCom(std::tuple{m_notas, Numero(Trecho(l, L025::Sequencia), "Sequencia"),
+                                           Numero(Trecho(l, L025::Matricula), "Matricula"),
+                                           Nome(Trecho(l, NomeLido025), m_nome),
+                                           Numero(Trecho(l, L025::Dia), "Dia")});
             break;
         case TipoArquivo::AtendimentoComplementar:
-            m_linha->executa({m_notas, Numero(Trecho(l, L035::Sequencia), "Sequencia"),
-                              Nome(Trecho(l, L035::Nome)), Texto(Trecho(l, L035::Matricula)),
-                              Texto(Trecho(l, L035::TipoSolic)), Texto(Trecho(l, L035::CodigoSolic)),
-                              Numero(Trecho(l, L035::Dia), "Dia"), Texto(Trecho(l, L035::CodigoAtend)),
-                              Numero(Trecho(l, L035::Quantidade), "Quantidade")});
+            m_linha->executaCom(
+                std::tuple{m_notas, Numero(Trecho(l, L035::Sequencia), "Sequencia"),
+                           Nome(Trecho(l, L035::Nome), m_nome), TextoCp1252{Trecho(l, L035::Matricula)},
+                           TextoCp1252{Trecho(l, L035::TipoSolic)}, TextoCp1252{Trecho(l, L035::CodigoSolic)},
+                           Numero(Trecho(l, L035::Dia), "Dia"), TextoCp1252{Trecho(l, L035::CodigoAtend)},
+                           Numero(Trecho(l, L035::Quantidade), "Quantidade")});
             break;
         default:
-            m_linha->executa({m_notas, Numero(Trecho(l, L055::Sequencia), "Sequencia"),
-                              Nome(Trecho(l, L055::Nome)), Texto(Trecho(l, L055::Matricula)),
-                              Numero(Trecho(l, L055::Dia), "Dia"),
-                              Numero(Trecho(l, L055::CodigoAtend), "CodigoAtend"),
-                              Numero(Trecho(l, L055::Quantidade), "Quantidade"),
-                              Montante(Trecho(l, L055::ValorMatMed), "ValorMatMed", true),
-                              DigitosLenientes(Trecho(l, L055::CGC))});
+            m_linha->executaCom(std::tuple{
+                m_notas, Numero(Trecho(l, L055::Sequencia), "Sequencia"), Nome(Trecho(l, L055::Nome), m_nome),
+                TextoCp1252{Trecho(l, L055::Matricula)}, Numero(Trecho(l, L055::Dia), "Dia"),
+                Numero(Trecho(l, L055::CodigoAtend), "CodigoAtend"),
+                Numero(Trecho(l, L055::Quantidade), "Quantidade"),
+                Montante(Trecho(l, L055::ValorMatMed), "ValorMatMed", true),
+                DigitosLenientes(Trecho(l, L055::CGC))});
             break;
         }
     }
@@ -199,6 +234,7 @@ private:
     const Regras& m_r;
     qint64 m_notas = 0; // the designativos read so far: the `Lote` of the note being loaded
     std::optional<Instrucao> m_nota, m_linha;
+    std::string m_nome;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "program/core/LeituraSMH.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/PragmaTemporario.h"
 #include "program/core/progresso/Progresso.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/core/rotinas/FuncoesTexto.h"
@@ -171,6 +172,11 @@ ResultadoCarga ImportaArquivo(const QString& caminho) {
     }
 
     // The whole load is one transaction: given up, it leaves the previous rows as they were.
+    // It starts by deleting the previous temporary rows and ends by emptying the staging table:
+    // the distribution's SQLite zeroes every deleted page by default, which writes a table of a
+    // million rows twice more (journal and zeroes). Rows are still erased on the pages the load
+    // rewrites; freed pages keep their bytes until reused. The journal covers the load as before.
+    const PragmaTemporario apagamento(bdPrestador, "secure_delete", QStringLiteral("FAST"));
     Transacao t(wsPadrao);
     auto desiste = [&] {
         t.desfaz();

@@ -9,7 +9,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace zub {
 
@@ -33,25 +37,68 @@ QString PastaDe(const QString& caminho) {
 
 } // namespace
 
-CacheGrande::CacheGrande() {
-    const QString pragma = QStringLiteral("PRAGMA \"%1\".cache_size").arg(bdPrestador.esquema());
-    try {
-        m_anterior = bdPrestador.escalar(pragma).toLongLong();
-        bdPrestador.escalar(pragma + QStringLiteral(" = -65536"));
-        m_ativo = true;
-    } catch (const Erro&) {
+namespace brasindice_texto {
+
+// The next line as QIODevice::readLine gives it (up to and including its LF), into `buffer`,
+// which grows for a long line; valid until the next read. A failed read gives an empty line.
+std::string_view LeLinha(QFile& f, std::vector<char>& buffer) {
+    std::size_t usado = 0;
+    for (;;) {
+        const qint64 n = f.readLine(buffer.data() + usado, qint64(buffer.size() - usado));
+        if (n > 0)
+            usado += std::size_t(n);
+        if (n <= 0 || buffer[usado - 1] == '\n' || usado + 1 < buffer.size() || f.atEnd())
+            return {buffer.data(), usado};
+        buffer.resize(buffer.size() * 2);
     }
 }
 
-CacheGrande::~CacheGrande() {
-    if (!m_ativo)
-        return;
-    try {
-        bdPrestador.escalar(
-            QStringLiteral("PRAGMA \"%1\".cache_size = %2").arg(bdPrestador.esquema()).arg(m_anterior));
-    } catch (const Erro&) {
+// The fields of a line as CortaLinhaBrasindice cuts them, in place: one byte is one character.
+struct Campos {
+    std::string_view laboratorio, medicamento, nomeMedicamento, apresentacao, descricaoApresentacao;
+};
+
+std::optional<Campos> Corta(std::string_view linha) {
+    constexpr std::string_view separador = "\",\"";
+    std::size_t pos[6];
+    std::size_t de = 0;
+    for (std::size_t& p : pos) {
+        p = linha.find(separador, de);
+        if (p == std::string_view::npos)
+            return std::nullopt;
+        de = p + 3;
     }
+    const auto campo = [&](std::size_t inicio, std::size_t fim) {
+        return linha.substr(inicio, fim - inicio);
+    };
+    return Campos{campo(std::min<std::size_t>(1, pos[0]), pos[0]), campo(pos[1] + 3, pos[2]),
+                  campo(pos[2] + 3, pos[3]).substr(0, 40), campo(pos[3] + 3, pos[4]),
+                  campo(pos[4] + 3, pos[5]).substr(0, 60)};
 }
+
+// Codes that ValidaCodigoBrasindice surely takes: digits only, the medicine's five, the
+// presentation's four characters. Anything else goes to it, for its messages.
+bool CodigoValido(const Campos& c) {
+    const auto digitos = [](std::string_view t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    return digitos(c.laboratorio) && digitos(c.medicamento) && c.medicamento.size() == 5 &&
+           c.apresentacao.size() == 4;
+}
+
+QString Texto(std::string_view bytes) {
+    return DeCp1252(QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+// A name as stored: its double quotes become single ones.
+void SemAspas(std::string_view campo, std::string& destino) {
+    destino.assign(campo);
+    std::replace(destino.begin(), destino.end(), '"', '\'');
+}
+
+} // namespace brasindice_texto
+
+CacheGrande::CacheGrande() : m_pragma(bdPrestador, "cache_size", QStringLiteral("-65536")) {}
 
 bool CortaLinhaBrasindice(const QString& linha, LinhaBrasindice& l) {
     int pos[6];
@@ -97,42 +144,66 @@ bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
         return false;
     }
     bool algumaLinha = false;
-    LinhaBrasindice l;
+    std::vector<char> buffer(4096);
+    std::string nome, descricao, validada;
+    bool temValidada = false;
+    // The error window shows the line being imported; made text only when it is needed.
+    const auto mostraLinha = [&] {
+        if (temValidada)
+            linhaArquivo = DeCp1252(QByteArray::fromRawData(validada.data(), qsizetype(validada.size())));
+    };
+    const auto comLinha = [&](const Erro&) {
+        mostraLinha();
+        return false;
+    };
     while (!f.atEnd()) {
-        QByteArray bytes = f.readLine();
-        if (bytes.endsWith('\n'))
-            bytes.chop(1);
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
+        std::string_view bytes = brasindice_texto::LeLinha(f, buffer);
+        if (bytes.ends_with('\n'))
+            bytes.remove_suffix(1);
+        if (bytes.ends_with('\r'))
+            bytes.remove_suffix(1);
         algumaLinha = true;
-        const QString linha = DeCp1252(bytes);
-        if (!CortaLinhaBrasindice(linha, l)) {
+        const std::optional<brasindice_texto::Campos> l = brasindice_texto::Corta(bytes);
+        if (!l) {
+            mostraLinha();
             Aviso(QStringLiteral("Não foi localizado o separador de campos, o arquivo ") + caminho +
                   QStringLiteral(" não é válido. A importação do arquivo foi cancelada."));
             return false;
         }
-        if (!ValidaCodigoBrasindice(l.laboratorio, l.medicamento, l.apresentacao))
+        if (!brasindice_texto::CodigoValido(*l) &&
+            !ValidaCodigoBrasindice(brasindice_texto::Texto(l->laboratorio),
+                                    brasindice_texto::Texto(l->medicamento),
+                                    brasindice_texto::Texto(l->apresentacao))) {
+            mostraLinha();
             return false;
-        linhaArquivo = linha;
-        const QString nome = QString(l.nomeMedicamento).replace(QLatin1Char('"'), QLatin1Char('\''));
-        const QString descricao =
-            QString(l.descricaoApresentacao).replace(QLatin1Char('"'), QLatin1Char('\''));
-        if (!Tenta(kRotina, [&] {
-                // A key met before in this run is stored already: its insert would write nothing.
-                if (!m_medicamentosVistos.contains(l.medicamento)) {
-                    medi->executa({l.medicamento, nome});
-                    m_medicamentosVistos.insert(l.medicamento);
-                }
-                if (!m_apresentacoesVistas.contains(l.apresentacao)) {
-                    apre->executa({l.apresentacao, descricao});
-                    m_apresentacoesVistas.insert(l.apresentacao);
-                }
-                m_novos += prec->executa({l.laboratorio, l.medicamento, l.apresentacao});
-            })) {
+        }
+        validada.assign(bytes);
+        temValidada = true;
+        brasindice_texto::SemAspas(l->nomeMedicamento, nome);
+        brasindice_texto::SemAspas(l->descricaoApresentacao, descricao);
+        if (!Tenta(
+                kRotina,
+                [&] {
+                    // A key met before in this run is stored already: its insert would write nothing.
+                    const std::string medicamento(l->medicamento), apresentacao(l->apresentacao);
+                    if (!m_medicamentosVistos.contains(medicamento)) {
+                        medi->executaCom(std::tuple{TextoCp1252{l->medicamento}, TextoCp1252{nome}});
+                        m_medicamentosVistos.insert(medicamento);
+                    }
+                    if (!m_apresentacoesVistas.contains(apresentacao)) {
+                        apre->executaCom(std::tuple{TextoCp1252{l->apresentacao}, TextoCp1252{descricao}});
+                        m_apresentacoesVistas.insert(apresentacao);
+                    }
+                    m_novos +=
+                        prec->executaCom(std::tuple{TextoCp1252{l->laboratorio}, TextoCp1252{l->medicamento},
+                                                    TextoCp1252{l->apresentacao}});
+                },
+                comLinha)) {
             m_textoFalha = QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado.");
             return false;
         }
     }
+    mostraLinha();
     if (!algumaLinha) {
         Aviso(QStringLiteral("O arquivo ") + caminho +
               QStringLiteral(" está vazio. A importação desse arquivo não foi efetuada."));

@@ -4,8 +4,11 @@
 // skipped, so an existing medicine or presentation keeps its stored name.
 #pragma once
 
-#include <QSet>
+#include "program/core/bd/PragmaTemporario.h"
+
 #include <QString>
+#include <string>
+#include <unordered_set>
 
 namespace zub {
 
@@ -14,13 +17,11 @@ namespace zub {
 class CacheGrande {
 public:
     CacheGrande();
-    ~CacheGrande();
     CacheGrande(const CacheGrande&) = delete;
     CacheGrande& operator=(const CacheGrande&) = delete;
 
 private:
-    qint64 m_anterior = 0;
-    bool m_ativo = false;
+    PragmaTemporario m_pragma;
 };
 
 // The fields of one line, cut at the separator `","`.
@@ -58,8 +59,8 @@ public:
 private:
     qint64 m_novos = 0;
     QString m_textoFalha;
-    QSet<QString> m_medicamentosVistos;
-    QSet<QString> m_apresentacoesVistas;
+    std::unordered_set<std::string> m_medicamentosVistos;
+    std::unordered_set<std::string> m_apresentacoesVistas;
 };
 
 } // namespace zub

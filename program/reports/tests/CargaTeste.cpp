@@ -451,4 +451,21 @@ TEST(CamposArquivo, Conversoes) {
     EXPECT_EQ(DocumentoDoCabecalho("12345678909").rotulo, "CPF");
 }
 
+// The load erases deleted rows its own way while it runs; afterwards the database erases them
+// as it did before, whether the load finished or was given up.
+TEST_F(Carga, DepoisDaCargaOBancoApagaComoAntes) {
+    const auto apagamento = [] {
+        return bdPrestador.escalar(QStringLiteral("PRAGMA \"%1\".secure_delete").arg(bdPrestador.esquema()))
+            .toString();
+    };
+    const QString antes = apagamento();
+    ASSERT_EQ(carrega("SMH54321.035", {Cabecalho(), Des35("00001"), Lan35("01", "1")}).fim,
+              FimCarga::Carregado);
+    EXPECT_EQ(apagamento(), antes);
+    dialogos().respondeErro(false);
+    EXPECT_EQ(carrega("SMH54321.055", {Cabecalho(), Des55("00002", "0002147483648"), Lan55("01", "1")}).fim,
+              FimCarga::Desistiu);
+    EXPECT_EQ(apagamento(), antes);
+}
+
 } // namespace

@@ -184,4 +184,50 @@ TEST_F(BrasindiceTexto, LinhasGravadasLidasDeVolta) {
               (QStringList{"A001|CX 20 COMP", "B002|AMP 2ML", "C003|FR 500ML", "D004|PAR"}));
 }
 
+// The lines as the exports come: CR LF, LF alone, a last line without its end, a line far
+// longer than a read (a long field after the six), accents and double quotes in the names,
+// which are cut by characters (one byte each in the file).
+TEST_F(BrasindiceTexto, LinhasComoChegamDoArquivo) {
+    const QByteArray longa = ParaCp1252(Linha("7", "00003", "LONGA", "C003", "D")) + QByteArray(20000, 'X');
+    const QString m = escreveBytes(
+        "med.txt",
+        ParaCp1252(Linha("1", "00001", QStringLiteral("ÁCIDO \"FÓLICO\" ") + QString(40, QChar(0xC7)), "A001",
+                         QStringLiteral("SOLUÇÃO \"ORAL\" ") + QString(60, QChar(0xD5)))) +
+            "\r\n" + ParaCp1252(Linha("2", "00002", "LF", "B002", "SO LF")) + "\n" + longa + "\r\n" +
+            ParaCp1252(Linha("8", "00004", "FIM", "D004", "SEM FIM DE LINHA")));
+    const QString s = escreve("sol.txt", Linhas(1, 200));
+    const QString a = escreve("mat.txt", Linhas(1, 300));
+    ImportacaoBrasindiceTexto imp;
+    EXPECT_EQ(imp.executa(m, s, a), kSucesso + "-6 novos códigos de Brasíndice");
+    EXPECT_EQ(texto("SELECT Med_Desc FROM AbaMedi WHERE Med_Codi = '00001'"),
+              QStringLiteral("ÁCIDO 'FÓLICO' ") + QString(40 - 15, QChar(0xC7)));
+    EXPECT_EQ(texto("SELECT Apr_Desc FROM AbaApre WHERE Apr_Codi = 'A001'"),
+              QStringLiteral("SOLUÇÃO 'ORAL' ") + QString(60 - 15, QChar(0xD5)));
+    EXPECT_EQ(texto("SELECT CodLabo FROM AbaPrecSol WHERE CodMedi = '00002'"), "2");
+    EXPECT_EQ(texto("SELECT CodLabo || '|' || CodApre FROM AbaPrecSol WHERE CodMedi = '00003'"), "7|C003");
+    EXPECT_EQ(texto("SELECT Apr_Desc FROM AbaApre WHERE Apr_Codi = 'D004'"), "SEM FIM DE LINHA");
+}
+
+// A line whose insert fails: the error window shows that line (accents and all); given up,
+// the run reports its failure.
+TEST_F(BrasindiceTexto, FalhaNaGravacaoMostraALinha) {
+    bdPrestador.executa(QStringLiteral("CREATE TRIGGER \"%1\".Recusa BEFORE INSERT ON AbaPrecSol WHEN "
+                                       "NEW.CodMedi = '00002' BEGIN SELECT RAISE(ABORT, 'recusada'); END")
+                            .arg(bdPrestador.esquema()));
+    const QString recusada = Linha("2", "00002", QStringLiteral("AÇÚCAR"), "B002", "PACOTE");
+    const QString m = escreve("med.txt", {Linha("1", "00001", "PRIMEIRO", "A001", "CX"), recusada,
+                                          Linha("3", "00003", "DEPOIS", "C003", "CX")});
+    const QString s = escreve("sol.txt", Linhas(1, 200));
+    const QString a = escreve("mat.txt", Linhas(1, 300));
+    dialogos().respondeErro(false);
+    ImportacaoBrasindiceTexto imp;
+    EXPECT_EQ(imp.executa(m, s, a), kFalha);
+    ASSERT_FALSE(dialogos().exibidas().isEmpty());
+    EXPECT_EQ(dialogos().exibidas()[0].tipo, Exibicao::Erro);
+    EXPECT_EQ(dialogos().exibidas()[0].erro.linha, recusada);
+    EXPECT_EQ(imp.textoFalha(),
+              QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado."));
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM AbaPrecSol WHERE CodMedi = '00003'"), "0");
+}
+
 } // namespace
