@@ -1,6 +1,7 @@
 #include "program/tables/ImportaTabelas.h"
 
 #include "plataforma/Dialogos.h"
+#include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
@@ -81,7 +82,7 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
         cancelado = progresso(valor, QString::fromUtf8(d.passo));
         QFile f(arquivo);
         if (!f.open(QIODevice::ReadOnly))
-            throw Erro(52, QStringLiteral("Nome ou número de arquivo incorreto"));
+            throw Erro(erros::NomeArquivoInvalido, QStringLiteral("Nome ou número de arquivo incorreto"));
         const qint64 bytesTotal = f.size();
         if (bytesTotal == 0) {
             valor = fim;

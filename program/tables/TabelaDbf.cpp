@@ -58,7 +58,8 @@ quint32 Le16(const QByteArray& b, int i) {
 }
 
 [[noreturn]] void Recusa(const QString& caminho, const QString& motivo) {
-    throw Erro(3049, QStringLiteral("A tabela '%1' está danificada ou incompleta: %2").arg(caminho, motivo));
+    throw Erro(erros::BancoDanificado,
+               QStringLiteral("A tabela '%1' está danificada ou incompleta: %2").arg(caminho, motivo));
 }
 
 // The header of the table against the size of its file, before the table is read: the rows
@@ -67,7 +68,7 @@ quint32 Le16(const QByteArray& b, int i) {
 quint32 VerificaTamanho(const QString& caminho) {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
-        throw Erro(3049, QStringLiteral("Não é possível ler a tabela '%1'.").arg(caminho));
+        throw Erro(erros::BancoDanificado, QStringLiteral("Não é possível ler a tabela '%1'.").arg(caminho));
     const qint64 tamanho = f.size();
     const QByteArray topo = f.read(32);
     if (topo.size() < 32)
@@ -146,7 +147,8 @@ TabelaDbf::TabelaDbf(const QString& pasta, const QString& nome) : m_d(std::make_
     const quint32 registros = tabela_dbf::VerificaTamanho(m_d->caminho);
     m_d->dbf = DBFOpen(QFile::encodeName(m_d->caminho).constData(), "rb");
     if (!m_d->dbf)
-        throw Erro(3049, QStringLiteral("Não é possível ler a tabela '%1'.").arg(m_d->caminho));
+        throw Erro(erros::BancoDanificado,
+                   QStringLiteral("Não é possível ler a tabela '%1'.").arg(m_d->caminho));
     tabela_dbf::VerificaAberta(m_d->dbf, m_d->caminho, registros);
     if (const char* cp = CodigoPaginaIconv(codigoPagina())) {
         m_d->conversor = iconv_open("UTF-16LE", cp);
