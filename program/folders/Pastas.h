@@ -36,6 +36,45 @@ struct ItemPasta {
 // listed: it is left out and counted in `naoListadas`, which the caller must tell the user
 // about, since the folder's count and contents are then short.
 QList<ItemPasta> LeItensPasta(const QString& nomePasta, int& naoListadas);
+
+// The rows of a folder as its statement read them: the values its items are made of, kept as
+// read, with each item's key, tag and column texts made when asked for. A list window shows a
+// few dozen rows of a folder of thousands; only those need their texts.
+class LinhasPasta {
+public:
+    int conta() const { return static_cast<int>(m_linhas.size()); }
+    // Column texts per row: 3 for a note folder, 7 for a bill folder.
+    int colunas() const { return m_conta ? 7 : 3; }
+    QString chave(int i) const;
+    QString tag(int i) const;
+    // "Enviado" or "AEnviar"; also the key of the item's picture.
+    const QString& categoria(int i) const;
+    // The text of 0-based column `coluna` of row i; empty past the last column.
+    QString texto(int i, int coluna) const;
+    ItemPasta item(int i) const;
+
+private:
+    friend LinhasPasta LeLinhasPasta(const QString& nomePasta, int& naoListadas);
+    struct Valores {
+        qint64 lote = 0; // a note's lot; a bill's year as stored (its tag's)
+        qint64 ano = 0;
+        qint64 mes = 0;
+        qint64 numero = 0;
+        qint64 dia = 0;
+        bool temMes = false;
+        bool temNumero = false;
+        bool temDia = false;
+        bool enviado = false;
+        QString dataFim, matricula, nome, guia, cid; // a bill's
+    };
+    bool m_conta = false;
+    int m_digitosNumero = 3;
+    QList<Valores> m_linhas;
+};
+
+// The same reading as LeItensPasta (filter, order, rows left out and counted), into rows whose
+// texts are made on demand.
+LinhasPasta LeLinhasPasta(const QString& nomePasta, int& naoListadas);
 // The same, for callers that list nothing to a user (measurements, checks): the rows left out
 // are not counted.
 QList<ItemPasta> LeItensPasta(const QString& nomePasta);
