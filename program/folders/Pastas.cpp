@@ -252,10 +252,6 @@ bool Enviado(const Linha& l, int coluna) {
     }
 }
 
-// End dates as shown, by their stored text: many bills of a folder share an end date, and
-// reading and writing a date costs more than the rest of the row.
-using CacheDatas = QHash<QString, QString>;
-
 std::function<bool(const QString&, const QString&)>& ConsultaSelecao() {
     static std::function<bool(const QString&, const QString&)> f;
     return f;
@@ -287,16 +283,21 @@ LinhasPasta LeLinhasPasta(const QString& nomePasta, int& naoListadas) {
     LinhasPasta r;
     r.m_conta = d->conta;
     r.m_digitosNumero = d->digitosNumero;
-    CacheDatas datas;
     Consulta c = bdPrestador.consulta(sql, p);
     for (; !c.fim(); c.proxima()) {
         // Only the reading of a row's key values may fail here (the other values list empty); a
         // failure of the database itself comes from proxima() and ends the fill.
         try {
             LinhasPasta::Valores l;
+            ValoresContaPasta lc;
             if (d->conta) {
-                l.lote = c.inteiro(0);
-                l.ano = AnoDe(c, 0);
+                // A year stored as a whole number is both the tag's and the key's.
+                if (const QVariant ano = c.valor(0); ano.typeId() == QMetaType::LongLong) {
+                    l.lote = l.ano = ano.toLongLong();
+                } else {
+                    l.lote = c.inteiro(0);
+                    l.ano = AnoDe(c, 0);
+                }
                 l.mes = c.inteiro(1);
                 l.numero = c.inteiro(2);
                 l.temMes = l.temNumero = true;
@@ -304,24 +305,11 @@ LinhasPasta LeLinhasPasta(const QString& nomePasta, int& naoListadas) {
                     l.dia = *dia;
                     l.temDia = true;
                 }
-                // A bill without an end date, or with one that is not a date, still lists, with
-                // the column empty; so does one without a start day.
-                if (const auto guardada = c.textoOuNulo(4)) {
-                    auto it = datas.constFind(*guardada);
-                    if (it == datas.constEnd()) {
-                        QString mostrada;
-                        try {
-                            mostrada = regional().formataData(c.data(4));
-                        } catch (const Erro&) {
-                        }
-                        it = datas.insert(*guardada, mostrada);
-                    }
-                    l.dataFim = *it;
-                }
-                l.matricula = c.texto(5, QString());
-                l.nome = c.texto(6, QString());
-                l.guia = c.texto(7, QString());
-                l.cid = c.texto(8, QString());
+                lc.dataFim = c.valor(4);
+                lc.matricula = c.valor(5);
+                lc.nome = c.texto(6, QString());
+                lc.guia = c.valor(7);
+                lc.cid = c.texto(8, QString());
                 l.enviado = Enviado(c, 9);
             } else {
                 l.lote = c.inteiro(0);
@@ -336,7 +324,9 @@ LinhasPasta LeLinhasPasta(const QString& nomePasta, int& naoListadas) {
                 }
                 l.enviado = Enviado(c, 4);
             }
-            r.m_linhas.append(std::move(l));
+            r.m_linhas.append(l);
+            if (d->conta)
+                r.m_contas.append(std::move(lc));
         } catch (const Erro&) {
             ++naoListadas;
         }
@@ -361,6 +351,7 @@ const QString& LinhasPasta::categoria(int i) const {
 
 QString LinhasPasta::texto(int i, int coluna) const {
     const Valores& l = m_linhas[i];
+    const ValoresContaPasta* lc = m_conta ? &m_contas[i] : nullptr;
     auto opcional = [](bool tem, qint64 v, int n) { return tem ? Digitos(v, n) : QString(); };
     if (!m_conta) {
         switch (coluna) {
@@ -379,16 +370,22 @@ QString LinhasPasta::texto(int i, int coluna) const {
         return Digitos(l.ano, 4) + Digitos(l.mes, 2) + QStringLiteral(" - ") + Digitos(l.numero, 5);
     case 1:
         return opcional(l.temDia, l.dia, 2);
-    case 2:
-        return l.dataFim;
+    case 2: {
+        // A bill without an end date, or with one that is not a date, still lists, with the
+        // column empty.
+        if (!lc->dataFim.isValid())
+            return {};
+        const QDateTime d = LeDataHora(Linha::textoDe(lc->dataFim));
+        return d.isValid() ? regional().formataData(d.date()) : QString();
+    }
     case 3:
-        return l.matricula;
+        return Linha::textoDe(lc->matricula);
     case 4:
-        return l.nome;
+        return lc->nome;
     case 5:
-        return l.guia;
+        return Linha::textoDe(lc->guia);
     case 6:
-        return l.cid;
+        return lc->cid;
     default:
         return {};
     }

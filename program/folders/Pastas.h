@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 namespace zub {
@@ -36,6 +37,13 @@ struct ItemPasta {
 // listed: it is left out and counted in `naoListadas`, which the caller must tell the user
 // about, since the folder's count and contents are then short.
 QList<ItemPasta> LeItensPasta(const QString& nomePasta, int& naoListadas);
+
+// What a bill's row of a folder holds beyond its numbers: its end date, the beneficiary's
+// number and the guide's as read, made into text when shown.
+struct ValoresContaPasta {
+    QString nome, cid;
+    QVariant dataFim, matricula, guia;
+};
 
 // The rows of a folder as its statement read them: the values its items are made of, kept as
 // read, with each item's key, tag and column texts made when asked for. A list window shows a
@@ -65,11 +73,11 @@ private:
         bool temNumero = false;
         bool temDia = false;
         bool enviado = false;
-        QString dataFim, matricula, nome, guia, cid; // a bill's
     };
     bool m_conta = false;
     int m_digitosNumero = 3;
     QList<Valores> m_linhas;
+    QList<ValoresContaPasta> m_contas;
 };
 
 // The same reading as LeItensPasta (filter, order, rows left out and counted), into rows whose
@@ -113,3 +121,5 @@ bool ItemSelecionado(const QString& chave, const QString& pasta);
 void DefineItemSelecionado(std::function<bool(const QString& chave, const QString& pasta)> consulta);
 
 } // namespace zub
+
+Q_DECLARE_TYPEINFO(zub::ValoresContaPasta, Q_RELOCATABLE_TYPE);

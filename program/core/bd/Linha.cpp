@@ -178,6 +178,25 @@ QVariant Linha::valor(const Coluna& c) const {
     return {};
 }
 
+QString Linha::textoDe(const QVariant& v) {
+    detalhe::Campo f;
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::LongLong:
+        f.tipo = Valor::Tipo::Inteiro;
+        f.i = v.toLongLong();
+        break;
+    case QMetaType::Double:
+        f.tipo = Valor::Tipo::Real;
+        f.d = v.toDouble();
+        break;
+    default:
+        return v.toString();
+    }
+    return ComoTexto(f);
+}
+
 int Linha::colunas() const {
     return m_cursor ? int(m_cursor->nomes.size()) : 0;
 }
