@@ -178,14 +178,15 @@ LinhaLista ModeloLista::removeLinha(int r) {
 }
 
 void ModeloLista::limpa() {
-    if (m_linhas.isEmpty())
-        return;
-    beginRemoveRows(QModelIndex(), 0, static_cast<int>(m_linhas.size()) - 1);
-    m_linhas.clear();
+    if (!m_linhas.isEmpty()) {
+        beginRemoveRows(QModelIndex(), 0, static_cast<int>(m_linhas.size()) - 1);
+        m_linhas.clear();
+        m_posicoes.clear();
+        m_posicoesValidas = true;
+        endRemoveRows();
+    }
+    // The sources go with the last rows that read them.
     m_fontes.clear();
-    m_posicoes.clear();
-    m_posicoesValidas = true;
-    endRemoveRows();
 }
 
 void ModeloLista::insereColuna(int c) {

@@ -358,7 +358,9 @@ TEST_F(ListaVisualTeste, LinhaDeUmaFonteAlteradaGuardaOsSeusTextos) {
     EXPECT_EQ(lista->textoItem(3), QStringLiteral("0.0"));
     lista->adicionaColuna(std::nullopt, QStringLiteral("c"), QStringLiteral("C"));
     EXPECT_EQ(lista->subItem(3, 1), QString());
-    // Emptying the list lets the source go.
+    // Emptying the list lets the source go, also after its rows went one by one.
+    while (lista->contaItens() > 0)
+        lista->removeItem(1);
     lista->limpa();
     EXPECT_EQ(fonte.use_count(), 1);
 }
