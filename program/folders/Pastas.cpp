@@ -375,8 +375,13 @@ QString LinhasPasta::texto(int i, int coluna) const {
         // column empty.
         if (!lc->dataFim.isValid())
             return {};
-        const QDateTime d = LeDataHora(Linha::textoDe(lc->dataFim));
-        return d.isValid() ? regional().formataData(d.date()) : QString();
+        const QString guardada = Linha::textoDe(lc->dataFim);
+        auto mostrada = m_datas.constFind(guardada);
+        if (mostrada == m_datas.constEnd()) {
+            const QDateTime d = LeDataHora(guardada);
+            mostrada = m_datas.insert(guardada, d.isValid() ? regional().formataData(d.date()) : QString());
+        }
+        return *mostrada;
     }
     case 3:
         return Linha::textoDe(lc->matricula);

@@ -7,6 +7,7 @@
 // raises nothing.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,9 @@ private:
     int m_digitosNumero = 3;
     QList<Valores> m_linhas;
     QList<ValoresContaPasta> m_contas;
+    // End dates as shown, by their stored text: many bills share an end date, and reading and
+    // writing a date costs more than the rest of a row's texts.
+    mutable QHash<QString, QString> m_datas;
 };
 
 // The same reading as LeItensPasta (filter, order, rows left out and counted), into rows whose
