@@ -226,8 +226,11 @@ void clsItens::AddVarios(QList<ItemLote> aItens, std::shared_ptr<const controles
     QHash<QString, Categoria> categorias;
     QList<controles::ItemNovo> novos;
     novos.reserve(aItens.size());
+    // Rows of one category tend to follow each other: the previous row's is tried first.
+    auto c = categorias.constEnd();
     for (ItemLote& it : aItens) {
-        auto c = categorias.constFind(it.Categoria);
+        if (c == categorias.constEnd() || c.key() != it.Categoria)
+            c = categorias.constFind(it.Categoria);
         if (c == categorias.constEnd()) {
             const int figura = m_categorias->Item(it.Categoria).Index();
             const QString campo = (QLatin1Char('S') + it.Categoria.left(TamanhoCategoria - 1))
