@@ -1,8 +1,11 @@
 // Filling a billing folder: a provider database holding 50,000 consultation notes and 50,000
-// hospital bills; the time from the folder's statement to its list of items (key, tag,
-// category, column texts), against a bare SELECT of the same rows on the same connection
-// (prepared, stepped to the end, nothing read). The folder must fill well within 2 seconds.
-// The bills end on some 3,650 different days; one in ten has no end date.
+// hospital bills; the time from the folder's statement to its rows (the values the list
+// window shows, each item's texts made when shown), against a bare SELECT of the same rows on
+// the same connection (prepared, stepped to the end, nothing read), which runs first: each
+// folder benchmark prints its ratio to it ("razao_select"; goal: within twice). The same rows
+// made into complete items (key, tag, category and every column text) beside them show what
+// making every text costs. The bills end on some 3,650 different days; one in ten has no end
+// date.
 #include "bench/ApoioBench.h"
 #include "bench/ProgramaBench.h"
 #include "plataforma/Texto.h"
@@ -16,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -67,47 +71,15 @@ const char* Pasta(int n) {
     return n == 0 ? "ConsultaMedica" : "ContaHospitalar";
 }
 
-// The folder's fill: statement, rows, items.
-void BM_LeItensPasta(benchmark::State& s) {
-    instalacao();
-    const QString pasta = QString::fromLatin1(Pasta(int(s.range(0))));
-    sFiltroConsultaMedica.clear();
-    sFiltroContaHospitalar.clear();
-    qsizetype n = 0;
-    for (auto _ : s) {
-        const QList<ItemPasta> itens = LeItensPasta(pasta);
-        n = itens.size();
-        benchmark::DoNotOptimize(itens.constData());
-    }
-    if (n != kLinhas)
-        s.SkipWithError("a pasta não listou todas as linhas");
-    s.SetItemsProcessed(s.iterations() * n);
-    s.SetLabel(pasta.toStdString());
-}
-BENCHMARK(BM_LeItensPasta)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Seconds per run of the bare SELECT of each folder, for the ratios of the fills.
+double g_selectPuro[2] = {0, 0};
 
-// The same folders with a filter in force that every row passes: the bound conditions cost.
-void BM_LeItensPastaComFiltro(benchmark::State& s) {
-    instalacao();
-    const QString E = QString(Chr128());
-    sFiltroConsultaMedica = E + QStringLiteral("01/2000") + E + QStringLiteral("12/2030");
-    sFiltroContaHospitalar = E + QStringLiteral("01/01/2000") + E + QStringLiteral("31/12/2030") + E + E +
-                             QStringLiteral("*benef*");
-    const QString pasta = QString::fromLatin1(Pasta(int(s.range(0))));
-    qsizetype n = 0;
-    for (auto _ : s) {
-        const QList<ItemPasta> itens = LeItensPasta(pasta);
-        n = itens.size();
-        benchmark::DoNotOptimize(itens.constData());
-    }
-    sFiltroConsultaMedica.clear();
-    sFiltroContaHospitalar.clear();
-    if (n != kLinhas)
-        s.SkipWithError("a pasta não listou todas as linhas");
-    s.SetItemsProcessed(s.iterations() * n);
-    s.SetLabel(pasta.toStdString());
+// The ratio of a fill's mean seconds per run to the bare SELECT of the same folder.
+void Razao(benchmark::State& s, double segundos) {
+    const double puro = g_selectPuro[s.range(0)];
+    if (puro > 0)
+        s.counters["razao_select"] = segundos / double(s.iterations()) / puro;
 }
-BENCHMARK(BM_LeItensPastaComFiltro)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The floor: the same rows selected in the same order, stepped through and nothing built.
 void BM_SelectPuro(benchmark::State& s) {
@@ -120,6 +92,8 @@ void BM_SelectPuro(benchmark::State& s) {
               "FROM ContaHospitalar Ch WHERE Ch.Ano <> 0 AND Ch.Tmp = 0";
     sqlite3* db = wsPadrao.conexao();
     qsizetype n = 0;
+    QElapsedTimer relogio;
+    relogio.start();
     for (auto _ : s) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
@@ -131,12 +105,85 @@ void BM_SelectPuro(benchmark::State& s) {
             ++n;
         sqlite3_finalize(st);
     }
+    g_selectPuro[s.range(0)] = double(relogio.nsecsElapsed()) / 1e9 / double(s.iterations());
     if (n != kLinhas)
         s.SkipWithError("o SELECT não trouxe todas as linhas");
     s.SetItemsProcessed(s.iterations() * n);
     s.SetLabel(Pasta(int(s.range(0))));
 }
 BENCHMARK(BM_SelectPuro)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The folder's fill as its list window makes it: statement and rows.
+void BM_LeItensPasta(benchmark::State& s) {
+    instalacao();
+    const QString pasta = QString::fromLatin1(Pasta(int(s.range(0))));
+    sFiltroConsultaMedica.clear();
+    sFiltroContaHospitalar.clear();
+    qsizetype n = 0;
+    int naoListadas = 0;
+    QElapsedTimer relogio;
+    relogio.start();
+    for (auto _ : s) {
+        const LinhasPasta linhas = LeLinhasPasta(pasta, naoListadas);
+        n = linhas.conta();
+        benchmark::DoNotOptimize(&linhas);
+    }
+    Razao(s, double(relogio.nsecsElapsed()) / 1e9);
+    if (n != kLinhas)
+        s.SkipWithError("a pasta não listou todas as linhas");
+    s.SetItemsProcessed(s.iterations() * n);
+    s.SetLabel(pasta.toStdString());
+}
+BENCHMARK(BM_LeItensPasta)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same rows made into complete items, every text of every row made.
+void BM_LeItensPastaComTextos(benchmark::State& s) {
+    instalacao();
+    const QString pasta = QString::fromLatin1(Pasta(int(s.range(0))));
+    sFiltroConsultaMedica.clear();
+    sFiltroContaHospitalar.clear();
+    qsizetype n = 0;
+    QElapsedTimer relogio;
+    relogio.start();
+    for (auto _ : s) {
+        const QList<ItemPasta> itens = LeItensPasta(pasta);
+        n = itens.size();
+        benchmark::DoNotOptimize(itens.constData());
+    }
+    Razao(s, double(relogio.nsecsElapsed()) / 1e9);
+    if (n != kLinhas)
+        s.SkipWithError("a pasta não listou todas as linhas");
+    s.SetItemsProcessed(s.iterations() * n);
+    s.SetLabel(pasta.toStdString());
+}
+BENCHMARK(BM_LeItensPastaComTextos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same folders with a filter in force that every row passes: the bound conditions cost.
+void BM_LeItensPastaComFiltro(benchmark::State& s) {
+    instalacao();
+    const QString E = QString(Chr128());
+    sFiltroConsultaMedica = E + QStringLiteral("01/2000") + E + QStringLiteral("12/2030");
+    sFiltroContaHospitalar = E + QStringLiteral("01/01/2000") + E + QStringLiteral("31/12/2030") + E + E +
+                             QStringLiteral("*benef*");
+    const QString pasta = QString::fromLatin1(Pasta(int(s.range(0))));
+    qsizetype n = 0;
+    int naoListadas = 0;
+    QElapsedTimer relogio;
+    relogio.start();
+    for (auto _ : s) {
+        const LinhasPasta linhas = LeLinhasPasta(pasta, naoListadas);
+        n = linhas.conta();
+        benchmark::DoNotOptimize(&linhas);
+    }
+    Razao(s, double(relogio.nsecsElapsed()) / 1e9);
+    sFiltroConsultaMedica.clear();
+    sFiltroContaHospitalar.clear();
+    if (n != kLinhas)
+        s.SkipWithError("a pasta não listou todas as linhas");
+    s.SetItemsProcessed(s.iterations() * n);
+    s.SetLabel(pasta.toStdString());
+}
+BENCHMARK(BM_LeItensPastaComFiltro)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // Opening the consultation folder of a provider with 50,000 notes in the main window: the
 // list window made, defined and filled through the folder shell framework, against a bare
-// SELECT of the same rows. Runs on the offscreen platform in a temporary program folder.
+// SELECT of the same rows, which runs first: the opening and the refill print their ratio to it
+// ("razao_select"; goal for the opening: within 3 times). Runs on the offscreen platform in a
+// temporary program folder.
 #include "Dlls/MDIdll/clsItens.h"
 #include "bench/DialogosBench.h"
 #include "plataforma/Dialogos.h"
@@ -27,11 +29,19 @@ namespace {
 constexpr int Notas = 50000;
 
 frmMDI* g_mdi = nullptr;
+// Seconds per run of the bare SELECT, for the ratios.
+double g_select = 0;
+
+void Razao(benchmark::State& estado, double segundos) {
+    if (g_select > 0)
+        estado.counters["razao_select"] = segundos / double(estado.iterations()) / g_select;
+}
 
 // What the user waits for: from the click to the window shown with its list filled. The
 // closing of the window of the previous round (and the deletion of its rows) is not counted.
 void AbrePastaConsultas(benchmark::State& estado) {
     clsPasta* p = g_mdi->oKvInterface().Pastas().Item(QStringLiteral("ConsultaMedica"));
+    double total = 0;
     for (auto _ : estado) {
         if (p->Inicializada())
             p->Unload();
@@ -41,8 +51,11 @@ void AbrePastaConsultas(benchmark::State& estado) {
         t.start();
         g_mdi->AbrePasta(p);
         QApplication::processEvents();
-        estado.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        const double s = double(t.nsecsElapsed()) / 1e9;
+        estado.SetIterationTime(s);
+        total += s;
     }
+    Razao(estado, total);
     if (p->Itens()->Count() != Notas + 3)
         estado.SkipWithError("a pasta não listou todas as notas");
     estado.counters["itens"] = p->Itens()->Count();
@@ -52,14 +65,19 @@ void AtualizaPastaConsultas(benchmark::State& estado) {
     clsPasta* p = g_mdi->oKvInterface().Pastas().Item(QStringLiteral("ConsultaMedica"));
     if (!p->Inicializada())
         g_mdi->AbrePasta(p);
+    QElapsedTimer t;
+    t.start();
     for (auto _ : estado) {
         g_mdi->MontaPasta(QStringLiteral("ConsultaMedica"));
         QApplication::processEvents();
     }
+    Razao(estado, double(t.nsecsElapsed()) / 1e9);
     estado.counters["itens"] = p->Itens()->Count();
 }
 
 void SelectDasMesmasLinhas(benchmark::State& estado) {
+    QElapsedTimer t;
+    t.start();
     for (auto _ : estado) {
         qint64 soma = 0;
         int linhas = 0;
@@ -73,6 +91,7 @@ void SelectDasMesmasLinhas(benchmark::State& estado) {
         benchmark::DoNotOptimize(soma);
         estado.counters["linhas"] = linhas;
     }
+    g_select = double(t.nsecsElapsed()) / 1e9 / double(estado.iterations());
 }
 
 // The progress window as a critique drives it: per line of a file the bar

@@ -53,6 +53,17 @@ private:
     std::shared_ptr<clsCategorias> m_categorias;
 };
 
+// A row for clsItens::AddVarios: its key, the host's tag, its category key and its column
+// texts (column 1 first); or, with Origem set, the texts and host's tag of that row of the
+// batch's source.
+struct ItemLote {
+    QString Key;
+    QString Tag;
+    QString Categoria;
+    QStringList Textos;
+    int Origem = -1;
+};
+
 class clsItens {
 public:
     void Inicializa(clsPasta* Pasta, controles::ListaVisual* LItens,
@@ -62,6 +73,11 @@ public:
                 std::optional<QString> Text = std::nullopt, std::optional<QVariant> Categoria = std::nullopt);
     // One row per entry, four texts each: index (empty: at the end), key, text, category key.
     void AddMultiple(const QList<QStringList>& aItens);
+    // Appends the rows at the end in one step, each as Add with its category followed by its
+    // Tag, Key and column texts would leave it; the actions and the count text are brought up to
+    // date once, at the end. All rows are checked first (an unknown category, a key already in
+    // the list or repeated, more texts than columns): a refused batch adds nothing.
+    void AddVarios(QList<ItemLote> aItens, std::shared_ptr<const controles::FonteLinhas> fonte = {});
     clsItem Item(int Index) const;
     clsItem Item(const QString& Index) const;
     void Remove(int Index);

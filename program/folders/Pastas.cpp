@@ -10,7 +10,9 @@
 
 #include <QHash>
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace zub {
@@ -230,78 +232,24 @@ QString Comando(const DefPasta& d, Parametros& p) {
 // column then shows empty. The lot of a note, and the year, month and number of a bill, are
 // read strictly instead: without them the item has no key and no tag to be found again.
 std::optional<qint64> InteiroOuNada(const Linha& l, int coluna) {
+    // One reading of the column: the smallest integer stands for Null (no month, day or number
+    // is that).
+    constexpr qint64 nulo = std::numeric_limits<qint64>::min();
     try {
-        if (l.nulo(coluna))
-            return std::nullopt;
-        return l.inteiro(coluna);
+        const qint64 v = l.inteiro(coluna, nulo);
+        return v == nulo ? std::nullopt : std::optional<qint64>(v);
     } catch (const Erro&) {
         return std::nullopt;
     }
 }
 
-QString DigitosOuVazio(const std::optional<qint64>& v, int n) {
-    return v ? Digitos(*v, n) : QString();
-}
-
 // A sent flag that cannot be read counts as not sent, as a missing one does.
-const QString& Categoria(const Linha& l, int coluna) {
+bool Enviado(const Linha& l, int coluna) {
     try {
-        return l.booleano(coluna, false) ? kEnviado : kAEnviar;
+        return l.booleano(coluna, false);
     } catch (const Erro&) {
-        return kAEnviar;
+        return false;
     }
-}
-
-ItemPasta ItemNota(const Linha& l, int digitosNumero) {
-    ItemPasta it;
-    const qint64 lote = l.inteiro(0);
-    const qint64 ano = AnoDe(l, 1);
-    it.categoria = Categoria(l, 4);
-    it.icone = it.categoria;
-    it.tag = TagNota(lote);
-    it.chave = ChaveNota(lote);
-    it.textos = {Digitos(ano, 4), DigitosOuVazio(InteiroOuNada(l, 2), 2),
-                 DigitosOuVazio(InteiroOuNada(l, 3), digitosNumero)};
-    return it;
-}
-
-// End dates as shown, by their stored text: many bills of a folder share an end date, and
-// reading and writing a date costs more than the rest of the row.
-using CacheDatas = QHash<QString, QString>;
-
-ItemPasta ItemConta(const Linha& l, CacheDatas& datas) {
-    ItemPasta it;
-    const qint64 anoTag = l.inteiro(0);
-    const qint64 ano = AnoDe(l, 0);
-    const qint64 mes = l.inteiro(1);
-    const qint64 numero = l.inteiro(2);
-    // A bill without an end date, or with one that is not a date, still lists, with the column
-    // empty; so does one without a start day.
-    QString dataFim;
-    if (const auto guardada = l.textoOuNulo(4)) {
-        auto it = datas.constFind(*guardada);
-        if (it == datas.constEnd()) {
-            QString mostrada;
-            try {
-                mostrada = regional().formataData(l.data(4));
-            } catch (const Erro&) {
-            }
-            it = datas.insert(*guardada, mostrada);
-        }
-        dataFim = *it;
-    }
-    it.categoria = Categoria(l, 9);
-    it.icone = it.categoria;
-    it.tag = TagConta(anoTag, mes, numero);
-    it.chave = ChaveConta(ano, mes, numero);
-    it.textos = {Digitos(ano, 4) + Digitos(mes, 2) + QStringLiteral(" - ") + Digitos(numero, 5),
-                 DigitosOuVazio(InteiroOuNada(l, 3), 2),
-                 dataFim,
-                 l.texto(5, QString()),
-                 l.texto(6, QString()),
-                 l.texto(7, QString()),
-                 l.texto(8, QString())};
-    return it;
 }
 
 std::function<bool(const QString&, const QString&)>& ConsultaSelecao() {
@@ -317,26 +265,146 @@ QList<ItemPasta> LeItensPasta(const QString& nomePasta) {
 }
 
 QList<ItemPasta> LeItensPasta(const QString& nomePasta, int& naoListadas) {
+    const LinhasPasta linhas = LeLinhasPasta(nomePasta, naoListadas);
+    QList<ItemPasta> itens;
+    itens.reserve(linhas.conta());
+    for (int i = 0; i < linhas.conta(); ++i)
+        itens.append(linhas.item(i));
+    return itens;
+}
+
+LinhasPasta LeLinhasPasta(const QString& nomePasta, int& naoListadas) {
     naoListadas = 0;
     const DefPasta* d = AchaPasta(nomePasta);
     if (!d)
         LancaErro(erros::ArgumentoInvalido, QStringLiteral("pasta \"") + nomePasta + QLatin1Char('"'));
     Parametros p;
     const QString sql = Comando(*d, p);
-    QList<ItemPasta> itens;
-    CacheDatas datas;
+    LinhasPasta r;
+    r.m_conta = d->conta;
+    r.m_digitosNumero = d->digitosNumero;
     Consulta c = bdPrestador.consulta(sql, p);
     for (; !c.fim(); c.proxima()) {
         // Only the reading of a row's key values may fail here (the other values list empty); a
         // failure of the database itself comes from proxima() and ends the fill.
         try {
-            itens.append(d->conta ? ItemConta(c, datas) : ItemNota(c, d->digitosNumero));
+            LinhasPasta::Valores l;
+            ValoresContaPasta lc;
+            if (d->conta) {
+                // A year stored as a whole number is both the tag's and the key's.
+                if (const QVariant ano = c.valor(0); ano.typeId() == QMetaType::LongLong) {
+                    l.lote = l.ano = ano.toLongLong();
+                } else {
+                    l.lote = c.inteiro(0);
+                    l.ano = AnoDe(c, 0);
+                }
+                l.mes = c.inteiro(1);
+                l.numero = c.inteiro(2);
+                l.temMes = l.temNumero = true;
+                if (const auto dia = InteiroOuNada(c, 3)) {
+                    l.dia = *dia;
+                    l.temDia = true;
+                }
+                lc.dataFim = c.valor(4);
+                lc.matricula = c.valor(5);
+                lc.nome = c.texto(6, QString());
+                lc.guia = c.valor(7);
+                lc.cid = c.texto(8, QString());
+                l.enviado = Enviado(c, 9);
+            } else {
+                l.lote = c.inteiro(0);
+                l.ano = AnoDe(c, 1);
+                if (const auto mes = InteiroOuNada(c, 2)) {
+                    l.mes = *mes;
+                    l.temMes = true;
+                }
+                if (const auto numero = InteiroOuNada(c, 3)) {
+                    l.numero = *numero;
+                    l.temNumero = true;
+                }
+                l.enviado = Enviado(c, 4);
+            }
+            r.m_linhas.append(l);
+            if (d->conta)
+                r.m_contas.append(std::move(lc));
         } catch (const Erro&) {
             ++naoListadas;
         }
     }
     c.fecha();
-    return itens;
+    return r;
+}
+
+QString LinhasPasta::chave(int i) const {
+    const Valores& l = m_linhas[i];
+    return m_conta ? ChaveConta(l.ano, l.mes, l.numero) : ChaveNota(l.lote);
+}
+
+QString LinhasPasta::tag(int i) const {
+    const Valores& l = m_linhas[i];
+    return m_conta ? TagConta(l.lote, l.mes, l.numero) : TagNota(l.lote);
+}
+
+const QString& LinhasPasta::categoria(int i) const {
+    return m_linhas[i].enviado ? kEnviado : kAEnviar;
+}
+
+QString LinhasPasta::texto(int i, int coluna) const {
+    const Valores& l = m_linhas[i];
+    const ValoresContaPasta* lc = m_conta ? &m_contas[i] : nullptr;
+    auto opcional = [](bool tem, qint64 v, int n) { return tem ? Digitos(v, n) : QString(); };
+    if (!m_conta) {
+        switch (coluna) {
+        case 0:
+            return Digitos(l.ano, 4);
+        case 1:
+            return opcional(l.temMes, l.mes, 2);
+        case 2:
+            return opcional(l.temNumero, l.numero, m_digitosNumero);
+        default:
+            return {};
+        }
+    }
+    switch (coluna) {
+    case 0:
+        return Digitos(l.ano, 4) + Digitos(l.mes, 2) + QStringLiteral(" - ") + Digitos(l.numero, 5);
+    case 1:
+        return opcional(l.temDia, l.dia, 2);
+    case 2: {
+        // A bill without an end date, or with one that is not a date, still lists, with the
+        // column empty.
+        if (!lc->dataFim.isValid())
+            return {};
+        const QString guardada = Linha::textoDe(lc->dataFim);
+        auto mostrada = m_datas.constFind(guardada);
+        if (mostrada == m_datas.constEnd()) {
+            const QDateTime d = LeDataHora(guardada);
+            mostrada = m_datas.insert(guardada, d.isValid() ? regional().formataData(d.date()) : QString());
+        }
+        return *mostrada;
+    }
+    case 3:
+        return Linha::textoDe(lc->matricula);
+    case 4:
+        return lc->nome;
+    case 5:
+        return Linha::textoDe(lc->guia);
+    case 6:
+        return lc->cid;
+    default:
+        return {};
+    }
+}
+
+ItemPasta LinhasPasta::item(int i) const {
+    ItemPasta it;
+    it.chave = chave(i);
+    it.tag = tag(i);
+    it.categoria = categoria(i);
+    it.icone = it.categoria;
+    for (int c = 0; c < colunas(); ++c)
+        it.textos << texto(i, c);
+    return it;
 }
 
 VisibilidadePastas VisibilidadePorTipo(int tipo) {
@@ -381,7 +449,10 @@ QString* FiltroDaPasta(const QString& nomePasta) {
 }
 
 QString ChaveNota(qint64 lote) {
-    return QLatin1Char('*') + QString::number(lote);
+    // Made in one piece: a folder makes one for each of its notes.
+    char texto[24] = {'*'};
+    const auto fim = std::to_chars(texto + 1, texto + sizeof texto, lote).ptr;
+    return QString::fromLatin1(texto, fim - texto);
 }
 
 QString ChaveConta(qint64 ano, qint64 mes, qint64 numero) {

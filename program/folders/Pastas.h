@@ -7,9 +7,11 @@
 // raises nothing.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 namespace zub {
@@ -36,6 +38,55 @@ struct ItemPasta {
 // listed: it is left out and counted in `naoListadas`, which the caller must tell the user
 // about, since the folder's count and contents are then short.
 QList<ItemPasta> LeItensPasta(const QString& nomePasta, int& naoListadas);
+
+// What a bill's row of a folder holds beyond its numbers: its end date, the beneficiary's
+// number and the guide's as read, made into text when shown.
+struct ValoresContaPasta {
+    QString nome, cid;
+    QVariant dataFim, matricula, guia;
+};
+
+// The rows of a folder as its statement read them: the values its items are made of, kept as
+// read, with each item's key, tag and column texts made when asked for. A list window shows a
+// few dozen rows of a folder of thousands; only those need their texts.
+class LinhasPasta {
+public:
+    int conta() const { return static_cast<int>(m_linhas.size()); }
+    // Column texts per row: 3 for a note folder, 7 for a bill folder.
+    int colunas() const { return m_conta ? 7 : 3; }
+    QString chave(int i) const;
+    QString tag(int i) const;
+    // "Enviado" or "AEnviar"; also the key of the item's picture.
+    const QString& categoria(int i) const;
+    // The text of 0-based column `coluna` of row i; empty past the last column.
+    QString texto(int i, int coluna) const;
+    ItemPasta item(int i) const;
+
+private:
+    friend LinhasPasta LeLinhasPasta(const QString& nomePasta, int& naoListadas);
+    struct Valores {
+        qint64 lote = 0; // a note's lot; a bill's year as stored (its tag's)
+        qint64 ano = 0;
+        qint64 mes = 0;
+        qint64 numero = 0;
+        qint64 dia = 0;
+        bool temMes = false;
+        bool temNumero = false;
+        bool temDia = false;
+        bool enviado = false;
+    };
+    bool m_conta = false;
+    int m_digitosNumero = 3;
+    QList<Valores> m_linhas;
+    QList<ValoresContaPasta> m_contas;
+    // End dates as shown, by their stored text: many bills share an end date, and reading and
+    // writing a date costs more than the rest of a row's texts.
+    mutable QHash<QString, QString> m_datas;
+};
+
+// The same reading as LeItensPasta (filter, order, rows left out and counted), into rows whose
+// texts are made on demand.
+LinhasPasta LeLinhasPasta(const QString& nomePasta, int& naoListadas);
 // The same, for callers that list nothing to a user (measurements, checks): the rows left out
 // are not counted.
 QList<ItemPasta> LeItensPasta(const QString& nomePasta);
@@ -74,3 +125,5 @@ bool ItemSelecionado(const QString& chave, const QString& pasta);
 void DefineItemSelecionado(std::function<bool(const QString& chave, const QString& pasta)> consulta);
 
 } // namespace zub
+
+Q_DECLARE_TYPEINFO(zub::ValoresContaPasta, Q_RELOCATABLE_TYPE);

@@ -9,7 +9,6 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QStackedLayout>
-#include <QStandardItemModel>
 #include <QTreeView>
 
 #include <algorithm>
@@ -28,7 +27,6 @@ struct Programatico {
 
 ListaVisual::ListaVisual(QWidget* pai) : QWidget(pai) {
     m_modelo = new ModeloLista(this);
-    m_modelo->setColumnCount(1);
     m_lista = new QListView(this);
     m_arvore = new QTreeView(this);
     m_lista->setObjectName(QStringLiteral("vistaIcones"));
@@ -44,6 +42,9 @@ ListaVisual::ListaVisual(QWidget* pai) : QWidget(pai) {
         v->installEventFilter(this);
         v->viewport()->installEventFilter(this);
     }
+    // Every row has the size of the last one: laying out the icon views does not measure each
+    // row, which on a folder of tens of thousands of rows took longer than reading them.
+    m_lista->setUniformItemSizes(true);
     m_arvore->setRootIsDecorated(false);
     m_arvore->setItemsExpandable(false);
     m_arvore->setUniformRowHeights(true);
@@ -179,7 +180,7 @@ int ListaVisual::adicionaColuna(std::optional<int> indice, const QString& chave,
     Programatico p(m_programatico);
     // The model always keeps the column of the rows' texts, with or without headers.
     if (!m_colunas.isEmpty())
-        m_modelo->insertColumn(pos - 1);
+        m_modelo->insereColuna(pos - 1);
     m_colunas.insert(pos - 1, Coluna{m_proximaColuna++, chave, texto, 100.0, 0, QString()});
     m_modelo->avisaCabecalho();
     aplicaLarguras();
@@ -191,7 +192,7 @@ void ListaVisual::removeColuna(int i) {
     Programatico p(m_programatico);
     // Column 0 of the model holds the rows themselves; the sub-items after it shift left.
     if (m_colunas.size() > 1)
-        m_modelo->removeColumn(std::max(i - 1, 1));
+        m_modelo->removeColuna(std::max(i - 1, 1));
     m_colunas.removeAt(i - 1);
     m_modelo->avisaCabecalho();
     aplicaLarguras();
@@ -292,21 +293,10 @@ int ListaVisual::contaItens() const {
     return m_modelo->rowCount();
 }
 
-QStandardItem* ListaVisual::linha(int i) const {
+int ListaVisual::linha(int i) const {
     if (i < 1 || i > m_modelo->rowCount())
         ForaDosLimites(QStringLiteral("item %1").arg(i));
-    return m_modelo->item(i - 1, 0);
-}
-
-QStandardItem* ListaVisual::celula(int i, int coluna, bool cria) {
-    linha(i);
-    QStandardItem* c = m_modelo->item(i - 1, coluna);
-    if (!c && cria) {
-        c = new QStandardItem();
-        c->setEditable(false);
-        m_modelo->setItem(i - 1, coluna, c);
-    }
-    return c;
+    return i - 1;
 }
 
 int ListaVisual::adicionaItem(std::optional<int> indice, const QString& chave, const QString& texto) {
@@ -316,37 +306,84 @@ int ListaVisual::adicionaItem(std::optional<int> indice, const QString& chave, c
     if (!chave.isEmpty() && m_chaves.contains(chaveNormalizada(chave)))
         throw Erro(ErroChaveNaoExclusiva,
                    QStringLiteral("A chave não é exclusiva na coleção: %1").arg(chave));
-    auto* it = new QStandardItem(texto);
-    it->setEditable(false);
-    const quint64 id = m_proximaLinha++;
-    it->setData(id, PapelId);
-    it->setData(chave, PapelChave);
-    it->setData(0, PapelIcone);
-    it->setData(0, PapelIconePequeno);
+    LinhaLista l;
+    l.id = m_proximaLinha++;
+    l.chave = chave;
+    l.celulas = {texto};
     Programatico p(m_programatico);
-    m_modelo->insertRow(pos - 1, QList<QStandardItem*>{it});
-    m_linhas.insert(id, it);
+    m_modelo->insereLinha(pos - 1, l);
     if (!chave.isEmpty())
-        m_chaves.insert(chaveNormalizada(chave), id);
+        m_chaves.insert(chaveNormalizada(chave), l.id);
     return pos;
 }
 
+int ListaVisual::adicionaItens(QList<ItemNovo> itens, std::shared_ptr<const FonteLinhas> fonte) {
+    const int primeira = contaItens() + 1;
+    const int colunas = std::max(1, contaColunas());
+    for (const ItemNovo& it : itens) {
+        const qsizetype textos = it.origem >= 0 ? (fonte ? fonte->colunas() : -1) : it.textos.size();
+        if (it.origem >= 0 && (!fonte || it.origem >= fonte->conta()))
+            ForaDosLimites(QStringLiteral("origem %1").arg(it.origem));
+        if (textos > colunas)
+            ValorInvalido(QStringLiteral("SubItems(%1)").arg(textos - 1));
+        confereIcone(it.icone, false);
+        confereIcone(it.iconePequeno, true);
+    }
+    // The keys go into the index as they are checked; a refused batch takes its own out again.
+    const quint64 primeiroId = m_proximaLinha;
+    m_chaves.reserve(m_chaves.size() + itens.size());
+    for (qsizetype i = 0; i < itens.size(); ++i) {
+        if (itens[i].chave.isEmpty())
+            continue;
+        const qsizetype antes = m_chaves.size();
+        quint64& id = m_chaves[chaveNormalizada(itens[i].chave)];
+        if (m_chaves.size() != antes) {
+            id = primeiroId + quint64(i);
+        } else {
+            for (qsizetype j = 0; j < i; ++j) {
+                if (!itens[j].chave.isEmpty())
+                    m_chaves.remove(chaveNormalizada(itens[j].chave));
+            }
+            throw Erro(ErroChaveNaoExclusiva,
+                       QStringLiteral("A chave não é exclusiva na coleção: %1").arg(itens[i].chave));
+        }
+    }
+    QList<LinhaLista> linhas;
+    linhas.reserve(itens.size());
+    for (ItemNovo& it : itens) {
+        LinhaLista l;
+        l.id = m_proximaLinha++;
+        if (it.origem >= 0) {
+            l.fonte = fonte.get();
+            l.origem = it.origem;
+        }
+        l.chave = std::move(it.chave);
+        l.prefixoTag = std::move(it.prefixoTag);
+        l.tag = std::move(it.tag);
+        l.icone = it.icone;
+        l.iconePequeno = it.iconePequeno;
+        l.celulas = std::move(it.textos);
+        linhas.append(std::move(l));
+    }
+    itens.clear();
+    Programatico p(m_programatico);
+    m_modelo->acrescentaLinhas(std::move(linhas), std::move(fonte));
+    return primeira;
+}
+
 void ListaVisual::removeItem(int i) {
-    QStandardItem* it = linha(i);
-    const quint64 id = it->data(PapelId).toULongLong();
-    m_linhas.remove(id);
-    const QString chave = it->data(PapelChave).toString();
+    const int r = linha(i);
+    const QString chave = m_modelo->linha(r).chave;
     if (!chave.isEmpty())
         m_chaves.remove(chaveNormalizada(chave));
     Programatico p(m_programatico);
-    m_modelo->removeRow(i - 1);
+    m_modelo->removeLinha(r);
 }
 
 void ListaVisual::limpa() {
     Programatico p(m_programatico);
-    m_linhas.clear();
     m_chaves.clear();
-    m_modelo->removeRows(0, m_modelo->rowCount());
+    m_modelo->limpa();
 }
 
 int ListaVisual::indiceItem(const QString& chave) const {
@@ -357,77 +394,86 @@ int ListaVisual::indiceItem(const QString& chave) const {
 }
 
 quint64 ListaVisual::idItem(int i) const {
-    return linha(i)->data(PapelId).toULongLong();
+    return m_modelo->linha(linha(i)).id;
 }
 
 int ListaVisual::indiceItemDoId(quint64 id) const {
-    QStandardItem* it = m_linhas.value(id, nullptr);
-    return it ? it->row() + 1 : 0;
+    return m_modelo->posicaoDoId(id) + 1;
 }
 
 QString ListaVisual::textoItem(int i) const {
-    return linha(i)->text();
+    return m_modelo->linha(linha(i)).celula(0);
 }
+
 void ListaVisual::defineTextoItem(int i, const QString& t) {
-    linha(i)->setText(t);
+    defineTextoCelula(linha(i), 0, t);
+}
+
+void ListaVisual::defineTextoCelula(int r, int coluna, const QString& t) {
+    LinhaLista& l = m_modelo->desligaLinha(r);
+    if (l.celulas.size() <= coluna)
+        l.celulas.resize(coluna + 1);
+    l.celulas[coluna] = t;
+    m_modelo->avisaLinha(r, coluna, {Qt::DisplayRole, Qt::EditRole});
 }
 
 QString ListaVisual::subItem(int i, int n) const {
-    linha(i);
+    const int r = linha(i);
     if (n < 1 || n >= contaColunas())
         ValorInvalido(QStringLiteral("SubItems(%1)").arg(n));
-    const QStandardItem* c = m_modelo->item(i - 1, n);
-    return c ? c->text() : QString();
+    return m_modelo->linha(r).celula(n);
 }
 
 void ListaVisual::defineSubItem(int i, int n, const QString& t) {
-    linha(i);
+    const int r = linha(i);
     if (n < 1 || n >= contaColunas())
         ValorInvalido(QStringLiteral("SubItems(%1)").arg(n));
-    celula(i, n, true)->setText(t);
+    defineTextoCelula(r, n, t);
 }
 
 QString ListaVisual::textoCelula(int i, int coluna) const {
-    if (coluna == 0)
-        return textoItem(i);
-    const QStandardItem* c = m_modelo->item(i - 1, coluna);
-    return c ? c->text() : QString();
+    return m_modelo->linha(linha(i)).celula(coluna);
 }
 
 QString ListaVisual::chaveItem(int i) const {
-    return linha(i)->data(PapelChave).toString();
+    return m_modelo->linha(linha(i)).chave;
 }
 
 void ListaVisual::defineChaveItem(int i, const QString& c) {
-    QStandardItem* it = linha(i);
-    const quint64 id = it->data(PapelId).toULongLong();
+    const int r = linha(i);
+    LinhaLista& l = m_modelo->alteraLinha(r);
     if (!c.isEmpty()) {
         const auto outro = m_chaves.constFind(chaveNormalizada(c));
-        if (outro != m_chaves.cend() && outro.value() != id)
+        if (outro != m_chaves.cend() && outro.value() != l.id)
             throw Erro(ErroChaveNaoExclusiva,
                        QStringLiteral("A chave não é exclusiva na coleção: %1").arg(c));
     }
-    const QString antiga = it->data(PapelChave).toString();
-    if (!antiga.isEmpty())
-        m_chaves.remove(chaveNormalizada(antiga));
-    it->setData(c, PapelChave);
+    if (!l.chave.isEmpty())
+        m_chaves.remove(chaveNormalizada(l.chave));
+    l.chave = c;
     if (!c.isEmpty())
-        m_chaves.insert(chaveNormalizada(c), id);
+        m_chaves.insert(chaveNormalizada(c), l.id);
+    m_modelo->avisaLinha(r, 0, {PapelChave});
 }
 
 QString ListaVisual::tagItem(int i) const {
-    return linha(i)->data(PapelTag).toString();
+    return m_modelo->linha(linha(i)).tagInteira();
 }
+
 void ListaVisual::defineTagItem(int i, const QString& t) {
-    linha(i)->setData(t, PapelTag);
+    const int r = linha(i);
+    LinhaLista& l = m_modelo->desligaLinha(r);
+    l.prefixoTag.clear();
+    l.tag = t;
+    m_modelo->avisaLinha(r, 0, {PapelTag});
 }
 
 bool ListaVisual::selecionado(int i) const {
-    return m_arvore->selectionModel()->isSelected(linha(i)->index());
+    return m_arvore->selectionModel()->isSelected(m_modelo->index(linha(i), 0));
 }
 
 void ListaVisual::defineSelecionado(int i, bool b) {
-    const QModelIndex ind = linha(i)->index();
+    const QModelIndex ind = m_modelo->index(linha(i), 0);
     Programatico p(m_programatico);
     auto* sel = m_arvore->selectionModel();
     if (b && !m_multi)
@@ -437,28 +483,36 @@ void ListaVisual::defineSelecionado(int i, bool b) {
                              QItemSelectionModel::Rows);
 }
 
+void ListaVisual::confereIcone(int figura, bool pequeno) const {
+    const ListaImagens* imagens = pequeno ? m_pequenos.data() : m_icones.data();
+    if (figura < 0 || (imagens && figura > imagens->conta()) || (!imagens && figura != 0))
+        ValorInvalido((pequeno ? QStringLiteral("SmallIcon %1") : QStringLiteral("Icon %1")).arg(figura));
+}
+
 int ListaVisual::iconeItem(int i) const {
-    return linha(i)->data(PapelIcone).toInt();
+    return m_modelo->linha(linha(i)).icone;
 }
 
 void ListaVisual::defineIconeItem(int i, int figura) {
-    if (figura < 0 || (m_icones && figura > m_icones->conta()) || (!m_icones && figura != 0))
-        ValorInvalido(QStringLiteral("Icon %1").arg(figura));
-    linha(i)->setData(figura, PapelIcone);
+    const int r = linha(i);
+    confereIcone(figura, false);
+    m_modelo->alteraLinha(r).icone = figura;
+    m_modelo->avisaLinha(r, 0, {PapelIcone, Qt::DecorationRole});
 }
 
 int ListaVisual::iconePequenoItem(int i) const {
-    return linha(i)->data(PapelIconePequeno).toInt();
+    return m_modelo->linha(linha(i)).iconePequeno;
 }
 
 void ListaVisual::defineIconePequenoItem(int i, int figura) {
-    if (figura < 0 || (m_pequenos && figura > m_pequenos->conta()) || (!m_pequenos && figura != 0))
-        ValorInvalido(QStringLiteral("SmallIcon %1").arg(figura));
-    linha(i)->setData(figura, PapelIconePequeno);
+    const int r = linha(i);
+    confereIcone(figura, true);
+    m_modelo->alteraLinha(r).iconePequeno = figura;
+    m_modelo->avisaLinha(r, 0, {PapelIconePequeno, Qt::DecorationRole});
 }
 
 bool ListaVisual::garanteVisivel(int i) {
-    vistaAtual()->scrollTo(linha(i)->index());
+    vistaAtual()->scrollTo(m_modelo->index(linha(i), 0));
     return true;
 }
 
@@ -468,8 +522,9 @@ void ListaVisual::moveItem(int de, int para) {
     if (de == para)
         return;
     Programatico p(m_programatico);
-    const QList<QStandardItem*> r = m_modelo->takeRow(de - 1);
-    m_modelo->insertRow(para - 1, r);
+    // The row leaves and comes back at its new place, as a new row of the views would.
+    LinhaLista l = m_modelo->removeLinha(de - 1);
+    m_modelo->insereLinha(para - 1, std::move(l));
 }
 
 int ListaVisual::itemSelecionado() const {
@@ -487,7 +542,7 @@ void ListaVisual::defineItemSelecionado(int i) {
         sel->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         return;
     }
-    const QModelIndex ind = linha(i)->index();
+    const QModelIndex ind = m_modelo->index(linha(i), 0);
     sel->setCurrentIndex(ind, (m_multi ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) |
                                   QItemSelectionModel::Rows);
 }
@@ -497,29 +552,14 @@ void ListaVisual::ordena(int coluna, const std::function<bool(const QString&, co
     if (coluna < 0 || coluna >= std::max(1, contaColunas()))
         ValorInvalido(QStringLiteral("SortKey %1").arg(coluna));
     Programatico p(m_programatico);
-    auto* sel = m_arvore->selectionModel();
-    QList<QStandardItem*> marcados;
-    for (int r = 0; r < m_modelo->rowCount(); ++r) {
-        if (sel->isSelected(m_modelo->index(r, 0)))
-            marcados.append(m_modelo->item(r, 0));
-    }
-    QStandardItem* atual =
-        sel->currentIndex().isValid() ? m_modelo->item(sel->currentIndex().row(), 0) : nullptr;
-    QList<QList<QStandardItem*>> linhas;
-    while (m_modelo->rowCount() > 0)
-        linhas.append(m_modelo->takeRow(0));
-    auto texto = [coluna](const QList<QStandardItem*>& l) {
-        return coluna < l.size() && l[coluna] ? l[coluna]->text() : QString();
-    };
-    std::stable_sort(linhas.begin(), linhas.end(), [&](const auto& a, const auto& b) {
-        return ordem == 1 ? menor(texto(b), texto(a)) : menor(texto(a), texto(b));
-    });
-    for (const auto& l : linhas)
-        m_modelo->appendRow(l);
-    for (QStandardItem* it : marcados)
-        sel->select(it->index(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    if (atual)
-        sel->setCurrentIndex(atual->index(), QItemSelectionModel::NoUpdate);
+    // The texts are made once each, not at every comparison. The selection and the current
+    // row follow their rows to their new places.
+    QList<QString> textos;
+    textos.reserve(contaItens());
+    for (int r = 0; r < contaItens(); ++r)
+        textos.append(m_modelo->linha(r).celula(coluna));
+    m_modelo->ordena(
+        [&](int a, int b) { return ordem == 1 ? menor(textos[b], textos[a]) : menor(textos[a], textos[b]); });
     m_sortKey = coluna;
     m_sortOrder = ordem == 1 ? 1 : 0;
     defineSorted(true);

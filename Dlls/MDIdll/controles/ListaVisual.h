@@ -22,17 +22,43 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QListView;
 class QTreeView;
 class QAbstractItemView;
 class QStackedLayout;
-class QStandardItem;
 
 namespace zub::controles {
 
 class ModeloLista;
+
+// Rows whose texts and tags another part of the program keeps, made when the list asks for
+// them: a list of thousands of rows shows a few dozen.
+class FonteLinhas {
+public:
+    virtual ~FonteLinhas() = default;
+    virtual int conta() const = 0;
+    virtual int colunas() const = 0;
+    // The text of 0-based column `coluna` of row `linha`; empty past the last column.
+    virtual QString texto(int linha, int coluna) const = 0;
+    virtual QString tag(int linha) const = 0;
+};
+
+// A row to append with adicionaItens: its key (empty: none), its tag (`prefixoTag` followed
+// by `tag`; rows that share the leading part share its text), its large and small pictures
+// and the texts of its cells (the row's text, then its sub-items). With `origem` set, the texts
+// and `tag` are that row of the batch's source instead.
+struct ItemNovo {
+    QString chave;
+    QString prefixoTag;
+    QString tag;
+    int icone = 0;
+    int iconePequeno = 0;
+    QList<QString> textos;
+    int origem = -1;
+};
 
 class ListaVisual : public QWidget {
     Q_OBJECT
@@ -81,6 +107,11 @@ public:
     // Rows.
     int contaItens() const;
     int adicionaItem(std::optional<int> indice, const QString& chave, const QString& texto);
+    // Appends the rows at the end in one step; the position of the first. All of them are
+    // checked first (35602 for a key already in the list or repeated among them, 380 for a
+    // picture the image lists do not have or for more texts than columns, 35600 for a row the
+    // source does not have): a refused batch adds nothing.
+    int adicionaItens(QList<ItemNovo> itens, std::shared_ptr<const FonteLinhas> fonte = {});
     void removeItem(int indice);
     void limpa();
     int indiceItem(const QString& chave) const; // 35601
@@ -130,12 +161,27 @@ protected:
 
 private:
     friend class ModeloLista;
-    QStandardItem* linha(int indice) const;
-    QStandardItem* celula(int indice, int coluna, bool cria);
+
+    // The 0-based row of 1-based index i; 35600 outside.
+    int linha(int i) const;
+    void confereIcone(int figura, bool pequeno) const;
+    void defineTextoCelula(int r, int coluna, const QString& t);
     void confereColuna(int i) const;
     void configuraVistas();
     void aplicaLarguras();
-    QString chaveNormalizada(const QString& c) const { return c.toCaseFolded(); }
+    // A row key as the index compares it: without regard to case. Keys are short; a plain
+    // multiplicative hash of them costs a fraction of Qt's string hash.
+    struct ChaveDobrada {
+        QString texto;
+        friend bool operator==(const ChaveDobrada& a, const ChaveDobrada& b) { return a.texto == b.texto; }
+        friend size_t qHash(const ChaveDobrada& c, size_t semente) noexcept {
+            size_t h = semente ^ 0xcbf29ce484222325ULL;
+            for (QChar ch : c.texto)
+                h = (h ^ ch.unicode()) * 0x100000001b3ULL;
+            return h;
+        }
+    };
+    static ChaveDobrada chaveNormalizada(const QString& c) { return ChaveDobrada{c.toCaseFolded()}; }
 
     ModeloLista* m_modelo;
     QListView* m_lista;
@@ -155,8 +201,7 @@ private:
     QList<Coluna> m_colunas;
     quint64 m_proximaColuna = 1;
 
-    QHash<quint64, QStandardItem*> m_linhas;
-    QHash<QString, quint64> m_chaves;
+    QHash<ChaveDobrada, quint64> m_chaves;
     quint64 m_proximaLinha = 1;
 
     int m_view = 0;

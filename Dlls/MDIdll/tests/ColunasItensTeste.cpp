@@ -285,6 +285,86 @@ TEST_F(ColunasItensTeste, AdicionaVariasLinhas) {
     EXPECT_EQ(janela->lista->contaItens(), 4);
 }
 
+// Rows kept elsewhere: two columns, "r.c", tag "t" + r.
+struct FonteDuasColunas : controles::FonteLinhas {
+    int conta() const override { return 2; }
+    int colunas() const override { return 2; }
+    QString texto(int linha, int coluna) const override {
+        return coluna < 2 ? QStringLiteral("%1.%2").arg(linha).arg(coluna) : QString();
+    }
+    QString tag(int linha) const override { return QStringLiteral("t%1").arg(linha); }
+};
+
+TEST_F(ColunasItensTeste, LoteDeItensFicaComoUmItemDeCadaVez) {
+    for (const char* c : {"Ano", "Mês", "Número"})
+        pasta->Colunas()->Add(std::nullopt, std::nullopt, QString::fromUtf8(c), 8, 10);
+    // The same rows, one by one and in one batch (own texts, and a source's), side by side.
+    const QList<ItemLote> lote = {
+        {QStringLiteral("*1"),
+         QStringLiteral("p2026€3€"),
+         QStringLiteral("Enviado"),
+         {QStringLiteral("2026"), QStringLiteral("03"), QStringLiteral("001")}},
+        {QStringLiteral("*2"), QString(), QStringLiteral("AEnviar"), {QStringLiteral("2025")}}};
+    for (const ItemLote& l : lote) {
+        clsItem it = pasta->Itens()->Add(std::nullopt, std::nullopt, std::nullopt, l.Categoria);
+        it.defineTag(l.Tag);
+        it.defineKey(l.Key + QStringLiteral("a"));
+        for (int c = 0; c < l.Textos.size(); ++c)
+            it.defineColText(c + 1, l.Textos[c]);
+    }
+    QList<ItemLote> copia = lote;
+    for (ItemLote& l : copia)
+        l.Key += QStringLiteral("b");
+    pasta->Itens()->AddVarios(copia);
+    ItemLote daFonte{QStringLiteral("*1c"), QString(), QStringLiteral("Enviado"), {}, 1};
+    pasta->Itens()->AddVarios({daFonte}, std::make_shared<FonteDuasColunas>());
+    ASSERT_EQ(janela->lista->contaItens(), 5);
+    EXPECT_EQ(janela->total->text(), QStringLiteral("5 Consultas Médicas encontradas."));
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        clsItem um = pasta->Itens()->Item(r);
+        clsItem lote = pasta->Itens()->Item(r + 2);
+        EXPECT_EQ(janela->lista->tagItem(r + 2), janela->lista->tagItem(r));
+        EXPECT_EQ(lote.Tag(), um.Tag());
+        EXPECT_EQ(lote.Categoria(), um.Categoria());
+        EXPECT_EQ(lote.Key(), um.Key().chopped(1) + QStringLiteral("b"));
+        EXPECT_EQ(janela->lista->iconeItem(r + 2), janela->lista->iconeItem(r));
+        EXPECT_EQ(janela->lista->iconePequenoItem(r + 2), janela->lista->iconePequenoItem(r));
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(lote.ColText(c), um.ColText(c));
+    }
+    clsItem fonte = pasta->Itens()->Item(QStringLiteral("*1c"));
+    EXPECT_EQ(fonte.Tag(), QStringLiteral("t1"));
+    EXPECT_EQ(fonte.Categoria().toString(), QStringLiteral("Enviado"));
+    EXPECT_EQ(fonte.ColText(2), QStringLiteral("1.1"));
+    EXPECT_EQ(fonte.ColText(3), QString());
+    // Changing the category keeps the source's tag after it.
+    fonte.defineCategoria(QStringLiteral("AEnviar"));
+    EXPECT_EQ(fonte.Tag(), QStringLiteral("t1"));
+    EXPECT_EQ(fonte.Categoria().toString(), QStringLiteral("AEnviar"));
+}
+
+TEST_F(ColunasItensTeste, LoteComCategoriaDesconhecidaNaoDeixaNada) {
+    pasta->Itens()->Add(std::nullopt, QStringLiteral("*1"), QStringLiteral("x"), QStringLiteral("Enviado"));
+    const QString antes = janela->total->text();
+    EXPECT_NE(erro([&] {
+                  pasta->Itens()->AddVarios(
+                      {{QStringLiteral("*2"), QString(), QStringLiteral("Enviado"), {}},
+                       {QStringLiteral("*3"), QString(), QStringLiteral("Nenhuma"), {}}});
+              }),
+              0);
+    EXPECT_EQ(erro([&] {
+                  pasta->Itens()->AddVarios(
+                      {{QStringLiteral("*2"), QString(), QStringLiteral("Enviado"), {}},
+                       {QStringLiteral("*1"), QString(), QStringLiteral("Enviado"), {}}});
+              }),
+              35602);
+    EXPECT_EQ(janela->lista->contaItens(), 1);
+    EXPECT_EQ(janela->total->text(), antes);
+    pasta->Itens()->AddVarios({{QStringLiteral("*2"), QString(), QStringLiteral("Enviado"), {}}});
+    EXPECT_EQ(janela->lista->contaItens(), 2);
+}
+
 TEST_F(ColunasItensTeste, AdicionarComCategoriaDesconhecidaNaoDeixaLinha) {
     EXPECT_NE(erro([&] {
                   pasta->Itens()->Add(std::nullopt, QStringLiteral("*1"), QStringLiteral("x"),

@@ -4,6 +4,7 @@
 
 #include "Dlls/MDIdll/controles/RotinasSorvane.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QSignalSpy>
@@ -13,8 +14,34 @@
 namespace zub::teste {
 namespace {
 
+using controles::FonteLinhas;
+using controles::ItemNovo;
 using controles::ListaImagens;
 using controles::ListaVisual;
+
+// Rows kept elsewhere: row r's text of column c is "r.c", its tag "t" + r; counts what it is
+// asked for.
+struct FonteContada : FonteLinhas {
+    explicit FonteContada(int linhas, int colunas = 2) : linhas(linhas), nColunas(colunas) {}
+    int conta() const override { return linhas; }
+    int colunas() const override { return nColunas; }
+    QString texto(int linha, int coluna) const override {
+        ++pedidos;
+        return coluna < nColunas ? QStringLiteral("%1.%2").arg(linha).arg(coluna) : QString();
+    }
+    QString tag(int linha) const override { return QStringLiteral("t%1").arg(linha); }
+    int linhas;
+    int nColunas;
+    mutable int pedidos = 0;
+};
+
+ItemNovo Novo(const QString& chave, const QList<QString>& textos = {}, int origem = -1) {
+    ItemNovo n;
+    n.chave = chave;
+    n.textos = textos;
+    n.origem = origem;
+    return n;
+}
 
 class ListaVisualTeste : public AmbienteTeste {
 protected:
@@ -220,6 +247,122 @@ TEST_F(ListaVisualTeste, EventosDoMouseEDoTeclado) {
                       QPoint(v->header()->sectionViewportPosition(1) + 5, 5));
     ASSERT_EQ(colunas.count(), 1);
     EXPECT_EQ(colunas.at(0).at(0).toInt(), 2);
+}
+
+TEST_F(ListaVisualTeste, LoteDeLinhasEntraInteiroNoFim) {
+    lista->adicionaItem(std::nullopt, QStringLiteral("*1"), QStringLiteral("um"));
+    ItemNovo dois = Novo(QStringLiteral("*2"), {QStringLiteral("dois"), QStringLiteral("sub")});
+    dois.prefixoTag = QStringLiteral("S  ");
+    dois.tag = QStringLiteral("7");
+    EXPECT_EQ(
+        lista->adicionaItens({dois, Novo(QString(), {QStringLiteral("três")}), Novo(QStringLiteral("*4"))}),
+        2);
+    EXPECT_EQ(textos(), (QStringList{"um", "dois", "três", ""}));
+    EXPECT_EQ(lista->subItem(2, 1), QStringLiteral("sub"));
+    EXPECT_EQ(lista->subItem(3, 1), QString());
+    EXPECT_EQ(lista->tagItem(2), QStringLiteral("S  7"));
+    EXPECT_EQ(lista->indiceItem(QStringLiteral("*4")), 4);
+    // A new tag replaces the whole of it, the shared part too.
+    lista->defineTagItem(2, QStringLiteral("x"));
+    EXPECT_EQ(lista->tagItem(2), QStringLiteral("x"));
+    // Rows added one by one after a batch keep their places and identities.
+    const quint64 id = lista->idItem(4);
+    lista->adicionaItem(1, QStringLiteral("*0"), QStringLiteral("zero"));
+    EXPECT_EQ(lista->indiceItemDoId(id), 5);
+    EXPECT_EQ(lista->indiceItem(QStringLiteral("*2")), 3);
+}
+
+TEST_F(ListaVisualTeste, LoteRecusadoNaoDeixaNada) {
+    struct Caso {
+        const char* nome;
+        QList<ItemNovo> itens;
+        int origemFonte; // rows of the source; 0: none given
+        int erro;
+    };
+    ItemNovo semFigura = Novo(QStringLiteral("*8"));
+    semFigura.icone = 1;
+    const Caso casos[] = {
+        {"chave repetida no lote",
+         {Novo(QStringLiteral("*5")), Novo(QStringLiteral("*6")), Novo(QStringLiteral("*5"))},
+         0,
+         35602},
+        {"chave já na lista, noutra caixa",
+         {Novo(QStringLiteral("*5")), Novo(QStringLiteral("*A"))},
+         0,
+         35602},
+        {"figura que não existe", {Novo(QStringLiteral("*5")), semFigura}, 0, 380},
+        {"textos além das colunas", {Novo(QStringLiteral("*5"), {"a", "b", "c"})}, 0, 380},
+        {"linha que a fonte não tem",
+         {Novo(QStringLiteral("*5"), {}, 0), Novo(QStringLiteral("*6"), {}, 2)},
+         2,
+         35600},
+        {"linha de fonte sem fonte", {Novo(QStringLiteral("*5"), {}, 0)}, 0, 35600},
+    };
+    lista->adicionaItem(std::nullopt, QStringLiteral("*a"), QStringLiteral("a"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto fonte = c.origemFonte > 0 ? std::make_shared<FonteContada>(c.origemFonte) : nullptr;
+        EXPECT_EQ(erro([&] { lista->adicionaItens(c.itens, fonte); }), c.erro);
+        EXPECT_EQ(lista->contaItens(), 1);
+        // The keys of a refused batch are free again.
+        EXPECT_EQ(erro([&] { lista->indiceItem(QStringLiteral("*5")); }), 35601);
+        EXPECT_EQ(lista->indiceItem(QStringLiteral("*A")), 1);
+    }
+    lista->adicionaItens({Novo(QStringLiteral("*5")), Novo(QStringLiteral("*6"))});
+    EXPECT_EQ(lista->indiceItem(QStringLiteral("*6")), 3);
+}
+
+TEST_F(ListaVisualTeste, LinhasDeUmaFonteFeitasQuandoMostradas) {
+    // A shown list of 20,000 rows asks its source for the rows it draws, not for every row.
+    auto fonte = std::make_shared<FonteContada>(20000);
+    QList<ItemNovo> itens;
+    for (int r = 0; r < fonte->conta(); ++r)
+        itens.append(Novo(QStringLiteral("*%1").arg(r), {}, r));
+    lista->defineView(3);
+    lista->show();
+    lista->adicionaItens(itens, fonte);
+    QApplication::processEvents();
+    EXPECT_EQ(lista->contaItens(), 20000);
+    EXPECT_GT(fonte->pedidos, 0);
+    EXPECT_LT(fonte->pedidos, 2000);
+    EXPECT_EQ(lista->textoItem(20000), QStringLiteral("19999.0"));
+    EXPECT_EQ(lista->subItem(3, 1), QStringLiteral("2.1"));
+    EXPECT_EQ(lista->tagItem(3), QStringLiteral("t2"));
+    EXPECT_EQ(lista->indiceItem(QStringLiteral("*19999")), 20000);
+}
+
+TEST_F(ListaVisualTeste, LinhaDeUmaFonteAlteradaGuardaOsSeusTextos) {
+    auto fonte = std::make_shared<FonteContada>(3);
+    lista->adicionaItens({Novo(QStringLiteral("*0"), {}, 0), Novo(QStringLiteral("*1"), {}, 1),
+                          Novo(QStringLiteral("*2"), {}, 2)},
+                         fonte);
+    lista->defineSubItem(2, 1, QStringLiteral("novo"));
+    lista->defineTagItem(3, QStringLiteral("outra"));
+    const int antes = fonte->pedidos;
+    EXPECT_EQ(lista->textoItem(2), QStringLiteral("1.0"));
+    EXPECT_EQ(lista->subItem(2, 1), QStringLiteral("novo"));
+    EXPECT_EQ(lista->tagItem(3), QStringLiteral("outra"));
+    EXPECT_EQ(lista->textoItem(3), QStringLiteral("2.0"));
+    // Rows 2 and 3 keep their own texts now; row 1 still asks.
+    EXPECT_EQ(fonte->pedidos, antes);
+    EXPECT_EQ(lista->subItem(1, 1), QStringLiteral("0.1"));
+    EXPECT_EQ(fonte->pedidos, antes + 1);
+    // Sorting descending by the sub-items, the selection following its row.
+    lista->defineSelecionado(1, true);
+    controles::RotinasSorvane().ClassificaColuna(lista.get(), 1, 8, 1);
+    EXPECT_EQ(textos(), (QStringList{"1.0", "2.0", "0.0"}));
+    EXPECT_EQ(lista->itemSelecionado(), 3);
+    EXPECT_TRUE(lista->selecionado(3));
+    // A column removed shifts the sub-items of every row alike.
+    lista->removeColuna(2);
+    EXPECT_EQ(lista->textoItem(3), QStringLiteral("0.0"));
+    lista->adicionaColuna(std::nullopt, QStringLiteral("c"), QStringLiteral("C"));
+    EXPECT_EQ(lista->subItem(3, 1), QString());
+    // Emptying the list lets the source go, also after its rows went one by one.
+    while (lista->contaItens() > 0)
+        lista->removeItem(1);
+    lista->limpa();
+    EXPECT_EQ(fonte.use_count(), 1);
 }
 
 TEST_F(ListaVisualTeste, ListaDeImagensComChaves) {

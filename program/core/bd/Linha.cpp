@@ -57,7 +57,9 @@ QString ComoTexto(const detalhe::Campo& f) {
     }
 }
 
-double ComoReal(const detalhe::Campo& f, const QString& nome) {
+// The column's name is made only for an error: reading a folder of thousands of rows would
+// otherwise make one for every value read.
+double ComoReal(const detalhe::Campo& f, const Coluna& nome) {
     switch (f.tipo) {
     case Valor::Tipo::Inteiro:
         return double(f.i);
@@ -68,13 +70,13 @@ double ComoReal(const detalhe::Campo& f, const QString& nome) {
         const double d = f.s.trimmed().toDouble(&ok);
         if (!ok)
             throw Erro(erros::TipoIncompativel,
-                       TextoErroPadrao(erros::TipoIncompativel) + QStringLiteral(": ") + nome);
+                       TextoErroPadrao(erros::TipoIncompativel) + QStringLiteral(": ") + NomeDe(nome));
         return d;
     }
     }
 }
 
-qint64 ComoInteiro(const detalhe::Campo& f, const QString& nome) {
+qint64 ComoInteiro(const detalhe::Campo& f, const Coluna& nome) {
     if (f.tipo == Valor::Tipo::Inteiro)
         return f.i;
     if (f.tipo == Valor::Tipo::Texto) {
@@ -85,7 +87,7 @@ qint64 ComoInteiro(const detalhe::Campo& f, const QString& nome) {
     }
     const double d = ComoReal(f, nome);
     if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-        throw Erro(erros::Estouro, QStringLiteral("Estouro: ") + nome);
+        throw Erro(erros::Estouro, QStringLiteral("Estouro: ") + NomeDe(nome));
     return std::llround(d);
 }
 } // namespace
@@ -117,24 +119,24 @@ qint64 Linha::inteiro(const Coluna& c) const {
     const auto f = campo(c);
     if (f.tipo == Valor::Tipo::Nulo)
         LancaNulo(NomeDe(c));
-    return ComoInteiro(f, NomeDe(c));
+    return ComoInteiro(f, c);
 }
 
 qint64 Linha::inteiro(const Coluna& c, qint64 seNulo) const {
     const auto f = campo(c);
-    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoInteiro(f, NomeDe(c));
+    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoInteiro(f, c);
 }
 
 double Linha::real(const Coluna& c) const {
     const auto f = campo(c);
     if (f.tipo == Valor::Tipo::Nulo)
         LancaNulo(NomeDe(c));
-    return ComoReal(f, NomeDe(c));
+    return ComoReal(f, c);
 }
 
 double Linha::real(const Coluna& c, double seNulo) const {
     const auto f = campo(c);
-    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, NomeDe(c));
+    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, c);
 }
 
 bool Linha::booleano(const Coluna& c) const {
@@ -143,7 +145,7 @@ bool Linha::booleano(const Coluna& c) const {
 
 bool Linha::booleano(const Coluna& c, bool seNulo) const {
     const auto f = campo(c);
-    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, NomeDe(c)) != 0;
+    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, c) != 0;
 }
 
 QDate Linha::data(const Coluna& c) const {
@@ -174,6 +176,25 @@ QVariant Linha::valor(const Coluna& c) const {
         return QVariant(f.s);
     }
     return {};
+}
+
+QString Linha::textoDe(const QVariant& v) {
+    detalhe::Campo f;
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::LongLong:
+        f.tipo = Valor::Tipo::Inteiro;
+        f.i = v.toLongLong();
+        break;
+    case QMetaType::Double:
+        f.tipo = Valor::Tipo::Real;
+        f.d = v.toDouble();
+        break;
+    default:
+        return v.toString();
+    }
+    return ComoTexto(f);
 }
 
 int Linha::colunas() const {

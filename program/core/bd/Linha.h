@@ -44,6 +44,9 @@ public:
     QDateTime dataHora(const Coluna& c) const;
     // Null as an invalid QVariant; integers as qlonglong, reals as double, texts as QString.
     QVariant valor(const Coluna& c) const;
+    // The text that texto(c, QString()) gives for the value that valor(c) gave: a value kept
+    // as read and shown later costs its text only when shown.
+    static QString textoDe(const QVariant& v);
 
     int colunas() const;
     QString nomeColuna(int i) const;

@@ -73,6 +73,15 @@ void AlargaColunas(controles::ListaVisual* lista) {
     }
 }
 
+// A folder's rows as the list window shows them.
+struct FonteLinhasPasta : controles::FonteLinhas {
+    LinhasPasta linhas;
+    int conta() const override { return linhas.conta(); }
+    int colunas() const override { return linhas.colunas(); }
+    QString texto(int linha, int coluna) const override { return linhas.texto(linha, coluna); }
+    QString tag(int linha) const override { return linhas.tag(linha); }
+};
+
 } // namespace
 
 QString TextoNaoListadas(int n, const QString& plural) {
@@ -201,8 +210,6 @@ bool frmMDI::MontaPasta(const QString& nomePasta) {
         return false;
     if (!p->Inicializada())
         return false;
-    const DefPasta* d = AchaDefPasta(nomePasta);
-    const bool nota = d && d->nota;
 
     Ampulheta(true);
     int naoListadas = 0;
@@ -226,27 +233,22 @@ bool frmMDI::MontaPasta(const QString& nomePasta) {
 
     if (!passo([&] { p->Itens()->Clear(); }))
         return fim(false);
-    QList<ItemPasta> itens;
-    if (!passo([&] { itens = LeItensPasta(nomePasta, naoListadas); }))
+    auto linhas = std::make_shared<FonteLinhasPasta>();
+    if (!passo([&] { linhas->linhas = LeLinhasPasta(nomePasta, naoListadas); }))
         return fim(false);
-    // A note folder writes its count text once, with the last item.
-    if (nota && !itens.isEmpty())
-        p->defineMostraTotalItens(false);
-    std::shared_ptr<clsItens> lista = p->Itens();
-    for (qsizetype i = 0; i < itens.size(); ++i) {
-        const ItemPasta& it = itens[i];
-        if (nota && i == itens.size() - 1)
-            p->defineMostraTotalItens(true);
-        const bool ok = passo([&] {
-            clsItem item = lista->Add(std::nullopt, std::nullopt, std::nullopt, it.categoria);
-            item.defineTag(it.tag);
-            item.defineKey(it.chave);
-            for (qsizetype c = 0; c < it.textos.size(); ++c)
-                item.defineColText(int(c) + 1, it.textos[c]);
-        });
-        if (!ok)
-            return fim(false);
+    // The rows go into the list in one step, their texts made when the list shows them; the
+    // count text is written once, at the end.
+    QList<ItemLote> lote;
+    lote.reserve(linhas->conta());
+    for (int i = 0; i < linhas->conta(); ++i) {
+        ItemLote it;
+        it.Key = linhas->linhas.chave(i);
+        it.Categoria = linhas->linhas.categoria(i);
+        it.Origem = i;
+        lote.append(std::move(it));
     }
+    if (!passo([&] { p->Itens()->AddVarios(lote, linhas); }))
+        return fim(false);
     return fim(true);
 }
 

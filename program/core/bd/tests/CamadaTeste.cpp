@@ -89,6 +89,27 @@ TEST_F(Camada, NuloPedeUmPadraoOuDaErro94) {
     EXPECT_EQ(erroDe([&] { c.proxima(); }), 3021);
 }
 
+TEST_F(Camada, ValorGuardadoViraOMesmoTextoQueALeitura) {
+    // A value kept as read and made into text later reads as the text read at once.
+    Consulta c =
+        bdPrestador.consulta("SELECT NULL, 42, -7, 1234567890123.0, 0.1, 2.5e20, 'Ação', '00123', x'41'");
+    ASSERT_FALSE(c.fim());
+    for (int i = 0; i < c.colunas(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Linha::textoDe(c.valor(i)), c.texto(i, QString()));
+    }
+    EXPECT_EQ(Linha::textoDe(c.valor(3)), "1234567890123");
+    EXPECT_TRUE(Linha::textoDe(c.valor(0)).isNull());
+    // A reading that fails names its column.
+    try {
+        c.inteiro(6);
+        ADD_FAILURE() << "um texto lido como número";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), 13);
+        EXPECT_TRUE(e.descricao().endsWith(": 6")) << e.descricao().toStdString();
+    }
+}
+
 TEST_F(Camada, PercorreLinhasEInstantaneoDeixaMudarAMesmaTabela) {
     for (int i = 1; i <= 5; ++i)
         bdPrestador.executa("INSERT INTO NotaDes (Tmp, TR, Lote, Numero) VALUES (0, 25, ?, ?)", {i, i * 10});
