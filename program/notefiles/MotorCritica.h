@@ -28,11 +28,13 @@ class Progresso;
 
 // One finding rule of a record: the text of its row and the test over the cut record and the
 // kind's running state `E` (true: the record fails). A text made from the record (`compoe`)
-// replaces `texto`. A table's rows run in their order, which is the order of the rows written.
+// replaces `texto`; a text with a %1 takes the part of the record `valor` gives ("Matrícula %1
+// inválida."). A table's rows run in their order, which is the order of the rows written.
 template <class E> struct Regra {
     QString texto;
     bool (*falha)(const E&) = nullptr;
     QString (*compoe)(const E&) = nullptr;
+    QString (*valor)(const E&) = nullptr;
 };
 
 // Runs a rule table over `e`, each failing rule giving its row to `f`; true when one failed.
@@ -40,7 +42,7 @@ template <class E> bool AplicaRegras(std::span<const Regra<E>> regras, const E& 
     bool houve = false;
     for (const Regra<E>& r : regras)
         if (r.falha(e)) {
-            f.falha(r.compoe ? r.compoe(e) : r.texto);
+            f.falha(r.compoe ? r.compoe(e) : r.valor ? r.texto.arg(r.valor(e)) : r.texto);
             houve = true;
         }
     return houve;
@@ -63,7 +65,7 @@ struct Recusa {
     // Also closes the generation window.
     bool fecharJanela = false;
     // A message box shown after the refusal (empty: none).
-    QString aviso;
+    QString aviso = {};
 };
 
 // A header check of a kind's table: the refusal when `falha` holds.
