@@ -12,11 +12,13 @@ using namespace zub::teste;
 namespace AchadosConsultaTeste {
 
 // A consultation file of one note 001 of the given month and two-digit year with one line of
-// the given sequence and day, its records filled by field from the record layouts.
+// the given sequence, day, beneficiary number (a valid one when empty) and name, its records
+// filled by field from the record layouts.
 struct Arquivo {
-    QByteArray mes = "11", ano = "26", seq = "01", dia = "05";
+    QByteArray mes = "11", ano = "26", seq = "01", dia = "05", mat = {}, nome = "ANA";
     QByteArray operator()() const {
-        const QByteArray matricula = MatriculaValida(QStringLiteral("000000012345")).toLatin1();
+        const QByteArray matricula =
+            mat.isEmpty() ? MatriculaValida(QStringLiteral("000000012345")).toLatin1() : mat;
         namespace Cab = smh::Cabecalho;
         namespace Des = smh::Designativo025;
         namespace Lan = smh::Lancamento025;
@@ -40,7 +42,7 @@ struct Arquivo {
                          {Des::Numero, "001"}},
                         comprimento),
             RegistroSMH(
-                {{Lan::Sequencia, seq}, {Lan::Matricula, matricula}, {Lan::Dia, dia}, {Lan::Nome, "ANA"}},
+                {{Lan::Sequencia, seq}, {Lan::Matricula, matricula}, {Lan::Dia, dia}, {Lan::Nome, nome}},
                 comprimento),
         };
         QByteArray b;
@@ -90,6 +92,35 @@ TEST_F(AchadosConsulta, LimitesDasRegras) {
             EXPECT_EQ(disco.modo(), c.rows == limpo ? 1 : 2);
         }
     }
+}
+
+// Every rule of a line failing at once: the rows come in the order of the table.
+TEST_F(AchadosConsulta, TodasAsRegrasDaLinhaNaOrdem) {
+    const QByteArray boa = MatriculaValida(QStringLiteral("000000012345")).toLatin1();
+    const QByteArray ruim = boa.left(12) + QByteArray::number((boa.right(1).toInt() + 1) % 10);
+    grava(caminhoArquivoSMH, Arquivo{.ano = "24", .seq = "31", .mat = ruim, .nome = ""}());
+    critica(caminhoArquivoSMH, true);
+    EXPECT_EQ(
+        ocorrencias(),
+        (QList<QStringList>{{"1", "", "1", "Referência inválida."},
+                            {"1", "", "1", "Matrícula " + QString::number(ruim.toLongLong()) + " inválida."},
+                            {"1", "", "1", "dtData 05/11/2024 do período muito antiga."},
+                            {"1", "", "1", "Nome " + QString(63, QLatin1Char(' ')) + " inválido."}}));
+}
+
+// A header that fails both refusals ends by the first: the system, not the provider type.
+TEST_F(AchadosConsulta, CabecalhoComDuasFalhasRecusaPelaPrimeira) {
+    QByteArray b = Arquivo{}();
+    b.replace(26, 2, "99"); // a provider type the document does not take
+    grava(caminhoArquivoSMH, b);
+    critica(caminhoArquivoSMH, true);
+    EXPECT_EQ(ultimaCritica.modo, 3);
+    EXPECT_EQ(ultimaCritica.mensagem, QStringLiteral("O tipo do prestador não é compatível com Documento."));
+    b.replace(0, 3, "XYZ");
+    grava(caminhoArquivoSMH, b);
+    critica(caminhoArquivoSMH, true);
+    EXPECT_EQ(ultimaCritica.modo, 3);
+    EXPECT_EQ(ultimaCritica.mensagem, QStringLiteral("Cabeçalho do arquivo não é válido."));
 }
 
 } // namespace AchadosConsultaTeste
