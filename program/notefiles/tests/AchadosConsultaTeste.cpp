@@ -1,5 +1,6 @@
 // The consultation critique at the edges of its rules: a designativo whose month is not a month
-// gets its row, and the date of its first line then stops the critique in the error window;
+// gets its row (after the document's, when that differs too), and the date of its first line
+// then stops the critique in the error window;
 // the highest sequence of a line; a consultation date exactly as old as the validity allows
 // (one year before today, 12/12/2026) beside one a day older.
 #include "plataforma/Texto.h"
@@ -15,7 +16,8 @@ namespace AchadosConsultaTeste {
 // the given sequence, day, beneficiary number (a valid one when empty) and name, its records
 // filled by field from the record layouts.
 struct Arquivo {
-    QByteArray mes = "11", ano = "26", seq = "01", dia = "05", mat = {}, nome = "ANA";
+    QByteArray mes = "11", ano = "26", seq = "01", dia = "05", mat = {}, nome = "ANA",
+               cgcNota = "11222333000181";
     QByteArray operator()() const {
         const QByteArray matricula =
             mat.isEmpty() ? MatriculaValida(QStringLiteral("000000012345")).toLatin1() : mat;
@@ -35,7 +37,7 @@ struct Arquivo {
             RegistroSMH({{Des::Zeros, "00"},
                          {Des::TR, "25"},
                          {Des::QuantLanc, "01"},
-                         {Des::CgcCpf, "11222333000181"},
+                         {Des::CgcCpf, cgcNota},
                          {Des::TipoPrest, "02"},
                          {Des::Mes, mes},
                          {Des::Ano, ano},
@@ -66,6 +68,10 @@ TEST_F(AchadosConsulta, LimitesDasRegras) {
         {"dezembro", {.mes = "12"}, limpo, false},
         {"mês 00", {.mes = "00"}, {{"1", "", "", "Período inválido."}}, true},
         {"mês 13", {.mes = "13"}, {{"1", "", "", "Período inválido."}}, true},
+        {"mês 13 e outro documento",
+         {.mes = "13", .cgcNota = "11222333000100"},
+         {{"1", "", "", "CPF/CGC difere do cabeçalho."}, {"1", "", "", "Período inválido."}},
+         true},
         {"sequência 30", {.seq = "30"}, limpo, false},
         {"sequência 31", {.seq = "31"}, {{"1", "", "1", "Referência inválida."}}, false},
         {"um ano antes de hoje", {.mes = "12", .ano = "25", .dia = "12"}, limpo, false},
