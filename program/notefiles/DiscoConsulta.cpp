@@ -214,6 +214,7 @@ public:
             m_estado.anoNota =
                 int(InteiroEstrito(CompletaAno(QString::fromLatin1(Corta(des, Des025::Ano))).toLatin1()));
             m_disco.NumeroNota = DeCp1252(Corta(des, Des025::Numero));
+            m_numeroLido = false;
         });
         // A designativo on the last line ends the file (its note is not counted).
         m_primeiraPendente = true;
@@ -277,7 +278,14 @@ public:
     }
 
 private:
-    qint64 numeroNota() const { return qint64(std::trunc(Val(m_disco.NumeroNota))); }
+    // The value of the note's number, worked out once per designativo.
+    qint64 numeroNota() {
+        if (!m_numeroLido) {
+            m_numero = qint64(std::trunc(Val(m_disco.NumeroNota)));
+            m_numeroLido = true;
+        }
+        return m_numero;
+    }
 
     // A row of the note, closing the pending run first.
     void gera1(MotorCritica& m, const QString& msg) {
@@ -370,6 +378,8 @@ private:
     bool m_primeiraNota = true;
     bool m_primeiraPendente = false;
     bool m_erroRegistro = false;
+    qint64 m_numero = 0;
+    bool m_numeroLido = false;
 };
 
 } // namespace

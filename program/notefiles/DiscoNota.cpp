@@ -417,22 +417,29 @@ bool NumeroNaoNulo(QByteArrayView campo) {
 }
 
 bool CodigoMod11(QByteArrayView campo) {
-    bool digitos = !campo.isEmpty() && campo.size() <= 14;
-    for (qsizetype i = 0; digitos && i < campo.size(); ++i)
-        digitos = campo.at(i) >= '0' && campo.at(i) <= '9';
-    if (!digitos)
-        return ConfereDigitoMod11(QString::fromLatin1(campo.data(), campo.size()), true);
+    const qsizetype n = campo.size();
+    const auto geral = [&] { return ConfereDigitoMod11(QString::fromLatin1(campo.data(), n), true); };
+    if (n == 0 || n > 14)
+        return geral();
     // The number written with 14 digits: weights 6543298765432 over the first 13, the zeros in
-    // front adding nothing.
-    static const int pesos[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    const qsizetype zeros = 14 - campo.size();
+    // front adding nothing. The digits are checked and summed in one pass.
+    static constexpr int pesos[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    const char* c = campo.data();
+    const int* peso = pesos + (14 - n);
     int soma = 0;
-    for (qsizetype j = 0; j + 1 < campo.size(); ++j)
-        soma += (campo.at(j) - '0') * pesos[zeros + j];
+    bool ruim = false;
+    for (qsizetype j = 0; j + 1 < n; ++j) {
+        const unsigned d = unsigned(c[j] - '0');
+        ruim |= d > 9;
+        soma += int(d) * peso[j];
+    }
+    const unsigned ultimo = unsigned(c[n - 1] - '0');
+    if (ruim || ultimo > 9)
+        return geral();
     if (soma == 0)
         return false;
     const int r = soma % 11;
-    return campo.back() - '0' == (r < 2 ? 0 : 11 - r);
+    return int(ultimo) == (r < 2 ? 0 : 11 - r);
 }
 
 void CortaPeriodo(QByteArrayView campo, DesignativoLido& d) {
