@@ -1,9 +1,8 @@
 // What the three note kinds' jobs share: the generation window's choices (the notes of the
 // list, the month, the year, the file name), the writer that turns the marked notes into a
 // billing file (counting query, the two refusals, the header, the designativo and lines of
-// each note, progress and cancel), and the critique of the complementary-care and
-// emergency-care files (header, note loop, line loop, runs of clean notes, outcome), of which
-// each kind gives its own fields and checks.
+// each note, progress and cancel), and the complementary-care and emergency-care kinds of the
+// critique engine (MotorCritica.h), of which each gives its own fields and rule tables.
 #pragma once
 
 #include "program/core/LayoutSMH.h"
