@@ -114,6 +114,9 @@ struct ProtocoloCritica {
     bool apagaComAchados = true;
     // Cancel is looked at once more when the progress reaches its end.
     bool cancelaNoFim = false;
+    // The end-of-file rows (the counts against the header) are written before the progress
+    // reaches its end (so a Cancel there keeps them); else after.
+    bool contagensAntesDoFimDoProgresso = false;
     // The database's open queries are closed when the run stops early.
     bool fechaConsultasAoParar = true;
     // A failing step puts the line under examination into the error context (the field label

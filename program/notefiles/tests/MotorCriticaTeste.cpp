@@ -243,5 +243,27 @@ TEST_F(MotorCriticaTeste, CancelarParaSemResultadoNemMarcador) {
     EXPECT_FALSE(marcador());
 }
 
+// Cancel looked at when the progress reaches its end: the file's count rows are kept when the
+// kind writes them before that point, and missing when after.
+TEST_F(MotorCriticaTeste, CancelarNoFimDoProgressoDepoisOuAntesDasContagens) {
+    for (const bool antes : {false, true}) {
+        SCOPED_TRACE(antes);
+        gravaLinhas({Cabecalho(2), "D000011", "L005"});
+        VistaCancela vista;
+        vista.n = 4; // the header, the designativo, its line, the end of the progress
+        progresso().defineVista(&vista);
+        EspecieTeste k;
+        k.prot.cancelaNoFim = true;
+        k.prot.contagensAntesDoFimDoProgresso = antes;
+        const ResultadoCritica r = roda(k, false);
+        progresso().defineVista(nullptr);
+        EXPECT_TRUE(r.cancelado);
+        const QList<QStringList> esperadas =
+            antes ? QList<QStringList>{{"", "", "", "Itens diferem do cabeçalho."}} : QList<QStringList>{};
+        EXPECT_EQ(ocorrencias(), esperadas);
+        EXPECT_FALSE(marcador());
+    }
+}
+
 } // namespace
 } // namespace zub::teste
