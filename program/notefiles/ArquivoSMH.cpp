@@ -189,23 +189,28 @@ QString TextoDoNumero(const QByteArray& campo) {
 }
 
 bool MatriculaValida(QByteArrayView campo, QString& texto) {
-    bool digitos = campo.size() == 13;
-    for (qsizetype i = 0; digitos && i < campo.size(); ++i)
-        digitos = campo.at(i) >= '0' && campo.at(i) <= '9';
-    if (!digitos) {
+    const auto geral = [&] {
         texto = QString::fromLatin1(campo.data(), campo.size());
         return ValidaMatricula(texto);
-    }
+    };
+    if (campo.size() != 13)
+        return geral();
     // The number written with 17 digits: four zeros, then the 13 bytes; weights 1, 2, 1, ...
-    // over the first 16 positions, the 17th the check digit.
+    // over the first 16 positions (a doubled digit above 9 less 9), the 17th the check digit.
+    // The digits are checked and summed in one pass.
+    static constexpr int dobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+    const char* c = campo.data();
     int soma = 0;
-    for (int k = 0; k < 12; ++k) {
-        int p = (campo.at(k) - '0') * (k % 2 == 0 ? 1 : 2);
-        if (p > 9)
-            p -= 9;
-        soma += p;
+    bool ruim = false;
+    for (int k = 0; k < 12; k += 2) {
+        const unsigned a = unsigned(c[k] - '0'), b = unsigned(c[k + 1] - '0');
+        ruim |= a > 9 || b > 9;
+        soma += int(a) + dobro[b > 9 ? 0 : b];
     }
-    if (soma != 0 && (soma + (campo.at(12) - '0')) % 10 == 0)
+    const unsigned ultimo = unsigned(c[12] - '0');
+    if (ruim || ultimo > 9)
+        return geral();
+    if (soma != 0 && (soma + int(ultimo)) % 10 == 0)
         return true;
     qsizetype primeiro = 0;
     while (primeiro < 12 && campo.at(primeiro) == '0')

@@ -1,5 +1,6 @@
 // The consultation critique at the edges of its rules: a designativo whose month is not a month
-// gets its row, and the date of its first line then stops the critique in the error window;
+// gets its row (after the document's, when that differs too), and the date of its first line
+// then stops the critique in the error window;
 // the highest sequence of a line; a consultation date exactly as old as the validity allows
 // (one year before today, 12/12/2026) beside one a day older.
 #include "plataforma/Texto.h"
@@ -12,11 +13,14 @@ using namespace zub::teste;
 namespace AchadosConsultaTeste {
 
 // A consultation file of one note 001 of the given month and two-digit year with one line of
-// the given sequence and day, its records filled by field from the record layouts.
+// the given sequence, day, beneficiary number (a valid one when empty) and name, its records
+// filled by field from the record layouts.
 struct Arquivo {
-    QByteArray mes = "11", ano = "26", seq = "01", dia = "05";
+    QByteArray mes = "11", ano = "26", seq = "01", dia = "05", mat = {}, nome = "ANA",
+               cgcNota = "11222333000181";
     QByteArray operator()() const {
-        const QByteArray matricula = MatriculaValida(QStringLiteral("000000012345")).toLatin1();
+        const QByteArray matricula =
+            mat.isEmpty() ? MatriculaValida(QStringLiteral("000000012345")).toLatin1() : mat;
         namespace Cab = smh::Cabecalho;
         namespace Des = smh::Designativo025;
         namespace Lan = smh::Lancamento025;
@@ -33,14 +37,14 @@ struct Arquivo {
             RegistroSMH({{Des::Zeros, "00"},
                          {Des::TR, "25"},
                          {Des::QuantLanc, "01"},
-                         {Des::CgcCpf, "11222333000181"},
+                         {Des::CgcCpf, cgcNota},
                          {Des::TipoPrest, "02"},
                          {Des::Mes, mes},
                          {Des::Ano, ano},
                          {Des::Numero, "001"}},
                         comprimento),
             RegistroSMH(
-                {{Lan::Sequencia, seq}, {Lan::Matricula, matricula}, {Lan::Dia, dia}, {Lan::Nome, "ANA"}},
+                {{Lan::Sequencia, seq}, {Lan::Matricula, matricula}, {Lan::Dia, dia}, {Lan::Nome, nome}},
                 comprimento),
         };
         QByteArray b;
@@ -64,6 +68,10 @@ TEST_F(AchadosConsulta, LimitesDasRegras) {
         {"dezembro", {.mes = "12"}, limpo, false},
         {"mês 00", {.mes = "00"}, {{"1", "", "", "Período inválido."}}, true},
         {"mês 13", {.mes = "13"}, {{"1", "", "", "Período inválido."}}, true},
+        {"mês 13 e outro documento",
+         {.mes = "13", .cgcNota = "11222333000100"},
+         {{"1", "", "", "CPF/CGC difere do cabeçalho."}, {"1", "", "", "Período inválido."}},
+         true},
         {"sequência 30", {.seq = "30"}, limpo, false},
         {"sequência 31", {.seq = "31"}, {{"1", "", "1", "Referência inválida."}}, false},
         {"um ano antes de hoje", {.mes = "12", .ano = "25", .dia = "12"}, limpo, false},
@@ -90,6 +98,35 @@ TEST_F(AchadosConsulta, LimitesDasRegras) {
             EXPECT_EQ(disco.modo(), c.rows == limpo ? 1 : 2);
         }
     }
+}
+
+// Every rule of a line failing at once: the rows come in the order of the table.
+TEST_F(AchadosConsulta, TodasAsRegrasDaLinhaNaOrdem) {
+    const QByteArray boa = MatriculaValida(QStringLiteral("000000012345")).toLatin1();
+    const QByteArray ruim = boa.left(12) + QByteArray::number((boa.right(1).toInt() + 1) % 10);
+    grava(caminhoArquivoSMH, Arquivo{.ano = "24", .seq = "31", .mat = ruim, .nome = ""}());
+    critica(caminhoArquivoSMH, true);
+    EXPECT_EQ(
+        ocorrencias(),
+        (QList<QStringList>{{"1", "", "1", "Referência inválida."},
+                            {"1", "", "1", "Matrícula " + QString::number(ruim.toLongLong()) + " inválida."},
+                            {"1", "", "1", "dtData 05/11/2024 do período muito antiga."},
+                            {"1", "", "1", "Nome " + QString(63, QLatin1Char(' ')) + " inválido."}}));
+}
+
+// A header that fails both refusals ends by the first: the system, not the provider type.
+TEST_F(AchadosConsulta, CabecalhoComDuasFalhasRecusaPelaPrimeira) {
+    QByteArray b = Arquivo{}();
+    b.replace(26, 2, "99"); // a provider type the document does not take
+    grava(caminhoArquivoSMH, b);
+    critica(caminhoArquivoSMH, true);
+    EXPECT_EQ(ultimaCritica.modo, 3);
+    EXPECT_EQ(ultimaCritica.mensagem, QStringLiteral("O tipo do prestador não é compatível com Documento."));
+    b.replace(0, 3, "XYZ");
+    grava(caminhoArquivoSMH, b);
+    critica(caminhoArquivoSMH, true);
+    EXPECT_EQ(ultimaCritica.modo, 3);
+    EXPECT_EQ(ultimaCritica.mensagem, QStringLiteral("Cabeçalho do arquivo não é válido."));
 }
 
 } // namespace AchadosConsultaTeste

@@ -6,6 +6,7 @@
 #include "program/core/Globais.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/ArquivoSMH.h"
+#include "program/notefiles/DiscoNota.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/RegistroSMH.h"
 
@@ -197,6 +198,28 @@ TEST_F(ArquivoSMHTeste, MarcadorNaPastaDoArquivo) {
 
 namespace {
 
+TEST(CodigoMod11, IgualAConfereDigitoMod11) {
+    // Codes of every width from 1 to 14 digits, and texts the quick reading leaves to the
+    // general check (blanks, letters, signs, too long, empty).
+    QList<QByteArray> casos{"",         "0",        "00000000", "00000001", "123456789012345", " 1010101",
+                            "1010101 ", "ABCDEFGH", "-0101010", "0101.010", "10101019"};
+    quint64 v = 7;
+    for (int i = 0; i < 20000; ++i) {
+        v = v * 6364136223846793005ULL + 1442695040888963407ULL;
+        const int largura = 1 + int((v >> 60) % 14);
+        casos << QByteArray::number(qulonglong((v >> 8) % 100000000000000ULL))
+                     .rightJustified(14, '0')
+                     .right(largura);
+    }
+    int validos = 0;
+    for (const QByteArray& c : casos) {
+        const bool esperado = ConfereDigitoMod11(QString::fromLatin1(c), true);
+        ASSERT_EQ(CodigoMod11(c), esperado) << c.constData();
+        validos += esperado;
+    }
+    EXPECT_GT(validos, 1000); // about one in eleven passes its check
+}
+
 TEST(MatriculaValida, IgualAValidaMatricula) {
     // Every 13-digit number of a spread, and texts that are not 13 digits.
     QList<QByteArray> casos{"0000000000000",
@@ -208,7 +231,9 @@ TEST(MatriculaValida, IgualAValidaMatricula) {
                             "",
                             "12345678901234",
                             "000000001234-",
-                            "0000000001.00"};
+                            "0000000001.00",
+                            "10000000000A9",
+                            "1-00000000009"};
     quint64 v = 1;
     for (int i = 0; i < 20000; ++i) {
         v = v * 6364136223846793005ULL + 1442695040888963407ULL;
