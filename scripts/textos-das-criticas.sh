@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Lists the finding texts of each billing-file critique that no test of its kind expects.
 # A finding text is a literal handed to a row writer of the critique (geraErro, falha, gera1,
-# recusa, ...) or returned alone as a refusal message; a composed text counts by its literal
-# parts. The texts that no file can bring about are listed apart (inalcancaveis) with the
+# recusa, ...), returned alone as a refusal message, or the text of a rule of a rule table
+# (Regra{u"...", test}); a composed text counts by its literal parts. The texts that no file can bring about are listed apart (inalcancaveis) with the
 # reason, and not counted.
 #   scripts/textos-das-criticas.sh          the untested texts; exits 1 when there is one
 #   scripts/textos-das-criticas.sh --todos  every text, with the test files that expect it
@@ -17,7 +17,8 @@ textos() {
         while (/\b(?:geraErro2?|gravaCabecalho|recusaCabecalho|falha|gera[13]?|recusa)\s*\(((?:[^;{}]|\{[^{}]*\})*?);|\breturn\s+(QStringLiteral\(\s*"[^"]*"\s*\))\s*;/gs) {
             my $a = defined $1 ? $1 : $2;
             while ($a =~ /QStringLiteral\(\s*"((?:[^"\\]|\\.)*)"\s*\)/gs) { my $t = $1; print "$t\n" if $t =~ /\S \S|\.$/; }
-        }' "$@" | grep -v '^[0-9]*$' | awk '!visto[$0]++'
+        }
+        while (/\bRegra\{\s*u"((?:[^"\\]|\\.)*)"/gs) { print "$1\n"; }' "$@" | grep -v '^[0-9]*$' | awk '!visto[$0]++'
 }
 
 # Rows no file can bring about: amounts are read as digits only (a sign stops the critique in
