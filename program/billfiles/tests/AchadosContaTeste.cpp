@@ -189,6 +189,11 @@ TEST_F(AchadosConta, ValoresEFolhasDaConta) {
          {{1, 88, "-1"}},
          {Conta("Número da Folha Final de Despesas informado inválido."),
           Despesas("Número de folhas informado incorreto.")}},
+        {"D18 D19 folhas de despesas de -1 a -2",
+         {{1, 86, "-1"}, {1, 88, "-2"}},
+         {Conta("Número da Folha Inicial de Despesas informado inválido."),
+          Conta("Número da Folha Final de Despesas informado inválido."),
+          Conta("Valor de Despesas informado inválido."), Despesas("Número de folhas informado incorreto.")}},
         {"D20 despesas zero com folha",
          {{1, 90, "0000000000000"}},
          {Conta("Valor de Despesas informado inválido."),
@@ -273,6 +278,9 @@ TEST_F(AchadosConta, FimDaFolhaEDaConta) {
          {Servicos("Valor de Serviços informado incorreto.")}},
         // A material code: the lines' sum equals the material sum, which is enough.
         {"serviços: soma igual ao material", total701, Limpo},
+        {"serviços: material declarado difere",
+         {{7, 133, "0000000000699"}},
+         {Servicos("Valor Materiais e Medicamentos incorreto.")}},
         {"folhas de despesas a menos",
          {{1, 88, "02"}},
          {Servicos("Número de folhas de Despesas incorreto.")}},
@@ -282,6 +290,10 @@ TEST_F(AchadosConta, FimDaFolhaEDaConta) {
         {"total de serviços da conta",
          {{1, 107, "0000000000701"}},
          {Servicos("Total de Serviços informado incorreto.")}},
+        {"totais de despesas e de serviços da conta",
+         {{1, 90, "0000000000001"}, {1, 107, "0000000000701"}},
+         {Servicos("Total de Despesas informado incorreto."),
+          Servicos("Total de Serviços informado incorreto.")}},
     });
 }
 
@@ -297,6 +309,10 @@ TEST_F(AchadosConta, LimitesDeSequenciaEDeLancamentos) {
         {"despesa de sequência 26", {{6, 14, "26"}}, {Linha("76", "1", "12", "1", "Referência inválida.")}},
         {"serviço de sequência 23", {{8, 14, "23"}}, Limpo},
         {"serviço de sequência 24", {{8, 14, "24"}}, {Linha("77", "1", "12", "0", "Referência inválida.")}},
+        // The rows before the sequence check carry the sequence of the line before.
+        {"início inválido no segundo honorário",
+         {{3, 1, "X"}},
+         {Honorario("1", "Caracteres inválidos no início do registro.")}},
         {"conta declara 52", {{1, 39, "52"}}, {Conta("Quantidade de lançamentos informada incorreta.")}},
         {"conta declara 53",
          {{1, 39, "53"}},
