@@ -281,6 +281,13 @@ TEST_F(AchadosConta, FimDaFolhaEDaConta) {
         {"serviços: material declarado difere",
          {{7, 133, "0000000000699"}},
          {Servicos("Valor Materiais e Medicamentos incorreto.")}},
+        // The expense sheet's sum before its material sum, then the bill's ends.
+        {"despesas: total e material declarados diferem",
+         {{4, 120, "0000000000001"}, {4, 133, "0000000000001"}},
+         {Despesas("Valor de Despesas informado incorreto."),
+          Despesas("Valor Materiais e Medicamentos incorreto."),
+          Servicos("Total de Despesas informado incorreto."),
+          Servicos("Valor Total da Nota informado incorreto.")}},
         {"folhas de despesas a menos",
          {{1, 88, "02"}},
          {Servicos("Número de folhas de Despesas incorreto.")}},
