@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Lists the finding texts of each billing-file critique that no test of its kind expects.
 # A finding text is a literal handed to a row writer of the critique (geraErro, falha, gera1,
-# recusa, ...), returned alone as a refusal message, or the text of a rule of a rule table
-# (Regra{u"...", test}); a composed text counts by its literal parts. The texts that no file can bring about are listed apart (inalcancaveis) with the
-# reason, and not counted.
+# recusa, ...), returned alone as a refusal message, or opening a row of a rule table
+# ({QStringLiteral("..."), test} or Regra{u"...", test}); a composed text ("Nome %1 inválido.", or built by +) counts
+# by its literal parts. The texts that no file can bring about are listed apart
+# (inalcancaveis) with the reason, and not counted.
 #   scripts/textos-das-criticas.sh          the untested texts; exits 1 when there is one
 #   scripts/textos-das-criticas.sh --todos  every text, with the test files that expect it
 set -euo pipefail
@@ -14,9 +15,9 @@ todos=0
 # The texts of the sources: every QStringLiteral inside a call of a row writer or a return.
 textos() {
     perl -0777 -ne '
-        while (/\b(?:geraErro2?|gravaCabecalho|recusaCabecalho|falha|gera[13]?|recusa)\s*\(((?:[^;{}]|\{[^{}]*\})*?);|\breturn\s+(QStringLiteral\(\s*"[^"]*"\s*\))\s*;/gs) {
-            my $a = defined $1 ? $1 : $2;
-            while ($a =~ /QStringLiteral\(\s*"((?:[^"\\]|\\.)*)"\s*\)/gs) { my $t = $1; print "$t\n" if $t =~ /\S \S|\.$/; }
+        while (/\b(?:geraErro2?|gravaCabecalho|recusaCabecalho|falha|gera[13]?|recusa)\s*\(((?:[^;{}]|\{[^{}]*\})*?);|\breturn\s+(QStringLiteral\(\s*"[^"]*"\s*\))\s*;|^[ \t]*\{\s*(QStringLiteral\(\s*"[^"]*"\s*\))\s*,/gms) {
+            my $a = defined $1 ? $1 : defined $2 ? $2 : $3;
+            while ($a =~ /QStringLiteral\(\s*"((?:[^"\\]|\\.)*)"\s*\)/gs) { for my $t (split /%\d/, $1) { print "$t\n" if $t =~ /\S \S|\.$/; } }
         }
         while (/\bRegra\{\s*u"((?:[^"\\]|\\.)*)"/gs) { print "$1\n"; }' "$@" | grep -v '^[0-9]*$' | awk '!visto[$0]++'
 }

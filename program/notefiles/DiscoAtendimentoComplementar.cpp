@@ -5,6 +5,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Parametrizacao.h"
 #include "program/notefiles/ArquivoSMH.h"
+#include "program/notefiles/MotorCritica.h"
 
 #include <cmath>
 
@@ -48,16 +49,64 @@ QByteArray DesignativoAtendimento(const DiscoNota& d, const ItemDisco& it, const
 
 // ---- the critique ----
 
+using namespace regras_nota;
+
+const RegraCabecalho<CabecalhoNota> CabecalhoAtendimento[] = {
+    {QStringLiteral("Cabeçalho do arquivo não é válido."), FormaRecusa::LinhaCancela, SistemaInvalido, false,
+     QStringLiteral("Arquivo não é válido.")},
+    {QStringLiteral("CNPJ ou CPF do Prestador não é válido."), FormaRecusa::Resultado3, DocumentoInvalido},
+    {QStringLiteral("Quantidade de Notas informada inválida."), FormaRecusa::LinhaCancela, SemNotas},
+    {QStringLiteral("Quantidade de Lançamentos informada inválida."), FormaRecusa::LinhaCancela,
+     SemLancamentos},
+};
+
+const Regra<EstadoNota> DesignativoAtendimentoRegras[] = {
+    {QStringLiteral("Registro de designativo não encontrado."), ZerosInvalidos},
+    {QStringLiteral("Tipo de Registro inválido."), TRInvalido},
+    {QStringLiteral("O CGC/CPF do designativo difere do CGC/CPF do cabeçalho."),
+     [](const EstadoNota& e) { return e.n.des.cgcCpf != e.ctx.cgcCabecalho; }},
+    {QStringLiteral("Quantidade de lançamentos informada inválida."),
+     [](const EstadoNota& e) { return e.n.des.quantLanc < 1; }},
+    {QStringLiteral("Tipo de Prestador de Serviço inválido."), TipoPrestInvalido},
+    {QStringLiteral("Valor Total informado inválido."), ValorTotalInvalido},
+    {QStringLiteral("Valor de Material e Medicamentos informado inválido."),
+     [](const EstadoNota& e) {
+         return e.n.des.valorMatMed < 0 || e.n.des.valorMatMed >= e.n.des.valorTotal;
+     }},
+    {QStringLiteral("Período inválido."), PeriodoInvalido},
+    {QStringLiteral("Validade do Período inválida."), PeriodoVencidoNota},
+    {QStringLiteral("Número de Nota inválido."), NumeroInvalido},
+    {QStringLiteral("Número de Nota repetido."), NumeroRepetido},
+};
+
+const Regra<EstadoNota> LinhaAtendimentoRegras[] = {
+    {QStringLiteral("Referência inválida."), ReferenciaInvalida},
+    {QStringLiteral("Matrícula inválida."), MatriculaInvalida},
+    {QStringLiteral("Dia da ocorrência inválido."), DiaInvalido},
+    {QStringLiteral("Código de Honorário inválido."), CodigoInvalido},
+    {QStringLiteral("Quantidade de ocorrências inválida."), QuantidadeInvalida},
+    {QStringLiteral("Tipo de solicitante inválido."),
+     [](const EstadoNota& e) { return e.l.tipoSolic != "00" && e.l.tipoSolic != "02"; }},
+    {QStringLiteral("Código do solicitante inválido."),
+     [](const EstadoNota& e) { return !NumeroNaoNulo(e.l.codigoSolic); }},
+    {QStringLiteral("Código de Honorários incompatível com Valor de Material e Medicamentos."),
+     [](const EstadoNota& e) { return e.naLista && e.n.des.valorMatMed == 0; }},
+    {QStringLiteral("Nome do beneficiário não informado."), NomeEmBranco},
+};
+
+const Regra<EstadoNota> FimAtendimentoRegras[] = {
+    {QStringLiteral("Quantidade de lançamentos informada incorreta."), LancamentosIncorretos},
+    {QStringLiteral("Valor de Material e Medicamentos inválido no lote."),
+     [](const EstadoNota& e) { return e.n.des.valorMatMed != 0 && !e.n.linhaMatMed; }},
+};
+
 class RegrasAtendimento : public RegrasCritica {
 public:
     int tr() const override { return 35; }
     QString tipo() const override { return QStringLiteral("035"); }
-    RecusaCabecalho recusa() const override { return RecusaCabecalho::ComLinhas; }
-    QString mensagemCpfInvalido() const override {
-        return QStringLiteral("CNPJ ou CPF do Prestador não é válido.");
-    }
+    std::span<const RegraCabecalho<CabecalhoNota>> cabecalho() const override { return CabecalhoAtendimento; }
 
-    void cortaDesignativo(const QByteArray& l, DesignativoLido& d, const char*& rotulo) const override {
+    void cortaDesignativo(QByteArrayView l, DesignativoLido& d, const char*& rotulo) const override {
         namespace Des = smh::Designativo035;
         constexpr smh::Campo Periodo = smh::Ate(Des::Mes, Des::Ano, "Periodo");
         cortaZerosTR(l, d, rotulo);
@@ -77,17 +126,8 @@ public:
         rotulo = "NumeroNota 49,5";
         d.numero = Fatia(l, Des::Numero).toByteArray();
     }
-
-    void verificaDesignativo(const ContextoCritica& c, const NotaCriticada& n, Falhas& f) const override {
-        const DesignativoLido& d = n.des;
-        verificaZerosTR(d, f);
-        if (d.cgcCpf != c.cgcCabecalho)
-            f.falha(QStringLiteral("O CGC/CPF do designativo difere do CGC/CPF do cabeçalho."));
-        if (d.quantLanc < 1)
-            f.falha(QStringLiteral("Quantidade de lançamentos informada inválida."));
-        verificaTipoValor(c, d, f);
-        if (d.valorMatMed < 0 || d.valorMatMed >= d.valorTotal)
-            f.falha(QStringLiteral("Valor de Material e Medicamentos informado inválido."));
+    std::span<const Regra<EstadoNota>> regrasDesignativo() const override {
+        return DesignativoAtendimentoRegras;
     }
 
     void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
@@ -106,29 +146,13 @@ public:
         rotulo = "NomeBenef, 39,43";
         r.nome = Fatia(l, Lan::Nome);
     }
-
-    void verificaLinha(const ContextoCritica& c, const LinhaLida& l, NotaCriticada& n,
-                       Falhas& f) const override {
-        verificaInicioLinha(l, n, f);
-        if (l.tipoSolic != "00" && l.tipoSolic != "02")
-            f.falha(QStringLiteral("Tipo de solicitante inválido."));
-        if (!NumeroNaoNulo(l.codigoSolic))
-            f.falha(QStringLiteral("Código do solicitante inválido."));
-        if (c.naLista(l.codigoAtend)) {
-            if (n.des.valorMatMed == 0)
-                f.falha(QStringLiteral(
-                    "Código de Honorários incompatível com Valor de Material e Medicamentos."));
-            else
-                n.linhaMatMed = true;
-        }
-        verificaNome(l, f);
+    std::span<const Regra<EstadoNota>> regrasLinha() const override { return LinhaAtendimentoRegras; }
+    void depoisDaLinha(EstadoNota& e) const override {
+        // A line of the list accounts for the note's material and medicine.
+        if (e.naLista && e.n.des.valorMatMed != 0)
+            e.n.linhaMatMed = true;
     }
-
-    void fimNota(const NotaCriticada& n, Falhas& f) const override {
-        verificaLancamentos(n, f);
-        if (n.des.valorMatMed != 0 && !n.linhaMatMed)
-            f.falha(QStringLiteral("Valor de Material e Medicamentos inválido no lote."));
-    }
+    std::span<const Regra<EstadoNota>> regrasFimNota() const override { return FimAtendimentoRegras; }
 
     QString contagens(qint64 notas, qint64 lancamentos) const override {
         return ContagensComZeros(notas, lancamentos);

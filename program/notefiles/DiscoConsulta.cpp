@@ -12,6 +12,7 @@
 #include "program/core/rotinas/FuncoesDatas.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/ArquivoSMH.h"
+#include "program/notefiles/MotorCritica.h"
 
 #include <QDate>
 #include <QFile>
@@ -28,10 +29,6 @@ const QString Tipo = QStringLiteral("025");
 namespace Cab = smh::Cabecalho;
 namespace Des025 = smh::Designativo025;
 namespace Lan025 = smh::Lancamento025;
-
-using trabalho::Abandono;
-using trabalho::Cancelado;
-using trabalho::Passo;
 
 QString TresDigitos(qint64 n) {
     return QString::number(n).rightJustified(3, QLatin1Char('0'));
@@ -91,295 +88,295 @@ bool DiscoConsulta::Seleciona(const QString& caminho) {
 // ---------------------------------------------------------------------------------------
 // The critique
 
-ResultadoCritica DiscoConsulta::critica(const QString& caminho, bool geracao) {
-    Progresso& p = progresso();
-    const QString rotina = QStringLiteral("Critica");
-    const QString caminhoArq = caminho;
-    ResultadoCritica res;
+namespace {
 
-    // Per-run lookups: the validity in years and today.
-    const int validade = fValidade(TR, QStringLiteral("Validade"));
-    const QDate hoje = relogio().hoje();
+// What the consultation's rules see.
+struct EstadoConsulta {
+    // The header's.
+    QString cgcCabecalho;
+    // The note's designativo.
+    QString cgcNota;
+    int mesNota = 0, anoNota = 0;
+    // The line's.
+    int seq = 0;
+    bool seqForaDeOrdem = false;
+    QDate data;
+    QByteArrayView nome;
+    bool matriculaOk = false;
+    QString textoMatricula;
+    // The run's.
+    QDate hoje;
+    int validade = 0;
+};
 
-    std::optional<LeituraSMH> arquivo;
-    std::optional<GravaOcorrencias> rows;
-    const auto apagaGerado = [&] {
-        if (geracao)
-            QFile::remove(caminhoArq);
-    };
-    const auto interrompe = [&] {
-        if (arquivo)
-            arquivo->fecha();
-        FechaRecordSet();
-    };
+// The header as the refusals see it: the ValidaTipo of its document and provider type is asked
+// only when the rows before it passed.
+struct CabecalhoConsulta {
+    QByteArray sistema;
+    std::function<bool()> tipoValido;
+};
 
-    try {
-        // Only this run's outcome may leave a marker.
-        Passo(rotina, [&] { RemoveMarcador(caminhoArq, Tipo); });
-        Passo(rotina, [&] { arquivo.emplace(caminhoArq); });
-        p.defineCaption(QStringLiteral("Verificando Arquivo"));
-        p.defineMinimo(0);
-        p.defineValor(0);
-        p.defineMaximo(double(arquivo->tamanho()));
+const RegraCabecalho<CabecalhoConsulta> CabecalhoConsultaRegras[] = {
+    {QStringLiteral("Cabeçalho do arquivo não é válido."), FormaRecusa::Resultado3,
+     [](const CabecalhoConsulta& c) { return c.sistema != "SMH"; }},
+    {QStringLiteral("O tipo do prestador não é compatível com Documento."), FormaRecusa::Resultado3,
+     [](const CabecalhoConsulta& c) { return !c.tipoValido(); }},
+};
 
-        // The header.
-        QByteArray linha;
-        Passo(rotina, [&] {
-            if (!arquivo->proxima(linha))
-                linha.clear();
+// Checked when the note's first line is met.
+const Regra<EstadoConsulta> DesignativoConsultaRegras[] = {
+    {QStringLiteral("CPF/CGC difere do cabeçalho."),
+     [](const EstadoConsulta& e) { return e.cgcNota != e.cgcCabecalho; }},
+    {QStringLiteral("Período inválido."),
+     [](const EstadoConsulta& e) { return !QDate(e.anoNota, e.mesNota, 13).isValid(); }},
+};
+
+const Regra<EstadoConsulta> LinhaConsultaRegras[] = {
+    {QStringLiteral("Referência inválida."),
+     [](const EstadoConsulta& e) { return e.seq < 1 || e.seq > 30 || e.seqForaDeOrdem; }},
+    {QStringLiteral("Matrícula %1 inválida."), [](const EstadoConsulta& e) { return !e.matriculaOk; },
+     nullptr, [](const EstadoConsulta& e) { return e.textoMatricula; }},
+    {QStringLiteral("dtData %1 do período muito antiga."),
+     [](const EstadoConsulta& e) { return double(e.data.daysTo(e.hoje)) / 365.0 > double(e.validade); },
+     nullptr, [](const EstadoConsulta& e) { return regional().formataData(e.data); }},
+    {QStringLiteral("Nome %1 inválido."), [](const EstadoConsulta& e) { return CampoEmBranco(e.nome); },
+     nullptr, [](const EstadoConsulta& e) { return DeCp1252(e.nome.toByteArray()); }},
+};
+
+// The consultation file on the engine. Its runs of clean notes are its own: a note enters the
+// run when its first line is met, a finding on a line drops the pending run without closing
+// it, and a note found short at its end leaves the run first.
+class EspecieConsulta : public EspecieCritica {
+public:
+    explicit EspecieConsulta(DiscoConsulta& d) : m_disco(d) {}
+
+    QString tipo() const override { return Tipo; }
+    int tr() const override { return DiscoConsulta::TR; }
+    ProtocoloCritica protocolo() const override {
+        ProtocoloCritica p;
+        p.linhaNoContexto = false;
+        return p;
+    }
+    QString arquivoDasOcorrencias(const QString&) const override { return m_disco.NomArq; }
+
+    void inicia(MotorCritica& m) override {
+        // Per-run lookups: the validity in years and today.
+        m_estado.validade = fValidade(DiscoConsulta::TR, QStringLiteral("Validade"));
+        m_estado.hoje = m.hoje();
+    }
+
+    void cortaCabecalho(MotorCritica& m, QByteArrayView v, CabecalhoLido& c) override {
+        const QByteArray linha = v.toByteArray();
+        const char*& rotulo = m.rotulo();
+        c.sistema = linha.left(3);
+        rotulo = "CpfCgcPrest 4,14";
+        c.cgcCpf = TextoDoNumero(Corta(linha, Cab::CgcCpf));
+        rotulo = "TipoPrest 27,2";
+        m_tipoPrest = QString::fromLatin1(Corta(linha, Cab::TipoPrest));
+        rotulo = "QtNotas 18,4";
+        c.notas = InteiroEstrito(Corta(linha, Cab::QuantNotas));
+        rotulo = "QtLancs 22,5";
+        c.lancamentos = InteiroEstrito(Corta(linha, Cab::QuantLanc));
+        rotulo = "NomePrest";
+        // The name is taken as the header's last characters, the width of its field.
+        m_disco.NomePrest = DeCp1252(Direita(linha, Cab::NomePrest025.largura));
+        c.nomePrest = m_disco.NomePrest;
+        campoArquivo.clear();
+        m_estado.cgcCabecalho = c.cgcCpf;
+        m_notasCab = c.notas;
+        m_lancCab = c.lancamentos;
+    }
+
+    std::optional<Recusa> confereCabecalho(MotorCritica& m, const CabecalhoLido& c) override {
+        CabecalhoConsulta cab{
+            c.sistema, [&] {
+                bool ok = false;
+                m.passoSimples([&] { ok = ValidaTipo(DiscoConsulta::TR, c.cgcCpf.trimmed(), m_tipoPrest); });
+                return ok;
+            }};
+        return PrimeiraRecusa(std::span<const RegraCabecalho<CabecalhoConsulta>>(CabecalhoConsultaRegras),
+                              cab);
+    }
+
+    bool ehDesignativo(QByteArrayView linha) override {
+        // The line after a designativo is its first line, whatever it holds.
+        return !m_primeiraPendente && Fatia(linha, Des025::Zeros) == QByteArrayView("00");
+    }
+
+    void designativo(MotorCritica& m, QByteArrayView v) override {
+        const QByteArray des = v.toByteArray();
+        m.passoSimples([&] {
+            m_declarada = InteiroEstrito(Corta(des, Des025::QuantLanc));
+            m_encontradas = 0;
+            m_estado.cgcNota = TextoDoNumero(Corta(des, Des025::CgcCpf));
+            // A month that is not a number is an invalid period, not a failure.
+            m_estado.mesNota = int(std::trunc(Val(DeCp1252(Corta(des, Des025::Mes)))));
+            m_estado.anoNota =
+                int(InteiroEstrito(CompletaAno(QString::fromLatin1(Corta(des, Des025::Ano))).toLatin1()));
+            m_disco.NumeroNota = DeCp1252(Corta(des, Des025::Numero));
         });
-        LimpaLinha(linha);
-        p.Atualiza(qint32(linha.size()));
-        if (p.bCancel) {
-            interrompe();
-            return ResultadoCritica::Cancelada();
+        // A designativo on the last line ends the file (its note is not counted).
+        m_primeiraPendente = true;
+    }
+
+    void linha(MotorCritica& m, QByteArrayView v) override {
+        if (m_primeiraPendente) {
+            m_primeiraPendente = false;
+            primeiraLinha(m);
         }
-        QString cgcCabecalho, tipoPrest;
-        qint64 notasCab = 0, lancCab = 0;
-        Passo(rotina, [&] {
-            cgcCabecalho = TextoDoNumero(Corta(linha, Cab::CgcCpf, QStringLiteral("CpfCgcPrest 4,14")));
-            tipoPrest = QString::fromLatin1(Corta(linha, Cab::TipoPrest, QStringLiteral("TipoPrest 27,2")));
-            notasCab = InteiroEstrito(Corta(linha, Cab::QuantNotas, QStringLiteral("QtNotas 18,4")));
-            lancCab = InteiroEstrito(Corta(linha, Cab::QuantLanc, QStringLiteral("QtLancs 22,5")));
-            campoArquivo = QStringLiteral("NomePrest");
-            // The name is taken as the header's last characters, the width of its field.
-            NomePrest = DeCp1252(Direita(linha, Cab::NomePrest025.largura));
-            campoArquivo.clear();
-        });
-        const qint64 notasInformadas = notasCab, lancInformados = lancCab;
-
-        res.notas = notasCab;
-        res.lancamentos = lancCab;
-
-        Passo(rotina, [&] {
-            rows.emplace(wsPadrao, bdPrestador, NomArq, TR, hoje);
-            rows->definePrestador(NomePrest);
-            rows->esvazia();
-        });
-
-        const auto recusa = [&](const QString& mensagem) {
-            res.mensagem = mensagem;
-            arquivo->fecha();
-            apagaGerado();
-            res.modo = 3;
-            rows->confirma();
-        };
-        if (linha.left(3) != "SMH") {
-            recusa(QStringLiteral("Cabeçalho do arquivo não é válido."));
-            return res;
+        examinaLinha(m, v);
+        // A finding drops the pending run.
+        if (m_erroRegistro) {
+            m.faixa().inicio.clear();
+            m.faixa().fim.clear();
+            m_erroRegistro = false;
         }
-        bool tipoOk = false;
-        Passo(rotina, [&] { tipoOk = ValidaTipo(TR, cgcCabecalho.trimmed(), tipoPrest); });
-        if (!tipoOk) {
-            recusa(QStringLiteral("O tipo do prestador não é compatível com Documento."));
-            return res;
+    }
+
+    void fimItem(MotorCritica& m) override {
+        if (m_erroRegistro) {
+            m.faixa().inicio.clear();
+            m.faixa().fim.clear();
+            m_erroRegistro = false;
         }
-
-        // The records.
-        bool erroRegistro = false;
-        QString runIni, runFim;
-        qint64 declarada = 0, encontradas = 0;
-        int mesNota = 0, anoNota = 0;
-        bool primeiraNota = true;
-        int ultimaSeq = 0;
-        const auto numeroNota = [&] { return qint64(std::trunc(Val(NumeroNota))); };
-
-        const auto gera1 = [&](const QString& msg) {
-            rows->fechaNotas(runIni, runFim);
-            rows->grava(numeroNota(), std::nullopt, std::nullopt, msg);
-            erroRegistro = true;
-        };
-        const auto gera2 = [&](const QString& msg) {
-            rows->grava(numeroNota(), std::nullopt, qint64(ultimaSeq) + 1, msg);
-            erroRegistro = true;
-        };
-        const auto gera3 = [&](const QString& msg) {
-            rows->grava(std::nullopt, std::nullopt, std::nullopt, msg);
-            erroRegistro = true;
-        };
         // The note that ends: its lines against its declared count. A note found wrong here is
         // the last of the pending run when it was clean so far: it leaves the run first, so it
         // is never also listed as closed.
-        const auto fechaNota = [&] {
-            if (declarada == encontradas)
-                return;
-            if (!runIni.isEmpty()) {
-                const QString ultimo = runFim.isEmpty() ? runIni : runFim;
-                if (ultimo == TresDigitos(numeroNota())) {
-                    if (runFim.isEmpty())
-                        runIni.clear();
-                    else {
-                        const qint64 anterior = qint64(std::trunc(Val(runFim))) - 1;
-                        runFim =
-                            anterior == qint64(std::trunc(Val(runIni))) ? QString() : TresDigitos(anterior);
-                    }
+        if (m_declarada == m_encontradas)
+            return;
+        FaixaLimpa& f = m.faixa();
+        if (!f.inicio.isEmpty()) {
+            const QString ultimo = f.fim.isEmpty() ? f.inicio : f.fim;
+            if (ultimo == TresDigitos(numeroNota())) {
+                if (f.fim.isEmpty())
+                    f.inicio.clear();
+                else {
+                    const qint64 anterior = qint64(std::trunc(Val(f.fim))) - 1;
+                    f.fim = anterior == qint64(std::trunc(Val(f.inicio))) ? QString() : TresDigitos(anterior);
                 }
             }
-            gera1(QStringLiteral("A quantidade informada difere da apurada."));
-        };
-        // Reads and cleans the next line; nothing at the end of the file or at an empty line.
-        const auto le = [&]() -> std::optional<QByteArray> {
-            std::optional<QByteArray> l(std::in_place);
-            bool ha = false;
-            Passo(rotina, [&] { ha = arquivo->proxima(*l); });
-            if (!ha || l->isEmpty())
-                return std::nullopt;
-            LimpaLinha(*l);
-            p.Atualiza(qint32(l->size()));
-            if (p.bCancel)
-                throw Cancelado{};
-            return l;
-        };
+        }
+        gera1(m, QStringLiteral("A quantidade informada difere da apurada."));
+    }
 
-        const auto examinaLinha = [&](const QByteArray& l) {
-            int seq = 0;
-            QDate data;
-            QByteArrayView matricula;
-            const QByteArrayView v(l);
+    void fimArquivo(MotorCritica& m, const CabecalhoLido&) override {
+        if (m_notasCab != 0)
+            gera3(m, QStringLiteral("Número de Notas informado no header difere do apurado."));
+        if (m_lancCab != 0)
+            gera3(m, QStringLiteral("Total de lançamentos informado no header difere do apurado."));
+    }
+
+    QString marcaEnviadas(MotorCritica& m, ResultadoCritica& r, const CabecalhoLido& c) override {
+        m.passoSimples([&] {
+            r.enviadas.clear();
+            r.naoMarcadas =
+                MarcaNotasEnviadas(DiscoConsulta::TR, m_disco.itens, m_disco.carimbosEscritos, &r.enviadas);
+        });
+        return QString::number(c.notas) + QStringLiteral(" nota(s) e ") + QString::number(c.lancamentos) +
+               QStringLiteral(" lançamento(s).") + AvisoNaoMarcadas(false, r.naoMarcadas);
+    }
+
+private:
+    qint64 numeroNota() const { return qint64(std::trunc(Val(m_disco.NumeroNota))); }
+
+    // A row of the note, closing the pending run first.
+    void gera1(MotorCritica& m, const QString& msg) {
+        m.grava(OndeOcorrencia{std::nullopt, std::nullopt, numeroNota(), std::nullopt, std::nullopt}, msg,
+                true);
+        m_erroRegistro = true;
+    }
+    // A row of the file.
+    void gera3(MotorCritica& m, const QString& msg) {
+        m.grava(OndeOcorrencia{}, msg, false);
+        m_erroRegistro = true;
+    }
+
+    // The note's first line: the note is counted, its designativo checked, and it takes its
+    // place in the runs.
+    void primeiraLinha(MotorCritica& m) {
+        m_ultimaSeq = 0;
+        --m_notasCab;
+        AchadosCritica& a = m.achados();
+        a.onde = OndeOcorrencia{std::nullopt, std::nullopt, numeroNota(), std::nullopt, std::nullopt};
+        a.fechaFaixa = true;
+        if (AplicaRegras(std::span<const Regra<EstadoConsulta>>(DesignativoConsultaRegras), m_estado, a))
+            m_erroRegistro = true;
+        FaixaLimpa& f = m.faixa();
+        const QString n3 = TresDigitos(numeroNota());
+        if (m_primeiraNota) {
+            f.inicio = n3;
+            f.fim.clear();
+        } else if (m_erroRegistro) {
+            // the run is not touched
+        } else if (f.inicio.isEmpty()) {
+            f.inicio = n3;
+        } else {
+            const QString ultimo = f.fim.isEmpty() ? f.inicio : f.fim;
+            if (TresDigitos(qint64(std::trunc(Val(ultimo))) + 1) == m_disco.NumeroNota)
+                f.fim = n3;
+            else {
+                m.fechaFaixa();
+                f.inicio = n3;
+            }
+        }
+        m_primeiraNota = false;
+    }
+
+    void examinaLinha(MotorCritica& m, QByteArrayView v) {
+        EstadoConsulta& e = m_estado;
+        QByteArrayView matricula;
+        m.passoSimples([&] {
             // The labels of the error window are put in place only when a field fails.
             const char* rotulo = "";
-            Passo(rotina, [&] {
-                try {
-                    rotulo = "Referencia 0,2";
-                    seq = int(InteiroEstrito(Fatia(v, Lan025::Sequencia)));
-                    matricula = Fatia(v, Lan025::Matricula);
-                    rotulo = "Data 16,2";
-                    const qint64 dia = InteiroEstrito(Fatia(v, Lan025::Dia));
-                    data = QDate(anoNota, mesNota, int(dia));
-                    if (!data.isValid() || dia < 1 || dia > 31)
-                        LancaErro(erros::TipoIncompativel, QString::fromLatin1(Corta(l, Lan025::Dia)));
-                } catch (...) {
-                    campoArquivo = QString::fromLatin1(rotulo);
-                    throw;
-                }
-                if (!campoArquivo.isEmpty())
-                    campoArquivo.clear();
-            });
-            // The name is everything from its start on.
-            const QByteArrayView nome =
-                v.size() > Lan025::Nome.inicio - 1 ? v.sliced(Lan025::Nome.inicio - 1) : QByteArrayView();
-            const auto gera = [&](const QString& msg) { Passo(rotina, [&] { gera2(msg); }); };
-            const bool seqForaDeOrdem = geracao ? seq != ultimaSeq + 1 : seq <= ultimaSeq;
-            if (seq < 1 || seq > 30 || seqForaDeOrdem)
-                gera(QStringLiteral("Referência inválida."));
-            QString textoMatricula;
-            if (!MatriculaValida(matricula, textoMatricula))
-                gera(QStringLiteral("Matrícula ") + textoMatricula + QStringLiteral(" inválida."));
-            if (double(data.daysTo(hoje)) / 365.0 > double(validade))
-                gera(QStringLiteral("dtData ") + regional().formataData(data) +
-                     QStringLiteral(" do período muito antiga."));
-            if (CampoEmBranco(nome))
-                gera(QStringLiteral("Nome ") + DeCp1252(nome.toByteArray()) + QStringLiteral(" inválido."));
-            ++encontradas;
-            ultimaSeq = seq;
-            --lancCab;
-        };
-
-        for (;;) {
-            if (erroRegistro) {
-                runIni.clear();
-                runFim.clear();
-                erroRegistro = false;
+            try {
+                rotulo = "Referencia 0,2";
+                e.seq = int(InteiroEstrito(Fatia(v, Lan025::Sequencia)));
+                matricula = Fatia(v, Lan025::Matricula);
+                rotulo = "Data 16,2";
+                const qint64 dia = InteiroEstrito(Fatia(v, Lan025::Dia));
+                e.data = QDate(e.anoNota, e.mesNota, int(dia));
+                if (!e.data.isValid() || dia < 1 || dia > 31)
+                    LancaErro(erros::TipoIncompativel,
+                              QString::fromLatin1(Fatia(v, Lan025::Dia).toByteArray()));
+            } catch (...) {
+                campoArquivo = QString::fromLatin1(rotulo);
+                throw;
             }
-            std::optional<QByteArray> l = le();
-            if (!l)
-                break;
-            if (Fatia(*l, Des025::Zeros) == QByteArrayView("00")) {
-                Passo(rotina, [&] { fechaNota(); });
-                const QByteArray& des = *l;
-                QString cgcNota;
-                Passo(rotina, [&] {
-                    declarada = InteiroEstrito(Corta(des, Des025::QuantLanc));
-                    encontradas = 0;
-                    cgcNota = TextoDoNumero(Corta(des, Des025::CgcCpf));
-                    // A month that is not a number is an invalid period, not a failure.
-                    mesNota = int(std::trunc(Val(DeCp1252(Corta(des, Des025::Mes)))));
-                    anoNota = int(
-                        InteiroEstrito(CompletaAno(QString::fromLatin1(Corta(des, Des025::Ano))).toLatin1()));
-                    NumeroNota = DeCp1252(Corta(des, Des025::Numero));
-                });
-                // A designativo on the last line ends the file.
-                std::optional<QByteArray> primeira = le();
-                if (!primeira)
-                    break;
-                ultimaSeq = 0;
-                --notasCab;
-                if (cgcNota != cgcCabecalho)
-                    Passo(rotina, [&] { gera1(QStringLiteral("CPF/CGC difere do cabeçalho.")); });
-                if (!QDate(anoNota, mesNota, 13).isValid())
-                    Passo(rotina, [&] { gera1(QStringLiteral("Período inválido.")); });
-                const QString n3 = TresDigitos(numeroNota());
-                if (primeiraNota) {
-                    runIni = n3;
-                    runFim.clear();
-                } else if (erroRegistro) {
-                    // the run is not touched
-                } else if (runIni.isEmpty()) {
-                    runIni = n3;
-                } else {
-                    const QString ultimo = runFim.isEmpty() ? runIni : runFim;
-                    if (TresDigitos(qint64(std::trunc(Val(ultimo))) + 1) == NumeroNota)
-                        runFim = n3;
-                    else {
-                        Passo(rotina, [&] { rows->fechaNotas(runIni, runFim); });
-                        runIni = n3;
-                    }
-                }
-                primeiraNota = false;
-                examinaLinha(*primeira);
-            } else {
-                examinaLinha(*l);
-            }
-        }
-
-        // The end of the critique.
-        p.defineValor(p.maximo());
-        p.Atualiza(0);
-        if (erroRegistro) {
-            runIni.clear();
-            runFim.clear();
-        }
-        Passo(rotina, [&] { fechaNota(); });
-        if (notasCab != 0)
-            Passo(rotina,
-                  [&] { gera3(QStringLiteral("Número de Notas informado no header difere do apurado.")); });
-        if (lancCab != 0)
-            Passo(rotina, [&] {
-                gera3(QStringLiteral("Total de lançamentos informado no header difere do apurado."));
-            });
-        const int modo = rows->inconsistencias() > 0 ? 2 : 1;
-        arquivo->fecha();
-        Passo(rotina, [&] { rows->fechaNotas(runIni, runFim); });
-
-        if (modo == 1) {
-            Passo(rotina, [&] { CriaMarcador(caminhoArq, Tipo, arquivo->identidade()); });
-            if (geracao) {
-                Passo(rotina, [&] {
-                    res.enviadas.clear();
-                    res.naoMarcadas = MarcaNotasEnviadas(TR, itens, carimbosEscritos, &res.enviadas);
-                });
-                res.mensagem = MensagemGerado(
-                    caminhoArq, QString::number(notasInformadas) + QStringLiteral(" nota(s) e ") +
-                                    QString::number(lancInformados) + QStringLiteral(" lançamento(s).") +
-                                    AvisoNaoMarcadas(false, res.naoMarcadas));
-            } else {
-                res.mensagem = MensagemSemInconsistencias(caminhoArq);
-            }
-        } else {
-            res.mensagem = MensagemInconsistencias(caminhoArq);
-            apagaGerado();
-        }
-        Passo(rotina, [&] { rows->confirma(); });
-        res.modo = modo;
-    } catch (const Cancelado&) {
-        interrompe();
-        return ResultadoCritica::Cancelada();
-    } catch (const Abandono&) {
-        interrompe();
-        p.bCancel = true;
-        return ResultadoCritica::Cancelada();
+            if (!campoArquivo.isEmpty())
+                campoArquivo.clear();
+        });
+        // The name is everything from its start on.
+        e.nome = v.size() > Lan025::Nome.inicio - 1 ? v.sliced(Lan025::Nome.inicio - 1) : QByteArrayView();
+        e.seqForaDeOrdem = m.geracao() ? e.seq != m_ultimaSeq + 1 : e.seq <= m_ultimaSeq;
+        e.textoMatricula.clear();
+        e.matriculaOk = MatriculaValida(matricula, e.textoMatricula);
+        AchadosCritica& a = m.achados();
+        a.onde =
+            OndeOcorrencia{std::nullopt, std::nullopt, numeroNota(), std::nullopt, qint64(m_ultimaSeq) + 1};
+        a.fechaFaixa = false;
+        if (AplicaRegras(std::span<const Regra<EstadoConsulta>>(LinhaConsultaRegras), e, a))
+            m_erroRegistro = true;
+        ++m_encontradas;
+        m_ultimaSeq = e.seq;
+        --m_lancCab;
     }
-    return res;
+
+    DiscoConsulta& m_disco;
+    EstadoConsulta m_estado;
+    QString m_tipoPrest;
+    qint64 m_notasCab = 0, m_lancCab = 0;
+    qint64 m_declarada = 0, m_encontradas = 0;
+    int m_ultimaSeq = 0;
+    bool m_primeiraNota = true;
+    bool m_primeiraPendente = false;
+    bool m_erroRegistro = false;
+};
+
+} // namespace
+
+ResultadoCritica DiscoConsulta::critica(const QString& caminho, bool geracao) {
+    EspecieConsulta especie(*this);
+    return MotorCritica(especie, caminho, geracao).executa();
 }
 
 } // namespace zub

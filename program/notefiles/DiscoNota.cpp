@@ -13,6 +13,7 @@
 #include "program/core/rotinas/FuncoesDatas.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/ArquivoSMH.h"
+#include "program/notefiles/MotorCritica.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,15 +27,7 @@ namespace zub {
 namespace {
 
 using trabalho::Abandono;
-using trabalho::Cancelado;
 using trabalho::Passo;
-
-// Input past the end of the file.
-constexpr int FimDoArquivo = 62;
-
-QString Cinco(qint64 n) {
-    return QString::number(n).rightJustified(5, QLatin1Char('0'));
-}
 
 } // namespace
 
@@ -126,25 +119,11 @@ QString ContagensComZeros(qint64 notas, qint64 lancamentos) {
 
 // The zeros and the record type, the sequence and the beneficiary number stand where they
 // stand in the consultation records in every note kind.
-void RegrasCritica::cortaZerosTR(const QByteArray& l, DesignativoLido& d, const char*& rotulo) {
+void RegrasCritica::cortaZerosTR(QByteArrayView l, DesignativoLido& d, const char*& rotulo) {
     rotulo = "Zeros 0,2";
     d.zeros = Fatia(l, smh::Designativo025::Zeros).toByteArray();
     rotulo = "TR 3,2";
     d.tr = Fatia(l, smh::Designativo025::TR).toByteArray();
-}
-
-void RegrasCritica::verificaZerosTR(const DesignativoLido& d, Falhas& f) const {
-    if (d.zeros != "00")
-        f.falha(QStringLiteral("Registro de designativo não encontrado."));
-    if (d.tr != QByteArray::number(tr()))
-        f.falha(QStringLiteral("Tipo de Registro inválido."));
-}
-
-void RegrasCritica::verificaTipoValor(const ContextoCritica& c, const DesignativoLido& d, Falhas& f) {
-    if (!c.tipoValido(c.cgcCabecalho, d.tipoPrest))
-        f.falha(QStringLiteral("Tipo de Prestador de Serviço inválido."));
-    if (d.valorTotal <= 0)
-        f.falha(QStringLiteral("Valor Total informado inválido."));
 }
 
 void RegrasCritica::cortaSeqMatricula(QByteArrayView l, LinhaLida& r, const char*& rotulo) {
@@ -154,27 +133,70 @@ void RegrasCritica::cortaSeqMatricula(QByteArrayView l, LinhaLida& r, const char
     r.matricula = Fatia(l, smh::Lancamento025::Matricula);
 }
 
-void RegrasCritica::verificaInicioLinha(const LinhaLida& l, const NotaCriticada& n, Falhas& f) {
+namespace regras_nota {
+
+bool ZerosInvalidos(const EstadoNota& e) {
+    return e.n.des.zeros != "00";
+}
+bool TRInvalido(const EstadoNota& e) {
+    return e.n.des.tr != e.trEsperado;
+}
+bool TipoPrestInvalido(const EstadoNota& e) {
+    return !e.ctx.tipoValido(e.ctx.cgcCabecalho, e.n.des.tipoPrest);
+}
+bool ValorTotalInvalido(const EstadoNota& e) {
+    return e.n.des.valorTotal <= 0;
+}
+bool PeriodoInvalido(const EstadoNota& e) {
+    return !QDate(e.n.des.anoCompleto, e.n.des.mes, 13).isValid();
+}
+bool PeriodoVencidoNota(const EstadoNota& e) {
+    return !PeriodoInvalido(e) &&
+           PeriodoVencido(e.n.des.mes, e.n.des.anoCompleto, e.ctx.hoje, e.ctx.validade);
+}
+bool NumeroInvalido(const EstadoNota& e) {
+    return e.n.numeroNota == 0;
+}
+bool NumeroRepetido(const EstadoNota& e) {
+    return e.repetida;
+}
+bool ReferenciaInvalida(const EstadoNota& e) {
+    return !e.seqAceita;
+}
+bool MatriculaInvalida(const EstadoNota& e) {
     QString texto;
-    if (!MatriculaValida(l.matricula, texto))
-        f.falha(QStringLiteral("Matrícula inválida."));
-    if (l.dia < 1 || l.dia > n.diasNoMes)
-        f.falha(QStringLiteral("Dia da ocorrência inválido."));
-    if (!CodigoMod11(l.codigoAtend))
-        f.falha(QStringLiteral("Código de Honorário inválido."));
-    if (l.quantidade < 1)
-        f.falha(QStringLiteral("Quantidade de ocorrências inválida."));
+    return !MatriculaValida(e.l.matricula, texto);
+}
+bool DiaInvalido(const EstadoNota& e) {
+    return e.l.dia < 1 || e.l.dia > e.n.diasNoMes;
+}
+bool CodigoInvalido(const EstadoNota& e) {
+    return !CodigoMod11(e.l.codigoAtend);
+}
+bool QuantidadeInvalida(const EstadoNota& e) {
+    return e.l.quantidade < 1;
+}
+bool NomeEmBranco(const EstadoNota& e) {
+    return CampoEmBranco(e.l.nome);
+}
+bool LancamentosIncorretos(const EstadoNota& e) {
+    return e.n.linhasEsperadas != 0;
 }
 
-void RegrasCritica::verificaNome(const LinhaLida& l, Falhas& f) {
-    if (CampoEmBranco(l.nome))
-        f.falha(QStringLiteral("Nome do beneficiário não informado."));
+bool SistemaInvalido(const CabecalhoNota& c) {
+    return c.c.sistema != "SMH";
+}
+bool DocumentoInvalido(const CabecalhoNota& c) {
+    return !c.cgcValido;
+}
+bool SemNotas(const CabecalhoNota& c) {
+    return c.c.notas < 1;
+}
+bool SemLancamentos(const CabecalhoNota& c) {
+    return c.c.lancamentos < 1;
 }
 
-void RegrasCritica::verificaLancamentos(const NotaCriticada& n, Falhas& f) {
-    if (n.linhasEsperadas != 0)
-        f.falha(QStringLiteral("Quantidade de lançamentos informada incorreta."));
-}
+} // namespace regras_nota
 
 QString FalhaContagensCabecalho(qint64 notas, qint64 lancamentos) {
     if (notas < 1)
@@ -438,369 +460,176 @@ void CortaCabecalho(QByteArrayView l, CabecalhoLido& c, const char*& rotulo) {
     c.nomePrest = DeCp1252(Fatia(l, Cab::NomePrestNota).toByteArray());
 }
 
-namespace {
-
-// The rows of one record's failing checks: each closes the pending run first, and a row the
-// database refuses goes to the error window on its own.
-class FalhasRegistro : public Falhas {
-public:
-    FalhasRegistro(GravaOcorrencias& rows, QString& ini, QString& fim)
-        : m_rows(rows), m_ini(ini), m_fim(fim) {}
-    std::optional<qint64> nota;
-    std::optional<qint64> referencia;
-    bool houve = false;
-    void falha(const QString& texto) override {
-        Passo(QStringLiteral("Critica"), [&] {
-            m_rows.fechaNotas(m_ini, m_fim);
-            m_rows.grava(nota, std::nullopt, referencia, texto);
-        });
-        houve = true;
-    }
-
-private:
-    GravaOcorrencias& m_rows;
-    QString& m_ini;
-    QString& m_fim;
-};
-
-} // namespace
-
 ResultadoCritica DiscoNota::Critica(QString& caminho) {
     m_resultado = ResultadoCritica{};
     m_resultado = critica(caminho, !progresso().bSomenteCritica);
     return m_resultado;
 }
 
+namespace disco_nota {
+
+QString SeguinteDeCinco(const QString& numero) {
+    return QString::number(qint64(std::trunc(Val(numero))) + 1).rightJustified(5, QLatin1Char('0'));
+}
+
+// The critique of a .035 or .055 file on the engine: each note is a designativo and its
+// lines; the kind's tables say what is checked and in which order.
+class EspecieNotas : public EspecieCritica {
+public:
+    EspecieNotas(const DiscoNota& d, const RegrasCritica& r) : m_disco(d), m_regras(r) {}
+
+    QString tipo() const override { return m_regras.tipo(); }
+    int tr() const override { return m_regras.tr(); }
+    ProtocoloCritica protocolo() const override {
+        ProtocoloCritica p;
+        p.maximoSempre = false;
+        p.cabecalhoObrigatorio = true;
+        p.fimPerguntado = true;
+        p.primeiraVaziaEmBranco = true;
+        return p;
+    }
+    QString arquivoDasOcorrencias(const QString&) const override { return m_disco.NomArq; }
+
+    void inicia(MotorCritica& m) override {
+        ContextoCritica& c = m_estado.ctx;
+        c.geracao = m.geracao();
+        c.hoje = m.hoje();
+        c.tipoValido = [this, &m](const QString& documento, const QString& tipoPrest) {
+            const QString chave = documento + QLatin1Char('|') + tipoPrest;
+            const auto i = m_tipos.constFind(chave);
+            if (i != m_tipos.constEnd())
+                return *i;
+            bool ok = false;
+            m.passo([&] { ok = ValidaTipo(tr(), documento.trimmed(), tipoPrest); });
+            m_tipos.insert(chave, ok);
+            return ok;
+        };
+        m_estado.trEsperado = QByteArray::number(tr());
+        // Settings of the run, read once.
+        c.validade = fValidade(tr(), QStringLiteral("Validade"));
+        c.listaMatMed = ListaDado(tr(), QStringLiteral("HonMtMd"), 0);
+    }
+
+    std::optional<Recusa> confereCabecalho(MotorCritica&, const CabecalhoLido& c) override {
+        m_estado.ctx.cgcCabecalho = c.cgcCpf;
+        CabecalhoNota cab{c, false};
+        QString cgc = c.cgcCpf;
+        cab.cgcValido = ValidaCPFCGC(cgc);
+        return PrimeiraRecusa(m_regras.cabecalho(), cab);
+    }
+
+    bool ehDesignativo(QByteArrayView linha) override {
+        // The record after the header is a designativo, whatever it holds.
+        const bool primeiro = !m_comecou;
+        m_comecou = true;
+        return primeiro || linha.startsWith("00");
+    }
+
+    void designativo(MotorCritica& m, QByteArrayView linha) override {
+        NotaCriticada& n = m_estado.n;
+        m.passo([&] {
+            n.des = DesignativoLido{};
+            m_regras.cortaDesignativo(linha, n.des, m.rotulo());
+            m.rotulo() = tr() == 35 ? "NumeroNota 49,5" : "NumeroNota 47,5";
+            n.numeroNota = InteiroEstrito(n.des.numero);
+        });
+        AchadosCritica& a = m.achados();
+        a.onde = OndeOcorrencia{};
+        a.onde.nota = n.numeroNota;
+        a.novoItem();
+        // A repeated note: the same period and number already seen in this file.
+        m_estado.repetida = jaVista(n.des);
+        AplicaRegras(m_regras.regrasDesignativo(), m_estado, a);
+        ++m_notas;
+        n.ultimaSeq = 0;
+        n.linhasEsperadas = n.des.quantLanc;
+        n.matMedEsperado = n.des.valorMatMed;
+        n.linhaMatMed = false;
+        n.diasNoMes = n.des.mes >= 1 ? QDate(n.des.anoCompleto, n.des.mes, 1).daysInMonth() : 0;
+    }
+
+    void linha(MotorCritica& m, QByteArrayView linha) override {
+        EstadoNota& e = m_estado;
+        m.passo([&] {
+            e.l = LinhaLida{};
+            m_regras.cortaLinha(linha, e.l, m.rotulo());
+        });
+        m.achados().onde.referencia = e.l.seq;
+        e.seqAceita = SequenciaAceita(e.l.seq, e.n.ultimaSeq, e.ctx.geracao);
+        e.naLista = e.ctx.naLista(e.l.codigoAtend);
+        AplicaRegras(m_regras.regrasLinha(), e, m.achados());
+        if (e.seqAceita)
+            e.n.ultimaSeq = e.l.seq;
+        m_regras.depoisDaLinha(e);
+        --e.n.linhasEsperadas;
+        ++m_lancamentos;
+    }
+
+    void fimItem(MotorCritica& m) override {
+        AchadosCritica& a = m.achados();
+        a.onde.referencia.reset();
+        AplicaRegras(m_regras.regrasFimNota(), m_estado, a);
+        m.poeNaFaixa(a.houve, QString::fromLatin1(m_estado.n.des.numero), SeguinteDeCinco);
+    }
+
+    void fimArquivo(MotorCritica& m, const CabecalhoLido& c) override {
+        // The file's rows: no note, and the pending run stays open.
+        const auto gravaCabecalho = [&](const QString& texto) {
+            m.passo([&] { m.ocorrencias().grava(std::nullopt, std::nullopt, std::nullopt, texto); });
+            m.marcaAchado();
+        };
+        if (m_notas != c.notas)
+            gravaCabecalho(QStringLiteral("Quantidade de Notas incorreta."));
+        if (m_lancamentos != c.lancamentos)
+            gravaCabecalho(QStringLiteral("Quantidade de Lançamentos incorreta."));
+    }
+
+    QString marcaEnviadas(MotorCritica& m, ResultadoCritica& r, const CabecalhoLido& c) override {
+        m.passo([&] {
+            r.enviadas.clear();
+            r.naoMarcadas = MarcaNotasEnviadas(tr(), m_disco.itens, m_disco.carimbosEscritos, &r.enviadas);
+        });
+        return m_regras.contagens(c.notas, c.lancamentos) + AvisoNaoMarcadas(false, r.naoMarcadas);
+    }
+
+private:
+    // The notes seen: a key of digits as a number, any other key as its text.
+    bool jaVista(const DesignativoLido& d) {
+        const QByteArray mes = d.periodo.left(2).toLatin1();
+        qint64 chave = mes.size() == 2 && d.numero.size() == 5 ? 0 : -1;
+        for (const QByteArray& parte : {mes, d.numero})
+            for (qsizetype i = 0; chave >= 0 && i < parte.size(); ++i)
+                chave = parte.at(i) >= '0' && parte.at(i) <= '9' ? chave * 10 + (parte.at(i) - '0') : -1;
+        if (chave >= 0) {
+            chave = chave * 10000 + d.anoCompleto;
+            if (m_vistasNumero.contains(chave))
+                return true;
+            m_vistasNumero.insert(chave);
+            return false;
+        }
+        const QString texto = d.periodo + QString::fromLatin1(d.numero);
+        if (m_vistasTexto.contains(texto))
+            return true;
+        m_vistasTexto.insert(texto);
+        return false;
+    }
+
+    const DiscoNota& m_disco;
+    const RegrasCritica& m_regras;
+    EstadoNota m_estado;
+    QHash<QString, bool> m_tipos;
+    QSet<qint64> m_vistasNumero;
+    QSet<QString> m_vistasTexto;
+    qint64 m_notas = 0, m_lancamentos = 0;
+    bool m_comecou = false;
+};
+
+} // namespace disco_nota
+
 ResultadoCritica CriticaNotas(const DiscoNota& d, const RegrasCritica& r, const QString& caminho,
                               bool geracao) {
-    Progresso& p = progresso();
-    const QString rotina = QStringLiteral("Critica");
-    ResultadoCritica res;
-    ContextoCritica ctx;
-    ctx.geracao = geracao;
-    ctx.hoje = relogio().hoje();
-    const int tr = r.tr();
-
-    std::optional<LeituraSMH> arquivo;
-    std::optional<GravaOcorrencias> rows;
-    // The line under examination and the field being cut: put in the error context only when
-    // a step fails, so that a clean line costs no text conversion.
-    QByteArrayView linhaAtual;
-    const char* rotulo = "";
-    const auto contexto = [&](const Erro&) {
-        linhaArquivo = DeCp1252(linhaAtual.toByteArray());
-        campoArquivo = QString::fromUtf8(rotulo);
-        return false;
-    };
-    const auto passo = [&](auto&& f) {
-        if (!Tenta(rotina, f, contexto))
-            throw Abandono{};
-    };
-    const auto interrompe = [&] {
-        if (arquivo)
-            arquivo->fecha();
-        FechaRecordSet();
-    };
-    const auto apagaGerado = [&] {
-        if (ctx.geracao)
-            QFile::remove(caminho);
-    };
-    QHash<QString, bool> tipos;
-    ctx.tipoValido = [&](const QString& documento, const QString& tipoPrest) {
-        const QString chave = documento + QLatin1Char('|') + tipoPrest;
-        const auto i = tipos.constFind(chave);
-        if (i != tipos.constEnd())
-            return *i;
-        bool ok = false;
-        passo([&] { ok = ValidaTipo(tr, documento.trimmed(), tipoPrest); });
-        tipos.insert(chave, ok);
-        return ok;
-    };
-
-    try {
-        // Settings of the run, read once.
-        ctx.validade = fValidade(tr, QStringLiteral("Validade"));
-        ctx.listaMatMed = ListaDado(tr, QStringLiteral("HonMtMd"), 0);
-
-        // Only this run's outcome may leave a marker.
-        passo([&] { RemoveMarcador(caminho, r.tipo()); });
-        passo([&] { arquivo.emplace(caminho); });
-        p.defineCaption(QStringLiteral("Verificando Arquivo"));
-        p.defineMinimo(0);
-        p.defineValor(0);
-        if (arquivo->tamanho() > 0)
-            p.defineMaximo(double(arquivo->tamanho()));
-
-        const auto noFim = [&] {
-            bool fim = false;
-            passo([&] { fim = arquivo->noFim(); });
-            return fim;
-        };
-        const auto avanca = [&](qsizetype tamanho) {
-            p.Atualiza(qint32(std::min<qsizetype>(tamanho, INT32_MAX)));
-            if (p.bCancel)
-                throw Cancelado{};
-        };
-        const auto limpa = [&](QByteArray& l) {
-            LimpaLinha(l);
-            avanca(l.size());
-        };
-
-        // The header.
-        QByteArray cab;
-        passo([&] {
-            if (!arquivo->proxima(cab))
-                LancaErro(FimDoArquivo, QStringLiteral("o arquivo está vazio"));
-        });
-        linhaAtual = cab;
-        limpa(cab);
-        CabecalhoLido lido;
-        passo([&] {
-            CortaCabecalho(cab, lido, rotulo);
-            rotulo = "";
-        });
-        ctx.cgcCabecalho = lido.cgcCpf;
-        const QByteArray& sistema = lido.sistema;
-        const qint64 notasCab = lido.notas, lancCab = lido.lancamentos;
-        const QString& nome = lido.nomePrest;
-
-        res.notas = notasCab;
-        res.lancamentos = lancCab;
-
-        passo([&] {
-            rows.emplace(wsPadrao, bdPrestador, d.NomArq, tr, ctx.hoje);
-            rows->definePrestador(nome);
-            rows->esvazia();
-        });
-        const auto fim = [&](int m) { res.modo = m; };
-        // A refusal with its own message (outcome 3): no row.
-        const auto recusa3 = [&](const QString& mensagem) {
-            res.mensagem = mensagem;
-            arquivo->fecha();
-            apagaGerado();
-            fim(3);
-            passo([&] { rows->confirma(); });
-        };
-        // A refusal recorded as a row: the run ends as cancelled.
-        const auto recusaComLinha = [&](const QString& texto) {
-            passo([&] { rows->grava(std::nullopt, std::nullopt, std::nullopt, texto); });
-            arquivo->fecha();
-            fim(2);
-            passo([&] { rows->confirma(); });
-            FechaRecordSet();
-            p.bCancel = true;
-            res.cancelado = true;
-        };
-
-        QString cgc = ctx.cgcCabecalho;
-        const bool cgcValido = ValidaCPFCGC(cgc);
-        const bool comLinhas = r.recusa() == RecusaCabecalho::ComLinhas;
-        const auto recusaCabecalho = [&](const QString& texto) {
-            if (comLinhas)
-                recusaComLinha(texto);
-            else
-                recusa3(texto);
-        };
-        if (sistema != "SMH") {
-            recusaCabecalho(QStringLiteral("Cabeçalho do arquivo não é válido."));
-            if (comLinhas)
-                MsgBox(QStringLiteral("Arquivo não é válido."));
-            else
-                res.fecharJanela = true;
-            return res;
-        }
-        if (!cgcValido) {
-            recusa3(r.mensagemCpfInvalido());
-            return res;
-        }
-        if (const QString falha = FalhaContagensCabecalho(notasCab, lancCab); !falha.isEmpty()) {
-            recusaCabecalho(falha);
-            return res;
-        }
-
-        // The notes.
-        bool arquivoLimpo = true;
-        QString runIni, runFim;
-        // The notes seen: a key of digits as a number, any other key as its text.
-        QSet<qint64> vistasNumero;
-        QSet<QString> vistasTexto;
-        const auto jaVista = [&](const DesignativoLido& d) {
-            const QByteArray mes = d.periodo.left(2).toLatin1();
-            qint64 chave = mes.size() == 2 && d.numero.size() == 5 ? 0 : -1;
-            for (const QByteArray& parte : {mes, d.numero})
-                for (qsizetype i = 0; chave >= 0 && i < parte.size(); ++i)
-                    chave = parte.at(i) >= '0' && parte.at(i) <= '9' ? chave * 10 + (parte.at(i) - '0') : -1;
-            if (chave >= 0) {
-                chave = chave * 10000 + d.anoCompleto;
-                if (vistasNumero.contains(chave))
-                    return true;
-                vistasNumero.insert(chave);
-                return false;
-            }
-            const QString texto = d.periodo + QString::fromLatin1(d.numero);
-            if (vistasTexto.contains(texto))
-                return true;
-            vistasTexto.insert(texto);
-            return false;
-        };
-        qint64 notas = 0, lancamentos = 0;
-        NotaCriticada n;
-        FalhasRegistro falhas(*rows, runIni, runFim);
-
-        QByteArray atual;
-        bool temAtual = false;
-        bool haSegunda = false;
-        passo([&] { haSegunda = arquivo->proxima(atual); });
-        if (haSegunda) {
-            // An empty second line is cleaned into one blank and taken up as a designativo.
-            if (atual.isEmpty())
-                atual = " ";
-            linhaAtual = atual;
-            limpa(atual);
-            temAtual = true;
-        }
-        LinhaLida ll;
-        while (temAtual && !noFim() && !atual.isEmpty()) {
-            // One note: its designativo.
-            linhaAtual = atual;
-            passo([&] {
-                n.des = DesignativoLido{};
-                r.cortaDesignativo(atual, n.des, rotulo);
-                rotulo = tr == 35 ? "NumeroNota 49,5" : "NumeroNota 47,5";
-                n.numeroNota = InteiroEstrito(n.des.numero);
-                rotulo = "";
-            });
-            falhas.nota = n.numeroNota;
-            falhas.referencia.reset();
-            falhas.houve = false;
-            r.verificaDesignativo(ctx, n, falhas);
-            if (!QDate(n.des.anoCompleto, n.des.mes, 13).isValid())
-                falhas.falha(QStringLiteral("Período inválido."));
-            else if (PeriodoVencido(n.des.mes, n.des.anoCompleto, ctx.hoje, ctx.validade))
-                falhas.falha(QStringLiteral("Validade do Período inválida."));
-            if (n.numeroNota == 0)
-                falhas.falha(QStringLiteral("Número de Nota inválido."));
-            // A repeated note: the same period and number already seen in this file.
-            if (jaVista(n.des))
-                falhas.falha(QStringLiteral("Número de Nota repetido."));
-            ++notas;
-            n.ultimaSeq = 0;
-            n.linhasEsperadas = n.des.quantLanc;
-            n.matMedEsperado = n.des.valorMatMed;
-            n.linhaMatMed = false;
-            n.diasNoMes = n.des.mes >= 1 ? QDate(n.des.anoCompleto, n.des.mes, 1).daysInMonth() : 0;
-
-            // Its lines.
-            bool proximaNota = false;
-            while (!noFim()) {
-                // The line is read and cleaned in the reader's buffer; only a designativo,
-                // which lives on while its lines are read, is copied.
-                char* dados = nullptr;
-                qsizetype tamanho = 0;
-                passo([&] { arquivo->proximaNoLugar(dados, tamanho); });
-                if (tamanho == 0) {
-                    atual.clear();
-                    break;
-                }
-                LimpaLinha(dados, tamanho);
-                const QByteArrayView linha(dados, tamanho);
-                linhaAtual = linha;
-                avanca(tamanho);
-                if (linha.startsWith("00")) {
-                    atual = linha.toByteArray();
-                    proximaNota = true;
-                    break;
-                }
-                passo([&] {
-                    ll = LinhaLida{};
-                    r.cortaLinha(linha, ll, rotulo);
-                    rotulo = "";
-                });
-                falhas.referencia = ll.seq;
-                if (SequenciaAceita(ll.seq, n.ultimaSeq, ctx.geracao))
-                    n.ultimaSeq = ll.seq;
-                else
-                    falhas.falha(QStringLiteral("Referência inválida."));
-                r.verificaLinha(ctx, ll, n, falhas);
-                --n.linhasEsperadas;
-                ++lancamentos;
-            }
-            if (!proximaNota && !atual.isEmpty())
-                temAtual = false;
-
-            // The note's end.
-            falhas.referencia.reset();
-            r.fimNota(n, falhas);
-
-            // Runs of clean notes.
-            passo([&] {
-                const QString numero = QString::fromLatin1(n.des.numero);
-                if (falhas.houve) {
-                    arquivoLimpo = false;
-                    rows->fechaNotas(runIni, runFim);
-                } else if (runIni.isEmpty()) {
-                    runIni = numero;
-                } else {
-                    const QString ultimo = runFim.isEmpty() ? runIni : runFim;
-                    if (Cinco(qint64(std::trunc(Val(ultimo))) + 1) == numero)
-                        runFim = Cinco(n.numeroNota);
-                    else {
-                        rows->fechaNotas(runIni, runFim);
-                        runIni = numero;
-                    }
-                }
-            });
-        }
-
-        // The end of the file.
-        linhaAtual = {};
-        p.defineValor(p.maximo());
-        p.Atualiza(0);
-        if (notas != notasCab) {
-            passo([&] {
-                rows->grava(std::nullopt, std::nullopt, std::nullopt,
-                            QStringLiteral("Quantidade de Notas incorreta."));
-            });
-            arquivoLimpo = false;
-        }
-        if (lancamentos != lancCab) {
-            passo([&] {
-                rows->grava(std::nullopt, std::nullopt, std::nullopt,
-                            QStringLiteral("Quantidade de Lançamentos incorreta."));
-            });
-            arquivoLimpo = false;
-        }
-        passo([&] { rows->fechaNotas(runIni, runFim); });
-        const int resultado = arquivoLimpo ? 1 : 2;
-        arquivo->fecha();
-
-        if (resultado == 1) {
-            passo([&] { CriaMarcador(caminho, r.tipo(), arquivo->identidade()); });
-            if (ctx.geracao) {
-                passo([&] {
-                    res.enviadas.clear();
-                    res.naoMarcadas = MarcaNotasEnviadas(tr, d.itens, d.carimbosEscritos, &res.enviadas);
-                });
-                res.mensagem = MensagemGerado(caminho, r.contagens(notasCab, lancCab) +
-                                                           AvisoNaoMarcadas(false, res.naoMarcadas));
-            } else {
-                res.mensagem = MensagemSemInconsistencias(caminho);
-            }
-        } else {
-            res.mensagem = MensagemInconsistencias(caminho);
-            apagaGerado();
-        }
-        passo([&] { rows->confirma(); });
-        fim(resultado);
-    } catch (const Cancelado&) {
-        interrompe();
-        return ResultadoCritica::Cancelada();
-    } catch (const Abandono&) {
-        interrompe();
-        p.bCancel = true;
-        return ResultadoCritica::Cancelada();
-    }
-    return res;
+    disco_nota::EspecieNotas especie(d, r);
+    return MotorCritica(especie, caminho, geracao).executa();
 }
 
 } // namespace zub

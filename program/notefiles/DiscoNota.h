@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace zub {
 
@@ -177,6 +178,18 @@ struct LinhaLida {
     qint64 dia = 0, quantidade = 0, valorMatMed = 0;
 };
 
+// A billing file's header as cut: the system ("SMH"), the document as the text of its number,
+// the counts of notes and of lines (lenient readings) and the provider's name.
+struct CabecalhoLido {
+    QByteArray sistema;
+    QString cgcCpf;
+    qint64 notas = 0, lancamentos = 0;
+    QString nomePrest;
+};
+// Cuts the header, naming the field being cut in `rotulo` (a field that does not convert
+// raises 13).
+void CortaCabecalho(QByteArrayView linha, CabecalhoLido& c, const char*& rotulo);
+
 // The running state of one note that the kinds' checks see and change.
 struct NotaCriticada {
     DesignativoLido des;
@@ -215,53 +228,83 @@ public:
     virtual void falha(const QString& texto) = 0;
 };
 
-// How the header refusals end a run.
-enum class RecusaCabecalho {
-    // .035: a bad "SMH" and a count below 1 are rows, the run ending as cancelled; a refused
-    // CPF/CNPJ is outcome 3.
-    ComLinhas,
-    // .055: every refusal is outcome 3 with its message, no row.
-    Resultado3,
+// What the rules of a note kind see: the run's settings, the note under examination with the
+// line just cut, and what the engine worked out for them.
+struct EstadoNota {
+    ContextoCritica ctx;
+    // The record type the designativo must carry ("35").
+    QByteArray trEsperado;
+    NotaCriticada n;
+    LinhaLida l;
+    // The designativo's period and number were already seen in this file.
+    bool repetida = false;
+    // The line's sequence follows the last accepted one.
+    bool seqAceita = false;
+    // The line's fee code is in the material-and-medicine list.
+    bool naLista = false;
 };
 
-// A kind's part of the critique. The cutting functions name the field being cut in `rotulo`
-// and raise 13 on a field that does not convert; the checks only record rows.
+// The header as a note kind's refusals see it.
+struct CabecalhoNota {
+    CabecalhoLido c;
+    bool cgcValido = false;
+};
+
+template <class E> struct Regra;
+template <class E> struct RegraCabecalho;
+
+// A note kind's part of the critique: its fields and its ordered rule tables. The cutting
+// functions name the field being cut in `rotulo` and raise 13 on a field that does not
+// convert; the rules only test.
 class RegrasCritica {
 public:
     virtual ~RegrasCritica() = default;
     virtual int tr() const = 0;
     virtual QString tipo() const = 0; // "035", "055"
-    virtual RecusaCabecalho recusa() const = 0;
-    virtual QString mensagemCpfInvalido() const = 0;
-    virtual void cortaDesignativo(const QByteArray& linha, DesignativoLido& d, const char*& rotulo) const = 0;
-    // The designativo's checks before the period (D1 to D7 of .035, 1 to 7 of .055).
-    virtual void verificaDesignativo(const ContextoCritica& c, const NotaCriticada& n, Falhas& f) const = 0;
+    // The header's refusals, the first failing one ending the run.
+    virtual std::span<const RegraCabecalho<CabecalhoNota>> cabecalho() const = 0;
+    virtual void cortaDesignativo(QByteArrayView linha, DesignativoLido& d, const char*& rotulo) const = 0;
+    virtual std::span<const Regra<EstadoNota>> regrasDesignativo() const = 0;
     virtual void cortaLinha(QByteArrayView linha, LinhaLida& l, const char*& rotulo) const = 0;
-    // A line's checks after its sequence (which the engine checks first).
-    virtual void verificaLinha(const ContextoCritica& c, const LinhaLida& l, NotaCriticada& n,
-                               Falhas& f) const = 0;
-    // The checks of a note's end.
-    virtual void fimNota(const NotaCriticada& n, Falhas& f) const = 0;
+    // A line's rules; then what the line changes in the note.
+    virtual std::span<const Regra<EstadoNota>> regrasLinha() const = 0;
+    virtual void depoisDaLinha(EstadoNota&) const {}
+    // The rules of a note's end.
+    virtual std::span<const Regra<EstadoNota>> regrasFimNota() const = 0;
     // The counts written in the generation message ("0003 notas e 00012 lançamentos.").
     virtual QString contagens(qint64 notas, qint64 lancamentos) const = 0;
 
 protected:
-    // The fields and checks every kind shares, each called where the kind's order puts it.
+    // The fields every kind cuts in the same place.
     // Cuts the designativo's zeros (1,2) and record type (3,2).
-    static void cortaZerosTR(const QByteArray& linha, DesignativoLido& d, const char*& rotulo);
-    // The zeros are "00" and the record type is this kind's.
-    void verificaZerosTR(const DesignativoLido& d, Falhas& f) const;
-    // The provider type suits the header's document and the total value is positive.
-    static void verificaTipoValor(const ContextoCritica& c, const DesignativoLido& d, Falhas& f);
+    static void cortaZerosTR(QByteArrayView linha, DesignativoLido& d, const char*& rotulo);
     // Cuts a line's sequence (1,2) and beneficiary number (3,13).
     static void cortaSeqMatricula(QByteArrayView linha, LinhaLida& l, const char*& rotulo);
-    // A line's beneficiary number, day of the period's month, fee code and quantity.
-    static void verificaInicioLinha(const LinhaLida& l, const NotaCriticada& n, Falhas& f);
-    // The beneficiary's name is given.
-    static void verificaNome(const LinhaLida& l, Falhas& f);
-    // The note had the lines its designativo announced.
-    static void verificaLancamentos(const NotaCriticada& n, Falhas& f);
 };
+
+// The rules the note kinds share, each in the place its kind's table puts it.
+namespace regras_nota {
+bool ZerosInvalidos(const EstadoNota& e);
+bool TRInvalido(const EstadoNota& e);
+bool TipoPrestInvalido(const EstadoNota& e);
+bool ValorTotalInvalido(const EstadoNota& e);
+bool PeriodoInvalido(const EstadoNota& e);
+bool PeriodoVencidoNota(const EstadoNota& e);
+bool NumeroInvalido(const EstadoNota& e);
+bool NumeroRepetido(const EstadoNota& e);
+bool ReferenciaInvalida(const EstadoNota& e);
+bool MatriculaInvalida(const EstadoNota& e);
+bool DiaInvalido(const EstadoNota& e);
+bool CodigoInvalido(const EstadoNota& e);
+bool QuantidadeInvalida(const EstadoNota& e);
+bool NomeEmBranco(const EstadoNota& e);
+bool LancamentosIncorretos(const EstadoNota& e);
+// The header's.
+bool SistemaInvalido(const CabecalhoNota& c);
+bool DocumentoInvalido(const CabecalhoNota& c);
+bool SemNotas(const CabecalhoNota& c);
+bool SemLancamentos(const CabecalhoNota& c);
+} // namespace regras_nota
 
 // Runs the critique of the file at `caminho` with the kind's rules, after the generation of
 // job `d` (its notes written, with their stamps) or on its own, and returns its result.
@@ -308,18 +351,6 @@ inline QByteArrayView Fatia(QByteArrayView linha, int inicio, int largura) {
 inline QByteArrayView Fatia(QByteArrayView linha, const smh::Campo& campo) {
     return Fatia(linha, campo.inicio, campo.largura);
 }
-
-// A billing file's header as cut: the system ("SMH"), the document as the text of its number,
-// the counts of notes and of lines (lenient readings) and the provider's name.
-struct CabecalhoLido {
-    QByteArray sistema;
-    QString cgcCpf;
-    qint64 notas = 0, lancamentos = 0;
-    QString nomePrest;
-};
-// Cuts the header, naming the field being cut in `rotulo` (a field that does not convert
-// raises 13).
-void CortaCabecalho(QByteArrayView linha, CabecalhoLido& c, const char*& rotulo);
 
 } // namespace zub
 

@@ -6,6 +6,7 @@
 #include "program/core/bd/Parametrizacao.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/ArquivoSMH.h"
+#include "program/notefiles/MotorCritica.h"
 
 #include <cmath>
 
@@ -51,16 +52,57 @@ QByteArray DesignativoPronto(const DiscoNota& d, const ItemDisco& it, const Nota
 
 // ---- the critique ----
 
+using namespace regras_nota;
+
+const RegraCabecalho<CabecalhoNota> CabecalhoPronto[] = {
+    {QStringLiteral("Cabeçalho do arquivo não é válido."), FormaRecusa::Resultado3, SistemaInvalido, true},
+    {QStringLiteral("CGC ou CPF do Prestador não é válido."), FormaRecusa::Resultado3, DocumentoInvalido},
+    {QStringLiteral("Quantidade de Notas informada inválida."), FormaRecusa::Resultado3, SemNotas},
+    {QStringLiteral("Quantidade de Lançamentos informada inválida."), FormaRecusa::Resultado3,
+     SemLancamentos},
+};
+
+const Regra<EstadoNota> DesignativoProntoRegras[] = {
+    {QStringLiteral("Registro de designativo não encontrado."), ZerosInvalidos},
+    {QStringLiteral("Tipo de Registro inválido."), TRInvalido},
+    {QStringLiteral("Quantidade de lançamentos informada inválida."),
+     [](const EstadoNota& e) { return e.n.des.quantLanc < 1; }},
+    {QStringLiteral("Código do Prestador de Serviços inválido."),
+     [](const EstadoNota& e) { return !ConfereDigitoMod10(QString::fromLatin1(e.n.des.codigoPrest)); }},
+    {QStringLiteral("Tipo de Prestador de Serviço inválido."), TipoPrestInvalido},
+    {QStringLiteral("Valor Total informado inválido."), ValorTotalInvalido},
+    {QStringLiteral("Valor de Material Médico e Medicamentos informado inválido."),
+     [](const EstadoNota& e) { return e.n.des.valorMatMed < 0 || e.n.des.valorMatMed > e.n.des.valorTotal; }},
+    {QStringLiteral("Período inválido."), PeriodoInvalido},
+    {QStringLiteral("Validade do Período inválida."), PeriodoVencidoNota},
+    {QStringLiteral("Número de Nota inválido."), NumeroInvalido},
+    {QStringLiteral("Número de Nota repetido."), NumeroRepetido},
+};
+
+const Regra<EstadoNota> LinhaProntoRegras[] = {
+    {QStringLiteral("Referência inválida."), ReferenciaInvalida},
+    {QStringLiteral("Matrícula inválida."), MatriculaInvalida},
+    {QStringLiteral("Dia da ocorrência inválido."), DiaInvalido},
+    {QStringLiteral("Código de Honorário inválido."), CodigoInvalido},
+    {QStringLiteral("Quantidade de ocorrências inválida."), QuantidadeInvalida},
+    {QStringLiteral("Valor de Material Médico e Medicamentos inválido."),
+     [](const EstadoNota& e) { return e.naLista ? e.l.valorMatMed <= 0 : e.l.valorMatMed > 0; }},
+    {QStringLiteral("Nome do beneficiário não informado."), NomeEmBranco},
+};
+
+const Regra<EstadoNota> FimProntoRegras[] = {
+    {QStringLiteral("Quantidade de lançamentos informada incorreta."), LancamentosIncorretos},
+    {QStringLiteral("Valor de Material e Medicamentos inválido no lote."),
+     [](const EstadoNota& e) { return e.n.matMedEsperado != 0; }},
+};
+
 class RegrasPronto : public RegrasCritica {
 public:
     int tr() const override { return 55; }
     QString tipo() const override { return QStringLiteral("055"); }
-    RecusaCabecalho recusa() const override { return RecusaCabecalho::Resultado3; }
-    QString mensagemCpfInvalido() const override {
-        return QStringLiteral("CGC ou CPF do Prestador não é válido.");
-    }
+    std::span<const RegraCabecalho<CabecalhoNota>> cabecalho() const override { return CabecalhoPronto; }
 
-    void cortaDesignativo(const QByteArray& l, DesignativoLido& d, const char*& rotulo) const override {
+    void cortaDesignativo(QByteArrayView l, DesignativoLido& d, const char*& rotulo) const override {
         namespace Des = smh::Designativo055;
         constexpr smh::Campo Periodo = smh::Ate(Des::Mes, Des::Ano, "Periodo");
         cortaZerosTR(l, d, rotulo);
@@ -80,18 +122,7 @@ public:
         rotulo = "NumeroNota 47,5";
         d.numero = Fatia(l, Des::Numero).toByteArray();
     }
-
-    void verificaDesignativo(const ContextoCritica& c, const NotaCriticada& n, Falhas& f) const override {
-        const DesignativoLido& d = n.des;
-        verificaZerosTR(d, f);
-        if (d.quantLanc < 1)
-            f.falha(QStringLiteral("Quantidade de lançamentos informada inválida."));
-        if (!ConfereDigitoMod10(QString::fromLatin1(d.codigoPrest)))
-            f.falha(QStringLiteral("Código do Prestador de Serviços inválido."));
-        verificaTipoValor(c, d, f);
-        if (d.valorMatMed < 0 || d.valorMatMed > d.valorTotal)
-            f.falha(QStringLiteral("Valor de Material Médico e Medicamentos informado inválido."));
-    }
+    std::span<const Regra<EstadoNota>> regrasDesignativo() const override { return DesignativoProntoRegras; }
 
     void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
         namespace Lan = smh::Lancamento055;
@@ -107,22 +138,9 @@ public:
         rotulo = "NomeBenef 55,45";
         r.nome = Fatia(l, Lan::Nome);
     }
-
-    void verificaLinha(const ContextoCritica& c, const LinhaLida& l, NotaCriticada& n,
-                       Falhas& f) const override {
-        verificaInicioLinha(l, n, f);
-        const bool naLista = c.naLista(l.codigoAtend);
-        if (naLista ? l.valorMatMed <= 0 : l.valorMatMed > 0)
-            f.falha(QStringLiteral("Valor de Material Médico e Medicamentos inválido."));
-        verificaNome(l, f);
-        n.matMedEsperado -= l.valorMatMed;
-    }
-
-    void fimNota(const NotaCriticada& n, Falhas& f) const override {
-        verificaLancamentos(n, f);
-        if (n.matMedEsperado != 0)
-            f.falha(QStringLiteral("Valor de Material e Medicamentos inválido no lote."));
-    }
+    std::span<const Regra<EstadoNota>> regrasLinha() const override { return LinhaProntoRegras; }
+    void depoisDaLinha(EstadoNota& e) const override { e.n.matMedEsperado -= e.l.valorMatMed; }
+    std::span<const Regra<EstadoNota>> regrasFimNota() const override { return FimProntoRegras; }
 
     QString contagens(qint64 notas, qint64 lancamentos) const override {
         return QString::number(notas) + QStringLiteral(" notas e ") + QString::number(lancamentos) +
