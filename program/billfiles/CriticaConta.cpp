@@ -1,6 +1,6 @@
-// The bill critique: the header, the designativos of bills and sheets, the lines of each
-// group, the counts and sums compared at the end of each group, bill and file, the rows of
-// Ocorrencia, and the outcome.
+// The bill critique as a kind of the critique engine: the header, the designativos of bills
+// and sheets, the lines of each group, the counts and sums compared at the end of each group,
+// bill and file, and the bills marked as sent after a clean generation.
 #include "program/billfiles/ConsultasCritica.h"
 #include "program/billfiles/DiscoConta.h"
 
@@ -18,6 +18,7 @@
 #include "program/notefiles/ArquivoSMH.h"
 #include "program/notefiles/DiscoConsulta.h"
 #include "program/notefiles/DiscoNota.h"
+#include "program/notefiles/MotorCritica.h"
 
 #include <QDate>
 #include <QHash>
@@ -29,11 +30,6 @@
 namespace zub {
 
 namespace {
-
-// The user gave up on a step in the error window: the critique ends without an outcome.
-struct Abandono {};
-// Cancel was pressed: the critique ends at once, keeping its rows.
-struct Cancelado {};
 
 std::string_view Vista(QByteArrayView v) {
     return std::string_view(v.data(), size_t(v.size()));
@@ -312,14 +308,31 @@ struct CorteLinha {
     std::optional<int> periodo; // the start day and month in the designativo's year
 };
 
-class Execucao {
+// The bill kind as the critique engine runs it: its state, its cuts, its rule tables applied
+// in their order, its ends, and the marking of the bills sent. One object serves one run.
+class EspecieConta : public EspecieCritica {
 public:
-    Execucao(DiscoConta& disco, const QString& caminho, bool geracao);
-    ResultadoCritica roda();
+    explicit EspecieConta(DiscoConta& disco);
+
+    QString tipo() const override { return m_disco.extensao(); }
+    int tr() const override { return t.tr; }
+    ProtocoloCritica protocolo() const override;
+    QString arquivoDasOcorrencias(const QString& caminho) const override { return caminho; }
+    void inicia(MotorCritica& m) override;
+    void carrega(MotorCritica& m) override;
+    std::optional<Recusa> confereCabecalho(MotorCritica& m, const CabecalhoLido& c) override;
+    bool ehDesignativo(QByteArrayView linha) override;
+    void designativo(MotorCritica& m, QByteArrayView linha) override;
+    void linha(MotorCritica& m, QByteArrayView linha) override;
+    void fimGrupo(MotorCritica& m) override;
+    bool mesmoItem(QByteArrayView proximo) override;
+    void fimItem(MotorCritica& m) override;
+    void fimArquivo(MotorCritica& m, const CabecalhoLido& c) override;
+    QString marcaEnviadas(MotorCritica& m, ResultadoCritica& r, const CabecalhoLido& c) override;
 
     // What the rules read.
     const TipoConta& t;
-    const QDate hoje;
+    QDate hoje;
     ListasCritica listas;
     TabelasCodigos tabelas;
     QString cgcCabecalho;
@@ -329,22 +342,11 @@ public:
     EstadoConta conta;
     EstadoGrupo grupo;
 
-    // Runs a step through the error window: a failure shows the line and the field being cut;
-    // giving up ends the critique.
-    template <class F> void passo(F&& f);
+    // A step through the engine's error window.
+    template <class F> void passo(F&& f) { m_m->passo(std::forward<F>(f)); }
 
 private:
-    bool le(QByteArray& l);
-    void recusaCabecalho(const QString& msg);
-    bool criticaCabecalho();
-    void designativo();
-    void cortaDesignativo(CorteDesignativo& c);
-    void linhaDoGrupo();
-    void fimDoGrupo();
-    void fimDaConta();
-    void fimDoArquivo();
-    void desfecho();
-    void marcaEnviadas();
+    void cortaDesignativo(QByteArrayView v, CorteDesignativo& c);
 
     // The three row writers: a row of the designativo (also the group's and the bill's end),
     // a row of a line (with its sequence), a row of the file.
@@ -352,52 +354,39 @@ private:
     void achadoLinha(const QString& msg);
     void achadoArquivo(const QString& msg);
     template <class Corte, class Tabela>
-    void aplica(const Tabela& tabela, const Corte& c, void (Execucao::*grava)(const QString&));
+    void aplica(const Tabela& tabela, const Corte& c, void (EspecieConta::*grava)(const QString&));
 
     DiscoConta& m_disco;
-    Progresso& m_p;
-    const QString m_rotina = QStringLiteral("Critica");
-    const QString m_caminho;
-    const bool m_geracao;
+    MotorCritica* m_m = nullptr;
     const QByteArray m_trConta, m_trDesp, m_trServ;
-    ResultadoCritica m_res;
-    std::optional<LeituraSMH> m_arquivo;
-    std::optional<GravaOcorrencias> m_rows;
-    QString m_mensagemInconsistente;
-    qint64 m_lidas = 0;
-    // The line under test and the label of the field being cut: handed to the error window
-    // only when a step fails.
-    QByteArray m_linha;
-    const char* m_rotulo = "";
-    // The line read ahead: the designativo that ends the lines of a group.
-    QByteArray m_atual;
-    bool m_haAtual = false;
+    // The record after the header is a designativo, whatever it holds.
+    bool m_comecou = false;
 };
 
 // ---- the rule tables ----
 
 // The start date, read before anything else of a designativo.
 inline constexpr auto RegrasDataInicial = std::tuple{
-    Regra{u"Data inicial inválida.", [](const CorteDesignativo& c, Execucao&) { return !c.inicio; }},
+    Regra{u"Data inicial inválida.", [](const CorteDesignativo& c, EspecieConta&) { return !c.inicio; }},
 };
 // A sheet's start date against its bill's.
 inline constexpr auto RegrasDataFolha = std::tuple{
     Regra{u"Dt inicial TR76/86 diferente da TR75/85.",
-          [](const CorteDesignativo&, Execucao& e) {
+          [](const CorteDesignativo&, EspecieConta& e) {
               return (e.des.tr == "76" || e.des.tr == "86") && e.des.inicio != e.conta.inicio;
           }},
 };
 inline constexpr auto RegrasDataFinal = std::tuple{
-    Regra{u"Data final inválida.", [](const CorteDesignativo& c, Execucao&) { return !c.fim; }},
+    Regra{u"Data final inválida.", [](const CorteDesignativo& c, EspecieConta&) { return !c.fim; }},
 };
 // The amounts of an expense or service sheet: thirteen characters, no blanks around.
 inline constexpr auto RegrasTotaisFolha = std::tuple{
     Regra{u"Total de despesas da folha inválido.",
-          [](const CorteDesignativo& c, Execucao&) {
+          [](const CorteDesignativo& c, EspecieConta&) {
               return c.total.size() != 13 || c.total.trimmed().size() != 13;
           }},
     Regra{u"Total materiais/medic. da folha inválido.",
-          [](const CorteDesignativo& c, Execucao&) {
+          [](const CorteDesignativo& c, EspecieConta&) {
               return c.matMed.size() != 13 || c.matMed.trimmed().size() != 13;
           }},
 };
@@ -413,35 +402,36 @@ bool TipoConhecido(const QByteArray& tr) {
 // The bill designativo.
 inline constexpr auto RegrasConta = std::tuple{
     Regra{u"Caracteres inválidos no início do registro.",
-          [](const CorteDesignativo& c, Execucao&) { return !Brancos(c.espacos, 13); }},
+          [](const CorteDesignativo& c, EspecieConta&) { return !Brancos(c.espacos, 13); }},
     Regra{u"Registro de designativo não encontrado.",
-          [](const CorteDesignativo& c, Execucao&) { return c.ref != QByteArrayView("00"); }},
-    Regra{
-        u"Tipo de registro inválido.",
-        [](const CorteDesignativo&, Execucao& e) { return !TipoConhecido(e.des.tr) || !e.arq.esperaConta; }},
+          [](const CorteDesignativo& c, EspecieConta&) { return c.ref != QByteArrayView("00"); }},
+    Regra{u"Tipo de registro inválido.",
+          [](const CorteDesignativo&, EspecieConta& e) {
+              return !TipoConhecido(e.des.tr) || !e.arq.esperaConta;
+          }},
     Regra{u"Número de folha inválido.",
-          [](const CorteDesignativo&, Execucao& e) { return e.des.folha != "00"; }},
+          [](const CorteDesignativo&, EspecieConta& e) { return e.des.folha != "00"; }},
     Regra{u"Número de Matrícula inválido.",
-          [](const CorteDesignativo& c, Execucao&) {
+          [](const CorteDesignativo& c, EspecieConta&) {
               QString texto;
               return !MatriculaValida(c.matricula, texto);
           }},
     // Before the disease-code list is imported every bill says so.
-    Regra{&TextoCIDNaoInstalado, [](const CorteDesignativo&, Execucao& e) { return e.tabelas.SemCID(); }},
+    Regra{&TextoCIDNaoInstalado, [](const CorteDesignativo&, EspecieConta& e) { return e.tabelas.SemCID(); }},
     Regra{u"Código do CID inválido.",
-          [](const CorteDesignativo& c, Execucao& e) {
+          [](const CorteDesignativo& c, EspecieConta& e) {
               return !e.tabelas.SemCID() && !e.tabelas.ExisteCID(DeCp1252(c.cid.toByteArray()).toUpper());
           }},
     Regra{u"Quantidade de lançamentos informada inválida.",
-          [](const CorteDesignativo&, Execucao& e) {
+          [](const CorteDesignativo&, EspecieConta& e) {
               return e.grupo.quantLanc > e.listas.sequencia || e.grupo.quantLanc < 0;
           }},
     Regra{u"Código do Prestador de Serviços inválido.",
-          [](const CorteDesignativo& c, Execucao&) {
+          [](const CorteDesignativo& c, EspecieConta&) {
               return !ConfereDigitoMod10(QString::fromLatin1(c.prest.toByteArray()));
           }},
     Regra{u"Tipo de Prestador de Serviço inválido.",
-          [](const CorteDesignativo& c, Execucao& e) {
+          [](const CorteDesignativo& c, EspecieConta& e) {
               const QByteArray tpb = c.tp.toByteArray();
               auto it = e.mem.tiposValidos.constFind(tpb);
               if (it == e.mem.tiposValidos.constEnd()) {
@@ -452,23 +442,23 @@ inline constexpr auto RegrasConta = std::tuple{
               return !*it;
           }},
     Regra{u"Motivo da Cobrança inválido.",
-          [](const CorteDesignativo& c, Execucao& e) { return !e.listas.motivos.contem(c.mc); }},
+          [](const CorteDesignativo& c, EspecieConta& e) { return !e.listas.motivos.contem(c.mc); }},
     Regra{u"Data Inicial inválida.",
-          [](const CorteDesignativo&, Execucao& e) { return e.des.inicio && *e.des.inicio > e.hoje; }},
+          [](const CorteDesignativo&, EspecieConta& e) { return e.des.inicio && *e.des.inicio > e.hoje; }},
     Regra{u"Data Final inválida.",
-          [](const CorteDesignativo&, Execucao& e) {
+          [](const CorteDesignativo&, EspecieConta& e) {
               return e.conta.inicio && e.conta.fim && *e.conta.fim < *e.conta.inicio;
           }},
     Regra{u"Número da GA inválido.",
-          [](const CorteDesignativo& c, Execucao&) {
+          [](const CorteDesignativo& c, EspecieConta&) {
               return c.nroGA.trimmed().size() != c.nroGA.size() || !SoDigitos(c.nroGA) ||
                      ValorDe(c.nroGA) == 0;
           }},
     Regra{u"Número da Nota inválido.",
-          [](const CorteDesignativo& c, Execucao&) { return CampoEmBranco(c.nroNota); }},
+          [](const CorteDesignativo& c, EspecieConta&) { return CampoEmBranco(c.nroNota); }},
     // A number is noted as met here; the last one not repeated is the one the sheets carry.
     Regra{u"Número da Nota repetido.",
-          [](const CorteDesignativo& c, Execucao& e) {
+          [](const CorteDesignativo& c, EspecieConta& e) {
               if (CampoEmBranco(c.nroNota))
                   return false;
               bool repetido;
@@ -485,93 +475,96 @@ inline constexpr auto RegrasConta = std::tuple{
               return repetido;
           }},
     Regra{u"Valor Total informado inválido.",
-          [](const CorteDesignativo&, Execucao& e) {
+          [](const CorteDesignativo&, EspecieConta& e) {
               return e.conta.total < 0 || (e.conta.total == 0 && e.grupo.quantLanc >= 1);
           }},
     Regra{u"Número da Folha Inicial de Despesas informado inválido.",
-          [](const CorteDesignativo& c, Execucao&) { return c.fdIni < 0; }},
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fdIni < 0; }},
     Regra{u"Número da Folha Final de Despesas informado inválido.",
-          [](const CorteDesignativo& c, Execucao&) { return c.fdFim < 0 || c.fdFim < c.fdIni; }},
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fdFim < 0 || c.fdFim < c.fdIni; }},
     Regra{u"Valor de Despesas informado inválido.",
-          [](const CorteDesignativo& c, Execucao& e) {
+          [](const CorteDesignativo& c, EspecieConta& e) {
               const qint64 d = e.conta.desp;
               return d < 0 || c.fdIni < 0 || (d == 0 && c.fdIni >= 1) || (d > 0 && c.fdIni == 0);
           }},
     Regra{u"Número da Folha Inicial de Serviços informado inválido.",
-          [](const CorteDesignativo& c, Execucao&) { return c.fsIni < 0; }},
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fsIni < 0; }},
     Regra{u"Número da Folha Final de Serviços informado inválido.",
-          [](const CorteDesignativo& c, Execucao&) { return c.fsFim < 0 || c.fsFim < c.fsIni; }},
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fsFim < 0 || c.fsFim < c.fsIni; }},
     Regra{u"Valor Serviços informado inválido.",
-          [](const CorteDesignativo& c, Execucao& e) {
+          [](const CorteDesignativo& c, EspecieConta& e) {
               const qint64 s = e.conta.serv;
               return s < 0 || c.fsIni < 0 || (s == 0 && c.fsIni >= 1) || (s > 0 && c.fsIni == 0);
           }},
-    Regra{u"Valor de Honorários informado inválido.",
-          [](const CorteDesignativo&, Execucao& e) { return e.conta.hon <= 0 && e.grupo.quantLanc >= 1; }},
+    Regra{
+        u"Valor de Honorários informado inválido.",
+        [](const CorteDesignativo&, EspecieConta& e) { return e.conta.hon <= 0 && e.grupo.quantLanc >= 1; }},
 };
 
 // A sheet designativo, and any record other than a bill where a bill is expected.
 inline constexpr auto RegrasFolha = std::tuple{
     Regra{u"Caracteres inválidos no início do registro.",
-          [](const CorteDesignativo& c, Execucao&) { return !Brancos(c.espacos, 13); }},
+          [](const CorteDesignativo& c, EspecieConta&) { return !Brancos(c.espacos, 13); }},
     Regra{u"Registro de designativo não encontrado.",
-          [](const CorteDesignativo& c, Execucao&) { return c.ref != QByteArrayView("00"); }},
+          [](const CorteDesignativo& c, EspecieConta&) { return c.ref != QByteArrayView("00"); }},
     Regra{u"Tipo de registro inválido.",
-          [](const CorteDesignativo&, Execucao& e) {
+          [](const CorteDesignativo&, EspecieConta& e) {
               return !TipoConhecido(e.des.tr) || ((e.grupo.ehDesp || e.grupo.ehServ) && e.arq.esperaConta);
           }},
     Regra{u"Número de folha inválido.",
-          [](const CorteDesignativo&, Execucao& e) { return e.des.folha == "00"; }},
+          [](const CorteDesignativo&, EspecieConta& e) { return e.des.folha == "00"; }},
     Regra{u"Número de Matrícula inválido.",
-          [](const CorteDesignativo& c, Execucao&) {
+          [](const CorteDesignativo& c, EspecieConta&) {
               QString texto;
               return !MatriculaValida(c.matricula, texto);
           }},
     Regra{u"Mtrícula diferente do cabeçalho de honorário.",
-          [](const CorteDesignativo& c, Execucao& e) {
+          [](const CorteDesignativo& c, EspecieConta& e) {
               return c.matricula != QByteArrayView(e.conta.matricula);
           }},
     Regra{u"Código do CID inválido.",
-          [](const CorteDesignativo& c, Execucao&) { return !Brancos(c.cid, 6); }},
+          [](const CorteDesignativo& c, EspecieConta&) { return !Brancos(c.cid, 6); }},
     Regra{u"Quantidade de lançamentos informada inválida.",
-          [](const CorteDesignativo&, Execucao& e) {
+          [](const CorteDesignativo&, EspecieConta& e) {
               return e.grupo.quantLanc > (e.grupo.ehDesp ? 25 : 23) || e.grupo.quantLanc < 1;
           }},
-    Regra{u"Código do Prestador diferente da Nota de Honorários.",
-          [](const CorteDesignativo& c, Execucao& e) { return c.prest != QByteArrayView(e.conta.prest); }},
+    Regra{
+        u"Código do Prestador diferente da Nota de Honorários.",
+        [](const CorteDesignativo& c, EspecieConta& e) { return c.prest != QByteArrayView(e.conta.prest); }},
     Regra{u"Tipo de Prestador diferente da Nota de Honorários.",
-          [](const CorteDesignativo& c, Execucao& e) { return c.tp != QByteArrayView(e.conta.tp); }},
+          [](const CorteDesignativo& c, EspecieConta& e) { return c.tp != QByteArrayView(e.conta.tp); }},
     Regra{u"Motivo da Cobrança inválido.",
-          [](const CorteDesignativo& c, Execucao&) { return c.mc != QByteArrayView(" "); }},
+          [](const CorteDesignativo& c, EspecieConta&) { return c.mc != QByteArrayView(" "); }},
     Regra{u"Data Inicial inválida.",
-          [](const CorteDesignativo&, Execucao& e) { return e.des.inicio && *e.des.inicio > e.hoje; }},
+          [](const CorteDesignativo&, EspecieConta& e) { return e.des.inicio && *e.des.inicio > e.hoje; }},
     Regra{u"Caracteres inválidos na posição de 56 a 67.",
-          [](const CorteDesignativo& c, Execucao&) {
+          [](const CorteDesignativo& c, EspecieConta&) {
               return !Brancos(Fatia(c.v, Fol::Brancos56), Fol::Brancos56.largura);
           }},
     Regra{u"Número da Nota inválido.",
-          [](const CorteDesignativo& c, Execucao&) { return CampoEmBranco(c.nroNota); }},
+          [](const CorteDesignativo& c, EspecieConta&) { return CampoEmBranco(c.nroNota); }},
     Regra{u"Número da Nota diferente da Nota de Hnorários.",
-          [](const CorteDesignativo& c, Execucao& e) {
+          [](const CorteDesignativo& c, EspecieConta& e) {
               return !CampoEmBranco(c.nroNota) && c.nroNota != QByteArrayView(e.arq.ultimoDaLista);
           }},
     Regra{u"Número da Folha Inicial de Despesas informado inválido.",
-          [](const CorteDesignativo& c, Execucao&) { return c.fdIni != 0; }},
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fdIni != 0; }},
     Regra{u"Número da Folha Final de Despesas informado inválido.",
-          [](const CorteDesignativo& c, Execucao&) { return c.fdFim != 0; }},
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fdFim != 0; }},
     Regra{u"Número da Folha Inicial de Serviços informado inválido.",
-          [](const CorteDesignativo& c, Execucao&) { return c.fsIni != 0; }},
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fsIni != 0; }},
     Regra{u"Número da Folha Final de Serviços informado inválido.",
-          [](const CorteDesignativo& c, Execucao&) { return c.fsFim != 0; }},
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fsFim != 0; }},
     Regra{u"Valor de Despesas informado inválido.",
-          [](const CorteDesignativo&, Execucao& e) { return e.grupo.ehDesp && e.grupo.totalFolha <= 0; }},
-    Regra{u"Valor de Serviços informado inválido.",
-          [](const CorteDesignativo&, Execucao& e) { return !e.grupo.ehDesp && e.grupo.totalFolha <= 0; }},
+          [](const CorteDesignativo&, EspecieConta& e) { return e.grupo.ehDesp && e.grupo.totalFolha <= 0; }},
+    Regra{
+        u"Valor de Serviços informado inválido.",
+        [](const CorteDesignativo&, EspecieConta& e) { return !e.grupo.ehDesp && e.grupo.totalFolha <= 0; }},
     Regra{u"Valor de Material e Medicamentos informado inválido.",
-          [](const CorteDesignativo&, Execucao& e) { return e.grupo.matMedFolha < 0; }},
+          [](const CorteDesignativo&, EspecieConta& e) { return e.grupo.matMedFolha < 0; }},
     // Any record other than an expense sheet is held to the service sheets' range.
     Regra{u"Número de folhas informado incorreto.",
-          [](const CorteDesignativo&, Execucao& e) {
+          [](const CorteDesignativo&, EspecieConta& e) {
               const qint64 f = e.des.folhaNum;
               return e.grupo.ehDesp ? (f < e.conta.folDespIni || f > e.conta.folDespFim)
                                     : (f < e.conta.folServIni || f > e.conta.folServFim);
@@ -580,7 +573,7 @@ inline constexpr auto RegrasFolha = std::tuple{
 
 // Whether the line's day and month fall between the bill's start and end, tried in the start's
 // year and then in the end's.
-bool DentroDaConta(const CorteLinha& c, const Execucao& e) {
+bool DentroDaConta(const CorteLinha& c, const EspecieConta& e) {
     const auto dentro = [&](int d) {
         return e.des.inicio && e.conta.fim && d >= e.des.diaInicio && d <= e.conta.diaFim;
     };
@@ -600,12 +593,12 @@ bool SemBrasindice(const CorteLinha& c) {
 // A line of a group (fees, expenses or services).
 inline constexpr auto RegrasLinha = std::tuple{
     Regra{u"Caracteres inválidos no início do registro.",
-          [](const CorteLinha& c, Execucao&) {
+          [](const CorteLinha& c, EspecieConta&) {
               return !Brancos(Fatia(c.v, Lan::Espacos), Lan::Espacos.largura);
           }},
     // A valid sequence is noted: the rows after this one carry it.
     Regra{u"Referência inválida.",
-          [](const CorteLinha& c, Execucao& e) {
+          [](const CorteLinha& c, EspecieConta& e) {
               const int maxSeq = e.grupo.g == Grupo::Honorarios ? 52 : e.grupo.g == Grupo::Despesas ? 25 : 23;
               if (c.ref <= e.grupo.ultimaSeq || c.ref < 1 || c.ref > maxSeq)
                   return true;
@@ -613,14 +606,14 @@ inline constexpr auto RegrasLinha = std::tuple{
               return false;
           }},
     Regra{u"Número de Folha inválido.",
-          [](const CorteLinha& c, Execucao& e) { return c.folha != e.des.folhaNum; }},
-    Regra{u"Período inválido.", [](const CorteLinha& c, Execucao&) { return !c.periodo; }},
+          [](const CorteLinha& c, EspecieConta& e) { return c.folha != e.des.folhaNum; }},
+    Regra{u"Período inválido.", [](const CorteLinha& c, EspecieConta&) { return !c.periodo; }},
     Regra{u"Período fora do intervalo.",
-          [](const CorteLinha& c, Execucao& e) { return c.periodo && !DentroDaConta(c, e); }},
+          [](const CorteLinha& c, EspecieConta& e) { return c.periodo && !DentroDaConta(c, e); }},
     // The lines of a bill mostly repeat one document: its bytes as the line before's give the
     // same answer. An expense line may leave it empty.
     Regra{u"CGC ou CPF no lançamento inválido.",
-          [](const CorteLinha& c, Execucao& e) {
+          [](const CorteLinha& c, EspecieConta& e) {
               Memorias& m = e.mem;
               const QByteArrayView cgc = Fatia(c.v, Lan::CGCCPF);
               if (cgc != QByteArrayView(m.ultimoCgc)) {
@@ -632,7 +625,7 @@ inline constexpr auto RegrasLinha = std::tuple{
               return c.trLinha != e.t.trDespesas ? !m.ultimoCgcOk : (m.ultimoCgcValor != 0 && !m.ultimoCgcOk);
           }},
     Regra{u"Código de Honorário inválido.",
-          [](const CorteLinha& c, Execucao& e) {
+          [](const CorteLinha& c, EspecieConta& e) {
               return !e.mem.mod11.perguntaCampo(c.codigo, [&] {
                   try {
                       return ConfereDigitoMod11(QString::fromLatin1(c.codigo.toByteArray()), true);
@@ -641,13 +634,14 @@ inline constexpr auto RegrasLinha = std::tuple{
                   }
               });
           }},
-    Regra{u"Quantidade de ocorrências inválida.", [](const CorteLinha& c, Execucao&) { return c.dias < 0; }},
+    Regra{u"Quantidade de ocorrências inválida.",
+          [](const CorteLinha& c, EspecieConta&) { return c.dias < 0; }},
     Regra{u"Número de Ocorrências Diárias inválido.",
-          [](const CorteLinha& c, Execucao&) { return c.ocorr < 0; }},
+          [](const CorteLinha& c, EspecieConta&) { return c.ocorr < 0; }},
     Regra{u"Unid medida em lançamento sem Brasindice.",
-          [](const CorteLinha& c, Execucao&) { return c.comUnidade && SemBrasindice(c); }},
+          [](const CorteLinha& c, EspecieConta&) { return c.comUnidade && SemBrasindice(c); }},
     Regra{u"Unidade de medida inválida.",
-          [](const CorteLinha& c, Execucao& e) {
+          [](const CorteLinha& c, EspecieConta& e) {
               if (!c.comUnidade || SemBrasindice(c))
                   return false;
               const int codigo =
@@ -657,26 +651,27 @@ inline constexpr auto RegrasLinha = std::tuple{
     // The fee lines: the assistant (only the active ones on the first line), the access ways,
     // an amount.
     Regra{u"Médico Auxiliar inválido.",
-          [](const CorteLinha& c, Execucao& e) {
+          [](const CorteLinha& c, EspecieConta& e) {
               if (e.grupo.g != Grupo::Honorarios)
                   return false;
               ListaCodigosCritica& lista = c.ref == 1 ? e.listas.auxiliaresAtivos : e.listas.auxiliares;
               return !lista.contem(Zeros2(c.aux).vista());
           }},
     Regra{u"Indicador de Vias de Acesso inválido.",
-          [](const CorteLinha& c, Execucao& e) {
+          [](const CorteLinha& c, EspecieConta& e) {
               return e.grupo.g == Grupo::Honorarios && !e.listas.viasAcesso.contem(Zeros2(c.vias).vista());
           }},
-    Regra{u"Valor de lançamento inválido.",
-          [](const CorteLinha& c, Execucao& e) { return e.grupo.g == Grupo::Honorarios && c.valor == 0; }},
+    Regra{
+        u"Valor de lançamento inválido.",
+        [](const CorteLinha& c, EspecieConta& e) { return e.grupo.g == Grupo::Honorarios && c.valor == 0; }},
     Regra{u"Indicador de Auxiliares e de Vias de Acesso inválidos.",
-          [](const CorteLinha& c, Execucao& e) {
+          [](const CorteLinha& c, EspecieConta& e) {
               return e.grupo.g != Grupo::Honorarios && (!Zeros2(c.aux).zeros() || !Zeros2(c.vias).zeros());
           }},
     Regra{u"Indicador de Urgência inválido.",
-          [](const CorteLinha& c, Execucao& e) { return !e.listas.urgencias.contem(c.urgencia); }},
+          [](const CorteLinha& c, EspecieConta& e) { return !e.listas.urgencias.contem(c.urgencia); }},
     Regra{u"Código do BrasIndice não existe.",
-          [](const CorteLinha& c, Execucao& e) {
+          [](const CorteLinha& c, EspecieConta& e) {
               if (!c.materialBrasindice)
                   return false;
               QString bi = DeCp1252(c.brasindice.toByteArray());
@@ -684,57 +679,62 @@ inline constexpr auto RegrasLinha = std::tuple{
           }},
     // A Brasíndice code on any other line.
     Regra{u"Caracteres inválidos no final do registro.",
-          [](const CorteLinha& c, Execucao&) {
+          [](const CorteLinha& c, EspecieConta&) {
               return !c.materialBrasindice && !ZerosOuBrancos(c.brasindice) && ValorDe(c.brasindice) != 0;
           }},
     // The filler (an older-layout line of 158 characters or more has it within the blanks
     // already seen after the 84th).
     Regra{u"Caracteres inválidos no final do registro.",
-          [](const CorteLinha& c, Execucao&) {
+          [](const CorteLinha& c, EspecieConta&) {
               return !(c.antigo && c.v.size() >= 158) && !EmBranco(c.filler);
           }},
-    Regra{u"O valor do lançamento é zero.", [](const CorteLinha& c, Execucao&) { return c.valor <= 0; }},
+    Regra{u"O valor do lançamento é zero.", [](const CorteLinha& c, EspecieConta&) { return c.valor <= 0; }},
 };
 
 // The end of a group: the lines against what its designativo declared.
 struct FimGrupo {};
 inline constexpr auto RegrasFimGrupo = std::tuple{
     Regra{u"Quantidade de lançamentos informada incorreta.",
-          [](const FimGrupo&, Execucao& e) { return e.grupo.quantLanc != e.grupo.linhas; }},
-    Regra{
-        u"Valor de Honorarios informado incorreto.",
-        [](const FimGrupo&, Execucao& e) { return e.grupo.ehConta && e.grupo.honDeclarado != e.grupo.soma; }},
+          [](const FimGrupo&, EspecieConta& e) { return e.grupo.quantLanc != e.grupo.linhas; }},
+    Regra{u"Valor de Honorarios informado incorreto.",
+          [](const FimGrupo&, EspecieConta& e) {
+              return e.grupo.ehConta && e.grupo.honDeclarado != e.grupo.soma;
+          }},
     Regra{u"Valor de Despesas informado incorreto.",
-          [](const FimGrupo&, Execucao& e) { return e.grupo.ehDesp && e.grupo.totalFolha != e.grupo.soma; }},
-    Regra{
-        u"Valor Materiais e Medicamentos incorreto.",
-        [](const FimGrupo&, Execucao& e) { return e.grupo.ehDesp && e.grupo.matMed != e.grupo.matMedFolha; }},
+          [](const FimGrupo&, EspecieConta& e) {
+              return e.grupo.ehDesp && e.grupo.totalFolha != e.grupo.soma;
+          }},
+    Regra{u"Valor Materiais e Medicamentos incorreto.",
+          [](const FimGrupo&, EspecieConta& e) {
+              return e.grupo.ehDesp && e.grupo.matMed != e.grupo.matMedFolha;
+          }},
     // A service sheet may declare its lines' sum or the part of it that is material.
     Regra{u"Valor de Serviços informado incorreto.",
-          [](const FimGrupo&, Execucao& e) {
+          [](const FimGrupo&, EspecieConta& e) {
               const EstadoGrupo& g = e.grupo;
               return g.ehServ && g.soma != g.totalFolha && g.soma != g.matMed;
           }},
-    Regra{
-        u"Valor Materiais e Medicamentos incorreto.",
-        [](const FimGrupo&, Execucao& e) { return e.grupo.ehServ && e.grupo.matMed != e.grupo.matMedFolha; }},
+    Regra{u"Valor Materiais e Medicamentos incorreto.",
+          [](const FimGrupo&, EspecieConta& e) {
+              return e.grupo.ehServ && e.grupo.matMed != e.grupo.matMedFolha;
+          }},
 };
 
 // The end of a bill: its sheets and totals against its designativo.
 struct FimConta {};
 inline constexpr auto RegrasFimConta = std::tuple{
     Regra{u"Número de folhas de Despesas incorreto.",
-          [](const FimConta&, Execucao& e) { return e.arq.ultimaFolhaDesp < e.conta.folDespFim; }},
+          [](const FimConta&, EspecieConta& e) { return e.arq.ultimaFolhaDesp < e.conta.folDespFim; }},
     Regra{u"Número de folhas de Serviços incorreto.",
-          [](const FimConta&, Execucao& e) { return e.arq.ultimaFolhaServ < e.conta.folServFim; }},
+          [](const FimConta&, EspecieConta& e) { return e.arq.ultimaFolhaServ < e.conta.folServFim; }},
     Regra{u"Total de Honorários informado incorreto.",
-          [](const FimConta&, Execucao& e) { return e.conta.somaHonorarios != e.conta.hon; }},
+          [](const FimConta&, EspecieConta& e) { return e.conta.somaHonorarios != e.conta.hon; }},
     Regra{u"Total de Despesas informado incorreto.",
-          [](const FimConta&, Execucao& e) { return e.conta.somaFolhasDesp != e.conta.desp; }},
+          [](const FimConta&, EspecieConta& e) { return e.conta.somaFolhasDesp != e.conta.desp; }},
     Regra{u"Total de Serviços informado incorreto.",
-          [](const FimConta&, Execucao& e) { return e.conta.somaFolhasServ != e.conta.serv; }},
+          [](const FimConta&, EspecieConta& e) { return e.conta.somaFolhasServ != e.conta.serv; }},
     Regra{u"Valor Total da Nota informado incorreto.",
-          [](const FimConta&, Execucao& e) { return e.conta.total != e.conta.somaDeclarados; }},
+          [](const FimConta&, EspecieConta& e) { return e.conta.total != e.conta.somaDeclarados; }},
 };
 
 // The end of the file: the header's counts.
@@ -743,35 +743,63 @@ struct FimArquivo {
 };
 inline constexpr auto RegrasFimArquivo = std::tuple{
     Regra{u"Quantidade de Notas informada incorreta.",
-          [](const FimArquivo& c, Execucao& e) { return c.notas != e.arq.contas; }},
+          [](const FimArquivo& c, EspecieConta& e) { return c.notas != e.arq.contas; }},
     Regra{u"Quantidade de Lançamentos informada incorreta.",
-          [](const FimArquivo& c, Execucao& e) { return c.lancamentos != e.arq.linhas; }},
+          [](const FimArquivo& c, EspecieConta& e) { return c.lancamentos != e.arq.linhas; }},
 };
 
 // ---- the steps ----
 
-Execucao::Execucao(DiscoConta& disco, const QString& caminho, bool geracao)
-    : t(disco.tipo()), hoje(relogio().hoje()), m_disco(disco), m_p(progresso()), m_caminho(caminho),
-      m_geracao(geracao), m_trConta(QByteArray::number(t.tr)), m_trDesp(QByteArray::number(t.trDespesas)),
-      m_trServ(QByteArray::number(t.trServicos)) {}
+EspecieConta::EspecieConta(DiscoConta& disco)
+    : t(disco.tipo()), m_disco(disco), m_trConta(QByteArray::number(t.tr)),
+      m_trDesp(QByteArray::number(t.trDespesas)), m_trServ(QByteArray::number(t.trServicos)) {}
 
-template <class F> void Execucao::passo(F&& f) {
-    const bool ok = Tenta(m_rotina, [&] {
-        try {
-            f();
-        } catch (...) {
-            linhaArquivo = DeCp1252(m_linha);
-            campoArquivo = QString::fromLatin1(m_rotulo);
-            throw;
-        }
+// Every line read moves the progress, an empty one too; the last line stays in the error
+// context; the rows are steps with that context; a file with findings is kept; the header's
+// counts are compared before the progress reaches its end.
+ProtocoloCritica EspecieConta::protocolo() const {
+    return ProtocoloCritica{.maximoSempre = true,
+                            .leituraContada = true,
+                            .linhaGuardada = true,
+                            .apagaComAchados = false,
+                            .cancelaNoFim = true,
+                            .fechaConsultasAoParar = false,
+                            .linhaNoContexto = true,
+                            .ocorrenciaComContexto = true,
+                            .fimArquivoAntesDoProgresso = true};
+}
+
+void EspecieConta::inicia(MotorCritica& m) {
+    m_m = &m;
+    hoje = m.hoje();
+    m.faixa().tr = 0;
+}
+
+void EspecieConta::carrega(MotorCritica& m) {
+    m.passo([&] {
+        listas.carrega(t.tr);
+        tabelas.carrega();
     });
-    if (!ok)
-        throw Abandono{};
-    m_rotulo = "";
+}
+
+// The header's checks: the first failure is the one row of the run.
+std::optional<Recusa> EspecieConta::confereCabecalho(MotorCritica&, const CabecalhoLido& c) {
+    campoArquivo.clear();
+    cgcCabecalho = c.cgcCpf;
+    const auto recusaCabecalho = [](const QString& texto) {
+        return Recusa{texto, FormaRecusa::LinhaResultado2};
+    };
+    if (c.sistema != "SMH")
+        return recusaCabecalho(QStringLiteral("Cabeçalho do arquivo não é válido."));
+    if (!DocumentoValido(qint64(std::trunc(Val(cgcCabecalho)))))
+        return recusaCabecalho(QStringLiteral("CGC ou CPF do Prestador não é válido."));
+    if (const QString falha = FalhaContagensCabecalho(c.notas, c.lancamentos); !falha.isEmpty())
+        return recusaCabecalho(falha);
+    return std::nullopt;
 }
 
 template <class Corte, class Tabela>
-void Execucao::aplica(const Tabela& tabela, const Corte& c, void (Execucao::*grava)(const QString&)) {
+void EspecieConta::aplica(const Tabela& tabela, const Corte& c, void (EspecieConta::*grava)(const QString&)) {
     std::apply(
         [&](const auto&... regra) {
             ((regra.falha(c, *this) ? (this->*grava)(regra.texto.texto()) : void()), ...);
@@ -779,158 +807,92 @@ void Execucao::aplica(const Tabela& tabela, const Corte& c, void (Execucao::*gra
         tabela);
 }
 
-void Execucao::achado(const QString& msg) {
-    passo([&] {
-        m_rows->fechaNotas(arq.faixaIni, arq.faixaFim, int(des.trNum));
-        m_rows->grava(int(des.trNum), des.folhaNum, des.notaNum, std::nullopt, std::nullopt, msg);
-    });
+void EspecieConta::achado(const QString& msg) {
+    m_m->grava(OndeOcorrencia{int(des.trNum), des.folhaNum, des.notaNum, std::nullopt, std::nullopt}, msg,
+               true);
     conta.limpa = false;
 }
 
-void Execucao::achadoLinha(const QString& msg) {
-    passo([&] {
-        m_rows->fechaNotas(arq.faixaIni, arq.faixaFim, int(des.trNum));
-        m_rows->grava(int(des.trNum), des.folhaNum, des.notaNum, std::nullopt, grupo.ultimaSeq, msg);
-    });
+void EspecieConta::achadoLinha(const QString& msg) {
+    m_m->grava(OndeOcorrencia{int(des.trNum), des.folhaNum, des.notaNum, std::nullopt, grupo.ultimaSeq}, msg,
+               true);
     conta.limpa = false;
 }
 
-void Execucao::achadoArquivo(const QString& msg) {
-    passo([&] { m_rows->grava(t.tr, std::nullopt, std::nullopt, std::nullopt, std::nullopt, msg); });
-    arq.limpo = false;
+void EspecieConta::achadoArquivo(const QString& msg) {
+    m_m->grava(OndeOcorrencia{t.tr, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, msg, false);
 }
 
-// The next line, cleaned, into `l` (its storage reused); false at the end of the file. An empty
-// line is returned as it is. The progress moves on every line and is offered every 20th.
-bool Execucao::le(QByteArray& l) {
-    bool ha = false;
-    passo([&] { ha = m_arquivo->proxima(l); });
-    if (!ha)
-        return false;
-    if (!l.isEmpty())
-        LimpaLinha(l);
-    m_p.Atualiza(qint32(std::min<qsizetype>(l.size(), 0x7fffffff)));
-    m_p.Refresh();
-    if (m_p.bCancel)
-        throw Cancelado{};
-    if (++m_lidas % 20 == 0) {
-        m_p.Atualiza(0);
-        if (m_p.bCancel)
-            throw Cancelado{};
-    }
-    return true;
+bool EspecieConta::ehDesignativo(QByteArrayView linha) {
+    const bool primeiro = !m_comecou;
+    m_comecou = true;
+    return primeiro || Fatia(linha, Des::Ref) == QByteArrayView("00");
 }
 
-// A refused header is the one row of the run.
-void Execucao::recusaCabecalho(const QString& msg) {
-    passo([&] { m_rows->grava(t.tr, std::nullopt, std::nullopt, std::nullopt, std::nullopt, msg); });
-    m_p.Hide();
-    m_arquivo->fecha();
-    passo([&] { m_rows->confirma(); });
-    m_res.modo = 2;
-    m_res.mensagem = m_mensagemInconsistente;
-}
-
-// Reads the header and the lookups, empties the rows of the last run; false when the header
-// is refused.
-bool Execucao::criticaCabecalho() {
-    if (!le(m_linha))
-        m_linha.clear();
-    passo([&] {
-        listas.carrega(t.tr);
-        tabelas.carrega();
-    });
-    CabecalhoLido lido;
-    passo([&] { CortaCabecalho(m_linha, lido, m_rotulo); });
-    cgcCabecalho = lido.cgcCpf;
-    campoArquivo.clear();
-
-    m_res.notas = lido.notas;
-    m_res.lancamentos = lido.lancamentos;
-    m_mensagemInconsistente = MensagemInconsistencias(m_caminho);
-
-    passo([&] {
-        m_rows.emplace(wsPadrao, bdPrestador, m_caminho, t.tr, hoje);
-        m_rows->definePrestador(lido.nomePrest);
-        m_rows->esvazia();
-    });
-
-    // The first failure is the one row.
-    if (lido.sistema != "SMH") {
-        recusaCabecalho(QStringLiteral("Cabeçalho do arquivo não é válido."));
-        return false;
-    }
-    if (!DocumentoValido(qint64(std::trunc(Val(cgcCabecalho))))) {
-        recusaCabecalho(QStringLiteral("CGC ou CPF do Prestador não é válido."));
-        return false;
-    }
-    if (const QString falha = FalhaContagensCabecalho(lido.notas, lido.lancamentos); !falha.isEmpty()) {
-        recusaCabecalho(falha);
-        return false;
-    }
-    return true;
-}
-
-void Execucao::cortaDesignativo(CorteDesignativo& c) {
-    const QByteArrayView v(m_linha);
+void EspecieConta::cortaDesignativo(QByteArrayView v, CorteDesignativo& c) {
+    const char*& rotulo = m_m->rotulo();
     c.v = v;
     passo([&] {
-        m_rotulo = "Espacos 0,13";
+        rotulo = "Espacos 0,13";
         c.espacos = Fatia(v, Des::Espacos);
-        m_rotulo = "Ref 14,2";
+        rotulo = "Ref 14,2";
         c.ref = Fatia(v, Des::Ref);
-        m_rotulo = "TR 16,2";
+        rotulo = "TR 16,2";
         des.tr = Fatia(v, Des::TR).toByteArray();
-        m_rotulo = "Folha 18,2";
+        rotulo = "Folha 18,2";
         des.folha = Fatia(v, Des::Folha).toByteArray();
-        m_rotulo = "Matricula 20,13";
+        rotulo = "Matricula 20,13";
         c.matricula = Fatia(v, Des::Matricula);
-        m_rotulo = "CID 33,6";
+        rotulo = "CID 33,6";
         c.cid = Fatia(v, Des::CID);
-        m_rotulo = "QuantLanc 39,2";
+        rotulo = "QuantLanc 39,2";
         grupo.quantLanc = ValorDe(Fatia(v, Des::QuantLanc));
-        m_rotulo = "CodigoPrest 41,6";
+        rotulo = "CodigoPrest 41,6";
         c.prest = Fatia(v, Des::CodigoPrest);
-        m_rotulo = "TP 47,2";
+        rotulo = "TP 47,2";
         c.tp = Fatia(v, Des::TP);
-        m_rotulo = "MC 49,1";
+        rotulo = "MC 49,1";
         c.mc = Fatia(v, Des::MC);
-        m_rotulo = "NroGA 62,6";
+        rotulo = "NroGA 62,6";
         c.nroGA = Fatia(v, Des::NroGA);
-        m_rotulo = "NroNota 68,5";
+        rotulo = "NroNota 68,5";
         c.nroNota = Fatia(v, Des::NroNota);
         des.nota = c.nroNota.toByteArray();
-        m_rotulo = "FolDespIni 86,2";
+        rotulo = "FolDespIni 86,2";
         c.fdIni = ValorDe(Fatia(v, Des::FolDespIni));
-        m_rotulo = "FolDespFim 88,2";
+        rotulo = "FolDespFim 88,2";
         c.fdFim = ValorDe(Fatia(v, Des::FolDespFim));
-        m_rotulo = "FolServIni 103,2";
+        rotulo = "FolServIni 103,2";
         c.fsIni = ValorDe(Fatia(v, Des::FolServIni));
-        m_rotulo = "FolServFim 105,2";
+        rotulo = "FolServFim 105,2";
         c.fsFim = ValorDe(Fatia(v, Des::FolServFim));
     });
     des.trNum = ValorDe(des.tr);
     des.folhaNum = ValorDe(des.folha);
     des.notaNum = ValorDe(des.nota);
+    // A run of clean bills closed from here on carries this record type.
+    m_m->faixa().tr = int(des.trNum);
     c.inicio = DataDdMmAa(Fatia(v, Des::DataInicio));
 }
 
 // A designativo: cut, its dates and amounts, its rules; the bill's or sheet's values kept for
 // the lines and the ends.
-void Execucao::designativo() {
-    const bool ehConta = Fatia(m_linha, Des::TR) == QByteArrayView(m_trConta);
+void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
+    const char*& rotulo = m.rotulo();
+    const bool ehConta = Fatia(v, Des::TR) == QByteArrayView(m_trConta);
     if (ehConta) {
         conta.limpa = true;
         conta.somaDeclarados = conta.somaFolhasDesp = conta.somaFolhasServ = conta.somaHonorarios = 0;
     }
     CorteDesignativo c;
-    cortaDesignativo(c);
+    cortaDesignativo(v, c);
     grupo.ehConta = ehConta;
     grupo.ehDesp = des.tr == m_trDesp;
     grupo.ehServ = des.tr == m_trServ;
     grupo.g = ehConta ? Grupo::Honorarios : grupo.ehDesp ? Grupo::Despesas : Grupo::Outro;
     grupo.ultimaSeq = 0;
     grupo.totalFolha = grupo.matMedFolha = grupo.honDeclarado = 0;
+    grupo.linhas = grupo.soma = grupo.matMed = 0;
 
     if (c.inicio)
         des.inicio = c.inicio;
@@ -938,26 +900,25 @@ void Execucao::designativo() {
     des.diaInicio = Dia(des.inicio);
     if (des.tr == "75" || des.tr == "85")
         conta.inicio = des.inicio;
-    aplica(RegrasDataInicial, c, &Execucao::achado);
-    aplica(RegrasDataFolha, c, &Execucao::achado);
+    aplica(RegrasDataInicial, c, &EspecieConta::achado);
+    aplica(RegrasDataFolha, c, &EspecieConta::achado);
 
-    const QByteArrayView v(m_linha);
     if (ehConta) {
         passo([&] {
-            m_rotulo = "TotalServicos 107,13";
+            rotulo = "TotalServicos 107,13";
             conta.serv = Quantia(Fatia(v, Des::TotalServicos));
-            m_rotulo = "TotalDespesas 90,13";
+            rotulo = "TotalDespesas 90,13";
             conta.desp = Quantia(Fatia(v, Des::TotalDespesas));
         });
         c.fim = DataDdMmAa(Fatia(v, Des::DataFim));
         if (c.fim)
             conta.fim = c.fim;
         conta.diaFim = Dia(conta.fim);
-        aplica(RegrasDataFinal, c, &Execucao::achado);
+        aplica(RegrasDataFinal, c, &EspecieConta::achado);
         passo([&] {
-            m_rotulo = "ValorTotal 73,13";
+            rotulo = "ValorTotal 73,13";
             conta.total = Quantia(Fatia(v, Des::ValorTotal));
-            m_rotulo = "ValorHonorarios 120,13";
+            rotulo = "ValorHonorarios 120,13";
             conta.hon = Quantia(Fatia(v, Des::ValorHonorarios));
         });
         conta.folDespIni = c.fdIni;
@@ -968,44 +929,44 @@ void Execucao::designativo() {
         conta.matricula = c.matricula.toByteArray();
         conta.prest = c.prest.toByteArray();
         conta.tp = c.tp.toByteArray();
-        aplica(RegrasConta, c, &Execucao::achado);
+        aplica(RegrasConta, c, &EspecieConta::achado);
         return;
     }
     if (grupo.ehDesp || grupo.ehServ) {
         c.total = Fatia(v, Fol::ValorFolha);
         c.matMed = Fatia(v, Fol::ValorMatMed);
         passo([&] {
-            m_rotulo = grupo.ehDesp ? "ValorDespesas 120,13" : "ValorServicos 120,13";
+            rotulo = grupo.ehDesp ? "ValorDespesas 120,13" : "ValorServicos 120,13";
             grupo.totalFolha = Quantia(c.total);
-            m_rotulo = "ValorMatMed 133,13";
+            rotulo = "ValorMatMed 133,13";
             grupo.matMedFolha = Quantia(c.matMed);
         });
-        aplica(RegrasTotaisFolha, c, &Execucao::achado);
+        aplica(RegrasTotaisFolha, c, &EspecieConta::achado);
     }
-    aplica(RegrasFolha, c, &Execucao::achado);
+    aplica(RegrasFolha, c, &EspecieConta::achado);
     if (grupo.ehDesp)
         arq.ultimaFolhaDesp = int(des.folhaNum);
     else
         arq.ultimaFolhaServ = int(des.folhaNum);
 }
 
-// The line in m_linha, of the current group.
-void Execucao::linhaDoGrupo() {
-    const QByteArrayView v(m_linha);
+// A line of the current group.
+void EspecieConta::linha(MotorCritica& m, QByteArrayView v) {
+    const char*& rotulo = m.rotulo();
     CorteLinha c;
     c.v = v;
     passo([&] {
-        m_rotulo = "Ref 14,2";
+        rotulo = "Ref 14,2";
         c.ref = int(Inteiro2(Fatia(v, Lan::Ref)));
-        m_rotulo = "TR 16,2";
+        rotulo = "TR 16,2";
         c.trLinha = Inteiro2(Fatia(v, Lan::TR));
-        m_rotulo = "Folha 18,2";
+        rotulo = "Folha 18,2";
         c.folha = int(Inteiro2(Fatia(v, Lan::Folha)));
-        m_rotulo = "Dias 46,2";
+        rotulo = "Dias 46,2";
         c.dias = Inteiro2(Fatia(v, Lan::Dias));
-        m_rotulo = "OcorrDias 48,5";
+        rotulo = "OcorrDias 48,5";
         c.ocorr = Quantia(Fatia(v, Lan::OcorrDias));
-        m_rotulo = "Valor 59,11";
+        rotulo = "Valor 59,11";
         c.valor = ValorDe(Fatia(v, Lan::Valor));
     });
     c.antigo = EmBranco(v.size() > Antigo::Filler.inicio - 1 ? v.sliced(Antigo::Filler.inicio - 1)
@@ -1027,7 +988,7 @@ void Execucao::linhaDoGrupo() {
     c.urgencia = Fatia(v, Lan::Urgencia);
     c.periodo = DataDiaMes(Fatia(v, Lan::DiaInicio), Fatia(v, Lan::MesInicio), des.anoInicio);
 
-    aplica(RegrasLinha, c, &Execucao::achadoLinha);
+    aplica(RegrasLinha, c, &EspecieConta::achadoLinha);
 
     ++grupo.linhas;
     grupo.soma += c.valor;
@@ -1037,9 +998,9 @@ void Execucao::linhaDoGrupo() {
         grupo.matMed += c.valor;
 }
 
-void Execucao::fimDoGrupo() {
+void EspecieConta::fimGrupo(MotorCritica&) {
     conta.somaDeclarados += grupo.ehConta ? grupo.honDeclarado : grupo.totalFolha;
-    aplica(RegrasFimGrupo, FimGrupo{}, &Execucao::achado);
+    aplica(RegrasFimGrupo, FimGrupo{}, &EspecieConta::achado);
     arq.linhas += grupo.linhas;
     if (grupo.ehConta) {
         arq.esperaConta = false;
@@ -1051,50 +1012,36 @@ void Execucao::fimDoGrupo() {
     }
 }
 
-// The bill ends: its rows, then its number joins the run of clean bills or closes it.
-void Execucao::fimDaConta() {
-    arq.esperaConta = true;
-    ++arq.contas;
-    aplica(RegrasFimConta, FimConta{}, &Execucao::achado);
-    if (!conta.limpa) {
-        arq.limpo = false;
-        passo([&] { m_rows->fechaNotas(arq.faixaIni, arq.faixaFim, int(des.trNum)); });
-        return;
-    }
-    const QString numero = QString::fromLatin1(des.nota);
-    const auto seguinte = [](const QString& n) {
-        return QString::number(qint64(std::trunc(Val(n))) + 1).rightJustified(5, QLatin1Char('0'));
-    };
-    if (arq.faixaIni.isEmpty()) {
-        arq.faixaIni = numero;
-    } else if (arq.faixaFim.isEmpty() && numero == seguinte(arq.faixaIni)) {
-        arq.faixaFim = numero;
-    } else if (!arq.faixaFim.isEmpty() && numero == seguinte(arq.faixaFim)) {
-        arq.faixaFim = numero;
-    } else {
-        passo([&] { m_rows->fechaNotas(arq.faixaIni, arq.faixaFim, int(des.trNum)); });
-        arq.faixaIni = numero;
-    }
+// A designativo of the same number goes on with the bill.
+bool EspecieConta::mesmoItem(QByteArrayView proximo) {
+    return Fatia(proximo, Des::NroNota) == QByteArrayView(des.nota);
 }
 
-void Execucao::fimDoArquivo() {
-    aplica(RegrasFimArquivo, FimArquivo{m_res.notas, m_res.lancamentos}, &Execucao::achadoArquivo);
-    m_p.defineValor(m_p.maximo());
-    m_p.Atualiza(0);
-    if (m_p.bCancel)
-        throw Cancelado{};
-    passo([&] { m_rows->fechaNotas(arq.faixaIni, arq.faixaFim, int(des.trNum)); });
+QString SeguinteDaConta(const QString& n) {
+    return QString::number(qint64(std::trunc(Val(n))) + 1).rightJustified(5, QLatin1Char('0'));
+}
+
+// The bill ends: its rows, then its number joins the run of clean bills or closes it.
+void EspecieConta::fimItem(MotorCritica& m) {
+    arq.esperaConta = true;
+    ++arq.contas;
+    aplica(RegrasFimConta, FimConta{}, &EspecieConta::achado);
+    m.poeNaFaixa(!conta.limpa, QString::fromLatin1(des.nota), SeguinteDaConta);
+}
+
+void EspecieConta::fimArquivo(MotorCritica&, const CabecalhoLido& c) {
+    aplica(RegrasFimArquivo, FimArquivo{c.notas, c.lancamentos}, &EspecieConta::achadoArquivo);
 }
 
 // After a clean generation, the bills written are marked as sent: only a bill still as it was
 // read for the file (a correction saved since has a new stamp; a bill moved or removed is not
 // found) is marked; the others are named in the message.
-void Execucao::marcaEnviadas() {
+QString EspecieConta::marcaEnviadas(MotorCritica& m, ResultadoCritica& r, const CabecalhoLido& c) {
     const int anoSel = int(std::trunc(Val(m_disco.ano)));
     QSet<QString> textos;
-    passo([&] {
+    m.passo([&] {
         textos.clear();
-        m_res.naoMarcadas.clear();
+        r.naoMarcadas.clear();
         QString sql = QStringLiteral("UPDATE ") + t.tabelaConta +
                       QStringLiteral(" SET Transmitido = 1 WHERE Tmp = 0 AND Ano = ? AND Mes = ? "
                                      "AND Numero = ? AND CtrDatAlt IS ?");
@@ -1104,87 +1051,20 @@ void Execucao::marcaEnviadas() {
             if (!it.marcado || vistas.contains(it.numero))
                 continue;
             vistas.insert(it.numero);
-            const auto c = m_disco.carimbosEscritos.constFind(it.numero);
-            if (c != m_disco.carimbosEscritos.constEnd() &&
-                marca.executa({anoSel, m_disco.mes, it.numero, Valor(*c)}) > 0)
+            const auto carimbo = m_disco.carimbosEscritos.constFind(it.numero);
+            if (carimbo != m_disco.carimbosEscritos.constEnd() &&
+                marca.executa({anoSel, m_disco.mes, it.numero, Valor(*carimbo)}) > 0)
                 textos.insert(TextoPastaConta(anoSel, m_disco.mes, it.numero));
             else
-                m_res.naoMarcadas << QString::number(it.numero).rightJustified(5, QLatin1Char('0'));
+                r.naoMarcadas << QString::number(it.numero).rightJustified(5, QLatin1Char('0'));
         }
     });
-    passo([&] { m_rows->confirma(); });
-    m_res.enviadas = QStringList(textos.cbegin(), textos.cend());
-    m_res.enviadas.sort();
+    m.passo([&] { m.ocorrencias().confirma(); });
+    r.enviadas = QStringList(textos.cbegin(), textos.cend());
+    r.enviadas.sort();
     if (m_disco.marcaEnviadas)
         m_disco.marcaEnviadas(textos);
-    m_res.mensagem = MensagemGerado(m_caminho, ContagensComZeros(m_res.notas, m_res.lancamentos) +
-                                                   AvisoNaoMarcadas(true, m_res.naoMarcadas));
-}
-
-// The outcome: 1 with a marker when no row was written, else 2.
-void Execucao::desfecho() {
-    const int modo = arq.limpo && m_rows->inconsistencias() == 0 ? 1 : 2;
-    m_arquivo->fecha();
-    if (modo == 1) {
-        passo([&] { CriaMarcador(m_caminho, m_disco.extensao(), m_arquivo->identidade()); });
-        if (m_geracao)
-            marcaEnviadas();
-        else
-            m_res.mensagem = MensagemSemInconsistencias(m_caminho);
-    } else {
-        m_res.mensagem = m_mensagemInconsistente;
-    }
-    passo([&] { m_rows->confirma(); });
-    m_res.modo = modo;
-}
-
-ResultadoCritica Execucao::roda() {
-    try {
-        // Only this run's outcome may leave a marker.
-        passo([&] { RemoveMarcador(m_caminho, m_disco.extensao()); });
-        passo([&] { m_arquivo.emplace(m_caminho); });
-        m_p.defineCaption(QStringLiteral("Verificando Arquivo"));
-        m_p.defineMinimo(0);
-        m_p.defineValor(0);
-        m_p.defineMaximo(double(m_arquivo->tamanho()));
-        if (!criticaCabecalho())
-            return m_res;
-
-        m_haAtual = le(m_atual);
-        while (m_haAtual && !m_atual.isEmpty()) {
-            m_linha = m_atual;
-            designativo();
-            grupo.linhas = grupo.soma = grupo.matMed = 0;
-            for (;;) {
-                m_haAtual = le(m_atual);
-                if (!m_haAtual || m_atual.isEmpty() || Fatia(m_atual, Des::Ref) == QByteArrayView("00"))
-                    break;
-                // The two buffers change places: neither is allocated again per line.
-                m_linha.swap(m_atual);
-                linhaDoGrupo();
-            }
-            // The designativo again: the rows of the group's end carry its values.
-            if (m_haAtual)
-                m_linha = m_atual;
-            fimDoGrupo();
-            // The same bill goes on, or it ends (always at the end of the file).
-            if (m_haAtual && !m_atual.isEmpty() && Fatia(m_atual, Des::NroNota) == QByteArrayView(des.nota))
-                continue;
-            fimDaConta();
-        }
-        fimDoArquivo();
-        desfecho();
-    } catch (const Cancelado&) {
-        if (m_arquivo)
-            m_arquivo->fecha();
-        return ResultadoCritica::Cancelada();
-    } catch (const Abandono&) {
-        if (m_arquivo)
-            m_arquivo->fecha();
-        m_p.bCancel = true;
-        return ResultadoCritica::Cancelada();
-    }
-    return m_res;
+    return ContagensComZeros(c.notas, c.lancamentos) + AvisoNaoMarcadas(true, r.naoMarcadas);
 }
 
 } // namespace
@@ -1197,8 +1077,8 @@ ResultadoCritica DiscoConta::Critica(QString& caminho) {
 }
 
 ResultadoCritica DiscoConta::critica(const QString& caminho, bool geracao) {
-    criticaconta::Execucao execucao(*this, caminho, geracao);
-    return execucao.roda();
+    criticaconta::EspecieConta especie(*this);
+    return MotorCritica(especie, caminho, geracao).executa();
 }
 
 } // namespace zub

@@ -267,11 +267,14 @@ ResultadoCritica MotorCritica::executa() {
         // The end of the file.
         if (!m_prot.linhaGuardada)
             m_linha = {};
+        if (m_prot.fimArquivoAntesDoProgresso)
+            k.fimArquivo(*this, lido);
         p.defineValor(p.maximo());
         p.Atualiza(0);
         if (m_prot.cancelaNoFim && p.bCancel)
             throw Cancelado{};
-        k.fimArquivo(*this, lido);
+        if (!m_prot.fimArquivoAntesDoProgresso)
+            k.fimArquivo(*this, lido);
         fechaFaixa();
         const int modo = m_limpo && m_rows->inconsistencias() == 0 ? 1 : 2;
         m_arquivo->fecha();

@@ -121,6 +121,9 @@ struct ProtocoloCritica {
     bool linhaNoContexto = true;
     // The writing of a row is a step with that context too.
     bool ocorrenciaComContexto = false;
+    // The end-of-file checks run before the progress is set to its end (and before Cancel is
+    // looked at there), so a Cancel pressed at the end keeps their rows; else after.
+    bool fimArquivoAntesDoProgresso = false;
 };
 
 class MotorCritica;
