@@ -826,7 +826,9 @@ void EspecieConta::achadoArquivo(const QString& msg) {
 bool EspecieConta::ehDesignativo(QByteArrayView linha) {
     const bool primeiro = !m_comecou;
     m_comecou = true;
-    return primeiro || Fatia(linha, Des::Ref) == QByteArrayView("00");
+    // Asked of every line: the two bytes compared in place.
+    const QByteArrayView ref = Fatia(linha, Des::Ref);
+    return primeiro || (ref.size() == 2 && ref[0] == '0' && ref[1] == '0');
 }
 
 void EspecieConta::cortaDesignativo(QByteArrayView v, CorteDesignativo& c) {
