@@ -1,6 +1,6 @@
-// The bill critique: the header, the designativos of bills and sheets, the lines of each
-// group, the counts and sums compared at the end of each group, bill and file, the rows of
-// Ocorrencia, and the outcome.
+// The bill critique as a kind of the critique engine: the header, the designativos of bills
+// and sheets, the lines of each group, the counts and sums compared at the end of each group,
+// bill and file, and the bills marked as sent after a clean generation.
 #include "program/billfiles/ConsultasCritica.h"
 #include "program/billfiles/DiscoConta.h"
 
@@ -18,6 +18,7 @@
 #include "program/notefiles/ArquivoSMH.h"
 #include "program/notefiles/DiscoConsulta.h"
 #include "program/notefiles/DiscoNota.h"
+#include "program/notefiles/MotorCritica.h"
 
 #include <QDate>
 #include <QHash>
@@ -29,11 +30,6 @@
 namespace zub {
 
 namespace {
-
-// The user gave up on a step in the error window: the critique ends without an outcome.
-struct Abandono {};
-// Cancel was pressed: the critique ends at once, keeping its rows.
-struct Cancelado {};
 
 std::string_view Vista(QByteArrayView v) {
     return std::string_view(v.data(), size_t(v.size()));
@@ -210,6 +206,871 @@ Dois Zeros2(QByteArrayView v) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------
+// The run: its state, the records as cut, the rule tables of each record type, and the steps.
+
+namespace criticaconta {
+namespace {
+
+namespace Des = smh::DesignativoConta;
+namespace Fol = smh::DesignativoFolha;
+namespace Lan = smh::LancamentoConta;
+namespace Antigo = smh::LancamentoContaAntigo;
+
+// The text of a finding: a literal, or the text a function gives (shared with bill entry).
+struct Texto {
+    QStringView literal;
+    QString (*funcao)() = nullptr;
+    template <qsizetype N> constexpr Texto(const char16_t (&t)[N]) : literal(t, N - 1) {}
+    constexpr Texto(QString (*f)()) : funcao(f) {}
+    QString texto() const { return funcao ? funcao() : QString::fromRawData(literal.data(), literal.size()); }
+};
+
+// A rule: the finding written when the test answers true. A table is an ordered tuple of rules
+// whose order is the order of the rows; the tests may note what they saw (a sequence, a number
+// met, a cached answer) for the rules after them.
+template <class F> struct Regra {
+    Texto texto;
+    F falha;
+};
+template <qsizetype N, class F> Regra(const char16_t (&)[N], F) -> Regra<F>;
+template <class F> Regra(QString (*)(), F) -> Regra<F>;
+
+// The file: what every bill adds to.
+struct EstadoArquivo {
+    bool limpo = true;
+    bool esperaConta = true;    // a bill designativo expected, or the sheets of the bill allowed
+    QString faixaIni, faixaFim; // the run of clean bills not yet written
+    qint64 contas = 0, linhas = 0;
+    std::vector<bool> numerosVistos = std::vector<bool>(100000, false); // five-digit numbers
+    QSet<QByteArray> outrosNumeros;
+    QByteArray ultimoDaLista; // the last bill number accepted
+    // The last sheet numbers seen (carried from bill to bill).
+    int ultimaFolhaDesp = 0, ultimaFolhaServ = 0;
+};
+
+// Answers kept for the whole file: the provider types, the documents and codes of the lines.
+struct Memorias {
+    QHash<QByteArray, bool> tiposValidos;
+    Memoria docs, mod11;
+    QByteArray ultimoCgc;
+    qint64 ultimoCgcValor = 0;
+    bool ultimoCgcOk = false;
+};
+
+// The current designativo (its start date kept from the one before when unreadable).
+struct EstadoDesignativo {
+    QByteArray tr, folha, nota;
+    qint64 trNum = 0, folhaNum = 0, notaNum = 0;
+    std::optional<QDate> inicio;
+    int anoInicio = 0, diaInicio = 0; // its year, and the date as yyyymmdd
+};
+
+// The current bill.
+struct EstadoConta {
+    bool limpa = false;
+    QByteArray matricula, prest, tp;
+    std::optional<QDate> inicio, fim;
+    int diaFim = 0; // the end as yyyymmdd
+    qint64 total = 0, hon = 0, desp = 0, serv = 0;
+    qint64 folDespIni = 0, folDespFim = 0, folServIni = 0, folServFim = 0;
+    qint64 somaDeclarados = 0, somaFolhasDesp = 0, somaFolhasServ = 0, somaHonorarios = 0;
+};
+
+enum class Grupo { Honorarios, Despesas, Outro };
+
+// The current group: a designativo and its lines.
+struct EstadoGrupo {
+    Grupo g = Grupo::Outro;
+    bool ehConta = false, ehDesp = false, ehServ = false;
+    qint64 quantLanc = 0;                                     // the lines declared
+    qint64 totalFolha = 0, matMedFolha = 0, honDeclarado = 0; // the amounts declared
+    int ultimaSeq = 0;                                        // the last valid sequence of a line
+    qint64 linhas = 0, soma = 0, matMed = 0;                  // what the lines add up to
+};
+
+// A designativo as cut.
+struct CorteDesignativo {
+    QByteArrayView v, espacos, ref, matricula, cid, prest, tp, mc, nroGA, nroNota;
+    qint64 fdIni = 0, fdFim = 0, fsIni = 0, fsFim = 0;
+    std::optional<QDate> inicio, fim; // as read; nothing when not a date
+    QByteArrayView total, matMed;     // a sheet's amounts
+};
+
+// A line of a group as cut.
+struct CorteLinha {
+    QByteArrayView v;
+    int ref = 0, folha = 0;
+    qint64 dias = 0, ocorr = 0, valor = 0, trLinha = 0;
+    bool antigo = false;             // the older layout: nothing but blanks after the 84th character
+    bool comUnidade = false;         // a unit of measure given
+    bool materialBrasindice = false; // an expense line of a Brasíndice material (code 701)
+    QByteArrayView brasindice, unidade, filler, codigo, aux, vias, urgencia;
+    std::optional<int> periodo; // the start day and month in the designativo's year
+};
+
+// The bill kind as the critique engine runs it: its state, its cuts, its rule tables applied
+// in their order, its ends, and the marking of the bills sent. One object serves one run.
+class EspecieConta : public EspecieCritica {
+public:
+    explicit EspecieConta(DiscoConta& disco);
+
+    QString tipo() const override { return m_disco.extensao(); }
+    int tr() const override { return t.tr; }
+    ProtocoloCritica protocolo() const override;
+    QString arquivoDasOcorrencias(const QString& caminho) const override { return caminho; }
+    void inicia(MotorCritica& m) override;
+    void carrega(MotorCritica& m) override;
+    std::optional<Recusa> confereCabecalho(MotorCritica& m, const CabecalhoLido& c) override;
+    bool ehDesignativo(QByteArrayView linha) override;
+    void designativo(MotorCritica& m, QByteArrayView linha) override;
+    void linha(MotorCritica& m, QByteArrayView linha) override;
+    void fimGrupo(MotorCritica& m) override;
+    bool mesmoItem(QByteArrayView proximo) override;
+    void fimItem(MotorCritica& m) override;
+    void fimArquivo(MotorCritica& m, const CabecalhoLido& c) override;
+    QString marcaEnviadas(MotorCritica& m, ResultadoCritica& r, const CabecalhoLido& c) override;
+
+    // What the rules read.
+    const TipoConta& t;
+    QDate hoje;
+    ListasCritica listas;
+    TabelasCodigos tabelas;
+    QString cgcCabecalho;
+    EstadoArquivo arq;
+    Memorias mem;
+    EstadoDesignativo des;
+    EstadoConta conta;
+    EstadoGrupo grupo;
+
+    // A step through the engine's error window.
+    template <class F> void passo(F&& f) { m_m->passo(std::forward<F>(f)); }
+
+private:
+    void cortaDesignativo(QByteArrayView v, CorteDesignativo& c);
+
+    // The three row writers: a row of the designativo (also the group's and the bill's end),
+    // a row of a line (with its sequence), a row of the file.
+    void achado(const QString& msg);
+    void achadoLinha(const QString& msg);
+    void achadoArquivo(const QString& msg);
+    template <class Corte, class Tabela>
+    void aplica(const Tabela& tabela, const Corte& c, void (EspecieConta::*grava)(const QString&));
+
+    DiscoConta& m_disco;
+    MotorCritica* m_m = nullptr;
+    const QByteArray m_trConta, m_trDesp, m_trServ;
+    // The record after the header is a designativo, whatever it holds.
+    bool m_comecou = false;
+};
+
+// ---- the rule tables ----
+
+// The start date, read before anything else of a designativo.
+inline constexpr auto RegrasDataInicial = std::tuple{
+    Regra{u"Data inicial inválida.", [](const CorteDesignativo& c, EspecieConta&) { return !c.inicio; }},
+};
+// A sheet's start date against its bill's.
+inline constexpr auto RegrasDataFolha = std::tuple{
+    Regra{u"Dt inicial TR76/86 diferente da TR75/85.",
+          [](const CorteDesignativo&, EspecieConta& e) {
+              return (e.des.tr == "76" || e.des.tr == "86") && e.des.inicio != e.conta.inicio;
+          }},
+};
+inline constexpr auto RegrasDataFinal = std::tuple{
+    Regra{u"Data final inválida.", [](const CorteDesignativo& c, EspecieConta&) { return !c.fim; }},
+};
+// The amounts of an expense or service sheet: thirteen characters, no blanks around.
+inline constexpr auto RegrasTotaisFolha = std::tuple{
+    Regra{u"Total de despesas da folha inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) {
+              return c.total.size() != 13 || c.total.trimmed().size() != 13;
+          }},
+    Regra{u"Total materiais/medic. da folha inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) {
+              return c.matMed.size() != 13 || c.matMed.trimmed().size() != 13;
+          }},
+};
+
+bool TipoConhecido(const QByteArray& tr) {
+    static const QByteArray tipos[] = {"75", "76", "77", "85", "86", "87"};
+    for (const QByteArray& x : tipos)
+        if (tr == x)
+            return true;
+    return false;
+}
+
+// The bill designativo.
+inline constexpr auto RegrasConta = std::tuple{
+    Regra{u"Caracteres inválidos no início do registro.",
+          [](const CorteDesignativo& c, EspecieConta&) { return !Brancos(c.espacos, 13); }},
+    Regra{u"Registro de designativo não encontrado.",
+          [](const CorteDesignativo& c, EspecieConta&) { return c.ref != QByteArrayView("00"); }},
+    Regra{u"Tipo de registro inválido.",
+          [](const CorteDesignativo&, EspecieConta& e) {
+              return !TipoConhecido(e.des.tr) || !e.arq.esperaConta;
+          }},
+    Regra{u"Número de folha inválido.",
+          [](const CorteDesignativo&, EspecieConta& e) { return e.des.folha != "00"; }},
+    Regra{u"Número de Matrícula inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) {
+              QString texto;
+              return !MatriculaValida(c.matricula, texto);
+          }},
+    // Before the disease-code list is imported every bill says so.
+    Regra{&TextoCIDNaoInstalado, [](const CorteDesignativo&, EspecieConta& e) { return e.tabelas.SemCID(); }},
+    Regra{u"Código do CID inválido.",
+          [](const CorteDesignativo& c, EspecieConta& e) {
+              return !e.tabelas.SemCID() && !e.tabelas.ExisteCID(DeCp1252(c.cid.toByteArray()).toUpper());
+          }},
+    Regra{u"Quantidade de lançamentos informada inválida.",
+          [](const CorteDesignativo&, EspecieConta& e) {
+              return e.grupo.quantLanc > e.listas.sequencia || e.grupo.quantLanc < 0;
+          }},
+    Regra{u"Código do Prestador de Serviços inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) {
+              return !ConfereDigitoMod10(QString::fromLatin1(c.prest.toByteArray()));
+          }},
+    Regra{u"Tipo de Prestador de Serviço inválido.",
+          [](const CorteDesignativo& c, EspecieConta& e) {
+              const QByteArray tpb = c.tp.toByteArray();
+              auto it = e.mem.tiposValidos.constFind(tpb);
+              if (it == e.mem.tiposValidos.constEnd()) {
+                  bool ok = false;
+                  e.passo([&] { ok = ValidaTipo(e.t.tr, e.cgcCabecalho, QString::fromLatin1(tpb)); });
+                  it = e.mem.tiposValidos.insert(tpb, ok);
+              }
+              return !*it;
+          }},
+    Regra{u"Motivo da Cobrança inválido.",
+          [](const CorteDesignativo& c, EspecieConta& e) { return !e.listas.motivos.contem(c.mc); }},
+    Regra{u"Data Inicial inválida.",
+          [](const CorteDesignativo&, EspecieConta& e) { return e.des.inicio && *e.des.inicio > e.hoje; }},
+    Regra{u"Data Final inválida.",
+          [](const CorteDesignativo&, EspecieConta& e) {
+              return e.conta.inicio && e.conta.fim && *e.conta.fim < *e.conta.inicio;
+          }},
+    Regra{u"Número da GA inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) {
+              return c.nroGA.trimmed().size() != c.nroGA.size() || !SoDigitos(c.nroGA) ||
+                     ValorDe(c.nroGA) == 0;
+          }},
+    Regra{u"Número da Nota inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) { return CampoEmBranco(c.nroNota); }},
+    // A number is noted as met here; the last one not repeated is the one the sheets carry.
+    Regra{u"Número da Nota repetido.",
+          [](const CorteDesignativo& c, EspecieConta& e) {
+              if (CampoEmBranco(c.nroNota))
+                  return false;
+              bool repetido;
+              if (c.nroNota.size() == 5 && SoDigitos(c.nroNota)) {
+                  const auto i = size_t(ValorDe(c.nroNota));
+                  repetido = e.arq.numerosVistos[i];
+                  e.arq.numerosVistos[i] = true;
+              } else {
+                  repetido = e.arq.outrosNumeros.contains(e.des.nota);
+                  e.arq.outrosNumeros.insert(e.des.nota);
+              }
+              if (!repetido)
+                  e.arq.ultimoDaLista = e.des.nota;
+              return repetido;
+          }},
+    Regra{u"Valor Total informado inválido.",
+          [](const CorteDesignativo&, EspecieConta& e) {
+              return e.conta.total < 0 || (e.conta.total == 0 && e.grupo.quantLanc >= 1);
+          }},
+    Regra{u"Número da Folha Inicial de Despesas informado inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fdIni < 0; }},
+    Regra{u"Número da Folha Final de Despesas informado inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fdFim < 0 || c.fdFim < c.fdIni; }},
+    Regra{u"Valor de Despesas informado inválido.",
+          [](const CorteDesignativo& c, EspecieConta& e) {
+              const qint64 d = e.conta.desp;
+              return d < 0 || c.fdIni < 0 || (d == 0 && c.fdIni >= 1) || (d > 0 && c.fdIni == 0);
+          }},
+    Regra{u"Número da Folha Inicial de Serviços informado inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fsIni < 0; }},
+    Regra{u"Número da Folha Final de Serviços informado inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fsFim < 0 || c.fsFim < c.fsIni; }},
+    Regra{u"Valor Serviços informado inválido.",
+          [](const CorteDesignativo& c, EspecieConta& e) {
+              const qint64 s = e.conta.serv;
+              return s < 0 || c.fsIni < 0 || (s == 0 && c.fsIni >= 1) || (s > 0 && c.fsIni == 0);
+          }},
+    Regra{
+        u"Valor de Honorários informado inválido.",
+        [](const CorteDesignativo&, EspecieConta& e) { return e.conta.hon <= 0 && e.grupo.quantLanc >= 1; }},
+};
+
+// A sheet designativo, and any record other than a bill where a bill is expected.
+inline constexpr auto RegrasFolha = std::tuple{
+    Regra{u"Caracteres inválidos no início do registro.",
+          [](const CorteDesignativo& c, EspecieConta&) { return !Brancos(c.espacos, 13); }},
+    Regra{u"Registro de designativo não encontrado.",
+          [](const CorteDesignativo& c, EspecieConta&) { return c.ref != QByteArrayView("00"); }},
+    Regra{u"Tipo de registro inválido.",
+          [](const CorteDesignativo&, EspecieConta& e) {
+              return !TipoConhecido(e.des.tr) || ((e.grupo.ehDesp || e.grupo.ehServ) && e.arq.esperaConta);
+          }},
+    Regra{u"Número de folha inválido.",
+          [](const CorteDesignativo&, EspecieConta& e) { return e.des.folha == "00"; }},
+    Regra{u"Número de Matrícula inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) {
+              QString texto;
+              return !MatriculaValida(c.matricula, texto);
+          }},
+    Regra{u"Mtrícula diferente do cabeçalho de honorário.",
+          [](const CorteDesignativo& c, EspecieConta& e) {
+              return c.matricula != QByteArrayView(e.conta.matricula);
+          }},
+    Regra{u"Código do CID inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) { return !Brancos(c.cid, 6); }},
+    Regra{u"Quantidade de lançamentos informada inválida.",
+          [](const CorteDesignativo&, EspecieConta& e) {
+              return e.grupo.quantLanc > (e.grupo.ehDesp ? 25 : 23) || e.grupo.quantLanc < 1;
+          }},
+    Regra{
+        u"Código do Prestador diferente da Nota de Honorários.",
+        [](const CorteDesignativo& c, EspecieConta& e) { return c.prest != QByteArrayView(e.conta.prest); }},
+    Regra{u"Tipo de Prestador diferente da Nota de Honorários.",
+          [](const CorteDesignativo& c, EspecieConta& e) { return c.tp != QByteArrayView(e.conta.tp); }},
+    Regra{u"Motivo da Cobrança inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) { return c.mc != QByteArrayView(" "); }},
+    Regra{u"Data Inicial inválida.",
+          [](const CorteDesignativo&, EspecieConta& e) { return e.des.inicio && *e.des.inicio > e.hoje; }},
+    Regra{u"Caracteres inválidos na posição de 56 a 67.",
+          [](const CorteDesignativo& c, EspecieConta&) {
+              return !Brancos(Fatia(c.v, Fol::Brancos56), Fol::Brancos56.largura);
+          }},
+    Regra{u"Número da Nota inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) { return CampoEmBranco(c.nroNota); }},
+    Regra{u"Número da Nota diferente da Nota de Hnorários.",
+          [](const CorteDesignativo& c, EspecieConta& e) {
+              return !CampoEmBranco(c.nroNota) && c.nroNota != QByteArrayView(e.arq.ultimoDaLista);
+          }},
+    Regra{u"Número da Folha Inicial de Despesas informado inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fdIni != 0; }},
+    Regra{u"Número da Folha Final de Despesas informado inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fdFim != 0; }},
+    Regra{u"Número da Folha Inicial de Serviços informado inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fsIni != 0; }},
+    Regra{u"Número da Folha Final de Serviços informado inválido.",
+          [](const CorteDesignativo& c, EspecieConta&) { return c.fsFim != 0; }},
+    Regra{u"Valor de Despesas informado inválido.",
+          [](const CorteDesignativo&, EspecieConta& e) { return e.grupo.ehDesp && e.grupo.totalFolha <= 0; }},
+    Regra{
+        u"Valor de Serviços informado inválido.",
+        [](const CorteDesignativo&, EspecieConta& e) { return !e.grupo.ehDesp && e.grupo.totalFolha <= 0; }},
+    Regra{u"Valor de Material e Medicamentos informado inválido.",
+          [](const CorteDesignativo&, EspecieConta& e) { return e.grupo.matMedFolha < 0; }},
+    // Any record other than an expense sheet is held to the service sheets' range.
+    Regra{u"Número de folhas informado incorreto.",
+          [](const CorteDesignativo&, EspecieConta& e) {
+              const qint64 f = e.des.folhaNum;
+              return e.grupo.ehDesp ? (f < e.conta.folDespIni || f > e.conta.folDespFim)
+                                    : (f < e.conta.folServIni || f > e.conta.folServFim);
+          }},
+};
+
+// Whether the line's day and month fall between the bill's start and end, tried in the start's
+// year and then in the end's.
+bool DentroDaConta(const CorteLinha& c, const EspecieConta& e) {
+    const auto dentro = [&](int d) {
+        return e.des.inicio && e.conta.fim && d >= e.des.diaInicio && d <= e.conta.diaFim;
+    };
+    if (dentro(*c.periodo))
+        return true;
+    if (!e.conta.fim)
+        return false;
+    const auto outro =
+        DataDiaMes(Fatia(c.v, Lan::DiaInicio), Fatia(c.v, Lan::MesInicio), e.conta.diaFim / 10000);
+    return outro && dentro(*outro);
+}
+
+bool SemBrasindice(const CorteLinha& c) {
+    return CampoEmBranco(c.brasindice) || c.brasindice == QByteArrayView("0000000000000");
+}
+
+// A line of a group (fees, expenses or services).
+inline constexpr auto RegrasLinha = std::tuple{
+    Regra{u"Caracteres inválidos no início do registro.",
+          [](const CorteLinha& c, EspecieConta&) {
+              return !Brancos(Fatia(c.v, Lan::Espacos), Lan::Espacos.largura);
+          }},
+    // A valid sequence is noted: the rows after this one carry it.
+    Regra{u"Referência inválida.",
+          [](const CorteLinha& c, EspecieConta& e) {
+              const int maxSeq = e.grupo.g == Grupo::Honorarios ? 52 : e.grupo.g == Grupo::Despesas ? 25 : 23;
+              if (c.ref <= e.grupo.ultimaSeq || c.ref < 1 || c.ref > maxSeq)
+                  return true;
+              e.grupo.ultimaSeq = c.ref;
+              return false;
+          }},
+    Regra{u"Número de Folha inválido.",
+          [](const CorteLinha& c, EspecieConta& e) { return c.folha != e.des.folhaNum; }},
+    Regra{u"Período inválido.", [](const CorteLinha& c, EspecieConta&) { return !c.periodo; }},
+    Regra{u"Período fora do intervalo.",
+          [](const CorteLinha& c, EspecieConta& e) { return c.periodo && !DentroDaConta(c, e); }},
+    // The lines of a bill mostly repeat one document: its bytes as the line before's give the
+    // same answer. An expense line may leave it empty.
+    Regra{u"CGC ou CPF no lançamento inválido.",
+          [](const CorteLinha& c, EspecieConta& e) {
+              Memorias& m = e.mem;
+              const QByteArrayView cgc = Fatia(c.v, Lan::CGCCPF);
+              if (cgc != QByteArrayView(m.ultimoCgc)) {
+                  m.ultimoCgc = cgc.toByteArray();
+                  m.ultimoCgcValor = ValorDe(cgc);
+                  const qint64 valor = m.ultimoCgcValor;
+                  m.ultimoCgcOk = m.docs.pergunta(quint64(valor), [&] { return DocumentoValido(valor); });
+              }
+              return c.trLinha != e.t.trDespesas ? !m.ultimoCgcOk : (m.ultimoCgcValor != 0 && !m.ultimoCgcOk);
+          }},
+    Regra{u"Código de Honorário inválido.",
+          [](const CorteLinha& c, EspecieConta& e) {
+              return !e.mem.mod11.perguntaCampo(c.codigo, [&] {
+                  try {
+                      return ConfereDigitoMod11(QString::fromLatin1(c.codigo.toByteArray()), true);
+                  } catch (const std::exception&) {
+                      return false;
+                  }
+              });
+          }},
+    Regra{u"Quantidade de ocorrências inválida.",
+          [](const CorteLinha& c, EspecieConta&) { return c.dias < 0; }},
+    Regra{u"Número de Ocorrências Diárias inválido.",
+          [](const CorteLinha& c, EspecieConta&) { return c.ocorr < 0; }},
+    Regra{u"Unid medida em lançamento sem Brasindice.",
+          [](const CorteLinha& c, EspecieConta&) { return c.comUnidade && SemBrasindice(c); }},
+    Regra{u"Unidade de medida inválida.",
+          [](const CorteLinha& c, EspecieConta& e) {
+              if (!c.comUnidade || SemBrasindice(c))
+                  return false;
+              const int codigo =
+                  SoDigitos(c.unidade) && c.unidade.size() == 3 ? int(ValorDe(c.unidade)) : 1000;
+              return !e.tabelas.ExisteUnidade(codigo);
+          }},
+    // The fee lines: the assistant (only the active ones on the first line), the access ways,
+    // an amount.
+    Regra{u"Médico Auxiliar inválido.",
+          [](const CorteLinha& c, EspecieConta& e) {
+              if (e.grupo.g != Grupo::Honorarios)
+                  return false;
+              ListaCodigosCritica& lista = c.ref == 1 ? e.listas.auxiliaresAtivos : e.listas.auxiliares;
+              return !lista.contem(Zeros2(c.aux).vista());
+          }},
+    Regra{u"Indicador de Vias de Acesso inválido.",
+          [](const CorteLinha& c, EspecieConta& e) {
+              return e.grupo.g == Grupo::Honorarios && !e.listas.viasAcesso.contem(Zeros2(c.vias).vista());
+          }},
+    Regra{
+        u"Valor de lançamento inválido.",
+        [](const CorteLinha& c, EspecieConta& e) { return e.grupo.g == Grupo::Honorarios && c.valor == 0; }},
+    Regra{u"Indicador de Auxiliares e de Vias de Acesso inválidos.",
+          [](const CorteLinha& c, EspecieConta& e) {
+              return e.grupo.g != Grupo::Honorarios && (!Zeros2(c.aux).zeros() || !Zeros2(c.vias).zeros());
+          }},
+    Regra{u"Indicador de Urgência inválido.",
+          [](const CorteLinha& c, EspecieConta& e) { return !e.listas.urgencias.contem(c.urgencia); }},
+    Regra{u"Código do BrasIndice não existe.",
+          [](const CorteLinha& c, EspecieConta& e) {
+              if (!c.materialBrasindice)
+                  return false;
+              QString bi = DeCp1252(c.brasindice.toByteArray());
+              return !e.tabelas.ExisteBrasIndice(bi);
+          }},
+    // A Brasíndice code on any other line.
+    Regra{u"Caracteres inválidos no final do registro.",
+          [](const CorteLinha& c, EspecieConta&) {
+              return !c.materialBrasindice && !ZerosOuBrancos(c.brasindice) && ValorDe(c.brasindice) != 0;
+          }},
+    // The filler (an older-layout line of 158 characters or more has it within the blanks
+    // already seen after the 84th).
+    Regra{u"Caracteres inválidos no final do registro.",
+          [](const CorteLinha& c, EspecieConta&) {
+              return !(c.antigo && c.v.size() >= 158) && !EmBranco(c.filler);
+          }},
+    Regra{u"O valor do lançamento é zero.", [](const CorteLinha& c, EspecieConta&) { return c.valor <= 0; }},
+};
+
+// The end of a group: the lines against what its designativo declared.
+struct FimGrupo {};
+inline constexpr auto RegrasFimGrupo = std::tuple{
+    Regra{u"Quantidade de lançamentos informada incorreta.",
+          [](const FimGrupo&, EspecieConta& e) { return e.grupo.quantLanc != e.grupo.linhas; }},
+    Regra{u"Valor de Honorarios informado incorreto.",
+          [](const FimGrupo&, EspecieConta& e) {
+              return e.grupo.ehConta && e.grupo.honDeclarado != e.grupo.soma;
+          }},
+    Regra{u"Valor de Despesas informado incorreto.",
+          [](const FimGrupo&, EspecieConta& e) {
+              return e.grupo.ehDesp && e.grupo.totalFolha != e.grupo.soma;
+          }},
+    Regra{u"Valor Materiais e Medicamentos incorreto.",
+          [](const FimGrupo&, EspecieConta& e) {
+              return e.grupo.ehDesp && e.grupo.matMed != e.grupo.matMedFolha;
+          }},
+    // A service sheet may declare its lines' sum or the part of it that is material.
+    Regra{u"Valor de Serviços informado incorreto.",
+          [](const FimGrupo&, EspecieConta& e) {
+              const EstadoGrupo& g = e.grupo;
+              return g.ehServ && g.soma != g.totalFolha && g.soma != g.matMed;
+          }},
+    Regra{u"Valor Materiais e Medicamentos incorreto.",
+          [](const FimGrupo&, EspecieConta& e) {
+              return e.grupo.ehServ && e.grupo.matMed != e.grupo.matMedFolha;
+          }},
+};
+
+// The end of a bill: its sheets and totals against its designativo.
+struct FimConta {};
+inline constexpr auto RegrasFimConta = std::tuple{
+    Regra{u"Número de folhas de Despesas incorreto.",
+          [](const FimConta&, EspecieConta& e) { return e.arq.ultimaFolhaDesp < e.conta.folDespFim; }},
+    Regra{u"Número de folhas de Serviços incorreto.",
+          [](const FimConta&, EspecieConta& e) { return e.arq.ultimaFolhaServ < e.conta.folServFim; }},
+    Regra{u"Total de Honorários informado incorreto.",
+          [](const FimConta&, EspecieConta& e) { return e.conta.somaHonorarios != e.conta.hon; }},
+    Regra{u"Total de Despesas informado incorreto.",
+          [](const FimConta&, EspecieConta& e) { return e.conta.somaFolhasDesp != e.conta.desp; }},
+    Regra{u"Total de Serviços informado incorreto.",
+          [](const FimConta&, EspecieConta& e) { return e.conta.somaFolhasServ != e.conta.serv; }},
+    Regra{u"Valor Total da Nota informado incorreto.",
+          [](const FimConta&, EspecieConta& e) { return e.conta.total != e.conta.somaDeclarados; }},
+};
+
+// The end of the file: the header's counts.
+struct FimArquivo {
+    qint64 notas = 0, lancamentos = 0;
+};
+inline constexpr auto RegrasFimArquivo = std::tuple{
+    Regra{u"Quantidade de Notas informada incorreta.",
+          [](const FimArquivo& c, EspecieConta& e) { return c.notas != e.arq.contas; }},
+    Regra{u"Quantidade de Lançamentos informada incorreta.",
+          [](const FimArquivo& c, EspecieConta& e) { return c.lancamentos != e.arq.linhas; }},
+};
+
+// ---- the steps ----
+
+EspecieConta::EspecieConta(DiscoConta& disco)
+    : t(disco.tipo()), m_disco(disco), m_trConta(QByteArray::number(t.tr)),
+      m_trDesp(QByteArray::number(t.trDespesas)), m_trServ(QByteArray::number(t.trServicos)) {}
+
+// Every line read moves the progress, an empty one too; the last line stays in the error
+// context; the rows are steps with that context; a file with findings is kept; the header's
+// counts are compared before the progress reaches its end.
+ProtocoloCritica EspecieConta::protocolo() const {
+    return ProtocoloCritica{.maximoSempre = true,
+                            .leituraContada = true,
+                            .linhaGuardada = true,
+                            .apagaComAchados = false,
+                            .cancelaNoFim = true,
+                            .contagensAntesDoFimDoProgresso = true,
+                            .fechaConsultasAoParar = false,
+                            .linhaNoContexto = true,
+                            .ocorrenciaComContexto = true};
+}
+
+void EspecieConta::inicia(MotorCritica& m) {
+    m_m = &m;
+    hoje = m.hoje();
+    m.faixa().tr = 0;
+}
+
+void EspecieConta::carrega(MotorCritica& m) {
+    m.passo([&] {
+        listas.carrega(t.tr);
+        tabelas.carrega();
+    });
+}
+
+// The header's checks: the first failure is the one row of the run.
+std::optional<Recusa> EspecieConta::confereCabecalho(MotorCritica&, const CabecalhoLido& c) {
+    campoArquivo.clear();
+    cgcCabecalho = c.cgcCpf;
+    const auto recusaCabecalho = [](const QString& texto) {
+        return Recusa{texto, FormaRecusa::LinhaResultado2};
+    };
+    if (c.sistema != "SMH")
+        return recusaCabecalho(QStringLiteral("Cabeçalho do arquivo não é válido."));
+    if (!DocumentoValido(qint64(std::trunc(Val(cgcCabecalho)))))
+        return recusaCabecalho(QStringLiteral("CGC ou CPF do Prestador não é válido."));
+    if (const QString falha = FalhaContagensCabecalho(c.notas, c.lancamentos); !falha.isEmpty())
+        return recusaCabecalho(falha);
+    return std::nullopt;
+}
+
+template <class Corte, class Tabela>
+void EspecieConta::aplica(const Tabela& tabela, const Corte& c, void (EspecieConta::*grava)(const QString&)) {
+    std::apply(
+        [&](const auto&... regra) {
+            ((regra.falha(c, *this) ? (this->*grava)(regra.texto.texto()) : void()), ...);
+        },
+        tabela);
+}
+
+void EspecieConta::achado(const QString& msg) {
+    m_m->grava(OndeOcorrencia{int(des.trNum), des.folhaNum, des.notaNum, std::nullopt, std::nullopt}, msg,
+               true);
+    conta.limpa = false;
+}
+
+void EspecieConta::achadoLinha(const QString& msg) {
+    m_m->grava(OndeOcorrencia{int(des.trNum), des.folhaNum, des.notaNum, std::nullopt, grupo.ultimaSeq}, msg,
+               true);
+    conta.limpa = false;
+}
+
+void EspecieConta::achadoArquivo(const QString& msg) {
+    m_m->grava(OndeOcorrencia{t.tr, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, msg, false);
+}
+
+bool EspecieConta::ehDesignativo(QByteArrayView linha) {
+    const bool primeiro = !m_comecou;
+    m_comecou = true;
+    // Asked of every line: the two bytes compared in place.
+    const QByteArrayView ref = Fatia(linha, Des::Ref);
+    return primeiro || (ref.size() == 2 && ref[0] == '0' && ref[1] == '0');
+}
+
+void EspecieConta::cortaDesignativo(QByteArrayView v, CorteDesignativo& c) {
+    const char*& rotulo = m_m->rotulo();
+    c.v = v;
+    passo([&] {
+        rotulo = "Espacos 0,13";
+        c.espacos = Fatia(v, Des::Espacos);
+        rotulo = "Ref 14,2";
+        c.ref = Fatia(v, Des::Ref);
+        rotulo = "TR 16,2";
+        des.tr = Fatia(v, Des::TR).toByteArray();
+        rotulo = "Folha 18,2";
+        des.folha = Fatia(v, Des::Folha).toByteArray();
+        rotulo = "Matricula 20,13";
+        c.matricula = Fatia(v, Des::Matricula);
+        rotulo = "CID 33,6";
+        c.cid = Fatia(v, Des::CID);
+        rotulo = "QuantLanc 39,2";
+        grupo.quantLanc = ValorDe(Fatia(v, Des::QuantLanc));
+        rotulo = "CodigoPrest 41,6";
+        c.prest = Fatia(v, Des::CodigoPrest);
+        rotulo = "TP 47,2";
+        c.tp = Fatia(v, Des::TP);
+        rotulo = "MC 49,1";
+        c.mc = Fatia(v, Des::MC);
+        rotulo = "NroGA 62,6";
+        c.nroGA = Fatia(v, Des::NroGA);
+        rotulo = "NroNota 68,5";
+        c.nroNota = Fatia(v, Des::NroNota);
+        des.nota = c.nroNota.toByteArray();
+        rotulo = "FolDespIni 86,2";
+        c.fdIni = ValorDe(Fatia(v, Des::FolDespIni));
+        rotulo = "FolDespFim 88,2";
+        c.fdFim = ValorDe(Fatia(v, Des::FolDespFim));
+        rotulo = "FolServIni 103,2";
+        c.fsIni = ValorDe(Fatia(v, Des::FolServIni));
+        rotulo = "FolServFim 105,2";
+        c.fsFim = ValorDe(Fatia(v, Des::FolServFim));
+    });
+    des.trNum = ValorDe(des.tr);
+    des.folhaNum = ValorDe(des.folha);
+    des.notaNum = ValorDe(des.nota);
+    // A run of clean bills closed from here on carries this record type.
+    m_m->faixa().tr = int(des.trNum);
+    c.inicio = DataDdMmAa(Fatia(v, Des::DataInicio));
+}
+
+// A designativo: cut, its dates and amounts, its rules; the bill's or sheet's values kept for
+// the lines and the ends.
+void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
+    const char*& rotulo = m.rotulo();
+    const bool ehConta = Fatia(v, Des::TR) == QByteArrayView(m_trConta);
+    if (ehConta) {
+        conta.limpa = true;
+        conta.somaDeclarados = conta.somaFolhasDesp = conta.somaFolhasServ = conta.somaHonorarios = 0;
+    }
+    CorteDesignativo c;
+    cortaDesignativo(v, c);
+    grupo.ehConta = ehConta;
+    grupo.ehDesp = des.tr == m_trDesp;
+    grupo.ehServ = des.tr == m_trServ;
+    grupo.g = ehConta ? Grupo::Honorarios : grupo.ehDesp ? Grupo::Despesas : Grupo::Outro;
+    grupo.ultimaSeq = 0;
+    grupo.totalFolha = grupo.matMedFolha = grupo.honDeclarado = 0;
+    grupo.linhas = grupo.soma = grupo.matMed = 0;
+
+    if (c.inicio)
+        des.inicio = c.inicio;
+    des.anoInicio = des.inicio ? des.inicio->year() : 0;
+    des.diaInicio = Dia(des.inicio);
+    if (des.tr == "75" || des.tr == "85")
+        conta.inicio = des.inicio;
+    aplica(RegrasDataInicial, c, &EspecieConta::achado);
+    aplica(RegrasDataFolha, c, &EspecieConta::achado);
+
+    if (ehConta) {
+        passo([&] {
+            rotulo = "TotalServicos 107,13";
+            conta.serv = Quantia(Fatia(v, Des::TotalServicos));
+            rotulo = "TotalDespesas 90,13";
+            conta.desp = Quantia(Fatia(v, Des::TotalDespesas));
+        });
+        c.fim = DataDdMmAa(Fatia(v, Des::DataFim));
+        if (c.fim)
+            conta.fim = c.fim;
+        conta.diaFim = Dia(conta.fim);
+        aplica(RegrasDataFinal, c, &EspecieConta::achado);
+        passo([&] {
+            rotulo = "ValorTotal 73,13";
+            conta.total = Quantia(Fatia(v, Des::ValorTotal));
+            rotulo = "ValorHonorarios 120,13";
+            conta.hon = Quantia(Fatia(v, Des::ValorHonorarios));
+        });
+        conta.folDespIni = c.fdIni;
+        conta.folDespFim = c.fdFim;
+        conta.folServIni = c.fsIni;
+        conta.folServFim = c.fsFim;
+        grupo.honDeclarado = conta.hon;
+        conta.matricula = c.matricula.toByteArray();
+        conta.prest = c.prest.toByteArray();
+        conta.tp = c.tp.toByteArray();
+        aplica(RegrasConta, c, &EspecieConta::achado);
+        return;
+    }
+    if (grupo.ehDesp || grupo.ehServ) {
+        c.total = Fatia(v, Fol::ValorFolha);
+        c.matMed = Fatia(v, Fol::ValorMatMed);
+        passo([&] {
+            rotulo = grupo.ehDesp ? "ValorDespesas 120,13" : "ValorServicos 120,13";
+            grupo.totalFolha = Quantia(c.total);
+            rotulo = "ValorMatMed 133,13";
+            grupo.matMedFolha = Quantia(c.matMed);
+        });
+        aplica(RegrasTotaisFolha, c, &EspecieConta::achado);
+    }
+    aplica(RegrasFolha, c, &EspecieConta::achado);
+    if (grupo.ehDesp)
+        arq.ultimaFolhaDesp = int(des.folhaNum);
+    else
+        arq.ultimaFolhaServ = int(des.folhaNum);
+}
+
+// A line of the current group.
+void EspecieConta::linha(MotorCritica& m, QByteArrayView v) {
+    const char*& rotulo = m.rotulo();
+    CorteLinha c;
+    c.v = v;
+    passo([&] {
+        rotulo = "Ref 14,2";
+        c.ref = int(Inteiro2(Fatia(v, Lan::Ref)));
+        rotulo = "TR 16,2";
+        c.trLinha = Inteiro2(Fatia(v, Lan::TR));
+        rotulo = "Folha 18,2";
+        c.folha = int(Inteiro2(Fatia(v, Lan::Folha)));
+        rotulo = "Dias 46,2";
+        c.dias = Inteiro2(Fatia(v, Lan::Dias));
+        rotulo = "OcorrDias 48,5";
+        c.ocorr = Quantia(Fatia(v, Lan::OcorrDias));
+        rotulo = "Valor 59,11";
+        c.valor = ValorDe(Fatia(v, Lan::Valor));
+    });
+    c.antigo = EmBranco(v.size() > Antigo::Filler.inicio - 1 ? v.sliced(Antigo::Filler.inicio - 1)
+                                                             : QByteArrayView());
+    if (c.antigo) {
+        c.brasindice = Fatia(v, Antigo::Brasindice);
+        c.unidade = Fatia(v, Antigo::UnidadeMedida);
+        c.filler = v.size() > 74 ? v.sliced(v.size() - 74) : v;
+    } else {
+        c.brasindice = Fatia(v, Lan::Brasindice);
+        c.unidade = Fatia(v, Lan::UnidadeMedida);
+        c.filler = v.size() > 73 ? v.sliced(v.size() - 73) : v;
+    }
+    c.codigo = Fatia(v, Lan::Codigo);
+    c.comUnidade = !CampoEmBranco(c.unidade) && c.unidade != QByteArrayView("000");
+    c.materialBrasindice = grupo.g == Grupo::Despesas && c.codigo == QByteArrayView("00000701");
+    c.aux = Fatia(v, Lan::Aux);
+    c.vias = Fatia(v, Lan::ViasAcesso);
+    c.urgencia = Fatia(v, Lan::Urgencia);
+    c.periodo = DataDiaMes(Fatia(v, Lan::DiaInicio), Fatia(v, Lan::MesInicio), des.anoInicio);
+
+    aplica(RegrasLinha, c, &EspecieConta::achadoLinha);
+
+    ++grupo.linhas;
+    grupo.soma += c.valor;
+    if (grupo.g == Grupo::Honorarios ||
+        (grupo.g == Grupo::Despesas && listas.matMedDespesas.contem(c.codigo)) ||
+        (des.tr == m_trServ && listas.matMedServicos.contem(c.codigo)))
+        grupo.matMed += c.valor;
+}
+
+void EspecieConta::fimGrupo(MotorCritica&) {
+    conta.somaDeclarados += grupo.ehConta ? grupo.honDeclarado : grupo.totalFolha;
+    aplica(RegrasFimGrupo, FimGrupo{}, &EspecieConta::achado);
+    arq.linhas += grupo.linhas;
+    if (grupo.ehConta) {
+        arq.esperaConta = false;
+        conta.somaHonorarios += grupo.honDeclarado;
+    } else if (grupo.ehDesp) {
+        conta.somaFolhasDesp += grupo.totalFolha;
+    } else if (grupo.ehServ) {
+        conta.somaFolhasServ += grupo.totalFolha;
+    }
+}
+
+// A designativo of the same number goes on with the bill.
+bool EspecieConta::mesmoItem(QByteArrayView proximo) {
+    return Fatia(proximo, Des::NroNota) == QByteArrayView(des.nota);
+}
+
+QString SeguinteDaConta(const QString& n) {
+    return QString::number(qint64(std::trunc(Val(n))) + 1).rightJustified(5, QLatin1Char('0'));
+}
+
+// The bill ends: its rows, then its number joins the run of clean bills or closes it.
+void EspecieConta::fimItem(MotorCritica& m) {
+    arq.esperaConta = true;
+    ++arq.contas;
+    aplica(RegrasFimConta, FimConta{}, &EspecieConta::achado);
+    m.poeNaFaixa(!conta.limpa, QString::fromLatin1(des.nota), SeguinteDaConta);
+}
+
+void EspecieConta::fimArquivo(MotorCritica&, const CabecalhoLido& c) {
+    aplica(RegrasFimArquivo, FimArquivo{c.notas, c.lancamentos}, &EspecieConta::achadoArquivo);
+}
+
+// After a clean generation, the bills written are marked as sent: only a bill still as it was
+// read for the file (a correction saved since has a new stamp; a bill moved or removed is not
+// found) is marked; the others are named in the message.
+QString EspecieConta::marcaEnviadas(MotorCritica& m, ResultadoCritica& r, const CabecalhoLido& c) {
+    const int anoSel = int(std::trunc(Val(m_disco.ano)));
+    QSet<QString> textos;
+    m.passo([&] {
+        textos.clear();
+        r.naoMarcadas.clear();
+        QString sql = QStringLiteral("UPDATE ") + t.tabelaConta +
+                      QStringLiteral(" SET Transmitido = 1 WHERE Tmp = 0 AND Ano = ? AND Mes = ? "
+                                     "AND Numero = ? AND CtrDatAlt IS ?");
+        Instrucao marca(bdPrestador, sql);
+        QSet<qint64> vistas;
+        for (const ItemConta& it : m_disco.itens) {
+            if (!it.marcado || vistas.contains(it.numero))
+                continue;
+            vistas.insert(it.numero);
+            const auto carimbo = m_disco.carimbosEscritos.constFind(it.numero);
+            if (carimbo != m_disco.carimbosEscritos.constEnd() &&
+                marca.executa({anoSel, m_disco.mes, it.numero, Valor(*carimbo)}) > 0)
+                textos.insert(TextoPastaConta(anoSel, m_disco.mes, it.numero));
+            else
+                r.naoMarcadas << QString::number(it.numero).rightJustified(5, QLatin1Char('0'));
+        }
+    });
+    m.passo([&] { m.ocorrencias().confirma(); });
+    r.enviadas = QStringList(textos.cbegin(), textos.cend());
+    r.enviadas.sort();
+    if (m_disco.marcaEnviadas)
+        m_disco.marcaEnviadas(textos);
+    return ContagensComZeros(c.notas, c.lancamentos) + AvisoNaoMarcadas(true, r.naoMarcadas);
+}
+
+} // namespace
+} // namespace criticaconta
 
 ResultadoCritica DiscoConta::Critica(QString& caminho) {
     m_resultado = ResultadoCritica{};
@@ -218,700 +1079,8 @@ ResultadoCritica DiscoConta::Critica(QString& caminho) {
 }
 
 ResultadoCritica DiscoConta::critica(const QString& caminho, bool geracao) {
-    namespace Des = smh::DesignativoConta;
-    namespace Fol = smh::DesignativoFolha;
-    namespace Lan = smh::LancamentoConta;
-    namespace Antigo = smh::LancamentoContaAntigo;
-    Progresso& p = progresso();
-    const QString rotina = QStringLiteral("Critica");
-    const QString caminhoArq = caminho;
-    ResultadoCritica res;
-    const TipoConta& t = tipo();
-    const QByteArray trConta = QByteArray::number(t.tr);
-    const QByteArray trDesp = QByteArray::number(t.trDespesas);
-    const QByteArray trServ = QByteArray::number(t.trServicos);
-    const QDate hoje = relogio().hoje();
-
-    std::optional<LeituraSMH> arquivo;
-    std::optional<GravaOcorrencias> rows;
-    // The line under test and the label of the field being cut: handed to the error window
-    // only when a step fails.
-    QByteArray linha;
-    const char* rotulo = "";
-    const auto passo = [&](auto&& f) {
-        const bool ok = Tenta(rotina, [&] {
-            try {
-                f();
-            } catch (...) {
-                linhaArquivo = DeCp1252(linha);
-                campoArquivo = QString::fromLatin1(rotulo);
-                throw;
-            }
-        });
-        if (!ok)
-            throw Abandono{};
-        rotulo = "";
-    };
-
-    try {
-        // Only this run's outcome may leave a marker.
-        passo([&] { RemoveMarcador(caminhoArq, extensao()); });
-        passo([&] { arquivo.emplace(caminhoArq); });
-        p.defineCaption(QStringLiteral("Verificando Arquivo"));
-        p.defineMinimo(0);
-        p.defineValor(0);
-        p.defineMaximo(double(arquivo->tamanho()));
-
-        qint64 lidas = 0;
-        // The next line, cleaned, into `l` (its storage reused); false at the end of the file.
-        // An empty line is returned as it is.
-        const auto le = [&](QByteArray& l) -> bool {
-            bool ha = false;
-            passo([&] { ha = arquivo->proxima(l); });
-            if (!ha)
-                return false;
-            if (!l.isEmpty())
-                LimpaLinha(l);
-            p.Atualiza(qint32(std::min<qsizetype>(l.size(), 0x7fffffff)));
-            p.Refresh();
-            if (p.bCancel)
-                throw Cancelado{};
-            if (++lidas % 20 == 0) {
-                p.Atualiza(0);
-                if (p.bCancel)
-                    throw Cancelado{};
-            }
-            return true;
-        };
-
-        // The header.
-        if (!le(linha))
-            linha.clear();
-        ListasCritica listas;
-        TabelasCodigos tabelas;
-        passo([&] {
-            listas.carrega(t.tr);
-            tabelas.carrega();
-        });
-        CabecalhoLido lido;
-        passo([&] { CortaCabecalho(linha, lido, rotulo); });
-        const QByteArray& sistema = lido.sistema;
-        const QString& cgcCabecalho = lido.cgcCpf;
-        const QString& nomePrest = lido.nomePrest;
-        const qint64 notasCab = lido.notas, lancCab = lido.lancamentos;
-        campoArquivo.clear();
-
-        res.notas = notasCab;
-        res.lancamentos = lancCab;
-        const QString mensagemInconsistente = MensagemInconsistencias(caminhoArq);
-
-        passo([&] {
-            rows.emplace(wsPadrao, bdPrestador, caminhoArq, t.tr, hoje);
-            rows->definePrestador(nomePrest);
-            rows->esvazia();
-        });
-
-        // The header's tests: the first failure is the one row of the run.
-        const auto recusaCabecalho = [&](const QString& msg) {
-            passo([&] { rows->grava(t.tr, std::nullopt, std::nullopt, std::nullopt, std::nullopt, msg); });
-            p.Hide();
-            arquivo->fecha();
-            passo([&] { rows->confirma(); });
-            res.modo = 2;
-            res.mensagem = mensagemInconsistente;
-        };
-        if (sistema != "SMH") {
-            recusaCabecalho(QStringLiteral("Cabeçalho do arquivo não é válido."));
-            return res;
-        }
-        if (!DocumentoValido(qint64(std::trunc(Val(cgcCabecalho))))) {
-            recusaCabecalho(QStringLiteral("CGC ou CPF do Prestador não é válido."));
-            return res;
-        }
-        if (const QString falha = FalhaContagensCabecalho(notasCab, lancCab); !falha.isEmpty()) {
-            recusaCabecalho(falha);
-            return res;
-        }
-
-        // ---- run state ----
-        bool arquivoLimpo = true;
-        bool esperaConta = true; // the record-kind state: a bill expected, or its sheets allowed
-        bool contaLimpa = false;
-        QString faixaIni, faixaFim;
-        qint64 contasContadas = 0, linhasContadas = 0;
-        std::vector<bool> numerosVistos(100000, false);
-        QSet<QByteArray> outrosNumeros;
-        QByteArray ultimoDaLista;
-        int ultimaFolhaDesp = 0, ultimaFolhaServ = 0;
-
-        // The current designativo.
-        QByteArray desTR, desFolha, desNota;
-        qint64 desTRNum = 0, desFolhaNum = 0, desNotaNum = 0;
-        std::optional<QDate> desInicio;
-        int anoInicio = 0, diaInicio = 0; // its year, and the date as yyyymmdd
-        // The current bill.
-        QByteArray contaMatricula, contaPrest, contaTP;
-        std::optional<QDate> contaInicio, contaFim;
-        int diaFim = 0; // the bill's end as yyyymmdd
-        qint64 contaTotal = 0, contaHon = 0, contaDesp = 0, contaServ = 0;
-        qint64 folDespIni = 0, folDespFim = 0, folServIni = 0, folServFim = 0;
-        qint64 somaDeclarados = 0, somaFolhasDesp = 0, somaFolhasServ = 0, somaHonorarios = 0;
-        // The current group.
-        int ultimaSeq = 0;
-        QHash<QByteArray, bool> tiposValidos;
-        Memoria docs, mod11;
-        QByteArray ultimoCgc;
-        qint64 ultimoCgcValor = 0;
-        bool ultimoCgcOk = false;
-
-        const auto geraErro = [&](const QString& msg) {
-            passo([&] {
-                rows->fechaNotas(faixaIni, faixaFim, int(desTRNum));
-                rows->grava(int(desTRNum), desFolhaNum, desNotaNum, std::nullopt, std::nullopt, msg);
-            });
-            contaLimpa = false;
-        };
-        const auto geraErro2 = [&](const QString& msg) {
-            passo([&] {
-                rows->fechaNotas(faixaIni, faixaFim, int(desTRNum));
-                rows->grava(int(desTRNum), desFolhaNum, desNotaNum, std::nullopt, ultimaSeq, msg);
-            });
-            contaLimpa = false;
-        };
-        const auto gravaCabecalho = [&](const QString& msg) {
-            passo([&] { rows->grava(t.tr, std::nullopt, std::nullopt, std::nullopt, std::nullopt, msg); });
-            arquivoLimpo = false;
-        };
-
-        // ---- the test of one line of the group ----
-        enum class Grupo { Honorarios, Despesas, Outro };
-        qint64 grupoLinhas = 0, grupoSoma = 0, grupoMatMed = 0;
-        const auto examinaLinha = [&](Grupo g) {
-            const QByteArrayView v(linha);
-            int ref = 0, folha = 0;
-            qint64 dias = 0, ocorr = 0, valor = 0, trLinha = 0;
-            QByteArrayView brasindice, unidade, filler;
-            passo([&] {
-                rotulo = "Ref 14,2";
-                ref = int(Inteiro2(Fatia(v, Lan::Ref)));
-                rotulo = "TR 16,2";
-                trLinha = Inteiro2(Fatia(v, Lan::TR));
-                rotulo = "Folha 18,2";
-                folha = int(Inteiro2(Fatia(v, Lan::Folha)));
-                rotulo = "Dias 46,2";
-                dias = Inteiro2(Fatia(v, Lan::Dias));
-                rotulo = "OcorrDias 48,5";
-                ocorr = Quantia(Fatia(v, Lan::OcorrDias));
-                rotulo = "Valor 59,11";
-                valor = ValorDe(Fatia(v, Lan::Valor));
-            });
-            // The layout: the older one when nothing but blanks follows the 84th character.
-            const bool antigo =
-                EmBranco(v.size() > Antigo::Filler.inicio - 1 ? v.sliced(Antigo::Filler.inicio - 1)
-                                                              : QByteArrayView());
-            if (antigo) {
-                brasindice = Fatia(v, Antigo::Brasindice);
-                unidade = Fatia(v, Antigo::UnidadeMedida);
-                filler = v.size() > 74 ? v.sliced(v.size() - 74) : v;
-            } else {
-                brasindice = Fatia(v, Lan::Brasindice);
-                unidade = Fatia(v, Lan::UnidadeMedida);
-                filler = v.size() > 73 ? v.sliced(v.size() - 73) : v;
-            }
-            const QByteArrayView codigo = Fatia(v, Lan::Codigo);
-            const QByteArrayView aux = Fatia(v, Lan::Aux);
-            const QByteArrayView vias = Fatia(v, Lan::ViasAcesso);
-            const QByteArrayView urgencia = Fatia(v, Lan::Urgencia);
-
-            // L1
-            if (!Brancos(Fatia(v, Lan::Espacos), Lan::Espacos.largura))
-                geraErro2(QStringLiteral("Caracteres inválidos no início do registro."));
-            // L2
-            const int maxSeq = g == Grupo::Honorarios ? 52 : g == Grupo::Despesas ? 25 : 23;
-            if (ref <= ultimaSeq || ref < 1 || ref > maxSeq)
-                geraErro2(QStringLiteral("Referência inválida."));
-            else
-                ultimaSeq = ref;
-            // L3
-            if (folha != desFolhaNum)
-                geraErro2(QStringLiteral("Número de Folha inválido."));
-            // L4, L5
-            const auto periodo = DataDiaMes(Fatia(v, Lan::DiaInicio), Fatia(v, Lan::MesInicio), anoInicio);
-            if (!periodo) {
-                geraErro2(QStringLiteral("Período inválido."));
-            } else {
-                const auto dentro = [&](int d) {
-                    return desInicio && contaFim && d >= diaInicio && d <= diaFim;
-                };
-                bool ok = dentro(*periodo);
-                if (!ok && contaFim) {
-                    const auto outro =
-                        DataDiaMes(Fatia(v, Lan::DiaInicio), Fatia(v, Lan::MesInicio), diaFim / 10000);
-                    ok = outro && dentro(*outro);
-                }
-                if (!ok)
-                    geraErro2(QStringLiteral("Período fora do intervalo."));
-            }
-            // L6
-            // The lines of a bill mostly repeat one document: its bytes as the line before's
-            // give the same answer.
-            const QByteArrayView cgc = Fatia(v, Lan::CGCCPF);
-            if (cgc != QByteArrayView(ultimoCgc)) {
-                ultimoCgc = cgc.toByteArray();
-                ultimoCgcValor = ValorDe(cgc);
-                ultimoCgcOk =
-                    docs.pergunta(quint64(ultimoCgcValor), [&] { return DocumentoValido(ultimoCgcValor); });
-            }
-            const qint64 cgcValor = ultimoCgcValor;
-            const bool cgcOk = ultimoCgcOk;
-            if (trLinha != t.trDespesas ? !cgcOk : (cgcValor != 0 && !cgcOk))
-                geraErro2(QStringLiteral("CGC ou CPF no lançamento inválido."));
-            // L7
-            const bool codigoOk = mod11.perguntaCampo(codigo, [&] {
-                try {
-                    return ConfereDigitoMod11(QString::fromLatin1(codigo.toByteArray()), true);
-                } catch (const std::exception&) {
-                    return false;
-                }
-            });
-            if (!codigoOk)
-                geraErro2(QStringLiteral("Código de Honorário inválido."));
-            // L8, L9
-            if (dias < 0)
-                geraErro2(QStringLiteral("Quantidade de ocorrências inválida."));
-            if (ocorr < 0)
-                geraErro2(QStringLiteral("Número de Ocorrências Diárias inválido."));
-            // L10, L11
-            if (!CampoEmBranco(unidade) && unidade != QByteArrayView("000")) {
-                const int codUnidade =
-                    SoDigitos(unidade) && unidade.size() == 3 ? int(ValorDe(unidade)) : 1000;
-                if (CampoEmBranco(brasindice) || brasindice == QByteArrayView("0000000000000"))
-                    geraErro2(QStringLiteral("Unid medida em lançamento sem Brasindice."));
-                else if (!tabelas.ExisteUnidade(codUnidade))
-                    geraErro2(QStringLiteral("Unidade de medida inválida."));
-            }
-            // L12-L14
-            if (g == Grupo::Honorarios) {
-                const Dois auxZ = Zeros2(aux);
-                ListaCodigosCritica& listaAux = ref == 1 ? listas.auxiliaresAtivos : listas.auxiliares;
-                if (!listaAux.contem(auxZ.vista()))
-                    geraErro2(QStringLiteral("Médico Auxiliar inválido."));
-                if (!listas.viasAcesso.contem(Zeros2(vias).vista()))
-                    geraErro2(QStringLiteral("Indicador de Vias de Acesso inválido."));
-                if (valor == 0)
-                    geraErro2(QStringLiteral("Valor de lançamento inválido."));
-            } else {
-                if (!Zeros2(aux).zeros() || !Zeros2(vias).zeros())
-                    geraErro2(QStringLiteral("Indicador de Auxiliares e de Vias de Acesso inválidos."));
-            }
-            // L15
-            if (!listas.urgencias.contem(urgencia))
-                geraErro2(QStringLiteral("Indicador de Urgência inválido."));
-            // L16
-            if (g == Grupo::Despesas && codigo == QByteArrayView("00000701")) {
-                QString bi = DeCp1252(brasindice.toByteArray());
-                if (!tabelas.ExisteBrasIndice(bi))
-                    geraErro2(QStringLiteral("Código do BrasIndice não existe."));
-            } else if (!ZerosOuBrancos(brasindice) && ValorDe(brasindice) != 0) {
-                geraErro2(QStringLiteral("Caracteres inválidos no final do registro."));
-            }
-            // L17 (an older-layout line of 158 characters or more has its filler within the
-            // blanks already seen after the 84th)
-            if (!(antigo && v.size() >= 158) && !EmBranco(filler))
-                geraErro2(QStringLiteral("Caracteres inválidos no final do registro."));
-            ++grupoLinhas;
-            grupoSoma += valor;
-            // L18
-            if (valor <= 0)
-                geraErro2(QStringLiteral("O valor do lançamento é zero."));
-            if (g == Grupo::Honorarios || (g == Grupo::Despesas && listas.matMedDespesas.contem(codigo)) ||
-                (desTR == trServ && listas.matMedServicos.contem(codigo)))
-                grupoMatMed += valor;
-        };
-
-        // ---- the designativos ----
-        // The line read ahead: the designativo that ends the lines of a group.
-        QByteArray atual;
-        bool haAtual = le(atual);
-        while (haAtual && !atual.isEmpty()) {
-            linha = atual;
-            const QByteArrayView v(linha);
-            const bool ehConta = Fatia(v, Des::TR) == QByteArrayView(trConta);
-            if (ehConta) {
-                contaLimpa = true;
-                somaDeclarados = somaFolhasDesp = somaFolhasServ = somaHonorarios = 0;
-            }
-            QByteArrayView espacos, ref, matricula, cid, prest, tp, mc, nroGA, nroNota;
-            qint64 quantLanc = 0, fdIni = 0, fdFim = 0, fsIni = 0, fsFim = 0;
-            passo([&] {
-                rotulo = "Espacos 0,13";
-                espacos = Fatia(v, Des::Espacos);
-                rotulo = "Ref 14,2";
-                ref = Fatia(v, Des::Ref);
-                rotulo = "TR 16,2";
-                desTR = Fatia(v, Des::TR).toByteArray();
-                rotulo = "Folha 18,2";
-                desFolha = Fatia(v, Des::Folha).toByteArray();
-                rotulo = "Matricula 20,13";
-                matricula = Fatia(v, Des::Matricula);
-                rotulo = "CID 33,6";
-                cid = Fatia(v, Des::CID);
-                rotulo = "QuantLanc 39,2";
-                quantLanc = ValorDe(Fatia(v, Des::QuantLanc));
-                rotulo = "CodigoPrest 41,6";
-                prest = Fatia(v, Des::CodigoPrest);
-                rotulo = "TP 47,2";
-                tp = Fatia(v, Des::TP);
-                rotulo = "MC 49,1";
-                mc = Fatia(v, Des::MC);
-                rotulo = "NroGA 62,6";
-                nroGA = Fatia(v, Des::NroGA);
-                rotulo = "NroNota 68,5";
-                nroNota = Fatia(v, Des::NroNota);
-                desNota = nroNota.toByteArray();
-                rotulo = "FolDespIni 86,2";
-                fdIni = ValorDe(Fatia(v, Des::FolDespIni));
-                rotulo = "FolDespFim 88,2";
-                fdFim = ValorDe(Fatia(v, Des::FolDespFim));
-                rotulo = "FolServIni 103,2";
-                fsIni = ValorDe(Fatia(v, Des::FolServIni));
-                rotulo = "FolServFim 105,2";
-                fsFim = ValorDe(Fatia(v, Des::FolServFim));
-            });
-            desTRNum = ValorDe(desTR);
-            desFolhaNum = ValorDe(desFolha);
-            desNotaNum = ValorDe(desNota);
-            ultimaSeq = 0;
-
-            // The start date (kept from the designativo before when unreadable).
-            if (const auto d = DataDdMmAa(Fatia(v, Des::DataInicio)))
-                desInicio = d;
-            else
-                geraErro(QStringLiteral("Data inicial inválida."));
-            anoInicio = desInicio ? desInicio->year() : 0;
-            diaInicio = Dia(desInicio);
-            if (desTR == "75" || desTR == "85")
-                contaInicio = desInicio;
-            else if ((desTR == "76" || desTR == "86") && desInicio != contaInicio)
-                geraErro(QStringLiteral("Dt inicial TR76/86 diferente da TR75/85."));
-
-            const bool ehDesp = desTR == trDesp;
-            const bool ehServ = desTR == trServ;
-            qint64 totalFolha = 0, matMedFolha = 0, honDeclarado = 0;
-            if (ehConta) {
-                passo([&] {
-                    rotulo = "TotalServicos 107,13";
-                    contaServ = Quantia(Fatia(v, Des::TotalServicos));
-                    rotulo = "TotalDespesas 90,13";
-                    contaDesp = Quantia(Fatia(v, Des::TotalDespesas));
-                    rotulo = "DataFim 56,6";
-                });
-                if (const auto d = DataDdMmAa(Fatia(v, Des::DataFim)))
-                    contaFim = d;
-                else
-                    geraErro(QStringLiteral("Data final inválida."));
-                diaFim = Dia(contaFim);
-                passo([&] {
-                    rotulo = "ValorTotal 73,13";
-                    contaTotal = Quantia(Fatia(v, Des::ValorTotal));
-                    rotulo = "ValorHonorarios 120,13";
-                    contaHon = Quantia(Fatia(v, Des::ValorHonorarios));
-                });
-                folDespIni = fdIni;
-                folDespFim = fdFim;
-                folServIni = fsIni;
-                folServFim = fsFim;
-                honDeclarado = contaHon;
-                contaMatricula = matricula.toByteArray();
-                contaPrest = prest.toByteArray();
-                contaTP = tp.toByteArray();
-            } else if (ehDesp || ehServ) {
-                const QByteArrayView total = Fatia(v, Fol::ValorFolha);
-                const QByteArrayView matMed = Fatia(v, Fol::ValorMatMed);
-                passo([&] {
-                    rotulo = ehDesp ? "ValorDespesas 120,13" : "ValorServicos 120,13";
-                    totalFolha = Quantia(total);
-                    rotulo = "ValorMatMed 133,13";
-                    matMedFolha = Quantia(matMed);
-                });
-                if (total.size() != 13 || total.trimmed().size() != 13)
-                    geraErro(QStringLiteral("Total de despesas da folha inválido."));
-                if (matMed.size() != 13 || matMed.trimmed().size() != 13)
-                    geraErro(QStringLiteral("Total materiais/medic. da folha inválido."));
-            }
-
-            // ---- designativo checks ----
-            const bool folha = !ehConta;
-            if (!Brancos(espacos, 13)) // D1
-                geraErro(QStringLiteral("Caracteres inválidos no início do registro."));
-            if (ref != QByteArrayView("00")) // D2
-                geraErro(QStringLiteral("Registro de designativo não encontrado."));
-            { // D3
-                static const QByteArray tipos[] = {"75", "76", "77", "85", "86", "87"};
-                bool conhecido = false;
-                for (const QByteArray& x : tipos)
-                    conhecido = conhecido || desTR == x;
-                if (!conhecido || (ehConta && !esperaConta) || ((ehDesp || ehServ) && esperaConta))
-                    geraErro(QStringLiteral("Tipo de registro inválido."));
-            }
-            if ((ehConta && desFolha != "00") || (folha && desFolha == "00")) // D4
-                geraErro(QStringLiteral("Número de folha inválido."));
-            { // D5
-                QString texto;
-                if (!MatriculaValida(matricula, texto))
-                    geraErro(QStringLiteral("Número de Matrícula inválido."));
-            }
-            if (folha && matricula != QByteArrayView(contaMatricula)) // D6
-                geraErro(QStringLiteral("Mtrícula diferente do cabeçalho de honorário."));
-            if (ehConta && tabelas.SemCID()) // D7, before the disease-code list is imported
-                geraErro(TextoCIDNaoInstalado());
-            else if (ehConta ? !tabelas.ExisteCID(DeCp1252(cid.toByteArray()).toUpper())
-                             : !Brancos(cid, 6)) // D7
-                geraErro(QStringLiteral("Código do CID inválido."));
-            if (ehConta ? (quantLanc > listas.sequencia || quantLanc < 0)
-                        : (quantLanc > (ehDesp ? 25 : 23) || quantLanc < 1)) // D8
-                geraErro(QStringLiteral("Quantidade de lançamentos informada inválida."));
-            if (ehConta) { // D9
-                if (!ConfereDigitoMod10(QString::fromLatin1(prest.toByteArray())))
-                    geraErro(QStringLiteral("Código do Prestador de Serviços inválido."));
-            } else if (prest != QByteArrayView(contaPrest)) {
-                geraErro(QStringLiteral("Código do Prestador diferente da Nota de Honorários."));
-            }
-            if (ehConta) { // D10
-                const QByteArray tpb = tp.toByteArray();
-                auto it = tiposValidos.constFind(tpb);
-                if (it == tiposValidos.constEnd()) {
-                    bool ok = false;
-                    passo([&] { ok = ValidaTipo(t.tr, cgcCabecalho, QString::fromLatin1(tpb)); });
-                    it = tiposValidos.insert(tpb, ok);
-                }
-                if (!*it)
-                    geraErro(QStringLiteral("Tipo de Prestador de Serviço inválido."));
-            } else if (tp != QByteArrayView(contaTP)) {
-                geraErro(QStringLiteral("Tipo de Prestador diferente da Nota de Honorários."));
-            }
-            if (ehConta ? !listas.motivos.contem(mc) : mc != QByteArrayView(" ")) // D11
-                geraErro(QStringLiteral("Motivo da Cobrança inválido."));
-            if (desInicio && *desInicio > hoje) // D12
-                geraErro(QStringLiteral("Data Inicial inválida."));
-            if (ehConta && contaInicio && contaFim && *contaFim < *contaInicio) // D13
-                geraErro(QStringLiteral("Data Final inválida."));
-            if (ehConta) { // D14
-                if (nroGA.trimmed().size() != nroGA.size() || !SoDigitos(nroGA) || ValorDe(nroGA) == 0)
-                    geraErro(QStringLiteral("Número da GA inválido."));
-            } else if (!Brancos(Fatia(v, Fol::Brancos56), Fol::Brancos56.largura)) {
-                geraErro(QStringLiteral("Caracteres inválidos na posição de 56 a 67."));
-            }
-            if (CampoEmBranco(nroNota)) { // D15
-                geraErro(QStringLiteral("Número da Nota inválido."));
-            } else if (ehConta) { // D16
-                bool repetido;
-                if (nroNota.size() == 5 && SoDigitos(nroNota)) {
-                    const auto i = size_t(ValorDe(nroNota));
-                    repetido = numerosVistos[i];
-                    numerosVistos[i] = true;
-                } else {
-                    repetido = outrosNumeros.contains(desNota);
-                    outrosNumeros.insert(desNota);
-                }
-                if (repetido)
-                    geraErro(QStringLiteral("Número da Nota repetido."));
-                else
-                    ultimoDaLista = desNota;
-            } else if (nroNota != QByteArrayView(ultimoDaLista)) {
-                geraErro(QStringLiteral("Número da Nota diferente da Nota de Hnorários."));
-            }
-            if (ehConta) {
-                if (contaTotal < 0 || (contaTotal == 0 && quantLanc >= 1)) // D17
-                    geraErro(QStringLiteral("Valor Total informado inválido."));
-                if (fdIni < 0) // D18
-                    geraErro(QStringLiteral("Número da Folha Inicial de Despesas informado inválido."));
-                if (fdFim < 0 || fdFim < fdIni) // D19
-                    geraErro(QStringLiteral("Número da Folha Final de Despesas informado inválido."));
-                if (contaDesp < 0 || fdIni < 0 || (contaDesp == 0 && fdIni >= 1) ||
-                    (contaDesp > 0 && fdIni == 0))
-                    geraErro(QStringLiteral("Valor de Despesas informado inválido.")); // D20
-                if (fsIni < 0)                                                         // D21
-                    geraErro(QStringLiteral("Número da Folha Inicial de Serviços informado inválido."));
-                if (fsFim < 0 || fsFim < fsIni) // D22
-                    geraErro(QStringLiteral("Número da Folha Final de Serviços informado inválido."));
-                if (contaServ < 0 || fsIni < 0 || (contaServ == 0 && fsIni >= 1) ||
-                    (contaServ > 0 && fsIni == 0))
-                    geraErro(QStringLiteral("Valor Serviços informado inválido.")); // D23
-                if (contaHon <= 0 && quantLanc >= 1)                                // D24
-                    geraErro(QStringLiteral("Valor de Honorários informado inválido."));
-            } else {
-                if (fdIni != 0)
-                    geraErro(QStringLiteral("Número da Folha Inicial de Despesas informado inválido."));
-                if (fdFim != 0)
-                    geraErro(QStringLiteral("Número da Folha Final de Despesas informado inválido."));
-                if (fsIni != 0)
-                    geraErro(QStringLiteral("Número da Folha Inicial de Serviços informado inválido."));
-                if (fsFim != 0)
-                    geraErro(QStringLiteral("Número da Folha Final de Serviços informado inválido."));
-                if (totalFolha <= 0) // D25
-                    geraErro(ehDesp ? QStringLiteral("Valor de Despesas informado inválido.")
-                                    : QStringLiteral("Valor de Serviços informado inválido."));
-                if (matMedFolha < 0) // D26
-                    geraErro(QStringLiteral("Valor de Material e Medicamentos informado inválido."));
-                // D27
-                const bool fora = ehDesp ? (desFolhaNum < folDespIni || desFolhaNum > folDespFim)
-                                         : (desFolhaNum < folServIni || desFolhaNum > folServFim);
-                if (fora)
-                    geraErro(QStringLiteral("Número de folhas informado incorreto."));
-                if (ehDesp)
-                    ultimaFolhaDesp = int(desFolhaNum);
-                else
-                    ultimaFolhaServ = int(desFolhaNum);
-            }
-
-            // ---- the group's lines ----
-            const Grupo g = ehConta ? Grupo::Honorarios : ehDesp ? Grupo::Despesas : Grupo::Outro;
-            grupoLinhas = grupoSoma = grupoMatMed = 0;
-            for (;;) {
-                haAtual = le(atual);
-                if (!haAtual || atual.isEmpty())
-                    break;
-                if (Fatia(atual, Des::Ref) == QByteArrayView("00"))
-                    break;
-                // The two buffers change places: neither is allocated again per line.
-                linha.swap(atual);
-                examinaLinha(g);
-            }
-            // The designativo again: the rows of the group's end carry its values.
-            if (haAtual)
-                linha = atual;
-
-            // ---- group end ----
-            somaDeclarados += ehConta ? honDeclarado : totalFolha;
-            if (quantLanc != grupoLinhas)
-                geraErro(QStringLiteral("Quantidade de lançamentos informada incorreta."));
-            linhasContadas += grupoLinhas;
-            if (ehConta) {
-                esperaConta = false;
-                if (honDeclarado != grupoSoma)
-                    geraErro(QStringLiteral("Valor de Honorarios informado incorreto."));
-                somaHonorarios += honDeclarado;
-            } else if (ehDesp) {
-                if (totalFolha != grupoSoma)
-                    geraErro(QStringLiteral("Valor de Despesas informado incorreto."));
-                if (grupoMatMed != matMedFolha)
-                    geraErro(QStringLiteral("Valor Materiais e Medicamentos incorreto."));
-                somaFolhasDesp += totalFolha;
-            } else if (ehServ) {
-                if (grupoSoma != totalFolha && grupoSoma != grupoMatMed)
-                    geraErro(QStringLiteral("Valor de Serviços informado incorreto."));
-                if (grupoMatMed != matMedFolha)
-                    geraErro(QStringLiteral("Valor Materiais e Medicamentos incorreto."));
-                somaFolhasServ += totalFolha;
-            }
-
-            // ---- same bill, or the bill ends (always at the end of the file) ----
-            if (haAtual && !atual.isEmpty() && Fatia(atual, Des::NroNota) == QByteArrayView(desNota))
-                continue;
-            esperaConta = true;
-            ++contasContadas;
-            if (ultimaFolhaDesp < folDespFim)
-                geraErro(QStringLiteral("Número de folhas de Despesas incorreto."));
-            if (ultimaFolhaServ < folServFim)
-                geraErro(QStringLiteral("Número de folhas de Serviços incorreto."));
-            if (somaHonorarios != contaHon)
-                geraErro(QStringLiteral("Total de Honorários informado incorreto."));
-            if (somaFolhasDesp != contaDesp)
-                geraErro(QStringLiteral("Total de Despesas informado incorreto."));
-            if (somaFolhasServ != contaServ)
-                geraErro(QStringLiteral("Total de Serviços informado incorreto."));
-            if (contaTotal != somaDeclarados)
-                geraErro(QStringLiteral("Valor Total da Nota informado incorreto."));
-            if (contaLimpa) {
-                const QString numero = QString::fromLatin1(desNota);
-                const auto seguinte = [](const QString& n) {
-                    return QString::number(qint64(std::trunc(Val(n))) + 1)
-                        .rightJustified(5, QLatin1Char('0'));
-                };
-                if (faixaIni.isEmpty()) {
-                    faixaIni = numero;
-                } else if (faixaFim.isEmpty() && numero == seguinte(faixaIni)) {
-                    faixaFim = numero;
-                } else if (!faixaFim.isEmpty() && numero == seguinte(faixaFim)) {
-                    faixaFim = numero;
-                } else {
-                    passo([&] { rows->fechaNotas(faixaIni, faixaFim, int(desTRNum)); });
-                    faixaIni = numero;
-                }
-            } else {
-                arquivoLimpo = false;
-                passo([&] { rows->fechaNotas(faixaIni, faixaFim, int(desTRNum)); });
-            }
-        }
-
-        // ---- the end of the file ----
-        if (notasCab != contasContadas)
-            gravaCabecalho(QStringLiteral("Quantidade de Notas informada incorreta."));
-        if (lancCab != linhasContadas)
-            gravaCabecalho(QStringLiteral("Quantidade de Lançamentos informada incorreta."));
-        p.defineValor(p.maximo());
-        p.Atualiza(0);
-        if (p.bCancel)
-            throw Cancelado{};
-        passo([&] { rows->fechaNotas(faixaIni, faixaFim, int(desTRNum)); });
-
-        // ---- the outcome ----
-        const int modo = arquivoLimpo && rows->inconsistencias() == 0 ? 1 : 2;
-        arquivo->fecha();
-        if (modo == 1) {
-            passo([&] { CriaMarcador(caminhoArq, extensao(), arquivo->identidade()); });
-            if (geracao) {
-                const int anoSel = int(std::trunc(Val(ano)));
-                QSet<QString> textos;
-                passo([&] {
-                    textos.clear();
-                    res.naoMarcadas.clear();
-                    // Only a bill still as it was read for the file: a correction saved since
-                    // (a new stamp) or a bill moved or removed stays unsent.
-                    QString sql = QStringLiteral("UPDATE ") + t.tabelaConta +
-                                  QStringLiteral(" SET Transmitido = 1 WHERE Tmp = 0 AND Ano = ? AND Mes = ? "
-                                                 "AND Numero = ? AND CtrDatAlt IS ?");
-                    Instrucao marca(bdPrestador, sql);
-                    QSet<qint64> vistas;
-                    for (const ItemConta& it : itens) {
-                        if (!it.marcado || vistas.contains(it.numero))
-                            continue;
-                        vistas.insert(it.numero);
-                        const auto c = carimbosEscritos.constFind(it.numero);
-                        if (c != carimbosEscritos.constEnd() &&
-                            marca.executa({anoSel, mes, it.numero, Valor(*c)}) > 0)
-                            textos.insert(TextoPastaConta(anoSel, mes, it.numero));
-                        else
-                            res.naoMarcadas << QString::number(it.numero).rightJustified(5, QLatin1Char('0'));
-                    }
-                });
-                passo([&] { rows->confirma(); });
-                res.enviadas = QStringList(textos.cbegin(), textos.cend());
-                res.enviadas.sort();
-                if (marcaEnviadas)
-                    marcaEnviadas(textos);
-                res.mensagem = MensagemGerado(caminhoArq, ContagensComZeros(notasCab, lancCab) +
-                                                              AvisoNaoMarcadas(true, res.naoMarcadas));
-            } else {
-                res.mensagem = MensagemSemInconsistencias(caminhoArq);
-            }
-        } else {
-            res.mensagem = mensagemInconsistente;
-        }
-        passo([&] { rows->confirma(); });
-        res.modo = modo;
-    } catch (const Cancelado&) {
-        if (arquivo)
-            arquivo->fecha();
-        return ResultadoCritica::Cancelada();
-    } catch (const Abandono&) {
-        if (arquivo)
-            arquivo->fecha();
-        p.bCancel = true;
-        return ResultadoCritica::Cancelada();
-    }
-    return res;
+    criticaconta::EspecieConta especie(*this);
+    return MotorCritica(especie, caminho, geracao).executa();
 }
 
 } // namespace zub

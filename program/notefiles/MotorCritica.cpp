@@ -6,7 +6,7 @@
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Ocorrencias.h"
-#include "program/shell/Progresso.h"
+#include "program/core/progresso/Progresso.h"
 
 #include <QFile>
 #include <cmath>

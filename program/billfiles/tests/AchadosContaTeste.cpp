@@ -199,6 +199,11 @@ TEST_F(AchadosConta, ValoresEFolhasDaConta) {
          {{1, Des::FolDespFim, "-1"}},
          {Conta("Número da Folha Final de Despesas informado inválido."),
           Despesas("Número de folhas informado incorreto.")}},
+        {"D18 D19 folhas de despesas de -1 a -2",
+         {{1, Des::FolDespIni, "-1"}, {1, Des::FolDespFim, "-2"}},
+         {Conta("Número da Folha Inicial de Despesas informado inválido."),
+          Conta("Número da Folha Final de Despesas informado inválido."),
+          Conta("Valor de Despesas informado inválido."), Despesas("Número de folhas informado incorreto.")}},
         {"D20 despesas zero com folha",
          {{1, Des::TotalDespesas, "0000000000000"}},
          {Conta("Valor de Despesas informado inválido."),
@@ -291,6 +296,16 @@ TEST_F(AchadosConta, FimDaFolhaEDaConta) {
          {Servicos("Valor de Serviços informado incorreto.")}},
         // A material code: the lines' sum equals the material sum, which is enough.
         {"serviços: soma igual ao material", total701, Limpo},
+        {"serviços: material declarado difere",
+         {{7, Fol::ValorMatMed, "0000000000699"}},
+         {Servicos("Valor Materiais e Medicamentos incorreto.")}},
+        // The expense sheet's sum before its material sum, then the bill's ends.
+        {"despesas: total e material declarados diferem",
+         {{4, Fol::ValorFolha, "0000000000001"}, {4, Fol::ValorMatMed, "0000000000001"}},
+         {Despesas("Valor de Despesas informado incorreto."),
+          Despesas("Valor Materiais e Medicamentos incorreto."),
+          Servicos("Total de Despesas informado incorreto."),
+          Servicos("Valor Total da Nota informado incorreto.")}},
         {"folhas de despesas a menos",
          {{1, Des::FolDespFim, "02"}},
          {Servicos("Número de folhas de Despesas incorreto.")}},
@@ -300,6 +315,10 @@ TEST_F(AchadosConta, FimDaFolhaEDaConta) {
         {"total de serviços da conta",
          {{1, Des::TotalServicos, "0000000000701"}},
          {Servicos("Total de Serviços informado incorreto.")}},
+        {"totais de despesas e de serviços da conta",
+         {{1, Des::TotalDespesas, "0000000000001"}, {1, Des::TotalServicos, "0000000000701"}},
+         {Servicos("Total de Despesas informado incorreto."),
+          Servicos("Total de Serviços informado incorreto.")}},
     });
 }
 
@@ -319,6 +338,10 @@ TEST_F(AchadosConta, LimitesDeSequenciaEDeLancamentos) {
         {"serviço de sequência 24",
          {{8, Lan::Ref, "24"}},
          {Linha("77", "1", "12", "0", "Referência inválida.")}},
+        // The rows before the sequence check carry the sequence of the line before.
+        {"início inválido no segundo honorário",
+         {{3, smh::Parte(Lan::Espacos, 0, 1), "X"}},
+         {Honorario("1", "Caracteres inválidos no início do registro.")}},
         {"conta declara 52",
          {{1, Des::QuantLanc, "52"}},
          {Conta("Quantidade de lançamentos informada incorreta.")}},

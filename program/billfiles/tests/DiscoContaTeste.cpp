@@ -367,6 +367,27 @@ TEST_F(DiscoContaTeste, CriticaCanceladaGuardaAsLinhasENaoDaResultado) {
               0);
 }
 
+// Cancel pressed when the progress reaches its end: the header's counts were compared before,
+// so their row stays with the cancelled run (and the clean bill's run is not closed).
+TEST_F(DiscoContaTeste, CancelarNoFimGuardaALinhaDasContagens) {
+    semeia();
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
+    regrava(Planta(linhas(), {{0, Cab::QuantNotas, "0002"}}));
+    // A whole run counts the progress window's steps; the last is the progress at its end.
+    VistaCancela contagem;
+    progresso().defineVista(&contagem);
+    critica(caminhoArquivoSMH, false);
+    ASSERT_EQ(ultimaCritica.modo, 2);
+    VistaCancela vista;
+    vista.n = contagem.passos;
+    progresso().defineVista(&vista);
+    critica(caminhoArquivoSMH, false);
+    EXPECT_TRUE(ultimaCritica.cancelado);
+    EXPECT_EQ(ultimaCritica.modo, 0);
+    EXPECT_EQ(ocorrencias(),
+              (QList<QStringList>{{"75", "", "", "", "", "Quantidade de Notas informada incorreta."}}));
+}
+
 TEST_F(DiscoContaTeste, DiscoCheioApagaOArquivoEAvisa) {
     for (int n = 1; n <= 60; ++n) {
         conta(n);
