@@ -27,7 +27,11 @@ int Linha::indice(const Coluna& c) const {
                        QStringLiteral("Item não encontrado nesta coleção: %1").arg(c.indice()));
         return c.indice();
     }
-    const auto it = m_cursor->indices.constFind(c.nome().toLower());
+    // The name as the statement spells it is kept beside its lower-case form: most readers
+    // find their column without lower-casing the name on every row.
+    auto it = m_cursor->indices.constFind(c.nome());
+    if (it == m_cursor->indices.constEnd())
+        it = m_cursor->indices.constFind(c.nome().toLower());
     if (it == m_cursor->indices.constEnd())
         throw Erro(erros::ItemNaoEncontrado,
                    QStringLiteral("Item não encontrado nesta coleção: ") + c.nome());
@@ -57,7 +61,8 @@ QString ComoTexto(const detalhe::Campo& f) {
     }
 }
 
-double ComoReal(const detalhe::Campo& f, const QString& nome) {
+// The column's name is made only for the message of a value that does not convert.
+double ComoReal(const detalhe::Campo& f, const Coluna& c) {
     switch (f.tipo) {
     case Valor::Tipo::Inteiro:
         return double(f.i);
@@ -68,13 +73,13 @@ double ComoReal(const detalhe::Campo& f, const QString& nome) {
         const double d = f.s.trimmed().toDouble(&ok);
         if (!ok)
             throw Erro(erros::TipoIncompativel,
-                       TextoErroPadrao(erros::TipoIncompativel) + QStringLiteral(": ") + nome);
+                       TextoErroPadrao(erros::TipoIncompativel) + QStringLiteral(": ") + NomeDe(c));
         return d;
     }
     }
 }
 
-qint64 ComoInteiro(const detalhe::Campo& f, const QString& nome) {
+qint64 ComoInteiro(const detalhe::Campo& f, const Coluna& c) {
     if (f.tipo == Valor::Tipo::Inteiro)
         return f.i;
     if (f.tipo == Valor::Tipo::Texto) {
@@ -83,9 +88,9 @@ qint64 ComoInteiro(const detalhe::Campo& f, const QString& nome) {
         if (ok)
             return i;
     }
-    const double d = ComoReal(f, nome);
+    const double d = ComoReal(f, c);
     if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-        throw Erro(6, QStringLiteral("Estouro: ") + nome);
+        throw Erro(6, QStringLiteral("Estouro: ") + NomeDe(c));
     return std::llround(d);
 }
 } // namespace
@@ -117,24 +122,24 @@ qint64 Linha::inteiro(const Coluna& c) const {
     const auto f = campo(c);
     if (f.tipo == Valor::Tipo::Nulo)
         LancaNulo(NomeDe(c));
-    return ComoInteiro(f, NomeDe(c));
+    return ComoInteiro(f, c);
 }
 
 qint64 Linha::inteiro(const Coluna& c, qint64 seNulo) const {
     const auto f = campo(c);
-    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoInteiro(f, NomeDe(c));
+    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoInteiro(f, c);
 }
 
 double Linha::real(const Coluna& c) const {
     const auto f = campo(c);
     if (f.tipo == Valor::Tipo::Nulo)
         LancaNulo(NomeDe(c));
-    return ComoReal(f, NomeDe(c));
+    return ComoReal(f, c);
 }
 
 double Linha::real(const Coluna& c, double seNulo) const {
     const auto f = campo(c);
-    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, NomeDe(c));
+    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, c);
 }
 
 bool Linha::booleano(const Coluna& c) const {
@@ -143,7 +148,7 @@ bool Linha::booleano(const Coluna& c) const {
 
 bool Linha::booleano(const Coluna& c, bool seNulo) const {
     const auto f = campo(c);
-    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, NomeDe(c)) != 0;
+    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, c) != 0;
 }
 
 QDate Linha::data(const Coluna& c) const {
@@ -174,6 +179,14 @@ QVariant Linha::valor(const Coluna& c) const {
         return QVariant(f.s);
     }
     return {};
+}
+
+std::optional<QByteArrayView> Linha::textoUtf8(const Coluna& c) const {
+    const int i = indice(c);
+    if (m_cursor->instantaneo || sqlite3_column_type(m_cursor->st, i) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_cursor->st, i));
+    return QByteArrayView(t, sqlite3_column_bytes(m_cursor->st, i));
 }
 
 int Linha::colunas() const {
