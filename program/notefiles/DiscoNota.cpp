@@ -218,11 +218,12 @@ bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m, const QString& caminho) 
             semLinhas.reset();
             Consulta c = bdPrestador.consulta(m.sqlContagem,
                                               {d.mes, qint64(std::trunc(Val(d.ano))), ListaJson(numeros)});
+            const Coluna quantLanc("QuantLanc"), numero("Numero");
             for (; !c.fim(); c.proxima()) {
                 algum = true;
-                const qint64 q = c.inteiro("QuantLanc");
+                const qint64 q = c.inteiro(quantLanc);
                 if (q == 0) {
-                    semLinhas = c.texto("Numero");
+                    semLinhas = c.texto(numero);
                     break;
                 }
                 lancamentos += q;
