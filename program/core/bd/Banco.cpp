@@ -66,10 +66,7 @@ void Banco::abreNaConexao() {
     const QByteArray esquema = m_esquema.toUtf8();
     if (m_esquema == QLatin1String("main")) {
         sqlite3* db = nullptr;
-        // A connection serves the one thread that runs the program's database work: SQLite need
-        // not lock it on every call (reading a column, stepping a statement).
-        const int rc = sqlite3_open_v2(
-            u.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        const int rc = sqlite3_open_v2(u.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
         if (rc != SQLITE_OK) {
             const Erro e =
                 ErroSqlite(db ? sqlite3_extended_errcode(db) : rc, Utf8(db ? sqlite3_errmsg(db) : nullptr));

@@ -61,8 +61,7 @@ QString ComoTexto(const detalhe::Campo& f) {
     }
 }
 
-// The column's name is made only for the message of a value that does not convert.
-double ComoReal(const detalhe::Campo& f, const Coluna& c) {
+double ComoReal(const detalhe::Campo& f, const QString& nome) {
     switch (f.tipo) {
     case Valor::Tipo::Inteiro:
         return double(f.i);
@@ -73,13 +72,13 @@ double ComoReal(const detalhe::Campo& f, const Coluna& c) {
         const double d = f.s.trimmed().toDouble(&ok);
         if (!ok)
             throw Erro(erros::TipoIncompativel,
-                       TextoErroPadrao(erros::TipoIncompativel) + QStringLiteral(": ") + NomeDe(c));
+                       TextoErroPadrao(erros::TipoIncompativel) + QStringLiteral(": ") + nome);
         return d;
     }
     }
 }
 
-qint64 ComoInteiro(const detalhe::Campo& f, const Coluna& c) {
+qint64 ComoInteiro(const detalhe::Campo& f, const QString& nome) {
     if (f.tipo == Valor::Tipo::Inteiro)
         return f.i;
     if (f.tipo == Valor::Tipo::Texto) {
@@ -88,9 +87,9 @@ qint64 ComoInteiro(const detalhe::Campo& f, const Coluna& c) {
         if (ok)
             return i;
     }
-    const double d = ComoReal(f, c);
+    const double d = ComoReal(f, nome);
     if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-        throw Erro(6, QStringLiteral("Estouro: ") + NomeDe(c));
+        throw Erro(6, QStringLiteral("Estouro: ") + nome);
     return std::llround(d);
 }
 } // namespace
@@ -122,24 +121,24 @@ qint64 Linha::inteiro(const Coluna& c) const {
     const auto f = campo(c);
     if (f.tipo == Valor::Tipo::Nulo)
         LancaNulo(NomeDe(c));
-    return ComoInteiro(f, c);
+    return ComoInteiro(f, NomeDe(c));
 }
 
 qint64 Linha::inteiro(const Coluna& c, qint64 seNulo) const {
     const auto f = campo(c);
-    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoInteiro(f, c);
+    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoInteiro(f, NomeDe(c));
 }
 
 double Linha::real(const Coluna& c) const {
     const auto f = campo(c);
     if (f.tipo == Valor::Tipo::Nulo)
         LancaNulo(NomeDe(c));
-    return ComoReal(f, c);
+    return ComoReal(f, NomeDe(c));
 }
 
 double Linha::real(const Coluna& c, double seNulo) const {
     const auto f = campo(c);
-    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, c);
+    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, NomeDe(c));
 }
 
 bool Linha::booleano(const Coluna& c) const {
@@ -148,7 +147,7 @@ bool Linha::booleano(const Coluna& c) const {
 
 bool Linha::booleano(const Coluna& c, bool seNulo) const {
     const auto f = campo(c);
-    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, c) != 0;
+    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, NomeDe(c)) != 0;
 }
 
 QDate Linha::data(const Coluna& c) const {
@@ -181,20 +180,20 @@ QVariant Linha::valor(const Coluna& c) const {
     return {};
 }
 
-std::optional<QByteArrayView> Linha::textoUtf8(const Coluna& c) const {
-    const int i = indice(c);
-    if (m_cursor->instantaneo || sqlite3_column_type(m_cursor->st, i) != SQLITE_TEXT)
-        return std::nullopt;
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_cursor->st, i));
-    return QByteArrayView(t, sqlite3_column_bytes(m_cursor->st, i));
-}
-
 int Linha::colunas() const {
     return m_cursor ? int(m_cursor->nomes.size()) : 0;
 }
 
 QString Linha::nomeColuna(int i) const {
     return m_cursor ? m_cursor->nomes.value(i) : QString();
+}
+
+std::optional<QByteArrayView> Linha::textoUtf8(const Coluna& c) const {
+    const int i = indice(c);
+    if (m_cursor->instantaneo || sqlite3_column_type(m_cursor->st, i) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_cursor->st, i));
+    return QByteArrayView(t, sqlite3_column_bytes(m_cursor->st, i));
 }
 
 } // namespace zub
