@@ -203,6 +203,16 @@ void EscritaAtomica::escreve(const char* dados, qsizetype tamanho) {
             falha(ENOSPC);
         escrito += n;
     }
+    m_escrito += tamanho;
+#ifdef __linux__
+    // Large files: each written stretch is handed to the disk at once, without waiting for
+    // it, so that the flush of confirma() finds little left to write. Only a hint: the flush
+    // still makes the whole file durable, and a failure here is left for it to report.
+    if (m_escrito - m_entregue >= kTrechoEntregue) {
+        ::sync_file_range(m_fd, m_entregue, m_escrito - m_entregue, SYNC_FILE_RANGE_WRITE);
+        m_entregue = m_escrito;
+    }
+#endif
 }
 
 void EscritaAtomica::confirma(int modo) {

@@ -63,9 +63,13 @@ public:
 
 private:
     [[noreturn]] void falha(int err);
+    // How much is written before it is handed to the disk (8 MiB).
+    static constexpr qint64 kTrechoEntregue = qint64(8) << 20;
     QString m_caminho;
     QByteArray m_destino, m_temporario;
     int m_fd = -1;
+    // Bytes written, and those already handed to the disk.
+    qint64 m_escrito = 0, m_entregue = 0;
 };
 
 // Writes `conteudo` to a temporary file in the same folder (".<name>.XXXXXX"), flushes it to

@@ -36,11 +36,34 @@ QString NumerosJson(const QList<qint64>& numeros) {
 
 // A text column zero-filled on the left to `largura` (trimmed; an empty or null column gives
 // zeros; a longer text is written whole).
-void PoeZeros(QByteArray& r, const QString& texto, int largura) {
-    const QByteArray b = ParaCp1252(texto.trimmed());
-    for (qsizetype i = b.size(); i < largura; ++i)
-        r.append('0');
+void PoeZeros(QByteArray& r, QByteArrayView b, int largura) {
+    if (b.size() < largura)
+        r.append(largura - b.size(), '0');
     r.append(b);
+}
+void PoeZeros(QByteArray& r, const Linha& l, int coluna, int largura) {
+    QByteArray apoio;
+    PoeZeros(r, TextoColunaCp1252(l, coluna, apoio), largura);
+}
+
+// The texts of three columns joined and trimmed, in Windows-1252 (Null columns empty), as
+// ParaCp1252((l.texto(a) + l.texto(b) + l.texto(c)).trimmed()) gives them, into `apoio`.
+QByteArrayView TextosJuntos(const Linha& l, const int (&colunas)[3], QByteArray& apoio) {
+    apoio.clear();
+    bool textos = true;
+    for (int c : colunas) {
+        if (const std::optional<QByteArrayView> u = l.textoUtf8(c))
+            apoio.append(*u);
+        else if (!l.nulo(c))
+            textos = false;
+    }
+    QByteArrayView aparado;
+    if (textos && AsciiAparado(apoio, aparado))
+        return aparado;
+    apoio = ParaCp1252(
+        (l.texto(colunas[0], QString()) + l.texto(colunas[1], QString()) + l.texto(colunas[2], QString()))
+            .trimmed());
+    return apoio;
 }
 
 void PoeBrancos(QByteArray& r, int n) {
@@ -76,13 +99,12 @@ QByteArray InicioLancamento(const Linha& l, int seq, int tr, int folha, int colD
     PoeNumero(r, seq, Lan::Ref);
     PoeNumero(r, tr, Lan::TR);
     PoeNumero(r, folha, Lan::Folha);
-    PoeZeros(r, l.texto(colData, QString()),
-             Lan::PeriodoInicio.largura); // month and day, as the query gives them
+    PoeZeros(r, l, colData, Lan::PeriodoInicio.largura); // month and day, as the query gives them
     if (cgcTexto)
-        PoeZeros(r, l.texto(colCgc, QString()), Lan::CGCCPF.largura);
+        PoeZeros(r, l, colCgc, Lan::CGCCPF.largura);
     else
         PoeNumeroColuna(r, l, colCgc, Lan::CGCCPF.largura);
-    PoeZeros(r, l.texto(colCodigo, QString()), Lan::Codigo.largura);
+    PoeZeros(r, l, colCodigo, Lan::Codigo.largura);
     PoeNumeroColuna(r, l, colDias, Lan::Dias.largura);
     PoeNumeroColuna(r, l, colOcorr, Lan::OcorrDias.largura);
     // Expense and service lines carry no assistants and no access routes.
@@ -100,12 +122,12 @@ QByteArray InicioLancamento(const Linha& l, int seq, int tr, int folha, int colD
 }
 
 // The material and medicine codes of the writer.
-bool MatMedDespesa(const QString& codigo) {
-    const QString c = codigo.trimmed();
-    return !c.isEmpty() && QStringLiteral("00000701,00008001,00009997").contains(c);
+// Each takes the trimmed code of the column in Windows-1252 (TextoColunaCp1252).
+bool MatMedDespesa(QByteArrayView codigo) {
+    return !codigo.isEmpty() && QByteArrayView("00000701,00008001,00009997").contains(codigo);
 }
-bool MatMedServico(const QString& codigo) {
-    return codigo.trimmed() == QLatin1String("32200005");
+bool MatMedServico(QByteArrayView codigo) {
+    return codigo == QByteArrayView("32200005");
 }
 
 // The sheets of one kind of a bill, in sheet order: their lines, total and count.
@@ -295,12 +317,11 @@ bool DiscoConta::Seleciona(const QString& caminho) {
                     const int folha = int(Inteiro(l, 9));
                     QByteArray r = InicioLancamento(l, int(Inteiro(l, 1)), t.trDespesas, folha, 2, 3, 4, 5, 6,
                                                     std::nullopt, std::nullopt, 7, true, v);
-                    const QString bi =
-                        (l.texto(10, QString()) + l.texto(11, QString()) + l.texto(12, QString())).trimmed();
-                    PoeZeros(r, bi, Lan::Brasindice.largura);
-                    PoeZeros(r, l.texto(13, QString()), Lan::UnidadeMedida.largura);
+                    QByteArray apoio;
+                    PoeZeros(r, TextosJuntos(l, {10, 11, 12}, apoio), Lan::Brasindice.largura);
+                    PoeZeros(r, l, 13, Lan::UnidadeMedida.largura);
                     PoeBrancos(r, Lan::Filler.largura);
-                    return LinhaArquivo{folha, r, v, MatMedDespesa(l.texto(4, QString()))};
+                    return LinhaArquivo{folha, r, v, MatMedDespesa(TextoColunaCp1252(l, 4, apoio))};
                 });
                 serv = linhasDe(*servicos, numero, [&](const Linha& l) {
                     const Centavos v = Centavos::DeReais(l.real(8, 0));
@@ -308,7 +329,8 @@ bool DiscoConta::Seleciona(const QString& caminho) {
                     QByteArray r = InicioLancamento(l, int(Inteiro(l, 1)), t.trServicos, folha, 2, 3, 4, 5, 6,
                                                     std::nullopt, std::nullopt, 7, false, v);
                     PoeBrancos(r, BrancosSemCodigo);
-                    return LinhaArquivo{folha, r, v, MatMedServico(l.texto(4, QString()))};
+                    QByteArray apoio;
+                    return LinhaArquivo{folha, r, v, MatMedServico(TextoColunaCp1252(l, 4, apoio))};
                 });
 
                 const Centavos totalHon = Soma(hon), totalDesp = Soma(desp), totalServ = Soma(serv);
@@ -321,15 +343,15 @@ bool DiscoConta::Seleciona(const QString& caminho) {
                 PoeNumero(des, t.tr, Des::TR);
                 PoeNumero(des, 0, Des::Folha);
                 PoeNumeroColuna(des, c, 3, Des::Matricula.largura);
-                PoeTexto(des, c.texto(6, QString()), Des::CID);
+                PoeTextoColuna(des, c, 6, Des::CID.largura);
                 PoeNumero(des, hon.size(), Des::QuantLanc);
                 PoeNumero(des, lNumeroPrestador, Des::CodigoPrest);
                 PoeNumero(des, iTipoPrestador, Des::TP);
-                PoeZeros(des, c.texto(4, QString()), Des::MC.largura);
+                PoeZeros(des, c, 4, Des::MC.largura);
                 PoeNumero(des, Inteiro(c, 1), smh::DiaDe(Des::DataInicio));
                 PoeNumero(des, mes, smh::MesDe(Des::DataInicio));
                 PoeNumero(des, anoSel % 100, smh::AnoDe(Des::DataInicio));
-                PoeZeros(des, c.texto(2, QString()), Des::DataFim.largura); // ddmmyy, as the query gives it
+                PoeZeros(des, c, 2, Des::DataFim.largura); // ddmmyy, as the query gives it
                 PoeNumeroColuna(des, c, 5, Des::NroGA.largura);
                 PoeNumero(des, numero, Des::NroNota);
                 PoeNumero(des, std::max<qint64>(0, (totalHon + totalDesp + totalServ).valor()),

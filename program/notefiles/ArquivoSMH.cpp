@@ -43,11 +43,49 @@ void PoeNumero(QByteArray& registro, qint64 valor, int largura) {
     PoeDigitos(registro, quint64(valor), largura);
 }
 
-void PoeTexto(QByteArray& registro, const QString& texto, int largura) {
-    const QByteArray b = ParaCp1252(texto.trimmed());
+namespace arquivo_smh {
+void PoeBrancosDepois(QByteArray& registro, QByteArrayView b, int largura) {
     registro.append(b);
-    for (qsizetype i = b.size(); i < largura; ++i)
-        registro.append(' ');
+    if (b.size() < largura)
+        registro.append(largura - b.size(), ' ');
+}
+} // namespace arquivo_smh
+
+void PoeTexto(QByteArray& registro, const QString& texto, int largura) {
+    arquivo_smh::PoeBrancosDepois(registro, ParaCp1252(texto.trimmed()), largura);
+}
+
+bool AsciiAparado(QByteArrayView texto, QByteArrayView& aparado) {
+    for (char c : texto)
+        if (uchar(c) >= 0x80)
+            return false;
+    // The only blanks trimmed() takes from plain ASCII.
+    const auto branco = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    qsizetype i = 0, n = texto.size();
+    while (i < n && branco(texto.at(i)))
+        ++i;
+    while (n > i && branco(texto.at(n - 1)))
+        --n;
+    aparado = texto.sliced(i, n - i);
+    return true;
+}
+
+QByteArrayView TextoColunaCp1252(const Linha& l, int coluna, QByteArray& apoio) {
+    if (const std::optional<QByteArrayView> u = l.textoUtf8(coluna)) {
+        // Plain ASCII is its own Windows-1252.
+        QByteArrayView aparado;
+        if (AsciiAparado(*u, aparado))
+            return aparado;
+        apoio = ParaCp1252(QString::fromUtf8(*u).trimmed());
+        return apoio;
+    }
+    apoio = ParaCp1252(l.texto(coluna, QString()).trimmed());
+    return apoio;
+}
+
+void PoeTextoColuna(QByteArray& registro, const Linha& l, int coluna, int largura) {
+    QByteArray apoio;
+    arquivo_smh::PoeBrancosDepois(registro, TextoColunaCp1252(l, coluna, apoio), largura);
 }
 
 void PoeDocumento(QByteArray& registro, const QString& cgcCpf) {
@@ -103,7 +141,9 @@ void EscritaSMH::descarrega() {
     if (m_buffer.isEmpty())
         return;
     arquivo_smh::OuApaga(m_arquivo->caminho(), m_buffer, [&] { m_arquivo->escreve(m_buffer); });
-    m_buffer.clear();
+    // Emptied, keeping its block: clear() would give the memory back and each block would be
+    // allocated and faulted in again.
+    m_buffer.resize(0);
 }
 
 void EscritaSMH::escreve(const QByteArray& registro) {

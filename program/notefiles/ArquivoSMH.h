@@ -39,6 +39,16 @@ QString NomeArquivoSMH(qint64 numeroPrestador, const QString& tipo);
 void PoeNumero(QByteArray& registro, qint64 valor, int largura);
 // The trimmed text in Windows-1252, blank-filled to `largura`; a longer text is written whole.
 void PoeTexto(QByteArray& registro, const QString& texto, int largura);
+// The same for the text of column `coluna` of a row (Null: empty), as
+// PoeTexto(registro, l.texto(coluna, QString()), largura) writes it.
+void PoeTextoColuna(QByteArray& registro, const Linha& l, int coluna, int largura);
+// The trimmed text of column `coluna` of a row (Null: empty) in Windows-1252, as
+// ParaCp1252(l.texto(coluna, QString()).trimmed()) gives it: a plain ASCII text is a view into
+// the row (valid until it moves), any other is converted into `apoio`.
+QByteArrayView TextoColunaCp1252(const Linha& l, int coluna, QByteArray& apoio);
+// For a text of plain ASCII (its own Windows-1252): true, with `aparado` the text without the
+// blanks QString::trimmed takes from it (tab to carriage return, space). False for any other.
+bool AsciiAparado(QByteArrayView texto, QByteArrayView& aparado);
 // A CPF or CNPJ (digits, maybe blanks or punctuation) taken as a number, zero-filled to 14.
 void PoeDocumento(QByteArray& registro, const QString& cgcCpf);
 // The same to the width of a field of a record layout (program/core/LayoutSMH.h).

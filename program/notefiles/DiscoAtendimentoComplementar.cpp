@@ -27,7 +27,7 @@ void LinhaAtendimento(const Linha& c, NotaEscrita& n) {
     PoeNumero(r, c.inteiro(7, 0), Lan::Dia);
     PoeNumero(r, c.inteiro(8, 0), Lan::CodigoAtend);
     PoeNumero(r, c.inteiro(9, 0), Lan::Quantidade);
-    PoeTexto(r, c.texto(10, QString()), Lan::Nome);
+    PoeTextoColuna(r, c, 10, Lan::Nome.largura);
     r.append(ParaCp1252(NomeDoArquivo(c.texto(11, QString()))));
     n.linhas.append(std::move(r));
 }

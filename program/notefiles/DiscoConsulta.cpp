@@ -47,7 +47,7 @@ void LinhaConsulta(const Linha& c, NotaEscrita& n) {
     // Columns by position: Lote, ValorTotal, ValorMatMed, Sequencia, Matricula, Dia, Nome.
     PoeSequenciaMatricula(r, c);
     PoeNumero(r, c.inteiro(5, 0), Lan025::Dia);
-    PoeTexto(r, c.texto(6, QString()), Lan025::Nome);
+    PoeTextoColuna(r, c, 6, Lan025::Nome.largura);
     n.linhas.append(std::move(r));
 }
 

@@ -209,6 +209,11 @@ QString FalhaContagensCabecalho(qint64 notas, qint64 lancamentos) {
 // ---------------------------------------------------------------------------------------
 // The writer
 
+namespace escrita_notas {
+// How many notes one read of the writer takes.
+constexpr qsizetype NotasPorLeitura = 1000;
+} // namespace escrita_notas
+
 bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m, const QString& caminho) {
     Progresso& p = progresso();
     const QString rotina = QStringLiteral("Seleciona");
@@ -235,11 +240,12 @@ bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m, const QString& caminho) 
             semLinhas.reset();
             Consulta c = bdPrestador.consulta(m.sqlContagem,
                                               {d.mes, qint64(std::trunc(Val(d.ano))), ListaJson(numeros)});
+            const Coluna quantLanc("QuantLanc"), numero("Numero");
             for (; !c.fim(); c.proxima()) {
                 algum = true;
-                const qint64 q = c.inteiro("QuantLanc");
+                const qint64 q = c.inteiro(quantLanc);
                 if (q == 0) {
-                    semLinhas = c.texto("Numero");
+                    semLinhas = c.texto(numero);
                     break;
                 }
                 lancamentos += q;
@@ -284,50 +290,51 @@ bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m, const QString& caminho) 
         if (cancelou())
             return false;
 
-        // The lines of every marked note, read at once and kept by Lote.
+        // The marked notes a run at a time: the lines of a run are read at once and kept by
+        // Lote, then its notes are written in list order before the next run is read. The
+        // memory held does not grow with the selection, and no read is open while the file is
+        // written (another workstation's save waits only for a run's read).
+        QHash<qint64, Carimbo> escritas;
+        escritas.reserve(marcados.size());
         QHash<qint64, NotaEscrita> porLote;
-        porLote.reserve(lotes.size());
-        Passo(rotina, [&] {
-            porLote.clear();
-            Consulta c = bdPrestador.consulta(m.sqlLinhas, {ListaJson(lotes)});
-            for (; !c.fim(); c.proxima()) {
-                NotaEscrita& n = porLote[c.inteiro(0)];
-                if (n.linhas.isEmpty()) {
-                    n.valorTotal = c.real(1, 0);
-                    n.valorMatMed = c.real(2, 0);
-                    n.carimbo = LeCarimbo(c);
-                }
-                m.linha(c, n);
-            }
-            c.fecha();
-        });
-
-        for (const ItemDisco* it : marcados) {
-            const auto n = porLote.constFind(it->lote);
-            if (n == porLote.constEnd() || n->linhas.isEmpty())
-                continue;
-            QByteArray des;
+        for (qsizetype inicio = 0; inicio < marcados.size(); inicio += escrita_notas::NotasPorLeitura) {
+            const qsizetype quantas = std::min(marcados.size() - inicio, escrita_notas::NotasPorLeitura);
             Passo(rotina, [&] {
-                des = m.designativo(d, *it, *n);
-                arquivo->escreve(des);
+                porLote.clear();
+                porLote.reserve(quantas);
+                Consulta c = bdPrestador.consulta(m.sqlLinhas, {ListaJson(lotes.mid(inicio, quantas))});
+                for (; !c.fim(); c.proxima()) {
+                    NotaEscrita& n = porLote[c.inteiro(0)];
+                    if (n.linhas.isEmpty()) {
+                        n.valorTotal = c.real(1, 0);
+                        n.valorMatMed = c.real(2, 0);
+                        n.carimbo = LeCarimbo(c);
+                    }
+                    m.linha(c, n);
+                }
+                c.fecha();
             });
-            if (cancelou())
-                return false;
-            for (const QByteArray& r : n->linhas) {
-                Passo(rotina, [&] { arquivo->escreve(r); });
+
+            for (const ItemDisco* it : marcados.sliced(inicio, quantas)) {
+                const auto n = porLote.constFind(it->lote);
+                if (n == porLote.constEnd() || n->linhas.isEmpty())
+                    continue;
+                Passo(rotina, [&] { arquivo->escreve(m.designativo(d, *it, *n)); });
                 if (cancelou())
                     return false;
+                for (const QByteArray& r : n->linhas) {
+                    Passo(rotina, [&] { arquivo->escreve(r); });
+                    if (cancelou())
+                        return false;
+                }
+                escritas.insert(it->lote, n->carimbo);
             }
         }
 
         p.defineValor(p.maximo());
         p.Atualiza(0);
         Passo(rotina, [&] { arquivo->fecha(); });
-        for (const ItemDisco* it : marcados) {
-            const auto n = porLote.constFind(it->lote);
-            if (n != porLote.constEnd() && !n->linhas.isEmpty())
-                d.carimbosEscritos.insert(it->lote, n->carimbo);
-        }
+        d.carimbosEscritos = std::move(escritas);
         return true;
     } catch (const Abandono&) {
         FechaRecordSet();

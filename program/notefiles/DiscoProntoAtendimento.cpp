@@ -28,7 +28,7 @@ void LinhaPronto(const Linha& c, NotaEscrita& n) {
     PoeNumero(r, c.inteiro(7, 0), Lan::Quantidade);
     PoeNumero(r, EmCentavos(c.real(8, 0)), Lan::ValorMatMed);
     PoeNumero(r, std::llround(c.real(9, 0)), Lan::CGC);
-    PoeTexto(r, c.texto(10, QString()), Lan::Nome);
+    PoeTextoColuna(r, c, 10, Lan::Nome.largura);
     n.linhas.append(std::move(r));
     if (!n.matriculas.contains(matricula))
         n.matriculas.append(matricula);

@@ -155,6 +155,10 @@ std::shared_ptr<detalhe::Cursor> Banco::prepara(const QString& sql, const Parame
     // From the last to the first, so that of two columns of one name the first is found.
     for (int i = n - 1; i >= 0; --i)
         c->indices.insert(c->nomes[i].toLower(), i);
+    // The names as spelt, each for the first column of its name: found without lower-casing.
+    for (int i = 0; i < n; ++i)
+        if (c->indices.value(c->nomes[i].toLower()) == i && !c->indices.contains(c->nomes[i]))
+            c->indices.insert(c->nomes[i], i);
     return c;
 }
 

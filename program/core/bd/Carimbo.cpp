@@ -34,7 +34,9 @@ QString TextoCarimbo(const QDateTime& momento) {
 }
 
 Carimbo LeCarimbo(const Linha& l) {
-    return l.textoOuNulo("CtrDatAlt");
+    // Read once per row written by the billing-file writers: the name is made once.
+    static const Coluna coluna("CtrDatAlt");
+    return l.textoOuNulo(coluna);
 }
 
 bool RenovaCarimbo(Transacao& t, const RegistroCarimbo& r, const Carimbo& lido, Carimbo* gravado,

@@ -27,7 +27,11 @@ int Linha::indice(const Coluna& c) const {
                        QStringLiteral("Item não encontrado nesta coleção: %1").arg(c.indice()));
         return c.indice();
     }
-    const auto it = m_cursor->indices.constFind(c.nome().toLower());
+    // The name as the statement spells it is kept beside its lower-case form: most readers
+    // find their column without lower-casing the name on every row.
+    auto it = m_cursor->indices.constFind(c.nome());
+    if (it == m_cursor->indices.constEnd())
+        it = m_cursor->indices.constFind(c.nome().toLower());
     if (it == m_cursor->indices.constEnd())
         throw Erro(erros::ItemNaoEncontrado,
                    QStringLiteral("Item não encontrado nesta coleção: ") + c.nome());
@@ -203,6 +207,14 @@ int Linha::colunas() const {
 
 QString Linha::nomeColuna(int i) const {
     return m_cursor ? m_cursor->nomes.value(i) : QString();
+}
+
+std::optional<QByteArrayView> Linha::textoUtf8(const Coluna& c) const {
+    const int i = indice(c);
+    if (m_cursor->instantaneo || sqlite3_column_type(m_cursor->st, i) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_cursor->st, i));
+    return QByteArrayView(t, sqlite3_column_bytes(m_cursor->st, i));
 }
 
 } // namespace zub

@@ -4,6 +4,7 @@
 #include "program/core/bd/Coluna.h"
 #include "program/core/bd/Valor.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -42,6 +43,10 @@ public:
     bool booleano(const Coluna& c, bool seNulo) const;
     QDate data(const Coluna& c) const;
     QDateTime dataHora(const Coluna& c) const;
+    // The bytes of a text column as the database holds them (UTF-8), without a copy, valid
+    // until the recordset moves or closes; nothing for Null, a number or a snapshot's row, which
+    // texto() reads. For the writers of large files.
+    std::optional<QByteArrayView> textoUtf8(const Coluna& c) const;
     // Null as an invalid QVariant; integers as qlonglong, reals as double, texts as QString.
     QVariant valor(const Coluna& c) const;
     // The text that texto(c, QString()) gives for the value that valor(c) gave: a value kept

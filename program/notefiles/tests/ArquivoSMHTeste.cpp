@@ -179,6 +179,26 @@ TEST_F(ArquivoSMHTeste, EscreveRegistrosComCrLf) {
     EXPECT_EQ(leArquivo("c.025"), QByteArray("A\r\n\r\nB\xe9\r\n"));
 }
 
+TEST_F(ArquivoSMHTeste, ArquivoGrandeSaiInteiroENaOrdem) {
+    // About 20 MiB of numbered records: many blocks of the writer and several stretches
+    // handed to the disk before the end.
+    constexpr int kRegistros = 250000;
+    QByteArray esperado;
+    esperado.reserve(qsizetype(kRegistros) * 84);
+    {
+        EscritaSMH w(caminho("grande.025"));
+        for (int i = 0; i < kRegistros; ++i) {
+            const QByteArray r = QByteArray::number(i).rightJustified(8, '0') + QByteArray(72 + i % 3, 'x');
+            w.escreve(r);
+            esperado += r + "\r\n";
+        }
+        w.fecha();
+    }
+    const QByteArray lido = leArquivo("grande.025");
+    EXPECT_EQ(lido.size(), esperado.size());
+    EXPECT_TRUE(lido == esperado);
+}
+
 TEST_F(ArquivoSMHTeste, MarcadorNaPastaDoArquivo) {
     QDir().mkpath(caminho("sub/"));
     const QString arq = caminho("sub/um nome bem comprido de arquivo.025");

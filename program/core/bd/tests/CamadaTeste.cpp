@@ -163,6 +163,55 @@ TEST_F(Camada, ErrosComOsNumerosAntigos) {
     EXPECT_EQ(erroDe([&] { b.executa("SELECT 1"); }), 3420);
 }
 
+TEST_F(Camada, ColunaPeloNomeEmQualquerCaixaAchaAPrimeiraDoNome) {
+    struct Caso {
+        const char* nome;
+        qint64 valor;
+    };
+    // Two columns whose names differ only in case, and one spelt in mixed case.
+    for (const char* sql : {"SELECT 1 AS numero, 2 AS Numero, 3 AS CtrDatAlt",
+                            "SELECT 1 AS Numero, 2 AS numero, 3 AS CtrDatAlt"}) {
+        SCOPED_TRACE(sql);
+        Consulta l = bdPrestador.consulta(QString::fromUtf8(sql));
+        for (const Caso& c : {Caso{"numero", 1}, Caso{"Numero", 1}, Caso{"NUMERO", 1}, Caso{"CtrDatAlt", 3},
+                              Caso{"ctrdatalt", 3}, Caso{"CTRDATALT", 3}})
+            EXPECT_EQ(l.inteiro(c.nome), c.valor) << c.nome;
+        EXPECT_EQ(erroDe([&] { l.inteiro("Numero2"); }), erros::ItemNaoEncontrado);
+    }
+}
+
+TEST_F(Camada, ValorQueNaoConverteNomeiaAColuna) {
+    Consulta l = bdPrestador.consulta(QStringLiteral("SELECT 'abc' AS Nome, 1e300 * 1e300 AS Grande"));
+    const auto mensagem = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const Erro& e) {
+            return QString::number(e.numero()) + QLatin1Char(' ') + e.descricao();
+        }
+        return QString();
+    };
+    EXPECT_TRUE(mensagem([&] { l.real("nome"); }).startsWith(QLatin1String("13 ")));
+    EXPECT_TRUE(mensagem([&] { l.real("nome"); }).endsWith(QLatin1String(": nome")));
+    EXPECT_TRUE(mensagem([&] { l.inteiro(0, 0); }).endsWith(QLatin1String(": 0")));
+    EXPECT_EQ(mensagem([&] { l.inteiro("Grande"); }), QStringLiteral("6 Estouro: Grande"));
+    EXPECT_EQ(mensagem([&] { l.inteiro(1); }), QStringLiteral("6 Estouro: 1"));
+}
+
+TEST_F(Camada, TextoUtf8SoDosTextosDeUmaConsultaAberta) {
+    const QString sql = QStringLiteral("SELECT 'José ' , NULL, 12, 1.5, X'4142', ''");
+    Consulta l = bdPrestador.consulta(sql);
+    ASSERT_TRUE(l.textoUtf8(0));
+    EXPECT_EQ(l.textoUtf8(0)->toByteArray(), QStringLiteral("José ").toUtf8());
+    ASSERT_TRUE(l.textoUtf8(5));
+    EXPECT_TRUE(l.textoUtf8(5)->isEmpty());
+    for (int c : {1, 2, 3, 4})
+        EXPECT_FALSE(l.textoUtf8(c)) << c;
+    // A snapshot holds its rows as texts already read: nothing to give without a copy.
+    EXPECT_FALSE(bdPrestador.instantaneo(sql).textoUtf8(0));
+    l.proxima();
+    EXPECT_EQ(erroDe([&] { l.textoUtf8(0); }), erros::SemRegistroAtual);
+}
+
 TEST_F(Camada, UltimoSQLMostraOsValoresEEscondeSegredos) {
     bdPrestador.executa("UPDATE Prestador SET senhaNubrixel = ?, Nome = ? WHERE Numero = ?",
                         {Valor::Segredo("s3gr3d0"), "D'Ávila ? ok", 123});
