@@ -1,12 +1,12 @@
 // The bill billing file. The critique of a hospital file of 1,000,021 lines (9,524 bills of
 // 105 records: the bill, 2 fee lines, 4 expense sheets of 24 lines and a service sheet of one
-// line) in validate-only mode, against `wc -l` of the same file (goal: within 10 times,
+// line) in validate-only mode, against `wc -l` of the same file (goal: within 4 times,
 // "razao_wc"); the critique of a file of 100,000 lines (952 bills) beside it shows that the
 // peak memory does not grow with the file ("pico_MB"). Both files are made by the writer from
 // the seeded database; the line count of the large file does not fit the header's five digits,
 // so its critique ends with that one header row ("ocorrencias"). The writer of 20,000 marked
 // bills of 21 records (2 fee lines, an expense sheet of 15 lines, a service sheet of one),
-// against the sqlite3 shell exporting the same rows to a file (goal: within twice its time,
+// against the sqlite3 shell exporting the same rows to a file (goal: within 1.5 times its time,
 // "razao_sqlite3").
 #include "bench/ApoioBench.h"
 #include "bench/CriticaBench.h"

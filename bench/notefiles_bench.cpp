@@ -1,9 +1,9 @@
 // The note billing files. The critique of a file of 1,000,000 lines (50,000 notes of 19
 // lines) of each kind (.025, .035, .055) in validate-only mode, against `wc -l` of the same
-// file (goal: within 10 times, "razao_wc"); the critique of a file of 100,000 lines beside it
+// file (goal: within 4 times, "razao_wc"); the critique of a file of 100,000 lines beside it
 // shows that the peak memory does not grow with the file ("pico_MB"). The consultation writer
 // of 100,000 marked notes of 3 lines each, against the sqlite3 shell exporting the same rows to
-// a file (goal: within twice its time, "razao_sqlite3").
+// a file (goal: within 1.5 times its time, "razao_sqlite3").
 #include "bench/ApoioBench.h"
 #include "bench/CriticaBench.h"
 #include "bench/ProgramaBench.h"
