@@ -3,6 +3,7 @@
 #include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
+#include "program/core/BuscaBytes.h"
 #include "program/core/Globais.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 
@@ -134,21 +135,18 @@ void EscritaSMH::interrompe() noexcept {
 // ---- fields ----
 
 void LimpaLinha(QByteArray& linha) {
-    const qsizetype n = linha.size();
+    // A clean line is left alone, shared storage and all.
     const char* c = linha.constData();
-    if (!std::memchr(c, '"', size_t(n)) && !std::memchr(c, '\'', size_t(n)) &&
-        !std::memchr(c, '|', size_t(n)))
-        return;
-    LimpaLinha(linha.data(), n);
+    const qsizetype primeiro = PrimeiroDe<'"', '\'', '|'>(c, c + linha.size()) - c;
+    if (primeiro < linha.size())
+        LimpaLinha(linha.data() + primeiro, linha.size() - primeiro);
 }
 
 void LimpaLinha(char* p, qsizetype n) {
-    if (!std::memchr(p, '"', size_t(n)) && !std::memchr(p, '\'', size_t(n)) &&
-        !std::memchr(p, '|', size_t(n)))
-        return;
-    for (qsizetype i = 0; i < n; ++i)
-        if (p[i] == '"' || p[i] == '\'' || p[i] == '|')
-            p[i] = ' ';
+    char* const fim = p + n;
+    for (p = const_cast<char*>(PrimeiroDe<'"', '\'', '|'>(p, fim)); p < fim; ++p)
+        if (*p == '"' || *p == '\'' || *p == '|')
+            *p = ' ';
 }
 
 QByteArray Corta(const QByteArray& linha, int inicio, int largura, const QString& rotulo) {
@@ -184,26 +182,35 @@ qint64 InteiroEstrito(QByteArrayView campo) {
 }
 
 QString TextoDoNumero(const QByteArray& campo) {
+    // Digits alone, few enough to be exact as a double: the number is read in place.
+    if (!campo.isEmpty() && campo.size() <= 15) {
+        qint64 v = 0;
+        qsizetype i = 0;
+        for (; i < campo.size() && campo.at(i) >= '0' && campo.at(i) <= '9'; ++i)
+            v = v * 10 + (campo.at(i) - '0');
+        if (i == campo.size())
+            return QString::number(v);
+    }
     const double v = comum::Val(std::string_view(campo.constData(), size_t(campo.size())));
     return QString::number(qint64(std::trunc(v)));
 }
 
 bool MatriculaValida(QByteArrayView campo, QString& texto) {
+    // The number written with 17 digits: four zeros, then the 13 bytes; weights 1, 2, 1, ...
+    // over the first 16 positions (a doubled digit over 9 counts its digits' sum), the 17th the
+    // check digit. Digits are checked as they are summed.
+    static constexpr int dobro[] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
     bool digitos = campo.size() == 13;
-    for (qsizetype i = 0; digitos && i < campo.size(); ++i)
-        digitos = campo.at(i) >= '0' && campo.at(i) <= '9';
+    int soma = 0;
+    for (qsizetype k = 0; digitos && k < 13; ++k) {
+        const unsigned d = unsigned(quint8(campo.at(k))) - '0';
+        digitos = d <= 9;
+        if (digitos && k < 12)
+            soma += k % 2 == 0 ? int(d) : dobro[d];
+    }
     if (!digitos) {
         texto = QString::fromLatin1(campo.data(), campo.size());
         return ValidaMatricula(texto);
-    }
-    // The number written with 17 digits: four zeros, then the 13 bytes; weights 1, 2, 1, ...
-    // over the first 16 positions, the 17th the check digit.
-    int soma = 0;
-    for (int k = 0; k < 12; ++k) {
-        int p = (campo.at(k) - '0') * (k % 2 == 0 ? 1 : 2);
-        if (p > 9)
-            p -= 9;
-        soma += p;
     }
     if (soma != 0 && (soma + (campo.at(12) - '0')) % 10 == 0)
         return true;

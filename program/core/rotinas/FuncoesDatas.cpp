@@ -122,6 +122,11 @@ bool TestaData(const QString& sData) {
 }
 
 QString CompletaAno(const QString& sAno) {
+    // Two digits, as a billing file writes the year: read in place.
+    if (sAno.size() == 2 && EhDigito(sAno.at(0)) && EhDigito(sAno.at(1))) {
+        const int valor = ValorDigito(sAno.at(0)) * 10 + ValorDigito(sAno.at(1));
+        return (valor > 30 ? QStringLiteral("19") : QStringLiteral("20")) + sAno;
+    }
     const auto n = LeNumero(sAno);
     if (!n)
         LancaErro(erros::TipoIncompativel);
