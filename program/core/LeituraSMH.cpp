@@ -115,6 +115,12 @@ bool LeituraSMH::proxima(QByteArray& linha) {
     qsizetype tam = 0;
     if (!proximaNoLugar(dados, tam))
         return false;
+    if (tam > 0 && !(linha.isDetached() && linha.capacity() >= tam)) {
+        // No storage of its own to reuse: a fresh one of the line's size, without copying
+        // what the array held (nor the growth margin a resize would add).
+        linha = QByteArray(dados, tam);
+        return true;
+    }
     linha.resize(tam);
     if (tam)
         std::memcpy(linha.data(), dados, size_t(tam));
