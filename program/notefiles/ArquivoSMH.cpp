@@ -196,22 +196,26 @@ QString TextoDoNumero(const QByteArray& campo) {
 }
 
 bool MatriculaValida(QByteArrayView campo, QString& texto) {
-    // The number written with 17 digits: four zeros, then the 13 bytes; weights 1, 2, 1, ...
-    // over the first 16 positions (a doubled digit over 9 counts its digits' sum), the 17th the
-    // check digit. Digits are checked as they are summed.
-    static constexpr int dobro[] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+    // Thirteen digits: the number written with 17 digits is four zeros, then the 13 bytes;
+    // weights 1, 2, 1, ... over the first 16 positions (a doubled digit over 9 counts its
+    // digits' sum), the 17th the check digit.
     bool digitos = campo.size() == 13;
-    int soma = 0;
-    for (qsizetype k = 0; digitos && k < 13; ++k) {
-        const unsigned d = unsigned(quint8(campo.at(k))) - '0';
-        digitos = d <= 9;
-        if (digitos && k < 12)
-            soma += k % 2 == 0 ? int(d) : dobro[d];
+    if (digitos) {
+        unsigned foraDeDigito = 0;
+#pragma GCC unroll 13
+        for (int k = 0; k < 13; ++k)
+            foraDeDigito |= unsigned(quint8(campo.at(k)) - '0') > 9;
+        digitos = !foraDeDigito;
     }
     if (!digitos) {
         texto = QString::fromLatin1(campo.data(), campo.size());
         return ValidaMatricula(texto);
     }
+    static constexpr int dobro[] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+    int soma = 0;
+#pragma GCC unroll 6
+    for (int k = 0; k < 12; k += 2)
+        soma += (campo.at(k) - '0') + dobro[campo.at(k + 1) - '0'];
     if (soma != 0 && (soma + (campo.at(12) - '0')) % 10 == 0)
         return true;
     qsizetype primeiro = 0;

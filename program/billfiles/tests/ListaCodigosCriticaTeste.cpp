@@ -12,10 +12,26 @@ using namespace zub;
 
 TEST(ListaCodigosCritica, IgualAoTesteDaLista) {
     const QString texto = QStringLiteral("01;02;A1;10000046;123456789;AÇÃO;0000000000001;X");
-    QList<QByteArray> codigos = {"01",         "02",       "03",        "1",          "A1",
-                                 "a1",         "",         "  ",        " 01",        "10000046",
-                                 "100000461",  "12345678", "123456789", "1234567890", "A\xc7\xc3O",
-                                 "AÇÃO",       ";",        "0000000000001", "00000000000012", "X"};
+    QList<QByteArray> codigos = {"01",
+                                 "02",
+                                 "03",
+                                 "1",
+                                 "A1",
+                                 "a1",
+                                 "",
+                                 "  ",
+                                 " 01",
+                                 "10000046",
+                                 "100000461",
+                                 "12345678",
+                                 "123456789",
+                                 "1234567890",
+                                 "A\xc7\xc3O",
+                                 "AÇÃO",
+                                 ";",
+                                 "0000000000001",
+                                 "00000000000012",
+                                 "X"};
     // Enough distinct codes that the table of answers grows several times.
     for (int i = 0; i < 300; ++i)
         codigos << QByteArray::number(i * 7919).rightJustified(i % 17, '0');

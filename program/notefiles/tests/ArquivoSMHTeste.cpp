@@ -95,7 +95,7 @@ TEST(LimpaLinha, TodaPosicaoDeLinhasLongasECurtas) {
     // Each of the three characters at every place of lines shorter and longer than the steps
     // the search takes, in both forms; the rest of the line stays as it was.
     for (const char c : {'"', '\'', '|'})
-        for (qsizetype tamanho : {1, 7, 15, 16, 17, 31, 32, 33, 250})
+        for (qsizetype tamanho : {1, 7, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 250})
             for (qsizetype pos = 0; pos < tamanho; ++pos) {
                 QByteArray l(tamanho, 'A');
                 l[pos] = c;
