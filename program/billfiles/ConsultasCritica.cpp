@@ -100,45 +100,49 @@ bool TabelasCodigos::ExisteUnidade(int codigo) const {
 }
 
 namespace consultas_critica {
-bool Iguais(QByteArrayView a, QByteArrayView b) {
-    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+// The first eight bytes of a code packed in one number (zeros past its end).
+quint64 Inicio(QByteArrayView codigo) {
+    quint64 w = 0;
+    const qsizetype n = std::min<qsizetype>(codigo.size(), 8);
+    for (qsizetype i = 0; i < n; ++i)
+        w |= quint64(quint8(codigo.at(i))) << (8 * i);
+    return w;
 }
 
 // A hash of a code's bytes, eight at a time.
-size_t Espalha(QByteArrayView codigo) {
-    quint64 h = quint64(codigo.size());
-    qsizetype i = 0;
-    for (; i + 8 <= codigo.size(); i += 8) {
-        quint64 w;
-        std::memcpy(&w, codigo.data() + i, 8);
-        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-    }
-    quint64 resto = 0;
-    for (qsizetype k = 0; i + k < codigo.size(); ++k)
-        resto |= quint64(quint8(codigo.at(i + k))) << (8 * k);
-    h = (h ^ resto) * 0x9E3779B97F4A7C15ull;
+size_t Espalha(quint64 inicio, QByteArrayView codigo) {
+    quint64 h = (quint64(codigo.size()) ^ inicio) * 0x9E3779B97F4A7C15ull;
+    for (qsizetype i = 8; i < codigo.size(); i += 8)
+        h = (h ^ Inicio(codigo.sliced(i))) * 0x9E3779B97F4A7C15ull;
     return size_t(h ^ (h >> 29));
 }
 } // namespace consultas_critica
 
+bool ListaCodigosCritica::igual(const Resposta& r, quint64 inicio, QByteArrayView codigo) const {
+    if (r.inicio != inicio || r.tamanho != codigo.size())
+        return false;
+    return codigo.size() <= 8 ||
+           std::memcmp(r.codigo.constData() + 8, codigo.data() + 8, size_t(codigo.size() - 8)) == 0;
+}
+
 bool ListaCodigosCritica::contem(QByteArrayView codigo) {
-    using consultas_critica::Iguais;
-    if (m_ultima >= 0 && Iguais(m_respostas[size_t(m_ultima)].codigo, codigo))
+    const quint64 inicio = consultas_critica::Inicio(codigo);
+    if (m_ultima >= 0 && igual(m_respostas[size_t(m_ultima)], inicio, codigo))
         return m_respostas[size_t(m_ultima)].contem;
-    const size_t h = consultas_critica::Espalha(codigo);
+    const size_t h = consultas_critica::Espalha(inicio, codigo);
     if (m_lugares.empty())
         m_lugares.assign(64, 0);
     size_t mascara = m_lugares.size() - 1;
     size_t i = h & mascara;
     for (; m_lugares[i]; i = (i + 1) & mascara) {
         const Resposta& r = m_respostas[m_lugares[i] - 1];
-        if (r.espalhado == h && Iguais(r.codigo, codigo)) {
+        if (r.espalhado == h && igual(r, inicio, codigo)) {
             m_ultima = qsizetype(m_lugares[i] - 1);
             return r.contem;
         }
     }
     const QByteArray bytes = codigo.toByteArray();
-    m_respostas.push_back({bytes, h, CodigoNaLista(m_texto, DeCp1252(bytes))});
+    m_respostas.push_back({bytes, inicio, codigo.size(), h, CodigoNaLista(m_texto, DeCp1252(bytes))});
     m_ultima = qsizetype(m_respostas.size() - 1);
     if (2 * m_respostas.size() <= m_lugares.size()) {
         m_lugares[i] = quint32(m_respostas.size());

@@ -61,9 +61,14 @@ public:
 private:
     struct Resposta {
         QByteArray codigo;
+        // The code's first eight bytes packed in one number, and its length: for a short code,
+        // the code itself.
+        quint64 inicio;
+        qsizetype tamanho;
         size_t espalhado;
         bool contem;
     };
+    bool igual(const Resposta& r, quint64 inicio, QByteArrayView codigo) const;
     QString m_texto;
     // The answers given, each code once.
     std::vector<Resposta> m_respostas;

@@ -11,7 +11,8 @@
 using namespace zub;
 
 TEST(ListaCodigosCritica, IgualAoTesteDaLista) {
-    const QString texto = QStringLiteral("01;02;A1;10000046;123456789;AÇÃO;0000000000001;X");
+    const QString texto =
+        QStringLiteral("01;02;A1;10000046;123456789;AÇÃO;0000000000001;X;ABCDEFGHIJKLMNOPQRST");
     QList<QByteArray> codigos = {"01",
                                  "02",
                                  "03",
@@ -32,6 +33,13 @@ TEST(ListaCodigosCritica, IgualAoTesteDaLista) {
                                  "0000000000001",
                                  "00000000000012",
                                  "X"};
+    // Codes that share their first eight bytes, or all but their last one.
+    codigos << "ABCDEFGH"
+            << "ABCDEFGHI"
+            << "ABCDEFGHIJKLMNOPQRST"
+            << "ABCDEFGHIJKLMNOPQRSU"
+            << "ABCDEFGHIJKLMNOPQRS"
+            << "ABCDEFGHIJKLMNOPQRSTU";
     // Enough distinct codes that the table of answers grows several times.
     for (int i = 0; i < 300; ++i)
         codigos << QByteArray::number(i * 7919).rightJustified(i % 17, '0');
