@@ -195,18 +195,23 @@ QString TextoDoNumero(const QByteArray& campo) {
     return QString::number(qint64(std::trunc(v)));
 }
 
+namespace arquivo_smh {
+// Whether the eight bytes at `p` are all ASCII digits: each one's high half 3, its low half
+// below 10 (adding 6 does not carry into the high half).
+bool OitoDigitos(const char* p) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    constexpr quint64 altas = 0xF0F0F0F0F0F0F0F0ull;
+    return (w & altas) == 0x3030303030303030ull && (((w & ~altas) + 0x0606060606060606ull) & altas) == 0;
+}
+} // namespace arquivo_smh
+
 bool MatriculaValida(QByteArrayView campo, QString& texto) {
     // Thirteen digits: the number written with 17 digits is four zeros, then the 13 bytes;
     // weights 1, 2, 1, ... over the first 16 positions (a doubled digit over 9 counts its
     // digits' sum), the 17th the check digit.
-    bool digitos = campo.size() == 13;
-    if (digitos) {
-        unsigned foraDeDigito = 0;
-#pragma GCC unroll 13
-        for (int k = 0; k < 13; ++k)
-            foraDeDigito |= unsigned(quint8(campo.at(k)) - '0') > 9;
-        digitos = !foraDeDigito;
-    }
+    const bool digitos = campo.size() == 13 && arquivo_smh::OitoDigitos(campo.data()) &&
+                         arquivo_smh::OitoDigitos(campo.data() + 5);
     if (!digitos) {
         texto = QString::fromLatin1(campo.data(), campo.size());
         return ValidaMatricula(texto);

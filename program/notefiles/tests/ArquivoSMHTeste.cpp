@@ -241,6 +241,25 @@ TEST_F(ArquivoSMHTeste, MarcadorNaPastaDoArquivo) {
 
 namespace {
 
+TEST(MatriculaValida, ByteQuaseDigitoEmCadaPosicao) {
+    // A byte next to the digits, or one whose low half is a digit's, at each place of a valid
+    // number: the number is not 13 digits, and the answer is the general one.
+    const QByteArray valida = "1000000000017";
+    const char quase[] = {'/', ':', '?', '\0', '\x13', 'p', '\xb5', '\xf9', ' ', '\xb0'};
+    for (qsizetype pos = 0; pos < valida.size(); ++pos)
+        for (const char b : quase) {
+            QByteArray c = valida;
+            c[pos] = b;
+            QString esperado = QString::fromLatin1(c);
+            const bool ok = ValidaMatricula(esperado);
+            QString texto;
+            ASSERT_EQ(MatriculaValida(c, texto), ok) << pos << " " << int(quint8(b));
+            EXPECT_EQ(texto, QString::fromLatin1(c)) << pos << " " << int(quint8(b));
+        }
+    QString texto;
+    EXPECT_TRUE(MatriculaValida(valida, texto));
+}
+
 TEST(MatriculaValida, IgualAValidaMatricula) {
     // Every 13-digit number of a spread, and texts that are not 13 digits.
     QList<QByteArray> casos{"0000000000000",
