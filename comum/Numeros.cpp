@@ -10,6 +10,10 @@ namespace {
 template <class C> double LeVal(std::basic_string_view<C> texto) {
     std::string numero;
     bool negativo = false, inicio = true, ponto = false, algum = false;
+    // A whole number of up to 18 digits is read as it goes: the nearest double to it, as the
+    // general reading gives.
+    unsigned long long inteiro = 0;
+    int digitos = 0;
     for (C c : texto) {
         if (c == C(' ') || c == C('\t') || c == C('\n') || c == C('\r'))
             continue;
@@ -18,6 +22,8 @@ template <class C> double LeVal(std::basic_string_view<C> texto) {
         } else if (c >= C('0') && c <= C('9')) {
             numero += static_cast<char>(c);
             algum = true;
+            if (!ponto && ++digitos <= 18)
+                inteiro = inteiro * 10 + static_cast<unsigned>(c - C('0'));
         } else if (c == C('.') && !ponto) {
             numero += '.';
             ponto = true;
@@ -28,6 +34,10 @@ template <class C> double LeVal(std::basic_string_view<C> texto) {
     }
     if (!algum)
         return 0;
+    if (!ponto && digitos <= 18) {
+        const double inteiroLido = static_cast<double>(inteiro);
+        return negativo ? -inteiroLido : inteiroLido;
+    }
     double v = 0;
     const auto r = std::from_chars(numero.data(), numero.data() + numero.size(), v, std::chars_format::fixed);
     if (r.ec == std::errc::result_out_of_range) {

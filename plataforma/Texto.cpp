@@ -2,10 +2,18 @@
 
 namespace zub {
 QString DeCp1252(const QByteArray& bytes) {
-    QString s;
-    s.reserve(bytes.size());
-    for (char c : bytes)
-        s.append(QChar(static_cast<char16_t>(comum::UnicodeDeCp1252(static_cast<unsigned char>(c)))));
+    if (bytes.isEmpty()) {
+        // Empty, yet not null.
+        QString s;
+        s.reserve(0);
+        return s;
+    }
+    QString s(bytes.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(s.data());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *d++ = b < 0x80 ? char16_t(b) : static_cast<char16_t>(comum::UnicodeDeCp1252(b));
+    }
     return s;
 }
 

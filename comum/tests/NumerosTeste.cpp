@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,40 @@ TEST(Val, Utf16LeComoOsBytes) {
         EXPECT_DOUBLE_EQ(comum::Val(std::u16string_view(u)), c.valor) << '"' << c.texto << '"';
     }
     EXPECT_DOUBLE_EQ(comum::Val(std::u16string_view(u"\uFF11")), 0) << "fullwidth digit";
+}
+
+TEST(Val, InteiroIgualAoMesmoNumeroComPonto) {
+    // A whole number is read in place; with ".0" after it the same number goes through the
+    // general reading. Both must give the very same double, past 2^53 and past 18 digits too.
+    std::vector<std::string> numeros = {"0",
+                                        "-0",
+                                        "9007199254740993",
+                                        "9007199254740995",
+                                        "18014398509481985",
+                                        "999999999999999999",
+                                        "1000000000000000001",
+                                        "18446744073709551615",
+                                        "18446744073709551617",
+                                        "000000000000000000000012",
+                                        " 1 2 3",
+                                        "-42"};
+    unsigned long long x = 88172645463325252ull;
+    for (int tamanho = 1; tamanho <= 22; ++tamanho)
+        for (int i = 0; i < 50; ++i) {
+            std::string n;
+            for (int k = 0; k < tamanho; ++k) {
+                x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+                n += char('0' + x % 10);
+            }
+            numeros.push_back(n);
+        }
+    for (const std::string& n : numeros) {
+        const double direto = comum::Val(n);
+        EXPECT_EQ(direto, comum::Val(n + ".0")) << n;
+        EXPECT_EQ(std::signbit(direto), std::signbit(comum::Val(n + ".0"))) << n;
+        std::u16string u(n.begin(), n.end());
+        EXPECT_EQ(comum::Val(std::u16string_view(u)), direto) << n;
+    }
 }
 
 TEST(Val, ForaDaFaixa) {

@@ -1,5 +1,7 @@
 #include "plataforma/Texto.h"
 
+#include "comum/Cp1252.h"
+
 #include <gtest/gtest.h>
 
 using namespace zub;
@@ -18,6 +20,26 @@ TEST(Texto, TodoByteSobreviveIdaEVolta) {
     for (int i = 0; i < 256; ++i)
         todos.append(char(i));
     EXPECT_EQ(ParaCp1252(DeCp1252(todos)), todos);
+}
+
+TEST(Texto, Cp1252CadaByteEmQualquerPosicao) {
+    // Every byte, alone and inside longer runs, decodes to its character of the code page; an
+    // empty run gives an empty text that is not null.
+    QByteArray todos;
+    for (int i = 0; i < 256; ++i)
+        todos.append(char(i));
+    const QString texto = DeCp1252(todos);
+    ASSERT_EQ(texto.size(), 256);
+    for (int i = 0; i < 256; ++i) {
+        const char32_t esperado = comum::UnicodeDeCp1252(static_cast<unsigned char>(i));
+        EXPECT_EQ(char32_t(texto.at(i).unicode()), esperado) << i;
+        EXPECT_EQ(DeCp1252(QByteArray(1, char(i))), QString(texto.at(i))) << i;
+        EXPECT_EQ(DeCp1252("ab" + QByteArray(1, char(i)) + "c"), QStringLiteral("ab") + texto.at(i) + u'c')
+            << i;
+    }
+    EXPECT_TRUE(DeCp1252(QByteArray()).isEmpty());
+    EXPECT_FALSE(DeCp1252(QByteArray()).isNull());
+    EXPECT_FALSE(DeCp1252(QByteArray("")).isNull());
 }
 
 TEST(Texto, CaractereSemCodigoViraInterrogacao) {

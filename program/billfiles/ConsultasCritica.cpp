@@ -7,6 +7,8 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Parametrizacao.h"
 
+#include <cstring>
+
 namespace zub {
 
 namespace {
@@ -97,29 +99,65 @@ bool TabelasCodigos::ExisteUnidade(int codigo) const {
     return m_unidades.contains(QString::number(codigo).rightJustified(3, QLatin1Char('0')));
 }
 
+namespace consultas_critica {
+// The first eight bytes of a code packed in one number (zeros past its end).
+quint64 Inicio(QByteArrayView codigo) {
+    quint64 w = 0;
+    const qsizetype n = std::min<qsizetype>(codigo.size(), 8);
+    for (qsizetype i = 0; i < n; ++i)
+        w |= quint64(quint8(codigo.at(i))) << (8 * i);
+    return w;
+}
+
+// A hash of a code's bytes, eight at a time.
+size_t Espalha(quint64 inicio, QByteArrayView codigo) {
+    quint64 h = (quint64(codigo.size()) ^ inicio) * 0x9E3779B97F4A7C15ull;
+    for (qsizetype i = 8; i < codigo.size(); i += 8)
+        h = (h ^ Inicio(codigo.sliced(i))) * 0x9E3779B97F4A7C15ull;
+    return size_t(h ^ (h >> 29));
+}
+} // namespace consultas_critica
+
+bool ListaCodigosCritica::igual(const Resposta& r, quint64 inicio, QByteArrayView codigo) const {
+    if (r.inicio != inicio || r.tamanho != codigo.size())
+        return false;
+    return codigo.size() <= 8 ||
+           std::memcmp(r.codigo.constData() + 8, codigo.data() + 8, size_t(codigo.size() - 8)) == 0;
+}
+
 bool ListaCodigosCritica::contem(QByteArrayView codigo) {
-    if (codigo.size() <= 8) {
-        quint64 chave = 0;
-        for (qsizetype i = 0; i < codigo.size(); ++i)
-            chave |= quint64(quint8(codigo.at(i))) << (8 * i);
-        if (chave == m_ultimaChave && codigo.size() == m_ultimoTamanho)
-            return m_ultimaResposta;
-        auto& tabela = m_curtos[size_t(codigo.size())];
-        auto it = tabela.constFind(chave);
-        if (it == tabela.constEnd())
-            it = tabela.insert(chave, CodigoNaLista(m_texto, DeCp1252(codigo.toByteArray())));
-        m_ultimaChave = chave;
-        m_ultimoTamanho = codigo.size();
-        m_ultimaResposta = *it;
-        return m_ultimaResposta;
+    const quint64 inicio = consultas_critica::Inicio(codigo);
+    if (m_ultima >= 0 && igual(m_respostas[size_t(m_ultima)], inicio, codigo))
+        return m_respostas[size_t(m_ultima)].contem;
+    const size_t h = consultas_critica::Espalha(inicio, codigo);
+    if (m_lugares.empty())
+        m_lugares.assign(64, 0);
+    size_t mascara = m_lugares.size() - 1;
+    size_t i = h & mascara;
+    for (; m_lugares[i]; i = (i + 1) & mascara) {
+        const Resposta& r = m_respostas[m_lugares[i] - 1];
+        if (r.espalhado == h && igual(r, inicio, codigo)) {
+            m_ultima = qsizetype(m_lugares[i] - 1);
+            return r.contem;
+        }
     }
-    const QByteArray chave = codigo.toByteArray();
-    const auto it = m_longos.constFind(chave);
-    if (it != m_longos.constEnd())
-        return *it;
-    const bool r = CodigoNaLista(m_texto, DeCp1252(chave));
-    m_longos.insert(chave, r);
-    return r;
+    const QByteArray bytes = codigo.toByteArray();
+    m_respostas.push_back({bytes, inicio, codigo.size(), h, CodigoNaLista(m_texto, DeCp1252(bytes))});
+    m_ultima = qsizetype(m_respostas.size() - 1);
+    if (2 * m_respostas.size() <= m_lugares.size()) {
+        m_lugares[i] = quint32(m_respostas.size());
+    } else {
+        // Twice the places, every answer placed again.
+        m_lugares.assign(m_lugares.size() * 2, 0);
+        mascara = m_lugares.size() - 1;
+        for (size_t k = 0; k < m_respostas.size(); ++k) {
+            size_t j = m_respostas[k].espalhado & mascara;
+            while (m_lugares[j])
+                j = (j + 1) & mascara;
+            m_lugares[j] = quint32(k + 1);
+        }
+    }
+    return m_respostas.back().contem;
 }
 
 void ListasCritica::carrega(int tr) {

@@ -11,7 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
-#include <array>
+#include <vector>
 
 namespace zub {
 
@@ -59,15 +59,24 @@ public:
     bool contem(QByteArrayView codigo);
 
 private:
+    struct Resposta {
+        QByteArray codigo;
+        // The code's first eight bytes packed in one number, and its length: for a short code,
+        // the code itself.
+        quint64 inicio;
+        qsizetype tamanho;
+        size_t espalhado;
+        bool contem;
+    };
+    bool igual(const Resposta& r, quint64 inicio, QByteArrayView codigo) const;
     QString m_texto;
-    // Codes of up to eight bytes by their bytes packed in one number, one table per length;
-    // longer ones by their text.
-    std::array<QHash<quint64, bool>, 9> m_curtos;
-    // The last short code asked, which the lines of a file mostly repeat.
-    quint64 m_ultimaChave = 0;
-    qsizetype m_ultimoTamanho = -1;
-    bool m_ultimaResposta = false;
-    QHash<QByteArray, bool> m_longos;
+    // The answers given, each code once.
+    std::vector<Resposta> m_respostas;
+    // The answers by their code's hash: open addressing over a power of two of places, at most
+    // half of them used; 0 is a free place, else the answer's index + 1.
+    std::vector<quint32> m_lugares;
+    // The last answer given, which the lines of a file mostly ask again.
+    qsizetype m_ultima = -1;
 };
 
 // Everything of the parametrisation a bill critique reads, read once at its start.

@@ -1,6 +1,7 @@
 #include "program/core/LeituraSMH.h"
 
 #include "plataforma/Erro.h"
+#include "program/core/BuscaBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,6 @@
 
 namespace zub {
 
-namespace leitura_smh {
-constexpr qsizetype TamanhoBloco = 1 << 20;
-} // namespace leitura_smh
-
 LeituraSMH::LeituraSMH(const QString& caminho) : m_caminho(caminho) {
     const QByteArray nome = QFile::encodeName(caminho);
     do {
@@ -26,7 +23,7 @@ LeituraSMH::LeituraSMH(const QString& caminho) : m_caminho(caminho) {
                   QDir::toNativeSeparators(caminho));
     m_identidade = IdentidadeDe(m_descritor);
     m_tamanho = std::max<qint64>(m_identidade.tamanho, 0);
-    m_buffer.resize(leitura_smh::TamanhoBloco);
+    m_buffer.resize(TamanhoBloco);
 }
 
 LeituraSMH::~LeituraSMH() {
@@ -49,8 +46,7 @@ bool LeituraSMH::enche() {
     const qsizetype resto = m_fim - m_ini;
     if (resto > 0 && m_ini > 0)
         std::memmove(m_buffer.data(), m_buffer.constData() + m_ini, size_t(resto));
-    m_cr -= m_ini;
-    m_lf -= m_ini;
+    m_busca = std::max<qsizetype>(m_busca - m_ini, 0);
     m_ini = 0;
     m_fim = resto;
     if (m_fim == m_buffer.size())
@@ -71,37 +67,28 @@ bool LeituraSMH::enche() {
     return true;
 }
 
-// Where the next `c` lies, searching each byte once: `cache` is either the position of the
-// next `c` or the point up to which there was none.
-qsizetype LeituraSMH::acha(char c, qsizetype& cache) const {
-    if (cache < m_ini)
-        cache = m_ini;
-    else if (cache < m_fim && m_buffer.constData()[cache] == c)
-        return cache;
-    const void* p = std::memchr(m_buffer.constData() + cache, c, size_t(m_fim - cache));
-    cache = p ? static_cast<const char*>(p) - m_buffer.constData() : m_fim;
-    return cache;
-}
-
 bool LeituraSMH::proximaNoLugar(char*& dados, qsizetype& tamanho) {
     for (;;) {
-        const qsizetype cr = acha('\r', m_cr);
-        const qsizetype lf = acha('\n', m_lf);
-        const qsizetype fimLinha = std::min(cr, lf);
+        // Bytes already searched without finding an end are not searched again after a refill.
+        const char* base = m_buffer.constData();
+        const qsizetype desde = std::max(m_ini, m_busca);
+        const qsizetype fimLinha = PrimeiroDe<'\r', '\n'>(base + desde, base + m_fim) - base;
         if (fimLinha < m_fim) {
-            // A CR that ends the bytes read may be followed by the LF of the next block; the
-            // bytes move either way, so the search starts again.
-            if (fimLinha == cr && cr + 1 == m_fim && !m_fimArquivo) {
+            // A CR that ends the bytes read may be followed by the LF of the next block.
+            if (base[fimLinha] == '\r' && fimLinha + 1 == m_fim && !m_fimArquivo) {
+                m_busca = fimLinha;
                 enche();
                 continue;
             }
             dados = m_buffer.data() + m_ini;
             tamanho = fimLinha - m_ini;
             m_ini = fimLinha + 1;
-            if (fimLinha == cr && m_ini < m_fim && m_buffer.constData()[m_ini] == '\n')
+            if (base[fimLinha] == '\r' && m_ini < m_fim && base[m_ini] == '\n')
                 ++m_ini;
+            m_busca = m_ini;
             return true;
         }
+        m_busca = m_fim;
         if (!enche()) {
             if (m_ini >= m_fim)
                 return false;
@@ -109,6 +96,7 @@ bool LeituraSMH::proximaNoLugar(char*& dados, qsizetype& tamanho) {
             dados = m_buffer.data() + m_ini;
             tamanho = m_fim - m_ini;
             m_ini = m_fim;
+            m_busca = m_ini;
             return true;
         }
     }
@@ -127,6 +115,12 @@ bool LeituraSMH::proxima(QByteArray& linha) {
     qsizetype tam = 0;
     if (!proximaNoLugar(dados, tam))
         return false;
+    if (tam > 0 && !(linha.isDetached() && linha.capacity() >= tam)) {
+        // No storage of its own to reuse: a fresh one of the line's size, without copying
+        // what the array held (nor the growth margin a resize would add).
+        linha = QByteArray(dados, tam);
+        return true;
+    }
     linha.resize(tam);
     if (tam)
         std::memcpy(linha.data(), dados, size_t(tam));

@@ -1,5 +1,6 @@
 // Reading a billing file line by line, for the critiques and the report loaders alike. The
-// file is read forward in blocks of 1 MiB; each line is handed in place, without its end: a
+// file is read forward in blocks (TamanhoBloco), small enough to stay in a core's cache
+// while its lines are handled; each line is handed in place, without its end: a
 // line ends at CR LF, at a lone CR or at LF, and a last line without an end is a line too.
 //
 // Error style: raises zub::Erro 53 when the file does not exist, 75 when it cannot be opened
@@ -17,6 +18,9 @@ namespace zub {
 
 class LeituraSMH {
 public:
+    // The bytes read from the file at a time (a longer line grows the buffer).
+    static constexpr qsizetype TamanhoBloco = 256 << 10;
+
     explicit LeituraSMH(const QString& caminho);
     ~LeituraSMH();
     LeituraSMH(const LeituraSMH&) = delete;
@@ -40,7 +44,6 @@ public:
 
 private:
     bool enche();
-    qsizetype acha(char c, qsizetype& cache) const;
     QString m_caminho;
     int m_descritor = -1;
     IdentidadeArquivo m_identidade;
@@ -48,8 +51,8 @@ private:
     QByteArray m_buffer;
     // The unread bytes are m_buffer[m_ini, m_fim).
     qsizetype m_ini = 0, m_fim = 0;
-    // The next CR and LF at or after m_ini, or the point up to which none was found.
-    mutable qsizetype m_cr = 0, m_lf = 0;
+    // The point up to which the line at m_ini has no end.
+    qsizetype m_busca = 0;
     bool m_fimArquivo = false;
 };
 

@@ -3,6 +3,7 @@
 #include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
+#include "program/core/BuscaBytes.h"
 #include "program/core/Globais.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 
@@ -174,21 +175,18 @@ void EscritaSMH::interrompe() noexcept {
 // ---- fields ----
 
 void LimpaLinha(QByteArray& linha) {
-    const qsizetype n = linha.size();
+    // A clean line is left alone, shared storage and all.
     const char* c = linha.constData();
-    if (!std::memchr(c, '"', size_t(n)) && !std::memchr(c, '\'', size_t(n)) &&
-        !std::memchr(c, '|', size_t(n)))
-        return;
-    LimpaLinha(linha.data(), n);
+    const qsizetype primeiro = PrimeiroDe<'"', '\'', '|'>(c, c + linha.size()) - c;
+    if (primeiro < linha.size())
+        LimpaLinha(linha.data() + primeiro, linha.size() - primeiro);
 }
 
 void LimpaLinha(char* p, qsizetype n) {
-    if (!std::memchr(p, '"', size_t(n)) && !std::memchr(p, '\'', size_t(n)) &&
-        !std::memchr(p, '|', size_t(n)))
-        return;
-    for (qsizetype i = 0; i < n; ++i)
-        if (p[i] == '"' || p[i] == '\'' || p[i] == '|')
-            p[i] = ' ';
+    char* const fim = p + n;
+    for (p = const_cast<char*>(PrimeiroDe<'"', '\'', '|'>(p, fim)); p < fim; ++p)
+        if (*p == '"' || *p == '\'' || *p == '|')
+            *p = ' ';
 }
 
 QByteArray Corta(const QByteArray& linha, int inicio, int largura, const QString& rotulo) {
@@ -224,33 +222,46 @@ qint64 InteiroEstrito(QByteArrayView campo) {
 }
 
 QString TextoDoNumero(const QByteArray& campo) {
+    // Digits alone, few enough to be exact as a double: the number is read in place.
+    if (!campo.isEmpty() && campo.size() <= 15) {
+        qint64 v = 0;
+        qsizetype i = 0;
+        for (; i < campo.size() && campo.at(i) >= '0' && campo.at(i) <= '9'; ++i)
+            v = v * 10 + (campo.at(i) - '0');
+        if (i == campo.size())
+            return QString::number(v);
+    }
     const double v = comum::Val(std::string_view(campo.constData(), size_t(campo.size())));
     return QString::number(qint64(std::trunc(v)));
 }
 
+namespace arquivo_smh {
+// Whether the eight bytes at `p` are all ASCII digits: each one's high half 3, its low half
+// below 10 (adding 6 does not carry into the high half).
+bool OitoDigitos(const char* p) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    constexpr quint64 altas = 0xF0F0F0F0F0F0F0F0ull;
+    return (w & altas) == 0x3030303030303030ull && (((w & ~altas) + 0x0606060606060606ull) & altas) == 0;
+}
+} // namespace arquivo_smh
+
 bool MatriculaValida(QByteArrayView campo, QString& texto) {
-    const auto geral = [&] {
+    // Thirteen digits: the number written with 17 digits is four zeros, then the 13 bytes;
+    // weights 1, 2, 1, ... over the first 16 positions (a doubled digit over 9 counts its
+    // digits' sum), the 17th the check digit.
+    const bool digitos = campo.size() == 13 && arquivo_smh::OitoDigitos(campo.data()) &&
+                         arquivo_smh::OitoDigitos(campo.data() + 5);
+    if (!digitos) {
         texto = QString::fromLatin1(campo.data(), campo.size());
         return ValidaMatricula(texto);
-    };
-    if (campo.size() != 13)
-        return geral();
-    // The number written with 17 digits: four zeros, then the 13 bytes; weights 1, 2, 1, ...
-    // over the first 16 positions (a doubled digit above 9 less 9), the 17th the check digit.
-    // The digits are checked and summed in one pass.
-    static constexpr int dobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
-    const char* c = campo.data();
-    int soma = 0;
-    bool ruim = false;
-    for (int k = 0; k < 12; k += 2) {
-        const unsigned a = unsigned(c[k] - '0'), b = unsigned(c[k + 1] - '0');
-        ruim |= a > 9 || b > 9;
-        soma += int(a) + dobro[b > 9 ? 0 : b];
     }
-    const unsigned ultimo = unsigned(c[12] - '0');
-    if (ruim || ultimo > 9)
-        return geral();
-    if (soma != 0 && (soma + int(ultimo)) % 10 == 0)
+    static constexpr int dobro[] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+    int soma = 0;
+#pragma GCC unroll 6
+    for (int k = 0; k < 12; k += 2)
+        soma += (campo.at(k) - '0') + dobro[campo.at(k + 1) - '0'];
+    if (soma != 0 && (soma + (campo.at(12) - '0')) % 10 == 0)
         return true;
     qsizetype primeiro = 0;
     while (primeiro < 12 && campo.at(primeiro) == '0')

@@ -129,12 +129,9 @@ void Progresso::defineValor(double v) {
     mostraBarra();
 }
 
-void Progresso::Atualiza(qint32 lTam) {
+void Progresso::atualizaVisivel(qint32 lTam) {
     carrega();
-    // The sum is made in single precision, as the bar's value is.
-    const float soma = static_cast<float>(m_valor) + static_cast<float>(lTam);
-    m_valor =
-        static_cast<double>(m_maximo) > static_cast<double>(soma) ? static_cast<double>(soma) : m_maximo;
+    avanca(lTam);
     mostraBarra();
     if (m_vista)
         m_vista->processaEventos();

@@ -105,8 +105,14 @@ public:
     void defineMaximo(double v);
     void defineValor(double v);
 
-    // Advances the bar by lTam (never past its maximum), then lets window events run.
-    void Atualiza(qint32 lTam);
+    // Advances the bar by lTam (never past its maximum), then lets window events run. Called
+    // once a line by the critiques: with no window to show it, only the value moves.
+    void Atualiza(qint32 lTam) {
+        if (m_carregado && !m_vista)
+            avanca(lTam);
+        else
+            atualizaVisivel(lTam);
+    }
     // Repaints the window (Refresh) and hides it (Hide); the window still closes at the end.
     void Refresh();
     void Hide();
@@ -153,6 +159,12 @@ private:
     // and runs it on `caminho`.
     ResultadoCritica validaCom(const FormPorChave& escolha, const QString& nomArq, QString& caminho);
     void mostraBarra();
+    void atualizaVisivel(qint32 lTam);
+    void avanca(qint32 lTam) {
+        // The sum is made in single precision, as the bar's value is.
+        const float soma = static_cast<float>(m_valor) + static_cast<float>(lTam);
+        m_valor = m_maximo > static_cast<double>(soma) ? static_cast<double>(soma) : m_maximo;
+    }
 
     bool m_carregado = false;
     bool m_primeiraAtivacao = false;

@@ -122,6 +122,13 @@ bool TestaData(const QString& sData) {
 }
 
 QString CompletaAno(const QString& sAno) {
+    // Two digits, as a billing file writes the year: read in place.
+    if (sAno.size() == 2 && EhDigito(sAno.at(0)) && EhDigito(sAno.at(1))) {
+        const int valor = ValorDigito(sAno.at(0)) * 10 + ValorDigito(sAno.at(1));
+        const QChar ano[] = {QLatin1Char(valor > 30 ? '1' : '2'), QLatin1Char(valor > 30 ? '9' : '0'),
+                             sAno.at(0), sAno.at(1)};
+        return QString(ano, 4);
+    }
     const auto n = LeNumero(sAno);
     if (!n)
         LancaErro(erros::TipoIncompativel);

@@ -2,6 +2,8 @@
 
 #include "program/core/rotinas/FuncoesNumeros.h"
 
+#include <optional>
+
 namespace zub {
 
 namespace {
@@ -19,6 +21,17 @@ QChar DigitoCPF(const QString& s, int ultimaPosicao) {
 
 // Sets the characters of `numero` into a mask of "@" places, filling from the right. Digits
 // beyond the mask's places go in front of it, so none is lost.
+// The ASCII digits of `s` when it holds nothing else and no more than `largura` of them: what
+// EscreveComDigitos(s, largura) writes, without its zeros in front. Else nothing.
+std::optional<QStringView> SoDigitosAte(const QString& s, qsizetype largura) {
+    if (s.isEmpty() || s.size() > largura)
+        return std::nullopt;
+    for (QChar c : s)
+        if (!EhDigito(c))
+            return std::nullopt;
+    return QStringView(s);
+}
+
 QString AplicaMascara(const QString& numero, const QString& mascara) {
     QString saida = mascara;
     qsizetype k = numero.size();
@@ -32,6 +45,18 @@ QString AplicaMascara(const QString& numero, const QString& mascara) {
 } // namespace
 
 bool ConfereDigitoMod10(const QString& sNumero) {
+    if (const auto d = SoDigitosAte(sNumero, 17)) {
+        // Weights 1, 2, 1, ... from the left of the 17 places; the zeros in front add nothing.
+        const qsizetype zeros = 17 - d->size();
+        int soma = 0;
+        for (qsizetype j = 0; j + 1 < d->size(); ++j) {
+            int p = ValorDigito(d->at(j)) * ((zeros + j) % 2 == 0 ? 1 : 2);
+            if (p > 9)
+                p -= 9;
+            soma += p;
+        }
+        return soma != 0 && (soma + ValorDigito(d->back())) % 10 == 0;
+    }
     const QString s = EscreveComDigitos(sNumero, 17);
     int soma = 0;
     for (int i = 1; i <= 16; ++i) {
@@ -55,6 +80,18 @@ bool ValidaMatricula(QString& sMatricula) {
 
 bool ConfereDigitoMod11(const QString& sCodigo, bool bAceitaResto1) {
     static const char pesos[] = "6543298765432";
+    if (const auto d = SoDigitosAte(sCodigo, 14)) {
+        const qsizetype zeros = 14 - d->size();
+        int soma = 0;
+        for (qsizetype j = 0; j + 1 < d->size(); ++j)
+            soma += ValorDigito(d->at(j)) * (pesos[zeros + j] - '0');
+        if (soma == 0)
+            return false;
+        const int r = soma % 11;
+        if (r == 1 && !bAceitaResto1)
+            return false;
+        return ValorDigito(d->back()) == (r < 2 ? 0 : 11 - r);
+    }
     const QString s = EscreveComDigitos(sCodigo, 14);
     int soma = 0;
     for (int i = 1; i <= 13; ++i)

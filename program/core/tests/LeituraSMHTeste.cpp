@@ -66,8 +66,8 @@ TEST_F(LeituraSMHTeste, TodoFimDeLinha) {
 }
 
 TEST_F(LeituraSMHTeste, CrLfPartidoEntreBlocos) {
-    // The CR ends the reader's first block of 1 MiB and its LF begins the next one.
-    const qsizetype bloco = 1 << 20;
+    // The CR ends the reader's first block and its LF begins the next one.
+    const qsizetype bloco = LeituraSMH::TamanhoBloco;
     QByteArray b(bloco - 1, 'x');
     b += "\r\nfim\r\n";
     gravaArquivo(QStringLiteral("b.025"), b);

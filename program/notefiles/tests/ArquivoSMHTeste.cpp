@@ -92,6 +92,50 @@ TEST(LimpaLinha, AspasEBarrasViramBrancos) {
     EXPECT_EQ(l, QByteArray("D AVILA  JR   X"));
 }
 
+TEST(LimpaLinha, TodaPosicaoDeLinhasLongasECurtas) {
+    // Each of the three characters at every place of lines shorter and longer than the steps
+    // the search takes, in both forms; the rest of the line stays as it was.
+    for (const char c : {'"', '\'', '|'})
+        for (qsizetype tamanho : {1, 7, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 250})
+            for (qsizetype pos = 0; pos < tamanho; ++pos) {
+                QByteArray l(tamanho, 'A');
+                l[pos] = c;
+                l[tamanho - 1] = tamanho > 1 && pos != tamanho - 1 ? '\xe7' : l[tamanho - 1];
+                QByteArray esperada = l;
+                esperada[pos] = ' ';
+                QByteArray noLugar = l;
+                LimpaLinha(l);
+                LimpaLinha(noLugar.data(), noLugar.size());
+                ASSERT_EQ(l, esperada) << c << " " << tamanho << " " << pos;
+                ASSERT_EQ(noLugar, esperada) << c << " " << tamanho << " " << pos;
+            }
+    // A clean line keeps its storage (no copy of a line shared with its reader).
+    const QByteArray limpa(300, 'x');
+    QByteArray copia = limpa;
+    LimpaLinha(copia);
+    EXPECT_EQ(copia.constData(), limpa.constData());
+}
+
+TEST(TextoDoNumero, DigitosIguaisAoNumeroComBrancos) {
+    // Bare digits are read in place; with a blank in front the same field goes through the
+    // general reading. Both must give the same text, up to and past fifteen digits.
+    const char* casos[] = {"0",
+                           "000",
+                           "7",
+                           "0000000000000001",
+                           "00012345678901",
+                           "12345678901234",
+                           "999999999999999",
+                           "9999999999999999",
+                           "1234567890123456789",
+                           "10"};
+    for (const char* c : casos)
+        EXPECT_EQ(TextoDoNumero(QByteArray(c)), TextoDoNumero(" " + QByteArray(c))) << c;
+    EXPECT_EQ(TextoDoNumero("999999999999999"), QStringLiteral("999999999999999"));
+    EXPECT_EQ(TextoDoNumero("000000000000042"), QStringLiteral("42"));
+    EXPECT_EQ(TextoDoNumero("12a"), QStringLiteral("12"));
+}
+
 TEST(InteiroEstrito, SoDigitosComBrancosESinal) {
     const struct {
         const char* campo;
@@ -238,6 +282,25 @@ TEST(CodigoMod11, IgualAConfereDigitoMod11) {
         validos += esperado;
     }
     EXPECT_GT(validos, 1000); // about one in eleven passes its check
+}
+
+TEST(MatriculaValida, ByteQuaseDigitoEmCadaPosicao) {
+    // A byte next to the digits, or one whose low half is a digit's, at each place of a valid
+    // number: the number is not 13 digits, and the answer is the general one.
+    const QByteArray valida = "1000000000017";
+    const char quase[] = {'/', ':', '?', '\0', '\x13', 'p', '\xb5', '\xf9', ' ', '\xb0'};
+    for (qsizetype pos = 0; pos < valida.size(); ++pos)
+        for (const char b : quase) {
+            QByteArray c = valida;
+            c[pos] = b;
+            QString esperado = QString::fromLatin1(c);
+            const bool ok = ValidaMatricula(esperado);
+            QString texto;
+            ASSERT_EQ(MatriculaValida(c, texto), ok) << pos << " " << int(quint8(b));
+            EXPECT_EQ(texto, QString::fromLatin1(c)) << pos << " " << int(quint8(b));
+        }
+    QString texto;
+    EXPECT_TRUE(MatriculaValida(valida, texto));
 }
 
 TEST(MatriculaValida, IgualAValidaMatricula) {

@@ -3,6 +3,9 @@
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <QRandomGenerator>
+#include <QStringList>
+
 using namespace zub;
 
 namespace {
@@ -91,6 +94,40 @@ TEST_F(Digitos, ConfereDigitoMod11ComOsDoisModos) {
     for (const auto& c : casos)
         EXPECT_EQ(ConfereDigitoMod11(QString::fromUtf8(c.codigo), c.aceitaResto1), c.esperado)
             << c.codigo << " " << c.aceitaResto1;
+}
+
+TEST_F(Digitos, DigitosSoltosIguaisAoNumeroComBrancos) {
+    // Bare digits are checked in place; with a blank in front the same number goes through the
+    // general reading. Both must agree, at every length up to and past the widths.
+    QRandomGenerator g(40);
+    QStringList numeros = {QStringLiteral("0"),
+                           QStringLiteral("00000000000000000"),
+                           QStringLiteral("99999999999999999"),
+                           QStringLiteral("1000000000017"),
+                           QStringLiteral("11222333000181"),
+                           QStringLiteral("10000020")};
+    for (int tamanho = 1; tamanho <= 19; ++tamanho)
+        for (int i = 0; i < 200; ++i) {
+            QString n;
+            for (int k = 0; k < tamanho; ++k)
+                n += QChar(u'0' + g.bounded(10));
+            numeros << n;
+        }
+    int validos10 = 0, validos11 = 0;
+    for (const QString& n : numeros) {
+        const QString geral = QLatin1Char(' ') + n;
+        const bool mod10 = ConfereDigitoMod10(n);
+        ASSERT_EQ(mod10, ConfereDigitoMod10(geral)) << qPrintable(n);
+        validos10 += mod10;
+        for (const bool aceita : {true, false}) {
+            const bool mod11 = ConfereDigitoMod11(n, aceita);
+            ASSERT_EQ(mod11, ConfereDigitoMod11(geral, aceita)) << qPrintable(n) << " " << aceita;
+            validos11 += mod11;
+        }
+    }
+    // The table holds numbers that pass as well as numbers that fail.
+    EXPECT_GT(validos10, 100);
+    EXPECT_GT(validos11, 100);
 }
 
 TEST_F(Digitos, ConfereCGC) {

@@ -1,0 +1,59 @@
+// A code list of the bill critique answers each code as the plain list test does, whatever
+// the code's length, however often and in whatever order it is asked, and however many
+// distinct codes a run asks.
+#include "plataforma/Texto.h"
+#include "program/billfiles/ConsultasCritica.h"
+#include "program/core/bd/Parametrizacao.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+
+using namespace zub;
+
+TEST(ListaCodigosCritica, IgualAoTesteDaLista) {
+    const QString texto =
+        QStringLiteral("01;02;A1;10000046;123456789;AÇÃO;0000000000001;X;ABCDEFGHIJKLMNOPQRST");
+    QList<QByteArray> codigos = {"01",
+                                 "02",
+                                 "03",
+                                 "1",
+                                 "A1",
+                                 "a1",
+                                 "",
+                                 "  ",
+                                 " 01",
+                                 "10000046",
+                                 "100000461",
+                                 "12345678",
+                                 "123456789",
+                                 "1234567890",
+                                 "A\xc7\xc3O",
+                                 "AÇÃO",
+                                 ";",
+                                 "0000000000001",
+                                 "00000000000012",
+                                 "X"};
+    // Codes that share their first eight bytes, or all but their last one.
+    codigos << "ABCDEFGH"
+            << "ABCDEFGHI"
+            << "ABCDEFGHIJKLMNOPQRST"
+            << "ABCDEFGHIJKLMNOPQRSU"
+            << "ABCDEFGHIJKLMNOPQRS"
+            << "ABCDEFGHIJKLMNOPQRSTU";
+    // Enough distinct codes that the table of answers grows several times.
+    for (int i = 0; i < 300; ++i)
+        codigos << QByteArray::number(i * 7919).rightJustified(i % 17, '0');
+    ListaCodigosCritica lista(texto);
+    int achados = 0;
+    // Three rounds: first answers, then answers kept, asked in another order, each code twice
+    // in a row as well.
+    for (int volta = 0; volta < 3; ++volta)
+        for (qsizetype k = 0; k < codigos.size(); ++k) {
+            const QByteArray& c = codigos[volta == 1 ? codigos.size() - 1 - k : k];
+            const bool esperado = CodigoNaLista(texto, DeCp1252(c));
+            ASSERT_EQ(lista.contem(c), esperado) << c.constData() << " " << volta;
+            ASSERT_EQ(lista.contem(c), esperado) << c.constData() << " " << volta;
+            achados += esperado;
+        }
+    EXPECT_GT(achados, 30);
+}
