@@ -320,7 +320,7 @@ public:
     QString arquivoDasOcorrencias(const QString& caminho) const override { return caminho; }
     void inicia(MotorCritica& m) override;
     void carrega(MotorCritica& m) override;
-    std::optional<Recusa> confereCabecalho(MotorCritica& m, const CabecalhoLido& c) override;
+    std::optional<RecusaCritica> confereCabecalho(MotorCritica& m, const CabecalhoLido& c) override;
     bool ehDesignativo(QByteArrayView linha) override;
     void designativo(MotorCritica& m, QByteArrayView linha) override;
     void linha(MotorCritica& m, QByteArrayView linha) override;
@@ -783,11 +783,11 @@ void EspecieConta::carrega(MotorCritica& m) {
 }
 
 // The header's checks: the first failure is the one row of the run.
-std::optional<Recusa> EspecieConta::confereCabecalho(MotorCritica&, const CabecalhoLido& c) {
+std::optional<RecusaCritica> EspecieConta::confereCabecalho(MotorCritica&, const CabecalhoLido& c) {
     campoArquivo.clear();
     cgcCabecalho = c.cgcCpf;
     const auto recusaCabecalho = [](const QString& texto) {
-        return Recusa{texto, FormaRecusa::LinhaResultado2};
+        return RecusaCritica{texto, FormaRecusa::LinhaResultado2};
     };
     if (c.sistema != "SMH")
         return recusaCabecalho(QStringLiteral("Cabeçalho do arquivo não é válido."));

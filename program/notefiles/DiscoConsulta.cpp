@@ -187,7 +187,7 @@ public:
         m_lancCab = c.lancamentos;
     }
 
-    std::optional<Recusa> confereCabecalho(MotorCritica& m, const CabecalhoLido& c) override {
+    std::optional<RecusaCritica> confereCabecalho(MotorCritica& m, const CabecalhoLido& c) override {
         CabecalhoConsulta cab{
             c.sistema, [&] {
                 bool ok = false;

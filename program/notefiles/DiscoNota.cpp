@@ -524,7 +524,7 @@ public:
         c.listaMatMed = ListaDado(tr(), QStringLiteral("HonMtMd"), 0);
     }
 
-    std::optional<Recusa> confereCabecalho(MotorCritica&, const CabecalhoLido& c) override {
+    std::optional<RecusaCritica> confereCabecalho(MotorCritica&, const CabecalhoLido& c) override {
         m_estado.ctx.cgcCabecalho = c.cgcCpf;
         CabecalhoNota cab{c, false};
         QString cgc = c.cgcCpf;

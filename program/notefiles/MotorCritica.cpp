@@ -143,7 +143,7 @@ void MotorCritica::interrompe() {
         FechaRecordSet();
 }
 
-void MotorCritica::recusa(const Recusa& r, ResultadoCritica& res) {
+void MotorCritica::recusa(const RecusaCritica& r, ResultadoCritica& res) {
     switch (r.forma) {
     case FormaRecusa::Resultado3:
         res.mensagem = r.texto;
@@ -219,7 +219,7 @@ ResultadoCritica MotorCritica::executa() {
             m_rows->definePrestador(lido.nomePrest);
             m_rows->esvazia();
         });
-        if (const std::optional<Recusa> r = k.confereCabecalho(*this, lido)) {
+        if (const std::optional<RecusaCritica> r = k.confereCabecalho(*this, lido)) {
             recusa(*r, res);
             return res;
         }

@@ -59,7 +59,8 @@ enum class FormaRecusa {
     LinhaResultado2,
 };
 
-struct Recusa {
+// A refusal of the header: its text and how it ends the run.
+struct RecusaCritica {
     QString texto;
     FormaRecusa forma = FormaRecusa::Resultado3;
     // Also closes the generation window.
@@ -79,10 +80,10 @@ template <class E> struct RegraCabecalho {
 
 // The first refusal of a header table, in its order.
 template <class E>
-std::optional<Recusa> PrimeiraRecusa(std::span<const RegraCabecalho<E>> regras, const E& e) {
+std::optional<RecusaCritica> PrimeiraRecusa(std::span<const RegraCabecalho<E>> regras, const E& e) {
     for (const RegraCabecalho<E>& r : regras)
         if (r.falha(e))
-            return Recusa{r.texto, r.forma, r.fecharJanela, r.aviso};
+            return RecusaCritica{r.texto, r.forma, r.fecharJanela, r.aviso};
     return std::nullopt;
 }
 
@@ -148,7 +149,7 @@ public:
     // Cuts the header (inside a step; name the field in m.rotulo()).
     virtual void cortaCabecalho(MotorCritica& m, QByteArrayView linha, CabecalhoLido& c);
     // The header's checks in their order: the first refusal, if any.
-    virtual std::optional<Recusa> confereCabecalho(MotorCritica& m, const CabecalhoLido& c) = 0;
+    virtual std::optional<RecusaCritica> confereCabecalho(MotorCritica& m, const CabecalhoLido& c) = 0;
 
     // Whether the record just read begins an item or a group (a designativo); anything else is
     // one of its lines.
@@ -241,7 +242,7 @@ private:
     bool le();
     void avanca(qsizetype tamanho);
     bool perguntaFim();
-    void recusa(const Recusa& r, ResultadoCritica& res);
+    void recusa(const RecusaCritica& r, ResultadoCritica& res);
     void apagaGerado();
     void interrompe();
 

@@ -47,9 +47,9 @@ public:
     int tr() const override { return 99; }
     ProtocoloCritica protocolo() const override { return prot; }
     QString arquivoDasOcorrencias(const QString& c) const override { return NomeDoArquivo(c); }
-    std::optional<Recusa> confereCabecalho(MotorCritica&, const CabecalhoLido& c) override {
+    std::optional<RecusaCritica> confereCabecalho(MotorCritica&, const CabecalhoLido& c) override {
         if (c.notas < 1)
-            return Recusa{QStringLiteral("Sem itens."), forma};
+            return RecusaCritica{QStringLiteral("Sem itens."), forma};
         return std::nullopt;
     }
     bool ehDesignativo(QByteArrayView l) override { return l.startsWith('D'); }
