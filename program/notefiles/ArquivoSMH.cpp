@@ -205,6 +205,19 @@ QByteArray Direita(const QByteArray& linha, int largura) {
 
 qint64 InteiroEstrito(QByteArrayView campo) {
     const QByteArrayView d = SemEspacos(campo);
+    if (!d.isEmpty() && d.size() <= 18) {
+        // Digits alone, too few to pass the limit below: checked and summed in one pass;
+        // a sign or anything else is read byte by byte.
+        quint64 v = 0;
+        bool ruim = false;
+        for (const char c : d) {
+            const unsigned x = unsigned(quint8(c)) - unsigned('0');
+            ruim |= x > 9;
+            v = v * 10 + x;
+        }
+        if (!ruim)
+            return qint64(v);
+    }
     qsizetype i = 0;
     bool negativo = false;
     if (i < d.size() && (d.at(i) == '-' || d.at(i) == '+'))
@@ -234,17 +247,6 @@ QString TextoDoNumero(const QByteArray& campo) {
     const double v = comum::Val(std::string_view(campo.constData(), size_t(campo.size())));
     return QString::number(qint64(std::trunc(v)));
 }
-
-namespace arquivo_smh {
-// Whether the eight bytes at `p` are all ASCII digits: each one's high half 3, its low half
-// below 10 (adding 6 does not carry into the high half).
-bool OitoDigitos(const char* p) {
-    quint64 w;
-    std::memcpy(&w, p, 8);
-    constexpr quint64 altas = 0xF0F0F0F0F0F0F0F0ull;
-    return (w & altas) == 0x3030303030303030ull && (((w & ~altas) + 0x0606060606060606ull) & altas) == 0;
-}
-} // namespace arquivo_smh
 
 bool MatriculaValida(QByteArrayView campo, QString& texto) {
     // Thirteen digits: the number written with 17 digits is four zeros, then the 13 bytes;

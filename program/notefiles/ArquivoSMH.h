@@ -22,6 +22,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -116,6 +117,22 @@ inline QByteArrayView SemEspacos(QByteArrayView campo) {
     while (n > i && campo.at(n - 1) == ' ')
         --n;
     return campo.sliced(i, n - i);
+}
+
+namespace arquivo_smh {
+// Whether the eight bytes at `p` are all ASCII digits: each one's high half 3, its low half
+// below 10 (adding 6 does not carry into the high half).
+inline bool OitoDigitos(const char* p) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    constexpr quint64 altas = 0xF0F0F0F0F0F0F0F0ull;
+    return (w & altas) == 0x3030303030303030ull && (((w & ~altas) + 0x0606060606060606ull) & altas) == 0;
+}
+} // namespace arquivo_smh
+
+// Whether the field is exactly the two bytes `a` and `b` ("00").
+inline bool DoisBytes(QByteArrayView campo, char a, char b) {
+    return campo.size() == 2 && campo.data()[0] == a && campo.data()[1] == b;
 }
 
 // Strict reading of a whole number: blanks around, an optional sign, then digits only.

@@ -21,6 +21,7 @@
 #include <QSet>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace zub {
 
@@ -364,12 +365,26 @@ bool PeriodoVencido(int mes, int ano, const QDate& hoje, int validade) {
 
 qint64 ZeroMaisCampo(QByteArrayView campo) {
     // "0" + the field: blanks may only follow the digits (a blank field is "0" alone).
+    const char* p = campo.data();
     qsizetype n = campo.size();
-    while (n > 0 && campo.at(n - 1) == ' ')
+    while (n > 0 && p[n - 1] == ' ')
         --n;
+    if (n <= 18) {
+        // Up to 18 digits cannot pass the limit below: the digits are checked and summed in
+        // one pass, anything else left to the byte-by-byte reading that raises the error.
+        quint64 v = 0;
+        bool ruim = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            const unsigned d = unsigned(quint8(p[i])) - unsigned('0');
+            ruim |= d > 9;
+            v = v * 10 + d;
+        }
+        if (!ruim)
+            return qint64(v);
+    }
     qint64 v = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char c = campo.at(i);
+        const char c = p[i];
         if (c < '0' || c > '9' || v > (qint64(1) << 58))
             LancaErro(erros::TipoIncompativel, QString::fromLatin1(campo.data(), campo.size()));
         v = v * 10 + (c - '0');
@@ -379,10 +394,14 @@ qint64 ZeroMaisCampo(QByteArrayView campo) {
 
 bool ContextoCritica::naLista(QByteArrayView codigo) const {
     // The same code as the line before: the same answer.
-    if (m_temUltimo && codigo == QByteArrayView(m_ultimoCodigo))
+    if (m_temUltimo && codigo.size() == m_ultimoCodigo.size() &&
+        std::memcmp(codigo.data(), m_ultimoCodigo.constData(), size_t(codigo.size())) == 0)
         return m_ultimoNaLista;
     const bool achado = procuraNaLista(codigo);
-    m_ultimoCodigo = codigo.toByteArray();
+    // The code is copied into the same buffer each time.
+    m_ultimoCodigo.resize(codigo.size());
+    if (!codigo.isEmpty())
+        std::memcpy(m_ultimoCodigo.data(), codigo.data(), size_t(codigo.size()));
     m_ultimoNaLista = achado;
     m_temUltimo = true;
     return achado;
@@ -414,13 +433,13 @@ bool NumeroNaoNulo(QByteArrayView campo) {
     const QByteArrayView d = SemEspacos(campo);
     if (d.isEmpty())
         return false;
-    bool naoZero = false;
+    bool ruim = false, naoZero = false;
     for (const char c : d) {
-        if (c < '0' || c > '9')
-            return false;
-        naoZero = naoZero || c != '0';
+        const unsigned v = unsigned(quint8(c)) - unsigned('0');
+        ruim |= v > 9;
+        naoZero |= v != 0;
     }
-    return naoZero;
+    return !ruim && naoZero;
 }
 
 bool CodigoMod11(QByteArrayView campo) {
@@ -428,10 +447,19 @@ bool CodigoMod11(QByteArrayView campo) {
     const auto geral = [&] { return ConfereDigitoMod11(QString::fromLatin1(campo.data(), n), true); };
     if (n == 0 || n > 14)
         return geral();
+    const char* c = campo.data();
+    if (n == 8 && arquivo_smh::OitoDigitos(c)) {
+        // The width of the codes of the files: weights 8765432 over the first seven.
+        const int soma = 8 * (c[0] - '0') + 7 * (c[1] - '0') + 6 * (c[2] - '0') + 5 * (c[3] - '0') +
+                         4 * (c[4] - '0') + 3 * (c[5] - '0') + 2 * (c[6] - '0');
+        if (soma == 0)
+            return false;
+        const int r = soma % 11;
+        return c[7] - '0' == (r < 2 ? 0 : 11 - r);
+    }
     // The number written with 14 digits: weights 6543298765432 over the first 13, the zeros in
     // front adding nothing. The digits are checked and summed in one pass.
     static constexpr int pesos[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    const char* c = campo.data();
     const int* peso = pesos + (14 - n);
     int soma = 0;
     bool ruim = false;
@@ -509,13 +537,14 @@ public:
         c.geracao = m.geracao();
         c.hoje = m.hoje();
         c.tipoValido = [this, &m](const QString& documento, const QString& tipoPrest) {
-            const QString chave = documento + QLatin1Char('|') + tipoPrest;
-            const auto i = m_tipos.constFind(chave);
-            if (i != m_tipos.constEnd())
-                return *i;
-            bool ok = false;
-            m.passo([&] { ok = ValidaTipo(tr(), documento.trimmed(), tipoPrest); });
-            m_tipos.insert(chave, ok);
+            // The notes of a file mostly repeat the pair of the note before.
+            if (m_temUltimoTipo && tipoPrest == m_ultimoTipo && documento == m_ultimoDocumento)
+                return m_ultimoTipoOk;
+            const bool ok = procuraTipo(m, documento, tipoPrest);
+            m_ultimoDocumento = documento;
+            m_ultimoTipo = tipoPrest;
+            m_ultimoTipoOk = ok;
+            m_temUltimoTipo = true;
             return ok;
         };
         m_estado.trEsperado = QByteArray::number(tr());
@@ -536,7 +565,7 @@ public:
         // The record after the header is a designativo, whatever it holds.
         const bool primeiro = !m_comecou;
         m_comecou = true;
-        return primeiro || linha.startsWith("00");
+        return primeiro || (linha.size() >= 2 && linha.data()[0] == '0' && linha.data()[1] == '0');
     }
 
     void designativo(MotorCritica& m, QByteArrayView linha) override {
@@ -607,6 +636,17 @@ public:
     }
 
 private:
+    bool procuraTipo(MotorCritica& m, const QString& documento, const QString& tipoPrest) {
+        const QString chave = documento + QLatin1Char('|') + tipoPrest;
+        const auto i = m_tipos.constFind(chave);
+        if (i != m_tipos.constEnd())
+            return *i;
+        bool ok = false;
+        m.passo([&] { ok = ValidaTipo(tr(), documento.trimmed(), tipoPrest); });
+        m_tipos.insert(chave, ok);
+        return ok;
+    }
+
     // The notes seen: a key of digits as a number, any other key as its text.
     bool jaVista(const DesignativoLido& d) {
         const QByteArray mes = d.periodo.left(2).toLatin1();
@@ -632,6 +672,8 @@ private:
     const RegrasCritica& m_regras;
     EstadoNota m_estado;
     QHash<QString, bool> m_tipos;
+    QString m_ultimoDocumento, m_ultimoTipo;
+    bool m_ultimoTipoOk = false, m_temUltimoTipo = false;
     QSet<qint64> m_vistasNumero;
     QSet<QString> m_vistasTexto;
     qint64 m_notas = 0, m_lancamentos = 0;
