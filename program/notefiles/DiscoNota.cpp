@@ -477,7 +477,41 @@ bool CodigoMod11(QByteArrayView campo) {
     return int(ultimo) == (r < 2 ? 0 : 11 - r);
 }
 
+namespace corta_periodo {
+// Whether the byte is an ASCII digit.
+inline bool Digito(char c) {
+    return unsigned(quint8(c)) - unsigned('0') <= 9;
+}
+// The last period of four digits read and what it gave (the notes of a file mostly share it).
+struct Ultimo {
+    char bytes[4] = {};
+    bool tem = false;
+    int mes = 0, ano = 0;
+    QString periodo;
+};
+} // namespace corta_periodo
+
 void CortaPeriodo(QByteArrayView campo, DesignativoLido& d) {
+    using namespace corta_periodo;
+    if (campo.size() == 4 && Digito(campo[0]) && Digito(campo[1]) && Digito(campo[2]) && Digito(campo[3])) {
+        // Four digits, as the files write the period: the month, and the year of two digits
+        // completed as CompletaAno does (over 30 in the 1900s, else in the 2000s).
+        static thread_local Ultimo ultimo;
+        if (!ultimo.tem || std::memcmp(ultimo.bytes, campo.data(), 4) != 0) {
+            ultimo.tem = false;
+            const int mes = (campo[0] - '0') * 10 + (campo[1] - '0');
+            const int aa = (campo[2] - '0') * 10 + (campo[3] - '0');
+            ultimo.ano = (aa > 30 ? 1900 : 2000) + aa;
+            ultimo.mes = mes > 12 ? 0 : mes;
+            ultimo.periodo = QString::fromLatin1(campo.first(2)) + QString::number(ultimo.ano);
+            std::memcpy(ultimo.bytes, campo.data(), 4);
+            ultimo.tem = true;
+        }
+        d.anoCompleto = ultimo.ano;
+        d.mes = ultimo.mes;
+        d.periodo = ultimo.periodo;
+        return;
+    }
     const QByteArrayView mes = campo.first(std::min<qsizetype>(2, campo.size()));
     const QByteArrayView ano = campo.size() > 2 ? campo.sliced(2) : QByteArrayView();
     const QString ano4 = CompletaAno(QString::fromLatin1(ano.data(), ano.size()));
@@ -511,7 +545,17 @@ ResultadoCritica DiscoNota::Critica(QString& caminho) {
 namespace disco_nota {
 
 QString SeguinteDeCinco(const QString& numero) {
-    return QString::number(qint64(std::trunc(Val(numero))) + 1).rightJustified(5, QLatin1Char('0'));
+    // Digits alone (as the files write the numbers) are read in place.
+    qint64 v = 0;
+    bool digitos = !numero.isEmpty() && numero.size() <= 15;
+    for (qsizetype i = 0; digitos && i < numero.size(); ++i) {
+        const char16_t c = numero.at(i).unicode();
+        digitos = c >= u'0' && c <= u'9';
+        v = v * 10 + (c - u'0');
+    }
+    if (!digitos)
+        v = qint64(std::trunc(Val(numero)));
+    return QString::number(v + 1).rightJustified(5, QLatin1Char('0'));
 }
 
 // The critique of a .035 or .055 file on the engine: each note is a designativo and its
@@ -649,11 +693,13 @@ private:
 
     // The notes seen: a key of digits as a number, any other key as its text.
     bool jaVista(const DesignativoLido& d) {
-        const QByteArray mes = d.periodo.left(2).toLatin1();
-        qint64 chave = mes.size() == 2 && d.numero.size() == 5 ? 0 : -1;
-        for (const QByteArray& parte : {mes, d.numero})
-            for (qsizetype i = 0; chave >= 0 && i < parte.size(); ++i)
-                chave = parte.at(i) >= '0' && parte.at(i) <= '9' ? chave * 10 + (parte.at(i) - '0') : -1;
+        qint64 chave = d.periodo.size() >= 2 && d.numero.size() == 5 ? 0 : -1;
+        for (qsizetype i = 0; chave >= 0 && i < 2; ++i) {
+            const char16_t c = d.periodo.at(i).unicode();
+            chave = c >= u'0' && c <= u'9' ? chave * 10 + (c - u'0') : -1;
+        }
+        for (qsizetype i = 0; chave >= 0 && i < d.numero.size(); ++i)
+            chave = d.numero.at(i) >= '0' && d.numero.at(i) <= '9' ? chave * 10 + (d.numero.at(i) - '0') : -1;
         if (chave >= 0) {
             chave = chave * 10000 + d.anoCompleto;
             if (m_vistasNumero.contains(chave))

@@ -355,6 +355,43 @@ TEST(LeituraDeCampo, ZeroMaisCampoInteiroEstritoNumeroNaoNulo) {
     }
 }
 
+// The period of a designativo: the month (0 when it is not one), the year of two digits
+// completed, the text; read forwards and backwards so that no period answers for another.
+TEST(CortaPeriodo, MesAnoETexto) {
+    const struct {
+        QByteArray campo;
+        int mes, ano;
+        QString periodo;
+    } casos[] = {
+        {"0726", 7, 2026, "072026"},
+        {"1230", 12, 2030, "122030"},
+        {"1231", 12, 1931, "121931"},
+        {"0100", 1, 2000, "012000"},
+        {"0000", 0, 2000, "002000"},
+        {"1399", 0, 1999, "131999"},
+        {"9926", 0, 2026, "992026"},
+        {"0826", 8, 2026, "082026"},
+        {"1a26", 0, 2026, "1a2026"},
+        {" 726", 7, 2026, " 72026"},
+        {"\xb5"
+         "726",
+         0, 2026,
+         QString::fromLatin1("\xb5"
+                             "7") +
+             "2026"},
+    };
+    for (int volta = 0; volta < 2; ++volta)
+        for (qsizetype k = 0; k < qsizetype(std::size(casos)); ++k) {
+            const auto& c = casos[volta == 0 ? k : qsizetype(std::size(casos)) - 1 - k];
+            SCOPED_TRACE(c.campo.constData());
+            DesignativoLido d;
+            CortaPeriodo(c.campo, d);
+            EXPECT_EQ(d.mes, c.mes);
+            EXPECT_EQ(d.anoCompleto, c.ano);
+            EXPECT_EQ(d.periodo, c.periodo);
+        }
+}
+
 TEST(MatriculaValida, ByteQuaseDigitoEmCadaPosicao) {
     // A byte next to the digits, or one whose low half is a digit's, at each place of a valid
     // number: the number is not 13 digits, and the answer is the general one.
