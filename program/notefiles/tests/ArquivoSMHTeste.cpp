@@ -329,6 +329,17 @@ TEST(LeituraDeCampo, ZeroMaisCampoInteiroEstritoNumeroNaoNulo) {
         {"1:", erro, erro, false},
         {"0000000000", 0, 0, false},
         {"0000000001", 1, 1, true},
+        {"12345678", 12345678, 12345678, true},
+        {"98765432  ", 98765432, 98765432, true},
+        {"1234567890", 1234567890, 1234567890, true},
+        {"12345678901234567", 12345678901234567, 12345678901234567, true},
+        {"1234567 89", erro, erro, false},
+        {"12345678 9", erro, erro, false},
+        {"1234\xb5"
+         "67890",
+         erro, erro, false},
+        {"123456789012345:78", erro, erro, false},
+        {"/2345678", erro, erro, false},
         {"999999999999999999", 999999999999999999, 999999999999999999, true},
         // Nineteen digits: the first eighteen decide whether the last may still be taken.
         {"1000000000000000000", 1000000000000000000, 1000000000000000000, true},
