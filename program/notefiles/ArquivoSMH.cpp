@@ -203,21 +203,8 @@ QByteArray Direita(const QByteArray& linha, int largura) {
     return linha.right(largura);
 }
 
-qint64 InteiroEstrito(QByteArrayView campo) {
+qint64 arquivo_smh::InteiroEstritoPorByte(QByteArrayView campo) {
     const QByteArrayView d = SemEspacos(campo);
-    if (!d.isEmpty() && d.size() <= 18) {
-        // Digits alone, too few to pass the limit below: checked and summed in one pass;
-        // a sign or anything else is read byte by byte.
-        quint64 v = 0;
-        bool ruim = false;
-        for (const char c : d) {
-            const unsigned x = unsigned(quint8(c)) - unsigned('0');
-            ruim |= x > 9;
-            v = v * 10 + x;
-        }
-        if (!ruim)
-            return qint64(v);
-    }
     qsizetype i = 0;
     bool negativo = false;
     if (i < d.size() && (d.at(i) == '-' || d.at(i) == '+'))

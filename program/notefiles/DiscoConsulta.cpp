@@ -32,7 +32,25 @@ namespace Des025 = smh::Designativo025;
 namespace Lan025 = smh::Lancamento025;
 
 QString TresDigitos(qint64 n) {
+    if (n >= 0 && n <= 999) {
+        const QChar c[] = {QLatin1Char(char('0' + n / 100)), QLatin1Char(char('0' + n / 10 % 10)),
+                           QLatin1Char(char('0' + n % 10))};
+        return QString(c, 3);
+    }
     return QString::number(n).rightJustified(3, QLatin1Char('0'));
+}
+
+// The value of a text of one to fifteen ASCII digits, or nothing.
+std::optional<qint64> ValorDosDigitos(const QString& s) {
+    if (s.isEmpty() || s.size() > 15)
+        return std::nullopt;
+    qint64 v = 0;
+    for (const QChar c : s) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
 }
 
 } // namespace
@@ -283,6 +301,15 @@ public:
     }
 
 private:
+    // Whether the number after `ultimo`, written with three digits, is `numero`; texts of
+    // digits are compared as numbers.
+    static bool seguinteE(const QString& ultimo, const QString& numero) {
+        const std::optional<qint64> u = ValorDosDigitos(ultimo), n = ValorDosDigitos(numero);
+        if (u && n && numero.size() == 3)
+            return *u + 1 == *n;
+        return TresDigitos(qint64(std::trunc(Val(ultimo))) + 1) == numero;
+    }
+
     // The month of the note's dates: the day number of its first day and its length (0 when
     // the note's year and month are not a date's).
     struct MesDasDatas {
@@ -357,7 +384,7 @@ private:
             f.inicio = n3;
         } else {
             const QString ultimo = f.fim.isEmpty() ? f.inicio : f.fim;
-            if (TresDigitos(qint64(std::trunc(Val(ultimo))) + 1) == m_disco.NumeroNota)
+            if (seguinteE(ultimo, m_disco.NumeroNota))
                 f.fim = n3;
             else {
                 m.fechaFaixa();

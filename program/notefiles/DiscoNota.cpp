@@ -363,44 +363,11 @@ bool PeriodoVencido(int mes, int ano, const QDate& hoje, int validade) {
     return double(dias) / 365.0 > double(validade);
 }
 
-namespace zero_mais_campo {
-// The value of eight ASCII digits at `p`: the digits are joined in pairs, then fours, then
-// the eight, inside one 64-bit word.
-inline quint64 OitoEmNumero(const char* p) {
-    quint64 w;
-    std::memcpy(&w, p, 8);
-    w -= 0x3030303030303030ull;
-    w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFull;
-    w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFFull;
-    return (w * 10000 + (w >> 32)) & 0xFFFFFFFFull;
-}
-} // namespace zero_mais_campo
-
-qint64 ZeroMaisCampo(QByteArrayView campo) {
-    // "0" + the field: blanks may only follow the digits (a blank field is "0" alone).
+qint64 arquivo_smh::ZeroMaisCampoPorByte(QByteArrayView campo) {
     const char* p = campo.data();
     qsizetype n = campo.size();
     while (n > 0 && p[n - 1] == ' ')
         --n;
-    if (n <= 18) {
-        // Up to 18 digits cannot pass the limit below: the digits are checked and summed,
-        // eight at a time where there are eight; anything else is left to the byte-by-byte
-        // reading that raises the error.
-        quint64 v = 0;
-        bool ruim = false;
-        qsizetype i = 0;
-        for (; !ruim && n - i >= 8; i += 8) {
-            ruim = !arquivo_smh::OitoDigitos(p + i);
-            v = v * 100000000ull + zero_mais_campo::OitoEmNumero(p + i);
-        }
-        for (; i < n; ++i) {
-            const unsigned d = unsigned(quint8(p[i])) - unsigned('0');
-            ruim |= d > 9;
-            v = v * 10 + d;
-        }
-        if (!ruim)
-            return qint64(v);
-    }
     qint64 v = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char c = p[i];
