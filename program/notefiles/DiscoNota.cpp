@@ -419,6 +419,9 @@ bool NumeroNaoNulo(QByteArrayView campo) {
     const QByteArrayView d = SemEspacos(campo);
     if (d.isEmpty())
         return false;
+    quint64 v = 0;
+    if (d.size() <= 18)
+        return arquivo_smh::SoDigitos(d.data(), d.size(), v) && v != 0;
     bool ruim = false, naoZero = false;
     for (const char c : d) {
         const unsigned v = unsigned(quint8(c)) - unsigned('0');
@@ -428,9 +431,16 @@ bool NumeroNaoNulo(QByteArrayView campo) {
     return !ruim && naoZero;
 }
 
+namespace codigo_mod11 {
+// The general check, kept out of the quick reading's way.
+[[gnu::noinline]] bool Geral(QByteArrayView campo) {
+    return ConfereDigitoMod11(QString::fromLatin1(campo.data(), campo.size()), true);
+}
+} // namespace codigo_mod11
+
 bool CodigoMod11(QByteArrayView campo) {
     const qsizetype n = campo.size();
-    const auto geral = [&] { return ConfereDigitoMod11(QString::fromLatin1(campo.data(), n), true); };
+    const auto geral = [campo] { return codigo_mod11::Geral(campo); };
     if (n == 0 || n > 14)
         return geral();
     const char* c = campo.data();

@@ -346,6 +346,9 @@ TEST(LeituraDeCampo, ZeroMaisCampoInteiroEstritoNumeroNaoNulo) {
         {"9999999999999999999", erro, erro, true},
         {"-999999999999999999", erro, -999999999999999999, false},
         {"00000000000000000000000005", 5, 5, true},
+        {"0000000000000000000000", 0, 0, false},
+        {" 000000000000000000000 ", erro, 0, false},
+        {" 12 ", erro, 12, true},
     };
     const auto le = [](auto f, const QByteArray& c) -> std::optional<qint64> {
         try {
