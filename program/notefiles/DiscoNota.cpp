@@ -419,9 +419,6 @@ bool NumeroNaoNulo(QByteArrayView campo) {
     const QByteArrayView d = SemEspacos(campo);
     if (d.isEmpty())
         return false;
-    quint64 v = 0;
-    if (d.size() <= 18)
-        return arquivo_smh::SoDigitos(d.data(), d.size(), v) && v != 0;
     bool ruim = false, naoZero = false;
     for (const char c : d) {
         const unsigned v = unsigned(quint8(c)) - unsigned('0');
