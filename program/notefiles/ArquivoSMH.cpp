@@ -203,7 +203,7 @@ QByteArray Direita(const QByteArray& linha, int largura) {
     return linha.right(largura);
 }
 
-qint64 InteiroEstrito(QByteArrayView campo) {
+qint64 arquivo_smh::InteiroEstritoPorByte(QByteArrayView campo) {
     const QByteArrayView d = SemEspacos(campo);
     qsizetype i = 0;
     bool negativo = false;
@@ -234,17 +234,6 @@ QString TextoDoNumero(const QByteArray& campo) {
     const double v = comum::Val(std::string_view(campo.constData(), size_t(campo.size())));
     return QString::number(qint64(std::trunc(v)));
 }
-
-namespace arquivo_smh {
-// Whether the eight bytes at `p` are all ASCII digits: each one's high half 3, its low half
-// below 10 (adding 6 does not carry into the high half).
-bool OitoDigitos(const char* p) {
-    quint64 w;
-    std::memcpy(&w, p, 8);
-    constexpr quint64 altas = 0xF0F0F0F0F0F0F0F0ull;
-    return (w & altas) == 0x3030303030303030ull && (((w & ~altas) + 0x0606060606060606ull) & altas) == 0;
-}
-} // namespace arquivo_smh
 
 bool MatriculaValida(QByteArrayView campo, QString& texto) {
     // Thirteen digits: the number written with 17 digits is four zeros, then the 13 bytes;

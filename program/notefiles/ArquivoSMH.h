@@ -22,6 +22,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -118,9 +119,73 @@ inline QByteArrayView SemEspacos(QByteArrayView campo) {
     return campo.sliced(i, n - i);
 }
 
+namespace arquivo_smh {
+// Whether the eight bytes at `p` are all ASCII digits: each one's high half 3, its low half
+// below 10 (adding 6 does not carry into the high half).
+inline bool OitoDigitos(const char* p) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    constexpr quint64 altas = 0xF0F0F0F0F0F0F0F0ull;
+    return (w & altas) == 0x3030303030303030ull && (((w & ~altas) + 0x0606060606060606ull) & altas) == 0;
+}
+// The value of eight ASCII digits at `p`: the digits are joined in pairs, then fours, then
+// the eight, inside one 64-bit word.
+inline quint64 OitoEmNumero(const char* p) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    w -= 0x3030303030303030ull;
+    w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFull;
+    w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFFull;
+    return (w * 10000 + (w >> 32)) & 0xFFFFFFFFull;
+}
+// The value of the `n` bytes at `p` (at most 18, too few to overflow) when they are all ASCII
+// digits, eight at a time where there are eight; false when one is not.
+inline bool SoDigitos(const char* p, qsizetype n, quint64& valor) {
+    quint64 v = 0;
+    bool ruim = false;
+    qsizetype i = 0;
+    for (; n - i >= 8; i += 8) {
+        ruim |= !OitoDigitos(p + i);
+        v = v * 100000000ull + OitoEmNumero(p + i);
+    }
+    for (; i < n; ++i) {
+        const unsigned d = unsigned(quint8(p[i])) - unsigned('0');
+        ruim |= d > 9;
+        v = v * 10 + d;
+    }
+    valor = v;
+    return !ruim;
+}
+// The byte-by-byte readings behind InteiroEstrito and ZeroMaisCampo, which raise 13.
+qint64 InteiroEstritoPorByte(QByteArrayView campo);
+qint64 ZeroMaisCampoPorByte(QByteArrayView campo);
+} // namespace arquivo_smh
+
+// Whether the field is exactly the two bytes `a` and `b` ("00").
+inline bool DoisBytes(QByteArrayView campo, char a, char b) {
+    return campo.size() == 2 && campo.data()[0] == a && campo.data()[1] == b;
+}
+
 // Strict reading of a whole number: blanks around, an optional sign, then digits only.
 // Anything else (empty, blanks, letters) raises 13, the field's label staying in campoArquivo.
-qint64 InteiroEstrito(QByteArrayView campo);
+inline qint64 InteiroEstrito(QByteArrayView campo) {
+    const QByteArrayView d = SemEspacos(campo);
+    quint64 v = 0;
+    if (!d.isEmpty() && d.size() <= 18 && arquivo_smh::SoDigitos(d.data(), d.size(), v))
+        return qint64(v);
+    return arquivo_smh::InteiroEstritoPorByte(campo);
+}
+// "0" followed by the field, read strictly (an all-blank field is 0): blanks may only follow
+// the digits.
+inline qint64 ZeroMaisCampo(QByteArrayView campo) {
+    qsizetype n = campo.size();
+    while (n > 0 && campo.data()[n - 1] == ' ')
+        --n;
+    quint64 v = 0;
+    if (n <= 18 && arquivo_smh::SoDigitos(campo.data(), n, v))
+        return qint64(v);
+    return arquivo_smh::ZeroMaisCampoPorByte(campo);
+}
 // Lenient reading (Val): the number formed by the leading characters, 0 when there is none,
 // written back as the text of its whole value ("00012345678901" gives "12345678901").
 QString TextoDoNumero(const QByteArray& campo);

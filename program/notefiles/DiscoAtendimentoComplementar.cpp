@@ -86,7 +86,9 @@ const Regra<EstadoNota> LinhaAtendimentoRegras[] = {
     {QStringLiteral("Código de Honorário inválido."), CodigoInvalido},
     {QStringLiteral("Quantidade de ocorrências inválida."), QuantidadeInvalida},
     {QStringLiteral("Tipo de solicitante inválido."),
-     [](const EstadoNota& e) { return e.l.tipoSolic != "00" && e.l.tipoSolic != "02"; }},
+     [](const EstadoNota& e) {
+         return !DoisBytes(e.l.tipoSolic, '0', '0') && !DoisBytes(e.l.tipoSolic, '0', '2');
+     }},
     {QStringLiteral("Código do solicitante inválido."),
      [](const EstadoNota& e) { return !NumeroNaoNulo(e.l.codigoSolic); }},
     {QStringLiteral("Código de Honorários incompatível com Valor de Material e Medicamentos."),

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace zub {
@@ -31,7 +32,25 @@ namespace Des025 = smh::Designativo025;
 namespace Lan025 = smh::Lancamento025;
 
 QString TresDigitos(qint64 n) {
+    if (n >= 0 && n <= 999) {
+        const QChar c[] = {QLatin1Char(char('0' + n / 100)), QLatin1Char(char('0' + n / 10 % 10)),
+                           QLatin1Char(char('0' + n % 10))};
+        return QString(c, 3);
+    }
     return QString::number(n).rightJustified(3, QLatin1Char('0'));
+}
+
+// The value of a text of one to fifteen ASCII digits, or nothing.
+std::optional<qint64> ValorDosDigitos(const QString& s) {
+    if (s.isEmpty() || s.size() > 15)
+        return std::nullopt;
+    qint64 v = 0;
+    for (const QChar c : s) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
 }
 
 } // namespace
@@ -200,7 +219,7 @@ public:
 
     bool ehDesignativo(QByteArrayView linha) override {
         // The line after a designativo is its first line, whatever it holds.
-        return !m_primeiraPendente && Fatia(linha, Des025::Zeros) == QByteArrayView("00");
+        return !m_primeiraPendente && DoisBytes(Fatia(linha, Des025::Zeros), '0', '0');
     }
 
     void designativo(MotorCritica& m, QByteArrayView v) override {
@@ -210,9 +229,13 @@ public:
             m_encontradas = 0;
             m_estado.cgcNota = TextoDoNumero(Corta(des, Des025::CgcCpf));
             // A month that is not a number is an invalid period, not a failure.
-            m_estado.mesNota = int(std::trunc(Val(DeCp1252(Corta(des, Des025::Mes)))));
-            m_estado.anoNota =
-                int(InteiroEstrito(CompletaAno(QString::fromLatin1(Corta(des, Des025::Ano))).toLatin1()));
+            const QByteArrayView mes = Fatia(des, Des025::Mes);
+            if (mes.size() == 2 && unsigned(quint8(mes[0])) - unsigned('0') <= 9 &&
+                unsigned(quint8(mes[1])) - unsigned('0') <= 9)
+                m_estado.mesNota = (mes[0] - '0') * 10 + (mes[1] - '0');
+            else
+                m_estado.mesNota = int(std::trunc(Val(DeCp1252(Corta(des, Des025::Mes)))));
+            m_estado.anoNota = anoCompleto(Fatia(des, Des025::Ano));
             m_disco.NumeroNota = DeCp1252(Corta(des, Des025::Numero));
             m_numeroLido = false;
         });
@@ -278,6 +301,47 @@ public:
     }
 
 private:
+    // Whether the number after `ultimo`, written with three digits, is `numero`; texts of
+    // digits are compared as numbers.
+    static bool seguinteE(const QString& ultimo, const QString& numero) {
+        const std::optional<qint64> u = ValorDosDigitos(ultimo), n = ValorDosDigitos(numero);
+        if (u && n && numero.size() == 3)
+            return *u + 1 == *n;
+        return TresDigitos(qint64(std::trunc(Val(ultimo))) + 1) == numero;
+    }
+
+    // The month of the note's dates: the day number of its first day and its length (0 when
+    // the note's year and month are not a date's).
+    struct MesDasDatas {
+        int ano = 0, mes = 0;
+        qint64 primeiroDia = 0;
+        int dias = -1;
+    };
+    const MesDasDatas& mesDasDatas() {
+        const EstadoConsulta& e = m_estado;
+        if (m_mesDatas.dias < 0 || m_mesDatas.ano != e.anoNota || m_mesDatas.mes != e.mesNota) {
+            const QDate primeiro(e.anoNota, e.mesNota, 1);
+            m_mesDatas.ano = e.anoNota;
+            m_mesDatas.mes = e.mesNota;
+            m_mesDatas.dias = primeiro.isValid() ? primeiro.daysInMonth() : 0;
+            m_mesDatas.primeiroDia = primeiro.isValid() ? primeiro.toJulianDay() : 0;
+        }
+        return m_mesDatas;
+    }
+
+    // The four-digit year of the designativo's two (CompletaAno), worked out again only when
+    // the two characters change.
+    int anoCompleto(QByteArrayView ano) {
+        if (m_anoLido && ano.size() == m_anoTexto.size() &&
+            std::memcmp(ano.data(), m_anoTexto.constData(), size_t(ano.size())) == 0)
+            return m_anoValor;
+        m_anoLido = false;
+        m_anoValor = int(InteiroEstrito(CompletaAno(QString::fromLatin1(ano.data(), ano.size())).toLatin1()));
+        m_anoTexto = ano.toByteArray();
+        m_anoLido = true;
+        return m_anoValor;
+    }
+
     // The value of the note's number, worked out once per designativo.
     qint64 numeroNota() {
         if (!m_numeroLido) {
@@ -320,7 +384,7 @@ private:
             f.inicio = n3;
         } else {
             const QString ultimo = f.fim.isEmpty() ? f.inicio : f.fim;
-            if (TresDigitos(qint64(std::trunc(Val(ultimo))) + 1) == m_disco.NumeroNota)
+            if (seguinteE(ultimo, m_disco.NumeroNota))
                 f.fim = n3;
             else {
                 m.fechaFaixa();
@@ -342,10 +406,13 @@ private:
                 matricula = Fatia(v, Lan025::Matricula);
                 rotulo = "Data 16,2";
                 const qint64 dia = InteiroEstrito(Fatia(v, Lan025::Dia));
-                e.data = QDate(e.anoNota, e.mesNota, int(dia));
-                if (!e.data.isValid() || dia < 1 || dia > 31)
+                const MesDasDatas& mes = mesDasDatas();
+                if (dia < 1 || dia > mes.dias) {
+                    e.data = QDate();
                     LancaErro(erros::TipoIncompativel,
                               QString::fromLatin1(Fatia(v, Lan025::Dia).toByteArray()));
+                }
+                e.data = QDate::fromJulianDay(mes.primeiroDia + dia - 1);
             } catch (...) {
                 campoArquivo = QString::fromLatin1(rotulo);
                 throw;
@@ -380,6 +447,10 @@ private:
     bool m_erroRegistro = false;
     qint64 m_numero = 0;
     bool m_numeroLido = false;
+    MesDasDatas m_mesDatas;
+    QByteArray m_anoTexto;
+    int m_anoValor = 0;
+    bool m_anoLido = false;
 };
 
 } // namespace

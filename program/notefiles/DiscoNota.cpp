@@ -21,6 +21,7 @@
 #include <QSet>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace zub {
 
@@ -362,14 +363,14 @@ bool PeriodoVencido(int mes, int ano, const QDate& hoje, int validade) {
     return double(dias) / 365.0 > double(validade);
 }
 
-qint64 ZeroMaisCampo(QByteArrayView campo) {
-    // "0" + the field: blanks may only follow the digits (a blank field is "0" alone).
+qint64 arquivo_smh::ZeroMaisCampoPorByte(QByteArrayView campo) {
+    const char* p = campo.data();
     qsizetype n = campo.size();
-    while (n > 0 && campo.at(n - 1) == ' ')
+    while (n > 0 && p[n - 1] == ' ')
         --n;
     qint64 v = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char c = campo.at(i);
+        const char c = p[i];
         if (c < '0' || c > '9' || v > (qint64(1) << 58))
             LancaErro(erros::TipoIncompativel, QString::fromLatin1(campo.data(), campo.size()));
         v = v * 10 + (c - '0');
@@ -379,10 +380,14 @@ qint64 ZeroMaisCampo(QByteArrayView campo) {
 
 bool ContextoCritica::naLista(QByteArrayView codigo) const {
     // The same code as the line before: the same answer.
-    if (m_temUltimo && codigo == QByteArrayView(m_ultimoCodigo))
+    if (m_temUltimo && codigo.size() == m_ultimoCodigo.size() &&
+        std::memcmp(codigo.data(), m_ultimoCodigo.constData(), size_t(codigo.size())) == 0)
         return m_ultimoNaLista;
     const bool achado = procuraNaLista(codigo);
-    m_ultimoCodigo = codigo.toByteArray();
+    // The code is copied into the same buffer each time.
+    m_ultimoCodigo.resize(codigo.size());
+    if (!codigo.isEmpty())
+        std::memcpy(m_ultimoCodigo.data(), codigo.data(), size_t(codigo.size()));
     m_ultimoNaLista = achado;
     m_temUltimo = true;
     return achado;
@@ -414,24 +419,40 @@ bool NumeroNaoNulo(QByteArrayView campo) {
     const QByteArrayView d = SemEspacos(campo);
     if (d.isEmpty())
         return false;
-    bool naoZero = false;
+    bool ruim = false, naoZero = false;
     for (const char c : d) {
-        if (c < '0' || c > '9')
-            return false;
-        naoZero = naoZero || c != '0';
+        const unsigned v = unsigned(quint8(c)) - unsigned('0');
+        ruim |= v > 9;
+        naoZero |= v != 0;
     }
-    return naoZero;
+    return !ruim && naoZero;
 }
+
+namespace codigo_mod11 {
+// The general check, kept out of the quick reading's way.
+[[gnu::noinline]] bool Geral(QByteArrayView campo) {
+    return ConfereDigitoMod11(QString::fromLatin1(campo.data(), campo.size()), true);
+}
+} // namespace codigo_mod11
 
 bool CodigoMod11(QByteArrayView campo) {
     const qsizetype n = campo.size();
-    const auto geral = [&] { return ConfereDigitoMod11(QString::fromLatin1(campo.data(), n), true); };
+    const auto geral = [campo] { return codigo_mod11::Geral(campo); };
     if (n == 0 || n > 14)
         return geral();
+    const char* c = campo.data();
+    if (n == 8 && arquivo_smh::OitoDigitos(c)) {
+        // The width of the codes of the files: weights 8765432 over the first seven.
+        const int soma = 8 * (c[0] - '0') + 7 * (c[1] - '0') + 6 * (c[2] - '0') + 5 * (c[3] - '0') +
+                         4 * (c[4] - '0') + 3 * (c[5] - '0') + 2 * (c[6] - '0');
+        if (soma == 0)
+            return false;
+        const int r = soma % 11;
+        return c[7] - '0' == (r < 2 ? 0 : 11 - r);
+    }
     // The number written with 14 digits: weights 6543298765432 over the first 13, the zeros in
     // front adding nothing. The digits are checked and summed in one pass.
     static constexpr int pesos[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    const char* c = campo.data();
     const int* peso = pesos + (14 - n);
     int soma = 0;
     bool ruim = false;
@@ -449,7 +470,41 @@ bool CodigoMod11(QByteArrayView campo) {
     return int(ultimo) == (r < 2 ? 0 : 11 - r);
 }
 
+namespace corta_periodo {
+// Whether the byte is an ASCII digit.
+inline bool Digito(char c) {
+    return unsigned(quint8(c)) - unsigned('0') <= 9;
+}
+// The last period of four digits read and what it gave (the notes of a file mostly share it).
+struct Ultimo {
+    char bytes[4] = {};
+    bool tem = false;
+    int mes = 0, ano = 0;
+    QString periodo;
+};
+} // namespace corta_periodo
+
 void CortaPeriodo(QByteArrayView campo, DesignativoLido& d) {
+    using namespace corta_periodo;
+    if (campo.size() == 4 && Digito(campo[0]) && Digito(campo[1]) && Digito(campo[2]) && Digito(campo[3])) {
+        // Four digits, as the files write the period: the month, and the year of two digits
+        // completed as CompletaAno does (over 30 in the 1900s, else in the 2000s).
+        static thread_local Ultimo ultimo;
+        if (!ultimo.tem || std::memcmp(ultimo.bytes, campo.data(), 4) != 0) {
+            ultimo.tem = false;
+            const int mes = (campo[0] - '0') * 10 + (campo[1] - '0');
+            const int aa = (campo[2] - '0') * 10 + (campo[3] - '0');
+            ultimo.ano = (aa > 30 ? 1900 : 2000) + aa;
+            ultimo.mes = mes > 12 ? 0 : mes;
+            ultimo.periodo = QString::fromLatin1(campo.first(2)) + QString::number(ultimo.ano);
+            std::memcpy(ultimo.bytes, campo.data(), 4);
+            ultimo.tem = true;
+        }
+        d.anoCompleto = ultimo.ano;
+        d.mes = ultimo.mes;
+        d.periodo = ultimo.periodo;
+        return;
+    }
     const QByteArrayView mes = campo.first(std::min<qsizetype>(2, campo.size()));
     const QByteArrayView ano = campo.size() > 2 ? campo.sliced(2) : QByteArrayView();
     const QString ano4 = CompletaAno(QString::fromLatin1(ano.data(), ano.size()));
@@ -483,7 +538,17 @@ ResultadoCritica DiscoNota::Critica(QString& caminho) {
 namespace disco_nota {
 
 QString SeguinteDeCinco(const QString& numero) {
-    return QString::number(qint64(std::trunc(Val(numero))) + 1).rightJustified(5, QLatin1Char('0'));
+    // Digits alone (as the files write the numbers) are read in place.
+    qint64 v = 0;
+    bool digitos = !numero.isEmpty() && numero.size() <= 15;
+    for (qsizetype i = 0; digitos && i < numero.size(); ++i) {
+        const char16_t c = numero.at(i).unicode();
+        digitos = c >= u'0' && c <= u'9';
+        v = v * 10 + (c - u'0');
+    }
+    if (!digitos)
+        v = qint64(std::trunc(Val(numero)));
+    return QString::number(v + 1).rightJustified(5, QLatin1Char('0'));
 }
 
 // The critique of a .035 or .055 file on the engine: each note is a designativo and its
@@ -509,13 +574,14 @@ public:
         c.geracao = m.geracao();
         c.hoje = m.hoje();
         c.tipoValido = [this, &m](const QString& documento, const QString& tipoPrest) {
-            const QString chave = documento + QLatin1Char('|') + tipoPrest;
-            const auto i = m_tipos.constFind(chave);
-            if (i != m_tipos.constEnd())
-                return *i;
-            bool ok = false;
-            m.passo([&] { ok = ValidaTipo(tr(), documento.trimmed(), tipoPrest); });
-            m_tipos.insert(chave, ok);
+            // The notes of a file mostly repeat the pair of the note before.
+            if (m_temUltimoTipo && tipoPrest == m_ultimoTipo && documento == m_ultimoDocumento)
+                return m_ultimoTipoOk;
+            const bool ok = procuraTipo(m, documento, tipoPrest);
+            m_ultimoDocumento = documento;
+            m_ultimoTipo = tipoPrest;
+            m_ultimoTipoOk = ok;
+            m_temUltimoTipo = true;
             return ok;
         };
         m_estado.trEsperado = QByteArray::number(tr());
@@ -536,7 +602,7 @@ public:
         // The record after the header is a designativo, whatever it holds.
         const bool primeiro = !m_comecou;
         m_comecou = true;
-        return primeiro || linha.startsWith("00");
+        return primeiro || (linha.size() >= 2 && linha.data()[0] == '0' && linha.data()[1] == '0');
     }
 
     void designativo(MotorCritica& m, QByteArrayView linha) override {
@@ -607,13 +673,26 @@ public:
     }
 
 private:
+    bool procuraTipo(MotorCritica& m, const QString& documento, const QString& tipoPrest) {
+        const QString chave = documento + QLatin1Char('|') + tipoPrest;
+        const auto i = m_tipos.constFind(chave);
+        if (i != m_tipos.constEnd())
+            return *i;
+        bool ok = false;
+        m.passo([&] { ok = ValidaTipo(tr(), documento.trimmed(), tipoPrest); });
+        m_tipos.insert(chave, ok);
+        return ok;
+    }
+
     // The notes seen: a key of digits as a number, any other key as its text.
     bool jaVista(const DesignativoLido& d) {
-        const QByteArray mes = d.periodo.left(2).toLatin1();
-        qint64 chave = mes.size() == 2 && d.numero.size() == 5 ? 0 : -1;
-        for (const QByteArray& parte : {mes, d.numero})
-            for (qsizetype i = 0; chave >= 0 && i < parte.size(); ++i)
-                chave = parte.at(i) >= '0' && parte.at(i) <= '9' ? chave * 10 + (parte.at(i) - '0') : -1;
+        qint64 chave = d.periodo.size() >= 2 && d.numero.size() == 5 ? 0 : -1;
+        for (qsizetype i = 0; chave >= 0 && i < 2; ++i) {
+            const char16_t c = d.periodo.at(i).unicode();
+            chave = c >= u'0' && c <= u'9' ? chave * 10 + (c - u'0') : -1;
+        }
+        for (qsizetype i = 0; chave >= 0 && i < d.numero.size(); ++i)
+            chave = d.numero.at(i) >= '0' && d.numero.at(i) <= '9' ? chave * 10 + (d.numero.at(i) - '0') : -1;
         if (chave >= 0) {
             chave = chave * 10000 + d.anoCompleto;
             if (m_vistasNumero.contains(chave))
@@ -632,6 +711,8 @@ private:
     const RegrasCritica& m_regras;
     EstadoNota m_estado;
     QHash<QString, bool> m_tipos;
+    QString m_ultimoDocumento, m_ultimoTipo;
+    bool m_ultimoTipoOk = false, m_temUltimoTipo = false;
     QSet<qint64> m_vistasNumero;
     QSet<QString> m_vistasTexto;
     qint64 m_notas = 0, m_lancamentos = 0;

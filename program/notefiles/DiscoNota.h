@@ -327,8 +327,6 @@ bool SequenciaAceita(int seq, int ultima, bool geracao);
 // Whether the period is past its validity: the span from the first day of its month to the
 // last day of the month before today's, in 365-day years, beyond `validade`.
 bool PeriodoVencido(int mes, int ano, const QDate& hoje, int validade);
-// "0" followed by the field, read strictly (an all-blank field is 0).
-qint64 ZeroMaisCampo(QByteArrayView campo);
 // The lenient reading (Val) of a field: the number of its leading characters, 0 for none.
 qint64 ValCampo(QByteArrayView campo);
 // A field of digits (blanks around allowed) whose value is not 0.

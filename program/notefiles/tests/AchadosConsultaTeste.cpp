@@ -72,6 +72,16 @@ TEST_F(AchadosConsulta, LimitesDasRegras) {
          {.mes = "13", .cgcNota = "11222333000100"},
          {{"1", "", "", "CPF/CGC difere do cabeçalho."}, {"1", "", "", "Período inválido."}},
          true},
+        {"30 de novembro", {.mes = "11", .dia = "30"}, limpo, false},
+        {"31 de novembro", {.mes = "11", .dia = "31"}, {}, true},
+        {"28 de fevereiro", {.mes = "02", .dia = "28"}, limpo, false},
+        {"29 de fevereiro de um ano comum", {.mes = "02", .dia = "29"}, {}, true},
+        {"29 de fevereiro de um ano bissexto", {.mes = "02", .ano = "28", .dia = "29"}, limpo, false},
+        {"dia 00", {.dia = "00"}, {}, true},
+        {"dia com um branco antes", {.dia = " 5"}, limpo, false},
+        {"dia com sinal", {.dia = "+5"}, limpo, false},
+        {"dia negativo", {.dia = "-5"}, {}, true},
+        {"dia com um byte não ASCII", {.dia = "0\xb5"}, {}, true},
         {"sequência 30", {.seq = "30"}, limpo, false},
         {"sequência 31", {.seq = "31"}, {{"1", "", "1", "Referência inválida."}}, false},
         {"um ano antes de hoje", {.mes = "12", .ano = "25", .dia = "12"}, limpo, false},
@@ -97,6 +107,35 @@ TEST_F(AchadosConsulta, LimitesDasRegras) {
             EXPECT_TRUE(dialogos().exibidas().isEmpty());
             EXPECT_EQ(disco.modo(), c.rows == limpo ? 1 : 2);
         }
+    }
+}
+
+// The day of a line is checked against the month of its own note: a day that the note before
+// took is refused when this note's month is shorter, and the year counts too.
+TEST_F(AchadosConsulta, DiaConferidoNoMesDaPropriaNota) {
+    const struct {
+        const char* nome;
+        Arquivo primeira, segunda;
+    } casos[] = {
+        {"novembro, depois fevereiro", {.mes = "11", .dia = "30"}, {.mes = "02", .dia = "30"}},
+        {"fevereiro de 2028, depois de 2026",
+         {.mes = "02", .ano = "28", .dia = "29"},
+         {.mes = "02", .ano = "26", .dia = "29"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // The second note's designativo and line after the first note.
+        QByteArray b = c.primeira();
+        const QByteArray segunda = c.segunda();
+        b += segunda.mid(segunda.indexOf("\r\n") + 2);
+        grava(caminhoArquivoSMH, b);
+        dialogos().limpa();
+        dialogos().respondeErro(false);
+        critica(caminhoArquivoSMH, true);
+        ASSERT_EQ(dialogos().exibidas().size(), 1);
+        EXPECT_TRUE(dialogos().exibidas().first().erro.campo.startsWith(QStringLiteral("Data 16,2 ")));
+        EXPECT_TRUE(progresso().bCancel);
+        EXPECT_EQ(disco.modo(), 0);
     }
 }
 

@@ -175,6 +175,11 @@ TEST_F(DiscoConsultaTeste, RunsFechadosEInterrompidos) {
           {"3", "0", "", "Fechada."}}},
         {{Cab("0003", "00003"), Des("001"), Lan("01"), Des("002"), Lan("01"), Des("003"), Lan("01", Z1)},
          {{"3", "", "1", "Matrícula 1 inválida."}}},
+        // Runs across the tens and the hundreds.
+        {{Cab("0003", "00003"), Des("089"), Lan("01"), Des("090"), Lan("01"), Des("091"), Lan("01")},
+         {{"89", "91", "", "Fechadas."}}},
+        {{Cab("0003", "00003"), Des("099"), Lan("01"), Des("100"), Lan("01"), Des("102"), Lan("01")},
+         {{"99", "100", "", "Fechadas."}, {"102", "0", "", "Fechada."}}},
         // A clean note whose count is wrong is not also listed as closed.
         {{Cab("0003", "00003"), Des("001"), Lan("01"), Des("002", "02"), Lan("01"), Des("003"), Lan("01")},
          {{"1", "0", "", "Fechada."}, {"2", "", "", "A quantidade informada difere da apurada."}}},
