@@ -7,7 +7,9 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Parametrizacao.h"
 
+#include <bit>
 #include <cstring>
+#include <utility>
 
 namespace zub {
 
@@ -104,6 +106,11 @@ namespace consultas_critica {
 quint64 Inicio(QByteArrayView codigo) {
     quint64 w = 0;
     const qsizetype n = std::min<qsizetype>(codigo.size(), 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The bytes in place: the first one lowest, as the loop below packs them.
+        std::memcpy(&w, codigo.data(), size_t(n));
+        return w;
+    }
     for (qsizetype i = 0; i < n; ++i)
         w |= quint64(quint8(codigo.at(i))) << (8 * i);
     return w;
@@ -129,6 +136,11 @@ bool ListaCodigosCritica::contem(QByteArrayView codigo) {
     const quint64 inicio = consultas_critica::Inicio(codigo);
     if (m_ultima >= 0 && igual(m_respostas[size_t(m_ultima)], inicio, codigo))
         return m_respostas[size_t(m_ultima)].contem;
+    // Lines often alternate between two codes: the one before the last answered again.
+    if (m_anterior >= 0 && igual(m_respostas[size_t(m_anterior)], inicio, codigo)) {
+        std::swap(m_ultima, m_anterior);
+        return m_respostas[size_t(m_ultima)].contem;
+    }
     const size_t h = consultas_critica::Espalha(inicio, codigo);
     if (m_lugares.empty())
         m_lugares.assign(64, 0);
@@ -137,12 +149,14 @@ bool ListaCodigosCritica::contem(QByteArrayView codigo) {
     for (; m_lugares[i]; i = (i + 1) & mascara) {
         const Resposta& r = m_respostas[m_lugares[i] - 1];
         if (r.espalhado == h && igual(r, inicio, codigo)) {
+            m_anterior = m_ultima;
             m_ultima = qsizetype(m_lugares[i] - 1);
             return r.contem;
         }
     }
     const QByteArray bytes = codigo.toByteArray();
     m_respostas.push_back({bytes, inicio, codigo.size(), h, CodigoNaLista(m_texto, DeCp1252(bytes))});
+    m_anterior = m_ultima;
     m_ultima = qsizetype(m_respostas.size() - 1);
     if (2 * m_respostas.size() <= m_lugares.size()) {
         m_lugares[i] = quint32(m_respostas.size());

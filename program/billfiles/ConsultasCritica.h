@@ -77,6 +77,8 @@ private:
     std::vector<quint32> m_lugares;
     // The last answer given, which the lines of a file mostly ask again.
     qsizetype m_ultima = -1;
+    // The answer given before the last one.
+    qsizetype m_anterior = -1;
 };
 
 // Everything of the parametrisation a bill critique reads, read once at its start.
