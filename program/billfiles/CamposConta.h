@@ -40,6 +40,24 @@ inline bool SoEspacos(QByteArrayView v) {
     return true;
 }
 
+// Whether every byte of the field is a zero or a plain space (an empty field too).
+inline bool SoZerosOuEspacos(QByteArrayView v) {
+    // A byte with the 0x10 bit set is 0x30 ('0') exactly when it was 0x20 (' ') or 0x30.
+    constexpr quint64 bit = 0x1010101010101010ull, zeros = 0x3030303030303030ull;
+    const char* p = v.data();
+    qsizetype n = v.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        if ((w | bit) != zeros)
+            return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (*p != '0' && *p != ' ')
+            return false;
+    return true;
+}
+
 inline bool Digito(char c) {
     return c >= '0' && c <= '9';
 }

@@ -7,7 +7,6 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Parametrizacao.h"
 
-#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -102,20 +101,6 @@ bool TabelasCodigos::ExisteUnidade(int codigo) const {
 }
 
 namespace consultas_critica {
-// The first eight bytes of a code packed in one number (zeros past its end).
-quint64 Inicio(QByteArrayView codigo) {
-    quint64 w = 0;
-    const qsizetype n = std::min<qsizetype>(codigo.size(), 8);
-    if constexpr (std::endian::native == std::endian::little) {
-        // The bytes in place: the first one lowest, as the loop below packs them.
-        std::memcpy(&w, codigo.data(), size_t(n));
-        return w;
-    }
-    for (qsizetype i = 0; i < n; ++i)
-        w |= quint64(quint8(codigo.at(i))) << (8 * i);
-    return w;
-}
-
 // A hash of a code's bytes, eight at a time.
 size_t Espalha(quint64 inicio, QByteArrayView codigo) {
     quint64 h = (quint64(codigo.size()) ^ inicio) * 0x9E3779B97F4A7C15ull;
@@ -132,7 +117,7 @@ bool ListaCodigosCritica::igual(const Resposta& r, quint64 inicio, QByteArrayVie
            std::memcmp(r.codigo.constData() + 8, codigo.data() + 8, size_t(codigo.size() - 8)) == 0;
 }
 
-bool ListaCodigosCritica::contem(QByteArrayView codigo) {
+bool ListaCodigosCritica::procura(QByteArrayView codigo) {
     const quint64 inicio = consultas_critica::Inicio(codigo);
     if (m_ultima >= 0 && igual(m_respostas[size_t(m_ultima)], inicio, codigo))
         return m_respostas[size_t(m_ultima)].contem;

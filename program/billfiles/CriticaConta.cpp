@@ -42,29 +42,32 @@ std::string_view Vista(QByteArrayView v) {
 }
 
 bool Brancos(QByteArrayView v, qsizetype n) {
-    if (v.size() != n)
-        return false;
-    for (char c : v)
-        if (c != ' ')
-            return false;
-    return true;
+    return v.size() == n && campos_conta::SoEspacos(v);
+}
+
+// A kept copy of a field, its bytes written over the ones before (no new buffer while the
+// copy is not shared and has the room).
+void Copia(QByteArray& destino, QByteArrayView origem) {
+    destino.resize(origem.size());
+    if (!origem.isEmpty())
+        std::memcpy(destino.data(), origem.data(), size_t(origem.size()));
 }
 
 // The numeric value of the leading characters (Val); 0 when there is none.
 qint64 ValorDe(QByteArrayView v) {
     // The common cases read at once: blanks, then digits, then blanks (an amount, a field of
     // zeros, a blank field).
-    qsizetype i = 0;
-    const qsizetype n = v.size();
-    while (i < n && v.at(i) == ' ')
-        ++i;
+    const char* p = v.data();
+    const char* const fim = p + v.size();
+    while (p != fim && *p == ' ')
+        ++p;
     qint64 r = 0;
-    const qsizetype inicio = i;
-    while (i < n && i - inicio < 18 && v.at(i) >= '0' && v.at(i) <= '9')
-        r = r * 10 + (v.at(i++) - '0');
-    while (i < n && v.at(i) == ' ')
-        ++i;
-    if (i == n)
+    const char* const limite = fim - p > 18 ? p + 18 : fim;
+    while (p != limite && campos_conta::Digito(*p))
+        r = r * 10 + (*p++ - '0');
+    while (p != fim && *p == ' ')
+        ++p;
+    if (p == fim)
         return r;
     return qint64(std::trunc(comum::Val(Vista(v))));
 }
@@ -89,10 +92,7 @@ bool EmBranco(QByteArrayView v) {
 
 // A field of zeros and blanks only, whose numeric value is 0.
 bool ZerosOuBrancos(QByteArrayView v) {
-    for (char c : v)
-        if (c != '0' && c != ' ')
-            return false;
-    return true;
+    return campos_conta::SoZerosOuEspacos(v);
 }
 
 // A whole number field read strictly (InteiroEstrito), two digits at once.
@@ -158,9 +158,8 @@ public:
     template <class F> bool perguntaCampo(QByteArrayView campo, F&& calcula) {
         if (campo.size() != 8)
             return calcula();
-        quint64 chave = 0;
-        for (qsizetype i = 0; i < 8; ++i)
-            chave |= quint64(quint8(campo.at(i))) << (8 * i);
+        quint64 chave;
+        std::memcpy(&chave, campo.data(), 8);
         return pergunta(chave, std::forward<F>(calcula));
     }
 
@@ -595,7 +594,7 @@ inline constexpr auto RegrasLinha = std::tuple{
               Memorias& m = e.mem;
               const QByteArrayView cgc = Fatia(c.v, Lan::CGCCPF);
               if (!Igual(cgc, m.ultimoCgc)) {
-                  m.ultimoCgc = cgc.toByteArray();
+                  Copia(m.ultimoCgc, cgc);
                   m.ultimoCgcValor = ValorDe(cgc);
                   const qint64 valor = m.ultimoCgcValor;
                   m.ultimoCgcOk = m.docs.pergunta(quint64(valor), [&] { return DocumentoValido(valor); });
@@ -818,9 +817,9 @@ void EspecieConta::cortaDesignativo(QByteArrayView v, CorteDesignativo& c) {
         rotulo = "Ref 14,2";
         c.ref = Fatia(v, Des::Ref);
         rotulo = "TR 16,2";
-        des.tr = Fatia(v, Des::TR).toByteArray();
+        Copia(des.tr, Fatia(v, Des::TR));
         rotulo = "Folha 18,2";
-        des.folha = Fatia(v, Des::Folha).toByteArray();
+        Copia(des.folha, Fatia(v, Des::Folha));
         rotulo = "Matricula 20,13";
         c.matricula = Fatia(v, Des::Matricula);
         rotulo = "CID 33,6";
@@ -837,7 +836,7 @@ void EspecieConta::cortaDesignativo(QByteArrayView v, CorteDesignativo& c) {
         c.nroGA = Fatia(v, Des::NroGA);
         rotulo = "NroNota 68,5";
         c.nroNota = Fatia(v, Des::NroNota);
-        des.nota = c.nroNota.toByteArray();
+        Copia(des.nota, c.nroNota);
         rotulo = "FolDespIni 86,2";
         c.fdIni = ValorDe(Fatia(v, Des::FolDespIni));
         rotulo = "FolDespFim 88,2";
@@ -906,9 +905,9 @@ void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
         conta.folServIni = c.fsIni;
         conta.folServFim = c.fsFim;
         grupo.honDeclarado = conta.hon;
-        conta.matricula = c.matricula.toByteArray();
-        conta.prest = c.prest.toByteArray();
-        conta.tp = c.tp.toByteArray();
+        Copia(conta.matricula, c.matricula);
+        Copia(conta.prest, c.prest);
+        Copia(conta.tp, c.tp);
         aplica(RegrasConta, c, &EspecieConta::achado);
         return;
     }

@@ -139,6 +139,25 @@ TEST(CamposConta, EspacosOitoDeCadaVez) {
     EXPECT_FALSE(SoEspacos(QByteArrayView(texto).sliced(1, 9)));
 }
 
+TEST(CamposConta, ZerosOuEspacosOitoDeCadaVez) {
+    for (int tamanho = 0; tamanho <= 24; ++tamanho) {
+        // Zeros and blanks mixed, then any other byte anywhere: the bytes one bit away from a
+        // zero or a blank, other digits, a sign, a NUL, a byte above 127.
+        QByteArray mistura(tamanho, '0');
+        for (int i = 0; i < tamanho; i += 3)
+            mistura[i] = ' ';
+        EXPECT_TRUE(SoZerosOuEspacos(mistura)) << tamanho;
+        EXPECT_TRUE(SoZerosOuEspacos(QByteArray(tamanho, ' '))) << tamanho;
+        for (int i = 0; i < tamanho; ++i)
+            for (const char outro :
+                 {'1', '\x10', '\x00', '\x21', '\xb0', '\xa0', '-', 'p', '\x31', '\x34', '8'}) {
+                QByteArray v = mistura;
+                v[i] = outro;
+                ASSERT_FALSE(SoZerosOuEspacos(v)) << tamanho << " " << i << " " << int(quint8(outro));
+            }
+    }
+}
+
 TEST(CamposConta, ComparacoesComoAsDoQt) {
     const QList<QByteArray> campos = {"",
                                       " ",
