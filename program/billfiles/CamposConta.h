@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QtGlobal>
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -60,6 +61,56 @@ inline bool SoZerosOuEspacos(QByteArrayView v) {
 
 inline bool Digito(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Whether the eight bytes from p are all decimal digits.
+inline bool OitoDigitos(const char* p) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    constexpr quint64 altas = 0xF0F0F0F0F0F0F0F0ull;
+    return (w & altas) == 0x3030303030303030ull && (((w & ~altas) + 0x0606060606060606ull) & altas) == 0;
+}
+
+// The number written by eight decimal digits from p (OitoDigitos(p) holds), the first the
+// highest.
+inline quint32 ValorOitoDigitos(const char* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        w -= 0x3030303030303030ull;
+        // Pairs of digits, then pairs of pairs, then the two halves.
+        w = (w * 10) + (w >> 8);
+        w = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+             (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+            32;
+        return quint32(w);
+    }
+    quint32 r = 0;
+    for (int i = 0; i < 8; ++i)
+        r = r * 10 + quint32(p[i] - '0');
+    return r;
+}
+
+// A field of blanks, then up to 18 decimal digits, then blanks, as its number (0 when there
+// are no digits); nothing for any other field.
+inline std::optional<qint64> DigitosEntreEspacos(QByteArrayView v) {
+    const char* p = v.data();
+    const char* const fim = p + v.size();
+    while (p != fim && *p == ' ')
+        ++p;
+    qint64 r = 0;
+    const char* const limite = fim - p > 18 ? p + 18 : fim;
+    while (limite - p >= 8 && OitoDigitos(p)) {
+        r = r * 100000000 + ValorOitoDigitos(p);
+        p += 8;
+    }
+    while (p != limite && Digito(*p))
+        r = r * 10 + (*p++ - '0');
+    while (p != fim && *p == ' ')
+        ++p;
+    if (p != fim)
+        return std::nullopt;
+    return r;
 }
 
 // A year of two digits widened as the program widens it (CompletaAno): above 30 in the 1900s,

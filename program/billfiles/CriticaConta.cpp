@@ -55,26 +55,26 @@ void Copia(QByteArray& destino, QByteArrayView origem) {
 
 // The numeric value of the leading characters (Val); 0 when there is none.
 qint64 ValorDe(QByteArrayView v) {
-    // The common cases read at once: blanks, then digits, then blanks (an amount, a field of
-    // zeros, a blank field).
-    const char* p = v.data();
-    const char* const fim = p + v.size();
-    while (p != fim && *p == ' ')
-        ++p;
-    qint64 r = 0;
-    const char* const limite = fim - p > 18 ? p + 18 : fim;
-    while (p != limite && campos_conta::Digito(*p))
-        r = r * 10 + (*p++ - '0');
-    while (p != fim && *p == ' ')
-        ++p;
-    if (p == fim)
-        return r;
+    // The common cases read at once: an amount, a field of zeros, a blank field.
+    if (const auto r = campos_conta::DigitosEntreEspacos(v))
+        return *r;
     return qint64(std::trunc(comum::Val(Vista(v))));
 }
 
 // An amount in cents: the text "0" followed by the field; blanks around are allowed, anything
 // else than digits raises 13.
 qint64 Quantia(QByteArrayView v) {
+    // The common field: digits only, no blanks around.
+    if (v.size() <= 18 && !v.isEmpty() && campos_conta::Digito(v.front()) && campos_conta::Digito(v.back())) {
+        qint64 d = 0;
+        bool todos = true;
+        for (const char c : v) {
+            todos = todos && campos_conta::Digito(c);
+            d = d * 10 + (c - '0');
+        }
+        if (todos)
+            return d;
+    }
     qint64 r = 0;
     for (const char c : SemEspacos(v)) {
         if (c < '0' || c > '9' || r > (qint64(1) << 58))

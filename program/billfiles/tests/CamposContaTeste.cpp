@@ -158,6 +158,66 @@ TEST(CamposConta, ZerosOuEspacosOitoDeCadaVez) {
     }
 }
 
+TEST(CamposConta, OitoDigitosDeUmaVez) {
+    // Each byte of eight digits swapped for each other byte value: only digits stay digits.
+    const QByteArray base = "90817263";
+    for (int i = 0; i < 8; ++i)
+        for (int b = 0; b < 256; ++b) {
+            QByteArray v = base;
+            v[i] = char(b);
+            const bool digito = b >= '0' && b <= '9';
+            ASSERT_EQ(OitoDigitos(v.constData()), digito) << i << " " << b;
+            if (digito) {
+                ASSERT_EQ(ValorOitoDigitos(v.constData()), v.toUInt()) << v.constData();
+            }
+        }
+    for (const QByteArray& v : {QByteArray("00000000"), QByteArray("99999999"), QByteArray("00000001"),
+                                QByteArray("10000000"), QByteArray("12345678"), QByteArray("87654321")})
+        EXPECT_EQ(ValorOitoDigitos(v.constData()), v.toUInt()) << v.constData();
+}
+
+TEST(CamposConta, NumeroEntreEspacos) {
+    // Every length of digits up to 19, each digit in turn 9 or 0, with blanks around or not.
+    for (int n = 0; n <= 19; ++n)
+        for (const QByteArray& antes : {QByteArray(), QByteArray("  ")})
+            for (const QByteArray& depois : {QByteArray(), QByteArray(" ")})
+                for (int k = -1; k < n; ++k) {
+                    QByteArray digitos(n, '7');
+                    for (int i = 0; i < n; ++i)
+                        digitos[i] = char('1' + (i * 5 + k + 9) % 9);
+                    if (k >= 0)
+                        digitos[k] = '0';
+                    const auto lido = DigitosEntreEspacos(antes + digitos + depois);
+                    if (n > 18) {
+                        ASSERT_FALSE(lido) << digitos.constData();
+                    } else {
+                        ASSERT_TRUE(lido) << digitos.constData();
+                        ASSERT_EQ(*lido, n ? digitos.toLongLong() : 0) << digitos.constData();
+                    }
+                }
+    const QList<QByteArray> outros = {"+1",
+                                      "-1",
+                                      "1 1",
+                                      "1.0",
+                                      "1,0",
+                                      "12345678 9",
+                                      "\t1",
+                                      "1\t",
+                                      "0x10",
+                                      "1234567a",
+                                      "123456789\xb9",
+                                      "\xa0"
+                                      "1",
+                                      "1e3",
+                                      "00000000000000000000"};
+    for (const QByteArray& v : outros)
+        EXPECT_FALSE(DigitosEntreEspacos(v)) << v.toHex().constData();
+    EXPECT_EQ(DigitosEntreEspacos("   "), 0);
+    EXPECT_EQ(DigitosEntreEspacos(""), 0);
+    EXPECT_EQ(DigitosEntreEspacos(" 000000000000000001 "), 1);
+    EXPECT_EQ(DigitosEntreEspacos("999999999999999999"), Q_INT64_C(999999999999999999));
+}
+
 TEST(CamposConta, ComparacoesComoAsDoQt) {
     const QList<QByteArray> campos = {"",
                                       " ",
