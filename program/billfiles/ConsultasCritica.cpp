@@ -8,6 +8,7 @@
 #include "program/core/bd/Parametrizacao.h"
 
 #include <cstring>
+#include <utility>
 
 namespace zub {
 
@@ -100,15 +101,6 @@ bool TabelasCodigos::ExisteUnidade(int codigo) const {
 }
 
 namespace consultas_critica {
-// The first eight bytes of a code packed in one number (zeros past its end).
-quint64 Inicio(QByteArrayView codigo) {
-    quint64 w = 0;
-    const qsizetype n = std::min<qsizetype>(codigo.size(), 8);
-    for (qsizetype i = 0; i < n; ++i)
-        w |= quint64(quint8(codigo.at(i))) << (8 * i);
-    return w;
-}
-
 // A hash of a code's bytes, eight at a time.
 size_t Espalha(quint64 inicio, QByteArrayView codigo) {
     quint64 h = (quint64(codigo.size()) ^ inicio) * 0x9E3779B97F4A7C15ull;
@@ -125,10 +117,15 @@ bool ListaCodigosCritica::igual(const Resposta& r, quint64 inicio, QByteArrayVie
            std::memcmp(r.codigo.constData() + 8, codigo.data() + 8, size_t(codigo.size() - 8)) == 0;
 }
 
-bool ListaCodigosCritica::contem(QByteArrayView codigo) {
+bool ListaCodigosCritica::procura(QByteArrayView codigo) {
     const quint64 inicio = consultas_critica::Inicio(codigo);
     if (m_ultima >= 0 && igual(m_respostas[size_t(m_ultima)], inicio, codigo))
         return m_respostas[size_t(m_ultima)].contem;
+    // Lines often alternate between two codes: the one before the last answered again.
+    if (m_anterior >= 0 && igual(m_respostas[size_t(m_anterior)], inicio, codigo)) {
+        std::swap(m_ultima, m_anterior);
+        return m_respostas[size_t(m_ultima)].contem;
+    }
     const size_t h = consultas_critica::Espalha(inicio, codigo);
     if (m_lugares.empty())
         m_lugares.assign(64, 0);
@@ -137,12 +134,14 @@ bool ListaCodigosCritica::contem(QByteArrayView codigo) {
     for (; m_lugares[i]; i = (i + 1) & mascara) {
         const Resposta& r = m_respostas[m_lugares[i] - 1];
         if (r.espalhado == h && igual(r, inicio, codigo)) {
+            m_anterior = m_ultima;
             m_ultima = qsizetype(m_lugares[i] - 1);
             return r.contem;
         }
     }
     const QByteArray bytes = codigo.toByteArray();
     m_respostas.push_back({bytes, inicio, codigo.size(), h, CodigoNaLista(m_texto, DeCp1252(bytes))});
+    m_anterior = m_ultima;
     m_ultima = qsizetype(m_respostas.size() - 1);
     if (2 * m_respostas.size() <= m_lugares.size()) {
         m_lugares[i] = quint32(m_respostas.size());

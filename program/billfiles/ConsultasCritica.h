@@ -11,9 +11,28 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace zub {
+
+namespace consultas_critica {
+// The first eight bytes of a code packed in one number (zeros past its end).
+inline quint64 Inicio(QByteArrayView codigo) {
+    quint64 w = 0;
+    const qsizetype n = std::min<qsizetype>(codigo.size(), 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The bytes in place: the first one lowest, as the loop below packs them.
+        std::memcpy(&w, codigo.data(), size_t(n));
+        return w;
+    }
+    for (qsizetype i = 0; i < n; ++i)
+        w |= quint64(quint8(codigo.at(i))) << (8 * i);
+    return w;
+}
+} // namespace consultas_critica
 
 class TabelasCodigos {
 public:
@@ -56,7 +75,15 @@ public:
     explicit ListaCodigosCritica(QString texto) : m_texto(std::move(texto)) {}
     const QString& texto() const { return m_texto; }
     // Whether the code (Windows-1252 bytes of the file) occurs in the list.
-    bool contem(QByteArrayView codigo);
+    bool contem(QByteArrayView codigo) {
+        // A short code asked again, as the lines of a file mostly do, answered in place.
+        if (m_ultima >= 0 && codigo.size() <= 8) {
+            const Resposta& r = m_respostas[size_t(m_ultima)];
+            if (r.tamanho == codigo.size() && r.inicio == consultas_critica::Inicio(codigo))
+                return r.contem;
+        }
+        return procura(codigo);
+    }
 
 private:
     struct Resposta {
@@ -68,6 +95,7 @@ private:
         size_t espalhado;
         bool contem;
     };
+    bool procura(QByteArrayView codigo);
     bool igual(const Resposta& r, quint64 inicio, QByteArrayView codigo) const;
     QString m_texto;
     // The answers given, each code once.
@@ -77,6 +105,8 @@ private:
     std::vector<quint32> m_lugares;
     // The last answer given, which the lines of a file mostly ask again.
     qsizetype m_ultima = -1;
+    // The answer given before the last one.
+    qsizetype m_anterior = -1;
 };
 
 // Everything of the parametrisation a bill critique reads, read once at its start.

@@ -1,6 +1,7 @@
 // The bill critique as a kind of the critique engine: the header, the designativos of bills
 // and sheets, the lines of each group, the counts and sums compared at the end of each group,
 // bill and file, and the bills marked as sent after a clean generation.
+#include "program/billfiles/CamposConta.h"
 #include "program/billfiles/ConsultasCritica.h"
 #include "program/billfiles/DiscoConta.h"
 
@@ -29,6 +30,11 @@
 
 namespace zub {
 
+using campos_conta::DataDdMmAa;
+using campos_conta::DataDiaMes;
+using campos_conta::Eh;
+using campos_conta::Igual;
+
 namespace {
 
 std::string_view Vista(QByteArrayView v) {
@@ -36,36 +42,39 @@ std::string_view Vista(QByteArrayView v) {
 }
 
 bool Brancos(QByteArrayView v, qsizetype n) {
-    if (v.size() != n)
-        return false;
-    for (char c : v)
-        if (c != ' ')
-            return false;
-    return true;
+    return v.size() == n && campos_conta::SoEspacos(v);
+}
+
+// A kept copy of a field, its bytes written over the ones before (no new buffer while the
+// copy is not shared and has the room).
+void Copia(QByteArray& destino, QByteArrayView origem) {
+    destino.resize(origem.size());
+    if (!origem.isEmpty())
+        std::memcpy(destino.data(), origem.data(), size_t(origem.size()));
 }
 
 // The numeric value of the leading characters (Val); 0 when there is none.
 qint64 ValorDe(QByteArrayView v) {
-    // The common cases read at once: blanks, then digits, then blanks (an amount, a field of
-    // zeros, a blank field).
-    qsizetype i = 0;
-    const qsizetype n = v.size();
-    while (i < n && v.at(i) == ' ')
-        ++i;
-    qint64 r = 0;
-    const qsizetype inicio = i;
-    while (i < n && i - inicio < 18 && v.at(i) >= '0' && v.at(i) <= '9')
-        r = r * 10 + (v.at(i++) - '0');
-    while (i < n && v.at(i) == ' ')
-        ++i;
-    if (i == n)
-        return r;
+    // The common cases read at once: an amount, a field of zeros, a blank field.
+    if (const auto r = campos_conta::DigitosEntreEspacos(v))
+        return *r;
     return qint64(std::trunc(comum::Val(Vista(v))));
 }
 
 // An amount in cents: the text "0" followed by the field; blanks around are allowed, anything
 // else than digits raises 13.
 qint64 Quantia(QByteArrayView v) {
+    // The common field: digits only, no blanks around.
+    if (v.size() <= 18 && !v.isEmpty() && campos_conta::Digito(v.front()) && campos_conta::Digito(v.back())) {
+        qint64 d = 0;
+        bool todos = true;
+        for (const char c : v) {
+            todos = todos && campos_conta::Digito(c);
+            d = d * 10 + (c - '0');
+        }
+        if (todos)
+            return d;
+    }
     qint64 r = 0;
     for (const char c : SemEspacos(v)) {
         if (c < '0' || c > '9' || r > (qint64(1) << 58))
@@ -75,26 +84,15 @@ qint64 Quantia(QByteArrayView v) {
     return r;
 }
 
-// Whether a field holds only blanks: plain spaces compared at once, anything else as
+// Whether a field holds only blanks: plain spaces compared eight at a time, anything else as
 // CampoEmBranco sees it.
 bool EmBranco(QByteArrayView v) {
-    static const QByteArray espacos(256, ' ');
-    qsizetype i = 0;
-    while (i < v.size()) {
-        const qsizetype n = std::min<qsizetype>(v.size() - i, espacos.size());
-        if (std::memcmp(v.data() + i, espacos.constData(), size_t(n)) != 0)
-            return CampoEmBranco(v);
-        i += n;
-    }
-    return true;
+    return campos_conta::SoEspacos(v) || CampoEmBranco(v);
 }
 
 // A field of zeros and blanks only, whose numeric value is 0.
 bool ZerosOuBrancos(QByteArrayView v) {
-    for (char c : v)
-        if (c != '0' && c != ' ')
-            return false;
-    return true;
+    return campos_conta::SoZerosOuEspacos(v);
 }
 
 // A whole number field read strictly (InteiroEstrito), two digits at once.
@@ -113,34 +111,9 @@ bool SoDigitos(QByteArrayView v) {
     return true;
 }
 
-// A ddmmyy date of a designativo, the year widened by CompletaAno; nothing when it is not a
-// date.
-std::optional<QDate> DataDdMmAa(QByteArrayView v) {
-    if (v.size() != 6 || !SoDigitos(v))
-        return std::nullopt;
-    const int dia = (v.at(0) - '0') * 10 + (v.at(1) - '0');
-    const int mes = (v.at(2) - '0') * 10 + (v.at(3) - '0');
-    const int ano = CompletaAno(QString::fromLatin1(v.sliced(4, 2).toByteArray())).toInt();
-    const QDate d(ano, mes, dia);
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
-}
-
 // A date as one number, yyyymmdd, for comparisons; 0 for none.
 int Dia(const std::optional<QDate>& d) {
     return d ? d->year() * 10000 + d->month() * 100 + d->day() : 0;
-}
-
-// A day and month of two digits each in a year, as yyyymmdd; nothing when not a date.
-std::optional<int> DataDiaMes(QByteArrayView dia, QByteArrayView mes, int ano) {
-    if (dia.size() != 2 || mes.size() != 2 || !SoDigitos(dia) || !SoDigitos(mes) || ano < 1)
-        return std::nullopt;
-    const int m = (mes.at(0) - '0') * 10 + (mes.at(1) - '0');
-    const int d = (dia.at(0) - '0') * 10 + (dia.at(1) - '0');
-    if (!QDate::isValid(ano, m, d))
-        return std::nullopt;
-    return ano * 10000 + m * 100 + d;
 }
 
 // The provider document rule: the numeric value zero-filled to 14 digits or, when shorter, to
@@ -163,31 +136,39 @@ bool DocumentoValido(qint64 valor) {
 class Memoria {
 public:
     template <class F> bool pergunta(quint64 chave, F&& calcula) {
-        if (m_temUltima && chave == m_ultimaChave)
-            return m_ultimaResposta;
+        if (m_ultimas > 0 && chave == m_chave[0])
+            return m_resposta[0];
+        // Two keys taking turns: the one before the last.
+        if (m_ultimas > 1 && chave == m_chave[1]) {
+            std::swap(m_chave[0], m_chave[1]);
+            std::swap(m_resposta[0], m_resposta[1]);
+            return m_resposta[0];
+        }
         auto it = m_respostas.constFind(chave);
         if (it == m_respostas.constEnd())
             it = m_respostas.insert(chave, calcula());
-        m_temUltima = true;
-        m_ultimaChave = chave;
-        m_ultimaResposta = *it;
-        return m_ultimaResposta;
+        m_chave[1] = m_chave[0];
+        m_resposta[1] = m_resposta[0];
+        m_chave[0] = chave;
+        m_resposta[0] = *it;
+        m_ultimas = std::min(m_ultimas + 1, 2);
+        return m_resposta[0];
     }
     // The same keyed by a field of exactly eight bytes; any other field is not kept.
     template <class F> bool perguntaCampo(QByteArrayView campo, F&& calcula) {
         if (campo.size() != 8)
             return calcula();
-        quint64 chave = 0;
-        for (qsizetype i = 0; i < 8; ++i)
-            chave |= quint64(quint8(campo.at(i))) << (8 * i);
+        quint64 chave;
+        std::memcpy(&chave, campo.data(), 8);
         return pergunta(chave, std::forward<F>(calcula));
     }
 
 private:
     QHash<quint64, bool> m_respostas;
-    bool m_temUltima = false;
-    quint64 m_ultimaChave = 0;
-    bool m_ultimaResposta = false;
+    // The last two keys asked and their answers, the last first.
+    int m_ultimas = 0;
+    quint64 m_chave[2] = {0, 0};
+    bool m_resposta[2] = {false, false};
 };
 
 // A field of up to two characters zero-filled to two (CompletaZeros of its trimmed text).
@@ -197,6 +178,9 @@ struct Dois {
     bool zeros() const { return c[0] == '0' && c[1] == '0'; }
 };
 Dois Zeros2(QByteArrayView v) {
+    // Two bytes neither of them blank (nor any other byte up to the space) are the field as it is.
+    if (v.size() == 2 && quint8(v[0]) > ' ' && quint8(v[1]) > ' ')
+        return Dois{{v[0], v[1]}};
     const QByteArrayView t = v.trimmed();
     if (t.size() >= 2)
         return Dois{{t.at(0), t.at(1)}};
@@ -373,7 +357,7 @@ inline constexpr auto RegrasDataInicial = std::tuple{
 inline constexpr auto RegrasDataFolha = std::tuple{
     Regra{u"Dt inicial TR76/86 diferente da TR75/85.",
           [](const CorteDesignativo&, EspecieConta& e) {
-              return (e.des.tr == "76" || e.des.tr == "86") && e.des.inicio != e.conta.inicio;
+              return (Eh(e.des.tr, "76") || Eh(e.des.tr, "86")) && e.des.inicio != e.conta.inicio;
           }},
 };
 inline constexpr auto RegrasDataFinal = std::tuple{
@@ -391,12 +375,8 @@ inline constexpr auto RegrasTotaisFolha = std::tuple{
           }},
 };
 
-bool TipoConhecido(const QByteArray& tr) {
-    static const QByteArray tipos[] = {"75", "76", "77", "85", "86", "87"};
-    for (const QByteArray& x : tipos)
-        if (tr == x)
-            return true;
-    return false;
+bool TipoConhecido(QByteArrayView tr) {
+    return Eh(tr, "75") || Eh(tr, "76") || Eh(tr, "77") || Eh(tr, "85") || Eh(tr, "86") || Eh(tr, "87");
 }
 
 // The bill designativo.
@@ -404,13 +384,13 @@ inline constexpr auto RegrasConta = std::tuple{
     Regra{u"Caracteres inválidos no início do registro.",
           [](const CorteDesignativo& c, EspecieConta&) { return !Brancos(c.espacos, 13); }},
     Regra{u"Registro de designativo não encontrado.",
-          [](const CorteDesignativo& c, EspecieConta&) { return c.ref != QByteArrayView("00"); }},
+          [](const CorteDesignativo& c, EspecieConta&) { return !Eh(c.ref, "00"); }},
     Regra{u"Tipo de registro inválido.",
           [](const CorteDesignativo&, EspecieConta& e) {
               return !TipoConhecido(e.des.tr) || !e.arq.esperaConta;
           }},
     Regra{u"Número de folha inválido.",
-          [](const CorteDesignativo&, EspecieConta& e) { return e.des.folha != "00"; }},
+          [](const CorteDesignativo&, EspecieConta& e) { return !Eh(e.des.folha, "00"); }},
     Regra{u"Número de Matrícula inválido.",
           [](const CorteDesignativo& c, EspecieConta&) {
               QString texto;
@@ -506,35 +486,32 @@ inline constexpr auto RegrasFolha = std::tuple{
     Regra{u"Caracteres inválidos no início do registro.",
           [](const CorteDesignativo& c, EspecieConta&) { return !Brancos(c.espacos, 13); }},
     Regra{u"Registro de designativo não encontrado.",
-          [](const CorteDesignativo& c, EspecieConta&) { return c.ref != QByteArrayView("00"); }},
+          [](const CorteDesignativo& c, EspecieConta&) { return !Eh(c.ref, "00"); }},
     Regra{u"Tipo de registro inválido.",
           [](const CorteDesignativo&, EspecieConta& e) {
               return !TipoConhecido(e.des.tr) || ((e.grupo.ehDesp || e.grupo.ehServ) && e.arq.esperaConta);
           }},
     Regra{u"Número de folha inválido.",
-          [](const CorteDesignativo&, EspecieConta& e) { return e.des.folha == "00"; }},
+          [](const CorteDesignativo&, EspecieConta& e) { return Eh(e.des.folha, "00"); }},
     Regra{u"Número de Matrícula inválido.",
           [](const CorteDesignativo& c, EspecieConta&) {
               QString texto;
               return !MatriculaValida(c.matricula, texto);
           }},
     Regra{u"Mtrícula diferente do cabeçalho de honorário.",
-          [](const CorteDesignativo& c, EspecieConta& e) {
-              return c.matricula != QByteArrayView(e.conta.matricula);
-          }},
+          [](const CorteDesignativo& c, EspecieConta& e) { return !Igual(c.matricula, e.conta.matricula); }},
     Regra{u"Código do CID inválido.",
           [](const CorteDesignativo& c, EspecieConta&) { return !Brancos(c.cid, 6); }},
     Regra{u"Quantidade de lançamentos informada inválida.",
           [](const CorteDesignativo&, EspecieConta& e) {
               return e.grupo.quantLanc > (e.grupo.ehDesp ? 25 : 23) || e.grupo.quantLanc < 1;
           }},
-    Regra{
-        u"Código do Prestador diferente da Nota de Honorários.",
-        [](const CorteDesignativo& c, EspecieConta& e) { return c.prest != QByteArrayView(e.conta.prest); }},
+    Regra{u"Código do Prestador diferente da Nota de Honorários.",
+          [](const CorteDesignativo& c, EspecieConta& e) { return !Igual(c.prest, e.conta.prest); }},
     Regra{u"Tipo de Prestador diferente da Nota de Honorários.",
-          [](const CorteDesignativo& c, EspecieConta& e) { return c.tp != QByteArrayView(e.conta.tp); }},
+          [](const CorteDesignativo& c, EspecieConta& e) { return !Igual(c.tp, e.conta.tp); }},
     Regra{u"Motivo da Cobrança inválido.",
-          [](const CorteDesignativo& c, EspecieConta&) { return c.mc != QByteArrayView(" "); }},
+          [](const CorteDesignativo& c, EspecieConta&) { return !Eh(c.mc, " "); }},
     Regra{u"Data Inicial inválida.",
           [](const CorteDesignativo&, EspecieConta& e) { return e.des.inicio && *e.des.inicio > e.hoje; }},
     Regra{u"Caracteres inválidos na posição de 56 a 67.",
@@ -545,7 +522,7 @@ inline constexpr auto RegrasFolha = std::tuple{
           [](const CorteDesignativo& c, EspecieConta&) { return CampoEmBranco(c.nroNota); }},
     Regra{u"Número da Nota diferente da Nota de Hnorários.",
           [](const CorteDesignativo& c, EspecieConta& e) {
-              return !CampoEmBranco(c.nroNota) && c.nroNota != QByteArrayView(e.arq.ultimoDaLista);
+              return !CampoEmBranco(c.nroNota) && !Igual(c.nroNota, e.arq.ultimoDaLista);
           }},
     Regra{u"Número da Folha Inicial de Despesas informado inválido.",
           [](const CorteDesignativo& c, EspecieConta&) { return c.fdIni != 0; }},
@@ -587,7 +564,7 @@ bool DentroDaConta(const CorteLinha& c, const EspecieConta& e) {
 }
 
 bool SemBrasindice(const CorteLinha& c) {
-    return CampoEmBranco(c.brasindice) || c.brasindice == QByteArrayView("0000000000000");
+    return CampoEmBranco(c.brasindice) || Eh(c.brasindice, "0000000000000");
 }
 
 // A line of a group (fees, expenses or services).
@@ -616,8 +593,8 @@ inline constexpr auto RegrasLinha = std::tuple{
           [](const CorteLinha& c, EspecieConta& e) {
               Memorias& m = e.mem;
               const QByteArrayView cgc = Fatia(c.v, Lan::CGCCPF);
-              if (cgc != QByteArrayView(m.ultimoCgc)) {
-                  m.ultimoCgc = cgc.toByteArray();
+              if (!Igual(cgc, m.ultimoCgc)) {
+                  Copia(m.ultimoCgc, cgc);
                   m.ultimoCgcValor = ValorDe(cgc);
                   const qint64 valor = m.ultimoCgcValor;
                   m.ultimoCgcOk = m.docs.pergunta(quint64(valor), [&] { return DocumentoValido(valor); });
@@ -840,9 +817,9 @@ void EspecieConta::cortaDesignativo(QByteArrayView v, CorteDesignativo& c) {
         rotulo = "Ref 14,2";
         c.ref = Fatia(v, Des::Ref);
         rotulo = "TR 16,2";
-        des.tr = Fatia(v, Des::TR).toByteArray();
+        Copia(des.tr, Fatia(v, Des::TR));
         rotulo = "Folha 18,2";
-        des.folha = Fatia(v, Des::Folha).toByteArray();
+        Copia(des.folha, Fatia(v, Des::Folha));
         rotulo = "Matricula 20,13";
         c.matricula = Fatia(v, Des::Matricula);
         rotulo = "CID 33,6";
@@ -859,7 +836,7 @@ void EspecieConta::cortaDesignativo(QByteArrayView v, CorteDesignativo& c) {
         c.nroGA = Fatia(v, Des::NroGA);
         rotulo = "NroNota 68,5";
         c.nroNota = Fatia(v, Des::NroNota);
-        des.nota = c.nroNota.toByteArray();
+        Copia(des.nota, c.nroNota);
         rotulo = "FolDespIni 86,2";
         c.fdIni = ValorDe(Fatia(v, Des::FolDespIni));
         rotulo = "FolDespFim 88,2";
@@ -881,7 +858,7 @@ void EspecieConta::cortaDesignativo(QByteArrayView v, CorteDesignativo& c) {
 // the lines and the ends.
 void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
     const char*& rotulo = m.rotulo();
-    const bool ehConta = Fatia(v, Des::TR) == QByteArrayView(m_trConta);
+    const bool ehConta = Igual(Fatia(v, Des::TR), m_trConta);
     if (ehConta) {
         conta.limpa = true;
         conta.somaDeclarados = conta.somaFolhasDesp = conta.somaFolhasServ = conta.somaHonorarios = 0;
@@ -889,8 +866,8 @@ void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
     CorteDesignativo c;
     cortaDesignativo(v, c);
     grupo.ehConta = ehConta;
-    grupo.ehDesp = des.tr == m_trDesp;
-    grupo.ehServ = des.tr == m_trServ;
+    grupo.ehDesp = Igual(des.tr, m_trDesp);
+    grupo.ehServ = Igual(des.tr, m_trServ);
     grupo.g = ehConta ? Grupo::Honorarios : grupo.ehDesp ? Grupo::Despesas : Grupo::Outro;
     grupo.ultimaSeq = 0;
     grupo.totalFolha = grupo.matMedFolha = grupo.honDeclarado = 0;
@@ -900,7 +877,7 @@ void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
         des.inicio = c.inicio;
     des.anoInicio = des.inicio ? des.inicio->year() : 0;
     des.diaInicio = Dia(des.inicio);
-    if (des.tr == "75" || des.tr == "85")
+    if (Eh(des.tr, "75") || Eh(des.tr, "85"))
         conta.inicio = des.inicio;
     aplica(RegrasDataInicial, c, &EspecieConta::achado);
     aplica(RegrasDataFolha, c, &EspecieConta::achado);
@@ -928,9 +905,9 @@ void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
         conta.folServIni = c.fsIni;
         conta.folServFim = c.fsFim;
         grupo.honDeclarado = conta.hon;
-        conta.matricula = c.matricula.toByteArray();
-        conta.prest = c.prest.toByteArray();
-        conta.tp = c.tp.toByteArray();
+        Copia(conta.matricula, c.matricula);
+        Copia(conta.prest, c.prest);
+        Copia(conta.tp, c.tp);
         aplica(RegrasConta, c, &EspecieConta::achado);
         return;
     }
@@ -983,8 +960,8 @@ void EspecieConta::linha(MotorCritica& m, QByteArrayView v) {
         c.filler = v.size() > 73 ? v.sliced(v.size() - 73) : v;
     }
     c.codigo = Fatia(v, Lan::Codigo);
-    c.comUnidade = !CampoEmBranco(c.unidade) && c.unidade != QByteArrayView("000");
-    c.materialBrasindice = grupo.g == Grupo::Despesas && c.codigo == QByteArrayView("00000701");
+    c.comUnidade = !CampoEmBranco(c.unidade) && !Eh(c.unidade, "000");
+    c.materialBrasindice = grupo.g == Grupo::Despesas && Eh(c.codigo, "00000701");
     c.aux = Fatia(v, Lan::Aux);
     c.vias = Fatia(v, Lan::ViasAcesso);
     c.urgencia = Fatia(v, Lan::Urgencia);
@@ -996,7 +973,7 @@ void EspecieConta::linha(MotorCritica& m, QByteArrayView v) {
     grupo.soma += c.valor;
     if (grupo.g == Grupo::Honorarios ||
         (grupo.g == Grupo::Despesas && listas.matMedDespesas.contem(c.codigo)) ||
-        (des.tr == m_trServ && listas.matMedServicos.contem(c.codigo)))
+        (Igual(des.tr, m_trServ) && listas.matMedServicos.contem(c.codigo)))
         grupo.matMed += c.valor;
 }
 
@@ -1016,7 +993,7 @@ void EspecieConta::fimGrupo(MotorCritica&) {
 
 // A designativo of the same number goes on with the bill.
 bool EspecieConta::mesmoItem(QByteArrayView proximo) {
-    return Fatia(proximo, Des::NroNota) == QByteArrayView(des.nota);
+    return Igual(Fatia(proximo, Des::NroNota), des.nota);
 }
 
 QString SeguinteDaConta(const QString& n) {

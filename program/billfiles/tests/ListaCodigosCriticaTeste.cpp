@@ -57,3 +57,21 @@ TEST(ListaCodigosCritica, IgualAoTesteDaLista) {
         }
     EXPECT_GT(achados, 30);
 }
+
+// Lines that take turns between two codes, or come back to one after a third, get the answer
+// of their own code, not of the one asked just before.
+TEST(ListaCodigosCritica, CodigosQueSeAlternam) {
+    const QString texto = QStringLiteral("00008001;32200005;ABCDEFGHIJ");
+    const QList<QByteArray> sequencia = {"00008001",   "00000019",   "00008001",   "00000019", "00000019",
+                                         "00008001",   "32200005",   "00008001",   "00000019", "ABCDEFGHIJ",
+                                         "ABCDEFGHIK", "ABCDEFGHIJ", "ABCDEFGHIK", "0000801",  "00008001",
+                                         "",           "00008001",   "",           "00000019", "00008001"};
+    for (int volta = 0; volta < 2; ++volta) {
+        ListaCodigosCritica lista(texto);
+        for (int rodada = 0; rodada < 2; ++rodada)
+            for (qsizetype k = 0; k < sequencia.size(); ++k) {
+                const QByteArray& c = sequencia[volta ? sequencia.size() - 1 - k : k];
+                ASSERT_EQ(lista.contem(c), CodigoNaLista(texto, DeCp1252(c))) << c.constData() << " " << k;
+            }
+    }
+}

@@ -1,0 +1,158 @@
+// The small field readings of the bill critique, asked of every line of a bill file: byte
+// comparisons in place, blanks eight bytes at a time, and the dates of a designativo and of a
+// line read as numbers.
+#pragma once
+
+#include <QByteArrayView>
+#include <QDate>
+#include <QtGlobal>
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+
+namespace zub::campos_conta {
+
+// Whether two fields hold the same bytes.
+inline bool Igual(QByteArrayView a, QByteArrayView b) {
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+}
+
+// Whether a field holds exactly the bytes of a short literal.
+template <std::size_t N> inline bool Eh(QByteArrayView v, const char (&literal)[N]) {
+    return v.size() == qsizetype(N - 1) && std::memcmp(v.data(), literal, N - 1) == 0;
+}
+
+// Whether every byte of the field is a plain space (an empty field too).
+inline bool SoEspacos(QByteArrayView v) {
+    constexpr quint64 espacos = 0x2020202020202020ull;
+    const char* p = v.data();
+    qsizetype n = v.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        if (w != espacos)
+            return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (*p != ' ')
+            return false;
+    return true;
+}
+
+// Whether every byte of the field is a zero or a plain space (an empty field too).
+inline bool SoZerosOuEspacos(QByteArrayView v) {
+    // A byte with the 0x10 bit set is 0x30 ('0') exactly when it was 0x20 (' ') or 0x30.
+    constexpr quint64 bit = 0x1010101010101010ull, zeros = 0x3030303030303030ull;
+    const char* p = v.data();
+    qsizetype n = v.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        if ((w | bit) != zeros)
+            return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (*p != '0' && *p != ' ')
+            return false;
+    return true;
+}
+
+inline bool Digito(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether the eight bytes from p are all decimal digits.
+inline bool OitoDigitos(const char* p) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    constexpr quint64 altas = 0xF0F0F0F0F0F0F0F0ull;
+    return (w & altas) == 0x3030303030303030ull && (((w & ~altas) + 0x0606060606060606ull) & altas) == 0;
+}
+
+// The number written by eight decimal digits from p (OitoDigitos(p) holds), the first the
+// highest.
+inline quint32 ValorOitoDigitos(const char* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        w -= 0x3030303030303030ull;
+        // Pairs of digits, then pairs of pairs, then the two halves.
+        w = (w * 10) + (w >> 8);
+        w = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+             (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+            32;
+        return quint32(w);
+    }
+    quint32 r = 0;
+    for (int i = 0; i < 8; ++i)
+        r = r * 10 + quint32(p[i] - '0');
+    return r;
+}
+
+// A field of blanks, then up to 18 decimal digits, then blanks, as its number (0 when there
+// are no digits); nothing for any other field.
+inline std::optional<qint64> DigitosEntreEspacos(QByteArrayView v) {
+    const char* p = v.data();
+    const char* const fim = p + v.size();
+    while (p != fim && *p == ' ')
+        ++p;
+    qint64 r = 0;
+    const char* const limite = fim - p > 18 ? p + 18 : fim;
+    while (limite - p >= 8 && OitoDigitos(p)) {
+        r = r * 100000000 + ValorOitoDigitos(p);
+        p += 8;
+    }
+    while (p != limite && Digito(*p))
+        r = r * 10 + (*p++ - '0');
+    while (p != fim && *p == ' ')
+        ++p;
+    if (p != fim)
+        return std::nullopt;
+    return r;
+}
+
+// A year of two digits widened as the program widens it (CompletaAno): above 30 in the 1900s,
+// else in the 2000s.
+constexpr int AnoDeDoisDigitos(int aa) {
+    return aa > 30 ? 1900 + aa : 2000 + aa;
+}
+
+// Whether a day and month make a date in a year from 1 on (the Gregorian calendar).
+constexpr bool DataExiste(int ano, int mes, int dia) {
+    if (ano < 1 || mes < 1 || mes > 12 || dia < 1)
+        return false;
+    constexpr int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bissexto = ano % 4 == 0 && (ano % 100 != 0 || ano % 400 == 0);
+    return dia <= dias[mes - 1] + (mes == 2 && bissexto ? 1 : 0);
+}
+
+// A ddmmyy date of a designativo; nothing when it is not a date.
+inline std::optional<QDate> DataDdMmAa(QByteArrayView v) {
+    if (v.size() != 6)
+        return std::nullopt;
+    for (const char c : v)
+        if (!Digito(c))
+            return std::nullopt;
+    const int dia = (v[0] - '0') * 10 + (v[1] - '0');
+    const int mes = (v[2] - '0') * 10 + (v[3] - '0');
+    const int ano = AnoDeDoisDigitos((v[4] - '0') * 10 + (v[5] - '0'));
+    if (!DataExiste(ano, mes, dia))
+        return std::nullopt;
+    return QDate(ano, mes, dia);
+}
+
+// A day and month of two digits each in a year, as yyyymmdd; nothing when not a date.
+inline std::optional<int> DataDiaMes(QByteArrayView dia, QByteArrayView mes, int ano) {
+    if (dia.size() != 2 || mes.size() != 2 || !Digito(dia[0]) || !Digito(dia[1]) || !Digito(mes[0]) ||
+        !Digito(mes[1]))
+        return std::nullopt;
+    const int m = (mes[0] - '0') * 10 + (mes[1] - '0');
+    const int d = (dia[0] - '0') * 10 + (dia[1] - '0');
+    if (!DataExiste(ano, m, d))
+        return std::nullopt;
+    return ano * 10000 + m * 100 + d;
+}
+
+} // namespace zub::campos_conta
