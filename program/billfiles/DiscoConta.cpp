@@ -80,6 +80,43 @@ void PoeNumeroColuna(QByteArray& r, const Linha& l, int c, int largura) {
     PoeNumero(r, std::max<qint64>(0, Inteiro(l, c)), largura);
 }
 
+// The month and day of a stored date, as strftime('%m%d') gives them (zeros for Null). A plain
+// "yyyy-MM-dd" of a real day, the form dates are stored in, is cut here; any other value (a
+// time, a zone, a day past the month's end, a number) is left to the database's own reading.
+void PoeMesDia(QByteArray& r, const Linha& l, int c) {
+    if (const std::optional<QByteArrayView> u = l.textoUtf8(c); u && u->size() == 10) {
+        const QByteArrayView d = *u;
+        const auto numero = [&](int de, int ate) {
+            int v = 0;
+            for (int i = de; i < ate; ++i) {
+                if (d[i] < '0' || d[i] > '9')
+                    return -1;
+                v = v * 10 + (d[i] - '0');
+            }
+            return v;
+        };
+        const int ano = numero(0, 4), mes = numero(5, 7), dia = numero(8, 10);
+        if (d[4] == '-' && d[7] == '-' && ano > 0 && mes > 0 && dia > 0 && QDate::isValid(ano, mes, dia)) {
+            r.append(d.sliced(5, 2));
+            r.append(d.sliced(8, 2));
+            return;
+        }
+    }
+    if (l.nulo(c)) {
+        PoeZeros(r, QByteArrayView(), smh::LancamentoConta::PeriodoInicio.largura);
+        return;
+    }
+    const QVariant v = l.valor(c);
+    const Valor dado = v.typeId() == QMetaType::LongLong ? Valor(qint64(v.toLongLong()))
+                       : v.typeId() == QMetaType::Double ? Valor(v.toDouble())
+                                                         : Valor(v.toString());
+    const QByteArray mesDia = bdPrestador.escalar(QStringLiteral("SELECT strftime('%m%d', ?)"), {dado})
+                                  .toString()
+                                  .toLatin1()
+                                  .trimmed();
+    PoeZeros(r, mesDia, smh::LancamentoConta::PeriodoInicio.largura);
+}
+
 // One line of a bill as the file carries it, with its amount for the sums.
 struct LinhaArquivo {
     int folha = 0;
@@ -99,7 +136,7 @@ QByteArray InicioLancamento(const Linha& l, int seq, int tr, int folha, int colD
     PoeNumero(r, seq, Lan::Ref);
     PoeNumero(r, tr, Lan::TR);
     PoeNumero(r, folha, Lan::Folha);
-    PoeZeros(r, l, colData, Lan::PeriodoInicio.largura); // month and day, as the query gives them
+    PoeMesDia(r, l, colData);
     if (cgcTexto)
         PoeZeros(r, l, colCgc, Lan::CGCCPF.largura);
     else
@@ -223,31 +260,38 @@ bool DiscoConta::Seleciona(const QString& caminho) {
         qint64 lancamentos = 0;
         std::optional<Consulta> contas, honorarios, despesas, servicos;
         Passo(rotina, [&] {
-            QString sql = QStringLiteral("SELECT (SELECT COUNT(*)") + junta(t.tabelaHonorarios) +
-                          QStringLiteral(" AND l.Sequencia > 0) + (SELECT COUNT(*)") +
-                          junta(t.tabelaDespesas) + QStringLiteral(") + (SELECT COUNT(*)") +
-                          junta(t.tabelaServicos) + QStringLiteral(")");
-            lancamentos = bdPrestador.escalar(sql, selLinhas + selLinhas + selLinhas).toLongLong();
+            // The selection is walked once, each bill's lines counted on the line tables' keys.
+            const auto conta = [](const QString& tabela, const char* mais) {
+                return QStringLiteral("(SELECT COUNT(*) FROM ") + tabela +
+                       QStringLiteral(" l WHERE l.Tmp = 0 AND l.Ano = c.Ano AND l.Mes = c.Mes AND "
+                                      "l.Numero = c.Numero") +
+                       QLatin1String(mais) + QLatin1Char(')');
+            };
+            QString sql = QStringLiteral("SELECT SUM(") + conta(t.tabelaHonorarios, " AND l.Sequencia > 0") +
+                          QStringLiteral(" + ") + conta(t.tabelaDespesas, "") + QStringLiteral(" + ") +
+                          conta(t.tabelaServicos, "") + QStringLiteral(") FROM ") + t.tabelaConta +
+                          QStringLiteral(" c") + onde;
+            lancamentos = bdPrestador.escalar(sql, sel).toLongLong();
             sql = QStringLiteral("SELECT c.Numero, c.Dia, strftime('%d%m', c.DataFim) || "
                                  "substr(strftime('%Y', c.DataFim), 3, 2), c.Matricula, c.MotivoCobranca, "
                                  "c.GuiaAtendimento, c.CID, c.CtrDatAlt FROM ") +
                   t.tabelaConta + QStringLiteral(" c") + onde +
                   QStringLiteral(" ORDER BY c.Ano, c.Mes, c.Numero");
             contas.emplace(bdPrestador.consulta(sql, sel));
-            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, strftime('%m%d', l.DataInicio), l.CGCCPF, "
+            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, l.DataInicio, l.CGCCPF, "
                                  "l.CodigoHonorario, "
                                  "l.Dias, l.OcorrDia, l.Auxiliar, l.ViasAcesso, l.Urgencia, l.Valor") +
                   junta(t.tabelaHonorarios) +
                   QStringLiteral(" AND l.Sequencia > 0 ORDER BY l.Ano, l.Mes, l.Numero, l.Sequencia");
             honorarios.emplace(bdPrestador.consulta(sql, selLinhas));
-            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, strftime('%m%d', l.DataInicio), l.CGCCPF, "
+            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, l.DataInicio, l.CGCCPF, "
                                  "l.CodigoDespesa, "
                                  "l.Dias, l.OcorrDia, l.Urgencia, l.Valor, l.Folha, l.BI_Labo, l.BI_Medi, "
                                  "l.BI_Apre, l.unidadeMedida") +
                   junta(t.tabelaDespesas) +
                   QStringLiteral(" ORDER BY l.Ano, l.Mes, l.Numero, l.Folha, l.Sequencia");
             despesas.emplace(bdPrestador.consulta(sql, selLinhas));
-            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, strftime('%m%d', l.DataInicio), l.CGCCPF, "
+            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, l.DataInicio, l.CGCCPF, "
                                  "l.CodigoServico, "
                                  "l.Dias, l.OcorrDia, l.Urgencia, l.Valor, l.Folha") +
                   junta(t.tabelaServicos) +
