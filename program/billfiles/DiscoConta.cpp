@@ -37,9 +37,8 @@ QString NumerosJson(const QList<qint64>& numeros) {
 // A text column zero-filled on the left to `largura` (trimmed; an empty or null column gives
 // zeros; a longer text is written whole).
 void PoeZeros(QByteArray& r, QByteArrayView b, int largura) {
-    if (b.size() < largura)
-        r.append(largura - b.size(), '0');
-    r.append(b);
+    PoeRepetido(r, largura - b.size(), '0');
+    PoeBytes(r, b);
 }
 void PoeZeros(QByteArray& r, const Linha& l, int coluna, int largura) {
     QByteArray apoio;
@@ -67,7 +66,7 @@ QByteArrayView TextosJuntos(const Linha& l, const int (&colunas)[3], QByteArray&
 }
 
 void PoeBrancos(QByteArray& r, int n) {
-    r.append(n, ' ');
+    PoeRepetido(r, n, ' ');
 }
 
 // A number column read as a whole number (a REAL is rounded); null gives 0.
@@ -97,8 +96,8 @@ void PoeMesDia(QByteArray& r, const Linha& l, int c) {
         };
         const int ano = numero(0, 4), mes = numero(5, 7), dia = numero(8, 10);
         if (d[4] == '-' && d[7] == '-' && ano > 0 && mes > 0 && dia > 0 && QDate::isValid(ano, mes, dia)) {
-            r.append(d.sliced(5, 2));
-            r.append(d.sliced(8, 2));
+            PoeBytes(r, d.sliced(5, 2));
+            PoeBytes(r, d.sliced(8, 2));
             return;
         }
     }
@@ -246,16 +245,14 @@ bool DiscoConta::Seleciona(const QString& caminho) {
         const Parametros sel{anoSel, mes, json};
         const QString onde = QStringLiteral(" WHERE c.Tmp = 0 AND c.Ano = ? AND c.Mes = ? AND c.Numero IN "
                                             "(SELECT value FROM json_each(?))");
-        // The lines of the marked bills that have a header: the stored bills of the selection
-        // are one ephemeral set, which the line tables' keys are walked against in order.
-        const auto junta = [&](const QString& tabela) {
+        // The lines of the marked numbers, in key order. A line whose bill is not stored is
+        // read but never written: the walk below takes only the lines of the bills read.
+        const auto junta = [](const QString& tabela) {
             return QStringLiteral(" FROM ") + tabela +
                    QStringLiteral(
-                       " l WHERE l.Tmp = 0 AND l.Ano = ? AND l.Mes = ? AND l.Numero IN (SELECT c.Numero "
-                       "FROM ") +
-                   t.tabelaConta + QStringLiteral(" c") + onde + QStringLiteral(")");
+                       " l WHERE l.Tmp = 0 AND l.Ano = ? AND l.Mes = ? AND l.Numero IN (SELECT value "
+                       "FROM json_each(?))");
         };
-        const Parametros selLinhas = Parametros{anoSel, mes} + sel;
         // The counts of the header, then the ordered reads walked together bill by bill.
         qint64 lancamentos = 0;
         std::optional<Consulta> contas, honorarios, despesas, servicos;
@@ -283,20 +280,20 @@ bool DiscoConta::Seleciona(const QString& caminho) {
                                  "l.Dias, l.OcorrDia, l.Auxiliar, l.ViasAcesso, l.Urgencia, l.Valor") +
                   junta(t.tabelaHonorarios) +
                   QStringLiteral(" AND l.Sequencia > 0 ORDER BY l.Ano, l.Mes, l.Numero, l.Sequencia");
-            honorarios.emplace(bdPrestador.consulta(sql, selLinhas));
+            honorarios.emplace(bdPrestador.consulta(sql, sel));
             sql = QStringLiteral("SELECT l.Numero, l.Sequencia, l.DataInicio, l.CGCCPF, "
                                  "l.CodigoDespesa, "
                                  "l.Dias, l.OcorrDia, l.Urgencia, l.Valor, l.Folha, l.BI_Labo, l.BI_Medi, "
                                  "l.BI_Apre, l.unidadeMedida") +
                   junta(t.tabelaDespesas) +
                   QStringLiteral(" ORDER BY l.Ano, l.Mes, l.Numero, l.Folha, l.Sequencia");
-            despesas.emplace(bdPrestador.consulta(sql, selLinhas));
+            despesas.emplace(bdPrestador.consulta(sql, sel));
             sql = QStringLiteral("SELECT l.Numero, l.Sequencia, l.DataInicio, l.CGCCPF, "
                                  "l.CodigoServico, "
                                  "l.Dias, l.OcorrDia, l.Urgencia, l.Valor, l.Folha") +
                   junta(t.tabelaServicos) +
                   QStringLiteral(" ORDER BY l.Ano, l.Mes, l.Numero, l.Folha, l.Sequencia");
-            servicos.emplace(bdPrestador.consulta(sql, selLinhas));
+            servicos.emplace(bdPrestador.consulta(sql, sel));
         });
 
         p.defineMinimo(0);

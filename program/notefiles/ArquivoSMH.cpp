@@ -28,9 +28,8 @@ void PoeDigitos(QByteArray& registro, quint64 valor, int largura) {
         valor /= 10;
     } while (valor);
     const qsizetype n = digitos + sizeof digitos - p;
-    if (n < largura)
-        registro.append(largura - n, '0');
-    registro.append(p, n);
+    PoeRepetido(registro, largura - n, '0');
+    PoeBytes(registro, QByteArrayView(p, n));
 }
 } // namespace
 
@@ -48,9 +47,8 @@ void PoeNumero(QByteArray& registro, qint64 valor, int largura) {
 
 namespace arquivo_smh {
 void PoeBrancosDepois(QByteArray& registro, QByteArrayView b, int largura) {
-    registro.append(b);
-    if (b.size() < largura)
-        registro.append(largura - b.size(), ' ');
+    PoeBytes(registro, b);
+    PoeRepetido(registro, largura - b.size(), ' ');
 }
 } // namespace arquivo_smh
 

@@ -65,9 +65,10 @@ TEST_F(EscritaDaConta, ContagemDoCabecalhoSoDasLinhasDasContasMarcadas) {
     conta(14);
     honorario(14, 0, QStringLiteral("10101012"), 1.0);
     despesa(14, 1, 1, QStringLiteral("00000019"), 2.0);
-    // Lines of a marked number without a stored bill, and an edited copy (Tmp 1) of a line of
-    // bill 12, count for nothing.
-    disco.itens << ItemConta{15, true};
+    // Lines of marked numbers without a stored bill, before and after the stored ones, and an
+    // edited copy (Tmp 1) of a line of bill 12, count for nothing and are not written.
+    disco.itens << ItemConta{11, true} << ItemConta{15, true};
+    honorario(11, 1, QStringLiteral("10101012"), 4.0);
     servico(15, 1, 1, QStringLiteral("32200005"), 3.0);
     bdPrestador.executa(QStringLiteral(
         "INSERT INTO HonorariosHosp (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, CodigoHonorario, Dias, "
@@ -87,6 +88,15 @@ TEST_F(EscritaDaConta, ContagemDoCabecalhoSoDasLinhasDasContasMarcadas) {
     ASSERT_FALSE(ls.isEmpty());
     EXPECT_EQ(Campo(ls[0], Cab::QuantLanc), QByteArray("00006"));
     EXPECT_EQ(progresso().maximo(), 6.0);
+    // Bill 12 (its designativo, two fee lines, two sheets of two and one lines with theirs),
+    // then bill 14 (its designativo, one sheet of one line with its own).
+    QList<QByteArray> registros;
+    for (const QByteArray& l : ls.sliced(1)) {
+        const QByteArray ref = Campo(l, Lan::Ref) + Campo(l, Lan::TR);
+        registros << (ref.startsWith("00") ? ref + Campo(l, smh::DesignativoConta::NroNota) : ref);
+    }
+    EXPECT_EQ(registros, (QList<QByteArray>{"007500012", "0175", "0275", "007600012", "0176", "0276",
+                                            "007700012", "0177", "007500014", "007600014", "0176"}));
 }
 
 } // namespace
