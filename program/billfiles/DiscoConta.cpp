@@ -37,9 +37,8 @@ QString NumerosJson(const QList<qint64>& numeros) {
 // A text column zero-filled on the left to `largura` (trimmed; an empty or null column gives
 // zeros; a longer text is written whole).
 void PoeZeros(QByteArray& r, QByteArrayView b, int largura) {
-    if (b.size() < largura)
-        r.append(largura - b.size(), '0');
-    r.append(b);
+    PoeRepetido(r, largura - b.size(), '0');
+    PoeBytes(r, b);
 }
 void PoeZeros(QByteArray& r, const Linha& l, int coluna, int largura) {
     QByteArray apoio;
@@ -67,7 +66,7 @@ QByteArrayView TextosJuntos(const Linha& l, const int (&colunas)[3], QByteArray&
 }
 
 void PoeBrancos(QByteArray& r, int n) {
-    r.append(n, ' ');
+    PoeRepetido(r, n, ' ');
 }
 
 // A number column read as a whole number (a REAL is rounded); null gives 0.
@@ -78,6 +77,43 @@ qint64 Inteiro(const Linha& l, int c) {
 // A column that holds a number (CPF/CNPJ, beneficiary number): its digits.
 void PoeNumeroColuna(QByteArray& r, const Linha& l, int c, int largura) {
     PoeNumero(r, std::max<qint64>(0, Inteiro(l, c)), largura);
+}
+
+// The month and day of a stored date, as strftime('%m%d') gives them (zeros for Null). A plain
+// "yyyy-MM-dd" of a real day, the form dates are stored in, is cut here; any other value (a
+// time, a zone, a day past the month's end, a number) is left to the database's own reading.
+void PoeMesDia(QByteArray& r, const Linha& l, int c) {
+    if (const std::optional<QByteArrayView> u = l.textoUtf8(c); u && u->size() == 10) {
+        const QByteArrayView d = *u;
+        const auto numero = [&](int de, int ate) {
+            int v = 0;
+            for (int i = de; i < ate; ++i) {
+                if (d[i] < '0' || d[i] > '9')
+                    return -1;
+                v = v * 10 + (d[i] - '0');
+            }
+            return v;
+        };
+        const int ano = numero(0, 4), mes = numero(5, 7), dia = numero(8, 10);
+        if (d[4] == '-' && d[7] == '-' && ano > 0 && mes > 0 && dia > 0 && QDate::isValid(ano, mes, dia)) {
+            PoeBytes(r, d.sliced(5, 2));
+            PoeBytes(r, d.sliced(8, 2));
+            return;
+        }
+    }
+    if (l.nulo(c)) {
+        PoeZeros(r, QByteArrayView(), smh::LancamentoConta::PeriodoInicio.largura);
+        return;
+    }
+    const QVariant v = l.valor(c);
+    const Valor dado = v.typeId() == QMetaType::LongLong ? Valor(qint64(v.toLongLong()))
+                       : v.typeId() == QMetaType::Double ? Valor(v.toDouble())
+                                                         : Valor(v.toString());
+    const QByteArray mesDia = bdPrestador.escalar(QStringLiteral("SELECT strftime('%m%d', ?)"), {dado})
+                                  .toString()
+                                  .toLatin1()
+                                  .trimmed();
+    PoeZeros(r, mesDia, smh::LancamentoConta::PeriodoInicio.largura);
 }
 
 // One line of a bill as the file carries it, with its amount for the sums.
@@ -99,7 +135,7 @@ QByteArray InicioLancamento(const Linha& l, int seq, int tr, int folha, int colD
     PoeNumero(r, seq, Lan::Ref);
     PoeNumero(r, tr, Lan::TR);
     PoeNumero(r, folha, Lan::Folha);
-    PoeZeros(r, l, colData, Lan::PeriodoInicio.largura); // month and day, as the query gives them
+    PoeMesDia(r, l, colData);
     if (cgcTexto)
         PoeZeros(r, l, colCgc, Lan::CGCCPF.largura);
     else
@@ -209,50 +245,55 @@ bool DiscoConta::Seleciona(const QString& caminho) {
         const Parametros sel{anoSel, mes, json};
         const QString onde = QStringLiteral(" WHERE c.Tmp = 0 AND c.Ano = ? AND c.Mes = ? AND c.Numero IN "
                                             "(SELECT value FROM json_each(?))");
-        // The lines of the marked bills that have a header: the stored bills of the selection
-        // are one ephemeral set, which the line tables' keys are walked against in order.
-        const auto junta = [&](const QString& tabela) {
+        // The lines of the marked numbers, in key order. A line whose bill is not stored is
+        // read but never written: the walk below takes only the lines of the bills read.
+        const auto junta = [](const QString& tabela) {
             return QStringLiteral(" FROM ") + tabela +
                    QStringLiteral(
-                       " l WHERE l.Tmp = 0 AND l.Ano = ? AND l.Mes = ? AND l.Numero IN (SELECT c.Numero "
-                       "FROM ") +
-                   t.tabelaConta + QStringLiteral(" c") + onde + QStringLiteral(")");
+                       " l WHERE l.Tmp = 0 AND l.Ano = ? AND l.Mes = ? AND l.Numero IN (SELECT value "
+                       "FROM json_each(?))");
         };
-        const Parametros selLinhas = Parametros{anoSel, mes} + sel;
         // The counts of the header, then the ordered reads walked together bill by bill.
         qint64 lancamentos = 0;
         std::optional<Consulta> contas, honorarios, despesas, servicos;
         Passo(rotina, [&] {
-            QString sql = QStringLiteral("SELECT (SELECT COUNT(*)") + junta(t.tabelaHonorarios) +
-                          QStringLiteral(" AND l.Sequencia > 0) + (SELECT COUNT(*)") +
-                          junta(t.tabelaDespesas) + QStringLiteral(") + (SELECT COUNT(*)") +
-                          junta(t.tabelaServicos) + QStringLiteral(")");
-            lancamentos = bdPrestador.escalar(sql, selLinhas + selLinhas + selLinhas).toLongLong();
+            // The selection is walked once, each bill's lines counted on the line tables' keys.
+            const auto conta = [](const QString& tabela, const char* mais) {
+                return QStringLiteral("(SELECT COUNT(*) FROM ") + tabela +
+                       QStringLiteral(" l WHERE l.Tmp = 0 AND l.Ano = c.Ano AND l.Mes = c.Mes AND "
+                                      "l.Numero = c.Numero") +
+                       QLatin1String(mais) + QLatin1Char(')');
+            };
+            QString sql = QStringLiteral("SELECT SUM(") + conta(t.tabelaHonorarios, " AND l.Sequencia > 0") +
+                          QStringLiteral(" + ") + conta(t.tabelaDespesas, "") + QStringLiteral(" + ") +
+                          conta(t.tabelaServicos, "") + QStringLiteral(") FROM ") + t.tabelaConta +
+                          QStringLiteral(" c") + onde;
+            lancamentos = bdPrestador.escalar(sql, sel).toLongLong();
             sql = QStringLiteral("SELECT c.Numero, c.Dia, strftime('%d%m', c.DataFim) || "
                                  "substr(strftime('%Y', c.DataFim), 3, 2), c.Matricula, c.MotivoCobranca, "
                                  "c.GuiaAtendimento, c.CID, c.CtrDatAlt FROM ") +
                   t.tabelaConta + QStringLiteral(" c") + onde +
                   QStringLiteral(" ORDER BY c.Ano, c.Mes, c.Numero");
             contas.emplace(bdPrestador.consulta(sql, sel));
-            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, strftime('%m%d', l.DataInicio), l.CGCCPF, "
+            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, l.DataInicio, l.CGCCPF, "
                                  "l.CodigoHonorario, "
                                  "l.Dias, l.OcorrDia, l.Auxiliar, l.ViasAcesso, l.Urgencia, l.Valor") +
                   junta(t.tabelaHonorarios) +
                   QStringLiteral(" AND l.Sequencia > 0 ORDER BY l.Ano, l.Mes, l.Numero, l.Sequencia");
-            honorarios.emplace(bdPrestador.consulta(sql, selLinhas));
-            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, strftime('%m%d', l.DataInicio), l.CGCCPF, "
+            honorarios.emplace(bdPrestador.consulta(sql, sel));
+            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, l.DataInicio, l.CGCCPF, "
                                  "l.CodigoDespesa, "
                                  "l.Dias, l.OcorrDia, l.Urgencia, l.Valor, l.Folha, l.BI_Labo, l.BI_Medi, "
                                  "l.BI_Apre, l.unidadeMedida") +
                   junta(t.tabelaDespesas) +
                   QStringLiteral(" ORDER BY l.Ano, l.Mes, l.Numero, l.Folha, l.Sequencia");
-            despesas.emplace(bdPrestador.consulta(sql, selLinhas));
-            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, strftime('%m%d', l.DataInicio), l.CGCCPF, "
+            despesas.emplace(bdPrestador.consulta(sql, sel));
+            sql = QStringLiteral("SELECT l.Numero, l.Sequencia, l.DataInicio, l.CGCCPF, "
                                  "l.CodigoServico, "
                                  "l.Dias, l.OcorrDia, l.Urgencia, l.Valor, l.Folha") +
                   junta(t.tabelaServicos) +
                   QStringLiteral(" ORDER BY l.Ano, l.Mes, l.Numero, l.Folha, l.Sequencia");
-            servicos.emplace(bdPrestador.consulta(sql, selLinhas));
+            servicos.emplace(bdPrestador.consulta(sql, sel));
         });
 
         p.defineMinimo(0);

@@ -19,16 +19,17 @@ namespace {
 constexpr qsizetype TamanhoBloco = 1 << 20;
 
 void PoeDigitos(QByteArray& registro, quint64 valor, int largura) {
+    // The digits from the right end of a local buffer, then the zeros and the digits appended
+    // at once: a record is made of many short fields.
     char digitos[24];
-    int n = 0;
+    char* p = digitos + sizeof digitos;
     do {
-        digitos[n++] = char('0' + valor % 10);
+        *--p = char('0' + valor % 10);
         valor /= 10;
     } while (valor);
-    for (int i = n; i < largura; ++i)
-        registro.append('0');
-    while (n)
-        registro.append(digitos[--n]);
+    const qsizetype n = digitos + sizeof digitos - p;
+    PoeRepetido(registro, largura - n, '0');
+    PoeBytes(registro, QByteArrayView(p, n));
 }
 } // namespace
 
@@ -46,9 +47,8 @@ void PoeNumero(QByteArray& registro, qint64 valor, int largura) {
 
 namespace arquivo_smh {
 void PoeBrancosDepois(QByteArray& registro, QByteArrayView b, int largura) {
-    registro.append(b);
-    if (b.size() < largura)
-        registro.append(largura - b.size(), ' ');
+    PoeBytes(registro, b);
+    PoeRepetido(registro, largura - b.size(), ' ');
 }
 } // namespace arquivo_smh
 

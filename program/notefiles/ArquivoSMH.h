@@ -35,6 +35,23 @@ enum class ModoCritica { Geracao, SomenteCritica };
 QString NomeArquivoSMH(qint64 numeroPrestador, const QString& tipo);
 
 // Fields appended to a record.
+// Makes the record `n` bytes longer and gives where they start, for the caller to fill: a
+// record is many short fields, which one resize each puts down cheaper than an append.
+inline char* EstendeRegistro(QByteArray& registro, qsizetype n) {
+    const qsizetype antes = registro.size();
+    registro.resize(antes + n);
+    return registro.data() + antes;
+}
+// `n` copies of `c` (none when `n` is not positive).
+inline void PoeRepetido(QByteArray& registro, qsizetype n, char c) {
+    if (n > 0)
+        std::memset(EstendeRegistro(registro, n), c, std::size_t(n));
+}
+// The bytes of `b`.
+inline void PoeBytes(QByteArray& registro, QByteArrayView b) {
+    if (!b.isEmpty())
+        std::memcpy(EstendeRegistro(registro, b.size()), b.data(), std::size_t(b.size()));
+}
 // The value's digits zero-filled to `largura`; a wider value is written whole. Negative
 // values raise 13: no field of a billing file carries a sign.
 void PoeNumero(QByteArray& registro, qint64 valor, int largura);
@@ -61,7 +78,7 @@ inline void PoeTexto(QByteArray& registro, const QString& texto, const smh::Camp
 }
 // A field of blanks.
 inline void PoeEmBranco(QByteArray& registro, const smh::Campo& campo) {
-    registro.append(campo.largura, ' ');
+    PoeRepetido(registro, campo.largura, ' ');
 }
 
 // The header of every kind; `larguraNome` 46 for .025, 45 for .035/.055, 126 for .075/.085.

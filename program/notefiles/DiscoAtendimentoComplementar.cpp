@@ -171,9 +171,9 @@ bool DiscoAtendimentoComplementar::Seleciona(const QString& caminho) {
                        "ORDER BY d.Numero"),
         QStringLiteral("SELECT l.Lote, d.ValorTotal, d.ValorMatMed, l.Sequencia, l.Matricula, l.TipoSolic, "
                        "l.CodigoSolic, l.Dia, l.CodigoAtend, l.Quantidade, l.Nome, l.arquivoPDF, d.CtrDatAlt "
-                       "FROM NotaDes d "
-                       "JOIN NotaLan35 l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 AND d.TR = 35 "
-                       "AND d.Lote IN (SELECT value FROM json_each(?)) ORDER BY l.Lote, l.Tmp, l.Sequencia"),
+                       "FROM NotaDes d CROSS JOIN NotaLan35 l ON l.Tmp = d.Tmp AND l.Lote = d.Lote WHERE "
+                       "d.Tmp = 0 AND d.TR = 35 "
+                       "AND d.Lote IN (SELECT value FROM json_each(?)) ORDER BY d.Lote, l.Sequencia"),
         45,
         QStringLiteral("Atendimento Complementar"),
         LinhaAtendimento,

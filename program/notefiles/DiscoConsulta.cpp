@@ -90,11 +90,12 @@ bool DiscoConsulta::Seleciona(const QString& caminho) {
                        "l.Tmp = d.Tmp) AS QuantLanc FROM NotaDes d WHERE d.Tmp = 0 AND d.TR = 25 AND "
                        "d.Mes = ? AND d.Ano = ? AND d.Numero IN (SELECT value FROM json_each(?)) "
                        "ORDER BY d.Numero"),
-        QStringLiteral("SELECT l.Lote, d.ValorTotal, d.ValorMatMed, l.Sequencia, l.Matricula, l.Dia, l.Nome, "
-                       "d.CtrDatAlt "
-                       "FROM NotaDes d JOIN NotaLan25 l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 "
-                       "AND d.TR = 25 AND d.Lote IN (SELECT value FROM json_each(?)) "
-                       "ORDER BY l.Lote, l.Tmp, l.Sequencia"),
+        QStringLiteral(
+            "SELECT l.Lote, d.ValorTotal, d.ValorMatMed, l.Sequencia, l.Matricula, l.Dia, l.Nome, "
+            "d.CtrDatAlt "
+            "FROM NotaDes d CROSS JOIN NotaLan25 l ON l.Tmp = d.Tmp AND l.Lote = d.Lote WHERE d.Tmp = 0 "
+            "AND d.TR = 25 AND d.Lote IN (SELECT value FROM json_each(?)) "
+            "ORDER BY d.Lote, l.Sequencia"),
         Cab::NomePrest025.largura,
         QString(),
         LinhaConsulta,

@@ -213,6 +213,14 @@ QString FalhaContagensCabecalho(qint64 notas, qint64 lancamentos) {
 namespace escrita_notas {
 // How many notes one read of the writer takes.
 constexpr qsizetype NotasPorLeitura = 1000;
+
+// The position of the stamp's column among a read's columns, found once a read (-1: none).
+int ColunaCarimbo(const Linha& l) {
+    for (int i = 0; i < l.colunas(); ++i)
+        if (l.nomeColuna(i).compare(QLatin1String("CtrDatAlt"), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
 } // namespace escrita_notas
 
 bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m, const QString& caminho) {
@@ -304,14 +312,22 @@ bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m, const QString& caminho) 
                 porLote.clear();
                 porLote.reserve(quantas);
                 Consulta c = bdPrestador.consulta(m.sqlLinhas, {ListaJson(lotes.mid(inicio, quantas))});
+                const int colunaCarimbo = escrita_notas::ColunaCarimbo(c);
+                // The rows come note by note: a note is looked up when its first row comes.
+                NotaEscrita* n = nullptr;
+                qint64 loteDaNota = 0;
                 for (; !c.fim(); c.proxima()) {
-                    NotaEscrita& n = porLote[c.inteiro(0)];
-                    if (n.linhas.isEmpty()) {
-                        n.valorTotal = c.real(1, 0);
-                        n.valorMatMed = c.real(2, 0);
-                        n.carimbo = LeCarimbo(c);
+                    const qint64 lote = c.inteiro(0);
+                    if (!n || lote != loteDaNota) {
+                        n = &porLote[lote];
+                        loteDaNota = lote;
                     }
-                    m.linha(c, n);
+                    if (n->linhas.isEmpty()) {
+                        n->valorTotal = c.real(1, 0);
+                        n->valorMatMed = c.real(2, 0);
+                        n->carimbo = colunaCarimbo >= 0 ? c.textoOuNulo(colunaCarimbo) : LeCarimbo(c);
+                    }
+                    m.linha(c, *n);
                 }
                 c.fecha();
             });

@@ -119,7 +119,9 @@ struct NotaEscrita {
 // `sqlContagem` takes the month, the year and the numbers (a JSON array) and yields Numero and
 // QuantLanc ordered by Numero; `sqlLinhas` takes the Lote values (a JSON array) and yields,
 // ordered by Lote and Sequencia, the note's Lote as column 0, its ValorTotal and ValorMatMed as
-// columns 1 and 2, then whatever `linha` reads.
+// columns 1 and 2, then whatever `linha` reads. The notes drive that join (NotaDes CROSS JOIN
+// the line table): each note's row is found once, not once for each of its lines, and the
+// order asked for is the order the key walk gives, without a sort.
 struct ModeloEscrita {
     // `sqlLinhas` also yields the note's stamp as column CtrDatAlt, read with the rows written.
     QString sqlContagem;

@@ -158,9 +158,9 @@ bool DiscoProntoAtendimento::Seleciona(const QString& caminho) {
                        "ORDER BY d.Numero"),
         QStringLiteral(
             "SELECT l.Lote, d.ValorTotal, d.ValorMatMed, l.Sequencia, l.Matricula, l.Dia, "
-            "l.CodigoAtend, l.Quantidade, l.ValorMatMed, l.CGC, l.Nome, d.CtrDatAlt FROM NotaDes d "
-            "JOIN NotaLan55 l ON l.Lote = d.Lote AND l.Tmp = d.Tmp WHERE d.Tmp = 0 AND d.TR = 55 "
-            "AND d.Lote IN (SELECT value FROM json_each(?)) ORDER BY l.Lote, l.Tmp, l.Sequencia"),
+            "l.CodigoAtend, l.Quantidade, l.ValorMatMed, l.CGC, l.Nome, d.CtrDatAlt FROM NotaDes d CROSS "
+            "JOIN NotaLan55 l ON l.Tmp = d.Tmp AND l.Lote = d.Lote WHERE d.Tmp = 0 AND d.TR = 55 "
+            "AND d.Lote IN (SELECT value FROM json_each(?)) ORDER BY d.Lote, l.Sequencia"),
         45,
         QString(),
         LinhaPronto,

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <limits>
 #include <optional>
 #include <sys/resource.h>
 
@@ -55,6 +56,24 @@ TEST(CamposSMH, NumerosETextosAlargamSemCortar) {
     PoeTexto(r, QStringLiteral("  Zé  "), 4);
     PoeTexto(r, QStringLiteral("ABCDEF"), 3);
     EXPECT_EQ(r, QByteArray("00712345Z\xe9  ABCDEF"));
+    const struct {
+        qint64 valor;
+        int largura;
+        const char* campo;
+    } numeros[] = {
+        {0, 3, "000"},
+        {0, 0, "0"},
+        {5, 1, "5"},
+        {9, -2, "9"},
+        {1000000, 7, "1000000"},
+        {std::numeric_limits<qint64>::max(), 21, "009223372036854775807"},
+        {std::numeric_limits<qint64>::max(), 4, "9223372036854775807"},
+    };
+    for (const auto& n : numeros) {
+        QByteArray campo("x");
+        PoeNumero(campo, n.valor, n.largura);
+        EXPECT_EQ(campo, QByteArray("x") + n.campo) << n.valor << " " << n.largura;
+    }
     EXPECT_EQ(ErroDe([] {
                   QByteArray x;
                   PoeNumero(x, -1, 2);

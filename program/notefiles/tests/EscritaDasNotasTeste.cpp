@@ -62,6 +62,40 @@ TEST_F(EscritaDasNotas, MilharesDeNotasNaOrdemDaLista) {
     EXPECT_TRUE(disco.carimbosEscritos.contains(loteDe(kNotas)));
 }
 
+TEST_F(EscritaDasNotas, LinhasDaNotaGuardadaEmOrdemDeSequencia) {
+    // The note's lines stored out of their order, and a copy of the note being edited (Tmp 1)
+    // with a line of its own: the file takes the stored note's lines by sequence, and only them.
+    const double matricula = MatriculaValida(QStringLiteral("000000012345")).toDouble();
+    const auto linha = [&](int tmp, qint64 lote, int seq, const char* nome) {
+        bdPrestador.executa(
+            QStringLiteral("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) "
+                           "VALUES (?, ?, ?, ?, ?, 5)"),
+            {tmp, lote, seq, QString::fromLatin1(nome), matricula});
+    };
+    for (const int tmp : {0, 1})
+        bdPrestador.executa(
+            QStringLiteral("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal) "
+                           "VALUES (?, 25, 2026, 11, 7, 40, 0)"),
+            {tmp});
+    linha(0, 40, 3, "TERCEIRA");
+    linha(1, 40, 4, "EDITADA");
+    linha(0, 40, 1, "PRIMEIRA");
+    linha(0, 40, 2, "SEGUNDA");
+    disco.itens << ItemDisco{QStringLiteral("007"), 40, true};
+
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
+    QList<QByteArray> registros = le(caminhoArquivoSMH).split('\n');
+    ASSERT_EQ(registros.size(), 6);
+    EXPECT_EQ(registros[0].mid(smh::Cabecalho::QuantLanc.inicio - 1, smh::Cabecalho::QuantLanc.largura),
+              QByteArray("00003"));
+    EXPECT_TRUE(registros[1].startsWith("002503"));
+    QList<QByteArray> nomes;
+    for (const QByteArray& r : registros.sliced(2, 3))
+        nomes << r.mid(smh::Lancamento025::Sequencia.inicio - 1, smh::Lancamento025::Sequencia.largura) +
+                     ' ' + r.mid(smh::Lancamento025::Nome.inicio - 1).trimmed();
+    EXPECT_EQ(nomes, (QList<QByteArray>{"01 PRIMEIRA", "02 SEGUNDA", "03 TERCEIRA"}));
+}
+
 TEST_F(EscritaDasNotas, TextoDaColunaComoOTextoDaLinha) {
     struct Caso {
         Valor valor;
