@@ -77,12 +77,18 @@ public:
     // Whether the code (Windows-1252 bytes of the file) occurs in the list.
     bool contem(QByteArrayView codigo) {
         // A short code asked again, as the lines of a file mostly do, answered in place.
-        if (m_ultima >= 0 && codigo.size() <= 8) {
-            const Resposta& r = m_respostas[size_t(m_ultima)];
-            if (r.tamanho == codigo.size() && r.inicio == consultas_critica::Inicio(codigo))
-                return r.contem;
-        }
+        if (codigo.size() == m_tamanhoUltima && codigo.size() <= 8 &&
+            m_inicioUltima == consultas_critica::Inicio(codigo))
+            return m_contemUltima;
         return procura(codigo);
+    }
+    // The same for a code of N bytes (at most eight) from `codigo`, packed at once.
+    template <qsizetype N> bool contem(const char* codigo) {
+        static_assert(N > 0 && N <= 8);
+        const QByteArrayView v(codigo, N);
+        if (m_tamanhoUltima == N && m_inicioUltima == consultas_critica::Inicio(v))
+            return m_contemUltima;
+        return procura(v);
     }
 
 private:
@@ -107,6 +113,18 @@ private:
     qsizetype m_ultima = -1;
     // The answer given before the last one.
     qsizetype m_anterior = -1;
+    // The last answer's code (its first eight bytes and length, -1 before any) and answer,
+    // kept beside it for the code asked again.
+    quint64 m_inicioUltima = 0;
+    qsizetype m_tamanhoUltima = -1;
+    bool m_contemUltima = false;
+    void lembraUltima(qsizetype i) {
+        m_ultima = i;
+        const Resposta& r = m_respostas[size_t(i)];
+        m_inicioUltima = r.inicio;
+        m_tamanhoUltima = r.tamanho;
+        m_contemUltima = r.contem;
+    }
 };
 
 // Everything of the parametrisation a bill critique reads, read once at its start.

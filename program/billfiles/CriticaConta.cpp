@@ -331,6 +331,11 @@ public:
 
 private:
     void cortaDesignativo(QByteArrayView v, CorteDesignativo& c);
+    // The usual line (campos_conta::LinhaComum) without findings, read and added at once;
+    // false, with nothing changed, for any other line.
+    bool linhaComum(QByteArrayView v);
+    // A line's amount added to its group.
+    void somaLinha(QByteArrayView codigo, qint64 valor);
 
     // The three row writers: a row of the designativo (also the group's and the bill's end),
     // a row of a line (with its sequence), a row of the file.
@@ -548,19 +553,46 @@ inline constexpr auto RegrasFolha = std::tuple{
           }},
 };
 
-// Whether the line's day and month fall between the bill's start and end, tried in the start's
-// year and then in the end's.
-bool DentroDaConta(const CorteLinha& c, const EspecieConta& e) {
+// Whether the line's day and month (`periodo`, yyyymmdd in the designativo's year) fall
+// between the bill's start and end, tried in the start's year and then in the end's.
+bool DentroDaConta(int periodo, QByteArrayView v, const EspecieConta& e) {
     const auto dentro = [&](int d) {
         return e.des.inicio && e.conta.fim && d >= e.des.diaInicio && d <= e.conta.diaFim;
     };
-    if (dentro(*c.periodo))
+    if (dentro(periodo))
         return true;
     if (!e.conta.fim)
         return false;
-    const auto outro =
-        DataDiaMes(Fatia(c.v, Lan::DiaInicio), Fatia(c.v, Lan::MesInicio), e.conta.diaFim / 10000);
+    const auto outro = DataDiaMes(Fatia(v, Lan::DiaInicio), Fatia(v, Lan::MesInicio), e.conta.diaFim / 10000);
     return outro && dentro(*outro);
+}
+
+// The lines of a bill mostly repeat one document: its bytes as the line before's give the
+// same answer. An expense line may leave it empty.
+bool DocumentoDaLinhaInvalido(QByteArrayView cgc, qint64 trLinha, EspecieConta& e) {
+    Memorias& m = e.mem;
+    if (!Igual(cgc, m.ultimoCgc)) {
+        Copia(m.ultimoCgc, cgc);
+        m.ultimoCgcValor = ValorDe(cgc);
+        const qint64 valor = m.ultimoCgcValor;
+        m.ultimoCgcOk = m.docs.pergunta(quint64(valor), [&] { return DocumentoValido(valor); });
+    }
+    return trLinha != e.t.trDespesas ? !m.ultimoCgcOk : (m.ultimoCgcValor != 0 && !m.ultimoCgcOk);
+}
+
+bool CodigoDaLinhaInvalido(QByteArrayView codigo, EspecieConta& e) {
+    return !e.mem.mod11.perguntaCampo(codigo, [&] {
+        try {
+            return ConfereDigitoMod11(QString::fromLatin1(codigo.toByteArray()), true);
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
+}
+
+// The most lines of a group.
+int SequenciaMaxima(Grupo g) {
+    return g == Grupo::Honorarios ? 52 : g == Grupo::Despesas ? 25 : 23;
 }
 
 bool SemBrasindice(const CorteLinha& c) {
@@ -576,8 +608,7 @@ inline constexpr auto RegrasLinha = std::tuple{
     // A valid sequence is noted: the rows after this one carry it.
     Regra{u"Referência inválida.",
           [](const CorteLinha& c, EspecieConta& e) {
-              const int maxSeq = e.grupo.g == Grupo::Honorarios ? 52 : e.grupo.g == Grupo::Despesas ? 25 : 23;
-              if (c.ref <= e.grupo.ultimaSeq || c.ref < 1 || c.ref > maxSeq)
+              if (c.ref <= e.grupo.ultimaSeq || c.ref < 1 || c.ref > SequenciaMaxima(e.grupo.g))
                   return true;
               e.grupo.ultimaSeq = c.ref;
               return false;
@@ -585,32 +616,15 @@ inline constexpr auto RegrasLinha = std::tuple{
     Regra{u"Número de Folha inválido.",
           [](const CorteLinha& c, EspecieConta& e) { return c.folha != e.des.folhaNum; }},
     Regra{u"Período inválido.", [](const CorteLinha& c, EspecieConta&) { return !c.periodo; }},
-    Regra{u"Período fora do intervalo.",
-          [](const CorteLinha& c, EspecieConta& e) { return c.periodo && !DentroDaConta(c, e); }},
-    // The lines of a bill mostly repeat one document: its bytes as the line before's give the
-    // same answer. An expense line may leave it empty.
+    Regra{
+        u"Período fora do intervalo.",
+        [](const CorteLinha& c, EspecieConta& e) { return c.periodo && !DentroDaConta(*c.periodo, c.v, e); }},
     Regra{u"CGC ou CPF no lançamento inválido.",
           [](const CorteLinha& c, EspecieConta& e) {
-              Memorias& m = e.mem;
-              const QByteArrayView cgc = Fatia(c.v, Lan::CGCCPF);
-              if (!Igual(cgc, m.ultimoCgc)) {
-                  Copia(m.ultimoCgc, cgc);
-                  m.ultimoCgcValor = ValorDe(cgc);
-                  const qint64 valor = m.ultimoCgcValor;
-                  m.ultimoCgcOk = m.docs.pergunta(quint64(valor), [&] { return DocumentoValido(valor); });
-              }
-              return c.trLinha != e.t.trDespesas ? !m.ultimoCgcOk : (m.ultimoCgcValor != 0 && !m.ultimoCgcOk);
+              return DocumentoDaLinhaInvalido(Fatia(c.v, Lan::CGCCPF), c.trLinha, e);
           }},
     Regra{u"Código de Honorário inválido.",
-          [](const CorteLinha& c, EspecieConta& e) {
-              return !e.mem.mod11.perguntaCampo(c.codigo, [&] {
-                  try {
-                      return ConfereDigitoMod11(QString::fromLatin1(c.codigo.toByteArray()), true);
-                  } catch (const std::exception&) {
-                      return false;
-                  }
-              });
-          }},
+          [](const CorteLinha& c, EspecieConta& e) { return CodigoDaLinhaInvalido(c.codigo, e); }},
     Regra{u"Quantidade de ocorrências inválida.",
           [](const CorteLinha& c, EspecieConta&) { return c.dias < 0; }},
     Regra{u"Número de Ocorrências Diárias inválido.",
@@ -931,6 +945,8 @@ void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
 
 // A line of the current group.
 void EspecieConta::linha(MotorCritica& m, QByteArrayView v) {
+    if (campos_conta::linhaComumDeUmaVez && linhaComum(v))
+        return;
     const char*& rotulo = m.rotulo();
     CorteLinha c;
     c.v = v;
@@ -968,13 +984,64 @@ void EspecieConta::linha(MotorCritica& m, QByteArrayView v) {
     c.periodo = DataDiaMes(Fatia(v, Lan::DiaInicio), Fatia(v, Lan::MesInicio), des.anoInicio);
 
     aplica(RegrasLinha, c, &EspecieConta::achadoLinha);
+    somaLinha(c.codigo, c.valor);
+}
 
+void EspecieConta::somaLinha(QByteArrayView codigo, qint64 valor) {
     ++grupo.linhas;
-    grupo.soma += c.valor;
+    grupo.soma += valor;
     if (grupo.g == Grupo::Honorarios ||
-        (grupo.g == Grupo::Despesas && listas.matMedDespesas.contem(c.codigo)) ||
-        (Igual(des.tr, m_trServ) && listas.matMedServicos.contem(c.codigo)))
-        grupo.matMed += c.valor;
+        (grupo.g == Grupo::Despesas && listas.matMedDespesas.contem(codigo)) ||
+        (Igual(des.tr, m_trServ) && listas.matMedServicos.contem(codigo)))
+        grupo.matMed += valor;
+}
+
+// Every check of RegrasLinha on the usual line, its fields read straight from their digits: the
+// line is taken only when none of them would write a row, and then changes what the general
+// reading changes (the group's last sequence, its sums). Any other line goes the general way.
+bool EspecieConta::linhaComum(QByteArrayView v) {
+    using campos_conta::DoisDigitos;
+    if (!campos_conta::LinhaComum(v))
+        return false;
+    const char* const p = v.data();
+    const auto em = [p](const smh::Campo& f) { return p + f.inicio - 1; };
+    const int ref = DoisDigitos(em(Lan::Ref));
+    if (ref <= grupo.ultimaSeq || ref < 1 || ref > SequenciaMaxima(grupo.g))
+        return false;
+    if (DoisDigitos(em(Lan::Folha)) != des.folhaNum)
+        return false;
+    // The period in the designativo's year.
+    const int mes = DoisDigitos(em(Lan::MesInicio)), dia = DoisDigitos(em(Lan::DiaInicio));
+    if (!campos_conta::DataExiste(des.anoInicio, mes, dia) ||
+        !DentroDaConta(des.anoInicio * 10000 + mes * 100 + dia, v, *this))
+        return false;
+    if (DocumentoDaLinhaInvalido(QByteArrayView(em(Lan::CGCCPF), Lan::CGCCPF.largura),
+                                 DoisDigitos(em(Lan::TR)), *this))
+        return false;
+    const QByteArrayView codigo(em(Lan::Codigo), Lan::Codigo.largura);
+    if (CodigoDaLinhaInvalido(codigo, *this))
+        return false;
+    // The amount: eleven digits.
+    const qint64 valor = qint64(campos_conta::ValorOitoDigitos(em(Lan::Valor))) * 1000 +
+                         campos_conta::TresDigitos(em(Lan::Valor) + 8);
+    if (valor <= 0)
+        return false;
+    // Two digits are their own two-character field.
+    if (grupo.g == Grupo::Honorarios) {
+        ListaCodigosCritica& auxiliares = ref == 1 ? listas.auxiliaresAtivos : listas.auxiliares;
+        if (!auxiliares.contem<2>(em(Lan::Aux)) || !listas.viasAcesso.contem<2>(em(Lan::ViasAcesso)))
+            return false;
+    } else if (!Eh(QByteArrayView(em(Lan::Aux), 4), "0000")) {
+        return false;
+    }
+    if (!listas.urgencias.contem<2>(em(Lan::Urgencia)))
+        return false;
+    // A Brasíndice material is looked up the general way.
+    if (grupo.g == Grupo::Despesas && Eh(codigo, "00000701"))
+        return false;
+    grupo.ultimaSeq = ref;
+    somaLinha(codigo, valor);
+    return true;
 }
 
 void EspecieConta::fimGrupo(MotorCritica&) {
