@@ -20,7 +20,19 @@ namespace zub::campos_conta {
 
 // Whether two fields hold the same bytes.
 inline bool Igual(QByteArrayView a, QByteArrayView b) {
-    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    // From eight to sixteen bytes: the first eight and the last eight, which may overlap.
+    if (n >= 8 && n <= 16) {
+        quint64 a0, a1, b0, b1;
+        std::memcpy(&a0, a.data(), 8);
+        std::memcpy(&b0, b.data(), 8);
+        std::memcpy(&a1, a.data() + n - 8, 8);
+        std::memcpy(&b1, b.data() + n - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    return n == 0 || std::memcmp(a.data(), b.data(), size_t(n)) == 0;
 }
 
 // Whether a field holds exactly the bytes of a short literal.
@@ -92,6 +104,27 @@ inline quint32 ValorOitoDigitos(const char* p) {
     quint32 r = 0;
     for (int i = 0; i < 8; ++i)
         r = r * 10 + quint32(p[i] - '0');
+    return r;
+}
+
+// A field of 1 to 18 decimal digits and nothing else, as its number; nothing for any other.
+inline std::optional<qint64> SoDigitosValor(QByteArrayView v) {
+    const char* p = v.data();
+    const qsizetype n = v.size();
+    if (n < 1 || n > 18)
+        return std::nullopt;
+    const char* const fim = p + n;
+    qint64 r = 0;
+    for (; fim - p >= 8; p += 8) {
+        if (!OitoDigitos(p))
+            return std::nullopt;
+        r = r * 100000000 + ValorOitoDigitos(p);
+    }
+    for (; p != fim; ++p) {
+        if (!Digito(*p))
+            return std::nullopt;
+        r = r * 10 + (*p - '0');
+    }
     return r;
 }
 

@@ -123,10 +123,9 @@ bool ListaCodigosCritica::procura(QByteArrayView codigo) {
         return m_respostas[size_t(m_ultima)].contem;
     // Lines often alternate between two codes: the one before the last answered again.
     if (m_anterior >= 0 && igual(m_respostas[size_t(m_anterior)], inicio, codigo)) {
-        const qsizetype ultima = m_ultima;
-        lembraUltima(m_anterior);
-        m_anterior = ultima;
-        return m_contemUltima;
+        std::swap(m_ultima, m_anterior);
+        std::swap(m_guardadas[0], m_guardadas[1]);
+        return m_guardadas[0].contem;
     }
     const size_t h = consultas_critica::Espalha(inicio, codigo);
     if (m_lugares.empty())
@@ -136,15 +135,13 @@ bool ListaCodigosCritica::procura(QByteArrayView codigo) {
     for (; m_lugares[i]; i = (i + 1) & mascara) {
         const Resposta& r = m_respostas[m_lugares[i] - 1];
         if (r.espalhado == h && igual(r, inicio, codigo)) {
-            m_anterior = m_ultima;
-            lembraUltima(qsizetype(m_lugares[i] - 1));
-            return m_contemUltima;
+            lembra(qsizetype(m_lugares[i] - 1));
+            return m_guardadas[0].contem;
         }
     }
     const QByteArray bytes = codigo.toByteArray();
     m_respostas.push_back({bytes, inicio, codigo.size(), h, CodigoNaLista(m_texto, DeCp1252(bytes))});
-    m_anterior = m_ultima;
-    lembraUltima(qsizetype(m_respostas.size() - 1));
+    lembra(qsizetype(m_respostas.size() - 1));
     if (2 * m_respostas.size() <= m_lugares.size()) {
         m_lugares[i] = quint32(m_respostas.size());
     } else {

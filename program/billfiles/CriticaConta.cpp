@@ -65,16 +65,8 @@ qint64 ValorDe(QByteArrayView v) {
 // else than digits raises 13.
 qint64 Quantia(QByteArrayView v) {
     // The common field: digits only, no blanks around.
-    if (v.size() <= 18 && !v.isEmpty() && campos_conta::Digito(v.front()) && campos_conta::Digito(v.back())) {
-        qint64 d = 0;
-        bool todos = true;
-        for (const char c : v) {
-            todos = todos && campos_conta::Digito(c);
-            d = d * 10 + (c - '0');
-        }
-        if (todos)
-            return d;
-    }
+    if (const auto d = campos_conta::SoDigitosValor(v))
+        return *d;
     qint64 r = 0;
     for (const char c : SemEspacos(v)) {
         if (c < '0' || c > '9' || r > (qint64(1) << 58))
