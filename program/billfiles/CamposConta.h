@@ -32,7 +32,13 @@ inline bool Igual(QByteArrayView a, QByteArrayView b) {
         std::memcpy(&b1, b.data() + n - 8, 8);
         return ((a0 ^ b0) | (a1 ^ b1)) == 0;
     }
-    return n == 0 || std::memcmp(a.data(), b.data(), size_t(n)) == 0;
+    if (n < 8) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (a.data()[i] != b.data()[i])
+                return false;
+        return true;
+    }
+    return std::memcmp(a.data(), b.data(), size_t(n)) == 0;
 }
 
 // Whether a field holds exactly the bytes of a short literal.

@@ -328,6 +328,10 @@ private:
     bool linhaComum(QByteArrayView v);
     // A line's amount added to its group.
     void somaLinha(QByteArrayView codigo, qint64 valor);
+    // The last period of a usual line looked at (yyyymmdd, its month and day as written) and
+    // whether it is a date.
+    int m_periodoVisto = -1;
+    bool m_periodoExiste = false;
 
     // The three row writers: a row of the designativo (also the group's and the bill's end),
     // a row of a line (with its sequence), a row of the file.
@@ -980,11 +984,14 @@ void EspecieConta::linha(MotorCritica& m, QByteArrayView v) {
 }
 
 void EspecieConta::somaLinha(QByteArrayView codigo, qint64 valor) {
+    // The code of eight bytes, as the lines hold it, packed at once.
+    const auto material = [&](ListaCodigosCritica& lista) {
+        return codigo.size() == 8 ? lista.contem<8>(codigo.data()) : lista.contem(codigo);
+    };
     ++grupo.linhas;
     grupo.soma += valor;
-    if (grupo.g == Grupo::Honorarios ||
-        (grupo.g == Grupo::Despesas && listas.matMedDespesas.contem(codigo)) ||
-        (Igual(des.tr, m_trServ) && listas.matMedServicos.contem(codigo)))
+    if (grupo.g == Grupo::Honorarios || (grupo.g == Grupo::Despesas && material(listas.matMedDespesas)) ||
+        (grupo.ehServ && material(listas.matMedServicos)))
         grupo.matMed += valor;
 }
 
@@ -1003,9 +1010,17 @@ bool EspecieConta::linhaComum(QByteArrayView v) {
     if (DoisDigitos(em(Lan::Folha)) != des.folhaNum)
         return false;
     // The period in the designativo's year.
-    const int mes = DoisDigitos(em(Lan::MesInicio)), dia = DoisDigitos(em(Lan::DiaInicio));
-    if (!campos_conta::DataExiste(des.anoInicio, mes, dia) ||
-        !DentroDaConta(des.anoInicio * 10000 + mes * 100 + dia, v, *this))
+    const int periodo =
+        des.anoInicio * 10000 + DoisDigitos(em(Lan::MesInicio)) * 100 + DoisDigitos(em(Lan::DiaInicio));
+    if (periodo != m_periodoVisto) {
+        m_periodoVisto = periodo;
+        m_periodoExiste = campos_conta::DataExiste(des.anoInicio, periodo / 100 % 100, periodo % 100);
+    }
+    if (!m_periodoExiste)
+        return false;
+    // Between the bill's start and end in the start's year, as most lines are; else both years.
+    const bool dentro = des.inicio && conta.fim && periodo >= des.diaInicio && periodo <= conta.diaFim;
+    if (!dentro && !DentroDaConta(periodo, v, *this))
         return false;
     if (DocumentoDaLinhaInvalido(QByteArrayView(em(Lan::CGCCPF), Lan::CGCCPF.largura),
                                  DoisDigitos(em(Lan::TR)), *this))
