@@ -171,8 +171,8 @@ constexpr bool DataExiste(int ano, int mes, int dia) {
     return dia <= dias[mes - 1] + (mes == 2 && bissexto ? 1 : 0);
 }
 
-// A ddmmyy date of a designativo; nothing when it is not a date.
-inline std::optional<QDate> DataDdMmAa(QByteArrayView v) {
+// A ddmmyy date of a designativo as yyyymmdd; nothing when it is not a date.
+inline std::optional<int> DiaDdMmAa(QByteArrayView v) {
     if (v.size() != 6)
         return std::nullopt;
     for (const char c : v)
@@ -183,7 +183,14 @@ inline std::optional<QDate> DataDdMmAa(QByteArrayView v) {
     const int ano = AnoDeDoisDigitos((v[4] - '0') * 10 + (v[5] - '0'));
     if (!DataExiste(ano, mes, dia))
         return std::nullopt;
-    return QDate(ano, mes, dia);
+    return ano * 10000 + mes * 100 + dia;
+}
+
+// A ddmmyy date of a designativo; nothing when it is not a date.
+inline std::optional<QDate> DataDdMmAa(QByteArrayView v) {
+    if (const auto d = DiaDdMmAa(v))
+        return QDate(*d / 10000, *d / 100 % 100, *d % 100);
+    return std::nullopt;
 }
 
 // A day and month of two digits each in a year, as yyyymmdd; nothing when not a date.

@@ -30,7 +30,6 @@
 
 namespace zub {
 
-using campos_conta::DataDdMmAa;
 using campos_conta::DataDiaMes;
 using campos_conta::Eh;
 using campos_conta::Igual;
@@ -55,7 +54,9 @@ void Copia(QByteArray& destino, QByteArrayView origem) {
 
 // The numeric value of the leading characters (Val); 0 when there is none.
 qint64 ValorDe(QByteArrayView v) {
-    // The common cases read at once: an amount, a field of zeros, a blank field.
+    // The common cases read at once: two digits, an amount, a field of zeros, a blank field.
+    if (v.size() == 2 && campos_conta::Digito(v[0]) && campos_conta::Digito(v[1]))
+        return campos_conta::DoisDigitos(v.data());
     if (const auto r = campos_conta::DigitosEntreEspacos(v))
         return *r;
     return qint64(std::trunc(comum::Val(Vista(v))));
@@ -101,11 +102,6 @@ bool SoDigitos(QByteArrayView v) {
         if (c < '0' || c > '9')
             return false;
     return true;
-}
-
-// A date as one number, yyyymmdd, for comparisons; 0 for none.
-int Dia(const std::optional<QDate>& d) {
-    return d ? d->year() * 10000 + d->month() * 100 + d->day() : 0;
 }
 
 // The provider document rule: the numeric value zero-filled to 14 digits or, when shorter, to
@@ -269,6 +265,7 @@ struct CorteDesignativo {
     QByteArrayView v, espacos, ref, matricula, cid, prest, tp, mc, nroGA, nroNota;
     qint64 fdIni = 0, fdFim = 0, fsIni = 0, fsFim = 0;
     std::optional<QDate> inicio, fim; // as read; nothing when not a date
+    int diaInicio = 0, diaFim = 0;    // the same as yyyymmdd (0 for none), read without the date
     QByteArrayView total, matMed;     // a sheet's amounts
 };
 
@@ -861,7 +858,10 @@ void EspecieConta::cortaDesignativo(QByteArrayView v, CorteDesignativo& c) {
     des.notaNum = ValorDe(des.nota);
     // A run of clean bills closed from here on carries this record type.
     m_m->faixa().tr = int(des.trNum);
-    c.inicio = DataDdMmAa(Fatia(v, Des::DataInicio));
+    if (const auto d = campos_conta::DiaDdMmAa(Fatia(v, Des::DataInicio))) {
+        c.diaInicio = *d;
+        c.inicio = QDate(*d / 10000, *d / 100 % 100, *d % 100);
+    }
 }
 
 // A designativo: cut, its dates and amounts, its rules; the bill's or sheet's values kept for
@@ -883,10 +883,12 @@ void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
     grupo.totalFolha = grupo.matMedFolha = grupo.honDeclarado = 0;
     grupo.linhas = grupo.soma = grupo.matMed = 0;
 
-    if (c.inicio)
+    // The numbers kept beside the date (0 while there is none).
+    if (c.inicio) {
         des.inicio = c.inicio;
-    des.anoInicio = des.inicio ? des.inicio->year() : 0;
-    des.diaInicio = Dia(des.inicio);
+        des.diaInicio = c.diaInicio;
+    }
+    des.anoInicio = des.diaInicio / 10000;
     if (Eh(des.tr, "75") || Eh(des.tr, "85"))
         conta.inicio = des.inicio;
     aplica(RegrasDataInicial, c, &EspecieConta::achado);
@@ -899,10 +901,12 @@ void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
             rotulo = "TotalDespesas 90,13";
             conta.desp = Quantia(Fatia(v, Des::TotalDespesas));
         });
-        c.fim = DataDdMmAa(Fatia(v, Des::DataFim));
-        if (c.fim)
+        if (const auto d = campos_conta::DiaDdMmAa(Fatia(v, Des::DataFim))) {
+            c.diaFim = *d;
+            c.fim = QDate(*d / 10000, *d / 100 % 100, *d % 100);
             conta.fim = c.fim;
-        conta.diaFim = Dia(conta.fim);
+            conta.diaFim = c.diaFim;
+        }
         aplica(RegrasDataFinal, c, &EspecieConta::achado);
         passo([&] {
             rotulo = "ValorTotal 73,13";
