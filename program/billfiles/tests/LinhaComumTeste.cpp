@@ -13,6 +13,7 @@ using namespace zub::teste;
 
 namespace LinhaComumTeste {
 
+namespace Des = smh::DesignativoConta;
 namespace Lan = smh::LancamentoConta;
 
 // A usual fee line: blanks, the digits of its fields, blanks from the 70th byte on.
@@ -147,6 +148,10 @@ TEST_F(LinhaComumConta, MesmasLinhasDeOcorrenciaQueALeituraGeral) {
         {"dia 32", {{6, em(Lan::DiaInicio), "32"}}},
         {"dia 00", {{9, em(Lan::DiaInicio), "00"}}},
         {"fora da conta", {{3, em(Lan::MesInicio), "09"}}},
+        // A bill to November 1st: a day 32 of October falls between its start and end.
+        {"dia 32 dentro da conta", {{1, em(Des::DataFim), "011126"}, {2, em(Lan::MesInicio), "1032"}}},
+        {"1º de novembro dentro da conta",
+         {{1, em(Des::DataFim), "011126"}, {3, em(Lan::MesInicio), "1101"}}},
         {"29 de fevereiro", {{3, em(Lan::MesInicio), "0229"}}},
         {"documento inválido", {{2, em(Lan::CGCCPF), "11222333000182"}}},
         {"documento zero no honorário", {{2, em(Lan::CGCCPF), "00000000000000"}}},
