@@ -159,6 +159,25 @@ private:
     bool m_resposta[2] = {false, false};
 };
 
+// The answer of a check for the field it was last asked for, given again for the same bytes.
+class UltimaResposta {
+public:
+    template <class F> bool pergunta(QByteArrayView campo, F&& calcula) {
+        if (!m_tem || !campos_conta::Igual(campo, m_campo)) {
+            const bool resposta = calcula();
+            Copia(m_campo, campo);
+            m_resposta = resposta;
+            m_tem = true;
+        }
+        return m_resposta;
+    }
+
+private:
+    QByteArray m_campo;
+    bool m_resposta = false;
+    bool m_tem = false;
+};
+
 // A field of up to two characters zero-filled to two (CompletaZeros of its trimmed text).
 struct Dois {
     char c[2];
@@ -224,6 +243,9 @@ struct EstadoArquivo {
 struct Memorias {
     QHash<QByteArray, bool> tiposValidos;
     Memoria docs, mod11;
+    // The answers for the bill designativo's fields as in the bill before, which most bills
+    // repeat: the disease code, the provider's code, the provider type.
+    UltimaResposta cid, prestador, tipo;
     QByteArray ultimoCgc;
     qint64 ultimoCgcValor = 0;
     bool ultimoCgcOk = false;
@@ -398,26 +420,31 @@ inline constexpr auto RegrasConta = std::tuple{
     Regra{&TextoCIDNaoInstalado, [](const CorteDesignativo&, EspecieConta& e) { return e.tabelas.SemCID(); }},
     Regra{u"Código do CID inválido.",
           [](const CorteDesignativo& c, EspecieConta& e) {
-              return !e.tabelas.SemCID() && !e.tabelas.ExisteCID(DeCp1252(c.cid.toByteArray()).toUpper());
+              return !e.tabelas.SemCID() && !e.mem.cid.pergunta(c.cid, [&] {
+                  return e.tabelas.ExisteCID(DeCp1252(c.cid.toByteArray()).toUpper());
+              });
           }},
     Regra{u"Quantidade de lançamentos informada inválida.",
           [](const CorteDesignativo&, EspecieConta& e) {
               return e.grupo.quantLanc > e.listas.sequencia || e.grupo.quantLanc < 0;
           }},
     Regra{u"Código do Prestador de Serviços inválido.",
-          [](const CorteDesignativo& c, EspecieConta&) {
-              return !ConfereDigitoMod10(QString::fromLatin1(c.prest.toByteArray()));
+          [](const CorteDesignativo& c, EspecieConta& e) {
+              return !e.mem.prestador.pergunta(
+                  c.prest, [&] { return ConfereDigitoMod10(QString::fromLatin1(c.prest.toByteArray())); });
           }},
     Regra{u"Tipo de Prestador de Serviço inválido.",
           [](const CorteDesignativo& c, EspecieConta& e) {
-              const QByteArray tpb = c.tp.toByteArray();
-              auto it = e.mem.tiposValidos.constFind(tpb);
-              if (it == e.mem.tiposValidos.constEnd()) {
-                  bool ok = false;
-                  e.passo([&] { ok = ValidaTipo(e.t.tr, e.cgcCabecalho, QString::fromLatin1(tpb)); });
-                  it = e.mem.tiposValidos.insert(tpb, ok);
-              }
-              return !*it;
+              return !e.mem.tipo.pergunta(c.tp, [&] {
+                  const QByteArray tpb = c.tp.toByteArray();
+                  auto it = e.mem.tiposValidos.constFind(tpb);
+                  if (it == e.mem.tiposValidos.constEnd()) {
+                      bool ok = false;
+                      e.passo([&] { ok = ValidaTipo(e.t.tr, e.cgcCabecalho, QString::fromLatin1(tpb)); });
+                      it = e.mem.tiposValidos.insert(tpb, ok);
+                  }
+                  return *it;
+              });
           }},
     Regra{u"Motivo da Cobrança inválido.",
           [](const CorteDesignativo& c, EspecieConta& e) { return !e.listas.motivos.contem(c.mc); }},
