@@ -619,7 +619,8 @@ bool SemBrasindice(const CorteLinha& c) {
     return CampoEmBranco(c.brasindice) || Eh(c.brasindice, "0000000000000");
 }
 
-// A line of a group (fees, expenses or services).
+// A line of a group (fees, expenses or services). The usual line is checked by
+// EspecieConta::linhaComum instead: a rule added here is added there too.
 inline constexpr auto RegrasLinha = std::tuple{
     Regra{u"Caracteres inválidos no início do registro.",
           [](const CorteLinha& c, EspecieConta&) {
