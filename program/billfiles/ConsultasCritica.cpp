@@ -124,7 +124,8 @@ bool ListaCodigosCritica::procura(QByteArrayView codigo) {
     // Lines often alternate between two codes: the one before the last answered again.
     if (m_anterior >= 0 && igual(m_respostas[size_t(m_anterior)], inicio, codigo)) {
         std::swap(m_ultima, m_anterior);
-        return m_respostas[size_t(m_ultima)].contem;
+        std::swap(m_guardadas[0], m_guardadas[1]);
+        return m_guardadas[0].contem;
     }
     const size_t h = consultas_critica::Espalha(inicio, codigo);
     if (m_lugares.empty())
@@ -134,15 +135,13 @@ bool ListaCodigosCritica::procura(QByteArrayView codigo) {
     for (; m_lugares[i]; i = (i + 1) & mascara) {
         const Resposta& r = m_respostas[m_lugares[i] - 1];
         if (r.espalhado == h && igual(r, inicio, codigo)) {
-            m_anterior = m_ultima;
-            m_ultima = qsizetype(m_lugares[i] - 1);
-            return r.contem;
+            lembra(qsizetype(m_lugares[i] - 1));
+            return m_guardadas[0].contem;
         }
     }
     const QByteArray bytes = codigo.toByteArray();
     m_respostas.push_back({bytes, inicio, codigo.size(), h, CodigoNaLista(m_texto, DeCp1252(bytes))});
-    m_anterior = m_ultima;
-    m_ultima = qsizetype(m_respostas.size() - 1);
+    lembra(qsizetype(m_respostas.size() - 1));
     if (2 * m_respostas.size() <= m_lugares.size()) {
         m_lugares[i] = quint32(m_respostas.size());
     } else {

@@ -77,12 +77,20 @@ public:
     // Whether the code (Windows-1252 bytes of the file) occurs in the list.
     bool contem(QByteArrayView codigo) {
         // A short code asked again, as the lines of a file mostly do, answered in place.
-        if (m_ultima >= 0 && codigo.size() <= 8) {
-            const Resposta& r = m_respostas[size_t(m_ultima)];
-            if (r.tamanho == codigo.size() && r.inicio == consultas_critica::Inicio(codigo))
-                return r.contem;
+        if (codigo.size() <= 8) {
+            const quint64 inicio = consultas_critica::Inicio(codigo);
+            if (const int k = guardada(inicio, codigo.size()); k >= 0)
+                return m_guardadas[k].contem;
         }
         return procura(codigo);
+    }
+    // The same for a code of N bytes (at most eight) from `codigo`, packed at once.
+    template <qsizetype N> bool contem(const char* codigo) {
+        static_assert(N > 0 && N <= 8);
+        const QByteArrayView v(codigo, N);
+        if (const int k = guardada(consultas_critica::Inicio(v), N); k >= 0)
+            return m_guardadas[k].contem;
+        return procura(v);
     }
 
 private:
@@ -107,6 +115,34 @@ private:
     qsizetype m_ultima = -1;
     // The answer given before the last one.
     qsizetype m_anterior = -1;
+    // The last two answers' codes (their first eight bytes and length, -1 for none) and
+    // answers, the last first, kept beside them for the codes asked again.
+    struct Guardada {
+        quint64 inicio = 0;
+        qsizetype tamanho = -1;
+        bool contem = false;
+    };
+    Guardada m_guardadas[2];
+    // The place of the kept answer of that code (the one before the last becomes the last),
+    // or -1.
+    int guardada(quint64 inicio, qsizetype tamanho) {
+        if (m_guardadas[0].tamanho == tamanho && m_guardadas[0].inicio == inicio)
+            return 0;
+        if (m_guardadas[1].tamanho == tamanho && m_guardadas[1].inicio == inicio) {
+            std::swap(m_guardadas[0], m_guardadas[1]);
+            std::swap(m_ultima, m_anterior);
+            return 0;
+        }
+        return -1;
+    }
+    // The answer `i` becomes the last, the last the one before.
+    void lembra(qsizetype i) {
+        m_anterior = m_ultima;
+        m_guardadas[1] = m_guardadas[0];
+        m_ultima = i;
+        const Resposta& r = m_respostas[size_t(i)];
+        m_guardadas[0] = Guardada{r.inicio, r.tamanho, r.contem};
+    }
 };
 
 // Everything of the parametrisation a bill critique reads, read once at its start.

@@ -30,7 +30,6 @@
 
 namespace zub {
 
-using campos_conta::DataDdMmAa;
 using campos_conta::DataDiaMes;
 using campos_conta::Eh;
 using campos_conta::Igual;
@@ -55,7 +54,9 @@ void Copia(QByteArray& destino, QByteArrayView origem) {
 
 // The numeric value of the leading characters (Val); 0 when there is none.
 qint64 ValorDe(QByteArrayView v) {
-    // The common cases read at once: an amount, a field of zeros, a blank field.
+    // The common cases read at once: two digits, an amount, a field of zeros, a blank field.
+    if (v.size() == 2 && campos_conta::Digito(v[0]) && campos_conta::Digito(v[1]))
+        return campos_conta::DoisDigitos(v.data());
     if (const auto r = campos_conta::DigitosEntreEspacos(v))
         return *r;
     return qint64(std::trunc(comum::Val(Vista(v))));
@@ -65,16 +66,8 @@ qint64 ValorDe(QByteArrayView v) {
 // else than digits raises 13.
 qint64 Quantia(QByteArrayView v) {
     // The common field: digits only, no blanks around.
-    if (v.size() <= 18 && !v.isEmpty() && campos_conta::Digito(v.front()) && campos_conta::Digito(v.back())) {
-        qint64 d = 0;
-        bool todos = true;
-        for (const char c : v) {
-            todos = todos && campos_conta::Digito(c);
-            d = d * 10 + (c - '0');
-        }
-        if (todos)
-            return d;
-    }
+    if (const auto d = campos_conta::SoDigitosValor(v))
+        return *d;
     qint64 r = 0;
     for (const char c : SemEspacos(v)) {
         if (c < '0' || c > '9' || r > (qint64(1) << 58))
@@ -109,11 +102,6 @@ bool SoDigitos(QByteArrayView v) {
         if (c < '0' || c > '9')
             return false;
     return true;
-}
-
-// A date as one number, yyyymmdd, for comparisons; 0 for none.
-int Dia(const std::optional<QDate>& d) {
-    return d ? d->year() * 10000 + d->month() * 100 + d->day() : 0;
 }
 
 // The provider document rule: the numeric value zero-filled to 14 digits or, when shorter, to
@@ -169,6 +157,25 @@ private:
     int m_ultimas = 0;
     quint64 m_chave[2] = {0, 0};
     bool m_resposta[2] = {false, false};
+};
+
+// The answer of a check for the field it was last asked for, given again for the same bytes.
+class UltimaResposta {
+public:
+    template <class F> bool pergunta(QByteArrayView campo, F&& calcula) {
+        if (!m_tem || !campos_conta::Igual(campo, m_campo)) {
+            const bool resposta = calcula();
+            Copia(m_campo, campo);
+            m_resposta = resposta;
+            m_tem = true;
+        }
+        return m_resposta;
+    }
+
+private:
+    QByteArray m_campo;
+    bool m_resposta = false;
+    bool m_tem = false;
 };
 
 // A field of up to two characters zero-filled to two (CompletaZeros of its trimmed text).
@@ -236,6 +243,9 @@ struct EstadoArquivo {
 struct Memorias {
     QHash<QByteArray, bool> tiposValidos;
     Memoria docs, mod11;
+    // The answers for the bill designativo's fields as in the bill before, which most bills
+    // repeat: the disease code, the provider's code, the provider type.
+    UltimaResposta cid, prestador, tipo;
     QByteArray ultimoCgc;
     qint64 ultimoCgcValor = 0;
     bool ultimoCgcOk = false;
@@ -277,6 +287,7 @@ struct CorteDesignativo {
     QByteArrayView v, espacos, ref, matricula, cid, prest, tp, mc, nroGA, nroNota;
     qint64 fdIni = 0, fdFim = 0, fsIni = 0, fsFim = 0;
     std::optional<QDate> inicio, fim; // as read; nothing when not a date
+    int diaInicio = 0, diaFim = 0;    // the same as yyyymmdd (0 for none), read without the date
     QByteArrayView total, matMed;     // a sheet's amounts
 };
 
@@ -331,6 +342,15 @@ public:
 
 private:
     void cortaDesignativo(QByteArrayView v, CorteDesignativo& c);
+    // The usual line (campos_conta::LinhaComum) without findings, read and added at once;
+    // false, with nothing changed, for any other line.
+    bool linhaComum(QByteArrayView v);
+    // A line's amount added to its group.
+    void somaLinha(QByteArrayView codigo, qint64 valor);
+    // The last period of a usual line looked at (yyyymmdd, its month and day as written) and
+    // whether it is a date.
+    int m_periodoVisto = -1;
+    bool m_periodoExiste = false;
 
     // The three row writers: a row of the designativo (also the group's and the bill's end),
     // a row of a line (with its sequence), a row of the file.
@@ -400,26 +420,31 @@ inline constexpr auto RegrasConta = std::tuple{
     Regra{&TextoCIDNaoInstalado, [](const CorteDesignativo&, EspecieConta& e) { return e.tabelas.SemCID(); }},
     Regra{u"Código do CID inválido.",
           [](const CorteDesignativo& c, EspecieConta& e) {
-              return !e.tabelas.SemCID() && !e.tabelas.ExisteCID(DeCp1252(c.cid.toByteArray()).toUpper());
+              return !e.tabelas.SemCID() && !e.mem.cid.pergunta(c.cid, [&] {
+                  return e.tabelas.ExisteCID(DeCp1252(c.cid.toByteArray()).toUpper());
+              });
           }},
     Regra{u"Quantidade de lançamentos informada inválida.",
           [](const CorteDesignativo&, EspecieConta& e) {
               return e.grupo.quantLanc > e.listas.sequencia || e.grupo.quantLanc < 0;
           }},
     Regra{u"Código do Prestador de Serviços inválido.",
-          [](const CorteDesignativo& c, EspecieConta&) {
-              return !ConfereDigitoMod10(QString::fromLatin1(c.prest.toByteArray()));
+          [](const CorteDesignativo& c, EspecieConta& e) {
+              return !e.mem.prestador.pergunta(
+                  c.prest, [&] { return ConfereDigitoMod10(QString::fromLatin1(c.prest.toByteArray())); });
           }},
     Regra{u"Tipo de Prestador de Serviço inválido.",
           [](const CorteDesignativo& c, EspecieConta& e) {
-              const QByteArray tpb = c.tp.toByteArray();
-              auto it = e.mem.tiposValidos.constFind(tpb);
-              if (it == e.mem.tiposValidos.constEnd()) {
-                  bool ok = false;
-                  e.passo([&] { ok = ValidaTipo(e.t.tr, e.cgcCabecalho, QString::fromLatin1(tpb)); });
-                  it = e.mem.tiposValidos.insert(tpb, ok);
-              }
-              return !*it;
+              return !e.mem.tipo.pergunta(c.tp, [&] {
+                  const QByteArray tpb = c.tp.toByteArray();
+                  auto it = e.mem.tiposValidos.constFind(tpb);
+                  if (it == e.mem.tiposValidos.constEnd()) {
+                      bool ok = false;
+                      e.passo([&] { ok = ValidaTipo(e.t.tr, e.cgcCabecalho, QString::fromLatin1(tpb)); });
+                      it = e.mem.tiposValidos.insert(tpb, ok);
+                  }
+                  return *it;
+              });
           }},
     Regra{u"Motivo da Cobrança inválido.",
           [](const CorteDesignativo& c, EspecieConta& e) { return !e.listas.motivos.contem(c.mc); }},
@@ -548,26 +573,54 @@ inline constexpr auto RegrasFolha = std::tuple{
           }},
 };
 
-// Whether the line's day and month fall between the bill's start and end, tried in the start's
-// year and then in the end's.
-bool DentroDaConta(const CorteLinha& c, const EspecieConta& e) {
+// Whether the line's day and month (`periodo`, yyyymmdd in the designativo's year) fall
+// between the bill's start and end, tried in the start's year and then in the end's.
+bool DentroDaConta(int periodo, QByteArrayView v, const EspecieConta& e) {
     const auto dentro = [&](int d) {
         return e.des.inicio && e.conta.fim && d >= e.des.diaInicio && d <= e.conta.diaFim;
     };
-    if (dentro(*c.periodo))
+    if (dentro(periodo))
         return true;
     if (!e.conta.fim)
         return false;
-    const auto outro =
-        DataDiaMes(Fatia(c.v, Lan::DiaInicio), Fatia(c.v, Lan::MesInicio), e.conta.diaFim / 10000);
+    const auto outro = DataDiaMes(Fatia(v, Lan::DiaInicio), Fatia(v, Lan::MesInicio), e.conta.diaFim / 10000);
     return outro && dentro(*outro);
+}
+
+// The lines of a bill mostly repeat one document: its bytes as the line before's give the
+// same answer. An expense line may leave it empty.
+bool DocumentoDaLinhaInvalido(QByteArrayView cgc, qint64 trLinha, EspecieConta& e) {
+    Memorias& m = e.mem;
+    if (!Igual(cgc, m.ultimoCgc)) {
+        Copia(m.ultimoCgc, cgc);
+        m.ultimoCgcValor = ValorDe(cgc);
+        const qint64 valor = m.ultimoCgcValor;
+        m.ultimoCgcOk = m.docs.pergunta(quint64(valor), [&] { return DocumentoValido(valor); });
+    }
+    return trLinha != e.t.trDespesas ? !m.ultimoCgcOk : (m.ultimoCgcValor != 0 && !m.ultimoCgcOk);
+}
+
+bool CodigoDaLinhaInvalido(QByteArrayView codigo, EspecieConta& e) {
+    return !e.mem.mod11.perguntaCampo(codigo, [&] {
+        try {
+            return ConfereDigitoMod11(QString::fromLatin1(codigo.toByteArray()), true);
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
+}
+
+// The most lines of a group.
+int SequenciaMaxima(Grupo g) {
+    return g == Grupo::Honorarios ? 52 : g == Grupo::Despesas ? 25 : 23;
 }
 
 bool SemBrasindice(const CorteLinha& c) {
     return CampoEmBranco(c.brasindice) || Eh(c.brasindice, "0000000000000");
 }
 
-// A line of a group (fees, expenses or services).
+// A line of a group (fees, expenses or services). The usual line is checked by
+// EspecieConta::linhaComum instead: a rule added here is added there too.
 inline constexpr auto RegrasLinha = std::tuple{
     Regra{u"Caracteres inválidos no início do registro.",
           [](const CorteLinha& c, EspecieConta&) {
@@ -576,8 +629,7 @@ inline constexpr auto RegrasLinha = std::tuple{
     // A valid sequence is noted: the rows after this one carry it.
     Regra{u"Referência inválida.",
           [](const CorteLinha& c, EspecieConta& e) {
-              const int maxSeq = e.grupo.g == Grupo::Honorarios ? 52 : e.grupo.g == Grupo::Despesas ? 25 : 23;
-              if (c.ref <= e.grupo.ultimaSeq || c.ref < 1 || c.ref > maxSeq)
+              if (c.ref <= e.grupo.ultimaSeq || c.ref < 1 || c.ref > SequenciaMaxima(e.grupo.g))
                   return true;
               e.grupo.ultimaSeq = c.ref;
               return false;
@@ -585,32 +637,15 @@ inline constexpr auto RegrasLinha = std::tuple{
     Regra{u"Número de Folha inválido.",
           [](const CorteLinha& c, EspecieConta& e) { return c.folha != e.des.folhaNum; }},
     Regra{u"Período inválido.", [](const CorteLinha& c, EspecieConta&) { return !c.periodo; }},
-    Regra{u"Período fora do intervalo.",
-          [](const CorteLinha& c, EspecieConta& e) { return c.periodo && !DentroDaConta(c, e); }},
-    // The lines of a bill mostly repeat one document: its bytes as the line before's give the
-    // same answer. An expense line may leave it empty.
+    Regra{
+        u"Período fora do intervalo.",
+        [](const CorteLinha& c, EspecieConta& e) { return c.periodo && !DentroDaConta(*c.periodo, c.v, e); }},
     Regra{u"CGC ou CPF no lançamento inválido.",
           [](const CorteLinha& c, EspecieConta& e) {
-              Memorias& m = e.mem;
-              const QByteArrayView cgc = Fatia(c.v, Lan::CGCCPF);
-              if (!Igual(cgc, m.ultimoCgc)) {
-                  Copia(m.ultimoCgc, cgc);
-                  m.ultimoCgcValor = ValorDe(cgc);
-                  const qint64 valor = m.ultimoCgcValor;
-                  m.ultimoCgcOk = m.docs.pergunta(quint64(valor), [&] { return DocumentoValido(valor); });
-              }
-              return c.trLinha != e.t.trDespesas ? !m.ultimoCgcOk : (m.ultimoCgcValor != 0 && !m.ultimoCgcOk);
+              return DocumentoDaLinhaInvalido(Fatia(c.v, Lan::CGCCPF), c.trLinha, e);
           }},
     Regra{u"Código de Honorário inválido.",
-          [](const CorteLinha& c, EspecieConta& e) {
-              return !e.mem.mod11.perguntaCampo(c.codigo, [&] {
-                  try {
-                      return ConfereDigitoMod11(QString::fromLatin1(c.codigo.toByteArray()), true);
-                  } catch (const std::exception&) {
-                      return false;
-                  }
-              });
-          }},
+          [](const CorteLinha& c, EspecieConta& e) { return CodigoDaLinhaInvalido(c.codigo, e); }},
     Regra{u"Quantidade de ocorrências inválida.",
           [](const CorteLinha& c, EspecieConta&) { return c.dias < 0; }},
     Regra{u"Número de Ocorrências Diárias inválido.",
@@ -851,7 +886,10 @@ void EspecieConta::cortaDesignativo(QByteArrayView v, CorteDesignativo& c) {
     des.notaNum = ValorDe(des.nota);
     // A run of clean bills closed from here on carries this record type.
     m_m->faixa().tr = int(des.trNum);
-    c.inicio = DataDdMmAa(Fatia(v, Des::DataInicio));
+    if (const auto d = campos_conta::DiaDdMmAa(Fatia(v, Des::DataInicio))) {
+        c.diaInicio = *d;
+        c.inicio = QDate(*d / 10000, *d / 100 % 100, *d % 100);
+    }
 }
 
 // A designativo: cut, its dates and amounts, its rules; the bill's or sheet's values kept for
@@ -873,10 +911,12 @@ void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
     grupo.totalFolha = grupo.matMedFolha = grupo.honDeclarado = 0;
     grupo.linhas = grupo.soma = grupo.matMed = 0;
 
-    if (c.inicio)
+    // The numbers kept beside the date (0 while there is none).
+    if (c.inicio) {
         des.inicio = c.inicio;
-    des.anoInicio = des.inicio ? des.inicio->year() : 0;
-    des.diaInicio = Dia(des.inicio);
+        des.diaInicio = c.diaInicio;
+    }
+    des.anoInicio = des.diaInicio / 10000;
     if (Eh(des.tr, "75") || Eh(des.tr, "85"))
         conta.inicio = des.inicio;
     aplica(RegrasDataInicial, c, &EspecieConta::achado);
@@ -889,10 +929,12 @@ void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
             rotulo = "TotalDespesas 90,13";
             conta.desp = Quantia(Fatia(v, Des::TotalDespesas));
         });
-        c.fim = DataDdMmAa(Fatia(v, Des::DataFim));
-        if (c.fim)
+        if (const auto d = campos_conta::DiaDdMmAa(Fatia(v, Des::DataFim))) {
+            c.diaFim = *d;
+            c.fim = QDate(*d / 10000, *d / 100 % 100, *d % 100);
             conta.fim = c.fim;
-        conta.diaFim = Dia(conta.fim);
+            conta.diaFim = c.diaFim;
+        }
         aplica(RegrasDataFinal, c, &EspecieConta::achado);
         passo([&] {
             rotulo = "ValorTotal 73,13";
@@ -931,6 +973,8 @@ void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
 
 // A line of the current group.
 void EspecieConta::linha(MotorCritica& m, QByteArrayView v) {
+    if (campos_conta::linhaComumDeUmaVez && linhaComum(v))
+        return;
     const char*& rotulo = m.rotulo();
     CorteLinha c;
     c.v = v;
@@ -968,13 +1012,75 @@ void EspecieConta::linha(MotorCritica& m, QByteArrayView v) {
     c.periodo = DataDiaMes(Fatia(v, Lan::DiaInicio), Fatia(v, Lan::MesInicio), des.anoInicio);
 
     aplica(RegrasLinha, c, &EspecieConta::achadoLinha);
+    somaLinha(c.codigo, c.valor);
+}
 
+void EspecieConta::somaLinha(QByteArrayView codigo, qint64 valor) {
+    // The code of eight bytes, as the lines hold it, packed at once.
+    const auto material = [&](ListaCodigosCritica& lista) {
+        return codigo.size() == 8 ? lista.contem<8>(codigo.data()) : lista.contem(codigo);
+    };
     ++grupo.linhas;
-    grupo.soma += c.valor;
-    if (grupo.g == Grupo::Honorarios ||
-        (grupo.g == Grupo::Despesas && listas.matMedDespesas.contem(c.codigo)) ||
-        (Igual(des.tr, m_trServ) && listas.matMedServicos.contem(c.codigo)))
-        grupo.matMed += c.valor;
+    grupo.soma += valor;
+    if (grupo.g == Grupo::Honorarios || (grupo.g == Grupo::Despesas && material(listas.matMedDespesas)) ||
+        (grupo.ehServ && material(listas.matMedServicos)))
+        grupo.matMed += valor;
+}
+
+// Every check of RegrasLinha on the usual line, its fields read straight from their digits: the
+// line is taken only when none of them would write a row, and then changes what the general
+// reading changes (the group's last sequence, its sums). Any other line goes the general way.
+bool EspecieConta::linhaComum(QByteArrayView v) {
+    using campos_conta::DoisDigitos;
+    if (!campos_conta::LinhaComum(v))
+        return false;
+    const char* const p = v.data();
+    const auto em = [p](const smh::Campo& f) { return p + f.inicio - 1; };
+    const int ref = DoisDigitos(em(Lan::Ref));
+    if (ref <= grupo.ultimaSeq || ref < 1 || ref > SequenciaMaxima(grupo.g))
+        return false;
+    if (DoisDigitos(em(Lan::Folha)) != des.folhaNum)
+        return false;
+    // The period in the designativo's year.
+    const int periodo =
+        des.anoInicio * 10000 + DoisDigitos(em(Lan::MesInicio)) * 100 + DoisDigitos(em(Lan::DiaInicio));
+    if (periodo != m_periodoVisto) {
+        m_periodoVisto = periodo;
+        m_periodoExiste = campos_conta::DataExiste(des.anoInicio, periodo / 100 % 100, periodo % 100);
+    }
+    if (!m_periodoExiste)
+        return false;
+    // Between the bill's start and end in the start's year, as most lines are; else both years.
+    const bool dentro = des.inicio && conta.fim && periodo >= des.diaInicio && periodo <= conta.diaFim;
+    if (!dentro && !DentroDaConta(periodo, v, *this))
+        return false;
+    if (DocumentoDaLinhaInvalido(QByteArrayView(em(Lan::CGCCPF), Lan::CGCCPF.largura),
+                                 DoisDigitos(em(Lan::TR)), *this))
+        return false;
+    const QByteArrayView codigo(em(Lan::Codigo), Lan::Codigo.largura);
+    if (CodigoDaLinhaInvalido(codigo, *this))
+        return false;
+    // The amount: eleven digits.
+    const qint64 valor = qint64(campos_conta::ValorOitoDigitos(em(Lan::Valor))) * 1000 +
+                         campos_conta::TresDigitos(em(Lan::Valor) + 8);
+    if (valor <= 0)
+        return false;
+    // Two digits are their own two-character field.
+    if (grupo.g == Grupo::Honorarios) {
+        ListaCodigosCritica& auxiliares = ref == 1 ? listas.auxiliaresAtivos : listas.auxiliares;
+        if (!auxiliares.contem<2>(em(Lan::Aux)) || !listas.viasAcesso.contem<2>(em(Lan::ViasAcesso)))
+            return false;
+    } else if (!Eh(QByteArrayView(em(Lan::Aux), 4), "0000")) {
+        return false;
+    }
+    if (!listas.urgencias.contem<2>(em(Lan::Urgencia)))
+        return false;
+    // A Brasíndice material is looked up the general way.
+    if (grupo.g == Grupo::Despesas && Eh(codigo, "00000701"))
+        return false;
+    grupo.ultimaSeq = ref;
+    somaLinha(codigo, valor);
+    return true;
 }
 
 void EspecieConta::fimGrupo(MotorCritica&) {

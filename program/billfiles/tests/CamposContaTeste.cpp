@@ -254,3 +254,57 @@ TEST(CamposConta, ComparacoesComoAsDoQt) {
     EXPECT_TRUE(Eh(QByteArrayView(linha).sliced(2, 2), "75"));
     EXPECT_TRUE(Igual(QByteArrayView(linha).sliced(0, 2), QByteArrayView("00")));
 }
+
+// Fields of every length up to 20 bytes, one byte changed at each place in turn (the first and
+// last eight of a field of eight to sixteen bytes overlap), compared as Qt compares them.
+TEST(CamposConta, ComparacaoDeCadaTamanho) {
+    for (int n = 0; n <= 20; ++n) {
+        QByteArray a(n, '0');
+        for (int i = 0; i < n; ++i)
+            a[i] = char('0' + (i * 7) % 10);
+        const QByteArray copia = a.left(n);
+        ASSERT_TRUE(Igual(a, copia)) << n;
+        ASSERT_FALSE(Igual(a, a + ' ')) << n;
+        for (int i = 0; i < n; ++i)
+            for (const char b : {'x', '\xb0', '\0'}) {
+                QByteArray outro = a;
+                outro[i] = b;
+                ASSERT_FALSE(Igual(a, outro)) << n << " " << i;
+                ASSERT_FALSE(Igual(outro, a)) << n << " " << i;
+            }
+    }
+    // Views into a longer text, the bytes around them different.
+    const QByteArray linha = "x11222333000181y11222333000181z";
+    EXPECT_TRUE(Igual(QByteArrayView(linha).sliced(1, 14), QByteArrayView(linha).sliced(16, 14)));
+    EXPECT_FALSE(Igual(QByteArrayView(linha).sliced(1, 15), QByteArrayView(linha).sliced(16, 15)));
+}
+
+// Digits only, as the amount fields hold them: the number of up to 18 digits, nothing for
+// anything else (blanks, signs, bytes above 127, empty, too long).
+TEST(CamposConta, SoDigitosComoNumero) {
+    for (int n = 1; n <= 19; ++n)
+        for (int k = -1; k < n; ++k) {
+            QByteArray digitos(n, '7');
+            for (int i = 0; i < n; ++i)
+                digitos[i] = char('1' + (i * 5 + k + 9) % 9);
+            if (k >= 0)
+                digitos[k] = '0';
+            const auto lido = SoDigitosValor(digitos);
+            if (n > 18) {
+                ASSERT_FALSE(lido) << digitos.constData();
+            } else {
+                ASSERT_TRUE(lido) << digitos.constData();
+                ASSERT_EQ(*lido, digitos.toLongLong()) << digitos.constData();
+            }
+            // Any byte of it changed to a non-digit.
+            for (int i = 0; i < n && n <= 18; ++i)
+                for (const char b : {' ', '-', '+', '/', ':', '\xb0', '\0'}) {
+                    QByteArray outro = digitos;
+                    outro[i] = b;
+                    ASSERT_FALSE(SoDigitosValor(outro)) << outro.toHex().constData();
+                }
+        }
+    EXPECT_FALSE(SoDigitosValor(""));
+    EXPECT_EQ(SoDigitosValor("000000000000000000"), 0);
+    EXPECT_EQ(SoDigitosValor("999999999999999999"), Q_INT64_C(999999999999999999));
+}

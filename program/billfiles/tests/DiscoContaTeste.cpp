@@ -284,6 +284,49 @@ TEST_F(DiscoContaTeste, FaixasDeContasLimpasEContaComProblema) {
     EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT SUM(Transmitido) FROM ContaHospitalar")).toInt(), 0);
 }
 
+// The disease code, the provider's code and the provider type of each bill are checked for
+// that bill, whatever the bill before held: a fault in the middle bill of three, and a fault in
+// the first bill only, give their rows on those bills alone.
+TEST_F(DiscoContaTeste, CamposDeCadaContaConferidosNaPropriaConta) {
+    for (int n : {1, 2, 3}) {
+        conta(n);
+        honorario(n, 1, QStringLiteral("10101012"), 10.0);
+    }
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
+    // Lines: 0 header; 1 bill 1; 2 its fee; 3 bill 2; 4 its fee; 5 bill 3; 6 its fee.
+    const QList<QByteArray> bom = linhas();
+    ASSERT_EQ(bom.size(), 7);
+    const auto naConta = [](const char* nota, const char* texto) {
+        return QStringList{"75", "0", nota, "", "", QString::fromUtf8(texto)};
+    };
+    const struct {
+        const char* nome;
+        QList<Troca> trocas;
+        QList<QStringList> rows;
+    } casos[] = {
+        {"na do meio",
+         {{3, Des::CID, "Z99"}, {3, Des::CodigoPrest, "000124"}, {3, Des::TP, "03"}},
+         {{"75", "", "1", "0", "", "Fechada."},
+          naConta("2", "Código do CID inválido."),
+          naConta("2", "Código do Prestador de Serviços inválido."),
+          naConta("2", "Tipo de Prestador de Serviço inválido."),
+          {"75", "", "3", "0", "", "Fechada."}}},
+        {"na primeira",
+         {{1, Des::CID, "Z99"}, {1, Des::CodigoPrest, "000124"}, {1, Des::TP, "03"}},
+         {naConta("1", "Código do CID inválido."),
+          naConta("1", "Código do Prestador de Serviços inválido."),
+          naConta("1", "Tipo de Prestador de Serviço inválido."),
+          {"75", "", "2", "3", "", "Fechadas."}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        regrava(Planta(bom, c.trocas));
+        critica(caminhoArquivoSMH, true);
+        EXPECT_EQ(ocorrencias(), c.rows);
+        EXPECT_EQ(ultimaCritica.modo, 2);
+    }
+}
+
 TEST_F(DiscoContaTeste, NumeroDeContaRepetido) {
     for (int n : {1, 2}) {
         conta(n);

@@ -75,3 +75,25 @@ TEST(ListaCodigosCritica, CodigosQueSeAlternam) {
             }
     }
 }
+
+// The codes of fixed length read in place answer as the same codes as fields, mixed in any
+// order with those and with longer and shorter codes (a two-byte code after an eight-byte one
+// that begins with it, the same bytes as a field of another length).
+TEST(ListaCodigosCritica, CodigoDeTamanhoFixoComoOCampo) {
+    const QString texto = QStringLiteral("00;01;0100;10000046;0;\xc9\xc9");
+    ListaCodigosCritica lista(texto), referencia(texto);
+    const QList<QByteArray> codigos = {"01",       "00",  "01000000", "10000046", "10",       "0",
+                                       "01",       "100", "10000046", "1000004",  "01",       "01",
+                                       "00000000", "00",  "0100",     "01",       "\xc9\xc9", "01"};
+    for (int volta = 0; volta < 2; ++volta)
+        for (const QByteArray& c : codigos) {
+            const bool esperado = CodigoNaLista(texto, DeCp1252(c));
+            ASSERT_EQ(referencia.contem(c), esperado) << c.constData();
+            if (c.size() == 2)
+                ASSERT_EQ(lista.contem<2>(c.constData()), esperado) << c.constData();
+            else if (c.size() == 8)
+                ASSERT_EQ(lista.contem<8>(c.constData()), esperado) << c.constData();
+            else
+                ASSERT_EQ(lista.contem(c), esperado) << c.constData();
+        }
+}
