@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,12 +70,45 @@ bool LeituraSMH::enche() {
     return true;
 }
 
-bool LeituraSMH::proximaNoLugar(char*& dados, qsizetype& tamanho) {
+namespace leitura_smh {
+// The first CR or LF of [p, fim), or fim; every double quote, apostrophe and vertical bar
+// before it becomes a blank. Sixteen bytes a step where the processor allows.
+char* FimLimpando(char* p, char* fim) {
+#if defined(__SSE2__)
+    const auto igual = [](__m128i b, char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+    for (; fim - p >= 16; p += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned fimMask = unsigned(_mm_movemask_epi8(igual(b, '\r') | igual(b, '\n')));
+        unsigned limpa = unsigned(_mm_movemask_epi8(igual(b, '"') | igual(b, '\'') | igual(b, '|')));
+        if (fimMask)
+            limpa &= (1u << __builtin_ctz(fimMask)) - 1;
+        for (; limpa; limpa &= limpa - 1)
+            p[__builtin_ctz(limpa)] = ' ';
+        if (fimMask)
+            return p + __builtin_ctz(fimMask);
+    }
+#endif
+    for (; p < fim; ++p) {
+        if (*p == '\r' || *p == '\n')
+            return p;
+        if (*p == '"' || *p == '\'' || *p == '|')
+            *p = ' ';
+    }
+    return fim;
+}
+} // namespace leitura_smh
+
+template <bool Limpa> bool LeituraSMH::linhaNoLugar(char*& dados, qsizetype& tamanho) {
     for (;;) {
-        // Bytes already searched without finding an end are not searched again after a refill.
-        const char* base = m_buffer.constData();
+        // Bytes already searched without finding an end are not searched again after a refill
+        // (nor cleaned again: they were, in the same call).
+        char* base = m_buffer.data();
         const qsizetype desde = std::max(m_ini, m_busca);
-        const qsizetype fimLinha = PrimeiroDe<'\r', '\n'>(base + desde, base + m_fim) - base;
+        qsizetype fimLinha;
+        if constexpr (Limpa)
+            fimLinha = leitura_smh::FimLimpando(base + desde, base + m_fim) - base;
+        else
+            fimLinha = PrimeiroDe<'\r', '\n'>(base + desde, base + m_fim) - base;
         if (fimLinha < m_fim) {
             // A CR that ends the bytes read may be followed by the LF of the next block.
             if (base[fimLinha] == '\r' && fimLinha + 1 == m_fim && !m_fimArquivo) {
@@ -100,6 +136,14 @@ bool LeituraSMH::proximaNoLugar(char*& dados, qsizetype& tamanho) {
             return true;
         }
     }
+}
+
+bool LeituraSMH::proximaNoLugar(char*& dados, qsizetype& tamanho) {
+    return linhaNoLugar<false>(dados, tamanho);
+}
+
+bool LeituraSMH::proximaLimpa(char*& dados, qsizetype& tamanho) {
+    return linhaNoLugar<true>(dados, tamanho);
 }
 
 std::optional<std::string_view> LeituraSMH::proxima() {

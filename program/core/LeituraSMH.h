@@ -37,6 +37,9 @@ public:
     bool proxima(QByteArray& linha);
     // The same in place and writable (a line may be cleaned where it lies); false at the end.
     bool proximaNoLugar(char*& dados, qsizetype& tamanho);
+    // The same, every double quote, apostrophe and vertical bar of the line made a blank (the
+    // characters a critiqued line must not keep) in the pass that finds its end.
+    bool proximaLimpa(char*& dados, qsizetype& tamanho);
     // Whether no line is left.
     bool noFim();
     // Closes the file; reading on finds the end of the file.
@@ -44,6 +47,7 @@ public:
 
 private:
     bool enche();
+    template <bool Limpa> bool linhaNoLugar(char*& dados, qsizetype& tamanho);
     QString m_caminho;
     int m_descritor = -1;
     IdentidadeArquivo m_identidade;

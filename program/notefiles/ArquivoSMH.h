@@ -26,6 +26,10 @@
 #include <memory>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zub {
 
 // Why a critique runs: right after its file was generated, or on an existing file.
@@ -156,6 +160,73 @@ inline bool SoDigitos(const char* p, qsizetype n, quint64& valor) {
     valor = v;
     return !ruim;
 }
+#if defined(__SSE2__)
+// Bit k set when byte k of the sixteen at `p` is an ASCII digit.
+inline unsigned MascaraDigitos(const char* p) {
+    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+}
+#endif
+// Whether the first `n` bytes of `linha` are all ASCII digits (false when it is shorter):
+// sixteen bytes a step where the processor allows, the last step ending at byte `n`.
+inline bool DigitosNoInicio(QByteArrayView linha, qsizetype n) {
+    if (linha.size() < n)
+        return false;
+    const char* p = linha.data();
+#if defined(__SSE2__)
+    if (n >= 16) {
+        qsizetype i = 0;
+        for (; n - i >= 16; i += 16)
+            if (MascaraDigitos(p + i) != 0xFFFF)
+                return false;
+        return i == n || MascaraDigitos(p + n - 16) == 0xFFFF;
+    }
+#endif
+    qsizetype i = 0;
+    for (; n - i >= 8; i += 8)
+        if (!OitoDigitos(p + i))
+            return false;
+    for (; i < n; ++i)
+        if (unsigned(quint8(p[i])) - unsigned('0') > 9)
+            return false;
+    return true;
+}
+// The value of the `N` bytes at `p`, known to be ASCII digits.
+template <int N> inline qint64 ValorDosDigitos(const char* p) {
+    static_assert(N > 0 && N <= 18);
+    if constexpr (N == 8) {
+        return qint64(OitoEmNumero(p));
+    } else if constexpr (N > 8) {
+        return ValorDosDigitos<N - 8>(p) * 100000000 + qint64(OitoEmNumero(p + N - 8));
+    } else {
+        qint64 v = 0;
+#pragma GCC unroll 8
+        for (int i = 0; i < N; ++i)
+            v = v * 10 + (p[i] - '0');
+        return v;
+    }
+}
+// The check of a beneficiary number of 13 ASCII digits at `p`: the number written with 17
+// digits is four zeros, then the 13; weights 1, 2, 1, ... over the first 16 positions (a
+// doubled digit over 9 counts its digits' sum), the 17th the check digit.
+inline bool MatriculaDeDigitosValida(const char* p) {
+    static constexpr int dobro[] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+    int soma = 0;
+#pragma GCC unroll 6
+    for (int k = 0; k < 12; k += 2)
+        soma += (p[k] - '0') + dobro[p[k + 1] - '0'];
+    return soma != 0 && (soma + (p[12] - '0')) % 10 == 0;
+}
+// The modulus-11 check of a code of eight ASCII digits at `p` (the width of the codes of the
+// files): weights 8765432 over the first seven, the eighth the check digit.
+inline bool CodigoDeOitoDigitosValido(const char* c) {
+    const int soma = 8 * (c[0] - '0') + 7 * (c[1] - '0') + 6 * (c[2] - '0') + 5 * (c[3] - '0') +
+                     4 * (c[4] - '0') + 3 * (c[5] - '0') + 2 * (c[6] - '0');
+    if (soma == 0)
+        return false;
+    const int r = soma % 11;
+    return c[7] - '0' == (r < 2 ? 0 : 11 - r);
+}
 // The byte-by-byte readings behind InteiroEstrito and ZeroMaisCampo, which raise 13.
 qint64 InteiroEstritoPorByte(QByteArrayView campo);
 qint64 ZeroMaisCampoPorByte(QByteArrayView campo);
@@ -185,6 +256,16 @@ inline qint64 ZeroMaisCampo(QByteArrayView campo) {
     if (n <= 18 && arquivo_smh::SoDigitos(campo.data(), n, v))
         return qint64(v);
     return arquivo_smh::ZeroMaisCampoPorByte(campo);
+}
+// destino = v.toByteArray(), in the storage `destino` already has when that is its own and
+// large enough (the fields of one record after another, without an allocation each).
+inline void CopiaBytes(QByteArray& destino, QByteArrayView v) {
+    if (!v.isEmpty() && destino.isDetached() && destino.capacity() >= v.size()) {
+        destino.resize(v.size());
+        std::memcpy(destino.data(), v.data(), size_t(v.size()));
+    } else {
+        destino = v.toByteArray();
+    }
 }
 // Lenient reading (Val): the number formed by the leading characters, 0 when there is none,
 // written back as the text of its whole value ("00012345678901" gives "12345678901").

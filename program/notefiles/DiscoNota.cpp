@@ -122,9 +122,9 @@ QString ContagensComZeros(qint64 notas, qint64 lancamentos) {
 // stand in the consultation records in every note kind.
 void RegrasCritica::cortaZerosTR(QByteArrayView l, DesignativoLido& d, const char*& rotulo) {
     rotulo = "Zeros 0,2";
-    d.zeros = Fatia(l, smh::Designativo025::Zeros).toByteArray();
+    CopiaBytes(d.zeros, Fatia(l, smh::Designativo025::Zeros));
     rotulo = "TR 3,2";
-    d.tr = Fatia(l, smh::Designativo025::TR).toByteArray();
+    CopiaBytes(d.tr, Fatia(l, smh::Designativo025::TR));
 }
 
 void RegrasCritica::cortaSeqMatricula(QByteArrayView l, LinhaLida& r, const char*& rotulo) {
@@ -132,6 +132,24 @@ void RegrasCritica::cortaSeqMatricula(QByteArrayView l, LinhaLida& r, const char
     r.seq = int(ZeroMaisCampo(Fatia(l, smh::Lancamento025::Sequencia)));
     rotulo = "Matricula 3,13";
     r.matricula = Fatia(l, smh::Lancamento025::Matricula);
+}
+
+bool RegrasCritica::cortaDigitos(QByteArrayView l, int digitos, LinhaLida& r) {
+    namespace Lan = smh::Lancamento025;
+    if (digitos < Lan::Matricula.fim() || !arquivo_smh::DigitosNoInicio(l, digitos))
+        return false;
+    r = LinhaLida{};
+    r.seq = int(arquivo_smh::ValorDosDigitos<Lan::Sequencia.largura>(l.data() + Lan::Sequencia.inicio - 1));
+    r.matricula = Fatia(l, Lan::Matricula);
+    return true;
+}
+
+bool RegrasCritica::regrasComunsPassam(const EstadoNota& e) {
+    const LinhaLida& r = e.l;
+    return SequenciaAceita(r.seq, e.n.ultimaSeq, e.ctx.geracao) &&
+           arquivo_smh::MatriculaDeDigitosValida(r.matricula.data()) && r.dia >= 1 &&
+           r.dia <= e.n.diasNoMes && arquivo_smh::CodigoDeOitoDigitosValido(r.codigoAtend.data()) &&
+           r.quantidade >= 1;
 }
 
 namespace regras_nota {
@@ -378,7 +396,7 @@ qint64 arquivo_smh::ZeroMaisCampoPorByte(QByteArrayView campo) {
     return v;
 }
 
-bool ContextoCritica::naLista(QByteArrayView codigo) const {
+bool ContextoCritica::naListaGeral(QByteArrayView codigo) const {
     // The same code as the line before: the same answer.
     if (m_temUltimo && codigo.size() == m_ultimoCodigo.size() &&
         std::memcmp(codigo.data(), m_ultimoCodigo.constData(), size_t(codigo.size())) == 0)
@@ -441,15 +459,8 @@ bool CodigoMod11(QByteArrayView campo) {
     if (n == 0 || n > 14)
         return geral();
     const char* c = campo.data();
-    if (n == 8 && arquivo_smh::OitoDigitos(c)) {
-        // The width of the codes of the files: weights 8765432 over the first seven.
-        const int soma = 8 * (c[0] - '0') + 7 * (c[1] - '0') + 6 * (c[2] - '0') + 5 * (c[3] - '0') +
-                         4 * (c[4] - '0') + 3 * (c[5] - '0') + 2 * (c[6] - '0');
-        if (soma == 0)
-            return false;
-        const int r = soma % 11;
-        return c[7] - '0' == (r < 2 ? 0 : 11 - r);
-    }
+    if (n == 8 && arquivo_smh::OitoDigitos(c))
+        return arquivo_smh::CodigoDeOitoDigitosValido(c);
     // The number written with 14 digits: weights 6543298765432 over the first 13, the zeros in
     // front adding nothing. The digits are checked and summed in one pass.
     static constexpr int pesos[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
@@ -483,6 +494,27 @@ struct Ultimo {
     QString periodo;
 };
 } // namespace corta_periodo
+
+void CortaTipoPrest(QByteArrayView campo, DesignativoLido& d) {
+    // The notes of a file mostly repeat the type of the note before: its text is kept.
+    if (!campo.isEmpty() && d.tipoPrest.size() == campo.size()) {
+        qsizetype i = 0;
+        while (i < campo.size() && d.tipoPrest.at(i).unicode() == quint8(campo.at(i)))
+            ++i;
+        if (i == campo.size())
+            return;
+    }
+    d.tipoPrest = QString::fromLatin1(campo.data(), campo.size());
+}
+
+void CortaCgcCpf(QByteArrayView campo, DesignativoLido& d) {
+    // The notes of a file mostly repeat the document of the note before: its text is kept.
+    if (d.temCgcCpfLido && QByteArrayView(d.cgcCpfLido) == campo)
+        return;
+    d.cgcCpf = TextoDoNumero(campo.toByteArray());
+    CopiaBytes(d.cgcCpfLido, campo);
+    d.temCgcCpfLido = true;
+}
 
 void CortaPeriodo(QByteArrayView campo, DesignativoLido& d) {
     using namespace corta_periodo;
@@ -548,7 +580,23 @@ QString SeguinteDeCinco(const QString& numero) {
     }
     if (!digitos)
         v = qint64(std::trunc(Val(numero)));
-    return QString::number(v + 1).rightJustified(5, QLatin1Char('0'));
+    // The text of v + 1 zero-filled to five, built in place (as QString::number and
+    // rightJustified write it).
+    qint64 s = v + 1;
+    const bool negativo = s < 0;
+    quint64 u = negativo ? 0 - quint64(s) : quint64(s);
+    char16_t texto[24];
+    char16_t* fim = texto + 24;
+    char16_t* p = fim;
+    do {
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negativo)
+        *--p = u'-';
+    while (fim - p < 5)
+        *--p = u'0';
+    return QString(reinterpret_cast<const QChar*>(p), fim - p);
 }
 
 // The critique of a .035 or .055 file on the engine: each note is a designativo and its
@@ -608,7 +656,7 @@ public:
     void designativo(MotorCritica& m, QByteArrayView linha) override {
         NotaCriticada& n = m_estado.n;
         m.passo([&] {
-            n.des = DesignativoLido{};
+            // Every field is cut anew over the note before's, whose storage the texts reuse.
             m_regras.cortaDesignativo(linha, n.des, m.rotulo());
             m.rotulo() = tr() == 35 ? "NumeroNota 49,5" : "NumeroNota 47,5";
             n.numeroNota = InteiroEstrito(n.des.numero);
@@ -630,14 +678,18 @@ public:
 
     void linha(MotorCritica& m, QByteArrayView linha) override {
         EstadoNota& e = m_estado;
-        m.passo([&] {
-            e.l = LinhaLida{};
-            m_regras.cortaLinha(linha, e.l, m.rotulo());
-        });
-        m.achados().onde.referencia = e.l.seq;
-        e.seqAceita = SequenciaAceita(e.l.seq, e.n.ultimaSeq, e.ctx.geracao);
-        e.naLista = e.ctx.naLista(e.l.codigoAtend);
-        AplicaRegras(m_regras.regrasLinha(), e, m.achados());
+        if (m_regras.linhaLimpa(linha, e)) {
+            m.achados().onde.referencia = e.l.seq;
+        } else {
+            m.passo([&] {
+                e.l = LinhaLida{};
+                m_regras.cortaLinha(linha, e.l, m.rotulo());
+            });
+            m.achados().onde.referencia = e.l.seq;
+            e.seqAceita = SequenciaAceita(e.l.seq, e.n.ultimaSeq, e.ctx.geracao);
+            e.naLista = e.ctx.naLista(e.l.codigoAtend);
+            AplicaRegras(m_regras.regrasLinha(), e, m.achados());
+        }
         if (e.seqAceita)
             e.n.ultimaSeq = e.l.seq;
         m_regras.depoisDaLinha(e);
