@@ -75,11 +75,18 @@ namespace leitura_smh {
 // before it becomes a blank. Sixteen bytes a step where the processor allows.
 char* FimLimpando(char* p, char* fim) {
 #if defined(__SSE2__)
-    const auto igual = [](__m128i b, char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i aspas = _mm_set1_epi8('"'), apostrofo = _mm_set1_epi8('\''), barra = _mm_set1_epi8('|');
     for (; fim - p >= 16; p += 16) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned fimMask = unsigned(_mm_movemask_epi8(igual(b, '\r') | igual(b, '\n')));
-        unsigned limpa = unsigned(_mm_movemask_epi8(igual(b, '"') | igual(b, '\'') | igual(b, '|')));
+        const __m128i ehFim = _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf));
+        const __m128i ehLimpo = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(b, aspas), _mm_cmpeq_epi8(b, apostrofo)), _mm_cmpeq_epi8(b, barra));
+        // Most steps hold neither.
+        if (!_mm_movemask_epi8(_mm_or_si128(ehFim, ehLimpo)))
+            continue;
+        const unsigned fimMask = unsigned(_mm_movemask_epi8(ehFim));
+        unsigned limpa = unsigned(_mm_movemask_epi8(ehLimpo));
         if (fimMask)
             limpa &= (1u << __builtin_ctz(fimMask)) - 1;
         for (; limpa; limpa &= limpa - 1)

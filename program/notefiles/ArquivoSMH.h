@@ -227,6 +227,46 @@ inline bool CodigoDeOitoDigitosValido(const char* c) {
     const int r = soma % 11;
     return c[7] - '0' == (r < 2 ? 0 : 11 - r);
 }
+// The same two checks over sixteen readable bytes at `p`, the digits known to be ASCII digits,
+// sixteen bytes a step where the processor allows: the beneficiary number at bytes 2 to 14 (as
+// it stands at the start of a line of the note files), the code in the last eight.
+inline bool MatriculaDeDigitosValidaEm16(const char* p) {
+#if defined(__SSE2__)
+    // The first twelve digits' bytes weighted in place: 1 at the even places, the doubled digit
+    // (less 9 when over 9) at the odd ones; one sum of absolute differences adds them.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    const __m128i umPeso = _mm_setr_epi8(0, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, 0, 0);
+    const __m128i dobro = _mm_setr_epi8(0, 0, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, 0);
+    const __m128i dobrados = _mm_and_si128(d, dobro);
+    const __m128i nove =
+        _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi8(d, _mm_set1_epi8(4)), dobro), _mm_set1_epi8(9));
+    const __m128i pesados =
+        _mm_sub_epi8(_mm_add_epi8(_mm_and_si128(d, umPeso), _mm_add_epi8(dobrados, dobrados)), nove);
+    const __m128i s = _mm_sad_epu8(pesados, zero);
+    const int soma = _mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8));
+    return soma != 0 && (soma + (p[14] - '0')) % 10 == 0;
+#else
+    return MatriculaDeDigitosValida(p + 2);
+#endif
+}
+inline bool CodigoDeOitoDigitosValidoEm16(const char* p) {
+#if defined(__SSE2__)
+    // The eight digits as 16-bit lanes times their weights, packed back to bytes (at most 72)
+    // and added by one sum of absolute differences.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    const __m128i pesos = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 0);
+    const __m128i produtos = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), pesos);
+    const int soma = _mm_cvtsi128_si32(_mm_sad_epu8(_mm_packus_epi16(produtos, zero), zero));
+    if (soma == 0)
+        return false;
+    const int r = soma % 11;
+    return p[15] - '0' == (r < 2 ? 0 : 11 - r);
+#else
+    return CodigoDeOitoDigitosValido(p + 8);
+#endif
+}
 // The byte-by-byte readings behind InteiroEstrito and ZeroMaisCampo, which raise 13.
 qint64 InteiroEstritoPorByte(QByteArrayView campo);
 qint64 ZeroMaisCampoPorByte(QByteArrayView campo);

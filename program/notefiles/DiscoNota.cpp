@@ -147,8 +147,8 @@ bool RegrasCritica::cortaDigitos(QByteArrayView l, int digitos, LinhaLida& r) {
 bool RegrasCritica::regrasComunsPassam(const EstadoNota& e) {
     const LinhaLida& r = e.l;
     return SequenciaAceita(r.seq, e.n.ultimaSeq, e.ctx.geracao) &&
-           arquivo_smh::MatriculaDeDigitosValida(r.matricula.data()) && r.dia >= 1 &&
-           r.dia <= e.n.diasNoMes && arquivo_smh::CodigoDeOitoDigitosValido(r.codigoAtend.data()) &&
+           arquivo_smh::MatriculaDeDigitosValidaEm16(r.matricula.data() - 2) && r.dia >= 1 &&
+           r.dia <= e.n.diasNoMes && arquivo_smh::CodigoDeOitoDigitosValidoEm16(r.codigoAtend.data() - 8) &&
            r.quantidade >= 1;
 }
 

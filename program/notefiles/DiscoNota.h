@@ -305,7 +305,8 @@ protected:
     static bool cortaDigitos(QByteArrayView linha, int digitos, LinhaLida& l);
     // For the quick way: whether the rules every kind's line shares pass on a line cut by
     // cortaDigitos whose care code is eight digits: the sequence accepted, the beneficiary
-    // number's check, the day inside the note's month, the care code's check, a quantity.
+    // number's check, the day inside the note's month, the care code's check, a quantity. The
+    // line holds its first sixteen bytes and the eight before the care code.
     static bool regrasComunsPassam(const EstadoNota& e);
 };
 
