@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #include <sys/stat.h>
@@ -71,9 +73,30 @@ bool LeituraSMH::enche() {
 }
 
 namespace leitura_smh {
-// The first CR or LF of [p, fim), or fim; every double quote, apostrophe and vertical bar
-// before it becomes a blank. Sixteen bytes a step where the processor allows.
-char* FimLimpando(char* p, char* fim) {
+
+namespace {
+// The blanks put where a step's masks say: the characters to clean before the line's end (the
+// first bit of `fimMask`), if any.
+inline char* PoeBrancos(char* p, unsigned fimMask, unsigned limpa) {
+    if (fimMask)
+        limpa &= (1u << __builtin_ctz(fimMask)) - 1;
+    for (; limpa; limpa &= limpa - 1)
+        p[__builtin_ctz(limpa)] = ' ';
+    return fimMask ? p + __builtin_ctz(fimMask) : nullptr;
+}
+} // namespace
+
+char* FimLimpandoPorByte(char* p, char* fim) {
+    for (; p < fim; ++p) {
+        if (*p == '\r' || *p == '\n')
+            return p;
+        if (*p == '"' || *p == '\'' || *p == '|')
+            *p = ' ';
+    }
+    return fim;
+}
+
+char* FimLimpando16(char* p, char* fim) {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
     const __m128i aspas = _mm_set1_epi8('"'), apostrofo = _mm_set1_epi8('\''), barra = _mm_set1_epi8('|');
@@ -85,24 +108,51 @@ char* FimLimpando(char* p, char* fim) {
         // Most steps hold neither.
         if (!_mm_movemask_epi8(_mm_or_si128(ehFim, ehLimpo)))
             continue;
-        const unsigned fimMask = unsigned(_mm_movemask_epi8(ehFim));
-        unsigned limpa = unsigned(_mm_movemask_epi8(ehLimpo));
-        if (fimMask)
-            limpa &= (1u << __builtin_ctz(fimMask)) - 1;
-        for (; limpa; limpa &= limpa - 1)
-            p[__builtin_ctz(limpa)] = ' ';
-        if (fimMask)
-            return p + __builtin_ctz(fimMask);
+        if (char* f = PoeBrancos(p, unsigned(_mm_movemask_epi8(ehFim)), unsigned(_mm_movemask_epi8(ehLimpo))))
+            return f;
     }
 #endif
-    for (; p < fim; ++p) {
-        if (*p == '\r' || *p == '\n')
-            return p;
-        if (*p == '"' || *p == '\'' || *p == '|')
-            *p = ' ';
-    }
-    return fim;
+    return FimLimpandoPorByte(p, fim);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] char* FimLimpando32(char* p, char* fim) {
+    const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+    const __m256i aspas = _mm256_set1_epi8('"'), apostrofo = _mm256_set1_epi8('\''),
+                  barra = _mm256_set1_epi8('|');
+    for (; fim - p >= 32; p += 32) {
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i ehFim = _mm256_or_si256(_mm256_cmpeq_epi8(b, cr), _mm256_cmpeq_epi8(b, lf));
+        const __m256i ehLimpo =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(b, aspas), _mm256_cmpeq_epi8(b, apostrofo)),
+                            _mm256_cmpeq_epi8(b, barra));
+        if (!_mm256_movemask_epi8(_mm256_or_si256(ehFim, ehLimpo)))
+            continue;
+        if (char* f =
+                PoeBrancos(p, unsigned(_mm256_movemask_epi8(ehFim)), unsigned(_mm256_movemask_epi8(ehLimpo))))
+            return f;
+    }
+    return FimLimpando16(p, fim);
+}
+bool Tem32() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#else
+char* FimLimpando32(char* p, char* fim) {
+    return FimLimpando16(p, fim);
+}
+bool Tem32() {
+    return false;
+}
+#endif
+
+char* FimLimpando(char* p, char* fim) {
+    // The widest steps the processor takes, chosen once.
+    static char* (*const melhor)(char*, char*) = Tem32() ? FimLimpando32 : FimLimpando16;
+    return melhor(p, fim);
+}
+
 } // namespace leitura_smh
 
 template <bool Limpa> bool LeituraSMH::linhaNoLugar(char*& dados, qsizetype& tamanho) {

@@ -16,6 +16,18 @@
 
 namespace zub {
 
+namespace leitura_smh {
+// The first CR or LF of [p, fim), or fim, with every double quote, apostrophe and vertical bar
+// before it made a blank: in the widest steps the processor takes (FimLimpando), and each way
+// apart for the tests to hold them to one another: byte by byte, sixteen bytes a step (SSE2,
+// the x86-64 baseline) and thirty-two (AVX2, only where Tem32()).
+char* FimLimpando(char* p, char* fim);
+char* FimLimpandoPorByte(char* p, char* fim);
+char* FimLimpando16(char* p, char* fim);
+char* FimLimpando32(char* p, char* fim);
+bool Tem32();
+} // namespace leitura_smh
+
 class LeituraSMH {
 public:
     // The bytes read from the file at a time (a longer line grows the buffer).
@@ -42,6 +54,8 @@ public:
     bool proximaLimpa(char*& dados, qsizetype& tamanho);
     // Whether no line is left.
     bool noFim();
+    // Whether unread bytes are at hand (then a line is left, without asking the file).
+    bool temBytesLidos() const { return m_ini < m_fim; }
     // Closes the file; reading on finds the end of the file.
     void fecha();
 

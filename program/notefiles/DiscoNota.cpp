@@ -167,11 +167,10 @@ bool ValorTotalInvalido(const EstadoNota& e) {
     return e.n.des.valorTotal <= 0;
 }
 bool PeriodoInvalido(const EstadoNota& e) {
-    return !QDate(e.n.des.anoCompleto, e.n.des.mes, 13).isValid();
+    return e.periodoInvalido;
 }
 bool PeriodoVencidoNota(const EstadoNota& e) {
-    return !PeriodoInvalido(e) &&
-           PeriodoVencido(e.n.des.mes, e.n.des.anoCompleto, e.ctx.hoje, e.ctx.validade);
+    return e.periodoVencido;
 }
 bool NumeroInvalido(const EstadoNota& e) {
     return e.n.numeroNota == 0;
@@ -667,13 +666,13 @@ public:
         a.novoItem();
         // A repeated note: the same period and number already seen in this file.
         m_estado.repetida = jaVista(n.des);
+        periodo();
         AplicaRegras(m_regras.regrasDesignativo(), m_estado, a);
         ++m_notas;
         n.ultimaSeq = 0;
         n.linhasEsperadas = n.des.quantLanc;
         n.matMedEsperado = n.des.valorMatMed;
         n.linhaMatMed = false;
-        n.diasNoMes = n.des.mes >= 1 ? QDate(n.des.anoCompleto, n.des.mes, 1).daysInMonth() : 0;
     }
 
     void linha(MotorCritica& m, QByteArrayView linha) override {
@@ -725,6 +724,25 @@ public:
     }
 
 private:
+    // What the designativo's period gives the rules and the lines (the notes of a file mostly
+    // share it, and the answers of the period before are kept).
+    void periodo() {
+        EstadoNota& e = m_estado;
+        const DesignativoLido& d = e.n.des;
+        if (!m_temPeriodo || d.mes != m_mes || d.anoCompleto != m_ano) {
+            m_mes = d.mes;
+            m_ano = d.anoCompleto;
+            m_periodoInvalido = !QDate(d.anoCompleto, d.mes, 13).isValid();
+            m_periodoVencido =
+                !m_periodoInvalido && PeriodoVencido(d.mes, d.anoCompleto, e.ctx.hoje, e.ctx.validade);
+            m_diasNoMes = d.mes >= 1 ? QDate(d.anoCompleto, d.mes, 1).daysInMonth() : 0;
+            m_temPeriodo = true;
+        }
+        e.periodoInvalido = m_periodoInvalido;
+        e.periodoVencido = m_periodoVencido;
+        e.n.diasNoMes = m_diasNoMes;
+    }
+
     bool procuraTipo(MotorCritica& m, const QString& documento, const QString& tipoPrest) {
         const QString chave = documento + QLatin1Char('|') + tipoPrest;
         const auto i = m_tipos.constFind(chave);
@@ -769,6 +787,8 @@ private:
     QSet<QString> m_vistasTexto;
     qint64 m_notas = 0, m_lancamentos = 0;
     bool m_comecou = false;
+    bool m_temPeriodo = false, m_periodoInvalido = false, m_periodoVencido = false;
+    int m_mes = 0, m_ano = 0, m_diasNoMes = 0;
 };
 
 } // namespace disco_nota

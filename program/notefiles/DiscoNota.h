@@ -251,6 +251,9 @@ struct EstadoNota {
     LinhaLida l;
     // The designativo's period and number were already seen in this file.
     bool repetida = false;
+    // The designativo's period is not a month (QDate(ano, mes, 13) is invalid), or is one past
+    // its validity (PeriodoVencido).
+    bool periodoInvalido = false, periodoVencido = false;
     // The line's sequence follows the last accepted one.
     bool seqAceita = false;
     // The line's fee code is in the material-and-medicine list.

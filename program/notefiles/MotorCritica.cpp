@@ -97,6 +97,9 @@ void MotorCritica::avanca(qsizetype tamanho) {
 }
 
 bool MotorCritica::perguntaFim() {
+    // Bytes at hand are a line left: nothing to read, nothing that can fail.
+    if (m_arquivo->temBytesLidos())
+        return false;
     bool fim = false;
     passo([&] { fim = m_arquivo->noFim(); });
     return fim;

@@ -181,6 +181,35 @@ TEST_F(LeituraSMHTeste, LimpaNaPassagemQueAchaOFim) {
     EXPECT_EQ(lidas, esperadas);
 }
 
+TEST_F(LeituraSMHTeste, LimpezaIgualEmTodoPasso) {
+    // The sixteen- and thirty-two-byte ways against the byte-by-byte one: the end found and the
+    // bytes left, over runs of every length up to 100 with each kind of byte at every place.
+    using namespace leitura_smh;
+    const char especiais[] = {'\r', '\n', '"', '\'', '|', '\x80', '\xA2', '\xA7', '\x8D', 'x'};
+    const auto confere = [](char* (*f)(char*, char*), QByteArray b, const char* nome) {
+        QByteArray esperado = b;
+        const qsizetype fimEsperado =
+            FimLimpandoPorByte(esperado.data(), esperado.data() + esperado.size()) - esperado.data();
+        const qsizetype fim = f(b.data(), b.data() + b.size()) - b.data();
+        EXPECT_EQ(fim, fimEsperado) << nome << " " << b.toHex().toStdString();
+        EXPECT_EQ(b, esperado) << nome << " " << b.toHex().toStdString();
+    };
+    QRandomGenerator g(3);
+    for (int n = 0; n <= 100; ++n)
+        for (int pos = 0; pos < n; ++pos)
+            for (const char c : especiais) {
+                QByteArray b(n, 'a');
+                b[pos] = c;
+                // A second special byte somewhere after, at random.
+                if (pos + 1 < n)
+                    b[pos + 1 + g.bounded(n - pos - 1)] = especiais[g.bounded(int(sizeof especiais))];
+                confere(FimLimpando16, b, "16");
+                if (Tem32())
+                    confere(FimLimpando32, b, "32");
+                confere(FimLimpando, b, "escolhido");
+            }
+}
+
 TEST_F(LeituraSMHTeste, FalhasDeAberturaEDeLeitura) {
     QDir().mkpath(caminho("pasta.025"));
     const auto abre = [](const QString& c) { LeituraSMH l(c); };
