@@ -252,7 +252,7 @@ bool MatriculaValida(QByteArrayView campo, QString& texto) {
     return false;
 }
 
-bool CampoEmBranco(QByteArrayView campo) {
+bool CampoEmBrancoPorByte(QByteArrayView campo) {
     for (const char c : campo)
         if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != char(0xA0))
             return false;

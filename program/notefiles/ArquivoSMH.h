@@ -244,8 +244,8 @@ inline bool MatriculaDeDigitosValidaEm16(const char* p) {
     const __m128i pesados =
         _mm_sub_epi8(_mm_add_epi8(_mm_and_si128(d, umPeso), _mm_add_epi8(dobrados, dobrados)), nove);
     const __m128i s = _mm_sad_epu8(pesados, zero);
-    const int soma = _mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8));
-    return soma != 0 && (soma + (p[14] - '0')) % 10 == 0;
+    const unsigned soma = unsigned(_mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
+    return soma != 0 && (soma + unsigned(p[14] - '0')) % 10 == 0;
 #else
     return MatriculaDeDigitosValida(p + 2);
 #endif
@@ -258,10 +258,10 @@ inline bool CodigoDeOitoDigitosValidoEm16(const char* p) {
     const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
     const __m128i pesos = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 0);
     const __m128i produtos = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), pesos);
-    const int soma = _mm_cvtsi128_si32(_mm_sad_epu8(_mm_packus_epi16(produtos, zero), zero));
+    const unsigned soma = unsigned(_mm_cvtsi128_si32(_mm_sad_epu8(_mm_packus_epi16(produtos, zero), zero)));
     if (soma == 0)
         return false;
-    const int r = soma % 11;
+    const int r = int(soma % 11);
     return p[15] - '0' == (r < 2 ? 0 : 11 - r);
 #else
     return CodigoDeOitoDigitosValido(p + 8);
@@ -317,7 +317,12 @@ QString TextoDoNumero(const QByteArray& campo);
 // fails; any other field goes through ValidaMatricula itself.
 bool MatriculaValida(QByteArrayView campo, QString& texto);
 // Whether a field holds only blanks (as QString::trimmed sees them in Windows-1252).
-bool CampoEmBranco(QByteArrayView campo);
+bool CampoEmBrancoPorByte(QByteArrayView campo);
+inline bool CampoEmBranco(QByteArrayView campo) {
+    // A field that begins with a byte above the blank and not the no-break space holds more.
+    const unsigned primeiro = campo.isEmpty() ? 0 : quint8(campo.front());
+    return primeiro > ' ' && primeiro != 0xA0 ? false : CampoEmBrancoPorByte(campo);
+}
 
 // The rows of table Ocorrencia of one critique: the table is emptied in the transaction that
 // then holds every row, all written by one prepared statement. The transaction is committed

@@ -515,8 +515,9 @@ TEST(MatriculaValida, IgualAValidaMatricula) {
 }
 
 TEST(CampoEmBranco, BrancosComoTrimmed) {
-    for (const QByteArray& c :
-         {QByteArray(), QByteArray("   "), QByteArray(" \t\xa0 "), QByteArray(" a "), QByteArray("\x85")})
+    for (const QByteArray& c : {QByteArray(), QByteArray("   "), QByteArray(" \t\xa0 "), QByteArray(" a "),
+                                QByteArray("\x85"), QByteArray("a"), QByteArray("\x1f"), QByteArray("\xa0"),
+                                QByteArray("\xa0x"), QByteArray("\r\n\v\f"), QByteArray("!  ")})
         EXPECT_EQ(CampoEmBranco(c), DeCp1252(c).trimmed().isEmpty()) << c.toHex().constData();
 }
 
