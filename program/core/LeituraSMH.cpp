@@ -29,6 +29,8 @@ LeituraSMH::LeituraSMH(const QString& caminho) : m_caminho(caminho) {
     m_identidade = IdentidadeDe(m_descritor);
     m_tamanho = std::max<qint64>(m_identidade.tamanho, 0);
     m_buffer.resize(TamanhoBloco);
+    m_dados = m_buffer.data();
+    m_fimLimpando = leitura_smh::Tem32() ? leitura_smh::FimLimpando32 : leitura_smh::FimLimpando16;
 }
 
 LeituraSMH::~LeituraSMH() {
@@ -54,8 +56,10 @@ bool LeituraSMH::enche() {
     m_busca = std::max<qsizetype>(m_busca - m_ini, 0);
     m_ini = 0;
     m_fim = resto;
-    if (m_fim == m_buffer.size())
+    if (m_fim == m_buffer.size()) {
         m_buffer.resize(m_buffer.size() * 2);
+        m_dados = m_buffer.data();
+    }
     ssize_t lidos;
     do {
         lidos = ::read(m_descritor, m_buffer.data() + m_fim, size_t(m_buffer.size() - m_fim));
@@ -135,8 +139,11 @@ char* FimLimpando16(char* p, char* fim) {
     return FimLimpando16(p, fim);
 }
 bool Tem32() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+    static const bool tem = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return tem;
 }
 #else
 char* FimLimpando32(char* p, char* fim) {
@@ -159,11 +166,11 @@ template <bool Limpa> bool LeituraSMH::linhaNoLugar(char*& dados, qsizetype& tam
     for (;;) {
         // Bytes already searched without finding an end are not searched again after a refill
         // (nor cleaned again: they were, in the same call).
-        char* base = m_buffer.data();
+        char* base = m_dados;
         const qsizetype desde = std::max(m_ini, m_busca);
         qsizetype fimLinha;
         if constexpr (Limpa)
-            fimLinha = leitura_smh::FimLimpando(base + desde, base + m_fim) - base;
+            fimLinha = m_fimLimpando(base + desde, base + m_fim) - base;
         else
             fimLinha = PrimeiroDe<'\r', '\n'>(base + desde, base + m_fim) - base;
         if (fimLinha < m_fim) {
@@ -173,7 +180,7 @@ template <bool Limpa> bool LeituraSMH::linhaNoLugar(char*& dados, qsizetype& tam
                 enche();
                 continue;
             }
-            dados = m_buffer.data() + m_ini;
+            dados = m_dados + m_ini;
             tamanho = fimLinha - m_ini;
             m_ini = fimLinha + 1;
             if (base[fimLinha] == '\r' && m_ini < m_fim && base[m_ini] == '\n')
@@ -186,7 +193,7 @@ template <bool Limpa> bool LeituraSMH::linhaNoLugar(char*& dados, qsizetype& tam
             if (m_ini >= m_fim)
                 return false;
             // The last line has no end.
-            dados = m_buffer.data() + m_ini;
+            dados = m_dados + m_ini;
             tamanho = m_fim - m_ini;
             m_ini = m_fim;
             m_busca = m_ini;

@@ -67,6 +67,10 @@ private:
     IdentidadeArquivo m_identidade;
     qint64 m_tamanho = 0;
     QByteArray m_buffer;
+    // m_buffer's bytes (its own storage, which only enche() moves).
+    char* m_dados = nullptr;
+    // The line-end scan that also cleans, in the widest steps the processor takes.
+    char* (*m_fimLimpando)(char*, char*) = nullptr;
     // The unread bytes are m_buffer[m_ini, m_fim).
     qsizetype m_ini = 0, m_fim = 0;
     // The point up to which the line at m_ini has no end.

@@ -134,13 +134,18 @@ inline bool OitoDigitos(const char* p) {
 }
 // The value of eight ASCII digits at `p`: the digits are joined in pairs, then fours, then
 // the eight, inside one 64-bit word.
-inline quint64 OitoEmNumero(const char* p) {
-    quint64 w;
-    std::memcpy(&w, p, 8);
+inline quint64 OitoEmNumero(const char* p);
+// The same for the eight digit bytes of a word (the first byte in memory the lowest).
+inline quint64 PalavraEmNumero(quint64 w) {
     w -= 0x3030303030303030ull;
     w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFull;
     w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFFull;
     return (w * 10000 + (w >> 32)) & 0xFFFFFFFFull;
+}
+inline quint64 OitoEmNumero(const char* p) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    return PalavraEmNumero(w);
 }
 // The value of the `n` bytes at `p` (at most 18, too few to overflow) when they are all ASCII
 // digits, eight at a time where there are eight; false when one is not.
@@ -205,6 +210,18 @@ template <int N> inline qint64 ValorDosDigitos(const char* p) {
             v = v * 10 + (p[i] - '0');
         return v;
     }
+}
+// The value of the `N` (at most 8) bytes ending at `fim`, known to be ASCII digits, read in one
+// word with the bytes before them taken as zeros: the eight bytes before `fim` must be readable.
+template <int N> inline qint64 ValorDosDigitosAte(const char* fim) {
+    static_assert(N > 0 && N <= 8);
+    quint64 w;
+    std::memcpy(&w, fim - 8, 8);
+    if constexpr (N < 8) {
+        constexpr quint64 antes = (quint64(1) << (8 * (8 - N))) - 1;
+        w = (w & ~antes) | (0x3030303030303030ull & antes);
+    }
+    return qint64(PalavraEmNumero(w));
 }
 // The check of a beneficiary number of 13 ASCII digits at `p`: the number written with 17
 // digits is four zeros, then the 13; weights 1, 2, 1, ... over the first 16 positions (a

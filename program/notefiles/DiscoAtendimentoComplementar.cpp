@@ -154,19 +154,21 @@ public:
         // Every number field, from the sequence to the quantity, all digits: their values are
         // read without the general readings, and the rules of the table tested in its order.
         static_assert(Lan::Quantidade.fim() == 38 && Lan::Nome.inicio == 39 && Lan::CodigoAtend.largura == 8);
+        // The fields read by the word that ends them have eight bytes of the line before their end.
+        static_assert(Lan::Dia.fim() >= 8 && Lan::CodigoSolic.fim() >= 8);
         LinhaLida& r = e.l;
         if (!cortaDigitos(l, Lan::Quantidade.fim(), r))
             return false;
         const char* p = l.data();
         r.tipoSolic = Fatia(l, Lan::TipoSolic);
         r.codigoSolic = Fatia(l, Lan::CodigoSolic);
-        r.dia = A::ValorDosDigitos<2>(p + Lan::Dia.inicio - 1);
+        r.dia = A::ValorDosDigitosAte<Lan::Dia.largura>(p + Lan::Dia.fim());
         r.codigoAtend = Fatia(l, Lan::CodigoAtend);
-        r.quantidade = A::ValorDosDigitos<5>(p + Lan::Quantidade.inicio - 1);
+        r.quantidade = A::ValorDosDigitosAte<Lan::Quantidade.largura>(p + Lan::Quantidade.fim());
         r.nome = Fatia(l, Lan::Nome);
         if (!regrasComunsPassam(e) ||
             !(DoisBytes(r.tipoSolic, '0', '0') || DoisBytes(r.tipoSolic, '0', '2')) ||
-            A::ValorDosDigitos<6>(r.codigoSolic.data()) == 0)
+            A::ValorDosDigitosAte<Lan::CodigoSolic.largura>(p + Lan::CodigoSolic.fim()) == 0)
             return false;
         const bool naLista = e.ctx.naLista(r.codigoAtend);
         if ((naLista && e.n.des.valorMatMed == 0) || CampoEmBranco(r.nome))

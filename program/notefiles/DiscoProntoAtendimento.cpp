@@ -145,13 +145,15 @@ public:
         // medicine, all digits: their values are read without the general readings, and the
         // rules of the table tested in its order.
         static_assert(Lan::ValorMatMed.fim() == 40 && Lan::CodigoAtend.largura == 8);
+        // The fields read by the word that ends them have eight bytes of the line before their end.
+        static_assert(Lan::Dia.fim() >= 8);
         LinhaLida& r = e.l;
         if (!cortaDigitos(l, Lan::ValorMatMed.fim(), r))
             return false;
         const char* p = l.data();
-        r.dia = A::ValorDosDigitos<2>(p + Lan::Dia.inicio - 1);
+        r.dia = A::ValorDosDigitosAte<Lan::Dia.largura>(p + Lan::Dia.fim());
         r.codigoAtend = Fatia(l, Lan::CodigoAtend);
-        r.quantidade = A::ValorDosDigitos<5>(p + Lan::Quantidade.inicio - 1);
+        r.quantidade = A::ValorDosDigitosAte<Lan::Quantidade.largura>(p + Lan::Quantidade.fim());
         r.valorMatMed = A::ValorDosDigitos<10>(p + Lan::ValorMatMed.inicio - 1);
         r.nome = Fatia(l, Lan::Nome);
         if (!regrasComunsPassam(e))

@@ -143,6 +143,13 @@ TEST(LeiturasDeDigitos, IguaisAsGerais) {
         EXPECT_EQ(arquivo_smh::ValorDosDigitos<10>(v.constData()), v.toLongLong());
         EXPECT_EQ(arquivo_smh::ValorDosDigitos<5>(v.constData()), v.left(5).toLongLong());
         EXPECT_EQ(arquivo_smh::ValorDosDigitos<2>(v.constData()), v.left(2).toLongLong());
+        // Read by the word that ends them, whatever the bytes before.
+        const QByteArray antes = "\xFF ab\x80 7" + v;
+        const char* fim = antes.constData() + antes.size();
+        EXPECT_EQ(arquivo_smh::ValorDosDigitosAte<2>(fim), v.right(2).toLongLong());
+        EXPECT_EQ(arquivo_smh::ValorDosDigitosAte<5>(fim), v.right(5).toLongLong());
+        EXPECT_EQ(arquivo_smh::ValorDosDigitosAte<6>(fim), v.right(6).toLongLong());
+        EXPECT_EQ(arquivo_smh::ValorDosDigitosAte<8>(fim), v.right(8).toLongLong());
     }
     QList<QByteArray> matriculas = {QByteArray(13, '0'), QByteArray(13, '9'), "0000000000001"};
     QList<QByteArray> codigos = {QByteArray(8, '0'), QByteArray(8, '9'), "00000001", "00000019"};
