@@ -318,7 +318,9 @@ inline qint64 ZeroMaisCampo(QByteArrayView campo) {
 // large enough (the fields of one record after another, without an allocation each).
 inline void CopiaBytes(QByteArray& destino, QByteArrayView v) {
     if (!v.isEmpty() && destino.isDetached() && destino.capacity() >= v.size()) {
-        destino.resize(v.size());
+        // The fields of one kind keep their width from record to record.
+        if (destino.size() != v.size())
+            destino.resize(v.size());
         std::memcpy(destino.data(), v.data(), size_t(v.size()));
     } else {
         destino = v.toByteArray();

@@ -521,6 +521,23 @@ TEST(MatriculaValida, IgualAValidaMatricula) {
     EXPECT_GT(validas, 1000); // about one in ten passes its check
 }
 
+TEST(CopiaBytes, ComoToByteArraySemTocarCopias) {
+    // The copy equals v.toByteArray() (null for an empty view) whatever `destino` held; an
+    // array sharing its storage with another is never written through.
+    const QByteArray longo("0123456789");
+    for (const QByteArray& v : {QByteArray("ab"), QByteArray("abcdefghijklmnop"), QByteArray()}) {
+        QByteArray vazio, proprio = longo, compartilhado = longo, mesmoTamanho("xy");
+        proprio.detach();
+        const QByteArray outro = compartilhado;
+        for (QByteArray* d : {&vazio, &proprio, &compartilhado, &mesmoTamanho}) {
+            CopiaBytes(*d, v);
+            EXPECT_EQ(*d, v);
+            EXPECT_EQ(d->isNull(), QByteArrayView(v).toByteArray().isNull()) << v.constData();
+        }
+        EXPECT_EQ(outro, longo);
+    }
+}
+
 TEST(CampoEmBranco, BrancosComoTrimmed) {
     for (const QByteArray& c : {QByteArray(), QByteArray("   "), QByteArray(" \t\xa0 "), QByteArray(" a "),
                                 QByteArray("\x85"), QByteArray("a"), QByteArray("\x1f"), QByteArray("\xa0"),
