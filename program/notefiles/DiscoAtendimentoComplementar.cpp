@@ -5,6 +5,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Parametrizacao.h"
 #include "program/notefiles/ArquivoSMH.h"
+#include "program/notefiles/LinhaDeDigitos.h"
 #include "program/notefiles/MotorCritica.h"
 
 #include <cmath>

@@ -134,24 +134,6 @@ void RegrasCritica::cortaSeqMatricula(QByteArrayView l, LinhaLida& r, const char
     r.matricula = Fatia(l, smh::Lancamento025::Matricula);
 }
 
-bool RegrasCritica::cortaDigitos(QByteArrayView l, int digitos, LinhaLida& r) {
-    namespace Lan = smh::Lancamento025;
-    if (digitos < Lan::Matricula.fim() || !arquivo_smh::DigitosNoInicio(l, digitos))
-        return false;
-    r = LinhaLida{};
-    r.seq = int(arquivo_smh::ValorDosDigitos<Lan::Sequencia.largura>(l.data() + Lan::Sequencia.inicio - 1));
-    r.matricula = Fatia(l, Lan::Matricula);
-    return true;
-}
-
-bool RegrasCritica::regrasComunsPassam(const EstadoNota& e) {
-    const LinhaLida& r = e.l;
-    return SequenciaAceita(r.seq, e.n.ultimaSeq, e.ctx.geracao) &&
-           arquivo_smh::MatriculaDeDigitosValidaEm16(r.matricula.data() - 2) && r.dia >= 1 &&
-           r.dia <= e.n.diasNoMes && arquivo_smh::CodigoDeOitoDigitosValidoEm16(r.codigoAtend.data() - 8) &&
-           r.quantidade >= 1;
-}
-
 namespace regras_nota {
 
 bool ZerosInvalidos(const EstadoNota& e) {
@@ -365,12 +347,6 @@ bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m, const QString& caminho) 
 
 // ---------------------------------------------------------------------------------------
 // The critique of the .035 and .055 files
-
-bool SequenciaAceita(int seq, int ultima, bool geracao) {
-    if (seq < 1 || seq > 20)
-        return false;
-    return geracao ? seq == ultima + 1 : seq > ultima;
-}
 
 bool PeriodoVencido(int mes, int ano, const QDate& hoje, int validade) {
     const QDate primeiro(ano, mes, 1);

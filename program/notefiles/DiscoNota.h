@@ -305,12 +305,13 @@ protected:
     static void cortaSeqMatricula(QByteArrayView linha, LinhaLida& l, const char*& rotulo);
     // For the quick way (linhaLimpa): a line whose first `digitos` bytes are all digits, `l`
     // emptied and its sequence and beneficiary number cut; false for any other line.
-    static bool cortaDigitos(QByteArrayView linha, int digitos, LinhaLida& l);
+    // (Defined in LinhaDeDigitos.h, inline in the kinds' quick ways.)
+    static inline bool cortaDigitos(QByteArrayView linha, int digitos, LinhaLida& l);
     // For the quick way: whether the rules every kind's line shares pass on a line cut by
     // cortaDigitos whose care code is eight digits: the sequence accepted, the beneficiary
     // number's check, the day inside the note's month, the care code's check, a quantity. The
     // line holds its first sixteen bytes and the eight before the care code.
-    static bool regrasComunsPassam(const EstadoNota& e);
+    static inline bool regrasComunsPassam(const EstadoNota& e);
 };
 
 // The rules the note kinds share, each in the place its kind's table puts it.
@@ -355,7 +356,11 @@ protected:
 
 // The check of a line's sequence: between 1 and 20 and following the last accepted one
 // (exactly the next after a generation, greater when only validating).
-bool SequenciaAceita(int seq, int ultima, bool geracao);
+inline bool SequenciaAceita(int seq, int ultima, bool geracao) {
+    if (seq < 1 || seq > 20)
+        return false;
+    return geracao ? seq == ultima + 1 : seq > ultima;
+}
 // Whether the period is past its validity: the span from the first day of its month to the
 // last day of the month before today's, in 365-day years, beyond `validade`.
 bool PeriodoVencido(int mes, int ano, const QDate& hoje, int validade);

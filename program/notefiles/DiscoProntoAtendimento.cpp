@@ -6,6 +6,7 @@
 #include "program/core/bd/Parametrizacao.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/ArquivoSMH.h"
+#include "program/notefiles/LinhaDeDigitos.h"
 #include "program/notefiles/MotorCritica.h"
 
 #include <cmath>
