@@ -16,6 +16,18 @@
 
 namespace zub {
 
+namespace leitura_smh {
+// The first CR or LF of [p, fim), or fim, with every double quote, apostrophe and vertical bar
+// before it made a blank: in the widest steps the processor takes (FimLimpando), and each way
+// apart for the tests to hold them to one another: byte by byte, sixteen bytes a step (SSE2,
+// the x86-64 baseline) and thirty-two (AVX2, only where Tem32()).
+char* FimLimpando(char* p, char* fim);
+char* FimLimpandoPorByte(char* p, char* fim);
+char* FimLimpando16(char* p, char* fim);
+char* FimLimpando32(char* p, char* fim);
+bool Tem32();
+} // namespace leitura_smh
+
 class LeituraSMH {
 public:
     // The bytes read from the file at a time (a longer line grows the buffer).
@@ -37,18 +49,28 @@ public:
     bool proxima(QByteArray& linha);
     // The same in place and writable (a line may be cleaned where it lies); false at the end.
     bool proximaNoLugar(char*& dados, qsizetype& tamanho);
+    // The same, every double quote, apostrophe and vertical bar of the line made a blank (the
+    // characters a critiqued line must not keep) in the pass that finds its end.
+    bool proximaLimpa(char*& dados, qsizetype& tamanho);
     // Whether no line is left.
     bool noFim();
+    // Whether unread bytes are at hand (then a line is left, without asking the file).
+    bool temBytesLidos() const { return m_ini < m_fim; }
     // Closes the file; reading on finds the end of the file.
     void fecha();
 
 private:
     bool enche();
+    template <bool Limpa> bool linhaNoLugar(char*& dados, qsizetype& tamanho);
     QString m_caminho;
     int m_descritor = -1;
     IdentidadeArquivo m_identidade;
     qint64 m_tamanho = 0;
     QByteArray m_buffer;
+    // m_buffer's bytes (its own storage, which only enche() moves).
+    char* m_dados = nullptr;
+    // The line-end scan that also cleans, in the widest steps the processor takes.
+    char* (*m_fimLimpando)(char*, char*) = nullptr;
     // The unread bytes are m_buffer[m_ini, m_fim).
     qsizetype m_ini = 0, m_fim = 0;
     // The point up to which the line at m_ini has no end.

@@ -236,21 +236,14 @@ QString TextoDoNumero(const QByteArray& campo) {
 }
 
 bool MatriculaValida(QByteArrayView campo, QString& texto) {
-    // Thirteen digits: the number written with 17 digits is four zeros, then the 13 bytes;
-    // weights 1, 2, 1, ... over the first 16 positions (a doubled digit over 9 counts its
-    // digits' sum), the 17th the check digit.
+    // Thirteen digits: the check on the bytes.
     const bool digitos = campo.size() == 13 && arquivo_smh::OitoDigitos(campo.data()) &&
                          arquivo_smh::OitoDigitos(campo.data() + 5);
     if (!digitos) {
         texto = QString::fromLatin1(campo.data(), campo.size());
         return ValidaMatricula(texto);
     }
-    static constexpr int dobro[] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
-    int soma = 0;
-#pragma GCC unroll 6
-    for (int k = 0; k < 12; k += 2)
-        soma += (campo.at(k) - '0') + dobro[campo.at(k + 1) - '0'];
-    if (soma != 0 && (soma + (campo.at(12) - '0')) % 10 == 0)
+    if (arquivo_smh::MatriculaDeDigitosValida(campo.data()))
         return true;
     qsizetype primeiro = 0;
     while (primeiro < 12 && campo.at(primeiro) == '0')
@@ -259,7 +252,7 @@ bool MatriculaValida(QByteArrayView campo, QString& texto) {
     return false;
 }
 
-bool CampoEmBranco(QByteArrayView campo) {
+bool CampoEmBrancoPorByte(QByteArrayView campo) {
     for (const char c : campo)
         if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != char(0xA0))
             return false;

@@ -26,6 +26,10 @@
 #include <memory>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zub {
 
 // Why a critique runs: right after its file was generated, or on an existing file.
@@ -147,13 +151,18 @@ inline bool OitoDigitos(const char* p) {
 }
 // The value of eight ASCII digits at `p`: the digits are joined in pairs, then fours, then
 // the eight, inside one 64-bit word.
-inline quint64 OitoEmNumero(const char* p) {
-    quint64 w;
-    std::memcpy(&w, p, 8);
+inline quint64 OitoEmNumero(const char* p);
+// The same for the eight digit bytes of a word (the first byte in memory the lowest).
+inline quint64 PalavraEmNumero(quint64 w) {
     w -= 0x3030303030303030ull;
     w = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFull;
     w = (w * 100 + (w >> 16)) & 0x0000FFFF0000FFFFull;
     return (w * 10000 + (w >> 32)) & 0xFFFFFFFFull;
+}
+inline quint64 OitoEmNumero(const char* p) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    return PalavraEmNumero(w);
 }
 // The value of the `n` bytes at `p` (at most 18, too few to overflow) when they are all ASCII
 // digits, eight at a time where there are eight; false when one is not.
@@ -172,6 +181,125 @@ inline bool SoDigitos(const char* p, qsizetype n, quint64& valor) {
     }
     valor = v;
     return !ruim;
+}
+#if defined(__SSE2__)
+// Bit k set when byte k of the sixteen at `p` is an ASCII digit.
+inline unsigned MascaraDigitos(const char* p) {
+    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+}
+#endif
+// Whether the first `n` bytes of `linha` are all ASCII digits (false when it is shorter):
+// sixteen bytes a step where the processor allows, the last step ending at byte `n`.
+inline bool DigitosNoInicio(QByteArrayView linha, qsizetype n) {
+    if (linha.size() < n)
+        return false;
+    const char* p = linha.data();
+#if defined(__SSE2__)
+    if (n >= 16) {
+        qsizetype i = 0;
+        for (; n - i >= 16; i += 16)
+            if (MascaraDigitos(p + i) != 0xFFFF)
+                return false;
+        return i == n || MascaraDigitos(p + n - 16) == 0xFFFF;
+    }
+#endif
+    qsizetype i = 0;
+    for (; n - i >= 8; i += 8)
+        if (!OitoDigitos(p + i))
+            return false;
+    for (; i < n; ++i)
+        if (unsigned(quint8(p[i])) - unsigned('0') > 9)
+            return false;
+    return true;
+}
+// The value of the `N` bytes at `p`, known to be ASCII digits.
+template <int N> inline qint64 ValorDosDigitos(const char* p) {
+    static_assert(N > 0 && N <= 18);
+    if constexpr (N == 8) {
+        return qint64(OitoEmNumero(p));
+    } else if constexpr (N > 8) {
+        return ValorDosDigitos<N - 8>(p) * 100000000 + qint64(OitoEmNumero(p + N - 8));
+    } else {
+        qint64 v = 0;
+#pragma GCC unroll 8
+        for (int i = 0; i < N; ++i)
+            v = v * 10 + (p[i] - '0');
+        return v;
+    }
+}
+// The value of the `N` (at most 8) bytes ending at `fim`, known to be ASCII digits, read in one
+// word with the bytes before them taken as zeros: the eight bytes before `fim` must be readable.
+template <int N> inline qint64 ValorDosDigitosAte(const char* fim) {
+    static_assert(N > 0 && N <= 8);
+    quint64 w;
+    std::memcpy(&w, fim - 8, 8);
+    if constexpr (N < 8) {
+        constexpr quint64 antes = (quint64(1) << (8 * (8 - N))) - 1;
+        w = (w & ~antes) | (0x3030303030303030ull & antes);
+    }
+    return qint64(PalavraEmNumero(w));
+}
+// The check of a beneficiary number of 13 ASCII digits at `p`: the number written with 17
+// digits is four zeros, then the 13; weights 1, 2, 1, ... over the first 16 positions (a
+// doubled digit over 9 counts its digits' sum), the 17th the check digit.
+inline bool MatriculaDeDigitosValida(const char* p) {
+    static constexpr int dobro[] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+    int soma = 0;
+#pragma GCC unroll 6
+    for (int k = 0; k < 12; k += 2)
+        soma += (p[k] - '0') + dobro[p[k + 1] - '0'];
+    return soma != 0 && (soma + (p[12] - '0')) % 10 == 0;
+}
+// The modulus-11 check of a code of eight ASCII digits at `p` (the width of the codes of the
+// files): weights 8765432 over the first seven, the eighth the check digit.
+inline bool CodigoDeOitoDigitosValido(const char* c) {
+    const int soma = 8 * (c[0] - '0') + 7 * (c[1] - '0') + 6 * (c[2] - '0') + 5 * (c[3] - '0') +
+                     4 * (c[4] - '0') + 3 * (c[5] - '0') + 2 * (c[6] - '0');
+    if (soma == 0)
+        return false;
+    const int r = soma % 11;
+    return c[7] - '0' == (r < 2 ? 0 : 11 - r);
+}
+// The same two checks over sixteen readable bytes at `p`, the digits known to be ASCII digits,
+// sixteen bytes a step where the processor allows: the beneficiary number at bytes 2 to 14 (as
+// it stands at the start of a line of the note files), the code in the last eight.
+inline bool MatriculaDeDigitosValidaEm16(const char* p) {
+#if defined(__SSE2__)
+    // The first twelve digits' bytes weighted in place: 1 at the even places, the doubled digit
+    // (less 9 when over 9) at the odd ones; one sum of absolute differences adds them.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    const __m128i umPeso = _mm_setr_epi8(0, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, 0, 0);
+    const __m128i dobro = _mm_setr_epi8(0, 0, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, -1, 0, 0);
+    const __m128i dobrados = _mm_and_si128(d, dobro);
+    const __m128i nove =
+        _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi8(d, _mm_set1_epi8(4)), dobro), _mm_set1_epi8(9));
+    const __m128i pesados =
+        _mm_sub_epi8(_mm_add_epi8(_mm_and_si128(d, umPeso), _mm_add_epi8(dobrados, dobrados)), nove);
+    const __m128i s = _mm_sad_epu8(pesados, zero);
+    const unsigned soma = unsigned(_mm_cvtsi128_si32(s) + _mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
+    return soma != 0 && (soma + unsigned(p[14] - '0')) % 10 == 0;
+#else
+    return MatriculaDeDigitosValida(p + 2);
+#endif
+}
+inline bool CodigoDeOitoDigitosValidoEm16(const char* p) {
+#if defined(__SSE2__)
+    // The eight digits as 16-bit lanes times their weights, packed back to bytes (at most 72)
+    // and added by one sum of absolute differences.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    const __m128i pesos = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 0);
+    const __m128i produtos = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), pesos);
+    const unsigned soma = unsigned(_mm_cvtsi128_si32(_mm_sad_epu8(_mm_packus_epi16(produtos, zero), zero)));
+    if (soma == 0)
+        return false;
+    const int r = int(soma % 11);
+    return p[15] - '0' == (r < 2 ? 0 : 11 - r);
+#else
+    return CodigoDeOitoDigitosValido(p + 8);
+#endif
 }
 // The byte-by-byte readings behind InteiroEstrito and ZeroMaisCampo, which raise 13.
 qint64 InteiroEstritoPorByte(QByteArrayView campo);
@@ -203,6 +331,18 @@ inline qint64 ZeroMaisCampo(QByteArrayView campo) {
         return qint64(v);
     return arquivo_smh::ZeroMaisCampoPorByte(campo);
 }
+// destino = v.toByteArray(), in the storage `destino` already has when that is its own and
+// large enough (the fields of one record after another, without an allocation each).
+inline void CopiaBytes(QByteArray& destino, QByteArrayView v) {
+    if (!v.isEmpty() && destino.isDetached() && destino.capacity() >= v.size()) {
+        // The fields of one kind keep their width from record to record.
+        if (destino.size() != v.size())
+            destino.resize(v.size());
+        std::memcpy(destino.data(), v.data(), size_t(v.size()));
+    } else {
+        destino = v.toByteArray();
+    }
+}
 // Lenient reading (Val): the number formed by the leading characters, 0 when there is none,
 // written back as the text of its whole value ("00012345678901" gives "12345678901").
 QString TextoDoNumero(const QByteArray& campo);
@@ -213,7 +353,12 @@ QString TextoDoNumero(const QByteArray& campo);
 // fails; any other field goes through ValidaMatricula itself.
 bool MatriculaValida(QByteArrayView campo, QString& texto);
 // Whether a field holds only blanks (as QString::trimmed sees them in Windows-1252).
-bool CampoEmBranco(QByteArrayView campo);
+bool CampoEmBrancoPorByte(QByteArrayView campo);
+inline bool CampoEmBranco(QByteArrayView campo) {
+    // A field that begins with a byte above the blank and not the no-break space holds more.
+    const unsigned primeiro = campo.isEmpty() ? 0 : quint8(campo.front());
+    return primeiro > ' ' && primeiro != 0xA0 ? false : CampoEmBrancoPorByte(campo);
+}
 
 // The rows of table Ocorrencia of one critique: the table is emptied in the transaction that
 // then holds every row, all written by one prepared statement. The transaction is committed

@@ -5,6 +5,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Parametrizacao.h"
 #include "program/notefiles/ArquivoSMH.h"
+#include "program/notefiles/LinhaDeDigitos.h"
 #include "program/notefiles/MotorCritica.h"
 
 #include <cmath>
@@ -115,18 +116,17 @@ public:
         rotulo = "QuantLanc 5,2";
         d.quantLanc = InteiroEstrito(Fatia(l, Des::QuantLanc));
         rotulo = "CgcCpf 7,14";
-        d.cgcCpf = TextoDoNumero(Fatia(l, Des::CgcCpf).toByteArray());
+        CortaCgcCpf(Fatia(l, Des::CgcCpf), d);
         rotulo = "ValorTotal, 21,13";
         d.valorTotal = ZeroMaisCampo(Fatia(l, Des::ValorTotal));
         rotulo = "ValorMatMed 34,9";
         d.valorMatMed = ZeroMaisCampo(Fatia(l, Des::ValorMatMed));
         rotulo = "TipoPrest 43,2";
-        const QByteArrayView tipo = Fatia(l, Des::TipoPrest);
-        d.tipoPrest = QString::fromLatin1(tipo.data(), tipo.size());
+        CortaTipoPrest(Fatia(l, Des::TipoPrest), d);
         rotulo = "Periodo, 45,4";
         CortaPeriodo(Fatia(l, Periodo), d);
         rotulo = "NumeroNota 49,5";
-        d.numero = Fatia(l, Des::Numero).toByteArray();
+        CopiaBytes(d.numero, Fatia(l, Des::Numero));
     }
     std::span<const Regra<EstadoNota>> regrasDesignativo() const override {
         return DesignativoAtendimentoRegras;
@@ -149,6 +149,35 @@ public:
         r.nome = Fatia(l, Lan::Nome);
     }
     std::span<const Regra<EstadoNota>> regrasLinha() const override { return LinhaAtendimentoRegras; }
+    bool linhaLimpa(QByteArrayView l, EstadoNota& e) const override {
+        namespace Lan = smh::Lancamento035;
+        namespace A = arquivo_smh;
+        // Every number field, from the sequence to the quantity, all digits: their values are
+        // read without the general readings, and the rules of the table tested in its order.
+        static_assert(Lan::Quantidade.fim() == 38 && Lan::Nome.inicio == 39 && Lan::CodigoAtend.largura == 8);
+        // The fields read by the word that ends them have eight bytes of the line before their end.
+        static_assert(Lan::Dia.fim() >= 8 && Lan::CodigoSolic.fim() >= 8);
+        LinhaLida& r = e.l;
+        if (!cortaDigitos(l, Lan::Quantidade.fim(), r))
+            return false;
+        const char* p = l.data();
+        r.tipoSolic = Fatia(l, Lan::TipoSolic);
+        r.codigoSolic = Fatia(l, Lan::CodigoSolic);
+        r.dia = A::ValorDosDigitosAte<Lan::Dia.largura>(p + Lan::Dia.fim());
+        r.codigoAtend = Fatia(l, Lan::CodigoAtend);
+        r.quantidade = A::ValorDosDigitosAte<Lan::Quantidade.largura>(p + Lan::Quantidade.fim());
+        r.nome = Fatia(l, Lan::Nome);
+        if (!regrasComunsPassam(e) ||
+            !(DoisBytes(r.tipoSolic, '0', '0') || DoisBytes(r.tipoSolic, '0', '2')) ||
+            A::ValorDosDigitosAte<Lan::CodigoSolic.largura>(p + Lan::CodigoSolic.fim()) == 0)
+            return false;
+        const bool naLista = e.ctx.naLista(r.codigoAtend);
+        if ((naLista && e.n.des.valorMatMed == 0) || CampoEmBranco(r.nome))
+            return false;
+        e.seqAceita = true;
+        e.naLista = naLista;
+        return true;
+    }
     void depoisDaLinha(EstadoNota& e) const override {
         // A line of the list accounts for the note's material and medicine.
         if (e.naLista && e.n.des.valorMatMed != 0)

@@ -122,9 +122,9 @@ QString ContagensComZeros(qint64 notas, qint64 lancamentos) {
 // stand in the consultation records in every note kind.
 void RegrasCritica::cortaZerosTR(QByteArrayView l, DesignativoLido& d, const char*& rotulo) {
     rotulo = "Zeros 0,2";
-    d.zeros = Fatia(l, smh::Designativo025::Zeros).toByteArray();
+    CopiaBytes(d.zeros, Fatia(l, smh::Designativo025::Zeros));
     rotulo = "TR 3,2";
-    d.tr = Fatia(l, smh::Designativo025::TR).toByteArray();
+    CopiaBytes(d.tr, Fatia(l, smh::Designativo025::TR));
 }
 
 void RegrasCritica::cortaSeqMatricula(QByteArrayView l, LinhaLida& r, const char*& rotulo) {
@@ -149,11 +149,10 @@ bool ValorTotalInvalido(const EstadoNota& e) {
     return e.n.des.valorTotal <= 0;
 }
 bool PeriodoInvalido(const EstadoNota& e) {
-    return !QDate(e.n.des.anoCompleto, e.n.des.mes, 13).isValid();
+    return e.periodoInvalido;
 }
 bool PeriodoVencidoNota(const EstadoNota& e) {
-    return !PeriodoInvalido(e) &&
-           PeriodoVencido(e.n.des.mes, e.n.des.anoCompleto, e.ctx.hoje, e.ctx.validade);
+    return e.periodoVencido;
 }
 bool NumeroInvalido(const EstadoNota& e) {
     return e.n.numeroNota == 0;
@@ -365,12 +364,6 @@ bool EscreveNotas(DiscoNota& d, const ModeloEscrita& m, const QString& caminho) 
 // ---------------------------------------------------------------------------------------
 // The critique of the .035 and .055 files
 
-bool SequenciaAceita(int seq, int ultima, bool geracao) {
-    if (seq < 1 || seq > 20)
-        return false;
-    return geracao ? seq == ultima + 1 : seq > ultima;
-}
-
 bool PeriodoVencido(int mes, int ano, const QDate& hoje, int validade) {
     const QDate primeiro(ano, mes, 1);
     if (!primeiro.isValid())
@@ -394,7 +387,7 @@ qint64 arquivo_smh::ZeroMaisCampoPorByte(QByteArrayView campo) {
     return v;
 }
 
-bool ContextoCritica::naLista(QByteArrayView codigo) const {
+bool ContextoCritica::naListaGeral(QByteArrayView codigo) const {
     // The same code as the line before: the same answer.
     if (m_temUltimo && codigo.size() == m_ultimoCodigo.size() &&
         std::memcmp(codigo.data(), m_ultimoCodigo.constData(), size_t(codigo.size())) == 0)
@@ -457,15 +450,8 @@ bool CodigoMod11(QByteArrayView campo) {
     if (n == 0 || n > 14)
         return geral();
     const char* c = campo.data();
-    if (n == 8 && arquivo_smh::OitoDigitos(c)) {
-        // The width of the codes of the files: weights 8765432 over the first seven.
-        const int soma = 8 * (c[0] - '0') + 7 * (c[1] - '0') + 6 * (c[2] - '0') + 5 * (c[3] - '0') +
-                         4 * (c[4] - '0') + 3 * (c[5] - '0') + 2 * (c[6] - '0');
-        if (soma == 0)
-            return false;
-        const int r = soma % 11;
-        return c[7] - '0' == (r < 2 ? 0 : 11 - r);
-    }
+    if (n == 8 && arquivo_smh::OitoDigitos(c))
+        return arquivo_smh::CodigoDeOitoDigitosValido(c);
     // The number written with 14 digits: weights 6543298765432 over the first 13, the zeros in
     // front adding nothing. The digits are checked and summed in one pass.
     static constexpr int pesos[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
@@ -499,6 +485,27 @@ struct Ultimo {
     QString periodo;
 };
 } // namespace corta_periodo
+
+void CortaTipoPrest(QByteArrayView campo, DesignativoLido& d) {
+    // The notes of a file mostly repeat the type of the note before: its text is kept.
+    if (!campo.isEmpty() && d.tipoPrest.size() == campo.size()) {
+        qsizetype i = 0;
+        while (i < campo.size() && d.tipoPrest.at(i).unicode() == quint8(campo.at(i)))
+            ++i;
+        if (i == campo.size())
+            return;
+    }
+    d.tipoPrest = QString::fromLatin1(campo.data(), campo.size());
+}
+
+void CortaCgcCpf(QByteArrayView campo, DesignativoLido& d) {
+    // The notes of a file mostly repeat the document of the note before: its text is kept.
+    if (d.temCgcCpfLido && QByteArrayView(d.cgcCpfLido) == campo)
+        return;
+    d.cgcCpf = TextoDoNumero(campo.toByteArray());
+    CopiaBytes(d.cgcCpfLido, campo);
+    d.temCgcCpfLido = true;
+}
 
 void CortaPeriodo(QByteArrayView campo, DesignativoLido& d) {
     using namespace corta_periodo;
@@ -564,7 +571,23 @@ QString SeguinteDeCinco(const QString& numero) {
     }
     if (!digitos)
         v = qint64(std::trunc(Val(numero)));
-    return QString::number(v + 1).rightJustified(5, QLatin1Char('0'));
+    // The text of v + 1 zero-filled to five, built in place (as QString::number and
+    // rightJustified write it).
+    qint64 s = v + 1;
+    const bool negativo = s < 0;
+    quint64 u = negativo ? 0 - quint64(s) : quint64(s);
+    char16_t texto[24];
+    char16_t* fim = texto + 24;
+    char16_t* p = fim;
+    do {
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negativo)
+        *--p = u'-';
+    while (fim - p < 5)
+        *--p = u'0';
+    return QString(reinterpret_cast<const QChar*>(p), fim - p);
 }
 
 // The critique of a .035 or .055 file on the engine: each note is a designativo and its
@@ -624,7 +647,7 @@ public:
     void designativo(MotorCritica& m, QByteArrayView linha) override {
         NotaCriticada& n = m_estado.n;
         m.passo([&] {
-            n.des = DesignativoLido{};
+            // Every field is cut anew over the note before's, whose storage the texts reuse.
             m_regras.cortaDesignativo(linha, n.des, m.rotulo());
             m.rotulo() = tr() == 35 ? "NumeroNota 49,5" : "NumeroNota 47,5";
             n.numeroNota = InteiroEstrito(n.des.numero);
@@ -635,25 +658,29 @@ public:
         a.novoItem();
         // A repeated note: the same period and number already seen in this file.
         m_estado.repetida = jaVista(n.des);
+        periodo();
         AplicaRegras(m_regras.regrasDesignativo(), m_estado, a);
         ++m_notas;
         n.ultimaSeq = 0;
         n.linhasEsperadas = n.des.quantLanc;
         n.matMedEsperado = n.des.valorMatMed;
         n.linhaMatMed = false;
-        n.diasNoMes = n.des.mes >= 1 ? QDate(n.des.anoCompleto, n.des.mes, 1).daysInMonth() : 0;
     }
 
     void linha(MotorCritica& m, QByteArrayView linha) override {
         EstadoNota& e = m_estado;
-        m.passo([&] {
-            e.l = LinhaLida{};
-            m_regras.cortaLinha(linha, e.l, m.rotulo());
-        });
-        m.achados().onde.referencia = e.l.seq;
-        e.seqAceita = SequenciaAceita(e.l.seq, e.n.ultimaSeq, e.ctx.geracao);
-        e.naLista = e.ctx.naLista(e.l.codigoAtend);
-        AplicaRegras(m_regras.regrasLinha(), e, m.achados());
+        if (m_regras.linhaLimpa(linha, e)) {
+            m.achados().onde.referencia = e.l.seq;
+        } else {
+            m.passo([&] {
+                e.l = LinhaLida{};
+                m_regras.cortaLinha(linha, e.l, m.rotulo());
+            });
+            m.achados().onde.referencia = e.l.seq;
+            e.seqAceita = SequenciaAceita(e.l.seq, e.n.ultimaSeq, e.ctx.geracao);
+            e.naLista = e.ctx.naLista(e.l.codigoAtend);
+            AplicaRegras(m_regras.regrasLinha(), e, m.achados());
+        }
         if (e.seqAceita)
             e.n.ultimaSeq = e.l.seq;
         m_regras.depoisDaLinha(e);
@@ -689,6 +716,25 @@ public:
     }
 
 private:
+    // What the designativo's period gives the rules and the lines (the notes of a file mostly
+    // share it, and the answers of the period before are kept).
+    void periodo() {
+        EstadoNota& e = m_estado;
+        const DesignativoLido& d = e.n.des;
+        if (!m_temPeriodo || d.mes != m_mes || d.anoCompleto != m_ano) {
+            m_mes = d.mes;
+            m_ano = d.anoCompleto;
+            m_periodoInvalido = !QDate(d.anoCompleto, d.mes, 13).isValid();
+            m_periodoVencido =
+                !m_periodoInvalido && PeriodoVencido(d.mes, d.anoCompleto, e.ctx.hoje, e.ctx.validade);
+            m_diasNoMes = d.mes >= 1 ? QDate(d.anoCompleto, d.mes, 1).daysInMonth() : 0;
+            m_temPeriodo = true;
+        }
+        e.periodoInvalido = m_periodoInvalido;
+        e.periodoVencido = m_periodoVencido;
+        e.n.diasNoMes = m_diasNoMes;
+    }
+
     bool procuraTipo(MotorCritica& m, const QString& documento, const QString& tipoPrest) {
         const QString chave = documento + QLatin1Char('|') + tipoPrest;
         const auto i = m_tipos.constFind(chave);
@@ -733,6 +779,8 @@ private:
     QSet<QString> m_vistasTexto;
     qint64 m_notas = 0, m_lancamentos = 0;
     bool m_comecou = false;
+    bool m_temPeriodo = false, m_periodoInvalido = false, m_periodoVencido = false;
+    int m_mes = 0, m_ano = 0, m_diasNoMes = 0;
 };
 
 } // namespace disco_nota

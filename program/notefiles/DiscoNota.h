@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <span>
@@ -162,7 +163,9 @@ QString NomeDoArquivo(const QString& caminho);
 struct DesignativoLido {
     QByteArray zeros, tr;
     qint64 quantLanc = 0;
-    QString cgcCpf;                         // the text of its numeric value (.035)
+    QString cgcCpf;        // the text of its numeric value (.035)
+    QByteArray cgcCpfLido; // the field cgcCpf was made from
+    bool temCgcCpfLido = false;
     QByteArray codigoPrest;                 // (.055)
     qint64 valorTotal = 0, valorMatMed = 0; // cents
     QString tipoPrest;
@@ -212,9 +215,20 @@ struct ContextoCritica {
     // ValidaTipo(record type, document, provider type), answered once per pair in a run.
     std::function<bool(const QString& documento, const QString& tipoPrest)> tipoValido;
     // Whether a code is in the material-and-medicine list (CodigoNaLista), remembered per code.
-    bool naLista(QByteArrayView codigo) const;
+    bool naLista(QByteArrayView codigo) const {
+        // A code of the files' width, the same as the line before: the same answer.
+        if (m_temUltimo && codigo.size() == 8 && m_ultimoCodigo.size() == 8) {
+            quint64 a, b;
+            std::memcpy(&a, codigo.data(), 8);
+            std::memcpy(&b, m_ultimoCodigo.constData(), 8);
+            if (a == b)
+                return m_ultimoNaLista;
+        }
+        return naListaGeral(codigo);
+    }
 
 private:
+    bool naListaGeral(QByteArrayView codigo) const;
     bool procuraNaLista(QByteArrayView codigo) const;
     mutable QHash<qint64, bool> m_listaMatMed;
     mutable QByteArray m_ultimoCodigo;
@@ -239,6 +253,9 @@ struct EstadoNota {
     LinhaLida l;
     // The designativo's period and number were already seen in this file.
     bool repetida = false;
+    // The designativo's period is not a month (QDate(ano, mes, 13) is invalid), or is one past
+    // its validity (PeriodoVencido).
+    bool periodoInvalido = false, periodoVencido = false;
     // The line's sequence follows the last accepted one.
     bool seqAceita = false;
     // The line's fee code is in the material-and-medicine list.
@@ -269,6 +286,13 @@ public:
     virtual void cortaLinha(QByteArrayView linha, LinhaLida& l, const char*& rotulo) const = 0;
     // A line's rules; then what the line changes in the note.
     virtual std::span<const Regra<EstadoNota>> regrasLinha() const = 0;
+    // The quick way through a line of the usual shape: when every number field the kind cuts
+    // is all digits and every rule of regrasLinha() passes, the line cut into e.l, e.seqAceita
+    // and e.naLista set as the general way sets them, and true. Anything else (a field that is
+    // not all digits, a short line, any rule that would fail) answers false, and the line goes
+    // the general way, cut in a step and checked by the table; a line's rows and state never
+    // depend on which way it went.
+    virtual bool linhaLimpa(QByteArrayView /*linha*/, EstadoNota& /*e*/) const { return false; }
     virtual void depoisDaLinha(EstadoNota&) const {}
     // The rules of a note's end.
     virtual std::span<const Regra<EstadoNota>> regrasFimNota() const = 0;
@@ -281,6 +305,15 @@ protected:
     static void cortaZerosTR(QByteArrayView linha, DesignativoLido& d, const char*& rotulo);
     // Cuts a line's sequence (1,2) and beneficiary number (3,13).
     static void cortaSeqMatricula(QByteArrayView linha, LinhaLida& l, const char*& rotulo);
+    // For the quick way (linhaLimpa): a line whose first `digitos` bytes are all digits, `l`
+    // emptied and its sequence and beneficiary number cut; false for any other line.
+    // (Defined in LinhaDeDigitos.h, inline in the kinds' quick ways.)
+    static inline bool cortaDigitos(QByteArrayView linha, int digitos, LinhaLida& l);
+    // For the quick way: whether the rules every kind's line shares pass on a line cut by
+    // cortaDigitos whose care code is eight digits: the sequence accepted, the beneficiary
+    // number's check, the day inside the note's month, the care code's check, a quantity. The
+    // line holds its first sixteen bytes and the eight before the care code.
+    static inline bool regrasComunsPassam(const EstadoNota& e);
 };
 
 // The rules the note kinds share, each in the place its kind's table puts it.
@@ -325,7 +358,11 @@ protected:
 
 // The check of a line's sequence: between 1 and 20 and following the last accepted one
 // (exactly the next after a generation, greater when only validating).
-bool SequenciaAceita(int seq, int ultima, bool geracao);
+inline bool SequenciaAceita(int seq, int ultima, bool geracao) {
+    if (seq < 1 || seq > 20)
+        return false;
+    return geracao ? seq == ultima + 1 : seq > ultima;
+}
 // Whether the period is past its validity: the span from the first day of its month to the
 // last day of the month before today's, in 365-day years, beyond `validade`.
 bool PeriodoVencido(int mes, int ano, const QDate& hoje, int validade);
@@ -338,6 +375,10 @@ bool CodigoMod11(QByteArrayView campo);
 // The period of a designativo from its four characters (month, two-digit year): the month
 // (0 when it is not one), the four-digit year (CompletaAno; 13 when not a number) and the text.
 void CortaPeriodo(QByteArrayView campo, DesignativoLido& d);
+// The provider type of a designativo as its text (QString::fromLatin1 of the field).
+void CortaTipoPrest(QByteArrayView campo, DesignativoLido& d);
+// The document of a designativo as the text of its number (TextoDoNumero of the field).
+void CortaCgcCpf(QByteArrayView campo, DesignativoLido& d);
 // The field at 1-based `inicio`, `largura` bytes wide, as a view (shorter at the end, empty
 // past it).
 inline QByteArrayView Fatia(QByteArrayView linha, int inicio, int largura) {

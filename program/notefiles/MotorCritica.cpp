@@ -97,6 +97,9 @@ void MotorCritica::avanca(qsizetype tamanho) {
 }
 
 bool MotorCritica::perguntaFim() {
+    // Bytes at hand are a line left: nothing to read, nothing that can fail.
+    if (m_arquivo->temBytesLidos())
+        return false;
     bool fim = false;
     passo([&] { fim = m_arquivo->noFim(); });
     return fim;
@@ -119,12 +122,11 @@ bool MotorCritica::le() {
     char* dados = nullptr;
     qsizetype tamanho = 0;
     bool ha = false;
-    passo([&] { ha = m_arquivo->proximaNoLugar(dados, tamanho); });
+    passo([&] { ha = m_arquivo->proximaLimpa(dados, tamanho); });
     if (!ha) {
         m_linha = {};
         return false;
     }
-    LimpaLinha(dados, tamanho);
     m_linha = QByteArrayView(dados, tamanho);
     if (tamanho > 0 || m_prot.leituraContada)
         avanca(tamanho);
@@ -245,8 +247,10 @@ ResultadoCritica MotorCritica::executa() {
                     break;
                 if (m_prot.fimPerguntado || !m_prot.linhaGuardada) {
                     // The designativo outlives the reader's block while its lines are read.
-                    m_guardada = m_linha.toByteArray();
-                    m_linha = m_guardada;
+                    if (m_linha.data() != m_guardada.constData()) {
+                        CopiaBytes(m_guardada, m_linha);
+                        m_linha = m_guardada;
+                    }
                 }
                 if (registros > 0) {
                     k.fimGrupo(*this);

@@ -124,6 +124,92 @@ TEST_F(LeituraSMHTeste, ArquivoDeVariosBlocosComFinsMisturados) {
     }
 }
 
+TEST_F(LeituraSMHTeste, LimpaNaPassagemQueAchaOFim) {
+    // Quotes, apostrophes and bars become blanks in the line read, at every place around the
+    // sixteen-byte steps and the line's end; the next line is left as it is (read without
+    // cleaning) and a last line without an end is cleaned too.
+    const auto limpa = [](QByteArray b) {
+        for (char& c : b)
+            if (c == '"' || c == '\'' || c == '|')
+                c = ' ';
+        return b;
+    };
+    for (const char* fim : {"\r\n", "\r", "\n", ""}) {
+        for (int n = 0; n <= 40; ++n) {
+            for (int pos = 0; pos < std::max(n, 1); ++pos) {
+                QByteArray linha(n, 'x');
+                if (n > 0)
+                    linha[pos] = "\"'|"[pos % 3];
+                const QByteArray seguinte = "a'b|c\"" + QByteArray(n % 20, '|');
+                const QByteArray conteudo = linha + fim + (*fim ? seguinte : QByteArray());
+                gravaArquivo(QStringLiteral("l.035"), conteudo);
+                LeituraSMH l(caminho("l.035"));
+                char* dados = nullptr;
+                qsizetype tamanho = 0;
+                if (n == 0 && !*fim) {
+                    EXPECT_FALSE(l.proximaLimpa(dados, tamanho)); // an empty file
+                    continue;
+                }
+                ASSERT_TRUE(l.proximaLimpa(dados, tamanho));
+                EXPECT_EQ(QByteArray(dados, tamanho), limpa(linha)) << n << " " << pos;
+                if (*fim) {
+                    ASSERT_TRUE(l.proximaNoLugar(dados, tamanho));
+                    EXPECT_EQ(QByteArray(dados, tamanho), seguinte) << n << " " << pos;
+                }
+            }
+        }
+    }
+    // Some 3 MiB of lines of every end, with the cleaned characters, high bytes and a CR that
+    // ends the reader's first block: each line as a plain splitter reads it, cleaned.
+    QRandomGenerator g(11);
+    const char alfabeto[] = "AZ09 \"'|\x80\xFF\r\n";
+    QByteArray b(LeituraSMH::TamanhoBloco - 3, 'y');
+    b += "'|\r\n";
+    while (b.size() < 3 * (1 << 20))
+        b += alfabeto[g.bounded(int(sizeof alfabeto) - 1)];
+    b += "\"ultima'";
+    gravaArquivo(QStringLiteral("m.035"), b);
+    QList<QByteArray> esperadas;
+    for (const QByteArray& linha : Divide(b))
+        esperadas << limpa(linha);
+    LeituraSMH l(caminho("m.035"));
+    QList<QByteArray> lidas;
+    char* dados = nullptr;
+    qsizetype tamanho = 0;
+    while (l.proximaLimpa(dados, tamanho))
+        lidas << QByteArray(dados, tamanho);
+    EXPECT_EQ(lidas, esperadas);
+}
+
+TEST_F(LeituraSMHTeste, LimpezaIgualEmTodoPasso) {
+    // The sixteen- and thirty-two-byte ways against the byte-by-byte one: the end found and the
+    // bytes left, over runs of every length up to 100 with each kind of byte at every place.
+    using namespace leitura_smh;
+    const char especiais[] = {'\r', '\n', '"', '\'', '|', '\x80', '\xA2', '\xA7', '\x8D', 'x'};
+    const auto confere = [](char* (*f)(char*, char*), QByteArray b, const char* nome) {
+        QByteArray esperado = b;
+        const qsizetype fimEsperado =
+            FimLimpandoPorByte(esperado.data(), esperado.data() + esperado.size()) - esperado.data();
+        const qsizetype fim = f(b.data(), b.data() + b.size()) - b.data();
+        EXPECT_EQ(fim, fimEsperado) << nome << " " << b.toHex().toStdString();
+        EXPECT_EQ(b, esperado) << nome << " " << b.toHex().toStdString();
+    };
+    QRandomGenerator g(3);
+    for (int n = 0; n <= 100; ++n)
+        for (int pos = 0; pos < n; ++pos)
+            for (const char c : especiais) {
+                QByteArray b(n, 'a');
+                b[pos] = c;
+                // A second special byte somewhere after, at random.
+                if (pos + 1 < n)
+                    b[pos + 1 + g.bounded(n - pos - 1)] = especiais[g.bounded(int(sizeof especiais))];
+                confere(FimLimpando16, b, "16");
+                if (Tem32())
+                    confere(FimLimpando32, b, "32");
+                confere(FimLimpando, b, "escolhido");
+            }
+}
+
 TEST_F(LeituraSMHTeste, FalhasDeAberturaEDeLeitura) {
     QDir().mkpath(caminho("pasta.025"));
     const auto abre = [](const QString& c) { LeituraSMH l(c); };

@@ -3,6 +3,7 @@
 // complementary-care line (00 and 02 pass, any other gets its row).
 #include "program/notefiles/tests/ApoioNotas.h"
 
+#include <functional>
 #include <span>
 
 using namespace zub;
@@ -187,6 +188,78 @@ TEST_F(AchadosNotas, TodasAsRegrasDeUmRegistroNaOrdem) {
         }
         critica(j, arquivo(j), true);
         EXPECT_EQ(ocorrencias(), esperadas);
+    }
+}
+
+// Notes whose document, provider type, provider code and period change from one to the next
+// (and back): each note of one file gets the same rows it gets alone in a file of its own, none
+// taking what the note before it left.
+TEST_F(AchadosNotas, CamposQueMudamDeUmaNotaParaOutra) {
+    struct Nota {
+        QByteArray designativo, linha;
+    };
+    QList<Nota> notas35, notas55;
+    const auto n35 = [&](const char* numero, std::function<void(Des35&)> f, const QByteArray& dia = "05") {
+        Des35 d;
+        d.numero = numero;
+        f(d);
+        Lan35 l;
+        l.dia = dia;
+        notas35 << Nota{d(), l()};
+    };
+    const auto n55 = [&](const char* numero, std::function<void(Des55&)> f, const QByteArray& dia = "05") {
+        Des55 d;
+        d.numero = numero;
+        f(d);
+        Lan55 l;
+        l.dia = dia;
+        notas55 << Nota{d(), l()};
+    };
+    const auto nada35 = [](Des35&) {};
+    const auto nada55 = [](Des55&) {};
+    n35("00001", nada35);
+    n35("00002", [](Des35& d) { d.cgc = "11222333000100"; });
+    n35("00003", nada35);
+    n35("00004", [](Des35& d) { d.cgc = "   "; });
+    n35("00005", [](Des35& d) { d.tipo = "09"; });
+    n35("00006", nada35);
+    n35("00007", [](Des35& d) { d.mes = "13"; });
+    n35("00008", [](Des35& d) { d.ano = "20"; });
+    n35(
+        "00009", [](Des35& d) { d.mes = "02"; }, "29");
+    n35("00010", nada35, "30");
+    n55("00001", nada55);
+    n55("00002", [](Des55& d) { d.cod = "000126"; });
+    n55("00003", nada55);
+    n55("00004", [](Des55& d) { d.tipo = "09"; });
+    n55("00005", [](Des55& d) { d.mes = "13"; });
+    n55("00006", nada55);
+    n55(
+        "00007", [](Des55& d) { d.mes = "02"; }, "29");
+    n55("00008", nada55, "30");
+    const auto achados = [this](DiscoNota& j, const QList<Nota>& notas) {
+        QList<QByteArray> linhas{Cab(QByteArray::number(notas.size()).rightJustified(4, '0'),
+                                     QByteArray::number(notas.size()).rightJustified(5, '0'))};
+        for (const Nota& n : notas)
+            linhas << n.designativo << n.linha;
+        grava(arquivo(j), Arq(linhas));
+        critica(j, arquivo(j), true);
+        QList<QStringList> r;
+        for (const QStringList& o : ocorrencias())
+            if (o.last() != QStringLiteral("Fechada.") && o.last() != QStringLiteral("Fechadas."))
+                r << o;
+        return r;
+    };
+    for (const int tr : {35, 55}) {
+        SCOPED_TRACE(tr);
+        DiscoNota& j = tr == 35 ? static_cast<DiscoNota&>(complementar) : static_cast<DiscoNota&>(pronto);
+        const QList<Nota>& notas = tr == 35 ? notas35 : notas55;
+        QList<QStringList> sozinhas;
+        for (const Nota& n : notas)
+            sozinhas << achados(j, {n});
+        EXPECT_EQ(achados(j, notas), sozinhas);
+        // Every change but the blank document (read as 0) and the day of a month gets its row.
+        EXPECT_GE(sozinhas.size(), tr == 35 ? 6 : 5);
     }
 }
 

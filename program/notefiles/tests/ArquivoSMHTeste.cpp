@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <csignal>
 #include <limits>
 #include <optional>
@@ -134,6 +135,68 @@ TEST(LimpaLinha, TodaPosicaoDeLinhasLongasECurtas) {
     QByteArray copia = limpa;
     LimpaLinha(copia);
     EXPECT_EQ(copia.constData(), limpa.constData());
+}
+
+TEST(LeiturasDeDigitos, IguaisAsGerais) {
+    // The quick readings of a line of digits against the general routines: the digit test at
+    // every length and with a wrong byte at every place (the bytes either side of the digits,
+    // a high byte, a blank), the values, and the two checks over random numbers and the edges.
+    for (qsizetype n = 0; n <= 48; ++n)
+        for (const char ruim : {'/', ':', ' ', '\xB0', '\xB9', '\0'})
+            for (qsizetype pos = -1; pos < n; ++pos) {
+                QByteArray l(n + 3, '7');
+                if (pos >= 0)
+                    l[pos] = ruim;
+                EXPECT_EQ(arquivo_smh::DigitosNoInicio(l, n), pos < 0) << n << " " << pos << " " << int(ruim);
+                EXPECT_FALSE(arquivo_smh::DigitosNoInicio(l.left(n), n + 1)) << n;
+            }
+    QRandomGenerator g(5);
+    const auto digitos = [&g](int n) {
+        QByteArray b;
+        for (int i = 0; i < n; ++i)
+            b += char('0' + g.bounded(10));
+        return b;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray v = digitos(10);
+        EXPECT_EQ(arquivo_smh::ValorDosDigitos<10>(v.constData()), v.toLongLong());
+        EXPECT_EQ(arquivo_smh::ValorDosDigitos<5>(v.constData()), v.left(5).toLongLong());
+        EXPECT_EQ(arquivo_smh::ValorDosDigitos<2>(v.constData()), v.left(2).toLongLong());
+        // Read by the word that ends them, whatever the bytes before.
+        const QByteArray antes = "\xFF ab\x80 7" + v;
+        const char* fim = antes.constData() + antes.size();
+        EXPECT_EQ(arquivo_smh::ValorDosDigitosAte<2>(fim), v.right(2).toLongLong());
+        EXPECT_EQ(arquivo_smh::ValorDosDigitosAte<5>(fim), v.right(5).toLongLong());
+        EXPECT_EQ(arquivo_smh::ValorDosDigitosAte<6>(fim), v.right(6).toLongLong());
+        EXPECT_EQ(arquivo_smh::ValorDosDigitosAte<8>(fim), v.right(8).toLongLong());
+    }
+    QList<QByteArray> matriculas = {QByteArray(13, '0'), QByteArray(13, '9'), "0000000000001"};
+    QList<QByteArray> codigos = {QByteArray(8, '0'), QByteArray(8, '9'), "00000001", "00000019"};
+    for (int i = 0; i < 20000; ++i) {
+        matriculas << digitos(13);
+        codigos << digitos(8);
+        // Numbers of valid check digits, which random ones seldom have.
+        const QByteArray m = digitos(12);
+        for (char c = '0'; c <= '9'; ++c)
+            if (i % 50 == 0) {
+                matriculas << m + c;
+                codigos << m.left(7) + c;
+            }
+    }
+    for (const QByteArray& m : matriculas) {
+        QString t = QString::fromLatin1(m);
+        const bool geral = ValidaMatricula(t);
+        // As at the start of a line: two bytes of sequence, the number, one more byte.
+        EXPECT_EQ(arquivo_smh::MatriculaDeDigitosValidaEm16(QByteArray("01" + m + "0").constData()), geral)
+            << m.data();
+        EXPECT_EQ(arquivo_smh::MatriculaDeDigitosValida(m.constData()), geral) << m.data();
+    }
+    for (const QByteArray& c : codigos) {
+        const bool geral = ConfereDigitoMod11(QString::fromLatin1(c), true);
+        EXPECT_EQ(arquivo_smh::CodigoDeOitoDigitosValidoEm16(QByteArray("12345678" + c).constData()), geral)
+            << c.data();
+        EXPECT_EQ(CodigoMod11(c), geral) << c.data();
+    }
 }
 
 TEST(TextoDoNumero, DigitosIguaisAoNumeroComBrancos) {
@@ -477,9 +540,27 @@ TEST(MatriculaValida, IgualAValidaMatricula) {
     EXPECT_GT(validas, 1000); // about one in ten passes its check
 }
 
+TEST(CopiaBytes, ComoToByteArraySemTocarCopias) {
+    // The copy equals v.toByteArray() (null for an empty view) whatever `destino` held; an
+    // array sharing its storage with another is never written through.
+    const QByteArray longo("0123456789");
+    for (const QByteArray& v : {QByteArray("ab"), QByteArray("abcdefghijklmnop"), QByteArray()}) {
+        QByteArray vazio, proprio = longo, compartilhado = longo, mesmoTamanho("xy");
+        proprio.detach();
+        const QByteArray outro = compartilhado;
+        for (QByteArray* d : {&vazio, &proprio, &compartilhado, &mesmoTamanho}) {
+            CopiaBytes(*d, v);
+            EXPECT_EQ(*d, v);
+            EXPECT_EQ(d->isNull(), QByteArrayView(v).toByteArray().isNull()) << v.constData();
+        }
+        EXPECT_EQ(outro, longo);
+    }
+}
+
 TEST(CampoEmBranco, BrancosComoTrimmed) {
-    for (const QByteArray& c :
-         {QByteArray(), QByteArray("   "), QByteArray(" \t\xa0 "), QByteArray(" a "), QByteArray("\x85")})
+    for (const QByteArray& c : {QByteArray(), QByteArray("   "), QByteArray(" \t\xa0 "), QByteArray(" a "),
+                                QByteArray("\x85"), QByteArray("a"), QByteArray("\x1f"), QByteArray("\xa0"),
+                                QByteArray("\xa0x"), QByteArray("\r\n\v\f"), QByteArray("!  ")})
         EXPECT_EQ(CampoEmBranco(c), DeCp1252(c).trimmed().isEmpty()) << c.toHex().constData();
 }
 

@@ -1,0 +1,261 @@
+// The quick way through a complementary-care or emergency-care line (a line of the usual shape
+// read without the general readings) against the general way (each field cut in a step, the
+// rule table run): on every edge of the fields both give the same rows, outcome, error window
+// and cancel, in validate-only and in generation mode; a line of the usual shape does go the
+// quick way.
+#include "program/notefiles/MotorCritica.h"
+#include "program/notefiles/tests/ApoioNotas.h"
+
+#include <functional>
+
+using namespace zub;
+using namespace zub::teste;
+
+namespace LinhasRapidasTeste {
+
+// A kind's rules with the quick way of the lines either passed through (counting the lines it
+// took) or turned off.
+class RegrasObservadas : public RegrasCritica {
+public:
+    RegrasObservadas(const RegrasCritica& r, bool atalho) : m_r(r), m_atalho(atalho) {}
+    int tr() const override { return m_r.tr(); }
+    QString tipo() const override { return m_r.tipo(); }
+    std::span<const RegraCabecalho<CabecalhoNota>> cabecalho() const override { return m_r.cabecalho(); }
+    void cortaDesignativo(QByteArrayView l, DesignativoLido& d, const char*& rotulo) const override {
+        m_r.cortaDesignativo(l, d, rotulo);
+    }
+    std::span<const Regra<EstadoNota>> regrasDesignativo() const override { return m_r.regrasDesignativo(); }
+    void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
+        m_r.cortaLinha(l, r, rotulo);
+    }
+    std::span<const Regra<EstadoNota>> regrasLinha() const override { return m_r.regrasLinha(); }
+    bool linhaLimpa(QByteArrayView l, EstadoNota& e) const override {
+        const bool rapida = m_atalho && m_r.linhaLimpa(l, e);
+        rapidas += rapida;
+        return rapida;
+    }
+    void depoisDaLinha(EstadoNota& e) const override { m_r.depoisDaLinha(e); }
+    std::span<const Regra<EstadoNota>> regrasFimNota() const override { return m_r.regrasFimNota(); }
+    QString contagens(qint64 notas, qint64 lancamentos) const override {
+        return m_r.contagens(notas, lancamentos);
+    }
+
+    mutable int rapidas = 0;
+
+private:
+    const RegrasCritica& m_r;
+    const bool m_atalho;
+};
+
+// What a run shows: its rows, outcome, cancel and the error windows (field label and line).
+struct Visto {
+    QList<QStringList> rows;
+    int modo = 0;
+    bool cancelado = false;
+    QStringList erros;
+    bool operator==(const Visto&) const = default;
+};
+void PrintTo(const Visto& v, std::ostream* os) {
+    *os << "modo " << v.modo << (v.cancelado ? " cancelado" : "") << " erros ["
+        << v.erros.join('|').toStdString() << "] rows:";
+    for (const QStringList& r : v.rows)
+        *os << " {" << r.join(',').toStdString() << "}";
+}
+
+// One note of a case: its designativo (given its line count) and lines.
+struct Caso {
+    const char* nome;
+    std::function<QByteArray(int linhas)> designativo;
+    QList<QByteArray> linhas;
+    // Every line is of the usual shape and passes every rule: the quick way takes them all.
+    bool limpa = false;
+};
+
+QByteArray Digitos(qsizetype n, int largura) {
+    return QByteArray::number(n).rightJustified(largura, '0');
+}
+
+// A job of kind `Disco` whose critique runs with its rules observed.
+template <class Disco> class DiscoObservado : public Disco {
+public:
+    explicit DiscoObservado(bool atalho) : m_regras(Disco::regras(), atalho) {
+        this->NomArq = NomeArquivoSMH(lNumeroPrestador, m_regras.tipo());
+    }
+    int rapidas() const { return m_regras.rapidas; }
+
+protected:
+    const RegrasCritica& regras() const override { return m_regras; }
+
+private:
+    RegrasObservadas m_regras;
+};
+
+class LinhasRapidas : public AmbienteNotas {
+protected:
+    // The file of one note, its counts right, critiqued the general way and the quick way.
+    template <class Disco> void compara(const Caso& c) {
+        const QByteArray arq = Arq(
+            QList<QByteArray>{Cab("0001", Digitos(c.linhas.size(), 5)), c.designativo(int(c.linhas.size()))} +
+            c.linhas);
+        for (const bool somenteCritica : {true, false}) {
+            SCOPED_TRACE(std::string(c.nome) + (somenteCritica ? " (validate)" : " (generation)"));
+            DiscoObservado<Disco> geral(false), rapida(true);
+            const Visto esperado = roda(geral, arq, somenteCritica);
+            const Visto visto = roda(rapida, arq, somenteCritica);
+            EXPECT_EQ(visto, esperado);
+            EXPECT_EQ(geral.rapidas(), 0);
+            if (c.limpa) {
+                EXPECT_EQ(rapida.rapidas(), c.linhas.size());
+                EXPECT_EQ(visto.modo, 1);
+            }
+        }
+    }
+
+    Visto roda(DiscoNota& j, const QByteArray& arq, bool somenteCritica) {
+        grava(arquivo(j), arq);
+        dialogos().limpa();
+        dialogos().respondeErro(false);
+        critica(j, arquivo(j), somenteCritica);
+        Visto v{ocorrencias(), ultimaCritica.modo, progresso().bCancel, {}};
+        for (const Exibicao& e : dialogos().exibidas())
+            if (e.tipo == Exibicao::Erro)
+                v.erros << e.erro.campo + QLatin1Char('/') + e.erro.linha;
+        dialogos().limpa();
+        return v;
+    }
+};
+
+// A line of kind `L`'s defaults changed by `f`.
+template <class L> QByteArray Com(const std::function<void(L&)>& f) {
+    L l;
+    f(l);
+    return l();
+}
+// The line of the defaults with sequence `n`.
+template <class L> QByteArray Seq(int n) {
+    return Com<L>([n](L& l) { l.seq = Digitos(n, 2); });
+}
+// A line with `bytes` written over it from 0-based `pos`.
+QByteArray Sobre(QByteArray linha, int pos, const QByteArray& bytes) {
+    return linha.replace(pos, bytes.size(), bytes);
+}
+// The text with its last digit changed (a check digit made wrong).
+QByteArray OutroUltimo(const QString& t) {
+    return t.left(t.size() - 1).toLatin1() + QByteArray::number((t.right(1).toInt() + 1) % 10);
+}
+// The designativo of kind `D` with `matmed` and the line count.
+template <class D> std::function<QByteArray(int)> Designativo(const QByteArray& matmed = D{}.matmed) {
+    return [matmed](int n) {
+        D d;
+        d.qt = Digitos(n, 2);
+        d.matmed = matmed;
+        return d();
+    };
+}
+
+// The cases both kinds' lines share, over the fields of the same names (`D` the designativo,
+// `L` the line).
+template <class D, class L> QList<Caso> CasosComuns() {
+    const auto des = Designativo<D>();
+    const auto com = [](std::function<void(L&)> f) { return Com<L>(f); };
+    const QByteArray limpa = L{}();
+    return {
+        {"usual", des, {limpa}, true},
+        {"three in order", des, {Seq<L>(1), Seq<L>(2), Seq<L>(3)}, true},
+        {"sequence skipped", des, {Seq<L>(1), Seq<L>(3)}},
+        {"sequence repeated", des, {Seq<L>(2), Seq<L>(2)}},
+        {"sequence 20", des, {Seq<L>(20)}},
+        {"sequence 21", des, {Seq<L>(21)}},
+        {"sequence with a trailing blank", des, {com([](L& l) { l.seq = "1 "; })}},
+        {"sequence with a leading blank", des, {com([](L& l) { l.seq = " 1"; })}},
+        {"sequence with a sign", des, {com([](L& l) { l.seq = "+1"; })}},
+        {"beneficiary check digit", des, {com([](L& l) { l.mat = OutroUltimo(M1); })}},
+        {"beneficiary with a blank", des, {Sobre(limpa, 14, " ")}},
+        {"beneficiary with a high byte", des, {Sobre(limpa, 8, "\xB9")}},
+        {"beneficiary with a byte under 0x30", des, {Sobre(limpa, 3, "\xB0")}},
+        {"beneficiary with a colon", des, {Sobre(limpa, 8, ":")}},
+        {"beneficiary with a slash", des, {Sobre(limpa, 8, "/")}},
+        {"day zero", des, {com([](L& l) { l.dia = "00"; })}},
+        {"day 30 of November", des, {com([](L& l) { l.dia = "30"; })}, true},
+        {"day 31 of November", des, {com([](L& l) { l.dia = "31"; })}},
+        {"day with a trailing blank", des, {com([](L& l) { l.dia = "3 "; })}},
+        {"day with a letter", des, {com([](L& l) { l.dia = "3A"; })}},
+        {"care code check digit", des, {com([](L& l) { l.cod = OutroUltimo(C1); })}},
+        {"care code of zeros", des, {com([](L& l) { l.cod = "00000000"; })}},
+        {"care code with a letter", des, {com([](L& l) { l.cod = C1.left(7).toLatin1() + "X"; })}},
+        {"care code with a trailing blank", des, {com([](L& l) { l.cod = C1.left(7).toLatin1() + " "; })}},
+        {"quantity zero", des, {com([](L& l) { l.qtd = "00000"; })}},
+        {"quantity with trailing blanks", des, {com([](L& l) { l.qtd = "1    "; })}},
+        {"quantity with a sign", des, {com([](L& l) { l.qtd = "0001-"; })}},
+        {"name of blanks", des, {com([](L& l) { l.nome = "   "; })}},
+        {"name of cleaned characters", des, {com([](L& l) { l.nome = "\"'|"; })}},
+        {"name with quotes", des, {com([](L& l) { l.nome = "D'AVILA \"ZE\" | A"; })}, true},
+        {"name of a no-break space", des, {com([](L& l) { l.nome = "\xA0"; })}},
+        {"name of a tab", des, {com([](L& l) { l.nome = "\t"; })}},
+        {"name with accents", des, {com([](L& l) { l.nome = "JO\xC3O"; })}, true},
+        {"long line", des, {limpa + "ANEXO.PDF"}, true},
+        {"short line", des, {limpa.left(30)}},
+    };
+}
+
+TEST_F(LinhasRapidas, AtendimentoComplementarIgualAoCaminhoGeral) {
+    using L = Lan35;
+    const auto des = Designativo<Des35>();
+    const auto com = [](std::function<void(L&)> f) { return Com<L>(f); };
+    const QByteArray limpa = L{}();
+    const QByteArray cm = CM.toLatin1();
+    QList<Caso> casos = CasosComuns<Des35, L>();
+    casos += {
+        {"requester type 02", des, {com([](L& l) { l.tipoSolic = "02"; })}, true},
+        {"requester type 01", des, {com([](L& l) { l.tipoSolic = "01"; })}},
+        {"requester type with a blank", des, {com([](L& l) { l.tipoSolic = "0 "; })}},
+        {"requester code zero", des, {com([](L& l) { l.solic = "000000"; })}},
+        {"requester code with a trailing blank", des, {com([](L& l) { l.solic = "00012 "; })}},
+        {"requester code zero with a blank", des, {com([](L& l) { l.solic = "00000 "; })}},
+        {"requester code with a letter", des, {com([](L& l) { l.solic = "00012A"; })}},
+        {"line ending before the name", des, {limpa.left(38)}},
+        {"line with a name of one letter", des, {limpa.left(38) + "A"}, true},
+        {"CR inside the name", des, {Sobre(limpa, 40, "\r")}},
+        {"LF inside the quantity", des, {Sobre(limpa, 35, "\n")}},
+        {"code of the list with no material", des, {com([cm](L& l) { l.cod = cm; })}},
+        {"code of the list with material",
+         Designativo<Des35>("000000100"),
+         {com([cm](L& l) { l.cod = cm; })},
+         true},
+        {"material without a code of the list", Designativo<Des35>("000000100"), {limpa}},
+    };
+    for (const Caso& c : casos)
+        compara<DiscoAtendimentoComplementar>(c);
+}
+
+TEST_F(LinhasRapidas, ProntoAtendimentoIgualAoCaminhoGeral) {
+    using L = Lan55;
+    const auto des = Designativo<Des55>();
+    const auto com = [](std::function<void(L&)> f) { return Com<L>(f); };
+    const QByteArray limpa = L{}();
+    const QByteArray cm = CM.toLatin1();
+    QList<Caso> casos = CasosComuns<Des55, L>();
+    casos += {
+        {"material on a code off the list", Designativo<Des55>("0000000000100"), {com([](L& l) {
+             l.val = "0000000100";
+         })}},
+        {"material with a trailing blank", des, {com([](L& l) { l.val = "000000000 "; })}},
+        {"material with a sign", des, {com([](L& l) { l.val = "-000000001"; })}},
+        {"code of the list without material", des, {com([cm](L& l) { l.cod = cm; })}},
+        {"code of the list with material",
+         Designativo<Des55>("0000000000100"),
+         {com([cm](L& l) {
+             l.cod = cm;
+             l.val = "0000000100";
+         })},
+         true},
+        {"document of letters (not read)", des, {com([](L& l) { l.cgc = "ABCDEFGHIJKLMN"; })}, true},
+        {"line ending before the name", des, {limpa.left(54)}},
+        {"line ending inside the material", des, {limpa.left(36)}},
+        {"CR inside the material", des, {Sobre(limpa, 33, "\r")}},
+    };
+    for (const Caso& c : casos)
+        compara<DiscoProntoAtendimento>(c);
+}
+
+} // namespace LinhasRapidasTeste
