@@ -218,10 +218,13 @@ std::optional<std::string_view> LeituraSMH::proxima() {
     return std::string_view(dados, size_t(tam));
 }
 
-bool LeituraSMH::proxima(QByteArray& linha) {
+namespace leitura_smh {
+// The line `le` reads in place copied into `linha`, in the storage it has when that is its own
+// and large enough; false at the end of the file.
+template <class Le> bool CopiaLinha(QByteArray& linha, Le le) {
     char* dados = nullptr;
     qsizetype tam = 0;
-    if (!proximaNoLugar(dados, tam))
+    if (!le(dados, tam))
         return false;
     if (tam > 0 && !(linha.isDetached() && linha.capacity() >= tam)) {
         // No storage of its own to reuse: a fresh one of the line's size, without copying
@@ -233,6 +236,15 @@ bool LeituraSMH::proxima(QByteArray& linha) {
     if (tam)
         std::memcpy(linha.data(), dados, size_t(tam));
     return true;
+}
+} // namespace leitura_smh
+
+bool LeituraSMH::proxima(QByteArray& linha) {
+    return leitura_smh::CopiaLinha(linha, [this](char*& d, qsizetype& t) { return proximaNoLugar(d, t); });
+}
+
+bool LeituraSMH::proximaLimpa(QByteArray& linha) {
+    return leitura_smh::CopiaLinha(linha, [this](char*& d, qsizetype& t) { return proximaLimpa(d, t); });
 }
 
 bool LeituraSMH::noFim() {

@@ -52,6 +52,8 @@ public:
     // The same, every double quote, apostrophe and vertical bar of the line made a blank (the
     // characters a critiqued line must not keep) in the pass that finds its end.
     bool proximaLimpa(char*& dados, qsizetype& tamanho);
+    // The same into `linha`, whose storage is reused; false at the end of the file.
+    bool proximaLimpa(QByteArray& linha);
     // Whether no line is left.
     bool noFim();
     // Whether unread bytes are at hand (then a line is left, without asking the file).

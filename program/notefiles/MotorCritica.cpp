@@ -109,12 +109,10 @@ bool MotorCritica::le() {
     if (m_prot.linhaGuardada) {
         // Read beside the line before, which stays whole at the end of the file.
         bool ha = false;
-        passo([&] { ha = m_arquivo->proxima(m_leitura); });
+        passo([&] { ha = m_arquivo->proximaLimpa(m_leitura); });
         if (!ha)
             return false;
         m_guardada.swap(m_leitura);
-        if (!m_guardada.isEmpty())
-            LimpaLinha(m_guardada);
         m_linha = m_guardada;
         avanca(m_guardada.size());
         return true;

@@ -181,6 +181,29 @@ TEST_F(LeituraSMHTeste, LimpaNaPassagemQueAchaOFim) {
     EXPECT_EQ(lidas, esperadas);
 }
 
+TEST_F(LeituraSMHTeste, LimpaParaUmBufferQueSeReaproveita) {
+    // The cleaning read into the caller's array: each line whole and cleaned whatever the
+    // array held before (a longer line, a shorter one, an empty one), and a copy the caller
+    // kept of the line before is never written over.
+    const QByteArray b =
+        "longa 'linha' com |barras| e \"aspas\"\r\ncurta'\n\nx|\r\n" + QByteArray(300, '|') + "\n\"ultima";
+    gravaArquivo(QStringLiteral("r.075"), b);
+    LeituraSMH l(caminho("r.075"));
+    const QList<QByteArray> esperadas = {
+        "longa  linha  com  barras  e  aspas ", "curta ", "", "x ", QByteArray(300, ' '), " ultima"};
+    QByteArray linha, guardada;
+    QList<QByteArray> lidas;
+    while (l.proximaLimpa(linha)) {
+        if (!lidas.isEmpty()) {
+            EXPECT_EQ(guardada, lidas.last());
+        }
+        lidas << QByteArray(linha.constData(), linha.size());
+        guardada = linha; // shares the storage the next read would reuse
+    }
+    EXPECT_EQ(lidas, esperadas);
+    EXPECT_EQ(guardada, esperadas.last());
+}
+
 TEST_F(LeituraSMHTeste, LimpezaIgualEmTodoPasso) {
     // The sixteen- and thirty-two-byte ways against the byte-by-byte one: the end found and the
     // bytes left, over runs of every length up to 100 with each kind of byte at every place.
