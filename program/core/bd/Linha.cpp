@@ -97,7 +97,7 @@ qint64 ComoInteiro(const detalhe::Campo& f, const Coluna& nome) {
 } // namespace
 
 bool Linha::nulo(const Coluna& c) const {
-    return campo(c).tipo == Valor::Tipo::Nulo;
+    return lido(c).tipo == Valor::Tipo::Nulo;
 }
 
 QString Linha::texto(const Coluna& c) const {
@@ -268,10 +268,16 @@ Linha::Lido Linha::lido(const Coluna& c) const {
 
 std::optional<QByteArrayView> Linha::textoUtf8(const Coluna& c) const {
     const int i = indice(c);
-    if (m_cursor->instantaneo || sqlite3_column_type(m_cursor->st, i) != SQLITE_TEXT)
+    if (m_cursor->instantaneo)
         return std::nullopt;
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_cursor->st, i));
-    return QByteArrayView(t, sqlite3_column_bytes(m_cursor->st, i));
+    sqlite3_mutex* m = sqlite3_db_mutex(m_cursor->db);
+    sqlite3_mutex_enter(m);
+    sqlite3_value* v = sqlite3_column_value(m_cursor->st, i);
+    std::optional<QByteArrayView> r;
+    if (sqlite3_value_type(v) == SQLITE_TEXT)
+        r = QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    sqlite3_mutex_leave(m);
+    return r;
 }
 
 } // namespace zub

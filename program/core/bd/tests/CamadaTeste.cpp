@@ -224,6 +224,9 @@ TEST_F(Camada, LidoDaOValorComoALinhaOGuardaNaConsultaENoInstantaneo) {
             return v.texto ? *v.texto : QString::fromUtf8(v.utf8.data(), v.utf8.size());
         };
         EXPECT_EQ(c->lido(0).tipo, Valor::Tipo::Nulo);
+        EXPECT_TRUE(c->nulo(0));
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_FALSE(c->nulo(i)) << i;
         EXPECT_EQ(c->lido(1).tipo, Valor::Tipo::Inteiro);
         EXPECT_EQ(c->lido(1).inteiro, 42);
         EXPECT_EQ(c->lido(2).inteiro, -7);
