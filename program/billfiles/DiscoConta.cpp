@@ -116,21 +116,21 @@ void PoeMesDia(QByteArray& r, const Linha& l, int c) {
     PoeZeros(r, mesDia, smh::LancamentoConta::PeriodoInicio.largura);
 }
 
-// One line of a bill as the file carries it, with its amount for the sums.
+// One line of a bill as the file carries it, with its amount for the sums: its record is the
+// bytes from `inicio` of the bill's one buffer of records.
 struct LinhaArquivo {
     int folha = 0;
-    QByteArray registro;
+    qsizetype inicio = 0;
+    qsizetype tamanho = 0;
     Centavos valor;
     bool matMed = false;
 };
 
-// The common part of every LancamentoConta up to its value (positions 1-69).
-QByteArray InicioLancamento(const Linha& l, int seq, int tr, int folha, int colData, int colCgc,
-                            int colCodigo, int colDias, int colOcorr, std::optional<int> colAux,
-                            std::optional<int> colVias, int colUrg, bool cgcTexto, Centavos valor) {
+// The common part of every LancamentoConta up to its value (positions 1-69), appended to `r`.
+void InicioLancamento(QByteArray& r, const Linha& l, int seq, int tr, int folha, int colData, int colCgc,
+                      int colCodigo, int colDias, int colOcorr, std::optional<int> colAux,
+                      std::optional<int> colVias, int colUrg, bool cgcTexto, Centavos valor) {
     namespace Lan = smh::LancamentoConta;
-    QByteArray r;
-    r.reserve(164);
     PoeBrancos(r, Lan::Espacos.largura);
     PoeNumero(r, seq, Lan::Ref);
     PoeNumero(r, tr, Lan::TR);
@@ -154,7 +154,6 @@ QByteArray InicioLancamento(const Linha& l, int seq, int tr, int folha, int colD
         PoeNumero(r, 0, Lan::ViasAcesso);
     PoeNumeroColuna(r, l, colUrg, Lan::Urgencia.largura);
     PoeNumero(r, std::max<qint64>(0, valor.valor()), Lan::Valor);
-    return r;
 }
 
 // The material and medicine codes of the writer.
@@ -334,6 +333,12 @@ bool DiscoConta::Seleciona(const QString& caminho) {
             return r;
         };
 
+        // The records of the lines of one bill, one after the other; a line's record is a view
+        // into it, valid until the next bill is read.
+        QByteArray registros;
+        const auto registro = [&](const LinhaArquivo& l) {
+            return QByteArray::fromRawData(registros.constData() + l.inicio, l.tamanho);
+        };
         while (true) {
             bool fim = false;
             qint64 numero = 0;
@@ -346,32 +351,40 @@ bool DiscoConta::Seleciona(const QString& caminho) {
                 const Linha& c = *contas;
                 numero = c.inteiro(0);
                 escritas.insert(numero, LeCarimbo(c));
+                registros.resize(0);
                 hon = linhasDe(*honorarios, numero, [&](const Linha& l) {
                     const Centavos v = Centavos::DeReais(l.real(10, 0));
-                    QByteArray r =
-                        InicioLancamento(l, int(Inteiro(l, 1)), t.tr, 0, 2, 3, 4, 5, 6, 7, 8, 9, false, v);
+                    QByteArray& r = registros;
+                    const qsizetype inicio = r.size();
+                    InicioLancamento(r, l, int(Inteiro(l, 1)), t.tr, 0, 2, 3, 4, 5, 6, 7, 8, 9, false, v);
                     PoeBrancos(r, BrancosSemCodigo);
-                    return LinhaArquivo{0, r, v, false};
+                    return LinhaArquivo{0, inicio, r.size() - inicio, v, false};
                 });
                 desp = linhasDe(*despesas, numero, [&](const Linha& l) {
                     const Centavos v = Centavos::DeReais(l.real(8, 0));
                     const int folha = int(Inteiro(l, 9));
-                    QByteArray r = InicioLancamento(l, int(Inteiro(l, 1)), t.trDespesas, folha, 2, 3, 4, 5, 6,
-                                                    std::nullopt, std::nullopt, 7, true, v);
+                    QByteArray& r = registros;
+                    const qsizetype inicio = r.size();
+                    InicioLancamento(r, l, int(Inteiro(l, 1)), t.trDespesas, folha, 2, 3, 4, 5, 6,
+                                     std::nullopt, std::nullopt, 7, true, v);
                     QByteArray apoio;
                     PoeZeros(r, TextosJuntos(l, {10, 11, 12}, apoio), Lan::Brasindice.largura);
                     PoeZeros(r, l, 13, Lan::UnidadeMedida.largura);
                     PoeBrancos(r, Lan::Filler.largura);
-                    return LinhaArquivo{folha, r, v, MatMedDespesa(TextoColunaCp1252(l, 4, apoio))};
+                    return LinhaArquivo{folha, inicio, r.size() - inicio, v,
+                                        MatMedDespesa(TextoColunaCp1252(l, 4, apoio))};
                 });
                 serv = linhasDe(*servicos, numero, [&](const Linha& l) {
                     const Centavos v = Centavos::DeReais(l.real(8, 0));
                     const int folha = int(Inteiro(l, 9));
-                    QByteArray r = InicioLancamento(l, int(Inteiro(l, 1)), t.trServicos, folha, 2, 3, 4, 5, 6,
-                                                    std::nullopt, std::nullopt, 7, false, v);
+                    QByteArray& r = registros;
+                    const qsizetype inicio = r.size();
+                    InicioLancamento(r, l, int(Inteiro(l, 1)), t.trServicos, folha, 2, 3, 4, 5, 6,
+                                     std::nullopt, std::nullopt, 7, false, v);
                     PoeBrancos(r, BrancosSemCodigo);
                     QByteArray apoio;
-                    return LinhaArquivo{folha, r, v, MatMedServico(TextoColunaCp1252(l, 4, apoio))};
+                    return LinhaArquivo{folha, inicio, r.size() - inicio, v,
+                                        MatMedServico(TextoColunaCp1252(l, 4, apoio))};
                 });
 
                 const Centavos totalHon = Soma(hon), totalDesp = Soma(desp), totalServ = Soma(serv);
@@ -413,7 +426,7 @@ bool DiscoConta::Seleciona(const QString& caminho) {
             if (cancelou())
                 return false;
             for (const LinhaArquivo& l : hon)
-                escreve(l.registro);
+                escreve(registro(l));
 
             // The sheets: their designativo (positions 20-72 shared with the bill's), then
             // their lines.
@@ -446,7 +459,7 @@ bool DiscoConta::Seleciona(const QString& caminho) {
                     if (cancelou())
                         return false;
                     for (const LinhaArquivo* l : f.linhas) {
-                        escreve(l->registro);
+                        escreve(registro(*l));
                         if (cancelou())
                             return false;
                     }

@@ -289,11 +289,11 @@ LinhasPasta LeLinhasPasta(const QString& nomePasta, int& naoListadas) {
         // failure of the database itself comes from proxima() and ends the fill.
         try {
             LinhasPasta::Valores l;
-            ValoresContaPasta lc;
+            LinhasPasta::ValoresConta lc;
             if (d->conta) {
                 // A year stored as a whole number is both the tag's and the key's.
-                if (const QVariant ano = c.valor(0); ano.typeId() == QMetaType::LongLong) {
-                    l.lote = l.ano = ano.toLongLong();
+                if (const Linha::Lido ano = c.lido(0); ano.tipo == Valor::Tipo::Inteiro) {
+                    l.lote = l.ano = ano.inteiro;
                 } else {
                     l.lote = c.inteiro(0);
                     l.ano = AnoDe(c, 0);
@@ -305,11 +305,12 @@ LinhasPasta LeLinhasPasta(const QString& nomePasta, int& naoListadas) {
                     l.dia = *dia;
                     l.temDia = true;
                 }
-                lc.dataFim = c.valor(4);
-                lc.matricula = c.valor(5);
-                lc.nome = c.texto(6, QString());
-                lc.guia = c.valor(7);
-                lc.cid = c.texto(8, QString());
+                // The texts of a row that is then left out stay in the buffer, unused.
+                lc.dataFim = LinhasPasta::guarda(c, 4, r.m_textos);
+                lc.matricula = LinhasPasta::guarda(c, 5, r.m_textos);
+                lc.nome = LinhasPasta::guarda(c, 6, r.m_textos);
+                lc.guia = LinhasPasta::guarda(c, 7, r.m_textos);
+                lc.cid = LinhasPasta::guarda(c, 8, r.m_textos);
                 l.enviado = Enviado(c, 9);
             } else {
                 l.lote = c.inteiro(0);
@@ -326,13 +327,56 @@ LinhasPasta LeLinhasPasta(const QString& nomePasta, int& naoListadas) {
             }
             r.m_linhas.append(l);
             if (d->conta)
-                r.m_contas.append(std::move(lc));
+                r.m_contas.append(lc);
         } catch (const Erro&) {
             ++naoListadas;
         }
     }
     c.fecha();
     return r;
+}
+
+LinhasPasta::Guardado LinhasPasta::guarda(const Linha& l, int coluna, std::string& textos) {
+    const Linha::Lido v = l.lido(coluna);
+    Guardado g;
+    g.tipo = quint8(v.tipo);
+    switch (v.tipo) {
+    case Valor::Tipo::Nulo:
+        break;
+    case Valor::Tipo::Inteiro:
+        g.inteiro = v.inteiro;
+        break;
+    case Valor::Tipo::Real:
+        g.real = v.real;
+        break;
+    case Valor::Tipo::Texto: {
+        g.inicio = qint64(textos.size());
+        if (v.texto) {
+            const QByteArray u = v.texto->toUtf8();
+            textos.append(u.constData(), size_t(u.size()));
+        } else {
+            textos.append(v.utf8.data(), size_t(v.utf8.size()));
+        }
+        g.tamanho = qint32(qint64(textos.size()) - g.inicio);
+        break;
+    }
+    }
+    return g;
+}
+
+// The text that Linha::texto(coluna, QString()) gives for the value as it was read.
+QString LinhasPasta::textoDe(const Guardado& v) const {
+    switch (Valor::Tipo(v.tipo)) {
+    case Valor::Tipo::Nulo:
+        return {};
+    case Valor::Tipo::Inteiro:
+        return Linha::textoDe(QVariant(qlonglong(v.inteiro)));
+    case Valor::Tipo::Real:
+        return Linha::textoDe(QVariant(v.real));
+    case Valor::Tipo::Texto:
+        return QString::fromUtf8(m_textos.data() + v.inicio, v.tamanho);
+    }
+    return {};
 }
 
 QString LinhasPasta::chave(int i) const {
@@ -351,7 +395,7 @@ const QString& LinhasPasta::categoria(int i) const {
 
 QString LinhasPasta::texto(int i, int coluna) const {
     const Valores& l = m_linhas[i];
-    const ValoresContaPasta* lc = m_conta ? &m_contas[i] : nullptr;
+    const ValoresConta* lc = m_conta ? &m_contas[i] : nullptr;
     auto opcional = [](bool tem, qint64 v, int n) { return tem ? Digitos(v, n) : QString(); };
     if (!m_conta) {
         switch (coluna) {
@@ -373,9 +417,9 @@ QString LinhasPasta::texto(int i, int coluna) const {
     case 2: {
         // A bill without an end date, or with one that is not a date, still lists, with the
         // column empty.
-        if (!lc->dataFim.isValid())
+        if (Valor::Tipo(lc->dataFim.tipo) == Valor::Tipo::Nulo)
             return {};
-        const QString guardada = Linha::textoDe(lc->dataFim);
+        const QString guardada = textoDe(lc->dataFim);
         auto mostrada = m_datas.constFind(guardada);
         if (mostrada == m_datas.constEnd()) {
             const QDateTime d = LeDataHora(guardada);
@@ -384,13 +428,13 @@ QString LinhasPasta::texto(int i, int coluna) const {
         return *mostrada;
     }
     case 3:
-        return Linha::textoDe(lc->matricula);
+        return textoDe(lc->matricula);
     case 4:
-        return lc->nome;
+        return textoDe(lc->nome);
     case 5:
-        return Linha::textoDe(lc->guia);
+        return textoDe(lc->guia);
     case 6:
-        return lc->cid;
+        return textoDe(lc->cid);
     default:
         return {};
     }

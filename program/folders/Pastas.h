@@ -13,8 +13,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <string>
 
 namespace zub {
+
+class Linha;
 
 // One line of a folder's list window.
 struct ItemPasta {
@@ -39,13 +42,6 @@ struct ItemPasta {
 // about, since the folder's count and contents are then short.
 QList<ItemPasta> LeItensPasta(const QString& nomePasta, int& naoListadas);
 
-// What a bill's row of a folder holds beyond its numbers: its end date, the beneficiary's
-// number and the guide's as read, made into text when shown.
-struct ValoresContaPasta {
-    QString nome, cid;
-    QVariant dataFim, matricula, guia;
-};
-
 // The rows of a folder as its statement read them: the values its items are made of, kept as
 // read, with each item's key, tag and column texts made when asked for. A list window shows a
 // few dozen rows of a folder of thousands; only those need their texts.
@@ -64,6 +60,24 @@ public:
 
 private:
     friend LinhasPasta LeLinhasPasta(const QString& nomePasta, int& naoListadas);
+    // A value of a row kept as read, made into text when shown: a number, or the UTF-8 bytes of
+    // a text in the rows' one buffer (m_textos), so that reading a row makes no allocation.
+    struct Guardado {
+        union {
+            qint64 inteiro = 0;
+            double real;
+            qint64 inicio; // of a text's bytes in m_textos
+        };
+        qint32 tamanho = 0; // of a text's bytes
+        quint8 tipo = 0;    // a Valor::Tipo
+    };
+    // What a bill's row holds beyond its numbers: its end date, the beneficiary's number and
+    // name, the guide's number and the CID.
+    struct ValoresConta {
+        Guardado dataFim, matricula, nome, guia, cid;
+    };
+    static Guardado guarda(const Linha& l, int coluna, std::string& textos);
+    QString textoDe(const Guardado& v) const;
     struct Valores {
         qint64 lote = 0; // a note's lot; a bill's year as stored (its tag's)
         qint64 ano = 0;
@@ -78,7 +92,8 @@ private:
     bool m_conta = false;
     int m_digitosNumero = 3;
     QList<Valores> m_linhas;
-    QList<ValoresContaPasta> m_contas;
+    QList<ValoresConta> m_contas;
+    std::string m_textos;
     // End dates as shown, by their stored text: many bills share an end date, and reading and
     // writing a date costs more than the rest of a row's texts.
     mutable QHash<QString, QString> m_datas;
@@ -125,5 +140,3 @@ bool ItemSelecionado(const QString& chave, const QString& pasta);
 void DefineItemSelecionado(std::function<bool(const QString& chave, const QString& pasta)> consulta);
 
 } // namespace zub
-
-Q_DECLARE_TYPEINFO(zub::ValoresContaPasta, Q_RELOCATABLE_TYPE);

@@ -37,6 +37,38 @@ TEST_F(DiscoContaTeste, GeraOArquivoByteAByte) {
     EXPECT_EQ(progresso().maximo(), 5.0);
 }
 
+TEST_F(DiscoContaTeste, VariasContasTrazemCadaUmaSuasPropriasLinhas) {
+    // Bills of different shapes written together: after the header, each bill's records are
+    // those it has when written alone, in the order of the bills.
+    semeia();
+    conta(14);
+    for (int seq = 1; seq <= 3; ++seq)
+        honorario(14, seq, QStringLiteral("1010100%1").arg(seq), 10.0 * seq);
+    despesa(14, 1, 1, QStringLiteral("00000019"), 1.5);
+    despesa(14, 2, 1, QStringLiteral("00008001"), 2.25, QStringLiteral("9876543210"), QStringLiteral("002"));
+    despesa(14, 2, 2, QStringLiteral("00000027"), 3.0);
+    conta(15);
+    servico(15, 1, 1, QStringLiteral("32200005"), 4.0);
+    servico(15, 2, 1, QStringLiteral("32200013"), 5.5);
+    conta(16); // without lines
+    const QList<int> numeros = {12, 14, 15, 16};
+    QList<QByteArray> sozinhas;
+    for (int n : numeros) {
+        for (ItemConta& it : disco.itens)
+            it.marcado = it.numero == n;
+        ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH)) << n;
+        sozinhas += linhas().mid(1);
+    }
+    for (ItemConta& it : disco.itens)
+        it.marcado = true;
+    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
+    const QList<QByteArray> juntas = linhas();
+    ASSERT_FALSE(juntas.isEmpty());
+    EXPECT_EQ(juntas.mid(1), sozinhas);
+    EXPECT_EQ(juntas.size(), 1 + 23);
+    EXPECT_EQ(progresso().maximo(), 13.0) << "o máximo do progresso é o número de lançamentos";
+}
+
 TEST_F(DiscoContaTeste, CriticaDoArquivoGeradoFechaAContaEMarcaEnviada) {
     semeia();
     QSet<QString> enviadas;

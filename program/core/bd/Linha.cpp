@@ -97,7 +97,7 @@ qint64 ComoInteiro(const detalhe::Campo& f, const Coluna& nome) {
 } // namespace
 
 bool Linha::nulo(const Coluna& c) const {
-    return campo(c).tipo == Valor::Tipo::Nulo;
+    return lido(c).tipo == Valor::Tipo::Nulo;
 }
 
 QString Linha::texto(const Coluna& c) const {
@@ -119,16 +119,24 @@ std::optional<QString> Linha::textoOuNulo(const Coluna& c) const {
     return ComoTexto(f);
 }
 
+// The numeric readers take a number or a Null as the row holds it, and make a field only for a
+// text (or a real read as a whole number), which they convert or refuse.
 qint64 Linha::inteiro(const Coluna& c) const {
-    const auto f = campo(c);
-    if (f.tipo == Valor::Tipo::Nulo)
+    const Lido v = lido(c);
+    if (v.tipo == Valor::Tipo::Inteiro)
+        return v.inteiro;
+    if (v.tipo == Valor::Tipo::Nulo)
         LancaNulo(NomeDe(c));
-    return ComoInteiro(f, c);
+    return ComoInteiro(campo(c), c);
 }
 
 qint64 Linha::inteiro(const Coluna& c, qint64 seNulo) const {
-    const auto f = campo(c);
-    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoInteiro(f, c);
+    const Lido v = lido(c);
+    if (v.tipo == Valor::Tipo::Inteiro)
+        return v.inteiro;
+    if (v.tipo == Valor::Tipo::Nulo)
+        return seNulo;
+    return ComoInteiro(campo(c), c);
 }
 
 double Linha::real(const Coluna& c) const {
@@ -139,8 +147,18 @@ double Linha::real(const Coluna& c) const {
 }
 
 double Linha::real(const Coluna& c, double seNulo) const {
-    const auto f = campo(c);
-    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, c);
+    const Lido v = lido(c);
+    switch (v.tipo) {
+    case Valor::Tipo::Nulo:
+        return seNulo;
+    case Valor::Tipo::Inteiro:
+        return double(v.inteiro);
+    case Valor::Tipo::Real:
+        return v.real;
+    case Valor::Tipo::Texto:
+        break;
+    }
+    return ComoReal(campo(c), c);
 }
 
 bool Linha::booleano(const Coluna& c) const {
@@ -148,8 +166,7 @@ bool Linha::booleano(const Coluna& c) const {
 }
 
 bool Linha::booleano(const Coluna& c, bool seNulo) const {
-    const auto f = campo(c);
-    return f.tipo == Valor::Tipo::Nulo ? seNulo : ComoReal(f, c) != 0;
+    return real(c, seNulo ? 1.0 : 0.0) != 0;
 }
 
 QDate Linha::data(const Coluna& c) const {
@@ -209,12 +226,58 @@ QString Linha::nomeColuna(int i) const {
     return m_cursor ? m_cursor->nomes.value(i) : QString();
 }
 
+Linha::Lido Linha::lido(const Coluna& c) const {
+    const int i = indice(c);
+    Lido r;
+    if (m_cursor->instantaneo) {
+        const detalhe::Campo& f = m_cursor->linhas[m_cursor->atual][i];
+        r.tipo = f.tipo;
+        r.inteiro = f.i;
+        r.real = f.d;
+        if (f.tipo == Valor::Tipo::Texto)
+            r.texto = &f.s;
+        return r;
+    }
+    // The column's value is read once and its parts from it, under the connection's mutex
+    // when it has one (the workspace's connections have none: each is used by one thread).
+    sqlite3_mutex* m = sqlite3_db_mutex(m_cursor->db);
+    sqlite3_mutex_enter(m);
+    sqlite3_value* v = sqlite3_column_value(m_cursor->st, i);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        r.tipo = Valor::Tipo::Inteiro;
+        r.inteiro = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT:
+        r.tipo = Valor::Tipo::Real;
+        r.real = sqlite3_value_double(v);
+        break;
+    default: {
+        // A blob reads as text, as texto() reads it.
+        r.tipo = Valor::Tipo::Texto;
+        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        r.utf8 = QByteArrayView(t, sqlite3_value_bytes(v));
+        break;
+    }
+    }
+    sqlite3_mutex_leave(m);
+    return r;
+}
+
 std::optional<QByteArrayView> Linha::textoUtf8(const Coluna& c) const {
     const int i = indice(c);
-    if (m_cursor->instantaneo || sqlite3_column_type(m_cursor->st, i) != SQLITE_TEXT)
+    if (m_cursor->instantaneo)
         return std::nullopt;
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_cursor->st, i));
-    return QByteArrayView(t, sqlite3_column_bytes(m_cursor->st, i));
+    sqlite3_mutex* m = sqlite3_db_mutex(m_cursor->db);
+    sqlite3_mutex_enter(m);
+    sqlite3_value* v = sqlite3_column_value(m_cursor->st, i);
+    std::optional<QByteArrayView> r;
+    if (sqlite3_value_type(v) == SQLITE_TEXT)
+        r = QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    sqlite3_mutex_leave(m);
+    return r;
 }
 
 } // namespace zub

@@ -47,6 +47,19 @@ public:
     // until the recordset moves or closes; nothing for Null, a number or a snapshot's row, which
     // texto() reads. For the writers of large files.
     std::optional<QByteArrayView> textoUtf8(const Coluna& c) const;
+    // A column's value as the row holds it, read without a copy: valid until the recordset
+    // moves or closes. Its kind is Null, a whole number, a real or a text (a blob counts as a
+    // text, as texto() reads it); a text is its UTF-8 bytes (`utf8`) on an open statement, and
+    // the text already read (`texto`) on a snapshot's row. For readers of many rows that keep
+    // or write the values as they are.
+    struct Lido {
+        Valor::Tipo tipo = Valor::Tipo::Nulo;
+        qint64 inteiro = 0;
+        double real = 0;
+        QByteArrayView utf8;
+        const QString* texto = nullptr;
+    };
+    Lido lido(const Coluna& c) const;
     // Null as an invalid QVariant; integers as qlonglong, reals as double, texts as QString.
     QVariant valor(const Coluna& c) const;
     // The text that texto(c, QString()) gives for the value that valor(c) gave: a value kept

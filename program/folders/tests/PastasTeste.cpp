@@ -155,6 +155,41 @@ TEST_F(PastasBanco, ContasDasDuasPastasComChaveTagEColunas) {
     }
 }
 
+TEST_F(PastasBanco, TextosDeCadaContaComoGuardadosSejaQualForOTipo) {
+    // Values of every kind in the text columns, and many bills with names of different
+    // lengths: each row shows its own values, as the database holds them.
+    Conta tipos;
+    tipos.numero = 1;
+    tipos.matricula = "0012-3"; // a text that is not a number stays a text
+    tipos.nome = 4242;          // a number where a name goes
+    tipos.guia = 4567.5;
+    tipos.cid = "";
+    conta("ContaHospitalar", tipos);
+    QStringList nomes;
+    for (int i = 2; i <= 400; ++i) {
+        const QString nome = QStringLiteral("Ação %1 ").arg(i) + QString(i % 37, QChar(u'é'));
+        nomes << nome;
+        conta("ContaHospitalar", contaNumero(i, nome));
+    }
+    int naoListadas = -1;
+    const LinhasPasta linhas = LeLinhasPasta("ContaHospitalar", naoListadas);
+    EXPECT_EQ(naoListadas, 0);
+    ASSERT_EQ(linhas.conta(), 400);
+    QHash<QString, int> porChave;
+    for (int i = 0; i < linhas.conta(); ++i)
+        porChave.insert(linhas.chave(i), i);
+    const int t = porChave.value("*20040300001", -1);
+    ASSERT_GE(t, 0);
+    EXPECT_EQ(linhas.item(t).textos,
+              QStringList({"200403 - 00001", "05", "20/03/2004", "0012-3", "4242", "4567.5", ""}));
+    for (int n = 2; n <= 400; ++n) {
+        const int i = porChave.value(ChaveConta(2004, 3, n), -1);
+        ASSERT_GE(i, 0) << n;
+        EXPECT_EQ(linhas.texto(i, 4), nomes[n - 2]) << n;
+        EXPECT_EQ(linhas.texto(i, 6), "A01") << n;
+    }
+}
+
 TEST_F(PastasBanco, DataFinalNoFormatoCurtoDoUsuario) {
     defineRegional(RegionalPonto());
     conta("ContaHospitalar", {});

@@ -212,6 +212,82 @@ TEST_F(Camada, TextoUtf8SoDosTextosDeUmaConsultaAberta) {
     EXPECT_EQ(erroDe([&] { l.textoUtf8(0); }), erros::SemRegistroAtual);
 }
 
+TEST_F(Camada, LidoDaOValorComoALinhaOGuardaNaConsultaENoInstantaneo) {
+    const QString sql = QStringLiteral("SELECT NULL, 42, -7, 2.5, 'José ', '', X'4142'");
+    Consulta aberta = bdPrestador.consulta(sql);
+    Consulta instantaneo = bdPrestador.instantaneo(sql);
+    for (Consulta* c : {&aberta, &instantaneo}) {
+        SCOPED_TRACE(c == &aberta ? "aberta" : "instantâneo");
+        ASSERT_FALSE(c->fim());
+        // The text of a value as read: UTF-8 bytes of an open statement, the text of a snapshot.
+        auto texto = [](const Linha::Lido& v) {
+            return v.texto ? *v.texto : QString::fromUtf8(v.utf8.data(), v.utf8.size());
+        };
+        EXPECT_EQ(c->lido(0).tipo, Valor::Tipo::Nulo);
+        EXPECT_TRUE(c->nulo(0));
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_FALSE(c->nulo(i)) << i;
+        EXPECT_EQ(c->lido(1).tipo, Valor::Tipo::Inteiro);
+        EXPECT_EQ(c->lido(1).inteiro, 42);
+        EXPECT_EQ(c->lido(2).inteiro, -7);
+        EXPECT_EQ(c->lido(3).tipo, Valor::Tipo::Real);
+        EXPECT_DOUBLE_EQ(c->lido(3).real, 2.5);
+        for (int i : {4, 5, 6}) {
+            EXPECT_EQ(c->lido(i).tipo, Valor::Tipo::Texto) << i;
+            EXPECT_EQ(texto(c->lido(i)), c->texto(i)) << i;
+        }
+        EXPECT_EQ(texto(c->lido(4)), "José ");
+        EXPECT_EQ(texto(c->lido(6)), "AB") << "um blob lido como texto";
+        EXPECT_EQ(erroDe([&] { c->lido(7); }), erros::ItemNaoEncontrado);
+        c->proxima();
+        EXPECT_EQ(erroDe([&] { c->lido(1); }), erros::SemRegistroAtual);
+    }
+    aberta.fecha();
+    EXPECT_EQ(erroDe([&] { aberta.lido(1); }), erros::ObjetoInvalido);
+}
+
+TEST_F(Camada, LeiturasNumericasDeCadaTipoDeValor) {
+    // Each value read as a whole number, a real and a flag, on an open statement and on a
+    // snapshot: numbers as they are, Null as the default, texts converted or refused (13).
+    struct Caso {
+        const char* expressao;
+        std::optional<qint64> inteiro; // empty: refused with 13
+        std::optional<double> real;
+        std::optional<bool> booleano;
+    };
+    const QList<Caso> casos = {
+        {"NULL", -1, -1.0, true},   {"42", 42, 42.0, true},
+        {"0", 0, 0.0, false},       {"-9007199254740993", -9007199254740993LL, -9007199254740993.0, true},
+        {"2.5", 3, 2.5, true},      {"0.0", 0, 0.0, false},
+        {"' 17 '", 17, 17.0, true}, {"'0'", 0, 0.0, false},
+        {"'1.5'", 2, 1.5, true},    {"'talvez'", std::nullopt, std::nullopt, std::nullopt},
+        {"X'31'", 1, 1.0, true},
+    };
+    for (const bool instantaneo : {false, true}) {
+        for (const Caso& k : casos) {
+            SCOPED_TRACE(std::string(k.expressao) + (instantaneo ? " instantâneo" : " aberta"));
+            const QString sql = QStringLiteral("SELECT ") + QString::fromLatin1(k.expressao);
+            Consulta c = instantaneo ? bdPrestador.instantaneo(sql) : bdPrestador.consulta(sql);
+            ASSERT_FALSE(c.fim());
+            if (k.inteiro) {
+                EXPECT_EQ(c.inteiro(0, -1), *k.inteiro);
+                EXPECT_DOUBLE_EQ(c.real(0, -1), *k.real);
+                EXPECT_EQ(c.booleano(0, true), *k.booleano);
+            } else {
+                EXPECT_EQ(erroDe([&] { c.inteiro(0, -1); }), erros::TipoIncompativel);
+                EXPECT_EQ(erroDe([&] { c.real(0, -1); }), erros::TipoIncompativel);
+                EXPECT_EQ(erroDe([&] { c.booleano(0, true); }), erros::TipoIncompativel);
+            }
+            if (std::string_view(k.expressao) == "NULL") {
+                EXPECT_EQ(erroDe([&] { c.inteiro(0); }), erros::UsoInvalidoNulo);
+                EXPECT_FALSE(c.booleano(0, false));
+            } else if (k.inteiro) {
+                EXPECT_EQ(c.inteiro(0), *k.inteiro);
+            }
+        }
+    }
+}
+
 TEST_F(Camada, UltimoSQLMostraOsValoresEEscondeSegredos) {
     bdPrestador.executa("UPDATE Prestador SET senhaNubrixel = ?, Nome = ? WHERE Numero = ?",
                         {Valor::Segredo("s3gr3d0"), "D'Ávila ? ok", 123});
