@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zub {
 
 // The program folder: $ZUBWIN_HOME when set, else $XDG_DATA_HOME/zubwin
@@ -82,6 +84,16 @@ void GravaArquivoAtomico(const QString& caminho, const QByteArray& conteudo, int
 // Removes the work files ".<nome>.XXXXXX" of `pasta` that no running writer holds (the
 // leftovers of a writer that died). Returns how many were removed.
 int LimpaTemporariosOrfaos(const QString& pasta, const QString& nome);
+
+// Work files of longer work (a restore, an archiving, a backup): the living writer holds its work
+// file locked until it renames or removes it, so that the next run of the same work removes
+// what a writer that died left, and only that.
+// Creates `caminho` as CriaArquivoDaPasta does and locks it for the writer; -1 with errno set
+// when it cannot (EEXIST also when a clean-up removed it before the lock: take another name).
+int CriaObraTravada(const QString& caminho, int flags);
+// Removes the files of `pasta` whose names `ehObra` accepts and that no living writer holds.
+// Returns how many were removed.
+int LimpaObrasMortas(const QString& pasta, const std::function<bool(const QString&)>& ehObra);
 
 // Creates one folder level (the parent must exist), owner-only; raises Erro 76 when it cannot.
 void CriaPasta(const QString& caminho);
