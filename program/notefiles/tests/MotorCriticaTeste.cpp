@@ -7,6 +7,7 @@
 #include "plataforma/Dialogos.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace zub::teste {
@@ -87,9 +88,16 @@ public:
         if (itens != c.notas)
             m.grava(OndeOcorrencia{}, QStringLiteral("Itens diferem do cabeçalho."), false);
     }
-    QString marcaEnviadas(MotorCritica&, ResultadoCritica&, const CabecalhoLido&) override {
+    QString marcaEnviadas(MotorCritica& m, ResultadoCritica&, const CabecalhoLido&) override {
+        if (marcaNoBanco) {
+            marcadorAoMarcar =
+                MarcadorValeParaArquivo(QFileInfo(m.caminho()).absolutePath(), tipo(), m.caminho());
+            m.passo([&] { bdPrestador.executa(QStringLiteral("UPDATE Prestador SET Cidade = 'ENVIADAS'")); });
+        }
         return QString::number(itens) + QStringLiteral(" itens.");
     }
+    bool marcaNoBanco = false;
+    bool marcadorAoMarcar = false;
 
 private:
     EstadoTeste e;
@@ -149,6 +157,33 @@ TEST_F(MotorCriticaTeste, ArquivoLimpoDeixaMarcadorEMensagemDoModo) {
     r = roda(g, true);
     EXPECT_EQ(r.modo, 1);
     EXPECT_EQ(r.mensagem, MensagemGerado(arquivo(), QStringLiteral("2 itens.")));
+    EXPECT_TRUE(marcador());
+}
+
+// A clean generation marks its records sent and commits them before it writes the marker: a
+// kill between the two leaves the file without its marker, never a vouched file whose records
+// are unmarked.
+TEST_F(MotorCriticaTeste, RegistrosMarcadosEConfirmadosAntesDoMarcador) {
+    gravaLinhas({Cabecalho(2), "D000011", "L005", "D000021", "L003"});
+    EspecieTeste k;
+    k.marcaNoBanco = true;
+    bool chamado = false;
+    QString cidadeNoMeio;
+    bool marcadorNoMeio = true;
+    MotorCritica::AntesDoMarcador() = [&] {
+        chamado = true;
+        // What another program (or the next run after a kill here) sees.
+        cidadeNoMeio =
+            linhas(arquivoPrestador(), QStringLiteral("SELECT Cidade FROM Prestador")).value(0).value(0);
+        marcadorNoMeio = marcador();
+    };
+    const ResultadoCritica r = roda(k, true);
+    MotorCritica::AntesDoMarcador() = {};
+    EXPECT_EQ(r.modo, 1);
+    EXPECT_TRUE(chamado);
+    EXPECT_FALSE(k.marcadorAoMarcar);
+    EXPECT_EQ(cidadeNoMeio, QStringLiteral("ENVIADAS"));
+    EXPECT_FALSE(marcadorNoMeio);
     EXPECT_TRUE(marcador());
 }
 
