@@ -51,7 +51,8 @@ Recusas frmManPrestadores::carrega() {
 
 Recusas frmManPrestadores::valida() {
     m_campos->normaliza();
-    return ValidaFichaPrestador(m_campos->ficha(), m_campos->tipos());
+    // A stored entry's code box is locked: its code is not checked again.
+    return ValidaFichaPrestador(m_campos->ficha(), m_campos->tipos(), m_numero.isEmpty());
 }
 
 Recusas frmManPrestadores::grava() {
