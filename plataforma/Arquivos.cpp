@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -164,6 +165,17 @@ int CriaObraTravada(const QString& caminho, int flags) {
     return fd;
 }
 
+namespace {
+std::atomic<SincronizaDescritor> g_sincroniza{&::fsync};
+int Sincroniza(int descritor) {
+    return g_sincroniza.load()(descritor);
+}
+} // namespace
+
+SincronizaDescritor DefineSincronizacao(SincronizaDescritor sincroniza) {
+    return g_sincroniza.exchange(sincroniza ? sincroniza : &::fsync);
+}
+
 EscritaAtomica::EscritaAtomica(const QString& caminho, unsigned modoCriacao) : m_caminho(caminho) {
     const QFileInfo fi(caminho);
     m_destino = QFile::encodeName(fi.absoluteFilePath());
@@ -249,7 +261,7 @@ void EscritaAtomica::confirma(int modo) {
         if (::fchmod(m_fd, antigo.st_mode & 07777) != 0)
             falha(errno);
     }
-    if (::fsync(m_fd) != 0)
+    if (Sincroniza(m_fd) != 0)
         falha(errno);
     if (::rename(m_temporario.constData(), m_destino.constData()) != 0)
         falha(errno);
@@ -259,7 +271,7 @@ void EscritaAtomica::confirma(int modo) {
     const int dfd = ::open(QFile::encodeName(QFileInfo(m_caminho).absolutePath()).constData(),
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-        ::fsync(dfd);
+        Sincroniza(dfd);
         ::close(dfd);
     }
 }

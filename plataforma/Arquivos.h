@@ -74,6 +74,12 @@ private:
     qint64 m_escrito = 0, m_entregue = 0;
 };
 
+// How the atomic writes hand a file's data (or a folder's entries) to the disk: fsync. A test
+// may put its own in place to see which descriptors are synced and when; it returns 0, or -1
+// with errno set. Gives back the one it replaced.
+using SincronizaDescritor = int (*)(int descritor);
+SincronizaDescritor DefineSincronizacao(SincronizaDescritor sincroniza);
+
 // Writes `conteudo` to a temporary file in the same folder (".<name>.XXXXXX"), flushes it to
 // disk and renames it over `caminho`, so a crash leaves either the old or the new file, never
 // a half one. The file gets `modo` when it is given, else the mode of the file it replaces,

@@ -263,6 +263,30 @@ TEST_F(MotorCriticaTeste, PassoQueFalhaMostraLinhaECampoEDesistirCancela) {
     }
 }
 
+// A finding whose row cannot be written (the disk refuses it): the error window shows it, and
+// "Repetir" tries again; when the user gives up, the run ends without an outcome. It never ends
+// clean, with a marker vouching for a file whose finding was lost.
+TEST_F(MotorCriticaTeste, AchadoQueNaoSeGravaNuncaTerminaLimpo) {
+    gravaLinhas({Cabecalho(2), "D000011", "L005", "D000021", "L000"});
+    bdPrestador.executa(QStringLiteral("CREATE TRIGGER \"") + bdPrestador.esquema() +
+                        QStringLiteral("\".RecusaAchado BEFORE INSERT ON Ocorrencia WHEN NEW.Ocorrencia "
+                                       "= 'Valor zero.' BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+    dialogos().respondeErro(true).respondeErro(false);
+    EspecieTeste k;
+    const ResultadoCritica r = roda(k, true);
+    EXPECT_TRUE(r.cancelado);
+    EXPECT_EQ(r.modo, 0);
+    EXPECT_TRUE(r.mensagem.isEmpty()) << r.mensagem.toStdString();
+    ASSERT_EQ(dialogos().exibidas().size(), 2);
+    for (const Exibicao& e : dialogos().exibidas()) {
+        EXPECT_EQ(e.tipo, Exibicao::Erro);
+        EXPECT_TRUE(e.erro.descricao.contains(QStringLiteral("disco cheio")))
+            << e.erro.descricao.toStdString();
+    }
+    EXPECT_EQ(dialogos().pendentes(), 0u);
+    EXPECT_FALSE(marcador());
+}
+
 TEST_F(MotorCriticaTeste, CancelarParaSemResultadoNemMarcador) {
     gravaLinhas({Cabecalho(2), "D000011", "L005", "D000021", "L003"});
     VistaCancela vista;
