@@ -4,6 +4,8 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
+#include "program/transmission/ArquivoNatural.h"
+#include "program/transmission/LayoutNatural.h"
 #include "program/transmission/PastasTrabalho.h"
 
 #include <QFileInfo>
@@ -25,14 +27,14 @@ QList<LinhaPDF> LinhasComPDF(const QString& caminho, QString* cabecalho) {
         const QString l = DeCp1252(linhas[i]);
         if (i == 0) {
             if (cabecalho)
-                *cabecalho = l.mid(26, 8);
+                *cabecalho = FatiaTexto(l, natural::origem::Prestador);
             continue;
         }
         if (l.startsWith(QLatin1String("0035")))
             continue;
-        const QString nome = l.mid(81, 50).trimmed();
+        const QString nome = FatiaTexto(l, smh::Lancamento035::ArquivoPDF).trimmed();
         if (!nome.isEmpty())
-            r.append({nome, l.mid(2, 13).trimmed()});
+            r.append({nome, FatiaTexto(l, smh::Lancamento035::Matricula).trimmed()});
     }
     return r;
 }
