@@ -2,7 +2,7 @@
 // list's order whatever the order of their Lote values) and the text fields it takes straight
 // from a row: the same bytes as the field written from the column's text.
 #include "plataforma/Texto.h"
-#include "program/notefiles/ArquivoSMH.h"
+#include "program/arquivos/ArquivoSMH.h"
 #include "program/notefiles/DiscoAtendimentoComplementar.h"
 #include "program/notefiles/DiscoProntoAtendimento.h"
 #include "program/notefiles/tests/ApoioDisco.h"

@@ -1,7 +1,7 @@
 // The critique engine with a small kind of its own: the rows in the order of the rule tables,
 // the runs of clean items closed before a finding, the three ways a header refusal ends, a
 // generated file with findings deleted or kept, the error window's context, and Cancel.
-#include "program/notefiles/MotorCritica.h"
+#include "program/arquivos/MotorCritica.h"
 #include "program/notefiles/tests/ApoioDisco.h"
 
 #include "plataforma/Dialogos.h"

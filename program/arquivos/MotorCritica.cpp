@@ -1,4 +1,6 @@
-#include "program/notefiles/MotorCritica.h"
+#include "program/arquivos/MotorCritica.h"
+
+#include "program/arquivos/MensagensCritica.h"
 
 #include "plataforma/Dialogos.h"
 #include "plataforma/Relogio.h"

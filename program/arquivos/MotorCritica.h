@@ -10,11 +10,12 @@
 // of its message.
 #pragma once
 
+#include "program/arquivos/ArquivoSMH.h"
+#include "program/arquivos/CabecalhoLido.h"
+#include "program/arquivos/Geracao.h"
 #include "program/core/LeituraSMH.h"
 #include "program/core/ResultadoCritica.h"
 #include "program/core/TrataErro.h"
-#include "program/notefiles/ArquivoSMH.h"
-#include "program/notefiles/DiscoNota.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -26,6 +27,13 @@
 namespace zub {
 
 class Progresso;
+
+// Receives the rows of one record's failing checks.
+class Falhas {
+public:
+    virtual ~Falhas() = default;
+    virtual void falha(const QString& texto) = 0;
+};
 
 // One finding rule of a record: the text of its row and the test over the cut record and the
 // kind's running state `E` (true: the record fails). A text made from the record (`compoe`)
