@@ -267,24 +267,30 @@ TEST_F(MotorCriticaTeste, PassoQueFalhaMostraLinhaECampoEDesistirCancela) {
 // "Repetir" tries again; when the user gives up, the run ends without an outcome. It never ends
 // clean, with a marker vouching for a file whose finding was lost.
 TEST_F(MotorCriticaTeste, AchadoQueNaoSeGravaNuncaTerminaLimpo) {
-    gravaLinhas({Cabecalho(2), "D000011", "L005", "D000021", "L000"});
     bdPrestador.executa(QStringLiteral("CREATE TRIGGER \"") + bdPrestador.esquema() +
                         QStringLiteral("\".RecusaAchado BEFORE INSERT ON Ocorrencia WHEN NEW.Ocorrencia "
                                        "= 'Valor zero.' BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
-    dialogos().respondeErro(true).respondeErro(false);
-    EspecieTeste k;
-    const ResultadoCritica r = roda(k, true);
-    EXPECT_TRUE(r.cancelado);
-    EXPECT_EQ(r.modo, 0);
-    EXPECT_TRUE(r.mensagem.isEmpty()) << r.mensagem.toStdString();
-    ASSERT_EQ(dialogos().exibidas().size(), 2);
-    for (const Exibicao& e : dialogos().exibidas()) {
-        EXPECT_EQ(e.tipo, Exibicao::Erro);
-        EXPECT_TRUE(e.erro.descricao.contains(QStringLiteral("disco cheio")))
-            << e.erro.descricao.toStdString();
+    // The row written with the error context of the file's line, or without it.
+    for (const bool comContexto : {false, true}) {
+        SCOPED_TRACE(comContexto);
+        dialogos().limpa();
+        gravaLinhas({Cabecalho(2), "D000011", "L005", "D000021", "L000"});
+        dialogos().respondeErro(true).respondeErro(false);
+        EspecieTeste k;
+        k.prot.ocorrenciaComContexto = comContexto;
+        const ResultadoCritica r = roda(k, true);
+        EXPECT_TRUE(r.cancelado);
+        EXPECT_EQ(r.modo, 0);
+        EXPECT_TRUE(r.mensagem.isEmpty()) << r.mensagem.toStdString();
+        ASSERT_EQ(dialogos().exibidas().size(), 2);
+        for (const Exibicao& e : dialogos().exibidas()) {
+            EXPECT_EQ(e.tipo, Exibicao::Erro);
+            EXPECT_TRUE(e.erro.descricao.contains(QStringLiteral("disco cheio")))
+                << e.erro.descricao.toStdString();
+        }
+        EXPECT_EQ(dialogos().pendentes(), 0u);
+        EXPECT_FALSE(marcador());
     }
-    EXPECT_EQ(dialogos().pendentes(), 0u);
-    EXPECT_FALSE(marcador());
 }
 
 TEST_F(MotorCriticaTeste, CancelarParaSemResultadoNemMarcador) {
