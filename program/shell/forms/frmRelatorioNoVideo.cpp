@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTimer>
@@ -180,12 +179,6 @@ void frmRelatorioNoVideo::Ativa() {
         produzido();
     defineZoom(100);
     mostraLarguraDaPagina();
-    // The zoom and the new width keep the view's centre: the report opens at the top of its first
-    // page instead, once the view has taken its new size.
-    QTimer::singleShot(0, this, [this] {
-        if (auto* vista = m_preview->findChild<QGraphicsView*>())
-            vista->verticalScrollBar()->setValue(vista->verticalScrollBar()->minimum());
-    });
     // Callers show the program's hourglass while they prepare a report; the user now reads it.
     // Only that switch goes off: a wait held elsewhere ends with its holder.
     AmpulhetaPrograma(false);

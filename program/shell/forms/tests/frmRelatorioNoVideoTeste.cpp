@@ -103,9 +103,6 @@ TEST_F(FrmRelatorioNoVideo, PrimeiraAtivacaoProduzEMostraA100PorCento) {
         EXPECT_EQ(vista->horizontalScrollBar()->maximum(), 0) << "a página cabe na largura da janela";
     else
         EXPECT_EQ(f.frameGeometry().width(), livre.width()) << "tão larga quanto a tela permite";
-    // It opens at the top of the first page.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return vista->verticalScrollBar()->value() == vista->verticalScrollBar()->minimum(); }, 1000));
     teste::FotografaSePedido(&f, "frmRelatorioNoVideo");
     EXPECT_TRUE(f.isModal());
     EXPECT_EQ(f.parentWidget(), nullptr);
