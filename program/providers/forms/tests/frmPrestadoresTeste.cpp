@@ -343,6 +343,12 @@ TEST_F(Janelas, ListaLocalAdicionaEditaRemove) {
     ASSERT_EQ(lvw->topLevelItemCount(), 1);
     EXPECT_EQ(lvw->topLevelItem(0)->text(1), "42");
     EXPECT_EQ(lNumeroPrestador, 42);
+    // The takeover is said as it happens.
+    ASSERT_FALSE(dialogos().exibidas().isEmpty());
+    EXPECT_EQ(
+        dialogos().exibidas().last().texto,
+        "O prestador <Clinica Nova> (código 42) foi salvo e passou a ser o prestador em uso: até que o "
+        "ZubWin seja aberto de novo, o título, as pastas e os arquivos gerados são os desse prestador.");
     {
         auto modal = NaProximaModal([&](QDialog* d) {
             Carregado(d);
