@@ -61,6 +61,9 @@ public:
     // generation (`geracao`: a clean file marks the bills written as sent) or on its own.
     // Shows nothing but the error window; Cancel is the progress window's.
     ResultadoCritica critica(const QString& caminho, bool geracao);
+    // Whether the critique cuts the usual line straight from its digits; turned off only to
+    // compare the two cuts of the same file (the rows are the same).
+    bool leituraRapida = true;
     // The progress window's call: the mode is its validate-only flag; the result is kept for
     // the window that handed the job over.
     ResultadoCritica Critica(QString& caminho) override;
