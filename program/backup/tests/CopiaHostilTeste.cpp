@@ -374,15 +374,29 @@ TEST_F(CopiaHostilTeste, NaoSegueUmLinkNaPastaDeDadosETiraOsDiariosDoBancoTrocad
     EXPECT_EQ(a.falhas, QStringList{QStringLiteral("Cod000777/laudo.txt:%1").arg(motivoZip::NaoRestaurada)});
     EXPECT_TRUE(QDir(caminho("fora")).isEmpty());
 
-    for (const char* diario : {"-wal", "-shm", "-journal"})
-        gravaArquivo(QStringLiteral("Dados/Cod000123/ZubWin.Mdb") + QLatin1String(diario), "velho");
+    // Stale journals put beside the database once the restore holds it closed; looked for when
+    // the next entry begins (the database replaced, not opened again yet).
+    struct Diarios : Registra {
+        QString banco;
+        QStringList restantes;
+        void arquivo(const QString& n) override {
+            for (const char* diario : {"-wal", "-shm", "-journal"}) {
+                QFile f(banco + QLatin1String(diario));
+                if (n == QLatin1String("Cod000123/ZubWin.Mdb")) {
+                    if (f.open(QIODevice::WriteOnly))
+                        f.write("velho");
+                } else if (f.exists()) {
+                    restantes << QLatin1String(diario);
+                }
+            }
+        }
+    } b;
+    b.banco = dados() + QStringLiteral("Cod000123/ZubWin.Mdb");
     EscreveZipForjado(m_zip,
-                      {{"Cod000123/ZubWin.Mdb", bancoMudado(QStringLiteral("DELETE FROM NotaLan25")), true}});
-    Registra b;
-    EXPECT_EQ(restaura(b).arquivos, 1) << b.falhas.join(" ").toStdString();
-    for (const char* diario : {"-wal", "-shm", "-journal"})
-        EXPECT_NE(leArquivo(QStringLiteral("Dados/Cod000123/ZubWin.Mdb") + QLatin1String(diario)), "velho")
-            << diario;
+                      {{"Cod000123/ZubWin.Mdb", bancoMudado(QStringLiteral("DELETE FROM NotaLan25")), true},
+                       {"Cod000123/zz.txt", "depois"}});
+    EXPECT_EQ(restaura(b).arquivos, 2) << b.falhas.join(" ").toStdString();
+    EXPECT_TRUE(b.restantes.isEmpty()) << b.restantes.join(' ').toStdString();
 }
 
 // Names a restore could write as another file: a NUL inside (the zip library hands the name out

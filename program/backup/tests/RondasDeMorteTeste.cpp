@@ -68,10 +68,13 @@ protected:
         ::waitpid(filho, &st, 0);
         return morto && WIFSIGNALED(st);
     }
-    // How long the work takes whole, in milliseconds.
+    // How long a child takes whole (the databases opened, then the work), in milliseconds.
     static int Duracao(const std::function<void()>& trabalho) {
+        FechaBancos();
         QElapsedTimer t;
         t.start();
+        if (!AbreBD())
+            return 1;
         trabalho();
         return int(std::max<qint64>(1, t.elapsed()));
     }

@@ -45,6 +45,7 @@ protected:
 };
 
 TEST_F(Sobras, ARestauracaoTiraAsObrasDeRestauracoesMortas) {
+    QDir().mkpath(caminho("Dados/Cod000123/anexos"));
     gravaArquivo("Dados/Cod000123/anexos/laudo.txt", "laudo");
     // Every name a restore may take, left by dead restores, beside another file's.
     for (int n = 1; n < 1000; ++n)
