@@ -51,9 +51,9 @@ confere() { # <kind> <tests glob> -- <sources...>
 
 confere "consulta (.025)" "program/notefiles/tests/*Consulta*.cpp" -- program/notefiles/DiscoConsulta.cpp
 confere "atendimento complementar (.035)" "program/notefiles/tests/DiscoNotasTeste.cpp" -- \
-    program/notefiles/DiscoNota.cpp program/notefiles/DiscoAtendimentoComplementar.cpp
+    program/notefiles/DiscoNota.cpp program/arquivos/MensagensCritica.cpp program/notefiles/DiscoAtendimentoComplementar.cpp
 confere "pronto atendimento (.055)" "program/notefiles/tests/DiscoNotasTeste.cpp" -- \
-    program/notefiles/DiscoNota.cpp program/notefiles/DiscoProntoAtendimento.cpp
+    program/notefiles/DiscoNota.cpp program/arquivos/MensagensCritica.cpp program/notefiles/DiscoProntoAtendimento.cpp
 confere "contas (.075, .085)" "program/billfiles/tests/*.cpp" -- program/billfiles/CriticaConta.cpp
 
 echo "textos sem teste: $faltam"

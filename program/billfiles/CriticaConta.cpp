@@ -7,6 +7,10 @@
 
 #include "plataforma/Relogio.h"
 #include "plataforma/Texto.h"
+#include "program/arquivos/ArquivoSMH.h"
+#include "program/arquivos/Geracao.h"
+#include "program/arquivos/MensagensCritica.h"
+#include "program/arquivos/MotorCritica.h"
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/BancoDados.h"
@@ -16,10 +20,6 @@
 #include "program/core/bd/Parametrizacao.h"
 #include "program/core/rotinas/FuncoesDatas.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
-#include "program/notefiles/ArquivoSMH.h"
-#include "program/notefiles/DiscoConsulta.h"
-#include "program/notefiles/DiscoNota.h"
-#include "program/notefiles/MotorCritica.h"
 
 #include <QDate>
 #include <QHash>

@@ -2,13 +2,13 @@
 
 #include "plataforma/Dialogos.h"
 #include "plataforma/Texto.h"
+#include "program/arquivos/ArquivoSMH.h"
 #include "program/core/Centavos.h"
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/BancoDados.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Ocorrencias.h"
-#include "program/notefiles/ArquivoSMH.h"
 
 #include <QDate>
 #include <QFile>

@@ -6,10 +6,11 @@
 // window.
 #pragma once
 
+#include "program/arquivos/Geracao.h"
 #include "program/bills/TiposConta.h"
+#include "program/core/ResultadoCritica.h"
 #include "program/core/bd/Carimbo.h"
 #include "program/core/progresso/Progresso.h"
-#include "program/notefiles/DiscoConsulta.h"
 
 #include <QHash>
 #include <QList>

@@ -1,12 +1,12 @@
 #include "program/notefiles/DiscoAtendimentoComplementar.h"
 
 #include "plataforma/Texto.h"
+#include "program/arquivos/ArquivoSMH.h"
+#include "program/arquivos/MotorCritica.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Parametrizacao.h"
-#include "program/notefiles/ArquivoSMH.h"
 #include "program/notefiles/LinhaDeDigitos.h"
-#include "program/notefiles/MotorCritica.h"
 
 #include <cmath>
 

@@ -4,6 +4,8 @@
 #include "plataforma/Regional.h"
 #include "plataforma/Relogio.h"
 #include "plataforma/Texto.h"
+#include "program/arquivos/ArquivoSMH.h"
+#include "program/arquivos/MotorCritica.h"
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
@@ -11,8 +13,6 @@
 #include "program/core/bd/Parametrizacao.h"
 #include "program/core/rotinas/FuncoesDatas.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
-#include "program/notefiles/ArquivoSMH.h"
-#include "program/notefiles/MotorCritica.h"
 
 #include <QDate>
 #include <QFile>

@@ -4,6 +4,8 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/Relogio.h"
 #include "plataforma/Texto.h"
+#include "program/arquivos/ArquivoSMH.h"
+#include "program/arquivos/MotorCritica.h"
 #include "program/core/Centavos.h"
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
@@ -12,8 +14,6 @@
 #include "program/core/bd/Parametrizacao.h"
 #include "program/core/rotinas/FuncoesDatas.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
-#include "program/notefiles/ArquivoSMH.h"
-#include "program/notefiles/MotorCritica.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,35 +67,6 @@ void PoePeriodoNumero(QByteArray& designativo, const DiscoNota& d, const ItemDis
     PoeNumero(designativo, qint64(std::trunc(Val(it.numero))), largura);
 }
 
-QString MensagemGerado(const QString& caminho, const QString& contagens) {
-    return QStringLiteral("Gerado o arquivo ") + caminho + QStringLiteral(" com ") + contagens +
-           QStringLiteral("\r\n") + ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
-}
-
-QString MensagemSemInconsistencias(const QString& caminho) {
-    return QStringLiteral("O arquivo ") + caminho + QStringLiteral(" não apresenta inconsistências.\r\n") +
-           ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
-}
-
-QString MensagemInconsistencias(const QString& caminho) {
-    return QStringLiteral("O arquivo ") + caminho + QStringLiteral(" apresenta inconsistências. \r") +
-           ConselhoCritica + QStringLiteral("\r\n") + PerguntaCritica;
-}
-
-QString AvisoNaoMarcadas(bool contas, const QStringList& numeros) {
-    if (numeros.isEmpty())
-        return {};
-    const QString lista = numeros.join(QStringLiteral(", "));
-    if (numeros.size() == 1)
-        return (contas ? QStringLiteral("\r\nA conta ") : QStringLiteral("\r\nA nota ")) + lista +
-               QStringLiteral(
-                   " foi alterada durante a geração e não foi marcada como enviada: o arquivo traz a "
-                   "versão anterior dela.");
-    return (contas ? QStringLiteral("\r\nAs contas ") : QStringLiteral("\r\nAs notas ")) + lista +
-           QStringLiteral(" foram alteradas durante a geração e não foram marcadas como enviadas: o arquivo "
-                          "traz a versão anterior delas.");
-}
-
 QStringList MarcaNotasEnviadas(int tr, const QList<ItemDisco>& itens, const QHash<qint64, Carimbo>& escritas,
                                QStringList* enviadas) {
     QStringList naoMarcadas;
@@ -111,11 +82,6 @@ QStringList MarcaNotasEnviadas(int tr, const QList<ItemDisco>& itens, const QHas
             *enviadas << it.numero;
     }
     return naoMarcadas;
-}
-
-QString ContagensComZeros(qint64 notas, qint64 lancamentos) {
-    return QString::number(notas).rightJustified(4, QLatin1Char('0')) + QStringLiteral(" notas e ") +
-           QString::number(lancamentos).rightJustified(5, QLatin1Char('0')) + QStringLiteral(" lançamentos.");
 }
 
 // The zeros and the record type, the sequence and the beneficiary number stand where they
@@ -197,14 +163,6 @@ bool SemLancamentos(const CabecalhoNota& c) {
 }
 
 } // namespace regras_nota
-
-QString FalhaContagensCabecalho(qint64 notas, qint64 lancamentos) {
-    if (notas < 1)
-        return QStringLiteral("Quantidade de Notas informada inválida.");
-    if (lancamentos < 1)
-        return QStringLiteral("Quantidade de Lançamentos informada inválida.");
-    return QString();
-}
 
 // ---------------------------------------------------------------------------------------
 // The writer
@@ -420,10 +378,6 @@ bool ContextoCritica::procuraNaLista(QByteArrayView codigo) const {
     return achado;
 }
 
-qint64 ValCampo(QByteArrayView campo) {
-    return qint64(std::trunc(comum::Val(std::string_view(campo.data(), size_t(campo.size())))));
-}
-
 bool NumeroNaoNulo(QByteArrayView campo) {
     const QByteArrayView d = SemEspacos(campo);
     if (d.isEmpty())
@@ -536,20 +490,6 @@ void CortaPeriodo(QByteArrayView campo, DesignativoLido& d) {
     if (d.mes > 12)
         d.mes = 0;
     d.periodo = QString::fromLatin1(mes.data(), mes.size()) + ano4;
-}
-
-void CortaCabecalho(QByteArrayView l, CabecalhoLido& c, const char*& rotulo) {
-    namespace Cab = smh::Cabecalho;
-    rotulo = "Sistema 0,3";
-    c.sistema = Fatia(l, Cab::Sistema).toByteArray();
-    rotulo = "CgcCpf 4,14";
-    c.cgcCpf = TextoDoNumero(Fatia(l, Cab::CgcCpf).toByteArray());
-    rotulo = "QuantNotas 18,4";
-    c.notas = ValCampo(Fatia(l, Cab::QuantNotas));
-    rotulo = "QuantLanc 22,5";
-    c.lancamentos = ValCampo(Fatia(l, Cab::QuantLanc));
-    rotulo = "NomePrest 35,45";
-    c.nomePrest = DeCp1252(Fatia(l, Cab::NomePrestNota).toByteArray());
 }
 
 ResultadoCritica DiscoNota::Critica(QString& caminho) {
@@ -812,50 +752,6 @@ QList<ItemDisco> NotasDoMes(int tr, int ano, int mes, int digitos) {
         r << ItemDisco{QString::number(l.inteiro("Numero")).rightJustified(digitos, QLatin1Char('0')),
                        l.inteiro("Lote"), false};
     return r;
-}
-
-int EscolheAno(const QStringList& anos, bool pastaComItens, const QString& anoDaPasta, int anoAtual) {
-    if (anos.isEmpty())
-        return -1;
-    if (!pastaComItens) {
-        const int i = int(anos.indexOf(QString::number(anoAtual)));
-        return i < 0 ? 0 : i;
-    }
-    return int(anos.indexOf(anoDaPasta.trimmed()));
-}
-
-std::optional<FalhaDestino> TestaDestino(const QString& caminho) {
-    const QString unidade = QStringLiteral("Unidade Destino");
-    const QFileInfo pasta(QFileInfo(caminho).absolutePath());
-    // Creating the file in a folder that is not there fails as "path not found" (76).
-    if (!pasta.exists())
-        return FalhaDestino{
-            QStringLiteral("Caminho selecionado não existe ou você não tem direito de acesso."), unidade};
-    if (!pasta.isDir())
-        return FalhaDestino{QStringLiteral("A pasta selecionada não está disponível."),
-                            QStringLiteral("Erro")};
-    // The file is written beside its name and renamed over it: the folder must take a new
-    // file, and an existing file is tested without emptying it (a run that fails keeps it).
-    const auto protegidos = [&] {
-        return FalhaDestino{QStringLiteral("A unidade ou o arquivo destino estão protegidos. \r"
-                                           "Verifique sua permissão de acesso."),
-                            unidade};
-    };
-    if (QFileInfo(caminho).isDir())
-        return protegidos();
-    QFile f(caminho);
-    if (f.exists() && !f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return protegidos();
-    f.close();
-    try {
-        EscritaAtomica teste(caminho, 0600);
-        teste.abandona();
-    } catch (const Erro& e) {
-        if (e.numero() == erros::AcessoNegado || !pasta.isWritable())
-            return protegidos();
-        return FalhaDestino{QStringLiteral("A unidade destino selecionada não está disponível."), unidade};
-    }
-    return std::nullopt;
 }
 
 } // namespace zub

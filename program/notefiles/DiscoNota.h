@@ -5,6 +5,10 @@
 // critique engine (MotorCritica.h), of which each gives its own fields and rule tables.
 #pragma once
 
+#include "program/arquivos/ArquivoSMH.h"
+#include "program/arquivos/CabecalhoLido.h"
+#include "program/arquivos/Geracao.h"
+#include "program/arquivos/MensagensCritica.h"
 #include "program/core/LayoutSMH.h"
 #include "program/core/ResultadoCritica.h"
 #include "program/core/TrataErro.h"
@@ -25,18 +29,6 @@
 namespace zub {
 
 class Linha;
-
-namespace trabalho {
-// The user gave up on a step in the error window: the work ends without an outcome.
-struct Abandono {};
-// Cancel was pressed: the work ends at once, keeping what it did.
-struct Cancelado {};
-// Runs one step through the error window ("Repetir" runs it again); giving up throws Abandono.
-template <class F> void Passo(const QString& rotina, F&& f) {
-    if (!Tenta(rotina, std::forward<F>(f)))
-        throw Abandono{};
-}
-} // namespace trabalho
 
 // One note of the window's list: its number as the list shows it ("007", "00012"), its Lote
 // (the item's tag) and whether it is marked.
@@ -77,31 +69,11 @@ private:
     ResultadoCritica m_resultado;
 };
 
-// The messages of the outcome (the advice and the question end every message of outcomes 1/2).
-inline const QString ConselhoCritica =
-    QStringLiteral("Emita o relatório de crítica com detalhes mais tarde, via menu ou imediatamente.");
-inline const QString PerguntaCritica = QStringLiteral("Deseja emitir o relatório imediatamente?");
-
-// The outcome messages of a critique of the file at `caminho`, each ending with the advice and
-// the question: a clean generation ("Gerado o arquivo … com " and the counts), a clean check,
-// and a file with inconsistencies.
-QString MensagemGerado(const QString& caminho, const QString& contagens);
-QString MensagemSemInconsistencias(const QString& caminho);
-QString MensagemInconsistencias(const QString& caminho);
-// The warning a clean generation adds to its message when some of its notes or bills (`contas`)
-// were changed while the file was written and stay unsent; empty when there is none.
-QString AvisoNaoMarcadas(bool contas, const QStringList& numeros);
 // Marks as sent the notes of kind `tr` that the writer put in the file (`escritas`: Lote and
 // the stamp read with its rows), those still holding that stamp; returns the numbers of the
 // marked items of `itens` that stay unsent (and those marked in `enviadas`, when given).
 QStringList MarcaNotasEnviadas(int tr, const QList<ItemDisco>& itens, const QHash<qint64, Carimbo>& escritas,
                                QStringList* enviadas = nullptr);
-
-// The counts of a generation message with their zeros ("0003 notas e 00012 lançamentos.").
-QString ContagensComZeros(qint64 notas, qint64 lancamentos);
-// The header's count checks: the message of the first that fails (notes, then lines), empty
-// when both pass.
-QString FalhaContagensCabecalho(qint64 notas, qint64 lancamentos);
 
 // ---- the writer ----
 
@@ -182,18 +154,6 @@ struct LinhaLida {
     qint64 dia = 0, quantidade = 0, valorMatMed = 0;
 };
 
-// A billing file's header as cut: the system ("SMH"), the document as the text of its number,
-// the counts of notes and of lines (lenient readings) and the provider's name.
-struct CabecalhoLido {
-    QByteArray sistema;
-    QString cgcCpf;
-    qint64 notas = 0, lancamentos = 0;
-    QString nomePrest;
-};
-// Cuts the header, naming the field being cut in `rotulo` (a field that does not convert
-// raises 13).
-void CortaCabecalho(QByteArrayView linha, CabecalhoLido& c, const char*& rotulo);
-
 // The running state of one note that the kinds' checks see and change.
 struct NotaCriticada {
     DesignativoLido des;
@@ -234,13 +194,6 @@ private:
     mutable QByteArray m_ultimoCodigo;
     mutable bool m_ultimoNaLista = false;
     mutable bool m_temUltimo = false;
-};
-
-// Receives the rows of one record's failing checks.
-class Falhas {
-public:
-    virtual ~Falhas() = default;
-    virtual void falha(const QString& texto) = 0;
 };
 
 // What the rules of a note kind see: the run's settings, the note under examination with the
@@ -366,8 +319,6 @@ inline bool SequenciaAceita(int seq, int ultima, bool geracao) {
 // Whether the period is past its validity: the span from the first day of its month to the
 // last day of the month before today's, in 365-day years, beyond `validade`.
 bool PeriodoVencido(int mes, int ano, const QDate& hoje, int validade);
-// The lenient reading (Val) of a field: the number of its leading characters, 0 for none.
-qint64 ValCampo(QByteArrayView campo);
 // A field of digits (blanks around allowed) whose value is not 0.
 bool NumeroNaoNulo(QByteArrayView campo);
 // ConfereDigitoMod11(codigo, true) on the bytes of a field.
@@ -379,18 +330,6 @@ void CortaPeriodo(QByteArrayView campo, DesignativoLido& d);
 void CortaTipoPrest(QByteArrayView campo, DesignativoLido& d);
 // The document of a designativo as the text of its number (TextoDoNumero of the field).
 void CortaCgcCpf(QByteArrayView campo, DesignativoLido& d);
-// The field at 1-based `inicio`, `largura` bytes wide, as a view (shorter at the end, empty
-// past it).
-inline QByteArrayView Fatia(QByteArrayView linha, int inicio, int largura) {
-    const qsizetype i = inicio - 1;
-    if (i >= linha.size())
-        return {};
-    return linha.sliced(i, std::min<qsizetype>(largura, linha.size() - i));
-}
-// The field of a record layout (program/core/LayoutSMH.h).
-inline QByteArrayView Fatia(QByteArrayView linha, const smh::Campo& campo) {
-    return Fatia(linha, campo.inicio, campo.largura);
-}
 
 } // namespace zub
 
@@ -401,17 +340,5 @@ namespace zub {
 // database gives them (the file keeps that order), numbered with `digitos` digits.
 QStringList AnosComNotas(int tr);
 QList<ItemDisco> NotasDoMes(int tr, int ano, int mes, int digitos = 3);
-
-// The year the window starts on: with no folder item, the current year (the first entry when
-// it is absent); with one, the year of the folder's selected item (-1 when absent).
-int EscolheAno(const QStringList& anos, bool pastaComItens, const QString& anoDaPasta, int anoAtual);
-
-// Tests the target of a generation: creates (empties) the file and checks its folder. The
-// message box to show when it cannot be written; nothing when it can.
-struct FalhaDestino {
-    QString texto;
-    QString titulo;
-};
-std::optional<FalhaDestino> TestaDestino(const QString& caminho);
 
 } // namespace zub

@@ -3,7 +3,7 @@
 // in every kind, inline where the kinds read their lines.
 #pragma once
 
-#include "program/notefiles/ArquivoSMH.h"
+#include "program/arquivos/ArquivoSMH.h"
 #include "program/notefiles/DiscoNota.h"
 
 namespace zub {

@@ -2,13 +2,13 @@
 // reference tables the bill critique reads, and seeded hospital bills of October 2026.
 #pragma once
 
+#include "program/arquivos/ArquivoSMH.h"
+#include "program/arquivos/tests/ApoioArquivoSMH.h"
 #include "program/billfiles/DiscoConta.h"
 #include "program/bills/Conta.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/progresso/Progresso.h"
-#include "program/notefiles/ArquivoSMH.h"
-#include "program/notefiles/tests/ApoioDisco.h"
 #include "testsupport/RegistroSMH.h"
 #include "testsupport/programa/AmbientePrograma.h"
 

@@ -3,6 +3,7 @@
 // fault per header, bill and line rule, the code lookups, the clean runs, cancellation, the two
 // modes, the marker and the sent flag.
 #include "plataforma/Texto.h"
+#include "program/arquivos/MensagensCritica.h"
 #include "program/billfiles/ConsultasCritica.h"
 #include "program/billfiles/tests/ApoioConta.h"
 #include "testsupport/Referencia.h"

@@ -1,10 +1,10 @@
 #include "program/notefiles/forms/RegistraNotefiles.h"
 
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/notefiles/forms/frmCriticaArquivo.h"
 #include "program/notefiles/forms/frmGeraDiscoAtendimentoComplementar.h"
 #include "program/notefiles/forms/frmGeraDiscoConsulta.h"
 #include "program/notefiles/forms/frmGeraDiscoProntoAtendimento.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
 
@@ -23,7 +23,7 @@ void RegistraNotefiles() {
     // The main window's tool "Crítica de Arquivo".
     RegistraFormulario(QStringLiteral("CriticaArquivo"),
                        [](const PedidoFormulario& p) { frmCriticaArquivo::Mostra(p.pai); });
-    RegistraLayoutsNotefiles();
+    RegistraLayoutsArquivos();
 }
 
 } // namespace zub

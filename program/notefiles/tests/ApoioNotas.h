@@ -4,11 +4,11 @@
 // hand-made files.
 #pragma once
 
+#include "program/arquivos/ArquivoSMH.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/progresso/Progresso.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
-#include "program/notefiles/ArquivoSMH.h"
 #include "program/notefiles/DiscoAtendimentoComplementar.h"
 #include "program/notefiles/DiscoProntoAtendimento.h"
 #include "program/notefiles/tests/ApoioDisco.h"

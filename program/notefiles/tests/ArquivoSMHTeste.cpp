@@ -3,9 +3,9 @@
 // failures and the marker's place.
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
+#include "program/arquivos/ArquivoSMH.h"
 #include "program/core/Globais.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
-#include "program/notefiles/ArquivoSMH.h"
 #include "program/notefiles/DiscoNota.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/RegistroSMH.h"

@@ -3,7 +3,7 @@
 // rule table run): on every edge of the fields both give the same rows, outcome, error window
 // and cancel, in validate-only and in generation mode; a line of the usual shape does go the
 // quick way.
-#include "program/notefiles/MotorCritica.h"
+#include "program/arquivos/MotorCritica.h"
 #include "program/notefiles/tests/ApoioNotas.h"
 
 #include <functional>

@@ -3,8 +3,8 @@
 #include "Dlls/MDIdll/Mirvale.h"
 #include "Dlls/MDIdll/clsKvInterface.h"
 #include "Dlls/MDIdll/clsPastas.h"
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/core/bd/ServicosAbertura.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/reports/relatorios/LayoutsReports.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/ServicosPrograma.h"
@@ -20,7 +20,7 @@ void JanelaPrincipalSemeada::SetUp() {
     AmbientePrograma::SetUp();
     defineServicosAbertura(std::make_shared<ServicosPrograma>());
     RegistraShell();
-    RegistraLayoutsNotefiles();
+    RegistraLayoutsArquivos();
     RegistraLayoutsReports();
     estadoMirvale().iEstadoJanelas = -1;
 }

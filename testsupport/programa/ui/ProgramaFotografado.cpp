@@ -3,12 +3,12 @@
 #include "Dlls/MDIdll/clsKvInterface.h"
 #include "Dlls/MDIdll/clsPasta.h"
 #include "plataforma/Dialogos.h"
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/ServicosAbertura.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/reports/relatorios/LayoutsReports.h"
 #include "program/shell/forms/AcoesPastaJanela.h"
 #include "program/shell/forms/DialogosPrograma.h"
@@ -88,7 +88,7 @@ void PreparaPrograma(std::shared_ptr<ServicosAbertura> servicos) {
     DefineFormularios(FormAtivoJanelas, FormCarregadoJanelas);
     defineServicosAbertura(servicos ? std::move(servicos) : std::make_shared<ServicosPrograma>());
     RegistraShell();
-    RegistraLayoutsNotefiles();
+    RegistraLayoutsArquivos();
     RegistraLayoutsReports();
     IniciaCaminhosNubrixel();
 }

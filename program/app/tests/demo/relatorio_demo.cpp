@@ -2,7 +2,7 @@
 // long, at 100%. With a file name as argument it saves a picture of the window there once the
 // report is on the screen, and ends.
 #include "plataforma/Regional.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/shell/forms/DialogosPrograma.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
 
@@ -52,7 +52,7 @@ Tabela Achados(int notas) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    zub::RegistraLayoutsNotefiles();
+    zub::RegistraLayoutsArquivos();
     defineDialogos(std::make_shared<DialogosPrograma>());
     defineRegional(RegionalBrasil());
     const QString saida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();

@@ -2,10 +2,10 @@
 // without marked bills, the target check, a whole run (the progress window writes and
 // validates the file, "Sim" opens the bill critique report, the bills are marked as sent),
 // and the opening by name with the kind of the folder.
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/billfiles/forms/RegistraBillfiles.h"
 #include "program/billfiles/forms/frmGeraDiscoConta.h"
 #include "program/billfiles/tests/ApoioConta.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
 #include "testsupport/ui/DriverFormulario.h"
@@ -26,7 +26,7 @@ class GeraDiscoContaTeste : public AmbienteConta {
 protected:
     void SetUp() override {
         AmbienteConta::SetUp();
-        RegistraLayoutsNotefiles();
+        RegistraLayoutsArquivos();
         conta(12);
         honorario(12, 1, QStringLiteral("10101012"), 100.0);
         conta(13);

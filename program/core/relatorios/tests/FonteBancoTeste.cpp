@@ -1,12 +1,12 @@
 // Reports read from a real provider database file: the rows as the critiques and the report
 // staging write them, in the order they were written.
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/BancoDados.h"
 #include "program/core/bd/Esquema.h"
 #include "program/core/relatorios/ControleRelatorio.h"
 #include "program/core/relatorios/FonteBanco.h"
 #include "program/core/relatorios/tests/Pdf.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/reports/relatorios/LayoutsReports.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -18,7 +18,7 @@ class FonteBancoTeste : public teste::AmbienteTeste {
 protected:
     void SetUp() override {
         AmbienteTeste::SetUp();
-        RegistraLayoutsNotefiles();
+        RegistraLayoutsArquivos();
         RegistraLayoutsReports();
         caminhoAplicacao = pasta();
         CriaModeloPrestador(caminho("ZubWin.Mdb"));

@@ -1,9 +1,9 @@
 // What every report template of the program shares, on the program's own layouts: both looks,
 // the template chosen by file name, no report without its data, and the registry by name.
 #include "plataforma/Erro.h"
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/core/relatorios/LayoutsComuns.h"
 #include "program/core/relatorios/tests/ApoioLayouts.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/reports/relatorios/LayoutsReports.h"
 
 using namespace zub;
@@ -13,7 +13,7 @@ namespace {
 class Layouts : public teste::AmbienteLayouts {
 protected:
     void registra() override {
-        RegistraLayoutsNotefiles();
+        RegistraLayoutsArquivos();
         RegistraLayoutsReports();
     }
 };
@@ -134,7 +134,7 @@ TEST_F(Layouts, RegistroDeLayoutsPorNome) {
     }
     EXPECT_EQ(LayoutsRegistrados(), nomes);
     // Registering again replaces; no name appears twice.
-    RegistraLayoutsNotefiles();
+    RegistraLayoutsArquivos();
     RegistraLayoutsReports();
     EXPECT_EQ(LayoutsRegistrados(), nomes);
 

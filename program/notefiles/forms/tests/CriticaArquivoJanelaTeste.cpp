@@ -1,9 +1,9 @@
 // The validation window driven headless: an empty folder, a file of no known kind, a ".TXT"
 // file validated as complementary care with the question and its report, the window staying
 // open for the next file, and a run that fails asking nothing (no earlier clean message).
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/notefiles/forms/frmCriticaArquivo.h"
 #include "program/notefiles/forms/tests/EsperaRelatorio.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/notefiles/tests/ApoioNotas.h"
 #include "testsupport/ui/DriverFormulario.h"
 
@@ -22,7 +22,7 @@ class CriticaArquivoJanelaTeste : public AmbienteNotas {
 protected:
     void SetUp() override {
         AmbienteNotas::SetUp();
-        RegistraLayoutsNotefiles();
+        RegistraLayoutsArquivos();
         progresso().descarrega();
         // The jobs the progress window hands a chosen file to.
         progresso().defineFormsGeracao([this](FormGeracao f) -> TrabalhoProgresso* {

@@ -1,9 +1,9 @@
 // The consultation generation window driven headless: its defaults, the warning without
 // marked notes, the target check, and a whole run: the progress window writes and validates
 // the file, "Sim" opens the critique report, and the notes are marked as sent.
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/notefiles/forms/frmGeraDiscoConsulta.h"
 #include "program/notefiles/forms/tests/EsperaRelatorio.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/notefiles/tests/ApoioDisco.h"
 #include "testsupport/ui/DriverFormulario.h"
 
@@ -25,7 +25,7 @@ class GeraDiscoConsultaTeste : public AmbienteDisco {
 protected:
     void SetUp() override {
         AmbienteDisco::SetUp();
-        RegistraLayoutsNotefiles();
+        RegistraLayoutsArquivos();
     }
 };
 

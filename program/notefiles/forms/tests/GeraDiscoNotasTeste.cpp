@@ -2,10 +2,10 @@
 // captions and list, the warning without marked notes under the kind's title, a whole run
 // (progress window, outcome box under the kind's title, critique report with its caption,
 // notes marked as sent) and the emergency-care window staying open after a refusal.
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/notefiles/forms/frmGeraDiscoAtendimentoComplementar.h"
 #include "program/notefiles/forms/frmGeraDiscoProntoAtendimento.h"
 #include "program/notefiles/forms/tests/EsperaRelatorio.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/notefiles/tests/ApoioNotas.h"
 #include "testsupport/ui/DriverFormulario.h"
 
@@ -25,7 +25,7 @@ class GeraDiscoNotasTeste : public AmbienteNotas {
 protected:
     void SetUp() override {
         AmbienteNotas::SetUp();
-        RegistraLayoutsNotefiles();
+        RegistraLayoutsArquivos();
     }
 };
 

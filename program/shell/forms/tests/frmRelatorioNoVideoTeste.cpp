@@ -2,8 +2,8 @@
 // at 100%, pages are browsed, the summary follows the window's width, and the report is
 // printed and saved as PDF through the dialog door.
 #include "plataforma/ui/CursorEspera.h"
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/core/Globais.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/reports/relatorios/LayoutsReports.h"
 #include "program/shell/forms/frmRelatorioNoVideo.h"
 #include "program/shell/forms/tests/TextosInteiros.h"
@@ -41,7 +41,7 @@ class FrmRelatorioNoVideo : public teste::AmbienteTeste {
 protected:
     void SetUp() override {
         AmbienteTeste::SetUp();
-        RegistraLayoutsNotefiles();
+        RegistraLayoutsArquivos();
         RegistraLayoutsReports();
         caminhoAplicacao = pasta();
     }

@@ -3,12 +3,12 @@
 // what it was asked and answers with the critique the test chose.
 #pragma once
 
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/core/Globais.h"
 #include "program/core/MarcadorCritica.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/progresso/Progresso.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
 
@@ -53,7 +53,7 @@ public:
     void SetUp() override {
         AmbienteTransmissao::SetUp();
         preparaClienteValidado();
-        RegistraLayoutsNotefiles();
+        RegistraLayoutsArquivos();
         trabalho.critica = CriticaLimpa;
         progresso().defineFormsGeracao([this](FormGeracao f) {
             formsPedidos << f;

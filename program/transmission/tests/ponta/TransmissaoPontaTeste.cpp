@@ -5,13 +5,13 @@
 // stored, the backup copy made and the outgoing folder left empty.
 #include "plataforma/Arquivos.h"
 #include "program/app/TrabalhosGeracao.h"
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/progresso/Progresso.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/forms/frmLaudosOnlineTransmitir.h"
@@ -47,7 +47,7 @@ protected:
         dadosPrestador.numero = QStringLiteral("000125"); // passes its check digit
         AmbienteTransmissao::SetUp();
         preparaClienteValidado();
-        RegistraLayoutsNotefiles();
+        RegistraLayoutsArquivos();
         bdCustomiza.executa(
             QStringLiteral("INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, "
                            "TR55, TR75, TR85) VALUES ('02', 'Clínica', 1, 1, 1, 1, 1, 0, 0)"));

@@ -22,6 +22,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -138,6 +139,18 @@ inline QByteArrayView SemEspacos(QByteArrayView campo) {
     while (n > i && campo.at(n - 1) == ' ')
         --n;
     return campo.sliced(i, n - i);
+}
+// The field at 1-based `inicio`, `largura` bytes wide, as a view (shorter at the end, empty
+// past it).
+inline QByteArrayView Fatia(QByteArrayView linha, int inicio, int largura) {
+    const qsizetype i = inicio - 1;
+    if (i >= linha.size())
+        return {};
+    return linha.sliced(i, std::min<qsizetype>(largura, linha.size() - i));
+}
+// The field of a record layout (program/core/LayoutSMH.h).
+inline QByteArrayView Fatia(QByteArrayView linha, const smh::Campo& campo) {
+    return Fatia(linha, campo.inicio, campo.largura);
 }
 
 namespace arquivo_smh {

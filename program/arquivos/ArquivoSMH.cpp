@@ -1,4 +1,4 @@
-#include "program/notefiles/ArquivoSMH.h"
+#include "program/arquivos/ArquivoSMH.h"
 
 #include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"

@@ -2,7 +2,7 @@
 // over the clean file and marker of an earlier run: afterwards the file of that name is the
 // earlier one or the new one, whole; the transmission takes a file only when the marker beside
 // it vouches for it, and then it is a whole file that its critique found clean.
-#include "program/billfiles/tests/ApoioCincoTipos.h"
+#include "program/app/tests/cincotipos/ApoioCincoTipos.h"
 #include "program/core/MarcadorCritica.h"
 #include "testsupport/programa/ProcessoMorto.h"
 

@@ -1,7 +1,7 @@
 // The critique report rendered from seeded findings to a PDF file and read back: every finding
 // in the order it was found, registers, sheets and references, the page numbers and totals.
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/core/relatorios/tests/ApoioLayouts.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 
 using namespace zub;
 
@@ -9,7 +9,7 @@ namespace {
 
 class Layouts : public teste::AmbienteLayouts {
 protected:
-    void registra() override { RegistraLayoutsNotefiles(); }
+    void registra() override { RegistraLayoutsArquivos(); }
 };
 
 TEST_F(Layouts, CriticaDeNotasMostraCadaAchadoNaOrdemEmQueFoiEncontrado) {

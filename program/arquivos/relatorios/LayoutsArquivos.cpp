@@ -1,10 +1,10 @@
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 
 #include "program/core/relatorios/RegistroLayouts.h"
 
 namespace zub {
 
-void RegistraLayoutsNotefiles() {
+void RegistraLayoutsArquivos() {
     using namespace layout;
     RegistraLayout(QStringLiteral("RelatorioCritica.Rpt"), QStringLiteral("Relatório de Crítica"),
                    [](const DescricaoRelatorio& d, const FonteDados& f) { return Critica(d, f, false); });

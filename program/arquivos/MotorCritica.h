@@ -10,21 +10,30 @@
 // of its message.
 #pragma once
 
+#include "program/arquivos/ArquivoSMH.h"
+#include "program/arquivos/CabecalhoLido.h"
+#include "program/arquivos/Geracao.h"
 #include "program/core/LeituraSMH.h"
 #include "program/core/ResultadoCritica.h"
 #include "program/core/TrataErro.h"
-#include "program/notefiles/ArquivoSMH.h"
-#include "program/notefiles/DiscoNota.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <span>
 
 namespace zub {
 
 class Progresso;
+
+// Receives the rows of one record's failing checks.
+class Falhas {
+public:
+    virtual ~Falhas() = default;
+    virtual void falha(const QString& texto) = 0;
+};
 
 // One finding rule of a record: the text of its row and the test over the cut record and the
 // kind's running state `E` (true: the record fails). A text made from the record (`compoe`)
@@ -200,6 +209,9 @@ public:
 
     // Runs the critique and returns its result.
     ResultadoCritica executa();
+    // For the tests: called in a clean generation after the records are marked sent and
+    // committed, before the marker is written (where a kill must leave no marker).
+    static std::function<void()>& AntesDoMarcador();
 
     // ---- for the kinds ----
     bool geracao() const { return m_geracao; }

@@ -2,8 +2,8 @@
 // for bill files): the findings of the last critique in the order they were found, under the
 // file they belong to, with the runs of clean notes or bills between them, and a count of
 // findings and of clean notes or bills at the end.
+#include "program/arquivos/relatorios/LayoutsArquivos.h"
 #include "program/core/relatorios/LayoutsComuns.h"
-#include "program/notefiles/relatorios/LayoutsNotefiles.h"
 
 namespace zub::layout {
 namespace {

@@ -8,7 +8,7 @@
 namespace zub {
 
 // Registers the subsystem's layouts (again, replacing them, when called twice).
-void RegistraLayoutsNotefiles();
+void RegistraLayoutsArquivos();
 
 namespace layout {
 

@@ -1,8 +1,7 @@
 // The header the writers put first in every kind, read back through the record layouts: each
 // field where the layout says, and the header as long as the kind's header record.
+#include "program/arquivos/ArquivoSMH.h"
 #include "program/core/LayoutSMH.h"
-#include "program/notefiles/ArquivoSMH.h"
-#include "program/notefiles/DiscoNota.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // correction lands at a point of the run chosen at random: before the rows are read (the file
 // carries it), or after (the file carries the old version). Whatever the point, a record marked
 // as sent is in the file as it is stored, and a record left unsent is named by the run.
-#include "program/billfiles/tests/ApoioCincoTipos.h"
+#include "program/app/tests/cincotipos/ApoioCincoTipos.h"
 
 #include <QProcess>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Billing files and their "CriticOK" markers hold patients' data: they take the mode their
 // folder gives (owner, and the folder's group when it has one; never others), whatever the
 // process's umask, as the databases do.
-#include "program/notefiles/ArquivoSMH.h"
-#include "program/notefiles/DiscoNota.h"
+#include "program/arquivos/ArquivoSMH.h"
+#include "program/arquivos/Geracao.h"
 
 #include "testsupport/AmbienteTeste.h"
 
