@@ -33,6 +33,7 @@ QString sFiltroContaAmbulatorial;
 
 QString caminhoArquivoSMH;
 QString sTipoArquivoTransmissao;
+QString sFazRecursoEletronico;
 
 void ReiniciaGlobais() {
     for (QString* s : {&ultimoSQL,

@@ -45,6 +45,10 @@ extern QString sFiltroContaAmbulatorial;
 extern QString caminhoArquivoSMH;
 extern QString sTipoArquivoTransmissao;
 
+// "1" when the current provider uses the electronic appeal; read at the main window's first
+// activation, written again by the provider's parametrisation.
+extern QString sFazRecursoEletronico;
+
 // Puts every global back to its start-up value (tests, a second start in one process).
 void ReiniciaGlobais();
 

@@ -1,9 +1,9 @@
 #include "program/providers/Parametrizacao.h"
 
 #include "plataforma/Texto.h"
+#include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ServicosAbertura.h"
-#include "program/shell/GlobaisJanela.h"
 
 namespace zub {
 

@@ -6,6 +6,5 @@ QString sSistema = QStringLiteral("ZUB");
 quint32 lCorMascaraPasta = 0xFF00;
 quint32 lCorMascaraAcao = 0xFF;
 int iQtdJanelasPasta = 0;
-QString sFazRecursoEletronico;
 
 } // namespace zub

@@ -1,6 +1,6 @@
 // The state the main window keeps for the whole run and shares with the other windows: the
 // system name of the layouts, the transparent colours of the tool pictures, the number of
-// open folder list windows and the provider's electronic-appeal flag.
+// open folder list windows (the provider's electronic-appeal flag is in program/core/Globais.h).
 #pragma once
 
 #include <QString>
@@ -15,8 +15,5 @@ extern quint32 lCorMascaraPasta;
 extern quint32 lCorMascaraAcao;
 // Folder list windows that exist; the provider tools stay disabled while it is above 0.
 extern int iQtdJanelasPasta;
-// "1" when the current provider uses the electronic appeal; read at the main window's first
-// activation, written again by the parametrisation.
-extern QString sFazRecursoEletronico;
 
 } // namespace zub

@@ -7,7 +7,6 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ServicosAbertura.h"
 #include "program/providers/forms/frmConfigura.h"
-#include "program/shell/GlobaisJanela.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/transmission/ServicoWeb.h"

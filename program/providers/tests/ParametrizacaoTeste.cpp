@@ -2,9 +2,9 @@
 // their row marks, the code lists with their in-use test, and the globals and tools that
 // follow only a committed write.
 #include "plataforma/Erro.h"
+#include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/providers/Parametrizacao.h"
-#include "program/shell/GlobaisJanela.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
 using namespace zub;

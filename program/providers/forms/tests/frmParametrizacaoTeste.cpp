@@ -6,7 +6,6 @@
 #include "program/providers/forms/frmConfigura.h"
 #include "program/providers/forms/frmInfoPrest.h"
 #include "program/providers/forms/frmOpcoes.h"
-#include "program/shell/GlobaisJanela.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "testsupport/programa/AmbientePrograma.h"
 #include "testsupport/ui/DriverFormulario.h"
