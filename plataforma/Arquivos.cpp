@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -122,23 +123,57 @@ bool TravaEscrita(int fd, bool espera) {
 }
 } // namespace
 
-int LimpaTemporariosOrfaos(const QString& pasta, const QString& nome) {
+int LimpaObrasMortas(const QString& pasta, const std::function<bool(const QString&)>& ehObra) {
     int removidos = 0;
     const QDir dir(pasta);
     const auto nomes = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& n : nomes) {
-        if (!EhTemporarioDe(n, nome))
+        if (!ehObra(n))
             continue;
         const QByteArray caminho = QFile::encodeName(dir.filePath(n));
-        const int fd = ::open(caminho.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        const int fd = ::open(caminho.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             continue;
         // A living writer holds its work file locked until the rename; a dead one held nothing.
-        if (TravaEscrita(fd, false) && ::unlink(caminho.constData()) == 0)
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && TravaEscrita(fd, false) &&
+            ::unlink(caminho.constData()) == 0)
             ++removidos;
         ::close(fd);
     }
     return removidos;
+}
+
+int LimpaTemporariosOrfaos(const QString& pasta, const QString& nome) {
+    return LimpaObrasMortas(pasta, [&](const QString& n) { return EhTemporarioDe(n, nome); });
+}
+
+int CriaObraTravada(const QString& caminho, int flags) {
+    const int fd = CriaArquivoDaPasta(caminho, flags);
+    if (fd < 0)
+        return -1;
+    // Where the file system has no such locks, no clean-up can remove the file either. A
+    // clean-up that came between the creation and the lock has removed it.
+    if (!TravaEscrita(fd, true))
+        return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+        ::close(fd);
+        errno = EEXIST;
+        return -1;
+    }
+    return fd;
+}
+
+namespace {
+std::atomic<SincronizaDescritor> g_sincroniza{&::fsync};
+int Sincroniza(int descritor) {
+    return g_sincroniza.load()(descritor);
+}
+} // namespace
+
+SincronizaDescritor DefineSincronizacao(SincronizaDescritor sincroniza) {
+    return g_sincroniza.exchange(sincroniza ? sincroniza : &::fsync);
 }
 
 EscritaAtomica::EscritaAtomica(const QString& caminho, unsigned modoCriacao) : m_caminho(caminho) {
@@ -226,7 +261,7 @@ void EscritaAtomica::confirma(int modo) {
         if (::fchmod(m_fd, antigo.st_mode & 07777) != 0)
             falha(errno);
     }
-    if (::fsync(m_fd) != 0)
+    if (Sincroniza(m_fd) != 0)
         falha(errno);
     if (::rename(m_temporario.constData(), m_destino.constData()) != 0)
         falha(errno);
@@ -236,7 +271,7 @@ void EscritaAtomica::confirma(int modo) {
     const int dfd = ::open(QFile::encodeName(QFileInfo(m_caminho).absolutePath()).constData(),
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-        ::fsync(dfd);
+        Sincroniza(dfd);
         ::close(dfd);
     }
 }

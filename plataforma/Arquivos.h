@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zub {
 
 // The program folder: $ZUBWIN_HOME when set, else $XDG_DATA_HOME/zubwin
@@ -72,6 +74,12 @@ private:
     qint64 m_escrito = 0, m_entregue = 0;
 };
 
+// How the atomic writes hand a file's data (or a folder's entries) to the disk: fsync. A test
+// may put its own in place to see which descriptors are synced and when; it returns 0, or -1
+// with errno set. Gives back the one it replaced.
+using SincronizaDescritor = int (*)(int descritor);
+SincronizaDescritor DefineSincronizacao(SincronizaDescritor sincroniza);
+
 // Writes `conteudo` to a temporary file in the same folder (".<name>.XXXXXX"), flushes it to
 // disk and renames it over `caminho`, so a crash leaves either the old or the new file, never
 // a half one. The file gets `modo` when it is given, else the mode of the file it replaces,
@@ -82,6 +90,16 @@ void GravaArquivoAtomico(const QString& caminho, const QByteArray& conteudo, int
 // Removes the work files ".<nome>.XXXXXX" of `pasta` that no running writer holds (the
 // leftovers of a writer that died). Returns how many were removed.
 int LimpaTemporariosOrfaos(const QString& pasta, const QString& nome);
+
+// Work files of longer work (a restore, an archiving, a backup): the living writer holds its work
+// file locked until it renames or removes it, so that the next run of the same work removes
+// what a writer that died left, and only that.
+// Creates `caminho` as CriaArquivoDaPasta does and locks it for the writer; -1 with errno set
+// when it cannot (EEXIST also when a clean-up removed it before the lock: take another name).
+int CriaObraTravada(const QString& caminho, int flags);
+// Removes the files of `pasta` whose names `ehObra` accepts and that no living writer holds.
+// Returns how many were removed.
+int LimpaObrasMortas(const QString& pasta, const std::function<bool(const QString&)>& ehObra);
 
 // Creates one folder level (the parent must exist), owner-only; raises Erro 76 when it cannot.
 void CriaPasta(const QString& caminho);

@@ -51,6 +51,38 @@ int Trava(const QString& caminhoBanco, short tipo) {
 }
 } // namespace
 
+bool TravaPastaPrograma(const QString& pasta) {
+    static int fd = -1;
+    static QString travada;
+    const QString arquivo = ComBarra(pasta) + QStringLiteral(".zubwin.lck");
+    if (fd >= 0 && travada == arquivo)
+        return true;
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+    int novo = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (novo < 0 && errno == ENOENT)
+        novo = CriaArquivoDaPasta(arquivo, O_RDWR | O_NOFOLLOW);
+    if (novo < 0 && errno == EEXIST)
+        novo = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (novo < 0)
+        LancaErro(erros::AcessoNegado, arquivo);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(novo, F_OFD_SETLK, &fl) != 0) {
+        const int e = errno;
+        ::close(novo);
+        if (e == EAGAIN || e == EACCES)
+            return false;
+        LancaErro(erros::AcessoNegado, arquivo);
+    }
+    fd = novo;
+    travada = arquivo;
+    return true;
+}
+
 TravaPresenca::~TravaPresenca() {
     libera();
 }

@@ -12,6 +12,12 @@ namespace zub {
 // The lock file that stands beside a database file.
 QString ArquivoTrava(const QString& caminhoBanco);
 
+// The program folder held by this program for as long as it runs (the lock file ".zubwin.lck"
+// in it), so that a second copy on the same folder stops at its first step. False when another
+// program holds it. A later call for the same folder answers true; for another folder the
+// first is let go.
+bool TravaPastaPrograma(const QString& pasta);
+
 class TravaPresenca {
 public:
     TravaPresenca() = default;

@@ -14,6 +14,10 @@
 #include <sstream>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qnt500 {
 
 namespace {
@@ -173,6 +177,15 @@ Configuracao Configuracao::DeTexto(const std::string& texto, const std::string& 
         if (linha.empty() || linha[0] == '#')
             continue;
         const std::string onde = "linha " + std::to_string(numero);
+        // A NUL or another control character has no place in a key or a value (the C side of
+        // the library would cut the value there, or the server would get it).
+        const auto controle = std::find_if(linha.begin(), linha.end(), [](char ch) {
+            const auto b = static_cast<unsigned char>(ch);
+            return (b < 0x20 && ch != '\t') || b == 0x7F;
+        });
+        if (controle != linha.end())
+            Falha(origem, onde + ": caractere de controle (codigo " +
+                              std::to_string(static_cast<unsigned char>(*controle)) + ") no texto");
         auto igual = linha.find('=');
         if (igual == std::string::npos)
             Falha(origem, onde + ": esperado chave=valor");
@@ -189,14 +202,43 @@ Configuracao Configuracao::DeTexto(const std::string& texto, const std::string& 
 }
 
 Configuracao Configuracao::Le(const std::string& caminho) {
-    std::ifstream arquivo(caminho, std::ios::binary);
-    if (!arquivo)
+    // Opened without waiting (a FIFO would hang the start-up) and checked before anything is
+    // read: only a regular file of a sane size is a settings file.
+    const int fd = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         Falha(caminho, std::string("nao foi possivel ler o arquivo: ") + std::strerror(errno));
-    std::stringstream texto;
-    texto << arquivo.rdbuf();
-    if (arquivo.bad())
-        Falha(caminho, "erro de leitura");
-    return DeTexto(texto.str(), caminho);
+    struct Fecha {
+        int fd;
+        ~Fecha() { ::close(fd); }
+    } fecha{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        Falha(caminho, std::string("nao foi possivel ler o arquivo: ") + std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        Falha(caminho, S_ISDIR(st.st_mode) ? "e uma pasta, e nao um arquivo" : "nao e um arquivo comum");
+    if (st.st_size == 0)
+        Falha(caminho, "o arquivo esta vazio");
+    if (st.st_size > TamanhoMaximoConfiguracao)
+        Falha(caminho, "o arquivo tem mais de " + std::to_string(TamanhoMaximoConfiguracao) + " bytes");
+    // One byte more than allowed: a file that grows while read is found out too.
+    std::string texto(std::size_t(TamanhoMaximoConfiguracao) + 1, '\0');
+    std::size_t lido = 0;
+    while (lido < texto.size()) {
+        const ssize_t n = ::read(fd, texto.data() + lido, texto.size() - lido);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            Falha(caminho, std::string("erro de leitura: ") + std::strerror(errno));
+        if (n == 0)
+            break;
+        lido += std::size_t(n);
+    }
+    if (lido > std::size_t(TamanhoMaximoConfiguracao))
+        Falha(caminho, "o arquivo tem mais de " + std::to_string(TamanhoMaximoConfiguracao) + " bytes");
+    if (lido == 0)
+        Falha(caminho, "o arquivo esta vazio");
+    texto.resize(lido);
+    return DeTexto(texto, caminho);
 }
 
 void DefineCaminhoConfiguracao(const std::string& caminho) {

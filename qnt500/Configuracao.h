@@ -12,6 +12,8 @@
 namespace qnt500 {
 
 inline constexpr const char* VariavelConfiguracao = "QNT500_CONFIG";
+// The largest settings file read: the real one is a few kilobytes.
+inline constexpr long long TamanhoMaximoConfiguracao = 1 << 20;
 
 template <std::size_t N> using Bytes = std::array<std::uint8_t, N>;
 
@@ -33,7 +35,9 @@ struct Configuracao {
     std::optional<Bytes<8>> chaveRede;      // rede.chave
     std::optional<Bytes<16>> ordemRede;     // rede.ordem (a permutation of 0-15)
 
-    // Reads and checks a settings file / text.
+    // Reads and checks a settings file / text. The file must be a regular file, not empty and
+    // of at most TamanhoMaximoConfiguracao bytes; no line may hold a control character (tabs
+    // aside).
     static Configuracao Le(const std::string& caminho);
     static Configuracao DeTexto(const std::string& texto, const std::string& origem);
 

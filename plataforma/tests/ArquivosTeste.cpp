@@ -62,6 +62,84 @@ TEST(Arquivos, GravaAtomicoSubstituiPorInteiroSemDeixarTemporario) {
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
+namespace sincronizacao_teste {
+// What each sync saw: a folder or a file, the file's bytes, and what the destination held then.
+struct Visto {
+    bool pasta = false;
+    ino_t inode = 0;
+    QByteArray conteudo, destino;
+};
+QList<Visto> g_vistos;
+QString g_destino;
+int g_erro = 0; // the sync fails with this errno when not 0
+
+int Registra(int descritor) {
+    struct stat st {};
+    if (::fstat(descritor, &st) != 0)
+        return -1;
+    Visto v;
+    v.pasta = S_ISDIR(st.st_mode);
+    v.inode = st.st_ino;
+    if (!v.pasta) {
+        v.conteudo.resize(qsizetype(st.st_size));
+        if (::pread(descritor, v.conteudo.data(), size_t(v.conteudo.size()), 0) != st.st_size)
+            v.conteudo = "(ilegível)";
+    }
+    QFile f(g_destino);
+    if (f.open(QIODevice::ReadOnly))
+        v.destino = f.readAll();
+    g_vistos << v;
+    if (g_erro) {
+        errno = g_erro;
+        return -1;
+    }
+    return ::fsync(descritor);
+}
+
+// Puts the recording sync in place for the life of the object.
+struct Seam {
+    explicit Seam(const QString& destino) {
+        g_vistos.clear();
+        g_destino = destino;
+        g_erro = 0;
+        antes = DefineSincronizacao(&Registra);
+    }
+    ~Seam() { DefineSincronizacao(antes); }
+    SincronizaDescritor antes;
+};
+} // namespace sincronizacao_teste
+
+// The work file's data reaches the disk before it is renamed over the file, and the folder's
+// entry after: a crash never leaves the new name on data that was not written.
+TEST(Arquivos, GravaAtomicoSincronizaOsDadosAntesDeRenomear) {
+    using namespace sincronizacao_teste;
+    QTemporaryDir tmp;
+    const QString alvo = tmp.filePath("gerenciador.txt");
+    Grava(alvo, "antigo");
+    {
+        Seam s(alvo);
+        GravaArquivoAtomico(alvo, "novo e maior\r\n");
+    }
+    ASSERT_EQ(g_vistos.size(), 2);
+    EXPECT_FALSE(g_vistos[0].pasta);
+    EXPECT_EQ(g_vistos[0].conteudo, QByteArray("novo e maior\r\n")) << "the whole data, then synced";
+    EXPECT_EQ(g_vistos[0].destino, QByteArray("antigo")) << "synced before the rename";
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &st), 0);
+    EXPECT_EQ(g_vistos[0].inode, st.st_ino) << "the synced file is the one renamed over the file";
+    EXPECT_TRUE(g_vistos[1].pasta);
+    EXPECT_EQ(g_vistos[1].destino, QByteArray("novo e maior\r\n")) << "the folder synced after the rename";
+
+    // A sync that fails: the file keeps what it held, and no work file is left.
+    {
+        Seam s(alvo);
+        g_erro = EIO;
+        EXPECT_THROW(GravaArquivoAtomico(alvo, "perdido"), Erro);
+    }
+    EXPECT_EQ(LeArquivo(alvo), QByteArray("novo e maior\r\n"));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"gerenciador.txt"});
+}
+
 TEST(Arquivos, FalhasLevantamOErroDoArquivo) {
     QTemporaryDir tmp;
     try {

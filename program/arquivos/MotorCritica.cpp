@@ -179,6 +179,11 @@ void MotorCritica::recusa(const RecusaCritica& r, ResultadoCritica& res) {
         MsgBox(r.aviso);
 }
 
+std::function<void()>& MotorCritica::AntesDoMarcador() {
+    static std::function<void()> f;
+    return f;
+}
+
 ResultadoCritica MotorCritica::executa() {
     using trabalho::Abandono;
     using trabalho::Cancelado;
@@ -284,11 +289,18 @@ ResultadoCritica MotorCritica::executa() {
         m_arquivo->fecha();
 
         if (modo == 1) {
-            passo([&] { CriaMarcador(m_caminho, k.tipo(), m_arquivo->identidade()); });
-            if (m_geracao)
+            if (m_geracao) {
+                // The records are marked sent and committed before the marker is written: a
+                // kill between the two leaves a whole file without its marker (checked again
+                // before it is sent), never a vouched file whose records are not marked.
                 res.mensagem = MensagemGerado(m_caminho, k.marcaEnviadas(*this, res, lido));
-            else
+                passo([&] { m_rows->confirma(); });
+                if (AntesDoMarcador())
+                    AntesDoMarcador()();
+            } else {
                 res.mensagem = MensagemSemInconsistencias(m_caminho);
+            }
+            passo([&] { CriaMarcador(m_caminho, k.tipo(), m_arquivo->identidade()); });
         } else {
             res.mensagem = MensagemInconsistencias(m_caminho);
             if (m_prot.apagaComAchados)

@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -208,6 +209,9 @@ public:
 
     // Runs the critique and returns its result.
     ResultadoCritica executa();
+    // For the tests: called in a clean generation after the records are marked sent and
+    // committed, before the marker is written (where a kill must leave no marker).
+    static std::function<void()>& AntesDoMarcador();
 
     // ---- for the kinds ----
     bool geracao() const { return m_geracao; }

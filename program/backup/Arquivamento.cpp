@@ -43,7 +43,7 @@ qint64 Dia8(const QDate& d) {
 class Saida {
 public:
     Saida(const GanchosArquivamento& g, QString caminho) : m_g(g), m_caminho(std::move(caminho)) {
-        m_fd = CriaArquivoDaPasta(m_caminho, O_WRONLY | O_CLOEXEC);
+        m_fd = CriaObraTravada(m_caminho, O_WRONLY | O_CLOEXEC);
         if (m_fd < 0)
             ErroArquivo(errno, m_caminho);
     }
@@ -65,12 +65,10 @@ public:
             feito += n;
         }
     }
+    // Flushed to disk; the file stays open, and so locked as a living writer's, until the
+    // archive has its name.
     void fecha() {
         if (::fsync(m_fd) != 0)
-            ErroArquivo(errno, m_caminho);
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0)
             ErroArquivo(errno, m_caminho);
     }
     const QByteArray& conteudo() const { return m_conteudo; }
@@ -82,8 +80,19 @@ private:
     QByteArray m_conteudo;
 };
 
-// A new work file beside the archive's name: "<name>.incompleto-N".
+// A new work file beside the archive's name: "<name>.incompleto-N", after the work files of
+// archivings that died are removed.
 QString NovoArquivoObra(const QString& base) {
+    const QFileInfo fi(base);
+    const QString prefixo = fi.fileName() + QStringLiteral(".incompleto-");
+    LimpaObrasMortas(fi.absolutePath(), [&](const QString& n) {
+        if (!n.startsWith(prefixo) || n.size() == prefixo.size())
+            return false;
+        for (qsizetype i = prefixo.size(); i < n.size(); ++i)
+            if (!n[i].isDigit())
+                return false;
+        return true;
+    });
     for (int i = 1;; ++i) {
         const QString c = base + QStringLiteral(".incompleto-%1").arg(i);
         if (!QFileInfo::exists(c))

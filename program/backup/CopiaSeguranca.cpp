@@ -1,6 +1,7 @@
 #include "program/backup/CopiaSeguranca.h"
 
 #include "plataforma/Arquivos.h"
+#include "program/backup/ConfereBanco.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/ArquivosBanco.h"
 #include "program/core/bd/Bancos.h"
@@ -13,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -21,6 +23,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -52,6 +56,30 @@ bool DaConfiguracao(const QString& nome) {
 bool Excluido(const QString& nome) {
     return DaConfiguracao(nome) || ArquivoDeTrabalho(nome);
 }
+
+// A folder locked while a backup writes into it: shared by every backup that runs, exclusive for
+// a moment at the start of the one that finds itself alone.
+class TravaDaPasta {
+public:
+    explicit TravaDaPasta(const QString& pasta)
+        : m_fd(::open(Nativo(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (m_fd < 0)
+            return;
+        m_sozinha = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+        ::flock(m_fd, LOCK_SH | LOCK_NB);
+    }
+    ~TravaDaPasta() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TravaDaPasta(const TravaDaPasta&) = delete;
+    TravaDaPasta& operator=(const TravaDaPasta&) = delete;
+    bool sozinha() const { return m_sozinha; }
+
+private:
+    int m_fd;
+    bool m_sozinha = false;
+};
 
 void SincronizaPasta(const QString& pasta) {
     const int fd = ::open(Nativo(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -105,6 +133,79 @@ bool NomeValido(const QString& nome) {
     return true;
 }
 
+// The entries' names exactly as the archive's central directory holds them (the zip library
+// hands them out as C strings, cut at a NUL byte); nullopt when the directory cannot be read.
+std::optional<QList<QByteArray>> NomesBrutos(const QString& arquivoZip) {
+    QFile f(arquivoZip);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 tamanho = f.size();
+    const auto le = [&](qint64 pos, qint64 n) -> QByteArray {
+        if (pos < 0 || n < 0 || pos + n > tamanho || !f.seek(pos))
+            return {};
+        const QByteArray b = f.read(n);
+        return b.size() == n ? b : QByteArray();
+    };
+    const auto num = [](const QByteArray& b, qsizetype i, int bytes) {
+        quint64 v = 0;
+        for (int k = bytes - 1; k >= 0; --k)
+            v = v << 8 | quint8(b[i + k]);
+        return v;
+    };
+    // The end record, within the last 64 KiB (its comment) and 22 bytes.
+    const qint64 inicioBusca = std::max<qint64>(0, tamanho - (65535 + 22));
+    const QByteArray cauda = le(inicioBusca, tamanho - inicioBusca);
+    const qsizetype fim = cauda.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (fim < 0 || fim + 22 > cauda.size())
+        return std::nullopt;
+    quint64 entradas = num(cauda, fim + 10, 2);
+    quint64 tamanhoDir = num(cauda, fim + 12, 4);
+    quint64 inicioDir = num(cauda, fim + 16, 4);
+    if (entradas == 0xFFFF || tamanhoDir == 0xFFFFFFFF || inicioDir == 0xFFFFFFFF) {
+        const QByteArray localizador = le(inicioBusca + fim - 20, 20);
+        if (localizador.size() != 20 || !localizador.startsWith(QByteArray("PK\x06\x07", 4)))
+            return std::nullopt;
+        const QByteArray fim64 = le(qint64(num(localizador, 8, 8)), 56);
+        if (fim64.size() != 56 || !fim64.startsWith(QByteArray("PK\x06\x06", 4)))
+            return std::nullopt;
+        entradas = num(fim64, 32, 8);
+        tamanhoDir = num(fim64, 40, 8);
+        inicioDir = num(fim64, 48, 8);
+    }
+    if (entradas > quint64(MaximoEntradasCopia) || tamanhoDir > quint64(64) << 20)
+        return std::nullopt;
+    const QByteArray dir = le(qint64(inicioDir), qint64(tamanhoDir));
+    if (dir.size() != qsizetype(tamanhoDir))
+        return std::nullopt;
+    QList<QByteArray> nomes;
+    qsizetype i = 0;
+    for (quint64 k = 0; k < entradas; ++k) {
+        if (i + 46 > dir.size() || !dir.mid(i, 4).startsWith(QByteArray("PK\x01\x02", 4)))
+            return std::nullopt;
+        const qsizetype nome = qsizetype(num(dir, i + 28, 2)), extra = qsizetype(num(dir, i + 30, 2)),
+                        comentario = qsizetype(num(dir, i + 32, 2));
+        if (i + 46 + nome + extra + comentario > dir.size())
+            return std::nullopt;
+        nomes << dir.mid(i + 46, nome);
+        i += 46 + nome + extra + comentario;
+    }
+    return nomes;
+}
+
+// A raw name this program never writes and that another system could read otherwise: a NUL,
+// or a part ending in "." (a system that drops it would write over the file without the dot).
+bool NomeBrutoValido(const QByteArray& nome) {
+    if (nome.contains('\0'))
+        return false;
+    QByteArray n = nome;
+    if (n.endsWith('/'))
+        n.chop(1);
+    for (const QByteArray& parte : n.split('/'))
+        if (parte.endsWith('.'))
+            return false;
+    return true;
+}
+
 // Makes the folders of a relative path under `raiz`, refusing any that is a link.
 bool CriaPastas(const QString& raiz, const QString& relativo) {
     QString atual = raiz;
@@ -138,42 +239,78 @@ bool EhBanco(const QString& entrada) {
     return entrada.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive);
 }
 
-// -1 when the file is a sound provider database that the opening will take; else the reason
-// it may not replace a live one: damaged (or no database at all), of another shape (the
-// tables and columns every provider database has since the first template, and its version
-// row), or of a newer program.
-int MotivoBancoRecusado(const QString& arquivo) {
+// -1 when the file is a sound provider database that the opening will take and that belongs
+// where it goes; else the reason it may not replace a live one: damaged (or no database at
+// all), of another shape (any schema object the program does not make for a provider
+// database, a missing table or column, no version row), of a newer program, or another
+// provider's rows. `diferenca` says what differs.
+int MotivoBancoRecusado(const QString& arquivo, const DestinoBanco& destino, QString& diferenca) {
     try {
         VerificaBanco(arquivo);
         ConexaoAvulsa c(arquivo, false, true);
-        QSet<QString> tabelas;
-        for (const QStringList& l :
-             c.linhas(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = "
-                                     "'table'")))
-            tabelas.insert(l.value(0));
-        for (const TabelaEsquema& t : EsquemaPrestador()) {
-            if (t.atualizacao)
-                continue;
-            if (!tabelas.contains(t.nome.toLower()))
-                return motivoZip::NaoEBanco;
-            QSet<QString> colunas;
-            for (const QStringList& l :
-                 c.linhas(QStringLiteral("SELECT lower(name) FROM pragma_table_info(?)"), {t.nome}))
-                colunas.insert(l.value(0));
-            for (const CampoEsquema& campo : t.campos)
-                if (!campo.atualizacao && !colunas.contains(campo.nome.toLower()))
-                    return motivoZip::NaoEBanco;
-        }
-        const QList<QStringList> versao =
-            c.linhas(QStringLiteral("SELECT Numero, typeof(Numero) FROM Versao LIMIT 1"));
-        if (versao.isEmpty() || versao.first().value(1) != QLatin1String("integer"))
+        diferenca = DiferencaEsquema(c);
+        if (!diferenca.isEmpty())
             return motivoZip::NaoEBanco;
+        const QList<QStringList> versao =
+            c.linhas(QStringLiteral("SELECT Numero, typeof(Numero) FROM Versao LIMIT 2"));
+        if (versao.size() != 1 || versao.first().value(1) != QLatin1String("integer")) {
+            diferenca = QStringLiteral("a tabela Versao não tem uma versão");
+            return motivoZip::NaoEBanco;
+        }
         if (versao.first().value(0).toLongLong() > NumeroVersao(versaoPrograma()))
             return motivoZip::VersaoMaisNova;
+        diferenca = DiferencaDados(c, destino);
+        if (!diferenca.isEmpty())
+            return motivoZip::OutroPrestador;
     } catch (const std::exception&) {
         return motivoZip::Danificado;
     }
     return -1;
+}
+
+// Removes `obra` and libzip's work files of it ("<obra>.XXXXXX") from `pasta`.
+void LimpaCopiasMortas(const QString& pasta, const QString& obra) {
+    const QString prefixo = obra + QLatin1Char('.');
+    for (const QString& n : QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (n == obra || (n.size() == prefixo.size() + 6 && n.startsWith(prefixo)))
+            ::unlink(Nativo(ComBarra(pasta) + n).constData());
+    }
+}
+
+// A restore's work file: "<name>.restaurando-N".
+bool ObraDeRestauracao(const QString& nome) {
+    static const QRegularExpression re(QStringLiteral("\\.restaurando-[0-9]+$"));
+    return re.match(nome).hasMatch();
+}
+
+// Removes the work files that restores which died left in the data folder and its folders
+// (links not followed).
+void LimpaRestauracoesMortas(const QString& pastaDados) {
+    QStringList pastas{pastaDados};
+    QDirIterator it(pastaDados, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pastas << it.next();
+    for (const QString& p : pastas)
+        LimpaObrasMortas(p, ObraDeRestauracao);
+}
+
+// The providers' names in the configuration database, by code (none when it cannot be read).
+QMap<qint64, QString> NomesDosPrestadores() {
+    QMap<qint64, QString> r;
+    if (caminhoBD.isEmpty())
+        return r;
+    try {
+        ConexaoAvulsa c(caminhoBD, false, true);
+        for (const QStringList& l : c.linhas(QStringLiteral("SELECT Numero, Nome FROM Prestadores"))) {
+            bool ok = false;
+            const qint64 n = l.value(0).trimmed().toLongLong(&ok);
+            if (ok)
+                r.insert(n, l.value(1));
+        }
+    } catch (const std::exception&) {
+    }
+    return r;
 }
 
 // Bytes free for this user on the file system of `pasta`; -1 when unknown.
@@ -227,6 +364,12 @@ ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arqu
     ResultadoCopia r;
     QList<ArquivoCopia> arquivos;
     const QString obra = arquivoZip + QStringLiteral(".incompleta");
+    // The backups into this folder hold it locked (shared) while they run; the one that finds
+    // itself alone removes what backups that died left: the work file and the zip library's
+    // own work files beside it ("<work file>.XXXXXX").
+    TravaDaPasta trava(QFileInfo(arquivoZip).absolutePath());
+    if (trava.sozinha())
+        copia_seguranca::LimpaCopiasMortas(QFileInfo(arquivoZip).absolutePath(), QFileInfo(obra).fileName());
     ::unlink(Nativo(obra).constData());
     int erro = 0;
     zip_t* z = zip_open(Nativo(obra).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
@@ -325,6 +468,14 @@ ListagemCopia ListaCopia(const QString& arquivoZip) {
         zip_discard(z);
         return l;
     }
+    // The names as the archive holds them: the library's are cut at a NUL.
+    const std::optional<QList<QByteArray>> brutos = NomesBrutos(arquivoZip);
+    if (!brutos || brutos->size() != n) {
+        l.codigo = resultadoZip::ErroZip + ZIP_ER_INCONS;
+        zip_discard(z);
+        return l;
+    }
+    QSet<QString> vistos;
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* nome = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString s = nome ? QString::fromUtf8(nome) : QString();
@@ -337,9 +488,17 @@ ListagemCopia ListaCopia(const QString& arquivoZip) {
             const mode_t tipo = modo & S_IFMT;
             tipoOk = tipo == 0 || tipo == S_IFREG || (tipo == S_IFDIR && s.endsWith(QLatin1Char('/')));
         }
-        if (!nome || !NomeValido(s) || !tipoOk || DaConfiguracao(s)) {
+        // Two names that differ only in case are one file where case does not count.
+        QString chave = s.toCaseFolded();
+        if (chave.endsWith(QLatin1Char('/')))
+            chave.chop(1);
+        const bool repetido = vistos.contains(chave);
+        vistos.insert(chave);
+        const QByteArray& bruto = (*brutos)[i];
+        if (!nome || !NomeValido(s) || !tipoOk || DaConfiguracao(s) || repetido || !NomeBrutoValido(bruto)) {
             l.codigo = resultadoZip::EntradaInvalida;
-            l.invalida = s;
+            l.invalida =
+                bruto.contains('\0') ? QString::fromUtf8(bruto).replace(QChar(0), QStringLiteral("\\0")) : s;
             l.entradas.clear();
             zip_discard(z);
             return l;
@@ -371,6 +530,8 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
     }
     const QString raiz = ComBarra(pastaDados);
     QDir().mkpath(raiz);
+    const QMap<qint64, QString> nomes = copia_seguranca::NomesDosPrestadores();
+    copia_seguranca::LimpaRestauracoesMortas(raiz);
     // What the archive declares of each file, summed before anything is written.
     zip_uint64_t total = 0, feito = 0;
     for (const QString& e : entradas) {
@@ -452,7 +613,7 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
         int fd = -1;
         for (int n = 1; fd < 0 && n < 1000; ++n) {
             obra = destino + QStringLiteral(".restaurando-%1").arg(n);
-            fd = CriaArquivoDaPasta(obra, O_WRONLY | O_CLOEXEC);
+            fd = CriaObraTravada(obra, O_WRONLY | O_CLOEXEC);
             if (fd < 0 && errno != EEXIST)
                 break;
         }
@@ -525,12 +686,16 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
             break;
         }
         // A database replaces the live one only when it is one this program can open.
+        QString diferenca;
         if (motivo < 0 && banco)
-            motivo = copia_seguranca::MotivoBancoRecusado(obra);
+            motivo = copia_seguranca::MotivoBancoRecusado(obra, DestinoDaEntrada(e, nomes), diferenca);
         if (motivo >= 0) {
             if (criou)
                 ::unlink(Nativo(obra).constData());
-            a.naoPodeRestaurar(e, motivo);
+            if (diferenca.isEmpty())
+                a.naoPodeRestaurar(e, motivo);
+            else
+                a.bancoRecusado(e, motivo, diferenca);
             r.ignorados << e;
             continue;
         }

@@ -13,7 +13,8 @@
 // fit in the free space of the data folder. Each file is extracted into a work file beside its
 // place (never past the size the archive declares) and renamed over it; a database ("*.mdb")
 // replaces the old one only when it passes the integrity check and is a provider database
-// this program can open. The journal files of a replaced database are removed.
+// this program can open, whose schema holds nothing the program does not make and whose rows
+// belong where it goes (ConfereBanco.h). The journal files of a replaced database are removed.
 //
 // Both run while this program holds the configuration database (and the provider database)
 // exclusively: no other program can have the databases open meanwhile.
@@ -56,8 +57,9 @@ inline constexpr int ErroCRC = 2;
 inline constexpr int NaoAbre = 4;
 inline constexpr int Danificado = 6;
 inline constexpr int NaoRestaurada = 7;
-inline constexpr int NaoEBanco = 8;      // a database file that is no provider database
-inline constexpr int VersaoMaisNova = 9; // a provider database of a newer program
+inline constexpr int NaoEBanco = 8;       // a database file that is no provider database
+inline constexpr int VersaoMaisNova = 9;  // a provider database of a newer program
+inline constexpr int OutroPrestador = 10; // the rows of another provider, or rows in the template
 } // namespace motivoZip
 
 // The most entries a backup holds: the provider template and, per provider, its folder and
@@ -85,6 +87,12 @@ public:
     virtual void naoPodeRestaurar(const QString& nome, int motivo) {
         (void)nome;
         (void)motivo;
+    }
+    // A database refused for what it holds (NaoEBanco, OutroPrestador): `diferenca` says what
+    // differs from what the program makes.
+    virtual void bancoRecusado(const QString& nome, int motivo, const QString& diferenca) {
+        (void)diferenca;
+        naoPodeRestaurar(nome, motivo);
     }
 };
 

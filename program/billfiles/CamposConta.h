@@ -259,10 +259,6 @@ inline bool LinhaComum(QByteArrayView v) {
 #endif
 }
 
-// Whether the bill critique reads such a line at once; turned off only to compare the two
-// readings of the same file.
-inline bool linhaComumDeUmaVez = true;
-
 // The number of two and of three decimal digits from p.
 inline int DoisDigitos(const char* p) {
     return (p[0] - '0') * 10 + (p[1] - '0');

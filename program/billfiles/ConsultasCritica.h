@@ -23,6 +23,9 @@ namespace consultas_critica {
 inline quint64 Inicio(QByteArrayView codigo) {
     quint64 w = 0;
     const qsizetype n = std::min<qsizetype>(codigo.size(), 8);
+    // An empty code (a field past the end of a short line) may have no storage to copy from.
+    if (n <= 0)
+        return w;
     if constexpr (std::endian::native == std::endian::little) {
         // The bytes in place: the first one lowest, as the loop below packs them.
         std::memcpy(&w, codigo.data(), size_t(n));

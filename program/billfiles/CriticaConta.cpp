@@ -307,7 +307,9 @@ struct CorteLinha {
 // in their order, its ends, and the marking of the bills sent. One object serves one run.
 class EspecieConta : public EspecieCritica {
 public:
-    explicit EspecieConta(DiscoConta& disco);
+    // `leituraRapida`: the usual line cut straight from its digits (else every line is cut by
+    // the field readers; the rows are the same either way).
+    EspecieConta(DiscoConta& disco, bool leituraRapida);
 
     QString tipo() const override { return m_disco.extensao(); }
     int tr() const override { return t.tr; }
@@ -342,13 +344,18 @@ public:
 
 private:
     void cortaDesignativo(QByteArrayView v, CorteDesignativo& c);
-    // The usual line (campos_conta::LinhaComum) without findings, read and added at once;
-    // false, with nothing changed, for any other line.
-    bool linhaComum(QByteArrayView v);
+    // A line cut field by field in a step (a field that does not convert goes to the error
+    // window).
+    void cortaLinha(QByteArrayView v, CorteLinha& c);
+    // The usual line (campos_conta::LinhaComum) cut straight from its digits into the same
+    // values; false, with nothing cut, for any other line.
+    bool cortaLinhaComum(QByteArrayView v, CorteLinha& c);
+    // What both cuts read alike: the fields after the amount and the flags made from them.
+    void cortaCauda(QByteArrayView v, CorteLinha& c) const;
     // A line's amount added to its group.
     void somaLinha(QByteArrayView codigo, qint64 valor);
-    // The last period of a usual line looked at (yyyymmdd, its month and day as written) and
-    // whether it is a date.
+    // The last period of a usual line looked at (yyyymmdd in the designativo's year, its month
+    // and day as written) and whether it is a date there.
     int m_periodoVisto = -1;
     bool m_periodoExiste = false;
 
@@ -363,6 +370,7 @@ private:
     DiscoConta& m_disco;
     MotorCritica* m_m = nullptr;
     const QByteArray m_trConta, m_trDesp, m_trServ;
+    const bool m_leituraRapida;
     // The record after the header is a designativo, whatever it holds.
     bool m_comecou = false;
 };
@@ -587,6 +595,20 @@ bool DentroDaConta(int periodo, QByteArrayView v, const EspecieConta& e) {
     return outro && dentro(*outro);
 }
 
+// The line's day and month as yyyymmdd in the designativo's year; when they are no date there
+// (29 February) and the bill's stay crosses New Year, in the end's year; nothing when they are
+// a date in neither.
+std::optional<int> PeriodoDaLinha(QByteArrayView v, const EspecieConta& e) {
+    const QByteArrayView dia = Fatia(v, Lan::DiaInicio), mes = Fatia(v, Lan::MesInicio);
+    if (const auto p = DataDiaMes(dia, mes, e.des.anoInicio))
+        return p;
+    // Without a start date the line has no period at all.
+    const int anoFim = e.conta.fim ? e.conta.diaFim / 10000 : 0;
+    if (!e.des.inicio || anoFim <= e.des.anoInicio)
+        return std::nullopt;
+    return DataDiaMes(dia, mes, anoFim);
+}
+
 // The lines of a bill mostly repeat one document: its bytes as the line before's give the
 // same answer. An expense line may leave it empty.
 bool DocumentoDaLinhaInvalido(QByteArrayView cgc, qint64 trLinha, EspecieConta& e) {
@@ -619,8 +641,7 @@ bool SemBrasindice(const CorteLinha& c) {
     return CampoEmBranco(c.brasindice) || Eh(c.brasindice, "0000000000000");
 }
 
-// A line of a group (fees, expenses or services). The usual line is checked by
-// EspecieConta::linhaComum instead: a rule added here is added there too.
+// A line of a group (fees, expenses or services), every line whichever way it was cut.
 inline constexpr auto RegrasLinha = std::tuple{
     Regra{u"Caracteres inválidos no início do registro.",
           [](const CorteLinha& c, EspecieConta&) {
@@ -762,9 +783,10 @@ inline constexpr auto RegrasFimArquivo = std::tuple{
 
 // ---- the steps ----
 
-EspecieConta::EspecieConta(DiscoConta& disco)
+EspecieConta::EspecieConta(DiscoConta& disco, bool leituraRapida)
     : t(disco.tipo()), m_disco(disco), m_trConta(QByteArray::number(t.tr)),
-      m_trDesp(QByteArray::number(t.trDespesas)), m_trServ(QByteArray::number(t.trServicos)) {}
+      m_trDesp(QByteArray::number(t.trDespesas)), m_trServ(QByteArray::number(t.trServicos)),
+      m_leituraRapida(leituraRapida) {}
 
 // Every line read moves the progress, an empty one too; the last line stays in the error
 // context; the rows are steps with that context; a file with findings is kept; the header's
@@ -794,20 +816,22 @@ void EspecieConta::carrega(MotorCritica& m) {
     });
 }
 
-// The header's checks: the first failure is the one row of the run.
+// The header's refusals in their order: the first failure is the one row of the run.
+const RegraCabecalho<CabecalhoLido> RegrasCabecalho[] = {
+    {QStringLiteral("Cabeçalho do arquivo não é válido."), FormaRecusa::LinhaResultado2,
+     [](const CabecalhoLido& c) { return c.sistema != "SMH"; }},
+    {QStringLiteral("CGC ou CPF do Prestador não é válido."), FormaRecusa::LinhaResultado2,
+     [](const CabecalhoLido& c) { return !DocumentoValido(qint64(std::trunc(Val(c.cgcCpf)))); }},
+    {QStringLiteral("Quantidade de Notas informada inválida."), FormaRecusa::LinhaResultado2,
+     [](const CabecalhoLido& c) { return c.notas < 1; }},
+    {QStringLiteral("Quantidade de Lançamentos informada inválida."), FormaRecusa::LinhaResultado2,
+     [](const CabecalhoLido& c) { return c.lancamentos < 1; }},
+};
+
 std::optional<RecusaCritica> EspecieConta::confereCabecalho(MotorCritica&, const CabecalhoLido& c) {
     campoArquivo.clear();
     cgcCabecalho = c.cgcCpf;
-    const auto recusaCabecalho = [](const QString& texto) {
-        return RecusaCritica{texto, FormaRecusa::LinhaResultado2};
-    };
-    if (c.sistema != "SMH")
-        return recusaCabecalho(QStringLiteral("Cabeçalho do arquivo não é válido."));
-    if (!DocumentoValido(qint64(std::trunc(Val(cgcCabecalho)))))
-        return recusaCabecalho(QStringLiteral("CGC ou CPF do Prestador não é válido."));
-    if (const QString falha = FalhaContagensCabecalho(c.notas, c.lancamentos); !falha.isEmpty())
-        return recusaCabecalho(falha);
-    return std::nullopt;
+    return PrimeiraRecusa<CabecalhoLido>(RegrasCabecalho, c);
 }
 
 template <class Corte, class Tabela>
@@ -971,12 +995,18 @@ void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
         arq.ultimaFolhaServ = int(des.folhaNum);
 }
 
-// A line of the current group.
-void EspecieConta::linha(MotorCritica& m, QByteArrayView v) {
-    if (campos_conta::linhaComumDeUmaVez && linhaComum(v))
-        return;
-    const char*& rotulo = m.rotulo();
+// A line of the current group: cut (the usual line straight from its digits, any other by the
+// field readers), then every rule of its table, then its amount added.
+void EspecieConta::linha(MotorCritica&, QByteArrayView v) {
     CorteLinha c;
+    if (!(m_leituraRapida && cortaLinhaComum(v, c)))
+        cortaLinha(v, c);
+    aplica(RegrasLinha, c, &EspecieConta::achadoLinha);
+    somaLinha(c.codigo, c.valor);
+}
+
+void EspecieConta::cortaLinha(QByteArrayView v, CorteLinha& c) {
+    const char*& rotulo = m_m->rotulo();
     c.v = v;
     passo([&] {
         rotulo = "Ref 14,2";
@@ -992,6 +1022,11 @@ void EspecieConta::linha(MotorCritica& m, QByteArrayView v) {
         rotulo = "Valor 59,11";
         c.valor = ValorDe(Fatia(v, Lan::Valor));
     });
+    cortaCauda(v, c);
+    c.periodo = PeriodoDaLinha(v, *this);
+}
+
+void EspecieConta::cortaCauda(QByteArrayView v, CorteLinha& c) const {
     c.antigo = EmBranco(v.size() > Antigo::Filler.inicio - 1 ? v.sliced(Antigo::Filler.inicio - 1)
                                                              : QByteArrayView());
     if (c.antigo) {
@@ -1009,10 +1044,37 @@ void EspecieConta::linha(MotorCritica& m, QByteArrayView v) {
     c.aux = Fatia(v, Lan::Aux);
     c.vias = Fatia(v, Lan::ViasAcesso);
     c.urgencia = Fatia(v, Lan::Urgencia);
-    c.periodo = DataDiaMes(Fatia(v, Lan::DiaInicio), Fatia(v, Lan::MesInicio), des.anoInicio);
+}
 
-    aplica(RegrasLinha, c, &EspecieConta::achadoLinha);
-    somaLinha(c.codigo, c.valor);
+// The usual line holds digits from its 14th byte to its 69th: each number is its digits, read
+// in place; the fields after them are cut as the field readers cut them.
+bool EspecieConta::cortaLinhaComum(QByteArrayView v, CorteLinha& c) {
+    using campos_conta::DoisDigitos;
+    if (!campos_conta::LinhaComum(v))
+        return false;
+    const char* const p = v.data();
+    const auto em = [p](const smh::Campo& f) { return p + f.inicio - 1; };
+    static_assert(Lan::OcorrDias.largura == 5 && Lan::Valor.largura == 11);
+    c.v = v;
+    c.ref = DoisDigitos(em(Lan::Ref));
+    c.trLinha = DoisDigitos(em(Lan::TR));
+    c.folha = DoisDigitos(em(Lan::Folha));
+    c.dias = DoisDigitos(em(Lan::Dias));
+    c.ocorr =
+        qint64(DoisDigitos(em(Lan::OcorrDias))) * 1000 + campos_conta::TresDigitos(em(Lan::OcorrDias) + 2);
+    c.valor = qint64(campos_conta::ValorOitoDigitos(em(Lan::Valor))) * 1000 +
+              campos_conta::TresDigitos(em(Lan::Valor) + 8);
+    cortaCauda(v, c);
+    // The period in the designativo's year, its answer kept while the lines repeat it; a day
+    // that is no date there is read as the field readers read it.
+    const int periodo =
+        des.anoInicio * 10000 + DoisDigitos(em(Lan::MesInicio)) * 100 + DoisDigitos(em(Lan::DiaInicio));
+    if (periodo != m_periodoVisto) {
+        m_periodoVisto = periodo;
+        m_periodoExiste = campos_conta::DataExiste(des.anoInicio, periodo / 100 % 100, periodo % 100);
+    }
+    c.periodo = m_periodoExiste ? std::optional<int>(periodo) : PeriodoDaLinha(v, *this);
+    return true;
 }
 
 void EspecieConta::somaLinha(QByteArrayView codigo, qint64 valor) {
@@ -1025,62 +1087,6 @@ void EspecieConta::somaLinha(QByteArrayView codigo, qint64 valor) {
     if (grupo.g == Grupo::Honorarios || (grupo.g == Grupo::Despesas && material(listas.matMedDespesas)) ||
         (grupo.ehServ && material(listas.matMedServicos)))
         grupo.matMed += valor;
-}
-
-// Every check of RegrasLinha on the usual line, its fields read straight from their digits: the
-// line is taken only when none of them would write a row, and then changes what the general
-// reading changes (the group's last sequence, its sums). Any other line goes the general way.
-bool EspecieConta::linhaComum(QByteArrayView v) {
-    using campos_conta::DoisDigitos;
-    if (!campos_conta::LinhaComum(v))
-        return false;
-    const char* const p = v.data();
-    const auto em = [p](const smh::Campo& f) { return p + f.inicio - 1; };
-    const int ref = DoisDigitos(em(Lan::Ref));
-    if (ref <= grupo.ultimaSeq || ref < 1 || ref > SequenciaMaxima(grupo.g))
-        return false;
-    if (DoisDigitos(em(Lan::Folha)) != des.folhaNum)
-        return false;
-    // The period in the designativo's year.
-    const int periodo =
-        des.anoInicio * 10000 + DoisDigitos(em(Lan::MesInicio)) * 100 + DoisDigitos(em(Lan::DiaInicio));
-    if (periodo != m_periodoVisto) {
-        m_periodoVisto = periodo;
-        m_periodoExiste = campos_conta::DataExiste(des.anoInicio, periodo / 100 % 100, periodo % 100);
-    }
-    if (!m_periodoExiste)
-        return false;
-    // Between the bill's start and end in the start's year, as most lines are; else both years.
-    const bool dentro = des.inicio && conta.fim && periodo >= des.diaInicio && periodo <= conta.diaFim;
-    if (!dentro && !DentroDaConta(periodo, v, *this))
-        return false;
-    if (DocumentoDaLinhaInvalido(QByteArrayView(em(Lan::CGCCPF), Lan::CGCCPF.largura),
-                                 DoisDigitos(em(Lan::TR)), *this))
-        return false;
-    const QByteArrayView codigo(em(Lan::Codigo), Lan::Codigo.largura);
-    if (CodigoDaLinhaInvalido(codigo, *this))
-        return false;
-    // The amount: eleven digits.
-    const qint64 valor = qint64(campos_conta::ValorOitoDigitos(em(Lan::Valor))) * 1000 +
-                         campos_conta::TresDigitos(em(Lan::Valor) + 8);
-    if (valor <= 0)
-        return false;
-    // Two digits are their own two-character field.
-    if (grupo.g == Grupo::Honorarios) {
-        ListaCodigosCritica& auxiliares = ref == 1 ? listas.auxiliaresAtivos : listas.auxiliares;
-        if (!auxiliares.contem<2>(em(Lan::Aux)) || !listas.viasAcesso.contem<2>(em(Lan::ViasAcesso)))
-            return false;
-    } else if (!Eh(QByteArrayView(em(Lan::Aux), 4), "0000")) {
-        return false;
-    }
-    if (!listas.urgencias.contem<2>(em(Lan::Urgencia)))
-        return false;
-    // A Brasíndice material is looked up the general way.
-    if (grupo.g == Grupo::Despesas && Eh(codigo, "00000701"))
-        return false;
-    grupo.ultimaSeq = ref;
-    somaLinha(codigo, valor);
-    return true;
 }
 
 void EspecieConta::fimGrupo(MotorCritica&) {
@@ -1156,7 +1162,7 @@ QString EspecieConta::marcaEnviadas(MotorCritica& m, ResultadoCritica& r, const 
 } // namespace criticaconta
 
 ResultadoCritica DiscoConta::critica(const QString& caminho, bool geracao) {
-    criticaconta::EspecieConta especie(*this);
+    criticaconta::EspecieConta especie(*this, leituraRapida);
     return MotorCritica(especie, caminho, geracao).executa();
 }
 

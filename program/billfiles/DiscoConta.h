@@ -52,6 +52,9 @@ public:
     // Writes the file at `caminho`; true when it is complete.
     bool Seleciona(const QString& caminho) override;
     ResultadoCritica critica(const QString& caminho, bool geracao) override;
+    // Whether the critique cuts the usual line straight from its digits; turned off only to
+    // compare the two cuts of the same file (the rows are the same).
+    bool leituraRapida = true;
     void defineTipo(int t) override { iTipo = t == 0 ? 0 : 1; }
 };
 

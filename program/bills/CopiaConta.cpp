@@ -1,4 +1,5 @@
 #include "program/bills/CopiaConta.h"
+#include "program/bills/Criticas.h"
 
 #include "plataforma/Regional.h"
 #include "program/core/bd/BancoDados.h"
@@ -106,7 +107,7 @@ QString PerguntaCopia(const OrigemCopia& o) {
                "necessárias na nova nota criada.");
 }
 
-Recusas CriticaDatasCopia(const CampoData& inicio, const CampoData& fim) {
+Recusas CriticaDatasCopia(const CampoData& inicio, const CampoData& fim, const QDate& hoje) {
     const auto r = [](const char* m) { return Recusas{Recusa::Aviso(QString::fromUtf8(m))}; };
     if (inicio.texto.isEmpty())
         return r("Informe a data inicial.");
@@ -116,6 +117,9 @@ Recusas CriticaDatasCopia(const CampoData& inicio, const CampoData& fim) {
         return r("Data inicial não é válida.");
     if (!fim.valida)
         return r("Data final não é válida.");
+    // The copy is a bill: its period passes the bill form's own checks.
+    if (const std::optional<Recusa> p = CriticaPeriodoConta(inicio, fim, hoje))
+        return {Recusa::Aviso(p->mensagem)};
     return {};
 }
 

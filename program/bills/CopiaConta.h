@@ -34,8 +34,9 @@ inline const QString MensagemOrigemNaoLocalizada = QStringLiteral("Erro ao copia
 // The text of the copy window's question about `o`.
 QString PerguntaCopia(const OrigemCopia& o);
 
-// The two dates, checked for emptiness first and then for a valid date.
-Recusas CriticaDatasCopia(const CampoData& inicio, const CampoData& fim);
+// The two dates, checked for emptiness first, then for a valid date, then as the bill form checks
+// a bill's period (CriticaPeriodoConta) on `hoje`.
+Recusas CriticaDatasCopia(const CampoData& inicio, const CampoData& fim, const QDate& hoje);
 
 struct ContaCopiada {
     ChaveConta chave;

@@ -73,6 +73,31 @@ bool ValorGrande(const QString& s) {
 
 } // namespace
 
+std::optional<Recusa> CriticaPeriodoConta(const CampoData& inicio, const CampoData& fim, const QDate& hoje) {
+    const QString cInicio = QStringLiteral("txtDataInicio");
+    const QString cFim = QStringLiteral("txtDataFinal");
+    const auto recusa = [&](const QString& campo, const QString& msg, bool seleciona) {
+        return std::optional<Recusa>(Cab(campo, msg, QString(), seleciona));
+    };
+    if (inicio.texto.isEmpty())
+        return recusa(cInicio, QStringLiteral("Informe a data inicial."), false);
+    if (!inicio.valida)
+        return recusa(cInicio, QStringLiteral("Data Inicial inválida."), true);
+    if (fim.texto.isEmpty())
+        return recusa(cFim, QStringLiteral("Informe a data final."), false);
+    if (!fim.valida)
+        return recusa(cFim, QStringLiteral("Data Final inválida."), true);
+    if (fim.data > hoje)
+        return recusa(cFim, QStringLiteral("Data Final não pode ser posterior à atual."), true);
+    if (inicio.data > fim.data)
+        return recusa(cFim, QStringLiteral("Data final não pode ser anterior à data inicial."), true);
+    if (inicio.data.daysTo(fim.data) > 120)
+        return recusa(
+            cInicio,
+            QStringLiteral("A diferença entra a data inicial e final não deve ultrapassar 120 dias."), true);
+    return std::nullopt;
+}
+
 Recusas CriticaConta(const Conta& conta, ConsultasConta& consultas, const QDate& hoje) {
     const CabecalhoConta& h = conta.cabecalho;
     const QString titulo = conta.tipo().titulo;
@@ -113,24 +138,10 @@ Recusas CriticaConta(const Conta& conta, ConsultasConta& consultas, const QDate&
     if (!consultas.ExisteCID(h.cid))
         return recusa(QStringLiteral("txtCID"),
                       QStringLiteral("Classificação Internacional de Doenças inválida."), true);
-    const QString inicio = QStringLiteral("txtDataInicio");
-    const QString fim = QStringLiteral("txtDataFinal");
-    if (h.inicio.texto.isEmpty())
-        return recusa(inicio, QStringLiteral("Informe a data inicial."), false);
-    if (!h.inicio.valida)
-        return recusa(inicio, QStringLiteral("Data Inicial inválida."), true);
-    if (h.fim.texto.isEmpty())
-        return recusa(fim, QStringLiteral("Informe a data final."), false);
-    if (!h.fim.valida)
-        return recusa(fim, QStringLiteral("Data Final inválida."), true);
-    if (h.fim.data > hoje)
-        return recusa(fim, QStringLiteral("Data Final não pode ser posterior à atual."), true);
-    if (h.inicio.data > h.fim.data)
-        return recusa(fim, QStringLiteral("Data final não pode ser anterior à data inicial."), true);
-    if (h.inicio.data.daysTo(h.fim.data) > 120)
-        return recusa(
-            inicio, QStringLiteral("A diferença entra a data inicial e final não deve ultrapassar 120 dias."),
-            true);
+    if (std::optional<Recusa> r = CriticaPeriodoConta(h.inicio, h.fim, hoje)) {
+        r->titulo = titulo;
+        return {*r};
+    }
     if (h.matricula.isEmpty())
         return recusa(QStringLiteral("txtMatricula"), QStringLiteral("Informe a matrícula."), false);
     QString matricula = h.matricula;

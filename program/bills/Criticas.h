@@ -11,12 +11,17 @@
 
 #include <QDate>
 #include <QStringList>
+#include <optional>
 
 namespace zub {
 
 // The header check: empty when the bill may be saved. `hoje` is the date that the end date
 // may not pass. A line whose start date cannot be read raises error 13.
 Recusas CriticaConta(const Conta& conta, ConsultasConta& consultas, const QDate& hoje);
+// The bill's period as the bill form checks it (filled, valid dates, the end neither after today
+// nor before the start, at most 120 days): the refusal on txtDataInicio or txtDataFinal, without
+// a title.
+std::optional<Recusa> CriticaPeriodoConta(const CampoData& inicio, const CampoData& fim, const QDate& hoje);
 
 // A code box of a line form: what it shows, its list's entries (as texts) and the chosen
 // entry. The optional and required code box rules write the result back: "00" into a blank

@@ -217,9 +217,32 @@ QString PerguntaCopiaNota(const NotaOrigem& n) {
                           "informações necessárias na nova nota criada.");
 }
 
+int NumeroMaximoNota(int tr) {
+    return tr == 25 ? 999 : 99999;
+}
+
 NotaCopiada CopiaNotaNoBanco(int tr, qint64 lote) {
     const QString tabela = TabelaLinhas(tr);
     Transacao t(wsPadrao);
+    // The copy takes the next number of the note's month: a month already at its kind's last
+    // number gets no copy.
+    {
+        Consulta m = bdPrestador.instantaneo(
+            QStringLiteral(
+                "SELECT S.Ano, S.Mes, (SELECT COALESCE(MAX(N.Numero), 0) FROM NotaDes N WHERE N.Tmp "
+                "= 0 AND N.TR = S.TR AND N.Ano = S.Ano AND N.Mes = S.Mes) AS Maior FROM NotaDes S "
+                "WHERE S.TR = ? AND S.Lote = ? AND S.Tmp = 0"),
+            {tr, lote});
+        if (!m.fim() && m.inteiro(QStringLiteral("Maior"), 0) >= NumeroMaximoNota(tr)) {
+            NotaCopiada r;
+            r.recusa = QStringLiteral("Não foi possível copiar a nota, pois o período ") +
+                       Digitos(m.inteiro(QStringLiteral("Mes"), 0), 2) + QLatin1Char('/') +
+                       QString::number(m.inteiro(QStringLiteral("Ano"), 0)) +
+                       QStringLiteral(" já tem a nota de número ") + QString::number(NumeroMaximoNota(tr)) +
+                       QStringLiteral(", o maior número dessa espécie de nota.");
+            return r;
+        }
+    }
     // The new number and lot are read by the insert itself, which holds the write lock: no
     // other workstation can take them between the reading and the writing.
     const int n = executa(

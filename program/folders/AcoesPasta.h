@@ -89,10 +89,16 @@ QString PerguntaCopiaNota(const NotaOrigem& n);
 
 struct NotaCopiada {
     qint64 ano = 0, mes = 0, numero = 0, lote = 0;
+    // Not empty when nothing was copied: why, in the user's words.
+    QString recusa;
 };
+// The last number a note of that record type can have: 999 for a consultation note (three
+// digits), 99999 for the others.
+int NumeroMaximoNota(int tr);
 // Copies the note and its stored lines under the next number of its month and the next lot of
-// its record type, in one transaction; the values go as they are stored. Error 3021 when the
-// note is gone.
+// its record type, in one transaction; the values go as they are stored. When the next number
+// would pass NumeroMaximoNota nothing is copied and `recusa` says so. Error 3021 when the note
+// is gone.
 NotaCopiada CopiaNotaNoBanco(int tr, qint64 lote);
 // "Foi criada a nota N de MM/AAAA."
 QString MensagemNotaCopiada(const NotaCopiada& n);

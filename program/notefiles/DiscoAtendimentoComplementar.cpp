@@ -149,15 +149,14 @@ public:
         r.nome = Fatia(l, Lan::Nome);
     }
     std::span<const Regra<EstadoNota>> regrasLinha() const override { return LinhaAtendimentoRegras; }
-    bool linhaLimpa(QByteArrayView l, EstadoNota& e) const override {
+    bool cortaLinhaComum(QByteArrayView l, LinhaLida& r) const override {
         namespace Lan = smh::Lancamento035;
         namespace A = arquivo_smh;
         // Every number field, from the sequence to the quantity, all digits: their values are
-        // read without the general readings, and the rules of the table tested in its order.
-        static_assert(Lan::Quantidade.fim() == 38 && Lan::Nome.inicio == 39 && Lan::CodigoAtend.largura == 8);
+        // read in place.
+        static_assert(Lan::Quantidade.fim() == 38 && Lan::Nome.inicio == 39);
         // The fields read by the word that ends them have eight bytes of the line before their end.
-        static_assert(Lan::Dia.fim() >= 8 && Lan::CodigoSolic.fim() >= 8);
-        LinhaLida& r = e.l;
+        static_assert(Lan::Dia.fim() >= 8 && Lan::Quantidade.fim() >= 8);
         if (!cortaDigitos(l, Lan::Quantidade.fim(), r))
             return false;
         const char* p = l.data();
@@ -167,15 +166,6 @@ public:
         r.codigoAtend = Fatia(l, Lan::CodigoAtend);
         r.quantidade = A::ValorDosDigitosAte<Lan::Quantidade.largura>(p + Lan::Quantidade.fim());
         r.nome = Fatia(l, Lan::Nome);
-        if (!regrasComunsPassam(e) ||
-            !(DoisBytes(r.tipoSolic, '0', '0') || DoisBytes(r.tipoSolic, '0', '2')) ||
-            A::ValorDosDigitosAte<Lan::CodigoSolic.largura>(p + Lan::CodigoSolic.fim()) == 0)
-            return false;
-        const bool naLista = e.ctx.naLista(r.codigoAtend);
-        if ((naLista && e.n.des.valorMatMed == 0) || CampoEmBranco(r.nome))
-            return false;
-        e.seqAceita = true;
-        e.naLista = naLista;
         return true;
     }
     void depoisDaLinha(EstadoNota& e) const override {

@@ -334,7 +334,7 @@ private:
     // the two characters change.
     int anoCompleto(QByteArrayView ano) {
         if (m_anoLido && ano.size() == m_anoTexto.size() &&
-            std::memcmp(ano.data(), m_anoTexto.constData(), size_t(ano.size())) == 0)
+            (ano.isEmpty() || std::memcmp(ano.data(), m_anoTexto.constData(), size_t(ano.size())) == 0))
             return m_anoValor;
         m_anoLido = false;
         m_anoValor = int(InteiroEstrito(CompletaAno(QString::fromLatin1(ano.data(), ano.size())).toLatin1()));

@@ -346,9 +346,11 @@ qint64 arquivo_smh::ZeroMaisCampoPorByte(QByteArrayView campo) {
 }
 
 bool ContextoCritica::naListaGeral(QByteArrayView codigo) const {
-    // The same code as the line before: the same answer.
+    // The same code as the line before: the same answer. An empty code (a short line) has no
+    // bytes to compare, and its view may hold no storage at all.
     if (m_temUltimo && codigo.size() == m_ultimoCodigo.size() &&
-        std::memcmp(codigo.data(), m_ultimoCodigo.constData(), size_t(codigo.size())) == 0)
+        (codigo.isEmpty() ||
+         std::memcmp(codigo.data(), m_ultimoCodigo.constData(), size_t(codigo.size())) == 0))
         return m_ultimoNaLista;
     const bool achado = procuraNaLista(codigo);
     // The code is copied into the same buffer each time.
@@ -528,7 +530,8 @@ QString SeguinteDeCinco(const QString& numero) {
 // lines; the kind's tables say what is checked and in which order.
 class EspecieNotas : public EspecieCritica {
 public:
-    EspecieNotas(const DiscoNota& d, const RegrasCritica& r) : m_disco(d), m_regras(r) {}
+    EspecieNotas(const DiscoNota& d, const RegrasCritica& r, bool leituraRapida)
+        : m_disco(d), m_regras(r), m_leituraRapida(leituraRapida) {}
 
     QString tipo() const override { return m_regras.tipo(); }
     int tr() const override { return m_regras.tr(); }
@@ -603,18 +606,17 @@ public:
 
     void linha(MotorCritica& m, QByteArrayView linha) override {
         EstadoNota& e = m_estado;
-        if (m_regras.linhaLimpa(linha, e)) {
-            m.achados().onde.referencia = e.l.seq;
-        } else {
+        // Cut (the usual line by the kind's quick cut, any other field by field in a step), then
+        // every rule of the line's table.
+        if (!(m_leituraRapida && m_regras.cortaLinhaComum(linha, e.l)))
             m.passo([&] {
                 e.l = LinhaLida{};
                 m_regras.cortaLinha(linha, e.l, m.rotulo());
             });
-            m.achados().onde.referencia = e.l.seq;
-            e.seqAceita = SequenciaAceita(e.l.seq, e.n.ultimaSeq, e.ctx.geracao);
-            e.naLista = e.ctx.naLista(e.l.codigoAtend);
-            AplicaRegras(m_regras.regrasLinha(), e, m.achados());
-        }
+        m.achados().onde.referencia = e.l.seq;
+        e.seqAceita = SequenciaAceita(e.l.seq, e.n.ultimaSeq, e.ctx.geracao);
+        e.naLista = e.ctx.naLista(e.l.codigoAtend);
+        AplicaRegras(m_regras.regrasLinha(), e, m.achados());
         if (e.seqAceita)
             e.n.ultimaSeq = e.l.seq;
         m_regras.depoisDaLinha(e);
@@ -705,6 +707,7 @@ private:
 
     const DiscoNota& m_disco;
     const RegrasCritica& m_regras;
+    const bool m_leituraRapida;
     EstadoNota m_estado;
     QHash<QString, bool> m_tipos;
     QString m_ultimoDocumento, m_ultimoTipo;
@@ -720,8 +723,8 @@ private:
 } // namespace disco_nota
 
 ResultadoCritica CriticaNotas(const DiscoNota& d, const RegrasCritica& r, const QString& caminho,
-                              bool geracao) {
-    disco_nota::EspecieNotas especie(d, r);
+                              bool geracao, bool leituraRapida) {
+    disco_nota::EspecieNotas especie(d, r, leituraRapida);
     return MotorCritica(especie, caminho, geracao).executa();
 }
 

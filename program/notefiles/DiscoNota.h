@@ -215,13 +215,11 @@ public:
     virtual void cortaLinha(QByteArrayView linha, LinhaLida& l, const char*& rotulo) const = 0;
     // A line's rules; then what the line changes in the note.
     virtual std::span<const Regra<EstadoNota>> regrasLinha() const = 0;
-    // The quick way through a line of the usual shape: when every number field the kind cuts
-    // is all digits and every rule of regrasLinha() passes, the line cut into e.l, e.seqAceita
-    // and e.naLista set as the general way sets them, and true. Anything else (a field that is
-    // not all digits, a short line, any rule that would fail) answers false, and the line goes
-    // the general way, cut in a step and checked by the table; a line's rows and state never
-    // depend on which way it went.
-    virtual bool linhaLimpa(QByteArrayView /*linha*/, EstadoNota& /*e*/) const { return false; }
+    // The quick cut of a line of the usual shape: when every number field the kind cuts is all
+    // digits, the line cut into `l` exactly as cortaLinha() cuts it, and true; for any other
+    // line false, and the line is cut by cortaLinha() in a step. Either way every rule of
+    // regrasLinha() then runs on it: a line's rows and state never depend on its cut.
+    virtual bool cortaLinhaComum(QByteArrayView /*linha*/, LinhaLida& /*l*/) const { return false; }
     virtual void depoisDaLinha(EstadoNota&) const {}
     // The rules of a note's end.
     virtual std::span<const Regra<EstadoNota>> regrasFimNota() const = 0;
@@ -234,15 +232,10 @@ protected:
     static void cortaZerosTR(QByteArrayView linha, DesignativoLido& d, const char*& rotulo);
     // Cuts a line's sequence (1,2) and beneficiary number (3,13).
     static void cortaSeqMatricula(QByteArrayView linha, LinhaLida& l, const char*& rotulo);
-    // For the quick way (linhaLimpa): a line whose first `digitos` bytes are all digits, `l`
-    // emptied and its sequence and beneficiary number cut; false for any other line.
-    // (Defined in LinhaDeDigitos.h, inline in the kinds' quick ways.)
+    // For the quick cut (cortaLinhaComum): a line whose first `digitos` bytes are all digits,
+    // `l` emptied and its sequence and beneficiary number cut; false for any other line.
+    // (Defined in LinhaDeDigitos.h, inline in the kinds' quick cuts.)
     static inline bool cortaDigitos(QByteArrayView linha, int digitos, LinhaLida& l);
-    // For the quick way: whether the rules every kind's line shares pass on a line cut by
-    // cortaDigitos whose care code is eight digits: the sequence accepted, the beneficiary
-    // number's check, the day inside the note's month, the care code's check, a quantity. The
-    // line holds its first sixteen bytes and the eight before the care code.
-    static inline bool regrasComunsPassam(const EstadoNota& e);
 };
 
 // The rules the note kinds share, each in the place its kind's table puts it.
@@ -271,15 +264,20 @@ bool SemLancamentos(const CabecalhoNota& c);
 
 // Runs the critique of the file at `caminho` with the kind's rules, after the generation of
 // job `d` (its notes written, with their stamps) or on its own, and returns its result.
+// `leituraRapida`: the usual line cut by the kind's quick cut (else every line by cortaLinha;
+// the rows are the same either way).
 ResultadoCritica CriticaNotas(const DiscoNota& d, const RegrasCritica& r, const QString& caminho,
-                              bool geracao);
+                              bool geracao, bool leituraRapida = true);
 
 // A kind whose critique is CriticaNotas with the kind's rules (.035, .055).
 class DiscoNotaComRegras : public DiscoNota {
 public:
     ResultadoCritica critica(const QString& caminho, bool geracao) override {
-        return CriticaNotas(*this, regras(), caminho, geracao);
+        return CriticaNotas(*this, regras(), caminho, geracao, leituraRapida);
     }
+    // Whether the critique cuts the usual line by the kind's quick cut; turned off only to
+    // compare the two cuts of the same file.
+    bool leituraRapida = true;
 
 protected:
     virtual const RegrasCritica& regras() const = 0;

@@ -7,7 +7,6 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Parametrizacao.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
-#include "program/notefiles/LinhaDeDigitos.h"
 
 #include <cmath>
 
@@ -139,33 +138,6 @@ public:
         r.nome = Fatia(l, Lan::Nome);
     }
     std::span<const Regra<EstadoNota>> regrasLinha() const override { return LinhaProntoRegras; }
-    bool linhaLimpa(QByteArrayView l, EstadoNota& e) const override {
-        namespace Lan = smh::Lancamento055;
-        namespace A = arquivo_smh;
-        // Every number field the critique cuts, from the sequence to the line's material and
-        // medicine, all digits: their values are read without the general readings, and the
-        // rules of the table tested in its order.
-        static_assert(Lan::ValorMatMed.fim() == 40 && Lan::CodigoAtend.largura == 8);
-        // The fields read by the word that ends them have eight bytes of the line before their end.
-        static_assert(Lan::Dia.fim() >= 8);
-        LinhaLida& r = e.l;
-        if (!cortaDigitos(l, Lan::ValorMatMed.fim(), r))
-            return false;
-        const char* p = l.data();
-        r.dia = A::ValorDosDigitosAte<Lan::Dia.largura>(p + Lan::Dia.fim());
-        r.codigoAtend = Fatia(l, Lan::CodigoAtend);
-        r.quantidade = A::ValorDosDigitosAte<Lan::Quantidade.largura>(p + Lan::Quantidade.fim());
-        r.valorMatMed = A::ValorDosDigitos<10>(p + Lan::ValorMatMed.inicio - 1);
-        r.nome = Fatia(l, Lan::Nome);
-        if (!regrasComunsPassam(e))
-            return false;
-        const bool naLista = e.ctx.naLista(r.codigoAtend);
-        if ((naLista ? r.valorMatMed <= 0 : r.valorMatMed > 0) || CampoEmBranco(r.nome))
-            return false;
-        e.seqAceita = true;
-        e.naLista = naLista;
-        return true;
-    }
     void depoisDaLinha(EstadoNota& e) const override { e.n.matMedEsperado -= e.l.valorMatMed; }
     std::span<const Regra<EstadoNota>> regrasFimNota() const override { return FimProntoRegras; }
 

@@ -132,7 +132,7 @@ Centavos SomaColuna(const ListaLinhas& linhas, int coluna);
 // One check of OK: a refusal, or none when the note passes it. A notice (`aviso`) is shown and
 // the checks go on.
 struct RegraNota {
-    QString nome; // "C1", ... : the step of the kind's table
+    QString nome; // the step's name in the kind's table ("número vazio", "1", ...)
     std::function<std::optional<Recusa>(const NotaEmEdicao&)> verifica;
     bool aviso = false;
 };

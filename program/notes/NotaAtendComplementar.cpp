@@ -2,7 +2,9 @@
 
 #include "plataforma/Arquivos.h"
 #include "plataforma/Texto.h"
+#include "program/core/ArquivoPDFNota.h"
 #include "program/core/TextoTransportavel.h"
+#include "program/core/bd/Bancos.h"
 #include "program/core/bd/Parametrizacao.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notes/NotaConsulta.h"
@@ -186,6 +188,9 @@ std::optional<Recusa> CriticaArquivoPDF(const QString& texto, const QString& pas
         return std::nullopt;
     if (a.nome.right(4).toUpper() != QLatin1String(".PDF"))
         return recusa(QStringLiteral("A extensão do arquivo deve ser .pdf"));
+    // What the transmission will check, said now: the file in the PDF folder, with its size.
+    if (const QString m = ConfereEscolhaPDF(a.nome, pastaPDF); !m.isEmpty())
+        return recusa(m);
     return std::nullopt;
 }
 
@@ -195,11 +200,20 @@ QStringList ArquivosPDF(const QString& pastaPDF) {
     return ListaArquivos(pastaPDF, QStringLiteral("*.pdf"));
 }
 
+QString ConfereEscolhaPDF(const QString& nome, const QString& pastaPDF) {
+    const QString codigo = QStringLiteral("%1%2")
+                               .arg(iTipoPrestador, 2, 10, QLatin1Char('0'))
+                               .arg(lNumeroPrestador, 6, 10, QLatin1Char('0'));
+    return MensagemPDFEscolhido(ConferePDFNota(pastaPDF, nome, LimitePDFNota(codigo)), pastaPDF);
+}
+
 EscolhaPDF EscolheArquivoPDF(const QString& pastaPDF, const QStringList& lista, const QString& selecionado) {
     if (lista.isEmpty())
         return {{}, QStringLiteral("Não existem arquivos PDF na pasta selecionada.")};
     if (selecionado.trimmed().isEmpty() || !NomeArquivoSimples(selecionado))
         return {{}, QStringLiteral("Selecione o arquivo na lista.")};
+    if (const QString m = ConfereEscolhaPDF(selecionado, pastaPDF); !m.isEmpty())
+        return {{}, m};
     return {pastaPDF + selecionado, {}};
 }
 

@@ -57,6 +57,9 @@ struct EscolhaPDF {
     QString mensagem; // empty when chosen
 };
 EscolhaPDF EscolheArquivoPDF(const QString& pastaPDF, const QStringList& lista, const QString& selecionado);
+// The checks the transmission makes of the PDF `nome` in `pastaPDF` (present, size within the
+// current provider's limit, ".pdf"), as the refusal's words; empty when it passes.
+QString ConfereEscolhaPDF(const QString& nome, const QString& pastaPDF);
 
 // A complementary-care line as the line dialog holds it (texts as typed).
 struct LinhaAtendComplementar {

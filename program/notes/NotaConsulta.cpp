@@ -71,16 +71,18 @@ const TipoNota& TipoConsulta() {
 
 const RegrasNota& RegrasConsulta() {
     static const RegrasNota r = {
-        regras::NumeroVazio(QStringLiteral("C1"), Numero, QStringLiteral("Informe o número da nota.")),
-        regras::NumeroNaoPositivo(QStringLiteral("C2"), Numero,
+        regras::NumeroVazio(QStringLiteral("número vazio"), Numero,
+                            QStringLiteral("Informe o número da nota.")),
+        regras::NumeroNaoPositivo(QStringLiteral("número zero"), Numero,
                                   QStringLiteral("O número da nota não pode ser zero.")),
-        regras::Periodo(QStringLiteral("C3"), MesAno),
-        regras::Validade(QStringLiteral("C4"), 25, MesAno, QStringLiteral("Validade do período inválida")),
-        regras::DiasDasLinhas(QStringLiteral("C5"), Lista, ColunaDia, TituloConsulta,
+        regras::Periodo(QStringLiteral("período"), MesAno),
+        regras::Validade(QStringLiteral("validade"), 25, MesAno,
+                         QStringLiteral("Validade do período inválida")),
+        regras::DiasDasLinhas(QStringLiteral("dias das linhas"), Lista, ColunaDia, TituloConsulta,
                               QStringLiteral("Data de consulta (")),
-        regras::SemLinhas(QStringLiteral("C6"), Lista, QStringLiteral("Informe os lançametos.")),
+        regras::SemLinhas(QStringLiteral("sem linhas"), Lista, QStringLiteral("Informe os lançametos.")),
         regras::Duplicada(
-            QStringLiteral("C7"), 25, Numero,
+            QStringLiteral("nota repetida"), 25, Numero,
             QStringLiteral("Já existe uma consulta médica correspondente a este número, mês e ano.")),
     };
     return r;

@@ -27,7 +27,8 @@ inline constexpr int ColunaDia = 0;
 inline constexpr int ColunaMatricula = 1;
 inline constexpr int ColunaNome = 2;
 
-// The checks of OK (C1 to C7; the change stamp is checked by the save itself).
+// The checks of OK, in order, each named by what it refuses (the change stamp is checked by
+// the save itself).
 const RegrasNota& RegrasConsulta();
 
 // The refusals of "&Adicionar...": no period, no number, the list full.

@@ -27,6 +27,8 @@ QList<TipoPrestadorOpcao> LeTiposPrestador() {
         t.texto = QStringLiteral("%1").arg(t.codigo, 2, 10, QLatin1Char('0')) + QStringLiteral(" - ") +
                   l.texto("Descricao", QString());
         t.documento = RegraDocumentoDe(l.booleano("CGC", false), l.booleano("CPF", false));
+        t.codigoComDigito =
+            l.booleano("TR55", false) || l.booleano("TR75", false) || l.booleano("TR85", false);
         r << t;
     }
     c.fecha();
@@ -82,9 +84,15 @@ Recusas ValidaFichaPrestador(const FichaPrestador& f, const QList<TipoPrestadorO
         return {*r};
     if (numero.isEmpty())
         return {Recusa::Campo(QStringLiteral("txtNumero"), QStringLiteral("Informe o código."), t)};
-    // The check digit every billing file's critique tests: a code that fails it would make each
-    // emergency-care note and bill of the provider fail its file.
-    if (codigoNovo && !ConfereDigitoMod10(numero))
+    // The check digit the emergency-care and bill critiques test: a code that fails it would make
+    // each such file of the provider fail. A type that bills none of those kinds is not held to
+    // it (with no type chosen yet, the type's own refusal comes first).
+    const TipoPrestadorOpcao* tipo = nullptr;
+    for (const TipoPrestadorOpcao& o : tipos) {
+        if (f.tipo && o.codigo == *f.tipo)
+            tipo = &o;
+    }
+    if (codigoNovo && tipo && tipo->codigoComDigito && !ConfereDigitoMod10(numero))
         return {Recusa::Campo(QStringLiteral("txtNumero"),
                               QStringLiteral("Código do Prestador de Serviços inválido."), t)};
     if (!f.tipo)
@@ -93,11 +101,7 @@ Recusas ValidaFichaPrestador(const FichaPrestador& f, const QList<TipoPrestadorO
     if (f.cgc.trimmed().isEmpty())
         return {Recusa::Campo(QStringLiteral("txtCGC"), QStringLiteral("Informe o CNPJ ou CPF do Prestador."),
                               t)};
-    RegraDocumento regra = RegraDocumento::Nenhuma;
-    for (const TipoPrestadorOpcao& o : tipos) {
-        if (o.codigo == *f.tipo)
-            regra = o.documento;
-    }
+    const RegraDocumento regra = tipo ? tipo->documento : RegraDocumento::Nenhuma;
     const QString digitos = SoNumeros(f.cgc);
     QString copia = f.cgc;
     switch (regra) {

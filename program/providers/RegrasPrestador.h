@@ -19,6 +19,9 @@ struct TipoPrestadorOpcao {
     int codigo = 0;
     QString texto; // "05 - Clínica"
     RegraDocumento documento = RegraDocumento::Nenhuma;
+    // The type may bill a kind whose file critique checks the provider code's check digit
+    // (emergency-care notes, hospital bills, ambulatory bills): its providers' codes must pass it.
+    bool codigoComDigito = true;
 };
 
 RegraDocumento RegraDocumentoDe(bool cgc, bool cpf);
@@ -56,8 +59,9 @@ QString CodigoSeisDigitos(const QString& numero);
 // The provider checks of OK, in order (name, characters of the name, code, type, document,
 // the document rule of the chosen type). The name and the code are taken as OK sets them
 // (trimmed, zero-filled). `tipos` are the offered types (their document rules). A new code
-// (`codigoNovo`) must pass the check digit that the billing files' critiques test; a stored
-// provider's code, which the form does not let change, is not checked again.
+// (`codigoNovo`) of a type that may bill a kind whose critique tests the check digit must pass
+// it; the code of another type is not held to it. A stored provider's code, which the forms do
+// not let change, is not checked again.
 Recusas ValidaFichaPrestador(const FichaPrestador& f, const QList<TipoPrestadorOpcao>& tipos,
                              bool codigoNovo = true);
 

@@ -3,14 +3,15 @@
 namespace zub {
 namespace {
 
+// The number columns sort as whole numbers (type 3), whatever their width.
 QList<DefColuna> ColunasNota() {
     return {
-        {QStringLiteral("Ano"), 8, 10}, {QStringLiteral("Mês"), 8, 10}, {QStringLiteral("Número"), 8, 10}};
+        {QStringLiteral("Ano"), 3, 10}, {QStringLiteral("Mês"), 3, 10}, {QStringLiteral("Número"), 3, 10}};
 }
 
 QList<DefColuna> ColunasConta(int larguraGuiaCid) {
     return {
-        {QStringLiteral("Período/Nota"), 8, 15},   {QStringLiteral("Dia"), 8, 5},
+        {QStringLiteral("Período/Nota"), 8, 15},   {QStringLiteral("Dia"), 3, 5},
         {QStringLiteral("Data Final"), 7, 10},     {QStringLiteral("Matrícula"), 8, 14},
         {QStringLiteral("Nome"), 8, 30},           {QStringLiteral("Guia de Atendimento"), 8, larguraGuiaCid},
         {QStringLiteral("CID"), 8, larguraGuiaCid}};

@@ -37,14 +37,17 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
         return falha(QStringLiteral("Selecione o arquivo com a lista de códigos de CID."));
     if (!QFileInfo(caminho).isFile())
         return falha(QStringLiteral("O arquivo ") + caminho + QStringLiteral(" não foi encontrado."));
-    QByteArray bytes;
-    if (!Tenta(Rotina, [&] { bytes = LeArquivo(caminho); }))
+    // A first reading checks every line and counts the codes, holding none of them.
+    std::optional<LeituraCID> lida;
+    if (!Tenta(Rotina, [&] {
+            LeitorLinhas leitor(caminho);
+            lida = LeArquivoCID(leitor, LinhasNomeadas, [](const QString&) { return true; });
+        }))
         return Resultado::Falha;
-    const ListaCID lista = LeListaCID(TextoDeArquivo(bytes));
-    if (!lista.erros.isEmpty()) {
-        QStringList nomeadas = lista.erros.mid(0, LinhasNomeadas);
-        if (lista.erros.size() > LinhasNomeadas)
-            nomeadas << QStringLiteral("... e mais %1 linhas.").arg(lista.erros.size() - LinhasNomeadas);
+    if (lida->totalErros > 0) {
+        QStringList nomeadas = lida->erros;
+        if (lida->totalErros > LinhasNomeadas)
+            nomeadas << QStringLiteral("... e mais %1 linhas.").arg(lida->totalErros - LinhasNomeadas);
         return falha(
             QStringLiteral("O arquivo ") + caminho +
             QStringLiteral(" tem linhas que não são códigos de CID e não foi importado. Cada linha "
@@ -52,12 +55,12 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
                            "da descrição.\n\n") +
             nomeadas.join(QLatin1Char('\n')));
     }
-    if (lista.codigos.isEmpty())
+    if (lida->codigos == 0)
         return falha(
             QStringLiteral("O arquivo ") + caminho +
             QStringLiteral(" não contém códigos de CID. A importação desse arquivo não foi efetuada."));
 
-    const qint64 total = lista.codigos.size();
+    const qint64 total = lida->codigos;
     // Declared in this order so the statement is finished before the transaction ends; a
     // return before the commit rolls everything back.
     std::optional<Transacao> t;
@@ -68,14 +71,29 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
             insere.emplace(bdPrestador, QStringLiteral("INSERT INTO CodCID (CodCID) VALUES (?)"));
         }))
         return Resultado::Falha;
-    for (qint64 i = 0; i < total; ++i) {
-        if (!Tenta(Rotina, [&] { insere->executa({lista.codigos[i]}); }))
-            return Resultado::Falha;
-        if (progresso && (i % 500 == 0 || i + 1 == total) && progresso(i + 1, total)) {
-            m_texto = QStringLiteral("Processo de importação foi cancelado.");
-            return Resultado::Cancelado;
-        }
+    // The second reading writes the codes as it finds them.
+    qint64 feitos = 0;
+    bool cancelado = false;
+    LeituraCID escrita;
+    if (!Tenta(Rotina, [&] {
+            LeitorLinhas leitor(caminho);
+            escrita = LeArquivoCID(leitor, 1, [&](const QString& codigo) {
+                insere->executa({codigo});
+                ++feitos;
+                if (progresso && (feitos % 500 == 1 || feitos == total) && progresso(feitos, total))
+                    cancelado = true;
+                return !cancelado;
+            });
+        }))
+        return Resultado::Falha;
+    if (cancelado) {
+        m_texto = QStringLiteral("Processo de importação foi cancelado.");
+        return Resultado::Cancelado;
     }
+    // The file changed between the two readings.
+    if (escrita.totalErros > 0 || feitos != total)
+        return falha(QStringLiteral("O arquivo ") + caminho +
+                     QStringLiteral(" mudou durante a importação, que não foi efetuada."));
     insere.reset();
     if (!Tenta(Rotina, [&] { t->confirma(); }))
         return Resultado::Falha;

@@ -31,7 +31,9 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
     std::optional<Instrucao> insere;
     bool primeira = true;
     while (!f.atEnd()) {
-        QByteArray bytes = f.readLine();
+        // A line of the layout is 35 characters at most: a longer one is refused below without
+        // being read whole.
+        QByteArray bytes = f.readLine(4096);
         if (bytes.endsWith('\n'))
             bytes.chop(1);
         if (bytes.endsWith('\r'))
@@ -43,6 +45,21 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
             m_importados = 0;
             return false; // the transaction rolls back: the table keeps its rows
         }
+        // The units travel in the archive (whose separator is "€") and in the billing files.
+        const QString campos[] = {Campo(linha, 1, 3), Campo(linha, 4, 20), Campo(linha, 24, 9)};
+        for (const QString& c : campos) {
+            const qsizetype i = PrimeiroIntransportavel(c);
+            if (i >= 0) {
+                MsgBox(
+                    QStringLiteral(
+                        "Arquivo inválido: a linha \"%1\" traz %2, que os arquivos do sistema não levam.")
+                        .arg(linha.trimmed(), TemCaractereControle(QStringView(c).mid(i, 1))
+                                                  ? QStringLiteral("o caractere de controle")
+                                                  : QStringLiteral("o caractere \"%1\"").arg(c.mid(i, 1))));
+                m_importados = 0;
+                return false; // the transaction rolls back: the table keeps its rows
+            }
+        }
         linhaArquivo = linha;
         const bool ok = Tenta(rotina, [&] {
             if (primeira) {
@@ -51,7 +68,7 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
                 insere.emplace(bdPrestador, QStringLiteral("INSERT INTO UnidadeMedida VALUES (?, ?, ?)"));
                 primeira = false;
             }
-            insere->executa({Campo(linha, 1, 3), Campo(linha, 4, 20), Campo(linha, 24, 9)});
+            insere->executa({campos[0], campos[1], campos[2]});
         });
         if (!ok) {
             MsgBox(QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado."));

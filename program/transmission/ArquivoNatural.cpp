@@ -6,6 +6,7 @@
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
+#include "program/transmission/LayoutNatural.h"
 #include "program/transmission/PastasTrabalho.h"
 
 #include <QDir>
@@ -18,17 +19,56 @@ namespace zub {
 
 namespace {
 
-// Columns a to b (1-based, inclusive) of a line, as far as the line reaches.
-QString C(const QString& l, int a, int b) {
-    return l.mid(a - 1, b - a + 1);
+namespace cab = smh::Cabecalho;
+namespace d035 = smh::Designativo035;
+namespace l035 = smh::Lancamento035;
+namespace d055 = smh::Designativo055;
+namespace l055 = smh::Lancamento055;
+namespace dconta = smh::DesignativoConta;
+namespace dfolha = smh::DesignativoFolha;
+namespace lconta = smh::LancamentoConta;
+namespace lantigo = smh::LancamentoContaAntigo;
+
+using natural::origem::CamposConta;
+using natural::origem::CamposFolha;
+using natural::origem::CamposHonorario;
+using natural::origem::CamposServico;
+using natural::origem::ChaveConta;
+using natural::origem::MedicamentoApresentacaoAntigo;
+using natural::origem::MesAno035;
+using natural::origem::MesAno055;
+using natural::origem::Prestador;
+
+// A field copied as it is keeps its width from one layout to the other.
+static_assert(natural::Cabecalho::QuantNotas.largura == cab::QuantNotas.largura);
+static_assert(natural::Cabecalho::QuantLanc.largura == cab::QuantLanc.largura);
+static_assert(natural::DesignativoConta::Campos.largura == CamposConta.largura);
+static_assert(natural::DesignativoConta::TR.largura == dconta::TR.largura);
+static_assert(natural::DesignativoFolha::Campos.largura == CamposFolha.largura);
+static_assert(natural::LancamentoConta::Ref.largura == lconta::Ref.largura);
+static_assert(natural::LancamentoConta::Campos.largura == CamposHonorario.largura);
+static_assert(natural::LancamentoServico::Campos.largura == CamposServico.largura);
+static_assert(natural::LancamentoDespesa::Brasindice.largura == lconta::Brasindice.largura);
+static_assert(natural::LancamentoDespesa::UnidadeMedida.largura == lconta::UnidadeMedida.largura);
+static_assert(natural::Designativo035::ValorTotal.largura == d035::ValorTotal.largura);
+static_assert(natural::Designativo035::ValorMatMed.largura == d035::ValorMatMed.largura);
+static_assert(natural::Designativo035::MesAno.largura == MesAno035.largura);
+static_assert(natural::Designativo055::ValorMatMed.largura == d055::ValorMatMed.largura);
+static_assert(natural::Designativo055::MesAno.largura == MesAno055.largura);
+static_assert(natural::Lancamento035::CodigoAtend.largura == l035::CodigoAtend.largura);
+static_assert(natural::Lancamento055::ValorMatMed.largura == l055::ValorMatMed.largura);
+static_assert(natural::Lancamento055::CGC.largura == l055::CGC.largura);
+
+QString C(const QString& l, const smh::Campo& c) {
+    return FatiaTexto(l, c);
 }
 
-QString Brancos(int n) {
-    return QString(n, QLatin1Char(' '));
+QString Brancos(const smh::Campo& c) {
+    return QString(c.largura, QLatin1Char(' '));
 }
 
-QString Zeros(int n) {
-    return QString(n, QLatin1Char('0'));
+QString Zeros(const smh::Campo& c) {
+    return QString(c.largura, QLatin1Char('0'));
 }
 
 QString SemBrancosFinais(QString s) {
@@ -47,48 +87,57 @@ QChar Grupo(const QString& tipo) {
 }
 
 QString Cabecalho(const QString& l, const EstadoConversao& e, const QDateTime& agora) {
-    return QStringLiteral("31") + Grupo(e.tipo) + QStringLiteral("0000          000000") + C(l, 18, 21) +
-           C(l, 18, 21) + QStringLiteral("0000") + C(l, 22, 26) + C(l, 22, 26) + Zeros(6) + Brancos(68) +
-           e.nomeSemCodigo + agora.toString(QStringLiteral("HHmmss")) + DataLayout(e.tipo);
+    namespace n = natural::Cabecalho;
+    return QStringLiteral("31") + Grupo(e.tipo) + QStringLiteral("0000          000000") +
+           C(l, cab::QuantNotas) + C(l, cab::QuantNotas) + Zeros(n::Zeros32) + C(l, cab::QuantLanc) +
+           C(l, cab::QuantLanc) + Zeros(n::Zeros46) + Brancos(n::Brancos52) + e.nomeSemCodigo +
+           agora.toString(QStringLiteral("HHmmss")) + DataLayout(e.tipo);
 }
 
 // The Brasíndice code and unit of an expense line, widened from the older layout (nothing but
-// blanks from column 85 on) when it is that one.
+// blanks after its unit) when it is that one.
 QString CaudaDespesa(const QString& l) {
-    if (l.size() < 84)
+    if (l.size() < lantigo::UnidadeMedida.fim())
         throw Erro(erros::ArgumentoInvalido,
                    QStringLiteral("Chamada de procedimento ou argumento inválido: linha de despesa com ") +
                        QString::number(l.size()) + QStringLiteral(" caracteres"));
     QString codigo, unidade;
-    if (l.mid(84).trimmed().isEmpty()) {
-        const QString lab = C(l, 70, 72).trimmed();
-        codigo = (lab.isEmpty() ? Brancos(4) : lab.rightJustified(4, QLatin1Char('0'))) + C(l, 73, 81);
-        unidade = C(l, 82, 84);
+    if (l.mid(lantigo::Filler.inicio - 1).trimmed().isEmpty()) {
+        const QString lab = C(l, lantigo::BrasindiceLabo).trimmed();
+        codigo = (lab.isEmpty() ? Brancos(lconta::BrasindiceLabo)
+                                : lab.rightJustified(lconta::BrasindiceLabo.largura, QLatin1Char('0'))) +
+                 C(l, MedicamentoApresentacaoAntigo);
+        unidade = C(l, lantigo::UnidadeMedida);
     } else {
-        codigo = C(l, 70, 82);
-        unidade = C(l, 83, 85);
+        codigo = C(l, lconta::Brasindice);
+        unidade = C(l, lconta::UnidadeMedida);
     }
-    return Zeros(16) + codigo + unidade;
+    return Zeros(natural::LancamentoDespesa::Zeros70) + codigo + unidade;
 }
 
 QString RegistroConta(const QString& l) {
-    const QString chave = C(l, 14, 17);
-    if (chave == QLatin1String("0075") || chave == QLatin1String("0085"))
-        return QStringLiteral("325") + Zeros(10) + Brancos(2) + C(l, 16, 17) + QStringLiteral("00") +
-               C(l, 20, 132) + Brancos(28);
+    const QString chave = C(l, ChaveConta);
+    if (chave == QLatin1String("0075") || chave == QLatin1String("0085")) {
+        namespace n = natural::DesignativoConta;
+        return QStringLiteral("325") + Zeros(n::Zeros) + Brancos(n::Brancos14) + C(l, dconta::TR) +
+               Zeros(n::Zeros18) + C(l, CamposConta) + Brancos(n::Filler);
+    }
     if (chave == QLatin1String("0076") || chave == QLatin1String("0077") || chave == QLatin1String("0086") ||
-        chave == QLatin1String("0087"))
-        return QStringLiteral("325") + Zeros(10) + Brancos(2) + C(l, 16, 145) + Brancos(15);
-    if (chave.size() < 4 || chave.left(2) == QLatin1String("00"))
+        chave == QLatin1String("0087")) {
+        namespace n = natural::DesignativoFolha;
+        return QStringLiteral("325") + Zeros(n::Zeros) + Brancos(n::Brancos14) + C(l, CamposFolha) +
+               Brancos(n::Filler);
+    }
+    if (chave.size() < ChaveConta.largura || chave.left(2) == QLatin1String("00"))
         return {};
     const QString tipo = chave.right(2);
-    const QString inicio = QStringLiteral("335") + Zeros(10) + C(l, 14, 15);
+    const QString inicio = QStringLiteral("335") + Zeros(natural::LancamentoConta::Zeros) + C(l, lconta::Ref);
     if (tipo == QLatin1String("75") || tipo == QLatin1String("85"))
-        return inicio + C(l, 16, 69) + Brancos(91);
+        return inicio + C(l, CamposHonorario) + Brancos(natural::LancamentoHonorario::Filler);
     if (tipo == QLatin1String("76") || tipo == QLatin1String("86"))
-        return inicio + C(l, 16, 69) + CaudaDespesa(l) + Brancos(59);
+        return inicio + C(l, CamposHonorario) + CaudaDespesa(l) + Brancos(natural::LancamentoDespesa::Filler);
     if (tipo == QLatin1String("77") || tipo == QLatin1String("87"))
-        return inicio + C(l, 16, 85) + Brancos(75);
+        return inicio + C(l, CamposServico) + Brancos(natural::LancamentoServico::Filler);
     return {};
 }
 
@@ -98,16 +147,19 @@ QString TotalControle(const QString& tipo, const QString& d) {
     const bool complementar = tipo == QLatin1String("035");
     double soma = 0;
     if (complementar)
-        soma =
-            Val(C(d, 21, 33)) + Val(C(d, 34, 42)) + Val(C(d, 43, 44)) + Val(C(d, 45, 48)) + Val(C(d, 49, 53));
+        soma = Val(C(d, d035::ValorTotal)) + Val(C(d, d035::ValorMatMed)) + Val(C(d, d035::TipoPrest)) +
+               Val(C(d, MesAno035)) + Val(C(d, d035::Numero));
     else
-        soma =
-            Val(C(d, 15, 16)) + Val(C(d, 17, 29)) + Val(C(d, 30, 42)) + Val(C(d, 43, 46)) + Val(C(d, 47, 51));
+        soma = Val(C(d, d055::TipoPrest)) + Val(C(d, d055::ValorTotal)) + Val(C(d, d055::ValorMatMed)) +
+               Val(C(d, MesAno055)) + Val(C(d, d055::Numero));
     const double inteiro = std::nearbyint(soma);
     if (!(inteiro <= std::numeric_limits<qint32>::max() && inteiro >= std::numeric_limits<qint32>::min()))
         throw Erro(erros::Estouro, QStringLiteral("Estouro no total de controle da nota ") +
-                                       (complementar ? C(d, 49, 53) : C(d, 47, 51)));
-    return QString::number(qint32(inteiro)).rightJustified(complementar ? 13 : 14, QLatin1Char(' '));
+                                       (complementar ? C(d, d035::Numero) : C(d, d055::Numero)));
+    return QString::number(qint32(inteiro))
+        .rightJustified(complementar ? natural::Designativo035::TotalControle.largura
+                                     : natural::Designativo055::TotalControle.largura,
+                        QLatin1Char(' '));
 }
 
 QString nomePDFTransmissao(const QString& l, const QString& prestador, const QString& mesAno,
@@ -117,8 +169,8 @@ QString nomePDFTransmissao(const QString& l, const QString& prestador, const QSt
            QLatin1Char(dia <= 10   ? '1'
                        : dia <= 20 ? '2'
                                    : '3') +
-           prestador + C(l, 3, 15) + agora.toString(QStringLiteral("ddMMyyyyHHmmss")) +
-           SemBrancosFinais(C(l, 82, 131));
+           prestador + C(l, l035::Matricula) + agora.toString(QStringLiteral("ddMMyyyyHHmmss")) +
+           SemBrancosFinais(C(l, l035::ArquivoPDF));
 }
 
 QString NomeSemCodigo(const QString& nomeEnvio) {
@@ -134,35 +186,42 @@ QString RegistroNatural(const QString& l, EstadoConversao& e, const QDateTime& a
     if (nomePDF)
         nomePDF->clear();
     if (l.startsWith(QLatin1String("SMH"))) {
-        e.prestador = C(l, 27, 34);
+        e.prestador = C(l, Prestador);
         return Cabecalho(l, e, agora);
     }
     if (e.tipo == QLatin1String("075") || e.tipo == QLatin1String("085"))
         return RegistroConta(l);
     if (e.tipo == QLatin1String("035")) {
         if (l.startsWith(QLatin1String("0035"))) {
-            e.mesAno = C(l, 45, 48);
-            return QStringLiteral("3240000000000  3500") + C(l, 5, 6) + C(l, 5, 6) + C(l, 7, 20) +
-                   C(l, 21, 33) + C(l, 34, 42) + C(l, 43, 44) + C(l, 45, 48) + C(l, 49, 53) +
-                   TotalControle(e.tipo, l) + Brancos(77);
+            e.mesAno = C(l, MesAno035);
+            return QStringLiteral("3240000000000  3500") + C(l, d035::QuantLanc) + C(l, d035::QuantLanc) +
+                   C(l, d035::CgcCpf) + C(l, d035::ValorTotal) + C(l, d035::ValorMatMed) +
+                   C(l, d035::TipoPrest) + C(l, MesAno035) + C(l, d035::Numero) + TotalControle(e.tipo, l) +
+                   Brancos(natural::Designativo035::Filler);
         }
+        namespace n = natural::Lancamento035;
         QString pdf;
-        if (!C(l, 82, 131).trimmed().isEmpty())
+        if (!C(l, l035::ArquivoPDF).trimmed().isEmpty())
             pdf = nomePDFTransmissao(l, e.prestador, e.mesAno, agora);
         if (nomePDF)
             *nomePDF = pdf;
-        return QStringLiteral("334") + Zeros(10) + C(l, 1, 2) + QStringLiteral("3500") + C(l, 3, 15) +
-               C(l, 16, 17) + C(l, 18, 23) + C(l, 24, 25) + C(l, 26, 33) + C(l, 34, 38) +
-               QStringLiteral("000") + pdf.leftJustified(100, QLatin1Char(' ')) + Brancos(2);
+        return QStringLiteral("334") + Zeros(natural::LancamentoNota::Zeros) + C(l, l035::Sequencia) +
+               QStringLiteral("3500") + C(l, l035::Matricula) + C(l, l035::TipoSolic) +
+               C(l, l035::CodigoSolic) + C(l, l035::Dia) + C(l, l035::CodigoAtend) + C(l, l035::Quantidade) +
+               Zeros(n::Zeros56) + pdf.leftJustified(n::NomePDF.largura, QLatin1Char(' ')) +
+               Brancos(n::Filler);
     }
     if (e.tipo == QLatin1String("055")) {
         if (l.startsWith(QLatin1String("0055")))
-            return QStringLiteral("3240000000000  5500") + C(l, 5, 6) + C(l, 5, 6) + C(l, 9, 14) +
-                   C(l, 15, 16) + C(l, 17, 29) + C(l, 30, 42) + C(l, 43, 46) + C(l, 47, 51) +
-                   TotalControle(e.tipo, l) + Brancos(80);
-        return QStringLiteral("334") + Zeros(10) + C(l, 1, 2) + QStringLiteral("5500") + C(l, 3, 15) +
-               C(l, 16, 17) + C(l, 18, 25) + C(l, 26, 30) + C(l, 31, 40) + C(l, 41, 54) + Zeros(16) +
-               Brancos(73);
+            return QStringLiteral("3240000000000  5500") + C(l, d055::QuantLanc) + C(l, d055::QuantLanc) +
+                   C(l, d055::CodigoPrest) + C(l, d055::TipoPrest) + C(l, d055::ValorTotal) +
+                   C(l, d055::ValorMatMed) + C(l, MesAno055) + C(l, d055::Numero) + TotalControle(e.tipo, l) +
+                   Brancos(natural::Designativo055::Filler);
+        namespace n = natural::Lancamento055;
+        return QStringLiteral("334") + Zeros(natural::LancamentoNota::Zeros) + C(l, l055::Sequencia) +
+               QStringLiteral("5500") + C(l, l055::Matricula) + C(l, l055::Dia) + C(l, l055::CodigoAtend) +
+               C(l, l055::Quantidade) + C(l, l055::ValorMatMed) + C(l, l055::CGC) + Zeros(n::Zeros72) +
+               Brancos(n::Filler);
     }
     throw Erro(erros::ArgumentoInvalido,
                QStringLiteral("Tipo de arquivo sem leiaute de transmissão: ") + e.tipo);
@@ -184,7 +243,7 @@ void geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDest
         QString pdf;
         const QString registro = RegistroNatural(linha, e, relogio().agora(), &pdf);
         if (!pdf.isEmpty()) {
-            const QString proprio = SemBrancosFinais(C(linha, 82, 131));
+            const QString proprio = SemBrancosFinais(C(linha, l035::ArquivoPDF));
             if (NomeInseguro(proprio))
                 throw Erro(erros::NomeArquivoInvalido,
                            QStringLiteral("Nome de arquivo PDF inválido: ") + proprio);

@@ -9,11 +9,18 @@
 // is written to the natural file unless the whole conversion succeeded.
 #pragma once
 
+#include "program/core/LayoutSMH.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 namespace zub {
+
+// A field of a billing-file line read as text, as far as the line reaches.
+inline QString FatiaTexto(const QString& linha, const smh::Campo& campo) {
+    return linha.mid(campo.inicio - 1, campo.largura);
+}
 
 // The natural record of one billing-file line of kind `tipo` ("035", "055", "075", "085"),
 // without its line end, given what the lines before it left: the header's provider (type and

@@ -269,7 +269,7 @@ QString HistoricoNubrixel::contagem() const {
     return QString::number(m_arquivos.size()) + QStringLiteral(" registros.");
 }
 
-void RecebeArquivosPendentes() {
+FimRecepcao RecebeArquivosPendentes() {
     AmpulhetaLigada a;
     const ResultadoConsulta r = ConsultaNubrixel(QLatin1String(ConsultaPendentes));
     if (r.codigo == SemRegistros) {
@@ -277,25 +277,39 @@ void RecebeArquivosPendentes() {
         Ampulheta(false);
         MsgBox(QStringLiteral("Não há arquivos a receber do ZUB no momento."), Botoes::OK, Icone::Informacao);
         Ampulheta(true);
-    } else if (r.codigo != 1) {
+        return {FimRecepcao::Nada};
+    }
+    if (r.codigo != 1) {
         Ampulheta(false);
         MsgBox(QStringLiteral("Mensagem Nubrixel:") + QString::number(r.codigo) + QLatin1Char('-') +
-               r.mensagem);
+               r.mensagem + ConselhoConexao(r.codigo));
         Ampulheta(true);
+        // What the answer listed all the same is received; the reception as a whole failed.
+        FimRecepcao fim = r.respondidos > 0 ? RecebeArquivosListados() : FimRecepcao{};
+        fim.como = FimRecepcao::Falhou;
+        return fim;
     }
     if (r.respondidos > 0)
-        RecebeArquivosListados();
+        return RecebeArquivosListados();
+    return {FimRecepcao::Nada};
 }
 
-void RecebeArquivosListados() {
+FimRecepcao RecebeArquivosListados() {
     const QString arquivo = arquivoRetornoNubrixel;
+    FimRecepcao fim;
     for (int k = 0;; ++k) {
         const QString rot = pegaStringXML(arquivo, QStringLiteral("Rot"), k, 0);
         if (rot == NaoEncontradoXML)
             break;
         // Its failure has been shown; the next file follows in any case.
-        ExecutaNubrixelDLL(QStringLiteral("r"), rot + QStringLiteral(".rec"));
+        ++fim.listados;
+        if (ExecutaNubrixelDLL(QStringLiteral("r"), rot + QStringLiteral(".rec")) == 1)
+            ++fim.recebidos;
     }
+    fim.como = fim.listados == 0               ? FimRecepcao::Nada
+               : fim.recebidos == fim.listados ? FimRecepcao::Recebidos
+                                               : FimRecepcao::Falhou;
+    return fim;
 }
 
 void RecebeRelatoriosRetorno() {
@@ -321,8 +335,25 @@ void RecebeRelatoriosRetorno() {
                Botoes::OK, Icone::Critico);
         return;
     }
-    RecebeArquivosPendentes();
-    MsgBox(QStringLiteral("Fim da recepção."));
+    const FimRecepcao fim = RecebeArquivosPendentes();
+    switch (fim.como) {
+    case FimRecepcao::Recebidos:
+        MsgBox(QStringLiteral("Fim da recepção."));
+        break;
+    case FimRecepcao::Nada:
+        break; // said already
+    case FimRecepcao::Falhou:
+        // The failure has been shown; what did arrive is in the folder.
+        if (fim.recebidos == 0)
+            return;
+        MsgBox(QStringLiteral(
+                   "A recepção não foi completa: %1 de %2 arquivos recebidos. Tente receber os demais "
+                   "mais tarde.")
+                   .arg(fim.recebidos)
+                   .arg(fim.listados),
+               Botoes::OK, Icone::Exclamacao);
+        break;
+    }
     AbrePasta(DirDest);
 }
 

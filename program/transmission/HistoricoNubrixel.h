@@ -97,12 +97,20 @@ private:
     LinhasHistorico m_espelho;
 };
 
+// How a reception ended: everything listed arrived, there was nothing to receive (said
+// already), or the query or a file failed (shown already).
+struct FimRecepcao {
+    enum Como { Recebidos, Nada, Falhou } como = Nada;
+    int listados = 0;
+    int recebidos = 0;
+};
+
 // Queries the pending files into the return file and, when an answer arrived, receives them.
-// Every failure of the query is shown with its code.
-void RecebeArquivosPendentes();
+// Every failure of the query is shown with its code; nothing waiting is said once.
+FimRecepcao RecebeArquivosPendentes();
 // Receives into DirDest every file listed by a "Rot" element of the return file, in order; a
 // failed reception (shown by the transfer) does not stop the next.
-void RecebeArquivosListados();
+FimRecepcao RecebeArquivosListados();
 // The main window's return tool: explains, checks the client folder and its parameter file,
 // receives the pending files and opens the reception folder.
 void RecebeRelatoriosRetorno();

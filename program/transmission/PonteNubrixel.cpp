@@ -154,6 +154,30 @@ void ValidaPrestadorNubrixel() {
     }
 }
 
+bool FalhaDeConexao(int codigo) {
+    return codigo == 16 || codigo == 18 || codigo == 24;
+}
+
+QString ConselhoConexao(int codigo) {
+    switch (codigo) {
+    case 2:
+    case 16:
+    case 18:
+    case 20:
+    case 21:
+    case 24:
+    case 100:
+    case 101:
+    case 500:
+        return QStringLiteral(
+                   "\n\nVerifique a conexão com a Internet, o proxy em 'Ferramentas' -> 'Opções' e o "
+                   "arquivo de configuração da transmissão (") +
+               CaminhoConfiguracaoQnt500() + QStringLiteral("), e tente novamente mais tarde.");
+    default:
+        return {};
+    }
+}
+
 bool CodigoRetentavel(int codigo) {
     switch (codigo) {
     case 2:   // service not available
@@ -174,6 +198,21 @@ bool CodigoRetentavel(int codigo) {
         return false;
     }
 }
+
+namespace {
+
+// The restart name is still blank or empty: the transfer never began.
+bool SemReinicio(const std::array<char, QNT500_TAM_REINICIO>& reinicio) {
+    for (const char c : reinicio) {
+        if (c == '\0')
+            return true;
+        if (c != ' ')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo) {
     AmpulhetaLigada a;
@@ -196,7 +235,9 @@ int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo) {
     int r = chama();
     BufferMensagem mostrada = m;
     int repeticoes = 0;
-    while (r != 1 && CodigoRetentavel(r) && repeticoes < 5) {
+    // A connection that could not be made before the transfer began has had the library's own
+    // attempts already (three, ten seconds apart): calling again would only multiply the wait.
+    while (r != 1 && CodigoRetentavel(r) && repeticoes < 5 && !(FalhaDeConexao(r) && SemReinicio(reinicio))) {
         const int r2 = chama();
         if (r2 != r) {
             r = r2;
@@ -208,7 +249,7 @@ int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo) {
     if (r == 1)
         return 1;
     Ampulheta(false);
-    MsgBox(QStringLiteral("Ocorreu o erro Nubrixel: ") + Texto(mostrada));
+    MsgBox(QStringLiteral("Ocorreu o erro Nubrixel: ") + Texto(mostrada).trimmed() + ConselhoConexao(r));
     return r;
 }
 

@@ -26,10 +26,18 @@ void ValidaPrestadorNubrixel();
 // Whether a failure of a transfer can go away by trying again (connection, time-out, the
 // service's momentary problems); the others repeat identically and are not retried.
 bool CodigoRetentavel(int codigo);
+// The connection to the server (or its proxy) could not be made or its address had; the library
+// has tried it three times, ten seconds apart, before it answers so.
+bool FalhaDeConexao(int codigo);
+// What the user can do about a failure of the connection (empty for other failures): check the
+// connection, the proxy and the transmission settings file, and try again later.
+QString ConselhoConexao(int codigo);
 
 // Transfers one file: "e" sends `arquivo` of DirOrig, "r" receives it into DirDest. A failure
 // that can pass is retried while it repeats, at most five times, each retry continuing the
-// same transfer from where the library stood. 1, or the library's code (already shown).
+// same transfer from where the library stood; a connection that failed before the transfer
+// began is not called again (the library has retried it). 1, or the library's code (already
+// shown, with what to do about a connection failure).
 int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo);
 
 // Sends the file of sArquivoEnvio, keeps its backup copy, removes it from DirOrig and reports

@@ -12,7 +12,9 @@
 #include "program/transmission/BufferBiblioteca.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -52,16 +54,16 @@ bool SoDigitos(const QString& s) {
     return true;
 }
 
-// A whole number of the settings; raises Erro when it is missing or not a number.
+// A whole positive number of the gateway's values; 0 when it is missing or not such a number.
 qint64 Multiplicador(const char* chave) {
-    const QString t = AbreConfiguracoes()->value(QLatin1String(chave)).toString().trimmed();
     bool ok = false;
-    const qint64 v = t.toLongLong(&ok);
-    if (!ok || v <= 0)
-        throw Erro(
-            erros::ErroInterno,
-            QStringLiteral("O valor \"%1\" do serviço Web não está configurado.").arg(QLatin1String(chave)));
-    return v;
+    const qint64 v = ValorServicoWeb(chave).toLongLong(&ok);
+    return ok && v > 0 ? v : 0;
+}
+
+// The name of a value inside the settings file's group ("MultiplicadorSorteio").
+QString NomeNoGrupo(const char* chave) {
+    return QString::fromLatin1(chave).section(QLatin1Char('/'), 1);
 }
 
 constexpr quint64 ModuloTicket = 1'000'000'000'000ULL;
@@ -102,8 +104,13 @@ size_t GuardaCabecalho(char* p, size_t tam, size_t n, void* destino) {
 
 // One POST over HTTPS: the peer's certificate and name verified, no other protocol, no
 // redirection followed.
-RespostaHttp PostHttps(const QString& url, const QByteArray& corpo, const QString& certificados,
-                       int segundos) {
+int ConsultaContinuar(void* continuar, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* f = static_cast<const std::function<bool()>*>(continuar);
+    return (*f)() ? 0 : 1;
+}
+
+RespostaHttp PostHttps(const QString& url, const QByteArray& corpo, const QString& certificados, int segundos,
+                       const std::function<bool()>& continuar) {
     static std::once_flag iniciado;
     std::call_once(iniciado, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     RespostaHttp r;
@@ -134,6 +141,11 @@ RespostaHttp PostHttps(const QString& url, const QByteArray& corpo, const QStrin
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &r.corpo);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &GuardaCabecalho);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &r.statusTexto);
+    if (continuar) {
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &ConsultaContinuar);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &continuar);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    }
     r.erro = curl_easy_perform(h);
     if (r.erro != CURLE_OK) {
         r.textoErro = QString::fromLatin1(erro[0] ? erro : curl_easy_strerror(r.erro));
@@ -166,20 +178,52 @@ QString ChavePrestadorServicoWeb() {
         .arg(lNumeroPrestador, 6, 10, QLatin1Char('0'));
 }
 
+QString CaminhoConfiguracaoServicoWeb() {
+    return caminhoAplicacao + QLatin1String(NomeConfiguracaoServicoWeb);
+}
+
+QString ValorServicoWeb(const char* chave) {
+    const QString arquivo = CaminhoConfiguracaoServicoWeb();
+    if (QFileInfo::exists(arquivo)) {
+        const QSettings s(arquivo, QSettings::IniFormat);
+        const QString v = s.value(QLatin1String(chave)).toString().trimmed();
+        if (!v.isEmpty())
+            return v;
+    }
+    return AbreConfiguracoes()->value(QLatin1String(chave)).toString().trimmed();
+}
+
+QString AvisoValoresServicoWeb(const QStringList& faltam) {
+    return QStringLiteral("A consulta ao serviço Web do ZUB precisa de valores fornecidos pelo ZUB que não "
+                          "estão configurados: ") +
+           faltam.join(QStringLiteral(", ")) + QStringLiteral(".\n\nColoque-os no arquivo ") +
+           CaminhoConfiguracaoServicoWeb() +
+           QStringLiteral(" (ao lado do qnt500.conf), no grupo [ServicoWeb], uma linha para cada valor, por "
+                          "exemplo:\n\n[ServicoWeb]\n") +
+           faltam.first() + QStringLiteral("=<valor fornecido pelo ZUB>\n\nDepois consulte de novo.");
+}
+
 QString geraTicketReanalise() {
-    QString ticket;
-    Tenta(QStringLiteral("geraTicketReanalise"), [&] {
-        const qint64 mSorteio = Multiplicador(ChaveMultiplicadorSorteio);
-        const qint64 mPrestador = Multiplicador(ChaveMultiplicadorPrestador);
-        const quint32 rnd = QRandomGenerator::system()->bounded(100000u);
-        sRndTicket = QStringLiteral("%1").arg(rnd, 5, 10, QLatin1Char('0'));
-        const quint64 chave = ChavePrestadorServicoWeb().toULongLong();
-        const quint64 v =
-            (MultiplicaModulo(rnd, quint64(mSorteio)) + MultiplicaModulo(chave, quint64(mPrestador))) %
-            ModuloTicket;
-        ticket = QStringLiteral("%1").arg(quint64(v), 12, 10, QLatin1Char('0'));
-    });
-    return ticket;
+    const qint64 mSorteio = Multiplicador(ChaveMultiplicadorSorteio);
+    const qint64 mPrestador = Multiplicador(ChaveMultiplicadorPrestador);
+    QStringList faltam;
+    if (mSorteio == 0)
+        faltam << NomeNoGrupo(ChaveMultiplicadorSorteio);
+    if (mPrestador == 0)
+        faltam << NomeNoGrupo(ChaveMultiplicadorPrestador);
+    if (!faltam.isEmpty()) {
+        Ampulheta(false);
+        MsgBox(AvisoValoresServicoWeb(faltam), Botoes::OK, Icone::Exclamacao,
+               QStringLiteral("Configuração do serviço Web"));
+        return {};
+    }
+    const quint32 rnd = QRandomGenerator::system()->bounded(100000u);
+    sRndTicket = QStringLiteral("%1").arg(rnd, 5, 10, QLatin1Char('0'));
+    const quint64 chave = ChavePrestadorServicoWeb().toULongLong();
+    const quint64 v =
+        (MultiplicaModulo(rnd, quint64(mSorteio)) + MultiplicaModulo(chave, quint64(mPrestador))) %
+        ModuloTicket;
+    return QStringLiteral("%1").arg(quint64(v), 12, 10, QLatin1Char('0'));
 }
 
 QString TextoPedidoServicoWeb(const QString& tipo, const QString& ticket, const QString& rnd,
@@ -223,7 +267,34 @@ void GravaEnderecoServicoWeb(const QString& endereco) {
         LancaErro(erros::AcessoNegado, config->fileName());
 }
 
-ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo) {
+QString FalhaConexaoWeb(int codigo) {
+    switch (CURLcode(codigo)) {
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("o servidor recusou a conexão ou não pôde ser alcançado");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("o servidor não respondeu dentro do tempo limite");
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("o nome do servidor não foi encontrado");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("o nome do proxy não foi encontrado");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return QStringLiteral(
+            "o certificado do servidor não é confiável ou não corresponde ao nome do endereço");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("a conexão segura (TLS) com o servidor falhou");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("a conexão com o servidor caiu");
+    default:
+        return {};
+    }
+}
+
+ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo, const std::function<bool()>& continuar) {
     const QString rotina = QStringLiteral("ListaNotasPDFSolicitadas");
     AmpulhetaLigada a;
     ResultadoLista resultado;
@@ -250,8 +321,7 @@ ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo) {
     const QString certificados =
         config->value(QLatin1String(ChaveCertificadosServicoWeb)).toString().trimmed();
     const int tempo = config->value(QLatin1String(ChaveTempoServicoWeb), 30).toInt();
-    const bool porPaginas = config->value(QLatin1String(ChavePrestadorPaginas)).toString().trimmed() ==
-                            ChavePrestadorServicoWeb();
+    const bool porPaginas = ValorServicoWeb(ChavePrestadorPaginas) == ChavePrestadorServicoWeb();
 
     const QString ticket = geraTicketReanalise();
     if (ticket.isEmpty())
@@ -261,14 +331,22 @@ ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo) {
     for (int pagina = 0;; ++pagina) {
         const RespostaHttp r =
             PostHttps(url, TextoPedidoServicoWeb(tipo, ticket, rnd, continuacao).toLatin1(), certificados,
-                      tempo > 0 ? tempo : 30);
+                      tempo > 0 ? tempo : 30, continuar);
+        if (r.erro == CURLE_ABORTED_BY_CALLBACK)
+            return resultado; // the user stopped it
+        const QString conselho = QStringLiteral(
+            "\n\nVerifique a conexão com a Internet e o endereço do serviço Web em 'Ferramentas' "
+            "-> 'Opções', e tente novamente mais tarde.");
         if (r.erro == CURLE_OPERATION_TIMEDOUT) {
-            MostraErro(QStringLiteral("Erro: excedido tempo limite. Não foi possível obter a lista."));
+            MostraErro(QStringLiteral("Erro: excedido tempo limite. Não foi possível obter a lista.") +
+                       conselho);
             return resultado;
         }
         if (r.erro != CURLE_OK) {
-            MostraErro(
-                QStringLiteral("Erro: não foi possível obter a lista do serviço Web (%1).").arg(r.textoErro));
+            const QString causa = FalhaConexaoWeb(int(r.erro));
+            MostraErro(QStringLiteral("Erro: não foi possível obter a lista do serviço Web") +
+                       (causa.isEmpty() ? QString() : QStringLiteral(": ") + causa) + QLatin1Char('.') +
+                       conselho + QStringLiteral("\n\nDetalhe: ") + r.textoErro);
             return resultado;
         }
         if (r.status != 200) {

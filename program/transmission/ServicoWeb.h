@@ -3,10 +3,12 @@
 // certificate and host verified. Each page is appended to the list file that the audit and
 // appeal windows read.
 //
-// Settings (the user's settings store): the gateway's address (set in the options window) and
-// the values of the gateway
-// that the program does not carry (the ticket's multipliers, the provider served through page
-// files), the certificate authorities to trust and the time limit of a page:
+// Settings: the gateway's address (set in the options window, kept in the user's settings
+// store), the certificate authorities to trust and the time limit of a page (the settings store);
+// the values of the gateway that the insurer delivers and the program does not carry (the
+// ticket's multipliers, the provider served through page files) come from the file
+// "servicoweb.conf" in the program folder, beside qnt500.conf, group [ServicoWeb] (a value the
+// file lacks is looked for in the settings store under the same key):
 //     ServicoWeb/Endereco                 "https://host[:porta]" (only https is accepted)
 //     ServicoWeb/CertificadosCA           a file of trusted authorities (empty: the system's)
 //     ServicoWeb/TempoLimite              seconds a page may take (30 when unset)
@@ -19,6 +21,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace zub {
 
@@ -40,9 +44,19 @@ extern QString sRndTicket;
 // The provider key of the queries: provider type "00" and provider code "000000".
 QString ChavePrestadorServicoWeb();
 
+inline constexpr const char* NomeConfiguracaoServicoWeb = "servicoweb.conf";
+// The file of the gateway's delivered values: the program folder's servicoweb.conf.
+QString CaminhoConfiguracaoServicoWeb();
+// A value of the gateway (a key above): the file's, else the settings store's; "" when neither
+// has it.
+QString ValorServicoWeb(const char* chave);
+// What the user is told when values are missing (`faltam`: their names in the file's group):
+// which, in which file and group, and how a line looks.
+QString AvisoValoresServicoWeb(const QStringList& faltam);
+
 // Draws a new sRndTicket and returns the ticket: twelve digits tying the random number to the
-// provider key. Its failures (multipliers not configured) go to the error window
-// ("geraTicketReanalise"); empty when the user gave up.
+// provider key. Multipliers not configured are told in one message that says where they go;
+// the result is then empty.
 QString geraTicketReanalise();
 
 // The request text of a page of list `tipo`.
@@ -68,6 +82,13 @@ void GravaEnderecoServicoWeb(const QString& endereco);
 // first. A status other than 200, a time-out, a certificate or connection failure ends the
 // query with its message, keeping the pages already written. Callers that replace what they
 // store act only on a complete list.
-ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo);
+// `continuar`, when given, is asked often while a page is on its way (and may keep a window
+// repainted); false stops the query at once, keeping the pages already written, without a
+// message. Each page keeps its time limit.
+ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo, const std::function<bool()>& continuar = {});
+
+// The Portuguese words for a failure of libcurl (`codigo`, a CURLcode) of the connection, the
+// name resolution, the time limit or the certificate; "" for the others.
+QString FalhaConexaoWeb(int codigo);
 
 } // namespace zub

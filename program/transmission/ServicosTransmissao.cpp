@@ -58,6 +58,46 @@ void ServicosTransmissao::ControlaAcessoPastas(int tipo) {
     m_outros->ControlaAcessoPastas(tipo);
 }
 
+namespace {
+
+std::shared_ptr<JanelaProgressoTransmissao>& JanelaProgressoAtual() {
+    static std::shared_ptr<JanelaProgressoTransmissao> j;
+    return j;
+}
+
+int EventoProgresso(void*, int evento, int valor, const char* texto) {
+    // Held for the event: a window replaced while it runs stays alive until it returns.
+    const std::shared_ptr<JanelaProgressoTransmissao> j = JanelaProgressoAtual();
+    if (!j)
+        return evento == QNT500_PROGRESSO_ABRE ? 0 : 1;
+    const auto unicode = [&] { return DeCp1252(QByteArray(texto ? texto : "")); };
+    switch (evento) {
+    case QNT500_PROGRESSO_ABRE:
+        return j->abre(unicode()) ? 1 : 0;
+    case QNT500_PROGRESSO_FAIXA:
+        j->faixa(valor);
+        break;
+    case QNT500_PROGRESSO_POSICAO:
+        j->posicao(valor);
+        break;
+    case QNT500_PROGRESSO_ETAPA:
+        j->etapa(unicode());
+        break;
+    case QNT500_PROGRESSO_FECHA:
+        j->fecha();
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+} // namespace
+
+void DefineJanelaProgressoTransmissao(std::shared_ptr<JanelaProgressoTransmissao> janela) {
+    JanelaProgressoAtual() = std::move(janela);
+}
+
 void InstalaJanelasQnt500() {
     Qnt500DefineCaixaMensagem(
         [](void*, const char* texto, const char* titulo) {
@@ -65,6 +105,7 @@ void InstalaJanelasQnt500() {
                    DeCp1252(QByteArray(titulo ? titulo : "")));
         },
         nullptr);
+    Qnt500DefineProgresso(&EventoProgresso, nullptr);
     Qnt500DefineEncerramento([](void*, int, const char*) { EncerraPrograma(); }, nullptr);
 }
 

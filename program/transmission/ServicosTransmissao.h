@@ -6,6 +6,7 @@
 
 #include "program/core/bd/ServicosAbertura.h"
 
+#include <QString>
 #include <memory>
 
 namespace zub {
@@ -25,8 +26,27 @@ private:
     std::shared_ptr<ServicosAbertura> m_outros;
 };
 
-// Routes the transmission library's message boxes to the program's dialogs and its request to
-// end the process to the program's end. Called once at start-up.
+// The window in which a transfer of the transmission library shows its progress: the library's
+// title, the range, the position and the step under way, all already in Unicode. The library
+// calls it on the thread that runs the transfer, inside the transfer: an implementation keeps
+// itself repainted on that thread.
+class JanelaProgressoTransmissao {
+public:
+    virtual ~JanelaProgressoTransmissao() = default;
+    // False when there is no window to show (the transfer then runs without one).
+    virtual bool abre(const QString& titulo) = 0;
+    virtual void faixa(int maximo) = 0;
+    virtual void posicao(int valor) = 0;
+    virtual void etapa(const QString& texto) = 0;
+    virtual void fecha() = 0;
+};
+
+// Installs the window the next transfers show (empty: none, the library's default).
+void DefineJanelaProgressoTransmissao(std::shared_ptr<JanelaProgressoTransmissao> janela);
+
+// Routes the transmission library's message boxes to the program's dialogs, its progress window
+// to the window installed above and its request to end the process to the program's end. Called
+// once at start-up.
 void InstalaJanelasQnt500();
 
 } // namespace zub

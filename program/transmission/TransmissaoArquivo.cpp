@@ -15,6 +15,7 @@
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/ContadorNubrixel.h"
 #include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/LayoutNatural.h"
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/PonteNubrixel.h"
@@ -141,7 +142,7 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     if (!Tenta(rotina, [&] { linhas = DivideLinhas(LeArquivo(caminho)); }))
         return FimTransmissaoArquivo::Recusada;
     linhaArquivo = linhas.isEmpty() ? QString() : DeCp1252(linhas.first());
-    const QString codigoCabecalho = linhaArquivo.mid(26, 8);
+    const QString codigoCabecalho = FatiaTexto(linhaArquivo, natural::origem::Prestador);
     if (codigoCabecalho.right(5) != codigoNome) {
         Aviso(QStringLiteral("O código de prestador no nome do arquivo SMH <") + codigoNome +
               QStringLiteral(

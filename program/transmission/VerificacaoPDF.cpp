@@ -4,9 +4,9 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
+#include "program/transmission/ArquivoNatural.h"
+#include "program/transmission/LayoutNatural.h"
 #include "program/transmission/PastasTrabalho.h"
-
-#include <QFileInfo>
 
 namespace zub {
 
@@ -25,14 +25,14 @@ QList<LinhaPDF> LinhasComPDF(const QString& caminho, QString* cabecalho) {
         const QString l = DeCp1252(linhas[i]);
         if (i == 0) {
             if (cabecalho)
-                *cabecalho = l.mid(26, 8);
+                *cabecalho = FatiaTexto(l, natural::origem::Prestador);
             continue;
         }
         if (l.startsWith(QLatin1String("0035")))
             continue;
-        const QString nome = l.mid(81, 50).trimmed();
+        const QString nome = FatiaTexto(l, smh::Lancamento035::ArquivoPDF).trimmed();
         if (!nome.isEmpty())
-            r.append({nome, l.mid(2, 13).trimmed()});
+            r.append({nome, FatiaTexto(l, smh::Lancamento035::Matricula).trimmed()});
     }
     return r;
 }
@@ -42,13 +42,6 @@ void Aviso(const QString& texto) {
 }
 
 } // namespace
-
-qint64 LimitePDFNota(const QString& codigoCabecalho) {
-    for (const char* p : PrestadoresPDFAmpliado)
-        if (codigoCabecalho == QLatin1String(p))
-            return TamanhoMaximoPDFAmpliado;
-    return TamanhoMaximoPDFNota;
-}
 
 QStringList PDFsComMatriculasDiferentes(const QString& caminho) {
     const QList<LinhaPDF> pares = LinhasComPDF(caminho, nullptr);
@@ -70,10 +63,12 @@ bool VerificaPDFMatriculas(const QString& caminho) {
 }
 
 QString VerificacaoPDF::rotulo() const {
-    QString r = QString::number(itens.size()) + QStringLiteral(" arquivos");
+    QString r = QString::number(itens.size()) +
+                (itens.size() == 1 ? QStringLiteral(" arquivo") : QStringLiteral(" arquivos"));
     if (naoEncontrados > 0)
         r += QStringLiteral(" - ") + QString::number(naoEncontrados) +
-             QStringLiteral(" não foram encontrados");
+             (naoEncontrados == 1 ? QStringLiteral(" não foi encontrado")
+                                  : QStringLiteral(" não foram encontrados"));
     return r;
 }
 
@@ -89,16 +84,21 @@ VerificacaoPDF VerificaArquivosPDF(const QString& caminho) {
         vistos << l.nome;
         ItemPDF item{l.nome, {}};
         const bool inseguro = NomeInseguro(l.nome);
-        const QFileInfo f(caminhoPDF + l.nome);
-        if (inseguro || !f.isFile()) {
+        switch (inseguro ? FalhaPDFNota::NaoExiste : ConferePDFNota(caminhoPDF, l.nome, limite)) {
+        case FalhaPDFNota::NaoExiste:
             item.sufixo = SufixoNaoExiste;
             ++v.naoEncontrados;
-        } else if (f.size() < TamanhoMinimoPDFNota || f.size() > limite) {
+            break;
+        case FalhaPDFNota::Tamanho:
             item.sufixo = SufixoTamanho;
             ++v.tamanhoInvalido;
-        } else if (l.nome.right(4).toUpper() != QLatin1String(".PDF")) {
+            break;
+        case FalhaPDFNota::Extensao:
             item.sufixo = SufixoExtensao;
             ++v.extensaoErrada;
+            break;
+        case FalhaPDFNota::Nenhuma:
+            break;
         }
         v.itens << item;
         if (!inseguro)
@@ -109,16 +109,14 @@ VerificacaoPDF VerificaArquivosPDF(const QString& caminho) {
 
 void AvisaFalhasPDF(const VerificacaoPDF& v) {
     if (v.naoEncontrados > 0)
-        Aviso(QStringLiteral("O arquivo selecionado tem arquivos PDF associados que não foram encontrados na "
-                             "respectiva pasta. Verifique a lista."));
+        Aviso(QStringLiteral("O arquivo selecionado tem arquivos PDF associados ") +
+              DescricaoFalhaPDFNota(FalhaPDFNota::NaoExiste) + QStringLiteral(". Verifique a lista."));
     if (v.tamanhoInvalido > 0)
-        Aviso(QStringLiteral(
-            "O arquivo selecionado tem arquivos PDF associados com tamanho inválido (zero kb, 1 "
-            "kb, ou maior que 500 kb). Verifique a lista."));
+        Aviso(QStringLiteral("O arquivo selecionado tem arquivos PDF associados com ") +
+              DescricaoFalhaPDFNota(FalhaPDFNota::Tamanho) + QStringLiteral(". Verifique a lista."));
     if (v.extensaoErrada > 0)
-        Aviso(QStringLiteral(
-            "O arquivo selecionado tem arquivos PDF associados com extensão errada. A extensão "
-            "deve ser <.pdf> . Verifique a lista."));
+        Aviso(QStringLiteral("O arquivo selecionado tem arquivos PDF associados com ") +
+              DescricaoFalhaPDFNota(FalhaPDFNota::Extensao) + QStringLiteral(" . Verifique a lista."));
 }
 
 } // namespace zub

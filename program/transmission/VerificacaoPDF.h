@@ -7,19 +7,13 @@
 // VerificaPDFMatriculas and AvisaFalhasPDF, never by VerificaArquivosPDF.
 #pragma once
 
+#include "program/core/ArquivoPDFNota.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace zub {
-
-// Sizes of one PDF: more than 1,024 bytes, at most 512,000 (1,024,000 for the providers of
-// PrestadoresPDFAmpliado, type and code as the header's columns 27-34 hold them).
-inline constexpr qint64 TamanhoMinimoPDFNota = 1025;
-inline constexpr qint64 TamanhoMaximoPDFNota = 512000;
-inline constexpr qint64 TamanhoMaximoPDFAmpliado = 1024000;
-inline constexpr const char* PrestadoresPDFAmpliado[] = {"04000101", "04000102", "04000103", "04000104"};
-qint64 LimitePDFNota(const QString& codigoCabecalho);
 
 // The names of PDFs that stand on lines of two different matrículas, in file order, each once.
 QStringList PDFsComMatriculasDiferentes(const QString& caminho);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qnt500;
 using namespace qnt500::teste;
@@ -135,4 +137,46 @@ TEST_F(QntConfiguracaoAtual, ArquivoAusenteDa590ComOCaminho) {
     // Once the file is there, the next use reads it.
     GravaArquivo(pasta / "falta.conf", "servidor.porta=3\n");
     EXPECT_EQ(ConfiguracaoAtual().portaServidor, 3);
+}
+
+// Only a regular settings file of a sane size, without control characters, is read; anything
+// else is refused at once with the path and what is wrong (never a hang nor a read without end).
+TEST_F(QntConfiguracaoAtual, ArquivoQueNaoServeDa590ComOCaminhoEOMotivo) {
+    ::mkdir((pasta / "pasta.conf").c_str(), 0700);
+    GravaArquivo(pasta / "vazio.conf", "");
+    GravaArquivo(pasta / "nul.conf", std::string("servidor.host=a\0b\n", 18));
+    GravaArquivo(pasta / "controle.conf", "servidor.host=a\x1b"
+                                          "b\n");
+    GravaArquivo(pasta / "grande.conf", std::string(std::size_t(TamanhoMaximoConfiguracao) + 1, '#'));
+    ASSERT_EQ(::mkfifo((pasta / "fila.conf").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (pasta / "zeros.conf").c_str()), 0);
+    struct {
+        const char* arquivo;
+        const char* motivo;
+    } casos[] = {
+        {"pasta.conf", "e uma pasta"},
+        {"vazio.conf", "esta vazio"},
+        {"nul.conf", "linha 1: caractere de controle (codigo 0)"},
+        {"controle.conf", "linha 1: caractere de controle (codigo 27)"},
+        {"grande.conf", "mais de 1048576 bytes"},
+        {"fila.conf", "nao e um arquivo comum"},
+        {"zeros.conf", "nao e um arquivo comum"},
+    };
+    for (const auto& c : casos) {
+        DefineCaminhoConfiguracao(pasta / c.arquivo);
+        try {
+            ConfiguracaoAtual();
+            ADD_FAILURE() << c.arquivo << " aceito";
+        } catch (const ErroBiblioteca& e) {
+            EXPECT_EQ(e.codigo(), CodigoConfiguracao);
+            EXPECT_NE(std::string(e.what()).find(pasta / c.arquivo), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.motivo), std::string::npos) << e.what();
+        }
+    }
+    // A file of exactly the largest size, tabs and CR LF ends are read.
+    std::string limite = "servidor.porta =\t7\r\n";
+    limite += std::string(std::size_t(TamanhoMaximoConfiguracao) - limite.size(), '#');
+    GravaArquivo(pasta / "limite.conf", limite);
+    DefineCaminhoConfiguracao(pasta / "limite.conf");
+    EXPECT_EQ(ConfiguracaoAtual().portaServidor, 7);
 }

@@ -153,17 +153,35 @@ frmDocumentacao::frmDocumentacao(TipoLista t, QWidget* pai, bool baixa)
     // The opening: the list of the gateway, then its reading.
     bool completa = false;
     if (baixa) {
-        QLabel aguarde(QStringLiteral("Aguarde. Esta consulta pode demorar alguns segundos..."), nullptr,
-                       Qt::Dialog | Qt::FramelessWindowHint);
+        // The query runs on this thread; the wait window stays drawn and its "Cancelar" is heard
+        // while each page is on its way, and stops the transfer at once.
+        QDialog aguarde(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         aguarde.setObjectName(QStringLiteral("frmMensagemAguarde"));
-        aguarde.setFont(b);
-        aguarde.setAlignment(Qt::AlignCenter);
-        aguarde.setMargin(fm.height() * 2);
+        aguarde.setWindowTitle(windowTitle());
+        aguarde.setWindowModality(Qt::ApplicationModal);
+        auto* texto =
+            new QLabel(QStringLiteral("Aguarde. Esta consulta pode demorar alguns segundos..."), &aguarde);
+        texto->setFont(b);
+        texto->setAlignment(Qt::AlignCenter);
+        texto->setMargin(fm.height());
+        auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), &aguarde);
+        cancelar->setObjectName(QStringLiteral("cmdCancelarConsulta"));
+        bool cancelada = false;
+        connect(cancelar, &QPushButton::clicked, &aguarde, [&] {
+            cancelada = true;
+            cancelar->setEnabled(false);
+        });
+        auto* v = new QVBoxLayout(&aguarde);
+        v->addWidget(texto);
+        v->addWidget(cancelar, 0, Qt::AlignCenter);
         aguarde.show();
-        aguarde.repaint();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         iQtdPaginasLista = 0;
-        completa = ListaNotasPDFSolicitadas(aud ? QStringLiteral("A") : QStringLiteral("R")).completa;
+        completa = ListaNotasPDFSolicitadas(aud ? QStringLiteral("A") : QStringLiteral("R"), [&] {
+                       QApplication::processEvents();
+                       return !cancelada;
+                   }).completa;
         QApplication::restoreOverrideCursor();
     }
     Le({}, completa);

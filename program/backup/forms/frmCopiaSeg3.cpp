@@ -67,6 +67,8 @@ QString TextoMotivoRestaurar(int motivo) {
         return QStringLiteral(" não é um banco de dados de prestador do sistema.");
     case motivoZip::VersaoMaisNova:
         return QStringLiteral(" o banco de dados é de uma versão mais nova do sistema.");
+    case motivoZip::OutroPrestador:
+        return QStringLiteral(" o banco de dados não é deste lugar.");
     default:
         return {};
     }
@@ -171,6 +173,15 @@ void frmCopiaSeg3::naoPodeRestaurar(const QString& nome, int motivo) {
         MsgBox(QStringLiteral("Não pode restaurar '") + nome + QStringLiteral("', ") +
                    TextoMotivoRestaurar(motivo),
                Botoes::OK, Icone::Exclamacao);
+}
+
+void frmCopiaSeg3::bancoRecusado(const QString& nome, int motivo, const QString& diferenca) {
+    QString texto = TextoMotivoRestaurar(motivo);
+    if (texto.endsWith(QLatin1Char('.')))
+        texto.chop(1);
+    MsgBox(QStringLiteral("Não pode restaurar '") + nome + QStringLiteral("', ") + texto +
+               QStringLiteral(": ") + diferenca + QLatin1Char('.'),
+           Botoes::OK, Icone::Exclamacao);
 }
 
 } // namespace zub

@@ -33,6 +33,7 @@ public:
     void naoPodeCompactar(const QString& nome, int motivo) override;
     Resposta substitui(const QString& nome) override;
     void naoPodeRestaurar(const QString& nome, int motivo) override;
+    void bancoRecusado(const QString& nome, int motivo, const QString& diferenca) override;
 
     void reject() override;
 

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace zub::teste {
 namespace copia_hostil_teste {
@@ -26,6 +27,11 @@ struct Registra : AcompanhaZip {
         return Resposta::Sim;
     }
     void naoPodeRestaurar(const QString& n, int m) override { falhas << n + QStringLiteral(":%1").arg(m); }
+    QStringList diferencas;
+    void bancoRecusado(const QString& n, int m, const QString& d) override {
+        diferencas << d;
+        naoPodeRestaurar(n, m);
+    }
 };
 
 class CopiaHostilTeste : public AmbienteBackup {
@@ -243,6 +249,207 @@ TEST_F(CopiaHostilTeste, MaisArquivosDoQueUmaPastaDeDadosGuarda) {
     EXPECT_EQ(r.codigo, resultadoZip::EntradasDemais);
     EXPECT_EQ(r.arquivos, 0);
     EXPECT_EQ(pastaDeDados(), antes);
+}
+
+// A database whose schema holds anything the program does not make, or whose rows are not the
+// provider's its folder names, never replaces the live one; the message says what differs.
+TEST_F(CopiaHostilTeste, UmBancoComObjetosOuDadosAlheiosNaoSubstituiOVivo) {
+    const QByteArray modelo = leArquivo("Dados/ZubWin.Mdb");
+    ASSERT_FALSE(modelo.isEmpty());
+    const auto modeloMudado = [&](const QString& mudanca) {
+        const QString c = caminho("modelo-variante.mdb");
+        QFile::remove(c);
+        gravaArquivo("modelo-variante.mdb", modelo);
+        sql(c, mudanca);
+        const QByteArray b = leArquivoAbsoluto(c);
+        QFile::remove(c);
+        return b;
+    };
+    struct Caso {
+        const char* nome;
+        const char* entrada;
+        QByteArray banco;
+        int motivo;
+        const char* diz; // a piece of the message
+    };
+    const QList<Caso> casos = {
+        {"gatilho que ignora a mudança", "Cod000123/ZubWin.Mdb",
+         bancoMudado(
+             "CREATE TRIGGER t BEFORE UPDATE OF CID ON ContaHospitalar BEGIN SELECT RAISE(IGNORE); END"),
+         motivoZip::NaoEBanco, "gatilho t"},
+        {"gatilho que marca transmitido", "Cod000123/ZubWin.Mdb",
+         bancoMudado(
+             "CREATE TRIGGER enviado AFTER UPDATE ON ContaHospitalar BEGIN UPDATE ContaHospitalar SET "
+             "Transmitido = 1 WHERE rowid = new.rowid; END"),
+         motivoZip::NaoEBanco, "gatilho enviado"},
+        {"gatilho que apaga as outras", "Cod000123/ZubWin.Mdb",
+         bancoMudado("CREATE TRIGGER apaga AFTER UPDATE ON ContaHospitalar BEGIN DELETE FROM ContaHospitalar "
+                     "WHERE rowid <> new.rowid; END"),
+         motivoZip::NaoEBanco, "gatilho apaga"},
+        {"visão no lugar da tabela", "Cod000123/ZubWin.Mdb",
+         bancoMudado("DROP TABLE NotaLan55; CREATE VIEW NotaLan55 AS SELECT * FROM NotaLan25"),
+         motivoZip::NaoEBanco, "visão NotaLan55"},
+        {"tabela a mais", "Cod000123/ZubWin.Mdb", bancoMudado("CREATE TABLE Extra (x)"), motivoZip::NaoEBanco,
+         "tabela Extra"},
+        {"índice a mais", "Cod000123/ZubWin.Mdb", bancoMudado("CREATE INDEX i ON NotaDes (Ano)"),
+         motivoZip::NaoEBanco, "índice i"},
+        {"coluna a mais", "Cod000123/ZubWin.Mdb", bancoMudado("ALTER TABLE NotaDes ADD COLUMN Extra TEXT"),
+         motivoZip::NaoEBanco, "NotaDes"},
+        {"coluna com verificação", "Cod000123/ZubWin.Mdb",
+         bancoMudado(
+             "DROP TABLE CodCID; CREATE TABLE CodCID (\"CodCID\" TEXT(6) CHECK (length(CodCID) < 0))"),
+         motivoZip::NaoEBanco, "CodCID"},
+        {"conflito ignorado na chave", "Cod000123/ZubWin.Mdb",
+         bancoMudado(
+             "DROP TABLE NotaLan25; CREATE TABLE NotaLan25 (\"Tmp\" INTEGER NOT NULL ON CONFLICT IGNORE, "
+             "\"Lote\" INTEGER NOT NULL, \"Sequencia\" INTEGER NOT NULL, \"Nome\" TEXT(45), "
+             "\"Matricula\" REAL, \"Dia\" INTEGER, \"Transmitido\" INTEGER DEFAULT 0, "
+             "PRIMARY KEY (\"Tmp\", \"Lote\", \"Sequencia\"))"),
+         motivoZip::NaoEBanco, "NotaLan25"},
+        {"tabela estrita", "Cod000123/ZubWin.Mdb",
+         bancoMudado("DROP TABLE Versao; CREATE TABLE Versao (\"Numero\" INTEGER) STRICT; "
+                     "INSERT INTO Versao VALUES (1)"),
+         motivoZip::NaoEBanco, "Versao"},
+        {"outro prestador", "Cod000123/ZubWin.Mdb",
+         bancoMudado("UPDATE Prestador SET Numero = 999, Nome = 'OUTRO PRESTADOR'"),
+         motivoZip::OutroPrestador, "999"},
+        {"outro nome", "Cod000123/ZubWin.Mdb", bancoMudado("UPDATE Prestador SET Nome = 'OUTRO PRESTADOR'"),
+         motivoZip::OutroPrestador, "OUTRO PRESTADOR"},
+        {"dois prestadores", "Cod000123/ZubWin.Mdb",
+         bancoMudado("INSERT INTO Prestador SELECT * FROM Prestador"), motivoZip::OutroPrestador,
+         "2 prestadores"},
+        {"sem prestador", "Cod000123/ZubWin.Mdb", bancoMudado("DELETE FROM Prestador"),
+         motivoZip::OutroPrestador, "0 prestadores"},
+        {"banco de prestador como modelo", "ZubWin.Mdb", bancoMudado({}), motivoZip::OutroPrestador,
+         "prestador"},
+        {"modelo com nota", "ZubWin.Mdb",
+         modeloMudado("INSERT INTO NotaDes (Tmp, TR, Lote, Ano, Mes, Numero) VALUES (0, 25, 1, 2019, 6, 1)"),
+         motivoZip::OutroPrestador, "NotaDes"},
+        {"modelo com gatilho", "ZubWin.Mdb",
+         modeloMudado("CREATE TRIGGER t AFTER INSERT ON NotaDes BEGIN DELETE FROM NotaLan25; END"),
+         motivoZip::NaoEBanco, "gatilho t"},
+    };
+    const auto antes = pastaDeDados();
+    for (const Caso& c : casos) {
+        ASSERT_FALSE(c.banco.isEmpty()) << c.nome;
+        EscreveZipForjado(m_zip, {{c.entrada, c.banco, true}});
+        Registra a;
+        const ResultadoCopia r = restaura(a);
+        EXPECT_EQ(r.arquivos, 0) << c.nome;
+        EXPECT_EQ(a.falhas, QStringList{QString::fromUtf8(c.entrada) + QStringLiteral(":%1").arg(c.motivo)})
+            << c.nome;
+        EXPECT_TRUE(a.diferencas.value(0).contains(QString::fromUtf8(c.diz)))
+            << c.nome << ": " << a.diferencas.join(" | ").toStdString();
+        EXPECT_EQ(pastaDeDados(), antes) << c.nome;
+        EXPECT_TRUE(bdPrestador.aberto()) << c.nome;
+    }
+
+    // The sound template and a provider database of before the upgrades go in place.
+    const QString velho = caminho("velho.mdb");
+    gravaArquivo("velho.mdb", modelo);
+    sql(velho,
+        "INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat, RespInfo, Endereco, Telefone, Cidade) "
+        "VALUES (123, 'Clínica Exemplo', 2, 11222333000181, 0, '', 'R. Um, 10', '1133334444', 'São Paulo')");
+    EscreveZipForjado(
+        m_zip, {{"ZubWin.Mdb", modelo, true}, {"Cod000123/ZubWin.Mdb", leArquivoAbsoluto(velho), true}});
+    Registra a;
+    const ResultadoCopia r = restaura(a);
+    EXPECT_EQ(r.arquivos, 2) << a.diferencas.join(" | ").toStdString();
+    EXPECT_TRUE(a.falhas.isEmpty()) << a.falhas.join(" ").toStdString();
+    EXPECT_TRUE(bdPrestador.aberto());
+    EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM NotaLan25")).toLongLong(), 0);
+}
+
+// A link where a provider folder should be is never followed, and the journals of a replaced
+// database go with it.
+TEST_F(CopiaHostilTeste, NaoSegueUmLinkNaPastaDeDadosETiraOsDiariosDoBancoTrocado) {
+    QDir().mkpath(caminho("fora"));
+    ASSERT_EQ(::symlink(QFile::encodeName(caminho("fora")).constData(),
+                        QFile::encodeName(caminho("Dados/Cod000777")).constData()),
+              0);
+    EscreveZipForjado(m_zip, {{"Cod000777/laudo.txt", "fora da pasta"}});
+    Registra a;
+    const ResultadoCopia r = restaura(a);
+    EXPECT_EQ(r.arquivos, 0);
+    EXPECT_EQ(a.falhas, QStringList{QStringLiteral("Cod000777/laudo.txt:%1").arg(motivoZip::NaoRestaurada)});
+    EXPECT_TRUE(QDir(caminho("fora")).isEmpty());
+
+    // Stale journals put beside the database once the restore holds it closed; looked for when
+    // the next entry begins (the database replaced, not opened again yet).
+    struct Diarios : Registra {
+        QString banco;
+        QStringList restantes;
+        void arquivo(const QString& n) override {
+            for (const char* diario : {"-wal", "-shm", "-journal"}) {
+                QFile f(banco + QLatin1String(diario));
+                if (n == QLatin1String("Cod000123/ZubWin.Mdb")) {
+                    if (f.open(QIODevice::WriteOnly))
+                        f.write("velho");
+                } else if (f.exists()) {
+                    restantes << QLatin1String(diario);
+                }
+            }
+        }
+    } b;
+    b.banco = dados() + QStringLiteral("Cod000123/ZubWin.Mdb");
+    EscreveZipForjado(m_zip,
+                      {{"Cod000123/ZubWin.Mdb", bancoMudado(QStringLiteral("DELETE FROM NotaLan25")), true},
+                       {"Cod000123/zz.txt", "depois"}});
+    EXPECT_EQ(restaura(b).arquivos, 2) << b.falhas.join(" ").toStdString();
+    EXPECT_TRUE(b.restantes.isEmpty()) << b.restantes.join(' ').toStdString();
+}
+
+// Names a restore could write as another file: a NUL inside (the zip library hands the name out
+// cut there), a part ending in ".", two names that differ only in case. The whole archive is
+// refused and nothing is written.
+TEST_F(CopiaHostilTeste, NomesQueViramOutroArquivoRecusamACopia) {
+    const auto antes = pastaDeDados();
+    const struct {
+        const char* nome;
+        QList<EntradaForjada> entradas;
+        QByteArray remendo; // replaces "a_b.txt" in the archive's bytes
+        const char* invalida;
+    } casos[] = {
+        {"NUL no nome",
+         {{"Cod000123/anexos/a_b.txt", "x"}},
+         QByteArray("a\0b.txt", 7),
+         "Cod000123/anexos/a\\0b.txt"},
+        {"ponto no fim", {{"Cod000123/ZubWin.Mdb.", "x"}}, {}, "Cod000123/ZubWin.Mdb."},
+        {"pasta com ponto no fim", {{"Cod000123./laudo.txt", "x"}}, {}, "Cod000123./laudo.txt"},
+        {"só a caixa difere",
+         {{"Cod000123/anexos/Laudo.txt", "x"}, {"Cod000123/anexos/laudo.TXT", "y"}},
+         {},
+         "Cod000123/anexos/laudo.TXT"},
+        {"pastas só na caixa",
+         {{"Cod000123/anexos/", ""}, {"Cod000123/ANEXOS/", ""}},
+         {},
+         "Cod000123/ANEXOS/"},
+    };
+    for (const auto& c : casos) {
+        EscreveZipForjado(m_zip, c.entradas);
+        if (!c.remendo.isEmpty()) {
+            QFile f(m_zip);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray b = f.readAll();
+            ASSERT_EQ(b.count("a_b.txt"), 2) << c.nome;
+            b.replace("a_b.txt", c.remendo);
+            f.seek(0);
+            f.write(b);
+        }
+        const ListagemCopia l = ListaCopia(m_zip);
+        EXPECT_EQ(l.codigo, resultadoZip::EntradaInvalida) << c.nome;
+        EXPECT_EQ(l.invalida, QString::fromUtf8(c.invalida)) << c.nome << ": " << l.invalida.toStdString();
+        Registra a;
+        QStringList nomes;
+        for (const EntradaForjada& e : c.entradas)
+            nomes << QString::fromUtf8(e.nome);
+        const ResultadoCopia r = RestauraCopiaSeguranca(m_zip, dados(), nomes, a);
+        EXPECT_EQ(r.codigo, resultadoZip::EntradaInvalida) << c.nome;
+        EXPECT_EQ(pastaDeDados(), antes) << c.nome;
+    }
+    // Case apart, the same names in one archive are sound.
+    EscreveZipForjado(m_zip, {{"Cod000123/anexos/Laudo.txt", "x"}, {"Cod000123/anexos/Laudo2.txt", "y"}});
+    EXPECT_EQ(ListaCopia(m_zip).codigo, resultadoZip::Sucesso);
 }
 
 } // namespace copia_hostil_teste

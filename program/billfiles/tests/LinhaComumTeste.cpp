@@ -95,16 +95,16 @@ protected:
         ASSERT_FALSE(campos_conta::LinhaComum(m_bom[5]));
     }
     void TearDown() override {
-        campos_conta::linhaComumDeUmaVez = true;
+        disco.leituraRapida = true;
         ContaSemeada::TearDown();
     }
     Resultado valida(const QList<QByteArray>& ls, bool deUmaVez) {
         regrava(ls);
-        campos_conta::linhaComumDeUmaVez = deUmaVez;
+        disco.leituraRapida = deUmaVez;
         dialogos().limpa();
         dialogos().respondeErro(false);
         critica(caminhoArquivoSMH, true);
-        campos_conta::linhaComumDeUmaVez = true;
+        disco.leituraRapida = true;
         Resultado r;
         r.rows = ocorrencias();
         r.modo = ultimaCritica.modo;

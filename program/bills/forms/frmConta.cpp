@@ -14,6 +14,7 @@
 #include "program/core/TabelaCampos.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/Entrega.h"
 #include "program/core/rotinas/FuncoesNomes.h"
 #include "program/core/ui/ConstrutorCampos.h"
 #include "program/shell/forms/RegistroFormularios.h"
@@ -317,6 +318,13 @@ Recusas frmConta::carrega() {
     } fim{m_enchendo};
     carregaMotivos();
     m_abas->setCurrentIndex(0);
+    // No bill can be saved before the disease codes are imported: said before anything is typed.
+    // A new bill is not begun; an existing one opens to be read.
+    if (consultasConta().TabelaCIDVazia()) {
+        if (m_conta.inclusao)
+            return {Recusa::Aviso(TextoCIDNaoInstalado(), m_conta.tipo().titulo)};
+        MsgBox(TextoCIDNaoInstalado(), Botoes::OK, Icone::Exclamacao, m_conta.tipo().titulo);
+    }
     if (m_conta.inclusao) {
         m_conta.chaveAlterada = true;
         m_numero->setFocus(Qt::OtherFocusReason);

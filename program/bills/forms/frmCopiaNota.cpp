@@ -6,6 +6,7 @@
 #include "Dlls/MDIdll/clsPastas.h"
 #include "EdicaoDataTextBox/Controle/ctlDatelva.h"
 #include "plataforma/Dialogos.h"
+#include "plataforma/Relogio.h"
 #include "plataforma/Texto.h"
 #include "program/core/TrataErro.h"
 #include "program/shell/forms/frmMDI.h"
@@ -96,7 +97,7 @@ void frmCopiaNota::copia() {
     QCoreApplication::processEvents();
     const CampoData inicio{m_inicio->Text(), m_inicio->DataValida(), m_inicio->Datevalue()};
     const CampoData fim{m_fim->Text(), m_fim->DataValida(), m_fim->Datevalue()};
-    Recusas r = CriticaDatasCopia(inicio, fim);
+    Recusas r = CriticaDatasCopia(inicio, fim, relogio().hoje());
     ContaCopiada c;
     // A failure is told in the error window; the dialog stays open and nothing was written.
     if (r.isEmpty() && !Tenta(QStringLiteral("Command1_Click"),

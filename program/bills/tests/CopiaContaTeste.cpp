@@ -141,15 +141,26 @@ TEST(CopiaConta, DatasVaziasAntesDeInvalidas) {
     const CampoData vazia{};
     const CampoData invalida{"31/02/2026", false, {}};
     const CampoData boa{"01/10/2026", true, QDate(2026, 10, 1)};
+    const CampoData antes{"30/09/2026", true, QDate(2026, 9, 30)};
+    const CampoData depoisDeHoje{"02/12/2026", true, QDate(2026, 12, 2)};
+    const CampoData longe{"01/02/2027", true, QDate(2027, 2, 1)};
+    const CampoData inicioAno{"01/01/2026", true, QDate(2026, 1, 1)};
     struct Caso {
         CampoData inicio, fim;
         const char* mensagem;
-    } casos[] = {
-        {vazia, vazia, "Informe a data inicial."},   {vazia, invalida, "Informe a data inicial."},
-        {invalida, vazia, "Informe a data final."},  {invalida, invalida, "Data inicial não é válida."},
-        {boa, invalida, "Data final não é válida."}, {boa, boa, ""}};
+    } casos[] = {{vazia, vazia, "Informe a data inicial."},
+                 {vazia, invalida, "Informe a data inicial."},
+                 {invalida, vazia, "Informe a data final."},
+                 {invalida, invalida, "Data inicial não é válida."},
+                 {boa, invalida, "Data final não é válida."},
+                 {boa, boa, ""},
+                 // The bill form's own rules of a period.
+                 {boa, antes, "Data final não pode ser anterior à data inicial."},
+                 {boa, depoisDeHoje, "Data Final não pode ser posterior à atual."},
+                 {boa, longe, "Data Final não pode ser posterior à atual."},
+                 {inicioAno, boa, "A diferença entra a data inicial e final não deve ultrapassar 120 dias."}};
     for (const Caso& c : casos) {
-        const Recusas r = CriticaDatasCopia(c.inicio, c.fim);
+        const Recusas r = CriticaDatasCopia(c.inicio, c.fim, QDate(2026, 12, 1));
         EXPECT_EQ(r.isEmpty() ? QString() : r.first().mensagem, QString::fromUtf8(c.mensagem));
     }
 }

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -75,36 +76,157 @@ QString TextoDeArquivo(const QByteArray& bytes) {
     return t;
 }
 
-QList<QStringList> LeTabelaEntrega(const QString& nome, const QStringList& colunas) {
+struct LeitorLinhas::Arquivo {
+    QFile f;
+};
+
+LeitorLinhas::LeitorLinhas(const QString& caminho) : m_caminho(caminho), m_arquivo(new Arquivo) {
+    m_arquivo->f.setFileName(caminho);
+    if (!m_arquivo->f.open(QIODevice::ReadOnly)) {
+        delete m_arquivo;
+        throw Erro(entrega::FormatoInvalido, caminho + QStringLiteral(": não foi possível ler o arquivo."));
+    }
+    m_tamanho = m_arquivo->f.size();
+    // The whole file valid UTF-8, or read as Windows-1252: found out before the first line.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    char bloco[1 << 16];
+    for (;;) {
+        const qint64 n = m_arquivo->f.read(bloco, sizeof bloco);
+        if (n < 0) {
+            delete m_arquivo;
+            throw Erro(entrega::FormatoInvalido, caminho + QStringLiteral(": erro de leitura."));
+        }
+        if (n == 0)
+            break;
+        [[maybe_unused]] const QString parte = utf8.decode(QByteArrayView(bloco, n));
+        if (utf8.hasError())
+            break;
+    }
+    [[maybe_unused]] const QString resto = utf8.decode(QByteArrayView());
+    m_utf8 = !utf8.hasError();
+    m_arquivo->f.seek(0);
+}
+
+LeitorLinhas::~LeitorLinhas() {
+    delete m_arquivo;
+}
+
+bool LeitorLinhas::proxima(QString& linha) {
+    QFile& f = m_arquivo->f;
+    if (f.atEnd())
+        return false;
+    const QByteArray bytes = f.readLine(LinhaMaxima + 1);
+    ++m_numero;
+    m_lidos += bytes.size();
+    if (bytes.size() > LinhaMaxima || (bytes.size() == LinhaMaxima && !bytes.endsWith('\n') && !f.atEnd()))
+        throw Erro(
+            entrega::FormatoInvalido,
+            m_caminho +
+                QStringLiteral(", linha %1: a linha passa de %2 bytes.").arg(m_numero).arg(LinhaMaxima));
+    QByteArrayView v(bytes);
+    if (v.endsWith('\n'))
+        v.chop(1);
+    if (v.endsWith('\r'))
+        v.chop(1);
+    if (m_utf8) {
+        linha = QString::fromUtf8(v);
+        if (m_numero == 1 && linha.startsWith(QChar(0xFEFF)))
+            linha.remove(0, 1);
+    } else {
+        linha = DeCp1252(v.toByteArray());
+    }
+    return true;
+}
+
+namespace entrega {
+
+// Empty when the field passes its column's check; else what is wrong.
+QString ErroDoCampo(const ColunaEntrega& c, const QString& valor) {
+    switch (c.tipo) {
+    case ColunaEntrega::Texto: {
+        const qsizetype i = PrimeiroIntransportavel(valor);
+        if (i < 0)
+            return {};
+        if (TemCaractereControle(QStringView(valor).mid(i, 1)))
+            return QStringLiteral("um caractere de controle (código %1)").arg(valor.at(i).unicode());
+        return QStringLiteral("o caractere \"%1\", que os arquivos não levam").arg(valor.mid(i, 1));
+    }
+    case ColunaEntrega::Inteiro: {
+        static const QRegularExpression numero(QStringLiteral("^-?[0-9]{1,18}$"));
+        if (!numero.match(valor).hasMatch())
+            return QStringLiteral("\"%1\" não é um número inteiro").arg(valor.left(20));
+        const qint64 n = valor.toLongLong();
+        if (n < c.minimo || n > c.maximo)
+            return QStringLiteral("%1 fora de %2 a %3").arg(valor).arg(c.minimo).arg(c.maximo);
+        return {};
+    }
+    case ColunaEntrega::Sinal: {
+        static const QStringList sinais = {
+            QStringLiteral("0"),     QStringLiteral("1"),   QStringLiteral("-1"),  QStringLiteral("true"),
+            QStringLiteral("false"), QStringLiteral("sim"), QStringLiteral("não"), QStringLiteral("nao")};
+        if (sinais.contains(valor.toLower()))
+            return {};
+        return QStringLiteral("\"%1\" não é 0 nem 1").arg(valor.left(20));
+    }
+    }
+    return {};
+}
+
+ColunaEntrega Texto(const char* nome) {
+    return {QString::fromLatin1(nome), ColunaEntrega::Texto, 0, 0};
+}
+ColunaEntrega Inteiro(const char* nome, qint64 minimo, qint64 maximo) {
+    return {QString::fromLatin1(nome), ColunaEntrega::Inteiro, minimo, maximo};
+}
+ColunaEntrega Sinal(const char* nome) {
+    return {QString::fromLatin1(nome), ColunaEntrega::Sinal, 0, 0};
+}
+
+// A record type of the billing files.
+constexpr qint64 TipoMaximo = 99;
+// A value of a whole-number column of the databases the program reads as an int.
+constexpr qint64 ValorMaximo = 2147483647;
+
+} // namespace entrega
+
+void LeTabelaEntrega(const QString& nome, const QList<ColunaEntrega>& colunas,
+                     const std::function<void(const QStringList&)>& linha) {
     const QString caminho = ArquivoEntrega(nome);
     if (caminho.isEmpty())
-        return {};
-    const QStringList linhas = entrega::Linhas(TextoDeArquivo(LeArquivo(caminho)));
-    QList<QStringList> r;
+        return;
+    QStringList nomes;
+    for (const ColunaEntrega& c : colunas)
+        nomes << c.nome;
+    LeitorLinhas leitor(caminho);
+    QString l;
     bool cabecalho = true;
-    for (int i = 0; i < linhas.size(); ++i) {
-        const QString& l = linhas[i];
+    while (leitor.proxima(l)) {
         if (l.trimmed().isEmpty() || l.trimmed().startsWith(QLatin1Char('#')))
             continue;
         QStringList campos = l.split(QLatin1Char(';'));
         for (QString& c : campos)
             c = c.trimmed();
-        const QString onde = caminho + QStringLiteral(", linha %1: ").arg(i + 1);
+        const QString onde = caminho + QStringLiteral(", linha %1: ").arg(leitor.numero());
         if (cabecalho) {
             cabecalho = false;
-            if (campos.join(QLatin1Char(';')).compare(colunas.join(QLatin1Char(';')), Qt::CaseInsensitive) !=
-                0)
+            if (campos.join(QLatin1Char(';')).compare(nomes.join(QLatin1Char(';')), Qt::CaseInsensitive) != 0)
                 throw Erro(entrega::FormatoInvalido, onde + QStringLiteral("as colunas devem ser ") +
-                                                         colunas.join(QLatin1Char(';')) + QLatin1Char('.'));
+                                                         nomes.join(QLatin1Char(';')) + QLatin1Char('.'));
             continue;
         }
         if (campos.size() != colunas.size())
             throw Erro(entrega::FormatoInvalido,
                        onde +
                            QStringLiteral("%1 campos em vez de %2.").arg(campos.size()).arg(colunas.size()));
-        r << campos;
+        for (qsizetype i = 0; i < colunas.size(); ++i) {
+            const QString erro = entrega::ErroDoCampo(colunas[i], campos[i]);
+            if (!erro.isEmpty())
+                throw Erro(entrega::FormatoInvalido,
+                           onde + QStringLiteral("coluna %1 (%2): ").arg(i + 1).arg(colunas[i].nome) + erro +
+                               QLatin1Char('.'));
+        }
+        linha(campos);
     }
-    return r;
 }
 
 bool CodigoCIDValido(const QString& codigo) {
@@ -112,37 +234,85 @@ bool CodigoCIDValido(const QString& codigo) {
     return codigo.size() <= 6 && re.match(codigo).hasMatch();
 }
 
-ListaCID LeListaCID(const QString& texto) {
-    ListaCID r;
-    QSet<QString> vistos;
-    const QStringList linhas = entrega::Linhas(texto);
-    bool primeira = true;
-    for (int i = 0; i < linhas.size(); ++i) {
-        const QString l = linhas[i].trimmed();
+namespace entrega {
+
+// The lines of a disease-code list one by one: each new code, or the line's error.
+class LinhasCID {
+public:
+    // The code of a line, empty for a heading or a blank line or a code already seen; `erro`
+    // set for a line that is no code.
+    QString linha(const QString& texto, int numero, QString& erro) {
+        const QString l = texto.trimmed();
         if (l.isEmpty())
-            continue;
-        ++r.linhasLidas;
+            return {};
+        ++linhasLidas;
         QString codigo = l.section(QLatin1Char(';'), 0, 0).trimmed();
         if (codigo.size() >= 2 && codigo.startsWith(QLatin1Char('"')) && codigo.endsWith(QLatin1Char('"')))
             codigo = codigo.mid(1, codigo.size() - 2).trimmed();
         codigo = codigo.toUpper();
-        // A heading ("CodCID;Descricao", "SUBCAT;CLASSIF;...") names its columns without digits.
-        const bool cabecalho = primeira && !codigo.contains(QRegularExpression(QStringLiteral("[0-9]")));
-        primeira = false;
+        // A heading ("CodCID;Descricao", "SUBCAT;CLASSIF;...") names its columns without digits;
+        // only the first line may be one.
+        static const QRegularExpression digito(QStringLiteral("[0-9]"));
+        const bool cabecalho = m_primeira && !codigo.contains(digito);
+        m_primeira = false;
         if (cabecalho) {
-            --r.linhasLidas;
-            continue;
+            --linhasLidas;
+            return {};
         }
         if (!CodigoCIDValido(codigo)) {
-            r.erros
-                << QStringLiteral("Linha %1: \"%2\" não é um código de CID.").arg(i + 1).arg(codigo.left(20));
-            continue;
+            erro =
+                QStringLiteral("Linha %1: \"%2\" não é um código de CID.").arg(numero).arg(codigo.left(20));
+            return {};
         }
-        if (!vistos.contains(codigo)) {
-            vistos.insert(codigo);
+        if (m_vistos.contains(codigo))
+            return {};
+        m_vistos.insert(codigo);
+        return codigo;
+    }
+    int linhasLidas = 0;
+
+private:
+    bool m_primeira = true;
+    QSet<QString> m_vistos;
+};
+
+} // namespace entrega
+
+ListaCID LeListaCID(const QString& texto) {
+    ListaCID r;
+    entrega::LinhasCID lista;
+    const QStringList linhas = entrega::Linhas(texto);
+    for (int i = 0; i < linhas.size(); ++i) {
+        QString erro;
+        const QString codigo = lista.linha(linhas[i], i + 1, erro);
+        if (!erro.isEmpty())
+            r.erros << erro;
+        else if (!codigo.isEmpty())
             r.codigos << codigo;
+    }
+    r.linhasLidas = lista.linhasLidas;
+    return r;
+}
+
+LeituraCID LeArquivoCID(LeitorLinhas& leitor, int errosNomeados,
+                        const std::function<bool(const QString&)>& codigo) {
+    LeituraCID r;
+    entrega::LinhasCID lista;
+    QString l;
+    while (leitor.proxima(l)) {
+        QString erro;
+        const QString c = lista.linha(l, leitor.numero(), erro);
+        if (!erro.isEmpty()) {
+            if (r.erros.size() < errosNomeados)
+                r.erros << erro;
+            ++r.totalErros;
+        } else if (!c.isEmpty() && r.totalErros == 0) {
+            ++r.codigos;
+            if (!codigo(c))
+                break;
         }
     }
+    r.linhasLidas = lista.linhasLidas;
     return r;
 }
 
@@ -169,45 +339,53 @@ void AvisaEntregaAusente() {
 }
 
 void CarregaEntregaConfiguracao(ConexaoAvulsa& c) {
-    for (const QStringList& t :
-         LeTabelaEntrega(QStringLiteral("TipoPrestador.csv"),
-                         {QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("CGC"),
-                          QStringLiteral("CPF"), QStringLiteral("TR25"), QStringLiteral("TR35"),
-                          QStringLiteral("TR55"), QStringLiteral("TR75"), QStringLiteral("TR85")})) {
-        Parametros p{t[0], t[1]};
-        for (int i = 2; i < 9; ++i)
-            p << entrega::Verdadeiro(t[i]);
-        c.executa(QStringLiteral("INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, TR55, "
-                                 "TR75, TR85) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  p);
-    }
-    for (const QStringList& g :
-         LeTabelaEntrega(QStringLiteral("Geral.csv"),
-                         {QStringLiteral("TR"), QStringLiteral("Campo"), QStringLiteral("Valor")}))
-        c.executa(QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (?, ?, ?)"),
-                  {g[0].toInt(), g[1], g[2].toInt()});
-    for (const QStringList& d :
-         LeTabelaEntrega(QStringLiteral("ConfigDados.csv"),
-                         {QStringLiteral("TR"), QStringLiteral("DescrDado"), QStringLiteral("Valor"),
-                          QStringLiteral("Descricao"), QStringLiteral("Flag")}))
-        c.executa(QStringLiteral("INSERT INTO ConfigDados (TR, DescrDado, Valor, Descricao, Flag) "
-                                 "VALUES (?, ?, ?, ?, ?)"),
-                  {d[0].toInt(), d[1], d[2], d[3], entrega::Verdadeiro(d[4])});
+    using namespace entrega;
+    LeTabelaEntrega(QStringLiteral("TipoPrestador.csv"),
+                    {Texto("Codigo"), Texto("Descricao"), Sinal("CGC"), Sinal("CPF"), Sinal("TR25"),
+                     Sinal("TR35"), Sinal("TR55"), Sinal("TR75"), Sinal("TR85")},
+                    [&](const QStringList& t) {
+                        Parametros p{t[0], t[1]};
+                        for (int i = 2; i < 9; ++i)
+                            p << Verdadeiro(t[i]);
+                        c.executa(
+                            QStringLiteral("INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, "
+                                           "TR35, TR55, TR75, TR85) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            p);
+                    });
+    LeTabelaEntrega(QStringLiteral("Geral.csv"),
+                    {Inteiro("TR", 0, TipoMaximo), Texto("Campo"), Inteiro("Valor", 0, ValorMaximo)},
+                    [&](const QStringList& g) {
+                        c.executa(QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (?, ?, ?)"),
+                                  {g[0].toInt(), g[1], g[2].toInt()});
+                    });
+    LeTabelaEntrega(
+        QStringLiteral("ConfigDados.csv"),
+        {Inteiro("TR", 0, TipoMaximo), Texto("DescrDado"), Texto("Valor"), Texto("Descricao"), Sinal("Flag")},
+        [&](const QStringList& d) {
+            c.executa(QStringLiteral("INSERT INTO ConfigDados (TR, DescrDado, Valor, Descricao, Flag) "
+                                     "VALUES (?, ?, ?, ?, ?)"),
+                      {d[0].toInt(), d[1], d[2], d[3], Verdadeiro(d[4])});
+        });
 }
 
 void CarregaEntregaPrestador(ConexaoAvulsa& c) {
-    for (const QStringList& p : LeTabelaEntrega(QStringLiteral("Preposicoes.csv"),
-                                                {QStringLiteral("NmOriginal"), QStringLiteral("NmCorreto")}))
-        c.executa(QStringLiteral("INSERT INTO Preposicoes (NmOriginal, NmCorreto) VALUES (?, ?)"),
-                  {p[0], p[1]});
+    LeTabelaEntrega(QStringLiteral("Preposicoes.csv"),
+                    {entrega::Texto("NmOriginal"), entrega::Texto("NmCorreto")}, [&](const QStringList& p) {
+                        c.executa(
+                            QStringLiteral("INSERT INTO Preposicoes (NmOriginal, NmCorreto) VALUES (?, ?)"),
+                            {p[0], p[1]});
+                    });
     const QString cid = ArquivoEntrega(ArquivoListaCID);
     if (cid.isEmpty())
         return;
-    const ListaCID lista = LeListaCID(TextoDeArquivo(LeArquivo(cid)));
-    if (!lista.erros.isEmpty())
-        throw Erro(entrega::FormatoInvalido, cid + QStringLiteral(": ") + lista.erros.first());
-    for (const QString& codigo : lista.codigos)
+    // Inside the builder's transaction: a bad line found after good ones leaves nothing.
+    LeitorLinhas leitor(cid);
+    const LeituraCID lista = LeArquivoCID(leitor, 1, [&](const QString& codigo) {
         c.executa(QStringLiteral("INSERT INTO CodCID (CodCID) VALUES (?)"), {codigo});
+        return true;
+    });
+    if (lista.totalErros > 0)
+        throw Erro(entrega::FormatoInvalido, cid + QStringLiteral(": ") + lista.erros.first());
 }
 
 void CarregaCIDEntrega(Banco& bd) {
@@ -217,28 +395,34 @@ void CarregaCIDEntrega(Banco& bd) {
     const QString tabela = QLatin1Char('"') + bd.esquema() + QStringLiteral("\".CodCID");
     if (!bd.consulta(QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" LIMIT 1")).fim())
         return;
-    const ListaCID lista = LeListaCID(TextoDeArquivo(LeArquivo(cid)));
-    if (!lista.erros.isEmpty())
-        throw Erro(entrega::FormatoInvalido, cid + QStringLiteral(": ") + lista.erros.first());
+    LeitorLinhas leitor(cid);
     Transacao t(bd.espaco());
+    LeituraCID lista;
     {
         Instrucao insere(bd,
                          QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (CodCID) VALUES (?)"));
-        for (const QString& codigo : lista.codigos)
+        lista = LeArquivoCID(leitor, 1, [&](const QString& codigo) {
             insere.executa({codigo});
+            return true;
+        });
     }
+    // A bad line anywhere: the transaction ends unconfirmed and nothing is loaded.
+    if (lista.totalErros > 0)
+        throw Erro(entrega::FormatoInvalido, cid + QStringLiteral(": ") + lista.erros.first());
     t.confirma();
 }
 
 void CarregaUnidadesEntrega(Banco& bd) {
-    for (const QStringList& u :
-         LeTabelaEntrega(QStringLiteral("UnidadeMedida.csv"),
-                         {QStringLiteral("codigoUnidade"), QStringLiteral("descricaoUnidade"),
-                          QStringLiteral("abreviacaoUnidade")}))
-        bd.executa(QStringLiteral("INSERT INTO ") + QLatin1Char('"') + bd.esquema() +
-                       QStringLiteral("\".UnidadeMedida (codigoUnidade, descricaoUnidade, abreviacaoUnidade) "
-                                      "VALUES (?, ?, ?)"),
-                   {u[0], u[1], u[2]});
+    const QString sql =
+        QStringLiteral("INSERT INTO ") + QLatin1Char('"') + bd.esquema() +
+        QStringLiteral("\".UnidadeMedida (codigoUnidade, descricaoUnidade, abreviacaoUnidade) "
+                       "VALUES (?, ?, ?)");
+    LeTabelaEntrega(QStringLiteral("UnidadeMedida.csv"),
+                    {entrega::Texto("codigoUnidade"), entrega::Texto("descricaoUnidade"),
+                     entrega::Texto("abreviacaoUnidade")},
+                    [&](const QStringList& u) {
+                        bd.executa(sql, {u[0], u[1], u[2]});
+                    });
 }
 
 } // namespace zub

@@ -8,13 +8,16 @@
 //
 // Tables files are ";"-separated text, UTF-8 or Windows-1252, lines starting with "#" ignored,
 // the first other line naming the columns. The disease-code list is one code a line, or
-// "code;description" (a first line without digits is a heading).
+// "code;description" (a first line without digits is a heading). Every file is read line by
+// line and every field checked before it is stored.
 #pragma once
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace zub {
 
@@ -30,10 +33,50 @@ QString ArquivoEntrega(const QString& nome);
 // Text of a file as UTF-8 when it is valid UTF-8, else as Windows-1252.
 QString TextoDeArquivo(const QByteArray& bytes);
 
-// The rows of a tables file whose heading must name `colunas` in that order (without regard to
-// case). A missing file gives no rows; a heading or a row with another number of fields raises
-// Erro 3163 naming the file and its line.
-QList<QStringList> LeTabelaEntrega(const QString& nome, const QStringList& colunas);
+// A text file read one line at a time, as UTF-8 when the whole file is valid UTF-8, else as
+// Windows-1252 (a first pass finds out which); memory bounded by the longest line, which may
+// not pass LinhaMaxima bytes. Raises Erro 321 naming the file when it cannot be read.
+class LeitorLinhas {
+public:
+    static constexpr qint64 LinhaMaxima = 64 * 1024;
+    explicit LeitorLinhas(const QString& caminho);
+    ~LeitorLinhas();
+    LeitorLinhas(const LeitorLinhas&) = delete;
+    LeitorLinhas& operator=(const LeitorLinhas&) = delete;
+    // The next line without its end (CR LF or LF); false at the end of the file.
+    bool proxima(QString& linha);
+    int numero() const { return m_numero; } // of the line last read, from 1
+    qint64 lidos() const { return m_lidos; }
+    qint64 tamanho() const { return m_tamanho; }
+    const QString& caminho() const { return m_caminho; }
+
+private:
+    QString m_caminho;
+    struct Arquivo;
+    Arquivo* m_arquivo;
+    bool m_utf8 = true;
+    int m_numero = 0;
+    qint64 m_lidos = 0;
+    qint64 m_tamanho = 0;
+};
+
+// A column of a delivered tables file and the check of its values: a text must travel in the
+// files (Windows-1252 without control characters and without "€"); a whole number must be
+// one, within its range; a flag is 0, 1, -1, true, false, sim or não.
+struct ColunaEntrega {
+    enum Tipo { Texto, Inteiro, Sinal };
+    QString nome;
+    Tipo tipo = Texto;
+    qint64 minimo = 0;
+    qint64 maximo = 0;
+};
+
+// Each row of a tables file whose heading must name the columns in that order (without regard
+// to case), handed to `linha` as it is read, every field checked. A missing file gives no rows;
+// a heading, a row with another number of fields or a field that fails its check raises Erro
+// 321 naming the file, its line and the column: the caller's transaction then loads nothing.
+void LeTabelaEntrega(const QString& nome, const QList<ColunaEntrega>& colunas,
+                     const std::function<void(const QStringList&)>& linha);
 
 // A disease-code list read: the codes in file order (upper case, each once) and the lines that
 // are not a code, as "Linha N: ..." texts.
@@ -46,6 +89,18 @@ struct ListaCID {
 // dot after the first three characters; at most 6 characters.
 bool CodigoCIDValido(const QString& codigo);
 ListaCID LeListaCID(const QString& texto);
+
+// The disease-code list of a file read line by line: each new code handed to `codigo` in file
+// order until the first bad line (`codigo` answers false to stop the reading); the first
+// `errosNomeados` bad lines named in `erros`, all of them counted.
+struct LeituraCID {
+    QStringList erros;
+    qint64 totalErros = 0;
+    qint64 codigos = 0;
+    int linhasLidas = 0;
+};
+LeituraCID LeArquivoCID(LeitorLinhas& leitor, int errosNomeados,
+                        const std::function<bool(const QString&)>& codigo);
 
 // After a new configuration database was made: when a file of its delivery is missing from
 // both folders (an installation without its data), a warning saying which, where they were

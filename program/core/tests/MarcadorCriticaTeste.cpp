@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 
 namespace zub::teste {
 namespace {
@@ -55,6 +57,27 @@ TEST_F(MarcadorCriticaTeste, SoValeParaOArquivoComoFoiLido) {
              QFile f(p + "SMH00125.035");
              ASSERT_TRUE(f.open(QIODevice::Append));
              f.write("01\r\n");
+         },
+         false},
+        // Other bytes of the same size written into the same file within the same second of
+        // its change time: only the fraction of the second tells the versions apart.
+        {"arquivo reescrito no mesmo segundo",
+         [](const QString& p) {
+             const QByteArray c = QFile::encodeName(p + "SMH00125.035");
+             struct stat antes {};
+             ASSERT_EQ(::stat(c.constData(), &antes), 0);
+             QFile f(p + "SMH00125.035");
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write("SMH99888777000166\r\n");
+             f.close();
+             const timespec t[2] = {antes.st_atim,
+                                    {antes.st_mtim.tv_sec, (antes.st_mtim.tv_nsec + 1) % 1000000000}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, c.constData(), t, 0), 0);
+             struct stat depois {};
+             ASSERT_EQ(::stat(c.constData(), &depois), 0);
+             ASSERT_EQ(depois.st_ino, antes.st_ino);
+             ASSERT_EQ(depois.st_size, antes.st_size);
+             ASSERT_EQ(depois.st_mtim.tv_sec, antes.st_mtim.tv_sec);
          },
          false},
         // The same bytes written again by a new generation: another file.

@@ -199,6 +199,31 @@ TEST_F(AcoesBanco, CopiaQueFalhaNasLinhasNaoDeixaCabecalho) {
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NotaLan25"), 2);
 }
 
+TEST_F(AcoesBanco, CopiaParaNoUltimoNumeroDaEspecie) {
+    struct Caso {
+        int tr;
+        int penultimo;
+        const char* ultimo;
+    };
+    for (const Caso& c : {Caso{25, 998, "999"}, Caso{55, 99998, "99999"}}) {
+        bdPrestador.executa("DELETE FROM NotaDes");
+        nota(c.tr, 3, 2004, 3, c.penultimo);
+        nota(c.tr, 4, 2004, 4, 7); // another month has room of its own
+        // The last number is reached, shown with the kind's digits.
+        const NotaCopiada n = CopiaNotaNoBanco(c.tr, 3);
+        EXPECT_TRUE(n.recusa.isEmpty()) << n.recusa.toStdString();
+        EXPECT_EQ(ColunasNotaCopiada(c.tr, n).last(), c.ultimo);
+        // The next would pass it: nothing copied, and the user told why.
+        const NotaCopiada recusada = CopiaNotaNoBanco(c.tr, 3);
+        EXPECT_EQ(recusada.recusa,
+                  QString("Não foi possível copiar a nota, pois o período 03/2004 já tem a nota de "
+                          "número %1, o maior número dessa espécie de nota.")
+                      .arg(c.ultimo));
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NotaDes"), 3) << c.tr;
+        EXPECT_TRUE(CopiaNotaNoBanco(c.tr, 4).recusa.isEmpty());
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Relation staging
 

@@ -229,10 +229,10 @@ TEST_F(DiscoNotasTeste, Falhas035UmaPorRegra) {
     comMat.matmed = "000010000";
     Lan35 lanMat;
     lanMat.cod = cm;
-    Des35 d7 = comMat;
-    d7.total = "0000000010000";
-    Des35 d6;
-    d6.total = "0000000000000";
+    Des35 materialAcimaDoTotal = comMat;
+    materialAcimaDoTotal.total = "0000000010000";
+    Des35 totalZero;
+    totalZero.total = "0000000000000";
     Des35 periodo;
     periodo.mes = "13";
     Des35 velho;
@@ -275,7 +275,7 @@ TEST_F(DiscoNotasTeste, Falhas035UmaPorRegra) {
         return l();
     };
     const Caso casos[] = {
-        {"D1",
+        {"início do designativo",
          {c,
           [] {
               Des35 d;
@@ -284,7 +284,7 @@ TEST_F(DiscoNotasTeste, Falhas035UmaPorRegra) {
           }(),
           lan},
          {des("Registro de designativo não encontrado.")}},
-        {"D2",
+        {"tipo de registro",
          {c,
           [] {
               Des35 d;
@@ -293,7 +293,7 @@ TEST_F(DiscoNotasTeste, Falhas035UmaPorRegra) {
           }(),
           lan},
          {des("Tipo de Registro inválido.")}},
-        {"D3",
+        {"CGC ou CPF diferente do cabeçalho",
          {c,
           [] {
               Des35 d;
@@ -302,7 +302,7 @@ TEST_F(DiscoNotasTeste, Falhas035UmaPorRegra) {
           }(),
           lan},
          {des("O CGC/CPF do designativo difere do CGC/CPF do cabeçalho.")}},
-        {"D4",
+        {"quantidade de lançamentos zero",
          {c,
           [] {
               Des35 d;
@@ -312,7 +312,7 @@ TEST_F(DiscoNotasTeste, Falhas035UmaPorRegra) {
           lan},
          {des("Quantidade de lançamentos informada inválida."),
           des("Quantidade de lançamentos informada incorreta.")}},
-        {"D5",
+        {"tipo de prestador",
          {c,
           [] {
               Des35 d;
@@ -321,39 +321,51 @@ TEST_F(DiscoNotasTeste, Falhas035UmaPorRegra) {
           }(),
           lan},
          {des("Tipo de Prestador de Serviço inválido.")}},
-        {"D6",
-         {c, d6(), lan},
+        {"total zero",
+         {c, totalZero(), lan},
          {des("Valor Total informado inválido."),
           des("Valor de Material e Medicamentos informado inválido.")}},
-        {"D7", {c, d7(), lanMat()}, {des("Valor de Material e Medicamentos informado inválido.")}},
-        {"D8", {c, periodo(), lan}, {des("Período inválido."), lin("1", "Dia da ocorrência inválido.")}},
-        {"D9", {c, velho(), lan}, {des("Validade do Período inválida.")}},
-        {"D10", {c, zero(), lan}, {{"0", "", "", "Número de Nota inválido."}}},
-        {"D11",
+        {"material acima do total",
+         {c, materialAcimaDoTotal(), lanMat()},
+         {des("Valor de Material e Medicamentos informado inválido.")}},
+        {"período", {c, periodo(), lan}, {des("Período inválido."), lin("1", "Dia da ocorrência inválido.")}},
+        {"validade do período", {c, velho(), lan}, {des("Validade do Período inválida.")}},
+        {"número da nota zero", {c, zero(), lan}, {{"0", "", "", "Número de Nota inválido."}}},
+        {"número da nota repetido",
          {Cab("0003", "00003"), Des35{}(), lan, Des35{}(), lan, outroPeriodo(), lan},
          {{"1", "0", "", "Fechada."}, des("Número de Nota repetido."), {"1", "0", "", "Fechada."}}},
-        {"L1", {c, Des35{}(), l21()}, {lin("21", "Referência inválida.")}},
-        {"L2", {c, Des35{}(), lmat()}, {lin("1", "Matrícula inválida.")}},
-        {"L3", {c, Des35{}(), l31()}, {lin("1", "Dia da ocorrência inválido.")}},
+        {"referência do lançamento", {c, Des35{}(), l21()}, {lin("21", "Referência inválida.")}},
+        {"matrícula", {c, Des35{}(), lmat()}, {lin("1", "Matrícula inválida.")}},
+        {"dia 31 de novembro", {c, Des35{}(), l31()}, {lin("1", "Dia da ocorrência inválido.")}},
         // The last day of the month is valid beside the first invalid one: a 30-day November and
         // a 28-day February; the blank name keeps the file refused, so only the day row shows.
-        {"L3 dia 30 de novembro vale",
+        {"dia 30 de novembro vale",
          {c, Des35{}(), L35d("30", "")},
          {lin("1", "Nome do beneficiário não informado.")}},
-        {"L3 dia 28 de fevereiro vale",
+        {"dia 28 de fevereiro vale",
          {c, fev(), L35d("28", "")},
          {lin("1", "Nome do beneficiário não informado.")}},
-        {"L3 dia 29 de fevereiro", {c, fev(), L35d("29", "ANA")}, {lin("1", "Dia da ocorrência inválido.")}},
-        {"L4", {c, Des35{}(), lcod()}, {lin("1", "Código de Honorário inválido.")}},
-        {"L4 só zeros", {c, Des35{}(), lzeros()}, {lin("1", "Código de Honorário inválido.")}},
-        {"L5", {c, Des35{}(), lqtd()}, {lin("1", "Quantidade de ocorrências inválida.")}},
-        {"L6", {c, Des35{}(), ltipo()}, {lin("1", "Tipo de solicitante inválido.")}},
-        {"L7", {c, Des35{}(), lsol()}, {lin("1", "Código do solicitante inválido.")}},
-        {"L7 letra", {c, Des35{}(), lsol2()}, {lin("1", "Código do solicitante inválido.")}},
-        {"L8",
+        {"dia 29 de fevereiro", {c, fev(), L35d("29", "ANA")}, {lin("1", "Dia da ocorrência inválido.")}},
+        {"dígito do código de honorário",
+         {c, Des35{}(), lcod()},
+         {lin("1", "Código de Honorário inválido.")}},
+        {"código de honorário só zeros",
+         {c, Des35{}(), lzeros()},
+         {lin("1", "Código de Honorário inválido.")}},
+        {"quantidade de ocorrências zero",
+         {c, Des35{}(), lqtd()},
+         {lin("1", "Quantidade de ocorrências inválida.")}},
+        {"tipo de solicitante", {c, Des35{}(), ltipo()}, {lin("1", "Tipo de solicitante inválido.")}},
+        {"código do solicitante zero", {c, Des35{}(), lsol()}, {lin("1", "Código do solicitante inválido.")}},
+        {"código do solicitante com letra",
+         {c, Des35{}(), lsol2()},
+         {lin("1", "Código do solicitante inválido.")}},
+        {"código de honorário com material sem valor na nota",
          {c, Des35{}(), lanMat()},
          {lin("1", "Código de Honorários incompatível com Valor de Material e Medicamentos.")}},
-        {"L9", {c, Des35{}(), lnome()}, {lin("1", "Nome do beneficiário não informado.")}},
+        {"nome do beneficiário vazio",
+         {c, Des35{}(), lnome()},
+         {lin("1", "Nome do beneficiário não informado.")}},
         {"fim da nota: linhas", {c, dois(), lan}, {des("Quantidade de lançamentos informada incorreta.")}},
         {"fim da nota: material",
          {c, mat100(), lan},
@@ -409,22 +421,26 @@ TEST_F(DiscoNotasTeste, Falhas055UmaPorRegra) {
         return l();
     };
     const Caso casos[] = {
-        {"1",
+        {"início do designativo",
          {c, D([](Des55& d) { d.inicio = "1155"; }), lan},
          {des("Registro de designativo não encontrado.")}},
-        {"2", {c, D([](Des55& d) { d.inicio = "0056"; }), lan}, {des("Tipo de Registro inválido.")}},
-        {"3",
+        {"tipo de registro",
+         {c, D([](Des55& d) { d.inicio = "0056"; }), lan},
+         {des("Tipo de Registro inválido.")}},
+        {"quantidade de lançamentos zero",
          {c, D([](Des55& d) { d.qt = "00"; }), lan},
          {des("Quantidade de lançamentos informada inválida."),
           des("Quantidade de lançamentos informada incorreta.")}},
-        {"4",
+        {"código do prestador",
          {c, D([](Des55& d) { d.cod = "000123"; }), lan},
          {des("Código do Prestador de Serviços inválido.")}},
-        {"5", {c, D([](Des55& d) { d.tipo = "09"; }), lan}, {des("Tipo de Prestador de Serviço inválido.")}},
-        {"6",
+        {"tipo de prestador",
+         {c, D([](Des55& d) { d.tipo = "09"; }), lan},
+         {des("Tipo de Prestador de Serviço inválido.")}},
+        {"total zero",
          {c, D([](Des55& d) { d.total = "0000000000000"; }), lan},
          {des("Valor Total informado inválido.")}},
-        {"7",
+        {"material acima do total",
          {c, D([](Des55& d) {
               d.total = "0000000000100";
               d.matmed = "0000000000200";
@@ -434,7 +450,7 @@ TEST_F(DiscoNotasTeste, Falhas055UmaPorRegra) {
               l.val = "0000000200";
           })},
          {des("Valor de Material Médico e Medicamentos informado inválido.")}},
-        {"7 igual passa",
+        {"material igual ao total passa",
          {c, D([](Des55& d) {
               d.total = "0000000000200";
               d.matmed = "0000000000200";
@@ -444,51 +460,55 @@ TEST_F(DiscoNotasTeste, Falhas055UmaPorRegra) {
               l.val = "0000000200";
           })},
          {{"1", "0", "", "Fechada."}}},
-        {"8",
+        {"período",
          {c, D([](Des55& d) { d.mes = "13"; }), lan},
          {des("Período inválido."), lin("1", "Dia da ocorrência inválido.")}},
-        {"9",
+        {"validade do período",
          {c, D([](Des55& d) {
               d.mes = "01";
               d.ano = "20";
           }),
           lan},
          {des("Validade do Período inválida.")}},
-        {"10",
+        {"número da nota zero",
          {c, D([](Des55& d) { d.numero = "00000"; }), lan},
          {{"0", "", "", "Número de Nota inválido."}}},
-        {"11",
+        {"número da nota repetido",
          {Cab("0003", "00003"), Des55{}(), lan, Des55{}(), lan, D([](Des55& d) { d.mes = "10"; }), lan},
          {{"1", "0", "", "Fechada."}, des("Número de Nota repetido."), {"1", "0", "", "Fechada."}}},
-        {"L1", {c, Des55{}(), L([](Lan55& l) { l.seq = "21"; })}, {lin("21", "Referência inválida.")}},
-        {"L2", {c, Des55{}(), L([bad](Lan55& l) { l.mat = bad; })}, {lin("1", "Matrícula inválida.")}},
-        {"L3", {c, Des55{}(), L([](Lan55& l) { l.dia = "31"; })}, {lin("1", "Dia da ocorrência inválido.")}},
-        {"L3 dia 30 de novembro passa",
+        {"referência do lançamento",
+         {c, Des55{}(), L([](Lan55& l) { l.seq = "21"; })},
+         {lin("21", "Referência inválida.")}},
+        {"matrícula", {c, Des55{}(), L([bad](Lan55& l) { l.mat = bad; })}, {lin("1", "Matrícula inválida.")}},
+        {"dia 31 de novembro",
+         {c, Des55{}(), L([](Lan55& l) { l.dia = "31"; })},
+         {lin("1", "Dia da ocorrência inválido.")}},
+        {"dia 30 de novembro passa",
          {c, Des55{}(), L([](Lan55& l) { l.dia = "30"; })},
          {{"1", "0", "", "Fechada."}}},
-        {"L3 dia 28 de fevereiro passa",
+        {"dia 28 de fevereiro passa",
          {c, D([](Des55& d) { d.mes = "02"; }), L([](Lan55& l) { l.dia = "28"; })},
          {{"1", "0", "", "Fechada."}}},
-        {"L3 dia 29 de fevereiro",
+        {"dia 29 de fevereiro",
          {c, D([](Des55& d) { d.mes = "02"; }), L([](Lan55& l) { l.dia = "29"; })},
          {lin("1", "Dia da ocorrência inválido.")}},
-        {"L4",
+        {"dígito do código de honorário",
          {c, Des55{}(), L([codRuim](Lan55& l) { l.cod = codRuim; })},
          {lin("1", "Código de Honorário inválido.")}},
-        {"L4 só zeros",
+        {"código de honorário só zeros",
          {c, Des55{}(), L([](Lan55& l) { l.cod = "00000000"; })},
          {lin("1", "Código de Honorário inválido.")}},
-        {"L5",
+        {"quantidade de ocorrências zero",
          {c, Des55{}(), L([](Lan55& l) { l.qtd = "00000"; })},
          {lin("1", "Quantidade de ocorrências inválida.")}},
-        {"L6 na lista sem valor",
+        {"material da lista sem valor",
          {c, Des55{}(), L([cm](Lan55& l) { l.cod = cm; })},
          {lin("1", "Valor de Material Médico e Medicamentos inválido.")}},
-        {"L6 fora da lista com valor",
+        {"valor fora da lista de material",
          {c, Des55{}(), L([](Lan55& l) { l.val = "0000000005"; })},
          {lin("1", "Valor de Material Médico e Medicamentos inválido."),
           des("Valor de Material e Medicamentos inválido no lote.")}},
-        {"L7",
+        {"nome do beneficiário vazio",
          {c, Des55{}(), L([](Lan55& l) { l.nome = ""; })},
          {lin("1", "Nome do beneficiário não informado.")}},
         {"fim da nota: linhas",

@@ -3,6 +3,8 @@
 // from a row: the same bytes as the field written from the column's text.
 #include "plataforma/Texto.h"
 #include "program/arquivos/ArquivoSMH.h"
+#include "program/notefiles/DiscoAtendimentoComplementar.h"
+#include "program/notefiles/DiscoProntoAtendimento.h"
 #include "program/notefiles/tests/ApoioDisco.h"
 
 #include <QFile>
@@ -64,36 +66,62 @@ TEST_F(EscritaDasNotas, MilharesDeNotasNaOrdemDaLista) {
 
 TEST_F(EscritaDasNotas, LinhasDaNotaGuardadaEmOrdemDeSequencia) {
     // The note's lines stored out of their order, and a copy of the note being edited (Tmp 1)
-    // with a line of its own: the file takes the stored note's lines by sequence, and only them.
-    const double matricula = MatriculaValida(QStringLiteral("000000012345")).toDouble();
-    const auto linha = [&](int tmp, qint64 lote, int seq, const char* nome) {
-        bdPrestador.executa(
-            QStringLiteral("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia) "
-                           "VALUES (?, ?, ?, ?, ?, 5)"),
-            {tmp, lote, seq, QString::fromLatin1(nome), matricula});
+    // with a line of its own: each kind's file takes the stored note's lines by sequence, and
+    // only them, and its header and designativo count only them.
+    DiscoAtendimentoComplementar complementar;
+    DiscoProntoAtendimento pronto;
+    const struct {
+        int tr;
+        DiscoNota* disco;
+        smh::Campo sequencia, nome;
+    } casos[] = {
+        {25, &disco, smh::Lancamento025::Sequencia, smh::Lancamento025::Nome},
+        {35, &complementar, smh::Lancamento035::Sequencia, smh::Lancamento035::Nome},
+        {55, &pronto, smh::Lancamento055::Sequencia, smh::Lancamento055::Nome},
     };
-    for (const int tmp : {0, 1})
-        bdPrestador.executa(
-            QStringLiteral("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal) "
-                           "VALUES (?, 25, 2026, 11, 7, 40, 0)"),
-            {tmp});
-    linha(0, 40, 3, "TERCEIRA");
-    linha(1, 40, 4, "EDITADA");
-    linha(0, 40, 1, "PRIMEIRA");
-    linha(0, 40, 2, "SEGUNDA");
-    disco.itens << ItemDisco{QStringLiteral("007"), 40, true};
+    const double matricula = MatriculaValida(QStringLiteral("000000012345")).toDouble();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tr);
+        // Each kind checked on its own: a refusal of one does not skip the others.
+        [&] {
+            const QString tabela = QStringLiteral("NotaLan%1").arg(c.tr);
+            bdPrestador.executa(QStringLiteral("DELETE FROM NotaDes"));
+            bdPrestador.executa(QStringLiteral("DELETE FROM ") + tabela);
+            const auto linha = [&](int tmp, qint64 lote, int seq, const char* nome) {
+                bdPrestador.executa(QStringLiteral("INSERT INTO ") + tabela +
+                                        QStringLiteral(" (Tmp, Lote, Sequencia, Nome, Matricula, Dia) "
+                                                       "VALUES (?, ?, ?, ?, ?, 5)"),
+                                    {tmp, lote, seq, QString::fromLatin1(nome), matricula});
+            };
+            for (const int tmp : {0, 1})
+                bdPrestador.executa(
+                    QStringLiteral("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal) "
+                                   "VALUES (?, ?, 2026, 11, 7, 40, 0)"),
+                    {tmp, c.tr});
+            linha(0, 40, 3, "TERCEIRA");
+            linha(1, 40, 4, "EDITADA");
+            linha(0, 40, 1, "PRIMEIRA");
+            linha(0, 40, 2, "SEGUNDA");
+            c.disco->mes = 11;
+            c.disco->ano = QStringLiteral("2026");
+            c.disco->itens = {
+                ItemDisco{c.tr == 25 ? QStringLiteral("007") : QStringLiteral("00007"), 40, true}};
 
-    ASSERT_TRUE(disco.Seleciona(caminhoArquivoSMH));
-    QList<QByteArray> registros = le(caminhoArquivoSMH).split('\n');
-    ASSERT_EQ(registros.size(), 6);
-    EXPECT_EQ(registros[0].mid(smh::Cabecalho::QuantLanc.inicio - 1, smh::Cabecalho::QuantLanc.largura),
-              QByteArray("00003"));
-    EXPECT_TRUE(registros[1].startsWith("002503"));
-    QList<QByteArray> nomes;
-    for (const QByteArray& r : registros.sliced(2, 3))
-        nomes << r.mid(smh::Lancamento025::Sequencia.inicio - 1, smh::Lancamento025::Sequencia.largura) +
-                     ' ' + r.mid(smh::Lancamento025::Nome.inicio - 1).trimmed();
-    EXPECT_EQ(nomes, (QList<QByteArray>{"01 PRIMEIRA", "02 SEGUNDA", "03 TERCEIRA"}));
+            ASSERT_TRUE(c.disco->Seleciona(caminhoArquivoSMH));
+            QList<QByteArray> registros = le(caminhoArquivoSMH).split('\n');
+            ASSERT_EQ(registros.size(), 6);
+            EXPECT_EQ(
+                registros[0].mid(smh::Cabecalho::QuantLanc.inicio - 1, smh::Cabecalho::QuantLanc.largura),
+                QByteArray("00003"));
+            EXPECT_TRUE(registros[1].startsWith("00" + QByteArray::number(c.tr) + "03"))
+                << registros[1].toStdString();
+            QList<QByteArray> nomes;
+            for (const QByteArray& r : registros.sliced(2, 3))
+                nomes << r.mid(c.sequencia.inicio - 1, c.sequencia.largura) + ' ' +
+                             r.mid(c.nome.inicio - 1, c.nome.largura).trimmed();
+            EXPECT_EQ(nomes, (QList<QByteArray>{"01 PRIMEIRA", "02 SEGUNDA", "03 TERCEIRA"}));
+        }();
+    }
 }
 
 TEST_F(EscritaDasNotas, TextoDaColunaComoOTextoDaLinha) {

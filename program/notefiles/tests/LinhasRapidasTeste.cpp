@@ -1,8 +1,9 @@
-// The quick way through a complementary-care or emergency-care line (a line of the usual shape
-// read without the general readings) against the general way (each field cut in a step, the
-// rule table run): on every edge of the fields both give the same rows, outcome, error window
-// and cancel, in validate-only and in generation mode; a line of the usual shape does go the
-// quick way.
+// The quick cut of a complementary-care line (a line of the usual shape read without the
+// general readings) against the general cut (each field cut in a step): on every edge of the
+// fields both give the same rows, outcome, error window and cancel, in validate-only and in
+// generation mode, for both note kinds (the emergency-care kind has no quick cut); a line of the
+// usual shape does take the quick cut, and every rule of the line's table, a new one too, runs
+// on it.
 #include "program/arquivos/MotorCritica.h"
 #include "program/notefiles/tests/ApoioNotas.h"
 
@@ -13,11 +14,14 @@ using namespace zub::teste;
 
 namespace LinhasRapidasTeste {
 
-// A kind's rules with the quick way of the lines either passed through (counting the lines it
-// took) or turned off.
+// A kind's rules with the quick cut of the lines either passed through (counting the lines it
+// took) or turned off, and rules added at the end of the line's table.
 class RegrasObservadas : public RegrasCritica {
 public:
-    RegrasObservadas(const RegrasCritica& r, bool atalho) : m_r(r), m_atalho(atalho) {}
+    RegrasObservadas(const RegrasCritica& r, bool atalho, const QList<Regra<EstadoNota>>& novas = {})
+        : m_r(r), m_atalho(atalho), m_linha(r.regrasLinha().begin(), r.regrasLinha().end()) {
+        m_linha.insert(m_linha.end(), novas.begin(), novas.end());
+    }
     int tr() const override { return m_r.tr(); }
     QString tipo() const override { return m_r.tipo(); }
     std::span<const RegraCabecalho<CabecalhoNota>> cabecalho() const override { return m_r.cabecalho(); }
@@ -28,9 +32,9 @@ public:
     void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
         m_r.cortaLinha(l, r, rotulo);
     }
-    std::span<const Regra<EstadoNota>> regrasLinha() const override { return m_r.regrasLinha(); }
-    bool linhaLimpa(QByteArrayView l, EstadoNota& e) const override {
-        const bool rapida = m_atalho && m_r.linhaLimpa(l, e);
+    std::span<const Regra<EstadoNota>> regrasLinha() const override { return m_linha; }
+    bool cortaLinhaComum(QByteArrayView l, LinhaLida& r) const override {
+        const bool rapida = m_atalho && m_r.cortaLinhaComum(l, r);
         rapidas += rapida;
         return rapida;
     }
@@ -45,6 +49,7 @@ public:
 private:
     const RegrasCritica& m_r;
     const bool m_atalho;
+    std::vector<Regra<EstadoNota>> m_linha;
 };
 
 // What a run shows: its rows, outcome, cancel and the error windows (field label and line).
@@ -67,7 +72,8 @@ struct Caso {
     const char* nome;
     std::function<QByteArray(int linhas)> designativo;
     QList<QByteArray> linhas;
-    // Every line is of the usual shape and passes every rule: the quick way takes them all.
+    // Every line is of the usual shape and passes every rule: the quick cut takes them all (in
+    // a kind that has one) and the file is clean.
     bool limpa = false;
 };
 
@@ -78,7 +84,8 @@ QByteArray Digitos(qsizetype n, int largura) {
 // A job of kind `Disco` whose critique runs with its rules observed.
 template <class Disco> class DiscoObservado : public Disco {
 public:
-    explicit DiscoObservado(bool atalho) : m_regras(Disco::regras(), atalho) {
+    explicit DiscoObservado(bool atalho, const QList<Regra<EstadoNota>>& novas = {})
+        : m_regras(Disco::regras(), atalho, novas) {
         this->NomArq = NomeArquivoSMH(lNumeroPrestador, m_regras.tipo());
     }
     int rapidas() const { return m_regras.rapidas; }
@@ -93,7 +100,8 @@ private:
 class LinhasRapidas : public AmbienteNotas {
 protected:
     // The file of one note, its counts right, critiqued the general way and the quick way.
-    template <class Disco> void compara(const Caso& c) {
+    // `corteRapido`: the kind has a quick cut for its usual line.
+    template <class Disco> void compara(const Caso& c, bool corteRapido) {
         const QByteArray arq = Arq(
             QList<QByteArray>{Cab("0001", Digitos(c.linhas.size(), 5)), c.designativo(int(c.linhas.size()))} +
             c.linhas);
@@ -105,7 +113,7 @@ protected:
             EXPECT_EQ(visto, esperado);
             EXPECT_EQ(geral.rapidas(), 0);
             if (c.limpa) {
-                EXPECT_EQ(rapida.rapidas(), c.linhas.size());
+                EXPECT_EQ(rapida.rapidas(), corteRapido ? c.linhas.size() : 0);
                 EXPECT_EQ(visto.modo, 1);
             }
         }
@@ -225,7 +233,7 @@ TEST_F(LinhasRapidas, AtendimentoComplementarIgualAoCaminhoGeral) {
         {"material without a code of the list", Designativo<Des35>("000000100"), {limpa}},
     };
     for (const Caso& c : casos)
-        compara<DiscoAtendimentoComplementar>(c);
+        compara<DiscoAtendimentoComplementar>(c, true);
 }
 
 TEST_F(LinhasRapidas, ProntoAtendimentoIgualAoCaminhoGeral) {
@@ -255,7 +263,32 @@ TEST_F(LinhasRapidas, ProntoAtendimentoIgualAoCaminhoGeral) {
         {"CR inside the material", des, {Sobre(limpa, 33, "\r")}},
     };
     for (const Caso& c : casos)
-        compara<DiscoProntoAtendimento>(c);
+        compara<DiscoProntoAtendimento>(c, false);
+}
+
+// A rule added to the end of a kind's line table and to nothing else: the usual line, though
+// it takes the quick cut, gets its row, as a line the general cut reads does.
+TEST_F(LinhasRapidas, RegraNovaDaTabelaValeParaALinhaUsual) {
+    const QList<Regra<EstadoNota>> nova = {
+        {QStringLiteral("Quantidade acima de um."), [](const EstadoNota& e) { return e.l.quantidade > 1; }}};
+    using L = Lan35;
+    const QByteArray duas = Com<L>([](L& l) {
+        l.seq = "02";
+        l.qtd = "00002";
+    });
+    const QByteArray arq = Arq({Cab("0001", "00002"), Designativo<Des35>()(2), L{}(), duas});
+    for (const bool atalho : {true, false}) {
+        SCOPED_TRACE(atalho ? "quick cut" : "general cut");
+        DiscoObservado<DiscoAtendimentoComplementar> j(atalho, nova);
+        const Visto v = roda(j, arq, true);
+        EXPECT_EQ(j.rapidas(), atalho ? 2 : 0);
+        EXPECT_EQ(v.modo, 2);
+        QStringList textos;
+        for (const QStringList& r : v.rows)
+            textos << r.last();
+        EXPECT_EQ(textos, QStringList({QStringLiteral("Quantidade acima de um.")}))
+            << ::testing::PrintToString(v);
+    }
 }
 
 } // namespace LinhasRapidasTeste

@@ -7,6 +7,7 @@
 #include "plataforma/Dialogos.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace zub::teste {
@@ -87,9 +88,16 @@ public:
         if (itens != c.notas)
             m.grava(OndeOcorrencia{}, QStringLiteral("Itens diferem do cabeçalho."), false);
     }
-    QString marcaEnviadas(MotorCritica&, ResultadoCritica&, const CabecalhoLido&) override {
+    QString marcaEnviadas(MotorCritica& m, ResultadoCritica&, const CabecalhoLido&) override {
+        if (marcaNoBanco) {
+            marcadorAoMarcar =
+                MarcadorValeParaArquivo(QFileInfo(m.caminho()).absolutePath(), tipo(), m.caminho());
+            m.passo([&] { bdPrestador.executa(QStringLiteral("UPDATE Prestador SET Cidade = 'ENVIADAS'")); });
+        }
         return QString::number(itens) + QStringLiteral(" itens.");
     }
+    bool marcaNoBanco = false;
+    bool marcadorAoMarcar = false;
 
 private:
     EstadoTeste e;
@@ -149,6 +157,33 @@ TEST_F(MotorCriticaTeste, ArquivoLimpoDeixaMarcadorEMensagemDoModo) {
     r = roda(g, true);
     EXPECT_EQ(r.modo, 1);
     EXPECT_EQ(r.mensagem, MensagemGerado(arquivo(), QStringLiteral("2 itens.")));
+    EXPECT_TRUE(marcador());
+}
+
+// A clean generation marks its records sent and commits them before it writes the marker: a
+// kill between the two leaves the file without its marker, never a vouched file whose records
+// are unmarked.
+TEST_F(MotorCriticaTeste, RegistrosMarcadosEConfirmadosAntesDoMarcador) {
+    gravaLinhas({Cabecalho(2), "D000011", "L005", "D000021", "L003"});
+    EspecieTeste k;
+    k.marcaNoBanco = true;
+    bool chamado = false;
+    QString cidadeNoMeio;
+    bool marcadorNoMeio = true;
+    MotorCritica::AntesDoMarcador() = [&] {
+        chamado = true;
+        // What another program (or the next run after a kill here) sees.
+        cidadeNoMeio =
+            linhas(arquivoPrestador(), QStringLiteral("SELECT Cidade FROM Prestador")).value(0).value(0);
+        marcadorNoMeio = marcador();
+    };
+    const ResultadoCritica r = roda(k, true);
+    MotorCritica::AntesDoMarcador() = {};
+    EXPECT_EQ(r.modo, 1);
+    EXPECT_TRUE(chamado);
+    EXPECT_FALSE(k.marcadorAoMarcar);
+    EXPECT_EQ(cidadeNoMeio, QStringLiteral("ENVIADAS"));
+    EXPECT_FALSE(marcadorNoMeio);
     EXPECT_TRUE(marcador());
 }
 
@@ -224,6 +259,36 @@ TEST_F(MotorCriticaTeste, PassoQueFalhaMostraLinhaECampoEDesistirCancela) {
         ASSERT_EQ(dialogos().exibidas().size(), 1);
         EXPECT_TRUE(dialogos().exibidas().first().erro.campo.contains(QStringLiteral("Valor 2,3")));
         EXPECT_EQ(dialogos().exibidas().first().erro.linha, comLinha ? QStringLiteral("LX05") : QString());
+        EXPECT_FALSE(marcador());
+    }
+}
+
+// A finding whose row cannot be written (the disk refuses it): the error window shows it, and
+// "Repetir" tries again; when the user gives up, the run ends without an outcome. It never ends
+// clean, with a marker vouching for a file whose finding was lost.
+TEST_F(MotorCriticaTeste, AchadoQueNaoSeGravaNuncaTerminaLimpo) {
+    bdPrestador.executa(QStringLiteral("CREATE TRIGGER \"") + bdPrestador.esquema() +
+                        QStringLiteral("\".RecusaAchado BEFORE INSERT ON Ocorrencia WHEN NEW.Ocorrencia "
+                                       "= 'Valor zero.' BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+    // The row written with the error context of the file's line, or without it.
+    for (const bool comContexto : {false, true}) {
+        SCOPED_TRACE(comContexto);
+        dialogos().limpa();
+        gravaLinhas({Cabecalho(2), "D000011", "L005", "D000021", "L000"});
+        dialogos().respondeErro(true).respondeErro(false);
+        EspecieTeste k;
+        k.prot.ocorrenciaComContexto = comContexto;
+        const ResultadoCritica r = roda(k, true);
+        EXPECT_TRUE(r.cancelado);
+        EXPECT_EQ(r.modo, 0);
+        EXPECT_TRUE(r.mensagem.isEmpty()) << r.mensagem.toStdString();
+        ASSERT_EQ(dialogos().exibidas().size(), 2);
+        for (const Exibicao& e : dialogos().exibidas()) {
+            EXPECT_EQ(e.tipo, Exibicao::Erro);
+            EXPECT_TRUE(e.erro.descricao.contains(QStringLiteral("disco cheio")))
+                << e.erro.descricao.toStdString();
+        }
+        EXPECT_EQ(dialogos().pendentes(), 0u);
         EXPECT_FALSE(marcador());
     }
 }

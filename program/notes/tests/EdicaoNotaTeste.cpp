@@ -264,20 +264,20 @@ TEST_F(EdicaoNota, RegrasDoCabecalhoEmOrdem) {
     Recusa semLinhas = Recusa::Campo(lista, "Informe os lançametos.");
     semLinhas.selecionaTexto = false;
     const Caso casos[] = {
-        {"número vazio", [](NotaEmEdicao& n) { n.numero = ""; }, "C1",
+        {"número vazio", [](NotaEmEdicao& n) { n.numero = ""; }, "número vazio",
          Recusa::Campo("txtNumero", "Informe o número da nota.")},
-        {"número zero", [](NotaEmEdicao& n) { n.numero = "000"; }, "C2",
+        {"número zero", [](NotaEmEdicao& n) { n.numero = "000"; }, "número zero",
          Recusa::Campo("txtNumero", "O número da nota não pode ser zero.")},
-        {"período vazio", [](NotaEmEdicao& n) { n.mesAno = "__/____"; }, "C3",
+        {"período vazio", [](NotaEmEdicao& n) { n.mesAno = "__/____"; }, "período",
          Recusa::Campo("mskMesAno", "Informe o Mes/Ano.")},
-        {"período incompleto", [](NotaEmEdicao& n) { n.mesAno = "1_/2026"; }, "C3",
+        {"período incompleto", [](NotaEmEdicao& n) { n.mesAno = "1_/2026"; }, "período",
          Recusa::Campo("mskMesAno", "Informe o Mes/Ano no formato MM/AAAA.")},
-        {"mês 13", [](NotaEmEdicao& n) { n.mesAno = "13/2026"; }, "C3",
+        {"mês 13", [](NotaEmEdicao& n) { n.mesAno = "13/2026"; }, "período",
          Recusa::Campo("mskMesAno", "Mês inválido.")},
-        {"período futuro", [](NotaEmEdicao& n) { n.mesAno = "01/2027"; }, "C3",
+        {"período futuro", [](NotaEmEdicao& n) { n.mesAno = "01/2027"; }, "período",
          Recusa::Campo("mskMesAno",
                        "Mes e Ano (01/2027) não pode ser superior ao Mes e Ano atual (12/2026).")},
-        {"fora da validade", [](NotaEmEdicao& n) { n.mesAno = "11/2025"; }, "C4",
+        {"fora da validade", [](NotaEmEdicao& n) { n.mesAno = "11/2025"; }, "validade",
          Recusa::Campo("mskMesAno", "Validade do período inválida")},
         {"dentro da validade",
          [&](NotaEmEdicao& n) {
@@ -292,13 +292,13 @@ TEST_F(EdicaoNota, RegrasDoCabecalhoEmOrdem) {
              linha(n, "28");
              linha(n, "31");
          },
-         "C5", Recusa::Linha(lista, 1, "Dia inválido.", "Consulta Médica")},
+         "dias das linhas", Recusa::Linha(lista, 1, "Dia inválido.", "Consulta Médica")},
         {"data futura",
          [&](NotaEmEdicao& n) {
              n.mesAno = "12/2026";
              linha(n, "13");
          },
-         "C5",
+         "dias das linhas",
          Recusa::Linha(lista, 0,
                        "Data de consulta (13/12/2026) não pode ser superior a data atual (12/12/2026).",
                        "Consulta Médica")},
@@ -308,13 +308,13 @@ TEST_F(EdicaoNota, RegrasDoCabecalhoEmOrdem) {
              linha(n, "12");
          },
          "", Recusa{}},
-        {"sem linhas", [](NotaEmEdicao&) {}, "C6", semLinhas},
+        {"sem linhas", [](NotaEmEdicao&) {}, "sem linhas", semLinhas},
         {"número já usado",
          [&](NotaEmEdicao& n) {
              n.numero = "7";
              linha(n, "1");
          },
-         "C7", duplicada},
+         "nota repetida", duplicada},
         {"a mesma nota guardada não se encontra",
          [&](NotaEmEdicao& n) {
              n.inclusao = false;
@@ -335,7 +335,7 @@ TEST_F(EdicaoNota, RegrasDoCabecalhoEmOrdem) {
              n.mesAnoCarregado = n.mesAno;
              linha(n, "1");
          },
-         "C7", duplicada},
+         "nota repetida", duplicada},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -357,7 +357,7 @@ TEST_F(EdicaoNota, RegrasDoCabecalhoEmOrdem) {
         RegrasNota ate;
         for (const RegraNota& x : RegrasConsulta()) {
             ate << x;
-            if (x.nome == QLatin1String(c.regra))
+            if (x.nome == QString::fromUtf8(c.regra))
                 break;
         }
         EXPECT_EQ(AplicaRegras(ate, n), r);

@@ -37,10 +37,11 @@ protected:
         caminhoPDF = m_pdf;
     }
     QString pasta() const { return caminhoAplicacao; }
-    void criaArquivo(const QString& nome) {
+    // A PDF the transmission accepts: more than 1 KB, at most 500 KB (`tamanho` to make another).
+    void criaArquivo(const QString& nome, qsizetype tamanho = 2000) {
         QFile f(m_pdf + nome);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("%PDF-1.4\n");
+        f.write(QByteArray("%PDF-1.4\n").leftJustified(tamanho, ' ', true));
     }
     QList<QStringList> linhas55(qint64 lote) {
         return le("SELECT Sequencia, Dia, CAST(Matricula AS INTEGER), Nome, CodigoAtend, ifnull(Quantidade, "
@@ -516,6 +517,17 @@ TEST_F(Notas, RegrasDaLinhaDoAtendimentoComplementar) {
     criaArquivo(QString(47, 'n') + ".pdf");
     criaArquivo("a\\b.pdf");
     criaArquivo("a..b.pdf");
+    criaArquivo("pequeno.pdf", 1024);
+    criaArquivo("limite.pdf", 512000);
+    criaArquivo("grande.pdf", 512001);
+    // A PDF outside the PDF folder: the transmission looks for it there.
+    const QString fora = m_pdf + "fora/";
+    QDir().mkpath(fora);
+    {
+        QFile f(fora + "longe.pdf");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2000, 'x'));
+    }
     const QString t = "Atendimento Complementar";
     struct Caso {
         LinhaAtendComplementar linha;
@@ -560,6 +572,19 @@ TEST_F(Notas, RegrasDaLinhaDoAtendimentoComplementar) {
         {com([](auto& l) { l.arquivo = "a\\b.pdf"; }), "txtNomeArquivo", "Selecione o arquivo na lista."},
         {com([](auto& l) { l.arquivo = "a..b.pdf"; }), "txtNomeArquivo", "Selecione o arquivo na lista."},
         {com([&](auto& l) { l.arquivo = m_pdf + ".."; }), "txtNomeArquivo", "Selecione o arquivo na lista."},
+        // What the transmission checks, said as the PDF is chosen.
+        {com([](auto& l) { l.arquivo = "pequeno.pdf"; }), "txtNomeArquivo",
+         "O arquivo PDF escolhido tem tamanho inválido (zero kb, 1 kb, ou maior que 500 kb) e não seria "
+         "aceito na "
+         "transmissão."},
+        {com([](auto& l) { l.arquivo = "grande.pdf"; }), "txtNomeArquivo",
+         "O arquivo PDF escolhido tem tamanho inválido (zero kb, 1 kb, ou maior que 500 kb) e não seria "
+         "aceito na "
+         "transmissão."},
+        {com([&](auto& l) { l.arquivo = fora + "longe.pdf"; }), "txtNomeArquivo",
+         "O arquivo PDF escolhido não está na pasta de arquivos PDF (" + m_pdf +
+             "), onde a transmissão o procura. Copie-o para essa pasta e escolha-o de lá."},
+        {com([](auto& l) { l.arquivo = "limite.pdf"; }), "", {}},
         {com([](auto& l) { l.arquivo = "exame.pdf"; }), "", {}},
         {com([](auto& l) { l.arquivo = "Laudo.PDF"; }), "", {}},
         {com([](auto& l) { l.arquivo = QString(46, 'n') + ".pdf"; }), "", {}},
@@ -610,6 +635,13 @@ TEST_F(Notas, EscolhaDoSeletorDePDF) {
     const EscolhaPDF e = EscolheArquivoPDF(m_pdf, lista, "b.pdf");
     EXPECT_EQ(e.mensagem, "");
     EXPECT_EQ(e.caminho, m_pdf + "b.pdf");
+    // A PDF the transmission would refuse is refused at the pick, in the same words.
+    criaArquivo("vazio.pdf", 0);
+    const EscolhaPDF v = EscolheArquivoPDF(m_pdf, ArquivosPDF(m_pdf), "vazio.pdf");
+    EXPECT_EQ(v.mensagem,
+              "O arquivo PDF escolhido tem tamanho inválido (zero kb, 1 kb, ou maior que 500 kb) e não "
+              "seria aceito na transmissão.");
+    EXPECT_TRUE(v.caminho.isEmpty());
     // A missing folder lists nothing.
     EXPECT_TRUE(ArquivosPDF(m_pdf + "nao/").isEmpty());
     // The field's file split at its last "/".

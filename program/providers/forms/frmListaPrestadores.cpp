@@ -1,10 +1,13 @@
 #include "program/providers/forms/frmListaPrestadores.h"
 
 #include "plataforma/Dialogos.h"
+#include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/ServicosAbertura.h"
+#include "program/providers/CadastroPrestadores.h"
 #include "program/providers/ListaLocal.h"
 #include "program/providers/forms/CamposPrestador.h"
+#include "program/shell/forms/frmMDI.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -51,11 +54,13 @@ Recusas frmManPrestadores::carrega() {
 
 Recusas frmManPrestadores::valida() {
     m_campos->normaliza();
-    return ValidaFichaPrestador(m_campos->ficha(), m_campos->tipos());
+    // A stored entry's code box is locked: its code is not checked again.
+    return ValidaFichaPrestador(m_campos->ficha(), m_campos->tipos(), m_numero.isEmpty());
 }
 
 Recusas frmManPrestadores::grava() {
     GravaFichaLocal(m_campos->ficha(), m_numero);
+    m_gravou = true;
     return {};
 }
 
@@ -110,6 +115,8 @@ void frmListaPrestadores::adiciona() {
     frmManPrestadores d(QString(), this);
     d.exec();
     MontaPrestadores();
+    if (d.gravou())
+        assumePrestador();
 }
 
 void frmListaPrestadores::edita() {
@@ -119,6 +126,22 @@ void frmListaPrestadores::edita() {
     frmManPrestadores d(item->text(1), this);
     d.exec();
     MontaPrestadores();
+    if (d.gravou())
+        assumePrestador();
+}
+
+void frmListaPrestadores::assumePrestador() {
+    MsgBox(
+        QStringLiteral("O prestador <") + sNomePrestador + QStringLiteral("> (código ") +
+            QString::number(lNumeroPrestador) +
+            QStringLiteral(") foi salvo e passou a ser o prestador em uso: até que o ZubWin seja aberto de "
+                           "novo, o título, as pastas e os arquivos gerados são os desse prestador."),
+        Botoes::OK, Icone::Informacao, QStringLiteral("Lista de Prestadores"));
+    if (frmMDI* mdi = JanelaPrincipal()) {
+        mdi->defineTitulo(sNomePrestador);
+        AcessoPastasPrestadorAtual();
+        mdi->AtualizaPastas();
+    }
 }
 
 void frmListaPrestadores::remove() {

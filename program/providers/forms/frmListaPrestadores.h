@@ -25,7 +25,12 @@ protected:
     Recusas grava() override;
     bool precisaGravar() const override { return true; }
 
+public:
+    // True once a save went through (the saved provider is then the current one).
+    bool gravou() const { return m_gravou; }
+
 private:
+    bool m_gravou = false;
     QString m_numero;
     CamposPrestador* m_campos;
 };
@@ -44,6 +49,9 @@ private:
     void adiciona();
     void edita();
     void remove();
+    // After a save: the user is told that the program now works as that provider until it is
+    // opened again, and the main window's title and folders follow it at once.
+    void assumePrestador();
 
     QTreeWidget* lvwPrestadores;
 };

@@ -160,6 +160,44 @@ TEST(FichaPrestador, CodigoGuardadoNaoEConferidoDeNovo) {
     ASSERT_EQ(ValidaFichaPrestador(f, tipos, true).size(), 1);
 }
 
+// The check digit holds only for the types that may bill a kind whose critique tests it, and
+// only for a new code.
+TEST(FichaPrestador, DigitoSoParaTiposCujosArquivosOConferem) {
+    const QList<TipoPrestadorOpcao> tipos = {{2, "02 - Pronto", RegraDocumento::SoCNPJ, true},
+                                             {4, "04 - Consultas", RegraDocumento::SoCNPJ, false}};
+    const struct {
+        std::optional<int> tipo;
+        const char* numero;
+        bool novo;
+        const char* campo; // empty: accepted
+    } casos[] = {
+        {2, "123", true, "txtNumero"},
+        {2, "18", true, ""},
+        {2, "123", false, ""},
+        {4, "123", true, ""},
+        {4, "18", true, ""},
+        {4, "000000", true, ""},
+        {9, "123", true, ""}, // a type not offered: no kind of its own to check
+        {std::nullopt, "123", true, "cboTipoPrest"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.numero) + " / " + std::to_string(c.tipo.value_or(-1)) + " / " +
+                     std::to_string(c.novo));
+        FichaPrestador f;
+        f.nome = QStringLiteral("Ana");
+        f.numero = QString::fromLatin1(c.numero);
+        f.tipo = c.tipo;
+        f.cgc = QStringLiteral("11222333000181");
+        const Recusas r = ValidaFichaPrestador(f, tipos, c.novo);
+        if (!*c.campo) {
+            EXPECT_TRUE(r.isEmpty()) << (r.isEmpty() ? "" : r[0].mensagem.toStdString());
+            continue;
+        }
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0].campo, QString::fromLatin1(c.campo));
+    }
+}
+
 TEST(CodigoSeisDigitos, CompletaComZeros) {
     EXPECT_EQ(CodigoSeisDigitos(QStringLiteral("123")), QStringLiteral("000123"));
     EXPECT_EQ(CodigoSeisDigitos(QStringLiteral(" 42 ")), QStringLiteral("000042"));

@@ -46,14 +46,19 @@ TEST_F(TiposPrestador, LidosEmOrdemComARegraDeCadaUm) {
         "('09', 'Nenhum', 0, 0, 0, 1, 0, 0, 0), "
         "('10', 'Hospital', 1, 0, 0, 0, 0, 1, 0)"));
     const QList<TipoPrestadorOpcao> tipos = LeTiposPrestador();
+    // The check digit: the types that may bill emergency-care notes (07), hospital bills (10)
+    // or ambulatory bills (12); not consultation (03) nor complementary-care notes (09).
     const struct {
         int codigo;
         const char* texto;
         RegraDocumento regra;
+        bool digito;
     } esperados[] = {
-        {3, "03 - Os dois", RegraDocumento::CPFouCNPJ}, {7, "07 - Só CNPJ", RegraDocumento::SoCNPJ},
-        {9, "09 - Nenhum", RegraDocumento::Nenhuma},    {10, "10 - Hospital", RegraDocumento::SoCNPJ},
-        {12, "12 - Só CPF", RegraDocumento::SoCPF},
+        {3, "03 - Os dois", RegraDocumento::CPFouCNPJ, false},
+        {7, "07 - Só CNPJ", RegraDocumento::SoCNPJ, true},
+        {9, "09 - Nenhum", RegraDocumento::Nenhuma, false},
+        {10, "10 - Hospital", RegraDocumento::SoCNPJ, true},
+        {12, "12 - Só CPF", RegraDocumento::SoCPF, true},
     };
     ASSERT_EQ(tipos.size(), int(std::size(esperados)));
     for (int i = 0; i < tipos.size(); ++i) {
@@ -61,6 +66,7 @@ TEST_F(TiposPrestador, LidosEmOrdemComARegraDeCadaUm) {
         EXPECT_EQ(tipos[i].codigo, esperados[i].codigo);
         EXPECT_EQ(tipos[i].texto, QString::fromUtf8(esperados[i].texto));
         EXPECT_EQ(tipos[i].documento, esperados[i].regra);
+        EXPECT_EQ(tipos[i].codigoComDigito, esperados[i].digito);
     }
 
     // The rules as the provider checks apply them: a CPF on a CNPJ-only type is refused, and

@@ -121,6 +121,10 @@ void CopiaNota(frmMDI& m, const DefAcoesPasta& d, clsPasta* p, const QString& ta
                    QStringLiteral("Copiar nota")) != Resposta::Sim)
             return;
         const NotaCopiada n = CopiaNotaNoBanco(d.tr, lote);
+        if (!n.recusa.isEmpty()) {
+            MsgBox(n.recusa, Botoes::OK, Icone::Exclamacao, QStringLiteral("Copiar nota"));
+            return;
+        }
         if (p && p->Inicializada()) {
             const auto itens = p->Itens();
             for (int i = 1; i <= itens->Count(); ++i)
@@ -132,6 +136,8 @@ void CopiaNota(frmMDI& m, const DefAcoesPasta& d, clsPasta* p, const QString& ta
             const QStringList colunas = ColunasNotaCopiada(d.tr, n);
             for (int c = 0; c < colunas.size(); ++c)
                 it.defineColText(c + 1, colunas[c]);
+            // The highlighted copy is the chosen row: its actions are ready at once.
+            p->HabilitaAcoes();
         }
         MsgBox(MensagemNotaCopiada(n), Botoes::OK, Icone::Informacao);
     });

@@ -1,6 +1,9 @@
 #include "program/shell/forms/Inicializacao.h"
 
 #include "plataforma/Arquivos.h"
+#include "plataforma/Dialogos.h"
+#include "plataforma/TravaPresenca.h"
+#include "program/core/Globais.h"
 #include "program/core/Inicio.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/TrataErro.h"
@@ -18,8 +21,19 @@ frmMDI* Main() {
     frmSplash* splash = nullptr;
     frmMDI* mdi = nullptr;
     // A new installation starts with nothing: the program folder is made first.
-    const bool ok = Tenta(rotina, [] { GarantePastaPrograma(); }) &&
-                    Tenta(rotina, [] { IniciaCaminhosNubrixel(); }) &&
+    // A second copy on the same program folder stops here, before any question.
+    bool sozinho = true;
+    if (!Tenta(rotina, [] { GarantePastaPrograma(); }) || !Tenta(rotina, [&] {
+            sozinho =
+                TravaPastaPrograma(ComBarra(caminhoAplicacao.isEmpty() ? PastaPrograma() : caminhoAplicacao));
+        }))
+        return nullptr;
+    if (!sozinho) {
+        MsgBox(QStringLiteral("Já existe uma cópia deste programa executando. Ele será encerrado."),
+               Botoes::OK, Icone::Exclamacao, QStringLiteral("Aviso!"));
+        return nullptr;
+    }
+    const bool ok = Tenta(rotina, [] { IniciaCaminhosNubrixel(); }) &&
                     Tenta(rotina,
                           [&] {
                               splash = new frmSplash();

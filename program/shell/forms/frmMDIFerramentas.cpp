@@ -331,7 +331,11 @@ void frmMDI::TopicosAjuda() {
     const bool web =
         url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
     if (!web) {
-        MsgBox(QStringLiteral("O endereço da página de ajuda do sistema ZubWin não está configurado."),
+        MsgBox(QStringLiteral("O endereço da página de ajuda do sistema ZubWin não está configurado. Para "
+                              "configurá-lo, acrescente ao arquivo de configurações ") +
+                   AbreConfiguracoes()->fileName() +
+                   QStringLiteral(" as linhas:\n\n[Ajuda]\nEndereco=https://endereço-da-página-de-ajuda\n\ne "
+                                  "pressione F1 de novo."),
                Botoes::OK, Icone::Informacao);
         return;
     }

@@ -40,6 +40,13 @@ TEST_F(Unidades, FalhaDeixaATabelaIntacta) {
         {"17 caracteres", (L("001", "AMPOLA", "AMP") + "\r\n" + QString(17, 'X') + "\r\n").toLatin1(),
          "Arquivo inválido."},
         {"36 caracteres", QString(36, 'X').toLatin1() + "\r\n", "Arquivo inválido."},
+        {"euro", (L("001", "AMPOLA", "AMP") + "\r\n").toLatin1() + "002BISNAGA              \x80\r\n",
+         "Arquivo inválido: a linha \"002BISNAGA              €\" traz o caractere \"€\", que os arquivos do "
+         "sistema não levam."},
+        {"controle", QByteArray("002B\x01G                   BG\r\n"),
+         "Arquivo inválido: a linha \"002B\x01G                   BG\" traz o caractere de controle, que os "
+         "arquivos do sistema não levam."},
+        {"linha sem fim", QByteArray(100000, 'X'), "Arquivo inválido."},
     };
     for (const auto& c : casos) {
         dialogos().limpa();

@@ -99,6 +99,40 @@ TEST_F(TabelaDbfDanificada, CabecalhoETamanhoQueNaoConferemRecusamATabela) {
     }
 }
 
+// The file holds three whole rows; the header counts one less, as many, or one more, and the
+// end mark follows the rows or not. Only the count that matches is read: a whole row beyond
+// the count is never dropped without a word, nor a missing one invented.
+TEST_F(TabelaDbfDanificada, ContagemUmAbaixoIgualOuUmAcimaDasLinhas) {
+    const QByteArray boa = tabelaDeTres();
+    ASSERT_EQ(boa.size(), kCabecalho + 3 * kLinha + 1);
+    ASSERT_EQ(boa.back(), '\x1A');
+    for (const bool marca : {true, false}) {
+        for (const quint32 contagem : {2u, 3u, 4u}) {
+            SCOPED_TRACE(std::to_string(contagem) + (marca ? " with the end mark" : " without the end mark"));
+            QByteArray b = boa;
+            if (!marca)
+                b.chop(1);
+            Poe32(b, 4, contagem);
+            grava("t.dbf", b);
+            if (contagem == 3) {
+                TabelaDbf t(m_pasta, "T");
+                ASSERT_EQ(t.linhas(), 2); // the second row is deleted
+                EXPECT_EQ(t.texto(0, t.coluna("descr")), "UM");
+                EXPECT_EQ(t.texto(1, t.coluna("descr")), "TRES");
+                continue;
+            }
+            try {
+                TabelaDbf t(m_pasta, "T");
+                ADD_FAILURE() << "read with " << t.linhas() << " rows";
+            } catch (const Erro& e) {
+                EXPECT_EQ(e.numero(), 3049);
+                EXPECT_TRUE(e.descricao().contains(QString::number(contagem) + " registros"))
+                    << e.descricao().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(TabelaDbfDanificada, UmaTabelaCortadaNaoImportaNada) {
     // The expense and fee codes: the expenses whole, the fees cut.
     EscreveDbf(m_pasta + "fdesp.dbf", {{"COD_DESP", 8}, {"DESC_DESP", 100}},

@@ -9,6 +9,7 @@
 #include "program/transmission/forms/frmHistorico.h"
 #include "program/transmission/forms/frmLaudosOnlineConfiguracao.h"
 #include "program/transmission/forms/frmLaudosOnlineTransmitir.h"
+#include "program/transmission/forms/frmProgressoTransmissao.h"
 #include "program/transmission/forms/frmProxy.h"
 
 #include <QDesktopServices>
@@ -63,6 +64,7 @@ void RegistraTransmission() {
     };
     defineGanchosTransmissao(g);
     InstalaJanelasQnt500();
+    DefineJanelaProgressoTransmissao(std::make_shared<JanelaProgressoQt>());
 }
 
 } // namespace zub

@@ -4,6 +4,7 @@
 #include "plataforma/Dialogos.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
+#include "program/core/PastaDocumentos.h"
 #include "program/core/TrataErro.h"
 #include "program/shell/forms/Twips.h"
 #include "program/transmission/ArquivoTags.h"
@@ -120,16 +121,9 @@ void frmLaudosOnlineConfiguracao::EditaParametros() {
 }
 
 void frmLaudosOnlineConfiguracao::Ok() {
-    const QString pdf = txtPastaPDF->text().trimmed();
-    if (pdf.isEmpty()) {
-        MsgBox(QStringLiteral("Informe o caminho onde estão localizados os arquivos PDF."), Botoes::OK,
-               Icone::Exclamacao, QStringLiteral("Pasta PDF"));
-        txtPastaPDF->setFocus();
-        return;
-    }
-    if (!ExistePasta(pdf)) {
-        MsgBox(QStringLiteral("A pasta indicada para os arquivos PDF, não existe."), Botoes::OK,
-               Icone::Exclamacao, QStringLiteral("Pasta não existe"));
+    // The options window's checks of the same folder.
+    if (const std::optional<Recusa> r = ConferePastaPDF(txtPastaPDF->text())) {
+        MsgBox(r->mensagem, Botoes::OK, r->icone, r->titulo);
         txtPastaPDF->setFocus();
         return;
     }

@@ -18,6 +18,7 @@
 #include "program/transmission/VerificacaoPDF.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
@@ -103,10 +104,12 @@ void frmLaudosOnlineTipoArquivo::cmdOK_Click() {
     for (const auto& o : opcoes) {
         if (o.o->isChecked()) {
             sTipoArquivoTransmissao = QString::fromLatin1(o.tipo);
-            break;
+            accept();
+            return;
         }
     }
-    accept();
+    // No kind chosen: there is no file list to open.
+    MsgBox(QStringLiteral("Selecione o tipo de arquivo a transmitir."), Botoes::OK, Icone::Exclamacao);
 }
 
 void frmLaudosOnlineTipoArquivo::Mostra(QWidget* pai) {
@@ -190,8 +193,10 @@ frmLaudosOnlineTransmitir::frmLaudosOnlineTransmitir(QWidget* pai) : QDialog(pai
     } else {
         Label1->setText(QStringLiteral("Selecione o arquivo para transmitir (SMHxxxxx.") + tipo +
                         QStringLiteral("):"));
+        // Without PDFs the hint of the PDF folder would repeat the one of the files' folder.
         for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(lvwPDF),
-                           static_cast<QWidget*>(lblContaArquivos), static_cast<QWidget*>(Label4)})
+                           static_cast<QWidget*>(lblContaArquivos), static_cast<QWidget*>(Label4),
+                           static_cast<QWidget*>(Label5)})
             w->hide();
         setWindowTitle(
             tipo == QLatin1String("055")   ? QStringLiteral("Transmissão ao ZUB - Pronto Atendimento")
@@ -307,9 +312,10 @@ void frmLaudosOnlineTransmitir::cmdTransmitir_Click() {
         return;
     }
     cmdTransmitir->setEnabled(false);
+    // The transfer runs inside the library's call and cannot be stopped from here: the window's
+    // button waits disabled while its progress window shows how far it is.
     const FimTransmissaoArquivo fim = TransmiteArquivoSMH(m_aprovado, m_pastaEscolha, [this](bool sim) {
-        if (sim)
-            Command2->setText(QStringLiteral("Cancelar"));
+        Command2->setEnabled(!sim);
         ocupado(sim, QStringLiteral("Transmitindo os arquivos. Aguarde..."));
     });
     if (fim == FimTransmissaoArquivo::Recusada) {
@@ -317,6 +323,10 @@ void frmLaudosOnlineTransmitir::cmdTransmitir_Click() {
         return;
     }
     m_aprovado.clear();
+    // The file still chosen in the list can be checked and sent again without reopening the window.
+    if (File1->currentItem() && !File1->selectedItems().isEmpty() &&
+        QFileInfo::exists(pastaSMH + File1->currentItem()->text()))
+        File1_Click();
 }
 
 // ---- help

@@ -6,6 +6,7 @@
 #include "program/core/Nubrixel.h"
 #include "program/transmission/ArquivoNatural.h"
 #include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/LayoutNatural.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/Referencia.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace zub;
 
@@ -325,6 +328,127 @@ TEST_F(Conversao, NomesInseguros) {
     EXPECT_TRUE(NomeInseguro(QString("a") + QChar(0) + "b"));
     for (const char* n : {"laudo 1.pdf", "Laudo.Dois.PDF", "0012345678901"})
         EXPECT_FALSE(NomeInseguro(QString::fromLatin1(n))) << n;
+}
+
+} // namespace ArquivoNaturalTeste
+
+namespace ArquivoNaturalTeste {
+
+// Each natural record of the reference files read by the natural table: its length, and every
+// field it copies from the billing file equal to that field read by the billing file's table.
+TEST(LayoutNatural, RegistrosDeReferenciaLidosPelasDuasTabelas) {
+    namespace n = natural;
+    namespace o = natural::origem;
+    using Par = std::pair<smh::Campo, smh::Campo>; // natural field, billing-file field
+    const auto linhas = [](const QByteArray& b) {
+        QList<QByteArray> r = b.split('\n');
+        if (!r.isEmpty() && r.last().isEmpty())
+            r.removeLast();
+        for (QByteArray& l : r)
+            l.chop(l.endsWith('\r') ? 1 : 0);
+        return r;
+    };
+    const auto referencia = [](const QString& nome) {
+        QFile f(QStringLiteral(ZUB_REFERENCIA) + QLatin1Char('/') + nome);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        return f.readAll();
+    };
+    const QList<Par> cabecalho = {{n::Cabecalho::QuantNotas, Cab::QuantNotas},
+                                  {n::Cabecalho::QuantNotasRepetida, Cab::QuantNotas},
+                                  {n::Cabecalho::QuantLanc, Cab::QuantLanc},
+                                  {n::Cabecalho::QuantLancRepetida, Cab::QuantLanc}};
+    const QList<Par> d035 = {{n::DesignativoNota::QuantLanc, Des35::QuantLanc},
+                             {n::Designativo035::CgcCpf, Des35::CgcCpf},
+                             {n::Designativo035::ValorTotal, Des35::ValorTotal},
+                             {n::Designativo035::ValorMatMed, Des35::ValorMatMed},
+                             {n::Designativo035::TipoPrest, Des35::TipoPrest},
+                             {n::Designativo035::MesAno, o::MesAno035},
+                             {n::Designativo035::Numero, Des35::Numero}};
+    const QList<Par> l035 = {{n::LancamentoNota::Sequencia, Lan35::Sequencia},
+                             {n::LancamentoNota::Matricula, Lan35::Matricula},
+                             {n::Lancamento035::TipoSolic, Lan35::TipoSolic},
+                             {n::Lancamento035::CodigoSolic, Lan35::CodigoSolic},
+                             {n::Lancamento035::Dia, Lan35::Dia},
+                             {n::Lancamento035::CodigoAtend, Lan35::CodigoAtend},
+                             {n::Lancamento035::Quantidade, Lan35::Quantidade}};
+    namespace Des55 = smh::Designativo055;
+    namespace Lan55 = smh::Lancamento055;
+    const QList<Par> d055 = {{n::DesignativoNota::QuantLanc, Des55::QuantLanc},
+                             {n::Designativo055::CodigoPrest, Des55::CodigoPrest},
+                             {n::Designativo055::TipoPrest, Des55::TipoPrest},
+                             {n::Designativo055::ValorTotal, Des55::ValorTotal},
+                             {n::Designativo055::ValorMatMed, Des55::ValorMatMed},
+                             {n::Designativo055::MesAno, o::MesAno055},
+                             {n::Designativo055::Numero, Des55::Numero}};
+    const QList<Par> l055 = {{n::LancamentoNota::Sequencia, Lan55::Sequencia},
+                             {n::LancamentoNota::Matricula, Lan55::Matricula},
+                             {n::Lancamento055::Dia, Lan55::Dia},
+                             {n::Lancamento055::CodigoAtend, Lan55::CodigoAtend},
+                             {n::Lancamento055::Quantidade, Lan55::Quantidade},
+                             {n::Lancamento055::ValorMatMed, Lan55::ValorMatMed},
+                             {n::Lancamento055::CGC, Lan55::CGC}};
+    const QList<Par> dConta = {{n::DesignativoConta::TR, smh::DesignativoConta::TR},
+                               {n::DesignativoConta::Campos, o::CamposConta}};
+    const QList<Par> dFolha = {{n::DesignativoFolha::Campos, o::CamposFolha}};
+    const QList<Par> lHonorario = {{n::LancamentoConta::Ref, smh::LancamentoConta::Ref},
+                                   {n::LancamentoConta::Campos, o::CamposHonorario}};
+    const QList<Par> lDespesa = {{n::LancamentoConta::Ref, smh::LancamentoConta::Ref},
+                                 {n::LancamentoConta::Campos, o::CamposHonorario},
+                                 {n::LancamentoDespesa::Brasindice, smh::LancamentoConta::Brasindice},
+                                 {n::LancamentoDespesa::UnidadeMedida, smh::LancamentoConta::UnidadeMedida}};
+    const QList<Par> lServico = {{n::LancamentoConta::Ref, smh::LancamentoConta::Ref},
+                                 {n::LancamentoServico::Campos, o::CamposServico}};
+    int vistos = 0;
+    for (const QString& tipo :
+         {QStringLiteral("035"), QStringLiteral("055"), QStringLiteral("075"), QStringLiteral("085")}) {
+        SCOPED_TRACE(tipo.toStdString());
+        const QList<QByteArray> smhs = linhas(Entrada("SMH01234." + tipo));
+        const QList<QByteArray> naturais = linhas(referencia("SMH01234." + tipo + ".natural"));
+        ASSERT_EQ(smhs.size(), naturais.size());
+        ASSERT_FALSE(smhs.isEmpty());
+        for (qsizetype i = 0; i < smhs.size(); ++i) {
+            const QString s = QString::fromLatin1(smhs[i]);
+            const QString nat = QString::fromLatin1(naturais[i]);
+            SCOPED_TRACE(i);
+            const QString chave = FatiaTexto(s, o::ChaveConta);
+            const QString trLinha = chave.right(2);
+            const QList<Par>* pares = nullptr;
+            if (i == 0)
+                pares = &cabecalho;
+            else if (tipo == "035")
+                pares = s.startsWith("0035") ? &d035 : &l035;
+            else if (tipo == "055")
+                pares = s.startsWith("0055") ? &d055 : &l055;
+            else if (chave == "0075" || chave == "0085")
+                pares = &dConta;
+            else if (chave.startsWith("00"))
+                pares = &dFolha;
+            else if (trLinha == "75" || trLinha == "85")
+                pares = &lHonorario;
+            else if (trLinha == "76" || trLinha == "86")
+                pares = &lDespesa;
+            else
+                pares = &lServico;
+            // A line cut short, or of no known record (written empty), is pinned by the
+            // reference file alone.
+            const bool curta = std::any_of(pares->begin(), pares->end(),
+                                           [&](const Par& p) { return p.second.fim() > s.size(); });
+            if (curta || nat.isEmpty())
+                continue;
+            EXPECT_EQ(nat.size(), n::Comprimento);
+            // The older expense lines are widened: their code and unit are checked by the
+            // reference file itself.
+            const bool antiga =
+                pares == &lDespesa && FatiaTexto(s, smh::LancamentoContaAntigo::Filler).trimmed().isEmpty();
+            for (const Par& p : *pares) {
+                if (antiga && p.first.inicio >= n::LancamentoDespesa::Brasindice.inicio)
+                    continue;
+                EXPECT_EQ(FatiaTexto(nat, p.first), FatiaTexto(s, p.second)) << p.first.nome;
+                ++vistos;
+            }
+        }
+    }
+    EXPECT_GT(vistos, 40);
 }
 
 } // namespace ArquivoNaturalTeste

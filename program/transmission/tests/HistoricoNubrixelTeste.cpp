@@ -331,8 +331,44 @@ TEST_F(Retorno, DoisPendentesRecebidosNaOrdemEAPastaAberta) {
     EXPECT_EQ(dialogos().exibidas()[0].botoes, Botoes::OKCancelar);
     EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Informacao);
     EXPECT_TRUE(m[1].startsWith("Ocorreu o erro Nubrixel: ")) << "the unknown file; the next one follows";
-    EXPECT_EQ(m[2], "Fim da recepção.");
+    EXPECT_EQ(m[2],
+              "A recepção não foi completa: 2 de 3 arquivos recebidos. Tente receber os demais mais tarde.")
+        << "never the end of a reception that went well";
     EXPECT_EQ(abertas, QStringList{DirDest});
+}
+
+TEST_F(Retorno, TudoRecebidoTerminaComFimDaRecepcao) {
+    const std::string a = oferece("RETORNO1.TXT", "primeiro\r\n");
+    listaPendentes({a});
+    dialogos().responde(Resposta::OK);
+    RecebeRelatoriosRetorno();
+    const QStringList m = dialogos().mensagens();
+    ASSERT_EQ(m.size(), 2) << m.join("|").toStdString();
+    EXPECT_EQ(m[1], "Fim da recepção.");
+    EXPECT_EQ(abertas, QStringList{DirDest});
+}
+
+TEST_F(Retorno, FalhaOuNadaAReceberSemFimDaRecepcao) {
+    struct Caso {
+        int codigo;
+        QString segunda;
+        QStringList pastas;
+    };
+    const Caso casos[] = {
+        {510, "Não há arquivos a receber do ZUB no momento.", {DirDest}},
+        {602, "Mensagem Nubrixel:602-Servico indisponivel", {}},
+    };
+    for (const Caso& c : casos) {
+        dialogos().limpa();
+        abertas.clear();
+        listaPendentes({}, c.codigo);
+        dialogos().responde(Resposta::OK);
+        RecebeRelatoriosRetorno();
+        const QStringList m = dialogos().mensagens();
+        ASSERT_EQ(m.size(), 2) << c.codigo << ": " << m.join("|").toStdString();
+        EXPECT_TRUE(m[1].startsWith(c.segunda)) << m[1].toStdString();
+        EXPECT_EQ(abertas, c.pastas) << c.codigo;
+    }
 }
 
 TEST_F(Retorno, ConsultaQueFalhaNaoRecebeNada) {

@@ -8,14 +8,18 @@
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/SenhasNubrixel.h"
+#include "program/transmission/ServicosTransmissao.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
+#include "program/transmission/tests/FimServidorFalso.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "qnt500/include/qnt500.h"
 #include "qnt500/tests/ProxyFalso.h"
 
+#include <algorithm>
 #include <random>
 
 using namespace zub;
@@ -211,32 +215,155 @@ protected:
 };
 
 TEST_F(Transferencia, SeisFalhasIguaisESoUmaMensagem) {
+    criaArquivo("SMHD00000001.035", 1000);
+    int tentativas = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-envio-transm") {
+            ++tentativas; // every call's send is dropped once it has begun
+            return Fecha();
+        }
+        return servidor->Catalogar(p);
+    });
+    const int r = ExecutaNubrixelDLL("e", "SMHD00000001.035");
+    EXPECT_TRUE(CodigoRetentavel(r)) << r;
+    EXPECT_EQ(tentativas, 6) << "a primeira chamada e cinco novas tentativas";
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Ocorreu o erro Nubrixel: "));
+}
+
+TEST_F(Transferencia, ConexaoQueNaoSeFazNaoEChamadaDeNovo) {
+    // A logon dropped before the transfer began: the library has made its own attempts.
     criaArquivo("SMHD1.035", 1000);
     int tentativas = 0;
     servidor->DefineTratador([&](const Pedido&) {
-        ++tentativas; // every call's logon is dropped
+        ++tentativas;
         return Fecha();
     });
     EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 18);
-    EXPECT_EQ(tentativas, 6) << "a primeira chamada e cinco novas tentativas";
+    EXPECT_EQ(tentativas, 1);
     ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_EQ(dialogos().mensagens()[0].trimmed(),
-              "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao");
+    const QString m = dialogos().mensagens()[0];
+    EXPECT_TRUE(
+        m.startsWith("Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nVerifique a "
+                     "conexão com a Internet"))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains(caminho("qnt500.conf"))) << m.toStdString();
+}
+
+TEST_F(Transferencia, ServidorForaDoArSoEsperaAsTentativasDaBiblioteca) {
+    // Nothing listens on the server's port: the library tries three times, ten seconds apart,
+    // and the program tells it with what to do, without calling the library again.
+    const int porta = servidor->porta();
+    teste::EncerraServidorFalso(servidor);
+    gravaArquivo("qnt500.conf",
+                 QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", porta)));
+    ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
+    criaArquivo("SMHD1.035", 1000);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 18);
+    const qint64 segundos = t.elapsed() / 1000;
+    EXPECT_GE(segundos, 19) << "the library's two pauses between its three attempts";
+    EXPECT_LT(segundos, 35) << "one call of the library, not six";
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].contains("tente novamente mais tarde"));
+}
+
+// Records what a transfer shows in the progress window.
+class JanelaGravada : public JanelaProgressoTransmissao {
+public:
+    QStringList eventos;
+    bool abre(const QString& titulo) override {
+        eventos << "abre:" + titulo;
+        return true;
+    }
+    void faixa(int maximo) override { eventos << "faixa:" + QString::number(maximo); }
+    void posicao(int valor) override { eventos << "posicao:" + QString::number(valor); }
+    void etapa(const QString& texto) override { eventos << "etapa:" + texto; }
+    void fecha() override { eventos << "fecha"; }
+    QList<int> posicoes() const {
+        QList<int> r;
+        for (const QString& e : eventos)
+            if (e.startsWith("posicao:"))
+                r << e.mid(8).toInt();
+        return r;
+    }
+};
+
+class ProgressoTransferencia : public Transferencia {
+protected:
+    void SetUp() override {
+        Transferencia::SetUp();
+        InstalaJanelasQnt500();
+        DefineJanelaProgressoTransmissao(janela);
+    }
+    void TearDown() override {
+        DefineJanelaProgressoTransmissao({});
+        Qnt500DefineCaixaMensagem(nullptr, nullptr);
+        Qnt500DefineProgresso(nullptr, nullptr);
+        Qnt500DefineEncerramento(nullptr, nullptr);
+        Transferencia::TearDown();
+    }
+    std::shared_ptr<JanelaGravada> janela = std::make_shared<JanelaGravada>();
+};
+
+TEST_F(ProgressoTransferencia, EnvioMostraTituloFaixaPosicoesEEtapas) {
+    criaArquivo("SMHD00000001.035", 350'000);
+    ASSERT_EQ(ExecutaNubrixelDLL("e", "SMHD00000001.035"), 1);
+    const QStringList& e = janela->eventos;
+    ASSERT_FALSE(e.isEmpty());
+    EXPECT_EQ(e.first(), "abre:Nubrixel enviando arquivo");
+    EXPECT_EQ(e.last(), "fecha");
+    EXPECT_TRUE(e.contains("faixa:20")) << e.join(",").toStdString();
+    const QList<int> p = janela->posicoes();
+    ASSERT_GE(p.size(), 3) << e.join(",").toStdString();
+    EXPECT_TRUE(std::is_sorted(p.begin(), p.end())) << e.join(",").toStdString();
+    EXPECT_EQ(p.last(), 20) << "the whole file sent";
+    bool etapa = false;
+    for (const QString& x : e)
+        etapa = etapa || (x.startsWith("etapa:") && x.size() > 6);
+    EXPECT_TRUE(etapa) << e.join(",").toStdString();
+}
+
+TEST_F(ProgressoTransferencia, RecepcaoMostraSeuTitulo) {
+    QByteArray conteudo(150'000, ' ');
+    std::mt19937 g(5);
+    for (char& c : conteudo)
+        c = char(g()); // does not shrink in the zip: several pieces
+    gravaArquivo("oferta", conteudo);
+    qnt500::teste::OpcoesSelo o;
+    o.nome = "SMHRET00001.075";
+    o.usuario = sCodigoUsuarioPadrao.toStdString();
+    o.subCodigo = (sCodigoNubrixel + "00").toStdString();
+    const std::string id = servidor->Oferece(caminho("oferta").toStdString(), o);
+    servidor->catalogo().pedacoRecepcao = 30'000;
+    ASSERT_EQ(ExecutaNubrixelDLL("r", QString::fromStdString(id) + ".rec"), 1);
+    ASSERT_FALSE(janela->eventos.isEmpty());
+    EXPECT_EQ(janela->eventos.first(), "abre:Nubrixel recebendo arquivo");
+    EXPECT_EQ(janela->eventos.last(), "fecha");
+    EXPECT_FALSE(janela->posicoes().isEmpty());
+}
+
+TEST_F(ProgressoTransferencia, SemJanelaATransferenciaSegueSemEla) {
+    DefineJanelaProgressoTransmissao({});
+    criaArquivo("SMHD1.035", 1000);
+    EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 1);
+    EXPECT_TRUE(janela->eventos.isEmpty());
 }
 
 TEST_F(Transferencia, FalhaADepoisBDevolveBComAMensagemDeA) {
-    criaArquivo("SMHD1.035", 1000);
+    criaArquivo("SMHD00000001.035", 1000);
     servidor->DefineTratador([&](const Pedido& p) {
-        if (p.Nome() == "qnt-usuario-valida" && servidor->catalogo().codigoAutorizacao == 0) {
+        if (p.Nome() == "qnt-envio-transm" && servidor->catalogo().codigoAutorizacao == 0) {
             servidor->catalogo().codigoAutorizacao = 510; // the next attempt is refused outright
             return Fecha();
         }
         return servidor->Catalogar(p);
     });
-    EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 569);
+    EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD00000001.035"), 569);
     ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_EQ(dialogos().mensagens()[0].trimmed(),
-              "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao");
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Ocorreu o erro Nubrixel: 018 "))
+        << dialogos().mensagens()[0].toStdString();
 }
 
 TEST_F(Transferencia, FalhaQueNaoPassaNaoERepetida) {

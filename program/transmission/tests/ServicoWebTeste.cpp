@@ -207,8 +207,9 @@ TEST_F(ServicoWebTeste, TempoLimiteExcedido) {
     const ResultadoLista r = ListaNotasPDFSolicitadas("R");
     EXPECT_LT(t.elapsed(), 3500);
     EXPECT_FALSE(r.completa);
-    EXPECT_EQ(dialogos().mensagens(),
-              QStringList{"Erro: excedido tempo limite. Não foi possível obter a lista."});
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(
+        dialogos().mensagens()[0].startsWith("Erro: excedido tempo limite. Não foi possível obter a lista."));
     EXPECT_FALSE(QFile::exists(arquivoReanaliseXML));
 }
 
@@ -233,7 +234,8 @@ TEST_F(ServicoWebTeste, CertificadoRuimDaErroESemPedidoEmClaro) {
         EXPECT_FALSE(r.completa) << c.nome;
         ASSERT_EQ(dialogos().mensagens().size(), 1) << c.nome;
         EXPECT_TRUE(
-            dialogos().mensagens()[0].startsWith("Erro: não foi possível obter a lista do serviço Web ("))
+            dialogos().mensagens()[0].startsWith("Erro: não foi possível obter a lista do serviço Web: o "
+                                                 "certificado do servidor não é confiável"))
             << dialogos().mensagens()[0].toStdString();
         EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
         EXPECT_FALSE(QFile::exists(arquivoAuditoriaXML))
@@ -316,15 +318,87 @@ TEST_F(ServicoWebTeste, PrestadorPorPaginasGuardaOsArquivosDasPaginas) {
     EXPECT_EQ(gateway->Pedidos().size(), 2u) << "the same HTTPS request";
 }
 
-TEST_F(ServicoWebTeste, MultiplicadoresNaoConfiguradosVaoAJanelaDeErro) {
-    AbreConfiguracoes()->remove(ChaveMultiplicadorPrestador);
-    dialogos().respondeErro(false);
-    const ResultadoLista r = ListaNotasPDFSolicitadas("A");
-    EXPECT_FALSE(r.completa);
-    ASSERT_EQ(dialogos().exibidas().size(), 1);
-    EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Erro);
-    EXPECT_EQ(dialogos().exibidas()[0].erro.rotina, "geraTicketReanalise");
+TEST_F(ServicoWebTeste, ValoresQueFaltamSaoDitosUmaVezComOndeVao) {
+    struct Caso {
+        std::vector<const char*> removidos;
+        QString nomes;
+    };
+    const Caso casos[] = {
+        {{ChaveMultiplicadorPrestador}, "MultiplicadorPrestador"},
+        {{ChaveMultiplicadorSorteio, ChaveMultiplicadorPrestador},
+         "MultiplicadorSorteio, MultiplicadorPrestador"},
+    };
+    for (const Caso& c : casos) {
+        teste::ApontaServicoWeb(*gateway, *s_confiavel);
+        for (const char* k : c.removidos)
+            AbreConfiguracoes()->remove(k);
+        dialogos().limpa();
+        const ResultadoLista r = ListaNotasPDFSolicitadas("A");
+        EXPECT_FALSE(r.completa);
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << c.nomes.toStdString();
+        const auto& m = dialogos().exibidas()[0];
+        EXPECT_EQ(m.tipo, teste::Exibicao::Mensagem) << "never the error window";
+        EXPECT_TRUE(m.texto.contains("não estão configurados: " + c.nomes + ".")) << m.texto.toStdString();
+        EXPECT_TRUE(m.texto.contains(caminho("servicoweb.conf"))) << m.texto.toStdString();
+        EXPECT_TRUE(m.texto.contains("[ServicoWeb]")) << m.texto.toStdString();
+    }
     EXPECT_EQ(gateway->Conexoes(), 0);
+}
+
+TEST_F(ServicoWebTeste, ValoresDoArquivoAoLadoDoQnt500) {
+    // The delivered file alone: nothing of the gateway's values in the user's settings.
+    AbreConfiguracoes()->remove(ChaveMultiplicadorSorteio);
+    AbreConfiguracoes()->remove(ChaveMultiplicadorPrestador);
+    gravaArquivo(
+        "servicoweb.conf",
+        "[ServicoWeb]\nMultiplicadorSorteio=7\nMultiplicadorPrestador=3\nPrestadorPaginas=02000123\n");
+    const std::string p = "<rel_aud_continua>" + Zeros21 + "</rel_aud_continua>";
+    responde({Pagina(p)});
+    EXPECT_TRUE(ListaNotasPDFSolicitadas("A").completa) << dialogos().mensagens().join("|").toStdString();
+    ASSERT_EQ(gateway->Pedidos().size(), 1u);
+    EXPECT_NE(gateway->Pedidos()[0].corpo.find("&n17-tkt=" + TicketEsperado()), std::string::npos)
+        << gateway->Pedidos()[0].corpo;
+    EXPECT_TRUE(QFile::exists(caminhoNubrixel + "0.txt")) << "the page-file provider key from the file";
+    // The file's value wins over the settings store's.
+    AbreConfiguracoes()->setValue(ChaveMultiplicadorSorteio, 11);
+    responde({Pagina(p)});
+    EXPECT_TRUE(ListaNotasPDFSolicitadas("A").completa);
+    ASSERT_EQ(gateway->Pedidos().size(), 2u);
+    EXPECT_NE(gateway->Pedidos()[1].corpo.find("&n17-tkt=" + TicketEsperado()), std::string::npos);
+}
+
+TEST_F(ServicoWebTeste, CancelarParaAConsultaSemMensagem) {
+    RespostaWeb lenta = Pagina("<rel_aud_continua>" + Zeros21 + "</rel_aud_continua>");
+    lenta.atrasoMs = 4000;
+    responde({lenta});
+    QElapsedTimer t;
+    t.start();
+    int perguntas = 0;
+    const ResultadoLista r =
+        ListaNotasPDFSolicitadas("A", [&] { return ++perguntas < 3 || t.elapsed() < 300; });
+    EXPECT_LT(t.elapsed(), 2500) << "stopped, not waited out";
+    EXPECT_GE(perguntas, 3);
+    EXPECT_FALSE(r.completa);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+}
+
+TEST_F(ServicoWebTeste, FalhasDaConexaoEmPortugues) {
+    // Nothing listens on the port: refused.
+    const int porta = gateway->porta();
+    gateway.reset();
+    define(ChaveEnderecoServicoWeb, "https://127.0.0.1:" + QString::number(porta));
+    EXPECT_FALSE(ListaNotasPDFSolicitadas("A").completa);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    const QString m = dialogos().mensagens()[0];
+    EXPECT_TRUE(
+        m.startsWith("Erro: não foi possível obter a lista do serviço Web: o servidor recusou a conexão"))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains("tente novamente mais tarde")) << m.toStdString();
+    EXPECT_TRUE(m.contains("\n\nDetalhe: ")) << "the library's own words after ours";
+    // Each kind the user can meet has its words.
+    for (const int c : {7, 28, 6, 60, 35})
+        EXPECT_FALSE(FalhaConexaoWeb(c).isEmpty()) << c;
+    EXPECT_TRUE(FalhaConexaoWeb(0).isEmpty());
 }
 
 TEST_F(ServicoWebTeste, PaginaEmUtf8ViraWindows1252) {

@@ -119,7 +119,7 @@ TEST_F(ChecagemPDF, ExtensoesEPrimeiraFalhaDecide) {
     EXPECT_EQ(v.naoEncontrados, 1);
     EXPECT_EQ(v.tamanhoInvalido, 1);
     EXPECT_EQ(v.extensaoErrada, 2);
-    EXPECT_EQ(v.rotulo(), "7 arquivos - 1 não foram encontrados");
+    EXPECT_EQ(v.rotulo(), "7 arquivos - 1 não foi encontrado");
     EXPECT_EQ(v.caminhos.size(), 7);
     AvisaFalhasPDF(v);
     EXPECT_EQ(
@@ -163,6 +163,21 @@ TEST_F(ChecagemPDF, SemPDFsPassaComListaVazia) {
     EXPECT_TRUE(v.caminhos.isEmpty());
     EXPECT_TRUE(v.aprovado());
     EXPECT_EQ(v.rotulo(), "0 arquivos");
+}
+
+TEST(RotuloPDF, SingularEPlural) {
+    struct Caso {
+        int itens, faltam;
+        const char* rotulo;
+    };
+    for (const Caso& c : {Caso{1, 0, "1 arquivo"}, Caso{1, 1, "1 arquivo - 1 não foi encontrado"},
+                          Caso{2, 0, "2 arquivos"}, Caso{3, 2, "3 arquivos - 2 não foram encontrados"}}) {
+        VerificacaoPDF v;
+        for (int i = 0; i < c.itens; ++i)
+            v.itens << ItemPDF{QString::number(i) + ".pdf", {}};
+        v.naoEncontrados = c.faltam;
+        EXPECT_EQ(v.rotulo(), c.rotulo);
+    }
 }
 
 TEST_F(ChecagemPDF, NomeInseguroNuncaVaiParaALista) {

@@ -20,10 +20,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 
@@ -114,6 +116,29 @@ protected:
 };
 
 std::unique_ptr<CertificadosTeste> FimAFim::s_certificados;
+
+TEST_F(FimAFim, CancelarDaEsperaParaAConsultaNaHora) {
+    gateway->DefineTratador([](const PedidoWeb&) {
+        RespostaWeb r;
+        r.corpo = "<rel_aud_continua>" + Zeros21 + "</rel_aud_continua>";
+        r.atrasoMs = 5000;
+        return r;
+    });
+    bool vista = false;
+    QTimer::singleShot(400, [&] {
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (j->objectName() == "frmMensagemAguarde" && j->isVisible()) {
+                vista = true;
+                Clica(j, "cmdCancelarConsulta");
+            }
+    });
+    QElapsedTimer t;
+    t.start();
+    { frmDocumentacao w(TipoLista::Auditoria); }
+    EXPECT_TRUE(vista) << "the wait window is up while the page is on its way";
+    EXPECT_LT(t.elapsed(), 3000) << "stopped by Cancelar, not waited out";
+    EXPECT_FALSE(dialogos().mensagens().contains(QStringLiteral("Erro: excedido tempo limite.")));
+}
 
 TEST_F(FimAFim, ListasBaixadasPelaJanelaGuardadasEMostradas) {
     struct Caso {

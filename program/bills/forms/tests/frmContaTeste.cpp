@@ -19,6 +19,7 @@
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/Entrega.h"
 #include "program/core/bd/Versao.h"
 #include "program/shell/forms/RegistraShell.h"
 #include "program/shell/forms/RegistroFormularios.h"
@@ -253,6 +254,27 @@ TEST_F(frmContaTeste, CancelarPerguntaSoDepoisDeUmaMudanca) {
         f->close();
     });
     EXPECT_EQ(dialogos().mensagens(), QStringList({"Voce quer realmente cancelar a alteração?"}));
+}
+
+TEST_F(frmContaTeste, SemTabelaDeCIDDizAoAbrirAntesDeDigitar) {
+    bdPrestador.executa("DELETE FROM CodCID");
+    // A new bill is not begun: nothing typed, nothing lost.
+    dialogos().responde(Resposta::OK);
+    abre(true, "", [&](frmConta* f) { EXPECT_TRUE(QTest::qWaitFor([&] { return !f->isVisible(); })); });
+    EXPECT_EQ(dialogos().mensagens(), QStringList{TextoCIDNaoInstalado()});
+    EXPECT_EQ(dialogos().exibidas().at(0).titulo, "Conta Hospitalar");
+    // A stored bill opens to be read, after the same words.
+    dialogos().limpa();
+    bdPrestador.executa(
+        "INSERT INTO HonorariosHosp (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, CodigoHonorario, "
+        "Dias, OcorrDia) VALUES (0, 2026, 10, 12, 1, '2026-10-04', '00000701', 1, 1)");
+    const QString tag = "p2026" + QString(Chr128()) + "10" + Chr128() + "12" + Chr128();
+    dialogos().responde(Resposta::OK);
+    abre(false, tag, [&](frmConta* f) {
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(dialogos().mensagens(), QStringList{TextoCIDNaoInstalado()});
+        f->reject();
+    });
 }
 
 TEST_F(frmContaTeste, RecusaLevaAoCampoEContaNaoEncontradaFecha) {

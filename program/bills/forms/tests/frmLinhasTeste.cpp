@@ -341,13 +341,13 @@ TEST_F(frmLinhasTeste, CopiaQueFalhaVaiAJanelaDeErroENaoDeixaNada) {
                         "CodigoServico, Dias, OcorrDia, Valor, Urgencia) VALUES "
                         "(0, 2026, 10, 77, 1, 1, '2026-10-04', '00000701', 1, 1, 7, 0)");
     bdPrestador.executa("CREATE TRIGGER \"" + bdPrestador.esquema() +
-                        "\".falha BEFORE INSERT ON ServicosHosp WHEN NEW.Ano = 2027 "
+                        "\".falha BEFORE INSERT ON ServicosHosp WHEN NEW.Mes = 11 "
                         "BEGIN SELECT RAISE(ABORT, 'falha de teste'); END");
     const auto contas = [] { return bdPrestador.escalar("SELECT COUNT(*) FROM ContaHospitalar").toInt(); };
     const int antes = contas();
     auto modal = NaProximaModal(Ativa([&](QDialog* d) {
-        Digita(d, "txtDataInicio", D(2027, 1, 1));
-        Digita(d, "txtDataFinal", D(2027, 1, 5));
+        Digita(d, "txtDataInicio", D(2026, 11, 1));
+        Digita(d, "txtDataFinal", D(2026, 11, 5));
         dialogos().respondeErro(false);
         Clica(d, "Command1");
         ASSERT_EQ(dialogos().exibidas().size(), 1);

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <algorithm>
 
 using namespace zub;
 using namespace zub::teste;
@@ -450,6 +452,72 @@ TEST_F(AbreBanco, RelacaoAntigaDoLaboratorioSaiUmaVez) {
     ASSERT_TRUE(AbreBD());
     FechaBancos();
     EXPECT_EQ(definicoes(arquivo), antes);
+}
+
+// The tables the laboratory-code change rebuilds come out as the template makes them: the same
+// columns (types, NOT NULL, defaults, key), the same indexes and no relation. The older
+// database is the template as a first opening leaves it, with the relation and
+// three-character laboratory codes put back.
+TEST_F(AbreBanco, TabelaRefeitaPelaAtualizacaoIgualADoModelo) {
+    const QString arquivo = criaPrestador();
+    ASSERT_TRUE(AbreBD());
+    FechaBancos();
+    // The relation's table last: renaming the table it names would rename it in the relation.
+    const QStringList tabelas = {"AbaPrecSol", "DespesasAmbu", "DespesasHosp", "TempRelacaoConta"};
+    const auto esquemaDe = [&](const QString& tabela) {
+        QList<QStringList> r =
+            linhas(arquivo,
+                   "SELECT 'coluna', cid, name, type, \"notnull\", ifnull(dflt_value, '-'), pk, "
+                   "hidden FROM pragma_table_xinfo(?) ORDER BY cid",
+                   {tabela});
+        r += linhas(
+            arquivo,
+            "SELECT 'índice', l.name, l.\"unique\", l.origin, l.partial, group_concat(i.name || ' ' || "
+            "i.\"desc\" || ' ' || ifnull(i.coll, ''), ', ') FROM pragma_index_list(?) l, "
+            "pragma_index_xinfo(l.name) i WHERE i.key = 1 GROUP BY l.name ORDER BY l.name",
+            {tabela});
+        r += linhas(arquivo, "SELECT 'relação', \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)",
+                    {tabela});
+        return r;
+    };
+    QHash<QString, QList<QStringList>> modelo;
+    for (const QString& t : tabelas) {
+        modelo[t] = esquemaDe(t);
+        ASSERT_FALSE(modelo[t].isEmpty()) << t.toStdString();
+    }
+    ASSERT_TRUE(std::any_of(modelo["DespesasAmbu"].cbegin(), modelo["DespesasAmbu"].cend(),
+                            [](const QStringList& l) { return l[0] == "coluna" && l[4] == "1"; }))
+        << "the template's key columns are NOT NULL";
+
+    // The older tables, made from the template's own statements.
+    for (const QString& t : tabelas) {
+        QString criacao =
+            linhas(arquivo, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?", {t})[0][0];
+        criacao.replace("\"BI_Labo\" TEXT(5)", "\"BI_Labo\" TEXT(3)");
+        criacao.replace("\"CodLabo\" TEXT(5)", "\"CodLabo\" TEXT(3)");
+        ASSERT_TRUE(criacao.contains("TEXT(3)")) << criacao.toStdString();
+        if (t == "TempRelacaoConta") {
+            criacao.chop(1);
+            criacao += ", CONSTRAINT TempRelacaoContaAbaPrecSol1 FOREIGN KEY (BI_Labo, BI_Medi, BI_Apre) "
+                       "REFERENCES AbaPrecSol (CodLabo, CodMedi, CodApre))";
+        }
+        QString script = "ALTER TABLE \"" + t + "\" RENAME TO Velha; " + criacao + "; INSERT INTO \"" + t +
+                         "\" SELECT * FROM Velha; DROP TABLE Velha; ";
+        for (const QStringList& i : linhas(
+                 arquivo,
+                 "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql NOT NULL", {t}))
+            script += i[0] + "; ";
+        sql(arquivo, script);
+    }
+    ASSERT_TRUE(definicoes(arquivo).join(' ').contains("TempRelacaoContaAbaPrecSol1"));
+    sql(arquivo, "INSERT INTO AbaPrecSol (CodLabo, CodMedi, CodApre) VALUES ('001', '00012', 'AB')");
+
+    ASSERT_TRUE(AbreBD());
+    FechaBancos();
+    for (const QString& t : tabelas)
+        EXPECT_EQ(esquemaDe(t), modelo[t]) << t.toStdString();
+    EXPECT_EQ(linhas(arquivo, "SELECT CodLabo, CodMedi, CodApre FROM AbaPrecSol"),
+              (QList<QStringList>{{"001", "00012", "AB"}}));
 }
 
 // Damage that the opening meets: an index page of Versao, read by the version check.

@@ -175,6 +175,100 @@ TEST_F(Entrega, SemOsArquivosAvisaOndeProcurou) {
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
 }
 
+// Every field of a delivered file is checked: a number that is none or out of its range, a
+// text the files cannot carry, a flag that is neither, or a row of one field more or less
+// refuses the whole file, naming the file, the line and the column; nothing of it is loaded.
+TEST_F(Entrega, CampoQueNaoServeRecusaOArquivoInteiro) {
+    const struct {
+        const char* arquivo;
+        QByteArray conteudo;
+        const char* esperado;
+    } casos[] = {
+        {"Geral.csv", "TR;Campo;Valor\r\n25;Validade;1\r\n25;Validade;abc\r\n",
+         "linha 3: coluna 3 (Valor): \"abc\" não é um número inteiro."},
+        {"Geral.csv", "TR;Campo;Valor\r\n35;Sequencia;1e308\r\n",
+         "linha 2: coluna 3 (Valor): \"1e308\" não é um número inteiro."},
+        {"Geral.csv", "TR;Campo;Valor\r\n35;Sequencia;2147483648\r\n",
+         "linha 2: coluna 3 (Valor): 2147483648 fora de 0 a 2147483647."},
+        {"Geral.csv", "TR;Campo;Valor\r\n35;Sequencia;-1\r\n",
+         "linha 2: coluna 3 (Valor): -1 fora de 0 a 2147483647."},
+        {"Geral.csv", "TR;Campo;Valor\r\n100;Sequencia;1\r\n", "linha 2: coluna 1 (TR): 100 fora de 0 a 99."},
+        {"Geral.csv", "TR;Campo;Valor\r\n;Sequencia;1\r\n",
+         "linha 2: coluna 1 (TR): \"\" não é um número inteiro."},
+        {"Geral.csv", "TR;Campo;Valor\r\n25;Validade;1;2\r\n", "linha 2: 4 campos em vez de 3."},
+        {"Geral.csv", "TR;Campo;Valor\r\n25;Val\x80;1\r\n",
+         "linha 2: coluna 2 (Campo): o caractere \"€\", que os arquivos não levam."},
+        {"Geral.csv", QByteArray("TR;Campo;Valor\r\n25;V\0G;1\r\n", 26),
+         "linha 2: coluna 2 (Campo): um caractere de controle (código 0)."},
+        {"ConfigDados.csv", "TR;DescrDado;Valor;Descricao;Flag\r\n35;HonMtMd;1;Medicamentos;talvez\r\n",
+         "linha 2: coluna 5 (Flag): \"talvez\" não é 0 nem 1."},
+        {"ConfigDados.csv", "TR;DescrDado;Valor;Descricao;Flag\r\n35;HonMtMd;1;Medi\x1b;0\r\n",
+         "linha 2: coluna 4 (Descricao): um caractere de controle (código 27)."},
+        {"TipoPrestador.csv", "Codigo;Descricao;CGC;CPF;TR25;TR35;TR55;TR75;TR85\r\n01;M;0;1;1;1;0;0\r\n",
+         "linha 2: 8 campos em vez de 9."},
+        {"TipoPrestador.csv", "Codigo;Descricao;CGC;CPF;TR25;TR35;TR55;TR75;TR85\r\n01;M;0;1;1;1;0;0;0;0\r\n",
+         "linha 2: 10 campos em vez de 9."},
+    };
+    QDir().mkpath(caminho("Dados"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conteudo.toStdString());
+        QFile::remove(caminho("entrega/Geral.csv"));
+        QFile::remove(caminho("entrega/ConfigDados.csv"));
+        QFile::remove(caminho("entrega/TipoPrestador.csv"));
+        gravaEntrega(QString::fromLatin1(c.arquivo), c.conteudo);
+        try {
+            CriaModeloConfiguracao(arquivoConfiguracao());
+            ADD_FAILURE() << "aceitou o arquivo";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), 321);
+            EXPECT_TRUE(e.descricao().endsWith(QString::fromUtf8(c.esperado))) << e.descricao().toStdString();
+            EXPECT_TRUE(
+                e.descricao().contains(caminho(QStringLiteral("entrega/") + QString::fromLatin1(c.arquivo))))
+                << e.descricao().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(arquivoConfiguracao()));
+    }
+    // The same file with every field sound is loaded.
+    QFile::remove(caminho("entrega/TipoPrestador.csv"));
+    gravaEntrega("Geral.csv", "TR;Campo;Valor\r\n25;Validade;2147483647\r\n99;Sequencia;0\r\n");
+    CriaModeloConfiguracao(arquivoConfiguracao());
+    EXPECT_EQ(coluna(arquivoConfiguracao(), "SELECT TR || Campo || Valor FROM Geral ORDER BY TR"),
+              QStringList({"25Validade2147483647", "99Sequencia0"}));
+}
+
+// A unit the files cannot carry ("€" is the archive's separator) leaves the table without rows.
+TEST_F(Entrega, UnidadeQueOsArquivosNaoLevamNaoEntra) {
+    criaPrestador();
+    gravaEntrega("UnidadeMedida.csv", "codigoUnidade;descricaoUnidade;abreviacaoUnidade\r\n001;Ampola;AMP\r\n"
+                                      "002;Euro;\x80\r\n");
+    dialogos().respondeErro(false);
+    AbreBD();
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_TRUE(dialogos().exibidas()[0].erro.descricao.endsWith(
+        "UnidadeMedida.csv, linha 3: coluna 3 (abreviacaoUnidade): o caractere \"€\", que os arquivos não "
+        "levam."))
+        << dialogos().exibidas()[0].erro.descricao.toStdString();
+    EXPECT_TRUE(
+        linhas(arquivoPrestador(), "SELECT * FROM sqlite_master WHERE name = 'UnidadeMedida'").isEmpty() ||
+        coluna(arquivoPrestador(), "SELECT COUNT(*) FROM UnidadeMedida") == QStringList{"0"});
+}
+
+// A line longer than any delivered file has refuses the file without reading it whole.
+TEST_F(Entrega, LinhaLongaDemaisERecusada) {
+    QDir().mkpath(caminho("Dados"));
+    gravaEntrega("Geral.csv",
+                 "TR;Campo;Valor\r\n25;" + QByteArray(LeitorLinhas::LinhaMaxima, 'x') + ";1\r\n");
+    try {
+        CriaModeloConfiguracao(arquivoConfiguracao());
+        ADD_FAILURE() << "aceitou o arquivo";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), 321);
+        EXPECT_TRUE(e.descricao().contains("linha 2: a linha passa de 65536 bytes"))
+            << e.descricao().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(arquivoConfiguracao()));
+}
+
 TEST(ListaCID, LeCodigosCabecalhoEErros) {
     const ListaCID l = LeListaCID(QStringLiteral("SUBCAT;CLASSIF;DESCRICAO\r\n"
                                                  "A000;;Cólera\r\n"
@@ -192,6 +286,22 @@ TEST(ListaCID, LeCodigosCabecalhoEErros) {
     // A first line with digits is a code, not a heading.
     EXPECT_EQ(LeListaCID(QStringLiteral("A01\nA02")).codigos, QStringList({"A01", "A02"}));
     EXPECT_TRUE(LeListaCID(QString()).codigos.isEmpty());
+}
+
+// Codes of three to six characters are codes; seven are not, even in the code's shape. Only the
+// first line may be a heading: a line without digits further down is an error.
+TEST(ListaCID, TamanhoDoCodigoECabecalhoSoNaPrimeiraLinha) {
+    const struct {
+        const char* codigo;
+        bool valido;
+    } casos[] = {{"A12", true},    {"A123", true},     {"A12.3", true},  {"A1234", true}, {"A12.34", true},
+                 {"A12345", true}, {"A12.345", false}, {"A1234X", true}, {"A1", false}};
+    for (const auto& c : casos)
+        EXPECT_EQ(CodigoCIDValido(QString::fromLatin1(c.codigo)), c.valido) << c.codigo;
+    const ListaCID l = LeListaCID(QStringLiteral("CodCID;Descricao\nA00\nXYZ;sem digito\nA12.345\nB01\n"));
+    EXPECT_EQ(l.codigos, QStringList({"A00", "B01"}));
+    EXPECT_EQ(l.erros, QStringList({"Linha 3: \"XYZ\" não é um código de CID.",
+                                    "Linha 4: \"A12.345\" não é um código de CID."}));
 }
 
 TEST(ListaCID, TextoEmUtf8OuWindows1252) {

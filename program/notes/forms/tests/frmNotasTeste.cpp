@@ -44,9 +44,11 @@ protected:
         QDir().mkpath(m_pdf);
         caminhoPDF = m_pdf;
     }
+    // A PDF of a size the transmission accepts.
     void criaArquivo(const QString& nome) {
         QFile f(m_pdf + nome);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2000, '%'));
     }
     QString m_pdf;
 };

@@ -2,6 +2,7 @@
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/providers/CadastroPrestadores.h"
+#include "program/providers/ListaLocal.h"
 #include "program/providers/forms/RegistraProviders.h"
 #include "program/providers/forms/frmExcPrestador.h"
 #include "program/providers/forms/frmListaPrestadores.h"
@@ -58,6 +59,17 @@ protected:
         Digita(d, "txtRespInfo", "maria");
         Digita(d, "txtEndereco", "rua dois, 20");
         Digita(d, "txtCidade", "campinas");
+    }
+    // Fills the form with a type and OK: the user code is the type, the code and "0001".
+    static void ConfirmaComTipo(QDialog* d, const QString& numero, int tipo) {
+        Preenche(d, numero);
+        EscolheTipo(d, tipo);
+        Digita(d, "txtCodUsuario",
+               QStringLiteral("%1%2")
+                       .arg(tipo, 2, 10, QLatin1Char('0'))
+                       .arg(numero.toInt(), 6, 10, QLatin1Char('0')) +
+                   "0001");
+        Clica(d, "cmdOK");
     }
 };
 
@@ -117,25 +129,46 @@ TEST_F(Janelas, CodigoRepetidoAvisadoAoSairERecusadoNoOK) {
     EXPECT_EQ(m_encerramentos, 0) << "a provider is current: Cancelar only closes";
 }
 
-// A code that fails the check digit of the billing files is refused naming the field.
+// A code that fails the check digit of the bill files is refused naming the field, for a type
+// that may bill hospital and ambulatory bills.
 TEST_F(Janelas, CodigoQueFalhaODigitoVerificadorERecusado) {
     AbreBD();
     auto modal = NaProximaModal([&](QDialog* d) {
         Carregado(d);
-        Preenche(d, "123");
-        Digita(d, "txtCodUsuario", "020001230001");
-        Clica(d, "cmdOK");
+        ConfirmaComTipo(d, "123", 5);
         EXPECT_EQ(dialogos().mensagens(), QStringList{"Código do Prestador de Serviços inválido."});
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), Filho<QLineEdit>(d, "txtNumero"));
         dialogos().limpa();
         Digita(d, "txtNumero", "125");
-        Digita(d, "txtCodUsuario", "020001250001");
+        Digita(d, "txtCodUsuario", "050001250001");
         Clica(d, "cmdOK");
     });
     frmManutencaoPrestador::Mostra(nullptr, true, QStringLiteral("Inclusão de Prestador"));
     EXPECT_EQ(linhas(arquivoConfiguracao(), "SELECT Numero FROM Prestadores"),
               (QList<QStringList>{{"000125"}}));
+    EXPECT_EQ(m_encerramentos, 0);
+}
+
+// A consultation-only type: its files are never checked for the code's digit, so a code that
+// fails it registers.
+TEST_F(Janelas, SoConsultasRegistraCodigoQueFalhaODigito) {
+    sql(arquivoConfiguracao(), "INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, TR55, "
+                               "TR75, TR85) VALUES ('04', 'Consultório', 1, 1, 1, 0, 0, 0, 0)");
+    AbreBD();
+    auto modal = NaProximaModal([&](QDialog* d) {
+        Carregado(d);
+        ConfirmaComTipo(d, "123", 4);
+        EXPECT_FALSE(d->isVisible()) << dialogos().mensagens().join(" | ").toStdString();
+        if (d->isVisible())
+            Clica(d, "cmdCancelar");
+    });
+    frmManutencaoPrestador::Mostra(nullptr, true, QStringLiteral("Inclusão de Prestador"));
+    EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join(" | ").toStdString();
+    EXPECT_EQ(linhas(arquivoConfiguracao(), "SELECT Numero FROM Prestadores"),
+              (QList<QStringList>{{"000123"}}));
+    EXPECT_TRUE(QFileInfo::exists(caminho("Dados/Cod000123/ZubWin.Mdb")));
+    EXPECT_EQ(lNumeroPrestador, 123);
     EXPECT_EQ(m_encerramentos, 0);
 }
 
@@ -310,6 +343,12 @@ TEST_F(Janelas, ListaLocalAdicionaEditaRemove) {
     ASSERT_EQ(lvw->topLevelItemCount(), 1);
     EXPECT_EQ(lvw->topLevelItem(0)->text(1), "42");
     EXPECT_EQ(lNumeroPrestador, 42);
+    // The takeover is said as it happens.
+    ASSERT_FALSE(dialogos().exibidas().isEmpty());
+    EXPECT_EQ(
+        dialogos().exibidas().last().texto,
+        "O prestador <Clinica Nova> (código 42) foi salvo e passou a ser o prestador em uso: até que o "
+        "ZubWin seja aberto de novo, o título, as pastas e os arquivos gerados são os desse prestador.");
     {
         auto modal = NaProximaModal([&](QDialog* d) {
             Carregado(d);
@@ -322,6 +361,35 @@ TEST_F(Janelas, ListaLocalAdicionaEditaRemove) {
         Clica(&lista, "cmdEditar");
     }
     EXPECT_EQ(sCidadePrestador, "Santos");
+    // An entry stored with a code that fails the check digit, of a type that is held to it: the
+    // locked code is not checked again, so the entry can still be changed.
+    FichaPrestador antiga = LeFichaLocal(QStringLiteral("42"));
+    antiga.numero = QStringLiteral("000123");
+    antiga.tipo = 5;
+    GravaFichaLocal(antiga);
+    lista.MontaPrestadores();
+    ASSERT_EQ(lvw->topLevelItemCount(), 2);
+    for (int i = 0; i < lvw->topLevelItemCount(); ++i)
+        if (lvw->topLevelItem(i)->text(1) == "123")
+            lvw->setCurrentItem(lvw->topLevelItem(i));
+    ASSERT_EQ(lvw->currentItem()->text(1), "123");
+    {
+        auto modal = NaProximaModal([&](QDialog* d) {
+            Carregado(d);
+            EXPECT_EQ(Filho<QLineEdit>(d, "txtNumero")->text(), "000123");
+            EXPECT_FALSE(Filho<QLineEdit>(d, "txtNumero")->isEnabled());
+            Filho<QLineEdit>(d, "txtCidade")->setText("Sorocaba");
+            Clica(d, "cmdOK");
+            EXPECT_FALSE(d->isVisible()) << dialogos().mensagens().join(" | ").toStdString();
+            if (d->isVisible())
+                Clica(d, "cmdCancelar");
+        });
+        Clica(&lista, "cmdEditar");
+    }
+    EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join(" | ").toStdString();
+    EXPECT_EQ(LeFichaLocal(QStringLiteral("123")).cidade, "Sorocaba");
+    ExcluiDaListaLocal(QStringLiteral("123"));
+    lista.MontaPrestadores();
     dialogos().responde(Resposta::Sim);
     Clica(&lista, "cmdRemover");
     EXPECT_EQ(dialogos().exibidas().last().texto, "Deseja excluir o prestador <Clinica Nova> ?");

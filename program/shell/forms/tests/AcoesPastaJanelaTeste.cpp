@@ -2,7 +2,11 @@
 // forms reached by name (recording fakes stand in for them), deleting notes, the note copy, the
 // relation reports rendered to PDF, the window list and the toolbar customisation kept between
 // runs.
+#include "Dlls/MDIdll/clsAcoes.h"
 #include "Dlls/MDIdll/clsItens.h"
+#include "Dlls/MDIdll/controles/Banda.h"
+#include "Dlls/MDIdll/controles/Barra.h"
+#include "Dlls/MDIdll/controles/Ferramenta.h"
 #include "Dlls/MDIdll/frmPersonalizar.h"
 #include "plataforma/Configuracoes.h"
 #include "program/core/Globais.h"
@@ -213,6 +217,10 @@ TEST_F(AcoesJanela, CopiaDeNotaComApostrofoAcrescentaOItemEAvisa) {
     EXPECT_EQ(tags(p).last(), QString::number(n));
     EXPECT_EQ(bdPrestador.escalar("SELECT Nome FROM NotaLan25 WHERE Lote = ?", {n}).toString(),
               "ANA D'ÁVILA");
+    // The highlighted copy is the chosen row: the actions of one row are enabled without a click.
+    const auto editar = p->Acoes()->Item("Ação_Editar");
+    ASSERT_TRUE(editar);
+    EXPECT_TRUE(m_mdi->ActiveBar()->banda(editar->MenuAcao())->ferramenta("Ação_Editar")->habilitada());
 }
 
 TEST_F(AcoesJanela, RelacaoDeNotasEDeContasEmPdf) {

@@ -11,12 +11,17 @@
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace zub;
 
@@ -51,6 +56,30 @@ TEST_F(Inicializacao, PrimeiroInicioPerguntaPeloPrestadorECancelarEncerra) {
     EXPECT_EQ(JanelaPrincipal(), nullptr);
     // Leaving there stores no layout.
     EXPECT_TRUE(AbreConfiguracoes()->childGroups().isEmpty());
+}
+
+// A second copy on the same program folder stops at its first step, before any question or
+// window, while the first holds the folder.
+TEST_F(Inicializacao, SegundaCopiaNaMesmaPastaParaAntesDeQualquerPergunta) {
+    QDir().mkpath(pasta());
+    const int outra = ::open(QFile::encodeName(caminho(".zubwin.lck")).constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(outra, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(outra, F_OFD_SETLK, &fl), 0);
+    EXPECT_EQ(Main(), nullptr);
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              "Já existe uma cópia deste programa executando. Ele será encerrado.");
+    EXPECT_FALSE(QFileInfo(caminho("Dados")).exists()) << "nothing was made";
+    ::close(outra);
+    // With the first gone, the program starts.
+    dialogos().limpa();
+    dialogos().responde(Resposta::Cancelar);
+    EXPECT_EQ(Main(), nullptr);
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, "Controle de Prestadores");
 }
 
 TEST_F(Inicializacao, PrimeiroInicioGravaCaminhosEMostraAJanela) {

@@ -239,6 +239,22 @@ TEST_F(JanelaPrincipalTeste, TipoDoPrestadorMostraSoAsPastasQuePermite) {
     }
 }
 
+TEST_F(JanelaPrincipalTeste, ColunasDeNumerosOrdenamComoNumeros) {
+    abreJanelaPrincipal();
+    clica(BandaPastas, "Pasta:ConsultaMedica");
+    clsPasta* p = pasta("ConsultaMedica");
+    ASSERT_EQ(p->Itens()->Count(), 3);
+    // Numbers of different widths: as texts, 1000 would come between 100 and 101.
+    const QStringList numeros = {"1000", "101", "100"};
+    for (int i = 1; i <= 3; ++i)
+        p->Itens()->Item(i).defineColText(3, numeros[i - 1]);
+    p->ClassificaColuna(3, 0);
+    QStringList ordem;
+    for (int i = 1; i <= 3; ++i)
+        ordem << colunas("ConsultaMedica", i).value(2);
+    EXPECT_EQ(ordem, (QStringList{"100", "101", "1000"}));
+}
+
 TEST_F(JanelaPrincipalTeste, AbrirAPastaDeConsultasMostraColunasItensEContagem) {
     abreJanelaPrincipal();
     clica(BandaPastas, "Pasta:ConsultaMedica");

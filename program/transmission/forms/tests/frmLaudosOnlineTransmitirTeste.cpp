@@ -92,6 +92,20 @@ TEST_F(JanelaTransmissao, EscolhaDoTipoAbreAJanelaDoTipo) {
         frmLaudosOnlineTipoArquivo::Mostra(nullptr);
     }
     EXPECT_EQ(sTipoArquivoTransmissao, "055");
+    {
+        // OK with no kind ticked: said, the chooser stays, no empty file window.
+        dialogos().limpa();
+        bool ficou = false;
+        auto escolha = NaProximaModal([&](QDialog* d) {
+            dialogos().responde(Resposta::OK);
+            Clica(d, "cmdOK");
+            ficou = d->isVisible();
+            Clica(d, "cmdCancelar");
+        });
+        frmLaudosOnlineTipoArquivo::Mostra(nullptr);
+        EXPECT_TRUE(ficou);
+        EXPECT_EQ(dialogos().mensagens(), QStringList{"Selecione o tipo de arquivo a transmitir."});
+    }
 }
 
 TEST_F(JanelaTransmissao, LegendasPorTipo) {
@@ -243,7 +257,7 @@ TEST_F(JanelaTransmissao, RecusasDaEscolha) {
     }
 }
 
-TEST_F(JanelaTransmissao, TransmiteEDepoisPedeNovaEscolha) {
+TEST_F(JanelaTransmissao, TransmiteEOArquivoEscolhidoPodeIrDeNovo) {
     complementar();
     contadorNubrixel = "0";
     frmLaudosOnlineTransmitir f;
@@ -255,8 +269,11 @@ TEST_F(JanelaTransmissao, TransmiteEDepoisPedeNovaEscolha) {
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHD" + base + ".035> e <SMHP" + base +
                                                   "> foram transmitidos com sucesso."});
     EXPECT_EQ(servidor->Enviados().size(), 2u);
-    EXPECT_FALSE(f.cmdTransmitir->isEnabled());
+    // The file is still chosen: checked again, it can be sent again without reopening.
+    EXPECT_TRUE(f.cmdTransmitir->isEnabled());
+    EXPECT_EQ(f.arquivoAprovado(), pastaSMH + "SMH00123.035");
     EXPECT_EQ(f.Command2->text(), "&Fechar");
+    EXPECT_TRUE(f.Command2->isEnabled());
     EXPECT_TRUE(f.frmAguarde->isHidden());
     EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-001.035"));
 }

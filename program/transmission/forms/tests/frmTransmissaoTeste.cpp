@@ -144,6 +144,29 @@ TEST_F(Janelas, ConfiguracaoRecusaPastaVaziaOuInexistente) {
     EXPECT_EQ(dialogos().exibidas()[1].titulo, "Pasta não existe");
 }
 
+// The PDF folder gets the options window's checks: the root, the home folder and the data
+// folder are refused as they are there, and nothing is saved.
+TEST_F(Janelas, ConfiguracaoRecusaAsPastasQueAsOpcoesRecusam) {
+    QDir().mkpath(caminho("Dados"));
+    caminhoBD = pasta() + "Dados/ZubCustomiza.mdb";
+    caminhoPDF = pasta() + "pdf/";
+    frmLaudosOnlineConfiguracao f;
+    f.show();
+    for (const QString& reservada :
+         {QStringLiteral("/"), QDir::homePath(), pasta() + "Dados/", pasta() + "Dados/./"}) {
+        dialogos().limpa();
+        Filho<QLineEdit>(f, "txtPastaPDF")->setText(reservada);
+        Filho<QPushButton>(f, "cmdOK")->click();
+        EXPECT_TRUE(f.isVisible()) << reservada.toStdString();
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << reservada.toStdString();
+        EXPECT_EQ(dialogos().exibidas()[0].texto, "A pasta indicada para os arquivos PDF não pode ser a raiz "
+                                                  "do sistema, a pasta pessoal do usuário "
+                                                  "nem a pasta de dados. Escolha uma pasta própria.");
+        EXPECT_EQ(dialogos().exibidas()[0].titulo, "Pasta PDF");
+        EXPECT_EQ(caminhoPDF, pasta() + "pdf/");
+    }
+}
+
 TEST_F(Janelas, ConfiguracaoGuardaAPastaComBarraEPreparaOCliente) {
     QDir().mkpath(caminho("laudos"));
     frmLaudosOnlineConfiguracao f;

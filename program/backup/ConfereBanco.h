@@ -1,0 +1,35 @@
+// Whether a database file that is to replace a live one is this program's own: its schema
+// holds exactly the tables and indexes the program makes (nothing else: no trigger, no view,
+// no other table, index or column clause), and its rows belong where it goes: the provider
+// template holds no provider and no billing rows, a provider's database holds the one provider
+// row of the provider its folder names.
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+namespace zub {
+
+class ConexaoAvulsa;
+
+// Empty when every object of the database's schema is one the program makes for a provider
+// database (the columns and tables the opening adds may be missing, as in older databases);
+// else what differs, for the message.
+QString DiferencaEsquema(ConexaoAvulsa& c);
+
+// What the file is to be.
+struct DestinoBanco {
+    enum Tipo { Outro, Modelo, Prestador } tipo = Outro;
+    qint64 numero = 0; // Prestador: the code its folder names
+    QString nome;      // Prestador: the name the configuration database gives it (empty: unknown)
+};
+
+// The destination of a restored entry ("ZubWin.Mdb" at the top: the template;
+// "Cod<code>/ZubWin.Mdb": that provider's database). `nomes` maps the providers' codes of the
+// configuration database to their names.
+DestinoBanco DestinoDaEntrada(const QString& entrada, const QMap<qint64, QString>& nomes);
+
+// Empty when the rows fit the destination; else what differs.
+QString DiferencaDados(ConexaoAvulsa& c, const DestinoBanco& d);
+
+} // namespace zub

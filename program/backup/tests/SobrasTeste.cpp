@@ -1,0 +1,117 @@
+// The work files that a killed restore, archiving or backup leaves: the next run of the same
+// work removes them (and counts none of them toward its name limit), and leaves alone the one a
+// living run is writing.
+#include "plataforma/Arquivos.h"
+#include "program/backup/Arquivamento.h"
+#include "program/backup/CopiaSeguranca.h"
+#include "program/backup/FormatoArquivamento.h"
+#include "program/backup/tests/ApoioBackup.h"
+#include "program/backup/tests/ZipForjado.h"
+#include "program/core/bd/Esquema.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace zub::teste {
+namespace sobras_teste {
+
+class Sobras : public AmbienteBackup {
+protected:
+    void SetUp() override {
+        AmbienteBackup::SetUp();
+        abreComDados();
+    }
+    void TearDown() override {
+        for (int fd : m_vivos)
+            ::close(fd);
+        AmbienteBackup::TearDown();
+    }
+    // A work file that a dead run left (nobody holds it).
+    void morto(const QString& relativo) { gravaArquivo(relativo, "dados de pacientes"); }
+    // A work file that a living run is writing (held until the test ends).
+    void vivo(const QString& relativo) {
+        const int fd = CriaObraTravada(caminho(relativo), O_WRONLY);
+        ASSERT_GE(fd, 0) << relativo.toStdString();
+        m_vivos << fd;
+    }
+    QStringList obras(const QString& pastaRelativa, const QString& filtro) const {
+        return QDir(caminho(pastaRelativa)).entryList({filtro}, QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    QList<int> m_vivos;
+};
+
+TEST_F(Sobras, ARestauracaoTiraAsObrasDeRestauracoesMortas) {
+    QDir().mkpath(caminho("Dados/Cod000123/anexos"));
+    gravaArquivo("Dados/Cod000123/anexos/laudo.txt", "laudo");
+    // Every name a restore may take, left by dead restores, beside another file's.
+    for (int n = 1; n < 1000; ++n)
+        morto(QStringLiteral("Dados/Cod000123/anexos/laudo.txt.restaurando-%1").arg(n));
+    morto("Dados/Cod000123/ZubWin.Mdb.restaurando-3");
+    morto("Dados/ZubWin.Mdb.restaurando-12");
+    vivo("Dados/Cod000123/outro.txt.restaurando-1");
+    const QString zip = caminho("copia.zip");
+    EscreveZipForjado(zip, {{"Cod000123/anexos/laudo.txt", "laudo novo"}});
+    struct : AcompanhaZip {
+        QStringList falhas;
+        void naoPodeRestaurar(const QString& n, int m) override {
+            falhas << n + QStringLiteral(":%1").arg(m);
+        }
+    } a;
+    const ResultadoCopia r = RestauraCopiaSeguranca(zip, PastaDados(), ListaCopia(zip).entradas, a);
+    EXPECT_EQ(r.arquivos, 1) << a.falhas.join(' ').toStdString();
+    EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/laudo.txt"), "laudo novo");
+    EXPECT_TRUE(obras("Dados/Cod000123/anexos", "*restaurando*").isEmpty());
+    EXPECT_TRUE(obras("Dados", "*restaurando*").isEmpty());
+    EXPECT_EQ(obras("Dados/Cod000123", "*restaurando*"), QStringList{"outro.txt.restaurando-1"});
+}
+
+TEST_F(Sobras, OArquivamentoTiraAsObrasDeArquivamentosMortos) {
+    const QDate inicio(2019, 6, 1), fim(2019, 6, 30);
+    const QString nome = NomeArquivoArquivamento(inicio, fim);
+    morto(nome + ".incompleto-1");
+    morto(nome + ".incompleto-7");
+    vivo(nome + ".incompleto-2");
+    // Not work files of an archiving: kept.
+    morto(nome + ".incompleto-x");
+    morto("outro.txt.incompleto-1");
+    const ResultadoArquivamento r = ArquivaPeriodo(inicio, fim, pasta());
+    EXPECT_TRUE(QFileInfo::exists(r.arquivo)) << r.arquivo.toStdString();
+    EXPECT_EQ(obras({}, "*.incompleto-*"),
+              QStringList({nome + ".incompleto-2", nome + ".incompleto-x", "outro.txt.incompleto-1"}));
+}
+
+TEST_F(Sobras, ACopiaTiraAsObrasDeCopiasMortasSeEstaSozinha) {
+    QDir().mkpath(caminho("destino"));
+    const QString obra = QStringLiteral("destino/") + NomeArquivoCopia + QStringLiteral(".incompleta");
+    const auto deixaMortas = [&] {
+        morto(obra);
+        morto(obra + ".Ab12Cd");
+        morto(obra + ".zz99ZZ");
+    };
+    const QStringList outros{NomeArquivoCopia + ".incompleta.curto", "outra.zip.incompleta.Ab12Cd"};
+    for (const QString& o : outros)
+        morto("destino/" + o);
+
+    // Another backup into the same folder is running: its work files are left alone.
+    deixaMortas();
+    const int outra = ::open(QFile::encodeName(caminho("destino")).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(outra, LOCK_SH), 0);
+    AcompanhaZip a;
+    ASSERT_EQ(FazCopiaSeguranca(PastaDados(), caminho("destino"), a).codigo, resultadoZip::Sucesso);
+    EXPECT_EQ(obras("destino", "*.incompleta.*").size(), 2 + outros.size());
+    ::close(outra);
+
+    // Alone, the backup removes what dead ones left.
+    ASSERT_EQ(FazCopiaSeguranca(PastaDados(), caminho("destino"), a).codigo, resultadoZip::Sucesso);
+    QStringList esperado = outros;
+    esperado.sort();
+    EXPECT_EQ(obras("destino", "*.incompleta*"), esperado);
+    EXPECT_TRUE(QFileInfo::exists(caminho("destino/") + NomeArquivoCopia));
+}
+
+} // namespace sobras_teste
+} // namespace zub::teste

@@ -1,0 +1,79 @@
+#include "program/transmission/forms/frmProgressoTransmissao.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zub {
+
+frmProgressoTransmissao::frmProgressoTransmissao(QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("frmProgressoTransmissao"));
+    setWindowModality(Qt::ApplicationModal);
+    lblEtapa = new QLabel(this);
+    lblEtapa->setObjectName(QStringLiteral("lblEtapa"));
+    lblEtapa->setWordWrap(true);
+    lblEtapa->setMinimumWidth(360);
+    barra = new QProgressBar(this);
+    barra->setObjectName(QStringLiteral("barra"));
+    barra->setRange(0, 0);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(lblEtapa);
+    v->addWidget(barra);
+}
+
+void frmProgressoTransmissao::closeEvent(QCloseEvent* e) {
+    e->ignore();
+}
+
+bool JanelaProgressoQt::abre(const QString& titulo) {
+    fecha();
+    m_janela = new frmProgressoTransmissao(QApplication::activeWindow());
+    m_janela->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_janela->setWindowTitle(titulo);
+    m_janela->show();
+    repinta();
+    return true;
+}
+
+void JanelaProgressoQt::faixa(int maximo) {
+    if (!m_janela)
+        return;
+    m_janela->barra->setRange(0, std::max(maximo, 0));
+    m_janela->barra->setValue(0);
+    repinta();
+}
+
+void JanelaProgressoQt::posicao(int valor) {
+    if (!m_janela)
+        return;
+    m_janela->barra->setValue(std::clamp(valor, m_janela->barra->minimum(), m_janela->barra->maximum()));
+    repinta();
+}
+
+void JanelaProgressoQt::etapa(const QString& texto) {
+    if (!m_janela)
+        return;
+    m_janela->lblEtapa->setText(texto);
+    repinta();
+}
+
+void JanelaProgressoQt::fecha() {
+    if (!m_janela)
+        return;
+    m_janela->hide();
+    delete m_janela.data();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void JanelaProgressoQt::repinta() {
+    // The library holds the thread: what is drawn now is what the clerk sees until its next event.
+    // Typing and clicks wait; the window is modal anyway.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace zub
