@@ -2,11 +2,18 @@
 
 #include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
+#include "program/core/progresso/Progresso.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace zub {
+
+ResultadoCritica TrabalhoDisco::Critica(QString& caminho) {
+    m_resultado = ResultadoCritica{};
+    m_resultado = critica(caminho, !progresso().bSomenteCritica);
+    return m_resultado;
+}
 
 int EscolheAno(const QStringList& anos, bool pastaComItens, const QString& anoDaPasta, int anoAtual) {
     if (anos.isEmpty())

@@ -1161,12 +1161,6 @@ QString EspecieConta::marcaEnviadas(MotorCritica& m, ResultadoCritica& r, const 
 } // namespace
 } // namespace criticaconta
 
-ResultadoCritica DiscoConta::Critica(QString& caminho) {
-    m_resultado = ResultadoCritica{};
-    m_resultado = critica(caminho, !progresso().bSomenteCritica);
-    return m_resultado;
-}
-
 ResultadoCritica DiscoConta::critica(const QString& caminho, bool geracao) {
     criticaconta::EspecieConta especie(*this, leituraRapida);
     return MotorCritica(especie, caminho, geracao).executa();

@@ -28,7 +28,9 @@ struct ItemConta {
     bool marcado = false;
 };
 
-class DiscoConta : public TrabalhoProgresso {
+// A bill kind's job: the generation's fields (TrabalhoDisco; carimbosEscritos by bill
+// number), the kind and the bills of the window's list.
+class DiscoConta : public TrabalhoDisco {
 public:
     explicit DiscoConta(int tipo = 0) { defineTipo(tipo); }
     QString nomeForm() const override { return QStringLiteral("frmGeraDiscoConta"); }
@@ -39,41 +41,21 @@ public:
     // "075" or "085".
     QString extensao() const;
 
-    // The window's choices.
+    // The window's choices (the month, the year and NomArq, "SMH" + five digits +
+    // ".075"/".085", are TrabalhoDisco's).
     QList<ItemConta> itens;
-    int mes = 0; // 1-12
-    QString ano; // as the year combo shows it ("2026")
-
-    QString NomArq; // "SMH" + five digits + ".075"/".085"
 
     // After a clean generation: the folder texts ("202610 - 00012") of the bills marked as
     // sent, for the window to move their folder items to "Enviado".
     std::function<void(const QSet<QString>&)> marcaEnviadas;
 
-    // The bills the writer put in the file, by number, with the change stamp read together
-    // with the rows written: after a clean critique only the bills still holding that stamp
-    // are marked as sent.
-    QHash<qint64, Carimbo> carimbosEscritos;
-
     // Writes the file at `caminho`; true when it is complete.
     bool Seleciona(const QString& caminho) override;
-    // Validates the file at `caminho` and returns the run's result: after this job's own
-    // generation (`geracao`: a clean file marks the bills written as sent) or on its own.
-    // Shows nothing but the error window; Cancel is the progress window's.
-    ResultadoCritica critica(const QString& caminho, bool geracao);
+    ResultadoCritica critica(const QString& caminho, bool geracao) override;
     // Whether the critique cuts the usual line straight from its digits; turned off only to
     // compare the two cuts of the same file (the rows are the same).
     bool leituraRapida = true;
-    // The progress window's call: the mode is its validate-only flag; the result is kept for
-    // the window that handed the job over.
-    ResultadoCritica Critica(QString& caminho) override;
-    // The result of the last critique the progress window ran on this job.
-    const ResultadoCritica& resultado() const { return m_resultado; }
-    void defineNomArq(const QString& nomArq) override { NomArq = nomArq; }
     void defineTipo(int t) override { iTipo = t == 0 ? 0 : 1; }
-
-private:
-    ResultadoCritica m_resultado;
 };
 
 // What the generation window loads: the years with stored bills of the kind (ascending) and

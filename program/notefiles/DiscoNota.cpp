@@ -494,12 +494,6 @@ void CortaPeriodo(QByteArrayView campo, DesignativoLido& d) {
     d.periodo = QString::fromLatin1(mes.data(), mes.size()) + ano4;
 }
 
-ResultadoCritica DiscoNota::Critica(QString& caminho) {
-    m_resultado = ResultadoCritica{};
-    m_resultado = critica(caminho, !progresso().bSomenteCritica);
-    return m_resultado;
-}
-
 namespace disco_nota {
 
 QString SeguinteDeCinco(const QString& numero) {

@@ -38,35 +38,11 @@ struct ItemDisco {
     bool marcado = false;
 };
 
-// A note kind's job: the window's choices and the file's name, with the result of the last
-// critique the progress window ran on it.
-class DiscoNota : public TrabalhoProgresso {
+// A note kind's job: the generation's fields (TrabalhoDisco; carimbosEscritos by Lote) and the
+// notes of the window's list.
+class DiscoNota : public TrabalhoDisco {
 public:
     QList<ItemDisco> itens;
-    int mes = 0; // 1-12
-    QString ano; // as the year combo shows it ("2026")
-    QString NomArq;
-
-    // The notes the writer put in the file, by Lote, with the change stamp read together with
-    // the rows written: after a clean critique only the notes still holding that stamp are
-    // marked as sent.
-    QHash<qint64, Carimbo> carimbosEscritos;
-
-    void defineNomArq(const QString& nomArq) override { NomArq = nomArq; }
-
-    // Validates the file at `caminho` and returns the run's result: after this job's own
-    // generation (`geracao`: a clean file marks the notes written as sent) or on its own.
-    // Shows nothing but the error window; Cancel is the progress window's.
-    virtual ResultadoCritica critica(const QString& caminho, bool geracao) = 0;
-    // The progress window's call: the mode is its validate-only flag; the result is kept for
-    // the window that handed the job over.
-    ResultadoCritica Critica(QString& caminho) override;
-    // The result of the last critique the progress window ran on this job.
-    const ResultadoCritica& resultado() const { return m_resultado; }
-    int modo() const { return m_resultado.modo; }
-
-private:
-    ResultadoCritica m_resultado;
 };
 
 // Marks as sent the notes of kind `tr` that the writer put in the file (`escritas`: Lote and

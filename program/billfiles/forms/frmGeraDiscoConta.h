@@ -1,24 +1,17 @@
-// The bill generation window, hospital or ambulatory by its iTipo: the month and year, the
-// bills of that period with a check box each (pre-marked from the folder's selection when it
-// opens), the path of the file, and "Gerar", which writes and validates the file in the
-// progress window, asks the outcome, offers the critique report and moves the sent bills'
-// folder items to "Enviado".
+// The bill generation window, hospital or ambulatory by its iTipo, on the generation window
+// every billing file shares (program/arquivos/forms/JanelaGeracao.h): the bills of the period
+// by number, the bill folder pre-marking them, the outcome asked as a question, and the sent
+// bills' folder items moved to "Enviado".
 #pragma once
 
+#include "program/arquivos/forms/JanelaGeracao.h"
 #include "program/billfiles/DiscoConta.h"
 
-#include <QDialog>
-
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QTreeWidget;
+#include <QSet>
 
 namespace zub {
 
-class frmMDI;
-
-class frmGeraDiscoConta : public QDialog {
+class frmGeraDiscoConta : public JanelaGeracao {
     Q_OBJECT
 public:
     // `mdi` gives the active folder and the bill folders; may be null. An empty caption gives
@@ -31,33 +24,34 @@ public:
     // The writer's and critique's state, which the progress window runs.
     DiscoConta disco;
 
-    void MontaListView();
-    void cmdGerar_Click();
     // "Geração de Arquivo de Hospitalar" / "... Ambulatorial": the title of its messages.
     QString tituloGeracao() const;
 
-    QComboBox* cboMes;
-    QComboBox* cboAno;
-    QTreeWidget* lvwGeraDiscoCons;
-    QPushButton* cmdMarcar;
-    QPushButton* cmdDesmarcar;
-    QLabel* lblCaminho;
-    QPushButton* cmdGerar;
-    QPushButton* cmdCancelar;
+    // The bill list (the frame's list, under the name the bill window has always given it).
+    QTreeWidget* const& lvwGeraDiscoCons = lvwGeraDisco;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    TrabalhoDisco& job() override { return disco; }
+    void periodoDaPasta(const clsItem& item, QString& ano, QString& mes) const override;
+    bool fechaSePastaFalha() const override { return true; }
+    bool ativaSoParaCritica() const override { return true; }
+    QString extensao() const override { return disco.extensao(); }
+    QStringList anosComItens() override;
+    QList<ItemGeracao> itensDoPeriodo(int ano, int mes) override;
+    QString pasta() const override;
+    void limpaItens() override { disco.itens.clear(); }
+    void poeItem(const QString& texto, qint64 dado, bool marcado) override;
+    bool algumMarcado() const override;
+    void avisaSemItens() override;
+    QString completaCaminho(const QString& caminho) const override;
+    bool destinoAceito(const QString& caminho) override;
+    Resposta mostraResultado(const ResultadoCritica& r) override;
+    QString tituloRelatorio() const override;
+    QString modeloRelatorio() const override { return QStringLiteral("RelatorioCriticaConta.Rpt"); }
+    void depoisDoResultado(const ResultadoCritica&) override { accept(); }
 
 private:
-    void Carrega();
-    void MarcaTodas(bool marcar);
-    void CopiaItens();
     void MarcaEnviadas(const QSet<QString>& textos);
-    QString nomePasta() const;
-
-    frmMDI* m_mdi;
-    bool m_primeiraVez = false;
-    bool m_sair = false;
 };
 
 } // namespace zub

@@ -1,23 +1,15 @@
-// The note generation window, one frame for the three note kinds: the month and year, the
-// notes of that month with a check box each (pre-marked from the folder's selection when it
-// opens), the path of the file, and "Gerar", which writes and validates the file in the
-// progress window, shows the outcome, offers the critique report and refreshes the folder.
+// The note generation window, one frame for the three note kinds on the generation window
+// every billing file shares (program/arquivos/forms/JanelaGeracao.h): the notes of the month
+// with their numbers and Lote, the note folder pre-marking them and refreshed after the run.
 // Each kind gives its values (caption, record type, folder, titles) and its job.
 #pragma once
 
+#include "program/arquivos/forms/JanelaGeracao.h"
 #include "program/notefiles/DiscoNota.h"
 
-#include <QDialog>
 #include <memory>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-
 namespace zub {
-
-class frmMDI;
 
 // What a kind's window changes of the frame.
 struct ValoresGeracao {
@@ -39,7 +31,7 @@ struct ValoresGeracao {
     bool ficaAbertaNaRecusa = false;
 };
 
-class frmGeraDiscoNota : public QDialog {
+class frmGeraDiscoNota : public JanelaGeracao {
     Q_OBJECT
 public:
     // `mdi` gives the active folder and refreshes the folder; may be null.
@@ -50,32 +42,27 @@ public:
     // The writer's and critique's state, which the progress window runs.
     DiscoNota& trabalho() { return *m_disco; }
 
-    void MontaListView();
-    void cmdGerar_Click();
-
-    QComboBox* cboMes;
-    QComboBox* cboAno;
-    QTreeWidget* lvwGeraDisco;
-    QPushButton* cmdMarcar;
-    QPushButton* cmdDesmarcar;
-    QLabel* lblCaminho;
-    QPushButton* cmdGerar;
-    QPushButton* cmdCancelar;
-
 protected:
-    void showEvent(QShowEvent* e) override;
+    TrabalhoDisco& job() override { return *m_disco; }
+    void periodoDaPasta(const clsItem& item, QString& ano, QString& mes) const override;
+    QString extensao() const override { return m_valores.tipo; }
+    QStringList anosComItens() override;
+    QList<ItemGeracao> itensDoPeriodo(int ano, int mes) override;
+    QString pasta() const override { return m_valores.pasta; }
+    void limpaItens() override { m_disco->itens.clear(); }
+    void poeItem(const QString& texto, qint64 dado, bool marcado) override;
+    bool algumMarcado() const override;
+    void avisaSemItens() override;
+    QString completaCaminho(const QString& caminho) const override;
+    bool destinoAceito(const QString& caminho) override;
+    Resposta mostraResultado(const ResultadoCritica& r) override;
+    QString tituloRelatorio() const override { return m_valores.captionRelatorio; }
+    QString modeloRelatorio() const override { return QStringLiteral("RelatorioCritica.Rpt"); }
+    void depoisDoResultado(const ResultadoCritica& r) override;
 
 private:
-    void Carrega();
-    void MarcaTodas(bool marcar);
-    // The marks of the list into the writer's items.
-    void CopiaItens();
-
-    frmMDI* m_mdi;
     std::unique_ptr<DiscoNota> m_disco;
     const ValoresGeracao& m_valores;
-    bool m_primeiraAtivacao = false;
-    bool m_descarregaNaAtivacao = false;
 };
 
 // The path of the billing file with its name: `nomArq` appended (after a "/" unless the path
