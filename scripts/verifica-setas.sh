@@ -3,20 +3,21 @@
 # shared libraries) include nothing of program/; the core (program/core/, the report engine and
 # its parts included) includes nothing of the subsystems; a subsystem's logic and report layouts
 # include nothing of the main window (program/shell/) nor of the composition root (program/app/),
-# which nothing but itself includes. Test folders (tests/), the benchmarks and the tests' support,
-# which compose the layers on purpose, are left out; a window folder (forms/) may use the main
-# window's shared windows.
+# which nothing but itself includes. Test folders (tests/), the benchmarks, the fuzz targets and
+# the tests' support, which compose the layers on purpose, are left out; a window folder (forms/)
+# may use the main window's shared windows.
 #   verifica-setas.sh [folder]   checks the tree under folder (default: this checkout)
 #   verifica-setas.sh --prova    plants an upward include in a copy of a small tree, one rule at
 #                                a time, and fails unless the check refuses each
 set -euo pipefail
 
 # verifica <folder>: prints each upward include as "file: line"; answers 1 when any. The
-# benchmarks (bench/) and the tests' support (testsupport/) stand above every layer, like tests.
+# benchmarks (bench/), the fuzz targets (fuzz/) and the tests' support (testsupport/) stand above
+# every layer, like tests.
 verifica() {
     local raiz="$1"
     (cd "$raiz" && find . \( -name .git -o -name 'build' -o -name 'build-*' -o -name tests -o -name bench \
-        -o -name testsupport \) -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print |
+        -o -name fuzz -o -name testsupport \) -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print |
         sed 's|^\./||' | LC_ALL=C sort) |
         perl -e '
         my $raiz = shift; my $achou = 0;

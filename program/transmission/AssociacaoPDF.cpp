@@ -4,6 +4,7 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
+#include "program/transmission/ArquivoNatural.h"
 #include "program/transmission/ArquivoTags.h"
 
 #include <QFile>
@@ -17,9 +18,11 @@ namespace zub {
 
 namespace {
 
-QString C(const QString& l, int a, int b) {
-    return l.mid(a - 1, b - a + 1);
-}
+// A complementary-care file: its note records and their lines, read through the record layout.
+namespace N = smh::Designativo035;
+namespace L = smh::Lancamento035;
+// The line as written before its PDF attachment's name.
+constexpr int InicioPDF = L::ArquivoPDF.inicio - 1;
 
 bool LinhaNota(const QString& l) {
     return l.startsWith(QLatin1String("0035"));
@@ -56,23 +59,23 @@ void AssociacaoPDF::carregaListaExames() {
     for (qsizetype k = 0; k < linhas.size(); ++k) {
         const QString l = DeCp1252(linhas[k]);
         if (k == 0) {
-            m_nomePrestador = C(l, 35, 79).trimmed();
+            m_nomePrestador = FatiaTexto(l, smh::Cabecalho::NomePrestNota).trimmed();
             continue;
         }
         EntradaExame e;
         if (LinhaNota(l)) {
             e.nota = true;
-            e.numero = C(l, 49, 53).trimmed();
-            e.mes = C(l, 45, 46);
-            e.ano = C(l, 47, 48);
+            e.numero = FatiaTexto(l, N::Numero).trimmed();
+            e.mes = FatiaTexto(l, N::Mes);
+            e.ano = FatiaTexto(l, N::Ano);
             nota = int(m_exames.size());
         } else {
-            e.sequencia = C(l, 1, 2).trimmed();
-            e.matricula = C(l, 3, 15).trimmed();
-            e.dia = C(l, 24, 25).trimmed();
-            e.honorario = C(l, 26, 33).trimmed();
-            e.nome = C(l, 39, 81).trimmed();
-            e.pdfPendente = C(l, 82, 131).trimmed();
+            e.sequencia = FatiaTexto(l, L::Sequencia).trimmed();
+            e.matricula = FatiaTexto(l, L::Matricula).trimmed();
+            e.dia = FatiaTexto(l, L::Dia).trimmed();
+            e.honorario = FatiaTexto(l, L::CodigoAtend).trimmed();
+            e.nome = FatiaTexto(l, L::Nome).trimmed();
+            e.pdfPendente = FatiaTexto(l, L::ArquivoPDF).trimmed();
             e.pai = nota;
         }
         m_exames << e;
@@ -325,13 +328,16 @@ bool ReescreveArquivoAssociado(const QString& caminho, const QList<EntradaExame>
             continue;
         }
         const EntradaExame& e = exames[k - 1];
-        if (e.nota || C(l, 1, 2).trimmed() != e.sequencia || C(l, 3, 15).trimmed() != e.matricula ||
-            C(l, 24, 25).trimmed() != e.dia || C(l, 26, 33).trimmed() != e.honorario ||
-            C(l, 39, 81).trimmed() != e.nome)
+        if (e.nota || FatiaTexto(l, L::Sequencia).trimmed() != e.sequencia ||
+            FatiaTexto(l, L::Matricula).trimmed() != e.matricula ||
+            FatiaTexto(l, L::Dia).trimmed() != e.dia ||
+            FatiaTexto(l, L::CodigoAtend).trimmed() != e.honorario ||
+            FatiaTexto(l, L::Nome).trimmed() != e.nome)
             return false;
         const QString pdf = e.pdf >= 0 && e.pdf < pdfs.size() ? pdfs[e.pdf].nome : QString();
-        saida += ParaCp1252(l.left(81).leftJustified(81, QLatin1Char(' ')) +
-                            pdf.left(50).leftJustified(50, QLatin1Char(' '))) +
+        saida += ParaCp1252(
+                     l.left(InicioPDF).leftJustified(InicioPDF, QLatin1Char(' ')) +
+                     pdf.left(L::ArquivoPDF.largura).leftJustified(L::ArquivoPDF.largura, QLatin1Char(' '))) +
                  "\r\n";
     }
     // The work file beside the billing file, renamed over it once complete.

@@ -113,6 +113,8 @@ constexpr int BarraTitulo = 30;
 TEST_F(Ligacoes, TodaJanelaCabeEm1024x768) {
     iniciaSemeado();
     ASSERT_FALSE(m_mdi.isNull());
+    // The bill form starts a new bill only with the disease codes in place.
+    bdPrestador.executa(QStringLiteral("INSERT INTO CodCID (CodCID) VALUES ('J18')"));
     EXPECT_LE(m_mdi->minimumSizeHint().width() + Moldura, LarguraTela);
     EXPECT_LE(m_mdi->minimumSizeHint().height() + Moldura + BarraTitulo, AlturaTela);
 

@@ -127,10 +127,11 @@ protected:
         QDir().mkpath(caminhoPDF);
         QFile pdf(caminhoPDF + QStringLiteral("exame.pdf"));
         ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-        pdf.write("%PDF-1.4\nresultado\n");
+        // Both above the smallest size a PDF attached to a line may have.
+        pdf.write("%PDF-1.4\nresultado\n" + QByteArray(2048, ' '));
         QFile outro(caminhoPDF + QStringLiteral("Laudo Conceição 2.PDF"));
         ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
-        outro.write("%PDF-1.4\nlaudo\n");
+        outro.write("%PDF-1.4\nlaudo\n" + QByteArray(2048, ' '));
     }
     void TearDown() override {
         ReiniciaEstadoNubrixel();
