@@ -386,7 +386,11 @@ TEST_F(Janelas, ListaLocalAdicionaEditaRemove) {
         });
         Clica(&lista, "cmdEditar");
     }
-    EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join(" | ").toStdString();
+    // Saved without a refusal: the one word said is that the entry is now the provider in use.
+    ASSERT_EQ(dialogos().mensagens().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(dialogos().mensagens().first().contains(
+        QStringLiteral("(código 123) foi salvo e passou a ser o prestador em uso")))
+        << dialogos().mensagens().first().toStdString();
     EXPECT_EQ(LeFichaLocal(QStringLiteral("123")).cidade, "Sorocaba");
     ExcluiDaListaLocal(QStringLiteral("123"));
     lista.MontaPrestadores();
