@@ -373,6 +373,7 @@ TEST_F(Janelas, ListaLocalAdicionaEditaRemove) {
         if (lvw->topLevelItem(i)->text(1) == "123")
             lvw->setCurrentItem(lvw->topLevelItem(i));
     ASSERT_EQ(lvw->currentItem()->text(1), "123");
+    const QStringList ditasAntes = dialogos().mensagens();
     {
         auto modal = NaProximaModal([&](QDialog* d) {
             Carregado(d);
@@ -387,10 +388,11 @@ TEST_F(Janelas, ListaLocalAdicionaEditaRemove) {
         Clica(&lista, "cmdEditar");
     }
     // Saved without a refusal: the one word said is that the entry is now the provider in use.
-    ASSERT_EQ(dialogos().mensagens().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
-    EXPECT_TRUE(dialogos().mensagens().first().contains(
-        QStringLiteral("(código 123) foi salvo e passou a ser o prestador em uso")))
-        << dialogos().mensagens().first().toStdString();
+    const QStringList ditas = dialogos().mensagens().mid(ditasAntes.size());
+    ASSERT_EQ(ditas.size(), 1) << ditas.join(" | ").toStdString();
+    EXPECT_TRUE(
+        ditas.first().contains(QStringLiteral("(código 123) foi salvo e passou a ser o prestador em uso")))
+        << ditas.first().toStdString();
     EXPECT_EQ(LeFichaLocal(QStringLiteral("123")).cidade, "Sorocaba");
     ExcluiDaListaLocal(QStringLiteral("123"));
     lista.MontaPrestadores();
