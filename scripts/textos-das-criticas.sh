@@ -2,8 +2,8 @@
 # Lists the finding texts of each billing-file critique that no test of its kind expects.
 # A finding text is a literal handed to a row writer of the critique (geraErro, falha, gera1,
 # recusa, ...), returned alone as a refusal message, or opening a row of a rule table
-# ({QStringLiteral("..."), test} or Regra{u"...", test}); a composed text ("Nome %1 inválido.", or built by +) counts
-# by its literal parts. The texts that no file can bring about are listed apart
+# ({QStringLiteral("..."), test} or Regra{u"...", test}); a composed text ("Nome %1 inválido.", or
+# built by +) counts by its literal parts. The texts that no file can bring about are listed apart
 # (inalcancaveis) with the reason, and not counted.
 #   scripts/textos-das-criticas.sh          the untested texts; exits 1 when there is one
 #   scripts/textos-das-criticas.sh --todos  every text, with the test files that expect it
@@ -19,7 +19,10 @@ textos() {
             my $a = defined $1 ? $1 : defined $2 ? $2 : $3;
             while ($a =~ /QStringLiteral\(\s*"((?:[^"\\]|\\.)*)"\s*\)/gs) { for my $t (split /%\d/, $1) { print "$t\n" if $t =~ /\S \S|\.$/; } }
         }
-        while (/\bRegra\{\s*u"((?:[^"\\]|\\.)*)"/gs) { print "$1\n"; }' "$@" | grep -v '^[0-9]*$' | awk '!visto[$0]++'
+        while (/\bRegra\{\s*u"((?:[^"\\]|\\.)*)"/gs) {
+            my $r = $1;
+            if ($r =~ /%\d/) { for my $t (split /%\d/, $r) { print "$t\n" if $t =~ /\S \S|\.$/; } } else { print "$r\n"; }
+        }' "$@" | grep -v '^[0-9]*$' | awk '!visto[$0]++'
 }
 
 # Rows no file can bring about: amounts are read as digits only (a sign stops the critique in

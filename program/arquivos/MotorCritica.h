@@ -20,40 +20,61 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <functional>
 #include <optional>
 #include <span>
+#include <tuple>
+#include <type_traits>
 
 namespace zub {
 
 class Progresso;
 
-// Receives the rows of one record's failing checks.
-class Falhas {
-public:
-    virtual ~Falhas() = default;
-    virtual void falha(const QString& texto) = 0;
+// The text of a finding: a literal, or the text a function gives (a text shared with an entry
+// form).
+struct TextoRegra {
+    QStringView literal;
+    QString (*funcao)() = nullptr;
+    template <qsizetype N> constexpr TextoRegra(const char16_t (&t)[N]) : literal(t, N - 1) {}
+    constexpr TextoRegra(QString (*f)()) : funcao(f) {}
+    QString texto() const { return funcao ? funcao() : QString::fromRawData(literal.data(), literal.size()); }
 };
 
-// One finding rule of a record: the text of its row and the test over the cut record and the
-// kind's running state `E` (true: the record fails). A text made from the record (`compoe`)
-// replaces `texto`; a text with a %1 takes the part of the record `valor` gives ("Matrícula %1
-// inválida."). A table's rows run in their order, which is the order of the rows written.
-template <class E> struct Regra {
-    QString texto;
-    bool (*falha)(const E&) = nullptr;
-    QString (*compoe)(const E&) = nullptr;
-    QString (*valor)(const E&) = nullptr;
-};
+// A rule without a part of the record in its text.
+struct SemValor {};
 
-// Runs a rule table over `e`, each failing rule giving its row to `f`; true when one failed.
-template <class E> bool AplicaRegras(std::span<const Regra<E>> regras, const E& e, Falhas& f) {
+// One finding rule of a record, every kind's: the text of its row and the test over what the
+// kind hands its table (the cut record, the kind's running state); true: the record fails. A
+// text with a %1 takes the part of the record `valor` gives ("Matrícula %1 inválida."). A
+// table is an ordered tuple of rules whose order is the order of the rows written; a test may
+// note what it saw (a sequence, a cached answer) for the rules after it.
+template <class F, class V = SemValor> struct Regra {
+    TextoRegra texto;
+    F falha;
+    V valor = {};
+
+    template <class... A> QString textoDe(A&... a) const {
+        if constexpr (std::is_same_v<V, SemValor>)
+            return texto.texto();
+        else
+            return texto.texto().arg(valor(a...));
+    }
+};
+template <qsizetype N, class F> Regra(const char16_t (&)[N], F) -> Regra<F>;
+template <class F> Regra(QString (*)(), F) -> Regra<F>;
+template <qsizetype N, class F, class V> Regra(const char16_t (&)[N], F, V) -> Regra<F, V>;
+
+// Runs a rule table over `a...` in its order, each failing rule's text given to `grava`; true
+// when one failed. The tuple is folded at compile time: each test is called in place.
+template <class Tabela, class Grava, class... A>
+bool AplicaRegras(const Tabela& tabela, Grava&& grava, A&... a) {
     bool houve = false;
-    for (const Regra<E>& r : regras)
-        if (r.falha(e)) {
-            f.falha(r.compoe ? r.compoe(e) : r.valor ? r.texto.arg(r.valor(e)) : r.texto);
-            houve = true;
-        }
+    std::apply(
+        [&](const auto&... regra) {
+            ((regra.falha(a...) ? (grava(regra.textoDe(a...)), houve = true) : false), ...);
+        },
+        tabela);
     return houve;
 }
 
@@ -180,7 +201,7 @@ public:
 
 // The sink of findings: each row at `onde`, after closing the pending run of clean items when
 // `fechaFaixa` says so.
-class AchadosCritica : public Falhas {
+class AchadosCritica {
 public:
     explicit AchadosCritica(MotorCritica& m) : m_motor(m) {}
     OndeOcorrencia onde;
@@ -188,7 +209,9 @@ public:
     // Whether a row was written since the last `novoItem()`.
     bool houve = false;
     void novoItem() { houve = false; }
-    void falha(const QString& texto) override;
+    void falha(const QString& texto);
+    // The sink of AplicaRegras.
+    void operator()(const QString& texto) { falha(texto); }
 
 private:
     MotorCritica& m_motor;

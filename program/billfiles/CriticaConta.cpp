@@ -207,25 +207,6 @@ namespace Fol = smh::DesignativoFolha;
 namespace Lan = smh::LancamentoConta;
 namespace Antigo = smh::LancamentoContaAntigo;
 
-// The text of a finding: a literal, or the text a function gives (shared with bill entry).
-struct Texto {
-    QStringView literal;
-    QString (*funcao)() = nullptr;
-    template <qsizetype N> constexpr Texto(const char16_t (&t)[N]) : literal(t, N - 1) {}
-    constexpr Texto(QString (*f)()) : funcao(f) {}
-    QString texto() const { return funcao ? funcao() : QString::fromRawData(literal.data(), literal.size()); }
-};
-
-// A rule: the finding written when the test answers true. A table is an ordered tuple of rules
-// whose order is the order of the rows; the tests may note what they saw (a sequence, a number
-// met, a cached answer) for the rules after them.
-template <class F> struct Regra {
-    Texto texto;
-    F falha;
-};
-template <qsizetype N, class F> Regra(const char16_t (&)[N], F) -> Regra<F>;
-template <class F> Regra(QString (*)(), F) -> Regra<F>;
-
 // The file: what every bill adds to.
 struct EstadoArquivo {
     bool limpo = true;
@@ -836,11 +817,8 @@ std::optional<RecusaCritica> EspecieConta::confereCabecalho(MotorCritica&, const
 
 template <class Corte, class Tabela>
 void EspecieConta::aplica(const Tabela& tabela, const Corte& c, void (EspecieConta::*grava)(const QString&)) {
-    std::apply(
-        [&](const auto&... regra) {
-            ((regra.falha(c, *this) ? (this->*grava)(regra.texto.texto()) : void()), ...);
-        },
-        tabela);
+    AplicaRegras(
+        tabela, [&](const QString& texto) { (this->*grava)(texto); }, c, *this);
 }
 
 void EspecieConta::achado(const QString& msg) {

@@ -61,126 +61,128 @@ const RegraCabecalho<CabecalhoNota> CabecalhoAtendimento[] = {
      SemLancamentos},
 };
 
-const Regra<EstadoNota> DesignativoAtendimentoRegras[] = {
-    {QStringLiteral("Registro de designativo não encontrado."), ZerosInvalidos},
-    {QStringLiteral("Tipo de Registro inválido."), TRInvalido},
-    {QStringLiteral("O CGC/CPF do designativo difere do CGC/CPF do cabeçalho."),
-     [](const EstadoNota& e) { return e.n.des.cgcCpf != e.ctx.cgcCabecalho; }},
-    {QStringLiteral("Quantidade de lançamentos informada inválida."),
-     [](const EstadoNota& e) { return e.n.des.quantLanc < 1; }},
-    {QStringLiteral("Tipo de Prestador de Serviço inválido."), TipoPrestInvalido},
-    {QStringLiteral("Valor Total informado inválido."), ValorTotalInvalido},
-    {QStringLiteral("Valor de Material e Medicamentos informado inválido."),
-     [](const EstadoNota& e) {
-         return e.n.des.valorMatMed < 0 || e.n.des.valorMatMed >= e.n.des.valorTotal;
-     }},
-    {QStringLiteral("Período inválido."), PeriodoInvalido},
-    {QStringLiteral("Validade do Período inválida."), PeriodoVencidoNota},
-    {QStringLiteral("Número de Nota inválido."), NumeroInvalido},
-    {QStringLiteral("Número de Nota repetido."), NumeroRepetido},
+constexpr auto DesignativoAtendimentoRegras = std::tuple{
+    Regra{u"Registro de designativo não encontrado.", ZerosInvalidos},
+    Regra{u"Tipo de Registro inválido.", TRInvalido},
+    Regra{u"O CGC/CPF do designativo difere do CGC/CPF do cabeçalho.",
+          [](const EstadoNota& e) { return e.n.des.cgcCpf != e.ctx.cgcCabecalho; }},
+    Regra{u"Quantidade de lançamentos informada inválida.",
+          [](const EstadoNota& e) { return e.n.des.quantLanc < 1; }},
+    Regra{u"Tipo de Prestador de Serviço inválido.", TipoPrestInvalido},
+    Regra{u"Valor Total informado inválido.", ValorTotalInvalido},
+    Regra{u"Valor de Material e Medicamentos informado inválido.",
+          [](const EstadoNota& e) {
+              return e.n.des.valorMatMed < 0 || e.n.des.valorMatMed >= e.n.des.valorTotal;
+          }},
+    Regra{u"Período inválido.", PeriodoInvalido},
+    Regra{u"Validade do Período inválida.", PeriodoVencidoNota},
+    Regra{u"Número de Nota inválido.", NumeroInvalido},
+    Regra{u"Número de Nota repetido.", NumeroRepetido},
 };
 
-const Regra<EstadoNota> LinhaAtendimentoRegras[] = {
-    {QStringLiteral("Referência inválida."), ReferenciaInvalida},
-    {QStringLiteral("Matrícula inválida."), MatriculaInvalida},
-    {QStringLiteral("Dia da ocorrência inválido."), DiaInvalido},
-    {QStringLiteral("Código de Honorário inválido."), CodigoInvalido},
-    {QStringLiteral("Quantidade de ocorrências inválida."), QuantidadeInvalida},
-    {QStringLiteral("Tipo de solicitante inválido."),
-     [](const EstadoNota& e) {
-         return !DoisBytes(e.l.tipoSolic, '0', '0') && !DoisBytes(e.l.tipoSolic, '0', '2');
-     }},
-    {QStringLiteral("Código do solicitante inválido."),
-     [](const EstadoNota& e) { return !NumeroNaoNulo(e.l.codigoSolic); }},
-    {QStringLiteral("Código de Honorários incompatível com Valor de Material e Medicamentos."),
-     [](const EstadoNota& e) { return e.naLista && e.n.des.valorMatMed == 0; }},
-    {QStringLiteral("Nome do beneficiário não informado."), NomeEmBranco},
+constexpr auto LinhaAtendimentoRegras = std::tuple{
+    Regra{u"Referência inválida.", ReferenciaInvalida},
+    Regra{u"Matrícula inválida.", MatriculaInvalida},
+    Regra{u"Dia da ocorrência inválido.", DiaInvalido},
+    Regra{u"Código de Honorário inválido.", CodigoInvalido},
+    Regra{u"Quantidade de ocorrências inválida.", QuantidadeInvalida},
+    Regra{u"Tipo de solicitante inválido.",
+          [](const EstadoNota& e) {
+              return !DoisBytes(e.l.tipoSolic, '0', '0') && !DoisBytes(e.l.tipoSolic, '0', '2');
+          }},
+    Regra{u"Código do solicitante inválido.",
+          [](const EstadoNota& e) { return !NumeroNaoNulo(e.l.codigoSolic); }},
+    Regra{u"Código de Honorários incompatível com Valor de Material e Medicamentos.",
+          [](const EstadoNota& e) { return e.naLista && e.n.des.valorMatMed == 0; }},
+    Regra{u"Nome do beneficiário não informado.", NomeEmBranco},
 };
 
-const Regra<EstadoNota> FimAtendimentoRegras[] = {
-    {QStringLiteral("Quantidade de lançamentos informada incorreta."), LancamentosIncorretos},
-    {QStringLiteral("Valor de Material e Medicamentos inválido no lote."),
-     [](const EstadoNota& e) { return e.n.des.valorMatMed != 0 && !e.n.linhaMatMed; }},
-};
-
-class RegrasAtendimento : public RegrasCritica {
-public:
-    int tr() const override { return 35; }
-    QString tipo() const override { return QStringLiteral("035"); }
-    std::span<const RegraCabecalho<CabecalhoNota>> cabecalho() const override { return CabecalhoAtendimento; }
-
-    void cortaDesignativo(QByteArrayView l, DesignativoLido& d, const char*& rotulo) const override {
-        namespace Des = smh::Designativo035;
-        constexpr smh::Campo Periodo = smh::Ate(Des::Mes, Des::Ano, "Periodo");
-        cortaZerosTR(l, d, rotulo);
-        rotulo = "QuantLanc 5,2";
-        d.quantLanc = InteiroEstrito(Fatia(l, Des::QuantLanc));
-        rotulo = "CgcCpf 7,14";
-        CortaCgcCpf(Fatia(l, Des::CgcCpf), d);
-        rotulo = "ValorTotal, 21,13";
-        d.valorTotal = ZeroMaisCampo(Fatia(l, Des::ValorTotal));
-        rotulo = "ValorMatMed 34,9";
-        d.valorMatMed = ZeroMaisCampo(Fatia(l, Des::ValorMatMed));
-        rotulo = "TipoPrest 43,2";
-        CortaTipoPrest(Fatia(l, Des::TipoPrest), d);
-        rotulo = "Periodo, 45,4";
-        CortaPeriodo(Fatia(l, Periodo), d);
-        rotulo = "NumeroNota 49,5";
-        CopiaBytes(d.numero, Fatia(l, Des::Numero));
-    }
-    std::span<const Regra<EstadoNota>> regrasDesignativo() const override {
-        return DesignativoAtendimentoRegras;
-    }
-
-    void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
-        namespace Lan = smh::Lancamento035;
-        cortaSeqMatricula(l, r, rotulo);
-        rotulo = "TipoSolic 16,2";
-        r.tipoSolic = Fatia(l, Lan::TipoSolic);
-        rotulo = "CrmCro 18,6";
-        r.codigoSolic = Fatia(l, Lan::CodigoSolic);
-        rotulo = "Dia 24,2";
-        r.dia = ZeroMaisCampo(Fatia(l, Lan::Dia));
-        rotulo = "CodHono 26,8";
-        r.codigoAtend = Fatia(l, Lan::CodigoAtend);
-        rotulo = "Quantidade 34,5";
-        r.quantidade = ZeroMaisCampo(Fatia(l, Lan::Quantidade));
-        rotulo = "NomeBenef, 39,43";
-        r.nome = Fatia(l, Lan::Nome);
-    }
-    std::span<const Regra<EstadoNota>> regrasLinha() const override { return LinhaAtendimentoRegras; }
-    bool cortaLinhaComum(QByteArrayView l, LinhaLida& r) const override {
-        namespace Lan = smh::Lancamento035;
-        namespace A = arquivo_smh;
-        // Every number field, from the sequence to the quantity, all digits: their values are
-        // read in place.
-        static_assert(Lan::Quantidade.fim() == 38 && Lan::Nome.inicio == 39);
-        // The fields read by the word that ends them have eight bytes of the line before their end.
-        static_assert(Lan::Dia.fim() >= 8 && Lan::Quantidade.fim() >= 8);
-        if (!cortaDigitos(l, Lan::Quantidade.fim(), r))
-            return false;
-        const char* p = l.data();
-        r.tipoSolic = Fatia(l, Lan::TipoSolic);
-        r.codigoSolic = Fatia(l, Lan::CodigoSolic);
-        r.dia = A::ValorDosDigitosAte<Lan::Dia.largura>(p + Lan::Dia.fim());
-        r.codigoAtend = Fatia(l, Lan::CodigoAtend);
-        r.quantidade = A::ValorDosDigitosAte<Lan::Quantidade.largura>(p + Lan::Quantidade.fim());
-        r.nome = Fatia(l, Lan::Nome);
-        return true;
-    }
-    void depoisDaLinha(EstadoNota& e) const override {
-        // A line of the list accounts for the note's material and medicine.
-        if (e.naLista && e.n.des.valorMatMed != 0)
-            e.n.linhaMatMed = true;
-    }
-    std::span<const Regra<EstadoNota>> regrasFimNota() const override { return FimAtendimentoRegras; }
-
-    QString contagens(qint64 notas, qint64 lancamentos) const override {
-        return ContagensComZeros(notas, lancamentos);
-    }
+constexpr auto FimAtendimentoRegras = std::tuple{
+    Regra{u"Quantidade de lançamentos informada incorreta.", LancamentosIncorretos},
+    Regra{u"Valor de Material e Medicamentos inválido no lote.",
+          [](const EstadoNota& e) { return e.n.des.valorMatMed != 0 && !e.n.linhaMatMed; }},
 };
 
 } // namespace
+
+std::span<const RegraCabecalho<CabecalhoNota>> RegrasAtendimento::cabecalho() {
+    return CabecalhoAtendimento;
+}
+
+void RegrasAtendimento::cortaDesignativo(QByteArrayView l, DesignativoLido& d, const char*& rotulo) {
+    namespace Des = smh::Designativo035;
+    constexpr smh::Campo Periodo = smh::Ate(Des::Mes, Des::Ano, "Periodo");
+    cortaZerosTR(l, d, rotulo);
+    rotulo = "QuantLanc 5,2";
+    d.quantLanc = InteiroEstrito(Fatia(l, Des::QuantLanc));
+    rotulo = "CgcCpf 7,14";
+    CortaCgcCpf(Fatia(l, Des::CgcCpf), d);
+    rotulo = "ValorTotal, 21,13";
+    d.valorTotal = ZeroMaisCampo(Fatia(l, Des::ValorTotal));
+    rotulo = "ValorMatMed 34,9";
+    d.valorMatMed = ZeroMaisCampo(Fatia(l, Des::ValorMatMed));
+    rotulo = "TipoPrest 43,2";
+    CortaTipoPrest(Fatia(l, Des::TipoPrest), d);
+    rotulo = "Periodo, 45,4";
+    CortaPeriodo(Fatia(l, Periodo), d);
+    rotulo = "NumeroNota 49,5";
+    CopiaBytes(d.numero, Fatia(l, Des::Numero));
+}
+void RegrasAtendimento::designativo(const EstadoNota& e, AchadosCritica& a) {
+    AplicaRegras(DesignativoAtendimentoRegras, a, e);
+}
+
+void RegrasAtendimento::cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) {
+    namespace Lan = smh::Lancamento035;
+    cortaSeqMatricula(l, r, rotulo);
+    rotulo = "TipoSolic 16,2";
+    r.tipoSolic = Fatia(l, Lan::TipoSolic);
+    rotulo = "CrmCro 18,6";
+    r.codigoSolic = Fatia(l, Lan::CodigoSolic);
+    rotulo = "Dia 24,2";
+    r.dia = ZeroMaisCampo(Fatia(l, Lan::Dia));
+    rotulo = "CodHono 26,8";
+    r.codigoAtend = Fatia(l, Lan::CodigoAtend);
+    rotulo = "Quantidade 34,5";
+    r.quantidade = ZeroMaisCampo(Fatia(l, Lan::Quantidade));
+    rotulo = "NomeBenef, 39,43";
+    r.nome = Fatia(l, Lan::Nome);
+}
+void RegrasAtendimento::linha(const EstadoNota& e, AchadosCritica& a) {
+    AplicaRegras(LinhaAtendimentoRegras, a, e);
+}
+
+bool RegrasAtendimento::cortaLinhaComum(QByteArrayView l, LinhaLida& r) {
+    namespace Lan = smh::Lancamento035;
+    namespace A = arquivo_smh;
+    // Every number field, from the sequence to the quantity, all digits: their values are
+    // read in place.
+    static_assert(Lan::Quantidade.fim() == 38 && Lan::Nome.inicio == 39);
+    // The fields read by the word that ends them have eight bytes of the line before their end.
+    static_assert(Lan::Dia.fim() >= 8 && Lan::Quantidade.fim() >= 8);
+    if (!cortaDigitos(l, Lan::Quantidade.fim(), r))
+        return false;
+    const char* p = l.data();
+    r.tipoSolic = Fatia(l, Lan::TipoSolic);
+    r.codigoSolic = Fatia(l, Lan::CodigoSolic);
+    r.dia = A::ValorDosDigitosAte<Lan::Dia.largura>(p + Lan::Dia.fim());
+    r.codigoAtend = Fatia(l, Lan::CodigoAtend);
+    r.quantidade = A::ValorDosDigitosAte<Lan::Quantidade.largura>(p + Lan::Quantidade.fim());
+    r.nome = Fatia(l, Lan::Nome);
+    return true;
+}
+void RegrasAtendimento::depoisDaLinha(EstadoNota& e) {
+    // A line of the list accounts for the note's material and medicine.
+    if (e.naLista && e.n.des.valorMatMed != 0)
+        e.n.linhaMatMed = true;
+}
+void RegrasAtendimento::fimNota(const EstadoNota& e, AchadosCritica& a) {
+    AplicaRegras(FimAtendimentoRegras, a, e);
+}
+
+QString RegrasAtendimento::contagens(qint64 notas, qint64 lancamentos) {
+    return ContagensComZeros(notas, lancamentos);
+}
 
 bool DiscoAtendimentoComplementar::Seleciona(const QString& caminho) {
     static const ModeloEscrita modelo{
@@ -200,11 +202,6 @@ bool DiscoAtendimentoComplementar::Seleciona(const QString& caminho) {
         QStringLiteral("035"),
     };
     return EscreveNotas(*this, modelo, caminho);
-}
-
-const RegrasCritica& DiscoAtendimentoComplementar::regras() const {
-    static const RegrasAtendimento r;
-    return r;
 }
 
 } // namespace zub

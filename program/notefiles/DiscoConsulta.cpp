@@ -144,23 +144,23 @@ const RegraCabecalho<CabecalhoConsulta> CabecalhoConsultaRegras[] = {
 };
 
 // Checked when the note's first line is met.
-const Regra<EstadoConsulta> DesignativoConsultaRegras[] = {
-    {QStringLiteral("CPF/CGC difere do cabeçalho."),
-     [](const EstadoConsulta& e) { return e.cgcNota != e.cgcCabecalho; }},
-    {QStringLiteral("Período inválido."),
-     [](const EstadoConsulta& e) { return !QDate(e.anoNota, e.mesNota, 13).isValid(); }},
+constexpr auto DesignativoConsultaRegras = std::tuple{
+    Regra{u"CPF/CGC difere do cabeçalho.",
+          [](const EstadoConsulta& e) { return e.cgcNota != e.cgcCabecalho; }},
+    Regra{u"Período inválido.",
+          [](const EstadoConsulta& e) { return !QDate(e.anoNota, e.mesNota, 13).isValid(); }},
 };
 
-const Regra<EstadoConsulta> LinhaConsultaRegras[] = {
-    {QStringLiteral("Referência inválida."),
-     [](const EstadoConsulta& e) { return e.seq < 1 || e.seq > 30 || e.seqForaDeOrdem; }},
-    {QStringLiteral("Matrícula %1 inválida."), [](const EstadoConsulta& e) { return !e.matriculaOk; },
-     nullptr, [](const EstadoConsulta& e) { return e.textoMatricula; }},
-    {QStringLiteral("dtData %1 do período muito antiga."),
-     [](const EstadoConsulta& e) { return double(e.data.daysTo(e.hoje)) / 365.0 > double(e.validade); },
-     nullptr, [](const EstadoConsulta& e) { return regional().formataData(e.data); }},
-    {QStringLiteral("Nome %1 inválido."), [](const EstadoConsulta& e) { return CampoEmBranco(e.nome); },
-     nullptr, [](const EstadoConsulta& e) { return DeCp1252(e.nome.toByteArray()); }},
+constexpr auto LinhaConsultaRegras = std::tuple{
+    Regra{u"Referência inválida.",
+          [](const EstadoConsulta& e) { return e.seq < 1 || e.seq > 30 || e.seqForaDeOrdem; }},
+    Regra{u"Matrícula %1 inválida.", [](const EstadoConsulta& e) { return !e.matriculaOk; },
+          [](const EstadoConsulta& e) { return e.textoMatricula; }},
+    Regra{u"dtData %1 do período muito antiga.",
+          [](const EstadoConsulta& e) { return double(e.data.daysTo(e.hoje)) / 365.0 > double(e.validade); },
+          [](const EstadoConsulta& e) { return regional().formataData(e.data); }},
+    Regra{u"Nome %1 inválido.", [](const EstadoConsulta& e) { return CampoEmBranco(e.nome); },
+          [](const EstadoConsulta& e) { return DeCp1252(e.nome.toByteArray()); }},
 };
 
 // The consultation file on the engine. Its runs of clean notes are its own: a note enters the
@@ -372,7 +372,7 @@ private:
         AchadosCritica& a = m.achados();
         a.onde = OndeOcorrencia{std::nullopt, std::nullopt, numeroNota(), std::nullopt, std::nullopt};
         a.fechaFaixa = true;
-        if (AplicaRegras(std::span<const Regra<EstadoConsulta>>(DesignativoConsultaRegras), m_estado, a))
+        if (AplicaRegras(DesignativoConsultaRegras, a, m_estado))
             m_erroRegistro = true;
         FaixaLimpa& f = m.faixa();
         const QString n3 = TresDigitos(numeroNota());
@@ -430,7 +430,7 @@ private:
         a.onde =
             OndeOcorrencia{std::nullopt, std::nullopt, numeroNota(), std::nullopt, qint64(m_ultimaSeq) + 1};
         a.fechaFaixa = false;
-        if (AplicaRegras(std::span<const Regra<EstadoConsulta>>(LinhaConsultaRegras), e, a))
+        if (AplicaRegras(LinhaConsultaRegras, a, e))
             m_erroRegistro = true;
         ++m_encontradas;
         m_ultimaSeq = e.seq;

@@ -86,14 +86,14 @@ QStringList MarcaNotasEnviadas(int tr, const QList<ItemDisco>& itens, const QHas
 
 // The zeros and the record type, the sequence and the beneficiary number stand where they
 // stand in the consultation records in every note kind.
-void RegrasCritica::cortaZerosTR(QByteArrayView l, DesignativoLido& d, const char*& rotulo) {
+void RegrasNotaArquivo::cortaZerosTR(QByteArrayView l, DesignativoLido& d, const char*& rotulo) {
     rotulo = "Zeros 0,2";
     CopiaBytes(d.zeros, Fatia(l, smh::Designativo025::Zeros));
     rotulo = "TR 3,2";
     CopiaBytes(d.tr, Fatia(l, smh::Designativo025::TR));
 }
 
-void RegrasCritica::cortaSeqMatricula(QByteArrayView l, LinhaLida& r, const char*& rotulo) {
+void RegrasNotaArquivo::cortaSeqMatricula(QByteArrayView l, LinhaLida& r, const char*& rotulo) {
     rotulo = "Ref 0,2";
     r.seq = int(ZeroMaisCampo(Fatia(l, smh::Lancamento025::Sequencia)));
     rotulo = "Matricula 3,13";
@@ -526,206 +526,177 @@ QString SeguinteDeCinco(const QString& numero) {
     return QString(reinterpret_cast<const QChar*>(p), fim - p);
 }
 
-// The critique of a .035 or .055 file on the engine: each note is a designativo and its
-// lines; the kind's tables say what is checked and in which order.
-class EspecieNotas : public EspecieCritica {
-public:
-    EspecieNotas(const DiscoNota& d, const RegrasCritica& r, bool leituraRapida)
-        : m_disco(d), m_regras(r), m_leituraRapida(leituraRapida) {}
-
-    QString tipo() const override { return m_regras.tipo(); }
-    int tr() const override { return m_regras.tr(); }
-    ProtocoloCritica protocolo() const override {
-        ProtocoloCritica p;
-        p.maximoSempre = false;
-        p.cabecalhoObrigatorio = true;
-        p.fimPerguntado = true;
-        p.primeiraVaziaEmBranco = true;
-        return p;
-    }
-    QString arquivoDasOcorrencias(const QString&) const override { return m_disco.NomArq; }
-
-    void inicia(MotorCritica& m) override {
-        ContextoCritica& c = m_estado.ctx;
-        c.geracao = m.geracao();
-        c.hoje = m.hoje();
-        c.tipoValido = [this, &m](const QString& documento, const QString& tipoPrest) {
-            // The notes of a file mostly repeat the pair of the note before.
-            if (m_temUltimoTipo && tipoPrest == m_ultimoTipo && documento == m_ultimoDocumento)
-                return m_ultimoTipoOk;
-            const bool ok = procuraTipo(m, documento, tipoPrest);
-            m_ultimoDocumento = documento;
-            m_ultimoTipo = tipoPrest;
-            m_ultimoTipoOk = ok;
-            m_temUltimoTipo = true;
-            return ok;
-        };
-        m_estado.trEsperado = QByteArray::number(tr());
-        // Settings of the run, read once.
-        c.validade = fValidade(tr(), QStringLiteral("Validade"));
-        c.listaMatMed = ListaDado(tr(), QStringLiteral("HonMtMd"), 0);
-    }
-
-    std::optional<RecusaCritica> confereCabecalho(MotorCritica&, const CabecalhoLido& c) override {
-        m_estado.ctx.cgcCabecalho = c.cgcCpf;
-        CabecalhoNota cab{c, false};
-        QString cgc = c.cgcCpf;
-        cab.cgcValido = ValidaCPFCGC(cgc);
-        return PrimeiraRecusa(m_regras.cabecalho(), cab);
-    }
-
-    bool ehDesignativo(QByteArrayView linha) override {
-        // The record after the header is a designativo, whatever it holds.
-        const bool primeiro = !m_comecou;
-        m_comecou = true;
-        return primeiro || (linha.size() >= 2 && linha.data()[0] == '0' && linha.data()[1] == '0');
-    }
-
-    void designativo(MotorCritica& m, QByteArrayView linha) override {
-        NotaCriticada& n = m_estado.n;
-        m.passo([&] {
-            // Every field is cut anew over the note before's, whose storage the texts reuse.
-            m_regras.cortaDesignativo(linha, n.des, m.rotulo());
-            m.rotulo() = tr() == 35 ? "NumeroNota 49,5" : "NumeroNota 47,5";
-            n.numeroNota = InteiroEstrito(n.des.numero);
-        });
-        AchadosCritica& a = m.achados();
-        a.onde = OndeOcorrencia{};
-        a.onde.nota = n.numeroNota;
-        a.novoItem();
-        // A repeated note: the same period and number already seen in this file.
-        m_estado.repetida = jaVista(n.des);
-        periodo();
-        AplicaRegras(m_regras.regrasDesignativo(), m_estado, a);
-        ++m_notas;
-        n.ultimaSeq = 0;
-        n.linhasEsperadas = n.des.quantLanc;
-        n.matMedEsperado = n.des.valorMatMed;
-        n.linhaMatMed = false;
-    }
-
-    void linha(MotorCritica& m, QByteArrayView linha) override {
-        EstadoNota& e = m_estado;
-        // Cut (the usual line by the kind's quick cut, any other field by field in a step), then
-        // every rule of the line's table.
-        if (!(m_leituraRapida && m_regras.cortaLinhaComum(linha, e.l)))
-            m.passo([&] {
-                e.l = LinhaLida{};
-                m_regras.cortaLinha(linha, e.l, m.rotulo());
-            });
-        m.achados().onde.referencia = e.l.seq;
-        e.seqAceita = SequenciaAceita(e.l.seq, e.n.ultimaSeq, e.ctx.geracao);
-        e.naLista = e.ctx.naLista(e.l.codigoAtend);
-        AplicaRegras(m_regras.regrasLinha(), e, m.achados());
-        if (e.seqAceita)
-            e.n.ultimaSeq = e.l.seq;
-        m_regras.depoisDaLinha(e);
-        --e.n.linhasEsperadas;
-        ++m_lancamentos;
-    }
-
-    void fimItem(MotorCritica& m) override {
-        AchadosCritica& a = m.achados();
-        a.onde.referencia.reset();
-        AplicaRegras(m_regras.regrasFimNota(), m_estado, a);
-        m.poeNaFaixa(a.houve, QString::fromLatin1(m_estado.n.des.numero), SeguinteDeCinco);
-    }
-
-    void fimArquivo(MotorCritica& m, const CabecalhoLido& c) override {
-        // The file's rows: no note, and the pending run stays open.
-        const auto gravaCabecalho = [&](const QString& texto) {
-            m.passo([&] { m.ocorrencias().grava(std::nullopt, std::nullopt, std::nullopt, texto); });
-            m.marcaAchado();
-        };
-        if (m_notas != c.notas)
-            gravaCabecalho(QStringLiteral("Quantidade de Notas incorreta."));
-        if (m_lancamentos != c.lancamentos)
-            gravaCabecalho(QStringLiteral("Quantidade de Lançamentos incorreta."));
-    }
-
-    QString marcaEnviadas(MotorCritica& m, ResultadoCritica& r, const CabecalhoLido& c) override {
-        m.passo([&] {
-            r.enviadas.clear();
-            r.naoMarcadas = MarcaNotasEnviadas(tr(), m_disco.itens, m_disco.carimbosEscritos, &r.enviadas);
-        });
-        return m_regras.contagens(c.notas, c.lancamentos) + AvisoNaoMarcadas(false, r.naoMarcadas);
-    }
-
-private:
-    // What the designativo's period gives the rules and the lines (the notes of a file mostly
-    // share it, and the answers of the period before are kept).
-    void periodo() {
-        EstadoNota& e = m_estado;
-        const DesignativoLido& d = e.n.des;
-        if (!m_temPeriodo || d.mes != m_mes || d.anoCompleto != m_ano) {
-            m_mes = d.mes;
-            m_ano = d.anoCompleto;
-            m_periodoInvalido = !QDate(d.anoCompleto, d.mes, 13).isValid();
-            m_periodoVencido =
-                !m_periodoInvalido && PeriodoVencido(d.mes, d.anoCompleto, e.ctx.hoje, e.ctx.validade);
-            m_diasNoMes = d.mes >= 1 ? QDate(d.anoCompleto, d.mes, 1).daysInMonth() : 0;
-            m_temPeriodo = true;
-        }
-        e.periodoInvalido = m_periodoInvalido;
-        e.periodoVencido = m_periodoVencido;
-        e.n.diasNoMes = m_diasNoMes;
-    }
-
-    bool procuraTipo(MotorCritica& m, const QString& documento, const QString& tipoPrest) {
-        const QString chave = documento + QLatin1Char('|') + tipoPrest;
-        const auto i = m_tipos.constFind(chave);
-        if (i != m_tipos.constEnd())
-            return *i;
-        bool ok = false;
-        m.passo([&] { ok = ValidaTipo(tr(), documento.trimmed(), tipoPrest); });
-        m_tipos.insert(chave, ok);
-        return ok;
-    }
-
-    // The notes seen: a key of digits as a number, any other key as its text.
-    bool jaVista(const DesignativoLido& d) {
-        qint64 chave = d.periodo.size() >= 2 && d.numero.size() == 5 ? 0 : -1;
-        for (qsizetype i = 0; chave >= 0 && i < 2; ++i) {
-            const char16_t c = d.periodo.at(i).unicode();
-            chave = c >= u'0' && c <= u'9' ? chave * 10 + (c - u'0') : -1;
-        }
-        for (qsizetype i = 0; chave >= 0 && i < d.numero.size(); ++i)
-            chave = d.numero.at(i) >= '0' && d.numero.at(i) <= '9' ? chave * 10 + (d.numero.at(i) - '0') : -1;
-        if (chave >= 0) {
-            chave = chave * 10000 + d.anoCompleto;
-            if (m_vistasNumero.contains(chave))
-                return true;
-            m_vistasNumero.insert(chave);
-            return false;
-        }
-        const QString texto = d.periodo + QString::fromLatin1(d.numero);
-        if (m_vistasTexto.contains(texto))
-            return true;
-        m_vistasTexto.insert(texto);
-        return false;
-    }
-
-    const DiscoNota& m_disco;
-    const RegrasCritica& m_regras;
-    const bool m_leituraRapida;
-    EstadoNota m_estado;
-    QHash<QString, bool> m_tipos;
-    QString m_ultimoDocumento, m_ultimoTipo;
-    bool m_ultimoTipoOk = false, m_temUltimoTipo = false;
-    QSet<qint64> m_vistasNumero;
-    QSet<QString> m_vistasTexto;
-    qint64 m_notas = 0, m_lancamentos = 0;
-    bool m_comecou = false;
-    bool m_temPeriodo = false, m_periodoInvalido = false, m_periodoVencido = false;
-    int m_mes = 0, m_ano = 0, m_diasNoMes = 0;
-};
-
 } // namespace disco_nota
 
-ResultadoCritica CriticaNotas(const DiscoNota& d, const RegrasCritica& r, const QString& caminho,
-                              bool geracao, bool leituraRapida) {
-    disco_nota::EspecieNotas especie(d, r, leituraRapida);
-    return MotorCritica(especie, caminho, geracao).executa();
+EspecieNotasComum::EspecieNotasComum(const DiscoNota& d, int tr,
+                                     std::span<const RegraCabecalho<CabecalhoNota>> cabecalho,
+                                     QString (*contagens)(qint64, qint64))
+    : m_disco(d), m_tr(tr), m_cabecalho(cabecalho), m_contagens(contagens) {}
+
+QString EspecieNotasComum::tipo() const {
+    return QString::number(m_tr).rightJustified(3, QLatin1Char('0'));
+}
+
+ProtocoloCritica EspecieNotasComum::protocolo() const {
+    ProtocoloCritica p;
+    p.maximoSempre = false;
+    p.cabecalhoObrigatorio = true;
+    p.fimPerguntado = true;
+    p.primeiraVaziaEmBranco = true;
+    return p;
+}
+
+void EspecieNotasComum::inicia(MotorCritica& m) {
+    ContextoCritica& c = m_estado.ctx;
+    c.geracao = m.geracao();
+    c.hoje = m.hoje();
+    c.tipoValido = [this, &m](const QString& documento, const QString& tipoPrest) {
+        // The notes of a file mostly repeat the pair of the note before.
+        if (m_temUltimoTipo && tipoPrest == m_ultimoTipo && documento == m_ultimoDocumento)
+            return m_ultimoTipoOk;
+        const bool ok = procuraTipo(m, documento, tipoPrest);
+        m_ultimoDocumento = documento;
+        m_ultimoTipo = tipoPrest;
+        m_ultimoTipoOk = ok;
+        m_temUltimoTipo = true;
+        return ok;
+    };
+    m_estado.trEsperado = QByteArray::number(tr());
+    // Settings of the run, read once.
+    c.validade = fValidade(tr(), QStringLiteral("Validade"));
+    c.listaMatMed = ListaDado(tr(), QStringLiteral("HonMtMd"), 0);
+}
+
+std::optional<RecusaCritica> EspecieNotasComum::confereCabecalho(MotorCritica&, const CabecalhoLido& c) {
+    m_estado.ctx.cgcCabecalho = c.cgcCpf;
+    CabecalhoNota cab{c, false};
+    QString cgc = c.cgcCpf;
+    cab.cgcValido = ValidaCPFCGC(cgc);
+    return PrimeiraRecusa(m_cabecalho, cab);
+}
+
+bool EspecieNotasComum::ehDesignativo(QByteArrayView linha) {
+    // The record after the header is a designativo, whatever it holds.
+    const bool primeiro = !m_comecou;
+    m_comecou = true;
+    return primeiro || (linha.size() >= 2 && linha.data()[0] == '0' && linha.data()[1] == '0');
+}
+
+void EspecieNotasComum::numeroDaNota(MotorCritica& m) {
+    m.rotulo() = tr() == 35 ? "NumeroNota 49,5" : "NumeroNota 47,5";
+    m_estado.n.numeroNota = InteiroEstrito(m_estado.n.des.numero);
+}
+
+AchadosCritica& EspecieNotasComum::abreNota(MotorCritica& m) {
+    AchadosCritica& a = m.achados();
+    a.onde = OndeOcorrencia{};
+    a.onde.nota = m_estado.n.numeroNota;
+    a.novoItem();
+    // A repeated note: the same period and number already seen in this file.
+    m_estado.repetida = jaVista(m_estado.n.des);
+    periodo();
+    return a;
+}
+
+void EspecieNotasComum::comecaNota() {
+    NotaCriticada& n = m_estado.n;
+    ++m_notas;
+    n.ultimaSeq = 0;
+    n.linhasEsperadas = n.des.quantLanc;
+    n.matMedEsperado = n.des.valorMatMed;
+    n.linhaMatMed = false;
+}
+
+void EspecieNotasComum::abreLinha(MotorCritica& m) {
+    EstadoNota& e = m_estado;
+    m.achados().onde.referencia = e.l.seq;
+    e.seqAceita = SequenciaAceita(e.l.seq, e.n.ultimaSeq, e.ctx.geracao);
+    e.naLista = e.ctx.naLista(e.l.codigoAtend);
+}
+
+void EspecieNotasComum::aceitaSequencia() {
+    if (m_estado.seqAceita)
+        m_estado.n.ultimaSeq = m_estado.l.seq;
+}
+
+void EspecieNotasComum::contaLinha() {
+    --m_estado.n.linhasEsperadas;
+    ++m_lancamentos;
+}
+
+void EspecieNotasComum::fechaNota(MotorCritica& m) {
+    m.poeNaFaixa(m.achados().houve, QString::fromLatin1(m_estado.n.des.numero), disco_nota::SeguinteDeCinco);
+}
+
+void EspecieNotasComum::fimArquivo(MotorCritica& m, const CabecalhoLido& c) {
+    // The file's rows: no note, and the pending run stays open.
+    const auto gravaCabecalho = [&](const QString& texto) {
+        m.passo([&] { m.ocorrencias().grava(std::nullopt, std::nullopt, std::nullopt, texto); });
+        m.marcaAchado();
+    };
+    if (m_notas != c.notas)
+        gravaCabecalho(QStringLiteral("Quantidade de Notas incorreta."));
+    if (m_lancamentos != c.lancamentos)
+        gravaCabecalho(QStringLiteral("Quantidade de Lançamentos incorreta."));
+}
+
+QString EspecieNotasComum::marcaEnviadas(MotorCritica& m, ResultadoCritica& r, const CabecalhoLido& c) {
+    m.passo([&] {
+        r.enviadas.clear();
+        r.naoMarcadas = MarcaNotasEnviadas(tr(), m_disco.itens, m_disco.carimbosEscritos, &r.enviadas);
+    });
+    return m_contagens(c.notas, c.lancamentos) + AvisoNaoMarcadas(false, r.naoMarcadas);
+}
+
+void EspecieNotasComum::periodo() {
+    EstadoNota& e = m_estado;
+    const DesignativoLido& d = e.n.des;
+    if (!m_temPeriodo || d.mes != m_mes || d.anoCompleto != m_ano) {
+        m_mes = d.mes;
+        m_ano = d.anoCompleto;
+        m_periodoInvalido = !QDate(d.anoCompleto, d.mes, 13).isValid();
+        m_periodoVencido =
+            !m_periodoInvalido && PeriodoVencido(d.mes, d.anoCompleto, e.ctx.hoje, e.ctx.validade);
+        m_diasNoMes = d.mes >= 1 ? QDate(d.anoCompleto, d.mes, 1).daysInMonth() : 0;
+        m_temPeriodo = true;
+    }
+    e.periodoInvalido = m_periodoInvalido;
+    e.periodoVencido = m_periodoVencido;
+    e.n.diasNoMes = m_diasNoMes;
+}
+
+bool EspecieNotasComum::procuraTipo(MotorCritica& m, const QString& documento, const QString& tipoPrest) {
+    const QString chave = documento + QLatin1Char('|') + tipoPrest;
+    const auto i = m_tipos.constFind(chave);
+    if (i != m_tipos.constEnd())
+        return *i;
+    bool ok = false;
+    m.passo([&] { ok = ValidaTipo(tr(), documento.trimmed(), tipoPrest); });
+    m_tipos.insert(chave, ok);
+    return ok;
+}
+
+// The notes seen: a key of digits as a number, any other key as its text.
+bool EspecieNotasComum::jaVista(const DesignativoLido& d) {
+    qint64 chave = d.periodo.size() >= 2 && d.numero.size() == 5 ? 0 : -1;
+    for (qsizetype i = 0; chave >= 0 && i < 2; ++i) {
+        const char16_t c = d.periodo.at(i).unicode();
+        chave = c >= u'0' && c <= u'9' ? chave * 10 + (c - u'0') : -1;
+    }
+    for (qsizetype i = 0; chave >= 0 && i < d.numero.size(); ++i)
+        chave = d.numero.at(i) >= '0' && d.numero.at(i) <= '9' ? chave * 10 + (d.numero.at(i) - '0') : -1;
+    if (chave >= 0) {
+        chave = chave * 10000 + d.anoCompleto;
+        if (m_vistasNumero.contains(chave))
+            return true;
+        m_vistasNumero.insert(chave);
+        return false;
+    }
+    const QString texto = d.periodo + QString::fromLatin1(d.numero);
+    if (m_vistasTexto.contains(texto))
+        return true;
+    m_vistasTexto.insert(texto);
+    return false;
 }
 
 } // namespace zub

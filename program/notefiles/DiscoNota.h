@@ -9,6 +9,7 @@
 #include "program/arquivos/CabecalhoLido.h"
 #include "program/arquivos/Geracao.h"
 #include "program/arquivos/MensagensCritica.h"
+#include "program/arquivos/MotorCritica.h"
 #include "program/core/LayoutSMH.h"
 #include "program/core/ResultadoCritica.h"
 #include "program/core/TrataErro.h"
@@ -19,6 +20,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <algorithm>
 #include <cstring>
@@ -197,37 +199,24 @@ struct CabecalhoNota {
     bool cgcValido = false;
 };
 
-template <class E> struct Regra;
-template <class E> struct RegraCabecalho;
-
-// A note kind's part of the critique: its fields and its ordered rule tables. The cutting
-// functions name the field being cut in `rotulo` and raise 13 on a field that does not
-// convert; the rules only test.
-class RegrasCritica {
-public:
-    virtual ~RegrasCritica() = default;
-    virtual int tr() const = 0;
-    virtual QString tipo() const = 0; // "035", "055"
-    // The header's refusals, the first failing one ending the run.
-    virtual std::span<const RegraCabecalho<CabecalhoNota>> cabecalho() const = 0;
-    virtual void cortaDesignativo(QByteArrayView linha, DesignativoLido& d, const char*& rotulo) const = 0;
-    virtual std::span<const Regra<EstadoNota>> regrasDesignativo() const = 0;
-    virtual void cortaLinha(QByteArrayView linha, LinhaLida& l, const char*& rotulo) const = 0;
-    // A line's rules; then what the line changes in the note.
-    virtual std::span<const Regra<EstadoNota>> regrasLinha() const = 0;
+// What a note kind's rules share: the fields every kind cuts in the same place and the
+// defaults of the quick cut and of what a line changes. A note kind's rules (RegrasAtendimento,
+// RegrasPronto) derive from it and give EspecieNotas, in their order: `tr`; `cabecalho()`, the
+// header's refusals, the first failing one ending the run; `cortaDesignativo()` and
+// `designativo()`, its rule table applied; `cortaLinha()`, `cortaLinhaComum()`, `linha()` (its
+// table) and `depoisDaLinha()`, what the line changes in the note; `fimNota()` (its table);
+// `contagens()`, the counts written in the generation message ("0003 notas e 00012
+// lançamentos."). The cutting functions name the field being cut in `rotulo` and raise 13 on a
+// field that does not convert; the rules only test.
+struct RegrasNotaArquivo {
     // The quick cut of a line of the usual shape: when every number field the kind cuts is all
     // digits, the line cut into `l` exactly as cortaLinha() cuts it, and true; for any other
-    // line false, and the line is cut by cortaLinha() in a step. Either way every rule of
-    // regrasLinha() then runs on it: a line's rows and state never depend on its cut.
-    virtual bool cortaLinhaComum(QByteArrayView /*linha*/, LinhaLida& /*l*/) const { return false; }
-    virtual void depoisDaLinha(EstadoNota&) const {}
-    // The rules of a note's end.
-    virtual std::span<const Regra<EstadoNota>> regrasFimNota() const = 0;
-    // The counts written in the generation message ("0003 notas e 00012 lançamentos.").
-    virtual QString contagens(qint64 notas, qint64 lancamentos) const = 0;
+    // line false, and the line is cut by cortaLinha() in a step. Either way every rule of the
+    // line's table then runs on it: a line's rows and state never depend on its cut.
+    static bool cortaLinhaComum(QByteArrayView /*linha*/, LinhaLida& /*l*/) { return false; }
+    static void depoisDaLinha(EstadoNota&) {}
 
 protected:
-    // The fields every kind cuts in the same place.
     // Cuts the designativo's zeros (1,2) and record type (3,2).
     static void cortaZerosTR(QByteArrayView linha, DesignativoLido& d, const char*& rotulo);
     // Cuts a line's sequence (1,2) and beneficiary number (3,13).
@@ -262,25 +251,130 @@ bool SemNotas(const CabecalhoNota& c);
 bool SemLancamentos(const CabecalhoNota& c);
 } // namespace regras_nota
 
-// Runs the critique of the file at `caminho` with the kind's rules, after the generation of
-// job `d` (its notes written, with their stamps) or on its own, and returns its result.
-// `leituraRapida`: the usual line cut by the kind's quick cut (else every line by cortaLinha;
-// the rows are the same either way).
-ResultadoCritica CriticaNotas(const DiscoNota& d, const RegrasCritica& r, const QString& caminho,
-                              bool geracao, bool leituraRapida = true);
-
-// A kind whose critique is CriticaNotas with the kind's rules (.035, .055).
-class DiscoNotaComRegras : public DiscoNota {
+// The critique of a .035 or .055 file on the engine: each note is a designativo and its
+// lines. What every note kind does alike is here; the kind's rules `R` (EspecieNotas) say what
+// is cut and checked, and in which order.
+class EspecieNotasComum : public EspecieCritica {
 public:
+    QString tipo() const override;
+    int tr() const override { return m_tr; }
+    ProtocoloCritica protocolo() const override;
+    QString arquivoDasOcorrencias(const QString&) const override { return m_disco.NomArq; }
+    void inicia(MotorCritica& m) override;
+    std::optional<RecusaCritica> confereCabecalho(MotorCritica&, const CabecalhoLido& c) override;
+    bool ehDesignativo(QByteArrayView linha) override;
+    void fimArquivo(MotorCritica& m, const CabecalhoLido& c) override;
+    QString marcaEnviadas(MotorCritica& m, ResultadoCritica& r, const CabecalhoLido& c) override;
+
+protected:
+    EspecieNotasComum(const DiscoNota& d, int tr, std::span<const RegraCabecalho<CabecalhoNota>> cabecalho,
+                      QString (*contagens)(qint64 notas, qint64 lancamentos));
+
+    // After the designativo was cut (in the step that cut it): its number.
+    void numeroDaNota(MotorCritica& m);
+    // Before the designativo's table: the note's rows and what the engine works out for the
+    // rules (a repeated note, the period); returns the sink of the note's rows.
+    AchadosCritica& abreNota(MotorCritica& m);
+    // After the designativo's table: the note's counts begin.
+    void comecaNota();
+    // Before the line's table (the line cut into m_estado.l): its reference and answers.
+    void abreLinha(MotorCritica& m);
+    // After the line's table: its sequence noted when accepted.
+    void aceitaSequencia();
+    // After what the line changed in the note: the line counted.
+    void contaLinha();
+    // The note's end after its table: its place in the runs of clean notes.
+    void fechaNota(MotorCritica& m);
+
+    EstadoNota m_estado;
+
+private:
+    // What the designativo's period gives the rules and the lines (the notes of a file mostly
+    // share it, and the answers of the period before are kept).
+    void periodo();
+    bool procuraTipo(MotorCritica& m, const QString& documento, const QString& tipoPrest);
+    // Whether the note's period and number were already seen in this file.
+    bool jaVista(const DesignativoLido& d);
+
+    const DiscoNota& m_disco;
+    const int m_tr;
+    const std::span<const RegraCabecalho<CabecalhoNota>> m_cabecalho;
+    QString (*const m_contagens)(qint64, qint64);
+    QHash<QString, bool> m_tipos;
+    QString m_ultimoDocumento, m_ultimoTipo;
+    bool m_ultimoTipoOk = false, m_temUltimoTipo = false;
+    QSet<qint64> m_vistasNumero;
+    QSet<QString> m_vistasTexto;
+    qint64 m_notas = 0, m_lancamentos = 0;
+    bool m_comecou = false;
+    bool m_temPeriodo = false, m_periodoInvalido = false, m_periodoVencido = false;
+    int m_mes = 0, m_ano = 0, m_diasNoMes = 0;
+};
+
+template <class R> class EspecieNotas final : public EspecieNotasComum {
+public:
+    // `leituraRapida`: the usual line cut by the kind's quick cut (else every line by
+    // cortaLinha; the rows are the same either way).
+    EspecieNotas(const DiscoNota& d, const R& r, bool leituraRapida)
+        : EspecieNotasComum(d, R::tr, r.cabecalho(), &R::contagens), m_r(r), m_leituraRapida(leituraRapida) {}
+
+    void designativo(MotorCritica& m, QByteArrayView linha) override {
+        m.passo([&] {
+            // Every field is cut anew over the note before's, whose storage the texts reuse.
+            m_r.cortaDesignativo(linha, m_estado.n.des, m.rotulo());
+            numeroDaNota(m);
+        });
+        m_r.designativo(m_estado, abreNota(m));
+        comecaNota();
+    }
+
+    void linha(MotorCritica& m, QByteArrayView linha) override {
+        EstadoNota& e = m_estado;
+        // Cut (the usual line by the kind's quick cut, any other field by field in a step), then
+        // every rule of the line's table.
+        if (!(m_leituraRapida && m_r.cortaLinhaComum(linha, e.l)))
+            m.passo([&] {
+                e.l = LinhaLida{};
+                m_r.cortaLinha(linha, e.l, m.rotulo());
+            });
+        abreLinha(m);
+        m_r.linha(e, m.achados());
+        aceitaSequencia();
+        m_r.depoisDaLinha(e);
+        contaLinha();
+    }
+
+    void fimItem(MotorCritica& m) override {
+        AchadosCritica& a = m.achados();
+        a.onde.referencia.reset();
+        m_r.fimNota(m_estado, a);
+        fechaNota(m);
+    }
+
+private:
+    const R& m_r;
+    const bool m_leituraRapida;
+};
+
+// Runs the critique of the file at `caminho` with the kind's rules `r`, after the generation
+// of job `d` (its notes written, with their stamps) or on its own, and returns its result.
+template <class R>
+ResultadoCritica CriticaNotas(const DiscoNota& d, const R& r, const QString& caminho, bool geracao,
+                              bool leituraRapida = true) {
+    EspecieNotas<R> especie(d, r, leituraRapida);
+    return MotorCritica(especie, caminho, geracao).executa();
+}
+
+// A note kind whose critique is CriticaNotas with the rules `R` (.035, .055).
+template <class R> class DiscoNotaComRegras : public DiscoNota {
+public:
+    using Regras = R;
     ResultadoCritica critica(const QString& caminho, bool geracao) override {
-        return CriticaNotas(*this, regras(), caminho, geracao, leituraRapida);
+        return CriticaNotas(*this, R{}, caminho, geracao, leituraRapida);
     }
     // Whether the critique cuts the usual line by the kind's quick cut; turned off only to
     // compare the two cuts of the same file.
     bool leituraRapida = true;
-
-protected:
-    virtual const RegrasCritica& regras() const = 0;
 };
 
 // The check of a line's sequence: between 1 and 20 and following the last accepted one

@@ -62,92 +62,100 @@ const RegraCabecalho<CabecalhoNota> CabecalhoPronto[] = {
      SemLancamentos},
 };
 
-const Regra<EstadoNota> DesignativoProntoRegras[] = {
-    {QStringLiteral("Registro de designativo não encontrado."), ZerosInvalidos},
-    {QStringLiteral("Tipo de Registro inválido."), TRInvalido},
-    {QStringLiteral("Quantidade de lançamentos informada inválida."),
-     [](const EstadoNota& e) { return e.n.des.quantLanc < 1; }},
-    {QStringLiteral("Código do Prestador de Serviços inválido."),
-     [](const EstadoNota& e) { return !ConfereDigitoMod10(QString::fromLatin1(e.n.des.codigoPrest)); }},
-    {QStringLiteral("Tipo de Prestador de Serviço inválido."), TipoPrestInvalido},
-    {QStringLiteral("Valor Total informado inválido."), ValorTotalInvalido},
-    {QStringLiteral("Valor de Material Médico e Medicamentos informado inválido."),
-     [](const EstadoNota& e) { return e.n.des.valorMatMed < 0 || e.n.des.valorMatMed > e.n.des.valorTotal; }},
-    {QStringLiteral("Período inválido."), PeriodoInvalido},
-    {QStringLiteral("Validade do Período inválida."), PeriodoVencidoNota},
-    {QStringLiteral("Número de Nota inválido."), NumeroInvalido},
-    {QStringLiteral("Número de Nota repetido."), NumeroRepetido},
+constexpr auto DesignativoProntoRegras = std::tuple{
+    Regra{u"Registro de designativo não encontrado.", ZerosInvalidos},
+    Regra{u"Tipo de Registro inválido.", TRInvalido},
+    Regra{u"Quantidade de lançamentos informada inválida.",
+          [](const EstadoNota& e) { return e.n.des.quantLanc < 1; }},
+    Regra{u"Código do Prestador de Serviços inválido.",
+          [](const EstadoNota& e) { return !ConfereDigitoMod10(QString::fromLatin1(e.n.des.codigoPrest)); }},
+    Regra{u"Tipo de Prestador de Serviço inválido.", TipoPrestInvalido},
+    Regra{u"Valor Total informado inválido.", ValorTotalInvalido},
+    Regra{u"Valor de Material Médico e Medicamentos informado inválido.",
+          [](const EstadoNota& e) {
+              return e.n.des.valorMatMed < 0 || e.n.des.valorMatMed > e.n.des.valorTotal;
+          }},
+    Regra{u"Período inválido.", PeriodoInvalido},
+    Regra{u"Validade do Período inválida.", PeriodoVencidoNota},
+    Regra{u"Número de Nota inválido.", NumeroInvalido},
+    Regra{u"Número de Nota repetido.", NumeroRepetido},
 };
 
-const Regra<EstadoNota> LinhaProntoRegras[] = {
-    {QStringLiteral("Referência inválida."), ReferenciaInvalida},
-    {QStringLiteral("Matrícula inválida."), MatriculaInvalida},
-    {QStringLiteral("Dia da ocorrência inválido."), DiaInvalido},
-    {QStringLiteral("Código de Honorário inválido."), CodigoInvalido},
-    {QStringLiteral("Quantidade de ocorrências inválida."), QuantidadeInvalida},
-    {QStringLiteral("Valor de Material Médico e Medicamentos inválido."),
-     [](const EstadoNota& e) { return e.naLista ? e.l.valorMatMed <= 0 : e.l.valorMatMed > 0; }},
-    {QStringLiteral("Nome do beneficiário não informado."), NomeEmBranco},
+constexpr auto LinhaProntoRegras = std::tuple{
+    Regra{u"Referência inválida.", ReferenciaInvalida},
+    Regra{u"Matrícula inválida.", MatriculaInvalida},
+    Regra{u"Dia da ocorrência inválido.", DiaInvalido},
+    Regra{u"Código de Honorário inválido.", CodigoInvalido},
+    Regra{u"Quantidade de ocorrências inválida.", QuantidadeInvalida},
+    Regra{u"Valor de Material Médico e Medicamentos inválido.",
+          [](const EstadoNota& e) { return e.naLista ? e.l.valorMatMed <= 0 : e.l.valorMatMed > 0; }},
+    Regra{u"Nome do beneficiário não informado.", NomeEmBranco},
 };
 
-const Regra<EstadoNota> FimProntoRegras[] = {
-    {QStringLiteral("Quantidade de lançamentos informada incorreta."), LancamentosIncorretos},
-    {QStringLiteral("Valor de Material e Medicamentos inválido no lote."),
-     [](const EstadoNota& e) { return e.n.matMedEsperado != 0; }},
-};
-
-class RegrasPronto : public RegrasCritica {
-public:
-    int tr() const override { return 55; }
-    QString tipo() const override { return QStringLiteral("055"); }
-    std::span<const RegraCabecalho<CabecalhoNota>> cabecalho() const override { return CabecalhoPronto; }
-
-    void cortaDesignativo(QByteArrayView l, DesignativoLido& d, const char*& rotulo) const override {
-        namespace Des = smh::Designativo055;
-        constexpr smh::Campo Periodo = smh::Ate(Des::Mes, Des::Ano, "Periodo");
-        cortaZerosTR(l, d, rotulo);
-        rotulo = "QuantLanc 5,2";
-        d.quantLanc = ValCampo(Fatia(l, Des::QuantLanc));
-        rotulo = "CodigoPrest 9,6";
-        CopiaBytes(d.codigoPrest, Fatia(l, Des::CodigoPrest));
-        rotulo = "TipoPrest 15,2";
-        CortaTipoPrest(Fatia(l, Des::TipoPrest), d);
-        rotulo = "ValorTotal 17,13";
-        d.valorTotal = ZeroMaisCampo(Fatia(l, Des::ValorTotal));
-        rotulo = "ValorMatMed 30,13";
-        d.valorMatMed = ZeroMaisCampo(Fatia(l, Des::ValorMatMed));
-        rotulo = "Periodo 43,4";
-        CortaPeriodo(Fatia(l, Periodo), d);
-        rotulo = "NumeroNota 47,5";
-        CopiaBytes(d.numero, Fatia(l, Des::Numero));
-    }
-    std::span<const Regra<EstadoNota>> regrasDesignativo() const override { return DesignativoProntoRegras; }
-
-    void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
-        namespace Lan = smh::Lancamento055;
-        cortaSeqMatricula(l, r, rotulo);
-        rotulo = "Dia 16,2";
-        r.dia = ZeroMaisCampo(Fatia(l, Lan::Dia));
-        rotulo = "CodHono 18,8";
-        r.codigoAtend = Fatia(l, Lan::CodigoAtend);
-        rotulo = "Quantidade 26,5";
-        r.quantidade = ZeroMaisCampo(Fatia(l, Lan::Quantidade));
-        rotulo = "ValMatMed 31,10";
-        r.valorMatMed = ZeroMaisCampo(Fatia(l, Lan::ValorMatMed));
-        rotulo = "NomeBenef 55,45";
-        r.nome = Fatia(l, Lan::Nome);
-    }
-    std::span<const Regra<EstadoNota>> regrasLinha() const override { return LinhaProntoRegras; }
-    void depoisDaLinha(EstadoNota& e) const override { e.n.matMedEsperado -= e.l.valorMatMed; }
-    std::span<const Regra<EstadoNota>> regrasFimNota() const override { return FimProntoRegras; }
-
-    QString contagens(qint64 notas, qint64 lancamentos) const override {
-        return QString::number(notas) + QStringLiteral(" notas e ") + QString::number(lancamentos) +
-               QStringLiteral(" lançamentos.");
-    }
+constexpr auto FimProntoRegras = std::tuple{
+    Regra{u"Quantidade de lançamentos informada incorreta.", LancamentosIncorretos},
+    Regra{u"Valor de Material e Medicamentos inválido no lote.",
+          [](const EstadoNota& e) { return e.n.matMedEsperado != 0; }},
 };
 
 } // namespace
+
+std::span<const RegraCabecalho<CabecalhoNota>> RegrasPronto::cabecalho() {
+    return CabecalhoPronto;
+}
+
+void RegrasPronto::cortaDesignativo(QByteArrayView l, DesignativoLido& d, const char*& rotulo) {
+    namespace Des = smh::Designativo055;
+    constexpr smh::Campo Periodo = smh::Ate(Des::Mes, Des::Ano, "Periodo");
+    cortaZerosTR(l, d, rotulo);
+    rotulo = "QuantLanc 5,2";
+    d.quantLanc = ValCampo(Fatia(l, Des::QuantLanc));
+    rotulo = "CodigoPrest 9,6";
+    CopiaBytes(d.codigoPrest, Fatia(l, Des::CodigoPrest));
+    rotulo = "TipoPrest 15,2";
+    CortaTipoPrest(Fatia(l, Des::TipoPrest), d);
+    rotulo = "ValorTotal 17,13";
+    d.valorTotal = ZeroMaisCampo(Fatia(l, Des::ValorTotal));
+    rotulo = "ValorMatMed 30,13";
+    d.valorMatMed = ZeroMaisCampo(Fatia(l, Des::ValorMatMed));
+    rotulo = "Periodo 43,4";
+    CortaPeriodo(Fatia(l, Periodo), d);
+    rotulo = "NumeroNota 47,5";
+    CopiaBytes(d.numero, Fatia(l, Des::Numero));
+}
+void RegrasPronto::designativo(const EstadoNota& e, AchadosCritica& a) {
+    AplicaRegras(DesignativoProntoRegras, a, e);
+}
+
+void RegrasPronto::cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) {
+    namespace Lan = smh::Lancamento055;
+    cortaSeqMatricula(l, r, rotulo);
+    rotulo = "Dia 16,2";
+    r.dia = ZeroMaisCampo(Fatia(l, Lan::Dia));
+    rotulo = "CodHono 18,8";
+    r.codigoAtend = Fatia(l, Lan::CodigoAtend);
+    rotulo = "Quantidade 26,5";
+    r.quantidade = ZeroMaisCampo(Fatia(l, Lan::Quantidade));
+    rotulo = "ValMatMed 31,10";
+    r.valorMatMed = ZeroMaisCampo(Fatia(l, Lan::ValorMatMed));
+    rotulo = "NomeBenef 55,45";
+    r.nome = Fatia(l, Lan::Nome);
+}
+void RegrasPronto::linha(const EstadoNota& e, AchadosCritica& a) {
+    AplicaRegras(LinhaProntoRegras, a, e);
+}
+
+void RegrasPronto::depoisDaLinha(EstadoNota& e) {
+    e.n.matMedEsperado -= e.l.valorMatMed;
+}
+void RegrasPronto::fimNota(const EstadoNota& e, AchadosCritica& a) {
+    AplicaRegras(FimProntoRegras, a, e);
+}
+
+QString RegrasPronto::contagens(qint64 notas, qint64 lancamentos) {
+    return QString::number(notas) + QStringLiteral(" notas e ") + QString::number(lancamentos) +
+           QStringLiteral(" lançamentos.");
+}
 
 bool DiscoProntoAtendimento::Seleciona(const QString& caminho) {
     static const ModeloEscrita modelo{
@@ -167,11 +175,6 @@ bool DiscoProntoAtendimento::Seleciona(const QString& caminho) {
         QStringLiteral("055"),
     };
     return EscreveNotas(*this, modelo, caminho);
-}
-
-const RegrasCritica& DiscoProntoAtendimento::regras() const {
-    static const RegrasPronto r;
-    return r;
 }
 
 } // namespace zub

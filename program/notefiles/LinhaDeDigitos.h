@@ -7,7 +7,7 @@
 
 namespace zub {
 
-inline bool RegrasCritica::cortaDigitos(QByteArrayView l, int digitos, LinhaLida& r) {
+inline bool RegrasNotaArquivo::cortaDigitos(QByteArrayView l, int digitos, LinhaLida& r) {
     namespace Lan = smh::Lancamento025;
     if (digitos < Lan::Matricula.fim() || !arquivo_smh::DigitosNoInicio(l, digitos))
         return false;

@@ -8,48 +8,34 @@
 #include "program/notefiles/tests/ApoioNotas.h"
 
 #include <functional>
+#include <tuple>
+#include <type_traits>
 
 using namespace zub;
 using namespace zub::teste;
 
 namespace LinhasRapidasTeste {
 
-// A kind's rules with the quick cut of the lines either passed through (counting the lines it
-// took) or turned off, and rules added at the end of the line's table.
-class RegrasObservadas : public RegrasCritica {
+// A kind's rules `R` with the quick cut of the lines either passed through (counting the lines
+// it took) or turned off, and the rules `N` added at the end of the line's table.
+template <class R, class N = std::tuple<>> class RegrasObservadas : public R {
 public:
-    RegrasObservadas(const RegrasCritica& r, bool atalho, const QList<Regra<EstadoNota>>& novas = {})
-        : m_r(r), m_atalho(atalho), m_linha(r.regrasLinha().begin(), r.regrasLinha().end()) {
-        m_linha.insert(m_linha.end(), novas.begin(), novas.end());
-    }
-    int tr() const override { return m_r.tr(); }
-    QString tipo() const override { return m_r.tipo(); }
-    std::span<const RegraCabecalho<CabecalhoNota>> cabecalho() const override { return m_r.cabecalho(); }
-    void cortaDesignativo(QByteArrayView l, DesignativoLido& d, const char*& rotulo) const override {
-        m_r.cortaDesignativo(l, d, rotulo);
-    }
-    std::span<const Regra<EstadoNota>> regrasDesignativo() const override { return m_r.regrasDesignativo(); }
-    void cortaLinha(QByteArrayView l, LinhaLida& r, const char*& rotulo) const override {
-        m_r.cortaLinha(l, r, rotulo);
-    }
-    std::span<const Regra<EstadoNota>> regrasLinha() const override { return m_linha; }
-    bool cortaLinhaComum(QByteArrayView l, LinhaLida& r) const override {
-        const bool rapida = m_atalho && m_r.cortaLinhaComum(l, r);
+    explicit RegrasObservadas(bool atalho, N novas = {}) : m_atalho(atalho), m_novas(novas) {}
+    bool cortaLinhaComum(QByteArrayView l, LinhaLida& r) const {
+        const bool rapida = m_atalho && R::cortaLinhaComum(l, r);
         rapidas += rapida;
         return rapida;
     }
-    void depoisDaLinha(EstadoNota& e) const override { m_r.depoisDaLinha(e); }
-    std::span<const Regra<EstadoNota>> regrasFimNota() const override { return m_r.regrasFimNota(); }
-    QString contagens(qint64 notas, qint64 lancamentos) const override {
-        return m_r.contagens(notas, lancamentos);
+    void linha(const EstadoNota& e, AchadosCritica& a) const {
+        R::linha(e, a);
+        AplicaRegras(m_novas, a, e);
     }
 
     mutable int rapidas = 0;
 
 private:
-    const RegrasCritica& m_r;
     const bool m_atalho;
-    std::vector<Regra<EstadoNota>> m_linha;
+    const N m_novas;
 };
 
 // What a run shows: its rows, outcome, cancel and the error windows (field label and line).
@@ -82,19 +68,19 @@ QByteArray Digitos(qsizetype n, int largura) {
 }
 
 // A job of kind `Disco` whose critique runs with its rules observed.
-template <class Disco> class DiscoObservado : public Disco {
+template <class Disco, class N = std::tuple<>> class DiscoObservado : public Disco {
 public:
-    explicit DiscoObservado(bool atalho, const QList<Regra<EstadoNota>>& novas = {})
-        : m_regras(Disco::regras(), atalho, novas) {
-        this->NomArq = NomeArquivoSMH(lNumeroPrestador, m_regras.tipo());
+    explicit DiscoObservado(bool atalho, N novas = {}) : m_regras(atalho, novas) {
+        this->NomArq =
+            NomeArquivoSMH(lNumeroPrestador, QString::number(Disco::TR).rightJustified(3, QLatin1Char('0')));
     }
     int rapidas() const { return m_regras.rapidas; }
-
-protected:
-    const RegrasCritica& regras() const override { return m_regras; }
+    ResultadoCritica critica(const QString& caminho, bool geracao) override {
+        return CriticaNotas(*this, m_regras, caminho, geracao);
+    }
 
 private:
-    RegrasObservadas m_regras;
+    RegrasObservadas<typename Disco::Regras, N> m_regras;
 };
 
 class LinhasRapidas : public AmbienteNotas {
@@ -269,8 +255,8 @@ TEST_F(LinhasRapidas, ProntoAtendimentoIgualAoCaminhoGeral) {
 // A rule added to the end of a kind's line table and to nothing else: the usual line, though
 // it takes the quick cut, gets its row, as a line the general cut reads does.
 TEST_F(LinhasRapidas, RegraNovaDaTabelaValeParaALinhaUsual) {
-    const QList<Regra<EstadoNota>> nova = {
-        {QStringLiteral("Quantidade acima de um."), [](const EstadoNota& e) { return e.l.quantidade > 1; }}};
+    const auto nova =
+        std::tuple{Regra{u"Quantidade acima de um.", [](const EstadoNota& e) { return e.l.quantidade > 1; }}};
     using L = Lan35;
     const QByteArray duas = Com<L>([](L& l) {
         l.seq = "02";
@@ -279,7 +265,7 @@ TEST_F(LinhasRapidas, RegraNovaDaTabelaValeParaALinhaUsual) {
     const QByteArray arq = Arq({Cab("0001", "00002"), Designativo<Des35>()(2), L{}(), duas});
     for (const bool atalho : {true, false}) {
         SCOPED_TRACE(atalho ? "quick cut" : "general cut");
-        DiscoObservado<DiscoAtendimentoComplementar> j(atalho, nova);
+        DiscoObservado<DiscoAtendimentoComplementar, std::decay_t<decltype(nova)>> j(atalho, nova);
         const Visto v = roda(j, arq, true);
         EXPECT_EQ(j.rapidas(), atalho ? 2 : 0);
         EXPECT_EQ(v.modo, 2);

@@ -22,17 +22,17 @@ struct EstadoTeste {
     qint64 valor = 0;
 };
 
-const Regra<EstadoTeste> DesignativoTeste[] = {
-    {QStringLiteral("Número acima de 500."), [](const EstadoTeste& e) { return e.numero > 500; }},
-    {QStringLiteral("Número múltiplo de 7."), [](const EstadoTeste& e) { return e.numero % 7 == 0; }},
+constexpr auto DesignativoTeste = std::tuple{
+    Regra{u"Número acima de 500.", [](const EstadoTeste& e) { return e.numero > 500; }},
+    Regra{u"Número múltiplo de 7.", [](const EstadoTeste& e) { return e.numero % 7 == 0; }},
 };
-const Regra<EstadoTeste> LinhaTeste[] = {
-    {QStringLiteral("Valor zero."), [](const EstadoTeste& e) { return e.valor == 0; }},
-    {QStringLiteral("Valor %1 acima de 9."), [](const EstadoTeste& e) { return e.valor > 9; }, nullptr,
-     [](const EstadoTeste& e) { return QString::number(e.valor); }},
+constexpr auto LinhaTeste = std::tuple{
+    Regra{u"Valor zero.", [](const EstadoTeste& e) { return e.valor == 0; }},
+    Regra{u"Valor %1 acima de 9.", [](const EstadoTeste& e) { return e.valor > 9; },
+          [](const EstadoTeste& e) { return QString::number(e.valor); }},
 };
-const Regra<EstadoTeste> FimTeste[] = {
-    {QStringLiteral("Linhas a menos."), [](const EstadoTeste& e) { return e.linhas < e.declaradas; }},
+constexpr auto FimTeste = std::tuple{
+    Regra{u"Linhas a menos.", [](const EstadoTeste& e) { return e.linhas < e.declaradas; }},
 };
 
 QString SeguinteTeste(const QString& n) {
@@ -68,7 +68,7 @@ public:
         a.onde = OndeOcorrencia{};
         a.onde.nota = e.numero;
         a.novoItem();
-        AplicaRegras(std::span<const Regra<EstadoTeste>>(DesignativoTeste), e, a);
+        AplicaRegras(DesignativoTeste, a, e);
     }
     void linha(MotorCritica& m, QByteArrayView l) override {
         m.passo([&] {
@@ -76,12 +76,12 @@ public:
             e.valor = InteiroEstrito(Fatia(l, 2, 3));
         });
         m.achados().onde.referencia = ++e.linhas;
-        AplicaRegras(std::span<const Regra<EstadoTeste>>(LinhaTeste), e, m.achados());
+        AplicaRegras(LinhaTeste, m.achados(), e);
     }
     void fimItem(MotorCritica& m) override {
         AchadosCritica& a = m.achados();
         a.onde.referencia.reset();
-        AplicaRegras(std::span<const Regra<EstadoTeste>>(FimTeste), e, a);
+        AplicaRegras(FimTeste, a, e);
         m.poeNaFaixa(a.houve, numero, SeguinteTeste);
     }
     void fimArquivo(MotorCritica& m, const CabecalhoLido& c) override {
