@@ -392,8 +392,14 @@ TEST_F(Janelas, ListaLocalAdicionaEditaRemove) {
     lista.MontaPrestadores();
     dialogos().responde(Resposta::Sim);
     Clica(&lista, "cmdRemover");
-    EXPECT_EQ(dialogos().exibidas().last().texto, "Deseja excluir o prestador <Clinica Nova> ?");
+    // The entry removed is the provider in use: the question says that nothing changes back.
+    EXPECT_EQ(
+        dialogos().exibidas().last().texto,
+        "Deseja excluir o prestador <Clinica Nova> ?\n\nEle é o prestador em uso: excluí-lo da lista não "
+        "muda isso. Até que o ZubWin seja aberto de novo, o título, as pastas e os arquivos gerados "
+        "continuam sendo os desse prestador.");
     EXPECT_EQ(lvw->topLevelItemCount(), 0);
+    EXPECT_EQ(lNumeroPrestador, 42);
     EXPECT_TRUE(QFileInfo::exists(arquivoPrestador())) << "the provider databases are not touched";
 }
 
