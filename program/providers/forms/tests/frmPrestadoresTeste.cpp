@@ -386,20 +386,31 @@ TEST_F(Janelas, ListaLocalAdicionaEditaRemove) {
         });
         Clica(&lista, "cmdEditar");
     }
-    EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join(" | ").toStdString();
+    // Saved without a refusal: the only message is the takeover's.
+    ASSERT_FALSE(dialogos().mensagens().isEmpty());
+    EXPECT_TRUE(dialogos().mensagens().last().startsWith("O prestador <Clinica Nova> (código 123) foi salvo"))
+        << dialogos().mensagens().join(" | ").toStdString();
     EXPECT_EQ(LeFichaLocal(QStringLiteral("123")).cidade, "Sorocaba");
-    ExcluiDaListaLocal(QStringLiteral("123"));
-    lista.MontaPrestadores();
-    dialogos().responde(Resposta::Sim);
-    Clica(&lista, "cmdRemover");
-    // The entry removed is the provider in use: the question says that nothing changes back.
+    EXPECT_EQ(lNumeroPrestador, 123);
+    // Removing the entry of the provider in use says that nothing changes back; another entry's
+    // removal asks only.
+    auto remove = [&](const QString& numero) {
+        for (int i = 0; i < lvw->topLevelItemCount(); ++i)
+            if (lvw->topLevelItem(i)->text(1) == numero)
+                lvw->setCurrentItem(lvw->topLevelItem(i));
+        dialogos().limpa();
+        dialogos().responde(Resposta::Sim);
+        Clica(&lista, "cmdRemover");
+        return dialogos().mensagens();
+    };
     EXPECT_EQ(
-        dialogos().exibidas().last().texto,
-        "Deseja excluir o prestador <Clinica Nova> ?\n\nEle é o prestador em uso: excluí-lo da lista não "
-        "muda isso. Até que o ZubWin seja aberto de novo, o título, as pastas e os arquivos gerados "
-        "continuam sendo os desse prestador.");
+        remove(QStringLiteral("123")),
+        QStringList{"Deseja excluir o prestador <Clinica Nova> ?\n\nEle é o prestador em uso: excluí-lo da "
+                    "lista não muda isso. Até que o ZubWin seja aberto de novo, o título, as pastas e os "
+                    "arquivos gerados continuam sendo os desse prestador."});
+    EXPECT_EQ(lNumeroPrestador, 123);
+    EXPECT_EQ(remove(QStringLiteral("42")), QStringList{"Deseja excluir o prestador <Clinica Nova> ?"});
     EXPECT_EQ(lvw->topLevelItemCount(), 0);
-    EXPECT_EQ(lNumeroPrestador, 42);
     EXPECT_TRUE(QFileInfo::exists(arquivoPrestador())) << "the provider databases are not touched";
 }
 
