@@ -97,4 +97,15 @@ ResultadoRestauraRegistros RestauraRegistros(const QString& caminho) {
     return r;
 }
 
+QString TextoRegistrosRestaurados(const ResultadoRestauraRegistros& r) {
+    QString t = r.registros == 1 ? QStringLiteral("Foi restaurado 1 registro")
+                                 : QStringLiteral("Foram restaurados %1 registros").arg(r.registros);
+    if (r.desconhecidas == 1)
+        t += QStringLiteral("; 1 linha do arquivo não é registro e foi ignorada");
+    else if (r.desconhecidas > 1)
+        t +=
+            QStringLiteral("; %1 linhas do arquivo não são registros e foram ignoradas").arg(r.desconhecidas);
+    return t + QLatin1Char('.');
+}
+
 } // namespace zub

@@ -29,4 +29,8 @@ struct ResultadoRestauraRegistros {
 // Raises zub::Erro only when the file cannot be opened or read (nothing inserted then).
 ResultadoRestauraRegistros RestauraRegistros(const QString& caminho);
 
+// What the user reads at the end of a restore: how many records came back, and how many lines
+// were skipped when some were.
+QString TextoRegistrosRestaurados(const ResultadoRestauraRegistros& r);
+
 } // namespace zub

@@ -161,6 +161,9 @@ Recusas IncluiPrestador(const FichaPrestador& f) {
     sCodigoNubrixel = codUsuario;
     sCodigoNubrixelGravado = codUsuario;
     // The opening registers the new provider with the transmission library and validates it.
+    // Without the library's settings it cannot: the user is told that the provider is saved all
+    // the same, rather than the settings notice alone.
+    const QString semConfiguracao = servicosAbertura().TomaAvisoConfiguracaoTransmissao();
     if (!AbreBD()) {
         desfaz();
         return {Recusa::Aviso(
@@ -169,6 +172,13 @@ Recusas IncluiPrestador(const FichaPrestador& f) {
             TituloManutencaoDe)};
     }
     servicosAbertura().ControlaAcessoPastas(f.tipo.value_or(0));
+    if (!semConfiguracao.isEmpty())
+        MsgBox(QStringLiteral("O prestador \"%1\" foi incluído, mas ainda não foi validado junto ao ZUB.\n\n")
+                       .arg(nome) +
+                   semConfiguracao +
+                   QStringLiteral("\n\nCom o arquivo no lugar, o prestador será validado na próxima abertura "
+                                  "do programa."),
+               Botoes::OK, Icone::Exclamacao, TituloManutencaoDe);
     return {};
 }
 

@@ -83,6 +83,16 @@ void GravaFichaLocal(const FichaPrestador& f, const QString& numeroAlterado) {
     DefinePrestadorAtual(f);
 }
 
+QString PerguntaExclusaoListaLocal(const QString& nome, const QString& numero) {
+    QString t = QStringLiteral("Deseja excluir o prestador <") + nome + QStringLiteral("> ?");
+    const QString digitos = SoNumeros(numero);
+    if (!digitos.isEmpty() && digitos.toLongLong() == lNumeroPrestador)
+        t += QStringLiteral("\n\nEle é o prestador em uso: excluí-lo da lista não muda isso. Até que o "
+                            "ZubWin seja aberto de novo, o título, as pastas e os arquivos gerados continuam "
+                            "sendo os desse prestador.");
+    return t;
+}
+
 void ExcluiDaListaLocal(const QString& numero) {
     bdCustomiza.executa(QStringLiteral("DELETE FROM ZUBPrestadores WHERE Numero = ?"), {NumeroLista(numero)});
 }

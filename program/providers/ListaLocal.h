@@ -27,7 +27,10 @@ bool CodigoNaListaLocal(const QString& numero);
 // Adds (`numeroAlterado` empty) or changes the row of `numeroAlterado`, then makes the values
 // the current provider's globals.
 void GravaFichaLocal(const FichaPrestador& f, const QString& numeroAlterado = {});
-// Removes every row of that code.
+// Removes every row of that code. The program goes on as the provider in use.
 void ExcluiDaListaLocal(const QString& numero);
+// The question before removing a row: for the provider in use (the one a save made current),
+// it says that the program goes on working as that provider until it is opened again.
+QString PerguntaExclusaoListaLocal(const QString& nome, const QString& numero);
 
 } // namespace zub

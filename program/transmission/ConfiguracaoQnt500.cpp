@@ -46,7 +46,7 @@ bool CarregaConfiguracaoQnt500() {
     return Qnt500DefineConfiguracao(QFile::encodeName(CaminhoConfiguracaoQnt500()).constData()) == 1;
 }
 
-QString AvisoConfiguracaoQnt500(const QString& detalhe) {
+QString SituacaoConfiguracaoQnt500(const QString& detalhe) {
     const QString caminho = CaminhoConfiguracaoQnt500();
     const bool existe = QFileInfo::exists(caminho);
     const QString motivo = detalhe.isEmpty() ? ConfiguracaoQnt500::UltimoErroBiblioteca() : detalhe;
@@ -58,9 +58,22 @@ QString AvisoConfiguracaoQnt500(const QString& detalhe) {
         t += QStringLiteral("\n\n") + motivo;
     t += existe ? QStringLiteral("\n\nSubstitua-o pelo arquivo \"qnt500.conf\" fornecido pelo ZUB")
                 : QStringLiteral("\n\nCopie para esse local o arquivo \"qnt500.conf\" fornecido pelo ZUB");
-    t += QStringLiteral(" (ele traz o endereço do servidor e as chaves da transmissão) e tente de novo. "
-                        "Até lá não é possível validar o prestador nem transmitir arquivos.");
+    t += QStringLiteral(" (ele traz o endereço do servidor e as chaves da transmissão)");
     return t;
+}
+
+QString AvisoConfiguracaoQnt500(const QString& detalhe) {
+    return SituacaoConfiguracaoQnt500(detalhe) +
+           QStringLiteral(
+               " e tente de novo. Até lá não é possível validar o prestador nem transmitir arquivos.");
+}
+
+QString TomaAvisoConfiguracaoQnt500() {
+    if (CarregaConfiguracaoQnt500())
+        return {};
+    ConfiguracaoQnt500::Avisado() = true;
+    ConfiguracaoQnt500::AvisoRecente() = true;
+    return SituacaoConfiguracaoQnt500() + QLatin1Char('.');
 }
 
 bool VerificaConfiguracaoQnt500() {

@@ -20,6 +20,14 @@ bool CarregaConfiguracaoQnt500();
 // (`detalhe`; the last one when empty) and what to do.
 QString AvisoConfiguracaoQnt500(const QString& detalhe = {});
 
+// The first part of that notice: what is wrong with the file, its path and which file goes there.
+QString SituacaoConfiguracaoQnt500(const QString& detalhe = {});
+
+// For a caller that tells the user in its own words (a new provider's registration): empty when
+// the settings are good; otherwise what is wrong and what to do (SituacaoConfiguracaoQnt500),
+// and the notice counts as told: the registration and validation that follow say nothing more.
+QString TomaAvisoConfiguracaoQnt500();
+
 // Start-up and every new registration with the library: loads the settings; when they are
 // missing or bad, tells the user once in the run (later calls stay silent). True when good.
 bool VerificaConfiguracaoQnt500();

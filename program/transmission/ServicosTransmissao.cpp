@@ -7,6 +7,7 @@
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
 #include "program/transmission/ArquivoTags.h"
+#include "program/transmission/ConfiguracaoQnt500.h"
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PonteNubrixel.h"
 #include "qnt500/include/qnt500.h"
@@ -52,6 +53,10 @@ void ServicosTransmissao::RegistraParametrosNubrixel() {
 
 void ServicosTransmissao::ValidaPrestadorNubrixel() {
     zub::ValidaPrestadorNubrixel();
+}
+
+QString ServicosTransmissao::TomaAvisoConfiguracaoTransmissao() {
+    return TomaAvisoConfiguracaoQnt500();
 }
 
 void ServicosTransmissao::ControlaAcessoPastas(int tipo) {

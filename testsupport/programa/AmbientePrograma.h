@@ -34,6 +34,11 @@ struct ServicosGravados : ServicosAbertura {
     }
     void RegistraParametrosNubrixel() override { chamadas << QStringLiteral("RegistraParametrosNubrixel"); }
     void ValidaPrestadorNubrixel() override { chamadas << QStringLiteral("ValidaPrestadorNubrixel"); }
+    QString avisoConfiguracao; // what is wrong with the transmission settings (empty: nothing)
+    QString TomaAvisoConfiguracaoTransmissao() override {
+        chamadas << QStringLiteral("TomaAvisoConfiguracaoTransmissao");
+        return avisoConfiguracao;
+    }
     void ControlaAcessoPastas(int tipo) override {
         chamadas << QStringLiteral("ControlaAcessoPastas:%1").arg(tipo);
     }

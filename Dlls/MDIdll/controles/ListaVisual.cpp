@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -45,6 +46,21 @@ ListaVisual::ListaVisual(QWidget* pai) : QWidget(pai) {
     // Every row has the size of the last one: laying out the icon views does not measure each
     // row, which on a folder of tens of thousands of rows took longer than reading them.
     m_lista->setUniformItemSizes(true);
+    // That size is measured on the last row when the view lays its rows out; a last row that gets
+    // its picture or its text afterwards (the first row of an empty folder is added, then given
+    // its category and fields) would keep the size of an empty row, a clipped dot without its
+    // caption: the rows are laid out again once the changes are in.
+    connect(m_modelo, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex& fim) {
+                if (m_relayoutPedido || fim.row() < m_modelo->rowCount() - 1)
+                    return;
+                m_relayoutPedido = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_relayoutPedido = false;
+                    if (m_view != 3)
+                        m_lista->doItemsLayout();
+                });
+            });
     m_arvore->setRootIsDecorated(false);
     m_arvore->setItemsExpandable(false);
     m_arvore->setUniformRowHeights(true);

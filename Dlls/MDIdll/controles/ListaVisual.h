@@ -212,6 +212,7 @@ private:
     bool m_sorted = false;
     QString m_tag;
     int m_programatico = 0;
+    bool m_relayoutPedido = false; // a new layout of the icon views is due
 };
 
 } // namespace zub::controles

@@ -70,6 +70,13 @@ protected:
             r << lista->textoItem(i);
         return r;
     }
+    // One red large picture and one green small one, "k", given to the list.
+    void figuras(ListaImagens& grandes, ListaImagens& pequenas) {
+        grandes.adiciona(std::nullopt, QStringLiteral("k"), Figura(Qt::red));
+        pequenas.adiciona(std::nullopt, QStringLiteral("k"), Figura(Qt::green));
+        lista->defineIcones(&grandes);
+        lista->defineIconesPequenos(&pequenas);
+    }
     std::unique_ptr<ListaVisual> lista;
 };
 
@@ -124,10 +131,7 @@ TEST_F(ListaVisualTeste, SelecaoSimplesEMultipla) {
 TEST_F(ListaVisualTeste, ModosDeExibicaoEFiguras) {
     ListaImagens grandes;
     ListaImagens pequenas;
-    grandes.adiciona(std::nullopt, QStringLiteral("k"), Figura(Qt::red));
-    pequenas.adiciona(std::nullopt, QStringLiteral("k"), Figura(Qt::green));
-    lista->defineIcones(&grandes);
-    lista->defineIconesPequenos(&pequenas);
+    figuras(grandes, pequenas);
     lista->adicionaItem(std::nullopt, QString(), QStringLiteral("a"));
     lista->defineIconeItem(1, 1);
     lista->defineIconePequenoItem(1, 1);
@@ -145,6 +149,43 @@ TEST_F(ListaVisualTeste, ModosDeExibicaoEFiguras) {
     EXPECT_EQ(erro([&] { lista->defineArrange(3); }), 380);
     EXPECT_EQ(erro([&] { lista->defineIconeItem(1, 2); }), 380);
     EXPECT_EQ(lista->view(), 3);
+}
+
+// The first row of an empty folder is drawn whole in the icon views: its picture and its
+// caption, also when the row gets them after the view laid it out (a folder adds the row, then
+// sets its category's picture and its fields).
+TEST_F(ListaVisualTeste, PrimeiroItemDesenhadoInteiro) {
+    ListaImagens grandes;
+    ListaImagens pequenas;
+    figuras(grandes, pequenas);
+    lista->show();
+    QCoreApplication::processEvents();
+    const QString legenda = QStringLiteral("Nota 001 - Maria das Dores");
+    for (int modo : {0, 1, 2}) {
+        SCOPED_TRACE(modo);
+        lista->defineView(modo);
+        lista->limpa();
+        QCoreApplication::processEvents();
+        lista->adicionaItem(std::nullopt, QStringLiteral("k1"), QString());
+        QCoreApplication::processEvents();
+        lista->defineIconeItem(1, 1);
+        lista->defineIconePequenoItem(1, 1);
+        lista->defineTextoItem(1, legenda);
+        QCoreApplication::processEvents();
+        QListView* v = lista->vistaIcones();
+        const QRect r = v->visualRect(v->model()->index(0, 0));
+        // The picture at the size the view draws it (a 16-point figure is not enlarged).
+        const QSize icone =
+            v->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().actualSize(v->iconSize());
+        ASSERT_FALSE(icone.isEmpty());
+        EXPECT_GE(r.height(), icone.height()) << "a figura inteira";
+        EXPECT_GE(r.width(), icone.width()) << "a figura inteira";
+        if (modo == 0)
+            EXPECT_GE(r.height(), icone.height() + v->fontMetrics().height()) << "a legenda sob a figura";
+        else
+            EXPECT_GE(r.width(), icone.width() + v->fontMetrics().horizontalAdvance(legenda))
+                << "a legenda ao lado da figura";
+    }
 }
 
 TEST_F(ListaVisualTeste, ColunasComLarguraAlinhamentoETag) {

@@ -3,6 +3,7 @@
 #include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
 #include "program/backup/CopiaSeguranca.h"
+#include "program/backup/OrigemCopia.h"
 #include "program/backup/forms/PecasFormularios.h"
 #include "program/backup/forms/frmCopiaSeg3.h"
 #include "program/core/bd/Esquema.h"
@@ -126,6 +127,9 @@ void frmCopiaSeg1::Copiar() {
         MostraUsoExclusivo(QStringLiteral("Cópia de Segurança"));
         return;
     }
+    // The restore looks first where the last backup went.
+    if (r.codigo == resultadoZip::Sucesso)
+        GuardaPastaCopia(destino);
     MostraResultadoCopia(r.codigo, r.arquivos, r.ignorados);
 }
 

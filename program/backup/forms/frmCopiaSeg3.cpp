@@ -159,6 +159,9 @@ void frmCopiaSeg3::naoPodeCompactar(const QString& nome, int motivo) {
 }
 
 Resposta frmCopiaSeg3::substitui(const QString& nome) {
+    // The restore of a whole backup was confirmed once for every file it replaces.
+    if (m_modo == Modo::Restauracao)
+        return Resposta::Sim;
     const Resposta r = MsgBox(QStringLiteral("Arquivo '") + nome + QStringLiteral("' já existe. Substituir?"),
                               Botoes::SimNaoCancelar, Icone::Informacao);
     if (r == Resposta::Cancelar)

@@ -1,8 +1,11 @@
 #include "program/backup/forms/frmCopiaSeg4.h"
 
+#include "program/backup/OrigemCopia.h"
+
 #include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
 #include "program/backup/CopiaSeguranca.h"
+#include "program/backup/OrigemCopia.h"
 #include "program/backup/forms/PecasFormularios.h"
 #include "program/backup/forms/frmCopiaSeg1.h"
 #include "program/backup/forms/frmCopiaSeg3.h"
@@ -109,7 +112,7 @@ frmCopiaSeg4::frmCopiaSeg4(QWidget* pai)
     auto* l = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     auto* r1 = new QLabel(QStringLiteral("Informe o arquivo de origem:"), this);
-    txtCaminhoOrigem = new QLineEdit(ComBarra(QDir::homePath()), this);
+    txtCaminhoOrigem = new QLineEdit(OrigemRestauracaoPadrao(), this);
     txtCaminhoOrigem->setObjectName(QStringLiteral("txtCaminhoOrigem"));
     txtCaminhoOrigem->setMinimumWidth(txtCaminhoOrigem->fontMetrics().averageCharWidth() * 50);
     r1->setBuddy(txtCaminhoOrigem);
@@ -146,11 +149,14 @@ void frmCopiaSeg4::LocalizarOrigem() {
 }
 
 void frmCopiaSeg4::Restaurar() {
-    const QString arquivo =
-        ArquivoExigido(txtCaminhoOrigem, QStringLiteral("Informe o caminho da cópia de segurança."),
-                       QStringLiteral("Caminho da cópia de segurança não é válido."));
-    if (arquivo.isEmpty())
+    const QString arquivo = txtCaminhoOrigem->text().trimmed();
+    const QString problema = ProblemaOrigemCopia(arquivo);
+    if (!problema.isEmpty()) {
+        MsgBox(problema, Botoes::OK, Icone::Exclamacao);
+        txtCaminhoOrigem->setFocus();
         return;
+    }
+    GuardaPastaCopia(arquivo);
     const ListagemCopia l = ListaCopia(arquivo);
     if (l.codigo != resultadoZip::Sucesso) {
         MostraListagem(l.codigo, arquivo, l.invalida, l.quantidade);

@@ -77,13 +77,7 @@ void frmRestauraReg::Restaura() {
         break;
     }
     AtualizaPastasAbertas();
-    if (r.desconhecidas > 0)
-        MsgBox(
-            QStringLiteral(
-                "Foram restaurados %1 registros; %2 linhas do arquivo não são registros e foram ignoradas.")
-                .arg(r.registros)
-                .arg(r.desconhecidas),
-            Botoes::OK, Icone::Informacao);
+    MsgBox(TextoRegistrosRestaurados(r), Botoes::OK, Icone::Informacao);
     accept();
 }
 

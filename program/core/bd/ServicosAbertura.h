@@ -23,6 +23,10 @@ public:
     // Registration with the transmission library and validation of the provider.
     virtual void RegistraParametrosNubrixel() {}
     virtual void ValidaPrestadorNubrixel() {}
+    // Empty when the transmission library's settings are good; otherwise what is wrong with them
+    // and what to do, for the caller to tell (a new provider's registration): the registration
+    // and validation that follow then say nothing more of it.
+    virtual QString TomaAvisoConfiguracaoTransmissao() { return {}; }
     // Shows the folder tools allowed for a provider type (-1: only consultation notes).
     virtual void ControlaAcessoPastas(int tipo) {}
 };

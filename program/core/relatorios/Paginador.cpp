@@ -98,7 +98,8 @@ void Paginador::titulosColunas(const QList<ColunaGrade>& colunas, Estilo e) {
     m_y += 2;
 }
 
-void Paginador::linhaGrade(const QList<ColunaGrade>& colunas, const QStringList& celulas, Estilo e) {
+void Paginador::linhaGrade(const QList<ColunaGrade>& colunas, const QStringList& celulas, Estilo e,
+                           double seguinte) {
     const double alturaUma = AlturaLinha(e);
     QList<QStringList> partes;
     partes.reserve(colunas.size());
@@ -113,7 +114,7 @@ void Paginador::linhaGrade(const QList<ColunaGrade>& colunas, const QStringList&
         }
     }
     const double altura = alturaUma * static_cast<double>(maisLinhas);
-    garante(altura + 1.5);
+    garante(altura + 1.5 + seguinte);
     double x = esquerda();
     const double topo = m_y;
     for (int i = 0; i < colunas.size(); ++i) {

@@ -56,9 +56,11 @@ public:
     QList<ColunaGrade> resolve(QList<ColunaGrade> colunas) const;
     // The column titles, in bold, with a rule under them.
     void titulosColunas(const QList<ColunaGrade>& colunas, Estilo e);
-    // One row: wraps what must wrap, starts a new page when the row does not fit, and in the
-    // lined look draws a thin rule under the row.
-    void linhaGrade(const QList<ColunaGrade>& colunas, const QStringList& celulas, Estilo e);
+    // One row: wraps what must wrap, starts a new page when the row does not fit (with
+    // `seguinte` more points under it: what must stay on the row's page), and in the lined
+    // look draws a thin rule under the row.
+    void linhaGrade(const QList<ColunaGrade>& colunas, const QStringList& celulas, Estilo e,
+                    double seguinte = 0);
 
     // Closes the last page and writes the foot of every page: `rodape` on the left and
     // "Página n de total" on the right.

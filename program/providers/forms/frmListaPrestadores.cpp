@@ -149,7 +149,7 @@ void frmListaPrestadores::remove() {
     if (!item)
         return;
     Mensagem m;
-    m.texto = QStringLiteral("Deseja excluir o prestador <") + item->text(0) + QStringLiteral("> ?");
+    m.texto = PerguntaExclusaoListaLocal(item->text(0), item->text(1));
     m.titulo = QStringLiteral("ZubWin");
     m.botoes = Botoes::SimNao;
     m.icone = Icone::Pergunta;

@@ -95,6 +95,32 @@ TEST_F(Cadastro, InclusaoCriaPastaBancoERegistroAtual) {
     EXPECT_EQ(ch.last(), "ControlaAcessoPastas:2");
 }
 
+// Without the transmission settings the provider is saved all the same, and the user reads so in
+// one message with what to do, taken before the registration so that it tells nothing itself.
+TEST_F(Cadastro, InclusaoSemConfiguracaoDaTransmissaoDizQueGravouEQuandoValida) {
+    EXPECT_FALSE(AbreBD());
+    m_servicos->avisoConfiguracao = QStringLiteral("O arquivo ... não foi encontrado:\n/x/qnt500.conf");
+    const Recusas r = IncluiPrestador(ficha(QStringLiteral("123")));
+    ASSERT_TRUE(r.isEmpty()) << r[0].mensagem.toStdString();
+    EXPECT_EQ(registro(), (QList<QStringList>{{"000123", "Clínica Nova", "1"}}));
+    ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+    const teste::Exibicao m = dialogos().exibidas()[0];
+    EXPECT_EQ(m.titulo, "Manutenção de Prestador");
+    EXPECT_EQ(m.icone, Icone::Exclamacao);
+    EXPECT_TRUE(m.texto.startsWith("O prestador \"Clínica Nova\" foi incluído, mas ainda não foi validado"))
+        << m.texto.toStdString();
+    EXPECT_TRUE(m.texto.contains("não foi encontrado:\n/x/qnt500.conf")) << m.texto.toStdString();
+    EXPECT_TRUE(m.texto.contains("será validado na próxima abertura do programa")) << m.texto.toStdString();
+    const QStringList& ch = m_servicos->chamadas;
+    EXPECT_LT(ch.indexOf("TomaAvisoConfiguracaoTransmissao"), ch.indexOf("RegistraParametrosNubrixel"));
+
+    // With good settings nothing is said.
+    dialogos().limpa();
+    m_servicos->avisoConfiguracao.clear();
+    ASSERT_TRUE(IncluiPrestador(ficha(QStringLiteral("456"))).isEmpty());
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+}
+
 TEST_F(Cadastro, CodigoJaCadastradoRecusadoSemMexerNoDisco) {
     abrePrograma();
     const QByteArray antes = LeArquivo(arquivoPrestador());
@@ -286,7 +312,15 @@ TEST_F(Cadastro, ListaLocalIncluiAlteraExclui) {
     alterada.cidade = QStringLiteral("Santos");
     GravaFichaLocal(alterada, QStringLiteral("42"));
     EXPECT_EQ(LeFichaLocal(QStringLiteral("42")).cidade, "Santos");
+    // The question before a removal says, for the provider in use only, that it stays in use.
+    EXPECT_EQ(PerguntaExclusaoListaLocal(QStringLiteral("Alfa"), QStringLiteral("7")),
+              "Deseja excluir o prestador <Alfa> ?");
+    EXPECT_TRUE(
+        PerguntaExclusaoListaLocal(QStringLiteral("Zeta"), QStringLiteral("000042"))
+            .endsWith("Até que o ZubWin seja aberto de novo, o título, as pastas e os arquivos gerados "
+                      "continuam sendo os desse prestador."));
     ExcluiDaListaLocal(QStringLiteral("42"));
+    EXPECT_EQ(lNumeroPrestador, 42) << "the program goes on as the provider in use";
     EXPECT_EQ(LeListaLocal().size(), 1);
     EXPECT_EQ(registro().size(), 1) << "the registry of provider databases is not touched";
 }

@@ -122,14 +122,17 @@ Documento RelacaoNotas(const DescricaoRelatorio& d, const FonteDados& dados, Tip
     p.comeca();
     qint64 notas = 0, lancamentos = 0, linhasNota = 0;
     Centavos somaTotal, somaTotalMatMed, somaMatMedLinhas, matMedNota;
+    // The note's closing line (its count of lines) stays on the page of its last line: a page
+    // never starts with the end of the note before.
+    const double alturaFecho = AlturaLinha(Italico) + 8;
     auto fechaNota = [&] {
         if (linhaNota < 0)
             return;
-        p.continuacao = nullptr;
         QString resumo = QStringLiteral("Lançamentos da nota: ") + QString::number(linhasNota);
         if (tipo == Tipo::ProntoAtendimento)
             resumo += QStringLiteral("    Soma mat/med dos lançamentos: ") + Dinheiro(matMedNota);
         p.garante(AlturaLinha(Italico) + 6);
+        p.continuacao = nullptr;
         p.texto(p.esquerda(), p.largura(), resumo, Italico);
         p.avanca(AlturaLinha(Italico) + 2);
         p.linhaInteira(0.7);
@@ -141,13 +144,18 @@ Documento RelacaoNotas(const DescricaoRelatorio& d, const FonteDados& dados, Tip
                 Italico);
         p.avanca(AlturaLinha(Italico) + 4);
     }
-    for (qsizetype i : ordem) {
-        const bool novaNota = linhaNota < 0 || inteiro(i, c.lote) != inteiro(linhaNota, c.lote) ||
-                              inteiro(i, c.tr) != inteiro(linhaNota, c.tr);
+    auto mesmaNota = [&](qsizetype a, qsizetype b) {
+        return inteiro(a, c.lote) == inteiro(b, c.lote) && inteiro(a, c.tr) == inteiro(b, c.tr);
+    };
+    for (std::size_t k = 0; k < ordem.size(); ++k) {
+        const qsizetype i = ordem[k];
+        const bool novaNota = linhaNota < 0 || !mesmaNota(i, linhaNota);
+        const bool ultimaDaNota = k + 1 == ordem.size() || !mesmaNota(ordem[k + 1], i);
         if (novaNota) {
             fechaNota();
-            // A note's heading never stays alone at the foot of a page.
-            p.garante(AlturaLinha(Grupo) + 3 * AlturaLinha(Normal) + 8);
+            // A note's heading never stays alone at the foot of a page, nor a one-line note's
+            // heading and line without their closing line.
+            p.garante(AlturaLinha(Grupo) + 3 * AlturaLinha(Normal) + 8 + (ultimaDaNota ? alturaFecho : 0));
             linhaNota = i;
             linhasNota = 0;
             matMedNota = Centavos();
@@ -174,7 +182,7 @@ Documento RelacaoNotas(const DescricaoRelatorio& d, const FonteDados& dados, Tip
                  valores::Digitos(t.valor(i, c.codigoAtend), 8), NumeroSeHouver(t.valor(i, c.quantidade)),
                  SimNao(t.valor(i, c.transmitido))};
         }
-        p.linhaGrade(colunas, celulas, Normal);
+        p.linhaGrade(colunas, celulas, Normal, ultimaDaNota ? alturaFecho : 0);
         ++linhasNota;
         ++lancamentos;
     }

@@ -195,9 +195,9 @@ void frmRelatorioNoVideo::produzido() {
 }
 
 void frmRelatorioNoVideo::mostraLarguraDaPagina() {
-    // The summary follows the window's width with its own zoom: widening the window for it
-    // would only zoom it further.
-    if (RPT.SituacaoRelatorio() == 0 || RPT.ehResumo())
+    // The summary too: it follows the width the user gives the window with its own zoom, but
+    // the width the window gives itself here keeps the zoom it opened with.
+    if (RPT.SituacaoRelatorio() == 0)
         return;
     auto* vista = m_preview->findChild<QGraphicsView*>();
     if (!vista || !vista->scene())
@@ -212,6 +212,8 @@ void frmRelatorioNoVideo::mostraLarguraDaPagina() {
     const QSize moldura = frameGeometry().size() - size();
     const int largura = std::min(width() + falta, livre.width() - moldura.width());
     const int altura = std::min(height(), livre.height() - moldura.height());
+    if (RPT.ehResumo())
+        m_larguraPropria = largura;
     resize(largura, altura);
     const int x =
         std::clamp(frameGeometry().x(), livre.left(), livre.right() + 1 - (largura + moldura.width()));
@@ -236,6 +238,8 @@ void frmRelatorioNoVideo::resizeEvent(QResizeEvent* e) {
         return;
     if (m_primeiroResize)
         defineZoom(100);
+    else if (m_larguraPropria > 0 && width() == m_larguraPropria)
+        m_larguraPropria = 0; // the window widened itself for its page: the zoom stays
     else
         defineZoom(ZoomPorLargura(frameGeometry().width() * 15));
     m_primeiroResize = false;

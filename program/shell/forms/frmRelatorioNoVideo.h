@@ -60,6 +60,8 @@ private:
     QPushButton* cmdSalvarPdf;
     bool m_primeiraAtivacao = true;
     bool m_primeiroResize = true;
+    // The width the summary's window gave itself to show its page (0: none pending).
+    int m_larguraPropria = 0;
 };
 
 } // namespace zub

@@ -97,6 +97,50 @@ TEST_F(ConfiguracaoBiblioteca, PrimeiroInicioSemArquivoNaoPedeASenha) {
     EXPECT_FALSE(bUsuarioNubrixelValido);
 }
 
+// A new provider's registration tells the settings' problem in its own words: taken before the
+// registration, the notice is not shown again by it nor by the validation that follows; a later
+// validation the user asks for tells it again. Good settings give nothing to tell.
+TEST_F(ConfiguracaoBiblioteca, AvisoTomadoPelaInclusaoNaoSeRepete) {
+    struct Caso {
+        const char* nome;
+        QByteArray conteudo; // empty: no file
+        const char* inicio;
+    };
+    const Caso casos[] = {
+        {"faltando", {}, "O arquivo de configuração da transmissão para o ZUB não foi encontrado:\n"},
+        {"inválido", configuracaoBoa() + "\nchave.desconhecida = 1\n",
+         "O arquivo de configuração da transmissão para o ZUB é inválido:\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ReiniciaAvisoConfiguracaoQnt500();
+        dialogos().limpa();
+        preparaCliente(false);
+        QFile::remove(caminho("qnt500.conf"));
+        if (!c.conteudo.isEmpty())
+            gravaArquivo("qnt500.conf", c.conteudo);
+        const QString aviso = TomaAvisoConfiguracaoQnt500();
+        EXPECT_TRUE(aviso.startsWith(QString::fromUtf8(c.inicio) + pasta() + "qnt500.conf"))
+            << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains("\"qnt500.conf\" fornecido pelo ZUB")) << aviso.toStdString();
+        EXPECT_FALSE(aviso.contains("tente de novo")) << "a inclusão diz o que acontece depois";
+        RegistraParametrosNubrixel();
+        ValidaPrestadorNubrixel();
+        EXPECT_FALSE(bUsuarioNubrixelValido);
+        EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+        ValidaPrestadorNubrixel();
+        EXPECT_EQ(dialogos().exibidas().size(), 1);
+    }
+    ReiniciaAvisoConfiguracaoQnt500();
+    dialogos().limpa();
+    gravaArquivo("qnt500.conf", configuracaoBoa());
+    EXPECT_EQ(TomaAvisoConfiguracaoQnt500(), QString());
+    RegistraParametrosNubrixel();
+    ValidaPrestadorNubrixel();
+    EXPECT_TRUE(bUsuarioNubrixelValido);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+}
+
 TEST_F(ConfiguracaoBiblioteca, InvalidoDizOMotivo) {
     preparaCliente(false);
     gravaArquivo("qnt500.conf", configuracaoBoa() + "\nchave.desconhecida = 1\n");

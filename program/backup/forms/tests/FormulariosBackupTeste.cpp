@@ -104,6 +104,31 @@ TEST_F(FormulariosBackupTeste, RestauracaoDeRegistrosPedeUmArquivoQueExista) {
     EXPECT_TRUE(f.isVisible());
 }
 
+// Archived records brought back: the restore ends saying how many.
+TEST_F(FormulariosBackupTeste, RestauracaoDeRegistrosDizQuantosVoltaram) {
+    const QSet<QString> antes = RegistrosDoBanco();
+    {
+        frmArquivamento a;
+        a.show();
+        periodo(a, QDate(2019, 6, 1), true, QDate(2019, 6, 30), true);
+        Clica(a, "cmdOK");
+    }
+    ASSERT_TRUE(QFileInfo::exists(caminho(kArquivo)));
+    const qsizetype arquivados = antes.size() - RegistrosDoBanco().size();
+    ASSERT_GT(arquivados, 1);
+    dialogos().limpa();
+    frmRestauraReg f;
+    f.show();
+    Filho<QLineEdit>(f, "txtCaminhoOrigem")->setText(caminho(kArquivo));
+    Clica(f, "cmdRestaura");
+    ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              QStringLiteral("Foram restaurados %1 registros.").arg(arquivados));
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Informacao);
+    EXPECT_EQ(RegistrosDoBanco(), antes);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
 TEST_F(FormulariosBackupTeste, CopiaCriaODestinoEDizOResultado) {
     frmCopiaSeg1 f;
     f.show();
@@ -153,7 +178,7 @@ TEST_F(FormulariosBackupTeste, CancelarNaJanelaDeProgressoMantemACopiaAnterior) 
     EXPECT_TRUE(bdPrestador.aberto());
 }
 
-TEST_F(FormulariosBackupTeste, RestauracaoDaCopiaPerguntaAntesDeSubstituir) {
+TEST_F(FormulariosBackupTeste, RestauracaoDaCopiaPerguntaUmaVezPorTudo) {
     AcompanhaZip nada;
     ASSERT_EQ(FazCopiaSeguranca(PastaDados(), pasta(), nada).codigo, resultadoZip::Sucesso);
     const auto antes = tabelas();
@@ -174,15 +199,46 @@ TEST_F(FormulariosBackupTeste, RestauracaoDaCopiaPerguntaAntesDeSubstituir) {
     EXPECT_EQ(dialogos().mensagens().last(), QStringLiteral("Operação cancelada."));
     EXPECT_NE(tabelas(), antes);
 
+    // A folder as origin asks for the .zip file in it.
     dialogos().limpa();
-    dialogos().responde(Resposta::Sim).responde(Resposta::Sim).responde(Resposta::Sim);
+    Filho<QLineEdit>(f, "txtCaminhoOrigem")->setText(pasta());
+    Clica(f, "cmdRestaura");
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("O caminho informado é uma pasta:"))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_NE(tabelas(), antes);
+
+    // The one confirmation covers every file the backup replaces.
+    dialogos().limpa();
+    Filho<QLineEdit>(f, "txtCaminhoOrigem")->setText(caminho(NomeArquivoCopia));
+    dialogos().responde(Resposta::Sim);
     Clica(f, "cmdRestaura");
     const QStringList m = dialogos().mensagens();
-    ASSERT_EQ(m.size(), 4) << m.join(" | ").toStdString();
-    EXPECT_EQ(m[1], QStringLiteral("Arquivo 'Cod000123/ZubWin.Mdb' já existe. Substituir?"));
-    EXPECT_EQ(m[3], QStringLiteral("A restauração da cópia de segurança foi executada com sucesso."));
+    ASSERT_EQ(m.size(), 2) << m.join(" | ").toStdString();
+    EXPECT_TRUE(m[0].startsWith("Serão perdidos todos os dados digitados"));
+    EXPECT_EQ(m[1], QStringLiteral("A restauração da cópia de segurança foi executada com sucesso."));
     EXPECT_EQ(tabelas(), antes);
     EXPECT_TRUE(bdPrestador.aberto());
+
+    // The next restore starts at the backup just used.
+    frmCopiaSeg4 outra;
+    EXPECT_EQ(Filho<QLineEdit>(outra, "txtCaminhoOrigem")->text(), caminho(NomeArquivoCopia));
+}
+
+// A backup written keeps its folder for the restore's origin.
+TEST_F(FormulariosBackupTeste, RestauracaoComecaNaPastaDaUltimaCopia) {
+    {
+        frmCopiaSeg4 f;
+        EXPECT_EQ(Filho<QLineEdit>(f, "txtCaminhoOrigem")->text(), QDir::homePath() + QLatin1Char('/'));
+    }
+    frmCopiaSeg1 c;
+    c.show();
+    QDir().mkpath(caminho("copias"));
+    Filho<QLineEdit>(c, "txtCaminho")->setText(caminho("copias"));
+    Clica(c, "cmdCopiar");
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"A cópia de segurança foi executada com sucesso."});
+    frmCopiaSeg4 f;
+    EXPECT_EQ(Filho<QLineEdit>(f, "txtCaminhoOrigem")->text(), caminho("copias/") + NomeArquivoCopia);
 }
 
 } // namespace

@@ -394,11 +394,25 @@ TEST_F(Janelas, ListaLocalAdicionaEditaRemove) {
         ditas.first().contains(QStringLiteral("(código 123) foi salvo e passou a ser o prestador em uso")))
         << ditas.first().toStdString();
     EXPECT_EQ(LeFichaLocal(QStringLiteral("123")).cidade, "Sorocaba");
-    ExcluiDaListaLocal(QStringLiteral("123"));
-    lista.MontaPrestadores();
-    dialogos().responde(Resposta::Sim);
-    Clica(&lista, "cmdRemover");
-    EXPECT_EQ(dialogos().exibidas().last().texto, "Deseja excluir o prestador <Clinica Nova> ?");
+    EXPECT_EQ(lNumeroPrestador, 123);
+    // Removing the entry of the provider in use says that nothing changes back; another entry's
+    // removal asks only.
+    auto remove = [&](const QString& numero) {
+        for (int i = 0; i < lvw->topLevelItemCount(); ++i)
+            if (lvw->topLevelItem(i)->text(1) == numero)
+                lvw->setCurrentItem(lvw->topLevelItem(i));
+        dialogos().limpa();
+        dialogos().responde(Resposta::Sim);
+        Clica(&lista, "cmdRemover");
+        return dialogos().mensagens();
+    };
+    EXPECT_EQ(
+        remove(QStringLiteral("123")),
+        QStringList{"Deseja excluir o prestador <Clinica Nova> ?\n\nEle é o prestador em uso: excluí-lo da "
+                    "lista não muda isso. Até que o ZubWin seja aberto de novo, o título, as pastas e os "
+                    "arquivos gerados continuam sendo os desse prestador."});
+    EXPECT_EQ(lNumeroPrestador, 123);
+    EXPECT_EQ(remove(QStringLiteral("42")), QStringList{"Deseja excluir o prestador <Clinica Nova> ?"});
     EXPECT_EQ(lvw->topLevelItemCount(), 0);
     EXPECT_TRUE(QFileInfo::exists(arquivoPrestador())) << "the provider databases are not touched";
 }

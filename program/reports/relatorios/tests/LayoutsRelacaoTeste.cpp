@@ -136,6 +136,67 @@ TEST_F(Layouts, RelacaoVaziaDizQueNaoHaNotas) {
     emOrdem(texto, {"Prestador: 123456", "Nenhuma nota selecionada para a relação.", "Total de notas: 0"});
 }
 
+// A relation over many pages: whatever the place where a page breaks, a page goes on with a
+// note's heading (its first line, or "(continuação)" of a note that runs on), never with the
+// last line or the closing line of the note before. Notes of one to seven lines, shifted by a
+// few one-line notes at the start, bring the break to every place in a note.
+TEST_F(Layouts, RelacaoDeVariasPaginasComecaCadaPaginaPelaNota) {
+    const struct {
+        const char* modelo;
+        int tr;
+    } tipos[] = {{"RelacaoConsulta.Rpt", 25}, {"RelacaoAtendimentoComplementar.Rpt", 35}};
+    for (const auto& tipo : tipos) {
+        for (int deslocamento = 0; deslocamento < 12; ++deslocamento) {
+            SCOPED_TRACE(std::string(tipo.modelo) + " +" + std::to_string(deslocamento));
+            Linhas linhas;
+            int lote = 0;
+            auto nota = [&](int quantas) {
+                ++lote;
+                for (int s = 1; s <= quantas; ++s)
+                    linhas.append({{"TR", tipo.tr},
+                                   {"Ano", 2026},
+                                   {"Mes", 3},
+                                   {"Numero", lote},
+                                   {"Lote", lote},
+                                   {"Sequencia", s},
+                                   {"Nome", QStringLiteral("BENEF %1-%2").arg(lote).arg(s)},
+                                   {"Matricula", 1000.0 + lote},
+                                   {"Dia", 4}});
+            };
+            for (int k = 0; k < deslocamento; ++k)
+                nota(1);
+            for (int n = 0; n < 40; ++n)
+                nota(n % 7 + 1);
+            const Documento doc =
+                produz(tipo.modelo, 0, dados(QStringLiteral("TempRelacao"), linhas), prestador());
+            ASSERT_GE(doc.paginas.size(), 3);
+            for (int pg = 1; pg < doc.paginas.size(); ++pg) {
+                const QStringList ls = doc.textoPagina(pg).split(QLatin1Char('\n'));
+                qsizetype nota = -1, linha = -1, fecho = -1;
+                for (qsizetype l = 0; l < ls.size(); ++l) {
+                    if (nota < 0 && ls[l].startsWith(QLatin1String("Nota:")))
+                        nota = l;
+                    if (linha < 0 && ls[l].contains(QLatin1String("BENEF")))
+                        linha = l;
+                    if (fecho < 0 && ls[l].startsWith(QStringLiteral("Lançamentos da nota")))
+                        fecho = l;
+                }
+                if (linha < 0 && fecho < 0)
+                    continue; // the relation's totals alone
+                const std::string pagina =
+                    "página " + std::to_string(pg + 1) + ":\n" + doc.textoPagina(pg).toStdString();
+                // The heading first, then a line of the note; its closing line only after one.
+                EXPECT_GE(nota, 0) << pagina;
+                EXPECT_GE(linha, 0) << pagina;
+                EXPECT_LT(nota, linha) << pagina;
+                if (fecho >= 0) {
+                    EXPECT_LT(linha, fecho) << pagina;
+                }
+            }
+        }
+    }
+}
+
 class RelacaoContas : public Layouts {
 protected:
     static QVariantMap conta(int tmp, int numero, const char* nome) {

@@ -160,6 +160,15 @@ TEST_F(FrmRelatorioNoVideo, ZoomDoResumoPelaLargura) {
     resumo(f);
     mostra(f);
     EXPECT_EQ(f.zoom(), 100) << "o primeiro redimensionamento e a ativação dão 100";
+    // The window opens wide enough for its page at that zoom, within the screen.
+    auto* vista = f.paginas()->findChild<QGraphicsView*>();
+    ASSERT_NE(vista, nullptr);
+    const QRect livre = f.screen()->availableGeometry();
+    EXPECT_TRUE(livre.contains(f.frameGeometry())) << "dentro da tela";
+    if (f.frameGeometry().width() < livre.width())
+        EXPECT_EQ(vista->horizontalScrollBar()->maximum(), 0) << "a página cabe na largura da janela";
+    else
+        EXPECT_EQ(f.frameGeometry().width(), livre.width()) << "tão larga quanto a tela permite";
     // The width is the window's outer width, frame included, in twips (15 to a pixel).
     const int moldura = f.frameGeometry().width() - f.width();
     f.resize(900 - moldura, 600);
