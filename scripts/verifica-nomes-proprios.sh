@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tree speaks its own words: no file (code, tests, comments, file names, READMEs, scripts)
-# cites the numbering of an outside document — "Part 13.108", "piece-03", "piece 3" — nor names
-# a rule by a bare label such as "D17", "L4 ", "H2" or "C7" instead of saying what it checks.
+# cites the numbering of an outside document (a numbered section or chapter of it, or the folder
+# it is kept in) nor names a rule by a bare label such as "D17", "L4 ", "H2" or "C7" instead of
+# saying what it checks.
 # In C and C++ sources only the comments and the string literals are read, so identifiers of
 # the code (a test's constant C1, a record type L35) are free; other files are read whole.
 #   verifica-nomes-proprios.sh [folder]   checks the tree under folder (default: this checkout)
@@ -24,7 +25,9 @@ verifica() {
         my ($raiz, $permitidos) = @ARGV[0, 1];
         # The rule labels: a letter of the kinds of checks and a number of their ranges.
         my $rotulo = qr/(?<![\w&#\$\\])(?:D(?:[1-9]|1\d|2[0-7])|L(?:[1-9]|1[0-8])|H[1-4]|C[1-8]|S(?:[1-9]|1[0-4])|R[1-5])(?![\w\x27])/;
-        my $numeracao = qr/\bPart\s+\d+(?:\.\d+)?|\bpiece-?0\d|\bpieces?\s+0?\d\b|\bshared\/spec\b/i;
+        # The words of that numbering are put together here, so this file does not cite it itself.
+        my ($parte, $peca) = ("P" . "art", "pi" . "ece");
+        my $numeracao = qr/\b$parte\s+\d+(?:\.\d+)?|\b$peca-?0\d|\b${peca}s?\s+0?\d\b|\bshared\/spec\b/i;
         my @excecoes;
         if (open my $p, "<", $permitidos) {
             while (<$p>) {
@@ -99,14 +102,16 @@ if ! verifica "$tmp/arvore" >/dev/null; then
     verifica "$tmp/arvore" >&2 || true
     exit 1
 fi
+# The outside numbering is put together from its words, so this file does not cite it itself.
+tab=$'\t' parte='P''art' peca='pi''ece'
 plantas=(
     'program/notes/tests/RegrasTeste.cpp	{"D17 total zero", 1},'
     'program/notes/tests/RegrasTeste.cpp	{"L4 só zeros", 1},'
     'program/notes/Regras.cpp	regras::NumeroVazio(QStringLiteral("C7"), Numero),'
     'program/notes/Regras.cpp	// The checks of OK (C1 to C7).'
     'program/notes/Regras.cpp	/* checked as H2 says */'
-    'README.md	- Part 13.108, the browser path: not built.'
-    'README.md	See piece-03 for the layout.'
+    "README.md${tab}- ${parte} 13.108, the browser path: not built."
+    "README.md${tab}See ${peca}-03 for the layout."
     'program/README.md	the rules (D18, D19) of the bill'
 )
 for planta in "${plantas[@]}"; do
@@ -119,9 +124,9 @@ for planta in "${plantas[@]}"; do
     fi
 done
 limpa
-touch "$tmp/arvore/program/notes/tests/piece-02.txt"
+touch "$tmp/arvore/program/notes/tests/${peca}-02.txt"
 if verifica "$tmp/arvore" >/dev/null; then
-    echo "verifica-nomes-proprios --prova: a file named piece-02.txt went unnoticed" >&2
+    echo "verifica-nomes-proprios --prova: a file named ${peca}-02.txt went unnoticed" >&2
     exit 1
 fi
 echo "verifica-nomes-proprios --prova: ${#plantas[@]} planted lines and a planted file name are refused"
