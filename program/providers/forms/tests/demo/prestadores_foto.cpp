@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace zub;
@@ -90,16 +91,17 @@ void Responde() {
     if (w->objectName() == QLatin1String("frmManutencaoPrestador") && !g_preenchido) {
         g_preenchido = true;
         Digita(w, "txtNome", "clinica sao lucas");
-        Digita(w, "txtNumero", "123");
+        Digita(w, "txtNumero", "125"); // its check digit is sound
         auto* tipo = w->findChild<QComboBox*>(QStringLiteral("cboTipoPrest"));
         tipo->setFocus(Qt::TabFocusReason);
-        tipo->setCurrentIndex(0);
+        // The delivered types come first; the clinic type of this run is picked by its code.
+        tipo->setCurrentIndex(std::max(0, tipo->findText(QStringLiteral("02"), Qt::MatchStartsWith)));
         Digita(w, "txtCGC", "11222333000181");
         Digita(w, "txtTelefone", "1133334444");
         Digita(w, "txtRespInfo", "maria souza");
         Digita(w, "txtEndereco", "rua das flores, 20");
         Digita(w, "txtCidade", "campinas");
-        Digita(w, "txtCodUsuario", "020001230001");
+        Digita(w, "txtCodUsuario", "020001250001");
         Foto(QStringLiteral("02_inclusao_de_prestador"));
         Clica(w, QStringLiteral("OK"));
         return;
@@ -124,7 +126,8 @@ bool SemeiaInstalacao() {
     const int r =
         sqlite3_exec(bd,
                      "INSERT INTO TipoPrestador (Codigo, Descricao, CGC, CPF, TR25, TR35, TR55, TR75, "
-                     "TR85) VALUES ('02', 'Clínica', 1, 1, 1, 1, 1, 0, 0)",
+                     "TR85) SELECT '02', 'Clínica', 1, 1, 1, 1, 1, 0, 0 WHERE NOT EXISTS "
+                     "(SELECT 1 FROM TipoPrestador WHERE Codigo = '02')",
                      nullptr, nullptr, nullptr);
     sqlite3_close(bd);
     return r == SQLITE_OK;
@@ -148,7 +151,7 @@ int main(int argc, char** argv) {
     qnt500::teste::ServidorFalso servidor;
     if (!foto::ApontaParaServidor(servidor))
         return 1;
-    const QString codigo = QStringLiteral("020001230001");
+    const QString codigo = QStringLiteral("020001250001");
     const std::optional<QString> senha = CodificaSenhaPrestador(QStringLiteral("65432100"));
     if (!senha)
         return 1;
