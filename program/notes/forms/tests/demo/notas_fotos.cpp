@@ -9,6 +9,7 @@
 //
 //     notas_fotos <pasta das fotos>
 #include "Dlls/MDIdll/clsItens.h"
+#include "program/core/ArquivoPDFNota.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/notes/forms/RegistraNotes.h"
@@ -65,8 +66,9 @@ int main(int argc, char** argv) {
     QDir().mkpath(caminhoPDF);
     for (const char* nome : {"laudo_ana_souza.pdf", "Hemograma_Bia.PDF"}) {
         QFile f(caminhoPDF + QString::fromUtf8(nome));
+        // Big enough for the transmission's size check, which the line applies when it is chosen.
         if (f.open(QIODevice::WriteOnly))
-            f.write("%PDF-1.4\n");
+            f.write(QByteArray("%PDF-1.4\n").append(QByteArray(TamanhoMinimoPDFNota + 1024, ' ')));
     }
 
     frmMDI* m = Main();
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
         bdCustomiza.executa(
             QStringLiteral("INSERT INTO ConfigDados (TR, DescrDado, Valor, Descricao, Flag) "
                            "SELECT ?, 'HonMtMd', '10101012', 'Mat/Med', 1 WHERE NOT EXISTS (SELECT 1 "
-                           "FROM ConfigDados WHERE TR = ? AND DescrDado = 'HonMtMd')"),
+                           "FROM ConfigDados WHERE TR = ? AND DescrDado = 'HonMtMd' AND Valor = '10101012')"),
             {tr, tr});
     auto abrePasta = [m](const char* nome) {
         m->ActiveBar()->clica(m->ActiveBar()
