@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTimer>
@@ -141,9 +143,51 @@ int frmRelatorioNoVideo::ZoomPorLargura(int larguraTwips) {
 
 void frmRelatorioNoVideo::defineZoom(int percentual) {
     RPT.ZoomRelatorio(percentual);
+    // The preview zooms around the middle of what it shows: a page whose top was in sight
+    // would slide out of it, its heading with it. A page read from its top is kept so.
+    const bool noTopo = topoDaPaginaVisivel();
     m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
     m_preview->setZoomFactor(percentual / 100.0);
     cboZoom->setEditText(QStringLiteral("%1%").arg(percentual));
+    if (noTopo)
+        mostraInicioDaPagina();
+}
+
+QGraphicsView* frmRelatorioNoVideo::vista() const {
+    auto* v = m_preview->findChild<QGraphicsView*>();
+    return v && v->scene() ? v : nullptr;
+}
+
+const QGraphicsItem* frmRelatorioNoVideo::paginaAtual() const {
+    const QGraphicsView* v = vista();
+    if (!v)
+        return nullptr;
+    // The scene holds the pages alone, one under the other.
+    QList<QGraphicsItem*> paginas = v->scene()->items();
+    std::sort(paginas.begin(), paginas.end(),
+              [](const QGraphicsItem* a, const QGraphicsItem* b) { return a->pos().y() < b->pos().y(); });
+    const qsizetype i = m_preview->currentPage() - 1;
+    return i >= 0 && i < paginas.size() ? paginas[i] : nullptr;
+}
+
+bool frmRelatorioNoVideo::topoDaPaginaVisivel() const {
+    const QGraphicsItem* pagina = paginaAtual();
+    if (!pagina)
+        return false;
+    const int y = vista()->mapFromScene(pagina->pos()).y();
+    return y >= 0 && y < vista()->viewport()->height();
+}
+
+void frmRelatorioNoVideo::mostraInicioDaPagina() {
+    const QGraphicsItem* pagina = paginaAtual();
+    if (!pagina)
+        return;
+    // Where the preview puts a page the user goes to: its top-left corner, a little margin
+    // around it.
+    QGraphicsView* v = vista();
+    const QPointF canto = v->transform().map(pagina->pos());
+    v->verticalScrollBar()->setValue(int(canto.y()) - 10);
+    v->horizontalScrollBar()->setValue(int(canto.x()) - 10);
 }
 
 void frmRelatorioNoVideo::zoomEscolhido() {
@@ -188,7 +232,9 @@ void frmRelatorioNoVideo::produzido() {
     m_impressora.setPageLayout(LayoutPagina(RPT.documento()));
     m_impressora.setDocName(windowTitle());
     m_preview->updatePreview();
+    // The preview moves to a page only when it is not the current one already.
     m_preview->setCurrentPage(1);
+    mostraInicioDaPagina();
     cmdImprimir->setEnabled(true);
     cmdSalvarPdf->setEnabled(true);
     atualizaPaginas();
@@ -199,11 +245,11 @@ void frmRelatorioNoVideo::mostraLarguraDaPagina() {
     // the width the window gives itself here keeps the zoom it opened with.
     if (RPT.SituacaoRelatorio() == 0)
         return;
-    auto* vista = m_preview->findChild<QGraphicsView*>();
-    if (!vista || !vista->scene())
+    const QGraphicsView* v = vista();
+    if (!v)
         return;
-    const int pagina = int(std::ceil(vista->sceneRect().width() * vista->transform().m11()));
-    const int falta = pagina + 2 - vista->viewport()->width();
+    const int pagina = int(std::ceil(v->sceneRect().width() * v->transform().m11()));
+    const int falta = pagina + 2 - v->viewport()->width();
     const QScreen* tela = screen();
     if (falta <= 0 || !tela)
         return;

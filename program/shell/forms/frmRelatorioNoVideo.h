@@ -11,6 +11,8 @@
 #include <QPrinter>
 
 class QComboBox;
+class QGraphicsItem;
+class QGraphicsView;
 class QLabel;
 class QPrintPreviewWidget;
 class QPushButton;
@@ -50,6 +52,13 @@ private:
     // as the screen allows.
     void mostraLarguraDaPagina();
     void zoomEscolhido();
+    // The preview's view, and the page shown in it (none before the report is produced).
+    QGraphicsView* vista() const;
+    const QGraphicsItem* paginaAtual() const;
+    // Whether the top edge of the page shown is in sight.
+    bool topoDaPaginaVisivel() const;
+    // Scrolls to the top-left corner of the page shown.
+    void mostraInicioDaPagina();
 
     QPrintPreviewWidget* m_preview;
     QPrinter m_impressora;

@@ -11,9 +11,12 @@
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -76,6 +79,28 @@ protected:
         f.show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return f.RPT.SituacaoRelatorio() == 1; }, 5000));
         QCoreApplication::processEvents();
+    }
+    // Where the top-left corner of page `n` lies in the preview's view, in the view's pixels.
+    static QPoint cantoDaPagina(const frmRelatorioNoVideo& f, int n) {
+        const auto* vista = f.paginas()->findChild<QGraphicsView*>();
+        QList<QGraphicsItem*> paginas = vista->scene()->items();
+        std::sort(paginas.begin(), paginas.end(),
+                  [](const QGraphicsItem* a, const QGraphicsItem* b) { return a->pos().y() < b->pos().y(); });
+        return vista->mapFromScene(paginas.at(n - 1)->pos());
+    }
+    // The page's top edge is in sight with no more than the grey margin above it, and so is
+    // its left edge.
+    static testing::AssertionResult mostraOTopo(const frmRelatorioNoVideo& f, int n) {
+        const QPoint canto = cantoDaPagina(f, n);
+        if (canto.y() >= 0 && canto.y() <= 45 && canto.x() >= 0)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "canto da página " << n << " em (" << canto.x() << ", " << canto.y() << ")";
+    }
+    static void escolheZoom(frmRelatorioNoVideo& f, const QString& texto) {
+        auto* zoom = teste::Filho<QComboBox>(f, "cboZoom");
+        zoom->lineEdit()->setText(texto);
+        QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
     }
 };
 
@@ -177,6 +202,78 @@ TEST_F(FrmRelatorioNoVideo, ZoomDoResumoPelaLargura) {
     f.resize(784 - moldura, 600);
     QCoreApplication::processEvents();
     EXPECT_EQ(f.zoom(), 93);
+}
+
+TEST_F(FrmRelatorioNoVideo, AbreNoTopoDaPrimeiraPagina) {
+    // The callers of the critique set their zoom before the window opens; the window opens at
+    // 100% whatever it was, showing the heading of page 1.
+    struct Caso {
+        bool ehResumo;
+        int zoomDoChamador;
+    };
+    for (const Caso& c : {Caso{false, 75}, Caso{false, 25}, Caso{false, 100}, Caso{false, 150},
+                          Caso{true, 75}, Caso{true, 100}}) {
+        SCOPED_TRACE(
+            QStringLiteral("resumo %1, zoom %2").arg(c.ehResumo).arg(c.zoomDoChamador).toStdString());
+        frmRelatorioNoVideo f;
+        if (c.ehResumo)
+            resumo(f);
+        else
+            critica(f, 150);
+        f.defineZoom(c.zoomDoChamador);
+        mostra(f);
+        EXPECT_EQ(f.zoom(), 100);
+        EXPECT_EQ(f.paginas()->currentPage(), 1);
+        EXPECT_TRUE(mostraOTopo(f, 1));
+        // Just where the page buttons put page 1.
+        const QPoint aberto = cantoDaPagina(f, 1);
+        if (f.paginas()->pageCount() > 1) {
+            teste::Filho<QPushButton>(f, "cmdProxima")->click();
+            teste::Filho<QPushButton>(f, "cmdPrimeira")->click();
+            EXPECT_EQ(cantoDaPagina(f, 1), aberto);
+        }
+    }
+}
+
+TEST_F(FrmRelatorioNoVideo, OTopoDaPaginaSeguraOsRedimensionamentosQueChegamDepois) {
+    // Under a window system the sizes the window went through reach it again after it opened,
+    // and the summary zooms by each width.
+    frmRelatorioNoVideo f;
+    resumo(f);
+    f.defineZoom(75);
+    mostra(f);
+    ASSERT_TRUE(mostraOTopo(f, 1));
+    for (int largura : {500, 780, 640}) {
+        f.resize(largura, f.height());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.zoom(), frmRelatorioNoVideo::ZoomPorLargura(f.frameGeometry().width() * 15));
+        EXPECT_TRUE(mostraOTopo(f, 1)) << largura;
+    }
+}
+
+TEST_F(FrmRelatorioNoVideo, ZoomGuardaOTopoDaPaginaLidaDoComecoEOLugarNoMeioDela) {
+    frmRelatorioNoVideo f;
+    critica(f, 150);
+    mostra(f);
+    teste::Filho<QPushButton>(f, "cmdProxima")->click();
+    ASSERT_TRUE(mostraOTopo(f, 2));
+    escolheZoom(f, "200%");
+    EXPECT_EQ(f.zoom(), 200);
+    EXPECT_EQ(f.paginas()->currentPage(), 2);
+    EXPECT_TRUE(mostraOTopo(f, 2));
+    escolheZoom(f, "50");
+    EXPECT_TRUE(mostraOTopo(f, 2));
+
+    // Read from the middle of the page, the zoom keeps the point in the middle of the view.
+    escolheZoom(f, "100%");
+    auto* vista = f.paginas()->findChild<QGraphicsView*>();
+    vista->verticalScrollBar()->setValue(vista->verticalScrollBar()->value() + 400);
+    const QPoint meio = vista->viewport()->rect().center();
+    const QPointF antes = vista->mapToScene(meio);
+    escolheZoom(f, "150%");
+    EXPECT_EQ(f.zoom(), 150);
+    EXPECT_LT(cantoDaPagina(f, 2).y(), 0) << "a vista não volta ao topo";
+    EXPECT_LT(QLineF(vista->mapToScene(meio), antes).length(), 20.0);
 }
 
 TEST_F(FrmRelatorioNoVideo, ImprimeNaImpressoraEscolhida) {
