@@ -3,6 +3,7 @@
 
 #include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
+#include "plataforma/ui/LarguraTitulo.h"
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
@@ -204,6 +205,9 @@ frmLaudosOnlineTransmitir::frmLaudosOnlineTransmitir(QWidget* pai) : QDialog(pai
             : tipo == QLatin1String("085") ? QStringLiteral("Transmissão ao ZUB - Conta Ambulatorial")
                                            : QStringLiteral("Transmissão ao ZUB"));
     }
+    // The window takes the width of its contents; a title longer than they are stays whole.
+    const QMargins margens = v->contentsMargins();
+    v->addStrut(LarguraDoTitulo(*this) - margens.left() - margens.right());
     sListaArquivosPDF.clear();
     lblArquivosEm->setText(QStringLiteral("Arquivos em ") + pastaSMH);
     {

@@ -11,6 +11,7 @@
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -121,6 +122,12 @@ TEST_F(JanelaTransmissao, LegendasPorTipo) {
         sListaArquivosPDF = "antiga";
         frmLaudosOnlineTransmitir f;
         EXPECT_EQ(f.windowTitle(), c.legenda);
+        // Wide enough for the frame to show the whole title in bold beside its icon and buttons
+        // (the contents alone are narrower than the longest title).
+        f.show();
+        QFont negrito = f.font();
+        negrito.setBold(true);
+        EXPECT_GE(f.width(), QFontMetrics(negrito).horizontalAdvance(f.windowTitle()) + 100) << c.tipo;
         EXPECT_EQ(f.lblArquivosEm->text(), "Arquivos em " + pastaSMH);
         EXPECT_TRUE(sListaArquivosPDF.isEmpty());
         if (QString(c.tipo) == "035") {
