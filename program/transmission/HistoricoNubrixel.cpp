@@ -271,14 +271,16 @@ QString HistoricoNubrixel::contagem() const {
 
 FimRecepcao RecebeArquivosPendentes() {
     AmpulhetaLigada a;
-    const ResultadoConsulta r = ConsultaNubrixel(QLatin1String(ConsultaPendentes));
-    if (r.codigo == SemRegistros) {
-        // The library's "work file not found": the service has nothing waiting.
+    const auto nadaAReceber = [] {
         Ampulheta(false);
         MsgBox(QStringLiteral("Não há arquivos a receber do ZUB no momento."), Botoes::OK, Icone::Informacao);
         Ampulheta(true);
-        return {FimRecepcao::Nada};
-    }
+        return FimRecepcao{FimRecepcao::Nada};
+    };
+    const ResultadoConsulta r = ConsultaNubrixel(QLatin1String(ConsultaPendentes));
+    // The library's "work file not found": the service has nothing waiting.
+    if (r.codigo == SemRegistros)
+        return nadaAReceber();
     if (r.codigo != 1) {
         Ampulheta(false);
         MsgBox(QStringLiteral("Mensagem Nubrixel:") + QString::number(r.codigo) + QLatin1Char('-') +
@@ -289,9 +291,9 @@ FimRecepcao RecebeArquivosPendentes() {
         fim.como = FimRecepcao::Falhou;
         return fim;
     }
-    if (r.respondidos > 0)
-        return RecebeArquivosListados();
-    return {FimRecepcao::Nada};
+    // An answer that lists no file says the same.
+    const FimRecepcao fim = r.respondidos > 0 ? RecebeArquivosListados() : FimRecepcao{};
+    return fim.como == FimRecepcao::Nada ? nadaAReceber() : fim;
 }
 
 FimRecepcao RecebeArquivosListados() {

@@ -356,6 +356,8 @@ TEST_F(Retorno, FalhaOuNadaAReceberSemFimDaRecepcao) {
     };
     const Caso casos[] = {
         {510, "Não há arquivos a receber do ZUB no momento.", {DirDest}},
+        // An answer listing no file.
+        {0, "Não há arquivos a receber do ZUB no momento.", {DirDest}},
         {602, "Mensagem Nubrixel:602-Servico indisponivel", {}},
     };
     for (const Caso& c : casos) {

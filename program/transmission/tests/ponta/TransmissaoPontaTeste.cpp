@@ -11,11 +11,11 @@
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/progresso/Progresso.h"
-#include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/forms/frmLaudosOnlineTransmitir.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
+#include "program/transmission/tests/ArquivoComplementar.h"
 #include "testsupport/RegistroSMH.h"
 #include "testsupport/ui/DriverFormulario.h"
 
@@ -29,17 +29,6 @@ using namespace zub;
 using namespace zub::teste;
 
 namespace {
-
-// A digit-checked value from its first digits (the critique checks them).
-QString ComDigito(const QString& inicio, bool matricula) {
-    for (int d = 0; d <= 9; ++d) {
-        QString v = inicio + QString::number(d);
-        QString copia = v;
-        if (matricula ? ValidaMatricula(copia) : ConfereDigitoMod11(v, true))
-            return v;
-    }
-    return {};
-}
 
 class TransmissaoPonta : public AmbienteTransmissao {
 protected:
@@ -70,47 +59,12 @@ protected:
 };
 
 TEST_F(TransmissaoPonta, ComplementarComDoisPDFsEnviadoEAberto) {
-    const QByteArray matricula = ComDigito("000000012345", true).toLatin1();
-    const QByteArray codigo = ComDigito("1010101", false).toLatin1();
+    ArquivoComplementar complementar;
+    complementar.pdfs = {"laudo-a.pdf", "laudo-b.pdf"};
+    const QByteArray& matricula = complementar.matricula;
     ASSERT_EQ(matricula.size(), 13);
-    ASSERT_EQ(codigo.size(), 8);
-    auto exame = [&](const QByteArray& seq, const QByteArray& pdf) {
-        using namespace smh::Lancamento035;
-        return teste::RegistroSMH({{Sequencia, seq},
-                                   {Matricula, matricula},
-                                   {TipoSolic, "00"},
-                                   {CodigoSolic, "123456"},
-                                   {Dia, "05"},
-                                   {CodigoAtend, codigo},
-                                   {Quantidade, "00001"},
-                                   {Nome, QByteArray("ANA").leftJustified(43, ' ')},
-                                   {ArquivoPDF, pdf}},
-                                  ArquivoPDF.fim()) +
-               "\r\n";
-    };
-    namespace C = smh::Cabecalho;
-    namespace D = smh::Designativo035;
-    const QByteArray arquivo =
-        teste::RegistroSMH({{C::Sistema, "SMH"},
-                            {C::CgcCpf, "11222333000181"},
-                            {C::QuantNotas, "0001"},
-                            {C::QuantLanc, "00002"},
-                            {C::TipoPrest, "02"},
-                            {C::CodigoPrest, "000125"},
-                            {C::NomePrestNota, QByteArray("CLINICA").leftJustified(45, ' ')}}) +
-        "\r\n" +
-        teste::RegistroSMH({{D::Zeros, "00"},
-                            {D::TR, "35"},
-                            {D::QuantLanc, "02"},
-                            {D::CgcCpf, "11222333000181"},
-                            {D::ValorTotal, "0000000010000"},
-                            {D::ValorMatMed, "000000000"},
-                            {D::TipoPrest, "02"},
-                            {D::Mes, "11"},
-                            {D::Ano, "26"},
-                            {D::Numero, "00001"}},
-                           D::Filler.fim()) +
-        "\r\n" + exame("01", "laudo-a.pdf") + exame("02", "laudo-b.pdf");
+    ASSERT_EQ(complementar.codigo.size(), 8);
+    const QByteArray arquivo = complementar.texto();
     grava(pastaSMH + "SMH00125.035", arquivo);
     grava(caminhoPDF + "laudo-a.pdf", QByteArray(2000, 'a'));
     grava(caminhoPDF + "laudo-b.pdf", QByteArray(5000, 'b'));

@@ -4,13 +4,17 @@
 
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
+#include "program/transmission/SenhasNubrixel.h"
 #include "qnt500/include/qnt500.h"
 #include "qnt500/tests/AjudaTeste.h"
 #include "qnt500/tests/SeloServidor.h"
 #include "qnt500/tests/ServidorFalso.h"
+#include "testsupport/programa/SementePrograma.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <sqlite3.h>
 
 namespace zub::foto {
 
@@ -37,6 +41,42 @@ inline void AceitaPrestador(qnt500::teste::ServidorFalso& servidor, const QStrin
     c.prestador = codigo.left(8).toStdString();
     c.senhaPrestador = senha.toStdString();
     c.ticket = qnt500::teste::TicketPara(qnt500::teste::ChavesDeTeste(), c.blocoSenha);
+}
+
+// Stores the encoded document-exchange password `senha` in the seeded provider's database.
+inline bool GravaSenhaSemente(const QString& senha) {
+    sqlite3* bd = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(teste::ArquivoPrestadorSemente()).constData(), &bd,
+                        SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return false;
+    // A template older than the column gets it as the opening would add it.
+    sqlite3_exec(bd, "ALTER TABLE Prestador ADD COLUMN senhaNubrixel TEXT", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(bd, "UPDATE Prestador SET senhaNubrixel = ?", -1, &st, nullptr);
+    const QByteArray s = senha.toLatin1();
+    sqlite3_bind_text(st, 1, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+    const bool ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    sqlite3_close(bd);
+    return ok;
+}
+
+// The seeded provider ready to be validated by `servidor` at the opening: its password (as typed,
+// `digitada`) stored encoded, the client's parameter file naming its user code `codigo`, and the
+// server taught that logon. False when the password or the file cannot be written.
+inline bool PreparaPrestadorNoServidor(qnt500::teste::ServidorFalso& servidor, const QString& codigo,
+                                       const QString& digitada) {
+    const std::optional<QString> senha = CodificaSenhaPrestador(digitada);
+    if (!senha || !GravaSenhaSemente(*senha))
+        return false;
+    QDir().mkpath(caminhoNubrixel);
+    QFile p(caminhoNubrixel + nomeArquivoParametros);
+    if (!p.open(QIODevice::WriteOnly))
+        return false;
+    p.write(("<CodUsuario>" + codigo + "</CodUsuario>\r\n<Controle></Controle>\r\n").toLatin1());
+    p.close();
+    AceitaPrestador(servidor, codigo, *senha);
+    return true;
 }
 
 } // namespace zub::foto

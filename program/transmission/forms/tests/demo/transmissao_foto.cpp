@@ -34,27 +34,6 @@
 using namespace zub;
 using zub::foto::Foto;
 
-namespace {
-
-bool GravaSenha(const QString& senha) {
-    sqlite3* bd = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(teste::ArquivoPrestadorSemente()).constData(), &bd,
-                        SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return false;
-    // A template older than the column gets it as the opening would add it.
-    sqlite3_exec(bd, "ALTER TABLE Prestador ADD COLUMN senhaNubrixel TEXT", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(bd, "UPDATE Prestador SET senhaNubrixel = ?", -1, &st, nullptr);
-    const QByteArray s = senha.toLatin1();
-    sqlite3_bind_text(st, 1, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-    const bool ok = sqlite3_step(st) == SQLITE_DONE;
-    sqlite3_finalize(st);
-    sqlite3_close(bd);
-    return ok;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (!foto::PreparaFotos(argc, argv, "transmissao_foto <pasta das fotos>"))
@@ -69,19 +48,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "configuração da biblioteca recusada\n");
         return 1;
     }
-    const QString codigo = QStringLiteral("020001230001");
-    const std::optional<QString> senha = CodificaSenhaPrestador(QStringLiteral("65432100"));
-    if (!senha || !GravaSenha(*senha)) {
+    if (!foto::PreparaPrestadorNoServidor(servidor, QStringLiteral("020001230001"),
+                                          QStringLiteral("65432100"))) {
         std::fprintf(stderr, "a senha do prestador não pôde ser gravada\n");
         return 1;
     }
-    QDir().mkpath(caminhoNubrixel);
-    QFile p(caminhoNubrixel + nomeArquivoParametros);
-    if (!p.open(QIODevice::WriteOnly))
-        return 1;
-    p.write(("<CodUsuario>" + codigo + "</CodUsuario>\r\n<Controle></Controle>\r\n").toLatin1());
-    p.close();
-    foto::AceitaPrestador(servidor, codigo, *senha);
 
     frmMDI* m = Main();
     if (!m)
