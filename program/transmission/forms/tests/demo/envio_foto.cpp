@@ -387,6 +387,7 @@ int main(int argc, char** argv) {
     QStringList mensagens;
     // The last window seen (a new window may take the address of one closed before).
     QPointer<QWidget> vista;
+    QElapsedTimer vistaDesde;
     QElapsedTimer progressoDesde;
     QElapsedTimer envio;
     qint64 esperaMs = -1;
@@ -394,6 +395,7 @@ int main(int argc, char** argv) {
         if (QWidget* w = QApplication::activeModalWidget(); w && w != vista) {
             if (auto* b = qobject_cast<QMessageBox*>(w)) {
                 vista = w;
+                vistaDesde.start();
                 mensagens << b->text();
                 if (esperaMs < 0 && envio.isValid())
                     esperaMs = envio.elapsed();
@@ -430,7 +432,12 @@ int main(int argc, char** argv) {
         QWidget* w = QApplication::activeModalWidget();
         return w && w->objectName() == QLatin1String(nome) && w->isVisible() ? w : nullptr;
     };
-    auto mensagemAberta = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
+    // The open message box once it has been up long enough to be drawn whole (after a long hold of
+    // the thread the window manager's frame comes before the box's own drawing).
+    auto mensagemAberta = [&]() -> QMessageBox* {
+        auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return b && b == vista && vistaDesde.isValid() && vistaDesde.elapsed() >= 400 ? b : nullptr;
+    };
     auto responde = [](QMessageBox* b, const QString& texto) {
         if (QAbstractButton* bt = BotaoComTexto(b, texto))
             ClicaDepois(bt);
