@@ -53,6 +53,55 @@ void defineDialogos(std::shared_ptr<Dialogos> d) {
     atual() = d ? std::move(d) : std::make_shared<DialogosSemUsuario>();
 }
 
+namespace {
+
+// The installed dialogs, with a step run before each window that the user reads.
+class DialogosComAntes : public Dialogos {
+public:
+    DialogosComAntes(std::shared_ptr<Dialogos> base, std::function<void()> antes)
+        : m_base(std::move(base)), m_antes(std::move(antes)) {}
+    Resposta mensagem(const Mensagem& m) override {
+        m_antes();
+        return m_base->mensagem(m);
+    }
+    QString entrada(const QString& prompt, const QString& titulo, const QString& padrao,
+                    bool senha) override {
+        m_antes();
+        return m_base->entrada(prompt, titulo, padrao, senha);
+    }
+    QString abreArquivo(const QString& titulo, const QString& pasta, const QString& filtro) override {
+        return m_base->abreArquivo(titulo, pasta, filtro);
+    }
+    QStringList abreArquivos(const QString& titulo, const QString& pasta, const QString& filtro) override {
+        return m_base->abreArquivos(titulo, pasta, filtro);
+    }
+    QString salvaArquivo(const QString& titulo, const QString& caminho, const QString& filtro) override {
+        return m_base->salvaArquivo(titulo, caminho, filtro);
+    }
+    QString escolhePasta(const QString& titulo, const QString& inicial) override {
+        return m_base->escolhePasta(titulo, inicial);
+    }
+    bool escolheImpressora(QPrinter& impressora) override { return m_base->escolheImpressora(impressora); }
+    bool mostraErro(const DadosErro& dados) override {
+        m_antes();
+        return m_base->mostraErro(dados);
+    }
+
+private:
+    std::shared_ptr<Dialogos> m_base;
+    std::function<void()> m_antes;
+};
+
+} // namespace
+
+AntesDasMensagens::AntesDasMensagens(std::function<void()> antes) : m_anteriores(atual()) {
+    atual() = std::make_shared<DialogosComAntes>(m_anteriores, std::move(antes));
+}
+
+AntesDasMensagens::~AntesDasMensagens() {
+    atual() = m_anteriores;
+}
+
 Resposta MsgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo) {
     Mensagem m;
     m.texto = texto;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -59,6 +60,20 @@ public:
 Dialogos& dialogos();
 // Installs the implementation for the whole process (the program's Qt one, or a test's).
 void defineDialogos(std::shared_ptr<Dialogos> d);
+
+// While alive, `antes` runs before each message box, input box or error window is shown: a window
+// that shows a wait of its own puts it away, so that what went wrong is not read under "Aguarde".
+// The dialogs installed before are put back at the end of the scope.
+class AntesDasMensagens {
+public:
+    explicit AntesDasMensagens(std::function<void()> antes);
+    ~AntesDasMensagens();
+    AntesDasMensagens(const AntesDasMensagens&) = delete;
+    AntesDasMensagens& operator=(const AntesDasMensagens&) = delete;
+
+private:
+    std::shared_ptr<Dialogos> m_anteriores;
+};
 
 // Shorthands with the MsgBox/InputBox order of arguments.
 Resposta MsgBox(const QString& texto, Botoes botoes = Botoes::OK, Icone icone = Icone::Nenhum,

@@ -54,6 +54,8 @@ template <class T> bool DialogosRoteiro::proximo(T& saida, const QString& descri
 
 Resposta DialogosRoteiro::mensagem(const zub::Mensagem& m) {
     m_exibidas.append({Exibicao::Mensagem, m.texto, m.titulo, m.icone, m.botoes, {}});
+    if (aoMostrarMensagem)
+        aoMostrarMensagem(m.texto);
     Resposta r = m.botoes == Botoes::OK ? Resposta::OK : Resposta::Cancelar;
     // A box with only "OK" asks nothing: it needs no answer in the script.
     if (m.botoes == Botoes::OK && (m_roteiro.empty() || !std::holds_alternative<Resposta>(m_roteiro.front())))

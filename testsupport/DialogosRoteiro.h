@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <variant>
 
 namespace zub::teste {
@@ -34,6 +35,9 @@ public:
     // The printer dialog: ok, and the PDF file the "printer" writes to.
     DialogosRoteiro& respondeImpressora(bool ok, const QString& pdf = {});
     DialogosRoteiro& respondeErro(bool repetir);
+
+    // Called with each message box's text as it is shown, for a test that looks at the screen then.
+    std::function<void(const QString&)> aoMostrarMensagem;
 
     const QList<Exibicao>& exibidas() const { return m_exibidas; }
     // The texts of the message boxes shown, in order.

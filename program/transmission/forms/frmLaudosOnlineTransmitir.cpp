@@ -318,6 +318,13 @@ void frmLaudosOnlineTransmitir::cmdTransmitir_Click() {
     cmdTransmitir->setEnabled(false);
     // The transfer runs inside the library's call and cannot be stopped from here: the window's
     // button waits disabled while its progress window shows how far it is.
+    // Its outcome, or what went wrong, is read with the wait put away, not under "Aguarde".
+    const AntesDasMensagens semAguarde([this] {
+        if (!frmAguarde->isHidden()) {
+            frmAguarde->hide();
+            repaint();
+        }
+    });
     const FimTransmissaoArquivo fim = TransmiteArquivoSMH(m_aprovado, m_pastaEscolha, [this](bool sim) {
         Command2->setEnabled(!sim);
         ocupado(sim, QStringLiteral("Transmitindo os arquivos. Aguarde..."));

@@ -271,7 +271,14 @@ TEST_F(JanelaTransmissao, TransmiteEOArquivoEscolhidoPodeIrDeNovo) {
     escolhe(f, "SMH00123.035");
     ASSERT_TRUE(f.cmdTransmitir->isEnabled());
     dialogos().responde(Resposta::OK);
+    // The outcome is read with the window's wait put away.
+    QList<bool> aguardeAMostra;
+    dialogos().aoMostrarMensagem = [&](const QString&) { aguardeAMostra << !f.frmAguarde->isHidden(); };
     Clica(f, "cmdTransmitir");
+    dialogos().aoMostrarMensagem = nullptr;
+    EXPECT_EQ(aguardeAMostra, QList<bool>{false});
+    // The dialogs of the program are the ones installed before the send again.
+    EXPECT_EQ(static_cast<Dialogos*>(&zub::dialogos()), static_cast<Dialogos*>(&dialogos()));
     const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + "001121226";
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHD" + base + ".035> e <SMHP" + base +
                                                   "> foram transmitidos com sucesso."});
