@@ -17,6 +17,7 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -259,7 +260,7 @@ void frmRelatorioNoVideo::mostraLarguraDaPagina() {
     const int largura = std::min(width() + falta, livre.width() - moldura.width());
     const int altura = std::min(height(), livre.height() - moldura.height());
     if (RPT.ehResumo())
-        m_larguraPropria = largura;
+        m_tamanhosProprios.append(QSize(largura, altura));
     resize(largura, altura);
     const int x =
         std::clamp(frameGeometry().x(), livre.left(), livre.right() + 1 - (largura + moldura.width()));
@@ -282,13 +283,18 @@ void frmRelatorioNoVideo::resizeEvent(QResizeEvent* e) {
     // Only the summary follows the window's width.
     if (!RPT.ehResumo())
         return;
-    if (m_primeiroResize)
+    if (m_primeiroResize) {
+        m_primeiroResize = false;
+        m_tamanhosProprios.append(e->size());
         defineZoom(100);
-    else if (m_larguraPropria > 0 && width() == m_larguraPropria)
-        m_larguraPropria = 0; // the window widened itself for its page: the zoom stays
-    else
-        defineZoom(ZoomPorLargura(frameGeometry().width() * 15));
-    m_primeiroResize = false;
+        return;
+    }
+    // A size the window gave itself, or the window system telling it again once it has framed
+    // the window (before the widening, too): the zoom stays.
+    if (m_tamanhosProprios.contains(e->size()))
+        return;
+    m_tamanhosProprios.clear();
+    defineZoom(ZoomPorLargura(frameGeometry().width() * 15));
 }
 
 void frmRelatorioNoVideo::imprime() {

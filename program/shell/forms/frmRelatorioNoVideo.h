@@ -2,13 +2,15 @@
 // title) and the report on the control RPT, then shows the window modally; the first
 // activation produces the report and shows its pages at 100%. The user pages through it,
 // zooms, prints it (printer dialog) or saves it as a PDF file (file picker). The summary
-// report follows the window's width when the window is resized.
+// report follows the window's width when the user resizes the window.
 #pragma once
 
 #include "program/core/relatorios/ControleRelatorio.h"
 
 #include <QDialog>
+#include <QList>
 #include <QPrinter>
+#include <QSize>
 
 class QComboBox;
 class QGraphicsItem;
@@ -69,8 +71,10 @@ private:
     QPushButton* cmdSalvarPdf;
     bool m_primeiraAtivacao = true;
     bool m_primeiroResize = true;
-    // The width the summary's window gave itself to show its page (0: none pending).
-    int m_larguraPropria = 0;
+    // The sizes the summary's window gave itself: the one it opened with and the one it took to
+    // show its page. The window system may report them back once it has framed the window; they
+    // are forgotten at the first size the user gives the window.
+    QList<QSize> m_tamanhosProprios;
 };
 
 } // namespace zub

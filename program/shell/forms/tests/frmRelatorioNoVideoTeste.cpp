@@ -20,6 +20,7 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -96,6 +97,16 @@ protected:
             return testing::AssertionSuccess();
         return testing::AssertionFailure()
                << "canto da página " << n << " em (" << canto.x() << ", " << canto.y() << ")";
+    }
+    // The page's whole width is in sight, or the window is as wide as the screen allows; either
+    // way the window stays inside the screen.
+    static testing::AssertionResult mostraALarguraDaPagina(const frmRelatorioNoVideo& f) {
+        const QRect livre = f.screen()->availableGeometry();
+        const int rolagem = f.paginas()->findChild<QGraphicsView*>()->horizontalScrollBar()->maximum();
+        if (livre.contains(f.frameGeometry()) && (rolagem == 0 || f.frameGeometry().width() == livre.width()))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "janela de " << f.frameGeometry().width() << " px numa tela de "
+                                           << livre.width() << " px, rolagem horizontal até " << rolagem;
     }
     static void escolheZoom(frmRelatorioNoVideo& f, const QString& texto) {
         auto* zoom = teste::Filho<QComboBox>(f, "cboZoom");
@@ -248,6 +259,47 @@ TEST_F(FrmRelatorioNoVideo, OTopoDaPaginaSeguraOsRedimensionamentosQueChegamDepo
         QCoreApplication::processEvents();
         EXPECT_EQ(f.zoom(), frmRelatorioNoVideo::ZoomPorLargura(f.frameGeometry().width() * 15));
         EXPECT_TRUE(mostraOTopo(f, 1)) << largura;
+    }
+}
+
+TEST_F(FrmRelatorioNoVideo, OResumoNaoSegueOsTamanhosQueAJanelaSeDeuQuandoVoltamDoSistemaDeJanelas) {
+    // Once it has framed the window, a window system reports again the sizes the window gave
+    // itself (the one it opened with, then the one it took to show its page), or the same size
+    // again. None of them is the user's: the summary stays at 100%, its page in sight.
+    enum Eco { Abertura, Propria, PropriaDeNovo };
+    for (const QList<Eco>& ecos : {QList<Eco>{Abertura, Propria}, QList<Eco>{PropriaDeNovo},
+                                   QList<Eco>{Abertura, Propria, PropriaDeNovo, Abertura, Propria}}) {
+        SCOPED_TRACE(ecos.size());
+        frmRelatorioNoVideo f;
+        resumo(f);
+        f.defineZoom(75);
+        const QSize aberta = f.size();
+        mostra(f);
+        const QSize propria = f.size();
+        ASSERT_NE(propria, aberta) << "a janela se alarga para a página";
+        for (Eco eco : ecos) {
+            if (eco == PropriaDeNovo) {
+                QResizeEvent repetido(propria, propria);
+                QApplication::sendEvent(&f, &repetido);
+            } else {
+                f.resize(eco == Abertura ? aberta : propria);
+            }
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(f.zoom(), 100);
+        EXPECT_EQ(f.size(), propria);
+        EXPECT_TRUE(mostraALarguraDaPagina(f));
+        EXPECT_TRUE(mostraOTopo(f, 1));
+
+        // The user's sizes follow the width, the window's own ones among them once the user has
+        // resized it.
+        for (const QSize& tamanho : {QSize(propria.width() - 150, propria.height()), aberta}) {
+            f.resize(tamanho);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(f.zoom(), frmRelatorioNoVideo::ZoomPorLargura(f.frameGeometry().width() * 15))
+                << tamanho.width();
+            EXPECT_NE(f.zoom(), 100) << tamanho.width();
+        }
     }
 }
 
