@@ -2,6 +2,7 @@
 # Installs what ZubWin needs, builds everything with warnings as errors and runs all tests.
 #   scripts/testa.sh          the normal build (preset "ci")
 #   scripts/testa.sh asan     the AddressSanitizer + UndefinedBehaviorSanitizer build
+#   scripts/testa.sh asan-logica   the same for the logic's tests only (what CI runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache keys paths relative to the checkout, so a fresh clone reuses the cache.
