@@ -322,7 +322,7 @@ TEST(Arquivos, PastaQueNaoPodeSerGravadaDitaAssim) {
             continue;
         }
         EXPECT_EQ(r.numero, c.numero);
-        EXPECT_EQ(r.texto, c.texto);
+        EXPECT_EQ(r.texto.toStdString(), c.texto.toStdString());
     }
     EXPECT_TRUE(ExistePasta(tmp.filePath("nova/zubwin")));
     struct stat st {};
