@@ -28,12 +28,56 @@ QString PastaPrograma() {
     return ComBarra(QDir::cleanPath(base));
 }
 
+namespace {
+
+// The error of a folder that could not be made, by the cause (errno `err` of the level that
+// failed, `onde`): a place that cannot be written (no permission, a read-only disk) is said so,
+// a full disk is 61, anything else (a missing parent, a file in the way) 76.
+[[noreturn]] void FalhaCriacaoPasta(const QString& pasta, const QString& onde, int err,
+                                    const QString& conselho = {}) {
+    const QString causa =
+        QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1Char(')');
+    if (err == EACCES || err == EPERM || err == EROFS)
+        throw Erro(erros::AcessoNegado,
+                   QStringLiteral("A pasta ") + pasta +
+                       QStringLiteral(" não pode ser criada: não é possível gravar em ") + onde + causa +
+                       QLatin1Char('.') + conselho);
+    LancaErro(err == ENOSPC ? erros::DiscoCheio : erros::CaminhoNaoEncontrado, pasta + causa);
+}
+
+const QString ConselhoPastaPrograma =
+    QStringLiteral(" Indique em ZUBWIN_HOME uma pasta em que se possa gravar.");
+
+} // namespace
+
 void GarantePastaPrograma() {
     const QString pasta = PastaPrograma();
-    if (ExistePasta(pasta))
+    if (ExistePasta(pasta)) {
+        // Found now rather than as a lock file that cannot be made.
+        if (::access(QFile::encodeName(pasta).constData(), W_OK | X_OK) != 0) {
+            const QString causa = QString::fromLocal8Bit(std::strerror(errno));
+            throw Erro(erros::AcessoNegado, QStringLiteral("Não é possível gravar na pasta do programa ") +
+                                                pasta + QStringLiteral(" (") + causa + QStringLiteral(").") +
+                                                ConselhoPastaPrograma);
+        }
         return;
-    if (!QDir().mkpath(pasta))
-        LancaErro(erros::CaminhoNaoEncontrado, pasta);
+    }
+    // Level by level, so that the level that fails and its cause are known.
+    const QString limpa = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+    const QStringList partes = limpa.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString nivel;
+    for (const QString& parte : partes) {
+        const QString acima = nivel.isEmpty() ? QStringLiteral("/") : nivel;
+        nivel += QLatin1Char('/') + parte;
+        if (ExistePasta(nivel))
+            continue;
+        const bool ultimo = nivel == limpa;
+        if (::mkdir(QFile::encodeName(nivel).constData(), ultimo ? 0700 : 0777) != 0) {
+            const int e = errno;
+            if (!ExistePasta(nivel))
+                FalhaCriacaoPasta(pasta, acima, e, ConselhoPastaPrograma);
+        }
+    }
     QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -286,8 +330,11 @@ void CriaPasta(const QString& caminho) {
     if (ExistePasta(caminho))
         return;
     // Owner-only whatever the umask: the program folder's working folders hold patients' files.
-    if (::mkdir(QFile::encodeName(caminho).constData(), 0700) != 0 && !ExistePasta(caminho))
-        LancaErro(erros::CaminhoNaoEncontrado, caminho);
+    if (::mkdir(QFile::encodeName(caminho).constData(), 0700) != 0) {
+        const int e = errno;
+        if (!ExistePasta(caminho))
+            FalhaCriacaoPasta(caminho, QFileInfo(caminho).absolutePath(), e);
+    }
 }
 
 unsigned ModoArquivoDaPasta(const QString& pasta) {

@@ -17,7 +17,8 @@ namespace zub {
 QString PastaPrograma();
 
 // Creates the program folder (and its parents) when missing, readable by its owner only.
-// Raises Erro 76 when it cannot.
+// Raises Erro 75 saying so when it (or the place it is to be made in) cannot be written, 61 on
+// a full disk, 76 otherwise.
 void GarantePastaPrograma();
 
 // Appends "/" when the path does not end in one (an empty path stays empty).
@@ -101,7 +102,8 @@ int CriaObraTravada(const QString& caminho, int flags);
 // Returns how many were removed.
 int LimpaObrasMortas(const QString& pasta, const std::function<bool(const QString&)>& ehObra);
 
-// Creates one folder level (the parent must exist), owner-only; raises Erro 76 when it cannot.
+// Creates one folder level (the parent must exist), owner-only. Raises Erro 75 saying that the
+// parent cannot be written (no permission, a read-only disk), 61 on a full disk, else 76.
 void CriaPasta(const QString& caminho);
 
 // The mode of a new file of a shared data folder: read and write for the owner, and for the

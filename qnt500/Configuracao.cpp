@@ -1,22 +1,17 @@
 #include "qnt500/Configuracao.h"
 
 #include "comum/Hex.h"
+#include "comum/LeituraConfiguracao.h"
 #include "qnt500/Erros.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qnt500 {
 
@@ -26,17 +21,14 @@ namespace {
     throw ErroBiblioteca(CodigoConfiguracao, "Configuracao da biblioteca (" + origem + "): " + detalhe);
 }
 
-std::string Apara(const std::string& s) {
-    auto ini = s.find_first_not_of(" \t\r");
-    if (ini == std::string::npos)
-        return {};
-    auto fim = s.find_last_not_of(" \t\r");
-    return s.substr(ini, fim - ini + 1);
-}
+using comum::Apara;
 
-// Decimal numbers separated by commas.
+// Decimal numbers separated by commas; an empty item (",,", or a comma at either end) is refused.
 std::optional<std::vector<long>> LeNumeros(const std::string& valor) {
     std::vector<long> numeros;
+    // getline gives no item after a final comma: it is looked for here.
+    if (!valor.empty() && valor.back() == ',')
+        return std::nullopt;
     std::stringstream ss(valor);
     std::string parte;
     while (std::getline(ss, parte, ',')) {
@@ -170,22 +162,13 @@ Configuracao Configuracao::DeTexto(const std::string& texto, const std::string& 
     };
 
     std::set<std::string> vistas;
-    std::stringstream linhas(texto);
-    std::string linha;
-    for (int numero = 1; std::getline(linhas, linha); ++numero) {
-        linha = Apara(linha);
-        if (linha.empty() || linha[0] == '#')
-            continue;
-        const std::string onde = "linha " + std::to_string(numero);
-        // A NUL or another control character has no place in a key or a value (the C side of
-        // the library would cut the value there, or the server would get it).
-        const auto controle = std::find_if(linha.begin(), linha.end(), [](char ch) {
-            const auto b = static_cast<unsigned char>(ch);
-            return (b < 0x20 && ch != '\t') || b == 0x7F;
-        });
-        if (controle != linha.end())
-            Falha(origem, onde + ": caractere de controle (codigo " +
-                              std::to_string(static_cast<unsigned char>(*controle)) + ") no texto");
+    for (const comum::LinhaConfiguracao& l : comum::LinhasConfiguracao(texto, "#")) {
+        const std::string& linha = l.texto;
+        const std::string onde = "linha " + std::to_string(l.numero);
+        // The C side of the library would cut a value at a NUL, or the server would get it.
+        if (l.controle >= 0)
+            Falha(origem,
+                  onde + ": caractere de controle (codigo " + std::to_string(l.controle) + ") no texto");
         auto igual = linha.find('=');
         if (igual == std::string::npos)
             Falha(origem, onde + ": esperado chave=valor");
@@ -202,43 +185,25 @@ Configuracao Configuracao::DeTexto(const std::string& texto, const std::string& 
 }
 
 Configuracao Configuracao::Le(const std::string& caminho) {
-    // Opened without waiting (a FIFO would hang the start-up) and checked before anything is
-    // read: only a regular file of a sane size is a settings file.
-    const int fd = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        Falha(caminho, std::string("nao foi possivel ler o arquivo: ") + std::strerror(errno));
-    struct Fecha {
-        int fd;
-        ~Fecha() { ::close(fd); }
-    } fecha{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        Falha(caminho, std::string("nao foi possivel ler o arquivo: ") + std::strerror(errno));
-    if (!S_ISREG(st.st_mode))
-        Falha(caminho, S_ISDIR(st.st_mode) ? "e uma pasta, e nao um arquivo" : "nao e um arquivo comum");
-    if (st.st_size == 0)
+    const comum::ArquivoConfiguracao a = comum::LeArquivoConfiguracao(caminho);
+    using F = comum::FalhaConfiguracao;
+    switch (a.falha) {
+    case F::Nenhuma:
+        break;
+    case F::NaoAbre:
+        Falha(caminho, std::string("nao foi possivel ler o arquivo: ") + std::strerror(a.erro));
+    case F::Pasta:
+        Falha(caminho, "e uma pasta, e nao um arquivo");
+    case F::NaoComum:
+        Falha(caminho, "nao e um arquivo comum");
+    case F::Vazio:
         Falha(caminho, "o arquivo esta vazio");
-    if (st.st_size > TamanhoMaximoConfiguracao)
+    case F::Grande:
         Falha(caminho, "o arquivo tem mais de " + std::to_string(TamanhoMaximoConfiguracao) + " bytes");
-    // One byte more than allowed: a file that grows while read is found out too.
-    std::string texto(std::size_t(TamanhoMaximoConfiguracao) + 1, '\0');
-    std::size_t lido = 0;
-    while (lido < texto.size()) {
-        const ssize_t n = ::read(fd, texto.data() + lido, texto.size() - lido);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            Falha(caminho, std::string("erro de leitura: ") + std::strerror(errno));
-        if (n == 0)
-            break;
-        lido += std::size_t(n);
+    case F::Leitura:
+        Falha(caminho, std::string("erro de leitura: ") + std::strerror(a.erro));
     }
-    if (lido > std::size_t(TamanhoMaximoConfiguracao))
-        Falha(caminho, "o arquivo tem mais de " + std::to_string(TamanhoMaximoConfiguracao) + " bytes");
-    if (lido == 0)
-        Falha(caminho, "o arquivo esta vazio");
-    texto.resize(lido);
-    return DeTexto(texto, caminho);
+    return DeTexto(a.texto, caminho);
 }
 
 void DefineCaminhoConfiguracao(const std::string& caminho) {

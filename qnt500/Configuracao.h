@@ -4,6 +4,8 @@
 // Every failure is ErroBiblioteca with code 590 and a text that names the file and the key.
 #pragma once
 
+#include "comum/LeituraConfiguracao.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,7 +15,7 @@ namespace qnt500 {
 
 inline constexpr const char* VariavelConfiguracao = "QNT500_CONFIG";
 // The largest settings file read: the real one is a few kilobytes.
-inline constexpr long long TamanhoMaximoConfiguracao = 1 << 20;
+inline constexpr long long TamanhoMaximoConfiguracao = (long long)comum::TamanhoMaximoConfiguracao;
 
 template <std::size_t N> using Bytes = std::array<std::uint8_t, N>;
 
@@ -37,7 +39,7 @@ struct Configuracao {
 
     // Reads and checks a settings file / text. The file must be a regular file, not empty and
     // of at most TamanhoMaximoConfiguracao bytes; no line may hold a control character (tabs
-    // aside).
+    // aside). A UTF-8 BOM at the start is skipped.
     static Configuracao Le(const std::string& caminho);
     static Configuracao DeTexto(const std::string& texto, const std::string& origem);
 

@@ -3,12 +3,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,6 +162,174 @@ TEST(Arquivos, FalhasLevantamOErroDoArquivo) {
     EXPECT_THROW(CriaPasta(tmp.filePath("sem/pai")), Erro);
     EXPECT_NO_THROW(CriaPasta(tmp.filePath("um")));
     EXPECT_TRUE(ExistePasta(tmp.filePath("um")));
+}
+
+namespace {
+
+// What an action run in a child process raised: the error's number and text (0 and "" when it
+// raised nothing); `pulado` when the child could not be prepared as asked.
+struct NoFilho {
+    int numero = 0;
+    QString texto;
+    bool pulado = false;
+};
+
+// Runs `acao` in a child process after `prepara` (false: the child cannot be prepared). Root
+// writes through any permission, so a child that must meet one gives root up there.
+NoFilho RodaNoFilho(const std::function<bool()>& prepara, const std::function<void()>& acao) {
+    int canal[2];
+    if (::pipe(canal) != 0)
+        return {-1, "pipe", false};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(canal[0]);
+        QByteArray saida = "0\n";
+        if (!prepara())
+            saida = "pulado\n";
+        else {
+            try {
+                acao();
+            } catch (const Erro& e) {
+                saida = QByteArray::number(e.numero()) + '\n' + e.descricao().toUtf8();
+            }
+        }
+        (void)!::write(canal[1], saida.constData(), size_t(saida.size()));
+        ::_exit(0);
+    }
+    ::close(canal[1]);
+    QByteArray lido;
+    char bloco[4096];
+    for (ssize_t n; (n = ::read(canal[0], bloco, sizeof bloco)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        lido.append(bloco, n);
+    }
+    ::close(canal[0]);
+    int estado = 0;
+    ::waitpid(pid, &estado, 0);
+    NoFilho r;
+    if (lido.startsWith("pulado")) {
+        r.pulado = true;
+        return r;
+    }
+    const qsizetype quebra = lido.indexOf('\n');
+    r.numero = lido.left(quebra).toInt();
+    r.texto = QString::fromUtf8(lido.mid(quebra + 1));
+    return r;
+}
+
+// The child gives up root, so that the folder's permissions hold for it.
+bool SemRoot(const QString& tmp) {
+    if (::geteuid() != 0)
+        return true;
+    ::chmod(QFile::encodeName(tmp).constData(), 0755);
+    return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+}
+
+// The child sees `pasta` as a read-only mount (a mount namespace of its own; root only).
+bool SoLeitura(const QString& pasta) {
+    const QByteArray p = QFile::encodeName(pasta);
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(p.constData(), p.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, p.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+QString Causa(int err) {
+    return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1Char(')');
+}
+
+} // namespace
+
+// A program folder that cannot be made because its place cannot be written (a read-only disk, a
+// folder of another user) is told so, with where and how to choose another, never "Caminho não
+// encontrado"; a working folder alike. Only a real missing path or a file in the way is 76.
+TEST(Arquivos, PastaQueNaoPodeSerGravadaDitaAssim) {
+    QTemporaryDir tmp;
+    const QString fechada = tmp.filePath("fechada");
+    ASSERT_TRUE(QDir().mkdir(fechada));
+    ::chmod(QFile::encodeName(fechada).constData(), 0555);
+    const QString montada = tmp.filePath("montada");
+    ASSERT_TRUE(QDir().mkdir(montada));
+    Grava(tmp.filePath("arquivo"), "x");
+    const QString conselho = " Indique em ZUBWIN_HOME uma pasta em que se possa gravar.";
+    const auto naoCria = [&](const QString& pasta, const QString& onde, int err) {
+        return "A pasta " + pasta + " não pode ser criada: não é possível gravar em " + onde + Causa(err) +
+               ".";
+    };
+    const QString semRoot = tmp.path();
+    struct Caso {
+        const char* nome;
+        std::function<bool()> prepara;
+        QString home;  // ZUBWIN_HOME for the program folder; empty: CriaPasta(pasta)
+        QString pasta; // the working folder when home is empty
+        int numero;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"pasta de outro usuário",
+         [&] { return SemRoot(semRoot); },
+         fechada + "/zubwin/dados",
+         {},
+         erros::AcessoNegado,
+         naoCria(fechada + "/zubwin/dados/", fechada, EACCES) + conselho},
+        {"montagem somente de leitura",
+         [&] { return SoLeitura(montada); },
+         montada + "/zubwin",
+         {},
+         erros::AcessoNegado,
+         naoCria(montada + "/zubwin/", montada, EROFS) + conselho},
+        {"pasta do programa que existe e não pode ser gravada",
+         [&] { return SemRoot(semRoot); },
+         fechada,
+         {},
+         erros::AcessoNegado,
+         "Não é possível gravar na pasta do programa " + fechada + "/" + Causa(EACCES) + "." + conselho},
+        {"pasta de trabalho",
+         [&] { return SemRoot(semRoot); },
+         {},
+         fechada + "/arquivosPDF",
+         erros::AcessoNegado,
+         naoCria(fechada + "/arquivosPDF", fechada, EACCES)},
+        {"um arquivo no caminho",
+         [] { return true; },
+         tmp.filePath("arquivo/zubwin"),
+         {},
+         erros::CaminhoNaoEncontrado,
+         "Caminho não encontrado: " + tmp.filePath("arquivo/zubwin/") + Causa(EEXIST)},
+        {"sem pasta acima",
+         [] { return true; },
+         {},
+         tmp.filePath("falta/arquivosPDF"),
+         erros::CaminhoNaoEncontrado,
+         "Caminho não encontrado: " + tmp.filePath("falta/arquivosPDF") + Causa(ENOENT)},
+        {"criada", [] { return true; }, tmp.filePath("nova/zubwin"), {}, 0, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const NoFilho r = RodaNoFilho(c.prepara, [&] {
+            if (c.home.isEmpty()) {
+                CriaPasta(c.pasta);
+                return;
+            }
+            qputenv("ZUBWIN_HOME", QFile::encodeName(c.home));
+            GarantePastaPrograma();
+        });
+        if (r.pulado) {
+            // Only a mount namespace may be out of reach (not root, or a container without it).
+            EXPECT_STREQ(c.nome, "montagem somente de leitura");
+            continue;
+        }
+        EXPECT_EQ(r.numero, c.numero);
+        EXPECT_EQ(r.texto.toStdString(), c.texto.toStdString());
+    }
+    EXPECT_TRUE(ExistePasta(tmp.filePath("nova/zubwin")));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(tmp.filePath("nova/zubwin")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(QFileInfo::exists(fechada + "/zubwin"));
+    ::chmod(QFile::encodeName(fechada).constData(), 0755);
 }
 
 namespace {

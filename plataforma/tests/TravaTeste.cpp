@@ -4,8 +4,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -101,4 +106,83 @@ TEST(TravaPresenca, OutroUsuarioDoGrupoAbreADaPastaCompartilhada) {
     ::waitpid(pid, &estado, 0);
     ASSERT_TRUE(WIFEXITED(estado));
     EXPECT_EQ(WEXITSTATUS(estado), 0) << "2: o outro usuário não pôde abrir a trava (erro 75)";
+}
+
+namespace {
+
+const char* const VariavelPastaTravada = "ZUB_TESTE_TRAVA_PASTA";
+
+// The other copy of the program: this test program started again, which takes the program
+// folder's lock with the program's function, says what it got and keeps it until its input
+// closes.
+QString OutraCopia(QProcess& p, const QString& pasta) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(VariavelPastaTravada), pasta);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=TravaPastaOutraCopia.*")});
+    if (!p.waitForStarted(10000))
+        return QStringLiteral("não iniciou");
+    QByteArray saida;
+    while (!saida.contains("TRAVA|") || !saida.endsWith('\n')) {
+        if (!p.waitForReadyRead(20000))
+            return QStringLiteral("sem resposta: ") + QString::fromUtf8(saida + p.readAllStandardError());
+        saida += p.readAllStandardOutput();
+    }
+    return QString::fromUtf8(saida.mid(saida.indexOf("TRAVA|") + 6)).trimmed();
+}
+
+void Encerra(QProcess& p) {
+    p.closeWriteChannel();
+    if (!p.waitForFinished(20000))
+        p.kill();
+    p.waitForFinished(5000);
+}
+
+} // namespace
+
+TEST(TravaPastaOutraCopia, Executa) {
+    if (qEnvironmentVariableIsEmpty(VariavelPastaTravada))
+        GTEST_SKIP() << "só roda como a outra cópia iniciada por TravaPastaPrograma.SoUmProcessoPorPasta";
+    bool travou = false;
+    try {
+        travou = TravaPastaPrograma(qEnvironmentVariable(VariavelPastaTravada));
+    } catch (const Erro& e) {
+        std::printf("TRAVA|erro %d\n", e.numero());
+        std::fflush(stdout);
+        return;
+    }
+    std::printf("TRAVA|%d\n", travou ? 1 : 0);
+    std::fflush(stdout);
+    // Held until the first process closes our input.
+    char c;
+    while (::read(STDIN_FILENO, &c, 1) > 0) {
+    }
+}
+
+// Two copies of the program on one program folder: whichever takes the folder first keeps it,
+// the other is refused, and once the first ends the folder is free again. Two real processes,
+// each through the program's own function: a lock that two could share would let both run.
+TEST(TravaPastaPrograma, SoUmProcessoPorPasta) {
+    QTemporaryDir tmp;
+    const QString pasta = tmp.filePath("zubwin");
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    {
+        QProcess primeira;
+        EXPECT_EQ(OutraCopia(primeira, pasta), QStringLiteral("1"));
+        EXPECT_FALSE(TravaPastaPrograma(pasta)) << "a outra cópia tem a pasta";
+        EXPECT_FALSE(TravaPastaPrograma(pasta + "/")) << "o mesmo arquivo de trava, escrito de outro jeito";
+        Encerra(primeira);
+    }
+    EXPECT_TRUE(TravaPastaPrograma(pasta)) << "a outra cópia terminou";
+    QProcess segunda;
+    EXPECT_EQ(OutraCopia(segunda, pasta), QStringLiteral("0")) << "esta cópia tem a pasta";
+    Encerra(segunda);
+    // Let go of it: another folder taken lets the first go.
+    const QString outra = tmp.filePath("outra");
+    ASSERT_TRUE(QDir().mkdir(outra));
+    EXPECT_TRUE(TravaPastaPrograma(outra));
+    QProcess terceira;
+    EXPECT_EQ(OutraCopia(terceira, pasta), QStringLiteral("1")) << "a pasta foi largada";
+    Encerra(terceira);
 }

@@ -1,5 +1,6 @@
 #include "program/transmission/ServicoWeb.h"
 
+#include "comum/LeituraConfiguracao.h"
 #include "plataforma/Arquivos.h"
 #include "plataforma/Configuracoes.h"
 #include "plataforma/Dialogos.h"
@@ -12,13 +13,15 @@
 #include "program/transmission/BufferBiblioteca.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QUrl>
 
 #include <curl/curl.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -54,16 +57,105 @@ bool SoDigitos(const QString& s) {
     return true;
 }
 
-// A whole positive number of the gateway's values; 0 when it is missing or not such a number.
-qint64 Multiplicador(const char* chave) {
-    bool ok = false;
-    const qint64 v = ValorServicoWeb(chave).toLongLong(&ok);
-    return ok && v > 0 ? v : 0;
-}
-
 // The name of a value inside the settings file's group ("MultiplicadorSorteio").
 QString NomeNoGrupo(const char* chave) {
     return QString::fromLatin1(chave).section(QLatin1Char('/'), 1);
+}
+
+// The delivered values, in the order their messages name them.
+const char* const ChavesEntregues[] = {ChaveMultiplicadorSorteio, ChaveMultiplicadorPrestador,
+                                       ChavePrestadorPaginas};
+
+// What is wrong with `valor` for `chave`; "" when it can be used.
+QString ConfereValorEntregue(const char* chave, const QString& valor) {
+    if (qstrcmp(chave, ChavePrestadorPaginas) == 0)
+        return valor.size() == 8 && SoDigitos(valor)
+                   ? QString()
+                   : QStringLiteral("esperados 8 algarismos (o tipo e o código do prestador)");
+    // At most 18 digits: the number fits in 64 bits.
+    return valor.size() <= 18 && SoDigitos(valor) && valor.toLongLong() > 0
+               ? QString()
+               : QStringLiteral("esperado um número inteiro maior que zero, só com algarismos");
+}
+
+QString MotivoArquivo(const comum::ArquivoConfiguracao& a) {
+    using F = comum::FalhaConfiguracao;
+    switch (a.falha) {
+    case F::Nenhuma:
+        break;
+    case F::NaoAbre:
+        return QStringLiteral("não foi possível ler o arquivo (") +
+               QString::fromLocal8Bit(std::strerror(a.erro)) + QLatin1Char(')');
+    case F::Pasta:
+        return QStringLiteral("é uma pasta, e não um arquivo");
+    case F::NaoComum:
+        return QStringLiteral("não é um arquivo comum");
+    case F::Vazio:
+        return QStringLiteral("o arquivo está vazio");
+    case F::Grande:
+        return QStringLiteral("o arquivo tem mais de %1 bytes").arg(comum::TamanhoMaximoConfiguracao);
+    case F::Leitura:
+        return QStringLiteral("erro de leitura (") + QString::fromLocal8Bit(std::strerror(a.erro)) +
+               QLatin1Char(')');
+    }
+    return {};
+}
+
+// The values servicoweb.conf gives, by name in its group; `motivo` says what is wrong when it
+// cannot be used (with the line, when one is to blame).
+QHash<QString, QString> LeArquivoServicoWeb(const QString& arquivo, QString& motivo) {
+    QHash<QString, QString> valores;
+    const comum::ArquivoConfiguracao a =
+        comum::LeArquivoConfiguracao(QFile::encodeName(arquivo).toStdString());
+    if (a.falha == comum::FalhaConfiguracao::NaoAbre && a.erro == ENOENT)
+        return valores; // no file: everything from the settings store
+    motivo = MotivoArquivo(a);
+    if (!motivo.isEmpty())
+        return valores;
+    const QString grupo = QStringLiteral("[ServicoWeb]");
+    bool noGrupo = false;
+    for (const comum::LinhaConfiguracao& l : comum::LinhasConfiguracao(a.texto, ";#")) {
+        const QString onde = QStringLiteral("linha %1: ").arg(l.numero);
+        if (l.controle >= 0) {
+            motivo = onde + QStringLiteral("caractere de controle (código %1) no texto").arg(l.controle);
+            return {};
+        }
+        const QString linha = QString::fromUtf8(l.texto);
+        if (linha.startsWith(QLatin1Char('['))) {
+            noGrupo = linha == grupo;
+            if (!noGrupo) {
+                motivo = onde + QStringLiteral("grupo desconhecido ") + linha +
+                         QStringLiteral(" (o arquivo tem só o grupo ") + grupo + QLatin1Char(')');
+                return {};
+            }
+            continue;
+        }
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (igual < 0) {
+            motivo = onde + QStringLiteral("esperado Nome=valor");
+            return {};
+        }
+        const QString nome = linha.left(igual).trimmed();
+        const QString valor = linha.mid(igual + 1).trimmed();
+        const char* chave = nullptr;
+        for (const char* c : ChavesEntregues)
+            if (nome == NomeNoGrupo(c))
+                chave = c;
+        if (!noGrupo)
+            motivo = onde + nome + QStringLiteral(" fora do grupo ") + grupo;
+        else if (!chave)
+            motivo = onde + QStringLiteral("chave desconhecida ") + nome;
+        else if (valores.contains(nome))
+            motivo = onde + QStringLiteral("a chave ") + nome + QStringLiteral(" aparece duas vezes");
+        else if (valor.isEmpty())
+            motivo = onde + nome + QStringLiteral(" sem valor");
+        else if (const QString errado = ConfereValorEntregue(chave, valor); !errado.isEmpty())
+            motivo = onde + nome + QStringLiteral(": ") + errado;
+        if (!motivo.isEmpty())
+            return {};
+        valores.insert(nome, valor);
+    }
+    return valores;
 }
 
 constexpr quint64 ModuloTicket = 1'000'000'000'000ULL;
@@ -182,15 +274,43 @@ QString CaminhoConfiguracaoServicoWeb() {
     return caminhoAplicacao + QLatin1String(NomeConfiguracaoServicoWeb);
 }
 
-QString ValorServicoWeb(const char* chave) {
+ValoresServicoWeb LeValoresServicoWeb() {
+    ValoresServicoWeb r;
     const QString arquivo = CaminhoConfiguracaoServicoWeb();
-    if (QFileInfo::exists(arquivo)) {
-        const QSettings s(arquivo, QSettings::IniFormat);
-        const QString v = s.value(QLatin1String(chave)).toString().trimmed();
-        if (!v.isEmpty())
-            return v;
+    QString motivo;
+    const QHash<QString, QString> doArquivo = LeArquivoServicoWeb(arquivo, motivo);
+    if (!motivo.isEmpty()) {
+        r.erro =
+            QStringLiteral("O arquivo ") + arquivo +
+            QStringLiteral(" dos valores do serviço Web do ZUB não pode ser usado: ") + motivo +
+            QStringLiteral(".\n\nCorrija-o com os valores fornecidos pelo ZUB e depois consulte de novo.");
+        return r;
     }
-    return AbreConfiguracoes()->value(QLatin1String(chave)).toString().trimmed();
+    const auto config = AbreConfiguracoes();
+    QHash<QString, QString> valores;
+    for (const char* chave : ChavesEntregues) {
+        const QString nome = NomeNoGrupo(chave);
+        if (doArquivo.contains(nome)) {
+            valores.insert(nome, doArquivo.value(nome));
+            continue;
+        }
+        const QString v = config->value(QLatin1String(chave)).toString().trimmed();
+        if (v.isEmpty())
+            continue;
+        if (const QString errado = ConfereValorEntregue(chave, v); !errado.isEmpty()) {
+            r.erro = QStringLiteral("O valor ") + QLatin1String(chave) +
+                     QStringLiteral(" das configurações do usuário (") + config->fileName() +
+                     QStringLiteral(") não pode ser usado: ") + errado +
+                     QStringLiteral(".\n\nCorrija-o, ou coloque o valor fornecido pelo ZUB no arquivo ") +
+                     arquivo + QStringLiteral(", e depois consulte de novo.");
+            return r;
+        }
+        valores.insert(nome, v);
+    }
+    r.multiplicadorSorteio = valores.value(NomeNoGrupo(ChaveMultiplicadorSorteio)).toLongLong();
+    r.multiplicadorPrestador = valores.value(NomeNoGrupo(ChaveMultiplicadorPrestador)).toLongLong();
+    r.prestadorPaginas = valores.value(NomeNoGrupo(ChavePrestadorPaginas));
+    return r;
 }
 
 QString AvisoValoresServicoWeb(const QStringList& faltam) {
@@ -203,18 +323,28 @@ QString AvisoValoresServicoWeb(const QStringList& faltam) {
            faltam.first() + QStringLiteral("=<valor fornecido pelo ZUB>\n\nDepois consulte de novo.");
 }
 
-QString geraTicketReanalise() {
-    const qint64 mSorteio = Multiplicador(ChaveMultiplicadorSorteio);
-    const qint64 mPrestador = Multiplicador(ChaveMultiplicadorPrestador);
+namespace {
+
+void AvisaConfiguracao(const QString& texto) {
+    Ampulheta(false);
+    MsgBox(texto, Botoes::OK, Icone::Exclamacao, QStringLiteral("Configuração do serviço Web"));
+}
+
+// The ticket of geraTicketReanalise from values already read.
+QString GeraTicket(const ValoresServicoWeb& valores) {
+    if (!valores.erro.isEmpty()) {
+        AvisaConfiguracao(valores.erro);
+        return {};
+    }
+    const qint64 mSorteio = valores.multiplicadorSorteio;
+    const qint64 mPrestador = valores.multiplicadorPrestador;
     QStringList faltam;
     if (mSorteio == 0)
         faltam << NomeNoGrupo(ChaveMultiplicadorSorteio);
     if (mPrestador == 0)
         faltam << NomeNoGrupo(ChaveMultiplicadorPrestador);
     if (!faltam.isEmpty()) {
-        Ampulheta(false);
-        MsgBox(AvisoValoresServicoWeb(faltam), Botoes::OK, Icone::Exclamacao,
-               QStringLiteral("Configuração do serviço Web"));
+        AvisaConfiguracao(AvisoValoresServicoWeb(faltam));
         return {};
     }
     const quint32 rnd = QRandomGenerator::system()->bounded(100000u);
@@ -224,6 +354,12 @@ QString geraTicketReanalise() {
         (MultiplicaModulo(rnd, quint64(mSorteio)) + MultiplicaModulo(chave, quint64(mPrestador))) %
         ModuloTicket;
     return QStringLiteral("%1").arg(quint64(v), 12, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString geraTicketReanalise() {
+    return GeraTicket(LeValoresServicoWeb());
 }
 
 QString TextoPedidoServicoWeb(const QString& tipo, const QString& ticket, const QString& rnd,
@@ -321,9 +457,10 @@ ResultadoLista ListaNotasPDFSolicitadas(const QString& tipo, const std::function
     const QString certificados =
         config->value(QLatin1String(ChaveCertificadosServicoWeb)).toString().trimmed();
     const int tempo = config->value(QLatin1String(ChaveTempoServicoWeb), 30).toInt();
-    const bool porPaginas = ValorServicoWeb(ChavePrestadorPaginas) == ChavePrestadorServicoWeb();
+    const ValoresServicoWeb valores = LeValoresServicoWeb();
+    const bool porPaginas = valores.prestadorPaginas == ChavePrestadorServicoWeb();
 
-    const QString ticket = geraTicketReanalise();
+    const QString ticket = GeraTicket(valores);
     if (ticket.isEmpty())
         return resultado;
     const QString rnd = sRndTicket;

@@ -8,7 +8,8 @@
 // the values of the gateway that the insurer delivers and the program does not carry (the
 // ticket's multipliers, the provider served through page files) come from the file
 // "servicoweb.conf" in the program folder, beside qnt500.conf, group [ServicoWeb] (a value the
-// file lacks is looked for in the settings store under the same key):
+// file lacks is looked for in the settings store under the same key; a file that is there is
+// checked whole before any of its values is used, see LeValoresServicoWeb):
 //     ServicoWeb/Endereco                 "https://host[:porta]" (only https is accepted)
 //     ServicoWeb/CertificadosCA           a file of trusted authorities (empty: the system's)
 //     ServicoWeb/TempoLimite              seconds a page may take (30 when unset)
@@ -47,16 +48,31 @@ QString ChavePrestadorServicoWeb();
 inline constexpr const char* NomeConfiguracaoServicoWeb = "servicoweb.conf";
 // The file of the gateway's delivered values: the program folder's servicoweb.conf.
 QString CaminhoConfiguracaoServicoWeb();
-// A value of the gateway (a key above): the file's, else the settings store's; "" when neither
-// has it.
-QString ValorServicoWeb(const char* chave);
+// The gateway's delivered values as the queries use them.
+struct ValoresServicoWeb {
+    qint64 multiplicadorSorteio = 0; // 0: given nowhere
+    qint64 multiplicadorPrestador = 0;
+    QString prestadorPaginas; // "": given nowhere
+    // Not empty when the file or a stored value cannot be used: the message that names the file
+    // and the line (or the stored key) and says what is wrong; the values are then left unset.
+    QString erro;
+};
+// Reads servicoweb.conf when the program folder has one, and takes each value it does not give
+// from the settings store. The file gets the checks of the library's settings file: a regular
+// file (never a folder, a FIFO or a device) of at most 1 MiB, not empty, with no control
+// character in a line; a UTF-8 BOM at its start is skipped. Each of its lines is blank, a comment
+// (";" or "#"), the group line [ServicoWeb] or, inside that group, Name=value with one of the
+// names above given once and a value of its form: a multiplier a whole number above zero in
+// digits only, the page-file provider 8 digits. A stored value gets the same value checks.
+ValoresServicoWeb LeValoresServicoWeb();
 // What the user is told when values are missing (`faltam`: their names in the file's group):
 // which, in which file and group, and how a line looks.
 QString AvisoValoresServicoWeb(const QStringList& faltam);
 
 // Draws a new sRndTicket and returns the ticket: twelve digits tying the random number to the
-// provider key. Multipliers not configured are told in one message that says where they go;
-// the result is then empty.
+// provider key. Multipliers not configured are told in one message that says where they go, and
+// values that cannot be used (LeValoresServicoWeb's erro) in one that says what is wrong; the
+// result is then empty.
 QString geraTicketReanalise();
 
 // The request text of a page of list `tipo`.

@@ -68,6 +68,11 @@ TEST(QntConfiguracao, TextoInvalidoRecusadoComLinhaEChave) {
         {"servidor.porta=70000\n", "servidor.porta"},
         {"servidor.porta=-1\n", "servidor.porta"},
         {"servidor.host=\n", "servidor.host"},
+        {"servidor.host=" + std::string(256, 'h') + "\n", "servidor.host: esperado um nome de maquina"},
+        {"servidor.host=a\x7f"
+         "b\n",
+         "linha 1: caractere de controle (codigo 127)"},
+        {"servidor.host=a\rb\n", "linha 1: caractere de controle (codigo 13)"},
         {"mensagem.chave=0011\n", "mensagem.chave: esperados 32 digitos hexadecimais"},
         {"mensagem.chave=000102030405060708090a0b0c0d0e0g\n", "mensagem.chave"},
         {"logon.chave=0 00102030405060708090a0b0c0d0e0f\n", "logon.chave"},
@@ -75,6 +80,13 @@ TEST(QntConfiguracao, TextoInvalidoRecusadoComLinhaEChave) {
         {"selo.indices=1,2,3\n", "selo.indices"},
         {"selo.indices=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,512\n", "selo.indices"},
         {"selo.inicio=497\n", "selo.inicio"},
+        // An empty item of a list, wherever it stands, is not read as 0 nor dropped.
+        {"selo.indices=0,1,,3,4,5,6,7,8,9,10,11,12,13,14,15\n", "selo.indices: esperadas 16"},
+        {"selo.indices=,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\n", "selo.indices"},
+        {"selo.indices=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,\n", "selo.indices"},
+        {"selo.inicio=5,\n", "selo.inicio: esperada uma posicao"},
+        {"\xEF\xBB\xBF\n\xEF\xBB\xBFservidor.porta=1\n",
+         "linha 2: chave desconhecida \xEF\xBB\xBFservidor.porta"},
         {"rede.ordem=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,14\n", "rede.ordem: esperada uma permutacao"},
         {"rede.ordem=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,16\n", "rede.ordem"},
         {"senha.ebcdic_superior=" + std::string(258, '2') + "\n",
@@ -86,6 +98,16 @@ TEST(QntConfiguracao, TextoInvalidoRecusadoComLinhaEChave) {
         EXPECT_NE(erro.find(c.trecho), std::string::npos) << c.texto << " -> " << erro;
         EXPECT_NE(erro.find("q.conf"), std::string::npos) << erro;
     }
+}
+
+// Windows editors put a BOM at the start of a UTF-8 file: it is no part of the first key.
+TEST(QntConfiguracao, BomNoInicioDoArquivoIgnorado) {
+    const std::string bom = "\xEF\xBB\xBF";
+    EXPECT_EQ(Configuracao::DeTexto(bom + "servidor.host=zub.exemplo\n", "q").hostServidor, "zub.exemplo");
+    EXPECT_EQ(Configuracao::DeTexto(bom + "# comentario\r\nservidor.porta=9\r\n", "q").portaServidor, 9);
+    // The longest host name is still a host name.
+    const std::string host(255, 'h');
+    EXPECT_EQ(Configuracao::DeTexto("servidor.host=" + host + "\n", "q").hostServidor, host);
 }
 
 TEST(QntConfiguracao, HexComBrancosEntreBytesEMaiusculas) {
@@ -173,8 +195,8 @@ TEST_F(QntConfiguracaoAtual, ArquivoQueNaoServeDa590ComOCaminhoEOMotivo) {
             EXPECT_NE(std::string(e.what()).find(c.motivo), std::string::npos) << e.what();
         }
     }
-    // A file of exactly the largest size, tabs and CR LF ends are read.
-    std::string limite = "servidor.porta =\t7\r\n";
+    // A file of exactly the largest size, a BOM, tabs and CR LF ends are read.
+    std::string limite = "\xEF\xBB\xBFservidor.porta =\t7\r\n";
     limite += std::string(std::size_t(TamanhoMaximoConfiguracao) - limite.size(), '#');
     GravaArquivo(pasta / "limite.conf", limite);
     DefineCaminhoConfiguracao(pasta / "limite.conf");

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace zub;
 using teste::PedidoWeb;
 using teste::RespostaWeb;
@@ -365,6 +367,150 @@ TEST_F(ServicoWebTeste, ValoresDoArquivoAoLadoDoQnt500) {
     EXPECT_TRUE(ListaNotasPDFSolicitadas("A").completa);
     ASSERT_EQ(gateway->Pedidos().size(), 2u);
     EXPECT_NE(gateway->Pedidos()[1].corpo.find("&n17-tkt=" + TicketEsperado()), std::string::npos);
+}
+
+// servicoweb.conf gets the checks of the library's settings file: whatever cannot be used is told
+// once, with the file, the line and what is wrong, and nothing is asked of the gateway (never a
+// hang on a FIFO, never the digits before a NUL, never "não estão configurados" for a line that
+// is there). The settings store holds good values all along: a bad file never falls back to them.
+TEST_F(ServicoWebTeste, ArquivoDeValoresQueNaoServeEDitoComLinhaEMotivo) {
+    const QByteArray inicio = "[ServicoWeb]\n";
+    const QString numero = "esperado um número inteiro maior que zero, só com algarismos";
+    struct Caso {
+        const char* nome;
+        QByteArray conteudo; // written as servicoweb.conf unless `especial` makes it
+        QString motivo;
+        int especial = 0; // 1 folder, 2 FIFO, 3 link to /dev/zero
+    };
+    const Caso casos[] = {
+        {"pasta", {}, "é uma pasta, e não um arquivo", 1},
+        {"fila", {}, "não é um arquivo comum", 2},
+        {"zeros", {}, "não é um arquivo comum", 3},
+        {"vazio", "", "o arquivo está vazio"},
+        {"grande", QByteArray((1 << 20) + 1, '#'), "o arquivo tem mais de 1048576 bytes"},
+        {"nul",
+         inicio + QByteArray("MultiplicadorSorteio=7\0"
+                             "99\n",
+                             27),
+         "linha 2: caractere de controle (código 0) no texto"},
+        {"del", inicio + "MultiplicadorSorteio=7\x7f\n",
+         "linha 2: caractere de controle (código 127) no texto"},
+        {"binario", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "linha 1: esperado Nome=valor"},
+        {"letra", inicio + "MultiplicadorSorteio=7x\n", "linha 2: MultiplicadorSorteio: " + numero},
+        {"negativo", inicio + "MultiplicadorSorteio=7\nMultiplicadorPrestador=-3\n",
+         "linha 3: MultiplicadorPrestador: " + numero},
+        {"zero", inicio + "MultiplicadorPrestador=000\n", "linha 2: MultiplicadorPrestador: " + numero},
+        {"decimal", inicio + "MultiplicadorPrestador=3.5\n", "linha 2: MultiplicadorPrestador: " + numero},
+        {"19 algarismos", inicio + "MultiplicadorSorteio=1234567890123456789\n",
+         "linha 2: MultiplicadorSorteio: " + numero},
+        {"vazio na linha", inicio + "MultiplicadorSorteio=  \n", "linha 2: MultiplicadorSorteio sem valor"},
+        {"paginas", inicio + "PrestadorPaginas=2000123\n",
+         "linha 2: PrestadorPaginas: esperados 8 algarismos (o tipo e o código do prestador)"},
+        {"chave", inicio + "\n; c\nMultiplicadorSortieo=7\n",
+         "linha 4: chave desconhecida MultiplicadorSortieo"},
+        {"duas vezes", inicio + "MultiplicadorSorteio=7\nMultiplicadorSorteio=7\n",
+         "linha 3: a chave MultiplicadorSorteio aparece duas vezes"},
+        {"sem grupo", "MultiplicadorSorteio=7\n", "linha 1: MultiplicadorSorteio fora do grupo [ServicoWeb]"},
+        {"outro grupo", inicio + "MultiplicadorSorteio=7\n[General]\nMultiplicadorPrestador=3\n",
+         "linha 3: grupo desconhecido [General] (o arquivo tem só o grupo [ServicoWeb])"},
+        {"sem igual", inicio + "MultiplicadorSorteio 7\n", "linha 2: esperado Nome=valor"},
+    };
+    const QString arquivo = caminho("servicoweb.conf");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(arquivo);
+        QDir(arquivo).removeRecursively();
+        switch (c.especial) {
+        case 1:
+            ASSERT_TRUE(QDir().mkdir(arquivo));
+            break;
+        case 2:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(arquivo).constData(), 0600), 0);
+            break;
+        case 3:
+            ASSERT_TRUE(QFile::link("/dev/zero", arquivo));
+            break;
+        default:
+            gravaArquivo("servicoweb.conf", c.conteudo);
+        }
+        dialogos().limpa();
+        EXPECT_FALSE(ListaNotasPDFSolicitadas("A").completa);
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        const auto& m = dialogos().exibidas()[0];
+        EXPECT_EQ(m.texto,
+                  "O arquivo " + arquivo +
+                      " dos valores do serviço Web do ZUB não pode ser usado: " + c.motivo +
+                      ".\n\nCorrija-o com os valores fornecidos pelo ZUB e depois consulte de novo.");
+        EXPECT_EQ(m.titulo, "Configuração do serviço Web");
+        EXPECT_EQ(m.tipo, teste::Exibicao::Mensagem) << "never the error window";
+        // The same from the ticket alone.
+        dialogos().limpa();
+        EXPECT_EQ(geraTicketReanalise(), "");
+        EXPECT_EQ(dialogos().mensagens().size(), 1);
+    }
+    QFile::remove(arquivo);
+    EXPECT_EQ(gateway->Conexoes(), 0);
+}
+
+// A value of the settings store gets the checks of the file's values, and the message names the
+// store and the key.
+TEST_F(ServicoWebTeste, ValorGuardadoQueNaoServeEDitoComAChave) {
+    const struct {
+        const char* chave;
+        QString valor, motivo;
+    } casos[] = {
+        {ChaveMultiplicadorSorteio, "-7", "esperado um número inteiro maior que zero, só com algarismos"},
+        {ChaveMultiplicadorPrestador, "3abc", "esperado um número inteiro maior que zero, só com algarismos"},
+        {ChavePrestadorPaginas, "0200012", "esperados 8 algarismos (o tipo e o código do prestador)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave);
+        teste::ApontaServicoWeb(*gateway, *s_confiavel);
+        define(c.chave, c.valor);
+        dialogos().limpa();
+        EXPECT_FALSE(ListaNotasPDFSolicitadas("A").completa);
+        ASSERT_EQ(dialogos().exibidas().size(), 1);
+        EXPECT_EQ(dialogos().exibidas()[0].texto,
+                  "O valor " + QString(c.chave) + " das configurações do usuário (" +
+                      AbreConfiguracoes()->fileName() + ") não pode ser usado: " + c.motivo +
+                      ".\n\nCorrija-o, ou coloque o valor fornecido pelo ZUB no arquivo " +
+                      caminho("servicoweb.conf") + ", e depois consulte de novo.");
+        AbreConfiguracoes()->remove(c.chave);
+    }
+    EXPECT_EQ(gateway->Conexoes(), 0);
+}
+
+// What a Windows editor or a careful hand writes is read: a BOM, CR LF ends, comments of both
+// kinds, blanks around names and values, leading zeros; a value the file does not give comes
+// from the settings store.
+TEST_F(ServicoWebTeste, ArquivoDeValoresEscritoAMaoELido) {
+    const std::string p = "<rel_aud_continua>" + Zeros21 + "</rel_aud_continua>";
+    // The ticket expected is 7 x random + 3 x provider key: the store's values are other ones
+    // wherever the file gives its own.
+    const struct {
+        QByteArray arquivo;
+        int sorteio, prestador; // in the settings store
+    } casos[] = {
+        {"\xEF\xBB\xBF[ServicoWeb]\r\nMultiplicadorSorteio=7\r\nMultiplicadorPrestador=3\r\n", 5, 11},
+        {"# valores do ZUB\n; fornecidos\n\n[ServicoWeb]\n  MultiplicadorSorteio = 007 "
+         "\n\tMultiplicadorPrestador=\t3",
+         5, 11},
+        {"[ServicoWeb]\nMultiplicadorSorteio=7\n", 5, 3},
+        {"[ServicoWeb]\n", 7, 3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo.toStdString());
+        define(ChaveMultiplicadorSorteio, c.sorteio);
+        define(ChaveMultiplicadorPrestador, c.prestador);
+        gravaArquivo("servicoweb.conf", c.arquivo);
+        const std::size_t antes = gateway->Pedidos().size();
+        responde({Pagina(p)});
+        dialogos().limpa();
+        EXPECT_TRUE(ListaNotasPDFSolicitadas("A").completa) << dialogos().mensagens().join("|").toStdString();
+        ASSERT_EQ(gateway->Pedidos().size(), antes + 1);
+        EXPECT_NE(gateway->Pedidos().back().corpo.find("&n17-tkt=" + TicketEsperado()), std::string::npos)
+            << gateway->Pedidos().back().corpo;
+    }
 }
 
 TEST_F(ServicoWebTeste, CancelarParaAConsultaSemMensagem) {
