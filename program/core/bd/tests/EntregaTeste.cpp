@@ -195,8 +195,8 @@ TEST_F(Entrega, CampoQueNaoServeRecusaOArquivoInteiro) {
         {"Geral.csv", "TR;Campo;Valor\r\n35;Sequencia;2147483648\r\n",
          "linha 2: coluna 3 (Valor): 2147483648 fora de 0 a 2147483647."},
         // Too long for 64 bits: refused, never read as 0.
-        {"Geral.csv", "TR;Campo;Valor\r\n35;Sequencia;1234567890123456789\r\n",
-         "linha 2: coluna 3 (Valor): 1234567890123456789 fora de 0 a 2147483647."},
+        {"Geral.csv", "TR;Campo;Valor\r\n35;Sequencia;9999999999999999999\r\n",
+         "linha 2: coluna 3 (Valor): 9999999999999999999 fora de 0 a 2147483647."},
         {"Geral.csv", "TR;Campo;Valor\r\n35;Sequencia;99999999999999999999\r\n",
          "linha 2: coluna 3 (Valor): 99999999999999999999 fora de 0 a 2147483647."},
         {"Geral.csv", "TR;Campo;Valor\r\n35;Sequencia;-1\r\n",
@@ -273,6 +273,7 @@ TEST_F(Entrega, CampoQueNaoServeRecusaOArquivoInteiro) {
                 << e.descricao().toStdString();
         }
         EXPECT_FALSE(QFileInfo::exists(banco));
+        QFile::remove(banco); // a file accepted by mistake fails its own row only
     }
 }
 
