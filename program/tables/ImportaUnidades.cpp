@@ -47,9 +47,10 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
             if (tamanho == 0)
                 return invalido(onde + QStringLiteral("a linha está em branco."));
             if (tamanho < 18 || tamanho > 35)
-                return invalido(onde + QStringLiteral("a linha tem %1 caracteres sem os brancos das pontas; a "
-                                                      "de uma unidade tem de 18 a 35.")
-                                           .arg(tamanho));
+                return invalido(onde +
+                                QStringLiteral("a linha tem %1 caracteres sem os brancos das pontas; a "
+                                               "de uma unidade tem de 18 a 35.")
+                                    .arg(tamanho));
             // The units travel in the archive (whose separator is "€") and in the billing files.
             const QString campos[] = {Campo(linha, 1, 3), Campo(linha, 4, 20), Campo(linha, 24, 9)};
             for (const QString& c : campos) {

@@ -14,8 +14,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -176,7 +176,8 @@ QString ErroDoCampo(const ColunaEntrega& c, const QString& valor) {
     }
     case ColunaEntrega::Codigo:
         if (!SoDigitos(valor) || (c.largura > 0 && valor.size() > c.largura))
-            return QStringLiteral("\"%1\" não é um código de até %2").arg(Amostra(valor), Algarismos(c.largura));
+            return QStringLiteral("\"%1\" não é um código de até %2")
+                .arg(Amostra(valor), Algarismos(c.largura));
         return {};
     case ColunaEntrega::Inteiro: {
         static const QRegularExpression numero(QStringLiteral("^-?[0-9]+$"));
@@ -205,8 +206,6 @@ QString ErroDoCampo(const ColunaEntrega& c, const QString& valor) {
 QString ValorDaChave(const QString& valor) {
     if (SoDigitos(valor) && valor.size() <= 18)
         return QString::number(valor.toLongLong());
-    if (valor.startsWith(QLatin1Char('-')) && SoDigitos(valor.mid(1)) && valor.size() <= 19)
-        return QString::number(valor.toLongLong());
     return valor.toUpper();
 }
 
@@ -232,9 +231,11 @@ constexpr qint64 ValorMaximo = 2147483647;
 // The width of the codes of each list of ConfigDados, as the bills and the billing files carry
 // them (the parametrisation fills a code to it); a list of another name has no width of its own.
 QString ConfereCodigoDaLista(const QStringList& d, qsizetype& coluna) {
-    static const QHash<QString, int> larguras = {
-        {QStringLiteral("HonMtMd"), 8}, {QStringLiteral("Auxiliar"), 2},   {QStringLiteral("MotCobr"), 1},
-        {QStringLiteral("Urgencia"), 2}, {QStringLiteral("ViasAcesso"), 2}};
+    static const QHash<QString, int> larguras = {{QStringLiteral("HonMtMd"), 8},
+                                                 {QStringLiteral("Auxiliar"), 2},
+                                                 {QStringLiteral("MotCobr"), 1},
+                                                 {QStringLiteral("Urgencia"), 2},
+                                                 {QStringLiteral("ViasAcesso"), 2}};
     const auto l = larguras.constFind(d[1]);
     if (l == larguras.cend() || (SoDigitos(d[2]) && d[2].size() <= *l))
         return {};
@@ -246,7 +247,8 @@ QString ConfereCodigoDaLista(const QStringList& d, qsizetype& coluna) {
 } // namespace entrega
 
 void LeTabelaEntrega(const QString& nome, const QList<ColunaEntrega>& colunas,
-                     const std::function<void(const QStringList&)>& linha, const ConfereLinhaEntrega& confere) {
+                     const std::function<void(const QStringList&)>& linha,
+                     const ConfereLinhaEntrega& confere) {
     const QString caminho = ArquivoEntrega(nome);
     if (caminho.isEmpty())
         return;
@@ -280,9 +282,9 @@ void LeTabelaEntrega(const QString& nome, const QList<ColunaEntrega>& colunas,
                        onde +
                            QStringLiteral("%1 campos em vez de %2.").arg(campos.size()).arg(colunas.size()));
         auto recusa = [&](qsizetype i, const QString& erro) {
-            throw Erro(entrega::FormatoInvalido, onde +
-                                                     QStringLiteral("coluna %1 (%2): ").arg(i + 1).arg(colunas[i].nome) +
-                                                     erro + QLatin1Char('.'));
+            throw Erro(entrega::FormatoInvalido,
+                       onde + QStringLiteral("coluna %1 (%2): ").arg(i + 1).arg(colunas[i].nome) + erro +
+                           QLatin1Char('.'));
         };
         QStringList chave, valoresChave;
         for (qsizetype i = 0; i < colunas.size(); ++i) {
@@ -304,10 +306,11 @@ void LeTabelaEntrega(const QString& nome, const QList<ColunaEntrega>& colunas,
             const QString k = chave.join(QLatin1Char(';'));
             const auto anterior = chaves.constFind(k);
             if (anterior != chaves.cend())
-                throw Erro(entrega::FormatoInvalido,
-                           onde + QStringLiteral("a chave %1 (%2) já veio na linha %3.")
-                                      .arg(nomesChave.join(QLatin1Char(';')), valoresChave.join(QLatin1Char(';')))
-                                      .arg(*anterior));
+                throw Erro(
+                    entrega::FormatoInvalido,
+                    onde + QStringLiteral("a chave %1 (%2) já veio na linha %3.")
+                               .arg(nomesChave.join(QLatin1Char(';')), valoresChave.join(QLatin1Char(';')))
+                               .arg(*anterior));
             chaves.insert(k, leitor.numero());
         }
         linha(campos);
@@ -437,13 +440,13 @@ void CarregaEntregaConfiguracao(ConexaoAvulsa& c) {
                                            "TR35, TR55, TR75, TR85) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                             p);
                     });
-    LeTabelaEntrega(QStringLiteral("Geral.csv"),
-                    {Inteiro("TR", 0, TipoMaximo, Chave), Texto("Campo", 20, Chave),
-                     Inteiro("Valor", 0, ValorMaximo)},
-                    [&](const QStringList& g) {
-                        c.executa(QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (?, ?, ?)"),
-                                  {g[0].toInt(), g[1], g[2].toInt()});
-                    });
+    LeTabelaEntrega(
+        QStringLiteral("Geral.csv"),
+        {Inteiro("TR", 0, TipoMaximo, Chave), Texto("Campo", 20, Chave), Inteiro("Valor", 0, ValorMaximo)},
+        [&](const QStringList& g) {
+            c.executa(QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (?, ?, ?)"),
+                      {g[0].toInt(), g[1], g[2].toInt()});
+        });
     LeTabelaEntrega(
         QStringLiteral("ConfigDados.csv"),
         {Inteiro("TR", 0, TipoMaximo, Chave), Texto("DescrDado", 20, Chave), Texto("Valor", 10, Chave),
@@ -507,8 +510,8 @@ void CarregaUnidadesEntrega(Banco& bd) {
         QStringLiteral("\".UnidadeMedida (codigoUnidade, descricaoUnidade, abreviacaoUnidade) "
                        "VALUES (?, ?, ?)");
     LeTabelaEntrega(QStringLiteral("UnidadeMedida.csv"),
-                    {entrega::Codigo("codigoUnidade", 3, entrega::Chave), entrega::Texto("descricaoUnidade", 50),
-                     entrega::Texto("abreviacaoUnidade", 20)},
+                    {entrega::Codigo("codigoUnidade", 3, entrega::Chave),
+                     entrega::Texto("descricaoUnidade", 50), entrega::Texto("abreviacaoUnidade", 20)},
                     [&](const QStringList& u) {
                         bd.executa(sql, {u[0], u[1], u[2]});
                     });

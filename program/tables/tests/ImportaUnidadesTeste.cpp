@@ -51,7 +51,8 @@ TEST_F(Unidades, FalhaDeixaATabelaIntacta) {
          "a linha \"002BISNAGA              €\" traz o caractere \"€\", que os arquivos do sistema não "
          "levam."},
         {"controle", QByteArray("002B\x01G                   BG\r\n"), 1,
-         "a linha \"002B\x01G                   BG\" traz o caractere de controle, que os arquivos do sistema "
+         "a linha \"002B\x01G                   BG\" traz o caractere de controle, que os arquivos do "
+         "sistema "
          "não levam."},
         {"linha sem fim", QByteArray(100000, 'X'), 1, "a linha passa de 65536 bytes."},
     };

@@ -210,7 +210,8 @@ TEST_F(Entrega, CampoQueNaoServeRecusaOArquivoInteiro) {
         {"Geral.csv", QByteArray("TR;Campo;Valor\r\n25;V\0G;1\r\n", 26),
          "linha 2: coluna 2 (Campo): um caractere de controle (código 0)."},
         {"Geral.csv", "TR;Campo;Valor\r\n25;ValidadeValidadeValid;1\r\n",
-         "linha 2: coluna 2 (Campo): \"ValidadeValidadeVali...\" tem 21 caracteres, mais que os 20 da coluna."},
+         "linha 2: coluna 2 (Campo): \"ValidadeValidadeVali...\" tem 21 caracteres, mais que os 20 da "
+         "coluna."},
         // The same key twice, a number by its value and a text in any case.
         {"Geral.csv", "TR;Campo;Valor\r\n25;Validade;1\r\n35;Validade;1\r\n025;VALIDADE;2\r\n",
          "linha 4: a chave TR;Campo (025;VALIDADE) já veio na linha 2."},
@@ -231,7 +232,8 @@ TEST_F(Entrega, CampoQueNaoServeRecusaOArquivoInteiro) {
          "algarismos."},
         {"ConfigDados.csv", dados + "75;Urgencia;0A;Eletivo;0\r\n",
          "linha 2: coluna 3 (Valor): \"0A\" não é um código da lista Urgencia, que tem até 2 algarismos."},
-        {"ConfigDados.csv", dados + "75;Urgencia;01;Urgência;0\r\n85;Urgencia;01;Urgência;0\r\n75;Urgencia;1;Outra;0\r\n",
+        {"ConfigDados.csv",
+         dados + "75;Urgencia;01;Urgência;0\r\n85;Urgencia;01;Urgência;0\r\n75;Urgencia;1;Outra;0\r\n",
          "linha 4: a chave TR;DescrDado;Valor (75;Urgencia;1) já veio na linha 2."},
         {"TipoPrestador.csv", tipos + "01;M;0;1;1;1;0;0\r\n", "linha 2: 8 campos em vez de 9."},
         {"TipoPrestador.csv", tipos + "01;M;0;1;1;1;0;0;0;0\r\n", "linha 2: 10 campos em vez de 9."},
@@ -283,10 +285,9 @@ TEST_F(Entrega, ArquivoBomCarregaNoLimiteDeCadaColuna) {
     QDir().mkpath(caminho("Dados"));
     gravaEntrega("Geral.csv", "tr;CAMPO;Valor\r\n25;Validade;2147483647\r\n99;Sequencia;0\r\n"
                               "25;ValidadeValidadeVali;00000000000000000000007\r\n");
-    gravaEntrega("TipoPrestador.csv",
-                 "CODIGO;descricao;cgc;cpf;tr25;tr35;tr55;tr75;tr85\r\n"
-                 "01;Clínica de exames de imagem SA;-1;não;SIM;false;0;True;nao\r\n"
-                 "2;Hospital;1;0;sim;-1;1;FALSE;-1\r\n");
+    gravaEntrega("TipoPrestador.csv", "CODIGO;descricao;cgc;cpf;tr25;tr35;tr55;tr75;tr85\r\n"
+                                      "01;Clínica de exames de imagem SA;-1;não;SIM;false;0;True;nao\r\n"
+                                      "2;Hospital;1;0;sim;-1;1;FALSE;-1\r\n");
     gravaEntrega("ConfigDados.csv", "TR;DescrDado;Valor;Descricao;Flag\r\n"
                                     "75;MotCobr;9;Motivo com vinte let;-1\r\n"
                                     "35;HonMtMd;00000701;Medicamentos;0\r\n"
@@ -313,15 +314,18 @@ TEST_F(Entrega, UnidadeQueNaoServeRecusaOArquivo) {
         QByteArray linha;
         const char* esperado;
     } casos[] = {
-        {"002;Euro;\x80", "linha 3: coluna 3 (abreviacaoUnidade): o caractere \"€\", que os arquivos não levam."},
-        {"002;Bisnaga;ABCDEFGHIJKLMNOPQRSTU",
-         "linha 3: coluna 3 (abreviacaoUnidade): \"ABCDEFGHIJKLMNOPQRST...\" tem 21 caracteres, mais que os 20 "
-         "da coluna."},
+        {"002;Euro;\x80",
+         "linha 3: coluna 3 (abreviacaoUnidade): o caractere \"€\", que os arquivos não levam."},
+        {"002;Bisnaga;ABCDEFGHIJKLMNOPQRSTU", "linha 3: coluna 3 (abreviacaoUnidade): "
+                                              "\"ABCDEFGHIJKLMNOPQRST...\" tem 21 caracteres, mais que os 20 "
+                                              "da coluna."},
         {"002;" + QByteArray(51, 'B') + ";BG",
-         "linha 3: coluna 2 (descricaoUnidade): \"BBBBBBBBBBBBBBBBBBBB...\" tem 51 caracteres, mais que os 50 "
+         "linha 3: coluna 2 (descricaoUnidade): \"BBBBBBBBBBBBBBBBBBBB...\" tem 51 caracteres, mais que os "
+         "50 "
          "da coluna."},
         // The bill billing files carry the unit in three digits.
-        {"1000;Milheiro;MIL", "linha 3: coluna 1 (codigoUnidade): \"1000\" não é um código de até 3 algarismos."},
+        {"1000;Milheiro;MIL",
+         "linha 3: coluna 1 (codigoUnidade): \"1000\" não é um código de até 3 algarismos."},
         {"0A2;Bisnaga;BG", "linha 3: coluna 1 (codigoUnidade): \"0A2\" não é um código de até 3 algarismos."},
         {"1;Outra ampola;AMP", "linha 3: a chave codigoUnidade (1) já veio na linha 2."},
     };
@@ -333,8 +337,8 @@ TEST_F(Entrega, UnidadeQueNaoServeRecusaOArquivo) {
         dialogos().respondeErro(false);
         EXPECT_FALSE(AbreBD());
         ASSERT_EQ(dialogos().exibidas().size(), 1);
-        EXPECT_TRUE(dialogos().exibidas()[0].erro.descricao.endsWith(
-            QStringLiteral("UnidadeMedida.csv, ") + QString::fromUtf8(c.esperado)))
+        EXPECT_TRUE(dialogos().exibidas()[0].erro.descricao.endsWith(QStringLiteral("UnidadeMedida.csv, ") +
+                                                                     QString::fromUtf8(c.esperado)))
             << dialogos().exibidas()[0].erro.descricao.toStdString();
         EXPECT_TRUE(
             linhas(arquivoPrestador(), "SELECT * FROM sqlite_master WHERE name = 'UnidadeMedida'").isEmpty());
