@@ -5,6 +5,7 @@
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/Entrega.h"
 
 #include <QFile>
 #include <optional>
@@ -20,8 +21,7 @@ QString Campo(const QString& linha, int inicio, int tamanho) {
 } // namespace
 
 bool ImportacaoUnidades::importa(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (QFile f(caminho); !f.open(QIODevice::ReadOnly)) {
         MsgBox(QStringLiteral("Caminho para o arquivo não existe ou você não tem permissão de acesso."),
                Botoes::OK, Icone::Exclamacao);
         return false;
@@ -30,52 +30,60 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
     std::optional<Transacao> t;
     std::optional<Instrucao> insere;
     bool primeira = true;
-    while (!f.atEnd()) {
-        // A line of the layout is 35 characters at most: a longer one is refused below without
-        // being read whole.
-        QByteArray bytes = f.readLine(4096);
-        if (bytes.endsWith('\n'))
-            bytes.chop(1);
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
-        const QString linha = DeCp1252(bytes);
-        const qsizetype tamanho = linha.trimmed().size();
-        if (tamanho < 18 || tamanho > 35) {
-            MsgBox(QStringLiteral("Arquivo inválido."));
-            m_importados = 0;
-            return false; // the transaction rolls back: the table keeps its rows
-        }
-        // The units travel in the archive (whose separator is "€") and in the billing files.
-        const QString campos[] = {Campo(linha, 1, 3), Campo(linha, 4, 20), Campo(linha, 24, 9)};
-        for (const QString& c : campos) {
-            const qsizetype i = PrimeiroIntransportavel(c);
-            if (i >= 0) {
-                MsgBox(
-                    QStringLiteral(
-                        "Arquivo inválido: a linha \"%1\" traz %2, que os arquivos do sistema não levam.")
-                        .arg(linha.trimmed(), TemCaractereControle(QStringView(c).mid(i, 1))
-                                                  ? QStringLiteral("o caractere de controle")
-                                                  : QStringLiteral("o caractere \"%1\"").arg(c.mid(i, 1))));
+    // A file that cannot be the units: what is wrong, and where; the transaction rolls back
+    // and the table keeps its rows.
+    auto invalido = [&](const QString& oQue) {
+        MsgBox(QStringLiteral("Arquivo inválido: ") + oQue);
+        m_importados = 0;
+        return false;
+    };
+    try {
+        // Read as the delivered files are: the file's encoding decided once for all its lines.
+        LeitorLinhas leitor(caminho);
+        QString linha;
+        while (leitor.proxima(linha)) {
+            const QString onde = caminho + QStringLiteral(", linha %1: ").arg(leitor.numero());
+            const qsizetype tamanho = linha.trimmed().size();
+            if (tamanho == 0)
+                return invalido(onde + QStringLiteral("a linha está em branco."));
+            if (tamanho < 18 || tamanho > 35)
+                return invalido(onde +
+                                QStringLiteral("a linha tem %1 caracteres sem os brancos das pontas; a "
+                                               "de uma unidade tem de 18 a 35.")
+                                    .arg(tamanho));
+            // The units travel in the archive (whose separator is "€") and in the billing files.
+            const QString campos[] = {Campo(linha, 1, 3), Campo(linha, 4, 20), Campo(linha, 24, 9)};
+            for (const QString& c : campos) {
+                const qsizetype i = PrimeiroIntransportavel(c);
+                if (i >= 0)
+                    return invalido(
+                        onde + QStringLiteral("a linha \"%1\" traz %2, que os arquivos do sistema não levam.")
+                                   .arg(linha.trimmed(),
+                                        TemCaractereControle(QStringView(c).mid(i, 1))
+                                            ? QStringLiteral("o caractere de controle")
+                                            : QStringLiteral("o caractere \"%1\"").arg(c.mid(i, 1))));
+            }
+            linhaArquivo = linha;
+            const bool ok = Tenta(rotina, [&] {
+                if (primeira) {
+                    t.emplace(wsPadrao);
+                    bdPrestador.executa(QStringLiteral("DELETE FROM UnidadeMedida"));
+                    insere.emplace(bdPrestador, QStringLiteral("INSERT INTO UnidadeMedida VALUES (?, ?, ?)"));
+                    primeira = false;
+                }
+                insere->executa({campos[0], campos[1], campos[2]});
+            });
+            if (!ok) {
+                MsgBox(QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado."));
                 m_importados = 0;
-                return false; // the transaction rolls back: the table keeps its rows
+                return false;
             }
+            ++m_importados;
         }
-        linhaArquivo = linha;
-        const bool ok = Tenta(rotina, [&] {
-            if (primeira) {
-                t.emplace(wsPadrao);
-                bdPrestador.executa(QStringLiteral("DELETE FROM UnidadeMedida"));
-                insere.emplace(bdPrestador, QStringLiteral("INSERT INTO UnidadeMedida VALUES (?, ?, ?)"));
-                primeira = false;
-            }
-            insere->executa({campos[0], campos[1], campos[2]});
-        });
-        if (!ok) {
-            MsgBox(QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado."));
-            m_importados = 0;
-            return false;
-        }
-        ++m_importados;
+    } catch (const Erro& e) {
+        // The reader's refusals (a line too long, a file that cannot be read) name the file and
+        // the line themselves.
+        return invalido(e.descricao());
     }
     if (primeira) {
         MsgBox(QStringLiteral("O arquivo ") + caminho +

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -140,24 +141,53 @@ bool LeitorLinhas::proxima(QString& linha) {
 
 namespace entrega {
 
+// A value as a message shows it: its first 20 characters.
+QString Amostra(const QString& valor) {
+    return valor.size() > 20 ? valor.left(20) + QStringLiteral("...") : valor;
+}
+
+QString Algarismos(int n) {
+    return n == 1 ? QStringLiteral("1 algarismo") : QStringLiteral("%1 algarismos").arg(n);
+}
+
+bool SoDigitos(const QString& valor) {
+    for (const QChar c : valor)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return !valor.isEmpty();
+}
+
 // Empty when the field passes its column's check; else what is wrong.
 QString ErroDoCampo(const ColunaEntrega& c, const QString& valor) {
     switch (c.tipo) {
     case ColunaEntrega::Texto: {
         const qsizetype i = PrimeiroIntransportavel(valor);
-        if (i < 0)
-            return {};
-        if (TemCaractereControle(QStringView(valor).mid(i, 1)))
-            return QStringLiteral("um caractere de controle (código %1)").arg(valor.at(i).unicode());
-        return QStringLiteral("o caractere \"%1\", que os arquivos não levam").arg(valor.mid(i, 1));
+        if (i >= 0) {
+            if (TemCaractereControle(QStringView(valor).mid(i, 1)))
+                return QStringLiteral("um caractere de controle (código %1)").arg(valor.at(i).unicode());
+            return QStringLiteral("o caractere \"%1\", que os arquivos não levam").arg(valor.mid(i, 1));
+        }
+        if (c.largura > 0 && valor.size() > c.largura)
+            return QStringLiteral("\"%1\" tem %2 caracteres, mais que os %3 da coluna")
+                .arg(Amostra(valor))
+                .arg(valor.size())
+                .arg(c.largura);
+        return {};
     }
+    case ColunaEntrega::Codigo:
+        if (!SoDigitos(valor) || (c.largura > 0 && valor.size() > c.largura))
+            return QStringLiteral("\"%1\" não é um código de até %2")
+                .arg(Amostra(valor), Algarismos(c.largura));
+        return {};
     case ColunaEntrega::Inteiro: {
-        static const QRegularExpression numero(QStringLiteral("^-?[0-9]{1,18}$"));
+        static const QRegularExpression numero(QStringLiteral("^-?[0-9]+$"));
         if (!numero.match(valor).hasMatch())
-            return QStringLiteral("\"%1\" não é um número inteiro").arg(valor.left(20));
-        const qint64 n = valor.toLongLong();
-        if (n < c.minimo || n > c.maximo)
-            return QStringLiteral("%1 fora de %2 a %3").arg(valor).arg(c.minimo).arg(c.maximo);
+            return QStringLiteral("\"%1\" não é um número inteiro").arg(Amostra(valor));
+        // A number too long for 64 bits is out of every range, never read as 0.
+        bool cabe = false;
+        const qint64 n = valor.toLongLong(&cabe);
+        if (!cabe || n < c.minimo || n > c.maximo)
+            return QStringLiteral("%1 fora de %2 a %3").arg(Amostra(valor)).arg(c.minimo).arg(c.maximo);
         return {};
     }
     case ColunaEntrega::Sinal: {
@@ -166,37 +196,70 @@ QString ErroDoCampo(const ColunaEntrega& c, const QString& valor) {
             QStringLiteral("false"), QStringLiteral("sim"), QStringLiteral("não"), QStringLiteral("nao")};
         if (sinais.contains(valor.toLower()))
             return {};
-        return QStringLiteral("\"%1\" não é 0 nem 1").arg(valor.left(20));
+        return QStringLiteral("\"%1\" não é 0 nem 1").arg(Amostra(valor));
     }
     }
     return {};
 }
 
-ColunaEntrega Texto(const char* nome) {
-    return {QString::fromLatin1(nome), ColunaEntrega::Texto, 0, 0};
+// A key field as the keys compare: a number by its value, a text without regard to case.
+QString ValorDaChave(const QString& valor) {
+    if (SoDigitos(valor) && valor.size() <= 18)
+        return QString::number(valor.toLongLong());
+    return valor.toUpper();
 }
-ColunaEntrega Inteiro(const char* nome, qint64 minimo, qint64 maximo) {
-    return {QString::fromLatin1(nome), ColunaEntrega::Inteiro, minimo, maximo};
+
+ColunaEntrega Texto(const char* nome, int largura, bool chave = false) {
+    return {QString::fromLatin1(nome), ColunaEntrega::Texto, 0, 0, largura, chave};
+}
+ColunaEntrega Codigo(const char* nome, int largura, bool chave = false) {
+    return {QString::fromLatin1(nome), ColunaEntrega::Codigo, 0, 0, largura, chave};
+}
+ColunaEntrega Inteiro(const char* nome, qint64 minimo, qint64 maximo, bool chave = false) {
+    return {QString::fromLatin1(nome), ColunaEntrega::Inteiro, minimo, maximo, 0, chave};
 }
 ColunaEntrega Sinal(const char* nome) {
-    return {QString::fromLatin1(nome), ColunaEntrega::Sinal, 0, 0};
+    return {QString::fromLatin1(nome), ColunaEntrega::Sinal, 0, 0, 0, false};
 }
+constexpr bool Chave = true;
 
 // A record type of the billing files.
 constexpr qint64 TipoMaximo = 99;
 // A value of a whole-number column of the databases the program reads as an int.
 constexpr qint64 ValorMaximo = 2147483647;
 
+// The width of the codes of each list of ConfigDados, as the bills and the billing files carry
+// them (the parametrisation fills a code to it); a list of another name has no width of its own.
+QString ConfereCodigoDaLista(const QStringList& d, qsizetype& coluna) {
+    static const QHash<QString, int> larguras = {{QStringLiteral("HonMtMd"), 8},
+                                                 {QStringLiteral("Auxiliar"), 2},
+                                                 {QStringLiteral("MotCobr"), 1},
+                                                 {QStringLiteral("Urgencia"), 2},
+                                                 {QStringLiteral("ViasAcesso"), 2}};
+    const auto l = larguras.constFind(d[1]);
+    if (l == larguras.cend() || (SoDigitos(d[2]) && d[2].size() <= *l))
+        return {};
+    coluna = 2;
+    return QStringLiteral("\"%1\" não é um código da lista %2, que tem até %3")
+        .arg(Amostra(d[2]), d[1], Algarismos(*l));
+}
+
 } // namespace entrega
 
 void LeTabelaEntrega(const QString& nome, const QList<ColunaEntrega>& colunas,
-                     const std::function<void(const QStringList&)>& linha) {
+                     const std::function<void(const QStringList&)>& linha,
+                     const ConfereLinhaEntrega& confere) {
     const QString caminho = ArquivoEntrega(nome);
     if (caminho.isEmpty())
         return;
-    QStringList nomes;
-    for (const ColunaEntrega& c : colunas)
+    QStringList nomes, nomesChave;
+    for (const ColunaEntrega& c : colunas) {
         nomes << c.nome;
+        if (c.chave)
+            nomesChave << c.nome;
+    }
+    // The key of each row read, with its line.
+    QHash<QString, int> chaves;
     LeitorLinhas leitor(caminho);
     QString l;
     bool cabecalho = true;
@@ -218,12 +281,37 @@ void LeTabelaEntrega(const QString& nome, const QList<ColunaEntrega>& colunas,
             throw Erro(entrega::FormatoInvalido,
                        onde +
                            QStringLiteral("%1 campos em vez de %2.").arg(campos.size()).arg(colunas.size()));
+        auto recusa = [&](qsizetype i, const QString& erro) {
+            throw Erro(entrega::FormatoInvalido,
+                       onde + QStringLiteral("coluna %1 (%2): ").arg(i + 1).arg(colunas[i].nome) + erro +
+                           QLatin1Char('.'));
+        };
+        QStringList chave, valoresChave;
         for (qsizetype i = 0; i < colunas.size(); ++i) {
             const QString erro = entrega::ErroDoCampo(colunas[i], campos[i]);
             if (!erro.isEmpty())
-                throw Erro(entrega::FormatoInvalido,
-                           onde + QStringLiteral("coluna %1 (%2): ").arg(i + 1).arg(colunas[i].nome) + erro +
-                               QLatin1Char('.'));
+                recusa(i, erro);
+            if (colunas[i].chave) {
+                chave << entrega::ValorDaChave(campos[i]);
+                valoresChave << campos[i];
+            }
+        }
+        if (confere) {
+            qsizetype coluna = 0;
+            const QString erro = confere(campos, coluna);
+            if (!erro.isEmpty())
+                recusa(coluna, erro);
+        }
+        if (!nomesChave.isEmpty()) {
+            const QString k = chave.join(QLatin1Char(';'));
+            const auto anterior = chaves.constFind(k);
+            if (anterior != chaves.cend())
+                throw Erro(
+                    entrega::FormatoInvalido,
+                    onde + QStringLiteral("a chave %1 (%2) já veio na linha %3.")
+                               .arg(nomesChave.join(QLatin1Char(';')), valoresChave.join(QLatin1Char(';')))
+                               .arg(*anterior));
+            chaves.insert(k, leitor.numero());
         }
         linha(campos);
     }
@@ -341,8 +429,8 @@ void AvisaEntregaAusente() {
 void CarregaEntregaConfiguracao(ConexaoAvulsa& c) {
     using namespace entrega;
     LeTabelaEntrega(QStringLiteral("TipoPrestador.csv"),
-                    {Texto("Codigo"), Texto("Descricao"), Sinal("CGC"), Sinal("CPF"), Sinal("TR25"),
-                     Sinal("TR35"), Sinal("TR55"), Sinal("TR75"), Sinal("TR85")},
+                    {Codigo("Codigo", 2, Chave), Texto("Descricao", 30), Sinal("CGC"), Sinal("CPF"),
+                     Sinal("TR25"), Sinal("TR35"), Sinal("TR55"), Sinal("TR75"), Sinal("TR85")},
                     [&](const QStringList& t) {
                         Parametros p{t[0], t[1]};
                         for (int i = 2; i < 9; ++i)
@@ -352,25 +440,29 @@ void CarregaEntregaConfiguracao(ConexaoAvulsa& c) {
                                            "TR35, TR55, TR75, TR85) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                             p);
                     });
-    LeTabelaEntrega(QStringLiteral("Geral.csv"),
-                    {Inteiro("TR", 0, TipoMaximo), Texto("Campo"), Inteiro("Valor", 0, ValorMaximo)},
-                    [&](const QStringList& g) {
-                        c.executa(QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (?, ?, ?)"),
-                                  {g[0].toInt(), g[1], g[2].toInt()});
-                    });
+    LeTabelaEntrega(
+        QStringLiteral("Geral.csv"),
+        {Inteiro("TR", 0, TipoMaximo, Chave), Texto("Campo", 20, Chave), Inteiro("Valor", 0, ValorMaximo)},
+        [&](const QStringList& g) {
+            c.executa(QStringLiteral("INSERT INTO Geral (TR, Campo, Valor) VALUES (?, ?, ?)"),
+                      {g[0].toInt(), g[1], g[2].toInt()});
+        });
     LeTabelaEntrega(
         QStringLiteral("ConfigDados.csv"),
-        {Inteiro("TR", 0, TipoMaximo), Texto("DescrDado"), Texto("Valor"), Texto("Descricao"), Sinal("Flag")},
+        {Inteiro("TR", 0, TipoMaximo, Chave), Texto("DescrDado", 20, Chave), Texto("Valor", 10, Chave),
+         Texto("Descricao", 20), Sinal("Flag")},
         [&](const QStringList& d) {
             c.executa(QStringLiteral("INSERT INTO ConfigDados (TR, DescrDado, Valor, Descricao, Flag) "
                                      "VALUES (?, ?, ?, ?, ?)"),
                       {d[0].toInt(), d[1], d[2], d[3], Verdadeiro(d[4])});
-        });
+        },
+        ConfereCodigoDaLista);
 }
 
 void CarregaEntregaPrestador(ConexaoAvulsa& c) {
     LeTabelaEntrega(QStringLiteral("Preposicoes.csv"),
-                    {entrega::Texto("NmOriginal"), entrega::Texto("NmCorreto")}, [&](const QStringList& p) {
+                    {entrega::Texto("NmOriginal", 50, entrega::Chave), entrega::Texto("NmCorreto", 50)},
+                    [&](const QStringList& p) {
                         c.executa(
                             QStringLiteral("INSERT INTO Preposicoes (NmOriginal, NmCorreto) VALUES (?, ?)"),
                             {p[0], p[1]});
@@ -418,8 +510,8 @@ void CarregaUnidadesEntrega(Banco& bd) {
         QStringLiteral("\".UnidadeMedida (codigoUnidade, descricaoUnidade, abreviacaoUnidade) "
                        "VALUES (?, ?, ?)");
     LeTabelaEntrega(QStringLiteral("UnidadeMedida.csv"),
-                    {entrega::Texto("codigoUnidade"), entrega::Texto("descricaoUnidade"),
-                     entrega::Texto("abreviacaoUnidade")},
+                    {entrega::Codigo("codigoUnidade", 3, entrega::Chave),
+                     entrega::Texto("descricaoUnidade", 50), entrega::Texto("abreviacaoUnidade", 20)},
                     [&](const QStringList& u) {
                         bd.executa(sql, {u[0], u[1], u[2]});
                     });

@@ -61,22 +61,33 @@ private:
 };
 
 // A column of a delivered tables file and the check of its values: a text must travel in the
-// files (Windows-1252 without control characters and without "€"); a whole number must be
-// one, within its range; a flag is 0, 1, -1, true, false, sim or não.
+// files (Windows-1252 without control characters and without "€") and fit its column's width; a
+// code is digits only, up to its width; a whole number must be one, within its range; a flag is
+// 0, 1, -1, true, false, sim or não (1, -1, true and sim read as true). The key columns of a
+// table together name a row: two rows with the same key refuse the file (compared without
+// regard to case, a number by its value: "01" is "1").
 struct ColunaEntrega {
-    enum Tipo { Texto, Inteiro, Sinal };
+    enum Tipo { Texto, Inteiro, Sinal, Codigo };
     QString nome;
     Tipo tipo = Texto;
-    qint64 minimo = 0;
+    qint64 minimo = 0; // Inteiro: its range
     qint64 maximo = 0;
+    int largura = 0; // Texto, Codigo: the most characters; 0 for any
+    bool chave = false;
 };
+
+// A check of a whole row, once each of its fields passed its own: empty when the row is sound,
+// else what is wrong, with `coluna` set to the index of the column it names.
+using ConfereLinhaEntrega = std::function<QString(const QStringList& campos, qsizetype& coluna)>;
 
 // Each row of a tables file whose heading must name the columns in that order (without regard
 // to case), handed to `linha` as it is read, every field checked. A missing file gives no rows;
-// a heading, a row with another number of fields or a field that fails its check raises Erro
-// 321 naming the file, its line and the column: the caller's transaction then loads nothing.
+// a heading, a row with another number of fields, a field or a row that fails its check, or a
+// key already given by an earlier row raises Erro 321 naming the file, its line and the
+// column: the caller's transaction then loads nothing.
 void LeTabelaEntrega(const QString& nome, const QList<ColunaEntrega>& colunas,
-                     const std::function<void(const QStringList&)>& linha);
+                     const std::function<void(const QStringList&)>& linha,
+                     const ConfereLinhaEntrega& confere = {});
 
 // A disease-code list read: the codes in file order (upper case, each once) and the lines that
 // are not a code, as "Linha N: ..." texts.

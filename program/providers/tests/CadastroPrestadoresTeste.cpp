@@ -158,6 +158,33 @@ TEST_F(Cadastro, FalhaNaInclusaoDesfazTudo) {
     EXPECT_EQ(lNumeroPrestador, 123);
 }
 
+// A delivered file refused while the new provider's database is made ready (its units of
+// measure): the provider is not included and nothing of it is left, the former one open again.
+TEST_F(Cadastro, ArquivoEntregueRecusadoNaoDeixaPrestadorPelaMetade) {
+    criaPrestador();
+    ASSERT_TRUE(AbreBD());
+    QDir().mkpath(caminho("entrega"));
+    gravaArquivo("entrega/UnidadeMedida.csv",
+                 "codigoUnidade;descricaoUnidade;abreviacaoUnidade\r\n001;Ampola;AMP\r\n1;Ampola;AMP\r\n");
+    dialogos().limpa();
+    dialogos().respondeErro(false);
+    const Recusas r = IncluiPrestador(ficha(QStringLiteral("456")));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].mensagem,
+              "O banco de dados do novo prestador não pôde ser aberto. O prestador não foi incluído.");
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_TRUE(dialogos().exibidas()[0].erro.descricao.endsWith(
+        "entrega/UnidadeMedida.csv, linha 3: a chave codigoUnidade (1) já veio na linha 2."))
+        << dialogos().exibidas()[0].erro.descricao.toStdString();
+
+    EXPECT_EQ(pastasDados(), QStringList{"Cod000123"});
+    EXPECT_EQ(registro(), (QList<QStringList>{{"000123", "Clínica Exemplo", "1"}}));
+    EXPECT_TRUE(bdPrestador.aberto());
+    EXPECT_EQ(QFileInfo(bdPrestador.caminho()).canonicalFilePath(),
+              QFileInfo(arquivoPrestador()).canonicalFilePath());
+    EXPECT_EQ(lNumeroPrestador, 123);
+}
+
 TEST_F(Cadastro, PastaSobranteAfastada) {
     abrePrograma();
     QDir().mkpath(caminho("Dados/Cod000456"));

@@ -30,30 +30,41 @@ TEST_F(Unidades, SubstituiATabelaEConta) {
     EXPECT_EQ(texto("SELECT abreviacaoUnidade FROM UnidadeMedida WHERE codigoUnidade = '001'"), "AMP");
 }
 
+// Every bad file is refused naming the file, the line and what is wrong; the table keeps its rows.
 TEST_F(Unidades, FalhaDeixaATabelaIntacta) {
     const struct {
         const char* nome;
         QByteArray bytes;
-        const char* mensagem;
+        int linha;
+        const char* oQue;
     } casos[] = {
-        {"linha em branco no fim", (L("001", "AMPOLA", "AMP") + "\r\n\r\n").toLatin1(), "Arquivo inválido."},
-        {"17 caracteres", (L("001", "AMPOLA", "AMP") + "\r\n" + QString(17, 'X') + "\r\n").toLatin1(),
-         "Arquivo inválido."},
-        {"36 caracteres", QString(36, 'X').toLatin1() + "\r\n", "Arquivo inválido."},
-        {"euro", (L("001", "AMPOLA", "AMP") + "\r\n").toLatin1() + "002BISNAGA              \x80\r\n",
-         "Arquivo inválido: a linha \"002BISNAGA              €\" traz o caractere \"€\", que os arquivos do "
-         "sistema não levam."},
-        {"controle", QByteArray("002B\x01G                   BG\r\n"),
-         "Arquivo inválido: a linha \"002B\x01G                   BG\" traz o caractere de controle, que os "
-         "arquivos do sistema não levam."},
-        {"linha sem fim", QByteArray(100000, 'X'), "Arquivo inválido."},
+        {"linha em branco no fim", (L("001", "AMPOLA", "AMP") + "\r\n\r\n").toLatin1(), 2,
+         "a linha está em branco."},
+        {"17 caracteres", (L("001", "AMPOLA", "AMP") + "\r\n" + QString(17, 'X') + "\r\n").toLatin1(), 2,
+         "a linha tem 17 caracteres sem os brancos das pontas; a de uma unidade tem de 18 a 35."},
+        {"36 caracteres", QString(36, 'X').toLatin1() + "\r\n", 1,
+         "a linha tem 36 caracteres sem os brancos das pontas; a de uma unidade tem de 18 a 35."},
+        {"euro", (L("001", "AMPOLA", "AMP") + "\r\n").toLatin1() + "002BISNAGA              \x80\r\n", 2,
+         "a linha \"002BISNAGA              €\" traz o caractere \"€\", que os arquivos do sistema não "
+         "levam."},
+        {"euro em UTF-8", "001AMPOLA              AMP\r\n002BISNAGA              \xE2\x82\xAC\r\n", 2,
+         "a linha \"002BISNAGA              €\" traz o caractere \"€\", que os arquivos do sistema não "
+         "levam."},
+        {"controle", QByteArray("002B\x01G                   BG\r\n"), 1,
+         "a linha \"002B\x01G                   BG\" traz o caractere de controle, que os arquivos do "
+         "sistema "
+         "não levam."},
+        {"linha sem fim", QByteArray(100000, 'X'), 1, "a linha passa de 65536 bytes."},
     };
     for (const auto& c : casos) {
         dialogos().limpa();
         const QString f = escreveBytes("u.txt", c.bytes);
         ImportacaoUnidades imp;
         EXPECT_EQ(imp.executa(f), QStringLiteral("A importação não foi efetuada corretamente.")) << c.nome;
-        EXPECT_EQ(dialogos().mensagens().value(0), QString::fromUtf8(c.mensagem)) << c.nome;
+        EXPECT_EQ(dialogos().mensagens().value(0), QStringLiteral("Arquivo inválido: ") + f +
+                                                       QStringLiteral(", linha %1: ").arg(c.linha) +
+                                                       QString::fromUtf8(c.oQue))
+            << c.nome;
         EXPECT_EQ(texto("SELECT group_concat(codigoUnidade) FROM UnidadeMedida"), "999") << c.nome;
     }
     const QString vazio = escreveBytes("v.txt", {});
@@ -63,6 +74,38 @@ TEST_F(Unidades, FalhaDeixaATabelaIntacta) {
               QStringLiteral("O arquivo ") + vazio +
                   QStringLiteral(" está vazio. A importação desse arquivo não foi efetuada."));
     EXPECT_EQ(conta("UnidadeMedida"), 1);
+}
+
+// The file's encoding is decided for the whole file: UTF-8 with or without its mark, else
+// Windows-1252. The positions count characters, so an accent of UTF-8 moves no column.
+TEST_F(Unidades, Utf8ComOuSemMarcaEWindows1252) {
+    const QString linhas[] = {L("005", "Solução", "SOL"), L("006", "Cápsula", "CÁPSULAS9")};
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+    } casos[] = {
+        {"UTF-8 com marca", "\xEF\xBB\xBF" + (linhas[0] + "\r\n" + linhas[1] + "\r\n").toUtf8()},
+        {"UTF-8 sem marca", (linhas[0] + "\n" + linhas[1] + "\n").toUtf8()},
+        {"Windows-1252", ParaCp1252(linhas[0] + "\r\n" + linhas[1] + "\r\n")},
+    };
+    for (const auto& c : casos) {
+        dialogos().limpa();
+        ImportacaoUnidades imp;
+        ASSERT_TRUE(imp.importa(escreveBytes("u.txt", c.bytes)))
+            << c.nome << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(texto("SELECT group_concat(codigoUnidade || '|' || descricaoUnidade || '|' || "
+                        "abreviacaoUnidade, ';') FROM (SELECT * FROM UnidadeMedida ORDER BY rowid)"),
+                  "005|Solução|SOL;006|Cápsula|CÁPSULAS9")
+            << c.nome;
+    }
+}
+
+// The abbreviation is positions 24 to 32: nine characters kept whole, what follows ignored.
+TEST_F(Unidades, AbreviacaoDeNoveCaracteresInteiraORestoIgnorado) {
+    const QString f = escreve("u.txt", {L("001", "AMPOLA", "ABCDEFGHI") + QStringLiteral("XYZ")});
+    ImportacaoUnidades imp;
+    ASSERT_TRUE(imp.importa(f));
+    EXPECT_EQ(texto("SELECT abreviacaoUnidade FROM UnidadeMedida"), "ABCDEFGHI");
 }
 
 TEST_F(Unidades, DezoitoCaracteresValemECampoCortadoDaLinhaSemAparar) {

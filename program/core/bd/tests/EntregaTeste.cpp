@@ -176,9 +176,13 @@ TEST_F(Entrega, SemOsArquivosAvisaOndeProcurou) {
 }
 
 // Every field of a delivered file is checked: a number that is none or out of its range, a
-// text the files cannot carry, a flag that is neither, or a row of one field more or less
-// refuses the whole file, naming the file, the line and the column; nothing of it is loaded.
+// text the files cannot carry or wider than its column, a code that is not digits of its width,
+// a flag that is neither, a row of one field more or less, or a key an earlier row gave refuses
+// the whole file, naming the file, the line and the column; nothing of it is loaded and the
+// database is not made.
 TEST_F(Entrega, CampoQueNaoServeRecusaOArquivoInteiro) {
+    const QByteArray tipos = "Codigo;Descricao;CGC;CPF;TR25;TR35;TR55;TR75;TR85\r\n";
+    const QByteArray dados = "TR;DescrDado;Valor;Descricao;Flag\r\n";
     const struct {
         const char* arquivo;
         QByteArray conteudo;
@@ -190,6 +194,11 @@ TEST_F(Entrega, CampoQueNaoServeRecusaOArquivoInteiro) {
          "linha 2: coluna 3 (Valor): \"1e308\" não é um número inteiro."},
         {"Geral.csv", "TR;Campo;Valor\r\n35;Sequencia;2147483648\r\n",
          "linha 2: coluna 3 (Valor): 2147483648 fora de 0 a 2147483647."},
+        // Too long for 64 bits: refused, never read as 0.
+        {"Geral.csv", "TR;Campo;Valor\r\n35;Sequencia;9999999999999999999\r\n",
+         "linha 2: coluna 3 (Valor): 9999999999999999999 fora de 0 a 2147483647."},
+        {"Geral.csv", "TR;Campo;Valor\r\n35;Sequencia;99999999999999999999\r\n",
+         "linha 2: coluna 3 (Valor): 99999999999999999999 fora de 0 a 2147483647."},
         {"Geral.csv", "TR;Campo;Valor\r\n35;Sequencia;-1\r\n",
          "linha 2: coluna 3 (Valor): -1 fora de 0 a 2147483647."},
         {"Geral.csv", "TR;Campo;Valor\r\n100;Sequencia;1\r\n", "linha 2: coluna 1 (TR): 100 fora de 0 a 99."},
@@ -200,24 +209,63 @@ TEST_F(Entrega, CampoQueNaoServeRecusaOArquivoInteiro) {
          "linha 2: coluna 2 (Campo): o caractere \"€\", que os arquivos não levam."},
         {"Geral.csv", QByteArray("TR;Campo;Valor\r\n25;V\0G;1\r\n", 26),
          "linha 2: coluna 2 (Campo): um caractere de controle (código 0)."},
-        {"ConfigDados.csv", "TR;DescrDado;Valor;Descricao;Flag\r\n35;HonMtMd;1;Medicamentos;talvez\r\n",
+        {"Geral.csv", "TR;Campo;Valor\r\n25;ValidadeValidadeValid;1\r\n",
+         "linha 2: coluna 2 (Campo): \"ValidadeValidadeVali...\" tem 21 caracteres, mais que os 20 da "
+         "coluna."},
+        // The same key twice, a number by its value and a text in any case.
+        {"Geral.csv", "TR;Campo;Valor\r\n25;Validade;1\r\n35;Validade;1\r\n025;VALIDADE;2\r\n",
+         "linha 4: a chave TR;Campo (025;VALIDADE) já veio na linha 2."},
+        {"ConfigDados.csv", dados + "35;HonMtMd;1;Medicamentos;talvez\r\n",
          "linha 2: coluna 5 (Flag): \"talvez\" não é 0 nem 1."},
-        {"ConfigDados.csv", "TR;DescrDado;Valor;Descricao;Flag\r\n35;HonMtMd;1;Medi\x1b;0\r\n",
+        {"ConfigDados.csv", dados + "35;HonMtMd;1;Medi\x1b;0\r\n",
          "linha 2: coluna 4 (Descricao): um caractere de controle (código 27)."},
-        {"TipoPrestador.csv", "Codigo;Descricao;CGC;CPF;TR25;TR35;TR55;TR75;TR85\r\n01;M;0;1;1;1;0;0\r\n",
-         "linha 2: 8 campos em vez de 9."},
-        {"TipoPrestador.csv", "Codigo;Descricao;CGC;CPF;TR25;TR35;TR55;TR75;TR85\r\n01;M;0;1;1;1;0;0;0;0\r\n",
-         "linha 2: 10 campos em vez de 9."},
+        {"ConfigDados.csv", dados + "35;HonMtMd;1;Medicamentos e materiais;0\r\n",
+         "linha 2: coluna 4 (Descricao): \"Medicamentos e mater...\" tem 24 caracteres, mais que os 20 da "
+         "coluna."},
+        {"ConfigDados.csv", dados + "75;Outra;123456789012;Doze;0\r\n",
+         "linha 2: coluna 3 (Valor): \"123456789012\" tem 12 caracteres, mais que os 10 da coluna."},
+        // Each list's codes are digits of its width: the billing files carry them so.
+        {"ConfigDados.csv", dados + "75;MotCobr;1;Alta;0\r\n75;MotCobr;12;Doze;0\r\n",
+         "linha 3: coluna 3 (Valor): \"12\" não é um código da lista MotCobr, que tem até 1 algarismo."},
+        {"ConfigDados.csv", dados + "35;HonMtMd;000007010;Medicamentos;0\r\n",
+         "linha 2: coluna 3 (Valor): \"000007010\" não é um código da lista HonMtMd, que tem até 8 "
+         "algarismos."},
+        {"ConfigDados.csv", dados + "75;Urgencia;0A;Eletivo;0\r\n",
+         "linha 2: coluna 3 (Valor): \"0A\" não é um código da lista Urgencia, que tem até 2 algarismos."},
+        {"ConfigDados.csv",
+         dados + "75;Urgencia;01;Urgência;0\r\n85;Urgencia;01;Urgência;0\r\n75;Urgencia;1;Outra;0\r\n",
+         "linha 4: a chave TR;DescrDado;Valor (75;Urgencia;1) já veio na linha 2."},
+        {"TipoPrestador.csv", tipos + "01;M;0;1;1;1;0;0\r\n", "linha 2: 8 campos em vez de 9."},
+        {"TipoPrestador.csv", tipos + "01;M;0;1;1;1;0;0;0;0\r\n", "linha 2: 10 campos em vez de 9."},
+        {"TipoPrestador.csv", tipos + "001;M;0;1;1;1;0;0;0\r\n",
+         "linha 2: coluna 1 (Codigo): \"001\" não é um código de até 2 algarismos."},
+        {"TipoPrestador.csv", tipos + "M1;M;0;1;1;1;0;0;0\r\n",
+         "linha 2: coluna 1 (Codigo): \"M1\" não é um código de até 2 algarismos."},
+        {"TipoPrestador.csv", tipos + "01;Clínica de exames de imagem SAS;0;1;1;1;0;0;0\r\n",
+         "linha 2: coluna 2 (Descricao): \"Clínica de exames de...\" tem 31 caracteres, mais que os 30 da "
+         "coluna."},
+        {"TipoPrestador.csv", tipos + "01;Médico;0;1;1;1;0;0;0\r\n1;Hospital;1;0;1;1;1;1;1\r\n",
+         "linha 3: a chave Codigo (1) já veio na linha 2."},
+        // The provider template's words.
+        {"Preposicoes.csv", "NmOriginal;NmCorreto\r\nDA;da\r\nDE;de\r\nda;da\r\n",
+         "linha 4: a chave NmOriginal (da) já veio na linha 2."},
+        {"Preposicoes.csv", "NmOriginal;NmCorreto\r\nDA;" + QByteArray(51, 'a') + "\r\n",
+         "linha 2: coluna 2 (NmCorreto): \"aaaaaaaaaaaaaaaaaaaa...\" tem 51 caracteres, mais que os 50 da "
+         "coluna."},
     };
     QDir().mkpath(caminho("Dados"));
     for (const auto& c : casos) {
         SCOPED_TRACE(c.conteudo.toStdString());
-        QFile::remove(caminho("entrega/Geral.csv"));
-        QFile::remove(caminho("entrega/ConfigDados.csv"));
-        QFile::remove(caminho("entrega/TipoPrestador.csv"));
+        for (const char* nome : {"Geral.csv", "ConfigDados.csv", "TipoPrestador.csv", "Preposicoes.csv"})
+            QFile::remove(caminho(QStringLiteral("entrega/") + QString::fromLatin1(nome)));
         gravaEntrega(QString::fromLatin1(c.arquivo), c.conteudo);
+        const bool prestador = QString::fromLatin1(c.arquivo) == QStringLiteral("Preposicoes.csv");
+        const QString banco = prestador ? ModeloPrestador() : arquivoConfiguracao();
         try {
-            CriaModeloConfiguracao(arquivoConfiguracao());
+            if (prestador)
+                CriaModeloPrestador(banco);
+            else
+                CriaModeloConfiguracao(banco);
             ADD_FAILURE() << "aceitou o arquivo";
         } catch (const Erro& e) {
             EXPECT_EQ(e.numero(), 321);
@@ -226,31 +274,83 @@ TEST_F(Entrega, CampoQueNaoServeRecusaOArquivoInteiro) {
                 e.descricao().contains(caminho(QStringLiteral("entrega/") + QString::fromLatin1(c.arquivo))))
                 << e.descricao().toStdString();
         }
-        EXPECT_FALSE(QFileInfo::exists(arquivoConfiguracao()));
+        EXPECT_FALSE(QFileInfo::exists(banco));
+        QFile::remove(banco); // a file accepted by mistake fails its own row only
     }
-    // The same file with every field sound is loaded.
-    QFile::remove(caminho("entrega/TipoPrestador.csv"));
-    gravaEntrega("Geral.csv", "TR;Campo;Valor\r\n25;Validade;2147483647\r\n99;Sequencia;0\r\n");
-    CriaModeloConfiguracao(arquivoConfiguracao());
-    EXPECT_EQ(coluna(arquivoConfiguracao(), "SELECT TR || Campo || Valor FROM Geral ORDER BY TR"),
-              QStringList({"25Validade2147483647", "99Sequencia0"}));
 }
 
-// A unit the files cannot carry ("€" is the archive's separator) leaves the table without rows.
-TEST_F(Entrega, UnidadeQueOsArquivosNaoLevamNaoEntra) {
+// Sound files are loaded: a heading in any case, every form of a flag (-1 reads as true), each
+// field at its column's full width, the largest number.
+TEST_F(Entrega, ArquivoBomCarregaNoLimiteDeCadaColuna) {
+    QDir().mkpath(caminho("Dados"));
+    gravaEntrega("Geral.csv", "tr;CAMPO;Valor\r\n25;Validade;2147483647\r\n99;Sequencia;0\r\n"
+                              "25;ValidadeValidadeVali;00000000000000000000007\r\n");
+    gravaEntrega("TipoPrestador.csv", "CODIGO;descricao;cgc;cpf;tr25;tr35;tr55;tr75;tr85\r\n"
+                                      "01;Clínica de exames de imagem SA;-1;não;SIM;false;0;True;nao\r\n"
+                                      "2;Hospital;1;0;sim;-1;1;FALSE;-1\r\n");
+    gravaEntrega("ConfigDados.csv", "TR;DescrDado;Valor;Descricao;Flag\r\n"
+                                    "75;MotCobr;9;Motivo com vinte let;-1\r\n"
+                                    "35;HonMtMd;00000701;Medicamentos;0\r\n"
+                                    "75;Outra;ABCDEFGHIJ;;0\r\n"
+                                    "85;MotCobr;9;Outro tipo;1\r\n");
+    CriaModeloConfiguracao(arquivoConfiguracao());
+    const QString cfg = arquivoConfiguracao();
+    EXPECT_EQ(coluna(cfg, "SELECT TR || '|' || Campo || '|' || Valor FROM Geral ORDER BY rowid"),
+              QStringList({"25|Validade|2147483647", "99|Sequencia|0", "25|ValidadeValidadeVali|7"}));
+    EXPECT_EQ(coluna(cfg, "SELECT Codigo || '|' || Descricao || '|' || CGC || CPF || TR25 || TR35 || TR55 || "
+                          "TR75 || TR85 FROM TipoPrestador ORDER BY rowid"),
+              QStringList({"01|Clínica de exames de imagem SA|1010010", "2|Hospital|1011101"}));
+    EXPECT_EQ(coluna(cfg, "SELECT TR || '|' || DescrDado || '|' || Valor || '|' || Descricao || '|' || Flag "
+                          "FROM ConfigDados ORDER BY rowid"),
+              QStringList({"75|MotCobr|9|Motivo com vinte let|1", "35|HonMtMd|00000701|Medicamentos|0",
+                           "75|Outra|ABCDEFGHIJ||0", "85|MotCobr|9|Outro tipo|1"}));
+}
+
+// A unit that cannot serve refuses the file: the opening fails and leaves the database without
+// the table, made and filled at a later opening; nothing of the file is loaded.
+TEST_F(Entrega, UnidadeQueNaoServeRecusaOArquivo) {
+    const QByteArray cabecalho = "codigoUnidade;descricaoUnidade;abreviacaoUnidade\r\n001;Ampola;AMP\r\n";
+    const struct {
+        QByteArray linha;
+        const char* esperado;
+    } casos[] = {
+        {"002;Euro;\x80",
+         "linha 3: coluna 3 (abreviacaoUnidade): o caractere \"€\", que os arquivos não levam."},
+        {"002;Bisnaga;ABCDEFGHIJKLMNOPQRSTU", "linha 3: coluna 3 (abreviacaoUnidade): "
+                                              "\"ABCDEFGHIJKLMNOPQRST...\" tem 21 caracteres, mais que os 20 "
+                                              "da coluna."},
+        {"002;" + QByteArray(51, 'B') + ";BG",
+         "linha 3: coluna 2 (descricaoUnidade): \"BBBBBBBBBBBBBBBBBBBB...\" tem 51 caracteres, mais que os "
+         "50 "
+         "da coluna."},
+        // The bill billing files carry the unit in three digits.
+        {"1000;Milheiro;MIL",
+         "linha 3: coluna 1 (codigoUnidade): \"1000\" não é um código de até 3 algarismos."},
+        {"0A2;Bisnaga;BG", "linha 3: coluna 1 (codigoUnidade): \"0A2\" não é um código de até 3 algarismos."},
+        {"1;Outra ampola;AMP", "linha 3: a chave codigoUnidade (1) já veio na linha 2."},
+    };
     criaPrestador();
-    gravaEntrega("UnidadeMedida.csv", "codigoUnidade;descricaoUnidade;abreviacaoUnidade\r\n001;Ampola;AMP\r\n"
-                                      "002;Euro;\x80\r\n");
-    dialogos().respondeErro(false);
-    AbreBD();
-    ASSERT_EQ(dialogos().exibidas().size(), 1);
-    EXPECT_TRUE(dialogos().exibidas()[0].erro.descricao.endsWith(
-        "UnidadeMedida.csv, linha 3: coluna 3 (abreviacaoUnidade): o caractere \"€\", que os arquivos não "
-        "levam."))
-        << dialogos().exibidas()[0].erro.descricao.toStdString();
-    EXPECT_TRUE(
-        linhas(arquivoPrestador(), "SELECT * FROM sqlite_master WHERE name = 'UnidadeMedida'").isEmpty() ||
-        coluna(arquivoPrestador(), "SELECT COUNT(*) FROM UnidadeMedida") == QStringList{"0"});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linha.toStdString());
+        gravaEntrega("UnidadeMedida.csv", cabecalho + c.linha + "\r\n");
+        dialogos().limpa();
+        dialogos().respondeErro(false);
+        EXPECT_FALSE(AbreBD());
+        ASSERT_EQ(dialogos().exibidas().size(), 1);
+        EXPECT_TRUE(dialogos().exibidas()[0].erro.descricao.endsWith(QStringLiteral("UnidadeMedida.csv, ") +
+                                                                     QString::fromUtf8(c.esperado)))
+            << dialogos().exibidas()[0].erro.descricao.toStdString();
+        EXPECT_TRUE(
+            linhas(arquivoPrestador(), "SELECT * FROM sqlite_master WHERE name = 'UnidadeMedida'").isEmpty());
+    }
+    // Each field at its column's full width (a nine-character abbreviation among them) is loaded.
+    gravaEntrega("UnidadeMedida.csv", cabecalho + "999;" + QByteArray(50, 'B') +
+                                          ";ABCDEFGHIJKLMNOPQRST\r\n002;Bisnaga;ABCDEFGHI\r\n");
+    dialogos().limpa();
+    ASSERT_TRUE(AbreBD()) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(coluna(arquivoPrestador(), "SELECT codigoUnidade || '|' || length(descricaoUnidade) || '|' || "
+                                         "abreviacaoUnidade FROM UnidadeMedida ORDER BY rowid"),
+              QStringList({"001|6|AMP", "999|50|ABCDEFGHIJKLMNOPQRST", "002|7|ABCDEFGHI"}));
 }
 
 // A line longer than any delivered file has refuses the file without reading it whole.
