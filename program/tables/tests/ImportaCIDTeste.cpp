@@ -120,6 +120,7 @@ TEST_F(CID, ArquivoRecusadoPeloLeitorNomeiaALinha) {
         ImportacaoCID imp;
         EXPECT_EQ(imp.executa(escreveBytes("recusado.txt", c.bytes)), ImportacaoCID::Resultado::Falha);
         ASSERT_EQ(dialogos().exibidas().size(), 1);
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
         EXPECT_EQ(dialogos().exibidas()[0].titulo, "Atualização da Tabela de CID");
         EXPECT_TRUE(dialogos().mensagens()[0].startsWith(caminho("recusado.txt") + QString::fromUtf8(c.fim)))
             << dialogos().mensagens()[0].toStdString();
