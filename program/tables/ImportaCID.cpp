@@ -7,9 +7,12 @@
 #include "program/core/bd/BancoDados.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Entrega.h"
+#include "program/core/bd/Instrucao.h"
+#include "program/core/bd/PragmaTemporario.h"
+#include "program/core/bd/Transacao.h"
 
 #include <QFileInfo>
-#include <optional>
+#include <tuple>
 
 namespace zub {
 namespace importacid {
@@ -18,6 +21,8 @@ const QString Titulo = QStringLiteral("Atualização da Tabela de CID");
 const QString Rotina = QStringLiteral("ImportaCID");
 // The bad lines a refusal names; the rest are counted.
 constexpr int LinhasNomeadas = 10;
+// The error of a file the line reader refuses.
+constexpr int ArquivoRecusado = 321;
 
 } // namespace importacid
 
@@ -27,6 +32,7 @@ qint64 QuantidadeCID() {
 
 ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Progresso& progresso) {
     using namespace importacid;
+    using Etapa = ImportacaoCID::Etapa;
     m_importados = 0;
     m_texto = QStringLiteral("A importação não foi efetuada.");
     const auto falha = [&](const QString& mensagem) {
@@ -37,17 +43,45 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
         return falha(QStringLiteral("Selecione o arquivo com a lista de códigos de CID."));
     if (!QFileInfo(caminho).isFile())
         return falha(QStringLiteral("O arquivo ") + caminho + QStringLiteral(" não foi encontrado."));
+    // A file the line reader refuses (a line too long, two encodings) is told as the other
+    // refusals; anything else goes to the error window.
+    QString recusa;
+    const auto recusado = [&](const Erro& e) {
+        if (e.numero() != ArquivoRecusado)
+            return false;
+        recusa = e.descricao();
+        return true;
+    };
+    bool cancelado = false;
+    const auto cancela = [&](Etapa etapa, qint64 feitos, qint64 total) {
+        cancelado = cancelado || (progresso && progresso(etapa, feitos, total));
+        return !cancelado;
+    };
+    const auto fim = [&]() {
+        if (!recusa.isEmpty())
+            return falha(recusa);
+        if (cancelado)
+            m_texto = QStringLiteral("Processo de importação foi cancelado.");
+        return cancelado ? Resultado::Cancelado : Resultado::Falha;
+    };
+
     // A first reading checks every line and counts the codes, holding none of them.
-    std::optional<LeituraCID> lida;
-    if (!Tenta(Rotina, [&] {
-            LeitorLinhas leitor(caminho);
-            lida = LeArquivoCID(leitor, LinhasNomeadas, [](const QString&) { return true; });
-        }))
-        return Resultado::Falha;
-    if (lida->totalErros > 0) {
-        QStringList nomeadas = lida->erros;
-        if (lida->totalErros > LinhasNomeadas)
-            nomeadas << QStringLiteral("... e mais %1 linhas.").arg(lida->totalErros - LinhasNomeadas);
+    LeituraCID lida;
+    if (!Tenta(
+            Rotina,
+            [&] {
+                LeitorLinhas leitor(caminho);
+                lida = LeArquivoCID(
+                    leitor, LinhasNomeadas, [](const QString&) { return true; },
+                    [&] { return cancela(Etapa::Conferencia, leitor.lidos(), leitor.tamanho()); });
+            },
+            recusado) ||
+        cancelado)
+        return fim();
+    if (lida.totalErros > 0) {
+        QStringList nomeadas = lida.erros;
+        if (lida.totalErros > LinhasNomeadas)
+            nomeadas << QStringLiteral("... e mais %1 linhas.").arg(lida.totalErros - LinhasNomeadas);
         return falha(
             QStringLiteral("O arquivo ") + caminho +
             QStringLiteral(" tem linhas que não são códigos de CID e não foi importado. Cada linha "
@@ -55,48 +89,46 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
                            "da descrição.\n\n") +
             nomeadas.join(QLatin1Char('\n')));
     }
-    if (lida->codigos == 0)
+    if (lida.codigos == 0)
         return falha(
             QStringLiteral("O arquivo ") + caminho +
             QStringLiteral(" não contém códigos de CID. A importação desse arquivo não foi efetuada."));
 
-    const qint64 total = lida->codigos;
-    // Declared in this order so the statement is finished before the transaction ends; a
-    // return before the commit rolls everything back.
-    std::optional<Transacao> t;
-    std::optional<Instrucao> insere;
-    if (!Tenta(Rotina, [&] {
-            t.emplace(wsPadrao);
-            bdPrestador.executa(QStringLiteral("DELETE FROM CodCID"));
-            insere.emplace(bdPrestador, QStringLiteral("INSERT INTO CodCID (CodCID) VALUES (?)"));
-        }))
-        return Resultado::Falha;
-    // The second reading writes the codes as it finds them.
-    qint64 feitos = 0;
-    bool cancelado = false;
-    LeituraCID escrita;
-    if (!Tenta(Rotina, [&] {
+    // The second reading replaces the table as it finds the codes, in one transaction that is
+    // confirmed only when it wrote the codes of the first reading; a step tried again starts
+    // from the table as it was.
+    const qint64 total = lida.codigos;
+    bool mudou = false;
+    const auto grava = [&] {
+        mudou = false;
+        const PragmaTemporario apagamento(bdPrestador, "secure_delete", QStringLiteral("FAST"));
+        Transacao t(wsPadrao);
+        bdPrestador.executa(QStringLiteral("DELETE FROM CodCID"));
+        LeituraCID escrita;
+        {
+            Instrucao insere(bdPrestador, QStringLiteral("INSERT INTO CodCID (CodCID) VALUES (?)"));
             LeitorLinhas leitor(caminho);
+            qint64 feitos = 0;
             escrita = LeArquivoCID(leitor, 1, [&](const QString& codigo) {
-                insere->executa({codigo});
-                ++feitos;
-                if (progresso && (feitos % 500 == 1 || feitos == total) && progresso(feitos, total))
-                    cancelado = true;
-                return !cancelado;
+                if (++feitos > total)
+                    return false;
+                insere.executaCom(std::tuple{codigo});
+                return (feitos % LinhasPorAvisoCID != 1 && feitos != total) ||
+                       cancela(Etapa::Gravacao, feitos, total);
             });
-        }))
-        return Resultado::Falha;
-    if (cancelado) {
-        m_texto = QStringLiteral("Processo de importação foi cancelado.");
-        return Resultado::Cancelado;
-    }
-    // The file changed between the two readings.
-    if (escrita.totalErros > 0 || feitos != total)
+        }
+        if (cancelado)
+            return;
+        mudou = escrita.interrompida || escrita.totalErros > 0 || escrita.codigos != total ||
+                escrita.resumo != lida.resumo;
+        if (!mudou)
+            t.confirma();
+    };
+    if (!Tenta(Rotina, grava, recusado) || cancelado)
+        return fim();
+    if (mudou)
         return falha(QStringLiteral("O arquivo ") + caminho +
                      QStringLiteral(" mudou durante a importação, que não foi efetuada."));
-    insere.reset();
-    if (!Tenta(Rotina, [&] { t->confirma(); }))
-        return Resultado::Falha;
     m_importados = total;
     m_texto = QStringLiteral("A importação foi concluída. Foram importados %1 códigos de CID.").arg(total);
     MsgBox(m_texto, Botoes::OK, Icone::Informacao, Titulo);

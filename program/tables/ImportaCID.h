@@ -1,8 +1,10 @@
 // The disease-code import: a text file with the list the insurer or the health ministry
 // publishes (one code a line, or "code;description..." with an optional heading; UTF-8 or
-// Windows-1252) replaces the codes of CodCID of the current provider's database. A file with
-// any line that is not a code is refused whole, naming its lines; the replacement is one
-// transaction, so a refused, failed or cancelled import leaves the table as it was.
+// Windows-1252) replaces the codes of CodCID of the current provider's database. A first
+// reading checks every line; a file with any line that is not a code (or that the line reader
+// refuses) is refused whole, naming its lines. The second reading writes the codes, in one
+// transaction: a refused, failed or cancelled import, or a file that no longer gives the codes
+// of the first reading, leaves the table as it was.
 #pragma once
 
 #include <QString>
@@ -13,9 +15,12 @@ namespace zub {
 class ImportacaoCID {
 public:
     enum class Resultado { Sucesso, Cancelado, Falha };
-    // Called as the codes are written (written so far, total): answers true to cancel. The
+    // The first reading (bytes read of the file's size) and the writing (codes written of the
+    // total).
+    enum class Etapa { Conferencia, Gravacao };
+    // Called as the file is checked and as the codes are written: answers true to cancel. The
     // window serves its event loop inside.
-    using Progresso = std::function<bool(qint64 feitos, qint64 total)>;
+    using Progresso = std::function<bool(Etapa etapa, qint64 feitos, qint64 total)>;
 
     // Imports the file; every outcome but success shows its message first (through Dialogos).
     Resultado executa(const QString& caminho, const Progresso& progresso = {});

@@ -19,18 +19,22 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <tuple>
+#include <vector>
+
 namespace zub {
 namespace entrega {
 
 // Error 321, "bad file format": a delivered file that cannot be read as its table.
 constexpr int FormatoInvalido = 321;
 
+// The lines of a text: CR LF, LF and a lone CR each end one.
 QStringList Linhas(const QString& texto) {
-    QStringList r = texto.split(QLatin1Char('\n'));
-    for (QString& l : r)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    return r;
+    static const QRegularExpression fim(QStringLiteral("\\r\\n|\\r|\\n"));
+    return texto.split(fim);
 }
 
 bool Verdadeiro(const QString& t) {
@@ -77,64 +81,195 @@ QString TextoDeArquivo(const QByteArray& bytes) {
     return t;
 }
 
-struct LeitorLinhas::Arquivo {
-    QFile f;
-};
+namespace entrega {
 
-LeitorLinhas::LeitorLinhas(const QString& caminho) : m_caminho(caminho), m_arquivo(new Arquivo) {
-    m_arquivo->f.setFileName(caminho);
-    if (!m_arquivo->f.open(QIODevice::ReadOnly)) {
-        delete m_arquivo;
-        throw Erro(entrega::FormatoInvalido, caminho + QStringLiteral(": não foi possível ler o arquivo."));
-    }
-    m_tamanho = m_arquivo->f.size();
-    // The whole file valid UTF-8, or read as Windows-1252: found out before the first line.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    char bloco[1 << 16];
-    for (;;) {
-        const qint64 n = m_arquivo->f.read(bloco, sizeof bloco);
-        if (n < 0) {
-            delete m_arquivo;
-            throw Erro(entrega::FormatoInvalido, caminho + QStringLiteral(": erro de leitura."));
-        }
-        if (n == 0)
-            break;
-        [[maybe_unused]] const QString parte = utf8.decode(QByteArrayView(bloco, n));
-        if (utf8.hasError())
-            break;
-    }
-    [[maybe_unused]] const QString resto = utf8.decode(QByteArrayView());
-    m_utf8 = !utf8.hasError();
-    m_arquivo->f.seek(0);
+// The bytes read from a file at a time.
+constexpr qsizetype BlocoLeitura = 256 * 1024;
+
+// The kind of the bytes outside ASCII of a line.
+enum class Codificacao { Ascii, Utf8, Cp1252, Mista };
+
+// The length of the well-formed UTF-8 sequence of more than one byte at `p` (no overlong form,
+// no surrogate, nothing past U+10FFFF); 0 when there is none.
+int SequenciaUtf8(const unsigned char* p, const unsigned char* fim) {
+    const auto segue = [&](qsizetype i, unsigned char de = 0x80, unsigned char ate = 0xBF) {
+        return p + i < fim && p[i] >= de && p[i] <= ate;
+    };
+    const unsigned char c = p[0];
+    if (c >= 0xC2 && c <= 0xDF)
+        return segue(1) ? 2 : 0;
+    if (c == 0xE0)
+        return segue(1, 0xA0) && segue(2) ? 3 : 0;
+    if (c == 0xED)
+        return segue(1, 0x80, 0x9F) && segue(2) ? 3 : 0;
+    if (c >= 0xE1 && c <= 0xEF)
+        return segue(1) && segue(2) ? 3 : 0;
+    if (c == 0xF0)
+        return segue(1, 0x90) && segue(2) && segue(3) ? 4 : 0;
+    if (c >= 0xF1 && c <= 0xF3)
+        return segue(1) && segue(2) && segue(3) ? 4 : 0;
+    if (c == 0xF4)
+        return segue(1, 0x80, 0x8F) && segue(2) && segue(3) ? 4 : 0;
+    return 0;
 }
 
-LeitorLinhas::~LeitorLinhas() {
-    delete m_arquivo;
+// Each byte outside ASCII either belongs to a UTF-8 sequence or stands for itself in Windows-1252.
+Codificacao CodificacaoDe(QByteArrayView v) {
+    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+    const auto* fim = p + v.size();
+    bool utf8 = false;
+    bool cp1252 = false;
+    while (p < fim) {
+        if (fim - p >= 8) {
+            quint64 oito;
+            std::memcpy(&oito, p, 8);
+            if ((oito & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const int n = SequenciaUtf8(p, fim);
+        (n > 0 ? utf8 : cp1252) = true;
+        p += n > 0 ? n : 1;
+    }
+    if (utf8)
+        return cp1252 ? Codificacao::Mista : Codificacao::Utf8;
+    return cp1252 ? Codificacao::Cp1252 : Codificacao::Ascii;
+}
+
+} // namespace entrega
+
+struct LeitorLinhas::Arquivo {
+    QFile f;
+    // The bytes read and not yet handed out are [inicio, fim); a line under way never passes
+    // LinhaMaxima + 1 bytes, so a block always fits after it.
+    std::vector<char> dados = std::vector<char>(entrega::BlocoLeitura + LinhaMaxima + 2);
+    qsizetype inicio = 0;
+    qsizetype fim = 0;
+    // Bytes of the line under way already looked at for its end.
+    qsizetype olhados = 0;
+    bool acabou = false;
+};
+
+LeitorLinhas::LeitorLinhas(const QString& caminho)
+    : m_caminho(caminho), m_arquivo(std::make_unique<Arquivo>()) {
+    using entrega::Codificacao;
+    m_arquivo->f.setFileName(caminho);
+    if (!m_arquivo->f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw Erro(entrega::FormatoInvalido, caminho + QStringLiteral(": não foi possível ler o arquivo."));
+    m_tamanho = m_arquivo->f.size();
+    // The first reading: every line's bytes outside ASCII of one encoding, the first such line
+    // deciding which.
+    Codificacao decidida = Codificacao::Ascii;
+    QByteArrayView v;
+    while (proximosBytes(v)) {
+        const Codificacao c = entrega::CodificacaoDe(v);
+        if (c == Codificacao::Ascii || c == decidida)
+            continue;
+        if (decidida == Codificacao::Ascii && c != Codificacao::Mista)
+            decidida = c;
+        else
+            recusa(m_numero, QStringLiteral("o arquivo mistura as codificações UTF-8 e Windows-1252 (a linha "
+                                            "não está na codificação das anteriores); ele deve estar todo "
+                                            "numa só."));
+    }
+    m_utf8 = decidida != Codificacao::Cp1252;
+    recomeca();
+}
+
+LeitorLinhas::~LeitorLinhas() = default;
+
+void LeitorLinhas::recusa(qint64 linha, const QString& motivo) const {
+    throw Erro(entrega::FormatoInvalido, m_caminho + QStringLiteral(", linha %1: ").arg(linha) + motivo);
+}
+
+void LeitorLinhas::recomeca() {
+    Arquivo& a = *m_arquivo;
+    if (!a.f.seek(0))
+        throw Erro(entrega::FormatoInvalido, m_caminho + QStringLiteral(": erro de leitura."));
+    a.inicio = a.fim = a.olhados = 0;
+    a.acabou = false;
+    m_numero = 0;
+    m_lidos = 0;
+}
+
+void LeitorLinhas::enche() {
+    Arquivo& a = *m_arquivo;
+    if (a.inicio > 0) {
+        std::memmove(a.dados.data(), a.dados.data() + a.inicio, size_t(a.fim - a.inicio));
+        a.fim -= a.inicio;
+        a.inicio = 0;
+    }
+    const qint64 n = a.f.read(a.dados.data() + a.fim, qint64(a.dados.size()) - a.fim);
+    if (n < 0)
+        throw Erro(entrega::FormatoInvalido, m_caminho + QStringLiteral(": erro de leitura."));
+    a.fim += qsizetype(n);
+    a.acabou = n == 0;
+}
+
+bool LeitorLinhas::proximosBytes(QByteArrayView& linha) {
+    Arquivo& a = *m_arquivo;
+    for (;;) {
+        const char* inicio = a.dados.data() + a.inicio;
+        const char* fim = a.dados.data() + a.fim;
+        const char* q = inicio + a.olhados;
+        while (q < fim && *q != '\n' && *q != '\r')
+            ++q;
+        const qsizetype tamanho = q - inicio;
+        if (tamanho > LinhaMaxima)
+            recusa(qint64(m_numero) + 1, QStringLiteral("a linha passa de %1 bytes.").arg(LinhaMaxima));
+        qsizetype terminacao = 0;
+        if (q < fim) {
+            // A CR as the last byte read may be the first half of a CR LF.
+            if (*q == '\r' && q + 1 == fim && !a.acabou) {
+                a.olhados = tamanho;
+                enche();
+                continue;
+            }
+            terminacao = (*q == '\r' && q + 1 < fim && q[1] == '\n') ? 2 : 1;
+        } else if (!a.acabou) {
+            a.olhados = tamanho;
+            enche();
+            continue;
+        } else if (tamanho == 0) {
+            return false;
+        }
+        if (m_numero == std::numeric_limits<int>::max())
+            recusa(qint64(m_numero) + 1, QStringLiteral("o arquivo passa de %1 linhas.").arg(m_numero));
+        linha = QByteArrayView(inicio, tamanho);
+        a.inicio += tamanho + terminacao;
+        a.olhados = 0;
+        ++m_numero;
+        m_lidos += tamanho + terminacao;
+        return true;
+    }
 }
 
 bool LeitorLinhas::proxima(QString& linha) {
-    QFile& f = m_arquivo->f;
-    if (f.atEnd())
+    using entrega::Codificacao;
+    QByteArrayView v;
+    if (!proximosBytes(v))
         return false;
-    const QByteArray bytes = f.readLine(LinhaMaxima + 1);
-    ++m_numero;
-    m_lidos += bytes.size();
-    if (bytes.size() > LinhaMaxima || (bytes.size() == LinhaMaxima && !bytes.endsWith('\n') && !f.atEnd()))
-        throw Erro(
-            entrega::FormatoInvalido,
-            m_caminho +
-                QStringLiteral(", linha %1: a linha passa de %2 bytes.").arg(m_numero).arg(LinhaMaxima));
-    QByteArrayView v(bytes);
-    if (v.endsWith('\n'))
-        v.chop(1);
-    if (v.endsWith('\r'))
-        v.chop(1);
-    if (m_utf8) {
+    const Codificacao c = entrega::CodificacaoDe(v);
+    if (c == Codificacao::Mista || (c == Codificacao::Utf8 && !m_utf8) ||
+        (c == Codificacao::Cp1252 && m_utf8))
+        recusa(m_numero, QStringLiteral("o arquivo mudou durante a leitura."));
+    if (c == Codificacao::Utf8) {
+        if (m_numero == 1 && v.startsWith("\xEF\xBB\xBF"))
+            v = v.sliced(3);
         linha = QString::fromUtf8(v);
-        if (m_numero == 1 && linha.startsWith(QChar(0xFEFF)))
-            linha.remove(0, 1);
-    } else {
-        linha = DeCp1252(v.toByteArray());
+        return true;
+    }
+    // ASCII, or Windows-1252: one character a byte, written into the caller's text.
+    linha.resize(v.size());
+    char16_t* d = reinterpret_cast<char16_t*>(linha.data());
+    for (const char b : v) {
+        const auto u = static_cast<unsigned char>(b);
+        *d++ = u < 0x80 ? char16_t(u) : static_cast<char16_t>(comum::UnicodeDeCp1252(u));
     }
     return true;
 }
@@ -317,54 +452,78 @@ void LeTabelaEntrega(const QString& nome, const QList<ColunaEntrega>& colunas,
     }
 }
 
-bool CodigoCIDValido(const QString& codigo) {
-    static const QRegularExpression re(QStringLiteral("^[A-Z][0-9]{2}(\\.?[0-9A-Z]{1,3})?$"));
-    return codigo.size() <= 6 && re.match(codigo).hasMatch();
-}
-
 namespace entrega {
+
+// A code of the list as a number, six bits a character (A-Z, 0-9, the dot): two codes are the
+// same when their numbers are. False when the text (upper case) is no code.
+bool ChaveCID(QStringView codigo, quint64& chave) {
+    const auto letra = [](char16_t c) { return c >= u'A' && c <= u'Z'; };
+    const auto digito = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    const qsizetype n = codigo.size();
+    if (n < 3 || n > 6 || !letra(codigo[0].unicode()) || !digito(codigo[1].unicode()) ||
+        !digito(codigo[2].unicode()))
+        return false;
+    // After the first three characters: an optional dot, then one to three digits or letters.
+    const qsizetype resto = n > 3 && codigo[3] == u'.' ? 4 : 3;
+    if (n > 3 && resto == n)
+        return false;
+    chave = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = codigo[i].unicode();
+        if (i >= resto && !letra(c) && !digito(c))
+            return false;
+        chave = chave << 6 | (c == u'.' ? 37 : letra(c) ? c - u'A' + 1 : c - u'0' + 27);
+    }
+    return true;
+}
 
 // The lines of a disease-code list one by one: each new code, or the line's error.
 class LinhasCID {
 public:
     // The code of a line, empty for a heading or a blank line or a code already seen; `erro`
-    // set for a line that is no code.
-    QString linha(const QString& texto, int numero, QString& erro) {
-        const QString l = texto.trimmed();
+    // set for a line that is no code. `chave` is the number of the code returned.
+    QString linha(QStringView texto, int numero, QString& erro, quint64& chave) {
+        const QStringView l = texto.trimmed();
         if (l.isEmpty())
             return {};
         ++linhasLidas;
-        QString codigo = l.section(QLatin1Char(';'), 0, 0).trimmed();
-        if (codigo.size() >= 2 && codigo.startsWith(QLatin1Char('"')) && codigo.endsWith(QLatin1Char('"')))
-            codigo = codigo.mid(1, codigo.size() - 2).trimmed();
-        codigo = codigo.toUpper();
-        // A heading ("CodCID;Descricao", "SUBCAT;CLASSIF;...") names its columns without digits;
-        // only the first line may be one.
-        static const QRegularExpression digito(QStringLiteral("[0-9]"));
-        const bool cabecalho = m_primeira && !codigo.contains(digito);
+        const qsizetype separador = l.indexOf(u';');
+        QStringView campo = (separador < 0 ? l : l.first(separador)).trimmed();
+        if (campo.size() >= 2 && campo.startsWith(u'"') && campo.endsWith(u'"'))
+            campo = campo.sliced(1, campo.size() - 2).trimmed();
+        QString codigo = campo.toString().toUpper();
+        const bool primeira = m_primeira;
         m_primeira = false;
-        if (cabecalho) {
-            --linhasLidas;
-            return {};
-        }
-        if (!CodigoCIDValido(codigo)) {
+        if (!ChaveCID(codigo, chave)) {
+            // A heading ("CodCID;Descricao", "SUBCAT;CLASSIF;...") names its columns without
+            // digits; only the first line may be one.
+            if (primeira && std::none_of(codigo.cbegin(), codigo.cend(),
+                                         [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+                --linhasLidas;
+                return {};
+            }
             erro =
                 QStringLiteral("Linha %1: \"%2\" não é um código de CID.").arg(numero).arg(codigo.left(20));
             return {};
         }
-        if (m_vistos.contains(codigo))
+        if (m_vistos.contains(chave))
             return {};
-        m_vistos.insert(codigo);
+        m_vistos.insert(chave);
         return codigo;
     }
     int linhasLidas = 0;
 
 private:
     bool m_primeira = true;
-    QSet<QString> m_vistos;
+    QSet<quint64> m_vistos;
 };
 
 } // namespace entrega
+
+bool CodigoCIDValido(const QString& codigo) {
+    quint64 chave;
+    return entrega::ChaveCID(codigo, chave);
+}
 
 ListaCID LeListaCID(const QString& texto) {
     ListaCID r;
@@ -372,7 +531,8 @@ ListaCID LeListaCID(const QString& texto) {
     const QStringList linhas = entrega::Linhas(texto);
     for (int i = 0; i < linhas.size(); ++i) {
         QString erro;
-        const QString codigo = lista.linha(linhas[i], i + 1, erro);
+        quint64 chave;
+        const QString codigo = lista.linha(linhas[i], i + 1, erro, chave);
         if (!erro.isEmpty())
             r.erros << erro;
         else if (!codigo.isEmpty())
@@ -383,26 +543,49 @@ ListaCID LeListaCID(const QString& texto) {
 }
 
 LeituraCID LeArquivoCID(LeitorLinhas& leitor, int errosNomeados,
-                        const std::function<bool(const QString&)>& codigo) {
+                        const std::function<bool(const QString&)>& codigo,
+                        const std::function<bool()>& segue) {
     LeituraCID r;
     entrega::LinhasCID lista;
     QString l;
-    while (leitor.proxima(l)) {
+    while (!r.interrompida && leitor.proxima(l)) {
         QString erro;
-        const QString c = lista.linha(l, leitor.numero(), erro);
+        quint64 chave = 0;
+        const QString c = lista.linha(l, leitor.numero(), erro, chave);
         if (!erro.isEmpty()) {
             if (r.erros.size() < errosNomeados)
                 r.erros << erro;
             ++r.totalErros;
         } else if (!c.isEmpty() && r.totalErros == 0) {
             ++r.codigos;
+            r.resumo = (r.resumo ^ chave) * 0x100000001B3ULL;
             if (!codigo(c))
-                break;
+                r.interrompida = true;
         }
+        if (segue && leitor.numero() % LinhasPorAvisoCID == 0 && !segue())
+            r.interrompida = true;
     }
+    if (segue && !r.interrompida && !segue())
+        r.interrompida = true;
     r.linhasLidas = lista.linhasLidas;
     return r;
 }
+
+namespace entrega {
+
+// Loads the disease-code list of the delivery in the caller's transaction: a bad line anywhere
+// raises Erro 321 naming the file and the line, and the caller's transaction loads nothing.
+void CarregaListaCID(const QString& cid, const std::function<void(const QString&)>& insere) {
+    LeitorLinhas leitor(cid);
+    const LeituraCID lista = LeArquivoCID(leitor, 1, [&](const QString& codigo) {
+        insere(codigo);
+        return true;
+    });
+    if (lista.totalErros > 0)
+        throw Erro(FormatoInvalido, cid + QStringLiteral(": ") + lista.erros.first());
+}
+
+} // namespace entrega
 
 QString TextoCIDNaoInstalado() {
     return QStringLiteral("A tabela de CID não está instalada. Importe a lista de códigos em Ferramentas > "
@@ -471,13 +654,9 @@ void CarregaEntregaPrestador(ConexaoAvulsa& c) {
     if (cid.isEmpty())
         return;
     // Inside the builder's transaction: a bad line found after good ones leaves nothing.
-    LeitorLinhas leitor(cid);
-    const LeituraCID lista = LeArquivoCID(leitor, 1, [&](const QString& codigo) {
+    entrega::CarregaListaCID(cid, [&](const QString& codigo) {
         c.executa(QStringLiteral("INSERT INTO CodCID (CodCID) VALUES (?)"), {codigo});
-        return true;
     });
-    if (lista.totalErros > 0)
-        throw Erro(entrega::FormatoInvalido, cid + QStringLiteral(": ") + lista.erros.first());
 }
 
 void CarregaCIDEntrega(Banco& bd) {
@@ -487,20 +666,13 @@ void CarregaCIDEntrega(Banco& bd) {
     const QString tabela = QLatin1Char('"') + bd.esquema() + QStringLiteral("\".CodCID");
     if (!bd.consulta(QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" LIMIT 1")).fim())
         return;
-    LeitorLinhas leitor(cid);
     Transacao t(bd.espaco());
-    LeituraCID lista;
     {
         Instrucao insere(bd,
                          QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (CodCID) VALUES (?)"));
-        lista = LeArquivoCID(leitor, 1, [&](const QString& codigo) {
-            insere.executa({codigo});
-            return true;
-        });
+        // A bad line anywhere: the transaction ends unconfirmed and nothing is loaded.
+        entrega::CarregaListaCID(cid, [&](const QString& codigo) { insere.executaCom(std::tuple{codigo}); });
     }
-    // A bad line anywhere: the transaction ends unconfirmed and nothing is loaded.
-    if (lista.totalErros > 0)
-        throw Erro(entrega::FormatoInvalido, cid + QStringLiteral(": ") + lista.erros.first());
     t.confirma();
 }
 

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace zub {
 
@@ -33,9 +34,14 @@ QString ArquivoEntrega(const QString& nome);
 // Text of a file as UTF-8 when it is valid UTF-8, else as Windows-1252.
 QString TextoDeArquivo(const QByteArray& bytes);
 
-// A text file read one line at a time, as UTF-8 when the whole file is valid UTF-8, else as
-// Windows-1252 (a first pass finds out which); memory bounded by the longest line, which may
-// not pass LinhaMaxima bytes. Raises Erro 321 naming the file when it cannot be read.
+// A text file read one line at a time. A line ends at CR LF, at LF or at a lone CR; the last one
+// may have none. The whole file is in one encoding, found out by a first reading before the
+// first line is handed out: UTF-8 (a BOM at its start skipped) when every byte outside ASCII
+// belongs to a valid UTF-8 sequence, Windows-1252 when none does; a file that holds both is
+// refused naming the first line that disagrees with the lines before it, and so is a line that
+// no longer agrees when the lines are read (the file changed in between). A line may not pass
+// LinhaMaxima bytes, its end not counted; memory is bounded by that and the read block.
+// Raises Erro 321 naming the file (and the line) when it cannot be read or is refused.
 class LeitorLinhas {
 public:
     static constexpr qint64 LinhaMaxima = 64 * 1024;
@@ -43,17 +49,25 @@ public:
     ~LeitorLinhas();
     LeitorLinhas(const LeitorLinhas&) = delete;
     LeitorLinhas& operator=(const LeitorLinhas&) = delete;
-    // The next line without its end (CR LF or LF); false at the end of the file.
+    // The next line without its end; false at the end of the file.
     bool proxima(QString& linha);
-    int numero() const { return m_numero; } // of the line last read, from 1
-    qint64 lidos() const { return m_lidos; }
+    int numero() const { return m_numero; }  // of the line last read, from 1
+    qint64 lidos() const { return m_lidos; } // bytes of the lines read, their ends included
     qint64 tamanho() const { return m_tamanho; }
     const QString& caminho() const { return m_caminho; }
+    // The file's encoding: UTF-8 (also when it is all ASCII), else Windows-1252.
+    bool utf8() const { return m_utf8; }
 
 private:
-    QString m_caminho;
     struct Arquivo;
-    Arquivo* m_arquivo;
+    // The bytes of the next line without its end, valid until the next call.
+    bool proximosBytes(QByteArrayView& linha);
+    void recomeca();
+    void enche();
+    [[noreturn]] void recusa(qint64 linha, const QString& motivo) const;
+
+    QString m_caminho;
+    std::unique_ptr<Arquivo> m_arquivo;
     bool m_utf8 = true;
     int m_numero = 0;
     qint64 m_lidos = 0;
@@ -103,15 +117,25 @@ ListaCID LeListaCID(const QString& texto);
 
 // The disease-code list of a file read line by line: each new code handed to `codigo` in file
 // order until the first bad line (`codigo` answers false to stop the reading); the first
-// `errosNomeados` bad lines named in `erros`, all of them counted.
+// `errosNomeados` bad lines named in `erros`, all of them counted. `segue`, when given, is asked
+// every LinhasPorAvisoCID lines and after the last one whether to go on (false stops). Codes
+// are told apart in a set of about 16 bytes each: memory grows with the number of different
+// codes (some tens of thousands in the published lists), not with the lines.
 struct LeituraCID {
     QStringList erros;
     qint64 totalErros = 0;
     qint64 codigos = 0;
     int linhasLidas = 0;
+    // A digest of the codes handed out, in their order: two readings that hand out the same codes
+    // give the same digest.
+    quint64 resumo = 0;
+    // Stopped by `codigo` or `segue` before the end of the file.
+    bool interrompida = false;
 };
+inline constexpr int LinhasPorAvisoCID = 1024;
 LeituraCID LeArquivoCID(LeitorLinhas& leitor, int errosNomeados,
-                        const std::function<bool(const QString&)>& codigo);
+                        const std::function<bool(const QString&)>& codigo,
+                        const std::function<bool()>& segue = {});
 
 // After a new configuration database was made: when a file of its delivery is missing from
 // both folders (an installation without its data), a warning saying which, where they were

@@ -89,9 +89,12 @@ void frmAtualCID::inicia() {
     using R = ImportacaoBrasindiceDbf::Resultado;
     tabAtualiza->executa(
         [&](const ImportacaoBrasindiceDbf::Progresso& p) {
-            const auto r = imp.executa(arquivo, [&](qint64 feitos, qint64 total) {
-                return p(100.0 * double(feitos) / double(total),
-                         QStringLiteral("Gravando códigos de CID: %1 de %2").arg(feitos).arg(total));
+            const auto r = imp.executa(arquivo, [&](ImportacaoCID::Etapa etapa, qint64 feitos, qint64 total) {
+                const double valor = total > 0 ? 100.0 * double(feitos) / double(total) : 100.0;
+                return p(valor,
+                         etapa == ImportacaoCID::Etapa::Conferencia
+                             ? QStringLiteral("Conferindo o arquivo: %1%").arg(qRound(valor))
+                             : QStringLiteral("Gravando códigos de CID: %1 de %2").arg(feitos).arg(total));
             });
             return r == ImportacaoCID::Resultado::Sucesso     ? R::Sucesso
                    : r == ImportacaoCID::Resultado::Cancelado ? R::Cancelado

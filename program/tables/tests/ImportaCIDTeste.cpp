@@ -4,6 +4,9 @@
 
 #include "program/tables/tests/ApoioTabelas.h"
 
+#include <QFile>
+#include <tuple>
+
 using namespace zub;
 using namespace zub::teste;
 
@@ -32,8 +35,9 @@ TEST_F(CID, ListaDoMinisterioEmWindows1252SubstituiATabela) {
     QList<std::pair<qint64, qint64>> progresso;
     ImportacaoCID imp;
     EXPECT_EQ(imp.executa(f,
-                          [&](qint64 feitos, qint64 total) {
-                              progresso.append({feitos, total});
+                          [&](ImportacaoCID::Etapa etapa, qint64 feitos, qint64 total) {
+                              if (etapa == ImportacaoCID::Etapa::Gravacao)
+                                  progresso.append({feitos, total});
                               return false;
                           }),
               ImportacaoCID::Resultado::Sucesso);
@@ -88,6 +92,165 @@ TEST_F(CID, FalhaDeixaATabelaComoEstava) {
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Selecione o arquivo com a lista de códigos de CID."});
 }
 
+// Every line end ends a line: a list written with CR alone gives all its codes.
+TEST_F(CID, ListaComCRSozinhoTrazTodosOsCodigos) {
+    ImportacaoCID imp;
+    EXPECT_EQ(imp.executa(escreveBytes("cr.txt", "J18;Pneumonia\rK35;x\r")),
+              ImportacaoCID::Resultado::Sucesso);
+    EXPECT_EQ(codigos(), QStringList({"J18", "K35"}));
+    EXPECT_EQ(imp.textoFinal(), "A importação foi concluída. Foram importados 2 códigos de CID.");
+}
+
+// A file the line reader refuses is told by its name, its line and what is wrong, as the other
+// refusals (not through the error window), and nothing is replaced.
+TEST_F(CID, ArquivoRecusadoPeloLeitorNomeiaALinha) {
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+        const char* fim;
+    } casos[] = {
+        {"linha longa", "A00\r\nB01;" + QByteArray(70000, 'x') + "\r\n",
+         ", linha 2: a linha passa de 65536 bytes."},
+        {"mistura", "A00;C\xC3\xB3lera\r\nB01;Var\xEDola\r\n",
+         ", linha 2: o arquivo mistura as codificações"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos().limpa();
+        ImportacaoCID imp;
+        EXPECT_EQ(imp.executa(escreveBytes("recusado.txt", c.bytes)), ImportacaoCID::Resultado::Falha);
+        ASSERT_EQ(dialogos().exibidas().size(), 1);
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_EQ(dialogos().exibidas()[0].titulo, "Atualização da Tabela de CID");
+        EXPECT_TRUE(dialogos().mensagens()[0].startsWith(caminho("recusado.txt") + QString::fromUtf8(c.fim)))
+            << dialogos().mensagens()[0].toStdString();
+        EXPECT_EQ(codigos(), QStringList{"X99"});
+        EXPECT_EQ(imp.textoFinal(), "A importação não foi efetuada.");
+    }
+}
+
+// The list changed after the first reading: the second one must give the same codes in the same
+// order, or nothing is replaced. The change is made as the first reading ends.
+TEST_F(CID, ListaMudadaEntreAsDuasLeiturasNaoSubstituiNada) {
+    const QString mudou = " mudou durante a importação, que não foi efetuada.";
+    const struct {
+        const char* nome;
+        QByteArray depois;
+        QString mensagem; // after the path
+    } casos[] = {
+        {"um codigo a mais", "A00\r\nK35\r\nZ00\r\nB01\r\n", mudou},
+        {"um codigo a menos", "A00\r\nK35\r\n", mudou},
+        {"outros codigos", "A00\r\nK36\r\nZ00\r\n", mudou},
+        {"outra ordem", "A00\r\nZ00\r\nK35\r\n", mudou},
+        {"linha ruim", "A00\r\nK35\r\n12\r\nZ00\r\n", mudou},
+        {"codificacao", "A00;C\xC3\xB3lera\r\nK35;Var\xEDola\r\nZ00\r\n",
+         ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252 (a linha não está na codificação "
+         "das anteriores); ele deve estar todo numa só."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos().limpa();
+        const QString f = escreveBytes("muda.txt", "CodCID;Descricao\r\nA00\r\nK35\r\nZ00\r\n");
+        ImportacaoCID imp;
+        const auto r = imp.executa(f, [&](ImportacaoCID::Etapa etapa, qint64 feitos, qint64 total) {
+            if (etapa == ImportacaoCID::Etapa::Conferencia && feitos == total)
+                escreveBytes("muda.txt", c.depois);
+            return false;
+        });
+        EXPECT_EQ(r, ImportacaoCID::Resultado::Falha);
+        // The change the second reading sees in the codes, or the reader's refusal of its line.
+        const QString esperada = c.mensagem == mudou ? "O arquivo " + f + mudou : f + c.mensagem;
+        EXPECT_EQ(dialogos().mensagens(), QStringList{esperada});
+        EXPECT_EQ(codigos(), QStringList{"X99"});
+        EXPECT_EQ(imp.textoFinal(), "A importação não foi efetuada.");
+    }
+    // The file gone.
+    dialogos().limpa();
+    const QString f = escreveBytes("some.txt", "A00\r\n");
+    ImportacaoCID imp;
+    EXPECT_EQ(imp.executa(f,
+                          [&](ImportacaoCID::Etapa etapa, qint64, qint64) {
+                              if (etapa == ImportacaoCID::Etapa::Conferencia)
+                                  QFile::remove(f);
+                              return false;
+                          }),
+              ImportacaoCID::Resultado::Falha);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{f + ": não foi possível ler o arquivo."});
+    EXPECT_EQ(codigos(), QStringList{"X99"});
+}
+
+// Both readings show their progress: the first by the bytes read of the file, the second by the
+// codes written; the first one reaches the file's size before the second starts.
+TEST_F(CID, AsDuasLeiturasMostramOProgresso) {
+    QByteArray b;
+    for (int i = 0; i < 3000; ++i)
+        b += "A" + QByteArray::number(i).rightJustified(4, '0') + ";Descri\xE7\xE3o\r\n";
+    const QString f = escreveBytes("progresso.txt", b);
+    QList<std::tuple<ImportacaoCID::Etapa, qint64, qint64>> chamadas;
+    ImportacaoCID imp;
+    ASSERT_EQ(imp.executa(f,
+                          [&](ImportacaoCID::Etapa etapa, qint64 feitos, qint64 total) {
+                              chamadas.append({etapa, feitos, total});
+                              return false;
+                          }),
+              ImportacaoCID::Resultado::Sucesso);
+    using E = ImportacaoCID::Etapa;
+    const qint64 linha = b.size() / 3000;
+    const QList<std::tuple<E, qint64, qint64>> esperadas = {{E::Conferencia, 1024 * linha, b.size()},
+                                                            {E::Conferencia, 2048 * linha, b.size()},
+                                                            {E::Conferencia, b.size(), b.size()},
+                                                            {E::Gravacao, 1, 3000},
+                                                            {E::Gravacao, 1025, 3000},
+                                                            {E::Gravacao, 2049, 3000},
+                                                            {E::Gravacao, 3000, 3000}};
+    EXPECT_EQ(chamadas, esperadas);
+}
+
+// A cancel in either reading leaves the table as it was; in the first one, nothing is written.
+TEST_F(CID, CanceladaNaConferenciaNaoGravaNada) {
+    QStringList linhas;
+    for (int i = 0; i < 3000; ++i)
+        linhas << QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
+    const QString f = escreve("grande.txt", linhas);
+    QList<ImportacaoCID::Etapa> etapas;
+    ImportacaoCID imp;
+    EXPECT_EQ(imp.executa(f,
+                          [&](ImportacaoCID::Etapa etapa, qint64, qint64) {
+                              etapas << etapa;
+                              return true;
+                          }),
+              ImportacaoCID::Resultado::Cancelado);
+    EXPECT_EQ(etapas, QList<ImportacaoCID::Etapa>{ImportacaoCID::Etapa::Conferencia});
+    EXPECT_EQ(codigos(), QStringList{"X99"});
+    EXPECT_EQ(imp.textoFinal(), "Processo de importação foi cancelado.");
+    EXPECT_TRUE(dialogos().mensagens().isEmpty());
+}
+
+// A write that fails and is tried again ("Repetir" in the error window) starts over from the
+// table as it was: every code once.
+TEST_F(CID, GravacaoRepetidaComecaDoInicio) {
+    const QString f = escreve("repete.txt", {"A00", "K35", "Z00"});
+    dialogos().respondeErro(true);
+    int vezes = 0;
+    ImportacaoCID imp;
+    EXPECT_EQ(imp.executa(f,
+                          [&](ImportacaoCID::Etapa etapa, qint64, qint64) {
+                              // The next write of the first try fails.
+                              if (etapa == ImportacaoCID::Etapa::Gravacao && ++vezes == 1)
+                                  bdPrestador.executa(
+                                      "CREATE TEMP TRIGGER falha BEFORE INSERT ON \"" +
+                                      bdPrestador.esquema() +
+                                      "\".CodCID BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+                              return false;
+                          }),
+              ImportacaoCID::Resultado::Sucesso);
+    ASSERT_EQ(dialogos().exibidas().size(), 2);
+    EXPECT_TRUE(dialogos().exibidas()[0].erro.descricao.contains("disco cheio"))
+        << dialogos().exibidas()[0].erro.descricao.toStdString();
+    EXPECT_EQ(codigos(), QStringList({"A00", "K35", "Z00"}));
+    EXPECT_EQ(imp.textoFinal(), "A importação foi concluída. Foram importados 3 códigos de CID.");
+}
+
 TEST_F(CID, CanceladaDeixaATabelaComoEstava) {
     QStringList linhas;
     for (int i = 0; i < 1200; ++i)
@@ -95,8 +258,10 @@ TEST_F(CID, CanceladaDeixaATabelaComoEstava) {
     const QString f = escreve("grande.txt", linhas);
     int chamadas = 0;
     ImportacaoCID imp;
-    EXPECT_EQ(imp.executa(f, [&](qint64, qint64) { return ++chamadas == 2; }),
-              ImportacaoCID::Resultado::Cancelado);
+    EXPECT_EQ(
+        imp.executa(f, [&](ImportacaoCID::Etapa etapa, qint64,
+                           qint64) { return etapa == ImportacaoCID::Etapa::Gravacao && ++chamadas == 2; }),
+        ImportacaoCID::Resultado::Cancelado);
     EXPECT_EQ(codigos(), QStringList{"X99"});
     EXPECT_EQ(imp.textoFinal(), "Processo de importação foi cancelado.");
     EXPECT_EQ(imp.importados(), 0);

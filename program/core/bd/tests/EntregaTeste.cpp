@@ -6,6 +6,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Entrega.h"
 #include "program/core/bd/Esquema.h"
+#include "testsupport/AmbienteTeste.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
 #include <QDir>
@@ -353,6 +354,52 @@ TEST_F(Entrega, UnidadeQueNaoServeRecusaOArquivo) {
               QStringList({"001|6|AMP", "999|50|ABCDEFGHIJKLMNOPQRST", "002|7|ABCDEFGHI"}));
 }
 
+// The insurer's list with a bad line after good ones, put in place for a provider database whose
+// table is empty: the opening tells the file and the line, and not one code is loaded; the
+// list mended, the next opening loads it whole. The same list at the first start leaves no
+// template behind.
+TEST_F(Entrega, ListaDeCIDComLinhaRuimNaoCarregaNada) {
+    criaPrestador();
+    ASSERT_TRUE(AbreBD());
+    gravaEntrega("CodCID.txt", "J18;Pneumonia\r\nK35;Apendicite\r\n12;sem letra\r\nZ00\r\n");
+    dialogos().respondeErro(false);
+    AbreBD();
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].erro.descricao,
+              caminho("entrega/CodCID.txt") + ": Linha 3: \"12\" não é um código de CID.");
+    EXPECT_EQ(coluna(arquivoPrestador(), "SELECT COUNT(*) FROM CodCID"), QStringList{"0"});
+
+    gravaEntrega("CodCID.txt", "J18;Pneumonia\r\nK35;Apendicite\r\nZ00\r\n");
+    ASSERT_TRUE(AbreBD());
+    EXPECT_EQ(coluna(arquivoPrestador(), "SELECT CodCID FROM CodCID ORDER BY rowid"),
+              QStringList({"J18", "K35", "Z00"}));
+
+    QFile::remove(ModeloPrestador());
+    gravaEntrega("CodCID.txt", "J18\r\nK35\r\n12\r\n");
+    try {
+        CriaModeloPrestador(ModeloPrestador());
+        ADD_FAILURE() << "aceitou a lista";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), 321);
+        EXPECT_EQ(e.descricao(), caminho("entrega/CodCID.txt") + ": Linha 3: \"12\" não é um código de CID.");
+    }
+    EXPECT_FALSE(QFileInfo::exists(ModeloPrestador()));
+}
+
+// Every line end ends a line, a lone CR too: the insurer's list written with CR alone reaches the
+// template at the first start and a provider database at its opening, every code of it.
+TEST_F(Entrega, ListaDeCIDComCRSozinhoTrazTodosOsCodigos) {
+    gravaEntrega("CodCID.txt", "J18;Pneumonia\rK35;x\r");
+    ASSERT_TRUE(CriaBancosIniciais());
+    EXPECT_EQ(coluna(ModeloPrestador(), "SELECT CodCID FROM CodCID ORDER BY rowid"),
+              QStringList({"J18", "K35"}));
+    criaPrestador();
+    sql(arquivoPrestador(), "DELETE FROM CodCID");
+    ASSERT_TRUE(AbreBD());
+    EXPECT_EQ(coluna(arquivoPrestador(), "SELECT CodCID FROM CodCID ORDER BY rowid"),
+              QStringList({"J18", "K35"}));
+}
+
 // A line longer than any delivered file has refuses the file without reading it whole.
 TEST_F(Entrega, LinhaLongaDemaisERecusada) {
     QDir().mkpath(caminho("Dados"));
@@ -385,6 +432,7 @@ TEST(ListaCID, LeCodigosCabecalhoEErros) {
     EXPECT_EQ(l.linhasLidas, 7);
     // A first line with digits is a code, not a heading.
     EXPECT_EQ(LeListaCID(QStringLiteral("A01\nA02")).codigos, QStringList({"A01", "A02"}));
+    EXPECT_EQ(LeListaCID(QStringLiteral("A01\rA02;x\r\nA03\r")).codigos, QStringList({"A01", "A02", "A03"}));
     EXPECT_TRUE(LeListaCID(QString()).codigos.isEmpty());
 }
 
@@ -402,6 +450,139 @@ TEST(ListaCID, TamanhoDoCodigoECabecalhoSoNaPrimeiraLinha) {
     EXPECT_EQ(l.codigos, QStringList({"A00", "B01"}));
     EXPECT_EQ(l.erros, QStringList({"Linha 3: \"XYZ\" não é um código de CID.",
                                     "Linha 4: \"A12.345\" não é um código de CID."}));
+}
+
+// The lines of a file and their encoding: CR LF, LF and a lone CR each end a line (a CR LF
+// split across two reads included); UTF-8 with or without a BOM, or Windows-1252 (also when its
+// last byte could start a UTF-8 sequence); a line of up to LinhaMaxima bytes, whatever its end.
+class Leitor : public AmbienteTeste {
+protected:
+    QStringList le(const QByteArray& bytes, bool* utf8 = nullptr) {
+        gravaArquivo("arquivo.txt", bytes);
+        LeitorLinhas leitor(caminho("arquivo.txt"));
+        QStringList r;
+        QString l;
+        while (leitor.proxima(l)) {
+            r << l;
+            EXPECT_EQ(leitor.numero(), r.size());
+        }
+        EXPECT_EQ(leitor.lidos(), bytes.size());
+        if (utf8)
+            *utf8 = leitor.utf8();
+        return r;
+    }
+    // The refusal of the file, "" when it is read whole.
+    QString recusa(const QByteArray& bytes) {
+        try {
+            le(bytes);
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), 321);
+            EXPECT_TRUE(e.descricao().startsWith(caminho("arquivo.txt") + ", linha "))
+                << e.descricao().toStdString();
+            return e.descricao().mid(caminho("arquivo.txt").size() + 2);
+        }
+        return {};
+    }
+};
+
+TEST_F(Leitor, FinsDeLinhaECodificacao) {
+    const struct {
+        QByteArray bytes;
+        QStringList linhas;
+        bool utf8;
+    } casos[] = {
+        {"J18;Pneumonia\rK35;x\r", {"J18;Pneumonia", "K35;x"}, true},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}, true},
+        {"a\r\r\nb\n\n", {"a", "", "b", ""}, true},
+        {"", {}, true},
+        {"\xEF\xBB\xBF"
+         "A00;C\xC3\xB3lera\r\n",
+         {"A00;Cólera"},
+         true},
+        {"A00\r\nJ18;Pneumonia \xE2\x80\x94 \xF0\x9F\x98\x80", {"A00", "J18;Pneumonia — 😀"}, true},
+        {"A00;C\xF3lera\r\n", {"A00;Cólera"}, false},
+        {"A00\r\nB01;Varicela de Jo\xC3", {"A00", "B01;Varicela de JoÃ"}, false},
+        {"A00;N\xBA 1\r\nB01;\xE9\x80", {"A00;Nº 1", "B01;é€"}, false},
+        // Not UTF-8: an overlong form, a surrogate, a sequence cut short.
+        {"\xC0\xAF;\xED\xA0\x80;\xE2\x82", {"À¯;í\u00A0€;â‚"}, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        bool utf8 = !c.utf8;
+        EXPECT_EQ(le(c.bytes, &utf8), c.linhas);
+        EXPECT_EQ(utf8, c.utf8);
+    }
+}
+
+// A CR LF whose CR ends one read and whose LF starts the next is one line end: one of five
+// shifts puts it across the first read, whatever its size.
+TEST_F(Leitor, CRLFEntreDuasLeiturasEUmSoFim) {
+    QByteArray linhas;
+    // Past the first read (the block and a longest line).
+    for (int i = 0; i < 70000; ++i)
+        linhas += "A00\r\n";
+    for (int desvio = 0; desvio < 5; ++desvio) {
+        SCOPED_TRACE(desvio);
+        const QStringList r = le(QByteArray(desvio, 'x') + linhas);
+        ASSERT_EQ(r.size(), 70000);
+        EXPECT_EQ(r.count("A00"), desvio == 0 ? 70000 : 69999);
+    }
+}
+
+TEST_F(Leitor, LinhaDeAteLinhaMaximaBytesQualquerQueSejaOFim) {
+    const QByteArray cheia(LeitorLinhas::LinhaMaxima, 'x');
+    for (const QByteArray& fim : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r"), QByteArray()}) {
+        SCOPED_TRACE(fim.toStdString());
+        // Without an end, the line is the file's last.
+        const QByteArray depois = fim.isEmpty() ? QByteArray() : QByteArray("B01");
+        QStringList linhas = {"A00", QString::fromLatin1(cheia)};
+        if (!depois.isEmpty())
+            linhas << "B01";
+        EXPECT_EQ(le("A00\r\n" + cheia + fim + depois), linhas);
+        EXPECT_EQ(recusa("A00\r\n" + cheia + "x" + fim + depois), "linha 2: a linha passa de 65536 bytes.");
+    }
+}
+
+// A file in both encodings is refused at the first line that disagrees with those before it,
+// before any line is handed out.
+TEST_F(Leitor, ArquivoQueMisturaCodificacoesERecusado) {
+    const QString mistura = "o arquivo mistura as codificações UTF-8 e Windows-1252 (a linha não está na "
+                            "codificação das anteriores); ele deve estar todo numa só.";
+    const struct {
+        QByteArray bytes;
+        int linha;
+    } casos[] = {
+        {"A00;C\xC3\xB3lera\r\nB01;Var\xEDola\r\n", 2},
+        {"A00\r\nB01;Var\xEDola\r\nA00;C\xC3\xB3lera\r\n", 3},
+        {"A00\r\nB01;Var\xEDola e C\xC3\xB3lera\r\n", 2},
+        {"\xEF\xBB\xBF"
+         "A00;Var\xEDola\r\n",
+         1},
+        {"\xEF\xBB\xBF"
+         "A00\r\nB01;Var\xEDola\r\n",
+         2},
+        // UTF-8 cut short at its end is not UTF-8 throughout.
+        {"A00;C\xC3\xB3lera\r\nB01;Jo\xC3", 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        EXPECT_EQ(recusa(c.bytes), QStringLiteral("linha %1: ").arg(c.linha) + mistura);
+    }
+}
+
+// A file whose lines no longer agree with its first reading is refused at that line.
+TEST_F(Leitor, ArquivoQueMudaDepoisDaPrimeiraLeituraERecusado) {
+    gravaArquivo("arquivo.txt", "A00;C\xC3\xB3lera\r\n");
+    LeitorLinhas leitor(caminho("arquivo.txt"));
+    EXPECT_TRUE(leitor.utf8());
+    gravaArquivo("arquivo.txt", "A00;C\xF3lera\r\n");
+    QString l;
+    try {
+        leitor.proxima(l);
+        ADD_FAILURE() << "leu " << l.toStdString();
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.descricao(), caminho("arquivo.txt") + ", linha 1: o arquivo mudou durante a leitura.");
+    }
 }
 
 TEST(ListaCID, TextoEmUtf8OuWindows1252) {
