@@ -142,6 +142,10 @@ struct CasoMarca {
     const char* proximo; // the name of the next run's archive
 };
 
+void PrintTo(const CasoMarca& c, std::ostream* os) {
+    *os << c.nome;
+}
+
 class MarcaPendenteTeste : public ArquivamentoGuardas, public ::testing::WithParamInterface<CasoMarca> {};
 
 const QString kPrimeiro = QStringLiteral("Arquivamento de 01-06-2019 à 30-06-2019.txt");
