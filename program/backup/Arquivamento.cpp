@@ -366,7 +366,7 @@ public:
             const ssize_t n = ::write(m_fd, texto.constData() + feito, size_t(texto.size() - feito));
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0 || feito + n > texto.size()) {
+            if (n <= 0) {
                 const int e = n < 0 ? errno : ENOSPC;
                 remove();
                 ErroArquivo(e, m_caminho);
@@ -443,38 +443,36 @@ void ResolvePendentes(const QString& dir, const GanchosArquivamento& g) {
         const int fd = ::open(c.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             continue;
+        // Closed (and so unlocked) however this mark ends, after it is removed.
+        struct Fecha {
+            int fd;
+            ~Fecha() { ::close(fd); }
+        } const fecha{fd};
         QFile f;
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 64 * 1024 || !TravaMarca(fd) ||
-            !f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-            ::close(fd);
+            !f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
             continue;
-        }
         const QByteArray texto = f.readAll();
         f.close();
         const qsizetype pos = texto.indexOf("\nbanco=");
         // A mark cut short was never followed by a name: it names no archive.
         const bool inteira = pos >= 0 && texto.endsWith('\n');
-        if (inteira && QFile::decodeName(texto.mid(pos + 7).chopped(1)) != banco) {
-            ::close(fd);
+        if (inteira && QFile::decodeName(texto.mid(pos + 7).chopped(1)) != banco)
             continue;
-        }
         const QString arquivo = caminho.chopped(kSufixoPendente.size());
         QFile a(arquivo);
         if (inteira && a.open(QIODevice::ReadOnly)) {
             const QByteArray conteudo = a.readAll();
             a.close();
             if (TextoMarca(banco, conteudo) == texto && TodosNoBanco(conteudo)) {
-                if (::unlink(QFile::encodeName(arquivo).constData()) != 0) {
-                    ::close(fd);
+                if (::unlink(QFile::encodeName(arquivo).constData()) != 0)
                     ErroArquivo(errno, arquivo);
-                }
                 SincronizaPasta(dir);
                 Ponto(g, QStringLiteral("descartado"));
             }
         }
         ::unlink(c.constData());
-        ::close(fd);
         Ponto(g, QStringLiteral("resolvido"));
     }
 }
