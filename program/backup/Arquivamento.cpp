@@ -6,6 +6,8 @@
 #include "program/backup/FormatoArquivamento.h"
 #include "program/core/bd/Bancos.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zub {
@@ -320,6 +323,159 @@ ContadoresArquivamento ApagaTudo(const Escolha& e, const QHash<QString, int>& n,
     return c;
 }
 
+// The mark of an archive named before its deletes were committed: "<archive>.pendente", made
+// (and locked, as a living run's) before the archive takes its name and removed after the
+// commit. It names the provider database and the archive's size and digest, so that the next
+// archiving can tell, if the run died in between, whether the deletes went through.
+const QString kSufixoPendente = QStringLiteral(".pendente");
+
+QByteArray TextoMarca(const QString& banco, const QByteArray& conteudo) {
+    return "tamanho=" + QByteArray::number(conteudo.size()) +
+           "\nsha256=" + QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex() +
+           "\nbanco=" + QFile::encodeName(banco) + '\n';
+}
+
+// The provider database whose archives this run names, as every run names it.
+QString BancoDaMarca() {
+    const QFileInfo fi(bdPrestador.caminho());
+    const QString c = fi.canonicalFilePath();
+    return c.isEmpty() ? fi.absoluteFilePath() : c;
+}
+
+class MarcaPendente {
+public:
+    MarcaPendente() = default;
+    MarcaPendente(const MarcaPendente&) = delete;
+    MarcaPendente& operator=(const MarcaPendente&) = delete;
+    // Dying leaves the mark: only the run knows when it may go.
+    ~MarcaPendente() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    // Creates the mark of `arquivo`, flushed with its folder. False when the name is taken.
+    bool cria(const QString& arquivo, const QByteArray& texto) {
+        m_caminho = arquivo + kSufixoPendente;
+        m_fd = CriaObraTravada(m_caminho, O_WRONLY | O_CLOEXEC);
+        if (m_fd < 0) {
+            if (errno == EEXIST)
+                return false;
+            ErroArquivo(errno, m_caminho);
+        }
+        qsizetype feito = 0;
+        while (feito < texto.size()) {
+            const ssize_t n = ::write(m_fd, texto.constData() + feito, size_t(texto.size() - feito));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const int e = n < 0 ? errno : ENOSPC;
+                remove();
+                ErroArquivo(e, m_caminho);
+            }
+            feito += n;
+        }
+        if (::fsync(m_fd) != 0) {
+            const int e = errno;
+            remove();
+            ErroArquivo(e, m_caminho);
+        }
+        return true;
+    }
+    void remove() {
+        if (m_fd < 0)
+            return;
+        ::unlink(QFile::encodeName(m_caminho).constData());
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    QString m_caminho;
+    int m_fd = -1;
+};
+
+// Takes the lock of a mark; false while its run is alive.
+bool TravaMarca(int fd) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_OFD_SETLK, &fl) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+// Every record of the archive is in the provider database as the archive holds it (an empty
+// archive too). False for anything that is not such a record.
+bool TodosNoBanco(const QByteArray& conteudo) {
+    for (const QByteArray& b : DivideLinhas(conteudo)) {
+        const QString l = DeCp1252(b);
+        const DefinicaoRegistro* d = DefinicaoPorTag(DivideCampos(l).value(0));
+        if (!d)
+            return false;
+        ValoresRegistro v;
+        try {
+            v = LeRegistro(*d, l);
+        } catch (const Erro&) {
+            return false;
+        }
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + d->tabela + QStringLiteral(" WHERE Tmp = 0");
+        for (const QString& c : v.colunas)
+            sql += QStringLiteral(" AND ") + c + QStringLiteral(" IS ?");
+        if (bdPrestador.escalar(sql, v.valores).toLongLong() == 0)
+            return false;
+    }
+    return true;
+}
+
+// Settles the marks that runs which died left in `dir` for the current provider database.
+// An archive whose records are all still in the database was named by a run whose deletes
+// were never committed: it is no archive and goes, so that its records are archived once.
+// An archive that lacks any of them keeps its name (its deletes went through, or the
+// records changed since: it may hold the only copy). Marks of other databases, of a living
+// run or of another file than the one they name are never taken for their archive's.
+void ResolvePendentes(const QString& dir, const GanchosArquivamento& g) {
+    const QString banco = BancoDaMarca();
+    const QStringList marcas = QDir(dir).entryList({QStringLiteral("Arquivamento*.txt") + kSufixoPendente},
+                                                   QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& nome : marcas) {
+        const QString caminho = dir + nome;
+        const QByteArray c = QFile::encodeName(caminho);
+        const int fd = ::open(c.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        // Closed (and so unlocked) however this mark ends, after it is removed.
+        struct Fecha {
+            int fd;
+            ~Fecha() { ::close(fd); }
+        } const fecha{fd};
+        QFile f;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 64 * 1024 || !TravaMarca(fd) ||
+            !f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            continue;
+        const QByteArray texto = f.readAll();
+        f.close();
+        const qsizetype pos = texto.indexOf("\nbanco=");
+        // A mark cut short was never followed by a name: it names no archive.
+        const bool inteira = pos >= 0 && texto.endsWith('\n');
+        if (inteira && QFile::decodeName(texto.mid(pos + 7).chopped(1)) != banco)
+            continue;
+        const QString arquivo = caminho.chopped(kSufixoPendente.size());
+        QFile a(arquivo);
+        if (inteira && a.open(QIODevice::ReadOnly)) {
+            const QByteArray conteudo = a.readAll();
+            a.close();
+            if (TextoMarca(banco, conteudo) == texto && TodosNoBanco(conteudo)) {
+                if (::unlink(QFile::encodeName(arquivo).constData()) != 0)
+                    ErroArquivo(errno, arquivo);
+                SincronizaPasta(dir);
+                Ponto(g, QStringLiteral("descartado"));
+            }
+        }
+        ::unlink(c.constData());
+        Ponto(g, QStringLiteral("resolvido"));
+    }
+}
 } // namespace
 
 QString TextoEstatistica(const ContadoresArquivamento& c) {
@@ -367,6 +523,7 @@ ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, cons
     // that nobody adds a line to a chosen note between the choice and the delete.
     Transacao t(wsPadrao);
     bdPrestador.executa(QStringLiteral("UPDATE NotaDes SET Tmp = Tmp WHERE 0"));
+    ResolvePendentes(dir, g);
     const Escolha e = Escolhe(inicio, fim);
     Ponto(g, QStringLiteral("escolhido"));
 
@@ -381,24 +538,45 @@ ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, cons
     ResultadoArquivamento r;
     r.contadores = ApagaTudo(e, n, g);
 
-    // The archive takes its name before the commit: from then on its rows are either in the
-    // database or in it, whatever happens.
+    // The archive takes its name before the commit, so that from then on its rows are in the
+    // database or in it, whatever happens; its mark, made first, lets the next archiving drop
+    // it when the commit never came. A name is free when neither the archive nor a mark has it.
+    const QByteArray marca = TextoMarca(BancoDaMarca(), s.conteudo());
+    MarcaPendente m;
     for (int i = 1;; ++i) {
         r.arquivo = NomeLivre(dir, nome, i);
-        if (RenomeiaSemSobrescrever(obra, r.arquivo))
+        if (QFileInfo::exists(r.arquivo) || !m.cria(r.arquivo, marca))
+            continue;
+        SincronizaPasta(dir);
+        Ponto(g, QStringLiteral("marcado"));
+        bool nomeado = false;
+        try {
+            nomeado = RenomeiaSemSobrescrever(obra, r.arquivo);
+        } catch (...) {
+            m.remove();
+            throw;
+        }
+        if (nomeado)
             break;
+        m.remove();
     }
     SincronizaPasta(dir);
     Ponto(g, QStringLiteral("renomeado"));
     try {
         t.confirma();
     } catch (...) {
-        // Not committed: the rows stay in the database, and the file is no archive.
-        RenomeiaSemSobrescrever(r.arquivo, NovoArquivoObra(dir + nome));
-        SincronizaPasta(dir);
+        // Not committed: the rows stay in the database, and the file is no archive. Should it
+        // keep its name, the mark stays for the next archiving to drop it.
+        if (RenomeiaSemSobrescrever(r.arquivo, NovoArquivoObra(dir + nome))) {
+            SincronizaPasta(dir);
+            m.remove();
+        }
         throw;
     }
     Ponto(g, QStringLiteral("confirmado"));
+    m.remove();
+    SincronizaPasta(dir);
+    Ponto(g, QStringLiteral("desmarcado"));
     return r;
 }
 

@@ -4,6 +4,12 @@
 // write transaction that chose them. Nothing is deleted that is not in a whole archive: a
 // failure anywhere before the commit leaves every row in the database, and the archive under
 // a name that is never taken for one ("... .txt.incompleto-N").
+//
+// The archive takes its name just before the commit, with a mark beside it ("<archive>.pendente")
+// that the commit's end removes. A run that dies between the two leaves the mark, and the next
+// archiving of the same provider database settles it first: an archive whose records are all
+// still in the database is removed (its deletes were never committed), any other keeps its
+// name. So a run killed at any step and run again archives every record once.
 #pragma once
 
 #include <QDate>
@@ -29,8 +35,9 @@ inline const QString TituloArquivamento = QStringLiteral("Compactação de Arqui
 QString TextoEstatistica(const ContadoresArquivamento& c);
 
 // What tests and the crash check put into a run: the writer of the file (::write by default)
-// and a call at every step ("escolhido", "gravado", "verificado", "apagado:<tabela>",
-// "renomeado", "confirmado").
+// and a call at every step ("escolhido", "gravado:<tag>", "gravado", "verificado",
+// "apagado:<tabela>", "marcado", "renomeado", "confirmado", "desmarcado"; and, settling what a
+// run that died left, "descartado" for an archive removed and "resolvido" for each mark).
 struct GanchosArquivamento {
     std::function<ssize_t(int fd, const char* dados, size_t n)> escreve;
     std::function<void(const QString& ponto)> ponto;

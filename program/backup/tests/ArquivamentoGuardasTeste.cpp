@@ -1,7 +1,8 @@
 // The archiving guards that only a failure reaches, driven through the archiving's own hooks:
 // a file that does not read back as written, a delete that would take more rows than were
 // written, and a commit that fails after the archive took its name. In each, no row is deleted
-// and nothing is left under an archive's name.
+// and nothing is left under an archive's name. Then what the next archiving does with an
+// archive that a run which died left named before its commit.
 #include "plataforma/Erro.h"
 #include "program/backup/Arquivamento.h"
 #include "program/backup/tests/ApoioBackup.h"
@@ -10,6 +11,9 @@
 #include "program/core/bd/ConexaoAvulsa.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
 
 #include <optional>
 #include <unistd.h>
@@ -124,6 +128,135 @@ TEST_F(ArquivamentoGuardas, ConfirmacaoQueFalhaTiraONomeDoArquivo) {
     EXPECT_TRUE(arquivamentos().isEmpty()) << arquivos().join(' ').toStdString();
     // The written file is kept under a work name, not lost.
     EXPECT_EQ(arquivos().size(), 1);
+}
+
+// A run that dies once its archive is named and before the commit (here an exception out of
+// the step's hook), something changed, and the next archiving of the period run whole. Each
+// case says whether the archive left by the dead run keeps its name and content, whether its
+// mark stays, and the name the next archive takes.
+struct CasoMarca {
+    const char* nome;
+    std::function<void(const QString& arquivo, const QString& marca)> muda;
+    bool arquivoFica;
+    bool marcaFica;
+    const char* proximo; // the name of the next run's archive
+};
+
+void PrintTo(const CasoMarca& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class MarcaPendenteTeste : public ArquivamentoGuardas, public ::testing::WithParamInterface<CasoMarca> {};
+
+const QString kPrimeiro = QStringLiteral("Arquivamento de 01-06-2019 à 30-06-2019.txt");
+const QString kSegundo = QStringLiteral("Arquivamento de 01-06-2019 à 30-06-2019 (2).txt");
+
+TEST_P(MarcaPendenteTeste, ProximoArquivamentoResolveAMarca) {
+    const CasoMarca& c = GetParam();
+    struct Morte {};
+    GanchosArquivamento g;
+    g.ponto = [](const QString& p) {
+        if (p == QLatin1String("renomeado"))
+            throw Morte{};
+    };
+    EXPECT_THROW(ArquivaPeriodo(kInicio, kFim, pasta(), g), Morte);
+    EXPECT_EQ(wsPadrao.nivelTransacao(), 0);
+    const QString arquivo = caminho(kPrimeiro), marca = arquivo + QStringLiteral(".pendente");
+    ASSERT_TRUE(QFileInfo::exists(marca));
+    ASSERT_GT(QFileInfo(arquivo).size(), 0);
+    c.muda(arquivo, marca);
+    const bool existia = QFileInfo::exists(arquivo);
+    const QByteArray deixado = leArquivo(kPrimeiro);
+    const auto antes = tabelas();
+
+    QStringList passos;
+    g.ponto = [&](const QString& p) { passos << p; };
+    const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, pasta(), g);
+    EXPECT_EQ(QFileInfo(r.arquivo).fileName(), QString::fromUtf8(c.proximo));
+    EXPECT_EQ(passos.contains(QLatin1String("descartado")), existia && !c.arquivoFica);
+    if (c.arquivoFica) {
+        EXPECT_EQ(leArquivo(kPrimeiro), deixado);
+    } else {
+        // The one archive of the period is the new run's, whole.
+        EXPECT_EQ(r.arquivo, arquivo);
+        EXPECT_GT(QFileInfo(arquivo).size(), 0);
+    }
+    EXPECT_EQ(QFileInfo::exists(marca), c.marcaFica);
+    EXPECT_FALSE(QFileInfo::exists(r.arquivo + QStringLiteral(".pendente")));
+    EXPECT_NE(tabelas(), antes);
+}
+
+// The mark's line naming the provider database, given another text.
+void TrocaBanco(const QString& marca, const QByteArray& banco) {
+    QFile f(marca);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray t = f.readAll();
+    f.close();
+    const qsizetype p = t.indexOf("\nbanco=");
+    ASSERT_GE(p, 0);
+    t = t.left(p) + "\nbanco=" + banco + '\n';
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, MarcaPendenteTeste,
+    ::testing::Values(CasoMarca{"todos os registros ainda no banco", [](const QString&, const QString&) {},
+                                false, false, "Arquivamento de 01-06-2019 à 30-06-2019.txt"},
+                      CasoMarca{"um registro saiu do banco depois da morte",
+                                [](const QString&, const QString&) {
+                                    bdPrestador.executa(QStringLiteral(
+                                        "DELETE FROM NotaLan55 WHERE Tmp = 0 AND Sequencia = 2"));
+                                },
+                                true, false, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt"},
+                      CasoMarca{"registro do arquivo mudado no banco",
+                                [](const QString&, const QString&) {
+                                    bdPrestador.executa(QStringLiteral(
+                                        "UPDATE NotaLan25 SET Nome = 'Outro' WHERE Tmp = 0 AND Lote = 45 AND "
+                                        "Sequencia = 2"));
+                                },
+                                true, false, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt"},
+                      CasoMarca{"arquivo que não é o da marca",
+                                [](const QString& arquivo, const QString&) {
+                                    QFile::resize(arquivo, QFileInfo(arquivo).size() - 2);
+                                },
+                                true, false, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt"},
+                      CasoMarca{"marca de outro banco",
+                                [](const QString&, const QString& marca) {
+                                    TrocaBanco(marca, "/outro/Cod000999/ZubWin.Mdb");
+                                },
+                                true, true, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt"},
+                      CasoMarca{"marca cortada antes do nome do banco",
+                                [](const QString&, const QString& marca) { QFile::resize(marca, 20); }, true,
+                                false, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt"},
+                      CasoMarca{"arquivo que sumiu",
+                                [](const QString& arquivo, const QString&) { QFile::remove(arquivo); }, false,
+                                false, "Arquivamento de 01-06-2019 à 30-06-2019.txt"}),
+    [](const ::testing::TestParamInfo<CasoMarca>& i) { return "caso" + std::to_string(i.index); });
+
+// A mark that a living run holds is nobody else's to settle, even with every record of its
+// archive in the database.
+TEST_F(ArquivamentoGuardas, MarcaDeUmaExecucaoVivaFica) {
+    struct Morte {};
+    GanchosArquivamento g;
+    g.ponto = [](const QString& p) {
+        if (p == QLatin1String("renomeado"))
+            throw Morte{};
+    };
+    EXPECT_THROW(ArquivaPeriodo(kInicio, kFim, pasta(), g), Morte);
+    const QString marca = caminho(kPrimeiro) + QStringLiteral(".pendente");
+    const int fd = ::open(QFile::encodeName(marca).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+    const QByteArray deixado = leArquivo(kPrimeiro);
+    const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, pasta());
+    ::close(fd);
+    EXPECT_EQ(QFileInfo(r.arquivo).fileName(), kSegundo);
+    EXPECT_EQ(leArquivo(kPrimeiro), deixado);
+    EXPECT_TRUE(QFileInfo::exists(marca));
 }
 
 } // namespace teste_arquivamentoguardas

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 
 #include <chrono>
 #include <csignal>
@@ -138,6 +139,94 @@ TEST_F(QuedaTeste, ArquivamentoMortoEmQualquerPontoNaoPerdeRegistro) {
         EXPECT_EQ(perdidos, 0);
         if (perdidos != 0)
             break;
+    }
+}
+
+// A run killed at each of its named steps, then the next archiving of the period run to its
+// end (or killed in turn at each of its own steps, and then a third run): every record of the
+// period ends in exactly one archive and out of the database, every other record in the
+// database and in no archive, and no mark or work file is left.
+TEST_F(QuedaTeste, ArquivamentoMortoEmCadaPassoArquivaCadaRegistroUmaVez) {
+    const QSet<QString> originais = RegistrosDoBanco();
+    FechaBancos();
+    const QString copia = caminho("original.mdb");
+    ASSERT_TRUE(QFile::copy(arquivoPrestador(), copia));
+    const auto arquiva = [](const std::function<void(const QString&)>& ponto) {
+        GanchosArquivamento g;
+        g.ponto = ponto;
+        ArquivaPeriodo(kInicio, kFim, QDir::currentPath(), g);
+    };
+    QDir::setCurrent(pasta());
+
+    // The named steps of a whole run, and what it takes out of the database.
+    poeOriginal(copia);
+    ASSERT_TRUE(AbreBD());
+    QStringList passos;
+    arquiva([&](const QString& p) { passos << p; });
+    const QSet<QString> doPeriodo = originais - RegistrosDoBanco();
+    ASSERT_GT(doPeriodo.size(), 200);
+    ASSERT_LT(doPeriodo.size(), originais.size());
+    for (const char* p : {"escolhido", "verificado", "marcado", "renomeado", "confirmado", "desmarcado"})
+        ASSERT_TRUE(passos.contains(QLatin1String(p))) << p;
+
+    // Every original record once, in the database or in one archive, as the period says.
+    const auto confere = [&] {
+        integridade();
+        ASSERT_TRUE(AbreBD());
+        const QSet<QString> noBanco = RegistrosDoBanco();
+        QHash<QString, int> vezes;
+        for (const QString& f : QDir(pasta()).entryList({QStringLiteral("Arquivamento*.txt")}, QDir::Files))
+            for (const QByteArray& b : DivideLinhas(leArquivo(f)))
+                ++vezes[DeCp1252(b)];
+        int duplicados = 0, perdidos = 0, foraDoLugar = 0;
+        for (const QString& r : originais) {
+            const int n = vezes.value(r) + (noBanco.contains(r) ? 1 : 0);
+            duplicados += n > 1 ? 1 : 0;
+            perdidos += n == 0 ? 1 : 0;
+            foraDoLugar += n == 1 && noBanco.contains(r) == doPeriodo.contains(r) ? 1 : 0;
+        }
+        EXPECT_EQ(duplicados, 0);
+        EXPECT_EQ(perdidos, 0);
+        EXPECT_EQ(foraDoLugar, 0);
+        EXPECT_EQ(vezes.size() + noBanco.size(), originais.size()) << "registros que não eram do banco";
+        for (const QString& f : QDir(pasta()).entryList({QStringLiteral("Arquivamento*")}, QDir::Files))
+            EXPECT_TRUE(f.endsWith(QLatin1String(".txt"))) << f.toStdString();
+    };
+
+    for (int i = 0; i < passos.size(); ++i) {
+        SCOPED_TRACE(passos[i].toStdString());
+        poeOriginal(copia);
+        ASSERT_EQ(filho(arquiva, i + 1, {}), -1) << "morto no passo";
+        ASSERT_TRUE(AbreBD());
+        arquiva([](const QString&) {});
+        confere();
+    }
+
+    // The next archiving killed as it settles what the first one left, at each of its steps up
+    // to its choice (from there on it is a run like the ones above).
+    for (const QString& primeiro : {QStringLiteral("renomeado"), QStringLiteral("confirmado")}) {
+        const int alvo = int(passos.indexOf(primeiro)) + 1;
+        poeOriginal(copia);
+        ASSERT_EQ(filho(arquiva, alvo, {}), -1);
+        ASSERT_TRUE(AbreBD());
+        const QStringList deixados = QDir(pasta()).entryList({QStringLiteral("Arquivamento*")}, QDir::Files);
+        QStringList segundos;
+        arquiva([&](const QString& p) { segundos << p; });
+        ASSERT_TRUE(segundos.contains(QLatin1String("resolvido"))) << primeiro.toStdString();
+        EXPECT_EQ(segundos.contains(QLatin1String("descartado")), primeiro == QLatin1String("renomeado"));
+        const int escolha = int(segundos.indexOf(QStringLiteral("escolhido")));
+        ASSERT_GT(escolha, 0);
+        for (int j = 0; j <= escolha; ++j) {
+            SCOPED_TRACE((primeiro + QStringLiteral(", depois ") + segundos[j]).toStdString());
+            // The state the first kill left, again.
+            poeOriginal(copia);
+            ASSERT_EQ(filho(arquiva, alvo, {}), -1);
+            ASSERT_EQ(QDir(pasta()).entryList({QStringLiteral("Arquivamento*")}, QDir::Files), deixados);
+            ASSERT_EQ(filho(arquiva, j + 1, {}), -1);
+            ASSERT_TRUE(AbreBD());
+            arquiva([](const QString&) {});
+            confere();
+        }
     }
 }
 

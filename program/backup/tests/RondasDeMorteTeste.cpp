@@ -40,14 +40,14 @@ protected:
         m_semeado = leArquivo("Dados/Cod000123/ZubWin.Mdb");
         ASSERT_TRUE(AbreBD());
     }
-    // The work files of the three works anywhere under the test folder.
+    // The work files (and an archive's mark) of the three works anywhere under the test folder.
     QStringList sobras() const {
         QStringList r;
         QDirIterator it(pasta(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString c = it.next();
             if (c.contains(QLatin1String(".restaurando-")) || c.contains(QLatin1String(".incompleto-")) ||
-                c.contains(QLatin1String(".incompleta")))
+                c.contains(QLatin1String(".incompleta")) || c.endsWith(QLatin1String(".pendente")))
                 r << QDir(pasta()).relativeFilePath(c);
         }
         return r;
