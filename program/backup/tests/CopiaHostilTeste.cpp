@@ -54,6 +54,16 @@ protected:
         QFile::remove(c);
         return b;
     }
+    // A copy of the provider template changed by `mudanca`.
+    QByteArray modeloMudado(const QString& mudanca) {
+        const QString c = caminho("modelo-variante.mdb");
+        QFile::remove(c);
+        gravaArquivo("modelo-variante.mdb", leArquivo("Dados/ZubWin.Mdb"));
+        sql(c, mudanca);
+        const QByteArray b = leArquivoAbsoluto(c);
+        QFile::remove(c);
+        return b;
+    }
     // A copy of the live provider database whose table `tabela` is made again by its own
     // statement with `de` replaced by `para` (rows and indexes kept).
     QByteArray tabelaRefeita(const QString& tabela, const QString& de, const QString& para) {
@@ -298,15 +308,6 @@ TEST_F(CopiaHostilTeste, MaisArquivosDoQueUmaPastaDeDadosGuarda) {
 TEST_F(CopiaHostilTeste, UmBancoComObjetosOuDadosAlheiosNaoSubstituiOVivo) {
     const QByteArray modelo = leArquivo("Dados/ZubWin.Mdb");
     ASSERT_FALSE(modelo.isEmpty());
-    const auto modeloMudado = [&](const QString& mudanca) {
-        const QString c = caminho("modelo-variante.mdb");
-        QFile::remove(c);
-        gravaArquivo("modelo-variante.mdb", modelo);
-        sql(c, mudanca);
-        const QByteArray b = leArquivoAbsoluto(c);
-        QFile::remove(c);
-        return b;
-    };
     struct Caso {
         const char* nome;
         const char* entrada;
@@ -409,7 +410,6 @@ TEST_F(CopiaHostilTeste, UmBancoComObjetosOuDadosAlheiosNaoSubstituiOVivo) {
 // A template with a row in any of the tables of a provider's notes, bills and findings is
 // another provider's data: refused.
 TEST_F(CopiaHostilTeste, ModeloComLinhaEmQualquerTabelaDeFaturamentoERecusado) {
-    const QByteArray modelo = leArquivo("Dados/ZubWin.Mdb");
     const auto antes = pastaDeDados();
     for (const char* tabela :
          {"NotaDes", "NotaLan25", "NotaLan35", "NotaLan55", "ContaHospitalar", "ContaAmbulatorial",
@@ -417,9 +417,6 @@ TEST_F(CopiaHostilTeste, ModeloComLinhaEmQualquerTabelaDeFaturamentoERecusado) {
           "Ocorrencia", "TempRelacao", "TempRelacaoConta", "Reanalise", "Auditoria"}) {
         const TabelaEsquema* t = AchaTabela(EsquemaPrestador(), QString::fromUtf8(tabela));
         ASSERT_TRUE(t) << tabela;
-        const QString c = caminho("modelo-variante.mdb");
-        QFile::remove(c);
-        gravaArquivo("modelo-variante.mdb", modelo);
         // The tables the opening makes are made as it makes them.
         QString script = t->atualizacao ? SqlCriaTabela(*t, {}, true) + "; " : QString();
         QStringList colunas, valores;
@@ -431,9 +428,7 @@ TEST_F(CopiaHostilTeste, ModeloComLinhaEmQualquerTabelaDeFaturamentoERecusado) {
         }
         script += QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                       .arg(t->nome, colunas.join(", "), valores.join(", "));
-        sql(c, script);
-        EscreveZipForjado(m_zip, {{"ZubWin.Mdb", leArquivoAbsoluto(c), true}});
-        QFile::remove(c);
+        EscreveZipForjado(m_zip, {{"ZubWin.Mdb", modeloMudado(script), true}});
         Registra a;
         const ResultadoCopia r = restaura(a);
         EXPECT_EQ(r.arquivos, 0) << tabela;
@@ -552,6 +547,7 @@ TEST_F(CopiaHostilTeste, OQueOSistemaLeIgualERestaurado) {
          "123"},
         {"auto_vacuum", "Cod000123/ZubWin.Mdb", bancoMudado("PRAGMA auto_vacuum = FULL; VACUUM"), "123"},
         {"registro adiantado", "Cod000123/ZubWin.Mdb", bancoMudado("PRAGMA journal_mode = WAL"), "123"},
+        {"modelo em registro adiantado", "ZubWin.Mdb", modeloMudado("PRAGMA journal_mode = WAL"), ""},
         {"prestador que a configuração não tem", "Cod000555/ZubWin.Mdb",
          bancoMudado("UPDATE Prestador SET Numero = 555, Nome = 'OUTRO PRESTADOR'"), "555"},
     };
@@ -567,7 +563,7 @@ TEST_F(CopiaHostilTeste, OQueOSistemaLeIgualERestaurado) {
         EXPECT_TRUE(bdPrestador.aberto()) << c.nome;
         const QString banco = dados() + QString::fromUtf8(c.entrada);
         EXPECT_EQ(linhas(banco, "SELECT Numero FROM Prestador").value(0).value(0), c.numero) << c.nome;
-        EXPECT_EQ(tabelas(banco).value("NotaLan25"), notasAntes) << c.nome;
+        EXPECT_EQ(tabelas(banco).value("NotaLan25"), *c.numero ? notasAntes : QStringList()) << c.nome;
         const QString pasta = QFileInfo(banco).absolutePath();
         EXPECT_TRUE(
             QDir(pasta).entryList({"*restaurando*", "*-wal", "*-shm", "*-journal"}, QDir::Files).isEmpty())
