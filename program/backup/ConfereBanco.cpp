@@ -7,20 +7,50 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace zub {
 namespace {
 
-// The tokens of an SQL text as the engine reads it: identifiers and keywords in lower case
-// (quoted or not), string literals whole, punctuation one character each, comments and spaces
-// dropped. Two statements with the same tokens make the same object.
+// The engine's own rules for the text of a statement: its spaces are the ASCII ones only, and
+// every character past ASCII belongs to a name (a no-break space is part of a name or a type,
+// never a space between two words).
+bool EspacoDoBanco(QChar ch) {
+    const char16_t u = ch.unicode();
+    return u == u' ' || (u >= 9 && u <= 13);
+}
+
+bool LetraDoBanco(QChar ch) {
+    const char16_t u = ch.unicode();
+    return u >= 0x80 || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+           u == u'_' || u == u'$';
+}
+
+// Names are the same in any case of their ASCII letters (and only of those).
+QString MinusculasAscii(QString s) {
+    for (QChar& ch : s) {
+        if (ch.unicode() >= u'A' && ch.unicode() <= u'Z')
+            ch = QChar(ch.unicode() + (u'a' - u'A'));
+    }
+    return s;
+}
+
+bool PalavraChave(const QString& palavra) {
+    const QByteArray u = palavra.toUtf8();
+    return sqlite3_keyword_check(u.constData(), int(u.size())) != 0;
+}
+
+// The tokens of an SQL text as the engine reads it: a keyword as itself in lower case; a name,
+// quoted in any style or not, as "name" in lower case (so a quoted keyword is a name, as for
+// the engine); string literals whole; numbers as written; punctuation one character each;
+// comments and spaces dropped. Two statements with the same tokens make the same object.
 QStringList Fichas(const QString& sql) {
     QStringList r;
     const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {
         const QChar ch = sql[i];
-        if (ch.isSpace()) {
+        if (EspacoDoBanco(ch)) {
             ++i;
         } else if (ch == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
             while (i < n && sql[i] != QLatin1Char('\n'))
@@ -46,13 +76,15 @@ QStringList Fichas(const QString& sql) {
                 s += sql[i++];
             }
             // A string literal keeps its quotes: it is a value, never a name.
-            r << (ch == QLatin1Char('\'') ? QLatin1Char('\'') + s + QLatin1Char('\'') : s.toLower());
-        } else if (ch.isLetterOrNumber() || ch == QLatin1Char('_') || ch == QLatin1Char('$')) {
+            r << (ch == QLatin1Char('\'') ? QLatin1Char('\'') + s + QLatin1Char('\'')
+                                          : QLatin1Char('"') + MinusculasAscii(s) + QLatin1Char('"'));
+        } else if (LetraDoBanco(ch)) {
             const qsizetype ini = i;
-            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == QLatin1Char('_') ||
-                             sql[i] == QLatin1Char('$') || sql[i] == QLatin1Char('.')))
+            const bool numero = ch.unicode() >= u'0' && ch.unicode() <= u'9';
+            while (i < n && (LetraDoBanco(sql[i]) || (numero && sql[i] == QLatin1Char('.'))))
                 ++i;
-            r << sql.mid(ini, i - ini).toLower();
+            const QString palavra = MinusculasAscii(sql.mid(ini, i - ini));
+            r << (numero || PalavraChave(palavra) ? palavra : QLatin1Char('"') + palavra + QLatin1Char('"'));
         } else {
             r << QString(ch);
             ++i;
@@ -108,43 +140,53 @@ QString ParteDaColuna(const TabelaEsquema& t, const CampoEsquema& c) {
 
 // Databases of before the laboratory code became a text carry the relation to the
 // laboratories' table and the code's old type, until their first opening rebuilds the tables.
-bool DaRelacaoAntiga(const QString& tabela, const QString& parte) {
-    static const QRegularExpression relacao(
-        QStringLiteral("^constraint %1 foreign key \\( [a-z_0-9 ,]+ \\) references abaprecsol( \\( "
-                       "[a-z_0-9 ,]+ \\))?$")
-            .arg(RelacaoLaboratorio.toLower()));
-    static const QRegularExpression codigoAntigo(
-        QStringLiteral("^(bi_labo|codlabo) [a-z]+( \\( [0-9]+ \\))?$"));
+bool TabelaDaRelacaoAntiga(const QString& tabela) {
     const QString t = tabela.toLower();
-    if (t == QLatin1String("temprelacaoconta") && relacao.match(parte).hasMatch())
-        return true;
-    return (t == QLatin1String("temprelacaoconta") || t == QLatin1String("abaprecsol") ||
-            t == QLatin1String("despesasambu") || t == QLatin1String("despesashosp")) &&
-           codigoAntigo.match(parte).hasMatch();
+    return t == QLatin1String("temprelacaoconta") || t == QLatin1String("abaprecsol") ||
+           t == QLatin1String("despesasambu") || t == QLatin1String("despesashosp");
 }
 
-QString DiferencaTabela(ConexaoAvulsa& c, const TabelaEsquema& t, const QString& sql) {
+bool CodigoLaboratorio(const QString& coluna) {
+    return coluna.compare(QLatin1String("BI_Labo"), Qt::CaseInsensitive) == 0 ||
+           coluna.compare(QLatin1String("CodLabo"), Qt::CaseInsensitive) == 0;
+}
+
+bool DaRelacaoAntiga(const QString& tabela, const QString& parte) {
+    static const QRegularExpression relacao(
+        QStringLiteral("^constraint \"%1\" foreign key \\( \"[a-z_0-9]+\"( , \"[a-z_0-9]+\")* \\) references "
+                       "\"abaprecsol\"( \\( \"[a-z_0-9]+\"( , \"[a-z_0-9]+\")* \\))?$")
+            .arg(RelacaoLaboratorio.toLower()));
+    static const QRegularExpression codigoAntigo(
+        QStringLiteral("^\"(bi_labo|codlabo)\" \"[a-z]+\"( \\( [0-9]+ \\))?$"));
+    if (!TabelaDaRelacaoAntiga(tabela))
+        return false;
+    if (tabela.compare(QLatin1String("TempRelacaoConta"), Qt::CaseInsensitive) == 0 &&
+        relacao.match(parte).hasMatch())
+        return true;
+    return codigoAntigo.match(parte).hasMatch();
+}
+
+// A declared type as the engine takes it for the column's affinity: spaces, quotes and the
+// case of its letters aside.
+QString TipoComparavel(const QString& tipo) {
+    QString r;
+    for (const QChar ch : tipo) {
+        if (!EspacoDoBanco(ch) && ch != QLatin1Char('"') && ch != QLatin1Char('`') &&
+            ch != QLatin1Char('[') && ch != QLatin1Char(']') && ch != QLatin1Char('\''))
+            r += ch;
+    }
+    return MinusculasAscii(r);
+}
+
+// The text of the statement holds nothing beyond the columns and key the program writes (no
+// check, collation, conflict clause or relation, which the engine reports nowhere else).
+QString DiferencaTexto(const TabelaEsquema& t, const QString& sql) {
     QStringList partes;
     if (!PartesDaTabela(sql, partes))
         return QStringLiteral("a tabela %1 tem uma definição que o sistema não faz").arg(t.nome);
     QStringList sobra = partes;
-    for (const CampoEsquema& campo : t.campos) {
-        const qsizetype i = sobra.indexOf(ParteDaColuna(t, campo));
-        if (i >= 0) {
-            sobra.removeAt(i);
-            continue;
-        }
-        const QString nome = Fichas(Aspas(campo.nome)).value(0);
-        const auto antiga = std::find_if(sobra.begin(), sobra.end(), [&](const QString& p) {
-            return p.startsWith(nome + QLatin1Char(' ')) && DaRelacaoAntiga(t.nome, p);
-        });
-        if (antiga != sobra.end()) {
-            sobra.erase(antiga);
-            continue;
-        }
-        if (!campo.atualizacao && !t.atualizacao)
-            return QStringLiteral("a coluna %1.%2 falta ou é diferente").arg(t.nome, campo.nome);
-    }
+    for (const CampoEsquema& campo : t.campos)
+        sobra.removeOne(ParteDaColuna(t, campo));
     if (!t.chave.isEmpty()) {
         QStringList k;
         for (const QString& n : t.chave)
@@ -160,31 +202,119 @@ QString DiferencaTabela(ConexaoAvulsa& c, const TabelaEsquema& t, const QString&
                 sobra.end());
     if (!sobra.isEmpty())
         return QStringLiteral("a tabela %1 tem algo que o sistema não faz: %2").arg(t.nome, sobra.first());
-    // Hidden or generated columns never show in the parts above as the program's.
-    for (const QStringList& l :
-         c.linhas(QStringLiteral("SELECT name FROM pragma_table_xinfo(?) WHERE hidden <> 0"), {t.nome}))
-        return QStringLiteral("a tabela %1 tem a coluna oculta %2").arg(t.nome, l.value(0));
     return {};
 }
 
-QString DiferencaIndice(const QString& nome, const QString& tabela, const QString& sql, bool semSql) {
-    const TabelaEsquema* t = AchaTabela(EsquemaPrestador(), tabela);
-    if (!t)
-        return QStringLiteral("o índice %1 é de uma tabela que o sistema não tem").arg(nome);
-    if (semSql) {
-        // The engine's own index of a primary key.
-        if (!t->chave.isEmpty() &&
-            nome.startsWith(QStringLiteral("sqlite_autoindex_") + t->nome + QLatin1Char('_'),
-                            Qt::CaseInsensitive))
-            return {};
-        return QStringLiteral("o índice %1 não é do sistema").arg(nome);
+// The table as the engine describes it: its kind, its columns in order (name, declared type,
+// NOT NULL, default, place in the key, hidden) and its relations. The columns an upgrade adds
+// come after the others, in the schema's order; `atualizado` false lets them be missing (and,
+// for a table the upgrades make, any of its columns: the upgrade adds or makes them).
+QString DiferencaColunas(ConexaoAvulsa& c, const TabelaEsquema& t, bool atualizado) {
+    const QList<QStringList> tipo = c.linhas(
+        QStringLiteral("SELECT type, wr, strict FROM pragma_table_list(?) WHERE schema = 'main'"), {t.nome});
+    if (tipo.size() != 1 || tipo[0].value(0) != QLatin1String("table") ||
+        tipo[0].value(1) != QLatin1String("0") || tipo[0].value(2) != QLatin1String("0"))
+        return QStringLiteral("a tabela %1 é de um tipo que o sistema não faz").arg(t.nome);
+
+    QList<const CampoEsquema*> esperadas;
+    for (const CampoEsquema& campo : t.campos) {
+        if (!campo.atualizacao)
+            esperadas << &campo;
     }
-    const QString fichas = Fichas(sql).join(QLatin1Char(' '));
-    for (const QString& s : SqlCriaIndices(*t, {})) {
-        if (Fichas(s).join(QLatin1Char(' ')) == fichas)
-            return {};
+    for (const CampoEsquema& campo : t.campos) {
+        if (campo.atualizacao)
+            esperadas << &campo;
     }
-    return QStringLiteral("o índice %1 não é do sistema").arg(nome);
+    const QList<QStringList> colunas =
+        c.linhas(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, dflt_value IS NULL, pk, hidden "
+                                "FROM pragma_table_xinfo(?) ORDER BY cid"),
+                 {t.nome});
+    qsizetype i = 0;
+    for (const CampoEsquema* e : esperadas) {
+        const QStringList* atual = i < colunas.size() ? &colunas[i] : nullptr;
+        if (!atual || MinusculasAscii(atual->value(0)) != MinusculasAscii(e->nome)) {
+            if (!atualizado && (e->atualizacao || t.atualizacao))
+                continue;
+            return QStringLiteral("a coluna %1.%2 falta ou está fora do lugar").arg(t.nome, e->nome);
+        }
+        ++i;
+        const QString& nome = atual->value(0);
+        const bool tipoAntigo = TabelaDaRelacaoAntiga(t.nome) && CodigoLaboratorio(nome);
+        if (TipoComparavel(atual->value(1)) != TipoComparavel(DeclaracaoTipo(e->tipo, e->tamanho)) &&
+            !tipoAntigo)
+            return QStringLiteral("a coluna %1.%2 tem o tipo \"%3\", e não %4")
+                .arg(t.nome, nome, atual->value(1), DeclaracaoTipo(e->tipo, e->tamanho));
+        const qsizetype naChave = t.chave.indexOf(e->nome) + 1;
+        if (atual->value(2) != QString::number(naChave > 0 ? 1 : 0))
+            return QStringLiteral("a coluna %1.%2 %3 nula")
+                .arg(t.nome, nome, naChave > 0 ? QStringLiteral("aceita") : QStringLiteral("não aceita"));
+        const bool semPadrao = atual->value(4) == QLatin1String("1");
+        if (semPadrao != e->padrao.isEmpty() || (!semPadrao && atual->value(3) != e->padrao))
+            return QStringLiteral("a coluna %1.%2 tem outro valor padrão").arg(t.nome, nome);
+        if (atual->value(5) != QString::number(naChave))
+            return QStringLiteral("a chave da tabela %1 falta ou é diferente").arg(t.nome);
+        if (atual->value(6) != QLatin1String("0"))
+            return QStringLiteral("a tabela %1 tem a coluna oculta %2").arg(t.nome, nome);
+    }
+    if (i < colunas.size())
+        return QStringLiteral("a tabela %1 tem a coluna %2, que o sistema não faz ou põe em outro lugar")
+            .arg(t.nome, colunas[i].value(0));
+
+    for (const QStringList& r :
+         c.linhas(QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list(?)"), {t.nome})) {
+        if (t.nome != QLatin1String("TempRelacaoConta") ||
+            r.value(0).compare(QLatin1String("AbaPrecSol"), Qt::CaseInsensitive) != 0)
+            return QStringLiteral("a tabela %1 tem uma relação que o sistema não faz").arg(t.nome);
+    }
+    return {};
+}
+
+// The table's indexes as the engine describes them, both ways: the engine's own index of the
+// key, and each unique index of the program under its name, over its columns in order
+// (ascending, the plain collation, no condition); no other index.
+QString DiferencaIndices(ConexaoAvulsa& c, const TabelaEsquema& t) {
+    // Each as "name|origin|unique|columns" in lower case, with the name to tell.
+    QList<std::pair<QString, QString>> esperados;
+    if (!t.chave.isEmpty())
+        esperados.append(
+            {QStringLiteral("|pk|1|") + MinusculasAscii(t.chave.join(QLatin1Char(','))), QString()});
+    for (const QStringList& u : t.unicos) {
+        const QString nome = t.nome + QLatin1Char('_') + u.join(QLatin1Char('_'));
+        esperados.append(
+            {MinusculasAscii(nome) + QStringLiteral("|c|1|") + MinusculasAscii(u.join(QLatin1Char(','))),
+             nome});
+    }
+    const QList<QStringList> indices = c.linhas(
+        QStringLiteral("SELECT name, origin, \"unique\", partial FROM pragma_index_list(?) ORDER BY name"),
+        {t.nome});
+    for (const QStringList& l : indices) {
+        const QString& nome = l.value(0);
+        QStringList colunas;
+        bool simples = l.value(3) == QLatin1String("0");
+        for (const QStringList& k : c.linhas(
+                 QStringLiteral("SELECT cid, name, \"desc\", coll FROM pragma_index_xinfo(?) WHERE key = 1 "
+                                "ORDER BY seqno"),
+                 {nome})) {
+            simples = simples && k.value(0).toInt() >= 0 && k.value(2) == QLatin1String("0") &&
+                      k.value(3).compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0;
+            colunas << MinusculasAscii(k.value(1));
+        }
+        const QString origem = l.value(1);
+        const QString descrito = (origem == QLatin1String("pk") ? QString() : MinusculasAscii(nome)) +
+                                 QLatin1Char('|') + origem + QLatin1Char('|') + l.value(2) +
+                                 QLatin1Char('|') + colunas.join(QLatin1Char(','));
+        const auto achado = std::find_if(esperados.begin(), esperados.end(),
+                                         [&](const auto& e) { return e.first == descrito; });
+        if (!simples || achado == esperados.end())
+            return QStringLiteral("o índice %1 não é do sistema").arg(nome);
+        esperados.erase(achado);
+    }
+    if (!esperados.isEmpty()) {
+        const QString& falta = esperados.first().second;
+        return falta.isEmpty() ? QStringLiteral("a chave da tabela %1 falta ou é diferente").arg(t.nome)
+                               : QStringLiteral("falta o índice %1 da tabela %2").arg(falta, t.nome);
+    }
+    return {};
 }
 
 // The tables whose rows are a provider's notes, bills and their findings.
@@ -203,9 +333,13 @@ const QStringList& TabelasDeFaturamento() {
 
 } // namespace
 
-QString DiferencaEsquema(ConexaoAvulsa& c) {
-    const QList<QStringList> objetos = c.linhas(
-        QStringLiteral("SELECT type, name, tbl_name, sql, sql IS NULL FROM sqlite_master ORDER BY rowid"));
+QString DiferencaEsquema(ConexaoAvulsa& c, bool atualizado) {
+    // The program's databases are attached to one connection, which takes one text encoding.
+    const QString codificacao = c.linhas(QStringLiteral("PRAGMA encoding")).value(0).value(0);
+    if (codificacao != QLatin1String("UTF-8"))
+        return QStringLiteral("o banco usa a codificação %1, e o sistema usa UTF-8").arg(codificacao);
+    const QList<QStringList> objetos =
+        c.linhas(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"));
     for (const QStringList& o : objetos) {
         const QString& tipo = o.value(0);
         const QString& nome = o.value(1);
@@ -213,13 +347,17 @@ QString DiferencaEsquema(ConexaoAvulsa& c) {
             const TabelaEsquema* t = AchaTabela(EsquemaPrestador(), nome);
             if (!t)
                 return QStringLiteral("a tabela %1 não é do sistema").arg(nome);
-            const QString d = DiferencaTabela(c, *t, o.value(3));
+            QString d = DiferencaColunas(c, *t, atualizado);
+            if (d.isEmpty())
+                d = DiferencaIndices(c, *t);
+            if (d.isEmpty())
+                d = DiferencaTexto(*t, o.value(3));
             if (!d.isEmpty())
                 return d;
         } else if (tipo == QLatin1String("index")) {
-            const QString d = DiferencaIndice(nome, o.value(2), o.value(3), o.value(4) == QLatin1String("1"));
-            if (!d.isEmpty())
-                return d;
+            // Compared with its table's (above); one of a table the program does not have:
+            if (!AchaTabela(EsquemaPrestador(), o.value(2)))
+                return QStringLiteral("o índice %1 é de uma tabela que o sistema não tem").arg(nome);
         } else {
             // Triggers and views: the program makes none.
             return QStringLiteral("o banco tem %1 %2, que o sistema não faz")
@@ -230,7 +368,7 @@ QString DiferencaEsquema(ConexaoAvulsa& c) {
         }
     }
     for (const TabelaEsquema& t : EsquemaPrestador()) {
-        if (t.atualizacao)
+        if (t.atualizacao && !atualizado)
             continue;
         const bool tem = std::any_of(objetos.begin(), objetos.end(), [&](const QStringList& o) {
             return o.value(0) == QLatin1String("table") &&
@@ -241,7 +379,6 @@ QString DiferencaEsquema(ConexaoAvulsa& c) {
     }
     return {};
 }
-
 DestinoBanco DestinoDaEntrada(const QString& entrada, const QMap<qint64, QString>& nomes) {
     static const QRegularExpression pasta(QStringLiteral("^cod([0-9]{1,9})$"),
                                           QRegularExpression::CaseInsensitiveOption);

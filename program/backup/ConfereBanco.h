@@ -1,6 +1,6 @@
 // Whether a database file that is to replace a live one is this program's own: its schema
 // holds exactly the tables and indexes the program makes (nothing else: no trigger, no view,
-// no other table, index or column clause), and its rows belong where it goes: the provider
+// no other table, index or column clause; nothing missing), and its rows belong where it goes: the provider
 // template holds no provider and no billing rows, a provider's database holds the one provider
 // row of the provider its folder names.
 #pragma once
@@ -12,10 +12,13 @@ namespace zub {
 
 class ConexaoAvulsa;
 
-// Empty when every object of the database's schema is one the program makes for a provider
-// database (the columns and tables the opening adds may be missing, as in older databases);
-// else what differs, for the message.
-QString DiferencaEsquema(ConexaoAvulsa& c);
+// Empty when the database's text encoding is the program's (UTF-8) and every object of its
+// schema is one the program makes for a provider database, as the engine itself describes it
+// (tables, their columns in order with type, NOT NULL, default and key, their indexes both
+// ways) and as its text holds it (nothing more than the program writes); else what differs,
+// for the message. `atualizado` false: the columns and tables the opening adds may be missing,
+// as in older databases; true (a database the opening has brought up to date): none may.
+QString DiferencaEsquema(ConexaoAvulsa& c, bool atualizado = false);
 
 // What the file is to be.
 struct DestinoBanco {

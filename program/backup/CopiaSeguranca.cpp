@@ -4,6 +4,7 @@
 #include "program/backup/ConfereBanco.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/ArquivosBanco.h"
+#include "program/core/bd/Atualizacoes.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ConexaoAvulsa.h"
 #include "program/core/bd/Esquema.h"
@@ -46,6 +47,26 @@ bool ArquivoDeTrabalho(const QString& nome) {
            n.contains(QLatin1String(".bdauxiliar-")) || n.endsWith(QLatin1String(".novo")) ||
            n.endsWith(QLatin1String(".criando")) || n.contains(QLatin1String(".restaurando-")) ||
            n.startsWith(QLatin1Char('.'));
+}
+
+// A name the engine takes for a database's journal, or a lock file's: an entry of that name,
+// a file or a folder, put beside a database would be played into it or keep it from opening.
+bool NomeDeDiario(const QString& parte) {
+    const QString n = parte.toLower();
+    return n.endsWith(QLatin1String("-journal")) || n.endsWith(QLatin1String("-wal")) ||
+           n.endsWith(QLatin1String("-shm"));
+}
+
+// Any part of an entry's name is a journal's, or a folder's is a lock file's.
+bool TemParteDeDiario(const QString& entrada) {
+    const QStringList partes = entrada.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        const bool pasta = i + 1 < partes.size() || entrada.endsWith(QLatin1Char('/'));
+        if (NomeDeDiario(partes[i]) ||
+            (pasta && partes[i].endsWith(QLatin1String(".lck"), Qt::CaseInsensitive)))
+            return true;
+    }
+    return false;
 }
 
 // The configuration database and every file of its name: never in a backup.
@@ -228,6 +249,29 @@ void RemoveDiario(const QString& destino) {
         ::unlink(Nativo(destino + QLatin1String(s)).constData());
 }
 
+// A restore's work file beside `destino` ("<destino>.restaurando-N", the first free N), made
+// and locked for this writer, no journal of an earlier holder of the name beside it. -1 when
+// none can be made.
+int CriaObraDeRestauracao(const QString& destino, QString& obra) {
+    int fd = -1;
+    for (int n = 1; fd < 0 && n < 1000; ++n) {
+        obra = destino + QStringLiteral(".restaurando-%1").arg(n);
+        fd = CriaObraTravada(obra, O_WRONLY | O_CLOEXEC);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd >= 0)
+        RemoveDiario(obra);
+    return fd;
+}
+
+// Removes a checked database's work file and what the engine and the opening made beside it.
+void RemoveObraDeBanco(const QString& obra) {
+    ::unlink(Nativo(obra).constData());
+    RemoveDiario(obra);
+    ::unlink(Nativo(ArquivoTrava(obra)).constData());
+}
+
 } // namespace
 
 namespace copia_seguranca {
@@ -239,33 +283,139 @@ bool EhBanco(const QString& entrada) {
     return entrada.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive);
 }
 
+// A database in write-ahead-log mode is put in the rollback-journal mode the program uses
+// (as its opening does), so that no reading leaves a log and its index beside the file.
+void PoeNoModoDoPrograma(const QString& arquivo) {
+    ConexaoAvulsa c(arquivo, false);
+    c.executa(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
+
+// What the opening of a provider database runs on it (AbreBD), but the calls to the document
+// exchange and the loading of delivered lists: the upgrades, and the reading of the words and
+// of the provider's row. Raises what the opening would meet.
+void AtualizaELeComoAAbertura() {
+    AtualizaCampoCodigoNubrixel();
+    AtualizaCampoSenhaNubrixel();
+    AtualizaCampoFazRecursoEletronico();
+    AtualizaCampoUnidadeMedida();
+    AlteraCodigoLaboratorio();
+    (void)LePreposicoes();
+    {
+        Consulta p = bdPrestador.instantaneo(QStringLiteral("SELECT * FROM Prestador"));
+        if (!p.fim()) {
+            (void)p.inteiro("Numero");
+            (void)p.texto("Nome");
+            (void)p.inteiro("Tipo");
+            for (const char* c :
+                 {"RespInfo", "Endereco", "Telefone", "Cidade", "codigoNubrixel", "senhaNubrixel"})
+                (void)p.texto(c, QString());
+            (void)p.real("CGC");
+            (void)p.inteiro("TipoRelat");
+        }
+    }
+    AtualizaCampoArquivoPDF();
+    AtualizaTabelaReanalise();
+    AtualizaTabelaUnidadeMedida();
+    AtualizaTabelaAuditoria();
+}
+
+// Opens `arquivo` as the program opens a provider's database: attached to a main database of
+// the program's encoding, in the rollback-journal mode, brought up to date by the upgrades and
+// read; then its schema is compared again, as the opening left it. A provider's database
+// (`noLugar`) is opened in its own work file and keeps the upgrades, as its next opening
+// would make them; any other in a copy, so that the template keeps its layout. Needs the
+// program's databases closed (the restore's exclusive use). Empty when it opens; else why not.
+QString DiferencaNaAbertura(const QString& arquivo, const QString& destino, bool noLugar) {
+    if (wsPadrao.aberto())
+        return QStringLiteral(
+            "o banco não pôde ser aberto como o sistema o abre, porque os bancos do sistema "
+            "estão abertos");
+    QStringList obras;
+    const auto novaObra = [&]() {
+        QString o;
+        const int fd = CriaObraDeRestauracao(destino, o);
+        if (fd < 0)
+            LancaErro(erros::AcessoNegado, destino);
+        ::close(fd);
+        obras << o;
+        return o;
+    };
+    QString diferenca;
+    try {
+        const QString principal = novaObra();
+        QString alvo = arquivo;
+        if (!noLugar) {
+            alvo = novaObra();
+            CopiaBytes(arquivo, alvo);
+        }
+        try {
+            bdCustomiza.abre(principal);
+            bdPrestador.abre(alvo);
+            AtualizaELeComoAAbertura();
+        } catch (const std::exception& e) {
+            diferenca =
+                QStringLiteral("o banco não abre como o sistema o abre: ") + QString::fromUtf8(e.what());
+        }
+        FechaBancos();
+        if (diferenca.isEmpty()) {
+            ConexaoAvulsa c(alvo, false, true);
+            diferenca = DiferencaEsquema(c, true);
+        }
+    } catch (...) {
+        FechaBancos();
+        for (const QString& o : obras)
+            RemoveObraDeBanco(o);
+        throw;
+    }
+    for (const QString& o : obras)
+        RemoveObraDeBanco(o);
+    return diferenca;
+}
+
 // -1 when the file is a sound provider database that the opening will take and that belongs
 // where it goes; else the reason it may not replace a live one: damaged (or no database at
-// all), of another shape (any schema object the program does not make for a provider
-// database, a missing table or column, no version row), of a newer program, or another
-// provider's rows. `diferenca` says what differs.
-int MotivoBancoRecusado(const QString& arquivo, const DestinoBanco& destino, QString& diferenca) {
+// all), of another shape (another text encoding, any schema object the program does not make
+// for a provider database, a missing table, column or index, no version row, or an opening
+// that fails), of a newer program, or another provider's rows. `diferenca` says what differs.
+// `destino` is the live file's place (the work files of the opening are made beside it).
+int MotivoBancoRecusado(const QString& arquivo, const QString& destino, const DestinoBanco& paraOnde,
+                        QString& diferenca) {
+    int motivo = -1;
     try {
+        PoeNoModoDoPrograma(arquivo);
         VerificaBanco(arquivo);
-        ConexaoAvulsa c(arquivo, false, true);
-        diferenca = DiferencaEsquema(c);
-        if (!diferenca.isEmpty())
-            return motivoZip::NaoEBanco;
-        const QList<QStringList> versao =
-            c.linhas(QStringLiteral("SELECT Numero, typeof(Numero) FROM Versao LIMIT 2"));
-        if (versao.size() != 1 || versao.first().value(1) != QLatin1String("integer")) {
-            diferenca = QStringLiteral("a tabela Versao não tem uma versão");
-            return motivoZip::NaoEBanco;
+        {
+            ConexaoAvulsa c(arquivo, false, true);
+            diferenca = DiferencaEsquema(c);
+            if (diferenca.isEmpty()) {
+                const QList<QStringList> versao =
+                    c.linhas(QStringLiteral("SELECT Numero, typeof(Numero) FROM Versao LIMIT 2"));
+                if (versao.size() != 1 || versao.first().value(1) != QLatin1String("integer"))
+                    diferenca = QStringLiteral("a tabela Versao não tem uma versão");
+                else if (versao.first().value(0).toLongLong() > NumeroVersao(versaoPrograma()))
+                    motivo = motivoZip::VersaoMaisNova;
+            }
+            if (!diferenca.isEmpty())
+                motivo = motivoZip::NaoEBanco;
+            if (motivo < 0) {
+                diferenca = DiferencaDados(c, paraOnde);
+                if (!diferenca.isEmpty())
+                    motivo = motivoZip::OutroPrestador;
+            }
         }
-        if (versao.first().value(0).toLongLong() > NumeroVersao(versaoPrograma()))
-            return motivoZip::VersaoMaisNova;
-        diferenca = DiferencaDados(c, destino);
-        if (!diferenca.isEmpty())
-            return motivoZip::OutroPrestador;
+        if (motivo < 0) {
+            diferenca = DiferencaNaAbertura(arquivo, destino, paraOnde.tipo == DestinoBanco::Prestador);
+            if (!diferenca.isEmpty())
+                motivo = motivoZip::NaoEBanco;
+        }
     } catch (const std::exception&) {
-        return motivoZip::Danificado;
+        motivo = motivoZip::Danificado;
     }
-    return -1;
+    // What the engine and the opening made beside the work file goes; the work file stays for
+    // the caller to put in place or remove.
+    RemoveDiario(arquivo);
+    ::unlink(Nativo(ArquivoTrava(arquivo)).constData());
+    return motivo;
 }
 
 // Removes `obra` and libzip's work files of it ("<obra>.XXXXXX") from `pasta`.
@@ -277,9 +427,10 @@ void LimpaCopiasMortas(const QString& pasta, const QString& obra) {
     }
 }
 
-// A restore's work file: "<name>.restaurando-N".
+// A restore's work file: "<name>.restaurando-N", and the journals and lock file that the check
+// of a database in it makes beside it.
 bool ObraDeRestauracao(const QString& nome) {
-    static const QRegularExpression re(QStringLiteral("\\.restaurando-[0-9]+$"));
+    static const QRegularExpression re(QStringLiteral("\\.restaurando-[0-9]+(-journal|-wal|-shm|\\.lck)?$"));
     return re.match(nome).hasMatch();
 }
 
@@ -495,7 +646,8 @@ ListagemCopia ListaCopia(const QString& arquivoZip) {
         const bool repetido = vistos.contains(chave);
         vistos.insert(chave);
         const QByteArray& bruto = (*brutos)[i];
-        if (!nome || !NomeValido(s) || !tipoOk || DaConfiguracao(s) || repetido || !NomeBrutoValido(bruto)) {
+        if (!nome || !NomeValido(s) || !tipoOk || DaConfiguracao(s) || repetido || !NomeBrutoValido(bruto) ||
+            TemParteDeDiario(s)) {
             l.codigo = resultadoZip::EntradaInvalida;
             l.invalida =
                 bruto.contains('\0') ? QString::fromUtf8(bruto).replace(QChar(0), QStringLiteral("\\0")) : s;
@@ -610,13 +762,7 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
             continue;
         }
         QString obra;
-        int fd = -1;
-        for (int n = 1; fd < 0 && n < 1000; ++n) {
-            obra = destino + QStringLiteral(".restaurando-%1").arg(n);
-            fd = CriaObraTravada(obra, O_WRONLY | O_CLOEXEC);
-            if (fd < 0 && errno != EEXIST)
-                break;
-        }
+        int fd = CriaObraDeRestauracao(destino, obra);
         const bool criou = fd >= 0;
         const bool banco = copia_seguranca::EhBanco(e);
         int motivo = -1;
@@ -688,7 +834,8 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
         // A database replaces the live one only when it is one this program can open.
         QString diferenca;
         if (motivo < 0 && banco)
-            motivo = copia_seguranca::MotivoBancoRecusado(obra, DestinoDaEntrada(e, nomes), diferenca);
+            motivo =
+                copia_seguranca::MotivoBancoRecusado(obra, destino, DestinoDaEntrada(e, nomes), diferenca);
         if (motivo >= 0) {
             if (criou)
                 ::unlink(Nativo(obra).constData());

@@ -8,13 +8,18 @@
 //
 // The restore checks every entry before it writes anything: a name that is absolute, climbs
 // out with "..", holds a backslash, names the configuration database (which no backup holds),
-// or an entry that is a link or a device refuses the whole archive, and so does an archive of
-// more entries than a data folder holds or whose files, as the archive declares them, do not
-// fit in the free space of the data folder. Each file is extracted into a work file beside its
-// place (never past the size the archive declares) and renamed over it; a database ("*.mdb")
-// replaces the old one only when it passes the integrity check and is a provider database
-// this program can open, whose schema holds nothing the program does not make and whose rows
-// belong where it goes (ConfereBanco.h). The journal files of a replaced database are removed.
+// has a part named as a database's journal ("-journal", "-wal", "-shm"; a folder also as a
+// lock file, ".lck"), or an entry that is a link or a device, or a file whose mode says folder,
+// refuses the whole archive, and so does an archive of more entries than a data folder holds
+// or whose files, as the archive declares them, do not fit in the free space of the data
+// folder. Each file is extracted into a work file beside its place (never past the size the
+// archive declares) and renamed over it; a database ("*.mdb") replaces the old one only when
+// it passes the integrity check and is a provider database this program can open: of the
+// program's text encoding, whose schema holds exactly what the program makes and whose rows
+// belong where it goes (ConfereBanco.h), and which then opens as the program opens a
+// provider's database (attached, upgraded, read) in the work file (the template: in a copy,
+// so that it keeps its layout). The journal files of a replaced database are removed, and so
+// are those its check made beside the work file.
 //
 // Both run while this program holds the configuration database (and the provider database)
 // exclusively: no other program can have the databases open meanwhile.

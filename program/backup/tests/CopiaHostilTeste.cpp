@@ -6,6 +6,7 @@
 #include "program/backup/tests/ZipForjado.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/ConexaoAvulsa.h"
 #include "program/core/bd/Esquema.h"
 #include "program/core/bd/Versao.h"
 
@@ -49,6 +50,57 @@ protected:
         EXPECT_TRUE(QFile::copy(arquivoPrestador(), c));
         if (!sqlMudanca.isEmpty())
             sql(c, sqlMudanca);
+        const QByteArray b = leArquivoAbsoluto(c);
+        QFile::remove(c);
+        return b;
+    }
+    // A copy of the provider template changed by `mudanca`.
+    QByteArray modeloMudado(const QString& mudanca) {
+        const QString c = caminho("modelo-variante.mdb");
+        QFile::remove(c);
+        gravaArquivo("modelo-variante.mdb", leArquivo("Dados/ZubWin.Mdb"));
+        sql(c, mudanca);
+        const QByteArray b = leArquivoAbsoluto(c);
+        QFile::remove(c);
+        return b;
+    }
+    // A copy of the live provider database whose table `tabela` is made again by its own
+    // statement with `de` replaced by `para` (rows and indexes kept).
+    QByteArray tabelaRefeita(const QString& tabela, const QString& de, const QString& para) {
+        QString criacao = linhas(arquivoPrestador(),
+                                 "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?", {tabela})
+                              .value(0)
+                              .value(0);
+        EXPECT_TRUE(criacao.contains(de)) << criacao.toStdString() << " / " << de.toStdString();
+        criacao.replace(de, para);
+        QString script = "ALTER TABLE \"" + tabela + "\" RENAME TO ZubVelha; " + criacao +
+                         "; INSERT INTO \"" + tabela + "\" SELECT * FROM ZubVelha; DROP TABLE ZubVelha; ";
+        for (const QStringList& i :
+             linhas(arquivoPrestador(),
+                    "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql NOT NULL",
+                    {tabela}))
+            script += i.value(0) + "; ";
+        return bancoMudado(script);
+    }
+    // The live provider database's schema, version and provider row in a database of another
+    // text encoding.
+    QByteArray bancoEmUtf16() {
+        const QString c = caminho("utf16.mdb");
+        QFile::remove(c);
+        {
+            ConexaoAvulsa n(c, true);
+            n.executa("PRAGMA encoding = 'UTF-16le'");
+            for (const QStringList& s : linhas(
+                     arquivoPrestador(), "SELECT sql FROM sqlite_master WHERE sql NOT NULL ORDER BY rowid"))
+                n.executa(s.value(0));
+            n.executa(
+                "INSERT INTO Versao (Numero) VALUES (?)",
+                {linhas(arquivoPrestador(), "SELECT Numero FROM Versao").value(0).value(0).toLongLong()});
+            n.executa("INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat) SELECT 123, ?, 2, "
+                      "11222333000181, 0",
+                      {linhas(arquivoPrestador(), "SELECT Nome FROM Prestador").value(0).value(0)});
+            EXPECT_EQ(n.linhas("PRAGMA encoding").value(0).value(0), "UTF-16le");
+        }
         const QByteArray b = leArquivoAbsoluto(c);
         QFile::remove(c);
         return b;
@@ -256,15 +308,6 @@ TEST_F(CopiaHostilTeste, MaisArquivosDoQueUmaPastaDeDadosGuarda) {
 TEST_F(CopiaHostilTeste, UmBancoComObjetosOuDadosAlheiosNaoSubstituiOVivo) {
     const QByteArray modelo = leArquivo("Dados/ZubWin.Mdb");
     ASSERT_FALSE(modelo.isEmpty());
-    const auto modeloMudado = [&](const QString& mudanca) {
-        const QString c = caminho("modelo-variante.mdb");
-        QFile::remove(c);
-        gravaArquivo("modelo-variante.mdb", modelo);
-        sql(c, mudanca);
-        const QByteArray b = leArquivoAbsoluto(c);
-        QFile::remove(c);
-        return b;
-    };
     struct Caso {
         const char* nome;
         const char* entrada;
@@ -358,6 +401,174 @@ TEST_F(CopiaHostilTeste, UmBancoComObjetosOuDadosAlheiosNaoSubstituiOVivo) {
     EXPECT_TRUE(a.falhas.isEmpty()) << a.falhas.join(" ").toStdString();
     EXPECT_TRUE(bdPrestador.aberto());
     EXPECT_EQ(bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM NotaLan25")).toLongLong(), 0);
+    // The template keeps the layout of before the upgrades: its check opened a copy of it.
+    EXPECT_EQ(leArquivo("Dados/ZubWin.Mdb"), modelo);
+    // The provider's database was opened and brought up to date in its work file.
+    EXPECT_TRUE(bdPrestador.existeCampo("arquivoPDF", "NotaLan35"));
+}
+
+// A template with a row in any of the tables of a provider's notes, bills and findings is
+// another provider's data: refused.
+TEST_F(CopiaHostilTeste, ModeloComLinhaEmQualquerTabelaDeFaturamentoERecusado) {
+    const auto antes = pastaDeDados();
+    for (const char* tabela :
+         {"NotaDes", "NotaLan25", "NotaLan35", "NotaLan55", "ContaHospitalar", "ContaAmbulatorial",
+          "HonorariosHosp", "HonorariosAmbu", "DespesasHosp", "DespesasAmbu", "ServicosHosp", "ServicosAmbu",
+          "Ocorrencia", "TempRelacao", "TempRelacaoConta", "Reanalise", "Auditoria"}) {
+        const TabelaEsquema* t = AchaTabela(EsquemaPrestador(), QString::fromUtf8(tabela));
+        ASSERT_TRUE(t) << tabela;
+        // The tables the opening makes are made as it makes them.
+        QString script = t->atualizacao ? SqlCriaTabela(*t, {}, true) + "; " : QString();
+        QStringList colunas, valores;
+        for (const CampoEsquema& campo : t->campos) {
+            if (campo.atualizacao && !t->atualizacao)
+                continue;
+            colunas << '"' + campo.nome + '"';
+            valores << (campo.tipo == TipoCampo::Texto || campo.tipo == TipoCampo::DataHora ? "'1'" : "1");
+        }
+        script += QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                      .arg(t->nome, colunas.join(", "), valores.join(", "));
+        EscreveZipForjado(m_zip, {{"ZubWin.Mdb", modeloMudado(script), true}});
+        Registra a;
+        const ResultadoCopia r = restaura(a);
+        EXPECT_EQ(r.arquivos, 0) << tabela;
+        EXPECT_EQ(a.falhas, QStringList{QStringLiteral("ZubWin.Mdb:%1").arg(motivoZip::OutroPrestador)})
+            << tabela;
+        EXPECT_TRUE(a.diferencas.value(0).contains(QString::fromUtf8(tabela)))
+            << tabela << ": " << a.diferencas.join(" | ").toStdString();
+        EXPECT_EQ(pastaDeDados(), antes) << tabela;
+    }
+}
+
+// What the engine reads from a statement, not what its words look like: a quoted keyword is a
+// name or part of a type, a no-break space is part of a name, the columns' order is the order
+// of a positional INSERT, and an index the program makes must be there. Another text encoding
+// cannot be attached to the program's databases, and a database the opening cannot read does
+// not open. None of these replaces the live database.
+TEST_F(CopiaHostilTeste, UmBancoQueOSistemaLeriaDeOutroJeitoNaoSubstituiOVivo) {
+    const QString nbsp = QString(QChar(0x00A0));
+    struct Caso {
+        const char* nome;
+        QByteArray banco;
+        const char* diz;
+    };
+    const QList<Caso> casos = {
+        {"outra codificação", bancoEmUtf16(), "UTF-16le"},
+        {"padrão entre aspas",
+         tabelaRefeita("NotaLan25", "\"Transmitido\" INTEGER DEFAULT 0",
+                       "\"Transmitido\" INTEGER \"DEFAULT\" \"0\""),
+         "NotaLan25.Transmitido"},
+        {"NOT entre aspas",
+         tabelaRefeita("NotaLan25", "\"Tmp\" INTEGER NOT NULL", "\"Tmp\" INTEGER \"NOT\" NULL"),
+         "NotaLan25.Tmp"},
+        {"outro padrão",
+         tabelaRefeita("NotaDes", "\"Transmitido\" INTEGER DEFAULT 0", "\"Transmitido\" INTEGER DEFAULT 1"),
+         "NotaDes.Transmitido"},
+        {"espaço sem quebra entre palavras",
+         tabelaRefeita("NotaLan25", "\"Nome\" TEXT(45)", "Nome" + nbsp + " TEXT(45)"), "NotaLan25.Nome"},
+        {"espaço sem quebra no nome", tabelaRefeita("NotaLan25", "\"Nome\"", "\"No" + nbsp + "me\""),
+         "NotaLan25.Nome"},
+        {"espaço sem quebra no tipo", tabelaRefeita("NotaLan25", "\"Dia\" INTEGER", "\"Dia\" INTEGER" + nbsp),
+         "NotaLan25.Dia"},
+        {"outro tipo", tabelaRefeita("NotaLan25", "\"Dia\" INTEGER", "\"Dia\" TEXT"), "NotaLan25.Dia"},
+        {"colunas em outra ordem",
+         tabelaRefeita("UnidadeMedida", "\"descricaoUnidade\" TEXT(50), \"abreviacaoUnidade\" TEXT(20)",
+                       "\"abreviacaoUnidade\" TEXT(20), \"descricaoUnidade\" TEXT(50)"),
+         "UnidadeMedida"},
+        {"colunas da nota em outra ordem",
+         tabelaRefeita("NotaLan25", "\"Nome\" TEXT(45), \"Matricula\" REAL",
+                       "\"Matricula\" REAL, \"Nome\" TEXT(45)"),
+         "NotaLan25"},
+        {"coluna com outra ordenação",
+         tabelaRefeita("NotaLan25", "\"Nome\" TEXT(45)", "\"Nome\" TEXT(45) COLLATE NOCASE"), "NotaLan25"},
+        {"sem o índice único", bancoMudado("DROP INDEX TabHonorario_CdHonorario"),
+         "TabHonorario_CdHonorario"},
+        {"índice que não é único",
+         bancoMudado(
+             "DROP INDEX TabHonorario_CdHonorario; CREATE INDEX TabHonorario_CdHonorario ON TabHonorario "
+             "(CdHonorario)"),
+         "TabHonorario_CdHonorario"},
+        {"índice com outra ordenação",
+         bancoMudado("DROP INDEX TabHonorario_CdHonorario; CREATE UNIQUE INDEX TabHonorario_CdHonorario ON "
+                     "TabHonorario (CdHonorario COLLATE NOCASE)"),
+         "TabHonorario_CdHonorario"},
+        {"índice parcial",
+         bancoMudado("DROP INDEX TabHonorario_CdHonorario; CREATE UNIQUE INDEX TabHonorario_CdHonorario ON "
+                     "TabHonorario (CdHonorario) WHERE CdHonorario > '5'"),
+         "TabHonorario_CdHonorario"},
+        {"único na coluna", tabelaRefeita("AbaMedi", "\"Med_Desc\" TEXT(40)", "\"Med_Desc\" TEXT(40) UNIQUE"),
+         "AbaMedi"},
+        {"sem rowid", tabelaRefeita("NotaLan25", "\"Sequencia\"))", "\"Sequencia\")) WITHOUT ROWID"),
+         "NotaLan25"},
+        {"palavra sem valor",
+         bancoMudado("INSERT INTO Preposicoes (NmOriginal, NmCorreto) VALUES (NULL, 'x')"), "não abre"},
+    };
+    const auto antes = pastaDeDados();
+    const auto tabelasAntes = tabelas();
+    for (const Caso& c : casos) {
+        ASSERT_FALSE(c.banco.isEmpty()) << c.nome;
+        EscreveZipForjado(m_zip, {{"Cod000123/ZubWin.Mdb", c.banco, true}});
+        Registra a;
+        const ResultadoCopia r = restaura(a);
+        EXPECT_EQ(r.arquivos, 0) << c.nome;
+        EXPECT_EQ(a.falhas, QStringList{QStringLiteral("Cod000123/ZubWin.Mdb:%1").arg(motivoZip::NaoEBanco)})
+            << c.nome;
+        EXPECT_TRUE(a.diferencas.value(0).contains(QString::fromUtf8(c.diz)))
+            << c.nome << ": " << a.diferencas.join(" | ").toStdString();
+        EXPECT_EQ(pastaDeDados(), antes) << c.nome;
+        EXPECT_TRUE(bdPrestador.aberto()) << c.nome;
+        EXPECT_TRUE(QDir(dados() + "Cod000123").entryList({"*restaurando*"}, QDir::Files).isEmpty())
+            << c.nome;
+    }
+    EXPECT_EQ(tabelas(), tabelasAntes);
+}
+
+// What the engine reads the same restores: spaces, case, comments and quote styles in the
+// statements, another page size, auto_vacuum, a database in write-ahead-log mode (which leaves
+// no log beside any file), a provider that the configuration does not name.
+TEST_F(CopiaHostilTeste, OQueOSistemaLeIgualERestaurado) {
+    const QString notas = "create   table NOTALAN25 (\n  [Tmp] integer not null,   -- a marca da cópia\n"
+                          "  `Lote` Integer Not Null /* o lote */ ,\n\tSequencia INTEGER NOT NULL,\n"
+                          "  \"Nome\" text ( 45 ), matricula real, Dia INTEGER,\n"
+                          "  \"Transmitido\"\tINTEGER   DEFAULT 0, Primary Key (tmp, [Lote], \"SEQUENCIA\"))";
+    const QString naOrdem = "SELECT Tmp, Lote, Sequencia, Nome, Matricula, Dia, Transmitido FROM ZubVelha";
+    struct Caso {
+        const char* nome;
+        const char* entrada;
+        QByteArray banco;
+        const char* numero;
+    };
+    const QList<Caso> casos = {
+        {"espaços, caixa, comentários e aspas", "Cod000123/ZubWin.Mdb",
+         bancoMudado("ALTER TABLE NotaLan25 RENAME TO ZubVelha; " + notas + "; INSERT INTO NotaLan25 " +
+                     naOrdem + "; DROP TABLE ZubVelha"),
+         "123"},
+        {"outro tamanho de página", "Cod000123/ZubWin.Mdb", bancoMudado("PRAGMA page_size = 8192; VACUUM"),
+         "123"},
+        {"auto_vacuum", "Cod000123/ZubWin.Mdb", bancoMudado("PRAGMA auto_vacuum = FULL; VACUUM"), "123"},
+        {"registro adiantado", "Cod000123/ZubWin.Mdb", bancoMudado("PRAGMA journal_mode = WAL"), "123"},
+        {"modelo em registro adiantado", "ZubWin.Mdb", modeloMudado("PRAGMA journal_mode = WAL"), ""},
+        {"prestador que a configuração não tem", "Cod000555/ZubWin.Mdb",
+         bancoMudado("UPDATE Prestador SET Numero = 555, Nome = 'OUTRO PRESTADOR'"), "555"},
+    };
+    const auto notasAntes = tabelas().value("NotaLan25");
+    ASSERT_FALSE(notasAntes.isEmpty());
+    for (const Caso& c : casos) {
+        ASSERT_FALSE(c.banco.isEmpty()) << c.nome;
+        EscreveZipForjado(m_zip, {{c.entrada, c.banco, true}});
+        Registra a;
+        const ResultadoCopia r = restaura(a);
+        EXPECT_EQ(r.arquivos, 1) << c.nome << ": " << a.diferencas.join(" | ").toStdString();
+        EXPECT_TRUE(a.falhas.isEmpty()) << c.nome << ": " << a.falhas.join(" ").toStdString();
+        EXPECT_TRUE(bdPrestador.aberto()) << c.nome;
+        const QString banco = dados() + QString::fromUtf8(c.entrada);
+        EXPECT_EQ(linhas(banco, "SELECT Numero FROM Prestador").value(0).value(0), c.numero) << c.nome;
+        EXPECT_EQ(tabelas(banco).value("NotaLan25"), *c.numero ? notasAntes : QStringList()) << c.nome;
+        const QString pasta = QFileInfo(banco).absolutePath();
+        EXPECT_TRUE(
+            QDir(pasta).entryList({"*restaurando*", "*-wal", "*-shm", "*-journal"}, QDir::Files).isEmpty())
+            << c.nome << ": " << QDir(pasta).entryList(QDir::Files).join(' ').toStdString();
+    }
 }
 
 // A link where a provider folder should be is never followed, and the journals of a replaced

@@ -214,6 +214,21 @@ TEST_F(CopiaSegurancaTeste, UmZipForjadoNaoEscreveForaDaPastaDeDados) {
         {"barra invertida", {{"ok.txt", "a", S_IFREG | 0600}, {"..\\x", "x", S_IFREG | 0600}}},
         {"ligação", {{"ok.txt", "a", S_IFREG | 0600}, {"lig", foraB, S_IFLNK | 0777}}},
         {"dispositivo", {{"ok.txt", "a", S_IFREG | 0600}, {"disp", "", S_IFCHR | 0600}}},
+        {"arquivo que diz ser pasta",
+         {{"ok.txt", "a", S_IFREG | 0600}, {"Cod000123/pasta", "x", S_IFDIR | 0700}}},
+        // Journals beside a database, as files or folders: played into it, or keep it from opening.
+        {"diário", {{"ok.txt", "a", S_IFREG | 0600}, {"Cod000123/ZubWin.Mdb-journal", "x", S_IFREG | 0600}}},
+        {"diário como pasta",
+         {{"ok.txt", "a", S_IFREG | 0600}, {"Cod000123/ZubWin.Mdb-journal/", "", S_IFDIR | 0700}}},
+        {"registro adiantado como pasta",
+         {{"ok.txt", "a", S_IFREG | 0600}, {"Cod000123/ZubWin.Mdb-wal/", "", S_IFDIR | 0700}}},
+        {"índice do registro", {{"ok.txt", "a", S_IFREG | 0600}, {"ZubWin.Mdb-shm", "x", S_IFREG | 0600}}},
+        {"diário em maiúsculas",
+         {{"ok.txt", "a", S_IFREG | 0600}, {"Cod000123/ZUBWIN.MDB-WAL/", "", S_IFDIR | 0700}}},
+        {"arquivo dentro do diário",
+         {{"ok.txt", "a", S_IFREG | 0600}, {"Cod000123/ZubWin.Mdb-journal/x.txt", "x", S_IFREG | 0600}}},
+        {"trava como pasta",
+         {{"ok.txt", "a", S_IFREG | 0600}, {"Cod000123/ZubWin.Mdb.lck/", "", S_IFDIR | 0700}}},
     };
     for (const Caso& c : casos) {
         FazZip(caminho("forjado.zip"), c.entradas);
@@ -231,6 +246,11 @@ TEST_F(CopiaSegurancaTeste, UmZipForjadoNaoEscreveForaDaPastaDeDados) {
         EXPECT_FALSE(QFileInfo::exists(caminho("x"))) << c.nome;
         EXPECT_FALSE(QFileInfo::exists(fora)) << c.nome;
         EXPECT_FALSE(QFileInfo::exists(caminho("Dados/ok.txt"))) << c.nome;
+        for (const char* feito : {"Dados/Cod000123/pasta", "Dados/Cod000123/ZubWin.Mdb-wal",
+                                  "Dados/Cod000123/ZUBWIN.MDB-WAL", "Dados/ZubWin.Mdb-shm"})
+            EXPECT_FALSE(QFileInfo::exists(caminho(feito))) << c.nome << " " << feito;
+        EXPECT_FALSE(QFileInfo(caminho("Dados/Cod000123/ZubWin.Mdb.lck")).isDir()) << c.nome;
+        EXPECT_FALSE(QFileInfo(caminho("Dados/Cod000123/ZubWin.Mdb-journal")).isDir()) << c.nome;
         EXPECT_FALSE(QFileInfo(caminho("Dados/lig")).isSymLink()) << c.nome;
     }
     // A folder of the data folder that is a link to elsewhere is not written through.
@@ -247,9 +267,9 @@ TEST_F(CopiaSegurancaTeste, UmZipForjadoNaoEscreveForaDaPastaDeDados) {
     QDir(fora).removeRecursively();
 }
 
-TEST_F(CopiaSegurancaTeste, DiariosETravasDeUmZipNaoSaoRestaurados) {
-    FazZip(caminho("outro.zip"), {{"Cod000123/ZubWin.Mdb-journal", "do zip", S_IFREG | 0600},
-                                  {"Cod000123/ZubWin.Mdb.lck", "", S_IFREG | 0600},
+// A lock file in a zip is left out (the live one stays); a journal refuses the whole zip (above).
+TEST_F(CopiaSegurancaTeste, TravasDeUmZipNaoSaoRestauradas) {
+    FazZip(caminho("outro.zip"), {{"Cod000123/ZubWin.Mdb.lck", "", S_IFREG | 0600},
                                   {"Cod000123/anexos/novo.txt", "novo", S_IFREG | 0600}});
     const ListagemCopia l = ListaCopia(caminho("outro.zip"));
     EXPECT_EQ(l.codigo, resultadoZip::Sucesso);

@@ -52,7 +52,23 @@ TEST_F(Sobras, ARestauracaoTiraAsObrasDeRestauracoesMortas) {
         morto(QStringLiteral("Dados/Cod000123/anexos/laudo.txt.restaurando-%1").arg(n));
     morto("Dados/Cod000123/ZubWin.Mdb.restaurando-3");
     morto("Dados/ZubWin.Mdb.restaurando-12");
+    // What the check of a database in a work file makes beside it.
+    for (const char* junto : {"-journal", "-wal", "-shm", ".lck"})
+        morto(QStringLiteral("Dados/Cod000123/ZubWin.Mdb.restaurando-4") + QLatin1String(junto));
     vivo("Dados/Cod000123/outro.txt.restaurando-1");
+    // Not work files of a restore: kept (digits of other scripts, other endings).
+    const QStringList alheios = {
+        QStringLiteral("laudo.txt.restaurando-") + QChar(0x0661),
+        QStringLiteral("laudo.txt.restaurando-") + QChar(0xFF11), QStringLiteral("laudo.txt.restaurando-1x"),
+        QStringLiteral("laudo.txt.restaurando-1-walx"), QStringLiteral("laudo.txt.restaurando-")};
+    for (const QString& n : alheios)
+        morto("Dados/Cod000123/" + n);
+    // A link in the data folder to a folder elsewhere: nothing there is removed.
+    QDir().mkpath(caminho("fora"));
+    morto("fora/laudo.txt.restaurando-1");
+    ASSERT_EQ(::symlink(QFile::encodeName(caminho("fora")).constData(),
+                        QFile::encodeName(caminho("Dados/Cod000999")).constData()),
+              0);
     const QString zip = caminho("copia.zip");
     EscreveZipForjado(zip, {{"Cod000123/anexos/laudo.txt", "laudo novo"}});
     struct : AcompanhaZip {
@@ -66,7 +82,10 @@ TEST_F(Sobras, ARestauracaoTiraAsObrasDeRestauracoesMortas) {
     EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/laudo.txt"), "laudo novo");
     EXPECT_TRUE(obras("Dados/Cod000123/anexos", "*restaurando*").isEmpty());
     EXPECT_TRUE(obras("Dados", "*restaurando*").isEmpty());
-    EXPECT_EQ(obras("Dados/Cod000123", "*restaurando*"), QStringList{"outro.txt.restaurando-1"});
+    QStringList ficam = alheios + QStringList{"outro.txt.restaurando-1"};
+    ficam.sort();
+    EXPECT_EQ(obras("Dados/Cod000123", "*restaurando*"), ficam);
+    EXPECT_EQ(obras("fora", "*restaurando*"), QStringList{"laudo.txt.restaurando-1"});
 }
 
 TEST_F(Sobras, OArquivamentoTiraAsObrasDeArquivamentosMortos) {

@@ -53,6 +53,12 @@ TEST_F(RestauracaoHostilTeste, CopiaQueNaoServeDizPorqueENadaMuda) {
              "A cópia de segurança contém o nome 'ZubCustomiza.mdb', que não pode ser restaurado na "
              "pasta de dados. Nada foi restaurado.")},
          false},
+        {"diário como pasta",
+         {{"Cod000123/ZubWin.Mdb", "x"}, {"Cod000123/ZubWin.Mdb-journal/", ""}},
+         {QStringLiteral(
+             "A cópia de segurança contém o nome 'Cod000123/ZubWin.Mdb-journal/', que não pode ser "
+             "restaurado na pasta de dados. Nada foi restaurado.")},
+         false},
         {"banco estragado",
          {{"Cod000123/ZubWin.Mdb", "isto não é um banco de dados"}},
          {QStringLiteral("Não pode restaurar 'Cod000123/ZubWin.Mdb',  arquivo danificado."),
