@@ -123,6 +123,7 @@ struct CasoPausa {
     int ms;
     std::vector<int> fatias;
     std::vector<int> restos;
+    friend void PrintTo(const CasoPausa& c, std::ostream* os) { *os << c.ms << " ms"; }
 };
 
 class QntPausa : public ::testing::TestWithParam<CasoPausa> {
