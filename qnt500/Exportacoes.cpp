@@ -13,6 +13,7 @@
 #include "qnt500/Log.h"
 #include "qnt500/Mensagens.h"
 #include "qnt500/Registro.h"
+#include "qnt500/Relogio.h"
 #include "qnt500/Senhas.h"
 #include "qnt500/Transferencia.h"
 #include "qnt500/Transporte.h"
@@ -177,6 +178,17 @@ QNT500_API void Qnt500DefineRelogio(Qnt500FuncRelogio funcao, void* contexto) {
             comum::DefineRelogio([funcao, contexto] { return static_cast<std::int64_t>(funcao(contexto)); });
     } catch (...) {
         // Nothing crosses the C interface; the clock stays as it was.
+    }
+}
+
+QNT500_API void Qnt500DefinePausa(Qnt500FuncPausa funcao, void* contexto) {
+    try {
+        if (!funcao)
+            DefinePausa({});
+        else
+            DefinePausa([funcao, contexto](int fatia, int resta) { funcao(contexto, fatia, resta); });
+    } catch (...) {
+        // Nothing crosses the C interface; the pause stays as it was.
     }
 }
 

@@ -27,6 +27,7 @@ void EncerramentoPadrao(void*, int, const char*) {
 struct JanelaPadrao {
     std::string titulo;
     int maximo = 0;
+    std::string etapa; // the last step written: a step told again is not written twice
 };
 
 int ProgressoPadrao(void* contexto, int evento, int valor, const char* texto) {
@@ -35,6 +36,7 @@ int ProgressoPadrao(void* contexto, int evento, int valor, const char* texto) {
     case QNT500_PROGRESSO_ABRE:
         j->titulo = ParaUtf8(texto);
         j->maximo = 0;
+        j->etapa.clear();
         std::fprintf(stderr, "qnt500: %s\n", j->titulo.c_str());
         return 1;
     case QNT500_PROGRESSO_FAIXA:
@@ -43,9 +45,13 @@ int ProgressoPadrao(void* contexto, int evento, int valor, const char* texto) {
     case QNT500_PROGRESSO_POSICAO:
         std::fprintf(stderr, "qnt500: %s %d/%d\n", j->titulo.c_str(), valor, j->maximo);
         return 1;
-    case QNT500_PROGRESSO_ETAPA:
-        std::fprintf(stderr, "qnt500: %s: %s\n", j->titulo.c_str(), ParaUtf8(texto).c_str());
+    case QNT500_PROGRESSO_ETAPA: {
+        std::string etapa = ParaUtf8(texto);
+        if (etapa != j->etapa)
+            std::fprintf(stderr, "qnt500: %s: %s\n", j->titulo.c_str(), etapa.c_str());
+        j->etapa = std::move(etapa);
         return 1;
+    }
     default:
         return 1;
     }
@@ -59,6 +65,7 @@ struct Janelas {
     JanelaPadrao janelaPadrao;
     bool aberta = false;
     int ultimaPosicao = -1;
+    std::string ultimaEtapa;
     Qnt500FuncEncerramento encerramento = EncerramentoPadrao;
     void* contextoEncerramento = nullptr;
 };
@@ -107,6 +114,7 @@ int AbreJanelaProgresso(const char* titulo) {
     FechaJanelaProgresso();
     auto& j = Atuais();
     j.ultimaPosicao = -1;
+    j.ultimaEtapa.clear();
     j.aberta = Envia(QNT500_PROGRESSO_ABRE, 0, titulo) != 0;
     return j.aberta ? 1 : 0;
 }
@@ -154,9 +162,22 @@ int PosicaoProgressoPara(int maximo, std::int64_t feitos, std::int64_t total) {
 }
 
 int ConsultaCancelamento(int, int, const char* texto) {
-    if (JanelaProgressoAberta())
-        Envia(QNT500_PROGRESSO_ETAPA, 0, texto);
+    AvisaEtapa(texto);
     return 1;
+}
+
+void AvisaEtapa(const char* texto) {
+    auto& j = Atuais();
+    if (!j.aberta)
+        return;
+    j.ultimaEtapa = texto ? texto : "";
+    Envia(QNT500_PROGRESSO_ETAPA, 0, j.ultimaEtapa.c_str());
+}
+
+void RepeteEtapa() {
+    auto& j = Atuais();
+    if (j.aberta)
+        Envia(QNT500_PROGRESSO_ETAPA, 0, j.ultimaEtapa.c_str());
 }
 
 } // namespace qnt500

@@ -42,4 +42,9 @@ int PosicaoProgressoPara(int maximo, std::int64_t feitos, std::int64_t total);
 // transfer go on, 0 would end it with 501. This library never cancels: it always answers 1.
 int ConsultaCancelamento(int maximo, int posicao, const char* texto);
 
+// Tells the open window what the library is doing (nothing while no window is open).
+void AvisaEtapa(const char* texto);
+// Tells the open window the last step again, so that it repaints while the library waits.
+void RepeteEtapa();
+
 } // namespace qnt500

@@ -313,7 +313,12 @@ int ProcRecArq(Sessao& s, char* arquivo) {
     if (Existe(destino)) {
         s.log.Grava(1, "O arquivo %s ja existe na pasta %s", s.nomeRecebido.c_str(), s.pastaDest.c_str());
         s.log.Grava(1, "Aguardando 30 segundos");
-        Dorme(EsperaArquivoNoCaminho);
+        const std::string nome = s.nomeRecebido;
+        Pausa(EsperaArquivoNoCaminho * 1000, [&nome](int restaMs) {
+            AvisaEtapa(("O arquivo " + nome + " ja existe na pasta de destino: aguardando " +
+                        std::to_string(SegundosRestantes(restaMs)) + " s")
+                           .c_str());
+        });
         if (Existe(destino)) {
             s.log.Grava(1, "O arquivo continua existindo na pasta");
             s.nomeRecebido += "." + CarimboAgora();

@@ -210,21 +210,16 @@ void FechaConexao() {
                         area, cab);
 }
 
-// The direction's work between logon and the end of the call.
+// The direction's work between logon and the end of the call (inside the progress window).
 int Transfere(Sessao& s, char opcao, char* arquivo) {
     if (opcao == 'e') {
         s.log.Grava(1, "Enviando arquivo %s", arquivo);
-        AbreJanelaProgresso("Nubrixel enviando arquivo");
-        const int r = ProcEnvArq(s, arquivo);
-        FechaJanelaProgresso();
-        return r;
+        return ProcEnvArq(s, arquivo);
     }
     // The identifier of the receipt is that of the file actually worked: a resume works the
     // restart name's file, and the file-name argument is rewritten to it.
     s.log.Grava(1, "Recebendo arquivo %s", arquivo);
-    AbreJanelaProgresso("Nubrixel recebendo arquivo");
     const int r = ProcRecArq(s, arquivo);
-    FechaJanelaProgresso();
     const std::string identificador(arquivo, 8);
     if (r != CodNaoPertenceServidor && ConfirmaRecebimento(s, r, identificador) != 1)
         s.log.Grava(1, "Nao foi possivel registrar recebimento do arquivo %s", arquivo);
@@ -345,12 +340,16 @@ int NubrixelDLL(EstadoBiblioteca& estado, Log& log, const char* opcaoArg, const 
     int r;
     const std::string usuario = estado.codUsuario;
     try {
+        // The window is up from the first connection on: the logon's attempts and the waits
+        // between them are told in it, not behind a window that cannot repaint.
+        AbreJanelaProgresso(opcao == 'e' ? "Nubrixel enviando arquivo" : "Nubrixel recebendo arquivo");
         r = EfetuaLogon(estado, log, usuario.c_str(), bloco);
         std::memset(bloco, 0, sizeof bloco);
         if (r == 1) {
             s.pedido.resize(static_cast<std::size_t>(TamDadosTransferencia));
             r = Transfere(s, opcao, arquivo);
         }
+        FechaJanelaProgresso();
     } catch (const std::bad_alloc&) {
         FechaJanelaProgresso();
         r = CodSemMemoria;

@@ -3,6 +3,7 @@
 #include "qnt500/Configuracao.h"
 #include "qnt500/Cripto.h"
 #include "qnt500/Erros.h"
+#include "qnt500/Interface.h"
 #include "qnt500/Mensagens.h"
 #include "qnt500/Proxy.h"
 #include "qnt500/Relogio.h"
@@ -96,18 +97,21 @@ bool ConectaComPrazo(int soquete, const sockaddr_in& destino, int prazoMs) {
         // Interrupted, the connect goes on by itself as if it were in progress.
         if (errno != EINPROGRESS && errno != EINTR)
             return false;
+        // Waited for in slices: between two, an open progress window repaints.
         const auto limite = steady_clock::now() + milliseconds(std::max(prazoMs, 0));
         for (;;) {
             const auto resta = duration_cast<milliseconds>(limite - steady_clock::now()).count();
             if (resta <= 0)
                 return false;
             pollfd p{soquete, POLLOUT, 0};
-            const int r = ::poll(&p, 1, static_cast<int>(resta));
+            const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(resta, FatiaPausaMs)));
             if (r < 0 && errno == EINTR)
                 continue;
-            if (r <= 0)
+            if (r < 0)
                 return false;
-            break;
+            if (r > 0)
+                break;
+            RepeteEtapa();
         }
         int erro = 0;
         socklen_t tamanho = sizeof erro;
@@ -143,10 +147,21 @@ bool ResolveComPrazo(const std::string& nome, in_addr& endereco, int prazoMs) {
         // No thread to be had: resolve here, as the system allows.
         return resolve(nome, endereco);
     }
+    // Waited for in slices: between two, an open progress window repaints (without the lock, so
+    // that the helper can answer meanwhile).
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(prazoMs, 0));
     std::unique_lock trava(resultado->mutex);
-    if (!resultado->pronto.wait_for(trava, std::chrono::milliseconds(std::max(prazoMs, 0)),
-                                    [&] { return resultado->terminou; }))
-        return false;
+    for (;;) {
+        const auto fatia =
+            std::min(limite, std::chrono::steady_clock::now() + std::chrono::milliseconds(FatiaPausaMs));
+        if (resultado->pronto.wait_until(trava, fatia, [&] { return resultado->terminou; }))
+            break;
+        if (std::chrono::steady_clock::now() >= limite)
+            return false;
+        trava.unlock();
+        RepeteEtapa();
+        trava.lock();
+    }
     endereco = resultado->endereco;
     return resultado->ok;
 }
@@ -201,13 +216,29 @@ int Conecta(int& estConex, int& soquete, const DadosProxy& proxy) {
                       Texto(proxy.senha));
 }
 
-// Sending a request: connect when needed (three attempts, 10 seconds apart), shorten the data by
-// its fill character, build and encrypt the message, send it.
+// What an open progress window says while a connection is made: the attempt, and the wait before
+// the next one with the seconds left.
+std::string TextoTentativa(int tentativa) {
+    if (tentativa == 1)
+        return "Conectando ao servidor...";
+    return "Tentativa " + std::to_string(tentativa) + " de " + std::to_string(TentativasConexao) +
+           ": conectando ao servidor...";
+}
+
+std::string TextoEspera(int proxima, int restaMs) {
+    return "Tentativa " + std::to_string(proxima) + " de " + std::to_string(TentativasConexao) +
+           ": nova tentativa em " + std::to_string(SegundosRestantes(restaMs)) + " s";
+}
+
+// Sending a request: connect when needed (three attempts, 10 seconds apart, each told to an open
+// progress window with the wait between them), shorten the data by its fill character, build and
+// encrypt the message, send it.
 int EnviaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, int indCrip, char digitoTamanho,
                 const DadosProxy& proxy, char* dados, int tamBuf, char* cab) {
     auto& g = Cifra();
     if (s.estConex == 0) {
         for (int tentativa = 1;; ++tentativa) {
+            AvisaEtapa(TextoTentativa(tentativa).c_str());
             int r = Conecta(s.estConex, s.soquete, proxy);
             if (r == TransporteOk)
                 break;
@@ -215,7 +246,8 @@ int EnviaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, in
                 EscreveErro(dados, tamBuf, r);
                 return r;
             }
-            Dorme(PausaReconexao);
+            Pausa(PausaReconexao * 1000,
+                  [tentativa](int restaMs) { AvisaEtapa(TextoEspera(tentativa + 1, restaMs).c_str()); });
         }
     }
 
@@ -603,7 +635,7 @@ bool EnviaTudo(int soquete, const void* dados, std::size_t tamanho) {
             return false;
         feito += static_cast<std::size_t>(n);
         if (static_cast<std::size_t>(n) < pedaco)
-            Dorme(1);
+            Pausa(1000, [](int) { RepeteEtapa(); });
     }
     return true;
 }

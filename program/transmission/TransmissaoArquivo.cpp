@@ -215,8 +215,12 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     sArquivoTransmitidoAnterior.clear();
     sArquivoEnvio = envioDados;
     int r = 0;
-    if (!passo([&] { r = EnviaArquivoNubrixel(); }) || r != 1)
+    // A failure after the data file's send (its backup copy, its removal) is not a send that can be
+    // retried: the file is at the insurer.
+    if (!passo([&] { r = EnviaArquivoNubrixel(); }))
         return termina(FimTransmissaoArquivo::Falhou);
+    if (r != 1)
+        return termina(FimTransmissaoArquivo::NadaChegou);
     gravaGerenciador();
     if (!sListaArquivosPDF.isEmpty()) {
         sArquivoEnvio = zip;

@@ -136,6 +136,15 @@ QNT500_API void Qnt500DefineEncerramento(Qnt500FuncEncerramento funcao, void* co
 typedef int64_t (*Qnt500FuncRelogio)(void* contexto);
 QNT500_API void Qnt500DefineRelogio(Qnt500FuncRelogio funcao, void* contexto);
 
+/* The library's pauses: the waits between connection attempts (10 seconds), after a partial
+ * send and while a received file's name is taken are made of slices of at most 100 ms, and the
+ * open progress window is told between two slices what the library waits for (for example
+ * "Tentativa 2 de 3: nova tentativa em 10 s"), so that it can repaint. The function pauses one
+ * slice of `milissegundos`; `restantes` is what is left of the whole pause, this slice included.
+ * A program whose tests must not wait installs its own; NULL restores the real pause. */
+typedef void (*Qnt500FuncPausa)(void* contexto, int milissegundos, int restantes);
+QNT500_API void Qnt500DefinePausa(Qnt500FuncPausa funcao, void* contexto);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,14 +1,18 @@
 // The network exports of the shared library, as the program sees them, against the fake server.
 #include "qnt500/include/qnt500.h"
 #include "qnt500/tests/AjudaTeste.h"
+#include "qnt500/tests/PontoFalso.h"
 #include "qnt500/tests/ServidorFalso.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <sys/stat.h>
 
@@ -70,6 +74,39 @@ TEST_F(QntExportacoesRede, EnvRecDadosCliTrocaEFecha) {
     EXPECT_EQ(
         EnvRecDadosCli(1, 3, QNT500_TAM_DADOS, '4', nullptr, reinterpret_cast<unsigned char*>(cab.data())),
         520);
+}
+
+// The program's pause: the server down, the library's two waits of 10 seconds pass through it in
+// slices of at most 100 ms, and NULL gives the real pause back.
+TEST_F(QntExportacoesRede, PausaDoPrograma) {
+    servidor.reset();
+    GravaArquivo(pasta / "qnt500.conf", ConfiguracaoDeTeste("127.0.0.1", PontoFalso::PortaLivre()));
+    ASSERT_EQ(Qnt500DefineConfiguracao((pasta / "qnt500.conf").c_str()), 1);
+    struct Pausas {
+        std::vector<int> fatias;
+        int ultimaResta = 0;
+        int pausas = 0;
+    } p;
+    Qnt500DefinePausa(
+        [](void* c, int ms, int resta) {
+            auto* p = static_cast<Pausas*>(c);
+            if (p->fatias.empty() || p->ultimaResta == p->fatias.back())
+                ++p->pausas;
+            p->fatias.push_back(ms);
+            p->ultimaResta = resta;
+        },
+        &p);
+    std::vector<unsigned char> dados(QNT500_TAM_DADOS, ' ');
+    std::string cab = Cabecalho("00013");
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(EnvRecDadosCli(1, 3, QNT500_TAM_DADOS, '4', dados.data(),
+                             reinterpret_cast<unsigned char*>(cab.data())),
+              18);
+    Qnt500DefinePausa(nullptr, nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+    EXPECT_EQ(p.pausas, 2);
+    EXPECT_EQ(std::accumulate(p.fatias.begin(), p.fatias.end(), 0), 20'000);
+    EXPECT_EQ(*std::max_element(p.fatias.begin(), p.fatias.end()), 100);
 }
 
 TEST_F(QntExportacoesRede, ValidacaoDoPrestador) {

@@ -94,10 +94,11 @@ int Registra(const std::string& caminhoLog, char* mensagem) {
 TEST(QntExportacoes, SoAInterfaceCEVisivel) {
     void* eu = ::dlopen(nullptr, RTLD_NOW);
     ASSERT_NE(eu, nullptr);
-    for (const char* nome : {"RegistraParametros", "NubrixelDLL", "VerifArqEmUso", "AcertaParms", "UsuarRede",
-                             "ProcZip", "Qnt500DefineConfiguracao", "Qnt500UltimoErro",
-                             "Qnt500DefineCaixaMensagem", "Qnt500DefineProgresso", "EnvRecDadosCli",
-                             "EnvRecDadosCliAplic", "Qnt500DefineEncerramento", "Qnt500DefineRelogio"})
+    for (const char* nome :
+         {"RegistraParametros", "NubrixelDLL", "VerifArqEmUso", "AcertaParms", "UsuarRede", "ProcZip",
+          "Qnt500DefineConfiguracao", "Qnt500UltimoErro", "Qnt500DefineCaixaMensagem",
+          "Qnt500DefineProgresso", "EnvRecDadosCli", "EnvRecDadosCliAplic", "Qnt500DefineEncerramento",
+          "Qnt500DefineRelogio", "Qnt500DefinePausa"})
         EXPECT_NE(::dlsym(eu, nome), nullptr) << nome;
     // Internal units stay hidden.
     EXPECT_EQ(::dlsym(eu, "_ZN6qnt5008LogBibliotecaEv"), nullptr);

@@ -1,7 +1,9 @@
 #include "qnt500/Interface.h"
+#include "qnt500/Relogio.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,89 @@ TEST_F(QntInterface, AbrirDeNovoFechaAJanelaAnterior) {
     ASSERT_EQ(janela.eventos.size(), 3u);
     EXPECT_EQ(janela.eventos[1].evento, QNT500_PROGRESSO_FECHA);
     EXPECT_EQ(janela.eventos[2].texto, "dois");
+}
+
+// A step told again only lets the window repaint; without a window nothing is told.
+TEST_F(QntInterface, EtapaDitaERepetida) {
+    AvisaEtapa("antes");
+    RepeteEtapa();
+    EXPECT_TRUE(janela.eventos.empty());
+    ASSERT_EQ(AbreJanelaProgresso("Nubrixel enviando arquivo"), 1);
+    AvisaEtapa("Conectando ao servidor...");
+    RepeteEtapa();
+    RepeteEtapa();
+    FechaJanelaProgresso();
+    RepeteEtapa();
+    std::vector<Evento> esperado = {{QNT500_PROGRESSO_ABRE, 0, "Nubrixel enviando arquivo"},
+                                    {QNT500_PROGRESSO_ETAPA, 0, "Conectando ao servidor..."},
+                                    {QNT500_PROGRESSO_ETAPA, 0, "Conectando ao servidor..."},
+                                    {QNT500_PROGRESSO_ETAPA, 0, "Conectando ao servidor..."},
+                                    {QNT500_PROGRESSO_FECHA, 0, ""}};
+    EXPECT_EQ(janela.eventos, esperado);
+}
+
+// The default window writes a step once however often it is told in a row.
+TEST(QntProgressoPadrao, EtapaRepetidaEscritaUmaVez) {
+    DefineProgresso(nullptr, nullptr);
+    ::testing::internal::CaptureStderr();
+    AbreJanelaProgresso("Nubrixel enviando arquivo");
+    AvisaEtapa("Tentativa 2 de 3: nova tentativa em 10 s");
+    RepeteEtapa();
+    AvisaEtapa("Tentativa 2 de 3: nova tentativa em 10 s");
+    AvisaEtapa("Tentativa 2 de 3: nova tentativa em 9 s");
+    FechaJanelaProgresso();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "qnt500: Nubrixel enviando arquivo\n"
+              "qnt500: Nubrixel enviando arquivo: Tentativa 2 de 3: nova tentativa em 10 s\n"
+              "qnt500: Nubrixel enviando arquivo: Tentativa 2 de 3: nova tentativa em 9 s\n");
+}
+
+// A pause is cut into slices of at most FatiaPausaMs, each told beforehand what is left.
+struct CasoPausa {
+    int ms;
+    std::vector<int> fatias;
+    std::vector<int> restos;
+    friend void PrintTo(const CasoPausa& c, std::ostream* os) { *os << c.ms << " ms"; }
+};
+
+class QntPausa : public ::testing::TestWithParam<CasoPausa> {
+protected:
+    void TearDown() override { DefinePausa({}); }
+};
+
+TEST_P(QntPausa, FatiasEAvisos) {
+    const CasoPausa& c = GetParam();
+    std::vector<int> fatias, restosDaPausa, avisos;
+    DefinePausa([&](int fatia, int resta) {
+        fatias.push_back(fatia);
+        restosDaPausa.push_back(resta);
+    });
+    Pausa(c.ms, [&](int resta) { avisos.push_back(resta); });
+    EXPECT_EQ(fatias, c.fatias);
+    EXPECT_EQ(restosDaPausa, c.restos);
+    EXPECT_EQ(avisos, c.restos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, QntPausa,
+                         ::testing::Values(CasoPausa{0, {}, {}}, CasoPausa{-5, {}, {}},
+                                           CasoPausa{40, {40}, {40}}, CasoPausa{100, {100}, {100}},
+                                           CasoPausa{250, {100, 100, 50}, {250, 150, 50}}));
+
+TEST(QntPausaReal, DormeOTempoPedido) {
+    const auto inicio = std::chrono::steady_clock::now();
+    Pausa(250);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio)
+            .count();
+    EXPECT_GE(ms, 250);
+    EXPECT_LT(ms, 2'000);
+}
+
+TEST(QntSegundosRestantes, ContamOSegundoComecado) {
+    EXPECT_EQ(SegundosRestantes(10'000), 10);
+    EXPECT_EQ(SegundosRestantes(9'901), 10);
+    EXPECT_EQ(SegundosRestantes(9'000), 9);
+    EXPECT_EQ(SegundosRestantes(100), 1);
 }
 
 TEST(QntProgresso, FaixaPorTamanhoEPosicaoEm64Bits) {

@@ -1,6 +1,7 @@
 // The fixture of the network tests of the internal units: a fake server on 127.0.0.1, settings
-// that point at it, a pinned clock, pauses that are only recorded, and 2-second waits for data
-// that pass in 50 ms and are counted. The fake server must have found nothing wrong.
+// that point at it, a pinned clock, pauses that are only recorded (each whole, and its slices),
+// and 2-second waits for data that pass in 50 ms and are counted. The fake server must have found
+// nothing wrong.
 #pragma once
 
 #include "qnt500/Aplicacao.h"
@@ -56,10 +57,15 @@ protected:
         servidor = std::make_unique<ServidorFalso>();
         Configura(servidor->porta());
         DefineRelogio([this] { return agora; });
-        DefineDorme([this](int s) {
-            pausas.push_back(s);
-            if (aoDormir)
-                aoDormir(s);
+        // Each pause is recorded once, in seconds, at its first slice; its slices pass at once.
+        DefinePausa([this](int fatia, int resta) {
+            fatias.push_back(fatia);
+            if (pausaNova) {
+                pausas.push_back(resta / 1000);
+                if (aoDormir)
+                    aoDormir(resta / 1000);
+            }
+            pausaNova = fatia == resta;
         });
         DefineEsperaDados([this](int soquete, int segundos) {
             ++esperas;
@@ -74,7 +80,7 @@ protected:
         DefineEsperaDados({});
         DefineResolucao({});
         DefineTemposConexao({});
-        DefineDorme({});
+        DefinePausa({});
         DefineRelogio({});
         DefineCaminhoConfiguracao("");
         if (servidor) {
@@ -115,8 +121,10 @@ protected:
     PastaTemporaria pasta;
     std::unique_ptr<ServidorFalso> servidor;
     std::time_t agora = 1'718'000'000;
-    std::vector<int> pausas;
-    std::function<void(int)> aoDormir;
+    std::vector<int> pausas;           // whole pauses, in seconds
+    std::vector<int> fatias;           // their slices, in milliseconds
+    std::function<void(int)> aoDormir; // at the start of a pause, with its seconds
+    bool pausaNova = true;
     int esperas = 0;
 };
 

@@ -321,6 +321,38 @@ TEST_F(QntTransferencia, EnvioCompleto) {
     EXPECT_NE(l.find("Arquivo enviado OK"), std::string::npos);
 }
 
+// The server down: the progress window is up from the logon's first connection, tells the
+// attempts and the waits between them, and closes before the code is returned.
+TEST_F(QntTransferencia, ServidorForaDoArContadoNaJanelaDesdeALogon) {
+    GravaArquivo(orig + "/SMHD1.035", "dados\r\n");
+    servidor.reset();
+    Configura(PontoFalso::PortaLivre());
+    for (const char* opcao : {"e", "r"}) {
+        SCOPED_TRACE(opcao);
+        eventos.clear();
+        pausas.clear();
+        Area arquivo(*opcao == 'e' ? "SMHD1.035" : "00000001.rec", 13, '\0');
+        EXPECT_EQ(Chama(opcao, arquivo.get()), 18);
+        EXPECT_EQ(Mensagem(), TextoDe(18));
+        EXPECT_EQ(pausas, (std::vector<int>{10, 10}));
+        ASSERT_GE(eventos.size(), 3u);
+        EXPECT_EQ(eventos.front(),
+                  *opcao == 'e' ? "ABRE:Nubrixel enviando arquivo" : "ABRE:Nubrixel recebendo arquivo");
+        EXPECT_EQ(eventos[1], "ETAPA:Conectando ao servidor...");
+        for (const char* etapa : {"ETAPA:Tentativa 2 de 3: nova tentativa em 10 s",
+                                  "ETAPA:Tentativa 2 de 3: nova tentativa em 1 s",
+                                  "ETAPA:Tentativa 2 de 3: conectando ao servidor...",
+                                  "ETAPA:Tentativa 3 de 3: nova tentativa em 10 s",
+                                  "ETAPA:Tentativa 3 de 3: conectando ao servidor..."})
+            EXPECT_NE(std::find(eventos.begin(), eventos.end(), etapa), eventos.end()) << etapa;
+        EXPECT_EQ(eventos.back(), "FECHA");
+        // One window for the whole call: the library's steps are told in it, none after it closed.
+        EXPECT_EQ(std::count_if(eventos.begin(), eventos.end(),
+                                [](const std::string& e) { return e.rfind("ABRE:", 0) == 0; }),
+                  1);
+    }
+}
+
 TEST_F(QntTransferencia, EnvioEmPedacosDe99000) {
     GravaArquivo(orig + "/SMHA1.zip", Aleatorio(250'000));
     ASSERT_EQ(Envia("SMHA1.zip"), 1) << Mensagem();

@@ -4,6 +4,7 @@
 #include "qnt500/tests/RedeTeste.h"
 
 #include "qnt500/Erros.h"
+#include "qnt500/Interface.h"
 #include "qnt500/Mensagens.h"
 
 #include <arpa/inet.h>
@@ -266,6 +267,115 @@ TEST_F(QntTransporte, TresTentativasDeConexaoDezSegundosEntreElas) {
     EXPECT_EQ(pausas, (std::vector<int>{10, 10}));
     EXPECT_EQ(buffer.str(200, 130), TextoEm200(18));
     EXPECT_EQ(buffer.str(200, 33), "Ocorreu um erro de conexao - 0018");
+}
+
+// What an open progress window is told while a connection is made, with the moment of a fake
+// clock that only the library's pauses advance.
+struct AvisoJanela {
+    long long ms;
+    std::string texto;
+};
+
+struct JanelaDaConexao {
+    long long relogioMs = 0;
+    std::vector<AvisoJanela> avisos;
+
+    static int Registra(void* contexto, int evento, int, const char* texto) {
+        auto* j = static_cast<JanelaDaConexao*>(contexto);
+        if (evento == QNT500_PROGRESSO_ETAPA)
+            j->avisos.push_back({j->relogioMs, texto});
+        return 1;
+    }
+    // The texts in order, each once however often it was told in a row.
+    std::vector<std::string> Textos() const {
+        std::vector<std::string> r;
+        for (const auto& a : avisos)
+            if (r.empty() || r.back() != a.texto)
+                r.push_back(a.texto);
+        return r;
+    }
+    // The longest stretch of the clock without the window being told anything.
+    long long MaiorSilencio() const {
+        long long maior = 0;
+        for (std::size_t i = 1; i < avisos.size(); ++i)
+            maior = std::max(maior, avisos[i].ms - avisos[i - 1].ms);
+        return maior;
+    }
+};
+
+class QntTransporteComJanela : public QntTransporte {
+protected:
+    void SetUp() override {
+        QntTransporte::SetUp();
+        DefineProgresso(&JanelaDaConexao::Registra, &janela);
+        DefinePausa([this](int fatia, int resta) {
+            EXPECT_LE(fatia, resta);
+            fatias.push_back(fatia);
+            janela.relogioMs += fatia;
+        });
+        ASSERT_EQ(AbreJanelaProgresso("Nubrixel enviando arquivo"), 1);
+    }
+    void TearDown() override {
+        FechaJanelaProgresso();
+        DefineProgresso(nullptr, nullptr);
+        QntTransporte::TearDown();
+    }
+    JanelaDaConexao janela;
+};
+
+// The server down: the window is told each attempt and, second by second, the wait before the
+// next, often enough to repaint; the waits are the library's two pauses of 10 seconds.
+TEST_F(QntTransporteComJanela, EsperaEntreTentativasContadaNaJanela) {
+    servidor.reset();
+    Configura(PontoFalso::PortaLivre());
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    EXPECT_EQ(Troca(buffer, cab), 18);
+    std::vector<std::string> esperado{"Conectando ao servidor..."};
+    for (int tentativa = 2; tentativa <= 3; ++tentativa) {
+        const std::string t = "Tentativa " + std::to_string(tentativa) + " de 3: ";
+        for (int s = 10; s >= 1; --s)
+            esperado.push_back(t + "nova tentativa em " + std::to_string(s) + " s");
+        esperado.push_back(t + "conectando ao servidor...");
+    }
+    EXPECT_EQ(janela.Textos(), esperado);
+    EXPECT_EQ(janela.relogioMs, 20'000);
+    EXPECT_LE(janela.MaiorSilencio(), FatiaPausaMs);
+    EXPECT_LE(*std::max_element(fatias.begin(), fatias.end()), FatiaPausaMs);
+    EXPECT_EQ(buffer.str(200, 33), "Ocorreu um erro de conexao - 0018");
+}
+
+// A connect that does not complete: the window is told again while it is waited for.
+TEST_F(QntTransporteComJanela, ConexaoLentaRepintaAJanela) {
+    EscutaLotada lotada;
+    Configura(lotada.porta());
+    DefineTemposConexao({600, 1'000});
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    EXPECT_EQ(Troca(buffer, cab), 18);
+    const auto conectando =
+        std::count_if(janela.avisos.begin(), janela.avisos.end(),
+                      [](const AvisoJanela& a) { return a.texto == "Conectando ao servidor..."; });
+    EXPECT_GE(conectando, 4) << "told at the attempt and at least three times during its 600 ms";
+}
+
+// Without a window nothing is told: an application request of the program is not in a transfer.
+TEST_F(QntTransporte, SemJanelaNadaEContado) {
+    int eventos = 0;
+    DefineProgresso(
+        [](void* c, int, int, const char*) {
+            ++*static_cast<int*>(c);
+            return 1;
+        },
+        &eventos);
+    servidor.reset();
+    Configura(PontoFalso::PortaLivre());
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    EXPECT_EQ(Troca(buffer, cab), 18);
+    DefineProgresso(nullptr, nullptr);
+    EXPECT_EQ(eventos, 0);
+    EXPECT_EQ(pausas, (std::vector<int>{10, 10}));
 }
 
 // A host that drops the connection requests: each attempt gives up at the connect time-out.

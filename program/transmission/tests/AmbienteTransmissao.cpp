@@ -49,6 +49,17 @@ QByteArray ConteudoNoZip(const std::string& caminho, const QString& nome) {
 
 void AmbienteTransmissao::SetUp() {
     AmbientePrograma::SetUp();
+    Qnt500DefinePausa(
+        [](void* contexto, int fatia, int resta) {
+            auto* p = static_cast<PausasBiblioteca*>(contexto);
+            if (p->nova)
+                p->pausas << resta;
+            p->nova = fatia == resta;
+            p->fatias << fatia;
+            if (p->aoPausar)
+                p->aoPausar(fatia);
+        },
+        &pausasBiblioteca);
     ReiniciaEstadoNubrixel();
     defineGanchosTransmissao({});
     criaPrestador(dadosPrestador);
@@ -72,6 +83,7 @@ void AmbienteTransmissao::SetUp() {
 void AmbienteTransmissao::TearDown() {
     // Leave the library's first connection closed for the next test.
     EncerraServidorFalso(servidor);
+    Qnt500DefinePausa(nullptr, nullptr);
     ReiniciaEstadoNubrixel();
     defineGanchosTransmissao({});
     AmbientePrograma::TearDown();

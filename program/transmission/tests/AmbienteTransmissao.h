@@ -8,6 +8,8 @@
 #include "testsupport/programa/AmbientePrograma.h"
 
 #include <QFile>
+#include <QList>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 
@@ -70,10 +72,23 @@ inline QByteArray ExameTransmissao(const QByteArray& seq, const QByteArray& matr
            "\r\n";
 }
 
+// The transmission library's pauses, passed at once (a fake clock): each whole pause and the
+// slices it was cut into, in milliseconds.
+struct PausasBiblioteca {
+    QList<int> pausas;
+    QList<int> fatias;
+    // Told each slice as it passes.
+    std::function<void(int fatiaMs)> aoPausar;
+    bool nova = true;
+};
+
 class AmbienteTransmissao : public AmbientePrograma {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // What the library paused in this test (nobody waits for it).
+    PausasBiblioteca pausasBiblioteca;
 
     // The provider registered and opened (the defaults of DadosPrestador unless changed).
     DadosPrestador dadosPrestador;

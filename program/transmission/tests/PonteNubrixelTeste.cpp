@@ -13,13 +13,14 @@
 #include "program/transmission/tests/FimServidorFalso.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include "qnt500/include/qnt500.h"
 #include "qnt500/tests/ProxyFalso.h"
 
 #include <algorithm>
+#include <memory>
+#include <numeric>
 #include <random>
 
 using namespace zub;
@@ -193,6 +194,12 @@ TEST_F(Validacao, RegistroRecusadoMostraAMensagemDaBiblioteca) {
 
 class Transferencia : public teste::AmbienteTransmissao {
 protected:
+    // What the program adds to a failure of the connection.
+    QString conselho() const {
+        return "\n\nVerifique a conexão com a Internet, o proxy em 'Ferramentas' -> 'Opções' e o arquivo de "
+               "configuração da transmissão (" +
+               caminho("qnt500.conf") + "), e tente novamente mais tarde.";
+    }
     void SetUp() override {
         AmbienteTransmissao::SetUp();
         preparaCliente();
@@ -241,33 +248,64 @@ TEST_F(Transferencia, ConexaoQueNaoSeFazNaoEChamadaDeNovo) {
     });
     EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 18);
     EXPECT_EQ(tentativas, 1);
-    ASSERT_EQ(dialogos().mensagens().size(), 1);
-    const QString m = dialogos().mensagens()[0];
-    EXPECT_TRUE(
-        m.startsWith("Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nVerifique a "
-                     "conexão com a Internet"))
-        << m.toStdString();
-    EXPECT_TRUE(m.contains(caminho("qnt500.conf"))) << m.toStdString();
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao" + conselho()});
 }
 
-TEST_F(Transferencia, ServidorForaDoArSoEsperaAsTentativasDaBiblioteca) {
-    // Nothing listens on the server's port: the library tries three times, ten seconds apart,
-    // and the program tells it with what to do, without calling the library again.
+// A connection to the server, or to its proxy, that cannot be made: the library has tried three
+// times, ten seconds apart (its two pauses of one call), and the program tells it once with what
+// to do, without calling the library again (six calls would wait two minutes).
+struct CasoConexao {
+    const char* nome;
+    int codigo;
+    const char* texto; // the library's text in the message
+    friend void PrintTo(const CasoConexao& c, std::ostream* os) { *os << c.nome << " (" << c.codigo << ")"; }
+};
+
+class FalhaDeConexaoNaoRepete : public Transferencia, public ::testing::WithParamInterface<CasoConexao> {};
+
+TEST_P(FalhaDeConexaoNaoRepete, SoAsTentativasDaBiblioteca) {
+    const CasoConexao& c = GetParam();
     const int porta = servidor->porta();
+    // The connection of the validation closed: the transfer must connect.
     teste::EncerraServidorFalso(servidor);
-    gravaArquivo("qnt500.conf",
-                 QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", porta)));
-    ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
+    std::unique_ptr<qnt500::teste::ProxyFalso> proxy;
+    if (c.codigo == 24) {
+        // The proxy refuses the tunnel.
+        qnt500::teste::ConfigProxy config;
+        config.modo = qnt500::teste::ModoProxy::Proibe;
+        config.destino = "127.0.0.1:" + std::to_string(porta);
+        proxy = std::make_unique<qnt500::teste::ProxyFalso>(config);
+        Porta = proxy->porta();
+        Maquina = "127.0.0.1";
+        RegistraParametrosNubrixel();
+        ASSERT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+    } else {
+        // Nothing listens on the server's port, or its name has no address.
+        gravaArquivo("qnt500.conf", QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste(
+                                        c.codigo == 16 ? "servidor.invalid" : "127.0.0.1", porta)));
+        ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
+    }
     criaArquivo("SMHD1.035", 1000);
-    QElapsedTimer t;
-    t.start();
-    EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 18);
-    const qint64 segundos = t.elapsed() / 1000;
-    EXPECT_GE(segundos, 19) << "the library's two pauses between its three attempts";
-    EXPECT_LT(segundos, 35) << "one call of the library, not six";
-    ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_TRUE(dialogos().mensagens()[0].contains("tente novamente mais tarde"));
+    EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), c.codigo);
+    EXPECT_EQ(pausasBiblioteca.pausas, (QList<int>{10'000, 10'000}));
+    EXPECT_EQ(dialogos().mensagens(), QStringList{QStringLiteral("Ocorreu o erro Nubrixel: ") +
+                                                  QString::fromUtf8(c.texto) + conselho()});
+    EXPECT_TRUE(QFile::exists(DirOrig + "SMHD1.035"));
+    if (proxy) {
+        EXPECT_EQ(proxy->Pedidos().size(), 3u) << "three attempts through the proxy";
+        Porta = 0;
+        Maquina.clear();
+        RegistraParametrosNubrixel();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Codigos, FalhaDeConexaoNaoRepete,
+    ::testing::Values(CasoConexao{"SemEndereco", 16, "16"},
+                      CasoConexao{"PortaRecusada", 18, "018 Nao foi possivel estabelecer conexao"},
+                      CasoConexao{"ProxyRecusa", 24, "024 Ocorreu erro na conexao com a proxy"}),
+    [](const ::testing::TestParamInfo<CasoConexao>& i) { return std::string(i.param.nome); });
 
 // Records what a transfer shows in the progress window.
 class JanelaGravada : public JanelaProgressoTransmissao {
@@ -281,6 +319,14 @@ public:
     void posicao(int valor) override { eventos << "posicao:" + QString::number(valor); }
     void etapa(const QString& texto) override { eventos << "etapa:" + texto; }
     void fecha() override { eventos << "fecha"; }
+    // The events in order, each once however often it came in a row.
+    QStringList semRepeticoes() const {
+        QStringList r;
+        for (const QString& e : eventos)
+            if (r.isEmpty() || r.last() != e)
+                r << e;
+        return r;
+    }
     QList<int> posicoes() const {
         QList<int> r;
         for (const QString& e : eventos)
@@ -305,6 +351,7 @@ protected:
         Transferencia::TearDown();
     }
     std::shared_ptr<JanelaGravada> janela = std::make_shared<JanelaGravada>();
+    qsizetype eventosVistos = 0;
 };
 
 TEST_F(ProgressoTransferencia, EnvioMostraTituloFaixaPosicoesEEtapas) {
@@ -323,6 +370,40 @@ TEST_F(ProgressoTransferencia, EnvioMostraTituloFaixaPosicoesEEtapas) {
     for (const QString& x : e)
         etapa = etapa || (x.startsWith("etapa:") && x.size() > 6);
     EXPECT_TRUE(etapa) << e.join(",").toStdString();
+}
+
+// The server down: the window is up from the first connection and tells each attempt and the
+// seconds before the next, never more than a slice of the library's pauses without an event (the
+// program's window repaints at each).
+TEST_F(ProgressoTransferencia, ServidorForaDoArMostraAsTentativasNaJanela) {
+    const int porta = servidor->porta();
+    teste::EncerraServidorFalso(servidor);
+    gravaArquivo("qnt500.conf",
+                 QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", porta)));
+    ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
+    criaArquivo("SMHD1.035", 1000);
+    int semEvento = 0, maiorSemEvento = 0;
+    pausasBiblioteca.aoPausar = [&](int fatia) {
+        if (janela->eventos.size() != eventosVistos) {
+            eventosVistos = janela->eventos.size();
+            semEvento = 0;
+        }
+        semEvento += fatia;
+        maiorSemEvento = std::max(maiorSemEvento, semEvento);
+    };
+    EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 18);
+    QStringList esperado{"abre:Nubrixel enviando arquivo", "etapa:Conectando ao servidor..."};
+    for (int tentativa = 2; tentativa <= 3; ++tentativa) {
+        const QString t = "etapa:Tentativa " + QString::number(tentativa) + " de 3: ";
+        for (int s = 10; s >= 1; --s)
+            esperado << t + "nova tentativa em " + QString::number(s) + " s";
+        esperado << t + "conectando ao servidor...";
+    }
+    esperado << "fecha";
+    EXPECT_EQ(janela->semRepeticoes(), esperado);
+    EXPECT_EQ(std::accumulate(pausasBiblioteca.fatias.begin(), pausasBiblioteca.fatias.end(), 0), 20'000);
+    EXPECT_LE(maiorSemEvento, 100);
+    EXPECT_EQ(dialogos().mensagens().size(), 1);
 }
 
 TEST_F(ProgressoTransferencia, RecepcaoMostraSeuTitulo) {
@@ -361,9 +442,10 @@ TEST_F(Transferencia, FalhaADepoisBDevolveBComAMensagemDeA) {
         return servidor->Catalogar(p);
     });
     EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD00000001.035"), 569);
-    ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Ocorreu o erro Nubrixel: 018 "))
-        << dialogos().mensagens()[0].toStdString();
+    // The message of the run before the refusal, without the advice for connections: the code
+    // returned is the refusal.
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao"});
 }
 
 TEST_F(Transferencia, FalhaQueNaoPassaNaoERepetida) {

@@ -15,6 +15,8 @@
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/TransmissaoArquivo.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
+#include "program/transmission/tests/FimServidorFalso.h"
+#include "qnt500/include/qnt500.h"
 
 #include <QDir>
 #include <QFile>
@@ -317,6 +319,35 @@ TEST_F(Transmissao, ZipQueFalhaJaGuardouOContadorSemCopia) {
     EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
     // The data file is not in the outgoing folder to be sent again.
     EXPECT_FALSE(arquivosEnvio().contains("SMHD" + base() + ".035"));
+}
+
+// The server down: the data file's send fails before anything reached the insurer, and the
+// transmission says so (the same file may go again); the counter is not stored, no backup copy.
+TEST_F(Transmissao, ServidorForaDoArNadaChega) {
+    const QString arquivo = complementar();
+    const int porta = servidor->porta();
+    teste::EncerraServidorFalso(servidor);
+    gravaArquivo("qnt500.conf",
+                 QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", porta)));
+    ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
+    bool ocupado = true;
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH, [&](bool o) { ocupado = o; }),
+              FimTransmissaoArquivo::NadaChegou);
+    EXPECT_FALSE(ocupado);
+    EXPECT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_EQ(pausasBiblioteca.pausas, (QList<int>{10'000, 10'000}));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
+    EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
+}
+
+// The data file went and its backup copy cannot be made: it is at the insurer, not a send to
+// retry.
+TEST_F(Transmissao, DadosEnviadosSemCopiaNaoSaoNadaChegou) {
+    const QString arquivo = complementar();
+    ASSERT_TRUE(QDir().mkpath(DirBackup + "SMHD" + base() + ".035")) << "a folder where the copy goes";
+    dialogos().respondeErro(false);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
+    EXPECT_EQ(servidor->Enviados().size(), 1u);
 }
 
 TEST_F(Transmissao, ConversaoQueFalhaNaoEnviaNada) {

@@ -8,6 +8,8 @@
 #include "program/transmission/forms/RegistraTransmission.h"
 #include "program/transmission/forms/frmLaudosOnlineTransmitir.h"
 #include "program/transmission/forms/tests/ApoioJanelasTransmissao.h"
+#include "program/transmission/tests/FimServidorFalso.h"
+#include "qnt500/include/qnt500.h"
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
@@ -264,7 +266,7 @@ TEST_F(JanelaTransmissao, RecusasDaEscolha) {
     }
 }
 
-TEST_F(JanelaTransmissao, TransmiteEOArquivoEscolhidoPodeIrDeNovo) {
+TEST_F(JanelaTransmissao, TransmiteEDeixaTransmitirParaANovaEscolha) {
     complementar();
     contadorNubrixel = "0";
     frmLaudosOnlineTransmitir f;
@@ -283,13 +285,75 @@ TEST_F(JanelaTransmissao, TransmiteEOArquivoEscolhidoPodeIrDeNovo) {
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHD" + base + ".035> e <SMHP" + base +
                                                   "> foram transmitidos com sucesso."});
     EXPECT_EQ(servidor->Enviados().size(), 2u);
-    // The file is still chosen: checked again, it can be sent again without reopening.
-    EXPECT_TRUE(f.cmdTransmitir->isEnabled());
-    EXPECT_EQ(f.arquivoAprovado(), pastaSMH + "SMH00123.035");
+    // Sent: Transmit waits for the next pick, and nothing is chosen any more.
+    EXPECT_FALSE(f.cmdTransmitir->isEnabled());
+    EXPECT_TRUE(f.arquivoAprovado().isEmpty());
+    EXPECT_TRUE(f.File1->selectedItems().isEmpty());
     EXPECT_EQ(f.Command2->text(), "&Fechar");
     EXPECT_TRUE(f.Command2->isEnabled());
     EXPECT_TRUE(f.frmAguarde->isHidden());
     EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-001.035"));
+    // Picking the same file again is a new pick: checked again, it can go again.
+    escolhe(f, "SMH00123.035");
+    EXPECT_TRUE(f.cmdTransmitir->isEnabled());
+    EXPECT_EQ(f.arquivoAprovado(), pastaSMH + "SMH00123.035");
+}
+
+// The data file reached the insurer and its zip of PDFs was refused: a second press would send
+// the data file again, so Transmit stays off until the next pick.
+TEST_F(JanelaTransmissao, DadosQueChegaramNaoVaoDeNovo) {
+    complementar();
+    int transacoes = 0;
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        if (p.Nome() == "qnt-transacao-env" && ++transacoes == 2)
+            servidor->catalogo().codigoAutorizacao = 510;
+        return servidor->Catalogar(p);
+    });
+    frmLaudosOnlineTransmitir f;
+    escolhe(f, "SMH00123.035");
+    ASSERT_TRUE(f.cmdTransmitir->isEnabled());
+    Clica(f, "cmdTransmitir");
+    ASSERT_EQ(servidor->Enviados().size(), 1u) << "the data file";
+    EXPECT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_FALSE(f.cmdTransmitir->isEnabled());
+    EXPECT_TRUE(f.arquivoAprovado().isEmpty());
+    EXPECT_TRUE(f.File1->selectedItems().isEmpty());
+    EXPECT_TRUE(f.Command2->isEnabled());
+    EXPECT_TRUE(f.frmAguarde->isHidden());
+    Clica(f, "cmdTransmitir");
+    EXPECT_EQ(servidor->Enviados().size(), 1u);
+}
+
+// The server down: nothing reached the insurer; the file still chosen is checked again and
+// Transmit comes back on, so that the clerk can retry.
+TEST_F(JanelaTransmissao, ServidorForaDoArPermiteTentarDeNovo) {
+    complementar();
+    contadorNubrixel = "0";
+    frmLaudosOnlineTransmitir f;
+    escolhe(f, "SMH00123.035");
+    ASSERT_TRUE(f.cmdTransmitir->isEnabled());
+    const int porta = servidor->porta();
+    EncerraServidorFalso(servidor);
+    gravaArquivo("qnt500.conf",
+                 QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", porta)));
+    ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
+    trabalho.pedidos.clear();
+    {
+        auto p = NaProximaModal([](QDialog* d) { EXPECT_EQ(d->objectName(), "frmProgressBarr"); });
+        Clica(f, "cmdTransmitir");
+    }
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
+        "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nVerifique"))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_EQ(pausasBiblioteca.pausas, (QList<int>{10'000, 10'000}));
+    EXPECT_EQ(trabalho.pedidos, (QStringList{"NomArq=SMH00123.035", "Critica=" + pastaSMH + "SMH00123.035"}))
+        << "checked again";
+    EXPECT_TRUE(f.cmdTransmitir->isEnabled());
+    EXPECT_EQ(f.arquivoAprovado(), pastaSMH + "SMH00123.035");
+    EXPECT_TRUE(f.Command2->isEnabled());
+    EXPECT_TRUE(f.frmAguarde->isHidden());
+    EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-001.035")) << "nothing went";
 }
 
 TEST_F(JanelaTransmissao, RecusaDaTransmissaoDeixaTransmitirHabilitado) {

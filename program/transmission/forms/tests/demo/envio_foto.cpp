@@ -6,9 +6,12 @@
 // complementary-care file with its PDFs, starts the program as ZubWin starts and then, with real
 // clicks and keys:
 //  - sends the file: the library's progress window at several positions, the end message and the
-//    window afterwards;
+//    window afterwards, its Transmit off until the next pick;
 //  - receives returns with nothing waiting (the service's "no file", then an empty list);
-//  - sends again with the server stopped: the wait, the message and how long it took;
+//  - sends again with the server stopped: the progress window telling each attempt and the
+//    seconds before the next (photographed from inside and, by a second run, from outside; moved
+//    once during the wait), how often this program's own timer ran meanwhile, the message and how
+//    long it took;
 //  - types the web gateway's address into "Ferramentas" -> "Opções" and opens the audit list
 //    answered by a fake HTTPS gateway (the wait window and the list), then once more with a value
 //    missing from servicoweb.conf.
@@ -391,6 +394,37 @@ int main(int argc, char** argv) {
     QElapsedTimer progressoDesde;
     QElapsedTimer envio;
     qint64 esperaMs = -1;
+    // The server-down send: the steps its progress window showed, each photographed once when it
+    // first appears (some of them), the longest stretch without a tick of this program's timer
+    // while the window was up, and the window moved once during a wait.
+    bool olhaEtapas = false;
+    QStringList etapasParado;
+    QElapsedTimer ultimoTique;
+    qint64 maiorIntervaloMs = 0;
+    bool movida = false;
+    QPoint posicaoMovida;
+    const auto vigiaEtapas = [&](QDialog* p) {
+        if (ultimoTique.isValid())
+            maiorIntervaloMs = std::max(maiorIntervaloMs, ultimoTique.elapsed());
+        ultimoTique.start();
+        const QString etapa = p->findChild<QLabel*>(QStringLiteral("lblEtapa"))->text();
+        if (etapa.isEmpty() || etapasParado.contains(etapa))
+            return;
+        etapasParado << etapa;
+        std::printf("etapa: [%s] %s\n", qPrintable(p->windowTitle()), qPrintable(etapa));
+        static const QStringList fotografadas{QStringLiteral("Tentativa 2 de 3: nova tentativa em 10 s"),
+                                              QStringLiteral("Tentativa 2 de 3: nova tentativa em 4 s"),
+                                              QStringLiteral("Tentativa 3 de 3: conectando ao servidor..."),
+                                              QStringLiteral("Tentativa 3 de 3: nova tentativa em 2 s")};
+        if (const auto i = fotografadas.indexOf(etapa); i >= 0)
+            Foto(QStringLiteral("13_parado_etapa_%1").arg(i + 1));
+        // Moved as a clerk would drag it: it must be drawn whole at its new place.
+        if (!movida && etapa == QLatin1String("Tentativa 2 de 3: nova tentativa em 7 s")) {
+            movida = true;
+            p->move(p->pos() + QPoint(160, 120));
+            posicaoMovida = p->pos();
+        }
+    };
     const auto vigia = [&] {
         if (QWidget* w = QApplication::activeModalWidget(); w && w != vista) {
             if (auto* b = qobject_cast<QMessageBox*>(w)) {
@@ -410,6 +444,11 @@ int main(int argc, char** argv) {
         auto* p = qobject_cast<QDialog*>(Janela("frmProgressoTransmissao"));
         if (!p) {
             progressoDesde.invalidate();
+            ultimoTique.invalidate();
+            return;
+        }
+        if (olhaEtapas) {
+            vigiaEtapas(p);
             return;
         }
         if (!progressoDesde.isValid())
@@ -540,16 +579,20 @@ int main(int argc, char** argv) {
                       },
                       60'000};
     r.passos << Passo{
-        QStringLiteral("janela depois do envio, Transmitir habilitado de novo"), [&] {
-            QWidget* w = modal("frmLaudosOnlineTransmitir");
-            auto* t = w ? w->findChild<QPushButton*>(QStringLiteral("cmdTransmitir")) : nullptr;
-            if (!t || !t->isEnabled())
+        QStringLiteral("janela depois do envio, Transmitir desligado até a próxima escolha"), [&] {
+            if (mensagemAberta())
                 return false;
+            QWidget* w = modal("frmLaudosOnlineTransmitir");
+            // The transmission has returned once the window's close button is on again.
+            auto* fechar = w ? w->findChild<QPushButton*>(QStringLiteral("Command2")) : nullptr;
+            if (!fechar || !fechar->isEnabled())
+                return false;
+            auto* t = w->findChild<QPushButton*>(QStringLiteral("cmdTransmitir"));
             Foto(QStringLiteral("08_janela_depois_do_envio"));
             auto* lista = w->findChild<QListWidget*>(QStringLiteral("File1"));
-            Confere(lista->currentItem() && lista->currentItem()->isSelected() &&
-                        lista->currentItem()->text() == nomeArquivo,
-                    QStringLiteral("depois do envio: Transmitir habilitado com o arquivo ainda escolhido"));
+            Confere(!t->isEnabled() && lista->selectedItems().isEmpty(),
+                    QStringLiteral("depois do envio: Transmitir desligado e nenhum arquivo escolhido (um "
+                                   "segundo clique não envia de novo)"));
             std::set<int> posicoes;
             bool titulo = !progressos.isEmpty();
             for (const Progresso& p : progressos) {
@@ -610,7 +653,9 @@ int main(int argc, char** argv) {
                     responde(b, QStringLiteral("OK"));
                     return false;
                 }
-                if (QApplication::activeModalWidget())
+                // Between the explanation and the answer no window may be up for a moment: the
+                // reception has ended only once something followed the explanation.
+                if (QApplication::activeModalWidget() || mensagens.size() <= mensagensAntes + 1)
                     return false;
                 // Every message of the reception after its explanation.
                 const QStringList depois = mensagens.mid(mensagensAntes + 1);
@@ -647,6 +692,7 @@ int main(int argc, char** argv) {
                 mensagensAntes = int(mensagens.size());
                 esperaMs = -1;
                 if (segunda) {
+                    olhaEtapas = true;
                     FotoDeFora(programa, n + QStringLiteral("a_servidor_parado_espera_5s"), 5'000, fios);
                     FotoDeFora(programa, n + QStringLiteral("b_servidor_parado_espera_15s"), 15'000, fios);
                 }
@@ -663,11 +709,37 @@ int main(int argc, char** argv) {
                 const QString t = b->text();
                 std::printf("tempo até a mensagem (%s envio): %.1f s\n", segunda ? "segundo" : "primeiro",
                             double(esperaMs) / 1000.0);
-                if (segunda)
+                if (segunda) {
+                    olhaEtapas = false;
                     Confere(esperaMs >= 15'000 && esperaMs <= 40'000,
                             QStringLiteral("servidor parado dito em %1 s (as três tentativas da "
                                            "biblioteca, dez segundos entre elas)")
                                 .arg(double(esperaMs) / 1000.0, 0, 'f', 1));
+                    QStringList esperadas{QStringLiteral("Conectando ao servidor...")};
+                    for (int tentativa = 2; tentativa <= 3; ++tentativa) {
+                        const QString t = QStringLiteral("Tentativa %1 de 3: ").arg(tentativa);
+                        for (int s = 10; s >= 1; --s)
+                            esperadas << t + QStringLiteral("nova tentativa em %1 s").arg(s);
+                        esperadas << t + QStringLiteral("conectando ao servidor...");
+                    }
+                    // A refused port answers at once: the first attempt's step may be gone before
+                    // this program's timer comes round.
+                    etapasParado.removeAll(QStringLiteral("Conectando ao servidor..."));
+                    esperadas.removeFirst();
+                    Confere(
+                        etapasParado == esperadas,
+                        QStringLiteral("a janela de progresso disse cada tentativa e cada segundo da espera "
+                                       "(%1 etapas vistas de %2)")
+                            .arg(etapasParado.size())
+                            .arg(esperadas.size()));
+                    Confere(maiorIntervaloMs > 0 && maiorIntervaloMs <= 400,
+                            QStringLiteral("o programa atendeu a seus relógios durante a espera (maior "
+                                           "intervalo %1 ms)")
+                                .arg(maiorIntervaloMs));
+                    Confere(movida, QStringLiteral("janela de progresso movida durante a espera para %1,%2")
+                                        .arg(posicaoMovida.x())
+                                        .arg(posicaoMovida.y()));
+                }
                 Confere(t.contains(QStringLiteral("Verifique a conexão com a Internet")) &&
                             t.contains(QStringLiteral("arquivo de configuração da transmissão")) &&
                             t.contains(QStringLiteral("tente novamente mais tarde")),
