@@ -4,6 +4,7 @@
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "program/arquivos/ArquivoSMH.h"
+#include "program/arquivos/tests/ApoioArquivoSMH.h"
 #include "program/core/Globais.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "testsupport/AmbienteTeste.h"
@@ -150,12 +151,7 @@ TEST(LeiturasDeDigitos, IguaisAsGerais) {
                 EXPECT_FALSE(arquivo_smh::DigitosNoInicio(l.left(n), n + 1)) << n;
             }
     QRandomGenerator g(5);
-    const auto digitos = [&g](int n) {
-        QByteArray b;
-        for (int i = 0; i < n; ++i)
-            b += char('0' + g.bounded(10));
-        return b;
-    };
+    const auto digitos = [&g](int n) { return DigitosAleatorios(g, n); };
     for (int i = 0; i < 20000; ++i) {
         const QByteArray v = digitos(10);
         EXPECT_EQ(arquivo_smh::ValorDosDigitos<10>(v.constData()), v.toLongLong());

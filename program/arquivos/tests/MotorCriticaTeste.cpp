@@ -123,15 +123,6 @@ protected:
         abrePrograma(d);
         preparaArquivos();
     }
-    // The Ocorrencia rows in the order written: NotaInicial, NotaFinal, Referencia, Ocorrencia.
-    QList<QStringList> ocorrencias() {
-        QList<QStringList> r;
-        for (const auto& l : bdPrestador.consulta(QStringLiteral(
-                 "SELECT NotaInicial, NotaFinal, Referencia, Ocorrencia FROM Ocorrencia ORDER BY rowid")))
-            r << QStringList{l.valor(0).toString(), l.valor(1).toString(), l.valor(2).toString(),
-                             l.valor(3).toString()};
-        return r;
-    }
     QString arquivo() const { return pastaSMH + QStringLiteral("SMH00001.tst"); }
     void gravaLinhas(const QList<QByteArray>& linhas) { grava(arquivo(), linhas.join("\r\n") + "\r\n"); }
     ResultadoCritica roda(EspecieTeste& k, bool geracao) {

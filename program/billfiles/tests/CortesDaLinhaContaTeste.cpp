@@ -5,6 +5,7 @@
 // other line is left to the general cut untouched.
 #include "program/billfiles/CamposConta.h"
 #include "program/billfiles/CorteLinhaConta.h"
+#include "program/billfiles/tests/LinhasUsuais.h"
 #include "program/core/LayoutSMH.h"
 
 #include <QByteArray>
@@ -21,12 +22,10 @@ namespace Lan = smh::LancamentoConta;
 // A fee line of the older layout (nothing but blanks after the amount) and an expense line
 // with its Brasíndice code and unit as zeros; both usual.
 QByteArray Honorario() {
-    return QByteArray(13, ' ') + "01750010041122233300018110101012010000100010000000010000" +
-           QByteArray(91, ' ');
+    return teste::LinhaUsualDeHonorario();
 }
 QByteArray Despesa() {
-    return QByteArray(13, ' ') + "027601100500000000000000000000190100002000000000000005000000000000000000" +
-           QByteArray(75, ' ');
+    return teste::LinhaUsualDeDespesa();
 }
 QByteArray Com(QByteArray linha, const smh::Campo& campo, const QByteArray& bytes) {
     return linha.replace(campo.inicio - 1, bytes.size(), bytes);

@@ -2,6 +2,7 @@
 // strict readings of a number field with the non-zero test, and the period of a designativo.
 #include "plataforma/Erro.h"
 #include "program/arquivos/ArquivoSMH.h"
+#include "program/arquivos/tests/ApoioArquivoSMH.h"
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "program/notefiles/DiscoNota.h"
 
@@ -10,6 +11,7 @@
 #include <optional>
 
 using namespace zub;
+using zub::teste::DigitosAleatorios;
 
 namespace {
 
@@ -17,12 +19,7 @@ namespace {
 // random ones seldom pass, numbers with each check digit.
 TEST(CodigoMod11, OitoDigitosComoAConferenciaGeral) {
     QRandomGenerator g(5);
-    const auto digitos = [&g](int n) {
-        QByteArray b;
-        for (int i = 0; i < n; ++i)
-            b += char('0' + g.bounded(10));
-        return b;
-    };
+    const auto digitos = [&g](int n) { return DigitosAleatorios(g, n); };
     QList<QByteArray> codigos = {QByteArray(8, '0'), QByteArray(8, '9'), "00000001", "00000019"};
     for (int i = 0; i < 20000; ++i) {
         codigos << digitos(8);
