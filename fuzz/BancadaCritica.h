@@ -7,6 +7,9 @@
 
 #include "bench/ProgramaBench.h"
 #include "plataforma/Dialogos.h"
+#include "plataforma/Erro.h"
+#include "program/billfiles/CamposConta.h"
+#include "program/billfiles/CorteLinhaConta.h"
 #include "program/billfiles/DiscoConta.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
@@ -48,6 +51,73 @@ public:
     bool escolheImpressora(QPrinter&) override { return false; }
     bool mostraErro(const DadosErro&) override { return false; }
 };
+
+// What the two cuts of a kind's lines gave for the lines of an input: how many lines both cut
+// and, for each line they cut apart, its number and the fields that differ.
+struct CortesComparados {
+    int linhas = 0;
+    QStringList diferencas;
+};
+
+// The bills and groups a bill line is cut in: dates in one year and across New Year (from and
+// into a leap year), without an end date or any date, in an expense sheet and out of one.
+inline const corte_conta::ContextoLinha ContextosConta[] = {
+    {2026, true, 2026, false}, {2026, true, 2026, true}, {2023, true, 2024, true},
+    {2024, true, 2025, false}, {2026, true, 0, false},   {0, false, 0, true},
+};
+
+// Every line of `bytes` (ended by LF, a CR before it dropped) that the kind's quick cut takes
+// (`tipo` "035", "075" or "085"; the other kinds have no quick cut) cut both ways and compared
+// field by field.
+inline CortesComparados ComparaCortes(const QString& tipo, const QByteArray& bytes) {
+    CortesComparados r;
+    const bool conta = tipo == QLatin1String("075") || tipo == QLatin1String("085");
+    if (!conta && tipo != QLatin1String("035"))
+        return r;
+    int numero = 0;
+    for (qsizetype inicio = 0; inicio < bytes.size();) {
+        qsizetype fim = bytes.indexOf('\n', inicio);
+        if (fim < 0)
+            fim = bytes.size();
+        QByteArrayView linha = QByteArrayView(bytes).sliced(inicio, fim - inicio);
+        inicio = fim + 1;
+        ++numero;
+        if (linha.endsWith('\r'))
+            linha.chop(1);
+        QStringList dif;
+        const char* rotulo = "";
+        if (conta) {
+            if (!campos_conta::LinhaComum(linha))
+                continue;
+            for (const corte_conta::ContextoLinha& x : ContextosConta) {
+                corte_conta::CorteLinha rapida, geral;
+                corte_conta::PeriodoVisto visto;
+                corte_conta::CortaLinhaComum(linha, x, visto, rapida);
+                try {
+                    corte_conta::CortaLinha(linha, x, geral, rotulo);
+                    dif += corte_conta::CamposDiferentes(rapida, geral);
+                } catch (const Erro&) {
+                    dif << QStringLiteral("o corte geral recusou %1").arg(QLatin1String(rotulo));
+                }
+            }
+        } else {
+            LinhaLida rapida, geral;
+            if (!RegrasAtendimento::cortaLinhaComum(linha, rapida))
+                continue;
+            try {
+                RegrasAtendimento::cortaLinha(linha, geral, rotulo);
+                dif = CamposDiferentes(linha, rapida, geral);
+            } catch (const Erro&) {
+                dif << QStringLiteral("o corte geral recusou %1").arg(QLatin1String(rotulo));
+            }
+        }
+        ++r.linhas;
+        dif.removeDuplicates();
+        if (!dif.isEmpty())
+            r.diferencas << QStringLiteral("linha %1: %2").arg(numero).arg(dif.join(QStringLiteral("; ")));
+    }
+    return r;
+}
 
 // The kinds by extension.
 inline const QStringList Tipos = {QStringLiteral("025"), QStringLiteral("035"), QStringLiteral("055"),

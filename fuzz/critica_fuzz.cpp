@@ -1,5 +1,7 @@
 // A libFuzzer target for one kind of billing file (ZUB_FUZZ_TIPO, "025" … "085"): each input is
-// the whole file, critiqued in validate-only mode. Built only with -DZUB_FUZZ=ON and clang.
+// the whole file, critiqued in validate-only mode, and each of its lines that the kind's quick
+// cut takes is cut both ways and compared field by field (a difference aborts). Built only with
+// -DZUB_FUZZ=ON and clang.
 #include "fuzz/BancadaCritica.h"
 
 #include <QCoreApplication>
@@ -24,7 +26,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
-    bancada->critica(QStringLiteral(ZUB_FUZZ_TIPO),
-                     QByteArray(reinterpret_cast<const char*>(dados), qsizetype(tamanho)));
+    const QByteArray bytes(reinterpret_cast<const char*>(dados), qsizetype(tamanho));
+    bancada->critica(QStringLiteral(ZUB_FUZZ_TIPO), bytes);
+    // The usual line's quick cut and the general cut agree on every field of every line.
+    const auto cortes = zub::bancada_critica::ComparaCortes(QStringLiteral(ZUB_FUZZ_TIPO), bytes);
+    if (!cortes.diferencas.isEmpty()) {
+        std::fprintf(stderr, "os dois cortes diferem: %s\n", qPrintable(cortes.diferencas.join(u'\n')));
+        std::abort();
+    }
     return 0;
 }

@@ -79,6 +79,11 @@ public:
     const QString& texto() const { return m_texto; }
     // Whether the code (Windows-1252 bytes of the file) occurs in the list.
     bool contem(QByteArrayView codigo) {
+        // The widths of the files' codes packed at once.
+        if (codigo.size() == 2)
+            return contem<2>(codigo.data());
+        if (codigo.size() == 8)
+            return contem<8>(codigo.data());
         // A short code asked again, as the lines of a file mostly do, answered in place.
         if (codigo.size() <= 8) {
             const quint64 inicio = consultas_critica::Inicio(codigo);
@@ -126,16 +131,13 @@ private:
         bool contem = false;
     };
     Guardada m_guardadas[2];
-    // The place of the kept answer of that code (the one before the last becomes the last),
-    // or -1.
-    int guardada(quint64 inicio, qsizetype tamanho) {
+    // The place of the kept answer of that code, or -1. Two codes taking turns stay where they
+    // are (m_guardadas[k] and its answer's index keep their pairing).
+    int guardada(quint64 inicio, qsizetype tamanho) const {
         if (m_guardadas[0].tamanho == tamanho && m_guardadas[0].inicio == inicio)
             return 0;
-        if (m_guardadas[1].tamanho == tamanho && m_guardadas[1].inicio == inicio) {
-            std::swap(m_guardadas[0], m_guardadas[1]);
-            std::swap(m_ultima, m_anterior);
-            return 0;
-        }
+        if (m_guardadas[1].tamanho == tamanho && m_guardadas[1].inicio == inicio)
+            return 1;
         return -1;
     }
     // The answer `i` becomes the last, the last the one before.

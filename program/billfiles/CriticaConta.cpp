@@ -3,6 +3,7 @@
 // bill and file, and the bills marked as sent after a clean generation.
 #include "program/billfiles/CamposConta.h"
 #include "program/billfiles/ConsultasCritica.h"
+#include "program/billfiles/CorteLinhaConta.h"
 #include "program/billfiles/DiscoConta.h"
 
 #include "plataforma/Relogio.h"
@@ -179,22 +180,146 @@ private:
 };
 
 // A field of up to two characters zero-filled to two (CompletaZeros of its trimmed text).
-struct Dois {
-    char c[2];
-    QByteArrayView vista() const { return QByteArrayView(c, 2); }
-    bool zeros() const { return c[0] == '0' && c[1] == '0'; }
-};
-Dois Zeros2(QByteArrayView v) {
+corte_conta::Indicador Zeros2(QByteArrayView v) {
+    using corte_conta::Indicador;
     // Two bytes neither of them blank (nor any other byte up to the space) are the field as it is.
     if (v.size() == 2 && quint8(v[0]) > ' ' && quint8(v[1]) > ' ')
-        return Dois{{v[0], v[1]}};
+        return Indicador{{v[0], v[1]}};
     const QByteArrayView t = v.trimmed();
     if (t.size() >= 2)
-        return Dois{{t.at(0), t.at(1)}};
-    return t.isEmpty() ? Dois{{'0', '0'}} : Dois{{'0', t.at(0)}};
+        return Indicador{{t.at(0), t.at(1)}};
+    return t.isEmpty() ? Indicador{{'0', '0'}} : Indicador{{'0', t.at(0)}};
+}
+
+// The line's day and month as yyyymmdd in the designativo's year; when they are no date there
+// (29 February) and the bill's stay crosses New Year, in the end's year; nothing when they are
+// a date in neither.
+std::optional<int> PeriodoDaLinha(QByteArrayView v, const corte_conta::ContextoLinha& x) {
+    const QByteArrayView dia = Fatia(v, smh::LancamentoConta::DiaInicio),
+                         mes = Fatia(v, smh::LancamentoConta::MesInicio);
+    if (const auto p = campos_conta::DataDiaMes(dia, mes, x.anoInicio))
+        return p;
+    // Without a start date the line has no period at all.
+    if (!x.comInicio || x.anoFim <= x.anoInicio)
+        return std::nullopt;
+    return campos_conta::DataDiaMes(dia, mes, x.anoFim);
 }
 
 } // namespace
+
+// ---- a line's two cuts ----
+
+namespace corte_conta {
+
+namespace {
+
+namespace Lan = smh::LancamentoConta;
+namespace Antigo = smh::LancamentoContaAntigo;
+
+// What both cuts make alike of the fields after the amount of a line that is not usual.
+void CortaCauda(QByteArrayView v, const ContextoLinha& x, CorteLinha& c) {
+    c.antigo = EmBranco(v.size() > Antigo::Filler.inicio - 1 ? v.sliced(Antigo::Filler.inicio - 1)
+                                                             : QByteArrayView());
+    if (c.antigo) {
+        c.brasindice = Fatia(v, Antigo::Brasindice);
+        c.unidade = Fatia(v, Antigo::UnidadeMedida);
+        c.filler = v.size() > 74 ? v.sliced(v.size() - 74) : v;
+    } else {
+        c.brasindice = Fatia(v, Lan::Brasindice);
+        c.unidade = Fatia(v, Lan::UnidadeMedida);
+        c.filler = v.size() > 73 ? v.sliced(v.size() - 73) : v;
+    }
+    c.cgc = Fatia(v, Lan::CGCCPF);
+    c.codigo = Fatia(v, Lan::Codigo);
+    c.urgencia = Fatia(v, Lan::Urgencia);
+    c.aux = Zeros2(Fatia(v, Lan::Aux));
+    c.vias = Zeros2(Fatia(v, Lan::ViasAcesso));
+    c.inicioEmBranco = Brancos(Fatia(v, Lan::Espacos), Lan::Espacos.largura);
+    c.comUnidade = !CampoEmBranco(c.unidade) && !Eh(c.unidade, "000");
+    c.materialBrasindice = x.despesas && Eh(c.codigo, "00000701");
+    c.semBrasindice = CampoEmBranco(c.brasindice) || Eh(c.brasindice, "0000000000000");
+    c.brasindiceComValor = !ZerosOuBrancos(c.brasindice) && ValorDe(c.brasindice) != 0;
+    c.fillerEmBranco = EmBranco(c.filler);
+}
+
+} // namespace
+
+void CortaLinha(QByteArrayView v, const ContextoLinha& x, CorteLinha& c, const char*& rotulo) {
+    c = CorteLinha{};
+    c.v = v;
+    rotulo = "Ref 14,2";
+    c.ref = int(Inteiro2(Fatia(v, Lan::Ref)));
+    rotulo = "TR 16,2";
+    c.trLinha = Inteiro2(Fatia(v, Lan::TR));
+    rotulo = "Folha 18,2";
+    c.folha = int(Inteiro2(Fatia(v, Lan::Folha)));
+    rotulo = "Dias 46,2";
+    c.dias = Inteiro2(Fatia(v, Lan::Dias));
+    rotulo = "OcorrDias 48,5";
+    c.ocorr = Quantia(Fatia(v, Lan::OcorrDias));
+    rotulo = "Valor 59,11";
+    c.valor = ValorDe(Fatia(v, Lan::Valor));
+    CortaCauda(v, x, c);
+    c.periodo = PeriodoDaLinha(v, x);
+}
+
+// The usual line holds digits from its 14th byte to its 69th: each number is its digits, read
+// in place. After them it holds blanks only, or zeros up to the 85th byte and blanks after:
+// all blanks is the older layout; either way no unit, no Brasíndice code, a blank filler.
+bool CortaLinhaComum(QByteArrayView v, const ContextoLinha& x, PeriodoVisto& visto, CorteLinha& c) {
+    using campos_conta::DoisDigitos;
+    if (!campos_conta::LinhaComum(v))
+        return false;
+    const char* const p = v.data();
+    const auto em = [p](const smh::Campo& f) { return p + f.inicio - 1; };
+    const auto campo = [p](const smh::Campo& f) { return QByteArrayView(p + f.inicio - 1, f.largura); };
+    static_assert(Lan::OcorrDias.largura == 5 && Lan::Valor.largura == 11);
+    static_assert(Lan::Valor.fim() == 69 && Antigo::Filler.inicio == 85 && Lan::UnidadeMedida.fim() == 85);
+    static_assert(campos_conta::TamanhoLinhaComum - 74 == Antigo::Filler.inicio + 1);
+    c.v = v;
+    c.ref = DoisDigitos(em(Lan::Ref));
+    c.trLinha = DoisDigitos(em(Lan::TR));
+    c.folha = DoisDigitos(em(Lan::Folha));
+    c.dias = DoisDigitos(em(Lan::Dias));
+    c.ocorr =
+        qint64(DoisDigitos(em(Lan::OcorrDias))) * 1000 + campos_conta::TresDigitos(em(Lan::OcorrDias) + 2);
+    c.valor = qint64(campos_conta::ValorOitoDigitos(em(Lan::Valor))) * 1000 +
+              campos_conta::TresDigitos(em(Lan::Valor) + 8);
+    c.cgc = campo(Lan::CGCCPF);
+    c.codigo = campo(Lan::Codigo);
+    c.urgencia = campo(Lan::Urgencia);
+    // Two digits are their own zero-filled indicator.
+    c.aux = {{em(Lan::Aux)[0], em(Lan::Aux)[1]}};
+    c.vias = {{em(Lan::ViasAcesso)[0], em(Lan::ViasAcesso)[1]}};
+    c.antigo = p[Lan::Brasindice.inicio - 1] == ' ';
+    if (c.antigo) {
+        c.brasindice = campo(Antigo::Brasindice);
+        c.unidade = campo(Antigo::UnidadeMedida);
+        c.filler = v.sliced(v.size() - 74);
+    } else {
+        c.brasindice = campo(Lan::Brasindice);
+        c.unidade = campo(Lan::UnidadeMedida);
+        c.filler = v.sliced(v.size() - 73);
+    }
+    c.inicioEmBranco = true;
+    c.comUnidade = false;
+    c.materialBrasindice = x.despesas && Eh(c.codigo, "00000701");
+    c.semBrasindice = true;
+    c.brasindiceComValor = false;
+    c.fillerEmBranco = true;
+    // The period in the designativo's year, its answer kept while the lines repeat it; a day
+    // that is no date there is read as the general cut reads it.
+    const int periodo =
+        x.anoInicio * 10000 + DoisDigitos(em(Lan::MesInicio)) * 100 + DoisDigitos(em(Lan::DiaInicio));
+    if (periodo != visto.periodo) {
+        visto.periodo = periodo;
+        visto.existe = campos_conta::DataExiste(x.anoInicio, periodo / 100 % 100, periodo % 100);
+    }
+    c.periodo = visto.existe ? std::optional<int>(periodo) : PeriodoDaLinha(v, x);
+    return true;
+}
+
+} // namespace corte_conta
 
 // ---------------------------------------------------------------------------------------
 // The run: its state, the records as cut, the rule tables of each record type, and the steps.
@@ -272,17 +397,8 @@ struct CorteDesignativo {
     QByteArrayView total, matMed;     // a sheet's amounts
 };
 
-// A line of a group as cut.
-struct CorteLinha {
-    QByteArrayView v;
-    int ref = 0, folha = 0;
-    qint64 dias = 0, ocorr = 0, valor = 0, trLinha = 0;
-    bool antigo = false;             // the older layout: nothing but blanks after the 84th character
-    bool comUnidade = false;         // a unit of measure given
-    bool materialBrasindice = false; // an expense line of a Brasíndice material (code 701)
-    QByteArrayView brasindice, unidade, filler, codigo, aux, vias, urgencia;
-    std::optional<int> periodo; // the start day and month in the designativo's year
-};
+// A line of a group as cut (CorteLinhaConta.h).
+using corte_conta::CorteLinha;
 
 // The bill kind as the critique engine runs it: its state, its cuts, its rule tables applied
 // in their order, its ends, and the marking of the bills sent. One object serves one run.
@@ -325,20 +441,17 @@ public:
 
 private:
     void cortaDesignativo(QByteArrayView v, CorteDesignativo& c);
-    // A line cut field by field in a step (a field that does not convert goes to the error
-    // window).
-    void cortaLinha(QByteArrayView v, CorteLinha& c);
-    // The usual line (campos_conta::LinhaComum) cut straight from its digits into the same
-    // values; false, with nothing cut, for any other line.
-    bool cortaLinhaComum(QByteArrayView v, CorteLinha& c);
-    // What both cuts read alike: the fields after the amount and the flags made from them.
-    void cortaCauda(QByteArrayView v, CorteLinha& c) const;
+    // What the cut of a line reads of the current bill and group.
+    corte_conta::ContextoLinha contextoLinha() const {
+        return {des.anoInicio, des.inicio.has_value(), conta.fim ? conta.diaFim / 10000 : 0,
+                grupo.g == Grupo::Despesas};
+    }
     // A line's amount added to its group.
     void somaLinha(QByteArrayView codigo, qint64 valor);
-    // The last period of a usual line looked at (yyyymmdd in the designativo's year, its month
-    // and day as written) and whether it is a date there.
-    int m_periodoVisto = -1;
-    bool m_periodoExiste = false;
+    // The last period of a usual line looked at.
+    corte_conta::PeriodoVisto m_periodoVisto;
+    // The line under examination as cut.
+    CorteLinha m_corte;
 
     // The three row writers: a row of the designativo (also the group's and the bill's end),
     // a row of a line (with its sequence), a row of the file.
@@ -576,20 +689,6 @@ bool DentroDaConta(int periodo, QByteArrayView v, const EspecieConta& e) {
     return outro && dentro(*outro);
 }
 
-// The line's day and month as yyyymmdd in the designativo's year; when they are no date there
-// (29 February) and the bill's stay crosses New Year, in the end's year; nothing when they are
-// a date in neither.
-std::optional<int> PeriodoDaLinha(QByteArrayView v, const EspecieConta& e) {
-    const QByteArrayView dia = Fatia(v, Lan::DiaInicio), mes = Fatia(v, Lan::MesInicio);
-    if (const auto p = DataDiaMes(dia, mes, e.des.anoInicio))
-        return p;
-    // Without a start date the line has no period at all.
-    const int anoFim = e.conta.fim ? e.conta.diaFim / 10000 : 0;
-    if (!e.des.inicio || anoFim <= e.des.anoInicio)
-        return std::nullopt;
-    return DataDiaMes(dia, mes, anoFim);
-}
-
 // The lines of a bill mostly repeat one document: its bytes as the line before's give the
 // same answer. An expense line may leave it empty.
 bool DocumentoDaLinhaInvalido(QByteArrayView cgc, qint64 trLinha, EspecieConta& e) {
@@ -618,16 +717,10 @@ int SequenciaMaxima(Grupo g) {
     return g == Grupo::Honorarios ? 52 : g == Grupo::Despesas ? 25 : 23;
 }
 
-bool SemBrasindice(const CorteLinha& c) {
-    return CampoEmBranco(c.brasindice) || Eh(c.brasindice, "0000000000000");
-}
-
 // A line of a group (fees, expenses or services), every line whichever way it was cut.
 inline constexpr auto RegrasLinha = std::tuple{
     Regra{u"Caracteres inválidos no início do registro.",
-          [](const CorteLinha& c, EspecieConta&) {
-              return !Brancos(Fatia(c.v, Lan::Espacos), Lan::Espacos.largura);
-          }},
+          [](const CorteLinha& c, EspecieConta&) { return !c.inicioEmBranco; }},
     // A valid sequence is noted: the rows after this one carry it.
     Regra{u"Referência inválida.",
           [](const CorteLinha& c, EspecieConta& e) {
@@ -643,9 +736,7 @@ inline constexpr auto RegrasLinha = std::tuple{
         u"Período fora do intervalo.",
         [](const CorteLinha& c, EspecieConta& e) { return c.periodo && !DentroDaConta(*c.periodo, c.v, e); }},
     Regra{u"CGC ou CPF no lançamento inválido.",
-          [](const CorteLinha& c, EspecieConta& e) {
-              return DocumentoDaLinhaInvalido(Fatia(c.v, Lan::CGCCPF), c.trLinha, e);
-          }},
+          [](const CorteLinha& c, EspecieConta& e) { return DocumentoDaLinhaInvalido(c.cgc, c.trLinha, e); }},
     Regra{u"Código de Honorário inválido.",
           [](const CorteLinha& c, EspecieConta& e) { return CodigoDaLinhaInvalido(c.codigo, e); }},
     Regra{u"Quantidade de ocorrências inválida.",
@@ -653,10 +744,10 @@ inline constexpr auto RegrasLinha = std::tuple{
     Regra{u"Número de Ocorrências Diárias inválido.",
           [](const CorteLinha& c, EspecieConta&) { return c.ocorr < 0; }},
     Regra{u"Unid medida em lançamento sem Brasindice.",
-          [](const CorteLinha& c, EspecieConta&) { return c.comUnidade && SemBrasindice(c); }},
+          [](const CorteLinha& c, EspecieConta&) { return c.comUnidade && c.semBrasindice; }},
     Regra{u"Unidade de medida inválida.",
           [](const CorteLinha& c, EspecieConta& e) {
-              if (!c.comUnidade || SemBrasindice(c))
+              if (!c.comUnidade || c.semBrasindice)
                   return false;
               const int codigo =
                   SoDigitos(c.unidade) && c.unidade.size() == 3 ? int(ValorDe(c.unidade)) : 1000;
@@ -669,18 +760,18 @@ inline constexpr auto RegrasLinha = std::tuple{
               if (e.grupo.g != Grupo::Honorarios)
                   return false;
               ListaCodigosCritica& lista = c.ref == 1 ? e.listas.auxiliaresAtivos : e.listas.auxiliares;
-              return !lista.contem(Zeros2(c.aux).vista());
+              return !lista.contem<2>(c.aux.c);
           }},
     Regra{u"Indicador de Vias de Acesso inválido.",
           [](const CorteLinha& c, EspecieConta& e) {
-              return e.grupo.g == Grupo::Honorarios && !e.listas.viasAcesso.contem(Zeros2(c.vias).vista());
+              return e.grupo.g == Grupo::Honorarios && !e.listas.viasAcesso.contem<2>(c.vias.c);
           }},
     Regra{
         u"Valor de lançamento inválido.",
         [](const CorteLinha& c, EspecieConta& e) { return e.grupo.g == Grupo::Honorarios && c.valor == 0; }},
     Regra{u"Indicador de Auxiliares e de Vias de Acesso inválidos.",
           [](const CorteLinha& c, EspecieConta& e) {
-              return e.grupo.g != Grupo::Honorarios && (!Zeros2(c.aux).zeros() || !Zeros2(c.vias).zeros());
+              return e.grupo.g != Grupo::Honorarios && (!c.aux.zeros() || !c.vias.zeros());
           }},
     Regra{u"Indicador de Urgência inválido.",
           [](const CorteLinha& c, EspecieConta& e) { return !e.listas.urgencias.contem(c.urgencia); }},
@@ -693,14 +784,12 @@ inline constexpr auto RegrasLinha = std::tuple{
           }},
     // A Brasíndice code on any other line.
     Regra{u"Caracteres inválidos no final do registro.",
-          [](const CorteLinha& c, EspecieConta&) {
-              return !c.materialBrasindice && !ZerosOuBrancos(c.brasindice) && ValorDe(c.brasindice) != 0;
-          }},
+          [](const CorteLinha& c, EspecieConta&) { return !c.materialBrasindice && c.brasindiceComValor; }},
     // The filler (an older-layout line of 158 characters or more has it within the blanks
     // already seen after the 84th).
     Regra{u"Caracteres inválidos no final do registro.",
           [](const CorteLinha& c, EspecieConta&) {
-              return !(c.antigo && c.v.size() >= 158) && !EmBranco(c.filler);
+              return !(c.antigo && c.v.size() >= 158) && !c.fillerEmBranco;
           }},
     Regra{u"O valor do lançamento é zero.", [](const CorteLinha& c, EspecieConta&) { return c.valor <= 0; }},
 };
@@ -974,96 +1063,23 @@ void EspecieConta::designativo(MotorCritica& m, QByteArrayView v) {
 }
 
 // A line of the current group: cut (the usual line straight from its digits, any other by the
-// field readers), then every rule of its table, then its amount added.
-void EspecieConta::linha(MotorCritica&, QByteArrayView v) {
-    CorteLinha c;
-    if (!(m_leituraRapida && cortaLinhaComum(v, c)))
-        cortaLinha(v, c);
+// field readers in a step), then every rule of its table, then its amount added.
+void EspecieConta::linha(MotorCritica& m, QByteArrayView v) {
+    const corte_conta::ContextoLinha x = contextoLinha();
+    // Both cuts give every field its value: the line before's cut is written over.
+    CorteLinha& c = m_corte;
+    if (!(m_leituraRapida && corte_conta::CortaLinhaComum(v, x, m_periodoVisto, c)))
+        passo([&] { corte_conta::CortaLinha(v, x, c, m.rotulo()); });
     aplica(RegrasLinha, c, &EspecieConta::achadoLinha);
     somaLinha(c.codigo, c.valor);
 }
 
-void EspecieConta::cortaLinha(QByteArrayView v, CorteLinha& c) {
-    const char*& rotulo = m_m->rotulo();
-    c.v = v;
-    passo([&] {
-        rotulo = "Ref 14,2";
-        c.ref = int(Inteiro2(Fatia(v, Lan::Ref)));
-        rotulo = "TR 16,2";
-        c.trLinha = Inteiro2(Fatia(v, Lan::TR));
-        rotulo = "Folha 18,2";
-        c.folha = int(Inteiro2(Fatia(v, Lan::Folha)));
-        rotulo = "Dias 46,2";
-        c.dias = Inteiro2(Fatia(v, Lan::Dias));
-        rotulo = "OcorrDias 48,5";
-        c.ocorr = Quantia(Fatia(v, Lan::OcorrDias));
-        rotulo = "Valor 59,11";
-        c.valor = ValorDe(Fatia(v, Lan::Valor));
-    });
-    cortaCauda(v, c);
-    c.periodo = PeriodoDaLinha(v, *this);
-}
-
-void EspecieConta::cortaCauda(QByteArrayView v, CorteLinha& c) const {
-    c.antigo = EmBranco(v.size() > Antigo::Filler.inicio - 1 ? v.sliced(Antigo::Filler.inicio - 1)
-                                                             : QByteArrayView());
-    if (c.antigo) {
-        c.brasindice = Fatia(v, Antigo::Brasindice);
-        c.unidade = Fatia(v, Antigo::UnidadeMedida);
-        c.filler = v.size() > 74 ? v.sliced(v.size() - 74) : v;
-    } else {
-        c.brasindice = Fatia(v, Lan::Brasindice);
-        c.unidade = Fatia(v, Lan::UnidadeMedida);
-        c.filler = v.size() > 73 ? v.sliced(v.size() - 73) : v;
-    }
-    c.codigo = Fatia(v, Lan::Codigo);
-    c.comUnidade = !CampoEmBranco(c.unidade) && !Eh(c.unidade, "000");
-    c.materialBrasindice = grupo.g == Grupo::Despesas && Eh(c.codigo, "00000701");
-    c.aux = Fatia(v, Lan::Aux);
-    c.vias = Fatia(v, Lan::ViasAcesso);
-    c.urgencia = Fatia(v, Lan::Urgencia);
-}
-
-// The usual line holds digits from its 14th byte to its 69th: each number is its digits, read
-// in place; the fields after them are cut as the field readers cut them.
-bool EspecieConta::cortaLinhaComum(QByteArrayView v, CorteLinha& c) {
-    using campos_conta::DoisDigitos;
-    if (!campos_conta::LinhaComum(v))
-        return false;
-    const char* const p = v.data();
-    const auto em = [p](const smh::Campo& f) { return p + f.inicio - 1; };
-    static_assert(Lan::OcorrDias.largura == 5 && Lan::Valor.largura == 11);
-    c.v = v;
-    c.ref = DoisDigitos(em(Lan::Ref));
-    c.trLinha = DoisDigitos(em(Lan::TR));
-    c.folha = DoisDigitos(em(Lan::Folha));
-    c.dias = DoisDigitos(em(Lan::Dias));
-    c.ocorr =
-        qint64(DoisDigitos(em(Lan::OcorrDias))) * 1000 + campos_conta::TresDigitos(em(Lan::OcorrDias) + 2);
-    c.valor = qint64(campos_conta::ValorOitoDigitos(em(Lan::Valor))) * 1000 +
-              campos_conta::TresDigitos(em(Lan::Valor) + 8);
-    cortaCauda(v, c);
-    // The period in the designativo's year, its answer kept while the lines repeat it; a day
-    // that is no date there is read as the field readers read it.
-    const int periodo =
-        des.anoInicio * 10000 + DoisDigitos(em(Lan::MesInicio)) * 100 + DoisDigitos(em(Lan::DiaInicio));
-    if (periodo != m_periodoVisto) {
-        m_periodoVisto = periodo;
-        m_periodoExiste = campos_conta::DataExiste(des.anoInicio, periodo / 100 % 100, periodo % 100);
-    }
-    c.periodo = m_periodoExiste ? std::optional<int>(periodo) : PeriodoDaLinha(v, *this);
-    return true;
-}
-
 void EspecieConta::somaLinha(QByteArrayView codigo, qint64 valor) {
-    // The code of eight bytes, as the lines hold it, packed at once.
-    const auto material = [&](ListaCodigosCritica& lista) {
-        return codigo.size() == 8 ? lista.contem<8>(codigo.data()) : lista.contem(codigo);
-    };
     ++grupo.linhas;
     grupo.soma += valor;
-    if (grupo.g == Grupo::Honorarios || (grupo.g == Grupo::Despesas && material(listas.matMedDespesas)) ||
-        (grupo.ehServ && material(listas.matMedServicos)))
+    if (grupo.g == Grupo::Honorarios ||
+        (grupo.g == Grupo::Despesas && listas.matMedDespesas.contem(codigo)) ||
+        (grupo.ehServ && listas.matMedServicos.contem(codigo)))
         grupo.matMed += valor;
 }
 

@@ -131,6 +131,9 @@ struct LinhaLida {
     QByteArrayView matricula, tipoSolic, codigoSolic, codigoAtend, nome;
     qint64 dia = 0, quantidade = 0, valorMatMed = 0;
 };
+// The fields in which two cuts of the line `linha` differ (a view differs when it does not cover
+// the same bytes of the line), each with both values; empty when they agree.
+QStringList CamposDiferentes(QByteArrayView linha, const LinhaLida& a, const LinhaLida& b);
 
 // The running state of one note that the kinds' checks see and change.
 struct NotaCriticada {

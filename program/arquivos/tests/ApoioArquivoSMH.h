@@ -9,8 +9,12 @@
 #include "program/core/rotinas/FuncoesDigitos.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
+#include "program/core/bd/Bancos.h"
+
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QStringList>
 
 namespace zub::teste {
 
@@ -81,6 +85,24 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(b);
     }
+    // The Ocorrencia rows in the order written: NotaInicial, NotaFinal, Referencia, Ocorrencia
+    // (the bill fixture's own shows the record type and sheet too).
+    QList<QStringList> ocorrencias() {
+        QList<QStringList> r;
+        for (const auto& l : bdPrestador.consulta(QStringLiteral(
+                 "SELECT NotaInicial, NotaFinal, Referencia, Ocorrencia FROM Ocorrencia ORDER BY rowid")))
+            r << QStringList{l.valor(0).toString(), l.valor(1).toString(), l.valor(2).toString(),
+                             l.valor(3).toString()};
+        return r;
+    }
 };
+
+// A number of `n` random decimal digits.
+inline QByteArray DigitosAleatorios(QRandomGenerator& g, int n) {
+    QByteArray b;
+    for (int i = 0; i < n; ++i)
+        b += char('0' + g.bounded(10));
+    return b;
+}
 
 } // namespace zub::teste

@@ -5,6 +5,7 @@
 // than the usual 160 bytes.
 #include "program/billfiles/CamposConta.h"
 #include "program/billfiles/tests/ApoioConta.h"
+#include "program/billfiles/tests/LinhasUsuais.h"
 
 #include <QFileInfo>
 
@@ -16,19 +17,8 @@ namespace LinhaComumTeste {
 namespace Des = smh::DesignativoConta;
 namespace Lan = smh::LancamentoConta;
 
-// A usual fee line: blanks, the digits of its fields, blanks from the 70th byte on.
-QByteArray LinhaDeHonorario() {
-    return QByteArray(13, ' ') + "01750010041122233300018110101012010000100010000000010000" +
-           QByteArray(91, ' ');
-}
-// A usual expense line: the Brasíndice code and unit as zeros.
-QByteArray LinhaDeDespesa() {
-    return QByteArray(13, ' ') + "027601100500000000000000000000190100002000000000000005000000000000000000" +
-           QByteArray(75, ' ');
-}
-
 TEST(LinhaComum, FormaComoAoOlharByteAByte) {
-    const QByteArray honorario = LinhaDeHonorario(), despesa = LinhaDeDespesa();
+    const QByteArray honorario = LinhaUsualDeHonorario(), despesa = LinhaUsualDeDespesa();
     ASSERT_EQ(honorario.size(), 160);
     ASSERT_EQ(despesa.size(), 160);
     EXPECT_TRUE(campos_conta::LinhaComumPorByte(honorario));

@@ -58,17 +58,6 @@ protected:
                 {lote, ++seq, l.nome, l.matricula.toDouble(), l.dia});
         disco.itens << ItemDisco{QString::number(numero).rightJustified(3, QLatin1Char('0')), lote, marcada};
     }
-    // The Ocorrencia rows in the order written: NotaInicial, NotaFinal, Referencia, Ocorrencia.
-    QList<QStringList> ocorrencias() {
-        QList<QStringList> r;
-        for (const auto& l :
-             bdPrestador.consulta(QStringLiteral("SELECT NotaInicial, NotaFinal, Referencia, Ocorrencia, "
-                                                 "Arquivo, TR, Prestador FROM Ocorrencia "
-                                                 "ORDER BY rowid")))
-            r << QStringList{l.valor(0).toString(), l.valor(1).toString(), l.valor(2).toString(),
-                             l.valor(3).toString()};
-        return r;
-    }
     QString critica(const QString& caminhoArq, bool somenteCritica) {
         return criticaCom(disco, caminhoArq, somenteCritica);
     }

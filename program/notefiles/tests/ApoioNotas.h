@@ -206,15 +206,6 @@ protected:
                              l.valor, l.cgc, l.nome});
     }
 
-    // The Ocorrencia rows in the order written: NotaInicial, NotaFinal, Referencia, Ocorrencia.
-    QList<QStringList> ocorrencias() {
-        QList<QStringList> r;
-        for (const auto& l : bdPrestador.consulta(QStringLiteral(
-                 "SELECT NotaInicial, NotaFinal, Referencia, Ocorrencia FROM Ocorrencia ORDER BY rowid")))
-            r << QStringList{l.valor(0).toString(), l.valor(1).toString(), l.valor(2).toString(),
-                             l.valor(3).toString()};
-        return r;
-    }
     void critica(DiscoNota& j, const QString& caminhoArq, bool somenteCritica) {
         criticaCom(j, caminhoArq, somenteCritica);
     }

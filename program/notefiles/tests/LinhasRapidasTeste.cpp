@@ -1,9 +1,9 @@
 // The quick cut of a complementary-care line (a line of the usual shape read without the
 // general readings) against the general cut (each field cut in a step): on every edge of the
 // fields both give the same rows, outcome, error window and cancel, in validate-only and in
-// generation mode, for both note kinds (the emergency-care kind has no quick cut); a line of the
-// usual shape does take the quick cut, and every rule of the line's table, a new one too, runs
-// on it.
+// generation mode; a line of the usual shape does take the quick cut, and every rule of the
+// line's table, a new one too, runs on it. (The emergency-care kind has no quick cut; the two
+// cuts are also compared field by field in CortesDaLinhaNotaTeste.cpp.)
 #include "program/arquivos/MotorCritica.h"
 #include "program/notefiles/tests/ApoioNotas.h"
 
@@ -86,8 +86,7 @@ private:
 class LinhasRapidas : public AmbienteNotas {
 protected:
     // The file of one note, its counts right, critiqued the general way and the quick way.
-    // `corteRapido`: the kind has a quick cut for its usual line.
-    template <class Disco> void compara(const Caso& c, bool corteRapido) {
+    template <class Disco> void compara(const Caso& c) {
         const QByteArray arq = Arq(
             QList<QByteArray>{Cab("0001", Digitos(c.linhas.size(), 5)), c.designativo(int(c.linhas.size()))} +
             c.linhas);
@@ -99,7 +98,7 @@ protected:
             EXPECT_EQ(visto, esperado);
             EXPECT_EQ(geral.rapidas(), 0);
             if (c.limpa) {
-                EXPECT_EQ(rapida.rapidas(), corteRapido ? c.linhas.size() : 0);
+                EXPECT_EQ(rapida.rapidas(), c.linhas.size());
                 EXPECT_EQ(visto.modo, 1);
             }
         }
@@ -147,7 +146,7 @@ template <class D> std::function<QByteArray(int)> Designativo(const QByteArray& 
     };
 }
 
-// The cases both kinds' lines share, over the fields of the same names (`D` the designativo,
+// The cases of the fields every note line has, over the fields of those names (`D` the designativo,
 // `L` the line).
 template <class D, class L> QList<Caso> CasosComuns() {
     const auto des = Designativo<D>();
@@ -219,37 +218,7 @@ TEST_F(LinhasRapidas, AtendimentoComplementarIgualAoCaminhoGeral) {
         {"material without a code of the list", Designativo<Des35>("000000100"), {limpa}},
     };
     for (const Caso& c : casos)
-        compara<DiscoAtendimentoComplementar>(c, true);
-}
-
-TEST_F(LinhasRapidas, ProntoAtendimentoIgualAoCaminhoGeral) {
-    using L = Lan55;
-    const auto des = Designativo<Des55>();
-    const auto com = [](std::function<void(L&)> f) { return Com<L>(f); };
-    const QByteArray limpa = L{}();
-    const QByteArray cm = CM.toLatin1();
-    QList<Caso> casos = CasosComuns<Des55, L>();
-    casos += {
-        {"material on a code off the list", Designativo<Des55>("0000000000100"), {com([](L& l) {
-             l.val = "0000000100";
-         })}},
-        {"material with a trailing blank", des, {com([](L& l) { l.val = "000000000 "; })}},
-        {"material with a sign", des, {com([](L& l) { l.val = "-000000001"; })}},
-        {"code of the list without material", des, {com([cm](L& l) { l.cod = cm; })}},
-        {"code of the list with material",
-         Designativo<Des55>("0000000000100"),
-         {com([cm](L& l) {
-             l.cod = cm;
-             l.val = "0000000100";
-         })},
-         true},
-        {"document of letters (not read)", des, {com([](L& l) { l.cgc = "ABCDEFGHIJKLMN"; })}, true},
-        {"line ending before the name", des, {limpa.left(54)}},
-        {"line ending inside the material", des, {limpa.left(36)}},
-        {"CR inside the material", des, {Sobre(limpa, 33, "\r")}},
-    };
-    for (const Caso& c : casos)
-        compara<DiscoProntoAtendimento>(c, false);
+        compara<DiscoAtendimentoComplementar>(c);
 }
 
 // A rule added to the end of a kind's line table and to nothing else: the usual line, though

@@ -1,8 +1,10 @@
 // The critique engine with a small kind of its own: the rows in the order of the rule tables,
 // the runs of clean items closed before a finding, the three ways a header refusal ends, a
 // generated file with findings deleted or kept, the error window's context, and Cancel.
+#include "program/arquivos/MensagensCritica.h"
 #include "program/arquivos/MotorCritica.h"
-#include "program/notefiles/tests/ApoioDisco.h"
+#include "program/arquivos/tests/ApoioArquivoSMH.h"
+#include "program/core/bd/Bancos.h"
 
 #include "plataforma/Dialogos.h"
 
@@ -47,7 +49,7 @@ public:
     QString tipo() const override { return QStringLiteral("tst"); }
     int tr() const override { return 99; }
     ProtocoloCritica protocolo() const override { return prot; }
-    QString arquivoDasOcorrencias(const QString& c) const override { return NomeDoArquivo(c); }
+    QString arquivoDasOcorrencias(const QString& c) const override { return QFileInfo(c).fileName(); }
     std::optional<RecusaCritica> confereCabecalho(MotorCritica&, const CabecalhoLido& c) override {
         if (c.notas < 1)
             return RecusaCritica{QStringLiteral("Sem itens."), forma};
@@ -111,8 +113,16 @@ QByteArray Cabecalho(int itens) {
     return c.leftJustified(34, ' ') + QByteArray("CLINICA TESTE").leftJustified(45, ' ');
 }
 
-class MotorCriticaTeste : public AmbienteDisco {
+// A provider with its databases open and the billing-file folder.
+class MotorCriticaTeste : public AmbienteArquivoSMH {
 protected:
+    void SetUp() override {
+        AmbienteArquivoSMH::SetUp();
+        DadosPrestador d;
+        d.nome = QStringLiteral("Clínica São João");
+        abrePrograma(d);
+        preparaArquivos();
+    }
     QString arquivo() const { return pastaSMH + QStringLiteral("SMH00001.tst"); }
     void gravaLinhas(const QList<QByteArray>& linhas) { grava(arquivo(), linhas.join("\r\n") + "\r\n"); }
     ResultadoCritica roda(EspecieTeste& k, bool geracao) {
