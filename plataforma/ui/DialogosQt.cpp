@@ -1,13 +1,19 @@
 #include "plataforma/ui/DialogosQt.h"
 
+#include "plataforma/ui/LarguraTitulo.h"
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpacerItem>
+
+#include <algorithm>
 
 namespace zub {
 namespace {
@@ -88,6 +94,11 @@ Resposta DialogosQt::mensagem(const Mensagem& m) {
         if (botoes[i].resposta == Resposta::Cancelar || botoes.size() == 1)
             caixa.setEscapeButton(criados[i]);
     }
+    // The box takes the width of its text and buttons; a title longer than they are would be cut
+    // by the frame. A spacer across the box's grid makes it at least as wide as its title needs.
+    if (auto* grade = qobject_cast<QGridLayout*>(caixa.layout()))
+        grade->addItem(new QSpacerItem(LarguraDoTitulo(caixa), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                       grade->rowCount(), 0, 1, std::max(1, grade->columnCount()));
     caixa.exec();
     for (int i = 0; i < criados.size(); ++i) {
         if (caixa.clickedButton() == criados[i])

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <functional>
 
 namespace zub {
 
@@ -151,6 +152,22 @@ QString SemZero(const QString& v) {
     return ValorNumerico(v) == 0 ? QString() : v;
 }
 
+QString TextoTotal(TipoLista t, qint64 n) {
+    return (t == TipoLista::Auditoria ? QStringLiteral("Total de notas:")
+                                      : QStringLiteral("Total de referências:")) +
+           QLatin1Char(' ') + NumeroComSinal(n);
+}
+
+// What the pending label says of a list that could not be brought up to date.
+QString TextoDesatualizada(TipoLista t, const QString& motivo) {
+    return t == TipoLista::Auditoria
+               ? QStringLiteral("Notas pendentes de documentação: lista não atualizada (") + motivo +
+                     QStringLiteral("). Nenhuma nota nova foi recebida; são mostradas as notas já guardadas.")
+               : QStringLiteral("Referências pendentes de documentação: lista não atualizada (") + motivo +
+                     QStringLiteral("). Nenhuma referência nova foi recebida; são mostradas as referências "
+                                    "já guardadas.");
+}
+
 QStringList ColunasMostradas(TipoLista t, const Linha& l) {
     auto c = [&](const char* nome) { return l.texto(Coluna(QString::fromLatin1(nome)), QString()); };
     QStringList r{c("arquivoPDF"), c("enviado")};
@@ -169,7 +186,39 @@ QStringList ColunasMostradas(TipoLista t, const Linha& l) {
     return r;
 }
 
+// The window's rows from the table, those `mostra` takes, with their counts.
+void PreencheLinhas(TipoLista t, LeituraLista& r, const std::function<bool(const Linha&)>& mostra) {
+    const QString ordem =
+        t == TipoLista::Auditoria
+            ? QStringLiteral(" ORDER BY nro_relatorio_auditoria, nro_nota")
+            : QStringLiteral(" ORDER BY tipo_nota, data_nota, nro_nota, sub_nota, folha_nota, ref_nota");
+    for (const Linha& l : bdPrestador.instantaneo("SELECT * FROM " + TabelaLista(t) + ordem)) {
+        if (!mostra(l))
+            continue;
+        LinhaLista linha{l.texto(Coluna(ChaveLista(t)), QString()), ColunasMostradas(t, l)};
+        if (!linha.pdf().isEmpty())
+            ++r.contaAssociados;
+        r.linhas << linha;
+    }
+    r.total = TextoTotal(t, r.linhas.size());
+    r.totalPDF = TextoTotalPDF(t) + NumeroComSinal(r.contaAssociados);
+}
+
 } // namespace
+
+QString MotivoListaDesatualizada(const ConsultaLista& c) {
+    if (!c.feita || c.completa)
+        return {};
+    if (c.cancelada)
+        return c.paginas > 0 ? QStringLiteral("a consulta foi cancelada antes do fim da lista")
+                             : QStringLiteral("a consulta foi cancelada");
+    if (!EnderecoServicoWeb().startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return QStringLiteral("o endereço do serviço Web não está configurado");
+    if (c.paginas > 0)
+        return QStringLiteral("o serviço Web não enviou a lista inteira; ") + QString::number(c.paginas) +
+               (c.paginas == 1 ? QStringLiteral(" página recebida") : QStringLiteral(" páginas recebidas"));
+    return QStringLiteral("não foi possível obter a lista do serviço Web; veja a mensagem de erro");
+}
 
 QString TabelaLista(TipoLista t) {
     return t == TipoLista::Auditoria ? QStringLiteral("Auditoria") : QStringLiteral("Reanalise");
@@ -225,17 +274,35 @@ bool NumeroRelatorio(const QString& texto, qint64& numero) {
 }
 
 LeituraLista LeListaNaTela(TipoLista t, const FiltrosLista& f, bool listaCompleta) {
+    return LeListaNaTela(t, f, ConsultaLista{.completa = listaCompleta});
+}
+
+LeituraLista LeListaNaTela(TipoLista t, const FiltrosLista& f, const ConsultaLista& c) {
+    const bool listaCompleta = c.completa;
+    const QString motivo = MotivoListaDesatualizada(c);
     LeituraLista r;
     const QString arquivo = ArquivoLista(t);
-    // No list fetched yet (a first use, a query that did not reach the gateway): an empty list.
     if (!QFileInfo::exists(arquivo)) {
         r.lida = true;
         r.chegouAoFim = true;
-        r.pendencias = TextoPendencias(t);
-        r.total = (t == TipoLista::Auditoria ? QStringLiteral("Total de notas:")
-                                             : QStringLiteral("Total de referências:")) +
-                  QLatin1Char(' ') + NumeroComSinal(0);
-        r.totalPDF = TextoTotalPDF(t) + NumeroComSinal(0);
+        // No list fetched yet (a first use): an empty list.
+        if (motivo.isEmpty()) {
+            r.pendencias = TextoPendencias(t);
+            r.total = TextoTotal(t, 0);
+            r.totalPDF = TextoTotalPDF(t) + NumeroComSinal(0);
+            return r;
+        }
+        // The query brought nothing: the rows kept from the readings before, as they stand.
+        r.pendencias = TextoDesatualizada(t, motivo);
+        const QStringList& colunas = ColunasRegistro(t);
+        PreencheLinhas(t, r, [&](const Linha& l) {
+            if (!f.filtrado)
+                return true;
+            QStringList registro;
+            for (const QString& coluna : colunas)
+                registro << l.texto(Coluna(coluna), QString());
+            return PassaFiltros(t, registro, f, false);
+        });
         return r;
     }
     const int linhas = ContaLinhasArquivo(arquivo);
@@ -275,6 +342,8 @@ LeituraLista LeListaNaTela(TipoLista t, const FiltrosLista& f, bool listaComplet
     r.pendencias = TextoPendencias(t) + QLatin1Char(' ') + data.left(2) + QLatin1Char('/') + data.mid(2, 2) +
                    QLatin1Char('/') + data.right(4) + QStringLiteral(" - ") + hora.left(2) +
                    QLatin1Char(':') + hora.right(2);
+    if (!motivo.isEmpty())
+        r.pendencias += QStringLiteral(" (lista incompleta: ") + motivo + QLatin1Char(')');
 
     const QString tabela = TabelaLista(t);
     const QList<QStringList> registros = LeRegistros(t, arquivo);
@@ -304,22 +373,9 @@ LeituraLista LeListaNaTela(TipoLista t, const FiltrosLista& f, bool listaComplet
                    "selecionar uma nota específica informando o Número e o Mês/Ano da Nota."),
                Botoes::OK, Icone::Informacao);
 
-    const QString ordem =
-        t == TipoLista::Auditoria
-            ? QStringLiteral(" ORDER BY nro_relatorio_auditoria, nro_nota")
-            : QStringLiteral(" ORDER BY tipo_nota, data_nota, nro_nota, sub_nota, folha_nota, ref_nota");
-    for (const Linha& l : bdPrestador.instantaneo("SELECT * FROM " + tabela + ordem)) {
-        if (f.filtrado && l.texto(Coluna(QStringLiteral("importado")), QString()) != QLatin1String("1"))
-            continue;
-        LinhaLista linha{l.texto(Coluna(ChaveLista(t)), QString()), ColunasMostradas(t, l)};
-        if (!linha.pdf().isEmpty())
-            ++r.contaAssociados;
-        r.linhas << linha;
-    }
-    r.total = (t == TipoLista::Auditoria ? QStringLiteral("Total de notas:")
-                                         : QStringLiteral("Total de referências:")) +
-              QLatin1Char(' ') + NumeroComSinal(r.linhas.size());
-    r.totalPDF = TextoTotalPDF(t) + NumeroComSinal(r.contaAssociados);
+    PreencheLinhas(t, r, [&](const Linha& l) {
+        return !f.filtrado || l.texto(Coluna(QStringLiteral("importado")), QString()) == QLatin1String("1");
+    });
     return r;
 }
 

@@ -47,6 +47,18 @@ struct LeituraLista {
     int contaAssociados = 0;
 };
 
+// How the window's query of the list at the web gateway ended.
+struct ConsultaLista {
+    bool feita = false;     // the gateway was asked (false: the list file as it stands)
+    bool completa = false;  // the last page said there is no more
+    bool cancelada = false; // the user stopped it
+    int paginas = 0;        // pages written into the list file
+};
+
+// Why the list could not be brought up to date by query `c`, in words for the pending label;
+// empty when it was (or when no query was made).
+QString MotivoListaDesatualizada(const ConsultaLista& c);
+
 // Names that differ between the twins.
 QString TabelaLista(TipoLista t);
 QString ChaveLista(TipoLista t);
@@ -61,6 +73,11 @@ QString NumeroComSinal(qint64 n);
 // window shows them. Stored rows the list no longer holds are deleted only by an unfiltered
 // reading of a complete download (`listaCompleta`) that reached the end of the list.
 LeituraLista LeListaNaTela(TipoLista t, const FiltrosLista& f, bool listaCompleta);
+// The same after the window's query `c`. A query that did not bring the whole list is said in
+// the pending label with its reason: a list file it left in part is read as above; when it left
+// none, the table is not touched and its rows are shown as they stand (those that pass the
+// filters), nothing new among them.
+LeituraLista LeListaNaTela(TipoLista t, const FiltrosLista& f, const ConsultaLista& c);
 
 // The number a report number stands for (leading digits after blanks); none when it has no
 // digit.

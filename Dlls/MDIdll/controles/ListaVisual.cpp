@@ -24,12 +24,31 @@ struct Programatico {
     int& c;
 };
 
+// A view that tells of a released mouse button once it has changed its selection: a click on
+// one of several selected rows selects it alone only on the release, and what follows the
+// click (the actions a folder enables) must see that selection, not the one before.
+template <class Vista> class VistaQueAvisaSoltura : public Vista {
+public:
+    using Aviso = std::function<void(QAbstractItemView*, QMouseEvent*)>;
+    VistaQueAvisaSoltura(Aviso aviso, QWidget* pai) : Vista(pai), m_aviso(std::move(aviso)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        Vista::mouseReleaseEvent(e);
+        m_aviso(this, e);
+    }
+
+private:
+    Aviso m_aviso;
+};
+
 } // namespace
 
 ListaVisual::ListaVisual(QWidget* pai) : QWidget(pai) {
     m_modelo = new ModeloLista(this);
-    m_lista = new QListView(this);
-    m_arvore = new QTreeView(this);
+    const auto soltou = [this](QAbstractItemView* v, QMouseEvent* m) { avisaSoltura(v, m); };
+    m_lista = new VistaQueAvisaSoltura<QListView>(soltou, this);
+    m_arvore = new VistaQueAvisaSoltura<QTreeView>(soltou, this);
     m_lista->setObjectName(QStringLiteral("vistaIcones"));
     m_arvore->setObjectName(QStringLiteral("vistaDetalhes"));
     m_lista->setModel(m_modelo);
@@ -583,43 +602,42 @@ void ListaVisual::ordena(int coluna, const std::function<bool(const QString&, co
 
 // ----- events
 
+void ListaVisual::avisaSoltura(QAbstractItemView* v, QMouseEvent* m) {
+    int botao = 0;
+    switch (m->button()) {
+    case Qt::LeftButton:
+        botao = 1;
+        break;
+    case Qt::RightButton:
+        botao = 2;
+        break;
+    case Qt::MiddleButton:
+        botao = 4;
+        break;
+    default:
+        break;
+    }
+    int shift = 0;
+    if (m->modifiers() & Qt::ShiftModifier)
+        shift |= 1;
+    if (m->modifiers() & Qt::ControlModifier)
+        shift |= 2;
+    if (m->modifiers() & Qt::AltModifier)
+        shift |= 4;
+    const QPoint pos = m->position().toPoint();
+    if (botao == 1) {
+        const QModelIndex ind = v->indexAt(pos);
+        if (ind.isValid())
+            emit itemClique(ind.row() + 1);
+        emit clique();
+    }
+    emit botaoSolto(botao, shift, pos.x(), pos.y());
+}
+
 bool ListaVisual::eventFilter(QObject* o, QEvent* e) {
     const bool viewport = (o == m_lista->viewport() || o == m_arvore->viewport());
     const bool vista = (o == m_lista || o == m_arvore);
-    if (viewport && e->type() == QEvent::MouseButtonRelease) {
-        auto* m = static_cast<QMouseEvent*>(e);
-        auto* v = (o == m_lista->viewport()) ? static_cast<QAbstractItemView*>(m_lista)
-                                             : static_cast<QAbstractItemView*>(m_arvore);
-        int botao = 0;
-        switch (m->button()) {
-        case Qt::LeftButton:
-            botao = 1;
-            break;
-        case Qt::RightButton:
-            botao = 2;
-            break;
-        case Qt::MiddleButton:
-            botao = 4;
-            break;
-        default:
-            break;
-        }
-        int shift = 0;
-        if (m->modifiers() & Qt::ShiftModifier)
-            shift |= 1;
-        if (m->modifiers() & Qt::ControlModifier)
-            shift |= 2;
-        if (m->modifiers() & Qt::AltModifier)
-            shift |= 4;
-        const QPoint pos = m->position().toPoint();
-        if (botao == 1) {
-            const QModelIndex ind = v->indexAt(pos);
-            if (ind.isValid())
-                emit itemClique(ind.row() + 1);
-            emit clique();
-        }
-        emit botaoSolto(botao, shift, pos.x(), pos.y());
-    } else if (viewport && e->type() == QEvent::MouseButtonDblClick) {
+    if (viewport && e->type() == QEvent::MouseButtonDblClick) {
         if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
             emit duploClique();
     } else if (vista && e->type() == QEvent::KeyPress) {

@@ -28,6 +28,7 @@
 class QListView;
 class QTreeView;
 class QAbstractItemView;
+class QMouseEvent;
 class QStackedLayout;
 
 namespace zub::controles {
@@ -162,6 +163,8 @@ protected:
 private:
     friend class ModeloLista;
 
+    // A mouse button released on view `v`, after the view took the click: the click signals.
+    void avisaSoltura(QAbstractItemView* v, QMouseEvent* m);
     // The 0-based row of 1-based index i; 35600 outside.
     int linha(int i) const;
     void confereIcone(int figura, bool pequeno) const;

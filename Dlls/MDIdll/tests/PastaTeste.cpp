@@ -139,6 +139,41 @@ TEST_F(PastaTeste, HabilitaAcoesPelaQuantidadeSelecionada) {
     }
 }
 
+// The actions follow the rows chosen by the click itself: a plain click on one of two chosen
+// rows leaves it alone chosen, and the actions of one row are on at once.
+TEST_F(PastaTeste, AcoesSeguemASelecaoDeCadaClique) {
+    clsPasta* p = definePasta();
+    JanelaLista* j = abrePasta(p, 4);
+    ASSERT_TRUE(j->lista->multiSelect());
+    struct Clique {
+        int linha;
+        Qt::KeyboardModifiers mods;
+        QList<int> escolhidas;
+    };
+    const Clique cliques[] = {
+        {2, Qt::NoModifier, {2}}, {3, Qt::ControlModifier, {2, 3}},
+        {2, Qt::NoModifier, {2}}, {4, Qt::ControlModifier, {2, 4}},
+        {4, Qt::NoModifier, {4}}, {1, Qt::ShiftModifier, {1, 2, 3, 4}},
+        {3, Qt::NoModifier, {3}}, {3, Qt::ControlModifier, {}},
+    };
+    int n = 0;
+    for (const Clique& c : cliques) {
+        SCOPED_TRACE(++n);
+        clicaLinha(j, c.linha, c.mods);
+        QList<int> escolhidas;
+        for (int r = 1; r <= 4; ++r) {
+            if (j->lista->selecionado(r))
+                escolhidas << r;
+        }
+        ASSERT_EQ(escolhidas, c.escolhidas);
+        EXPECT_EQ(menu(p, QStringLiteral("Ação_Editar"))->habilitada(), c.escolhidas.size() == 1);
+        EXPECT_EQ(menu(p, QStringLiteral("Ação_CopiaNota"))->habilitada(), c.escolhidas.size() == 1);
+        EXPECT_EQ(menu(p, QStringLiteral("Ação_Excluir"))->habilitada(), !c.escolhidas.isEmpty());
+        EXPECT_EQ(j->banda->ferramenta(QStringLiteral("Ação_Editar"))->habilitada(),
+                  c.escolhidas.size() == 1);
+    }
+}
+
 TEST_F(PastaTeste, SelecaoSimplesContaALinhaQueAListaAindaIndica) {
     clsPasta* p = definePasta();
     auto* j = new JanelaLista(raiz());

@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -35,6 +38,9 @@ QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto) {
     l->setObjectName(QString::fromLatin1(nome));
     return l;
 }
+
+// The room the window's margins and frame take beside its list, at most.
+constexpr int FolgaJanela = 64;
 
 // Widths of the columns in characters, from the designed widths.
 const int LargurasAuditoria[] = {32, 10, 25, 13, 13, 15, 18, 22, 18, 25, 50, 44};
@@ -72,6 +78,18 @@ frmDocumentacao::frmDocumentacao(TipoLista t, QWidget* pai, bool baixa)
     mskMesAno->setObjectName(QStringLiteral("mskMesAno"));
     mskMesAno->setInputMask(QStringLiteral("99/9999;_"));
     auto* btnFiltrar = Botao(this, "btnFiltrar", QStringLiteral("Filtrar"));
+    // Each box as wide as the longest text it takes (the mask's blanks included), with its frame
+    // and inner margins.
+    const QFontMetrics fmCaixa(mskMesAno->font());
+    const int bordas = 2 * (style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, mskMesAno) + 2) +
+                       fmCaixa.averageCharWidth();
+    const auto larguraPara = [&](const QString& modelo) {
+        return fmCaixa.horizontalAdvance(modelo) + bordas;
+    };
+    mskMesAno->setMinimumWidth(
+        std::max(larguraPara(QStringLiteral("__/____")), larguraPara(QStringLiteral("00/0000"))));
+    txtNroNota->setMinimumWidth(larguraPara(QString(10, QLatin1Char('0'))));
+    txtTerceiro->setMinimumWidth(larguraPara(QString(13, QLatin1Char('0'))));
 
     auto* filtro = new QGridLayout;
     filtro->addWidget(Label5, 0, 0, 1, 2);
@@ -90,6 +108,8 @@ frmDocumentacao::frmDocumentacao(TipoLista t, QWidget* pai, bool baixa)
     topo->addLayout(filtro);
 
     lblPendencias = Rotulo(this, "lblPendencias", TextoPendencias(t));
+    // A list that could not be brought up to date says why, on more than one line if need be.
+    lblPendencias->setWordWrap(true);
     lista = new QTreeWidget(this);
     lista->setObjectName(aud ? QStringLiteral("lvwNotas") : QStringLiteral("lvwReferencias"));
     lista->setRootIsDecorated(false);
@@ -99,7 +119,14 @@ frmDocumentacao::frmDocumentacao(TipoLista t, QWidget* pai, bool baixa)
     for (int i = 0; i < 12; ++i)
         m_larguras[i] = std::max(fm.averageCharWidth() * (aud ? LargurasAuditoria[i] : LargurasReanalise[i]),
                                  fm.horizontalAdvance(TitulosColunas(t).at(i)) + fm.averageCharWidth() * 3);
-    lista->setMinimumSize(fm.averageCharWidth() * 110, fm.height() * 16);
+    // The list shows as many of its columns as the screen has room for (they scroll inside it);
+    // the window with its margins and frame stays within the screen.
+    int colunas = 2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width();
+    for (int largura : m_larguras)
+        colunas += largura;
+    const int tela = (pai && pai->screen() ? pai->screen() : screen())->availableGeometry().width();
+    lista->setMinimumSize(std::min(std::max(fm.averageCharWidth() * 110, colunas), tela - FolgaJanela),
+                          fm.height() * 16);
 
     lblMensagem = Rotulo(this, "lblMensagem", QStringLiteral("Gerando lista de arquivos PDF. Aguarde..."));
     QFont b = lblMensagem->font();
@@ -151,7 +178,6 @@ frmDocumentacao::frmDocumentacao(TipoLista t, QWidget* pai, bool baixa)
     connect(Command4, &QPushButton::clicked, this, &frmDocumentacao::Exporta);
 
     // The opening: the list of the gateway, then its reading.
-    bool completa = false;
     if (baixa) {
         // The query runs on this thread; the wait window stays drawn and its "Cancelar" is heard
         // while each page is on its way, and stops the transfer at once.
@@ -178,13 +204,15 @@ frmDocumentacao::frmDocumentacao(TipoLista t, QWidget* pai, bool baixa)
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         iQtdPaginasLista = 0;
-        completa = ListaNotasPDFSolicitadas(aud ? QStringLiteral("A") : QStringLiteral("R"), [&] {
-                       QApplication::processEvents();
-                       return !cancelada;
-                   }).completa;
+        const ResultadoLista consulta =
+            ListaNotasPDFSolicitadas(aud ? QStringLiteral("A") : QStringLiteral("R"), [&] {
+                QApplication::processEvents();
+                return !cancelada;
+            });
+        m_consulta = {true, consulta.completa, cancelada, consulta.paginas};
         QApplication::restoreOverrideCursor();
     }
-    Le({}, completa);
+    Le({});
 }
 
 void frmDocumentacao::Mostra(TipoLista t, QWidget* pai) {
@@ -192,11 +220,11 @@ void frmDocumentacao::Mostra(TipoLista t, QWidget* pai) {
     f.exec();
 }
 
-void frmDocumentacao::Le(const FiltrosLista& f, bool completa) {
+void frmDocumentacao::Le(const FiltrosLista& f) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Tenta(Auditoria(m_tipo) ? QStringLiteral("listaAuditoriaNaTela") : QStringLiteral("listaReanaliseNaTela"),
           [&] {
-              const LeituraLista r = LeListaNaTela(m_tipo, f, completa);
+              const LeituraLista r = LeListaNaTela(m_tipo, f, m_consulta);
               if (!r.lida)
                   return;
               lblPendencias->setText(r.pendencias);
@@ -234,7 +262,7 @@ void frmDocumentacao::Filtra() {
     lista->clear();
     QString mesAno = mskMesAno->text();
     mesAno.remove(QLatin1Char('/')).remove(QLatin1Char('_')).remove(QLatin1Char(' '));
-    Le({txtNroNota->text(), mesAno, txtTerceiro->text(), true}, false);
+    Le({txtNroNota->text(), mesAno, txtTerceiro->text(), true});
 }
 
 void frmDocumentacao::Associa() {

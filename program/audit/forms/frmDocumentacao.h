@@ -25,7 +25,7 @@ public:
     const LinhasLista& linhas() const { return m_linhas; }
 
 private:
-    void Le(const FiltrosLista& f, bool completa);
+    void Le(const FiltrosLista& f);
     void MostraLinhas();
     void Filtra();
     void Associa();
@@ -33,6 +33,7 @@ private:
     void Exporta();
 
     TipoLista m_tipo;
+    ConsultaLista m_consulta; // how the opening's query ended
     LinhasLista m_linhas;
     int m_larguras[12] = {};
     QLineEdit* txtNroNota;

@@ -147,6 +147,121 @@ TEST_F(Lista, ArquivoQueAindaNaoExisteEListaVazia) {
     EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM Auditoria").toInt(), 1);
 }
 
+// Why a query left the list out of date, as the pending label says it.
+TEST_F(Lista, MotivoDaListaNaoAtualizada) {
+    struct Caso {
+        ConsultaLista c;
+        bool endereco; // the gateway's address configured
+        QString motivo;
+    };
+    const QList<Caso> casos = {
+        {{}, false, ""},
+        {{.feita = true, .completa = true, .paginas = 2}, true, ""},
+        {{.feita = true, .completa = true, .cancelada = true, .paginas = 1}, true, ""},
+        {{.feita = true, .cancelada = true}, true, "a consulta foi cancelada"},
+        {{.feita = true, .cancelada = true, .paginas = 1},
+         false,
+         "a consulta foi cancelada antes do fim da lista"},
+        {{.feita = true}, false, "o endereço do serviço Web não está configurado"},
+        {{.feita = true}, true, "não foi possível obter a lista do serviço Web; veja a mensagem de erro"},
+        {{.feita = true, .paginas = 1}, true, "o serviço Web não enviou a lista inteira; 1 página recebida"},
+        {{.feita = true, .paginas = 3},
+         true,
+         "o serviço Web não enviou a lista inteira; 3 páginas recebidas"},
+    };
+    for (const Caso& c : casos) {
+        GravaEnderecoServicoWeb(c.endereco ? "https://servicos.zub.com.br" : "");
+        EXPECT_EQ(MotivoListaDesatualizada(c.c), c.motivo) << c.c.feita << c.c.cancelada << c.c.paginas;
+    }
+}
+
+// A query that brought no list: the rows kept from before are shown as they stand, with their
+// counts, the table untouched, and the pending label says the list is not up to date and why.
+// A query that brought part of it: that part is read and the label says it is incomplete.
+TEST_F(Lista, ConsultaQueFalhouMostraAsLinhasGuardadasEDizPorque) {
+    GravaEnderecoServicoWeb("https://servicos.zub.com.br");
+    bdPrestador.executa(
+        "INSERT INTO Auditoria (chave_nota, nro_nota, data_nota, nro_relatorio_auditoria, "
+        "arquivoPDF, importado) VALUES ('00000000001', '0000000101', '112026', '00000000012', "
+        "'um.pdf', '1'), ('00000000002', '0000000102', '122026', '00000000013', NULL, '0')");
+    bdPrestador.executa(
+        "INSERT INTO Reanalise (cheve_not_refs, nro_nota, importado) VALUES ('K1', '7', '1')");
+    const QStringList antes = tabela(TipoLista::Auditoria);
+    const auto importados = [] {
+        return bdPrestador.escalar("SELECT group_concat(chave_nota || importado) FROM Auditoria").toString();
+    };
+    const QString marcas = importados();
+    struct Caso {
+        TipoLista t;
+        ConsultaLista c;
+        FiltrosLista f;
+        QStringList chaves;
+        QString pendencias, total, totalPDF;
+    };
+    const QList<Caso> casos = {
+        {TipoLista::Auditoria,
+         {.feita = true, .cancelada = true},
+         {},
+         {"00000000001", "00000000002"},
+         "Notas pendentes de documentação: lista não atualizada (a consulta foi cancelada). Nenhuma nota "
+         "nova foi recebida; são mostradas as notas já guardadas.",
+         "Total de notas:  2",
+         "Total de notas com PDF associado:  1"},
+        {TipoLista::Auditoria,
+         {.feita = true},
+         {.nota = "0000000102", .filtrado = true},
+         {"00000000002"},
+         "Notas pendentes de documentação: lista não atualizada (não foi possível obter a lista do serviço "
+         "Web; veja a mensagem de erro). Nenhuma nota nova foi recebida; são mostradas as notas já "
+         "guardadas.",
+         "Total de notas:  1",
+         "Total de notas com PDF associado:  0"},
+        {TipoLista::Auditoria,
+         {.feita = true},
+         {.terceiro = "12", .filtrado = true},
+         {"00000000001"},
+         "Notas pendentes de documentação: lista não atualizada (não foi possível obter a lista do serviço "
+         "Web; veja a mensagem de erro). Nenhuma nota nova foi recebida; são mostradas as notas já "
+         "guardadas.",
+         "Total de notas:  1",
+         "Total de notas com PDF associado:  1"},
+        {TipoLista::Reanalise,
+         {.feita = true, .cancelada = true},
+         {},
+         {"K1"},
+         "Referências pendentes de documentação: lista não atualizada (a consulta foi cancelada). Nenhuma "
+         "referência nova foi recebida; são mostradas as referências já guardadas.",
+         "Total de referências:  1",
+         "Total de referências com PDF associado:  0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pendencias.toStdString());
+        QFile::remove(ArquivoLista(c.t));
+        dialogos().limpa();
+        const LeituraLista r = LeListaNaTela(c.t, c.f, c.c);
+        EXPECT_TRUE(r.lida);
+        QStringList chaves;
+        for (const auto& l : r.linhas)
+            chaves << l.chave;
+        EXPECT_EQ(chaves, c.chaves);
+        EXPECT_EQ(r.pendencias, c.pendencias);
+        EXPECT_EQ(r.total, c.total);
+        EXPECT_EQ(r.totalPDF, c.totalPDF);
+        EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(tabela(TipoLista::Auditoria), antes);
+        EXPECT_EQ(importados(), marcas) << "nothing marked";
+    }
+
+    // Page 1 of 2: read and merged, nothing swept, the label says the list is incomplete.
+    gravaLista(TipoLista::Auditoria, {Texto(RegAuditoria{.chave = "00000000003", .nota = "0000000103"})});
+    const LeituraLista r =
+        LeListaNaTela(TipoLista::Auditoria, {}, ConsultaLista{.feita = true, .paginas = 1});
+    EXPECT_EQ(r.pendencias, "Notas pendentes de documentação em 12/12/2026 - 09:45 (lista incompleta: o "
+                            "serviço Web não enviou a lista inteira; 1 página recebida)");
+    EXPECT_EQ(r.linhas.size(), 3);
+    EXPECT_EQ(tabela(TipoLista::Auditoria).size(), 3);
+}
+
 TEST_F(Lista, CadaRegistroComecaVazioENomeComApostrofoFicaComoVeio) {
     RegAuditoria a{.chave = "00000000001", .nome = "D'Ávila"};
     RegAuditoria b{.chave = "00000000002", .nota = "0000000102"};

@@ -14,8 +14,14 @@ void AtualizaItemPasta(const QString& pasta, const ItemNotaGravada& item, bool n
         return;
     std::optional<clsItem> i;
     if (nova) {
-        p->RemoveSelecao();
-        i = p->Itens()->Add();
+        // The new note alone is chosen: the rows chosen before (the note saved just before
+        // included) are let go first.
+        const auto itens = p->Itens();
+        for (int k = 1; k <= itens->Count(); ++k) {
+            if (clsItem anterior = itens->Item(k); anterior.Selected())
+                anterior.defineSelected(false);
+        }
+        i = itens->Add();
         // Selected, and the folder's selected item: the one "Editar" opens.
         p->defineSelectedItem(i);
         i->defineSelected(true);
@@ -28,6 +34,9 @@ void AtualizaItemPasta(const QString& pasta, const ItemNotaGravada& item, bool n
     i->defineTag(item.tag);
     for (int c = 0; c < item.colunas.size(); ++c)
         i->defineColText(c + 1, item.colunas.at(c));
+    // The actions of one chosen row are ready without a click.
+    if (nova)
+        p->HabilitaAcoes();
 }
 
 } // namespace zub

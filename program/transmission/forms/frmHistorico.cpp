@@ -11,8 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zub {
 
@@ -84,10 +87,10 @@ frmHistorico::frmHistorico(QWidget* pai)
     lvwArquivos->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("recebido")) + 24);
     lvwArquivos->setColumnWidth(3, fm.horizontalAdvance(QStringLiteral("000000 KB")) + 24);
     lvwArquivos->setColumnWidth(4, fm.horizontalAdvance(QStringLiteral("Tipo00000")) + 24);
-    int largura = 0;
     for (int c = 0; c < 5; ++c)
-        largura += lvwArquivos->columnWidth(c);
-    lvwArquivos->setMinimumSize(largura + 24, fm.height() * 16);
+        m_larguras[c] = lvwArquivos->columnWidth(c);
+    lvwArquivos->setMinimumHeight(fm.height() * 16);
+    AjustaColunas();
     connect(lvwArquivos->header(), &QHeaderView::sectionClicked, this, &frmHistorico::ClicaColuna);
 
     lblNroArquivos = new QLabel(this);
@@ -186,6 +189,25 @@ void frmHistorico::MostraLista() {
         itens << new QTreeWidgetItem(QStringList{l.dataHora, l.arquivo, l.modo, l.tamanho, l.tipo});
     lvwArquivos->addTopLevelItems(itens);
     lblNroArquivos->setText(m_historico.contagem());
+    AjustaColunas();
+}
+
+void frmHistorico::AjustaColunas() {
+    // A value the service sends in any length (the type code, or the marker of a missing one)
+    // is never cut: the window grows with its list.
+    const QAbstractItemView* vista = lvwArquivos;
+    int largura = 0;
+    for (int c = 0; c < 5; ++c) {
+        const int w =
+            std::max({m_larguras[c], vista->sizeHintForColumn(c), lvwArquivos->header()->sectionSizeHint(c)});
+        if (c < 4)
+            lvwArquivos->setColumnWidth(c, w);
+        largura += w;
+    }
+    // The vertical scroll bar takes its room when the list is longer than the view.
+    lvwArquivos->setMinimumWidth(
+        largura +
+        std::max(24, 2 * lvwArquivos->frameWidth() + lvwArquivos->verticalScrollBar()->sizeHint().width()));
 }
 
 } // namespace zub

@@ -30,6 +30,9 @@ private:
     void Filtra();
     void ClicaColuna(int coluna);
     void MostraLista();
+    // Each column as wide as its title and its widest value, at least its designed width, and
+    // the list wide enough to show them all beside its scroll bar.
+    void AjustaColunas();
 
     HistoricoNubrixel m_historico;
     QRadioButton* optEnviados;
@@ -40,6 +43,7 @@ private:
     QLineEdit* txtDataFinal;
     QTreeWidget* lvwArquivos;
     QLabel* lblNroArquivos;
+    int m_larguras[5] = {};
 };
 
 } // namespace zub

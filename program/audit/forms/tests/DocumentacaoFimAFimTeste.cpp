@@ -132,12 +132,54 @@ TEST_F(FimAFim, CancelarDaEsperaParaAConsultaNaHora) {
                 Clica(j, "cmdCancelarConsulta");
             }
     });
+    // A note kept from an earlier list.
+    bdPrestador.executa("INSERT INTO Auditoria (chave_nota, nro_nota, arquivoPDF, importado) VALUES "
+                        "('00000000001', '0000000101', 'um.pdf', '1')");
     QElapsedTimer t;
     t.start();
-    { frmDocumentacao w(TipoLista::Auditoria); }
+    frmDocumentacao w(TipoLista::Auditoria);
     EXPECT_TRUE(vista) << "the wait window is up while the page is on its way";
     EXPECT_LT(t.elapsed(), 3000) << "stopped by Cancelar, not waited out";
     EXPECT_FALSE(dialogos().mensagens().contains(QStringLiteral("Erro: excedido tempo limite.")));
+    // The window says the list is not up to date and why, and shows the note it already had.
+    EXPECT_EQ(
+        Filho<QLabel>(w, "lblPendencias")->text(),
+        "Notas pendentes de documentação: lista não atualizada (a consulta foi cancelada). Nenhuma nota "
+        "nova foi recebida; são mostradas as notas já guardadas.");
+    EXPECT_EQ(ColunaLista(Filho<QTreeWidget>(w, "lvwNotas"), 0), QStringList{"um.pdf"});
+    EXPECT_EQ(Filho<QLabel>(w, "Label3")->text(), "Total de notas:  1");
+    EXPECT_EQ(Filho<QLabel>(w, "Label4")->text(), "Total de notas com PDF associado:  1");
+    // A filter over the kept notes, still said to be out of date.
+    Digita(w, "txtNroNota", "0000000102");
+    Clica(w, "btnFiltrar");
+    EXPECT_EQ(Filho<QTreeWidget>(w, "lvwNotas")->topLevelItemCount(), 0);
+    EXPECT_TRUE(Filho<QLabel>(w, "lblPendencias")
+                    ->text()
+                    .contains("lista não atualizada (a consulta foi cancelada)"));
+    EXPECT_EQ(Filho<QLabel>(w, "Label3")->text(), "Total de notas:  0");
+    EXPECT_EQ(tabela(TipoLista::Auditoria), QStringList{"00000000001|um.pdf|"});
+}
+
+// The gateway answers the first page with a failure: its message, then the window says the
+// list could not be brought up to date and keeps the references it had.
+TEST_F(FimAFim, ConsultaRecusadaDizQueAListaNaoFoiAtualizada) {
+    bdPrestador.executa("INSERT INTO Reanalise (cheve_not_refs, importado) VALUES ('K1', '1'), ('K2', '1')");
+    gateway->DefineTratador([](const PedidoWeb&) {
+        return RespostaWeb{500, "Internal Server Error", "falha", {}, 0};
+    });
+    dialogos().responde(Resposta::OK);
+    frmDocumentacao w(TipoLista::Reanalise);
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        QStringList{"Falha ao receber resposta do serviço Web. Código do erro: 500 - Internal Server Error"});
+    EXPECT_EQ(
+        Filho<QLabel>(w, "lblPendencias")->text(),
+        "Referências pendentes de documentação: lista não atualizada (não foi possível obter a lista do "
+        "serviço Web; veja a mensagem de erro). Nenhuma referência nova foi recebida; são mostradas as "
+        "referências já guardadas.");
+    EXPECT_EQ(Filho<QTreeWidget>(w, "lvwReferencias")->topLevelItemCount(), 2);
+    EXPECT_EQ(Filho<QLabel>(w, "Label3")->text(), "Total de referências:  2");
+    EXPECT_EQ(tabela(TipoLista::Reanalise), (QStringList{"K1||", "K2||"}));
 }
 
 TEST_F(FimAFim, ListasBaixadasPelaJanelaGuardadasEMostradas) {
@@ -211,6 +253,10 @@ TEST_F(FimAFim, ListaSemUmRegistroTiraSoEleEDownloadIncompletoNaoMudaNada) {
                   QStringList{"Falha ao receber resposta do serviço Web. Código do erro: 500 - "
                               "Internal Server Error"});
         EXPECT_EQ(Filho<QTreeWidget>(w, "lvwNotas")->topLevelItemCount(), 3);
+        EXPECT_EQ(
+            Filho<QLabel>(w, "lblPendencias")->text(),
+            "Notas pendentes de documentação em 12/12/2026 - 09:45 (lista incompleta: o serviço Web não "
+            "enviou a lista inteira; 1 página recebida)");
     }
     EXPECT_EQ(tabela(TipoLista::Auditoria), guardadas);
 

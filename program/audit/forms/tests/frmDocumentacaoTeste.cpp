@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
@@ -297,6 +299,39 @@ TEST_F(Janelas, RotulosDasJanelasEAResposta1002SemPendencias) {
         EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Nenhum);
         EXPECT_FALSE(
             QFile::exists(caminho(c.t == TipoLista::Auditoria ? "auditoria-TXT.txt" : "reanalise-TXT.txt")));
+    }
+}
+
+// Nothing of the filter boxes' texts is cut (the month's mask shows all its blanks), and the
+// window gives its list the screen's width, within the screen.
+TEST_F(Janelas, CaixasDoFiltroInteirasEListaComALarguraDaTela) {
+    for (const TipoLista t : {TipoLista::Auditoria, TipoLista::Reanalise}) {
+        SCOPED_TRACE(int(t));
+        frmDocumentacao w(t, nullptr, false);
+        w.show();
+        QApplication::processEvents();
+        const auto cabe = [&](const char* nome, const QString& texto) {
+            auto* e = Filho<QLineEdit>(w, nome);
+            Digita(w, nome, texto);
+            const int moldura = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+            // The frame and the box's inner margins of two pixels on each side.
+            EXPECT_GE(e->width() - 2 * moldura - 4, e->fontMetrics().horizontalAdvance(e->displayText()))
+                << nome << " " << e->displayText().toStdString();
+            e->clear();
+        };
+        cabe("mskMesAno", "");
+        EXPECT_EQ(Filho<QLineEdit>(w, "mskMesAno")->displayText(), "__/____");
+        cabe("mskMesAno", "122026");
+        cabe("txtNroNota", "0000000101");
+        cabe(t == TipoLista::Auditoria ? "txtRelatorioAuditoria" : "txtMatricula", "0012345678901");
+        const QRect tela = w.screen()->availableGeometry();
+        auto* lista = Filho<QTreeWidget>(w, t == TipoLista::Auditoria ? "lvwNotas" : "lvwReferencias");
+        int colunas = 0;
+        for (int c = 0; c < lista->columnCount(); ++c)
+            colunas += lista->columnWidth(c);
+        ASSERT_GT(colunas, tela.width()) << "more columns than a screen holds";
+        EXPECT_LE(w.frameGeometry().width(), tela.width());
+        EXPECT_GE(lista->width(), tela.width() * 9 / 10) << "the list takes the screen's room";
     }
 }
 

@@ -1,8 +1,13 @@
 // The consultation note windows driven as a user drives them: a new note typed with two lines
 // and saved, the line dialog's cancel question, an unchanged line edit after a removal, a note
 // that no longer exists, and the note's item in the open folder of the main window.
+#include "Dlls/MDIdll/clsAcoes.h"
 #include "Dlls/MDIdll/clsItens.h"
 #include "Dlls/MDIdll/clsPasta.h"
+#include "Dlls/MDIdll/controles/Banda.h"
+#include "Dlls/MDIdll/controles/Barra.h"
+#include "Dlls/MDIdll/controles/Ferramenta.h"
+#include "Dlls/MDIdll/controles/ListaVisual.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/notes/forms/RegistraNotes.h"
@@ -239,12 +244,12 @@ protected:
         RegistraFormulario("Ação_Editar", {});
         JanelaPrincipalSemeada::TearDown();
     }
-    // "Novo" in the folder: the note 12/2026 number 045 with one line, saved.
-    void novaNota() {
+    // "Novo" in the folder: the note 12/2026 number 045 (or `numero`) with one line, saved.
+    void novaNota(const QString& numero = QStringLiteral("45")) {
         auto nota = NaProximaModal([&](QDialog* d) {
             EsperaCarga(d);
             Digita(d, "mskMesAno", "122026");
-            Digita(d, "txtNumero", "45");
+            Digita(d, "txtNumero", numero);
             auto linha = NaProximaModal([&](QDialog* l) {
                 EsperaCarga(l);
                 DigitaLinha(l, "Ana", M1, "2");
@@ -290,6 +295,68 @@ TEST_F(ConsultaNaPasta, NotaNovaApareceNaPastaEEdicaoReescreveOItem) {
     }
     EXPECT_EQ(pasta()->Itens()->Count(), antes + 1);
     EXPECT_EQ(item(antes + 1), (QStringList{lote, "AEnviar", "2026", "12", "046", "selecionado"}));
+    EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join('\n').toStdString();
+}
+
+// Two new notes saved one after the other: the second alone is chosen, with the actions of one
+// note on; then clicks on their rows, the plain one on one of two chosen rows included.
+TEST_F(ConsultaNaPasta, DuasNotasNovasDeixamSoASegundaEscolhidaECliquesSeguemASelecao) {
+    m_mdi->AbrePasta(pasta());
+    const int antes = pasta()->Itens()->Count();
+    novaNota("45");
+    novaNota("46");
+    ASSERT_EQ(pasta()->Itens()->Count(), antes + 2);
+    const auto editar = pasta()->Acoes()->Item("Ação_Editar");
+    const auto copiar = pasta()->Acoes()->Item("Ação_CopiaNota");
+    ASSERT_TRUE(editar && copiar);
+    const auto ligada = [&](const std::shared_ptr<clsAcao>& a) {
+        return m_mdi->ActiveBar()->banda(a->MenuAcao())->ferramenta(a->Name())->habilitada();
+    };
+    const auto escolhidas = [&] {
+        QList<int> r;
+        for (int i = 1; i <= pasta()->Itens()->Count(); ++i) {
+            if (pasta()->Itens()->Item(i).Selected())
+                r << i;
+        }
+        return r;
+    };
+    const int primeira = antes + 1;
+    const int segunda = antes + 2;
+    EXPECT_EQ(escolhidas(), QList<int>{segunda});
+    EXPECT_EQ(item(segunda)[4], "046");
+    EXPECT_TRUE(ligada(editar));
+    EXPECT_TRUE(ligada(copiar));
+
+    auto* lista = Filho<controles::ListaVisual>(m_mdi.data(), "lvwSelecao");
+    QAbstractItemView* v = lista->vistaAtual();
+    const auto clica = [&](int linha, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        v->scrollTo(v->model()->index(linha - 1, 0));
+        const QRect r = v->visualRect(v->model()->index(linha - 1, 0));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, mods, r.center());
+    };
+    const struct {
+        int linha;
+        Qt::KeyboardModifiers mods;
+        QList<int> escolhidas;
+    } cliques[] = {
+        {primeira, Qt::NoModifier, {primeira}}, {segunda, Qt::ControlModifier, {primeira, segunda}},
+        {segunda, Qt::NoModifier, {segunda}},   {primeira, Qt::ControlModifier, {primeira, segunda}},
+        {primeira, Qt::NoModifier, {primeira}},
+    };
+    for (const auto& c : cliques) {
+        SCOPED_TRACE(c.linha);
+        clica(c.linha, c.mods);
+        ASSERT_EQ(escolhidas(), c.escolhidas);
+        EXPECT_EQ(ligada(editar), c.escolhidas.size() == 1);
+        EXPECT_EQ(ligada(copiar), c.escolhidas.size() == 1);
+    }
+    // "Editar" opens the clicked note.
+    auto nota = NaProximaModal([&](QDialog* d) {
+        EsperaCarga(d);
+        EXPECT_EQ(Filho<QLineEdit>(d, "txtNumero")->text(), "045");
+        Clica(d, "cmdCancelar");
+    });
+    m_mdi->ExecutaAcao("ConsultaMedica", "Ação_Editar");
     EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join('\n').toStdString();
 }
 

@@ -14,6 +14,7 @@
 #include "qnt500/tests/ServidorFalso.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 using namespace zub;
@@ -129,6 +131,45 @@ TEST_F(JanelaHistorico, OpcoesFiltrosEColunas) {
     EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
     Filho<QPushButton>(f, "Command2")->click();
     EXPECT_FALSE(f.isVisible());
+}
+
+// Values of any length fill the list: every title and value fits its column, every column is in
+// view beside the scroll bar of a full list (the type code comes as the service sends it, and
+// a record without one shows the marker).
+TEST_F(JanelaHistorico, NenhumValorCortadoNaListaCheia) {
+    const char* tipos[] = {"TE", "TRANSFERENCIA-LOTE", nullptr};
+    servidor->DefineTratador([&](const Pedido& p) {
+        std::string payload;
+        for (int i = 0; i < 40; ++i) {
+            const char* tipo = tipos[i % 3];
+            payload += "<Rot>" + std::to_string(10000000 + i) +
+                       "</Rot><DMATransm>01/03/2026</DMATransm><HMSTransm>12:00:00</HMSTransm><ArqDest>SMHD" +
+                       std::string(33, '0') + ".035</ArqDest><Modo>" + (i % 2 ? "E" : "R") + "</Modo><Tam>" +
+                       std::to_string(100000 + i) + "</Tam>" +
+                       (tipo ? std::string("<CodTrans>") + tipo + "</CodTrans>" : std::string()) + "\r\n";
+        }
+        return qnt500::teste::RespostaPara(p, p.Nome() == ConsultaEnviados ? payload : std::string());
+    });
+    frmHistorico f;
+    f.show();
+    QApplication::processEvents();
+    auto* lista = Filho<QTreeWidget>(f, "lvwArquivos");
+    ASSERT_EQ(lista->topLevelItemCount(), 40);
+    ASSERT_TRUE(Coluna(lista, 4).contains("xynaoencontradoxy"));
+    ASSERT_TRUE(lista->verticalScrollBar()->isVisible()) << "a full list scrolls";
+    const QFontMetrics fm(lista->font());
+    const QFontMetrics fmTitulo(lista->header()->font());
+    int soma = 0;
+    for (int c = 0; c < 5; ++c) {
+        SCOPED_TRACE(c);
+        const int largura = lista->header()->sectionSize(c);
+        soma += largura;
+        EXPECT_GE(largura, fmTitulo.horizontalAdvance(lista->headerItem()->text(c)) + 8);
+        for (const QString& v : Coluna(lista, c))
+            ASSERT_GE(largura, fm.horizontalAdvance(v) + 8) << v.toStdString();
+    }
+    EXPECT_LE(soma, lista->viewport()->width()) << "no column out of view";
+    EXPECT_FALSE(lista->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(JanelaHistorico, FerramentasRegistradas) {

@@ -1,9 +1,12 @@
-// Photographs the window list ("Ativar") and the toolbar customisation ("Personalizar") over
+// Photographs the window list ("Ativar"), the toolbar customisation ("Personalizar") and the
+// consultation folder's removal question over
 // the real main window on a seeded program folder: run under an X server (with a window
 // manager, for the captions), with ZUBWIN_HOME pointing at an empty folder. Writes one PNG of
 // the whole screen per dialog into the folder given as its argument.
 //
 //     zubwin_fotos_dialogos <pasta das fotos>
+#include "Dlls/MDIdll/clsItens.h"
+#include "Dlls/MDIdll/clsPasta.h"
 #include "Dlls/MDIdll/frmPersonalizar.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmMaisJanelas.h"
@@ -11,6 +14,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QTimer>
 
 #include <functional>
 
@@ -45,6 +49,19 @@ int main(int argc, char** argv) {
             [] { Foto(QStringLiteral("09_personalizar_barras")); },
             [personalizar, m] {
                 personalizar->hide();
+                // The removal question of a chosen note, asked once this step has returned.
+                clsPasta* p = m->oKvInterface().Pastas().Item(QStringLiteral("ConsultaMedica"));
+                m->AbrePasta(p);
+                if (p->Itens()->Count() > 0)
+                    p->Itens()->Item(1).defineSelected(true);
+                QTimer::singleShot(0, m, [m] {
+                    m->ExecutaAcao(QStringLiteral("ConsultaMedica"), QStringLiteral("Ação_Excluir"));
+                });
+            },
+            [] { Foto(QStringLiteral("10_pergunta_exclusao")); },
+            [m] {
+                if (QWidget* w = Modal())
+                    w->close();
                 m->close();
             }},
            700);
