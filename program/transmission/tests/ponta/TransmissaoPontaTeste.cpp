@@ -109,8 +109,9 @@ TEST_F(TransmissaoPonta, ComplementarComDoisPDFsEnviadoEAberto) {
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n"));
     EXPECT_EQ(LeArquivo(DirBackup + "SMH00125-12_12_26-001.035"), arquivo);
     EXPECT_TRUE(QDir(DirOrig).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    // The file still chosen is checked again and can be sent again without reopening the window.
-    EXPECT_TRUE(f.cmdTransmitir->isEnabled());
+    // What reached the insurer is not sent twice by a second press: "Transmitir" waits for the
+    // next file chosen.
+    EXPECT_FALSE(f.cmdTransmitir->isEnabled());
 }
 
 } // namespace
