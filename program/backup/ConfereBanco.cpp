@@ -2,6 +2,7 @@
 
 #include "program/core/bd/Atualizacoes.h"
 #include "program/core/bd/ConexaoAvulsa.h"
+#include "program/core/bd/ErrosBanco.h"
 #include "program/core/bd/Esquema.h"
 
 #include <QRegularExpression>
@@ -331,6 +332,81 @@ const QStringList& TabelasDeFaturamento() {
     return t;
 }
 
+// The text columns that the billing files carry as they are stored: the provider's name in
+// every file's header, the beneficiary's name of the note lines (and the name of the
+// attachment of the complementary ones), the codes of the bills and of their lines.
+const QList<std::pair<QString, QStringList>>& TextosDosArquivos() {
+    static const QStringList conta = {QStringLiteral("MotivoCobranca"), QStringLiteral("CID")};
+    static const QStringList despesas = {QStringLiteral("CodigoDespesa"), QStringLiteral("BI_Labo"),
+                                         QStringLiteral("BI_Medi"),       QStringLiteral("BI_Apre"),
+                                         QStringLiteral("CGCCPF"),        QStringLiteral("unidadeMedida")};
+    static const QList<std::pair<QString, QStringList>> t = {
+        {QStringLiteral("Prestador"), {QStringLiteral("Nome")}},
+        {QStringLiteral("NotaLan25"), {QStringLiteral("Nome")}},
+        {QStringLiteral("NotaLan35"), {QStringLiteral("Nome"), QStringLiteral("arquivoPDF")}},
+        {QStringLiteral("NotaLan55"), {QStringLiteral("Nome")}},
+        {QStringLiteral("ContaHospitalar"), conta},
+        {QStringLiteral("ContaAmbulatorial"), conta},
+        {QStringLiteral("HonorariosHosp"), {QStringLiteral("CodigoHonorario")}},
+        {QStringLiteral("HonorariosAmbu"), {QStringLiteral("CodigoHonorario")}},
+        {QStringLiteral("DespesasHosp"), despesas},
+        {QStringLiteral("DespesasAmbu"), despesas},
+        {QStringLiteral("ServicosHosp"), {QStringLiteral("CodigoServico")}},
+        {QStringLiteral("ServicosAmbu"), {QStringLiteral("CodigoServico")}},
+    };
+    return t;
+}
+
+// A character that has no place in a field of a billing file: NUL, the other C0 controls
+// (tab, line feed, carriage return, ...) and DEL.
+bool CaractereDeControle(QChar ch) {
+    return ch.unicode() < 0x20 || ch.unicode() == 0x7F;
+}
+
+// The first value of `colunas` of `tabela` that holds a control character, read as the
+// program's recordsets read a text (every byte the engine holds, past a NUL too); empty when
+// none does.
+QString ControleNaTabela(ConexaoAvulsa& c, const QString& tabela, const QStringList& colunas) {
+    QStringList nomes;
+    for (const QString& col : colunas)
+        nomes << Aspas(col);
+    const QByteArray sql = (QStringLiteral("SELECT rowid, ") + nomes.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM ") + Aspas(tabela) + QStringLiteral(" ORDER BY rowid"))
+                               .toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(c.conexao(), sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        const QString erro = QString::fromUtf8(sqlite3_errmsg(c.conexao()));
+        sqlite3_finalize(st);
+        throw Erro(erros::ErroBanco, erro);
+    }
+    QString achado;
+    int rc;
+    while (achado.isEmpty() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int i = 0; i < colunas.size() && achado.isEmpty(); ++i) {
+            const int tipo = sqlite3_column_type(st, i + 1);
+            if (tipo != SQLITE_TEXT && tipo != SQLITE_BLOB)
+                continue;
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i + 1));
+            const QString valor = QString::fromUtf8(t, sqlite3_column_bytes(st, i + 1));
+            const auto ch = std::find_if(valor.begin(), valor.end(), CaractereDeControle);
+            if (ch != valor.end())
+                achado =
+                    QStringLiteral("a coluna %1.%2 da linha %3 tem o caractere de controle U+%4")
+                        .arg(tabela, colunas[i])
+                        .arg(sqlite3_column_int64(st, 0))
+                        .arg(
+                            QString::number(ch->unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        }
+    }
+    if (achado.isEmpty() && rc != SQLITE_DONE) {
+        const QString erro = QString::fromUtf8(sqlite3_errmsg(c.conexao()));
+        sqlite3_finalize(st);
+        throw Erro(erros::ErroBanco, erro);
+    }
+    sqlite3_finalize(st);
+    return achado;
+}
+
 } // namespace
 
 QString DiferencaEsquema(ConexaoAvulsa& c, bool atualizado) {
@@ -424,6 +500,24 @@ QString DiferencaDados(ConexaoAvulsa& c, const DestinoBanco& d) {
         if (!d.nome.isEmpty() && p[0].value(2).trimmed() != d.nome.trimmed())
             return QStringLiteral("o banco é do prestador \"%1\", e não de \"%2\"")
                 .arg(p[0].value(2).trimmed(), d.nome.trimmed());
+    }
+    return {};
+}
+
+QString DiferencaTextos(ConexaoAvulsa& c) {
+    for (const auto& [tabela, colunas] : TextosDosArquivos()) {
+        // The columns of the upgrades are missing from older databases.
+        QStringList presentes;
+        for (const QStringList& l :
+             c.linhas(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabela})) {
+            if (colunas.contains(l.value(0)))
+                presentes << l.value(0);
+        }
+        if (presentes.isEmpty())
+            continue;
+        const QString d = ControleNaTabela(c, tabela, presentes);
+        if (!d.isEmpty())
+            return d;
     }
     return {};
 }

@@ -293,15 +293,13 @@ void PoeNoModoDoPrograma(const QString& arquivo) {
 // What the opening of a provider database runs on it (AbreBD), but the calls to the document
 // exchange and the loading of delivered lists: the upgrades, and the reading of the words and
 // of the provider's row. Raises what the opening would meet.
-void AtualizaELeComoAAbertura() {
-    AtualizaCampoCodigoNubrixel();
-    AtualizaCampoSenhaNubrixel();
-    AtualizaCampoFazRecursoEletronico();
-    AtualizaCampoUnidadeMedida();
-    AlteraCodigoLaboratorio();
-    (void)LePreposicoes();
-    {
-        Consulta p = bdPrestador.instantaneo(QStringLiteral("SELECT * FROM Prestador"));
+void AtualizaELeComoAAbertura(Banco& prestador) {
+    RoteiroAtualizacoes roteiro;
+    roteiro.entre = [&](EntreAtualizacoes ponto) {
+        if (ponto != EntreAtualizacoes::LeituraDoPrestador)
+            return true;
+        (void)LePreposicoes(prestador);
+        Consulta p = prestador.instantaneo(QStringLiteral("SELECT * FROM Prestador"));
         if (!p.fim()) {
             (void)p.inteiro("Numero");
             (void)p.texto("Nome");
@@ -312,24 +310,18 @@ void AtualizaELeComoAAbertura() {
             (void)p.real("CGC");
             (void)p.inteiro("TipoRelat");
         }
-    }
-    AtualizaCampoArquivoPDF();
-    AtualizaTabelaReanalise();
-    AtualizaTabelaUnidadeMedida();
-    AtualizaTabelaAuditoria();
+        return true;
+    };
+    AtualizaBancoPrestador(prestador, roteiro);
 }
 
 // Opens `arquivo` as the program opens a provider's database: attached to a main database of
 // the program's encoding, in the rollback-journal mode, brought up to date by the upgrades and
 // read; then its schema is compared again, as the opening left it. A provider's database
 // (`noLugar`) is opened in its own work file and keeps the upgrades, as its next opening
-// would make them; any other in a copy, so that the template keeps its layout. Needs the
-// program's databases closed (the restore's exclusive use). Empty when it opens; else why not.
+// would make them; any other in a copy, so that the template keeps its layout. Works in a
+// workspace of its own: the program's databases may stay open. Empty when it opens; else why not.
 QString DiferencaNaAbertura(const QString& arquivo, const QString& destino, bool noLugar) {
-    if (wsPadrao.aberto())
-        return QStringLiteral(
-            "o banco não pôde ser aberto como o sistema o abre, porque os bancos do sistema "
-            "estão abertos");
     QStringList obras;
     const auto novaObra = [&]() {
         QString o;
@@ -348,21 +340,27 @@ QString DiferencaNaAbertura(const QString& arquivo, const QString& destino, bool
             alvo = novaObra();
             CopiaBytes(arquivo, alvo);
         }
-        try {
-            bdCustomiza.abre(principal);
-            bdPrestador.abre(alvo);
-            AtualizaELeComoAAbertura();
-        } catch (const std::exception& e) {
-            diferenca =
-                QStringLiteral("o banco não abre como o sistema o abre: ") + QString::fromUtf8(e.what());
+        {
+            Espaco ws;
+            Banco configuracao(ws, QStringLiteral("main"));
+            Banco prestador(ws, QStringLiteral("prestador"));
+            try {
+                configuracao.abre(principal);
+                prestador.abre(alvo);
+                AtualizaELeComoAAbertura(prestador);
+            } catch (const std::exception& e) {
+                diferenca =
+                    QStringLiteral("o banco não abre como o sistema o abre: ") + QString::fromUtf8(e.what());
+            }
+            prestador.fecha();
+            configuracao.fecha();
+            ws.fecha();
         }
-        FechaBancos();
         if (diferenca.isEmpty()) {
             ConexaoAvulsa c(alvo, false, true);
             diferenca = DiferencaEsquema(c, true);
         }
     } catch (...) {
-        FechaBancos();
         for (const QString& o : obras)
             RemoveObraDeBanco(o);
         throw;
@@ -375,8 +373,9 @@ QString DiferencaNaAbertura(const QString& arquivo, const QString& destino, bool
 // -1 when the file is a sound provider database that the opening will take and that belongs
 // where it goes; else the reason it may not replace a live one: damaged (or no database at
 // all), of another shape (another text encoding, any schema object the program does not make
-// for a provider database, a missing table, column or index, no version row, or an opening
-// that fails), of a newer program, or another provider's rows. `diferenca` says what differs.
+// for a provider database, a missing table, column or index, no version row, a text of the
+// billing files holding a control character, or an opening that fails), of a newer program,
+// or another provider's rows. `diferenca` says what differs.
 // `destino` is the live file's place (the work files of the opening are made beside it).
 int MotivoBancoRecusado(const QString& arquivo, const QString& destino, const DestinoBanco& paraOnde,
                         QString& diferenca) {
@@ -395,6 +394,8 @@ int MotivoBancoRecusado(const QString& arquivo, const QString& destino, const De
                 else if (versao.first().value(0).toLongLong() > NumeroVersao(versaoPrograma()))
                     motivo = motivoZip::VersaoMaisNova;
             }
+            if (diferenca.isEmpty() && motivo < 0)
+                diferenca = DiferencaTextos(c);
             if (!diferenca.isEmpty())
                 motivo = motivoZip::NaoEBanco;
             if (motivo < 0) {

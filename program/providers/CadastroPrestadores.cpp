@@ -3,6 +3,7 @@
 #include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
 #include "program/core/Globais.h"
+#include "program/core/TrataErro.h"
 #include "program/core/bd/ArquivosBanco.h"
 #include "program/core/bd/Atualizacoes.h"
 #include "program/core/bd/Bancos.h"
@@ -99,6 +100,11 @@ Recusas IncluiPrestador(const FichaPrestador& f) {
     QString afastada;
     bool criada = false;
     bool gravada = false;
+    bool atualizada = false;
+    const Recusas naoIncluido = {Recusa::Aviso(
+        QStringLiteral(
+            "O banco de dados do novo prestador não pôde ser aberto. O prestador não foi incluído."),
+        TituloManutencaoDe)};
     // Everything done so far is undone, and the former provider opened again.
     auto desfaz = [&] {
         bdPrestador.fecha();
@@ -131,10 +137,14 @@ Recusas IncluiPrestador(const FichaPrestador& f) {
         const QString arquivo = pasta + QStringLiteral("ZubWin.Mdb");
         CopiaBytes(ModeloNovoPrestador(), arquivo);
         bdPrestador.abre(arquivo);
-        // The columns of the provider's row that the empty database does not carry yet.
-        AtualizaCampoCodigoNubrixel();
-        AtualizaCampoSenhaNubrixel();
-        {
+        // The empty database gets every upgrade of the opening before the provider's row goes
+        // in; a step that fails is answered through the error window.
+        RoteiroAtualizacoes roteiro;
+        roteiro.executa = [](const std::function<void()>& passo) {
+            return Tenta(QStringLiteral("IncluiPrestador"), passo);
+        };
+        atualizada = AtualizaBancoPrestador(bdPrestador, roteiro);
+        if (atualizada) {
             Transacao t(wsPadrao);
             bdCustomiza.executa(QStringLiteral("UPDATE Prestadores SET Atual = 0"));
             bdCustomiza.executa(
@@ -151,10 +161,15 @@ Recusas IncluiPrestador(const FichaPrestador& f) {
             gravada = true;
         }
         bdPrestador.fecha();
-        servicosAbertura().gravaStringXML(ArquivoParametros(), QStringLiteral("CodUsuario"), codUsuario);
+        if (atualizada)
+            servicosAbertura().gravaStringXML(ArquivoParametros(), QStringLiteral("CodUsuario"), codUsuario);
     } catch (...) {
         desfaz();
         throw;
+    }
+    if (!atualizada) {
+        desfaz();
+        return naoIncluido;
     }
 
     DefinePrestadorAtual(f);
@@ -166,10 +181,7 @@ Recusas IncluiPrestador(const FichaPrestador& f) {
     const QString semConfiguracao = servicosAbertura().TomaAvisoConfiguracaoTransmissao();
     if (!AbreBD()) {
         desfaz();
-        return {Recusa::Aviso(
-            QStringLiteral(
-                "O banco de dados do novo prestador não pôde ser aberto. O prestador não foi incluído."),
-            TituloManutencaoDe)};
+        return naoIncluido;
     }
     servicosAbertura().ControlaAcessoPastas(f.tipo.value_or(0));
     if (!semConfiguracao.isEmpty())

@@ -121,6 +121,16 @@ protected:
         }
         return r;
     }
+    // The forged backup's one database `entrada` was refused for `motivo`, its message holding
+    // `diz`; `caso` names the case.
+    static void esperaRecusa(const ResultadoCopia& r, const Registra& a, const char* entrada, int motivo,
+                             const char* diz, const char* caso) {
+        EXPECT_EQ(r.arquivos, 0) << caso;
+        EXPECT_EQ(a.falhas, QStringList{QString::fromUtf8(entrada) + QStringLiteral(":%1").arg(motivo)})
+            << caso;
+        EXPECT_TRUE(a.diferencas.value(0).contains(QString::fromUtf8(diz)))
+            << caso << ": " << a.diferencas.join(" | ").toStdString();
+    }
     ResultadoCopia restaura(Registra& a) {
         const ListagemCopia l = ListaCopia(m_zip);
         EXPECT_EQ(l.codigo, resultadoZip::Sucesso);
@@ -510,11 +520,7 @@ TEST_F(CopiaHostilTeste, UmBancoQueOSistemaLeriaDeOutroJeitoNaoSubstituiOVivo) {
         EscreveZipForjado(m_zip, {{"Cod000123/ZubWin.Mdb", c.banco, true}});
         Registra a;
         const ResultadoCopia r = restaura(a);
-        EXPECT_EQ(r.arquivos, 0) << c.nome;
-        EXPECT_EQ(a.falhas, QStringList{QStringLiteral("Cod000123/ZubWin.Mdb:%1").arg(motivoZip::NaoEBanco)})
-            << c.nome;
-        EXPECT_TRUE(a.diferencas.value(0).contains(QString::fromUtf8(c.diz)))
-            << c.nome << ": " << a.diferencas.join(" | ").toStdString();
+        esperaRecusa(r, a, "Cod000123/ZubWin.Mdb", motivoZip::NaoEBanco, c.diz, c.nome);
         EXPECT_EQ(pastaDeDados(), antes) << c.nome;
         EXPECT_TRUE(bdPrestador.aberto()) << c.nome;
         EXPECT_TRUE(QDir(dados() + "Cod000123").entryList({"*restaurando*"}, QDir::Files).isEmpty())
@@ -569,6 +575,79 @@ TEST_F(CopiaHostilTeste, OQueOSistemaLeIgualERestaurado) {
             QDir(pasta).entryList({"*restaurando*", "*-wal", "*-shm", "*-journal"}, QDir::Files).isEmpty())
             << c.nome << ": " << QDir(pasta).entryList(QDir::Files).join(' ').toStdString();
     }
+}
+
+// The texts the billing files carry are read whole, as the program reads them (past a NUL
+// too), and none may hold a control character; letters with accents are sound.
+TEST_F(CopiaHostilTeste, TextoDosArquivosDeFaturamentoComCaractereDeControleNaoSubstituiOVivo) {
+    struct Caso {
+        const char* nome;
+        QByteArray banco;
+        const char* diz; // a piece of the message; null: restored
+    };
+    const QList<Caso> casos = {
+        {"NUL no meio do nome do prestador",
+         bancoMudado("UPDATE Prestador SET Nome = Nome || char(0) || ' LTDA'"),
+         "a coluna Prestador.Nome da linha 1 tem o caractere de controle U+0000"},
+        {"tabulação no nome do beneficiário",
+         bancoMudado("UPDATE NotaLan25 SET Nome = 'JOSE' || char(9) || 'SILVA'"), "NotaLan25.Nome"},
+        {"retorno de carro no laboratório",
+         bancoMudado("UPDATE DespesasHosp SET BI_Labo = '00' || char(13) || '1'"), "DespesasHosp.BI_Labo"},
+        {"DEL no CID", bancoMudado("UPDATE ContaHospitalar SET CID = 'A0' || char(127)"),
+         "caractere de controle U+007F"},
+        {"quebra de linha no nome do anexo",
+         bancoMudado("UPDATE NotaLan35 SET arquivoPDF = 'laudo' || char(10) || '.pdf'"),
+         "NotaLan35.arquivoPDF"},
+        {"NUL num código guardado como blob",
+         bancoMudado("UPDATE ServicosHosp SET CodigoServico = X'3332003030303035'"),
+         "ServicosHosp.CodigoServico"},
+        {"acentos e cedilha", bancoMudado("UPDATE NotaLan25 SET Nome = 'JOSÉ DA CONCEIÇÃO ÁVILA'"), nullptr},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_FALSE(c.banco.isEmpty()) << c.nome;
+        EscreveZipForjado(m_zip, {{"Cod000123/ZubWin.Mdb", c.banco, true}});
+        const auto antes = pastaDeDados();
+        Registra a;
+        const ResultadoCopia r = restaura(a);
+        EXPECT_TRUE(bdPrestador.aberto()) << c.nome;
+        if (!c.diz) {
+            EXPECT_EQ(r.arquivos, 1) << c.nome << ": " << a.diferencas.join(" | ").toStdString();
+            EXPECT_EQ(bdPrestador.escalar("SELECT DISTINCT Nome FROM NotaLan25").toString(),
+                      "JOSÉ DA CONCEIÇÃO ÁVILA");
+            continue;
+        }
+        esperaRecusa(r, a, "Cod000123/ZubWin.Mdb", motivoZip::NaoEBanco, c.diz, c.nome);
+        EXPECT_EQ(pastaDeDados(), antes) << c.nome;
+    }
+}
+
+// The check opens the restored database in a workspace of its own: the program's databases
+// stay open meanwhile, and a database of before the upgrades comes out with the layout the
+// opening gives the live one.
+TEST_F(CopiaHostilTeste, ConfereComOsBancosDoProgramaAbertosEAtualizaComoAAbertura) {
+    const QString velho = caminho("velho.mdb");
+    gravaArquivo("velho.mdb", leArquivo("Dados/ZubWin.Mdb"));
+    sql(velho,
+        "INSERT INTO Prestador (Numero, Nome, Tipo, CGC, TipoRelat, RespInfo, Endereco, Telefone, Cidade) "
+        "VALUES (123, 'Clínica Exemplo', 2, 11222333000181, 0, '', 'R. Um, 10', '1133334444', 'São Paulo')");
+    EscreveZipForjado(m_zip, {{"Cod000123/ZubWin.Mdb", leArquivoAbsoluto(velho), true}});
+    const QString outra = caminho("outra/");
+    ASSERT_TRUE(QDir().mkpath(outra));
+    ASSERT_TRUE(bdPrestador.aberto());
+    const auto vivo = pastaDeDados();
+    const auto tabelasAntes = tabelas();
+
+    Registra a;
+    const ResultadoCopia r = ExtraiCopia(m_zip, outra, {"Cod000123/ZubWin.Mdb"}, a);
+    EXPECT_EQ(r.arquivos, 1) << a.diferencas.join(" | ").toStdString();
+    EXPECT_TRUE(a.falhas.isEmpty()) << a.falhas.join(" ").toStdString();
+    EXPECT_EQ(definicoes(outra + "Cod000123/ZubWin.Mdb"), definicoes(arquivoPrestador()));
+
+    EXPECT_TRUE(bdCustomiza.aberto());
+    ASSERT_TRUE(bdPrestador.aberto());
+    EXPECT_EQ(bdPrestador.escalar("SELECT Numero FROM Prestador").toLongLong(), 123);
+    EXPECT_EQ(tabelas(), tabelasAntes);
+    EXPECT_EQ(pastaDeDados(), vivo);
 }
 
 // A link where a provider folder should be is never followed, and the journals of a replaced

@@ -1,6 +1,6 @@
 #include "program/core/bd/Atualizacoes.h"
 
-#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Banco.h"
 #include "program/core/bd/Entrega.h"
 #include "program/core/bd/Esquema.h"
 #include "program/core/bd/ReservaEscrita.h"
@@ -18,8 +18,8 @@ QString Aspas(const QString& nome) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QString NoPrestador(const QString& tabela) {
-    return Aspas(bdPrestador.esquema()) + QLatin1Char('.') + Aspas(tabela);
+QString NoPrestador(Banco& bd, const QString& tabela) {
+    return Aspas(bd.esquema()) + QLatin1Char('.') + Aspas(tabela);
 }
 
 // The column as the schema in code declares it.
@@ -33,39 +33,37 @@ const CampoEsquema& CampoDoEsquema(const QString& tabela, const QString& campo) 
     Q_UNREACHABLE();
 }
 
-void AcrescentaCampo(const QString& tabela, const QString& campo) {
-    if (ExisteCampo(bdPrestador, campo, tabela))
+void AcrescentaCampo(Banco& bd, const QString& tabela, const QString& campo) {
+    if (ExisteCampo(bd, campo, tabela))
         return;
     const CampoEsquema& c = CampoDoEsquema(tabela, campo);
-    bdPrestador.executa(QStringLiteral("ALTER TABLE ") + NoPrestador(tabela) +
-                        QStringLiteral(" ADD COLUMN ") + Aspas(c.nome) + QLatin1Char(' ') +
-                        DeclaracaoTipo(c.tipo, c.tamanho));
+    bd.executa(QStringLiteral("ALTER TABLE ") + NoPrestador(bd, tabela) + QStringLiteral(" ADD COLUMN ") +
+               Aspas(c.nome) + QLatin1Char(' ') + DeclaracaoTipo(c.tipo, c.tamanho));
 }
 
-void CriaTabela(const QString& tabela) {
+void CriaTabela(Banco& bd, const QString& tabela) {
     const TabelaEsquema* t = AchaTabela(EsquemaPrestador(), tabela);
     Q_ASSERT(t);
-    bdPrestador.executa(SqlCriaTabela(*t, bdPrestador.esquema(), true));
+    bd.executa(SqlCriaTabela(*t, bd.esquema(), true));
 }
 
 // An index statement as stored, made to create the index in the provider database.
-QString IndiceNoPrestador(const QString& sql) {
+QString IndiceNoPrestador(Banco& bd, const QString& sql) {
     static const QRegularExpression re(
         QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(IF\\s+NOT\\s+EXISTS\\s+)?"),
         QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(sql);
     if (!m.hasMatch())
         throw Erro(erros::ErroBanco, QStringLiteral("Índice ilegível: ") + sql);
-    return sql.left(m.capturedEnd()) + Aspas(bdPrestador.esquema()) + QLatin1Char('.') +
-           sql.mid(m.capturedEnd());
+    return sql.left(m.capturedEnd()) + Aspas(bd.esquema()) + QLatin1Char('.') + sql.mid(m.capturedEnd());
 }
 
 // Rebuilds a table of the provider database from its columns as the database describes
 // them: relations and checks of its old definition are dropped, `campo` (when given) gets
 // the declared type `tipo`; its rows and indexes are kept. SQLite has no ALTER COLUMN nor
 // DROP CONSTRAINT: this is its documented way to change a table.
-void RecriaTabela(const QString& tabela, const QString& campo, const QString& tipo) {
-    const auto info = bdPrestador.infoCampos(tabela);
+void RecriaTabela(Banco& bd, const QString& tabela, const QString& campo, const QString& tipo) {
+    const auto info = bd.infoCampos(tabela);
     if (info.isEmpty())
         throw Erro(erros::TabelaInexistente,
                    TextoErroPadrao(erros::TabelaInexistente) + QStringLiteral(": ") + tabela);
@@ -95,39 +93,116 @@ void RecriaTabela(const QString& tabela, const QString& campo, const QString& ti
             k << nome;
         defs << QStringLiteral("PRIMARY KEY (") + k.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
-    const QStringList indices = bdPrestador.definicoesIndices(tabela);
+    const QStringList indices = bd.definicoesIndices(tabela);
     const QString nova = tabela + QStringLiteral("_zubnova");
     const QString colunas = nomes.join(QStringLiteral(", "));
 
-    Transacao t(wsPadrao);
-    bdPrestador.executa(QStringLiteral("CREATE TABLE ") + NoPrestador(nova) + QStringLiteral(" (") +
-                        defs.join(QStringLiteral(", ")) + QLatin1Char(')'));
-    bdPrestador.executa(QStringLiteral("INSERT INTO ") + NoPrestador(nova) + QStringLiteral(" (") + colunas +
-                        QStringLiteral(") SELECT ") + colunas + QStringLiteral(" FROM ") +
-                        NoPrestador(tabela));
-    bdPrestador.executa(QStringLiteral("DROP TABLE ") + NoPrestador(tabela));
-    bdPrestador.executa(QStringLiteral("ALTER TABLE ") + NoPrestador(nova) + QStringLiteral(" RENAME TO ") +
-                        Aspas(tabela));
+    Transacao t(bd.espaco());
+    bd.executa(QStringLiteral("CREATE TABLE ") + NoPrestador(bd, nova) + QStringLiteral(" (") +
+               defs.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    bd.executa(QStringLiteral("INSERT INTO ") + NoPrestador(bd, nova) + QStringLiteral(" (") + colunas +
+               QStringLiteral(") SELECT ") + colunas + QStringLiteral(" FROM ") + NoPrestador(bd, tabela));
+    bd.executa(QStringLiteral("DROP TABLE ") + NoPrestador(bd, tabela));
+    bd.executa(QStringLiteral("ALTER TABLE ") + NoPrestador(bd, nova) + QStringLiteral(" RENAME TO ") +
+               Aspas(tabela));
     for (const QString& i : indices)
-        bdPrestador.executa(IndiceNoPrestador(i));
+        bd.executa(IndiceNoPrestador(bd, i));
     t.confirma();
 }
 
-bool TemRelacaoLaboratorio() {
+bool TemRelacaoLaboratorio(Banco& bd) {
     static const QRegularExpression re(QStringLiteral("CONSTRAINT\\s+[\"'`\\[]?") + RelacaoLaboratorio +
                                            QStringLiteral("[\"'`\\]]?"),
                                        QRegularExpression::CaseInsensitiveOption);
-    return re.match(bdPrestador.definicao(QStringLiteral("TempRelacaoConta"))).hasMatch();
+    return re.match(bd.definicao(QStringLiteral("TempRelacaoConta"))).hasMatch();
 }
 
 // Runs one step under the provider database's write lock. Two programs opening the same
 // database at the same moment take turns here: the second reads the tables and columns again
 // inside the lock, finds what the first added, and adds nothing twice.
-template <class F> void SobTravaDoPrestador(F&& passo) {
-    Transacao t(wsPadrao);
-    ReservaEscrita(t, bdPrestador, QStringLiteral("Versao"));
+template <class F> void SobTravaDoPrestador(Banco& bd, F&& passo) {
+    Transacao t(bd.espaco());
+    ReservaEscrita(t, bd, QStringLiteral("Versao"));
     passo();
     t.confirma();
+}
+
+// The upgrade steps, in the order of the opening.
+
+void AtualizaCampoCodigoNubrixel(Banco& bd) {
+    SobTravaDoPrestador(
+        bd, [&] { AcrescentaCampo(bd, QStringLiteral("Prestador"), QStringLiteral("codigoNubrixel")); });
+}
+
+void AtualizaCampoSenhaNubrixel(Banco& bd) {
+    SobTravaDoPrestador(
+        bd, [&] { AcrescentaCampo(bd, QStringLiteral("Prestador"), QStringLiteral("senhaNubrixel")); });
+}
+
+void AtualizaCampoFazRecursoEletronico(Banco& bd) {
+    SobTravaDoPrestador(bd, [&] {
+        AcrescentaCampo(bd, QStringLiteral("Prestador"), QStringLiteral("fazRecursoEletronico"));
+    });
+}
+
+void AtualizaCampoUnidadeMedida(Banco& bd) {
+    SobTravaDoPrestador(bd, [&] {
+        AcrescentaCampo(bd, QStringLiteral("DespesasAmbu"), QStringLiteral("unidadeMedida"));
+        AcrescentaCampo(bd, QStringLiteral("DespesasHosp"), QStringLiteral("unidadeMedida"));
+    });
+}
+
+void AlteraCodigoLaboratorio(Banco& bd) {
+    // Takes effect once, on a database that still has the old relation; any failure ends
+    // the step without a word, leaving the rest undone.
+    try {
+        SobTravaDoPrestador(bd, [&] {
+            if (!TemRelacaoLaboratorio(bd))
+                return;
+            RecriaTabela(bd, QStringLiteral("TempRelacaoConta"), {}, {});
+            RecriaTabela(bd, QStringLiteral("TempRelacaoConta"), QStringLiteral("BI_Labo"),
+                         QStringLiteral("TEXT(5)"));
+            RecriaTabela(bd, QStringLiteral("AbaPrecSol"), QStringLiteral("CodLabo"),
+                         QStringLiteral("TEXT(5)"));
+            RecriaTabela(bd, QStringLiteral("DespesasAmbu"), QStringLiteral("BI_Labo"),
+                         QStringLiteral("TEXT(5)"));
+            RecriaTabela(bd, QStringLiteral("DespesasHosp"), QStringLiteral("BI_Labo"),
+                         QStringLiteral("TEXT(5)"));
+        });
+    } catch (const std::exception&) {
+    }
+}
+
+void AtualizaCampoArquivoPDF(Banco& bd) {
+    SobTravaDoPrestador(
+        bd, [&] { AcrescentaCampo(bd, QStringLiteral("NotaLan35"), QStringLiteral("arquivoPDF")); });
+}
+
+void AtualizaTabelaReanalise(Banco& bd) {
+    SobTravaDoPrestador(bd, [&] {
+        if (ExisteTabela(bd, QStringLiteral("Reanalise")))
+            AcrescentaCampo(bd, QStringLiteral("Reanalise"), QStringLiteral("importado"));
+        else
+            CriaTabela(bd, QStringLiteral("Reanalise"));
+    });
+}
+
+void AtualizaTabelaUnidadeMedida(Banco& bd) {
+    // Made and filled in one transaction: a delivery that cannot be read leaves no half-filled
+    // table behind, and the next opening makes it and tries again.
+    SobTravaDoPrestador(bd, [&] {
+        if (!ExisteTabela(bd, QStringLiteral("UnidadeMedida"))) {
+            CriaTabela(bd, QStringLiteral("UnidadeMedida"));
+            CarregaUnidadesEntrega(bd);
+        }
+    });
+}
+
+void AtualizaTabelaAuditoria(Banco& bd) {
+    SobTravaDoPrestador(bd, [&] {
+        if (!ExisteTabela(bd, QStringLiteral("Auditoria")))
+            CriaTabela(bd, QStringLiteral("Auditoria"));
+    });
 }
 
 } // namespace
@@ -140,77 +215,21 @@ bool ExisteCampo(Banco& bd, const QString& campo, const QString& tabela) {
     return bd.existeCampo(campo, tabela);
 }
 
-void AtualizaCampoCodigoNubrixel() {
-    SobTravaDoPrestador(
-        [] { AcrescentaCampo(QStringLiteral("Prestador"), QStringLiteral("codigoNubrixel")); });
-}
-
-void AtualizaCampoSenhaNubrixel() {
-    SobTravaDoPrestador(
-        [] { AcrescentaCampo(QStringLiteral("Prestador"), QStringLiteral("senhaNubrixel")); });
-}
-
-void AtualizaCampoFazRecursoEletronico() {
-    SobTravaDoPrestador(
-        [] { AcrescentaCampo(QStringLiteral("Prestador"), QStringLiteral("fazRecursoEletronico")); });
-}
-
-void AtualizaCampoUnidadeMedida() {
-    SobTravaDoPrestador([] {
-        AcrescentaCampo(QStringLiteral("DespesasAmbu"), QStringLiteral("unidadeMedida"));
-        AcrescentaCampo(QStringLiteral("DespesasHosp"), QStringLiteral("unidadeMedida"));
-    });
-}
-
-void AlteraCodigoLaboratorio() {
-    // Takes effect once, on a database that still has the old relation; any failure ends
-    // the step without a word, leaving the rest undone.
-    try {
-        SobTravaDoPrestador([] {
-            if (!TemRelacaoLaboratorio())
-                return;
-            RecriaTabela(QStringLiteral("TempRelacaoConta"), {}, {});
-            RecriaTabela(QStringLiteral("TempRelacaoConta"), QStringLiteral("BI_Labo"),
-                         QStringLiteral("TEXT(5)"));
-            RecriaTabela(QStringLiteral("AbaPrecSol"), QStringLiteral("CodLabo"), QStringLiteral("TEXT(5)"));
-            RecriaTabela(QStringLiteral("DespesasAmbu"), QStringLiteral("BI_Labo"),
-                         QStringLiteral("TEXT(5)"));
-            RecriaTabela(QStringLiteral("DespesasHosp"), QStringLiteral("BI_Labo"),
-                         QStringLiteral("TEXT(5)"));
-        });
-    } catch (const std::exception&) {
-    }
-}
-
-void AtualizaCampoArquivoPDF() {
-    SobTravaDoPrestador([] { AcrescentaCampo(QStringLiteral("NotaLan35"), QStringLiteral("arquivoPDF")); });
-}
-
-void AtualizaTabelaReanalise() {
-    SobTravaDoPrestador([] {
-        if (ExisteTabela(bdPrestador, QStringLiteral("Reanalise")))
-            AcrescentaCampo(QStringLiteral("Reanalise"), QStringLiteral("importado"));
-        else
-            CriaTabela(QStringLiteral("Reanalise"));
-    });
-}
-
-void AtualizaTabelaUnidadeMedida() {
-    // Made and filled in one transaction: a delivery that cannot be read leaves no half-filled
-    // table behind, and the next opening makes it and tries again.
-    SobTravaDoPrestador([] {
-        if (!ExisteTabela(bdPrestador, QStringLiteral("UnidadeMedida"))) {
-            CriaTabela(QStringLiteral("UnidadeMedida"));
-            CarregaUnidadesEntrega(bdPrestador);
+bool AtualizaBancoPrestador(Banco& bd, const RoteiroAtualizacoes& roteiro) {
+    const auto passo = [&](void (*atualizacao)(Banco&)) {
+        if (!roteiro.executa) {
+            atualizacao(bd);
+            return true;
         }
-    });
-}
-
-void AtualizaTabelaAuditoria() {
-    SobTravaDoPrestador([] {
-        if (!ExisteTabela(bdPrestador, QStringLiteral("Auditoria")))
-            CriaTabela(QStringLiteral("Auditoria"));
-    });
+        return roteiro.executa([&] { atualizacao(bd); });
+    };
+    const auto entre = [&](EntreAtualizacoes ponto) { return !roteiro.entre || roteiro.entre(ponto); };
+    return passo(AtualizaCampoCodigoNubrixel) && passo(AtualizaCampoSenhaNubrixel) &&
+           passo(AtualizaCampoFazRecursoEletronico) && passo(AtualizaCampoUnidadeMedida) &&
+           passo(AlteraCodigoLaboratorio) && entre(EntreAtualizacoes::LeituraDoPrestador) &&
+           passo(AtualizaCampoArquivoPDF) && entre(EntreAtualizacoes::TrocaDeDocumentos) &&
+           passo(AtualizaTabelaReanalise) && passo(AtualizaTabelaUnidadeMedida) &&
+           entre(EntreAtualizacoes::ListasEntregues) && passo(AtualizaTabelaAuditoria);
 }
 
 } // namespace zub

@@ -89,6 +89,8 @@ public:
 
 private:
     template <class F> bool passo(const QString& arquivo, F&& f);
+    // Between the upgrades: the words, the provider's row and its user code.
+    bool lePrestador(const QString& prov);
     // The errors of the opening that have a message of their own; false for the others.
     bool trataAntes(const QString& arquivo, const Erro& e);
 
@@ -203,15 +205,36 @@ bool Abertura::executa() {
         return false;
     }
 
-    if (!passo(prov, AtualizaCampoCodigoNubrixel) || !passo(prov, AtualizaCampoSenhaNubrixel) ||
-        !passo(prov, AtualizaCampoFazRecursoEletronico) || !passo(prov, AtualizaCampoUnidadeMedida) ||
-        !passo(prov, AlteraCodigoLaboratorio))
+    RoteiroAtualizacoes roteiro;
+    roteiro.executa = [&](const std::function<void()>& f) { return passo(prov, f); };
+    roteiro.entre = [&](EntreAtualizacoes ponto) {
+        switch (ponto) {
+        case EntreAtualizacoes::LeituraDoPrestador:
+            return lePrestador(prov);
+        case EntreAtualizacoes::TrocaDeDocumentos:
+            // A provider never inherits the sign-in of the one opened before.
+            bUsuarioNubrixelValido = false;
+            sTicketRequisicao.clear();
+            if (!passo(prov, [] { servicosAbertura().RegistraParametrosNubrixel(); }) ||
+                !passo(prov, [] { servicosAbertura().ValidaPrestadorNubrixel(); }))
+                return false;
+            arquivoReanaliseXML = caminhoAplicacao + QStringLiteral("reanalisexml.txt");
+            return true;
+        case EntreAtualizacoes::ListasEntregues:
+            if (!passo(prov, [] { CarregaCIDEntrega(bdPrestador); }))
+                return false;
+            arquivoAuditoriaXML = caminhoAplicacao + QStringLiteral("auditoriaxml.txt");
+            return true;
+        }
         return false;
+    };
+    return AtualizaBancoPrestador(bdPrestador, roteiro);
+}
 
+bool Abertura::lePrestador(const QString& prov) {
     bFormataNome = true;
     if (!passo(prov, CarregaPreposicoes))
         return false;
-
     // The current provider.
     std::optional<Consulta> prestador;
     if (!passo(prov, [&] {
@@ -277,23 +300,7 @@ bool Abertura::executa() {
             sCodigoNubrixel = codigo;
         }
     }
-
-    if (!passo(prov, AtualizaCampoArquivoPDF))
-        return false;
-
-    // A provider never inherits the sign-in of the one opened before.
-    bUsuarioNubrixelValido = false;
-    sTicketRequisicao.clear();
-    if (!passo(prov, [] { servicosAbertura().RegistraParametrosNubrixel(); }) ||
-        !passo(prov, [] { servicosAbertura().ValidaPrestadorNubrixel(); }))
-        return false;
-
-    arquivoReanaliseXML = caminhoAplicacao + QStringLiteral("reanalisexml.txt");
-    if (!passo(prov, AtualizaTabelaReanalise) || !passo(prov, AtualizaTabelaUnidadeMedida) ||
-        !passo(prov, [] { CarregaCIDEntrega(bdPrestador); }))
-        return false;
-    arquivoAuditoriaXML = caminhoAplicacao + QStringLiteral("auditoriaxml.txt");
-    return passo(prov, AtualizaTabelaAuditoria);
+    return true;
 }
 
 } // namespace
@@ -338,9 +345,9 @@ void FechaBancos() {
     wsPadrao.fecha();
 }
 
-QStringList LePreposicoes() {
+QStringList LePreposicoes(Banco& bd) {
     QStringList r;
-    for (const Linha& l : bdPrestador.instantaneo(QStringLiteral("SELECT * FROM Preposicoes")))
+    for (const Linha& l : bd.instantaneo(QStringLiteral("SELECT * FROM Preposicoes")))
         r << l.texto("NmOriginal") << l.texto("NmCorreto");
     return r;
 }

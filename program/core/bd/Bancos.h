@@ -61,9 +61,9 @@ bool AbreBD();
 // Closes both databases (and the workspace).
 void FechaBancos();
 
-// Reads table Preposicoes of the provider database (errors are raised), and fills
-// colPreposicoes with it.
-QStringList LePreposicoes();
+// Reads table Preposicoes of the provider database `bd` (errors are raised), and fills
+// colPreposicoes with that of bdPrestador.
+QStringList LePreposicoes(Banco& bd = bdPrestador);
 void CarregaPreposicoes();
 
 // The title and texts of the first activation's provider question.

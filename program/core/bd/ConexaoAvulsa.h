@@ -20,7 +20,7 @@ public:
     ConexaoAvulsa(const ConexaoAvulsa&) = delete;
     ConexaoAvulsa& operator=(const ConexaoAvulsa&) = delete;
     void executa(const QString& sql, const Parametros& p = {});
-    // Every row of a query, as texts (Null as an empty text).
+    // Every row of a query, as texts read whole (Null as an empty text).
     QList<QStringList> linhas(const QString& sql, const Parametros& p = {});
     sqlite3* conexao() const { return m_db; }
     void fecha();

@@ -69,8 +69,11 @@ QList<QStringList> LinhasComoTexto(sqlite3* db, sqlite3_stmt* st) {
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         QStringList l;
-        for (int i = 0; i < n; ++i)
-            l << Utf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        // Whole, as the program's recordsets read them: a text may hold a NUL.
+        for (int i = 0; i < n; ++i) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            l << (t ? QString::fromUtf8(t, sqlite3_column_bytes(st, i)) : QString());
+        }
         r << l;
     }
     sqlite3_finalize(st);

@@ -95,6 +95,31 @@ TEST_F(Cadastro, InclusaoCriaPastaBancoERegistroAtual) {
     EXPECT_EQ(ch.last(), "ControlaAcessoPastas:2");
 }
 
+// The new database gets every upgrade of the opening before the provider's row goes in: what
+// the inclusion leaves on disk before the opening runs is already the layout the opening gives.
+TEST_F(Cadastro, InclusaoDeixaOBancoComTodasAsAtualizacoesAntesDaAbertura) {
+    EXPECT_FALSE(AbreBD());
+    struct OlhaOBanco : ServicosGravados {
+        std::function<void()> aoGravarCodigo;
+        void gravaStringXML(const QString& arquivo, const QString& tag, const QString& valor) override {
+            if (tag == QLatin1String("CodUsuario"))
+                aoGravarCodigo();
+            ServicosGravados::gravaStringXML(arquivo, tag, valor);
+        }
+    };
+    auto olha = std::make_shared<OlhaOBanco>();
+    QStringList naInclusao;
+    olha->aoGravarCodigo = [&] { naInclusao = definicoes(arquivoPrestador()); };
+    m_servicos = olha;
+    defineServicosAbertura(m_servicos);
+
+    ASSERT_TRUE(IncluiPrestador(ficha(QStringLiteral("123"))).isEmpty());
+    ASSERT_FALSE(naInclusao.isEmpty()) << "a inclusão grava o código do usuário";
+    FechaBancos();
+    EXPECT_NE(definicoes(caminho("Dados/ZubWin.Mdb")), naInclusao) << "o modelo vem sem as atualizações";
+    EXPECT_EQ(naInclusao, definicoes(arquivoPrestador()));
+}
+
 // Without the transmission settings the provider is saved all the same, and the user reads so in
 // one message with what to do, taken before the registration so that it tells nothing itself.
 TEST_F(Cadastro, InclusaoSemConfiguracaoDaTransmissaoDizQueGravouEQuandoValida) {

@@ -50,6 +50,15 @@ TEST_F(Camada, TextosPerigososPassamIntactosENaoRodamSQL) {
     EXPECT_EQ(bdPrestador.escalar("SELECT count(*) FROM NotaLan25").toInt(), kPerigosos.size());
 }
 
+// A file opened on its own reads a text as the recordsets do: whole, past a NUL.
+TEST_F(Camada, ConexaoAvulsaLeOTextoInteiroComoAsConsultas) {
+    const QString nome = QStringLiteral("Clínica") + QChar(0) + QStringLiteral(" Oculta");
+    bdPrestador.executa("UPDATE Prestador SET Nome = ?", {nome});
+    EXPECT_EQ(bdPrestador.escalar("SELECT Nome FROM Prestador").toString(), nome);
+    ConexaoAvulsa c(arquivoPrestador(), false, true);
+    EXPECT_EQ(c.linhas("SELECT Nome, NULL FROM Prestador"), (QList<QStringList>{{nome, QString()}}));
+}
+
 TEST_F(Camada, ZerosAEsquerdaEValoresVoltamComoForam) {
     bdPrestador.executa("INSERT INTO TabHonorario (CdHonorario, DsHonorario) VALUES (?, ?)",
                         {"00012345", "Ação – ç"});
