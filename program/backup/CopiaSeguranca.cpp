@@ -317,6 +317,7 @@ void AtualizaELeComoAAbertura() {
     AtualizaTabelaReanalise();
     AtualizaTabelaUnidadeMedida();
     AtualizaTabelaAuditoria();
+    AtualizaTabelaArquivamentos();
 }
 
 // Opens `arquivo` as the program opens a provider's database: attached to a main database of

@@ -48,6 +48,11 @@ void CriaTabela(const QString& tabela) {
     bdPrestador.executa(SqlCriaTabela(*t, bdPrestador.esquema(), true));
 }
 
+void CriaSeFaltar(const QString& tabela) {
+    if (!ExisteTabela(bdPrestador, tabela))
+        CriaTabela(tabela);
+}
+
 // An index statement as stored, made to create the index in the provider database.
 QString IndiceNoPrestador(const QString& sql) {
     static const QRegularExpression re(
@@ -207,10 +212,11 @@ void AtualizaTabelaUnidadeMedida() {
 }
 
 void AtualizaTabelaAuditoria() {
-    SobTravaDoPrestador([] {
-        if (!ExisteTabela(bdPrestador, QStringLiteral("Auditoria")))
-            CriaTabela(QStringLiteral("Auditoria"));
-    });
+    SobTravaDoPrestador([] { CriaSeFaltar(QStringLiteral("Auditoria")); });
+}
+
+void AtualizaTabelaArquivamentos() {
+    SobTravaDoPrestador([] { CriaSeFaltar(QStringLiteral("Arquivamentos")); });
 }
 
 } // namespace zub

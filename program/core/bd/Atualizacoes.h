@@ -15,7 +15,8 @@ bool ExisteTabela(Banco& bd, const QString& tabela);
 // Raises 3265 when the table does not exist.
 bool ExisteCampo(Banco& bd, const QString& campo, const QString& tabela);
 
-// Steps 1 to 9 on bdPrestador, in the order of the opening.
+// Steps on bdPrestador, in the order of the opening (the last one makes the table of the
+// committed archivings).
 void AtualizaCampoCodigoNubrixel();
 void AtualizaCampoSenhaNubrixel();
 void AtualizaCampoFazRecursoEletronico();
@@ -25,6 +26,7 @@ void AtualizaCampoArquivoPDF();
 void AtualizaTabelaReanalise();
 void AtualizaTabelaUnidadeMedida();
 void AtualizaTabelaAuditoria();
+void AtualizaTabelaArquivamentos();
 
 // The relation that older templates had between TempRelacaoConta and AbaPrecSol.
 inline const QString RelacaoLaboratorio = QStringLiteral("TempRelacaoContaAbaPrecSol1");

@@ -293,7 +293,7 @@ bool Abertura::executa() {
         !passo(prov, [] { CarregaCIDEntrega(bdPrestador); }))
         return false;
     arquivoAuditoriaXML = caminhoAplicacao + QStringLiteral("auditoriaxml.txt");
-    return passo(prov, AtualizaTabelaAuditoria);
+    return passo(prov, AtualizaTabelaAuditoria) && passo(prov, AtualizaTabelaArquivamentos);
 }
 
 } // namespace
