@@ -2,6 +2,7 @@
 
 #include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
+#include "plataforma/Relogio.h"
 #include "plataforma/Texto.h"
 #include "program/backup/FormatoArquivamento.h"
 #include "program/core/bd/Bancos.h"
@@ -11,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -173,9 +176,22 @@ Escolha Escolhe(const QDate& inicio, const QDate& fim) {
     return e;
 }
 
+// Where in its note or bill a row lies: ", linha 2" for a line (", folha 1, linha 2" for the
+// lines kept in sheets); nothing for a header.
+QString LugarDaLinha(const DefinicaoRegistro& d, const Linha& r) {
+    QString t;
+    for (const CampoRegistro& c : d.campos) {
+        if (c.coluna == QLatin1String("Folha"))
+            t += QStringLiteral(", folha ") + Linha::textoDe(r.valor(c.coluna));
+        else if (c.coluna == QLatin1String("Sequencia"))
+            t += QStringLiteral(", linha ") + Linha::textoDe(r.valor(c.coluna));
+    }
+    return t;
+}
+
 // Writes every row of the definition's table that the condition (with its values) selects.
 // A row the archive cannot carry stops the archiving naming the note or bill it belongs to
-// (`qual`), so that the user can correct it.
+// (`qual`) and its line, so that the user can correct it.
 int Grava(Saida& s, const DefinicaoRegistro& d, const QString& condicao, const Parametros& p,
           const std::function<QString()>& qual) {
     int n = 0;
@@ -187,7 +203,9 @@ int Grava(Saida& s, const DefinicaoRegistro& d, const QString& condicao, const P
         try {
             linha = FormataRegistro(d, r);
         } catch (const Erro& e) {
+            const QString lugar = LugarDaLinha(d, r);
             throw Erro(e.numero(), e.descricao() + QStringLiteral(" Corrija ") + qual() +
+                                       (lugar.isEmpty() ? QString() : lugar + QLatin1Char(',')) +
                                        QStringLiteral(" e arquive o período novamente."));
         }
         s.linha(linha);
@@ -323,23 +341,66 @@ ContadoresArquivamento ApagaTudo(const Escolha& e, const QHash<QString, int>& n,
     return c;
 }
 
-// The mark of an archive named before its deletes were committed: "<archive>.pendente", made
-// (and locked, as a living run's) before the archive takes its name and removed after the
-// commit. It names the provider database and the archive's size and digest, so that the next
-// archiving can tell, if the run died in between, whether the deletes went through.
-const QString kSufixoPendente = QStringLiteral(".pendente");
+// The mark of a run that names its archive before its deletes are committed: a hidden file
+// beside the provider database (".<database>.arquivamento-<run>.pendente"), so that the next
+// archiving of that database finds it in whatever folder either run wrote its archive; backups
+// of the data folder leave it out. Made (and locked, as a living run's) before the archive
+// takes its name, it names the run, the archive and the archive's size and digest; the commit
+// of the deletes writes the run into the table of committed archivings in the same
+// transaction, and the mark goes after the commit.
+const QString kMeioMarca = QStringLiteral(".arquivamento-");
+const QString kSufixoMarca = QStringLiteral(".pendente");
+const QString kTabelaConfirmados = QStringLiteral("Arquivamentos");
 
-QByteArray TextoMarca(const QString& banco, const QByteArray& conteudo) {
-    return "tamanho=" + QByteArray::number(conteudo.size()) +
-           "\nsha256=" + QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex() +
-           "\nbanco=" + QFile::encodeName(banco) + '\n';
+QString PastaMarcas() {
+    return ComBarra(QFileInfo(bdPrestador.caminho()).absolutePath());
 }
 
-// The provider database whose archives this run names, as every run names it.
-QString BancoDaMarca() {
-    const QFileInfo fi(bdPrestador.caminho());
-    const QString c = fi.canonicalFilePath();
-    return c.isEmpty() ? fi.absoluteFilePath() : c;
+QString PrefixoMarcas() {
+    return QLatin1Char('.') + QFileInfo(bdPrestador.caminho()).fileName() + kMeioMarca;
+}
+
+// A new run's name: 32 hex digits from the system's random source.
+QString NovaExecucao() {
+    QByteArray b(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(b.data()), 4);
+    return QString::fromLatin1(b.toHex());
+}
+
+QByteArray Resumo(const QByteArray& conteudo) {
+    return QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex();
+}
+
+// The archive last: its path may hold any byte but the end of the text.
+QByteArray TextoMarca(const QString& execucao, const QString& arquivo, const QByteArray& conteudo) {
+    return "execucao=" + execucao.toLatin1() + "\ntamanho=" + QByteArray::number(conteudo.size()) +
+           "\nsha256=" + Resumo(conteudo) + "\narquivo=" + QFile::encodeName(arquivo) + '\n';
+}
+
+struct Marca {
+    bool inteira = false; // a mark cut short was never followed by a name: it names no archive
+    QString execucao;
+    qint64 tamanho = -1;
+    QByteArray sha256;
+    QString arquivo;
+};
+
+Marca LeMarca(const QByteArray& texto) {
+    Marca m;
+    const qsizetype p = texto.indexOf("\narquivo=");
+    if (p < 0 || !texto.endsWith('\n'))
+        return m;
+    const QList<QByteArray> campos = texto.left(p).split('\n');
+    if (campos.size() != 3 || !campos[0].startsWith("execucao=") || !campos[1].startsWith("tamanho=") ||
+        !campos[2].startsWith("sha256="))
+        return m;
+    bool ok = false;
+    m.execucao = QString::fromLatin1(campos[0].mid(9));
+    m.tamanho = campos[1].mid(8).toLongLong(&ok);
+    m.sha256 = campos[2].mid(7);
+    m.arquivo = QFile::decodeName(texto.mid(p + 9).chopped(1));
+    m.inteira = ok && !m.execucao.isEmpty() && !m.arquivo.isEmpty();
+    return m;
 }
 
 class MarcaPendente {
@@ -352,33 +413,32 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    // Creates the mark of `arquivo`, flushed with its folder. False when the name is taken.
-    bool cria(const QString& arquivo, const QByteArray& texto) {
-        m_caminho = arquivo + kSufixoPendente;
+    // Creates the run's mark, empty (naming no archive yet).
+    void cria(const QString& execucao) {
+        m_pasta = PastaMarcas();
+        m_caminho = m_pasta + PrefixoMarcas() + execucao + kSufixoMarca;
         m_fd = CriaObraTravada(m_caminho, O_WRONLY | O_CLOEXEC);
-        if (m_fd < 0) {
-            if (errno == EEXIST)
-                return false;
+        if (m_fd < 0)
             ErroArquivo(errno, m_caminho);
-        }
+    }
+    // The mark names `texto`'s archive, flushed with its folder before the archive may take the
+    // name.
+    void escreve(const QByteArray& texto) {
+        if (::ftruncate(m_fd, 0) != 0)
+            ErroArquivo(errno, m_caminho);
         qsizetype feito = 0;
         while (feito < texto.size()) {
-            const ssize_t n = ::write(m_fd, texto.constData() + feito, size_t(texto.size() - feito));
+            const ssize_t n =
+                ::pwrite(m_fd, texto.constData() + feito, size_t(texto.size() - feito), off_t(feito));
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0) {
-                const int e = n < 0 ? errno : ENOSPC;
-                remove();
-                ErroArquivo(e, m_caminho);
-            }
+            if (n <= 0)
+                ErroArquivo(n < 0 ? errno : ENOSPC, m_caminho);
             feito += n;
         }
-        if (::fsync(m_fd) != 0) {
-            const int e = errno;
-            remove();
-            ErroArquivo(e, m_caminho);
-        }
-        return true;
+        if (::fsync(m_fd) != 0)
+            ErroArquivo(errno, m_caminho);
+        SincronizaPasta(m_pasta);
     }
     void remove() {
         if (m_fd < 0)
@@ -389,7 +449,7 @@ public:
     }
 
 private:
-    QString m_caminho;
+    QString m_pasta, m_caminho;
     int m_fd = -1;
 };
 
@@ -404,41 +464,45 @@ bool TravaMarca(int fd) {
     return true;
 }
 
-// Every record of the archive is in the provider database as the archive holds it (an empty
-// archive too). False for anything that is not such a record.
-bool TodosNoBanco(const QByteArray& conteudo) {
-    for (const QByteArray& b : DivideLinhas(conteudo)) {
-        const QString l = DeCp1252(b);
-        const DefinicaoRegistro* d = DefinicaoPorTag(DivideCampos(l).value(0));
-        if (!d)
-            return false;
-        ValoresRegistro v;
-        try {
-            v = LeRegistro(*d, l);
-        } catch (const Erro&) {
-            return false;
-        }
-        QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + d->tabela + QStringLiteral(" WHERE Tmp = 0");
-        for (const QString& c : v.colunas)
-            sql += QStringLiteral(" AND ") + c + QStringLiteral(" IS ?");
-        if (bdPrestador.escalar(sql, v.valores).toLongLong() == 0)
-            return false;
-    }
-    return true;
+// The run's deletes were committed: its row is in the provider database.
+bool Confirmada(const QString& execucao) {
+    return bdPrestador
+               .escalar(QStringLiteral("SELECT COUNT(*) FROM ") + kTabelaConfirmados +
+                            QStringLiteral(" WHERE Execucao = ?"),
+                        {execucao})
+               .toLongLong() > 0;
 }
 
-// Settles the marks that runs which died left in `dir` for the current provider database.
-// An archive whose records are all still in the database was named by a run whose deletes
-// were never committed: it is no archive and goes, so that its records are archived once.
-// An archive that lacks any of them keeps its name (its deletes went through, or the
-// records changed since: it may hold the only copy). Marks of other databases, of a living
-// run or of another file than the one they name are never taken for their archive's.
-void ResolvePendentes(const QString& dir, const GanchosArquivamento& g) {
-    const QString banco = BancoDaMarca();
-    const QStringList marcas = QDir(dir).entryList({QStringLiteral("Arquivamento*.txt") + kSufixoPendente},
-                                                   QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& nome : marcas) {
-        const QString caminho = dir + nome;
+// The file holds what the mark says its run wrote (size and digest).
+bool EhOArquivoDaMarca(const Marca& m) {
+    QFile a(m.arquivo);
+    if (!a.open(QIODevice::ReadOnly) || a.size() != m.tamanho)
+        return false;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    return h.addData(&a) && h.result().toHex() == m.sha256;
+}
+
+// Removes a file that is no archive, flushed with its folder. The error number when it stays,
+// else 0.
+int TiraArquivo(const QString& arquivo) {
+    if (::unlink(QFile::encodeName(arquivo).constData()) != 0 && errno != ENOENT)
+        return errno;
+    SincronizaPasta(QFileInfo(arquivo).absolutePath());
+    return 0;
+}
+
+// Settles the marks that runs which died left for the current provider database. A run whose
+// row is not in the database never committed its deletes: its archive, wherever it was
+// written, is no archive and goes (its records are all in the database, as they are now), so
+// that they are archived once. A committed run's archive stays. An archive that is not the
+// file its mark describes is never removed; a living run's mark is left to it.
+void ResolvePendentes(const GanchosArquivamento& g) {
+    const QString pasta = PastaMarcas(), prefixo = PrefixoMarcas();
+    const QStringList nomes = QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& nome : nomes) {
+        if (!nome.startsWith(prefixo) || !nome.endsWith(kSufixoMarca))
+            continue;
+        const QString caminho = pasta + nome;
         const QByteArray c = QFile::encodeName(caminho);
         const int fd = ::open(c.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
@@ -453,29 +517,48 @@ void ResolvePendentes(const QString& dir, const GanchosArquivamento& g) {
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 64 * 1024 || !TravaMarca(fd) ||
             !f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
             continue;
-        const QByteArray texto = f.readAll();
+        const Marca m = LeMarca(f.readAll());
         f.close();
-        const qsizetype pos = texto.indexOf("\nbanco=");
-        // A mark cut short was never followed by a name: it names no archive.
-        const bool inteira = pos >= 0 && texto.endsWith('\n');
-        if (inteira && QFile::decodeName(texto.mid(pos + 7).chopped(1)) != banco)
-            continue;
-        const QString arquivo = caminho.chopped(kSufixoPendente.size());
-        QFile a(arquivo);
-        if (inteira && a.open(QIODevice::ReadOnly)) {
-            const QByteArray conteudo = a.readAll();
-            a.close();
-            if (TextoMarca(banco, conteudo) == texto && TodosNoBanco(conteudo)) {
-                if (::unlink(QFile::encodeName(arquivo).constData()) != 0)
-                    ErroArquivo(errno, arquivo);
-                SincronizaPasta(dir);
-                Ponto(g, QStringLiteral("descartado"));
-            }
+        if (m.inteira && !Confirmada(m.execucao) && EhOArquivoDaMarca(m)) {
+            // Archiving on would archive its records a second time.
+            if (const int erro = TiraArquivo(m.arquivo))
+                throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível excluir o arquivo ") +
+                                                    m.arquivo +
+                                                    QStringLiteral(", de um arquivamento interrompido: ") +
+                                                    QString::fromLocal8Bit(std::strerror(erro)));
+            Ponto(g, QStringLiteral("descartado"));
         }
         ::unlink(c.constData());
         Ponto(g, QStringLiteral("resolvido"));
     }
 }
+
+// The archive of this run, whose deletes were not committed, goes with its mark; should it
+// stay, so does the mark, for the next archiving to remove it.
+void DescartaNaoConfirmado(const QString& arquivo, MarcaPendente& m) {
+    try {
+        if (TiraArquivo(arquivo) == 0)
+            m.remove();
+    } catch (...) {
+    }
+}
+
+// The work file of a run, removed when the run fails before it becomes the archive.
+class ObraArquivo {
+public:
+    explicit ObraArquivo(QString caminho) : m_caminho(std::move(caminho)) {}
+    ObraArquivo(const ObraArquivo&) = delete;
+    ObraArquivo& operator=(const ObraArquivo&) = delete;
+    ~ObraArquivo() {
+        if (!m_caminho.isEmpty())
+            ::unlink(QFile::encodeName(m_caminho).constData());
+    }
+    const QString& caminho() const { return m_caminho; }
+    void nomeada() { m_caminho.clear(); }
+
+private:
+    QString m_caminho;
+};
 } // namespace
 
 QString TextoEstatistica(const ContadoresArquivamento& c) {
@@ -517,65 +600,90 @@ ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, cons
                                      const GanchosArquivamento& g) {
     const QString dir = ComBarra(pasta);
     const QString nome = NomeArquivoArquivamento(inicio, fim);
-    const QString obra = NovoArquivoObra(dir + nome);
+    const QString obraLivre = NovoArquivoObra(dir + nome);
 
     // The choice, the writing, the reading back and the deletes under one write lock, so
     // that nobody adds a line to a chosen note between the choice and the delete.
     Transacao t(wsPadrao);
     bdPrestador.executa(QStringLiteral("UPDATE NotaDes SET Tmp = Tmp WHERE 0"));
-    ResolvePendentes(dir, g);
+    ResolvePendentes(g);
     const Escolha e = Escolhe(inicio, fim);
     Ponto(g, QStringLiteral("escolhido"));
+    ResultadoArquivamento r;
+    if (std::all_of(e.lotes.cbegin(), e.lotes.cend(), [](const QList<qint64>& l) { return l.isEmpty(); }) &&
+        e.contas[0].isEmpty() && e.contas[1].isEmpty()) {
+        // Nothing to archive: no file.
+        t.confirma();
+        return r;
+    }
 
-    Saida s(g, obra);
+    ObraArquivo obra(obraLivre);
+    Saida s(g, obra.caminho());
     const QHash<QString, int> n = GravaTudo(s, e, g);
     s.fecha();
+    const QByteArray& conteudo = s.conteudo();
     SincronizaPasta(dir);
     Ponto(g, QStringLiteral("gravado"));
-    Verifica(obra, s.conteudo(), n);
+    Verifica(obra.caminho(), conteudo, n);
     Ponto(g, QStringLiteral("verificado"));
 
-    ResultadoArquivamento r;
     r.contadores = ApagaTudo(e, n, g);
 
     // The archive takes its name before the commit, so that from then on its rows are in the
     // database or in it, whatever happens; its mark, made first, lets the next archiving drop
-    // it when the commit never came. A name is free when neither the archive nor a mark has it.
-    const QByteArray marca = TextoMarca(BancoDaMarca(), s.conteudo());
+    // it when the commit never came. The run's row, in the transaction of the deletes, tells
+    // that the commit came.
+    const QString execucao = NovaExecucao();
     MarcaPendente m;
-    for (int i = 1;; ++i) {
-        r.arquivo = NomeLivre(dir, nome, i);
-        if (QFileInfo::exists(r.arquivo) || !m.cria(r.arquivo, marca))
-            continue;
-        SincronizaPasta(dir);
-        Ponto(g, QStringLiteral("marcado"));
-        bool nomeado = false;
-        try {
-            nomeado = RenomeiaSemSobrescrever(obra, r.arquivo);
-        } catch (...) {
-            m.remove();
-            throw;
+    m.cria(execucao);
+    try {
+        for (int i = 1;; ++i) {
+            r.arquivo = NomeLivre(dir, nome, i);
+            if (QFileInfo::exists(r.arquivo))
+                continue;
+            m.escreve(TextoMarca(execucao, r.arquivo, conteudo));
+            Ponto(g, QStringLiteral("marcado"));
+            if (RenomeiaSemSobrescrever(obra.caminho(), r.arquivo))
+                break;
         }
-        if (nomeado)
-            break;
+    } catch (...) {
         m.remove();
+        throw;
     }
-    SincronizaPasta(dir);
+    obra.nomeada();
+    try {
+        SincronizaPasta(dir);
+        bdPrestador.executa(
+            QStringLiteral("INSERT INTO ") + kTabelaConfirmados +
+                QStringLiteral(" (Execucao, Arquivo, Tamanho, Resumo, Data) VALUES (?, ?, ?, ?, ?)"),
+            {execucao, r.arquivo, qint64(conteudo.size()), QString::fromLatin1(Resumo(conteudo)),
+             relogio().agora()});
+    } catch (...) {
+        DescartaNaoConfirmado(r.arquivo, m);
+        throw;
+    }
     Ponto(g, QStringLiteral("renomeado"));
     try {
         t.confirma();
     } catch (...) {
-        // Not committed: the rows stay in the database, and the file is no archive. Should it
-        // keep its name, the mark stays for the next archiving to drop it.
-        if (RenomeiaSemSobrescrever(r.arquivo, NovoArquivoObra(dir + nome))) {
-            SincronizaPasta(dir);
-            m.remove();
+        // Taken back, the run's row is not in the database and the file is no archive. When
+        // that cannot be told, the mark stays for the next archiving to decide.
+        bool confirmada = true;
+        try {
+            t.desfaz();
+        } catch (...) {
         }
+        try {
+            confirmada = Confirmada(execucao);
+        } catch (...) {
+        }
+        if (!confirmada)
+            DescartaNaoConfirmado(r.arquivo, m);
         throw;
     }
     Ponto(g, QStringLiteral("confirmado"));
     m.remove();
-    SincronizaPasta(dir);
+    SincronizaPasta(PastaMarcas());
     Ponto(g, QStringLiteral("desmarcado"));
     return r;
 }

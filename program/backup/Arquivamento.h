@@ -2,14 +2,16 @@
 // start dates) of a period are written to a new archive file, which is flushed, read back and
 // compared with the rows chosen, and only then deleted from the provider database, in the same
 // write transaction that chose them. Nothing is deleted that is not in a whole archive: a
-// failure anywhere before the commit leaves every row in the database, and the archive under
-// a name that is never taken for one ("... .txt.incompleto-N").
+// failure anywhere before the commit leaves every row in the database, and no file behind (the
+// work file, "... .txt.incompleto-N", goes). A period without records writes no file.
 //
-// The archive takes its name just before the commit, with a mark beside it ("<archive>.pendente")
-// that the commit's end removes. A run that dies between the two leaves the mark, and the next
-// archiving of the same provider database settles it first: an archive whose records are all
-// still in the database is removed (its deletes were never committed), any other keeps its
-// name. So a run killed at any step and run again archives every record once.
+// The archive takes its name just before the commit, with a mark beside the provider database
+// that names the run and the archive; the transaction of the deletes also writes the run into
+// the table of committed archivings (Arquivamentos), and the commit's end removes the mark. A
+// run that dies between the two leaves the mark, and the next archiving of the same provider
+// database, in whatever folder, settles it first by that table: the archive of a run that
+// never committed is removed (its records are all still in the database), a committed run's
+// stays. So a run killed at any step and run again archives every record once.
 #pragma once
 
 #include <QDate>
@@ -50,8 +52,9 @@ struct ResultadoArquivamento {
 
 // Archives the period [inicio, fim] of the current provider's database (bdPrestador) into a
 // new file of `pasta`, named after the dates ("Arquivamento de ... .txt"; " (2)", " (3)" ...
-// before ".txt" when an earlier archive has the name). Raises zub::Erro on any failure, with
-// nothing deleted. Compaction and the folders are the caller's.
+// before ".txt" when an earlier archive has the name); `arquivo` stays empty when the period
+// has no records. Raises zub::Erro on any failure, with nothing deleted. Compaction and the
+// folders are the caller's.
 ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, const QString& pasta,
                                      const GanchosArquivamento& g = {});
 

@@ -117,11 +117,29 @@ QList<DefinicaoRegistro> Monta() {
                                             QStringLiteral(" não pode ser convertido."));
 }
 
+// A text as a message can show it: each control character as "?".
+QString TextoVisivel(QString v) {
+    for (QChar& c : v)
+        if (TemCaractereControle(QStringView(&c, 1)))
+            c = QLatin1Char('?');
+    return v;
+}
+
+// A value of the row that the archive cannot hold as it is: the archiving stops naming the
+// column, its table and what is wrong, before anything is deleted.
+[[noreturn]] void NaoArquiva(const DefinicaoRegistro& d, const QString& coluna, const QVariant& v,
+                             const QString& motivo) {
+    throw Erro(erros::TipoIncompativel, QStringLiteral("O valor '") + TextoVisivel(v.toString()) +
+                                            QStringLiteral("' de ") + coluna + QStringLiteral(" (") +
+                                            d.tabela + QStringLiteral(") não pode ser arquivado: ") + motivo +
+                                            QLatin1Char('.'));
+}
+
 // A stored date (ISO text) as a day number with the fraction of its time, in `sep` form.
-QString TextoDia(const QString& coluna, const QVariant& v, QChar sep) {
+QString TextoDia(const DefinicaoRegistro& d, const QString& coluna, const QVariant& v, QChar sep) {
     const QDateTime dt = LeDataHora(v.toString());
     if (!dt.isValid())
-        NaoConverte(coluna, v.toString());
+        NaoArquiva(d, coluna, v, QStringLiteral("não é uma data"));
     const qint64 dias = NumeroDia(dt.date());
     const int ms = dt.time().msecsSinceStartOfDay();
     if (ms == 0)
@@ -150,34 +168,56 @@ Valor DataDeTexto(const QString& coluna, const QString& texto, QChar sep) {
     return Valor(QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms))));
 }
 
-QString TextoValor(const CampoRegistro& c, const Linha& l) {
+// The largest whole numbers a real holds exactly, which come back as the same integer.
+constexpr double kInteiroExato = 9.0e15;
+
+QString TextoValor(const DefinicaoRegistro& d, const CampoRegistro& c, const Linha& l) {
     const QVariant v = l.valor(c.coluna);
+    const bool numero = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+    const QString naoNumero = QStringLiteral("não é um número");
     switch (c.forma) {
     case F::TipoNota:
         return {};
     case F::Inteiro:
-    case F::Real: {
         if (!v.isValid())
             return {};
         if (v.typeId() == QMetaType::LongLong)
             return QString::number(v.toLongLong());
-        if (v.typeId() == QMetaType::Double)
+        if (v.typeId() == QMetaType::Double) {
+            // Written with its decimals it would not read back into a whole-number column.
+            const double x = v.toDouble();
+            if (!std::isfinite(x) || x != std::trunc(x) || std::abs(x) >= kInteiroExato)
+                NaoArquiva(d, c.coluna, v, QStringLiteral("não é um número inteiro"));
+            return QString::number(qint64(x));
+        }
+        NaoArquiva(d, c.coluna, v, naoNumero);
+    case F::Real:
+        if (!v.isValid())
+            return {};
+        if (v.typeId() == QMetaType::LongLong)
+            return QString::number(v.toLongLong());
+        if (v.typeId() == QMetaType::Double && std::isfinite(v.toDouble()))
             return TextoNumero(v.toDouble());
-        NaoConverte(c.coluna, v.toString());
-    }
+        NaoArquiva(d, c.coluna, v, naoNumero);
     case F::Texto:
-    case F::Carimbo:
         return v.isValid() ? v.toString() : QString();
+    case F::Carimbo:
+        if (!v.isValid())
+            return {};
+        // Read back only as a date and time.
+        if (!LeDataHora(v.toString()).isValid())
+            NaoArquiva(d, c.coluna, v, QStringLiteral("não é uma data"));
+        return v.toString();
     case F::SimNao:
         if (!v.isValid())
             return {};
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double)
-            return v.toDouble() != 0 ? kVerdadeiro : kFalso;
-        NaoConverte(c.coluna, v.toString());
+        if (!numero)
+            NaoArquiva(d, c.coluna, v, naoNumero);
+        return v.toDouble() != 0 ? kVerdadeiro : kFalso;
     case F::DataSerial:
-        return v.isValid() ? QLatin1Char(' ') + TextoDia(c.coluna, v, QLatin1Char('.')) : QString();
+        return v.isValid() ? QLatin1Char(' ') + TextoDia(d, c.coluna, v, QLatin1Char('.')) : QString();
     case F::DataTeste:
-        return v.isValid() ? TextoDia(c.coluna, v, QLatin1Char(',')) : QStringLiteral("0");
+        return v.isValid() ? TextoDia(d, c.coluna, v, QLatin1Char(',')) : QStringLiteral("0");
     }
     return {};
 }
@@ -288,16 +328,6 @@ qint64 LeInteiro(const QString& texto) {
     return v;
 }
 
-namespace formatoarquivamento {
-// A text as a message can show it: each control character as "?".
-QString TextoVisivel(QString v) {
-    for (QChar& c : v)
-        if (TemCaractereControle(QStringView(&c, 1)))
-            c = QLatin1Char('?');
-    return v;
-}
-} // namespace formatoarquivamento
-
 QString FormataRegistro(const DefinicaoRegistro& d, const Linha& linha) {
     QString r = d.tag;
     QString marca;
@@ -308,13 +338,13 @@ QString FormataRegistro(const DefinicaoRegistro& d, const Linha& linha) {
             marca += nulo ? kMarcaNulo : kMarcaTexto;
             semValor = semValor || nulo;
         }
-        const QString v = c.forma == F::TipoNota ? QString::number(d.tipoNota) : TextoValor(c, linha);
+        const QString v = c.forma == F::TipoNota ? QString::number(d.tipoNota) : TextoValor(d, c, linha);
         // A control character (a tab, a NUL that a reader would cut the text at) is refused
         // as well: it would not come back as it was.
         if (v.contains(Chr128()) || TemCaractereControle(v) || DeCp1252(ParaCp1252(v)) != v)
             throw Erro(erros::TipoIncompativel,
-                       QStringLiteral("O texto '") + formatoarquivamento::TextoVisivel(v) +
-                           QStringLiteral("' de ") + c.coluna + QStringLiteral(" (") + d.tabela +
+                       QStringLiteral("O texto '") + TextoVisivel(v) + QStringLiteral("' de ") + c.coluna +
+                           QStringLiteral(" (") + d.tabela +
                            QStringLiteral(
                                ") não pode ser arquivado: contém um caractere que o arquivo não guarda."));
         r += Chr128() + v;

@@ -72,9 +72,10 @@ double LeNumero(const QString& texto);
 qint64 LeInteiro(const QString& texto);
 
 // The record line (without its line end) of the current row of a recordset read from the
-// definition's table. Raises Erro 13 when a value cannot be written so as to come back
-// unchanged: a text holding the separator, a line break, or a character outside Windows-1252,
-// or a value that is not of its column's kind.
+// definition's table. Raises Erro 13, naming the column and the table, when a value cannot be
+// written so as to read back: a text holding the separator, a line break, or a character
+// outside Windows-1252, or a value that is not of its column's kind (a number with decimals in
+// a whole-number column, a text in a number column, a stamp or date that is no date).
 QString FormataRegistro(const DefinicaoRegistro& d, const Linha& linha);
 
 // The fields of a line by the list-text rule: split at the 0x80 character when the line

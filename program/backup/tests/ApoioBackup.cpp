@@ -4,6 +4,10 @@
 #include "program/backup/FormatoArquivamento.h"
 #include "program/core/bd/Bancos.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -101,6 +105,26 @@ QSet<QString> RegistrosDoBanco() {
         for (const Linha& l : bdPrestador.instantaneo(sql, p))
             r.insert(FormataRegistro(d, l));
     }
+    return r;
+}
+
+QStringList LinhasDoArquivo(const QString& caminho) {
+    QFile f(caminho);
+    QStringList r;
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    for (const QByteArray& b : DivideLinhas(f.readAll()))
+        r << DeCp1252(b);
+    return r;
+}
+
+QStringList MarcasArquivamento(const QString& banco) {
+    const QFileInfo fi(banco);
+    QStringList r;
+    for (const QString& n : QDir(fi.absolutePath())
+                                .entryList({QStringLiteral(".*.arquivamento-*.pendente")},
+                                           QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        r << fi.absolutePath() + QLatin1Char('/') + n;
     return r;
 }
 

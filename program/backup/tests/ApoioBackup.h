@@ -29,6 +29,13 @@ void SemeiaJunho2019(AmbientePrograma& a, const QString& arquivo);
 // The record lines (archive form) of every row with Tmp = 0 of the open provider database.
 QSet<QString> RegistrosDoBanco();
 
+// The record lines of an archive file, in its order.
+QStringList LinhasDoArquivo(const QString& caminho);
+
+// The marks that archiving runs keep beside the provider database `banco` (hidden files, of
+// that database or of another in its folder), by full path.
+QStringList MarcasArquivamento(const QString& banco);
+
 // Runs `trabalho` in a child process whose files cannot grow past `limite` bytes (a write past
 // it fails as on a full disk). True when the child answered true.
 bool EmDiscoLimitado(qint64 limite, const std::function<bool()>& trabalho);

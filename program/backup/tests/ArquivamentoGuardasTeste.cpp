@@ -1,8 +1,8 @@
 // The archiving guards that only a failure reaches, driven through the archiving's own hooks:
 // a file that does not read back as written, a delete that would take more rows than were
 // written, and a commit that fails after the archive took its name. In each, no row is deleted
-// and nothing is left under an archive's name. Then what the next archiving does with an
-// archive that a run which died left named before its commit.
+// and nothing is left behind: no archive, no work file, no mark. Then what the next archiving
+// does with an archive that a run which died left named, before or after its commit.
 #include "plataforma/Erro.h"
 #include "program/backup/Arquivamento.h"
 #include "program/backup/tests/ApoioBackup.h"
@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 
 #include <fcntl.h>
 
@@ -32,6 +34,8 @@ protected:
     QStringList arquivos() const {
         return QDir(pasta()).entryList({QStringLiteral("Arquivamento*")}, QDir::Files, QDir::Name);
     }
+    // The marks of runs beside the provider database.
+    QStringList marcas() { return MarcasArquivamento(arquivoPrestador()); }
     QStringList arquivamentos() const {
         QStringList r;
         for (const QString& f : arquivos())
@@ -125,117 +129,176 @@ TEST_F(ArquivamentoGuardas, ConfirmacaoQueFalhaTiraONomeDoArquivo) {
     leitor.reset();
     EXPECT_EQ(wsPadrao.nivelTransacao(), 0);
     EXPECT_EQ(tabelas(), antes);
-    EXPECT_TRUE(arquivamentos().isEmpty()) << arquivos().join(' ').toStdString();
-    // The written file is kept under a work name, not lost.
-    EXPECT_EQ(arquivos().size(), 1);
+    // Every row is still in the database: the file goes (no work file left either), and so does
+    // the mark of the run.
+    EXPECT_TRUE(arquivos().isEmpty()) << arquivos().join(' ').toStdString();
+    EXPECT_TRUE(marcas().isEmpty()) << marcas().join(' ').toStdString();
 }
 
-// A run that dies once its archive is named and before the commit (here an exception out of
-// the step's hook), something changed, and the next archiving of the period run whole. Each
-// case says whether the archive left by the dead run keeps its name and content, whether its
-// mark stays, and the name the next archive takes.
+// A run that dies once its archive is named, before or after its commit (here an exception out
+// of the step's hook, which leaves what a kill leaves: the transaction taken back, or
+// committed, the archive and the mark), something changed, and the next archiving of the
+// period run whole, in the same folder or another. Each case says whether the archive left by
+// the dead run keeps its name and content, whether a mark stays, and the name the next archive
+// takes (none when nothing was left to archive). Where the dead run's files are its own, every
+// record ends once in the database or in an archive.
 struct CasoMarca {
     const char* nome;
+    const char* antes; // SQL run on the database before the run that dies (empty: none)
+    const char* morte; // the step it dies at
     std::function<void(const QString& arquivo, const QString& marca)> muda;
+    bool outraPasta; // the next run writes its archive to another folder
     bool arquivoFica;
     bool marcaFica;
-    const char* proximo; // the name of the next run's archive
+    const char* proximo; // the next run's archive in its folder; empty: no archive
+    bool umaVez;         // every record once
 };
 
 void PrintTo(const CasoMarca& c, std::ostream* os) {
     *os << c.nome;
 }
 
-class MarcaPendenteTeste : public ArquivamentoGuardas, public ::testing::WithParamInterface<CasoMarca> {};
+class MarcaPendenteTeste : public ArquivamentoGuardas, public ::testing::WithParamInterface<CasoMarca> {
+protected:
+    // Every record line of the database and of every archive of both folders, with how often.
+    QHash<QString, int> registros() {
+        QHash<QString, int> r;
+        for (const QString& l : RegistrosDoBanco())
+            ++r[l];
+        for (const QString& p : {pasta(), caminho("outra/")})
+            for (const QString& f : QDir(p).entryList({QStringLiteral("Arquivamento*.txt")}, QDir::Files))
+                for (const QString& l : LinhasDoArquivo(p + f))
+                    ++r[l];
+        return r;
+    }
+};
 
 const QString kPrimeiro = QStringLiteral("Arquivamento de 01-06-2019 à 30-06-2019.txt");
 const QString kSegundo = QStringLiteral("Arquivamento de 01-06-2019 à 30-06-2019 (2).txt");
 
+void Nada(const QString&, const QString&) {}
+
+// SQL run on the provider database once the run is dead.
+std::function<void(const QString&, const QString&)> Sql(const char* sql) {
+    return [sql](const QString&, const QString&) { bdPrestador.executa(QString::fromUtf8(sql)); };
+}
+
 TEST_P(MarcaPendenteTeste, ProximoArquivamentoResolveAMarca) {
     const CasoMarca& c = GetParam();
+    QDir().mkpath(caminho("outra"));
+    if (*c.antes)
+        bdPrestador.executa(QString::fromUtf8(c.antes));
     struct Morte {};
     GanchosArquivamento g;
-    g.ponto = [](const QString& p) {
-        if (p == QLatin1String("renomeado"))
+    g.ponto = [&](const QString& p) {
+        if (p == QLatin1String(c.morte))
             throw Morte{};
     };
     EXPECT_THROW(ArquivaPeriodo(kInicio, kFim, pasta(), g), Morte);
     EXPECT_EQ(wsPadrao.nivelTransacao(), 0);
-    const QString arquivo = caminho(kPrimeiro), marca = arquivo + QStringLiteral(".pendente");
-    ASSERT_TRUE(QFileInfo::exists(marca));
+    const QString arquivo = caminho(kPrimeiro);
+    ASSERT_EQ(marcas().size(), 1);
+    const QString marca = marcas().first();
     ASSERT_GT(QFileInfo(arquivo).size(), 0);
     c.muda(arquivo, marca);
     const bool existia = QFileInfo::exists(arquivo);
     const QByteArray deixado = leArquivo(kPrimeiro);
     const auto antes = tabelas();
+    // What the database and the dead run's archive hold, each record once: its archive's
+    // records are the database's until the commit, and out of it after.
+    QSet<QString> esperados = RegistrosDoBanco();
+    if (c.arquivoFica && existia)
+        for (const QString& l : LinhasDoArquivo(arquivo))
+            esperados.insert(l);
 
     QStringList passos;
     g.ponto = [&](const QString& p) { passos << p; };
-    const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, pasta(), g);
+    const QString destino = c.outraPasta ? caminho("outra/") : pasta();
+    const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, destino, g);
     EXPECT_EQ(QFileInfo(r.arquivo).fileName(), QString::fromUtf8(c.proximo));
     EXPECT_EQ(passos.contains(QLatin1String("descartado")), existia && !c.arquivoFica);
     if (c.arquivoFica) {
         EXPECT_EQ(leArquivo(kPrimeiro), deixado);
-    } else {
-        // The one archive of the period is the new run's, whole.
-        EXPECT_EQ(r.arquivo, arquivo);
-        EXPECT_GT(QFileInfo(arquivo).size(), 0);
+    } else if (r.arquivo != arquivo) {
+        EXPECT_FALSE(QFileInfo::exists(arquivo));
     }
-    EXPECT_EQ(QFileInfo::exists(marca), c.marcaFica);
-    EXPECT_FALSE(QFileInfo::exists(r.arquivo + QStringLiteral(".pendente")));
-    EXPECT_NE(tabelas(), antes);
-}
-
-// The mark's line naming the provider database, given another text.
-void TrocaBanco(const QString& marca, const QByteArray& banco) {
-    QFile f(marca);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray t = f.readAll();
-    f.close();
-    const qsizetype p = t.indexOf("\nbanco=");
-    ASSERT_GE(p, 0);
-    t = t.left(p) + "\nbanco=" + banco + '\n';
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(t);
+    if (!r.arquivo.isEmpty()) {
+        EXPECT_TRUE(r.arquivo.startsWith(destino)) << r.arquivo.toStdString();
+        EXPECT_GT(QFileInfo(r.arquivo).size(), 0);
+        EXPECT_NE(tabelas(), antes);
+    } else {
+        EXPECT_EQ(tabelas(), antes);
+    }
+    EXPECT_EQ(marcas().size(), c.marcaFica ? 1 : 0) << marcas().join(' ').toStdString();
+    EXPECT_TRUE(QDir(pasta()).entryList({QStringLiteral("*.incompleto-*")}, QDir::Files).isEmpty());
+    if (c.umaVez) {
+        const QHash<QString, int> agora = registros();
+        QStringList repetidos;
+        for (auto it = agora.begin(); it != agora.end(); ++it)
+            if (it.value() > 1)
+                repetidos << it.key();
+        EXPECT_TRUE(repetidos.isEmpty())
+            << repetidos.size() << " registros repetidos, como " << repetidos.value(0).toStdString();
+        EXPECT_EQ(QSet<QString>(agora.keyBegin(), agora.keyEnd()), esperados);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, MarcaPendenteTeste,
-    ::testing::Values(CasoMarca{"todos os registros ainda no banco", [](const QString&, const QString&) {},
-                                false, false, "Arquivamento de 01-06-2019 à 30-06-2019.txt"},
-                      CasoMarca{"um registro saiu do banco depois da morte",
-                                [](const QString&, const QString&) {
-                                    bdPrestador.executa(QStringLiteral(
-                                        "DELETE FROM NotaLan55 WHERE Tmp = 0 AND Sequencia = 2"));
-                                },
-                                true, false, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt"},
-                      CasoMarca{"registro do arquivo mudado no banco",
-                                [](const QString&, const QString&) {
-                                    bdPrestador.executa(QStringLiteral(
-                                        "UPDATE NotaLan25 SET Nome = 'Outro' WHERE Tmp = 0 AND Lote = 45 AND "
-                                        "Sequencia = 2"));
-                                },
-                                true, false, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt"},
-                      CasoMarca{"arquivo que não é o da marca",
-                                [](const QString& arquivo, const QString&) {
-                                    QFile::resize(arquivo, QFileInfo(arquivo).size() - 2);
-                                },
-                                true, false, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt"},
-                      CasoMarca{"marca de outro banco",
-                                [](const QString&, const QString& marca) {
-                                    TrocaBanco(marca, "/outro/Cod000999/ZubWin.Mdb");
-                                },
-                                true, true, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt"},
-                      CasoMarca{"marca cortada antes do nome do banco",
-                                [](const QString&, const QString& marca) { QFile::resize(marca, 20); }, true,
-                                false, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt"},
-                      CasoMarca{"arquivo que sumiu",
-                                [](const QString& arquivo, const QString&) { QFile::remove(arquivo); }, false,
-                                false, "Arquivamento de 01-06-2019 à 30-06-2019.txt"}),
+    ::testing::Values(
+        CasoMarca{"todos os registros ainda no banco", "", "renomeado", Nada, false, false, false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019.txt", true},
+        CasoMarca{"sinal de transmitido gravado como -1",
+                  "UPDATE NotaLan25 SET Transmitido = -1 WHERE Tmp = 0 AND Lote = 45 AND Sequencia = 1",
+                  "renomeado", Nada, false, false, false, "Arquivamento de 01-06-2019 à 30-06-2019.txt",
+                  true},
+        CasoMarca{"sinal de transmitido gravado como 2",
+                  "UPDATE NotaDes SET Transmitido = 2 WHERE Tmp = 0 AND Lote = 45", "renomeado", Nada, false,
+                  false, false, "Arquivamento de 01-06-2019 à 30-06-2019.txt", true},
+        CasoMarca{"data com espaço no lugar do T",
+                  "UPDATE HonorariosHosp SET DataInicio = '2019-06-05 00:00:00' WHERE Tmp = 0", "renomeado",
+                  Nada, false, false, false, "Arquivamento de 01-06-2019 à 30-06-2019.txt", true},
+        CasoMarca{"linha do período editada depois da morte", "", "renomeado",
+                  Sql("UPDATE NotaLan25 SET Nome = 'Outro' WHERE Tmp = 0 AND Lote = 45 AND Sequencia = 2"),
+                  false, false, false, "Arquivamento de 01-06-2019 à 30-06-2019.txt", true},
+        CasoMarca{"nota apagada depois da morte", "", "renomeado",
+                  [](const QString&, const QString&) {
+                      bdPrestador.executa(
+                          QStringLiteral("DELETE FROM NotaLan55 WHERE Tmp = 0 AND Lote = 60"));
+                      bdPrestador.executa(QStringLiteral("DELETE FROM NotaDes WHERE Tmp = 0 AND Lote = 60"));
+                  },
+                  false, false, false, "Arquivamento de 01-06-2019 à 30-06-2019.txt", true},
+        CasoMarca{"próximo arquivamento em outra pasta", "", "renomeado", Nada, true, false, false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019.txt", true},
+        CasoMarca{"arquivo que sumiu", "", "renomeado",
+                  [](const QString& arquivo, const QString&) { QFile::remove(arquivo); }, false, false, false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019.txt", true},
+        CasoMarca{"morto depois da confirmação", "", "confirmado", Nada, false, true, false, "", true},
+        CasoMarca{"morto depois da confirmação, com sinal -1 e próximo em outra pasta",
+                  "UPDATE NotaLan25 SET Transmitido = -1 WHERE Tmp = 0 AND Lote = 45 AND Sequencia = 1",
+                  "confirmado",
+                  Sql("UPDATE NotaLan25 SET Nome = 'Outro' WHERE Tmp = 0 AND Lote = 46 AND Sequencia = 1"),
+                  true, true, false, "", true},
+        // The dead run's files made into something else: nothing of theirs is taken for its.
+        CasoMarca{"arquivo que não é o da marca", "", "renomeado",
+                  [](const QString& arquivo, const QString&) {
+                      QFile::resize(arquivo, QFileInfo(arquivo).size() - 2);
+                  },
+                  false, true, false, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false},
+        CasoMarca{"marca de outro banco", "", "renomeado",
+                  [](const QString&, const QString& marca) {
+                      const QFileInfo m(marca);
+                      QFile::rename(marca, m.absolutePath() + QStringLiteral("/.Outro.Mdb") +
+                                               m.fileName().mid(m.fileName().indexOf(".arquivamento-")));
+                  },
+                  false, true, true, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false},
+        CasoMarca{"marca cortada antes do nome do arquivo", "", "renomeado",
+                  [](const QString&, const QString& marca) { QFile::resize(marca, 20); }, false, true, false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false}),
     [](const ::testing::TestParamInfo<CasoMarca>& i) { return "caso" + std::to_string(i.index); });
 
 // A mark that a living run holds is nobody else's to settle, even with every record of its
-// archive in the database.
+// archive in the database and no row of its run.
 TEST_F(ArquivamentoGuardas, MarcaDeUmaExecucaoVivaFica) {
     struct Morte {};
     GanchosArquivamento g;
@@ -244,7 +307,8 @@ TEST_F(ArquivamentoGuardas, MarcaDeUmaExecucaoVivaFica) {
             throw Morte{};
     };
     EXPECT_THROW(ArquivaPeriodo(kInicio, kFim, pasta(), g), Morte);
-    const QString marca = caminho(kPrimeiro) + QStringLiteral(".pendente");
+    ASSERT_EQ(marcas().size(), 1);
+    const QString marca = marcas().first();
     const int fd = ::open(QFile::encodeName(marca).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     struct flock fl {};

@@ -1,6 +1,7 @@
-// A text the archive cannot carry stops the archiving naming the note or bill to correct, not
-// only the table; control characters (a tab, a NUL that a reader cuts the text at) are
-// refused as well, and nothing of the period is deleted.
+// A value the archive cannot carry (a text it cannot hold, a control character such as a tab or
+// a NUL that a reader cuts the text at, a number with decimals in a whole-number column, a text
+// in a number or date column) stops the archiving naming the table, the note or bill to correct
+// and its line; nothing of the period is deleted.
 #include "program/backup/Arquivamento.h"
 #include "program/backup/tests/ApoioBackup.h"
 #include "program/core/Globais.h"
@@ -9,6 +10,8 @@
 #include "plataforma/Erro.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace zub::teste {
 namespace arquivamentonomeiaregistroteste {
@@ -20,6 +23,21 @@ protected:
     void SetUp() override {
         AmbienteBackup::SetUp();
         abreComDados();
+    }
+    // The message of an archiving of the period that refuses a value (error 13), having
+    // deleted nothing.
+    QString recusa() {
+        const auto antes = tabelas();
+        QString mensagem;
+        try {
+            ArquivaPeriodo(kInicio, kFim, pasta());
+            ADD_FAILURE() << "o arquivamento levou um valor que não volta como era";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), erros::TipoIncompativel);
+            mensagem = e.descricao();
+        }
+        EXPECT_EQ(tabelas(), antes) << "nada foi apagado";
+        return mensagem;
     }
 };
 
@@ -55,21 +73,73 @@ TEST_F(ArquivamentoNomeiaRegistro, RecusaNomeandoANotaOuAConta) {
                                 sql.mid(sql.indexOf(QStringLiteral(" WHERE ")));
         const QString original = bdPrestador.instantaneo(seletor).texto("Nome");
         bdPrestador.executa(sql, {c.valor});
-        const auto antes = tabelas();
-        try {
-            ArquivaPeriodo(kInicio, kFim, pasta());
-            ADD_FAILURE() << "o arquivamento levou um texto que não volta como era";
-        } catch (const Erro& e) {
-            EXPECT_EQ(e.numero(), erros::TipoIncompativel);
-            EXPECT_TRUE(e.descricao().contains(QString::fromUtf8(c.registro))) << e.descricao().toStdString();
-            EXPECT_FALSE(e.descricao().contains(QChar(0))) << "a mensagem não leva o caractere de controle";
-        }
-        EXPECT_EQ(tabelas(), antes) << "nada foi apagado";
+        const QString mensagem = recusa();
+        EXPECT_TRUE(mensagem.contains(QString::fromUtf8(c.registro))) << mensagem.toStdString();
+        EXPECT_FALSE(mensagem.contains(QChar(0))) << "a mensagem não leva o caractere de controle";
         // Nothing that could be taken for an archive.
         for (const QString& f : QDir(pasta()).entryList({QStringLiteral("Arquivamento*")}, QDir::Files))
             EXPECT_FALSE(f.endsWith(QLatin1String(".txt"))) << f.toStdString();
         bdPrestador.executa(sql, {original});
     }
+}
+
+// A value of a column's kind that the archive cannot write so that it reads back (a number
+// with decimals in a whole-number column, a text in a number, flag or date column): the
+// archiving stops naming the column, the table, the note or bill and the line, deletes
+// nothing, and leaves no file at all (no work file either).
+TEST_F(ArquivamentoNomeiaRegistro, ValorQueOArquivoNaoGuardaNomeiaTabelaNotaELinha) {
+    struct Caso {
+        const char* muda;
+        const char* desfaz;
+        const char* mensagem; // what the message says, its parts in order
+    } casos[] = {
+        {"UPDATE NotaLan25 SET Dia = 3.5 WHERE Tmp = 0 AND Lote = 45 AND Sequencia = 2",
+         "UPDATE NotaLan25 SET Dia = 1 WHERE Tmp = 0 AND Lote = 45 AND Sequencia = 2",
+         "O valor '3.5' de Dia (NotaLan25) não pode ser arquivado: não é um número inteiro. Corrija a nota "
+         "de "
+         "consulta nº 123 de 06/2019 (lote 45), linha 2, e arquive o período novamente."},
+        {"UPDATE NotaLan35 SET Quantidade = 1.25 WHERE Tmp = 0 AND Lote = 50",
+         "UPDATE NotaLan35 SET Quantidade = 2 WHERE Tmp = 0 AND Lote = 50",
+         "Quantidade (NotaLan35)|a nota de atendimento complementar nº 7 de 06/2019 (lote 50), linha 1,"},
+        {"UPDATE NotaLan55 SET ValorMatMed = 'doze' WHERE Tmp = 0 AND Lote = 60 AND Sequencia = 2",
+         "UPDATE NotaLan55 SET ValorMatMed = 0 WHERE Tmp = 0 AND Lote = 60 AND Sequencia = 2",
+         "'doze' de ValorMatMed (NotaLan55) não pode ser arquivado: não é um número.|(lote 60), linha 2,"},
+        {"UPDATE NotaDes SET Transmitido = 'sim' WHERE Tmp = 0 AND Lote = 50",
+         "UPDATE NotaDes SET Transmitido = 0 WHERE Tmp = 0 AND Lote = 50",
+         "'sim' de Transmitido (NotaDes)|Corrija a nota de atendimento complementar nº 7 de 06/2019 (lote "
+         "50) "
+         "e arquive"},
+        {"UPDATE NotaDes SET CtrDatAlt = 'ontem' WHERE Tmp = 0 AND Lote = 45",
+         "UPDATE NotaDes SET CtrDatAlt = '2019-07-01T10:00:00' WHERE Tmp = 0 AND Lote = 45",
+         "'ontem' de CtrDatAlt (NotaDes) não pode ser arquivado: não é uma data.|(lote 45) e arquive"},
+        {"UPDATE DespesasHosp SET DataInicio = '06/06/2019' WHERE Tmp = 0",
+         "UPDATE DespesasHosp SET DataInicio = '2019-06-06' WHERE Tmp = 0",
+         "'06/06/2019' de DataInicio (DespesasHosp)|a conta hospitalar nº 123 de 06/2019, folha 1, linha 1,"},
+        {"UPDATE HonorariosAmbu SET Dias = 2.5 WHERE Tmp = 0",
+         "UPDATE HonorariosAmbu SET Dias = NULL WHERE Tmp = 0",
+         "Dias (HonorariosAmbu)|a conta ambulatorial nº 7 de 06/2019, linha 1,"},
+    };
+    const auto arquivos = [&] {
+        return QDir(pasta()).entryList({QStringLiteral("Arquivamento*")}, QDir::Files);
+    };
+    const auto semeado = tabelas();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.muda);
+        bdPrestador.executa(QString::fromUtf8(c.muda));
+        const QString mensagem = recusa();
+        qsizetype de = 0;
+        for (const QString& parte : QString::fromUtf8(c.mensagem).split(QLatin1Char('|'))) {
+            const qsizetype onde = mensagem.indexOf(parte, de);
+            EXPECT_GE(onde, 0) << parte.toStdString() << " em " << mensagem.toStdString();
+            de = std::max(de, onde);
+        }
+        EXPECT_TRUE(arquivos().isEmpty()) << arquivos().join(' ').toStdString();
+        EXPECT_EQ(wsPadrao.nivelTransacao(), 0);
+        bdPrestador.executa(QString::fromUtf8(c.desfaz));
+    }
+    // Each value put right, the period archives.
+    ASSERT_EQ(tabelas(), semeado);
+    EXPECT_FALSE(ArquivaPeriodo(kInicio, kFim, pasta()).arquivo.isEmpty());
 }
 
 } // namespace zub::teste

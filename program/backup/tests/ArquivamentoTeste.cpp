@@ -154,15 +154,18 @@ TEST_F(ArquivamentoTeste, UmSegundoArquivamentoDasMesmasDatasNaoSobrescreveOPrim
     EXPECT_EQ(r2.contadores.linhas55, 1);
 }
 
-TEST_F(ArquivamentoTeste, UmPeriodoSemRegistrosDeixaUmArquivoVazio) {
+TEST_F(ArquivamentoTeste, UmPeriodoSemRegistrosNaoDeixaArquivo) {
     const auto antes = tabelas();
     const ResultadoArquivamento r = ArquivaPeriodo(QDate(2018, 1, 1), QDate(2018, 1, 31), pasta());
-    EXPECT_EQ(QFileInfo(r.arquivo).fileName(), QStringLiteral("Arquivamento de 01-01-2018 à 31-01-2018.txt"));
-    EXPECT_EQ(QFileInfo(r.arquivo).size(), 0);
+    EXPECT_TRUE(r.arquivo.isEmpty()) << r.arquivo.toStdString();
     EXPECT_EQ(TextoEstatistica(r.contadores), QStringLiteral("Nenhum registro foi excluído."));
     EXPECT_EQ(tabelas(), antes);
-    // An empty archive restores nothing and succeeds.
-    EXPECT_EQ(RestauraRegistros(r.arquivo).situacao, ResultadoRestauraRegistros::Restaurado);
+    EXPECT_TRUE(arquivosDaPasta().isEmpty()) << arquivosDaPasta().join(' ').toStdString();
+    EXPECT_EQ(wsPadrao.nivelTransacao(), 0);
+    // An empty archive (written by earlier versions) restores nothing and succeeds.
+    gravaArquivo("vazio.txt", {});
+    EXPECT_EQ(RestauraRegistros(caminho("vazio.txt")).situacao, ResultadoRestauraRegistros::Restaurado);
+    EXPECT_EQ(tabelas(), antes);
 }
 
 TEST_F(ArquivamentoTeste, UmDiaSoEscolheOsRegistrosDaquelaData) {

@@ -191,6 +191,7 @@ TEST_F(QuedaTeste, ArquivamentoMortoEmCadaPassoArquivaCadaRegistroUmaVez) {
         EXPECT_EQ(vezes.size() + noBanco.size(), originais.size()) << "registros que não eram do banco";
         for (const QString& f : QDir(pasta()).entryList({QStringLiteral("Arquivamento*")}, QDir::Files))
             EXPECT_TRUE(f.endsWith(QLatin1String(".txt"))) << f.toStdString();
+        EXPECT_TRUE(MarcasArquivamento(arquivoPrestador()).isEmpty());
     };
 
     for (int i = 0; i < passos.size(); ++i) {

@@ -47,6 +47,11 @@ void CriaTabela(Banco& bd, const QString& tabela) {
     bd.executa(SqlCriaTabela(*t, bd.esquema(), true));
 }
 
+void CriaSeFaltar(Banco& bd, const QString& tabela) {
+    if (!ExisteTabela(bd, tabela))
+        CriaTabela(bd, tabela);
+}
+
 // An index statement as stored, made to create the index in the provider database.
 QString IndiceNoPrestador(Banco& bd, const QString& sql) {
     static const QRegularExpression re(
@@ -199,10 +204,13 @@ void AtualizaTabelaUnidadeMedida(Banco& bd) {
 }
 
 void AtualizaTabelaAuditoria(Banco& bd) {
-    SobTravaDoPrestador(bd, [&] {
-        if (!ExisteTabela(bd, QStringLiteral("Auditoria")))
-            CriaTabela(bd, QStringLiteral("Auditoria"));
-    });
+    SobTravaDoPrestador(bd, [&] { CriaSeFaltar(bd, QStringLiteral("Auditoria")); });
+}
+
+// The table of the committed archivings: an archiving writes its row in the transaction of its
+// deletes, and a later run settles a dead run's archive by it.
+void AtualizaTabelaArquivamentos(Banco& bd) {
+    SobTravaDoPrestador(bd, [&] { CriaSeFaltar(bd, QStringLiteral("Arquivamentos")); });
 }
 
 } // namespace
@@ -229,7 +237,8 @@ bool AtualizaBancoPrestador(Banco& bd, const RoteiroAtualizacoes& roteiro) {
            passo(AlteraCodigoLaboratorio) && entre(EntreAtualizacoes::LeituraDoPrestador) &&
            passo(AtualizaCampoArquivoPDF) && entre(EntreAtualizacoes::TrocaDeDocumentos) &&
            passo(AtualizaTabelaReanalise) && passo(AtualizaTabelaUnidadeMedida) &&
-           entre(EntreAtualizacoes::ListasEntregues) && passo(AtualizaTabelaAuditoria);
+           entre(EntreAtualizacoes::ListasEntregues) && passo(AtualizaTabelaAuditoria) &&
+           passo(AtualizaTabelaArquivamentos);
 }
 
 } // namespace zub

@@ -343,6 +343,14 @@ const QList<TabelaEsquema>& EsquemaPrestador() {
          {},
          {},
          true},
+        // Made by the opening when missing: one row per archiving whose deletes were committed,
+        // written in the transaction of those deletes, naming the run, its archive file and the
+        // file's size and SHA-256. The next archiving tells by it what a run that died left.
+        {QStringLiteral("Arquivamentos"),
+         {Txt("Execucao", 32), Txt("Arquivo", 0), Int("Tamanho"), Txt("Resumo", 64), Data("Data")},
+         {},
+         {},
+         true},
     };
     return e;
 }
