@@ -73,10 +73,44 @@ void RelataLinhasRecusadas(int recusadas, const QString& primeira, const QString
            QStringLiteral("\r\n") + linha + QStringLiteral("\r\n") + motivo);
 }
 
+// The bytes of a paths file ("gerenciador.txt" and the older ones), read as the other settings
+// files are: only a regular file of a sane size, opened without waiting (a FIFO or a device
+// there would hang the start-up for good). Empty for an empty file; what keeps it from being
+// read raises Erro naming the file.
+QByteArray LeArquivoDeCaminhos(const QString& caminho) {
+    const comum::ArquivoConfiguracao a =
+        comum::LeArquivoConfiguracao(QFile::encodeName(caminho).toStdString());
+    using F = comum::FalhaConfiguracao;
+    const auto erroDoSistema = [&] {
+        return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(a.erro)) + QLatin1Char(')');
+    };
+    switch (a.falha) {
+    case F::Nenhuma:
+        break;
+    case F::Vazio:
+        return {};
+    case F::NaoAbre:
+        if (a.erro == ENOENT)
+            LancaErro(erros::ArquivoNaoEncontrado, caminho);
+        LancaErro(erros::AcessoNegado, caminho + erroDoSistema());
+    case F::Pasta:
+    case F::NaoComum:
+        LancaErro(erros::AcessoNegado, caminho + QStringLiteral(": ") + TextoNaoComum(a.modo));
+    case F::Grande:
+        LancaErro(
+            erros::AcessoNegado,
+            caminho +
+                QStringLiteral(": o arquivo tem mais de %1 bytes.").arg(comum::TamanhoMaximoConfiguracao));
+    case F::Leitura:
+        LancaErro(erros::AcessoNegado, caminho + QStringLiteral(": erro de leitura") + erroDoSistema());
+    }
+    return QByteArray::fromStdString(a.texto);
+}
+
 // The first line of an older path file; a file without any line is an error (a read past
 // the end of the file).
 QString PrimeiraLinha(const QString& caminho) {
-    const auto linhas = DivideLinhas(LeArquivo(caminho));
+    const auto linhas = DivideLinhas(LeArquivoDeCaminhos(caminho));
     if (linhas.isEmpty())
         throw Erro(62, QStringLiteral("Entrada além do fim do arquivo: ") + caminho);
     return QString::fromUtf8(linhas.first());
@@ -189,49 +223,12 @@ void CarregaCaminhos() {
     }
 }
 
-namespace {
-
-// The bytes of "gerenciador.txt", read as the other settings files are: only a regular file of
-// a sane size, opened without waiting (a FIFO or a device there would hang the start-up for
-// good). Empty for an empty file; what keeps it from being read raises Erro naming the file.
-QByteArray LeGerenciador(const QString& caminho) {
-    const comum::ArquivoConfiguracao a =
-        comum::LeArquivoConfiguracao(QFile::encodeName(caminho).toStdString());
-    using F = comum::FalhaConfiguracao;
-    const auto erroDoSistema = [&] {
-        return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(a.erro)) + QLatin1Char(')');
-    };
-    switch (a.falha) {
-    case F::Nenhuma:
-        break;
-    case F::Vazio:
-        return {};
-    case F::NaoAbre:
-        if (a.erro == ENOENT)
-            LancaErro(erros::ArquivoNaoEncontrado, caminho);
-        LancaErro(erros::AcessoNegado, caminho + erroDoSistema());
-    case F::Pasta:
-    case F::NaoComum:
-        LancaErro(erros::AcessoNegado, caminho + QStringLiteral(": ") + TextoNaoComum(a.modo));
-    case F::Grande:
-        LancaErro(
-            erros::AcessoNegado,
-            caminho +
-                QStringLiteral(": o arquivo tem mais de %1 bytes.").arg(comum::TamanhoMaximoConfiguracao));
-    case F::Leitura:
-        LancaErro(erros::AcessoNegado, caminho + QStringLiteral(": erro de leitura") + erroDoSistema());
-    }
-    return QByteArray::fromStdString(a.texto);
-}
-
-} // namespace
-
 void carregaGerenciador() {
     QByteArray conteudo;
     const QString caminho = caminhoAplicacao + kGerenciador;
     if (!Tenta(QStringLiteral("carregaGerenciador"), [&] {
             const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
-            conteudo = LeGerenciador(achado.isEmpty() ? caminho : achado);
+            conteudo = LeArquivoDeCaminhos(achado.isEmpty() ? caminho : achado);
         }))
         return;
     int recusadas = 0;

@@ -87,14 +87,24 @@ TEST_F(Caminhos, ArquivosAntigosDaoOsValoresIniciais) {
     EXPECT_TRUE(QFileInfo(caminho("pdftemp")).isDir());
 }
 
+// An older file that gives no line, an empty one or a FIFO (never waited on), is an error of the
+// start-up: the first folder missing is told.
 TEST_F(Caminhos, ArquivoAntigoVazioRelataAPastaQueFalta) {
-    gravaArquivo("caminhoPDF.txt", "");
-    CarregaCaminhos();
-    ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_EQ(dialogos().mensagens()[0],
-              "O caminho dos arquivos PDF: " + pasta() + "arquivosPDF/" + kNaoLocalizado);
-    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
-    EXPECT_FALSE(QFileInfo(caminho("gerenciador.txt")).exists());
+    for (const char* tipo : {"vazio", "fifo"}) {
+        SCOPED_TRACE(tipo);
+        QFile::remove(caminho("caminhoPDF.txt"));
+        dialogos().limpa();
+        if (tipo == std::string_view("fifo"))
+            ASSERT_EQ(::mkfifo(QFile::encodeName(caminho("caminhoPDF.txt")).constData(), 0600), 0);
+        else
+            gravaArquivo("caminhoPDF.txt", "");
+        CarregaCaminhos();
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_EQ(dialogos().mensagens()[0],
+                  "O caminho dos arquivos PDF: " + pasta() + "arquivosPDF/" + kNaoLocalizado);
+        EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
+        EXPECT_FALSE(QFileInfo(caminho("gerenciador.txt")).exists());
+    }
 }
 
 TEST_F(Caminhos, LinhasRecusadasEValoresAceitos) {
