@@ -31,8 +31,12 @@ ArquivoConfiguracao LeArquivoConfiguracao(const std::string& caminho) {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return Falha(FalhaConfiguracao::NaoAbre, errno);
-    if (!S_ISREG(st.st_mode))
-        return Falha(S_ISDIR(st.st_mode) ? FalhaConfiguracao::Pasta : FalhaConfiguracao::NaoComum);
+    if (!S_ISREG(st.st_mode)) {
+        ArquivoConfiguracao r =
+            Falha(S_ISDIR(st.st_mode) ? FalhaConfiguracao::Pasta : FalhaConfiguracao::NaoComum);
+        r.modo = st.st_mode;
+        return r;
+    }
     if (st.st_size == 0)
         return Falha(FalhaConfiguracao::Vazio);
     if (std::size_t(st.st_size) > TamanhoMaximoConfiguracao)
@@ -67,19 +71,30 @@ std::string Apara(std::string_view s) {
     return std::string(s.substr(ini, fim - ini + 1));
 }
 
-std::vector<LinhaConfiguracao> LinhasConfiguracao(std::string_view texto, std::string_view comentarios) {
+std::vector<std::string_view> LinhasSemAparar(std::string_view texto) {
     constexpr std::string_view Bom = "\xEF\xBB\xBF";
     if (texto.substr(0, Bom.size()) == Bom)
         texto.remove_prefix(Bom.size());
+    std::vector<std::string_view> linhas;
+    while (!texto.empty()) {
+        const auto fim = texto.find('\n');
+        std::string_view linha = texto.substr(0, fim);
+        texto.remove_prefix(fim == std::string_view::npos ? texto.size() : fim + 1);
+        if (linha.ends_with('\r'))
+            linha.remove_suffix(1);
+        linhas.push_back(linha);
+    }
+    return linhas;
+}
+
+std::vector<LinhaConfiguracao> LinhasConfiguracao(std::string_view texto, std::string_view comentarios) {
     std::vector<LinhaConfiguracao> linhas;
     int numero = 0;
-    while (!texto.empty()) {
+    for (const std::string_view crua : LinhasSemAparar(texto)) {
         ++numero;
-        const auto fim = texto.find('\n');
         LinhaConfiguracao l;
         l.numero = numero;
-        l.texto = Apara(texto.substr(0, fim));
-        texto.remove_prefix(fim == std::string_view::npos ? texto.size() : fim + 1);
+        l.texto = Apara(crua);
         if (l.texto.empty() || comentarios.find(l.texto[0]) != std::string_view::npos)
             continue;
         for (const char ch : l.texto) {

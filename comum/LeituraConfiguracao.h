@@ -30,6 +30,8 @@ struct ArquivoConfiguracao {
     FalhaConfiguracao falha = FalhaConfiguracao::Nenhuma;
     int erro = 0;
     std::string texto;
+    // Pasta, NaoComum: the st_mode of what is there, for a message that says what it is.
+    unsigned modo = 0;
 };
 
 // Reads a whole settings file, checked as said above. `texto` is set only when `falha` is
@@ -43,6 +45,11 @@ struct LinhaConfiguracao {
     // in a key or a value: a NUL would cut the value where the C side reads it.
     int controle = -1;
 };
+
+// The lines of `texto` as they stand, for a file whose blanks are part of its values: after a
+// UTF-8 BOM at the start (only there), cut at each LF with one CR before it off; the text after
+// the last LF is a line only when it is not empty.
+std::vector<std::string_view> LinhasSemAparar(std::string_view texto);
 
 // The lines of `texto` that say something: after a UTF-8 BOM at the start, cut at each LF;
 // blank lines and those whose first character is one of `comentarios` left out.

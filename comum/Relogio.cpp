@@ -1,19 +1,12 @@
 #include "comum/Relogio.h"
 
-#include <cerrno>
 #include <chrono>
-#include <time.h>
 
 namespace comum {
 namespace {
 std::function<std::int64_t()>& Fonte() {
     static std::function<std::int64_t()> fonte;
     return fonte;
-}
-
-std::function<void(int)>& Pausa() {
-    static std::function<void(int)> pausa;
-    return pausa;
 }
 
 std::int64_t AgoraSistema() {
@@ -43,23 +36,6 @@ std::time_t Agora() {
 
 void DefineRelogio(std::function<std::int64_t()> msDesdeEpoca) {
     Fonte() = std::move(msDesdeEpoca);
-}
-
-void Dorme(int segundos) {
-    const auto& pausa = Pausa();
-    if (pausa) {
-        pausa(segundos);
-        return;
-    }
-    if (segundos <= 0)
-        return;
-    timespec falta{segundos, 0};
-    while (::nanosleep(&falta, &falta) != 0 && errno == EINTR) {
-    }
-}
-
-void DefineDorme(std::function<void(int)> dorme) {
-    Pausa() = std::move(dorme);
 }
 
 } // namespace comum

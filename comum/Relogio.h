@@ -1,6 +1,5 @@
-// The one clock of the process and its pause. The program's clock (plataforma/Relogio.h) and
-// qnt500 both read it, so a test that pins the program's clock pins the library's too, and
-// the library's pauses can be replaced so that no test waits real seconds.
+// The one clock of the process. The program's clock (plataforma/Relogio.h) and qnt500 both read
+// it, so a test that pins the program's clock pins the library's too.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +17,5 @@ std::time_t Agora();
 // system's). A source that reads this clock while it answers gets the system's time, so a
 // clock built on the system one cannot call itself.
 void DefineRelogio(std::function<std::int64_t()> msDesdeEpoca);
-
-// Pauses for whole seconds; a signal does not shorten the pause.
-void Dorme(int segundos);
-// Replaces the pause (an empty function restores the real one).
-void DefineDorme(std::function<void(int)> dorme);
 
 } // namespace comum

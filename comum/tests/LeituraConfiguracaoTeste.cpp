@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -57,4 +61,40 @@ TEST(LinhasConfiguracao, Casos) {
     for (const auto& c : casos) {
         EXPECT_EQ(Linhas(c.texto, c.comentarios), c.esperado) << '"' << c.texto << '"';
     }
+}
+
+// The lines as they stand, for a file whose blanks belong to its values: only one CR before the
+// LF goes, and a mark only at the start.
+TEST(LinhasSemAparar, Casos) {
+    const struct {
+        std::string texto;
+        std::vector<std::string_view> linhas;
+    } casos[] = {
+        {" a = 1 \r\n\tb\n", {" a = 1 ", "\tb"}},
+        {"a\r\r\n\nb", {"a\r", "", "b"}},
+        {"\xEF\xBB\xBF"
+         "a\n\xEF\xBB\xBF"
+         "b\n",
+         {"a", "\xEF\xBB\xBF"
+               "b"}},
+        {"", {}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(comum::LinhasSemAparar(c.texto), c.linhas) << '"' << c.texto << '"';
+}
+
+// A folder or a FIFO is refused without waiting, with its kind for the message.
+TEST(LeArquivoConfiguracao, PastaEFifoComOSeuTipo) {
+    char modelo[] = "/tmp/zub-config-XXXXXX";
+    ASSERT_NE(::mkdtemp(modelo), nullptr);
+    const std::string pasta = modelo;
+    const std::string fifo = pasta + "/fila.conf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const comum::ArquivoConfiguracao p = comum::LeArquivoConfiguracao(pasta);
+    EXPECT_EQ(p.falha, comum::FalhaConfiguracao::Pasta);
+    EXPECT_TRUE(S_ISDIR(p.modo));
+    const comum::ArquivoConfiguracao f = comum::LeArquivoConfiguracao(fifo);
+    EXPECT_EQ(f.falha, comum::FalhaConfiguracao::NaoComum);
+    EXPECT_TRUE(S_ISFIFO(f.modo));
+    std::filesystem::remove_all(pasta);
 }

@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <vector>
 
 namespace {
 
 class Relogio : public ::testing::Test {
 protected:
-    void TearDown() override {
-        comum::DefineRelogio({});
-        comum::DefineDorme({});
-    }
+    void TearDown() override { comum::DefineRelogio({}); }
 };
 
 std::int64_t SistemaMs() {
@@ -54,21 +50,6 @@ TEST_F(Relogio, FonteQueLeORelogioNaoChamaASiMesma) {
     const std::int64_t agora = comum::AgoraMs();
     EXPECT_GE(agora - 86'400'000, antes);
     EXPECT_LE(agora - 86'400'000, SistemaMs());
-}
-
-TEST_F(Relogio, PausaSubstituida) {
-    std::vector<int> pausas;
-    comum::DefineDorme([&](int s) { pausas.push_back(s); });
-    comum::Dorme(30);
-    comum::Dorme(0);
-    EXPECT_EQ(pausas, (std::vector<int>{30, 0}));
-}
-
-TEST_F(Relogio, PausaRealDeZeroNaoEspera) {
-    const auto inicio = std::chrono::steady_clock::now();
-    comum::Dorme(0);
-    comum::Dorme(-5);
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(500));
 }
 
 } // namespace

@@ -1,12 +1,19 @@
 #include "program/core/Caminhos.h"
 
+#include "comum/LeituraConfiguracao.h"
 #include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
+#include "program/core/LeitorLinhas.h"
 #include "program/core/TrataErro.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
 
 namespace zub {
 namespace {
@@ -66,10 +73,44 @@ void RelataLinhasRecusadas(int recusadas, const QString& primeira, const QString
            QStringLiteral("\r\n") + linha + QStringLiteral("\r\n") + motivo);
 }
 
+// The bytes of a paths file ("gerenciador.txt" and the older ones), read as the other settings
+// files are: only a regular file of a sane size, opened without waiting (a FIFO or a device
+// there would hang the start-up for good). Empty for an empty file; what keeps it from being
+// read raises Erro naming the file.
+QByteArray LeArquivoDeCaminhos(const QString& caminho) {
+    const comum::ArquivoConfiguracao a =
+        comum::LeArquivoConfiguracao(QFile::encodeName(caminho).toStdString());
+    using F = comum::FalhaConfiguracao;
+    const auto erroDoSistema = [&] {
+        return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(a.erro)) + QLatin1Char(')');
+    };
+    switch (a.falha) {
+    case F::Nenhuma:
+        break;
+    case F::Vazio:
+        return {};
+    case F::NaoAbre:
+        if (a.erro == ENOENT)
+            LancaErro(erros::ArquivoNaoEncontrado, caminho);
+        LancaErro(erros::AcessoNegado, caminho + erroDoSistema());
+    case F::Pasta:
+    case F::NaoComum:
+        LancaErro(erros::AcessoNegado, caminho + QStringLiteral(": ") + TextoNaoComum(a.modo));
+    case F::Grande:
+        LancaErro(
+            erros::AcessoNegado,
+            caminho +
+                QStringLiteral(": o arquivo tem mais de %1 bytes.").arg(comum::TamanhoMaximoConfiguracao));
+    case F::Leitura:
+        LancaErro(erros::AcessoNegado, caminho + QStringLiteral(": erro de leitura") + erroDoSistema());
+    }
+    return QByteArray::fromStdString(a.texto);
+}
+
 // The first line of an older path file; a file without any line is an error (a read past
 // the end of the file).
 QString PrimeiraLinha(const QString& caminho) {
-    const auto linhas = DivideLinhas(LeArquivo(caminho));
+    const auto linhas = DivideLinhas(LeArquivoDeCaminhos(caminho));
     if (linhas.isEmpty())
         throw Erro(62, QStringLiteral("Entrada além do fim do arquivo: ") + caminho);
     return QString::fromUtf8(linhas.first());
@@ -187,7 +228,7 @@ void carregaGerenciador() {
     const QString caminho = caminhoAplicacao + kGerenciador;
     if (!Tenta(QStringLiteral("carregaGerenciador"), [&] {
             const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
-            conteudo = LeArquivo(achado.isEmpty() ? caminho : achado);
+            conteudo = LeArquivoDeCaminhos(achado.isEmpty() ? caminho : achado);
         }))
         return;
     int recusadas = 0;
@@ -198,8 +239,10 @@ void carregaGerenciador() {
             motivo = porque;
         }
     };
-    for (const QByteArray& bruta : DivideLinhas(conteudo)) {
-        const QString linha = QString::fromUtf8(bruta);
+    // Key and value are taken as they stand: blanks are part of them.
+    for (const std::string_view bruta :
+         comum::LinhasSemAparar(std::string_view(conteudo.data(), conteudo.size()))) {
+        const QString linha = TextoDeUtf8(QByteArrayView(bruta.data(), qsizetype(bruta.size())));
         const qsizetype igual = linha.indexOf(QLatin1Char('='));
         if (igual < 0) {
             recusa(linha, QStringLiteral(

@@ -3,6 +3,7 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
+#include "program/core/LeitorLinhas.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesTexto.h"
@@ -13,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zub {
 
@@ -39,26 +39,28 @@ QString PastaDe(const QString& caminho) {
 
 namespace brasindice_texto {
 
-// The next line as QIODevice::readLine gives it (up to and including its LF), into `buffer`,
-// which grows for a long line; valid until the next read. A failed read gives an empty line.
-std::string_view LeLinha(QFile& f, std::vector<char>& buffer) {
-    std::size_t usado = 0;
-    for (;;) {
-        const qint64 n = f.readLine(buffer.data() + usado, qint64(buffer.size() - usado));
-        if (n > 0)
-            usado += std::size_t(n);
-        if (n <= 0 || buffer[usado - 1] == '\n' || usado + 1 < buffer.size() || f.atEnd())
-            return {buffer.data(), usado};
-        buffer.resize(buffer.size() * 2);
+// The first `n` characters of `campo` (counted as a QString counts them), in the file's encoding.
+std::string_view Primeiros(std::string_view campo, std::size_t n, bool utf8) {
+    if (!utf8)
+        return campo.substr(0, n);
+    std::size_t caracteres = 0;
+    for (std::size_t i = 0; i < campo.size(); ++i) {
+        const auto b = static_cast<unsigned char>(campo[i]);
+        if ((b & 0xC0) == 0x80)
+            continue; // inside a character
+        caracteres += b >= 0xF0 ? 2 : 1;
+        if (caracteres > n)
+            return campo.substr(0, i);
     }
+    return campo;
 }
 
-// The fields of a line as CortaLinhaBrasindice cuts them, in place: one byte is one character.
+// The fields of a line as CortaLinhaBrasindice cuts them, in place.
 struct Campos {
     std::string_view laboratorio, medicamento, nomeMedicamento, apresentacao, descricaoApresentacao;
 };
 
-std::optional<Campos> Corta(std::string_view linha) {
+std::optional<Campos> Corta(std::string_view linha, bool utf8) {
     constexpr std::string_view separador = "\",\"";
     std::size_t pos[6];
     std::size_t de = 0;
@@ -72,8 +74,8 @@ std::optional<Campos> Corta(std::string_view linha) {
         return linha.substr(inicio, fim - inicio);
     };
     return Campos{campo(std::min<std::size_t>(1, pos[0]), pos[0]), campo(pos[1] + 3, pos[2]),
-                  campo(pos[2] + 3, pos[3]).substr(0, 40), campo(pos[3] + 3, pos[4]),
-                  campo(pos[4] + 3, pos[5]).substr(0, 60)};
+                  Primeiros(campo(pos[2] + 3, pos[3]), 40, utf8), campo(pos[3] + 3, pos[4]),
+                  Primeiros(campo(pos[4] + 3, pos[5]), 60, utf8)};
 }
 
 // Codes that ValidaCodigoBrasindice surely takes: digits only, the medicine's five, the
@@ -86,8 +88,9 @@ bool CodigoValido(const Campos& c) {
            c.apresentacao.size() == 4;
 }
 
-QString Texto(std::string_view bytes) {
-    return DeCp1252(QByteArray(bytes.data(), qsizetype(bytes.size())));
+QString Texto(std::string_view bytes, bool utf8) {
+    const QByteArrayView v(bytes.data(), qsizetype(bytes.size()));
+    return utf8 ? TextoDeUtf8(v) : DeCp1252(v.toByteArray());
 }
 
 // A name as stored: its double quotes become single ones.
@@ -127,11 +130,26 @@ QString TextoNovosCodigos(qint64 novos) {
 }
 
 bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (const QFileInfo info(caminho); !info.exists() || !info.isReadable()) {
         Aviso(kSemAcesso, Icone::Exclamacao);
         return false;
     }
+    try {
+        LeitorLinhas leitor(caminho);
+        return importaLinhas(leitor);
+    } catch (const Erro& e) {
+        // The reader's refusal (a folder, a FIFO, a file in UTF-16 or in two encodings...) names
+        // the file and says what is wrong; the lines before it stay, as after a bad line.
+        if (e.numero() != LeitorLinhas::Recusado)
+            throw;
+        Aviso(e.descricao() + QStringLiteral(" A importação do arquivo foi cancelada."), Icone::Exclamacao);
+        return false;
+    }
+}
+
+bool ImportacaoBrasindiceTexto::importaLinhas(LeitorLinhas& leitor) {
+    const QString& caminho = leitor.caminho();
+    const bool utf8 = leitor.utf8();
     // Prepared once for the file; a stored key makes the insert write nothing.
     std::optional<Instrucao> medi, apre, prec;
     if (!Tenta(kRotina, [&] {
@@ -144,26 +162,37 @@ bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
         return false;
     }
     bool algumaLinha = false;
-    std::vector<char> buffer(4096);
     std::string nome, descricao, validada;
     bool temValidada = false;
     // The error window shows the line being imported; made text only when it is needed.
     const auto mostraLinha = [&] {
         if (temValidada)
-            linhaArquivo = DeCp1252(QByteArray::fromRawData(validada.data(), qsizetype(validada.size())));
+            linhaArquivo = brasindice_texto::Texto(validada, utf8);
     };
     const auto comLinha = [&](const Erro&) {
         mostraLinha();
         return false;
     };
-    while (!f.atEnd()) {
-        std::string_view bytes = brasindice_texto::LeLinha(f, buffer);
-        if (bytes.ends_with('\n'))
-            bytes.remove_suffix(1);
-        if (bytes.ends_with('\r'))
-            bytes.remove_suffix(1);
+    // The fields are stored as the file's bytes, in its encoding.
+    const auto grava = [&](const brasindice_texto::Campos& l, auto texto) {
+        // A key met before in this run is stored already: its insert would write nothing.
+        const std::string medicamento(l.medicamento), apresentacao(l.apresentacao);
+        if (!m_medicamentosVistos.contains(medicamento)) {
+            medi->executaCom(std::tuple{texto(l.medicamento), texto(nome)});
+            m_medicamentosVistos.insert(medicamento);
+        }
+        if (!m_apresentacoesVistas.contains(apresentacao)) {
+            apre->executaCom(std::tuple{texto(l.apresentacao), texto(descricao)});
+            m_apresentacoesVistas.insert(apresentacao);
+        }
+        m_novos +=
+            prec->executaCom(std::tuple{texto(l.laboratorio), texto(l.medicamento), texto(l.apresentacao)});
+    };
+    QByteArrayView linha;
+    while (leitor.proximaBruta(linha)) {
+        const std::string_view bytes(linha.data(), std::size_t(linha.size()));
         algumaLinha = true;
-        const std::optional<brasindice_texto::Campos> l = brasindice_texto::Corta(bytes);
+        const std::optional<brasindice_texto::Campos> l = brasindice_texto::Corta(bytes, utf8);
         if (!l) {
             mostraLinha();
             Aviso(QStringLiteral("Não foi localizado o separador de campos, o arquivo ") + caminho +
@@ -171,9 +200,9 @@ bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
             return false;
         }
         if (!brasindice_texto::CodigoValido(*l) &&
-            !ValidaCodigoBrasindice(brasindice_texto::Texto(l->laboratorio),
-                                    brasindice_texto::Texto(l->medicamento),
-                                    brasindice_texto::Texto(l->apresentacao))) {
+            !ValidaCodigoBrasindice(brasindice_texto::Texto(l->laboratorio, utf8),
+                                    brasindice_texto::Texto(l->medicamento, utf8),
+                                    brasindice_texto::Texto(l->apresentacao, utf8))) {
             mostraLinha();
             return false;
         }
@@ -184,19 +213,10 @@ bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
         if (!Tenta(
                 kRotina,
                 [&] {
-                    // A key met before in this run is stored already: its insert would write nothing.
-                    const std::string medicamento(l->medicamento), apresentacao(l->apresentacao);
-                    if (!m_medicamentosVistos.contains(medicamento)) {
-                        medi->executaCom(std::tuple{TextoCp1252{l->medicamento}, TextoCp1252{nome}});
-                        m_medicamentosVistos.insert(medicamento);
-                    }
-                    if (!m_apresentacoesVistas.contains(apresentacao)) {
-                        apre->executaCom(std::tuple{TextoCp1252{l->apresentacao}, TextoCp1252{descricao}});
-                        m_apresentacoesVistas.insert(apresentacao);
-                    }
-                    m_novos +=
-                        prec->executaCom(std::tuple{TextoCp1252{l->laboratorio}, TextoCp1252{l->medicamento},
-                                                    TextoCp1252{l->apresentacao}});
+                    if (utf8)
+                        grava(*l, [](std::string_view b) { return TextoUtf8{b}; });
+                    else
+                        grava(*l, [](std::string_view b) { return TextoCp1252{b}; });
                 },
                 comLinha)) {
             m_textoFalha = QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado.");

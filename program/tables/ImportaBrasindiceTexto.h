@@ -1,5 +1,6 @@
 // The Brasíndice import from the publisher's text exports: three files (drugs, parenteral
-// solutions, hospital materials) of quoted, comma-separated fields, one code a line, loaded
+// solutions, hospital materials) of quoted, comma-separated fields, one code a line (read by
+// LeitorLinhas: Windows-1252 or UTF-8, the fields stored as they are in the file), loaded
 // into AbaMedi, AbaApre and AbaPrecSol. Existing keys are kept: a row whose key is stored is
 // skipped, so an existing medicine or presentation keeps its stored name.
 #pragma once
@@ -11,6 +12,8 @@
 #include <unordered_set>
 
 namespace zub {
+
+class LeitorLinhas;
 
 // While it lives, the provider database keeps up to 64 MB of pages in memory, so that a large
 // load in one transaction does not spill pages to the journal before its commit.
@@ -57,6 +60,8 @@ public:
     const QString& textoFalha() const { return m_textoFalha; }
 
 private:
+    bool importaLinhas(LeitorLinhas& leitor);
+
     qint64 m_novos = 0;
     QString m_textoFalha;
     std::unordered_set<std::string> m_medicamentosVistos;

@@ -22,7 +22,7 @@ const QString Rotina = QStringLiteral("ImportaCID");
 // The bad lines a refusal names; the rest are counted.
 constexpr int LinhasNomeadas = 10;
 // The error of a file the line reader refuses.
-constexpr int ArquivoRecusado = 321;
+constexpr int ArquivoRecusado = LeitorLinhas::Recusado;
 
 } // namespace importacid
 
@@ -41,10 +41,10 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
     };
     if (caminho.trimmed().isEmpty())
         return falha(QStringLiteral("Selecione o arquivo com a lista de códigos de CID."));
-    if (!QFileInfo(caminho).isFile())
+    if (!QFileInfo::exists(caminho))
         return falha(QStringLiteral("O arquivo ") + caminho + QStringLiteral(" não foi encontrado."));
-    // A file the line reader refuses (a line too long, two encodings) is told as the other
-    // refusals; anything else goes to the error window.
+    // A file the line reader refuses (a folder, a FIFO or a device, a file in UTF-16, a line too
+    // long, two encodings) is told as the other refusals; anything else goes to the error window.
     QString recusa;
     const auto recusado = [&](const Erro& e) {
         if (e.numero() != ArquivoRecusado)

@@ -4,12 +4,12 @@
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
+#include "program/core/LeitorLinhas.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesTexto.h"
 #include "program/tables/TabelaDbf.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -80,10 +80,9 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
         const QString tabela = QString::fromLatin1(d.tabela), cod = QString::fromLatin1(d.codigo),
                       desc = QString::fromLatin1(d.descricao);
         cancelado = progresso(valor, QString::fromUtf8(d.passo));
-        QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly))
-            throw Erro(erros::NomeArquivoInvalido, QStringLiteral("Nome ou número de arquivo incorreto"));
-        const qint64 bytesTotal = f.size();
+        // A file that cannot be read (a folder, a FIFO, two encodings...) raises its refusal here.
+        LeitorLinhas leitor(arquivo);
+        const qint64 bytesTotal = leitor.tamanho();
         if (bytesTotal == 0) {
             valor = fim;
             return;
@@ -92,13 +91,8 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
         Instrucao altera(bdPrestador,
                          QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tabela, desc, cod));
         Instrucao insere(bdPrestador, QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?)").arg(tabela));
-        while (!cancelado && !f.atEnd()) {
-            QByteArray bytes = f.readLine();
-            if (bytes.endsWith('\n'))
-                bytes.chop(1);
-            if (bytes.endsWith('\r'))
-                bytes.chop(1);
-            const QString linha = DeCp1252(bytes);
+        QString linha;
+        while (!cancelado && leitor.proxima(linha)) {
             linhaArquivo = linha;
             const QString codigo = linha.left(8);
             QString descricao = linha.mid(8, 100).replace(QLatin1Char('"'), QLatin1Char('\''));

@@ -12,6 +12,8 @@
 // line and every field checked before it is stored.
 #pragma once
 
+#include "program/core/LeitorLinhas.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -30,49 +32,6 @@ QString PastaEntregaPrograma();
 QString PastaEntregaInstalada();
 // The path of a delivered file (the insurer's own first); empty when neither folder holds it.
 QString ArquivoEntrega(const QString& nome);
-
-// Text of a file as UTF-8 when it is valid UTF-8, else as Windows-1252.
-QString TextoDeArquivo(const QByteArray& bytes);
-
-// A text file read one line at a time. A line ends at CR LF, at LF or at a lone CR; the last one
-// may have none. The whole file is in one encoding, found out by a first reading before the
-// first line is handed out: UTF-8 (a BOM at its start skipped) when every byte outside ASCII
-// belongs to a valid UTF-8 sequence, Windows-1252 when none does; a file that holds both is
-// refused naming the first line that disagrees with the lines before it, and so is a line that
-// no longer agrees when the lines are read (the file changed in between). A line may not pass
-// LinhaMaxima bytes, its end not counted; memory is bounded by that and the read block.
-// Raises Erro 321 naming the file (and the line) when it cannot be read or is refused.
-class LeitorLinhas {
-public:
-    static constexpr qint64 LinhaMaxima = 64 * 1024;
-    explicit LeitorLinhas(const QString& caminho);
-    ~LeitorLinhas();
-    LeitorLinhas(const LeitorLinhas&) = delete;
-    LeitorLinhas& operator=(const LeitorLinhas&) = delete;
-    // The next line without its end; false at the end of the file.
-    bool proxima(QString& linha);
-    int numero() const { return m_numero; }  // of the line last read, from 1
-    qint64 lidos() const { return m_lidos; } // bytes of the lines read, their ends included
-    qint64 tamanho() const { return m_tamanho; }
-    const QString& caminho() const { return m_caminho; }
-    // The file's encoding: UTF-8 (also when it is all ASCII), else Windows-1252.
-    bool utf8() const { return m_utf8; }
-
-private:
-    struct Arquivo;
-    // The bytes of the next line without its end, valid until the next call.
-    bool proximosBytes(QByteArrayView& linha);
-    void recomeca();
-    void enche();
-    [[noreturn]] void recusa(qint64 linha, const QString& motivo) const;
-
-    QString m_caminho;
-    std::unique_ptr<Arquivo> m_arquivo;
-    bool m_utf8 = true;
-    int m_numero = 0;
-    qint64 m_lidos = 0;
-    qint64 m_tamanho = 0;
-};
 
 // A column of a delivered tables file and the check of its values: a text must travel in the
 // files (Windows-1252 without control characters and without "€") and fit its column's width; a
@@ -103,17 +62,9 @@ void LeTabelaEntrega(const QString& nome, const QList<ColunaEntrega>& colunas,
                      const std::function<void(const QStringList&)>& linha,
                      const ConfereLinhaEntrega& confere = {});
 
-// A disease-code list read: the codes in file order (upper case, each once) and the lines that
-// are not a code, as "Linha N: ..." texts.
-struct ListaCID {
-    QStringList codigos;
-    QStringList erros;
-    int linhasLidas = 0;
-};
 // A code of the list: a letter, two digits, then up to three digits or letters with an optional
 // dot after the first three characters; at most 6 characters.
 bool CodigoCIDValido(const QString& codigo);
-ListaCID LeListaCID(const QString& texto);
 
 // The disease-code list of a file read line by line: each new code handed to `codigo` in file
 // order until the first bad line (`codigo` answers false to stop the reading); the first

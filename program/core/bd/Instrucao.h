@@ -30,6 +30,10 @@ struct Cursor;
 struct TextoCp1252 {
     std::string_view bytes;
 };
+// The same for the bytes of a file in UTF-8, stored as they stand.
+struct TextoUtf8 {
+    std::string_view bytes;
+};
 
 class Instrucao {
 public:
@@ -65,6 +69,7 @@ private:
     void ligaUm(int i, const QString& v);
     void ligaUm(int i, const QDate& v);
     void ligaUm(int i, TextoCp1252 v);
+    void ligaUm(int i, TextoUtf8 v) { ligaUtf8(i, v.bytes, false); }
     void ligaUm(int i, std::nullopt_t);
     template <class T> void ligaUm(int i, const std::optional<T>& v) {
         if (v)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <string_view>
 #include <sys/stat.h>
 
 using namespace zub;
@@ -86,14 +87,24 @@ TEST_F(Caminhos, ArquivosAntigosDaoOsValoresIniciais) {
     EXPECT_TRUE(QFileInfo(caminho("pdftemp")).isDir());
 }
 
+// An older file that gives no line, an empty one or a FIFO (never waited on), is an error of the
+// start-up: the first folder missing is told.
 TEST_F(Caminhos, ArquivoAntigoVazioRelataAPastaQueFalta) {
-    gravaArquivo("caminhoPDF.txt", "");
-    CarregaCaminhos();
-    ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_EQ(dialogos().mensagens()[0],
-              "O caminho dos arquivos PDF: " + pasta() + "arquivosPDF/" + kNaoLocalizado);
-    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
-    EXPECT_FALSE(QFileInfo(caminho("gerenciador.txt")).exists());
+    for (const char* tipo : {"vazio", "fifo"}) {
+        SCOPED_TRACE(tipo);
+        QFile::remove(caminho("caminhoPDF.txt"));
+        dialogos().limpa();
+        if (tipo == std::string_view("fifo"))
+            ASSERT_EQ(::mkfifo(QFile::encodeName(caminho("caminhoPDF.txt")).constData(), 0600), 0);
+        else
+            gravaArquivo("caminhoPDF.txt", "");
+        CarregaCaminhos();
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_EQ(dialogos().mensagens()[0],
+                  "O caminho dos arquivos PDF: " + pasta() + "arquivosPDF/" + kNaoLocalizado);
+        EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
+        EXPECT_FALSE(QFileInfo(caminho("gerenciador.txt")).exists());
+    }
 }
 
 TEST_F(Caminhos, LinhasRecusadasEValoresAceitos) {
@@ -191,6 +202,15 @@ TEST_F(Caminhos, ArquivoDanificadoDaUmaSoMensagem) {
          {"Não foi encontrado o sinal = em uma das linhas do arquivo gerenciador.txt"}},
         {"caminhoBD=/x.mdb\r\nerrado=1\r\n", {"O parâmetro errado não é válido."}},
         {"caminhoBD=/x.mdb\r\n", {}},
+        // Key and value as they stand: a blank before the key is part of it, and a mark is
+        // skipped only at the file's start.
+        {" caminhoBD=/x.mdb\r\n", {"O parâmetro  caminhoBD não é válido."}},
+        {"\xEF\xBB\xBF"
+         "caminhoBD=/x.mdb\r\n",
+         {}},
+        {"caminhoBD=/x.mdb\r\n\xEF\xBB\xBF"
+         "pastaSMH=/y/\r\n",
+         {QStringLiteral("O parâmetro \uFEFFpastaSMH não é válido.")}},
         {lixo,
          {"10000 linhas do arquivo gerenciador.txt foram recusadas. A primeira delas:\r\n" +
           QString(200, 'a') +
@@ -202,6 +222,37 @@ TEST_F(Caminhos, ArquivoDanificadoDaUmaSoMensagem) {
         gravaArquivo("gerenciador.txt", c.conteudo);
         carregaGerenciador();
         EXPECT_EQ(dialogos().mensagens(), c.mensagens);
+    }
+}
+
+// What stands in the place of the file and is no regular file is told through the error window,
+// naming the file: a FIFO is never waited on, which would hold the start-up for good.
+TEST_F(Caminhos, GerenciadorQueNaoEArquivoComumEDito) {
+    const QString arquivo = caminho("gerenciador.txt");
+    const struct {
+        const char* nome;
+        QString motivo;
+    } casos[] = {
+        {"fifo", arquivo + ": é um FIFO (pipe nomeado), e não um arquivo comum."},
+        {"pasta", arquivo + ": é uma pasta, e não um arquivo."},
+    };
+    caminhoAplicacao = pasta();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(arquivo);
+        QDir(arquivo).removeRecursively();
+        if (c.nome == std::string_view("fifo"))
+            ASSERT_EQ(::mkfifo(QFile::encodeName(arquivo).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkdir(arquivo));
+        dialogos().limpa();
+        dialogos().respondeErro(false);
+        carregaGerenciador();
+        const auto& ex = dialogos().exibidas();
+        ASSERT_EQ(ex.size(), 1);
+        EXPECT_EQ(ex[0].erro.rotina, "carregaGerenciador");
+        EXPECT_TRUE(ex[0].erro.descricao.endsWith(c.motivo)) << ex[0].erro.descricao.toStdString();
+        EXPECT_TRUE(caminhoBD.isEmpty());
     }
 }
 

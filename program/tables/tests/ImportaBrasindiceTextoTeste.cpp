@@ -4,6 +4,9 @@
 #include "program/tables/tests/ApoioTabelas.h"
 
 #include <QFile>
+#include <string_view>
+
+#include <sys/stat.h>
 
 using namespace zub;
 using namespace zub::teste;
@@ -186,26 +189,77 @@ TEST_F(BrasindiceTexto, LinhasGravadasLidasDeVolta) {
 
 // The lines as the exports come: CR LF, LF alone, a last line without its end, a line far
 // longer than a read (a long field after the six), accents and double quotes in the names,
-// which are cut by characters (one byte each in the file).
+// which are cut by characters; in Windows-1252 (one byte a character) or in UTF-8, with its mark
+// or without.
 TEST_F(BrasindiceTexto, LinhasComoChegamDoArquivo) {
-    const QByteArray longa = ParaCp1252(Linha("7", "00003", "LONGA", "C003", "D")) + QByteArray(20000, 'X');
-    const QString m = escreveBytes(
-        "med.txt",
-        ParaCp1252(Linha("1", "00001", QStringLiteral("ÁCIDO \"FÓLICO\" ") + QString(40, QChar(0xC7)), "A001",
-                         QStringLiteral("SOLUÇÃO \"ORAL\" ") + QString(60, QChar(0xD5)))) +
-            "\r\n" + ParaCp1252(Linha("2", "00002", "LF", "B002", "SO LF")) + "\n" + longa + "\r\n" +
-            ParaCp1252(Linha("8", "00004", "FIM", "D004", "SEM FIM DE LINHA")));
-    const QString s = escreve("sol.txt", Linhas(1, 200));
-    const QString a = escreve("mat.txt", Linhas(1, 300));
-    ImportacaoBrasindiceTexto imp;
-    EXPECT_EQ(imp.executa(m, s, a), kSucesso + "-6 novos códigos de Brasíndice");
-    EXPECT_EQ(texto("SELECT Med_Desc FROM AbaMedi WHERE Med_Codi = '00001'"),
-              QStringLiteral("ÁCIDO 'FÓLICO' ") + QString(40 - 15, QChar(0xC7)));
-    EXPECT_EQ(texto("SELECT Apr_Desc FROM AbaApre WHERE Apr_Codi = 'A001'"),
-              QStringLiteral("SOLUÇÃO 'ORAL' ") + QString(60 - 15, QChar(0xD5)));
-    EXPECT_EQ(texto("SELECT CodLabo FROM AbaPrecSol WHERE CodMedi = '00002'"), "2");
-    EXPECT_EQ(texto("SELECT CodLabo || '|' || CodApre FROM AbaPrecSol WHERE CodMedi = '00003'"), "7|C003");
-    EXPECT_EQ(texto("SELECT Apr_Desc FROM AbaApre WHERE Apr_Codi = 'D004'"), "SEM FIM DE LINHA");
+    const struct {
+        const char* nome;
+        QByteArray (*bytes)(const QString&);
+        QByteArray inicio;
+    } casos[] = {
+        {"windows-1252", [](const QString& t) { return ParaCp1252(t); }, {}},
+        {"utf-8", [](const QString& t) { return t.toUtf8(); }, {}},
+        {"utf-8 com marca", [](const QString& t) { return t.toUtf8(); }, "\xEF\xBB\xBF"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        bdPrestador.executa("DELETE FROM AbaMedi");
+        bdPrestador.executa("DELETE FROM AbaApre");
+        bdPrestador.executa("DELETE FROM AbaPrecSol");
+        const QByteArray longa = c.bytes(Linha("7", "00003", "LONGA", "C003", "D")) + QByteArray(20000, 'X');
+        const QString m = escreveBytes(
+            "med.txt",
+            c.inicio +
+                c.bytes(Linha("1", "00001", QStringLiteral("ÁCIDO \"FÓLICO\" ") + QString(40, QChar(0xC7)),
+                              "A001", QStringLiteral("SOLUÇÃO \"ORAL\" ") + QString(60, QChar(0xD5)))) +
+                "\r\n" + c.bytes(Linha("2", "00002", "LF", "B002", "SO LF")) + "\n" + longa + "\r\n" +
+                c.bytes(Linha("8", "00004", "FIM", "D004", "SEM FIM DE LINHA")));
+        const QString s = escreve("sol.txt", Linhas(1, 200));
+        const QString a = escreve("mat.txt", Linhas(1, 300));
+        ImportacaoBrasindiceTexto imp;
+        EXPECT_EQ(imp.executa(m, s, a), kSucesso + "-6 novos códigos de Brasíndice");
+        EXPECT_EQ(texto("SELECT Med_Desc FROM AbaMedi WHERE Med_Codi = '00001'"),
+                  QStringLiteral("ÁCIDO 'FÓLICO' ") + QString(40 - 15, QChar(0xC7)));
+        EXPECT_EQ(texto("SELECT Apr_Desc FROM AbaApre WHERE Apr_Codi = 'A001'"),
+                  QStringLiteral("SOLUÇÃO 'ORAL' ") + QString(60 - 15, QChar(0xD5)));
+        EXPECT_EQ(texto("SELECT CodLabo FROM AbaPrecSol WHERE CodMedi = '00002'"), "2");
+        EXPECT_EQ(texto("SELECT CodLabo || '|' || CodApre FROM AbaPrecSol WHERE CodMedi = '00003'"),
+                  "7|C003");
+        EXPECT_EQ(texto("SELECT Apr_Desc FROM AbaApre WHERE Apr_Codi = 'D004'"), "SEM FIM DE LINHA");
+    }
+}
+
+// A file the line reader refuses is told with its name and what is wrong; the other files are
+// still imported, and a FIFO is never waited on.
+TEST_F(BrasindiceTexto, ArquivoRecusadoPeloLeitorEDito) {
+    const QString m = caminho("med.txt");
+    const struct {
+        const char* nome;
+        QString motivo;
+    } casos[] = {
+        {"fifo", m + ": é um FIFO (pipe nomeado), e não um arquivo comum."},
+        {"mistura",
+         m + ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252 (a linha não está na "
+             "codificação das anteriores); ele deve estar todo numa só."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos().limpa();
+        QFile::remove(m);
+        if (c.nome == std::string_view("fifo"))
+            ASSERT_EQ(::mkfifo(QFile::encodeName(m).constData(), 0600), 0);
+        else
+            escreveBytes("med.txt", Linha("1", "00001", "C\u00D3LERA", "A001", "X").toUtf8() + "\r\n" +
+                                        ParaCp1252(Linha("2", "00002", "VAR\u00CDOLA", "B002", "X")) +
+                                        "\r\n");
+        const QString s = escreve("sol.txt", Linhas(1, 200));
+        const QString a = escreve("mat.txt", Linhas(1, 300));
+        ImportacaoBrasindiceTexto imp;
+        EXPECT_EQ(imp.executa(m, s, a), kFalha);
+        ASSERT_EQ(dialogos().mensagens().size(), 2);
+        EXPECT_EQ(dialogos().mensagens()[0], c.motivo + " A importação do arquivo foi cancelada.");
+        EXPECT_EQ(texto("SELECT COUNT(*) FROM AbaPrecSol WHERE CodMedi IN ('00200', '00300')"), "2");
+    }
 }
 
 // A line whose insert fails: the error window shows that line (accents and all); given up,

@@ -4,8 +4,12 @@
 
 #include "program/tables/tests/ApoioTabelas.h"
 
+#include <QDir>
 #include <QFile>
+#include <string_view>
 #include <tuple>
+
+#include <sys/stat.h>
 
 using namespace zub;
 using namespace zub::teste;
@@ -61,11 +65,19 @@ TEST_F(CID, FalhaDeixaATabelaComoEstava) {
     const struct {
         const char* nome;
         QByteArray bytes;
-        const char* mensagem; // the start of the message
+        const char* fim; // the end of the message: the bad lines named, when there are some
     } casos[] = {
-        {"vazio", "", "O arquivo "},
-        {"so cabecalho", "CodCID;Descricao\r\n", "O arquivo "},
-        {"linha ruim", "A00\r\n12;sem letra\r\nB01\r\nJ18 9;espaco\r\n", "O arquivo "},
+        {"vazio", "", " não contém códigos de CID. A importação desse arquivo não foi efetuada."},
+        {"so cabecalho", "CodCID;Descricao\r\n",
+         " não contém códigos de CID. A importação desse arquivo não foi efetuada."},
+        {"linha ruim", "A00\r\n12;sem letra\r\nB01\r\nJ18 9;espaco\r\n",
+         "Linha 2: \"12\" não é um código de CID.\nLinha 4: \"J18 9\" não é um código de CID."},
+        // A mark inside the file is no code, whatever follows it.
+        {"marca no meio",
+         "A00\r\n\xEF\xBB\xBF"
+         "Z99\r\n",
+         "Linha 2: \"\xEF\xBB\xBF"
+         "Z99\" não é um código de CID."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -74,13 +86,11 @@ TEST_F(CID, FalhaDeixaATabelaComoEstava) {
         EXPECT_EQ(imp.executa(escreveBytes("ruim.txt", c.bytes)), ImportacaoCID::Resultado::Falha);
         EXPECT_EQ(codigos(), QStringList{"X99"});
         ASSERT_EQ(dialogos().mensagens().size(), 1);
-        EXPECT_TRUE(dialogos().mensagens()[0].startsWith(QString::fromUtf8(c.mensagem)));
+        EXPECT_TRUE(dialogos().mensagens()[0].startsWith("O arquivo " + caminho("ruim.txt")));
+        EXPECT_TRUE(dialogos().mensagens()[0].endsWith(QString::fromUtf8(c.fim)))
+            << dialogos().mensagens()[0].toStdString();
         EXPECT_EQ(imp.textoFinal(), "A importação não foi efetuada.");
     }
-    // The bad lines are named.
-    EXPECT_TRUE(dialogos().mensagens()[0].endsWith(
-        "Linha 2: \"12\" não é um código de CID.\nLinha 4: \"J18 9\" não é um código de CID."))
-        << dialogos().mensagens()[0].toStdString();
 
     dialogos().limpa();
     ImportacaoCID imp;
@@ -113,12 +123,30 @@ TEST_F(CID, ArquivoRecusadoPeloLeitorNomeiaALinha) {
          ", linha 2: a linha passa de 65536 bytes."},
         {"mistura", "A00;C\xC3\xB3lera\r\nB01;Var\xEDola\r\n",
          ", linha 2: o arquivo mistura as codificações"},
+        {"utf-16",
+         QByteArray("\xFF\xFE"
+                    "A\0"
+                    "0\0"
+                    "0\0",
+                    8),
+         ": o arquivo está em UTF-16 (Unicode de dois bytes); ele deve estar em UTF-8 ou Windows-1252."},
+        // Not a regular file: said for what it is, and a FIFO never waited on.
+        {"pasta", {}, ": é uma pasta, e não um arquivo."},
+        {"fifo", {}, ": é um FIFO (pipe nomeado), e não um arquivo comum."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         dialogos().limpa();
+        QFile::remove(caminho("recusado.txt"));
+        QDir(caminho("recusado.txt")).removeRecursively();
+        if (c.nome == std::string_view("pasta"))
+            ASSERT_TRUE(QDir().mkdir(caminho("recusado.txt")));
+        else if (c.nome == std::string_view("fifo"))
+            ASSERT_EQ(::mkfifo(QFile::encodeName(caminho("recusado.txt")).constData(), 0600), 0);
+        else
+            escreveBytes("recusado.txt", c.bytes);
         ImportacaoCID imp;
-        EXPECT_EQ(imp.executa(escreveBytes("recusado.txt", c.bytes)), ImportacaoCID::Resultado::Falha);
+        EXPECT_EQ(imp.executa(caminho("recusado.txt")), ImportacaoCID::Resultado::Falha);
         ASSERT_EQ(dialogos().exibidas().size(), 1);
         ASSERT_EQ(dialogos().mensagens().size(), 1);
         EXPECT_EQ(dialogos().exibidas()[0].titulo, "Atualização da Tabela de CID");
@@ -175,7 +203,7 @@ TEST_F(CID, ListaMudadaEntreAsDuasLeiturasNaoSubstituiNada) {
                               return false;
                           }),
               ImportacaoCID::Resultado::Falha);
-    EXPECT_EQ(dialogos().mensagens(), QStringList{f + ": não foi possível ler o arquivo."});
+    EXPECT_EQ(dialogos().mensagens(), QStringList{f + ": o arquivo não foi encontrado."});
     EXPECT_EQ(codigos(), QStringList{"X99"});
 }
 
@@ -206,24 +234,39 @@ TEST_F(CID, AsDuasLeiturasMostramOProgresso) {
     EXPECT_EQ(chamadas, esperadas);
 }
 
-// A cancel in either reading leaves the table as it was; in the first one, nothing is written.
+// A cancel in either reading leaves the table as it was; in the first one, nothing is written
+// and nothing more is said, whatever the lines not yet checked or the count of codes.
 TEST_F(CID, CanceladaNaConferenciaNaoGravaNada) {
     QStringList linhas;
     for (int i = 0; i < 3000; ++i)
         linhas << QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
-    const QString f = escreve("grande.txt", linhas);
-    QList<ImportacaoCID::Etapa> etapas;
-    ImportacaoCID imp;
-    EXPECT_EQ(imp.executa(f,
-                          [&](ImportacaoCID::Etapa etapa, qint64, qint64) {
-                              etapas << etapa;
-                              return true;
-                          }),
-              ImportacaoCID::Resultado::Cancelado);
-    EXPECT_EQ(etapas, QList<ImportacaoCID::Etapa>{ImportacaoCID::Etapa::Conferencia});
-    EXPECT_EQ(codigos(), QStringList{"X99"});
-    EXPECT_EQ(imp.textoFinal(), "Processo de importação foi cancelado.");
-    EXPECT_TRUE(dialogos().mensagens().isEmpty());
+    QStringList comLinhaRuim = linhas;
+    comLinhaRuim[5] = QStringLiteral("12;sem letra");
+    const struct {
+        const char* nome;
+        QStringList linhas;
+    } casos[] = {
+        {"codigos", linhas},
+        {"linha ruim", comLinhaRuim},
+        {"so cabecalho", {QStringLiteral("CodCID;Descricao")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos().limpa();
+        const QString f = escreve("grande.txt", c.linhas);
+        QList<ImportacaoCID::Etapa> etapas;
+        ImportacaoCID imp;
+        EXPECT_EQ(imp.executa(f,
+                              [&](ImportacaoCID::Etapa etapa, qint64, qint64) {
+                                  etapas << etapa;
+                                  return true;
+                              }),
+                  ImportacaoCID::Resultado::Cancelado);
+        EXPECT_EQ(etapas, QList<ImportacaoCID::Etapa>{ImportacaoCID::Etapa::Conferencia});
+        EXPECT_EQ(codigos(), QStringList{"X99"});
+        EXPECT_EQ(imp.textoFinal(), "Processo de importação foi cancelado.");
+        EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join('|').toStdString();
+    }
 }
 
 // A write that fails and is tried again ("Repetir" in the error window) starts over from the

@@ -39,6 +39,26 @@ TEST_F(Tabelas, TextoAtualizaSoODiferenteETrocaCaracteres) {
     EXPECT_EQ(PastaLembrada("Tabelas", "x"), m_pasta);
 }
 
+// The text files are read as the other imports read theirs: Windows-1252 or UTF-8, whichever
+// the file is in.
+TEST_F(Tabelas, TextoEmWindows1252OuUtf8) {
+    const struct {
+        const char* nome;
+        QByteArray despesa;
+    } casos[] = {
+        {"windows-1252", "00000705SOLU\xC7\xC3O\r\n"},
+        {"utf-8", "00000705SOLU\xC3\x87\xC3\x83O\r\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        escreveBytes("tabelas/DESPESAA.TXT", c.despesa);
+        escreve("tabelas/Fhonor.txt", {"10101013VISITA"});
+        ImportacaoTabelas imp;
+        EXPECT_EQ(imp.executa(m_pasta, Nunca), ImportacaoBrasindiceDbf::Resultado::Sucesso);
+        EXPECT_EQ(texto("SELECT DsDespesa FROM TabDespesa WHERE CdDespesa = '00000705'"), "SOLUÇÃO");
+    }
+}
+
 TEST_F(Tabelas, DbfSoInsereEPrefereDbf) {
     escreve("tabelas/DESPESAA.TXT", {"00000701OUTRA"});
     escreve("tabelas/Fhonor.txt", {"10101012OUTRA"});

@@ -416,29 +416,56 @@ TEST_F(Entrega, LinhaLongaDemaisERecusada) {
     EXPECT_FALSE(QFileInfo::exists(arquivoConfiguracao()));
 }
 
-TEST(ListaCID, LeCodigosCabecalhoEErros) {
-    const ListaCID l = LeListaCID(QStringLiteral("SUBCAT;CLASSIF;DESCRICAO\r\n"
-                                                 "A000;;Cólera\r\n"
-                                                 "\r\n"
-                                                 "\"b01\";Varicela\n"
-                                                 "J18.9\n"
-                                                 "A000;repetido\n"
-                                                 "123;sem letra\n"
-                                                 "K359999;longo\n"
-                                                 "Z99.99\n"));
-    EXPECT_EQ(l.codigos, QStringList({"A000", "B01", "J18.9", "Z99.99"}));
-    EXPECT_EQ(l.erros, QStringList({"Linha 7: \"123\" não é um código de CID.",
-                                    "Linha 8: \"K359999\" não é um código de CID."}));
-    EXPECT_EQ(l.linhasLidas, 7);
+// A disease-code list read as the imports read it, from a file.
+class ListaCID : public AmbienteTeste {
+protected:
+    LeituraCID le(const QByteArray& bytes, QStringList& codigos) {
+        gravaArquivo("lista.txt", bytes);
+        LeitorLinhas leitor(caminho("lista.txt"));
+        return LeArquivoCID(leitor, 10, [&](const QString& c) {
+            codigos << c;
+            return true;
+        });
+    }
+    QStringList codigosDe(const QByteArray& bytes) {
+        QStringList codigos;
+        le(bytes, codigos);
+        return codigos;
+    }
+};
+
+// The codes in file order, upper case and each once, until the first bad line; the bad lines
+// named, a mark inside the file (not at its start) among them.
+TEST_F(ListaCID, LeCodigosCabecalhoEErros) {
+    QStringList codigos;
+    const LeituraCID l = le("SUBCAT;CLASSIF;DESCRICAO\r\n"
+                            "A000;;C\xC3\xB3lera\r\n"
+                            "\r\n"
+                            "\"b01\";Varicela\n"
+                            "J18.9\n"
+                            "A000;repetido\n"
+                            "Z99.99\n"
+                            "123;sem letra\n"
+                            "K359999;longo\n"
+                            "\xEF\xBB\xBF"
+                            "Z98\n",
+                            codigos);
+    EXPECT_EQ(codigos, QStringList({"A000", "B01", "J18.9", "Z99.99"}));
+    EXPECT_EQ(l.codigos, 4);
+    EXPECT_EQ(l.erros, QStringList({"Linha 8: \"123\" não é um código de CID.",
+                                    "Linha 9: \"K359999\" não é um código de CID.",
+                                    QStringLiteral("Linha 10: \"\uFEFFZ98\" não é um código de CID.")}));
+    EXPECT_EQ(l.totalErros, 3);
+    EXPECT_EQ(l.linhasLidas, 8);
     // A first line with digits is a code, not a heading.
-    EXPECT_EQ(LeListaCID(QStringLiteral("A01\nA02")).codigos, QStringList({"A01", "A02"}));
-    EXPECT_EQ(LeListaCID(QStringLiteral("A01\rA02;x\r\nA03\r")).codigos, QStringList({"A01", "A02", "A03"}));
-    EXPECT_TRUE(LeListaCID(QString()).codigos.isEmpty());
+    EXPECT_EQ(codigosDe("A01\nA02"), QStringList({"A01", "A02"}));
+    EXPECT_EQ(codigosDe("A01\rA02;x\r\nA03\r"), QStringList({"A01", "A02", "A03"}));
+    EXPECT_TRUE(codigosDe("").isEmpty());
 }
 
 // Codes of three to six characters are codes; seven are not, even in the code's shape. Only the
 // first line may be a heading: a line without digits further down is an error.
-TEST(ListaCID, TamanhoDoCodigoECabecalhoSoNaPrimeiraLinha) {
+TEST_F(ListaCID, TamanhoDoCodigoECabecalhoSoNaPrimeiraLinha) {
     const struct {
         const char* codigo;
         bool valido;
@@ -446,151 +473,11 @@ TEST(ListaCID, TamanhoDoCodigoECabecalhoSoNaPrimeiraLinha) {
                  {"A12345", true}, {"A12.345", false}, {"A1234X", true}, {"A1", false}};
     for (const auto& c : casos)
         EXPECT_EQ(CodigoCIDValido(QString::fromLatin1(c.codigo)), c.valido) << c.codigo;
-    const ListaCID l = LeListaCID(QStringLiteral("CodCID;Descricao\nA00\nXYZ;sem digito\nA12.345\nB01\n"));
-    EXPECT_EQ(l.codigos, QStringList({"A00", "B01"}));
-    EXPECT_EQ(l.erros, QStringList({"Linha 3: \"XYZ\" não é um código de CID.",
-                                    "Linha 4: \"A12.345\" não é um código de CID."}));
-}
-
-// The lines of a file and their encoding: CR LF, LF and a lone CR each end a line (a CR LF
-// split across two reads included); UTF-8 with or without a BOM, or Windows-1252 (also when its
-// last byte could start a UTF-8 sequence); a line of up to LinhaMaxima bytes, whatever its end.
-class Leitor : public AmbienteTeste {
-protected:
-    QStringList le(const QByteArray& bytes, bool* utf8 = nullptr) {
-        gravaArquivo("arquivo.txt", bytes);
-        LeitorLinhas leitor(caminho("arquivo.txt"));
-        QStringList r;
-        QString l;
-        while (leitor.proxima(l)) {
-            r << l;
-            EXPECT_EQ(leitor.numero(), r.size());
-        }
-        EXPECT_EQ(leitor.lidos(), bytes.size());
-        if (utf8)
-            *utf8 = leitor.utf8();
-        return r;
-    }
-    // The refusal of the file, "" when it is read whole.
-    QString recusa(const QByteArray& bytes) {
-        try {
-            le(bytes);
-        } catch (const Erro& e) {
-            EXPECT_EQ(e.numero(), 321);
-            EXPECT_TRUE(e.descricao().startsWith(caminho("arquivo.txt") + ", linha "))
-                << e.descricao().toStdString();
-            return e.descricao().mid(caminho("arquivo.txt").size() + 2);
-        }
-        return {};
-    }
-};
-
-TEST_F(Leitor, FinsDeLinhaECodificacao) {
-    const struct {
-        QByteArray bytes;
-        QStringList linhas;
-        bool utf8;
-    } casos[] = {
-        {"J18;Pneumonia\rK35;x\r", {"J18;Pneumonia", "K35;x"}, true},
-        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}, true},
-        {"a\r\r\nb\n\n", {"a", "", "b", ""}, true},
-        {"", {}, true},
-        {"\xEF\xBB\xBF"
-         "A00;C\xC3\xB3lera\r\n",
-         {"A00;Cólera"},
-         true},
-        {"A00\r\nJ18;Pneumonia \xE2\x80\x94 \xF0\x9F\x98\x80", {"A00", "J18;Pneumonia — 😀"}, true},
-        {"A00;C\xF3lera\r\n", {"A00;Cólera"}, false},
-        {"A00\r\nB01;Varicela de Jo\xC3", {"A00", "B01;Varicela de JoÃ"}, false},
-        {"A00;N\xBA 1\r\nB01;\xE9\x80", {"A00;Nº 1", "B01;é€"}, false},
-        // Not UTF-8: an overlong form, a surrogate, a sequence cut short.
-        {"\xC0\xAF;\xED\xA0\x80;\xE2\x82", {"À¯;í\u00A0€;â‚"}, false},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.bytes.toStdString());
-        bool utf8 = !c.utf8;
-        EXPECT_EQ(le(c.bytes, &utf8), c.linhas);
-        EXPECT_EQ(utf8, c.utf8);
-    }
-}
-
-// A CR LF whose CR ends one read and whose LF starts the next is one line end: one of five
-// shifts puts it across the first read, whatever its size.
-TEST_F(Leitor, CRLFEntreDuasLeiturasEUmSoFim) {
-    QByteArray linhas;
-    // Past the first read (the block and a longest line).
-    for (int i = 0; i < 70000; ++i)
-        linhas += "A00\r\n";
-    for (int desvio = 0; desvio < 5; ++desvio) {
-        SCOPED_TRACE(desvio);
-        const QStringList r = le(QByteArray(desvio, 'x') + linhas);
-        ASSERT_EQ(r.size(), 70000);
-        EXPECT_EQ(r.count("A00"), desvio == 0 ? 70000 : 69999);
-    }
-}
-
-TEST_F(Leitor, LinhaDeAteLinhaMaximaBytesQualquerQueSejaOFim) {
-    const QByteArray cheia(LeitorLinhas::LinhaMaxima, 'x');
-    for (const QByteArray& fim : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r"), QByteArray()}) {
-        SCOPED_TRACE(fim.toStdString());
-        // Without an end, the line is the file's last.
-        const QByteArray depois = fim.isEmpty() ? QByteArray() : QByteArray("B01");
-        QStringList linhas = {"A00", QString::fromLatin1(cheia)};
-        if (!depois.isEmpty())
-            linhas << "B01";
-        EXPECT_EQ(le("A00\r\n" + cheia + fim + depois), linhas);
-        EXPECT_EQ(recusa("A00\r\n" + cheia + "x" + fim + depois), "linha 2: a linha passa de 65536 bytes.");
-    }
-}
-
-// A file in both encodings is refused at the first line that disagrees with those before it,
-// before any line is handed out.
-TEST_F(Leitor, ArquivoQueMisturaCodificacoesERecusado) {
-    const QString mistura = "o arquivo mistura as codificações UTF-8 e Windows-1252 (a linha não está na "
-                            "codificação das anteriores); ele deve estar todo numa só.";
-    const struct {
-        QByteArray bytes;
-        int linha;
-    } casos[] = {
-        {"A00;C\xC3\xB3lera\r\nB01;Var\xEDola\r\n", 2},
-        {"A00\r\nB01;Var\xEDola\r\nA00;C\xC3\xB3lera\r\n", 3},
-        {"A00\r\nB01;Var\xEDola e C\xC3\xB3lera\r\n", 2},
-        {"\xEF\xBB\xBF"
-         "A00;Var\xEDola\r\n",
-         1},
-        {"\xEF\xBB\xBF"
-         "A00\r\nB01;Var\xEDola\r\n",
-         2},
-        // UTF-8 cut short at its end is not UTF-8 throughout.
-        {"A00;C\xC3\xB3lera\r\nB01;Jo\xC3", 2},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.bytes.toStdString());
-        EXPECT_EQ(recusa(c.bytes), QStringLiteral("linha %1: ").arg(c.linha) + mistura);
-    }
-}
-
-// A file whose lines no longer agree with its first reading is refused at that line.
-TEST_F(Leitor, ArquivoQueMudaDepoisDaPrimeiraLeituraERecusado) {
-    gravaArquivo("arquivo.txt", "A00;C\xC3\xB3lera\r\n");
-    LeitorLinhas leitor(caminho("arquivo.txt"));
-    EXPECT_TRUE(leitor.utf8());
-    gravaArquivo("arquivo.txt", "A00;C\xF3lera\r\n");
-    QString l;
-    try {
-        leitor.proxima(l);
-        ADD_FAILURE() << "leu " << l.toStdString();
-    } catch (const Erro& e) {
-        EXPECT_EQ(e.descricao(), caminho("arquivo.txt") + ", linha 1: o arquivo mudou durante a leitura.");
-    }
-}
-
-TEST(ListaCID, TextoEmUtf8OuWindows1252) {
-    EXPECT_EQ(TextoDeArquivo("C\xC3\xB3lera"), QStringLiteral("Cólera"));
-    EXPECT_EQ(TextoDeArquivo("C\xF3lera"), QStringLiteral("Cólera"));
-    EXPECT_EQ(TextoDeArquivo("\xEF\xBB\xBF"
-                             "A00"),
-              QStringLiteral("A00"));
+    QStringList codigos;
+    const LeituraCID l = le("CodCID;Descricao\nA00\nB01\nXYZ;sem digito\nA12.345\n", codigos);
+    EXPECT_EQ(codigos, QStringList({"A00", "B01"}));
+    EXPECT_EQ(l.erros, QStringList({"Linha 4: \"XYZ\" não é um código de CID.",
+                                    "Linha 5: \"A12.345\" não é um código de CID."}));
 }
 
 } // namespace

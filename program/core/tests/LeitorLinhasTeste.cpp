@@ -1,0 +1,239 @@
+// The one line reader of the text imports: line ends, the file's one encoding and its mark,
+// the longest line, and what it refuses (two encodings, a file changed between its readings,
+// what is not a regular text file).
+#include "program/core/LeitorLinhas.h"
+
+#include "plataforma/Erro.h"
+#include "testsupport/AmbienteTeste.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+using namespace zub;
+using namespace zub::teste;
+
+namespace {
+
+// The lines of a file and their encoding: CR LF, LF and a lone CR each end a line (a CR LF
+// split across two reads included); UTF-8 with or without a BOM, or Windows-1252 (also when its
+// last byte could start a UTF-8 sequence); a line of up to LinhaMaxima bytes, whatever its end.
+class Leitor : public AmbienteTeste {
+protected:
+    QStringList le(const QByteArray& bytes, bool* utf8 = nullptr) {
+        gravaArquivo("arquivo.txt", bytes);
+        LeitorLinhas leitor(caminho("arquivo.txt"));
+        QStringList r;
+        QString l;
+        while (leitor.proxima(l)) {
+            r << l;
+            EXPECT_EQ(leitor.numero(), r.size());
+        }
+        EXPECT_EQ(leitor.lidos(), bytes.size());
+        if (utf8)
+            *utf8 = leitor.utf8();
+        return r;
+    }
+    // The refusal of the file, "" when it is read whole.
+    QString recusa(const QByteArray& bytes) {
+        try {
+            le(bytes);
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), 321);
+            EXPECT_TRUE(e.descricao().startsWith(caminho("arquivo.txt") + ", linha "))
+                << e.descricao().toStdString();
+            return e.descricao().mid(caminho("arquivo.txt").size() + 2);
+        }
+        return {};
+    }
+};
+
+TEST_F(Leitor, FinsDeLinhaECodificacao) {
+    const struct {
+        QByteArray bytes;
+        QStringList linhas;
+        bool utf8;
+    } casos[] = {
+        {"J18;Pneumonia\rK35;x\r", {"J18;Pneumonia", "K35;x"}, true},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}, true},
+        {"a\r\r\nb\n\n", {"a", "", "b", ""}, true},
+        {"", {}, true},
+        {"\xEF\xBB\xBF"
+         "A00;C\xC3\xB3lera\r\n",
+         {"A00;Cólera"},
+         true},
+        {"A00\r\nJ18;Pneumonia \xE2\x80\x94 \xF0\x9F\x98\x80", {"A00", "J18;Pneumonia — 😀"}, true},
+        {"A00;C\xF3lera\r\n", {"A00;Cólera"}, false},
+        {"A00\r\nB01;Varicela de Jo\xC3", {"A00", "B01;Varicela de JoÃ"}, false},
+        {"A00;N\xBA 1\r\nB01;\xE9\x80", {"A00;Nº 1", "B01;é€"}, false},
+        // Not UTF-8: an overlong form, a surrogate, a sequence cut short.
+        {"\xC0\xAF;\xED\xA0\x80;\xE2\x82", {"À¯;í\u00A0€;â‚"}, false},
+        // Only the file's first bytes may be a mark: one further on is a character of its line.
+        {"A00\r\n\xEF\xBB\xBF"
+         "Z99\r\n",
+         {"A00", QStringLiteral("\uFEFFZ99")},
+         true},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "Z99",
+         {QStringLiteral("\uFEFFZ99")},
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        bool utf8 = !c.utf8;
+        EXPECT_EQ(le(c.bytes, &utf8), c.linhas);
+        EXPECT_EQ(utf8, c.utf8);
+    }
+}
+
+// A CR LF whose CR ends one read and whose LF starts the next is one line end: one of five
+// shifts puts it across the first read, whatever its size.
+TEST_F(Leitor, CRLFEntreDuasLeiturasEUmSoFim) {
+    QByteArray linhas;
+    // Past the first read (the block and a longest line).
+    for (int i = 0; i < 70000; ++i)
+        linhas += "A00\r\n";
+    for (int desvio = 0; desvio < 5; ++desvio) {
+        SCOPED_TRACE(desvio);
+        const QStringList r = le(QByteArray(desvio, 'x') + linhas);
+        ASSERT_EQ(r.size(), 70000);
+        EXPECT_EQ(r.count("A00"), desvio == 0 ? 70000 : 69999);
+    }
+}
+
+TEST_F(Leitor, LinhaDeAteLinhaMaximaBytesQualquerQueSejaOFim) {
+    const QByteArray cheia(LeitorLinhas::LinhaMaxima, 'x');
+    for (const QByteArray& fim : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r"), QByteArray()}) {
+        SCOPED_TRACE(fim.toStdString());
+        // Without an end, the line is the file's last.
+        const QByteArray depois = fim.isEmpty() ? QByteArray() : QByteArray("B01");
+        QStringList linhas = {"A00", QString::fromLatin1(cheia)};
+        if (!depois.isEmpty())
+            linhas << "B01";
+        EXPECT_EQ(le("A00\r\n" + cheia + fim + depois), linhas);
+        EXPECT_EQ(recusa("A00\r\n" + cheia + "x" + fim + depois), "linha 2: a linha passa de 65536 bytes.");
+    }
+}
+
+// A file in both encodings is refused at the first line that disagrees with those before it,
+// before any line is handed out.
+TEST_F(Leitor, ArquivoQueMisturaCodificacoesERecusado) {
+    const QString mistura = "o arquivo mistura as codificações UTF-8 e Windows-1252 (a linha não está na "
+                            "codificação das anteriores); ele deve estar todo numa só.";
+    const struct {
+        QByteArray bytes;
+        int linha;
+    } casos[] = {
+        {"A00;C\xC3\xB3lera\r\nB01;Var\xEDola\r\n", 2},
+        {"A00\r\nB01;Var\xEDola\r\nA00;C\xC3\xB3lera\r\n", 3},
+        {"A00\r\nB01;Var\xEDola e C\xC3\xB3lera\r\n", 2},
+        {"\xEF\xBB\xBF"
+         "A00;Var\xEDola\r\n",
+         1},
+        {"\xEF\xBB\xBF"
+         "A00\r\nB01;Var\xEDola\r\n",
+         2},
+        // UTF-8 cut short at its end is not UTF-8 throughout.
+        {"A00;C\xC3\xB3lera\r\nB01;Jo\xC3", 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        EXPECT_EQ(recusa(c.bytes), QStringLiteral("linha %1: ").arg(c.linha) + mistura);
+    }
+}
+
+// A file whose lines no longer agree with its first reading is refused at that line, whichever
+// way its encoding turned.
+TEST_F(Leitor, ArquivoQueMudaDepoisDaPrimeiraLeituraERecusado) {
+    const struct {
+        QByteArray antes, depois;
+        bool utf8;
+    } casos[] = {
+        {"A00;C\xC3\xB3lera\r\n", "A00;C\xF3lera\r\n", true},
+        {"A00;C\xF3lera\r\n", "A00;C\xC3\xB3lera\r\n", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.antes.toStdString());
+        gravaArquivo("arquivo.txt", c.antes);
+        LeitorLinhas leitor(caminho("arquivo.txt"));
+        EXPECT_EQ(leitor.utf8(), c.utf8);
+        gravaArquivo("arquivo.txt", c.depois);
+        QString l;
+        try {
+            leitor.proxima(l);
+            ADD_FAILURE() << "leu " << l.toStdString();
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.descricao(),
+                      caminho("arquivo.txt") + ", linha 1: o arquivo mudou durante a leitura.");
+        }
+    }
+}
+
+// The bytes of a line as the file has them, for a caller that stores them: Windows-1252 bytes
+// untouched, the first line's mark off and no other.
+TEST_F(Leitor, LinhaBrutaNaCodificacaoDoArquivo) {
+    const struct {
+        QByteArray bytes;
+        QList<QByteArray> linhas;
+    } casos[] = {
+        {"A00;C\xF3lera\r\nB01\r\n", {"A00;C\xF3lera", "B01"}},
+        {"\xEF\xBB\xBF"
+         "A00;C\xC3\xB3lera\n\xEF\xBB\xBF"
+         "B01",
+         {"A00;C\xC3\xB3lera", "\xEF\xBB\xBF"
+                               "B01"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        gravaArquivo("arquivo.txt", c.bytes);
+        LeitorLinhas leitor(caminho("arquivo.txt"));
+        QList<QByteArray> r;
+        QByteArrayView v;
+        while (leitor.proximaBruta(v))
+            r << v.toByteArray();
+        EXPECT_EQ(r, c.linhas);
+    }
+}
+
+// What is not a regular text file is refused at once, saying what it is: a FIFO would otherwise
+// hold the program until something wrote to it, and a file in UTF-16 would give lines of
+// scattered NULs.
+TEST_F(Leitor, OQueNaoEArquivoDeTextoERecusadoDizendoOQueE) {
+    ASSERT_TRUE(QDir(pasta()).mkdir("pasta.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(caminho("fifo.txt")).constData(), 0600), 0);
+    gravaArquivo("utf16le.txt", QByteArray("\xFF\xFE"
+                                           "A\0"
+                                           "0\0"
+                                           "0\0",
+                                           8));
+    gravaArquivo("utf16be.txt", QByteArray("\xFE\xFF\0"
+                                           "A\0"
+                                           "0\0"
+                                           "0",
+                                           8));
+    const QString utf16 =
+        "o arquivo está em UTF-16 (Unicode de dois bytes); ele deve estar em UTF-8 ou Windows-1252.";
+    const struct {
+        QString arquivo, motivo;
+    } casos[] = {
+        {caminho("pasta.txt"), "é uma pasta, e não um arquivo."},
+        {caminho("fifo.txt"), "é um FIFO (pipe nomeado), e não um arquivo comum."},
+        {"/dev/null", "é um dispositivo, e não um arquivo comum."},
+        {caminho("nao-existe.txt"), "o arquivo não foi encontrado."},
+        {caminho("utf16le.txt"), utf16},
+        {caminho("utf16be.txt"), utf16},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo.toStdString());
+        try {
+            LeitorLinhas leitor(c.arquivo);
+            ADD_FAILURE() << "aceito";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), LeitorLinhas::Recusado);
+            EXPECT_EQ(e.descricao(), c.arquivo + ": " + c.motivo);
+        }
+    }
+}
+
+} // namespace
