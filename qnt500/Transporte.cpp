@@ -230,27 +230,85 @@ std::string TextoEspera(int proxima, int restaMs) {
            ": nova tentativa em " + std::to_string(SegundosRestantes(restaMs)) + " s";
 }
 
-// Sending a request: connect when needed (three attempts, 10 seconds apart, each told to an open
-// progress window with the wait between them), shorten the data by its fill character, build and
-// encrypt the message, send it.
+// A kept connection that the server (or something between) has closed or reset since the last
+// exchange: the socket reads as ended or in error while no request is outstanding. Bytes waiting
+// on it are left to the reply's reader.
+bool ConexaoDesfeita(int soquete) {
+    pollfd p{soquete, POLLIN | POLLRDHUP, 0};
+    int r;
+    do {
+        r = ::poll(&p, 1, 0);
+    } while (r < 0 && errno == EINTR);
+    if (r < 0)
+        return true;
+    if (r == 0)
+        return false;
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL | POLLRDHUP))
+        return true;
+    char c;
+    ssize_t n;
+    do {
+        n = ::recv(soquete, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return errno != EAGAIN && errno != EWOULDBLOCK;
+    return n == 0;
+}
+
+// Connects the slot: three attempts, 10 seconds apart, each told to an open progress window with
+// the wait between them. 1, or the last attempt's code with its text written.
+int ConectaSlot(SlotConexao& s, const DadosProxy& proxy, char* dados, int tamBuf) {
+    for (int tentativa = 1;; ++tentativa) {
+        AvisaEtapa(TextoTentativa(tentativa).c_str());
+        int r = Conecta(s.estConex, s.soquete, proxy);
+        if (r == TransporteOk)
+            return TransporteOk;
+        if (tentativa == TentativasConexao) {
+            EscreveErro(dados, tamBuf, r);
+            return r;
+        }
+        Pausa(PausaReconexao * 1000,
+              [tentativa](int restaMs) { AvisaEtapa(TextoEspera(tentativa + 1, restaMs).c_str()); });
+    }
+}
+
+// Builds the message of a request in the slot's buffer: the data shortened by its fill character,
+// the transport header, encryption. Gives its total length.
+std::size_t MontaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, int indCrip,
+                        char digitoTamanho, const char* dados, char* cab);
+
+// Sending a request: connect when needed, build the message, send it. A kept connection found
+// closed is dropped and a new one opened within the same exchange, as long as not one byte of the
+// request has gone on it: before use, or when the first send on it is refused outright (reset, or
+// closed for writing). Once bytes have gone, the server may have read and carried out the request,
+// so it is never sent again: a later failure is the exchange's failure.
 int EnviaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, int indCrip, char digitoTamanho,
                 const DadosProxy& proxy, char* dados, int tamBuf, char* cab) {
-    auto& g = Cifra();
-    if (s.estConex == 0) {
-        for (int tentativa = 1;; ++tentativa) {
-            AvisaEtapa(TextoTentativa(tentativa).c_str());
-            int r = Conecta(s.estConex, s.soquete, proxy);
-            if (r == TransporteOk)
-                break;
-            if (tentativa == TentativasConexao) {
-                EscreveErro(dados, tamBuf, r);
+    if (s.estConex != 0 && ConexaoDesfeita(s.soquete))
+        FecharSocket(s.soquete, s.estConex);
+    for (;;) {
+        const bool mantida = s.estConex != 0;
+        if (!mantida) {
+            const int r = ConectaSlot(s, proxy, dados, tamBuf);
+            if (r != TransporteOk)
                 return r;
-            }
-            Pausa(PausaReconexao * 1000,
-                  [tentativa](int restaMs) { AvisaEtapa(TextoEspera(tentativa + 1, restaMs).c_str()); });
         }
+        const std::size_t total = MontaPedido(s, tipoConex, nsu, tamMsg, indCrip, digitoTamanho, dados, cab);
+        std::size_t enviados = 0;
+        if (EnviaTudo(s.soquete, s.buffer.get(), total, &enviados))
+            return TransporteOk;
+        const int erro = errno;
+        FecharSocket(s.soquete, s.estConex);
+        if (mantida && enviados == 0 && (erro == EPIPE || erro == ECONNRESET))
+            continue;
+        EscreveErro(dados, tamBuf, CodErroEnvio);
+        return CodErroEnvio;
     }
+}
 
+std::size_t MontaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, int indCrip,
+                        char digitoTamanho, const char* dados, char* cab) {
+    auto& g = Cifra();
     // The data part loses its trailing fill characters; its first byte always stays.
     std::size_t L = static_cast<std::size_t>(tamMsg);
     const char preenchimento = dados[L - 1] == ' ' ? ' ' : '0';
@@ -280,13 +338,7 @@ int EnviaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, in
                   g.versaoTabela, preenchimento, static_cast<char>('0' + indCrip % 10),
                   static_cast<char>('A' + enchimento));
     std::memcpy(m, cabT, TamCabTransporte);
-
-    if (!EnviaTudo(s.soquete, m, total)) {
-        FecharSocket(s.soquete, s.estConex);
-        EscreveErro(dados, tamBuf, CodErroEnvio);
-        return CodErroEnvio;
-    }
-    return TransporteOk;
+    return total;
 }
 
 bool TamanhosAceitaveis(const char* cabT, int tamBuf);
@@ -623,7 +675,7 @@ int RecebeMensagem(PrazoResposta& prazo, std::size_t& lidos, std::size_t tamanho
     }
 }
 
-bool EnviaTudo(int soquete, const void* dados, std::size_t tamanho) {
+bool EnviaTudo(int soquete, const void* dados, std::size_t tamanho, std::size_t* enviados) {
     const auto* p = static_cast<const std::uint8_t*>(dados);
     std::size_t feito = 0;
     while (feito < tamanho) {
@@ -634,6 +686,8 @@ bool EnviaTudo(int soquete, const void* dados, std::size_t tamanho) {
         if (n <= 0)
             return false;
         feito += static_cast<std::size_t>(n);
+        if (enviados)
+            *enviados = feito;
         if (static_cast<std::size_t>(n) < pedaco)
             Pausa(1000, [](int) { RepeteEtapa(); });
     }

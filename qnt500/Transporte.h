@@ -86,7 +86,9 @@ struct DadosProxy {
 
 // One exchange on the first / second slot. funcao 4 closes the slot's connection; any other value
 // exchanges the request in `cabecalho` (81 bytes) and `dados` (tamBuf bytes). Returns 1, a
-// transport code, or the reply's non-zero return code (header positions 31-34).
+// transport code, or the reply's non-zero return code (header positions 31-34). A kept connection
+// that the server has closed meanwhile is replaced by a new one within the exchange, as long as
+// nothing of the request went on it (a request already sent is never sent again).
 int EnvRecDadosCliProxy(int tipoConex, int funcao, const DadosProxy& proxy, int tamBuf, int indCrip,
                         char versaoTabela, char* dados, char* cabecalho);
 int EnvRecDadosCliProxy2(int tipoConex, int funcao, const DadosProxy& proxy, int tamBuf, int indCrip,
@@ -123,8 +125,9 @@ int RecebeMensagem(PrazoResposta& prazo, std::size_t& lidos, std::size_t tamanho
                    std::uint8_t* destino);
 
 // Sends every byte (a partial send waits 1 second before the rest); false when a send call
-// sends nothing. Never raises SIGPIPE.
-bool EnviaTudo(int soquete, const void* dados, std::size_t tamanho);
+// sends nothing (errno tells why), with the count of bytes that went before it in `enviados`
+// when given. Never raises SIGPIPE.
+bool EnviaTudo(int soquete, const void* dados, std::size_t tamanho, std::size_t* enviados = nullptr);
 
 // A new TCP socket with the transport's options, connected to an IPv4 address within the connect
 // time-out: 1, 0017 (no socket) or 0018 (the connect failed or did not complete in time; the socket

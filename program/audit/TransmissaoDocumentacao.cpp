@@ -196,11 +196,16 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
     }
     // 17-18. Each send once; what follows a send (its backup copy, its removal) is the step a
     // "Repetir" runs again.
+    // A zip that fails after its data file went is told with both names: the data file is at the
+    // insurer.
     sArquivoTransmitidoAnterior.clear();
+    const QString nomeDados = pegaNomeArquivo(envioDados);
     const auto envia = [&](const QString& caminho) {
         sArquivoEnvio = caminho;
         const QString nome = pegaNomeArquivo(sArquivoEnvio);
-        if (ExecutaNubrixelDLL(QStringLiteral("e"), nome) != 1)
+        const int r = nome == nomeDados ? ExecutaNubrixelDLL(QStringLiteral("e"), nome)
+                                        : EnviaPDFsNubrixel(nome, nomeDados);
+        if (r != 1)
             return FimTransmissao::Travada;
         return passo([&] { ConcluiEnvioNubrixel(nome); }) ? FimTransmissao::Enviada
                                                           : FimTransmissao::Abandonada;

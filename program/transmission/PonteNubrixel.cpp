@@ -214,7 +214,7 @@ bool SemReinicio(const std::array<char, QNT500_TAM_REINICIO>& reinicio) {
 
 } // namespace
 
-int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo) {
+ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& arquivo) {
     AmpulhetaLigada a;
     // The restart name the library fills once the transfer has an identifier: passed back on
     // every retry so that an interrupted transfer goes on where it stopped.
@@ -247,10 +247,35 @@ int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo) {
         ++repeticoes;
     }
     if (r == 1)
+        return {};
+    return {r, Texto(mostrada).trimmed()};
+}
+
+int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo) {
+    const ResultadoTransferencia r = TransfereNubrixel(opcao, arquivo);
+    if (r.codigo == 1)
         return 1;
     Ampulheta(false);
-    MsgBox(QStringLiteral("Ocorreu o erro Nubrixel: ") + Texto(mostrada).trimmed() + ConselhoConexao(r));
-    return r;
+    MsgBox(QStringLiteral("Ocorreu o erro Nubrixel: ") + r.mensagem + ConselhoConexao(r.codigo));
+    return r.codigo;
+}
+
+QString MensagemPDFsNaoEnviados(const QString& dados, const QString& zip, const QString& mensagem,
+                                const QString& origem) {
+    const QString deOrigem = origem.isEmpty() ? QString() : QStringLiteral(" (") + origem + QLatin1Char(')');
+    return QStringLiteral("O arquivo de dados <") + dados + QStringLiteral(">") + deOrigem +
+           QStringLiteral(" foi transmitido com sucesso, mas o arquivo dos PDFs <") + zip +
+           QStringLiteral("> não foi transmitido.\n\nOcorreu o erro Nubrixel: ") + mensagem +
+           QStringLiteral("\n\nO ZUB já recebeu o arquivo de dados: não o transmita novamente.");
+}
+
+int EnviaPDFsNubrixel(const QString& zip, const QString& dados, const QString& origem) {
+    const ResultadoTransferencia r = TransfereNubrixel(QStringLiteral("e"), zip);
+    if (r.codigo == 1)
+        return 1;
+    Ampulheta(false);
+    MsgBox(MensagemPDFsNaoEnviados(dados, zip, r.mensagem, origem), Botoes::OK, Icone::Exclamacao);
+    return r.codigo;
 }
 
 int EnviaArquivoNubrixel() {

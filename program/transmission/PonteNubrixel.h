@@ -40,6 +40,23 @@ QString ConselhoConexao(int codigo);
 // shown, with what to do about a connection failure).
 int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo);
 
+// The end of a transfer: 1, or the library's code with its message (trimmed).
+struct ResultadoTransferencia {
+    int codigo = 1;
+    QString mensagem;
+};
+// The transfer of ExecutaNubrixelDLL, with the same retries, showing nothing.
+ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& arquivo);
+
+// What is told when the zip of PDFs `zip` did not reach the insurer after its data file `dados`
+// (picked as `origem`, when given) did: which file was received, which was not, and the library's
+// message for why.
+QString MensagemPDFsNaoEnviados(const QString& dados, const QString& zip, const QString& mensagem,
+                                const QString& origem = {});
+// Sends the zip of PDFs `zip` (a file of DirOrig) that follows the data file `dados`, which the
+// insurer already has. A failure is told with MensagemPDFsNaoEnviados. 1, or the library's code.
+int EnviaPDFsNubrixel(const QString& zip, const QString& dados, const QString& origem = {});
+
 // Sends the file of sArquivoEnvio, keeps its backup copy, removes it from DirOrig and reports
 // the success (a data file followed by its zip of PDFs is reported once, with both names).
 int EnviaArquivoNubrixel();

@@ -212,19 +212,23 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         }
     }
     // 23-24. The sends, data file first; the counter is stored once a file carrying it is gone.
+    // Each file is sent once: what follows a send (its backup copy, its removal) is the step that
+    // the error window's "Repetir" runs again. A failure there is not a send that can be retried:
+    // the file is at the insurer.
     sArquivoTransmitidoAnterior.clear();
     sArquivoEnvio = envioDados;
-    int r = 0;
-    // A failure after the data file's send (its backup copy, its removal) is not a send that can be
-    // retried: the file is at the insurer.
-    if (!passo([&] { r = EnviaArquivoNubrixel(); }))
+    const QString nomeDados = pegaNomeArquivo(envioDados);
+    if (ExecutaNubrixelDLL(QStringLiteral("e"), nomeDados) != 1)
+        return termina(FimTransmissaoArquivo::DadosNaoEnviados);
+    if (!passo([&] { ConcluiEnvioNubrixel(nomeDados); }))
         return termina(FimTransmissaoArquivo::Falhou);
-    if (r != 1)
-        return termina(FimTransmissaoArquivo::NadaChegou);
     gravaGerenciador();
     if (!sListaArquivosPDF.isEmpty()) {
         sArquivoEnvio = zip;
-        if (!passo([&] { r = EnviaArquivoNubrixel(); }) || r != 1)
+        const QString nomeZip = pegaNomeArquivo(zip);
+        if (EnviaPDFsNubrixel(nomeZip, nomeDados, nomeArquivo) != 1)
+            return termina(FimTransmissaoArquivo::PDFsNaoEnviados);
+        if (!passo([&] { ConcluiEnvioNubrixel(nomeZip); }))
             return termina(FimTransmissaoArquivo::Falhou);
     }
     // 25. The dated backup copy of the billing file itself.

@@ -34,11 +34,13 @@ QString MensagemSemMarcador(const QString& tipo);
 bool CriticaSemInconsistencias(const QString& mensagem);
 
 enum class FimTransmissaoArquivo {
-    Recusada,   // a check refused it before anything changed: Transmit may be pressed again
-    NadaChegou, // the data file's send failed (server down, connection refused; shown already):
-                // nothing reached the insurer, the same file may be sent again
-    Falhou,     // it stopped after the work began, before the sends or once the data file had gone
-                // (shown already): a new pick is needed
+    Recusada,         // a check refused it before anything changed: Transmit may be pressed again
+    DadosNaoEnviados, // the library did not take the data file (shown already, with its code): the
+                      // counter is not stored and the same file may be sent again
+    Falhou,           // it stopped after the work began, before the sends or once the data file
+                      // had gone (shown already): a new pick is needed
+    PDFsNaoEnviados,  // the data file went, its zip of PDFs did not (refused, or the connection
+                      // failed; told with both names and why): a new pick is needed
     Enviada,
 };
 

@@ -425,6 +425,26 @@ std::string ServidorFalso::Monta(const Pedido& p, const Resposta& r) {
     return r.lixoAntes + cabT + cab + dados;
 }
 
+bool ServidorFalso::AguardaPedido(int soquete, std::string& entrada) {
+    // Waited for in slices, so that a limit set meanwhile applies to a connection already waiting.
+    constexpr int Fatia = 20;
+    int ocioso = 0;
+    while (entrada.empty()) {
+        const int limite = m_limiteOcioMs.load();
+        if (limite > 0 && ocioso >= limite) {
+            Fecha(soquete);
+            ++m_fechadasPorOcio;
+            return false;
+        }
+        const int r = Le(soquete, entrada, Fatia);
+        if (r == 0 || parando())
+            return false;
+        if (r < 0)
+            ocioso += Fatia;
+    }
+    return true;
+}
+
 void ServidorFalso::Atende(int soquete, int numero) {
     std::string entrada;
     auto le = [&](std::size_t minimo) {
@@ -436,7 +456,7 @@ void ServidorFalso::Atende(int soquete, int numero) {
         return true;
     };
     for (;;) {
-        if (!le(36))
+        if (!AguardaPedido(soquete, entrada) || !le(36))
             return;
         if (entrada.compare(0, 6, kMarcador) != 0) {
             RegistraErro("conexao " + std::to_string(numero) + ": mensagem sem marcador");

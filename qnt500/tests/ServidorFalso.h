@@ -11,6 +11,7 @@
 #include "qnt500/tests/SeloServidor.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -152,10 +153,19 @@ public:
     // The folder where the server keeps its files.
     const std::string& PastaArquivos() const { return m_pasta.caminho(); }
 
+    // As a server (or a router between) that drops idle connections: a connection that waits
+    // this long for its next request is closed (0, the default: never).
+    void FechaOciosasApos(int ms) { m_limiteOcioMs = ms; }
+    // How many connections were closed so.
+    int FechadasPorOcio() const { return m_fechadasPorOcio.load(); }
+
 protected:
     void Atende(int soquete, int numero) override;
 
 private:
+    // Waits for the first bytes of the next request: false when the connection ended meanwhile
+    // (closed by the peer, by the stop, or for idleness).
+    bool AguardaPedido(int soquete, std::string& entrada);
     Pedido Interpreta(const std::string& mensagem, int numero);
     std::string Monta(const Pedido& pedido, const Resposta& resposta);
     void Cifra(std::uint32_t deslocamento, std::string& parte);
@@ -184,6 +194,8 @@ private:
     std::vector<std::string> m_ordem; // identifiers in the order they were given
     std::uint32_t m_proximo = 10'000'001;
     std::vector<Recibo> m_recibos;
+    std::atomic<int> m_limiteOcioMs{0};
+    std::atomic<int> m_fechadasPorOcio{0};
 };
 
 // The logon token as the server reads it: AES-128 decryption of header 72-79 + data 40-47.

@@ -10,9 +10,13 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace qnt500;
 using namespace qnt500::teste;
@@ -24,6 +28,11 @@ double SegundosDesde(std::chrono::steady_clock::time_point inicio) {
 }
 
 class QntTransporte : public RedeTeste {
+public:
+    // For the helpers outside the tests.
+    static std::string CabecalhoDeTeste(int tamDados) { return Cabecalho(tamDados); }
+    int TrocaDeTeste(Area& buffer, std::string& cab) { return Troca(buffer, cab); }
+
 protected:
     void SetUp() override {
         RedeTeste::SetUp();
@@ -469,23 +478,134 @@ TEST_F(QntTransporte, ConectaNaSegundaTentativa) {
     EXPECT_EQ(buffer.str(0, 3), "ALO");
 }
 
-TEST_F(QntTransporte, ServidorQueFechaAConexaoObrigaANovaConexao) {
-    servidor->DefineTratador([](const Pedido& p) {
+// Waits (at most 5 s) until a kept connection shows what the server did to it.
+void AguardaFimDaConexao(int soquete) {
+    pollfd p{soquete, POLLIN | POLLRDHUP, 0};
+    ::poll(&p, 1, 5'000);
+}
+
+// One exchange that leaves its connection kept, then `derruba` done to the server, waited for on
+// that connection.
+void TrocaEDerruba(QntTransporte& t, const std::function<void()>& derruba) {
+    Area buffer("ALO", 10'200);
+    std::string cab = QntTransporte::CabecalhoDeTeste(3);
+    ASSERT_EQ(t.TrocaDeTeste(buffer, cab), 1);
+    const int mantida = Slot(1).soquete;
+    derruba();
+    AguardaFimDaConexao(mantida);
+}
+
+// A kept connection that the server closed between two exchanges: the next exchange opens a new
+// one at once and sends its request there, once; no attempt is spent and nothing is waited for.
+TEST_F(QntTransporte, ConexaoFechadaPeloServidorReabertaNaMesmaTroca) {
+    const struct {
+        const char* caso;
+        std::function<void()> prepara; // before the first exchange
+        std::function<void()> derruba; // after it
+    } casos[] = {
+        {"fecha depois de responder",
+         [this] {
+             servidor->DefineTratador([](const Pedido& p) {
+                 Resposta r = Eco(p);
+                 r.fechaDepois = true;
+                 return r;
+             });
+         },
+         [] {}},
+        {"fecha conexoes ociosas", [] {},
+         [this] {
+             servidor->FechaOciosasApos(100);
+             const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             while (servidor->FechadasPorOcio() == 0 && std::chrono::steady_clock::now() < limite)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+             ASSERT_EQ(servidor->FechadasPorOcio(), 1);
+             servidor->FechaOciosasApos(0);
+         }},
+        {"reiniciado na mesma porta", [] {},
+         [this] {
+             const std::uint16_t porta = servidor->porta();
+             servidor.reset();
+             servidor = std::make_unique<ServidorFalso>(porta);
+             servidor->DefineTratador(Eco);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ReiniciaTransporte();
+        servidor = std::make_unique<ServidorFalso>();
+        servidor->DefineTratador(Eco);
+        Configura(servidor->porta());
+        pausas.clear();
+        c.prepara();
+        TrocaEDerruba(*this, c.derruba);
+        const int conexoesAntes = servidor->Conexoes();
+        const std::size_t pedidosAntes = servidor->Pedidos().size();
+        Area outro("BETA", 10'200);
+        std::string cab = Cabecalho(4);
+        ASSERT_EQ(Troca(outro, cab), 1);
+        EXPECT_EQ(outro.str(0, 4), "BETA");
+        EXPECT_TRUE(pausas.empty());
+        const auto pedidos = servidor->Pedidos();
+        ASSERT_EQ(pedidos.size(), pedidosAntes + 1) << "the request went once";
+        EXPECT_EQ(pedidos.back().dados, "BETA");
+        EXPECT_EQ(pedidos.back().conexao, conexoesAntes + 1);
+        EXPECT_EQ(servidor->Conexoes(), conexoesAntes + 1);
+    }
+}
+
+// A kept connection on which the first send is refused outright (here: closed for writing, while
+// the other side still looks alive): nothing of the request went, so a new connection takes it.
+TEST_F(QntTransporte, EnvioRecusadoNaConexaoMantidaVaiPorOutra) {
+    int par[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par), 0);
+    ASSERT_EQ(::shutdown(par[0], SHUT_WR), 0);
+    Slot(1).buffer.reset(new std::uint8_t[TamBufferMensagem]);
+    Slot(1).soquete = par[0];
+    Slot(1).estConex = 1;
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    EXPECT_EQ(Troca(buffer, cab), 1);
+    EXPECT_EQ(servidor->Conexoes(), 1);
+    EXPECT_EQ(servidor->Pedidos().size(), 1u);
+    EXPECT_TRUE(pausas.empty());
+    ::close(par[1]);
+}
+
+// Once the request has gone, a connection that ends before the reply is the exchange's failure:
+// the server may have read and carried out the request, so it is not sent again. The next exchange
+// connects anew.
+TEST_F(QntTransporte, PedidoJaEnviadoNaoVaiDeNovo) {
+    int pedidos = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
         Resposta r = Eco(p);
-        r.fechaDepois = true;
+        if (++pedidos == 2)
+            r.acao = Resposta::Acao::Fecha;
         return r;
     });
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3);
     ASSERT_EQ(Troca(buffer, cab), 1);
-    // The next request finds the connection gone: a send or receive failure, not retried.
     cab = Cabecalho(3);
-    int r = Troca(buffer, cab);
-    EXPECT_TRUE(r == 18 || r == 19 || r == 21) << r;
+    EXPECT_EQ(Troca(buffer, cab), 18);
+    EXPECT_EQ(buffer.str(200, 130), TextoEm200(18));
     EXPECT_EQ(Slot(1).estConex, 0);
+    EXPECT_EQ(servidor->Pedidos().size(), 2u);
+    EXPECT_EQ(servidor->Conexoes(), 1);
     cab = Cabecalho(3);
     EXPECT_EQ(Troca(buffer, cab), 1);
     EXPECT_EQ(servidor->Conexoes(), 2);
+}
+
+// The kept connection gone and the server really down: the usual three attempts, ten seconds apart,
+// and the connection failure.
+TEST_F(QntTransporte, ConexaoMantidaComServidorForaDoArTentaTresVezes) {
+    TrocaEDerruba(*this, [this] { servidor.reset(); });
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    EXPECT_EQ(Troca(buffer, cab), 18);
+    EXPECT_EQ(pausas, (std::vector<int>{10, 10}));
+    EXPECT_EQ(buffer.str(200, 130), TextoEm200(18));
+    EXPECT_EQ(Slot(1).estConex, 0);
 }
 
 TEST_F(QntTransporte, NsuDepoisDe999999Volta1) {

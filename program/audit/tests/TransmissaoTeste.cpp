@@ -94,8 +94,13 @@ TEST_F(Transmissao, SegundoEnvioQueFalhaNaoMarcaNemGuardaOContador) {
     EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas, [&](bool o) { ocupado = o; }),
               FimTransmissao::Travada);
     EXPECT_TRUE(ocupado) << "the window stays locked";
-    ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Ocorreu o erro Nubrixel: "));
+    const QString base999 = sCodigoUsuarioPadrao + sCodigoNubrixel + "999121226";
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        QStringList{"O arquivo de dados <SMHT" + base999 +
+                    ".091> foi transmitido com sucesso, mas o arquivo dos PDFs <SMHP" + base999 +
+                    "T> não foi transmitido.\n\nOcorreu o erro Nubrixel: 569 Arquivo nao autorizado para "
+                    "transmitir\n\nO ZUB já recebeu o arquivo de dados: não o transmita novamente."});
     EXPECT_EQ(tabela(TipoLista::Auditoria),
               (QStringList{"00000000001|um.pdf|", "00000000002|dois.pdf|", "00000000003|tres.pdf|X"}));
     EXPECT_EQ(linhas[0].enviado(), "");

@@ -334,16 +334,17 @@ void frmLaudosOnlineTransmitir::cmdTransmitir_Click() {
         return;
     }
     m_aprovado.clear();
-    if (fim == FimTransmissaoArquivo::NadaChegou) {
-        // Nothing reached the insurer: the file still chosen is checked again and can be retried
-        // without reopening the window.
+    if (fim == FimTransmissaoArquivo::DadosNaoEnviados) {
+        // The library did not take the data file: the file still chosen is checked again and can
+        // be retried without reopening the window.
         if (File1->currentItem() && !File1->selectedItems().isEmpty() &&
             QFileInfo::exists(pastaSMH + File1->currentItem()->text()))
             File1_Click();
         return;
     }
-    // Sent, or stopped once the work began: Transmit waits for the next pick, so that a second press
-    // cannot send the data file again. The choice is put away: picking the same file is a new pick.
+    // Sent, sent without its PDFs, or stopped once the work began: Transmit waits for the next pick,
+    // so that a second press cannot send the data file again. The choice is put away: picking the
+    // same file is a new pick.
     File1->clearSelection();
 }
 

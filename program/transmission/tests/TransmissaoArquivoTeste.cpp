@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 using namespace zub;
 using teste::NomesNoZip;
@@ -300,30 +301,75 @@ TEST_F(Transmissao, RecusasNadaMudam) {
     (void)arquivo;
 }
 
-TEST_F(Transmissao, ZipQueFalhaJaGuardouOContadorSemCopia) {
-    const QString arquivo = complementar();
-    int transacoes = 0;
-    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
-        if (p.Nome() == "qnt-transacao-env" && ++transacoes == 2)
-            servidor->catalogo().codigoAutorizacao = 510;
-        return servidor->Catalogar(p);
-    });
-    bool ocupado = true;
-    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH, [&](bool o) { ocupado = o; }),
-              FimTransmissaoArquivo::Falhou);
-    EXPECT_FALSE(ocupado);
-    ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Ocorreu o erro Nubrixel: "));
-    // The data file went under counter 42: 42 is stored, so no later transmission reuses it.
-    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
-    EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
-    // The data file is not in the outgoing folder to be sent again.
-    EXPECT_FALSE(arquivosEnvio().contains("SMHD" + base() + ".035"));
+// The data file went and its zip did not, refused by the insurer or lost with its connection: the
+// message names the file received and the one not, with the library's reason, and the outcome
+// says so; the data file is not offered again.
+TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
+    const struct {
+        const char* caso;
+        std::function<qnt500::teste::Resposta(qnt500::teste::ServidorFalso&, const qnt500::teste::Pedido&,
+                                              int logon)>
+            trata;
+        QString motivo;
+    } casos[] = {
+        {"recusado",
+         [](qnt500::teste::ServidorFalso& s, const qnt500::teste::Pedido& p, int logon) {
+             s.catalogo().codigoAutorizacao = logon == 2 ? 510 : 0;
+             return s.Catalogar(p);
+         },
+         "Ocorreu o erro Nubrixel: 569 Arquivo nao autorizado para transmitir"},
+        {"conexao perdida",
+         [](qnt500::teste::ServidorFalso& s, const qnt500::teste::Pedido& p, int logon) {
+             qnt500::teste::Resposta r = s.Catalogar(p);
+             if (logon == 2)
+                 r.acao = qnt500::teste::Resposta::Acao::Fecha;
+             return r;
+         },
+         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        dialogos().limpa();
+        const QString arquivo = complementar();
+        const std::size_t enviadosAntes = servidor->Enviados().size();
+        int logons = 0;
+        servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+            if (p.Nome() == "qnt-usuario-valida")
+                ++logons;
+            return c.trata(*servidor, p, logons);
+        });
+        bool ocupado = true;
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH, [&](bool o) { ocupado = o; }),
+                  FimTransmissaoArquivo::PDFsNaoEnviados);
+        servidor->DefineTratador({});
+        servidor->catalogo().codigoAutorizacao = 0;
+        EXPECT_FALSE(ocupado);
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        const QString m = dialogos().mensagens()[0];
+        EXPECT_TRUE(m.startsWith("O arquivo de dados <SMHD" + base() +
+                                 ".035> (SMH00123.035) foi transmitido com sucesso, mas o arquivo dos PDFs "
+                                 "<SMHP" +
+                                 base() + "> não foi transmitido.\n\n" + c.motivo))
+            << m.toStdString();
+        EXPECT_TRUE(m.endsWith("\n\nO ZUB já recebeu o arquivo de dados: não o transmita novamente."))
+            << m.toStdString();
+        const auto enviados = servidor->Enviados();
+        ASSERT_EQ(enviados.size(), enviadosAntes + 1) << "only the data file";
+        EXPECT_TRUE(enviados.back().concluido);
+        EXPECT_TRUE(QString::fromStdString(enviados.back().caminho).endsWith("SMHD" + base() + ".035"));
+        // The data file went under counter 42: 42 is stored, so no later transmission reuses it.
+        EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+        EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
+        // The data file is not in the outgoing folder to be sent again.
+        EXPECT_FALSE(arquivosEnvio().contains("SMHD" + base() + ".035"));
+    }
 }
 
-// The server down: the data file's send fails before anything reached the insurer, and the
-// transmission says so (the same file may go again); the counter is not stored, no backup copy.
-TEST_F(Transmissao, ServidorForaDoArNadaChega) {
+// The server down: the library does not take the data file, and the transmission says so (the
+// same file may go again); the counter is not stored, no backup copy.
+TEST_F(Transmissao, ServidorForaDoArDadosNaoEnviados) {
     const QString arquivo = complementar();
     const int porta = servidor->porta();
     teste::EncerraServidorFalso(servidor);
@@ -332,21 +378,45 @@ TEST_F(Transmissao, ServidorForaDoArNadaChega) {
     ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
     bool ocupado = true;
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH, [&](bool o) { ocupado = o; }),
-              FimTransmissaoArquivo::NadaChegou);
+              FimTransmissaoArquivo::DadosNaoEnviados);
     EXPECT_FALSE(ocupado);
-    EXPECT_EQ(dialogos().mensagens().size(), 1);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
+        "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao"));
     EXPECT_EQ(pausasBiblioteca.pausas, (QList<int>{10'000, 10'000}));
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
     EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
 }
 
+// The connection kept since the provider's validation was closed by the server meanwhile (as a
+// server or router that drops idle connections does): the transmission opens a new one and goes
+// through, without an attempt spent or a wait.
+TEST_F(Transmissao, ConexaoMantidaQueOServidorFechouEReaberta) {
+    const QString arquivo = complementar();
+    const int conexoes = servidor->Conexoes();
+    ASSERT_GE(conexoes, 1);
+    servidor->FechaOciosasApos(50);
+    for (int i = 0; i < 500 && servidor->FechadasPorOcio() == 0; ++i)
+        QThread::msleep(10);
+    ASSERT_EQ(servidor->FechadasPorOcio(), 1) << "the validation's connection was kept";
+    servidor->FechaOciosasApos(0);
+    QThread::msleep(20);
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHD" + base() + ".035> e <SMHP" + base() +
+                                                  "> foram transmitidos com sucesso."});
+    EXPECT_TRUE(pausasBiblioteca.pausas.isEmpty());
+    EXPECT_EQ(servidor->Enviados().size(), 2u);
+}
+
 // The data file went and its backup copy cannot be made: it is at the insurer, not a send to
-// retry.
-TEST_F(Transmissao, DadosEnviadosSemCopiaNaoSaoNadaChegou) {
+// retry; "Repetir" in the error window tries the copy again, never the send.
+TEST_F(Transmissao, DadosEnviadosSemCopiaNaoSaoReenviados) {
     const QString arquivo = complementar();
     ASSERT_TRUE(QDir().mkpath(DirBackup + "SMHD" + base() + ".035")) << "a folder where the copy goes";
-    dialogos().respondeErro(false);
+    dialogos().respondeErro(true).respondeErro(false);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
+    EXPECT_EQ(dialogos().exibidas().size(), 2);
     EXPECT_EQ(servidor->Enviados().size(), 1u);
 }
 

@@ -314,7 +314,11 @@ TEST_F(JanelaTransmissao, DadosQueChegaramNaoVaoDeNovo) {
     ASSERT_TRUE(f.cmdTransmitir->isEnabled());
     Clica(f, "cmdTransmitir");
     ASSERT_EQ(servidor->Enviados().size(), 1u) << "the data file";
-    EXPECT_EQ(dialogos().mensagens().size(), 1);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("O arquivo de dados <SMHD"));
+    EXPECT_TRUE(
+        dialogos().mensagens()[0].contains("(SMH00123.035) foi transmitido com sucesso, mas o arquivo "
+                                           "dos PDFs <SMHP"));
     EXPECT_FALSE(f.cmdTransmitir->isEnabled());
     EXPECT_TRUE(f.arquivoAprovado().isEmpty());
     EXPECT_TRUE(f.File1->selectedItems().isEmpty());
@@ -324,8 +328,8 @@ TEST_F(JanelaTransmissao, DadosQueChegaramNaoVaoDeNovo) {
     EXPECT_EQ(servidor->Enviados().size(), 1u);
 }
 
-// The server down: nothing reached the insurer; the file still chosen is checked again and
-// Transmit comes back on, so that the clerk can retry.
+// The server down: the library did not take the data file; the file still chosen is checked
+// again and Transmit comes back on, so that the clerk can retry.
 TEST_F(JanelaTransmissao, ServidorForaDoArPermiteTentarDeNovo) {
     complementar();
     contadorNubrixel = "0";

@@ -12,6 +12,8 @@
 //    seconds before the next (photographed from inside and, by a second run, from outside; moved
 //    once during the wait), how often this program's own timer ran meanwhile, the message and how
 //    long it took;
+//  - sends once more with the server back and the zip of PDFs refused: the message naming the
+//    data file received and the zip not, with the reason, and the window afterwards;
 //  - types the web gateway's address into "Ferramentas" -> "Opções" and opens the audit list
 //    answered by a fake HTTPS gateway (the wait window and the list), then once more with a value
 //    missing from servicoweb.conf.
@@ -566,26 +568,40 @@ int main(int argc, char** argv) {
     // ---- 2. The send, photographed.
     r.passos << abreTransmissao(QStringLiteral("02"));
     r.passos << Passo{QStringLiteral("clique em Transmitir"), clicaTransmitir};
-    r.passos << Passo{QStringLiteral("mensagem do fim do envio"),
-                      [&] {
-                          QMessageBox* b = mensagemAberta();
-                          if (!b)
-                              return false;
-                          Foto(QStringLiteral("07_fim_do_envio"));
-                          Confere(b->text().contains(QStringLiteral("transmitidos com sucesso")),
-                                  QStringLiteral("fim do envio: ") + b->text());
-                          responde(b, QStringLiteral("OK"));
-                          return true;
-                      },
-                      60'000};
+    // The transmission window once its send has returned (its close button on again) and no message
+    // is up.
+    auto janelaDeVolta = [&]() -> QWidget* {
+        if (mensagemAberta())
+            return nullptr;
+        QWidget* w = modal("frmLaudosOnlineTransmitir");
+        auto* fechar = w ? w->findChild<QPushButton*>(QStringLiteral("Command2")) : nullptr;
+        return fechar && fechar->isEnabled() ? w : nullptr;
+    };
+    // A step that waits for the end message of a send, photographs it, checks its text and answers it.
+    auto mensagemDoEnvio = [&](const QString& foto, const std::function<bool(const QString&)>& certa,
+                               const QString& oQue) {
+        return [&, foto, certa, oQue] {
+            QMessageBox* b = mensagemAberta();
+            if (!b)
+                return false;
+            Foto(foto);
+            Confere(certa(b->text()),
+                    oQue + QStringLiteral(": ") + QString(b->text()).replace(QLatin1Char('\n'), ' '));
+            responde(b, QStringLiteral("OK"));
+            return true;
+        };
+    };
+    r.passos << Passo{
+        QStringLiteral("mensagem do fim do envio"),
+        mensagemDoEnvio(
+            QStringLiteral("07_fim_do_envio"),
+            [](const QString& t) { return t.contains(QStringLiteral("transmitidos com sucesso")); },
+            QStringLiteral("fim do envio")),
+        60'000};
     r.passos << Passo{
         QStringLiteral("janela depois do envio, Transmitir desligado até a próxima escolha"), [&] {
-            if (mensagemAberta())
-                return false;
-            QWidget* w = modal("frmLaudosOnlineTransmitir");
-            // The transmission has returned once the window's close button is on again.
-            auto* fechar = w ? w->findChild<QPushButton*>(QStringLiteral("Command2")) : nullptr;
-            if (!fechar || !fechar->isEnabled())
+            QWidget* w = janelaDeVolta();
+            if (!w)
                 return false;
             auto* t = w->findChild<QPushButton*>(QStringLiteral("cmdTransmitir"));
             Foto(QStringLiteral("08_janela_depois_do_envio"));
@@ -678,10 +694,12 @@ int main(int argc, char** argv) {
                           return true;
                       }};
     r.passos << abreTransmissao(QStringLiteral("11"));
-    // The first send after the stop finds the connection the library kept open (it keeps one up
-    // to 170 s) closed by the server and fails at once; the second one connects anew.
-    for (const bool segunda : {false, true}) {
-        const QString n = segunda ? QStringLiteral("13") : QStringLiteral("12");
+    // The connection the library kept open (it keeps one up to 170 s) is found closed by the server
+    // and replaced within the same attempt: already the first send after the stop makes the three
+    // attempts and counts down the waits between them.
+    {
+        const bool segunda = true;
+        const QString n = QStringLiteral("12");
         r.passos << Passo{
             QStringLiteral("clique em Transmitir com o servidor parado"),
             [&, n, segunda] {
@@ -780,7 +798,47 @@ int main(int argc, char** argv) {
                           ensina(*servidor);
                           return true;
                       }};
-    // ---- 5. The web gateway.
+    // ---- 5. The data file received and its zip of PDFs refused: one message says which went and
+    // which did not, and why; Transmit waits for the next pick.
+    r.passos << abreTransmissao(QStringLiteral("14"));
+    r.passos << Passo{QStringLiteral("clique em Transmitir com o zip recusado"), [&] {
+                          int autorizacoes = 0;
+                          servidor->DefineTratador([&, autorizacoes](const qnt500::teste::Pedido& p) mutable {
+                              if (p.Nome() == "qnt-transacao-env")
+                                  servidor->catalogo().codigoAutorizacao = ++autorizacoes == 2 ? 510 : 0;
+                              return servidor->Catalogar(p);
+                          });
+                          mensagensAntes = int(mensagens.size());
+                          return clicaTransmitir();
+                      }};
+    r.passos << Passo{QStringLiteral("mensagem do envio parcial"),
+                      mensagemDoEnvio(
+                          QStringLiteral("14_envio_parcial_mensagem"),
+                          [](const QString& t) {
+                              return t.startsWith(QStringLiteral("O arquivo de dados <SMHD")) &&
+                                     t.contains(QStringLiteral("(SMH00123.035) foi transmitido com "
+                                                               "sucesso, mas o arquivo dos PDFs <SMHP")) &&
+                                     t.contains(
+                                         QStringLiteral("569 Arquivo nao autorizado para transmitir")) &&
+                                     t.contains(QStringLiteral("não o transmita novamente"));
+                          },
+                          QStringLiteral("envio parcial")),
+                      60'000};
+    r.passos << Passo{QStringLiteral("janela depois do envio parcial"), [&] {
+                          QWidget* w = janelaDeVolta();
+                          if (!w)
+                              return false;
+                          Foto(QStringLiteral("14_janela_depois_do_envio_parcial"));
+                          auto* t = w->findChild<QPushButton*>(QStringLiteral("cmdTransmitir"));
+                          Confere(
+                              !t->isEnabled() && mensagens.size() - mensagensAntes == 1,
+                              QStringLiteral("depois do envio parcial: uma mensagem e Transmitir desligado"));
+                          ensina(*servidor);
+                          servidor->catalogo().codigoAutorizacao = 0;
+                          ClicaDepois(w->findChild<QPushButton*>(QStringLiteral("Command2")));
+                          return true;
+                      }};
+    // ---- 6. The web gateway.
     r.passos << Passo{
         QStringLiteral("gateway falso com a autoridade de teste"), [&] {
             certificados = std::make_unique<teste::CertificadosTeste>();
