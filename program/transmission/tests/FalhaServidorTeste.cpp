@@ -79,9 +79,10 @@ protected:
 };
 
 TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
-    const QString conselho = "\n\nVerifique a conexão com a Internet, o proxy em 'Ferramentas' -> 'Opções' e o "
-                             "arquivo de configuração da transmissão (" +
-                             caminho("qnt500.conf") + "), e tente novamente mais tarde.";
+    const QString conselho =
+        "\n\nVerifique a conexão com a Internet, o proxy em 'Ferramentas' -> 'Opções' e o "
+        "arquivo de configuração da transmissão (" +
+        caminho("qnt500.conf") + "), e tente novamente mais tarde.";
     HistoricoNubrixel historico;
     struct Chamada {
         const char* nome;
@@ -118,7 +119,8 @@ TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
         EXPECT_EQ(janela->eventos, Tentativas(c.titulo));
         EXPECT_EQ(janela->mensagensAoFechar, 0) << "the message comes after the window";
         EXPECT_EQ(std::accumulate(pausasBiblioteca.fatias.begin(), pausasBiblioteca.fatias.end(), 0), 20'000);
-        EXPECT_EQ(dialogos().mensagens(), QStringList{"Ocorreu o erro Nubrixel: " + c.textoBiblioteca + conselho});
+        EXPECT_EQ(dialogos().mensagens(),
+                  QStringList{"Ocorreu o erro Nubrixel: " + c.textoBiblioteca + conselho});
     }
     EXPECT_FALSE(bUsuarioNubrixelValido);
     EXPECT_TRUE(historico.arquivos().isEmpty());
@@ -134,7 +136,7 @@ TEST(TextoFalhaServidor, AconselhaSoQuandoOServidorNaoFoiAlcancado) {
         int codigo;
         bool conselho;
     };
-    const Caso casos[] = {{16, true}, {18, true}, {24, true}, {100, true}, {500, true},
+    const Caso casos[] = {{16, true},   {18, true},   {24, true},   {100, true}, {500, true},
                           {510, false}, {532, false}, {569, false}, {602, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
