@@ -170,6 +170,22 @@ QNT500_API void Qnt500DefineEncerramento(Qnt500FuncEncerramento funcao, void* co
     DefineEncerramento(funcao, contexto);
 }
 
+QNT500_API int Qnt500AbreJanelaProgresso(const char* titulo) {
+    try {
+        return AbreJanelaProgresso(titulo ? titulo : "");
+    } catch (...) {
+        return 0;
+    }
+}
+
+QNT500_API void Qnt500FechaJanelaProgresso(void) {
+    try {
+        FechaJanelaProgresso();
+    } catch (...) {
+        // Nothing crosses the C interface.
+    }
+}
+
 QNT500_API void Qnt500DefineRelogio(Qnt500FuncRelogio funcao, void* contexto) {
     try {
         if (!funcao)

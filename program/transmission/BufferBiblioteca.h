@@ -1,5 +1,6 @@
 // What the callers of the transmission library share: single-byte copies of texts, the
-// 130-character message buffer and the hourglass held for the length of a call.
+// 130-character message buffer, the progress window around application requests and the
+// hourglass held for the length of a call.
 #pragma once
 
 #include "plataforma/Texto.h"
@@ -29,6 +30,19 @@ inline BufferMensagem MensagemEmBranco() {
 inline QString Texto(const BufferMensagem& m) {
     return DeCp1252(QByteArray(m.data(), QNT500_TAM_MENSAGEM));
 }
+
+// The library's progress window, titled `titulo`, around the application requests made while it
+// lives (they open none of their own): the clerk sees each connection attempt and the seconds
+// before the next one, and the program's windows repaint meanwhile.
+class JanelaPedidosServidor {
+public:
+    explicit JanelaPedidosServidor(const QString& titulo) {
+        Qnt500AbreJanelaProgresso(Cp(titulo).constData());
+    }
+    ~JanelaPedidosServidor() { Qnt500FechaJanelaProgresso(); }
+    JanelaPedidosServidor(const JanelaPedidosServidor&) = delete;
+    JanelaPedidosServidor& operator=(const JanelaPedidosServidor&) = delete;
+};
 
 struct AmpulhetaLigada {
     AmpulhetaLigada() { Ampulheta(true); }

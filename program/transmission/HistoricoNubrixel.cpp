@@ -10,6 +10,7 @@
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/BufferBiblioteca.h"
 #include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/FalhaServidor.h"
 #include "program/transmission/PonteNubrixel.h"
 
 #include <QFile>
@@ -115,6 +116,9 @@ ResultadoConsulta ConsultaNubrixel(const QString& nome) {
     const QByteArray nomeTransacao = Cp(Pad(nome, 40));
     ResultadoConsulta r;
     int32_t continuacao = 0;
+    JanelaPedidosServidor janela(nome == QLatin1String(ConsultaPendentes)
+                                     ? QStringLiteral("Nubrixel consultando os arquivos a receber")
+                                     : QStringLiteral("Nubrixel consultando o histórico"));
     do {
         BufferMensagem m = MensagemEmBranco();
         int32_t tam = tamanho;
@@ -218,12 +222,20 @@ bool FiltroHistorico::passa(const LinhaHistorico& linha) const {
 
 void HistoricoNubrixel::ConsultaHistoricoNubrixel(const QString& tipo, bool limpa) {
     AmpulhetaLigada a;
-    const QString nome =
-        QLatin1String(tipo.toUpper() == QLatin1String("E") ? ConsultaEnviados : ConsultaRecebidos);
+    const bool enviados = tipo.toUpper() == QLatin1String("E");
+    const QString nome = QLatin1String(enviados ? ConsultaEnviados : ConsultaRecebidos);
+    if (limpa)
+        m_faltas.clear();
     const ResultadoConsulta r = ConsultaNubrixel(nome);
     if (r.codigo != 1 && r.codigo != SemRegistros) {
+        const QString lista =
+            enviados ? QStringLiteral("dos arquivos enviados") : QStringLiteral("dos arquivos recebidos");
+        m_faltas << (r.respondidos > 0
+                         ? QStringLiteral("o servidor não enviou a lista inteira ") + lista
+                         : QStringLiteral("não foi possível obter do servidor a lista ") + lista);
         Ampulheta(false);
-        MsgBox(QStringLiteral("ocorreu o erro nubrixel:") + r.mensagem);
+        MsgBox(FalhaAoAlcancarServidor(r.codigo) ? TextoFalhaServidor(r.codigo, r.mensagem)
+                                                 : QStringLiteral("ocorreu o erro nubrixel:") + r.mensagem);
         Ampulheta(true);
     }
     CarregaHistorico(limpa);
@@ -269,6 +281,13 @@ QString HistoricoNubrixel::contagem() const {
     return QString::number(m_arquivos.size()) + QStringLiteral(" registros.");
 }
 
+QString HistoricoNubrixel::aviso() const {
+    if (m_faltas.isEmpty())
+        return {};
+    return QStringLiteral("Histórico não atualizado (") + m_faltas.join(QStringLiteral("; ")) +
+           QStringLiteral("; veja a mensagem de erro).");
+}
+
 FimRecepcao RecebeArquivosPendentes() {
     AmpulhetaLigada a;
     const auto nadaAReceber = [] {
@@ -283,8 +302,10 @@ FimRecepcao RecebeArquivosPendentes() {
         return nadaAReceber();
     if (r.codigo != 1) {
         Ampulheta(false);
-        MsgBox(QStringLiteral("Mensagem Nubrixel:") + QString::number(r.codigo) + QLatin1Char('-') +
-               r.mensagem + ConselhoConexao(r.codigo));
+        MsgBox(FalhaAoAlcancarServidor(r.codigo)
+                   ? TextoFalhaServidor(r.codigo, r.mensagem)
+                   : QStringLiteral("Mensagem Nubrixel:") + QString::number(r.codigo) + QLatin1Char('-') +
+                         r.mensagem);
         Ampulheta(true);
         // What the answer listed all the same is received; the reception as a whole failed.
         FimRecepcao fim = r.respondidos > 0 ? RecebeArquivosListados() : FimRecepcao{};

@@ -91,10 +91,14 @@ public:
     const LinhasHistorico& espelho() const { return m_espelho; }
     // What lblNroArquivos shows.
     QString contagem() const;
+    // Empty when the last queries brought their lists; otherwise that the history is not up to
+    // date, and which list the server did not give, or gave only in part.
+    QString aviso() const;
 
 private:
     LinhasHistorico m_arquivos;
     LinhasHistorico m_espelho;
+    QStringList m_faltas; // why the lists of the last queries are not whole
 };
 
 // How a reception ended: everything listed arrived, there was nothing to receive (said

@@ -12,6 +12,7 @@
 #include "program/transmission/BufferBiblioteca.h"
 #include "program/transmission/ConfiguracaoQnt500.h"
 #include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/FalhaServidor.h"
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/SenhasNubrixel.h"
 #include "qnt500/include/qnt500.h"
@@ -95,6 +96,7 @@ void ValidaPrestadorNubrixel() {
         int r;
         {
             AmpulhetaLigada a;
+            JanelaPedidosServidor janela(QStringLiteral("Nubrixel validando o prestador"));
             r = EnvRecDadosCliAplic(QNT500_TAM_DADOS, 30, &tamanho, &continuacao, "SMH", "J7SMHQNT",
                                     "NLZUBSEN", "1000", "ZUBORA  ",
                                     Cp(sCodigoUsuarioPadrao + QStringLiteral("000000")).constData(),
@@ -110,12 +112,10 @@ void ValidaPrestadorNubrixel() {
         }
         if (r != 1) {
             const QString t = Texto(m).trimmed();
-            QString msg = QStringLiteral("Mensagem Nubrixel: ") + t;
-            if (t.endsWith(QLatin1String("0018")))
-                msg +=
-                    QStringLiteral("\nEste erro pode estar relacionado com a configuração do proxy. Pode-se "
-                                   "configurar o proxy em 'Ferramentas' -> 'Opções'.");
-            MsgBox(msg);
+            // A server out of reach is told as by every other call to it, the proxy among the
+            // things to check; the service's own refusals keep their wording.
+            MsgBox(FalhaAoAlcancarServidor(r) ? TextoFalhaServidor(r, t)
+                                              : QStringLiteral("Mensagem Nubrixel: ") + t);
             return;
         }
         const QString resposta = DeCp1252(dados.left(QNT500_TAM_DADOS));
@@ -256,7 +256,7 @@ int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo) {
     if (r.codigo == 1)
         return 1;
     Ampulheta(false);
-    MsgBox(QStringLiteral("Ocorreu o erro Nubrixel: ") + r.mensagem + ConselhoConexao(r.codigo));
+    MsgBox(TextoFalhaServidor(r.codigo, r.mensagem));
     return r.codigo;
 }
 

@@ -129,6 +129,14 @@ QNT500_API void Qnt500DefineCaixaMensagem(Qnt500FuncCaixaMensagem funcao, void* 
 QNT500_API void Qnt500DefineProgresso(Qnt500FuncProgresso funcao, void* contexto);
 QNT500_API void Qnt500DefineEncerramento(Qnt500FuncEncerramento funcao, void* contexto);
 
+/* The progress window around the program's own application requests, which open none: opened
+ * with `titulo` (a window still open is closed first), it is told, as during a transfer, each
+ * connection attempt, the seconds before the next one and the wait for each reply of the
+ * EnvRecDadosCliAplic calls made until Qnt500FechaJanelaProgresso. A NubrixelDLL called in
+ * between opens and closes its own. 1 when the program shows the window, 0 if not. */
+QNT500_API int Qnt500AbreJanelaProgresso(const char* titulo);
+QNT500_API void Qnt500FechaJanelaProgresso(void);
+
 /* The library's clock: milliseconds since 1970-01-01 00:00 UTC, read for the log's time stamps
  * and file names, the transport's idle limit and the logon token's time. A program whose clock
  * is not the system's (a clock its tests pin) installs it here; NULL restores the system clock.

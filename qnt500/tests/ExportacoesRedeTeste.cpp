@@ -109,6 +109,57 @@ TEST_F(QntExportacoesRede, PausaDoPrograma) {
     EXPECT_EQ(*std::max_element(p.fatias.begin(), p.fatias.end()), 100);
 }
 
+// The program's window around its own application requests: the server down, the request's
+// attempts and the seconds between them are told in the window the program opened, whose title it
+// chose; closing it is the program's. Without it the same request tells nothing.
+TEST_F(QntExportacoesRede, JanelaDoProgramaEmVoltaDosPedidos) {
+    servidor.reset();
+    GravaArquivo(pasta / "qnt500.conf", ConfiguracaoDeTeste("127.0.0.1", PontoFalso::PortaLivre()));
+    ASSERT_EQ(Qnt500DefineConfiguracao((pasta / "qnt500.conf").c_str()), 1);
+    Qnt500DefinePausa([](void*, int, int) {}, nullptr);
+    std::vector<std::string> eventos;
+    Qnt500DefineProgresso(
+        [](void* c, int evento, int, const char* texto) {
+            auto* e = static_cast<std::vector<std::string>*>(c);
+            const std::string t = texto ? texto : "";
+            if (evento == QNT500_PROGRESSO_ABRE)
+                e->push_back("abre:" + t);
+            else if (evento == QNT500_PROGRESSO_ETAPA && (e->empty() || e->back() != "etapa:" + t))
+                e->push_back("etapa:" + t);
+            else if (evento == QNT500_PROGRESSO_FECHA)
+                e->push_back("fecha");
+            return 1;
+        },
+        &eventos);
+    const auto pede = [] {
+        std::vector<char> dados(QNT500_TAM_DADOS, ' ');
+        std::memcpy(dados.data(), "qnt-arquivos-con_pend", 21);
+        char mensagem[QNT500_TAM_MENSAGEM];
+        int32_t tamanho = 258, continuacao = 0;
+        return EnvRecDadosCliAplic(QNT500_TAM_DADOS, 30, &tamanho, &continuacao, "qnt", "W0QNT360", "QNT360",
+                                   "1000", "ZUBORA", "999999999999  ", "", "", mensagem, dados.data());
+    };
+    EXPECT_EQ(pede(), 18);
+    EXPECT_TRUE(eventos.empty()) << "no window of its own";
+
+    EXPECT_EQ(Qnt500AbreJanelaProgresso("Nubrixel consultando o servidor"), 1);
+    EXPECT_EQ(pede(), 18);
+    Qnt500FechaJanelaProgresso();
+    Qnt500FechaJanelaProgresso();
+    Qnt500DefineProgresso(nullptr, nullptr);
+    Qnt500DefinePausa(nullptr, nullptr);
+    std::vector<std::string> esperado{"abre:Nubrixel consultando o servidor",
+                                      "etapa:Conectando ao servidor..."};
+    for (int tentativa = 2; tentativa <= 3; ++tentativa) {
+        const std::string t = "etapa:Tentativa " + std::to_string(tentativa) + " de 3: ";
+        for (int s = 10; s >= 1; --s)
+            esperado.push_back(t + "nova tentativa em " + std::to_string(s) + " s");
+        esperado.push_back(t + "conectando ao servidor...");
+    }
+    esperado.push_back("fecha");
+    EXPECT_EQ(eventos, esperado) << "one close, however often it is asked";
+}
+
 TEST_F(QntExportacoesRede, ValidacaoDoPrestador) {
     std::vector<char> dados(QNT500_TAM_DADOS, ' ');
     std::string inicio = "smh-prestador-valida" + std::string(180, ' ') + "01123456" + "0123456789abcdef";

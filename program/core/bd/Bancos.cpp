@@ -11,10 +11,12 @@
 #include "program/core/bd/Entrega.h"
 #include "program/core/bd/Esquema.h"
 #include "program/core/bd/ServicosAbertura.h"
+#include "program/core/bd/ValidacaoInicio.h"
 #include "program/core/bd/Versao.h"
 
 #include <QFileInfo>
 #include <cmath>
+#include <optional>
 
 namespace zub {
 
@@ -74,6 +76,40 @@ QString DigitosCPFCGC(double valor) {
 
 QString Dois(int v) {
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
+
+// The last validation made while a ValidacaoUnicaNoInicio lives: the provider (user code and
+// password) and what its validation left. Only the last one: the password ticket that the
+// transfers use is that of the last validation.
+struct ValidacaoFeita {
+    QString codigo, senha;
+    bool valido = false;
+    QString ticket;
+};
+struct ValidacoesDoInicio {
+    int escopos = 0;
+    std::optional<ValidacaoFeita> ultima;
+};
+ValidacoesDoInicio& validacoesDoInicio() {
+    static ValidacoesDoInicio v;
+    return v;
+}
+
+// The outcome of this provider's validation put back, when it was the last one made meanwhile.
+bool RetomaValidacaoDoInicio() {
+    const ValidacoesDoInicio& v = validacoesDoInicio();
+    if (v.escopos == 0 || !v.ultima || v.ultima->codigo != sCodigoNubrixel ||
+        v.ultima->senha != sSenhaNubrixel)
+        return false;
+    bUsuarioNubrixelValido = v.ultima->valido;
+    sTicketRequisicao = v.ultima->ticket;
+    return true;
+}
+
+void GuardaValidacaoDoInicio() {
+    ValidacoesDoInicio& v = validacoesDoInicio();
+    if (v.escopos > 0)
+        v.ultima = ValidacaoFeita{sCodigoNubrixel, sSenhaNubrixel, bUsuarioNubrixelValido, sTicketRequisicao};
 }
 
 // One opening of the databases, step by step. Each step that fails is answered by its error
@@ -215,9 +251,12 @@ bool Abertura::executa() {
             // A provider never inherits the sign-in of the one opened before.
             bUsuarioNubrixelValido = false;
             sTicketRequisicao.clear();
-            if (!passo(prov, [] { servicosAbertura().RegistraParametrosNubrixel(); }) ||
-                !passo(prov, [] { servicosAbertura().ValidaPrestadorNubrixel(); }))
-                return false;
+            if (!RetomaValidacaoDoInicio()) {
+                if (!passo(prov, [] { servicosAbertura().RegistraParametrosNubrixel(); }) ||
+                    !passo(prov, [] { servicosAbertura().ValidaPrestadorNubrixel(); }))
+                    return false;
+                GuardaValidacaoDoInicio();
+            }
             arquivoReanaliseXML = caminhoAplicacao + QStringLiteral("reanalisexml.txt");
             return true;
         case EntreAtualizacoes::ListasEntregues:
@@ -337,6 +376,16 @@ bool AbreBD() {
         if (!Tenta(kRotina, [&] { ReparaBanco(arquivo); }))
             return false;
     }
+}
+
+ValidacaoUnicaNoInicio::ValidacaoUnicaNoInicio() {
+    ++validacoesDoInicio().escopos;
+}
+
+ValidacaoUnicaNoInicio::~ValidacaoUnicaNoInicio() {
+    ValidacoesDoInicio& v = validacoesDoInicio();
+    if (--v.escopos == 0)
+        v.ultima.reset();
 }
 
 void FechaBancos() {

@@ -7,6 +7,7 @@
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ServicosAbertura.h"
+#include "program/core/bd/ValidacaoInicio.h"
 #include "program/folders/PrestadorAtual.h"
 #include "program/shell/CatalogoPastas.h"
 #include "program/shell/GlobaisJanela.h"
@@ -46,6 +47,9 @@ void frmMDI::setVisible(bool visivel) {
 }
 
 void frmMDI::PrimeiraAtivacao() {
+    // One validation of the provider with the server for the whole start-up: the provider
+    // selection below, shown for an incomplete provider, reopens the same one.
+    ValidacaoUnicaNoInicio umaValidacao;
     CarregaCaminhos();
     iQtdJanelasPasta = 0;
     AcoesPrestador acoes;

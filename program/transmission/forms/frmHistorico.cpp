@@ -95,6 +95,11 @@ frmHistorico::frmHistorico(QWidget* pai)
 
     lblNroArquivos = new QLabel(this);
     lblNroArquivos->setObjectName(QStringLiteral("lblNroArquivos"));
+    // A query that failed: the list is not what the server holds, and the window says so.
+    lblDesatualizado = new QLabel(this);
+    lblDesatualizado->setObjectName(QStringLiteral("lblDesatualizado"));
+    lblDesatualizado->setWordWrap(true);
+    lblDesatualizado->hide();
 
     auto botao = [this](const char* nome, const QString& texto) {
         auto* b = new QPushButton(texto, this);
@@ -127,6 +132,7 @@ frmHistorico::frmHistorico(QWidget* pai)
     principal->addWidget(dica);
     principal->addWidget(lvwArquivos, 1);
     principal->addWidget(lblNroArquivos);
+    principal->addWidget(lblDesatualizado);
     principal->addLayout(botoes);
     principal->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -189,6 +195,8 @@ void frmHistorico::MostraLista() {
         itens << new QTreeWidgetItem(QStringList{l.dataHora, l.arquivo, l.modo, l.tamanho, l.tipo});
     lvwArquivos->addTopLevelItems(itens);
     lblNroArquivos->setText(m_historico.contagem());
+    lblDesatualizado->setText(m_historico.aviso());
+    lblDesatualizado->setVisible(!m_historico.aviso().isEmpty());
     AjustaColunas();
 }
 

@@ -43,6 +43,7 @@ private:
     QLineEdit* txtDataFinal;
     QTreeWidget* lvwArquivos;
     QLabel* lblNroArquivos;
+    QLabel* lblDesatualizado;
     int m_larguras[5] = {};
 };
 

@@ -47,6 +47,18 @@ QByteArray ConteudoNoZip(const std::string& caminho, const QString& nome) {
     return r;
 }
 
+void InstalaJanelasBiblioteca(std::shared_ptr<JanelaProgressoTransmissao> janela) {
+    InstalaJanelasQnt500();
+    DefineJanelaProgressoTransmissao(std::move(janela));
+}
+
+void RetiraJanelasBiblioteca() {
+    DefineJanelaProgressoTransmissao({});
+    Qnt500DefineCaixaMensagem(nullptr, nullptr);
+    Qnt500DefineProgresso(nullptr, nullptr);
+    Qnt500DefineEncerramento(nullptr, nullptr);
+}
+
 void AmbienteTransmissao::SetUp() {
     AmbientePrograma::SetUp();
     Qnt500DefinePausa(
@@ -111,6 +123,15 @@ void AmbienteTransmissao::preparaClienteValidado() {
     dialogos().limpa();
     for (const QString* p : {&pastaSMH, &caminhoPDF, &pastaPDFTemp})
         QDir().mkpath(*p);
+}
+
+void AmbienteTransmissao::paraServidor() {
+    const int porta = servidor->porta();
+    EncerraServidorFalso(servidor);
+    // The settings read again, as a new start would: the library forgets what it kept.
+    gravaArquivo("qnt500.conf",
+                 QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", porta)));
+    ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
 }
 
 QStringList AmbienteTransmissao::pedidos() const {

@@ -3,6 +3,7 @@
 // server on 127.0.0.1 whose catalogue knows this provider, and the client's state reset.
 #pragma once
 
+#include "program/transmission/ServicosTransmissao.h"
 #include "qnt500/tests/ServidorFalso.h"
 #include "testsupport/RegistroSMH.h"
 #include "testsupport/programa/AmbientePrograma.h"
@@ -72,6 +73,11 @@ inline QByteArray ExameTransmissao(const QByteArray& seq, const QByteArray& matr
            "\r\n";
 }
 
+// The program's windows for the transmission library installed, `janela` as the progress window
+// of its transfers; and all of them taken away again.
+void InstalaJanelasBiblioteca(std::shared_ptr<JanelaProgressoTransmissao> janela);
+void RetiraJanelasBiblioteca();
+
 // The transmission library's pauses, passed at once (a fake clock): each whole pause and the
 // slices it was cut into, in milliseconds.
 struct PausasBiblioteca {
@@ -103,6 +109,8 @@ protected:
     // preparaCliente, then the provider validated by the server, the catalogue restored and the
     // dialogs shown so far forgotten; with the billing-file, PDF and PDF work folders made.
     void preparaClienteValidado();
+    // The server stopped, its port closed: every connection is refused.
+    void paraServidor();
     // Names of the requests the server received, in order.
     QStringList pedidos() const;
 

@@ -139,12 +139,12 @@ TEST_F(Validacao, FalhasComEsemADicaDoProxy) {
     ValidaPrestadorNubrixel();
     EXPECT_FALSE(bUsuarioNubrixelValido);
     ASSERT_EQ(dialogos().mensagens().size(), 1);
-    const QString m = dialogos().mensagens()[0];
-    EXPECT_TRUE(m.startsWith("Mensagem Nubrixel: ")) << m.toStdString();
-    EXPECT_TRUE(
-        m.endsWith("0018\nEste erro pode estar relacionado com a configuração do proxy. Pode-se configurar "
-                   "o proxy em 'Ferramentas' -> 'Opções'."))
-        << m.toStdString();
+    // The connection dropped: the library's text in the frame of every call to the server, with
+    // what to check (the proxy among it).
+    EXPECT_EQ(dialogos().mensagens()[0],
+              "Ocorreu o erro Nubrixel: Ocorreu um erro de conexao - 0018\n\nVerifique a conexão com a "
+              "Internet, o proxy em 'Ferramentas' -> 'Opções' e o arquivo de configuração da transmissão (" +
+                  caminho("qnt500.conf") + "), e tente novamente mais tarde.");
 
     dialogos().limpa();
     servidor->DefineTratador(
@@ -340,14 +340,10 @@ class ProgressoTransferencia : public Transferencia {
 protected:
     void SetUp() override {
         Transferencia::SetUp();
-        InstalaJanelasQnt500();
-        DefineJanelaProgressoTransmissao(janela);
+        teste::InstalaJanelasBiblioteca(janela);
     }
     void TearDown() override {
-        DefineJanelaProgressoTransmissao({});
-        Qnt500DefineCaixaMensagem(nullptr, nullptr);
-        Qnt500DefineProgresso(nullptr, nullptr);
-        Qnt500DefineEncerramento(nullptr, nullptr);
+        teste::RetiraJanelasBiblioteca();
         Transferencia::TearDown();
     }
     std::shared_ptr<JanelaGravada> janela = std::make_shared<JanelaGravada>();
@@ -376,11 +372,7 @@ TEST_F(ProgressoTransferencia, EnvioMostraTituloFaixaPosicoesEEtapas) {
 // seconds before the next, never more than a slice of the library's pauses without an event (the
 // program's window repaints at each).
 TEST_F(ProgressoTransferencia, ServidorForaDoArMostraAsTentativasNaJanela) {
-    const int porta = servidor->porta();
-    teste::EncerraServidorFalso(servidor);
-    gravaArquivo("qnt500.conf",
-                 QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", porta)));
-    ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
+    paraServidor();
     criaArquivo("SMHD1.035", 1000);
     int semEvento = 0, maiorSemEvento = 0;
     pausasBiblioteca.aoPausar = [&](int fatia) {

@@ -4,6 +4,7 @@
 #include "program/core/bd/Atualizacoes.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Esquema.h"
+#include "program/core/bd/ValidacaoInicio.h"
 #include "program/core/bd/Versao.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
@@ -321,6 +322,68 @@ TEST_F(AbreBanco, CarregaOPrestadorEChamaOsServicosNaOrdem) {
     EXPECT_EQ(arquivoReanaliseXML, caminhoAplicacao + "reanalisexml.txt");
     EXPECT_EQ(arquivoAuditoriaXML, caminhoAplicacao + "auditoriaxml.txt");
     EXPECT_TRUE(QFileInfo(pastaPDFTemp).isDir()) << "criaConfiguracaoLaudosOnline correu";
+}
+
+// The start-up validates a provider once: reopening the provider validated last (same user code
+// and password) keeps that validation's outcome and ticket; another password, another provider,
+// or an opening after the start-up asks the server again.
+TEST_F(AbreBanco, NoInicioCadaPrestadorEValidadoUmaVez) {
+    struct Validacoes : ServicosGravados {
+        int vezes = 0;
+        void ValidaPrestadorNubrixel() override {
+            ServicosGravados::ValidaPrestadorNubrixel();
+            ++vezes;
+            bUsuarioNubrixelValido = sSenhaNubrixel == "certa";
+            sTicketRequisicao = bUsuarioNubrixelValido ? "TICKET" + QString::number(vezes) : QString();
+        }
+    };
+    auto servicos = std::make_shared<Validacoes>();
+    defineServicosAbertura(servicos);
+    DadosPrestador outro;
+    outro.numero = "000456";
+    criaPrestador(outro, false);
+    criaPrestador();
+    ASSERT_TRUE(AbreBD()); // the password's column added by the first opening
+    sql(arquivoPrestador(), "UPDATE Prestador SET senhaNubrixel = 'certa'");
+    servicos->vezes = 0;
+    servicos->chamadas.clear();
+    const auto registros = [&] { return int(servicos->chamadas.count("RegistraParametrosNubrixel")); };
+    {
+        ValidacaoUnicaNoInicio inicio;
+        ASSERT_TRUE(AbreBD());
+        ASSERT_TRUE(AbreBD());
+        EXPECT_EQ(servicos->vezes, 1);
+        EXPECT_EQ(registros(), 1);
+        EXPECT_TRUE(bUsuarioNubrixelValido);
+        EXPECT_EQ(sTicketRequisicao, "TICKET1");
+
+        // A failed validation stands as well: not asked again in the same start.
+        sql(arquivoPrestador(), "UPDATE Prestador SET senhaNubrixel = 'errada'");
+        ASSERT_TRUE(AbreBD());
+        ASSERT_TRUE(AbreBD());
+        EXPECT_EQ(servicos->vezes, 2) << "another password";
+        EXPECT_FALSE(bUsuarioNubrixelValido);
+        EXPECT_EQ(sTicketRequisicao, "");
+
+        sql(arquivoConfiguracao(), "UPDATE Prestadores SET Atual = (Numero = '000456')");
+        ASSERT_TRUE(AbreBD());
+        EXPECT_EQ(sCodigoNubrixel, "020004560001");
+        EXPECT_EQ(servicos->vezes, 3) << "another provider";
+
+        sql(arquivoConfiguracao(), "UPDATE Prestadores SET Atual = (Numero = '000123')");
+        sql(arquivoPrestador(), "UPDATE Prestador SET senhaNubrixel = 'certa'");
+        ASSERT_TRUE(AbreBD());
+        EXPECT_EQ(servicos->vezes, 4) << "back to the first one, after another: its ticket is gone";
+        EXPECT_TRUE(bUsuarioNubrixelValido);
+        EXPECT_EQ(sTicketRequisicao, "TICKET4");
+        ASSERT_TRUE(AbreBD());
+        EXPECT_EQ(servicos->vezes, 4);
+        EXPECT_EQ(sTicketRequisicao, "TICKET4");
+    }
+    ASSERT_TRUE(AbreBD());
+    EXPECT_EQ(servicos->vezes, 5) << "after the start-up every opening validates";
+    EXPECT_EQ(registros(), 5);
+    defineServicosAbertura(m_servicos);
 }
 
 TEST_F(AbreBanco, CNPJValidoComZerosAEsquerdaFicaComQuatorzeDigitos) {

@@ -1,0 +1,151 @@
+// The document-exchange server down, met by each call the clerk makes to it: the provider's
+// validation, the send of a file, the reception of the files waiting and the history query. Each
+// shows the library's progress window from the first connection on, with every attempt and the
+// seconds before the next, closes it, and only then tells the failure once: the library's own
+// text in one frame, with the same advice.
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/FalhaServidor.h"
+#include "program/transmission/HistoricoNubrixel.h"
+#include "program/transmission/PonteNubrixel.h"
+#include "program/transmission/ServicosTransmissao.h"
+#include "program/transmission/tests/AmbienteTransmissao.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+#include <numeric>
+
+using namespace zub;
+using namespace zub::teste;
+
+namespace {
+
+// What the window showed, each event once however often it came in a row, and how many messages
+// had been shown when it closed.
+class JanelaVista : public JanelaProgressoTransmissao {
+public:
+    QStringList eventos;
+    int mensagensAoFechar = -1;
+    std::function<int()> mensagens;
+    bool abre(const QString& titulo) override {
+        anota("abre:" + titulo);
+        return true;
+    }
+    void faixa(int) override {}
+    void posicao(int) override {}
+    void etapa(const QString& texto) override { anota("etapa:" + texto); }
+    void fecha() override {
+        anota("fecha");
+        mensagensAoFechar = mensagens();
+    }
+
+private:
+    void anota(const QString& e) {
+        if (eventos.isEmpty() || eventos.last() != e)
+            eventos << e;
+    }
+};
+
+class ServidorForaDoAr : public AmbienteTransmissao {
+protected:
+    void SetUp() override {
+        AmbienteTransmissao::SetUp();
+        preparaClienteValidado();
+        paraServidor();
+        janela->mensagens = [this] { return int(dialogos().mensagens().size()); };
+        InstalaJanelasBiblioteca(janela);
+    }
+    void TearDown() override {
+        RetiraJanelasBiblioteca();
+        AmbienteTransmissao::TearDown();
+    }
+    // The window from the first connection to the last attempt, the library's two waits of ten
+    // seconds told second by second.
+    static QStringList Tentativas(const QString& titulo) {
+        QStringList r{"abre:" + titulo, "etapa:Conectando ao servidor..."};
+        for (int tentativa = 2; tentativa <= 3; ++tentativa) {
+            const QString t = "etapa:Tentativa " + QString::number(tentativa) + " de 3: ";
+            for (int s = 10; s >= 1; --s)
+                r << t + "nova tentativa em " + QString::number(s) + " s";
+            r << t + "conectando ao servidor...";
+        }
+        return r << "fecha";
+    }
+    std::shared_ptr<JanelaVista> janela = std::make_shared<JanelaVista>();
+};
+
+TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
+    const QString conselho =
+        "\n\nVerifique a conexão com a Internet, o proxy em 'Ferramentas' -> 'Opções' e o "
+        "arquivo de configuração da transmissão (" +
+        caminho("qnt500.conf") + "), e tente novamente mais tarde.";
+    HistoricoNubrixel historico;
+    struct Chamada {
+        const char* nome;
+        QString titulo;
+        QString textoBiblioteca;
+        std::function<void()> faz;
+    };
+    const Chamada chamadas[] = {
+        {"validação do prestador", "Nubrixel validando o prestador", "Ocorreu um erro de conexao - 0018",
+         [] { ValidaPrestadorNubrixel(); }},
+        {"envio de um arquivo", "Nubrixel enviando arquivo", "018 Nao foi possivel estabelecer conexao",
+         [] {
+             QDir().mkpath(DirOrig);
+             QFile f(DirOrig + "SMHD1.035");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("dados");
+             f.close();
+             sArquivoEnvio = DirOrig + "SMHD1.035";
+             EXPECT_EQ(EnviaArquivoNubrixel(), 18);
+         }},
+        {"recepção dos arquivos a receber", "Nubrixel consultando os arquivos a receber",
+         "Ocorreu um erro de conexao - 0018",
+         [] { EXPECT_EQ(RecebeArquivosPendentes().como, FimRecepcao::Falhou); }},
+        {"histórico", "Nubrixel consultando o histórico", "Ocorreu um erro de conexao - 0018",
+         [&historico] { historico.ConsultaHistoricoNubrixel("E", true); }},
+    };
+    for (const Chamada& c : chamadas) {
+        SCOPED_TRACE(c.nome);
+        dialogos().limpa();
+        janela->eventos.clear();
+        janela->mensagensAoFechar = -1;
+        pausasBiblioteca.fatias.clear();
+        c.faz();
+        EXPECT_EQ(janela->eventos, Tentativas(c.titulo));
+        EXPECT_EQ(janela->mensagensAoFechar, 0) << "the message comes after the window";
+        EXPECT_EQ(std::accumulate(pausasBiblioteca.fatias.begin(), pausasBiblioteca.fatias.end(), 0), 20'000);
+        EXPECT_EQ(dialogos().mensagens(),
+                  QStringList{"Ocorreu o erro Nubrixel: " + c.textoBiblioteca + conselho});
+    }
+    EXPECT_FALSE(bUsuarioNubrixelValido);
+    EXPECT_TRUE(historico.arquivos().isEmpty());
+    EXPECT_EQ(historico.contagem(), "0 registros.");
+    EXPECT_EQ(historico.aviso(), "Histórico não atualizado (não foi possível obter do servidor a lista dos "
+                                 "arquivos enviados; veja a mensagem de erro).");
+}
+
+// The frame is the one of a failure the library tells; only the server out of reach gets the
+// advice.
+TEST(TextoFalhaServidor, AconselhaSoQuandoOServidorNaoFoiAlcancado) {
+    struct Caso {
+        int codigo;
+        bool conselho;
+    };
+    const Caso casos[] = {{16, true},   {18, true},   {24, true},   {100, true}, {500, true},
+                          {510, false}, {532, false}, {569, false}, {602, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const QString t = TextoFalhaServidor(c.codigo, "  texto da biblioteca   ");
+        EXPECT_EQ(FalhaAoAlcancarServidor(c.codigo), c.conselho);
+        EXPECT_TRUE(t.startsWith("Ocorreu o erro Nubrixel: texto da biblioteca"));
+        EXPECT_EQ(t.contains("\n\nVerifique a conexão com a Internet"), c.conselho) << t.toStdString();
+        EXPECT_EQ(t.endsWith("tente novamente mais tarde."), c.conselho);
+    }
+}
+
+} // namespace
