@@ -142,7 +142,8 @@ TEST_F(DriverFormulario, NaProximaModalComNomeEsperaADialogoDoNome) {
         });
         QTimer::singleShot(0, &progresso, [&] { progresso.reject(); });
         EXPECT_EQ(progresso.exec(), QDialog::Rejected);
-        EXPECT_FALSE(m.executou());
+        // Acted on the other one: nothing would answer the dialog below.
+        ASSERT_FALSE(m.executou());
         EXPECT_EQ(caixa->exec(), QDialog::Accepted);
         EXPECT_TRUE(m.executou());
     }
