@@ -13,6 +13,7 @@
 #include "program/transmission/BufferBiblioteca.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -107,8 +108,16 @@ QHash<QString, QString> LeArquivoServicoWeb(const QString& arquivo, QString& mot
     QHash<QString, QString> valores;
     const comum::ArquivoConfiguracao a =
         comum::LeArquivoConfiguracao(QFile::encodeName(arquivo).toStdString());
-    if (a.falha == comum::FalhaConfiguracao::NaoAbre && a.erro == ENOENT)
-        return valores; // no file: everything from the settings store
+    if (a.falha == comum::FalhaConfiguracao::NaoAbre && a.erro == ENOENT) {
+        // No file: everything from the settings store. A link that leads nowhere is a file the
+        // user put there, not a missing one: told, never passed over for the stored values.
+        const QFileInfo noDisco(arquivo);
+        if (!noDisco.isSymLink())
+            return valores;
+        motivo =
+            QStringLiteral("é um link para ") + noDisco.symLinkTarget() + QStringLiteral(", que não existe");
+        return valores;
+    }
     motivo = MotivoArquivo(a);
     if (!motivo.isEmpty())
         return valores;

@@ -61,6 +61,7 @@ void Clica(const QObject& pai, const QString& nome) {
 struct EsperaModal::Estado : QObject {
     std::function<void(QDialog*)> acao;
     int limiteMs = 0;
+    QString nome;
     bool apareceu = false;
     bool executou = false;
     QPointer<QDialog> dialogo;
@@ -69,7 +70,7 @@ struct EsperaModal::Estado : QObject {
         if (apareceu || e->type() != QEvent::Show)
             return false;
         auto* d = qobject_cast<QDialog*>(o);
-        if (!d || !d->isWindow() || !d->isModal())
+        if (!d || !d->isWindow() || !d->isModal() || (!nome.isEmpty() && d->objectName() != nome))
             return false;
         apareceu = true;
         dialogo = d;
@@ -115,10 +116,11 @@ struct EsperaModal::Estado : QObject {
     }
 };
 
-EsperaModal::EsperaModal(std::function<void(QDialog*)> acao, int limiteMs)
+EsperaModal::EsperaModal(std::function<void(QDialog*)> acao, int limiteMs, const QString& nome)
     : m_estado(std::make_unique<Estado>()) {
     m_estado->acao = std::move(acao);
     m_estado->limiteMs = limiteMs;
+    m_estado->nome = nome;
     qApp->installEventFilter(m_estado.get());
 }
 
@@ -129,7 +131,9 @@ EsperaModal::~EsperaModal() {
         return;
     qApp->removeEventFilter(m_estado.get());
     if (!m_estado->executou)
-        ADD_FAILURE() << "nenhum diálogo modal apareceu para a ação do teste";
+        ADD_FAILURE() << "nenhum diálogo modal "
+                      << (m_estado->nome.isEmpty() ? std::string() : m_estado->nome.toStdString() + " ")
+                      << "apareceu para a ação do teste";
 }
 
 bool EsperaModal::executou() const {
@@ -138,6 +142,10 @@ bool EsperaModal::executou() const {
 
 EsperaModal NaProximaModal(std::function<void(QDialog*)> acao, int limiteMs) {
     return EsperaModal(std::move(acao), limiteMs);
+}
+
+EsperaModal NaProximaModal(const QString& nome, std::function<void(QDialog*)> acao, int limiteMs) {
+    return EsperaModal(std::move(acao), limiteMs, nome);
 }
 
 } // namespace zub::teste

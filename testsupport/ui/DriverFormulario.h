@@ -66,7 +66,8 @@ inline void Clica(const QObject* pai, const QString& nome) {
 // shown fails the test and is closed, so that a forgotten dialog never hangs the run.
 class EsperaModal {
 public:
-    EsperaModal(std::function<void(QDialog*)> acao, int limiteMs);
+    // `nome` empty: the next modal dialog whatever it is; else the next one of that objectName.
+    EsperaModal(std::function<void(QDialog*)> acao, int limiteMs, const QString& nome = {});
     EsperaModal(EsperaModal&&) noexcept;
     EsperaModal& operator=(EsperaModal&&) = delete;
     // Fails the test when no modal dialog appeared.
@@ -80,5 +81,10 @@ private:
 };
 
 [[nodiscard]] EsperaModal NaProximaModal(std::function<void(QDialog*)> acao, int limiteMs = 30000);
+// The same for the next modal dialog named `nome` (its objectName): any other shown before it (a
+// transfer's progress window, which a busy machine shows long enough to be seen) is left to run
+// on its own. A test that means one window waits for that window, never for whichever comes first.
+[[nodiscard]] EsperaModal NaProximaModal(const QString& nome, std::function<void(QDialog*)> acao,
+                                         int limiteMs = 30000);
 
 } // namespace zub::teste

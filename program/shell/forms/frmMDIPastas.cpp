@@ -286,10 +286,12 @@ void frmMDI::ControlaAcessoPastas(int tipo) {
     const QList<std::pair<QString, QString>> lugares = {{BandaPastas, QStringLiteral("Pasta:")},
                                                         {BandaAbrirPasta, QStringLiteral("Pasta:")},
                                                         {BandaNovoObjeto, QStringLiteral("PastaNova:")}};
-    for (const auto& [banda, prefixo] : lugares) {
-        for (const auto& [pasta, visivel] : pastas) {
-            if (!Tenta(rotina,
-                       [&] { m_barra->banda(banda)->ferramenta(prefixo + pasta)->defineVisivel(visivel); }))
+    // Plain pairs, not structured bindings: clang before 16 (the fuzz build's) cannot capture those.
+    for (const auto& lugar : lugares) {
+        for (const auto& p : pastas) {
+            if (!Tenta(rotina, [&] {
+                    m_barra->banda(lugar.first)->ferramenta(lugar.second + p.first)->defineVisivel(p.second);
+                }))
                 return;
         }
     }

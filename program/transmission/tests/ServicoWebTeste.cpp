@@ -14,9 +14,12 @@
 #include <QFile>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zub;
 using teste::PedidoWeb;
@@ -380,7 +383,9 @@ TEST_F(ServicoWebTeste, ArquivoDeValoresQueNaoServeEDitoComLinhaEMotivo) {
         const char* nome;
         QByteArray conteudo; // written as servicoweb.conf unless `especial` makes it
         QString motivo;
-        int especial = 0; // 1 folder, 2 FIFO, 3 link to /dev/zero
+        // 1 folder, 2 FIFO, 3 link to /dev/zero, 4 link to a missing file, 5 the content unreadable
+        // to the user (not to root, who reads every file: that row needs a user's run)
+        int especial = 0;
     };
     const Caso casos[] = {
         {"pasta", {}, "é uma pasta, e não um arquivo", 1},
@@ -414,12 +419,17 @@ TEST_F(ServicoWebTeste, ArquivoDeValoresQueNaoServeEDitoComLinhaEMotivo) {
         {"outro grupo", inicio + "MultiplicadorSorteio=7\n[General]\nMultiplicadorPrestador=3\n",
          "linha 3: grupo desconhecido [General] (o arquivo tem só o grupo [ServicoWeb])"},
         {"sem igual", inicio + "MultiplicadorSorteio 7\n", "linha 2: esperado Nome=valor"},
+        {"link sem destino", {}, "é um link para " + caminho("sumiu.conf") + ", que não existe", 4},
+        {"sem permissao", inicio + "MultiplicadorSorteio=7\n",
+         "não foi possível ler o arquivo (" + QString::fromLocal8Bit(std::strerror(EACCES)) + ")", 5},
     };
     const QString arquivo = caminho("servicoweb.conf");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QFile::remove(arquivo);
         QDir(arquivo).removeRecursively();
+        if (c.especial == 5 && ::geteuid() == 0)
+            continue;
         switch (c.especial) {
         case 1:
             ASSERT_TRUE(QDir().mkdir(arquivo));
@@ -429,6 +439,13 @@ TEST_F(ServicoWebTeste, ArquivoDeValoresQueNaoServeEDitoComLinhaEMotivo) {
             break;
         case 3:
             ASSERT_TRUE(QFile::link("/dev/zero", arquivo));
+            break;
+        case 4:
+            ASSERT_TRUE(QFile::link(caminho("sumiu.conf"), arquivo));
+            break;
+        case 5:
+            gravaArquivo("servicoweb.conf", c.conteudo);
+            ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0), 0);
             break;
         default:
             gravaArquivo("servicoweb.conf", c.conteudo);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest-spi.h>
 
@@ -127,6 +128,34 @@ TEST_F(DriverFormulario, NaProximaModalIgnoraJanelaNaoModal) {
     QApplication::processEvents();
     EXPECT_FALSE(m.executou());
     EXPECT_EQ(caixa->exec(), QDialog::Rejected);
+}
+
+// A modal of another name shown first (a transfer's progress window on a busy machine) runs on
+// its own; the action waits for the dialog it names.
+TEST_F(DriverFormulario, NaProximaModalComNomeEsperaADialogoDoNome) {
+    Caixa progresso;
+    progresso.setObjectName("frmProgresso");
+    {
+        auto m = NaProximaModal("frmCaixa", [&](QDialog* d) {
+            EXPECT_EQ(d, caixa.get());
+            Clica(d, "cmdOK");
+        });
+        QTimer::singleShot(0, &progresso, [&] { progresso.reject(); });
+        EXPECT_EQ(progresso.exec(), QDialog::Rejected);
+        // Acted on the other one: nothing would answer the dialog below.
+        ASSERT_FALSE(m.executou());
+        EXPECT_EQ(caixa->exec(), QDialog::Accepted);
+        EXPECT_TRUE(m.executou());
+    }
+    // Only a dialog of another name: the test fails naming the one it waited for.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            auto m = NaProximaModal("frmCaixa", [](QDialog*) {});
+            QTimer::singleShot(0, g_caixa, [] { g_caixa->reject(); });
+            g_caixa->setObjectName("frmOutra");
+            g_caixa->exec();
+        },
+        "nenhum diálogo modal frmCaixa apareceu");
 }
 
 TEST_F(DriverFormulario, SemModalOTesteFalha) {

@@ -41,7 +41,7 @@ public:
         const auto itens = f.File1->findItems(nome, Qt::MatchExactly);
         ASSERT_EQ(itens.size(), 1) << nome.toStdString();
         if (critica) {
-            auto p = NaProximaModal([](QDialog* d) { EXPECT_EQ(d->objectName(), "frmProgressBarr"); });
+            auto p = NaProximaModal("frmProgressBarr", [](QDialog*) {});
             f.File1->setCurrentItem(itens[0]);
         } else {
             f.File1->setCurrentItem(itens[0]);
@@ -247,8 +247,7 @@ TEST_F(JanelaTransmissao, RecusasDaEscolha) {
         std::optional<EsperaModal> relatorio;
         if (c.relatorio) {
             // The progress window opens first; the report after it.
-            auto p = NaProximaModal([&](QDialog* d) {
-                EXPECT_EQ(d->objectName(), "frmProgressBarr");
+            auto p = NaProximaModal("frmProgressBarr", [&](QDialog*) {
                 relatorio.emplace(NaProximaModal([](QDialog* r) {
                     EXPECT_EQ(r->windowTitle(), "Crítica de Arquivo");
                     r->reject();
@@ -343,7 +342,7 @@ TEST_F(JanelaTransmissao, ServidorForaDoArPermiteTentarDeNovo) {
     ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
     trabalho.pedidos.clear();
     {
-        auto p = NaProximaModal([](QDialog* d) { EXPECT_EQ(d->objectName(), "frmProgressBarr"); });
+        auto p = NaProximaModal("frmProgressBarr", [](QDialog*) {});
         Clica(f, "cmdTransmitir");
     }
     ASSERT_EQ(dialogos().mensagens().size(), 1);
