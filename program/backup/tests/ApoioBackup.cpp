@@ -4,6 +4,7 @@
 #include "program/backup/FormatoArquivamento.h"
 #include "program/core/bd/Bancos.h"
 
+#include <QDir>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -71,6 +72,11 @@ void AmbienteBackup::abreComDados() {
     const QString f = criaPrestador();
     ASSERT_TRUE(AbreBD()) << dialogos().mensagens().join(" | ").toStdString();
     SemeiaJunho2019(*this, f);
+}
+
+void AmbienteBackup::gravaLaudo() {
+    QDir().mkpath(caminho("Dados/Cod000123/anexos"));
+    gravaArquivo("Dados/Cod000123/anexos/laudo.txt", "laudo");
 }
 
 QMap<QString, QStringList> AmbienteBackup::tabelas(const QString& arquivo) {

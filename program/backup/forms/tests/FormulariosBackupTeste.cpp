@@ -155,6 +155,23 @@ TEST_F(FormulariosBackupTeste, CopiaCriaODestinoEDizOResultado) {
         dialogos().mensagens()[1].startsWith(QStringLiteral("A cópia de segurança não pode ser gravada")));
 }
 
+// What the backup leaves out because its restore would refuse it is named in its message.
+TEST_F(FormulariosBackupTeste, CopiaNomeiaOQueDeixouDeFora) {
+    gravaArquivo("Dados/fim.", "x");
+    frmCopiaSeg1 f;
+    f.show();
+    Filho<QLineEdit>(f, "txtCaminho")->setText(pasta());
+    Clica(f, "cmdCopiar");
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(
+        dialogos().exibidas()[0].texto,
+        QStringLiteral("A cópia de segurança foi executada com sucesso.\r\n\r\nNão foram incluídos na cópia, "
+                       "porque a restauração não os poderia repor:\r\nfim.: uma parte do nome termina em "
+                       "ponto, e a restauração não o aceitaria."));
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
+    EXPECT_EQ(ListaCopia(caminho(NomeArquivoCopia)).codigo, resultadoZip::Sucesso);
+}
+
 TEST_F(FormulariosBackupTeste, CancelarNaJanelaDeProgressoMantemACopiaAnterior) {
     frmCopiaSeg1 f;
     f.show();
