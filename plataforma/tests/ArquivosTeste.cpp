@@ -397,7 +397,7 @@ TEST(Arquivos, TemporariosOrfaosSaemOsDeQuemEscreveFicam) {
     const QStringList orfaos{".gerenciador.txt.a1B2c3", ".gerenciador.txt.ZZZZZZ"};
     const QStringList alheios{".gerenciador.txt.abc", ".gerenciador.txt.abcdefg", "gerenciador.txt.abcdef",
                               ".outro.txt.abcdef",    ".gerenciador.txt.ab-def",  ".Gerenciador.txt.abcdef",
-                              "gerenciador.txt"};
+                              "gerenciador.txt",      ".gerenciador.txt.abcdé1"};
     for (const QString& n : orfaos + alheios)
         Grava(tmp.filePath(n), "x");
     // One work file held by a writer that is still running (its lock).

@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -45,8 +46,7 @@ bool ArquivoDeTrabalho(const QString& nome) {
     return n.endsWith(QLatin1String("-journal")) || n.endsWith(QLatin1String("-wal")) ||
            n.endsWith(QLatin1String("-shm")) || n.endsWith(QLatin1String(".lck")) ||
            n.contains(QLatin1String(".bdauxiliar-")) || n.endsWith(QLatin1String(".novo")) ||
-           n.endsWith(QLatin1String(".criando")) || n.contains(QLatin1String(".restaurando-")) ||
-           n.startsWith(QLatin1Char('.'));
+           n.endsWith(QLatin1String(".criando")) || n.startsWith(QLatin1Char('.'));
 }
 
 // A name the engine takes for a database's journal, or a lock file's: an entry of that name,
@@ -72,10 +72,6 @@ bool TemParteDeDiario(const QString& entrada) {
 // The configuration database and every file of its name: never in a backup.
 bool DaConfiguracao(const QString& nome) {
     return nome.toLower().contains(QLatin1String("zubcustomiza."));
-}
-
-bool Excluido(const QString& nome) {
-    return DaConfiguracao(nome) || ArquivoDeTrabalho(nome);
 }
 
 // A folder locked while a backup writes into it: shared by every backup that runs, exclusive for
@@ -234,8 +230,10 @@ bool CriaPastas(const QString& raiz, const QString& relativo) {
         atual = ComBarra(atual) + parte;
         struct stat st {};
         if (::lstat(Nativo(atual).constData(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
+            if (!S_ISDIR(st.st_mode)) {
+                errno = ENOTDIR;
                 return false;
+            }
             continue;
         }
         if (::mkdir(Nativo(atual).constData(), 0700) != 0)
@@ -249,13 +247,50 @@ void RemoveDiario(const QString& destino) {
         ::unlink(Nativo(destino + QLatin1String(s)).constData());
 }
 
-// A restore's work file beside `destino` ("<destino>.restaurando-N", the first free N), made
-// and locked for this writer, no journal of an earlier holder of the name beside it. -1 when
-// none can be made.
+// The folder of a restore's work files in each folder it writes to: a name of its own, so that
+// no user's file is ever taken for a work file (nor removed as one). Never in a backup, never
+// restored.
+constexpr QLatin1String kPastaObras(".zubwin-restauracao");
+
+bool NaPastaDeObras(const QString& entrada) {
+    return entrada.split(QLatin1Char('/'), Qt::SkipEmptyParts).contains(kPastaObras);
+}
+
+QString PastaObrasDe(const QString& destino) {
+    return destino.left(destino.lastIndexOf(QLatin1Char('/')) + 1) + kPastaObras;
+}
+
+// The work folder beside `destino`, made when missing with what its folder gives its group (so
+// that a restored file gets the data folder's permissions). False, errno set, when it cannot
+// be made or something else has its name.
+bool GarantePastaObras(const QString& destino) {
+    const QString pasta = PastaObrasDe(destino);
+    struct stat st {};
+    if (::lstat(Nativo(pasta).constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return true;
+        errno = ENOTDIR;
+        return false;
+    }
+    if (::mkdir(Nativo(pasta).constData(), 0700) != 0)
+        return errno == EEXIST && ::lstat(Nativo(pasta).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    struct stat pai {};
+    if (::stat(Nativo(QFileInfo(pasta).absolutePath()).constData(), &pai) == 0)
+        ::chmod(Nativo(pasta).constData(), (pai.st_mode & 02070) | 0700);
+    return true;
+}
+
+// A restore's work file for `destino` in the work folder beside it ("<name>.restaurando-N",
+// the first free N), made and locked for this writer, no journal of an earlier holder of the
+// name beside it. -1, errno set, when none can be made.
 int CriaObraDeRestauracao(const QString& destino, QString& obra) {
+    if (!GarantePastaObras(destino))
+        return -1;
+    const QString base =
+        ComBarra(PastaObrasDe(destino)) + destino.mid(destino.lastIndexOf(QLatin1Char('/')) + 1);
     int fd = -1;
     for (int n = 1; fd < 0 && n < 1000; ++n) {
-        obra = destino + QStringLiteral(".restaurando-%1").arg(n);
+        obra = base + QStringLiteral(".restaurando-%1").arg(n);
         fd = CriaObraTravada(obra, O_WRONLY | O_CLOEXEC);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -435,34 +470,88 @@ bool ObraDeRestauracao(const QString& nome) {
     return re.match(nome).hasMatch();
 }
 
-// Removes the work files that restores which died left in the data folder and its folders
-// (links not followed).
+// Removes the work files that restores which died left in the work folders of the data folder
+// and its folders (links not followed), and each work folder left empty. Nothing outside a
+// work folder is touched.
 void LimpaRestauracoesMortas(const QString& pastaDados) {
-    QStringList pastas{pastaDados};
+    QStringList pastas;
     QDirIterator it(pastaDados, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        pastas << it.next();
-    for (const QString& p : pastas)
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if (it.fileName() == kPastaObras)
+            pastas << p;
+    }
+    for (const QString& p : pastas) {
         LimpaObrasMortas(p, ObraDeRestauracao);
+        ::rmdir(Nativo(p).constData());
+    }
 }
 
-// The providers' names in the configuration database, by code (none when it cannot be read).
-QMap<qint64, QString> NomesDosPrestadores() {
-    QMap<qint64, QString> r;
+// The providers of the configuration database: code, the code as it is written there (which
+// names the provider's folder), name. None when it cannot be read.
+struct PrestadorCadastrado {
+    qint64 codigo;
+    QString numero;
+    QString nome;
+};
+QList<PrestadorCadastrado> PrestadoresCadastrados() {
+    QList<PrestadorCadastrado> r;
     if (caminhoBD.isEmpty())
         return r;
     try {
         ConexaoAvulsa c(caminhoBD, false, true);
         for (const QStringList& l : c.linhas(QStringLiteral("SELECT Numero, Nome FROM Prestadores"))) {
             bool ok = false;
-            const qint64 n = l.value(0).trimmed().toLongLong(&ok);
+            const QString numero = l.value(0).trimmed();
+            const qint64 n = numero.toLongLong(&ok);
             if (ok)
-                r.insert(n, l.value(1));
+                r.append({n, numero, l.value(1)});
         }
     } catch (const std::exception&) {
     }
     return r;
+}
+
+// The providers' names in the configuration database, by code.
+QMap<qint64, QString> NomesDosPrestadores(const QList<PrestadorCadastrado>& cadastrados) {
+    QMap<qint64, QString> r;
+    for (const PrestadorCadastrado& p : cadastrados)
+        r.insert(p.codigo, p.nome);
+    return r;
+}
+
+// The folder the opening reads provider `codigo`'s database from: "Cod" and the code as the
+// configuration database writes it; for a provider not registered, as its registration would
+// write it (six digits).
+QString PastaLidaDoPrestador(qint64 codigo, const QList<PrestadorCadastrado>& cadastrados) {
+    for (const PrestadorCadastrado& p : cadastrados)
+        if (p.codigo == codigo)
+            return QStringLiteral("Cod") + p.numero;
+    return QStringLiteral("Cod") + QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0'));
+}
+
+// The name that the data folder `raiz` already holds for `entrada` spelled otherwise in case
+// ("Cod000123/ZUBWIN.MDB" for "Cod000123/ZubWin.Mdb"), relative to `raiz`; empty when none.
+// A name that exists as it is spelled is the entry's own place.
+QString OutraGrafiaNaPasta(const QString& raiz, const QString& entrada) {
+    QString atual = raiz, relativo;
+    for (const QString& parte : entrada.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString exato = ComBarra(atual) + parte;
+        struct stat st {};
+        if (::lstat(Nativo(exato).constData(), &st) == 0) {
+            relativo += parte + QLatin1Char('/');
+            atual = exato;
+            continue;
+        }
+        const QString chave = parte.toCaseFolded();
+        for (const QString& n :
+             QDir(atual).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (n.toCaseFolded() == chave)
+                return relativo + n;
+        return {};
+    }
+    return {};
 }
 
 // Bytes free for this user on the file system of `pasta`; -1 when unknown.
@@ -485,21 +574,103 @@ qint64 EspacoNecessario(zip_uint64_t declarado) {
 
 } // namespace copia_seguranca
 
-QList<ArquivoCopia> ArquivosDaPastaDados(const QString& pastaDados) {
-    QList<ArquivoCopia> r;
+namespace {
+
+// A database's journal or lock file, or the lock file of a file, beside the file it serves:
+// the engine's and the program's own, never in a backup and never told.
+bool DoBancoAoLado(const QString& caminho) {
+    for (const char* s : {"-journal", "-wal", "-shm", ".lck"}) {
+        const QLatin1String sufixo(s);
+        if (caminho.endsWith(sufixo, Qt::CaseInsensitive) &&
+            QFileInfo::exists(caminho.chopped(sufixo.size())))
+            return true;
+    }
+    return false;
+}
+
+// Why the restore would refuse the name `nome` of a file the backup takes (the whole archive
+// would be refused for it); empty when it takes it.
+QString NomeQueARestauracaoRecusa(const QString& nome) {
+    if (nome.contains(QLatin1Char('\\')))
+        return QStringLiteral("o nome tem uma barra invertida (\\)");
+    if (!NomeBrutoValido(nome.toUtf8()))
+        return QStringLiteral("uma parte do nome termina em ponto");
+    if (!NomeValido(nome))
+        return QStringLiteral("o nome não é um caminho relativo válido");
+    if (TemParteDeDiario(nome))
+        return QStringLiteral("está numa pasta de nome de diário ou de trava de banco de dados");
+    if (DaConfiguracao(nome))
+        return QStringLiteral("está numa pasta de nome do banco de configuração");
+    return {};
+}
+
+} // namespace
+
+ExameCopia ExaminaPastaDados(const QString& pastaDados) {
+    ExameCopia r;
     const QDir raiz(pastaDados);
-    QDirIterator it(pastaDados, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+    const auto deixa = [&](const QString& nome, const QString& motivo) { r.deixados.append({nome, motivo}); };
+    QDirIterator it(pastaDados, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString c = it.next();
-        const QFileInfo fi(c);
-        if (fi.isSymLink() || !fi.isFile() || Excluido(fi.fileName()))
+        const QFileInfo fi = it.fileInfo();
+        const QString nome = raiz.relativeFilePath(c);
+        if (NaPastaDeObras(nome))
             continue;
-        r.append({raiz.relativeFilePath(c), c});
+        if (fi.isSymLink()) {
+            deixa(nome, QStringLiteral("é um atalho (link simbólico), que a cópia não segue"));
+            continue;
+        }
+        if (fi.isDir())
+            continue;
+        if (DaConfiguracao(fi.fileName()) || DoBancoAoLado(c))
+            continue;
+        if (!fi.isFile()) {
+            deixa(nome, QStringLiteral("não é um arquivo comum (fila, soquete ou dispositivo)"));
+            continue;
+        }
+        if (ArquivoDeTrabalho(fi.fileName())) {
+            deixa(nome, QStringLiteral("tem nome de arquivo de trabalho do sistema"));
+            continue;
+        }
+        const QString recusa = NomeQueARestauracaoRecusa(nome);
+        if (!recusa.isEmpty()) {
+            deixa(nome, recusa + QStringLiteral(", e a restauração não o aceitaria"));
+            continue;
+        }
+        r.arquivos.append({nome, c});
     }
-    std::sort(r.begin(), r.end(),
+    std::sort(r.arquivos.begin(), r.arquivos.end(),
               [](const ArquivoCopia& a, const ArquivoCopia& b) { return a.nome < b.nome; });
+    // Two names that differ only in case are one file to the restore: the first is taken.
+    QHash<QString, QString> vistos;
+    QList<ArquivoCopia> unicos;
+    for (const ArquivoCopia& f : r.arquivos) {
+        const QString chave = f.nome.toCaseFolded();
+        if (const auto v = vistos.constFind(chave); v != vistos.constEnd()) {
+            deixa(f.nome,
+                  QStringLiteral("difere de \"%1\" só em maiúsculas e minúsculas, e a restauração não "
+                                 "aceitaria os dois")
+                      .arg(*v));
+            continue;
+        }
+        vistos.insert(chave, f.nome);
+        unicos << f;
+    }
+    r.arquivos = unicos;
+    for (qsizetype i = MaximoEntradasCopia; i < r.arquivos.size(); ++i)
+        deixa(r.arquivos[i].nome, QStringLiteral("passa dos %1 arquivos que uma cópia de segurança guarda")
+                                      .arg(MaximoEntradasCopia));
+    if (r.arquivos.size() > MaximoEntradasCopia)
+        r.arquivos.resize(MaximoEntradasCopia);
+    std::sort(r.deixados.begin(), r.deixados.end(),
+              [](const ArquivoDeixado& a, const ArquivoDeixado& b) { return a.nome < b.nome; });
     return r;
+}
+
+QList<ArquivoCopia> ArquivosDaPastaDados(const QString& pastaDados) {
+    return ExaminaPastaDados(pastaDados).arquivos;
 }
 
 bool DentroDaPasta(const QString& caminho, const QString& pasta) {
@@ -529,7 +700,23 @@ ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arqu
         r.codigo = resultadoZip::ImpossivelCriarZip;
         return r;
     }
-    const QList<ArquivoCopia> todos = ArquivosDaPastaDados(pastaDados);
+    // The archive is written when it is closed: a folder it cannot be written in is found out
+    // now, with its cause, before the data folder is read.
+    {
+        const int fd = CriaObraTravada(obra, O_WRONLY | O_CLOEXEC);
+        if (fd < 0) {
+            r.erroSistema = errno;
+            r.arquivoErro = arquivoZip;
+            zip_discard(z);
+            r.codigo = resultadoZip::ImpossivelCriarArquivo;
+            return r;
+        }
+        ::close(fd);
+        ::unlink(Nativo(obra).constData());
+    }
+    const ExameCopia exame = ExaminaPastaDados(pastaDados);
+    const QList<ArquivoCopia>& todos = exame.arquivos;
+    r.deixados = exame.deixados;
     r.total = int(todos.size());
     for (const ArquivoCopia& f : todos) {
         const int fd = ::open(Nativo(f.caminho).constData(), O_RDONLY | O_CLOEXEC);
@@ -563,6 +750,8 @@ ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arqu
     if (arquivos.isEmpty()) {
         zip_discard(z);
         if (!GravaZipVazio(obra)) {
+            r.erroSistema = errno;
+            r.arquivoErro = arquivoZip;
             ::unlink(Nativo(obra).constData());
             r.codigo = resultadoZip::ImpossivelCriarArquivo;
             return r;
@@ -575,7 +764,13 @@ ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arqu
         const int fechou = zip_close(z);
         ::umask(antes);
         if (fechou != 0) {
-            const int ze = zip_error_code_zip(zip_get_error(z));
+            zip_error_t* erroZip = zip_get_error(z);
+            const int ze = zip_error_code_zip(erroZip);
+            // What the system said when the zip library wrote (a full disk, ...).
+            if (zip_error_system_type(erroZip) == ZIP_ET_SYS) {
+                r.erroSistema = zip_error_code_system(erroZip);
+                r.arquivoErro = arquivoZip;
+            }
             zip_discard(z);
             ::unlink(Nativo(obra).constData());
             r.codigo =
@@ -587,9 +782,12 @@ ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arqu
     {
         const int fd = ::open(Nativo(obra).constData(), O_RDONLY | O_CLOEXEC);
         const bool ok = fd >= 0 && ::fsync(fd) == 0;
+        const int err = errno;
         if (fd >= 0)
             ::close(fd);
         if (!ok || std::rename(Nativo(obra).constData(), Nativo(arquivoZip).constData()) != 0) {
+            r.erroSistema = ok ? errno : err;
+            r.arquivoErro = arquivoZip;
             ::unlink(Nativo(obra).constData());
             r.codigo = resultadoZip::ImpossivelCriarArquivo;
             return r;
@@ -599,6 +797,53 @@ ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arqu
     r.arquivos = int(arquivos.size());
     a.progresso(100);
     return r;
+}
+
+QString TextoErroSistema(int erro) {
+    switch (erro) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("o disco está cheio");
+    case EFBIG:
+        return QStringLiteral("o arquivo passa do tamanho que o disco aceita");
+    case EROFS:
+        return QStringLiteral("o disco é somente de leitura");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("não há permissão de gravação");
+    case EIO:
+        return QStringLiteral("erro de entrada e saída no disco");
+    case ENOTDIR:
+        return QStringLiteral("um arquivo, ou um atalho, ocupa o lugar de uma pasta");
+    default:
+        return QString::fromLocal8Bit(std::strerror(erro));
+    }
+}
+
+QString TextoErroZip(int codigo) {
+    if (codigo < resultadoZip::ErroZip)
+        return {};
+    switch (codigo - resultadoZip::ErroZip) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("o arquivo não é um arquivo zip");
+    case ZIP_ER_INCONS:
+        return QStringLiteral(
+            "o arquivo zip está inconsistente: danificado, cortado ou alterado depois de gravado");
+    case ZIP_ER_EXISTS:
+        return QStringLiteral("o arquivo zip tem dois arquivos de mesmo nome");
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+        return QStringLiteral("o arquivo não pode ser lido");
+    case ZIP_ER_EOF:
+        return QStringLiteral("o arquivo zip termina antes do fim: está cortado");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("falta memória para ler o arquivo zip");
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("o arquivo zip é parte de uma cópia em vários discos");
+    default:
+        return QStringLiteral("o arquivo zip está danificado ou não foi feito pelo sistema");
+    }
 }
 
 ListagemCopia ListaCopia(const QString& arquivoZip) {
@@ -656,7 +901,8 @@ ListagemCopia ListaCopia(const QString& arquivoZip) {
             zip_discard(z);
             return l;
         }
-        if (!ArquivoDeTrabalho(s.section(QLatin1Char('/'), -1)) || s.endsWith(QLatin1Char('/')))
+        if ((!ArquivoDeTrabalho(s.section(QLatin1Char('/'), -1)) || s.endsWith(QLatin1Char('/'))) &&
+            !NaPastaDeObras(s))
             l.entradas << s;
     }
     zip_discard(z);
@@ -683,7 +929,8 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
     }
     const QString raiz = ComBarra(pastaDados);
     QDir().mkpath(raiz);
-    const QMap<qint64, QString> nomes = copia_seguranca::NomesDosPrestadores();
+    const QList<copia_seguranca::PrestadorCadastrado> cadastrados = copia_seguranca::PrestadoresCadastrados();
+    const QMap<qint64, QString> nomes = copia_seguranca::NomesDosPrestadores(cadastrados);
     copia_seguranca::LimpaRestauracoesMortas(raiz);
     // What the archive declares of each file, summed before anything is written.
     zip_uint64_t total = 0, feito = 0;
@@ -722,25 +969,42 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
             continue;
         }
         a.arquivo(e);
-        if (e.endsWith(QLatin1Char('/'))) {
-            if (!CriaPastas(raiz, e)) {
-                a.naoPodeRestaurar(e, motivoZip::NaoRestaurada);
-                r.ignorados << e;
+        const auto recusa = [&](int motivo, const QString& detalhe) {
+            a.naoPodeRestaurarPorque(e, motivo, detalhe);
+            r.ignorados << e;
+        };
+        // A second spelling of a name the data folder holds would be a file the program never
+        // reads, and one file too many to a system that ignores case.
+        const QString outra = copia_seguranca::OutraGrafiaNaPasta(raiz, e);
+        if (!outra.isEmpty()) {
+            recusa(motivoZip::OutraGrafia, QStringLiteral("\"%1\"").arg(outra));
+            continue;
+        }
+        const DestinoBanco paraOnde = DestinoDaEntrada(e, nomes);
+        if (paraOnde.tipo == DestinoBanco::Prestador) {
+            const QString lida = copia_seguranca::PastaLidaDoPrestador(paraOnde.numero, cadastrados);
+            if (e.section(QLatin1Char('/'), 0, 0) != lida) {
+                recusa(motivoZip::ForaDoLugar, QStringLiteral("ele o lê em \"%1/ZubWin.Mdb\"").arg(lida));
+                continue;
             }
+        }
+        if (e.endsWith(QLatin1Char('/'))) {
+            if (!CriaPastas(raiz, e))
+                recusa(motivoZip::NaoRestaurada, TextoErroSistema(errno));
             continue;
         }
         const qsizetype barra = e.lastIndexOf(QLatin1Char('/'));
         const QString destino = raiz + e;
         if ((barra > 0 && !CriaPastas(raiz, e.left(barra)))) {
-            a.naoPodeRestaurar(e, motivoZip::NaoRestaurada);
-            r.ignorados << e;
+            recusa(motivoZip::NaoRestaurada, TextoErroSistema(errno));
             continue;
         }
         struct stat atual {};
         if (::lstat(Nativo(destino).constData(), &atual) == 0) {
             if (!S_ISREG(atual.st_mode)) {
-                a.naoPodeRestaurar(e, motivoZip::NaoRestaurada);
-                r.ignorados << e;
+                recusa(motivoZip::NaoRestaurada,
+                       QStringLiteral(
+                           "o lugar na pasta de dados é de uma pasta, ou de algo que não é um arquivo"));
                 continue;
             }
             const Resposta resp = a.substitui(e);
@@ -758,7 +1022,13 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
                 ? zip_fopen(z, e.toUtf8().constData(), 0)
                 : nullptr;
         if (!zf) {
-            a.naoPodeRestaurar(e, motivoZip::Danificado);
+            // An entry sealed with a password: no backup of this program has one.
+            const int ze = zip_error_code_zip(zip_get_error(z));
+            const bool cifrada = ze == ZIP_ER_NOPASSWD || ze == ZIP_ER_WRONGPASSWD ||
+                                 ze == ZIP_ER_ENCRNOTSUPP ||
+                                 ((declarado.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+                                  declarado.encryption_method != ZIP_EM_NONE);
+            a.naoPodeRestaurar(e, cifrada ? motivoZip::Criptografado : motivoZip::Danificado);
             r.ignorados << e;
             continue;
         }
@@ -767,6 +1037,7 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
         const bool criou = fd >= 0;
         const bool banco = copia_seguranca::EhBanco(e);
         int motivo = -1;
+        int erroGravacao = fd < 0 ? errno : 0;
         bool cancelou = false;
         zip_uint64_t desteArquivo = 0;
         if (fd < 0) {
@@ -806,6 +1077,7 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
                     if (w < 0 && errno == EINTR)
                         continue;
                     if (w <= 0) {
+                        erroGravacao = w < 0 ? errno : ENOSPC;
                         motivo = motivoZip::NaoRestaurada;
                         break;
                     }
@@ -821,10 +1093,14 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
                     break;
                 }
             }
-            if (motivo < 0 && !cancelou && ::fsync(fd) != 0)
+            if (motivo < 0 && !cancelou && ::fsync(fd) != 0) {
+                erroGravacao = errno;
                 motivo = motivoZip::NaoRestaurada;
-            if (::close(fd) != 0 && motivo < 0)
+            }
+            if (::close(fd) != 0 && motivo < 0) {
+                erroGravacao = errno;
                 motivo = motivoZip::NaoRestaurada;
+            }
         }
         zip_fclose(zf);
         if (cancelou) {
@@ -835,11 +1111,14 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
         // A database replaces the live one only when it is one this program can open.
         QString diferenca;
         if (motivo < 0 && banco)
-            motivo =
-                copia_seguranca::MotivoBancoRecusado(obra, destino, DestinoDaEntrada(e, nomes), diferenca);
+            motivo = copia_seguranca::MotivoBancoRecusado(obra, destino, paraOnde, diferenca);
         if (motivo >= 0) {
             if (criou)
                 ::unlink(Nativo(obra).constData());
+            if (motivo == motivoZip::NaoRestaurada && erroGravacao != 0) {
+                recusa(motivoZip::NaoRestaurada, TextoErroSistema(erroGravacao));
+                continue;
+            }
             if (diferenca.isEmpty())
                 a.naoPodeRestaurar(e, motivo);
             else
@@ -850,15 +1129,17 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
         // A journal left beside the old file would be played into the new one.
         RemoveDiario(destino);
         if (std::rename(Nativo(obra).constData(), Nativo(destino).constData()) != 0) {
+            const int err = errno;
             ::unlink(Nativo(obra).constData());
-            a.naoPodeRestaurar(e, motivoZip::NaoRestaurada);
-            r.ignorados << e;
+            recusa(motivoZip::NaoRestaurada, TextoErroSistema(err));
             continue;
         }
         SincronizaPasta(QFileInfo(destino).absolutePath());
         ++r.arquivos;
     }
     zip_discard(z);
+    // The work folders this restore made, left empty.
+    copia_seguranca::LimpaRestauracoesMortas(raiz);
     return r;
 }
 
@@ -870,12 +1151,28 @@ UsoExclusivo::UsoExclusivo() {
     for (const QString& c : caminhos) {
         if (c.isEmpty())
             continue;
-        TravaPresenca t = TravaPresenca::Exclusiva(c);
-        if (!t.ativa()) {
+        std::optional<TravaPresenca> t;
+        try {
+            t = TravaPresenca::Exclusiva(c);
+        } catch (const Erro&) {
+            // The lock file cannot be opened for writing: the folder's fault, said as such.
+            const QString trava = ArquivoTrava(c);
+            const int fd = ::open(Nativo(trava).constData(), O_RDWR | O_CLOEXEC);
+            m_erro = fd >= 0 ? EACCES : errno;
+            if (fd >= 0)
+                ::close(fd);
+            if (m_erro == ENOENT)
+                m_erro =
+                    ::access(Nativo(QFileInfo(trava).absolutePath()).constData(), W_OK) == 0 ? EACCES : errno;
+            m_arquivo = QFileInfo(trava).absolutePath();
             m_travas.clear();
             return;
         }
-        m_travas.push_back(std::move(t));
+        if (!t->ativa()) {
+            m_travas.clear();
+            return;
+        }
+        m_travas.push_back(std::move(*t));
     }
     m_ok = true;
 }
@@ -897,7 +1194,9 @@ ResultadoCopia SobUsoExclusivo(const std::function<ResultadoCopia()>& trabalho,
     {
         UsoExclusivo uso;
         if (!uso.ok()) {
-            r.codigo = resultadoZip::EmUso;
+            r.codigo = uso.erroSistema() != 0 ? resultadoZip::PastaSemGravacao : resultadoZip::EmUso;
+            r.erroSistema = uso.erroSistema();
+            r.arquivoErro = uso.arquivoErro();
         } else if (executa) {
             executa([&] { r = trabalho(); });
         } else {

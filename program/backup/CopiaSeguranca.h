@@ -2,8 +2,10 @@
 //
 // The backup takes every file of the data folder and its subfolders under its name relative
 // to the data folder, except the configuration database (any "*ZUBCustomiza.*"), the
-// databases' journal and lock files and the work files of compactions. It is written to a work
-// file beside the archive and put in place by a rename only when complete, so that the
+// databases' journal and lock files and the work files of compactions. It applies the
+// restore's rules to the names it takes, so that what it makes is restored: a file the
+// restore would refuse is left out and named to the user (ExaminaPastaDados). It is written to
+// a work file beside the archive and put in place by a rename only when complete, so that the
 // previous backup survives a failure or a cancel; the archive is readable by its owner only.
 //
 // The restore checks every entry before it writes anything: a name that is absolute, climbs
@@ -12,14 +14,18 @@
 // lock file, ".lck"), or an entry that is a link or a device, or a file whose mode says folder,
 // refuses the whole archive, and so does an archive of more entries than a data folder holds
 // or whose files, as the archive declares them, do not fit in the free space of the data
-// folder. Each file is extracted into a work file beside its place (never past the size the
-// archive declares) and renamed over it; a database ("*.mdb") replaces the old one only when
-// it passes the integrity check and is a provider database this program can open: of the
-// program's text encoding, whose schema holds exactly what the program makes and whose rows
-// belong where it goes (ConfereBanco.h), and which then opens as the program opens a
-// provider's database (attached, upgraded, read) in the work file (the template: in a copy,
-// so that it keeps its layout). The journal files of a replaced database are removed, and so
-// are those its check made beside the work file.
+// folder. An entry that the data folder already holds spelled otherwise in case is not
+// restored (two such names would be one file to a system that ignores case, and the program
+// reads only one of them), and a provider's database ("Cod<code>/ZubWin.Mdb") is restored only
+// to the folder the opening reads for that provider: named by its registered code, or for a
+// provider not registered, by its code of six digits. Each file is extracted into a work file
+// in a work folder of its own beside its place (".zubwin-restauracao", never a user's file;
+// never past the size the archive declares) and renamed over it; a database ("*.mdb") replaces the old one
+// only when it passes the integrity check and is a provider database this program can open: of the program's
+// text encoding, whose schema holds exactly what the program makes and whose rows belong where it goes
+// (ConfereBanco.h), and which then opens as the program opens a provider's database (attached, upgraded,
+// read) in the work file (the template: in a copy, so that it keeps its layout). The journal files of a
+// replaced database are removed, and so are those its check made beside the work file.
 //
 // Both run while this program holds the configuration database (and the provider database)
 // exclusively: no other program can have the databases open meanwhile.
@@ -50,6 +56,9 @@ inline constexpr int ImpossivelCriarDiretorio = 510;
 inline constexpr int EntradaInvalida = 520;
 inline constexpr int EntradasDemais = 530;
 inline constexpr int SemEspaco = 540;
+// The data folder cannot be written (a read-only disk, no permission): the exclusive use is
+// marked in it, and a restore writes into it.
+inline constexpr int PastaSemGravacao = 550;
 inline constexpr int EmUso = erros::BancoEmUso;
 // A damaged or foreign archive: this plus libzip's error number.
 inline constexpr int ErroZip = 1000;
@@ -61,10 +70,13 @@ inline constexpr int NaoEncontrado = 0;
 inline constexpr int ErroCRC = 2;
 inline constexpr int NaoAbre = 4;
 inline constexpr int Danificado = 6;
+inline constexpr int Criptografado = 5;
 inline constexpr int NaoRestaurada = 7;
 inline constexpr int NaoEBanco = 8;       // a database file that is no provider database
 inline constexpr int VersaoMaisNova = 9;  // a provider database of a newer program
 inline constexpr int OutroPrestador = 10; // the rows of another provider, or rows in the template
+inline constexpr int ForaDoLugar = 11;    // a provider database where the opening does not read it
+inline constexpr int OutraGrafia = 12;    // the data folder holds the name spelled otherwise in case
 } // namespace motivoZip
 
 // The most entries a backup holds: the provider template and, per provider, its folder and
@@ -93,6 +105,12 @@ public:
         (void)nome;
         (void)motivo;
     }
+    // A file not restored, with what happened in words (the place the program reads, the name
+    // already in the data folder, the cause of a failed write).
+    virtual void naoPodeRestaurarPorque(const QString& nome, int motivo, const QString& detalhe) {
+        (void)detalhe;
+        naoPodeRestaurar(nome, motivo);
+    }
     // A database refused for what it holds (NaoEBanco, OutroPrestador): `diferenca` says what
     // differs from what the program makes.
     virtual void bancoRecusado(const QString& nome, int motivo, const QString& diferenca) {
@@ -106,6 +124,24 @@ struct ArquivoCopia {
     QString caminho; // full path
 };
 
+// A file of the data folder that a backup leaves out, and why, in words.
+struct ArquivoDeixado {
+    QString nome;
+    QString motivo;
+};
+
+// What a backup takes of the data folder, sorted by name, and what it leaves out and tells:
+// links, anything that is no ordinary file, names of the program's work files, and every name
+// the restore would refuse (a backslash, a part ending in ".", a folder named as a database's
+// journal or lock file or as the configuration database, a name that is no valid UTF-8, a
+// name differing from another only in case, the files past the most a backup holds). Left out
+// without a word: the configuration database, the journals and lock files of files beside
+// them, and the restore's own work folders.
+struct ExameCopia {
+    QList<ArquivoCopia> arquivos;
+    QList<ArquivoDeixado> deixados;
+};
+ExameCopia ExaminaPastaDados(const QString& pastaDados);
 // The files a backup takes, sorted by name.
 QList<ArquivoCopia> ArquivosDaPastaDados(const QString& pastaDados);
 
@@ -116,6 +152,11 @@ struct ResultadoCopia {
     QStringList ignorados; // files left out by a failure (the result is then incomplete)
     qint64 necessario = 0; // SemEspaco: the bytes the restore needs, and those free
     qint64 livre = 0;
+    // Backup: the files left out by the restore's rules (ExaminaPastaDados).
+    QList<ArquivoDeixado> deixados;
+    // The system's error number behind a failure (0: none known) and the file it met it on.
+    int erroSistema = 0;
+    QString arquivoErro;
     bool incompleta() const { return !ignorados.isEmpty(); }
 };
 
@@ -134,6 +175,12 @@ struct ListagemCopia {
 };
 ListagemCopia ListaCopia(const QString& arquivoZip);
 
+// What a failure's system error number means to the user ("o disco está cheio", ...).
+QString TextoErroSistema(int erro);
+// What a damaged or foreign archive's result number (ErroZip and more) means, in words; empty
+// for other numbers.
+QString TextoErroZip(int codigo);
+
 // Extracts the listed entries of `arquivoZip` under `pastaDados`.
 ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados, const QStringList& entradas,
                            AcompanhaZip& a);
@@ -145,18 +192,25 @@ class UsoExclusivo {
 public:
     UsoExclusivo();
     bool ok() const { return m_ok; }
+    // Not ok() because a lock file could not be opened for writing (a read-only data folder):
+    // the system's error number and the lock file; 0 when another program holds a database.
+    int erroSistema() const { return m_erro; }
+    const QString& arquivoErro() const { return m_arquivo; }
     void libera();
 
 private:
     std::vector<TravaPresenca> m_travas;
     bool m_ok = false;
+    int m_erro = 0;
+    QString m_arquivo;
 };
 
 // Reopens both databases; ends the program when they cannot be opened.
 void ReabreBancos();
 
 // The whole backup into the folder `pastaDestino` (which must exist), under the exclusive use:
-// codigo EmUso when another program has the databases open; ImpossivelCriarArquivo when the
+// codigo EmUso when another program has the databases open, PastaSemGravacao when the data
+// folder cannot be written (erroSistema says why); ImpossivelCriarArquivo when the
 // folder lies inside the data folder. `executa` runs the zip (the progress window's place);
 // without it the zip runs directly. The databases are reopened in every case.
 ResultadoCopia FazCopiaSeguranca(const QString& pastaDados, const QString& pastaDestino, AcompanhaZip& a,

@@ -26,14 +26,42 @@ void MostraUsoExclusivo(const QString& titulo) {
            Botoes::OK, Icone::Critico, titulo);
 }
 
-void MostraResultadoCopia(int codigo, int arquivos, const QStringList& ignorados) {
-    switch (codigo) {
+namespace {
+
+// The files a backup left out, one a line ("name: why."), at most `limite` of them.
+QString ListaDeixados(const QList<ArquivoDeixado>& deixados, int limite = 30) {
+    QStringList linhas;
+    for (const ArquivoDeixado& d : deixados.mid(0, limite))
+        linhas << d.nome + QStringLiteral(": ") + d.motivo + QLatin1Char('.');
+    if (deixados.size() > limite)
+        linhas << QStringLiteral("... e mais %1 arquivos.").arg(deixados.size() - limite);
+    return linhas.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+QString TextoPastaSemGravacao(const ResultadoCopia& r, const QString& trabalho) {
+    return QStringLiteral("A pasta de dados %1 não pode ser gravada (%2). %3")
+        .arg(r.arquivoErro, TextoErroSistema(r.erroSistema), trabalho);
+}
+
+void MostraResultadoCopia(const ResultadoCopia& r) {
+    const QString deixados =
+        r.deixados.isEmpty()
+            ? QString()
+            : QStringLiteral(
+                  "\r\n\r\nNão foram incluídos na cópia, porque a restauração não os poderia repor:\r\n") +
+                  ListaDeixados(r.deixados);
+    switch (r.codigo) {
     case resultadoZip::Sucesso:
-        if (!ignorados.isEmpty())
+        if (!r.ignorados.isEmpty())
             MsgBox(QStringLiteral("A cópia de segurança está incompleta. Não foram copiados:\r\n") +
-                       ignorados.join(QStringLiteral("\r\n")),
+                       r.ignorados.join(QStringLiteral("\r\n")) + deixados,
                    Botoes::OK, Icone::Exclamacao, QStringLiteral("Informação"));
-        else if (arquivos == 0)
+        else if (!deixados.isEmpty())
+            MsgBox(QStringLiteral("A cópia de segurança foi executada com sucesso.") + deixados, Botoes::OK,
+                   Icone::Exclamacao, QStringLiteral("Informação"));
+        else if (r.arquivos == 0)
             MsgBox(QStringLiteral("A cópia de segurança está vazia."), Botoes::OK, Icone::Informacao,
                    QStringLiteral("Informação"));
         else
@@ -52,10 +80,20 @@ void MostraResultadoCopia(int codigo, int arquivos, const QStringList& ignorados
         MsgBox(QStringLiteral("Impossível criar arquivo ZIP!"), Botoes::OK, Icone::Exclamacao);
         return;
     case resultadoZip::ImpossivelCriarArquivo:
-        MsgBox(QStringLiteral("Não foi possível criar Arquivo de Segurança!"), Botoes::OK, Icone::Exclamacao);
+        MsgBox(QStringLiteral("Não foi possível criar Arquivo de Segurança!") +
+                   (r.erroSistema != 0 ? QStringLiteral("\r\n") + r.arquivoErro + QStringLiteral(": ") +
+                                             TextoErroSistema(r.erroSistema) + QLatin1Char('.')
+                                       : QString()),
+               Botoes::OK, Icone::Exclamacao);
+        return;
+    case resultadoZip::PastaSemGravacao:
+        MsgBox(TextoPastaSemGravacao(r, QStringLiteral("A cópia de segurança marca nela o uso exclusivo dos "
+                                                       "bancos de dados: nada foi copiado.")),
+               Botoes::OK, Icone::Exclamacao, QStringLiteral("Cópia de Segurança"));
         return;
     default:
-        MsgBox(QStringLiteral("Ocorreu erro! => ") + QString::number(codigo), Botoes::OK, Icone::Exclamacao);
+        MsgBox(QStringLiteral("Ocorreu erro! => ") + QString::number(r.codigo), Botoes::OK,
+               Icone::Exclamacao);
     }
 }
 
@@ -130,7 +168,7 @@ void frmCopiaSeg1::Copiar() {
     // The restore looks first where the last backup went.
     if (r.codigo == resultadoZip::Sucesso)
         GuardaPastaCopia(destino);
-    MostraResultadoCopia(r.codigo, r.arquivos, r.ignorados);
+    MostraResultadoCopia(r);
 }
 
 } // namespace zub

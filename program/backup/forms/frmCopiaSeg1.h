@@ -2,6 +2,8 @@
 // in a folder the user chooses.
 #pragma once
 
+#include "program/backup/CopiaSeguranca.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -25,8 +27,11 @@ private:
     QPushButton* cmdCancelar;
 };
 
-// The message of a backup's or a restore's result, shown through the dialogs.
-void MostraResultadoCopia(int codigo, int arquivos, const QStringList& ignorados);
+// The message of a backup's result, shown through the dialogs: the files it left out are
+// named, and a failure says its cause.
+void MostraResultadoCopia(const ResultadoCopia& r);
+// "A pasta de dados <folder> não pode ser gravada (<cause>). " and `trabalho`.
+QString TextoPastaSemGravacao(const ResultadoCopia& r, const QString& trabalho);
 // "Este procedimento exige uso exclusivo do Banco de Dados." and the two lines after it.
 void MostraUsoExclusivo(const QString& titulo);
 

@@ -69,6 +69,11 @@ QString TextoMotivoRestaurar(int motivo) {
         return QStringLiteral(" o banco de dados é de uma versão mais nova do sistema.");
     case motivoZip::OutroPrestador:
         return QStringLiteral(" o banco de dados não é deste lugar.");
+    case motivoZip::ForaDoLugar:
+        return QStringLiteral(" o sistema não lê deste lugar o banco de dados do prestador.");
+    case motivoZip::OutraGrafia:
+        return QStringLiteral(" a pasta de dados já tem este nome com outras maiúsculas e minúsculas.");
+
     default:
         return {};
     }
@@ -179,11 +184,21 @@ void frmCopiaSeg3::naoPodeRestaurar(const QString& nome, int motivo) {
 }
 
 void frmCopiaSeg3::bancoRecusado(const QString& nome, int motivo, const QString& diferenca) {
+    naoPodeRestaurarPorque(nome, motivo, diferenca);
+}
+
+void frmCopiaSeg3::naoPodeRestaurarPorque(const QString& nome, int motivo, const QString& detalhe) {
+    if (motivo == motivoZip::NaoRestaurada) {
+        MsgBox(QStringLiteral("Não pode restaurar '") + nome + QStringLiteral("': ") + detalhe +
+                   QLatin1Char('.'),
+               Botoes::OK, Icone::Exclamacao);
+        return;
+    }
     QString texto = TextoMotivoRestaurar(motivo);
     if (texto.endsWith(QLatin1Char('.')))
         texto.chop(1);
     MsgBox(QStringLiteral("Não pode restaurar '") + nome + QStringLiteral("', ") + texto +
-               QStringLiteral(": ") + diferenca + QLatin1Char('.'),
+               QStringLiteral(": ") + detalhe + QLatin1Char('.'),
            Botoes::OK, Icone::Exclamacao);
 }
 

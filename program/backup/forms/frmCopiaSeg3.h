@@ -34,6 +34,7 @@ public:
     Resposta substitui(const QString& nome) override;
     void naoPodeRestaurar(const QString& nome, int motivo) override;
     void bancoRecusado(const QString& nome, int motivo, const QString& diferenca) override;
+    void naoPodeRestaurarPorque(const QString& nome, int motivo, const QString& detalhe) override;
 
     void reject() override;
 

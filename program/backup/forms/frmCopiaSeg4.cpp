@@ -26,6 +26,14 @@ namespace {
 
 const QString kErroRestauracao = QStringLiteral("Ocorreu erro durante a restauração.");
 
+// "<file>: <what happened>." on a line of its own after a result number; nothing when the
+// cause is not known.
+QString ComCausa(const QString& arquivo, const QString& causa) {
+    return causa.isEmpty()
+               ? QString()
+               : QStringLiteral("\r\n") + arquivo + QStringLiteral(": ") + causa + QLatin1Char('.');
+}
+
 QString Megabytes(qint64 bytes) {
     return QString::number((bytes + (1 << 20) - 1) >> 20);
 }
@@ -55,7 +63,8 @@ void MostraListagem(int codigo, const QString& arquivo, const QString& invalida,
         MsgBox(QStringLiteral("Impossível criar diretório."), Botoes::OK, Icone::Informacao);
         return;
     default:
-        MsgBox(kErroRestauracao + QString::number(codigo), Botoes::OK, Icone::Exclamacao);
+        MsgBox(kErroRestauracao + QString::number(codigo) + ComCausa(arquivo, TextoErroZip(codigo)),
+               Botoes::OK, Icone::Exclamacao);
     }
 }
 
@@ -88,12 +97,18 @@ void MostraExtracao(const ResultadoCopia& r, const QString& arquivo) {
                    .arg(Megabytes(r.necessario), Megabytes(r.livre)),
                Botoes::OK, Icone::Exclamacao);
         return;
+    case resultadoZip::PastaSemGravacao:
+        MsgBox(TextoPastaSemGravacao(r, QStringLiteral("A restauração grava nela: nada foi restaurado.")),
+               Botoes::OK, Icone::Exclamacao, QStringLiteral("Restaurar Cópia de Segurança"));
+        return;
     default:
         if (r.codigo == resultadoZip::NaoEncontrado || r.codigo == resultadoZip::EntradaInvalida ||
             r.codigo == resultadoZip::EntradasDemais)
             MostraListagem(r.codigo, arquivo, QString());
         else
-            MsgBox(kErroRestauracao + QString::number(r.codigo) + parcial, Botoes::OK, Icone::Exclamacao);
+            MsgBox(kErroRestauracao + QString::number(r.codigo) + ComCausa(arquivo, TextoErroZip(r.codigo)) +
+                       parcial,
+                   Botoes::OK, Icone::Exclamacao);
     }
 }
 

@@ -77,6 +77,11 @@ void AmbienteBackup::abreComDados() {
     SemeiaJunho2019(*this, f);
 }
 
+void AmbienteBackup::gravaLaudo() {
+    QDir().mkpath(caminho("Dados/Cod000123/anexos"));
+    gravaArquivo("Dados/Cod000123/anexos/laudo.txt", "laudo");
+}
+
 QMap<QString, QStringList> AmbienteBackup::tabelas(const QString& arquivo) {
     QMap<QString, QStringList> r;
     QSet<QString> feitas;

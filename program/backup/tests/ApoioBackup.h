@@ -18,6 +18,8 @@ class AmbienteBackup : public AmbientePrograma {
 protected:
     // Registers the provider, seeds it and opens the databases.
     void abreComDados();
+    // The attachments' folder of provider 123 with its one file, "laudo.txt" ("laudo").
+    void gravaLaudo();
     // Every row (Tmp included) of every note and bill table, by table, in a fixed order.
     QMap<QString, QStringList> tabelas(const QString& arquivo);
     QMap<QString, QStringList> tabelas() { return tabelas(arquivoPrestador()); }

@@ -42,8 +42,7 @@ protected:
     void SetUp() override {
         AmbienteBackup::SetUp();
         abreComDados();
-        QDir().mkpath(caminho("Dados/Cod000123/anexos"));
-        gravaArquivo("Dados/Cod000123/anexos/laudo.txt", "laudo");
+        gravaLaudo();
         gravaArquivo("Dados/zubcustomiza.bak", "configuração antiga");
         gravaArquivo("Dados/Cod000123/ZubWin.Mdb-journal", "diário");
         QDir().mkpath(caminho("destino"));

@@ -45,27 +45,35 @@ protected:
 };
 
 TEST_F(Sobras, ARestauracaoTiraAsObrasDeRestauracoesMortas) {
-    QDir().mkpath(caminho("Dados/Cod000123/anexos"));
-    gravaArquivo("Dados/Cod000123/anexos/laudo.txt", "laudo");
-    // Every name a restore may take, left by dead restores, beside another file's.
+    gravaLaudo();
+    // Every name a restore may take, left by dead restores in the work folders beside the files.
+    const QString obrasAnexos = "Dados/Cod000123/anexos/.zubwin-restauracao/";
+    const QString obrasPrestador = "Dados/Cod000123/.zubwin-restauracao/";
+    for (const QString& p : {obrasAnexos, obrasPrestador, QStringLiteral("Dados/.zubwin-restauracao/")})
+        QDir().mkpath(caminho(p));
     for (int n = 1; n < 1000; ++n)
-        morto(QStringLiteral("Dados/Cod000123/anexos/laudo.txt.restaurando-%1").arg(n));
-    morto("Dados/Cod000123/ZubWin.Mdb.restaurando-3");
-    morto("Dados/ZubWin.Mdb.restaurando-12");
+        morto(obrasAnexos + QStringLiteral("laudo.txt.restaurando-%1").arg(n));
+    morto(obrasPrestador + "ZubWin.Mdb.restaurando-3");
+    morto("Dados/.zubwin-restauracao/ZubWin.Mdb.restaurando-12");
     // What the check of a database in a work file makes beside it.
     for (const char* junto : {"-journal", "-wal", "-shm", ".lck"})
-        morto(QStringLiteral("Dados/Cod000123/ZubWin.Mdb.restaurando-4") + QLatin1String(junto));
-    vivo("Dados/Cod000123/outro.txt.restaurando-1");
+        morto(obrasPrestador + "ZubWin.Mdb.restaurando-4" + QLatin1String(junto));
+    vivo(obrasPrestador + "outro.txt.restaurando-1");
     // Not work files of a restore: kept (digits of other scripts, other endings).
     const QStringList alheios = {
         QStringLiteral("laudo.txt.restaurando-") + QChar(0x0661),
         QStringLiteral("laudo.txt.restaurando-") + QChar(0xFF11), QStringLiteral("laudo.txt.restaurando-1x"),
         QStringLiteral("laudo.txt.restaurando-1-walx"), QStringLiteral("laudo.txt.restaurando-")};
     for (const QString& n : alheios)
-        morto("Dados/Cod000123/" + n);
+        morto(obrasPrestador + n);
+    // The user's files named as work files, outside a work folder: never taken for one.
+    const QStringList doUsuario = {"laudo.txt.restaurando-1", "ZubWin.Mdb.restaurando-2",
+                                   "ZubWin.Mdb.restaurando-2-journal"};
+    for (const QString& n : doUsuario)
+        morto("Dados/Cod000123/anexos/" + n);
     // A link in the data folder to a folder elsewhere: nothing there is removed.
-    QDir().mkpath(caminho("fora"));
-    morto("fora/laudo.txt.restaurando-1");
+    QDir().mkpath(caminho("fora/.zubwin-restauracao"));
+    morto("fora/.zubwin-restauracao/laudo.txt.restaurando-1");
     ASSERT_EQ(::symlink(QFile::encodeName(caminho("fora")).constData(),
                         QFile::encodeName(caminho("Dados/Cod000999")).constData()),
               0);
@@ -80,12 +88,16 @@ TEST_F(Sobras, ARestauracaoTiraAsObrasDeRestauracoesMortas) {
     const ResultadoCopia r = RestauraCopiaSeguranca(zip, PastaDados(), ListaCopia(zip).entradas, a);
     EXPECT_EQ(r.arquivos, 1) << a.falhas.join(' ').toStdString();
     EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/laudo.txt"), "laudo novo");
-    EXPECT_TRUE(obras("Dados/Cod000123/anexos", "*restaurando*").isEmpty());
-    EXPECT_TRUE(obras("Dados", "*restaurando*").isEmpty());
+    // Emptied work folders go.
+    EXPECT_FALSE(QFileInfo::exists(caminho(obrasAnexos)));
+    EXPECT_FALSE(QFileInfo::exists(caminho("Dados/.zubwin-restauracao")));
     QStringList ficam = alheios + QStringList{"outro.txt.restaurando-1"};
     ficam.sort();
-    EXPECT_EQ(obras("Dados/Cod000123", "*restaurando*"), ficam);
-    EXPECT_EQ(obras("fora", "*restaurando*"), QStringList{"laudo.txt.restaurando-1"});
+    EXPECT_EQ(obras(obrasPrestador, "*restaurando*"), ficam);
+    QStringList usuario = doUsuario;
+    usuario.sort();
+    EXPECT_EQ(obras("Dados/Cod000123/anexos", "*restaurando*"), usuario);
+    EXPECT_EQ(obras("fora/.zubwin-restauracao", "*restaurando*"), QStringList{"laudo.txt.restaurando-1"});
 }
 
 TEST_F(Sobras, OArquivamentoTiraAsObrasDeArquivamentosMortos) {

@@ -3,6 +3,7 @@
 #include "program/backup/RestauraRegistros.h"
 #include "program/backup/forms/frmArquivamento.h"
 #include "program/backup/forms/frmCopiaSeg1.h"
+#include "program/backup/forms/frmCopiaSeg3.h"
 #include "program/backup/forms/frmCopiaSeg4.h"
 #include "program/backup/forms/frmRestauraReg.h"
 #include "program/backup/tests/ApoioBackup.h"
@@ -153,6 +154,58 @@ TEST_F(FormulariosBackupTeste, CopiaCriaODestinoEDizOResultado) {
     ASSERT_EQ(dialogos().mensagens().size(), 2);
     EXPECT_TRUE(
         dialogos().mensagens()[1].startsWith(QStringLiteral("A cópia de segurança não pode ser gravada")));
+}
+
+// What the backup leaves out because its restore would refuse it is named in its message.
+TEST_F(FormulariosBackupTeste, CopiaNomeiaOQueDeixouDeFora) {
+    gravaArquivo("Dados/fim.", "x");
+    frmCopiaSeg1 f;
+    f.show();
+    Filho<QLineEdit>(f, "txtCaminho")->setText(pasta());
+    Clica(f, "cmdCopiar");
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(
+        dialogos().exibidas()[0].texto,
+        QStringLiteral("A cópia de segurança foi executada com sucesso.\r\n\r\nNão foram incluídos na cópia, "
+                       "porque a restauração não os poderia repor:\r\nfim.: uma parte do nome termina em "
+                       "ponto, e a restauração não o aceitaria."));
+    EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
+    EXPECT_EQ(ListaCopia(caminho(NomeArquivoCopia)).codigo, resultadoZip::Sucesso);
+}
+
+// A disk that fails says its cause with the file or folder, not a bare failure nor another
+// user's use.
+TEST_F(FormulariosBackupTeste, FalhaDeDiscoDizACausaEOArquivo) {
+    const QString zip = caminho("copias/") + NomeArquivoCopia;
+    struct Caso {
+        int codigo, erro;
+        QString arquivo, mensagem;
+    };
+    const Caso casos[] = {
+        {resultadoZip::ImpossivelCriarArquivo, ENOSPC, zip,
+         "Não foi possível criar Arquivo de Segurança!\r\n" + zip + ": o disco está cheio."},
+        {resultadoZip::ImpossivelCriarArquivo, 0, {}, "Não foi possível criar Arquivo de Segurança!"},
+        {resultadoZip::PastaSemGravacao, EROFS, PastaDados(),
+         "A pasta de dados " + PastaDados() +
+             " não pode ser gravada (o disco é somente de leitura). A cópia de segurança marca nela o uso "
+             "exclusivo dos bancos de dados: nada foi copiado."},
+    };
+    for (const Caso& c : casos) {
+        dialogos().limpa();
+        ResultadoCopia r;
+        r.codigo = c.codigo;
+        r.erroSistema = c.erro;
+        r.arquivoErro = c.arquivo;
+        MostraResultadoCopia(r);
+        EXPECT_EQ(dialogos().mensagens(), QStringList{c.mensagem});
+    }
+    // A file the restore could not write.
+    dialogos().limpa();
+    frmCopiaSeg3 progresso(frmCopiaSeg3::Modo::Restauracao);
+    static_cast<AcompanhaZip&>(progresso).naoPodeRestaurarPorque(
+        "Cod000123/anexos/laudo.txt", motivoZip::NaoRestaurada, TextoErroSistema(ENOSPC));
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Não pode restaurar 'Cod000123/anexos/laudo.txt': o disco está cheio."});
 }
 
 TEST_F(FormulariosBackupTeste, CancelarNaJanelaDeProgressoMantemACopiaAnterior) {

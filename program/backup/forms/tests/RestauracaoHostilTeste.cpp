@@ -43,6 +43,9 @@ TEST_F(RestauracaoHostilTeste, CopiaQueNaoServeDizPorqueENadaMuda) {
         QStringList mensagens; // after the confirmation, when there is one
         bool pergunta;         // the confirmation is asked
     };
+    FechaBancos();
+    const QByteArray banco = leArquivo("Dados/Cod000123/ZubWin.Mdb");
+    EXPECT_TRUE(AbreBD());
     QList<EntradaForjada> muitas;
     for (int i = 0; i <= MaximoEntradasCopia; ++i)
         muitas.append({QByteArray("n") + QByteArray::number(i), ""});
@@ -64,6 +67,20 @@ TEST_F(RestauracaoHostilTeste, CopiaQueNaoServeDizPorqueENadaMuda) {
          {QStringLiteral("Não pode restaurar 'Cod000123/ZubWin.Mdb',  arquivo danificado."),
           QStringLiteral("A restauração da cópia de segurança está incompleta.")},
          true},
+        // A sound database of the provider, where the program does not read it.
+        {"banco noutra pasta",
+         {{"Cod123/ZubWin.Mdb", banco}},
+         {QStringLiteral(
+              "Não pode restaurar 'Cod123/ZubWin.Mdb',  o sistema não lê deste lugar o banco de dados "
+              "do prestador: ele o lê em \"Cod000123/ZubWin.Mdb\"."),
+          QStringLiteral("A restauração da cópia de segurança está incompleta.")},
+         true},
+        {"banco com outras maiúsculas",
+         {{"Cod000123/ZUBWIN.MDB", banco}},
+         {QStringLiteral("Não pode restaurar 'Cod000123/ZUBWIN.MDB',  a pasta de dados já tem este nome com "
+                         "outras maiúsculas e minúsculas: \"Cod000123/ZubWin.Mdb\"."),
+          QStringLiteral("A restauração da cópia de segurança está incompleta.")},
+         true},
         {"muitos arquivos",
          muitas,
          {QStringLiteral(
@@ -83,6 +100,28 @@ TEST_F(RestauracaoHostilTeste, CopiaQueNaoServeDizPorqueENadaMuda) {
         EXPECT_TRUE(bdPrestador.aberto()) << c.nome;
         EXPECT_EQ(tabelas(), antes) << c.nome;
         EXPECT_EQ(leArquivo("Dados/ZubCustomiza.mdb"), config) << c.nome;
+    }
+}
+
+// An archive that cannot be read says what is wrong with it, with the file, after the number.
+TEST_F(RestauracaoHostilTeste, ArquivoIlegivelDizOQueTem) {
+    gravaArquivo("texto.zip", "isto não é um zip");
+    // Two entries of one name: the second renamed in place to the first's.
+    EscreveZipForjado(caminho("duplicada.zip"), {{"Cod000123/a.txt", "a"}, {"Cod000123/b.txt", "b"}});
+    gravaArquivo("duplicada.zip", leArquivo("duplicada.zip").replace("Cod000123/b.txt", "Cod000123/a.txt"));
+    struct Caso {
+        const char* arquivo;
+        const char* causa;
+    };
+    for (const Caso& c : {Caso{"texto.zip", "o arquivo não é um arquivo zip"},
+                          Caso{"duplicada.zip", "o arquivo zip tem dois arquivos de mesmo nome"}}) {
+        const QString zip = caminho(QString::fromUtf8(c.arquivo));
+        const int codigo = ListaCopia(zip).codigo;
+        EXPECT_GT(codigo, resultadoZip::ErroZip) << c.arquivo;
+        EXPECT_EQ(restaura(zip),
+                  QStringList{QStringLiteral("Ocorreu erro durante a restauração.%1\r\n").arg(codigo) + zip +
+                              QStringLiteral(": ") + QString::fromUtf8(c.causa) + QLatin1Char('.')})
+            << c.arquivo;
     }
 }
 

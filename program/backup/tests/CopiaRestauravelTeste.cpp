@@ -1,0 +1,356 @@
+// A backup keeps its promise: what the program backs up, its restore puts back, and a restore
+// that says it restored a database put it where the program reads it. Failures say their cause.
+#include "plataforma/TravaPresenca.h"
+#include "program/backup/CopiaSeguranca.h"
+#include "program/backup/tests/ApoioBackup.h"
+#include "program/backup/tests/ZipForjado.h"
+#include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
+#include "program/core/bd/Esquema.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zub::teste {
+namespace copia_restauravel_teste {
+
+struct Registra : AcompanhaZip {
+    QStringList falhas, detalhes;
+    void naoPodeRestaurar(const QString& n, int m) override { falhas << n + QStringLiteral(":%1").arg(m); }
+    void naoPodeRestaurarPorque(const QString& n, int m, const QString& d) override {
+        detalhes << n + QStringLiteral(": ") + d;
+        naoPodeRestaurar(n, m);
+    }
+};
+
+// Runs `trabalho` in a child process that sees `pasta` as it is made by `monta` (a mount of
+// its own: root only). The child's answer, or false when the mount could not be made.
+bool ComMontagem(const QString& pasta, const std::function<bool(const QByteArray&)>& monta,
+                 const std::function<bool()>& trabalho) {
+    const pid_t filho = ::fork();
+    if (filho < 0)
+        return false;
+    if (filho == 0) {
+        const QByteArray p = QFile::encodeName(pasta);
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !monta(p))
+            ::_exit(2);
+        bool ok = false;
+        try {
+            ok = trabalho();
+        } catch (...) {
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    int st = 0;
+    ::waitpid(filho, &st, 0);
+    return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
+bool DiscoPequeno(const QByteArray& pasta) {
+    return ::mount("tmpfs", pasta.constData(), "tmpfs", 0, "size=128k") == 0;
+}
+
+bool SoLeitura(const QByteArray& pasta) {
+    return ::mount(pasta.constData(), pasta.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, pasta.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+class CopiaRestauravelTeste : public AmbienteBackup {
+protected:
+    void SetUp() override {
+        AmbienteBackup::SetUp();
+        abreComDados();
+        gravaLaudo();
+        QDir().mkpath(caminho("destino"));
+    }
+    QString dados() { return PastaDados(); }
+    QString zip() { return caminho("destino/") + NomeArquivoCopia; }
+    // Every name under the data folder, hidden ones and folders too.
+    QStringList nomesDosDados() {
+        QStringList r;
+        QDirIterator it(dados(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            r << QDir(dados()).relativeFilePath(it.next());
+        r.sort();
+        return r;
+    }
+    // The live provider database as a file, with its notes removed: a sound database of
+    // provider 123 that differs from the live one.
+    QByteArray bancoSemNotas() {
+        FechaBancos();
+        const QString c = caminho("variante.mdb");
+        EXPECT_TRUE(QFile::copy(arquivoPrestador(), c));
+        sql(c, QStringLiteral("DELETE FROM NotaDes"));
+        const QByteArray b = leArquivo("variante.mdb");
+        QFile::remove(c);
+        EXPECT_TRUE(AbreBD());
+        return b;
+    }
+};
+
+// A database or a file spelled otherwise than the place the program reads is refused with its
+// name and the place; nothing is written beside the live files, and the program keeps reading
+// its database as it was. Spelled as the program reads it, the same database is restored.
+TEST_F(CopiaRestauravelTeste, RestauracaoSoGravaOndeOSistemaLe) {
+    const QByteArray banco = bancoSemNotas();
+    const auto antes = tabelas();
+    const QStringList nomesAntes = nomesDosDados();
+    struct Caso {
+        const char* entrada;
+        int motivo;
+        const char* detalhe;
+    };
+    const Caso casos[] = {
+        {"Cod000123/ZUBWIN.MDB", motivoZip::OutraGrafia, "\"Cod000123/ZubWin.Mdb\""},
+        {"Cod000123/zubwin.mdb", motivoZip::OutraGrafia, "\"Cod000123/ZubWin.Mdb\""},
+        {"COD000123/ZubWin.Mdb", motivoZip::OutraGrafia, "\"Cod000123\""},
+        {"cod000123/ZubWin.Mdb", motivoZip::OutraGrafia, "\"Cod000123\""},
+        {"Cod0000123/ZubWin.Mdb", motivoZip::ForaDoLugar, "ele o lê em \"Cod000123/ZubWin.Mdb\""},
+        {"Cod123/ZubWin.Mdb", motivoZip::ForaDoLugar, "ele o lê em \"Cod000123/ZubWin.Mdb\""},
+        {"Cod123/zubwin.mdb", motivoZip::ForaDoLugar, "ele o lê em \"Cod000123/ZubWin.Mdb\""},
+        {"Cod000123/anexos/LAUDO.TXT", motivoZip::OutraGrafia, "\"Cod000123/anexos/laudo.txt\""},
+        {"cod000123/anexos/novo.txt", motivoZip::OutraGrafia, "\"Cod000123\""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        const bool ehBanco = QByteArray(c.entrada).toLower().endsWith(".mdb");
+        EscreveZipForjado(caminho("forjada.zip"), {{c.entrada, ehBanco ? banco : QByteArray("texto")}});
+        const ListagemCopia l = ListaCopia(caminho("forjada.zip"));
+        ASSERT_EQ(l.codigo, resultadoZip::Sucesso);
+        Registra a;
+        const ResultadoCopia r = RestauraCopiaSeguranca(caminho("forjada.zip"), dados(), l.entradas, a);
+        EXPECT_EQ(r.codigo, resultadoZip::Sucesso);
+        EXPECT_EQ(r.arquivos, 0);
+        EXPECT_TRUE(r.incompleta());
+        EXPECT_EQ(a.falhas, QStringList{QString::fromUtf8(c.entrada) + QStringLiteral(":%1").arg(c.motivo)});
+        EXPECT_EQ(a.detalhes,
+                  QStringList{QString::fromUtf8(c.entrada) + ": " + QString::fromUtf8(c.detalhe)});
+        EXPECT_EQ(nomesDosDados(), nomesAntes);
+        EXPECT_EQ(tabelas(), antes);
+        EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/laudo.txt"), "laudo");
+    }
+
+    // Where the program reads it, the same database replaces the live one.
+    EscreveZipForjado(caminho("forjada.zip"), {{"Cod000123/ZubWin.Mdb", banco}});
+    Registra a;
+    const ResultadoCopia r = RestauraCopiaSeguranca(caminho("forjada.zip"), dados(),
+                                                    ListaCopia(caminho("forjada.zip")).entradas, a);
+    EXPECT_EQ(r.arquivos, 1) << a.falhas.join(' ').toStdString();
+    EXPECT_FALSE(r.incompleta());
+    EXPECT_TRUE(linhas(arquivoPrestador(), QStringLiteral("SELECT * FROM NotaDes")).isEmpty());
+    EXPECT_EQ(nomesDosDados(), nomesAntes);
+}
+
+// The data folder holds names the restore would refuse: the backup leaves each one out and
+// names it, and its own restore takes the whole archive back.
+TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QStringList deixados; // names
+        const char* motivo;   // part of the first one's reason
+    };
+    const auto grava = [&](const char* relativo) {
+        const QString c = caminho(QStringLiteral("Dados/") + QString::fromUtf8(relativo));
+        QDir().mkpath(QFileInfo(c).absolutePath());
+        gravaArquivo(QStringLiteral("Dados/") + QString::fromUtf8(relativo), "conteúdo");
+    };
+    const QList<Caso> casos = {
+        {"nomes que diferem só na caixa",
+         [&] { grava("Cod000123/anexos/LAUDO.txt"); },
+         {"Cod000123/anexos/laudo.txt"},
+         "difere de \"Cod000123/anexos/LAUDO.txt\" só em maiúsculas e minúsculas"},
+        {"pasta de nome de trava", [&] { grava("fotos.lck/a.txt"); }, {"fotos.lck/a.txt"}, "trava"},
+        {"pasta de nome de diário", [&] { grava("banco-journal/a.txt"); }, {"banco-journal/a.txt"}, "diário"},
+        {"pasta de nome da configuração",
+         [&] { grava("zubcustomiza.antiga/a.txt"); },
+         {"zubcustomiza.antiga/a.txt"},
+         "configuração"},
+        {"barra invertida", [&] { grava("a\\b.txt"); }, {"a\\b.txt"}, "barra invertida"},
+        {"termina em ponto", [&] { grava("fim."); }, {"fim."}, "termina em ponto"},
+        {"pasta que termina em ponto", [&] { grava("pasta./a.txt"); }, {"pasta./a.txt"}, "termina em ponto"},
+        {"dois pontos como unidade", [&] { grava("c:x.txt"); }, {"c:x.txt"}, "caminho relativo"},
+        {"fila",
+         [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(caminho("Dados/fila")).constData(), 0600), 0); },
+         {"fila"},
+         "não é um arquivo comum"},
+        {"atalho",
+         [&] {
+             ASSERT_TRUE(QFile::link(caminho("Dados/Cod000123/anexos/laudo.txt"), caminho("Dados/atalho")));
+         },
+         {"atalho"},
+         "atalho"},
+        {"nome de arquivo de trabalho", [&] { grava("relatorio.novo"); }, {"relatorio.novo"}, "trabalho"},
+        {"nome oculto", [&] { grava(".oculto"); }, {".oculto"}, "trabalho"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QStringList nomesAntes = nomesDosDados();
+        c.prepara();
+        Registra a;
+        const ResultadoCopia r = FazCopiaSeguranca(dados(), caminho("destino"), a);
+        ASSERT_EQ(r.codigo, resultadoZip::Sucesso);
+        QStringList deixados;
+        for (const ArquivoDeixado& d : r.deixados)
+            deixados << d.nome;
+        EXPECT_EQ(deixados, c.deixados);
+        ASSERT_FALSE(r.deixados.isEmpty());
+        EXPECT_TRUE(r.deixados[0].motivo.contains(QString::fromUtf8(c.motivo)))
+            << r.deixados[0].motivo.toStdString();
+        // Its own restore takes it back, whole.
+        const ListagemCopia l = ListaCopia(zip());
+        EXPECT_EQ(l.codigo, resultadoZip::Sucesso) << l.invalida.toStdString();
+        const ResultadoCopia rr = RestauraCopiaSeguranca(zip(), dados(), l.entradas, a);
+        EXPECT_EQ(rr.codigo, resultadoZip::Sucesso);
+        EXPECT_FALSE(rr.incompleta()) << a.falhas.join(' ').toStdString();
+        EXPECT_EQ(rr.arquivos, l.entradas.size());
+        EXPECT_EQ(rr.arquivos, r.arquivos);
+        // The case's files go, for the next case.
+        for (const QString& n : nomesDosDados())
+            if (!nomesAntes.contains(n)) {
+                const QString c2 = dados() + n;
+                if (QFileInfo(c2).isDir() && !QFileInfo(c2).isSymLink())
+                    QDir(c2).removeRecursively();
+                else
+                    QFile::remove(c2);
+            }
+    }
+}
+
+TEST_F(CopiaRestauravelTeste, CopiaDeMaisArquivosQueARestauracaoAceitaNomeiaOsQueSobram) {
+    QDir().mkpath(caminho("Dados/muitos"));
+    for (int i = 0; i < MaximoEntradasCopia; ++i)
+        gravaArquivo(QStringLiteral("Dados/muitos/%1.txt").arg(i, 4, 10, QLatin1Char('0')), "x");
+    AcompanhaZip a;
+    const ResultadoCopia r = FazCopiaSeguranca(dados(), caminho("destino"), a);
+    ASSERT_EQ(r.codigo, resultadoZip::Sucesso);
+    EXPECT_EQ(r.arquivos, MaximoEntradasCopia);
+    // The data folder holds 2,003 files: the last three by name are left out and named.
+    ASSERT_EQ(r.deixados.size(), 3);
+    EXPECT_EQ(r.deixados[0].nome, QStringLiteral("muitos/1997.txt"));
+    EXPECT_TRUE(r.deixados[0].motivo.contains(QStringLiteral("2000 arquivos")));
+    const ListagemCopia l = ListaCopia(zip());
+    EXPECT_EQ(l.codigo, resultadoZip::Sucesso);
+    EXPECT_EQ(l.entradas.size(), MaximoEntradasCopia);
+}
+
+// A user's file named like a restore's work file is backed up, restored, and never removed by
+// a restore; the restore's own work files are kept out of the user's way.
+TEST_F(CopiaRestauravelTeste, ArquivoDoUsuarioComNomeDeObraNuncaSai) {
+    gravaArquivo("Dados/Cod000123/anexos/laudo.pdf.restaurando-1", "do usuário");
+    AcompanhaZip a;
+    const ResultadoCopia r = FazCopiaSeguranca(dados(), caminho("destino"), a);
+    ASSERT_EQ(r.codigo, resultadoZip::Sucesso);
+    EXPECT_TRUE(r.deixados.isEmpty());
+    const ListagemCopia l = ListaCopia(zip());
+    EXPECT_TRUE(l.entradas.contains(QStringLiteral("Cod000123/anexos/laudo.pdf.restaurando-1")));
+    QFile::remove(caminho("Dados/Cod000123/anexos/laudo.pdf.restaurando-1"));
+    Registra b;
+    EXPECT_EQ(RestauraCopiaSeguranca(zip(), dados(), l.entradas, b).arquivos, 4)
+        << b.falhas.join(' ').toStdString();
+    EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/laudo.pdf.restaurando-1"), "do usuário");
+    // A restore that does not hold it leaves it alone.
+    EscreveZipForjado(caminho("forjada.zip"), {{"Cod000123/anexos/laudo.txt", "novo"}});
+    EXPECT_EQ(
+        RestauraCopiaSeguranca(caminho("forjada.zip"), dados(), {"Cod000123/anexos/laudo.txt"}, b).arquivos,
+        1);
+    EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/laudo.pdf.restaurando-1"), "do usuário");
+    // No work folder is left behind.
+    for (const QString& n : QDir(dados()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        EXPECT_FALSE(n.startsWith(QLatin1Char('.'))) << n.toStdString();
+}
+
+TEST_F(CopiaRestauravelTeste, EntradaCifradaEDitaAssim) {
+    int erro = 0;
+    zip_t* z =
+        zip_open(QFile::encodeName(caminho("cifrada.zip")).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    ASSERT_TRUE(z);
+    const QByteArray conteudo("segredo");
+    zip_source_t* s = zip_source_buffer(z, conteudo.constData(), zip_uint64_t(conteudo.size()), 0);
+    const zip_int64_t i = zip_file_add(z, "Cod000123/anexos/laudo.txt", s, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(i, 0);
+    const zip_uint16_t metodo =
+        zip_encryption_method_supported(ZIP_EM_AES_256, 1) ? ZIP_EM_AES_256 : ZIP_EM_TRAD_PKWARE;
+    ASSERT_EQ(zip_file_set_encryption(z, zip_uint64_t(i), metodo, "senha"), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    Registra a;
+    const ResultadoCopia r = RestauraCopiaSeguranca(caminho("cifrada.zip"), dados(),
+                                                    ListaCopia(caminho("cifrada.zip")).entradas, a);
+    EXPECT_EQ(a.falhas,
+              QStringList{QStringLiteral("Cod000123/anexos/laudo.txt:%1").arg(motivoZip::Criptografado)});
+    EXPECT_TRUE(r.incompleta());
+    EXPECT_EQ(leArquivo("Dados/Cod000123/anexos/laudo.txt"), "laudo");
+}
+
+// A full disk says so, with the file: during a restore (the file is not restored, the old one
+// stays) and during a backup (the previous backup stays).
+TEST_F(CopiaRestauravelTeste, DiscoCheioEDitoComOArquivo) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "um disco pequeno de verdade exige root";
+    const QByteArray grande(1 << 20, 'g');
+    EscreveZipForjado(caminho("grande.zip"), {{"Cod000123/anexos/laudo.txt", grande}});
+    const QString pastaAnexos = caminho("Dados/Cod000123/anexos");
+    const QString pastaDados = dados(), arquivo = caminho("grande.zip");
+    // The attachments' folder on a disk of 128 KiB (the restore's own check of the free space
+    // looks at the data folder, which has room).
+    EXPECT_TRUE(ComMontagem(pastaAnexos, DiscoPequeno, [&] {
+        QFile f(pastaAnexos + "/laudo.txt");
+        if (!f.open(QIODevice::WriteOnly) || f.write("laudo") != 5)
+            return false;
+        f.close();
+        Registra a;
+        const ResultadoCopia r = ExtraiCopia(arquivo, pastaDados, {"Cod000123/anexos/laudo.txt"}, a);
+        QFile antigo(pastaAnexos + "/laudo.txt");
+        return r.incompleta() && antigo.open(QIODevice::ReadOnly) && antigo.readAll() == "laudo" &&
+               a.detalhes == QStringList{"Cod000123/anexos/laudo.txt: o disco está cheio"} &&
+               a.falhas ==
+                   QStringList{QStringLiteral("Cod000123/anexos/laudo.txt:%1").arg(motivoZip::NaoRestaurada)};
+    }));
+
+    // Data that does not compress, so that the archive does not fit either.
+    QByteArray aleatorio(1 << 20, '\0');
+    for (int i = 0; i < aleatorio.size(); ++i)
+        aleatorio[i] = char((i * 7919) ^ (i >> 9));
+    gravaArquivo("Dados/Cod000123/anexos/grande.bin", aleatorio);
+    const QString destino = caminho("destino"), arquivoZip = zip();
+    EXPECT_TRUE(ComMontagem(destino, DiscoPequeno, [&] {
+        AcompanhaZip nada;
+        const ResultadoCopia r = CompactaPastaDados(pastaDados, arquivoZip, nada);
+        return r.codigo == resultadoZip::ImpossivelCriarArquivo && r.erroSistema == ENOSPC &&
+               r.arquivoErro == arquivoZip && QDir(destino).entryList(QDir::Files | QDir::Hidden).isEmpty();
+    }));
+}
+
+// A data folder that cannot be written is told as such, not as a user logged in elsewhere nor as
+// an access error on a lock file.
+TEST_F(CopiaRestauravelTeste, PastaDeDadosSoDeLeituraEDitaAssim) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "montar uma pasta só de leitura exige root";
+    FechaBancos();
+    const QString pasta = dados();
+    EXPECT_TRUE(ComMontagem(pasta, SoLeitura, [&] {
+        UsoExclusivo uso;
+        return !uso.ok() && uso.erroSistema() == EROFS &&
+               QDir(uso.arquivoErro()).canonicalPath() == QDir(pasta).canonicalPath();
+    }));
+    ASSERT_TRUE(AbreBD());
+    // Writable, the same use is had.
+    UsoExclusivo uso;
+    EXPECT_TRUE(uso.ok());
+    EXPECT_EQ(uso.erroSistema(), 0);
+    uso.libera();
+    ASSERT_TRUE(AbreBD());
+}
+
+} // namespace copia_restauravel_teste
+} // namespace zub::teste
