@@ -116,9 +116,10 @@ TEST_F(ServidorForaDoArJanelas, HistoricoDizQueNaoFoiAtualizado) {
     // The server back: "Atualizar" brings the list, and the window no longer says it is old.
     servidor = std::make_unique<qnt500::teste::ServidorFalso>(porta);
     servidor->DefineTratador([](const qnt500::teste::Pedido& p) {
-        return qnt500::teste::RespostaPara(p, "<Rot>10000001</Rot><DMATransm>01/03/2026</DMATransm><HMSTransm>"
-                                              "12:00:00</HMSTransm><ArqDest>SMHD1.035</ArqDest><Modo>E</Modo>"
-                                              "<Tam>10</Tam><CodTrans>TE</CodTrans>\r\n");
+        return qnt500::teste::RespostaPara(p,
+                                           "<Rot>10000001</Rot><DMATransm>01/03/2026</DMATransm><HMSTransm>"
+                                           "12:00:00</HMSTransm><ArqDest>SMHD1.035</ArqDest><Modo>E</Modo>"
+                                           "<Tam>10</Tam><CodTrans>TE</CodTrans>\r\n");
     });
     dialogos().limpa();
     f->findChild<QPushButton*>("Command1")->click();

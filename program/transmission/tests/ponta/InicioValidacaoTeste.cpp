@@ -87,7 +87,8 @@ TEST_F(InicioValidacao, ServidorNoArUmaValidacao) {
     EXPECT_EQ(validacoes(), 1);
     EXPECT_TRUE(bUsuarioNubrixelValido) << "the outcome of the first validation kept";
     EXPECT_EQ(sTicketRequisicao, QString::fromStdString(servidor->catalogo().ticket));
-    EXPECT_TRUE(dialogos().mensagens().filter("Nubrixel").isEmpty()) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_TRUE(dialogos().mensagens().filter("Nubrixel").isEmpty())
+        << dialogos().mensagens().join("|").toStdString();
 }
 
 TEST_F(InicioValidacao, ServidorForaDoArUmaEsperaEUmaMensagem) {

@@ -33,9 +33,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -218,7 +218,8 @@ int main(int argc, char** argv) {
         if (QMessageBox* b = Mensagem(); b && b != vista) {
             vista = b;
             mensagens << b->text();
-            std::printf("mensagem: %s\n", qPrintable(QString(b->text()).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            std::printf("mensagem: %s\n",
+                        qPrintable(QString(b->text()).replace(QLatin1Char('\n'), QLatin1Char(' '))));
         }
         QWidget* p = Janela(QStringLiteral("frmProgressoTransmissao"));
         if (!p) {
@@ -269,16 +270,18 @@ int main(int argc, char** argv) {
         QStringList esperadas;
         for (int tentativa = 2; tentativa <= 3; ++tentativa) {
             for (int s = 10; s >= 1; --s)
-                esperadas << QStringLiteral("Tentativa %1 de 3: nova tentativa em %2 s").arg(tentativa).arg(s);
+                esperadas
+                    << QStringLiteral("Tentativa %1 de 3: nova tentativa em %2 s").arg(tentativa).arg(s);
         }
         const QStringList vistas = etapas.value(titulo);
         int achadas = 0;
         for (const QString& e : esperadas)
             achadas += vistas.contains(e);
-        Confere(achadas == esperadas.size(), QStringLiteral("\"%1\": cada segundo da espera na janela (%2 de %3)")
-                                                 .arg(titulo)
-                                                 .arg(achadas)
-                                                 .arg(esperadas.size()));
+        Confere(achadas == esperadas.size(),
+                QStringLiteral("\"%1\": cada segundo da espera na janela (%2 de %3)")
+                    .arg(titulo)
+                    .arg(achadas)
+                    .arg(esperadas.size()));
     };
 
     Roteiro r;
@@ -311,10 +314,11 @@ int main(int argc, char** argv) {
                               return false;
                           Foto(QStringLiteral("05_janela_principal"));
                           contagemCompleta(QStringLiteral("Nubrixel validando o prestador"));
-                          Confere(!segundaEspera && falhas == 1,
-                                  QStringLiteral("uma só validação no início: nenhuma segunda espera depois da "
-                                                 "seleção, uma mensagem (%1)")
-                                      .arg(falhas));
+                          Confere(
+                              !segundaEspera && falhas == 1,
+                              QStringLiteral("uma só validação no início: nenhuma segunda espera depois da "
+                                             "seleção, uma mensagem (%1)")
+                                  .arg(falhas));
                           return true;
                       }};
     // ---- 2. The server back, the provider validated through the tool's gate, the server down.
@@ -327,8 +331,9 @@ int main(int argc, char** argv) {
                               m->ActiveBar()->banda(QStringLiteral("mnuBarra"))->barraMenus());
                           return true;
                       }};
-    r.passos << Passo{QStringLiteral("menu Receber retorno (validação)"),
-                      [&] { return menu->avanca({Ferramentas, TransmissaoZUB, ReceberRetorno}); }};
+    r.passos << Passo{QStringLiteral("menu Receber retorno (validação)"), [&] {
+                          return menu->avanca({Ferramentas, TransmissaoZUB, ReceberRetorno});
+                      }};
     r.passos << Passo{QStringLiteral("prestador validado"), [&] {
                           if (QApplication::activeModalWidget() || !bUsuarioNubrixelValido)
                               return false;
@@ -337,8 +342,9 @@ int main(int argc, char** argv) {
                           return true;
                       }};
     // ---- 3. "Receber retorno do ZUB".
-    r.passos << Passo{QStringLiteral("menu Receber retorno"),
-                      [&] { return menu->avanca({Ferramentas, TransmissaoZUB, ReceberRetorno}); }};
+    r.passos << Passo{QStringLiteral("menu Receber retorno"), [&] {
+                          return menu->avanca({Ferramentas, TransmissaoZUB, ReceberRetorno});
+                      }};
     r.passos << Passo{QStringLiteral("explicação da recepção"), [&] {
                           QMessageBox* b = Mensagem();
                           if (!b || !b->text().startsWith(QStringLiteral("O sistema irá verificar")))
@@ -359,9 +365,10 @@ int main(int argc, char** argv) {
                           FechaConexaoGuardada();
                           return true;
                       }};
-    r.passos << Passo{QStringLiteral("menu Histórico"), [&] {
-                          return menu->avanca({Ferramentas, TransmissaoZUB, QStringLiteral("Histórico de transmissões")});
-                      }};
+    r.passos << Passo{
+        QStringLiteral("menu Histórico"), [&] {
+            return menu->avanca({Ferramentas, TransmissaoZUB, QStringLiteral("Histórico de transmissões")});
+        }};
     r.passos << progresso(QStringLiteral("Nubrixel consultando o histórico"),
                           QStringLiteral("Tentativa 2 de 3: nova tentativa em 2 s"),
                           QStringLiteral("09_historico_esperando"));
@@ -378,10 +385,11 @@ int main(int argc, char** argv) {
                                   QStringLiteral("o histórico diz que não foi atualizado: ") +
                                       (aviso ? aviso->text() : QString()));
                           contagemCompleta(QStringLiteral("Nubrixel consultando o histórico"));
-                          Confere(maiorIntervaloMs > 0 && maiorIntervaloMs <= 400,
-                                  QStringLiteral("o programa atendeu a seus relógios durante as esperas (maior "
-                                                 "intervalo %1 ms)")
-                                      .arg(maiorIntervaloMs));
+                          Confere(
+                              maiorIntervaloMs > 0 && maiorIntervaloMs <= 400,
+                              QStringLiteral("o programa atendeu a seus relógios durante as esperas (maior "
+                                             "intervalo %1 ms)")
+                                  .arg(maiorIntervaloMs));
                           ClicaDepois(w->findChild<QPushButton*>(QStringLiteral("Command2")));
                           return true;
                       }};
