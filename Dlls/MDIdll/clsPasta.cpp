@@ -316,10 +316,7 @@ void clsPasta::HabilitaAcoes() {
     ListaVisual* l = listaObrigatoria();
     int selecionados = 0;
     if (l->multiSelect()) {
-        for (int r = 1; r <= l->contaItens() && selecionados < 2; ++r) {
-            if (l->selecionado(r))
-                ++selecionados;
-        }
+        selecionados = l->contaSelecionados(2);
     } else if (const int s = l->itemSelecionado(); s != 0) {
         // A click on empty space leaves the row the list still reports: it counts.
         l->defineSelecionado(s, true);
