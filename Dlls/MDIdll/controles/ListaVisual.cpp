@@ -35,6 +35,9 @@ public:
     // Told each time the view has laid its rows out.
     std::function<void()> aoDispor;
 
+    // A new layout of the rows, done before the view next draws or places one.
+    void dispoeDepois() { Vista::scheduleDelayedItemsLayout(); }
+
     void doItemsLayout() override {
         Vista::doItemsLayout();
         if (aoDispor)
@@ -182,7 +185,9 @@ void ListaVisual::defineArrange(int a) {
         ValorInvalido(QStringLiteral("Arrange %1").arg(a));
     m_arrange = a;
     configuraVistas();
-    m_lista->doItemsLayout();
+    // The icon view lays its rows out anew before it next draws or places a row; not at once,
+    // which on a folder of tens of thousands of rows being opened would be a layout more.
+    static_cast<VistaQueAvisaSoltura<QListView>*>(m_lista)->dispoeDepois();
 }
 
 void ListaVisual::defineMultiSelect(bool b) {
