@@ -350,8 +350,17 @@ void clsPasta::Show() {
     if (!m_sub)
         ErroMirvale(errosMirvale::ObjetoNaoDefinido, QStringLiteral("janela da pasta %1").arg(m_name));
     if (m_primeiroShowPendente) {
+        // The list stays hidden while the window takes its stored state and size: each change
+        // of state shows the window's controls anew, and a list shown at a size it is about to
+        // lose lays all its rows out for nothing (tens of thousands in a large folder). It is
+        // shown with the window below, once, at its final size.
+        const bool escondeLista = m_lista && !m_lista->isHidden();
+        if (escondeLista)
+            m_lista->hide();
         m_customiza->CarregaCustomizacao();
         m_sub->hide();
+        if (escondeLista)
+            m_lista->show();
         MontaFerramentasAcoes();
         m_primeiroShowPendente = false;
     }

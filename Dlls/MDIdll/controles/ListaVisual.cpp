@@ -9,11 +9,13 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace zub::controles {
 
@@ -39,7 +41,34 @@ public:
     void dispoeDepois() { Vista::scheduleDelayedItemsLayout(); }
 
     void doItemsLayout() override {
-        Vista::doItemsLayout();
+        if constexpr (std::is_same_v<Vista, QListView>) {
+            // Rows that cannot fit the view will bring in its scroll bar, which narrows the
+            // view and makes it lay every row out a second time: the bar comes in first, so the
+            // rows are laid out once, at the width they keep. Their area exceeding the view's is
+            // enough to know; when it does not, the view does as before.
+            const Qt::Orientation o = this->flow() == QListView::LeftToRight ? Qt::Vertical : Qt::Horizontal;
+            const auto politica = [&] {
+                return o == Qt::Vertical ? this->verticalScrollBarPolicy()
+                                         : this->horizontalScrollBarPolicy();
+            };
+            const auto definePolitica = [&](Qt::ScrollBarPolicy p) {
+                if (o == Qt::Vertical)
+                    this->setVerticalScrollBarPolicy(p);
+                else
+                    this->setHorizontalScrollBarPolicy(p);
+            };
+            QScrollBar* barra = o == Qt::Vertical ? this->verticalScrollBar() : this->horizontalScrollBar();
+            if (this->isWrapping() && this->isVisible() && politica() == Qt::ScrollBarAsNeeded &&
+                !barra->isVisible() && naoCabem()) {
+                definePolitica(Qt::ScrollBarAlwaysOn);
+                Vista::doItemsLayout();
+                definePolitica(Qt::ScrollBarAsNeeded);
+            } else {
+                Vista::doItemsLayout();
+            }
+        } else {
+            Vista::doItemsLayout();
+        }
         if (aoDispor)
             aoDispor();
     }
@@ -51,6 +80,17 @@ protected:
     }
 
 private:
+    // Whether the rows, all of the size of the last one, cover more than the view's area.
+    bool naoCabem() const {
+        QAbstractItemModel* m = this->model();
+        const qint64 linhas = m ? m->rowCount(this->rootIndex()) : 0;
+        if (linhas == 0)
+            return false;
+        const QSize item = this->sizeHintForIndex(m->index(int(linhas - 1), 0, this->rootIndex()));
+        const QSize vista = this->viewport()->size();
+        return qint64(item.width()) * item.height() * linhas > qint64(vista.width()) * vista.height();
+    }
+
     Aviso m_aviso;
 };
 
