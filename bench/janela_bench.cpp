@@ -1,15 +1,21 @@
 // Opening the consultation folder of a provider with 50,000 notes in the main window: the
 // list window made, defined and filled through the folder shell framework, against a bare
 // SELECT of the same rows, which runs first: the opening and the refill print their ratio to it
-// ("razao_select"; goal for the opening: within 3 times). Runs on the offscreen platform in a
-// temporary program folder.
+// in wall time ("razao_select") and in the process's CPU time ("razao_select_cpu"; goal for the
+// opening: within 3 times in both). Then a new note saved into the open folder as its window
+// saves it, with the folder listing all 50,000 notes and with a search that lists a few: the
+// time of a save must not grow with the folder. Runs on the offscreen platform in a temporary
+// program folder.
 #include "Dlls/MDIdll/clsItens.h"
 #include "bench/DialogosBench.h"
 #include "plataforma/Dialogos.h"
+#include "plataforma/Texto.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/progresso/Progresso.h"
+#include "program/notes/NotaConsulta.h"
+#include "program/notes/forms/ItemPastaNota.h"
 #include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/frmProgressBarr.h"
@@ -22,6 +28,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 using namespace zub;
 
 namespace {
@@ -29,12 +37,22 @@ namespace {
 constexpr int Notas = 50000;
 
 frmMDI* g_mdi = nullptr;
-// Seconds per run of the bare SELECT, for the ratios.
+// Seconds per run of the bare SELECT, wall and CPU, for the ratios.
 double g_select = 0;
+double g_selectCpu = 0;
 
-void Razao(benchmark::State& estado, double segundos) {
+// The CPU time of the process (every thread, the kernel's work for it included), in seconds.
+double SegundosCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+void Razao(benchmark::State& estado, double segundos, double cpu) {
     if (g_select > 0)
         estado.counters["razao_select"] = segundos / double(estado.iterations()) / g_select;
+    if (g_selectCpu > 0)
+        estado.counters["razao_select_cpu"] = cpu / double(estado.iterations()) / g_selectCpu;
 }
 
 // What the user waits for: from the click to the window shown with its list filled. The
@@ -42,20 +60,23 @@ void Razao(benchmark::State& estado, double segundos) {
 void AbrePastaConsultas(benchmark::State& estado) {
     clsPasta* p = g_mdi->oKvInterface().Pastas().Item(QStringLiteral("ConsultaMedica"));
     double total = 0;
+    double cpu = 0;
     for (auto _ : estado) {
         if (p->Inicializada())
             p->Unload();
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QElapsedTimer t;
+        const double cpu0 = SegundosCpu();
         t.start();
         g_mdi->AbrePasta(p);
         QApplication::processEvents();
         const double s = double(t.nsecsElapsed()) / 1e9;
+        cpu += SegundosCpu() - cpu0;
         estado.SetIterationTime(s);
         total += s;
     }
-    Razao(estado, total);
+    Razao(estado, total, cpu);
     if (p->Itens()->Count() != Notas + 3)
         estado.SkipWithError("a pasta não listou todas as notas");
     estado.counters["itens"] = p->Itens()->Count();
@@ -66,17 +87,19 @@ void AtualizaPastaConsultas(benchmark::State& estado) {
     if (!p->Inicializada())
         g_mdi->AbrePasta(p);
     QElapsedTimer t;
+    const double cpu0 = SegundosCpu();
     t.start();
     for (auto _ : estado) {
         g_mdi->MontaPasta(QStringLiteral("ConsultaMedica"));
         QApplication::processEvents();
     }
-    Razao(estado, double(t.nsecsElapsed()) / 1e9);
+    Razao(estado, double(t.nsecsElapsed()) / 1e9, SegundosCpu() - cpu0);
     estado.counters["itens"] = p->Itens()->Count();
 }
 
 void SelectDasMesmasLinhas(benchmark::State& estado) {
     QElapsedTimer t;
+    const double cpu0 = SegundosCpu();
     t.start();
     for (auto _ : estado) {
         qint64 soma = 0;
@@ -92,6 +115,50 @@ void SelectDasMesmasLinhas(benchmark::State& estado) {
         estado.counters["linhas"] = linhas;
     }
     g_select = double(t.nsecsElapsed()) / 1e9 / double(estado.iterations());
+    g_selectCpu = (SegundosCpu() - cpu0) / double(estado.iterations());
+}
+
+// A new consultation note saved as its window saves it once OK is pressed: the note and its
+// line written in one transaction, then its item added to the open folder and chosen alone (a
+// row chosen before is let go), and the window's events run. Argument 0: the folder lists all
+// its notes; 1: a search by number lists only the few notes of that number. The notes are
+// saved under periods the other measurements do not read.
+void GravaNotaNovaNaPasta(benchmark::State& estado) {
+    const QString pasta = QStringLiteral("ConsultaMedica");
+    const QString E = QString(Chr128());
+    // The seeded notes 1001 on are numbered 0 to 999 in turn: number 7 has 50 of them.
+    sFiltroConsultaMedica = estado.range(0) == 1 ? QStringLiteral("7") + E + E : QString();
+    clsPasta* p = g_mdi->oKvInterface().Pastas().Item(pasta);
+    if (!p->Inicializada())
+        g_mdi->AbrePasta(p);
+    g_mdi->MontaPasta(pasta);
+    QApplication::processEvents();
+    if (p->Itens()->Count() > 0)
+        p->Itens()->Item(1).defineSelected(true);
+    int n = 0;
+    for (auto _ : estado) {
+        NotaEmEdicao nota;
+        nota.inclusao = true;
+        nota.mesAno = QStringLiteral("%1/1990").arg(n % 12 + 1, 2, 10, QLatin1Char('0'));
+        nota.numero = QString::number(n % 999 + 1);
+        ++n;
+        nota.linhas.adiciona(LinhaConsulta{QStringLiteral("Beneficiário"), QStringLiteral("1000000000017"),
+                                           QStringLiteral("3")}
+                                 .colunas());
+        if (!GravaNota(TipoConsulta(), nota).isEmpty()) {
+            estado.SkipWithError("gravação recusada");
+            break;
+        }
+        AtualizaItemPasta(pasta, ItemDaNota(TipoConsulta(), nota), true);
+        QApplication::processEvents();
+    }
+    const int linhas = p->Itens()->Count();
+    estado.counters["itens"] = linhas;
+    // The last note saved is the one row chosen.
+    if (p->lista()->contaSelecionados(2) != 1 || !p->Itens()->Item(linhas).Selected())
+        estado.SkipWithError("a nota nova não ficou sozinha escolhida");
+    sFiltroConsultaMedica.clear();
+    g_mdi->MontaPasta(pasta);
 }
 
 // The progress window as a critique drives it: per line of a file the bar
@@ -138,6 +205,7 @@ BENCHMARK(JanelaDeProgressoPorLinha)
 BENCHMARK(SelectDasMesmasLinhas)->Unit(benchmark::kMillisecond);
 BENCHMARK(AbrePastaConsultas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(AtualizaPastaConsultas)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(GravaNotaNovaNaPasta)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 

@@ -214,8 +214,15 @@ void clsItens::AddMultiple(const QList<QStringList>& aItens) {
 }
 
 void clsItens::AddVarios(QList<ItemLote> aItens, std::shared_ptr<const controles::FonteLinhas> fonte) {
+    const QList<ItemLote>& itens = aItens;
+    AddVarios(
+        itens.size(), [&itens](qsizetype i) { return itens[i]; }, std::move(fonte));
+}
+
+void clsItens::AddVarios(qsizetype n, const std::function<ItemLote(qsizetype)>& item,
+                         std::shared_ptr<const controles::FonteLinhas> fonte) {
     ListaVisual* l = lista();
-    if (!aItens.isEmpty() && !m_categorias)
+    if (n > 0 && !m_categorias)
         ErroMirvale(errosMirvale::ObjetoNaoDefinido, QStringLiteral("categorias"));
     // A folder's rows fall in a few categories: each one's picture and tag field are made once
     // and shared by its rows.
@@ -224,31 +231,32 @@ void clsItens::AddVarios(QList<ItemLote> aItens, std::shared_ptr<const controles
         QString campo;
     };
     QHash<QString, Categoria> categorias;
-    QList<controles::ItemNovo> novos;
-    novos.reserve(aItens.size());
     // Rows of one category tend to follow each other: the previous row's is tried first.
     auto c = categorias.constEnd();
-    for (ItemLote& it : aItens) {
-        if (c == categorias.constEnd() || c.key() != it.Categoria)
-            c = categorias.constFind(it.Categoria);
-        if (c == categorias.constEnd()) {
-            const int figura = m_categorias->Item(it.Categoria).Index();
-            const QString campo = (QLatin1Char('S') + it.Categoria.left(TamanhoCategoria - 1))
-                                      .leftJustified(TamanhoCategoria, QLatin1Char(' '), true);
-            c = categorias.insert(it.Categoria, Categoria{figura, campo});
-        }
-        controles::ItemNovo n;
-        n.chave = std::move(it.Key);
-        n.prefixoTag = c->campo;
-        n.tag = std::move(it.Tag);
-        n.icone = c->figura;
-        n.iconePequeno = c->figura;
-        n.textos = std::move(it.Textos);
-        n.origem = it.Origem;
-        novos.append(std::move(n));
-    }
-    aItens.clear();
-    l->adicionaItens(std::move(novos), std::move(fonte));
+    // Each row becomes its list row as it is made.
+    l->adicionaItens(
+        n,
+        [&](qsizetype i) {
+            ItemLote it = item(i);
+            if (c == categorias.constEnd() || c.key() != it.Categoria)
+                c = categorias.constFind(it.Categoria);
+            if (c == categorias.constEnd()) {
+                const int figura = m_categorias->Item(it.Categoria).Index();
+                const QString campo = (QLatin1Char('S') + it.Categoria.left(TamanhoCategoria - 1))
+                                          .leftJustified(TamanhoCategoria, QLatin1Char(' '), true);
+                c = categorias.insert(it.Categoria, Categoria{figura, campo});
+            }
+            controles::ItemNovo novo;
+            novo.chave = std::move(it.Key);
+            novo.prefixoTag = c->campo;
+            novo.tag = std::move(it.Tag);
+            novo.icone = c->figura;
+            novo.iconePequeno = c->figura;
+            novo.textos = std::move(it.Textos);
+            novo.origem = it.Origem;
+            return novo;
+        },
+        std::move(fonte));
     m_pasta->RemoveSelecao();
     m_pasta->HabilitaAcoes();
     atualizaTotal();

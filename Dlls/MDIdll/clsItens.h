@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -78,6 +79,10 @@ public:
     // date once, at the end. All rows are checked first (an unknown category, a key already in
     // the list or repeated, more texts than columns): a refused batch adds nothing.
     void AddVarios(QList<ItemLote> aItens, std::shared_ptr<const controles::FonteLinhas> fonte = {});
+    // The same for `n` rows that `item` makes one at a time (row 0 first), as each is added: a
+    // batch of tens of thousands of rows is not held a second time on its way in.
+    void AddVarios(qsizetype n, const std::function<ItemLote(qsizetype)>& item,
+                   std::shared_ptr<const controles::FonteLinhas> fonte = {});
     clsItem Item(int Index) const;
     clsItem Item(const QString& Index) const;
     void Remove(int Index);

@@ -316,10 +316,7 @@ void clsPasta::HabilitaAcoes() {
     ListaVisual* l = listaObrigatoria();
     int selecionados = 0;
     if (l->multiSelect()) {
-        for (int r = 1; r <= l->contaItens() && selecionados < 2; ++r) {
-            if (l->selecionado(r))
-                ++selecionados;
-        }
+        selecionados = l->contaSelecionados(2);
     } else if (const int s = l->itemSelecionado(); s != 0) {
         // A click on empty space leaves the row the list still reports: it counts.
         l->defineSelecionado(s, true);
@@ -353,8 +350,17 @@ void clsPasta::Show() {
     if (!m_sub)
         ErroMirvale(errosMirvale::ObjetoNaoDefinido, QStringLiteral("janela da pasta %1").arg(m_name));
     if (m_primeiroShowPendente) {
+        // The list stays hidden while the window takes its stored state and size: each change
+        // of state shows the window's controls anew, and a list shown at a size it is about to
+        // lose lays all its rows out for nothing (tens of thousands in a large folder). It is
+        // shown with the window below, once, at its final size.
+        const bool escondeLista = m_lista && !m_lista->isHidden();
+        if (escondeLista)
+            m_lista->hide();
         m_customiza->CarregaCustomizacao();
         m_sub->hide();
+        if (escondeLista)
+            m_lista->show();
         MontaFerramentasAcoes();
         m_primeiroShowPendente = false;
     }

@@ -5,14 +5,17 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace zub::controles {
 
@@ -31,6 +34,44 @@ template <class Vista> class VistaQueAvisaSoltura : public Vista {
 public:
     using Aviso = std::function<void(QAbstractItemView*, QMouseEvent*)>;
     VistaQueAvisaSoltura(Aviso aviso, QWidget* pai) : Vista(pai), m_aviso(std::move(aviso)) {}
+    // Told each time the view has laid its rows out.
+    std::function<void()> aoDispor;
+
+    // A new layout of the rows, done before the view next draws or places one.
+    void dispoeDepois() { Vista::scheduleDelayedItemsLayout(); }
+
+    void doItemsLayout() override {
+        if constexpr (std::is_same_v<Vista, QListView>) {
+            // Rows that cannot fit the view will bring in its scroll bar, which narrows the
+            // view and makes it lay every row out a second time: the bar comes in first, so the
+            // rows are laid out once, at the width they keep. Their area exceeding the view's is
+            // enough to know; when it does not, the view does as before.
+            const Qt::Orientation o = this->flow() == QListView::LeftToRight ? Qt::Vertical : Qt::Horizontal;
+            const auto politica = [&] {
+                return o == Qt::Vertical ? this->verticalScrollBarPolicy()
+                                         : this->horizontalScrollBarPolicy();
+            };
+            const auto definePolitica = [&](Qt::ScrollBarPolicy p) {
+                if (o == Qt::Vertical)
+                    this->setVerticalScrollBarPolicy(p);
+                else
+                    this->setHorizontalScrollBarPolicy(p);
+            };
+            QScrollBar* barra = o == Qt::Vertical ? this->verticalScrollBar() : this->horizontalScrollBar();
+            if (this->isWrapping() && this->isVisible() && politica() == Qt::ScrollBarAsNeeded &&
+                !barra->isVisible() && naoCabem()) {
+                definePolitica(Qt::ScrollBarAlwaysOn);
+                Vista::doItemsLayout();
+                definePolitica(Qt::ScrollBarAsNeeded);
+            } else {
+                Vista::doItemsLayout();
+            }
+        } else {
+            Vista::doItemsLayout();
+        }
+        if (aoDispor)
+            aoDispor();
+    }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
@@ -39,6 +80,17 @@ protected:
     }
 
 private:
+    // Whether the rows, all of the size of the last one, cover more than the view's area.
+    bool naoCabem() const {
+        QAbstractItemModel* m = this->model();
+        const qint64 linhas = m ? m->rowCount(this->rootIndex()) : 0;
+        if (linhas == 0)
+            return false;
+        const QSize item = this->sizeHintForIndex(m->index(int(linhas - 1), 0, this->rootIndex()));
+        const QSize vista = this->viewport()->size();
+        return qint64(item.width()) * item.height() * linhas > qint64(vista.width()) * vista.height();
+    }
+
     Aviso m_aviso;
 };
 
@@ -47,7 +99,9 @@ private:
 ListaVisual::ListaVisual(QWidget* pai) : QWidget(pai) {
     m_modelo = new ModeloLista(this);
     const auto soltou = [this](QAbstractItemView* v, QMouseEvent* m) { avisaSoltura(v, m); };
-    m_lista = new VistaQueAvisaSoltura<QListView>(soltou, this);
+    auto* icones = new VistaQueAvisaSoltura<QListView>(soltou, this);
+    icones->aoDispor = [this] { m_linhasPorDispor = false; };
+    m_lista = icones;
     m_arvore = new VistaQueAvisaSoltura<QTreeView>(soltou, this);
     m_lista->setObjectName(QStringLiteral("vistaIcones"));
     m_arvore->setObjectName(QStringLiteral("vistaDetalhes"));
@@ -68,10 +122,19 @@ ListaVisual::ListaVisual(QWidget* pai) : QWidget(pai) {
     // That size is measured on the last row when the view lays its rows out; a last row that gets
     // its picture or its text afterwards (the first row of an empty folder is added, then given
     // its category and fields) would keep the size of an empty row, a clipped dot without its
-    // caption: the rows are laid out again once the changes are in.
+    // caption: the rows are laid out again once the changes are in. A change made while the
+    // view's own layout of new rows is still due needs none (that layout measures the row as it
+    // is then), nor does a change of every row at once (new pictures, a new display mode), which
+    // the view lays out itself: on a list of tens of thousands of rows, a second layout costs as
+    // much as the rest of the fill or of a note's save.
+    const auto porDispor = [this] { m_linhasPorDispor = true; };
+    connect(m_modelo, &QAbstractItemModel::rowsInserted, this, porDispor);
+    connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, porDispor);
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, porDispor);
     connect(m_modelo, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex&, const QModelIndex& fim) {
-                if (m_relayoutPedido || fim.row() < m_modelo->rowCount() - 1)
+            [this](const QModelIndex& inicio, const QModelIndex& fim) {
+                if (m_relayoutPedido || m_linhasPorDispor || fim.row() < m_modelo->rowCount() - 1 ||
+                    inicio.row() != fim.row())
                     return;
                 m_relayoutPedido = true;
                 QTimer::singleShot(0, this, [this] {
@@ -162,7 +225,9 @@ void ListaVisual::defineArrange(int a) {
         ValorInvalido(QStringLiteral("Arrange %1").arg(a));
     m_arrange = a;
     configuraVistas();
-    m_lista->doItemsLayout();
+    // The icon view lays its rows out anew before it next draws or places a row; not at once,
+    // which on a folder of tens of thousands of rows being opened would be a layout more.
+    static_cast<VistaQueAvisaSoltura<QListView>*>(m_lista)->dispoeDepois();
 }
 
 void ListaVisual::defineMultiSelect(bool b) {
@@ -353,54 +418,75 @@ int ListaVisual::adicionaItem(std::optional<int> indice, const QString& chave, c
 }
 
 int ListaVisual::adicionaItens(QList<ItemNovo> itens, std::shared_ptr<const FonteLinhas> fonte) {
+    return adicionaItens(
+        itens.size(), [&itens](qsizetype i) { return std::move(itens[i]); }, std::move(fonte));
+}
+
+int ListaVisual::adicionaItens(qsizetype n, const std::function<ItemNovo(qsizetype)>& item,
+                               std::shared_ptr<const FonteLinhas> fonte) {
     const int primeira = contaItens() + 1;
     const int colunas = std::max(1, contaColunas());
-    for (const ItemNovo& it : itens) {
-        const qsizetype textos = it.origem >= 0 ? (fonte ? fonte->colunas() : -1) : it.textos.size();
-        if (it.origem >= 0 && (!fonte || it.origem >= fonte->conta()))
-            ForaDosLimites(QStringLiteral("origem %1").arg(it.origem));
-        if (textos > colunas)
-            ValorInvalido(QStringLiteral("SubItems(%1)").arg(textos - 1));
-        confereIcone(it.icone, false);
-        confereIcone(it.iconePequeno, true);
-    }
-    // The keys go into the index as they are checked; a refused batch takes its own out again.
     const quint64 primeiroId = m_proximaLinha;
-    m_chaves.reserve(m_chaves.size() + itens.size());
-    for (qsizetype i = 0; i < itens.size(); ++i) {
-        if (itens[i].chave.isEmpty())
-            continue;
-        const qsizetype antes = m_chaves.size();
-        quint64& id = m_chaves[chaveNormalizada(itens[i].chave)];
-        if (m_chaves.size() != antes) {
-            id = primeiroId + quint64(i);
-        } else {
-            for (qsizetype j = 0; j < i; ++j) {
-                if (!itens[j].chave.isEmpty())
-                    m_chaves.remove(chaveNormalizada(itens[j].chave));
-            }
-            throw Erro(ErroChaveNaoExclusiva,
-                       QStringLiteral("A chave não é exclusiva na coleção: %1").arg(itens[i].chave));
-        }
-    }
     QList<LinhaLista> linhas;
-    linhas.reserve(itens.size());
-    for (ItemNovo& it : itens) {
-        LinhaLista l;
-        l.id = m_proximaLinha++;
-        if (it.origem >= 0) {
-            l.fonte = fonte.get();
-            l.origem = it.origem;
+    linhas.reserve(n);
+    m_chaves.reserve(m_chaves.size() + n);
+    // The keys go into the index as the rows are made; a refused batch takes its own out again.
+    // A key met again is told once every row has passed its other checks, as those come first.
+    qsizetype repetida = -1;
+    QString chaveRepetida;
+    const auto desfaz = [&] {
+        for (const LinhaLista& l : linhas) {
+            if (l.chave.isEmpty())
+                continue;
+            const auto k = m_chaves.constFind(chaveNormalizada(l.chave));
+            if (k != m_chaves.cend() && k.value() == l.id)
+                m_chaves.remove(chaveNormalizada(l.chave));
         }
-        l.chave = std::move(it.chave);
-        l.prefixoTag = std::move(it.prefixoTag);
-        l.tag = std::move(it.tag);
-        l.icone = it.icone;
-        l.iconePequeno = it.iconePequeno;
-        l.celulas = std::move(it.textos);
-        linhas.append(std::move(l));
+    };
+    try {
+        for (qsizetype i = 0; i < n; ++i) {
+            ItemNovo it = item(i);
+            const qsizetype textos = it.origem >= 0 ? (fonte ? fonte->colunas() : -1) : it.textos.size();
+            if (it.origem >= 0 && (!fonte || it.origem >= fonte->conta()))
+                ForaDosLimites(QStringLiteral("origem %1").arg(it.origem));
+            if (textos > colunas)
+                ValorInvalido(QStringLiteral("SubItems(%1)").arg(textos - 1));
+            confereIcone(it.icone, false);
+            confereIcone(it.iconePequeno, true);
+            LinhaLista l;
+            l.id = primeiroId + quint64(i);
+            if (!it.chave.isEmpty() && repetida < 0) {
+                const qsizetype antes = m_chaves.size();
+                quint64& id = m_chaves[chaveNormalizada(it.chave)];
+                if (m_chaves.size() != antes) {
+                    id = l.id;
+                } else {
+                    repetida = i;
+                    chaveRepetida = it.chave;
+                }
+            }
+            if (it.origem >= 0) {
+                l.fonte = fonte.get();
+                l.origem = it.origem;
+            }
+            l.chave = std::move(it.chave);
+            l.prefixoTag = std::move(it.prefixoTag);
+            l.tag = std::move(it.tag);
+            l.icone = it.icone;
+            l.iconePequeno = it.iconePequeno;
+            l.celulas = std::move(it.textos);
+            linhas.append(std::move(l));
+        }
+    } catch (...) {
+        desfaz();
+        throw;
     }
-    itens.clear();
+    if (repetida >= 0) {
+        desfaz();
+        throw Erro(ErroChaveNaoExclusiva,
+                   QStringLiteral("A chave não é exclusiva na coleção: %1").arg(chaveRepetida));
+    }
+    m_proximaLinha += quint64(n);
     Programatico p(m_programatico);
     m_modelo->acrescentaLinhas(std::move(linhas), std::move(fonte));
     return primeira;
@@ -516,6 +602,28 @@ void ListaVisual::defineSelecionado(int i, bool b) {
     else
         sel->select(ind, (b ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
                              QItemSelectionModel::Rows);
+}
+
+void ListaVisual::limpaSelecao() {
+    Programatico p(m_programatico);
+    m_arvore->selectionModel()->clearSelection();
+}
+
+int ListaVisual::contaSelecionados(int limite) const {
+    // A row counts as selected as selecionado() sees it, by its first cell; the stretches of a
+    // selection do not overlap, but a row is counted once even if two of them held it.
+    QList<int> linhas;
+    for (const QItemSelectionRange& r : m_arvore->selectionModel()->selection()) {
+        if (!r.isValid() || r.left() > 0)
+            continue;
+        for (int l = r.top(); l <= r.bottom() && linhas.size() < limite; ++l) {
+            if (!linhas.contains(l))
+                linhas.append(l);
+        }
+        if (linhas.size() >= limite)
+            break;
+    }
+    return static_cast<int>(linhas.size());
 }
 
 void ListaVisual::confereIcone(int figura, bool pequeno) const {

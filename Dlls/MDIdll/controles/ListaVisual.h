@@ -113,6 +113,10 @@ public:
     // picture the image lists do not have or for more texts than columns, 35600 for a row the
     // source does not have): a refused batch adds nothing.
     int adicionaItens(QList<ItemNovo> itens, std::shared_ptr<const FonteLinhas> fonte = {});
+    // The same for `n` rows that `item` hands over one at a time (row 0 first): each becomes its
+    // list row at once, so that a batch of tens of thousands of rows is held once, not twice.
+    int adicionaItens(qsizetype n, const std::function<ItemNovo(qsizetype)>& item,
+                      std::shared_ptr<const FonteLinhas> fonte = {});
     void removeItem(int indice);
     void limpa();
     int indiceItem(const QString& chave) const; // 35601
@@ -129,6 +133,11 @@ public:
     void defineTagItem(int i, const QString& t);
     bool selecionado(int i) const;
     void defineSelecionado(int i, bool b);
+    // Unselects every row in one step; the current row stays where it is.
+    void limpaSelecao();
+    // How many rows are selected, counted up to `limite`: the work follows the selected
+    // stretches of rows, not the list's length.
+    int contaSelecionados(int limite) const;
     int iconeItem(int i) const;
     void defineIconeItem(int i, int figura);
     int iconePequenoItem(int i) const;
@@ -215,7 +224,8 @@ private:
     bool m_sorted = false;
     QString m_tag;
     int m_programatico = 0;
-    bool m_relayoutPedido = false; // a new layout of the icon views is due
+    bool m_relayoutPedido = false;  // a new layout of the icon views is due
+    bool m_linhasPorDispor = false; // rows came or went since the icon view last laid them out
 };
 
 } // namespace zub::controles

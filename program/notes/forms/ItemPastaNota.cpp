@@ -1,6 +1,8 @@
 #include "program/notes/forms/ItemPastaNota.h"
 
 #include "Dlls/MDIdll/clsItens.h"
+#include "Dlls/MDIdll/clsPasta.h"
+#include "Dlls/MDIdll/controles/ListaVisual.h"
 #include "program/shell/forms/frmMDI.h"
 
 namespace zub {
@@ -15,16 +17,10 @@ void AtualizaItemPasta(const QString& pasta, const ItemNotaGravada& item, bool n
     std::optional<clsItem> i;
     if (nova) {
         // The new note alone is chosen: the rows chosen before (the note saved just before
-        // included) are let go first.
-        const auto itens = p->Itens();
-        for (int k = 1; k <= itens->Count(); ++k) {
-            if (clsItem anterior = itens->Item(k); anterior.Selected())
-                anterior.defineSelected(false);
-        }
-        i = itens->Add();
-        // Selected, and the folder's selected item: the one "Editar" opens.
-        p->defineSelectedItem(i);
-        i->defineSelected(true);
+        // included) are let go first, in one step whatever the folder's length.
+        if (controles::ListaVisual* l = p->lista())
+            l->limpaSelecao();
+        i = p->Itens()->Add();
     } else {
         i = p->SelectedItem();
         if (!i)
@@ -34,9 +30,14 @@ void AtualizaItemPasta(const QString& pasta, const ItemNotaGravada& item, bool n
     i->defineTag(item.tag);
     for (int c = 0; c < item.colunas.size(); ++c)
         i->defineColText(c + 1, item.colunas.at(c));
-    // The actions of one chosen row are ready without a click.
-    if (nova)
+    if (nova) {
+        // Selected, and the folder's selected item: the one "Editar" opens. Chosen once it is
+        // whole, so that the list lays its rows out once, with the new row as it stays.
+        p->defineSelectedItem(i);
+        i->defineSelected(true);
+        // The actions of one chosen row are ready without a click.
         p->HabilitaAcoes();
+    }
 }
 
 } // namespace zub

@@ -236,18 +236,16 @@ bool frmMDI::MontaPasta(const QString& nomePasta) {
     auto linhas = std::make_shared<FonteLinhasPasta>();
     if (!passo([&] { linhas->linhas = LeLinhasPasta(nomePasta, naoListadas); }))
         return fim(false);
-    // The rows go into the list in one step, their texts made when the list shows them; the
-    // count text is written once, at the end.
-    QList<ItemLote> lote;
-    lote.reserve(linhas->conta());
-    for (int i = 0; i < linhas->conta(); ++i) {
+    // The rows go into the list in one step, each made as it goes in, their texts made when the
+    // list shows them; the count text is written once, at the end.
+    const auto item = [&linhas](qsizetype i) {
         ItemLote it;
-        it.Key = linhas->linhas.chave(i);
-        it.Categoria = linhas->linhas.categoria(i);
-        it.Origem = i;
-        lote.append(std::move(it));
-    }
-    if (!passo([&] { p->Itens()->AddVarios(lote, linhas); }))
+        it.Key = linhas->linhas.chave(int(i));
+        it.Categoria = linhas->linhas.categoria(int(i));
+        it.Origem = int(i);
+        return it;
+    };
+    if (!passo([&] { p->Itens()->AddVarios(linhas->conta(), item, linhas); }))
         return fim(false);
     return fim(true);
 }

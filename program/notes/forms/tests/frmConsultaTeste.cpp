@@ -360,6 +360,55 @@ TEST_F(ConsultaNaPasta, DuasNotasNovasDeixamSoASegundaEscolhidaECliquesSeguemASe
     EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join('\n').toStdString();
 }
 
+// New notes saved one after another leave only the last one chosen, whatever was chosen
+// before: in a folder that had no note (the first note becomes its first row, which the next
+// save must let go), and in a folder with a row chosen by hand.
+TEST_F(ConsultaNaPasta, NotaNovaFicaSozinhaEscolhidaNaPastaVaziaOuNao) {
+    const struct {
+        const char* nome;
+        bool vazia;
+        QList<int> escolhidasAntes; // rows chosen before the saves, counted from 1
+        QStringList numeros;
+    } casos[] = {
+        {"pasta com notas, a primeira escolhida", false, {1}, {"45", "46"}},
+        {"pasta com notas, duas escolhidas", false, {1, 2}, {"47"}},
+        {"pasta vazia, uma nota", true, {}, {"45"}},
+        {"pasta vazia, duas notas", true, {}, {"45", "46"}},
+        {"pasta vazia, tres notas", true, {}, {"45", "46", "47"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (pasta()->Inicializada())
+            pasta()->Unload();
+        QApplication::processEvents();
+        if (c.vazia) {
+            bdPrestador.executa("DELETE FROM NotaLan25");
+            bdPrestador.executa("DELETE FROM NotaDes WHERE TR = 25");
+        }
+        m_mdi->AbrePasta(pasta());
+        ASSERT_TRUE(pasta()->Inicializada());
+        const int antes = pasta()->Itens()->Count();
+        ASSERT_EQ(antes == 0, c.vazia);
+        for (int r : c.escolhidasAntes)
+            pasta()->Itens()->Item(r).defineSelected(true);
+        for (const QString& numero : c.numeros)
+            novaNota(numero);
+        const int total = antes + int(c.numeros.size());
+        ASSERT_EQ(pasta()->Itens()->Count(), total);
+        QList<int> escolhidas;
+        for (int i = 1; i <= total; ++i) {
+            if (pasta()->Itens()->Item(i).Selected())
+                escolhidas << i;
+        }
+        EXPECT_EQ(escolhidas, QList<int>{total});
+        EXPECT_EQ(item(total)[4], "0" + c.numeros.last());
+        EXPECT_EQ(pasta()->SelectedItem()->Index(), total);
+        const auto editar = pasta()->Acoes()->Item("Ação_Editar");
+        EXPECT_TRUE(m_mdi->ActiveBar()->banda(editar->MenuAcao())->ferramenta(editar->Name())->habilitada());
+    }
+    EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join('\n').toStdString();
+}
+
 TEST_F(ConsultaNaPasta, PastaNuncaAbertaNaoMuda) {
     ASSERT_FALSE(pasta()->Inicializada());
     novaNota();
