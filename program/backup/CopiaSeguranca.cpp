@@ -23,7 +23,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <sys/file.h>
@@ -280,14 +282,14 @@ bool GarantePastaObras(const QString& destino) {
     return true;
 }
 
-// A restore's work file for `destino` in the work folder beside it ("<name>.restaurando-N",
-// the first free N), made and locked for this writer, no journal of an earlier holder of the
-// name beside it. -1, errno set, when none can be made.
+// A restore's work file for `destino` in the work folder beside it ("obra.restaurando-N", the
+// first free N: a name of its own length, so that a file whose name is as long as the system
+// takes is restored too), made and locked for this writer, no journal of an earlier holder of
+// the name beside it. -1, errno set, when none can be made.
 int CriaObraDeRestauracao(const QString& destino, QString& obra) {
     if (!GarantePastaObras(destino))
         return -1;
-    const QString base =
-        ComBarra(PastaObrasDe(destino)) + destino.mid(destino.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString base = ComBarra(PastaObrasDe(destino)) + QStringLiteral("obra");
     int fd = -1;
     for (int n = 1; fd < 0 && n < 1000; ++n) {
         obra = base + QStringLiteral(".restaurando-%1").arg(n);
@@ -513,6 +515,18 @@ QList<PrestadorCadastrado> PrestadoresCadastrados() {
     return r;
 }
 
+// A provider database of a restore, `entrada`, going to `paraOnde`.
+BancoRestaurado BancoDe(const QString& entrada, const DestinoBanco& paraOnde,
+                        const QList<PrestadorCadastrado>& cadastrados) {
+    BancoRestaurado b{entrada, paraOnde.numero, {}, false};
+    for (const PrestadorCadastrado& p : cadastrados)
+        if (p.codigo == paraOnde.numero) {
+            b.nome = p.nome.trimmed();
+            b.cadastrado = true;
+        }
+    return b;
+}
+
 // The providers' names in the configuration database, by code.
 QMap<qint64, QString> NomesDosPrestadores(const QList<PrestadorCadastrado>& cadastrados) {
     QMap<qint64, QString> r;
@@ -576,94 +590,260 @@ qint64 EspacoNecessario(zip_uint64_t declarado) {
 
 namespace {
 
-// A database's journal or lock file, or the lock file of a file, beside the file it serves:
-// the engine's and the program's own, never in a backup and never told.
+// A database's journal or lock file beside the database it serves: the engine's and the
+// program's own, never in a backup and never told. A user's file of such a name beside no
+// database is told.
 bool DoBancoAoLado(const QString& caminho) {
     for (const char* s : {"-journal", "-wal", "-shm", ".lck"}) {
         const QLatin1String sufixo(s);
-        if (caminho.endsWith(sufixo, Qt::CaseInsensitive) &&
-            QFileInfo::exists(caminho.chopped(sufixo.size())))
+        if (!caminho.endsWith(sufixo, Qt::CaseInsensitive))
+            continue;
+        const QString banco = caminho.chopped(sufixo.size());
+        if (copia_seguranca::EhBanco(banco) && QFileInfo(banco).isFile())
             return true;
     }
     return false;
 }
 
-// Why the restore would refuse the name `nome` of a file the backup takes (the whole archive
-// would be refused for it); empty when it takes it.
-QString NomeQueARestauracaoRecusa(const QString& nome) {
-    if (nome.contains(QLatin1Char('\\')))
-        return QStringLiteral("o nome tem uma barra invertida (\\)");
-    if (!NomeBrutoValido(nome.toUtf8()))
-        return QStringLiteral("uma parte do nome termina em ponto");
-    if (!NomeValido(nome))
-        return QStringLiteral("o nome não é um caminho relativo válido");
-    if (TemParteDeDiario(nome))
-        return QStringLiteral("está numa pasta de nome de diário ou de trava de banco de dados");
-    if (DaConfiguracao(nome))
-        return QStringLiteral("está numa pasta de nome do banco de configuração");
-    return {};
+// The template and the providers' databases among `nomes`, as the opening finds them: in the
+// data folder and in each folder "Cod<code>", the one spelled "ZubWin.Mdb", else the first
+// spelled otherwise in case.
+QSet<QString> LidosPeloSistema(const QStringList& nomes) {
+    static const QRegularExpression pastaPrestador(QStringLiteral("^Cod[0-9]+$"));
+    const QLatin1String banco("ZubWin.Mdb");
+    QHash<QString, QString> porPasta;
+    for (const QString& n : nomes) {
+        const qsizetype barra = n.lastIndexOf(QLatin1Char('/'));
+        const QString pasta = barra < 0 ? QString() : n.left(barra);
+        const QString arquivo = n.mid(barra + 1);
+        if (arquivo.compare(banco, Qt::CaseInsensitive) != 0 ||
+            (barra >= 0 && !pastaPrestador.match(pasta).hasMatch()))
+            continue;
+        if (arquivo == banco || !porPasta.contains(pasta))
+            porPasta.insert(pasta, n);
+    }
+    QSet<QString> r;
+    for (const QString& n : std::as_const(porPasta))
+        r.insert(n);
+    return r;
+}
+
+// Every name under the folder `raiz` (bytes, as the system holds them; hidden ones too),
+// relative to it, each folder before what it holds, links not followed: `visita` gets the name
+// and its type (lstat), and for a folder whether to go into it. A folder that cannot be read
+// is handed over again with its system error number (`erro`, else 0).
+void PercorrePasta(const QByteArray& raiz, const QByteArray& relativo,
+                   const std::function<bool(const QByteArray&, mode_t, int)>& visita) {
+    const QByteArray pasta = relativo.isEmpty() ? raiz : raiz + '/' + relativo;
+    DIR* d = ::opendir(pasta.constData());
+    if (!d) {
+        if (!relativo.isEmpty())
+            visita(relativo, S_IFDIR, errno);
+        return;
+    }
+    QList<QByteArray> nomes;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray n(e->d_name);
+        if (n != "." && n != "..")
+            nomes << n;
+    }
+    ::closedir(d);
+    for (const QByteArray& n : std::as_const(nomes)) {
+        const QByteArray rel = relativo.isEmpty() ? n : relativo + '/' + n;
+        struct stat st {};
+        if (::lstat((raiz + '/' + rel).constData(), &st) != 0)
+            continue;
+        if (visita(rel, st.st_mode, 0) && S_ISDIR(st.st_mode))
+            PercorrePasta(raiz, rel, visita);
+    }
+}
+
+// A name's bytes as text, each byte that belongs to no valid UTF-8 sequence written "\xHH".
+QString NomeLegivel(const QByteArray& bruto) {
+    QString r;
+    qsizetype i = 0;
+    while (i < bruto.size()) {
+        bool lido = false;
+        for (qsizetype n = 1; n <= 4 && i + n <= bruto.size() && !lido; ++n) {
+            const QByteArray pedaco = bruto.mid(i, n);
+            const QString s = QString::fromUtf8(pedaco);
+            if (s.toUtf8() == pedaco) {
+                r += s;
+                i += n;
+                lido = true;
+            }
+        }
+        if (!lido) {
+            r += QStringLiteral("\\x") +
+                 QString::number(quint8(bruto[i]), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            ++i;
+        }
+    }
+    return r;
 }
 
 } // namespace
 
+AdmissaoNaCopia AdmiteNaCopia(const QString& nome) {
+    const auto recusa = [](const QString& motivo) {
+        return AdmissaoNaCopia{AdmissaoNaCopia::Recusa, motivo};
+    };
+    if (nome.contains(QLatin1Char('\\')))
+        return recusa(QStringLiteral("o nome tem uma barra invertida (\\)"));
+    if (!NomeValido(nome))
+        return recusa(QStringLiteral("o nome não é um caminho relativo válido"));
+    if (!NomeBrutoValido(nome.toUtf8()))
+        return recusa(QStringLiteral("uma parte do nome termina em ponto"));
+    if (TemParteDeDiario(nome))
+        return recusa(QStringLiteral(
+            "tem nome de diário de banco de dados, ou está numa pasta de nome de diário ou de trava de banco "
+            "de dados"));
+    if (DaConfiguracao(nome))
+        return recusa(QStringLiteral("tem o nome do banco de configuração, ou está numa pasta desse nome"));
+    if (NaPastaDeObras(nome))
+        return {AdmissaoNaCopia::Passa,
+                QStringLiteral("está numa pasta com o nome da pasta de trabalho da restauração (%1), que a "
+                               "restauração não repõe")
+                    .arg(kPastaObras)};
+    if (!nome.endsWith(QLatin1Char('/')) && ArquivoDeTrabalho(nome.section(QLatin1Char('/'), -1)))
+        return {AdmissaoNaCopia::Passa, QStringLiteral("tem nome de arquivo de trabalho do sistema")};
+    return {};
+}
+
+QHash<QString, QString> GrafiasRepetidas(const QStringList& nomes) {
+    const QSet<QString> lidos = LidosPeloSistema(nomes);
+    QStringList ordem;
+    for (const QString& n : nomes)
+        if (lidos.contains(n))
+            ordem << n;
+    for (const QString& n : nomes)
+        if (!lidos.contains(n))
+            ordem << n;
+    QHash<QString, QString> grafias; // each part's path, folded, and its spelling held
+    QHash<QString, QString> r;
+    for (const QString& nome : std::as_const(ordem)) {
+        QString n = nome;
+        if (n.endsWith(QLatin1Char('/')))
+            n.chop(1);
+        QString prefixo, outra;
+        QList<std::pair<QString, QString>> novos;
+        for (const QString& parte : n.split(QLatin1Char('/'))) {
+            prefixo += (prefixo.isEmpty() ? QString() : QStringLiteral("/")) + parte;
+            const QString chave = prefixo.toCaseFolded();
+            const auto v = grafias.constFind(chave);
+            if (v == grafias.constEnd()) {
+                novos.append({chave, prefixo});
+            } else if (*v != prefixo) {
+                outra = *v;
+                break;
+            }
+        }
+        if (!outra.isEmpty()) {
+            r.insert(nome, outra);
+            continue;
+        }
+        for (const auto& [chave, grafia] : novos)
+            grafias.insert(chave, grafia);
+    }
+    return r;
+}
+
 ExameCopia ExaminaPastaDados(const QString& pastaDados) {
     ExameCopia r;
-    const QDir raiz(pastaDados);
     const auto deixa = [&](const QString& nome, const QString& motivo) { r.deixados.append({nome, motivo}); };
-    QDirIterator it(pastaDados, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString c = it.next();
-        const QFileInfo fi = it.fileInfo();
-        const QString nome = raiz.relativeFilePath(c);
-        if (NaPastaDeObras(nome))
-            continue;
-        if (fi.isSymLink()) {
+    QByteArray raiz = QFile::encodeName(pastaDados);
+    while (raiz.size() > 1 && raiz.endsWith('/'))
+        raiz.chop(1);
+    PercorrePasta(raiz, {}, [&](const QByteArray& bruto, mode_t modo, int erro) {
+        const bool pasta = S_ISDIR(modo);
+        const QString nome = QString::fromUtf8(bruto);
+        // The archive holds names as UTF-8 text: any other would come back as another name.
+        if (nome.toUtf8() != bruto) {
+            deixa(NomeLegivel(bruto) + (pasta ? QStringLiteral("/") : QString()),
+                  pasta
+                      ? QStringLiteral(
+                            "o nome da pasta não é um texto UTF-8 válido, e a cópia não a pode guardar "
+                            "com este nome, nem o que ela contém")
+                      : QStringLiteral("o nome não é um texto UTF-8 válido, e a cópia não o pode guardar com "
+                                       "este nome"));
+            return false;
+        }
+        if (erro != 0) {
+            deixa(nome + QLatin1Char('/'),
+                  QStringLiteral("a pasta não pode ser lida (%1), e a cópia não guarda o que ela contém")
+                      .arg(TextoErroSistema(erro)));
+            return false;
+        }
+        const QString parte = nome.section(QLatin1Char('/'), -1);
+        const QString caminho = QFile::decodeName(raiz + '/' + bruto);
+        // What restores that died left in their work folders.
+        if (!pasta && NaPastaDeObras(nome) && copia_seguranca::ObraDeRestauracao(parte))
+            return false;
+        if (S_ISLNK(modo)) {
             deixa(nome, QStringLiteral("é um atalho (link simbólico), que a cópia não segue"));
-            continue;
+            return false;
         }
-        if (fi.isDir())
-            continue;
-        if (DaConfiguracao(fi.fileName()) || DoBancoAoLado(c))
-            continue;
-        if (!fi.isFile()) {
+        if (pasta)
+            return true;
+        if ((!nome.contains(QLatin1Char('/')) && DaConfiguracao(parte)) || DoBancoAoLado(caminho))
+            return false;
+        if (!S_ISREG(modo)) {
             deixa(nome, QStringLiteral("não é um arquivo comum (fila, soquete ou dispositivo)"));
-            continue;
+            return false;
         }
-        if (ArquivoDeTrabalho(fi.fileName())) {
-            deixa(nome, QStringLiteral("tem nome de arquivo de trabalho do sistema"));
-            continue;
-        }
-        const QString recusa = NomeQueARestauracaoRecusa(nome);
-        if (!recusa.isEmpty()) {
-            deixa(nome, recusa + QStringLiteral(", e a restauração não o aceitaria"));
-            continue;
-        }
-        r.arquivos.append({nome, c});
-    }
+        const AdmissaoNaCopia admissao = AdmiteNaCopia(nome);
+        if (admissao.tipo == AdmissaoNaCopia::Recusa)
+            deixa(nome, admissao.motivo + QStringLiteral(", e a restauração não o aceitaria"));
+        else if (admissao.tipo == AdmissaoNaCopia::Passa)
+            deixa(nome, admissao.motivo);
+        else
+            r.arquivos.append({nome, caminho});
+        return false;
+    });
     std::sort(r.arquivos.begin(), r.arquivos.end(),
               [](const ArquivoCopia& a, const ArquivoCopia& b) { return a.nome < b.nome; });
-    // Two names that differ only in case are one file to the restore: the first is taken.
-    QHash<QString, QString> vistos;
+    // Names that differ only in case in some part are one file or folder to the restore into an
+    // empty folder: the one the program reads is kept, else the first.
+    QStringList nomes;
+    for (const ArquivoCopia& f : std::as_const(r.arquivos))
+        nomes << f.nome;
+    const QHash<QString, QString> repetidas = GrafiasRepetidas(nomes);
     QList<ArquivoCopia> unicos;
-    for (const ArquivoCopia& f : r.arquivos) {
-        const QString chave = f.nome.toCaseFolded();
-        if (const auto v = vistos.constFind(chave); v != vistos.constEnd()) {
+    for (const ArquivoCopia& f : std::as_const(r.arquivos)) {
+        const auto v = repetidas.constFind(f.nome);
+        if (v == repetidas.constEnd()) {
+            unicos << f;
+            continue;
+        }
+        const qsizetype partes = v->count(QLatin1Char('/'));
+        if (partes == f.nome.count(QLatin1Char('/')))
             deixa(f.nome,
                   QStringLiteral("difere de \"%1\" só em maiúsculas e minúsculas, e a restauração não "
                                  "aceitaria os dois")
                       .arg(*v));
-            continue;
-        }
-        vistos.insert(chave, f.nome);
-        unicos << f;
+        else
+            deixa(f.nome, QStringLiteral("a pasta \"%1\" difere de \"%2\" só em maiúsculas e minúsculas, e a "
+                                         "restauração não aceitaria as duas")
+                              .arg(f.nome.section(QLatin1Char('/'), 0, int(partes)), *v));
     }
     r.arquivos = unicos;
-    for (qsizetype i = MaximoEntradasCopia; i < r.arquivos.size(); ++i)
-        deixa(r.arquivos[i].nome, QStringLiteral("passa dos %1 arquivos que uma cópia de segurança guarda")
-                                      .arg(MaximoEntradasCopia));
-    if (r.arquivos.size() > MaximoEntradasCopia)
-        r.arquivos.resize(MaximoEntradasCopia);
+    // Past the most a backup holds, the last by name go; the databases the program reads stay.
+    if (r.arquivos.size() > MaximoEntradasCopia) {
+        nomes.clear();
+        for (const ArquivoCopia& f : std::as_const(r.arquivos))
+            nomes << f.nome;
+        const QSet<QString> lidos = LidosPeloSistema(nomes);
+        qsizetype sobra = r.arquivos.size() - MaximoEntradasCopia;
+        for (qsizetype i = r.arquivos.size() - 1; i >= 0 && sobra > 0; --i) {
+            if (lidos.contains(r.arquivos[i].nome))
+                continue;
+            deixa(r.arquivos[i].nome,
+                  QStringLiteral("passa dos %1 arquivos que uma cópia de segurança guarda")
+                      .arg(MaximoEntradasCopia));
+            r.arquivos.removeAt(i);
+            --sobra;
+        }
+    }
     std::sort(r.deixados.begin(), r.deixados.end(),
               [](const ArquivoDeixado& a, const ArquivoDeixado& b) { return a.nome < b.nome; });
     return r;
@@ -892,8 +1072,8 @@ ListagemCopia ListaCopia(const QString& arquivoZip) {
         const bool repetido = vistos.contains(chave);
         vistos.insert(chave);
         const QByteArray& bruto = (*brutos)[i];
-        if (!nome || !NomeValido(s) || !tipoOk || DaConfiguracao(s) || repetido || !NomeBrutoValido(bruto) ||
-            TemParteDeDiario(s)) {
+        if (!nome || !tipoOk || repetido || !NomeBrutoValido(bruto) ||
+            AdmiteNaCopia(s).tipo == AdmissaoNaCopia::Recusa) {
             l.codigo = resultadoZip::EntradaInvalida;
             l.invalida =
                 bruto.contains('\0') ? QString::fromUtf8(bruto).replace(QChar(0), QStringLiteral("\\0")) : s;
@@ -901,11 +1081,11 @@ ListagemCopia ListaCopia(const QString& arquivoZip) {
             zip_discard(z);
             return l;
         }
-        if ((!ArquivoDeTrabalho(s.section(QLatin1Char('/'), -1)) || s.endsWith(QLatin1Char('/'))) &&
-            !NaPastaDeObras(s))
+        if (AdmiteNaCopia(s).tipo == AdmissaoNaCopia::Guarda)
             l.entradas << s;
     }
     zip_discard(z);
+    l.grafias = GrafiasRepetidas(l.entradas);
     return l;
 }
 
@@ -973,6 +1153,13 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
             a.naoPodeRestaurarPorque(e, motivo, detalhe);
             r.ignorados << e;
         };
+        // A name one of whose folders the archive holds spelled otherwise: restored, the two
+        // would be one where case does not count, and into an empty data folder the first one
+        // restored would refuse the other.
+        if (const auto g = l.grafias.constFind(e); g != l.grafias.constEnd()) {
+            recusa(motivoZip::GrafiaNaCopia, QStringLiteral("\"%1\"").arg(*g));
+            continue;
+        }
         // A second spelling of a name the data folder holds would be a file the program never
         // reads, and one file too many to a system that ignores case.
         const QString outra = copia_seguranca::OutraGrafiaNaPasta(raiz, e);
@@ -1012,8 +1199,11 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
                 interrompe(k);
                 break;
             }
-            if (resp != Resposta::Sim)
+            if (resp != Resposta::Sim) {
+                if (paraOnde.tipo == DestinoBanco::Prestador)
+                    r.bancosMantidos.append(copia_seguranca::BancoDe(e, paraOnde, cadastrados));
                 continue;
+            }
         }
         zip_stat_t declarado;
         zip_stat_init(&declarado);
@@ -1035,7 +1225,9 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
         QString obra;
         int fd = CriaObraDeRestauracao(destino, obra);
         const bool criou = fd >= 0;
-        const bool banco = copia_seguranca::EhBanco(e);
+        // A database where the program reads one; any other file, whatever its name, is the
+        // user's and restored as it is.
+        const bool banco = paraOnde.tipo != DestinoBanco::Outro;
         int motivo = -1;
         int erroGravacao = fd < 0 ? errno : 0;
         bool cancelou = false;
@@ -1136,6 +1328,8 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
         }
         SincronizaPasta(QFileInfo(destino).absolutePath());
         ++r.arquivos;
+        if (paraOnde.tipo == DestinoBanco::Prestador)
+            r.bancos.append(copia_seguranca::BancoDe(e, paraOnde, cadastrados));
     }
     zip_discard(z);
     // The work folders this restore made, left empty.

@@ -35,6 +35,7 @@
 #include "plataforma/Erro.h"
 #include "plataforma/TravaPresenca.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -77,6 +78,8 @@ inline constexpr int VersaoMaisNova = 9;  // a provider database of a newer prog
 inline constexpr int OutroPrestador = 10; // the rows of another provider, or rows in the template
 inline constexpr int ForaDoLugar = 11;    // a provider database where the opening does not read it
 inline constexpr int OutraGrafia = 12;    // the data folder holds the name spelled otherwise in case
+inline constexpr int GrafiaNaCopia =
+    13; // the archive holds the name, or one of its folders, spelled otherwise
 } // namespace motivoZip
 
 // The most entries a backup holds: the provider template and, per provider, its folder and
@@ -130,13 +133,36 @@ struct ArquivoDeixado {
     QString motivo;
 };
 
+// Whether a backup may hold the file `nome` (relative to the data folder, "/" between parts; a
+// folder ends with "/"): the one rule of the backup, when it examines the data folder, and of
+// the restore, when it checks an entry. Guarda: it is held and restored. Passa: a work file of
+// the program (a hidden name, a database's journal or lock file, a compaction's work file) or a
+// file in a restore's work folder: the backup leaves it out and names it, the restore passes
+// over it. Recusa: a name the restore refuses with the whole archive (a backslash, a part
+// ending in ".", no plain relative path, a folder named as a database's journal or lock file,
+// the configuration database's name). `motivo` says why in words.
+struct AdmissaoNaCopia {
+    enum Tipo { Guarda, Passa, Recusa } tipo = Guarda;
+    QString motivo;
+};
+AdmissaoNaCopia AdmiteNaCopia(const QString& nome);
+
+// The names of a backup, each part of the path on its own, as a system that ignores case sees
+// them: the names the program reads first (the template and the providers' databases, as its
+// opening finds them), then in the order given. A name one of whose parts differs from one of
+// an earlier name only in case maps to that earlier spelling ("anexos" beside "Anexos/a.pdf",
+// "Cod000123/ZUBWIN.MDB" beside "Cod000123/ZubWin.Mdb"): restored onto such a system, or into
+// an empty data folder by the restore, which compares each part with what the folder holds,
+// the two would be one. A folder's trailing "/" does not count.
+QHash<QString, QString> GrafiasRepetidas(const QStringList& nomes);
+
 // What a backup takes of the data folder, sorted by name, and what it leaves out and tells:
-// links, anything that is no ordinary file, names of the program's work files, and every name
-// the restore would refuse (a backslash, a part ending in ".", a folder named as a database's
-// journal or lock file or as the configuration database, a name that is no valid UTF-8, a
-// name differing from another only in case, the files past the most a backup holds). Left out
-// without a word: the configuration database, the journals and lock files of files beside
-// them, and the restore's own work folders.
+// links, anything that is no ordinary file, a name that is no valid UTF-8 (the archive cannot
+// hold it as it is), every name the rule above does not let the backup hold (a user's folder
+// named as the restore's work folder included), a name differing from another only in case
+// in some part (the one the program reads is kept), the files past the most a backup holds.
+// Left out without a word: the configuration database, the journals and lock files beside the
+// databases, and the work files of dead restores in their work folders.
 struct ExameCopia {
     QList<ArquivoCopia> arquivos;
     QList<ArquivoDeixado> deixados;
@@ -144,6 +170,15 @@ struct ExameCopia {
 ExameCopia ExaminaPastaDados(const QString& pastaDados);
 // The files a backup takes, sorted by name.
 QList<ArquivoCopia> ArquivosDaPastaDados(const QString& pastaDados);
+
+// A provider database of a restore; `cadastrado` false for a provider the configuration
+// database does not hold (the program does not read its database until it is registered).
+struct BancoRestaurado {
+    QString entrada;
+    qint64 codigo = 0;
+    QString nome;
+    bool cadastrado = false;
+};
 
 struct ResultadoCopia {
     int codigo = resultadoZip::Sucesso;
@@ -157,6 +192,10 @@ struct ResultadoCopia {
     // The system's error number behind a failure (0: none known) and the file it met it on.
     int erroSistema = 0;
     QString arquivoErro;
+    // Restore: the provider databases put in place where the opening reads them, and those the
+    // user chose to keep.
+    QList<BancoRestaurado> bancos;
+    QList<BancoRestaurado> bancosMantidos;
     bool incompleta() const { return !ignorados.isEmpty(); }
 };
 
@@ -172,6 +211,9 @@ struct ListagemCopia {
     QStringList entradas;
     QString invalida;      // the refused entry when codigo is EntradaInvalida
     qint64 quantidade = 0; // entries in the archive
+    // Listed entries that the restore refuses for a name held before them spelled otherwise in
+    // case in some part (GrafiasRepetidas), with that spelling.
+    QHash<QString, QString> grafias;
 };
 ListagemCopia ListaCopia(const QString& arquivoZip);
 

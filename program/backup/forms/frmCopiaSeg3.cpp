@@ -73,6 +73,10 @@ QString TextoMotivoRestaurar(int motivo) {
         return QStringLiteral(" o sistema não lê deste lugar o banco de dados do prestador.");
     case motivoZip::OutraGrafia:
         return QStringLiteral(" a pasta de dados já tem este nome com outras maiúsculas e minúsculas.");
+    case motivoZip::GrafiaNaCopia:
+        return QStringLiteral(" a cópia de segurança tem uma pasta deste nome com outras maiúsculas e "
+                              "minúsculas, restaurada no "
+                              "seu lugar.");
 
     default:
         return {};

@@ -68,6 +68,44 @@ void MostraListagem(int codigo, const QString& arquivo, const QString& invalida,
     }
 }
 
+// "Cod000123/ZubWin.Mdb (prestador 123, NOME)" for each provider database.
+QString ListaBancos(const QList<BancoRestaurado>& bancos) {
+    QStringList l;
+    for (const BancoRestaurado& b : bancos)
+        l << QStringLiteral("%1 (prestador %2%3)")
+                 .arg(b.entrada)
+                 .arg(b.codigo)
+                 .arg(b.nome.isEmpty() ? QString() : QStringLiteral(", ") + b.nome);
+    return l.join(QStringLiteral("\r\n"));
+}
+
+// What the restore did to the databases the program reads for the providers: those replaced,
+// those kept at the user's word, those of providers not registered. Empty when it replaced at
+// least one of a registered provider and there is nothing else to say.
+QString TextoBancos(const ResultadoCopia& r, bool& algumLido) {
+    QList<BancoRestaurado> lidos, naoCadastrados;
+    for (const BancoRestaurado& b : r.bancos)
+        (b.cadastrado ? lidos : naoCadastrados).append(b);
+    algumLido = !lidos.isEmpty();
+    QString t;
+    if (algumLido)
+        t += QStringLiteral("\r\n\r\nBancos de dados de prestador restaurados:\r\n") + ListaBancos(lidos);
+    if (!naoCadastrados.isEmpty())
+        t += QStringLiteral(
+                 "\r\n\r\nRestaurados no lugar de prestadores que não estão cadastrados (o sistema só "
+                 "lê o banco de dados de um prestador cadastrado):\r\n") +
+             ListaBancos(naoCadastrados);
+    if (!r.bancosMantidos.isEmpty())
+        t += QStringLiteral("\r\n\r\nMantidos como estavam, sem restaurar:\r\n") +
+             ListaBancos(r.bancosMantidos);
+    if (!algumLido)
+        t += QStringLiteral(
+            "\r\n\r\nNenhum banco de dados de prestador que o sistema lê foi restaurado: a cópia "
+            "não tem nenhum que possa substituir, no lugar em que o sistema o lê "
+            "(Cod<código do prestador>/ZubWin.Mdb).");
+    return t;
+}
+
 void MostraExtracao(const ResultadoCopia& r, const QString& arquivo) {
     const QString parcial =
         r.arquivos > 0 && r.arquivos < r.total
@@ -76,17 +114,25 @@ void MostraExtracao(const ResultadoCopia& r, const QString& arquivo) {
                       .arg(r.total) +
                   r.ignorados.join(QStringLiteral("\r\n"))
             : QString();
+    bool algumLido = false;
+    const QString bancos = TextoBancos(r, algumLido);
     switch (r.codigo) {
     case resultadoZip::Sucesso:
         if (r.incompleta())
-            MsgBox(QStringLiteral("A restauração da cópia de segurança está incompleta.") + parcial,
+            MsgBox(QStringLiteral("A restauração da cópia de segurança está incompleta.") + parcial + bancos,
+                   Botoes::OK, Icone::Exclamacao, QStringLiteral("Informação"));
+        else if (!algumLido)
+            MsgBox(QStringLiteral("A restauração da cópia de segurança terminou sem restaurar os dados de "
+                                  "nenhum prestador.") +
+                       bancos,
                    Botoes::OK, Icone::Exclamacao, QStringLiteral("Informação"));
         else
-            MsgBox(QStringLiteral("A restauração da cópia de segurança foi executada com sucesso."),
+            MsgBox(QStringLiteral("A restauração da cópia de segurança foi executada com sucesso.") + bancos,
                    Botoes::OK, Icone::Informacao, QStringLiteral("Informação"));
         return;
     case resultadoZip::Interrompido:
-        MsgBox(QStringLiteral("Copia de Restauração interrompida.") + parcial, Botoes::OK, Icone::Exclamacao);
+        MsgBox(QStringLiteral("Copia de Restauração interrompida.") + parcial + bancos, Botoes::OK,
+               Icone::Exclamacao);
         return;
     case resultadoZip::EmUso:
         MostraUsoExclusivo(QStringLiteral("Restaurar Cópia de Segurança"));

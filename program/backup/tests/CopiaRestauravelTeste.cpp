@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -151,25 +152,112 @@ TEST_F(CopiaRestauravelTeste, RestauracaoSoGravaOndeOSistemaLe) {
     EXPECT_EQ(nomesDosDados(), nomesAntes);
 }
 
-// The data folder holds names the restore would refuse: the backup leaves each one out and
-// names it, and its own restore takes the whole archive back.
+// The data folder holds names the restore would refuse, or could not give back whole: the
+// backup leaves each one out and names it (the one the program reads kept of two spellings),
+// and what it holds comes back whole, restored in place and into an empty data folder (a new
+// machine), each file as it was and the provider's database where the program reads it.
 TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) {
     struct Caso {
         const char* nome;
         std::function<void()> prepara;
         QStringList deixados; // names
-        const char* motivo;   // part of the first one's reason
+        const char* motivo;   // part of the first one's reason (none left out: null)
+        std::function<void()> limpa = {};
     };
     const auto grava = [&](const char* relativo) {
         const QString c = caminho(QStringLiteral("Dados/") + QString::fromUtf8(relativo));
         QDir().mkpath(QFileInfo(c).absolutePath());
         gravaArquivo(QStringLiteral("Dados/") + QString::fromUtf8(relativo), "conteúdo");
     };
+    // A file or folder of a name that is no UTF-8 (bytes as the system holds them).
+    const auto bruto = [&](const QByteArray& relativo) { return QFile::encodeName(dados()) + relativo; };
+    const auto gravaBruto = [&](const QByteArray& relativo) {
+        const int fd = ::open(bruto(relativo).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+    };
+    const QByteArray acess("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+    const QString longo242 =
+        QStringLiteral("longos/") + QString(238, QLatin1Char('a')) + QStringLiteral(".pdf");
+    const QString longo255 =
+        QStringLiteral("longos/") + QString(251, QLatin1Char('b')) + QStringLiteral(".pdf");
     const QList<Caso> casos = {
         {"nomes que diferem só na caixa",
          [&] { grava("Cod000123/anexos/LAUDO.txt"); },
          {"Cod000123/anexos/laudo.txt"},
          "difere de \"Cod000123/anexos/LAUDO.txt\" só em maiúsculas e minúsculas"},
+        // The database the program reads wins, though another spelling comes first by name.
+        {"o banco vivo e outra grafia dele",
+         [&] { gravaArquivo("Dados/Cod000123/ZUBWIN.MDB", leArquivo("Dados/Cod000123/ZubWin.Mdb")); },
+         {"Cod000123/ZUBWIN.MDB"},
+         "difere de \"Cod000123/ZubWin.Mdb\" só em maiúsculas e minúsculas"},
+        {"a pasta do prestador com outra grafia",
+         [&] { grava("COD000123/x.pdf"); },
+         {"COD000123/x.pdf"},
+         "a pasta \"COD000123\" difere de \"Cod000123\" só em maiúsculas e minúsculas"},
+        {"pastas que diferem só na caixa",
+         [&] {
+             grava("Anexos/a.pdf");
+             grava("anexos/b.pdf");
+         },
+         {"anexos/b.pdf"},
+         "a pasta \"anexos\" difere de \"Anexos\""},
+        {"pastas acentuadas que diferem só na caixa",
+         [&] {
+             grava("Laudos/É/a.pdf");
+             grava("Laudos/é/b.pdf");
+         },
+         {"Laudos/é/b.pdf"},
+         "a pasta \"Laudos/é\" difere de \"Laudos/É\""},
+        {"um arquivo e uma pasta que diferem só na caixa",
+         [&] {
+             grava("anexos/x");
+             grava("ANEXOS/X/y.pdf");
+         },
+         {"anexos/x"},
+         "a pasta \"anexos\" difere de \"ANEXOS\""},
+        {"nomes de 242 e 255 bytes",
+         [&] {
+             grava(longo242.toUtf8().constData());
+             grava(longo255.toUtf8().constData());
+         },
+         {},
+         nullptr},
+        {"arquivos .mdb que não são banco do prestador",
+         [&] {
+             grava("Cod000123/anexos/velho.mdb");
+             gravaArquivo("Dados/Cod000123/anexos/acess.mdb", acess);
+             gravaArquivo("Dados/Cod000123/anexos/ZubWin.Mdb", leArquivo("Dados/Cod000123/ZubWin.Mdb"));
+             gravaArquivo("Dados/ZubWin-copia.mdb", leArquivo("Dados/Cod000123/ZubWin.Mdb"));
+         },
+         {},
+         nullptr},
+        {"nome que não é UTF-8",
+         [&] {
+             gravaBruto("a\xff\xfe"
+                        "b.pdf");
+             ASSERT_EQ(::mkdir(bruto("p\xff").constData(), 0700), 0);
+             gravaBruto("p\xff/x.pdf");
+         },
+         {"a\\xFF\\xFEb.pdf", "p\\xFF/"},
+         "o nome não é um texto UTF-8 válido",
+         [&] {
+             ::unlink(bruto("a\xff\xfe"
+                            "b.pdf")
+                          .constData());
+             ::unlink(bruto("p\xff/x.pdf").constData());
+             ::rmdir(bruto("p\xff").constData());
+         }},
+        {"pasta do usuário com o nome da pasta de trabalho da restauração",
+         [&] { grava(".zubwin-restauracao/meu.pdf"); },
+         {".zubwin-restauracao/meu.pdf"},
+         "pasta de trabalho da restauração"},
+        // What a restore that died left in its work folder goes without a word.
+        {"obra de uma restauração morta",
+         [&] { grava("Cod000123/.zubwin-restauracao/obra.restaurando-3"); },
+         {},
+         nullptr},
         {"pasta de nome de trava", [&] { grava("fotos.lck/a.txt"); }, {"fotos.lck/a.txt"}, "trava"},
         {"pasta de nome de diário", [&] { grava("banco-journal/a.txt"); }, {"banco-journal/a.txt"}, "diário"},
         {"pasta de nome da configuração",
@@ -192,7 +280,20 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
          "atalho"},
         {"nome de arquivo de trabalho", [&] { grava("relatorio.novo"); }, {"relatorio.novo"}, "trabalho"},
         {"nome oculto", [&] { grava(".oculto"); }, {".oculto"}, "trabalho"},
+        {"nome oculto numa subpasta",
+         [&] { grava("Cod000123/anexos/.oculto"); },
+         {"Cod000123/anexos/.oculto"},
+         "trabalho"},
+        {"diário órfão do usuário", [&] { grava("x-journal"); }, {"x-journal"}, "nome de diário"},
+        {"trava órfã do usuário", [&] { grava("y.lck"); }, {"y.lck"}, "trabalho"},
+        {"trava do usuário ao lado de um arquivo que não é banco",
+         [&] { grava("Cod000123/anexos/laudo.txt.lck"); },
+         {"Cod000123/anexos/laudo.txt.lck"},
+         "trabalho"},
+        // The live database's own journal goes without a word (empty: nothing to play back).
+        {"diário do banco vivo", [&] { grava("Cod000123/ZubWin.Mdb-journal"); }, {}, nullptr},
     };
+    const QString nova = caminho("nova/Dados/");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const QStringList nomesAntes = nomesDosDados();
@@ -204,18 +305,42 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
         for (const ArquivoDeixado& d : r.deixados)
             deixados << d.nome;
         EXPECT_EQ(deixados, c.deixados);
-        ASSERT_FALSE(r.deixados.isEmpty());
-        EXPECT_TRUE(r.deixados[0].motivo.contains(QString::fromUtf8(c.motivo)))
-            << r.deixados[0].motivo.toStdString();
-        // Its own restore takes it back, whole.
+        if (c.motivo) {
+            ASSERT_FALSE(r.deixados.isEmpty());
+            EXPECT_TRUE(r.deixados[0].motivo.contains(QString::fromUtf8(c.motivo)))
+                << r.deixados[0].motivo.toStdString();
+        }
+        // Its own restore takes it back, whole, in place.
         const ListagemCopia l = ListaCopia(zip());
         EXPECT_EQ(l.codigo, resultadoZip::Sucesso) << l.invalida.toStdString();
+        EXPECT_TRUE(l.entradas.contains(QStringLiteral("Cod000123/ZubWin.Mdb")));
         const ResultadoCopia rr = RestauraCopiaSeguranca(zip(), dados(), l.entradas, a);
         EXPECT_EQ(rr.codigo, resultadoZip::Sucesso);
-        EXPECT_FALSE(rr.incompleta()) << a.falhas.join(' ').toStdString();
+        EXPECT_FALSE(rr.incompleta())
+            << a.falhas.join(' ').toStdString() << a.detalhes.join(' ').toStdString();
         EXPECT_EQ(rr.arquivos, l.entradas.size());
         EXPECT_EQ(rr.arquivos, r.arquivos);
+        ASSERT_EQ(rr.bancos.size(), 1);
+        EXPECT_EQ(rr.bancos[0].entrada, QStringLiteral("Cod000123/ZubWin.Mdb"));
+        // And into an empty data folder, each file as the data folder holds it.
+        Registra b;
+        const ResultadoCopia rn = ExtraiCopia(zip(), nova, l.entradas, b);
+        EXPECT_EQ(rn.codigo, resultadoZip::Sucesso);
+        EXPECT_FALSE(rn.incompleta())
+            << b.falhas.join(' ').toStdString() << b.detalhes.join(' ').toStdString();
+        EXPECT_EQ(rn.arquivos, l.entradas.size());
+        ASSERT_EQ(rn.bancos.size(), 1);
+        EXPECT_TRUE(rn.bancos[0].cadastrado);
+        for (const QString& e : l.entradas) {
+            if (e.endsWith(QLatin1String("ZubWin.Mdb")) && !e.contains(QLatin1String("anexos")))
+                EXPECT_TRUE(QFileInfo(nova + e).isFile()) << e.toStdString();
+            else
+                EXPECT_EQ(leArquivo("nova/Dados/" + e), leArquivo("Dados/" + e)) << e.toStdString();
+        }
+        QDir(caminho("nova")).removeRecursively();
         // The case's files go, for the next case.
+        if (c.limpa)
+            c.limpa();
         for (const QString& n : nomesDosDados())
             if (!nomesAntes.contains(n)) {
                 const QString c2 = dados() + n;
@@ -224,6 +349,122 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
                 else
                     QFile::remove(c2);
             }
+    }
+}
+
+// A backup whose only provider database lies where the opening never reads it: each file is
+// restored as the user's file it is, and the result says that no provider database was put in
+// place; the program goes on reading the live one. Where the opening reads it, the result
+// names the database and its provider.
+TEST_F(CopiaRestauravelTeste, RestauracaoDizQuaisBancosDePrestadorSubstituiu) {
+    const QByteArray banco = bancoSemNotas();
+    const auto antes = tabelas();
+    const char* nomes[] = {
+        "Cod000123/ZubWin.Mdb ",            // a blank at the end
+        "Cod000123/ZubW\xc4\xb1n.Mdb",      // dotless i
+        "Cod000123/ZubWin\xe2\x80\x8b.Mdb", // zero-width space
+        "Cod000123/ZubWin.\xd0\x9c"
+        "db", // Cyrillic capital em
+        "Cod\xef\xbc\x90\xef\xbc\x90\xef\xbc\x90"
+        "123/ZubWin.Mdb",               // fullwidth digits
+        "Cod000123/ZubWin.Mdb\xcc\x81", // combining acute accent
+        "Cod000123/anexos/ZubWin.Mdb",
+        "Cod000123/ZubWin-copia.mdb",
+    };
+    for (const char* nome : nomes) {
+        SCOPED_TRACE(nome);
+        EscreveZipForjado(caminho("forjada.zip"), {{nome, banco}});
+        const ListagemCopia l = ListaCopia(caminho("forjada.zip"));
+        ASSERT_EQ(l.codigo, resultadoZip::Sucesso);
+        Registra a;
+        const ResultadoCopia r = RestauraCopiaSeguranca(caminho("forjada.zip"), dados(), l.entradas, a);
+        EXPECT_EQ(r.codigo, resultadoZip::Sucesso);
+        EXPECT_FALSE(r.incompleta()) << a.falhas.join(' ').toStdString();
+        EXPECT_EQ(r.arquivos, 1);
+        EXPECT_TRUE(r.bancos.isEmpty());
+        EXPECT_EQ(leArquivo(QStringLiteral("Dados/") + QString::fromUtf8(nome)), banco);
+        EXPECT_EQ(tabelas(), antes);
+        QFile::remove(dados() + QString::fromUtf8(nome));
+    }
+    // Where the program reads it: named, with its provider; kept at the user's word: named so.
+    EscreveZipForjado(caminho("forjada.zip"), {{"Cod000123/ZubWin.Mdb", banco}});
+    struct Mantem : Registra {
+        Resposta substitui(const QString&) override { return Resposta::Nao; }
+    } mantem;
+    const ResultadoCopia m =
+        RestauraCopiaSeguranca(caminho("forjada.zip"), dados(), {"Cod000123/ZubWin.Mdb"}, mantem);
+    EXPECT_TRUE(m.bancos.isEmpty());
+    ASSERT_EQ(m.bancosMantidos.size(), 1);
+    EXPECT_EQ(m.bancosMantidos[0].entrada, QStringLiteral("Cod000123/ZubWin.Mdb"));
+    EXPECT_EQ(tabelas(), antes);
+    Registra a;
+    const ResultadoCopia r =
+        RestauraCopiaSeguranca(caminho("forjada.zip"), dados(), {"Cod000123/ZubWin.Mdb"}, a);
+    ASSERT_EQ(r.bancos.size(), 1);
+    EXPECT_EQ(r.bancos[0].entrada, QStringLiteral("Cod000123/ZubWin.Mdb"));
+    EXPECT_EQ(r.bancos[0].codigo, 123);
+    EXPECT_EQ(r.bancos[0].nome, QStringLiteral("Clínica Exemplo"));
+    EXPECT_TRUE(r.bancos[0].cadastrado);
+    EXPECT_TRUE(r.bancosMantidos.isEmpty());
+    EXPECT_NE(tabelas(), antes);
+}
+
+// What stands at a restored file's place and is no ordinary file (a link, a FIFO), or a link
+// in the place of one of its folders, is refused and stays as it is: the file a link points
+// to is not written, and a FIFO does not hold the restore.
+TEST_F(CopiaRestauravelTeste, LinkOuFilaNoLugarDoArquivoERecusado) {
+    gravaArquivo("fora.txt", "de fora");
+    QDir().mkpath(caminho("pasta-de-fora"));
+    const QByteArray anexo = QFile::encodeName(caminho("Dados/Cod000123/anexos/laudo.txt"));
+    const QByteArray pastaAnexos = QFile::encodeName(caminho("Dados/Cod000123/anexos"));
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        std::function<bool()> ficou;
+    };
+    const auto tipo = [](const QByteArray& c) {
+        struct stat st {};
+        return ::lstat(c.constData(), &st) == 0 ? st.st_mode & S_IFMT : mode_t(0);
+    };
+    const QList<Caso> casos = {
+        {"atalho para um arquivo",
+         [&] {
+             ASSERT_EQ(::unlink(anexo.constData()), 0);
+             ASSERT_EQ(::symlink(QFile::encodeName(caminho("fora.txt")).constData(), anexo.constData()), 0);
+         },
+         [&] { return tipo(anexo) == S_IFLNK; }},
+        {"fila",
+         [&] {
+             ASSERT_EQ(::unlink(anexo.constData()), 0);
+             ASSERT_EQ(::mkfifo(anexo.constData(), 0600), 0);
+         },
+         [&] { return tipo(anexo) == S_IFIFO; }},
+        {"atalho no lugar da pasta",
+         [&] {
+             ASSERT_TRUE(QDir(caminho("Dados/Cod000123/anexos")).removeRecursively());
+             ASSERT_EQ(
+                 ::symlink(QFile::encodeName(caminho("pasta-de-fora")).constData(), pastaAnexos.constData()),
+                 0);
+         },
+         [&] { return tipo(pastaAnexos) == S_IFLNK && QDir(caminho("pasta-de-fora")).isEmpty(); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        EscreveZipForjado(caminho("forjada.zip"), {{"Cod000123/anexos/laudo.txt", "novo"}});
+        Registra a;
+        const ResultadoCopia r =
+            RestauraCopiaSeguranca(caminho("forjada.zip"), dados(), {"Cod000123/anexos/laudo.txt"}, a);
+        EXPECT_EQ(r.arquivos, 0);
+        EXPECT_TRUE(r.incompleta());
+        EXPECT_EQ(a.falhas,
+                  QStringList{QStringLiteral("Cod000123/anexos/laudo.txt:%1").arg(motivoZip::NaoRestaurada)});
+        EXPECT_TRUE(c.ficou());
+        EXPECT_EQ(leArquivo("fora.txt"), "de fora");
+        // Back as it was, for the next case.
+        ::unlink(anexo.constData());
+        ::unlink(pastaAnexos.constData());
+        gravaLaudo();
     }
 }
 

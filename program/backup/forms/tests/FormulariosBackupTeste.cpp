@@ -269,7 +269,11 @@ TEST_F(FormulariosBackupTeste, RestauracaoDaCopiaPerguntaUmaVezPorTudo) {
     const QStringList m = dialogos().mensagens();
     ASSERT_EQ(m.size(), 2) << m.join(" | ").toStdString();
     EXPECT_TRUE(m[0].startsWith("Serão perdidos todos os dados digitados"));
-    EXPECT_EQ(m[1], QStringLiteral("A restauração da cópia de segurança foi executada com sucesso."));
+    // It says which provider databases it put back.
+    EXPECT_EQ(m[1], QStringLiteral(
+                        "A restauração da cópia de segurança foi executada com sucesso.\r\n\r\nBancos de "
+                        "dados de prestador restaurados:\r\nCod000123/ZubWin.Mdb (prestador 123, "
+                        "Clínica Exemplo)"));
     EXPECT_EQ(tabelas(), antes);
     EXPECT_TRUE(bdPrestador.aberto());
 

@@ -14,6 +14,11 @@ namespace zub::teste {
 namespace restauracao_hostil_teste {
 
 const QString kSucesso = QStringLiteral("A restauração da cópia de segurança foi executada com sucesso.");
+const QString kIncompleta = QStringLiteral("A restauração da cópia de segurança está incompleta.");
+// What the end of a restore says when it put no provider database in place.
+const QString kNenhumBanco = QStringLiteral(
+    "\r\n\r\nNenhum banco de dados de prestador que o sistema lê foi restaurado: a cópia não tem nenhum que "
+    "possa substituir, no lugar em que o sistema o lê (Cod<código do prestador>/ZubWin.Mdb).");
 
 class RestauracaoHostilTeste : public AmbienteBackup {
 protected:
@@ -65,7 +70,7 @@ TEST_F(RestauracaoHostilTeste, CopiaQueNaoServeDizPorqueENadaMuda) {
         {"banco estragado",
          {{"Cod000123/ZubWin.Mdb", "isto não é um banco de dados"}},
          {QStringLiteral("Não pode restaurar 'Cod000123/ZubWin.Mdb',  arquivo danificado."),
-          QStringLiteral("A restauração da cópia de segurança está incompleta.")},
+          kIncompleta + kNenhumBanco},
          true},
         // A sound database of the provider, where the program does not read it.
         {"banco noutra pasta",
@@ -73,13 +78,36 @@ TEST_F(RestauracaoHostilTeste, CopiaQueNaoServeDizPorqueENadaMuda) {
          {QStringLiteral(
               "Não pode restaurar 'Cod123/ZubWin.Mdb',  o sistema não lê deste lugar o banco de dados "
               "do prestador: ele o lê em \"Cod000123/ZubWin.Mdb\"."),
-          QStringLiteral("A restauração da cópia de segurança está incompleta.")},
+          kIncompleta + kNenhumBanco},
          true},
         {"banco com outras maiúsculas",
          {{"Cod000123/ZUBWIN.MDB", banco}},
          {QStringLiteral("Não pode restaurar 'Cod000123/ZUBWIN.MDB',  a pasta de dados já tem este nome com "
                          "outras maiúsculas e minúsculas: \"Cod000123/ZubWin.Mdb\"."),
-          QStringLiteral("A restauração da cópia de segurança está incompleta.")},
+          kIncompleta + kNenhumBanco},
+         true},
+        // The only provider database where the opening never reads it: restored as the user's
+        // file it is, and told as no provider's data restored.
+        {"banco com um espaço no fim do nome",
+         {{"Cod000123/ZubWin.Mdb ", banco}},
+         {QStringLiteral("A restauração da cópia de segurança terminou sem restaurar os dados de nenhum "
+                         "prestador.") +
+          kNenhumBanco},
+         true},
+        {"banco com o nome escrito com outras letras",
+         {{"Cod000123/ZubW\xc4\xb1n.Mdb", banco},
+          {"Cod\xef\xbc\x90\xef\xbc\x90\xef\xbc\x90"
+           "123/ZubWin.Mdb",
+           banco}},
+         {QStringLiteral("A restauração da cópia de segurança terminou sem restaurar os dados de nenhum "
+                         "prestador.") +
+          kNenhumBanco},
+         true},
+        {"banco numa subpasta",
+         {{"Cod000123/anexos/ZubWin.Mdb", banco}, {"ZubWin-copia.mdb", banco}},
+         {QStringLiteral("A restauração da cópia de segurança terminou sem restaurar os dados de nenhum "
+                         "prestador.") +
+          kNenhumBanco},
          true},
         {"muitos arquivos",
          muitas,
