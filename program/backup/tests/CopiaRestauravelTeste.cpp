@@ -468,6 +468,36 @@ TEST_F(CopiaRestauravelTeste, LinkOuFilaNoLugarDoArquivoERecusado) {
     }
 }
 
+// An archive (of another version, or made by hand) whose names differ only in case in one of
+// their folders: the restore checks each entry by the backup's rule, in place and into an empty
+// data folder alike. The database the program reads is restored; the other spelling is refused
+// with the one restored in its place.
+TEST_F(CopiaRestauravelTeste, GrafiasDaMesmaPastaNaCopiaRestauramUmaSo) {
+    const QByteArray banco = bancoSemNotas();
+    QDir().mkpath(caminho("Dados/Anexos"));
+    QDir().mkpath(caminho("Dados/anexos"));
+    EscreveZipForjado(caminho("forjada.zip"), {{"Anexos/a.pdf", "a"},
+                                                {"COD000123/x.pdf", "x"},
+                                                {"Cod000123/ZubWin.Mdb", banco},
+                                                {"anexos/b.pdf", "b"}});
+    const ListagemCopia l = ListaCopia(caminho("forjada.zip"));
+    ASSERT_EQ(l.codigo, resultadoZip::Sucesso);
+    for (const QString& pasta : {dados(), caminho("nova/Dados/")}) {
+        SCOPED_TRACE(pasta.toStdString());
+        Registra a;
+        const ResultadoCopia r = pasta == dados() ? RestauraCopiaSeguranca(caminho("forjada.zip"), pasta, l.entradas, a)
+                                                  : ExtraiCopia(caminho("forjada.zip"), pasta, l.entradas, a);
+        EXPECT_EQ(r.arquivos, 2);
+        EXPECT_EQ(a.falhas, (QStringList{QStringLiteral("COD000123/x.pdf:%1").arg(motivoZip::GrafiaNaCopia),
+                                         QStringLiteral("anexos/b.pdf:%1").arg(motivoZip::GrafiaNaCopia)}));
+        EXPECT_EQ(a.detalhes, (QStringList{"COD000123/x.pdf: \"Cod000123\"", "anexos/b.pdf: \"Anexos\""}));
+        ASSERT_EQ(r.bancos.size(), 1);
+        EXPECT_EQ(r.bancos[0].entrada, QStringLiteral("Cod000123/ZubWin.Mdb"));
+        EXPECT_FALSE(QFileInfo::exists(pasta + "anexos/b.pdf"));
+        EXPECT_FALSE(QFileInfo::exists(pasta + "COD000123"));
+    }
+}
+
 TEST_F(CopiaRestauravelTeste, CopiaDeMaisArquivosQueARestauracaoAceitaNomeiaOsQueSobram) {
     QDir().mkpath(caminho("Dados/muitos"));
     for (int i = 0; i < MaximoEntradasCopia; ++i)
