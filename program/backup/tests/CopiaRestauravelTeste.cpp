@@ -306,9 +306,8 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
             deixados << d.nome;
         EXPECT_EQ(deixados, c.deixados);
         if (c.motivo) {
-            ASSERT_FALSE(r.deixados.isEmpty());
-            EXPECT_TRUE(r.deixados[0].motivo.contains(QString::fromUtf8(c.motivo)))
-                << r.deixados[0].motivo.toStdString();
+            EXPECT_TRUE(!r.deixados.isEmpty() && r.deixados[0].motivo.contains(QString::fromUtf8(c.motivo)))
+                << (r.deixados.isEmpty() ? std::string("nada deixado") : r.deixados[0].motivo.toStdString());
         }
         // Its own restore takes it back, whole, in place.
         const ListagemCopia l = ListaCopia(zip());
@@ -320,8 +319,8 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
             << a.falhas.join(' ').toStdString() << a.detalhes.join(' ').toStdString();
         EXPECT_EQ(rr.arquivos, l.entradas.size());
         EXPECT_EQ(rr.arquivos, r.arquivos);
-        ASSERT_EQ(rr.bancos.size(), 1);
-        EXPECT_EQ(rr.bancos[0].entrada, QStringLiteral("Cod000123/ZubWin.Mdb"));
+        EXPECT_EQ(rr.bancos.size(), 1);
+        EXPECT_EQ(rr.bancos.value(0).entrada, QStringLiteral("Cod000123/ZubWin.Mdb"));
         // And into an empty data folder, each file as the data folder holds it.
         Registra b;
         const ResultadoCopia rn = ExtraiCopia(zip(), nova, l.entradas, b);
@@ -329,8 +328,8 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
         EXPECT_FALSE(rn.incompleta())
             << b.falhas.join(' ').toStdString() << b.detalhes.join(' ').toStdString();
         EXPECT_EQ(rn.arquivos, l.entradas.size());
-        ASSERT_EQ(rn.bancos.size(), 1);
-        EXPECT_TRUE(rn.bancos[0].cadastrado);
+        EXPECT_EQ(rn.bancos.size(), 1);
+        EXPECT_TRUE(rn.bancos.value(0).cadastrado);
         for (const QString& e : l.entradas) {
             if (e.endsWith(QLatin1String("ZubWin.Mdb")) && !e.contains(QLatin1String("anexos")))
                 EXPECT_TRUE(QFileInfo(nova + e).isFile()) << e.toStdString();
@@ -477,16 +476,17 @@ TEST_F(CopiaRestauravelTeste, GrafiasDaMesmaPastaNaCopiaRestauramUmaSo) {
     QDir().mkpath(caminho("Dados/Anexos"));
     QDir().mkpath(caminho("Dados/anexos"));
     EscreveZipForjado(caminho("forjada.zip"), {{"Anexos/a.pdf", "a"},
-                                                {"COD000123/x.pdf", "x"},
-                                                {"Cod000123/ZubWin.Mdb", banco},
-                                                {"anexos/b.pdf", "b"}});
+                                               {"COD000123/x.pdf", "x"},
+                                               {"Cod000123/ZubWin.Mdb", banco},
+                                               {"anexos/b.pdf", "b"}});
     const ListagemCopia l = ListaCopia(caminho("forjada.zip"));
     ASSERT_EQ(l.codigo, resultadoZip::Sucesso);
     for (const QString& pasta : {dados(), caminho("nova/Dados/")}) {
         SCOPED_TRACE(pasta.toStdString());
         Registra a;
-        const ResultadoCopia r = pasta == dados() ? RestauraCopiaSeguranca(caminho("forjada.zip"), pasta, l.entradas, a)
-                                                  : ExtraiCopia(caminho("forjada.zip"), pasta, l.entradas, a);
+        const ResultadoCopia r = pasta == dados()
+                                     ? RestauraCopiaSeguranca(caminho("forjada.zip"), pasta, l.entradas, a)
+                                     : ExtraiCopia(caminho("forjada.zip"), pasta, l.entradas, a);
         EXPECT_EQ(r.arquivos, 2);
         EXPECT_EQ(a.falhas, (QStringList{QStringLiteral("COD000123/x.pdf:%1").arg(motivoZip::GrafiaNaCopia),
                                          QStringLiteral("anexos/b.pdf:%1").arg(motivoZip::GrafiaNaCopia)}));
