@@ -15,17 +15,23 @@
 // refuses the whole archive, and so does an archive of more entries than a data folder holds
 // or whose files, as the archive declares them, do not fit in the free space of the data
 // folder. An entry that the data folder already holds spelled otherwise in case is not
-// restored (two such names would be one file to a system that ignores case, and the program
-// reads only one of them), and a provider's database ("Cod<code>/ZubWin.Mdb") is restored only
-// to the folder the opening reads for that provider: named by its registered code, or for a
-// provider not registered, by its code of six digits. Each file is extracted into a work file
-// in a work folder of its own beside its place (".zubwin-restauracao", never a user's file;
-// never past the size the archive declares) and renamed over it; a database ("*.mdb") replaces the old one
-// only when it passes the integrity check and is a provider database this program can open: of the program's
-// text encoding, whose schema holds exactly what the program makes and whose rows belong where it goes
-// (ConfereBanco.h), and which then opens as the program opens a provider's database (attached, upgraded,
-// read) in the work file (the template: in a copy, so that it keeps its layout). The journal files of a
-// replaced database are removed, and so are those its check made beside the work file.
+// restored, nor one a part of which the archive holds spelled otherwise (GrafiasRepetidas; two such names
+// would be one file to a system that ignores case, and the program reads only one of them), and a provider's
+// database ("Cod<code>/ZubWin.Mdb") is restored only to the folder the opening reads for that provider: named
+// by its registered code, or for a provider not registered, by its code of six digits. Each file is extracted
+// into a work file in a work folder of its own beside its place (".zubwin-restauracao", never a user's file;
+// never past the size the archive declares) and renamed over it; a database where the program reads one
+// (the template "ZubWin.Mdb", a provider's "Cod<code>/ZubWin.Mdb"; any other "*.mdb" is a user's file,
+// restored as it is) replaces the old one only when it passes the integrity check and is a provider database
+// this program can open: of the program's text encoding, whose schema holds exactly what the program makes
+// and whose rows belong where it goes (ConfereBanco.h), and which then opens as the program opens a
+// provider's database (attached, upgraded, read) in the work file (the template: in a copy, so that it keeps
+// its layout). The journal files of a replaced database are removed, and so are those its check made beside
+// the work file.
+//
+// The restore tells which provider databases it put in place (ResultadoCopia::bancos): a backup
+// whose provider databases all lie where the opening never reads them is restored as files, and
+// said to have restored no provider's data.
 //
 // Both run while this program holds the configuration database (and the provider database)
 // exclusively: no other program can have the databases open meanwhile.
