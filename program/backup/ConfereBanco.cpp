@@ -359,9 +359,9 @@ const QList<std::pair<QString, QStringList>>& TextosDosArquivos() {
 
 // The length of the well-formed UTF-8 sequence of a character past ASCII that starts at `p`
 // (`resta` bytes left), or 0 when the bytes there form none: a byte that starts no sequence
-// (80-BF, C0, C1, F5-FF), a sequence cut short, an overlong form (C0 AF, E0 80 AF), a
-// surrogate (ED A0 80) or a code past U+10FFFF. The program reads such bytes as replacement
-// characters.
+// (0x80 to 0xBF, 0xC0, 0xC1, 0xF5 and up), a sequence cut short, an overlong form (C0 AF,
+// E0 80 AF), a surrogate (ED A0 80) or a code past U+10FFFF. The program reads such bytes as
+// replacement characters.
 int SequenciaUtf8(const unsigned char* p, qsizetype resta) {
     const unsigned char b = p[0];
     int n;
