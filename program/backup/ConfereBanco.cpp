@@ -357,16 +357,74 @@ const QList<std::pair<QString, QStringList>>& TextosDosArquivos() {
     return t;
 }
 
-// A character that has no place in a field of a billing file: NUL, the other C0 controls
-// (tab, line feed, carriage return, ...) and DEL.
-bool CaractereDeControle(QChar ch) {
-    return ch.unicode() < 0x20 || ch.unicode() == 0x7F;
+// The length of the well-formed UTF-8 sequence of a character past ASCII that starts at `p`
+// (`resta` bytes left), or 0 when the bytes there form none: a byte that starts no sequence
+// (0x80 to 0xBF, 0xC0, 0xC1, 0xF5 and up), a sequence cut short, an overlong form (C0 AF,
+// E0 80 AF), a surrogate (ED A0 80) or a code past U+10FFFF. The program reads such bytes as
+// replacement characters.
+int SequenciaUtf8(const unsigned char* p, qsizetype resta) {
+    const unsigned char b = p[0];
+    int n;
+    unsigned char menor = 0x80, maior = 0xBF; // the second byte's range
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        if (b == 0xE0)
+            menor = 0xA0;
+        else if (b == 0xED)
+            maior = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        if (b == 0xF0)
+            menor = 0x90;
+        else if (b == 0xF4)
+            maior = 0x8F;
+    } else {
+        return 0;
+    }
+    if (resta < n || p[1] < menor || p[1] > maior)
+        return 0;
+    for (int i = 2; i < n; ++i) {
+        if (p[i] < 0x80 || p[i] > 0xBF)
+            return 0;
+    }
+    return n;
 }
 
-// The first value of `colunas` of `tabela` that holds a control character, read as the
-// program's recordsets read a text (every byte the engine holds, past a NUL too); empty when
-// none does.
-QString ControleNaTabela(ConexaoAvulsa& c, const QString& tabela, const QStringList& colunas) {
+// What in the bytes of a text has no place in a field of a billing file, for the message: a
+// control character (NUL, the other C0 controls, DEL) or bytes that are not UTF-8; empty when
+// nothing. In UTF-8 a byte below 80 is always a character of its own, so the bytes tell both.
+QString DefeitoNoTexto(const unsigned char* p, qsizetype n) {
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            if (b < 0x20 || b == 0x7F)
+                return QStringLiteral("tem o caractere de controle U+%1")
+                    .arg(QString::number(b, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+            ++i;
+            continue;
+        }
+        const int s = SequenciaUtf8(p + i, n - i);
+        if (s > 0) {
+            i += s;
+            continue;
+        }
+        // The bytes told: from the first that is wrong, those past ASCII that follow it (a few).
+        QStringList bytes;
+        for (qsizetype j = i; j < n && j < i + 4 && (j == i || p[j] >= 0x80); ++j)
+            bytes << QStringLiteral("%1").arg(uint(p[j]), 2, 16, QLatin1Char('0')).toUpper();
+        return QStringLiteral("tem um texto que não é UTF-8 válido (%1 %2)")
+            .arg(bytes.size() == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"),
+                 bytes.join(QLatin1Char(' ')));
+    }
+    return {};
+}
+
+// The first value of `colunas` of `tabela` whose bytes hold a control character or are not
+// UTF-8, read as the engine holds them (every byte, past a NUL too; a value stored as a blob,
+// which the program reads as the text of its bytes, as well); empty when none.
+QString DefeitoNaTabela(ConexaoAvulsa& c, const QString& tabela, const QStringList& colunas) {
     QStringList nomes;
     for (const QString& col : colunas)
         nomes << Aspas(col);
@@ -386,16 +444,15 @@ QString ControleNaTabela(ConexaoAvulsa& c, const QString& tabela, const QStringL
             const int tipo = sqlite3_column_type(st, i + 1);
             if (tipo != SQLITE_TEXT && tipo != SQLITE_BLOB)
                 continue;
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i + 1));
-            const QString valor = QString::fromUtf8(t, sqlite3_column_bytes(st, i + 1));
-            const auto ch = std::find_if(valor.begin(), valor.end(), CaractereDeControle);
-            if (ch != valor.end())
-                achado =
-                    QStringLiteral("a coluna %1.%2 da linha %3 tem o caractere de controle U+%4")
-                        .arg(tabela, colunas[i])
-                        .arg(sqlite3_column_int64(st, 0))
-                        .arg(
-                            QString::number(ch->unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+            // The bytes as stored: the database's encoding is UTF-8 (DiferencaEsquema), so the
+            // engine converts nothing, and nothing is decoded before it is checked.
+            const auto* t = static_cast<const unsigned char*>(sqlite3_column_blob(st, i + 1));
+            const QString defeito = DefeitoNoTexto(t, sqlite3_column_bytes(st, i + 1));
+            if (!defeito.isEmpty())
+                achado = QStringLiteral("a coluna %1.%2 da linha %3 ")
+                             .arg(tabela, colunas[i])
+                             .arg(sqlite3_column_int64(st, 0)) +
+                         defeito;
         }
     }
     if (achado.isEmpty() && rc != SQLITE_DONE) {
@@ -507,15 +564,18 @@ QString DiferencaDados(ConexaoAvulsa& c, const DestinoBanco& d) {
 QString DiferencaTextos(ConexaoAvulsa& c) {
     for (const auto& [tabela, colunas] : TextosDosArquivos()) {
         // The columns of the upgrades are missing from older databases.
+        // A name is the same column in any case of its letters, as for the engine.
         QStringList presentes;
         for (const QStringList& l :
              c.linhas(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabela})) {
-            if (colunas.contains(l.value(0)))
-                presentes << l.value(0);
+            for (const QString& col : colunas) {
+                if (MinusculasAscii(l.value(0)) == MinusculasAscii(col))
+                    presentes << col;
+            }
         }
         if (presentes.isEmpty())
             continue;
-        const QString d = ControleNaTabela(c, tabela, presentes);
+        const QString d = DefeitoNaTabela(c, tabela, presentes);
         if (!d.isEmpty())
             return d;
     }

@@ -2,8 +2,8 @@
 // holds exactly the tables and indexes the program makes (nothing else: no trigger, no view,
 // no other table, index or column clause; nothing missing), and its rows belong where it goes: the provider
 // template holds no provider and no billing rows, a provider's database holds the one provider
-// row of the provider its folder names; and the texts the billing files carry hold no control
-// character.
+// row of the provider its folder names; and the texts the billing files carry are UTF-8 and hold
+// no control character.
 #pragma once
 
 #include <QMap>
@@ -36,9 +36,12 @@ DestinoBanco DestinoDaEntrada(const QString& entrada, const QMap<qint64, QString
 // Empty when the rows fit the destination; else what differs.
 QString DiferencaDados(ConexaoAvulsa& c, const DestinoBanco& d);
 
-// Empty when no text that the billing files carry holds a control character (NUL, the other
-// C0 controls, DEL), read whole as the program reads it; else the table, column and row of the
-// first that does. Needs the schema checked (DiferencaEsquema).
+// Empty when every text that the billing files carry is UTF-8 (no stray byte, cut sequence,
+// overlong form, surrogate or code past U+10FFFF, which the program would read as replacement
+// characters) and holds no control character (NUL, the other C0 controls, DEL), its bytes read
+// whole as the engine holds them (a blob's too: the program reads it as the text of its bytes);
+// else the table, column and row of the first that is not, and what is wrong. Needs the schema
+// checked (DiferencaEsquema).
 QString DiferencaTextos(ConexaoAvulsa& c);
 
 } // namespace zub

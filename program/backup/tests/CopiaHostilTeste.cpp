@@ -577,31 +577,98 @@ TEST_F(CopiaHostilTeste, OQueOSistemaLeIgualERestaurado) {
     }
 }
 
-// The texts the billing files carry are read whole, as the program reads them (past a NUL
-// too), and none may hold a control character; letters with accents are sound.
+// The texts the billing files carry are read whole, as the engine holds their bytes (past a
+// NUL too), and none may hold a control character or bytes that are not UTF-8 (which the
+// program would read as replacement characters), whatever the case of the column's name; the
+// ambulatory bills' as the hospital ones'. Letters with accents and characters of every
+// length of UTF-8 are sound.
 TEST_F(CopiaHostilTeste, TextoDosArquivosDeFaturamentoComCaractereDeControleNaoSubstituiOVivo) {
     struct Caso {
         const char* nome;
         QByteArray banco;
-        const char* diz; // a piece of the message; null: restored
+        const char* diz;  // a piece of the message; null: restored
+        const char* nota; // restored: NotaLan25.Nome as the program then reads it
     };
     const QList<Caso> casos = {
         {"NUL no meio do nome do prestador",
          bancoMudado("UPDATE Prestador SET Nome = Nome || char(0) || ' LTDA'"),
-         "a coluna Prestador.Nome da linha 1 tem o caractere de controle U+0000"},
+         "a coluna Prestador.Nome da linha 1 tem o caractere de controle U+0000", nullptr},
         {"tabulação no nome do beneficiário",
-         bancoMudado("UPDATE NotaLan25 SET Nome = 'JOSE' || char(9) || 'SILVA'"), "NotaLan25.Nome"},
+         bancoMudado("UPDATE NotaLan25 SET Nome = 'JOSE' || char(9) || 'SILVA'"), "NotaLan25.Nome", nullptr},
         {"retorno de carro no laboratório",
-         bancoMudado("UPDATE DespesasHosp SET BI_Labo = '00' || char(13) || '1'"), "DespesasHosp.BI_Labo"},
+         bancoMudado("UPDATE DespesasHosp SET BI_Labo = '00' || char(13) || '1'"), "DespesasHosp.BI_Labo",
+         nullptr},
         {"DEL no CID", bancoMudado("UPDATE ContaHospitalar SET CID = 'A0' || char(127)"),
-         "caractere de controle U+007F"},
+         "caractere de controle U+007F", nullptr},
         {"quebra de linha no nome do anexo",
          bancoMudado("UPDATE NotaLan35 SET arquivoPDF = 'laudo' || char(10) || '.pdf'"),
-         "NotaLan35.arquivoPDF"},
+         "NotaLan35.arquivoPDF", nullptr},
         {"NUL num código guardado como blob",
          bancoMudado("UPDATE ServicosHosp SET CodigoServico = X'3332003030303035'"),
-         "ServicosHosp.CodigoServico"},
-        {"acentos e cedilha", bancoMudado("UPDATE NotaLan25 SET Nome = 'JOSÉ DA CONCEIÇÃO ÁVILA'"), nullptr},
+         "ServicosHosp.CodigoServico", nullptr},
+        {"DEL no CID de nome em outra caixa",
+         bancoMudado("ALTER TABLE ContaHospitalar RENAME COLUMN CID TO cid; "
+                     "UPDATE ContaHospitalar SET cid = 'A0' || char(127)"),
+         "ContaHospitalar.CID da linha 1 tem o caractere de controle U+007F", nullptr},
+        // The ambulatory bills: their header and each kind of line.
+        {"tabulação no CID da conta ambulatorial",
+         bancoMudado("UPDATE ContaAmbulatorial SET CID = 'J1' || char(9) || '8'"),
+         "a coluna ContaAmbulatorial.CID da linha 1 tem o caractere de controle U+0009", nullptr},
+        {"ESC no motivo da conta ambulatorial",
+         bancoMudado("UPDATE ContaAmbulatorial SET MotivoCobranca = char(27)"),
+         "ContaAmbulatorial.MotivoCobranca da linha 1 tem o caractere de controle U+001B", nullptr},
+        {"NUL no honorário ambulatorial",
+         bancoMudado("UPDATE HonorariosAmbu SET CodigoHonorario = '0001' || char(0) || '073'"),
+         "HonorariosAmbu.CodigoHonorario da linha 1 tem o caractere de controle U+0000", nullptr},
+        {"quebra de linha no medicamento da despesa ambulatorial",
+         bancoMudado("INSERT INTO DespesasAmbu (Tmp, Ano, Mes, Numero, Folha, Sequencia, CodigoDespesa, "
+                     "BI_Medi) VALUES (0, 2019, 6, 7, 1, 1, '00000701', '456' || char(10) || '78')"),
+         "DespesasAmbu.BI_Medi da linha 1 tem o caractere de controle U+000A", nullptr},
+        {"DEL no serviço ambulatorial",
+         bancoMudado("INSERT INTO ServicosAmbu (Tmp, Ano, Mes, Numero, Folha, Sequencia, CodigoServico) "
+                     "VALUES (0, 2019, 6, 7, 1, 1, '0002000' || char(127))"),
+         "ServicosAmbu.CodigoServico da linha 1 tem o caractere de controle U+007F", nullptr},
+        // Bytes that are not UTF-8, stored as text.
+        {"bytes FF FE no nome do beneficiário",
+         bancoMudado("UPDATE NotaLan25 SET Nome = CAST(X'4A4F5345FFFE2053494C5641' AS TEXT)"),
+         "a coluna NotaLan25.Nome da linha 1 tem um texto que não é UTF-8 válido (bytes FF FE)", nullptr},
+        {"surrogate solto no CID",
+         bancoMudado("UPDATE ContaHospitalar SET CID = CAST(X'4130EDA080' AS TEXT)"),
+         "ContaHospitalar.CID da linha 1 tem um texto que não é UTF-8 válido (bytes ED A0 80)", nullptr},
+        {"barra em forma longa de dois bytes no código do honorário",
+         bancoMudado("UPDATE HonorariosHosp SET CodigoHonorario = CAST(X'30303031C0AF3134' AS TEXT)"),
+         "HonorariosHosp.CodigoHonorario da linha 1 tem um texto que não é UTF-8 válido (bytes C0 AF)",
+         nullptr},
+        {"barra em forma longa de três bytes no nome do prestador",
+         bancoMudado("UPDATE Prestador SET Nome = Nome || CAST(X'E080AF' AS TEXT)"),
+         "Prestador.Nome da linha 1 tem um texto que não é UTF-8 válido (bytes E0 80 AF)", nullptr},
+        {"sequência cortada no fim do nome do anexo",
+         bancoMudado("UPDATE NotaLan35 SET arquivoPDF = 'laudo ' || CAST(X'E282' AS TEXT)"),
+         "NotaLan35.arquivoPDF da linha 1 tem um texto que não é UTF-8 válido (bytes E2 82)", nullptr},
+        {"código além de U+10FFFF na unidade de medida",
+         bancoMudado("UPDATE DespesasHosp SET unidadeMedida = CAST(X'414DF490808050' AS TEXT)"),
+         "DespesasHosp.unidadeMedida da linha 1 tem um texto que não é UTF-8 válido (bytes F4 90 80 80)",
+         nullptr},
+        {"forma longa de quatro bytes no medicamento",
+         bancoMudado("UPDATE DespesasHosp SET BI_Medi = CAST(X'34F08FBFBF' AS TEXT)"),
+         "DespesasHosp.BI_Medi da linha 1 tem um texto que não é UTF-8 válido (bytes F0 8F BF BF)", nullptr},
+        {"sequência interrompida no nome da nota de pronto atendimento",
+         bancoMudado("UPDATE NotaLan55 SET Nome = CAST(X'43414E4E45E28241' AS TEXT)"),
+         "NotaLan55.Nome da linha 1 tem um texto que não é UTF-8 válido (bytes E2 82)", nullptr},
+        {"byte de continuação solto no CID ambulatorial",
+         bancoMudado("UPDATE ContaAmbulatorial SET CID = CAST(X'4A3180' AS TEXT)"),
+         "ContaAmbulatorial.CID da linha 1 tem um texto que não é UTF-8 válido (byte 80)", nullptr},
+        {"bytes que não são UTF-8 num código guardado como blob",
+         bancoMudado("UPDATE ServicosHosp SET CodigoServico = X'3030303230303031FF'"),
+         "ServicosHosp.CodigoServico da linha 1 tem um texto que não é UTF-8 válido (byte FF)", nullptr},
+        {"acentos e cedilha", bancoMudado("UPDATE NotaLan25 SET Nome = 'JOSÉ DA CONCEIÇÃO ÁVILA'"), nullptr,
+         "JOSÉ DA CONCEIÇÃO ÁVILA"},
+        // Two, three and four bytes each, at the first and the last code of their length and on
+        // both sides of the surrogates.
+        {"caracteres de cada tamanho",
+         bancoMudado("UPDATE NotaLan25 SET Nome = CAST(X'C280DFBF20E0A080ED9FBFEE808020F0908080F48FBFBF' AS "
+                     "TEXT) || ' ANA € ' || CAST(X'F09F9880' AS TEXT)"),
+         nullptr, "\u0080\u07FF \u0800\uD7FF\uE000 \U00010000\U0010FFFF ANA € \U0001F600"},
     };
     for (const Caso& c : casos) {
         ASSERT_FALSE(c.banco.isEmpty()) << c.nome;
@@ -613,7 +680,8 @@ TEST_F(CopiaHostilTeste, TextoDosArquivosDeFaturamentoComCaractereDeControleNaoS
         if (!c.diz) {
             EXPECT_EQ(r.arquivos, 1) << c.nome << ": " << a.diferencas.join(" | ").toStdString();
             EXPECT_EQ(bdPrestador.escalar("SELECT DISTINCT Nome FROM NotaLan25").toString(),
-                      "JOSÉ DA CONCEIÇÃO ÁVILA");
+                      QString::fromUtf8(c.nota))
+                << c.nome;
             continue;
         }
         esperaRecusa(r, a, "Cod000123/ZubWin.Mdb", motivoZip::NaoEBanco, c.diz, c.nome);
