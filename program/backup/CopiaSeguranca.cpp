@@ -411,7 +411,8 @@ QString DiferencaNaAbertura(const QString& arquivo, const QString& destino, bool
 // where it goes; else the reason it may not replace a live one: damaged (or no database at
 // all), of another shape (another text encoding, any schema object the program does not make
 // for a provider database, a missing table, column or index, no version row, a text of the
-// billing files holding a control character, or an opening that fails), of a newer program,
+// billing files holding a control character or bytes that are not UTF-8, or an opening that
+// fails), of a newer program,
 // or another provider's rows. `diferenca` says what differs.
 // `destino` is the live file's place (the work files of the opening are made beside it).
 int MotivoBancoRecusado(const QString& arquivo, const QString& destino, const DestinoBanco& paraOnde,
