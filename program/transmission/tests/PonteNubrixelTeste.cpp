@@ -139,10 +139,11 @@ TEST_F(Validacao, FalhasComEsemADicaDoProxy) {
     ValidaPrestadorNubrixel();
     EXPECT_FALSE(bUsuarioNubrixelValido);
     ASSERT_EQ(dialogos().mensagens().size(), 1);
-    // The connection dropped: the library's text in the frame of every call to the server, with
-    // what to check (the proxy among it).
+    // The connection dropped: the same words as a file transfer gives (the library's text of an
+    // exchange, "Ocorreu um erro de conexao - 0018", would repeat "Ocorreu"), in the frame of every
+    // call to the server, with what to check (the proxy among it).
     EXPECT_EQ(dialogos().mensagens()[0],
-              "Ocorreu o erro Nubrixel: Ocorreu um erro de conexao - 0018\n\nVerifique a conexão com a "
+              "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nVerifique a conexão com a "
               "Internet, o proxy em 'Ferramentas' -> 'Opções' e o arquivo de configuração da transmissão (" +
                   caminho("qnt500.conf") + "), e tente novamente mais tarde.");
 
@@ -302,7 +303,7 @@ TEST_P(FalhaDeConexaoNaoRepete, SoAsTentativasDaBiblioteca) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codigos, FalhaDeConexaoNaoRepete,
-    ::testing::Values(CasoConexao{"SemEndereco", 16, "16"},
+    ::testing::Values(CasoConexao{"SemEndereco", 16, "016 Nao foi possivel obter o endereco IP do gerenciador da rede"},
                       CasoConexao{"PortaRecusada", 18, "018 Nao foi possivel estabelecer conexao"},
                       CasoConexao{"ProxyRecusa", 24, "024 Ocorreu erro na conexao com a proxy"}),
     [](const ::testing::TestParamInfo<CasoConexao>& i) { return std::string(i.param.nome); });
@@ -424,7 +425,9 @@ TEST_F(ProgressoTransferencia, SemJanelaATransferenciaSegueSemEla) {
     EXPECT_TRUE(janela->eventos.isEmpty());
 }
 
-TEST_F(Transferencia, FalhaADepoisBDevolveBComAMensagemDeA) {
+// A retry that ends on another failure tells that failure, with its own words: here a refusal
+// (the send begun is not told as unconfirmed: the server refused it).
+TEST_F(Transferencia, FalhaADepoisBDevolveBComAMensagemDeB) {
     criaArquivo("SMHD00000001.035", 1000);
     servidor->DefineTratador([&](const Pedido& p) {
         if (p.Nome() == "qnt-envio-transm" && servidor->catalogo().codigoAutorizacao == 0) {
@@ -434,10 +437,8 @@ TEST_F(Transferencia, FalhaADepoisBDevolveBComAMensagemDeA) {
         return servidor->Catalogar(p);
     });
     EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD00000001.035"), 569);
-    // The message of the run before the refusal, without the advice for connections: the code
-    // returned is the refusal.
     EXPECT_EQ(dialogos().mensagens(),
-              QStringList{"Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao"});
+              QStringList{"Ocorreu o erro Nubrixel: 569 Arquivo nao autorizado para transmitir"});
 }
 
 TEST_F(Transferencia, FalhaQueNaoPassaNaoERepetida) {
