@@ -153,7 +153,7 @@ template <class F> bool PassoArquivoAntigo(F&& passo) {
     return Tenta(QStringLiteral("gerenciador"), std::forward<F>(passo), [](const Erro& e) {
         if (e.numero() != erros::AcessoNegado)
             return RelataPastaFaltando();
-        MsgBox(QStringLiteral("O arquivo ") + e.descricao(), Botoes::OK, Icone::Critico);
+        MsgBox(e.descricao(), Botoes::OK, Icone::Critico);
         return true;
     });
 }

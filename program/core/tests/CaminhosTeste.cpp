@@ -102,7 +102,8 @@ TEST_F(Caminhos, ArquivoAntigoVazioRelataAPastaQueFalta) {
         CarregaCaminhos();
         ASSERT_EQ(dialogos().mensagens().size(), 1);
         EXPECT_EQ(dialogos().mensagens()[0],
-                  fifo ? "O arquivo " + caminho("caminhoPDF.txt") + ": é um FIFO (pipe nomeado), e não um arquivo comum."
+                  fifo ? "Erro de acesso ao caminho/arquivo: " + caminho("caminhoPDF.txt") +
+                             ": é um FIFO (pipe nomeado), e não um arquivo comum."
                        : "O caminho dos arquivos PDF: " + pasta() + "arquivosPDF/" + kNaoLocalizado);
         EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
         EXPECT_FALSE(QFileInfo(caminho("gerenciador.txt")).exists());
