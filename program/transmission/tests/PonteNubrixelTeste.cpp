@@ -239,6 +239,57 @@ TEST_F(Transferencia, SeisFalhasIguaisESoUmaMensagem) {
     EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Ocorreu o erro Nubrixel: "));
 }
 
+// A send whose end never came (every end request lost with its connection): told as not
+// confirmed, its restart name kept beside the library's restart file. The next send of the same
+// file goes on under the same identifier; a file whose content changed meanwhile starts anew (the
+// stale name forgotten), and so does one whose restart file is gone.
+TEST_F(Transferencia, EnvioSemFimRetomadoSoParaOMesmoArquivo) {
+    enum class Depois { Igual, OutroConteudo, SemArquivoDeReinicio };
+    for (const Depois depois : {Depois::Igual, Depois::OutroConteudo, Depois::SemArquivoDeReinicio}) {
+        SCOPED_TRACE(int(depois));
+        dialogos().limpa();
+        criaArquivo("SMHD1.035", 1000);
+        const std::size_t antes = servidor->Enviados().size();
+        servidor->DefineTratador([&](const Pedido& p) {
+            return p.Nome() == "qnt-envio-fim" ? Fecha() : servidor->Catalogar(p);
+        });
+        EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 18);
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_EQ(dialogos().mensagens()[0],
+                  "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nO envio do arquivo "
+                  "<SMHD1.035> foi interrompido antes que o servidor o confirmasse: o ZUB pode já ter recebido "
+                  "o arquivo. Transmita de novo o mesmo arquivo quando a conexão voltar: o envio continuará de "
+                  "onde parou, sem que o ZUB o receba duas vezes." +
+                      conselho());
+        const QString guardado = ReinicioGuardado("SMHD1.035");
+        ASSERT_EQ(guardado.size(), 12) << guardado.toStdString();
+        EXPECT_TRUE(QFile::exists(DirTrab + guardado));
+        ASSERT_EQ(servidor->Enviados().size(), antes + 1);
+        const std::string id = servidor->Enviados().back().identificador;
+        EXPECT_EQ(guardado.toStdString(), id + ".rne");
+
+        if (depois == Depois::OutroConteudo) {
+            QFile f(DirOrig + "SMHD1.035");
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("mais");
+        }
+        if (depois == Depois::SemArquivoDeReinicio) {
+            ASSERT_TRUE(QFile::remove(DirTrab + guardado));
+        }
+        servidor->DefineTratador({});
+        dialogos().limpa();
+        EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 1);
+        const auto enviados = servidor->Enviados();
+        const bool retomado = depois == Depois::Igual;
+        ASSERT_EQ(enviados.size(), antes + (retomado ? 1 : 2));
+        EXPECT_TRUE(enviados.back().concluido) << enviados.back().erro;
+        EXPECT_EQ(enviados.back().identificador == id, retomado);
+        EXPECT_EQ(enviados.back().reinicios, retomado ? 6 : 0) << "the five retries, then the next send";
+        EXPECT_TRUE(ReinicioGuardado("SMHD1.035").isEmpty());
+        EXPECT_FALSE(QFile::exists(DirTrab + "SMHD1.035.reinicio")) << "forgotten once sent";
+    }
+}
+
 TEST_F(Transferencia, ConexaoQueNaoSeFazNaoEChamadaDeNovo) {
     // A logon dropped before the transfer began: the library has made its own attempts.
     criaArquivo("SMHD1.035", 1000);

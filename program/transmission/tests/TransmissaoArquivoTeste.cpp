@@ -312,6 +312,8 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
                                               int logon)>
             trata;
         QString motivo;
+        QString comoFicou = "> não foi transmitido.\n\n";
+        bool conselho = false; // the advice for a server out of reach
     } casos[] = {
         {"recusado",
          [](qnt500::teste::ServidorFalso& s, const qnt500::teste::Pedido& p, int logon) {
@@ -326,7 +328,20 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
                  r.acao = qnt500::teste::Resposta::Acao::Fecha;
              return r;
          },
-         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao"},
+         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao", "> não foi transmitido.\n\n", true},
+        {"fim do zip sem resposta",
+         [fimPerdido = false](qnt500::teste::ServidorFalso& s, const qnt500::teste::Pedido& p, int logon) mutable {
+             qnt500::teste::Resposta r = s.Catalogar(p);
+             // The zip's end carried out and its reply lost; the server out of reach meanwhile.
+             if (logon >= 2 && (fimPerdido || p.Nome() == "qnt-envio-fim")) {
+                 fimPerdido = true;
+                 r.acao = qnt500::teste::Resposta::Acao::Fecha;
+             }
+             return r;
+         },
+         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao",
+         "> teve o envio interrompido antes que o servidor o confirmasse: o ZUB pode já tê-lo recebido.\n\n",
+         true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -352,14 +367,18 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
         EXPECT_TRUE(m.startsWith("O arquivo de dados <SMHD" + base() +
                                  ".035> (SMH00123.035) foi transmitido com sucesso, mas o arquivo dos PDFs "
                                  "<SMHP" +
-                                 base() + "> não foi transmitido.\n\n" + c.motivo))
+                                 base() + c.comoFicou + c.motivo))
             << m.toStdString();
+        EXPECT_EQ(m.contains("\n\nVerifique a conexão com a Internet"), c.conselho) << m.toStdString();
         EXPECT_TRUE(m.endsWith("\n\nO ZUB já recebeu o arquivo de dados: não o transmita novamente."))
             << m.toStdString();
         const auto enviados = servidor->Enviados();
-        ASSERT_EQ(enviados.size(), enviadosAntes + 1) << "only the data file";
-        EXPECT_TRUE(enviados.back().concluido);
-        EXPECT_TRUE(QString::fromStdString(enviados.back().caminho).endsWith("SMHD" + base() + ".035"));
+        // The data file; the zip too when only its reply was lost.
+        const bool zipChegou = c.comoFicou.contains("interrompido");
+        ASSERT_EQ(enviados.size(), enviadosAntes + (zipChegou ? 2 : 1));
+        EXPECT_TRUE(enviados[enviadosAntes].concluido);
+        EXPECT_TRUE(QString::fromStdString(enviados[enviadosAntes].caminho).endsWith("SMHD" + base() + ".035"));
+        EXPECT_TRUE(enviados.back().concluido) << enviados.back().erro;
         // The data file went under counter 42: 42 is stored, so no later transmission reuses it.
         EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
         EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
