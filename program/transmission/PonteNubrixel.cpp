@@ -21,8 +21,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <array>
 #include <vector>
@@ -335,8 +335,8 @@ std::optional<EnvioPendente> EnvioPendenteDe(const QString& origem) {
         return std::nullopt;
     if (lido && lido->first == ResumoArquivo(origem)) {
         const EnvioPendente& e = lido->second;
-        if (QFileInfo(DirOrig + e.dados).isFile() && (e.zip.isEmpty() || QFileInfo(DirOrig + e.zip).isFile()) &&
-            !ReinicioGuardado(e.dados).isEmpty())
+        if (QFileInfo(DirOrig + e.dados).isFile() &&
+            (e.zip.isEmpty() || QFileInfo(DirOrig + e.zip).isFile()) && !ReinicioGuardado(e.dados).isEmpty())
             return e;
     }
     EsqueceEnvioPendente();
@@ -354,10 +354,11 @@ QStringList ArquivosEnvioPendente(const QString& pasta) {
     if (pasta == DirTrab) {
         r << QStringLiteral("SMHPendente.txt") << e.dados + QStringLiteral(".reinicio");
         QFile g(ArquivoReinicioGuardado(e.dados));
-        const QString reinicio = g.open(QIODevice::ReadOnly) ? QString::fromLatin1(g.readLine(64)).trimmed()
-                                                             : QString();
+        const QString reinicio =
+            g.open(QIODevice::ReadOnly) ? QString::fromLatin1(g.readLine(64)).trimmed() : QString();
         if (ReinicioBemFormado(reinicio))
-            r << reinicio << reinicio.left(8) + QStringLiteral(".env") << reinicio.left(8) + QStringLiteral(".ccc");
+            r << reinicio << reinicio.left(8) + QStringLiteral(".env")
+              << reinicio.left(8) + QStringLiteral(".ccc");
     }
     r.removeAll(QString());
     return r;
@@ -415,7 +416,8 @@ ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& ar
 }
 
 QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem) {
-    return TextoFalhaServidor(codigo, mensagem, false) + QStringLiteral("\n\nO envio do arquivo <") + arquivo +
+    return TextoFalhaServidor(codigo, mensagem, false) + QStringLiteral("\n\nO envio do arquivo <") +
+           arquivo +
            QStringLiteral("> foi interrompido antes que o servidor o confirmasse: o ZUB pode já ter "
                           "recebido o arquivo. Transmita de novo o mesmo arquivo quando a conexão voltar: o "
                           "envio continuará de onde parou, sem que o ZUB o receba duas vezes.") +

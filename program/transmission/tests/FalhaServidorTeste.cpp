@@ -92,8 +92,8 @@ TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
         std::function<void()> faz;
     };
     const Chamada chamadas[] = {
-        {"validação do prestador", "Nubrixel validando o prestador", "018 Nao foi possivel estabelecer conexao",
-         [] { ValidaPrestadorNubrixel(); }},
+        {"validação do prestador", "Nubrixel validando o prestador",
+         "018 Nao foi possivel estabelecer conexao", [] { ValidaPrestadorNubrixel(); }},
         {"envio de um arquivo", "Nubrixel enviando arquivo", "018 Nao foi possivel estabelecer conexao",
          [] {
              QDir().mkpath(DirOrig);
@@ -167,7 +167,8 @@ TEST(TextoFalhaServidor, AconselhaSoQuandoOServidorNaoFoiAlcancado) {
         EXPECT_EQ(t.contains("\n\nVerifique a conexão com a Internet"), c.conselho) << t.toStdString();
         EXPECT_EQ(t.endsWith("tente novamente mais tarde."), c.conselho);
         // The same from an exchange's form of the text.
-        if (std::string_view(c.texto).substr(0, 3) == QString::number(c.codigo).rightJustified(3, '0').toStdString()) {
+        if (std::string_view(c.texto).substr(0, 3) ==
+            QString::number(c.codigo).rightJustified(3, '0').toStdString()) {
             EXPECT_EQ(TextoFalhaServidor(c.codigo, "Qualquer texto - 00" + QString::number(c.codigo)), t);
         }
     }

@@ -142,10 +142,11 @@ TEST_F(Validacao, FalhasComEsemADicaDoProxy) {
     // The connection dropped: the same words as a file transfer gives (the library's text of an
     // exchange, "Ocorreu um erro de conexao - 0018", would repeat "Ocorreu"), in the frame of every
     // call to the server, with what to check (the proxy among it).
-    EXPECT_EQ(dialogos().mensagens()[0],
-              "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nVerifique a conexão com a "
-              "Internet, o proxy em 'Ferramentas' -> 'Opções' e o arquivo de configuração da transmissão (" +
-                  caminho("qnt500.conf") + "), e tente novamente mais tarde.");
+    EXPECT_EQ(
+        dialogos().mensagens()[0],
+        "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nVerifique a conexão com a "
+        "Internet, o proxy em 'Ferramentas' -> 'Opções' e o arquivo de configuração da transmissão (" +
+            caminho("qnt500.conf") + "), e tente novamente mais tarde.");
 
     dialogos().limpa();
     servidor->DefineTratador(
@@ -250,17 +251,17 @@ TEST_F(Transferencia, EnvioSemFimRetomadoSoParaOMesmoArquivo) {
         dialogos().limpa();
         criaArquivo("SMHD1.035", 1000);
         const std::size_t antes = servidor->Enviados().size();
-        servidor->DefineTratador([&](const Pedido& p) {
-            return p.Nome() == "qnt-envio-fim" ? Fecha() : servidor->Catalogar(p);
-        });
+        servidor->DefineTratador(
+            [&](const Pedido& p) { return p.Nome() == "qnt-envio-fim" ? Fecha() : servidor->Catalogar(p); });
         EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 18);
         ASSERT_EQ(dialogos().mensagens().size(), 1);
-        EXPECT_EQ(dialogos().mensagens()[0],
-                  "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nO envio do arquivo "
-                  "<SMHD1.035> foi interrompido antes que o servidor o confirmasse: o ZUB pode já ter recebido "
-                  "o arquivo. Transmita de novo o mesmo arquivo quando a conexão voltar: o envio continuará de "
-                  "onde parou, sem que o ZUB o receba duas vezes." +
-                      conselho());
+        EXPECT_EQ(
+            dialogos().mensagens()[0],
+            "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nO envio do arquivo "
+            "<SMHD1.035> foi interrompido antes que o servidor o confirmasse: o ZUB pode já ter recebido "
+            "o arquivo. Transmita de novo o mesmo arquivo quando a conexão voltar: o envio continuará de "
+            "onde parou, sem que o ZUB o receba duas vezes." +
+                conselho());
         const QString guardado = ReinicioGuardado("SMHD1.035");
         ASSERT_EQ(guardado.size(), 12) << guardado.toStdString();
         EXPECT_TRUE(QFile::exists(DirTrab + guardado));
@@ -354,7 +355,8 @@ TEST_P(FalhaDeConexaoNaoRepete, SoAsTentativasDaBiblioteca) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codigos, FalhaDeConexaoNaoRepete,
-    ::testing::Values(CasoConexao{"SemEndereco", 16, "016 Nao foi possivel obter o endereco IP do gerenciador da rede"},
+    ::testing::Values(CasoConexao{"SemEndereco", 16,
+                                  "016 Nao foi possivel obter o endereco IP do gerenciador da rede"},
                       CasoConexao{"PortaRecusada", 18, "018 Nao foi possivel estabelecer conexao"},
                       CasoConexao{"ProxyRecusa", 24, "024 Ocorreu erro na conexao com a proxy"}),
     [](const ::testing::TestParamInfo<CasoConexao>& i) { return std::string(i.param.nome); });

@@ -423,10 +423,14 @@ TEST_F(ServicoWebTeste, ArquivoDeValoresQueNaoServeEDitoComLinhaEMotivo) {
         {"link sem destino", {}, "é um link para " + caminho("sumiu.conf") + ", que não existe", 4},
         {"sem permissao", inicio + "MultiplicadorSorteio=7\n",
          "não foi possível ler o arquivo (" + QString::fromLocal8Bit(std::strerror(EACCES)) + ")", 5},
-        {"link para si mesmo", {},
-         "não foi possível ler o arquivo (" + QString::fromLocal8Bit(std::strerror(ELOOP)) + ")", 6},
-        {"caminho por um arquivo", {},
-         "não foi possível ler o arquivo (" + QString::fromLocal8Bit(std::strerror(ENOTDIR)) + ")", 7},
+        {"link para si mesmo",
+         {},
+         "não foi possível ler o arquivo (" + QString::fromLocal8Bit(std::strerror(ELOOP)) + ")",
+         6},
+        {"caminho por um arquivo",
+         {},
+         "não foi possível ler o arquivo (" + QString::fromLocal8Bit(std::strerror(ENOTDIR)) + ")",
+         7},
     };
     const QString arquivo = caminho("servicoweb.conf");
     for (const Caso& c : casos) {

@@ -328,9 +328,11 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
                  r.acao = qnt500::teste::Resposta::Acao::Fecha;
              return r;
          },
-         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao", "> não foi transmitido.\n\n", true},
+         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao", "> não foi transmitido.\n\n",
+         true},
         {"fim do zip sem resposta",
-         [fimPerdido = false](qnt500::teste::ServidorFalso& s, const qnt500::teste::Pedido& p, int logon) mutable {
+         [fimPerdido = false](qnt500::teste::ServidorFalso& s, const qnt500::teste::Pedido& p,
+                              int logon) mutable {
              qnt500::teste::Resposta r = s.Catalogar(p);
              // The zip's end carried out and its reply lost; the server out of reach meanwhile.
              if (logon >= 2 && (fimPerdido || p.Nome() == "qnt-envio-fim")) {
@@ -377,7 +379,8 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
         const bool zipChegou = c.comoFicou.contains("interrompido");
         ASSERT_EQ(enviados.size(), enviadosAntes + (zipChegou ? 2 : 1));
         EXPECT_TRUE(enviados[enviadosAntes].concluido);
-        EXPECT_TRUE(QString::fromStdString(enviados[enviadosAntes].caminho).endsWith("SMHD" + base() + ".035"));
+        EXPECT_TRUE(
+            QString::fromStdString(enviados[enviadosAntes].caminho).endsWith("SMHD" + base() + ".035"));
         EXPECT_TRUE(enviados.back().concluido) << enviados.back().erro;
         // The data file went under counter 42: 42 is stored, so no later transmission reuses it.
         EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
@@ -449,17 +452,19 @@ TEST_F(Transmissao, DadosQueOServidorTemNaoSaoEnviadosDuasVezes) {
                 servidor->catalogo().ticketRequisicao = servidor->catalogo().ticket;
                 ValidaPrestadorNubrixel();
                 ASSERT_TRUE(bUsuarioNubrixelValido);
-                ASSERT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+                ASSERT_TRUE(dialogos().mensagens().isEmpty())
+                    << dialogos().mensagens().join("|").toStdString();
             }
             dialogos().responde(Resposta::OK);
             EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
         }
         servidor->DefineTratador({});
-        EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHD" + base() + ".035> e <SMHP" + base() +
-                                                      "> foram transmitidos com sucesso."});
+        EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHD" + base() + ".035> e <SMHP" +
+                                                      base() + "> foram transmitidos com sucesso."});
         // How many times the server received the data file, and the zip.
         const auto todos = servidor->Enviados();
-        const std::vector<qnt500::teste::ArquivoEnviado> enviados(todos.begin() + long(enviadosAntes), todos.end());
+        const std::vector<qnt500::teste::ArquivoEnviado> enviados(todos.begin() + long(enviadosAntes),
+                                                                  todos.end());
         const auto recebidos = [&](const QString& fim) {
             return std::count_if(enviados.begin(), enviados.end(), [&](const auto& e) {
                 return e.concluido && QString::fromStdString(e.caminho).endsWith(fim);
@@ -473,7 +478,8 @@ TEST_F(Transmissao, DadosQueOServidorTemNaoSaoEnviadosDuasVezes) {
         EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
         // Nothing is kept once both went.
         EXPECT_TRUE(arquivosEnvio().isEmpty()) << arquivosEnvio().join(",").toStdString();
-        EXPECT_TRUE(QDir(DirTrab).entryList({"*.reinicio", "SMHPendente.txt", "*.rne"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(
+            QDir(DirTrab).entryList({"*.reinicio", "SMHPendente.txt", "*.rne"}, QDir::Files).isEmpty());
     }
 }
 

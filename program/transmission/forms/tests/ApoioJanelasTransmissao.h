@@ -63,7 +63,8 @@ public:
         // program's name (a part of the temporary folder's name).
         envioCurto = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/zub-XXXXXX"));
         ASSERT_TRUE(envioCurto->isValid());
-        gravaStringXML(arquivoParametrosNubrixel, QStringLiteral("DirOrig"), envioCurto->path() + QLatin1Char('/'));
+        gravaStringXML(arquivoParametrosNubrixel, QStringLiteral("DirOrig"),
+                       envioCurto->path() + QLatin1Char('/'));
         pastasNubrixel();
         ASSERT_EQ(DirOrig, envioCurto->path() + QLatin1Char('/'));
         RegistraLayoutsArquivos();
