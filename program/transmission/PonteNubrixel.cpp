@@ -415,12 +415,16 @@ ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& ar
     return {r, Texto(m).trimmed(), comecada && CodigoRetentavel(r)};
 }
 
-QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem) {
+QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem,
+                                   bool retomada) {
     return TextoFalhaServidor(codigo, mensagem, false) + QStringLiteral("\n\nO envio do arquivo <") +
            arquivo +
            QStringLiteral("> foi interrompido antes que o servidor o confirmasse: o ZUB pode já ter "
-                          "recebido o arquivo. Transmita de novo o mesmo arquivo quando a conexão voltar: o "
-                          "envio continuará de onde parou, sem que o ZUB o receba duas vezes.") +
+                          "recebido o arquivo. ") +
+           (retomada ? QStringLiteral("Transmita de novo o mesmo arquivo quando a conexão voltar: o envio "
+                                      "continuará de onde parou, sem que o ZUB o receba duas vezes.")
+                     : QStringLiteral("Antes de transmiti-lo de novo, consulte o histórico dos arquivos "
+                                      "enviados para saber se o ZUB o recebeu.")) +
            ConselhoConexao(codigo);
 }
 
@@ -428,13 +432,13 @@ int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo) {
     return ExecutaNubrixel(opcao, arquivo).codigo;
 }
 
-ResultadoTransferencia ExecutaNubrixel(const QString& opcao, const QString& arquivo) {
+ResultadoTransferencia ExecutaNubrixel(const QString& opcao, const QString& arquivo, bool retomada) {
     const ResultadoTransferencia r = TransfereNubrixel(opcao, arquivo);
     if (r.codigo == 1)
         return r;
     Ampulheta(false);
     const bool envio = opcao.startsWith(QLatin1Char('e'), Qt::CaseInsensitive);
-    MsgBox(envio && r.semConfirmacao ? MensagemEnvioNaoConfirmado(arquivo, r.codigo, r.mensagem)
+    MsgBox(envio && r.semConfirmacao ? MensagemEnvioNaoConfirmado(arquivo, r.codigo, r.mensagem, retomada)
                                      : TextoFalhaServidor(r.codigo, r.mensagem));
     return r;
 }

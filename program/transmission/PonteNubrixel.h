@@ -58,9 +58,11 @@ struct ResultadoTransferencia {
 // ends unfinished keeps its restart name for the next call, one that ends is forgotten.
 ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& arquivo);
 // ExecutaNubrixelDLL with the whole result. A send whose end is unknown is told as not confirmed,
-// with how to resume it, not as not sent.
-ResultadoTransferencia ExecutaNubrixel(const QString& opcao, const QString& arquivo);
-QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem);
+// not as not sent: with `retomada`, the caller sends the same file again at the next try (which
+// resumes it); otherwise the clerk is told to check the history before sending it again.
+ResultadoTransferencia ExecutaNubrixel(const QString& opcao, const QString& arquivo, bool retomada = false);
+QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem,
+                                   bool retomada);
 
 // The restart name that the library gave an unfinished send of `arquivo` (a file of DirOrig),
 // kept in its work folder DirTrab beside its restart file with the digest of the file sent; empty

@@ -231,7 +231,7 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     sArquivoTransmitidoAnterior.clear();
     sArquivoEnvio = envioDados;
     const QString nomeDados = pegaNomeArquivo(envioDados);
-    const ResultadoTransferencia dados = ExecutaNubrixel(QStringLiteral("e"), nomeDados);
+    const ResultadoTransferencia dados = ExecutaNubrixel(QStringLiteral("e"), nomeDados, true);
     if (dados.codigo != 1 && dados.semConfirmacao) {
         GuardaEnvioPendente(caminho, {contadorNubrixel, nomeDados,
                                       sListaArquivosPDF.isEmpty() ? QString() : pegaNomeArquivo(zip)});

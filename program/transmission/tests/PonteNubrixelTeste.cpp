@@ -259,8 +259,8 @@ TEST_F(Transferencia, EnvioSemFimRetomadoSoParaOMesmoArquivo) {
             dialogos().mensagens()[0],
             "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nO envio do arquivo "
             "<SMHD1.035> foi interrompido antes que o servidor o confirmasse: o ZUB pode já ter recebido "
-            "o arquivo. Transmita de novo o mesmo arquivo quando a conexão voltar: o envio continuará de "
-            "onde parou, sem que o ZUB o receba duas vezes." +
+            "o arquivo. Antes de transmiti-lo de novo, consulte o histórico dos arquivos enviados para "
+            "saber se o ZUB o recebeu." +
                 conselho());
         const QString guardado = ReinicioGuardado("SMHD1.035");
         ASSERT_EQ(guardado.size(), 12) << guardado.toStdString();

@@ -436,6 +436,9 @@ TEST_F(Transmissao, DadosQueOServidorTemNaoSaoEnviadosDuasVezes) {
                                      "mensagem\n\nO envio do arquivo <SMHD" +
                                      base() + ".035> foi interrompido antes que o servidor o confirmasse"))
                 << m.toStdString();
+            EXPECT_TRUE(m.endsWith("Transmita de novo o mesmo arquivo quando a conexão voltar: o envio "
+                                   "continuará de onde parou, sem que o ZUB o receba duas vezes."))
+                << m.toStdString();
             EXPECT_FALSE(m.contains("não foi transmitido")) << m.toStdString();
             EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
             foraDoAr = 0; // the server is back
