@@ -285,10 +285,6 @@ void GuardaReinicio(const QString& arquivo, const QString& nome) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // The record of the pending transmission: the digest of its billing file, then the counter and
 // the names of EnvioPendente, a line each.
 QString ArquivoEnvioPendente() {
