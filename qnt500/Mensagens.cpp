@@ -14,7 +14,15 @@ namespace {
 // Texts are ASCII except 611, which holds one accented letter (byte 0xED in Windows-1252).
 const EntradaMensagem kMensagens[] = {
     {2, "Servico nao disponivel"},
+    // The transport's failures that a transfer returns, in the words of the transport's table.
+    {12, "Tamanho de mensagem invalido"},
+    {16, "Nao foi possivel obter o endereco IP do gerenciador da rede"},
+    {17, "Ocorreu erro na criacao do Socket TCP/IP"},
     {18, "Nao foi possivel estabelecer conexao"},
+    {19, "Ocorreu um erro de transmissao no envio da mensagem"},
+    {20, "Ocorreu um erro na selecao da mensagem de retorno"},
+    {21, "Ocorreu um erro na recepcao da mensagem de retorno"},
+    {22, "Houve perda de sincronismo na recepcao da mensagem"},
     {24, "Ocorreu erro na conexao com a proxy"},
     {100, "Ocorreu time-out na transacao"},
     {101, "Sistema temporariamente indisponivel, tente mais tarde"},

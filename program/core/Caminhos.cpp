@@ -147,6 +147,17 @@ template <class F> bool PassoGerenciador(F&& passo) {
                  [](const Erro&) { return RelataPastaFaltando(); });
 }
 
+// A step that reads an older file: one that is not a regular file (a folder, a FIFO, a device)
+// or that cannot be read is told as what it is, never waited on; the folders are not to blame.
+template <class F> bool PassoArquivoAntigo(F&& passo) {
+    return Tenta(QStringLiteral("gerenciador"), std::forward<F>(passo), [](const Erro& e) {
+        if (e.numero() != erros::AcessoNegado)
+            return RelataPastaFaltando();
+        MsgBox(e.descricao(), Botoes::OK, Icone::Critico);
+        return true;
+    });
+}
+
 } // namespace
 
 QString RelativoAoPrograma(const QString& caminho) {
@@ -198,11 +209,11 @@ void CarregaCaminhos() {
 
     if (AchaArquivo(caminhoAplicacao, kGerenciador).isEmpty()) {
         const QString antigoPDF = AchaArquivo(caminhoAplicacao, QStringLiteral("caminhoPDF.txt"));
-        if (!antigoPDF.isEmpty() && !PassoGerenciador([&] { caminhoPDF = PrimeiraLinha(antigoPDF); }))
+        if (!antigoPDF.isEmpty() && !PassoArquivoAntigo([&] { caminhoPDF = PrimeiraLinha(antigoPDF); }))
             return;
         const QString antigoSMH = AchaArquivo(caminhoAplicacao, QStringLiteral("ultimapasta.txt"));
         if (!antigoSMH.isEmpty()) {
-            if (!PassoGerenciador([&] { pastaSMH = PrimeiraLinha(antigoSMH); }))
+            if (!PassoArquivoAntigo([&] { pastaSMH = PrimeiraLinha(antigoSMH); }))
                 return;
         } else {
             pastaSMH = caminhoAplicacao + QStringLiteral("SMH/");

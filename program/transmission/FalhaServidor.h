@@ -12,8 +12,14 @@ namespace zub {
 // connection, no address, the proxy, a time-out, the service out for the moment.
 bool FalhaAoAlcancarServidor(int codigo);
 
-// "Ocorreu o erro Nubrixel: " and the library's text (without its padding), followed by what to
-// do when FalhaAoAlcancarServidor(codigo).
-QString TextoFalhaServidor(int codigo, const QString& textoBiblioteca);
+// The words of a code, the same whichever call returned it: the failures of the connection come
+// from the file transfers as "018 <text>" and from the other requests as "<text> - 0018", with
+// other words; both are told as the transfers tell them. Any other code keeps the library's text
+// (without its padding).
+QString TextoCodigoServidor(int codigo, const QString& textoBiblioteca);
+
+// "Ocorreu o erro Nubrixel: " and TextoCodigoServidor, followed (when `conselho`) by what to do
+// when FalhaAoAlcancarServidor(codigo).
+QString TextoFalhaServidor(int codigo, const QString& textoBiblioteca, bool conselho = true);
 
 } // namespace zub

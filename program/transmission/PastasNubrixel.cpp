@@ -11,6 +11,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/SenhasNubrixel.h"
 
 #include <QDir>
@@ -113,14 +114,14 @@ QString LePastaParametro(const QString& tag, const QString& padrao, bool criaPas
     return valor;
 }
 
-void LimpaPastaCliente(const QString& pasta) {
+void LimpaPastaCliente(const QString& pasta, const QStringList& mantidos) {
     if (pasta.isEmpty() || !ExistePasta(pasta) || PastaProtegida(pasta))
         return;
     static const QRegularExpression nossos(QStringLiteral("^(SMH.*|.*\\.(ccc|env|rec|tmp|rne|rnr))$"),
                                            QRegularExpression::CaseInsensitiveOption);
     const QDir dir(pasta);
     for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
-        if (!nossos.match(fi.fileName()).hasMatch())
+        if (!nossos.match(fi.fileName()).hasMatch() || mantidos.contains(fi.fileName()))
             continue;
         if (!QFile::remove(fi.absoluteFilePath()))
             LancaErro(erros::AcessoNegado, fi.absoluteFilePath());
@@ -194,7 +195,10 @@ void pastasNubrixel() {
             }))
             return;
     }
-    if (!passo([] { LimpaPastaCliente(DirTrab); }) || !passo([] { LimpaPastaCliente(DirOrig); }))
+    // A transmission whose end is unknown keeps its files, for the next one of its billing file to
+    // resume it.
+    if (!passo([] { LimpaPastaCliente(DirTrab, ArquivosEnvioPendente(DirTrab)); }) ||
+        !passo([] { LimpaPastaCliente(DirOrig, ArquivosEnvioPendente(DirOrig)); }))
         return;
 
     QString codigo;

@@ -28,8 +28,9 @@ void pastasNubrixel();
 // Deletes, from a client folder, only the files the program and the transmission library make
 // there (transmitted files "SMH*", the library's work and restart files). Nothing is deleted
 // when the folder is the root, the home folder, the program folder, the client folder itself or
-// a billing or PDF folder. Raises zub::Erro when a file cannot be deleted.
-void LimpaPastaCliente(const QString& pasta);
+// a billing or PDF folder; nor the names in `mantidos`. Raises zub::Erro when a file cannot be
+// deleted.
+void LimpaPastaCliente(const QString& pasta, const QStringList& mantidos = {});
 
 // The provider's user code and encoded password from its row into the parameter file.
 void CarregaUsuarioNubrixel(const QString& numero);

@@ -14,11 +14,15 @@
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/FalhaServidor.h"
 #include "program/transmission/PastasNubrixel.h"
+#include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/SenhasNubrixel.h"
 #include "qnt500/include/qnt500.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <array>
 #include <vector>
@@ -212,14 +216,165 @@ bool SemReinicio(const std::array<char, QNT500_TAM_REINICIO>& reinicio) {
     return true;
 }
 
+QString NomeDoReinicio(const std::array<char, QNT500_TAM_REINICIO>& reinicio) {
+    return QString::fromLatin1(reinicio.data(), int(qstrnlen(reinicio.data(), reinicio.size()))).trimmed();
+}
+
+// Where the restart name of an unfinished send of `arquivo` is kept: beside the library's own
+// restart file in its work folder, under a name that the cleaning of that folder takes too.
+QString ArquivoReinicioGuardado(const QString& arquivo) {
+    return DirTrab + arquivo + QStringLiteral(".reinicio");
+}
+
+bool ReinicioBemFormado(const QString& nome) {
+    static const QRegularExpression forma(QStringLiteral("^[0-9]{8}\\.rne$"));
+    return forma.match(nome).hasMatch();
+}
+
 } // namespace
+
+QByteArray ResumoArquivo(const QString& caminho) {
+    QFile f(caminho);
+    if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        return {};
+    return h.result().toHex();
+}
+
+QString ReinicioGuardado(const QString& arquivo) {
+    if (DirTrab.isEmpty() || NomeInseguro(arquivo))
+        return {};
+    const QString guardado = ArquivoReinicioGuardado(arquivo);
+    QFile f(guardado);
+    if (!QFileInfo(guardado).isFile() || !f.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> linhas = f.read(200).split('\n');
+    f.close();
+    const QString nome = linhas.isEmpty() ? QString() : QString::fromLatin1(linhas[0]).trimmed();
+    const QByteArray resumo = linhas.size() > 1 ? linhas[1].trimmed() : QByteArray();
+    // The library's restart file gone, or another content under the same name: the entry is
+    // stale, and the send starts anew.
+    if (!ReinicioBemFormado(nome) || !QFileInfo(DirTrab + nome).isFile() || resumo.isEmpty() ||
+        resumo != ResumoArquivo(DirOrig + arquivo)) {
+        QFile::remove(guardado);
+        return {};
+    }
+    return nome;
+}
+
+namespace {
+
+// Keeps (or, with an empty name, forgets) the restart name of the send of `arquivo`. A failure
+// to keep it loses only the resume: the next send starts anew.
+void GuardaReinicio(const QString& arquivo, const QString& nome) {
+    if (DirTrab.isEmpty() || NomeInseguro(arquivo))
+        return;
+    const QString guardado = ArquivoReinicioGuardado(arquivo);
+    const QByteArray resumo = nome.isEmpty() ? QByteArray() : ResumoArquivo(DirOrig + arquivo);
+    if (resumo.isEmpty() || !ReinicioBemFormado(nome)) {
+        if (QFileInfo::exists(guardado) || QFileInfo(guardado).isSymLink())
+            QFile::remove(guardado);
+        return;
+    }
+    QSaveFile f(guardado);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(nome.toLatin1() + '\n' + resumo + '\n');
+        f.commit();
+    }
+}
+
+// The record of the pending transmission: the digest of its billing file, then the counter and
+// the names of EnvioPendente, a line each.
+QString ArquivoEnvioPendente() {
+    return DirTrab + QStringLiteral("SMHPendente.txt");
+}
+
+std::optional<std::pair<QByteArray, EnvioPendente>> LeEnvioPendente() {
+    if (DirTrab.isEmpty() || !QFileInfo(ArquivoEnvioPendente()).isFile())
+        return std::nullopt;
+    QFile f(ArquivoEnvioPendente());
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> l = f.read(4096).split('\n');
+    if (l.size() < 4 || l[0].isEmpty())
+        return std::nullopt;
+    EnvioPendente e{QString::fromUtf8(l[1]), QString::fromUtf8(l[2]), QString::fromUtf8(l[3])};
+    if (e.dados.isEmpty() || NomeInseguro(e.dados) || NomeInseguro(e.zip))
+        return std::nullopt;
+    return std::pair{l[0], e};
+}
+
+} // namespace
+
+void EsqueceEnvioPendente() {
+    if (!DirTrab.isEmpty() && QFileInfo::exists(ArquivoEnvioPendente()))
+        QFile::remove(ArquivoEnvioPendente());
+}
+
+void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio) {
+    const QByteArray resumo = ResumoArquivo(origem);
+    if (DirTrab.isEmpty() || resumo.isEmpty())
+        return;
+    QSaveFile f(ArquivoEnvioPendente());
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(resumo + '\n' + envio.contador.toUtf8() + '\n' + envio.dados.toUtf8() + '\n' +
+                envio.zip.toUtf8() + '\n');
+        f.commit();
+    }
+}
+
+std::optional<EnvioPendente> EnvioPendenteDe(const QString& origem) {
+    const auto lido = LeEnvioPendente();
+    if (!lido && !QFileInfo::exists(ArquivoEnvioPendente()))
+        return std::nullopt;
+    if (lido && lido->first == ResumoArquivo(origem)) {
+        const EnvioPendente& e = lido->second;
+        if (QFileInfo(DirOrig + e.dados).isFile() &&
+            (e.zip.isEmpty() || QFileInfo(DirOrig + e.zip).isFile()) && !ReinicioGuardado(e.dados).isEmpty())
+            return e;
+    }
+    EsqueceEnvioPendente();
+    return std::nullopt;
+}
+
+QStringList ArquivosEnvioPendente(const QString& pasta) {
+    const auto lido = LeEnvioPendente();
+    if (!lido)
+        return {};
+    const EnvioPendente& e = lido->second;
+    QStringList r;
+    if (pasta == DirOrig)
+        r << e.dados << e.zip;
+    if (pasta == DirTrab) {
+        r << QStringLiteral("SMHPendente.txt") << e.dados + QStringLiteral(".reinicio");
+        QFile g(ArquivoReinicioGuardado(e.dados));
+        const QString reinicio =
+            g.open(QIODevice::ReadOnly) ? QString::fromLatin1(g.readLine(64)).trimmed() : QString();
+        if (ReinicioBemFormado(reinicio))
+            r << reinicio << reinicio.left(8) + QStringLiteral(".env")
+              << reinicio.left(8) + QStringLiteral(".ccc");
+    }
+    r.removeAll(QString());
+    return r;
+}
 
 ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& arquivo) {
     AmpulhetaLigada a;
     // The restart name the library fills once the transfer has an identifier: passed back on
-    // every retry so that an interrupted transfer goes on where it stopped.
+    // every retry so that an interrupted transfer goes on where it stopped. A send that an
+    // earlier press left unfinished goes on from the name kept for it.
+    const bool envio = opcao.startsWith(QLatin1Char('e'), Qt::CaseInsensitive);
     std::array<char, QNT500_TAM_REINICIO> reinicio;
     reinicio.fill(' ');
+    if (envio) {
+        const QByteArray guardado = ReinicioGuardado(arquivo).toLatin1();
+        if (!guardado.isEmpty()) {
+            std::copy(guardado.begin(), guardado.end(), reinicio.begin());
+            reinicio[std::size_t(guardado.size())] = '\0';
+        }
+    }
     QByteArray nome = Cp(arquivo);
     // A resumed receive rewrites the name with the restart identifier (at least 13 bytes).
     std::vector<char> nomeBuf(nome.begin(), nome.end());
@@ -233,39 +388,67 @@ ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& ar
                            dest.constData(), trab.constData(), prob.constData(), nomeBuf.data(), m.data());
     };
     int r = chama();
-    BufferMensagem mostrada = m;
-    int repeticoes = 0;
     // A connection that could not be made before the transfer began has had the library's own
     // attempts already (three, ten seconds apart): calling again would only multiply the wait.
-    while (r != 1 && CodigoRetentavel(r) && repeticoes < 5 && !(FalhaDeConexao(r) && SemReinicio(reinicio))) {
-        const int r2 = chama();
-        if (r2 != r) {
-            r = r2;
+    // A transfer not begun is retried while it fails the same way; one that the library has begun
+    // (its restart name filled) goes on from there whatever the failure, so that a reply lost
+    // after the server did the work is not taken for a transfer that never was.
+    for (int repeticoes = 0; r != 1 && CodigoRetentavel(r) && repeticoes < 5; ++repeticoes) {
+        if (FalhaDeConexao(r) && SemReinicio(reinicio))
             break;
-        }
-        mostrada = m;
-        ++repeticoes;
+        const int anterior = r;
+        r = chama();
+        if (r != anterior && SemReinicio(reinicio))
+            break;
     }
+    const bool comecada = !SemReinicio(reinicio);
+    if (envio)
+        GuardaReinicio(arquivo, r != 1 && comecada ? NomeDoReinicio(reinicio) : QString());
     if (r == 1)
         return {};
-    return {r, Texto(mostrada).trimmed()};
+    // The text of the last call: the code and its words go together. A transfer begun that ends
+    // on a failure of the exchange may have been carried out; a refusal was not.
+    return {r, Texto(m).trimmed(), comecada && CodigoRetentavel(r)};
+}
+
+QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem,
+                                   bool retomada) {
+    return TextoFalhaServidor(codigo, mensagem, false) + QStringLiteral("\n\nO envio do arquivo <") +
+           arquivo +
+           QStringLiteral("> foi interrompido antes que o servidor o confirmasse: o ZUB pode já ter "
+                          "recebido o arquivo. ") +
+           (retomada ? QStringLiteral("Transmita de novo o mesmo arquivo quando a conexão voltar: o envio "
+                                      "continuará de onde parou, sem que o ZUB o receba duas vezes.")
+                     : QStringLiteral("Antes de transmiti-lo de novo, consulte o histórico dos arquivos "
+                                      "enviados para saber se o ZUB o recebeu.")) +
+           ConselhoConexao(codigo);
 }
 
 int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo) {
+    return ExecutaNubrixel(opcao, arquivo).codigo;
+}
+
+ResultadoTransferencia ExecutaNubrixel(const QString& opcao, const QString& arquivo, bool retomada) {
     const ResultadoTransferencia r = TransfereNubrixel(opcao, arquivo);
     if (r.codigo == 1)
-        return 1;
+        return r;
     Ampulheta(false);
-    MsgBox(TextoFalhaServidor(r.codigo, r.mensagem));
-    return r.codigo;
+    const bool envio = opcao.startsWith(QLatin1Char('e'), Qt::CaseInsensitive);
+    MsgBox(envio && r.semConfirmacao ? MensagemEnvioNaoConfirmado(arquivo, r.codigo, r.mensagem, retomada)
+                                     : TextoFalhaServidor(r.codigo, r.mensagem));
+    return r;
 }
 
 QString MensagemPDFsNaoEnviados(const QString& dados, const QString& zip, const QString& mensagem,
-                                const QString& origem) {
+                                const QString& origem, int codigo, bool semConfirmacao) {
     const QString deOrigem = origem.isEmpty() ? QString() : QStringLiteral(" (") + origem + QLatin1Char(')');
+    const QString comoFicou = semConfirmacao
+                                  ? QStringLiteral("> teve o envio interrompido antes que o servidor o "
+                                                   "confirmasse: o ZUB pode já tê-lo recebido.\n\n")
+                                  : QStringLiteral("> não foi transmitido.\n\n");
     return QStringLiteral("O arquivo de dados <") + dados + QStringLiteral(">") + deOrigem +
-           QStringLiteral(" foi transmitido com sucesso, mas o arquivo dos PDFs <") + zip +
-           QStringLiteral("> não foi transmitido.\n\nOcorreu o erro Nubrixel: ") + mensagem +
+           QStringLiteral(" foi transmitido com sucesso, mas o arquivo dos PDFs <") + zip + comoFicou +
+           TextoFalhaServidor(codigo, mensagem) +
            QStringLiteral("\n\nO ZUB já recebeu o arquivo de dados: não o transmita novamente.");
 }
 
@@ -274,7 +457,8 @@ int EnviaPDFsNubrixel(const QString& zip, const QString& dados, const QString& o
     if (r.codigo == 1)
         return 1;
     Ampulheta(false);
-    MsgBox(MensagemPDFsNaoEnviados(dados, zip, r.mensagem, origem), Botoes::OK, Icone::Exclamacao);
+    MsgBox(MensagemPDFsNaoEnviados(dados, zip, r.mensagem, origem, r.codigo, r.semConfirmacao), Botoes::OK,
+           Icone::Exclamacao);
     return r.codigo;
 }
 

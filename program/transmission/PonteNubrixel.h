@@ -6,7 +6,11 @@
 // shown to the user here; file failures after a send raise zub::Erro to the caller.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace zub {
 
@@ -34,25 +38,67 @@ bool FalhaDeConexao(int codigo);
 QString ConselhoConexao(int codigo);
 
 // Transfers one file: "e" sends `arquivo` of DirOrig, "r" receives it into DirDest. A failure
-// that can pass is retried while it repeats, at most five times, each retry continuing the
-// same transfer from where the library stood; a connection that failed before the transfer
-// began is not called again (the library has retried it). 1, or the library's code (already
+// that can pass is retried, at most five times, each retry continuing the same transfer from
+// where the library stood: while it repeats, or whatever it becomes once the library has begun
+// the transfer; a connection that failed before the transfer began is not called again (the
+// library has retried it). 1, or the library's code (already
 // shown, with what to do about a connection failure).
 int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo);
 
-// The end of a transfer: 1, or the library's code with its message (trimmed).
+// The end of a transfer: 1, or the library's code with the message of its last call (trimmed).
 struct ResultadoTransferencia {
     int codigo = 1;
     QString mensagem;
+    // The library had begun the transfer (it gave it a restart name) and it did not end: the
+    // server may hold the whole file, its reply lost. A send keeps its restart name for the next.
+    bool semConfirmacao = false;
 };
-// The transfer of ExecutaNubrixelDLL, with the same retries, showing nothing.
+// The transfer of ExecutaNubrixelDLL, with the same retries, showing nothing. A send that an
+// earlier call left unfinished (ReinicioGuardado) is resumed rather than started anew; a send that
+// ends unfinished keeps its restart name for the next call, one that ends is forgotten.
 ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& arquivo);
+// ExecutaNubrixelDLL with the whole result. A send whose end is unknown is told as not confirmed,
+// not as not sent: with `retomada`, the caller sends the same file again at the next try (which
+// resumes it); otherwise the clerk is told to check the history before sending it again.
+ResultadoTransferencia ExecutaNubrixel(const QString& opcao, const QString& arquivo, bool retomada = false);
+QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem,
+                                   bool retomada);
+
+// The restart name that the library gave an unfinished send of `arquivo` (a file of DirOrig),
+// kept in its work folder DirTrab beside its restart file with the digest of the file sent; empty
+// when there is none, or when the restart file is gone or the file's content is another (the
+// stale entry is then removed).
+QString ReinicioGuardado(const QString& arquivo);
+// A transmission whose data file went to the server and whose end is unknown (its reply lost):
+// its prepared files stay in the outgoing folder, and the next transmission of the same billing
+// file sends them again, resumed, rather than preparing new ones under a new identifier. Kept in
+// the library's work folder, beside its restart file.
+struct EnvioPendente {
+    QString contador; // as stored in contadorNubrixel
+    QString dados;    // names in DirOrig
+    QString zip;      // empty: no PDFs
+};
+// Keeps the pending transmission of the billing file at `origem` (its content's digest).
+void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio);
+// The pending transmission of the billing file at `origem` as it is now, its files still in the
+// outgoing folder and its restart name kept; nothing (and the record forgotten) for another file
+// or files gone.
+std::optional<EnvioPendente> EnvioPendenteDe(const QString& origem);
+void EsqueceEnvioPendente();
+// The names of the pending transmission's files in `pasta` (DirTrab or DirOrig), which the
+// emptying of the client's folders keeps.
+QStringList ArquivosEnvioPendente(const QString& pasta);
+
+// The SHA-256 of a regular file, in hexadecimal; empty when it cannot be read.
+QByteArray ResumoArquivo(const QString& caminho);
 
 // What is told when the zip of PDFs `zip` did not reach the insurer after its data file `dados`
 // (picked as `origem`, when given) did: which file was received, which was not, and the library's
 // message for why.
+// `codigo` gives the advice when the server was out of reach; `semConfirmacao` tells a zip whose
+// send was interrupted after it began (the insurer may have it) apart from one not sent.
 QString MensagemPDFsNaoEnviados(const QString& dados, const QString& zip, const QString& mensagem,
-                                const QString& origem = {});
+                                const QString& origem = {}, int codigo = 0, bool semConfirmacao = false);
 // Sends the zip of PDFs `zip` (a file of DirOrig) that follows the data file `dados`, which the
 // insurer already has. A failure is told with MensagemPDFsNaoEnviados. 1, or the library's code.
 int EnviaPDFsNubrixel(const QString& zip, const QString& dados, const QString& origem = {});

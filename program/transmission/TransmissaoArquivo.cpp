@@ -169,8 +169,13 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
             sCodigoNubrixel + QStringLiteral(">."));
         return FimTransmissaoArquivo::Recusada;
     }
+    // A transmission of this very file whose end was unknown goes on with the files it prepared.
+    const std::optional<EnvioPendente> pendente = EnvioPendenteDe(caminho);
     // 13-14. The counter, stepped in memory; the busy state.
-    const QString contador = AvancaContadorNubrixel();
+    if (pendente)
+        contadorNubrixel = pendente->contador;
+    const QString contador =
+        pendente ? contadorNubrixel.rightJustified(3, QLatin1Char('0')) : AvancaContadorNubrixel();
     if (ocupado)
         ocupado(true);
     auto termina = [&](FimTransmissaoArquivo fim) {
@@ -179,46 +184,61 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         return fim;
     };
     auto passo = [&](auto&& f) { return Tenta(rotina, f); };
-    // 15-17. The outgoing folder (only the program's own files go) and the names.
     const QDate hoje = relogio().hoje();
-    if (!passo([] { LimpaPastaCliente(DirOrig); }))
-        return termina(FimTransmissaoArquivo::Falhou);
-    const QString prefixo = PrefixoTransmissao(tipo);
-    const QString base = BaseTransmissao(contador, hoje);
     const QString nomeArquivo = pegaNomeArquivo(caminho);
-    const QString convertido = PastaTrabalhoDados() + nomeArquivo;
-    // 18-19. The conversion, then the PDF copies it made.
-    if (!Tenta(QStringLiteral("geraArquivoNatural"),
-               [&] { geraArquivoNatural(caminho, convertido, prefixo + base); }))
-        return termina(FimTransmissaoArquivo::Falhou);
-    if (!passo([] { ListaArquivosPDFTemp(); }))
-        return termina(FimTransmissaoArquivo::Falhou);
-    // 20-22. The data file and the zip in the outgoing folder.
-    if (QFileInfo::exists(DirOrig + prefixo + base)) {
-        Erro_(QStringLiteral("O arquivo que seria gerado para transmissão tem o nome '") + DirOrig + prefixo +
-              base + QStringLiteral("', porém este arquivo já existe."));
-        return termina(FimTransmissaoArquivo::Falhou);
-    }
-    const QString envioDados = DirOrig + prefixo + base + QLatin1Char('.') + tipo;
-    if (!passo([&] { Copia(convertido, envioDados); }))
-        return termina(FimTransmissaoArquivo::Falhou);
-    const QString zip = DirOrig + QStringLiteral("SMHP") + base;
-    if (!sListaArquivosPDF.isEmpty()) {
-        const int codigo = CompactaArquivos(sListaArquivosPDF.split(QLatin1Char('\r')), zip);
-        if (codigo != 0) {
-            Erro_(QStringLiteral("Erro ") + QString::number(codigo) +
-                  QStringLiteral(" ao compactar os arquivos PDF, em ") + zip + QLatin1Char('.'));
+    QString envioDados, zip;
+    if (pendente) {
+        envioDados = DirOrig + pendente->dados;
+        zip = DirOrig + pendente->zip;
+        sListaArquivosPDF = pendente->zip.isEmpty() ? QString() : zip;
+    } else {
+        // 15-17. The outgoing folder (only the program's own files go) and the names.
+        if (!passo([] { LimpaPastaCliente(DirOrig); }))
             return termina(FimTransmissaoArquivo::Falhou);
+        const QString prefixo = PrefixoTransmissao(tipo);
+        const QString base = BaseTransmissao(contador, hoje);
+        const QString convertido = PastaTrabalhoDados() + nomeArquivo;
+        // 18-19. The conversion, then the PDF copies it made.
+        if (!Tenta(QStringLiteral("geraArquivoNatural"),
+                   [&] { geraArquivoNatural(caminho, convertido, prefixo + base); }))
+            return termina(FimTransmissaoArquivo::Falhou);
+        if (!passo([] { ListaArquivosPDFTemp(); }))
+            return termina(FimTransmissaoArquivo::Falhou);
+        // 20-22. The data file and the zip in the outgoing folder.
+        if (QFileInfo::exists(DirOrig + prefixo + base)) {
+            Erro_(QStringLiteral("O arquivo que seria gerado para transmissão tem o nome '") + DirOrig +
+                  prefixo + base + QStringLiteral("', porém este arquivo já existe."));
+            return termina(FimTransmissaoArquivo::Falhou);
+        }
+        envioDados = DirOrig + prefixo + base + QLatin1Char('.') + tipo;
+        if (!passo([&] { Copia(convertido, envioDados); }))
+            return termina(FimTransmissaoArquivo::Falhou);
+        zip = DirOrig + QStringLiteral("SMHP") + base;
+        if (!sListaArquivosPDF.isEmpty()) {
+            const int codigo = CompactaArquivos(sListaArquivosPDF.split(QLatin1Char('\r')), zip);
+            if (codigo != 0) {
+                Erro_(QStringLiteral("Erro ") + QString::number(codigo) +
+                      QStringLiteral(" ao compactar os arquivos PDF, em ") + zip + QLatin1Char('.'));
+                return termina(FimTransmissaoArquivo::Falhou);
+            }
         }
     }
     // 23-24. The sends, data file first; the counter is stored once a file carrying it is gone.
     // Each file is sent once: what follows a send (its backup copy, its removal) is the step that
     // the error window's "Repetir" runs again. A failure there is not a send that can be retried:
-    // the file is at the insurer.
+    // the file is at the insurer. A data file whose end is unknown is kept, with its zip, for the
+    // next transmission of the same file to resume.
     sArquivoTransmitidoAnterior.clear();
     sArquivoEnvio = envioDados;
     const QString nomeDados = pegaNomeArquivo(envioDados);
-    if (ExecutaNubrixelDLL(QStringLiteral("e"), nomeDados) != 1)
+    const ResultadoTransferencia dados = ExecutaNubrixel(QStringLiteral("e"), nomeDados, true);
+    if (dados.codigo != 1 && dados.semConfirmacao) {
+        GuardaEnvioPendente(caminho, {contadorNubrixel, nomeDados,
+                                      sListaArquivosPDF.isEmpty() ? QString() : pegaNomeArquivo(zip)});
+        return termina(FimTransmissaoArquivo::DadosNaoConfirmados);
+    }
+    EsqueceEnvioPendente();
+    if (dados.codigo != 1)
         return termina(FimTransmissaoArquivo::DadosNaoEnviados);
     if (!passo([&] { ConcluiEnvioNubrixel(nomeDados); }))
         return termina(FimTransmissaoArquivo::Falhou);

@@ -34,13 +34,16 @@ QString MensagemSemMarcador(const QString& tipo);
 bool CriticaSemInconsistencias(const QString& mensagem);
 
 enum class FimTransmissaoArquivo {
-    Recusada,         // a check refused it before anything changed: Transmit may be pressed again
-    DadosNaoEnviados, // the library did not take the data file (shown already, with its code): the
-                      // counter is not stored and the same file may be sent again
-    Falhou,           // it stopped after the work began, before the sends or once the data file
-                      // had gone (shown already): a new pick is needed
-    PDFsNaoEnviados,  // the data file went, its zip of PDFs did not (refused, or the connection
-                      // failed; told with both names and why): a new pick is needed
+    Recusada,            // a check refused it before anything changed: Transmit may be pressed again
+    DadosNaoEnviados,    // the library did not take the data file (shown already, with its code): the
+                         // counter is not stored and the same file may be sent again
+    DadosNaoConfirmados, // the data file's send began and its end is unknown (the server may have
+                         // it; told already): kept with its zip, the next transmission of the same
+                         // file resumes it; the counter is not stored
+    Falhou,              // it stopped after the work began, before the sends or once the data file
+                         // had gone (shown already): a new pick is needed
+    PDFsNaoEnviados,     // the data file went, its zip of PDFs did not (refused, or the connection
+                         // failed; told with both names and why): a new pick is needed
     Enviada,
 };
 

@@ -22,10 +22,11 @@ std::string Preenche(const std::string& s, std::size_t n) {
 
 } // namespace
 
-TEST(QntMensagens, TabelaTem121EntradasEmOrdemComLargura69) {
+// The server's table and the transport's failures that a transfer returns (12, 16, 17, 19-22).
+TEST(QntMensagens, TabelaTem128EntradasEmOrdemComLargura69) {
     std::size_t n = 0;
     const EntradaMensagem* t = TabelaMensagens(n);
-    ASSERT_EQ(n, 121u);
+    ASSERT_EQ(n, 128u);
     for (std::size_t i = 1; i < n; ++i)
         EXPECT_LT(t[i - 1].codigo, t[i].codigo) << i;
     for (std::size_t i = 0; i < n; ++i) {
@@ -55,6 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, QntTextoDeCodigo,
     ::testing::Values(CasoTexto{566, "566 Parametros nao registrados"}, CasoTexto{888, "888"},
                       CasoTexto{9, "9"}, CasoTexto{2, "002 Servico nao disponivel"},
+                      // Every failure of the transport that a transfer returns has its words.
+                      CasoTexto{12, "012 Tamanho de mensagem invalido"},
+                      CasoTexto{16, "016 Nao foi possivel obter o endereco IP do gerenciador da rede"},
+                      CasoTexto{17, "017 Ocorreu erro na criacao do Socket TCP/IP"},
+                      CasoTexto{19, "019 Ocorreu um erro de transmissao no envio da mensagem"},
+                      CasoTexto{20, "020 Ocorreu um erro na selecao da mensagem de retorno"},
+                      CasoTexto{21, "021 Ocorreu um erro na recepcao da mensagem de retorno"},
+                      CasoTexto{22, "022 Houve perda de sincronismo na recepcao da mensagem"},
                       // A four-digit code takes the entry of its first three digits.
                       CasoTexto{1002, "100 Ocorreu time-out na transacao"},
                       CasoTexto{5811, "581 Ocorreu erro na compressao/descompressao do arquivo"},

@@ -87,21 +87,24 @@ TEST_F(Caminhos, ArquivosAntigosDaoOsValoresIniciais) {
     EXPECT_TRUE(QFileInfo(caminho("pdftemp")).isDir());
 }
 
-// An older file that gives no line, an empty one or a FIFO (never waited on), is an error of the
-// start-up: the first folder missing is told.
+// An older file that gives no line (an empty one) is an error of the start-up: the first folder
+// missing is told. A FIFO is told as what it is, never waited on.
 TEST_F(Caminhos, ArquivoAntigoVazioRelataAPastaQueFalta) {
     for (const char* tipo : {"vazio", "fifo"}) {
         SCOPED_TRACE(tipo);
         QFile::remove(caminho("caminhoPDF.txt"));
         dialogos().limpa();
-        if (tipo == std::string_view("fifo"))
+        const bool fifo = tipo == std::string_view("fifo");
+        if (fifo)
             ASSERT_EQ(::mkfifo(QFile::encodeName(caminho("caminhoPDF.txt")).constData(), 0600), 0);
         else
             gravaArquivo("caminhoPDF.txt", "");
         CarregaCaminhos();
         ASSERT_EQ(dialogos().mensagens().size(), 1);
         EXPECT_EQ(dialogos().mensagens()[0],
-                  "O caminho dos arquivos PDF: " + pasta() + "arquivosPDF/" + kNaoLocalizado);
+                  fifo ? "Erro de acesso ao caminho/arquivo: " + caminho("caminhoPDF.txt") +
+                             ": é um FIFO (pipe nomeado), e não um arquivo comum."
+                       : "O caminho dos arquivos PDF: " + pasta() + "arquivosPDF/" + kNaoLocalizado);
         EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Critico);
         EXPECT_FALSE(QFileInfo(caminho("gerenciador.txt")).exists());
     }

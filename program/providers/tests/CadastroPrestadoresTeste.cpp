@@ -181,6 +181,10 @@ TEST_F(Cadastro, FalhaNaInclusaoDesfazTudo) {
     EXPECT_EQ(QFileInfo(bdPrestador.caminho()).canonicalFilePath(),
               QFileInfo(arquivoPrestador()).canonicalFilePath());
     EXPECT_EQ(lNumeroPrestador, 123);
+    // The parameter file keeps the user code of the provider open: the one not included never
+    // reaches it.
+    EXPECT_TRUE(m_servicos->chamadas.filter("gravaStringXML:CodUsuario=020004560001").isEmpty())
+        << m_servicos->chamadas.join(", ").toStdString();
 }
 
 // A delivered file refused while the new provider's database is made ready (its units of
@@ -208,6 +212,10 @@ TEST_F(Cadastro, ArquivoEntregueRecusadoNaoDeixaPrestadorPelaMetade) {
     EXPECT_EQ(QFileInfo(bdPrestador.caminho()).canonicalFilePath(),
               QFileInfo(arquivoPrestador()).canonicalFilePath());
     EXPECT_EQ(lNumeroPrestador, 123);
+    // The parameter file keeps the user code of the provider open: the one not included never
+    // reaches it.
+    EXPECT_TRUE(m_servicos->chamadas.filter("gravaStringXML:CodUsuario=020004560001").isEmpty())
+        << m_servicos->chamadas.join(", ").toStdString();
 }
 
 TEST_F(Cadastro, PastaSobranteAfastada) {

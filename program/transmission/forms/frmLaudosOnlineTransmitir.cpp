@@ -334,9 +334,10 @@ void frmLaudosOnlineTransmitir::cmdTransmitir_Click() {
         return;
     }
     m_aprovado.clear();
-    if (fim == FimTransmissaoArquivo::DadosNaoEnviados) {
-        // The library did not take the data file: the file still chosen is checked again and can
-        // be retried without reopening the window.
+    if (fim == FimTransmissaoArquivo::DadosNaoEnviados || fim == FimTransmissaoArquivo::DadosNaoConfirmados) {
+        // The library did not take the data file, or its end is unknown (the next send of the same
+        // file resumes it): the file still chosen is checked again and can be retried without
+        // reopening the window.
         if (File1->currentItem() && !File1->selectedItems().isEmpty() &&
             QFileInfo::exists(pastaSMH + File1->currentItem()->text()))
             File1_Click();

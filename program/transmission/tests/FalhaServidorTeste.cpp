@@ -1,8 +1,8 @@
 // The document-exchange server down, met by each call the clerk makes to it: the provider's
 // validation, the send of a file, the reception of the files waiting and the history query. Each
 // shows the library's progress window from the first connection on, with every attempt and the
-// seconds before the next, closes it, and only then tells the failure once: the library's own
-// text in one frame, with the same advice.
+// seconds before the next, closes it, and only then tells the failure once: the same words for the
+// same cause, in one frame, with the same advice.
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <numeric>
+#include <string_view>
 
 using namespace zub;
 using namespace zub::teste;
@@ -91,8 +92,8 @@ TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
         std::function<void()> faz;
     };
     const Chamada chamadas[] = {
-        {"validação do prestador", "Nubrixel validando o prestador", "Ocorreu um erro de conexao - 0018",
-         [] { ValidaPrestadorNubrixel(); }},
+        {"validação do prestador", "Nubrixel validando o prestador",
+         "018 Nao foi possivel estabelecer conexao", [] { ValidaPrestadorNubrixel(); }},
         {"envio de um arquivo", "Nubrixel enviando arquivo", "018 Nao foi possivel estabelecer conexao",
          [] {
              QDir().mkpath(DirOrig);
@@ -104,9 +105,9 @@ TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
              EXPECT_EQ(EnviaArquivoNubrixel(), 18);
          }},
         {"recepção dos arquivos a receber", "Nubrixel consultando os arquivos a receber",
-         "Ocorreu um erro de conexao - 0018",
+         "018 Nao foi possivel estabelecer conexao",
          [] { EXPECT_EQ(RecebeArquivosPendentes().como, FimRecepcao::Falhou); }},
-        {"histórico", "Nubrixel consultando o histórico", "Ocorreu um erro de conexao - 0018",
+        {"histórico", "Nubrixel consultando o histórico", "018 Nao foi possivel estabelecer conexao",
          [&historico] { historico.ConsultaHistoricoNubrixel("E", true); }},
     };
     for (const Chamada& c : chamadas) {
@@ -130,21 +131,46 @@ TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
 }
 
 // The frame is the one of a failure the library tells; only the server out of reach gets the
-// advice.
+// advice. The failures of the connection have one text whichever call met them (a transfer's
+// "018 ..." or an exchange's "... - 0018"); the others keep the library's text.
 TEST(TextoFalhaServidor, AconselhaSoQuandoOServidorNaoFoiAlcancado) {
     struct Caso {
         int codigo;
         bool conselho;
+        const char* texto; // after the frame
     };
-    const Caso casos[] = {{16, true},   {18, true},   {24, true},   {100, true}, {500, true},
-                          {510, false}, {532, false}, {569, false}, {602, false}};
+    const Caso casos[] = {
+        {2, true, "texto da biblioteca"},
+        {12, false, "012 Tamanho de mensagem invalido"},
+        {16, true, "016 Nao foi possivel obter o endereco IP do gerenciador da rede"},
+        {17, false, "017 Ocorreu erro na criacao do Socket TCP/IP"},
+        {18, true, "018 Nao foi possivel estabelecer conexao"},
+        {19, false, "019 Ocorreu um erro de transmissao no envio da mensagem"},
+        {20, true, "020 Ocorreu um erro na selecao da mensagem de retorno"},
+        {21, true, "021 Ocorreu um erro na recepcao da mensagem de retorno"},
+        {22, false, "022 Houve perda de sincronismo na recepcao da mensagem"},
+        {24, true, "024 Ocorreu erro na conexao com a proxy"},
+        {100, true, "100 Ocorreu time-out na transacao"},
+        {101, true, "101 Sistema temporariamente indisponivel, tente mais tarde"},
+        {500, true, "texto da biblioteca"},
+        {510, false, "texto da biblioteca"},
+        {532, false, "texto da biblioteca"},
+        {569, false, "texto da biblioteca"},
+        {602, false, "texto da biblioteca"},
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
         const QString t = TextoFalhaServidor(c.codigo, "  texto da biblioteca   ");
         EXPECT_EQ(FalhaAoAlcancarServidor(c.codigo), c.conselho);
-        EXPECT_TRUE(t.startsWith("Ocorreu o erro Nubrixel: texto da biblioteca"));
+        EXPECT_TRUE(t.startsWith(QStringLiteral("Ocorreu o erro Nubrixel: ") + QString::fromUtf8(c.texto)))
+            << t.toStdString();
         EXPECT_EQ(t.contains("\n\nVerifique a conexão com a Internet"), c.conselho) << t.toStdString();
         EXPECT_EQ(t.endsWith("tente novamente mais tarde."), c.conselho);
+        // The same from an exchange's form of the text.
+        if (std::string_view(c.texto).substr(0, 3) ==
+            QString::number(c.codigo).rightJustified(3, '0').toStdString()) {
+            EXPECT_EQ(TextoFalhaServidor(c.codigo, "Qualquer texto - 00" + QString::number(c.codigo)), t);
+        }
     }
 }
 

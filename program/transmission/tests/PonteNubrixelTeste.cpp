@@ -139,12 +139,14 @@ TEST_F(Validacao, FalhasComEsemADicaDoProxy) {
     ValidaPrestadorNubrixel();
     EXPECT_FALSE(bUsuarioNubrixelValido);
     ASSERT_EQ(dialogos().mensagens().size(), 1);
-    // The connection dropped: the library's text in the frame of every call to the server, with
-    // what to check (the proxy among it).
-    EXPECT_EQ(dialogos().mensagens()[0],
-              "Ocorreu o erro Nubrixel: Ocorreu um erro de conexao - 0018\n\nVerifique a conexão com a "
-              "Internet, o proxy em 'Ferramentas' -> 'Opções' e o arquivo de configuração da transmissão (" +
-                  caminho("qnt500.conf") + "), e tente novamente mais tarde.");
+    // The connection dropped: the same words as a file transfer gives (the library's text of an
+    // exchange, "Ocorreu um erro de conexao - 0018", would repeat "Ocorreu"), in the frame of every
+    // call to the server, with what to check (the proxy among it).
+    EXPECT_EQ(
+        dialogos().mensagens()[0],
+        "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nVerifique a conexão com a "
+        "Internet, o proxy em 'Ferramentas' -> 'Opções' e o arquivo de configuração da transmissão (" +
+            caminho("qnt500.conf") + "), e tente novamente mais tarde.");
 
     dialogos().limpa();
     servidor->DefineTratador(
@@ -238,6 +240,57 @@ TEST_F(Transferencia, SeisFalhasIguaisESoUmaMensagem) {
     EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Ocorreu o erro Nubrixel: "));
 }
 
+// A send whose end never came (every end request lost with its connection): told as not
+// confirmed, its restart name kept beside the library's restart file. The next send of the same
+// file goes on under the same identifier; a file whose content changed meanwhile starts anew (the
+// stale name forgotten), and so does one whose restart file is gone.
+TEST_F(Transferencia, EnvioSemFimRetomadoSoParaOMesmoArquivo) {
+    enum class Depois { Igual, OutroConteudo, SemArquivoDeReinicio };
+    for (const Depois depois : {Depois::Igual, Depois::OutroConteudo, Depois::SemArquivoDeReinicio}) {
+        SCOPED_TRACE(int(depois));
+        dialogos().limpa();
+        criaArquivo("SMHD1.035", 1000);
+        const std::size_t antes = servidor->Enviados().size();
+        servidor->DefineTratador(
+            [&](const Pedido& p) { return p.Nome() == "qnt-envio-fim" ? Fecha() : servidor->Catalogar(p); });
+        EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 18);
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_EQ(
+            dialogos().mensagens()[0],
+            "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nO envio do arquivo "
+            "<SMHD1.035> foi interrompido antes que o servidor o confirmasse: o ZUB pode já ter recebido "
+            "o arquivo. Antes de transmiti-lo de novo, consulte o histórico dos arquivos enviados para "
+            "saber se o ZUB o recebeu." +
+                conselho());
+        const QString guardado = ReinicioGuardado("SMHD1.035");
+        ASSERT_EQ(guardado.size(), 12) << guardado.toStdString();
+        EXPECT_TRUE(QFile::exists(DirTrab + guardado));
+        ASSERT_EQ(servidor->Enviados().size(), antes + 1);
+        const std::string id = servidor->Enviados().back().identificador;
+        EXPECT_EQ(guardado.toStdString(), id + ".rne");
+
+        if (depois == Depois::OutroConteudo) {
+            QFile f(DirOrig + "SMHD1.035");
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("mais");
+        }
+        if (depois == Depois::SemArquivoDeReinicio) {
+            ASSERT_TRUE(QFile::remove(DirTrab + guardado));
+        }
+        servidor->DefineTratador({});
+        dialogos().limpa();
+        EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 1);
+        const auto enviados = servidor->Enviados();
+        const bool retomado = depois == Depois::Igual;
+        ASSERT_EQ(enviados.size(), antes + (retomado ? 1 : 2));
+        EXPECT_TRUE(enviados.back().concluido) << enviados.back().erro;
+        EXPECT_EQ(enviados.back().identificador == id, retomado);
+        EXPECT_EQ(enviados.back().reinicios, retomado ? 6 : 0) << "the five retries, then the next send";
+        EXPECT_TRUE(ReinicioGuardado("SMHD1.035").isEmpty());
+        EXPECT_FALSE(QFile::exists(DirTrab + "SMHD1.035.reinicio")) << "forgotten once sent";
+    }
+}
+
 TEST_F(Transferencia, ConexaoQueNaoSeFazNaoEChamadaDeNovo) {
     // A logon dropped before the transfer began: the library has made its own attempts.
     criaArquivo("SMHD1.035", 1000);
@@ -302,7 +355,8 @@ TEST_P(FalhaDeConexaoNaoRepete, SoAsTentativasDaBiblioteca) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codigos, FalhaDeConexaoNaoRepete,
-    ::testing::Values(CasoConexao{"SemEndereco", 16, "16"},
+    ::testing::Values(CasoConexao{"SemEndereco", 16,
+                                  "016 Nao foi possivel obter o endereco IP do gerenciador da rede"},
                       CasoConexao{"PortaRecusada", 18, "018 Nao foi possivel estabelecer conexao"},
                       CasoConexao{"ProxyRecusa", 24, "024 Ocorreu erro na conexao com a proxy"}),
     [](const ::testing::TestParamInfo<CasoConexao>& i) { return std::string(i.param.nome); });
@@ -424,7 +478,9 @@ TEST_F(ProgressoTransferencia, SemJanelaATransferenciaSegueSemEla) {
     EXPECT_TRUE(janela->eventos.isEmpty());
 }
 
-TEST_F(Transferencia, FalhaADepoisBDevolveBComAMensagemDeA) {
+// A retry that ends on another failure tells that failure, with its own words: here a refusal
+// (the send begun is not told as unconfirmed: the server refused it).
+TEST_F(Transferencia, FalhaADepoisBDevolveBComAMensagemDeB) {
     criaArquivo("SMHD00000001.035", 1000);
     servidor->DefineTratador([&](const Pedido& p) {
         if (p.Nome() == "qnt-envio-transm" && servidor->catalogo().codigoAutorizacao == 0) {
@@ -434,10 +490,8 @@ TEST_F(Transferencia, FalhaADepoisBDevolveBComAMensagemDeA) {
         return servidor->Catalogar(p);
     });
     EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD00000001.035"), 569);
-    // The message of the run before the refusal, without the advice for connections: the code
-    // returned is the refusal.
     EXPECT_EQ(dialogos().mensagens(),
-              QStringList{"Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao"});
+              QStringList{"Ocorreu o erro Nubrixel: 569 Arquivo nao autorizado para transmitir"});
 }
 
 TEST_F(Transferencia, FalhaQueNaoPassaNaoERepetida) {

@@ -384,7 +384,8 @@ TEST_F(ServicoWebTeste, ArquivoDeValoresQueNaoServeEDitoComLinhaEMotivo) {
         QByteArray conteudo; // written as servicoweb.conf unless `especial` makes it
         QString motivo;
         // 1 folder, 2 FIFO, 3 link to /dev/zero, 4 link to a missing file, 5 the content unreadable
-        // to the user (not to root, who reads every file: that row needs a user's run)
+        // to the user (not to root, who reads every file: that row needs a user's run), 6 a link to
+        // itself, 7 a link through a file taken for a folder (both unopenable for root too)
         int especial = 0;
     };
     const Caso casos[] = {
@@ -422,6 +423,14 @@ TEST_F(ServicoWebTeste, ArquivoDeValoresQueNaoServeEDitoComLinhaEMotivo) {
         {"link sem destino", {}, "é um link para " + caminho("sumiu.conf") + ", que não existe", 4},
         {"sem permissao", inicio + "MultiplicadorSorteio=7\n",
          "não foi possível ler o arquivo (" + QString::fromLocal8Bit(std::strerror(EACCES)) + ")", 5},
+        {"link para si mesmo",
+         {},
+         "não foi possível ler o arquivo (" + QString::fromLocal8Bit(std::strerror(ELOOP)) + ")",
+         6},
+        {"caminho por um arquivo",
+         {},
+         "não foi possível ler o arquivo (" + QString::fromLocal8Bit(std::strerror(ENOTDIR)) + ")",
+         7},
     };
     const QString arquivo = caminho("servicoweb.conf");
     for (const Caso& c : casos) {
@@ -446,6 +455,13 @@ TEST_F(ServicoWebTeste, ArquivoDeValoresQueNaoServeEDitoComLinhaEMotivo) {
         case 5:
             gravaArquivo("servicoweb.conf", c.conteudo);
             ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0), 0);
+            break;
+        case 6:
+            ASSERT_EQ(::symlink("servicoweb.conf", QFile::encodeName(arquivo).constData()), 0);
+            break;
+        case 7:
+            gravaArquivo("comum.txt", "um arquivo");
+            ASSERT_TRUE(QFile::link(caminho("comum.txt") + "/servicoweb.conf", arquivo));
             break;
         default:
             gravaArquivo("servicoweb.conf", c.conteudo);

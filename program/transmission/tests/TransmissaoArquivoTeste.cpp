@@ -11,6 +11,7 @@
 #include "program/transmission/ArquivoNatural.h"
 #include "program/transmission/ContadorNubrixel.h"
 #include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/TransmissaoArquivo.h"
@@ -311,6 +312,8 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
                                               int logon)>
             trata;
         QString motivo;
+        QString comoFicou = "> não foi transmitido.\n\n";
+        bool conselho = false; // the advice for a server out of reach
     } casos[] = {
         {"recusado",
          [](qnt500::teste::ServidorFalso& s, const qnt500::teste::Pedido& p, int logon) {
@@ -325,7 +328,22 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
                  r.acao = qnt500::teste::Resposta::Acao::Fecha;
              return r;
          },
-         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao"},
+         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao", "> não foi transmitido.\n\n",
+         true},
+        {"fim do zip sem resposta",
+         [fimPerdido = false](qnt500::teste::ServidorFalso& s, const qnt500::teste::Pedido& p,
+                              int logon) mutable {
+             qnt500::teste::Resposta r = s.Catalogar(p);
+             // The zip's end carried out and its reply lost; the server out of reach meanwhile.
+             if (logon >= 2 && (fimPerdido || p.Nome() == "qnt-envio-fim")) {
+                 fimPerdido = true;
+                 r.acao = qnt500::teste::Resposta::Acao::Fecha;
+             }
+             return r;
+         },
+         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao",
+         "> teve o envio interrompido antes que o servidor o confirmasse: o ZUB pode já tê-lo recebido.\n\n",
+         true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -351,19 +369,120 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
         EXPECT_TRUE(m.startsWith("O arquivo de dados <SMHD" + base() +
                                  ".035> (SMH00123.035) foi transmitido com sucesso, mas o arquivo dos PDFs "
                                  "<SMHP" +
-                                 base() + "> não foi transmitido.\n\n" + c.motivo))
+                                 base() + c.comoFicou + c.motivo))
             << m.toStdString();
+        EXPECT_EQ(m.contains("\n\nVerifique a conexão com a Internet"), c.conselho) << m.toStdString();
         EXPECT_TRUE(m.endsWith("\n\nO ZUB já recebeu o arquivo de dados: não o transmita novamente."))
             << m.toStdString();
         const auto enviados = servidor->Enviados();
-        ASSERT_EQ(enviados.size(), enviadosAntes + 1) << "only the data file";
-        EXPECT_TRUE(enviados.back().concluido);
-        EXPECT_TRUE(QString::fromStdString(enviados.back().caminho).endsWith("SMHD" + base() + ".035"));
+        // The data file; the zip too when only its reply was lost.
+        const bool zipChegou = c.comoFicou.contains("interrompido");
+        ASSERT_EQ(enviados.size(), enviadosAntes + (zipChegou ? 2 : 1));
+        EXPECT_TRUE(enviados[enviadosAntes].concluido);
+        EXPECT_TRUE(
+            QString::fromStdString(enviados[enviadosAntes].caminho).endsWith("SMHD" + base() + ".035"));
+        EXPECT_TRUE(enviados.back().concluido) << enviados.back().erro;
         // The data file went under counter 42: 42 is stored, so no later transmission reuses it.
         EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
         EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
         // The data file is not in the outgoing folder to be sent again.
         EXPECT_FALSE(arquivosEnvio().contains("SMHD" + base() + ".035"));
+    }
+}
+
+// The data file's last request reaches the server and is carried out, its reply lost, and the
+// server stays out of reach for a while (each logon answered out of step): the end is unknown. The
+// send goes on from its restart name, in the same retry loop whatever the failure becomes, or at
+// the next press of Transmitir (the program restarted meanwhile or not): the insurer receives the
+// data file once, and it is never told as not sent.
+TEST_F(Transmissao, DadosQueOServidorTemNaoSaoEnviadosDuasVezes) {
+    const struct {
+        const char* caso;
+        int logonsForaDoAr; // after the lost reply
+        bool reiniciaPrograma;
+    } casos[] = {{"o servidor volta durante as novas tentativas", 2, false},
+                 {"o servidor volta depois: a próxima transmissão retoma", 6, false},
+                 {"o programa reiniciado antes da próxima transmissão", 6, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        dialogos().limpa();
+        const QString arquivo = complementar();
+        const std::size_t enviadosAntes = servidor->Enviados().size();
+        bool fimPerdido = false;
+        int foraDoAr = c.logonsForaDoAr;
+        servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+            qnt500::teste::Resposta r = servidor->Catalogar(p);
+            if (p.Nome() == "qnt-envio-fim" && !fimPerdido) {
+                fimPerdido = true; // carried out, its reply lost
+                r.acao = qnt500::teste::Resposta::Acao::Fecha;
+            } else if (p.Nome() == "qnt-usuario-valida" && fimPerdido && foraDoAr > 0) {
+                --foraDoAr;
+                r.nsu = p.nsu + 1;
+            }
+            return r;
+        });
+        dialogos().responde(Resposta::OK).responde(Resposta::OK);
+        const FimTransmissaoArquivo primeira = TransmiteArquivoSMH(arquivo, pastaSMH);
+        if (c.logonsForaDoAr <= 5) {
+            EXPECT_EQ(primeira, FimTransmissaoArquivo::Enviada);
+        } else {
+            EXPECT_EQ(primeira, FimTransmissaoArquivo::DadosNaoConfirmados);
+            ASSERT_EQ(dialogos().mensagens().size(), 1);
+            const QString m = dialogos().mensagens()[0];
+            // The last call's code with its own words, not the first's.
+            EXPECT_TRUE(m.startsWith("Ocorreu o erro Nubrixel: 022 Houve perda de sincronismo na recepcao da "
+                                     "mensagem\n\nO envio do arquivo <SMHD" +
+                                     base() + ".035> foi interrompido antes que o servidor o confirmasse"))
+                << m.toStdString();
+            EXPECT_TRUE(m.endsWith("Transmita de novo o mesmo arquivo quando a conexão voltar: o envio "
+                                   "continuará de onde parou, sem que o ZUB o receba duas vezes."))
+                << m.toStdString();
+            EXPECT_FALSE(m.contains("não foi transmitido")) << m.toStdString();
+            EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
+            foraDoAr = 0; // the server is back
+            dialogos().limpa();
+            if (c.reiniciaPrograma) {
+                // What the memory held is gone; the files of the work folders stay, and the start-up
+                // prepares the client folders again (emptying them) and signs in.
+                ReiniciaEstadoNubrixel();
+                contadorNubrixel.clear();
+                sListaArquivosPDF.clear();
+                carregaGerenciador();
+                pastasNubrixel();
+                RegistraParametrosNubrixel();
+                servidor->catalogo().ticketRequisicao = servidor->catalogo().ticket;
+                ValidaPrestadorNubrixel();
+                ASSERT_TRUE(bUsuarioNubrixelValido);
+                ASSERT_TRUE(dialogos().mensagens().isEmpty())
+                    << dialogos().mensagens().join("|").toStdString();
+            }
+            dialogos().responde(Resposta::OK);
+            EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+        }
+        servidor->DefineTratador({});
+        EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHD" + base() + ".035> e <SMHP" +
+                                                      base() + "> foram transmitidos com sucesso."});
+        // How many times the server received the data file, and the zip.
+        const auto todos = servidor->Enviados();
+        const std::vector<qnt500::teste::ArquivoEnviado> enviados(todos.begin() + long(enviadosAntes),
+                                                                  todos.end());
+        const auto recebidos = [&](const QString& fim) {
+            return std::count_if(enviados.begin(), enviados.end(), [&](const auto& e) {
+                return e.concluido && QString::fromStdString(e.caminho).endsWith(fim);
+            });
+        };
+        EXPECT_EQ(recebidos(".035"), 1);
+        EXPECT_EQ(recebidos("SMHP" + base()), 1);
+        EXPECT_EQ(enviados.size(), 2u) << "one identifier per file";
+        EXPECT_GE(enviados[0].reinicios, 1);
+        EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+        EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
+        // Nothing is kept once both went.
+        EXPECT_TRUE(arquivosEnvio().isEmpty()) << arquivosEnvio().join(",").toStdString();
+        EXPECT_TRUE(
+            QDir(DirTrab).entryList({"*.reinicio", "SMHPendente.txt", "*.rne"}, QDir::Files).isEmpty());
     }
 }
 

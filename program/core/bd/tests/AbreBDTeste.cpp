@@ -333,8 +333,11 @@ TEST_F(AbreBanco, NoInicioCadaPrestadorEValidadoUmaVez) {
         void ValidaPrestadorNubrixel() override {
             ServicosGravados::ValidaPrestadorNubrixel();
             ++vezes;
+            // As the service's validation does: only an accepted one sets the ticket, a refused one
+            // leaves whatever was there.
             bUsuarioNubrixelValido = sSenhaNubrixel == "certa";
-            sTicketRequisicao = bUsuarioNubrixelValido ? "TICKET" + QString::number(vezes) : QString();
+            if (bUsuarioNubrixelValido)
+                sTicketRequisicao = "TICKET" + QString::number(vezes);
         }
     };
     auto servicos = std::make_shared<Validacoes>();
@@ -383,6 +386,13 @@ TEST_F(AbreBanco, NoInicioCadaPrestadorEValidadoUmaVez) {
     ASSERT_TRUE(AbreBD());
     EXPECT_EQ(servicos->vezes, 5) << "after the start-up every opening validates";
     EXPECT_EQ(registros(), 5);
+    EXPECT_EQ(sTicketRequisicao, "TICKET5");
+    // Another provider whose own validation fails never keeps the ticket of the one before.
+    sql(arquivoConfiguracao(), "UPDATE Prestadores SET Atual = (Numero = '000456')");
+    ASSERT_TRUE(AbreBD());
+    EXPECT_EQ(servicos->vezes, 6);
+    EXPECT_FALSE(bUsuarioNubrixelValido);
+    EXPECT_EQ(sTicketRequisicao, "");
     defineServicosAbertura(m_servicos);
 }
 

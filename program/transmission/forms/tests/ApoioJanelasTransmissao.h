@@ -9,13 +9,18 @@
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/progresso/Progresso.h"
+#include "program/transmission/ArquivoTags.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 namespace zub::teste {
 
@@ -53,6 +58,15 @@ public:
     void SetUp() override {
         AmbienteTransmissao::SetUp();
         preparaClienteValidado();
+        // The library refuses a send whose full path passes 150 characters: the outgoing folder is
+        // a short one of its own, wherever the temporary folder lies and however long the test
+        // program's name (a part of the temporary folder's name).
+        envioCurto = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/zub-XXXXXX"));
+        ASSERT_TRUE(envioCurto->isValid());
+        gravaStringXML(arquivoParametrosNubrixel, QStringLiteral("DirOrig"),
+                       envioCurto->path() + QLatin1Char('/'));
+        pastasNubrixel();
+        ASSERT_EQ(DirOrig, envioCurto->path() + QLatin1Char('/'));
         RegistraLayoutsArquivos();
         trabalho.critica = CriticaLimpa;
         progresso().defineFormsGeracao([this](FormGeracao f) {
@@ -85,6 +99,7 @@ public:
 
     TrabalhoFalso trabalho;
     QList<FormGeracao> formsPedidos;
+    std::unique_ptr<QTemporaryDir> envioCurto;
 };
 
 } // namespace zub::teste

@@ -359,6 +359,44 @@ TEST_F(JanelaTransmissao, ServidorForaDoArPermiteTentarDeNovo) {
     EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-001.035")) << "nothing went";
 }
 
+// The data file's end carried out and its reply lost, the server out of reach meanwhile: the send
+// is told as not confirmed and Transmit comes back for the same file; its next press resumes the
+// same send, and the insurer has the data file once.
+TEST_F(JanelaTransmissao, DadosSemConfirmacaoRetomadosNoProximoTransmitir) {
+    complementar();
+    contadorNubrixel = "0";
+    bool fimPerdido = false;
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        qnt500::teste::Resposta r = servidor->Catalogar(p);
+        if (p.Nome() == "qnt-envio-fim" && !fimPerdido)
+            fimPerdido = true;
+        else if (!fimPerdido || p.Nome() != "qnt-usuario-valida")
+            return r;
+        r.acao = qnt500::teste::Resposta::Acao::Fecha;
+        return r;
+    });
+    frmLaudosOnlineTransmitir f;
+    escolhe(f, "SMH00123.035");
+    ASSERT_TRUE(f.cmdTransmitir->isEnabled());
+    {
+        auto p = NaProximaModal("frmProgressBarr", [](QDialog*) {});
+        Clica(f, "cmdTransmitir");
+    }
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].contains("foi interrompido antes que o servidor o confirmasse"))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_TRUE(f.cmdTransmitir->isEnabled());
+    EXPECT_EQ(f.arquivoAprovado(), pastaSMH + "SMH00123.035");
+    servidor->DefineTratador({});
+    dialogos().limpa();
+    Clica(f, "cmdTransmitir");
+    const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + "001121226";
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHD" + base + ".035> e <SMHP" + base +
+                                                  "> foram transmitidos com sucesso."});
+    EXPECT_EQ(servidor->Enviados().size(), 2u) << "the data file once, then its zip";
+    EXPECT_FALSE(f.cmdTransmitir->isEnabled());
+}
+
 TEST_F(JanelaTransmissao, RecusaDaTransmissaoDeixaTransmitirHabilitado) {
     grava(pastaSMH + "SMH00123.055", Cabecalho("01100123"));
     sTipoArquivoTransmissao = "055";
