@@ -239,8 +239,8 @@ TEST_F(BrasindiceTexto, ArquivoRecusadoPeloLeitorEDito) {
     } casos[] = {
         {"fifo", m + ": é um FIFO (pipe nomeado), e não um arquivo comum."},
         {"mistura",
-         m + ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252 (a linha não está na "
-             "codificação das anteriores); ele deve estar todo numa só."},
+         m + ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"Ó\" em "
+             "UTF-8 e a linha 2 traz \"Í\" em Windows-1252; ele deve estar todo numa só."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
