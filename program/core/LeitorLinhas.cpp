@@ -5,11 +5,15 @@
 
 #include <QFile>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,24 +115,58 @@ struct Indicios {
     bool ascii = true;
 };
 
+#if defined(__SSE2__)
+// The bits of the bytes outside ASCII of the 16 at `p`, the first byte's the lowest.
+inline unsigned AltosDe16(const unsigned char* p) {
+    return unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+}
+#endif
+
+// The first byte outside ASCII in [p, fim), `fim` when there is none; the bytes from `inicio`
+// on may be read again.
+const unsigned char* ProximoNaoAscii(const unsigned char* inicio, const unsigned char* p,
+                                     const unsigned char* fim) {
+#if defined(__SSE2__)
+    for (; fim - p >= 16; p += 16) {
+        if (const unsigned m = AltosDe16(p))
+            return p + std::countr_zero(m);
+    }
+    if (p < fim && fim - inicio >= 16) {
+        // The last 16 bytes, those before `p` left out.
+        const unsigned char* q = fim - 16;
+        const unsigned m = AltosDe16(q) >> (p - q);
+        return m != 0 ? p + std::countr_zero(m) : fim;
+    }
+#else
+    (void)inicio;
+#endif
+    while (p < fim && *p < 0x80)
+        ++p;
+    return p;
+}
+
+// The first CR or LF in [p, fim), `fim` when there is none.
+const char* FimDeLinha(const char* p, const char* fim) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; fim - p >= 16; p += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr))))
+            return p + std::countr_zero(unsigned(m));
+    }
+#endif
+    while (p < fim && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
 Indicios IndiciosDe(QByteArrayView v) {
     Indicios r;
     const auto* inicio = reinterpret_cast<const unsigned char*>(v.data());
-    const auto* p = inicio;
-    const auto* fim = p + v.size();
-    while (p < fim) {
-        if (fim - p >= 8) {
-            quint64 oito;
-            std::memcpy(&oito, p, 8);
-            if ((oito & 0x8080808080808080ULL) == 0) {
-                p += 8;
-                continue;
-            }
-        }
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
+    const auto* fim = inicio + v.size();
+    for (const unsigned char* p = ProximoNaoAscii(inicio, inicio, fim); p < fim;
+         p = ProximoNaoAscii(inicio, p, fim)) {
         r.ascii = false;
         const int n = SequenciaUtf8(p, fim);
         if (n == 0) {
@@ -187,8 +225,9 @@ QString TextoMistura(const Indicios1252Utf8& i) {
                              : QLatin1Char('"') + QString::fromUcs4(&i.caractereSoUtf8, 1) + QLatin1Char('"');
     const char32_t c = comum::UnicodeDeCp1252(i.byteNaoUtf8);
     // The five bytes the code page leaves unassigned read as C1 controls: named by their value.
-    const QString cp1252 = c < 0xA0 ? QStringLiteral("o byte 0x") + QString::number(i.byteNaoUtf8, 16).toUpper()
-                                    : QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"');
+    const QString cp1252 = c < 0xA0
+                               ? QStringLiteral("o byte 0x") + QString::number(i.byteNaoUtf8, 16).toUpper()
+                               : QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"');
     const QString linhaCp1252 =
         i.linhaNaoUtf8 == i.linhaSoUtf8 ? QString() : QStringLiteral("a linha %1 traz ").arg(i.linhaNaoUtf8);
     return QStringLiteral("o arquivo mistura as codificações UTF-8 e Windows-1252: a linha %1 traz %2 em "
@@ -229,10 +268,6 @@ struct LeitorLinhas::Arquivo {
     qsizetype fim = 0;
     // Bytes of the line under way already looked at for its end.
     qsizetype olhados = 0;
-    // Where the next LF and the next CR are in `dados`, as found by the last search, `fim`
-    // when there is none up to there; -1 when it is to be searched.
-    qsizetype lf = -1;
-    qsizetype cr = -1;
     bool acabou = false;
     // The signs of the first reading, which decided the encoding.
     leitor_linhas::Indicios1252Utf8 indicios;
@@ -294,7 +329,6 @@ void LeitorLinhas::recomeca() {
     if (!a.f.seek(0))
         throw Erro(Recusado, m_caminho + QStringLiteral(": erro de leitura."));
     a.inicio = a.fim = a.olhados = 0;
-    a.lf = a.cr = -1;
     a.acabou = false;
     m_numero = 0;
     m_lidos = 0;
@@ -312,7 +346,6 @@ void LeitorLinhas::enche() {
         throw Erro(Recusado, m_caminho + QStringLiteral(": erro de leitura."));
     a.fim += qsizetype(n);
     a.acabou = n == 0;
-    a.lf = a.cr = -1;
 }
 
 bool LeitorLinhas::proximosBytes(QByteArrayView& linha) {
@@ -320,17 +353,7 @@ bool LeitorLinhas::proximosBytes(QByteArrayView& linha) {
     for (;;) {
         const char* inicio = a.dados.data() + a.inicio;
         const char* fim = a.dados.data() + a.fim;
-        // The next LF and CR, each searched once for the bytes it passes.
-        const qsizetype de = a.inicio + a.olhados;
-        const auto busca = [&](qsizetype& achado, char c) {
-            if (achado < de) {
-                const void* p = std::memchr(a.dados.data() + de, c, size_t(a.fim - de));
-                achado = p ? static_cast<const char*>(p) - a.dados.data() : a.fim;
-            }
-        };
-        busca(a.lf, '\n');
-        busca(a.cr, '\r');
-        const char* q = a.dados.data() + std::min(a.lf, a.cr);
+        const char* q = leitor_linhas::FimDeLinha(inicio + a.olhados, fim);
         const qsizetype tamanho = q - inicio;
         if (tamanho > LinhaMaxima)
             recusa(qint64(m_numero) + 1, QStringLiteral("a linha passa de %1 bytes.").arg(LinhaMaxima));
