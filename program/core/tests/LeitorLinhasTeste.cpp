@@ -183,7 +183,8 @@ TEST_F(Leitor, LinhaDeAteLinhaMaximaBytesQualquerQueSejaOFim) {
 // handed out.
 TEST_F(Leitor, ArquivoQueMisturaCodificacoesERecusado) {
     const auto mistura = [](int linha, const QString& oQue) {
-        return QStringLiteral("linha %1: o arquivo mistura as codificações UTF-8 e Windows-1252: ").arg(linha) +
+        return QStringLiteral("linha %1: o arquivo mistura as codificações UTF-8 e Windows-1252: ")
+                   .arg(linha) +
                oQue + "; ele deve estar todo numa só.";
     };
     const struct {
@@ -237,8 +238,7 @@ TEST_F(Leitor, ArquivoQueMudaDepoisDaPrimeiraLeituraERecusado) {
         // Read as Windows-1252 for its pairs alone; a letter of UTF-8 text would have made it UTF-8.
         {"AT\xC9\xA0"
          "30\r\n",
-         "CR\xC3\x94NICO\r\n",
-         false},
+         "CR\xC3\x94NICO\r\n", false},
         {"\x93P\xD3\x94\r\n", "\x93P\xC3\x93\x94\r\n", false},
     };
     for (const auto& c : casos) {
