@@ -5,11 +5,15 @@
 
 #include <QFile>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,9 +23,6 @@ namespace leitor_linhas {
 
 // The bytes read from a file at a time.
 constexpr qsizetype BlocoLeitura = 256 * 1024;
-
-// The kind of the bytes outside ASCII of a line.
-enum class Codificacao { Ascii, Utf8, Cp1252, Mista };
 
 // The length of the well-formed UTF-8 sequence of more than one byte at `p` (no overlong form,
 // no surrogate, nothing past U+10FFFF); 0 when there is none.
@@ -47,42 +48,203 @@ int SequenciaUtf8(const unsigned char* p, const unsigned char* fim) {
     return 0;
 }
 
-// Each byte outside ASCII either belongs to a UTF-8 sequence or stands for itself in Windows-1252.
-Codificacao CodificacaoDe(QByteArrayView v) {
-    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
-    const auto* fim = p + v.size();
-    bool utf8 = false;
-    bool cp1252 = false;
-    while (p < fim) {
-        if (fim - p >= 8) {
-            quint64 oito;
-            std::memcpy(&oito, p, 8);
-            if ((oito & 0x8080808080808080ULL) == 0) {
-                p += 8;
-                continue;
-            }
-        }
-        if (*p < 0x80) {
+char32_t CaractereUtf8(const unsigned char* p, int n) {
+    if (n == 2)
+        return char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F);
+    if (n == 3)
+        return char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    return char32_t(p[0] & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 |
+           (p[3] & 0x3F);
+}
+
+// The Windows-1252 signs that follow a word: "ATÉ" and a no-break space, "PÓ" and a closing
+// quote, a capital and "º", "°", "ª", a dash, an ellipsis. After "Ã" or "Â" they make a valid
+// UTF-8 pair ("Ã”" is "Ô") that Windows-1252 text does hold.
+bool SinalAposPalavra(unsigned char b) {
+    switch (b) {
+    case 0x85: // …
+    case 0x92: // ’
+    case 0x94: // ”
+    case 0x96: // –
+    case 0x97: // —
+    case 0xA0: // no-break space
+    case 0xAA: // ª
+    case 0xB0: // °
+    case 0xBA: // º
+    case 0xBB: // »
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What a valid UTF-8 sequence says of the file.
+enum class Sequencia {
+    // Two Windows-1252 characters as likely as one of UTF-8: an accented capital and a sign
+    // ("É" and a no-break space is "ɠ", "Ó" and "”" is "Ӕ"), a small accented letter and two
+    // signs, a C1 control.
+    Ambigua,
+    // A character of the text these files hold (a Latin letter or sign, a combining accent, a
+    // Greek letter), that Windows-1252 text may still make ("Ã" and "º" is "ú").
+    Texto,
+    // What only UTF-8 text makes: "Ã©", "Ã§", "Âº" and the like (a Latin-1 character whose
+    // second byte is no sign that follows a word), a punctuation mark, symbol or currency of
+    // three bytes ("â€“" is "–"), the byte-order mark, a character of four bytes.
+    SoUtf8,
+};
+
+Sequencia TipoSequencia(const unsigned char* p, int n) {
+    const char32_t c = CaractereUtf8(p, n);
+    if (n == 4 || (n == 3 && ((c >= 0x2000 && c <= 0x2BFF) || c == 0xFEFF || c == 0xFFFD)))
+        return Sequencia::SoUtf8;
+    if (n == 3)
+        return Sequencia::Ambigua;
+    if (c >= 0xA0 && c <= 0xFF)
+        return SinalAposPalavra(p[1]) ? Sequencia::Texto : Sequencia::SoUtf8;
+    if ((c >= 0x100 && c <= 0x17F) || (c >= 0x300 && c <= 0x33F) || (c >= 0x380 && c <= 0x3FF))
+        return Sequencia::Texto;
+    return Sequencia::Ambigua;
+}
+
+// The first sign of each encoding in a line, as offsets into it (-1: none).
+struct Indicios {
+    qsizetype naoUtf8 = -1; // a byte outside ASCII that starts no valid UTF-8 sequence
+    qsizetype soUtf8 = -1;  // a sequence of SoUtf8
+    int tamanhoSoUtf8 = 0;
+    bool textoUtf8 = false; // a sequence of Texto or SoUtf8
+    bool ascii = true;
+};
+
+#if defined(__SSE2__)
+// The bits of the bytes outside ASCII of the 16 at `p`, the first byte's the lowest.
+inline unsigned AltosDe16(const unsigned char* p) {
+    return unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+}
+#endif
+
+// The first byte outside ASCII in [p, fim), `fim` when there is none; the bytes from `inicio`
+// on may be read again.
+const unsigned char* ProximoNaoAscii(const unsigned char* inicio, const unsigned char* p,
+                                     const unsigned char* fim) {
+#if defined(__SSE2__)
+    for (; fim - p >= 16; p += 16) {
+        if (const unsigned m = AltosDe16(p))
+            return p + std::countr_zero(m);
+    }
+    if (p < fim && fim - inicio >= 16) {
+        // The last 16 bytes, those before `p` left out.
+        const unsigned char* q = fim - 16;
+        const unsigned m = AltosDe16(q) >> (p - q);
+        return m != 0 ? p + std::countr_zero(m) : fim;
+    }
+#else
+    (void)inicio;
+#endif
+    while (p < fim && *p < 0x80)
+        ++p;
+    return p;
+}
+
+// The first CR or LF in [p, fim), `fim` when there is none.
+const char* FimDeLinha(const char* p, const char* fim) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; fim - p >= 16; p += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr))))
+            return p + std::countr_zero(unsigned(m));
+    }
+#endif
+    while (p < fim && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
+Indicios IndiciosDe(QByteArrayView v) {
+    Indicios r;
+    const auto* inicio = reinterpret_cast<const unsigned char*>(v.data());
+    const auto* fim = inicio + v.size();
+    for (const unsigned char* p = ProximoNaoAscii(inicio, inicio, fim); p < fim;
+         p = ProximoNaoAscii(inicio, p, fim)) {
+        r.ascii = false;
+        const int n = SequenciaUtf8(p, fim);
+        if (n == 0) {
+            if (r.naoUtf8 < 0)
+                r.naoUtf8 = p - inicio;
             ++p;
             continue;
         }
-        const int n = SequenciaUtf8(p, fim);
-        (n > 0 ? utf8 : cp1252) = true;
-        p += n > 0 ? n : 1;
+        const Sequencia s = TipoSequencia(p, n);
+        if (s == Sequencia::SoUtf8 && r.soUtf8 < 0) {
+            r.soUtf8 = p - inicio;
+            r.tamanhoSoUtf8 = n;
+        }
+        r.textoUtf8 = r.textoUtf8 || s != Sequencia::Ambigua;
+        p += n;
     }
-    if (utf8)
-        return cp1252 ? Codificacao::Mista : Codificacao::Utf8;
-    return cp1252 ? Codificacao::Cp1252 : Codificacao::Ascii;
+    return r;
 }
 
 constexpr QByteArrayView MarcaUtf8("\xEF\xBB\xBF");
 
+// The signs of both encodings in the lines read so far, with the first line of each.
+struct Indicios1252Utf8 {
+    qint64 linhaNaoUtf8 = 0; // 0: none
+    unsigned char byteNaoUtf8 = 0;
+    qint64 linhaSoUtf8 = 0;
+    char32_t caractereSoUtf8 = 0;
+    bool textoUtf8 = false;
+    bool naoAscii = false;
+
+    void soma(const Indicios& i, qint64 linha, QByteArrayView v) {
+        if (i.ascii)
+            return;
+        naoAscii = true;
+        textoUtf8 = textoUtf8 || i.textoUtf8;
+        if (i.naoUtf8 >= 0 && linhaNaoUtf8 == 0) {
+            linhaNaoUtf8 = linha;
+            byteNaoUtf8 = static_cast<unsigned char>(v[i.naoUtf8]);
+        }
+        if (i.soUtf8 >= 0 && linhaSoUtf8 == 0) {
+            linhaSoUtf8 = linha;
+            caractereSoUtf8 =
+                CaractereUtf8(reinterpret_cast<const unsigned char*>(v.data()) + i.soUtf8, i.tamanhoSoUtf8);
+        }
+    }
+    bool mista() const { return linhaNaoUtf8 > 0 && linhaSoUtf8 > 0; }
+    // A byte that is no UTF-8 makes the file Windows-1252; so does a file whose every sequence
+    // is as likely two Windows-1252 characters. ASCII alone reads as UTF-8.
+    bool utf8() const { return linhaNaoUtf8 == 0 && (textoUtf8 || !naoAscii); }
+};
+
+// The sign of each encoding that makes a file mixed, for its refusal.
+QString TextoMistura(const Indicios1252Utf8& i) {
+    const QString utf8 = i.caractereSoUtf8 == 0xFEFF
+                             ? QStringLiteral("a marca de ordem de bytes (BOM)")
+                             : QLatin1Char('"') + QString::fromUcs4(&i.caractereSoUtf8, 1) + QLatin1Char('"');
+    const char32_t c = comum::UnicodeDeCp1252(i.byteNaoUtf8);
+    // The five bytes the code page leaves unassigned read as C1 controls: named by their value.
+    const QString cp1252 = c < 0xA0
+                               ? QStringLiteral("o byte 0x") + QString::number(i.byteNaoUtf8, 16).toUpper()
+                               : QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"');
+    const QString linhaCp1252 =
+        i.linhaNaoUtf8 == i.linhaSoUtf8 ? QString() : QStringLiteral("a linha %1 traz ").arg(i.linhaNaoUtf8);
+    return QStringLiteral("o arquivo mistura as codificações UTF-8 e Windows-1252: a linha %1 traz %2 em "
+                          "UTF-8 e %3%4 em Windows-1252; ele deve estar todo numa só.")
+        .arg(QString::number(i.linhaSoUtf8), utf8, linhaCp1252, cp1252);
+}
+
 } // namespace leitor_linhas
 
 QString TextoDeUtf8(QByteArrayView v) {
-    if (!v.startsWith(leitor_linhas::MarcaUtf8))
-        return QString::fromUtf8(v);
-    return QChar(0xFEFF) + QString::fromUtf8(v.sliced(leitor_linhas::MarcaUtf8.size()));
+    // The decoder drops one mark at the start: each one there is kept as a character.
+    QString marcas;
+    while (v.startsWith(leitor_linhas::MarcaUtf8)) {
+        marcas += QChar(0xFEFF);
+        v = v.sliced(leitor_linhas::MarcaUtf8.size());
+    }
+    return marcas.isEmpty() ? QString::fromUtf8(v) : marcas + QString::fromUtf8(v);
 }
 
 QString TextoNaoComum(unsigned modo) {
@@ -107,6 +269,8 @@ struct LeitorLinhas::Arquivo {
     // Bytes of the line under way already looked at for its end.
     qsizetype olhados = 0;
     bool acabou = false;
+    // The signs of the first reading, which decided the encoding.
+    leitor_linhas::Indicios1252Utf8 indicios;
 };
 
 LeitorLinhas::LeitorLinhas(const QString& caminho)
@@ -138,22 +302,15 @@ LeitorLinhas::LeitorLinhas(const QString& caminho)
         recusaArquivo(QStringLiteral("o arquivo está em UTF-16 (Unicode de dois bytes); ele deve estar em "
                                      "UTF-8 ou Windows-1252."));
     recomeca();
-    using leitor_linhas::Codificacao;
-    // The first reading: every line's bytes outside ASCII of one encoding, the first such line
-    // deciding which.
-    Codificacao decidida = Codificacao::Ascii;
+    // The first reading gathers the signs of both encodings in the whole file; it stops at the
+    // line that makes the file mixed.
+    leitor_linhas::Indicios1252Utf8& indicios = m_arquivo->indicios;
     while (proximosBytes(v)) {
-        const Codificacao c = leitor_linhas::CodificacaoDe(v);
-        if (c == Codificacao::Ascii || c == decidida)
-            continue;
-        if (decidida == Codificacao::Ascii && c != Codificacao::Mista)
-            decidida = c;
-        else
-            recusa(m_numero, QStringLiteral("o arquivo mistura as codificações UTF-8 e Windows-1252 (a linha "
-                                            "não está na codificação das anteriores); ele deve estar todo "
-                                            "numa só."));
+        indicios.soma(leitor_linhas::IndiciosDe(v), m_numero, v);
+        if (indicios.mista())
+            recusa(m_numero, leitor_linhas::TextoMistura(indicios));
     }
-    m_utf8 = decidida != Codificacao::Cp1252;
+    m_utf8 = indicios.utf8();
     recomeca();
 }
 
@@ -196,9 +353,7 @@ bool LeitorLinhas::proximosBytes(QByteArrayView& linha) {
     for (;;) {
         const char* inicio = a.dados.data() + a.inicio;
         const char* fim = a.dados.data() + a.fim;
-        const char* q = inicio + a.olhados;
-        while (q < fim && *q != '\n' && *q != '\r')
-            ++q;
+        const char* q = leitor_linhas::FimDeLinha(inicio + a.olhados, fim);
         const qsizetype tamanho = q - inicio;
         if (tamanho > LinhaMaxima)
             recusa(qint64(m_numero) + 1, QStringLiteral("a linha passa de %1 bytes.").arg(LinhaMaxima));
@@ -232,12 +387,16 @@ bool LeitorLinhas::proximosBytes(QByteArrayView& linha) {
 bool LeitorLinhas::proximaBruta(QByteArrayView& linha) {
     if (!proximosBytes(linha))
         return false;
-    using leitor_linhas::Codificacao;
-    const Codificacao c = leitor_linhas::CodificacaoDe(linha);
-    if (c == Codificacao::Mista || (c == Codificacao::Utf8 && !m_utf8) ||
-        (c == Codificacao::Cp1252 && m_utf8))
-        recusa(m_numero, QStringLiteral("o arquivo mudou durante a leitura."));
-    m_ascii = c == Codificacao::Ascii;
+    // A line that, added to the first reading, would have made the file mixed or of the other
+    // encoding was not there then.
+    const leitor_linhas::Indicios indicios = leitor_linhas::IndiciosDe(linha);
+    m_ascii = indicios.ascii;
+    if (!m_ascii) {
+        leitor_linhas::Indicios1252Utf8 soma = m_arquivo->indicios;
+        soma.soma(indicios, m_numero, linha);
+        if (soma.mista() || soma.utf8() != m_utf8)
+            recusa(m_numero, QStringLiteral("o arquivo mudou durante a leitura."));
+    }
     if (m_numero == 1 && m_utf8 && linha.startsWith(leitor_linhas::MarcaUtf8))
         linha = linha.sliced(leitor_linhas::MarcaUtf8.size());
     return true;

@@ -2,14 +2,32 @@
 // disease-code list, the disease-code import, the units of measure, the expense and fee codes
 // and the Brasíndice text exports.
 //
-// A line ends at CR LF, at LF or at a lone CR; the last one may have none. The whole file is in
-// one encoding, found out by a first reading before the first line is handed out: UTF-8 when
-// every byte outside ASCII belongs to a valid UTF-8 sequence, Windows-1252 when none does; a
-// file that holds both is refused naming the first line that disagrees with the lines before
-// it, and so is a line that no longer agrees when the lines are read (the file changed in
-// between). Only the file's first bytes may be a UTF-8 byte-order mark, which is skipped; one
-// anywhere else is a character of its line. A line may not pass LinhaMaxima bytes, its end not
-// counted; memory is bounded by that and the read block.
+// A line ends at CR LF, at LF or at a lone CR; the last one may have none. A line may not pass
+// LinhaMaxima bytes, its end not counted; memory is bounded by that and the read block.
+//
+// The whole file is in one encoding, found out by a first reading of all of it before the first
+// line is handed out. Tables exported on Windows come in Windows-1252, where an accented capital
+// followed by a sign ("PÓ" and a closing quote, "ATÉ" and a no-break space, "º", "°", a dash)
+// makes a valid UTF-8 pair by chance, so a valid pair alone proves nothing. The rule:
+//  - a byte outside ASCII that starts no valid UTF-8 sequence (overlong forms, surrogates and
+//    sequences cut short included) is Windows-1252: no UTF-8 file holds one;
+//  - some sequences only UTF-8 text makes: the Latin-1 letters and signs as UTF-8 writes them
+//    ("é" is "Ã©" in Windows-1252, "º" is "Âº"), except those whose second byte is a sign that
+//    follows a word (a closing quote or apostrophe, a dash, an ellipsis, a no-break space, "ª",
+//    "º", "°", "»": "Ã”" may be "MAÇÔ closing a quote); punctuation, symbols and currency of
+//    three bytes (U+2000 to U+2BFF: "–" is "â€“"), the byte-order mark and U+FFFD; any character
+//    of four bytes;
+//  - a file that holds both is refused, naming the line that made it mixed and the first sign
+//    of each encoding with its line; one that holds a byte that is no UTF-8 is Windows-1252;
+//  - a file that is valid UTF-8 throughout is UTF-8 when it holds a character of the text these
+//    files carry (besides the above, every Latin-1 letter or sign, Latin Extended-A, the
+//    combining accents U+0300 to U+033F, Greek); when its every sequence is only a pair of the
+//    kind above ("CONSULTA ATÉ 30 MIN" with a no-break space, in UTF-8 "ATɠ30"), it is
+//    Windows-1252; ASCII alone reads as UTF-8.
+// A line read the second time that, added to the first reading, would give another answer (or a
+// mixed file) is refused: the file changed in between. Only the file's very first bytes may be
+// a UTF-8 byte-order mark, which says UTF-8 and is skipped; one anywhere else (a second one at
+// the start included) is a character of its line, left for the caller to refuse.
 //
 // Only a regular file is read, opened without waiting: a folder, a FIFO or a device in its place
 // is refused at once (a FIFO would otherwise hang the program until something wrote to it), and

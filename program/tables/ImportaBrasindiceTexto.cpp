@@ -178,10 +178,12 @@ bool ImportacaoBrasindiceTexto::importaLinhas(LeitorLinhas& leitor) {
         // A key met before in this run is stored already: its insert would write nothing.
         const std::string medicamento(l.medicamento), apresentacao(l.apresentacao);
         if (!m_medicamentosVistos.contains(medicamento)) {
+            brasindice_texto::SemAspas(l.nomeMedicamento, nome);
             medi->executaCom(std::tuple{texto(l.medicamento), texto(nome)});
             m_medicamentosVistos.insert(medicamento);
         }
         if (!m_apresentacoesVistas.contains(apresentacao)) {
+            brasindice_texto::SemAspas(l.descricaoApresentacao, descricao);
             apre->executaCom(std::tuple{texto(l.apresentacao), texto(descricao)});
             m_apresentacoesVistas.insert(apresentacao);
         }
@@ -208,8 +210,6 @@ bool ImportacaoBrasindiceTexto::importaLinhas(LeitorLinhas& leitor) {
         }
         validada.assign(bytes);
         temValidada = true;
-        brasindice_texto::SemAspas(l->nomeMedicamento, nome);
-        brasindice_texto::SemAspas(l->descricaoApresentacao, descricao);
         if (!Tenta(
                 kRotina,
                 [&] {

@@ -30,6 +30,31 @@ struct Destino {
 const Destino kDespesa = {"TabDespesa", "CdDespesa", "DsDespesa", "Importando Tabela de Despesas."};
 const Destino kHonorario = {"TabHonorario", "CdHonorario", "DsHonorario", "Importando Tabela de Honorarios."};
 
+// What in a line of a text file is no text of a code or description, "" when there is none: a
+// control character (a NUL, as a file in UTF-16 holds one in every other byte, ESC, DEL...) or
+// a byte-order mark, which only the file's first bytes may be. A code holding one never
+// matches a bill's.
+QString LixoNaLinha(QStringView linha) {
+    for (const QChar c : linha) {
+        const char16_t u = c.unicode();
+        if (u == 0)
+            return QStringLiteral(
+                "a linha traz o caractere nulo (0x00), que não é texto; um arquivo em UTF-16 "
+                "traz um a cada letra. O arquivo deve estar em Windows-1252 ou UTF-8.");
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            return QStringLiteral("a linha traz o caractere de controle 0x%1, que não é texto.")
+                .arg(QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+        if (u == 0xFEFF)
+            return QStringLiteral(
+                "a linha traz a marca de ordem de bytes (BOM), que só pode estar no início do "
+                "arquivo.");
+    }
+    return {};
+}
+
+// The DOS end-of-file mark (Ctrl+Z) that old programs write as a file's last line.
+constexpr char16_t FimDeArquivoDos = 0x1A;
+
 } // namespace
 
 ImportacaoTabelas::Fonte ImportacaoTabelas::FonteNaPasta(const QString& pasta) {
@@ -80,6 +105,8 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
         const QString tabela = QString::fromLatin1(d.tabela), cod = QString::fromLatin1(d.codigo),
                       desc = QString::fromLatin1(d.descricao);
         cancelado = progresso(valor, QString::fromUtf8(d.passo));
+        // Nothing of the file before belongs to this one's errors.
+        linhaArquivo.clear();
         // A file that cannot be read (a folder, a FIFO, two encodings...) raises its refusal here.
         LeitorLinhas leitor(arquivo);
         const qint64 bytesTotal = leitor.tamanho();
@@ -93,6 +120,11 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
         Instrucao insere(bdPrestador, QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?)").arg(tabela));
         QString linha;
         while (!cancelado && leitor.proxima(linha)) {
+            if (linha.size() == 1 && linha[0] == QChar(FimDeArquivoDos) && leitor.lidos() == leitor.tamanho())
+                break;
+            if (const QString lixo = LixoNaLinha(linha); !lixo.isEmpty())
+                throw Erro(LeitorLinhas::Recusado,
+                           arquivo + QStringLiteral(", linha %1: ").arg(leitor.numero()) + lixo);
             linhaArquivo = linha;
             const QString codigo = linha.left(8);
             QString descricao = linha.mid(8, 100).replace(QLatin1Char('"'), QLatin1Char('\''));
@@ -147,18 +179,29 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
                 cancelado = true;
         }
     };
-    const bool passou = Tenta(rotina, [&] {
-        if (fonte == Fonte::Dbf) {
-            progresso(valor, QStringLiteral("Abrindo banco de dados"));
-            dbf(kDespesa, "Fdesp", "COD_DESP", "DESC_DESP", 50);
-            if (!cancelado)
-                dbf(kHonorario, "Fhonor", "COD_HON", "DESC_HON", 100);
-        } else {
-            texto(kDespesa, ArquivoNaPasta(pasta, QStringLiteral("DESPESAA.TXT")), 50);
-            if (!cancelado)
-                texto(kHonorario, ArquivoNaPasta(pasta, QStringLiteral("Fhonor.txt")), 100);
-        }
-    });
+    // A text file or a line refused (by the reader or for what it holds) is told by its name,
+    // its line and what is wrong, and the import is cancelled.
+    const auto recusado = [&](const Erro& e) {
+        if (fonte != Fonte::Texto || e.numero() != LeitorLinhas::Recusado)
+            return false;
+        MsgBox(QStringLiteral("Arquivo inválido: ") + e.descricao(), Botoes::OK, Icone::Exclamacao, kTitulo);
+        return true;
+    };
+    const bool passou = Tenta(
+        rotina,
+        [&] {
+            if (fonte == Fonte::Dbf) {
+                progresso(valor, QStringLiteral("Abrindo banco de dados"));
+                dbf(kDespesa, "Fdesp", "COD_DESP", "DESC_DESP", 50);
+                if (!cancelado)
+                    dbf(kHonorario, "Fhonor", "COD_HON", "DESC_HON", 100);
+            } else {
+                texto(kDespesa, ArquivoNaPasta(pasta, QStringLiteral("DESPESAA.TXT")), 50);
+                if (!cancelado)
+                    texto(kHonorario, ArquivoNaPasta(pasta, QStringLiteral("Fhonor.txt")), 100);
+            }
+        },
+        recusado);
     if (!passou || cancelado) {
         m_texto = QStringLiteral("Processo de importação foi cancelado.");
         return Resultado::Cancelado;

@@ -2,7 +2,9 @@
 // "FDesp.dbf" and "Fhonor.dbf" (inserts only; a stored code keeps its description) or the text
 // files "DESPESAA.TXT" and "Fhonor.txt" (codes 1-8, descriptions 9-108; a changed description
 // is updated). One transaction: a cancelled or failed import leaves both tables and the
-// remembered folder ("Tabelas") as they were.
+// remembered folder ("Tabelas") as they were. A text file the line reader refuses, or a line
+// holding a control character (a NUL included) or a byte-order mark, is told naming the file and
+// the line, and the import is cancelled; a DOS end-of-file mark as the last line ends the file.
 #pragma once
 
 #include "program/tables/ImportaBrasindiceDbf.h"

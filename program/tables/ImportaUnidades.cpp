@@ -7,7 +7,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Entrega.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <optional>
 
 namespace zub {
@@ -21,7 +21,9 @@ QString Campo(const QString& linha, int inicio, int tamanho) {
 } // namespace
 
 bool ImportacaoUnidades::importa(const QString& caminho) {
-    if (QFile f(caminho); !f.open(QIODevice::ReadOnly)) {
+    // Looked at without opening it: opening a FIFO would wait for a writer. What is there but is
+    // not a regular file is refused by the reader below, saying what it is.
+    if (const QFileInfo info(caminho); !info.exists() || !info.isReadable()) {
         MsgBox(QStringLiteral("Caminho para o arquivo não existe ou você não tem permissão de acesso."),
                Botoes::OK, Icone::Exclamacao);
         return false;

@@ -78,6 +78,68 @@ TEST_F(Leitor, FinsDeLinhaECodificacao) {
          "Z99",
          {QStringLiteral("\uFEFFZ99")},
          true},
+        // Two or three marks at the start of a line: each is a character, but for the file's first.
+        {"A00\r\n\xEF\xBB\xBF\xEF\xBB\xBF"
+         "Z99",
+         {"A00", QStringLiteral("\uFEFF\uFEFFZ99")},
+         true},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"
+         "Z99",
+         {QStringLiteral("\uFEFF\uFEFFZ99")},
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        bool utf8 = !c.utf8;
+        EXPECT_EQ(le(c.bytes, &utf8), c.linhas);
+        EXPECT_EQ(utf8, c.utf8);
+    }
+}
+
+// A table exported from Windows: an accented capital followed by a sign makes a valid UTF-8 pair
+// by chance ("Ó" and a closing quote, "É" and a no-break space, "º", "°", a dash, after "Ã" too),
+// which neither makes the file mixed nor, when every pair is valid, UTF-8. A UTF-8 file is read
+// as UTF-8 from any character of its text, capitals alone, a combining accent or a Greek letter
+// included.
+TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
+    const struct {
+        QByteArray bytes;
+        QStringList linhas;
+        bool utf8;
+    } casos[] = {
+        {"00000701FRASCO-AMPOLA \x93P\xD3\x94\r\n00000702SOLU\xC7\xC3O\r\n",
+         {"00000701FRASCO-AMPOLA “PÓ”", "00000702SOLUÇÃO"},
+         false},
+        {"00000703CONSULTA AT\xC9\xA0"
+         "30 MIN\r\n",
+         {QStringLiteral("00000703CONSULTA ATÉ\u00A030 MIN")},
+         false},
+        // The valid pairs first, the byte that is no UTF-8 last.
+        {"1 AT\xC9\xA0"
+         "2\r\nN\xDA\xBA 3\r\nP\xD3\xB0 4\r\nDOSE \xCA\x96 5\r\nSOLU\xC7\xC3O",
+         {QStringLiteral("1 ATÉ\u00A02"), "NÚº 3", "PÓ° 4", "DOSE Ê– 5", "SOLUÇÃO"},
+         false},
+        // "Ã" before a sign that follows a word: "Ô", "à", "ú", "ð", "Ö" in UTF-8.
+        {"\x93MA\xC7\xC3\x94\r\nIRM\xC3\xA0X\r\nL\xC3\xBA\r\nS\xC3\xB0\r\nR\xC3\x96\r\nN\xBA",
+         {"“MAÇÃ”", QStringLiteral("IRMÃ\u00A0X"), "LÃº", "SÃ°", "RÃ–", "Nº"},
+         false},
+        // A small accented letter before two signs: a valid sequence of three bytes.
+        {"at\xE9\xA0\x96 30\r\nSOLU\xC7\xC3O", {QStringLiteral("até\u00A0– 30"), "SOLUÇÃO"}, false},
+        {"SOLU\xC3\x87\xC3\x83O\r\nAT\xC3\x89\xC2\xA0"
+         "30\r\n",
+         {"SOLUÇÃO", QStringLiteral("ATÉ\u00A030")},
+         true},
+        {"CR\xC3\x94NICO\r\n", {"CRÔNICO"}, true},
+        {"L\xC3\xBA\r\n", {"Lú"}, true},
+        {"5 \xCE\xBC"
+         "G\r\n",
+         {"5 μG"},
+         true},
+        {"SOLUC\xCC\xA7"
+         "A\xCC\x83O\r\n",
+         {QStringLiteral("SOLUC\u0327A\u0303O")},
+         true},
+        {"PNEUMONIA \xE2\x80\x94 GRAVE\r\n", {"PNEUMONIA — GRAVE"}, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
@@ -116,30 +178,50 @@ TEST_F(Leitor, LinhaDeAteLinhaMaximaBytesQualquerQueSejaOFim) {
     }
 }
 
-// A file in both encodings is refused at the first line that disagrees with those before it,
-// before any line is handed out.
+// A file that holds both a byte that is no UTF-8 and what only UTF-8 text makes is refused at
+// the line where it holds both, naming the first of each and its line, before any line is
+// handed out.
 TEST_F(Leitor, ArquivoQueMisturaCodificacoesERecusado) {
-    const QString mistura = "o arquivo mistura as codificações UTF-8 e Windows-1252 (a linha não está na "
-                            "codificação das anteriores); ele deve estar todo numa só.";
+    const auto mistura = [](int linha, const QString& oQue) {
+        return QStringLiteral("linha %1: o arquivo mistura as codificações UTF-8 e Windows-1252: ")
+                   .arg(linha) +
+               oQue + "; ele deve estar todo numa só.";
+    };
     const struct {
         QByteArray bytes;
-        int linha;
+        QString recusa;
     } casos[] = {
-        {"A00;C\xC3\xB3lera\r\nB01;Var\xEDola\r\n", 2},
-        {"A00\r\nB01;Var\xEDola\r\nA00;C\xC3\xB3lera\r\n", 3},
-        {"A00\r\nB01;Var\xEDola e C\xC3\xB3lera\r\n", 2},
+        {"A00;C\xC3\xB3lera\r\nB01;Var\xEDola\r\n",
+         mistura(2, "a linha 1 traz \"ó\" em UTF-8 e a linha 2 traz \"í\" em Windows-1252")},
+        {"A00\r\nB01;Var\xEDola\r\nA00;C\xC3\xB3lera\r\n",
+         mistura(3, "a linha 3 traz \"ó\" em UTF-8 e a linha 2 traz \"í\" em Windows-1252")},
+        {"A00\r\nB01;Var\xEDola e C\xC3\xB3lera\r\n",
+         mistura(2, "a linha 2 traz \"ó\" em UTF-8 e \"í\" em Windows-1252")},
         {"\xEF\xBB\xBF"
          "A00;Var\xEDola\r\n",
-         1},
+         mistura(1, "a linha 1 traz a marca de ordem de bytes (BOM) em UTF-8 e \"í\" em Windows-1252")},
         {"\xEF\xBB\xBF"
          "A00\r\nB01;Var\xEDola\r\n",
-         2},
+         mistura(2, "a linha 1 traz a marca de ordem de bytes (BOM) em UTF-8 e a linha 2 traz \"í\" em "
+                    "Windows-1252")},
+        {"A00;Var\xEDola\r\n\xEF\xBB\xBF"
+         "Z99\r\n",
+         mistura(2, "a linha 2 traz a marca de ordem de bytes (BOM) em UTF-8 e a linha 1 traz \"í\" em "
+                    "Windows-1252")},
         // UTF-8 cut short at its end is not UTF-8 throughout.
-        {"A00;C\xC3\xB3lera\r\nB01;Jo\xC3", 2},
+        {"A00;C\xC3\xB3lera\r\nB01;Jo\xC3",
+         mistura(2, "a linha 1 traz \"ó\" em UTF-8 e a linha 2 traz \"Ã\" em Windows-1252")},
+        {"A00;Pneumonia \xE2\x80\x94 grave\r\nB01\r\nC02;SOLU\xC7\xC3O",
+         mistura(3, "a linha 1 traz \"—\" em UTF-8 e a linha 3 traz \"Ç\" em Windows-1252")},
+        {"A00;\xF0\x9F\x98\x80\r\nB01;\x81",
+         mistura(2, "a linha 1 traz \"😀\" em UTF-8 e a linha 2 traz o byte 0x81 em Windows-1252")},
+        // The lines after the one that makes it mixed are not read.
+        {"A00;C\xC3\xA9lera\r\nB01;\x8D\r\n" + QByteArray(LeitorLinhas::LinhaMaxima + 1, 'x'),
+         mistura(2, "a linha 1 traz \"é\" em UTF-8 e a linha 2 traz o byte 0x8D em Windows-1252")},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.bytes.toStdString());
-        EXPECT_EQ(recusa(c.bytes), QStringLiteral("linha %1: ").arg(c.linha) + mistura);
+        SCOPED_TRACE(c.bytes.left(80).toStdString());
+        EXPECT_EQ(recusa(c.bytes).toStdString(), c.recusa.toStdString());
     }
 }
 
@@ -152,6 +234,12 @@ TEST_F(Leitor, ArquivoQueMudaDepoisDaPrimeiraLeituraERecusado) {
     } casos[] = {
         {"A00;C\xC3\xB3lera\r\n", "A00;C\xF3lera\r\n", true},
         {"A00;C\xF3lera\r\n", "A00;C\xC3\xB3lera\r\n", false},
+        {"A00\r\n", "A00;C\xF3lera\r\n", true},
+        // Read as Windows-1252 for its pairs alone; a letter of UTF-8 text would have made it UTF-8.
+        {"AT\xC9\xA0"
+         "30\r\n",
+         "CR\xC3\x94NICO\r\n", false},
+        {"\x93P\xD3\x94\r\n", "\x93P\xC3\x93\x94\r\n", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.antes.toStdString());

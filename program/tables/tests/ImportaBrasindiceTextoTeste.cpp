@@ -229,6 +229,34 @@ TEST_F(BrasindiceTexto, LinhasComoChegamDoArquivo) {
     }
 }
 
+// An export made on Windows loads in Windows-1252, though an accented capital before a sign makes
+// a valid UTF-8 pair: "PÓ" and its closing quote beside other accents, or only "ATÉ" and a
+// no-break space, where every such pair in the file is valid UTF-8.
+TEST_F(BrasindiceTexto, ExportacaoDoWindowsEmWindows1252) {
+    const struct {
+        const char* nome;
+        QString nomeMedicamento, descricao;
+    } casos[] = {
+        {"aspas depois de uma maiuscula", QStringLiteral("FRASCO-AMPOLA “PÓ”"),
+         QStringLiteral("SOLUÇÃO – 1º")},
+        {"so pares validos", QStringLiteral("USO ATÉ\u00A030 DIAS"), QStringLiteral("CX 10")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        bdPrestador.executa("DELETE FROM AbaMedi");
+        bdPrestador.executa("DELETE FROM AbaApre");
+        bdPrestador.executa("DELETE FROM AbaPrecSol");
+        const QString m = escreve("med.txt", {Linha("1", "00001", c.nomeMedicamento, "A001", c.descricao)});
+        const QString s = escreve("sol.txt", Linhas(1, 200));
+        const QString a = escreve("mat.txt", Linhas(1, 300));
+        ImportacaoBrasindiceTexto imp;
+        EXPECT_EQ(imp.executa(m, s, a), kSucesso + "-3 novos códigos de Brasíndice")
+            << dialogos().mensagens().join('|').toStdString();
+        EXPECT_EQ(texto("SELECT Med_Desc FROM AbaMedi WHERE Med_Codi = '00001'"), c.nomeMedicamento);
+        EXPECT_EQ(texto("SELECT Apr_Desc FROM AbaApre WHERE Apr_Codi = 'A001'"), c.descricao);
+    }
+}
+
 // A file the line reader refuses is told with its name and what is wrong; the other files are
 // still imported, and a FIFO is never waited on.
 TEST_F(BrasindiceTexto, ArquivoRecusadoPeloLeitorEDito) {
@@ -239,8 +267,8 @@ TEST_F(BrasindiceTexto, ArquivoRecusadoPeloLeitorEDito) {
     } casos[] = {
         {"fifo", m + ": é um FIFO (pipe nomeado), e não um arquivo comum."},
         {"mistura",
-         m + ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252 (a linha não está na "
-             "codificação das anteriores); ele deve estar todo numa só."},
+         m + ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"Ó\" em "
+             "UTF-8 e a linha 2 traz \"Í\" em Windows-1252; ele deve estar todo numa só."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

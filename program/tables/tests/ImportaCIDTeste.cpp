@@ -172,8 +172,9 @@ TEST_F(CID, ListaMudadaEntreAsDuasLeiturasNaoSubstituiNada) {
         {"outra ordem", "A00\r\nZ00\r\nK35\r\n", mudou},
         {"linha ruim", "A00\r\nK35\r\n12\r\nZ00\r\n", mudou},
         {"codificacao", "A00;C\xC3\xB3lera\r\nK35;Var\xEDola\r\nZ00\r\n",
-         ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252 (a linha não está na codificação "
-         "das anteriores); ele deve estar todo numa só."},
+         ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"ó\" em UTF-8 e "
+         "a "
+         "linha 2 traz \"í\" em Windows-1252; ele deve estar todo numa só."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

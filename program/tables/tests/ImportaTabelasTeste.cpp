@@ -1,9 +1,13 @@
 #include "program/tables/ImportaTabelas.h"
 
+#include "program/core/Globais.h"
 #include "program/tables/tests/ApoioTabelas.h"
 #include "program/tables/tests/EscritorDbf.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 using namespace zub;
 using namespace zub::teste;
@@ -56,6 +60,130 @@ TEST_F(Tabelas, TextoEmWindows1252OuUtf8) {
         ImportacaoTabelas imp;
         EXPECT_EQ(imp.executa(m_pasta, Nunca), ImportacaoBrasindiceDbf::Resultado::Sucesso);
         EXPECT_EQ(texto("SELECT DsDespesa FROM TabDespesa WHERE CdDespesa = '00000705'"), "SOLUÇÃO");
+    }
+}
+
+// A table exported from Windows loads as it always did, though an accented capital followed by a
+// sign makes a valid UTF-8 pair ("Ó" and a closing quote, "É" and a no-break space): neither
+// refused as mixing encodings nor read as UTF-8. A DOS end-of-file mark closing the file is no
+// code.
+TEST_F(Tabelas, TabelaDoWindowsCarregaComoAntes) {
+    const struct {
+        const char* nome;
+        QByteArray despesa;
+        QStringList descricoes; // of 00000801 and 00000802
+    } casos[] = {
+        {"aspas e no-break space",
+         "00000801FRASCO-AMPOLA \x93P\xD3\x94\r\n00000802CONSULTA AT\xC9\xA0"
+         "30 MIN\r\n00000803SOLU\xC7\xC3O\r\n",
+         {"FRASCO-AMPOLA “PÓ”", QStringLiteral("CONSULTA ATÉ\u00A030 MIN")}},
+        {"so pares validos",
+         "00000801CONSULTA AT\xC9\xA0"
+         "30 MIN\r\n00000802N\xDA\xBA 1 \xCA\x96 DOSE\r\n",
+         {QStringLiteral("CONSULTA ATÉ\u00A030 MIN"), "NÚº 1 Ê– DOSE"}},
+        {"fim de arquivo do DOS", "00000801A\r\n00000802B\r\n\x1A", {"A", "B"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        bdPrestador.executa("DELETE FROM TabDespesa");
+        escreveBytes("tabelas/DESPESAA.TXT", c.despesa);
+        escreve("tabelas/Fhonor.txt", {"10101013VISITA"});
+        ImportacaoTabelas imp;
+        EXPECT_EQ(imp.executa(m_pasta, Nunca), ImportacaoBrasindiceDbf::Resultado::Sucesso)
+            << dialogos().mensagens().join('|').toStdString();
+        EXPECT_EQ(texto("SELECT DsDespesa FROM TabDespesa WHERE CdDespesa = '00000801'"), c.descricoes[0]);
+        EXPECT_EQ(texto("SELECT DsDespesa FROM TabDespesa WHERE CdDespesa = '00000802'"), c.descricoes[1]);
+        EXPECT_EQ(texto("SELECT COUNT(*) FROM TabDespesa WHERE CdDespesa NOT LIKE '000008%'"), "0");
+    }
+}
+
+// A line holding what is no text (a NUL, as UTF-16 without its mark has, a control character, a
+// byte-order mark past the file's first bytes) is refused naming its file and line, and so is a
+// file the reader refuses; nothing is stored, and the refusal of the fee file names the fee file
+// and none of the expense file's lines.
+TEST_F(Tabelas, TextoComLixoERecusadoNomeandoArquivoELinha) {
+    const QByteArray utf16 = QByteArray("0\0"
+                                        "0\0"
+                                        "0\0"
+                                        "0\0"
+                                        "0\0"
+                                        "7\0"
+                                        "0\0"
+                                        "1\0"
+                                        "A\0\r\0\n\0",
+                                        22);
+    const QString nulo =
+        "a linha traz o caractere nulo (0x00), que não é texto; um arquivo em UTF-16 traz um "
+        "a cada letra. O arquivo deve estar em Windows-1252 ou UTF-8.";
+    const QString marca =
+        "a linha traz a marca de ordem de bytes (BOM), que só pode estar no início do arquivo.";
+    const auto controle = [](const char* codigo) {
+        return QStringLiteral("a linha traz o caractere de controle 0x%1, que não é texto.").arg(codigo);
+    };
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* nome;
+        QByteArray despesa, honorario;
+        const char* arquivo;
+        int linha; // 0: the file's refusal
+        QString motivo;
+    } casos[] = {
+        {"UTF-16 sem marca", utf16, "10101013VISITA\r\n", "DESPESAA.TXT", 1, nulo},
+        {"marca no inicio de uma linha", "00000801A\r\n" + bom + "00000802B\r\n", "10101013VISITA\r\n",
+         "DESPESAA.TXT", 2, marca},
+        {"marca dentro da linha", "00000801A" + bom + "B\r\n", "10101013VISITA\r\n", "DESPESAA.TXT", 1,
+         marca},
+        {"duas marcas no inicio do arquivo", bom + bom + "00000801A\r\n", "10101013VISITA\r\n",
+         "DESPESAA.TXT", 1, marca},
+        {"NUL numa linha", QByteArray("00000801A\0B\r\n", 13), "10101013VISITA\r\n", "DESPESAA.TXT", 1, nulo},
+        {"arquivo de NULs", QByteArray(300, '\0'), "10101013VISITA\r\n", "DESPESAA.TXT", 1, nulo},
+        {"ESC", "00000801A\r\n00000802\x1B[1mB\r\n", "10101013VISITA\r\n", "DESPESAA.TXT", 2, controle("1B")},
+        {"DEL",
+         "0000080\x7F"
+         "A\r\n",
+         "10101013VISITA\r\n", "DESPESAA.TXT", 1, controle("7F")},
+        {"Ctrl+Z no meio", "00000801A\r\n\x1A\r\n00000802B\r\n", "10101013VISITA\r\n", "DESPESAA.TXT", 2,
+         controle("1A")},
+        {"controle de Windows-1252", "00000801SOLU\xC7\xC3O \x81\r\n", "10101013VISITA\r\n", "DESPESAA.TXT",
+         1, controle("81")},
+        {"honorario com controle", "00000801A\r\n00000802B\r\n", "10101013VISITA\r\n10101014\x01X\r\n",
+         "Fhonor.txt", 2, controle("01")},
+        {"honorario misturado", "00000801A\r\n", "10101013VIS\xCDTA\r\n10101014C\xC3\xA9U\r\n", "Fhonor.txt",
+         2,
+         "o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 2 traz \"é\" em UTF-8 e a linha 1 "
+         "traz \"Í\" em Windows-1252; ele deve estar todo numa só."},
+        {"honorario FIFO",
+         "00000801A\r\n",
+         {},
+         "Fhonor.txt",
+         0,
+         "é um FIFO (pipe nomeado), e não um arquivo comum."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos().limpa();
+        QFile::remove(m_pasta + "Fhonor.txt");
+        escreveBytes("tabelas/DESPESAA.TXT", c.despesa);
+        if (c.linha == 0)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(m_pasta + "Fhonor.txt").constData(), 0600), 0);
+        else
+            escreveBytes("tabelas/Fhonor.txt", c.honorario);
+        ImportacaoTabelas imp;
+        EXPECT_EQ(imp.executa(m_pasta, Nunca), ImportacaoBrasindiceDbf::Resultado::Cancelado);
+        EXPECT_EQ(imp.textoFinal(), QStringLiteral("Processo de importação foi cancelado."));
+        const QString onde =
+            c.linha == 0 ? QStringLiteral(": ") : QStringLiteral(", linha %1: ").arg(c.linha);
+        ASSERT_EQ(dialogos().exibidas().size(), 1);
+        EXPECT_EQ(dialogos().exibidas()[0].tipo, Exibicao::Mensagem);
+        EXPECT_EQ(dialogos().exibidas()[0].titulo, "Atualização de Tabelas");
+        EXPECT_EQ(dialogos().exibidas()[0].texto.toStdString(),
+                  ("Arquivo inválido: " + m_pasta + c.arquivo + onde + c.motivo).toStdString());
+        // The error context holds no line of the expense file once the fee file is read.
+        if (c.arquivo == std::string_view("Fhonor.txt")) {
+            EXPECT_FALSE(linhaArquivo.startsWith("000008")) << linhaArquivo.toStdString();
+        }
+        EXPECT_EQ(texto("SELECT group_concat(CdDespesa) FROM TabDespesa"), "00000701");
+        EXPECT_EQ(texto("SELECT group_concat(CdHonorario) FROM TabHonorario"), "10101012");
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include "program/tables/tests/ApoioTabelas.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 using namespace zub;
 using namespace zub::teste;
 
@@ -55,15 +59,30 @@ TEST_F(Unidades, FalhaDeixaATabelaIntacta) {
          "sistema "
          "não levam."},
         {"linha sem fim", QByteArray(100000, 'X'), 1, "a linha passa de 65536 bytes."},
+        // Only the file's first mark is one: a second one is a character of the line.
+        {"duas marcas",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "001AMPOLA              AMP\r\n",
+         1,
+         "a linha \"\xEF\xBB\xBF"
+         "001AMPOLA              AMP\" traz o caractere \"\xEF\xBB\xBF\", que os arquivos do sistema não "
+         "levam."},
+        // Looked at before it is opened: a FIFO is refused, never waited on.
+        {"fifo", {}, 0, "é um FIFO (pipe nomeado), e não um arquivo comum."},
     };
     for (const auto& c : casos) {
         dialogos().limpa();
-        const QString f = escreveBytes("u.txt", c.bytes);
+        QFile::remove(caminho("u.txt"));
+        const QString f = c.linha == 0 ? caminho("u.txt") : escreveBytes("u.txt", c.bytes);
+        if (c.linha == 0) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0600), 0);
+        }
         ImportacaoUnidades imp;
         EXPECT_EQ(imp.executa(f), QStringLiteral("A importação não foi efetuada corretamente.")) << c.nome;
-        EXPECT_EQ(dialogos().mensagens().value(0), QStringLiteral("Arquivo inválido: ") + f +
-                                                       QStringLiteral(", linha %1: ").arg(c.linha) +
-                                                       QString::fromUtf8(c.oQue))
+        const QString onde =
+            c.linha == 0 ? QStringLiteral(": ") : QStringLiteral(", linha %1: ").arg(c.linha);
+        EXPECT_EQ(dialogos().mensagens().value(0).toStdString(),
+                  (QStringLiteral("Arquivo inválido: ") + f + onde + QString::fromUtf8(c.oQue)).toStdString())
             << c.nome;
         EXPECT_EQ(texto("SELECT group_concat(codigoUnidade) FROM UnidadeMedida"), "999") << c.nome;
     }
