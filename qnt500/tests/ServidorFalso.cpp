@@ -1,6 +1,7 @@
 #include "qnt500/tests/ServidorFalso.h"
 
 #include <arpa/inet.h>
+#include <sys/socket.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -374,8 +375,11 @@ Resposta ServidorFalso::Catalogar(const Pedido& p) {
             return RespostaPara(p, c.textoLogon, c.codigoLogon);
         std::string payload = c.respostaLogon;
         payload.resize(std::max<std::size_t>(payload.size(), 16), ' ');
-        if (c.respostaLogon.compare(0, 8, "00VALIDO") == 0)
+        if (c.respostaLogon.compare(0, 8, "00VALIDO") == 0) {
             c.logado = true;
+            std::lock_guard trava(m_pedidosMutex);
+            m_conexoesLogadas.insert(p.conexao);
+        }
         return RespostaPara(p, payload);
     }
 
@@ -389,6 +393,18 @@ Resposta ServidorFalso::Catalogar(const Pedido& p) {
     }
     if (c.codigoRequisicoes != 0)
         return RespostaPara(p, "", c.codigoRequisicoes);
+    if (c.porConexao) {
+        const bool envio = nome.compare(0, 10, "qnt-envio-") == 0 || nome == "qnt-arquivo-con_ident" ||
+                           (nome == "qnt-obtem-chave" && p.dados[49] == 'e');
+        std::unique_lock trava(m_pedidosMutex);
+        if (!m_conexoesLogadas.count(p.conexao) || (envio && !m_conexoesAutorizadas.count(p.conexao))) {
+            trava.unlock();
+            RegistraErro("conexao " + std::to_string(p.conexao) + " sem logon ou autorizacao: " + nome);
+            return RespostaPara(p, "Sequencia invalida", 657);
+        }
+        if (nome == "qnt-transacao-env")
+            m_conexoesAutorizadas.insert(p.conexao);
+    }
     return Transferencia(p, nome);
 }
 
@@ -498,6 +514,11 @@ void ServidorFalso::Atende(int soquete, int numero) {
 
         if (r.acao == Resposta::Acao::Fecha)
             return;
+        if (r.acao == Resposta::Acao::Reinicia) {
+            const linger l{1, 0};
+            ::setsockopt(soquete, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+            return;
+        }
         if (r.acao == Resposta::Acao::Cala) {
             while (Le(soquete, entrada) != 0 && !parando()) {
             }

@@ -413,8 +413,8 @@ TEST_F(QntTransferencia, RetomaDaPosicaoQueOServidorInforma) {
         }
         return servidor->Catalogar(p);
     });
-    EXPECT_EQ(Envia("SMHD2.075"), 18);
-    EXPECT_EQ(Mensagem(), TextoDe(18));
+    EXPECT_EQ(Envia("SMHD2.075"), 21);
+    EXPECT_EQ(Mensagem(), TextoDe(21));
     EXPECT_EQ(Reinicio(), "10000001.rne");
     EXPECT_EQ(Conteudo(trab), (std::vector<std::string>{"10000001.env", "10000001.rne"}));
     const std::string selado = LeArquivo(trab + "/10000001.env");
@@ -451,7 +451,7 @@ TEST_F(QntTransferencia, PosicaoAlemDoArquivoSeladoNaoEAceita) {
             r.dados.replace(55 + 48, 14, "00000099999999");
         return r;
     });
-    EXPECT_EQ(Envia("SMHD3.075"), 18);
+    EXPECT_EQ(Envia("SMHD3.075"), 21);
     EXPECT_EQ(Envia("SMHD3.075"), 562);
     EXPECT_EQ(Reinicio(), "10000001.rne"); // the restart stays for another try
     EXPECT_TRUE(Existe(trab + "/10000001.env"));
@@ -468,7 +468,7 @@ TEST_F(QntTransferencia, ReinicioSemArquivoOuDeOutroArquivo) {
         }
         return servidor->Catalogar(p);
     });
-    ASSERT_EQ(Envia("SMHD4.075"), 18);
+    ASSERT_EQ(Envia("SMHD4.075"), 21);
     // The restart of one file is not the restart of another: nothing of it is sent as that file.
     EXPECT_EQ(Envia("SMHD5.075"), 557);
     EXPECT_EQ(Reinicio(), "10000001.rne");
@@ -493,7 +493,7 @@ TEST_F(QntTransferencia, ReinicioNumaFaseDesconhecidaRecomeca) {
         }
         return servidor->Catalogar(p);
     });
-    ASSERT_EQ(Envia("SMHD10.075"), 18);
+    ASSERT_EQ(Envia("SMHD10.075"), 21);
     std::string arquivo = LeArquivo(trab + "/10000001.rne");
     arquivo[4] = '7';
     GravaArquivo(trab + "/10000001.rne", arquivo);
@@ -641,14 +641,14 @@ TEST_F(QntTransferencia, RecepcaoRetomadaEm1000Bytes) {
         return servidor->Catalogar(p);
     });
     Area arquivo(id + ".REC", 13, '\0');
-    EXPECT_EQ(Recebe(arquivo), 18);
+    EXPECT_EQ(Recebe(arquivo), 21);
     EXPECT_EQ(Reinicio(), id + ".rnr");
     EXPECT_EQ(Tamanho(trab + "/" + id + ".REC"), 1'000u);
     EXPECT_TRUE(Existe(trab + "/" + id + ".rnr"));
     ASSERT_EQ(servidor->Recibos().size(), 1u);
     EXPECT_TRUE(servidor->Recibos()[0].erro);
-    EXPECT_EQ(servidor->Recibos()[0].codigoCabecalho, 18);
-    EXPECT_EQ(servidor->Recibos()[0].codigoDados, "018");
+    EXPECT_EQ(servidor->Recibos()[0].codigoCabecalho, 21);
+    EXPECT_EQ(servidor->Recibos()[0].codigoDados, "021");
 
     // The program calls again with what the library left in its buffers.
     servidor->DefineTratador({});
@@ -690,7 +690,7 @@ TEST_F(QntTransferencia, ArquivoLocalAlemDoTotalNaoERetomado) {
         return servidor->Catalogar(p);
     });
     Area arquivo(id + ".rec", 13, '\0');
-    ASSERT_EQ(Recebe(arquivo), 18);
+    ASSERT_EQ(Recebe(arquivo), 21);
     GravaArquivo(trab + "/" + id + ".rec", std::string(200'000, 'L'));
     servidor->DefineTratador({});
     EXPECT_EQ(Recebe(arquivo), 562);

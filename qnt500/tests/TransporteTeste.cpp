@@ -198,7 +198,7 @@ TEST_F(QntTransporte, SemRespostaDa0100Depois31Esperas) {
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3);
     EXPECT_EQ(Troca(buffer, cab), 100);
-    EXPECT_EQ(esperas, 31);
+    EXPECT_EQ(fatiasEspera, 31 * 8) << "31 waits of 2 seconds";
     EXPECT_EQ(buffer.str(200, 130), TextoEm200(100));
     EXPECT_EQ(Slot(1).estConex, 0);
 }
@@ -212,7 +212,7 @@ TEST_F(QntTransporte, OTempoDoCabecalhoLimitaAResposta) {
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3, "010");
     EXPECT_EQ(Troca(buffer, cab), 100);
-    EXPECT_EQ(esperas, 6);
+    EXPECT_EQ(fatiasEspera, 6 * 8) << "6 waits of 2 seconds";
 }
 
 // A server that sends one byte a second: every wait gets data, and still the header's time-out
@@ -572,28 +572,122 @@ TEST_F(QntTransporte, EnvioRecusadoNaConexaoMantidaVaiPorOutra) {
 }
 
 // Once the request has gone, a connection that ends before the reply is the exchange's failure:
-// the server may have read and carried out the request, so it is not sent again. The next exchange
-// connects anew.
+// the server may have read and carried out the request, so it is not sent again. Whether the peer's
+// close or its reset is read first, it is a connection lost in the middle of the exchange (0021),
+// not one that could not be made. The next exchange connects anew.
 TEST_F(QntTransporte, PedidoJaEnviadoNaoVaiDeNovo) {
-    int pedidos = 0;
-    servidor->DefineTratador([&](const Pedido& p) {
-        Resposta r = Eco(p);
-        if (++pedidos == 2)
-            r.acao = Resposta::Acao::Fecha;
-        return r;
-    });
-    Area buffer("ALO", 10'200);
-    std::string cab = Cabecalho(3);
-    ASSERT_EQ(Troca(buffer, cab), 1);
-    cab = Cabecalho(3);
-    EXPECT_EQ(Troca(buffer, cab), 18);
-    EXPECT_EQ(buffer.str(200, 130), TextoEm200(18));
-    EXPECT_EQ(Slot(1).estConex, 0);
-    EXPECT_EQ(servidor->Pedidos().size(), 2u);
-    EXPECT_EQ(servidor->Conexoes(), 1);
-    cab = Cabecalho(3);
-    EXPECT_EQ(Troca(buffer, cab), 1);
-    EXPECT_EQ(servidor->Conexoes(), 2);
+    for (const auto acao : {Resposta::Acao::Fecha, Resposta::Acao::Reinicia}) {
+        SCOPED_TRACE(acao == Resposta::Acao::Fecha ? "fechada" : "reiniciada");
+        ReiniciaTransporte();
+        servidor = std::make_unique<ServidorFalso>();
+        Configura(servidor->porta());
+        int pedidos = 0;
+        servidor->DefineTratador([&](const Pedido& p) {
+            Resposta r = Eco(p);
+            if (++pedidos == 2)
+                r.acao = acao;
+            return r;
+        });
+        Area buffer("ALO", 10'200);
+        std::string cab = Cabecalho(3);
+        ASSERT_EQ(Troca(buffer, cab), 1);
+        cab = Cabecalho(3);
+        EXPECT_EQ(Troca(buffer, cab), 21);
+        EXPECT_EQ(buffer.str(200, 130), TextoEm200(21));
+        EXPECT_EQ(Slot(1).estConex, 0);
+        EXPECT_EQ(servidor->Pedidos().size(), 2u);
+        EXPECT_EQ(servidor->Conexoes(), 1);
+        EXPECT_TRUE(pausas.empty());
+        cab = Cabecalho(3);
+        EXPECT_EQ(Troca(buffer, cab), 1);
+        EXPECT_EQ(servidor->Conexoes(), 2);
+    }
+}
+
+// A kept connection that ends while a request is still going out (the peer read part of it, then
+// closed): what went may be all the server needs, so the rest is not sent on a new connection and
+// the request is not sent again; the exchange fails as a connection lost in its middle.
+TEST_F(QntTransporte, PedidoEmPartePartidoNaoVaiPorOutraConexao) {
+    for (const bool continua : {false, true}) {
+        SCOPED_TRACE(continua ? "continua a troca" : "comeca a troca");
+        int par[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par), 0);
+        const int pequeno = 4'096;
+        ASSERT_EQ(::setsockopt(par[0], SOL_SOCKET, SO_SNDBUF, &pequeno, sizeof pequeno), 0);
+        Slot(1).buffer.reset(new std::uint8_t[TamBufferMensagem]);
+        Slot(1).soquete = par[0];
+        Slot(1).estConex = 1;
+        std::size_t lidos = 0;
+        std::thread par1([&] {
+            char area[1'000];
+            while (lidos < sizeof area) {
+                const ssize_t n = ::recv(par[1], area, sizeof area - lidos, 0);
+                if (n <= 0)
+                    break;
+                lidos += static_cast<std::size_t>(n);
+            }
+            ::close(par[1]);
+        });
+        std::string dados(90'000, 'x');
+        dados.back() = 'Z';
+        Area buffer(dados, 99'200);
+        std::string cab = Cabecalho(90'000);
+        EXPECT_EQ(Troca(buffer, cab, 2, 1, 1, {}, continua), 21);
+        par1.join();
+        EXPECT_EQ(lidos, 1'000u);
+        EXPECT_EQ(buffer.str(200, 130), TextoEm200(21));
+        EXPECT_EQ(servidor->Conexoes(), 0) << "no new connection took the request";
+        EXPECT_EQ(Slot(1).soquete, -1);
+        EXPECT_TRUE(pausas.empty());
+    }
+}
+
+// A request that continues an exchange (after its logon) goes only on the exchange's connection:
+// gone, whichever way, nothing is sent and no connection is made; the caller begins again.
+TEST_F(QntTransporte, PedidoQueContinuaATrocaSoVaiNaConexaoDela) {
+    const struct {
+        const char* caso;
+        std::function<void()> derruba;
+    } casos[] = {
+        {"fechada pelo servidor",
+         [this] {
+             const std::uint16_t porta = servidor->porta();
+             servidor.reset();
+             servidor = std::make_unique<ServidorFalso>(porta);
+             servidor->DefineTratador(Eco);
+         }},
+        {"fechada pelo limite de ociosidade", [this] { agora += LimiteOcioso + 1; }},
+        {"fechada por uma falha anterior", [] { FecharSocket(Slot(1).soquete, Slot(1).estConex); }},
+    };
+    const std::time_t inicio = agora;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        agora = inicio;
+        ReiniciaTransporte();
+        servidor = std::make_unique<ServidorFalso>();
+        servidor->DefineTratador(Eco);
+        Configura(servidor->porta());
+        Area primeiro("ALO", 10'200);
+        std::string cabPrimeiro = Cabecalho(3);
+        ASSERT_EQ(Troca(primeiro, cabPrimeiro), 1);
+        const int mantida = Slot(1).soquete;
+        c.derruba();
+        if (Slot(1).estConex != 0 && agora == inicio)
+            AguardaFimDaConexao(mantida);
+        const int conexoes = servidor->Conexoes();
+        const std::size_t pedidos = servidor->Pedidos().size();
+        Area buffer("BETA", 10'200);
+        std::string cab = Cabecalho(4);
+        EXPECT_EQ(Troca(buffer, cab, 2, 1, 1, {}, true), CodTrocaSemConexao);
+        EXPECT_EQ(buffer.str(200, 130), TextoEm200(18));
+        EXPECT_EQ(servidor->Conexoes(), conexoes);
+        EXPECT_EQ(servidor->Pedidos().size(), pedidos);
+        EXPECT_TRUE(pausas.empty());
+        // A request that begins an exchange takes a new connection.
+        cab = Cabecalho(4);
+        EXPECT_EQ(Troca(buffer, cab), 1);
+        EXPECT_EQ(servidor->Conexoes(), conexoes + 1);
+    }
 }
 
 // The kept connection gone and the server really down: the usual three attempts, ten seconds apart,
