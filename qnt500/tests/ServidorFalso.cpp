@@ -1,6 +1,8 @@
 #include "qnt500/tests/ServidorFalso.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <openssl/evp.h>
 
@@ -525,6 +527,12 @@ void ServidorFalso::Atende(int soquete, int numero) {
             return;
         }
         const std::string bytes = Monta(p, r);
+        // A reply followed by the close goes with the close in its last segment, so that the
+        // client, having read the reply, finds the connection ended before its next request.
+        if (r.fechaDepois) {
+            const int sim = 1;
+            ::setsockopt(soquete, IPPROTO_TCP, TCP_CORK, &sim, sizeof sim);
+        }
         std::size_t inicio = 0;
         for (std::size_t corte : r.cortes) {
             if (corte <= inicio || corte >= bytes.size())
@@ -534,8 +542,12 @@ void ServidorFalso::Atende(int soquete, int numero) {
             inicio = corte;
             Pausa(r.pausaMs);
         }
-        if (!Envia(soquete, bytes.substr(inicio)) || r.fechaDepois)
+        if (!Envia(soquete, bytes.substr(inicio)))
             return;
+        if (r.fechaDepois) {
+            ::shutdown(soquete, SHUT_WR);
+            return;
+        }
     }
 }
 

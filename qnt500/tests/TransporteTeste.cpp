@@ -368,6 +368,89 @@ TEST_F(QntTransporteComJanela, ConexaoLentaRepintaAJanela) {
     EXPECT_GE(conectando, 4) << "told at the attempt and at least three times during its 600 ms";
 }
 
+// A server that accepts and does not answer: the window is told at every slice of every wait for
+// the reply how long the server has been waited for, from the first second on; when the wait is
+// over (here its time-out, 6 waits of 2 seconds) the step it showed before comes back.
+TEST_F(QntTransporteComJanela, EsperaPelaRespostaContadaNaJanela) {
+    servidor->DefineTratador([](const Pedido&) {
+        Resposta r;
+        r.acao = Resposta::Acao::Cala;
+        return r;
+    });
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3, "010");
+    EXPECT_EQ(Troca(buffer, cab), 100);
+    std::vector<std::string> esperado{"Conectando ao servidor..."};
+    for (int s = 1; s <= 12; ++s)
+        esperado.push_back("Aguardando a resposta do servidor: " + std::to_string(s) + " s");
+    esperado.push_back("Conectando ao servidor...");
+    EXPECT_EQ(janela.Textos(), esperado);
+    EXPECT_EQ(fatiasEspera, 6 * 8);
+    // Told at the attempt, at each of the 48 slices and once more when the wait is over.
+    EXPECT_EQ(janela.avisos.size(), 1u + 48u + 1u);
+}
+
+// A reply that comes after a few slices: the window is told while it waits, and the step is back
+// once the reply is in; a reply at once tells nothing.
+TEST_F(QntTransporteComJanela, RespostaDepoisDeUmaEsperaDevolveAEtapa) {
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    AvisaEtapa("Enviando o arquivo...");
+    const auto avisosDeUmaTroca = janela.avisos.size();
+    cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    EXPECT_EQ(janela.avisos.size(), avisosDeUmaTroca) << "a reply at once tells nothing";
+    int pedidos = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
+        ++pedidos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        return Eco(p);
+    });
+    cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_GT(janela.avisos.size(), avisosDeUmaTroca + 2) << "told during the wait";
+    std::vector<std::string> textos;
+    for (std::size_t i = avisosDeUmaTroca; i < janela.avisos.size(); ++i)
+        if (textos.empty() || textos.back() != janela.avisos[i].texto)
+            textos.push_back(janela.avisos[i].texto);
+    ASSERT_GE(textos.size(), 3u);
+    EXPECT_EQ(textos.front(), "Enviando o arquivo...") << "repainted before the first second";
+    EXPECT_EQ(textos[1], "Aguardando a resposta do servidor: 1 s");
+    EXPECT_EQ(textos.back(), "Enviando o arquivo...");
+}
+
+// A request the peer does not take in at once (its socket full): the send waits in slices, the
+// window repainting between two, and goes on when the peer reads.
+TEST_F(QntTransporteComJanela, EnvioQueEsperaOPeerRepintaAJanela) {
+    int par[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par), 0);
+    const int pequeno = 4'096;
+    ASSERT_EQ(::setsockopt(par[0], SOL_SOCKET, SO_SNDBUF, &pequeno, sizeof pequeno), 0);
+    std::string dados(90'000, 'x');
+    dados.back() = 'Z';
+    std::size_t lidos = 0;
+    std::thread leitor([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        char area[65'536];
+        while (lidos < dados.size()) {
+            const ssize_t n = ::recv(par[1], area, sizeof area, 0);
+            if (n <= 0)
+                break;
+            lidos += static_cast<std::size_t>(n);
+        }
+    });
+    AvisaEtapa("Enviando o arquivo...");
+    janela.avisos.clear();
+    EXPECT_TRUE(EnviaTudo(par[0], dados.data(), dados.size()));
+    leitor.join();
+    EXPECT_EQ(lidos, dados.size());
+    EXPECT_GE(janela.avisos.size(), 2u) << "repainted while the peer did not read";
+    ::close(par[0]);
+    ::close(par[1]);
+}
+
 // Without a window nothing is told: an application request of the program is not in a transfer.
 TEST_F(QntTransporte, SemJanelaNadaEContado) {
     int eventos = 0;
