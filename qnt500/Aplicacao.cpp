@@ -138,10 +138,10 @@ int EnvRecDados(EstadoBiblioteca& estado, Log& log, int localCham, int tipoConex
     std::memcpy(cab + 58, estado.codUsuario.data(), TamCodigoUsuario);
 
     const DadosProxy proxy = ProxyRegistrado(estado);
-    const int r =
-        localCham == 0
-            ? EnvRecDadosCliProxy(tipoConex, funcao, proxy, tamBuf, indCrip, VersaoTabela, dados, cab, !logon)
-            : EnvRecDadosCliProxy2(tipoConex, funcao, proxy, tamBuf, indCrip, VersaoTabela, dados, cab, !logon);
+    const int r = localCham == 0 ? EnvRecDadosCliProxy(tipoConex, funcao, proxy, tamBuf, indCrip,
+                                                       VersaoTabela, dados, cab, !logon)
+                                 : EnvRecDadosCliProxy2(tipoConex, funcao, proxy, tamBuf, indCrip,
+                                                        VersaoTabela, dados, cab, !logon);
 
     const int retorno = static_cast<int>(LeNumero(cab + 31, 4));
     if (retorno == CodEncerramento) {

@@ -35,7 +35,7 @@ inline constexpr std::size_t PedacoEnvio = 99'317;
 inline constexpr int TamBufSoquete = 102'000;
 inline constexpr std::size_t LimiteCifraParcial = 208; // IndCrip 1 encrypts only this much data
 inline constexpr int FatiaEspera = 2;                  // seconds of one wait for data
-inline constexpr int FatiaEsperaMs = 250;              // the slices of a wait, between which a window repaints
+inline constexpr int FatiaEsperaMs = 250; // the slices of a wait, between which a window repaints
 inline constexpr const char* Marcador = "%@$&!#";
 
 // Transport codes (TextoErroTransporte gives their texts).

@@ -1,7 +1,7 @@
 // The fixture of the network tests of the internal units: a fake server on 127.0.0.1, settings
 // that point at it, a pinned clock, pauses that are only recorded (each whole, and its slices),
-// and the slices of the 2-second waits for data, which pass in 6 ms and are counted. The fake server must have found
-// nothing wrong.
+// and the slices of the 2-second waits for data, which pass in 6 ms and are counted. The fake server must
+// have found nothing wrong.
 #pragma once
 
 #include "qnt500/Aplicacao.h"
@@ -109,7 +109,8 @@ protected:
               const DadosProxy& proxy = {}, bool continuaTroca = false) {
         cab.resize(TamCabAplicacao, ' ');
         auto f = slot == 1 ? EnvRecDadosCliProxy : EnvRecDadosCliProxy2;
-        return f(tipoConex, 3, proxy, buffer.tamanho(), indCrip, '4', buffer.get(), cab.data(), continuaTroca);
+        return f(tipoConex, 3, proxy, buffer.tamanho(), indCrip, '4', buffer.get(), cab.data(),
+                 continuaTroca);
     }
 
     // Transport text of a code as it stands at data positions 200-329.

@@ -460,13 +460,14 @@ TEST_F(QntTransferencia, ConexaoPerdidaEntrePedidosRecomecaATrocaComLogon) {
          "qnt-transacao-env",
          false,
          {"qnt-usuario-valida", "qnt-transacao-env", "qnt-usuario-valida", "qnt-transacao-env",
-          "qnt-arquivo-con_ident", "qnt-envio-inicio", "qnt-envio-transm", "qnt-envio-transm", "qnt-envio-fim"}},
+          "qnt-arquivo-con_ident", "qnt-envio-inicio", "qnt-envio-transm", "qnt-envio-transm",
+          "qnt-envio-fim"}},
         {"fechada depois do primeiro pedaco",
          "qnt-envio-transm",
          false,
          {"qnt-usuario-valida", "qnt-transacao-env", "qnt-arquivo-con_ident", "qnt-envio-inicio",
-          "qnt-envio-transm", "qnt-usuario-valida", "qnt-transacao-env", "qnt-obtem-chave", "qnt-envio-reinicio",
-          "qnt-envio-transm", "qnt-envio-fim"}},
+          "qnt-envio-transm", "qnt-usuario-valida", "qnt-transacao-env", "qnt-obtem-chave",
+          "qnt-envio-reinicio", "qnt-envio-transm", "qnt-envio-fim"}},
         {"ociosa durante a preparacao",
          "",
          true,
@@ -537,9 +538,10 @@ TEST_F(QntTransferencia, RecepcaoComConexaoPerdidaEntrePedidos) {
     });
     Area arquivo(id + ".rec", 13, '\0');
     ASSERT_EQ(Recebe(arquivo), 1) << Mensagem();
-    EXPECT_EQ(Nomes(), (std::vector<std::string>{"qnt-usuario-valida", "qnt-obtem-chave", "qnt-usuario-valida",
-                                                 "qnt-obtem-chave", "qnt-recepcao-inicio", "qnt-recepcao-transm",
-                                                 "qnt-recepcao-fim", "qnt-docrecebidocliente-atu"}));
+    EXPECT_EQ(Nomes(),
+              (std::vector<std::string>{"qnt-usuario-valida", "qnt-obtem-chave", "qnt-usuario-valida",
+                                        "qnt-obtem-chave", "qnt-recepcao-inicio", "qnt-recepcao-transm",
+                                        "qnt-recepcao-fim", "qnt-docrecebidocliente-atu"}));
     EXPECT_EQ(LeArquivo(dest + "/SMHRET0001.075"), conteudo);
     ASSERT_EQ(servidor->Recibos().size(), 1u);
     EXPECT_FALSE(servidor->Recibos()[0].erro);
@@ -598,9 +600,9 @@ TEST_F(QntTransferencia, FimCumpridoComRespostaPerdidaRetomaOMesmoArquivo) {
         Configura(servidor->porta());
         const std::size_t antes = servidor->Pedidos().size();
         ASSERT_EQ(Envia("SMHD22.075"), 1) << Mensagem();
-        EXPECT_EQ(Nomes(antes), (std::vector<std::string>{"qnt-usuario-valida", "qnt-transacao-env",
-                                                          "qnt-obtem-chave", "qnt-envio-reinicio",
-                                                          "qnt-envio-fim"}));
+        EXPECT_EQ(Nomes(antes),
+                  (std::vector<std::string>{"qnt-usuario-valida", "qnt-transacao-env", "qnt-obtem-chave",
+                                            "qnt-envio-reinicio", "qnt-envio-fim"}));
         const auto enviados = servidor->Enviados();
         ASSERT_EQ(enviados.size(), 1u) << "one identifier";
         EXPECT_TRUE(enviados[0].concluido) << enviados[0].erro;
