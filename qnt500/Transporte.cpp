@@ -692,7 +692,7 @@ int RecebeMensagem(PrazoResposta& prazo, std::size_t& lidos, std::size_t tamanho
             return CodTempoExcedido;
         prazo.decorrido += FatiaEspera;
         // One 2-second wait, in slices: between two, the window repaints and is told how long the
-        // server has been waited for (once it is a second or more).
+        // server has been waited for (once it is a second or more, or when it had no step to show).
         int r = 0;
         for (int feito = 0; feito < FatiaEspera * 1000 && r == 0;) {
             const auto resta = duration_cast<milliseconds>(prazo.limite - steady_clock::now()).count();
@@ -705,7 +705,9 @@ int RecebeMensagem(PrazoResposta& prazo, std::size_t& lidos, std::size_t tamanho
                 break;
             feito += fatia;
             prazo.esperadoMs += fatia;
-            if (prazo.avisaEspera && prazo.esperadoMs >= 1000 && JanelaProgressoAberta()) {
+            // A window with no step yet (a request on a kept connection) is told the wait at once.
+            if (prazo.avisaEspera && JanelaProgressoAberta() &&
+                (prazo.esperadoMs >= 1000 || EtapaAtual().empty() || prazo.avisou)) {
                 AvisaEtapa(TextoAguardaResposta(prazo.esperadoMs).c_str());
                 prazo.avisou = true;
             } else {

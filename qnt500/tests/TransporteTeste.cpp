@@ -23,6 +23,13 @@ using namespace qnt500::teste;
 
 namespace {
 
+// A server that takes the request and never answers.
+Resposta Calado(const Pedido&) {
+    Resposta r;
+    r.acao = Resposta::Acao::Cala;
+    return r;
+}
+
 double SegundosDesde(std::chrono::steady_clock::time_point inicio) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
@@ -190,11 +197,7 @@ TEST_F(QntTransporte, NsuTrocadoDa0022EFechaAConexao) {
 }
 
 TEST_F(QntTransporte, SemRespostaDa0100Depois31Esperas) {
-    servidor->DefineTratador([](const Pedido&) {
-        Resposta r;
-        r.acao = Resposta::Acao::Cala;
-        return r;
-    });
+    servidor->DefineTratador(Calado);
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3);
     EXPECT_EQ(Troca(buffer, cab), 100);
@@ -204,11 +207,7 @@ TEST_F(QntTransporte, SemRespostaDa0100Depois31Esperas) {
 }
 
 TEST_F(QntTransporte, OTempoDoCabecalhoLimitaAResposta) {
-    servidor->DefineTratador([](const Pedido&) {
-        Resposta r;
-        r.acao = Resposta::Acao::Cala;
-        return r;
-    });
+    servidor->DefineTratador(Calado);
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3, "010");
     EXPECT_EQ(Troca(buffer, cab), 100);
@@ -372,11 +371,7 @@ TEST_F(QntTransporteComJanela, ConexaoLentaRepintaAJanela) {
 // the reply how long the server has been waited for, from the first second on; when the wait is
 // over (here its time-out, 6 waits of 2 seconds) the step it showed before comes back.
 TEST_F(QntTransporteComJanela, EsperaPelaRespostaContadaNaJanela) {
-    servidor->DefineTratador([](const Pedido&) {
-        Resposta r;
-        r.acao = Resposta::Acao::Cala;
-        return r;
-    });
+    servidor->DefineTratador(Calado);
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3, "010");
     EXPECT_EQ(Troca(buffer, cab), 100);
