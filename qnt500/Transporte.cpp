@@ -277,6 +277,14 @@ int ConectaSlot(SlotConexao& s, const DadosProxy& proxy, char* dados, int tamBuf
 std::size_t MontaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, int indCrip,
                         char digitoTamanho, const char* dados, char* cab);
 
+// The peer closed or reset the connection after bytes of the request went: within an exchange
+// (after its logon) the connection was lost in its middle (0021); a request that begins one (the
+// logon, the program's own requests) found no connection to work with (0018). The same whichever
+// of the close and the reset is seen first.
+int CodigoPerdaDepoisDoPedido(bool continuaTroca) {
+    return continuaTroca ? CodErroRecepcao : CodErroConexao;
+}
+
 // A request that continues an exchange whose connection is gone: nothing was sent; what the caller
 // finds at 200-329 if it shows it is the connection's failure.
 int SemConexaoDaTroca(char* dados, int tamBuf) {
@@ -288,10 +296,9 @@ int SemConexaoDaTroca(char* dados, int tamBuf) {
 // closed is dropped and a new one opened within the same exchange, as long as not one byte of the
 // request has gone on it: before use, or when the first send on it is refused outright (reset, or
 // closed for writing). Once bytes have gone, the server may have read and carried out the request,
-// so it is never sent again: a connection closed or reset by the peer then is a connection lost
-// in the middle of the exchange (0021, as when the reply's read finds it so), not one that could
-// not be made. A request that continues an exchange goes only on the connection the exchange
-// began on: without it, nothing is sent (CodTrocaSemConexao).
+// so it is never sent again: a connection closed or reset by the peer then has the outcome it has
+// when the reply's read finds it so (CodigoPerdaDepoisDoPedido). A request that continues an exchange goes
+// only on the connection the exchange began on: without it, nothing is sent (CodTrocaSemConexao).
 int EnviaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, int indCrip, char digitoTamanho,
                 const DadosProxy& proxy, char* dados, int tamBuf, char* cab, bool continuaTroca) {
     if (s.estConex != 0 && ConexaoDesfeita(s.soquete))
@@ -317,7 +324,7 @@ int EnviaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, in
                 return SemConexaoDaTroca(dados, tamBuf);
             continue;
         }
-        const int codigo = enviados > 0 && desfeita ? CodErroRecepcao : CodErroEnvio;
+        const int codigo = enviados > 0 && desfeita ? CodigoPerdaDepoisDoPedido(continuaTroca) : CodErroEnvio;
         EscreveErro(dados, tamBuf, codigo);
         return codigo;
     }
@@ -364,7 +371,7 @@ bool TamanhosAceitaveis(const char* cabT, int tamBuf);
 // bytes), then until the stated total length, check every length against the buffers, decrypt,
 // restore the shortened data and check the NSU.
 int RecebeResposta(SlotConexao& s, int tempo, std::uint32_t nsu, int& tamMsg, int tamBuf, char* dados,
-                   char* cabT, char* cab) {
+                   char* cabT, char* cab, bool continuaTroca) {
     tamMsg = 0;
     PrazoResposta prazo(tempo, true);
     // The step the window showed before the wait comes back once the wait is over.
@@ -395,9 +402,9 @@ int RecebeResposta(SlotConexao& s, int tempo, std::uint32_t nsu, int& tamMsg, in
         std::size_t pedir = std::min(static_cast<std::size_t>(tamBuf), TamBufferMensagem - tidos);
         int r = RecebeMensagem(prazo, lidos, pedir, s.soquete, m + tidos);
         // The request went: a connection the peer ends now, by a close or by a reset (whichever
-        // is read first), is lost in the middle of the exchange.
-        if (r == CodErroConexao)
-            r = CodErroRecepcao;
+        // is read first), has one outcome.
+        if (r == CodErroConexao || (r == CodErroRecepcao && errno == ECONNRESET))
+            r = CodigoPerdaDepoisDoPedido(continuaTroca);
         if (r != TransporteOk)
             return falha(r);
         tidos += lidos;
@@ -504,7 +511,7 @@ int Comunica(int funcao, SlotConexao& s, Chamada& c) {
         return EnviaPedido(s, c.tipoConex, c.nsu, c.tamMsg, c.indCrip, c.digitoTamanho, *c.proxy, c.dados,
                            c.tamBuf, c.cab, c.continuaTroca);
     case 3:
-        return RecebeResposta(s, c.tempo, c.nsu, c.tamMsg, c.tamBuf, c.dados, c.cabT, c.cab);
+        return RecebeResposta(s, c.tempo, c.nsu, c.tamMsg, c.tamBuf, c.dados, c.cabT, c.cab, c.continuaTroca);
     default:
         EscreveErro(c.dados, c.tamBuf, CodFuncaoInvalida);
         return CodFuncaoInvalida;

@@ -651,40 +651,45 @@ TEST_F(QntTransporte, EnvioRecusadoNaConexaoMantidaVaiPorOutra) {
 
 // Once the request has gone, a connection that ends before the reply is the exchange's failure:
 // the server may have read and carried out the request, so it is not sent again. Whether the peer's
-// close or its reset is read first, it is a connection lost in the middle of the exchange (0021),
-// not one that could not be made. The next exchange connects anew.
+// close or its reset is read first, the outcome is one: within an exchange (after its logon) a
+// connection lost in its middle (0021); for a request that begins one, no connection (0018). The
+// next exchange connects anew.
 TEST_F(QntTransporte, PedidoJaEnviadoNaoVaiDeNovo) {
     for (const auto acao : {Resposta::Acao::Fecha, Resposta::Acao::Reinicia}) {
-        SCOPED_TRACE(acao == Resposta::Acao::Fecha ? "fechada" : "reiniciada");
-        ReiniciaTransporte();
-        servidor = std::make_unique<ServidorFalso>();
-        Configura(servidor->porta());
-        int pedidos = 0;
-        servidor->DefineTratador([&](const Pedido& p) {
-            Resposta r = Eco(p);
-            if (++pedidos == 2)
-                r.acao = acao;
-            return r;
-        });
-        Area buffer("ALO", 10'200);
-        std::string cab = Cabecalho(3);
-        ASSERT_EQ(Troca(buffer, cab), 1);
-        cab = Cabecalho(3);
-        EXPECT_EQ(Troca(buffer, cab), 21);
-        EXPECT_EQ(buffer.str(200, 130), TextoEm200(21));
-        EXPECT_EQ(Slot(1).estConex, 0);
-        EXPECT_EQ(servidor->Pedidos().size(), 2u);
-        EXPECT_EQ(servidor->Conexoes(), 1);
-        EXPECT_TRUE(pausas.empty());
-        cab = Cabecalho(3);
-        EXPECT_EQ(Troca(buffer, cab), 1);
-        EXPECT_EQ(servidor->Conexoes(), 2);
+        for (const bool continua : {false, true}) {
+            SCOPED_TRACE(std::string(acao == Resposta::Acao::Fecha ? "fechada" : "reiniciada") +
+                         (continua ? ", continua a troca" : ", comeca a troca"));
+            ReiniciaTransporte();
+            servidor = std::make_unique<ServidorFalso>();
+            Configura(servidor->porta());
+            int pedidos = 0;
+            servidor->DefineTratador([&](const Pedido& p) {
+                Resposta r = Eco(p);
+                if (++pedidos == 2)
+                    r.acao = acao;
+                return r;
+            });
+            Area buffer("ALO", 10'200);
+            std::string cab = Cabecalho(3);
+            ASSERT_EQ(Troca(buffer, cab), 1);
+            cab = Cabecalho(3);
+            const int esperado = continua ? 21 : 18;
+            EXPECT_EQ(Troca(buffer, cab, 2, 1, 1, {}, continua), esperado);
+            EXPECT_EQ(buffer.str(200, 130), TextoEm200(esperado));
+            EXPECT_EQ(Slot(1).estConex, 0);
+            EXPECT_EQ(servidor->Pedidos().size(), 2u);
+            EXPECT_EQ(servidor->Conexoes(), 1);
+            EXPECT_TRUE(pausas.empty());
+            cab = Cabecalho(3);
+            EXPECT_EQ(Troca(buffer, cab), 1);
+            EXPECT_EQ(servidor->Conexoes(), 2);
+        }
     }
 }
 
 // A kept connection that ends while a request is still going out (the peer read part of it, then
 // closed): what went may be all the server needs, so the rest is not sent on a new connection and
-// the request is not sent again; the exchange fails as a connection lost in its middle.
+// the request is not sent again; the outcome is that of a close seen by the reply's read.
 TEST_F(QntTransporte, PedidoEmPartePartidoNaoVaiPorOutraConexao) {
     for (const bool continua : {false, true}) {
         SCOPED_TRACE(continua ? "continua a troca" : "comeca a troca");
@@ -710,10 +715,11 @@ TEST_F(QntTransporte, PedidoEmPartePartidoNaoVaiPorOutraConexao) {
         dados.back() = 'Z';
         Area buffer(dados, 99'200);
         std::string cab = Cabecalho(90'000);
-        EXPECT_EQ(Troca(buffer, cab, 2, 1, 1, {}, continua), 21);
+        const int esperado = continua ? 21 : 18;
+        EXPECT_EQ(Troca(buffer, cab, 2, 1, 1, {}, continua), esperado);
         par1.join();
         EXPECT_EQ(lidos, 1'000u);
-        EXPECT_EQ(buffer.str(200, 130), TextoEm200(21));
+        EXPECT_EQ(buffer.str(200, 130), TextoEm200(esperado));
         EXPECT_EQ(servidor->Conexoes(), 0) << "no new connection took the request";
         EXPECT_EQ(Slot(1).soquete, -1);
         EXPECT_TRUE(pausas.empty());
