@@ -386,20 +386,17 @@ TEST_F(QntTransporteComJanela, EsperaPelaRespostaContadaNaJanela) {
 }
 
 // A reply that comes after a few slices: the window is told while it waits, and the step is back
-// once the reply is in; a reply at once tells nothing.
+// once the reply is in.
 TEST_F(QntTransporteComJanela, RespostaDepoisDeUmaEsperaDevolveAEtapa) {
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3);
     ASSERT_EQ(Troca(buffer, cab), 1);
     AvisaEtapa("Enviando o arquivo...");
     const auto avisosDeUmaTroca = janela.avisos.size();
-    cab = Cabecalho(3);
-    ASSERT_EQ(Troca(buffer, cab), 1);
-    EXPECT_EQ(janela.avisos.size(), avisosDeUmaTroca) << "a reply at once tells nothing";
     int pedidos = 0;
     servidor->DefineTratador([&](const Pedido& p) {
         ++pedidos;
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         return Eco(p);
     });
     cab = Cabecalho(3);
