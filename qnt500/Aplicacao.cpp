@@ -104,8 +104,10 @@ int EnvRecDados(EstadoBiblioteca& estado, Log& log, int localCham, int tipoConex
                 int indCrip, char* dados, char* cab, char* mensagem) {
     LimpaMensagem(mensagem);
     const std::size_t tamanho = tamBuf > 0 ? static_cast<std::size_t>(tamBuf) : 0;
-    if (!ComecaCom(dados, tamanho, "qnt-usuario-valida") && !ComecaCom(dados, tamanho, "qnt-senha-altera") &&
-        !estado.logado) {
+    // The logon begins an exchange; every other request relies on it and goes on its connection.
+    const bool logon =
+        ComecaCom(dados, tamanho, "qnt-usuario-valida") || ComecaCom(dados, tamanho, "qnt-senha-altera");
+    if (!logon && !estado.logado) {
         EscreveMensagem(mensagem, "Usuario nao logado");
         log.Grava(5, "Usuario nao logado");
         return CodNaoLogado;
@@ -136,10 +138,10 @@ int EnvRecDados(EstadoBiblioteca& estado, Log& log, int localCham, int tipoConex
     std::memcpy(cab + 58, estado.codUsuario.data(), TamCodigoUsuario);
 
     const DadosProxy proxy = ProxyRegistrado(estado);
-    const int r =
-        localCham == 0
-            ? EnvRecDadosCliProxy(tipoConex, funcao, proxy, tamBuf, indCrip, VersaoTabela, dados, cab)
-            : EnvRecDadosCliProxy2(tipoConex, funcao, proxy, tamBuf, indCrip, VersaoTabela, dados, cab);
+    const int r = localCham == 0 ? EnvRecDadosCliProxy(tipoConex, funcao, proxy, tamBuf, indCrip,
+                                                       VersaoTabela, dados, cab, !logon)
+                                 : EnvRecDadosCliProxy2(tipoConex, funcao, proxy, tamBuf, indCrip,
+                                                        VersaoTabela, dados, cab, !logon);
 
     const int retorno = static_cast<int>(LeNumero(cab + 31, 4));
     if (retorno == CodEncerramento) {

@@ -180,4 +180,8 @@ void RepeteEtapa() {
         Envia(QNT500_PROGRESSO_ETAPA, 0, j.ultimaEtapa.c_str());
 }
 
+std::string EtapaAtual() {
+    return Atuais().ultimaEtapa;
+}
+
 } // namespace qnt500

@@ -7,6 +7,7 @@
 #include "qnt500/include/qnt500.h"
 
 #include <cstdint>
+#include <string>
 
 namespace qnt500 {
 
@@ -46,5 +47,7 @@ int ConsultaCancelamento(int maximo, int posicao, const char* texto);
 void AvisaEtapa(const char* texto);
 // Tells the open window the last step again, so that it repaints while the library waits.
 void RepeteEtapa();
+// The last step told (empty when none since the window opened).
+std::string EtapaAtual();
 
 } // namespace qnt500

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <new>
 #include <unistd.h>
 
@@ -210,8 +211,19 @@ void FechaConexao() {
                         area, cab);
 }
 
-// The direction's work between logon and the end of the call (inside the progress window).
-int Transfere(Sessao& s, char opcao, char* arquivo) {
+// How many times one call begins its exchange with the server anew after the connection was lost
+// between two of its requests (before the next one went).
+constexpr int RecomecosDaTroca = 3;
+
+void AvisaRecomeco(Log& log) {
+    log.Grava(1, "Conexao com o servidor perdida entre dois pedidos; novo logon numa nova conexao");
+}
+
+// The direction's work between logon and the end of the call (inside the progress window). A
+// request that found the exchange's connection gone (CodTrocaSemConexao) ends it: the caller
+// begins the exchange again. The receipt, which follows a receive whatever its result, is sent
+// after a new logon in that case, not the receive again.
+int Transfere(Sessao& s, char opcao, char* arquivo, const std::function<int()>& logon) {
     if (opcao == 'e') {
         s.log.Grava(1, "Enviando arquivo %s", arquivo);
         return ProcEnvArq(s, arquivo);
@@ -220,8 +232,17 @@ int Transfere(Sessao& s, char opcao, char* arquivo) {
     // restart name's file, and the file-name argument is rewritten to it.
     s.log.Grava(1, "Recebendo arquivo %s", arquivo);
     const int r = ProcRecArq(s, arquivo);
+    if (r == CodTrocaSemConexao || r == CodNaoPertenceServidor)
+        return r;
     const std::string identificador(arquivo, 8);
-    if (r != CodNaoPertenceServidor && ConfirmaRecebimento(s, r, identificador) != 1)
+    int recibo = ConfirmaRecebimento(s, r, identificador);
+    for (int i = 1; recibo == CodTrocaSemConexao && i < RecomecosDaTroca; ++i) {
+        AvisaRecomeco(s.log);
+        if (logon() != 1)
+            break;
+        recibo = ConfirmaRecebimento(s, r, identificador);
+    }
+    if (recibo != 1)
         s.log.Grava(1, "Nao foi possivel registrar recebimento do arquivo %s", arquivo);
     return r;
 }
@@ -343,18 +364,33 @@ int NubrixelDLL(EstadoBiblioteca& estado, Log& log, const char* opcaoArg, const 
         // The window is up from the first connection on: the logon's attempts and the waits
         // between them are told in it, not behind a window that cannot repaint.
         AbreJanelaProgresso(opcao == 'e' ? "Nubrixel enviando arquivo" : "Nubrixel recebendo arquivo");
-        r = EfetuaLogon(estado, log, usuario.c_str(), bloco);
-        std::memset(bloco, 0, sizeof bloco);
-        if (r == 1) {
-            s.pedido.resize(static_cast<std::size_t>(TamDadosTransferencia));
-            r = Transfere(s, opcao, arquivo);
+        const auto logon = [&] { return EfetuaLogon(estado, log, usuario.c_str(), bloco); };
+        // A connection lost between two requests: the exchange begins again with a logon on a new
+        // connection, and the transfer goes on from its restart name (a send asks the server where
+        // it stands); the request that found it gone was not sent.
+        for (int vez = 1;; ++vez) {
+            r = logon();
+            if (r == 1) {
+                s.pedido.resize(static_cast<std::size_t>(TamDadosTransferencia));
+                r = Transfere(s, opcao, arquivo, logon);
+            }
+            if (r != CodTrocaSemConexao)
+                break;
+            if (vez == RecomecosDaTroca) {
+                r = CodErroConexao;
+                break;
+            }
+            AvisaRecomeco(log);
         }
+        std::memset(bloco, 0, sizeof bloco);
         FechaJanelaProgresso();
     } catch (const std::bad_alloc&) {
+        std::memset(bloco, 0, sizeof bloco);
         FechaJanelaProgresso();
         r = CodSemMemoria;
     } catch (...) {
         // The connection must not stay half-used; the export turns the failure into its code.
+        std::memset(bloco, 0, sizeof bloco);
         FechaJanelaProgresso();
         FechaConexao();
         throw;

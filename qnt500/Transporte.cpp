@@ -277,18 +277,37 @@ int ConectaSlot(SlotConexao& s, const DadosProxy& proxy, char* dados, int tamBuf
 std::size_t MontaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, int indCrip,
                         char digitoTamanho, const char* dados, char* cab);
 
+// The peer closed or reset the connection after bytes of the request went: within an exchange
+// (after its logon) the connection was lost in its middle (0021); a request that begins one (the
+// logon, the program's own requests) found no connection to work with (0018). The same whichever
+// of the close and the reset is seen first.
+int CodigoPerdaDepoisDoPedido(bool continuaTroca) {
+    return continuaTroca ? CodErroRecepcao : CodErroConexao;
+}
+
+// A request that continues an exchange whose connection is gone: nothing was sent; what the caller
+// finds at 200-329 if it shows it is the connection's failure.
+int SemConexaoDaTroca(char* dados, int tamBuf) {
+    EscreveErro(dados, tamBuf, CodErroConexao);
+    return CodTrocaSemConexao;
+}
+
 // Sending a request: connect when needed, build the message, send it. A kept connection found
 // closed is dropped and a new one opened within the same exchange, as long as not one byte of the
 // request has gone on it: before use, or when the first send on it is refused outright (reset, or
 // closed for writing). Once bytes have gone, the server may have read and carried out the request,
-// so it is never sent again: a later failure is the exchange's failure.
+// so it is never sent again: a connection closed or reset by the peer then has the outcome it has
+// when the reply's read finds it so (CodigoPerdaDepoisDoPedido). A request that continues an exchange goes
+// only on the connection the exchange began on: without it, nothing is sent (CodTrocaSemConexao).
 int EnviaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, int indCrip, char digitoTamanho,
-                const DadosProxy& proxy, char* dados, int tamBuf, char* cab) {
+                const DadosProxy& proxy, char* dados, int tamBuf, char* cab, bool continuaTroca) {
     if (s.estConex != 0 && ConexaoDesfeita(s.soquete))
         FecharSocket(s.soquete, s.estConex);
     for (;;) {
         const bool mantida = s.estConex != 0;
         if (!mantida) {
+            if (continuaTroca)
+                return SemConexaoDaTroca(dados, tamBuf);
             const int r = ConectaSlot(s, proxy, dados, tamBuf);
             if (r != TransporteOk)
                 return r;
@@ -299,10 +318,15 @@ int EnviaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, in
             return TransporteOk;
         const int erro = errno;
         FecharSocket(s.soquete, s.estConex);
-        if (mantida && enviados == 0 && (erro == EPIPE || erro == ECONNRESET))
+        const bool desfeita = erro == EPIPE || erro == ECONNRESET;
+        if (mantida && enviados == 0 && desfeita) {
+            if (continuaTroca)
+                return SemConexaoDaTroca(dados, tamBuf);
             continue;
-        EscreveErro(dados, tamBuf, CodErroEnvio);
-        return CodErroEnvio;
+        }
+        const int codigo = enviados > 0 && desfeita ? CodigoPerdaDepoisDoPedido(continuaTroca) : CodErroEnvio;
+        EscreveErro(dados, tamBuf, codigo);
+        return codigo;
     }
 }
 
@@ -347,9 +371,19 @@ bool TamanhosAceitaveis(const char* cabT, int tamBuf);
 // bytes), then until the stated total length, check every length against the buffers, decrypt,
 // restore the shortened data and check the NSU.
 int RecebeResposta(SlotConexao& s, int tempo, std::uint32_t nsu, int& tamMsg, int tamBuf, char* dados,
-                   char* cabT, char* cab) {
+                   char* cabT, char* cab, bool continuaTroca) {
     tamMsg = 0;
-    PrazoResposta prazo(tempo);
+    PrazoResposta prazo(tempo, true);
+    // The step the window showed before the wait comes back once the wait is over.
+    const std::string etapa = EtapaAtual();
+    struct Restaura {
+        const PrazoResposta& prazo;
+        const std::string& etapa;
+        ~Restaura() {
+            if (prazo.avisou)
+                AvisaEtapa(etapa.c_str());
+        }
+    } restaura{prazo, etapa};
     std::size_t tidos = 0;
     std::size_t esperado = 0;
     bool aceito = false;
@@ -367,6 +401,10 @@ int RecebeResposta(SlotConexao& s, int tempo, std::uint32_t nsu, int& tamMsg, in
         std::size_t lidos = 0;
         std::size_t pedir = std::min(static_cast<std::size_t>(tamBuf), TamBufferMensagem - tidos);
         int r = RecebeMensagem(prazo, lidos, pedir, s.soquete, m + tidos);
+        // The request went: a connection the peer ends now, by a close or by a reset (whichever
+        // is read first), has one outcome.
+        if (r == CodErroConexao || (r == CodErroRecepcao && errno == ECONNRESET))
+            r = CodigoPerdaDepoisDoPedido(continuaTroca);
         if (r != TransporteOk)
             return falha(r);
         tidos += lidos;
@@ -464,15 +502,16 @@ struct Chamada {
     char* dados;
     char* cabT;
     char* cab;
+    bool continuaTroca;
 };
 
 int Comunica(int funcao, SlotConexao& s, Chamada& c) {
     switch (funcao) {
     case 2:
         return EnviaPedido(s, c.tipoConex, c.nsu, c.tamMsg, c.indCrip, c.digitoTamanho, *c.proxy, c.dados,
-                           c.tamBuf, c.cab);
+                           c.tamBuf, c.cab, c.continuaTroca);
     case 3:
-        return RecebeResposta(s, c.tempo, c.nsu, c.tamMsg, c.tamBuf, c.dados, c.cabT, c.cab);
+        return RecebeResposta(s, c.tempo, c.nsu, c.tamMsg, c.tamBuf, c.dados, c.cabT, c.cab, c.continuaTroca);
     default:
         EscreveErro(c.dados, c.tamBuf, CodFuncaoInvalida);
         return CodFuncaoInvalida;
@@ -480,7 +519,7 @@ int Comunica(int funcao, SlotConexao& s, Chamada& c) {
 }
 
 int Troca(SlotConexao& s, int tipoConex, int funcao, const DadosProxy& proxy, int tamBuf, int indCrip,
-          char versaoTabela, char* dados, char* cabecalho) {
+          char versaoTabela, char* dados, char* cabecalho, bool continuaTroca) {
     if (!s.buffer) {
         s.buffer.reset(new (std::nothrow) std::uint8_t[TamBufferMensagem]);
         if (!s.buffer)
@@ -527,6 +566,7 @@ int Troca(SlotConexao& s, int tipoConex, int funcao, const DadosProxy& proxy, in
     c.proxy = &proxy;
     c.dados = dados;
     c.cab = copia;
+    c.continuaTroca = continuaTroca;
     char cabT[TamCabTransporte];
     c.cabT = cabT;
 
@@ -592,13 +632,15 @@ const std::string& EnderecoEstacao() {
 }
 
 int EnvRecDadosCliProxy(int tipoConex, int funcao, const DadosProxy& proxy, int tamBuf, int indCrip,
-                        char versaoTabela, char* dados, char* cabecalho) {
-    return Troca(Slot(1), tipoConex, funcao, proxy, tamBuf, indCrip, versaoTabela, dados, cabecalho);
+                        char versaoTabela, char* dados, char* cabecalho, bool continuaTroca) {
+    return Troca(Slot(1), tipoConex, funcao, proxy, tamBuf, indCrip, versaoTabela, dados, cabecalho,
+                 continuaTroca);
 }
 
 int EnvRecDadosCliProxy2(int tipoConex, int funcao, const DadosProxy& proxy, int tamBuf, int indCrip,
-                         char versaoTabela, char* dados, char* cabecalho) {
-    return Troca(Slot(2), tipoConex, funcao, proxy, tamBuf, indCrip, versaoTabela, dados, cabecalho);
+                         char versaoTabela, char* dados, char* cabecalho, bool continuaTroca) {
+    return Troca(Slot(2), tipoConex, funcao, proxy, tamBuf, indCrip, versaoTabela, dados, cabecalho,
+                 continuaTroca);
 }
 
 void CifraParteMensagem(std::uint32_t deslocamento, std::size_t& tamanho, std::uint8_t* parte) {
@@ -638,27 +680,51 @@ void FecharSocket(int& soquete, int& estConex) {
     estConex = 0;
 }
 
-PrazoResposta::PrazoResposta(int segundos)
+PrazoResposta::PrazoResposta(int segundos, bool avisa)
     : tempo(segundos),
       // The first wait always takes place, also with a time-out of 0.
-      limite(std::chrono::steady_clock::now() + std::chrono::seconds(std::max(segundos, FatiaEspera))) {}
+      limite(std::chrono::steady_clock::now() + std::chrono::seconds(std::max(segundos, FatiaEspera))),
+      avisaEspera(avisa) {}
+
+std::string TextoAguardaResposta(long long esperadoMs) {
+    return "Aguardando a resposta do servidor: " + std::to_string(esperadoMs / 1000) + " s";
+}
 
 int RecebeMensagem(PrazoResposta& prazo, std::size_t& lidos, std::size_t tamanho, int soquete,
                    std::uint8_t* destino) {
     using namespace std::chrono;
     auto& g = G();
     for (;;) {
-        const auto resta = duration_cast<milliseconds>(prazo.limite - steady_clock::now()).count();
-        if (resta <= 0)
+        if (prazo.limite <= steady_clock::now())
             return CodTempoExcedido;
         prazo.decorrido += FatiaEspera;
-        int r = g.espera ? g.espera(soquete, FatiaEspera)
-                         : EsperaDadosReal(soquete,
-                                           static_cast<int>(std::min<long long>(resta, FatiaEspera * 1000)));
+        // One 2-second wait, in slices: between two, the window repaints and is told how long the
+        // server has been waited for (once it is a second or more, or when it had no step to show).
+        int r = 0;
+        for (int feito = 0; feito < FatiaEspera * 1000 && r == 0;) {
+            const auto resta = duration_cast<milliseconds>(prazo.limite - steady_clock::now()).count();
+            if (resta <= 0)
+                break;
+            const int fatia =
+                static_cast<int>(std::min<long long>({resta, FatiaEsperaMs, FatiaEspera * 1000 - feito}));
+            r = g.espera ? g.espera(soquete, fatia) : EsperaDadosReal(soquete, fatia);
+            if (r != 0)
+                break;
+            feito += fatia;
+            prazo.esperadoMs += fatia;
+            // A window with no step yet (a request on a kept connection) is told the wait at once.
+            if (prazo.avisaEspera && JanelaProgressoAberta() &&
+                (prazo.esperadoMs >= 1000 || EtapaAtual().empty() || prazo.avisou)) {
+                AvisaEtapa(TextoAguardaResposta(prazo.esperadoMs).c_str());
+                prazo.avisou = true;
+            } else {
+                RepeteEtapa();
+            }
+        }
         if (r < 0)
             return CodErroSelecao;
         if (r == 0) {
-            if (prazo.decorrido > prazo.tempo)
+            if (prazo.decorrido > prazo.tempo || prazo.limite <= steady_clock::now())
                 return CodTempoExcedido;
             continue;
         }
@@ -680,16 +746,25 @@ bool EnviaTudo(int soquete, const void* dados, std::size_t tamanho, std::size_t*
     std::size_t feito = 0;
     while (feito < tamanho) {
         const std::size_t pedaco = std::min(tamanho - feito, PedacoEnvio);
-        ssize_t n = ::send(soquete, p + feito, pedaco, MSG_NOSIGNAL);
+        ssize_t n = ::send(soquete, p + feito, pedaco, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // The socket takes no more for now: waited for in slices, as a blocking send would
+            // wait, with the window repainting between two.
+            pollfd w{soquete, POLLOUT, 0};
+            const int r = ::poll(&w, 1, FatiaEsperaMs);
+            if (r < 0 && errno != EINTR)
+                return false;
+            if (r == 0)
+                RepeteEtapa();
+            continue;
+        }
         if (n <= 0)
             return false;
         feito += static_cast<std::size_t>(n);
         if (enviados)
             *enviados = feito;
-        if (static_cast<std::size_t>(n) < pedaco)
-            Pausa(1000, [](int) { RepeteEtapa(); });
     }
     return true;
 }

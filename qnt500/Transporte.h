@@ -35,6 +35,7 @@ inline constexpr std::size_t PedacoEnvio = 99'317;
 inline constexpr int TamBufSoquete = 102'000;
 inline constexpr std::size_t LimiteCifraParcial = 208; // IndCrip 1 encrypts only this much data
 inline constexpr int FatiaEspera = 2;                  // seconds of one wait for data
+inline constexpr int FatiaEsperaMs = 250; // the slices of a wait, between which a window repaints
 inline constexpr const char* Marcador = "%@$&!#";
 
 // Transport codes (TextoErroTransporte gives their texts).
@@ -53,6 +54,10 @@ inline constexpr int CodErroAlocacao = 25;
 inline constexpr int CodEnderecoMaquina = 34;
 inline constexpr int CodTempoExcedido = 100;
 inline constexpr int CodServicoIndisponivel = 101;
+// Not a code of the protocol and never returned by an export: a request that continues an exchange
+// (a transfer's requests after its logon) found the exchange's connection gone and was not sent;
+// the exchange must begin again with a logon on a new connection.
+inline constexpr int CodTrocaSemConexao = 26;
 
 // One connection slot. Closing leaves the buffer, the NSU counter and the time of the last
 // exchange as they are.
@@ -69,10 +74,10 @@ SlotConexao& Slot(int numero);
 // Closes both connections and starts the counters again (as a new process would have them).
 void ReiniciaTransporte();
 
-// The wait for data on a socket, one slice at a time: > 0 readable (or closed, or in error: the
-// read tells), 0 nothing came within the slice, < 0 the wait itself failed. The default waits
-// `segundos` for real; tests replace it so that a slice passes at once.
-using FuncEspera = std::function<int(int soquete, int segundos)>;
+// The wait for data on a socket, one slice (at most FatiaEsperaMs) at a time: > 0 readable (or
+// closed, or in error: the read tells), 0 nothing came within the slice, < 0 the wait itself
+// failed. The default waits `milissegundos` for real; tests replace it so that a slice passes at once.
+using FuncEspera = std::function<int(int soquete, int milissegundos)>;
 void DefineEsperaDados(FuncEspera espera);
 int EsperaDadosReal(int soquete, int milissegundos);
 
@@ -88,11 +93,15 @@ struct DadosProxy {
 // exchanges the request in `cabecalho` (81 bytes) and `dados` (tamBuf bytes). Returns 1, a
 // transport code, or the reply's non-zero return code (header positions 31-34). A kept connection
 // that the server has closed meanwhile is replaced by a new one within the exchange, as long as
-// nothing of the request went on it (a request already sent is never sent again).
+// nothing of the request went on it (a request already sent is never sent again) and the request
+// begins an exchange. One that continues an exchange (`continuaTroca`: it relies on the logon made
+// on the kept connection) goes only on that connection: when it is not there any more (closed by
+// the server, by the idle limit or by an earlier failure), nothing is sent and the result is
+// CodTrocaSemConexao.
 int EnvRecDadosCliProxy(int tipoConex, int funcao, const DadosProxy& proxy, int tamBuf, int indCrip,
-                        char versaoTabela, char* dados, char* cabecalho);
+                        char versaoTabela, char* dados, char* cabecalho, bool continuaTroca = false);
 int EnvRecDadosCliProxy2(int tipoConex, int funcao, const DadosProxy& proxy, int tamBuf, int indCrip,
-                         char versaoTabela, char* dados, char* cabecalho);
+                         char versaoTabela, char* dados, char* cabecalho, bool continuaTroca = false);
 
 // The workstation's address text of the last connection attempt (15 characters, blank-filled).
 const std::string& EnderecoEstacao();
@@ -110,23 +119,33 @@ void FecharSocket(int& soquete, int& estConex);
 
 // The time-out of one reply, carried across its reads: the count of 2-second waits (it grows by 2
 // for each, whether data came or not) and the moment by which the whole reply must be in, so that
-// a peer that sends a byte now and then cannot hold the call past its time-out.
+// a peer that sends a byte now and then cannot hold the call past its time-out. `avisaEspera`
+// makes the waits told to an open progress window ("Aguardando a resposta do servidor: N s", N
+// from the slices waited without data, `esperadoMs`); `avisou` tells that its step text changed.
 struct PrazoResposta {
-    explicit PrazoResposta(int segundos);
+    explicit PrazoResposta(int segundos, bool avisaEspera = false);
     int tempo;
     int decorrido = 0;
     std::chrono::steady_clock::time_point limite;
+    bool avisaEspera;
+    long long esperadoMs = 0;
+    bool avisou = false;
 };
 
-// Waits for data in 2-second slices and reads at most `tamanho` bytes once. Returns 1, 0018 (the
-// peer closed), 0020 (the wait failed), 0021 (the read failed) or 0100 (a wait without data took
-// the count above the time-out, or the reply's time is up).
+// What an open progress window says while the reply is waited for.
+std::string TextoAguardaResposta(long long esperadoMs);
+
+// Waits for data in 2-second waits, each made of slices of at most FatiaEsperaMs between which an
+// open progress window repaints (and, when asked, is told the wait), and reads at most `tamanho`
+// bytes once. Returns 1, 0018 (the peer closed), 0020 (the wait failed), 0021 (the read failed) or
+// 0100 (a wait without data took the count above the time-out, or the reply's time is up).
 int RecebeMensagem(PrazoResposta& prazo, std::size_t& lidos, std::size_t tamanho, int soquete,
                    std::uint8_t* destino);
 
-// Sends every byte (a partial send waits 1 second before the rest); false when a send call
-// sends nothing (errno tells why), with the count of bytes that went before it in `enviados`
-// when given. Never raises SIGPIPE.
+// Sends every byte; while the socket takes no more, waits in slices of at most FatiaEsperaMs
+// between which an open progress window repaints (without a time limit, as a blocking send).
+// False when a send call fails (errno tells why), with the count of bytes that went before it in
+// `enviados` when given. Never raises SIGPIPE.
 bool EnviaTudo(int soquete, const void* dados, std::size_t tamanho, std::size_t* enviados = nullptr);
 
 // A new TCP socket with the transport's options, connected to an IPv4 address within the connect

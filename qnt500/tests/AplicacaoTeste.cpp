@@ -199,12 +199,32 @@ TEST_F(QntAplicacao, LogonRecusadoPeloServidor) {
 
 TEST_F(QntAplicacao, FalhaDoTransporteVaiParaAMensagem) {
     ASSERT_EQ(EfetuaLogon(estado, log, "123456789012", kBloco), 1);
-    servidor.reset();
-    ReiniciaTransporte();
-    Configura(PontoFalso::PortaLivre());
+    // The server ends the connection once it has the request.
+    servidor->DefineTratador([](const Pedido&) {
+        Resposta r;
+        r.acao = Resposta::Acao::Fecha;
+        return r;
+    });
     char mensagem[TamMensagem];
-    EXPECT_EQ(PedidoDaBiblioteca(mensagem), 18);
+    EXPECT_EQ(PedidoDaBiblioteca(mensagem), 21);
+    EXPECT_EQ(std::string(mensagem, 57), "Ocorreu um erro na recepcao da mensagem de retorno - 0021");
+}
+
+// A request after the logon relies on the logon's connection: with that connection gone (closed
+// here, as an idle limit or an earlier failure closes it), it is not sent on a new one that had no
+// logon; the caller begins the exchange again.
+TEST_F(QntAplicacao, PedidoDepoisDoLogonNaoVaiPorConexaoNova) {
+    ASSERT_EQ(EfetuaLogon(estado, log, "123456789012", kBloco), 1);
+    ReiniciaTransporte();
+    char mensagem[TamMensagem];
+    EXPECT_EQ(PedidoDaBiblioteca(mensagem), CodTrocaSemConexao);
     EXPECT_EQ(std::string(mensagem, 33), "Ocorreu um erro de conexao - 0018");
+    EXPECT_EQ(servidor->Conexoes(), 1);
+    EXPECT_EQ(servidor->Pedidos().size(), 1u);
+    // The logon itself takes a new connection.
+    ASSERT_EQ(EfetuaLogon(estado, log, "123456789012", kBloco), 1);
+    EXPECT_EQ(PedidoDaBiblioteca(mensagem), 1);
+    EXPECT_EQ(servidor->Conexoes(), 2);
 }
 
 TEST_F(QntAplicacao, Pedido680MostraRegistraEEncerra) {

@@ -1,7 +1,7 @@
 // The fixture of the network tests of the internal units: a fake server on 127.0.0.1, settings
 // that point at it, a pinned clock, pauses that are only recorded (each whole, and its slices),
-// and 2-second waits for data that pass in 50 ms and are counted. The fake server must have found
-// nothing wrong.
+// and the slices of the 2-second waits for data, which pass in 6 ms and are counted. The fake server must
+// have found nothing wrong.
 #pragma once
 
 #include "qnt500/Aplicacao.h"
@@ -67,10 +67,11 @@ protected:
             }
             pausaNova = fatia == resta;
         });
-        DefineEsperaDados([this](int soquete, int segundos) {
-            ++esperas;
-            EXPECT_EQ(segundos, 2);
-            return EsperaDadosReal(soquete, 50);
+        // A 2-second wait is eight slices of 250 ms; each passes in 6 ms.
+        DefineEsperaDados([this](int soquete, int milissegundos) {
+            ++fatiasEspera;
+            EXPECT_EQ(milissegundos, FatiaEsperaMs);
+            return EsperaDadosReal(soquete, 6);
         });
         ReiniciaTransporte();
     }
@@ -105,10 +106,11 @@ protected:
 
     // One exchange of the slot with `dados` as the request data in a buffer of `tamBuf` bytes.
     int Troca(Area& buffer, std::string& cab, int indCrip = 2, int tipoConex = 1, int slot = 1,
-              const DadosProxy& proxy = {}) {
+              const DadosProxy& proxy = {}, bool continuaTroca = false) {
         cab.resize(TamCabAplicacao, ' ');
         auto f = slot == 1 ? EnvRecDadosCliProxy : EnvRecDadosCliProxy2;
-        return f(tipoConex, 3, proxy, buffer.tamanho(), indCrip, '4', buffer.get(), cab.data());
+        return f(tipoConex, 3, proxy, buffer.tamanho(), indCrip, '4', buffer.get(), cab.data(),
+                 continuaTroca);
     }
 
     // Transport text of a code as it stands at data positions 200-329.
@@ -125,7 +127,7 @@ protected:
     std::vector<int> fatias;           // their slices, in milliseconds
     std::function<void(int)> aoDormir; // at the start of a pause, with its seconds
     bool pausaNova = true;
-    int esperas = 0;
+    int fatiasEspera = 0; // slices of the waits for data (eight make a 2-second wait)
 };
 
 } // namespace qnt500::teste

@@ -1,7 +1,10 @@
 #include "qnt500/tests/ServidorFalso.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/evp.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -374,8 +377,11 @@ Resposta ServidorFalso::Catalogar(const Pedido& p) {
             return RespostaPara(p, c.textoLogon, c.codigoLogon);
         std::string payload = c.respostaLogon;
         payload.resize(std::max<std::size_t>(payload.size(), 16), ' ');
-        if (c.respostaLogon.compare(0, 8, "00VALIDO") == 0)
+        if (c.respostaLogon.compare(0, 8, "00VALIDO") == 0) {
             c.logado = true;
+            std::lock_guard trava(m_pedidosMutex);
+            m_conexoesLogadas.insert(p.conexao);
+        }
         return RespostaPara(p, payload);
     }
 
@@ -389,6 +395,18 @@ Resposta ServidorFalso::Catalogar(const Pedido& p) {
     }
     if (c.codigoRequisicoes != 0)
         return RespostaPara(p, "", c.codigoRequisicoes);
+    if (c.porConexao) {
+        const bool envio = nome.compare(0, 10, "qnt-envio-") == 0 || nome == "qnt-arquivo-con_ident" ||
+                           (nome == "qnt-obtem-chave" && p.dados[49] == 'e');
+        std::unique_lock trava(m_pedidosMutex);
+        if (!m_conexoesLogadas.count(p.conexao) || (envio && !m_conexoesAutorizadas.count(p.conexao))) {
+            trava.unlock();
+            RegistraErro("conexao " + std::to_string(p.conexao) + " sem logon ou autorizacao: " + nome);
+            return RespostaPara(p, "Sequencia invalida", 657);
+        }
+        if (nome == "qnt-transacao-env")
+            m_conexoesAutorizadas.insert(p.conexao);
+    }
     return Transferencia(p, nome);
 }
 
@@ -498,12 +516,23 @@ void ServidorFalso::Atende(int soquete, int numero) {
 
         if (r.acao == Resposta::Acao::Fecha)
             return;
+        if (r.acao == Resposta::Acao::Reinicia) {
+            const linger l{1, 0};
+            ::setsockopt(soquete, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+            return;
+        }
         if (r.acao == Resposta::Acao::Cala) {
             while (Le(soquete, entrada) != 0 && !parando()) {
             }
             return;
         }
         const std::string bytes = Monta(p, r);
+        // A reply followed by the close goes with the close in its last segment, so that the
+        // client, having read the reply, finds the connection ended before its next request.
+        if (r.fechaDepois) {
+            const int sim = 1;
+            ::setsockopt(soquete, IPPROTO_TCP, TCP_CORK, &sim, sizeof sim);
+        }
         std::size_t inicio = 0;
         for (std::size_t corte : r.cortes) {
             if (corte <= inicio || corte >= bytes.size())
@@ -513,8 +542,12 @@ void ServidorFalso::Atende(int soquete, int numero) {
             inicio = corte;
             Pausa(r.pausaMs);
         }
-        if (!Envia(soquete, bytes.substr(inicio)) || r.fechaDepois)
+        if (!Envia(soquete, bytes.substr(inicio)))
             return;
+        if (r.fechaDepois) {
+            ::shutdown(soquete, SHUT_WR);
+            return;
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,8 @@ struct Resposta {
     std::optional<std::string> campoTotal;   // replaces the total length (8-12)
     std::optional<char> letraEnchimento;     // replaces the pad letter (35)
     std::optional<std::string> campoTamanho; // replaces the header's data length (26-30)
-    enum class Acao { Responde, Fecha, Cala } acao = Acao::Responde;
+    // Reinicia: the connection is reset (RST) instead of closed.
+    enum class Acao { Responde, Fecha, Cala, Reinicia } acao = Acao::Responde;
     bool fechaDepois = false;
 };
 
@@ -96,6 +98,9 @@ struct Catalogo {
     std::size_t pedacoRecepcao = 99'000;       // bytes the server sends per chunk of a receive
     int codigoRecepcao = 0;                    // non-zero: the receive's start request answers this code
     bool confereEnvios = true;                 // open and check every file sent at its end
+    // A strict server: the logon, and a send's authorisation, hold only on the connection they
+    // were made on; a transfer request on another one is answered 657 (and recorded in Erros()).
+    bool porConexao = false;
 };
 
 // A file a sender has sent, as the server holds it.
@@ -194,6 +199,7 @@ private:
     std::vector<std::string> m_ordem; // identifiers in the order they were given
     std::uint32_t m_proximo = 10'000'001;
     std::vector<Recibo> m_recibos;
+    std::set<int> m_conexoesLogadas, m_conexoesAutorizadas; // under m_pedidosMutex
     std::atomic<int> m_limiteOcioMs{0};
     std::atomic<int> m_fechadasPorOcio{0};
 };

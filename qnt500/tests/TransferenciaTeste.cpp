@@ -413,8 +413,8 @@ TEST_F(QntTransferencia, RetomaDaPosicaoQueOServidorInforma) {
         }
         return servidor->Catalogar(p);
     });
-    EXPECT_EQ(Envia("SMHD2.075"), 18);
-    EXPECT_EQ(Mensagem(), TextoDe(18));
+    EXPECT_EQ(Envia("SMHD2.075"), 21);
+    EXPECT_EQ(Mensagem(), TextoDe(21));
     EXPECT_EQ(Reinicio(), "10000001.rne");
     EXPECT_EQ(Conteudo(trab), (std::vector<std::string>{"10000001.env", "10000001.rne"}));
     const std::string selado = LeArquivo(trab + "/10000001.env");
@@ -438,6 +438,183 @@ TEST_F(QntTransferencia, RetomaDaPosicaoQueOServidorInforma) {
     EXPECT_NE(Log().find("Entrando em reinicio - arquivo " + orig + "/SMHD2.075"), std::string::npos);
 }
 
+// The connection lost between two requests of one transfer, before the next one went (closed by a
+// strict server, which holds the logon and the file's authorisation to their connection, or by the
+// idle limit while the file is prepared): the exchange begins again with a logon on a new
+// connection and the transfer goes on from its restart name; no request goes on a connection that
+// had no logon, and the file is identified once.
+TEST_F(QntTransferencia, ConexaoPerdidaEntrePedidosRecomecaATrocaComLogon) {
+    const struct {
+        const char* caso;
+        const char* fechaDepoisDe; // the request after whose reply the server closes the connection
+        bool ociosa;               // the idle limit passes while the file is prepared
+        std::vector<std::string> nomes;
+    } casos[] = {
+        {"fechada depois da identificacao",
+         "qnt-arquivo-con_ident",
+         false,
+         {"qnt-usuario-valida", "qnt-transacao-env", "qnt-arquivo-con_ident", "qnt-usuario-valida",
+          "qnt-transacao-env", "qnt-obtem-chave", "qnt-envio-inicio", "qnt-envio-transm", "qnt-envio-transm",
+          "qnt-envio-fim"}},
+        {"fechada depois da autorizacao",
+         "qnt-transacao-env",
+         false,
+         {"qnt-usuario-valida", "qnt-transacao-env", "qnt-usuario-valida", "qnt-transacao-env",
+          "qnt-arquivo-con_ident", "qnt-envio-inicio", "qnt-envio-transm", "qnt-envio-transm",
+          "qnt-envio-fim"}},
+        {"fechada depois do primeiro pedaco",
+         "qnt-envio-transm",
+         false,
+         {"qnt-usuario-valida", "qnt-transacao-env", "qnt-arquivo-con_ident", "qnt-envio-inicio",
+          "qnt-envio-transm", "qnt-usuario-valida", "qnt-transacao-env", "qnt-obtem-chave",
+          "qnt-envio-reinicio", "qnt-envio-transm", "qnt-envio-fim"}},
+        {"ociosa durante a preparacao",
+         "",
+         true,
+         {"qnt-usuario-valida", "qnt-transacao-env", "qnt-arquivo-con_ident", "qnt-usuario-valida",
+          "qnt-transacao-env", "qnt-obtem-chave", "qnt-envio-inicio", "qnt-envio-transm", "qnt-envio-transm",
+          "qnt-envio-fim"}},
+    };
+    GravaArquivo(orig + "/SMHD20.075", Aleatorio(150'000, 20));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ReiniciaTransporte();
+        servidor = std::make_unique<ServidorFalso>();
+        Configura(servidor->porta());
+        servidor->catalogo().porConexao = true;
+        bool fechou = false;
+        servidor->DefineTratador([&](const Pedido& p) {
+            Resposta r = servidor->Catalogar(p);
+            if (!fechou && p.Nome() == c.fechaDepoisDe) {
+                fechou = true;
+                r.fechaDepois = true;
+            }
+            return r;
+        });
+        struct Preparo {
+            std::time_t* agora;
+            bool ociosa;
+            static int Evento(void* contexto, int evento, int, const char* texto) {
+                auto* p = static_cast<Preparo*>(contexto);
+                if (p->ociosa && evento == QNT500_PROGRESSO_ETAPA &&
+                    std::string(texto) == "Preparando o arquivo...") {
+                    *p->agora += LimiteOcioso + 1;
+                    p->ociosa = false;
+                }
+                return 1;
+            }
+        } preparo{&agora, c.ociosa};
+        DefineProgresso(Preparo::Evento, &preparo);
+        std::memcpy(reinicio.get(), "            ", 13);
+        ASSERT_EQ(Envia("SMHD20.075"), 1) << Mensagem();
+        DefineProgresso(nullptr, nullptr);
+        EXPECT_EQ(Nomes(), c.nomes);
+        EXPECT_EQ(servidor->Conexoes(), 2);
+        const auto enviados = servidor->Enviados();
+        ASSERT_EQ(enviados.size(), 1u);
+        EXPECT_TRUE(enviados[0].concluido) << enviados[0].erro;
+        EXPECT_EQ(enviados[0].inicios, 1);
+        EXPECT_EQ(Reinicio(), "");
+        EXPECT_TRUE(Conteudo(trab).empty());
+        EXPECT_NE(Log().find("Conexao com o servidor perdida entre dois pedidos"), std::string::npos);
+        EXPECT_TRUE(servidor->Erros().empty()) << Junta(servidor->Erros());
+    }
+}
+
+// A receive whose connection the strict server closes after the key request: begun again with a
+// logon, resumed from its restart file, and its receipt sent on a connection that had the logon.
+TEST_F(QntTransferencia, RecepcaoComConexaoPerdidaEntrePedidos) {
+    servidor->catalogo().porConexao = true;
+    const std::string conteudo = Faturamento(300);
+    const std::string id = Oferece(conteudo);
+    bool fechou = false;
+    servidor->DefineTratador([&](const Pedido& p) {
+        Resposta r = servidor->Catalogar(p);
+        if (!fechou && p.Nome() == "qnt-obtem-chave") {
+            fechou = true;
+            r.fechaDepois = true;
+        }
+        return r;
+    });
+    Area arquivo(id + ".rec", 13, '\0');
+    ASSERT_EQ(Recebe(arquivo), 1) << Mensagem();
+    EXPECT_EQ(Nomes(),
+              (std::vector<std::string>{"qnt-usuario-valida", "qnt-obtem-chave", "qnt-usuario-valida",
+                                        "qnt-obtem-chave", "qnt-recepcao-inicio", "qnt-recepcao-transm",
+                                        "qnt-recepcao-fim", "qnt-docrecebidocliente-atu"}));
+    EXPECT_EQ(LeArquivo(dest + "/SMHRET0001.075"), conteudo);
+    ASSERT_EQ(servidor->Recibos().size(), 1u);
+    EXPECT_FALSE(servidor->Recibos()[0].erro);
+}
+
+// A server that closes the connection after every reply: the exchange is begun again a few times,
+// not for ever, and the call ends as a connection failure with the restart name kept.
+TEST_F(QntTransferencia, RecomecosDaTrocaTemLimite) {
+    servidor->catalogo().porConexao = true;
+    servidor->DefineTratador([&](const Pedido& p) {
+        Resposta r = servidor->Catalogar(p);
+        r.fechaDepois = true;
+        return r;
+    });
+    GravaArquivo(orig + "/SMHD21.075", Aleatorio(1'000, 21));
+    EXPECT_EQ(Envia("SMHD21.075"), 18);
+    EXPECT_EQ(Mensagem(), TextoDe(18));
+    // Each logon's connection is gone before the next request: that request never goes.
+    EXPECT_EQ(Nomes(), std::vector<std::string>(3, "qnt-usuario-valida"));
+    EXPECT_EQ(servidor->Conexoes(), 3);
+    EXPECT_EQ(Reinicio(), "");
+}
+
+// The last request ("qnt-envio-fim") carried out by the server, its reply lost: the call fails
+// with the restart name filled in. Called again with that name, whatever the code was, and after
+// a call that could not reach the server at all, the library resumes the same file: it asks the
+// server where it stands, sends no chunk again and ends the file with its end request, which the
+// server takes; no second identifier, the file once on the server.
+TEST_F(QntTransferencia, FimCumpridoComRespostaPerdidaRetomaOMesmoArquivo) {
+    for (const auto acao : {Resposta::Acao::Fecha, Resposta::Acao::Reinicia}) {
+        SCOPED_TRACE(acao == Resposta::Acao::Fecha ? "fechada" : "reiniciada");
+        ReiniciaTransporte();
+        servidor = std::make_unique<ServidorFalso>();
+        Configura(servidor->porta());
+        std::memcpy(reinicio.get(), "            ", 13);
+        GravaArquivo(orig + "/SMHD22.075", Aleatorio(150'000, 22));
+        bool perdeu = false;
+        servidor->DefineTratador([&](const Pedido& p) {
+            Resposta r = servidor->Catalogar(p);
+            if (!perdeu && p.Nome() == "qnt-envio-fim") {
+                perdeu = true;
+                r.acao = acao;
+            }
+            return r;
+        });
+        EXPECT_EQ(Envia("SMHD22.075"), 21);
+        EXPECT_EQ(Reinicio(), "10000001.rne");
+        ASSERT_EQ(servidor->Enviados().size(), 1u);
+        EXPECT_TRUE(servidor->Enviados()[0].concluido) << "carried out before its reply was lost";
+
+        // The server out of reach for one call: the name stays.
+        Configura(PontoFalso::PortaLivre());
+        EXPECT_EQ(Envia("SMHD22.075"), 18);
+        EXPECT_EQ(Reinicio(), "10000001.rne");
+
+        Configura(servidor->porta());
+        const std::size_t antes = servidor->Pedidos().size();
+        ASSERT_EQ(Envia("SMHD22.075"), 1) << Mensagem();
+        EXPECT_EQ(Nomes(antes),
+                  (std::vector<std::string>{"qnt-usuario-valida", "qnt-transacao-env", "qnt-obtem-chave",
+                                            "qnt-envio-reinicio", "qnt-envio-fim"}));
+        const auto enviados = servidor->Enviados();
+        ASSERT_EQ(enviados.size(), 1u) << "one identifier";
+        EXPECT_TRUE(enviados[0].concluido) << enviados[0].erro;
+        EXPECT_EQ(enviados[0].inicios, 1);
+        EXPECT_EQ(enviados[0].reinicios, 1);
+        EXPECT_EQ(enviados[0].pedacos, 2);
+        EXPECT_EQ(Pedidos("qnt-arquivo-con_ident").size(), 1u);
+        EXPECT_EQ(Reinicio(), "");
+        EXPECT_TRUE(Conteudo(trab).empty());
+    }
+}
+
 TEST_F(QntTransferencia, PosicaoAlemDoArquivoSeladoNaoEAceita) {
     GravaArquivo(orig + "/SMHD3.075", Aleatorio(150'000, 3));
     servidor->DefineTratador([&](const Pedido& p) {
@@ -451,7 +628,7 @@ TEST_F(QntTransferencia, PosicaoAlemDoArquivoSeladoNaoEAceita) {
             r.dados.replace(55 + 48, 14, "00000099999999");
         return r;
     });
-    EXPECT_EQ(Envia("SMHD3.075"), 18);
+    EXPECT_EQ(Envia("SMHD3.075"), 21);
     EXPECT_EQ(Envia("SMHD3.075"), 562);
     EXPECT_EQ(Reinicio(), "10000001.rne"); // the restart stays for another try
     EXPECT_TRUE(Existe(trab + "/10000001.env"));
@@ -468,7 +645,7 @@ TEST_F(QntTransferencia, ReinicioSemArquivoOuDeOutroArquivo) {
         }
         return servidor->Catalogar(p);
     });
-    ASSERT_EQ(Envia("SMHD4.075"), 18);
+    ASSERT_EQ(Envia("SMHD4.075"), 21);
     // The restart of one file is not the restart of another: nothing of it is sent as that file.
     EXPECT_EQ(Envia("SMHD5.075"), 557);
     EXPECT_EQ(Reinicio(), "10000001.rne");
@@ -493,7 +670,7 @@ TEST_F(QntTransferencia, ReinicioNumaFaseDesconhecidaRecomeca) {
         }
         return servidor->Catalogar(p);
     });
-    ASSERT_EQ(Envia("SMHD10.075"), 18);
+    ASSERT_EQ(Envia("SMHD10.075"), 21);
     std::string arquivo = LeArquivo(trab + "/10000001.rne");
     arquivo[4] = '7';
     GravaArquivo(trab + "/10000001.rne", arquivo);
@@ -641,14 +818,14 @@ TEST_F(QntTransferencia, RecepcaoRetomadaEm1000Bytes) {
         return servidor->Catalogar(p);
     });
     Area arquivo(id + ".REC", 13, '\0');
-    EXPECT_EQ(Recebe(arquivo), 18);
+    EXPECT_EQ(Recebe(arquivo), 21);
     EXPECT_EQ(Reinicio(), id + ".rnr");
     EXPECT_EQ(Tamanho(trab + "/" + id + ".REC"), 1'000u);
     EXPECT_TRUE(Existe(trab + "/" + id + ".rnr"));
     ASSERT_EQ(servidor->Recibos().size(), 1u);
     EXPECT_TRUE(servidor->Recibos()[0].erro);
-    EXPECT_EQ(servidor->Recibos()[0].codigoCabecalho, 18);
-    EXPECT_EQ(servidor->Recibos()[0].codigoDados, "018");
+    EXPECT_EQ(servidor->Recibos()[0].codigoCabecalho, 21);
+    EXPECT_EQ(servidor->Recibos()[0].codigoDados, "021");
 
     // The program calls again with what the library left in its buffers.
     servidor->DefineTratador({});
@@ -690,7 +867,7 @@ TEST_F(QntTransferencia, ArquivoLocalAlemDoTotalNaoERetomado) {
         return servidor->Catalogar(p);
     });
     Area arquivo(id + ".rec", 13, '\0');
-    ASSERT_EQ(Recebe(arquivo), 18);
+    ASSERT_EQ(Recebe(arquivo), 21);
     GravaArquivo(trab + "/" + id + ".rec", std::string(200'000, 'L'));
     servidor->DefineTratador({});
     EXPECT_EQ(Recebe(arquivo), 562);

@@ -23,6 +23,13 @@ using namespace qnt500::teste;
 
 namespace {
 
+// A server that takes the request and never answers.
+Resposta Calado(const Pedido&) {
+    Resposta r;
+    r.acao = Resposta::Acao::Cala;
+    return r;
+}
+
 double SegundosDesde(std::chrono::steady_clock::time_point inicio) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
@@ -190,29 +197,21 @@ TEST_F(QntTransporte, NsuTrocadoDa0022EFechaAConexao) {
 }
 
 TEST_F(QntTransporte, SemRespostaDa0100Depois31Esperas) {
-    servidor->DefineTratador([](const Pedido&) {
-        Resposta r;
-        r.acao = Resposta::Acao::Cala;
-        return r;
-    });
+    servidor->DefineTratador(Calado);
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3);
     EXPECT_EQ(Troca(buffer, cab), 100);
-    EXPECT_EQ(esperas, 31);
+    EXPECT_EQ(fatiasEspera, 31 * 8) << "31 waits of 2 seconds";
     EXPECT_EQ(buffer.str(200, 130), TextoEm200(100));
     EXPECT_EQ(Slot(1).estConex, 0);
 }
 
 TEST_F(QntTransporte, OTempoDoCabecalhoLimitaAResposta) {
-    servidor->DefineTratador([](const Pedido&) {
-        Resposta r;
-        r.acao = Resposta::Acao::Cala;
-        return r;
-    });
+    servidor->DefineTratador(Calado);
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3, "010");
     EXPECT_EQ(Troca(buffer, cab), 100);
-    EXPECT_EQ(esperas, 6);
+    EXPECT_EQ(fatiasEspera, 6 * 8) << "6 waits of 2 seconds";
 }
 
 // A server that sends one byte a second: every wait gets data, and still the header's time-out
@@ -366,6 +365,82 @@ TEST_F(QntTransporteComJanela, ConexaoLentaRepintaAJanela) {
         std::count_if(janela.avisos.begin(), janela.avisos.end(),
                       [](const AvisoJanela& a) { return a.texto == "Conectando ao servidor..."; });
     EXPECT_GE(conectando, 4) << "told at the attempt and at least three times during its 600 ms";
+}
+
+// A server that accepts and does not answer: the window is told at every slice of every wait for
+// the reply how long the server has been waited for, from the first second on; when the wait is
+// over (here its time-out, 6 waits of 2 seconds) the step it showed before comes back.
+TEST_F(QntTransporteComJanela, EsperaPelaRespostaContadaNaJanela) {
+    servidor->DefineTratador(Calado);
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3, "010");
+    EXPECT_EQ(Troca(buffer, cab), 100);
+    std::vector<std::string> esperado{"Conectando ao servidor..."};
+    for (int s = 1; s <= 12; ++s)
+        esperado.push_back("Aguardando a resposta do servidor: " + std::to_string(s) + " s");
+    esperado.push_back("Conectando ao servidor...");
+    EXPECT_EQ(janela.Textos(), esperado);
+    EXPECT_EQ(fatiasEspera, 6 * 8);
+    // Told at the attempt, at each of the 48 slices and once more when the wait is over.
+    EXPECT_EQ(janela.avisos.size(), 1u + 48u + 1u);
+}
+
+// A reply that comes after a few slices: the window is told while it waits, and the step is back
+// once the reply is in.
+TEST_F(QntTransporteComJanela, RespostaDepoisDeUmaEsperaDevolveAEtapa) {
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    AvisaEtapa("Enviando o arquivo...");
+    const auto avisosDeUmaTroca = janela.avisos.size();
+    int pedidos = 0;
+    servidor->DefineTratador([&](const Pedido& p) {
+        ++pedidos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return Eco(p);
+    });
+    cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_GT(janela.avisos.size(), avisosDeUmaTroca + 2) << "told during the wait";
+    std::vector<std::string> textos;
+    for (std::size_t i = avisosDeUmaTroca; i < janela.avisos.size(); ++i)
+        if (textos.empty() || textos.back() != janela.avisos[i].texto)
+            textos.push_back(janela.avisos[i].texto);
+    ASSERT_GE(textos.size(), 3u);
+    EXPECT_EQ(textos.front(), "Enviando o arquivo...") << "repainted before the first second";
+    EXPECT_EQ(textos[1], "Aguardando a resposta do servidor: 1 s");
+    EXPECT_EQ(textos.back(), "Enviando o arquivo...");
+}
+
+// A request the peer does not take in at once (its socket full): the send waits in slices, the
+// window repainting between two, and goes on when the peer reads.
+TEST_F(QntTransporteComJanela, EnvioQueEsperaOPeerRepintaAJanela) {
+    int par[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par), 0);
+    const int pequeno = 4'096;
+    ASSERT_EQ(::setsockopt(par[0], SOL_SOCKET, SO_SNDBUF, &pequeno, sizeof pequeno), 0);
+    std::string dados(90'000, 'x');
+    dados.back() = 'Z';
+    std::size_t lidos = 0;
+    std::thread leitor([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        char area[65'536];
+        while (lidos < dados.size()) {
+            const ssize_t n = ::recv(par[1], area, sizeof area, 0);
+            if (n <= 0)
+                break;
+            lidos += static_cast<std::size_t>(n);
+        }
+    });
+    AvisaEtapa("Enviando o arquivo...");
+    janela.avisos.clear();
+    EXPECT_TRUE(EnviaTudo(par[0], dados.data(), dados.size()));
+    leitor.join();
+    EXPECT_EQ(lidos, dados.size());
+    EXPECT_GE(janela.avisos.size(), 2u) << "repainted while the peer did not read";
+    ::close(par[0]);
+    ::close(par[1]);
 }
 
 // Without a window nothing is told: an application request of the program is not in a transfer.
@@ -572,28 +647,128 @@ TEST_F(QntTransporte, EnvioRecusadoNaConexaoMantidaVaiPorOutra) {
 }
 
 // Once the request has gone, a connection that ends before the reply is the exchange's failure:
-// the server may have read and carried out the request, so it is not sent again. The next exchange
-// connects anew.
+// the server may have read and carried out the request, so it is not sent again. Whether the peer's
+// close or its reset is read first, the outcome is one: within an exchange (after its logon) a
+// connection lost in its middle (0021); for a request that begins one, no connection (0018). The
+// next exchange connects anew.
 TEST_F(QntTransporte, PedidoJaEnviadoNaoVaiDeNovo) {
-    int pedidos = 0;
-    servidor->DefineTratador([&](const Pedido& p) {
-        Resposta r = Eco(p);
-        if (++pedidos == 2)
-            r.acao = Resposta::Acao::Fecha;
-        return r;
-    });
-    Area buffer("ALO", 10'200);
-    std::string cab = Cabecalho(3);
-    ASSERT_EQ(Troca(buffer, cab), 1);
-    cab = Cabecalho(3);
-    EXPECT_EQ(Troca(buffer, cab), 18);
-    EXPECT_EQ(buffer.str(200, 130), TextoEm200(18));
-    EXPECT_EQ(Slot(1).estConex, 0);
-    EXPECT_EQ(servidor->Pedidos().size(), 2u);
-    EXPECT_EQ(servidor->Conexoes(), 1);
-    cab = Cabecalho(3);
-    EXPECT_EQ(Troca(buffer, cab), 1);
-    EXPECT_EQ(servidor->Conexoes(), 2);
+    for (const auto acao : {Resposta::Acao::Fecha, Resposta::Acao::Reinicia}) {
+        for (const bool continua : {false, true}) {
+            SCOPED_TRACE(std::string(acao == Resposta::Acao::Fecha ? "fechada" : "reiniciada") +
+                         (continua ? ", continua a troca" : ", comeca a troca"));
+            ReiniciaTransporte();
+            servidor = std::make_unique<ServidorFalso>();
+            Configura(servidor->porta());
+            int pedidos = 0;
+            servidor->DefineTratador([&](const Pedido& p) {
+                Resposta r = Eco(p);
+                if (++pedidos == 2)
+                    r.acao = acao;
+                return r;
+            });
+            Area buffer("ALO", 10'200);
+            std::string cab = Cabecalho(3);
+            ASSERT_EQ(Troca(buffer, cab), 1);
+            cab = Cabecalho(3);
+            const int esperado = continua ? 21 : 18;
+            EXPECT_EQ(Troca(buffer, cab, 2, 1, 1, {}, continua), esperado);
+            EXPECT_EQ(buffer.str(200, 130), TextoEm200(esperado));
+            EXPECT_EQ(Slot(1).estConex, 0);
+            EXPECT_EQ(servidor->Pedidos().size(), 2u);
+            EXPECT_EQ(servidor->Conexoes(), 1);
+            EXPECT_TRUE(pausas.empty());
+            cab = Cabecalho(3);
+            EXPECT_EQ(Troca(buffer, cab), 1);
+            EXPECT_EQ(servidor->Conexoes(), 2);
+        }
+    }
+}
+
+// A kept connection that ends while a request is still going out (the peer read part of it, then
+// closed): what went may be all the server needs, so the rest is not sent on a new connection and
+// the request is not sent again; the outcome is that of a close seen by the reply's read.
+TEST_F(QntTransporte, PedidoEmPartePartidoNaoVaiPorOutraConexao) {
+    for (const bool continua : {false, true}) {
+        SCOPED_TRACE(continua ? "continua a troca" : "comeca a troca");
+        int par[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par), 0);
+        const int pequeno = 4'096;
+        ASSERT_EQ(::setsockopt(par[0], SOL_SOCKET, SO_SNDBUF, &pequeno, sizeof pequeno), 0);
+        Slot(1).buffer.reset(new std::uint8_t[TamBufferMensagem]);
+        Slot(1).soquete = par[0];
+        Slot(1).estConex = 1;
+        std::size_t lidos = 0;
+        std::thread par1([&] {
+            char area[1'000];
+            while (lidos < sizeof area) {
+                const ssize_t n = ::recv(par[1], area, sizeof area - lidos, 0);
+                if (n <= 0)
+                    break;
+                lidos += static_cast<std::size_t>(n);
+            }
+            ::close(par[1]);
+        });
+        std::string dados(90'000, 'x');
+        dados.back() = 'Z';
+        Area buffer(dados, 99'200);
+        std::string cab = Cabecalho(90'000);
+        const int esperado = continua ? 21 : 18;
+        EXPECT_EQ(Troca(buffer, cab, 2, 1, 1, {}, continua), esperado);
+        par1.join();
+        EXPECT_EQ(lidos, 1'000u);
+        EXPECT_EQ(buffer.str(200, 130), TextoEm200(esperado));
+        EXPECT_EQ(servidor->Conexoes(), 0) << "no new connection took the request";
+        EXPECT_EQ(Slot(1).soquete, -1);
+        EXPECT_TRUE(pausas.empty());
+    }
+}
+
+// A request that continues an exchange (after its logon) goes only on the exchange's connection:
+// gone, whichever way, nothing is sent and no connection is made; the caller begins again.
+TEST_F(QntTransporte, PedidoQueContinuaATrocaSoVaiNaConexaoDela) {
+    const struct {
+        const char* caso;
+        std::function<void()> derruba;
+    } casos[] = {
+        {"fechada pelo servidor",
+         [this] {
+             const std::uint16_t porta = servidor->porta();
+             servidor.reset();
+             servidor = std::make_unique<ServidorFalso>(porta);
+             servidor->DefineTratador(Eco);
+         }},
+        {"fechada pelo limite de ociosidade", [this] { agora += LimiteOcioso + 1; }},
+        {"fechada por uma falha anterior", [] { FecharSocket(Slot(1).soquete, Slot(1).estConex); }},
+    };
+    const std::time_t inicio = agora;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        agora = inicio;
+        ReiniciaTransporte();
+        servidor = std::make_unique<ServidorFalso>();
+        servidor->DefineTratador(Eco);
+        Configura(servidor->porta());
+        Area primeiro("ALO", 10'200);
+        std::string cabPrimeiro = Cabecalho(3);
+        ASSERT_EQ(Troca(primeiro, cabPrimeiro), 1);
+        const int mantida = Slot(1).soquete;
+        c.derruba();
+        if (Slot(1).estConex != 0 && agora == inicio)
+            AguardaFimDaConexao(mantida);
+        const int conexoes = servidor->Conexoes();
+        const std::size_t pedidos = servidor->Pedidos().size();
+        Area buffer("BETA", 10'200);
+        std::string cab = Cabecalho(4);
+        EXPECT_EQ(Troca(buffer, cab, 2, 1, 1, {}, true), CodTrocaSemConexao);
+        EXPECT_EQ(buffer.str(200, 130), TextoEm200(18));
+        EXPECT_EQ(servidor->Conexoes(), conexoes);
+        EXPECT_EQ(servidor->Pedidos().size(), pedidos);
+        EXPECT_TRUE(pausas.empty());
+        // A request that begins an exchange takes a new connection.
+        cab = Cabecalho(4);
+        EXPECT_EQ(Troca(buffer, cab), 1);
+        EXPECT_EQ(servidor->Conexoes(), conexoes + 1);
+    }
 }
 
 // The kept connection gone and the server really down: the usual three attempts, ten seconds apart,

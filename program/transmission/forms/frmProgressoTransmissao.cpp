@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -28,6 +29,26 @@ frmProgressoTransmissao::frmProgressoTransmissao(QWidget* pai)
 
 void frmProgressoTransmissao::closeEvent(QCloseEvent* e) {
     e->ignore();
+}
+
+int frmProgressoTransmissao::LarguraParaTitulo(const QFont& fonte, const QString& titulo) {
+    QFont barraTitulo = fonte;
+    barraTitulo.setBold(true);
+    if (barraTitulo.pointSizeF() > 0)
+        barraTitulo.setPointSizeF(barraTitulo.pointSizeF() + 1);
+    constexpr int IconeEMargens = 100;
+    return QFontMetrics(barraTitulo).horizontalAdvance(titulo) + IconeEMargens;
+}
+
+void frmProgressoTransmissao::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::WindowTitleChange && e->type() != QEvent::FontChange)
+        return;
+    const int layoutMinimo = layout() ? layout()->minimumSize().width() : 0;
+    const int largura = std::max(layoutMinimo, LarguraParaTitulo(font(), windowTitle()));
+    setMinimumWidth(largura);
+    if (width() < largura)
+        resize(largura, height());
 }
 
 bool JanelaProgressoQt::abre(const QString& titulo) {

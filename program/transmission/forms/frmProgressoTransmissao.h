@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class QFont;
 class QLabel;
 class QProgressBar;
 
@@ -22,10 +23,17 @@ public:
     QLabel* lblEtapa;
     QProgressBar* barra;
 
+    // The width a title needs in the title bar: its text in the title bar's font (the window's font
+    // in bold, one point larger, as window managers commonly draw it) and room for the window's
+    // icon and the frame's ends.
+    static int LarguraParaTitulo(const QFont& fonte, const QString& titulo);
+
 protected:
     // The window closes only when the transfer ends.
     void reject() override {}
     void closeEvent(QCloseEvent* e) override;
+    // A new title widens the window until the title fits, so that it is never cut.
+    void changeEvent(QEvent* e) override;
 };
 
 // What the library drives: opens the window over the active window, shows each event and

@@ -1,15 +1,29 @@
 // The progress window of a transfer as the library drives it: its title, step text, range and
-// position, modal, with no button, kept on screen until the transfer closes it.
+// position, modal, with no button, kept on screen until the transfer closes it; wide enough for
+// each of its titles; drawn again while the library waits for a server that holds its reply.
+#include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/ServicosTransmissao.h"
 #include "program/transmission/forms/frmProgressoTransmissao.h"
+#include "program/transmission/tests/AmbienteTransmissao.h"
+#include "qnt500/tests/ServidorFalso.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
+
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 using namespace zub;
+using namespace zub::teste;
 
 namespace {
 
@@ -52,6 +66,113 @@ TEST(JanelaProgressoTransmissao, AbrirDeNovoFechaAAnterior) {
     EXPECT_TRUE(primeira.isNull());
     EXPECT_EQ(j.janela()->windowTitle(), "Nubrixel recebendo arquivo");
     j.fecha();
+}
+
+// Every title the program and the library give the window fits in its title bar at the default
+// font: the window is at least as wide as the title needs (the longest one was cut before).
+TEST(JanelaProgressoTransmissao, TitulosCabemNaBarraDeTitulo) {
+    const QStringList titulos{"Nubrixel enviando arquivo", "Nubrixel recebendo arquivo",
+                              "Nubrixel validando o prestador", "Nubrixel consultando o histórico",
+                              "Nubrixel consultando os arquivos a receber"};
+    JanelaProgressoQt j;
+    int maisLargo = 0;
+    for (const QString& titulo : titulos) {
+        SCOPED_TRACE(titulo.toStdString());
+        ASSERT_TRUE(j.abre(titulo));
+        frmProgressoTransmissao* w = j.janela();
+        QFont barra = QApplication::font();
+        barra.setBold(true);
+        barra.setPointSizeF(barra.pointSizeF() + 1);
+        const int precisa = QFontMetrics(barra).horizontalAdvance(titulo);
+        EXPECT_GE(w->width(), precisa + 100);
+        EXPECT_GE(w->minimumWidth(), precisa + 100);
+        EXPECT_EQ(w->minimumWidth(), std::max(w->layout()->minimumSize().width(),
+                                              frmProgressoTransmissao::LarguraParaTitulo(w->font(), titulo)));
+        EXPECT_LE(w->width(), 1024) << "within a 1024x768 screen";
+        maisLargo = std::max(maisLargo, precisa);
+        // A step text as long as the wait's is shown whole, in the window's width.
+        j.etapa("Aguardando a resposta do servidor: 120 s");
+        EXPECT_GE(w->lblEtapa->width(), w->lblEtapa->fontMetrics().horizontalAdvance(w->lblEtapa->text()));
+    }
+    EXPECT_GT(maisLargo + 100, 382) << "the longest title needs more than the window's old width";
+    j.fecha();
+}
+
+// Counts the paint events of a widget.
+class ContaPinturas : public QObject {
+public:
+    int pinturas = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            ++pinturas;
+        return QObject::eventFilter(o, e);
+    }
+};
+
+// The progress window as the clerk sees it at each event of the library: the step text and how
+// often the text has been painted by then.
+class JanelaQueConta : public JanelaProgressoQt {
+public:
+    bool abre(const QString& titulo) override {
+        const bool r = JanelaProgressoQt::abre(titulo);
+        if (janela())
+            janela()->lblEtapa->installEventFilter(&contador);
+        return r;
+    }
+    void etapa(const QString& texto) override {
+        JanelaProgressoQt::etapa(texto);
+        if (!janela())
+            return;
+        textos << janela()->lblEtapa->text();
+        pinturas << contador.pinturas;
+    }
+    ContaPinturas contador;
+    QStringList textos;
+    QList<int> pinturas;
+};
+
+class ProgressoComServidorCalado : public AmbienteTransmissao {
+protected:
+    void TearDown() override {
+        RetiraJanelasBiblioteca();
+        AmbienteTransmissao::TearDown();
+    }
+};
+
+// The server accepts the provider's validation and holds its reply for a while: the window does
+// not stand still on "Conectando ao servidor..."; at every slice of the wait it is told again and
+// processes its events, each second it says how long the server has been waited for, drawn anew,
+// and it is gone when the answer is in.
+TEST_F(ProgressoComServidorCalado, JanelaContaAEsperaPelaResposta) {
+    preparaClienteValidado();
+    sql(arquivoPrestador(), "UPDATE Prestador SET codigoNubrixel = ?, senhaNubrixel = ?",
+        {sCodigoNubrixel, senhaCertaCodificada});
+    auto janela = std::make_shared<JanelaQueConta>();
+    InstalaJanelasBiblioteca(janela);
+    servidor->DefineTratador([this](const qnt500::teste::Pedido& p) {
+        if (p.Nome() == "smh-prestador-valida")
+            std::this_thread::sleep_for(std::chrono::milliseconds(2'300));
+        return servidor->Catalogar(p);
+    });
+    defineServicosAbertura(std::make_shared<ServicosTransmissao>());
+    ASSERT_TRUE(AbreBD());
+    defineServicosAbertura(m_servicos);
+    EXPECT_TRUE(bUsuarioNubrixelValido);
+
+    const QString um = QStringLiteral("Aguardando a resposta do servidor: 1 s");
+    const QString dois = QStringLiteral("Aguardando a resposta do servidor: 2 s");
+    ASSERT_TRUE(janela->textos.contains(um)) << janela->textos.join("|").toStdString();
+    ASSERT_TRUE(janela->textos.contains(dois)) << janela->textos.join("|").toStdString();
+    const int antes = int(janela->textos.indexOf(um));
+    // Before: the step of the request (the connection's, or on a kept one the wait from its
+    // start), told again at each slice of the first second.
+    ASSERT_GE(antes, 3);
+    EXPECT_FALSE(janela->textos[antes - 1].isEmpty()) << "never a blank window";
+    EXPECT_EQ(janela->textos.mid(antes - 3, 3), QStringList(3, janela->textos[antes - 1]));
+    EXPECT_GT(janela->pinturas[int(janela->textos.indexOf(dois))], janela->pinturas[antes])
+        << "the new text was drawn";
+    EXPECT_GT(janela->pinturas[antes], janela->pinturas[antes - 1]) << "the first second was drawn";
+    EXPECT_EQ(janela->janela(), nullptr) << "closed when the answer was in";
 }
 
 } // namespace
