@@ -581,7 +581,8 @@ void Avalia(const Marca& m, const PastasArquivamento& pastas, Avaliacao& a) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return mantem(QStringLiteral("não pôde ser lido: ") + QString::fromLocal8Bit(std::strerror(errno)));
+            return mantem(QStringLiteral("não pôde ser lido: ") +
+                          QString::fromLocal8Bit(std::strerror(errno)));
         if (n == 0)
             break;
         if (inicio.size() < kCabecalhoSQLite.size())
@@ -640,8 +641,8 @@ void ResolvePendentes(const QString& dir, QList<ArquivoMantido>& mantidos, const
             continue;
         QFile f;
         struct stat st {};
-        if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 64 * 1024 || !TravaMarca(fd.fd) ||
-            !f.open(fd.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 64 * 1024 ||
+            !TravaMarca(fd.fd) || !f.open(fd.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
             continue;
         const Marca m = LeMarca(f.readAll());
         f.close();
@@ -823,8 +824,9 @@ QString TextoEstatistica(const ContadoresArquivamento& c) {
 QString TextoMantidos(const QList<ArquivoMantido>& mantidos) {
     if (mantidos.isEmpty())
         return {};
-    QString t = QStringLiteral("Um arquivamento interrompido indicou arquivos que não foram excluídos, por não "
-                               "serem o arquivo que ele gravou:");
+    QString t =
+        QStringLiteral("Um arquivamento interrompido indicou arquivos que não foram excluídos, por não "
+                       "serem o arquivo que ele gravou:");
     for (const ArquivoMantido& m : mantidos)
         t += kCRLF + QLatin1Char('"') + m.arquivo + QStringLiteral("\": ") + m.motivo + QLatin1Char('.');
     return t;
@@ -836,10 +838,10 @@ ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, cons
     const QString dir = ComBarra(QDir(pasta).absolutePath());
     const QString nome = NomeArquivoArquivamento(inicio, fim);
     ResultadoArquivamento r;
-    // What runs that died left is settled first, outside the transaction: the files their
-    // marks name are read there, and none of that holds the database's write lock.
-    ResolvePendentes(dir, r.mantidos, g);
     try {
+        // What runs that died left is settled first, outside the transaction: the files their
+        // marks name are read there, and none of that holds the database's write lock.
+        ResolvePendentes(dir, r.mantidos, g);
         Arquiva(inicio, fim, dir, nome, r, g);
     } catch (const Erro& e) {
         if (r.mantidos.isEmpty())

@@ -292,9 +292,9 @@ QString NomeArquivoArquivamento(const QDate& inicio, const QDate& fim) {
 }
 
 bool EhNomeArquivoArquivamento(const QString& nome) {
-    static const QRegularExpression forma(QStringLiteral(
-        "^Arquivamento de ([0-9]{2}-[0-9]{2}-[0-9]{4}) \u00E0 ([0-9]{2}-[0-9]{2}-[0-9]{4})"
-        "(?: \\([1-9][0-9]*\\))?\\.txt$"));
+    static const QRegularExpression forma(
+        QStringLiteral("^Arquivamento de ([0-9]{2}-[0-9]{2}-[0-9]{4}) \u00E0 ([0-9]{2}-[0-9]{2}-[0-9]{4})"
+                       "(?: \\([1-9][0-9]*\\))?\\.txt$"));
     const QRegularExpressionMatch m = forma.match(nome);
     if (!m.hasMatch())
         return false;

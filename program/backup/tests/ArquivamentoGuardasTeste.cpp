@@ -437,13 +437,22 @@ INSTANTIATE_TEST_SUITE_P(
                   Sql("UPDATE NotaLan25 SET Nome = 'Outro' WHERE Tmp = 0 AND Lote = 46 AND Sequencia = 1"),
                   true, true, false, "", true},
         // The dead run's files made into something else: nothing of theirs is taken for its.
-        CasoMarca{"arquivo que não é o da marca", "", "renomeado",
+        CasoMarca{"arquivo que não é o da marca",
+                  "",
+                  "renomeado",
                   [](const QString& arquivo, const QString&) {
                       QFile::resize(arquivo, QFileInfo(arquivo).size() - 2);
                   },
-                  false, true, false, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, {},
+                  false,
+                  true,
+                  false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt",
+                  false,
+                  {},
                   "não tem o conteúdo que aquele arquivamento gravou"},
-        CasoMarca{"arquivo do mesmo tamanho com outro conteúdo", "", "renomeado",
+        CasoMarca{"arquivo do mesmo tamanho com outro conteúdo",
+                  "",
+                  "renomeado",
                   [](const QString& arquivo, const QString&) {
                       QFile f(arquivo);
                       if (f.open(QIODevice::ReadWrite)) {
@@ -451,7 +460,12 @@ INSTANTIATE_TEST_SUITE_P(
                           f.write("X");
                       }
                   },
-                  false, true, false, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, {},
+                  false,
+                  true,
+                  false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt",
+                  false,
+                  {},
                   "não tem o conteúdo que aquele arquivamento gravou"},
         CasoMarca{"marca de outro banco", "", "renomeado",
                   [](const QString&, const QString& marca) {
@@ -473,8 +487,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMarca{"caminho relativo à pasta de trabalho", "", "renomeado", Nada, false, true, false,
                   "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, CaminhoRelativo,
                   "o caminho não é completo"},
-        CasoMarca{"arquivo de um arquivamento concluído", "", "confirmado", Nada, false, true, false, "", true,
-                  OProprio, "é o arquivo de um arquivamento concluído"},
+        CasoMarca{"arquivo de um arquivamento concluído", "", "confirmado", Nada, false, true, false, "",
+                  true, OProprio, "é o arquivo de um arquivamento concluído"},
         CasoMarca{"outro nome do arquivo de um arquivamento concluído", "", "confirmado", Nada, false, true,
                   false, "", false, LigacaoFisica, "é o arquivo de um arquivamento concluído"},
         CasoMarca{"ligação simbólica com nome de arquivamento", "", "renomeado", Nada, false, true, false,
@@ -498,6 +512,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, DispositivoSemFim,
                   "o nome não é o de um arquivo de arquivamento"}),
     [](const ::testing::TestParamInfo<CasoMarca>& i) { return "caso" + std::to_string(i.index); });
+
+// A run that settles a mark naming a file it keeps, and then fails: its error names the file,
+// as nothing else will once the mark is gone.
+TEST_F(ArquivamentoGuardas, UmaFalhaDepoisDeResolverAMarcaNomeiaOArquivoMantido) {
+    const QString anexo = Anexo({});
+    QFile m(QFileInfo(arquivoPrestador()).absolutePath() +
+            QStringLiteral("/.ZubWin.Mdb.arquivamento-2.pendente"));
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    m.close();
+    ApontaMarca(m.fileName(), anexo);
+    bdPrestador.executa(QStringLiteral(
+        "UPDATE NotaLan25 SET Nome = 'Rui \u20AC Lima' WHERE Tmp = 0 AND Lote = 45 AND Sequencia = 2"));
+    const auto antes = tabelas();
+    try {
+        ArquivaPeriodo(kInicio, kFim, pasta());
+        ADD_FAILURE() << "archived";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), erros::TipoIncompativel);
+        EXPECT_TRUE(e.descricao().endsWith(
+            TextoMantidos({{anexo, QStringLiteral("o nome não é o de um arquivo de arquivamento")}})))
+            << e.descricao().toStdString();
+    }
+    EXPECT_EQ(tabelas(), antes);
+    EXPECT_TRUE(QFileInfo::exists(anexo));
+    EXPECT_TRUE(marcas().isEmpty()) << marcas().join(' ').toStdString();
+}
 
 // A mark that a living run holds is nobody else's to settle, even with every record of its
 // archive in the database and no row of its run.

@@ -192,24 +192,31 @@ TEST_F(ArquivamentoTeste, UmPeriodoSoDeContasEArquivado) {
         int contasHos, contasAmb, linhas;
         const char* mensagem;
     };
-    const QString ambu =
-        QStringLiteral("INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Dia, Matricula, Nome, Transmitido) "
-                       "VALUES (0, 2019, 5, 8, 20, 3334445556667, 'Rita Lima', 1)");
+    const QString ambu = QStringLiteral(
+        "INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Dia, Matricula, Nome, Transmitido) "
+        "VALUES (0, 2019, 5, 8, 20, 3334445556667, 'Rita Lima', 1)");
     const QList<Caso> casos = {
         {"contas ambulatoriais com linhas",
          {ambu,
           "INSERT INTO HonorariosAmbu (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, CodigoHonorario, Valor) "
           "VALUES (0, 2019, 5, 8, 1, '2019-05-20', '00010073', 90)",
-          "INSERT INTO ServicosAmbu (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, CodigoServico, Valor) "
+          "INSERT INTO ServicosAmbu (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, CodigoServico, "
+          "Valor) "
           "VALUES (0, 2019, 5, 8, 1, 1, '2019-05-21', '00020001', 12.5)",
-          "INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, 2019, 5, 9, 31, 'Ana')"},
-         0, 2, 4,
+          "INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, 2019, 5, 9, 31, "
+          "'Ana')"},
+         0,
+         2,
+         4,
          "Foram excluídos os seguintes registros: \r\r\n1 Notas de Honorários Ambulatoriais\r\n"
          "1 Notas de Serviços Ambulatoriais"},
         {"só o cabeçalho de uma conta ambulatorial", {ambu}, 0, 1, 1, "Nenhum registro foi excluído."},
         {"só o cabeçalho de uma conta hospitalar",
-         {"INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, 2019, 5, 3, 2, 'Eva')"}, 1, 0,
-         1, "Nenhum registro foi excluído."},
+         {"INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, 2019, 5, 3, 2, 'Eva')"},
+         1,
+         0,
+         1,
+         "Nenhum registro foi excluído."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
