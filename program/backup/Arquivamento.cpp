@@ -5,6 +5,7 @@
 #include "plataforma/Relogio.h"
 #include "plataforma/Texto.h"
 #include "program/backup/FormatoArquivamento.h"
+#include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 
 #include <QCryptographicHash>
@@ -383,6 +384,7 @@ struct Marca {
     qint64 tamanho = -1;
     QByteArray sha256;
     QString arquivo;
+    QByteArray caminho; // the archive's path as the file system takes it
 };
 
 Marca LeMarca(const QByteArray& texto) {
@@ -398,7 +400,8 @@ Marca LeMarca(const QByteArray& texto) {
     m.execucao = QString::fromLatin1(campos[0].mid(9));
     m.tamanho = campos[1].mid(8).toLongLong(&ok);
     m.sha256 = campos[2].mid(7);
-    m.arquivo = QFile::decodeName(texto.mid(p + 9).chopped(1));
+    m.caminho = texto.mid(p + 9).chopped(1);
+    m.arquivo = QFile::decodeName(m.caminho);
     m.inteira = ok && !m.execucao.isEmpty() && !m.arquivo.isEmpty();
     return m;
 }
@@ -473,13 +476,138 @@ bool Confirmada(const QString& execucao) {
                .toLongLong() > 0;
 }
 
-// The file holds what the mark says its run wrote (size and digest).
-bool EhOArquivoDaMarca(const Marca& m) {
-    QFile a(m.arquivo);
-    if (!a.open(QIODevice::ReadOnly) || a.size() != m.tamanho)
-        return false;
+// A file descriptor closed at the end of its scope.
+struct Descritor {
+    int fd = -1;
+    Descritor() = default;
+    explicit Descritor(int f) : fd(f) {}
+    Descritor(const Descritor&) = delete;
+    Descritor& operator=(const Descritor&) = delete;
+    ~Descritor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool MesmoArquivo(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The file at `caminho` (links followed) is the one described by `st`.
+bool EhOArquivo(const QString& caminho, const struct stat& st) {
+    struct stat outro {};
+    return !caminho.isEmpty() && ::stat(QFile::encodeName(caminho).constData(), &outro) == 0 &&
+           MesmoArquivo(outro, st);
+}
+
+// Where a dead run's archive may lie: the folder of this run and the program's folder, the
+// one the archiving window writes to.
+struct PastasArquivamento {
+    QList<struct stat> pastas;
+    explicit PastasArquivamento(const QString& dir) {
+        for (const QString& p : {dir, caminhoAplicacao}) {
+            struct stat st {};
+            if (!p.isEmpty() && ::stat(QFile::encodeName(p).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                pastas << st;
+        }
+    }
+    bool contem(const struct stat& st) const {
+        return std::any_of(pastas.cbegin(), pastas.cend(),
+                           [&](const struct stat& p) { return MesmoArquivo(p, st); });
+    }
+};
+
+// What to do with the file that a dead, never-committed run's mark names.
+struct Avaliacao {
+    enum Decisao { Sumiu, Descarta, Mantem } decisao = Sumiu;
+    QString motivo;        // Mantem: why the file stays
+    Descritor pasta;       // Descarta: the folder holding it
+    QByteArray nome;       // Descarta: its name there
+    struct stat estado {}; // Descarta: the file that was read
+};
+
+const QByteArray kCabecalhoSQLite("SQLite format 3\0", 16);
+
+// The file is the archive that the mark's run wrote, and nothing else, or why it is not. The
+// file is opened through its folder, without following a link and without waiting on a FIFO or
+// a device, and read only once it is seen to be a regular file; nothing here waits on another
+// process.
+void Avalia(const Marca& m, const PastasArquivamento& pastas, Avaliacao& a) {
+    const auto mantem = [&](const QString& motivo) {
+        a.decisao = Avaliacao::Mantem;
+        a.motivo = motivo;
+    };
+    struct stat st {};
+    if (::lstat(m.caminho.constData(), &st) != 0 && errno == ENOENT)
+        return; // removed by hand, or never named: nothing to keep or remove
+    if (!m.caminho.startsWith('/'))
+        return mantem(QStringLiteral("o caminho não é completo"));
+    const qsizetype barra = m.caminho.lastIndexOf('/');
+    const QByteArray pasta = barra == 0 ? QByteArray("/") : m.caminho.left(barra);
+    a.nome = m.caminho.mid(barra + 1);
+    const QString nome = QFile::decodeName(a.nome);
+    if (QFile::encodeName(nome) != a.nome || !EhNomeArquivoArquivamento(nome))
+        return mantem(QStringLiteral("o nome não é o de um arquivo de arquivamento"));
+    a.pasta.fd = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat stPasta {};
+    if (a.pasta.fd < 0 || ::fstat(a.pasta.fd, &stPasta) != 0 || !pastas.contem(stPasta))
+        return mantem(QStringLiteral("não está na pasta dos arquivamentos"));
+    const Descritor f(
+        ::openat(a.pasta.fd, a.nome.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (f.fd < 0) {
+        const int e = errno;
+        if (e == ENOENT)
+            return;
+        return mantem(e == ELOOP ? QStringLiteral("é uma ligação simbólica")
+                                 : QStringLiteral("não pôde ser aberto: ") +
+                                       QString::fromLocal8Bit(std::strerror(e)));
+    }
+    if (::fstat(f.fd, &a.estado) != 0 || !S_ISREG(a.estado.st_mode))
+        return mantem(QStringLiteral("não é um arquivo comum"));
+    if (EhOArquivo(bdPrestador.caminho(), a.estado) || EhOArquivo(bdCustomiza.caminho(), a.estado))
+        return mantem(QStringLiteral("é um banco de dados do programa"));
+    for (const Linha& r : bdPrestador.instantaneo(QStringLiteral("SELECT Arquivo, Tamanho, Resumo FROM ") +
+                                                  kTabelaConfirmados))
+        if (r.inteiro("Tamanho", -1) == m.tamanho && r.texto("Resumo").toLatin1() == m.sha256 &&
+            EhOArquivo(r.texto("Arquivo"), a.estado))
+            return mantem(QStringLiteral("é o arquivo de um arquivamento concluído"));
+    const QString outro = QStringLiteral("não tem o conteúdo que aquele arquivamento gravou");
+    if (a.estado.st_size != m.tamanho)
+        return mantem(outro);
     QCryptographicHash h(QCryptographicHash::Sha256);
-    return h.addData(&a) && h.result().toHex() == m.sha256;
+    QByteArray bloco(64 * 1024, Qt::Uninitialized), inicio;
+    for (;;) {
+        const ssize_t n = ::read(f.fd, bloco.data(), size_t(bloco.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return mantem(QStringLiteral("não pôde ser lido: ") +
+                          QString::fromLocal8Bit(std::strerror(errno)));
+        if (n == 0)
+            break;
+        if (inicio.size() < kCabecalhoSQLite.size())
+            inicio.append(bloco.constData(), std::min(qsizetype(n), kCabecalhoSQLite.size() - inicio.size()));
+        h.addData(QByteArrayView(bloco.constData(), n));
+    }
+    if (inicio == kCabecalhoSQLite)
+        return mantem(QStringLiteral("é um banco de dados"));
+    if (h.result().toHex() != m.sha256)
+        return mantem(outro);
+    a.decisao = Avaliacao::Descarta;
+}
+
+// Removes the file that Avalia read, by its name in its folder, flushed with the folder. The
+// error number when it stays, else 0; EEXIST when another file took the name meanwhile.
+int Descarta(const Avaliacao& a) {
+    struct stat agora {};
+    if (::fstatat(a.pasta.fd, a.nome.constData(), &agora, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (!MesmoArquivo(agora, a.estado))
+        return EEXIST;
+    if (::unlinkat(a.pasta.fd, a.nome.constData(), 0) != 0 && errno != ENOENT)
+        return errno;
+    ::fsync(a.pasta.fd);
+    return 0;
 }
 
 // Removes a file that is no archive, flushed with its folder. The error number when it stays,
@@ -492,41 +620,50 @@ int TiraArquivo(const QString& arquivo) {
 }
 
 // Settles the marks that runs which died left for the current provider database. A run whose
-// row is not in the database never committed its deletes: its archive, wherever it was
-// written, is no archive and goes (its records are all in the database, as they are now), so
-// that they are archived once. A committed run's archive stays. An archive that is not the
-// file its mark describes is never removed; a living run's mark is left to it.
-void ResolvePendentes(const GanchosArquivamento& g) {
+// row is not in the database never committed its deletes: its archive is no archive and goes
+// (its records are all in the database, as they are now), so that they are archived once. A
+// committed run's archive stays. Whatever the mark names that is not plainly its run's
+// archive (see Avalia) stays too, and is named in `mantidos`; the mark is settled all the
+// same: its run is dead, and this archiving takes the period's records afresh, so nothing
+// later could tell that file from a copy the user keeps. A living run's mark is left to it.
+void ResolvePendentes(const QString& dir, QList<ArquivoMantido>& mantidos, const GanchosArquivamento& g) {
     const QString pasta = PastaMarcas(), prefixo = PrefixoMarcas();
     const QStringList nomes = QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const PastasArquivamento pastas(dir);
     for (const QString& nome : nomes) {
         if (!nome.startsWith(prefixo) || !nome.endsWith(kSufixoMarca))
             continue;
         const QString caminho = pasta + nome;
         const QByteArray c = QFile::encodeName(caminho);
-        const int fd = ::open(c.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0)
-            continue;
         // Closed (and so unlocked) however this mark ends, after it is removed.
-        struct Fecha {
-            int fd;
-            ~Fecha() { ::close(fd); }
-        } const fecha{fd};
+        const Descritor fd(::open(c.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (fd.fd < 0)
+            continue;
         QFile f;
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 64 * 1024 || !TravaMarca(fd) ||
-            !f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 64 * 1024 ||
+            !TravaMarca(fd.fd) || !f.open(fd.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
             continue;
         const Marca m = LeMarca(f.readAll());
         f.close();
-        if (m.inteira && !Confirmada(m.execucao) && EhOArquivoDaMarca(m)) {
-            // Archiving on would archive its records a second time.
-            if (const int erro = TiraArquivo(m.arquivo))
-                throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível excluir o arquivo ") +
-                                                    m.arquivo +
-                                                    QStringLiteral(", de um arquivamento interrompido: ") +
-                                                    QString::fromLocal8Bit(std::strerror(erro)));
-            Ponto(g, QStringLiteral("descartado"));
+        if (m.inteira && !Confirmada(m.execucao)) {
+            Avaliacao a;
+            Avalia(m, pastas, a);
+            if (a.decisao == Avaliacao::Descarta) {
+                // Archiving on would archive its records a second time.
+                const int erro = Descarta(a);
+                if (erro == EEXIST)
+                    mantidos.append({m.arquivo, QStringLiteral("foi trocado durante a verificação")});
+                else if (erro != 0)
+                    throw Erro(erros::AcessoNegado,
+                               QStringLiteral("Não foi possível excluir o arquivo ") + m.arquivo +
+                                   QStringLiteral(", de um arquivamento interrompido: ") +
+                                   QString::fromLocal8Bit(std::strerror(erro)));
+                else
+                    Ponto(g, QStringLiteral("descartado"));
+            } else if (a.decisao == Avaliacao::Mantem) {
+                mantidos.append({m.arquivo, a.motivo});
+            }
         }
         ::unlink(c.constData());
         Ponto(g, QStringLiteral("resolvido"));
@@ -559,62 +696,23 @@ public:
 private:
     QString m_caminho;
 };
-} // namespace
-
-QString TextoEstatistica(const ContadoresArquivamento& c) {
-    QString t;
-    const QString crlf = kCRLF;
-    if (c.notas25 != 0)
-        t += QStringLiteral("%1 Notas de Consultas Médicas com %2 lançamentos")
-                 .arg(c.notas25)
-                 .arg(c.linhas25) +
-             crlf;
-    if (c.notas55 != 0)
-        t += QStringLiteral("%1 Notas de Pronto Atendimentos com %2 lançamentos")
-                 .arg(c.notas55)
-                 .arg(c.linhas55) +
-             crlf;
-    if (c.notas35 != 0)
-        t += QStringLiteral("%1 Notas de Atendimentos Complementares com %2 lançamentos")
-                 .arg(c.notas35)
-                 .arg(c.linhas35) +
-             crlf;
-    if (c.honHos != 0)
-        t += QStringLiteral("%1 Notas de Honorários Hospitalares").arg(c.honHos) + crlf;
-    if (c.desHos != 0)
-        t += QStringLiteral("%1 Notas de Despesas Hospitalares").arg(c.desHos) + crlf;
-    if (c.serHos != 0)
-        t += QStringLiteral("%1 Notas de Serviços Hospitalares").arg(c.serHos) + crlf;
-    if (c.honAmb != 0)
-        t += QStringLiteral("%1 Notas de Honorários Ambulatoriais").arg(c.honAmb) + crlf;
-    if (c.desAmb != 0)
-        t += QStringLiteral("%1 Notas de Despesas Ambulatoriais").arg(c.desAmb) + crlf;
-    if (c.serAmb != 0)
-        t += QStringLiteral("%1 Notas de Serviços Ambulatoriais").arg(c.serAmb);
-    if (t.isEmpty())
-        return QStringLiteral("Nenhum registro foi excluído.");
-    return QStringLiteral("Foram excluídos os seguintes registros: \r\r\n") + t;
-}
-
-ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, const QString& pasta,
-                                     const GanchosArquivamento& g) {
-    const QString dir = ComBarra(pasta);
-    const QString nome = NomeArquivoArquivamento(inicio, fim);
+// The run itself, once what runs that died left is settled: `dir` is the folder (full path,
+// ending in "/"), `nome` the period's name.
+void Arquiva(const QDate& inicio, const QDate& fim, const QString& dir, const QString& nome,
+             ResultadoArquivamento& r, const GanchosArquivamento& g) {
     const QString obraLivre = NovoArquivoObra(dir + nome);
 
     // The choice, the writing, the reading back and the deletes under one write lock, so
     // that nobody adds a line to a chosen note between the choice and the delete.
     Transacao t(wsPadrao);
     bdPrestador.executa(QStringLiteral("UPDATE NotaDes SET Tmp = Tmp WHERE 0"));
-    ResolvePendentes(g);
     const Escolha e = Escolhe(inicio, fim);
     Ponto(g, QStringLiteral("escolhido"));
-    ResultadoArquivamento r;
     if (std::all_of(e.lotes.cbegin(), e.lotes.cend(), [](const QList<qint64>& l) { return l.isEmpty(); }) &&
         e.contas[0].isEmpty() && e.contas[1].isEmpty()) {
         // Nothing to archive: no file.
         t.confirma();
-        return r;
+        return;
     }
 
     ObraArquivo obra(obraLivre);
@@ -685,6 +783,71 @@ ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, cons
     m.remove();
     SincronizaPasta(PastaMarcas());
     Ponto(g, QStringLiteral("desmarcado"));
+}
+} // namespace
+
+QString TextoEstatistica(const ContadoresArquivamento& c) {
+    QString t;
+    const QString crlf = kCRLF;
+    if (c.notas25 != 0)
+        t += QStringLiteral("%1 Notas de Consultas Médicas com %2 lançamentos")
+                 .arg(c.notas25)
+                 .arg(c.linhas25) +
+             crlf;
+    if (c.notas55 != 0)
+        t += QStringLiteral("%1 Notas de Pronto Atendimentos com %2 lançamentos")
+                 .arg(c.notas55)
+                 .arg(c.linhas55) +
+             crlf;
+    if (c.notas35 != 0)
+        t += QStringLiteral("%1 Notas de Atendimentos Complementares com %2 lançamentos")
+                 .arg(c.notas35)
+                 .arg(c.linhas35) +
+             crlf;
+    if (c.honHos != 0)
+        t += QStringLiteral("%1 Notas de Honorários Hospitalares").arg(c.honHos) + crlf;
+    if (c.desHos != 0)
+        t += QStringLiteral("%1 Notas de Despesas Hospitalares").arg(c.desHos) + crlf;
+    if (c.serHos != 0)
+        t += QStringLiteral("%1 Notas de Serviços Hospitalares").arg(c.serHos) + crlf;
+    if (c.honAmb != 0)
+        t += QStringLiteral("%1 Notas de Honorários Ambulatoriais").arg(c.honAmb) + crlf;
+    if (c.desAmb != 0)
+        t += QStringLiteral("%1 Notas de Despesas Ambulatoriais").arg(c.desAmb) + crlf;
+    if (c.serAmb != 0)
+        t += QStringLiteral("%1 Notas de Serviços Ambulatoriais").arg(c.serAmb);
+    if (t.isEmpty())
+        return QStringLiteral("Nenhum registro foi excluído.");
+    return QStringLiteral("Foram excluídos os seguintes registros: \r\r\n") + t;
+}
+
+QString TextoMantidos(const QList<ArquivoMantido>& mantidos) {
+    if (mantidos.isEmpty())
+        return {};
+    QString t =
+        QStringLiteral("Um arquivamento interrompido indicou arquivos que não foram excluídos, por não "
+                       "serem o arquivo que ele gravou:");
+    for (const ArquivoMantido& m : mantidos)
+        t += kCRLF + QLatin1Char('"') + m.arquivo + QStringLiteral("\": ") + m.motivo + QLatin1Char('.');
+    return t;
+}
+
+ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, const QString& pasta,
+                                     const GanchosArquivamento& g) {
+    // The full path, which the mark and the table of committed archivings keep.
+    const QString dir = ComBarra(QDir(pasta).absolutePath());
+    const QString nome = NomeArquivoArquivamento(inicio, fim);
+    ResultadoArquivamento r;
+    try {
+        // What runs that died left is settled first, outside the transaction: the files their
+        // marks name are read there, and none of that holds the database's write lock.
+        ResolvePendentes(dir, r.mantidos, g);
+        Arquiva(inicio, fim, dir, nome, r, g);
+    } catch (const Erro& e) {
+        if (r.mantidos.isEmpty())
+            throw;
+        throw Erro(e.numero(), e.descricao() + kCRLF + kCRLF + TextoMantidos(r.mantidos));
+    }
     return r;
 }
 

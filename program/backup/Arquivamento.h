@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <sys/types.h>
@@ -45,16 +46,36 @@ struct GanchosArquivamento {
     std::function<void(const QString& ponto)> ponto;
 };
 
+// A file that the mark of a run which died names as its archive, left where it is because
+// it is not plainly that run's archive, and why ("não está na pasta dos arquivamentos", ...).
+struct ArquivoMantido {
+    QString arquivo;
+    QString motivo;
+};
+
 struct ResultadoArquivamento {
     QString arquivo; // the archive's full path
     ContadoresArquivamento contadores;
+    // Files named by marks of runs that died, left in place (the marks are settled).
+    QList<ArquivoMantido> mantidos;
 };
+
+// The message that names the files left in place, empty when there are none.
+QString TextoMantidos(const QList<ArquivoMantido>& mantidos);
 
 // Archives the period [inicio, fim] of the current provider's database (bdPrestador) into a
 // new file of `pasta`, named after the dates ("Arquivamento de ... .txt"; " (2)", " (3)" ...
 // before ".txt" when an earlier archive has the name); `arquivo` stays empty when the period
-// has no records. Raises zub::Erro on any failure, with nothing deleted. Compaction and the
-// folders are the caller's.
+// has no records. Raises zub::Erro on any failure, with nothing deleted (its text then also
+// names the files left in place, see `mantidos`). Compaction and the folders are the caller's.
+//
+// A dead run's archive is removed only when it is what archiving writes and nothing else: a
+// regular file (not followed through a link, not waited on), named as an archive, in the
+// folder of this run or in the program's folder (where the window writes), holding the size
+// and digest its mark gives, not a database (by the database files' identity and by content)
+// and not the archive of a committed run. Any other file a mark names is left where it is and
+// named in `mantidos`; its mark is settled all the same, as what it names can never become
+// that run's archive.
 ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, const QString& pasta,
                                      const GanchosArquivamento& g = {});
 

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <cmath>
@@ -288,6 +289,19 @@ const DefinicaoRegistro& DefinicaoDe(const QString& tag) {
 QString NomeArquivoArquivamento(const QDate& inicio, const QDate& fim) {
     return QStringLiteral("Arquivamento de ") + inicio.toString(QStringLiteral("dd-MM-yyyy")) +
            QStringLiteral(" à ") + fim.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt");
+}
+
+bool EhNomeArquivoArquivamento(const QString& nome) {
+    static const QRegularExpression forma(
+        QStringLiteral("^Arquivamento de ([0-9]{2}-[0-9]{2}-[0-9]{4}) \u00E0 ([0-9]{2}-[0-9]{2}-[0-9]{4})"
+                       "(?: \\([1-9][0-9]*\\))?\\.txt$"));
+    const QRegularExpressionMatch m = forma.match(nome);
+    if (!m.hasMatch())
+        return false;
+    for (int i = 1; i <= 2; ++i)
+        if (!QDate::fromString(m.captured(i), QStringLiteral("dd-MM-yyyy")).isValid())
+            return false;
+    return true;
 }
 
 qint64 NumeroDia(const QDate& d) {

@@ -60,6 +60,9 @@ const DefinicaoRegistro& DefinicaoDe(const QString& tag);
 
 // The file name of an archive of the period: "Arquivamento de 01-01-2019 à 31-01-2019.txt".
 QString NomeArquivoArquivamento(const QDate& inicio, const QDate& fim);
+// True for a name that archiving gives its files: that name, or the same with " (2)", " (3)" ...
+// before ".txt", with valid dates.
+bool EhNomeArquivoArquivamento(const QString& nome);
 
 // Day numbers: days since 30 December 1899.
 qint64 NumeroDia(const QDate& d);

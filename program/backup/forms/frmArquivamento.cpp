@@ -127,6 +127,9 @@ void frmArquivamento::OK() {
     AtualizaPastasAbertas();
     Ampulheta(false);
     MsgBox(TextoEstatistica(r.contadores), Botoes::OK, Icone::Informacao, TituloEstatisticaArquivamento);
+    // What an interrupted archiving named and this one did not remove: the user decides.
+    if (!r.mantidos.isEmpty())
+        MsgBox(TextoMantidos(r.mantidos), Botoes::OK, Icone::Exclamacao, TituloArquivamento);
     accept();
 }
 

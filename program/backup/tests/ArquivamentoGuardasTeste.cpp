@@ -10,12 +10,14 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ConexaoAvulsa.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSet>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <unistd.h>
@@ -142,6 +144,10 @@ TEST_F(ArquivamentoGuardas, ConfirmacaoQueFalhaTiraONomeDoArquivo) {
 // the dead run keeps its name and content, whether a mark stays, and the name the next archive
 // takes (none when nothing was left to archive). Where the dead run's files are its own, every
 // record ends once in the database or in an archive.
+//
+// In the cases with a planted file, the mark (as another version, or anybody, could write it:
+// a run never committed, the size and digest of what it names) is made to name that file
+// instead; the file must stay as it was, and be named with the reason it stayed.
 struct CasoMarca {
     const char* nome;
     const char* antes; // SQL run on the database before the run that dies (empty: none)
@@ -152,6 +158,11 @@ struct CasoMarca {
     bool marcaFica;
     const char* proximo; // the next run's archive in its folder; empty: no archive
     bool umaVez;         // every record once
+    // Plants the file the mark is to name, given the dead run's archive; the path as the mark
+    // gives it. None: the mark stays as the run wrote it.
+    std::function<QString(const QString& arquivo)> planta = {};
+    // Why the file the mark names stays, as the archiving tells it; empty: nothing named.
+    const char* motivo = "";
 };
 
 void PrintTo(const CasoMarca& c, std::ostream* os) {
@@ -160,6 +171,15 @@ void PrintTo(const CasoMarca& c, std::ostream* os) {
 
 class MarcaPendenteTeste : public ArquivamentoGuardas, public ::testing::WithParamInterface<CasoMarca> {
 protected:
+    void SetUp() override {
+        ArquivamentoGuardas::SetUp();
+        m_pastaDeTrabalho = QDir::currentPath();
+    }
+    void TearDown() override {
+        QDir::setCurrent(m_pastaDeTrabalho);
+        ArquivamentoGuardas::TearDown();
+    }
+    QString m_pastaDeTrabalho;
     // Every record line of the database and of every archive of both folders, with how often.
     QHash<QString, int> registros() {
         QHash<QString, int> r;
@@ -177,6 +197,124 @@ const QString kPrimeiro = QStringLiteral("Arquivamento de 01-06-2019 à 30-06-20
 const QString kSegundo = QStringLiteral("Arquivamento de 01-06-2019 à 30-06-2019 (2).txt");
 
 void Nada(const QString&, const QString&) {}
+
+// What a file is, without reading a FIFO or a device: its identity and kind, the link's
+// target, a regular file's bytes (but those of the program's databases, which the archiving
+// writes).
+QByteArray Retrato(const QString& caminho) {
+    const QByteArray c = QFile::encodeName(caminho);
+    struct stat st {};
+    if (::lstat(c.constData(), &st) != 0)
+        return "ausente";
+    const QByteArray r = QByteArray::number(quint64(st.st_ino)) + " tipo " +
+                         QByteArray::number(st.st_mode & S_IFMT) + " " + QByteArray::number(st.st_rdev);
+    if (S_ISLNK(st.st_mode))
+        return r + " para " + QFile::encodeName(QFile::symLinkTarget(caminho));
+    const auto banco = [&](const QString& b) {
+        struct stat sb {};
+        return ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sb.st_dev == st.st_dev &&
+               sb.st_ino == st.st_ino;
+    };
+    if (!S_ISREG(st.st_mode) || banco(bdPrestador.caminho()) || banco(bdCustomiza.caminho()))
+        return r;
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? r + " " + f.readAll() : "ilegível";
+}
+
+// Rewrites the mark to name `alvo` (a path as the mark is to give it) for a run never
+// committed, with the size and digest of what `alvo` holds (nothing, for what is not a
+// regular file).
+void ApontaMarca(const QString& marca, const QString& alvo) {
+    QByteArray conteudo;
+    struct stat st {};
+    if (::stat(QFile::encodeName(alvo).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        conteudo = f.readAll();
+    }
+    QFile m(marca);
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    m.write("execucao=0123456789abcdef0123456789abcdef\ntamanho=" + QByteArray::number(conteudo.size()) +
+            "\nsha256=" + QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex() +
+            "\narquivo=" + QFile::encodeName(alvo) + '\n');
+}
+
+QString PastaDe(const QString& arquivo) {
+    return QFileInfo(arquivo).absolutePath() + QLatin1Char('/');
+}
+
+// A copy of the dead run's archive, under its name, in a folder that no archiving writes to.
+QString CopiaForaDaPasta(const QString& arquivo) {
+    const QString fora = PastaDe(arquivo) + QStringLiteral("fora/");
+    QDir().mkpath(fora);
+    QFile::copy(arquivo, fora + QFileInfo(arquivo).fileName());
+    return fora + QFileInfo(arquivo).fileName();
+}
+
+QString Anexo(const QString&) {
+    const QString anexos = PastaDe(bdPrestador.caminho()) + QStringLiteral("anexos/");
+    QDir().mkpath(anexos);
+    QFile f(anexos + QStringLiteral("laudo.pdf"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("%PDF-1.4 laudo");
+    return f.fileName();
+}
+
+// The dead run's archive by its bare name, from the working folder.
+QString CaminhoRelativo(const QString& arquivo) {
+    QDir::setCurrent(PastaDe(arquivo));
+    return QFileInfo(arquivo).fileName();
+}
+
+QString OProprio(const QString& arquivo) {
+    return arquivo;
+}
+
+const QString kSetimo = QStringLiteral("Arquivamento de 01-06-2019 à 30-06-2019 (7).txt");
+
+// Another name, in the archives' folder, of the same file.
+QString LigacaoFisica(const QString& arquivo) {
+    ::link(QFile::encodeName(arquivo).constData(), QFile::encodeName(PastaDe(arquivo) + kSetimo).constData());
+    return PastaDe(arquivo) + kSetimo;
+}
+
+QString LigacaoSimbolica(const QString& arquivo) {
+    QFile::link(arquivo, PastaDe(arquivo) + kSetimo);
+    return PastaDe(arquivo) + kSetimo;
+}
+
+QString BancoDoPrestador(const QString&) {
+    return bdPrestador.caminho();
+}
+
+QString BancoDeConfiguracao(const QString&) {
+    return bdCustomiza.caminho();
+}
+
+// Another name of the provider database, named as an archive, in the archives' folder.
+QString LigacaoDoBanco(const QString& arquivo) {
+    ::link(QFile::encodeName(bdPrestador.caminho()).constData(),
+           QFile::encodeName(PastaDe(arquivo) + kSetimo).constData());
+    return PastaDe(arquivo) + kSetimo;
+}
+
+// A copy of the provider database named as an archive, in the archives' folder.
+QString BancoComNomeDeArquivo(const QString& arquivo) {
+    QFile::copy(bdPrestador.caminho(), PastaDe(arquivo) + kSetimo);
+    return PastaDe(arquivo) + kSetimo;
+}
+
+// A FIFO named as an archive, in the archives' folder: opened to be read, it would wait for a
+// writer forever.
+QString Fifo(const QString& arquivo) {
+    ::mkfifo(QFile::encodeName(PastaDe(arquivo) + kSetimo).constData(), 0600);
+    return PastaDe(arquivo) + kSetimo;
+}
+
+// Read, it never ends.
+QString DispositivoSemFim(const QString&) {
+    return QStringLiteral("/dev/zero");
+}
 
 // SQL run on the provider database once the run is dead.
 std::function<void(const QString&, const QString&)> Sql(const char* sql) {
@@ -201,6 +339,10 @@ TEST_P(MarcaPendenteTeste, ProximoArquivamentoResolveAMarca) {
     const QString marca = marcas().first();
     ASSERT_GT(QFileInfo(arquivo).size(), 0);
     c.muda(arquivo, marca);
+    const QString nomeado = c.planta ? c.planta(arquivo) : arquivo;
+    if (c.planta)
+        ApontaMarca(marca, nomeado);
+    const QByteArray retrato = Retrato(nomeado);
     const bool existia = QFileInfo::exists(arquivo);
     const QByteArray deixado = leArquivo(kPrimeiro);
     const auto antes = tabelas();
@@ -212,10 +354,25 @@ TEST_P(MarcaPendenteTeste, ProximoArquivamentoResolveAMarca) {
             esperados.insert(l);
 
     QStringList passos;
-    g.ponto = [&](const QString& p) { passos << p; };
+    g.ponto = [&](const QString& p) {
+        passos << p;
+        // What the marks name is read before the write transaction, which nothing waits in.
+        if (p == QLatin1String("resolvido") || p == QLatin1String("descartado")) {
+            EXPECT_EQ(wsPadrao.nivelTransacao(), 0) << p.toStdString();
+        }
+    };
     const QString destino = c.outraPasta ? caminho("outra/") : pasta();
     const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, destino, g);
     EXPECT_EQ(QFileInfo(r.arquivo).fileName(), QString::fromUtf8(c.proximo));
+    EXPECT_EQ(passos.contains(QLatin1String("resolvido")), !c.marcaFica);
+    if (*c.motivo) {
+        ASSERT_EQ(r.mantidos.size(), 1);
+        EXPECT_EQ(r.mantidos[0].arquivo, nomeado);
+        EXPECT_EQ(r.mantidos[0].motivo, QString::fromUtf8(c.motivo));
+        EXPECT_EQ(Retrato(nomeado), retrato);
+    } else {
+        EXPECT_TRUE(r.mantidos.isEmpty()) << r.mantidos.value(0).arquivo.toStdString();
+    }
     EXPECT_EQ(passos.contains(QLatin1String("descartado")), existia && !c.arquivoFica);
     if (c.arquivoFica) {
         EXPECT_EQ(leArquivo(kPrimeiro), deixado);
@@ -280,11 +437,36 @@ INSTANTIATE_TEST_SUITE_P(
                   Sql("UPDATE NotaLan25 SET Nome = 'Outro' WHERE Tmp = 0 AND Lote = 46 AND Sequencia = 1"),
                   true, true, false, "", true},
         // The dead run's files made into something else: nothing of theirs is taken for its.
-        CasoMarca{"arquivo que não é o da marca", "", "renomeado",
+        CasoMarca{"arquivo que não é o da marca",
+                  "",
+                  "renomeado",
                   [](const QString& arquivo, const QString&) {
                       QFile::resize(arquivo, QFileInfo(arquivo).size() - 2);
                   },
-                  false, true, false, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false},
+                  false,
+                  true,
+                  false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt",
+                  false,
+                  {},
+                  "não tem o conteúdo que aquele arquivamento gravou"},
+        CasoMarca{"arquivo do mesmo tamanho com outro conteúdo",
+                  "",
+                  "renomeado",
+                  [](const QString& arquivo, const QString&) {
+                      QFile f(arquivo);
+                      if (f.open(QIODevice::ReadWrite)) {
+                          f.seek(3);
+                          f.write("X");
+                      }
+                  },
+                  false,
+                  true,
+                  false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt",
+                  false,
+                  {},
+                  "não tem o conteúdo que aquele arquivamento gravou"},
         CasoMarca{"marca de outro banco", "", "renomeado",
                   [](const QString&, const QString& marca) {
                       const QFileInfo m(marca);
@@ -294,8 +476,68 @@ INSTANTIATE_TEST_SUITE_P(
                   false, true, true, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false},
         CasoMarca{"marca cortada antes do nome do arquivo", "", "renomeado",
                   [](const QString&, const QString& marca) { QFile::resize(marca, 20); }, false, true, false,
-                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false}),
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false},
+        // Marks that name, with its size and digest, a file that is not a dead run's archive.
+        CasoMarca{"cópia fora da pasta dos arquivamentos", "", "renomeado", Nada, false, true, false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, CopiaForaDaPasta,
+                  "não está na pasta dos arquivamentos"},
+        CasoMarca{"anexo do prestador", "", "renomeado", Nada, false, true, false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, Anexo,
+                  "o nome não é o de um arquivo de arquivamento"},
+        CasoMarca{"caminho relativo à pasta de trabalho", "", "renomeado", Nada, false, true, false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, CaminhoRelativo,
+                  "o caminho não é completo"},
+        CasoMarca{"arquivo de um arquivamento concluído", "", "confirmado", Nada, false, true, false, "",
+                  true, OProprio, "é o arquivo de um arquivamento concluído"},
+        CasoMarca{"outro nome do arquivo de um arquivamento concluído", "", "confirmado", Nada, false, true,
+                  false, "", false, LigacaoFisica, "é o arquivo de um arquivamento concluído"},
+        CasoMarca{"ligação simbólica com nome de arquivamento", "", "renomeado", Nada, false, true, false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, LigacaoSimbolica,
+                  "é uma ligação simbólica"},
+        CasoMarca{"o banco do prestador", "", "renomeado", Nada, false, true, false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, BancoDoPrestador,
+                  "o nome não é o de um arquivo de arquivamento"},
+        CasoMarca{"o banco de configuração", "", "renomeado", Nada, false, true, false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, BancoDeConfiguracao,
+                  "o nome não é o de um arquivo de arquivamento"},
+        CasoMarca{"outro nome do banco do prestador, com nome de arquivamento", "", "renomeado", Nada, false,
+                  true, false, "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, LigacaoDoBanco,
+                  "é um banco de dados do programa"},
+        CasoMarca{"cópia do banco com nome de arquivamento", "", "renomeado", Nada, false, true, false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, BancoComNomeDeArquivo,
+                  "é um banco de dados"},
+        CasoMarca{"FIFO com nome de arquivamento", "", "renomeado", Nada, false, true, false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, Fifo, "não é um arquivo comum"},
+        CasoMarca{"dispositivo sem fim", "", "renomeado", Nada, false, true, false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, DispositivoSemFim,
+                  "o nome não é o de um arquivo de arquivamento"}),
     [](const ::testing::TestParamInfo<CasoMarca>& i) { return "caso" + std::to_string(i.index); });
+
+// A run that settles a mark naming a file it keeps, and then fails: its error names the file,
+// as nothing else will once the mark is gone.
+TEST_F(ArquivamentoGuardas, UmaFalhaDepoisDeResolverAMarcaNomeiaOArquivoMantido) {
+    const QString anexo = Anexo({});
+    QFile m(QFileInfo(arquivoPrestador()).absolutePath() +
+            QStringLiteral("/.ZubWin.Mdb.arquivamento-2.pendente"));
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    m.close();
+    ApontaMarca(m.fileName(), anexo);
+    bdPrestador.executa(QStringLiteral(
+        "UPDATE NotaLan25 SET Nome = 'Rui \u20AC Lima' WHERE Tmp = 0 AND Lote = 45 AND Sequencia = 2"));
+    const auto antes = tabelas();
+    try {
+        ArquivaPeriodo(kInicio, kFim, pasta());
+        ADD_FAILURE() << "archived";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), erros::TipoIncompativel);
+        EXPECT_TRUE(e.descricao().endsWith(
+            TextoMantidos({{anexo, QStringLiteral("o nome não é o de um arquivo de arquivamento")}})))
+            << e.descricao().toStdString();
+    }
+    EXPECT_EQ(tabelas(), antes);
+    EXPECT_TRUE(QFileInfo::exists(anexo));
+    EXPECT_TRUE(marcas().isEmpty()) << marcas().join(' ').toStdString();
+}
 
 // A mark that a living run holds is nobody else's to settle, even with every record of its
 // archive in the database and no row of its run.

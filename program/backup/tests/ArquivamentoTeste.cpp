@@ -182,6 +182,64 @@ TEST_F(ArquivamentoTeste, UmDiaSoEscolheOsRegistrosDaquelaData) {
     EXPECT_EQ(r2.contadores.contasHos, 0); // the hospital bill starts on the 5th
 }
 
+// A period that holds bills and no note: the bills are archived (a file with their records,
+// the rows out of the database, back with a restore), their lines counted as always; bill
+// headers alone are counted nowhere.
+TEST_F(ArquivamentoTeste, UmPeriodoSoDeContasEArquivado) {
+    struct Caso {
+        const char* nome;
+        QStringList sql;
+        int contasHos, contasAmb, linhas;
+        const char* mensagem;
+    };
+    const QString ambu = QStringLiteral(
+        "INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Dia, Matricula, Nome, Transmitido) "
+        "VALUES (0, 2019, 5, 8, 20, 3334445556667, 'Rita Lima', 1)");
+    const QList<Caso> casos = {
+        {"contas ambulatoriais com linhas",
+         {ambu,
+          "INSERT INTO HonorariosAmbu (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, CodigoHonorario, Valor) "
+          "VALUES (0, 2019, 5, 8, 1, '2019-05-20', '00010073', 90)",
+          "INSERT INTO ServicosAmbu (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, CodigoServico, "
+          "Valor) "
+          "VALUES (0, 2019, 5, 8, 1, 1, '2019-05-21', '00020001', 12.5)",
+          "INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, 2019, 5, 9, 31, "
+          "'Ana')"},
+         0,
+         2,
+         4,
+         "Foram excluídos os seguintes registros: \r\r\n1 Notas de Honorários Ambulatoriais\r\n"
+         "1 Notas de Serviços Ambulatoriais"},
+        {"só o cabeçalho de uma conta ambulatorial", {ambu}, 0, 1, 1, "Nenhum registro foi excluído."},
+        {"só o cabeçalho de uma conta hospitalar",
+         {"INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, 2019, 5, 3, 2, 'Eva')"},
+         1,
+         0,
+         1,
+         "Nenhum registro foi excluído."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& q : c.sql)
+            bdPrestador.executa(q);
+        const auto antes = tabelas();
+        const ResultadoArquivamento r = ArquivaPeriodo(QDate(2019, 5, 1), QDate(2019, 5, 31), pasta());
+        ASSERT_FALSE(r.arquivo.isEmpty());
+        EXPECT_EQ(LinhasDoArquivo(r.arquivo).size(), c.linhas);
+        EXPECT_EQ(r.contadores.contasHos, c.contasHos);
+        EXPECT_EQ(r.contadores.contasAmb, c.contasAmb);
+        EXPECT_EQ(r.contadores.notas25 + r.contadores.notas35 + r.contadores.notas55, 0);
+        EXPECT_EQ(TextoEstatistica(r.contadores), QString::fromUtf8(c.mensagem));
+        EXPECT_NE(tabelas(), antes);
+        EXPECT_TRUE(linhas(arquivoPrestador(), "SELECT * FROM ContaAmbulatorial WHERE Mes = 5").isEmpty());
+        EXPECT_TRUE(linhas(arquivoPrestador(), "SELECT * FROM ContaHospitalar WHERE Mes = 5").isEmpty());
+        EXPECT_EQ(RestauraRegistros(r.arquivo).situacao, ResultadoRestauraRegistros::Restaurado);
+        EXPECT_EQ(tabelas(), antes);
+        for (const char* t : {"ContaAmbulatorial", "HonorariosAmbu", "ServicosAmbu", "ContaHospitalar"})
+            bdPrestador.executa(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE Mes = 5"));
+    }
+}
+
 class RestauraRegistrosTeste : public AmbienteBackup {
 protected:
     void SetUp() override {

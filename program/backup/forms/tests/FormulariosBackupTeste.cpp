@@ -13,6 +13,7 @@
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -75,6 +76,40 @@ TEST_F(FormulariosBackupTeste, ArquivamentoRecusaDatasEArquivaOPeriodo) {
     EXPECT_TRUE(QFileInfo::exists(caminho(kArquivo)));
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_TRUE(bdPrestador.aberto()); // compacted and opened again
+}
+
+// A mark of an interrupted archiving that names a file which is not its archive (here an
+// attachment): the file stays, and the window names it after the statistics.
+TEST_F(FormulariosBackupTeste, ArquivamentoNomeiaOArquivoQueUmaMarcaIndicaEQueFica) {
+    const QString anexo = PastaDados() + QStringLiteral("Cod000123/anexos/laudo.pdf");
+    QDir().mkpath(QFileInfo(anexo).absolutePath());
+    QFile a(anexo);
+    ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+    a.write("%PDF-1.4 laudo");
+    a.close();
+    QFile m(PastaDados() + QStringLiteral("Cod000123/.ZubWin.Mdb.arquivamento-1.pendente"));
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    m.write("execucao=1\ntamanho=14\nsha256=" +
+            QCryptographicHash::hash("%PDF-1.4 laudo", QCryptographicHash::Sha256).toHex() +
+            "\narquivo=" + QFile::encodeName(anexo) + '\n');
+    m.close();
+    frmArquivamento f;
+    f.show();
+    periodo(f, QDate(2019, 6, 1), true, QDate(2019, 6, 30), true);
+    Clica(f, "cmdOK");
+    ASSERT_EQ(dialogos().exibidas().size(), 2) << dialogos().mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith(
+        QStringLiteral("Foram excluídos os seguintes registros: ")));
+    EXPECT_EQ(dialogos().exibidas()[1].texto,
+              QStringLiteral("Um arquivamento interrompido indicou arquivos que não foram excluídos, por não "
+                             "serem o arquivo que ele gravou:\r\n\"") +
+                  anexo + QStringLiteral("\": o nome não é o de um arquivo de arquivamento."));
+    EXPECT_EQ(dialogos().exibidas()[1].icone, Icone::Exclamacao);
+    EXPECT_EQ(dialogos().exibidas()[1].titulo, QStringLiteral("Compactação de Arquivos"));
+    EXPECT_TRUE(QFileInfo::exists(anexo));
+    EXPECT_FALSE(QFileInfo::exists(m.fileName()));
+    EXPECT_TRUE(QFileInfo::exists(caminho(kArquivo)));
+    EXPECT_EQ(f.result(), QDialog::Accepted);
 }
 
 TEST_F(FormulariosBackupTeste, RestauracaoDeRegistrosPedeUmArquivoQueExista) {
