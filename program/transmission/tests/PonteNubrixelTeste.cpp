@@ -253,11 +253,14 @@ TEST_F(Transferencia, EnvioSemFimRetomadoSoParaOMesmoArquivo) {
         const std::size_t antes = servidor->Enviados().size();
         servidor->DefineTratador(
             [&](const Pedido& p) { return p.Nome() == "qnt-envio-fim" ? Fecha() : servidor->Catalogar(p); });
-        EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 18);
+        // The end request went whole and its connection was lost before the reply: a connection
+        // lost in the middle of the transfer, not one that could not be made.
+        EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 21);
         ASSERT_EQ(dialogos().mensagens().size(), 1);
         EXPECT_EQ(
             dialogos().mensagens()[0],
-            "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nO envio do arquivo "
+            "Ocorreu o erro Nubrixel: 021 Ocorreu um erro na recepcao da mensagem de retorno\n\nO envio do "
+            "arquivo "
             "<SMHD1.035> foi interrompido antes que o servidor o confirmasse: o ZUB pode já ter recebido "
             "o arquivo. Antes de transmiti-lo de novo, consulte o histórico dos arquivos enviados para "
             "saber se o ZUB o recebeu." +
