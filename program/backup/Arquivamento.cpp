@@ -7,6 +7,7 @@
 #include "program/backup/FormatoArquivamento.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/ConexaoAvulsa.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -517,6 +518,76 @@ struct PastasArquivamento {
     }
 };
 
+// The committed archivings of every provider: the rows (size and digest of each archive) of
+// the current provider database and of the database of each provider that the configuration
+// database registers, where the opening reads it. Archives of several providers share a folder
+// (the program's, where the window writes), and a user may rename or move an archive, or copy
+// it: a committed run's archive is told by its content, never by its path. Read once, when a
+// file is first to be removed.
+class Concluidos {
+public:
+    // The file with this size and SHA-256 (hex) is a committed archiving's archive.
+    bool contem(qint64 tamanho, const QByteArray& resumo) {
+        le();
+        return std::any_of(m_linhas.cbegin(), m_linhas.cend(), [&](const std::pair<qint64, QByteArray>& l) {
+            return l.first == tamanho && l.second == resumo;
+        });
+    }
+    // A provider database exists whose rows could not be read: while there is one, no file can
+    // be told apart from its committed archives.
+    bool algumIlegivel() {
+        le();
+        return m_ilegivel;
+    }
+
+private:
+    void le() {
+        if (m_lido)
+            return;
+        m_lido = true;
+        for (const Linha& r :
+             bdPrestador.instantaneo(QStringLiteral("SELECT Tamanho, Resumo FROM ") + kTabelaConfirmados))
+            m_linhas.append({r.inteiro("Tamanho", -1), r.texto("Resumo").toLatin1()});
+        struct stat atual {};
+        const bool temAtual = ::stat(QFile::encodeName(bdPrestador.caminho()).constData(), &atual) == 0;
+        for (const Linha& p : bdCustomiza.instantaneo(QStringLiteral("SELECT Numero FROM Prestadores"))) {
+            QString banco;
+            try {
+                // The opening's place: the provider's folder, the name in any case.
+                const QString pasta = PastaPrestador(p.texto("Numero", QString()));
+                banco = pasta + QStringLiteral("ZubWin.Mdb");
+                if (!QFileInfo::exists(banco))
+                    banco = AchaArquivo(pasta, QStringLiteral("ZubWin.Mdb"));
+            } catch (const Erro&) {
+                continue; // a code that names no folder of the data folder: no database is read there
+            }
+            if (banco.isEmpty() || (temAtual && EhOArquivo(banco, atual)))
+                continue;
+            try {
+                ConexaoAvulsa c(banco, false, true);
+                if (c.linhas(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                            "name = ? COLLATE NOCASE"),
+                             {kTabelaConfirmados})
+                        .isEmpty())
+                    continue; // never opened by a version that archives this way: no row
+                for (const QStringList& l :
+                     c.linhas(QStringLiteral("SELECT Tamanho, Resumo FROM ") + kTabelaConfirmados)) {
+                    bool ok = false;
+                    const qint64 tamanho = l.value(0).toLongLong(&ok);
+                    if (ok)
+                        m_linhas.append({tamanho, l.value(1).toLatin1()});
+                }
+            } catch (const std::exception&) {
+                m_ilegivel = m_ilegivel || QFileInfo::exists(banco);
+            }
+        }
+    }
+
+    bool m_lido = false;
+    QList<std::pair<qint64, QByteArray>> m_linhas;
+    bool m_ilegivel = false;
+};
+
 // What to do with the file that a dead, never-committed run's mark names.
 struct Avaliacao {
     enum Decisao { Sumiu, Descarta, Mantem } decisao = Sumiu;
@@ -532,7 +603,7 @@ const QByteArray kCabecalhoSQLite("SQLite format 3\0", 16);
 // file is opened through its folder, without following a link and without waiting on a FIFO or
 // a device, and read only once it is seen to be a regular file; nothing here waits on another
 // process.
-void Avalia(const Marca& m, const PastasArquivamento& pastas, Avaliacao& a) {
+void Avalia(const Marca& m, const PastasArquivamento& pastas, Concluidos& concluidos, Avaliacao& a) {
     const auto mantem = [&](const QString& motivo) {
         a.decisao = Avaliacao::Mantem;
         a.motivo = motivo;
@@ -566,11 +637,6 @@ void Avalia(const Marca& m, const PastasArquivamento& pastas, Avaliacao& a) {
         return mantem(QStringLiteral("não é um arquivo comum"));
     if (EhOArquivo(bdPrestador.caminho(), a.estado) || EhOArquivo(bdCustomiza.caminho(), a.estado))
         return mantem(QStringLiteral("é um banco de dados do programa"));
-    for (const Linha& r : bdPrestador.instantaneo(QStringLiteral("SELECT Arquivo, Tamanho, Resumo FROM ") +
-                                                  kTabelaConfirmados))
-        if (r.inteiro("Tamanho", -1) == m.tamanho && r.texto("Resumo").toLatin1() == m.sha256 &&
-            EhOArquivo(r.texto("Arquivo"), a.estado))
-            return mantem(QStringLiteral("é o arquivo de um arquivamento concluído"));
     const QString outro = QStringLiteral("não tem o conteúdo que aquele arquivamento gravou");
     if (a.estado.st_size != m.tamanho)
         return mantem(outro);
@@ -591,20 +657,27 @@ void Avalia(const Marca& m, const PastasArquivamento& pastas, Avaliacao& a) {
     }
     if (inicio == kCabecalhoSQLite)
         return mantem(QStringLiteral("é um banco de dados"));
-    if (h.result().toHex() != m.sha256)
+    const QByteArray resumo = h.result().toHex();
+    if (resumo != m.sha256)
         return mantem(outro);
+    if (concluidos.contem(a.estado.st_size, resumo))
+        return mantem(QStringLiteral("é o arquivo de um arquivamento concluído"));
+    if (concluidos.algumIlegivel())
+        return mantem(QStringLiteral("não foi possível ler os arquivamentos concluídos de outro prestador"));
     a.decisao = Avaliacao::Descarta;
 }
 
 // Removes the file that Avalia read, by its name in its folder, flushed with the folder. The
 // error number when it stays, else 0; EEXIST when another file took the name meanwhile.
-int Descarta(const Avaliacao& a) {
+int Descarta(const Avaliacao& a, const GanchosArquivamento& g) {
     struct stat agora {};
     if (::fstatat(a.pasta.fd, a.nome.constData(), &agora, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? 0 : errno;
     if (!MesmoArquivo(agora, a.estado))
         return EEXIST;
-    if (::unlinkat(a.pasta.fd, a.nome.constData(), 0) != 0 && errno != ENOENT)
+    const int r =
+        g.remove ? g.remove(a.pasta.fd, a.nome.constData()) : ::unlinkat(a.pasta.fd, a.nome.constData(), 0);
+    if (r != 0 && errno != ENOENT)
         return errno;
     ::fsync(a.pasta.fd);
     return 0;
@@ -626,10 +699,11 @@ int TiraArquivo(const QString& arquivo) {
 // archive (see Avalia) stays too, and is named in `mantidos`; the mark is settled all the
 // same: its run is dead, and this archiving takes the period's records afresh, so nothing
 // later could tell that file from a copy the user keeps. A living run's mark is left to it.
-void ResolvePendentes(const QString& dir, QList<ArquivoMantido>& mantidos, const GanchosArquivamento& g) {
+void ResolvePendentes(const QString& dir, ResultadoArquivamento& r, const GanchosArquivamento& g) {
     const QString pasta = PastaMarcas(), prefixo = PrefixoMarcas();
     const QStringList nomes = QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System);
     const PastasArquivamento pastas(dir);
+    Concluidos concluidos;
     for (const QString& nome : nomes) {
         if (!nome.startsWith(prefixo) || !nome.endsWith(kSufixoMarca))
             continue;
@@ -648,21 +722,24 @@ void ResolvePendentes(const QString& dir, QList<ArquivoMantido>& mantidos, const
         f.close();
         if (m.inteira && !Confirmada(m.execucao)) {
             Avaliacao a;
-            Avalia(m, pastas, a);
+            Avalia(m, pastas, concluidos, a);
             if (a.decisao == Avaliacao::Descarta) {
+                Ponto(g, QStringLiteral("conferido"));
                 // Archiving on would archive its records a second time.
-                const int erro = Descarta(a);
+                const int erro = Descarta(a, g);
                 if (erro == EEXIST)
-                    mantidos.append({m.arquivo, QStringLiteral("foi trocado durante a verificação")});
+                    r.mantidos.append({m.arquivo, QStringLiteral("foi trocado durante a verificação")});
                 else if (erro != 0)
                     throw Erro(erros::AcessoNegado,
                                QStringLiteral("Não foi possível excluir o arquivo ") + m.arquivo +
                                    QStringLiteral(", de um arquivamento interrompido: ") +
                                    QString::fromLocal8Bit(std::strerror(erro)));
-                else
+                else {
+                    r.descartados.append(m.arquivo);
                     Ponto(g, QStringLiteral("descartado"));
+                }
             } else if (a.decisao == Avaliacao::Mantem) {
-                mantidos.append({m.arquivo, a.motivo});
+                r.mantidos.append({m.arquivo, a.motivo});
             }
         }
         ::unlink(c.constData());
@@ -832,6 +909,19 @@ QString TextoMantidos(const QList<ArquivoMantido>& mantidos) {
     return t;
 }
 
+QString TextoArquivosDasMarcas(const QStringList& descartados, const QList<ArquivoMantido>& mantidos) {
+    QString t;
+    if (!descartados.isEmpty()) {
+        t = QStringLiteral("Foram excluídos estes arquivos de um arquivamento interrompido, cujos registros "
+                           "continuam no banco de dados:");
+        for (const QString& d : descartados)
+            t += kCRLF + QLatin1Char('"') + d + QStringLiteral("\".");
+    }
+    if (!mantidos.isEmpty())
+        t += (t.isEmpty() ? QString() : kCRLF + kCRLF) + TextoMantidos(mantidos);
+    return t;
+}
+
 ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, const QString& pasta,
                                      const GanchosArquivamento& g) {
     // The full path, which the mark and the table of committed archivings keep.
@@ -841,12 +931,13 @@ ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, cons
     try {
         // What runs that died left is settled first, outside the transaction: the files their
         // marks name are read there, and none of that holds the database's write lock.
-        ResolvePendentes(dir, r.mantidos, g);
+        ResolvePendentes(dir, r, g);
         Arquiva(inicio, fim, dir, nome, r, g);
     } catch (const Erro& e) {
-        if (r.mantidos.isEmpty())
+        const QString marcas = TextoArquivosDasMarcas(r.descartados, r.mantidos);
+        if (marcas.isEmpty())
             throw;
-        throw Erro(e.numero(), e.descricao() + kCRLF + kCRLF + TextoMantidos(r.mantidos));
+        throw Erro(e.numero(), e.descricao() + kCRLF + kCRLF + marcas);
     }
     return r;
 }

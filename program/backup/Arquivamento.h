@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <sys/types.h>
 
@@ -40,10 +41,13 @@ QString TextoEstatistica(const ContadoresArquivamento& c);
 // What tests and the crash check put into a run: the writer of the file (::write by default)
 // and a call at every step ("escolhido", "gravado:<tag>", "gravado", "verificado",
 // "apagado:<tabela>", "marcado", "renomeado", "confirmado", "desmarcado"; and, settling what a
-// run that died left, "descartado" for an archive removed and "resolvido" for each mark).
+// run that died left, "conferido" once a dead run's archive is found to be its own and is about
+// to go, "descartado" for an archive removed and "resolvido" for each mark), and the removal of
+// a dead run's archive by its name in its folder (::unlinkat by default: 0, or -1 and errno).
 struct GanchosArquivamento {
     std::function<ssize_t(int fd, const char* dados, size_t n)> escreve;
     std::function<void(const QString& ponto)> ponto;
+    std::function<int(int pasta, const char* nome)> remove;
 };
 
 // A file that the mark of a run which died names as its archive, left where it is because
@@ -58,24 +62,33 @@ struct ResultadoArquivamento {
     ContadoresArquivamento contadores;
     // Files named by marks of runs that died, left in place (the marks are settled).
     QList<ArquivoMantido> mantidos;
+    // The archives of runs that died before their commit, removed (full paths).
+    QStringList descartados;
 };
 
 // The message that names the files left in place, empty when there are none.
 QString TextoMantidos(const QList<ArquivoMantido>& mantidos);
 
+// The message that names what this archiving did with the files that marks of runs which died
+// named: those removed, then those left in place. Empty when there are none.
+QString TextoArquivosDasMarcas(const QStringList& descartados, const QList<ArquivoMantido>& mantidos);
+
 // Archives the period [inicio, fim] of the current provider's database (bdPrestador) into a
 // new file of `pasta`, named after the dates ("Arquivamento de ... .txt"; " (2)", " (3)" ...
 // before ".txt" when an earlier archive has the name); `arquivo` stays empty when the period
 // has no records. Raises zub::Erro on any failure, with nothing deleted (its text then also
-// names the files left in place, see `mantidos`). Compaction and the folders are the caller's.
+// names the files removed and left in place, see `descartados` and `mantidos`). Compaction and
+// the folders are the caller's.
 //
 // A dead run's archive is removed only when it is what archiving writes and nothing else: a
 // regular file (not followed through a link, not waited on), named as an archive, in the
 // folder of this run or in the program's folder (where the window writes), holding the size
 // and digest its mark gives, not a database (by the database files' identity and by content)
-// and not the archive of a committed run. Any other file a mark names is left where it is and
-// named in `mantidos`; its mark is settled all the same, as what it names can never become
-// that run's archive.
+// and not the archive of a committed run: no file whose size and digest are those of a
+// committed archiving's row, of any registered provider's database, wherever the file now
+// lies or whatever its name. Any other file a mark names is left where it is and named in
+// `mantidos`; its mark is settled all the same, as what it names can never become that run's
+// archive. A removal that fails stops the archiving, with nothing deleted and the mark kept.
 ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, const QString& pasta,
                                      const GanchosArquivamento& g = {});
 

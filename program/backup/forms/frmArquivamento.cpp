@@ -127,9 +127,11 @@ void frmArquivamento::OK() {
     AtualizaPastasAbertas();
     Ampulheta(false);
     MsgBox(TextoEstatistica(r.contadores), Botoes::OK, Icone::Informacao, TituloEstatisticaArquivamento);
-    // What an interrupted archiving named and this one did not remove: the user decides.
-    if (!r.mantidos.isEmpty())
-        MsgBox(TextoMantidos(r.mantidos), Botoes::OK, Icone::Exclamacao, TituloArquivamento);
+    // What an interrupted archiving named: each file this one removed, and each it did not
+    // remove (the user decides).
+    const QString marcas = TextoArquivosDasMarcas(r.descartados, r.mantidos);
+    if (!marcas.isEmpty())
+        MsgBox(marcas, Botoes::OK, Icone::Exclamacao, TituloArquivamento);
     accept();
 }
 

@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -169,13 +171,18 @@ void PrintTo(const CasoMarca& c, std::ostream* os) {
     *os << c.nome;
 }
 
+// The running table case's fixture, for the files planted as another provider's.
+AmbienteBackup* ambienteDoCaso = nullptr;
+
 class MarcaPendenteTeste : public ArquivamentoGuardas, public ::testing::WithParamInterface<CasoMarca> {
 protected:
     void SetUp() override {
         ArquivamentoGuardas::SetUp();
         m_pastaDeTrabalho = QDir::currentPath();
+        ambienteDoCaso = this;
     }
     void TearDown() override {
+        ambienteDoCaso = nullptr;
         QDir::setCurrent(m_pastaDeTrabalho);
         ArquivamentoGuardas::TearDown();
     }
@@ -314,6 +321,70 @@ QString Fifo(const QString& arquivo) {
 // Read, it never ends.
 QString DispositivoSemFim(const QString&) {
     return QStringLiteral("/dev/zero");
+}
+
+const QString kOutroPeriodo = QStringLiteral("Arquivamento de 01-05-2019 à 31-05-2019.txt");
+
+// The committed run's archive renamed by the user, in its folder, to `nome`.
+QString Renomeia(const QString& arquivo, const QString& nome) {
+    EXPECT_TRUE(QFile::rename(arquivo, PastaDe(arquivo) + nome));
+    return PastaDe(arquivo) + nome;
+}
+
+QString ConcluidoRenomeado(const QString& arquivo) {
+    return Renomeia(arquivo, kOutroPeriodo);
+}
+
+// Renamed to the name the archiving gives a second archive of the period.
+QString ConcluidoComNomeDeOutro(const QString& arquivo) {
+    return Renomeia(arquivo, kSegundo);
+}
+
+// The committed run's archive in the folder the next run writes to, its own folder moved away
+// (its row names a path where nothing is).
+QString ConcluidoEmPastaMovida(const QString& arquivo) {
+    const QString nova = PastaDe(arquivo) + QStringLiteral("outra/") + QFileInfo(arquivo).fileName();
+    EXPECT_TRUE(QFile::rename(arquivo, nova));
+    return nova;
+}
+
+// A copy of the committed run's archive, beside it.
+QString CopiaDoConcluido(const QString& arquivo) {
+    EXPECT_TRUE(QFile::copy(arquivo, PastaDe(arquivo) + kSetimo));
+    return PastaDe(arquivo) + kSetimo;
+}
+
+const DadosPrestador kOutroPrestador{QStringLiteral("000456"), QStringLiteral("Outra Clínica")};
+
+// Makes the provider of `numero` the current one and opens its database, as choosing it does.
+void TornaAtual(AmbienteBackup& a, const QString& numero) {
+    a.sql(a.arquivoConfiguracao(), QStringLiteral("UPDATE Prestadores SET Atual = (Numero = ?)"), {numero});
+    EXPECT_TRUE(AbreBD());
+}
+
+// Another provider of the installation, with its own notes of the period, archives them into the
+// same folder and commits; then the first provider is the current one again. Its archive.
+QString ArquivoDeOutroPrestador(const QString& arquivo) {
+    AmbienteBackup& a = *ambienteDoCaso;
+    const QString banco = a.criaPrestador(kOutroPrestador, false);
+    TornaAtual(a, kOutroPrestador.numero);
+    SemeiaJunho2019(a, banco);
+    a.sql(banco, QStringLiteral("UPDATE NotaLan25 SET Nome = 'Lia Mota' WHERE Tmp = 0"));
+    const QString seu = ArquivaPeriodo(kInicio, kFim, PastaDe(arquivo)).arquivo;
+    TornaAtual(a, QStringLiteral("000123"));
+    EXPECT_FALSE(seu.isEmpty());
+    return seu;
+}
+
+// Another provider of the installation whose database cannot be read: the dead run's archive
+// might be one of its committed archives.
+QString ComOutroBancoIlegivel(const QString& arquivo) {
+    AmbienteBackup& a = *ambienteDoCaso;
+    const QString banco = a.criaPrestador(kOutroPrestador, false);
+    QFile f(banco);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(4096, 'x'));
+    return arquivo;
 }
 
 // SQL run on the provider database once the run is dead.
@@ -491,6 +562,23 @@ INSTANTIATE_TEST_SUITE_P(
                   true, OProprio, "é o arquivo de um arquivamento concluído"},
         CasoMarca{"outro nome do arquivo de um arquivamento concluído", "", "confirmado", Nada, false, true,
                   false, "", false, LigacaoFisica, "é o arquivo de um arquivamento concluído"},
+        // A committed run's archive, found by its content wherever it now lies and by whatever
+        // name: its records are nowhere else.
+        CasoMarca{"arquivo concluído renomeado na pasta", "", "confirmado", Nada, false, true, false, "",
+                  false, ConcluidoRenomeado, "é o arquivo de um arquivamento concluído"},
+        CasoMarca{"arquivo concluído renomeado com o nome de outro arquivamento", "", "confirmado", Nada,
+                  false, true, false, "", false, ConcluidoComNomeDeOutro,
+                  "é o arquivo de um arquivamento concluído"},
+        CasoMarca{"arquivo concluído em pasta que mudou de lugar", "", "confirmado", Nada, true, true, false,
+                  "", false, ConcluidoEmPastaMovida, "é o arquivo de um arquivamento concluído"},
+        CasoMarca{"cópia do arquivo de um arquivamento concluído", "", "confirmado", Nada, false, true, false,
+                  "", false, CopiaDoConcluido, "é o arquivo de um arquivamento concluído"},
+        CasoMarca{"arquivo concluído de outro prestador na pasta comum", "", "renomeado", Nada, false, true,
+                  false, "Arquivamento de 01-06-2019 à 30-06-2019 (3).txt", false, ArquivoDeOutroPrestador,
+                  "é o arquivo de um arquivamento concluído"},
+        CasoMarca{"banco de outro prestador que não se pode ler", "", "renomeado", Nada, false, true, false,
+                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, ComOutroBancoIlegivel,
+                  "não foi possível ler os arquivamentos concluídos de outro prestador"},
         CasoMarca{"ligação simbólica com nome de arquivamento", "", "renomeado", Nada, false, true, false,
                   "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, LigacaoSimbolica,
                   "é uma ligação simbólica"},
@@ -537,6 +625,182 @@ TEST_F(ArquivamentoGuardas, UmaFalhaDepoisDeResolverAMarcaNomeiaOArquivoMantido)
     EXPECT_EQ(tabelas(), antes);
     EXPECT_TRUE(QFileInfo::exists(anexo));
     EXPECT_TRUE(marcas().isEmpty()) << marcas().join(' ').toStdString();
+}
+
+// A run of the period that dies once its archive took its name, before its commit, writing into
+// `para`: it leaves the archive and its mark, every record still in the database.
+void MorreAntesDaConfirmacao(const QString& para) {
+    struct Morte {};
+    GanchosArquivamento g;
+    g.ponto = [](const QString& p) {
+        if (p == QLatin1String("renomeado"))
+            throw Morte{};
+    };
+    EXPECT_THROW(ArquivaPeriodo(kInicio, kFim, para, g), Morte);
+}
+
+// The record lines of the database and of the archives of `pasta`, those found more than once.
+QStringList Repetidos(const QString& pasta) {
+    QHash<QString, int> n;
+    for (const QString& l : RegistrosDoBanco())
+        ++n[l];
+    for (const QString& f : QDir(pasta).entryList({QStringLiteral("Arquivamento*.txt")}, QDir::Files))
+        for (const QString& l : LinhasDoArquivo(pasta + f))
+            ++n[l];
+    QStringList r;
+    for (auto it = n.cbegin(); it != n.cend(); ++it)
+        if (it.value() > 1)
+            r << it.key();
+    return r;
+}
+
+// Another file put in the place of the dead run's archive once that archive was found to be the
+// run's own, before it goes: the file that is there now stays, named, untouched.
+TEST_F(ArquivamentoGuardas, ArquivoTrocadoEntreAConferenciaEARemocaoFica) {
+    MorreAntesDaConfirmacao(pasta());
+    const QString arquivo = caminho(kPrimeiro);
+    ASSERT_TRUE(QFileInfo::exists(arquivo));
+    QByteArray retrato;
+    QStringList passos;
+    GanchosArquivamento g;
+    g.ponto = [&](const QString& p) {
+        passos << p;
+        if (p != QLatin1String("conferido"))
+            return;
+        gravaArquivo(QStringLiteral("trocado.txt"), "minhas anotações");
+        ASSERT_EQ(::rename(QFile::encodeName(caminho(QStringLiteral("trocado.txt"))).constData(),
+                           QFile::encodeName(arquivo).constData()),
+                  0);
+        retrato = Retrato(arquivo);
+    };
+    const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, pasta(), g);
+    ASSERT_TRUE(passos.contains(QLatin1String("conferido")));
+    EXPECT_FALSE(passos.contains(QLatin1String("descartado")));
+    EXPECT_EQ(Retrato(arquivo), retrato);
+    EXPECT_EQ(leArquivo(kPrimeiro), QByteArray("minhas anotações"));
+    ASSERT_EQ(r.mantidos.size(), 1);
+    EXPECT_EQ(r.mantidos[0].arquivo, arquivo);
+    EXPECT_EQ(r.mantidos[0].motivo, QStringLiteral("foi trocado durante a verificação"));
+    EXPECT_TRUE(r.descartados.isEmpty());
+    EXPECT_EQ(r.arquivo, caminho(kSegundo));
+    EXPECT_TRUE(marcas().isEmpty()) << marcas().join(' ').toStdString();
+}
+
+// The archives' folder given relative to the working folder: the mark names the archive by its
+// full path, so that the next archiving, from another working folder, removes the dead run's
+// archive and archives every record once.
+TEST_F(ArquivamentoGuardas, PastaRelativaFicaCompletaNaMarca) {
+    const QString trabalho = QDir::currentPath();
+    struct Volta {
+        QString pasta;
+        ~Volta() { QDir::setCurrent(pasta); }
+    } volta{trabalho};
+    QDir().mkpath(caminho(QStringLiteral("rel")));
+    QDir().mkpath(caminho(QStringLiteral("outra")));
+    ASSERT_TRUE(QDir::setCurrent(pasta()));
+    MorreAntesDaConfirmacao(QStringLiteral("rel"));
+    const QString arquivo = QFileInfo(caminho(QStringLiteral("rel/") + kPrimeiro)).canonicalFilePath();
+    ASSERT_FALSE(arquivo.isEmpty());
+    ASSERT_EQ(marcas().size(), 1);
+    QFile m(marcas().first());
+    ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+    const QByteArray texto = m.readAll();
+    const qsizetype p = texto.indexOf("\narquivo=");
+    ASSERT_GE(p, 0) << texto.toStdString();
+    const QString nomeado = QFile::decodeName(texto.mid(p + 9).chopped(1));
+    EXPECT_TRUE(nomeado.startsWith(QLatin1Char('/'))) << nomeado.toStdString();
+    EXPECT_EQ(QFileInfo(nomeado).canonicalFilePath(), arquivo);
+
+    ASSERT_TRUE(QDir::setCurrent(caminho(QStringLiteral("outra"))));
+    const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, QStringLiteral("../rel"));
+    EXPECT_TRUE(r.mantidos.isEmpty()) << r.mantidos.value(0).motivo.toStdString();
+    ASSERT_EQ(r.descartados.size(), 1);
+    EXPECT_EQ(QFileInfo(r.descartados[0]).canonicalFilePath(), arquivo);
+    EXPECT_TRUE(QFileInfo(r.arquivo).isAbsolute()) << r.arquivo.toStdString();
+    EXPECT_EQ(QFileInfo(r.arquivo).canonicalFilePath(), arquivo);
+    EXPECT_EQ(QDir(caminho(QStringLiteral("rel"))).entryList({QStringLiteral("Arquivamento*")}, QDir::Files),
+              QStringList{kPrimeiro});
+    const QStringList repetidos = Repetidos(caminho(QStringLiteral("rel/")));
+    EXPECT_TRUE(repetidos.isEmpty()) << repetidos.size() << " registros repetidos";
+    EXPECT_TRUE(marcas().isEmpty()) << marcas().join(' ').toStdString();
+}
+
+// The dead run's archive cannot be removed: the archiving stops before it chooses a row, says
+// which file and why, and keeps the mark; the next archiving that can remove it does, and
+// archives every record once.
+TEST_F(ArquivamentoGuardas, RemocaoQueFalhaParaOArquivamentoEGuardaAMarca) {
+    MorreAntesDaConfirmacao(pasta());
+    const QString arquivo = caminho(kPrimeiro);
+    const QByteArray deixado = leArquivo(kPrimeiro);
+    ASSERT_FALSE(deixado.isEmpty());
+    const auto antes = tabelas();
+    int tentativas = 0;
+    QStringList passos;
+    GanchosArquivamento g;
+    g.remove = [&](int, const char* nome) {
+        ++tentativas;
+        EXPECT_EQ(QFile::decodeName(nome), kPrimeiro);
+        errno = EACCES;
+        return -1;
+    };
+    g.ponto = [&](const QString& p) { passos << p; };
+    try {
+        ArquivaPeriodo(kInicio, kFim, pasta(), g);
+        ADD_FAILURE() << "archived";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), erros::AcessoNegado);
+        EXPECT_TRUE(e.descricao().startsWith(QStringLiteral("Não foi possível excluir o arquivo ") + arquivo))
+            << e.descricao().toStdString();
+        EXPECT_TRUE(e.descricao().contains(QString::fromLocal8Bit(std::strerror(EACCES))))
+            << e.descricao().toStdString();
+    }
+    EXPECT_EQ(tentativas, 1);
+    EXPECT_EQ(passos, QStringList{QStringLiteral("conferido")});
+    EXPECT_EQ(tabelas(), antes);
+    EXPECT_EQ(leArquivo(kPrimeiro), deixado);
+    EXPECT_EQ(arquivamentos(), QStringList{kPrimeiro});
+    EXPECT_EQ(marcas().size(), 1);
+
+    const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, pasta());
+    EXPECT_EQ(r.descartados, QStringList{arquivo});
+    EXPECT_EQ(r.arquivo, arquivo);
+    EXPECT_EQ(arquivamentos(), QStringList{kPrimeiro});
+    const QStringList repetidos = Repetidos(pasta());
+    EXPECT_TRUE(repetidos.isEmpty()) << repetidos.size() << " registros repetidos";
+    EXPECT_TRUE(marcas().isEmpty()) << marcas().join(' ').toStdString();
+}
+
+// A run that removes a dead run's archive and then fails: its error names the file removed.
+TEST_F(ArquivamentoGuardas, UmaFalhaDepoisDeRemoverOArquivoDeUmaMarcaONomeia) {
+    MorreAntesDaConfirmacao(pasta());
+    bdPrestador.executa(QStringLiteral(
+        "UPDATE NotaLan25 SET Nome = 'Rui \u20AC Lima' WHERE Tmp = 0 AND Lote = 45 AND Sequencia = 2"));
+    const auto antes = tabelas();
+    try {
+        ArquivaPeriodo(kInicio, kFim, pasta());
+        ADD_FAILURE() << "archived";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), erros::TipoIncompativel);
+        EXPECT_TRUE(e.descricao().endsWith(QStringLiteral("\r\n\r\n") +
+                                           TextoArquivosDasMarcas({caminho(kPrimeiro)}, {})))
+            << e.descricao().toStdString();
+    }
+    EXPECT_EQ(tabelas(), antes);
+    EXPECT_TRUE(arquivos().isEmpty()) << arquivos().join(' ').toStdString();
+    EXPECT_TRUE(marcas().isEmpty()) << marcas().join(' ').toStdString();
+}
+
+// What the user reads of the files that marks named: those removed, then those kept.
+TEST(TextoArquivosDasMarcas, NomeiaOsExcluidosEOsMantidos) {
+    EXPECT_EQ(TextoArquivosDasMarcas({}, {}), QString());
+    const QList<ArquivoMantido> mantidos{
+        {QStringLiteral("/a/b.txt"), QStringLiteral("é uma ligação simbólica")}};
+    EXPECT_EQ(TextoArquivosDasMarcas({}, mantidos), TextoMantidos(mantidos));
+    EXPECT_EQ(
+        TextoArquivosDasMarcas({QStringLiteral("/a/x.txt"), QStringLiteral("/a/y.txt")}, mantidos),
+        QStringLiteral("Foram excluídos estes arquivos de um arquivamento interrompido, cujos registros "
+                       "continuam no banco de dados:\r\n\"/a/x.txt\".\r\n\"/a/y.txt\".\r\n\r\n") +
+            TextoMantidos(mantidos));
 }
 
 // A mark that a living run holds is nobody else's to settle, even with every record of its

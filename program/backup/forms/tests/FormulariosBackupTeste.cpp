@@ -1,4 +1,5 @@
 #include "EdicaoDataTextBox/Controle/ctlDatelva.h"
+#include "program/backup/Arquivamento.h"
 #include "program/backup/CopiaSeguranca.h"
 #include "program/backup/RestauraRegistros.h"
 #include "program/backup/forms/frmArquivamento.h"
@@ -109,6 +110,52 @@ TEST_F(FormulariosBackupTeste, ArquivamentoNomeiaOArquivoQueUmaMarcaIndicaEQueFi
     EXPECT_TRUE(QFileInfo::exists(anexo));
     EXPECT_FALSE(QFileInfo::exists(m.fileName()));
     EXPECT_TRUE(QFileInfo::exists(caminho(kArquivo)));
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+// An interrupted archiving's archive, which the next press removes (its records are all still
+// in the database): the window names it, and then the file a planted mark named and that stays.
+TEST_F(FormulariosBackupTeste, ArquivamentoNomeiaOArquivoQueExcluiDeUmArquivamentoInterrompido) {
+    struct Morte {};
+    GanchosArquivamento g;
+    g.ponto = [](const QString& p) {
+        if (p == QLatin1String("renomeado"))
+            throw Morte{};
+    };
+    EXPECT_THROW(ArquivaPeriodo(QDate(2019, 6, 1), QDate(2019, 6, 30), caminhoAplicacao, g), Morte);
+    ASSERT_TRUE(QFileInfo::exists(caminho(kArquivo)));
+    const QString anexo = PastaDados() + QStringLiteral("Cod000123/anexos/laudo.pdf");
+    QDir().mkpath(QFileInfo(anexo).absolutePath());
+    QFile a(anexo);
+    ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+    a.write("%PDF-1.4 laudo");
+    a.close();
+    QFile m(PastaDados() + QStringLiteral("Cod000123/.ZubWin.Mdb.arquivamento-1.pendente"));
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    m.write("execucao=1\ntamanho=14\nsha256=" +
+            QCryptographicHash::hash("%PDF-1.4 laudo", QCryptographicHash::Sha256).toHex() +
+            "\narquivo=" + QFile::encodeName(anexo) + '\n');
+    m.close();
+    frmArquivamento f;
+    f.show();
+    periodo(f, QDate(2019, 6, 1), true, QDate(2019, 6, 30), true);
+    Clica(f, "cmdOK");
+    ASSERT_EQ(dialogos().exibidas().size(), 2) << dialogos().mensagens().join(" | ").toStdString();
+    EXPECT_EQ(
+        dialogos().exibidas()[1].texto,
+        QStringLiteral("Foram excluídos estes arquivos de um arquivamento interrompido, cujos registros "
+                       "continuam no banco de dados:\r\n\"") +
+            caminho(kArquivo) +
+            QStringLiteral("\".\r\n\r\nUm arquivamento interrompido indicou arquivos que não foram "
+                           "excluídos, por não serem o arquivo que ele gravou:\r\n\"") +
+            anexo + QStringLiteral("\": o nome não é o de um arquivo de arquivamento."));
+    EXPECT_EQ(dialogos().exibidas()[1].icone, Icone::Exclamacao);
+    EXPECT_EQ(dialogos().exibidas()[1].titulo, QStringLiteral("Compactação de Arquivos"));
+    EXPECT_TRUE(QFileInfo::exists(anexo));
+    // The period archived once more, under the name that the removed file had.
+    EXPECT_TRUE(QFileInfo::exists(caminho(kArquivo)));
+    EXPECT_FALSE(
+        QFileInfo::exists(caminho(QStringLiteral("Arquivamento de 01-06-2019 à 30-06-2019 (2).txt"))));
     EXPECT_EQ(f.result(), QDialog::Accepted);
 }
 
