@@ -19,6 +19,7 @@
 #include "program/transmission/TransmissaoArquivo.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -82,21 +83,6 @@ protected:
         return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                      QDir::Name);
     }
-};
-
-// The user's home folder pointed elsewhere for the length of a test, and given back.
-class CasaTemporaria {
-public:
-    explicit CasaTemporaria(const QString& pasta) : m_antiga(qgetenv("HOME")) {
-        QDir().mkpath(pasta);
-        qputenv("HOME", QFile::encodeName(pasta));
-    }
-    ~CasaTemporaria() { qputenv("HOME", m_antiga); }
-    CasaTemporaria(const CasaTemporaria&) = delete;
-    CasaTemporaria& operator=(const CasaTemporaria&) = delete;
-
-private:
-    QByteArray m_antiga;
 };
 
 TEST_F(Transmissao, AuditoriaEnviadaERecebidaInteira) {
@@ -238,7 +224,9 @@ TEST_F(Transmissao, RecusasAntesDeMudarQualquerCoisa) {
     const QString programa = pasta();
     // The home folder of this test: whatever a fault deletes there is the test's own.
     const QString casa = caminho("casa/");
-    const CasaTemporaria casaTemporaria(casa);
+    QDir().mkpath(casa);
+    const auto volta = qScopeGuard([antiga = qgetenv("HOME")] { qputenv("HOME", antiga); });
+    qputenv("HOME", QFile::encodeName(casa));
     const QString velha = sCodigoUsuarioPadrao + sCodigoNubrixel + "007101126";
     const QList<Caso> casos = {
         // The outgoing folder set to the audit PDF folder: its PDFs, those of this send and

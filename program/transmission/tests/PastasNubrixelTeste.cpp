@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 using namespace zub;
 
@@ -164,7 +165,11 @@ TEST_F(Pastas, PastasProtegidas) {
     const QString prestador = QFileInfo(caminhoBDPrestador).absolutePath();
     ASSERT_NE(prestador + "/", PastaDadosBD());
     ASSERT_TRUE(QFile::link(QDir::cleanPath(caminhoAuditoria), caminho("atalho-auditoria")));
-    const QString casa = QDir::homePath();
+    // A home folder of this test's own, away from the system's folders.
+    const QString casa = pasta() + "casa";
+    QDir().mkpath(casa);
+    const auto volta = qScopeGuard([antiga = qgetenv("HOME")] { qputenv("HOME", antiga); });
+    qputenv("HOME", QFile::encodeName(casa));
     const struct {
         QString pasta;
         bool protegida;
