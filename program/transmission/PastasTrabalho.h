@@ -36,7 +36,8 @@ int CompactaArquivos(const QStringList& arquivos, const QString& zip);
 bool NomeInseguro(const QString& nome);
 
 // The folders that are never emptied, not even of the program's own files, whoever names them as
-// a client folder: the root and the system's folders, the user's home folder, the program folder
+// a client folder: the root, every folder right under it ("/home", "/tmp") and those inside the
+// system's trees ("/usr", "/etc", "/boot"...), the user's home folder, the program folder
 // and its work folders ("zub08tmp/", "pdftemp/"), the data folder and the open provider's folder,
 // the client's own folder, the billing-file folder, the PDF folders of the billing files, of the
 // audit and of the appeal, and the price-table folder. Any spelling of a folder is that folder (a
