@@ -14,6 +14,7 @@
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/ContadorNubrixel.h"
 #include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/PonteNubrixel.h"
 
@@ -155,7 +156,9 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
                  ocupado);
     passo.comeca();
     const QString hoje = relogio().hoje().toString(QStringLiteral("ddMMyy"));
-    if (!passo([] { EsvaziaPasta(DirOrig); }))
+    // The outgoing folder loses only the program's files, as at the start-up and before a
+    // billing-file send: a pending billing-file send keeps its own.
+    if (!passo([] { LimpaPastaCliente(DirOrig); }))
         return FimTransmissao::Abandonada;
     const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + contador + hoje;
     const QString arquivoSMHFinal = PrefixoDados(t) + base;

@@ -1,5 +1,6 @@
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/ConfiguracaoQnt500.h"
+#include "program/transmission/PastasTrabalho.h"
 
 #include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
@@ -38,24 +39,6 @@ void CriaPastas(const QString& pasta) {
         return;
     if (!QDir().mkpath(pasta))
         LancaErro(erros::CaminhoNaoEncontrado, pasta);
-}
-
-// The same folder, whatever the spelling ("a/b/", "a/b", "a/./b").
-QString Canonica(const QString& pasta) {
-    const QFileInfo fi(pasta);
-    const QString c = fi.canonicalFilePath();
-    return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
-}
-
-bool PastaProtegida(const QString& pasta) {
-    const QString c = Canonica(pasta);
-    if (c == QLatin1String("/") || c == Canonica(QDir::homePath()))
-        return true;
-    for (const QString* p : {&caminhoAplicacao, &caminhoNubrixel, &caminhoBD, &caminhoPDF, &pastaSMH,
-                             &pastaPDFTemp, &caminhoRecursoEletronico, &caminhoAuditoria, &pastaBrasindice})
-        if (!p->isEmpty() && c == Canonica(*p))
-            return true;
-    return false;
 }
 
 void ExecutaSql(const QString& sql, const Parametros& p) {
@@ -117,11 +100,13 @@ QString LePastaParametro(const QString& tag, const QString& padrao, bool criaPas
 void LimpaPastaCliente(const QString& pasta, const QStringList& mantidos) {
     if (pasta.isEmpty() || !ExistePasta(pasta) || PastaProtegida(pasta))
         return;
+    const QStringList pendentes = ArquivosEnvioPendente(pasta);
     static const QRegularExpression nossos(QStringLiteral("^(SMH.*|.*\\.(ccc|env|rec|tmp|rne|rnr))$"),
                                            QRegularExpression::CaseInsensitiveOption);
     const QDir dir(pasta);
     for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
-        if (!nossos.match(fi.fileName()).hasMatch() || mantidos.contains(fi.fileName()))
+        if (!nossos.match(fi.fileName()).hasMatch() || mantidos.contains(fi.fileName()) ||
+            pendentes.contains(fi.fileName()))
             continue;
         if (!QFile::remove(fi.absoluteFilePath()))
             LancaErro(erros::AcessoNegado, fi.absoluteFilePath());
@@ -195,10 +180,7 @@ void pastasNubrixel() {
             }))
             return;
     }
-    // A transmission whose end is unknown keeps its files, for the next one of its billing file to
-    // resume it.
-    if (!passo([] { LimpaPastaCliente(DirTrab, ArquivosEnvioPendente(DirTrab)); }) ||
-        !passo([] { LimpaPastaCliente(DirOrig, ArquivosEnvioPendente(DirOrig)); }))
+    if (!passo([] { LimpaPastaCliente(DirTrab); }) || !passo([] { LimpaPastaCliente(DirOrig); }))
         return;
 
     QString codigo;

@@ -25,11 +25,14 @@ QString LePastaParametro(const QString& tag, const QString& padrao, bool criaPas
 // proxy settings. Failures go to the error window ("pastasNubrixel").
 void pastasNubrixel();
 
-// Deletes, from a client folder, only the files the program and the transmission library make
-// there (transmitted files "SMH*", the library's work and restart files). Nothing is deleted
-// when the folder is the root, the home folder, the program folder, the client folder itself or
-// a billing or PDF folder; nor the names in `mantidos`. Raises zub::Erro when a file cannot be
-// deleted.
+// The one emptying of a client folder (the work folder DirTrab, the outgoing folder DirOrig), at
+// the start-up and before the billing-file and the documentation sends: deletes only the
+// regular, visible files the program and the transmission library make there (the transmitted
+// files "SMH*", the library's work and restart files); a user's files, hidden files and
+// subfolders stay, and so do the files of a transmission whose end is unknown
+// (ArquivosEnvioPendente), kept for the next transmission of its billing file to resume it, and
+// the names in `mantidos`. A protected folder (PastaProtegida) loses nothing; the sends refuse it
+// beforehand (PastaEnvioValida). Raises zub::Erro when a file cannot be deleted.
 void LimpaPastaCliente(const QString& pasta, const QStringList& mantidos = {});
 
 // The provider's user code and encoded password from its row into the parameter file.

@@ -14,8 +14,22 @@ namespace zub {
 
 namespace {
 
-QString MesmaPasta(const QString& p) {
-    return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+// The same folder, whatever the spelling ("a/b/", "a/b", "a/./b", a link).
+QString MesmaPasta(const QString& pasta) {
+    const QFileInfo fi(pasta);
+    const QString c = fi.canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
+}
+
+// The root, a folder right under it ("/home", "/tmp", "/var"), or one inside the system's own
+// trees.
+bool PastaDoSistema(const QString& canonica) {
+    static const QStringList arvores{
+        QStringLiteral("bin"),  QStringLiteral("boot"),  QStringLiteral("dev"),   QStringLiteral("etc"),
+        QStringLiteral("lib"),  QStringLiteral("lib32"), QStringLiteral("lib64"), QStringLiteral("libx32"),
+        QStringLiteral("proc"), QStringLiteral("sbin"),  QStringLiteral("sys"),   QStringLiteral("usr")};
+    const QStringList partes = canonica.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return partes.size() <= 1 || arvores.contains(partes.first());
 }
 
 } // namespace
@@ -77,14 +91,26 @@ bool NomeInseguro(const QString& nome) {
            nome.contains(QLatin1Char(':')) || nome.contains(QChar(0)) || nome.contains(QLatin1String(".."));
 }
 
+bool PastaProtegida(const QString& pasta) {
+    const QString c = MesmaPasta(pasta);
+    if (PastaDoSistema(c) || c == MesmaPasta(QDir::homePath()))
+        return true;
+    QStringList outras{caminhoAplicacao, PastaTrabalhoDados(), pastaPDFTemp,     caminhoNubrixel,
+                       pastaSMH,         caminhoPDF,           caminhoAuditoria, caminhoRecursoEletronico,
+                       pastaBrasindice};
+    if (!caminhoBD.isEmpty())
+        outras << PastaDadosBD();
+    if (!caminhoBDPrestador.isEmpty())
+        outras << QFileInfo(caminhoBDPrestador).absolutePath();
+    for (const QString& outra : outras)
+        if (!outra.isEmpty() && MesmaPasta(outra) == c)
+            return true;
+    return false;
+}
+
 bool PastaEnvioValida() {
-    if (DirOrig.trimmed().isEmpty() || !QDir::isAbsolutePath(DirOrig) || !QFileInfo(DirOrig).isDir())
-        return false;
-    const QString envio = MesmaPasta(DirOrig);
-    for (const QString& outra : {caminhoAplicacao, PastaDadosBD(), caminhoNubrixel, pastaSMH, caminhoPDF})
-        if (!outra.isEmpty() && MesmaPasta(outra) == envio)
-            return false;
-    return true;
+    return !DirOrig.trimmed().isEmpty() && QDir::isAbsolutePath(DirOrig) && QFileInfo(DirOrig).isDir() &&
+           !PastaProtegida(DirOrig);
 }
 
 QString MensagemPastaEnvioInvalida() {

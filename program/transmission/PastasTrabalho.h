@@ -15,7 +15,9 @@ namespace zub {
 // The work folder of the data file: the program folder + "zub08tmp/".
 QString PastaTrabalhoDados();
 
-// Deletes the regular files of a folder; links and subfolders stay. A missing folder is empty.
+// Deletes the regular files of one of the program's own work folders ("zub08tmp/", "pdftemp/");
+// links and subfolders stay. A missing folder is empty. Never for a folder the client's
+// parameter file names: those lose only the program's files (LimpaPastaCliente).
 void EsvaziaPasta(const QString& pasta);
 
 // Empties "zub08tmp/" of the program folder.
@@ -33,8 +35,18 @@ int CompactaArquivos(const QStringList& arquivos, const QString& zip);
 // NUL or "..").
 bool NomeInseguro(const QString& nome);
 
-// The outgoing folder DirOrig is emptied before a send: it must exist, have a full path and be
-// none of the program's own folders.
+// The folders that are never emptied, not even of the program's own files, whoever names them as
+// a client folder: the root, every folder right under it ("/home", "/tmp") and those inside the
+// system's trees ("/usr", "/etc", "/boot"...), the user's home folder, the program folder
+// and its work folders ("zub08tmp/", "pdftemp/"), the data folder and the open provider's folder,
+// the client's own folder, the billing-file folder, the PDF folders of the billing files, of the
+// audit and of the appeal, and the price-table folder. Any spelling of a folder is that folder (a
+// final "/", "a/./b", a link to it).
+bool PastaProtegida(const QString& pasta);
+
+// The outgoing folder DirOrig loses the program's files before a send (LimpaPastaCliente): it
+// must exist, have a full path and be no protected folder. Both sends refuse with the message
+// before anything is deleted or sent.
 bool PastaEnvioValida();
 QString MensagemPastaEnvioInvalida();
 

@@ -1,6 +1,7 @@
 // The documentation transmission against the fake document-exchange server: the data file and
 // the zip sent and received whole, the marks and the counter only after both sends, the
-// refusals before anything changes.
+// refusals before anything changes, and the outgoing folder, which the start-up, the billing-file
+// send and this send empty by one rule of their own files only.
 #include "plataforma/Arquivos.h"
 #include "program/audit/ArquivoDados.h"
 #include "program/audit/Associacao.h"
@@ -8,12 +9,19 @@
 #include "program/audit/tests/ApoioAudit.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
+#include "program/core/MarcadorCritica.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
+#include "program/transmission/ArquivoTags.h"
 #include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PonteNubrixel.h"
+#include "program/transmission/TransmissaoArquivo.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace zub;
@@ -47,6 +55,34 @@ protected:
         return r.linhas;
     }
     QString base() const { return sCodigoUsuarioPadrao + sCodigoNubrixel + "001121226"; }
+    QString base(const char* contador) const {
+        return sCodigoUsuarioPadrao + sCodigoNubrixel + contador + "121226";
+    }
+    // A billing file ".035" of this provider naming two PDFs of the billing PDF folder, validated
+    // (its marker beside it), ready for the billing-file send.
+    QString contaValidada() {
+        for (const QString* p : {&pastaSMH, &caminhoPDF, &pastaPDFTemp})
+            QDir().mkpath(*p);
+        grava(pastaSMH + "SMH00123.035",
+              CabecalhoTransmissao() + NotaTransmissao() +
+                  ExameTransmissao("01", "0000000012345", "FULANO", "laudo um.pdf") +
+                  ExameTransmissao("01", "0000000012345", "FULANO", "laudo2.PDF"));
+        grava(caminhoPDF + "laudo um.pdf", QByteArray(2000, 'a'));
+        grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'b'));
+        CriaMarcador(pastaSMH + "SMH00123.035", "035", IdentidadeDe(pastaSMH + "SMH00123.035"));
+        sTipoArquivoTransmissao = "035";
+        return pastaSMH + "SMH00123.035";
+    }
+    static void grava(const QString& caminho, const QByteArray& b) {
+        QFile a(caminho);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        a.write(b);
+    }
+    // Every entry of a folder, hidden ones included, in name order.
+    static QStringList conteudo(const QString& pasta) {
+        return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                     QDir::Name);
+    }
 };
 
 TEST_F(Transmissao, AuditoriaEnviadaERecebidaInteira) {
@@ -182,10 +218,49 @@ TEST_F(Transmissao, RecusasAntesDeMudarQualquerCoisa) {
         std::function<void(LinhasLista&)> prepara;
         QStringList mensagens;
         QList<Resposta> respostas;
+        QStringList ficam = {}; // in the outgoing folder the case sets
     };
     const QString pdfs = caminhoAuditoria;
     const QString programa = pasta();
+    // The home folder of this test: whatever a fault deletes there is the test's own.
+    const QString casa = caminho("casa/");
+    QDir().mkpath(casa);
+    const auto volta = qScopeGuard([antiga = qgetenv("HOME")] { qputenv("HOME", antiga); });
+    qputenv("HOME", QFile::encodeName(casa));
+    const QString velha = sCodigoUsuarioPadrao + sCodigoNubrixel + "007101126";
     const QList<Caso> casos = {
+        // The outgoing folder set to the audit PDF folder: its PDFs, those of this send and
+        // another, stay, and so does a file under one of the program's names.
+        {"pasta de envio é a dos PDFs da auditoria",
+         [this, velha](LinhasLista&) {
+             criaPDF(TipoLista::Auditoria, "outro-laudo.pdf");
+             criaPDF(TipoLista::Auditoria, "SMHT" + velha + ".091");
+             DirOrig = caminhoAuditoria;
+         },
+         {"A pasta de envio do Nubrixel (" + pdfs +
+          ") não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."},
+         {Resposta::OK},
+         {"um.pdf", "dois.pdf", "outro-laudo.pdf", "SMHT" + velha + ".091"}},
+        {"pasta de envio é a dos PDFs do recurso",
+         [this](LinhasLista&) {
+             criaPDF(TipoLista::Reanalise, "SMHR0001.090");
+             DirOrig = caminhoRecursoEletronico;
+         },
+         {"A pasta de envio do Nubrixel (" + caminhoRecursoEletronico +
+          ") não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."},
+         {Resposta::OK},
+         {"SMHR0001.090"}},
+        {"pasta de envio é a pasta pessoal",
+         [casa, velha](LinhasLista&) {
+             for (const QString& f :
+                  {QString("notas.txt"), QString(".perfil"), "SMHP" + velha + "T", QString("cartas.tmp")})
+                 grava(casa + f, "do usuário");
+             DirOrig = casa;
+         },
+         {"A pasta de envio do Nubrixel (" + casa +
+          ") não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."},
+         {Resposta::OK},
+         {"notas.txt", ".perfil", "SMHP" + velha + "T", "cartas.tmp"}},
         {"arquivo ausente",
          [](LinhasLista& l) { l[0].colunas[0] = "falta.pdf"; },
          {"Não foi localizado o arquivo " + pdfs + "falta.pdf",
@@ -238,10 +313,15 @@ TEST_F(Transmissao, RecusasAntesDeMudarQualquerCoisa) {
         QFile marca(dirOrig + "marca");
         ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
         marca.close();
+        const QString envio = DirOrig;
+        const QStringList antes = conteudo(envio);
+        for (const QString& f : c.ficam)
+            ASSERT_TRUE(antes.contains(f)) << c.nome << ": " << f.toStdString();
         EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Recusada) << c.nome;
         EXPECT_EQ(dialogos().mensagens(), c.mensagens) << c.nome;
         EXPECT_EQ(contadorNubrixel, "5") << c.nome;
         EXPECT_TRUE(QFile::exists(dirOrig + "marca")) << c.nome << ": the outgoing folder is not emptied";
+        EXPECT_EQ(conteudo(envio), antes) << c.nome << ": nothing is deleted";
         EXPECT_TRUE(servidor->Enviados().empty()) << c.nome;
         DirOrig = dirOrig;
     }
@@ -265,6 +345,140 @@ TEST_F(Transmissao, ZipQueFalhaTravaComAMensagemEDeixaOArquivoDeDados) {
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=0\r\n")) << "not stored";
     EXPECT_EQ(tabela(TipoLista::Auditoria),
               (QStringList{"00000000001|um.pdf|", "00000000002|dois.pdf|", "00000000003|tres.pdf|X"}));
+}
+
+// The start-up, the billing-file send and this send empty the outgoing folder by one rule: the
+// program's files leftover from earlier sends go, a user's files (hidden ones too) stay; a
+// protected folder as outgoing folder loses nothing at the start-up and both sends refuse it
+// before anything is deleted or sent.
+TEST_F(Transmissao, AsTresEtapasEsvaziamAPastaDeEnvioPelaMesmaRegra) {
+    const QString velha = sCodigoUsuarioPadrao + sCodigoNubrixel + "007101126";
+    const QString conta = contaValidada();
+    const QString propria = DirOrig;
+    const struct {
+        const char* nome;
+        QString envio;
+        QStringList plantados;
+        QStringList ficam;
+        bool recusada;
+    } pastas[] = {
+        {"pasta própria",
+         propria,
+         {"SMHT" + velha + ".091", "SMHP" + velha + "T", "SMHD" + velha + ".035", "10000001.env",
+          "outro-laudo.pdf", "leia-me.txt", ".oculto", ".rascunho.tmp"},
+         {".oculto", ".rascunho.tmp", "leia-me.txt", "outro-laudo.pdf"},
+         false},
+        {"pasta dos PDFs da auditoria",
+         caminhoAuditoria,
+         {"SMHT" + velha + ".091", "outro-laudo.pdf", ".oculto"},
+         {".oculto", "SMHT" + velha + ".091", "dois.pdf", "outro-laudo.pdf", "um.pdf"},
+         true},
+    };
+    const QString recusa = "A pasta de envio do Nubrixel (%1) não é válida: ela deve existir, ter caminho "
+                           "completo e ser só do Nubrixel.";
+    int enviadas = 0;
+    for (const auto& p : pastas) {
+        for (const char* etapa : {"início", "faturamento", "auditoria"}) {
+            SCOPED_TRACE(std::string(p.nome) + ", " + etapa);
+            LinhasLista linhas = prepara();
+            contadorNubrixel = QString::number(10 * ++enviadas);
+            gravaGerenciador();
+            // The outgoing folder as the outside client program sets it.
+            gravaStringXML(arquivoParametrosNubrixel, "DirOrig", p.envio);
+            pastasNubrixel();
+            ASSERT_EQ(DirOrig, p.envio);
+            if (p.envio == propria) {
+                for (const QString& f : conteudo(propria))
+                    ASSERT_TRUE(QFile::remove(propria + f));
+            }
+            for (const QString& f : p.plantados)
+                grava(p.envio + f, "antes");
+            dialogos().limpa();
+            const std::size_t antes = servidor->Enviados().size();
+            const QString e = etapa;
+            if (e == "início") {
+                pastasNubrixel();
+            } else if (e == "faturamento") {
+                dialogos().responde(Resposta::OK);
+                EXPECT_EQ(TransmiteArquivoSMH(conta, pastaSMH),
+                          p.recusada ? FimTransmissaoArquivo::Recusada : FimTransmissaoArquivo::Enviada);
+            } else {
+                dialogos().responde(Resposta::OK);
+                EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas),
+                          p.recusada ? FimTransmissao::Recusada : FimTransmissao::Enviada);
+            }
+            EXPECT_EQ(conteudo(p.envio), p.ficam);
+            for (const QString& f : p.ficam) {
+                if (p.plantados.contains(f)) {
+                    EXPECT_EQ(zub::LeArquivo(p.envio + f), "antes") << f.toStdString();
+                }
+            }
+            if (e == "início") {
+                EXPECT_TRUE(dialogos().exibidas().isEmpty())
+                    << dialogos().mensagens().join("|").toStdString();
+            } else if (p.recusada) {
+                EXPECT_EQ(dialogos().mensagens(), QStringList{recusa.arg(p.envio)});
+                EXPECT_EQ(servidor->Enviados().size(), antes) << "nothing sent";
+            } else {
+                EXPECT_EQ(servidor->Enviados().size(), antes + 2) << "the data file and the zip";
+            }
+            bdPrestador.executa("DELETE FROM Auditoria");
+        }
+    }
+}
+
+// A billing-file send whose end is unknown keeps its data file and zip in the outgoing folder;
+// an audit send made before the next press leaves them there, and that press resumes the send:
+// the insurer holds the data file once, under its first name.
+TEST_F(Transmissao, EnvioDeAuditoriaEntreDuasTentativasNaoPerdeOEnvioPendente) {
+    const QString conta = contaValidada();
+    contadorNubrixel = "41";
+    gravaGerenciador();
+    bool fimPerdido = false;
+    int foraDoAr = 6; // logons refused after the lost reply: more than the library's attempts
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        qnt500::teste::Resposta r = servidor->Catalogar(p);
+        if (p.Nome() == "qnt-envio-fim" && !fimPerdido) {
+            fimPerdido = true; // carried out, its reply lost
+            r.acao = qnt500::teste::Resposta::Acao::Fecha;
+        } else if (p.Nome() == "qnt-usuario-valida" && fimPerdido && foraDoAr > 0) {
+            --foraDoAr;
+            r.nsu = p.nsu + 1;
+        }
+        return r;
+    });
+    dialogos().responde(Resposta::OK);
+    ASSERT_EQ(TransmiteArquivoSMH(conta, pastaSMH), FimTransmissaoArquivo::DadosNaoConfirmados);
+    const QString dados = "SMHD" + base("042") + ".035", zip = "SMHP" + base("042");
+    ASSERT_TRUE(QFile::exists(DirOrig + dados));
+    ASSERT_TRUE(QFile::exists(DirOrig + zip));
+    const QByteArray dadosAntes = zub::LeArquivo(DirOrig + dados), zipAntes = zub::LeArquivo(DirOrig + zip);
+
+    // The server back, the audit list sent in between.
+    foraDoAr = 0;
+    LinhasLista linhas = prepara();
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    ASSERT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
+    EXPECT_EQ(conteudo(DirOrig), (QStringList{dados, zip})) << "the pending send's files stay, unchanged";
+    EXPECT_EQ(zub::LeArquivo(DirOrig + dados), dadosAntes);
+    EXPECT_EQ(zub::LeArquivo(DirOrig + zip), zipAntes);
+
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(conta, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Os arquivos <" + dados + "> e <" + zip + "> foram transmitidos com sucesso."});
+    const auto enviados = servidor->Enviados();
+    const auto recebidos = [&](const QString& fim) {
+        return std::count_if(enviados.begin(), enviados.end(), [&](const auto& e) {
+            return e.concluido && QString::fromStdString(e.caminho).endsWith(fim);
+        });
+    };
+    EXPECT_EQ(recebidos(".035"), 1) << "the data file once";
+    EXPECT_EQ(recebidos(dados), 1) << "under its first name";
+    EXPECT_EQ(recebidos(zip), 1);
+    EXPECT_TRUE(conteudo(DirOrig).isEmpty());
 }
 
 } // namespace

@@ -6,11 +6,14 @@
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasNubrixel.h"
+#include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/SenhasNubrixel.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 using namespace zub;
 
@@ -146,6 +149,64 @@ TEST_F(Pastas, PastasDoProgramaDadasPorEnganoNaoSaoEsvaziadas) {
     EXPECT_TRUE(QFile::exists(caminho("SMH00123.035")));
     EXPECT_TRUE(QFile::exists(caminho("contas/SMH00124.075")));
     EXPECT_EQ(DirOrig, pasta() + "contas/");
+}
+
+// The one list of folders no client folder may be: each spelling of each of them, and the folders
+// beside or under them that may.
+TEST_F(Pastas, PastasProtegidas) {
+    preparaCliente(false);
+    caminhoAuditoria = pasta() + "pdfauditoria/";
+    caminhoRecursoEletronico = pasta() + "pdfrecurso/";
+    pastaBrasindice = pasta() + "brasindice/";
+    for (const QString* p : {&caminhoAuditoria, &caminhoRecursoEletronico, &pastaBrasindice, &pastaSMH,
+                             &caminhoPDF, &pastaPDFTemp})
+        QDir().mkpath(*p);
+    ASSERT_FALSE(caminhoBDPrestador.isEmpty());
+    const QString prestador = QFileInfo(caminhoBDPrestador).absolutePath();
+    ASSERT_NE(prestador + "/", PastaDadosBD());
+    ASSERT_TRUE(QFile::link(QDir::cleanPath(caminhoAuditoria), caminho("atalho-auditoria")));
+    // A home folder of this test's own, away from the system's folders.
+    const QString casa = pasta() + "casa";
+    QDir().mkpath(casa);
+    const auto volta = qScopeGuard([antiga = qgetenv("HOME")] { qputenv("HOME", antiga); });
+    qputenv("HOME", QFile::encodeName(casa));
+    const struct {
+        QString pasta;
+        bool protegida;
+    } casos[] = {
+        {"/", true},
+        {"/usr", true},
+        {"/usr/lib/", true},
+        {"/etc/ssl", true},
+        {"/home", true},
+        {"/tmp/", true},
+        {"/var", true},
+        {casa, true},
+        {casa + "/", true},
+        {caminhoAplicacao, true},
+        {QDir::cleanPath(caminhoAplicacao), true},
+        {caminhoAplicacao + "./", true},
+        {PastaTrabalhoDados(), true},
+        {pastaPDFTemp, true},
+        {PastaDadosBD(), true},
+        {prestador, true},
+        {caminhoNubrixel, true},
+        {pastaSMH, true},
+        {caminhoPDF, true},
+        {caminhoAuditoria, true},
+        {caminhoAuditoria + "../pdfauditoria", true},
+        {caminho("atalho-auditoria"), true},
+        {caminhoRecursoEletronico, true},
+        {pastaBrasindice, true},
+        {DirOrig, false},
+        {DirTrab, false},
+        {caminhoAuditoria + "envio/", false},
+        {pasta() + "outra/", false},
+        {"/mnt/pendrive/envio/", false},
+        {"/srv/zub/envio", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(PastaProtegida(c.pasta), c.protegida) << c.pasta.toStdString();
 }
 
 TEST_F(Pastas, PastaDoClienteConfiguradaQueNaoExisteVoltaAoPadrao) {
