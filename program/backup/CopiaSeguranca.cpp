@@ -631,13 +631,18 @@ int LePastaDoSistema(const QByteArray& pasta, QList<QByteArray>& nomes) {
     DIR* d = ::opendir(pasta.constData());
     if (!d)
         return errno;
-    errno = 0;
-    while (const dirent* e = ::readdir(d)) {
+    int erro = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) {
+            erro = errno;
+            break;
+        }
         const QByteArray n(e->d_name);
         if (n != "." && n != "..")
             nomes << n;
     }
-    const int erro = errno;
     ::closedir(d);
     return erro;
 }
@@ -763,63 +768,62 @@ ExameCopia ExaminaPastaDados(const QString& pastaDados, const LeituraPasta& le) 
         raiz.chop(1);
     const QMap<qint64, QString> cadastro =
         copia_seguranca::NumerosDosPrestadores(copia_seguranca::PrestadoresCadastrados());
-    PercorrePasta(
-        raiz, {}, le ? le : LeituraPasta(LePastaDoSistema),
-        [&](const QByteArray& bruto, mode_t modo, int erro) {
-            const bool pasta = S_ISDIR(modo);
-            const QString nome = QString::fromUtf8(bruto);
-            // The archive holds names as UTF-8 text: any other would come back as another name.
-            if (nome.toUtf8() != bruto) {
-                deixa(NomeLegivel(bruto) + (pasta ? QStringLiteral("/") : QString()),
-                      pasta ? QStringLiteral(
-                                  "o nome da pasta não é um texto UTF-8 válido, e a cópia não a pode guardar "
-                                  "com este nome, nem o que ela contém")
-                            : QStringLiteral(
-                                  "o nome não é um texto UTF-8 válido, e a cópia não o pode guardar com "
-                                  "este nome"));
-                return false;
-            }
-            if (erro != 0) {
-                deixa(nome + QLatin1Char('/'),
-                      QStringLiteral("a pasta não pode ser lida (%1), e a cópia não guarda o que ela contém")
-                          .arg(erro == EACCES || erro == EPERM ? QStringLiteral("não há permissão de leitura")
-                                                               : TextoErroSistema(erro)));
-                return false;
-            }
-            const QString parte = nome.section(QLatin1Char('/'), -1);
-            const QString caminho = QFile::decodeName(raiz + '/' + bruto);
-            // What restores that died left in their work folders.
-            if (!pasta && NaPastaDeObras(nome) && copia_seguranca::ObraDeRestauracao(parte))
-                return false;
-            if (S_ISLNK(modo)) {
-                deixa(nome, QStringLiteral("é um atalho (link simbólico), que a cópia não segue"));
-                return false;
-            }
-            if (pasta)
-                return true;
-            if ((!nome.contains(QLatin1Char('/')) && DaConfiguracao(parte)) || DoBancoAoLado(caminho))
-                return false;
-            if (!S_ISREG(modo)) {
-                deixa(nome, QStringLiteral("não é um arquivo comum (fila, soquete ou dispositivo)"));
-                return false;
-            }
-            const AdmissaoNaCopia admissao = AdmiteNaCopia(nome);
-            const std::optional<qint64> codigo = CodigoDoBancoDePrestador(nome);
-            if (admissao.tipo == AdmissaoNaCopia::Recusa)
-                deixa(nome, admissao.motivo + QStringLiteral(", e a restauração não o aceitaria"));
-            else if (admissao.tipo == AdmissaoNaCopia::Passa)
-                deixa(nome, admissao.motivo);
-            else if (codigo && !BancoNoLugarLido(nome, cadastro))
-                // A copy or rename of a provider's database where the program never reads it: the
-                // restore puts a provider's database only where the program reads it.
-                deixa(nome, QStringLiteral(
-                                "tem nome de banco de dados de prestador fora do lugar em que o sistema o "
-                                "lê (\"%1/%2\"), e a restauração não o aceitaria")
-                                .arg(PastaLidaDoCodigo(*codigo, cadastro), ArquivoBancoPrestador));
-            else
-                r.arquivos.append({nome, caminho});
+    const LeituraPasta leitura = le ? le : LeituraPasta(LePastaDoSistema);
+    PercorrePasta(raiz, {}, leitura, [&](const QByteArray& bruto, mode_t modo, int erro) {
+        const bool pasta = S_ISDIR(modo);
+        const QString nome = QString::fromUtf8(bruto);
+        // The archive holds names as UTF-8 text: any other would come back as another name.
+        if (nome.toUtf8() != bruto) {
+            deixa(NomeLegivel(bruto) + (pasta ? QStringLiteral("/") : QString()),
+                  pasta
+                      ? QStringLiteral(
+                            "o nome da pasta não é um texto UTF-8 válido, e a cópia não a pode guardar "
+                            "com este nome, nem o que ela contém")
+                      : QStringLiteral("o nome não é um texto UTF-8 válido, e a cópia não o pode guardar com "
+                                       "este nome"));
             return false;
-        });
+        }
+        if (erro != 0) {
+            deixa(nome + QLatin1Char('/'),
+                  QStringLiteral("a pasta não pode ser lida (%1), e a cópia não guarda o que ela contém")
+                      .arg(erro == EACCES || erro == EPERM ? QStringLiteral("não há permissão de leitura")
+                                                           : TextoErroSistema(erro)));
+            return false;
+        }
+        const QString parte = nome.section(QLatin1Char('/'), -1);
+        const QString caminho = QFile::decodeName(raiz + '/' + bruto);
+        // What restores that died left in their work folders.
+        if (!pasta && NaPastaDeObras(nome) && copia_seguranca::ObraDeRestauracao(parte))
+            return false;
+        if (S_ISLNK(modo)) {
+            deixa(nome, QStringLiteral("é um atalho (link simbólico), que a cópia não segue"));
+            return false;
+        }
+        if (pasta)
+            return true;
+        if ((!nome.contains(QLatin1Char('/')) && DaConfiguracao(parte)) || DoBancoAoLado(caminho))
+            return false;
+        if (!S_ISREG(modo)) {
+            deixa(nome, QStringLiteral("não é um arquivo comum (fila, soquete ou dispositivo)"));
+            return false;
+        }
+        const AdmissaoNaCopia admissao = AdmiteNaCopia(nome);
+        const std::optional<qint64> codigo = CodigoDoBancoDePrestador(nome);
+        if (admissao.tipo == AdmissaoNaCopia::Recusa)
+            deixa(nome, admissao.motivo + QStringLiteral(", e a restauração não o aceitaria"));
+        else if (admissao.tipo == AdmissaoNaCopia::Passa)
+            deixa(nome, admissao.motivo);
+        else if (codigo && !BancoNoLugarLido(nome, cadastro))
+            // A copy or rename of a provider's database where the program never reads it: the
+            // restore puts a provider's database only where the program reads it.
+            deixa(nome,
+                  QStringLiteral("tem nome de banco de dados de prestador fora do lugar em que o sistema o "
+                                 "lê (\"%1/%2\"), e a restauração não o aceitaria")
+                      .arg(PastaLidaDoCodigo(*codigo, cadastro), ArquivoBancoPrestador));
+        else
+            r.arquivos.append({nome, caminho});
+        return false;
+    });
     std::sort(r.arquivos.begin(), r.arquivos.end(),
               [](const ArquivoCopia& a, const ArquivoCopia& b) { return a.nome < b.nome; });
     // Names that differ only in case in some part are one file or folder to the restore into an
