@@ -25,6 +25,9 @@ struct Mensagem {
     Icone icone = Icone::Nenhum;
     int botaoPadrao = 0; // 0 first button, 1 second, 2 third
     int ajuda = 0;       // help context number, 0 none
+    // A list the text introduces, one item a line, shown whole under the text in a scrolled,
+    // wrapped area of the box's width (empty: none).
+    QString detalhe;
 };
 
 // What the error window shows, box by box.

@@ -40,6 +40,7 @@ void DialogosRoteiro::limpa() {
     m_roteiro.clear();
     m_exibidas.clear();
     m_naoRoteirizadas.clear();
+    m_detalhes.clear();
 }
 
 template <class T> bool DialogosRoteiro::proximo(T& saida, const QString& descricao) {
@@ -54,6 +55,7 @@ template <class T> bool DialogosRoteiro::proximo(T& saida, const QString& descri
 
 Resposta DialogosRoteiro::mensagem(const zub::Mensagem& m) {
     m_exibidas.append({Exibicao::Mensagem, m.texto, m.titulo, m.icone, m.botoes, {}});
+    m_detalhes.append(m.detalhe);
     if (aoMostrarMensagem)
         aoMostrarMensagem(m.texto);
     Resposta r = m.botoes == Botoes::OK ? Resposta::OK : Resposta::Cancelar;

@@ -42,6 +42,8 @@ public:
     const QList<Exibicao>& exibidas() const { return m_exibidas; }
     // The texts of the message boxes shown, in order.
     QStringList mensagens() const;
+    // The list each of them showed under its text (Mensagem::detalhe; empty: none), in that order.
+    const QStringList& detalhes() const { return m_detalhes; }
     const QStringList& naoRoteirizadas() const { return m_naoRoteirizadas; }
     std::size_t pendentes() const { return m_roteiro.size(); }
     void limpa();
@@ -82,6 +84,7 @@ private:
     std::deque<Item> m_roteiro;
     QList<Exibicao> m_exibidas;
     QStringList m_naoRoteirizadas;
+    QStringList m_detalhes;
 };
 
 } // namespace zub::teste

@@ -3,11 +3,13 @@
 #include "plataforma/ui/LarguraTitulo.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -93,6 +95,30 @@ Resposta DialogosQt::mensagem(const Mensagem& m) {
     for (int i = 0; i < botoes.size(); ++i) {
         if (botoes[i].resposta == Resposta::Cancelar || botoes.size() == 1)
             caixa.setEscapeButton(criados[i]);
+    }
+    // A list goes under the text, above the buttons, in a scrolled area that wraps long lines: the
+    // box stays as wide as its text needs, however long a line of the list.
+    if (auto* grade = qobject_cast<QGridLayout*>(caixa.layout()); grade && !m.detalhe.isEmpty()) {
+        auto* lista = new QPlainTextEdit(&caixa);
+        lista->setObjectName(QStringLiteral("detalhe"));
+        QString d = m.detalhe;
+        d.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        lista->setPlainText(d);
+        lista->setReadOnly(true);
+        lista->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const QFontMetrics fm = lista->fontMetrics();
+        lista->setFixedSize(fm.averageCharWidth() * 72, fm.lineSpacing() * 12);
+        auto* botoesCaixa = caixa.findChild<QDialogButtonBox*>();
+        const int iBotoes = botoesCaixa ? grade->indexOf(botoesCaixa) : -1;
+        if (iBotoes >= 0) {
+            int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+            grade->getItemPosition(iBotoes, &linha, &coluna, &linhas, &colunas);
+            grade->removeWidget(botoesCaixa);
+            grade->addWidget(lista, linha, 1, 1, std::max(1, grade->columnCount() - 1));
+            grade->addWidget(botoesCaixa, linha + 1, coluna, linhas, colunas);
+        } else {
+            grade->addWidget(lista, grade->rowCount(), 0, 1, std::max(1, grade->columnCount()));
+        }
     }
     // The box takes the width of its text and buttons; a title longer than they are would be cut
     // by the frame. A spacer across the box's grid makes it at least as wide as its title needs.

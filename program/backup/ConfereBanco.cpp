@@ -1,5 +1,6 @@
 #include "program/backup/ConfereBanco.h"
 
+#include "program/core/LugarBancoPrestador.h"
 #include "program/core/bd/Atualizacoes.h"
 #include "program/core/bd/ConexaoAvulsa.h"
 #include "program/core/bd/ErrosBanco.h"
@@ -513,21 +514,13 @@ QString DiferencaEsquema(ConexaoAvulsa& c, bool atualizado) {
     return {};
 }
 DestinoBanco DestinoDaEntrada(const QString& entrada, const QMap<qint64, QString>& nomes) {
-    static const QRegularExpression pasta(QStringLiteral("^cod([0-9]{1,9})$"),
-                                          QRegularExpression::CaseInsensitiveOption);
     DestinoBanco d;
-    const QStringList partes = entrada.split(QLatin1Char('/'));
-    if (partes.last().compare(QLatin1String("ZubWin.Mdb"), Qt::CaseInsensitive) != 0)
-        return d;
-    if (partes.size() == 1) {
+    if (EhModeloPrestador(entrada)) {
         d.tipo = DestinoBanco::Modelo;
-    } else if (partes.size() == 2) {
-        const auto m = pasta.match(partes.first());
-        if (m.hasMatch()) {
-            d.tipo = DestinoBanco::Prestador;
-            d.numero = m.captured(1).toLongLong();
-            d.nome = nomes.value(d.numero);
-        }
+    } else if (const std::optional<qint64> codigo = CodigoDoBancoDePrestador(entrada)) {
+        d.tipo = DestinoBanco::Prestador;
+        d.numero = *codigo;
+        d.nome = nomes.value(d.numero);
     }
     return d;
 }

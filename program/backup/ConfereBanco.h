@@ -29,8 +29,9 @@ struct DestinoBanco {
 };
 
 // The destination of a restored entry ("ZubWin.Mdb" at the top: the template;
-// "Cod<code>/ZubWin.Mdb": that provider's database). `nomes` maps the providers' codes of the
-// configuration database to their names.
+// "Cod<code>/ZubWin.Mdb", both parts in any case: that provider's database, wherever its folder
+// lies; whether the program reads it there is LugarBancoPrestador.h's rule). `nomes` maps the providers'
+// codes of the configuration database to their names.
 DestinoBanco DestinoDaEntrada(const QString& entrada, const QMap<qint64, QString>& nomes);
 
 // Empty when the rows fit the destination; else what differs.

@@ -3,6 +3,7 @@
 #include "plataforma/Arquivos.h"
 #include "program/backup/ConfereBanco.h"
 #include "program/core/Globais.h"
+#include "program/core/LugarBancoPrestador.h"
 #include "program/core/bd/ArquivosBanco.h"
 #include "program/core/bd/Atualizacoes.h"
 #include "program/core/bd/Bancos.h"
@@ -536,14 +537,13 @@ QMap<qint64, QString> NomesDosPrestadores(const QList<PrestadorCadastrado>& cada
     return r;
 }
 
-// The folder the opening reads provider `codigo`'s database from: "Cod" and the code as the
-// configuration database writes it; for a provider not registered, as its registration would
-// write it (six digits).
-QString PastaLidaDoPrestador(qint64 codigo, const QList<PrestadorCadastrado>& cadastrados) {
+// The providers' codes as the configuration database writes them (which name their folders),
+// by code: where the program reads their databases (LugarBancoPrestador.h).
+QMap<qint64, QString> NumerosDosPrestadores(const QList<PrestadorCadastrado>& cadastrados) {
+    QMap<qint64, QString> r;
     for (const PrestadorCadastrado& p : cadastrados)
-        if (p.codigo == codigo)
-            return QStringLiteral("Cod") + p.numero;
-    return QStringLiteral("Cod") + QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0'));
+        r.insert(p.codigo, p.numero);
+    return r;
 }
 
 // The name that the data folder `raiz` already holds for `entrada` spelled otherwise in case
@@ -606,21 +606,18 @@ bool DoBancoAoLado(const QString& caminho) {
     return false;
 }
 
-// The template and the providers' databases among `nomes`, as the opening finds them: in the
-// data folder and in each folder "Cod<code>", the one spelled "ZubWin.Mdb", else the first
-// spelled otherwise in case.
-QSet<QString> LidosPeloSistema(const QStringList& nomes) {
-    static const QRegularExpression pastaPrestador(QStringLiteral("^Cod[0-9]+$"));
-    const QLatin1String banco("ZubWin.Mdb");
+// The template and the providers' databases among `nomes` that the program reads, where it
+// reads them (LugarBancoPrestador.h; `cadastro`: the registered codes as written): of the
+// spellings in case a folder holds, the one spelled "ZubWin.Mdb", else the first, as the
+// opening finds it.
+QSet<QString> LidosPeloSistema(const QStringList& nomes, const QMap<qint64, QString>& cadastro) {
     QHash<QString, QString> porPasta;
     for (const QString& n : nomes) {
+        if (!EhModeloPrestador(n) && !BancoNoLugarLido(n, cadastro))
+            continue;
         const qsizetype barra = n.lastIndexOf(QLatin1Char('/'));
         const QString pasta = barra < 0 ? QString() : n.left(barra);
-        const QString arquivo = n.mid(barra + 1);
-        if (arquivo.compare(banco, Qt::CaseInsensitive) != 0 ||
-            (barra >= 0 && !pastaPrestador.match(pasta).hasMatch()))
-            continue;
-        if (arquivo == banco || !porPasta.contains(pasta))
+        if (n.mid(barra + 1) == ArquivoBancoPrestador || !porPasta.contains(pasta))
             porPasta.insert(pasta, n);
     }
     QSet<QString> r;
@@ -629,33 +626,47 @@ QSet<QString> LidosPeloSistema(const QStringList& nomes) {
     return r;
 }
 
-// Every name under the folder `raiz` (bytes, as the system holds them; hidden ones too),
-// relative to it, each folder before what it holds, links not followed: `visita` gets the name
-// and its type (lstat), and for a folder whether to go into it. A folder that cannot be read
-// is handed over again with its system error number (`erro`, else 0).
-void PercorrePasta(const QByteArray& raiz, const QByteArray& relativo,
-                   const std::function<bool(const QByteArray&, mode_t, int)>& visita) {
-    const QByteArray pasta = relativo.isEmpty() ? raiz : raiz + '/' + relativo;
+// The system's reading of a folder's names.
+int LePastaDoSistema(const QByteArray& pasta, QList<QByteArray>& nomes) {
     DIR* d = ::opendir(pasta.constData());
-    if (!d) {
-        if (!relativo.isEmpty())
-            visita(relativo, S_IFDIR, errno);
-        return;
-    }
-    QList<QByteArray> nomes;
-    while (const dirent* e = ::readdir(d)) {
+    if (!d)
+        return errno;
+    int erro = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) {
+            erro = errno;
+            break;
+        }
         const QByteArray n(e->d_name);
         if (n != "." && n != "..")
             nomes << n;
     }
     ::closedir(d);
+    return erro;
+}
+
+// Every name under the folder `raiz` (bytes, as the system holds them; hidden ones too),
+// relative to it, each folder before what it holds, links not followed: `visita` gets the name
+// and its type (lstat), and for a folder whether to go into it. A folder that cannot be read
+// (`le` fails) is handed over again with its system error number (`erro`, else 0).
+void PercorrePasta(const QByteArray& raiz, const QByteArray& relativo, const LeituraPasta& le,
+                   const std::function<bool(const QByteArray&, mode_t, int)>& visita) {
+    const QByteArray pasta = relativo.isEmpty() ? raiz : raiz + '/' + relativo;
+    QList<QByteArray> nomes;
+    if (const int erro = le(pasta, nomes); erro != 0) {
+        if (!relativo.isEmpty())
+            visita(relativo, S_IFDIR, erro);
+        return;
+    }
     for (const QByteArray& n : std::as_const(nomes)) {
         const QByteArray rel = relativo.isEmpty() ? n : relativo + '/' + n;
         struct stat st {};
         if (::lstat((raiz + '/' + rel).constData(), &st) != 0)
             continue;
         if (visita(rel, st.st_mode, 0) && S_ISDIR(st.st_mode))
-            PercorrePasta(raiz, rel, visita);
+            PercorrePasta(raiz, rel, le, visita);
     }
 }
 
@@ -711,8 +722,8 @@ AdmissaoNaCopia AdmiteNaCopia(const QString& nome) {
     return {};
 }
 
-QHash<QString, QString> GrafiasRepetidas(const QStringList& nomes) {
-    const QSet<QString> lidos = LidosPeloSistema(nomes);
+QHash<QString, QString> GrafiasRepetidas(const QStringList& nomes, const QMap<qint64, QString>& cadastro) {
+    const QSet<QString> lidos = LidosPeloSistema(nomes, cadastro);
     QStringList ordem;
     for (const QString& n : nomes)
         if (lidos.contains(n))
@@ -749,13 +760,16 @@ QHash<QString, QString> GrafiasRepetidas(const QStringList& nomes) {
     return r;
 }
 
-ExameCopia ExaminaPastaDados(const QString& pastaDados) {
+ExameCopia ExaminaPastaDados(const QString& pastaDados, const LeituraPasta& le) {
     ExameCopia r;
     const auto deixa = [&](const QString& nome, const QString& motivo) { r.deixados.append({nome, motivo}); };
     QByteArray raiz = QFile::encodeName(pastaDados);
     while (raiz.size() > 1 && raiz.endsWith('/'))
         raiz.chop(1);
-    PercorrePasta(raiz, {}, [&](const QByteArray& bruto, mode_t modo, int erro) {
+    const QMap<qint64, QString> cadastro =
+        copia_seguranca::NumerosDosPrestadores(copia_seguranca::PrestadoresCadastrados());
+    const LeituraPasta leitura = le ? le : LeituraPasta(LePastaDoSistema);
+    PercorrePasta(raiz, {}, leitura, [&](const QByteArray& bruto, mode_t modo, int erro) {
         const bool pasta = S_ISDIR(modo);
         const QString nome = QString::fromUtf8(bruto);
         // The archive holds names as UTF-8 text: any other would come back as another name.
@@ -772,7 +786,8 @@ ExameCopia ExaminaPastaDados(const QString& pastaDados) {
         if (erro != 0) {
             deixa(nome + QLatin1Char('/'),
                   QStringLiteral("a pasta não pode ser lida (%1), e a cópia não guarda o que ela contém")
-                      .arg(TextoErroSistema(erro)));
+                      .arg(erro == EACCES || erro == EPERM ? QStringLiteral("não há permissão de leitura")
+                                                           : TextoErroSistema(erro)));
             return false;
         }
         const QString parte = nome.section(QLatin1Char('/'), -1);
@@ -793,10 +808,18 @@ ExameCopia ExaminaPastaDados(const QString& pastaDados) {
             return false;
         }
         const AdmissaoNaCopia admissao = AdmiteNaCopia(nome);
+        const std::optional<qint64> codigo = CodigoDoBancoDePrestador(nome);
         if (admissao.tipo == AdmissaoNaCopia::Recusa)
             deixa(nome, admissao.motivo + QStringLiteral(", e a restauração não o aceitaria"));
         else if (admissao.tipo == AdmissaoNaCopia::Passa)
             deixa(nome, admissao.motivo);
+        else if (codigo && !BancoNoLugarLido(nome, cadastro))
+            // A copy or rename of a provider's database where the program never reads it: the
+            // restore puts a provider's database only where the program reads it.
+            deixa(nome,
+                  QStringLiteral("tem nome de banco de dados de prestador fora do lugar em que o sistema o "
+                                 "lê (\"%1/%2\"), e a restauração não o aceitaria")
+                      .arg(PastaLidaDoCodigo(*codigo, cadastro), ArquivoBancoPrestador));
         else
             r.arquivos.append({nome, caminho});
         return false;
@@ -808,7 +831,7 @@ ExameCopia ExaminaPastaDados(const QString& pastaDados) {
     QStringList nomes;
     for (const ArquivoCopia& f : std::as_const(r.arquivos))
         nomes << f.nome;
-    const QHash<QString, QString> repetidas = GrafiasRepetidas(nomes);
+    const QHash<QString, QString> repetidas = GrafiasRepetidas(nomes, cadastro);
     QList<ArquivoCopia> unicos;
     for (const ArquivoCopia& f : std::as_const(r.arquivos)) {
         const auto v = repetidas.constFind(f.nome);
@@ -833,7 +856,7 @@ ExameCopia ExaminaPastaDados(const QString& pastaDados) {
         nomes.clear();
         for (const ArquivoCopia& f : std::as_const(r.arquivos))
             nomes << f.nome;
-        const QSet<QString> lidos = LidosPeloSistema(nomes);
+        const QSet<QString> lidos = LidosPeloSistema(nomes, cadastro);
         qsizetype sobra = r.arquivos.size() - MaximoEntradasCopia;
         for (qsizetype i = r.arquivos.size() - 1; i >= 0 && sobra > 0; --i) {
             if (lidos.contains(r.arquivos[i].nome))
@@ -1066,8 +1089,9 @@ ListagemCopia ListaCopia(const QString& arquivoZip) {
             const mode_t tipo = modo & S_IFMT;
             tipoOk = tipo == 0 || tipo == S_IFREG || (tipo == S_IFDIR && s.endsWith(QLatin1Char('/')));
         }
-        // Two names that differ only in case are one file where case does not count.
-        QString chave = s.toCaseFolded();
+        // The same name twice (a file and a folder): one place to the restore. Names that differ
+        // only in case are checked entry by entry, by the backup's rule (GrafiasRepetidas).
+        QString chave = s;
         if (chave.endsWith(QLatin1Char('/')))
             chave.chop(1);
         const bool repetido = vistos.contains(chave);
@@ -1086,7 +1110,8 @@ ListagemCopia ListaCopia(const QString& arquivoZip) {
             l.entradas << s;
     }
     zip_discard(z);
-    l.grafias = GrafiasRepetidas(l.entradas);
+    l.grafias = GrafiasRepetidas(
+        l.entradas, copia_seguranca::NumerosDosPrestadores(copia_seguranca::PrestadoresCadastrados()));
     return l;
 }
 
@@ -1112,6 +1137,7 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
     QDir().mkpath(raiz);
     const QList<copia_seguranca::PrestadorCadastrado> cadastrados = copia_seguranca::PrestadoresCadastrados();
     const QMap<qint64, QString> nomes = copia_seguranca::NomesDosPrestadores(cadastrados);
+    const QMap<qint64, QString> numeros = copia_seguranca::NumerosDosPrestadores(cadastrados);
     copia_seguranca::LimpaRestauracoesMortas(raiz);
     // What the archive declares of each file, summed before anything is written.
     zip_uint64_t total = 0, feito = 0;
@@ -1170,9 +1196,10 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
         }
         const DestinoBanco paraOnde = DestinoDaEntrada(e, nomes);
         if (paraOnde.tipo == DestinoBanco::Prestador) {
-            const QString lida = copia_seguranca::PastaLidaDoPrestador(paraOnde.numero, cadastrados);
-            if (e.section(QLatin1Char('/'), 0, 0) != lida) {
-                recusa(motivoZip::ForaDoLugar, QStringLiteral("ele o lê em \"%1/ZubWin.Mdb\"").arg(lida));
+            if (!BancoNoLugarLido(e, numeros)) {
+                recusa(motivoZip::ForaDoLugar,
+                       QStringLiteral("ele o lê em \"%1/%2\"")
+                           .arg(PastaLidaDoCodigo(paraOnde.numero, numeros), ArquivoBancoPrestador));
                 continue;
             }
         }

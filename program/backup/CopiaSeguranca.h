@@ -18,7 +18,8 @@
 // restored, nor one a part of which the archive holds spelled otherwise (GrafiasRepetidas; two such names
 // would be one file to a system that ignores case, and the program reads only one of them), and a provider's
 // database ("Cod<code>/ZubWin.Mdb") is restored only to the folder the opening reads for that provider: named
-// by its registered code, or for a provider not registered, by its code of six digits. Each file is extracted
+// by its registered code, or for a provider not registered, by its code of six digits (LugarBancoPrestador.h,
+// the rule the backup applies too). Each file is extracted
 // into a work file in a work folder of its own beside its place (".zubwin-restauracao", never a user's file;
 // never past the size the archive declares) and renamed over it; a database where the program reads one
 // (the template "ZubWin.Mdb", a provider's "Cod<code>/ZubWin.Mdb"; any other "*.mdb" is a user's file,
@@ -41,8 +42,10 @@
 #include "plataforma/Erro.h"
 #include "plataforma/TravaPresenca.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -159,21 +162,29 @@ AdmissaoNaCopia AdmiteNaCopia(const QString& nome);
 // an earlier name only in case maps to that earlier spelling ("anexos" beside "Anexos/a.pdf",
 // "Cod000123/ZUBWIN.MDB" beside "Cod000123/ZubWin.Mdb"): restored onto such a system, or into
 // an empty data folder by the restore, which compares each part with what the folder holds,
-// the two would be one. A folder's trailing "/" does not count.
-QHash<QString, QString> GrafiasRepetidas(const QStringList& nomes);
+// the two would be one. A folder's trailing "/" does not count. The one case rule of the backup
+// and the restore. `cadastro`: the registered codes as written (where the program reads).
+QHash<QString, QString> GrafiasRepetidas(const QStringList& nomes,
+                                         const QMap<qint64, QString>& cadastro = {});
 
 // What a backup takes of the data folder, sorted by name, and what it leaves out and tells:
 // links, anything that is no ordinary file, a name that is no valid UTF-8 (the archive cannot
 // hold it as it is), every name the rule above does not let the backup hold (a user's folder
 // named as the restore's work folder included), a name differing from another only in case
-// in some part (the one the program reads is kept), the files past the most a backup holds.
-// Left out without a word: the configuration database, the journals and lock files beside the
-// databases, and the work files of dead restores in their work folders.
+// in some part (the one the program reads is kept), a name shaped as a provider's database
+// where the program does not read it (a copy in "Cod123/": the restore would refuse it), a
+// folder that cannot be read, the files past the most a backup holds (never a database the
+// program reads). Left out without a word: the configuration database in the data folder
+// itself, the journals and lock files beside the databases, and the work files of dead restores
+// in their work folders.
 struct ExameCopia {
     QList<ArquivoCopia> arquivos;
     QList<ArquivoDeixado> deixados;
 };
-ExameCopia ExaminaPastaDados(const QString& pastaDados);
+// How the examination reads a folder's names (but "." and ".."): 0, or the system's error number
+// when it cannot be read. Empty: the system's reading.
+using LeituraPasta = std::function<int(const QByteArray& pasta, QList<QByteArray>& nomes)>;
+ExameCopia ExaminaPastaDados(const QString& pastaDados, const LeituraPasta& le = {});
 // The files a backup takes, sorted by name.
 QList<ArquivoCopia> ArquivosDaPastaDados(const QString& pastaDados);
 

@@ -3,6 +3,7 @@
 #include "plataforma/Arquivos.h"
 #include "plataforma/Dialogos.h"
 #include "program/core/Globais.h"
+#include "program/core/LugarBancoPrestador.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/ArquivosBanco.h"
 #include "program/core/bd/Atualizacoes.h"
@@ -42,7 +43,7 @@ void RestauraMarcas(const QStringList& marcas) {
 // The empty provider database a new provider starts from: the one of the data folder of the
 // configuration database, else the program's own.
 QString ModeloNovoPrestador() {
-    const QString achado = AchaArquivo(PastaDadosBD(), QStringLiteral("ZubWin.Mdb"));
+    const QString achado = AchaArquivo(PastaDadosBD(), ArquivoBancoPrestador);
     return achado.isEmpty() ? ModeloPrestador() : achado;
 }
 
@@ -134,7 +135,7 @@ Recusas IncluiPrestador(const FichaPrestador& f) {
         CriaPasta(pasta);
         criada = true;
         bdPrestador.fecha();
-        const QString arquivo = pasta + QStringLiteral("ZubWin.Mdb");
+        const QString arquivo = pasta + ArquivoBancoPrestador;
         CopiaBytes(ModeloNovoPrestador(), arquivo);
         bdPrestador.abre(arquivo);
         // The empty database gets every upgrade of the opening before the provider's row goes
@@ -279,7 +280,7 @@ QList<PrestadorRegistrado> LePrestadoresRegistrados() {
 ResultadoExclusao ExcluiPrestador(const QString& numero) {
     static const QRegularExpression seisDigitos(QStringLiteral("^[0-9]{6}$"));
     if (!seisDigitos.match(numero).hasMatch())
-        LancaErro(erros::NomeArquivoInvalido, QStringLiteral("Cod") + numero);
+        LancaErro(erros::NomeArquivoInvalido, PastaDoNumero(numero));
     const QString pasta = PastaPrestador(numero).chopped(1);
     const QFileInfo info(pasta);
     // Only the provider's own folder, right under the data folder, is ever removed.

@@ -28,14 +28,27 @@ void MostraUsoExclusivo(const QString& titulo) {
 
 namespace {
 
-// The files a backup left out, one a line ("name: why."), at most `limite` of them.
-QString ListaDeixados(const QList<ArquivoDeixado>& deixados, int limite = 30) {
+// The files a backup left out, every one, one a line ("name: why.").
+QString ListaDeixados(const QList<ArquivoDeixado>& deixados) {
     QStringList linhas;
-    for (const ArquivoDeixado& d : deixados.mid(0, limite))
+    for (const ArquivoDeixado& d : deixados)
         linhas << d.nome + QStringLiteral(": ") + d.motivo + QLatin1Char('.');
-    if (deixados.size() > limite)
-        linhas << QStringLiteral("... e mais %1 arquivos.").arg(deixados.size() - limite);
     return linhas.join(QStringLiteral("\r\n"));
+}
+
+// A backup's message, with the files it left out listed under it (the list may be long, and a
+// name wide: it goes in the box's scrolled list).
+void MensagemDaCopia(const QString& texto, Icone icone, const QList<ArquivoDeixado>& deixados) {
+    Mensagem m;
+    m.texto = texto;
+    m.titulo = QStringLiteral("Informação");
+    m.icone = icone;
+    if (!deixados.isEmpty()) {
+        m.texto += QStringLiteral(
+            "\r\n\r\nNão foram incluídos na cópia, porque a restauração não os poderia repor:");
+        m.detalhe = ListaDeixados(deixados);
+    }
+    dialogos().mensagem(m);
 }
 
 } // namespace
@@ -46,21 +59,15 @@ QString TextoPastaSemGravacao(const ResultadoCopia& r, const QString& trabalho) 
 }
 
 void MostraResultadoCopia(const ResultadoCopia& r) {
-    const QString deixados =
-        r.deixados.isEmpty()
-            ? QString()
-            : QStringLiteral(
-                  "\r\n\r\nNão foram incluídos na cópia, porque a restauração não os poderia repor:\r\n") +
-                  ListaDeixados(r.deixados);
     switch (r.codigo) {
     case resultadoZip::Sucesso:
         if (!r.ignorados.isEmpty())
-            MsgBox(QStringLiteral("A cópia de segurança está incompleta. Não foram copiados:\r\n") +
-                       r.ignorados.join(QStringLiteral("\r\n")) + deixados,
-                   Botoes::OK, Icone::Exclamacao, QStringLiteral("Informação"));
-        else if (!deixados.isEmpty())
-            MsgBox(QStringLiteral("A cópia de segurança foi executada com sucesso.") + deixados, Botoes::OK,
-                   Icone::Exclamacao, QStringLiteral("Informação"));
+            MensagemDaCopia(QStringLiteral("A cópia de segurança está incompleta. Não foram copiados:\r\n") +
+                                r.ignorados.join(QStringLiteral("\r\n")),
+                            Icone::Exclamacao, r.deixados);
+        else if (!r.deixados.isEmpty())
+            MensagemDaCopia(QStringLiteral("A cópia de segurança foi executada com sucesso."),
+                            Icone::Exclamacao, r.deixados);
         else if (r.arquivos == 0)
             MsgBox(QStringLiteral("A cópia de segurança está vazia."), Botoes::OK, Icone::Informacao,
                    QStringLiteral("Informação"));

@@ -1,6 +1,7 @@
 // Backups that a restore must not put in place: entries no backup holds, databases that are
 // no provider database this program opens, sizes past what the archive declares or the disk
 // holds, and more entries than a data folder has. The live data stays as it was.
+#include "program/backup/ConfereBanco.h"
 #include "program/backup/CopiaSeguranca.h"
 #include "program/backup/tests/ApoioBackup.h"
 #include "program/backup/tests/ZipForjado.h"
@@ -689,6 +690,19 @@ TEST_F(CopiaHostilTeste, TextoDosArquivosDeFaturamentoComCaractereDeControleNaoS
     }
 }
 
+// A table none of whose checked columns the database has (its layout before they were made) is
+// passed over, and the tables after it are checked all the same.
+TEST_F(CopiaHostilTeste, TextoDepoisDeUmaTabelaSemAsColunasConferidasEConferido) {
+    const QString arquivo = caminho("antigo.mdb");
+    gravaArquivo("antigo.mdb", bancoMudado("ALTER TABLE NotaLan25 DROP COLUMN Nome; "
+                                           "UPDATE ContaHospitalar SET CID = 'A0' || char(127)"));
+    ConexaoAvulsa c(arquivo, false, true);
+    const QString d = DiferencaTextos(c);
+    EXPECT_TRUE(
+        d.contains(QStringLiteral("ContaHospitalar.CID da linha 1 tem o caractere de controle U+007F")))
+        << d.toStdString();
+}
+
 // The check opens the restored database in a workspace of its own: the program's databases
 // stay open meanwhile, and a database of before the upgrades comes out with the layout the
 // opening gives the live one.
@@ -758,8 +772,9 @@ TEST_F(CopiaHostilTeste, NaoSegueUmLinkNaPastaDeDadosETiraOsDiariosDoBancoTrocad
 }
 
 // Names a restore could write as another file: a NUL inside (the zip library hands the name out
-// cut there), a part ending in ".", two names that differ only in case. The whole archive is
-// refused and nothing is written.
+// cut there), a part ending in ".", a file and a folder of one name. The whole archive is refused
+// and nothing is written. (Names that differ only in case are refused one by one: see the
+// restore's case rule.)
 TEST_F(CopiaHostilTeste, NomesQueViramOutroArquivoRecusamACopia) {
     const auto antes = pastaDeDados();
     const struct {
@@ -774,14 +789,10 @@ TEST_F(CopiaHostilTeste, NomesQueViramOutroArquivoRecusamACopia) {
          "Cod000123/anexos/a\\0b.txt"},
         {"ponto no fim", {{"Cod000123/ZubWin.Mdb.", "x"}}, {}, "Cod000123/ZubWin.Mdb."},
         {"pasta com ponto no fim", {{"Cod000123./laudo.txt", "x"}}, {}, "Cod000123./laudo.txt"},
-        {"só a caixa difere",
-         {{"Cod000123/anexos/Laudo.txt", "x"}, {"Cod000123/anexos/laudo.TXT", "y"}},
+        {"arquivo e pasta de um nome",
+         {{"Cod000123/anexos/x", "x"}, {"Cod000123/anexos/x/", ""}},
          {},
-         "Cod000123/anexos/laudo.TXT"},
-        {"pastas só na caixa",
-         {{"Cod000123/anexos/", ""}, {"Cod000123/ANEXOS/", ""}},
-         {},
-         "Cod000123/ANEXOS/"},
+         "Cod000123/anexos/x/"},
     };
     for (const auto& c : casos) {
         EscreveZipForjado(m_zip, c.entradas);

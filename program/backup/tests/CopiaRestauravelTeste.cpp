@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -119,6 +120,7 @@ TEST_F(CopiaRestauravelTeste, RestauracaoSoGravaOndeOSistemaLe) {
         {"Cod0000123/ZubWin.Mdb", motivoZip::ForaDoLugar, "ele o lê em \"Cod000123/ZubWin.Mdb\""},
         {"Cod123/ZubWin.Mdb", motivoZip::ForaDoLugar, "ele o lê em \"Cod000123/ZubWin.Mdb\""},
         {"Cod123/zubwin.mdb", motivoZip::ForaDoLugar, "ele o lê em \"Cod000123/ZubWin.Mdb\""},
+        {"Cod12345/ZubWin.Mdb", motivoZip::ForaDoLugar, "ele o lê em \"Cod012345/ZubWin.Mdb\""},
         {"Cod000123/anexos/LAUDO.TXT", motivoZip::OutraGrafia, "\"Cod000123/anexos/laudo.txt\""},
         {"cod000123/anexos/novo.txt", motivoZip::OutraGrafia, "\"Cod000123\""},
     };
@@ -176,6 +178,12 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, "x", 1), 1);
         ::close(fd);
+    };
+    // The live provider database copied to `relativo`.
+    const auto copiaBanco = [&](const char* relativo) {
+        const QString c = QStringLiteral("Dados/") + QString::fromUtf8(relativo);
+        QDir().mkpath(QFileInfo(caminho(c)).absolutePath());
+        gravaArquivo(c, leArquivo("Dados/Cod000123/ZubWin.Mdb"));
     };
     const QByteArray acess("\x00\x01\x00\x00Standard Jet DB\x00", 20);
     const QString longo242 =
@@ -292,6 +300,25 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
          "trabalho"},
         // The live database's own journal goes without a word (empty: nothing to play back).
         {"diário do banco vivo", [&] { grava("Cod000123/ZubWin.Mdb-journal"); }, {}, nullptr},
+        // Only the one in the data folder itself goes without a word.
+        {"nome do banco de configuração numa subpasta",
+         [&] { grava("Cod000123/anexos/ZUBCustomiza.mdb"); },
+         {"Cod000123/anexos/ZUBCustomiza.mdb"},
+         "tem o nome do banco de configuração"},
+        // A user's copy or rename of a provider's database where the program never reads it: the
+        // restore would refuse it, so the backup does not hold it.
+        {"cópia do banco do prestador em Cod123",
+         [&] { copiaBanco("Cod123/ZubWin.Mdb"); },
+         {"Cod123/ZubWin.Mdb"},
+         "banco de dados de prestador fora do lugar em que o sistema o lê (\"Cod000123/ZubWin.Mdb\")"},
+        {"cópia do banco do prestador em Cod0000123",
+         [&] { copiaBanco("Cod0000123/ZubWin.Mdb"); },
+         {"Cod0000123/ZubWin.Mdb"},
+         "banco de dados de prestador fora do lugar em que o sistema o lê (\"Cod000123/ZubWin.Mdb\")"},
+        {"banco renomeado para Cod12345",
+         [&] { copiaBanco("Cod12345/zubwin.mdb"); },
+         {"Cod12345/zubwin.mdb"},
+         "banco de dados de prestador fora do lugar em que o sistema o lê (\"Cod012345/ZubWin.Mdb\")"},
     };
     const QString nova = caminho("nova/Dados/");
     for (const Caso& c : casos) {
@@ -498,21 +525,131 @@ TEST_F(CopiaRestauravelTeste, GrafiasDaMesmaPastaNaCopiaRestauramUmaSo) {
     }
 }
 
+// Past the most a backup holds, the last files by name are left out and named; never a database
+// the program reads, though it sorts last.
 TEST_F(CopiaRestauravelTeste, CopiaDeMaisArquivosQueARestauracaoAceitaNomeiaOsQueSobram) {
-    QDir().mkpath(caminho("Dados/muitos"));
-    for (int i = 0; i < MaximoEntradasCopia; ++i)
-        gravaArquivo(QStringLiteral("Dados/muitos/%1.txt").arg(i, 4, 10, QLatin1Char('0')), "x");
-    AcompanhaZip a;
-    const ResultadoCopia r = FazCopiaSeguranca(dados(), caminho("destino"), a);
-    ASSERT_EQ(r.codigo, resultadoZip::Sucesso);
-    EXPECT_EQ(r.arquivos, MaximoEntradasCopia);
-    // The data folder holds 2,003 files: the last three by name are left out and named.
-    ASSERT_EQ(r.deixados.size(), 3);
-    EXPECT_EQ(r.deixados[0].nome, QStringLiteral("muitos/1997.txt"));
-    EXPECT_TRUE(r.deixados[0].motivo.contains(QStringLiteral("2000 arquivos")));
-    const ListagemCopia l = ListaCopia(zip());
-    EXPECT_EQ(l.codigo, resultadoZip::Sucesso);
-    EXPECT_EQ(l.entradas.size(), MaximoEntradasCopia);
+    struct Caso {
+        const char* pasta;    // of the 2,000 files
+        QStringList deixados; // by name
+    };
+    const Caso casos[] = {
+        // After the provider's files by name: the last three of them go.
+        {"muitos", {"muitos/1997.txt", "muitos/1998.txt", "muitos/1999.txt"}},
+        // Before them: the two databases the program reads are the last but one by name.
+        {"Anexos", {"Anexos/1998.txt", "Anexos/1999.txt", "Cod000123/anexos/laudo.txt"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pasta);
+        const QString pasta = QString::fromUtf8(c.pasta);
+        QDir().mkpath(caminho("Dados/" + pasta));
+        for (int i = 0; i < MaximoEntradasCopia; ++i)
+            gravaArquivo(QStringLiteral("Dados/%1/%2.txt").arg(pasta).arg(i, 4, 10, QLatin1Char('0')), "x");
+        AcompanhaZip a;
+        const ResultadoCopia r = FazCopiaSeguranca(dados(), caminho("destino"), a);
+        ASSERT_EQ(r.codigo, resultadoZip::Sucesso);
+        EXPECT_EQ(r.arquivos, MaximoEntradasCopia);
+        // The data folder holds 2,003 files.
+        QStringList deixados;
+        for (const ArquivoDeixado& d : r.deixados) {
+            deixados << d.nome;
+            EXPECT_TRUE(d.motivo.contains(QStringLiteral("2000 arquivos"))) << d.motivo.toStdString();
+        }
+        EXPECT_EQ(deixados, c.deixados);
+        const ListagemCopia l = ListaCopia(zip());
+        EXPECT_EQ(l.codigo, resultadoZip::Sucesso);
+        EXPECT_EQ(l.entradas.size(), MaximoEntradasCopia);
+        EXPECT_TRUE(l.entradas.contains(QStringLiteral("Cod000123/ZubWin.Mdb")));
+        EXPECT_TRUE(l.entradas.contains(QStringLiteral("ZubWin.Mdb")));
+        ASSERT_TRUE(QDir(caminho("Dados/" + pasta)).removeRecursively());
+    }
+}
+
+// The restore's one case rule, in place and into an empty data folder alike: of two names in an
+// archive that differ only in case, whole or in a folder, the one the program reads (else the
+// first) is restored and the other refused alone, with the spelling restored in its place.
+TEST_F(CopiaRestauravelTeste, NomesQueDiferemSoNaCaixaRecusamSoUmaEntrada) {
+    const QByteArray banco = bancoSemNotas();
+    struct Caso {
+        const char* nome;
+        QList<EntradaForjada> entradas;
+        int arquivos;     // restored
+        QString recusada; // refused, with the spelling restored
+        QString grafia;
+    };
+    const QList<Caso> casos = {
+        {"arquivos",
+         {{"Cod000123/novos/Laudo.txt", "x"}, {"Cod000123/novos/laudo.TXT", "y"}},
+         1,
+         "Cod000123/novos/laudo.TXT",
+         "Cod000123/novos/Laudo.txt"},
+        {"pastas",
+         {{"Cod000123/Fotos/", ""}, {"Cod000123/FOTOS/", ""}},
+         0,
+         "Cod000123/FOTOS/",
+         "Cod000123/Fotos"},
+        // The database the program reads wins, though it comes second.
+        {"bancos",
+         {{"Cod000123/ZUBWIN.MDB", banco}, {"Cod000123/ZubWin.Mdb", banco}},
+         1,
+         "Cod000123/ZUBWIN.MDB",
+         "Cod000123/ZubWin.Mdb"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EscreveZipForjado(caminho("forjada.zip"), c.entradas);
+        const ListagemCopia l = ListaCopia(caminho("forjada.zip"));
+        ASSERT_EQ(l.codigo, resultadoZip::Sucesso) << l.invalida.toStdString();
+        ASSERT_EQ(l.entradas.size(), 2);
+        for (const QString& pasta : {dados(), caminho("nova/Dados/")}) {
+            SCOPED_TRACE(pasta.toStdString());
+            Registra a;
+            const ResultadoCopia r =
+                pasta == dados() ? RestauraCopiaSeguranca(caminho("forjada.zip"), pasta, l.entradas, a)
+                                 : ExtraiCopia(caminho("forjada.zip"), pasta, l.entradas, a);
+            EXPECT_EQ(r.codigo, resultadoZip::Sucesso);
+            EXPECT_EQ(r.arquivos, c.arquivos) << a.falhas.join(' ').toStdString();
+            EXPECT_EQ(a.falhas,
+                      QStringList{c.recusada + QStringLiteral(":%1").arg(motivoZip::GrafiaNaCopia)});
+            EXPECT_EQ(a.detalhes, QStringList{c.recusada + QStringLiteral(": \"%1\"").arg(c.grafia)});
+            EXPECT_TRUE(QFileInfo::exists(pasta + c.grafia));
+        }
+        QDir(caminho("nova")).removeRecursively();
+    }
+    EXPECT_TRUE(linhas(arquivoPrestador(), QStringLiteral("SELECT * FROM NotaDes")).isEmpty());
+}
+
+// A folder that cannot be read is named, with why, and what it holds is not in the backup (the
+// reading is made to fail: as root every folder reads).
+TEST_F(CopiaRestauravelTeste, PastaQueNaoPodeSerLidaENomeada) {
+    const QString anexos = QDir::cleanPath(dados() + QStringLiteral("Cod000123/anexos"));
+    int lidas = 0;
+    const ExameCopia e = ExaminaPastaDados(dados(), [&](const QByteArray& pasta, QList<QByteArray>& nomes) {
+        ++lidas;
+        if (QDir::cleanPath(QFile::decodeName(pasta)) == anexos)
+            return EACCES;
+        for (const QString& n :
+             QDir(QFile::decodeName(pasta))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            nomes << QFile::encodeName(n);
+        return 0;
+    });
+    EXPECT_GE(lidas, 3);
+    ASSERT_EQ(e.deixados.size(), 1);
+    EXPECT_EQ(e.deixados[0].nome, QStringLiteral("Cod000123/anexos/"));
+    EXPECT_EQ(
+        e.deixados[0].motivo,
+        QStringLiteral("a pasta não pode ser lida (não há permissão de leitura), e a cópia não guarda o que "
+                       "ela contém"));
+    QStringList nomes;
+    for (const ArquivoCopia& a : e.arquivos)
+        nomes << a.nome;
+    EXPECT_TRUE(nomes.contains(QStringLiteral("Cod000123/ZubWin.Mdb")));
+    EXPECT_FALSE(nomes.contains(QStringLiteral("Cod000123/anexos/laudo.txt")));
+    // The system's reading takes it.
+    bool achou = false;
+    for (const ArquivoCopia& a : ExaminaPastaDados(dados()).arquivos)
+        achou = achou || a.nome == QStringLiteral("Cod000123/anexos/laudo.txt");
+    EXPECT_TRUE(achou);
 }
 
 // A user's file named like a restore's work file is backed up, restored, and never removed by

@@ -4,6 +4,7 @@
 #include "plataforma/Dialogos.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
+#include "program/core/LugarBancoPrestador.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/ArquivosBanco.h"
@@ -199,9 +200,9 @@ bool Abertura::executa() {
                 return;
             // The folder name comes from the database: it must stay a folder of the data folder.
             const QString pasta = PastaPrestador(numero);
-            QString arquivo = pasta + QStringLiteral("ZubWin.Mdb");
+            QString arquivo = pasta + ArquivoBancoPrestador;
             if (!QFileInfo::exists(arquivo)) {
-                const QString achado = AchaArquivo(pasta, QStringLiteral("ZubWin.Mdb"));
+                const QString achado = AchaArquivo(pasta, ArquivoBancoPrestador);
                 if (!achado.isEmpty())
                     arquivo = achado;
             }
@@ -354,7 +355,7 @@ QString PastaPrestador(const QString& numero) {
         n == QLatin1String(".") || n == QLatin1String(".."))
         throw Erro(erros::NomeArquivoInvalido,
                    TextoErroPadrao(erros::NomeArquivoInvalido) + QStringLiteral(": Cod") + n);
-    return PastaDadosBD() + QStringLiteral("Cod") + n + QLatin1Char('/');
+    return PastaDadosBD() + PastaDoNumero(n) + QLatin1Char('/');
 }
 
 bool AbreBD() {

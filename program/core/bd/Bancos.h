@@ -48,9 +48,9 @@ extern QString arquivoAuditoriaXML;
 // holds the providers' folders.
 QString PastaDadosBD();
 // The folder of the provider of code `numero` (trimmed), ending in "/": "Cod" + the code in
-// the folder of `caminhoBD`. The one rule for the opening, the inclusion, the removal and the
-// backup of a provider's files. A code that could name another folder (empty, "." or "..",
-// a separator) raises 52.
+// the folder of `caminhoBD` (PastaDoNumero, LugarBancoPrestador.h). The one rule for the
+// opening, the inclusion, the removal and the backup of a provider's files. A code that could name another
+// folder (empty, "." or "..", a separator) raises 52.
 QString PastaPrestador(const QString& numero);
 
 // Opens both databases (closing them first), checks the version, brings the provider

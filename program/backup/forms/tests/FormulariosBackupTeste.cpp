@@ -1,4 +1,5 @@
 #include "EdicaoDataTextBox/Controle/ctlDatelva.h"
+#include "plataforma/ui/DialogosQt.h"
 #include "program/backup/Arquivamento.h"
 #include "program/backup/CopiaSeguranca.h"
 #include "program/backup/RestauraRegistros.h"
@@ -18,7 +19,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace zub::teste {
 namespace {
@@ -246,13 +250,56 @@ TEST_F(FormulariosBackupTeste, CopiaNomeiaOQueDeixouDeFora) {
     Filho<QLineEdit>(f, "txtCaminho")->setText(pasta());
     Clica(f, "cmdCopiar");
     ASSERT_EQ(dialogos().exibidas().size(), 1);
-    EXPECT_EQ(
-        dialogos().exibidas()[0].texto,
-        QStringLiteral("A cópia de segurança foi executada com sucesso.\r\n\r\nNão foram incluídos na cópia, "
-                       "porque a restauração não os poderia repor:\r\nfim.: uma parte do nome termina em "
-                       "ponto, e a restauração não o aceitaria."));
+    EXPECT_EQ(dialogos().exibidas()[0].texto,
+              QStringLiteral("A cópia de segurança foi executada com sucesso.\r\n\r\nNão foram incluídos na "
+                             "cópia, porque a restauração não os poderia repor:"));
+    EXPECT_EQ(dialogos().detalhes(),
+              QStringList{QStringLiteral(
+                  "fim.: uma parte do nome termina em ponto, e a restauração não o aceitaria.")});
     EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
     EXPECT_EQ(ListaCopia(caminho(NomeArquivoCopia)).codigo, resultadoZip::Sucesso);
+}
+
+// The files a backup left out are all listed, each whole, in the box's scrolled list: however many
+// and however long their names, the box fits a 1024x768 screen with its frame and title bar.
+TEST_F(FormulariosBackupTeste, ListaDoQueFicouDeForaCabeNaTelaEVemInteira) {
+    constexpr int LarguraTela = 1024, AlturaTela = 768, Moldura = 8, BarraTitulo = 30;
+    ResultadoCopia r;
+    r.arquivos = 5;
+    for (int i = 0; i < 80; ++i)
+        r.deixados.append(
+            {QStringLiteral("Cod000123/anexos/%1-").arg(i) + QString(220, QLatin1Char('n')) +
+                 QStringLiteral(".pdf."),
+             QStringLiteral("uma parte do nome termina em ponto, e a restauração não o aceitaria")});
+    r.deixados.append(
+        {QStringLiteral("Cod123/ZubWin.Mdb"),
+         QStringLiteral("tem nome de banco de dados de prestador fora do lugar em que o sistema o "
+                        "lê (\"Cod000123/ZubWin.Mdb\"), e a restauração não o aceitaria")});
+    defineDialogos(std::make_shared<DialogosQt>());
+    bool vista = false;
+    auto modal = NaProximaModal([&](QDialog* d) {
+        auto* caixa = qobject_cast<QMessageBox*>(d);
+        ASSERT_NE(caixa, nullptr);
+        vista = true;
+        EXPECT_LE(caixa->frameGeometry().width() + Moldura, LarguraTela) << caixa->frameGeometry().width();
+        EXPECT_LE(caixa->frameGeometry().height() + Moldura + BarraTitulo, AlturaTela)
+            << caixa->frameGeometry().height();
+        auto* lista = caixa->findChild<QPlainTextEdit*>(QStringLiteral("detalhe"));
+        EXPECT_NE(lista, nullptr);
+        if (lista) {
+            EXPECT_TRUE(lista->isVisible());
+            EXPECT_TRUE(caixa->rect().contains(QRect(lista->mapTo(caixa, QPoint(0, 0)), lista->size())));
+            // Long lines wrap: nothing lies past the right edge.
+            EXPECT_FALSE(lista->horizontalScrollBar()->isVisible());
+            const QStringList linhas = lista->toPlainText().split(QLatin1Char('\n'));
+            ASSERT_EQ(linhas.size(), r.deixados.size());
+            for (qsizetype i = 0; i < linhas.size(); ++i)
+                EXPECT_EQ(linhas[i], r.deixados[i].nome + QStringLiteral(": ") + r.deixados[i].motivo + '.');
+        }
+        caixa->buttons().first()->click();
+    });
+    MostraResultadoCopia(r);
+    EXPECT_TRUE(vista);
 }
 
 // A disk that fails says its cause with the file or folder, not a bare failure nor another

@@ -51,6 +51,10 @@ TEST_F(RestauracaoHostilTeste, CopiaQueNaoServeDizPorqueENadaMuda) {
     FechaBancos();
     const QByteArray banco = leArquivo("Dados/Cod000123/ZubWin.Mdb");
     EXPECT_TRUE(AbreBD());
+    // A sound database of provider 456, whom the configuration database does not hold.
+    gravaArquivo("p456.mdb", banco);
+    sql(caminho("p456.mdb"), QStringLiteral("UPDATE Prestador SET Numero = 456"));
+    const QByteArray banco456 = leArquivo("p456.mdb");
     QList<EntradaForjada> muitas;
     for (int i = 0; i <= MaximoEntradasCopia; ++i)
         muitas.append({QByteArray("n") + QByteArray::number(i), ""});
@@ -101,6 +105,17 @@ TEST_F(RestauracaoHostilTeste, CopiaQueNaoServeDizPorqueENadaMuda) {
            banco}},
          {QStringLiteral("A restauração da cópia de segurança terminou sem restaurar os dados de nenhum "
                          "prestador.") +
+          kNenhumBanco},
+         true},
+        // Put in place, where the program would read it once the provider is registered: no
+        // provider's data the program reads came back.
+        {"só o banco de um prestador não cadastrado",
+         {{"Cod000456/ZubWin.Mdb", banco456}},
+         {QStringLiteral(
+              "A restauração da cópia de segurança terminou sem restaurar os dados de nenhum "
+              "prestador.\r\n\r\nRestaurados no lugar de prestadores que não estão cadastrados (o "
+              "sistema só lê o banco de dados de um prestador cadastrado):\r\nCod000456/ZubWin.Mdb "
+              "(prestador 456)") +
           kNenhumBanco},
          true},
         {"banco numa subpasta",
