@@ -6,6 +6,7 @@
 #include "plataforma/Texto.h"
 #include "program/backup/FormatoArquivamento.h"
 #include "program/core/Globais.h"
+#include "program/core/LugarBancoPrestador.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ConexaoAvulsa.h"
 
@@ -555,9 +556,9 @@ private:
             try {
                 // The opening's place: the provider's folder, the name in any case.
                 const QString pasta = PastaPrestador(p.texto("Numero", QString()));
-                banco = pasta + QStringLiteral("ZubWin.Mdb");
+                banco = pasta + ArquivoBancoPrestador;
                 if (!QFileInfo::exists(banco))
-                    banco = AchaArquivo(pasta, QStringLiteral("ZubWin.Mdb"));
+                    banco = AchaArquivo(pasta, ArquivoBancoPrestador);
             } catch (const Erro&) {
                 continue; // a code that names no folder of the data folder: no database is read there
             }
