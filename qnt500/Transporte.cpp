@@ -277,12 +277,13 @@ int ConectaSlot(SlotConexao& s, const DadosProxy& proxy, char* dados, int tamBuf
 std::size_t MontaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, int indCrip,
                         char digitoTamanho, const char* dados, char* cab);
 
-// The peer closed or reset the connection after bytes of the request went: within an exchange
-// (after its logon) the connection was lost in its middle (0021); a request that begins one (the
-// logon, the program's own requests) found no connection to work with (0018). The same whichever
-// of the close and the reset is seen first.
-int CodigoPerdaDepoisDoPedido(bool continuaTroca) {
-    return continuaTroca ? CodErroRecepcao : CodErroConexao;
+// The peer ended the connection after bytes of the request went, seen by a send that failed:
+// the code the reply's read gives for the same end, so that which of the two sees it first does
+// not change the code. A peer that closed having read what came (the send then meets the reset
+// its close brings back: EPIPE) is a close, 0018; a reset of a connection still open
+// (ECONNRESET: the peer closed with bytes unread, or reset it) is a failed read, 0021.
+int CodigoPerdaNoEnvio(int erro) {
+    return erro == EPIPE ? CodErroConexao : CodErroRecepcao;
 }
 
 // A request that continues an exchange whose connection is gone: nothing was sent; what the caller
@@ -296,9 +297,9 @@ int SemConexaoDaTroca(char* dados, int tamBuf) {
 // closed is dropped and a new one opened within the same exchange, as long as not one byte of the
 // request has gone on it: before use, or when the first send on it is refused outright (reset, or
 // closed for writing). Once bytes have gone, the server may have read and carried out the request,
-// so it is never sent again: a connection closed or reset by the peer then has the outcome it has
-// when the reply's read finds it so (CodigoPerdaDepoisDoPedido). A request that continues an exchange goes
-// only on the connection the exchange began on: without it, nothing is sent (CodTrocaSemConexao).
+// so it is never sent again: a connection closed or reset by the peer then has the code the
+// reply's read would give (CodigoPerdaNoEnvio). A request that continues an exchange goes only on
+// the connection the exchange began on: without it, nothing is sent (CodTrocaSemConexao).
 int EnviaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, int indCrip, char digitoTamanho,
                 const DadosProxy& proxy, char* dados, int tamBuf, char* cab, bool continuaTroca) {
     if (s.estConex != 0 && ConexaoDesfeita(s.soquete))
@@ -324,7 +325,7 @@ int EnviaPedido(SlotConexao& s, int tipoConex, std::uint32_t nsu, int tamMsg, in
                 return SemConexaoDaTroca(dados, tamBuf);
             continue;
         }
-        const int codigo = enviados > 0 && desfeita ? CodigoPerdaDepoisDoPedido(continuaTroca) : CodErroEnvio;
+        const int codigo = enviados > 0 && desfeita ? CodigoPerdaNoEnvio(erro) : CodErroEnvio;
         EscreveErro(dados, tamBuf, codigo);
         return codigo;
     }
@@ -371,7 +372,7 @@ bool TamanhosAceitaveis(const char* cabT, int tamBuf);
 // bytes), then until the stated total length, check every length against the buffers, decrypt,
 // restore the shortened data and check the NSU.
 int RecebeResposta(SlotConexao& s, int tempo, std::uint32_t nsu, int& tamMsg, int tamBuf, char* dados,
-                   char* cabT, char* cab, bool continuaTroca) {
+                   char* cabT, char* cab) {
     tamMsg = 0;
     PrazoResposta prazo(tempo, true);
     // The step the window showed before the wait comes back once the wait is over.
@@ -400,11 +401,9 @@ int RecebeResposta(SlotConexao& s, int tempo, std::uint32_t nsu, int& tamMsg, in
     while (!aceito || tidos < esperado) {
         std::size_t lidos = 0;
         std::size_t pedir = std::min(static_cast<std::size_t>(tamBuf), TamBufferMensagem - tidos);
-        int r = RecebeMensagem(prazo, lidos, pedir, s.soquete, m + tidos);
-        // The request went: a connection the peer ends now, by a close or by a reset (whichever
-        // is read first), has one outcome.
-        if (r == CodErroConexao || (r == CodErroRecepcao && errno == ECONNRESET))
-            r = CodigoPerdaDepoisDoPedido(continuaTroca);
+        // The request went: a close by the peer now is 0018 and a failed read (a reset) 0021, in
+        // a transfer as in a request that begins one.
+        const int r = RecebeMensagem(prazo, lidos, pedir, s.soquete, m + tidos);
         if (r != TransporteOk)
             return falha(r);
         tidos += lidos;
@@ -511,7 +510,7 @@ int Comunica(int funcao, SlotConexao& s, Chamada& c) {
         return EnviaPedido(s, c.tipoConex, c.nsu, c.tamMsg, c.indCrip, c.digitoTamanho, *c.proxy, c.dados,
                            c.tamBuf, c.cab, c.continuaTroca);
     case 3:
-        return RecebeResposta(s, c.tempo, c.nsu, c.tamMsg, c.tamBuf, c.dados, c.cabT, c.cab, c.continuaTroca);
+        return RecebeResposta(s, c.tempo, c.nsu, c.tamMsg, c.tamBuf, c.dados, c.cabT, c.cab);
     default:
         EscreveErro(c.dados, c.tamBuf, CodFuncaoInvalida);
         return CodFuncaoInvalida;

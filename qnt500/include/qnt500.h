@@ -105,12 +105,13 @@ QNT500_API int Qnt500UltimoErro(char* buffer, int tamanho);
 /* Message box of the library (title "Aviso!"): text and title in Windows-1252. */
 typedef void (*Qnt500FuncCaixaMensagem)(void* contexto, const char* texto, const char* titulo);
 
-/* Events of the progress window. */
+/* Events of the progress window. `texto` is never NULL: "" for an event without a text, and
+ * for a step event while no step has been told (the window is only repainted). */
 enum {
     QNT500_PROGRESSO_ABRE = 1,    /* texto: window title; answer 1 when the window exists, 0 if not */
     QNT500_PROGRESSO_FAIXA = 2,   /* valor: maximum of the range 0..valor */
     QNT500_PROGRESSO_POSICAO = 3, /* valor: new position */
-    QNT500_PROGRESSO_ETAPA = 4,   /* texto: the step under way */
+    QNT500_PROGRESSO_ETAPA = 4,   /* texto: the step under way ("" when there is none yet) */
     QNT500_PROGRESSO_FECHA = 5
 };
 typedef int (*Qnt500FuncProgresso)(void* contexto, int evento, int valor, const char* texto);

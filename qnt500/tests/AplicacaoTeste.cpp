@@ -7,6 +7,7 @@
 #include "qnt500/Mensagens.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 using namespace qnt500;
@@ -199,15 +200,29 @@ TEST_F(QntAplicacao, LogonRecusadoPeloServidor) {
 
 TEST_F(QntAplicacao, FalhaDoTransporteVaiParaAMensagem) {
     ASSERT_EQ(EfetuaLogon(estado, log, "123456789012", kBloco), 1);
-    // The server ends the connection once it has the request.
-    servidor->DefineTratador([](const Pedido&) {
-        Resposta r;
-        r.acao = Resposta::Acao::Fecha;
-        return r;
-    });
-    char mensagem[TamMensagem];
-    EXPECT_EQ(PedidoDaBiblioteca(mensagem), 21);
-    EXPECT_EQ(std::string(mensagem, 57), "Ocorreu um erro na recepcao da mensagem de retorno - 0021");
+    // The server ends the connection once it has the request: closed while the reply is awaited
+    // (0018), or reset (a failed read, 0021).
+    const struct {
+        Resposta::Acao acao;
+        int codigo;
+        const char* texto;
+    } casos[] = {{Resposta::Acao::Fecha, 18, "Ocorreu um erro de conexao - 0018"},
+                 {Resposta::Acao::Reinicia, 21, "Ocorreu um erro na recepcao da mensagem de retorno - 0021"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        if (c.codigo != 18) {
+            servidor->DefineTratador({});
+            ASSERT_EQ(EfetuaLogon(estado, log, "123456789012", kBloco), 1);
+        }
+        servidor->DefineTratador([&](const Pedido&) {
+            Resposta r;
+            r.acao = c.acao;
+            return r;
+        });
+        char mensagem[TamMensagem];
+        EXPECT_EQ(PedidoDaBiblioteca(mensagem), c.codigo);
+        EXPECT_EQ(std::string(mensagem, std::strlen(c.texto)), c.texto);
+    }
 }
 
 // A request after the logon relies on the logon's connection: with that connection gone (closed

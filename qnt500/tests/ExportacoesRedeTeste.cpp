@@ -286,7 +286,8 @@ TEST_F(QntExportacoesTransferencia, Envio50MBComConexaoCaindoDuasVezes) {
         return servidor->Catalogar(p);
     });
 
-    EXPECT_EQ(Executa("e", "SMHD99999999999900123456789012001100624.075"), (std::vector<int>{21, 21, 1}));
+    // Each time the server closed the connection while a reply was awaited: 0018.
+    EXPECT_EQ(Executa("e", "SMHD99999999999900123456789012001100624.075"), (std::vector<int>{18, 18, 1}));
     EXPECT_EQ(std::string(mensagem, 18), "Arquivo enviado OK");
     EXPECT_EQ(reinicioVisto, "10000001.rne");
     EXPECT_EQ(reinicio[0], '\0');
@@ -324,7 +325,7 @@ TEST_F(QntExportacoesTransferencia, RecepcaoRetomadaComONomeDeReinicio) {
         }
         return servidor->Catalogar(p);
     });
-    EXPECT_EQ(Executa("r", id + ".rec"), (std::vector<int>{21, 1}));
+    EXPECT_EQ(Executa("r", id + ".rec"), (std::vector<int>{18, 1}));
     EXPECT_EQ(std::string(mensagem, 19), "Arquivo recebido OK");
     EXPECT_TRUE(LeArquivo(pasta / "dest/SMHRET00001.075") == conteudo);
     EXPECT_TRUE(Trabalho().empty());

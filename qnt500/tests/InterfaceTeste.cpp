@@ -102,6 +102,40 @@ TEST_F(QntInterface, EtapaDitaERepetida) {
     EXPECT_EQ(janela.eventos, esperado);
 }
 
+// The text of an event is never NULL: "" for the events without one and for a step event while
+// no step has been told (a window repainted before its first step, a step given as NULL).
+TEST(QntProgressoTexto, NuncaNulo) {
+    struct Visto {
+        int evento;
+        bool nulo;
+        std::string texto;
+    };
+    std::vector<Visto> vistos;
+    DefineProgresso(
+        [](void* c, int evento, int, const char* texto) {
+            static_cast<std::vector<Visto>*>(c)->push_back({evento, texto == nullptr, texto ? texto : ""});
+            return 1;
+        },
+        &vistos);
+    ASSERT_EQ(AbreJanelaProgresso("Nubrixel enviando arquivo"), 1);
+    RepeteEtapa();
+    FaixaProgresso(20);
+    PosicaoProgresso(3);
+    AvisaEtapa(nullptr);
+    EXPECT_EQ(ConsultaCancelamento(20, 3, nullptr), 1);
+    RepeteEtapa();
+    FechaJanelaProgresso();
+    DefineProgresso(nullptr, nullptr);
+    ASSERT_EQ(vistos.size(), 8u);
+    for (const Visto& v : vistos) {
+        SCOPED_TRACE(v.evento);
+        EXPECT_FALSE(v.nulo);
+        if (v.evento == QNT500_PROGRESSO_ETAPA) {
+            EXPECT_EQ(v.texto, "");
+        }
+    }
+}
+
 // The default window writes a step once however often it is told in a row.
 TEST(QntProgressoPadrao, EtapaRepetidaEscritaUmaVez) {
     DefineProgresso(nullptr, nullptr);

@@ -413,8 +413,9 @@ TEST_F(QntTransferencia, RetomaDaPosicaoQueOServidorInforma) {
         }
         return servidor->Catalogar(p);
     });
-    EXPECT_EQ(Envia("SMHD2.075"), 21);
-    EXPECT_EQ(Mensagem(), TextoDe(21));
+    // Closed while the reply is awaited: the table's 0018.
+    EXPECT_EQ(Envia("SMHD2.075"), 18);
+    EXPECT_EQ(Mensagem(), TextoDe(18));
     EXPECT_EQ(Reinicio(), "10000001.rne");
     EXPECT_EQ(Conteudo(trab), (std::vector<std::string>{"10000001.env", "10000001.rne"}));
     const std::string selado = LeArquivo(trab + "/10000001.env");
@@ -587,7 +588,7 @@ TEST_F(QntTransferencia, FimCumpridoComRespostaPerdidaRetomaOMesmoArquivo) {
             }
             return r;
         });
-        EXPECT_EQ(Envia("SMHD22.075"), 21);
+        EXPECT_EQ(Envia("SMHD22.075"), acao == Resposta::Acao::Fecha ? 18 : 21);
         EXPECT_EQ(Reinicio(), "10000001.rne");
         ASSERT_EQ(servidor->Enviados().size(), 1u);
         EXPECT_TRUE(servidor->Enviados()[0].concluido) << "carried out before its reply was lost";
@@ -628,7 +629,7 @@ TEST_F(QntTransferencia, PosicaoAlemDoArquivoSeladoNaoEAceita) {
             r.dados.replace(55 + 48, 14, "00000099999999");
         return r;
     });
-    EXPECT_EQ(Envia("SMHD3.075"), 21);
+    EXPECT_EQ(Envia("SMHD3.075"), 18);
     EXPECT_EQ(Envia("SMHD3.075"), 562);
     EXPECT_EQ(Reinicio(), "10000001.rne"); // the restart stays for another try
     EXPECT_TRUE(Existe(trab + "/10000001.env"));
@@ -645,7 +646,7 @@ TEST_F(QntTransferencia, ReinicioSemArquivoOuDeOutroArquivo) {
         }
         return servidor->Catalogar(p);
     });
-    ASSERT_EQ(Envia("SMHD4.075"), 21);
+    ASSERT_EQ(Envia("SMHD4.075"), 18);
     // The restart of one file is not the restart of another: nothing of it is sent as that file.
     EXPECT_EQ(Envia("SMHD5.075"), 557);
     EXPECT_EQ(Reinicio(), "10000001.rne");
@@ -670,7 +671,7 @@ TEST_F(QntTransferencia, ReinicioNumaFaseDesconhecidaRecomeca) {
         }
         return servidor->Catalogar(p);
     });
-    ASSERT_EQ(Envia("SMHD10.075"), 21);
+    ASSERT_EQ(Envia("SMHD10.075"), 18);
     std::string arquivo = LeArquivo(trab + "/10000001.rne");
     arquivo[4] = '7';
     GravaArquivo(trab + "/10000001.rne", arquivo);
@@ -804,44 +805,64 @@ TEST_F(QntTransferencia, RecepcaoCompleta) {
         EXPECT_EQ(p.dados[49], 'r') << p.Nome();
 }
 
+// A receive whose connection ends in its middle: the receipt "err" tells the server the code of
+// the transport's table (the server's close while the reply is awaited 0018, a reset 0021), and
+// the next call resumes from what was received.
 TEST_F(QntTransferencia, RecepcaoRetomadaEm1000Bytes) {
-    const std::string conteudo = Aleatorio(180'000, 11);
-    const std::string id = Oferece(conteudo);
-    servidor->catalogo().pedacoRecepcao = 1'000;
-    int pedacos = 0;
-    servidor->DefineTratador([&](const Pedido& p) {
-        if (p.Nome() == "qnt-recepcao-transm" && ++pedacos == 2) {
-            Resposta r;
-            r.acao = Resposta::Acao::Fecha;
-            return r;
-        }
-        return servidor->Catalogar(p);
-    });
-    Area arquivo(id + ".REC", 13, '\0');
-    EXPECT_EQ(Recebe(arquivo), 21);
-    EXPECT_EQ(Reinicio(), id + ".rnr");
-    EXPECT_EQ(Tamanho(trab + "/" + id + ".REC"), 1'000u);
-    EXPECT_TRUE(Existe(trab + "/" + id + ".rnr"));
-    ASSERT_EQ(servidor->Recibos().size(), 1u);
-    EXPECT_TRUE(servidor->Recibos()[0].erro);
-    EXPECT_EQ(servidor->Recibos()[0].codigoCabecalho, 21);
-    EXPECT_EQ(servidor->Recibos()[0].codigoDados, "021");
+    const struct {
+        const char* caso;
+        Resposta::Acao acao;
+        int codigo;
+        const char* noRecibo;
+    } casos[] = {{"fechada", Resposta::Acao::Fecha, 18, "018"},
+                 {"reiniciada", Resposta::Acao::Reinicia, 21, "021"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ReiniciaTransporte();
+        servidor = std::make_unique<ServidorFalso>();
+        Configura(servidor->porta());
+        const std::string conteudo = Aleatorio(180'000, 11);
+        const std::string id = Oferece(conteudo);
+        servidor->catalogo().pedacoRecepcao = 1'000;
+        int pedacos = 0;
+        servidor->DefineTratador([&](const Pedido& p) {
+            if (p.Nome() == "qnt-recepcao-transm" && ++pedacos == 2) {
+                Resposta r;
+                r.acao = c.acao;
+                return r;
+            }
+            return servidor->Catalogar(p);
+        });
+        Area arquivo(id + ".REC", 13, '\0');
+        EXPECT_EQ(Recebe(arquivo), c.codigo);
+        EXPECT_EQ(Reinicio(), id + ".rnr");
+        EXPECT_EQ(Tamanho(trab + "/" + id + ".REC"), 1'000u);
+        EXPECT_TRUE(Existe(trab + "/" + id + ".rnr"));
+        ASSERT_EQ(servidor->Recibos().size(), 1u);
+        EXPECT_TRUE(servidor->Recibos()[0].erro);
+        EXPECT_EQ(servidor->Recibos()[0].codigoCabecalho, c.codigo);
+        EXPECT_EQ(servidor->Recibos()[0].codigoDados, c.noRecibo);
 
-    // The program calls again with what the library left in its buffers.
-    servidor->DefineTratador({});
-    servidor->catalogo().pedacoRecepcao = 99'000;
-    const std::size_t antes = servidor->Pedidos().size();
-    ASSERT_EQ(Recebe(arquivo), 1) << Mensagem();
-    EXPECT_EQ(arquivo.str(0, 13), id + ".rec" + '\0');
-    const auto nomes = Nomes(antes);
-    EXPECT_EQ(nomes[2], "qnt-recepcao-reinicio");
-    const auto p = servidor->Pedidos()[antes + 3];
-    ASSERT_EQ(p.Nome(), "qnt-recepcao-transm");
-    EXPECT_EQ(Registro(p).substr(48, 14), "00000000001000");
-    EXPECT_TRUE(LeArquivo(dest + "/SMHRET0001.075") == conteudo);
-    EXPECT_TRUE(Conteudo(trab).empty());
-    EXPECT_EQ(Reinicio(), "");
-    EXPECT_NE(Log().find("Reiniciado o processamento do arquivo " + id + ".rnr"), std::string::npos);
+        // The program calls again with what the library left in its buffers.
+        servidor->DefineTratador({});
+        servidor->catalogo().pedacoRecepcao = 99'000;
+        const std::size_t antes = servidor->Pedidos().size();
+        ASSERT_EQ(Recebe(arquivo), 1) << Mensagem();
+        EXPECT_EQ(arquivo.str(0, 13), id + ".rec" + '\0');
+        const auto nomes = Nomes(antes);
+        ASSERT_GE(nomes.size(), 3u);
+        EXPECT_EQ(nomes[2], "qnt-recepcao-reinicio");
+        const auto pedidos = servidor->Pedidos();
+        ASSERT_GT(pedidos.size(), antes + 3);
+        const auto p = pedidos[antes + 3];
+        ASSERT_EQ(p.Nome(), "qnt-recepcao-transm");
+        EXPECT_EQ(Registro(p).substr(48, 14), "00000000001000");
+        EXPECT_TRUE(LeArquivo(dest + "/SMHRET0001.075") == conteudo);
+        EXPECT_TRUE(Conteudo(trab).empty());
+        EXPECT_EQ(Reinicio(), "");
+        EXPECT_NE(Log().find("Reiniciado o processamento do arquivo " + id + ".rnr"), std::string::npos);
+        ::unlink((dest + "/SMHRET0001.075").c_str());
+    }
 }
 
 TEST_F(QntTransferencia, RecepcaoNovaEsvaziaArquivoDeixadoNaPasta) {
@@ -867,7 +888,7 @@ TEST_F(QntTransferencia, ArquivoLocalAlemDoTotalNaoERetomado) {
         return servidor->Catalogar(p);
     });
     Area arquivo(id + ".rec", 13, '\0');
-    ASSERT_EQ(Recebe(arquivo), 21);
+    ASSERT_EQ(Recebe(arquivo), 18);
     GravaArquivo(trab + "/" + id + ".rec", std::string(200'000, 'L'));
     servidor->DefineTratador({});
     EXPECT_EQ(Recebe(arquivo), 562);

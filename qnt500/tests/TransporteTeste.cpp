@@ -11,8 +11,10 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -229,6 +231,29 @@ TEST_F(QntTransporte, ServidorQueGotejaNaoPassaDoTempoDaResposta) {
     std::string cab = Cabecalho(3, "003");
     const auto inicio = std::chrono::steady_clock::now();
     EXPECT_EQ(Troca(buffer, cab), 100);
+    const double segundos = SegundosDesde(inicio);
+    EXPECT_GE(segundos, 2.9);
+    EXPECT_LT(segundos, 6.0);
+    EXPECT_EQ(buffer.str(200, 130), TextoEm200(100));
+    EXPECT_EQ(Slot(1).estConex, 0);
+}
+
+// A server that takes the request and stays silent, with real waits: the last slice of a wait is
+// cut to the time left and none is ever waited for once the reply's time is up (a slice of no time
+// or less would wait without end). A watchdog fails the test instead of hanging it: at its limit it
+// stops the server, which ends the wait.
+TEST_F(QntTransporte, ServidorCaladoTerminaNoTempoComEsperasReais) {
+    DefineEsperaDados({});
+    servidor->DefineTratador(Calado);
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3, "003");
+    const auto inicio = std::chrono::steady_clock::now();
+    auto troca = std::async(std::launch::async, [&] { return Troca(buffer, cab); });
+    if (troca.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the wait for the reply went past its time-out of 3 seconds";
+        servidor.reset();
+    }
+    EXPECT_EQ(troca.get(), 100);
     const double segundos = SegundosDesde(inicio);
     EXPECT_GE(segundos, 2.9);
     EXPECT_LT(segundos, 6.0);
@@ -647,15 +672,20 @@ TEST_F(QntTransporte, EnvioRecusadoNaConexaoMantidaVaiPorOutra) {
 }
 
 // Once the request has gone, a connection that ends before the reply is the exchange's failure:
-// the server may have read and carried out the request, so it is not sent again. Whether the peer's
-// close or its reset is read first, the outcome is one: within an exchange (after its logon) a
-// connection lost in its middle (0021); for a request that begins one, no connection (0018). The
-// next exchange connects anew.
+// the server may have read and carried out the request, so it is not sent again. The codes are
+// those of the transport's table, the same in a transfer (a request that continues an exchange)
+// and in a request that begins one: the server closes the connection while the reply is awaited,
+// 0018; the read fails (the connection reset), 0021. The next exchange connects anew.
 TEST_F(QntTransporte, PedidoJaEnviadoNaoVaiDeNovo) {
-    for (const auto acao : {Resposta::Acao::Fecha, Resposta::Acao::Reinicia}) {
+    const struct {
+        const char* caso;
+        Resposta::Acao acao;
+        int esperado;
+    } casos[] = {{"fechada", Resposta::Acao::Fecha, 18}, {"reiniciada", Resposta::Acao::Reinicia, 21}};
+    for (const auto& c : casos) {
+        const auto acao = c.acao;
         for (const bool continua : {false, true}) {
-            SCOPED_TRACE(std::string(acao == Resposta::Acao::Fecha ? "fechada" : "reiniciada") +
-                         (continua ? ", continua a troca" : ", comeca a troca"));
+            SCOPED_TRACE(std::string(c.caso) + (continua ? ", continua a troca" : ", comeca a troca"));
             ReiniciaTransporte();
             servidor = std::make_unique<ServidorFalso>();
             Configura(servidor->porta());
@@ -670,7 +700,7 @@ TEST_F(QntTransporte, PedidoJaEnviadoNaoVaiDeNovo) {
             std::string cab = Cabecalho(3);
             ASSERT_EQ(Troca(buffer, cab), 1);
             cab = Cabecalho(3);
-            const int esperado = continua ? 21 : 18;
+            const int esperado = c.esperado;
             EXPECT_EQ(Troca(buffer, cab, 2, 1, 1, {}, continua), esperado);
             EXPECT_EQ(buffer.str(200, 130), TextoEm200(esperado));
             EXPECT_EQ(Slot(1).estConex, 0);
@@ -684,42 +714,76 @@ TEST_F(QntTransporte, PedidoJaEnviadoNaoVaiDeNovo) {
     }
 }
 
-// A kept connection that ends while a request is still going out (the peer read part of it, then
-// closed): what went may be all the server needs, so the rest is not sent on a new connection and
-// the request is not sent again; the outcome is that of a close seen by the reply's read.
+// Two connected TCP sockets on 127.0.0.1 with small buffers, so that a large request waits for
+// the peer to read: [0] the library's side, [1] the peer's.
+bool ParTcp(int par[2]) {
+    const int pequeno = 4'096;
+    const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    bool ok = escuta >= 0 && ::setsockopt(escuta, SOL_SOCKET, SO_RCVBUF, &pequeno, sizeof pequeno) == 0 &&
+              ::bind(escuta, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 &&
+              ::listen(escuta, 1) == 0 &&
+              ::getsockname(escuta, reinterpret_cast<sockaddr*>(&endereco), &tamanho) == 0;
+    par[0] = ok ? ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
+    ok = ok && par[0] >= 0 && ::setsockopt(par[0], SOL_SOCKET, SO_SNDBUF, &pequeno, sizeof pequeno) == 0 &&
+         ::connect(par[0], reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0;
+    par[1] = ok ? ::accept4(escuta, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+    if (escuta >= 0)
+        ::close(escuta);
+    return ok && par[1] >= 0;
+}
+
+// A kept connection that ends while a request is still going out (the peer read part of it):
+// what went may be all the server needs, so the rest is not sent on a new connection and the
+// request is not sent again. The send that meets the end gives the code the reply's read gives for
+// it, in a transfer or not: a TCP peer that closes with the rest unread resets the connection, a
+// failed read (0021); a peer whose close the send meets as such (EPIPE) is a close (0018).
 TEST_F(QntTransporte, PedidoEmPartePartidoNaoVaiPorOutraConexao) {
-    for (const bool continua : {false, true}) {
-        SCOPED_TRACE(continua ? "continua a troca" : "comeca a troca");
-        int par[2];
-        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par), 0);
-        const int pequeno = 4'096;
-        ASSERT_EQ(::setsockopt(par[0], SOL_SOCKET, SO_SNDBUF, &pequeno, sizeof pequeno), 0);
-        Slot(1).buffer.reset(new std::uint8_t[TamBufferMensagem]);
-        Slot(1).soquete = par[0];
-        Slot(1).estConex = 1;
-        std::size_t lidos = 0;
-        std::thread par1([&] {
-            char area[1'000];
-            while (lidos < sizeof area) {
-                const ssize_t n = ::recv(par[1], area, sizeof area - lidos, 0);
-                if (n <= 0)
-                    break;
-                lidos += static_cast<std::size_t>(n);
+    const struct {
+        const char* caso;
+        bool tcp; // else a local socket pair, whose close the send meets as EPIPE
+        int esperado;
+    } casos[] = {{"TCP fechada com bytes por ler", true, 21}, {"par local fechado", false, 18}};
+    for (const auto& c : casos) {
+        for (const bool continua : {false, true}) {
+            SCOPED_TRACE(std::string(c.caso) + (continua ? ", continua a troca" : ", comeca a troca"));
+            int par[2];
+            if (c.tcp) {
+                ASSERT_TRUE(ParTcp(par));
+            } else {
+                ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par), 0);
+                const int pequeno = 4'096;
+                ASSERT_EQ(::setsockopt(par[0], SOL_SOCKET, SO_SNDBUF, &pequeno, sizeof pequeno), 0);
             }
-            ::close(par[1]);
-        });
-        std::string dados(90'000, 'x');
-        dados.back() = 'Z';
-        Area buffer(dados, 99'200);
-        std::string cab = Cabecalho(90'000);
-        const int esperado = continua ? 21 : 18;
-        EXPECT_EQ(Troca(buffer, cab, 2, 1, 1, {}, continua), esperado);
-        par1.join();
-        EXPECT_EQ(lidos, 1'000u);
-        EXPECT_EQ(buffer.str(200, 130), TextoEm200(esperado));
-        EXPECT_EQ(servidor->Conexoes(), 0) << "no new connection took the request";
-        EXPECT_EQ(Slot(1).soquete, -1);
-        EXPECT_TRUE(pausas.empty());
+            Slot(1).buffer.reset(new std::uint8_t[TamBufferMensagem]);
+            Slot(1).soquete = par[0];
+            Slot(1).estConex = 1;
+            std::size_t lidos = 0;
+            std::thread par1([&] {
+                char area[1'000];
+                while (lidos < sizeof area) {
+                    const ssize_t n = ::recv(par[1], area, sizeof area - lidos, 0);
+                    if (n <= 0)
+                        break;
+                    lidos += static_cast<std::size_t>(n);
+                }
+                ::close(par[1]);
+            });
+            std::string dados(90'000, 'x');
+            dados.back() = 'Z';
+            Area buffer(dados, 99'200);
+            std::string cab = Cabecalho(90'000);
+            EXPECT_EQ(Troca(buffer, cab, 2, 1, 1, {}, continua), c.esperado);
+            par1.join();
+            EXPECT_EQ(lidos, 1'000u);
+            EXPECT_EQ(buffer.str(200, 130), TextoEm200(c.esperado));
+            EXPECT_EQ(servidor->Conexoes(), 0) << "no new connection took the request";
+            EXPECT_EQ(Slot(1).soquete, -1);
+            EXPECT_TRUE(pausas.empty());
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "qnt500/tests/SeloServidor.h"
 
 #include <QDir>
+#include <cstdlib>
 #include <cstring>
 #include <zip.h>
 
@@ -95,6 +96,9 @@ void AmbienteTransmissao::SetUp() {
 void AmbienteTransmissao::TearDown() {
     // Leave the library's first connection closed for the next test.
     EncerraServidorFalso(servidor);
+    if (!pastaCurta.isEmpty())
+        QDir(pastaCurta).removeRecursively();
+    pastaCurta.clear();
     Qnt500DefinePausa(nullptr, nullptr);
     ReiniciaEstadoNubrixel();
     defineGanchosTransmissao({});
@@ -103,9 +107,18 @@ void AmbienteTransmissao::TearDown() {
 
 void AmbienteTransmissao::preparaCliente(bool registra) {
     QDir().mkpath(caminhoNubrixel);
+    if (pastasCurtas && pastaCurta.isEmpty()) {
+        // Not under TMPDIR, whose path may be of any length.
+        char modelo[] = "/tmp/ztrXXXXXX";
+        ASSERT_NE(::mkdtemp(modelo), nullptr);
+        pastaCurta = QFile::decodeName(modelo) + QLatin1Char('/');
+    }
+    const QString envio = pastaCurta.isEmpty() ? QString()
+                                               : "<DirOrig>" + pastaCurta + "envio/</DirOrig>\r\n<DirDest>" +
+                                                     pastaCurta + "recebimento/</DirDest>\r\n";
     gravaArquivo("nubrixel/NubrixelAutoParms.xml",
                  ("<CodUsuario>" + sCodigoNubrixel + "</CodUsuario>\r\n<Controle>" + senhaCertaCodificada +
-                  "</Controle>\r\n")
+                  "</Controle>\r\n" + envio)
                      .toLatin1());
     pastasNubrixel();
     ASSERT_EQ(sSenhaNubrixel, senhaCertaCodificada);
@@ -116,6 +129,7 @@ void AmbienteTransmissao::preparaCliente(bool registra) {
 }
 
 void AmbienteTransmissao::preparaClienteValidado() {
+    pastasCurtas = true;
     preparaCliente();
     ValidaPrestadorNubrixel();
     ASSERT_TRUE(bUsuarioNubrixelValido);

@@ -104,11 +104,19 @@ protected:
     QString senhaCertaCodificada;
 
     // A parameter file with the provider's code and password, prepared by pastasNubrixel, and the
-    // library registered with it.
+    // library registered with it. With `pastasCurtas`, the file names as the outgoing folder
+    // (DirOrig) and the receiving folder (DirDest) the folders "envio/" and "recebimento/" of a
+    // short folder of the test's own under /tmp, made here and removed at the end: the full names
+    // of the files sent and received stay within the library's limits wherever the test's
+    // temporary folder lies.
     void preparaCliente(bool registra = true);
-    // preparaCliente, then the provider validated by the server, the catalogue restored and the
-    // dialogs shown so far forgotten; with the billing-file, PDF and PDF work folders made.
+    // preparaCliente with short transfer folders of its own, then the provider validated by the
+    // server, the catalogue restored and the dialogs shown so far forgotten; with the billing-file,
+    // PDF and PDF work folders made.
     void preparaClienteValidado();
+    bool pastasCurtas = false;
+    // The short folder, with its "/" (empty until made).
+    QString pastaCurta;
     // The server stopped, its port closed: every connection is refused.
     void paraServidor();
     // Names of the requests the server received, in order.

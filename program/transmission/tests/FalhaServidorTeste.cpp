@@ -130,6 +130,72 @@ TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
                                  "arquivos enviados; veja a mensagem de erro).");
 }
 
+// A server reached that ends the connection once it has a request, met by the clerk's calls: the
+// code is the transport table's and the clerk reads its words. Closed while the reply is awaited:
+// 018; reset (a failed read): 021. The same in a first request (the provider's validation, a
+// send's logon) as inside a transfer (a chunk of the file, after its restart name was given).
+class ServidorQueDerruba : public teste::AmbienteTransmissao {
+protected:
+    void SetUp() override {
+        AmbienteTransmissao::SetUp();
+        preparaClienteValidado();
+    }
+};
+
+TEST_F(ServidorQueDerruba, CodigoDaTabelaEmCadaChamada) {
+    using Acao = qnt500::teste::Resposta::Acao;
+    const QString conselho =
+        "\n\nVerifique a conexão com a Internet, o proxy em 'Ferramentas' -> 'Opções' e o "
+        "arquivo de configuração da transmissão (" +
+        caminho("qnt500.conf") + "), e tente novamente mais tarde.";
+    const QString fechada = "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao";
+    const QString reiniciada =
+        "Ocorreu o erro Nubrixel: 021 Ocorreu um erro na recepcao da mensagem de retorno";
+    const struct {
+        const char* caso;
+        Acao acao;
+        const char* pedido; // the request whose connection ends
+        int codigo;         // 0: the provider's validation, which returns none
+        QString inicio;     // how the message begins
+    } casos[] = {
+        {"logon do envio, fechada", Acao::Fecha, "qnt-usuario-valida", 18, fechada + conselho},
+        {"logon do envio, reiniciada", Acao::Reinicia, "qnt-usuario-valida", 21, reiniciada + conselho},
+        {"pedaço do envio, fechada", Acao::Fecha, "qnt-envio-transm", 18, fechada + "\n\nO envio do arquivo"},
+        {"pedaço do envio, reiniciada", Acao::Reinicia, "qnt-envio-transm", 21,
+         reiniciada + "\n\nO envio do arquivo"},
+        // Last: a validation that fails leaves the provider not validated.
+        {"validação, fechada", Acao::Fecha, "smh-prestador-valida", 0, fechada + conselho},
+        {"validação, reiniciada", Acao::Reinicia, "smh-prestador-valida", 0, reiniciada + conselho},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        dialogos().limpa();
+        // The request is not carried out: every call meets the same end.
+        servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+            if (p.Nome() != c.pedido)
+                return servidor->Catalogar(p);
+            qnt500::teste::Resposta r;
+            r.acao = c.acao;
+            return r;
+        });
+        if (c.codigo == 0) {
+            ValidaPrestadorNubrixel();
+            EXPECT_FALSE(bUsuarioNubrixelValido);
+        } else {
+            QDir().mkpath(DirOrig);
+            QFile f(DirOrig + "SMHD1.035");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(1000, 'd'));
+            f.close();
+            EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), c.codigo);
+        }
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_TRUE(dialogos().mensagens()[0].startsWith(c.inicio))
+            << dialogos().mensagens()[0].toStdString();
+        servidor->DefineTratador({});
+    }
+}
+
 // The frame is the one of a failure the library tells; only the server out of reach gets the
 // advice. The failures of the connection have one text whichever call met them (a transfer's
 // "018 ..." or an exchange's "... - 0018"); the others keep the library's text.

@@ -51,6 +51,7 @@ class Historico : public teste::AmbienteTransmissao {
 protected:
     void SetUp() override {
         AmbienteTransmissao::SetUp();
+        pastasCurtas = true;
         preparaCliente();
         ValidaPrestadorNubrixel();
         ASSERT_TRUE(bUsuarioNubrixelValido);

@@ -204,6 +204,7 @@ protected:
     }
     void SetUp() override {
         AmbienteTransmissao::SetUp();
+        pastasCurtas = true;
         preparaCliente();
         ValidaPrestadorNubrixel();
         ASSERT_TRUE(bUsuarioNubrixelValido);
@@ -253,14 +254,13 @@ TEST_F(Transferencia, EnvioSemFimRetomadoSoParaOMesmoArquivo) {
         const std::size_t antes = servidor->Enviados().size();
         servidor->DefineTratador(
             [&](const Pedido& p) { return p.Nome() == "qnt-envio-fim" ? Fecha() : servidor->Catalogar(p); });
-        // The end request went whole and its connection was lost before the reply: a connection
-        // lost in the middle of the transfer, not one that could not be made.
-        EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 21);
+        // The end request went whole and the server closed the connection while its reply was
+        // awaited: the code the transport's table gives for that (0018), told as unconfirmed.
+        EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 18);
         ASSERT_EQ(dialogos().mensagens().size(), 1);
         EXPECT_EQ(
             dialogos().mensagens()[0],
-            "Ocorreu o erro Nubrixel: 021 Ocorreu um erro na recepcao da mensagem de retorno\n\nO envio do "
-            "arquivo "
+            "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nO envio do arquivo "
             "<SMHD1.035> foi interrompido antes que o servidor o confirmasse: o ZUB pode já ter recebido "
             "o arquivo. Antes de transmiti-lo de novo, consulte o histórico dos arquivos enviados para "
             "saber se o ZUB o recebeu." +
@@ -541,6 +541,50 @@ TEST_F(Transferencia, EnvioInterrompidoContinuaDeOndeParou) {
     EXPECT_EQ(enviados[0].reinicios, 1);
     EXPECT_EQ(qnt500::teste::Sha1DoArquivo(enviados[0].reconstruido),
               qnt500::teste::Sha1DoArquivo((DirOrig + "SMHD00000001.035").toStdString()));
+}
+
+// A send that began (its restart name filled) and whose connection then fails, whatever the code
+// the failure gives: the server closing the connection while a reply is awaited (0018, also the
+// code of a connection that cannot be made) or the connection reset (0021). The program calls the
+// library again and the send goes on from its restart name: once at the server, nothing shown.
+TEST_F(Transferencia, EnvioComecadoQueFalhaNaConexaoEChamadoDeNovo) {
+    const struct {
+        const char* caso;
+        RespostaServidor::Acao acao;
+        const char* pedido; // the request whose reply is lost
+        int codigo;         // what the library returns for it
+    } casos[] = {
+        {"fechada durante um pedaco", RespostaServidor::Acao::Fecha, "qnt-envio-transm", 18},
+        {"fechada depois do fim", RespostaServidor::Acao::Fecha, "qnt-envio-fim", 18},
+        {"reiniciada durante um pedaco", RespostaServidor::Acao::Reinicia, "qnt-envio-transm", 21},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        dialogos().limpa();
+        criaArquivo("SMHD00000007.035", 150'000); // two chunks
+        const std::size_t antes = servidor->Enviados().size();
+        bool caiu = false;
+        servidor->DefineTratador([&](const Pedido& p) {
+            if (!caiu && p.Nome() == c.pedido) {
+                caiu = true;
+                RespostaServidor r = servidor->Catalogar(p); // carried out, its reply lost
+                r.acao = c.acao;
+                return r;
+            }
+            return servidor->Catalogar(p);
+        });
+        const int logons = transmissoes();
+        EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD00000007.035"), 1);
+        EXPECT_TRUE(caiu);
+        EXPECT_EQ(transmissoes() - logons, 2) << "the call that failed with " << c.codigo << ", and one more";
+        EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+        const auto enviados = servidor->Enviados();
+        ASSERT_EQ(enviados.size(), antes + 1) << "one send, resumed; not a second one";
+        EXPECT_TRUE(enviados.back().concluido) << enviados.back().erro;
+        EXPECT_EQ(enviados.back().inicios, 1);
+        EXPECT_EQ(enviados.back().reinicios, 1);
+        servidor->DefineTratador({});
+    }
 }
 
 TEST_F(Transferencia, RecepcaoInterrompidaContinuaDeOndeParou) {

@@ -475,7 +475,8 @@ TEST_F(Transmissao, DadosQueOServidorTemNaoSaoEnviadosDuasVezes) {
         };
         EXPECT_EQ(recebidos(".035"), 1);
         EXPECT_EQ(recebidos("SMHP" + base()), 1);
-        EXPECT_EQ(enviados.size(), 2u) << "one identifier per file";
+        // What was never sent fails the case here rather than being read below.
+        ASSERT_EQ(enviados.size(), 2u) << "one identifier per file";
         EXPECT_GE(enviados[0].reinicios, 1);
         EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
         EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
