@@ -2,6 +2,7 @@
 
 #include "comum/Cp1252.h"
 #include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
 
 #include <QFile>
 
@@ -311,7 +312,7 @@ struct Indicios1252Utf8 {
 QString CaractereVisivel(char32_t c) {
     if (c == 0xA0)
         return QStringLiteral("um espaço sem quebra");
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+    if (CaractereDeControle(c))
         return QStringLiteral("o byte 0x") + QString::number(uint(c), 16).toUpper().rightJustified(2, u'0');
     if (c == 0xFEFF)
         return QStringLiteral("a marca de ordem de bytes (BOM)");
@@ -402,17 +403,18 @@ Lixo PrimeiroLixo(QByteArrayView v, bool utf8, bool tabulacaoELixo) {
 #endif
     for (; p < fim; ++p) {
         const unsigned char b = *p;
-        if ((b < 0x20 && !(b == '\t' && !tabulacaoELixo)) || b == 0x7F)
-            return {p - inicio, b};
-        if (b < 0x80)
+        if (b < 0x80) {
+            if (CaractereDeControle(b) && !(b == '\t' && !tabulacaoELixo))
+                return {p - inicio, b};
             continue;
+        }
         if (!utf8) {
-            const char32_t c = comum::UnicodeDeCp1252(b);
-            if (c < 0xA0)
+            if (const char32_t c = comum::UnicodeDeCp1252(b); CaractereDeControle(c))
                 return {p - inicio, c};
             continue;
         }
-        if (b == 0xC2 && p + 1 < fim && p[1] < 0xA0)
+        // The C1 controls are the only characters of two bytes starting 0xC2 below 0xA0.
+        if (b == 0xC2 && p + 1 < fim && CaractereDeControle(p[1]))
             return {p - inicio, p[1]};
         if (QByteArrayView(p, fim - p).startsWith(MarcaUtf8))
             return {p - inicio, 0xFEFF};
