@@ -57,6 +57,30 @@ QString Arquivo(const QString& nome, long long megabytes, const std::function<QB
     return caminho;
 }
 
+// An environment variable set while a benchmark runs and put back as it was after it, so that
+// the benchmarks after it (the disease-code import opening a provider database) find the
+// delivered files where a run of their own would.
+class VariavelDoBench {
+public:
+    VariavelDoBench(const char* nome, const QString& valor)
+        : m_nome(nome), m_tinha(qEnvironmentVariableIsSet(nome)), m_antes(qgetenv(nome)) {
+        qputenv(nome, QFile::encodeName(valor));
+    }
+    ~VariavelDoBench() {
+        if (m_tinha)
+            qputenv(m_nome, m_antes);
+        else
+            qunsetenv(m_nome);
+    }
+    VariavelDoBench(const VariavelDoBench&) = delete;
+    VariavelDoBench& operator=(const VariavelDoBench&) = delete;
+
+private:
+    const char* m_nome;
+    bool m_tinha;
+    QByteArray m_antes;
+};
+
 QByteArray LinhaCID(long long i) {
     // 26,000 codes, then the same again (as a list joined many times over).
     const long long n = i % 26000;
@@ -84,10 +108,10 @@ void BM_LeituraCID(benchmark::State& s) {
 }
 
 void BM_LeituraUnidades(benchmark::State& s) {
-    qputenv("ZUBWIN_HOME", QFile::encodeName(Pasta().path() + QStringLiteral("/programa/")));
+    const VariavelDoBench programa("ZUBWIN_HOME", Pasta().path() + QStringLiteral("/programa/"));
     const QString pasta = Pasta().path() + QStringLiteral("/entrega%1").arg(s.range(0));
     QDir().mkpath(pasta);
-    qputenv("ZUBWIN_ENTREGA", QFile::encodeName(pasta));
+    const VariavelDoBench entrega("ZUBWIN_ENTREGA", pasta);
     Arquivo(
         QStringLiteral("entrega%1/UnidadeMedida.csv").arg(s.range(0)), s.range(0),
         [](long long i) {

@@ -34,18 +34,16 @@ QByteArray ParaCp1252(const QString& texto) {
 }
 
 bool TemCaractereControle(QStringView texto) {
-    for (QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+    for (QChar c : texto)
+        if (CaractereDeControle(c.unicode()))
             return true;
-    }
     return false;
 }
 
 qsizetype PrimeiroIntransportavel(QStringView texto) {
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const char16_t u = texto[i].unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == Chr128Unicode)
+        if (CaractereDeControle(u) || u == Chr128Unicode)
             return i;
         // A surrogate is half of a character beyond the code page (or a broken one).
         if (QChar::isSurrogate(u) || comum::Cp1252DeUnicode(char32_t(u)) < 0)

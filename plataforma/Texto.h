@@ -27,7 +27,12 @@ inline constexpr char Chr128Byte = comum::Chr128Byte;
 QString DeCp1252(const QByteArray& bytes);
 QByteArray ParaCp1252(const QString& texto);
 
-// Whether the text holds a control character: C0 (line breaks, tab and NUL included), DEL or C1.
+// A control character: C0 (line breaks, tab and NUL included), DEL or C1 (where the five bytes
+// Windows-1252 leaves unassigned read). No text of a line, a field or a name.
+inline constexpr bool CaractereDeControle(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+// Whether the text holds a control character.
 bool TemCaractereControle(QStringView texto);
 // The first character of a typed text that the billing files and the archive cannot carry: a
 // control character, one without a Windows-1252 code (emoji, non-Latin letters, a lone

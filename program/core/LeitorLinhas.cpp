@@ -2,6 +2,7 @@
 
 #include "comum/Cp1252.h"
 #include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
 
 #include <QFile>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -58,8 +60,8 @@ char32_t CaractereUtf8(const unsigned char* p, int n) {
 }
 
 // The Windows-1252 signs that follow a word: "ATÉ" and a no-break space, "PÓ" and a closing
-// quote, a capital and "º", "°", "ª", a dash, an ellipsis. After "Ã" or "Â" they make a valid
-// UTF-8 pair ("Ã”" is "Ô") that Windows-1252 text does hold.
+// quote, a capital and "º", "°", "ª", a dash, an ellipsis. After an accented capital they may
+// make a valid UTF-8 pair ("Ã”" is "Ô").
 bool SinalAposPalavra(unsigned char b) {
     switch (b) {
     case 0x85: // …
@@ -78,40 +80,94 @@ bool SinalAposPalavra(unsigned char b) {
     }
 }
 
-// What a valid UTF-8 sequence says of the file.
-enum class Sequencia {
-    // Two Windows-1252 characters as likely as one of UTF-8: an accented capital and a sign
-    // ("É" and a no-break space is "ɠ", "Ó" and "”" is "Ӕ"), a small accented letter and two
-    // signs, a C1 control.
-    Ambigua,
-    // A character of the text these files hold (a Latin letter or sign, a combining accent, a
-    // Greek letter), that Windows-1252 text may still make ("Ã" and "º" is "ú").
-    Texto,
-    // What only UTF-8 text makes: "Ã©", "Ã§", "Âº" and the like (a Latin-1 character whose
-    // second byte is no sign that follows a word), a punctuation mark, symbol or currency of
-    // three bytes ("â€“" is "–"), the byte-order mark, a character of four bytes.
-    SoUtf8,
-};
-
-Sequencia TipoSequencia(const unsigned char* p, int n) {
-    const char32_t c = CaractereUtf8(p, n);
-    if (n == 4 || (n == 3 && ((c >= 0x2000 && c <= 0x2BFF) || c == 0xFEFF || c == 0xFFFD)))
-        return Sequencia::SoUtf8;
-    if (n == 3)
-        return Sequencia::Ambigua;
-    if (c >= 0xA0 && c <= 0xFF)
-        return SinalAposPalavra(p[1]) ? Sequencia::Texto : Sequencia::SoUtf8;
-    if ((c >= 0x100 && c <= 0x17F) || (c >= 0x300 && c <= 0x33F) || (c >= 0x380 && c <= 0x3FF))
-        return Sequencia::Texto;
-    return Sequencia::Ambigua;
+// A byte that may be part of a word: an ASCII letter or any byte outside ASCII.
+bool DePalavra(unsigned char b) {
+    return b >= 0x80 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
 }
 
-// The first sign of each encoding in a line, as offsets into it (-1: none).
+// Whether the valid UTF-8 sequence of `n` bytes at `p` reads as Windows-1252 text where it
+// stands: an accented letter closing a word (after a letter; a capital for two bytes, a small
+// letter for three) followed by signs that follow a word, and then no letter (but after a
+// no-break space). "Â" closes no word of the language of these tables: "Â" and "º" is UTF-8's
+// "º", "Â" and a no-break space its no-break space.
+bool LeituraCp1252Plausivel(const unsigned char* inicio, const unsigned char* p, int n,
+                            const unsigned char* fim) {
+    const unsigned char c = p[0];
+    const bool letra = n == 2 ? c >= 0xC3 && c <= 0xDE && c != 0xD7 : n == 3 && c >= 0xE0 && c <= 0xEF;
+    if (!letra || p == inicio || !DePalavra(p[-1]))
+        return false;
+    for (int i = 1; i < n; ++i)
+        if (!SinalAposPalavra(p[i]))
+            return false;
+    return p[n - 1] == 0xA0 || p + n == fim || p[n] >= 0x80 || !DePalavra(p[n]);
+}
+
+// Whether a UTF-8 character is one of the text these files carry: a Latin-1 letter or sign,
+// Latin Extended-A, a combining accent, Greek; a punctuation mark, symbol or currency of three
+// bytes, the byte-order mark, U+FFFD; any character of four bytes.
+bool TextoUtf8Plausivel(char32_t c, int n) {
+    if (n == 4)
+        return true;
+    if (n == 3)
+        return (c >= 0x2000 && c <= 0x2BFF) || c == 0xFEFF || c == 0xFFFD;
+    return (c >= 0xA0 && c <= 0x17F) || (c >= 0x300 && c <= 0x33F) || (c >= 0x380 && c <= 0x3FF);
+}
+
+// What a valid UTF-8 sequence of more than one byte says of the file, from how plausible each
+// reading of it is where it stands.
+enum class Sequencia {
+    // Plausible only as UTF-8: "Ã©", "Ã§", "Âº" and the like, "â€“", the byte-order mark, a
+    // character of four bytes, a Latin-1 letter where no word closes ("úLTIMA", "PAGAMENTO à").
+    SoUtf8,
+    // Plausible only as Windows-1252: "ATÉ" and a no-break space is "ɠ", "PÓ”" is "PӔ".
+    SoCp1252,
+    // Plausible both ways: "MANHÃ" and a no-break space is "MANHà", "AVÔ" is "AVÃ”".
+    Ambas,
+    // Plausible both ways, but leaning to UTF-8: a letter of Portuguese whose second byte is
+    // "ª", "º" or "°", which in Windows-1252 follow a number or an "N", hardly an accented
+    // letter ("Lú" is "LÃº", "você" is "vocÃª").
+    AmbasUtf8,
+    // Neither: a C1 control, a letter of another alphabet where no word closes.
+    Nenhuma,
+};
+
+// A letter of Portuguese with an accent or a cedilla, of either case.
+bool LetraPortuguesa(char32_t c) {
+    constexpr std::u32string_view letras = U"àáâãçéêíóôõúü";
+    return letras.find(c | 0x20) != std::u32string_view::npos;
+}
+
+Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int n,
+                        const unsigned char* fim) {
+    const char32_t c = CaractereUtf8(p, n);
+    const bool utf8 = TextoUtf8Plausivel(c, n);
+    const bool cp1252 = LeituraCp1252Plausivel(inicio, p, n, fim);
+    if (utf8 && cp1252)
+        return n == 2 && (p[1] == 0xAA || p[1] == 0xBA || p[1] == 0xB0) && LetraPortuguesa(c)
+                   ? Sequencia::AmbasUtf8
+                   : Sequencia::Ambas;
+    return utf8 ? Sequencia::SoUtf8 : (cp1252 ? Sequencia::SoCp1252 : Sequencia::Nenhuma);
+}
+
+// A sign found in a line: its offset and length in bytes (-1: none).
+struct Sinal {
+    qsizetype pos = -1;
+    int tamanho = 0;
+    bool achado() const { return pos >= 0; }
+    void marca(qsizetype p, int n) {
+        if (pos < 0) {
+            pos = p;
+            tamanho = n;
+        }
+    }
+};
+
+// The first sign of each kind in a line.
 struct Indicios {
-    qsizetype naoUtf8 = -1; // a byte outside ASCII that starts no valid UTF-8 sequence
-    qsizetype soUtf8 = -1;  // a sequence of SoUtf8
-    int tamanhoSoUtf8 = 0;
-    bool textoUtf8 = false; // a sequence of Texto or SoUtf8
+    Sinal naoUtf8; // a byte outside ASCII that starts no valid UTF-8 sequence
+    Sinal soUtf8, soCp1252, ambas;
+    bool ambasUtf8 = false;
+    bool nenhuma = false;
     bool ascii = true;
 };
 
@@ -170,17 +226,27 @@ Indicios IndiciosDe(QByteArrayView v) {
         r.ascii = false;
         const int n = SequenciaUtf8(p, fim);
         if (n == 0) {
-            if (r.naoUtf8 < 0)
-                r.naoUtf8 = p - inicio;
+            r.naoUtf8.marca(p - inicio, 1);
             ++p;
             continue;
         }
-        const Sequencia s = TipoSequencia(p, n);
-        if (s == Sequencia::SoUtf8 && r.soUtf8 < 0) {
-            r.soUtf8 = p - inicio;
-            r.tamanhoSoUtf8 = n;
+        switch (TipoSequencia(inicio, p, n, fim)) {
+        case Sequencia::SoUtf8:
+            r.soUtf8.marca(p - inicio, n);
+            break;
+        case Sequencia::SoCp1252:
+            r.soCp1252.marca(p - inicio, n);
+            break;
+        case Sequencia::Ambas:
+            r.ambas.marca(p - inicio, n);
+            break;
+        case Sequencia::AmbasUtf8:
+            r.ambasUtf8 = true;
+            break;
+        case Sequencia::Nenhuma:
+            r.nenhuma = true;
+            break;
         }
-        r.textoUtf8 = r.textoUtf8 || s != Sequencia::Ambigua;
         p += n;
     }
     return r;
@@ -188,51 +254,188 @@ Indicios IndiciosDe(QByteArrayView v) {
 
 constexpr QByteArrayView MarcaUtf8("\xEF\xBB\xBF");
 
-// The signs of both encodings in the lines read so far, with the first line of each.
-struct Indicios1252Utf8 {
-    qint64 linhaNaoUtf8 = 0; // 0: none
-    unsigned char byteNaoUtf8 = 0;
-    qint64 linhaSoUtf8 = 0;
-    char32_t caractereSoUtf8 = 0;
-    bool textoUtf8 = false;
-    bool naoAscii = false;
-
-    void soma(const Indicios& i, qint64 linha, QByteArrayView v) {
-        if (i.ascii)
-            return;
-        naoAscii = true;
-        textoUtf8 = textoUtf8 || i.textoUtf8;
-        if (i.naoUtf8 >= 0 && linhaNaoUtf8 == 0) {
-            linhaNaoUtf8 = linha;
-            byteNaoUtf8 = static_cast<unsigned char>(v[i.naoUtf8]);
-        }
-        if (i.soUtf8 >= 0 && linhaSoUtf8 == 0) {
-            linhaSoUtf8 = linha;
-            caractereSoUtf8 =
-                CaractereUtf8(reinterpret_cast<const unsigned char*>(v.data()) + i.soUtf8, i.tamanhoSoUtf8);
-        }
-    }
-    bool mista() const { return linhaNaoUtf8 > 0 && linhaSoUtf8 > 0; }
-    // A byte that is no UTF-8 makes the file Windows-1252; so does a file whose every sequence
-    // is as likely two Windows-1252 characters. ASCII alone reads as UTF-8.
-    bool utf8() const { return linhaNaoUtf8 == 0 && (textoUtf8 || !naoAscii); }
+// A line's number both ways of counting: every CR ending a line, and a CR alone ending none
+// (a file of CR LF lines).
+struct NumeroLinha {
+    qint64 todas = 0;
+    qint64 crLf = 0;
+    qint64 em(bool crSozinhoTermina) const { return crSozinhoTermina ? todas : crLf; }
 };
 
-// The sign of each encoding that makes a file mixed, for its refusal.
-QString TextoMistura(const Indicios1252Utf8& i) {
-    const QString utf8 = i.caractereSoUtf8 == 0xFEFF
-                             ? QStringLiteral("a marca de ordem de bytes (BOM)")
-                             : QLatin1Char('"') + QString::fromUcs4(&i.caractereSoUtf8, 1) + QLatin1Char('"');
-    const char32_t c = comum::UnicodeDeCp1252(i.byteNaoUtf8);
-    // The five bytes the code page leaves unassigned read as C1 controls: named by their value.
-    const QString cp1252 = c < 0xA0
-                               ? QStringLiteral("o byte 0x") + QString::number(i.byteNaoUtf8, 16).toUpper()
-                               : QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"');
-    const QString linhaCp1252 =
-        i.linhaNaoUtf8 == i.linhaSoUtf8 ? QString() : QStringLiteral("a linha %1 traz ").arg(i.linhaNaoUtf8);
+// The first sign of a kind in the file: its line and its bytes.
+struct SinalArquivo {
+    NumeroLinha linha; // todas 0: none
+    QByteArray bytes;
+    bool achado() const { return linha.todas > 0; }
+    void soma(const Sinal& s, NumeroLinha l, QByteArrayView v) {
+        if (s.achado() && !achado()) {
+            linha = l;
+            bytes = v.sliced(s.pos, s.tamanho).toByteArray();
+        }
+    }
+};
+
+// What the signs of a whole file decide.
+enum class Decisao { Utf8, Cp1252, Mista, Indecisa };
+
+// The signs of both encodings in the lines read so far, with the first line of each.
+struct Indicios1252Utf8 {
+    SinalArquivo naoUtf8, soUtf8, soCp1252, ambas;
+    bool ambasUtf8 = false;
+    bool nenhuma = false;
+
+    void soma(const Indicios& i, NumeroLinha linha, QByteArrayView v) {
+        if (i.ascii)
+            return;
+        naoUtf8.soma(i.naoUtf8, linha, v);
+        soUtf8.soma(i.soUtf8, linha, v);
+        soCp1252.soma(i.soCp1252, linha, v);
+        ambas.soma(i.ambas, linha, v);
+        ambasUtf8 = ambasUtf8 || i.ambasUtf8;
+        nenhuma = nenhuma || i.nenhuma;
+    }
+    // What only UTF-8 makes beside what only Windows-1252 makes is a file of both, refused. Else
+    // a sign of one decides it (a pair that both make read as that one), UTF-8's first: a
+    // sequence of neither leans to Windows-1252, as UTF-8 text never holds one. A file whose
+    // only signs are pairs both make is UTF-8 when one of them leans to it; else it cannot be
+    // decided: refused rather than read changed. ASCII alone reads as UTF-8.
+    Decisao decisao() const {
+        if (soUtf8.achado())
+            return naoUtf8.achado() || soCp1252.achado() ? Decisao::Mista : Decisao::Utf8;
+        if (naoUtf8.achado() || soCp1252.achado() || nenhuma)
+            return Decisao::Cp1252;
+        return ambas.achado() && !ambasUtf8 ? Decisao::Indecisa : Decisao::Utf8;
+    }
+};
+
+// A no-break space or a control is invisible: named in words.
+QString CaractereVisivel(char32_t c) {
+    if (c == 0xA0)
+        return QStringLiteral("um espaço sem quebra");
+    if (CaractereDeControle(c))
+        return QStringLiteral("o byte 0x") + QString::number(uint(c), 16).toUpper().rightJustified(2, u'0');
+    if (c == 0xFEFF)
+        return QStringLiteral("a marca de ordem de bytes (BOM)");
+    return {};
+}
+
+// Characters as the user sees them in the file: the visible ones between quotes, the invisible
+// ones named ("É" e um espaço sem quebra).
+QString TextoVisivel(const QList<char32_t>& caracteres) {
+    QStringList partes;
+    QString aspas;
+    const auto fecha = [&] {
+        if (!aspas.isEmpty())
+            partes << QLatin1Char('"') + aspas + QLatin1Char('"');
+        aspas.clear();
+    };
+    for (const char32_t c : caracteres) {
+        const QString nome = CaractereVisivel(c);
+        if (nome.isEmpty()) {
+            aspas += QString::fromUcs4(&c, 1);
+            continue;
+        }
+        fecha();
+        partes << nome;
+    }
+    fecha();
+    return partes.join(QStringLiteral(" e "));
+}
+
+// Bytes read as UTF-8, and read as Windows-1252, as the user sees them.
+QString VistoEmUtf8(const QByteArray& b) {
+    const char32_t c = CaractereUtf8(reinterpret_cast<const unsigned char*>(b.constData()), int(b.size()));
+    return TextoVisivel({c});
+}
+QString VistoEmCp1252(const QByteArray& b) {
+    QList<char32_t> cs;
+    for (const char x : b)
+        cs << comum::UnicodeDeCp1252(static_cast<unsigned char>(x));
+    return TextoVisivel(cs);
+}
+
+// The signs of each encoding that make a file mixed, for its refusal.
+QString TextoMistura(const Indicios1252Utf8& i, bool crSozinhoTermina) {
+    const SinalArquivo& cp1252 = i.naoUtf8.achado() ? i.naoUtf8 : i.soCp1252;
+    const qint64 linhaUtf8 = i.soUtf8.linha.em(crSozinhoTermina);
+    const qint64 linhaCp1252 = cp1252.linha.em(crSozinhoTermina);
+    const QString onde =
+        linhaCp1252 == linhaUtf8 ? QString() : QStringLiteral("a linha %1 traz ").arg(linhaCp1252);
     return QStringLiteral("o arquivo mistura as codificações UTF-8 e Windows-1252: a linha %1 traz %2 em "
                           "UTF-8 e %3%4 em Windows-1252; ele deve estar todo numa só.")
-        .arg(QString::number(i.linhaSoUtf8), utf8, linhaCp1252, cp1252);
+        .arg(QString::number(linhaUtf8), VistoEmUtf8(i.soUtf8.bytes), onde, VistoEmCp1252(cp1252.bytes));
+}
+
+// A file whose only signs are pairs both encodings make, for its refusal.
+QString TextoIndecisa(const Indicios1252Utf8& i, bool crSozinhoTermina) {
+    return QStringLiteral("não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha %1 "
+                          "traz %2 em Windows-1252, que em UTF-8 seria %3, e nada mais no arquivo "
+                          "decide. Grave-o em UTF-8 com a marca de ordem de bytes (BOM).")
+        .arg(QString::number(i.ambas.linha.em(crSozinhoTermina)), VistoEmCp1252(i.ambas.bytes),
+             VistoEmUtf8(i.ambas.bytes));
+}
+
+// The first junk of a line in the file's encoding: its offset and the character's code, -1 when
+// there is none. Junk is what is no text of a line: a control character (a NUL, a CR alone in a
+// file of CR LF lines, ESC, DEL, the C1 controls and so the five bytes Windows-1252 leaves
+// unassigned) and a byte-order mark, which only the file's first bytes may be; a tab is text
+// unless `tabulacao` says otherwise.
+struct Lixo {
+    qsizetype pos = -1;
+    char32_t caractere = 0;
+};
+
+Lixo PrimeiroLixo(QByteArrayView v, bool utf8, bool tabulacaoELixo) {
+    const auto* inicio = reinterpret_cast<const unsigned char*>(v.data());
+    const auto* fim = inicio + v.size();
+    const unsigned char* p = inicio;
+#if defined(__SSE2__)
+    // Blocks of printable ASCII are skipped whole.
+    const __m128i limite = _mm_set1_epi8(0x1F);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    for (; fim - p >= 16; p += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i controle =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(b, limite), b), _mm_cmpeq_epi8(b, del));
+        if (_mm_movemask_epi8(_mm_or_si128(controle, b)) != 0)
+            break;
+    }
+#endif
+    for (; p < fim; ++p) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            if (CaractereDeControle(b) && !(b == '\t' && !tabulacaoELixo))
+                return {p - inicio, b};
+            continue;
+        }
+        if (!utf8) {
+            if (const char32_t c = comum::UnicodeDeCp1252(b); CaractereDeControle(c))
+                return {p - inicio, c};
+            continue;
+        }
+        // The C1 controls are the only characters of two bytes starting 0xC2 below 0xA0.
+        if (b == 0xC2 && p + 1 < fim && CaractereDeControle(p[1]))
+            return {p - inicio, p[1]};
+        if (QByteArrayView(p, fim - p).startsWith(MarcaUtf8))
+            return {p - inicio, 0xFEFF};
+    }
+    return {};
+}
+
+QString TextoLixo(char32_t c, qsizetype posicao) {
+    if (c == 0)
+        return QStringLiteral(
+            "a linha traz o caractere nulo (0x00), que não é texto; um arquivo em UTF-16 traz um a cada "
+            "letra. O arquivo deve estar em Windows-1252 ou UTF-8.");
+    if (c == 0xFEFF)
+        return QStringLiteral(
+            "a linha traz a marca de ordem de bytes (BOM), que só pode estar no início do arquivo.");
+    if (c == '\r')
+        return QStringLiteral("a linha traz um CR (0x0D) sozinho na posição %1; as linhas do arquivo "
+                              "terminam em CR LF, e um CR sozinho não termina linha nem é texto.")
+            .arg(posicao);
+    return QStringLiteral("a linha traz o caractere de controle 0x%1, que não é texto.")
+        .arg(QString::number(uint(c), 16).toUpper().rightJustified(2, QLatin1Char('0')));
 }
 
 } // namespace leitor_linhas
@@ -269,8 +472,16 @@ struct LeitorLinhas::Arquivo {
     // Bytes of the line under way already looked at for its end.
     qsizetype olhados = 0;
     bool acabou = false;
+    // Whether a CR alone ends a line: not in a file whose lines end with CR LF.
+    bool crSozinhoTermina = true;
+    // How the line last read ended: by a CR alone.
+    bool terminouEmCr = false;
     // The signs of the first reading, which decided the encoding.
     leitor_linhas::Indicios1252Utf8 indicios;
+    leitor_linhas::Decisao decisao = leitor_linhas::Decisao::Utf8;
+    // What proxima() and proximaBruta() refuse as junk, once asked to.
+    bool confereLixo = false;
+    RegraLixo regraLixo;
 };
 
 LeitorLinhas::LeitorLinhas(const QString& caminho)
@@ -302,19 +513,44 @@ LeitorLinhas::LeitorLinhas(const QString& caminho)
         recusaArquivo(QStringLiteral("o arquivo está em UTF-16 (Unicode de dois bytes); ele deve estar em "
                                      "UTF-8 ou Windows-1252."));
     recomeca();
-    // The first reading gathers the signs of both encodings in the whole file; it stops at the
-    // line that makes the file mixed.
-    leitor_linhas::Indicios1252Utf8& indicios = m_arquivo->indicios;
+    // The first reading gathers the signs of both encodings in the whole file, a CR alone ending
+    // a line, and how the lines end; it stops at the line that makes the file mixed. The lines
+    // are counted both ways, for the refusals.
+    Arquivo& a = *m_arquivo;
+    leitor_linhas::Indicios1252Utf8& indicios = a.indicios;
+    leitor_linhas::NumeroLinha numero;
+    // The lines end as most of them do: a lone CR is a stray inside its line when CR LF ends at
+    // least as many lines and LF alone none.
+    qint64 crLf = 0, cr = 0;
+    bool lf = false, anteriorEmCr = false;
+    const auto crSozinhoTermina = [&] { return crLf == 0 || crLf < cr || lf; };
     while (proximosBytes(v)) {
-        indicios.soma(leitor_linhas::IndiciosDe(v), m_numero, v);
-        if (indicios.mista())
-            recusa(m_numero, leitor_linhas::TextoMistura(indicios));
+        numero.todas = m_numero;
+        if (!anteriorEmCr)
+            ++numero.crLf;
+        anteriorEmCr = a.terminouEmCr;
+        crLf += m_fim == 2;
+        cr += a.terminouEmCr;
+        lf = lf || (m_fim == 1 && !a.terminouEmCr);
+        indicios.soma(leitor_linhas::IndiciosDe(v), numero, v);
+        if (indicios.decisao() == leitor_linhas::Decisao::Mista)
+            recusa(numero.em(crSozinhoTermina()), leitor_linhas::TextoMistura(indicios, crSozinhoTermina()));
     }
-    m_utf8 = indicios.utf8();
+    a.decisao = indicios.decisao();
+    if (a.decisao == leitor_linhas::Decisao::Indecisa)
+        recusa(indicios.ambas.linha.em(crSozinhoTermina()),
+               leitor_linhas::TextoIndecisa(indicios, crSozinhoTermina()));
+    m_utf8 = a.decisao == leitor_linhas::Decisao::Utf8;
     recomeca();
+    a.crSozinhoTermina = crSozinhoTermina();
 }
 
 LeitorLinhas::~LeitorLinhas() = default;
+
+void LeitorLinhas::recusaLixo(RegraLixo regra) {
+    m_arquivo->confereLixo = true;
+    m_arquivo->regraLixo = regra;
+}
 
 void LeitorLinhas::recusa(qint64 linha, const QString& motivo) const {
     throw Erro(Recusado, m_caminho + QStringLiteral(", linha %1: ").arg(linha) + motivo);
@@ -330,8 +566,10 @@ void LeitorLinhas::recomeca() {
         throw Erro(Recusado, m_caminho + QStringLiteral(": erro de leitura."));
     a.inicio = a.fim = a.olhados = 0;
     a.acabou = false;
+    a.terminouEmCr = false;
     m_numero = 0;
     m_lidos = 0;
+    m_fim = 0;
 }
 
 void LeitorLinhas::enche() {
@@ -366,6 +604,11 @@ bool LeitorLinhas::proximosBytes(QByteArrayView& linha) {
                 continue;
             }
             terminacao = (*q == '\r' && q + 1 < fim && q[1] == '\n') ? 2 : 1;
+            // In a file of CR LF lines a CR alone is a character of its line.
+            if (*q == '\r' && terminacao == 1 && !a.crSozinhoTermina) {
+                a.olhados = tamanho + 1;
+                continue;
+            }
         } else if (!a.acabou) {
             a.olhados = tamanho;
             enche();
@@ -378,6 +621,8 @@ bool LeitorLinhas::proximosBytes(QByteArrayView& linha) {
         linha = QByteArrayView(inicio, tamanho);
         a.inicio += tamanho + terminacao;
         a.olhados = 0;
+        a.terminouEmCr = terminacao == 1 && *q == '\r';
+        m_fim = int(terminacao);
         ++m_numero;
         m_lidos += tamanho + terminacao;
         return true;
@@ -387,18 +632,31 @@ bool LeitorLinhas::proximosBytes(QByteArrayView& linha) {
 bool LeitorLinhas::proximaBruta(QByteArrayView& linha) {
     if (!proximosBytes(linha))
         return false;
-    // A line that, added to the first reading, would have made the file mixed or of the other
-    // encoding was not there then.
+    Arquivo& a = *m_arquivo;
+    // A line that, added to the first reading, would have decided the file otherwise was not
+    // there then.
     const leitor_linhas::Indicios indicios = leitor_linhas::IndiciosDe(linha);
     m_ascii = indicios.ascii;
     if (!m_ascii) {
-        leitor_linhas::Indicios1252Utf8 soma = m_arquivo->indicios;
-        soma.soma(indicios, m_numero, linha);
-        if (soma.mista() || soma.utf8() != m_utf8)
+        leitor_linhas::Indicios1252Utf8 soma = a.indicios;
+        soma.soma(indicios, {m_numero, m_numero}, linha);
+        if (soma.decisao() != a.decisao)
             recusa(m_numero, QStringLiteral("o arquivo mudou durante a leitura."));
     }
     if (m_numero == 1 && m_utf8 && linha.startsWith(leitor_linhas::MarcaUtf8))
         linha = linha.sliced(leitor_linhas::MarcaUtf8.size());
+    if (a.confereLixo) {
+        // The DOS end-of-file mark (Ctrl+Z) that old programs write as a file's last line.
+        if (a.regraLixo.fimDeArquivoDos && linha == QByteArrayView("\x1A") && m_lidos == m_tamanho)
+            return false;
+        const leitor_linhas::Lixo lixo =
+            leitor_linhas::PrimeiroLixo(linha, m_utf8, a.regraLixo.tabulacaoELixo);
+        if (lixo.pos >= 0) {
+            const QByteArrayView antes = linha.first(lixo.pos);
+            const qsizetype posicao = (m_utf8 ? TextoDeUtf8(antes).size() : antes.size()) + 1;
+            recusa(m_numero, leitor_linhas::TextoLixo(lixo.caractere, posicao));
+        }
+    }
     return true;
 }
 

@@ -2,32 +2,39 @@
 // disease-code list, the disease-code import, the units of measure, the expense and fee codes
 // and the Brasíndice text exports.
 //
-// A line ends at CR LF, at LF or at a lone CR; the last one may have none. A line may not pass
-// LinhaMaxima bytes, its end not counted; memory is bounded by that and the read block.
+// A line ends at CR LF, at LF or at a lone CR; the last one may have none. In a file whose
+// lines end with CR LF (at least as many as a lone CR would end, and none with LF alone) a lone
+// CR ends no line: it stays a character of its line, junk (see RegraLixo). A line may not pass LinhaMaxima
+// bytes, its end not counted; memory is bounded by that and the read block.
 //
 // The whole file is in one encoding, found out by a first reading of all of it before the first
 // line is handed out. Tables exported on Windows come in Windows-1252, where an accented capital
-// followed by a sign ("PÓ" and a closing quote, "ATÉ" and a no-break space, "º", "°", a dash)
-// makes a valid UTF-8 pair by chance, so a valid pair alone proves nothing. The rule:
-//  - a byte outside ASCII that starts no valid UTF-8 sequence (overlong forms, surrogates and
-//    sequences cut short included) is Windows-1252: no UTF-8 file holds one;
-//  - some sequences only UTF-8 text makes: the Latin-1 letters and signs as UTF-8 writes them
-//    ("é" is "Ã©" in Windows-1252, "º" is "Âº"), except those whose second byte is a sign that
-//    follows a word (a closing quote or apostrophe, a dash, an ellipsis, a no-break space, "ª",
-//    "º", "°", "»": "Ã”" may be "MAÇÔ closing a quote); punctuation, symbols and currency of
-//    three bytes (U+2000 to U+2BFF: "–" is "â€“"), the byte-order mark and U+FFFD; any character
-//    of four bytes;
-//  - a file that holds both is refused, naming the line that made it mixed and the first sign
-//    of each encoding with its line; one that holds a byte that is no UTF-8 is Windows-1252;
-//  - a file that is valid UTF-8 throughout is UTF-8 when it holds a character of the text these
-//    files carry (besides the above, every Latin-1 letter or sign, Latin Extended-A, the
-//    combining accents U+0300 to U+033F, Greek); when its every sequence is only a pair of the
-//    kind above ("CONSULTA ATÉ 30 MIN" with a no-break space, in UTF-8 "ATɠ30"), it is
-//    Windows-1252; ASCII alone reads as UTF-8.
-// A line read the second time that, added to the first reading, would give another answer (or a
-// mixed file) is refused: the file changed in between. Only the file's very first bytes may be
-// a UTF-8 byte-order mark, which says UTF-8 and is skipped; one anywhere else (a second one at
-// the start included) is a character of its line, left for the caller to refuse.
+// followed by a sign ("PÓ" and a closing quote, "MANHÃ" and a no-break space, a dash) makes a
+// valid UTF-8 pair by chance, so a valid pair alone proves nothing. Each sequence outside ASCII
+// is weighed both ways where it stands:
+//  - a byte that starts no valid UTF-8 sequence (overlong forms, surrogates and sequences cut
+//    short included) is Windows-1252: no UTF-8 file holds one;
+//  - a valid sequence reads as Windows-1252 text when it is an accented letter closing a word
+//    (after a letter) followed by signs that follow a word (a closing quote or apostrophe, a
+//    dash, an ellipsis, a no-break space, "ª", "º", "°", "»") and then no letter (a no-break
+//    space may be followed by one); "Â" closes no word, so UTF-8's "º", "°" and no-break space
+//    never read so. It reads as UTF-8 text when it is a character these files carry (a Latin-1
+//    letter or sign, Latin Extended-A, a combining accent, Greek, punctuation, symbols and
+//    currency of three bytes, the byte-order mark, U+FFFD, any character of four bytes);
+//  - what only UTF-8 makes ("Ã©", "Âº", "â€“", "úLTIMA", "37°C") beside what only Windows-1252
+//    makes (a byte that is no UTF-8, "ATÉ" and a no-break space, which is "ɠ" in UTF-8) is a
+//    file of both, refused naming the line that made it mixed and the first sign of each
+//    encoding, as the user sees it, with its line;
+//  - else a sign of one encoding decides it, and the pairs both make read in it; a sequence that
+//    is no text either way leans to Windows-1252; a file whose only signs are pairs both make
+//    ("FIO DE LÃ" and a no-break space, "Là" in UTF-8) is refused naming the pair both ways,
+//    unless one of them leans to UTF-8: a letter of Portuguese whose second byte is "ª", "º" or
+//    "°", which in Windows-1252 follow a number, not an accented letter ("Lú", "LÃº"); ASCII
+//    alone reads as UTF-8.
+// A line read the second time that, added to the first reading, would give another answer is
+// refused: the file changed in between. Only the file's very first bytes may be a UTF-8
+// byte-order mark, which says UTF-8 and is skipped; one anywhere else (a second one at the start
+// included) is a character of its line, junk.
 //
 // Only a regular file is read, opened without waiting: a folder, a FIFO or a device in its place
 // is refused at once (a FIFO would otherwise hang the program until something wrote to it), and
@@ -41,6 +48,19 @@
 #include <memory>
 
 namespace zub {
+
+// What a line of an imported text may not hold, the one rule of every text import: a control
+// character (a NUL, as UTF-16 holds one in every other byte; ESC, DEL; the C1 controls, and so
+// the five bytes Windows-1252 leaves unassigned; a CR alone in a file of CR LF lines) and a
+// byte-order mark, which only the file's first bytes may be. A code holding one never matches
+// a bill's, and a name holding one is no text to show or to send.
+struct RegraLixo {
+    // A tab is junk too, where the format gives it no place (fixed columns); else it is blank
+    // space, which each import trims or keeps as before.
+    bool tabulacaoELixo = false;
+    // The DOS end-of-file mark (Ctrl+Z) alone as the file's last line ends the file.
+    bool fimDeArquivoDos = false;
+};
 
 class LeitorLinhas {
 public:
@@ -64,6 +84,10 @@ public:
     // The file's encoding: UTF-8 (also when it is all ASCII), else Windows-1252.
     bool utf8() const { return m_utf8; }
 
+    // From now on proxima() and proximaBruta() refuse a line holding junk, naming its line and
+    // what it holds (see RegraLixo).
+    void recusaLixo(RegraLixo regra);
+
 private:
     struct Arquivo;
     // The bytes of the next line without its end, valid until the next call.
@@ -77,6 +101,7 @@ private:
     std::unique_ptr<Arquivo> m_arquivo;
     bool m_utf8 = true;
     bool m_ascii = true; // the line last read
+    int m_fim = 0;       // the bytes of the end of the line last read: 0, 1 (LF or CR) or 2
     int m_numero = 0;
     qint64 m_lidos = 0;
     qint64 m_tamanho = 0;

@@ -136,10 +136,13 @@ bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
     }
     try {
         LeitorLinhas leitor(caminho);
+        // A code or a name holding junk is refused as the other imports refuse it.
+        leitor.recusaLixo({});
         return importaLinhas(leitor);
     } catch (const Erro& e) {
-        // The reader's refusal (a folder, a FIFO, a file in UTF-16 or in two encodings...) names
-        // the file and says what is wrong; the lines before it stay, as after a bad line.
+        // The reader's refusal (a folder, a FIFO, a file in UTF-16 or in two encodings, a line
+        // holding junk...) names the file and says what is wrong; the lines before it stay, as after a bad
+        // line.
         if (e.numero() != LeitorLinhas::Recusado)
             throw;
         Aviso(e.descricao() + QStringLiteral(" A importação do arquivo foi cancelada."), Icone::Exclamacao);

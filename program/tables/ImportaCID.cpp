@@ -44,7 +44,8 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
     if (!QFileInfo::exists(caminho))
         return falha(QStringLiteral("O arquivo ") + caminho + QStringLiteral(" não foi encontrado."));
     // A file the line reader refuses (a folder, a FIFO or a device, a file in UTF-16, a line too
-    // long, two encodings) is told as the other refusals; anything else goes to the error window.
+    // long or holding junk, two encodings) is told as the other refusals; anything else goes to the error
+    // window.
     QString recusa;
     const auto recusado = [&](const Erro& e) {
         if (e.numero() != ArquivoRecusado)
@@ -71,6 +72,7 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
             Rotina,
             [&] {
                 LeitorLinhas leitor(caminho);
+                leitor.recusaLixo({});
                 lida = LeArquivoCID(
                     leitor, LinhasNomeadas, [](const QString&) { return true; },
                     [&] { return cancela(Etapa::Conferencia, leitor.lidos(), leitor.tamanho()); });
@@ -108,6 +110,7 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
         {
             Instrucao insere(bdPrestador, QStringLiteral("INSERT INTO CodCID (CodCID) VALUES (?)"));
             LeitorLinhas leitor(caminho);
+            leitor.recusaLixo({});
             qint64 feitos = 0;
             escrita = LeArquivoCID(leitor, 1, [&](const QString& codigo) {
                 if (++feitos > total)

@@ -30,31 +30,6 @@ struct Destino {
 const Destino kDespesa = {"TabDespesa", "CdDespesa", "DsDespesa", "Importando Tabela de Despesas."};
 const Destino kHonorario = {"TabHonorario", "CdHonorario", "DsHonorario", "Importando Tabela de Honorarios."};
 
-// What in a line of a text file is no text of a code or description, "" when there is none: a
-// control character (a NUL, as a file in UTF-16 holds one in every other byte, ESC, DEL...) or
-// a byte-order mark, which only the file's first bytes may be. A code holding one never
-// matches a bill's.
-QString LixoNaLinha(QStringView linha) {
-    for (const QChar c : linha) {
-        const char16_t u = c.unicode();
-        if (u == 0)
-            return QStringLiteral(
-                "a linha traz o caractere nulo (0x00), que não é texto; um arquivo em UTF-16 "
-                "traz um a cada letra. O arquivo deve estar em Windows-1252 ou UTF-8.");
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
-            return QStringLiteral("a linha traz o caractere de controle 0x%1, que não é texto.")
-                .arg(QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0')));
-        if (u == 0xFEFF)
-            return QStringLiteral(
-                "a linha traz a marca de ordem de bytes (BOM), que só pode estar no início do "
-                "arquivo.");
-    }
-    return {};
-}
-
-// The DOS end-of-file mark (Ctrl+Z) that old programs write as a file's last line.
-constexpr char16_t FimDeArquivoDos = 0x1A;
-
 } // namespace
 
 ImportacaoTabelas::Fonte ImportacaoTabelas::FonteNaPasta(const QString& pasta) {
@@ -109,6 +84,8 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
         linhaArquivo.clear();
         // A file that cannot be read (a folder, a FIFO, two encodings...) raises its refusal here.
         LeitorLinhas leitor(arquivo);
+        // Fixed columns: a tab is junk too; a DOS end-of-file mark as the last line ends the file.
+        leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});
         const qint64 bytesTotal = leitor.tamanho();
         if (bytesTotal == 0) {
             valor = fim;
@@ -120,11 +97,6 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
         Instrucao insere(bdPrestador, QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?)").arg(tabela));
         QString linha;
         while (!cancelado && leitor.proxima(linha)) {
-            if (linha.size() == 1 && linha[0] == QChar(FimDeArquivoDos) && leitor.lidos() == leitor.tamanho())
-                break;
-            if (const QString lixo = LixoNaLinha(linha); !lixo.isEmpty())
-                throw Erro(LeitorLinhas::Recusado,
-                           arquivo + QStringLiteral(", linha %1: ").arg(leitor.numero()) + lixo);
             linhaArquivo = linha;
             const QString codigo = linha.left(8);
             QString descricao = linha.mid(8, 100).replace(QLatin1Char('"'), QLatin1Char('\''));

@@ -3,8 +3,9 @@
 // files "DESPESAA.TXT" and "Fhonor.txt" (codes 1-8, descriptions 9-108; a changed description
 // is updated). One transaction: a cancelled or failed import leaves both tables and the
 // remembered folder ("Tabelas") as they were. A text file the line reader refuses, or a line
-// holding a control character (a NUL included) or a byte-order mark, is told naming the file and
-// the line, and the import is cancelled; a DOS end-of-file mark as the last line ends the file.
+// holding junk (RegraLixo of the reader, a tab included: the columns are fixed), is told naming
+// the file and the line, and the import is cancelled; a DOS end-of-file mark as the last line
+// ends the file.
 #pragma once
 
 #include "program/tables/ImportaBrasindiceDbf.h"

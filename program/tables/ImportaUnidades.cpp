@@ -42,6 +42,7 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
     try {
         // Read as the delivered files are: the file's encoding decided once for all its lines.
         LeitorLinhas leitor(caminho);
+        leitor.recusaLixo({});
         QString linha;
         while (leitor.proxima(linha)) {
             const QString onde = caminho + QStringLiteral(", linha %1: ").arg(leitor.numero());
@@ -83,8 +84,8 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
             ++m_importados;
         }
     } catch (const Erro& e) {
-        // The reader's refusals (a line too long, a file that cannot be read) name the file and
-        // the line themselves.
+        // The reader's refusals (a line too long or holding junk, a file that cannot be read)
+        // name the file and the line themselves.
         return invalido(e.descricao());
     }
     if (primeira) {

@@ -58,6 +58,9 @@ TEST_F(Leitor, FinsDeLinhaECodificacao) {
         {"J18;Pneumonia\rK35;x\r", {"J18;Pneumonia", "K35;x"}, true},
         {"a\r\nb\nc\rd", {"a", "b", "c", "d"}, true},
         {"a\r\r\nb\n\n", {"a", "", "b", ""}, true},
+        // In a file whose lines end with CR LF a lone CR ends no line: it stays in its line.
+        {"SERINGA 10ML\rDESCARTAVEL\r\nX\r\n\rY", {"SERINGA 10ML\rDESCARTAVEL", "X", "\rY"}, true},
+        {"A\r\r\n", {"A\r"}, true},
         {"", {}, true},
         {"\xEF\xBB\xBF"
          "A00;C\xC3\xB3lera\r\n",
@@ -140,6 +143,29 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
          {QStringLiteral("SOLUC\u0327A\u0303O")},
          true},
         {"PNEUMONIA \xE2\x80\x94 GRAVE\r\n", {"PNEUMONIA — GRAVE"}, true},
+        // UTF-8 whose only accents are signs or letters where no Windows-1252 word closes.
+        {"AMPOLA N\xC2\xBA 2\r\n", {"AMPOLA Nº 2"}, true},
+        {"TEMPERATURA 37\xC2\xB0"
+         "C\r\n",
+         {"TEMPERATURA 37°C"},
+         true},
+        {"PAGAMENTO \xC3\xA0 VISTA\r\n", {"PAGAMENTO à VISTA"}, true},
+        {"PARCELA \xC3\xBALTIMA\r\n", {"PARCELA úLTIMA"}, true},
+        {"DOSE\xC2\xA0\xC3\x9ANICA\r\n", {QStringLiteral("DOSE\u00A0ÚNICA")}, true},
+        // Fifty lines of pairs only Windows-1252 makes decide the one both make.
+        {QByteArray("CONSULTA AT\xC9\xA0"
+                    "30 MIN\r\n")
+                 .repeated(50) +
+             "RETORNO MANH\xC3\xA0\r\n",
+         QStringList(50, QStringLiteral("CONSULTA ATÉ\u00A030 MIN")) << QStringLiteral("RETORNO MANHÃ\u00A0"),
+         false},
+        // Accented capitals before a sign beside a byte that is no UTF-8.
+        {"FIO DE L\xC3\xA0"
+         "100G\r\nK\xC4\xA0\r\nK\xC5\x94\r\nK\xCC\xBB\r\nK\xCE\xBA\r\nK\xCF\x96\r\nK\xC2\x96\r\nSOLU\xC7\xC3"
+         "O",
+         {QStringLiteral("FIO DE LÃ\u00A0100G"), QStringLiteral("KÄ\u00A0"), "KÅ”", "KÌ»", "KÎº", "KÏ–",
+          "KÂ–", "SOLUÇÃO"},
+         false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
@@ -162,6 +188,16 @@ TEST_F(Leitor, CRLFEntreDuasLeiturasEUmSoFim) {
         ASSERT_EQ(r.size(), 70000);
         EXPECT_EQ(r.count("A00"), desvio == 0 ? 70000 : 69999);
     }
+    // A CR alone in a file of CR LF lines stays in its line wherever the reads cut it.
+    QByteArray comCr;
+    for (int i = 0; i < 70000; ++i)
+        comCr += "A0\r0\r\n";
+    for (int desvio = 0; desvio < 6; ++desvio) {
+        SCOPED_TRACE(desvio);
+        const QStringList r = le(QByteArray(desvio, 'x') + comCr);
+        ASSERT_EQ(r.size(), 70000);
+        EXPECT_EQ(r.count("A0\r0"), desvio == 0 ? 70000 : 69999);
+    }
 }
 
 TEST_F(Leitor, LinhaDeAteLinhaMaximaBytesQualquerQueSejaOFim) {
@@ -173,8 +209,10 @@ TEST_F(Leitor, LinhaDeAteLinhaMaximaBytesQualquerQueSejaOFim) {
         QStringList linhas = {"A00", QString::fromLatin1(cheia)};
         if (!depois.isEmpty())
             linhas << "B01";
-        EXPECT_EQ(le("A00\r\n" + cheia + fim + depois), linhas);
-        EXPECT_EQ(recusa("A00\r\n" + cheia + "x" + fim + depois), "linha 2: a linha passa de 65536 bytes.");
+        // The lines end all alike: in a file of CR LF lines a CR alone would end none.
+        const QByteArray primeira = "A00" + (fim.isEmpty() ? QByteArray("\r\n") : fim);
+        EXPECT_EQ(le(primeira + cheia + fim + depois), linhas);
+        EXPECT_EQ(recusa(primeira + cheia + "x" + fim + depois), "linha 2: a linha passa de 65536 bytes.");
     }
 }
 
@@ -215,6 +253,25 @@ TEST_F(Leitor, ArquivoQueMisturaCodificacoesERecusado) {
          mistura(3, "a linha 1 traz \"—\" em UTF-8 e a linha 3 traz \"Ç\" em Windows-1252")},
         {"A00;\xF0\x9F\x98\x80\r\nB01;\x81",
          mistura(2, "a linha 1 traz \"😀\" em UTF-8 e a linha 2 traz o byte 0x81 em Windows-1252")},
+        // UTF-8 lines whose accents are signs or letters where no Windows-1252 word closes.
+        {"AMPOLA N\xC2\xBA 2\r\nINJE\xC7\xC3O\r\n",
+         mistura(2, "a linha 1 traz \"º\" em UTF-8 e a linha 2 traz \"Ç\" em Windows-1252")},
+        {"INJE\xC7\xC3O\r\nTEMPERATURA 37\xC2\xB0"
+         "C\r\n",
+         mistura(2, "a linha 2 traz \"°\" em UTF-8 e a linha 1 traz \"Ç\" em Windows-1252")},
+        {"PAGAMENTO \xC3\xA0 VISTA\r\nINJE\xC7\xC3O\r\n",
+         mistura(2, "a linha 1 traz \"à\" em UTF-8 e a linha 2 traz \"Ç\" em Windows-1252")},
+        {"\xC3\xBALTIMA\r\nINJE\xC7\xC3O\r\n",
+         mistura(2, "a linha 1 traz \"ú\" em UTF-8 e a linha 2 traz \"Ç\" em Windows-1252")},
+        // A pair only Windows-1252 makes beside a letter only UTF-8 makes.
+        {QByteArray("CONSULTA AT\xC9\xA0"
+                    "30 MIN\r\n")
+                 .repeated(50) +
+             "CAF\xC3\x89\r\n",
+         mistura(51, "a linha 51 traz \"É\" em UTF-8 e a linha 1 traz \"É\" e um espaço sem quebra em "
+                     "Windows-1252")},
+        {"A00\r\n\x93P\xD3\x94 \xC3\xA9",
+         mistura(2, "a linha 2 traz \"é\" em UTF-8 e \"“\" em Windows-1252")},
         // The lines after the one that makes it mixed are not read.
         {"A00;C\xC3\xA9lera\r\nB01;\x8D\r\n" + QByteArray(LeitorLinhas::LinhaMaxima + 1, 'x'),
          mistura(2, "a linha 1 traz \"é\" em UTF-8 e a linha 2 traz o byte 0x8D em Windows-1252")},
@@ -223,6 +280,101 @@ TEST_F(Leitor, ArquivoQueMisturaCodificacoesERecusado) {
         SCOPED_TRACE(c.bytes.left(80).toStdString());
         EXPECT_EQ(recusa(c.bytes).toStdString(), c.recusa.toStdString());
     }
+}
+
+// A file whose only signs are pairs both encodings make, in a place where both read as text,
+// cannot be decided: refused naming the pair as each encoding shows it, never read changed.
+TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
+    const auto indecisa = [](int linha, const QString& cp1252, const QString& utf8) {
+        return QStringLiteral("linha %1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a "
+                              "linha %1 traz %2 em Windows-1252, que em UTF-8 seria %3, e nada mais no "
+                              "arquivo decide. Grave-o em UTF-8 com a marca de ordem de bytes (BOM).")
+            .arg(linha)
+            .arg(cp1252, utf8);
+    };
+    const struct {
+        QByteArray bytes;
+        QString recusa;
+    } casos[] = {
+        {"A00\r\nFIO DE L\xC3\xA0"
+         "100G\r\n",
+         indecisa(2, "\"Ã\" e um espaço sem quebra", "\"à\"")},
+        {"CONSULTA AV\xC3\x94\r\n", indecisa(1, "\"Ã”\"", "\"Ô\"")},
+        {"K\xC4\xA0\r\n", indecisa(1, "\"Ä\" e um espaço sem quebra", "\"Ġ\"")},
+        {"K\xC5\x94\r\n", indecisa(1, "\"Å”\"", "\"Ŕ\"")},
+        {"K\xCC\xBB\r\n", indecisa(1, "\"Ì»\"", QStringLiteral("\"\u033B\""))},
+        {"K\xCE\xBA\r\n", indecisa(1, "\"Îº\"", "\"κ\"")},
+        {"K\xCF\x96\r\n", indecisa(1, "\"Ï–\"", "\"ϖ\"")},
+        // Line numbers as the lines of a file of CR LF lines, a CR alone ending none.
+        {"A\rB\r\nL\xC3\xA0\r\n", indecisa(2, "\"Ã\" e um espaço sem quebra", "\"à\"")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        EXPECT_EQ(recusa(c.bytes).toStdString(), c.recusa.toStdString());
+    }
+}
+
+// Junk, once asked for, is refused at its line: a control character, a byte-order mark past the
+// file's first bytes, a CR alone in a file of CR LF lines (with its position); a tab only where
+// the format gives it no place; the DOS end-of-file mark only as the last line, when allowed.
+TEST_F(Leitor, LixoRecusadoNaLinha) {
+    const QString controle = "a linha traz o caractere de controle 0x%1, que não é texto.";
+    const QString cr = "a linha traz um CR (0x0D) sozinho na posição %1; as linhas do arquivo terminam em CR "
+                       "LF, e um CR sozinho não termina linha nem é texto.";
+    const struct {
+        QByteArray bytes;
+        RegraLixo regra;
+        QString recusa; // "" when read whole
+        QStringList linhas;
+    } casos[] = {
+        {"A\tB\r\n", {}, {}, {"A\tB"}},
+        {"A\r\nA\tB\r\n", {true, false}, "linha 2: " + controle.arg("09"), {}},
+        {"SERINGA 10ML\rDESCARTAVEL\r\n", {}, "linha 1: " + cr.arg(13), {}},
+        {"A\r\nSOLU\xC3\x87\xC3\x83O\rX\r\n", {}, "linha 2: " + cr.arg(8), {}},
+        {"SOLU\xC7\xC3O\rX\r\n", {}, "linha 1: " + cr.arg(8), {}},
+        {"SOLU\xC7\xC3O\rX\n", {}, {}, {"SOLUÇÃO", "X"}},
+        {"A\r\n\x1B[1mB\r\n", {}, "linha 2: " + controle.arg("1B"), {}},
+        {"A\x7F\r\n", {}, "linha 1: " + controle.arg("7F"), {}},
+        {"A\xC3\xA9\xC2\x85\r\n", {}, "linha 1: " + controle.arg("85"), {}},
+        {"A\xE9\x8D\r\n", {}, "linha 1: " + controle.arg("8D"), {}},
+        {QByteArray("AB\0", 3),
+         {},
+         "linha 1: a linha traz o caractere nulo (0x00), que não é texto; um arquivo em UTF-16 traz um a "
+         "cada letra. O arquivo deve estar em Windows-1252 ou UTF-8.",
+         {}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFZ",
+         {},
+         "linha 1: a linha traz a marca de ordem de bytes (BOM), que só pode estar no início do arquivo.",
+         {}},
+        {"\xEF\xBB\xBFZ\r\n", {}, {}, {"Z"}},
+        {"A\r\n\x1A", {false, true}, {}, {"A"}},
+        {"A\r\n\x1A", {}, "linha 2: " + controle.arg("1A"), {}},
+        {"\x1A\r\nA\r\n", {false, true}, "linha 1: " + controle.arg("1A"), {}},
+        // Junk past the 16 bytes read at a time.
+        {"0123456789ABCDEFGHIJ\x01", {}, "linha 1: " + controle.arg("01"), {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        gravaArquivo("arquivo.txt", c.bytes);
+        LeitorLinhas leitor(caminho("arquivo.txt"));
+        leitor.recusaLixo(c.regra);
+        QStringList r;
+        QString l;
+        try {
+            while (leitor.proxima(l))
+                r << l;
+            EXPECT_TRUE(c.recusa.isEmpty());
+            EXPECT_EQ(r, c.linhas);
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.descricao().toStdString(), (caminho("arquivo.txt") + ", " + c.recusa).toStdString());
+        }
+    }
+    // Not asked for, junk is handed out.
+    gravaArquivo("arquivo.txt", "A\x1B\r\n");
+    LeitorLinhas leitor(caminho("arquivo.txt"));
+    QString l;
+    ASSERT_TRUE(leitor.proxima(l));
+    EXPECT_EQ(l, "A\x1B");
 }
 
 // A file whose lines no longer agree with its first reading is refused at that line, whichever

@@ -269,17 +269,51 @@ TEST_F(BrasindiceTexto, ArquivoRecusadoPeloLeitorEDito) {
         {"mistura",
          m + ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"Ó\" em "
              "UTF-8 e a linha 2 traz \"Í\" em Windows-1252; ele deve estar todo numa só."},
+        {"Nº em UTF-8",
+         m + ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"º\" em "
+             "UTF-8 e a linha 2 traz \"Ç\" em Windows-1252; ele deve estar todo numa só."},
+        {"so pares que as duas fazem",
+         m + ", linha 1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha 1 traz "
+             "\"Ã\" e um espaço sem quebra em Windows-1252, que em UTF-8 seria \"à\", e nada mais no "
+             "arquivo decide. Grave-o em UTF-8 com a marca de ordem de bytes (BOM)."},
+        // Codes and names holding junk.
+        {"ESC", m + ", linha 2: a linha traz o caractere de controle 0x1B, que não é texto."},
+        {"DEL", m + ", linha 2: a linha traz o caractere de controle 0x7F, que não é texto."},
+        {"NUL",
+         m + ", linha 2: a linha traz o caractere nulo (0x00), que não é texto; um arquivo em UTF-16 traz "
+             "um a cada letra. O arquivo deve estar em Windows-1252 ou UTF-8."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         dialogos().limpa();
         QFile::remove(m);
-        if (c.nome == std::string_view("fifo"))
+        const QByteArray primeira = ParaCp1252(Linha("1", "00001", "PRIMEIRA", "A001", "X")) + "\r\n";
+        const auto segunda = [](const QByteArray& nome) {
+            return "\"2\",\"LAB\",\"00002\",\"" + nome + "\",\"B002\",\"X\",\"10,00\",\"x\"\r\n";
+        };
+        const std::string_view nome = c.nome;
+        if (nome == "fifo")
             ASSERT_EQ(::mkfifo(QFile::encodeName(m).constData(), 0600), 0);
-        else
+        else if (nome == "mistura")
             escreveBytes("med.txt", Linha("1", "00001", "C\u00D3LERA", "A001", "X").toUtf8() + "\r\n" +
                                         ParaCp1252(Linha("2", "00002", "VAR\u00CDOLA", "B002", "X")) +
                                         "\r\n");
+        else if (nome == "Nº em UTF-8")
+            escreveBytes("med.txt", Linha("1", "00001", "AMPOLA N\u00BA 2", "A001", "X").toUtf8() + "\r\n" +
+                                        ParaCp1252(Linha("2", "00002", "INJE\u00C7\u00C3O", "B002", "X")) +
+                                        "\r\n");
+        else if (nome == "so pares que as duas fazem")
+            escreveBytes("med.txt", ParaCp1252(Linha("1", "00001",
+                                                     "FIO DE L\u00C3\u00A0"
+                                                     "100G",
+                                                     "A001", "X")) +
+                                        "\r\n");
+        else if (nome == "ESC")
+            escreveBytes("med.txt", primeira + segunda("\x1B[1mDIPIRONA"));
+        else if (nome == "DEL")
+            escreveBytes("med.txt", primeira + segunda("DIPIRONA\x7F"));
+        else
+            escreveBytes("med.txt", primeira + segunda(QByteArray("DIPI\0RONA", 9)));
         const QString s = escreve("sol.txt", Linhas(1, 200));
         const QString a = escreve("mat.txt", Linhas(1, 300));
         ImportacaoBrasindiceTexto imp;
@@ -287,6 +321,10 @@ TEST_F(BrasindiceTexto, ArquivoRecusadoPeloLeitorEDito) {
         ASSERT_EQ(dialogos().mensagens().size(), 2);
         EXPECT_EQ(dialogos().mensagens()[0], c.motivo + " A importação do arquivo foi cancelada.");
         EXPECT_EQ(texto("SELECT COUNT(*) FROM AbaPrecSol WHERE CodMedi IN ('00200', '00300')"), "2");
+        // Nothing of the refused line is stored; a line before it stays, as after a bad line.
+        EXPECT_EQ(texto("SELECT COUNT(*) FROM AbaMedi WHERE Med_Codi = '00002'"), "0");
+        EXPECT_EQ(texto("SELECT COUNT(*) FROM AbaPrecSol WHERE CodMedi = '00001'"),
+                  nome == "ESC" || nome == "DEL" || nome == "NUL" ? "1" : "0");
     }
 }
 

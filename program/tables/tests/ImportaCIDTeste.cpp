@@ -72,12 +72,6 @@ TEST_F(CID, FalhaDeixaATabelaComoEstava) {
          " não contém códigos de CID. A importação desse arquivo não foi efetuada."},
         {"linha ruim", "A00\r\n12;sem letra\r\nB01\r\nJ18 9;espaco\r\n",
          "Linha 2: \"12\" não é um código de CID.\nLinha 4: \"J18 9\" não é um código de CID."},
-        // A mark inside the file is no code, whatever follows it.
-        {"marca no meio",
-         "A00\r\n\xEF\xBB\xBF"
-         "Z99\r\n",
-         "Linha 2: \"\xEF\xBB\xBF"
-         "Z99\" não é um código de CID."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -123,6 +117,24 @@ TEST_F(CID, ArquivoRecusadoPeloLeitorNomeiaALinha) {
          ", linha 2: a linha passa de 65536 bytes."},
         {"mistura", "A00;C\xC3\xB3lera\r\nB01;Var\xEDola\r\n",
          ", linha 2: o arquivo mistura as codificações"},
+        {"mistura com sinal", "A00;AMPOLA N\xC2\xBA 2\r\nB01;INJE\xC7\xC3O\r\n",
+         ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"º\" em UTF-8 e "
+         "a linha 2 traz \"Ç\" em Windows-1252; ele deve estar todo numa só."},
+        {"codificacao indecisa",
+         "A00;FIO DE L\xC3\xA0"
+         "100G\r\n",
+         ", linha 1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252"},
+        // A mark inside the file is no code, whatever follows it: junk, as in every import.
+        {"marca no meio",
+         "A00\r\n\xEF\xBB\xBF"
+         "Z99\r\n",
+         ", linha 2: a linha traz a marca de ordem de bytes (BOM), que só pode estar no início do arquivo."},
+        // Junk in the description, which is not stored, is refused all the same.
+        {"ESC", "A00;C\xF3lera\r\nB01;\x1B[1mVaricela\r\n",
+         ", linha 2: a linha traz o caractere de controle 0x1B, que não é texto."},
+        {"CR sozinho", "A00;C\xF3lera\r\nB01;Vari\rcela\r\n",
+         ", linha 2: a linha traz um CR (0x0D) sozinho na posição 9; as linhas do arquivo terminam em CR "
+         "LF, e um CR sozinho não termina linha nem é texto."},
         {"utf-16",
          QByteArray("\xFF\xFE"
                     "A\0"

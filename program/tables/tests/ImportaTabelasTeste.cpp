@@ -82,6 +82,21 @@ TEST_F(Tabelas, TabelaDoWindowsCarregaComoAntes) {
          "30 MIN\r\n00000802N\xDA\xBA 1 \xCA\x96 DOSE\r\n",
          {QStringLiteral("CONSULTA ATÉ\u00A030 MIN"), "NÚº 1 Ê– DOSE"}},
         {"fim de arquivo do DOS", "00000801A\r\n00000802B\r\n\x1A", {"A", "B"}},
+        // Fifty lines of a pair only Windows-1252 makes decide one that both make.
+        {"cinquenta ATE e um MANHA",
+         [] {
+             QByteArray b;
+             for (int i = 1; i <= 50; ++i)
+                 b += QByteArray::number(800 + i).rightJustified(8, '0') + "CONSULTA AT\xC9\xA0"
+                                                                           "30 MIN\r\n";
+             return b + "00000851RETORNO MANH\xC3\xA0\r\n";
+         }(),
+         {QStringLiteral("CONSULTA ATÉ\u00A030 MIN"), QStringLiteral("CONSULTA ATÉ\u00A030 MIN")}},
+        // UTF-8 whose only accents are signs: no Windows-1252 word closes with "Â".
+        {"utf-8 so com sinais",
+         "00000801AMPOLA N\xC2\xBA 2\r\n00000802TEMPERATURA 37\xC2\xB0"
+         "C\r\n",
+         {"AMPOLA Nº 2", "TEMPERATURA 37°C"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -121,6 +136,12 @@ TEST_F(Tabelas, TextoComLixoERecusadoNomeandoArquivoELinha) {
         return QStringLiteral("a linha traz o caractere de controle 0x%1, que não é texto.").arg(codigo);
     };
     const QByteArray bom = "\xEF\xBB\xBF";
+    const auto mistura = [](int linhaUtf8, const char* utf8, int linhaCp1252, const char* cp1252) {
+        return QStringLiteral("o arquivo mistura as codificações UTF-8 e Windows-1252: a linha %1 traz %2 em "
+                              "UTF-8 e a linha %3 traz %4 em Windows-1252; ele deve estar todo numa só.")
+            .arg(QString::number(linhaUtf8), QString::fromUtf8(utf8), QString::number(linhaCp1252),
+                 QString::fromUtf8(cp1252));
+    };
     const struct {
         const char* nome;
         QByteArray despesa, honorario;
@@ -152,6 +173,35 @@ TEST_F(Tabelas, TextoComLixoERecusadoNomeandoArquivoELinha) {
          2,
          "o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 2 traz \"é\" em UTF-8 e a linha 1 "
          "traz \"Í\" em Windows-1252; ele deve estar todo numa só."},
+        {"CR sozinho numa linha CR LF", "00000801SERINGA 10ML\rDESCARTAVEL\r\n00000802B\r\n",
+         "10101013VISITA\r\n", "DESPESAA.TXT", 1,
+         "a linha traz um CR (0x0D) sozinho na posição 21; as linhas do arquivo terminam em CR LF, e um CR "
+         "sozinho não termina linha nem é texto."},
+        {"tabulacao", "00000801A\tB\r\n", "10101013VISITA\r\n", "DESPESAA.TXT", 1, controle("09")},
+        // UTF-8 signs and letters beside Windows-1252, where no Windows-1252 word closes.
+        {"Nº em UTF-8", "00000801AMPOLA N\xC2\xBA 2\r\n00000802INJE\xC7\xC3O\r\n", "10101013VISITA\r\n",
+         "DESPESAA.TXT", 2, mistura(1, "\"º\"", 2, "\"Ç\"")},
+        {"° em UTF-8",
+         "00000801INJE\xC7\xC3O\r\n00000802TEMPERATURA 37\xC2\xB0"
+         "C\r\n",
+         "10101013VISITA\r\n", "DESPESAA.TXT", 2, mistura(2, "\"°\"", 1, "\"Ç\"")},
+        {"à em UTF-8", "00000801PAGAMENTO \xC3\xA0 VISTA\r\n00000802INJE\xC7\xC3O\r\n", "10101013VISITA\r\n",
+         "DESPESAA.TXT", 2, mistura(1, "\"à\"", 2, "\"Ç\"")},
+        {"ú em UTF-8", "00000801\xC3\xBALTIMA\r\n00000802INJE\xC7\xC3O\r\n", "10101013VISITA\r\n",
+         "DESPESAA.TXT", 2, mistura(1, "\"ú\"", 2, "\"Ç\"")},
+        {"cinquenta ATE e um CAFE em UTF-8",
+         QByteArray("00000801CONSULTA AT\xC9\xA0"
+                    "30 MIN\r\n")
+                 .repeated(50) +
+             "00000851CAF\xC3\x89\r\n",
+         "10101013VISITA\r\n", "DESPESAA.TXT", 51, mistura(51, "\"É\"", 1, "\"É\" e um espaço sem quebra")},
+        {"so pares que as duas fazem",
+         "00000801FIO DE L\xC3\xA0"
+         "100G\r\n",
+         "10101013VISITA\r\n", "DESPESAA.TXT", 1,
+         "não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha 1 traz \"Ã\" e um "
+         "espaço sem quebra em Windows-1252, que em UTF-8 seria \"à\", e nada mais no arquivo decide. "
+         "Grave-o em UTF-8 com a marca de ordem de bytes (BOM)."},
         {"honorario FIFO",
          "00000801A\r\n",
          {},

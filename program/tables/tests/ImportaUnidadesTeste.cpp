@@ -55,18 +55,30 @@ TEST_F(Unidades, FalhaDeixaATabelaIntacta) {
          "a linha \"002BISNAGA              €\" traz o caractere \"€\", que os arquivos do sistema não "
          "levam."},
         {"controle", QByteArray("002B\x01G                   BG\r\n"), 1,
-         "a linha \"002B\x01G                   BG\" traz o caractere de controle, que os arquivos do "
-         "sistema "
-         "não levam."},
+         "a linha traz o caractere de controle 0x01, que não é texto."},
+        {"ESC depois da abreviacao", QByteArray("002BISNAGA              BG       \x1B[0m\r\n"), 1,
+         "a linha traz o caractere de controle 0x1B, que não é texto."},
+        {"CR sozinho", QByteArray("001AMPOLA              AMP\r\n002BIS\rNAGA              BG\r\n"), 2,
+         "a linha traz um CR (0x0D) sozinho na posição 7; as linhas do arquivo terminam em CR LF, e um CR "
+         "sozinho não termina linha nem é texto."},
+        // UTF-8 signs beside Windows-1252, and pairs both encodings make alone.
+        {"mistura", QByteArray("001AMPOLA N\xC2\xBA 2         AMP\r\n002INJE\xC7\xC3O             INJ\r\n"),
+         2,
+         "o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"º\" em UTF-8 e a linha "
+         "2 traz \"Ç\" em Windows-1252; ele deve estar todo numa só."},
+        {"indecisa",
+         QByteArray("001FIO DE L\xC3\xA0"
+                    "100G      FIO\r\n"),
+         1,
+         "não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha 1 traz \"Ã\" e um espaço "
+         "sem quebra em Windows-1252, que em UTF-8 seria \"à\", e nada mais no arquivo decide. Grave-o em "
+         "UTF-8 com a marca de ordem de bytes (BOM)."},
         {"linha sem fim", QByteArray(100000, 'X'), 1, "a linha passa de 65536 bytes."},
         // Only the file's first mark is one: a second one is a character of the line.
         {"duas marcas",
          "\xEF\xBB\xBF\xEF\xBB\xBF"
          "001AMPOLA              AMP\r\n",
-         1,
-         "a linha \"\xEF\xBB\xBF"
-         "001AMPOLA              AMP\" traz o caractere \"\xEF\xBB\xBF\", que os arquivos do sistema não "
-         "levam."},
+         1, "a linha traz a marca de ordem de bytes (BOM), que só pode estar no início do arquivo."},
         // Looked at before it is opened: a FIFO is refused, never waited on.
         {"fifo", {}, 0, "é um FIFO (pipe nomeado), e não um arquivo comum."},
     };
