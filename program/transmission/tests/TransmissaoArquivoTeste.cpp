@@ -638,6 +638,10 @@ struct CasoPendentePerdido {
     const char* motivo;
 };
 
+void PrintTo(const CasoPendentePerdido& c, std::ostream* os) {
+    *os << c.nome;
+}
+
 const char* const Guardados =
     "os arquivos guardados para continuar o envio foram apagados ou estão danificados";
 
