@@ -244,7 +244,7 @@ std::optional<RegistroPendente> LeEnvioPendente() {
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
     const EnvioPendente& e = r.envio;
     if (!digitos.match(e.contador).hasMatch() || !e.dados.startsWith(QLatin1String("SMH")) ||
-        NomeInseguro(e.dados) || NomeInseguro(e.zip) || NomeInseguro(e.arquivoSMH) ||
+        NomeInseguro(e.dados) || NomeInseguro(e.zip) || e.arquivoSMH.contains(QChar(0)) ||
         (!e.zip.isEmpty() && !e.zip.startsWith(QLatin1String("SMHP"))) ||
         (e.zip.isEmpty() && !e.pdfs.isEmpty()))
         return std::nullopt;
@@ -291,13 +291,13 @@ SituacaoPendente ExaminaEnvioPendente(const QString& origem) {
     }
     s.envio = lido->envio;
     const EnvioPendente& e = s.envio;
-    const QString nomeOrigem = pegaNomeArquivo(origem);
     s.caso = SituacaoPendente::Perdido;
     if (lido->resumo != ResumoArquivo(origem)) {
-        s.motivo =
-            e.arquivoSMH.isEmpty() || e.arquivoSMH.compare(nomeOrigem, Qt::CaseInsensitive) != 0
-                ? QStringLiteral("ele era de outro arquivo SMH")
-                : QStringLiteral("o arquivo <") + nomeOrigem + QStringLiteral("> foi alterado desde então");
+        // Told by where the billing file lies: the same file changed, or another one chosen.
+        s.motivo = e.arquivoSMH != QDir::cleanPath(origem)
+                       ? QStringLiteral("ele era de outro arquivo SMH, ") + e.arquivoSMH
+                       : QStringLiteral("o arquivo <") + pegaNomeArquivo(origem) +
+                             QStringLiteral("> foi alterado desde então");
     } else if (!QFileInfo(DirOrig + e.dados).isFile() || QFileInfo(DirOrig + e.dados).isSymLink() ||
                ReinicioGuardado(e.dados).isEmpty() ||
                (!e.zip.isEmpty() &&
@@ -315,7 +315,7 @@ SituacaoPendente ExaminaEnvioPendente(const QString& origem) {
 QString MensagemEnvioPendentePerdido(const SituacaoPendente& s) {
     const QString de = s.envio.arquivoSMH.isEmpty()
                            ? QString()
-                           : QStringLiteral(" (") + s.envio.arquivoSMH + QLatin1Char(')');
+                           : QStringLiteral(" (") + pegaNomeArquivo(s.envio.arquivoSMH) + QLatin1Char(')');
     const QString arquivo = s.envio.dados.isEmpty() ? QStringLiteral("de dados")
                                                     : QLatin1Char('<') + s.envio.dados + QLatin1Char('>');
     return QStringLiteral("O envio do arquivo ") + arquivo + de +

@@ -49,7 +49,7 @@ struct EnvioPendente {
     QString contador;        // the counter the data file carries (already stored)
     QString dados;           // names in DirOrig
     QString zip;             // empty: no PDFs
-    QString arquivoSMH;      // the billing file's name
+    QString arquivoSMH;      // the billing file's path
     QList<PDFPendente> pdfs; // what the zip holds
 };
 

@@ -21,6 +21,7 @@
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/PonteNubrixel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -283,7 +284,7 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
             EsqueceEnvioPendente();
             return termina(FimTransmissaoArquivo::DadosNaoConfirmados);
         }
-        EnvioPendente guardar{contador, nomeDados, QString(), nomeArquivo, {}};
+        EnvioPendente guardar{contador, nomeDados, QString(), QDir::cleanPath(caminho), {}};
         if (!sListaArquivosPDF.isEmpty()) {
             guardar.zip = pegaNomeArquivo(zip);
             guardar.pdfs = retoma ? pendente.pdfs : PDFsDoZipSemErro(caminho);

@@ -577,6 +577,8 @@ public:
     QString zip(const char* contador = "042") const { return "SMHP" + base(contador); }
     QString deFora() const { return caminho("de-fora.bin"); }
     QString arquivoSMH() const { return pastaSMH + "SMH00123.035"; }
+    // Another billing file of the provider (another folder, another content), validated.
+    QString outraPasta() const { return pastaSMH + "outra/"; }
     // The first press, left unconfirmed.
     void interrompe(const QString& arquivo) {
         bool fimPerdido = false;
@@ -636,6 +638,7 @@ struct CasoPendentePerdido {
     void (*depois)(EnvioPendenteTeste&);
     bool reinicia; // the program opened again before the next press
     const char* motivo;
+    bool outro = false; // the next presses transmit the other billing file
 };
 
 void PrintTo(const CasoPendentePerdido& c, std::ostream* os) {
@@ -655,6 +658,15 @@ const CasoPendentePerdido CasosPendentePerdido[] = {
          CriaMarcador(t.arquivoSMH(), "035", IdentidadeDe(t.arquivoSMH()));
      },
      true, "o arquivo <SMH00123.035> foi alterado desde então"},
+    {"OutroArquivoSMH",
+     [](EnvioPendenteTeste& t) {
+         QByteArray b = LeArquivo(t.arquivoSMH());
+         b.replace("FULANO", "CICRAN");
+         ASSERT_TRUE(QDir().mkpath(t.outraPasta()));
+         Transmissao::grava(t.outraPasta() + "SMH00123.035", b);
+         CriaMarcador(t.outraPasta() + "SMH00123.035", "035", IdentidadeDe(t.outraPasta() + "SMH00123.035"));
+     },
+     false, "ele era de outro arquivo SMH, ", true},
     {"ZipApagado", [](EnvioPendenteTeste& t) { ASSERT_TRUE(QFile::remove(DirOrig + t.zip())); }, false,
      Guardados},
     {"ZipTrocadoPorLinkAUmArquivoDeFora",
@@ -718,31 +730,33 @@ class EnvioPendentePerdido : public EnvioPendenteTeste,
 // points to is sent.
 TEST_P(EnvioPendentePerdido, DitoUmaVezEOProximoVaiComOutroNumero) {
     const CasoPendentePerdido& c = GetParam();
-    const QString arquivo = complementar();
-    interrompe(arquivo);
+    const QString primeiro = complementar();
+    interrompe(primeiro);
     c.depois(*this);
     if (c.reinicia)
         reinicia();
+    const QString pasta = c.outro ? outraPasta() : pastaSMH;
+    const QString arquivo = pasta + "SMH00123.035";
+    const QString motivo = QString(c.motivo) + (c.outro ? primeiro : QString());
     // The press that finds it: told once, nothing sent.
     dialogos().responde(Resposta::OK);
-    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Recusada);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pasta), FimTransmissaoArquivo::Recusada);
     ASSERT_EQ(dialogos().mensagens().size(), 1) << dialogos().mensagens().join("|").toStdString();
     const QString m = dialogos().mensagens()[0];
     // A record that cannot be read names nothing that could be trusted.
     const QString qual =
         QString(c.motivo).startsWith("o registro") ? QString("de dados") : "<" + dados() + "> (SMH00123.035)";
-    EXPECT_EQ(m,
-              "O envio do arquivo " + qual +
-                  " foi interrompido antes que o servidor o confirmasse e não pode continuar: " + c.motivo +
-                  ".\n\nEnvio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já ter "
-                  "recebido o arquivo; se não o recebeu, transmita o arquivo SMH de novo: ele irá como um "
-                  "arquivo novo, com outro número.");
+    EXPECT_EQ(m, "O envio do arquivo " + qual +
+                     " foi interrompido antes que o servidor o confirmasse e não pode continuar: " + motivo +
+                     ".\n\nEnvio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já ter "
+                     "recebido o arquivo; se não o recebeu, transmita o arquivo SMH de novo: ele irá como um "
+                     "arquivo novo, com outro número.");
     EXPECT_EQ(servidor->Enviados().size(), 1u) << "nothing sent by the press that told it";
     EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
     // The next press: a new transmission under the next counter, nothing of the first one sent.
     dialogos().limpa();
     dialogos().responde(Resposta::OK);
-    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pasta), FimTransmissaoArquivo::Enviada);
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados("043") + "> e <" + zip("043") +
                                                   "> foram transmitidos com sucesso."});
     const auto enviados = servidor->Enviados();
