@@ -860,6 +860,42 @@ TEST_P(PDFMudado, ZipVaiComoOsPDFsEstaoAgora) {
 INSTANTIATE_TEST_SUITE_P(Casos, PDFMudado, ::testing::Values(false, true),
                          [](const auto& i) { return std::string(i.param ? "Apagado" : "Substituido"); });
 
+// A zip whose send had begun (its end unknown too) goes on as it was built, and the clerk hears
+// which PDFs changed since: it is not built again under the server's feet.
+TEST_F(EnvioPendenteTeste, ZipComEnvioComecadoContinuaComoEraEAvisaOQueMudou) {
+    const QString arquivo = complementar();
+    interrompe(arquivo);
+    // The zip's send begun and its end lost as well.
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        qnt500::teste::Resposta r = servidor->Catalogar(p);
+        if (p.Nome() == "qnt-envio-fim")
+            r.acao = qnt500::teste::Resposta::Acao::Fecha;
+        return r;
+    });
+    const ResultadoTransferencia r = TransfereNubrixel("e", zip());
+    ASSERT_TRUE(r.semConfirmacao) << r.codigo << " " << r.mensagem.toStdString();
+    ASSERT_FALSE(ReinicioGuardado(zip()).isEmpty());
+    servidor->DefineTratador({});
+    grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'c'));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    ASSERT_EQ(dialogos().mensagens().size(), 2) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(dialogos().mensagens()[0],
+              "O envio do arquivo dos PDFs <" + zip() +
+                  "> já tinha começado e continuará como foi gerado na transmissão "
+                  "interrompida, sem os PDFs abaixo como estão agora:\n\nlaudo2.PDF "
+                  "(substituído)");
+    const auto todos = servidor->Enviados();
+    ASSERT_EQ(todos.size(), 2u) << "each file under its one identifier";
+    const auto& z = todos.back();
+    ASSERT_TRUE(z.concluido) << z.erro;
+    EXPECT_GE(z.reinicios, 1);
+    const QStringList nomes = NomesNoZip(z.reconstruido);
+    ASSERT_EQ(nomes.size(), 2);
+    EXPECT_EQ(teste::ConteudoNoZip(z.reconstruido, nomes[1]), QByteArray(3000, 'b')) << "as it was built";
+}
+
 class RetomadaRecusada : public EnvioPendenteTeste, public ::testing::WithParamInterface<const char*> {};
 
 // The server refuses the resume once the first press's end request may have been carried out (the
