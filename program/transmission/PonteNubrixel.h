@@ -54,9 +54,10 @@ struct ResultadoTransferencia {
     // The library had begun the transfer (it gave it a restart name) and it did not end: the
     // server may hold the whole file, its reply lost. A send keeps its restart name for the next.
     bool semConfirmacao = false;
-    // A send that an earlier call left unfinished, which this one could not go on with (the server
-    // or the library refused its resume): the server may hold it whole, and it cannot be resumed
-    // any more (its restart name is forgotten). Comes with semConfirmacao.
+    // A send begun before this call (at an earlier press or an earlier try) that this one could not
+    // go on with: the server answered it as finished or unknown to it (652), or the library found
+    // its kept files unusable. The server may hold it whole, and it cannot be resumed any more
+    // (its restart name is forgotten). Comes with semConfirmacao.
     bool retomadaRecusada = false;
 };
 // The transfer of ExecutaNubrixelDLL, with the same retries, showing nothing. A send that an
