@@ -38,6 +38,15 @@ Descritor AbreLeitura(const std::string& caminho) {
     return Descritor(::open(caminho.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
+Descritor AbreGuardado(const std::string& caminho, std::uint64_t& tamanho) {
+    Descritor f(::open(caminho.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!f.aberto() || ::fstat(f.fd(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Descritor();
+    tamanho = static_cast<std::uint64_t>(st.st_size);
+    return f;
+}
+
 Descritor CriaArquivo(const std::string& caminho, mode_t permissoes) {
     return Descritor(::open(caminho.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissoes));
 }

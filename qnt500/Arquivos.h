@@ -5,6 +5,7 @@
 #include "qnt500/Log.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 
@@ -31,6 +32,9 @@ private:
 };
 
 Descritor AbreLeitura(const std::string& caminho);
+// A file kept from an earlier call (sealed file, restart file), opened for reading only when it is
+// a regular file: never through a link, never waiting on a pipe or device. `tamanho` gets its size.
+Descritor AbreGuardado(const std::string& caminho, std::uint64_t& tamanho);
 // Creates the file, or empties an existing one: no tail of an older, longer file remains. A file
 // it creates is owner-only unless asked otherwise.
 Descritor CriaArquivo(const std::string& caminho, mode_t permissoes = 0600);

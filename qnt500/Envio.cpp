@@ -172,9 +172,10 @@ int Prepara(Sessao& s, const std::string& caminho, const std::string& identifica
 
 // The transmission (EnvArq): start or restart, chunks from the server's position, end.
 int EnvArq(Sessao& s, const std::string& selado, const std::string& caminho) {
-    Descritor f = AbreLeitura(selado);
-    struct stat info {};
-    if (!f.aberto() || ::fstat(f.fd(), &info) != 0) {
+    // The sealed file was left by an earlier call: only a regular file of its own is sent.
+    std::uint64_t tamSelado = 0;
+    Descritor f = AbreGuardado(selado, tamSelado);
+    if (!f.aberto()) {
         s.log.Grava(1, "Arquivo a ser enviado %s nao encontrado", selado.c_str());
         return CodSeladoNaoEncontrado;
     }
@@ -188,7 +189,7 @@ int EnvArq(Sessao& s, const std::string& selado, const std::string& caminho) {
     std::uint64_t posicao = reinicio ? LeCampo(s.registro, reg::Feito) : 0;
     const std::uint64_t total = LeCampo(s.registro, reg::Total);
     // A position the sealed file does not reach cannot be continued from.
-    if (posicao > static_cast<std::uint64_t>(info.st_size)) {
+    if (posicao > tamSelado) {
         s.log.Grava(1, "Posicao de reinicio %llu alem do arquivo %s",
                     static_cast<unsigned long long>(posicao), selado.c_str());
         return CodTransferenciaInconsistente;
@@ -288,7 +289,17 @@ int ProcEnvArq(Sessao& s, const std::string& arquivo) {
         identificador = NomeReinicio(s.nomeReinicio).substr(0, 8);
         s.log.Grava(1, "Entrando em reinicio - arquivo %s", caminho.c_str());
         // The restart file is read before the key request, so that the request carries its record;
-        // it must be the restart of this very file.
+        // it must be a whole regular file (not a link, a pipe or a device), the restart of this
+        // very file.
+        const std::string arquivoReinicio = s.pastaTrab + NomeReinicio(s.nomeReinicio);
+        std::uint64_t tamReinicio = 0;
+        struct stat existe {};
+        if (::lstat(arquivoReinicio.c_str(), &existe) == 0 &&
+            (!AbreGuardado(arquivoReinicio, tamReinicio).aberto() || tamReinicio != TamArqReinicio)) {
+            s.log.Grava(1, "ocorreu problema na leitura do arquivo %s", NomeReinicio(s.nomeReinicio).c_str());
+            AtualReinic(s.log, ReinicioApaga, s.pastaTrab, s.nomeReinicio, caminhoReinicio, lixo);
+            return CodLeituraReinicio;
+        }
         if ((r = AtualReinic(s.log, ReinicioLe, s.pastaTrab, s.nomeReinicio, caminhoReinicio, s.registro)) !=
             1)
             return r;

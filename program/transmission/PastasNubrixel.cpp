@@ -11,8 +11,8 @@
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoTags.h"
+#include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
-#include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/SenhasNubrixel.h"
 
 #include <QDir>

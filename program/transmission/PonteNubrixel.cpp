@@ -18,11 +18,9 @@
 #include "program/transmission/SenhasNubrixel.h"
 #include "qnt500/include/qnt500.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <array>
 #include <vector>
@@ -216,149 +214,18 @@ bool SemReinicio(const std::array<char, QNT500_TAM_REINICIO>& reinicio) {
     return true;
 }
 
+// The answers to a resumed send that leave nothing to go on with: the server's "finished or unknown
+// to it" (652, to the key request or to the end of a file whose end may have been carried out),
+// and the library's kept files that cannot carry it (sealed file, restart file, another file's).
+bool RecusaDaRetomada(int codigo) {
+    return codigo == 652 || codigo == 506 || codigo == 513 || codigo == 515 || codigo == 557;
+}
+
 QString NomeDoReinicio(const std::array<char, QNT500_TAM_REINICIO>& reinicio) {
     return QString::fromLatin1(reinicio.data(), int(qstrnlen(reinicio.data(), reinicio.size()))).trimmed();
 }
 
-// Where the restart name of an unfinished send of `arquivo` is kept: beside the library's own
-// restart file in its work folder, under a name that the cleaning of that folder takes too.
-QString ArquivoReinicioGuardado(const QString& arquivo) {
-    return DirTrab + arquivo + QStringLiteral(".reinicio");
-}
-
-bool ReinicioBemFormado(const QString& nome) {
-    static const QRegularExpression forma(QStringLiteral("^[0-9]{8}\\.rne$"));
-    return forma.match(nome).hasMatch();
-}
-
 } // namespace
-
-QByteArray ResumoArquivo(const QString& caminho) {
-    QFile f(caminho);
-    if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f))
-        return {};
-    return h.result().toHex();
-}
-
-QString ReinicioGuardado(const QString& arquivo) {
-    if (DirTrab.isEmpty() || NomeInseguro(arquivo))
-        return {};
-    const QString guardado = ArquivoReinicioGuardado(arquivo);
-    QFile f(guardado);
-    if (!QFileInfo(guardado).isFile() || !f.open(QIODevice::ReadOnly))
-        return {};
-    const QList<QByteArray> linhas = f.read(200).split('\n');
-    f.close();
-    const QString nome = linhas.isEmpty() ? QString() : QString::fromLatin1(linhas[0]).trimmed();
-    const QByteArray resumo = linhas.size() > 1 ? linhas[1].trimmed() : QByteArray();
-    // The library's restart file gone, or another content under the same name: the entry is
-    // stale, and the send starts anew.
-    if (!ReinicioBemFormado(nome) || !QFileInfo(DirTrab + nome).isFile() || resumo.isEmpty() ||
-        resumo != ResumoArquivo(DirOrig + arquivo)) {
-        QFile::remove(guardado);
-        return {};
-    }
-    return nome;
-}
-
-namespace {
-
-// Keeps (or, with an empty name, forgets) the restart name of the send of `arquivo`. A failure
-// to keep it loses only the resume: the next send starts anew.
-void GuardaReinicio(const QString& arquivo, const QString& nome) {
-    if (DirTrab.isEmpty() || NomeInseguro(arquivo))
-        return;
-    const QString guardado = ArquivoReinicioGuardado(arquivo);
-    const QByteArray resumo = nome.isEmpty() ? QByteArray() : ResumoArquivo(DirOrig + arquivo);
-    if (resumo.isEmpty() || !ReinicioBemFormado(nome)) {
-        if (QFileInfo::exists(guardado) || QFileInfo(guardado).isSymLink())
-            QFile::remove(guardado);
-        return;
-    }
-    QSaveFile f(guardado);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(nome.toLatin1() + '\n' + resumo + '\n');
-        f.commit();
-    }
-}
-
-// The record of the pending transmission: the digest of its billing file, then the counter and
-// the names of EnvioPendente, a line each.
-QString ArquivoEnvioPendente() {
-    return DirTrab + QStringLiteral("SMHPendente.txt");
-}
-
-std::optional<std::pair<QByteArray, EnvioPendente>> LeEnvioPendente() {
-    if (DirTrab.isEmpty() || !QFileInfo(ArquivoEnvioPendente()).isFile())
-        return std::nullopt;
-    QFile f(ArquivoEnvioPendente());
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QList<QByteArray> l = f.read(4096).split('\n');
-    if (l.size() < 4 || l[0].isEmpty())
-        return std::nullopt;
-    EnvioPendente e{QString::fromUtf8(l[1]), QString::fromUtf8(l[2]), QString::fromUtf8(l[3])};
-    if (e.dados.isEmpty() || NomeInseguro(e.dados) || NomeInseguro(e.zip))
-        return std::nullopt;
-    return std::pair{l[0], e};
-}
-
-} // namespace
-
-void EsqueceEnvioPendente() {
-    if (!DirTrab.isEmpty() && QFileInfo::exists(ArquivoEnvioPendente()))
-        QFile::remove(ArquivoEnvioPendente());
-}
-
-void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio) {
-    const QByteArray resumo = ResumoArquivo(origem);
-    if (DirTrab.isEmpty() || resumo.isEmpty())
-        return;
-    QSaveFile f(ArquivoEnvioPendente());
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(resumo + '\n' + envio.contador.toUtf8() + '\n' + envio.dados.toUtf8() + '\n' +
-                envio.zip.toUtf8() + '\n');
-        f.commit();
-    }
-}
-
-std::optional<EnvioPendente> EnvioPendenteDe(const QString& origem) {
-    const auto lido = LeEnvioPendente();
-    if (!lido && !QFileInfo::exists(ArquivoEnvioPendente()))
-        return std::nullopt;
-    if (lido && lido->first == ResumoArquivo(origem)) {
-        const EnvioPendente& e = lido->second;
-        if (QFileInfo(DirOrig + e.dados).isFile() &&
-            (e.zip.isEmpty() || QFileInfo(DirOrig + e.zip).isFile()) && !ReinicioGuardado(e.dados).isEmpty())
-            return e;
-    }
-    EsqueceEnvioPendente();
-    return std::nullopt;
-}
-
-QStringList ArquivosEnvioPendente(const QString& pasta) {
-    const auto lido = LeEnvioPendente();
-    if (!lido)
-        return {};
-    const EnvioPendente& e = lido->second;
-    QStringList r;
-    if (pasta == DirOrig)
-        r << e.dados << e.zip;
-    if (pasta == DirTrab) {
-        r << QStringLiteral("SMHPendente.txt") << e.dados + QStringLiteral(".reinicio");
-        QFile g(ArquivoReinicioGuardado(e.dados));
-        const QString reinicio =
-            g.open(QIODevice::ReadOnly) ? QString::fromLatin1(g.readLine(64)).trimmed() : QString();
-        if (ReinicioBemFormado(reinicio))
-            r << reinicio << reinicio.left(8) + QStringLiteral(".env")
-              << reinicio.left(8) + QStringLiteral(".ccc");
-    }
-    r.removeAll(QString());
-    return r;
-}
 
 ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& arquivo) {
     AmpulhetaLigada a;
@@ -387,6 +254,9 @@ ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& ar
         return NubrixelDLL(o.constData(), ticket.constData(), reinicio.data(), orig.constData(),
                            dest.constData(), trab.constData(), prob.constData(), nomeBuf.data(), m.data());
     };
+    // Whether the last call went on with a send begun before it (at an earlier press or an earlier
+    // try of this one): its end request may have been carried out already.
+    bool retomando = !SemReinicio(reinicio);
     int r = chama();
     // A connection that could not be made before the transfer began has had the library's own
     // attempts already (three, ten seconds apart): calling again would only multiply the wait.
@@ -397,18 +267,24 @@ ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& ar
         if (FalhaDeConexao(r) && SemReinicio(reinicio))
             break;
         const int anterior = r;
+        retomando = !SemReinicio(reinicio);
         r = chama();
         if (r != anterior && SemReinicio(reinicio))
             break;
     }
     const bool comecada = !SemReinicio(reinicio);
+    // A failure of the exchange in a transfer begun may have been carried out, and goes on at the
+    // next call. A refusal of a fresh send was not carried out; a resumed send that the server
+    // answers as finished or unknown to it, or whose kept files the library cannot use, leaves the
+    // first send's end unknown, and nothing to go on with.
+    const bool pelaTroca = comecada && CodigoRetentavel(r);
+    const bool recusada = envio && r != 1 && retomando && !pelaTroca && RecusaDaRetomada(r);
     if (envio)
-        GuardaReinicio(arquivo, r != 1 && comecada ? NomeDoReinicio(reinicio) : QString());
+        GuardaReinicio(arquivo, pelaTroca ? NomeDoReinicio(reinicio) : QString());
     if (r == 1)
         return {};
-    // The text of the last call: the code and its words go together. A transfer begun that ends
-    // on a failure of the exchange may have been carried out; a refusal was not.
-    return {r, Texto(m).trimmed(), comecada && CodigoRetentavel(r)};
+    // The text of the last call: the code and its words go together.
+    return {r, Texto(m).trimmed(), pelaTroca || recusada, recusada};
 }
 
 QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem,
@@ -424,6 +300,15 @@ QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QSt
            ConselhoConexao(codigo);
 }
 
+QString MensagemRetomadaRecusada(const QString& arquivo, int codigo, const QString& mensagem) {
+    return TextoFalhaServidor(codigo, mensagem, false) + QStringLiteral("\n\nO envio do arquivo <") +
+           arquivo +
+           QStringLiteral(
+               "> tinha sido interrompido antes que o servidor o confirmasse, e não pôde continuar. "
+               "Envio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já ter "
+               "recebido o arquivo: transmita-o de novo só se o histórico não o mostrar.");
+}
+
 int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo) {
     return ExecutaNubrixel(opcao, arquivo).codigo;
 }
@@ -434,8 +319,9 @@ ResultadoTransferencia ExecutaNubrixel(const QString& opcao, const QString& arqu
         return r;
     Ampulheta(false);
     const bool envio = opcao.startsWith(QLatin1Char('e'), Qt::CaseInsensitive);
-    MsgBox(envio && r.semConfirmacao ? MensagemEnvioNaoConfirmado(arquivo, r.codigo, r.mensagem, retomada)
-                                     : TextoFalhaServidor(r.codigo, r.mensagem));
+    MsgBox(!envio || !r.semConfirmacao ? TextoFalhaServidor(r.codigo, r.mensagem)
+           : r.retomadaRecusada        ? MensagemRetomadaRecusada(arquivo, r.codigo, r.mensagem)
+                                       : MensagemEnvioNaoConfirmado(arquivo, r.codigo, r.mensagem, retomada));
     return r;
 }
 

@@ -6,6 +6,8 @@
 // shown to the user here; file failures after a send raise zub::Erro to the caller.
 #pragma once
 
+#include "program/transmission/EnvioPendente.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -52,6 +54,11 @@ struct ResultadoTransferencia {
     // The library had begun the transfer (it gave it a restart name) and it did not end: the
     // server may hold the whole file, its reply lost. A send keeps its restart name for the next.
     bool semConfirmacao = false;
+    // A send begun before this call (at an earlier press or an earlier try) that this one could not
+    // go on with: the server answered it as finished or unknown to it (652), or the library found
+    // its kept files unusable. The server may hold it whole, and it cannot be resumed any more
+    // (its restart name is forgotten). Comes with semConfirmacao.
+    bool retomadaRecusada = false;
 };
 // The transfer of ExecutaNubrixelDLL, with the same retries, showing nothing. A send that an
 // earlier call left unfinished (ReinicioGuardado) is resumed rather than started anew; a send that
@@ -63,34 +70,8 @@ ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& ar
 ResultadoTransferencia ExecutaNubrixel(const QString& opcao, const QString& arquivo, bool retomada = false);
 QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem,
                                    bool retomada);
-
-// The restart name that the library gave an unfinished send of `arquivo` (a file of DirOrig),
-// kept in its work folder DirTrab beside its restart file with the digest of the file sent; empty
-// when there is none, or when the restart file is gone or the file's content is another (the
-// stale entry is then removed).
-QString ReinicioGuardado(const QString& arquivo);
-// A transmission whose data file went to the server and whose end is unknown (its reply lost):
-// its prepared files stay in the outgoing folder, and the next transmission of the same billing
-// file sends them again, resumed, rather than preparing new ones under a new identifier. Kept in
-// the library's work folder, beside its restart file.
-struct EnvioPendente {
-    QString contador; // as stored in contadorNubrixel
-    QString dados;    // names in DirOrig
-    QString zip;      // empty: no PDFs
-};
-// Keeps the pending transmission of the billing file at `origem` (its content's digest).
-void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio);
-// The pending transmission of the billing file at `origem` as it is now, its files still in the
-// outgoing folder and its restart name kept; nothing (and the record forgotten) for another file
-// or files gone.
-std::optional<EnvioPendente> EnvioPendenteDe(const QString& origem);
-void EsqueceEnvioPendente();
-// The names of the pending transmission's files in `pasta` (DirTrab or DirOrig), which the
-// emptying of the client's folders keeps.
-QStringList ArquivosEnvioPendente(const QString& pasta);
-
-// The SHA-256 of a regular file, in hexadecimal; empty when it cannot be read.
-QByteArray ResumoArquivo(const QString& caminho);
+// What is told when the resume of an unfinished send of `arquivo` was refused.
+QString MensagemRetomadaRecusada(const QString& arquivo, int codigo, const QString& mensagem);
 
 // What is told when the zip of PDFs `zip` did not reach the insurer after its data file `dados`
 // (picked as `origem`, when given) did: which file was received, which was not, and the library's

@@ -14,12 +14,14 @@
 #include "program/transmission/ArquivoNatural.h"
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/ContadorNubrixel.h"
+#include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/LayoutNatural.h"
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/PonteNubrixel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -44,6 +46,16 @@ void Copia(const QString& de, const QString& para) {
     if (!QFile::copy(de, para))
         throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + de +
                                             QStringLiteral(" para ") + para);
+}
+
+// The PDFs of the zip just built; none when the billing file cannot be read again (the zip is then
+// resumed as it is).
+QList<PDFPendente> PDFsDoZipSemErro(const QString& caminho) {
+    try {
+        return PDFsDoZip(caminho);
+    } catch (const Erro&) {
+        return {};
+    }
 }
 
 } // namespace
@@ -169,13 +181,19 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
             sCodigoNubrixel + QStringLiteral(">."));
         return FimTransmissaoArquivo::Recusada;
     }
-    // A transmission of this very file whose end was unknown goes on with the files it prepared.
-    const std::optional<EnvioPendente> pendente = EnvioPendenteDe(caminho);
-    // 13-14. The counter, stepped in memory; the busy state.
-    if (pendente)
-        contadorNubrixel = pendente->contador;
+    // A transmission of this very file whose end was unknown goes on with the files it prepared;
+    // one that cannot go on is told once, and the next press decides with that.
+    SituacaoPendente situacao = ExaminaEnvioPendente(caminho);
+    if (situacao.caso == SituacaoPendente::Perdido) {
+        Aviso(MensagemEnvioPendentePerdido(situacao));
+        return FimTransmissaoArquivo::Recusada;
+    }
+    const bool retoma = situacao.caso == SituacaoPendente::Retomavel;
+    EnvioPendente& pendente = situacao.envio;
+    // 13-14. The counter, stepped in memory (a resumed transmission keeps the one its data file
+    // carries); the busy state.
     const QString contador =
-        pendente ? contadorNubrixel.rightJustified(3, QLatin1Char('0')) : AvancaContadorNubrixel();
+        retoma ? pendente.contador.rightJustified(3, QLatin1Char('0')) : AvancaContadorNubrixel();
     if (ocupado)
         ocupado(true);
     auto termina = [&](FimTransmissaoArquivo fim) {
@@ -187,10 +205,37 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     const QDate hoje = relogio().hoje();
     const QString nomeArquivo = pegaNomeArquivo(caminho);
     QString envioDados, zip;
-    if (pendente) {
-        envioDados = DirOrig + pendente->dados;
-        zip = DirOrig + pendente->zip;
-        sListaArquivosPDF = pendente->zip.isEmpty() ? QString() : zip;
+    if (retoma) {
+        envioDados = DirOrig + pendente.dados;
+        if (!pendente.zip.isEmpty() && !pendente.pdfs.isEmpty()) {
+            // A zip whose send had begun goes on as it was; one not begun is built again from the
+            // PDFs as they are now. Either way the clerk hears of a PDF replaced or deleted since.
+            const QStringList mudados = PDFsMudados(pendente);
+            if (ReinicioGuardado(pendente.zip).isEmpty()) {
+                int codigo = 0;
+                if (!passo([&] { codigo = RefazZipPendente(pendente); }))
+                    return termina(FimTransmissaoArquivo::Falhou);
+                if (codigo != 0) {
+                    Erro_(QStringLiteral("Erro ") + QString::number(codigo) +
+                          QStringLiteral(" ao compactar os arquivos PDF, em ") + DirOrig + pendente.zip +
+                          QLatin1Char('.'));
+                    return termina(FimTransmissaoArquivo::Falhou);
+                }
+                if (!mudados.isEmpty())
+                    Aviso(QStringLiteral(
+                              "Os PDFs abaixo mudaram desde a transmissão interrompida; o arquivo dos "
+                              "PDFs foi gerado de novo com eles como estão agora (um PDF apagado não "
+                              "vai nele):\n\n") +
+                          mudados.join(QLatin1Char('\n')));
+            } else if (!mudados.isEmpty()) {
+                Aviso(QStringLiteral("O envio do arquivo dos PDFs <") + pendente.zip +
+                      QStringLiteral("> já tinha começado e continuará como foi gerado na transmissão "
+                                     "interrompida, sem os PDFs abaixo como estão agora:\n\n") +
+                      mudados.join(QLatin1Char('\n')));
+            }
+        }
+        zip = DirOrig + pendente.zip;
+        sListaArquivosPDF = pendente.zip.isEmpty() ? QString() : zip;
     } else {
         // 15-17. The outgoing folder (only the program's own files go) and the names.
         if (!passo([] { LimpaPastaCliente(DirOrig); }))
@@ -233,8 +278,18 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     const QString nomeDados = pegaNomeArquivo(envioDados);
     const ResultadoTransferencia dados = ExecutaNubrixel(QStringLiteral("e"), nomeDados, true);
     if (dados.codigo != 1 && dados.semConfirmacao) {
-        GuardaEnvioPendente(caminho, {contadorNubrixel, nomeDados,
-                                      sListaArquivosPDF.isEmpty() ? QString() : pegaNomeArquivo(zip)});
+        // The insurer may hold a file under this counter: it is stored, never given to another.
+        gravaGerenciador();
+        if (dados.retomadaRecusada) {
+            EsqueceEnvioPendente();
+            return termina(FimTransmissaoArquivo::DadosNaoConfirmados);
+        }
+        EnvioPendente guardar{contador, nomeDados, QString(), QDir::cleanPath(caminho), {}};
+        if (!sListaArquivosPDF.isEmpty()) {
+            guardar.zip = pegaNomeArquivo(zip);
+            guardar.pdfs = retoma ? pendente.pdfs : PDFsDoZipSemErro(caminho);
+        }
+        GuardaEnvioPendente(caminho, guardar);
         return termina(FimTransmissaoArquivo::DadosNaoConfirmados);
     }
     EsqueceEnvioPendente();

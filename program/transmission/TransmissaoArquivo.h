@@ -34,12 +34,14 @@ QString MensagemSemMarcador(const QString& tipo);
 bool CriticaSemInconsistencias(const QString& mensagem);
 
 enum class FimTransmissaoArquivo {
-    Recusada,            // a check refused it before anything changed: Transmit may be pressed again
+    Recusada,            // a check refused it before anything was sent (a pending transmission that
+                         // cannot go on is told and forgotten here): Transmit may be pressed again
     DadosNaoEnviados,    // the library did not take the data file (shown already, with its code): the
                          // counter is not stored and the same file may be sent again
     DadosNaoConfirmados, // the data file's send began and its end is unknown (the server may have
-                         // it; told already): kept with its zip, the next transmission of the same
-                         // file resumes it; the counter is not stored
+                         // it; told already): the counter it carries is stored; kept with its zip,
+                         // the next transmission of the same file resumes it, unless its resume was
+                         // refused (told as to be checked in the history, nothing kept)
     Falhou,              // it stopped after the work began, before the sends or once the data file
                          // had gone (shown already): a new pick is needed
     PDFsNaoEnviados,     // the data file went, its zip of PDFs did not (refused, or the connection

@@ -688,6 +688,56 @@ TEST_F(QntTransferencia, ReinicioNumaFaseDesconhecidaRecomeca) {
     EXPECT_EQ(Envia("SMHD10.075"), 1) << Mensagem();
 }
 
+// What a resume goes on from, left in the work folder by the earlier call, is another thing than
+// a regular file of its own (a pipe, a link to a file elsewhere): the call neither waits on it nor
+// sends what it points to, and says which file it could not read.
+TEST_F(QntTransferencia, GuardadosQueNaoSaoArquivosPropriosNaoSaoAbertos) {
+    const struct {
+        const char* caso;
+        const char* guardado;
+        bool link;
+        int codigo;
+    } casos[] = {{"um pipe no lugar do arquivo selado", "/10000001.env", false, 506},
+                 {"um link no lugar do arquivo selado", "/10000001.env", true, 506},
+                 {"um pipe no lugar do arquivo de reinício", "/10000001.rne", false, 515}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ReiniciaTransporte();
+        servidor = std::make_unique<ServidorFalso>();
+        Configura(servidor->porta());
+        std::memcpy(reinicio.get(), "            ", 13);
+        GravaArquivo(orig + "/SMHD11.075", Aleatorio(150'000, 11));
+        servidor->DefineTratador([&](const Pedido& p) {
+            if (p.Nome() == "qnt-envio-transm") {
+                Resposta r;
+                r.acao = Resposta::Acao::Fecha;
+                return r;
+            }
+            return servidor->Catalogar(p);
+        });
+        ASSERT_EQ(Envia("SMHD11.075"), 21);
+        ASSERT_EQ(Reinicio(), "10000001.rne");
+        const std::string alvo = trab + c.guardado;
+        const std::string selado = LeArquivo(trab + "/10000001.env");
+        const std::string deFora = orig + "/de-fora.bin";
+        ::unlink(alvo.c_str());
+        if (c.link) {
+            GravaArquivo(deFora, std::string(selado.size(), 'f'));
+            ASSERT_EQ(::symlink(deFora.c_str(), alvo.c_str()), 0);
+        } else {
+            ASSERT_EQ(::mkfifo(alvo.c_str(), 0600), 0);
+        }
+        servidor->DefineTratador({});
+        EXPECT_EQ(Envia("SMHD11.075"), c.codigo) << Mensagem();
+        for (const auto& e : servidor->Enviados())
+            EXPECT_FALSE(e.concluido);
+        ::unlink(alvo.c_str());
+        ::unlink(deFora.c_str());
+        ::unlink((trab + "/10000001.rne").c_str());
+        ::unlink((trab + "/10000001.env").c_str());
+    }
+}
+
 TEST_F(QntTransferencia, ArquivoEmUsoDa533) {
     GravaArquivo(orig + "/SMHD6.075", "x\r\n");
     int fd = ::open((orig + "/SMHD6.075").c_str(), O_RDONLY);

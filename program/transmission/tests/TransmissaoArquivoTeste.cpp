@@ -440,7 +440,8 @@ TEST_F(Transmissao, DadosQueOServidorTemNaoSaoEnviadosDuasVezes) {
                                    "continuará de onde parou, sem que o ZUB o receba duas vezes."))
                 << m.toStdString();
             EXPECT_FALSE(m.contains("não foi transmitido")) << m.toStdString();
-            EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
+            // The data file may be at the insurer under counter 42: stored, so that no other file gets it.
+            EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
             foraDoAr = 0; // the server is back
             dialogos().limpa();
             if (c.reiniciaPrograma) {
@@ -563,5 +564,380 @@ TEST_F(Transmissao, NomeJaExistenteNaPastaDeEnvio) {
                           base() + "', porém este arquivo já existe."});
     EXPECT_TRUE(servidor->Enviados().empty());
 }
+
+} // namespace
+
+namespace {
+
+// A transmission whose data file went and whose end is unknown (the end request carried out, its
+// reply lost, the server out of reach for the retries), then what happened to it before the next
+// press. Each row of the tables below starts from it.
+class EnvioPendenteTeste : public Transmissao {
+public:
+    QString dados(const char* contador = "042") const { return "SMHD" + base(contador) + ".035"; }
+    QString zip(const char* contador = "042") const { return "SMHP" + base(contador); }
+    QString deFora() const { return caminho("de-fora.bin"); }
+    QString arquivoSMH() const { return pastaSMH + "SMH00123.035"; }
+    // Another billing file of the provider (another folder, another content), validated.
+    QString outraPasta() const { return pastaSMH + "outra/"; }
+    // The first press, left unconfirmed.
+    void interrompe(const QString& arquivo) {
+        bool fimPerdido = false;
+        int foraDoAr = 6;
+        servidor->DefineTratador([this, fimPerdido, foraDoAr](const qnt500::teste::Pedido& p) mutable {
+            qnt500::teste::Resposta r = servidor->Catalogar(p);
+            if (p.Nome() == "qnt-envio-fim" && !fimPerdido) {
+                fimPerdido = true;
+                r.acao = qnt500::teste::Resposta::Acao::Fecha;
+            } else if (p.Nome() == "qnt-usuario-valida" && fimPerdido && foraDoAr > 0) {
+                --foraDoAr;
+                r.nsu = p.nsu + 1;
+            }
+            return r;
+        });
+        dialogos().responde(Resposta::OK);
+        ASSERT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoConfirmados);
+        servidor->DefineTratador({});
+        // The counter the data file carries is stored at once: no other file gets it.
+        EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+        identificador = ReinicioGuardado(dados()).left(8);
+        ASSERT_EQ(identificador.size(), 8);
+        ASSERT_EQ(servidor->Enviados().size(), 1u);
+        EXPECT_TRUE(servidor->Enviados()[0].concluido) << "carried out, its reply lost";
+        dialogos().limpa();
+    }
+    // What the start-up does with the folders when the program is opened again.
+    void reinicia() {
+        ReiniciaEstadoNubrixel();
+        contadorNubrixel.clear();
+        sListaArquivosPDF.clear();
+        carregaGerenciador();
+        pastasNubrixel();
+        RegistraParametrosNubrixel();
+        servidor->catalogo().ticketRequisicao = servidor->catalogo().ticket;
+        ValidaPrestadorNubrixel();
+        ASSERT_TRUE(bUsuarioNubrixelValido);
+        dialogos().limpa();
+    }
+    // How many times the server holds a finished file whose name ends so.
+    long recebidos(const QString& fim) const {
+        const auto e = servidor->Enviados();
+        return std::count_if(e.begin(), e.end(), [&](const auto& a) {
+            return a.concluido && QString::fromStdString(a.caminho).endsWith(fim);
+        });
+    }
+    static void mkfifo(const QString& caminho) {
+        QFile::remove(caminho);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+    }
+    QString identificador;
+};
+
+// What happened, between the unconfirmed press and the next, to what the resume needs.
+struct CasoPendentePerdido {
+    const char* nome;
+    void (*depois)(EnvioPendenteTeste&);
+    bool reinicia; // the program opened again before the next press
+    const char* motivo;
+    bool outro = false; // the next presses transmit the other billing file
+};
+
+void PrintTo(const CasoPendentePerdido& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+const char* const Guardados =
+    "os arquivos guardados para continuar o envio foram apagados ou estão danificados";
+
+const CasoPendentePerdido CasosPendentePerdido[] = {
+    {"SMHCorrigido",
+     [](EnvioPendenteTeste& t) {
+         QByteArray b = LeArquivo(t.arquivoSMH());
+         ASSERT_TRUE(b.contains("FULANO"));
+         b.replace("FULANO", "BELTRA");
+         Transmissao::grava(t.arquivoSMH(), b);
+         CriaMarcador(t.arquivoSMH(), "035", IdentidadeDe(t.arquivoSMH()));
+     },
+     true, "o arquivo <SMH00123.035> foi alterado desde então"},
+    {"OutroArquivoSMH",
+     [](EnvioPendenteTeste& t) {
+         QByteArray b = LeArquivo(t.arquivoSMH());
+         b.replace("FULANO", "CICRAN");
+         ASSERT_TRUE(QDir().mkpath(t.outraPasta()));
+         Transmissao::grava(t.outraPasta() + "SMH00123.035", b);
+         CriaMarcador(t.outraPasta() + "SMH00123.035", "035", IdentidadeDe(t.outraPasta() + "SMH00123.035"));
+     },
+     false, "ele era de outro arquivo SMH, ", true},
+    {"ZipApagado", [](EnvioPendenteTeste& t) { ASSERT_TRUE(QFile::remove(DirOrig + t.zip())); }, false,
+     Guardados},
+    {"ZipTrocadoPorLinkAUmArquivoDeFora",
+     [](EnvioPendenteTeste& t) {
+         Transmissao::grava(t.deFora(), "nao e o zip");
+         ASSERT_TRUE(QFile::remove(DirOrig + t.zip()));
+         ASSERT_TRUE(QFile::link(t.deFora(), DirOrig + t.zip()));
+     },
+     false, Guardados},
+    {"DadosTrocadosPorLink",
+     [](EnvioPendenteTeste& t) {
+         ASSERT_TRUE(QFile::rename(DirOrig + t.dados(), t.deFora()));
+         ASSERT_TRUE(QFile::link(t.deFora(), DirOrig + t.dados()));
+     },
+     false, Guardados},
+    {"SeladoCortado",
+     [](EnvioPendenteTeste& t) {
+         QFile f(DirTrab + t.identificador + ".env");
+         ASSERT_TRUE(f.resize(f.size() / 2));
+     },
+     false, Guardados},
+    {"SeladoTrocadoPorOutroDoMesmoTamanho",
+     [](EnvioPendenteTeste& t) {
+         const qint64 n = QFileInfo(DirTrab + t.identificador + ".env").size();
+         Transmissao::grava(DirTrab + t.identificador + ".env", QByteArray(n, 'x'));
+     },
+     false, Guardados},
+    {"SeladoApagado", [](EnvioPendenteTeste& t) { QFile::remove(DirTrab + t.identificador + ".env"); }, true,
+     Guardados},
+    {"PipeNoLugarDoSelado",
+     [](EnvioPendenteTeste& t) { EnvioPendenteTeste::mkfifo(DirTrab + t.identificador + ".env"); }, false,
+     Guardados},
+    {"ReinicioDaBibliotecaApagado",
+     [](EnvioPendenteTeste& t) { QFile::remove(DirTrab + t.identificador + ".rne"); }, false, Guardados},
+    {"ReinicioDaBibliotecaCortado",
+     [](EnvioPendenteTeste& t) {
+         QFile f(DirTrab + t.identificador + ".rne");
+         ASSERT_TRUE(f.resize(100));
+     },
+     true, Guardados},
+    {"PipeNoLugarDoNomeDeReinicioGuardado",
+     [](EnvioPendenteTeste& t) { EnvioPendenteTeste::mkfifo(DirTrab + t.dados() + ".reinicio"); }, true,
+     Guardados},
+    {"RegistroComContadorQueNaoEUmNumero",
+     [](EnvioPendenteTeste&) {
+         QByteArray b = LeArquivo(DirTrab + "SMHPendente.txt");
+         QList<QByteArray> l = b.split('\n');
+         l[1] = "4x2";
+         Transmissao::grava(DirTrab + "SMHPendente.txt", l.join('\n'));
+     },
+     false, "o registro do envio interrompido está danificado"},
+};
+
+class EnvioPendentePerdido : public EnvioPendenteTeste,
+                             public ::testing::WithParamInterface<CasoPendentePerdido> {};
+
+// The kept files cannot carry the resume, or the billing file is another one now: the press tells
+// it once (the insurer may have the file: check the history) and sends nothing; the next press
+// sends the billing file as a new one, under the next counter, never under the one the insurer may
+// hold. No press and no start-up hangs on a pipe put in place of a kept file, and nothing a link
+// points to is sent.
+TEST_P(EnvioPendentePerdido, DitoUmaVezEOProximoVaiComOutroNumero) {
+    const CasoPendentePerdido& c = GetParam();
+    const QString primeiro = complementar();
+    interrompe(primeiro);
+    c.depois(*this);
+    if (c.reinicia)
+        reinicia();
+    const QString pasta = c.outro ? outraPasta() : pastaSMH;
+    const QString arquivo = pasta + "SMH00123.035";
+    const QString motivo = QString(c.motivo) + (c.outro ? primeiro : QString());
+    // The press that finds it: told once, nothing sent.
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pasta), FimTransmissaoArquivo::Recusada);
+    ASSERT_EQ(dialogos().mensagens().size(), 1) << dialogos().mensagens().join("|").toStdString();
+    const QString m = dialogos().mensagens()[0];
+    // A record that cannot be read names nothing that could be trusted.
+    const QString qual =
+        QString(c.motivo).startsWith("o registro") ? QString("de dados") : "<" + dados() + "> (SMH00123.035)";
+    EXPECT_EQ(m, "O envio do arquivo " + qual +
+                     " foi interrompido antes que o servidor o confirmasse e não pode continuar: " + motivo +
+                     ".\n\nEnvio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já ter "
+                     "recebido o arquivo; se não o recebeu, transmita o arquivo SMH de novo: ele irá como um "
+                     "arquivo novo, com outro número.");
+    EXPECT_EQ(servidor->Enviados().size(), 1u) << "nothing sent by the press that told it";
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    // The next press: a new transmission under the next counter, nothing of the first one sent.
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pasta), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados("043") + "> e <" + zip("043") +
+                                                  "> foram transmitidos com sucesso."});
+    const auto enviados = servidor->Enviados();
+    ASSERT_EQ(enviados.size(), 3u);
+    EXPECT_EQ(recebidos(dados()), 1) << "the first data file, received by the first press only";
+    EXPECT_EQ(recebidos(dados("043")), 1);
+    EXPECT_EQ(recebidos(zip("043")), 1);
+    EXPECT_EQ(recebidos(zip()), 0);
+    for (const auto& e : enviados)
+        EXPECT_FALSE(QByteArray::fromStdString(e.selado).contains("nao e o zip"));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
+    // The second press is a fresh one again: nothing is told a second time.
+    dialogos().limpa();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, EnvioPendentePerdido, ::testing::ValuesIn(CasosPendentePerdido),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// A billing file without PDFs left unconfirmed resumes at the next press, after a restart: its
+// record names no zip, and the start-up keeps what it names.
+TEST_F(EnvioPendenteTeste, SemPDFsRetomaDepoisDeReiniciar) {
+    const QString arquivo = prontoAtendimento();
+    bool fimPerdido = false;
+    int foraDoAr = 6;
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        qnt500::teste::Resposta r = servidor->Catalogar(p);
+        if (p.Nome() == "qnt-envio-fim" && !fimPerdido) {
+            fimPerdido = true;
+            r.acao = qnt500::teste::Resposta::Acao::Fecha;
+        } else if (p.Nome() == "qnt-usuario-valida" && fimPerdido && foraDoAr > 0) {
+            --foraDoAr;
+            r.nsu = p.nsu + 1;
+        }
+        return r;
+    });
+    dialogos().responde(Resposta::OK);
+    ASSERT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoConfirmados);
+    servidor->DefineTratador({});
+    reinicia();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"O arquivo <SMHA" + base() + ".055> foi transmitido com sucesso."});
+    ASSERT_EQ(servidor->Enviados().size(), 1u) << "resumed under its identifier";
+    EXPECT_GE(servidor->Enviados()[0].reinicios, 1);
+}
+
+// The start-up keeps every file of the pending transmission (the data file and its zip in the
+// outgoing folder, the restart files in the work folder) and removes the others of the program.
+TEST_F(EnvioPendenteTeste, InicioGuardaOsArquivosDoEnvioPendente) {
+    const QString arquivo = complementar();
+    interrompe(arquivo);
+    grava(DirOrig + "SMHD0000000000.035", "de uma transmissão antiga");
+    grava(DirTrab + "99999999.rne", "antigo");
+    reinicia();
+    EXPECT_EQ(arquivosEnvio(), (QStringList{dados(), zip()}));
+    EXPECT_EQ(QDir(DirTrab).entryList(QDir::Files),
+              (QStringList{identificador + ".env", identificador + ".rne", dados() + ".reinicio",
+                           "SMHPendente.txt"}));
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(recebidos(dados()), 1);
+    EXPECT_EQ(servidor->Enviados().size(), 2u) << "the data file resumed, its zip sent once";
+}
+
+class PDFMudado : public EnvioPendenteTeste, public ::testing::WithParamInterface<bool> {};
+
+// A PDF replaced or deleted after the unconfirmed press: the zip, not sent yet, is built again from
+// the PDFs as they are now, and the clerk hears which changed.
+TEST_P(PDFMudado, ZipVaiComoOsPDFsEstaoAgora) {
+    const bool apaga = GetParam();
+    const QString arquivo = complementar();
+    interrompe(arquivo);
+    if (apaga) {
+        ASSERT_TRUE(QFile::remove(caminhoPDF + "laudo2.PDF"));
+    } else {
+        grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'c'));
+    }
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    ASSERT_EQ(dialogos().mensagens().size(), 2) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(
+        dialogos().mensagens()[0],
+        QString("Os PDFs abaixo mudaram desde a transmissão interrompida; o arquivo dos PDFs foi gerado de "
+                "novo com eles como estão agora (um PDF apagado não vai nele):\n\nlaudo2.PDF (") +
+            (apaga ? "apagado)" : "substituído)"));
+    const auto todos = servidor->Enviados();
+    ASSERT_EQ(todos.size(), 2u);
+    EXPECT_EQ(todos[0].reinicios, 1) << "the data file resumed";
+    const auto& z = todos.back();
+    ASSERT_TRUE(z.concluido) << z.erro;
+    const QStringList nomes = NomesNoZip(z.reconstruido);
+    ASSERT_EQ(nomes.size(), apaga ? 1 : 2) << nomes.join(",").toStdString();
+    EXPECT_TRUE(nomes[0].endsWith("laudo um.pdf"));
+    EXPECT_EQ(teste::ConteudoNoZip(z.reconstruido, nomes[0]), QByteArray(2000, 'a'));
+    if (!apaga) {
+        EXPECT_EQ(teste::ConteudoNoZip(z.reconstruido, nomes[1]), QByteArray(3000, 'c'));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PDFMudado, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "Apagado" : "Substituido"); });
+
+// A zip whose send had begun (its end unknown too) goes on as it was built, and the clerk hears
+// which PDFs changed since: it is not built again under the server's feet.
+TEST_F(EnvioPendenteTeste, ZipComEnvioComecadoContinuaComoEraEAvisaOQueMudou) {
+    const QString arquivo = complementar();
+    interrompe(arquivo);
+    // The zip's send begun and its end lost as well.
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        qnt500::teste::Resposta r = servidor->Catalogar(p);
+        if (p.Nome() == "qnt-envio-fim")
+            r.acao = qnt500::teste::Resposta::Acao::Fecha;
+        return r;
+    });
+    const ResultadoTransferencia r = TransfereNubrixel("e", zip());
+    ASSERT_TRUE(r.semConfirmacao) << r.codigo << " " << r.mensagem.toStdString();
+    ASSERT_FALSE(ReinicioGuardado(zip()).isEmpty());
+    servidor->DefineTratador({});
+    grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'c'));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    ASSERT_EQ(dialogos().mensagens().size(), 2) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(dialogos().mensagens()[0],
+              "O envio do arquivo dos PDFs <" + zip() +
+                  "> já tinha começado e continuará como foi gerado na transmissão "
+                  "interrompida, sem os PDFs abaixo como estão agora:\n\nlaudo2.PDF "
+                  "(substituído)");
+    const auto todos = servidor->Enviados();
+    ASSERT_EQ(todos.size(), 2u) << "each file under its one identifier";
+    const auto& z = todos.back();
+    ASSERT_TRUE(z.concluido) << z.erro;
+    EXPECT_GE(z.reinicios, 1);
+    const QStringList nomes = NomesNoZip(z.reconstruido);
+    ASSERT_EQ(nomes.size(), 2);
+    EXPECT_EQ(teste::ConteudoNoZip(z.reconstruido, nomes[1]), QByteArray(3000, 'b')) << "as it was built";
+}
+
+class RetomadaRecusada : public EnvioPendenteTeste, public ::testing::WithParamInterface<const char*> {};
+
+// The server refuses the resume once the first press's end request may have been carried out (the
+// key request or the repeated end answered 652): told as not confirmed, to be checked in the
+// history, not as not sent; the next press sends it as a new file under the next counter.
+TEST_P(RetomadaRecusada, NaoEDitaComoNaoEnviada) {
+    const std::string recusado = GetParam();
+    const QString arquivo = complementar();
+    interrompe(arquivo);
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        return p.Nome() == recusado ? qnt500::teste::RespostaPara(p, "", 652) : servidor->Catalogar(p);
+    });
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoConfirmados);
+    servidor->DefineTratador({});
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    const QString m = dialogos().mensagens()[0];
+    EXPECT_TRUE(m.startsWith("Ocorreu o erro Nubrixel: 652 ")) << m.toStdString();
+    EXPECT_TRUE(
+        m.endsWith("\n\nO envio do arquivo <" + dados() +
+                   "> tinha sido interrompido antes que o servidor o confirmasse, e não pôde continuar. "
+                   "Envio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já ter "
+                   "recebido o arquivo: transmita-o de novo só se o histórico não o mostrar."))
+        << m.toStdString();
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    EXPECT_FALSE(QFile::exists(DirTrab + dados() + ".reinicio"));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados("043") + "> e <" + zip("043") +
+                                                  "> foram transmitidos com sucesso."});
+    EXPECT_EQ(servidor->Enviados().size(), 3u) << "the refused one not sent again under its number";
+    EXPECT_EQ(recebidos(dados()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RetomadaRecusada, ::testing::Values("qnt-obtem-chave", "qnt-envio-fim"),
+                         [](const auto& i) {
+                             return std::string(i.param).substr(4) == "obtem-chave"
+                                        ? std::string("PedidoDaChave")
+                                        : std::string("FimRepetido");
+                         });
 
 } // namespace

@@ -21,6 +21,9 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <memory>
+#include <sys/stat.h>
+
 using namespace zub;
 using namespace zub::teste;
 
@@ -395,6 +398,72 @@ TEST_F(JanelaTransmissao, DadosSemConfirmacaoRetomadosNoProximoTransmitir) {
                                                   "> foram transmitidos com sucesso."});
     EXPECT_EQ(servidor->Enviados().size(), 2u) << "the data file once, then its zip";
     EXPECT_FALSE(f.cmdTransmitir->isEnabled());
+}
+
+// The data file's end unknown, then its kept files can no longer carry the resume (its zip
+// deleted; a pipe put in place of its kept restart name, found by the window opened again, which
+// prepares the client's folders): the next press says once that the send is not confirmed and to
+// check the history, sends nothing, and leaves Transmit on; the press after it sends the file as a
+// new one under the next counter.
+TEST_F(JanelaTransmissao, EnvioQueNaoPodeContinuarDitoUmaVezETransmitirDeNovo) {
+    const struct {
+        const char* caso;
+        bool reabre;
+    } casos[] = {{"o zip apagado", false}, {"um pipe no nome de reinício guardado, a janela reaberta", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        complementar();
+        contadorNubrixel = "0";
+        gravaGerenciador();
+        dialogos().limpa();
+        const std::size_t antes = servidor->Enviados().size();
+        bool fimPerdido = false;
+        servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+            qnt500::teste::Resposta r = servidor->Catalogar(p);
+            if (p.Nome() == "qnt-envio-fim" && !fimPerdido)
+                fimPerdido = true;
+            else if (!fimPerdido || p.Nome() != "qnt-usuario-valida")
+                return r;
+            r.acao = qnt500::teste::Resposta::Acao::Fecha;
+            return r;
+        });
+        auto f = std::make_unique<frmLaudosOnlineTransmitir>();
+        escolhe(*f, "SMH00123.035");
+        {
+            auto p = NaProximaModal("frmProgressBarr", [](QDialog*) {});
+            Clica(*f, "cmdTransmitir");
+        }
+        servidor->DefineTratador({});
+        const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + "001121226";
+        const QString dados = "SMHD" + base + ".035";
+        if (c.reabre) {
+            f.reset();
+            const QString guardado = DirTrab + dados + ".reinicio";
+            QFile::remove(guardado);
+            ASSERT_EQ(::mkfifo(QFile::encodeName(guardado).constData(), 0600), 0);
+            f = std::make_unique<frmLaudosOnlineTransmitir>();
+            escolhe(*f, "SMH00123.035");
+        } else {
+            ASSERT_TRUE(QFile::remove(DirOrig + "SMHP" + base));
+        }
+        ASSERT_TRUE(f->cmdTransmitir->isEnabled());
+        dialogos().limpa();
+        Clica(*f, "cmdTransmitir");
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_TRUE(
+            dialogos().mensagens()[0].contains("Envio não confirmado: confira o histórico de arquivos "
+                                               "enviados."))
+            << dialogos().mensagens()[0].toStdString();
+        EXPECT_EQ(servidor->Enviados().size(), antes + 1) << "nothing sent by that press";
+        EXPECT_TRUE(f->cmdTransmitir->isEnabled());
+        dialogos().limpa();
+        Clica(*f, "cmdTransmitir");
+        const QString nova = sCodigoUsuarioPadrao + sCodigoNubrixel + "002121226";
+        EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHD" + nova + ".035> e <SMHP" + nova +
+                                                      "> foram transmitidos com sucesso."});
+        EXPECT_EQ(servidor->Enviados().size(), antes + 3);
+        EXPECT_FALSE(f->cmdTransmitir->isEnabled());
+    }
 }
 
 TEST_F(JanelaTransmissao, RecusaDaTransmissaoDeixaTransmitirHabilitado) {

@@ -1,0 +1,88 @@
+// A send whose end is unknown and the files kept to resume it, read in one place.
+//
+// Two records: the restart name of an unfinished send of one file of DirOrig (any file, kept in
+// DirTrab as "<file>.reinicio" beside the library's restart file), and the pending transmission of
+// a billing file ("SMHPendente.txt" in DirTrab): its counter, its data file and zip in DirOrig and
+// the PDFs the zip holds. Every kept file is read as hostile: a regular file opened without
+// following links and without blocking, its size bounded, and each field checked against what it
+// stands for now (the file's digest, the library's restart file and sealed file, the PDFs).
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zub {
+
+// The contents of the regular file `caminho`, opened without following a link and without
+// blocking (a pipe, a device or a link gives nothing), when it is at most `limite` bytes.
+std::optional<QByteArray> LeArquivoGuardado(const QString& caminho, qint64 limite);
+// The SHA-256 of the regular file `caminho` (opened as LeArquivoGuardado does, whatever its size),
+// in hexadecimal; empty when it cannot be read.
+QByteArray ResumoArquivo(const QString& caminho);
+
+// The restart name that the library gave an unfinished send of `arquivo` (a file of DirOrig), when
+// the files kept can carry its resume: the file sent has the content it had, the library's restart
+// file is a whole one of this identifier and this file, and the sealed file it goes on from is the
+// one the library left. Empty otherwise (the stale entry is then removed).
+QString ReinicioGuardado(const QString& arquivo);
+// Keeps (with an empty name, forgets) the restart name of the send of `arquivo`, with the digest of
+// the file and of the library's sealed file as they are now. A failure to keep it loses only the
+// resume.
+void GuardaReinicio(const QString& arquivo, const QString& nome);
+
+// One PDF of a pending transmission's zip: its name in the zip, the PDF it was copied from (a name
+// of caminhoPDF) and that PDF's digest then.
+struct PDFPendente {
+    QString noZip;
+    QString origem;
+    QByteArray resumo;
+};
+
+// A transmission whose data file went to the server and whose end is unknown (its reply lost): its
+// prepared files stay in the outgoing folder, and the next transmission of the same billing file
+// sends them again, resumed, rather than preparing new ones under a new identifier.
+struct EnvioPendente {
+    QString contador;        // the counter the data file carries (already stored)
+    QString dados;           // names in DirOrig
+    QString zip;             // empty: no PDFs
+    QString arquivoSMH;      // the billing file's path
+    QList<PDFPendente> pdfs; // what the zip holds
+};
+
+// Keeps the pending transmission of the billing file at `origem` (its content's digest).
+void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio);
+void EsqueceEnvioPendente();
+
+// What the record says of a transmission of the billing file at `origem`.
+struct SituacaoPendente {
+    enum Caso {
+        Nenhum,    // no pending transmission
+        Retomavel, // this file's, its kept files whole: `envio` goes on
+        Perdido,   // a pending one that cannot go on (`motivo`): the clerk is to check the history
+    } caso = Nenhum;
+    EnvioPendente envio;
+    QString motivo;
+};
+// The record as it is now; a lost one is forgotten (told once: the next transmission decides).
+SituacaoPendente ExaminaEnvioPendente(const QString& origem);
+// What is told when a pending transmission cannot go on.
+QString MensagemEnvioPendentePerdido(const SituacaoPendente& s);
+
+// The names of the pending transmission's files in `pasta` (DirTrab or DirOrig), which the
+// emptying of the client's folders keeps.
+QStringList ArquivosEnvioPendente(const QString& pasta);
+
+// The zip's PDFs as they are in pastaPDFTemp after the conversion of `arquivoSMH` (a file of
+// pastaSMH's kind naming PDFs of caminhoPDF): each copy with the named PDF it came from.
+QList<PDFPendente> PDFsDoZip(const QString& arquivoSMH);
+// The PDFs of `envio` replaced or deleted since, one line each ("laudo.pdf (substituído)").
+QStringList PDFsMudados(const EnvioPendente& envio);
+// Builds the zip of `envio` again in DirOrig from its PDFs as they are now (a deleted one left
+// out). 0, or libzip's code; raises zub::Erro when a PDF cannot be copied.
+int RefazZipPendente(EnvioPendente& envio);
+
+} // namespace zub
