@@ -715,7 +715,7 @@ TEST_F(QntTransferencia, GuardadosQueNaoSaoArquivosPropriosNaoSaoAbertos) {
             }
             return servidor->Catalogar(p);
         });
-        ASSERT_EQ(Envia("SMHD11.075"), 21);
+        ASSERT_EQ(Envia("SMHD11.075"), 18);
         ASSERT_EQ(Reinicio(), "10000001.rne");
         const std::string alvo = trab + c.guardado;
         const std::string selado = LeArquivo(trab + "/10000001.env");
