@@ -33,6 +33,7 @@ class Transmissao : public AmbienteAudit {
 protected:
     void SetUp() override {
         AmbienteAudit::SetUp();
+        pastasCurtas = true; // the library refuses long paths: not under TMPDIR
         preparaCliente();
         ValidaPrestadorNubrixel();
         ASSERT_TRUE(bUsuarioNubrixelValido);

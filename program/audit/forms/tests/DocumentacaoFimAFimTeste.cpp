@@ -48,6 +48,7 @@ protected:
     void SetUp() override {
         AmbienteAudit::SetUp();
         ASSERT_EQ(s_certificados->erro, "");
+        pastasCurtas = true; // the library refuses long paths: not under TMPDIR
         preparaCliente();
         ValidaPrestadorNubrixel();
         ASSERT_TRUE(bUsuarioNubrixelValido);
