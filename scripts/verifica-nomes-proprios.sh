@@ -25,8 +25,8 @@ verifica() {
         my ($raiz, $permitidos) = @ARGV[0, 1];
         # The rule labels: a letter of the kinds of checks and a number of their ranges.
         my $rotulo = qr/(?<![\w&#\$\\])(?:D(?:[1-9]|1\d|2[0-7])|L(?:[1-9]|1[0-8])|H[1-4]|C[1-8]|S(?:[1-9]|1[0-4])|R[1-5])(?![\w\x27])/;
-        # The words of that numbering are put together here, so this file does not cite it itself.
-        my ($parte, $peca, $pasta) = ("P" . "art", "pi" . "ece", "shared\\/" . "spec");
+        # The words of that numbering are written in hexadecimal, so this file does not cite it itself.
+        my ($parte, $peca, $pasta) = map { quotemeta pack("H*", $_) } ("50617274", "7069656365", "7368617265642f73706563");
         my $numeracao = qr/\b$parte\s+\d+(?:\.\d+)?|\b$peca-?0\d|\b${peca}s?\s+0?\d\b|\b$pasta\b/i;
         my @excecoes;
         if (open my $p, "<", $permitidos) {
