@@ -141,8 +141,8 @@ bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
         return importaLinhas(leitor);
     } catch (const Erro& e) {
         // The reader's refusal (a folder, a FIFO, a file in UTF-16 or in two encodings, a line
-        // holding junk...) names the file and says what is wrong; the lines before it stay, as after a bad
-        // line.
+        // holding junk...) names the file and says what is wrong; the run is then undone, as after a
+        // bad line.
         if (e.numero() != LeitorLinhas::Recusado)
             throw;
         Aviso(e.descricao() + QStringLiteral(" A importação do arquivo foi cancelada."), Icone::Exclamacao);
@@ -260,8 +260,8 @@ QString ImportacaoBrasindiceTexto::executa(const QString& medicamentos, const QS
     bool falhou = false;
     {
         const CacheGrande cache;
-        // One transaction for the speed of the load; what each file imported before its failure
-        // stays, as the per-file rule wants.
+        // One transaction, all or nothing: a failed file does not stop the next one (each tells
+        // its own refusal), but any failure undoes the whole run.
         std::optional<Transacao> t;
         if (!Tenta(kRotina, [&] { t.emplace(wsPadrao); }))
             falhou = true;
@@ -269,11 +269,13 @@ QString ImportacaoBrasindiceTexto::executa(const QString& medicamentos, const QS
             for (const QString& arquivo : {medicamentos, solucoes, materiais})
                 if (!importaArquivo(arquivo))
                     falhou = true;
-            if (!Tenta(kRotina, [&] { t->confirma(); })) {
+            if (falhou)
+                Tenta(kRotina, [&] { t->desfaz(); });
+            else if (!Tenta(kRotina, [&] { t->confirma(); }))
                 falhou = true;
-                m_novos = 0;
-            }
         }
+        if (falhou)
+            m_novos = 0;
     }
     const QString final =
         falhou ? QStringLiteral("A importação não foi efetuada corretamente.")

@@ -3,7 +3,10 @@
 // LeitorLinhas: Windows-1252 or UTF-8, the fields stored as they are in the file; a line holding
 // junk, RegraLixo, refuses the rest of its file), loaded
 // into AbaMedi, AbaApre and AbaPrecSol. Existing keys are kept: a row whose key is stored is
-// skipped, so an existing medicine or presentation keeps its stored name.
+// skipped, so an existing medicine or presentation keeps its stored name. The three files load in
+// one transaction, all or nothing: a file not imported to its end (a line or a file refused, an
+// insert given up on) leaves the three tables as they were, though the other files are still read
+// for their own messages.
 #pragma once
 
 #include "program/core/bd/PragmaTemporario.h"
@@ -48,12 +51,13 @@ QString TextoNovosCodigos(qint64 novos);
 class ImportacaoBrasindiceTexto {
 public:
     // Imports one file into the open transaction. Returns false when the file was not imported
-    // to its end (its message already shown); the lines before the failure stay.
+    // to its end (its message already shown); the caller then rolls the transaction back.
     bool importaArquivo(const QString& caminho);
 
-    // The start: the six checks on the paths, the three files in one transaction, the final
-    // message and the rewrite of "ultimapastaBrasindice.txt" when it exists. Returns the final
-    // message shown (empty when a check refused the run).
+    // The start: the six checks on the paths, the three files in one transaction (confirmed only
+    // when all three were imported to their ends), the final message and the rewrite of
+    // "ultimapastaBrasindice.txt" when it exists. Returns the final message shown (empty when a
+    // check refused the run).
     QString executa(const QString& medicamentos, const QString& solucoes, const QString& materiais);
 
     qint64 novosCodigos() const { return m_novos; }

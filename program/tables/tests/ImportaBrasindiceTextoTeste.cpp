@@ -90,7 +90,7 @@ TEST_F(BrasindiceTexto, NomeExistenteNaoMuda) {
     EXPECT_EQ(texto("SELECT Med_Desc FROM AbaMedi WHERE Med_Codi = '00100'"), "ANTIGO");
 }
 
-TEST_F(BrasindiceTexto, LinhaDezMalFormadaGuardaAsNoveEAsOutrasArquivos) {
+TEST_F(BrasindiceTexto, LinhaDezMalFormadaNaoGuardaNadaEOsOutrosArquivosSaoLidos) {
     QStringList med = Linhas(12, 100);
     med[9] = QStringLiteral("\"123\",\"L\",\"00109\",\"N\",\"A009\",\"D");
     const QString m = escreve("med.txt", med);
@@ -102,8 +102,12 @@ TEST_F(BrasindiceTexto, LinhaDezMalFormadaGuardaAsNoveEAsOutrasArquivos) {
     ASSERT_EQ(msgs.size(), 2);
     EXPECT_EQ(msgs[0], QStringLiteral("Não foi localizado o separador de campos, o arquivo ") + m +
                            QStringLiteral(" não é válido. A importação do arquivo foi cancelada."));
-    EXPECT_EQ(conta("AbaPrecSol"), 9 + 2 + 2);
-    EXPECT_EQ(texto("SELECT COUNT(*) FROM AbaPrecSol WHERE CodMedi >= '00109' AND CodMedi < '00200'"), "0");
+    EXPECT_EQ(msgs[1], kFalha);
+    // All or nothing: neither the nine lines before nor the other two files stay.
+    EXPECT_EQ(conta("AbaPrecSol"), 0);
+    EXPECT_EQ(conta("AbaMedi"), 0);
+    EXPECT_EQ(conta("AbaApre"), 0);
+    EXPECT_EQ(imp.novosCodigos(), 0);
 }
 
 TEST_F(BrasindiceTexto, ArquivoVazioECodigoInvalido) {
@@ -117,7 +121,7 @@ TEST_F(BrasindiceTexto, ArquivoVazioECodigoInvalido) {
     ASSERT_EQ(msgs.size(), 3);
     EXPECT_EQ(msgs[0], QStringLiteral("O arquivo ") + s +
                            QStringLiteral(" está vazio. A importação desse arquivo não foi efetuada."));
-    EXPECT_EQ(conta("AbaPrecSol"), 2);
+    EXPECT_EQ(conta("AbaPrecSol"), 0);
 }
 
 TEST_F(BrasindiceTexto, ChecagensDosCaminhos) {
@@ -258,7 +262,7 @@ TEST_F(BrasindiceTexto, ExportacaoDoWindowsEmWindows1252) {
 }
 
 // A file the line reader refuses is told with its name and what is wrong; the other files are
-// still imported, and a FIFO is never waited on.
+// still read, a FIFO is never waited on, and nothing is stored.
 TEST_F(BrasindiceTexto, ArquivoRecusadoPeloLeitorEDito) {
     const QString m = caminho("med.txt");
     const struct {
@@ -320,11 +324,10 @@ TEST_F(BrasindiceTexto, ArquivoRecusadoPeloLeitorEDito) {
         EXPECT_EQ(imp.executa(m, s, a), kFalha);
         ASSERT_EQ(dialogos().mensagens().size(), 2);
         EXPECT_EQ(dialogos().mensagens()[0], c.motivo + " A importação do arquivo foi cancelada.");
-        EXPECT_EQ(texto("SELECT COUNT(*) FROM AbaPrecSol WHERE CodMedi IN ('00200', '00300')"), "2");
-        // Nothing of the refused line is stored; a line before it stays, as after a bad line.
-        EXPECT_EQ(texto("SELECT COUNT(*) FROM AbaMedi WHERE Med_Codi = '00002'"), "0");
-        EXPECT_EQ(texto("SELECT COUNT(*) FROM AbaPrecSol WHERE CodMedi = '00001'"),
-                  nome == "ESC" || nome == "DEL" || nome == "NUL" ? "1" : "0");
+        // Neither the line before the refused one nor the other files' lines are stored.
+        EXPECT_EQ(conta("AbaPrecSol"), 0);
+        EXPECT_EQ(conta("AbaMedi"), 0);
+        EXPECT_EQ(conta("AbaApre"), 0);
     }
 }
 
@@ -347,7 +350,73 @@ TEST_F(BrasindiceTexto, FalhaNaGravacaoMostraALinha) {
     EXPECT_EQ(dialogos().exibidas()[0].erro.linha, recusada);
     EXPECT_EQ(imp.textoFalha(),
               QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado."));
-    EXPECT_EQ(texto("SELECT COUNT(*) FROM AbaPrecSol WHERE CodMedi = '00003'"), "0");
+    EXPECT_EQ(conta("AbaPrecSol"), 0);
+}
+
+// Whatever refuses line N of a file (or a whole file), the run ends with the failure message and
+// the three tables hold exactly the rows they held before, though the lines before N and the
+// other files were good.
+TEST_F(BrasindiceTexto, RecusaNaLinhaNDeixaAsTabelasComoEstavam) {
+    bdPrestador.executa("INSERT INTO AbaMedi VALUES ('00100', 'ANTIGO')");
+    bdPrestador.executa("INSERT INTO AbaApre VALUES ('A000', 'CX ANTIGA')");
+    bdPrestador.executa("INSERT INTO AbaPrecSol VALUES ('123', '00100', 'A000')");
+    const auto tabelas = [] {
+        return texto(
+            "SELECT (SELECT group_concat(Med_Codi || '|' || Med_Desc, ';') FROM (SELECT * FROM "
+            "AbaMedi ORDER BY Med_Codi)) || '/' || (SELECT group_concat(Apr_Codi || '|' || Apr_Desc, "
+            "';') FROM (SELECT * FROM AbaApre ORDER BY Apr_Codi)) || '/' || (SELECT "
+            "group_concat(CodLabo || CodMedi || CodApre, ';') FROM (SELECT * FROM AbaPrecSol ORDER "
+            "BY 1, 2, 3))");
+    };
+    const QString antes = tabelas();
+    ASSERT_EQ(antes, "00100|ANTIGO/A000|CX ANTIGA/12300100A000");
+    bdPrestador.executa(QStringLiteral("CREATE TRIGGER \"%1\".Recusa BEFORE INSERT ON AbaPrecSol WHEN "
+                                       "NEW.CodApre = 'Z999' BEGIN SELECT RAISE(ABORT, 'recusada'); END")
+                            .arg(bdPrestador.esquema()));
+    const struct {
+        const char* nome;
+        int arquivo; // 0 drugs, 1 solutions, 2 materials
+        int linha;   // from 1; 0: the file is empty
+        QByteArray recusada;
+    } casos[] = {
+        {"separador na linha 5 dos materiais", 2, 5, "\"1\",\"L\",\"00350\",\"N\",\"A350\",\"D"},
+        {"codigo na linha 3 das solucoes", 1, 3, Linha("12", "ABCDE", "N", "A001", "D").toLatin1()},
+        {"apresentacao na linha 1 dos medicamentos", 0, 1, Linha("12", "00001", "N", "A01", "D").toLatin1()},
+        {"controle na linha 4 dos materiais", 2, 4, Linha("12", "00360", "N\x1B", "A360", "D").toLatin1()},
+        // UTF-8 after the Windows-1252 of line 1: the file mixes both.
+        {"mistura na linha 2 dos materiais", 2, 2,
+         "\"1\",\"L\",\"00370\",\"S\xC3\x89RUM\",\"A370\",\"D\",\"x\""},
+        {"materiais vazios", 2, 0, {}},
+        {"gravacao recusada na linha 6 dos materiais", 2, 6,
+         Linha("12", "00380", "N", "Z999", "D").toLatin1()},
+    };
+    const char* nomes[] = {"med.txt", "sol.txt", "mat.txt"};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos().limpa();
+        dialogos().respondeErro(false);
+        QString arquivos[3];
+        for (int a = 0; a < 3; ++a) {
+            QByteArray bytes;
+            const QStringList linhas = Linhas(8, 100 * (a + 1));
+            for (int i = 0; i < linhas.size(); ++i) {
+                if (a == c.arquivo && c.linha == 0)
+                    break;
+                bytes += (a == c.arquivo && i + 1 == c.linha ? c.recusada : ParaCp1252(linhas[i])) + "\r\n";
+            }
+            arquivos[a] = escreveBytes(nomes[a], bytes);
+        }
+        ImportacaoBrasindiceTexto imp;
+        EXPECT_EQ(imp.executa(arquivos[0], arquivos[1], arquivos[2]), kFalha);
+        EXPECT_EQ(dialogos().mensagens().value(dialogos().mensagens().size() - 1), kFalha);
+        EXPECT_EQ(tabelas(), antes);
+    }
+    // The same files without the refusal load, the stored name kept.
+    ImportacaoBrasindiceTexto imp;
+    EXPECT_EQ(imp.executa(escreve("med.txt", Linhas(8, 100)), escreve("sol.txt", Linhas(8, 200)),
+                          escreve("mat.txt", Linhas(8, 300))),
+              kSucesso + "-23 novos códigos de Brasíndice");
+    EXPECT_EQ(texto("SELECT Med_Desc FROM AbaMedi WHERE Med_Codi = '00100'"), "ANTIGO");
 }
 
 } // namespace
