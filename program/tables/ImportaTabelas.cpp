@@ -11,7 +11,9 @@
 #include "program/tables/TabelaDbf.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <optional>
+#include <tuple>
 
 namespace zub {
 
@@ -29,6 +31,18 @@ struct Destino {
 
 const Destino kDespesa = {"TabDespesa", "CdDespesa", "DsDespesa", "Importando Tabela de Despesas."};
 const Destino kHonorario = {"TabHonorario", "CdHonorario", "DsHonorario", "Importando Tabela de Honorarios."};
+
+// The codes of a code table and their descriptions, trimmed (none for a Null one).
+QHash<QString, std::optional<QString>> Descricoes(const QString& tabela, const QString& cod,
+                                                  const QString& desc) {
+    QHash<QString, std::optional<QString>> r;
+    for (const Linha& l : bdPrestador.consulta(
+             QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IS NOT NULL").arg(cod, desc, tabela))) {
+        const QVariant d = l.valor(1);
+        r.insert(l.texto(0), d.isValid() ? std::optional(d.toString().trimmed()) : std::nullopt);
+    }
+    return r;
+}
 
 } // namespace
 
@@ -92,9 +106,20 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
             return;
         }
         const float incremento = 50.0f / static_cast<float>(bytesTotal);
-        Instrucao altera(bdPrestador,
-                         QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tabela, desc, cod));
-        Instrucao insere(bdPrestador, QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?)").arg(tabela));
+        // The stored codes with their descriptions as compared (trimmed; none for Null), read
+        // once: a line then costs its write alone, by statements prepared once for the file.
+        QHash<QString, std::optional<QString>> guardados;
+        std::optional<Instrucao> altera, insere;
+        if (!Tenta(rotina, [&] {
+                guardados = Descricoes(tabela, cod, desc);
+                altera.emplace(bdPrestador,
+                               QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tabela, desc, cod));
+                insere.emplace(bdPrestador,
+                               QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?)").arg(tabela));
+            })) {
+            cancelado = true;
+            return;
+        }
         QString linha;
         while (!cancelado && leitor.proxima(linha)) {
             linhaArquivo = linha;
@@ -104,12 +129,17 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
             if (descricao.isEmpty())
                 descricao = QStringLiteral(" ");
             const bool ok = Tenta(rotina, [&] {
-                const QVariant atual = bdPrestador.escalar(
-                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(desc, tabela, cod), {codigo});
-                if (!atual.isValid())
-                    insere.executa({codigo, descricao});
-                else if (atual.toString().trimmed() != descricao.trimmed())
-                    altera.executa({descricao, codigo});
+                // A new code is inserted; a stored one is updated when its description differs
+                // beyond the blanks at its ends. A stored Null description is never compared: the
+                // insert, which its code makes write nothing, is all that runs for it.
+                const auto guardado = guardados.find(codigo);
+                if (guardado == guardados.end() || !guardado->has_value()) {
+                    if (insere->executaCom(std::tuple{codigo, descricao}) == 1)
+                        guardados.insert(codigo, descricao.trimmed());
+                } else if (**guardado != descricao.trimmed()) {
+                    altera->executaCom(std::tuple{descricao, codigo});
+                    *guardado = descricao.trimmed();
+                }
             });
             if (!ok) {
                 cancelado = true;

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <optional>
+#include <tuple>
 
 namespace zub {
 
@@ -39,18 +40,21 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
         m_importados = 0;
         return false;
     };
+    // The place of a refused line, made only for its message.
+    const auto onde = [&](const LeitorLinhas& leitor) {
+        return caminho + QStringLiteral(", linha %1: ").arg(leitor.numero());
+    };
     try {
         // Read as the delivered files are: the file's encoding decided once for all its lines.
         LeitorLinhas leitor(caminho);
         leitor.recusaLixo({});
         QString linha;
         while (leitor.proxima(linha)) {
-            const QString onde = caminho + QStringLiteral(", linha %1: ").arg(leitor.numero());
             const qsizetype tamanho = linha.trimmed().size();
             if (tamanho == 0)
-                return invalido(onde + QStringLiteral("a linha está em branco."));
+                return invalido(onde(leitor) + QStringLiteral("a linha está em branco."));
             if (tamanho < 18 || tamanho > 35)
-                return invalido(onde +
+                return invalido(onde(leitor) +
                                 QStringLiteral("a linha tem %1 caracteres sem os brancos das pontas; a "
                                                "de uma unidade tem de 18 a 35.")
                                     .arg(tamanho));
@@ -60,11 +64,12 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
                 const qsizetype i = PrimeiroIntransportavel(c);
                 if (i >= 0)
                     return invalido(
-                        onde + QStringLiteral("a linha \"%1\" traz %2, que os arquivos do sistema não levam.")
-                                   .arg(linha.trimmed(),
-                                        TemCaractereControle(QStringView(c).mid(i, 1))
-                                            ? QStringLiteral("o caractere de controle")
-                                            : QStringLiteral("o caractere \"%1\"").arg(c.mid(i, 1))));
+                        onde(leitor) +
+                        QStringLiteral("a linha \"%1\" traz %2, que os arquivos do sistema não levam.")
+                            .arg(linha.trimmed(),
+                                 TemCaractereControle(QStringView(c).mid(i, 1))
+                                     ? QStringLiteral("o caractere de controle")
+                                     : QStringLiteral("o caractere \"%1\"").arg(c.mid(i, 1))));
             }
             linhaArquivo = linha;
             const bool ok = Tenta(rotina, [&] {
@@ -74,7 +79,7 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
                     insere.emplace(bdPrestador, QStringLiteral("INSERT INTO UnidadeMedida VALUES (?, ?, ?)"));
                     primeira = false;
                 }
-                insere->executa({campos[0], campos[1], campos[2]});
+                insere->executaCom(std::tuple{campos[0], campos[1], campos[2]});
             });
             if (!ok) {
                 MsgBox(QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado."));

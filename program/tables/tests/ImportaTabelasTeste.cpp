@@ -43,6 +43,46 @@ TEST_F(Tabelas, TextoAtualizaSoODiferenteETrocaCaracteres) {
     EXPECT_EQ(PastaLembrada("Tabelas", "x"), m_pasta);
 }
 
+// What a line does against what is stored before it, in the table or by a line above it in the
+// same file: a new code is inserted, a stored one updated only when its description differs
+// beyond the blanks at its ends, a stored Null description left as it is, and codes compared
+// exactly (letter case and blanks included).
+TEST_F(Tabelas, TextoContraOGuardadoAntesDaLinha) {
+    const struct {
+        const char* nome;
+        QStringList guardadas; // "code|description", "code|" for Null
+        QStringList linhas;
+        const char* depois;
+    } casos[] = {
+        {"codigo repetido com outra descricao", {}, {"00000801A", "00000801B"}, "00000801|B"},
+        {"codigo repetido igual sem os brancos", {}, {"00000801A  ", "00000801A"}, "00000801|A  "},
+        {"descricao guardada diferente", {"00000801|VELHA"}, {"00000801NOVA"}, "00000801|NOVA"},
+        {"descricao guardada igual sem os brancos",
+         {"00000801| NOVA "},
+         {"00000801NOVA "},
+         "00000801| NOVA "},
+        {"descricao guardada nula", {"00000801|"}, {"00000801NOVA", "00000801OUTRA"}, "00000801|<nula>"},
+        {"codigo de outra caixa", {"0000080A|X"}, {"0000080aY"}, "0000080A|X;0000080a|Y"},
+        {"codigo com branco", {"0000080 |X"}, {"0000080 Y", "00000801Z"}, "0000080 |Y;00000801|Z"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        bdPrestador.executa("DELETE FROM TabDespesa");
+        for (const QString& g : c.guardadas) {
+            const QString d = g.section('|', 1);
+            bdPrestador.executa("INSERT INTO TabDespesa VALUES (?, ?)",
+                                {g.section('|', 0, 0), d.isEmpty() ? Valor() : Valor(d)});
+        }
+        escreve("tabelas/DESPESAA.TXT", c.linhas);
+        escreve("tabelas/Fhonor.txt", {"10101013VISITA"});
+        ImportacaoTabelas imp;
+        EXPECT_EQ(imp.executa(m_pasta, Nunca), ImportacaoBrasindiceDbf::Resultado::Sucesso);
+        EXPECT_EQ(texto("SELECT group_concat(CdDespesa || '|' || ifnull(DsDespesa, '<nula>'), ';') FROM "
+                        "(SELECT * FROM TabDespesa ORDER BY CdDespesa)"),
+                  c.depois);
+    }
+}
+
 // The text files are read as the other imports read theirs: Windows-1252 or UTF-8, whichever
 // the file is in.
 TEST_F(Tabelas, TextoEmWindows1252OuUtf8) {

@@ -1,0 +1,252 @@
+// The units of measure import and the expense and fee code tables import (text files), each of
+// 100,000 lines written here into an empty table of the provider database, against the sqlite3
+// shell's ".import" of the same rows into a fresh table of the same shape (columns and key; the
+// floor: parse and insert each row once, process start included). Each import runs first, then
+// its yardstick; the yardstick's line prints the ratios of the two in this run, of the CPU time
+// (the import's process against the shell's, "razao_cpu") and of the wall-clock time
+// ("razao_real"). Goal: the import's CPU within 1.3 times the shell's.
+#include "bench/ApoioBench.h"
+#include "bench/DialogosBench.h"
+#include "bench/ProgramaBench.h"
+#include "plataforma/Texto.h"
+#include "program/core/bd/Bancos.h"
+#include "program/tables/ImportaTabelas.h"
+#include "program/tables/ImportaUnidades.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
+
+#include <sys/resource.h>
+
+using namespace zub;
+
+namespace {
+
+constexpr int kLinhas = 100000;
+
+// Fee codes of the 100,000 lines; the rest are expense codes.
+constexpr int kHonorarios = 30000;
+
+const char* const kUnidades[] = {"AMPOLA",        "CAIXA",    "COMPRIMIDO", "FRASCO",  "BISNAGA",
+                                 "CÁPSULA",       "ENVELOPE", "SERINGA",    "UNIDADE", "PACOTE",
+                                 "SOLUÇÃO ORAL",  "GOTAS",    "MILILITRO",  "GRAMA",   "POMADA",
+                                 "FRASCO-AMPOLA", "BOLSA",    "KIT",        "SACHÊ",   "TUBO"};
+const char* const kDespesas[] = {
+    "MATERIAL DESCARTÁVEL",        "SERINGA DESCARTÁVEL 10ML COM AGULHA", "GAZE ESTÉRIL",
+    "SORO FISIOLÓGICO 0,9% 500ML", "TAXA DE SALA CIRÚRGICA PORTE",        "DIÁRIA DE ENFERMARIA",
+    "OXIGÊNIO POR HORA",           "CATETER VENOSO PERIFÉRICO",           "EQUIPO MACROGOTAS",
+    "LUVA DE PROCEDIMENTO PAR"};
+
+// CPU seconds of this process, and of the children waited for so far.
+double CpuProcesso() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+double CpuFilhos() {
+    rusage r{};
+    getrusage(RUSAGE_CHILDREN, &r);
+    const auto s = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
+    return s(r.ru_utime) + s(r.ru_stime);
+}
+
+// The mean CPU and wall-clock seconds of a benchmark's iterations.
+struct Medida {
+    double cpu = 0, real = 0;
+};
+
+QString Escreve(const QString& caminho, const QByteArray& bytes) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("arquivo");
+    return caminho;
+}
+
+// A CSV field for the shell: quoted, the generated texts hold no double quote.
+QByteArray Csv(const QString& campo) {
+    return '"' + campo.toUtf8() + '"';
+}
+
+struct Instalacao {
+    QTemporaryDir tmp;
+    // The provider's database open, and the dialogs that let only the final messages through.
+    std::shared_ptr<apoio_bench::DialogosMudos> dialogos = AbrePrestador(tmp.path());
+    QString unidades, unidadesCsv;
+    QString pastaTabelas, despesasCsv, honorariosCsv;
+    Medida importaUnidades, importaTabelas;
+
+    static std::shared_ptr<apoio_bench::DialogosMudos> AbrePrestador(const QString& pasta) {
+        apoio_bench::InstalaPrestador(pasta + QStringLiteral("/programa/"));
+        if (!AbreBD())
+            qFatal("abertura falhou");
+        auto d = std::make_shared<apoio_bench::DialogosMudos>(true);
+        defineDialogos(d);
+        return d;
+    }
+
+    Instalacao() {
+        // Units: code (3), description (20), abbreviation (9), in Windows-1252 as exported.
+        QByteArray texto, csv;
+        for (int i = 0; i < kLinhas; ++i) {
+            const QString codigo = QStringLiteral("%1").arg(i % 1000, 3, 10, QLatin1Char('0'));
+            const QString descricao =
+                QStringLiteral("%1 %2").arg(QString::fromUtf8(kUnidades[i % 20])).arg(i % 97).left(20);
+            const QString abreviacao =
+                QString::fromUtf8(kUnidades[(i / 20) % 20]).left(3) + QStringLiteral("%1").arg(i % 1000);
+            texto += ParaCp1252(codigo + descricao.leftJustified(20) + abreviacao) + "\r\n";
+            csv += Csv(codigo) + ',' + Csv(descricao.trimmed()) + ',' + Csv(abreviacao) + '\n';
+        }
+        unidades = Escreve(tmp.path() + QStringLiteral("/unidades.txt"), texto);
+        unidadesCsv = Escreve(tmp.path() + QStringLiteral("/unidades.csv"), csv);
+        // Expense and fee codes: eight digits and a description of up to 100 characters.
+        pastaTabelas = tmp.path() + QStringLiteral("/tabelas/");
+        QDir().mkpath(pastaTabelas);
+        QByteArray despesas, honorarios, despesasC, honorariosC;
+        for (int i = 0; i < kLinhas; ++i) {
+            const bool honorario = i < kHonorarios;
+            const QString codigo =
+                QStringLiteral("%1").arg(honorario ? 10101012 + i : 70000 + i, 8, 10, QLatin1Char('0'));
+            const QString descricao = (QString::fromUtf8(kDespesas[i % 10]) +
+                                       QStringLiteral(" %1 - ITEM DE TABELA NÚMERO %2").arg(i % 37).arg(i))
+                                          .left(100);
+            (honorario ? honorarios : despesas) += ParaCp1252(codigo + descricao) + "\r\n";
+            (honorario ? honorariosC : despesasC) += Csv(codigo) + ',' + Csv(descricao) + '\n';
+        }
+        Escreve(pastaTabelas + QStringLiteral("DESPESAA.TXT"), despesas);
+        Escreve(pastaTabelas + QStringLiteral("Fhonor.txt"), honorarios);
+        despesasCsv = Escreve(tmp.path() + QStringLiteral("/despesas.csv"), despesasC);
+        honorariosCsv = Escreve(tmp.path() + QStringLiteral("/honorarios.csv"), honorariosC);
+    }
+};
+
+Instalacao& instalacao() {
+    static Instalacao i;
+    return i;
+}
+
+void Esvazia(const char* sql) {
+    Transacao t(wsPadrao);
+    bdPrestador.executa(QString::fromLatin1(sql));
+    t.confirma();
+}
+
+// Runs `importa` once per iteration (after `prepara`, not measured); its mean times go to `m`.
+template <class Prepara, class Importa>
+void Mede(benchmark::State& s, Medida& m, Prepara prepara, Importa importa) {
+    double cpu = 0, real = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        prepara();
+        s.ResumeTiming();
+        const double c0 = CpuProcesso();
+        const auto r0 = std::chrono::steady_clock::now();
+        if (!importa()) {
+            s.SkipWithError(qPrintable(instalacao().dialogos->ultima));
+            return;
+        }
+        real += std::chrono::duration<double>(std::chrono::steady_clock::now() - r0).count();
+        cpu += CpuProcesso() - c0;
+    }
+    m = {cpu / double(s.iterations()), real / double(s.iterations())};
+    s.counters["cpu_s"] = m.cpu;
+    s.SetItemsProcessed(s.iterations() * kLinhas);
+}
+
+// The shell creating `criacao` in a fresh database (not measured), then running `comandos`; its
+// CPU and wall-clock time against those of `importacao`.
+void MedeShell(benchmark::State& s, const Medida& importacao, const char* criacao,
+               const std::vector<QString>& comandos) {
+    const std::string banco = (instalacao().tmp.path() + QStringLiteral("/shell.db")).toStdString();
+    const std::string saida = (instalacao().tmp.path() + QStringLiteral("/shell.out")).toStdString();
+    std::vector<std::string> argumentos{"sqlite3", banco};
+    for (const QString& c : comandos)
+        argumentos.push_back(c.toStdString());
+    double cpu = 0, real = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        QFile::remove(QString::fromStdString(banco));
+        if (apoio_bench::Executa({"sqlite3", banco, criacao}, saida) != 0) {
+            s.SkipWithError("sqlite3 falhou");
+            return;
+        }
+        s.ResumeTiming();
+        const double c0 = CpuFilhos();
+        const auto r0 = std::chrono::steady_clock::now();
+        if (apoio_bench::Executa(argumentos, saida) != 0) {
+            s.SkipWithError("sqlite3 falhou");
+            return;
+        }
+        real += std::chrono::duration<double>(std::chrono::steady_clock::now() - r0).count();
+        cpu += CpuFilhos() - c0;
+    }
+    cpu /= double(s.iterations());
+    real /= double(s.iterations());
+    s.counters["cpu_s"] = cpu;
+    s.SetItemsProcessed(s.iterations() * kLinhas);
+    if (importacao.cpu > 0 && cpu > 0) {
+        s.counters["razao_cpu"] = importacao.cpu / cpu;
+        s.counters["razao_real"] = importacao.real / real;
+    }
+}
+
+void BM_ImportaUnidades(benchmark::State& s) {
+    Instalacao& inst = instalacao();
+    Mede(
+        s, inst.importaUnidades, [] { Esvazia("DELETE FROM UnidadeMedida"); },
+        [&] {
+            ImportacaoUnidades imp;
+            return imp.importa(inst.unidades) && imp.importados() == kLinhas;
+        });
+}
+BENCHMARK(BM_ImportaUnidades)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_Sqlite3ImportUnidades(benchmark::State& s) {
+    Instalacao& inst = instalacao();
+    MedeShell(s, inst.importaUnidades,
+              "CREATE TABLE UnidadeMedida (codigoUnidade TEXT(10), descricaoUnidade TEXT(50), "
+              "abreviacaoUnidade TEXT(20))",
+              {QStringLiteral(".import --csv ") + inst.unidadesCsv + QStringLiteral(" UnidadeMedida")});
+}
+BENCHMARK(BM_Sqlite3ImportUnidades)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_ImportaTabelas(benchmark::State& s) {
+    Instalacao& inst = instalacao();
+    Mede(
+        s, inst.importaTabelas,
+        [] {
+            Esvazia("DELETE FROM TabDespesa");
+            Esvazia("DELETE FROM TabHonorario");
+        },
+        [&] {
+            ImportacaoTabelas imp;
+            return imp.executa(inst.pastaTabelas, [](double, const QString&) { return false; }) ==
+                       ImportacaoBrasindiceDbf::Resultado::Sucesso &&
+                   bdPrestador
+                           .escalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM TabDespesa) + "
+                                                   "(SELECT COUNT(*) FROM TabHonorario)"))
+                           .toLongLong() == kLinhas;
+        });
+}
+BENCHMARK(BM_ImportaTabelas)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_Sqlite3ImportTabelas(benchmark::State& s) {
+    Instalacao& inst = instalacao();
+    MedeShell(s, inst.importaTabelas,
+              "CREATE TABLE TabDespesa (CdDespesa TEXT(8) NOT NULL, DsDespesa TEXT(100), PRIMARY KEY "
+              "(CdDespesa)); CREATE TABLE TabHonorario (CdHonorario TEXT(8) NOT NULL, DsHonorario "
+              "TEXT(100), PRIMARY KEY (CdHonorario))",
+              {QStringLiteral(".import --csv ") + inst.despesasCsv + QStringLiteral(" TabDespesa"),
+               QStringLiteral(".import --csv ") + inst.honorariosCsv + QStringLiteral(" TabHonorario")});
+}
+BENCHMARK(BM_Sqlite3ImportTabelas)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return apoio_bench::Principal<QCoreApplication>(argc, argv);
+}
