@@ -6,6 +6,7 @@
 // (the import's process against the shell's, "razao_cpu") and of the wall-clock time
 // ("razao_real"). Goal: the import's CPU within 1.3 times the shell's.
 #include "bench/ApoioBench.h"
+#include "bench/CpuBench.h"
 #include "bench/DialogosBench.h"
 #include "bench/ProgramaBench.h"
 #include "plataforma/Texto.h"
@@ -19,9 +20,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <ctime>
-
-#include <sys/resource.h>
 
 using namespace zub;
 
@@ -41,19 +39,6 @@ const char* const kDespesas[] = {
     "SORO FISIOLÓGICO 0,9% 500ML", "TAXA DE SALA CIRÚRGICA PORTE",        "DIÁRIA DE ENFERMARIA",
     "OXIGÊNIO POR HORA",           "CATETER VENOSO PERIFÉRICO",           "EQUIPO MACROGOTAS",
     "LUVA DE PROCEDIMENTO PAR"};
-
-// CPU seconds of this process, and of the children waited for so far.
-double CpuProcesso() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-double CpuFilhos() {
-    rusage r{};
-    getrusage(RUSAGE_CHILDREN, &r);
-    const auto s = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
-    return s(r.ru_utime) + s(r.ru_stime);
-}
 
 // The mean CPU and wall-clock seconds of a benchmark's iterations.
 struct Medida {
@@ -143,14 +128,14 @@ void Mede(benchmark::State& s, Medida& m, Prepara prepara, Importa importa) {
         s.PauseTiming();
         prepara();
         s.ResumeTiming();
-        const double c0 = CpuProcesso();
+        const double c0 = apoio_bench::CpuProcesso();
         const auto r0 = std::chrono::steady_clock::now();
         if (!importa()) {
             s.SkipWithError(qPrintable(instalacao().dialogos->ultima));
             return;
         }
         real += std::chrono::duration<double>(std::chrono::steady_clock::now() - r0).count();
-        cpu += CpuProcesso() - c0;
+        cpu += apoio_bench::CpuProcesso() - c0;
     }
     m = {cpu / double(s.iterations()), real / double(s.iterations())};
     s.counters["cpu_s"] = m.cpu;
@@ -175,14 +160,14 @@ void MedeShell(benchmark::State& s, const Medida& importacao, const char* criaca
             return;
         }
         s.ResumeTiming();
-        const double c0 = CpuFilhos();
+        const double c0 = apoio_bench::CpuFilhos();
         const auto r0 = std::chrono::steady_clock::now();
         if (apoio_bench::Executa(argumentos, saida) != 0) {
             s.SkipWithError("sqlite3 falhou");
             return;
         }
         real += std::chrono::duration<double>(std::chrono::steady_clock::now() - r0).count();
-        cpu += CpuFilhos() - c0;
+        cpu += apoio_bench::CpuFilhos() - c0;
     }
     cpu /= double(s.iterations());
     real /= double(s.iterations());

@@ -1,9 +1,11 @@
 // The Brasíndice import from text exports: 100,000 lines (three files, each code new) loaded into
 // AbaMedi, AbaApre and AbaPrecSol of an empty provider database, against the sqlite3 shell's
 // ".import" of the same lines into one table of eight text columns (the floor: parse and insert
-// each row once, process start included). The shell's run prints the ratio of the two
-// ("razao_import"); goal: the import within 1.3 times the shell's time.
+// each row once, process start included). The shell's run prints the ratios of the two, of the
+// wall-clock time ("razao_import") and of the CPU time (the import's process against the shell's,
+// "razao_cpu"); goal: the import within 1.3 times the shell's time.
 #include "bench/ApoioBench.h"
+#include "bench/CpuBench.h"
 #include "bench/DialogosBench.h"
 #include "bench/ProgramaBench.h"
 #include "plataforma/Dialogos.h"
@@ -29,6 +31,7 @@ struct Instalacao {
     QString arquivos[3];
     QString todas; // the three files' lines in one file, for the shell
     double segundosImportacao = 0;
+    double cpuImportacao = 0;
     std::shared_ptr<apoio_bench::DialogosMudos> dialogos = std::make_shared<apoio_bench::DialogosMudos>(true);
 
     Instalacao() {
@@ -80,19 +83,23 @@ void Esvazia() {
 void BM_ImportaBrasindiceTexto(benchmark::State& s) {
     Instalacao& inst = instalacao();
     qint64 novos = 0;
-    double total = 0;
+    double total = 0, cpu = 0;
     for (auto _ : s) {
         s.PauseTiming();
         Esvazia();
         s.ResumeTiming();
         QElapsedTimer t;
         t.start();
+        const double c0 = apoio_bench::CpuProcesso();
         ImportacaoBrasindiceTexto imp;
         imp.executa(inst.arquivos[0], inst.arquivos[1], inst.arquivos[2]);
         novos = imp.novosCodigos();
+        cpu += apoio_bench::CpuProcesso() - c0;
         total += double(t.nsecsElapsed()) / 1e9;
     }
     inst.segundosImportacao = total / double(s.iterations());
+    inst.cpuImportacao = cpu / double(s.iterations());
+    s.counters["cpu_s"] = inst.cpuImportacao;
     if (novos != kLinhas)
         s.SkipWithError(qPrintable(QStringLiteral("importou %1: %2").arg(novos).arg(inst.dialogos->ultima)));
     s.SetItemsProcessed(s.iterations() * kLinhas);
@@ -103,7 +110,7 @@ BENCHMARK(BM_ImportaBrasindiceTexto)->Unit(benchmark::kMillisecond)->UseRealTime
 void BM_Sqlite3Import(benchmark::State& s) {
     Instalacao& inst = instalacao();
     const QString banco = inst.tmp.path() + QStringLiteral("/shell.db");
-    double total = 0;
+    double total = 0, cpu = 0;
     for (auto _ : s) {
         s.PauseTiming();
         QFile::remove(banco);
@@ -116,6 +123,7 @@ void BM_Sqlite3Import(benchmark::State& s) {
         s.ResumeTiming();
         QElapsedTimer t;
         t.start();
+        const double c0 = apoio_bench::CpuFilhos();
         QProcess p;
         p.start(QStringLiteral("sqlite3"),
                 {banco, QStringLiteral(".import --csv ") + inst.todas + QStringLiteral(" Linhas")});
@@ -124,11 +132,15 @@ void BM_Sqlite3Import(benchmark::State& s) {
             break;
         }
         total += double(t.nsecsElapsed()) / 1e9;
+        cpu += apoio_bench::CpuFilhos() - c0;
     }
     s.SetItemsProcessed(s.iterations() * kLinhas);
+    s.counters["cpu_s"] = cpu / double(s.iterations());
     // The import measured just before in the same run, against this floor.
     if (inst.segundosImportacao > 0 && total > 0)
         s.counters["razao_import"] = inst.segundosImportacao / (total / double(s.iterations()));
+    if (inst.cpuImportacao > 0 && cpu > 0)
+        s.counters["razao_cpu"] = inst.cpuImportacao / (cpu / double(s.iterations()));
 }
 BENCHMARK(BM_Sqlite3Import)->Unit(benchmark::kMillisecond)->UseRealTime();
 

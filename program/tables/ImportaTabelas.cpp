@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <optional>
+#include <string_view>
 #include <tuple>
 
 namespace zub {
@@ -128,16 +129,20 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
             TrocaCaracteresInvalidos(descricao);
             if (descricao.isEmpty())
                 descricao = QStringLiteral(" ");
+            // Bound as the UTF-8 bytes they are, which the database then does not copy.
+            const QByteArray codigo8 = codigo.toUtf8(), descricao8 = descricao.toUtf8();
+            const TextoUtf8 codigoBytes{std::string_view(codigo8.constData(), std::size_t(codigo8.size()))},
+                descricaoBytes{std::string_view(descricao8.constData(), std::size_t(descricao8.size()))};
             const bool ok = Tenta(rotina, [&] {
                 // A new code is inserted; a stored one is updated when its description differs
                 // beyond the blanks at its ends. A stored Null description is never compared: the
                 // insert, which its code makes write nothing, is all that runs for it.
                 const auto guardado = guardados.find(codigo);
                 if (guardado == guardados.end() || !guardado->has_value()) {
-                    if (insere->executaCom(std::tuple{codigo, descricao}) == 1)
+                    if (insere->executaCom(std::tuple{codigoBytes, descricaoBytes}) == 1)
                         guardados.insert(codigo, descricao.trimmed());
                 } else if (**guardado != descricao.trimmed()) {
-                    altera->executaCom(std::tuple{descricao, codigo});
+                    altera->executaCom(std::tuple{descricaoBytes, codigoBytes});
                     *guardado = descricao.trimmed();
                 }
             });

@@ -9,14 +9,23 @@
 
 #include <QFileInfo>
 #include <optional>
+#include <string_view>
 #include <tuple>
 
 namespace zub {
 
 namespace {
 
-QString Campo(const QString& linha, int inicio, int tamanho) {
-    return linha.mid(inicio - 1, tamanho).trimmed().replace(QLatin1Char('"'), QLatin1Char('\''));
+// A field of the line: its characters (counted from 1) without the blanks at its ends.
+QStringView Campo(QStringView linha, int inicio, int tamanho) {
+    return linha.mid(inicio - 1, tamanho).trimmed();
+}
+
+// A field as it is stored: its UTF-8 bytes, each double quote made a single one.
+QByteArray Gravado(QStringView campo) {
+    QByteArray r = campo.toUtf8();
+    r.replace('"', '\'');
+    return r;
 }
 
 } // namespace
@@ -50,7 +59,7 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
         leitor.recusaLixo({});
         QString linha;
         while (leitor.proxima(linha)) {
-            const qsizetype tamanho = linha.trimmed().size();
+            const qsizetype tamanho = QStringView(linha).trimmed().size();
             if (tamanho == 0)
                 return invalido(onde(leitor) + QStringLiteral("a linha está em branco."));
             if (tamanho < 18 || tamanho > 35)
@@ -59,18 +68,23 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
                                                "de uma unidade tem de 18 a 35.")
                                     .arg(tamanho));
             // The units travel in the archive (whose separator is "€") and in the billing files.
-            const QString campos[] = {Campo(linha, 1, 3), Campo(linha, 4, 20), Campo(linha, 24, 9)};
-            for (const QString& c : campos) {
+            const QStringView campos[] = {Campo(linha, 1, 3), Campo(linha, 4, 20), Campo(linha, 24, 9)};
+            for (const QStringView c : campos) {
                 const qsizetype i = PrimeiroIntransportavel(c);
                 if (i >= 0)
                     return invalido(
                         onde(leitor) +
                         QStringLiteral("a linha \"%1\" traz %2, que os arquivos do sistema não levam.")
                             .arg(linha.trimmed(),
-                                 TemCaractereControle(QStringView(c).mid(i, 1))
+                                 TemCaractereControle(c.mid(i, 1))
                                      ? QStringLiteral("o caractere de controle")
                                      : QStringLiteral("o caractere \"%1\"").arg(c.mid(i, 1))));
             }
+            // Bound as the bytes they are, which the database then does not copy.
+            const QByteArray gravados[] = {Gravado(campos[0]), Gravado(campos[1]), Gravado(campos[2])};
+            const auto bytes = [](const QByteArray& b) {
+                return TextoUtf8{std::string_view(b.constData(), std::size_t(b.size()))};
+            };
             linhaArquivo = linha;
             const bool ok = Tenta(rotina, [&] {
                 if (primeira) {
@@ -79,7 +93,7 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
                     insere.emplace(bdPrestador, QStringLiteral("INSERT INTO UnidadeMedida VALUES (?, ?, ?)"));
                     primeira = false;
                 }
-                insere->executaCom(std::tuple{campos[0], campos[1], campos[2]});
+                insere->executaCom(std::tuple{bytes(gravados[0]), bytes(gravados[1]), bytes(gravados[2])});
             });
             if (!ok) {
                 MsgBox(QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado."));
