@@ -1,5 +1,6 @@
 #include "program/backup/ConfereBanco.h"
 
+#include "plataforma/Texto.h"
 #include "program/core/LugarBancoPrestador.h"
 #include "program/core/bd/Atualizacoes.h"
 #include "program/core/bd/ConexaoAvulsa.h"
@@ -393,21 +394,25 @@ int SequenciaUtf8(const unsigned char* p, qsizetype resta) {
     return n;
 }
 
+// The character of the well-formed UTF-8 sequence of `n` bytes at `p`.
+char32_t CaractereUtf8(const unsigned char* p, int n) {
+    char32_t c = n == 1 ? p[0] : p[0] & (0xFF >> (n + 1));
+    for (int i = 1; i < n; ++i)
+        c = c << 6 | (p[i] & 0x3F);
+    return c;
+}
+
 // What in the bytes of a text has no place in a field of a billing file, for the message: a
-// control character (NUL, the other C0 controls, DEL) or bytes that are not UTF-8; empty when
-// nothing. In UTF-8 a byte below 80 is always a character of its own, so the bytes tell both.
+// control character (the one rule of the text the program reads: CaractereDeControle) or bytes
+// that are not UTF-8; empty when nothing.
 QString DefeitoNoTexto(const unsigned char* p, qsizetype n) {
     for (qsizetype i = 0; i < n;) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            if (b < 0x20 || b == 0x7F)
-                return QStringLiteral("tem o caractere de controle U+%1")
-                    .arg(QString::number(b, 16).toUpper().rightJustified(4, QLatin1Char('0')));
-            ++i;
-            continue;
-        }
-        const int s = SequenciaUtf8(p + i, n - i);
+        const int s = p[i] < 0x80 ? 1 : SequenciaUtf8(p + i, n - i);
         if (s > 0) {
+            const char32_t c = CaractereUtf8(p + i, s);
+            if (CaractereDeControle(c))
+                return QStringLiteral("tem o caractere de controle U+%1")
+                    .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
             i += s;
             continue;
         }
@@ -513,14 +518,14 @@ QString DiferencaEsquema(ConexaoAvulsa& c, bool atualizado) {
     }
     return {};
 }
-DestinoBanco DestinoDaEntrada(const QString& entrada, const QMap<qint64, QString>& nomes) {
+DestinoBanco DestinoDaEntrada(const QString& entrada, const QMap<QString, QString>& nomes) {
     DestinoBanco d;
     if (EhModeloPrestador(entrada)) {
         d.tipo = DestinoBanco::Modelo;
     } else if (const std::optional<qint64> codigo = CodigoDoBancoDePrestador(entrada)) {
         d.tipo = DestinoBanco::Prestador;
         d.numero = *codigo;
-        d.nome = nomes.value(d.numero);
+        d.nome = nomes.value(entrada.section(QLatin1Char('/'), 0, 0));
     }
     return d;
 }

@@ -30,16 +30,18 @@ struct DestinoBanco {
 
 // The destination of a restored entry ("ZubWin.Mdb" at the top: the template;
 // "Cod<code>/ZubWin.Mdb", both parts in any case: that provider's database, wherever its folder
-// lies; whether the program reads it there is LugarBancoPrestador.h's rule). `nomes` maps the providers'
-// codes of the configuration database to their names.
-DestinoBanco DestinoDaEntrada(const QString& entrada, const QMap<qint64, QString>& nomes);
+// lies; whether the program reads it there is LugarBancoPrestador.h's rule). `nomes` maps the
+// folder each row of the configuration database names ("Cod" + its code as written) to the
+// provider's name there.
+DestinoBanco DestinoDaEntrada(const QString& entrada, const QMap<QString, QString>& nomes);
 
 // Empty when the rows fit the destination; else what differs.
 QString DiferencaDados(ConexaoAvulsa& c, const DestinoBanco& d);
 
 // Empty when every text that the billing files carry is UTF-8 (no stray byte, cut sequence,
 // overlong form, surrogate or code past U+10FFFF, which the program would read as replacement
-// characters) and holds no control character (NUL, the other C0 controls, DEL), its bytes read
+// characters) and holds no control character (CaractereDeControle, plataforma/Texto.h: the C0
+// controls, NUL and line breaks included, DEL and the C1 controls), its bytes read
 // whole as the engine holds them (a blob's too: the program reads it as the text of its bytes);
 // else the table, column and row of the first that is not, and what is wrong. Needs the schema
 // checked (DiferencaEsquema).

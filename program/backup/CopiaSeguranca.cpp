@@ -283,16 +283,20 @@ bool GarantePastaObras(const QString& destino) {
     return true;
 }
 
-// A restore's work file for `destino` in the work folder beside it ("obra.restaurando-N", the
-// first free N: a name of its own length, so that a file whose name is as long as the system
-// takes is restored too), made and locked for this writer, no journal of an earlier holder of
-// the name beside it. -1, errno set, when none can be made.
+// A restore's work file for `destino` in the work folder beside it ("obra.restaurando-N", a free
+// N: a name of its own length, so that a file whose name is as long as the system takes is
+// restored too), made and locked for this writer, no journal of an earlier holder of the name
+// beside it. -1, errno set, when none can be made. A restore holds the work files of all its
+// files at once (they replace the live ones together): each call starts from the number after
+// the last one given, so that a folder of many files does not search past the names taken.
 int CriaObraDeRestauracao(const QString& destino, QString& obra) {
+    static unsigned proxima = 0;
     if (!GarantePastaObras(destino))
         return -1;
     const QString base = ComBarra(PastaObrasDe(destino)) + QStringLiteral("obra");
     int fd = -1;
-    for (int n = 1; fd < 0 && n < 1000; ++n) {
+    for (int tentativa = 0; fd < 0 && tentativa < 1000; ++tentativa) {
+        const unsigned n = ++proxima;
         obra = base + QStringLiteral(".restaurando-%1").arg(n);
         fd = CriaObraTravada(obra, O_WRONLY | O_CLOEXEC);
         if (fd < 0 && errno != EEXIST)
@@ -506,44 +510,56 @@ QList<PrestadorCadastrado> PrestadoresCadastrados() {
     try {
         ConexaoAvulsa c(caminhoBD, false, true);
         for (const QStringList& l : c.linhas(QStringLiteral("SELECT Numero, Nome FROM Prestadores"))) {
-            bool ok = false;
             const QString numero = l.value(0).trimmed();
-            const qint64 n = numero.toLongLong(&ok);
-            if (ok)
-                r.append({n, numero, l.value(1)});
+            if (const std::optional<qint64> n = CodigoDoNumero(numero))
+                r.append({*n, numero, l.value(1)});
         }
     } catch (const std::exception&) {
     }
     return r;
 }
 
-// A provider database of a restore, `entrada`, going to `paraOnde`.
-BancoRestaurado BancoDe(const QString& entrada, const DestinoBanco& paraOnde,
-                        const QList<PrestadorCadastrado>& cadastrados) {
-    BancoRestaurado b{entrada, paraOnde.numero, {}, false};
-    for (const PrestadorCadastrado& p : cadastrados)
-        if (p.codigo == paraOnde.numero) {
-            b.nome = p.nome.trimmed();
-            b.cadastrado = true;
-        }
-    return b;
+// A provider database of a restore, `entrada`, going to `paraOnde` (a registered provider's).
+BancoRestaurado BancoDe(const QString& entrada, const DestinoBanco& paraOnde) {
+    return {entrada, paraOnde.numero, paraOnde.nome.trimmed()};
 }
 
-// The providers' names in the configuration database, by code.
-QMap<qint64, QString> NomesDosPrestadores(const QList<PrestadorCadastrado>& cadastrados) {
-    QMap<qint64, QString> r;
+// The providers' names in the configuration database, by the folder each row names (two rows of
+// one code name two folders, each with its own name).
+QMap<QString, QString> NomesDosPrestadores(const QList<PrestadorCadastrado>& cadastrados) {
+    QMap<QString, QString> r;
     for (const PrestadorCadastrado& p : cadastrados)
-        r.insert(p.codigo, p.nome);
+        r.insert(PastaDoNumero(p.numero), p.nome);
     return r;
 }
 
-// The providers' codes as the configuration database writes them (which name their folders),
-// by code: where the program reads their databases (LugarBancoPrestador.h).
-QMap<qint64, QString> NumerosDosPrestadores(const QList<PrestadorCadastrado>& cadastrados) {
-    QMap<qint64, QString> r;
+// The providers' codes as the rows of the configuration database write them (which name their
+// folders), by code: where the program reads their databases (LugarBancoPrestador.h).
+NumerosCadastrados NumerosDosPrestadores(const QList<PrestadorCadastrado>& cadastrados) {
+    NumerosCadastrados r;
     for (const PrestadorCadastrado& p : cadastrados)
-        r.insert(p.codigo, p.numero);
+        r[p.codigo].append(p.numero);
     return r;
+}
+
+// The places where the program reads the database that `entrada`, shaped as a provider's
+// database, would be ("\"Cod000123/ZubWin.Mdb\"", more joined by " ou "): empty when no row of
+// the configuration database holds its code.
+QString LugaresLidos(const QString& entrada, const NumerosCadastrados& cadastro) {
+    const std::optional<qint64> codigo = CodigoDoBancoDePrestador(entrada);
+    QStringList lugares;
+    for (const QString& p : codigo ? PastasLidasDoCodigo(*codigo, cadastro) : QStringList())
+        lugares << QStringLiteral("\"%1/%2\"").arg(p, ArquivoBancoPrestador);
+    return lugares.join(QStringLiteral(" ou "));
+}
+
+// The code of a name shaped as a provider's database, as its folder writes it without the
+// leading zeros ("Cod0000123455/ZubWin.Mdb": "123455"), however many digits it has.
+QString CodigoEscrito(const QString& entrada) {
+    QString digitos = entrada.section(QLatin1Char('/'), 0, 0).mid(3);
+    while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0')))
+        digitos.remove(0, 1);
+    return digitos;
 }
 
 // The name that the data folder `raiz` already holds for `entrada` spelled otherwise in case
@@ -587,6 +603,92 @@ qint64 EspacoNecessario(zip_uint64_t declarado) {
     return qint64(d + d / 10 + (16u << 20));
 }
 
+// A file of a restore written whole into its work file, and checked: to be put in place.
+struct ObraPronta {
+    QString entrada, obra, destino;
+    DestinoBanco paraOnde;
+};
+
+// Makes durable at once what was written under the folders `pastas`: one syncfs for each file
+// system they lie on (one, unless a folder of the data folder is a mount of its own). The
+// system's error number of each file system whose sync failed, by device; a folder that cannot
+// be opened counts as failed.
+QHash<dev_t, int> SincronizaSistemas(const QStringList& pastas) {
+    QHash<dev_t, QString> sistemas;
+    QHash<dev_t, int> falhas;
+    for (const QString& p : pastas) {
+        struct stat st {};
+        if (::stat(Nativo(p).constData(), &st) == 0 && !sistemas.contains(st.st_dev))
+            sistemas.insert(st.st_dev, p);
+    }
+    for (auto s = sistemas.cbegin(); s != sistemas.cend(); ++s) {
+        const int fd = ::open(Nativo(s.value()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::syncfs(fd) != 0)
+            falhas.insert(s.key(), errno);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return falhas;
+}
+
+// The device of the file system of `pasta`; 0 when it cannot be told.
+dev_t DispositivoDe(const QString& pasta) {
+    struct stat st {};
+    return ::stat(Nativo(pasta).constData(), &st) == 0 ? st.st_dev : 0;
+}
+
+// Puts the restored files in place, keeping the promise that nothing is told restored before it
+// is on disk, at the cost of a sync for the set and not one per file: the work files' data and
+// names made durable (one sync of their file system), then each renamed over its place (the
+// journals of the old database removed first), then the renames made durable (one more sync)
+// before a file counts as restored. A file whose sync or rename fails is not restored and is
+// named with the cause; its work file goes.
+void PoeNoLugar(const QList<ObraPronta>& prontos, AcompanhaZip& a, ResultadoCopia& r) {
+    const auto falha = [&](const ObraPronta& p, int erro) {
+        a.naoPodeRestaurarPorque(p.entrada, motivoZip::NaoRestaurada, TextoErroSistema(erro));
+        r.ignorados << p.entrada;
+    };
+    if (prontos.isEmpty())
+        return;
+    QStringList obras;
+    for (const ObraPronta& p : prontos)
+        obras << PastaObrasDe(p.destino);
+    obras.removeDuplicates();
+    const QHash<dev_t, int> naoGravados = SincronizaSistemas(obras);
+    QList<const ObraPronta*> postos;
+    QStringList pastas;
+    for (const ObraPronta& p : prontos) {
+        const dev_t d = DispositivoDe(PastaObrasDe(p.destino));
+        if (d == 0 || naoGravados.contains(d)) {
+            ::unlink(Nativo(p.obra).constData());
+            falha(p, d == 0 ? errno : naoGravados.value(d));
+            continue;
+        }
+        // A journal left beside the old file would be played into the new one.
+        RemoveDiario(p.destino);
+        if (std::rename(Nativo(p.obra).constData(), Nativo(p.destino).constData()) != 0) {
+            const int err = errno;
+            ::unlink(Nativo(p.obra).constData());
+            falha(p, err);
+            continue;
+        }
+        postos << &p;
+        pastas << QFileInfo(p.destino).absolutePath();
+    }
+    pastas.removeDuplicates();
+    const QHash<dev_t, int> naoPostos = SincronizaSistemas(pastas);
+    for (const ObraPronta* p : std::as_const(postos)) {
+        const dev_t d = DispositivoDe(QFileInfo(p->destino).absolutePath());
+        if (d == 0 || naoPostos.contains(d)) {
+            falha(*p, d == 0 ? errno : naoPostos.value(d));
+            continue;
+        }
+        ++r.arquivos;
+        if (p->paraOnde.tipo == DestinoBanco::Prestador)
+            r.bancos.append(BancoDe(p->entrada, p->paraOnde));
+    }
+}
+
 } // namespace copia_seguranca
 
 namespace {
@@ -608,21 +710,18 @@ bool DoBancoAoLado(const QString& caminho) {
 
 // The template and the providers' databases among `nomes` that the program reads, where it
 // reads them (LugarBancoPrestador.h; `cadastro`: the registered codes as written): of the
-// spellings in case a folder holds, the one spelled "ZubWin.Mdb", else the first, as the
-// opening finds it.
-QSet<QString> LidosPeloSistema(const QStringList& nomes, const QMap<qint64, QString>& cadastro) {
-    QHash<QString, QString> porPasta;
+// spellings in case a folder holds, the one the opening reads (NomeLidoNaPasta).
+QSet<QString> LidosPeloSistema(const QStringList& nomes, const NumerosCadastrados& cadastro) {
+    QHash<QString, QStringList> porPasta; // folder (with its "/") -> the names of its databases
     for (const QString& n : nomes) {
         if (!EhModeloPrestador(n) && !BancoNoLugarLido(n, cadastro))
             continue;
         const qsizetype barra = n.lastIndexOf(QLatin1Char('/'));
-        const QString pasta = barra < 0 ? QString() : n.left(barra);
-        if (n.mid(barra + 1) == ArquivoBancoPrestador || !porPasta.contains(pasta))
-            porPasta.insert(pasta, n);
+        porPasta[n.left(barra + 1)] << n.mid(barra + 1);
     }
     QSet<QString> r;
-    for (const QString& n : std::as_const(porPasta))
-        r.insert(n);
+    for (auto p = porPasta.cbegin(); p != porPasta.cend(); ++p)
+        r.insert(p.key() + NomeLidoNaPasta(p.value()));
     return r;
 }
 
@@ -722,7 +821,7 @@ AdmissaoNaCopia AdmiteNaCopia(const QString& nome) {
     return {};
 }
 
-QHash<QString, QString> GrafiasRepetidas(const QStringList& nomes, const QMap<qint64, QString>& cadastro) {
+QHash<QString, QString> GrafiasRepetidas(const QStringList& nomes, const NumerosCadastrados& cadastro) {
     const QSet<QString> lidos = LidosPeloSistema(nomes, cadastro);
     QStringList ordem;
     for (const QString& n : nomes)
@@ -766,7 +865,7 @@ ExameCopia ExaminaPastaDados(const QString& pastaDados, const LeituraPasta& le) 
     QByteArray raiz = QFile::encodeName(pastaDados);
     while (raiz.size() > 1 && raiz.endsWith('/'))
         raiz.chop(1);
-    const QMap<qint64, QString> cadastro =
+    const NumerosCadastrados cadastro =
         copia_seguranca::NumerosDosPrestadores(copia_seguranca::PrestadoresCadastrados());
     const LeituraPasta leitura = le ? le : LeituraPasta(LePastaDoSistema);
     PercorrePasta(raiz, {}, leitura, [&](const QByteArray& bruto, mode_t modo, int erro) {
@@ -808,18 +907,24 @@ ExameCopia ExaminaPastaDados(const QString& pastaDados, const LeituraPasta& le) 
             return false;
         }
         const AdmissaoNaCopia admissao = AdmiteNaCopia(nome);
-        const std::optional<qint64> codigo = CodigoDoBancoDePrestador(nome);
         if (admissao.tipo == AdmissaoNaCopia::Recusa)
             deixa(nome, admissao.motivo + QStringLiteral(", e a restauração não o aceitaria"));
         else if (admissao.tipo == AdmissaoNaCopia::Passa)
             deixa(nome, admissao.motivo);
-        else if (codigo && !BancoNoLugarLido(nome, cadastro))
-            // A copy or rename of a provider's database where the program never reads it: the
-            // restore puts a provider's database only where the program reads it.
-            deixa(nome,
-                  QStringLiteral("tem nome de banco de dados de prestador fora do lugar em que o sistema o "
-                                 "lê (\"%1/%2\"), e a restauração não o aceitaria")
-                      .arg(PastaLidaDoCodigo(*codigo, cadastro), ArquivoBancoPrestador));
+        else if (FormaDeBancoDePrestador(nome) && !BancoNoLugarLido(nome, cadastro))
+            // A copy or rename of a provider's database where the program never reads it (another
+            // spelling of a registered code, a code no row holds): the restore puts a provider's
+            // database only where the program reads it.
+            if (const QString lugares = copia_seguranca::LugaresLidos(nome, cadastro); !lugares.isEmpty())
+                deixa(nome, QStringLiteral(
+                                "tem nome de banco de dados de prestador fora do lugar em que o sistema o "
+                                "lê (%1), e a restauração não o aceitaria")
+                                .arg(lugares));
+            else
+                deixa(nome, QStringLiteral("tem nome de banco de dados de prestador de um código que nenhum "
+                                           "prestador cadastrado tem (%1), e o sistema nunca o lê: a "
+                                           "restauração não o aceitaria")
+                                .arg(copia_seguranca::CodigoEscrito(nome)));
         else
             r.arquivos.append({nome, caminho});
         return false;
@@ -1136,8 +1241,8 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
     const QString raiz = ComBarra(pastaDados);
     QDir().mkpath(raiz);
     const QList<copia_seguranca::PrestadorCadastrado> cadastrados = copia_seguranca::PrestadoresCadastrados();
-    const QMap<qint64, QString> nomes = copia_seguranca::NomesDosPrestadores(cadastrados);
-    const QMap<qint64, QString> numeros = copia_seguranca::NumerosDosPrestadores(cadastrados);
+    const QMap<QString, QString> nomes = copia_seguranca::NomesDosPrestadores(cadastrados);
+    const NumerosCadastrados numeros = copia_seguranca::NumerosDosPrestadores(cadastrados);
     copia_seguranca::LimpaRestauracoesMortas(raiz);
     // What the archive declares of each file, summed before anything is written.
     zip_uint64_t total = 0, feito = 0;
@@ -1159,6 +1264,8 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
         r.ignorados = entradas;
         return r;
     }
+    // The files written whole into their work files, put in place together at the end.
+    QList<copia_seguranca::ObraPronta> prontos;
     const auto interrompe = [&](qsizetype desde) {
         r.codigo = resultadoZip::Interrompido;
         for (qsizetype k = desde; k < entradas.size(); ++k)
@@ -1194,15 +1301,15 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
             recusa(motivoZip::OutraGrafia, QStringLiteral("\"%1\"").arg(outra));
             continue;
         }
-        const DestinoBanco paraOnde = DestinoDaEntrada(e, nomes);
-        if (paraOnde.tipo == DestinoBanco::Prestador) {
-            if (!BancoNoLugarLido(e, numeros)) {
-                recusa(motivoZip::ForaDoLugar,
-                       QStringLiteral("ele o lê em \"%1/%2\"")
-                           .arg(PastaLidaDoCodigo(paraOnde.numero, numeros), ArquivoBancoPrestador));
-                continue;
-            }
+        if (FormaDeBancoDePrestador(e) && !BancoNoLugarLido(e, numeros)) {
+            const QString lugares = copia_seguranca::LugaresLidos(e, numeros);
+            recusa(motivoZip::ForaDoLugar, lugares.isEmpty()
+                                               ? QStringLiteral("nenhum prestador cadastrado tem o código %1")
+                                                     .arg(copia_seguranca::CodigoEscrito(e))
+                                               : QStringLiteral("ele o lê em ") + lugares);
+            continue;
         }
+        const DestinoBanco paraOnde = DestinoDaEntrada(e, nomes);
         if (e.endsWith(QLatin1Char('/'))) {
             if (!CriaPastas(raiz, e))
                 recusa(motivoZip::NaoRestaurada, TextoErroSistema(errno));
@@ -1229,7 +1336,7 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
             }
             if (resp != Resposta::Sim) {
                 if (paraOnde.tipo == DestinoBanco::Prestador)
-                    r.bancosMantidos.append(copia_seguranca::BancoDe(e, paraOnde, cadastrados));
+                    r.bancosMantidos.append(copia_seguranca::BancoDe(e, paraOnde));
                 continue;
             }
         }
@@ -1313,10 +1420,6 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
                     break;
                 }
             }
-            if (motivo < 0 && !cancelou && ::fsync(fd) != 0) {
-                erroGravacao = errno;
-                motivo = motivoZip::NaoRestaurada;
-            }
             if (::close(fd) != 0 && motivo < 0) {
                 erroGravacao = errno;
                 motivo = motivoZip::NaoRestaurada;
@@ -1346,20 +1449,16 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
             r.ignorados << e;
             continue;
         }
-        // A journal left beside the old file would be played into the new one.
-        RemoveDiario(destino);
-        if (std::rename(Nativo(obra).constData(), Nativo(destino).constData()) != 0) {
-            const int err = errno;
-            ::unlink(Nativo(obra).constData());
-            recusa(motivoZip::NaoRestaurada, TextoErroSistema(err));
-            continue;
-        }
-        SincronizaPasta(QFileInfo(destino).absolutePath());
-        ++r.arquivos;
-        if (paraOnde.tipo == DestinoBanco::Prestador)
-            r.bancos.append(copia_seguranca::BancoDe(e, paraOnde, cadastrados));
+        prontos.append({e, obra, destino, paraOnde});
     }
     zip_discard(z);
+    copia_seguranca::PoeNoLugar(prontos, a, r);
+    // The failures in the order of the entries (those of the putting in place came last).
+    QHash<QString, qsizetype> ordem;
+    for (qsizetype k = 0; k < entradas.size(); ++k)
+        ordem.insert(entradas[k], k);
+    std::stable_sort(r.ignorados.begin(), r.ignorados.end(),
+                     [&](const QString& x, const QString& y) { return ordem.value(x) < ordem.value(y); });
     // The work folders this restore made, left empty.
     copia_seguranca::LimpaRestauracoesMortas(raiz);
     return r;

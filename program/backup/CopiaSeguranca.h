@@ -17,11 +17,14 @@
 // folder. An entry that the data folder already holds spelled otherwise in case is not
 // restored, nor one a part of which the archive holds spelled otherwise (GrafiasRepetidas; two such names
 // would be one file to a system that ignores case, and the program reads only one of them), and a provider's
-// database ("Cod<code>/ZubWin.Mdb") is restored only to the folder the opening reads for that provider: named
-// by its registered code, or for a provider not registered, by its code of six digits (LugarBancoPrestador.h,
-// the rule the backup applies too). Each file is extracted
+// database ("Cod<code>/ZubWin.Mdb", any number of digits) is restored only to a folder the opening reads for
+// that provider: named by its code as a row of the configuration database writes it; a code no row holds is
+// never read, and its database never restored (LugarBancoPrestador.h, the rule the backup applies too). Each
+// file is extracted
 // into a work file in a work folder of its own beside its place (".zubwin-restauracao", never a user's file;
-// never past the size the archive declares) and renamed over it; a database where the program reads one
+// never past the size the archive declares); once every file is written, one sync of the file system makes
+// them durable together, and only then is each renamed over its place (a second sync makes the renames
+// durable before the result is told); a database where the program reads one
 // (the template "ZubWin.Mdb", a provider's "Cod<code>/ZubWin.Mdb"; any other "*.mdb" is a user's file,
 // restored as it is) replaces the old one only when it passes the integrity check and is a provider database
 // this program can open: of the program's text encoding, whose schema holds exactly what the program makes
@@ -41,6 +44,7 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/TravaPresenca.h"
+#include "program/core/LugarBancoPrestador.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -164,15 +168,15 @@ AdmissaoNaCopia AdmiteNaCopia(const QString& nome);
 // an empty data folder by the restore, which compares each part with what the folder holds,
 // the two would be one. A folder's trailing "/" does not count. The one case rule of the backup
 // and the restore. `cadastro`: the registered codes as written (where the program reads).
-QHash<QString, QString> GrafiasRepetidas(const QStringList& nomes,
-                                         const QMap<qint64, QString>& cadastro = {});
+QHash<QString, QString> GrafiasRepetidas(const QStringList& nomes, const NumerosCadastrados& cadastro = {});
 
 // What a backup takes of the data folder, sorted by name, and what it leaves out and tells:
 // links, anything that is no ordinary file, a name that is no valid UTF-8 (the archive cannot
 // hold it as it is), every name the rule above does not let the backup hold (a user's folder
 // named as the restore's work folder included), a name differing from another only in case
 // in some part (the one the program reads is kept), a name shaped as a provider's database
-// where the program does not read it (a copy in "Cod123/": the restore would refuse it), a
+// where the program does not read it (a copy in "Cod0000123/" of provider "000123", one in the
+// folder of a code no row holds, whatever its digits: the restore would refuse it), a
 // folder that cannot be read, the files past the most a backup holds (never a database the
 // program reads). Left out without a word: the configuration database in the data folder
 // itself, the journals and lock files beside the databases, and the work files of dead restores
@@ -188,13 +192,12 @@ ExameCopia ExaminaPastaDados(const QString& pastaDados, const LeituraPasta& le =
 // The files a backup takes, sorted by name.
 QList<ArquivoCopia> ArquivosDaPastaDados(const QString& pastaDados);
 
-// A provider database of a restore; `cadastrado` false for a provider the configuration
-// database does not hold (the program does not read its database until it is registered).
+// A provider database of a restore, where the opening reads it for a registered provider: its
+// entry, code and the name the configuration database gives it there.
 struct BancoRestaurado {
     QString entrada;
     qint64 codigo = 0;
     QString nome;
-    bool cadastrado = false;
 };
 
 struct ResultadoCopia {

@@ -1,6 +1,12 @@
 #include "program/core/LugarBancoPrestador.h"
 
+#include "plataforma/Arquivos.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace zub {
 
@@ -8,30 +14,68 @@ QString PastaDoNumero(const QString& numero) {
     return QStringLiteral("Cod") + numero.trimmed();
 }
 
-QString NumeroDeCadastro(qint64 codigo) {
-    return QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0'));
+std::optional<qint64> CodigoDoNumero(const QString& numero) {
+    const QString n = numero.trimmed();
+    if (n.isEmpty() || !std::all_of(n.begin(), n.end(),
+                                    [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 codigo = n.toLongLong(&ok);
+    return ok ? std::optional<qint64>(codigo) : std::nullopt;
 }
 
-QString PastaLidaDoCodigo(qint64 codigo, const QMap<qint64, QString>& cadastro) {
-    const auto n = cadastro.constFind(codigo);
-    return PastaDoNumero(n != cadastro.constEnd() ? *n : NumeroDeCadastro(codigo));
+QStringList PastasLidasDoCodigo(qint64 codigo, const NumerosCadastrados& cadastro) {
+    QStringList r;
+    for (const QString& numero : cadastro.value(codigo))
+        r << PastaDoNumero(numero);
+    r.sort();
+    r.removeDuplicates();
+    return r;
 }
 
-std::optional<qint64> CodigoDoBancoDePrestador(const QString& relativo) {
-    static const QRegularExpression pasta(QStringLiteral("^cod([0-9]{1,9})$"),
+namespace {
+// The folder's digits of a name shaped as a provider's database; empty for any other name.
+QString DigitosDoBanco(const QString& relativo) {
+    static const QRegularExpression pasta(QStringLiteral("^cod([0-9]+)$"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QStringList partes = relativo.split(QLatin1Char('/'));
     if (partes.size() != 2 || partes[1].compare(ArquivoBancoPrestador, Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    const QRegularExpressionMatch m = pasta.match(partes[0]);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return m.captured(1).toLongLong();
+        return {};
+    return pasta.match(partes[0]).captured(1);
+}
+} // namespace
+
+bool FormaDeBancoDePrestador(const QString& relativo) {
+    return !DigitosDoBanco(relativo).isEmpty();
 }
 
-bool BancoNoLugarLido(const QString& relativo, const QMap<qint64, QString>& cadastro) {
+std::optional<qint64> CodigoDoBancoDePrestador(const QString& relativo) {
+    const QString digitos = DigitosDoBanco(relativo);
+    return digitos.isEmpty() ? std::nullopt : CodigoDoNumero(digitos);
+}
+
+bool BancoNoLugarLido(const QString& relativo, const NumerosCadastrados& cadastro) {
     const std::optional<qint64> codigo = CodigoDoBancoDePrestador(relativo);
-    return codigo && relativo.section(QLatin1Char('/'), 0, 0) == PastaLidaDoCodigo(*codigo, cadastro);
+    return codigo &&
+           PastasLidasDoCodigo(*codigo, cadastro).contains(relativo.section(QLatin1Char('/'), 0, 0));
+}
+
+QString NomeLidoNaPasta(const QStringList& nomes) {
+    if (nomes.contains(ArquivoBancoPrestador))
+        return ArquivoBancoPrestador;
+    QString r;
+    for (const QString& n : nomes)
+        if (n.compare(ArquivoBancoPrestador, Qt::CaseInsensitive) == 0 && (r.isEmpty() || n < r))
+            r = n;
+    return r;
+}
+
+QString ArquivoLidoNaPasta(const QString& pasta) {
+    const QString exato = ComBarra(pasta) + ArquivoBancoPrestador;
+    if (QFileInfo(exato).isFile())
+        return exato;
+    const QString n = NomeLidoNaPasta(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System));
+    return n.isEmpty() ? exato : ComBarra(pasta) + n;
 }
 
 bool EhModeloPrestador(const QString& relativo) {

@@ -79,30 +79,22 @@ QString ListaBancos(const QList<BancoRestaurado>& bancos) {
     return l.join(QStringLiteral("\r\n"));
 }
 
-// What the restore did to the databases the program reads for the providers: those replaced,
-// those kept at the user's word, those of providers not registered. Empty when it replaced at
-// least one of a registered provider and there is nothing else to say.
+// What the restore did to the databases the program reads for the providers: those replaced
+// and those kept at the user's word.
 QString TextoBancos(const ResultadoCopia& r, bool& algumLido) {
-    QList<BancoRestaurado> lidos, naoCadastrados;
-    for (const BancoRestaurado& b : r.bancos)
-        (b.cadastrado ? lidos : naoCadastrados).append(b);
-    algumLido = !lidos.isEmpty();
+    algumLido = !r.bancos.isEmpty();
     QString t;
     if (algumLido)
-        t += QStringLiteral("\r\n\r\nBancos de dados de prestador restaurados:\r\n") + ListaBancos(lidos);
-    if (!naoCadastrados.isEmpty())
-        t += QStringLiteral(
-                 "\r\n\r\nRestaurados no lugar de prestadores que não estão cadastrados (o sistema só "
-                 "lê o banco de dados de um prestador cadastrado):\r\n") +
-             ListaBancos(naoCadastrados);
+        t += QStringLiteral("\r\n\r\nBancos de dados de prestador restaurados:\r\n") + ListaBancos(r.bancos);
     if (!r.bancosMantidos.isEmpty())
         t += QStringLiteral("\r\n\r\nMantidos como estavam, sem restaurar:\r\n") +
              ListaBancos(r.bancosMantidos);
     if (!algumLido)
         t += QStringLiteral(
-            "\r\n\r\nNenhum banco de dados de prestador que o sistema lê foi restaurado: a cópia "
-            "não tem nenhum que possa substituir, no lugar em que o sistema o lê "
-            "(Cod<código do prestador>/ZubWin.Mdb).");
+                 "\r\n\r\nNenhum banco de dados de prestador que o sistema lê foi restaurado: a cópia "
+                 "não tem nenhum que possa substituir, no lugar em que o sistema o lê "
+                 "(Cod<código do prestador>/") +
+             ArquivoBancoPrestador + QStringLiteral(").");
     return t;
 }
 

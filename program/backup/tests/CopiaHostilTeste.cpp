@@ -532,7 +532,8 @@ TEST_F(CopiaHostilTeste, UmBancoQueOSistemaLeriaDeOutroJeitoNaoSubstituiOVivo) {
 
 // What the engine reads the same restores: spaces, case, comments and quote styles in the
 // statements, another page size, auto_vacuum, a database in write-ahead-log mode (which leaves
-// no log beside any file), a provider that the configuration does not name.
+// no log beside any file), another provider the configuration names (not the current one). A
+// provider it does not name is never read, and never restored (see the restore's place rule).
 TEST_F(CopiaHostilTeste, OQueOSistemaLeIgualERestaurado) {
     const QString notas = "create   table NOTALAN25 (\n  [Tmp] integer not null,   -- a marca da cópia\n"
                           "  `Lote` Integer Not Null /* o lote */ ,\n\tSequencia INTEGER NOT NULL,\n"
@@ -555,11 +556,13 @@ TEST_F(CopiaHostilTeste, OQueOSistemaLeIgualERestaurado) {
         {"auto_vacuum", "Cod000123/ZubWin.Mdb", bancoMudado("PRAGMA auto_vacuum = FULL; VACUUM"), "123"},
         {"registro adiantado", "Cod000123/ZubWin.Mdb", bancoMudado("PRAGMA journal_mode = WAL"), "123"},
         {"modelo em registro adiantado", "ZubWin.Mdb", modeloMudado("PRAGMA journal_mode = WAL"), ""},
-        {"prestador que a configuração não tem", "Cod000555/ZubWin.Mdb",
+        {"outro prestador da configuração", "Cod000555/ZubWin.Mdb",
          bancoMudado("UPDATE Prestador SET Numero = 555, Nome = 'OUTRO PRESTADOR'"), "555"},
     };
     const auto notasAntes = tabelas().value("NotaLan25");
     ASSERT_FALSE(notasAntes.isEmpty());
+    sql(caminhoBD, QStringLiteral("INSERT INTO Prestadores (Numero, Nome, Atual) VALUES (?, ?, ?)"),
+        {QStringLiteral("000555"), QStringLiteral("OUTRO PRESTADOR"), false});
     for (const Caso& c : casos) {
         ASSERT_FALSE(c.banco.isEmpty()) << c.nome;
         EscreveZipForjado(m_zip, {{c.entrada, c.banco, true}});
@@ -664,12 +667,21 @@ TEST_F(CopiaHostilTeste, TextoDosArquivosDeFaturamentoComCaractereDeControleNaoS
          "ServicosHosp.CodigoServico da linha 1 tem um texto que não é UTF-8 válido (byte FF)", nullptr},
         {"acentos e cedilha", bancoMudado("UPDATE NotaLan25 SET Nome = 'JOSÉ DA CONCEIÇÃO ÁVILA'"), nullptr,
          "JOSÉ DA CONCEIÇÃO ÁVILA"},
-        // Two, three and four bytes each, at the first and the last code of their length and on
-        // both sides of the surrogates.
+        // The C1 controls, two bytes each, at both ends of their range and in the middle.
+        {"U+0080 no nome do beneficiário",
+         bancoMudado("UPDATE NotaLan25 SET Nome = 'ANA' || CAST(X'C280' AS TEXT)"),
+         "NotaLan25.Nome da linha 1 tem o caractere de controle U+0080", nullptr},
+        {"U+0085 no CID", bancoMudado("UPDATE ContaHospitalar SET CID = 'A0' || CAST(X'C285' AS TEXT)"),
+         "ContaHospitalar.CID da linha 1 tem o caractere de controle U+0085", nullptr},
+        {"U+009F no código guardado como blob",
+         bancoMudado("UPDATE ServicosHosp SET CodigoServico = X'3030C29F'"),
+         "ServicosHosp.CodigoServico da linha 1 tem o caractere de controle U+009F", nullptr},
+        // Two, three and four bytes each, at the first and the last code of their length past the
+        // controls and on both sides of the surrogates.
         {"caracteres de cada tamanho",
-         bancoMudado("UPDATE NotaLan25 SET Nome = CAST(X'C280DFBF20E0A080ED9FBFEE808020F0908080F48FBFBF' AS "
+         bancoMudado("UPDATE NotaLan25 SET Nome = CAST(X'C2A0DFBF20E0A080ED9FBFEE808020F0908080F48FBFBF' AS "
                      "TEXT) || ' ANA € ' || CAST(X'F09F9880' AS TEXT)"),
-         nullptr, "\u0080\u07FF \u0800\uD7FF\uE000 \U00010000\U0010FFFF ANA € \U0001F600"},
+         nullptr, "\u00A0\u07FF \u0800\uD7FF\uE000 \U00010000\U0010FFFF ANA € \U0001F600"},
     };
     for (const Caso& c : casos) {
         ASSERT_FALSE(c.banco.isEmpty()) << c.nome;
@@ -747,19 +759,16 @@ TEST_F(CopiaHostilTeste, NaoSegueUmLinkNaPastaDeDadosETiraOsDiariosDoBancoTrocad
     EXPECT_TRUE(QDir(caminho("fora")).isEmpty());
 
     // Stale journals put beside the database once the restore holds it closed; looked for when
-    // the next entry begins (the database replaced, not opened again yet).
+    // the restore's work is done (the database replaced, not opened again yet).
     struct Diarios : Registra {
         QString banco;
-        QStringList restantes;
         void arquivo(const QString& n) override {
+            if (n != QLatin1String("Cod000123/ZubWin.Mdb"))
+                return;
             for (const char* diario : {"-wal", "-shm", "-journal"}) {
                 QFile f(banco + QLatin1String(diario));
-                if (n == QLatin1String("Cod000123/ZubWin.Mdb")) {
-                    if (f.open(QIODevice::WriteOnly))
-                        f.write("velho");
-                } else if (f.exists()) {
-                    restantes << QLatin1String(diario);
-                }
+                if (f.open(QIODevice::WriteOnly))
+                    f.write("velho");
             }
         }
     } b;
@@ -767,8 +776,16 @@ TEST_F(CopiaHostilTeste, NaoSegueUmLinkNaPastaDeDadosETiraOsDiariosDoBancoTrocad
     EscreveZipForjado(m_zip,
                       {{"Cod000123/ZubWin.Mdb", bancoMudado(QStringLiteral("DELETE FROM NotaLan25")), true},
                        {"Cod000123/zz.txt", "depois"}});
-    EXPECT_EQ(restaura(b).arquivos, 2) << b.falhas.join(" ").toStdString();
-    EXPECT_TRUE(b.restantes.isEmpty()) << b.restantes.join(' ').toStdString();
+    QStringList restantes;
+    const ResultadoCopia r2 = RestauraCopiaSeguranca(
+        m_zip, dados(), ListaCopia(m_zip).entradas, b, [&](const std::function<void()>& f) {
+            f();
+            for (const char* diario : {"-wal", "-shm", "-journal"})
+                if (QFileInfo::exists(b.banco + QLatin1String(diario)))
+                    restantes << QLatin1String(diario);
+        });
+    EXPECT_EQ(r2.arquivos, 2) << b.falhas.join(" ").toStdString();
+    EXPECT_TRUE(restantes.isEmpty()) << restantes.join(' ').toStdString();
 }
 
 // Names a restore could write as another file: a NUL inside (the zip library hands the name out

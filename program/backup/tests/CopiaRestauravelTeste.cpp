@@ -86,6 +86,16 @@ protected:
         r.sort();
         return r;
     }
+    // An older row of the configuration database for provider 123, written "123" (not current):
+    // the opening reads "Cod123/ZubWin.Mdb" for it, as it reads "Cod000123/ZubWin.Mdb" for the
+    // row a registration wrote.
+    void cadastraLinhaAntiga() {
+        sql(caminhoBD, QStringLiteral("INSERT INTO Prestadores (Numero, Nome, Atual) VALUES (?, ?, ?)"),
+            {QStringLiteral("123"), QStringLiteral("Clínica Exemplo"), false});
+    }
+    void tiraLinhaAntiga() {
+        sql(caminhoBD, QStringLiteral("DELETE FROM Prestadores WHERE Numero = ?"), {QStringLiteral("123")});
+    }
     // The live provider database as a file, with its notes removed: a sound database of
     // provider 123 that differs from the live one.
     QByteArray bancoSemNotas() {
@@ -120,7 +130,16 @@ TEST_F(CopiaRestauravelTeste, RestauracaoSoGravaOndeOSistemaLe) {
         {"Cod0000123/ZubWin.Mdb", motivoZip::ForaDoLugar, "ele o lê em \"Cod000123/ZubWin.Mdb\""},
         {"Cod123/ZubWin.Mdb", motivoZip::ForaDoLugar, "ele o lê em \"Cod000123/ZubWin.Mdb\""},
         {"Cod123/zubwin.mdb", motivoZip::ForaDoLugar, "ele o lê em \"Cod000123/ZubWin.Mdb\""},
-        {"Cod12345/ZubWin.Mdb", motivoZip::ForaDoLugar, "ele o lê em \"Cod012345/ZubWin.Mdb\""},
+        // A code no row holds is never read, however many digits it is written with.
+        {"Cod12345/ZubWin.Mdb", motivoZip::ForaDoLugar, "nenhum prestador cadastrado tem o código 12345"},
+        {"Cod012345/ZubWin.Mdb", motivoZip::ForaDoLugar, "nenhum prestador cadastrado tem o código 12345"},
+        {"Cod999999/ZubWin.Mdb", motivoZip::ForaDoLugar, "nenhum prestador cadastrado tem o código 999999"},
+        {"Cod0000123455/ZubWin.Mdb", motivoZip::ForaDoLugar,
+         "nenhum prestador cadastrado tem o código 123455"},
+        {"Cod0000000000000000000000000123/ZubWin.Mdb", motivoZip::ForaDoLugar,
+         "ele o lê em \"Cod000123/ZubWin.Mdb\""},
+        {"Cod99999999999999999999/zubwin.mdb", motivoZip::ForaDoLugar,
+         "nenhum prestador cadastrado tem o código 99999999999999999999"},
         {"Cod000123/anexos/LAUDO.TXT", motivoZip::OutraGrafia, "\"Cod000123/anexos/laudo.txt\""},
         {"cod000123/anexos/novo.txt", motivoZip::OutraGrafia, "\"Cod000123\""},
     };
@@ -152,6 +171,25 @@ TEST_F(CopiaRestauravelTeste, RestauracaoSoGravaOndeOSistemaLe) {
     EXPECT_FALSE(r.incompleta());
     EXPECT_TRUE(linhas(arquivoPrestador(), QStringLiteral("SELECT * FROM NotaDes")).isEmpty());
     EXPECT_EQ(nomesDosDados(), nomesAntes);
+
+    // An older row of the same code added: the opening reads both folders, and the restore puts
+    // the database in either; any other spelling is refused with both places.
+    cadastraLinhaAntiga();
+    EscreveZipForjado(
+        caminho("forjada.zip"),
+        {{"Cod000123/ZubWin.Mdb", banco}, {"Cod0000123/ZubWin.Mdb", banco}, {"Cod123/ZubWin.Mdb", banco}});
+    Registra b;
+    const ResultadoCopia r2 = RestauraCopiaSeguranca(caminho("forjada.zip"), dados(),
+                                                     ListaCopia(caminho("forjada.zip")).entradas, b);
+    EXPECT_EQ(r2.arquivos, 2) << b.falhas.join(' ').toStdString();
+    QStringList bancos;
+    for (const BancoRestaurado& x : r2.bancos)
+        bancos << x.entrada + QStringLiteral(" ") + x.nome;
+    EXPECT_EQ(bancos,
+              (QStringList{"Cod000123/ZubWin.Mdb Clínica Exemplo", "Cod123/ZubWin.Mdb Clínica Exemplo"}));
+    EXPECT_EQ(b.detalhes, QStringList{"Cod0000123/ZubWin.Mdb: ele o lê em \"Cod000123/ZubWin.Mdb\" ou "
+                                      "\"Cod123/ZubWin.Mdb\""});
+    EXPECT_EQ(leArquivo("Dados/Cod123/ZubWin.Mdb"), leArquivo("Dados/Cod000123/ZubWin.Mdb"));
 }
 
 // The data folder holds names the restore would refuse, or could not give back whole: the
@@ -165,6 +203,9 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
         QStringList deixados; // names
         const char* motivo;   // part of the first one's reason (none left out: null)
         std::function<void()> limpa = {};
+        // The provider databases its restore puts where the program reads them.
+        QStringList bancos = {"Cod000123/ZubWin.Mdb"};
+        std::function<void()> depoisDaCopia = {}; // between the backup and its restores
     };
     const auto grava = [&](const char* relativo) {
         const QString c = caminho(QStringLiteral("Dados/") + QString::fromUtf8(relativo));
@@ -315,10 +356,45 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
          [&] { copiaBanco("Cod0000123/ZubWin.Mdb"); },
          {"Cod0000123/ZubWin.Mdb"},
          "banco de dados de prestador fora do lugar em que o sistema o lê (\"Cod000123/ZubWin.Mdb\")"},
+        // Of a code no row holds, however many digits it is written with: never read.
         {"banco renomeado para Cod12345",
          [&] { copiaBanco("Cod12345/zubwin.mdb"); },
          {"Cod12345/zubwin.mdb"},
-         "banco de dados de prestador fora do lugar em que o sistema o lê (\"Cod012345/ZubWin.Mdb\")"},
+         "banco de dados de prestador de um código que nenhum prestador cadastrado tem (12345), e o "
+         "sistema nunca o lê"},
+        {"cópia do banco do prestador em Cod999999",
+         [&] { copiaBanco("Cod999999/ZubWin.Mdb"); },
+         {"Cod999999/ZubWin.Mdb"},
+         "nenhum prestador cadastrado tem (999999)"},
+        {"cópias com zeros à esquerda e muitos dígitos",
+         [&] {
+             copiaBanco("Cod0000123455/ZubWin.Mdb");
+             copiaBanco("Cod0000000000000000000000000123/ZubWin.Mdb");
+             copiaBanco("Cod123456789012345678901234567890/ZubWin.Mdb");
+         },
+         {"Cod0000000000000000000000000123/ZubWin.Mdb", "Cod0000123455/ZubWin.Mdb",
+          "Cod123456789012345678901234567890/ZubWin.Mdb"},
+         "fora do lugar em que o sistema o lê (\"Cod000123/ZubWin.Mdb\")"},
+        // Two rows of one code, the current one and an older one with its own folder: the opening
+        // reads the database of each, so the backup holds both and its restore puts both back.
+        {"uma linha antiga do mesmo código com sua pasta",
+         [&] {
+             cadastraLinhaAntiga();
+             copiaBanco("Cod123/ZubWin.Mdb");
+             copiaBanco("Cod0123/ZubWin.Mdb");
+         },
+         {"Cod0123/ZubWin.Mdb"},
+         "fora do lugar em que o sistema o lê (\"Cod000123/ZubWin.Mdb\" ou \"Cod123/ZubWin.Mdb\")",
+         [&] { tiraLinhaAntiga(); },
+         {"Cod000123/ZubWin.Mdb", "Cod123/ZubWin.Mdb"}},
+        // A backup made before the older row was added is restored after it.
+        {"linha antiga cadastrada depois da cópia",
+         [] {},
+         {},
+         nullptr,
+         [&] { tiraLinhaAntiga(); },
+         {"Cod000123/ZubWin.Mdb"},
+         [&] { cadastraLinhaAntiga(); }},
     };
     const QString nova = caminho("nova/Dados/");
     for (const Caso& c : casos) {
@@ -336,6 +412,8 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
             EXPECT_TRUE(!r.deixados.isEmpty() && r.deixados[0].motivo.contains(QString::fromUtf8(c.motivo)))
                 << (r.deixados.isEmpty() ? std::string("nada deixado") : r.deixados[0].motivo.toStdString());
         }
+        if (c.depoisDaCopia)
+            c.depoisDaCopia();
         // Its own restore takes it back, whole, in place.
         const ListagemCopia l = ListaCopia(zip());
         EXPECT_EQ(l.codigo, resultadoZip::Sucesso) << l.invalida.toStdString();
@@ -346,8 +424,10 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
             << a.falhas.join(' ').toStdString() << a.detalhes.join(' ').toStdString();
         EXPECT_EQ(rr.arquivos, l.entradas.size());
         EXPECT_EQ(rr.arquivos, r.arquivos);
-        EXPECT_EQ(rr.bancos.size(), 1);
-        EXPECT_EQ(rr.bancos.value(0).entrada, QStringLiteral("Cod000123/ZubWin.Mdb"));
+        QStringList bancos;
+        for (const BancoRestaurado& b : rr.bancos)
+            bancos << b.entrada;
+        EXPECT_EQ(bancos, c.bancos);
         // And into an empty data folder, each file as the data folder holds it.
         Registra b;
         const ResultadoCopia rn = ExtraiCopia(zip(), nova, l.entradas, b);
@@ -355,8 +435,12 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
         EXPECT_FALSE(rn.incompleta())
             << b.falhas.join(' ').toStdString() << b.detalhes.join(' ').toStdString();
         EXPECT_EQ(rn.arquivos, l.entradas.size());
-        EXPECT_EQ(rn.bancos.size(), 1);
-        EXPECT_TRUE(rn.bancos.value(0).cadastrado);
+        bancos.clear();
+        for (const BancoRestaurado& b : rn.bancos) {
+            bancos << b.entrada;
+            EXPECT_EQ(b.nome, QStringLiteral("Clínica Exemplo"));
+        }
+        EXPECT_EQ(bancos, c.bancos);
         for (const QString& e : l.entradas) {
             if (e.endsWith(QLatin1String("ZubWin.Mdb")) && !e.contains(QLatin1String("anexos")))
                 EXPECT_TRUE(QFileInfo(nova + e).isFile()) << e.toStdString();
@@ -430,7 +514,6 @@ TEST_F(CopiaRestauravelTeste, RestauracaoDizQuaisBancosDePrestadorSubstituiu) {
     EXPECT_EQ(r.bancos[0].entrada, QStringLiteral("Cod000123/ZubWin.Mdb"));
     EXPECT_EQ(r.bancos[0].codigo, 123);
     EXPECT_EQ(r.bancos[0].nome, QStringLiteral("Clínica Exemplo"));
-    EXPECT_TRUE(r.bancos[0].cadastrado);
     EXPECT_TRUE(r.bancosMantidos.isEmpty());
     EXPECT_NE(tabelas(), antes);
 }
@@ -560,6 +643,12 @@ TEST_F(CopiaRestauravelTeste, CopiaDeMaisArquivosQueARestauracaoAceitaNomeiaOsQu
         EXPECT_EQ(l.entradas.size(), MaximoEntradasCopia);
         EXPECT_TRUE(l.entradas.contains(QStringLiteral("Cod000123/ZubWin.Mdb")));
         EXPECT_TRUE(l.entradas.contains(QStringLiteral("ZubWin.Mdb")));
+        // Its restore puts every file back, the work files of a whole folder held at once.
+        AcompanhaZip b;
+        const ResultadoCopia rr = RestauraCopiaSeguranca(zip(), dados(), l.entradas, b);
+        EXPECT_EQ(rr.codigo, resultadoZip::Sucesso);
+        EXPECT_FALSE(rr.incompleta()) << rr.ignorados.value(0).toStdString();
+        EXPECT_EQ(rr.arquivos, MaximoEntradasCopia);
         ASSERT_TRUE(QDir(caminho("Dados/" + pasta)).removeRecursively());
     }
 }

@@ -199,14 +199,7 @@ bool Abertura::executa() {
             if (!achou)
                 return;
             // The folder name comes from the database: it must stay a folder of the data folder.
-            const QString pasta = PastaPrestador(numero);
-            QString arquivo = pasta + ArquivoBancoPrestador;
-            if (!QFileInfo::exists(arquivo)) {
-                const QString achado = AchaArquivo(pasta, ArquivoBancoPrestador);
-                if (!achado.isEmpty())
-                    arquivo = achado;
-            }
-            caminhoBDPrestador = arquivo;
+            caminhoBDPrestador = ArquivoLidoNaPasta(PastaPrestador(numero));
         }))
         return false;
     if (iQtdPrestadores == 0)

@@ -2,6 +2,7 @@
 
 #include "plataforma/Arquivos.h"
 #include "program/core/Globais.h"
+#include "program/core/LugarBancoPrestador.h"
 #include "program/core/bd/BancoDados.h"
 #include "program/core/bd/Entrega.h"
 #include "program/core/bd/Versao.h"
@@ -419,7 +420,7 @@ QString ModeloConfiguracao() {
 }
 
 QString ModeloPrestador() {
-    return PastaDados() + QStringLiteral("ZubWin.Mdb");
+    return PastaDados() + ArquivoBancoPrestador;
 }
 
 bool CriaBancosIniciais() {
@@ -436,7 +437,7 @@ bool CriaBancosIniciais() {
         fez = true;
         AvisaEntregaAusente();
     }
-    if (AchaArquivo(pasta, QStringLiteral("ZubWin.Mdb")).isEmpty()) {
+    if (AchaArquivo(pasta, ArquivoBancoPrestador).isEmpty()) {
         CriaModeloPrestador(ModeloPrestador());
         fez = true;
     }

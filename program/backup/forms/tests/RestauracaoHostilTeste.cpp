@@ -107,16 +107,15 @@ TEST_F(RestauracaoHostilTeste, CopiaQueNaoServeDizPorqueENadaMuda) {
                          "prestador.") +
           kNenhumBanco},
          true},
-        // Put in place, where the program would read it once the provider is registered: no
-        // provider's data the program reads came back.
+        // A provider no row of the configuration database holds: the opening never reads its
+        // database, so it is not put in place (the inclusion of that provider starts from the
+        // template, and puts aside a folder it finds).
         {"só o banco de um prestador não cadastrado",
          {{"Cod000456/ZubWin.Mdb", banco456}},
          {QStringLiteral(
-              "A restauração da cópia de segurança terminou sem restaurar os dados de nenhum "
-              "prestador.\r\n\r\nRestaurados no lugar de prestadores que não estão cadastrados (o "
-              "sistema só lê o banco de dados de um prestador cadastrado):\r\nCod000456/ZubWin.Mdb "
-              "(prestador 456)") +
-          kNenhumBanco},
+              "Não pode restaurar 'Cod000456/ZubWin.Mdb',  o sistema não lê deste lugar o banco de dados "
+              "do prestador: nenhum prestador cadastrado tem o código 456."),
+          kIncompleta + kNenhumBanco},
          true},
         {"banco numa subpasta",
          {{"Cod000123/anexos/ZubWin.Mdb", banco}, {"ZubWin-copia.mdb", banco}},
