@@ -810,7 +810,7 @@ TEST_F(EnvioPendenteTeste, SemPDFsRetomaDepoisDeReiniciar) {
 TEST_F(EnvioPendenteTeste, InicioGuardaOsArquivosDoEnvioPendente) {
     const QString arquivo = complementar();
     interrompe(arquivo);
-    grava(DirOrig + "SMHD0000000000.035", "de uma transmissão antiga");
+    grava(DirOrig + "SMHD" + base("007") + ".035", "de uma transmissão antiga");
     grava(DirTrab + "99999999.rne", "antigo");
     reinicia();
     EXPECT_EQ(arquivosEnvio(), (QStringList{dados(), zip()}));
