@@ -10,6 +10,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ConexaoAvulsa.h"
 #include "program/core/bd/ErrosBanco.h"
+#include "program/core/bd/Instrucao.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -300,10 +301,18 @@ void Verifica(const QString& caminho, const QByteArray& esperado, const QHash<QS
                                              it.key() + QStringLiteral("."));
 }
 
-int Apaga(const QString& tabela, const QString& condicao, const Parametros& p) {
-    return bdPrestador.executa(
-        QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE Tmp = 0 AND ") + condicao, p);
-}
+// The delete of the chosen rows of a table, one note or bill at a time: prepared once for the
+// whole run.
+class Apaga {
+public:
+    Apaga(const QString& tabela, const QString& condicao)
+        : m_instrucao(bdPrestador, QStringLiteral("DELETE FROM ") + tabela +
+                                       QStringLiteral(" WHERE Tmp = 0 AND ") + condicao) {}
+    int operator()(const Parametros& p) { return m_instrucao.executa(p); }
+
+private:
+    Instrucao m_instrucao;
+};
 
 void Confere(const QString& tag, int apagados, int gravados) {
     if (apagados != gravados)
@@ -321,9 +330,11 @@ ContadoresArquivamento ApagaTudo(const Escolha& e, const QHash<QString, int>& n,
     int* linhas[3] = {&c.linhas25, &c.linhas35, &c.linhas55};
     for (int i = 0; i < 3; ++i) {
         const int tr = kTipos[i];
+        Apaga apagaLinhas(kTabelasLinhas[i], QStringLiteral("Lote = ?"));
+        Apaga apagaNotas(QStringLiteral("NotaDes"), QStringLiteral("TR = ? AND Lote = ?"));
         for (qint64 lote : e.lotes[tr]) {
-            *linhas[i] += Apaga(kTabelasLinhas[i], QStringLiteral("Lote = ?"), {lote});
-            *notas[i] += Apaga(QStringLiteral("NotaDes"), QStringLiteral("TR = ? AND Lote = ?"), {tr, lote});
+            *linhas[i] += apagaLinhas({lote});
+            *notas[i] += apagaNotas({tr, lote});
         }
         Confere(QStringLiteral("L%1").arg(tr), *linhas[i], n.value(QStringLiteral("L%1").arg(tr)));
         Confere(QStringLiteral("N%1").arg(tr), *notas[i], n.value(QStringLiteral("N%1").arg(tr)));
@@ -336,8 +347,9 @@ ContadoresArquivamento ApagaTudo(const Escolha& e, const QHash<QString, int>& n,
                                  QStringLiteral("Ser") + kKinds[k], kTagsConta[k]};
         for (int t = 0; t < 4; ++t) {
             const DefinicaoRegistro& d = DefinicaoDe(tags[t]);
+            Apaga apaga(d.tabela, kCondicaoConta);
             for (const Chave& ch : e.contas[k])
-                *contas[k][t] += Apaga(d.tabela, kCondicaoConta, ParChave(ch));
+                *contas[k][t] += apaga(ParChave(ch));
             Confere(d.tag, *contas[k][t], n.value(d.tag));
             Ponto(g, QStringLiteral("apagado:") + d.tabela);
         }
