@@ -9,6 +9,8 @@
 #include "program/core/LugarBancoPrestador.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ConexaoAvulsa.h"
+#include "program/core/bd/ErrosBanco.h"
+#include "program/core/bd/Instrucao.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -299,10 +301,18 @@ void Verifica(const QString& caminho, const QByteArray& esperado, const QHash<QS
                                              it.key() + QStringLiteral("."));
 }
 
-int Apaga(const QString& tabela, const QString& condicao, const Parametros& p) {
-    return bdPrestador.executa(
-        QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE Tmp = 0 AND ") + condicao, p);
-}
+// The delete of the chosen rows of a table, one note or bill at a time: prepared once for the
+// whole run.
+class Apaga {
+public:
+    Apaga(const QString& tabela, const QString& condicao)
+        : m_instrucao(bdPrestador, QStringLiteral("DELETE FROM ") + tabela +
+                                       QStringLiteral(" WHERE Tmp = 0 AND ") + condicao) {}
+    int operator()(const Parametros& p) { return m_instrucao.executa(p); }
+
+private:
+    Instrucao m_instrucao;
+};
 
 void Confere(const QString& tag, int apagados, int gravados) {
     if (apagados != gravados)
@@ -320,9 +330,11 @@ ContadoresArquivamento ApagaTudo(const Escolha& e, const QHash<QString, int>& n,
     int* linhas[3] = {&c.linhas25, &c.linhas35, &c.linhas55};
     for (int i = 0; i < 3; ++i) {
         const int tr = kTipos[i];
+        Apaga apagaLinhas(kTabelasLinhas[i], QStringLiteral("Lote = ?"));
+        Apaga apagaNotas(QStringLiteral("NotaDes"), QStringLiteral("TR = ? AND Lote = ?"));
         for (qint64 lote : e.lotes[tr]) {
-            *linhas[i] += Apaga(kTabelasLinhas[i], QStringLiteral("Lote = ?"), {lote});
-            *notas[i] += Apaga(QStringLiteral("NotaDes"), QStringLiteral("TR = ? AND Lote = ?"), {tr, lote});
+            *linhas[i] += apagaLinhas({lote});
+            *notas[i] += apagaNotas({tr, lote});
         }
         Confere(QStringLiteral("L%1").arg(tr), *linhas[i], n.value(QStringLiteral("L%1").arg(tr)));
         Confere(QStringLiteral("N%1").arg(tr), *notas[i], n.value(QStringLiteral("N%1").arg(tr)));
@@ -335,8 +347,9 @@ ContadoresArquivamento ApagaTudo(const Escolha& e, const QHash<QString, int>& n,
                                  QStringLiteral("Ser") + kKinds[k], kTagsConta[k]};
         for (int t = 0; t < 4; ++t) {
             const DefinicaoRegistro& d = DefinicaoDe(tags[t]);
+            Apaga apaga(d.tabela, kCondicaoConta);
             for (const Chave& ch : e.contas[k])
-                *contas[k][t] += Apaga(d.tabela, kCondicaoConta, ParChave(ch));
+                *contas[k][t] += apaga(ParChave(ch));
             Confere(d.tag, *contas[k][t], n.value(d.tag));
             Ponto(g, QStringLiteral("apagado:") + d.tabela);
         }
@@ -519,12 +532,21 @@ struct PastasArquivamento {
     }
 };
 
+// A registered provider's database whose committed archivings could not be read, and why.
+struct BancoIlegivel {
+    QString banco;
+    QString motivo;
+};
+
 // The committed archivings of every provider: the rows (size and digest of each archive) of
 // the current provider database and of the database of each provider that the configuration
 // database registers, where the opening reads it. Archives of several providers share a folder
 // (the program's, where the window writes), and a user may rename or move an archive, or copy
 // it: a committed run's archive is told by its content, never by its path. Read once, when a
-// file is first to be removed.
+// file is first to be removed. A registered provider's database that is there but holds no
+// table of them (emptied to nothing, never opened by a version that archives this way, or not
+// readable at all) may have committed archives that nothing here can see: it is named in
+// `ilegiveis`.
 class Concluidos {
 public:
     // The file with this size and SHA-256 (hex) is a committed archiving's archive.
@@ -534,11 +556,11 @@ public:
             return l.first == tamanho && l.second == resumo;
         });
     }
-    // A provider database exists whose rows could not be read: while there is one, no file can
-    // be told apart from its committed archives.
-    bool algumIlegivel() {
+    // The provider databases whose rows could not be read: while there is one, no file can be
+    // told apart from its committed archives.
+    const QList<BancoIlegivel>& ilegiveis() {
         le();
-        return m_ilegivel;
+        return m_ilegiveis;
     }
 
 private:
@@ -564,13 +586,23 @@ private:
             }
             if (banco.isEmpty() || (temAtual && EhOArquivo(banco, atual)))
                 continue;
-            try {
-                ConexaoAvulsa c(banco, false, true);
-                if (c.linhas(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                            "name = ? COLLATE NOCASE"),
-                             {kTabelaConfirmados})
-                        .isEmpty())
-                    continue; // never opened by a version that archives this way: no row
+            leOutro(banco);
+        }
+    }
+    // The rows of another provider's database, or the database named among those that cannot
+    // be read. A database that is not there has no rows.
+    void leOutro(const QString& banco) {
+        QString motivo;
+        try {
+            ConexaoAvulsa c(banco, false, true);
+            if (c.linhas(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                        "name = ? COLLATE NOCASE"),
+                         {kTabelaConfirmados})
+                    .isEmpty()) {
+                motivo = QFileInfo(banco).size() == 0
+                             ? QStringLiteral("o arquivo está vazio")
+                             : QStringLiteral("não tem a tabela ") + kTabelaConfirmados;
+            } else {
                 for (const QStringList& l :
                      c.linhas(QStringLiteral("SELECT Tamanho, Resumo FROM ") + kTabelaConfirmados)) {
                     bool ok = false;
@@ -578,21 +610,38 @@ private:
                     if (ok)
                         m_linhas.append({tamanho, l.value(1).toLatin1()});
                 }
-            } catch (const std::exception&) {
-                m_ilegivel = m_ilegivel || QFileInfo::exists(banco);
+                return;
             }
+        } catch (const Erro& e) {
+            motivo = e.descricao();
+        } catch (const std::exception& e) {
+            motivo = QString::fromUtf8(e.what());
         }
+        if (QFileInfo::exists(banco))
+            m_ilegiveis.append({banco, motivo});
     }
 
     bool m_lido = false;
     QList<std::pair<qint64, QByteArray>> m_linhas;
-    bool m_ilegivel = false;
+    QList<BancoIlegivel> m_ilegiveis;
 };
+
+// Why a file cannot be told apart from the committed archives of the databases named.
+QString TextoIlegiveis(const QList<BancoIlegivel>& ilegiveis) {
+    QString t;
+    for (const BancoIlegivel& b : ilegiveis)
+        t +=
+            (t.isEmpty() ? QString() : QStringLiteral("; ")) +
+            QStringLiteral("não foi possível ler os arquivamentos concluídos de outro prestador, no banco ") +
+            b.banco + QStringLiteral(" (") + b.motivo + QLatin1Char(')');
+    return t;
+}
 
 // What to do with the file that a dead, never-committed run's mark names.
 struct Avaliacao {
-    enum Decisao { Sumiu, Descarta, Mantem } decisao = Sumiu;
-    QString motivo;        // Mantem: why the file stays
+    // Adia: the file stays and so does the mark, for an archiving that can tell.
+    enum Decisao { Sumiu, Descarta, Mantem, Adia } decisao = Sumiu;
+    QString motivo;        // Mantem, Adia: why the file stays
     Descritor pasta;       // Descarta: the folder holding it
     QByteArray nome;       // Descarta: its name there
     struct stat estado {}; // Descarta: the file that was read
@@ -663,8 +712,11 @@ void Avalia(const Marca& m, const PastasArquivamento& pastas, Concluidos& conclu
         return mantem(outro);
     if (concluidos.contem(a.estado.st_size, resumo))
         return mantem(QStringLiteral("é o arquivo de um arquivamento concluído"));
-    if (concluidos.algumIlegivel())
-        return mantem(QStringLiteral("não foi possível ler os arquivamentos concluídos de outro prestador"));
+    if (!concluidos.ilegiveis().isEmpty()) {
+        a.decisao = Avaliacao::Adia;
+        a.motivo = TextoIlegiveis(concluidos.ilegiveis());
+        return;
+    }
     a.decisao = Avaliacao::Descarta;
 }
 
@@ -700,6 +752,8 @@ int TiraArquivo(const QString& arquivo) {
 // archive (see Avalia) stays too, and is named in `mantidos`; the mark is settled all the
 // same: its run is dead, and this archiving takes the period's records afresh, so nothing
 // later could tell that file from a copy the user keeps. A living run's mark is left to it.
+// A file that would go while a registered provider's committed archives cannot be read stops
+// the archiving, the file and its mark kept, naming that provider's database.
 void ResolvePendentes(const QString& dir, ResultadoArquivamento& r, const GanchosArquivamento& g) {
     const QString pasta = PastaMarcas(), prefixo = PrefixoMarcas();
     const QStringList nomes = QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -741,6 +795,15 @@ void ResolvePendentes(const QString& dir, ResultadoArquivamento& r, const Gancho
                 }
             } else if (a.decisao == Avaliacao::Mantem) {
                 r.mantidos.append({m.arquivo, a.motivo});
+            } else if (a.decisao == Avaliacao::Adia) {
+                // Neither removed nor left for good: the mark stays for an archiving that can
+                // read every provider's committed archives, and until then nothing is archived
+                // (a second archive of the same records would stay beside this one).
+                throw Erro(erros::ErroBanco,
+                           QStringLiteral("Não foi possível conferir o arquivo ") + m.arquivo +
+                               QStringLiteral(", de um arquivamento interrompido: ") + a.motivo +
+                               QStringLiteral(". Corrija o banco e arquive o período "
+                                              "novamente."));
             }
         }
         ::unlink(c.constData());

@@ -136,13 +136,42 @@ QString TextoVisivel(QString v) {
                                             QLatin1Char('.'));
 }
 
+// A stored date, or date and time, in the forms the database keeps (ISO text: "yyyy-MM-dd",
+// then "T" or a blank and "HH:mm", "HH:mm:ss" or "HH:mm:ss.zzz"), read as the calendar date
+// and clock time it writes: no time zone is consulted, so a time that the local zone skips
+// (the midnight a summer time begins at) is a date and time like any other. Invalid when the
+// text is none of those forms.
+struct DataHoraGuardada {
+    QDate data;
+    QTime hora;
+    bool valida() const { return data.isValid() && hora.isValid(); }
+};
+
+DataHoraGuardada LeDataHoraGuardada(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.size() < 10)
+        return {};
+    const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (t.size() == 10)
+        return {d, QTime(0, 0)};
+    if (t[10] != QLatin1Char('T') && t[10] != QLatin1Char(' '))
+        return {};
+    const QString h = t.mid(11);
+    for (const char* f : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
+        const QTime hora = QTime::fromString(h, QLatin1String(f));
+        if (hora.isValid())
+            return {d, hora};
+    }
+    return {};
+}
+
 // A stored date (ISO text) as a day number with the fraction of its time, in `sep` form.
 QString TextoDia(const DefinicaoRegistro& d, const QString& coluna, const QVariant& v, QChar sep) {
-    const QDateTime dt = LeDataHora(v.toString());
-    if (!dt.isValid())
+    const DataHoraGuardada dt = LeDataHoraGuardada(v.toString());
+    if (!dt.valida())
         NaoArquiva(d, coluna, v, QStringLiteral("não é uma data"));
-    const qint64 dias = NumeroDia(dt.date());
-    const int ms = dt.time().msecsSinceStartOfDay();
+    const qint64 dias = NumeroDia(dt.data);
+    const int ms = dt.hora.msecsSinceStartOfDay();
     if (ms == 0)
         return QString::number(dias);
     QString t = QLocale::c().toString(double(dias) + ms / 86400000.0, 'f', 10);
@@ -166,7 +195,8 @@ Valor DataDeTexto(const QString& coluna, const QString& texto, QChar sep) {
         return Valor(d);
     if (ms >= 86400000)
         return Valor(d.addDays(1));
-    return Valor(QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms))));
+    // Written as the date and time it is, whatever the local zone makes of that time.
+    return Valor(QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC));
 }
 
 // The largest whole numbers a real holds exactly, which come back as the same integer.
@@ -206,7 +236,7 @@ QString TextoValor(const DefinicaoRegistro& d, const CampoRegistro& c, const Lin
         if (!v.isValid())
             return {};
         // Read back only as a date and time.
-        if (!LeDataHora(v.toString()).isValid())
+        if (!LeDataHoraGuardada(v.toString()).valida())
             NaoArquiva(d, c.coluna, v, QStringLiteral("não é uma data"));
         return v.toString();
     case F::SimNao:
@@ -237,7 +267,7 @@ Valor ValorDeTexto(const CampoRegistro& c, const QString& t) {
     case F::Carimbo:
         if (t.isEmpty())
             return {};
-        if (!LeDataHora(t).isValid())
+        if (!LeDataHoraGuardada(t).valida())
             NaoConverte(c.coluna, t);
         return Valor(t);
     case F::SimNao:

@@ -9,6 +9,7 @@
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ConexaoAvulsa.h"
+#include "program/core/bd/ErrosBanco.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -165,6 +166,11 @@ struct CasoMarca {
     std::function<QString(const QString& arquivo)> planta = {};
     // Why the file the mark names stays, as the archiving tells it; empty: nothing named.
     const char* motivo = "";
+    // The provider whose database the archiving cannot read its committed archivings from: the
+    // run stops before it chooses a row, the file the mark names and the mark kept, its error
+    // naming that database and why (`razao`). None: the run goes to its end.
+    const char* bancoIlegivel = nullptr;
+    const char* razao = "";
 };
 
 void PrintTo(const CasoMarca& c, std::ostream* os) {
@@ -362,18 +368,66 @@ void TornaAtual(AmbienteBackup& a, const QString& numero) {
     EXPECT_TRUE(AbreBD());
 }
 
-// Another provider of the installation, with its own notes of the period, archives them into the
-// same folder and commits; then the first provider is the current one again. Its archive.
-QString ArquivoDeOutroPrestador(const QString& arquivo) {
+// Another provider of the installation, with its own notes of the period (the consultation
+// lines' names changed by `nomes`), archives them into `pasta` and commits; then the first
+// provider is the current one again. Its archive.
+QString ArquivaComoOutro(const DadosPrestador& outro, const QString& pasta, const char* nomes) {
     AmbienteBackup& a = *ambienteDoCaso;
-    const QString banco = a.criaPrestador(kOutroPrestador, false);
-    TornaAtual(a, kOutroPrestador.numero);
+    const QString banco = a.criaPrestador(outro, false);
+    TornaAtual(a, outro.numero);
     SemeiaJunho2019(a, banco);
-    a.sql(banco, QStringLiteral("UPDATE NotaLan25 SET Nome = 'Lia Mota' WHERE Tmp = 0"));
-    const QString seu = ArquivaPeriodo(kInicio, kFim, PastaDe(arquivo)).arquivo;
+    a.sql(banco, QString::fromUtf8(nomes));
+    const QString seu = ArquivaPeriodo(kInicio, kFim, pasta).arquivo;
     TornaAtual(a, QStringLiteral("000123"));
     EXPECT_FALSE(seu.isEmpty());
     return seu;
+}
+
+const char* const kOutrosNomes = "UPDATE NotaLan25 SET Nome = 'Lia Mota' WHERE Tmp = 0";
+
+// The other provider's archive of the period, in the same folder.
+QString ArquivoDeOutroPrestador(const QString& arquivo) {
+    return ArquivaComoOutro(kOutroPrestador, PastaDe(arquivo), kOutrosNomes);
+}
+
+const DadosPrestador kPrestadorMaiusculo{QStringLiteral("000124"), QStringLiteral("Clínica Maiúscula")};
+
+// The same, by a provider whose database is then spelled otherwise ("Cod000124/ZUBWIN.MDB"), as
+// the opening still finds it.
+QString ArquivoDeOutroPrestadorEmOutraGrafia(const QString& arquivo) {
+    const QString seu = ArquivaComoOutro(kPrestadorMaiusculo, PastaDe(arquivo), kOutrosNomes);
+    const QString banco = ambienteDoCaso->arquivoPrestador(kPrestadorMaiusculo.numero);
+    EXPECT_TRUE(QFile::rename(banco, QFileInfo(banco).absolutePath() + QStringLiteral("/ZUBWIN.MDB")));
+    return seu;
+}
+
+// The other provider's archive of the period, its database then emptied to 0 bytes.
+QString ArquivoDeOutroPrestadorDeBancoVazio(const QString& arquivo) {
+    const QString seu = ArquivoDeOutroPrestador(arquivo);
+    EXPECT_TRUE(QFile::resize(ambienteDoCaso->arquivoPrestador(kOutroPrestador.numero), 0));
+    return seu;
+}
+
+// The other provider's archive of the period, its database then without the table of the
+// committed archivings (as a copy made before the table was would be).
+QString ArquivoDeOutroPrestadorSemATabela(const QString& arquivo) {
+    const QString seu = ArquivoDeOutroPrestador(arquivo);
+    ambienteDoCaso->sql(ambienteDoCaso->arquivoPrestador(kOutroPrestador.numero),
+                        QStringLiteral("DROP TABLE Arquivamentos"));
+    return seu;
+}
+
+// Another provider's committed archive of the period of the same size as the dead run's and
+// other content (one name of the same length changed), in a folder of its own.
+void ConcluidoDoMesmoTamanho(const QString& arquivo, const QString&) {
+    QDir().mkpath(PastaDe(arquivo) + QStringLiteral("concluidos"));
+    const QString seu = ArquivaComoOutro(
+        kOutroPrestador, PastaDe(arquivo) + QStringLiteral("concluidos"),
+        "UPDATE NotaLan25 SET Nome = 'Joel da Silva' WHERE Tmp = 0 AND Nome = 'José da Silva'");
+    EXPECT_EQ(QFileInfo(seu).size(), QFileInfo(arquivo).size());
+    QFile a(arquivo), b(seu);
+    EXPECT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_NE(a.readAll(), b.readAll());
 }
 
 // Another provider of the installation whose database cannot be read: the dead run's archive
@@ -433,7 +487,27 @@ TEST_P(MarcaPendenteTeste, ProximoArquivamentoResolveAMarca) {
         }
     };
     const QString destino = c.outraPasta ? caminho("outra/") : pasta();
-    const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, destino, g);
+    ResultadoArquivamento r;
+    QString erro;
+    try {
+        r = ArquivaPeriodo(kInicio, kFim, destino, g);
+    } catch (const Erro& e) {
+        erro = QString::number(e.numero()) + QLatin1Char(' ') + e.descricao();
+    }
+    if (c.bancoIlegivel) {
+        const QString banco = arquivoPrestador(QString::fromLatin1(c.bancoIlegivel));
+        EXPECT_TRUE(erro.startsWith(
+            QString::number(erros::ErroBanco) + QStringLiteral(" Não foi possível conferir o arquivo ") +
+            nomeado +
+            QStringLiteral(
+                ", de um arquivamento interrompido: não foi possível ler os arquivamentos concluídos "
+                "de outro prestador, no banco ") +
+            banco + QStringLiteral(" (") + QString::fromUtf8(c.razao)))
+            << erro.toStdString();
+        EXPECT_EQ(Retrato(nomeado), retrato);
+    } else {
+        EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    }
     EXPECT_EQ(QFileInfo(r.arquivo).fileName(), QString::fromUtf8(c.proximo));
     EXPECT_EQ(passos.contains(QLatin1String("resolvido")), !c.marcaFica);
     if (*c.motivo) {
@@ -576,9 +650,24 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMarca{"arquivo concluído de outro prestador na pasta comum", "", "renomeado", Nada, false, true,
                   false, "Arquivamento de 01-06-2019 à 30-06-2019 (3).txt", false, ArquivoDeOutroPrestador,
                   "é o arquivo de um arquivamento concluído"},
-        CasoMarca{"banco de outro prestador que não se pode ler", "", "renomeado", Nada, false, true, false,
-                  "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, ComOutroBancoIlegivel,
-                  "não foi possível ler os arquivamentos concluídos de outro prestador"},
+        CasoMarca{"arquivo concluído de outro prestador de banco com outra grafia", "", "renomeado", Nada,
+                  false, true, false, "Arquivamento de 01-06-2019 à 30-06-2019 (3).txt", false,
+                  ArquivoDeOutroPrestadorEmOutraGrafia, "é o arquivo de um arquivamento concluído"},
+        // Of the same size as another provider's committed archive, the dead run's own archive
+        // is no committed one: it goes, and every record is archived once.
+        CasoMarca{"arquivo do mesmo tamanho que um concluído de outro prestador", "", "renomeado",
+                  ConcluidoDoMesmoTamanho, false, false, false, "Arquivamento de 01-06-2019 à 30-06-2019.txt",
+                  true},
+        // A registered provider's database that holds no readable table of committed archivings
+        // could hold the file's row: nothing goes, and the mark waits for a run that can tell.
+        CasoMarca{"banco de outro prestador que não se pode ler", "", "renomeado", Nada, false, true, true,
+                  "", false, ComOutroBancoIlegivel, "", "000456"},
+        CasoMarca{"arquivo concluído de outro prestador de banco vazio", "", "renomeado", Nada, false, true,
+                  true, "", false, ArquivoDeOutroPrestadorDeBancoVazio, "", "000456",
+                  "o arquivo está vazio)"},
+        CasoMarca{"arquivo concluído de outro prestador de banco sem a tabela", "", "renomeado", Nada, false,
+                  true, true, "", false, ArquivoDeOutroPrestadorSemATabela, "", "000456",
+                  "não tem a tabela Arquivamentos)"},
         CasoMarca{"ligação simbólica com nome de arquivamento", "", "renomeado", Nada, false, true, false,
                   "Arquivamento de 01-06-2019 à 30-06-2019 (2).txt", false, LigacaoSimbolica,
                   "é uma ligação simbólica"},

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <unistd.h>
 
 namespace zub::teste {
@@ -238,6 +240,54 @@ TEST_F(ArquivamentoTeste, UmPeriodoSoDeContasEArquivado) {
         for (const char* t : {"ContaAmbulatorial", "HonorariosAmbu", "ServicosAmbu", "ContaHospitalar"})
             bdPrestador.executa(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE Mes = 5"));
     }
+}
+
+// The local time zone for a scope, as the process's TZ.
+class FusoHorario {
+public:
+    explicit FusoHorario(const char* fuso)
+        : m_tinha(qEnvironmentVariableIsSet("TZ")), m_antes(qgetenv("TZ")) {
+        qputenv("TZ", fuso);
+        ::tzset();
+    }
+    ~FusoHorario() {
+        if (m_tinha)
+            qputenv("TZ", m_antes);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    bool m_tinha;
+    QByteArray m_antes;
+};
+
+// Dates and times that the local zone skips (in São Paulo, summer time began at the midnight of
+// 4 November 2018) are archived as the database holds them and come back as they were: a day
+// alone, a time within the skipped hour, and a change stamp within it.
+TEST_F(ArquivamentoTeste, DataQueOFusoPulaEArquivadaEVoltaComoEra) {
+    const FusoHorario fuso("America/Sao_Paulo");
+    bdPrestador.executa(QStringLiteral("UPDATE HonorariosHosp SET DataInicio = '2018-11-04' WHERE Tmp = 0"));
+    bdPrestador.executa(
+        QStringLiteral("UPDATE DespesasHosp SET DataInicio = '2018-11-04T00:30:00' WHERE Tmp = 0"));
+    bdPrestador.executa(
+        QStringLiteral("UPDATE NotaDes SET CtrDatAlt = '2018-11-04T00:15:00' WHERE Tmp = 0 AND Lote = 45"));
+    const auto antes = tabelas();
+    const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, pasta());
+    ASSERT_EQ(r.arquivo, pasta() + kNome);
+    const QStringList linhas = LinhasDoArquivo(r.arquivo);
+    const auto comeca = [&](const char* inicio) {
+        return std::count_if(linhas.cbegin(), linhas.cend(),
+                             [&](const QString& l) { return l.startsWith(QString::fromUtf8(inicio)); });
+    };
+    EXPECT_EQ(comeca("HonHos\u20AC2019\u20AC6\u20AC123\u20AC1\u20AC 43408\u20AC"), 1)
+        << linhas.join('\n').toStdString();
+    EXPECT_EQ(comeca("DesHos\u20AC2019\u20AC6\u20AC123\u20AC1\u20AC1\u20AC 43408.0208333333\u20AC"), 1);
+    EXPECT_TRUE(linhas.value(0).endsWith(QStringLiteral("\u20AC2018-11-04T00:15:00")))
+        << linhas.value(0).toStdString();
+    EXPECT_EQ(RestauraRegistros(r.arquivo).situacao, ResultadoRestauraRegistros::Restaurado);
+    EXPECT_EQ(tabelas(), antes);
 }
 
 class RestauraRegistrosTeste : public AmbienteBackup {
