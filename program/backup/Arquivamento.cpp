@@ -576,11 +576,8 @@ private:
         for (const Linha& p : bdCustomiza.instantaneo(QStringLiteral("SELECT Numero FROM Prestadores"))) {
             QString banco;
             try {
-                // The opening's place: the provider's folder, the name in any case.
-                const QString pasta = PastaPrestador(p.texto("Numero", QString()));
-                banco = pasta + ArquivoBancoPrestador;
-                if (!QFileInfo::exists(banco))
-                    banco = AchaArquivo(pasta, ArquivoBancoPrestador);
+                // The file the opening reads: the provider's folder, the spelling it picks there.
+                banco = ArquivoLidoNaPasta(PastaPrestador(p.texto("Numero", QString())));
             } catch (const Erro&) {
                 continue; // a code that names no folder of the data folder: no database is read there
             }
