@@ -1101,6 +1101,64 @@ TEST_F(QntTransferencia, RecepcaoRetomadaEm1000Bytes) {
     }
 }
 
+// A receive broken off after its first chunk, and then what it goes on from changed: the resume
+// refuses it, drops the restart file and the received part (the receipt reports the code), and the
+// next call receives the file anew.
+TEST_F(QntTransferencia, RecepcaoComGuardadosRecusadosRecomeca) {
+    const struct {
+        const char* caso;
+        const char* guardado;                   // ".rnr" or ".REC"
+        std::function<void(std::string&)> muda; // the file's new content; null: removed
+        int codigo;
+    } casos[] = {
+        {"outro identificador no reinicio", ".rnr", [](std::string& c) { c.replace(13, 8, "10000009"); },
+         515},
+        {"reinicio truncado", ".rnr", [](std::string& c) { c.resize(200); }, 515},
+        {"sem o reinicio", ".rnr", nullptr, 513},
+        {"recebido removido", ".REC", nullptr, 524},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ServidorNovo();
+        const std::string conteudo = Aleatorio(180'000, 12);
+        const std::string id = Oferece(conteudo);
+        servidor->catalogo().pedacoRecepcao = 1'000;
+        int pedacos = 0;
+        servidor->DefineTratador([&](const Pedido& p) {
+            if (p.Nome() == "qnt-recepcao-transm" && ++pedacos == 2) {
+                Resposta r;
+                r.acao = Resposta::Acao::Fecha;
+                return r;
+            }
+            return servidor->Catalogar(p);
+        });
+        Area arquivo(id + ".REC", 13, '\0');
+        ASSERT_EQ(Recebe(arquivo), 18);
+        ASSERT_EQ(Conteudo(trab), (std::vector<std::string>{id + ".REC", id + ".rnr"}));
+        const std::string alvo = trab + "/" + id + c.guardado;
+        if (c.muda) {
+            std::string bruto = LeArquivo(alvo);
+            c.muda(bruto);
+            GravaArquivo(alvo, bruto);
+        } else {
+            ::unlink(alvo.c_str());
+        }
+
+        servidor->DefineTratador({});
+        servidor->catalogo().pedacoRecepcao = 99'000;
+        EXPECT_EQ(Recebe(arquivo), c.codigo) << Mensagem();
+        EXPECT_EQ(Conteudo(trab), std::vector<std::string>{});
+        EXPECT_EQ(Reinicio(), "");
+        ASSERT_EQ(servidor->Recibos().size(), 2u);
+        EXPECT_EQ(servidor->Recibos()[1].codigoCabecalho, c.codigo);
+
+        ASSERT_EQ(Recebe(arquivo), 1) << Mensagem();
+        EXPECT_TRUE(LeArquivo(dest + "/SMHRET0001.075") == conteudo);
+        EXPECT_TRUE(Conteudo(trab).empty());
+        ::unlink((dest + "/SMHRET0001.075").c_str());
+    }
+}
+
 TEST_F(QntTransferencia, RecepcaoNovaEsvaziaArquivoDeixadoNaPasta) {
     const std::string conteudo = Faturamento(300);
     const std::string id = Oferece(conteudo);
