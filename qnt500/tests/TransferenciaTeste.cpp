@@ -171,6 +171,20 @@ protected:
             return servidor->Catalogar(p);
         });
     }
+    // The server serves chunks of 1,000 bytes and closes the connection at the second: a receive
+    // ends with 0018, its restart file and its first 1,000 bytes kept.
+    void FechaNoSegundoPedacoRecebido() {
+        servidor->catalogo().pedacoRecepcao = 1'000;
+        auto pedacos = std::make_shared<int>(0);
+        servidor->DefineTratador([this, pedacos](const Pedido& p) {
+            if (p.Nome() == "qnt-recepcao-transm" && ++*pedacos == 2) {
+                Resposta r;
+                r.acao = Resposta::Acao::Fecha;
+                return r;
+            }
+            return servidor->Catalogar(p);
+        });
+    }
     // Offers a file to receive; its receive buffer holds "<id>.rec".
     std::string Oferece(const std::string& conteudo,
                         const std::string& nome = "/nubrixel/saida/SMHRET0001.075", OpcoesSelo o = {}) {
@@ -1122,16 +1136,7 @@ TEST_F(QntTransferencia, RecepcaoComGuardadosRecusadosRecomeca) {
         ServidorNovo();
         const std::string conteudo = Aleatorio(180'000, 12);
         const std::string id = Oferece(conteudo);
-        servidor->catalogo().pedacoRecepcao = 1'000;
-        int pedacos = 0;
-        servidor->DefineTratador([&](const Pedido& p) {
-            if (p.Nome() == "qnt-recepcao-transm" && ++pedacos == 2) {
-                Resposta r;
-                r.acao = Resposta::Acao::Fecha;
-                return r;
-            }
-            return servidor->Catalogar(p);
-        });
+        FechaNoSegundoPedacoRecebido();
         Area arquivo(id + ".REC", 13, '\0');
         ASSERT_EQ(Recebe(arquivo), 18);
         ASSERT_EQ(Conteudo(trab), (std::vector<std::string>{id + ".REC", id + ".rnr"}));
@@ -1171,16 +1176,7 @@ TEST_F(QntTransferencia, RecepcaoNovaEsvaziaArquivoDeixadoNaPasta) {
 
 TEST_F(QntTransferencia, ArquivoLocalAlemDoTotalNaoERetomado) {
     const std::string id = Oferece(Aleatorio(150'000, 15));
-    servidor->catalogo().pedacoRecepcao = 1'000;
-    int pedacos = 0;
-    servidor->DefineTratador([&](const Pedido& p) {
-        if (p.Nome() == "qnt-recepcao-transm" && ++pedacos == 2) {
-            Resposta r;
-            r.acao = Resposta::Acao::Fecha;
-            return r;
-        }
-        return servidor->Catalogar(p);
-    });
+    FechaNoSegundoPedacoRecebido();
     Area arquivo(id + ".rec", 13, '\0');
     ASSERT_EQ(Recebe(arquivo), 18);
     GravaArquivo(trab + "/" + id + ".rec", std::string(200'000, 'L'));
