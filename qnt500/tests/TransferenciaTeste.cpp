@@ -678,6 +678,7 @@ TEST_F(QntTransferencia, ReinicioSemArquivoOuDeOutroArquivo) {
     EXPECT_EQ(Envia("SMHD4.075"), 505);
     EXPECT_EQ(Reinicio(), "");
     EXPECT_FALSE(Existe(trab + "/10000001.rne"));
+    EXPECT_FALSE(Existe(trab + "/10000001.env")) << "the sealed file goes with its restart";
     // A restart name whose file is missing: 513, and the name is cleared.
     std::memcpy(reinicio.get(), "10000009.rne", 13);
     EXPECT_EQ(Envia("SMHD5.075"), 513);
