@@ -357,6 +357,9 @@ int ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char*
     if (Vazio(nomeReinicio) || Vazio(dirOrig) || Vazio(dirTrab) || Vazio(arquivo) ||
         std::strlen(dirOrig) > MaxPastaOrigem || !NomeDeArquivoSimples(arquivo))
         return 0;
+    // The whole text is the name: one that goes on past its twelve characters is not taken by them.
+    if (::strnlen(nomeReinicio, TamNomeReinicio) != TamNomeReinicio - 1)
+        return 0;
     const std::string caminho = ComSeparador(dirOrig) + arquivo;
     if (caminho.size() > MaxCaminhoEnvio)
         return 0;

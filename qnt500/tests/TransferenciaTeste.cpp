@@ -926,6 +926,8 @@ TEST_F(QntTransferencia, ReinicioAntesDoSeloENomesQueNaoSaoDaPasta) {
         {"a/10000001.rne", orig.c_str(), trab.c_str(), "SMHD32.075"},
         {"10000001.rnr", orig.c_str(), trab.c_str(), "SMHD32.075"},
         {"1000001.rne", orig.c_str(), trab.c_str(), "SMHD32.075"},
+        {"10000001.rne/../10000001.rne", orig.c_str(), trab.c_str(), "SMHD32.075"},
+        {"10000001.rnex", orig.c_str(), trab.c_str(), "SMHD32.075"},
         {"", orig.c_str(), trab.c_str(), "SMHD32.075"},
         {nullptr, orig.c_str(), trab.c_str(), "SMHD32.075"},
         {"10000001.rne", orig.c_str(), trab.c_str(), "../orig/SMHD32.075"},
