@@ -1058,4 +1058,43 @@ TEST_F(EnvioPendenteTeste, RegistroLeOQueEscreveu) {
     EXPECT_FALSE(RegistroEnvioPendente(RegistroEnvio::Documentacao).has_value());
 }
 
+// The data file's end request answered with a damaged reply (12) or a code the library gives when its
+// work folder is full (577), once the transfer had begun: told as not confirmed, never as not sent;
+// the record stays, and the next press resumes the send under the same number.
+TEST_F(EnvioPendenteTeste, FalhaDepoisDeComecadoNaoEDitaComoNaoEnviada) {
+    for (const int codigo : {12, 577}) {
+        SCOPED_TRACE(codigo);
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        dialogos().limpa();
+        const QString arquivo = complementar();
+        const std::size_t antes = servidor->Enviados().size();
+        bool respondido = false;
+        servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+            if (p.Nome() == "qnt-envio-fim" && !respondido) {
+                respondido = true;
+                return qnt500::teste::RespostaPara(p, "", codigo);
+            }
+            return servidor->Catalogar(p);
+        });
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoConfirmados);
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_TRUE(dialogos().mensagens()[0].contains("o ZUB pode já ter recebido o arquivo"))
+            << dialogos().mensagens()[0].toStdString();
+        EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendente.txt"));
+        EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+        servidor->DefineTratador({});
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+        EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados() + "> e <" + zip() +
+                                                      "> foram transmitidos com sucesso."});
+        const auto todos = servidor->Enviados();
+        const std::vector<qnt500::teste::ArquivoEnviado> deste(todos.begin() + long(antes), todos.end());
+        EXPECT_EQ(deste.size(), 2u) << "one identifier per file: the data file resumed, not sent anew";
+        EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    }
+}
+
 } // namespace
