@@ -9,6 +9,7 @@
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/VerificacaoPDF.h"
+#include "qnt500/include/qnt500.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,9 +29,6 @@ namespace {
 
 // The most any record of these is read to: a few names, digests and a line per PDF.
 constexpr qint64 LimiteRegistro = 64 * 1024;
-// The library's restart file: the transfer record and the path of the file, always 300 bytes.
-constexpr qint64 TamanhoReinicioBiblioteca = 300;
-constexpr int TamanhoRegistroBiblioteca = 145;
 // A PDF copied again into a rebuilt zip (the PDF checks allow far less).
 constexpr qint64 LimitePDF = qint64(1) << 30;
 
@@ -123,16 +121,11 @@ bool ReinicioBemFormado(const QString& nome) {
     return forma.match(nome).hasMatch();
 }
 
-QString Selado(const QString& reinicio) {
-    return DirTrab + reinicio.left(8) + QStringLiteral(".env");
-}
-
-// The entry of "<file>.reinicio": the restart name, the digest of the file sent and the digest of
-// the library's sealed file (empty: not sealed yet), a line each.
+// The entry of "<file>.reinicio": the restart name and the digest of the file sent, a line each
+// (whether the library's own files can carry the resume is the library's to answer).
 struct EntradaReinicio {
     QString nome;
     QByteArray resumo;
-    QByteArray resumoSelado;
 };
 
 // The one reader of the entry: nothing when it is not a whole one.
@@ -143,31 +136,17 @@ std::optional<EntradaReinicio> LeEntradaReinicio(const QString& arquivo) {
     if (!lido)
         return std::nullopt;
     const QList<QByteArray> l = lido->split('\n');
-    EntradaReinicio e{QString::fromLatin1(l.value(0)).trimmed(), l.value(1).trimmed(), l.value(2).trimmed()};
+    EntradaReinicio e{QString::fromLatin1(l.value(0)).trimmed(), l.value(1).trimmed()};
     if (!ReinicioBemFormado(e.nome) || e.resumo.isEmpty())
         return std::nullopt;
     return e;
 }
 
-// The library's restart file of `e` carries the resume of `arquivo`: whole, of this identifier and
-// this path, in a phase the library writes; once sealed, the sealed file is the one it left.
+// The library's restart name of `e` resumes the send of `arquivo`: the library answers it, by the
+// reader its resume uses.
 bool ReinicioUtilizavel(const QString& arquivo, const EntradaReinicio& e) {
-    const auto r = LeArquivoGuardado(DirTrab + e.nome, TamanhoReinicioBiblioteca);
-    if (!r || r->size() != TamanhoReinicioBiblioteca)
-        return false;
-    const char fase = r->at(4);
-    const QByteArray identificador = r->mid(13, 8);
-    const QByteArray resto = r->mid(TamanhoRegistroBiblioteca);
-    const QByteArray caminho = resto.left(int(qstrnlen(resto.constData(), size_t(resto.size()))));
-    if (identificador != e.nome.left(8).toLatin1() || caminho != Cp(DirOrig + arquivo))
-        return false;
-    if (fase == '0')
-        return true;
-    if (fase != '2' && fase != '3')
-        return false;
-    // Sealed: the resume sends the sealed file from where the server stands.
-    const QByteArray selado = ResumoArquivo(Selado(e.nome));
-    return !selado.isEmpty() && (e.resumoSelado.isEmpty() || selado == e.resumoSelado);
+    return Qnt500ReinicioRetomavel(Cp(e.nome).constData(), Cp(DirOrig).constData(), Cp(DirTrab).constData(),
+                                   Cp(arquivo).constData()) == 1;
 }
 
 void Remove(const QString& caminho) {
@@ -198,7 +177,7 @@ void GuardaReinicio(const QString& arquivo, const QString& nome) {
     }
     QSaveFile f(guardado);
     if (f.open(QIODevice::WriteOnly)) {
-        f.write(nome.toLatin1() + '\n' + resumo + '\n' + ResumoArquivo(Selado(nome)) + '\n');
+        f.write(nome.toLatin1() + '\n' + resumo + '\n');
         f.commit();
     }
 }

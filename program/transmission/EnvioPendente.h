@@ -5,7 +5,7 @@
 // a billing file ("SMHPendente.txt" in DirTrab): its counter, its data file and zip in DirOrig and
 // the PDFs the zip holds. Every kept file is read as hostile: a regular file opened without
 // following links and without blocking, its size bounded, and each field checked against what it
-// stands for now (the file's digest, the library's restart file and sealed file, the PDFs).
+// stands for now (the file's digest, the library's answer on its restart name, the PDFs).
 #pragma once
 
 #include <QByteArray>
@@ -25,12 +25,12 @@ std::optional<QByteArray> LeArquivoGuardado(const QString& caminho, qint64 limit
 QByteArray ResumoArquivo(const QString& caminho);
 
 // The restart name that the library gave an unfinished send of `arquivo` (a file of DirOrig), when
-// the files kept can carry its resume: the file sent has the content it had, the library's restart
-// file is a whole one of this identifier and this file, and the sealed file it goes on from is the
-// one the library left. Empty otherwise (the stale entry is then removed).
+// the files kept can carry its resume: the file sent has the content it had, and the library answers
+// that the name resumes it (Qnt500ReinicioRetomavel). Empty otherwise (the stale entry is then
+// removed).
 QString ReinicioGuardado(const QString& arquivo);
 // Keeps (with an empty name, forgets) the restart name of the send of `arquivo`, with the digest of
-// the file and of the library's sealed file as they are now. A failure to keep it loses only the
+// the file as it is now. A failure to keep it loses only the
 // resume.
 void GuardaReinicio(const QString& arquivo, const QString& nome);
 

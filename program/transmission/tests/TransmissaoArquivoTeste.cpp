@@ -710,6 +710,20 @@ const CasoPendentePerdido CasosPendentePerdido[] = {
          ASSERT_TRUE(f.resize(100));
      },
      true, Guardados},
+    // The kept restart name names another identifier whose restart file is a copy of this send's: the
+    // library's file does not hold that identifier, so it is not resumed.
+    {"ReinicioGuardadoDeOutroIdentificador",
+     [](EnvioPendenteTeste& t) {
+         const QString entrada = DirTrab + t.dados() + ".reinicio";
+         QList<QByteArray> l = LeArquivo(entrada).split('\n');
+         ASSERT_EQ(l[0], (t.identificador + ".rne").toLatin1());
+         const QString outro = t.identificador == "99999999" ? "99999998" : "99999999";
+         ASSERT_TRUE(QFile::copy(DirTrab + t.identificador + ".rne", DirTrab + outro + ".rne"));
+         ASSERT_TRUE(QFile::copy(DirTrab + t.identificador + ".env", DirTrab + outro + ".env"));
+         l[0] = (outro + ".rne").toLatin1();
+         Transmissao::grava(entrada, l.join('\n'));
+     },
+     false, Guardados},
     {"PipeNoLugarDoNomeDeReinicioGuardado",
      [](EnvioPendenteTeste& t) { EnvioPendenteTeste::mkfifo(DirTrab + t.dados() + ".reinicio"); }, true,
      Guardados},
