@@ -39,8 +39,8 @@ QString ContadorGuardado() {
 NumeroReservado ReservaNumeroEnvio(const QString& origem,
                                    const std::function<EnvioPendente(const QString& contador)>& registro) {
     const QString memoria = contadorNubrixel;
-    NumeroReservado n{ContadorGuardado(), {},
-                      origem.isEmpty() ? RegistroEnvio::Documentacao : RegistroEnvio::Faturamento};
+    NumeroReservado n{
+        ContadorGuardado(), {}, origem.isEmpty() ? RegistroEnvio::Documentacao : RegistroEnvio::Faturamento};
     contadorNubrixel = n.anterior;
     n.contador = AvancaContadorNubrixel();
     // The record first: a record whose number the counter does not hold yet stands for nothing

@@ -29,8 +29,8 @@ struct NumeroReservado {
 
 // Reads the counter from disk, steps it, records the send that `registro` builds for the stepped
 // number (GuardaEnvioPendente of `origem`) and then stores the stepped counter, each synced. From
-// here the number is spent. contadorNubrixel holds it. An empty `origem` is a documentation send. A failure leaves neither the record nor the
-// counter changed.
+// here the number is spent. contadorNubrixel holds it. An empty `origem` is a documentation send. A failure
+// leaves neither the record nor the counter changed.
 NumeroReservado ReservaNumeroEnvio(const QString& origem,
                                    const std::function<EnvioPendente(const QString& contador)>& registro);
 
