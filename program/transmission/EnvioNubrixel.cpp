@@ -41,14 +41,21 @@ QString ContadorGuardado() {
 NumeroReservado ReservaNumeroEnvio(const QString& origem,
                                    const std::function<EnvioPendente(const QString& contador)>& registro) {
     const QString memoria = contadorNubrixel;
-    NumeroReservado n{
-        ContadorGuardado(), {}, origem.isEmpty() ? RegistroEnvio::Documentacao : RegistroEnvio::Faturamento};
+    NumeroReservado n{ContadorGuardado(),
+                      {},
+                      origem.isEmpty() ? RegistroEnvio::Documentacao : RegistroEnvio::Faturamento,
+                      {}};
     contadorNubrixel = n.anterior;
     n.contador = AvancaContadorNubrixel();
     // The record first: a record whose number the counter does not hold yet stands for nothing
     // sent, as no file goes before both are on disk.
     try {
-        GuardaEnvioPendente(origem, registro(n.contador));
+        if (!origem.isEmpty()) {
+            n.resumo = ResumoArquivo(origem);
+            if (n.resumo.isEmpty())
+                LancaErro(erros::AcessoNegado, origem);
+        }
+        GuardaEnvioPendente(origem, registro(n.contador), n.resumo);
     } catch (...) {
         contadorNubrixel = memoria;
         throw;

@@ -25,6 +25,7 @@ struct NumeroReservado {
     QString anterior;
     QString contador;
     RegistroEnvio registro = RegistroEnvio::Faturamento;
+    QByteArray resumo; // the billing file's digest the record holds (empty: a documentation send)
 };
 
 // Reads the counter from disk, steps it, records the send that `registro` builds for the stepped

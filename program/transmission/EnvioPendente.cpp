@@ -29,6 +29,9 @@ namespace {
 
 // The most any record of these is read to: a few names, digests and a line per PDF.
 constexpr qint64 LimiteRegistro = 64 * 1024;
+// The digest of the kept records: BLAKE2b-256 (as strong a check as SHA-256 against a changed file,
+// some three times faster where every send digests its billing file and its PDFs).
+constexpr QCryptographicHash::Algorithm AlgoritmoResumo = QCryptographicHash::Blake2b_256;
 // A PDF copied again into a rebuilt zip (the PDF checks allow far less).
 constexpr qint64 LimitePDF = qint64(1) << 30;
 
@@ -95,7 +98,7 @@ QByteArray ResumoArquivo(const QString& caminho) {
     Guardado g(caminho);
     if (!g.aberto())
         return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    QCryptographicHash h(AlgoritmoResumo);
     QByteArray bloco(1 << 16, '\0');
     for (;;) {
         qint64 lidos = 0;
@@ -303,13 +306,13 @@ void EsqueceEnvioPendente(RegistroEnvio qual) {
     SincronizaPasta(DirTrab);
 }
 
-void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio) {
+void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio, const QByteArray& resumoDado) {
     if (DirTrab.isEmpty())
         throw Erro(erros::CaminhoNaoEncontrado,
                    QStringLiteral("A pasta de trabalho do Nubrixel não foi lida."));
     QByteArray resumo = QByteArrayLiteral("-");
     if (!origem.isEmpty()) {
-        resumo = ResumoArquivo(origem);
+        resumo = resumoDado.isEmpty() ? ResumoArquivo(origem) : resumoDado;
         if (resumo.isEmpty())
             LancaErro(erros::AcessoNegado, origem);
     }
@@ -491,7 +494,7 @@ int RefazZipPendente(EnvioPendente& envio) {
         if (!f.open(QIODevice::WriteOnly) || f.write(*conteudo) != conteudo->size() || !f.commit())
             throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + de +
                                                 QStringLiteral(" para ") + para);
-        p.resumo = QCryptographicHash::hash(*conteudo, QCryptographicHash::Sha256).toHex();
+        p.resumo = QCryptographicHash::hash(*conteudo, AlgoritmoResumo).toHex();
         copias << para;
         ficam << p;
     }

@@ -20,7 +20,7 @@ namespace zub {
 // The contents of the regular file `caminho`, opened without following a link and without
 // blocking (a pipe, a device or a link gives nothing), when it is at most `limite` bytes.
 std::optional<QByteArray> LeArquivoGuardado(const QString& caminho, qint64 limite);
-// The SHA-256 of the regular file `caminho` (opened as LeArquivoGuardado does, whatever its size),
+// The BLAKE2b-256 digest of the regular file `caminho` (opened as LeArquivoGuardado does, whatever its size),
 // in hexadecimal; empty when it cannot be read.
 QByteArray ResumoArquivo(const QString& caminho);
 
@@ -58,8 +58,9 @@ struct EnvioPendente {
 enum class RegistroEnvio { Faturamento, Documentacao };
 
 // Records the send `envio` of the billing file at `origem` (its content's digest; empty `origem`:
-// a documentation send), written whole and synced with its folder. Raises zub::Erro.
-void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio);
+// a documentation send), written whole and synced with its folder; `resumo`, when given, is that
+// digest already taken. Raises zub::Erro.
+void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio, const QByteArray& resumo = {});
 // Removes the record, synced. Raises zub::Erro when it cannot be removed.
 void EsqueceEnvioPendente(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // The record as it is now, when it is a whole one of this version.

@@ -206,7 +206,8 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     const QString prefixo = PrefixoTransmissao(tipo);
     // 13-14. The number: a resumed transmission keeps the one its data file carries; a new one
     // reserves the next on disk, with the record of what it will send, before anything is prepared.
-    NumeroReservado numero{{}, pendente.contador.rightJustified(3, QLatin1Char('0'))};
+    NumeroReservado numero{
+        {}, pendente.contador.rightJustified(3, QLatin1Char('0')), RegistroEnvio::Faturamento, {}};
     if (!retoma) {
         // 15. The outgoing folder (only the program's own files go).
         if (!passo([] { LimpaPastaCliente(DirOrig); }))
@@ -298,7 +299,7 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
             pendente.zip = pegaNomeArquivo(zip);
             pendente.pdfs = PDFsDoZipSemErro(caminho);
         }
-        if (!passo([&] { GuardaEnvioPendente(caminho, pendente); }))
+        if (!passo([&] { GuardaEnvioPendente(caminho, pendente, numero.resumo); }))
             return devolve();
     }
     // 23-24. The sends, data file first, under the number already on disk. Each file is sent once:
