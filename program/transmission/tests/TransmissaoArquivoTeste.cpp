@@ -559,6 +559,19 @@ TEST_F(Transmissao, DadosEnviadosSemCopiaNaoSaoReenviados) {
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
     EXPECT_EQ(dialogos().exibidas().size(), 2);
     EXPECT_EQ(servidor->Enviados().size(), 1u);
+    // The number it went under stays spent, and the send stays recorded: the next press tells it.
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+    ASSERT_TRUE(QDir(DirBackup + "SMHD" + base() + ".035").removeRecursively());
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Recusada);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("O envio do arquivo <SMHD" + base() + ".035>"));
+    EXPECT_TRUE(dialogos().mensagens()[0].contains("confira o histórico de arquivos enviados"));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
 }
 
 TEST_F(Transmissao, ConversaoQueFalhaNaoEnviaNada) {
