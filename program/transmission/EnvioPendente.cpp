@@ -480,6 +480,16 @@ QStringList PDFsMudados(const EnvioPendente& envio) {
     return r;
 }
 
+QStringList PDFsAusentes(const EnvioPendente& envio) {
+    QStringList r;
+    for (const PDFPendente& p : envio.pdfs) {
+        Guardado g(caminhoPDF + p.origem);
+        if (!g.aberto() || g.tamanho() > LimitePDF)
+            r << p.origem;
+    }
+    return r;
+}
+
 int RefazZipPendente(EnvioPendente& envio) {
     EsvaziaPasta(pastaPDFTemp);
     QStringList copias;

@@ -99,6 +99,9 @@ QStringList ArquivosEnvioPendente(const QString& pasta);
 QList<PDFPendente> PDFsDoZip(const QString& arquivoSMH);
 // The PDFs of `envio` replaced or deleted since, one line each ("laudo.pdf (substituído)").
 QStringList PDFsMudados(const EnvioPendente& envio);
+// The PDFs of `envio` that cannot be read now from caminhoPDF (deleted, moved, the folder setting
+// changed, not a regular file, too large), by the names the billing file gives them.
+QStringList PDFsAusentes(const EnvioPendente& envio);
 // Builds the zip of `envio` again in DirOrig from its PDFs as they are now (a deleted one left
 // out). 0, or libzip's code; raises zub::Erro when a PDF cannot be copied.
 int RefazZipPendente(EnvioPendente& envio);

@@ -239,6 +239,18 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
             // PDFs as they are now. Either way the clerk hears of a PDF replaced or deleted since.
             const QStringList mudados = PDFsMudados(pendente);
             if (ReinicioGuardado(pendente.zip).isEmpty()) {
+                // A zip that cannot carry every PDF the billing file names is not sent, as a new
+                // transmission would not be: the send stays recorded for the next press.
+                const QStringList ausentes = PDFsAusentes(pendente);
+                if (!ausentes.isEmpty()) {
+                    Aviso(QStringLiteral(
+                              "Os PDFs abaixo, indicados no arquivo SMH, não foram encontrados em ") +
+                          caminhoPDF +
+                          QStringLiteral(". A transmissão interrompida continuará quando eles estiverem lá "
+                                         "(confira a pasta dos PDFs em 'Ferramentas' -> 'Opções'):\n\n") +
+                          ausentes.join(QLatin1Char('\n')));
+                    return termina(FimTransmissaoArquivo::Falhou);
+                }
                 int codigo = 0;
                 if (!passo([&] { codigo = RefazZipPendente(pendente); }))
                     return termina(FimTransmissaoArquivo::Falhou);

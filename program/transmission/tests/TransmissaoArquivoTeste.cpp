@@ -895,30 +895,38 @@ TEST_P(PDFMudado, ZipVaiComoOsPDFsEstaoAgora) {
     const QString arquivo = complementar();
     interrompe(arquivo);
     if (apaga) {
+        // A PDF not found (deleted, or the PDF folder setting changed): the resume stops before sending
+        // anything, as a new transmission would, and goes on once the PDF is there again.
         ASSERT_TRUE(QFile::remove(caminhoPDF + "laudo2.PDF"));
-    } else {
-        grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'c'));
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
+        EXPECT_EQ(
+            dialogos().mensagens(),
+            QStringList{"Os PDFs abaixo, indicados no arquivo SMH, não foram encontrados em " + caminhoPDF +
+                        ". A transmissão interrompida continuará quando eles estiverem lá (confira a pasta "
+                        "dos PDFs em 'Ferramentas' -> 'Opções'):\n\nlaudo2.PDF"});
+        EXPECT_EQ(servidor->Enviados().size(), 1u) << "nothing sent";
+        EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendente.txt"));
+        dialogos().limpa();
     }
+    grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'c'));
     dialogos().responde(Resposta::OK).responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
     ASSERT_EQ(dialogos().mensagens().size(), 2) << dialogos().mensagens().join("|").toStdString();
     EXPECT_EQ(
         dialogos().mensagens()[0],
         QString("Os PDFs abaixo mudaram desde a transmissão interrompida; o arquivo dos PDFs foi gerado de "
-                "novo com eles como estão agora (um PDF apagado não vai nele):\n\nlaudo2.PDF (") +
-            (apaga ? "apagado)" : "substituído)"));
+                "novo com eles como estão agora (um PDF apagado não vai nele):\n\nlaudo2.PDF (substituído)"));
     const auto todos = servidor->Enviados();
     ASSERT_EQ(todos.size(), 2u);
     EXPECT_EQ(todos[0].reinicios, 1) << "the data file resumed";
     const auto& z = todos.back();
     ASSERT_TRUE(z.concluido) << z.erro;
     const QStringList nomes = NomesNoZip(z.reconstruido);
-    ASSERT_EQ(nomes.size(), apaga ? 1 : 2) << nomes.join(",").toStdString();
+    ASSERT_EQ(nomes.size(), 2) << nomes.join(",").toStdString();
     EXPECT_TRUE(nomes[0].endsWith("laudo um.pdf"));
     EXPECT_EQ(teste::ConteudoNoZip(z.reconstruido, nomes[0]), QByteArray(2000, 'a'));
-    if (!apaga) {
-        EXPECT_EQ(teste::ConteudoNoZip(z.reconstruido, nomes[1]), QByteArray(3000, 'c'));
-    }
+    EXPECT_EQ(teste::ConteudoNoZip(z.reconstruido, nomes[1]), QByteArray(3000, 'c'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PDFMudado, ::testing::Values(false, true),
