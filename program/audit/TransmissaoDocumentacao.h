@@ -1,6 +1,7 @@
-// The transmission of an audit or appeal list's associated PDFs: the checks, the counter, the
-// data file and the zip of the PDF copies in the client's outgoing folder, their sending through
-// the document exchange, and the sent marks.
+// The transmission of an audit or appeal list's associated PDFs: the checks, the number reserved on
+// disk with the send's record before anything is prepared (EnvioNubrixel), the data file and the zip of the
+// PDF copies in the client's outgoing folder, their sending through the document exchange, and the sent
+// marks.
 //
 // Error style: checks and reported failures are shown here and returned; a step that fails once
 // the work began (a file, the database) goes to the error window here, where "Repetir" runs that

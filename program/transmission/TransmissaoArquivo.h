@@ -1,7 +1,8 @@
 // The transmission of one billing file to the insurer: the names of the files sent (data file,
 // zip of PDFs, backup copy), the checks of the file picked, and the transmission itself:
 // conversion to the transmission layout, the zip of the PDF copies, the two sends one after the
-// other, the counter stored as soon as a file carrying it has gone, the dated backup copy.
+// other under a number reserved on disk before anything is prepared (EnvioNubrixel), the dated backup
+// copy.
 //
 // Error style: refusals are shown here and returned; file failures go to the error window
 // ("cmdTransmitir_Click", the conversion's "geraArquivoNatural") and end the transmission.
@@ -36,10 +37,10 @@ bool CriticaSemInconsistencias(const QString& mensagem);
 enum class FimTransmissaoArquivo {
     Recusada,            // a check refused it before anything was sent (a pending transmission that
                          // cannot go on is told and forgotten here): Transmit may be pressed again
-    DadosNaoEnviados,    // the library did not take the data file (shown already, with its code): the
-                         // counter is not stored and the same file may be sent again
+    DadosNaoEnviados,    // the library refused the data file before its transfer began (shown already,
+                         // with its code): the number is given back and the same file may be sent again
     DadosNaoConfirmados, // the data file's send began and its end is unknown (the server may have
-                         // it; told already): the counter it carries is stored; kept with its zip,
+                         // it; told already): the number it carries stays spent; kept with its zip,
                          // the next transmission of the same file resumes it, unless its resume was
                          // refused (told as to be checked in the history, nothing kept)
     Falhou,              // it stopped after the work began, before the sends or once the data file
