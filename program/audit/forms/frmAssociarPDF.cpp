@@ -163,7 +163,9 @@ frmListaPDF::frmListaPDF(TipoLista t, frmAssociarPDF& associacao, QWidget* pai)
     botoes->addWidget(limpar);
     botoes->addWidget(cancelar);
     v->addLayout(botoes);
-    setMinimumSize(QFontMetrics(font()).averageCharWidth() * 60, QFontMetrics(font()).height() * 20);
+    // The list gets its room; the window's own minimum stays the layout's, so the folder's path
+    // above it is never cut, however long.
+    File1->setMinimumSize(QFontMetrics(font()).averageCharWidth() * 60, QFontMetrics(font()).height() * 16);
     connect(ok, &QPushButton::clicked, this, &frmListaPDF::Escolhe);
     connect(File1, &QListWidget::itemDoubleClicked, this, [this] { Escolhe(); });
     const auto limpa = [this] {

@@ -302,16 +302,21 @@ TEST_F(Pastas, EsvaziamentoGuardaOEnvioPendente) {
     ASSERT_TRUE(pendentesTrab.contains("12345678.rne")) << pendentesTrab.join(",").toStdString();
 
     const QStringList antesTrab = QDir(DirTrab).entryList(QDir::Files);
+    const QStringList antesOrig = QDir(DirOrig).entryList(QDir::Files);
     LimpaPastaCliente(DirTrab);
     LimpaPastaCliente(DirOrig, {mantido});
     QStringList esperadoTrab = antesTrab;
     esperadoTrab.removeAll("87654321.rne");
     EXPECT_EQ(QDir(DirTrab).entryList(QDir::Files), esperadoTrab);
     EXPECT_EQ(QDir(DirOrig).entryList(QDir::Files), (QStringList{mantido, dados, zip}));
+    // The record may name files not made yet (the zip's restart entry before its send began):
+    // whatever of them was there stays.
     for (const QString& n : pendentesOrig)
-        EXPECT_TRUE(QFileInfo::exists(DirOrig + n)) << n.toStdString();
+        if (antesOrig.contains(n))
+            EXPECT_TRUE(QFileInfo::exists(DirOrig + n)) << n.toStdString();
     for (const QString& n : pendentesTrab)
-        EXPECT_TRUE(QFileInfo::exists(DirTrab + n)) << n.toStdString();
+        if (antesTrab.contains(n))
+            EXPECT_TRUE(QFileInfo::exists(DirTrab + n)) << n.toStdString();
 }
 
 TEST_F(Pastas, PastasDoProgramaDadasPorEnganoNaoSaoEsvaziadas) {
