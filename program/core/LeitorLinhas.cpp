@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -22,6 +23,7 @@
 
 namespace zub {
 namespace leitor_linhas {
+namespace {
 
 // The bytes read from a file at a time.
 constexpr qsizetype BlocoLeitura = 256 * 1024;
@@ -104,8 +106,10 @@ bool LeituraCp1252Plausivel(const unsigned char* inicio, const unsigned char* p,
 
 // A letter of Portuguese with an accent or a cedilla, of either case.
 bool LetraPortuguesa(char32_t c) {
-    constexpr std::u32string_view letras = U"àáâãçéêíóôõúü";
-    return letras.find(c | 0x20) != std::u32string_view::npos;
+    // From "À" on, a bit a letter: À Á Â Ã Ç É Ê Í Ó Ô Õ Ú Ü, and the small ones 32 bits on.
+    constexpr std::uint64_t maiusculas = 0x1438268F;
+    constexpr std::uint64_t letras = maiusculas | maiusculas << 32;
+    return c >= 0xC0 && c <= 0xFF && (letras >> (c - 0xC0) & 1) != 0;
 }
 
 // A Latin letter: ASCII, Latin-1 (but "×" and "÷"), Latin Extended-A and B.
@@ -191,8 +195,7 @@ enum class Sequencia {
 };
 
 Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int n, const unsigned char* fim,
-                        char32_t anterior) {
-    const char32_t c = CaractereUtf8(p, n);
+                        char32_t c, char32_t anterior) {
     const LeituraUtf8 utf8 = LeituraUtf8Onde(c, n, anterior);
     const bool cp1252 = LeituraCp1252Plausivel(inicio, p, n, fim);
     if (utf8 == LeituraUtf8::Texto && cp1252)
@@ -296,7 +299,7 @@ Indicios IndiciosDe(QByteArrayView v) {
         const char32_t anterior = p == depoisDoUltimo ? ultimo : (p == inicio || p[-1] >= 0x80 ? 0 : p[-1]);
         ultimo = CaractereUtf8(p, n);
         depoisDoUltimo = p + n;
-        switch (TipoSequencia(inicio, p, n, fim, anterior)) {
+        switch (TipoSequencia(inicio, p, n, fim, ultimo, anterior)) {
         case Sequencia::SoUtf8:
             r.soUtf8.marca(p - inicio, n);
             break;
@@ -484,29 +487,46 @@ struct InicioDeLixo {
 };
 const InicioDeLixo PodeIniciarLixo;
 
-// The first byte in [p, fim) that may begin junk in the encoding, `fim` when there is none.
-// Sixteen bytes at a time: the controls and DEL compared all at once, and the bytes above
-// ASCII that may begin junk one by one (two in UTF-8, five in Windows-1252).
-const unsigned char* ProximoInicioDeLixo(const unsigned char* p, const unsigned char* fim, bool utf8) {
-    const bool* pode = utf8 ? PodeIniciarLixo.utf8 : PodeIniciarLixo.cp1252;
 #if defined(__SSE2__)
+// The bits of the 16 bytes at `q` that may begin junk, the first byte's the lowest. In UTF-8 the
+// controls, DEL, 0xC2 and 0xEF; in Windows-1252 the controls, DEL and every byte from 0x80 to
+// 0x9F (and 0xFF): the bytes the same 7 low bits make, caught at once and sifted by LixoEm.
+inline unsigned SuspeitosDe16(const unsigned char* q, bool utf8) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
     const __m128i limite = _mm_set1_epi8(0x1F);
     const __m128i del = _mm_set1_epi8(0x7F);
-    const auto igual = [](__m128i b, unsigned char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(char(c))); };
-    for (; fim - p >= 16; p += 16) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i m = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(b, limite), b), _mm_cmpeq_epi8(b, del));
-        if (utf8) {
-            m = _mm_or_si128(m, _mm_or_si128(igual(b, 0xC2), igual(b, 0xEF)));
-        } else {
-            m = _mm_or_si128(
-                m, _mm_or_si128(_mm_or_si128(igual(b, 0x81), igual(b, 0x8D)),
-                                _mm_or_si128(_mm_or_si128(igual(b, 0x8F), igual(b, 0x90)), igual(b, 0x9D))));
-        }
-        if (const int bits = _mm_movemask_epi8(m))
-            return p + std::countr_zero(unsigned(bits));
+    if (utf8) {
+        const __m128i controle =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(b, limite), b), _mm_cmpeq_epi8(b, del));
+        const __m128i altos = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(char(0xC2))),
+                                           _mm_cmpeq_epi8(b, _mm_set1_epi8(char(0xEF))));
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(controle, altos)));
     }
+    const __m128i baixos = _mm_and_si128(b, del);
+    return unsigned(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(baixos, limite), baixos), _mm_cmpeq_epi8(baixos, del))));
+}
 #endif
+
+// The first byte in [p, fim) that may begin junk in the encoding (or, in Windows-1252, a few
+// more), `fim` when there is none; the bytes from `inicio` on may be read again.
+const unsigned char* ProximoInicioDeLixo(const unsigned char* inicio, const unsigned char* p,
+                                         const unsigned char* fim, bool utf8) {
+#if defined(__SSE2__)
+    for (; fim - p >= 16; p += 16) {
+        if (const unsigned m = SuspeitosDe16(p, utf8))
+            return p + std::countr_zero(m);
+    }
+    if (p < fim && fim - inicio >= 16) {
+        // The last 16 bytes, those before `p` left out.
+        const unsigned char* q = fim - 16;
+        const unsigned m = SuspeitosDe16(q, utf8) >> (p - q);
+        return m != 0 ? p + std::countr_zero(m) : fim;
+    }
+#else
+    (void)inicio;
+#endif
+    const bool* pode = utf8 ? PodeIniciarLixo.utf8 : PodeIniciarLixo.cp1252;
     while (p < fim && !pode[*p])
         ++p;
     return p;
@@ -534,19 +554,21 @@ Lixo LixoEm(const unsigned char* inicio, const unsigned char* p, const unsigned 
     return {};
 }
 
+} // namespace
 } // namespace leitor_linhas
 
 leitor_linhas::Lixo leitor_linhas::PrimeiroLixo(QByteArrayView v, bool utf8, bool tabulacaoELixo) {
     const auto* inicio = reinterpret_cast<const unsigned char*>(v.data());
     const auto* fim = inicio + v.size();
-    for (const unsigned char* p = ProximoInicioDeLixo(inicio, fim, utf8); p < fim;
-         p = ProximoInicioDeLixo(p + 1, fim, utf8))
+    for (const unsigned char* p = ProximoInicioDeLixo(inicio, inicio, fim, utf8); p < fim;
+         p = ProximoInicioDeLixo(inicio, p + 1, fim, utf8))
         if (const Lixo l = LixoEm(inicio, p, fim, utf8, tabulacaoELixo); l.pos >= 0)
             return l;
     return {};
 }
 
 namespace leitor_linhas {
+namespace {
 
 QString TextoLixo(char32_t c, qsizetype posicao) {
     if (c == 0)
@@ -564,6 +586,7 @@ QString TextoLixo(char32_t c, qsizetype posicao) {
         .arg(QString::number(uint(c), 16).toUpper().rightJustified(2, QLatin1Char('0')));
 }
 
+} // namespace
 } // namespace leitor_linhas
 
 QString TextoDeUtf8(QByteArrayView v) {
