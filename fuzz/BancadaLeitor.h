@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace zub::bancada_leitor {
 
 // The characters of a text: letters, digits and signs of the tables, the accents of Portuguese,
@@ -32,11 +34,25 @@ inline const QString Alfabeto =
 // And what only UTF-8 carries: Greek, Cyrillic, Latin Extended, combining accents, an emoji.
 inline const QString SoUtf8 = QStringLiteral("μκαβЖжĞŁőș\u0301\u0303\u0327😀");
 
-// A text and the file that holds it in one encoding.
+// A text and the file that holds it in one encoding, its lines ended as `escolha` says (see
+// EscreveTexto).
 struct TextoEscrito {
     QStringList linhas;
     QByteArray arquivo;
     bool utf8 = false;
+    unsigned char escolha = 0;
+
+    void escreve() {
+        const char* fins[] = {"\r\n", "\n", "\r", "\r\r\n"};
+        const QByteArray fim = fins[escolha / 3 % 4];
+        const bool ultimaSemFim = escolha / 12 % 2 != 0;
+        arquivo = escolha % 3 == 2 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            arquivo += utf8 ? linhas[i].toUtf8() : ParaCp1252(linhas[i]);
+            if (i + 1 < linhas.size() || !ultimaSemFim || linhas[i].isEmpty())
+                arquivo += fim;
+        }
+    }
 };
 
 // The text the bytes choose: the first one the encoding (Windows-1252, UTF-8, UTF-8 with its
@@ -47,12 +63,8 @@ inline TextoEscrito EscreveTexto(QByteArrayView bytes) {
     TextoEscrito t;
     if (bytes.isEmpty())
         return t;
-    const auto escolha = static_cast<unsigned char>(bytes[0]);
-    const int codificacao = escolha % 3;
-    t.utf8 = codificacao != 0;
-    const char* fins[] = {"\r\n", "\n", "\r", "\r\r\n"};
-    const QByteArray fim = fins[escolha / 3 % 4];
-    const bool ultimaSemFim = escolha / 12 % 2 != 0;
+    t.escolha = static_cast<unsigned char>(bytes[0]);
+    t.utf8 = t.escolha % 3 != 0;
     const QString alfabeto = t.utf8 ? Alfabeto + SoUtf8 : Alfabeto;
     QString linha;
     for (const char c : bytes.sliced(1)) {
@@ -68,15 +80,9 @@ inline TextoEscrito EscreveTexto(QByteArrayView bytes) {
                                                      : QString(alfabeto[i]);
         }
     }
-    if (!linha.isEmpty() || !ultimaSemFim)
+    if (!linha.isEmpty() || t.escolha / 12 % 2 == 0)
         t.linhas << linha;
-    if (codificacao == 2)
-        t.arquivo = "\xEF\xBB\xBF";
-    for (qsizetype i = 0; i < t.linhas.size(); ++i) {
-        t.arquivo += t.utf8 ? t.linhas[i].toUtf8() : ParaCp1252(t.linhas[i]);
-        if (i + 1 < t.linhas.size() || !ultimaSemFim)
-            t.arquivo += fim;
-    }
+    t.escreve();
     return t;
 }
 
@@ -117,12 +123,32 @@ inline bool Le(const QString& caminho, Leitura& r) {
     }
 }
 
+// Whether a Windows-1252 text is what UTF-8 text shows in Windows-1252: a file starting with
+// "ï»¿" (UTF-8's mark), or "Ã" or "Â" right before a character that makes with it the UTF-8 of a
+// letter of Portuguese or of a Latin-1 sign ("Ã©" is "é", "Âº" is "º"). Such a file reads as
+// UTF-8 by design.
+inline bool PareceUtf8(const TextoEscrito& t) {
+    if (t.utf8)
+        return false;
+    if (t.arquivo.startsWith("\xEF\xBB\xBF"))
+        return true;
+    const QString portuguesas = QStringLiteral("àáâãçéêíóôõúüÀÁÂÃÇÉÊÍÓÔÕÚÜ");
+    for (qsizetype i = 0; i + 1 < t.arquivo.size(); ++i) {
+        const auto a = static_cast<unsigned char>(t.arquivo[i]);
+        const auto b = static_cast<unsigned char>(t.arquivo[i + 1]);
+        if ((a == 0xC2 || a == 0xC3) && b >= 0x80 && b <= 0xBF &&
+            (a == 0xC2 ? b >= 0xA0 : portuguesas.contains(QChar(0xC0 + (b & 0x3F)))))
+            return true;
+    }
+    return false;
+}
+
 // What was wrong in the reading of the text the bytes choose: "" when it was read as written
-// (`lido` then true) or refused. A Windows-1252 text starting with "ï»¿" is UTF-8's mark by
-// definition: not looked at.
+// (`lido` then true) or refused. A Windows-1252 text that looks like UTF-8 (PareceUtf8) is not
+// looked at.
 inline QString ConfereTexto(QByteArrayView bytes, bool* lido = nullptr) {
     const TextoEscrito t = EscreveTexto(bytes);
-    if (!t.utf8 && t.arquivo.startsWith("\xEF\xBB\xBF"))
+    if (PareceUtf8(t))
         return {};
     Leitura lida;
     const bool leu = Le(Grava(QStringLiteral("texto.txt"), t.arquivo), lida);
@@ -204,6 +230,48 @@ public:
             Grava(QStringLiteral("materiais.txt"),
                   "\"2\",\"\",\"12346\",\"GAZE\",\"1235\",\"PACOTE\",\"\"\r\n"));
         return final.startsWith(QStringLiteral("A importação foi concluída"));
+    }
+
+    // What was wrong in the import of the units file of the text the bytes choose, each of its
+    // lines a unit (a code, the line's first 20 characters as the description, the next 9, or
+    // "UN", as the abbreviation) written in the text's encoding: "" when the units stored are
+    // those written (trimmed, a double quote stored as an apostrophe; `gravadas` then true) or
+    // the file was refused.
+    QString confereUnidades(QByteArrayView bytes, bool* gravadas = nullptr) {
+        TextoEscrito t = EscreveTexto(bytes);
+        QStringList esperadas;
+        const auto campo = [](const QString& c) { return c.trimmed().replace(u'"', u'\''); };
+        for (qsizetype i = 0; i < t.linhas.size(); ++i) {
+            // Cut by characters: an emoji is not split.
+            const QList<uint> c = t.linhas[i].toUcs4();
+            const auto trecho = [&](qsizetype de, qsizetype n) {
+                return QString::fromUcs4(reinterpret_cast<const char32_t*>(c.constData()) +
+                                             std::min(de, c.size()),
+                                         std::clamp<qsizetype>(c.size() - de, 0, n));
+            };
+            const QString codigo = QString::number(i % 1000).rightJustified(3, u'0');
+            const QString descricao = trecho(0, 20).leftJustified(20);
+            const QString abreviacao = c.size() > 20 ? trecho(20, 9) : QStringLiteral("UN");
+            t.linhas[i] = codigo + descricao + abreviacao;
+            esperadas << codigo + u'|' + campo(descricao) + u'|' + campo(abreviacao);
+        }
+        t.escreve();
+        if (PareceUtf8(t) || !importa(QStringLiteral("unidades"), t.arquivo))
+            return {};
+        const QString guardadas =
+            bdPrestador
+                .escalar(
+                    QStringLiteral("SELECT group_concat(codigoUnidade || '|' || descricaoUnidade || '|' || "
+                                   "abreviacaoUnidade, char(10)) FROM (SELECT * FROM UnidadeMedida ORDER BY "
+                                   "rowid)"))
+                .toString();
+        if (gravadas)
+            *gravadas = guardadas == esperadas.join(u'\n');
+        if (guardadas == esperadas.join(u'\n'))
+            return {};
+        return QStringLiteral("as unidades (%1) foram gravadas mudadas:\n  escritas:  %2\n  gravadas: %3")
+            .arg(t.utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"), esperadas.join(u'\n'),
+                 guardadas);
     }
 
     // What was wrong in the import of arbitrary bytes: "" when the same bytes with a control

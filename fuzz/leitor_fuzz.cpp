@@ -4,7 +4,9 @@
 // refused, and which with a control character planted in it must be refused; "importa-cid",
 // "importa-unidades", "importa-tabelas" (the expense codes), "importa-brasindice" (the medicines'
 // text), each input the file, imported into a provider's database as it is and with a control
-// character planted in it, which must not be imported. A fault aborts. Built only with
+// character planted in it, which must not be imported; "unidades-texto", each input choosing a
+// text as "texto" does, written as a units file, whose units must be stored as written or the
+// file refused. A fault aborts. Built only with
 // -DZUB_FUZZ=ON and clang.
 #include "fuzz/BancadaLeitor.h"
 
@@ -42,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     const QByteArrayView bytes(reinterpret_cast<const char*>(dados), qsizetype(tamanho));
     const QString falha = Alvo == QLatin1String("texto")   ? zub::bancada_leitor::ConfereTexto(bytes)
                           : Alvo == QLatin1String("bytes") ? zub::bancada_leitor::ConfereBytes(bytes)
-                                                           : Importacao().confere(Alvo.mid(8), bytes);
+                          : Alvo == QLatin1String("unidades-texto")
+                              ? Importacao().confereUnidades(bytes)
+                              : Importacao().confere(Alvo.mid(8), bytes);
     if (!falha.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(falha));
         std::abort();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +26,7 @@ QList<QPair<QString, QByteArray>> Entradas(const QString& alvo) {
     return r;
 }
 
+// The texts of the tables' characters, written one way: read as written or refused.
 TEST(LeitorFuzz, cada_texto_guardado_lido_como_escrito_ou_recusado) {
     const auto entradas = Entradas(QStringLiteral("leitor-texto"));
     int lidos = 0;
@@ -38,11 +40,34 @@ TEST(LeitorFuzz, cada_texto_guardado_lido_como_escrito_ou_recusado) {
     EXPECT_GT(lidos, entradas.size() / 2);
 }
 
+// Files of any bytes: each line as the file has it, or the file refused; with junk, refused.
 TEST(LeitorFuzz, cada_arquivo_guardado_lido_como_esta_ou_recusado_e_com_lixo_recusado) {
     const auto entradas = Entradas(QStringLiteral("leitor-bytes"));
     for (const auto& [nome, bytes] : entradas)
         EXPECT_EQ(ConfereBytes(bytes).toStdString(), "") << qPrintable(nome);
     EXPECT_GE(entradas.size(), 10);
+}
+
+// The texts written as units files: stored as written or refused; many of them stored, and those
+// named "grava-" all.
+TEST(LeitorFuzz, cada_texto_guardado_como_unidades_gravado_como_escrito_ou_recusado) {
+    BancadaImportacao bancada;
+    QString erro;
+    ASSERT_TRUE(bancada.instala(erro)) << qPrintable(erro);
+    const auto entradas =
+        Entradas(QStringLiteral("leitor-texto")) + Entradas(QStringLiteral("unidades-texto"));
+    int gravadas = 0;
+    for (const auto& [nome, bytes] : entradas) {
+        bool gravada = false;
+        EXPECT_EQ(bancada.confereUnidades(bytes, &gravada).toStdString(), "") << qPrintable(nome);
+        // A full description ending in "Ã" beside an abbreviation starting with "°", the file's
+        // other accents Windows-1252 or none: stored as written.
+        if (QFileInfo(nome).fileName().startsWith(QLatin1String("grava-"))) {
+            EXPECT_TRUE(gravada) << qPrintable(nome);
+        }
+        gravadas += gravada;
+    }
+    EXPECT_GT(gravadas, entradas.size() / 3);
 }
 
 // Each import's seeds hold files it imports: with a control character planted in them, none is.

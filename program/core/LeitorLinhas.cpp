@@ -824,8 +824,12 @@ bool LeitorLinhas::proximaBruta(QByteArrayView& linha) {
                 recusa(m_numero, QStringLiteral("o arquivo mudou durante a leitura."));
         }
     }
-    if (m_numero == 1 && m_utf8 && linha.startsWith(leitor_linhas::MarcaUtf8))
+    if (m_numero == 1 && m_utf8 && linha.startsWith(leitor_linhas::MarcaUtf8)) {
         linha = linha.sliced(leitor_linhas::MarcaUtf8.size());
+        // The mark alone is an empty file, as an editor saves one: no line.
+        if (linha.isEmpty() && m_fim == 0)
+            return false;
+    }
     if (a.confereLixo) {
         // The DOS end-of-file mark (Ctrl+Z) that old programs write as a file's last line.
         if (a.regraLixo.fimDeArquivoDos && linha == QByteArrayView("\x1A") && m_lidos == m_tamanho)

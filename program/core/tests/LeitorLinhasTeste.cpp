@@ -71,6 +71,9 @@ TEST_F(Leitor, FinsDeLinhaECodificacao) {
         // Where a CR alone ends lines, CR CR LF is two line ends.
         {"a\rb\rc\r\r\n", {"a", "b", "c", ""}, true},
         {"", {}, true},
+        // The mark alone is an empty file; with a line end, one empty line.
+        {"\xEF\xBB\xBF", {}, true},
+        {"\xEF\xBB\xBF\r\n", {""}, true},
         {"\xEF\xBB\xBF"
          "A00;C\xC3\xB3lera\r\n",
          {"A00;Cólera"},
