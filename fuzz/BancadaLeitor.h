@@ -124,21 +124,33 @@ inline bool Le(const QString& caminho, Leitura& r) {
 }
 
 // Whether a Windows-1252 text is what UTF-8 text shows in Windows-1252: a file starting with
-// "ï»¿" (UTF-8's mark), or "Ã" or "Â" right before a character that makes with it the UTF-8 of a
-// letter of Portuguese or of a Latin-1 sign ("Ã©" is "é", "Âº" is "º"). Such a file reads as
-// UTF-8 by design.
+// "ï»¿" (UTF-8's mark), "Ã" or "Â" right before a character that makes with it the UTF-8 of a
+// letter of Portuguese or of a Latin-1 sign ("Ã©" is "é", "Âº" is "º"), or two pairs in a row
+// that make two Greek or two Cyrillic letters ("Ð–Ð¶" is "Жж"). Such a file reads as UTF-8 by
+// design.
 inline bool PareceUtf8(const TextoEscrito& t) {
     if (t.utf8)
         return false;
     if (t.arquivo.startsWith("\xEF\xBB\xBF"))
         return true;
     const QString portuguesas = QStringLiteral("àáâãçéêíóôõúüÀÁÂÃÇÉÊÍÓÔÕÚÜ");
+    const auto alfabeto = [](char32_t c) {
+        return c >= 0x370 && c <= 0x3FF ? 1 : c >= 0x400 && c <= 0x4FF ? 2 : 0;
+    };
+    int anterior = 0; // the alphabet of the pair just before
     for (qsizetype i = 0; i + 1 < t.arquivo.size(); ++i) {
         const auto a = static_cast<unsigned char>(t.arquivo[i]);
         const auto b = static_cast<unsigned char>(t.arquivo[i + 1]);
-        if ((a == 0xC2 || a == 0xC3) && b >= 0x80 && b <= 0xBF &&
-            (a == 0xC2 ? b >= 0xA0 : portuguesas.contains(QChar(0xC0 + (b & 0x3F)))))
+        if (a < 0xC2 || a > 0xDF || b < 0x80 || b > 0xBF) {
+            anterior = 0;
+            continue;
+        }
+        const char32_t c = char32_t(a & 0x1F) << 6 | (b & 0x3F);
+        if ((a == 0xC2 && b >= 0xA0) || portuguesas.contains(QChar(c)) ||
+            (alfabeto(c) != 0 && alfabeto(c) == anterior))
             return true;
+        anterior = alfabeto(c);
+        ++i;
     }
     return false;
 }

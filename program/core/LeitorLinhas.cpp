@@ -87,29 +87,31 @@ bool DePalavra(unsigned char b) {
     return b >= 0x80 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
 }
 
-// Whether the valid UTF-8 sequence of `n` bytes at `p` reads as Windows-1252 text where it
-// stands: an accented letter closing a word (after a letter; a capital for two bytes, a small
-// letter for three) followed by signs that follow a word, and then no letter (but after a
-// no-break space). "Â" closes no word of the language of these tables: "Â" and "º" is UTF-8's
-// "º", "Â" and a no-break space its no-break space.
-bool LeituraCp1252Plausivel(const unsigned char* inicio, const unsigned char* p, int n,
-                            const unsigned char* fim) {
-    const unsigned char c = p[0];
-    const bool letra = n == 2 ? c >= 0xC3 && c <= 0xDE && c != 0xD7 : n == 3 && c >= 0xE0 && c <= 0xEF;
-    if (!letra || p == inicio || !DePalavra(p[-1]))
-        return false;
-    for (int i = 1; i < n; ++i)
-        if (!SinalAposPalavra(p[i]))
-            return false;
-    return p[n - 1] == 0xA0 || p + n == fim || p[n] >= 0x80 || !DePalavra(p[n]);
-}
-
 // A letter of Portuguese with an accent or a cedilla, of either case.
 bool LetraPortuguesa(char32_t c) {
     // From "À" on, a bit a letter: À Á Â Ã Ç É Ê Í Ó Ô Õ Ú Ü, and the small ones 32 bits on.
     constexpr std::uint64_t maiusculas = 0x1438268F;
     constexpr std::uint64_t letras = maiusculas | maiusculas << 32;
     return c >= 0xC0 && c <= 0xFF && (letras >> (c - 0xC0) & 1) != 0;
+}
+
+// Whether the valid UTF-8 sequence of `n` bytes at `p` reads as Windows-1252 text where it
+// stands: an accented letter of Portuguese closing a word (after a letter; a capital for two
+// bytes, a small letter for three) followed by signs that follow a word, and then no letter (but
+// after a no-break space). "Â" closes no word of the language of these tables: "Â" and "º" is
+// UTF-8's "º", "Â" and a no-break space its no-break space; nor do "Ð", "Æ" or "Î", the first
+// bytes of Cyrillic, Latin Extended and Greek letters in UTF-8.
+bool LeituraCp1252Plausivel(const unsigned char* inicio, const unsigned char* p, int n,
+                            const unsigned char* fim) {
+    const unsigned char c = p[0];
+    const bool letra = (n == 2 || n == 3) && LetraPortuguesa(comum::UnicodeDeCp1252(c)) && c != 0xC2 &&
+                       (n == 2) == (c < 0xE0);
+    if (!letra || p == inicio || !DePalavra(p[-1]))
+        return false;
+    for (int i = 1; i < n; ++i)
+        if (!SinalAposPalavra(p[i]))
+            return false;
+    return p[n - 1] == 0xA0 || p + n == fim || p[n] >= 0x80 || !DePalavra(p[n]);
 }
 
 // A Latin letter: ASCII, Latin-1 (but "×" and "÷"), Latin Extended-A and B.
@@ -125,18 +127,18 @@ bool LetraGrega(char32_t c) {
 // How a UTF-8 character of more than one byte reads where it stands, after `anterior` (the
 // character before it in the UTF-8 reading, 0 at the start of the line).
 enum class LeituraUtf8 {
-    // Text these files carry there: a Latin-1 sign, a letter of Portuguese, a letter of another
-    // language after a non-ASCII letter (a word of that language), a combining accent of
-    // Portuguese after a letter, "μ" after no letter (5 μG) and a Greek letter after another;
-    // punctuation, symbols and currency of three bytes, the byte-order mark, U+FFFD, any
-    // character of four bytes.
+    // Text these files carry there: a Latin-1 sign, a letter of Portuguese, a combining accent
+    // of Portuguese after a letter, "μ" after no letter (5 μG), a Greek or Cyrillic letter after
+    // another of its alphabet; punctuation, symbols and currency of three bytes, the byte-order
+    // mark, U+FFFD, any character of four bytes.
     Texto,
-    // A character a table may hold, but not after what is before it: a letter of another
-    // language after an ASCII letter or no letter ("MANHÖTARDE"), a Greek letter after no Greek
-    // one ("ITEM κ"), a combining mark that is no accent of Portuguese or follows no letter, "×"
-    // and "÷" after a letter. Evidence of neither encoding.
+    // A character a table may hold, but hardly there: a Latin letter of another language
+    // ("MANHÖTARDE"), a Greek or Cyrillic letter after none of its alphabet ("ITEM κ"), a
+    // combining mark that is no accent of Portuguese or follows no letter, "×" and "÷" after a
+    // letter, any other character of two bytes. Evidence of neither encoding, unless Windows-1252
+    // reads it as a word closing ("ATÉ" and a no-break space is "ɠ").
     Deslocada,
-    // No text of these files: a C1 control, a letter of another alphabet.
+    // No text: a C1 control; of three bytes, what is no punctuation or symbol.
     Nenhuma,
 };
 
@@ -151,15 +153,20 @@ LeituraUtf8 LeituraUtf8Onde(char32_t c, int n, char32_t anterior) {
         return LeituraUtf8::Texto;
     if (c == 0xD7 || c == 0xF7)
         return onde(!LetraLatina(anterior));
-    if (c >= 0xC0 && c <= 0x17F)
-        return onde(LetraPortuguesa(c) || (anterior >= 0x80 && LetraLatina(anterior)));
-    if (c >= 0x300 && c <= 0x33F) {
+    if (LetraPortuguesa(c))
+        return LeituraUtf8::Texto;
+    if (c >= 0x300 && c <= 0x36F) {
         constexpr std::u32string_view acentos = U"\u0300\u0301\u0302\u0303\u0308\u0327";
         return onde(acentos.find(c) != std::u32string_view::npos && LetraLatina(anterior));
     }
-    if (c >= 0x380 && c <= 0x3FF)
+    // A Greek or Cyrillic letter after another of its alphabet: a word of that language; "μ"
+    // after no letter: a micro.
+    if (c >= 0x370 && c <= 0x3FF)
         return onde(LetraGrega(anterior) || (c == 0x3BC && !LetraLatina(anterior)));
-    return LeituraUtf8::Nenhuma;
+    if (c >= 0x400 && c <= 0x4FF)
+        return onde(anterior >= 0x400 && anterior <= 0x4FF);
+    // Any other letter or mark: of another language.
+    return LeituraUtf8::Deslocada;
 }
 
 // Whether each byte of a sequence is a character of Windows-1252: none of the five it leaves
@@ -190,7 +197,8 @@ enum class Sequencia {
     // "ª", "º" or "°", which in Windows-1252 follow a number or an "N", hardly an accented
     // letter ("Lú" is "LÃº", "você" is "vocÃª").
     AmbasUtf8,
-    // Neither: a C1 control, a letter of another alphabet where no word closes.
+    // Neither: a C1 control, a sequence of three bytes that is no punctuation or symbol where no
+    // word closes.
     Nenhuma,
 };
 
@@ -204,10 +212,10 @@ Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int
                    : Sequencia::Ambas;
     if (utf8 == LeituraUtf8::Texto)
         return Sequencia::SoUtf8;
-    // Out of place in UTF-8, and characters in Windows-1252: no evidence either way. With a
-    // byte Windows-1252 leaves unassigned, UTF-8 alone reads it.
+    // Out of place in UTF-8: a word closing in Windows-1252 is Windows-1252; characters there,
+    // no evidence either way. With a byte Windows-1252 leaves unassigned, UTF-8 alone reads it.
     if (utf8 == LeituraUtf8::Deslocada)
-        return cp1252 || CaracteresCp1252(p, n) ? Sequencia::Ambas : Sequencia::SoUtf8;
+        return cp1252 ? Sequencia::SoCp1252 : CaracteresCp1252(p, n) ? Sequencia::Ambas : Sequencia::SoUtf8;
     return cp1252 ? Sequencia::SoCp1252 : Sequencia::Nenhuma;
 }
 

@@ -188,6 +188,7 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
         // In place: a letter of another language after another, a Greek word, "×" after a digit.
         {"M\xC3\xBC\xC3\x9FIG\r\n", {"MüßIG"}, true},
         {"ALFA \xCE\xB1\xCE\xB2\r\n", {"ALFA αβ"}, true},
+        {"EM RUSSO: \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C\r\n", {"EM RUSSO: Жизнь"}, true},
         {"2\xC3\x97"
          "3\r\n",
          {"2×3"},
@@ -372,6 +373,9 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         {"K\xCC\xBB\r\n", indecisa(1, "\"Ì»\"", QStringLiteral("\"\u033B\""))},
         {"K\xCE\xBA\r\n", indecisa(1, "\"Îº\"", "\"κ\"")},
         {"K\xCF\x96\r\n", indecisa(1, "\"Ï–\"", "\"ϖ\"")},
+        // "Æ" and "Ð" close no word of Portuguese: "ƒ" and "Ж" in UTF-8, out of place.
+        {"K\xC6\x92\r\n", indecisa(1, "\"Æ’\"", "\"ƒ\"")},
+        {"L\xD0\x96 X\r\n", indecisa(1, "\"Ð–\"", "\"Ж\"")},
         // Out of place in UTF-8, characters in Windows-1252: evidence of neither.
         {"MANH\xC3\x96TARDE\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
         {"A\r\nITEM \xCE\xBA\r\n", indecisa(2, "\"Îº\"", "\"κ\"")},
