@@ -82,6 +82,12 @@ bool SinalAposPalavra(unsigned char b) {
     }
 }
 
+// A byte Windows-1252 reads as a letter.
+bool LetraCp1252(unsigned char b) {
+    return b < 0x80 ? (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')
+                    : QChar::isLetter(comum::UnicodeDeCp1252(b));
+}
+
 // A byte that may be part of a word: an ASCII letter or any byte outside ASCII.
 bool DePalavra(unsigned char b) {
     return b >= 0x80 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
@@ -96,7 +102,8 @@ bool LetraPortuguesa(char32_t c) {
 }
 
 // Whether the valid UTF-8 sequence of `n` bytes at `p` reads as Windows-1252 text where it
-// stands: an accented letter of Portuguese closing a word (after a letter; a capital for two
+// stands: an accented letter of Portuguese closing a word (after a letter in Windows-1252, not
+// after "–" or "†"; a capital for two
 // bytes, a small letter for three) followed by signs that follow a word, and then no letter (but
 // after a no-break space). "Â" closes no word of the language of these tables: "Â" and "º" is
 // UTF-8's "º", "Â" and a no-break space its no-break space; nor do "Ð", "Æ" or "Î", the first
@@ -106,7 +113,7 @@ bool LeituraCp1252Plausivel(const unsigned char* inicio, const unsigned char* p,
     const unsigned char c = p[0];
     const bool letra = (n == 2 || n == 3) && LetraPortuguesa(comum::UnicodeDeCp1252(c)) && c != 0xC2 &&
                        (n == 2) == (c < 0xE0);
-    if (!letra || p == inicio || !DePalavra(p[-1]))
+    if (!letra || p == inicio || !LetraCp1252(p[-1]))
         return false;
     for (int i = 1; i < n; ++i)
         if (!SinalAposPalavra(p[i]))

@@ -376,6 +376,8 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         // "Æ" and "Ð" close no word of Portuguese: "ƒ" and "Ж" in UTF-8, out of place.
         {"K\xC6\x92\r\n", indecisa(1, "\"Æ’\"", "\"ƒ\"")},
         {"L\xD0\x96 X\r\n", indecisa(1, "\"Ð–\"", "\"Ж\"")},
+        // A word closes after a letter: not after "–", which a pair made.
+        {"\xC3\x96\xC3\x96\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
         // Out of place in UTF-8, characters in Windows-1252: evidence of neither.
         {"MANH\xC3\x96TARDE\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
         {"A\r\nITEM \xCE\xBA\r\n", indecisa(2, "\"Îº\"", "\"κ\"")},
