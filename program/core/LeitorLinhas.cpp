@@ -142,10 +142,10 @@ enum class LeituraUtf8 {
     // A character a table may hold, but hardly there: a Latin letter of another language
     // ("MANHÖTARDE"), a Greek or Cyrillic letter after none of its alphabet ("ITEM κ"), a
     // combining mark that is no accent of Portuguese or follows no letter, "×" and "÷" after a
-    // letter, any other character of two bytes. Evidence of neither encoding, unless Windows-1252
-    // reads it as a word closing ("ATÉ" and a no-break space is "ɠ").
+    // letter. Evidence of neither encoding.
     Deslocada,
-    // No text: a C1 control; of three bytes, what is no punctuation or symbol.
+    // No text of these files: a C1 control, a phonetic letter ("ATÉ" and a no-break space is
+    // "ɠ"), an alphabet past Cyrillic; of three bytes, what is no punctuation or symbol.
     Nenhuma,
 };
 
@@ -172,7 +172,10 @@ LeituraUtf8 LeituraUtf8Onde(char32_t c, int n, char32_t anterior) {
         return onde(LetraGrega(anterior) || (c == 0x3BC && !LetraLatina(anterior)));
     if (c >= 0x400 && c <= 0x4FF)
         return onde(anterior >= 0x400 && anterior <= 0x4FF);
-    // Any other letter or mark: of another language.
+    // Phonetic letters and modifiers, and the alphabets past Cyrillic: no text of these files.
+    if ((c >= 0x250 && c <= 0x2FF) || c >= 0x500)
+        return LeituraUtf8::Nenhuma;
+    // A Latin letter of another language.
     return LeituraUtf8::Deslocada;
 }
 
@@ -193,7 +196,8 @@ enum class Sequencia {
     // "PAGAMENTO à"); a character out of place in UTF-8 whose second byte Windows-1252 leaves
     // unassigned.
     SoUtf8,
-    // Plausible only as Windows-1252: "ATÉ" and a no-break space is "ɠ", "PÓ”" is "PӔ".
+    // Plausible only as Windows-1252: "ATÉ" and a no-break space is "ɠ", "Ú" and one an Arabic
+    // letter.
     SoCp1252,
     // Plausible both ways: "MANHÃ" and a no-break space is "MANHà", "AVÔ" is "AVÃ”"; and
     // evidence of neither, a character out of place in UTF-8 whose bytes are characters in
@@ -204,8 +208,8 @@ enum class Sequencia {
     // "ª", "º" or "°", which in Windows-1252 follow a number or an "N", hardly an accented
     // letter ("Lú" is "LÃº", "você" is "vocÃª").
     AmbasUtf8,
-    // Neither: a C1 control, a sequence of three bytes that is no punctuation or symbol where no
-    // word closes.
+    // Neither: a C1 control, a phonetic letter, an alphabet past Cyrillic, a sequence of three
+    // bytes that is no punctuation or symbol, where no word closes.
     Nenhuma,
 };
 
@@ -219,10 +223,10 @@ Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int
                    : Sequencia::Ambas;
     if (utf8 == LeituraUtf8::Texto)
         return Sequencia::SoUtf8;
-    // Out of place in UTF-8: a word closing in Windows-1252 is Windows-1252; characters there,
-    // no evidence either way. With a byte Windows-1252 leaves unassigned, UTF-8 alone reads it.
+    // Out of place in UTF-8, and characters in Windows-1252: no evidence either way. With a
+    // byte Windows-1252 leaves unassigned, UTF-8 alone reads it.
     if (utf8 == LeituraUtf8::Deslocada)
-        return cp1252 ? Sequencia::SoCp1252 : CaracteresCp1252(p, n) ? Sequencia::Ambas : Sequencia::SoUtf8;
+        return cp1252 || CaracteresCp1252(p, n) ? Sequencia::Ambas : Sequencia::SoUtf8;
     return cp1252 ? Sequencia::SoCp1252 : Sequencia::Nenhuma;
 }
 
