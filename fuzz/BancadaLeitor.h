@@ -125,7 +125,8 @@ inline bool Le(const QString& caminho, Leitura& r) {
 
 // Whether a Windows-1252 text is what UTF-8 text shows in Windows-1252: a file starting with
 // "ï»¿" (UTF-8's mark), "Ã" or "Â" right before a character that makes with it the UTF-8 of a
-// letter of Portuguese or of a Latin-1 sign ("Ã©" is "é", "Âº" is "º"), or two pairs in a row
+// letter of Portuguese or of a Latin-1 sign ("Ã©" is "é", "Âº" is "º"), "â" and two characters
+// that make the UTF-8 of a sign of three bytes ("â€“" is "–"), or two pairs in a row
 // that make two Greek or two Cyrillic letters ("Ð–Ð¶" is "Жж"). Such a file reads as UTF-8 by
 // design.
 inline bool PareceUtf8(const TextoEscrito& t) {
@@ -141,6 +142,10 @@ inline bool PareceUtf8(const TextoEscrito& t) {
     for (qsizetype i = 0; i + 1 < t.arquivo.size(); ++i) {
         const auto a = static_cast<unsigned char>(t.arquivo[i]);
         const auto b = static_cast<unsigned char>(t.arquivo[i + 1]);
+        // "â€“" is "–": punctuation, currency and signs of three bytes.
+        if (a == 0xE2 && b >= 0x80 && b <= 0x8B && i + 2 < t.arquivo.size() &&
+            (static_cast<unsigned char>(t.arquivo[i + 2]) & 0xC0) == 0x80)
+            return true;
         if (a < 0xC2 || a > 0xDF || b < 0x80 || b > 0xBF) {
             anterior = 0;
             continue;

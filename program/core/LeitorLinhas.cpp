@@ -136,13 +136,14 @@ bool LetraGrega(char32_t c) {
 enum class LeituraUtf8 {
     // Text these files carry there: a Latin-1 sign, a letter of Portuguese, a combining accent
     // of Portuguese after a letter, "μ" after no letter (5 μG), a Greek or Cyrillic letter after
-    // another of its alphabet; punctuation, symbols and currency of three bytes, the byte-order
-    // mark, U+FFFD, any character of four bytes.
+    // another of its alphabet; punctuation, currency, letterlike and mathematical signs of three
+    // bytes, the byte-order mark, U+FFFD, any character of four bytes.
     Texto,
     // A character a table may hold, but hardly there: a Latin letter of another language
     // ("MANHÖTARDE"), a Greek or Cyrillic letter after none of its alphabet ("ITEM κ"), a
     // combining mark that is no accent of Portuguese or follows no letter, "×" and "÷" after a
-    // letter. Evidence of neither encoding.
+    // letter, a symbol of three bytes other than those ("â‘¥" is "⑥"). Evidence of neither
+    // encoding.
     Deslocada,
     // No text of these files: a C1 control, a phonetic letter ("ATÉ" and a no-break space is
     // "ɠ"), an alphabet past Cyrillic; of three bytes, what is no punctuation or symbol.
@@ -152,8 +153,12 @@ enum class LeituraUtf8 {
 LeituraUtf8 LeituraUtf8Onde(char32_t c, int n, char32_t anterior) {
     if (n == 4)
         return LeituraUtf8::Texto;
+    // Of three bytes: punctuation, currency, letterlike signs, number forms, arrows and the
+    // signs of mathematics; the other symbols (circled digits, box drawing, shapes) are out of
+    // place.
     if (n == 3)
-        return (c >= 0x2000 && c <= 0x2BFF) || c == 0xFEFF || c == 0xFFFD ? LeituraUtf8::Texto
+        return (c >= 0x2000 && c <= 0x22FF) || c == 0xFEFF || c == 0xFFFD ? LeituraUtf8::Texto
+               : c <= 0x2BFF && c >= 0x2300                               ? LeituraUtf8::Deslocada
                                                                           : LeituraUtf8::Nenhuma;
     const auto onde = [](bool texto) { return texto ? LeituraUtf8::Texto : LeituraUtf8::Deslocada; };
     if (c >= 0xA0 && c <= 0xBF)

@@ -17,17 +17,18 @@
 // stands:
 //  - a byte that starts no valid UTF-8 sequence (overlong forms, surrogates and sequences cut
 //    short included) is Windows-1252: no UTF-8 file holds one;
-//  - a valid sequence reads as Windows-1252 text when it is an accented letter closing a word
-//    (after a letter) followed by signs that follow a word (a closing quote or apostrophe, a
-//    dash, an ellipsis, a no-break space, "ª", "º", "°", "»") and then no letter (a no-break
-//    space may be followed by one); "Â" closes no word, so UTF-8's "º", "°" and no-break space
-//    never read so. It reads as UTF-8 text when it is a character these files carry (a Latin-1
-//    letter or sign, Latin Extended-A, a combining accent, Greek, punctuation, symbols and
-//    currency of three bytes, the byte-order mark, U+FFFD, any character of four bytes) where
-//    it stands: a character out of place after what is before it ("Ö" after an ASCII letter,
-//    "κ" after a space, "×" after a letter, a combining mark that is no accent of Portuguese)
-//    whose bytes are characters in Windows-1252 ("MANHÃ–TARDE", "ITEM Îº") is evidence of
-//    neither, as a pair both make;
+//  - a valid sequence reads as Windows-1252 text when it is an accented letter of Portuguese
+//    closing a word (after a letter as Windows-1252 reads it) followed by signs that follow a
+//    word (a closing quote or apostrophe, a dash, an ellipsis, a no-break space, "ª", "º", "°",
+//    "»") and then no letter (a no-break space may be followed by one); "Â" closes no word, so
+//    UTF-8's "º", "°" and no-break space never read so. It reads as UTF-8 text when it is a
+//    character these files carry where it stands: a Latin-1 sign, a letter of Portuguese, a
+//    combining accent of Portuguese after a letter, "μ" after no letter, a Greek or Cyrillic
+//    letter after another of its alphabet, punctuation, symbols and currency of three bytes,
+//    the byte-order mark, U+FFFD, any character of four bytes. A character out of place there
+//    (a Latin letter of another language, "κ" after a space, "×" after a letter, a combining
+//    mark that is no accent of Portuguese) whose bytes are characters in Windows-1252
+//    ("MANHÃ–TARDE", "ITEM Îº", "IRMÃ°C") is evidence of neither, as a pair both make;
 //  - what only UTF-8 makes ("Ã©", "Âº", "â€“", "úLTIMA", "37°C") beside what only Windows-1252
 //    makes (a byte that is no UTF-8, "ATÉ" and a no-break space, which is "ɠ" in UTF-8) is a
 //    file of both, refused naming the line that made it mixed and the first sign of each

@@ -380,6 +380,7 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         {"\xC3\x96\xC3\x96\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
         // A foreign letter where Windows-1252 closes a word: evidence of neither.
         {"AA\xC3\x85\r\n", indecisa(1, "\"Ã…\"", "\"Å\"")},
+        {"A\xE2\x91\xA5\r\n", indecisa(1, "\"â‘¥\"", "\"⑥\"")},
         // Out of place in UTF-8, characters in Windows-1252: evidence of neither.
         {"MANH\xC3\x96TARDE\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
         {"A\r\nITEM \xCE\xBA\r\n", indecisa(2, "\"Îº\"", "\"κ\"")},
