@@ -177,10 +177,10 @@ LeituraUtf8 LeituraUtf8Onde(char32_t c, int n, char32_t anterior) {
         return onde(LetraGrega(anterior) || (c == 0x3BC && !LetraLatina(anterior)));
     if (c >= 0x400 && c <= 0x4FF)
         return onde(anterior >= 0x400 && anterior <= 0x4FF);
-    // Phonetic letters and modifiers, and the alphabets past Cyrillic: no text of these files.
-    if ((c >= 0x250 && c <= 0x2FF) || c >= 0x500)
+    // Phonetic letters and the alphabets past Cyrillic: no text of these files.
+    if ((c >= 0x250 && c <= 0x2AF) || c >= 0x500)
         return LeituraUtf8::Nenhuma;
-    // A Latin letter of another language.
+    // A Latin letter of another language, a spacing accent ("ˆ", "˜").
     return LeituraUtf8::Deslocada;
 }
 

@@ -381,6 +381,9 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         // A foreign letter where Windows-1252 closes a word: evidence of neither.
         {"AA\xC3\x85\r\n", indecisa(1, "\"Ã…\"", "\"Å\"")},
         {"A\xE2\x91\xA5\r\n", indecisa(1, "\"â‘¥\"", "\"⑥\"")},
+        {"EDJ\xCB\x86"
+         "D\r\n",
+         indecisa(1, "\"Ë†\"", "\"ˆ\"")},
         // Out of place in UTF-8, characters in Windows-1252: evidence of neither.
         {"MANH\xC3\x96TARDE\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
         {"A\r\nITEM \xCE\xBA\r\n", indecisa(2, "\"Îº\"", "\"κ\"")},
