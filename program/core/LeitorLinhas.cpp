@@ -137,13 +137,13 @@ enum class LeituraUtf8 {
     // Text these files carry there: a Latin-1 sign, a letter of Portuguese, a combining accent
     // of Portuguese after a letter, "μ" after no letter (5 μG), a Greek or Cyrillic letter after
     // another of its alphabet; punctuation, currency, letterlike and mathematical signs of three
-    // bytes, the byte-order mark, U+FFFD, any character of four bytes.
+    // bytes, the byte-order mark, U+FFFD; emoji and pictographs of four bytes.
     Texto,
     // A character a table may hold, but hardly there: a Latin letter of another language
     // ("MANHÖTARDE"), a Greek or Cyrillic letter after none of its alphabet ("ITEM κ"), a
     // combining mark that is no accent of Portuguese or follows no letter, "×" and "÷" after a
-    // letter, a symbol of three bytes other than those ("â‘¥" is "⑥"). Evidence of neither
-    // encoding.
+    // letter, a symbol of three bytes other than those ("â‘¥" is "⑥"), a character of four bytes
+    // other than those ("ð¹¹¹"). Evidence of neither encoding.
     Deslocada,
     // No text of these files: a C1 control, a phonetic letter ("ATÉ" and a no-break space is
     // "ɠ"), an alphabet past Cyrillic; of three bytes, what is no punctuation or symbol.
@@ -151,8 +151,9 @@ enum class LeituraUtf8 {
 };
 
 LeituraUtf8 LeituraUtf8Onde(char32_t c, int n, char32_t anterior) {
+    // Of four bytes: emoji and pictographs; the other planes' characters are out of place.
     if (n == 4)
-        return LeituraUtf8::Texto;
+        return c >= 0x1F000 && c <= 0x1FAFF ? LeituraUtf8::Texto : LeituraUtf8::Deslocada;
     // Of three bytes: punctuation, currency, letterlike signs, number forms, arrows and the
     // signs of mathematics; the other symbols (circled digits, box drawing, shapes) are out of
     // place.

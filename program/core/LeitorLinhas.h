@@ -25,7 +25,7 @@
 //    character these files carry where it stands: a Latin-1 sign, a letter of Portuguese, a
 //    combining accent of Portuguese after a letter, "μ" after no letter, a Greek or Cyrillic
 //    letter after another of its alphabet, punctuation, symbols and currency of three bytes,
-//    the byte-order mark, U+FFFD, any character of four bytes. A character out of place there
+//    the byte-order mark, U+FFFD, emoji and pictographs. A character out of place there
 //    (a Latin letter of another language, "κ" after a space, "×" after a letter, a combining
 //    mark that is no accent of Portuguese) whose bytes are characters in Windows-1252
 //    ("MANHÃ–TARDE", "ITEM Îº", "IRMÃ°C") is evidence of neither, as a pair both make;

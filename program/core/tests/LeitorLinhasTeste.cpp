@@ -381,6 +381,9 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         // A foreign letter where Windows-1252 closes a word: evidence of neither.
         {"AA\xC3\x85\r\n", indecisa(1, "\"Ã…\"", "\"Å\"")},
         {"A\xE2\x91\xA5\r\n", indecisa(1, "\"â‘¥\"", "\"⑥\"")},
+        {"A\xF0\xB9\xB9\xB9"
+         "E\r\n",
+         indecisa(1, "\"ð¹¹¹\"", QStringLiteral("\"\U00039E79\""))},
         {"EDJ\xCB\x86"
          "D\r\n",
          indecisa(1, "\"Ë†\"", "\"ˆ\"")},
