@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -22,6 +23,7 @@
 
 namespace zub {
 namespace leitor_linhas {
+namespace {
 
 // The bytes read from a file at a time.
 constexpr qsizetype BlocoLeitura = 256 * 1024;
@@ -80,21 +82,38 @@ bool SinalAposPalavra(unsigned char b) {
     }
 }
 
+// A byte Windows-1252 reads as a letter.
+bool LetraCp1252(unsigned char b) {
+    return b < 0x80 ? (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')
+                    : QChar::isLetter(comum::UnicodeDeCp1252(b));
+}
+
 // A byte that may be part of a word: an ASCII letter or any byte outside ASCII.
 bool DePalavra(unsigned char b) {
     return b >= 0x80 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
 }
 
+// A letter of Portuguese with an accent or a cedilla, of either case.
+bool LetraPortuguesa(char32_t c) {
+    // From "À" on, a bit a letter: À Á Â Ã Ç É Ê Í Ó Ô Õ Ú Ü, and the small ones 32 bits on.
+    constexpr std::uint64_t maiusculas = 0x1438268F;
+    constexpr std::uint64_t letras = maiusculas | maiusculas << 32;
+    return c >= 0xC0 && c <= 0xFF && (letras >> (c - 0xC0) & 1) != 0;
+}
+
 // Whether the valid UTF-8 sequence of `n` bytes at `p` reads as Windows-1252 text where it
-// stands: an accented letter closing a word (after a letter; a capital for two bytes, a small
-// letter for three) followed by signs that follow a word, and then no letter (but after a
-// no-break space). "Â" closes no word of the language of these tables: "Â" and "º" is UTF-8's
-// "º", "Â" and a no-break space its no-break space.
+// stands: an accented letter of Portuguese closing a word (after a letter in Windows-1252, not
+// after "–" or "†"; a capital for two
+// bytes, a small letter for three) followed by signs that follow a word, and then no letter (but
+// after a no-break space). "Â" closes no word of the language of these tables: "Â" and "º" is
+// UTF-8's "º", "Â" and a no-break space its no-break space; nor do "Ð", "Æ" or "Î", the first
+// bytes of Cyrillic, Latin Extended and Greek letters in UTF-8.
 bool LeituraCp1252Plausivel(const unsigned char* inicio, const unsigned char* p, int n,
                             const unsigned char* fim) {
     const unsigned char c = p[0];
-    const bool letra = n == 2 ? c >= 0xC3 && c <= 0xDE && c != 0xD7 : n == 3 && c >= 0xE0 && c <= 0xEF;
-    if (!letra || p == inicio || !DePalavra(p[-1]))
+    const bool letra = (n == 2 || n == 3) && LetraPortuguesa(comum::UnicodeDeCp1252(c)) && c != 0xC2 &&
+                       (n == 2) == (c < 0xE0);
+    if (!letra || p == inicio || !LetraCp1252(p[-1]))
         return false;
     for (int i = 1; i < n; ++i)
         if (!SinalAposPalavra(p[i]))
@@ -102,51 +121,119 @@ bool LeituraCp1252Plausivel(const unsigned char* inicio, const unsigned char* p,
     return p[n - 1] == 0xA0 || p + n == fim || p[n] >= 0x80 || !DePalavra(p[n]);
 }
 
-// Whether a UTF-8 character is one of the text these files carry: a Latin-1 letter or sign,
-// Latin Extended-A, a combining accent, Greek; a punctuation mark, symbol or currency of three
-// bytes, the byte-order mark, U+FFFD; any character of four bytes.
-bool TextoUtf8Plausivel(char32_t c, int n) {
+// A Latin letter: ASCII, Latin-1 (but "×" and "÷"), Latin Extended-A and B.
+bool LetraLatina(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+bool LetraGrega(char32_t c) {
+    return c >= 0x370 && c <= 0x3FF;
+}
+
+// How a UTF-8 character of more than one byte reads where it stands, after `anterior` (the
+// character before it in the UTF-8 reading, 0 at the start of the line).
+enum class LeituraUtf8 {
+    // Text these files carry there: a Latin-1 sign, a letter of Portuguese, a combining accent
+    // of Portuguese after a letter, "μ" after no letter (5 μG), a Greek or Cyrillic letter after
+    // another of its alphabet; punctuation, currency, letterlike and mathematical signs of three
+    // bytes, the byte-order mark, U+FFFD; emoji and pictographs of four bytes.
+    Texto,
+    // A character a table may hold, but hardly there: a Latin letter of another language
+    // ("MANHÖTARDE"), a Greek or Cyrillic letter after none of its alphabet ("ITEM κ"), a
+    // combining mark that is no accent of Portuguese or follows no letter, "×" and "÷" after a
+    // letter, a symbol of three bytes other than those ("â‘¥" is "⑥"), a character of four bytes
+    // other than those ("ð¹¹¹"). Evidence of neither encoding.
+    Deslocada,
+    // No text of these files: a C1 control, a phonetic letter ("ATÉ" and a no-break space is
+    // "ɠ"), an alphabet past Cyrillic; of three bytes, what is no punctuation or symbol.
+    Nenhuma,
+};
+
+LeituraUtf8 LeituraUtf8Onde(char32_t c, int n, char32_t anterior) {
+    // Of four bytes: emoji and pictographs; the other planes' characters are out of place.
     if (n == 4)
-        return true;
+        return c >= 0x1F000 && c <= 0x1FAFF ? LeituraUtf8::Texto : LeituraUtf8::Deslocada;
+    // Of three bytes: punctuation, currency, letterlike signs, number forms, arrows and the
+    // signs of mathematics; the other symbols (circled digits, box drawing, shapes) are out of
+    // place.
     if (n == 3)
-        return (c >= 0x2000 && c <= 0x2BFF) || c == 0xFEFF || c == 0xFFFD;
-    return (c >= 0xA0 && c <= 0x17F) || (c >= 0x300 && c <= 0x33F) || (c >= 0x380 && c <= 0x3FF);
+        return (c >= 0x2000 && c <= 0x22FF) || c == 0xFEFF || c == 0xFFFD ? LeituraUtf8::Texto
+               : c <= 0x2BFF && c >= 0x2300                               ? LeituraUtf8::Deslocada
+                                                                          : LeituraUtf8::Nenhuma;
+    const auto onde = [](bool texto) { return texto ? LeituraUtf8::Texto : LeituraUtf8::Deslocada; };
+    if (c >= 0xA0 && c <= 0xBF)
+        return LeituraUtf8::Texto;
+    if (c == 0xD7 || c == 0xF7)
+        return onde(!LetraLatina(anterior));
+    if (LetraPortuguesa(c))
+        return LeituraUtf8::Texto;
+    if (c >= 0x300 && c <= 0x36F) {
+        constexpr std::u32string_view acentos = U"\u0300\u0301\u0302\u0303\u0308\u0327";
+        return onde(acentos.find(c) != std::u32string_view::npos && LetraLatina(anterior));
+    }
+    // A Greek or Cyrillic letter after another of its alphabet: a word of that language; "μ"
+    // after no letter: a micro.
+    if (c >= 0x370 && c <= 0x3FF)
+        return onde(LetraGrega(anterior) || (c == 0x3BC && !LetraLatina(anterior)));
+    if (c >= 0x400 && c <= 0x4FF)
+        return onde(anterior >= 0x400 && anterior <= 0x4FF);
+    // Phonetic letters and the alphabets past Cyrillic: no text of these files.
+    if ((c >= 0x250 && c <= 0x2AF) || c >= 0x500)
+        return LeituraUtf8::Nenhuma;
+    // A Latin letter of another language, a spacing accent ("ˆ", "˜").
+    return LeituraUtf8::Deslocada;
+}
+
+// Whether each byte of a sequence is a character of Windows-1252: none of the five it leaves
+// unassigned.
+bool CaracteresCp1252(const unsigned char* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (CaractereDeControle(comum::UnicodeDeCp1252(p[i])))
+            return false;
+    return true;
 }
 
 // What a valid UTF-8 sequence of more than one byte says of the file, from how plausible each
 // reading of it is where it stands.
 enum class Sequencia {
     // Plausible only as UTF-8: "Ã©", "Ã§", "Âº" and the like, "â€“", the byte-order mark, a
-    // character of four bytes, a Latin-1 letter where no word closes ("úLTIMA", "PAGAMENTO à").
+    // character of four bytes, a letter of Portuguese where no word closes ("úLTIMA",
+    // "PAGAMENTO à"); a character out of place in UTF-8 whose second byte Windows-1252 leaves
+    // unassigned.
     SoUtf8,
-    // Plausible only as Windows-1252: "ATÉ" and a no-break space is "ɠ", "PÓ”" is "PӔ".
+    // Plausible only as Windows-1252: "ATÉ" and a no-break space is "ɠ", "Ú" and one an Arabic
+    // letter.
     SoCp1252,
-    // Plausible both ways: "MANHÃ" and a no-break space is "MANHà", "AVÔ" is "AVÃ”".
+    // Plausible both ways: "MANHÃ" and a no-break space is "MANHà", "AVÔ" is "AVÃ”"; and
+    // evidence of neither, a character out of place in UTF-8 whose bytes are characters in
+    // Windows-1252: "MANHÃ–TARDE" is "MANHÖTARDE", "ITEM Îº" is "ITEM κ", "Ì" and a no-break
+    // space a combining mark.
     Ambas,
     // Plausible both ways, but leaning to UTF-8: a letter of Portuguese whose second byte is
     // "ª", "º" or "°", which in Windows-1252 follow a number or an "N", hardly an accented
     // letter ("Lú" is "LÃº", "você" is "vocÃª").
     AmbasUtf8,
-    // Neither: a C1 control, a letter of another alphabet where no word closes.
+    // Neither: a C1 control, a phonetic letter, an alphabet past Cyrillic, a sequence of three
+    // bytes that is no punctuation or symbol, where no word closes.
     Nenhuma,
 };
 
-// A letter of Portuguese with an accent or a cedilla, of either case.
-bool LetraPortuguesa(char32_t c) {
-    constexpr std::u32string_view letras = U"àáâãçéêíóôõúü";
-    return letras.find(c | 0x20) != std::u32string_view::npos;
-}
-
-Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int n,
-                        const unsigned char* fim) {
-    const char32_t c = CaractereUtf8(p, n);
-    const bool utf8 = TextoUtf8Plausivel(c, n);
+Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int n, const unsigned char* fim,
+                        char32_t c, char32_t anterior) {
+    const LeituraUtf8 utf8 = LeituraUtf8Onde(c, n, anterior);
     const bool cp1252 = LeituraCp1252Plausivel(inicio, p, n, fim);
-    if (utf8 && cp1252)
+    if (utf8 == LeituraUtf8::Texto && cp1252)
         return n == 2 && (p[1] == 0xAA || p[1] == 0xBA || p[1] == 0xB0) && LetraPortuguesa(c)
                    ? Sequencia::AmbasUtf8
                    : Sequencia::Ambas;
-    return utf8 ? Sequencia::SoUtf8 : (cp1252 ? Sequencia::SoCp1252 : Sequencia::Nenhuma);
+    if (utf8 == LeituraUtf8::Texto)
+        return Sequencia::SoUtf8;
+    // Out of place in UTF-8, and characters in Windows-1252: no evidence either way. With a
+    // byte Windows-1252 leaves unassigned, UTF-8 alone reads it.
+    if (utf8 == LeituraUtf8::Deslocada)
+        return cp1252 || CaracteresCp1252(p, n) ? Sequencia::Ambas : Sequencia::SoUtf8;
+    return cp1252 ? Sequencia::SoCp1252 : Sequencia::Nenhuma;
 }
 
 // A sign found in a line: its offset and length in bytes (-1: none).
@@ -221,6 +308,10 @@ Indicios IndiciosDe(QByteArrayView v) {
     Indicios r;
     const auto* inicio = reinterpret_cast<const unsigned char*>(v.data());
     const auto* fim = inicio + v.size();
+    // The character before each sequence in the UTF-8 reading: the one last decoded when the
+    // sequence follows it, else the ASCII byte before it.
+    const unsigned char* depoisDoUltimo = nullptr;
+    char32_t ultimo = 0;
     for (const unsigned char* p = ProximoNaoAscii(inicio, inicio, fim); p < fim;
          p = ProximoNaoAscii(inicio, p, fim)) {
         r.ascii = false;
@@ -230,7 +321,10 @@ Indicios IndiciosDe(QByteArrayView v) {
             ++p;
             continue;
         }
-        switch (TipoSequencia(inicio, p, n, fim)) {
+        const char32_t anterior = p == depoisDoUltimo ? ultimo : (p == inicio || p[-1] >= 0x80 ? 0 : p[-1]);
+        ultimo = CaractereUtf8(p, n);
+        depoisDoUltimo = p + n;
+        switch (TipoSequencia(inicio, p, n, fim, ultimo, anterior)) {
         case Sequencia::SoUtf8:
             r.soUtf8.marca(p - inicio, n);
             break;
@@ -253,6 +347,32 @@ Indicios IndiciosDe(QByteArrayView v) {
 }
 
 constexpr QByteArrayView MarcaUtf8("\xEF\xBB\xBF");
+
+// The offset of the first byte of a line that starts no valid UTF-8 sequence, -1 when it is all
+// UTF-8.
+qsizetype PrimeiroNaoUtf8(QByteArrayView v) {
+    const auto* inicio = reinterpret_cast<const unsigned char*>(v.data());
+    const auto* fim = inicio + v.size();
+    for (const unsigned char* p = ProximoNaoAscii(inicio, inicio, fim); p < fim;
+         p = ProximoNaoAscii(inicio, p, fim)) {
+        const int n = SequenciaUtf8(p, fim);
+        if (n == 0)
+            return p - inicio;
+        p += n;
+    }
+    return -1;
+}
+
+// A byte that is no UTF-8 in a file that starts with UTF-8's mark, for its refusal: the byte and
+// its position as the characters of the line before it count (the file's mark not one of them).
+QString TextoNaoUtf8(QByteArrayView linha, qsizetype i, bool primeira) {
+    const qsizetype marca = primeira && linha.startsWith(MarcaUtf8) ? MarcaUtf8.size() : 0;
+    const qsizetype posicao = TextoDeUtf8(linha.sliced(marca, i - marca)).size() + 1;
+    return QStringLiteral("o arquivo começa com a marca de ordem de bytes (BOM) do UTF-8, mas a linha traz "
+                          "na posição %1 o byte 0x%2, que não é UTF-8; ele deve estar todo em UTF-8.")
+        .arg(posicao)
+        .arg(QString::number(uint(static_cast<unsigned char>(linha[i])), 16).toUpper());
+}
 
 // A line's number both ways of counting: every CR ending a line, and a CR alone ending none
 // (a file of CR LF lines).
@@ -375,52 +495,105 @@ QString TextoIndecisa(const Indicios1252Utf8& i, bool crSozinhoTermina) {
              VistoEmUtf8(i.ambas.bytes));
 }
 
-// The first junk of a line in the file's encoding: its offset and the character's code, -1 when
-// there is none. Junk is what is no text of a line: a control character (a NUL, a CR alone in a
-// file of CR LF lines, ESC, DEL, the C1 controls and so the five bytes Windows-1252 leaves
-// unassigned) and a byte-order mark, which only the file's first bytes may be; a tab is text
-// unless `tabulacao` says otherwise.
-struct Lixo {
-    qsizetype pos = -1;
-    char32_t caractere = 0;
+// The bytes that may begin junk, in a line of each encoding: a control of ASCII (the tab
+// included: whether it is junk depends on the rule) and DEL; in UTF-8 0xC2, the first byte of
+// each C1 control, and 0xEF, the byte-order mark's; in Windows-1252 the five bytes it leaves
+// unassigned, which read as C1 controls. Every other byte is text wherever it stands.
+struct InicioDeLixo {
+    bool utf8[256] = {};
+    bool cp1252[256] = {};
+    InicioDeLixo() {
+        for (int b = 0; b < 256; ++b) {
+            const bool controle = b < 0x80 && CaractereDeControle(char32_t(b));
+            utf8[b] = controle || b == 0xC2 || b == 0xEF;
+            cp1252[b] = controle || (b >= 0x80 && CaractereDeControle(comum::UnicodeDeCp1252(uchar(b))));
+        }
+    }
 };
+const InicioDeLixo PodeIniciarLixo;
 
-Lixo PrimeiroLixo(QByteArrayView v, bool utf8, bool tabulacaoELixo) {
-    const auto* inicio = reinterpret_cast<const unsigned char*>(v.data());
-    const auto* fim = inicio + v.size();
-    const unsigned char* p = inicio;
 #if defined(__SSE2__)
-    // Blocks of printable ASCII are skipped whole.
+// The bits of the 16 bytes at `q` that may begin junk, the first byte's the lowest. In UTF-8 the
+// controls, DEL, 0xC2 and 0xEF; in Windows-1252 the controls, DEL and every byte from 0x80 to
+// 0x9F (and 0xFF): the bytes the same 7 low bits make, caught at once and sifted by LixoEm.
+inline unsigned SuspeitosDe16(const unsigned char* q, bool utf8) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
     const __m128i limite = _mm_set1_epi8(0x1F);
     const __m128i del = _mm_set1_epi8(0x7F);
-    for (; fim - p >= 16; p += 16) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (utf8) {
         const __m128i controle =
             _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(b, limite), b), _mm_cmpeq_epi8(b, del));
-        if (_mm_movemask_epi8(_mm_or_si128(controle, b)) != 0)
-            break;
+        const __m128i altos = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(char(0xC2))),
+                                           _mm_cmpeq_epi8(b, _mm_set1_epi8(char(0xEF))));
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(controle, altos)));
     }
+    const __m128i baixos = _mm_and_si128(b, del);
+    return unsigned(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(baixos, limite), baixos), _mm_cmpeq_epi8(baixos, del))));
+}
 #endif
-    for (; p < fim; ++p) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            if (CaractereDeControle(b) && !(b == '\t' && !tabulacaoELixo))
-                return {p - inicio, b};
-            continue;
-        }
-        if (!utf8) {
-            if (const char32_t c = comum::UnicodeDeCp1252(b); CaractereDeControle(c))
-                return {p - inicio, c};
-            continue;
-        }
-        // The C1 controls are the only characters of two bytes starting 0xC2 below 0xA0.
-        if (b == 0xC2 && p + 1 < fim && CaractereDeControle(p[1]))
-            return {p - inicio, p[1]};
-        if (QByteArrayView(p, fim - p).startsWith(MarcaUtf8))
-            return {p - inicio, 0xFEFF};
+
+// The first byte in [p, fim) that may begin junk in the encoding (or, in Windows-1252, a few
+// more), `fim` when there is none; the bytes from `inicio` on may be read again.
+const unsigned char* ProximoInicioDeLixo(const unsigned char* inicio, const unsigned char* p,
+                                         const unsigned char* fim, bool utf8) {
+#if defined(__SSE2__)
+    for (; fim - p >= 16; p += 16) {
+        if (const unsigned m = SuspeitosDe16(p, utf8))
+            return p + std::countr_zero(m);
     }
+    if (p < fim && fim - inicio >= 16) {
+        // The last 16 bytes, those before `p` left out.
+        const unsigned char* q = fim - 16;
+        const unsigned m = SuspeitosDe16(q, utf8) >> (p - q);
+        return m != 0 ? p + std::countr_zero(m) : fim;
+    }
+#else
+    (void)inicio;
+#endif
+    const bool* pode = utf8 ? PodeIniciarLixo.utf8 : PodeIniciarLixo.cp1252;
+    while (p < fim && !pode[*p])
+        ++p;
+    return p;
+}
+
+// Whether the character at `p` is junk (see PrimeiroLixo), and which.
+Lixo LixoEm(const unsigned char* inicio, const unsigned char* p, const unsigned char* fim, bool utf8,
+            bool tabulacaoELixo) {
+    const unsigned char b = *p;
+    if (b < 0x80) {
+        if (CaractereDeControle(b) && !(b == '\t' && !tabulacaoELixo))
+            return {p - inicio, b};
+        return {};
+    }
+    if (!utf8) {
+        if (const char32_t c = comum::UnicodeDeCp1252(b); CaractereDeControle(c))
+            return {p - inicio, c};
+        return {};
+    }
+    // The C1 controls are the only characters of two bytes starting 0xC2 below 0xA0.
+    if (b == 0xC2 && p + 1 < fim && CaractereDeControle(p[1]))
+        return {p - inicio, p[1]};
+    if (QByteArrayView(p, fim - p).startsWith(MarcaUtf8))
+        return {p - inicio, 0xFEFF};
     return {};
 }
+
+} // namespace
+} // namespace leitor_linhas
+
+leitor_linhas::Lixo leitor_linhas::PrimeiroLixo(QByteArrayView v, bool utf8, bool tabulacaoELixo) {
+    const auto* inicio = reinterpret_cast<const unsigned char*>(v.data());
+    const auto* fim = inicio + v.size();
+    for (const unsigned char* p = ProximoInicioDeLixo(inicio, inicio, fim, utf8); p < fim;
+         p = ProximoInicioDeLixo(inicio, p + 1, fim, utf8))
+        if (const Lixo l = LixoEm(inicio, p, fim, utf8, tabulacaoELixo); l.pos >= 0)
+            return l;
+    return {};
+}
+
+namespace leitor_linhas {
+namespace {
 
 QString TextoLixo(char32_t c, qsizetype posicao) {
     if (c == 0)
@@ -438,6 +611,7 @@ QString TextoLixo(char32_t c, qsizetype posicao) {
         .arg(QString::number(uint(c), 16).toUpper().rightJustified(2, QLatin1Char('0')));
 }
 
+} // namespace
 } // namespace leitor_linhas
 
 QString TextoDeUtf8(QByteArrayView v) {
@@ -476,7 +650,9 @@ struct LeitorLinhas::Arquivo {
     bool crSozinhoTermina = true;
     // How the line last read ended: by a CR alone.
     bool terminouEmCr = false;
-    // The signs of the first reading, which decided the encoding.
+    // Whether the file starts with UTF-8's byte-order mark, which makes it UTF-8 whatever it holds.
+    bool marcaUtf8 = false;
+    // The signs of the first reading, which decided the encoding (none with the mark).
     leitor_linhas::Indicios1252Utf8 indicios;
     leitor_linhas::Decisao decisao = leitor_linhas::Decisao::Utf8;
     // What proxima() and proximaBruta() refuse as junk, once asked to.
@@ -508,19 +684,24 @@ LeitorLinhas::LeitorLinhas(const QString& caminho)
     }
     m_tamanho = m_arquivo->f.size();
     QByteArrayView v;
-    // Notepad's "Unicode": two bytes a character, which no line of it would survive.
-    if (proximosBytes(v) && (v.startsWith("\xFF\xFE") || v.startsWith("\xFE\xFF")))
-        recusaArquivo(QStringLiteral("o arquivo está em UTF-16 (Unicode de dois bytes); ele deve estar em "
-                                     "UTF-8 ou Windows-1252."));
+    Arquivo& a = *m_arquivo;
+    if (proximosBytes(v)) {
+        // Notepad's "Unicode": two bytes a character, which no line of it would survive.
+        if (v.startsWith("\xFF\xFE") || v.startsWith("\xFE\xFF"))
+            recusaArquivo(QStringLiteral("o arquivo está em UTF-16 (Unicode de dois bytes); ele deve estar "
+                                         "em UTF-8 ou Windows-1252."));
+        a.marcaUtf8 = v.startsWith(leitor_linhas::MarcaUtf8);
+    }
     recomeca();
     // The first reading gathers the signs of both encodings in the whole file, a CR alone ending
-    // a line, and how the lines end; it stops at the line that makes the file mixed. The lines
-    // are counted both ways, for the refusals.
-    Arquivo& a = *m_arquivo;
+    // a line, and how the lines end; it stops at the line that makes the file mixed (or, after
+    // the mark, at the first byte that is no UTF-8). The lines are counted both ways, for the
+    // refusals.
     leitor_linhas::Indicios1252Utf8& indicios = a.indicios;
     leitor_linhas::NumeroLinha numero;
     // The lines end as most of them do: a lone CR is a stray inside its line when CR LF ends at
-    // least as many lines and LF alone none.
+    // least as many lines and LF alone none. There a CR just before a CR LF (what a program
+    // writing CR LF to a file that adds a CR before each LF makes) is part of the line end.
     qint64 crLf = 0, cr = 0;
     bool lf = false, anteriorEmCr = false;
     const auto crSozinhoTermina = [&] { return crLf == 0 || crLf < cr || lf; };
@@ -528,10 +709,17 @@ LeitorLinhas::LeitorLinhas(const QString& caminho)
         numero.todas = m_numero;
         if (!anteriorEmCr)
             ++numero.crLf;
+        else if (v.isEmpty() && m_fim == 2)
+            --cr; // CR CR LF
         anteriorEmCr = a.terminouEmCr;
         crLf += m_fim == 2;
         cr += a.terminouEmCr;
         lf = lf || (m_fim == 1 && !a.terminouEmCr);
+        if (a.marcaUtf8) {
+            if (const qsizetype i = leitor_linhas::PrimeiroNaoUtf8(v); i >= 0)
+                recusa(numero.em(crSozinhoTermina()), leitor_linhas::TextoNaoUtf8(v, i, numero.todas == 1));
+            continue;
+        }
         indicios.soma(leitor_linhas::IndiciosDe(v), numero, v);
         if (indicios.decisao() == leitor_linhas::Decisao::Mista)
             recusa(numero.em(crSozinhoTermina()), leitor_linhas::TextoMistura(indicios, crSozinhoTermina()));
@@ -597,13 +785,23 @@ bool LeitorLinhas::proximosBytes(QByteArrayView& linha) {
             recusa(qint64(m_numero) + 1, QStringLiteral("a linha passa de %1 bytes.").arg(LinhaMaxima));
         qsizetype terminacao = 0;
         if (q < fim) {
-            // A CR as the last byte read may be the first half of a CR LF.
-            if (*q == '\r' && q + 1 == fim && !a.acabou) {
+            // A CR as the last byte read may be the first half of a CR LF; in a file of CR LF
+            // lines, two CRs the first two of a CR CR LF.
+            const qsizetype resta = fim - q;
+            if (*q == '\r' && !a.acabou &&
+                (resta == 1 || (resta == 2 && q[1] == '\r' && !a.crSozinhoTermina))) {
                 a.olhados = tamanho;
                 enche();
                 continue;
             }
-            terminacao = (*q == '\r' && q + 1 < fim && q[1] == '\n') ? 2 : 1;
+            if (*q == '\n')
+                terminacao = 1;
+            else if (resta >= 2 && q[1] == '\n')
+                terminacao = 2;
+            else if (!a.crSozinhoTermina && resta >= 3 && q[1] == '\r' && q[2] == '\n')
+                terminacao = 3;
+            else
+                terminacao = 1;
             // In a file of CR LF lines a CR alone is a character of its line.
             if (*q == '\r' && terminacao == 1 && !a.crSozinhoTermina) {
                 a.olhados = tamanho + 1;
@@ -634,17 +832,29 @@ bool LeitorLinhas::proximaBruta(QByteArrayView& linha) {
         return false;
     Arquivo& a = *m_arquivo;
     // A line that, added to the first reading, would have decided the file otherwise was not
-    // there then.
-    const leitor_linhas::Indicios indicios = leitor_linhas::IndiciosDe(linha);
-    m_ascii = indicios.ascii;
-    if (!m_ascii) {
-        leitor_linhas::Indicios1252Utf8 soma = a.indicios;
-        soma.soma(indicios, {m_numero, m_numero}, linha);
-        if (soma.decisao() != a.decisao)
+    // there then; after the mark, a line that is no UTF-8, or a first line without the mark.
+    if (a.marcaUtf8) {
+        const auto* b = reinterpret_cast<const unsigned char*>(linha.data());
+        m_ascii = leitor_linhas::ProximoNaoAscii(b, b, b + linha.size()) == b + linha.size();
+        if ((m_numero == 1 && !linha.startsWith(leitor_linhas::MarcaUtf8)) ||
+            (!m_ascii && leitor_linhas::PrimeiroNaoUtf8(linha) >= 0))
             recusa(m_numero, QStringLiteral("o arquivo mudou durante a leitura."));
+    } else {
+        const leitor_linhas::Indicios indicios = leitor_linhas::IndiciosDe(linha);
+        m_ascii = indicios.ascii;
+        if (!m_ascii) {
+            leitor_linhas::Indicios1252Utf8 soma = a.indicios;
+            soma.soma(indicios, {m_numero, m_numero}, linha);
+            if (soma.decisao() != a.decisao)
+                recusa(m_numero, QStringLiteral("o arquivo mudou durante a leitura."));
+        }
     }
-    if (m_numero == 1 && m_utf8 && linha.startsWith(leitor_linhas::MarcaUtf8))
+    if (m_numero == 1 && m_utf8 && linha.startsWith(leitor_linhas::MarcaUtf8)) {
         linha = linha.sliced(leitor_linhas::MarcaUtf8.size());
+        // The mark alone is an empty file, as an editor saves one: no line.
+        if (linha.isEmpty() && m_fim == 0)
+            return false;
+    }
     if (a.confereLixo) {
         // The DOS end-of-file mark (Ctrl+Z) that old programs write as a file's last line.
         if (a.regraLixo.fimDeArquivoDos && linha == QByteArrayView("\x1A") && m_lidos == m_tamanho)

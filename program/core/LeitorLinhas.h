@@ -4,23 +4,31 @@
 //
 // A line ends at CR LF, at LF or at a lone CR; the last one may have none. In a file whose
 // lines end with CR LF (at least as many as a lone CR would end, and none with LF alone) a lone
-// CR ends no line: it stays a character of its line, junk (see RegraLixo). A line may not pass LinhaMaxima
-// bytes, its end not counted; memory is bounded by that and the read block.
+// CR ends no line: it stays a character of its line, junk (see RegraLixo); there CR CR LF, what
+// a program writing CR LF in text mode on Windows makes, is one line end. A line may not pass
+// LinhaMaxima bytes, its end not counted; memory is bounded by that and the read block.
 //
 // The whole file is in one encoding, found out by a first reading of all of it before the first
-// line is handed out. Tables exported on Windows come in Windows-1252, where an accented capital
-// followed by a sign ("PÓ" and a closing quote, "MANHÃ" and a no-break space, a dash) makes a
-// valid UTF-8 pair by chance, so a valid pair alone proves nothing. Each sequence outside ASCII
-// is weighed both ways where it stands:
+// line is handed out. A file that starts with UTF-8's byte-order mark is UTF-8: a byte in it
+// that is no UTF-8 is refused naming its line and position. Else it is weighed: tables exported
+// on Windows come in Windows-1252, where an accented capital followed by a sign ("PÓ" and a
+// closing quote, "MANHÃ" and a no-break space, a dash) makes a valid UTF-8 pair by chance, so a
+// valid pair alone proves nothing. Each sequence outside ASCII is weighed both ways where it
+// stands:
 //  - a byte that starts no valid UTF-8 sequence (overlong forms, surrogates and sequences cut
 //    short included) is Windows-1252: no UTF-8 file holds one;
-//  - a valid sequence reads as Windows-1252 text when it is an accented letter closing a word
-//    (after a letter) followed by signs that follow a word (a closing quote or apostrophe, a
-//    dash, an ellipsis, a no-break space, "ª", "º", "°", "»") and then no letter (a no-break
-//    space may be followed by one); "Â" closes no word, so UTF-8's "º", "°" and no-break space
-//    never read so. It reads as UTF-8 text when it is a character these files carry (a Latin-1
-//    letter or sign, Latin Extended-A, a combining accent, Greek, punctuation, symbols and
-//    currency of three bytes, the byte-order mark, U+FFFD, any character of four bytes);
+//  - a valid sequence reads as Windows-1252 text when it is an accented letter of Portuguese
+//    closing a word (after a letter as Windows-1252 reads it) followed by signs that follow a
+//    word (a closing quote or apostrophe, a dash, an ellipsis, a no-break space, "ª", "º", "°",
+//    "»") and then no letter (a no-break space may be followed by one); "Â" closes no word, so
+//    UTF-8's "º", "°" and no-break space never read so. It reads as UTF-8 text when it is a
+//    character these files carry where it stands: a Latin-1 sign, a letter of Portuguese, a
+//    combining accent of Portuguese after a letter, "μ" after no letter, a Greek or Cyrillic
+//    letter after another of its alphabet, punctuation, symbols and currency of three bytes,
+//    the byte-order mark, U+FFFD, emoji and pictographs. A character out of place there
+//    (a Latin letter of another language, "κ" after a space, "×" after a letter, a combining
+//    mark that is no accent of Portuguese) whose bytes are characters in Windows-1252
+//    ("MANHÃ–TARDE", "ITEM Îº", "IRMÃ°C") is evidence of neither, as a pair both make;
 //  - what only UTF-8 makes ("Ã©", "Âº", "â€“", "úLTIMA", "37°C") beside what only Windows-1252
 //    makes (a byte that is no UTF-8, "ATÉ" and a no-break space, which is "ɠ" in UTF-8) is a
 //    file of both, refused naming the line that made it mixed and the first sign of each
@@ -31,10 +39,10 @@
 //    unless one of them leans to UTF-8: a letter of Portuguese whose second byte is "ª", "º" or
 //    "°", which in Windows-1252 follow a number, not an accented letter ("Lú", "LÃº"); ASCII
 //    alone reads as UTF-8.
-// A line read the second time that, added to the first reading, would give another answer is
-// refused: the file changed in between. Only the file's very first bytes may be a UTF-8
-// byte-order mark, which says UTF-8 and is skipped; one anywhere else (a second one at the start
-// included) is a character of its line, junk.
+// A line read the second time that, added to the first reading, would give another answer (or,
+// after the mark, is no UTF-8) is refused: the file changed in between. Only the file's very
+// first bytes may be a UTF-8 byte-order mark, which is skipped; one anywhere else (a second one
+// at the start included) is a character of its line, junk.
 //
 // Only a regular file is read, opened without waiting: a folder, a FIFO or a device in its place
 // is refused at once (a FIFO would otherwise hang the program until something wrote to it), and
@@ -101,11 +109,22 @@ private:
     std::unique_ptr<Arquivo> m_arquivo;
     bool m_utf8 = true;
     bool m_ascii = true; // the line last read
-    int m_fim = 0;       // the bytes of the end of the line last read: 0, 1 (LF or CR) or 2
+    int m_fim = 0;       // the bytes of the end of the line last read: 0, 1 (LF or CR), 2 or 3 (CR CR LF)
     int m_numero = 0;
     qint64 m_lidos = 0;
     qint64 m_tamanho = 0;
 };
+
+namespace leitor_linhas {
+// The first junk of a line (see RegraLixo) in the file's encoding: its offset in bytes and the
+// character, pos -1 when there is none. A CR alone is junk here: a line handed out holds one
+// only in a file of CR LF lines; a tab only when `tabulacaoELixo`.
+struct Lixo {
+    qsizetype pos = -1;
+    char32_t caractere = 0;
+};
+Lixo PrimeiroLixo(QByteArrayView linha, bool utf8, bool tabulacaoELixo);
+} // namespace leitor_linhas
 
 // UTF-8 bytes as text. A mark at their start stays a character: the decoder alone would drop
 // it, while only a file's first bytes may be one.

@@ -6,9 +6,12 @@
 #include "plataforma/Erro.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include "plataforma/Texto.h"
+
 #include <QDir>
 #include <QFile>
 
+#include <random>
 #include <sys/stat.h>
 
 using namespace zub;
@@ -60,8 +63,17 @@ TEST_F(Leitor, FinsDeLinhaECodificacao) {
         {"a\r\r\nb\n\n", {"a", "", "b", ""}, true},
         // In a file whose lines end with CR LF a lone CR ends no line: it stays in its line.
         {"SERINGA 10ML\rDESCARTAVEL\r\nX\r\n\rY", {"SERINGA 10ML\rDESCARTAVEL", "X", "\rY"}, true},
-        {"A\r\r\n", {"A\r"}, true},
+        // There a CR just before a CR LF is part of the line end; one before it stays.
+        {"A\r\r\n", {"A"}, true},
+        {"A00\r\r\nB01\r\r\nC02", {"A00", "B01", "C02"}, true},
+        {"A00\r\nB01\r\r\nC02\r\n", {"A00", "B01", "C02"}, true},
+        {"A\r\r\r\nB\r\r\n", {"A\r", "B"}, true},
+        // Where a CR alone ends lines, CR CR LF is two line ends.
+        {"a\rb\rc\r\r\n", {"a", "b", "c", ""}, true},
         {"", {}, true},
+        // The mark alone is an empty file; with a line end, one empty line.
+        {"\xEF\xBB\xBF", {}, true},
+        {"\xEF\xBB\xBF\r\n", {""}, true},
         {"\xEF\xBB\xBF"
          "A00;C\xC3\xB3lera\r\n",
          {"A00;Cólera"},
@@ -159,6 +171,28 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
              "RETORNO MANH\xC3\xA0\r\n",
          QStringList(50, QStringLiteral("CONSULTA ATÉ\u00A030 MIN")) << QStringLiteral("RETORNO MANHÃ\u00A0"),
          false},
+        // A character out of place in UTF-8 whose bytes are characters in Windows-1252 ("Ö" after
+        // an ASCII letter, "κ" after a space, "ð" after a letter, a combining mark that is no
+        // accent) is no sign of either: the file's other signs decide it, both ways.
+        {"MANH\xC3\x96TARDE\r\nITEM \xCE\xBA\r\n1\xCC\xA0"
+         "2\r\n001AGUA DE COCO DA IRM\xC3\xB0"
+         "C\r\nA\xC3\x97"
+         "B\r\nSOLU\xC7\xC3O",
+         {"MANHÃ–TARDE", "ITEM Îº", QStringLiteral("1Ì\u00A02"), "001AGUA DE COCO DA IRMÃ°C", "AÃ—B",
+          "SOLUÇÃO"},
+         false},
+        {"MANH\xC3\x96TARDE\r\nITEM \xCE\xBA\r\n1\xCC\xA0"
+         "2\r\nSOLU\xC3\x87\xC3\x83O",
+         {"MANHÖTARDE", "ITEM κ", QStringLiteral("1\u03202"), "SOLUÇÃO"},
+         true},
+        // In place: a letter of another language after another, a Greek word, "×" after a digit.
+        {"M\xC3\xBC\xC3\x9FIG\r\n", {"MüßIG"}, true},
+        {"ALFA \xCE\xB1\xCE\xB2\r\n", {"ALFA αβ"}, true},
+        {"EM RUSSO: \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C\r\n", {"EM RUSSO: Жизнь"}, true},
+        {"2\xC3\x97"
+         "3\r\n",
+         {"2×3"},
+         true},
         // Accented capitals before a sign beside a byte that is no UTF-8.
         {"FIO DE L\xC3\xA0"
          "100G\r\nK\xC4\xA0\r\nK\xC5\x94\r\nK\xCC\xBB\r\nK\xCE\xBA\r\nK\xCF\x96\r\nK\xC2\x96\r\nSOLU\xC7\xC3"
@@ -235,13 +269,6 @@ TEST_F(Leitor, ArquivoQueMisturaCodificacoesERecusado) {
          mistura(3, "a linha 3 traz \"ó\" em UTF-8 e a linha 2 traz \"í\" em Windows-1252")},
         {"A00\r\nB01;Var\xEDola e C\xC3\xB3lera\r\n",
          mistura(2, "a linha 2 traz \"ó\" em UTF-8 e \"í\" em Windows-1252")},
-        {"\xEF\xBB\xBF"
-         "A00;Var\xEDola\r\n",
-         mistura(1, "a linha 1 traz a marca de ordem de bytes (BOM) em UTF-8 e \"í\" em Windows-1252")},
-        {"\xEF\xBB\xBF"
-         "A00\r\nB01;Var\xEDola\r\n",
-         mistura(2, "a linha 1 traz a marca de ordem de bytes (BOM) em UTF-8 e a linha 2 traz \"í\" em "
-                    "Windows-1252")},
         {"A00;Var\xEDola\r\n\xEF\xBB\xBF"
          "Z99\r\n",
          mistura(2, "a linha 2 traz a marca de ordem de bytes (BOM) em UTF-8 e a linha 1 traz \"í\" em "
@@ -282,6 +309,47 @@ TEST_F(Leitor, ArquivoQueMisturaCodificacoesERecusado) {
     }
 }
 
+// UTF-8's byte-order mark at the start makes the file UTF-8, whatever its characters would weigh
+// without it; a byte that is no UTF-8 in it is refused naming its line and position.
+TEST_F(Leitor, ArquivoComAMarcaEmUtf8) {
+    const QString naoUtf8 =
+        "linha %1: o arquivo começa com a marca de ordem de bytes (BOM) do UTF-8, mas a linha "
+        "traz na posição %2 o byte 0x%3, que não é UTF-8; ele deve estar todo em UTF-8.";
+    const struct {
+        QByteArray bytes;
+        QStringList linhas;
+        QString recusa; // "" when read whole
+    } casos[] = {
+        {"\xEF\xBB\xBF"
+         "K\xC6\x92\r\nD\xD0\x96\r\nMANH\xC3\x96TARDE\r\nAT\xC3\x89\xC2\xA0"
+         "30\r\n",
+         {"Kƒ", "DЖ", "MANHÖTARDE", QStringLiteral("ATÉ\u00A030")},
+         {}},
+        {"\xEF\xBB\xBF"
+         "A00;Var\xEDola\r\n",
+         {},
+         naoUtf8.arg(1).arg(8).arg("ED")},
+        {"\xEF\xBB\xBF"
+         "A00\r\nB01;\xC3\xA9\xC3\xA9\xFF\r\n",
+         {},
+         naoUtf8.arg(2).arg(7).arg("FF")},
+        {"\xEF\xBB\xBF"
+         "A\rB\r\nC;Jo\xC3",
+         {},
+         naoUtf8.arg(2).arg(5).arg(QString::number(0xC3, 16).toUpper())},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        bool utf8 = false;
+        if (c.recusa.isEmpty()) {
+            EXPECT_EQ(le(c.bytes, &utf8), c.linhas);
+            EXPECT_TRUE(utf8);
+        } else {
+            EXPECT_EQ(recusa(c.bytes).toStdString(), c.recusa.toStdString());
+        }
+    }
+}
+
 // A file whose only signs are pairs both encodings make, in a place where both read as text,
 // cannot be decided: refused naming the pair as each encoding shows it, never read changed.
 TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
@@ -305,6 +373,29 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         {"K\xCC\xBB\r\n", indecisa(1, "\"Ì»\"", QStringLiteral("\"\u033B\""))},
         {"K\xCE\xBA\r\n", indecisa(1, "\"Îº\"", "\"κ\"")},
         {"K\xCF\x96\r\n", indecisa(1, "\"Ï–\"", "\"ϖ\"")},
+        // "Æ" and "Ð" close no word of Portuguese: "ƒ" and "Ж" in UTF-8, out of place.
+        {"K\xC6\x92\r\n", indecisa(1, "\"Æ’\"", "\"ƒ\"")},
+        {"L\xD0\x96 X\r\n", indecisa(1, "\"Ð–\"", "\"Ж\"")},
+        // A word closes after a letter: not after "–", which a pair made.
+        {"\xC3\x96\xC3\x96\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
+        // A foreign letter where Windows-1252 closes a word: evidence of neither.
+        {"AA\xC3\x85\r\n", indecisa(1, "\"Ã…\"", "\"Å\"")},
+        {"A\xE2\x91\xA5\r\n", indecisa(1, "\"â‘¥\"", "\"⑥\"")},
+        {"A\xF0\xB9\xB9\xB9"
+         "E\r\n",
+         indecisa(1, "\"ð¹¹¹\"", QStringLiteral("\"\U00039E79\""))},
+        {"EDJ\xCB\x86"
+         "D\r\n",
+         indecisa(1, "\"Ë†\"", "\"ˆ\"")},
+        // Out of place in UTF-8, characters in Windows-1252: evidence of neither.
+        {"MANH\xC3\x96TARDE\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
+        {"A\r\nITEM \xCE\xBA\r\n", indecisa(2, "\"Îº\"", "\"κ\"")},
+        {"ITEM 1\xCC\xA0"
+         "2\r\n",
+         indecisa(1, "\"Ì\" e um espaço sem quebra", QStringLiteral("\"\u0320\""))},
+        {"001AGUA DE COCO DA IRM\xC3\xB0"
+         "C\r\n",
+         indecisa(1, "\"Ã°\"", "\"ð\"")},
         // Line numbers as the lines of a file of CR LF lines, a CR alone ending none.
         {"A\rB\r\nL\xC3\xA0\r\n", indecisa(2, "\"Ã\" e um espaço sem quebra", "\"à\"")},
     };
@@ -350,6 +441,9 @@ TEST_F(Leitor, LixoRecusadoNaLinha) {
         {"A\r\n\x1A", {false, true}, {}, {"A"}},
         {"A\r\n\x1A", {}, "linha 2: " + controle.arg("1A"), {}},
         {"\x1A\r\nA\r\n", {false, true}, "linha 1: " + controle.arg("1A"), {}},
+        // CR CR LF ends a line of a file of CR LF lines; a CR before it is a CR alone.
+        {"A\r\r\nB\r\r\n", {}, {}, {"A", "B"}},
+        {"A\r\nB\r\r\r\n", {}, "linha 2: " + cr.arg(2), {}},
         // Junk past the 16 bytes read at a time.
         {"0123456789ABCDEFGHIJ\x01", {}, "linha 1: " + controle.arg("01"), {}},
     };
@@ -377,6 +471,95 @@ TEST_F(Leitor, LixoRecusadoNaLinha) {
     EXPECT_EQ(l, "A\x1B");
 }
 
+// The junk of a line byte by byte, as the rule reads: the reference the block scan must agree
+// with on every line.
+leitor_linhas::Lixo LixoByteAByte(QByteArrayView v, bool utf8, bool tabulacaoELixo) {
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const auto b = static_cast<unsigned char>(v[i]);
+        const char32_t c = b < 0x80 || utf8 ? b : DeCp1252(QByteArray(1, char(b))).at(0).unicode();
+        if (b < 0x80 || !utf8) {
+            if (CaractereDeControle(c) && !(c == '\t' && !tabulacaoELixo))
+                return {i, c};
+        } else if (b == 0xC2 && i + 1 < v.size() &&
+                   CaractereDeControle(static_cast<unsigned char>(v[i + 1]))) {
+            return {i, static_cast<unsigned char>(v[i + 1])};
+        } else if (v.sliced(i).startsWith("\xEF\xBB\xBF")) {
+            return {i, 0xFEFF};
+        }
+    }
+    return {};
+}
+
+// The first junk of a line wherever it stands, past accents, at the edges of the 16 bytes
+// looked at a time, beside bytes that begin junk in the other encoding; and the same answer as
+// byte by byte on lines drawn from bytes that begin junk, accents and ASCII.
+TEST(LixoDaLinha, PrimeiroLixoEmCadaPosicaoEIgualAoByteAByte) {
+    const QByteArray acentos = "Descri\xC3\xA7\xC3\xA3o da doen\xC3\xA7"
+                               "a "; // 23 bytes, the first accent at 6
+    const struct {
+        QByteArray linha;
+        bool utf8, tabulacao;
+        qsizetype pos;
+        char32_t caractere;
+    } casos[] = {
+        {"", true, false, -1, 0},
+        {acentos + "n\xC3\xBAmero 1", true, false, -1, 0},
+        {acentos + "\x01", true, false, 23, 0x01},
+        {"\x7F", true, false, 0, 0x7F},
+        {QByteArray(15, 'x') + "\x1B", true, false, 15, 0x1B},
+        {QByteArray(16, 'x') + "\x1B", true, false, 16, 0x1B},
+        {QByteArray(31, 'x') + "\x1B" + QByteArray(20, 'x'), false, false, 31, 0x1B},
+        {acentos + "\tx\t", true, false, -1, 0},
+        {acentos + "\tx\t", true, true, 23, '\t'},
+        // UTF-8: a C1 control after a no-break space and "»"; a mark, not "ï" and "»".
+        {acentos + "\xC2\xA0\xC2\xBB\xC2\x85", true, false, 27, 0x85},
+        {acentos + "\xC3\xAF\xC2\xBB" + QByteArray(20, 'x') + "\xEF\xBB\xBF", true, false, 47, 0xFEFF},
+        {acentos + "\xEF\xBB", true, false, -1, 0},
+        {acentos + "\xC2", true, false, -1, 0},
+        {acentos + "\x81\x8D\x9D", true, false, -1, 0},
+        // Windows-1252: the five unassigned bytes, not "€", "…" or bytes that begin junk in UTF-8.
+        {"Descri\xE7\xE3o \x80\x85\xC2\xEF\xBB\xBF\x9D", false, false, 16, 0x9D},
+        {QByteArray(16, '\xE9') + "\x81", false, false, 16, 0x81},
+        {"\x8D", false, false, 0, 0x8D},
+        {QByteArray(17, 'x') + "\x8F", false, false, 17, 0x8F},
+        {"a\x90", false, false, 1, 0x90},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linha.toStdString());
+        const leitor_linhas::Lixo l = leitor_linhas::PrimeiroLixo(c.linha, c.utf8, c.tabulacao);
+        EXPECT_EQ(l.pos, c.pos);
+        EXPECT_EQ(l.caractere, c.caractere);
+    }
+    // Bytes of every kind, ASCII the most, in lines of up to 70 bytes.
+    const QByteArray bytes =
+        QByteArray("\0\t\r\x1B\x1F\x7F\x80\x81\x85\x8D\x8F\x90\x9D\x9F\xA0\xA9\xBB\xBF\xC2"
+                   "\xC3\xE9\xEF\xFF ;",
+                   25) +
+        QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789").repeated(2);
+    std::mt19937 gerador(1234);
+    std::uniform_int_distribution<int> tamanho(0, 70), byte(0, int(bytes.size()) - 1), rara(0, 40);
+    int comLixo = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray linha;
+        for (int n = tamanho(gerador); n > 0; --n) {
+            // Most lines hold no junk, or junk far on.
+            const char b = bytes[byte(gerador)];
+            linha += static_cast<unsigned char>(b) >= 0x20 || rara(gerador) == 0 ? b : 'x';
+        }
+        for (const bool utf8 : {true, false})
+            for (const bool tabulacao : {true, false}) {
+                const leitor_linhas::Lixo esperado = LixoByteAByte(linha, utf8, tabulacao);
+                const leitor_linhas::Lixo l = leitor_linhas::PrimeiroLixo(linha, utf8, tabulacao);
+                ASSERT_EQ(l.pos, esperado.pos) << linha.toHex().toStdString() << utf8 << tabulacao;
+                ASSERT_EQ(l.caractere, esperado.caractere) << linha.toHex().toStdString();
+                comLixo += esperado.pos >= 0;
+            }
+    }
+    // The lines drawn hold junk often enough, and not always.
+    EXPECT_GT(comLixo, 20000);
+    EXPECT_LT(comLixo, 70000);
+}
+
 // A file whose lines no longer agree with its first reading is refused at that line, whichever
 // way its encoding turned.
 TEST_F(Leitor, ArquivoQueMudaDepoisDaPrimeiraLeituraERecusado) {
@@ -392,6 +575,15 @@ TEST_F(Leitor, ArquivoQueMudaDepoisDaPrimeiraLeituraERecusado) {
          "30\r\n",
          "CR\xC3\x94NICO\r\n", false},
         {"\x93P\xD3\x94\r\n", "\x93P\xC3\x93\x94\r\n", false},
+        // With the mark: a byte that is no UTF-8, the mark gone.
+        {"\xEF\xBB\xBF"
+         "A00;C\xC3\xB3lera\r\n",
+         "\xEF\xBB\xBF"
+         "A00;C\xF3lera\r\n",
+         true},
+        {"\xEF\xBB\xBF"
+         "A00\r\n",
+         "A00\r\n", true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.antes.toStdString());

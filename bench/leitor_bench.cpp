@@ -1,0 +1,78 @@
+// The line reader over a disease-code list of 200,000 lines, its names accented near their
+// start (Windows-1252 and UTF-8): read whole without the junk check, the yardstick, and with
+// it, as every import reads. The counter "custo_lixo" is the share of the reading the check
+// adds: (with - without) / without.
+#include "program/core/LeitorLinhas.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace zub;
+
+namespace {
+
+QTemporaryDir& Pasta() {
+    static QTemporaryDir d;
+    return d;
+}
+
+// 200,000 lines of a code and a name whose first accent is its eighth character.
+QString Lista(bool utf8) {
+    const QString caminho =
+        Pasta().path() + (utf8 ? QStringLiteral("/utf8.txt") : QStringLiteral("/cp1252.txt"));
+    if (QFile::exists(caminho))
+        return caminho;
+    QByteArray bytes;
+    for (int i = 0; i < 200000; ++i) {
+        const QByteArray linha = QByteArray(1, char('A' + i % 26)) +
+                                 QByteArray::number(i / 26).rightJustified(5, '0') +
+                                 ";Descri\xE7\xE3o da doen\xE7"
+                                 "a infecciosa n\xFAmero " +
+                                 QByteArray::number(i) + " de evolu\xE7\xE3o lenta\r\n";
+        bytes += utf8 ? QString::fromLatin1(linha).toUtf8() : linha;
+    }
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        std::exit(1);
+    return caminho;
+}
+
+double segundos[2][2] = {};
+
+void BM_LeituraLista(benchmark::State& s) {
+    const bool utf8 = s.range(0) != 0;
+    const bool lixo = s.range(1) != 0;
+    const QString c = Lista(utf8);
+    double total = 0;
+    for (auto _ : s) {
+        QElapsedTimer t;
+        t.start();
+        LeitorLinhas leitor(c);
+        if (lixo)
+            leitor.recusaLixo({});
+        QString l;
+        qint64 n = 0;
+        while (leitor.proxima(l))
+            n += l.size();
+        benchmark::DoNotOptimize(n);
+        total += double(t.nsecsElapsed()) / 1e9;
+    }
+    segundos[utf8][lixo] = total / double(s.iterations());
+    if (lixo && segundos[utf8][0] > 0)
+        s.counters["custo_lixo"] = (segundos[utf8][1] - segundos[utf8][0]) / segundos[utf8][0];
+    s.SetItemsProcessed(s.iterations() * 200000);
+}
+
+} // namespace
+
+// {UTF-8, junk checked}: each encoding without the check first, the yardstick of the run.
+BENCHMARK(BM_LeituraLista)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,307 @@
+// The line reader and the text imports on what a fuzzer chooses: a text of the characters of
+// the tables, written in one encoding, must be read as written or refused, never read changed;
+// arbitrary bytes must be read as they stand or refused, and the same bytes with a control
+// character planted in them refused. Shared by the fuzz targets and the test that replays their
+// seeds and the inputs they found.
+#pragma once
+
+#include "fuzz/BancadaCritica.h"
+#include "plataforma/Erro.h"
+#include "plataforma/Texto.h"
+#include "program/core/LeitorLinhas.h"
+#include "program/tables/ImportaBrasindiceTexto.h"
+#include "program/tables/ImportaCID.h"
+#include "program/tables/ImportaTabelas.h"
+#include "program/tables/ImportaUnidades.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace zub::bancada_leitor {
+
+// The characters of a text: letters, digits and signs of the tables, the accents of Portuguese,
+// the signs that follow a word or a number, and every other letter and sign of Windows-1252 (the
+// capitals that make a valid UTF-8 pair with a sign among them). Both encodings carry them all.
+inline const QString Alfabeto =
+    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,;:-/()%+*'\"&"
+                   "ÁÉÍÓÚÀÂÊÔÃÕÇÜáéíóúàâêôãõçüºª°–—€\u00A0“”‘’…«»µ±×÷§²³½"
+                   "ÄÅÆÈËÌÎÏÐÑÒÖØÙÛÝÞßäåæèëìîïðñòöøùûýþÿŠšŽžŒœŸƒ†‡•™ˆ˜‰‹›‚„¡¢£¤¥¦¨©¬\u00AD®¯´¶·¸¹¼¾¿");
+// And what only UTF-8 carries: Greek, Cyrillic, Latin Extended, combining accents, an emoji.
+inline const QString SoUtf8 = QStringLiteral("μκαβЖжĞŁőș\u0301\u0303\u0327😀");
+
+// A text and the file that holds it in one encoding, its lines ended as `escolha` says (see
+// EscreveTexto).
+struct TextoEscrito {
+    QStringList linhas;
+    QByteArray arquivo;
+    bool utf8 = false;
+    unsigned char escolha = 0;
+
+    void escreve() {
+        const char* fins[] = {"\r\n", "\n", "\r", "\r\r\n"};
+        const QByteArray fim = fins[escolha / 3 % 4];
+        const bool ultimaSemFim = escolha / 12 % 2 != 0;
+        arquivo = escolha % 3 == 2 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            arquivo += utf8 ? linhas[i].toUtf8() : ParaCp1252(linhas[i]);
+            if (i + 1 < linhas.size() || !ultimaSemFim || linhas[i].isEmpty())
+                arquivo += fim;
+        }
+    }
+};
+
+// The text the bytes choose: the first one the encoding (Windows-1252, UTF-8, UTF-8 with its
+// mark), the line end (CR LF, LF, CR, CR CR LF) and whether the last line has one; each of the
+// others a character (0xFF a new line). Every line ends, but the last one when it holds
+// something and the first byte says so.
+inline TextoEscrito EscreveTexto(QByteArrayView bytes) {
+    TextoEscrito t;
+    if (bytes.isEmpty())
+        return t;
+    t.escolha = static_cast<unsigned char>(bytes[0]);
+    t.utf8 = t.escolha % 3 != 0;
+    const QString alfabeto = t.utf8 ? Alfabeto + SoUtf8 : Alfabeto;
+    QString linha;
+    for (const char c : bytes.sliced(1)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0xFF) {
+            t.linhas << linha;
+            linha.clear();
+        } else {
+            // The emoji is two units of UTF-16: taken whole.
+            const qsizetype i = qsizetype(b) % alfabeto.size();
+            linha += alfabeto[i].isLowSurrogate()    ? alfabeto.mid(i - 1, 2)
+                     : alfabeto[i].isHighSurrogate() ? alfabeto.mid(i, 2)
+                                                     : QString(alfabeto[i]);
+        }
+    }
+    if (!linha.isEmpty() || t.escolha / 12 % 2 == 0)
+        t.linhas << linha;
+    t.escreve();
+    return t;
+}
+
+// A file in a temporary folder of the process, rewritten at each call.
+inline QString Grava(const QString& nome, const QByteArray& bytes) {
+    static QTemporaryDir pasta;
+    const QString caminho = pasta.path() + QLatin1Char('/') + nome;
+    QDir().mkpath(QFileInfo(caminho).path());
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        std::abort();
+    return caminho;
+}
+
+// The lines of a file as the reader hands them out, junk refused: the bytes read after each (its
+// end included) and the file's encoding; false when the reader refused the file. Any other
+// error is let through.
+struct Leitura {
+    QStringList linhas;
+    QList<qint64> lidos;
+    bool utf8 = false;
+};
+inline bool Le(const QString& caminho, Leitura& r) {
+    try {
+        LeitorLinhas leitor(caminho);
+        leitor.recusaLixo({});
+        r.utf8 = leitor.utf8();
+        QString l;
+        while (leitor.proxima(l)) {
+            r.linhas << l;
+            r.lidos << leitor.lidos();
+        }
+        return true;
+    } catch (const Erro& e) {
+        if (e.numero() != LeitorLinhas::Recusado)
+            throw;
+        return false;
+    }
+}
+
+// Whether a Windows-1252 text is what UTF-8 text shows in Windows-1252: a file starting with
+// "ï»¿" (UTF-8's mark), "Ã" or "Â" right before a character that makes with it the UTF-8 of a
+// letter of Portuguese or of a Latin-1 sign ("Ã©" is "é", "Âº" is "º"), "â" and two characters
+// that make the UTF-8 of a sign of three bytes ("â€“" is "–"), or two pairs in a row
+// that make two Greek or two Cyrillic letters ("Ð–Ð¶" is "Жж"). Such a file reads as UTF-8 by
+// design.
+inline bool PareceUtf8(const TextoEscrito& t) {
+    if (t.utf8)
+        return false;
+    if (t.arquivo.startsWith("\xEF\xBB\xBF"))
+        return true;
+    const QString portuguesas = QStringLiteral("àáâãçéêíóôõúüÀÁÂÃÇÉÊÍÓÔÕÚÜ");
+    const auto alfabeto = [](char32_t c) {
+        return c >= 0x370 && c <= 0x3FF ? 1 : c >= 0x400 && c <= 0x4FF ? 2 : 0;
+    };
+    int anterior = 0; // the alphabet of the pair just before
+    for (qsizetype i = 0; i + 1 < t.arquivo.size(); ++i) {
+        const auto a = static_cast<unsigned char>(t.arquivo[i]);
+        const auto b = static_cast<unsigned char>(t.arquivo[i + 1]);
+        // "â€“" is "–": punctuation, currency and signs of three bytes.
+        if (a == 0xE2 && b >= 0x80 && b <= 0x8B && i + 2 < t.arquivo.size() &&
+            (static_cast<unsigned char>(t.arquivo[i + 2]) & 0xC0) == 0x80)
+            return true;
+        if (a < 0xC2 || a > 0xDF || b < 0x80 || b > 0xBF) {
+            anterior = 0;
+            continue;
+        }
+        const char32_t c = char32_t(a & 0x1F) << 6 | (b & 0x3F);
+        if ((a == 0xC2 && b >= 0xA0) || portuguesas.contains(QChar(c)) ||
+            (alfabeto(c) != 0 && alfabeto(c) == anterior))
+            return true;
+        anterior = alfabeto(c);
+        ++i;
+    }
+    return false;
+}
+
+// What was wrong in the reading of the text the bytes choose: "" when it was read as written
+// (`lido` then true) or refused. A Windows-1252 text that looks like UTF-8 (PareceUtf8) is not
+// looked at.
+inline QString ConfereTexto(QByteArrayView bytes, bool* lido = nullptr) {
+    const TextoEscrito t = EscreveTexto(bytes);
+    if (PareceUtf8(t))
+        return {};
+    Leitura lida;
+    const bool leu = Le(Grava(QStringLiteral("texto.txt"), t.arquivo), lida);
+    if (lido)
+        *lido = leu && lida.linhas == t.linhas;
+    if (!leu || lida.linhas == t.linhas)
+        return {};
+    return QStringLiteral("o texto (%1) foi lido mudado:\n  escrito: %2\n  lido:    %3")
+        .arg(t.utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"), t.linhas.join(u'|'),
+             lida.linhas.join(u'|'));
+}
+
+// The bytes with a control character planted where the first byte says.
+inline QByteArray ComLixo(QByteArrayView bytes) {
+    const char lixo[] = {'\0', '\x01', '\x1B', '\x7F'};
+    const auto escolha = bytes.isEmpty() ? 0u : static_cast<unsigned char>(bytes[0]);
+    QByteArray r = bytes.toByteArray();
+    r.insert(qsizetype(escolha) * r.size() / 255, lixo[escolha % 4]);
+    return r;
+}
+
+// What was wrong in the reading of arbitrary bytes: "" when each line read holds no junk and
+// is its bytes as they stand in the file's encoding (the file's mark off), or when the file was
+// refused; and when the same bytes with a control character planted in them were refused.
+inline QString ConfereBytes(QByteArrayView bytes) {
+    const QByteArray arquivo = bytes.toByteArray();
+    if (Leitura r; Le(Grava(QStringLiteral("bytes.txt"), arquivo), r)) {
+        qint64 antes = 0;
+        for (qsizetype i = 0; i < r.linhas.size(); ++i) {
+            QByteArray trecho = arquivo.sliced(antes, r.lidos[i] - antes);
+            antes = r.lidos[i];
+            if (i == 0 && r.utf8 && trecho.startsWith("\xEF\xBB\xBF"))
+                trecho.remove(0, 3);
+            const QString& l = r.linhas[i];
+            const QByteArray escrita = r.utf8 ? l.toUtf8() : ParaCp1252(l);
+            const QByteArray fim = trecho.mid(escrita.size());
+            if (!trecho.startsWith(escrita) ||
+                !(fim.isEmpty() || fim == "\n" || fim == "\r" || fim == "\r\n" || fim == "\r\r\n"))
+                return QStringLiteral("a linha %1 não é o que o arquivo traz (%2): %3")
+                    .arg(i + 1)
+                    .arg(r.utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"),
+                         QString::fromLatin1(trecho.toHex(' ')));
+            if (TemCaractereControle(QString(l).remove(u'\t')) || l.contains(QChar(0xFEFF)))
+                return QStringLiteral("a linha %1 traz lixo: %2").arg(i + 1).arg(l);
+        }
+    }
+    if (Leitura r; Le(Grava(QStringLiteral("lixo.txt"), ComLixo(bytes)), r))
+        return QStringLiteral("o arquivo com lixo foi lido: %1").arg(r.linhas.join(u'|'));
+    return {};
+}
+
+// The four text imports, by name.
+inline const QStringList Importacoes = {QStringLiteral("cid"), QStringLiteral("unidades"),
+                                        QStringLiteral("tabelas"), QStringLiteral("brasindice")};
+
+// The program folder with a provider, its databases open, for the imports.
+class BancadaImportacao {
+public:
+    bool instala(QString& erro) { return m_critica.instala(erro); }
+
+    // Imports the bytes as the file of `importacao`; whether the import went to its end.
+    bool importa(const QString& importacao, const QByteArray& bytes) {
+        if (importacao == QLatin1String("cid"))
+            return ImportacaoCID().executa(Grava(QStringLiteral("cid.txt"), bytes)) ==
+                   ImportacaoCID::Resultado::Sucesso;
+        if (importacao == QLatin1String("unidades"))
+            return ImportacaoUnidades().importa(Grava(QStringLiteral("unidades.txt"), bytes));
+        if (importacao == QLatin1String("tabelas")) {
+            const QString pasta = QFileInfo(Grava(QStringLiteral("tabelas/DESPESAA.TXT"), bytes)).path();
+            Grava(QStringLiteral("tabelas/Fhonor.txt"), "10101013VISITA\r\n");
+            const auto nuncaCancela = [](double, const QString&) { return false; };
+            return ImportacaoTabelas().executa(pasta, nuncaCancela) ==
+                   ImportacaoBrasindiceDbf::Resultado::Sucesso;
+        }
+        const QString final = ImportacaoBrasindiceTexto().executa(
+            Grava(QStringLiteral("medicamentos.txt"), bytes),
+            Grava(QStringLiteral("solucoes.txt"),
+                  "\"1\",\"\",\"12345\",\"SORO\",\"1234\",\"FRASCO\",\"\"\r\n"),
+            Grava(QStringLiteral("materiais.txt"),
+                  "\"2\",\"\",\"12346\",\"GAZE\",\"1235\",\"PACOTE\",\"\"\r\n"));
+        return final.startsWith(QStringLiteral("A importação foi concluída"));
+    }
+
+    // What was wrong in the import of the units file of the text the bytes choose, each of its
+    // lines a unit (a code, the line's first 20 characters as the description, the next 9, or
+    // "UN", as the abbreviation) written in the text's encoding: "" when the units stored are
+    // those written (trimmed, a double quote stored as an apostrophe; `gravadas` then true) or
+    // the file was refused.
+    QString confereUnidades(QByteArrayView bytes, bool* gravadas = nullptr) {
+        TextoEscrito t = EscreveTexto(bytes);
+        QStringList esperadas;
+        const auto campo = [](const QString& c) { return c.trimmed().replace(u'"', u'\''); };
+        for (qsizetype i = 0; i < t.linhas.size(); ++i) {
+            // Cut by characters: an emoji is not split.
+            const QList<uint> c = t.linhas[i].toUcs4();
+            const auto trecho = [&](qsizetype de, qsizetype n) {
+                return QString::fromUcs4(reinterpret_cast<const char32_t*>(c.constData()) +
+                                             std::min(de, c.size()),
+                                         std::clamp<qsizetype>(c.size() - de, 0, n));
+            };
+            const QString codigo = QString::number(i % 1000).rightJustified(3, u'0');
+            const QString descricao = trecho(0, 20).leftJustified(20);
+            const QString abreviacao = c.size() > 20 ? trecho(20, 9) : QStringLiteral("UN");
+            t.linhas[i] = codigo + descricao + abreviacao;
+            esperadas << codigo + u'|' + campo(descricao) + u'|' + campo(abreviacao);
+        }
+        t.escreve();
+        if (PareceUtf8(t) || !importa(QStringLiteral("unidades"), t.arquivo))
+            return {};
+        const QString guardadas =
+            bdPrestador
+                .escalar(
+                    QStringLiteral("SELECT group_concat(codigoUnidade || '|' || descricaoUnidade || '|' || "
+                                   "abreviacaoUnidade, char(10)) FROM (SELECT * FROM UnidadeMedida ORDER BY "
+                                   "rowid)"))
+                .toString();
+        if (gravadas)
+            *gravadas = guardadas == esperadas.join(u'\n');
+        if (guardadas == esperadas.join(u'\n'))
+            return {};
+        return QStringLiteral("as unidades (%1) foram gravadas mudadas:\n  escritas:  %2\n  gravadas: %3")
+            .arg(t.utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"), esperadas.join(u'\n'),
+                 guardadas);
+    }
+
+    // What was wrong in the import of arbitrary bytes: "" when the same bytes with a control
+    // character planted in them were not imported (the bytes themselves may be or not).
+    QString confere(const QString& importacao, QByteArrayView bytes) {
+        importa(importacao, bytes.toByteArray());
+        if (importa(importacao, ComLixo(bytes)))
+            return QStringLiteral("a importação %1 levou o arquivo com lixo").arg(importacao);
+        return {};
+    }
+
+private:
+    bancada_critica::Bancada m_critica;
+};
+
+} // namespace zub::bancada_leitor

@@ -1,0 +1,55 @@
+// libFuzzer targets of the line reader and the text imports (ZUB_FUZZ_ALVO): "texto", each input
+// choosing a text of the tables' characters written in one encoding, which must be read as
+// written or refused; "bytes", each input a file, whose lines must be its bytes as they stand or
+// refused, and which with a control character planted in it must be refused; "importa-cid",
+// "importa-unidades", "importa-tabelas" (the expense codes), "importa-brasindice" (the medicines'
+// text), each input the file, imported into a provider's database as it is and with a control
+// character planted in it, which must not be imported; "unidades-texto", each input choosing a
+// text as "texto" does, written as a units file, whose units must be stored as written or the
+// file refused. A fault aborts. Built only with
+// -DZUB_FUZZ=ON and clang.
+#include "fuzz/BancadaLeitor.h"
+
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QString Alvo = QStringLiteral(ZUB_FUZZ_ALVO);
+
+// The provider's folder of the imports, made at the first input.
+zub::bancada_leitor::BancadaImportacao& Importacao() {
+    static zub::bancada_leitor::BancadaImportacao* bancada = [] {
+        auto* b = new zub::bancada_leitor::BancadaImportacao;
+        if (QString erro; !b->instala(erro)) {
+            std::fprintf(stderr, "a pasta do prestador não foi feita: %s\n", qPrintable(erro));
+            std::abort();
+        }
+        return b;
+    }();
+    return *bancada;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(dados), qsizetype(tamanho));
+    const QString falha = Alvo == QLatin1String("texto")   ? zub::bancada_leitor::ConfereTexto(bytes)
+                          : Alvo == QLatin1String("bytes") ? zub::bancada_leitor::ConfereBytes(bytes)
+                          : Alvo == QLatin1String("unidades-texto")
+                              ? Importacao().confereUnidades(bytes)
+                              : Importacao().confere(Alvo.mid(8), bytes);
+    if (!falha.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(falha));
+        std::abort();
+    }
+    return 0;
+}
