@@ -143,6 +143,11 @@ TEST_F(RondasEnvioFilho, Executa) {
         return;
     Relata(QStringLiteral("PASTAS|") +
            QStringList{pastaSMH, caminhoPDF, caminhoAuditoria, DirOrig, DirBackup}.join(QLatin1Char(' ')));
+    // The audit list as its window shows it before the press.
+    const bool conta = qEnvironmentVariable(VarEstrada) == QLatin1String("conta");
+    LinhasLista linhas;
+    if (!conta)
+        linhas = LeListaNaTela(TipoLista::Auditoria, {}, true).linhas;
     if (!qEnvironmentVariableIsEmpty(VarEspera)) {
         Relata(QStringLiteral("PRONTO"));
         EsperaLinha();
@@ -150,13 +155,12 @@ TEST_F(RondasEnvioFilho, Executa) {
     Relata(QStringLiteral("PRESSIONA|%1").arg(Agora()));
     m_dialogos->pressionado = true;
     int fim = -1;
-    if (qEnvironmentVariable(VarEstrada) == QLatin1String("conta")) {
+    if (conta) {
         sTipoArquivoTransmissao = QStringLiteral("035");
         const QString arquivo = qEnvironmentVariable(VarArquivo);
         fim = int(TransmiteArquivoSMH(arquivo, QFileInfo(arquivo).absolutePath() + QLatin1Char('/')));
     } else {
-        LeituraLista r = LeListaNaTela(TipoLista::Auditoria, {}, true);
-        fim = int(TransmiteDocumentacao(TipoLista::Auditoria, r.linhas));
+        fim = int(TransmiteDocumentacao(TipoLista::Auditoria, linhas));
     }
     Relata(QStringLiteral("FIM|%1").arg(fim));
     delete mdi;
@@ -461,6 +465,86 @@ bool Avisa(const QString& texto, const std::string& anterior) {
                                      texto.contains(QStringLiteral("com sucesso")));
 }
 
+// Folders moved onto one small tmpfs (bind mounts over them, their files copied in), which can
+// be filled to leave a given number of free pages. Needs root; everything is unmounted at the end.
+class DiscoPequeno {
+public:
+    ~DiscoPequeno() {
+        for (const QString& m : m_montadas)
+            ::umount2(QFile::encodeName(m).constData(), MNT_DETACH);
+        if (!m_disco.isEmpty()) {
+            ::umount2(QFile::encodeName(m_disco).constData(), MNT_DETACH);
+            QDir().rmdir(m_disco);
+        }
+        for (int i = 0; i < m_raizes.size(); ++i)
+            QDir(guardado(i)).removeRecursively();
+    }
+    bool monta(const QStringList& raizes) {
+        if (::geteuid() != 0)
+            return false;
+        char modelo[] = "/tmp/zrdXXXXXX";
+        if (!::mkdtemp(modelo))
+            return false;
+        if (::mount("tmpfs", modelo, "tmpfs", 0, "size=32m") != 0) {
+            QDir().rmdir(QFile::decodeName(modelo));
+            return false;
+        }
+        m_disco = QFile::decodeName(modelo);
+        m_raizes = raizes;
+        for (int i = 0; i < raizes.size(); ++i) {
+            QDir(guardado(i)).removeRecursively();
+            if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), raizes[i], guardado(i)}) != 0)
+                return false;
+            const QString no = m_disco + QStringLiteral("/r") + QString::number(i);
+            QDir().mkpath(no);
+            if (::mount(QFile::encodeName(no).constData(), QFile::encodeName(raizes[i]).constData(), nullptr,
+                        MS_BIND, nullptr) != 0)
+                return false;
+            m_montadas.prepend(raizes[i]);
+        }
+        return true;
+    }
+    // The folders as they were when mounted.
+    void restaura() {
+        for (int i = 0; i < m_raizes.size(); ++i) {
+            QDir r(m_raizes[i]);
+            for (const QString& e :
+                 r.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+                const QFileInfo f(r.filePath(e));
+                if (f.isDir() && !f.isSymLink())
+                    QDir(f.filePath()).removeRecursively();
+                else
+                    QFile::remove(f.filePath());
+            }
+            QProcess::execute(QStringLiteral("cp"),
+                              {QStringLiteral("-a"), guardado(i) + QStringLiteral("/."), m_raizes[i]});
+        }
+    }
+    // Fills the disk, `paginas` pages left free.
+    void enche(int paginas) {
+        struct statvfs v {};
+        if (::statvfs(QFile::encodeName(m_disco).constData(), &v) != 0)
+            return;
+        QFile f(enchimento());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        const QByteArray bloco(1 << 16, '\0');
+        for (qint64 falta = qint64(v.f_bavail) * qint64(v.f_bsize) - qint64(paginas) * 4096; falta > 0;) {
+            const qint64 n = f.write(bloco.constData(), std::min<qint64>(falta, bloco.size()));
+            if (n <= 0)
+                break;
+            falta -= n;
+        }
+    }
+    void esvazia() { QFile::remove(enchimento()); }
+
+private:
+    QString guardado(int i) const { return m_raizes[i] + QStringLiteral(".guardado"); }
+    QString enchimento() const { return m_disco + QStringLiteral("/enche"); }
+    QString m_disco;
+    QStringList m_raizes, m_montadas;
+};
+
 class RondasEnvio : public AmbienteAudit {
 protected:
     void SetUp() override {
@@ -684,55 +768,14 @@ protected:
     // free pages left when the press begins, a press, then (the disk freed) a start and a press;
     // until a press with k pages free sends whole. Each k from the same files and counter.
     void discoCheio(const char* estrada, int enviada) {
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "montar um tmpfs pede root";
-        char modelo[] = "/tmp/zrdXXXXXX";
-        ASSERT_NE(::mkdtemp(modelo), nullptr);
-        const QString disco = QFile::decodeName(modelo);
-        if (::mount("tmpfs", modelo, "tmpfs", 0, "size=32m") != 0) {
-            QDir().rmdir(disco);
-            GTEST_SKIP() << "sem permissão para montar um tmpfs";
-        }
-        QStringList raizes{QDir::cleanPath(pasta()), QDir::cleanPath(pastaCurta)};
-        QStringList montadas;
-        auto desmonta = qScopeGuard([&] {
-            for (const QString& m : montadas)
-                ::umount2(QFile::encodeName(m).constData(), MNT_DETACH);
-            ::umount2(modelo, MNT_DETACH);
-            QDir().rmdir(disco);
-        });
-        // The pristine folders, kept beside the disk, put back before each k.
-        const QString guardado = QDir::cleanPath(pastaCurta) + QStringLiteral(".guardado");
-        for (int i = 0; i < raizes.size(); ++i) {
-            const QString copia = guardado + QString::number(i);
-            QDir(copia).removeRecursively();
-            ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), raizes[i], copia}), 0);
-            const QString no = disco + QStringLiteral("/r") + QString::number(i);
-            QDir().mkpath(no);
-            ASSERT_EQ(::mount(QFile::encodeName(no).constData(), QFile::encodeName(raizes[i]).constData(),
-                              nullptr, MS_BIND, nullptr),
-                      0);
-            montadas.prepend(raizes[i]);
-        }
-        auto restaura = [&] {
-            for (int i = 0; i < raizes.size(); ++i) {
-                QDir r(raizes[i]);
-                for (const QString& e :
-                     r.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-                    QFileInfo(r.filePath(e)).isDir() && !QFileInfo(r.filePath(e)).isSymLink()
-                        ? (void)QDir(r.filePath(e)).removeRecursively()
-                        : (void)QFile::remove(r.filePath(e));
-                QProcess::execute(
-                    QStringLiteral("cp"),
-                    {QStringLiteral("-a"), guardado + QString::number(i) + QStringLiteral("/."), raizes[i]});
-            }
+        DiscoPequeno disco;
+        if (!disco.monta({QDir::cleanPath(pasta()), QDir::cleanPath(pastaCurta)}))
+            GTEST_SKIP() << "sem permissão para montar um tmpfs (pede root)";
+        for (int k = 0; k < 500; ++k) {
+            SCOPED_TRACE(std::string(estrada) + ", disco cheio com " + std::to_string(k) + " páginas livres");
+            disco.restaura();
             // The critique's marker vouches for the file it was made beside, not for a copy.
             CriaMarcador(m_arquivo, QStringLiteral("035"), IdentidadeDe(m_arquivo));
-        };
-        const QString enche = disco + QStringLiteral("/enche");
-        for (int k = 0; k < 2000; ++k) {
-            SCOPED_TRACE(std::string(estrada) + ", disco cheio com " + std::to_string(k) + " páginas livres");
-            restaura();
             m_observador.reset();
             m_observador = std::make_unique<Observador>(*servidor);
             m_filhos.clear();
@@ -741,24 +784,12 @@ protected:
             auto a = inicia(o);
             ASSERT_TRUE(a->aguarda([&] { return a->viu(QStringLiteral("PRONTO")); }, 120000))
                 << a->saida().toStdString();
-            {
-                struct statvfs v {};
-                ASSERT_EQ(::statvfs(modelo, &v), 0);
-                const qint64 livre = qint64(v.f_bavail) * qint64(v.f_bsize);
-                QFile f(enche);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                const QByteArray bloco(1 << 16, '\0');
-                qint64 falta = livre - qint64(k) * 4096;
-                while (falta > 0) {
-                    const qint64 n = f.write(bloco.constData(), std::min<qint64>(falta, bloco.size()));
-                    if (n <= 0)
-                        break;
-                    falta -= n;
-                }
-            }
+            disco.enche(k);
             a->escreveLinha();
             EXPECT_TRUE(a->termina(120000)) << a->saida().toStdString();
-            QFile::remove(enche);
+            disco.esvazia();
+            EXPECT_FALSE(a->fim.isEmpty()) << "o programa acabou sem terminar a pressão\n"
+                                           << a->saida().right(3000).toStdString();
             const bool inteira = a->fim == QString::number(enviada);
             std::printf("disco cheio, %d páginas livres: fim %s%s\n", k, qPrintable(a->fim),
                         qPrintable(a->mostradas.empty() ? QString()
@@ -769,15 +800,38 @@ protected:
                 EXPECT_TRUE(b->termina(120000)) << b->saida().toStdString();
             }
             confereAPromessa();
-            if (HasFailure() || inteira) {
-                std::printf("disco cheio, %d páginas livres:\n%s\n", k, relato().c_str());
-                if (inteira)
-                    return;
-            }
-            if (HasFatalFailure())
+            if (HasFailure() || inteira)
+                std::printf("%s\n", relato().c_str());
+            if (HasFailure() || inteira)
                 return;
         }
-        ADD_FAILURE() << "nenhum envio inteiro com até 2000 páginas livres";
+        ADD_FAILURE() << "nenhum envio inteiro com até 500 páginas livres";
+    }
+
+    // The full disk at a step: the server holds the send at `passo`, the disk is filled whole, the
+    // send goes on (every write after the step fails); then, the disk freed, a start and a press.
+    void discoCheioNoPasso(const char* estrada, Passo passo, int enviada) {
+        SCOPED_TRACE(std::string(estrada) + ", disco cheio no passo " + NomePasso(passo));
+        DiscoPequeno disco;
+        if (!disco.monta({QDir::cleanPath(pasta()), QDir::cleanPath(pastaCurta)}))
+            GTEST_SKIP() << "sem permissão para montar um tmpfs (pede root)";
+        disco.restaura();
+        CriaMarcador(m_arquivo, QStringLiteral("035"), IdentidadeDe(m_arquivo));
+        m_observador->prende(passo);
+        auto a = inicia(opcoes(estrada));
+        ASSERT_TRUE(a->aguarda([&] { return m_observador->chegou(); }, 120000)) << a->saida().toStdString();
+        disco.enche(0);
+        m_observador->solta();
+        EXPECT_TRUE(a->termina(120000)) << a->saida().toStdString();
+        disco.esvazia();
+        EXPECT_FALSE(a->fim.isEmpty()) << "o programa acabou sem terminar a pressão\n"
+                                       << a->saida().right(3000).toStdString();
+        if (a->fim != QString::number(enviada)) {
+            auto b = inicia(opcoes(estrada));
+            EXPECT_TRUE(b->termina(120000)) << b->saida().toStdString();
+        }
+        confereAPromessa();
+        std::printf("%s\n", relato().c_str());
     }
 
     QString m_arquivo;
@@ -854,6 +908,21 @@ TEST_F(RondasEnvio, DISABLED_ContaComZipRecusado) {
 TEST_F(RondasEnvio, DISABLED_AuditoriaComZipRecusado) {
     zipRecusado("auditoria");
 }
+
+class RondasEnvioDiscoCheio : public RondasEnvio, public ::testing::WithParamInterface<Passo> {};
+
+TEST_P(RondasEnvioDiscoCheio, DISABLED_Conta) {
+    discoCheioNoPasso("conta", GetParam(), int(FimTransmissaoArquivo::Enviada));
+}
+
+TEST_P(RondasEnvioDiscoCheio, DISABLED_Auditoria) {
+    discoCheioNoPasso("auditoria", GetParam(), int(FimTransmissao::Enviada));
+}
+
+INSTANTIATE_TEST_SUITE_P(Passos, RondasEnvioDiscoCheio,
+                         ::testing::Values(Passo::DadosComecado, Passo::DadosSemResposta, Passo::ZipComecado,
+                                           Passo::ZipSemResposta),
+                         NomePassoParam);
 
 TEST_F(RondasEnvio, DISABLED_ContaComODiscoCheioEmCadaEscrita) {
     discoCheio("conta", int(FimTransmissaoArquivo::Enviada));
