@@ -177,6 +177,7 @@ int EnvArq(Sessao& s, const std::string& selado, const std::string& caminho) {
     Descritor f = AbreGuardado(selado, tamSelado);
     if (!f.aberto()) {
         s.log.Grava(1, "Arquivo a ser enviado %s nao encontrado", selado.c_str());
+        DescartaTransferencia(s.pastaTrab, s.nomeReinicio);
         return CodSeladoNaoEncontrado;
     }
     const bool reinicio = s.registro[reg::Fase.pos] == '3';
@@ -259,12 +260,12 @@ int ProcEnvArq(Sessao& s, const std::string& arquivo) {
                 0, NomeReinicio(s.nomeReinicio).c_str(), arquivo.c_str(), s.pastaOrig.c_str(),
                 s.pastaTrab.c_str(), s.estado.codUsuario.c_str(), JanelaProgressoAberta() ? 1 : 0);
 
-    std::string caminhoReinicio, lixo;
+    std::string caminhoReinicio;
     struct stat info {};
     if (::stat(caminho.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         s.log.Grava(1, "Arquivo %s nao encontrado", caminho.c_str());
         if (!NomeReinicio(s.nomeReinicio).empty())
-            AtualReinic(s.log, ReinicioApaga, s.pastaTrab, s.nomeReinicio, caminhoReinicio, lixo);
+            DescartaTransferencia(s.pastaTrab, s.nomeReinicio);
         return CodArquivoNaoEncontrado;
     }
     // The path travels in the trailer's 150 positions: a longer one would arrive cut.
@@ -286,29 +287,33 @@ int ProcEnvArq(Sessao& s, const std::string& arquivo) {
         PoeTexto(s.registro, reg::Usuario, s.estado.codUsuario.substr(0, 12));
         PoeTexto(s.registro, reg::Destino, "000000000000");
     } else {
-        identificador = NomeReinicio(s.nomeReinicio).substr(0, 8);
+        const std::string nome = NomeReinicio(s.nomeReinicio);
+        identificador = nome.substr(0, 8);
         s.log.Grava(1, "Entrando em reinicio - arquivo %s", caminho.c_str());
-        // The restart file is read before the key request, so that the request carries its record;
-        // it must be a whole regular file (not a link, a pipe or a device), the restart of this
-        // very file.
-        const std::string arquivoReinicio = s.pastaTrab + NomeReinicio(s.nomeReinicio);
-        std::uint64_t tamReinicio = 0;
-        struct stat existe {};
-        if (::lstat(arquivoReinicio.c_str(), &existe) == 0 &&
-            (!AbreGuardado(arquivoReinicio, tamReinicio).aberto() || tamReinicio != TamArqReinicio)) {
-            s.log.Grava(1, "ocorreu problema na leitura do arquivo %s", NomeReinicio(s.nomeReinicio).c_str());
-            AtualReinic(s.log, ReinicioApaga, s.pastaTrab, s.nomeReinicio, caminhoReinicio, lixo);
-            return CodLeituraReinicio;
-        }
-        if ((r = AtualReinic(s.log, ReinicioLe, s.pastaTrab, s.nomeReinicio, caminhoReinicio, s.registro)) !=
-            1)
+        // The restart file is read before the key request, so that the request carries its record,
+        // by the same reader as Qnt500ReinicioRetomavel: what that check refuses is never resumed.
+        ReinicioLido lido;
+        r = ExaminaReinicioEnvio(s.pastaTrab, nome, caminho, lido);
+        if (r == CodNomeReinicioInvalido) {
+            // The restart of another file: nothing of it is sent as this one, and it stays for its own.
+            s.log.Grava(1, "O arquivo de reinicio %s nao corresponde ao arquivo %s", nome.c_str(),
+                        caminho.c_str());
             return r;
-        if (caminhoReinicio != caminho ||
-            s.registro.compare(reg::Identificador.pos, reg::Identificador.tam, identificador) != 0) {
-            s.log.Grava(1, "O arquivo de reinicio %s nao corresponde ao arquivo %s",
-                        NomeReinicio(s.nomeReinicio).c_str(), caminho.c_str());
-            return CodNomeReinicioInvalido;
         }
+        if (r != 1) {
+            if (r == CodReinicioNaoEncontrado)
+                s.log.Grava(5, "Nao conseguiu abrir o arquivo %s", (s.pastaTrab + nome).c_str());
+            else if (r == CodSeladoNaoEncontrado)
+                s.log.Grava(1, "Arquivo a ser enviado %s nao encontrado ou alterado",
+                            (s.pastaTrab + identificador + ".env").c_str());
+            else
+                s.log.Grava(1, "ocorreu problema na leitura do arquivo %s", (s.pastaTrab + nome).c_str());
+            // What was kept cannot be gone on from: dropped, so that the next call starts anew.
+            DescartaTransferencia(s.pastaTrab, s.nomeReinicio);
+            return r;
+        }
+        s.registro = std::move(lido.registro);
+        caminhoReinicio = std::move(lido.caminho);
     }
 
     Autorizacao a;
@@ -372,9 +377,9 @@ int ProcEnvArq(Sessao& s, const std::string& arquivo) {
     }
     if (fase == '9')
         return 1;
-    // A phase this library never writes: the restart file is damaged; the next call starts anew.
+    // A phase this library never writes (here the server's): the next call starts anew.
     s.log.Grava(1, "ocorreu problema na leitura do arquivo %s", NomeReinicio(s.nomeReinicio).c_str());
-    AtualReinic(s.log, ReinicioApaga, s.pastaTrab, s.nomeReinicio, caminhoReinicio, lixo);
+    DescartaTransferencia(s.pastaTrab, s.nomeReinicio);
     return CodLeituraReinicio;
 }
 

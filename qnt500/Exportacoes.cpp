@@ -83,6 +83,16 @@ QNT500_API int NubrixelDLL(const char* opcao, const char* ticket, char* nomeRein
         m);
 }
 
+QNT500_API int Qnt500ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char* dirTrab,
+                                       const char* arquivo) {
+    // Whatever goes wrong in the check, the answer is "cannot": a new send is the safe side.
+    try {
+        return qnt500::ReinicioRetomavel(nomeReinicio, dirOrig, dirTrab, arquivo) == 1 ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
 QNT500_API int VerifArqEmUso(const char* arquivo) {
     int r = Protegido([&] { return arquivo ? qnt500::VerifArqEmUso(arquivo) : 1; });
     return r == 0 ? 0 : 1;

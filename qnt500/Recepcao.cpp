@@ -70,6 +70,8 @@ int RecArq(Sessao& s, const std::string& nomeArq, const std::string& recebido) {
     struct stat info {};
     if (!f.aberto() || ::fstat(f.fd(), &info) != 0) {
         s.log.Grava(1, "Arquivo a ser recebido %s nao pode abrir", recebido.c_str());
+        // What the resume goes on from is gone: the next call starts the file anew.
+        DescartaTransferencia(s.pastaTrab, s.nomeReinicio);
         return CodRecebidoRemovido;
     }
     std::uint64_t posicao = static_cast<std::uint64_t>(info.st_size);

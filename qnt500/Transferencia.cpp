@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qnt500 {
@@ -66,6 +67,106 @@ void LimpaNomeReinicio(char* nomeReinicio) {
         nomeReinicio[0] = '\0';
 }
 
+namespace {
+
+bool Digitos(const std::string& s, std::size_t n) {
+    return s.size() >= n && std::all_of(s.begin(), s.begin() + static_cast<long>(n),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Eight digits, "." and "rne" or "rnr": a plain name of the work folder.
+bool NomeReinicioBemFormado(const std::string& nome) {
+    return nome.size() == 12 && Digitos(nome, 8) &&
+           (nome.compare(8, 4, ".rne") == 0 || nome.compare(8, 4, ".rnr") == 0);
+}
+
+bool Posterior(const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+} // namespace
+
+int LeReinicio(const std::string& pastaTrab, const std::string& nomeReinicio, ReinicioLido& lido) {
+    if (!NomeReinicioBemFormado(nomeReinicio))
+        return CodNomeReinicioInvalido;
+    const std::string arquivo = pastaTrab + nomeReinicio;
+    struct stat info {};
+    if (::lstat(arquivo.c_str(), &info) != 0)
+        return CodReinicioNaoEncontrado;
+    if (!S_ISREG(info.st_mode))
+        return CodLeituraReinicio;
+    std::uint64_t tamanho = 0;
+    Descritor f = AbreGuardado(arquivo, tamanho);
+    if (!f.aberto())
+        return CodReinicioNaoEncontrado;
+    if (tamanho != TamArqReinicio || ::fstat(f.fd(), &info) != 0)
+        return CodLeituraReinicio;
+    char area[TamArqReinicio];
+    if (LeTudo(f.fd(), area, sizeof area) != static_cast<ssize_t>(sizeof area))
+        return CodLeituraReinicio;
+    // As the library writes it: the path, its terminator, blanks to the end.
+    const char* resto = area + TamRegistro;
+    const std::size_t tamResto = TamArqReinicio - TamRegistro;
+    const std::size_t n = ::strnlen(resto, tamResto);
+    if (n == tamResto || !std::all_of(resto + n + 1, resto + tamResto, [](char c) { return c == ' '; }))
+        return CodLeituraReinicio;
+    // A record of another identifier than its name's is not the restart of this transfer.
+    if (std::memcmp(area + reg::Identificador.pos, nomeReinicio.data(), reg::Identificador.tam) != 0)
+        return CodLeituraReinicio;
+    lido.registro.assign(area, TamRegistro);
+    lido.caminho.assign(resto, n);
+    lido.alterado = info.st_mtim;
+    return 1;
+}
+
+int ExaminaReinicioEnvio(const std::string& pastaTrab, const std::string& nomeReinicio,
+                         const std::string& caminho, ReinicioLido& lido) {
+    if (nomeReinicio.size() != 12 || nomeReinicio.compare(8, 4, ".rne") != 0)
+        return CodNomeReinicioInvalido;
+    int r = LeReinicio(pastaTrab, nomeReinicio, lido);
+    if (r != 1)
+        return r;
+    if (lido.caminho != caminho)
+        return CodNomeReinicioInvalido;
+    const char fase = lido.registro[reg::Fase.pos];
+    struct stat origem {};
+    if (::stat(caminho.c_str(), &origem) != 0 || !S_ISREG(origem.st_mode))
+        return CodArquivoNaoEncontrado;
+    if (fase == '0')
+        return 1; // nothing sealed yet: the resume prepares the file as it is now
+    if (fase != '2' && fase != '3')
+        return CodLeituraReinicio;
+    // Sealed: the resume sends the sealed file, which must be the one the library left for this
+    // very content of the file.
+    std::uint64_t tamSelado = 0;
+    Descritor selado = AbreGuardado(pastaTrab + nomeReinicio.substr(0, 8) + ".env", tamSelado);
+    struct stat info {};
+    if (!selado.aberto() || ::fstat(selado.fd(), &info) != 0 ||
+        tamSelado != LeCampo(lido.registro, reg::Total) || Posterior(info.st_mtim, lido.alterado) ||
+        Posterior(origem.st_mtim, info.st_mtim))
+        return CodSeladoNaoEncontrado;
+    return 1;
+}
+
+void DescartaTransferencia(const std::string& pastaTrab, char* nomeReinicio) {
+    const std::string nome = NomeReinicio(nomeReinicio);
+    LimpaNomeReinicio(nomeReinicio);
+    if (!NomeReinicioBemFormado(nome))
+        return;
+    const std::string base = pastaTrab + nome.substr(0, 8);
+    const bool envio = nome.compare(8, 4, ".rne") == 0;
+    static const char* const doEnvio[] = {".env", ".ccc"};
+    static const char* const daRecepcao[] = {".rec", ".REC", ".ccc", ".tmp"};
+    if (envio) {
+        for (const char* extensao : doEnvio)
+            ::unlink((base + extensao).c_str());
+    } else {
+        for (const char* extensao : daRecepcao)
+            ::unlink((base + extensao).c_str());
+    }
+    ::unlink((pastaTrab + nome).c_str());
+}
+
 int AtualReinic(Log& log, int funcao, const std::string& pastaTrab, char* nomeReinicio, std::string& caminho,
                 std::string& registro) {
     const std::string arquivo = pastaTrab + NomeReinicio(nomeReinicio);
@@ -74,36 +175,37 @@ int AtualReinic(Log& log, int funcao, const std::string& pastaTrab, char* nomeRe
         LimpaNomeReinicio(nomeReinicio);
         return 1;
     }
+    if (funcao == ReinicioLe) {
+        ReinicioLido lido;
+        const int r = LeReinicio(pastaTrab, NomeReinicio(nomeReinicio), lido);
+        if (r == 1) {
+            registro = std::move(lido.registro);
+            caminho = std::move(lido.caminho);
+            return 1;
+        }
+        if (r == CodReinicioNaoEncontrado)
+            log.Grava(5, "Nao conseguiu abrir o arquivo %s", arquivo.c_str());
+        else
+            log.Grava(1, "ocorreu problema na leitura do arquivo %s", arquivo.c_str());
+        DescartaTransferencia(pastaTrab, nomeReinicio);
+        return r == CodNomeReinicioInvalido ? CodLeituraReinicio : r;
+    }
     Descritor f;
     if (funcao == ReinicioCria) {
         f = CriaArquivoPrivado(arquivo);
         if (!f.aberto()) {
             log.Grava(5, "Nao conseguiu criar o arquivo %s", arquivo.c_str());
             // No file stands behind the name: the next call must start anew.
-            LimpaNomeReinicio(nomeReinicio);
+            DescartaTransferencia(pastaTrab, nomeReinicio);
             return CodReinicioNaoCriado;
         }
     } else {
-        f = Descritor(::open(arquivo.c_str(), O_RDWR | O_CLOEXEC));
+        f = Descritor(::open(arquivo.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
         if (!f.aberto()) {
             log.Grava(5, "Nao conseguiu abrir o arquivo %s", arquivo.c_str());
-            LimpaNomeReinicio(nomeReinicio);
+            DescartaTransferencia(pastaTrab, nomeReinicio);
             return CodReinicioNaoEncontrado;
         }
-    }
-
-    if (funcao == ReinicioLe) {
-        char area[TamArqReinicio];
-        if (LeTudo(f.fd(), area, sizeof area) != static_cast<ssize_t>(sizeof area)) {
-            log.Grava(1, "ocorreu problema na leitura do arquivo %s", arquivo.c_str());
-            f.Fecha();
-            ::unlink(arquivo.c_str());
-            LimpaNomeReinicio(nomeReinicio);
-            return CodLeituraReinicio;
-        }
-        registro.assign(area, TamRegistro);
-        caminho.assign(area + TamRegistro, ::strnlen(area + TamRegistro, TamArqReinicio - TamRegistro));
-        return 1;
     }
 
     char area[TamArqReinicio];
@@ -116,8 +218,7 @@ int AtualReinic(Log& log, int funcao, const std::string& pastaTrab, char* nomeRe
     if (escritos != static_cast<ssize_t>(sizeof area) || !f.Fecha()) {
         log.Grava(1, "Ocorreu problema na gravacao do arquivo %s - Tam=%d / Ext=%d", arquivo.c_str(),
                   static_cast<int>(std::max<ssize_t>(escritos, 0)), static_cast<int>(TamRegistro));
-        ::unlink(arquivo.c_str());
-        LimpaNomeReinicio(nomeReinicio);
+        DescartaTransferencia(pastaTrab, nomeReinicio);
         return CodGravacaoReinicio;
     }
     return 1;
@@ -179,9 +280,9 @@ std::string ComSeparador(const char* pasta) {
     return p;
 }
 
-bool Digitos(const std::string& s, std::size_t n) {
-    return s.size() >= n && std::all_of(s.begin(), s.begin() + static_cast<long>(n),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+// A name to send is a file of the origin folder: no folder part, nothing that climbs out.
+bool NomeDeArquivoSimples(const std::string& nome) {
+    return !nome.empty() && nome.find('/') == std::string::npos && nome != "." && nome != "..";
 }
 
 // The password block of the logon: the ticket's 32 hexadecimal characters as one AES block,
@@ -248,6 +349,20 @@ int Transfere(Sessao& s, char opcao, char* arquivo, const std::function<int()>& 
 }
 
 } // namespace
+
+int ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char* dirTrab,
+                      const char* arquivo) {
+    // The same limits as the send's entry: what NubrixelDLL would refuse is not resumable.
+    if (Vazio(nomeReinicio) || Vazio(dirOrig) || Vazio(dirTrab) || Vazio(arquivo) ||
+        std::strlen(dirOrig) > MaxPastaOrigem || !NomeDeArquivoSimples(arquivo))
+        return 0;
+    const std::string caminho = ComSeparador(dirOrig) + arquivo;
+    if (caminho.size() > MaxCaminhoEnvio)
+        return 0;
+    ReinicioLido lido;
+    return ExaminaReinicioEnvio(ComSeparador(dirTrab), NomeReinicio(nomeReinicio), caminho, lido) == 1 ? 1
+                                                                                                       : 0;
+}
 
 int NubrixelDLL(EstadoBiblioteca& estado, Log& log, const char* opcaoArg, const char* ticket,
                 char* nomeReinicio, const char* dirOrig, const char* dirDest, const char* dirTrab,
@@ -339,9 +454,8 @@ int NubrixelDLL(EstadoBiblioteca& estado, Log& log, const char* opcaoArg, const 
     }
     log.Grava(1, "Arquivo=%s", arquivo);
     const std::string nome = arquivo;
-    // A name to send is a file of the origin folder: no folder part, nothing that climbs out.
     const bool nomeRuim = opcao == 'e'
-                              ? (nome.find('/') != std::string::npos || nome == "." || nome == "..")
+                              ? !NomeDeArquivoSimples(nome)
                               : (nome.size() < 12 || !Digitos(nome, 8) ||
                                  (nome.compare(8, 4, ".rec") != 0 && nome.compare(8, 4, ".REC") != 0));
     if (nomeRuim) {

@@ -98,10 +98,48 @@ void PoeTexto(std::string& registro, CampoRegistro campo, const std::string& tex
 // The restart file (AtualReinic): its path is the work folder followed by the restart name.
 enum FuncaoReinicio { ReinicioAtualiza = 0, ReinicioCria = 1, ReinicioLe = 2, ReinicioApaga = 9 };
 // Create and update write the record and the path; read gives them back; delete removes the file.
-// Delete, and every failure that removes or cannot open the file, clear the restart name (its
-// first byte becomes the terminator). Returns 1, 528, 513, 515 or 514.
+// Read is LeReinicio. Delete clears the restart name (its first byte becomes the terminator); every
+// failure drops the transfer (DescartaTransferencia: the restart file, when it was not whole, and
+// the work files of its identifier), so that the next call starts anew. Returns 1, 528, 513, 515
+// or 514.
 int AtualReinic(Log& log, int funcao, const std::string& pastaTrab, char* nomeReinicio, std::string& caminho,
                 std::string& registro);
+
+// A restart file as read back: the record, the local file's path and the file's last change.
+struct ReinicioLido {
+    std::string registro;
+    std::string caminho;
+    timespec alterado{};
+};
+
+// The one reader of a restart file kept from an earlier call, read as hostile and never changed:
+// `nomeReinicio` must be eight digits, "." and "rne" or "rnr" (557), a name of the work folder. The
+// file must be a regular file of its own (never read through a link, never waited on) of exactly
+// 300 bytes, its path terminated and followed by blanks, its record of the identifier its name
+// carries. Returns 1, 513 when there is no such file (or it cannot be opened), 515 when it is not
+// a whole one of this library's.
+int LeReinicio(const std::string& pastaTrab, const std::string& nomeReinicio, ReinicioLido& lido);
+
+// Whether a send's restart file resumes the send of `caminho` (the full path of the file to send),
+// by what the library left in the work folder; reads only. 1 when it does; besides the codes of
+// LeReinicio: 557 when it is the restart of another file, 515 when its phase is not one the
+// library writes there, 505 when the file to send is missing, and 506 when what a sealed send goes
+// on from is not as the library left it (the sealed file missing, not a regular file, of another
+// size than the record's total, changed after the restart file was last written) or the file to
+// send has changed after it was sealed.
+int ExaminaReinicioEnvio(const std::string& pastaTrab, const std::string& nomeReinicio,
+                         const std::string& caminho, ReinicioLido& lido);
+
+// Drops a transfer that cannot go on: its restart file and the work files of its identifier
+// (".env", ".ccc"; receive: the received file, ".ccc", ".tmp"), so that the next call starts anew;
+// the restart name is cleared. Only names of the work folder built from a well-formed restart name
+// are removed.
+void DescartaTransferencia(const std::string& pastaTrab, char* nomeReinicio);
+
+// The check behind the export Qnt500ReinicioRetomavel: 1 when the restart name resumes the send
+// of `arquivo` (a file name of dirOrig) with the work folder dirTrab, else 0.
+int ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char* dirTrab,
+                      const char* arquivo);
 
 // What one call of NubrixelDLL works with.
 struct Sessao {

@@ -683,7 +683,24 @@ PrazoResposta::PrazoResposta(int segundos, bool avisa)
     : tempo(segundos),
       // The first wait always takes place, also with a time-out of 0.
       limite(std::chrono::steady_clock::now() + std::chrono::seconds(std::max(segundos, FatiaEspera))),
-      avisaEspera(avisa) {}
+      avisaEspera(avisa), inicioMs(comum::AgoraMs()), avisoMs(inicioMs) {}
+
+namespace {
+
+// Tells an open window how long the reply has been waited for (once that is a second or more, or
+// when it had no step to show); before that it only repaints its step.
+void AvisaEspera(PrazoResposta& prazo, std::int64_t agoraMs) {
+    prazo.avisoMs = agoraMs;
+    const long long esperado = std::max<long long>(prazo.esperadoMs, agoraMs - prazo.inicioMs);
+    if (esperado >= 1000 || EtapaAtual().empty() || prazo.avisou) {
+        AvisaEtapa(TextoAguardaResposta(esperado).c_str());
+        prazo.avisou = true;
+    } else {
+        RepeteEtapa();
+    }
+}
+
+} // namespace
 
 std::string TextoAguardaResposta(long long esperadoMs) {
     return "Aguardando a resposta do servidor: " + std::to_string(esperadoMs / 1000) + " s";
@@ -712,13 +729,10 @@ int RecebeMensagem(PrazoResposta& prazo, std::size_t& lidos, std::size_t tamanho
             feito += fatia;
             prazo.esperadoMs += fatia;
             // A window with no step yet (a request on a kept connection) is told the wait at once.
-            if (prazo.avisaEspera && JanelaProgressoAberta() &&
-                (prazo.esperadoMs >= 1000 || EtapaAtual().empty() || prazo.avisou)) {
-                AvisaEtapa(TextoAguardaResposta(prazo.esperadoMs).c_str());
-                prazo.avisou = true;
-            } else {
+            if (prazo.avisaEspera && JanelaProgressoAberta())
+                AvisaEspera(prazo, comum::AgoraMs());
+            else
                 RepeteEtapa();
-            }
         }
         if (r < 0)
             return CodErroSelecao;
@@ -736,6 +750,21 @@ int RecebeMensagem(PrazoResposta& prazo, std::size_t& lidos, std::size_t tamanho
         if (n == 0)
             return CodErroConexao;
         lidos = static_cast<std::size_t>(n);
+        // A reply that comes in pieces keeps every slice busy: the window is told by the clock
+        // (one reading per read; a reply read whole takes one or two).
+        if (JanelaProgressoAberta()) {
+            const std::int64_t agora = comum::AgoraMs();
+            if (agora < prazo.avisoMs) {
+                prazo.avisoMs = agora; // the clock was set back: counted from now
+            } else if (agora - prazo.avisoMs >= FatiaEsperaMs) {
+                if (prazo.avisaEspera) {
+                    AvisaEspera(prazo, agora);
+                } else {
+                    prazo.avisoMs = agora;
+                    RepeteEtapa();
+                }
+            }
+        }
         return TransporteOk;
     }
 }

@@ -120,8 +120,12 @@ void FecharSocket(int& soquete, int& estConex);
 // The time-out of one reply, carried across its reads: the count of 2-second waits (it grows by 2
 // for each, whether data came or not) and the moment by which the whole reply must be in, so that
 // a peer that sends a byte now and then cannot hold the call past its time-out. `avisaEspera`
-// makes the waits told to an open progress window ("Aguardando a resposta do servidor: N s", N
-// from the slices waited without data, `esperadoMs`); `avisou` tells that its step text changed.
+// makes the wait told to an open progress window ("Aguardando a resposta do servidor: N s") at
+// every slice without data and, while the reply comes in pieces, whenever FatiaEsperaMs of the
+// library's clock have passed since it was last told, so that the window repaints whatever the
+// flow of data; N is the longer of the slices waited without data (`esperadoMs`) and the time
+// passed on the library's clock since the wait began. Without `avisaEspera` (the proxy's answer)
+// the window only repaints its step, as often. `avisou` tells that its step text changed.
 struct PrazoResposta {
     explicit PrazoResposta(int segundos, bool avisaEspera = false);
     int tempo;
@@ -130,6 +134,8 @@ struct PrazoResposta {
     bool avisaEspera;
     long long esperadoMs = 0;
     bool avisou = false;
+    std::int64_t inicioMs = 0; // the library's clock when the wait began
+    std::int64_t avisoMs = 0;  // and when the window was last told
 };
 
 // What an open progress window says while the reply is waited for.

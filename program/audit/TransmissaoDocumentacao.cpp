@@ -11,8 +11,9 @@
 #include "program/core/Nubrixel.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/ServicosAbertura.h"
 #include "program/transmission/ArquivoTags.h"
-#include "program/transmission/ContadorNubrixel.h"
+#include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
@@ -147,39 +148,63 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
         Erro_(MensagemPastaEnvioInvalida());
         return FimTransmissao::Recusada;
     }
-    // 7. The counter, in memory until both files are sent. From here on a step that fails goes
-    // to the error window by itself: "Repetir" runs that step again and the transmission goes
-    // on from there, so the counter advances once and no file is sent twice.
-    const QString contador = AvancaContadorNubrixel();
+    // A send whose end is unknown, or a record that cannot be read: told, then forgotten. A
+    // documentation send is never resumed: the clerk checks the history.
+    const SituacaoPendente pendente = ExaminaEnvioPendente(QString());
+    if (pendente.caso == SituacaoPendente::Perdido) {
+        MsgBox(MensagemEnvioPendentePerdido(pendente), Botoes::OK, Icone::Exclamacao);
+        Tenta(auditoria ? QStringLiteral("transmiteAuditoria") : QStringLiteral("transmiteRecursoEletronico"),
+              [] { EsqueceEnvioPerdido(RegistroEnvio::Documentacao); });
+        return FimTransmissao::Recusada;
+    }
+    // 7. The counter, reserved on disk with the record of the send before anything is prepared.
+    // From here on a step that fails goes to the error window by itself: "Repetir" runs that step
+    // again and the transmission goes on from there, so no file is sent twice.
     Passos passo(auditoria ? QStringLiteral("transmiteAuditoria")
                            : QStringLiteral("transmiteRecursoEletronico"),
                  ocupado);
     passo.comeca();
     const QString hoje = relogio().hoje().toString(QStringLiteral("ddMMyy"));
     // The outgoing folder loses only the program's files, as at the start-up and before a
-    // billing-file send: a pending billing-file send keeps its own.
+    // billing-file send.
     if (!passo([] { LimpaPastaCliente(DirOrig); }))
         return FimTransmissao::Abandonada;
-    const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + contador + hoje;
-    const QString arquivoSMHFinal = PrefixoDados(t) + base;
-    const QString nomeArquivoZIP =
-        QStringLiteral("SMHP") + base + (auditoria ? QStringLiteral("T") : QString());
+    const auto nomes = [&](const QString& contador) {
+        const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + contador + hoje;
+        return EnvioPendente{contador,
+                             PrefixoDados(t) + base + ExtensaoDados(t),
+                             QStringLiteral("SMHP") + base + (auditoria ? QStringLiteral("T") : QString()),
+                             QString(),
+                             {}};
+    };
+    NumeroReservado numero;
+    if (!passo([&] { numero = ReservaNumeroEnvio(QString(), nomes); }))
+        return FimTransmissao::Abandonada;
+    EnvioPendente registro = nomes(numero.contador);
+    const QString nomeDados = registro.dados;
+    const QString arquivoSMHFinal = nomeDados.left(nomeDados.size() - ExtensaoDados(t).size());
+    const QString nomeArquivoZIP = registro.zip;
+    // Before the data file's send nothing carrying the number left: it is given back.
+    const auto devolve = [&](FimTransmissao fim) {
+        passo([&] { DevolveNumeroEnvio(numero); });
+        return fim;
+    };
     if (QFileInfo::exists(DirOrig + arquivoSMHFinal)) {
         Erro_(QStringLiteral("O arquivo que seria gerado para transmissão tem o nome '") + DirOrig +
               arquivoSMHFinal + QStringLiteral("', porém este arquivo já existe."));
-        return FimTransmissao::Travada;
+        return devolve(FimTransmissao::Travada);
     }
     // A data file given up half-written is not sent.
     QString dados;
     if (!passo([&] { dados = GeraArquivoDados(t, linhas, arquivoSMHFinal, conta); },
                auditoria ? QStringLiteral("geraArquivoDados_Auditoria")
                          : QStringLiteral("geraArquivoDados_RecursoEletronico")))
-        return FimTransmissao::Abandonada;
+        return devolve(FimTransmissao::Abandonada);
     QStringList copias;
     for (const QFileInfo& f : QDir(pastaPDFTemp).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
         copias << f.absoluteFilePath();
     sListaArquivosPDF = copias.join(QLatin1Char('\r'));
-    const QString envioDados = DirOrig + arquivoSMHFinal + ExtensaoDados(t);
+    const QString envioDados = DirOrig + nomeDados;
     if (!passo([&] {
             if (QFile::exists(envioDados) && !QFile::remove(envioDados))
                 throw Erro(erros::AcessoNegado,
@@ -187,43 +212,51 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
             if (!QFile::copy(dados, envioDados))
                 throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + dados);
         }))
-        return FimTransmissao::Abandonada;
+        return devolve(FimTransmissao::Abandonada);
     if (!copias.isEmpty()) {
         const int codigo = CompactaArquivos(copias, DirOrig + nomeArquivoZIP);
         if (codigo != 0) {
             Erro_(QStringLiteral("Erro ") + QString::number(codigo) +
                   QStringLiteral(" ao compactar os arquivos PDF, em ") + DirOrig + nomeArquivoZIP +
                   QLatin1Char('.'));
-            return FimTransmissao::Travada;
+            return devolve(FimTransmissao::Travada);
         }
+    } else {
+        registro.zip.clear();
+        if (!passo([&] { GuardaEnvioPendente(QString(), registro); }))
+            return devolve(FimTransmissao::Abandonada);
     }
     // 17-18. Each send once; what follows a send (its backup copy, its removal) is the step a
-    // "Repetir" runs again.
-    // A zip that fails after its data file went is told with both names: the data file is at the
-    // insurer.
+    // "Repetir" runs again. The data file's end unknown is told (the insurer may have it: the
+    // history says) and the send settled; a zip that fails after its data file went is told with
+    // both names: the data file is at the insurer.
     sArquivoTransmitidoAnterior.clear();
-    const QString nomeDados = pegaNomeArquivo(envioDados);
-    const auto envia = [&](const QString& caminho) {
-        sArquivoEnvio = caminho;
-        const QString nome = pegaNomeArquivo(sArquivoEnvio);
-        const int r = nome == nomeDados ? ExecutaNubrixelDLL(QStringLiteral("e"), nome)
-                                        : EnviaPDFsNubrixel(nome, nomeDados);
-        if (r != 1)
-            return FimTransmissao::Travada;
-        return passo([&] { ConcluiEnvioNubrixel(nome); }) ? FimTransmissao::Enviada
-                                                          : FimTransmissao::Abandonada;
-    };
-    FimTransmissao fim = envia(envioDados);
-    if (fim == FimTransmissao::Travada)
+    sArquivoEnvio = envioDados;
+    const ResultadoTransferencia r = TransfereNubrixel(QStringLiteral("e"), nomeDados);
+    if (r.codigo != 1) {
+        Ampulheta(false);
+        if (!r.semConfirmacao)
+            passo([&] { DevolveNumeroEnvio(numero); });
+        MsgBox(MensagemTransferencia(r, nomeDados, false));
+        if (r.semConfirmacao)
+            passo([] { EsqueceEnvioPerdido(RegistroEnvio::Documentacao); });
         return FimTransmissao::PrimeiroEnvioFalhou;
-    if (fim != FimTransmissao::Enviada)
-        return fim;
-    if (!copias.isEmpty()) {
-        fim = envia(DirOrig + nomeArquivoZIP);
-        if (fim != FimTransmissao::Enviada)
-            return fim;
     }
-    // 19-20. Both sent: the marks, then the counter.
+    if (!passo([&] { ConcluiEnvioNubrixel(nomeDados, false); }))
+        return FimTransmissao::Abandonada;
+    if (!copias.isEmpty()) {
+        sArquivoEnvio = DirOrig + nomeArquivoZIP;
+        if (EnviaPDFsNubrixel(nomeArquivoZIP, nomeDados) != 1) {
+            passo([] { EncerraEnvio(RegistroEnvio::Documentacao); });
+            return FimTransmissao::Travada;
+        }
+        if (!passo([&] { ConcluiEnvioNubrixel(nomeArquivoZIP, false); }))
+            return FimTransmissao::Abandonada;
+    }
+    // 19-20. Both sent: the send settled and told, then the marks.
+    if (!passo([] { EncerraEnvio(RegistroEnvio::Documentacao); }))
+        return FimTransmissao::Abandonada;
+    MsgBox(MensagemTransmitidos(nomeDados, copias.isEmpty() ? QString() : nomeArquivoZIP));
     if (!passo([&] {
             Transacao tr(wsPadrao);
             for (const LinhaLista& l : linhas) {
@@ -238,7 +271,6 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
     for (LinhaLista& l : linhas)
         if (l.aEnviar())
             l.colunas[1] = QStringLiteral("X");
-    gravaGerenciador();
     passo.termina();
     return FimTransmissao::Enviada;
 }

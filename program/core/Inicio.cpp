@@ -5,6 +5,14 @@
 
 namespace zub {
 
+QString MensagemOutraCopia() {
+    return QStringLiteral("Já existe uma cópia deste programa executando.Ele será encerrado.");
+}
+
+QString TituloOutraCopia() {
+    return QStringLiteral("Aviso!");
+}
+
 bool ExisteArquivoModoLocal() {
     // The name is found without regard to case.
     const QString achado = AchaArquivo(PastaPrograma(), QStringLiteral("zubLocal.txt"));

@@ -1,5 +1,6 @@
 #include "program/transmission/EnvioPendente.h"
 
+#include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
@@ -8,6 +9,7 @@
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/VerificacaoPDF.h"
+#include "qnt500/include/qnt500.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -27,9 +29,6 @@ namespace {
 
 // The most any record of these is read to: a few names, digests and a line per PDF.
 constexpr qint64 LimiteRegistro = 64 * 1024;
-// The library's restart file: the transfer record and the path of the file, always 300 bytes.
-constexpr qint64 TamanhoReinicioBiblioteca = 300;
-constexpr int TamanhoRegistroBiblioteca = 145;
 // A PDF copied again into a rebuilt zip (the PDF checks allow far less).
 constexpr qint64 LimitePDF = qint64(1) << 30;
 
@@ -122,16 +121,11 @@ bool ReinicioBemFormado(const QString& nome) {
     return forma.match(nome).hasMatch();
 }
 
-QString Selado(const QString& reinicio) {
-    return DirTrab + reinicio.left(8) + QStringLiteral(".env");
-}
-
-// The entry of "<file>.reinicio": the restart name, the digest of the file sent and the digest of
-// the library's sealed file (empty: not sealed yet), a line each.
+// The entry of "<file>.reinicio": the restart name and the digest of the file sent, a line each
+// (whether the library's own files can carry the resume is the library's to answer).
 struct EntradaReinicio {
     QString nome;
     QByteArray resumo;
-    QByteArray resumoSelado;
 };
 
 // The one reader of the entry: nothing when it is not a whole one.
@@ -142,31 +136,17 @@ std::optional<EntradaReinicio> LeEntradaReinicio(const QString& arquivo) {
     if (!lido)
         return std::nullopt;
     const QList<QByteArray> l = lido->split('\n');
-    EntradaReinicio e{QString::fromLatin1(l.value(0)).trimmed(), l.value(1).trimmed(), l.value(2).trimmed()};
+    EntradaReinicio e{QString::fromLatin1(l.value(0)).trimmed(), l.value(1).trimmed()};
     if (!ReinicioBemFormado(e.nome) || e.resumo.isEmpty())
         return std::nullopt;
     return e;
 }
 
-// The library's restart file of `e` carries the resume of `arquivo`: whole, of this identifier and
-// this path, in a phase the library writes; once sealed, the sealed file is the one it left.
+// The library's restart name of `e` resumes the send of `arquivo`: the library answers it, by the
+// reader its resume uses.
 bool ReinicioUtilizavel(const QString& arquivo, const EntradaReinicio& e) {
-    const auto r = LeArquivoGuardado(DirTrab + e.nome, TamanhoReinicioBiblioteca);
-    if (!r || r->size() != TamanhoReinicioBiblioteca)
-        return false;
-    const char fase = r->at(4);
-    const QByteArray identificador = r->mid(13, 8);
-    const QByteArray resto = r->mid(TamanhoRegistroBiblioteca);
-    const QByteArray caminho = resto.left(int(qstrnlen(resto.constData(), size_t(resto.size()))));
-    if (identificador != e.nome.left(8).toLatin1() || caminho != Cp(DirOrig + arquivo))
-        return false;
-    if (fase == '0')
-        return true;
-    if (fase != '2' && fase != '3')
-        return false;
-    // Sealed: the resume sends the sealed file from where the server stands.
-    const QByteArray selado = ResumoArquivo(Selado(e.nome));
-    return !selado.isEmpty() && (e.resumoSelado.isEmpty() || selado == e.resumoSelado);
+    return Qnt500ReinicioRetomavel(Cp(e.nome).constData(), Cp(DirOrig).constData(), Cp(DirTrab).constData(),
+                                   Cp(arquivo).constData()) == 1;
 }
 
 void Remove(const QString& caminho) {
@@ -197,102 +177,185 @@ void GuardaReinicio(const QString& arquivo, const QString& nome) {
     }
     QSaveFile f(guardado);
     if (f.open(QIODevice::WriteOnly)) {
-        f.write(nome.toLatin1() + '\n' + resumo + '\n' + ResumoArquivo(Selado(nome)) + '\n');
+        f.write(nome.toLatin1() + '\n' + resumo + '\n');
         f.commit();
     }
 }
 
 namespace {
 
-// The record of the pending transmission: the digest of its billing file, then the counter and the
-// names of EnvioPendente, a line each, then a line per PDF of its zip (name in the zip, PDF it came
-// from and its digest, tab-separated).
-QString ArquivoEnvioPendente() {
-    return DirTrab + QStringLiteral("SMHPendente.txt");
+// The record of a send (SMHPendente.txt in DirTrab), written before its data file goes: its format
+// line, the digest of its billing file ("-" for a documentation send, which has none), then the
+// counter and the names of EnvioPendente, a line each, then a line per PDF of its zip (name in the
+// zip, PDF it came from and its digest, tab-separated). A tab, a line break and "%" in a name are
+// written as "%09", "%0A", "%0D" and "%25", so that every name the writer takes the reader reads.
+const QByteArray FormatoRegistro = QByteArrayLiteral("ZubEnvioPendente 2");
+QString NomeRegistro(RegistroEnvio r) {
+    return r == RegistroEnvio::Faturamento ? QStringLiteral("SMHPendente.txt")
+                                           : QStringLiteral("SMHPendenteDocumentacao.txt");
+}
+
+QString ArquivoEnvioPendente(RegistroEnvio r) {
+    return DirTrab + NomeRegistro(r);
+}
+
+// The data files each road sends: a restart name kept for one of them stands for a send of that road.
+bool DadosDaEstrada(const QString& nome, RegistroEnvio r) {
+    static const QRegularExpression faturamento(QStringLiteral("^SMH[DAC]"));
+    static const QRegularExpression documentacao(QStringLiteral("^SMH[TR]"));
+    return (r == RegistroEnvio::Faturamento ? faturamento : documentacao).match(nome).hasMatch();
+}
+
+QByteArray Escapa(const QString& texto) {
+    QByteArray r;
+    for (const char c : texto.toUtf8()) {
+        if (c == '%' || c == '\t' || c == '\n' || c == '\r')
+            r += '%' + QByteArray::number(uchar(c), 16).rightJustified(2, '0').toUpper();
+        else
+            r += c;
+    }
+    return r;
+}
+
+QString Desescapa(const QByteArray& b) {
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(b));
 }
 
 struct RegistroPendente {
-    QByteArray resumo;
+    QByteArray resumo; // "-": a documentation send
     EnvioPendente envio;
 };
 
-// The one reader of the record: nothing when it is not a whole one.
-std::optional<RegistroPendente> LeEnvioPendente() {
-    if (DirTrab.isEmpty())
-        return std::nullopt;
-    const auto lido = LeArquivoGuardado(ArquivoEnvioPendente(), LimiteRegistro);
+// What the reader makes of the record file.
+struct LeituraRegistro {
+    enum Caso { Ausente, Lido, Danificado, OutraVersao } caso = Ausente;
+    RegistroPendente registro;
+};
+
+bool ExisteRegistro(RegistroEnvio qual) {
+    return !DirTrab.isEmpty() && (QFileInfo::exists(ArquivoEnvioPendente(qual)) ||
+                                  QFileInfo(ArquivoEnvioPendente(qual)).isSymLink());
+}
+
+// The one reader of the record.
+LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
+    LeituraRegistro r;
+    if (!ExisteRegistro(qual))
+        return r;
+    r.caso = LeituraRegistro::Danificado;
+    const auto lido = LeArquivoGuardado(ArquivoEnvioPendente(qual), LimiteRegistro);
     if (!lido)
-        return std::nullopt;
+        return r;
     const QList<QByteArray> l = lido->split('\n');
-    if (l.size() < 5 || l[0].isEmpty())
-        return std::nullopt;
-    RegistroPendente r{l[0],
-                       {QString::fromUtf8(l[1]),
-                        QString::fromUtf8(l[2]),
-                        QString::fromUtf8(l[3]),
-                        QString::fromUtf8(l[4]),
-                        {}}};
-    for (qsizetype i = 5; i < l.size(); ++i) {
-        if (l[i].isEmpty())
-            continue;
+    if (l[0] != FormatoRegistro) {
+        // The earlier program's record began with its billing file's digest; any other first line
+        // is a record of a version this one does not know.
+        static const QRegularExpression formato(QStringLiteral("^(ZubEnvioPendente [0-9]+|[0-9a-f]{64})$"));
+        if (formato.match(QString::fromLatin1(l[0])).hasMatch())
+            r.caso = LeituraRegistro::OutraVersao;
+        return r;
+    }
+    if (l.size() < 7 || l.last() != QByteArray() || l[1].isEmpty())
+        return r;
+    RegistroPendente reg{l[1], {Desescapa(l[2]), Desescapa(l[3]), Desescapa(l[4]), Desescapa(l[5]), {}}};
+    for (qsizetype i = 6; i + 1 < l.size(); ++i) {
         const QList<QByteArray> c = l[i].split('\t');
         if (c.size() != 3)
-            return std::nullopt;
-        r.envio.pdfs.append({QString::fromUtf8(c[0]), QString::fromUtf8(c[1]), c[2]});
+            return r;
+        reg.envio.pdfs.append({Desescapa(c[0]), Desescapa(c[1]), c[2]});
     }
-    // Each field what it stands for: the counter in digits, the program's own names in DirOrig.
+    // Each field what it stands for: the counter in digits, the program's own names in DirOrig, a
+    // billing file only with its digest.
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
-    const EnvioPendente& e = r.envio;
-    if (!digitos.match(e.contador).hasMatch() || !e.dados.startsWith(QLatin1String("SMH")) ||
-        NomeInseguro(e.dados) || NomeInseguro(e.zip) || e.arquivoSMH.contains(QChar(0)) ||
+    static const QRegularExpression resumo(QStringLiteral("^([0-9a-f]{64}|-)$"));
+    const EnvioPendente& e = reg.envio;
+    const bool documentacao = reg.resumo == "-";
+    if (documentacao != (qual == RegistroEnvio::Documentacao) ||
+        !resumo.match(QString::fromLatin1(reg.resumo)).hasMatch() || !digitos.match(e.contador).hasMatch() ||
+        !e.dados.startsWith(QLatin1String("SMH")) || NomeInseguro(e.dados) || NomeInseguro(e.zip) ||
+        e.arquivoSMH.contains(QChar(0)) || documentacao != e.arquivoSMH.isEmpty() ||
         (!e.zip.isEmpty() && !e.zip.startsWith(QLatin1String("SMHP"))) ||
         (e.zip.isEmpty() && !e.pdfs.isEmpty()))
-        return std::nullopt;
+        return r;
     for (const PDFPendente& p : e.pdfs)
         if (p.noZip.isEmpty() || NomeInseguro(p.noZip) || p.origem.isEmpty() || NomeInseguro(p.origem))
-            return std::nullopt;
+            return r;
+    r.caso = LeituraRegistro::Lido;
+    r.registro = reg;
     return r;
+}
+
+void SincronizaPasta(const QString& pasta) {
+    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 } // namespace
 
-void EsqueceEnvioPendente() {
-    if (!DirTrab.isEmpty())
-        Remove(ArquivoEnvioPendente());
+void EsqueceEnvioPendente(RegistroEnvio qual) {
+    if (!ExisteRegistro(qual))
+        return;
+    if (!QFile::remove(ArquivoEnvioPendente(qual)))
+        LancaErro(erros::AcessoNegado, ArquivoEnvioPendente(qual));
+    SincronizaPasta(DirTrab);
 }
 
 void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio) {
-    const QByteArray resumo = ResumoArquivo(origem);
-    if (DirTrab.isEmpty() || resumo.isEmpty())
-        return;
-    QByteArray b = resumo + '\n' + envio.contador.toUtf8() + '\n' + envio.dados.toUtf8() + '\n' +
-                   envio.zip.toUtf8() + '\n' + envio.arquivoSMH.toUtf8() + '\n';
-    for (const PDFPendente& p : envio.pdfs)
-        b += p.noZip.toUtf8() + '\t' + p.origem.toUtf8() + '\t' + p.resumo + '\n';
-    QSaveFile f(ArquivoEnvioPendente());
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(b);
-        f.commit();
+    if (DirTrab.isEmpty())
+        throw Erro(erros::CaminhoNaoEncontrado,
+                   QStringLiteral("A pasta de trabalho do Nubrixel não foi lida."));
+    QByteArray resumo = QByteArrayLiteral("-");
+    if (!origem.isEmpty()) {
+        resumo = ResumoArquivo(origem);
+        if (resumo.isEmpty())
+            LancaErro(erros::AcessoNegado, origem);
     }
+    QByteArray b = FormatoRegistro + '\n' + resumo + '\n' + Escapa(envio.contador) + '\n' +
+                   Escapa(envio.dados) + '\n' + Escapa(envio.zip) + '\n' + Escapa(envio.arquivoSMH) + '\n';
+    for (const PDFPendente& p : envio.pdfs)
+        b += Escapa(p.noZip) + '\t' + Escapa(p.origem) + '\t' + p.resumo + '\n';
+    // Written whole and synced, its folder too, before the send it stands for.
+    GravaArquivoAtomico(
+        ArquivoEnvioPendente(origem.isEmpty() ? RegistroEnvio::Documentacao : RegistroEnvio::Faturamento), b,
+        0600);
+}
+
+std::optional<EnvioPendente> RegistroEnvioPendente(RegistroEnvio qual) {
+    const LeituraRegistro l = LeEnvioPendente(qual);
+    if (l.caso != LeituraRegistro::Lido)
+        return std::nullopt;
+    return l.registro.envio;
 }
 
 SituacaoPendente ExaminaEnvioPendente(const QString& origem) {
     SituacaoPendente s;
-    const auto lido = LeEnvioPendente();
-    if (!lido) {
-        // A record that cannot be read is no record: it tells nothing that could go on.
-        if (!DirTrab.isEmpty() &&
-            (QFileInfo::exists(ArquivoEnvioPendente()) || QFileInfo(ArquivoEnvioPendente()).isSymLink())) {
+    const RegistroEnvio qual = origem.isEmpty() ? RegistroEnvio::Documentacao : RegistroEnvio::Faturamento;
+    const LeituraRegistro lido = LeEnvioPendente(qual);
+    if (lido.caso == LeituraRegistro::Ausente) {
+        // No record, but what a send leaves behind: a record cut while written, or a restart name kept
+        // for a send whose record is gone. What they stood for cannot be read: it is told.
+        if (!RestosSemRegistro(qual).isEmpty()) {
             s.caso = SituacaoPendente::Perdido;
             s.motivo = QStringLiteral("o registro do envio interrompido está danificado");
-            EsqueceEnvioPendente();
         }
         return s;
     }
-    s.envio = lido->envio;
+    if (lido.caso != LeituraRegistro::Lido) {
+        s.caso = SituacaoPendente::Perdido;
+        s.motivo = lido.caso == LeituraRegistro::OutraVersao
+                       ? QStringLiteral("o registro do envio interrompido é de outra versão do programa")
+                       : QStringLiteral("o registro do envio interrompido está danificado");
+        return s;
+    }
+    s.envio = lido.registro.envio;
     const EnvioPendente& e = s.envio;
     s.caso = SituacaoPendente::Perdido;
-    if (lido->resumo != ResumoArquivo(origem)) {
+    if (qual == RegistroEnvio::Documentacao) {
+        s.motivo = QStringLiteral("o envio da documentação não continua de onde parou");
+    } else if (lido.registro.resumo != ResumoArquivo(origem)) {
         // Told by where the billing file lies: the same file changed, or another one chosen.
         s.motivo = e.arquivoSMH != QDir::cleanPath(origem)
                        ? QStringLiteral("ele era de outro arquivo SMH, ") + e.arquivoSMH
@@ -306,16 +369,39 @@ SituacaoPendente ExaminaEnvioPendente(const QString& origem) {
             "os arquivos guardados para continuar o envio foram apagados ou estão danificados");
     } else {
         s.caso = SituacaoPendente::Retomavel;
-        return s;
     }
-    EsqueceEnvioPendente();
     return s;
+}
+
+void EsqueceEnvioPerdido(RegistroEnvio qual) {
+    const std::optional<EnvioPendente> e = RegistroEnvioPendente(qual);
+    EsqueceEnvioPendente(qual);
+    // The restart names kept for the send no record stands for any more.
+    QStringList restos = RestosSemRegistro(qual);
+    if (e)
+        restos << e->dados + QStringLiteral(".reinicio") << e->zip + QStringLiteral(".reinicio");
+    for (const QString& n : restos)
+        if (!NomeInseguro(n))
+            Remove(DirTrab + n);
+    SincronizaPasta(DirTrab);
+}
+
+QStringList RestosSemRegistro(RegistroEnvio qual) {
+    if (DirTrab.isEmpty() || ExisteRegistro(qual))
+        return {};
+    QStringList r;
+    const QString temporario = QLatin1Char('.') + NomeRegistro(qual) + QLatin1Char('.');
+    for (const QString& n : QDir(DirTrab).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (n.startsWith(temporario) || (n.endsWith(QLatin1String(".reinicio")) && DadosDaEstrada(n, qual)))
+            r << n;
+    return r;
 }
 
 QString MensagemEnvioPendentePerdido(const SituacaoPendente& s) {
     const QString de = s.envio.arquivoSMH.isEmpty()
                            ? QString()
                            : QStringLiteral(" (") + pegaNomeArquivo(s.envio.arquivoSMH) + QLatin1Char(')');
+    const bool documentacao = s.envio.arquivoSMH.isEmpty() && !s.envio.dados.isEmpty();
     const QString arquivo = s.envio.dados.isEmpty() ? QStringLiteral("de dados")
                                                     : QLatin1Char('<') + s.envio.dados + QLatin1Char('>');
     return QStringLiteral("O envio do arquivo ") + arquivo + de +
@@ -323,23 +409,39 @@ QString MensagemEnvioPendentePerdido(const SituacaoPendente& s) {
            s.motivo +
            QStringLiteral(
                ".\n\nEnvio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já ter "
-               "recebido o arquivo; se não o recebeu, transmita o arquivo SMH de novo: ele irá como "
-               "um arquivo novo, com outro número.");
+               "recebido o arquivo; se não o recebeu, ") +
+           (documentacao ? QStringLiteral("transmita os PDFs da lista de novo: eles irão")
+                         : QStringLiteral("transmita o arquivo SMH de novo: ele irá")) +
+           QStringLiteral(" como um arquivo novo, com outro número.");
 }
 
 QStringList ArquivosEnvioPendente(const QString& pasta) {
-    const auto lido = LeEnvioPendente();
-    if (!lido)
+    if (pasta != DirOrig && pasta != DirTrab)
         return {};
-    const EnvioPendente& e = lido->envio;
     QStringList r;
-    if (pasta == DirOrig)
-        r << e.dados << e.zip;
-    if (pasta == DirTrab) {
-        r << QStringLiteral("SMHPendente.txt") << e.dados + QStringLiteral(".reinicio");
-        if (const auto entrada = LeEntradaReinicio(e.dados))
-            r << entrada->nome << entrada->nome.left(8) + QStringLiteral(".env")
-              << entrada->nome.left(8) + QStringLiteral(".ccc");
+    for (const RegistroEnvio qual : {RegistroEnvio::Faturamento, RegistroEnvio::Documentacao}) {
+        const LeituraRegistro lido = LeEnvioPendente(qual);
+        if (lido.caso == LeituraRegistro::Danificado || lido.caso == LeituraRegistro::OutraVersao ||
+            (lido.caso == LeituraRegistro::Ausente && !RestosSemRegistro(qual).isEmpty())) {
+            // What it stood for cannot be read: every file it could cover stays until a press has told it.
+            return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        }
+        if (lido.caso != LeituraRegistro::Lido)
+            continue;
+        const EnvioPendente& e = lido.registro.envio;
+        if (pasta == DirOrig)
+            r << e.dados << e.zip;
+        if (pasta == DirTrab) {
+            r << NomeRegistro(qual);
+            for (const QString& nome : {e.dados, e.zip}) {
+                if (nome.isEmpty())
+                    continue;
+                r << nome + QStringLiteral(".reinicio");
+                if (const auto entrada = LeEntradaReinicio(nome))
+                    r << entrada->nome << entrada->nome.left(8) + QStringLiteral(".env")
+                      << entrada->nome.left(8) + QStringLiteral(".ccc");
+            }
+        }
     }
     r.removeAll(QString());
     return r;

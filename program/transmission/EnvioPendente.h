@@ -5,7 +5,7 @@
 // a billing file ("SMHPendente.txt" in DirTrab): its counter, its data file and zip in DirOrig and
 // the PDFs the zip holds. Every kept file is read as hostile: a regular file opened without
 // following links and without blocking, its size bounded, and each field checked against what it
-// stands for now (the file's digest, the library's restart file and sealed file, the PDFs).
+// stands for now (the file's digest, the library's answer on its restart name, the PDFs).
 #pragma once
 
 #include <QByteArray>
@@ -25,12 +25,12 @@ std::optional<QByteArray> LeArquivoGuardado(const QString& caminho, qint64 limit
 QByteArray ResumoArquivo(const QString& caminho);
 
 // The restart name that the library gave an unfinished send of `arquivo` (a file of DirOrig), when
-// the files kept can carry its resume: the file sent has the content it had, the library's restart
-// file is a whole one of this identifier and this file, and the sealed file it goes on from is the
-// one the library left. Empty otherwise (the stale entry is then removed).
+// the files kept can carry its resume: the file sent has the content it had, and the library answers
+// that the name resumes it (Qnt500ReinicioRetomavel). Empty otherwise (the stale entry is then
+// removed).
 QString ReinicioGuardado(const QString& arquivo);
 // Keeps (with an empty name, forgets) the restart name of the send of `arquivo`, with the digest of
-// the file and of the library's sealed file as they are now. A failure to keep it loses only the
+// the file as it is now. A failure to keep it loses only the
 // resume.
 void GuardaReinicio(const QString& arquivo, const QString& nome);
 
@@ -42,38 +42,55 @@ struct PDFPendente {
     QByteArray resumo;
 };
 
-// A transmission whose data file went to the server and whose end is unknown (its reply lost): its
-// prepared files stay in the outgoing folder, and the next transmission of the same billing file
-// sends them again, resumed, rather than preparing new ones under a new identifier.
+// A send of a data file (and its zip), recorded before its data file goes and until it is settled:
+// the number it carries (reserved on disk), its files in the outgoing folder and what it was made
+// from. A send whose end is unknown keeps its prepared files, and the next transmission of the same
+// billing file sends them again, resumed, rather than preparing new ones under a new number.
 struct EnvioPendente {
     QString contador;        // the counter the data file carries (already stored)
     QString dados;           // names in DirOrig
     QString zip;             // empty: no PDFs
-    QString arquivoSMH;      // the billing file's path
+    QString arquivoSMH;      // the billing file's path; empty: a documentation send
     QList<PDFPendente> pdfs; // what the zip holds
 };
 
-// Keeps the pending transmission of the billing file at `origem` (its content's digest).
-void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio);
-void EsqueceEnvioPendente();
+// Each road keeps its own record, so that a send of one road pending never stops the other.
+enum class RegistroEnvio { Faturamento, Documentacao };
 
-// What the record says of a transmission of the billing file at `origem`.
+// Records the send `envio` of the billing file at `origem` (its content's digest; empty `origem`:
+// a documentation send), written whole and synced with its folder. Raises zub::Erro.
+void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio);
+// Removes the record, synced. Raises zub::Erro when it cannot be removed.
+void EsqueceEnvioPendente(RegistroEnvio qual = RegistroEnvio::Faturamento);
+// The record as it is now, when it is a whole one of this version.
+std::optional<EnvioPendente> RegistroEnvioPendente(RegistroEnvio qual = RegistroEnvio::Faturamento);
+
+// What the record says of a transmission of the billing file at `origem` (empty: a documentation
+// send, which never resumes).
 struct SituacaoPendente {
     enum Caso {
         Nenhum,    // no pending transmission
         Retomavel, // this file's, its kept files whole: `envio` goes on
-        Perdido,   // a pending one that cannot go on (`motivo`): the clerk is to check the history
+        Perdido,   // a pending one that cannot go on (`motivo`), or a record that cannot be read (damaged,
+                   // of another version, cut while written, missing beside a kept restart name): the clerk
+                   // is to check the history. Its files stay until EsqueceEnvioPerdido.
     } caso = Nenhum;
     EnvioPendente envio;
     QString motivo;
 };
-// The record as it is now; a lost one is forgotten (told once: the next transmission decides).
+// The record as it is now. Changes nothing: a lost one is forgotten by the caller once told.
 SituacaoPendente ExaminaEnvioPendente(const QString& origem);
+// Forgets a lost send once it was told: its record and the restart names kept without a record.
+void EsqueceEnvioPerdido(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // What is told when a pending transmission cannot go on.
 QString MensagemEnvioPendentePerdido(const SituacaoPendente& s);
+// With no record, the names in DirTrab that only a send leaves: a record cut while written and
+// restart names kept for a send.
+QStringList RestosSemRegistro(RegistroEnvio qual = RegistroEnvio::Faturamento);
 
 // The names of the pending transmission's files in `pasta` (DirTrab or DirOrig), which the
-// emptying of the client's folders keeps.
+// emptying of the client's folders keeps: those its record names, and, when a record (or what is
+// left of one) cannot be read, every file of the folder, until a press has told it.
 QStringList ArquivosEnvioPendente(const QString& pasta);
 
 // The zip's PDFs as they are in pastaPDFTemp after the conversion of `arquivoSMH` (a file of

@@ -4,9 +4,38 @@
 // not be reached or did not answer, the same advice.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace zub {
+
+// What the program knows of one code of the library or the server.
+struct CodigoServidor {
+    int codigo;
+    const char* texto;   // the words of the library's table (null: the library's own text is told)
+    bool retentavel;     // a failure that can pass by trying again
+    bool semConexao;     // the connection could not be made (the library has retried it)
+    bool conselho;       // the server was out of reach: the clerk is told what to check
+    bool recusaRetomada; // refuses the resume of a send: nothing is left to go on with
+};
+// The code's row; null for a code the program does not treat apart.
+const CodigoServidor* DadosCodigoServidor(int codigo);
+// Every code of the table, in its order.
+QList<int> CodigosServidorConhecidos();
+
+// Whether a failure of a transfer can go away by trying again (connection, time-out, the
+// service's momentary problems); the others repeat identically and are not retried.
+bool CodigoRetentavel(int codigo);
+// The connection to the server (or its proxy) could not be made or its address had; the library
+// has tried it three times, ten seconds apart, before it answers so.
+bool FalhaDeConexao(int codigo);
+// The answers to a resumed send that leave nothing to go on with: the server's "finished or unknown
+// to it" (652), and the library's kept files that cannot carry it (sealed file, restart file, another
+// file's).
+bool RecusaDaRetomada(int codigo);
+// What the user can do about a failure of the connection (empty for other failures): check the
+// connection, the proxy and the transmission settings file, and try again later.
+QString ConselhoConexao(int codigo);
 
 // The server could not be reached or did not answer (the failures the advice is about): no
 // connection, no address, the proxy, a time-out, the service out for the moment.

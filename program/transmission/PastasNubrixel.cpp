@@ -7,9 +7,11 @@
 #include "plataforma/Texto.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
+#include "program/core/Inicio.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/ServicosAbertura.h"
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
@@ -97,16 +99,60 @@ QString LePastaParametro(const QString& tag, const QString& padrao, bool criaPas
     return valor;
 }
 
+namespace {
+
+// The names the program and the transmission library write into the client's work and outgoing
+// folders, each exactly: nothing else there is the program's to delete. The program's files carry
+// the service's user code, the provider's 12-digit user code, a 3-digit counter and the date as
+// ddmmyy; the library's carry the 8-digit identifier the server gave the file.
+const QList<QRegularExpression>& NomesGerados() {
+    static const QString base =
+        QString::fromLatin1(CodigoUsuarioServico) +
+        QStringLiteral("[0-9]{12}[0-9]{3}(0[1-9]|[12][0-9]|3[01])(0[1-9]|1[0-2])[0-9]{2}");
+    static const QList<QRegularExpression> nomes = [] {
+        const struct {
+            const char* antes;
+            const char* depois;
+        } formas[] = {
+            {"SMHD", "\\.035"},               // complementary-care billing file
+            {"SMHA", "\\.055"},               // emergency-care billing file
+            {"SMHC", "\\.0[78]5"},            // hospital and ambulatory bill files
+            {"SMHT", "\\.091"},               // the audit's data file
+            {"SMHR", "\\.090"},               // the appeal's data file
+            {"SMHP", "T?"},                   // the zip of PDFs ("T": the audit's)
+            {"SMHP", "T?\\.[A-Za-z0-9]{6}"},  // the zip's work file, left by a zip cut short
+            {"", "[0-9]{8}\\.(rne|rnr)"},     // the library's restart files (send, receive)
+            {"", "[0-9]{8}\\.(env|ccc|tmp)"}, // the library's sealed, compressed and rebuilt files
+            {"", "[0-9]{8}\\.(rec|REC)"},     // a file the library receives, before it moves on
+        };
+        QList<QRegularExpression> r;
+        for (const auto& f : formas) {
+            const QString meio = *f.antes ? base : QString();
+            r << QRegularExpression(QStringLiteral("^") + QString::fromLatin1(f.antes) + meio +
+                                    QString::fromLatin1(f.depois) + QStringLiteral("$"));
+        }
+        return r;
+    }();
+    return nomes;
+}
+
+} // namespace
+
+bool NomeGeradoPeloPrograma(const QString& nome) {
+    for (const QRegularExpression& re : NomesGerados())
+        if (re.match(nome).hasMatch())
+            return true;
+    return false;
+}
+
 void LimpaPastaCliente(const QString& pasta, const QStringList& mantidos) {
     if (pasta.isEmpty() || !ExistePasta(pasta) || PastaProtegida(pasta))
         return;
     const QStringList pendentes = ArquivosEnvioPendente(pasta);
-    static const QRegularExpression nossos(QStringLiteral("^(SMH.*|.*\\.(ccc|env|rec|tmp|rne|rnr))$"),
-                                           QRegularExpression::CaseInsensitiveOption);
     const QDir dir(pasta);
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
-        if (!nossos.match(fi.fileName()).hasMatch() || mantidos.contains(fi.fileName()) ||
-            pendentes.contains(fi.fileName()))
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        if (fi.isSymLink() || !fi.isFile() || !NomeGeradoPeloPrograma(fi.fileName()) ||
+            mantidos.contains(fi.fileName()) || pendentes.contains(fi.fileName()))
             continue;
         if (!QFile::remove(fi.absoluteFilePath()))
             LancaErro(erros::AcessoNegado, fi.absoluteFilePath());
@@ -179,6 +225,14 @@ void pastasNubrixel() {
                                               caminhoNubrixel + QString::fromLatin1(p.padrao), true);
             }))
             return;
+    }
+    // A copy that runs on the same log folder holds the library's lock and may be sending from
+    // these folders: this one ends before it deletes anything, as the library would end it at its
+    // registration.
+    if (TravaDaBibliotecaComOutro(ArqLog)) {
+        MsgBox(MensagemOutraCopia(), Botoes::OK, Icone::Exclamacao, TituloOutraCopia());
+        EncerraPrograma();
+        return;
     }
     if (!passo([] { LimpaPastaCliente(DirTrab); }) || !passo([] { LimpaPastaCliente(DirOrig); }))
         return;

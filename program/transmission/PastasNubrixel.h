@@ -22,18 +22,23 @@ QString LePastaParametro(const QString& tag, const QString& padrao, bool criaPas
 
 // Prepares the client: counter file, client folder, parameter file (owner-only), its tags and
 // folders, the emptying of the work and outgoing folders, the user code and password, the
-// proxy settings. Failures go to the error window ("pastasNubrixel").
+// proxy settings. Failures go to the error window ("pastasNubrixel"). When another program holds
+// the transmission library's lock of the log folder (TravaDaBibliotecaComOutro), the program is
+// told that another copy runs and ends before anything is emptied.
 void pastasNubrixel();
 
 // The one emptying of a client folder (the work folder DirTrab, the outgoing folder DirOrig), at
-// the start-up and before the billing-file and the documentation sends: deletes only the
-// regular, visible files the program and the transmission library make there (the transmitted
-// files "SMH*", the library's work and restart files); a user's files, hidden files and
-// subfolders stay, and so do the files of a transmission whose end is unknown
-// (ArquivosEnvioPendente), kept for the next transmission of its billing file to resume it, and
-// the names in `mantidos`. A protected folder (PastaProtegida) loses nothing; the sends refuse it
-// beforehand (PastaEnvioValida). Raises zub::Erro when a file cannot be deleted.
+// the start-up and before the billing-file and the documentation sends: deletes only the regular,
+// visible files whose names the program and the transmission library make there
+// (NomeGeradoPeloPrograma); a user's files, links, hidden files and subfolders stay, and so do
+// the files of a transmission whose end is unknown (ArquivosEnvioPendente), kept for the next
+// transmission of its billing file to resume it, and the names in `mantidos`. A protected folder
+// (PastaProtegida) loses nothing; the sends refuse it beforehand (PastaEnvioValida). Raises
+// zub::Erro when a file cannot be deleted.
 void LimpaPastaCliente(const QString& pasta, const QStringList& mantidos = {});
+// A name the program or the transmission library writes into a client folder, in its exact shape
+// (a data file and the zip of a transmission, the library's restart and work files).
+bool NomeGeradoPeloPrograma(const QString& nome);
 
 // The provider's user code and encoded password from its row into the parameter file.
 void CarregaUsuarioNubrixel(const QString& numero);

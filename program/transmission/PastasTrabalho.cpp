@@ -1,5 +1,6 @@
 #include "program/transmission/PastasTrabalho.h"
 
+#include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
@@ -8,6 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace zub {
@@ -30,6 +39,84 @@ bool PastaDoSistema(const QString& canonica) {
         QStringLiteral("proc"), QStringLiteral("sbin"),  QStringLiteral("sys"),   QStringLiteral("usr")};
     const QStringList partes = canonica.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     return partes.size() <= 1 || arvores.contains(partes.first());
+}
+
+// A folder as the file system knows it: a bind mount, a link or another spelling of a folder is
+// that folder.
+struct IdPasta {
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    bool operator==(const IdPasta&) const = default;
+};
+
+std::optional<IdPasta> IdDe(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return IdPasta{st.st_dev, st.st_ino};
+}
+
+std::optional<IdPasta> IdDe(const QString& pasta) {
+    struct stat st {};
+    if (pasta.isEmpty() || ::stat(QFile::encodeName(pasta).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return IdPasta{st.st_dev, st.st_ino};
+}
+
+// The folder and every folder above it, up to the root, climbing by ".." from the folder itself
+// (not by its path's text). Empty when the folder cannot be opened.
+QList<IdPasta> IdsAteARaiz(const QString& pasta) {
+    QList<IdPasta> r;
+    if (pasta.isEmpty())
+        return r;
+    int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Bounded: a file system that loops on ".." must not hang the program.
+    for (int nivel = 0; fd >= 0 && nivel < 4096; ++nivel) {
+        const auto id = IdDe(fd);
+        if (!id || (!r.isEmpty() && r.last() == *id))
+            break;
+        r.append(*id);
+        const int acima = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = acima;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return r;
+}
+
+// The user's own folders beside the home folder (documents, desktop, downloads, pictures, music,
+// videos), as the desktop names them.
+QStringList PastasDoUsuario() {
+    QStringList r;
+    for (const auto local : {QStandardPaths::DocumentsLocation, QStandardPaths::DesktopLocation,
+                             QStandardPaths::DownloadLocation, QStandardPaths::PicturesLocation,
+                             QStandardPaths::MusicLocation, QStandardPaths::MoviesLocation})
+        r << QStandardPaths::writableLocation(local);
+    return r;
+}
+
+// The folders that are protected themselves (their subfolders are not): the home folder and the
+// user's folders, the program folder, its work folders and every folder above it, the client's own
+// folder and the folders of the data it keeps (sent copies, received files, files with problems),
+// the data folder and the open provider's folder, the billing-file folder and the price-table
+// folder.
+QStringList PastasProtegidasSo() {
+    QStringList r{QDir::homePath(), caminhoAplicacao, PastaTrabalhoDados(), pastaPDFTemp,
+                  caminhoNubrixel,  pastaSMH,         pastaBrasindice,      DirBackup,
+                  DirDest,          DirProb};
+    r << PastasDoUsuario();
+    if (!caminhoBD.isEmpty())
+        r << PastaDadosBD();
+    if (!caminhoBDPrestador.isEmpty())
+        r << QFileInfo(caminhoBDPrestador).absolutePath();
+    return r;
+}
+
+// The folders protected with everything inside them: the PDF folders of the billing files, of the
+// audit and of the appeal, which hold the provider's documents.
+QStringList PastasProtegidasComOQueHaDentro() {
+    return {caminhoPDF, caminhoAuditoria, caminhoRecursoEletronico};
 }
 
 } // namespace
@@ -93,19 +180,87 @@ bool NomeInseguro(const QString& nome) {
 
 bool PastaProtegida(const QString& pasta) {
     const QString c = MesmaPasta(pasta);
-    if (PastaDoSistema(c) || c == MesmaPasta(QDir::homePath()))
+    if (PastaDoSistema(c))
         return true;
-    QStringList outras{caminhoAplicacao, PastaTrabalhoDados(), pastaPDFTemp,     caminhoNubrixel,
-                       pastaSMH,         caminhoPDF,           caminhoAuditoria, caminhoRecursoEletronico,
-                       pastaBrasindice};
-    if (!caminhoBD.isEmpty())
-        outras << PastaDadosBD();
-    if (!caminhoBDPrestador.isEmpty())
-        outras << QFileInfo(caminhoBDPrestador).absolutePath();
-    for (const QString& outra : outras)
+    const QStringList so = PastasProtegidasSo();
+    const QStringList dentro = PastasProtegidasComOQueHaDentro();
+    // By the path's text, for a folder that does not exist (yet).
+    for (const QString& outra : so)
         if (!outra.isEmpty() && MesmaPasta(outra) == c)
             return true;
+    for (const QString& outra : dentro)
+        if (!outra.isEmpty() &&
+            (MesmaPasta(outra) == c || c.startsWith(MesmaPasta(outra) + QLatin1Char('/'))))
+            return true;
+    // By the file system, for one that does: the folder, or a folder above it, is one of them.
+    const QList<IdPasta> acima = IdsAteARaiz(pasta);
+    if (acima.isEmpty())
+        return false;
+    const IdPasta propria = acima.first();
+    // The root and every folder right under it, wherever they are mounted again.
+    const QList<IdPasta> raiz = IdsAteARaiz(QStringLiteral("/"));
+    if (!raiz.isEmpty() && propria == raiz.first())
+        return true;
+    for (const QFileInfo& sob :
+         QDir(QStringLiteral("/"))
+             .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        if (IdDe(sob.absoluteFilePath()) == propria)
+            return true;
+    for (const QString& outra : so)
+        if (IdDe(outra) == propria)
+            return true;
+    // The folders that hold the program folder: emptying one would touch no file of the program,
+    // but they are the user's, not the client's.
+    const QList<IdPasta> acimaDoPrograma =
+        IdsAteARaiz(caminhoAplicacao.isEmpty() ? PastaPrograma() : caminhoAplicacao);
+    if (acimaDoPrograma.contains(propria))
+        return true;
+    for (const QString& outra : dentro)
+        if (const auto id = IdDe(outra); id && acima.contains(*id))
+            return true;
     return false;
+}
+
+bool TravaDaBibliotecaComOutro(const QString& arquivoLog) {
+    if (arquivoLog.trimmed().isEmpty())
+        return false;
+    // The lock file of the library's log folder, as the library names it; a missing one is free
+    // (and is not made here).
+    const QString trava = QFileInfo(arquivoLog).absolutePath() + QStringLiteral("/Qnt500.Ctrl");
+    const int fd = ::open(QFile::encodeName(trava).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    const bool preso = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 &&
+                       fl.l_type != F_UNLCK;
+    if (!preso) {
+        ::close(fd);
+        return false;
+    }
+    // Held: by the library in this process (it keeps the file open while it holds it), or by
+    // another program.
+    // Without the list of this process's files, which of the two cannot be told: the library's
+    // own registration stays the guard then.
+    bool nosso = true;
+    if (DIR* d = ::opendir("/proc/self/fd")) {
+        nosso = false;
+        while (const dirent* e = ::readdir(d)) {
+            char* fim = nullptr;
+            const long outro = std::strtol(e->d_name, &fim, 10);
+            struct stat os {};
+            if (fim != e->d_name && *fim == '\0' && outro != fd && ::fstat(int(outro), &os) == 0 &&
+                os.st_dev == st.st_dev && os.st_ino == st.st_ino) {
+                nosso = true;
+                break;
+            }
+        }
+        ::closedir(d);
+    }
+    ::close(fd);
+    return !nosso;
 }
 
 bool PastaEnvioValida() {

@@ -37,12 +37,19 @@ bool NomeInseguro(const QString& nome);
 
 // The folders that are never emptied, not even of the program's own files, whoever names them as
 // a client folder: the root, every folder right under it ("/home", "/tmp") and those inside the
-// system's trees ("/usr", "/etc", "/boot"...), the user's home folder, the program folder
-// and its work folders ("zub08tmp/", "pdftemp/"), the data folder and the open provider's folder,
-// the client's own folder, the billing-file folder, the PDF folders of the billing files, of the
-// audit and of the appeal, and the price-table folder. Any spelling of a folder is that folder (a
-// final "/", "a/./b", a link to it).
+// system's trees ("/usr", "/etc", "/boot"...), the user's home folder and the user's folders beside
+// it (documents, desktop, downloads...), the program folder, every folder above it and its work
+// folders ("zub08tmp/", "pdftemp/"), the data folder and the open provider's folder, the client's
+// own folder and its folders of sent copies (DirBackup), received files (DirDest) and files with
+// problems (DirProb), the billing-file folder, the price-table folder, and the PDF folders of the
+// billing files, of the audit and of the appeal with every folder inside them. A folder is compared
+// by device and inode: any spelling of it, a link to it or a bind mount of it is that folder.
 bool PastaProtegida(const QString& pasta);
+
+// The transmission library's lock (the file "Qnt500.Ctrl" of the folder of the log `arquivoLog`) is
+// held by another program: a copy that runs and may be sending from the client's folders. False
+// when it is free, missing, or held by the library in this process. Only looks: takes nothing.
+bool TravaDaBibliotecaComOutro(const QString& arquivoLog);
 
 // The outgoing folder DirOrig loses the program's files before a send (LimpaPastaCliente): it
 // must exist, have a full path and be no protected folder. Both sends refuse with the message

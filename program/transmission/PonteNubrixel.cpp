@@ -156,51 +156,6 @@ void ValidaPrestadorNubrixel() {
     }
 }
 
-bool FalhaDeConexao(int codigo) {
-    return codigo == 16 || codigo == 18 || codigo == 24;
-}
-
-QString ConselhoConexao(int codigo) {
-    switch (codigo) {
-    case 2:
-    case 16:
-    case 18:
-    case 20:
-    case 21:
-    case 24:
-    case 100:
-    case 101:
-    case 500:
-        return QStringLiteral(
-                   "\n\nVerifique a conexão com a Internet, o proxy em 'Ferramentas' -> 'Opções' e o "
-                   "arquivo de configuração da transmissão (") +
-               CaminhoConfiguracaoQnt500() + QStringLiteral("), e tente novamente mais tarde.");
-    default:
-        return {};
-    }
-}
-
-bool CodigoRetentavel(int codigo) {
-    switch (codigo) {
-    case 2:   // service not available
-    case 16:  // the server's address could not be had
-    case 18:  // connection failed or dropped
-    case 19:  // send of the message failed
-    case 20:  // waiting for the reply failed
-    case 21:  // receiving the reply failed
-    case 22:  // lost synchronism
-    case 24:  // connection through the proxy failed
-    case 100: // time-out
-    case 101: // service not available
-    case 500: // the service has problems at the moment
-    case 562: // a problem in the send or receive
-    case 657: // synchronism error in a send
-        return true;
-    default:
-        return false;
-    }
-}
-
 namespace {
 
 // The restart name is still blank or empty: the transfer never began.
@@ -214,18 +169,24 @@ bool SemReinicio(const std::array<char, QNT500_TAM_REINICIO>& reinicio) {
     return true;
 }
 
-// The answers to a resumed send that leave nothing to go on with: the server's "finished or unknown
-// to it" (652, to the key request or to the end of a file whose end may have been carried out),
-// and the library's kept files that cannot carry it (sealed file, restart file, another file's).
-bool RecusaDaRetomada(int codigo) {
-    return codigo == 652 || codigo == 506 || codigo == 513 || codigo == 515 || codigo == 557;
-}
-
 QString NomeDoReinicio(const std::array<char, QNT500_TAM_REINICIO>& reinicio) {
     return QString::fromLatin1(reinicio.data(), int(qstrnlen(reinicio.data(), reinicio.size()))).trimmed();
 }
 
 } // namespace
+
+FimEnvio ClassificaFalhaEnvio(int codigo, bool comecada, bool retomando) {
+    // One rule for a send once the library has begun it (its restart name filled, now or at an
+    // earlier call): whatever the failure, the server may hold the file, and the send is not
+    // confirmed. It goes on at the next call, unless the failure is a refusal of the resume (the
+    // server's "finished or unknown", the library's refusal of its kept files, or a restart name the
+    // library dropped), which leaves nothing to go on with. Only a send refused before its transfer
+    // began is a send that did not happen.
+    if (codigo == 1 || (!comecada && !retomando))
+        return {};
+    const bool recusada = retomando && (RecusaDaRetomada(codigo) || !comecada);
+    return {true, recusada};
+}
 
 ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& arquivo) {
     AmpulhetaLigada a;
@@ -273,12 +234,9 @@ ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& ar
             break;
     }
     const bool comecada = !SemReinicio(reinicio);
-    // A failure of the exchange in a transfer begun may have been carried out, and goes on at the
-    // next call. A refusal of a fresh send was not carried out; a resumed send that the server
-    // answers as finished or unknown to it, or whose kept files the library cannot use, leaves the
-    // first send's end unknown, and nothing to go on with.
-    const bool pelaTroca = comecada && CodigoRetentavel(r);
-    const bool recusada = envio && r != 1 && retomando && !pelaTroca && RecusaDaRetomada(r);
+    const FimEnvio fim = envio ? ClassificaFalhaEnvio(r, comecada, retomando) : FimEnvio{};
+    const bool recusada = fim.retomadaRecusada;
+    const bool pelaTroca = fim.semConfirmacao && !recusada;
     if (envio)
         GuardaReinicio(arquivo, pelaTroca ? NomeDoReinicio(reinicio) : QString());
     if (r == 1)
@@ -313,15 +271,18 @@ int ExecutaNubrixelDLL(const QString& opcao, const QString& arquivo) {
     return ExecutaNubrixel(opcao, arquivo).codigo;
 }
 
+QString MensagemTransferencia(const ResultadoTransferencia& r, const QString& arquivo, bool retomada) {
+    return !r.semConfirmacao    ? TextoFalhaServidor(r.codigo, r.mensagem)
+           : r.retomadaRecusada ? MensagemRetomadaRecusada(arquivo, r.codigo, r.mensagem)
+                                : MensagemEnvioNaoConfirmado(arquivo, r.codigo, r.mensagem, retomada);
+}
+
 ResultadoTransferencia ExecutaNubrixel(const QString& opcao, const QString& arquivo, bool retomada) {
     const ResultadoTransferencia r = TransfereNubrixel(opcao, arquivo);
     if (r.codigo == 1)
         return r;
     Ampulheta(false);
-    const bool envio = opcao.startsWith(QLatin1Char('e'), Qt::CaseInsensitive);
-    MsgBox(!envio || !r.semConfirmacao ? TextoFalhaServidor(r.codigo, r.mensagem)
-           : r.retomadaRecusada        ? MensagemRetomadaRecusada(arquivo, r.codigo, r.mensagem)
-                                       : MensagemEnvioNaoConfirmado(arquivo, r.codigo, r.mensagem, retomada));
+    MsgBox(MensagemTransferencia(r, arquivo, retomada));
     return r;
 }
 
@@ -357,7 +318,14 @@ int EnviaArquivoNubrixel() {
     return r;
 }
 
-void ConcluiEnvioNubrixel(const QString& nome) {
+QString MensagemTransmitidos(const QString& dados, const QString& zip) {
+    if (zip.isEmpty())
+        return QStringLiteral("O arquivo <") + dados + QStringLiteral("> foi transmitido com sucesso.");
+    return QStringLiteral("Os arquivos <") + dados + QStringLiteral("> e <") + zip +
+           QStringLiteral("> foram transmitidos com sucesso.");
+}
+
+void ConcluiEnvioNubrixel(const QString& nome, bool relata) {
     const QString prefixo = nome.left(4).toUpper();
     if (prefixo != QLatin1String("SMHP")) {
         const QString copia = DirBackup + nome;
@@ -373,11 +341,10 @@ void ConcluiEnvioNubrixel(const QString& nome) {
         sArquivoTransmitidoAnterior = nome;
         return;
     }
-    if (!sArquivoTransmitidoAnterior.isEmpty())
-        MsgBox(QStringLiteral("Os arquivos <") + sArquivoTransmitidoAnterior + QStringLiteral("> e <") +
-               nome + QStringLiteral("> foram transmitidos com sucesso."));
-    else
-        MsgBox(QStringLiteral("O arquivo <") + nome + QStringLiteral("> foi transmitido com sucesso."));
+    if (!relata)
+        return;
+    MsgBox(sArquivoTransmitidoAnterior.isEmpty() ? MensagemTransmitidos(nome, {})
+                                                 : MensagemTransmitidos(sArquivoTransmitidoAnterior, nome));
 }
 
 } // namespace zub

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "program/transmission/EnvioPendente.h"
+#include "program/transmission/FalhaServidor.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,15 +30,7 @@ QString MontaDadosValidaPrestador();
 // database) only once the service has accepted it.
 void ValidaPrestadorNubrixel();
 
-// Whether a failure of a transfer can go away by trying again (connection, time-out, the
-// service's momentary problems); the others repeat identically and are not retried.
-bool CodigoRetentavel(int codigo);
-// The connection to the server (or its proxy) could not be made or its address had; the library
-// has tried it three times, ten seconds apart, before it answers so.
-bool FalhaDeConexao(int codigo);
-// What the user can do about a failure of the connection (empty for other failures): check the
-// connection, the proxy and the transmission settings file, and try again later.
-QString ConselhoConexao(int codigo);
+// The codes' table (CodigoRetentavel, FalhaDeConexao, ConselhoConexao...) is FalhaServidor's.
 
 // Transfers one file: "e" sends `arquivo` of DirOrig, "r" receives it into DirDest. A failure
 // that can pass is retried, at most five times, each retry continuing the same transfer from
@@ -60,6 +53,14 @@ struct ResultadoTransferencia {
     // (its restart name is forgotten). Comes with semConfirmacao.
     bool retomadaRecusada = false;
 };
+// How a send that failed with `codigo` ended: `comecada` when the library had filled its restart name
+// when it returned, `retomando` when the call went on with a send begun before it.
+struct FimEnvio {
+    bool semConfirmacao = false;   // the server may hold the file: never told as not sent
+    bool retomadaRecusada = false; // and it cannot go on any more
+};
+FimEnvio ClassificaFalhaEnvio(int codigo, bool comecada, bool retomando);
+
 // The transfer of ExecutaNubrixelDLL, with the same retries, showing nothing. A send that an
 // earlier call left unfinished (ReinicioGuardado) is resumed rather than started anew; a send that
 // ends unfinished keeps its restart name for the next call, one that ends is forgotten.
@@ -68,6 +69,8 @@ ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& ar
 // not as not sent: with `retomada`, the caller sends the same file again at the next try (which
 // resumes it); otherwise the clerk is told to check the history before sending it again.
 ResultadoTransferencia ExecutaNubrixel(const QString& opcao, const QString& arquivo, bool retomada = false);
+// What ExecutaNubrixel tells of the failed send `r` of `arquivo`.
+QString MensagemTransferencia(const ResultadoTransferencia& r, const QString& arquivo, bool retomada);
 QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem,
                                    bool retomada);
 // What is told when the resume of an unfinished send of `arquivo` was refused.
@@ -89,7 +92,10 @@ int EnviaPDFsNubrixel(const QString& zip, const QString& dados, const QString& o
 int EnviaArquivoNubrixel();
 // What follows the successful send of `nome` (a file of DirOrig): its backup copy, its removal
 // and the report. Raises zub::Erro when a file cannot be copied or removed; running it again then
-// does the same work without sending anything.
-void ConcluiEnvioNubrixel(const QString& nome);
+// does the same work without sending anything. Without `relata`, the success is told by the caller
+// (MensagemTransmitidos), once what settles the send is on disk.
+void ConcluiEnvioNubrixel(const QString& nome, bool relata = true);
+// "O arquivo <dados> foi transmitido com sucesso." or, with its zip, both names.
+QString MensagemTransmitidos(const QString& dados, const QString& zip);
 
 } // namespace zub

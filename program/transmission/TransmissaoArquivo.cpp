@@ -11,9 +11,10 @@
 #include "program/core/Nubrixel.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/ServicosAbertura.h"
 #include "program/transmission/ArquivoNatural.h"
 #include "program/transmission/ArquivoTags.h"
-#include "program/transmission/ContadorNubrixel.h"
+#include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/LayoutNatural.h"
@@ -182,18 +183,16 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         return FimTransmissaoArquivo::Recusada;
     }
     // A transmission of this very file whose end was unknown goes on with the files it prepared;
-    // one that cannot go on is told once, and the next press decides with that.
+    // one that cannot go on (or a record that cannot be read) is told, then forgotten: the next
+    // press decides with that.
     SituacaoPendente situacao = ExaminaEnvioPendente(caminho);
     if (situacao.caso == SituacaoPendente::Perdido) {
         Aviso(MensagemEnvioPendentePerdido(situacao));
+        Tenta(rotina, [] { EsqueceEnvioPerdido(); });
         return FimTransmissaoArquivo::Recusada;
     }
     const bool retoma = situacao.caso == SituacaoPendente::Retomavel;
     EnvioPendente& pendente = situacao.envio;
-    // 13-14. The counter, stepped in memory (a resumed transmission keeps the one its data file
-    // carries); the busy state.
-    const QString contador =
-        retoma ? pendente.contador.rightJustified(3, QLatin1Char('0')) : AvancaContadorNubrixel();
     if (ocupado)
         ocupado(true);
     auto termina = [&](FimTransmissaoArquivo fim) {
@@ -204,6 +203,33 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     auto passo = [&](auto&& f) { return Tenta(rotina, f); };
     const QDate hoje = relogio().hoje();
     const QString nomeArquivo = pegaNomeArquivo(caminho);
+    const QString prefixo = PrefixoTransmissao(tipo);
+    // 13-14. The number: a resumed transmission keeps the one its data file carries; a new one
+    // reserves the next on disk, with the record of what it will send, before anything is prepared.
+    NumeroReservado numero{{}, pendente.contador.rightJustified(3, QLatin1Char('0'))};
+    if (!retoma) {
+        // 15. The outgoing folder (only the program's own files go).
+        if (!passo([] { LimpaPastaCliente(DirOrig); }))
+            return termina(FimTransmissaoArquivo::Falhou);
+        if (!passo([&] {
+                numero = ReservaNumeroEnvio(caminho, [&](const QString& c) {
+                    const QString base = BaseTransmissao(c, hoje);
+                    return EnvioPendente{c,
+                                         prefixo + base + QLatin1Char('.') + tipo,
+                                         QStringLiteral("SMHP") + base,
+                                         QDir::cleanPath(caminho),
+                                         {}};
+                });
+            }))
+            return termina(FimTransmissaoArquivo::Falhou);
+    }
+    const QString contador = numero.contador;
+    // Before the data file's send, nothing carrying the number left: it is given back.
+    auto devolve = [&] {
+        if (!retoma)
+            passo([&] { DevolveNumeroEnvio(numero); });
+        return termina(FimTransmissaoArquivo::Falhou);
+    };
     QString envioDados, zip;
     if (retoma) {
         envioDados = DirOrig + pendente.dados;
@@ -221,6 +247,9 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
                           QLatin1Char('.'));
                     return termina(FimTransmissaoArquivo::Falhou);
                 }
+                // The record follows the zip as it was built again.
+                if (!passo([&] { GuardaEnvioPendente(caminho, pendente); }))
+                    return termina(FimTransmissaoArquivo::Falhou);
                 if (!mudados.isEmpty())
                     Aviso(QStringLiteral(
                               "Os PDFs abaixo mudaram desde a transmissão interrompida; o arquivo dos "
@@ -237,78 +266,84 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         zip = DirOrig + pendente.zip;
         sListaArquivosPDF = pendente.zip.isEmpty() ? QString() : zip;
     } else {
-        // 15-17. The outgoing folder (only the program's own files go) and the names.
-        if (!passo([] { LimpaPastaCliente(DirOrig); }))
-            return termina(FimTransmissaoArquivo::Falhou);
-        const QString prefixo = PrefixoTransmissao(tipo);
         const QString base = BaseTransmissao(contador, hoje);
         const QString convertido = PastaTrabalhoDados() + nomeArquivo;
         // 18-19. The conversion, then the PDF copies it made.
         if (!Tenta(QStringLiteral("geraArquivoNatural"),
                    [&] { geraArquivoNatural(caminho, convertido, prefixo + base); }))
-            return termina(FimTransmissaoArquivo::Falhou);
+            return devolve();
         if (!passo([] { ListaArquivosPDFTemp(); }))
-            return termina(FimTransmissaoArquivo::Falhou);
+            return devolve();
         // 20-22. The data file and the zip in the outgoing folder.
         if (QFileInfo::exists(DirOrig + prefixo + base)) {
             Erro_(QStringLiteral("O arquivo que seria gerado para transmissão tem o nome '") + DirOrig +
                   prefixo + base + QStringLiteral("', porém este arquivo já existe."));
-            return termina(FimTransmissaoArquivo::Falhou);
+            return devolve();
         }
         envioDados = DirOrig + prefixo + base + QLatin1Char('.') + tipo;
         if (!passo([&] { Copia(convertido, envioDados); }))
-            return termina(FimTransmissaoArquivo::Falhou);
+            return devolve();
         zip = DirOrig + QStringLiteral("SMHP") + base;
         if (!sListaArquivosPDF.isEmpty()) {
             const int codigo = CompactaArquivos(sListaArquivosPDF.split(QLatin1Char('\r')), zip);
             if (codigo != 0) {
                 Erro_(QStringLiteral("Erro ") + QString::number(codigo) +
                       QStringLiteral(" ao compactar os arquivos PDF, em ") + zip + QLatin1Char('.'));
-                return termina(FimTransmissaoArquivo::Falhou);
+                return devolve();
             }
         }
+        // The record as the files are: the zip, if any, and the PDFs it holds.
+        pendente = {contador, pegaNomeArquivo(envioDados), QString(), QDir::cleanPath(caminho), {}};
+        if (!sListaArquivosPDF.isEmpty()) {
+            pendente.zip = pegaNomeArquivo(zip);
+            pendente.pdfs = PDFsDoZipSemErro(caminho);
+        }
+        if (!passo([&] { GuardaEnvioPendente(caminho, pendente); }))
+            return devolve();
     }
-    // 23-24. The sends, data file first; the counter is stored once a file carrying it is gone.
-    // Each file is sent once: what follows a send (its backup copy, its removal) is the step that
-    // the error window's "Repetir" runs again. A failure there is not a send that can be retried:
-    // the file is at the insurer. A data file whose end is unknown is kept, with its zip, for the
-    // next transmission of the same file to resume.
+    // 23-24. The sends, data file first, under the number already on disk. Each file is sent once:
+    // what follows a send (its backup copy, its removal) is the step that the error window's
+    // "Repetir" runs again. A failure there is not a send that can be retried: the file is at the
+    // insurer. A data file whose end is unknown stays recorded, with its zip, for the next
+    // transmission of the same file to resume.
     sArquivoTransmitidoAnterior.clear();
     sArquivoEnvio = envioDados;
     const QString nomeDados = pegaNomeArquivo(envioDados);
-    const ResultadoTransferencia dados = ExecutaNubrixel(QStringLiteral("e"), nomeDados, true);
-    if (dados.codigo != 1 && dados.semConfirmacao) {
-        // The insurer may hold a file under this counter: it is stored, never given to another.
-        gravaGerenciador();
-        if (dados.retomadaRecusada) {
-            EsqueceEnvioPendente();
-            return termina(FimTransmissaoArquivo::DadosNaoConfirmados);
+    const ResultadoTransferencia dados = TransfereNubrixel(QStringLiteral("e"), nomeDados);
+    if (dados.codigo != 1) {
+        Ampulheta(false);
+        if (!dados.semConfirmacao) {
+            // Refused before its transfer began: nothing carries the number.
+            passo([&] { DevolveNumeroEnvio(numero); });
+            MsgBox(MensagemTransferencia(dados, nomeDados, true));
+            return termina(FimTransmissaoArquivo::DadosNaoEnviados);
         }
-        EnvioPendente guardar{contador, nomeDados, QString(), QDir::cleanPath(caminho), {}};
-        if (!sListaArquivosPDF.isEmpty()) {
-            guardar.zip = pegaNomeArquivo(zip);
-            guardar.pdfs = retoma ? pendente.pdfs : PDFsDoZipSemErro(caminho);
-        }
-        GuardaEnvioPendente(caminho, guardar);
+        // The record and the counter are on disk already: the insurer may hold the file under it.
+        MsgBox(MensagemTransferencia(dados, nomeDados, true));
+        if (dados.retomadaRecusada)
+            passo([] { EsqueceEnvioPerdido(); });
         return termina(FimTransmissaoArquivo::DadosNaoConfirmados);
     }
-    EsqueceEnvioPendente();
-    if (dados.codigo != 1)
-        return termina(FimTransmissaoArquivo::DadosNaoEnviados);
-    if (!passo([&] { ConcluiEnvioNubrixel(nomeDados); }))
+    if (!passo([&] { ConcluiEnvioNubrixel(nomeDados, false); }))
         return termina(FimTransmissaoArquivo::Falhou);
-    gravaGerenciador();
+    QString nomeZip;
     if (!sListaArquivosPDF.isEmpty()) {
         sArquivoEnvio = zip;
-        const QString nomeZip = pegaNomeArquivo(zip);
-        if (EnviaPDFsNubrixel(nomeZip, nomeDados, nomeArquivo) != 1)
+        nomeZip = pegaNomeArquivo(zip);
+        if (EnviaPDFsNubrixel(nomeZip, nomeDados, nomeArquivo) != 1) {
+            // Told with both names: the send is settled.
+            passo([] { EncerraEnvio(); });
             return termina(FimTransmissaoArquivo::PDFsNaoEnviados);
-        if (!passo([&] { ConcluiEnvioNubrixel(nomeZip); }))
+        }
+        if (!passo([&] { ConcluiEnvioNubrixel(nomeZip, false); }))
             return termina(FimTransmissaoArquivo::Falhou);
     }
-    // 25. The dated backup copy of the billing file itself.
+    // 25. The dated backup copy of the billing file itself, then the send is settled and told.
     if (!passo([&] { Copia(caminho, DirBackup + NomeCopiaSeguranca(nomeArquivo, hoje, contador)); }))
         return termina(FimTransmissaoArquivo::Falhou);
+    if (!passo([] { EncerraEnvio(); }))
+        return termina(FimTransmissaoArquivo::Falhou);
+    MsgBox(MensagemTransmitidos(nomeDados, nomeZip));
     return termina(FimTransmissaoArquivo::Enviada);
 }
 

@@ -45,6 +45,20 @@ QNT500_API int NubrixelDLL(const char* opcao, const char* ticket, char* nomeRein
                            const char* dirDest, const char* dirTrab, const char* dirProb, char* arquivo,
                            char* mensagem);
 
+/* Whether the restart name `nomeReinicio` ("nnnnnnnn.rne", as NubrixelDLL wrote it) can resume the send of
+ * `arquivo` (a file name of dirOrig) with the work folder dirTrab: 1 when the library's restart file of that
+ * name is a whole one, holds that very identifier and that file, and what it goes on from is there as the
+ * library left it; 0 when it cannot (a new send is needed); never anything else. Reads only; changes no file.
+ * The restart file is read as NubrixelDLL reads it to resume, so a name answered 1 is resumed and one
+ * answered 0 is refused: 0 for a name that is not eight digits and ".rne" (nothing outside dirTrab is looked
+ * at), a missing restart file, one that is not a regular file (a link, a pipe) of exactly its size, of
+ * another identifier, of another file or of a phase the library does not leave; once the file has been
+ * sealed, for a sealed file that is missing, not a regular file, of another size, or changed after the
+ * restart file was last written, and for a file to send that is missing or has changed after it was sealed
+ * (as its time of last change tells: a change that puts that time back is not seen). */
+QNT500_API int Qnt500ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char* dirTrab,
+                                       const char* arquivo);
+
 /* 1 when the file cannot be had for exclusive use (open elsewhere, missing, unreadable), else 0. */
 QNT500_API int VerifArqEmUso(const char* arquivo);
 

@@ -307,6 +307,40 @@ TEST_F(QntExportacoesTransferencia, Envio50MBComConexaoCaindoDuasVezes) {
     EXPECT_EQ(std::filesystem::file_size(e.reconstruido), std::filesystem::file_size(origem));
 }
 
+// The program asks the library whether a kept restart name resumes its file, before it passes the
+// name back: the answer changes no file, and the name answered 1 is resumed.
+TEST_F(QntExportacoesTransferencia, ReinicioRetomavelAntesDeRetomar) {
+    GravaArquivo(pasta / "orig/SMHD40.075", std::string(150'000, 'x') + "\r\n");
+    GravaArquivo(pasta / "orig/SMHD41.075", "outro\r\n");
+    servidor->DefineTratador(
+        [&](const Pedido& p) { return p.Nome() == "qnt-envio-transm" ? Fecha() : servidor->Catalogar(p); });
+    std::vector<char> arquivo{'S', 'M', 'H', 'D', '4', '0', '.', '0', '7', '5', '\0'};
+    ASSERT_EQ(NubrixelDLL("e", ticket.c_str(), reinicio, (pasta / "orig").c_str(), (pasta / "dest").c_str(),
+                          (pasta / "trab").c_str(), (pasta / "prob").c_str(), arquivo.data(), mensagem),
+              18);
+    ASSERT_EQ(std::string(reinicio), "10000001.rne");
+    const std::string rne = LeArquivo(pasta / "trab/10000001.rne"),
+                      env = LeArquivo(pasta / "trab/10000001.env");
+
+    const std::string orig = pasta / "orig", trab = pasta / "trab";
+    EXPECT_EQ(Qnt500ReinicioRetomavel("10000001.rne", orig.c_str(), trab.c_str(), "SMHD40.075"), 1);
+    EXPECT_EQ(Qnt500ReinicioRetomavel("10000001.rne", orig.c_str(), trab.c_str(), "SMHD41.075"), 0);
+    EXPECT_EQ(Qnt500ReinicioRetomavel("10000002.rne", orig.c_str(), trab.c_str(), "SMHD40.075"), 0);
+    EXPECT_EQ(Qnt500ReinicioRetomavel("../trab/10000001.rne", orig.c_str(), trab.c_str(), "SMHD40.075"), 0);
+    EXPECT_EQ(Qnt500ReinicioRetomavel(nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(LeArquivo(pasta / "trab/10000001.rne"), rne);
+    EXPECT_EQ(LeArquivo(pasta / "trab/10000001.env"), env);
+    EXPECT_EQ(Trabalho().size(), 2u);
+
+    servidor->DefineTratador({});
+    EXPECT_EQ(Executa("e", "SMHD40.075"), (std::vector<int>{1}));
+    EXPECT_EQ(reinicio[0], '\0');
+    EXPECT_TRUE(Trabalho().empty());
+    ASSERT_EQ(servidor->Enviados().size(), 1u);
+    EXPECT_TRUE(servidor->Enviados()[0].concluido) << servidor->Enviados()[0].erro;
+    EXPECT_EQ(servidor->Enviados()[0].reinicios, 1);
+}
+
 TEST_F(QntExportacoesTransferencia, RecepcaoRetomadaComONomeDeReinicio) {
     std::string conteudo(300'000, ' ');
     std::mt19937 g(22);

@@ -152,6 +152,39 @@ protected:
         std::strftime(texto, sizeof texto, "%Y%m%d%H%M%S", &local);
         return texto;
     }
+    // A new server, whose identifiers start again at 10000001, and a blank restart name.
+    void ServidorNovo() {
+        ReiniciaTransporte();
+        servidor = std::make_unique<ServidorFalso>();
+        Configura(servidor->porta());
+        std::memcpy(reinicio.get(), "            ", 13);
+    }
+    // The server closes the connection at the first chunk of a send: the call ends with 0018, and
+    // the restart file (phase "3") and the sealed file stay for a resume.
+    void FechaNoPrimeiroPedaco() {
+        servidor->DefineTratador([this](const Pedido& p) {
+            if (p.Nome() == "qnt-envio-transm") {
+                Resposta r;
+                r.acao = Resposta::Acao::Fecha;
+                return r;
+            }
+            return servidor->Catalogar(p);
+        });
+    }
+    // The server serves chunks of 1,000 bytes and closes the connection at the second: a receive
+    // ends with 0018, its restart file and its first 1,000 bytes kept.
+    void FechaNoSegundoPedacoRecebido() {
+        servidor->catalogo().pedacoRecepcao = 1'000;
+        auto pedacos = std::make_shared<int>(0);
+        servidor->DefineTratador([this, pedacos](const Pedido& p) {
+            if (p.Nome() == "qnt-recepcao-transm" && ++*pedacos == 2) {
+                Resposta r;
+                r.acao = Resposta::Acao::Fecha;
+                return r;
+            }
+            return servidor->Catalogar(p);
+        });
+    }
     // Offers a file to receive; its receive buffer holds "<id>.rec".
     std::string Oferece(const std::string& conteudo,
                         const std::string& nome = "/nubrixel/saida/SMHRET0001.075", OpcoesSelo o = {}) {
@@ -574,10 +607,7 @@ TEST_F(QntTransferencia, RecomecosDaTrocaTemLimite) {
 TEST_F(QntTransferencia, FimCumpridoComRespostaPerdidaRetomaOMesmoArquivo) {
     for (const auto acao : {Resposta::Acao::Fecha, Resposta::Acao::Reinicia}) {
         SCOPED_TRACE(acao == Resposta::Acao::Fecha ? "fechada" : "reiniciada");
-        ReiniciaTransporte();
-        servidor = std::make_unique<ServidorFalso>();
-        Configura(servidor->porta());
-        std::memcpy(reinicio.get(), "            ", 13);
+        ServidorNovo();
         GravaArquivo(orig + "/SMHD22.075", Aleatorio(150'000, 22));
         bool perdeu = false;
         servidor->DefineTratador([&](const Pedido& p) {
@@ -638,14 +668,7 @@ TEST_F(QntTransferencia, PosicaoAlemDoArquivoSeladoNaoEAceita) {
 TEST_F(QntTransferencia, ReinicioSemArquivoOuDeOutroArquivo) {
     GravaArquivo(orig + "/SMHD4.075", Aleatorio(150'000, 4));
     GravaArquivo(orig + "/SMHD5.075", "outro\r\n");
-    servidor->DefineTratador([&](const Pedido& p) {
-        if (p.Nome() == "qnt-envio-transm") {
-            Resposta r;
-            r.acao = Resposta::Acao::Fecha;
-            return r;
-        }
-        return servidor->Catalogar(p);
-    });
+    FechaNoPrimeiroPedaco();
     ASSERT_EQ(Envia("SMHD4.075"), 18);
     // The restart of one file is not the restart of another: nothing of it is sent as that file.
     EXPECT_EQ(Envia("SMHD5.075"), 557);
@@ -663,14 +686,7 @@ TEST_F(QntTransferencia, ReinicioSemArquivoOuDeOutroArquivo) {
 
 TEST_F(QntTransferencia, ReinicioNumaFaseDesconhecidaRecomeca) {
     GravaArquivo(orig + "/SMHD10.075", Aleatorio(150'000, 10));
-    servidor->DefineTratador([&](const Pedido& p) {
-        if (p.Nome() == "qnt-envio-transm") {
-            Resposta r;
-            r.acao = Resposta::Acao::Fecha;
-            return r;
-        }
-        return servidor->Catalogar(p);
-    });
+    FechaNoPrimeiroPedaco();
     ASSERT_EQ(Envia("SMHD10.075"), 18);
     std::string arquivo = LeArquivo(trab + "/10000001.rne");
     arquivo[4] = '7';
@@ -702,19 +718,9 @@ TEST_F(QntTransferencia, GuardadosQueNaoSaoArquivosPropriosNaoSaoAbertos) {
                  {"um pipe no lugar do arquivo de reinício", "/10000001.rne", false, 515}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        ReiniciaTransporte();
-        servidor = std::make_unique<ServidorFalso>();
-        Configura(servidor->porta());
-        std::memcpy(reinicio.get(), "            ", 13);
+        ServidorNovo();
         GravaArquivo(orig + "/SMHD11.075", Aleatorio(150'000, 11));
-        servidor->DefineTratador([&](const Pedido& p) {
-            if (p.Nome() == "qnt-envio-transm") {
-                Resposta r;
-                r.acao = Resposta::Acao::Fecha;
-                return r;
-            }
-            return servidor->Catalogar(p);
-        });
+        FechaNoPrimeiroPedaco();
         ASSERT_EQ(Envia("SMHD11.075"), 18);
         ASSERT_EQ(Reinicio(), "10000001.rne");
         const std::string alvo = trab + c.guardado;
@@ -735,6 +741,200 @@ TEST_F(QntTransferencia, GuardadosQueNaoSaoArquivosPropriosNaoSaoAbertos) {
         ::unlink(deFora.c_str());
         ::unlink((trab + "/10000001.rne").c_str());
         ::unlink((trab + "/10000001.env").c_str());
+    }
+}
+
+// Moves a file's last change `segundos` past where it stands.
+void Adianta(const std::string& caminho, int segundos) {
+    struct stat info {};
+    ASSERT_EQ(::stat(caminho.c_str(), &info), 0) << caminho;
+    timespec tempos[2] = {info.st_atim, info.st_mtim};
+    tempos[1].tv_sec += segundos;
+    ASSERT_EQ(::utimensat(AT_FDCWD, caminho.c_str(), tempos, 0), 0) << caminho;
+}
+
+// The restart of a send as the library leaves it, changed in one way, and then both the check
+// (Qnt500ReinicioRetomavel) and the resume with that name: the check answers what the resume
+// does, and a refused resume drops the restart file and the sealed file, so that the next call
+// starts anew. The restart of another file is not damaged: it is refused and kept for that file.
+TEST_F(QntTransferencia, ReinicioConferidoComoARetomadaOLe) {
+    using Mudanca = std::function<void(const std::string& trab, const std::string& origem)>;
+    const std::string rne = "/10000001.rne", env = "/10000001.env";
+    const auto reescreve = [](const std::string& caminho, const std::function<void(std::string&)>& muda) {
+        std::string conteudo = LeArquivo(caminho);
+        muda(conteudo);
+        GravaArquivo(caminho, conteudo);
+    };
+    const struct {
+        const char* caso;
+        Mudanca muda;
+        int retomavel;
+        int codigo;                         // of the resume
+        std::vector<std::string> guardados; // the work folder after it
+    } casos[] = {
+        {"inteiro", [](auto&, auto&) {}, 1, 1, {}},
+        {"sem o arquivo de reinicio", [&](auto& t, auto&) { ::unlink((t + rne).c_str()); }, 0, 513, {}},
+        {"truncado",
+         [&](auto& t, auto&) { reescreve(t + rne, [](std::string& c) { c.resize(299); }); },
+         0,
+         515,
+         {}},
+        {"mais longo",
+         [&](auto& t, auto&) { reescreve(t + rne, [](std::string& c) { c += ' '; }); },
+         0,
+         515,
+         {}},
+        {"300 bytes de lixo", [&](auto& t, auto&) { GravaArquivo(t + rne, Aleatorio(300, 77)); }, 0, 515, {}},
+        {"caminho sem terminador",
+         [&](auto& t, auto&) { reescreve(t + rne, [](std::string& c) { c.replace(145, 155, 155, 'x'); }); },
+         0,
+         515,
+         {}},
+        {"outro identificador no arquivo",
+         [&](auto& t, auto&) { reescreve(t + rne, [](std::string& c) { c.replace(13, 8, "10000002"); }); },
+         0,
+         515,
+         {}},
+        {"fase que a biblioteca nao deixa",
+         [&](auto& t, auto&) { reescreve(t + rne, [](std::string& c) { c[4] = '9'; }); },
+         0,
+         515,
+         {}},
+        {"outro arquivo",
+         [&](auto& t, auto& o) {
+             reescreve(t + rne, [&](std::string& c) {
+                 const std::string outro = o + "/SMHD31.075";
+                 c.replace(145, outro.size() + 1, outro + '\0');
+             });
+         },
+         0,
+         557,
+         {"10000001.env", "10000001.rne"}},
+        {"arquivo a enviar mudou depois do selo",
+         [&](auto&, auto& o) {
+             GravaArquivo(o + "/SMHD30.075", Aleatorio(150'000, 31));
+             Adianta(o + "/SMHD30.075", 10);
+         },
+         0,
+         506,
+         {}},
+        {"selado ausente", [&](auto& t, auto&) { ::unlink((t + env).c_str()); }, 0, 506, {}},
+        {"selado mudado depois do reinicio",
+         [&](auto& t, auto&) {
+             reescreve(t + env, [](std::string& c) { c[1000] = static_cast<char>(c[1000] ^ 1); });
+             Adianta(t + env, 10);
+         },
+         0,
+         506,
+         {}},
+        {"selado de outro tamanho",
+         [&](auto& t, auto&) { reescreve(t + env, [](std::string& c) { c.resize(c.size() - 16); }); },
+         0,
+         506,
+         {}},
+        {"link no lugar do reinicio",
+         [&](auto& t, auto& o) {
+             ::rename((t + rne).c_str(), (o + "/guardado.rne").c_str());
+             ASSERT_EQ(::symlink((o + "/guardado.rne").c_str(), (t + rne).c_str()), 0);
+         },
+         0,
+         515,
+         {}},
+        {"link no lugar do selado",
+         [&](auto& t, auto& o) {
+             ::rename((t + env).c_str(), (o + "/guardado.env").c_str());
+             ASSERT_EQ(::symlink((o + "/guardado.env").c_str(), (t + env).c_str()), 0);
+         },
+         0,
+         506,
+         {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ServidorNovo();
+        for (const auto& e : std::filesystem::directory_iterator(trab))
+            std::filesystem::remove(e.path());
+        ::unlink((orig + "/guardado.rne").c_str());
+        ::unlink((orig + "/guardado.env").c_str());
+        GravaArquivo(orig + "/SMHD30.075", Aleatorio(150'000, 30));
+        GravaArquivo(orig + "/SMHD31.075", Aleatorio(1'000, 32));
+        FechaNoPrimeiroPedaco();
+        ASSERT_EQ(Envia("SMHD30.075"), 18);
+        ASSERT_EQ(Reinicio(), "10000001.rne");
+        ASSERT_EQ(Conteudo(trab), (std::vector<std::string>{"10000001.env", "10000001.rne"}));
+        servidor->DefineTratador({});
+        c.muda(trab, orig);
+
+        // The check reads only.
+        std::vector<std::pair<std::string, std::string>> antes;
+        for (const auto& nome : Conteudo(trab))
+            antes.emplace_back(nome, LeArquivo(trab + "/" + nome));
+        EXPECT_EQ(ReinicioRetomavel("10000001.rne", orig.c_str(), trab.c_str(), "SMHD30.075"), c.retomavel);
+        std::vector<std::pair<std::string, std::string>> depois;
+        for (const auto& nome : Conteudo(trab))
+            depois.emplace_back(nome, LeArquivo(trab + "/" + nome));
+        EXPECT_TRUE(antes == depois) << "the check changed the work folder";
+
+        EXPECT_EQ(Envia("SMHD30.075"), c.codigo) << Mensagem();
+        EXPECT_EQ(Conteudo(trab), c.guardados);
+        EXPECT_EQ(Reinicio(), c.codigo == 557 ? "10000001.rne" : "");
+        const auto enviados = servidor->Enviados();
+        ASSERT_EQ(enviados.size(), 1u);
+        EXPECT_EQ(enviados[0].concluido, c.codigo == 1) << enviados[0].erro;
+        if (c.codigo != 1 && c.codigo != 557) {
+            // Nothing kept is left to refuse again: the next call starts anew and sends the file.
+            EXPECT_EQ(Envia("SMHD30.075"), 1) << Mensagem();
+            EXPECT_TRUE(Conteudo(trab).empty());
+        }
+        // What a link pointed to is not the library's: left as it was.
+        if (Existe(orig + "/guardado.env")) {
+            EXPECT_FALSE(LeArquivo(orig + "/guardado.env").empty());
+        }
+    }
+}
+
+// A restart not yet sealed (phase "0") goes on from the file as it is now: resumable, also after
+// the file has changed; the names that are not a restart name of the work folder are not looked
+// at.
+TEST_F(QntTransferencia, ReinicioAntesDoSeloENomesQueNaoSaoDaPasta) {
+    GravaArquivo(orig + "/SMHD32.075", Aleatorio(2'000, 33));
+    char nome[13] = "10000001.rne";
+    std::string caminho = orig + "/SMHD32.075", registro = NovoRegistro("10000001");
+    ASSERT_EQ(AtualReinic(log, ReinicioCria, trab + "/", nome, caminho, registro), 1);
+    EXPECT_EQ(ReinicioRetomavel("10000001.rne", orig.c_str(), trab.c_str(), "SMHD32.075"), 1);
+    // The folders with or without their separator.
+    EXPECT_EQ(ReinicioRetomavel("10000001.rne", (orig + "/").c_str(), (trab + "/").c_str(), "SMHD32.075"), 1);
+    GravaArquivo(orig + "/SMHD32.075", Aleatorio(3'000, 34));
+    Adianta(orig + "/SMHD32.075", 10);
+    EXPECT_EQ(ReinicioRetomavel("10000001.rne", orig.c_str(), trab.c_str(), "SMHD32.075"), 1);
+
+    // A whole restart file one folder up, reached through names that leave the work folder.
+    const std::string trabA = trab + "/a";
+    ::mkdir(trabA.c_str(), 0700);
+    ::link((trab + "/10000001.rne").c_str(), (trab + "/a/10000001.rne").c_str());
+    const struct {
+        const char* nome;
+        const char* orig;
+        const char* trab;
+        const char* arquivo;
+    } casos[] = {
+        {"../10000001.rne", orig.c_str(), trabA.c_str(), "SMHD32.075"},
+        {"a/10000001.rne", orig.c_str(), trab.c_str(), "SMHD32.075"},
+        {"10000001.rnr", orig.c_str(), trab.c_str(), "SMHD32.075"},
+        {"1000001.rne", orig.c_str(), trab.c_str(), "SMHD32.075"},
+        {"", orig.c_str(), trab.c_str(), "SMHD32.075"},
+        {nullptr, orig.c_str(), trab.c_str(), "SMHD32.075"},
+        {"10000001.rne", orig.c_str(), trab.c_str(), "../orig/SMHD32.075"},
+        {"10000001.rne", orig.c_str(), trab.c_str(), ".."},
+        {"10000001.rne", orig.c_str(), trab.c_str(), ""},
+        {"10000001.rne", orig.c_str(), trab.c_str(), nullptr},
+        {"10000001.rne", nullptr, trab.c_str(), "SMHD32.075"},
+        {"10000001.rne", orig.c_str(), nullptr, "SMHD32.075"},
+        {"10000001.rne", orig.c_str(), "", "SMHD32.075"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.nome ? c.nome : "(null)") + " " + (c.arquivo ? c.arquivo : "(null)"));
+        EXPECT_EQ(ReinicioRetomavel(c.nome, c.orig, c.trab, c.arquivo), 0);
     }
 }
 
@@ -915,6 +1115,55 @@ TEST_F(QntTransferencia, RecepcaoRetomadaEm1000Bytes) {
     }
 }
 
+// A receive broken off after its first chunk, and then what it goes on from changed: the resume
+// refuses it, drops the restart file and the received part (the receipt reports the code), and the
+// next call receives the file anew.
+TEST_F(QntTransferencia, RecepcaoComGuardadosRecusadosRecomeca) {
+    const struct {
+        const char* caso;
+        const char* guardado;                   // ".rnr" or ".REC"
+        std::function<void(std::string&)> muda; // the file's new content; null: removed
+        int codigo;
+    } casos[] = {
+        {"outro identificador no reinicio", ".rnr", [](std::string& c) { c.replace(13, 8, "10000009"); },
+         515},
+        {"reinicio truncado", ".rnr", [](std::string& c) { c.resize(200); }, 515},
+        {"sem o reinicio", ".rnr", nullptr, 513},
+        {"recebido removido", ".REC", nullptr, 524},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ServidorNovo();
+        const std::string conteudo = Aleatorio(180'000, 12);
+        const std::string id = Oferece(conteudo);
+        FechaNoSegundoPedacoRecebido();
+        Area arquivo(id + ".REC", 13, '\0');
+        ASSERT_EQ(Recebe(arquivo), 18);
+        ASSERT_EQ(Conteudo(trab), (std::vector<std::string>{id + ".REC", id + ".rnr"}));
+        const std::string alvo = trab + "/" + id + c.guardado;
+        if (c.muda) {
+            std::string bruto = LeArquivo(alvo);
+            c.muda(bruto);
+            GravaArquivo(alvo, bruto);
+        } else {
+            ::unlink(alvo.c_str());
+        }
+
+        servidor->DefineTratador({});
+        servidor->catalogo().pedacoRecepcao = 99'000;
+        EXPECT_EQ(Recebe(arquivo), c.codigo) << Mensagem();
+        EXPECT_EQ(Conteudo(trab), std::vector<std::string>{});
+        EXPECT_EQ(Reinicio(), "");
+        ASSERT_EQ(servidor->Recibos().size(), 2u);
+        EXPECT_EQ(servidor->Recibos()[1].codigoCabecalho, c.codigo);
+
+        ASSERT_EQ(Recebe(arquivo), 1) << Mensagem();
+        EXPECT_TRUE(LeArquivo(dest + "/SMHRET0001.075") == conteudo);
+        EXPECT_TRUE(Conteudo(trab).empty());
+        ::unlink((dest + "/SMHRET0001.075").c_str());
+    }
+}
+
 TEST_F(QntTransferencia, RecepcaoNovaEsvaziaArquivoDeixadoNaPasta) {
     const std::string conteudo = Faturamento(300);
     const std::string id = Oferece(conteudo);
@@ -927,16 +1176,7 @@ TEST_F(QntTransferencia, RecepcaoNovaEsvaziaArquivoDeixadoNaPasta) {
 
 TEST_F(QntTransferencia, ArquivoLocalAlemDoTotalNaoERetomado) {
     const std::string id = Oferece(Aleatorio(150'000, 15));
-    servidor->catalogo().pedacoRecepcao = 1'000;
-    int pedacos = 0;
-    servidor->DefineTratador([&](const Pedido& p) {
-        if (p.Nome() == "qnt-recepcao-transm" && ++pedacos == 2) {
-            Resposta r;
-            r.acao = Resposta::Acao::Fecha;
-            return r;
-        }
-        return servidor->Catalogar(p);
-    });
+    FechaNoSegundoPedacoRecebido();
     Area arquivo(id + ".rec", 13, '\0');
     ASSERT_EQ(Recebe(arquivo), 18);
     GravaArquivo(trab + "/" + id + ".rec", std::string(200'000, 'L'));

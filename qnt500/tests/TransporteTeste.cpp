@@ -438,6 +438,68 @@ TEST_F(QntTransporteComJanela, RespostaDepoisDeUmaEsperaDevolveAEtapa) {
     EXPECT_EQ(textos.back(), "Enviando o arquivo...");
 }
 
+// A reply that trickles in, a byte per 50 ms of the library's clock (here ten times the real one,
+// so that three seconds of it pass in 300 ms): no slice of the wait goes without data, and still
+// the window is told by the clock, at least every 250 ms of it, how long the reply has been
+// waited for; the step comes back once the reply is in.
+TEST_F(QntTransporteComJanela, RespostaQueGotejaContadaNaJanelaPeloRelogio) {
+    Area buffer("ALO", 10'200);
+    std::string cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    AvisaEtapa("Enviando o arquivo...");
+
+    const auto inicio = std::chrono::steady_clock::now();
+    const std::int64_t base = 1'718'000'000'000;
+    comum::DefineRelogio([&] {
+        using namespace std::chrono;
+        return base + 10 * duration_cast<milliseconds>(steady_clock::now() - inicio).count();
+    });
+    // Each slice waits for real: only the clock can tell the window anything.
+    DefineEsperaDados([](int soquete, int milissegundos) { return EsperaDadosReal(soquete, milissegundos); });
+    std::vector<std::int64_t> momentos;
+    struct Registro {
+        JanelaDaConexao* janela;
+        std::vector<std::int64_t>* momentos;
+        static int Evento(void* c, int evento, int valor, const char* texto) {
+            auto* r = static_cast<Registro*>(c);
+            if (evento == QNT500_PROGRESSO_ETAPA)
+                r->momentos->push_back(comum::AgoraMs());
+            return JanelaDaConexao::Registra(r->janela, evento, valor, texto);
+        }
+    } registro{&janela, &momentos};
+    DefineProgresso(&Registro::Evento, &registro);
+    const std::size_t gotas = 60;
+    servidor->DefineTratador([&](const Pedido& p) {
+        Resposta r = Eco(p);
+        for (std::size_t i = 1; i <= gotas; ++i)
+            r.cortes.push_back(i);
+        r.pausaMs = 5;
+        return r;
+    });
+    const auto avisosAntes = janela.avisos.size();
+    cab = Cabecalho(3);
+    ASSERT_EQ(Troca(buffer, cab), 1);
+    EXPECT_EQ(buffer.str(0, 3), "ALO");
+    DefineProgresso(&JanelaDaConexao::Registra, &janela);
+
+    // About 3,000 ms of the clock in 60 drops: a dozen tells; a few less on a busy machine.
+    ASSERT_GE(momentos.size(), 6u);
+    std::vector<std::string> textos;
+    for (std::size_t i = avisosAntes; i < janela.avisos.size(); ++i)
+        if (textos.empty() || textos.back() != janela.avisos[i].texto)
+            textos.push_back(janela.avisos[i].texto);
+    ASSERT_GE(textos.size(), 3u);
+    EXPECT_EQ(textos[0], "Enviando o arquivo...") << "repainted before the first second";
+    EXPECT_NE(std::find(textos.begin(), textos.end(), "Aguardando a resposta do servidor: 1 s"),
+              textos.end());
+    EXPECT_NE(std::find(textos.begin(), textos.end(), "Aguardando a resposta do servidor: 2 s"),
+              textos.end());
+    EXPECT_EQ(textos.back(), "Enviando o arquivo...");
+    // Told by the clock, not at every byte: never twice within 250 ms of it but for the step's return.
+    for (std::size_t i = 1; i + 1 < momentos.size(); ++i)
+        EXPECT_GE(momentos[i] - momentos[i - 1], FatiaEsperaMs) << i;
+}
+
 // A request the peer does not take in at once (its socket full): the send waits in slices, the
 // window repainting between two, and goes on when the peer reads.
 TEST_F(QntTransporteComJanela, EnvioQueEsperaOPeerRepintaAJanela) {

@@ -13,6 +13,7 @@
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoTags.h"
+#include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PonteNubrixel.h"
@@ -116,7 +117,7 @@ TEST_F(Transmissao, AuditoriaEnviadaERecebidaInteira) {
     EXPECT_TRUE(QFile::exists(DirBackup + "SMHT" + base() + ".091"));
 }
 
-TEST_F(Transmissao, SegundoEnvioQueFalhaNaoMarcaNemGuardaOContador) {
+TEST_F(Transmissao, SegundoEnvioQueFalhaNaoMarcaEOContadorFicaGasto) {
     LinhasLista linhas = prepara();
     contadorNubrixel = "998";
     gravaGerenciador();
@@ -141,8 +142,10 @@ TEST_F(Transmissao, SegundoEnvioQueFalhaNaoMarcaNemGuardaOContador) {
     EXPECT_EQ(tabela(TipoLista::Auditoria),
               (QStringList{"00000000001|um.pdf|", "00000000002|dois.pdf|", "00000000003|tres.pdf|X"}));
     EXPECT_EQ(linhas[0].enviado(), "");
-    EXPECT_EQ(contadorNubrixel, "999") << "advanced in memory";
-    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=998\r\n"));
+    EXPECT_EQ(contadorNubrixel, "999");
+    // The data file is at the insurer under 999: the number was stored before it went, and stays spent.
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=999\r\n"));
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt")) << "told: the send is settled";
     EXPECT_TRUE(QFile::exists(DirBackup + "SMHT" + sCodigoUsuarioPadrao + sCodigoNubrixel + "999121226.091"))
         << "the data file went";
 }
@@ -205,7 +208,8 @@ TEST_F(Transmissao, RepetirRefazSoOPassoQueFalhou) {
             EXPECT_EQ(
                 tabela(TipoLista::Auditoria),
                 (QStringList{"00000000001|um.pdf|", "00000000002|dois.pdf|", "00000000003|tres.pdf|X"}));
-            EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=0\r\n"));
+            // The data file went under 1: the number stays spent, whatever comes after.
+            EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n"));
         }
         QDir(copia).removeRecursively();
         QFile::remove(copia);
@@ -342,8 +346,10 @@ TEST_F(Transmissao, ZipQueFalhaTravaComAMensagemEDeixaOArquivoDeDados) {
     EXPECT_TRUE(dialogos().mensagens()[0].endsWith(" ao compactar os arquivos PDF, em " + zip + "."));
     EXPECT_TRUE(QFile::exists(DirOrig + "SMHT" + base() + ".091"));
     EXPECT_TRUE(servidor->Enviados().empty());
-    EXPECT_EQ(contadorNubrixel, "1");
-    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=0\r\n")) << "not stored";
+    // Nothing carrying the number left: it is given back, and no record is left.
+    EXPECT_EQ(contadorNubrixel, "0");
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=0\r\n")) << "given back";
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
     EXPECT_EQ(tabela(TipoLista::Auditoria),
               (QStringList{"00000000001|um.pdf|", "00000000002|dois.pdf|", "00000000003|tres.pdf|X"}));
 }
@@ -480,6 +486,77 @@ TEST_F(Transmissao, EnvioDeAuditoriaEntreDuasTentativasNaoPerdeOEnvioPendente) {
     EXPECT_EQ(recebidos(dados), 1) << "under its first name";
     EXPECT_EQ(recebidos(zip), 1);
     EXPECT_TRUE(conteudo(DirOrig).isEmpty());
+}
+
+// The data file's end reply lost and the server out of reach: the counter and the send's record are on
+// disk before the box that tells it; once told the send is settled (never resumed), its number stays
+// spent, and the next list goes under the next number.
+TEST_F(Transmissao, DadosSemConfirmacaoGuardamONumeroAntesDaCaixa) {
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "0";
+    gravaGerenciador();
+    bool fimPerdido = false;
+    int foraDoAr = 6;
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        qnt500::teste::Resposta r = servidor->Catalogar(p);
+        if (p.Nome() == "qnt-envio-fim" && !fimPerdido) {
+            fimPerdido = true;
+            r.acao = qnt500::teste::Resposta::Acao::Fecha;
+        } else if (p.Nome() == "qnt-usuario-valida" && fimPerdido && foraDoAr > 0) {
+            --foraDoAr;
+            r.nsu = p.nsu + 1;
+        }
+        return r;
+    });
+    QByteArray gerenciadorNaCaixa, registroNaCaixa;
+    dialogos().aoMostrarMensagem = [&](const QString&) {
+        gerenciadorNaCaixa = leArquivo("gerenciador.txt");
+        registroNaCaixa = zub::LeArquivo(DirTrab + "SMHPendenteDocumentacao.txt");
+    };
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::PrimeiroEnvioFalhou);
+    dialogos().aoMostrarMensagem = {};
+    servidor->DefineTratador({});
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].contains("o ZUB pode já ter recebido o arquivo"))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_TRUE(gerenciadorNaCaixa.contains("contadorNubrixel=1\r\n"));
+    EXPECT_TRUE(registroNaCaixa.startsWith("ZubEnvioPendente 2\n-\n001\nSMHT" + base().toUtf8() + ".091\n"))
+        << registroNaCaixa.toStdString();
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt")) << "told: settled";
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n"));
+    EXPECT_EQ(tabela(TipoLista::Auditoria),
+              (QStringList{"00000000001|um.pdf|", "00000000002|dois.pdf|", "00000000003|tres.pdf|X"}));
+    // The next press: nothing is told again, the list goes under 002.
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHT" + base("002") + ".091> e <SMHP" +
+                                                  base("002") + "T> foram transmitidos com sucesso."});
+}
+
+// A documentation send whose record was left by a program that ended (killed while the box waited):
+// the next press tells it once, sends nothing, and the press after sends under the next number.
+TEST_F(Transmissao, RegistroDeDocumentacaoDeixadoEDitoUmaVez) {
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "1";
+    gravaGerenciador();
+    GuardaEnvioPendente(QString(), {"001", "SMHT" + base() + ".091", "SMHP" + base() + "T", QString(), {}});
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Recusada);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_EQ(dialogos().mensagens()[0],
+              "O envio do arquivo <SMHT" + base() +
+                  ".091> foi interrompido antes que o servidor o confirmasse e não pode continuar: o envio "
+                  "da documentação não continua de onde parou.\n\nEnvio não confirmado: confira o histórico "
+                  "de arquivos enviados. O ZUB pode já ter recebido o arquivo; se não o recebeu, transmita "
+                  "os PDFs da lista de novo: eles irão como um arquivo novo, com outro número.");
+    EXPECT_TRUE(servidor->Enviados().empty());
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHT" + base("002") + ".091> e <SMHP" +
+                                                  base("002") + "T> foram transmitidos com sucesso."});
 }
 
 } // namespace

@@ -29,8 +29,7 @@ frmMDI* Main() {
         }))
         return nullptr;
     if (!sozinho) {
-        MsgBox(QStringLiteral("Já existe uma cópia deste programa executando. Ele será encerrado."),
-               Botoes::OK, Icone::Exclamacao, QStringLiteral("Aviso!"));
+        MsgBox(MensagemOutraCopia(), Botoes::OK, Icone::Exclamacao, TituloOutraCopia());
         return nullptr;
     }
     const bool ok = Tenta(rotina, [] { IniciaCaminhosNubrixel(); }) &&

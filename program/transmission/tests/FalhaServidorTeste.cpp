@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 #include <string_view>
@@ -238,6 +239,56 @@ TEST(TextoFalhaServidor, AconselhaSoQuandoOServidorNaoFoiAlcancado) {
             EXPECT_EQ(TextoFalhaServidor(c.codigo, "Qualquer texto - 00" + QString::number(c.codigo)), t);
         }
     }
+}
+
+// The one table of codes, crossed: each code's retry, connection, advice and resume refusal as the
+// transfers and the send read them, and every code outside it taken as the library's plain refusal.
+TEST(TabelaCodigos, CadaCodigoComoCadaLeitorOLe) {
+    struct Caso {
+        int codigo;
+        bool retentavel, semConexao, conselho, recusaRetomada;
+    };
+    const Caso casos[] = {
+        {2, true, false, true, false},     {12, false, false, false, false},
+        {15, false, false, false, false},  {16, true, true, true, false},
+        {17, false, false, false, false},  {18, true, true, true, false},
+        {19, true, false, false, false},   {20, true, false, true, false},
+        {21, true, false, true, false},    {22, true, false, false, false},
+        {24, true, true, true, false},     {34, false, false, false, false},
+        {100, true, false, true, false},   {101, true, false, true, false},
+        {500, true, false, true, false},   {506, false, false, false, true},
+        {513, false, false, false, true},  {515, false, false, false, true},
+        {557, false, false, false, true},  {562, true, false, false, false},
+        {652, false, false, false, true},  {657, true, false, false, false},
+        {510, false, false, false, false}, {569, false, false, false, false},
+        {577, false, false, false, false}, {1, false, false, false, false},
+    };
+    QList<int> vistos;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        if (DadosCodigoServidor(c.codigo))
+            vistos << c.codigo;
+        EXPECT_EQ(CodigoRetentavel(c.codigo), c.retentavel);
+        EXPECT_EQ(FalhaDeConexao(c.codigo), c.semConexao);
+        EXPECT_EQ(FalhaAoAlcancarServidor(c.codigo), c.conselho);
+        EXPECT_EQ(ConselhoConexao(c.codigo).isEmpty(), !c.conselho);
+        EXPECT_EQ(RecusaDaRetomada(c.codigo), c.recusaRetomada);
+        // A connection never made is retried and told with the advice; a refusal of the resume is never
+        // retried. A resumed send ends refused exactly on the table's refusals.
+        if (c.semConexao) {
+            EXPECT_TRUE(c.retentavel && c.conselho);
+        }
+        if (c.codigo != 1) {
+            const FimEnvio f = ClassificaFalhaEnvio(c.codigo, true, true);
+            EXPECT_TRUE(f.semConfirmacao);
+            EXPECT_EQ(f.retomadaRecusada, c.recusaRetomada);
+        }
+    }
+    // Every code of the table is in the rows above.
+    std::sort(vistos.begin(), vistos.end());
+    QList<int> tabela = CodigosServidorConhecidos();
+    std::sort(tabela.begin(), tabela.end());
+    EXPECT_EQ(vistos, tabela);
 }
 
 } // namespace

@@ -4,16 +4,25 @@
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoTags.h"
+#include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/SenhasNubrixel.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace zub;
 
@@ -124,16 +133,185 @@ TEST_F(Pastas, PastaSemBarraGanhaASuaEECriada) {
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
 }
 
-TEST_F(Pastas, ApagaSoOQueOProgramaEABibliotecaCriam) {
+// The names the program and the library write into the client's folders, each exactly, and the
+// names beside them that are someone else's.
+TEST_F(Pastas, NomesQueOProgramaEABibliotecaFazem) {
+    const QString base = "457316804513020001230001007141226";
+    const struct {
+        QString nome;
+        bool nosso;
+    } casos[] = {
+        {"SMHD" + base + ".035", true},
+        {"SMHA" + base + ".055", true},
+        {"SMHC" + base + ".075", true},
+        {"SMHC" + base + ".085", true},
+        {"SMHT" + base + ".091", true},
+        {"SMHR" + base + ".090", true},
+        {"SMHP" + base, true},
+        {"SMHP" + base + "T", true},
+        {"SMHP" + base + "T.a1B2c3", true},
+        {"SMHP" + base + ".Zz9yX8", true},
+        {"12345678.rne", true},
+        {"12345678.rnr", true},
+        {"12345678.env", true},
+        {"12345678.ccc", true},
+        {"12345678.tmp", true},
+        {"12345678.rec", true},
+        {"12345678.REC", true},
+        // A user's files, and near misses of the program's shapes.
+        {"SMH00123.035", false},
+        {"SMHospital - contrato.pdf", false},
+        {"fatura.rec", false},
+        {"x.ccc", false},
+        {"notas.tmp", false},
+        {"12345678.ENV", false},
+        {"1234567.rne", false},
+        {"123456789.rne", false},
+        {"SMHD" + base + ".055", false},
+        {"SMHA" + base + ".035", false},
+        {"SMHD" + base + ".035.bak", false},
+        {"SMHD" + base, false},
+        {"smhd" + base + ".035", false},
+        {"SMHD" + base.left(base.size() - 1) + ".035", false},
+        {"SMHD999999999999020001230001007141226.035", false},
+        {"SMHD457316804513020001230001007321226.035", false},
+        {"SMHD457316804513020001230001007141326.035", false},
+        {"SMHP" + base + "X", false},
+        {"SMHP" + base + "T.zip", false},
+        {"SMHPendente.txt", false},
+        {"SMHD" + base + ".035.reinicio", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(NomeGeradoPeloPrograma(c.nome), c.nosso) << c.nome.toStdString();
+
+    // The emptying of a client folder holding all of them: only the program's go, and a link, a
+    // hidden file or a folder of a program's name stays.
     preparaCliente(false);
-    for (const char* f :
-         {"SMHD0001.035", "10000001.rne", "10000001.ENV", "x.ccc", "notas.txt", "SMH12345.035.bak"})
-        toca("nubrixel/trab/" + QString(f));
-    toca("nubrixel/envio/SMHP0001.zip");
-    toca("nubrixel/envio/leia-me.txt");
-    pastasNubrixel();
-    EXPECT_EQ(QDir(DirTrab).entryList(QDir::Files), QStringList{"notas.txt"});
-    EXPECT_EQ(QDir(DirOrig).entryList(QDir::Files), QStringList{"leia-me.txt"});
+    for (const auto& c : casos)
+        toca("nubrixel/envio/" + c.nome);
+    toca("fora.txt");
+    ASSERT_TRUE(QFile::remove(DirOrig + "SMHA" + base + ".055"));
+    ASSERT_TRUE(QFile::link(caminho("fora.txt"), DirOrig + "SMHA" + base + ".055"));
+    ASSERT_TRUE(QFile::remove(DirOrig + "SMHT" + base + ".091"));
+    toca("nubrixel/envio/.SMHC" + base + ".075");
+    QDir().mkpath(DirOrig + "SMHT" + base + ".091");
+    LimpaPastaCliente(DirOrig);
+    for (const auto& c : casos)
+        EXPECT_EQ(QFileInfo::exists(DirOrig + c.nome),
+                  !c.nosso || c.nome.startsWith("SMHA") || c.nome.startsWith("SMHT"))
+            << c.nome.toStdString();
+    EXPECT_TRUE(QFileInfo(DirOrig + "SMHA" + base + ".055").isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(DirOrig + ".SMHC" + base + ".075"));
+    EXPECT_TRUE(QFileInfo(DirOrig + "SMHT" + base + ".091").isDir());
+    EXPECT_EQ(leArquivo("fora.txt"), "x");
+}
+
+// The start-up's emptying with the outgoing folder set (in the client's parameter file) to each
+// folder it was found set to: the user's files always stay; the program's own names go only from a
+// folder that is the client's.
+TEST_F(Pastas, EsvaziamentoDaPastaDeEnvioConformeAPasta) {
+    preparaCliente(false);
+    ASSERT_EQ(sCodigoNubrixel.size(), 12);
+    const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + "007141226";
+    const QString casa = QDir::cleanPath(pasta() + "../casa");
+    QDir().mkpath(casa + "/Documentos");
+    const auto volta = qScopeGuard([antiga = qgetenv("HOME")] { qputenv("HOME", antiga); });
+    qputenv("HOME", QFile::encodeName(casa));
+    // The desktop's name of the documents folder, as a Portuguese session writes it.
+    {
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        ASSERT_FALSE(config.isEmpty());
+        QDir().mkpath(config);
+        QFile f(config + "/user-dirs.dirs");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n");
+    }
+    ASSERT_TRUE(QFile::link(casa, caminho("atalho-casa")));
+    QDir().mkpath(caminhoPDF + "lote-novembro");
+    QDir().mkpath(caminho("so-envio"));
+
+    const QStringList doUsuario{"SMH00123.035", "SMHospital - contrato.pdf", "fatura.rec", "12345678.ENV"};
+    const QStringList doPrograma{"SMHD" + base + ".035", "SMHP" + base + "T", "12345678.rne"};
+    const struct {
+        const char* caso;
+        QString pasta;
+        QStringList tambem; // the other tags set to the same folder
+        bool protegida;
+    } casos[] = {
+        {"uma pasta só do envio", caminho("so-envio/"), {}, false},
+        {"os documentos do usuário", casa + "/Documentos/", {}, true},
+        {"a pasta das cópias enviadas", caminho("enviados/"), {"DirBackup"}, true},
+        {"a pasta de recebimento", caminho("recebidos/"), {"DirDest"}, true},
+        {"a pasta de problemas", caminho("problemas/"), {"DirProb"}, true},
+        {"a pasta dos PDFs do prestador", caminhoPDF, {}, true},
+        {"uma subpasta da pasta dos PDFs", caminhoPDF + "lote-novembro/", {}, true},
+        {"a pasta acima da pasta do programa", QDir::cleanPath(pasta() + "..") + "/", {}, true},
+        {"um atalho para a pasta pessoal", caminho("atalho-casa/"), {}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QDir().mkpath(c.pasta);
+        for (const QString& n : doUsuario + doPrograma) {
+            QFile f(c.pasta + n);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(n.toUtf8());
+        }
+        for (const QString& tag : c.tambem + QStringList{"DirOrig"})
+            gravaStringXML(arquivoParametrosNubrixel, tag, c.pasta);
+        pastasNubrixel();
+        EXPECT_EQ(DirOrig, c.pasta);
+        for (const QString& n : doUsuario) {
+            QFile f(c.pasta + n);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == n.toUtf8()) << n.toStdString();
+        }
+        for (const QString& n : doPrograma)
+            EXPECT_EQ(QFileInfo::exists(c.pasta + n), c.protegida) << n.toStdString();
+        for (const QString& tag : c.tambem + QStringList{"DirOrig"})
+            gravaStringXML(arquivoParametrosNubrixel, tag, QString());
+        for (const QString& n : doUsuario + doPrograma)
+            QFile::remove(c.pasta + n);
+    }
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+}
+
+// The files a transmission whose end is unknown keeps for its resume stay through every emptying,
+// and so do the names the caller keeps; the program's other files go.
+TEST_F(Pastas, EsvaziamentoGuardaOEnvioPendente) {
+    preparaCliente(false);
+    const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel;
+    const QString dados = "SMHD" + base + "007141226.035", zip = "SMHP" + base + "007141226";
+    const QString outro = "SMHD" + base + "006131226.035", mantido = "SMHA" + base + "005121226.055";
+    QDir().mkpath(pastaSMH);
+    gravaArquivo("SMH/SMH00123.035", "cobrança");
+    for (const QString& n : {dados, zip, outro, mantido}) {
+        QFile f(DirOrig + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(n.toUtf8());
+    }
+    for (const QString n : {"12345678.rne", "12345678.env", "12345678.ccc", "87654321.rne"}) {
+        QFile f(DirTrab + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(n.toUtf8());
+    }
+    GuardaEnvioPendente(pastaSMH + "SMH00123.035", {"007", dados, zip, pastaSMH + "SMH00123.035", {}});
+    GuardaReinicio(dados, "12345678.rne");
+    const QStringList pendentesOrig = ArquivosEnvioPendente(DirOrig);
+    const QStringList pendentesTrab = ArquivosEnvioPendente(DirTrab);
+    ASSERT_TRUE(pendentesOrig.contains(dados) && pendentesOrig.contains(zip))
+        << pendentesOrig.join(",").toStdString();
+    ASSERT_TRUE(pendentesTrab.contains("12345678.rne")) << pendentesTrab.join(",").toStdString();
+
+    const QStringList antesTrab = QDir(DirTrab).entryList(QDir::Files);
+    LimpaPastaCliente(DirTrab);
+    LimpaPastaCliente(DirOrig, {mantido});
+    QStringList esperadoTrab = antesTrab;
+    esperadoTrab.removeAll("87654321.rne");
+    EXPECT_EQ(QDir(DirTrab).entryList(QDir::Files), esperadoTrab);
+    EXPECT_EQ(QDir(DirOrig).entryList(QDir::Files), (QStringList{mantido, dados, zip}));
+    for (const QString& n : pendentesOrig)
+        EXPECT_TRUE(QFileInfo::exists(DirOrig + n)) << n.toStdString();
+    for (const QString& n : pendentesTrab)
+        EXPECT_TRUE(QFileInfo::exists(DirTrab + n)) << n.toStdString();
 }
 
 TEST_F(Pastas, PastasDoProgramaDadasPorEnganoNaoSaoEsvaziadas) {
@@ -151,8 +329,8 @@ TEST_F(Pastas, PastasDoProgramaDadasPorEnganoNaoSaoEsvaziadas) {
     EXPECT_EQ(DirOrig, pasta() + "contas/");
 }
 
-// The one list of folders no client folder may be: each spelling of each of them, and the folders
-// beside or under them that may.
+// The one list of folders no client folder may be: each spelling of each of them, the folders
+// inside the PDF folders, and the folders beside or under the others that may.
 TEST_F(Pastas, PastasProtegidas) {
     preparaCliente(false);
     caminhoAuditoria = pasta() + "pdfauditoria/";
@@ -200,7 +378,14 @@ TEST_F(Pastas, PastasProtegidas) {
         {pastaBrasindice, true},
         {DirOrig, false},
         {DirTrab, false},
-        {caminhoAuditoria + "envio/", false},
+        {caminhoAuditoria + "envio/", true},
+        {caminhoPDF + "lote/", true},
+        {DirBackup, true},
+        {DirDest, true},
+        {DirProb, true},
+        {QDir::cleanPath(caminhoAplicacao + ".."), true},
+        {QDir::cleanPath(caminhoAplicacao + "../.."), true},
+        {caminhoNubrixel + "outra/", false},
         {pasta() + "outra/", false},
         {"/mnt/pendrive/envio/", false},
         {"/srv/zub/envio", false},
@@ -243,3 +428,152 @@ TEST_F(Pastas, CarregaUsuarioDoBancoParaOArquivo) {
 }
 
 } // namespace
+
+namespace {
+
+const char* const VariavelTravaOutro = "ZUB_TESTE_TRAVA_OUTRO";
+
+// Another program that holds the library's lock: this test program started again, it locks the
+// file it is given as the library does, says so, and holds it until its input closes.
+TEST(TravaDeOutroPrograma, Segura) {
+    const QByteArray arquivo = qgetenv(VariavelTravaOutro);
+    if (arquivo.isEmpty())
+        GTEST_SKIP() << "só roda iniciado por Pastas.TravaDaBibliotecaComOutroProgramaParaAntesDeEsvaziar";
+    const int fd = ::open(arquivo.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    struct flock f {};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &f), 0);
+    std::printf("TRAVADA\n");
+    std::fflush(stdout);
+    char c;
+    while (::read(0, &c, 1) > 0) {
+    }
+    ::close(fd);
+}
+
+} // namespace
+
+// The library's lock of the log folder held by another program (a copy of another program folder
+// on the same log folder): the preparation says that another copy runs and ends the program
+// before it deletes anything; held by this program's own library, or free, it empties.
+TEST_F(Pastas, TravaDaBibliotecaComOutroProgramaParaAntesDeEsvaziar) {
+    preparaCliente(false);
+    const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + "007141226";
+    const QString trava = QFileInfo(ArqLog).absolutePath() + "/Qnt500.Ctrl";
+    auto poe = [&] {
+        for (const QString& c : {DirOrig + "SMHD" + base + ".035", DirTrab + "12345678.rne"}) {
+            QFile f(c);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("em envio");
+        }
+    };
+    auto ficaram = [&] {
+        return QFileInfo::exists(DirOrig + "SMHD" + base + ".035") &&
+               QFileInfo::exists(DirTrab + "12345678.rne");
+    };
+    ASSERT_FALSE(QFileInfo::exists(trava));
+    EXPECT_FALSE(TravaDaBibliotecaComOutro(ArqLog)) << "sem o arquivo, ninguém a tem";
+
+    QProcess outro;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(VariavelTravaOutro), trava);
+    outro.setProcessEnvironment(env);
+    outro.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TravaDeOutroPrograma.Segura"});
+    ASSERT_TRUE(outro.waitForStarted(10000));
+    const auto encerra = qScopeGuard([&] {
+        outro.closeWriteChannel();
+        if (!outro.waitForFinished(10000))
+            outro.kill();
+    });
+    QByteArray dito;
+    while (!dito.contains("TRAVADA") && outro.waitForReadyRead(10000))
+        dito += outro.readAllStandardOutput();
+    ASSERT_TRUE(dito.contains("TRAVADA")) << dito.toStdString();
+
+    EXPECT_TRUE(TravaDaBibliotecaComOutro(ArqLog));
+    poe();
+    dialogos().responde(Resposta::OK);
+    pastasNubrixel();
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Já existe uma cópia deste programa executando.Ele será encerrado."});
+    ASSERT_FALSE(dialogos().exibidas().isEmpty());
+    EXPECT_EQ(dialogos().exibidas().last().titulo, "Aviso!");
+    EXPECT_EQ(m_encerramentos, 1);
+    EXPECT_TRUE(ficaram()) << "nada foi apagado";
+
+    outro.closeWriteChannel();
+    ASSERT_TRUE(outro.waitForFinished(10000));
+    EXPECT_FALSE(TravaDaBibliotecaComOutro(ArqLog)) << "solta quando o outro termina";
+
+    // Held in this process, as the library holds it once registered: the preparation goes on.
+    const int nossa = ::open(QFile::encodeName(trava).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(nossa, 0);
+    const auto solta = qScopeGuard([nossa] { ::close(nossa); });
+    struct flock f {};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(nossa, F_OFD_SETLK, &f), 0);
+    EXPECT_FALSE(TravaDaBibliotecaComOutro(ArqLog));
+    dialogos().limpa();
+    pastasNubrixel();
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(DirOrig + "SMHD" + base + ".035"));
+    EXPECT_FALSE(QFileInfo::exists(DirTrab + "12345678.rne"));
+    EXPECT_EQ(m_encerramentos, 1);
+}
+
+namespace {
+
+const char* const VariavelMontagem = "ZUB_TESTE_MONTAGEM";
+
+// The emptying seen from a mount namespace of its own where the home folder is mounted again
+// elsewhere: this test program started again under unshare, given the mount's path.
+TEST(MontagemDaPastaPessoal, Esvazia) {
+    const QString montagem = qEnvironmentVariable(VariavelMontagem);
+    if (montagem.isEmpty())
+        GTEST_SKIP() << "só roda iniciado por Pastas.MontagemDaPastaPessoalEhAPastaPessoal";
+    std::printf("PROTEGIDA|%d\n", PastaProtegida(montagem) ? 1 : 0);
+    std::fflush(stdout);
+    LimpaPastaCliente(montagem);
+}
+
+} // namespace
+
+// A bind mount of the home folder is the home folder: neither its path nor its links tell it, its
+// device and inode do.
+TEST_F(Pastas, MontagemDaPastaPessoalEhAPastaPessoal) {
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "sem o programa unshare";
+    const QString casa = QDir::cleanPath(pasta() + "../casa");
+    const QString montagem = caminho("montagem");
+    QDir().mkpath(casa);
+    QDir().mkpath(montagem);
+    const QString dados = "SMHD457316804513020001230001007141226.035";
+    for (const QString& n : {dados, QStringLiteral("12345678.rne")}) {
+        QFile f(casa + "/" + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    QProcess filho;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", casa);
+    env.insert(QString::fromLatin1(VariavelMontagem), montagem);
+    filho.setProcessEnvironment(env);
+    filho.start(unshare, {"-rm", "sh", "-c",
+                          "mount --bind \"$0\" \"$1\" || exit 77; exec \"$2\" "
+                          "--gtest_filter=MontagemDaPastaPessoal.Esvazia",
+                          casa, montagem, QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(filho.waitForStarted(10000));
+    ASSERT_TRUE(filho.waitForFinished(60000));
+    const QString saida = QString::fromUtf8(filho.readAllStandardOutput());
+    if (!saida.contains("PROTEGIDA|"))
+        GTEST_SKIP() << "sem montagens num espaço de usuário aqui: "
+                     << filho.readAllStandardError().toStdString();
+    EXPECT_TRUE(saida.contains("PROTEGIDA|1")) << saida.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(casa + "/" + dados));
+    EXPECT_TRUE(QFileInfo::exists(casa + "/12345678.rne"));
+    EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+}

@@ -29,6 +29,46 @@ using RespostaServidor = qnt500::teste::Resposta;
 
 namespace {
 
+// How a failed send ended, by whether the library had begun it (its restart name filled) and whether
+// the call went on with a send begun before it: once begun, one rule whatever the code.
+TEST(FimDoEnvio, UmaRegraDepoisDeComecado) {
+    const struct {
+        int codigo;
+        bool comecada, retomando;
+        bool semConfirmacao, recusada;
+    } casos[] = {
+        // Refused before the transfer began: not sent, whatever the code.
+        {652, false, false, false, false},
+        {18, false, false, false, false},
+        {569, false, false, false, false},
+        // Begun by this call: a damaged reply (12), a full work folder (577), a lost reply, a
+        // refusal: the server may hold the file, and the send goes on at the next call.
+        {12, true, false, true, false},
+        {577, true, false, true, false},
+        {22, true, false, true, false},
+        {652, true, false, true, false},
+        {569, true, false, true, false},
+        // A resume: the connection or the exchange failing keeps it; the server's "finished or
+        // unknown" and the library's refusals of its kept files end it, told as not confirmed.
+        {18, true, true, true, false},
+        {12, true, true, true, false},
+        {652, true, true, true, true},
+        {506, true, true, true, true},
+        {513, true, true, true, true},
+        {515, true, true, true, true},
+        {557, true, true, true, true},
+        // The library dropped the restart name of a resume: nothing to go on with.
+        {53, false, true, true, true},
+        // Sent.
+        {1, true, true, false, false},
+    };
+    for (const auto& c : casos) {
+        const FimEnvio f = ClassificaFalhaEnvio(c.codigo, c.comecada, c.retomando);
+        EXPECT_EQ(f.semConfirmacao, c.semConfirmacao) << c.codigo << ' ' << c.comecada << c.retomando;
+        EXPECT_EQ(f.retomadaRecusada, c.recusada) << c.codigo << ' ' << c.comecada << c.retomando;
+    }
+}
+
 RespostaServidor Fecha() {
     RespostaServidor r;
     r.acao = RespostaServidor::Acao::Fecha;
@@ -493,8 +533,12 @@ TEST_F(Transferencia, FalhaADepoisBDevolveBComAMensagemDeB) {
         return servidor->Catalogar(p);
     });
     EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD00000001.035"), 569);
-    EXPECT_EQ(dialogos().mensagens(),
-              QStringList{"Ocorreu o erro Nubrixel: 569 Arquivo nao autorizado para transmitir"});
+    // B's code and words lead; the transfer had begun, so its end is not known.
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
+        "Ocorreu o erro Nubrixel: 569 Arquivo nao autorizado para transmitir\n\nO envio do arquivo "
+        "<SMHD00000001.035> foi interrompido antes que o servidor o confirmasse"))
+        << dialogos().mensagens()[0].toStdString();
 }
 
 TEST_F(Transferencia, FalhaQueNaoPassaNaoERepetida) {

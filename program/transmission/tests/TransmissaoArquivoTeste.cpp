@@ -552,7 +552,8 @@ TEST_F(Transmissao, ConversaoQueFalhaNaoEnviaNada) {
     EXPECT_TRUE(servidor->Enviados().empty());
     EXPECT_TRUE(arquivosEnvio().isEmpty());
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
-    EXPECT_EQ(contadorNubrixel, "42") << "stepped in memory";
+    EXPECT_EQ(contadorNubrixel, "41") << "given back: nothing carrying it left";
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
 }
 
 TEST_F(Transmissao, NomeJaExistenteNaPastaDeEnvio) {
@@ -639,7 +640,8 @@ struct CasoPendentePerdido {
     void (*depois)(EnvioPendenteTeste&);
     bool reinicia; // the program opened again before the next press
     const char* motivo;
-    bool outro = false; // the next presses transmit the other billing file
+    bool outro = false;         // the next presses transmit the other billing file
+    bool ficamNoInicio = false; // the start-up keeps the files the record covered (it cannot be read)
 };
 
 void PrintTo(const CasoPendentePerdido& c, std::ostream* os) {
@@ -708,6 +710,20 @@ const CasoPendentePerdido CasosPendentePerdido[] = {
          ASSERT_TRUE(f.resize(100));
      },
      true, Guardados},
+    // The kept restart name names another identifier whose restart file is a copy of this send's: the
+    // library's file does not hold that identifier, so it is not resumed.
+    {"ReinicioGuardadoDeOutroIdentificador",
+     [](EnvioPendenteTeste& t) {
+         const QString entrada = DirTrab + t.dados() + ".reinicio";
+         QList<QByteArray> l = LeArquivo(entrada).split('\n');
+         ASSERT_EQ(l[0], (t.identificador + ".rne").toLatin1());
+         const QString outro = t.identificador == "99999999" ? "99999998" : "99999999";
+         ASSERT_TRUE(QFile::copy(DirTrab + t.identificador + ".rne", DirTrab + outro + ".rne"));
+         ASSERT_TRUE(QFile::copy(DirTrab + t.identificador + ".env", DirTrab + outro + ".env"));
+         l[0] = (outro + ".rne").toLatin1();
+         Transmissao::grava(entrada, l.join('\n'));
+     },
+     false, Guardados},
     {"PipeNoLugarDoNomeDeReinicioGuardado",
      [](EnvioPendenteTeste& t) { EnvioPendenteTeste::mkfifo(DirTrab + t.dados() + ".reinicio"); }, true,
      Guardados},
@@ -715,8 +731,38 @@ const CasoPendentePerdido CasosPendentePerdido[] = {
      [](EnvioPendenteTeste&) {
          QByteArray b = LeArquivo(DirTrab + "SMHPendente.txt");
          QList<QByteArray> l = b.split('\n');
-         l[1] = "4x2";
+         ASSERT_EQ(l[2], "042");
+         l[2] = "4x2";
          Transmissao::grava(DirTrab + "SMHPendente.txt", l.join('\n'));
+     },
+     false, "o registro do envio interrompido está danificado"},
+    // A record that cannot be read keeps what it could cover through a start-up, until a press told it.
+    {"RegistroIlegivelEInicio",
+     [](EnvioPendenteTeste&) { Transmissao::grava(DirTrab + "SMHPendente.txt", "lixo\n"); }, true,
+     "o registro do envio interrompido está danificado", false, true},
+    {"RegistroDeOutraVersao",
+     [](EnvioPendenteTeste&) {
+         // The earlier program's record: no format line, its billing file's digest first.
+         QList<QByteArray> l = LeArquivo(DirTrab + "SMHPendente.txt").split('\n');
+         l.removeFirst();
+         Transmissao::grava(DirTrab + "SMHPendente.txt", l.join('\n'));
+     },
+     true, "o registro do envio interrompido é de outra versão do programa", false, true},
+    {"RegistroApagadoComReinicioGuardado",
+     [](EnvioPendenteTeste&) { ASSERT_TRUE(QFile::remove(DirTrab + "SMHPendente.txt")); }, true,
+     "o registro do envio interrompido está danificado", false, true},
+    {"RegistroCortadoAoSerEscrito",
+     [](EnvioPendenteTeste&) {
+         ASSERT_TRUE(QFile::rename(DirTrab + "SMHPendente.txt", DirTrab + ".SMHPendente.txt.Ab12Cd"));
+     },
+     true, "o registro do envio interrompido está danificado", false, true},
+    {"ZipQueSaiDaPastaDeEnvio",
+     [](EnvioPendenteTeste&) {
+         QList<QByteArray> l = LeArquivo(DirTrab + "SMHPendente.txt").split('\n');
+         ASSERT_TRUE(l[4].startsWith("SMHP"));
+         l[4] = "SMHP/../de-fora.bin";
+         Transmissao::grava(DirTrab + "SMHPendente.txt", l.join('\n'));
+         Transmissao::grava(DirOrig + "de-fora.bin", "de fora");
      },
      false, "o registro do envio interrompido está danificado"},
 };
@@ -736,6 +782,10 @@ TEST_P(EnvioPendentePerdido, DitoUmaVezEOProximoVaiComOutroNumero) {
     c.depois(*this);
     if (c.reinicia)
         reinicia();
+    if (c.ficamNoInicio) {
+        for (const QString& f : {DirOrig + dados(), DirOrig + zip(), DirTrab + dados() + ".reinicio"})
+            EXPECT_TRUE(QFile::exists(f)) << "kept through the start-up: " << f.toStdString();
+    }
     const QString pasta = c.outro ? outraPasta() : pastaSMH;
     const QString arquivo = pasta + "SMH00123.035";
     const QString motivo = QString(c.motivo) + (c.outro ? primeiro : QString());
@@ -769,6 +819,10 @@ TEST_P(EnvioPendentePerdido, DitoUmaVezEOProximoVaiComOutroNumero) {
     for (const auto& e : enviados)
         EXPECT_FALSE(QByteArray::fromStdString(e.selado).contains("nao e o zip"));
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
+    if (QFile::exists(DirOrig + "de-fora.bin")) {
+        EXPECT_EQ(LeArquivo(DirOrig + "de-fora.bin"), "de fora")
+            << "nothing a record names outside is touched";
+    }
     // The second press is a fresh one again: nothing is told a second time.
     dialogos().limpa();
 }
@@ -810,7 +864,7 @@ TEST_F(EnvioPendenteTeste, SemPDFsRetomaDepoisDeReiniciar) {
 TEST_F(EnvioPendenteTeste, InicioGuardaOsArquivosDoEnvioPendente) {
     const QString arquivo = complementar();
     interrompe(arquivo);
-    grava(DirOrig + "SMHD0000000000.035", "de uma transmissão antiga");
+    grava(DirOrig + "SMHD" + base("007") + ".035", "de uma transmissão antiga");
     grava(DirTrab + "99999999.rne", "antigo");
     reinicia();
     EXPECT_EQ(arquivosEnvio(), (QStringList{dados(), zip()}));
@@ -939,5 +993,122 @@ INSTANTIATE_TEST_SUITE_P(Casos, RetomadaRecusada, ::testing::Values("qnt-obtem-c
                                         ? std::string("PedidoDaChave")
                                         : std::string("FimRepetido");
                          });
+
+// The number and the record are on disk, synced, before the box that tells the send was interrupted:
+// a program ended while the box waits (a kill, a logout) leaves both, and the next press resumes.
+TEST_F(EnvioPendenteTeste, NumeroERegistroNoDiscoAntesDaCaixa) {
+    const QString arquivo = complementar();
+    QByteArray gerenciadorNaCaixa, registroNaCaixa;
+    dialogos().aoMostrarMensagem = [&](const QString&) {
+        gerenciadorNaCaixa = leArquivo("gerenciador.txt");
+        registroNaCaixa = LeArquivo(DirTrab + "SMHPendente.txt");
+    };
+    interrompe(arquivo);
+    dialogos().aoMostrarMensagem = {};
+    EXPECT_TRUE(gerenciadorNaCaixa.contains("contadorNubrixel=42\r\n"));
+    const QList<QByteArray> l = registroNaCaixa.split('\n');
+    ASSERT_GE(l.size(), 8) << registroNaCaixa.toStdString();
+    EXPECT_EQ(l[0], "ZubEnvioPendente 2");
+    EXPECT_EQ(l[2], "042");
+    EXPECT_EQ(l[3], dados().toUtf8());
+    EXPECT_EQ(l[4], zip().toUtf8());
+    EXPECT_EQ(l[5], QDir::cleanPath(arquivo).toUtf8());
+    EXPECT_EQ(l[6].count('\t'), 2) << "a PDF line: its name in the zip, its source, its digest";
+    // As the program left it at the box: started again, the press resumes under the same number.
+    reinicia();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(recebidos(dados()), 1);
+    EXPECT_EQ(recebidos(zip()), 1);
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+}
+
+// A fresh send refused before its transfer began (the server answers the identifier request 652):
+// told as not sent, the number given back and nothing kept; the next press sends it under that number.
+TEST_F(EnvioPendenteTeste, NovoEnvioRecusadoAntesDeComecarNaoFoiEnviado) {
+    const QString arquivo = complementar();
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        return p.Nome() == "qnt-arquivo-con_ident" ? qnt500::teste::RespostaPara(p, "", 652)
+                                                   : servidor->Catalogar(p);
+    });
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoEnviados);
+    servidor->DefineTratador({});
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    const QString m = dialogos().mensagens()[0];
+    EXPECT_TRUE(m.startsWith("Ocorreu o erro Nubrixel: 652 ")) << m.toStdString();
+    EXPECT_FALSE(m.contains("pode já ter recebido")) << m.toStdString();
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Os arquivos <" + dados() + "> e <" + zip() + "> foram transmitidos com sucesso."});
+}
+
+// Whatever a name holds, the record reads back what was written: a tab, a line break or "%" in a
+// PDF's name or in the billing file's path does not break it.
+TEST_F(EnvioPendenteTeste, RegistroLeOQueEscreveu) {
+    const QString arquivo = complementar();
+    const EnvioPendente e{"042",
+                          dados(),
+                          zip(),
+                          pastaSMH + "a\tb\nc%09.035",
+                          {{"x\ty.pdf", "laudo\n%0A.pdf", QByteArray(64, 'a')}, {"z.pdf", "z.pdf", "b"}}};
+    GuardaEnvioPendente(arquivo, e);
+    const auto lido = RegistroEnvioPendente();
+    ASSERT_TRUE(lido.has_value());
+    EXPECT_EQ(lido->contador, e.contador);
+    EXPECT_EQ(lido->dados, e.dados);
+    EXPECT_EQ(lido->zip, e.zip);
+    EXPECT_EQ(lido->arquivoSMH, e.arquivoSMH);
+    ASSERT_EQ(lido->pdfs.size(), 2);
+    EXPECT_EQ(lido->pdfs[0].noZip, e.pdfs[0].noZip);
+    EXPECT_EQ(lido->pdfs[0].origem, e.pdfs[0].origem);
+    EXPECT_EQ(lido->pdfs[0].resumo, e.pdfs[0].resumo);
+    EXPECT_EQ(lido->pdfs[1].origem, "z.pdf");
+    // A record of the other road is not this one.
+    EXPECT_FALSE(RegistroEnvioPendente(RegistroEnvio::Documentacao).has_value());
+}
+
+// The data file's end request answered with a damaged reply (12) or a code the library gives when its
+// work folder is full (577), once the transfer had begun: told as not confirmed, never as not sent;
+// the record stays, and the next press resumes the send under the same number.
+TEST_F(EnvioPendenteTeste, FalhaDepoisDeComecadoNaoEDitaComoNaoEnviada) {
+    for (const int codigo : {12, 577}) {
+        SCOPED_TRACE(codigo);
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        dialogos().limpa();
+        const QString arquivo = complementar();
+        const std::size_t antes = servidor->Enviados().size();
+        bool respondido = false;
+        servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+            if (p.Nome() == "qnt-envio-fim" && !respondido) {
+                respondido = true;
+                return qnt500::teste::RespostaPara(p, "", codigo);
+            }
+            return servidor->Catalogar(p);
+        });
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoConfirmados);
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_TRUE(dialogos().mensagens()[0].contains("o ZUB pode já ter recebido o arquivo"))
+            << dialogos().mensagens()[0].toStdString();
+        EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendente.txt"));
+        EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+        servidor->DefineTratador({});
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+        EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados() + "> e <" + zip() +
+                                                      "> foram transmitidos com sucesso."});
+        const auto todos = servidor->Enviados();
+        const std::vector<qnt500::teste::ArquivoEnviado> deste(todos.begin() + long(antes), todos.end());
+        EXPECT_EQ(deste.size(), 2u) << "one identifier per file: the data file resumed, not sent anew";
+        EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    }
+}
 
 } // namespace

@@ -71,7 +71,8 @@ TEST_F(Inicializacao, SegundaCopiaNaMesmaPastaParaAntesDeQualquerPergunta) {
     EXPECT_EQ(Main(), nullptr);
     ASSERT_EQ(dialogos().exibidas().size(), 1);
     EXPECT_EQ(dialogos().exibidas()[0].texto,
-              "Já existe uma cópia deste programa executando. Ele será encerrado.");
+              "Já existe uma cópia deste programa executando.Ele será encerrado.");
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, "Aviso!");
     EXPECT_FALSE(QFileInfo(caminho("Dados")).exists()) << "nothing was made";
     ::close(outra);
     // With the first gone, the program starts.
