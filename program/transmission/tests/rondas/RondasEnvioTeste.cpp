@@ -693,15 +693,20 @@ protected:
         const bool parou = a->aguarda(
             [&] {
                 if (passo == Passo::Copia) {
-                    if (copiaComecou()) {
-                        for (const auto& m : a->mostradas)
-                            EXPECT_FALSE(m.second.contains(QStringLiteral("com sucesso")))
-                                << "a caixa do sucesso antes da cópia de segurança: "
-                                << m.second.toStdString();
+                    if (copiaComecou())
                         return true;
-                    }
-                    for (; soltos < a->parados(); ++soltos)
+                    // Held at a box: the folder as it was when the box was shown. A success told
+                    // before its backup copy is on disk is a fault of its own.
+                    for (; soltos < a->parados(); ++soltos) {
+                        const bool feita =
+                            !QDir(DirBackup).entryList({copia + QLatin1Char('*')}, QDir::Files).isEmpty();
+                        const QString caixa = a->mostradas.empty() ? QString() : a->mostradas.back().second;
+                        EXPECT_TRUE(feita || !caixa.contains(QStringLiteral("com sucesso")))
+                            << "a caixa do sucesso antes da cópia de segurança: " << caixa.toStdString();
+                        if (feita)
+                            return true;
                         a->escreveLinha();
+                    }
                     return false;
                 }
                 return m_observador->chegou() || (o.prendeCaixa && a->viu(QStringLiteral("PARADO")));
