@@ -1,6 +1,7 @@
-// The kill table of the send, on both roads (the billing file and the audit list). Run by hand:
-//   transmissao_rondas_testes --gtest_also_run_disabled_tests --gtest_filter='RondasEnvio*'
-// (one row: --gtest_filter='RondasEnvio.*Conta*DadosSemResposta*'). Each row starts this very
+// The kill table of the send, on both roads (the billing file and the audit list). Run by hand
+// (about a minute; the full disk's rows need root, and leave their mounts if interrupted):
+//   transmissao_rondas_testes --gtest_also_run_disabled_tests --gtest_filter='*RondasEnvio*'
+// (one row: --gtest_filter='*RondasEnvioMorte*Conta/ZipSemResposta_KILL'). Each row starts this very
 // test program again as the program (RondasEnvioFilho.Executa: the program's own start-up, Main,
 // on the row's program folder, then a press of the road's send), stops it at one step of the
 // send and kills it (SIGKILL or SIGTERM), then starts it again and presses again. The steps are
