@@ -133,6 +133,11 @@ protected:
         LigaServicosJanelas();
         RegistraTudo();
     }
+    void TearDown() override {
+        // Skipped before its set-up: nothing to take down.
+        if (!qEnvironmentVariableIsEmpty(VarPasta))
+            AmbienteTeste::TearDown();
+    }
     std::shared_ptr<DialogosRelatados> m_dialogos;
 };
 
