@@ -34,6 +34,7 @@
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/TransmissaoArquivo.h"
+#include "program/transmission/tests/FimServidorFalso.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -218,9 +219,19 @@ public:
     explicit Observador(ServidorFalso& s) : m_servidor(s) {
         s.DefineTratador([this](const Pedido& p) { return trata(p); });
     }
-    ~Observador() {
-        solta();
-        m_servidor.DefineTratador({});
+    // Its server stops first: a connection may be in the handler to the end.
+    ~Observador() { solta(); }
+    // Forgets what it recorded (the server's handler stays: it is not changed while connections
+    // of an earlier run may still be served).
+    void reinicia() {
+        std::lock_guard t(m_mutex);
+        m_prende.reset();
+        m_chegou = m_solto = m_recusaZip = false;
+        m_nomes.clear();
+        m_primeiro.clear();
+        m_fechados.clear();
+        m_concluidos.clear();
+        m_inicios.clear();
     }
     // Holds at `p` (a step of the protocol) once; or refuses the zip's start once.
     void prende(std::optional<Passo> p) {
@@ -591,6 +602,9 @@ protected:
         dialogos().limpa();
     }
     void TearDown() override {
+        // The server stopped (its connections' threads joined) before the handler goes.
+        m_observador->solta();
+        EncerraServidorFalso(servidor);
         m_observador.reset();
         AmbienteAudit::TearDown();
     }
@@ -787,8 +801,7 @@ protected:
             disco.restaura();
             // The critique's marker vouches for the file it was made beside, not for a copy.
             CriaMarcador(m_arquivo, QStringLiteral("035"), IdentidadeDe(m_arquivo));
-            m_observador.reset();
-            m_observador = std::make_unique<Observador>(*servidor);
+            m_observador->reinicia();
             m_filhos.clear();
             Filho::Opcoes o = opcoes(estrada);
             o.espera = true;
