@@ -136,14 +136,15 @@ int ExaminaReinicioEnvio(const std::string& pastaTrab, const std::string& nomeRe
         return 1; // nothing sealed yet: the resume prepares the file as it is now
     if (fase != '2' && fase != '3')
         return CodLeituraReinicio;
-    // Sealed: the resume sends the sealed file, which must be the one the library left for this
-    // very content of the file.
+    // Sealed: the resume sends the sealed file, which must be the one the library left. Whether the
+    // file to send still has the content that was sealed cannot be told here: nothing of that content
+    // is kept in the clear (its digest is in the sealed trailer), and its time of last change moves
+    // also when the same content is written again, as the program does when it prepares a send anew.
     std::uint64_t tamSelado = 0;
     Descritor selado = AbreGuardado(pastaTrab + nomeReinicio.substr(0, 8) + ".env", tamSelado);
     struct stat info {};
     if (!selado.aberto() || ::fstat(selado.fd(), &info) != 0 ||
-        tamSelado != LeCampo(lido.registro, reg::Total) || Posterior(info.st_mtim, lido.alterado) ||
-        Posterior(origem.st_mtim, info.st_mtim))
+        tamSelado != LeCampo(lido.registro, reg::Total) || Posterior(info.st_mtim, lido.alterado))
         return CodSeladoNaoEncontrado;
     return 1;
 }

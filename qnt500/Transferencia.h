@@ -125,8 +125,8 @@ int LeReinicio(const std::string& pastaTrab, const std::string& nomeReinicio, Re
 // LeReinicio: 557 when it is the restart of another file, 515 when its phase is not one the
 // library writes there, 505 when the file to send is missing, and 506 when what a sealed send goes
 // on from is not as the library left it (the sealed file missing, not a regular file, of another
-// size than the record's total, changed after the restart file was last written) or the file to
-// send has changed after it was sealed.
+// size than the record's total, changed after the restart file was last written). A change of the
+// file to send after it was sealed is not seen (see the function).
 int ExaminaReinicioEnvio(const std::string& pastaTrab, const std::string& nomeReinicio,
                          const std::string& caminho, ReinicioLido& lido);
 

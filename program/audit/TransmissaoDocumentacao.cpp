@@ -256,7 +256,13 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
     // 19-20. Both sent: the send settled and told, then the marks.
     if (!passo([] { EncerraEnvio(RegistroEnvio::Documentacao); }))
         return FimTransmissao::Abandonada;
-    MsgBox(MensagemTransmitidos(nomeDados, copias.isEmpty() ? QString() : nomeArquivoZIP));
+    // The audit's pair is told in one box; the appeal's files one box each, as they always were.
+    if (auditoria || copias.isEmpty()) {
+        MsgBox(MensagemTransmitidos(nomeDados, copias.isEmpty() ? QString() : nomeArquivoZIP));
+    } else {
+        MsgBox(MensagemTransmitidos(nomeDados, {}));
+        MsgBox(MensagemTransmitidos(nomeArquivoZIP, {}));
+    }
     if (!passo([&] {
             Transacao tr(wsPadrao);
             for (const LinhaLista& l : linhas) {

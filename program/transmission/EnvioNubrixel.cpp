@@ -33,7 +33,9 @@ QString ContadorGuardado() {
         if (linha.startsWith(ChaveContador))
             return QString::fromUtf8(linha.mid(ChaveContador.size()));
     }
-    SemContador(caminho);
+    // A file of an older program without the key: the value the start-up took stands, and the
+    // reservation writes it.
+    return contadorNubrixel;
 }
 
 NumeroReservado ReservaNumeroEnvio(const QString& origem,

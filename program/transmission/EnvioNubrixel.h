@@ -16,8 +16,8 @@
 
 namespace zub {
 
-// The counter as "gerenciador.txt" holds it now. Raises zub::Erro when the file cannot be read or
-// holds no counter.
+// The counter as "gerenciador.txt" holds it now (a file without the key: contadorNubrixel). Raises
+// zub::Erro when the file cannot be read.
 QString ContadorGuardado();
 
 // A number reserved for a send: the counter before it and the one the send carries (three digits).

@@ -318,8 +318,13 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
             MsgBox(MensagemTransferencia(dados, nomeDados, true));
             return termina(FimTransmissaoArquivo::DadosNaoEnviados);
         }
-        // The record and the counter are on disk already: the insurer may hold the file under it.
-        MsgBox(MensagemTransferencia(dados, nomeDados, true));
+        // The record and the counter are on disk already: the insurer may hold the file under it. A
+        // resume refused leaves its zip unsent too: the clerk hears of both.
+        QString texto = MensagemTransferencia(dados, nomeDados, true);
+        if (dados.retomadaRecusada && !sListaArquivosPDF.isEmpty())
+            texto += QStringLiteral("\n\nO arquivo dos PDFs <") + pegaNomeArquivo(zip) +
+                     QStringLiteral(">, que vai com ele, também não foi transmitido.");
+        MsgBox(texto);
         if (dados.retomadaRecusada)
             passo([] { EsqueceEnvioPerdido(); });
         return termina(FimTransmissaoArquivo::DadosNaoConfirmados);

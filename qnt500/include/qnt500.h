@@ -54,8 +54,9 @@ QNT500_API int NubrixelDLL(const char* opcao, const char* ticket, char* nomeRein
  * at), a missing restart file, one that is not a regular file (a link, a pipe) of exactly its size, of
  * another identifier, of another file or of a phase the library does not leave; once the file has been
  * sealed, for a sealed file that is missing, not a regular file, of another size, or changed after the
- * restart file was last written, and for a file to send that is missing or has changed after it was sealed
- * (as its time of last change tells: a change that puts that time back is not seen). */
+ * restart file was last written; and for a file to send that is missing. Whether the file to send still has
+ * the content that was sealed the library cannot tell (it keeps no digest of it in the clear): a caller that
+ * writes the file again keeps that check. */
 QNT500_API int Qnt500ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char* dirTrab,
                                        const char* arquivo);
 

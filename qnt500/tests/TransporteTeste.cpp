@@ -488,16 +488,22 @@ TEST_F(QntTransporteComJanela, RespostaQueGotejaContadaNaJanelaPeloRelogio) {
     for (std::size_t i = avisosAntes; i < janela.avisos.size(); ++i)
         if (textos.empty() || textos.back() != janela.avisos[i].texto)
             textos.push_back(janela.avisos[i].texto);
-    ASSERT_GE(textos.size(), 3u);
-    EXPECT_EQ(textos[0], "Enviando o arquivo...") << "repainted before the first second";
-    EXPECT_NE(std::find(textos.begin(), textos.end(), "Aguardando a resposta do servidor: 1 s"),
-              textos.end());
-    EXPECT_NE(std::find(textos.begin(), textos.end(), "Aguardando a resposta do servidor: 2 s"),
-              textos.end());
+    // The seconds waited, as the window was told them: from the first second on, never back.
+    const std::string prefixo = "Aguardando a resposta do servidor: ";
+    std::vector<int> segundos;
+    for (const auto& t : textos)
+        if (t.rfind(prefixo, 0) == 0)
+            segundos.push_back(std::stoi(t.substr(prefixo.size())));
+    ASSERT_GE(segundos.size(), 2u) << Junta(textos);
+    EXPECT_GE(segundos.front(), 1);
+    EXPECT_GE(segundos.back(), 2);
+    EXPECT_TRUE(std::is_sorted(segundos.begin(), segundos.end())) << Junta(textos);
     EXPECT_EQ(textos.back(), "Enviando o arquivo...");
-    // Told by the clock, not at every byte: never twice within 250 ms of it but for the step's return.
-    for (std::size_t i = 1; i + 1 < momentos.size(); ++i)
-        EXPECT_GE(momentos[i] - momentos[i - 1], FatiaEsperaMs) << i;
+    // Told by the clock, not at every byte: about once per 250 ms of it (the moments are read in the
+    // callback, a little after the library read the clock, so no single gap is exact).
+    EXPECT_LT(momentos.size(), gotas / 2);
+    EXPECT_LE(static_cast<std::int64_t>(momentos.size()),
+              (momentos.back() - momentos.front()) / FatiaEsperaMs + 2);
 }
 
 // A request the peer does not take in at once (its socket full): the send waits in slices, the

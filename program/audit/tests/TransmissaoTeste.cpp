@@ -495,19 +495,7 @@ TEST_F(Transmissao, DadosSemConfirmacaoGuardamONumeroAntesDaCaixa) {
     LinhasLista linhas = prepara();
     contadorNubrixel = "0";
     gravaGerenciador();
-    bool fimPerdido = false;
-    int foraDoAr = 6;
-    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
-        qnt500::teste::Resposta r = servidor->Catalogar(p);
-        if (p.Nome() == "qnt-envio-fim" && !fimPerdido) {
-            fimPerdido = true;
-            r.acao = qnt500::teste::Resposta::Acao::Fecha;
-        } else if (p.Nome() == "qnt-usuario-valida" && fimPerdido && foraDoAr > 0) {
-            --foraDoAr;
-            r.nsu = p.nsu + 1;
-        }
-        return r;
-    });
+    perdeRespostaDoFim();
     QByteArray gerenciadorNaCaixa, registroNaCaixa;
     dialogos().aoMostrarMensagem = [&](const QString&) {
         gerenciadorNaCaixa = leArquivo("gerenciador.txt");

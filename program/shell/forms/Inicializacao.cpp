@@ -20,13 +20,13 @@ frmMDI* Main() {
     static const QString rotina = QStringLiteral("Main");
     frmSplash* splash = nullptr;
     frmMDI* mdi = nullptr;
-    // A new installation starts with nothing: the program folder is made first.
-    // A second copy on the same program folder stops here, before any question.
+    // A new installation starts with nothing: the program folder is made first. Then the folder
+    // is locked, for the rest of the run, before anything in it or named by it is read or emptied:
+    // a second copy on the same program folder stops here, before any question, and never empties
+    // the folders a first copy sends from. The lock is on the folder the start goes on to use.
     bool sozinho = true;
-    if (!Tenta(rotina, [] { GarantePastaPrograma(); }) || !Tenta(rotina, [&] {
-            sozinho =
-                TravaPastaPrograma(ComBarra(caminhoAplicacao.isEmpty() ? PastaPrograma() : caminhoAplicacao));
-        }))
+    if (!Tenta(rotina, [] { GarantePastaPrograma(); }) ||
+        !Tenta(rotina, [&] { sozinho = TravaPastaPrograma(PastaPrograma()); }))
         return nullptr;
     if (!sozinho) {
         MsgBox(MensagemOutraCopia(), Botoes::OK, Icone::Exclamacao, TituloOutraCopia());

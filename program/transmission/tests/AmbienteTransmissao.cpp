@@ -139,6 +139,21 @@ void AmbienteTransmissao::preparaClienteValidado() {
         QDir().mkpath(*p);
 }
 
+void AmbienteTransmissao::perdeRespostaDoFim(int logonsForaDoAr) {
+    servidor->DefineTratador(
+        [this, fimPerdido = false, logonsForaDoAr](const qnt500::teste::Pedido& p) mutable {
+            qnt500::teste::Resposta r = servidor->Catalogar(p);
+            if (p.Nome() == "qnt-envio-fim" && !fimPerdido) {
+                fimPerdido = true;
+                r.acao = qnt500::teste::Resposta::Acao::Fecha;
+            } else if (p.Nome() == "qnt-usuario-valida" && fimPerdido && logonsForaDoAr > 0) {
+                --logonsForaDoAr;
+                r.nsu = p.nsu + 1;
+            }
+            return r;
+        });
+}
+
 void AmbienteTransmissao::paraServidor() {
     const int porta = servidor->porta();
     EncerraServidorFalso(servidor);

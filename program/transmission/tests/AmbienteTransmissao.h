@@ -119,6 +119,10 @@ protected:
     QString pastaCurta;
     // The server stopped, its port closed: every connection is refused.
     void paraServidor();
+    // From now on the first end request of a send is carried out and its reply lost (the connection
+    // closed), and the next `logonsForaDoAr` logons are answered out of step, as by a server out of
+    // reach: more than the library's attempts leaves the send's end unknown.
+    void perdeRespostaDoFim(int logonsForaDoAr = 6);
     // Names of the requests the server received, in order.
     QStringList pedidos() const;
 

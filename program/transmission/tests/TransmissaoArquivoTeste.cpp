@@ -182,6 +182,26 @@ TEST_F(Transmissao, ProntoAtendimentoVaiSozinhoEOutroDiaOutroContador) {
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
 }
 
+// The counter is read from disk at each reservation: a value held in memory (an older start, another
+// copy's) is never trusted; a file of an older program without the key takes the one in memory.
+TEST_F(Transmissao, ContadorLidoDoDisco) {
+    const QString arquivo = prontoAtendimento();
+    contadorNubrixel = "7";
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+    QByteArray semChave = leArquivo("gerenciador.txt");
+    semChave.replace("contadorNubrixel=42\r\n", "");
+    gravaArquivo("gerenciador.txt", semChave);
+    ASSERT_FALSE(leArquivo("gerenciador.txt").contains("contadorNubrixel="));
+    contadorNubrixel = "50";
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(),
+              (QStringList{"O arquivo <SMHA" + base() + ".055> foi transmitido com sucesso.",
+                           "O arquivo <SMHA" + base("051") + ".055> foi transmitido com sucesso."}));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=51\r\n"));
+}
+
 TEST_F(Transmissao, RecusasNadaMudam) {
     const QString arquivo = complementar();
     const struct {
@@ -583,19 +603,7 @@ public:
     QString outraPasta() const { return pastaSMH + "outra/"; }
     // The first press, left unconfirmed.
     void interrompe(const QString& arquivo) {
-        bool fimPerdido = false;
-        int foraDoAr = 6;
-        servidor->DefineTratador([this, fimPerdido, foraDoAr](const qnt500::teste::Pedido& p) mutable {
-            qnt500::teste::Resposta r = servidor->Catalogar(p);
-            if (p.Nome() == "qnt-envio-fim" && !fimPerdido) {
-                fimPerdido = true;
-                r.acao = qnt500::teste::Resposta::Acao::Fecha;
-            } else if (p.Nome() == "qnt-usuario-valida" && fimPerdido && foraDoAr > 0) {
-                --foraDoAr;
-                r.nsu = p.nsu + 1;
-            }
-            return r;
-        });
+        perdeRespostaDoFim();
         dialogos().responde(Resposta::OK);
         ASSERT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoConfirmados);
         servidor->DefineTratador({});
@@ -834,19 +842,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, EnvioPendentePerdido, ::testing::ValuesIn(CasosP
 // record names no zip, and the start-up keeps what it names.
 TEST_F(EnvioPendenteTeste, SemPDFsRetomaDepoisDeReiniciar) {
     const QString arquivo = prontoAtendimento();
-    bool fimPerdido = false;
-    int foraDoAr = 6;
-    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
-        qnt500::teste::Resposta r = servidor->Catalogar(p);
-        if (p.Nome() == "qnt-envio-fim" && !fimPerdido) {
-            fimPerdido = true;
-            r.acao = qnt500::teste::Resposta::Acao::Fecha;
-        } else if (p.Nome() == "qnt-usuario-valida" && fimPerdido && foraDoAr > 0) {
-            --foraDoAr;
-            r.nsu = p.nsu + 1;
-        }
-        return r;
-    });
+    perdeRespostaDoFim();
     dialogos().responde(Resposta::OK);
     ASSERT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoConfirmados);
     servidor->DefineTratador({});
@@ -969,11 +965,13 @@ TEST_P(RetomadaRecusada, NaoEDitaComoNaoEnviada) {
     ASSERT_EQ(dialogos().mensagens().size(), 1);
     const QString m = dialogos().mensagens()[0];
     EXPECT_TRUE(m.startsWith("Ocorreu o erro Nubrixel: 652 ")) << m.toStdString();
-    EXPECT_TRUE(
-        m.endsWith("\n\nO envio do arquivo <" + dados() +
-                   "> tinha sido interrompido antes que o servidor o confirmasse, e não pôde continuar. "
-                   "Envio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já ter "
-                   "recebido o arquivo: transmita-o de novo só se o histórico não o mostrar."))
+    EXPECT_TRUE(m.endsWith(
+        "\n\nO envio do arquivo <" + dados() +
+        "> tinha sido interrompido antes que o servidor o confirmasse, e não pôde continuar. "
+        "Envio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já ter "
+        "recebido o arquivo: transmita-o de novo só se o histórico não o mostrar.\n\nO arquivo dos "
+        "PDFs <" +
+        zip() + ">, que vai com ele, também não foi transmitido."))
         << m.toStdString();
     EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
     EXPECT_FALSE(QFile::exists(DirTrab + dados() + ".reinicio"));

@@ -1,0 +1,74 @@
+// What a send adds before its data file goes: the number reserved on disk (the send's record written
+// and synced, the stepped counter stored and synced) and, at its end, the record removed and synced;
+// against the copy of the same billing file into the outgoing folder that every send makes, in the same
+// run. The record carries the billing file's digest, so its cost grows with the file: sizes of 1 and
+// 20 MB.
+// Run: envio_reserva_bench [--benchmark_filter=...]
+#include "bench/ApoioBench.h"
+#include "bench/ProgramaBench.h"
+#include "program/core/Globais.h"
+#include "program/transmission/EnvioNubrixel.h"
+#include "program/transmission/EstadoNubrixel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace zub;
+
+namespace {
+
+struct Instalacao {
+    QTemporaryDir tmp;
+    Instalacao() {
+        apoio_bench::InstalaPrograma(tmp.path() + QStringLiteral("/programa/"));
+        DirTrab = tmp.path() + QStringLiteral("/trab/");
+        DirOrig = tmp.path() + QStringLiteral("/envio/");
+        QDir().mkpath(DirTrab);
+        QDir().mkpath(DirOrig);
+    }
+    // A billing file of `megabytes`, made once.
+    QString arquivo(long long megabytes) {
+        const QString caminho = tmp.path() + QStringLiteral("/SMH%1.075").arg(megabytes);
+        if (!QFile::exists(caminho))
+            apoio_bench::GravaArquivoFaturamento(QFile::encodeName(caminho).toStdString(), megabytes);
+        return caminho;
+    }
+};
+
+Instalacao& Inst() {
+    static Instalacao i;
+    return i;
+}
+
+void BM_ReservaEEncerra(benchmark::State& state) {
+    const QString origem = Inst().arquivo(state.range(0));
+    for (auto _ : state) {
+        const NumeroReservado n = ReservaNumeroEnvio(origem, [&](const QString& c) {
+            return EnvioPendente{c,
+                                 QStringLiteral("SMHC") + c + QStringLiteral(".075"),
+                                 QStringLiteral("SMHP") + c,
+                                 origem,
+                                 {}};
+        });
+        benchmark::DoNotOptimize(n.contador);
+        EncerraEnvio();
+    }
+}
+
+// The yardstick: the copy of the billing file into the outgoing folder.
+void BM_CopiaParaEnvio(benchmark::State& state) {
+    const QString origem = Inst().arquivo(state.range(0));
+    const QString destino = DirOrig + QStringLiteral("SMHC.075");
+    for (auto _ : state) {
+        QFile::remove(destino);
+        benchmark::DoNotOptimize(QFile::copy(origem, destino));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_CopiaParaEnvio)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReservaEEncerra)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
