@@ -1,5 +1,7 @@
-// The kill table of the send, on both roads (the billing file and the audit list). Run by hand
-// (about a minute; the full disk's rows need root, and leave their mounts if interrupted):
+// The kill table of the send, on both roads (the billing file and the audit list). The kills at
+// the server's and the boxes' steps, the second copies and the refused zips run in the normal suite
+// (a second or so each); the kills at the backup copy and the full disk's rows (which need root
+// and leave their mounts if interrupted) run by hand, the whole table in about a minute:
 //   transmissao_rondas_testes --gtest_also_run_disabled_tests --gtest_filter='*RondasEnvio*'
 // (one row: --gtest_filter='*RondasEnvioMorte*Conta/ZipSemResposta_KILL'). Each row starts this very
 // test program again as the program (RondasEnvioFilho.Executa: the program's own start-up, Main,
@@ -868,19 +870,12 @@ struct LinhaMorte {
     int sinal;
 };
 const LinhaMorte kMortes[] = {
-    {Passo::DadosComecado, SIGKILL},
-    {Passo::DadosComecado, SIGTERM},
-    {Passo::DadosSemResposta, SIGKILL},
-    {Passo::DadosSemResposta, SIGTERM},
-    {Passo::Caixa, SIGKILL},
-    {Passo::Caixa, SIGTERM},
-    {Passo::Copia, SIGKILL},
-    {Passo::Copia, SIGTERM},
-    {Passo::ZipComecado, SIGKILL},
-    {Passo::ZipComecado, SIGTERM},
-    {Passo::ZipSemResposta, SIGKILL},
+    {Passo::DadosComecado, SIGKILL},    {Passo::DadosComecado, SIGTERM}, {Passo::DadosSemResposta, SIGKILL},
+    {Passo::DadosSemResposta, SIGTERM}, {Passo::Caixa, SIGKILL},         {Passo::Caixa, SIGTERM},
+    {Passo::ZipComecado, SIGKILL},      {Passo::ZipComecado, SIGTERM},   {Passo::ZipSemResposta, SIGKILL},
     {Passo::ZipSemResposta, SIGTERM},
 };
+const LinhaMorte kMortesNaCopia[] = {{Passo::Copia, SIGKILL}, {Passo::Copia, SIGTERM}};
 
 void PrintTo(const LinhaMorte& l, std::ostream* os) {
     *os << NomePasso(l.passo) << (l.sinal == SIGKILL ? ", SIGKILL" : ", SIGTERM");
@@ -896,27 +891,42 @@ std::string NomePassoParam(const ::testing::TestParamInfo<Passo>& i) {
     return IdentificadorPasso(i.param);
 }
 
-// Both roads, each step, both signals.
+// Both roads, each step the server or a box holds, both signals: a second each, in the normal run.
 class RondasEnvioMorte : public RondasEnvio, public ::testing::WithParamInterface<LinhaMorte> {};
 
-TEST_P(RondasEnvioMorte, DISABLED_Conta) {
+TEST_P(RondasEnvioMorte, Conta) {
     morte("conta", GetParam().passo, GetParam().sinal);
 }
 
-TEST_P(RondasEnvioMorte, DISABLED_Auditoria) {
+TEST_P(RondasEnvioMorte, Auditoria) {
     morte("auditoria", GetParam().passo, GetParam().sinal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Passos, RondasEnvioMorte, ::testing::ValuesIn(kMortes), NomeLinha);
 
+// At the backup copy, caught by watching its folder: the kill lands a moment after the copy, before
+// or after the send is settled. A kill after the settling and before the box that tells it leaves
+// the clerk untold, and the next press sends the same files again under a new number: by hand.
+class RondasEnvioMorteNaCopia : public RondasEnvio, public ::testing::WithParamInterface<LinhaMorte> {};
+
+TEST_P(RondasEnvioMorteNaCopia, DISABLED_Conta) {
+    morte("conta", GetParam().passo, GetParam().sinal);
+}
+
+TEST_P(RondasEnvioMorteNaCopia, DISABLED_Auditoria) {
+    morte("auditoria", GetParam().passo, GetParam().sinal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passos, RondasEnvioMorteNaCopia, ::testing::ValuesIn(kMortesNaCopia), NomeLinha);
+
 // A second copy started while the first is held at each step the server or a box can hold.
 class RondasEnvioSegundaCopia : public RondasEnvio, public ::testing::WithParamInterface<Passo> {};
 
-TEST_P(RondasEnvioSegundaCopia, DISABLED_Conta) {
+TEST_P(RondasEnvioSegundaCopia, Conta) {
     segundaCopia("conta", GetParam());
 }
 
-TEST_P(RondasEnvioSegundaCopia, DISABLED_Auditoria) {
+TEST_P(RondasEnvioSegundaCopia, Auditoria) {
     segundaCopia("auditoria", GetParam());
 }
 
@@ -925,11 +935,11 @@ INSTANTIATE_TEST_SUITE_P(Passos, RondasEnvioSegundaCopia,
                                            Passo::ZipSemResposta, Passo::Caixa),
                          NomePassoParam);
 
-TEST_F(RondasEnvio, DISABLED_ContaComZipRecusado) {
+TEST_F(RondasEnvio, ContaComZipRecusado) {
     zipRecusado("conta");
 }
 
-TEST_F(RondasEnvio, DISABLED_AuditoriaComZipRecusado) {
+TEST_F(RondasEnvio, AuditoriaComZipRecusado) {
     zipRecusado("auditoria");
 }
 
