@@ -907,17 +907,7 @@ INSTANTIATE_TEST_SUITE_P(Passos, RondasEnvioMorte, ::testing::ValuesIn(kMortes),
 // At the backup copy, caught by watching its folder: the kill lands a moment after the copy, before
 // or after the send is settled. A kill after the settling and before the box that tells it leaves
 // the clerk untold, and the next press sends the same files again under a new number: by hand.
-class RondasEnvioMorteNaCopia : public RondasEnvio, public ::testing::WithParamInterface<LinhaMorte> {};
-
-TEST_P(RondasEnvioMorteNaCopia, DISABLED_Conta) {
-    morte("conta", GetParam().passo, GetParam().sinal);
-}
-
-TEST_P(RondasEnvioMorteNaCopia, DISABLED_Auditoria) {
-    morte("auditoria", GetParam().passo, GetParam().sinal);
-}
-
-INSTANTIATE_TEST_SUITE_P(Passos, RondasEnvioMorteNaCopia, ::testing::ValuesIn(kMortesNaCopia), NomeLinha);
+INSTANTIATE_TEST_SUITE_P(DISABLED_NaCopia, RondasEnvioMorte, ::testing::ValuesIn(kMortesNaCopia), NomeLinha);
 
 // A second copy started while the first is held at each step the server or a box can hold.
 class RondasEnvioSegundaCopia : public RondasEnvio, public ::testing::WithParamInterface<Passo> {};
