@@ -311,12 +311,16 @@ TEST_F(Pastas, EsvaziamentoGuardaOEnvioPendente) {
     EXPECT_EQ(QDir(DirOrig).entryList(QDir::Files), (QStringList{mantido, dados, zip}));
     // The record may name files not made yet (the zip's restart entry before its send began):
     // whatever of them was there stays.
-    for (const QString& n : pendentesOrig)
-        if (antesOrig.contains(n))
+    for (const QString& n : pendentesOrig) {
+        if (antesOrig.contains(n)) {
             EXPECT_TRUE(QFileInfo::exists(DirOrig + n)) << n.toStdString();
-    for (const QString& n : pendentesTrab)
-        if (antesTrab.contains(n))
+        }
+    }
+    for (const QString& n : pendentesTrab) {
+        if (antesTrab.contains(n)) {
             EXPECT_TRUE(QFileInfo::exists(DirTrab + n)) << n.toStdString();
+        }
+    }
 }
 
 TEST_F(Pastas, PastasDoProgramaDadasPorEnganoNaoSaoEsvaziadas) {
