@@ -144,6 +144,11 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
     }
     if (!testaIntegridadeArquivoXML(parametros))
         return FimTransmissao::Recusada;
+    // The folders as the parameter file sets them now, not as they were when the window opened.
+    if (!Tenta(auditoria ? QStringLiteral("transmiteAuditoria")
+                         : QStringLiteral("transmiteRecursoEletronico"),
+               [] { LePastasEnvio(); }))
+        return FimTransmissao::Recusada;
     if (!PastaEnvioValida()) {
         Erro_(MensagemPastaEnvioInvalida());
         return FimTransmissao::Recusada;
