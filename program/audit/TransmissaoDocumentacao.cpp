@@ -247,6 +247,10 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
             passo([] { EsqueceEnvioPerdido(RegistroEnvio::Documentacao); });
         return FimTransmissao::PrimeiroEnvioFalhou;
     }
+    // The data file went: the record says so first, so that a program ended before the zip's end is
+    // told at the next press with the zip's name.
+    if (!copias.isEmpty() && !passo([] { MarcaDadosEnviados(RegistroEnvio::Documentacao); }))
+        return FimTransmissao::Abandonada;
     if (!passo([&] { ConcluiEnvioNubrixel(nomeDados, false); }))
         return FimTransmissao::Abandonada;
     if (!copias.isEmpty()) {

@@ -322,7 +322,10 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     sArquivoTransmitidoAnterior.clear();
     sArquivoEnvio = envioDados;
     const QString nomeDados = pegaNomeArquivo(envioDados);
-    const ResultadoTransferencia dados = TransfereNubrixel(QStringLiteral("e"), nomeDados);
+    // A resume whose data file went already sends its zip alone.
+    const bool soZip = retoma && pendente.dadosEnviados;
+    const ResultadoTransferencia dados =
+        soZip ? ResultadoTransferencia{} : TransfereNubrixel(QStringLiteral("e"), nomeDados);
     if (dados.codigo != 1) {
         Ampulheta(false);
         if (!dados.semConfirmacao) {
@@ -333,16 +336,33 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         }
         // The record and the counter are on disk already: the insurer may hold the file under it. A
         // resume refused leaves its zip unsent too: the clerk hears of both.
+        // A resume refused leaves its zip unsent: the record stays for the zip alone (the data file is
+        // the history's to tell), so the next press sends it under its own name. Both are told.
         QString texto = MensagemTransferencia(dados, nomeDados, true);
+        bool guardaZip = false;
+        if (dados.retomadaRecusada && !sListaArquivosPDF.isEmpty())
+            guardaZip = passo([&] {
+                MarcaDadosEnviados();
+                GuardaReinicio(nomeDados, QString());
+            });
         if (dados.retomadaRecusada && !sListaArquivosPDF.isEmpty())
             texto += QStringLiteral("\n\nO arquivo dos PDFs <") + pegaNomeArquivo(zip) +
-                     QStringLiteral(">, que vai com ele, também não foi transmitido.");
+                     (guardaZip ? QStringLiteral(">, que vai com ele, também não foi transmitido: ele irá "
+                                                 "sozinho, com o mesmo nome, na próxima transmissão deste "
+                                                 "arquivo SMH.")
+                                : QStringLiteral(">, que vai com ele, também não foi transmitido."));
         MsgBox(texto);
-        if (dados.retomadaRecusada)
+        if (dados.retomadaRecusada && !guardaZip)
             passo([] { EsqueceEnvioPerdido(); });
         return termina(FimTransmissaoArquivo::DadosNaoConfirmados);
     }
-    if (!passo([&] { ConcluiEnvioNubrixel(nomeDados, false); }))
+    // The data file went: the record says so before anything else, so that a program ended from here
+    // on leaves the zip to be sent alone at the next press.
+    if (!soZip && !sListaArquivosPDF.isEmpty() && !passo([] { MarcaDadosEnviados(); }))
+        return termina(FimTransmissaoArquivo::Falhou);
+    // Its backup copy and its removal; a resume of the zip alone finds it there when that step was
+    // given up, or when the data file's resume was refused.
+    if ((!soZip || QFileInfo(envioDados).isFile()) && !passo([&] { ConcluiEnvioNubrixel(nomeDados, false); }))
         return termina(FimTransmissaoArquivo::Falhou);
     QString nomeZip;
     if (!sListaArquivosPDF.isEmpty()) {
@@ -361,7 +381,7 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         return termina(FimTransmissaoArquivo::Falhou);
     if (!passo([] { EncerraEnvio(); }))
         return termina(FimTransmissaoArquivo::Falhou);
-    MsgBox(MensagemTransmitidos(nomeDados, nomeZip));
+    MsgBox(soZip ? MensagemTransmitidos(nomeZip, {}) : MensagemTransmitidos(nomeDados, nomeZip));
     return termina(FimTransmissaoArquivo::Enviada);
 }
 

@@ -593,4 +593,27 @@ TEST_F(Transmissao, RegistroDeDocumentacaoDeixadoEDitoUmaVez) {
                                                   base("002") + "T> foram transmitidos com sucesso."});
 }
 
+// A documentation send whose data file went before the program ended: the press names the zip that
+// did not go, with the history's advice, and sends nothing.
+TEST_F(Transmissao, RegistroComDadosEnviadosNomeiaOZip) {
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "1";
+    gravaGerenciador();
+    GuardaEnvioPendente(QString(), {"001", "SMHT" + base() + ".091", "SMHP" + base() + "T", QString(), {}});
+    MarcaDadosEnviados(RegistroEnvio::Documentacao);
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Recusada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{
+                  "O arquivo <SMHT" + base() +
+                  ".091> foi transmitido, mas o envio do arquivo dos PDFs <SMHP" + base() +
+                  "T>, que vai com ele, foi interrompido antes que o servidor o confirmasse e não pode "
+                  "continuar: o envio da documentação não continua de onde parou.\n\nEnvio não confirmado: "
+                  "confira o histórico de arquivos enviados. O ZUB pode já ter recebido o arquivo dos PDFs; "
+                  "se não o recebeu, transmita os PDFs da lista de novo: eles irão como um arquivo novo, com "
+                  "outro número."});
+    EXPECT_TRUE(servidor->Enviados().empty());
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt")) << "told: settled";
+}
+
 } // namespace
