@@ -32,8 +32,6 @@ constexpr qint64 LimiteRegistro = 64 * 1024;
 // The digest of the kept records: BLAKE2b-256 (as strong a check as SHA-256 against a changed file,
 // some three times faster where every send digests its billing file and its PDFs).
 constexpr QCryptographicHash::Algorithm AlgoritmoResumo = QCryptographicHash::Blake2b_256;
-// A PDF copied again into a rebuilt zip (the PDF checks allow far less).
-constexpr qint64 LimitePDF = qint64(1) << 30;
 
 // A kept file opened for reading: regular, not through a link, without waiting on a pipe.
 class Guardado {
@@ -514,11 +512,31 @@ QStringList PDFsMudados(const EnvioPendente& envio) {
     return r;
 }
 
+QStringList PDFsGrandesDemais(const QStringList& caminhos) {
+    QStringList r;
+    for (const QString& c : caminhos) {
+        Guardado g(c);
+        if (g.aberto() && g.tamanho() > LimitePDFZip)
+            r << pegaNomeArquivo(c);
+    }
+    return r;
+}
+
+QString MensagemPDFsGrandesDemais(const QStringList& nomes, bool retomada) {
+    return QStringLiteral(
+               "Os PDFs abaixo, indicados no arquivo SMH, têm mais de 1 GB e não cabem no arquivo dos "
+               "PDFs. ") +
+           (retomada ? QStringLiteral("A transmissão interrompida continuará quando eles forem trocados por "
+                                      "PDFs menores:\n\n")
+                     : QStringLiteral("A transmissão não foi efetuada:\n\n")) +
+           nomes.join(QLatin1Char('\n'));
+}
+
 QStringList PDFsAusentes(const EnvioPendente& envio) {
     QStringList r;
     for (const PDFPendente& p : envio.pdfs) {
         Guardado g(caminhoPDF + p.origem);
-        if (!g.aberto() || g.tamanho() > LimitePDF)
+        if (!g.aberto() || g.tamanho() > LimitePDFZip)
             r << p.origem;
     }
     return r;
@@ -530,7 +548,7 @@ int RefazZipPendente(EnvioPendente& envio) {
     QList<PDFPendente> ficam;
     for (PDFPendente p : envio.pdfs) {
         const QString de = caminhoPDF + p.origem;
-        const auto conteudo = LeArquivoGuardado(de, LimitePDF);
+        const auto conteudo = LeArquivoGuardado(de, LimitePDFZip);
         if (!conteudo)
             continue;
         const QString para = pastaPDFTemp + p.noZip;

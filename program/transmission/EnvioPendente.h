@@ -105,6 +105,14 @@ QStringList ArquivosEnvioPendente(const QString& pasta);
 QList<PDFPendente> PDFsDoZip(const QString& arquivoSMH);
 // The PDFs of `envio` replaced or deleted since, one line each ("laudo.pdf (substituído)").
 QStringList PDFsMudados(const EnvioPendente& envio);
+// The most a PDF copied into a zip of PDFs may be: a larger one is not sent, on a new transmission
+// or a resumed one.
+inline constexpr qint64 LimitePDFZip = qint64(1) << 30;
+// Of the PDFs at `caminhos`, the names of those larger than LimitePDFZip, in order.
+QStringList PDFsGrandesDemais(const QStringList& caminhos);
+// What is told when PDFs the billing file names are larger than a zip carries (`retomada`: the send
+// interrupted, which stays recorded).
+QString MensagemPDFsGrandesDemais(const QStringList& nomes, bool retomada);
 // The PDFs of `envio` that cannot be read now from caminhoPDF (deleted, moved, the folder setting
 // changed, not a regular file, too large), by the names the billing file gives them.
 QStringList PDFsAusentes(const EnvioPendente& envio);

@@ -21,6 +21,7 @@
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/PonteNubrixel.h"
+#include "program/transmission/VerificacaoPDF.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,6 +210,14 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     NumeroReservado numero{
         {}, pendente.contador.rightJustified(3, QLatin1Char('0')), RegistroEnvio::Faturamento, {}};
     if (!retoma) {
+        // A PDF larger than a zip carries stops the transmission before anything changes.
+        QStringList grandes;
+        if (!passo([&] { grandes = PDFsGrandesDemais(VerificaArquivosPDF(caminho).caminhos); }))
+            return termina(FimTransmissaoArquivo::Falhou);
+        if (!grandes.isEmpty()) {
+            Aviso(MensagemPDFsGrandesDemais(grandes, false));
+            return termina(FimTransmissaoArquivo::Recusada);
+        }
         // 15. The outgoing folder (only the program's own files go).
         if (!passo([] { LimpaPastaCliente(DirOrig); }))
             return termina(FimTransmissaoArquivo::Falhou);
@@ -236,7 +245,17 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         envioDados = DirOrig + pendente.dados;
         if (!pendente.zip.isEmpty() && !pendente.pdfs.isEmpty()) {
             // A zip whose send had begun goes on as it was; one not begun is built again from the
-            // PDFs as they are now. Either way the clerk hears of a PDF replaced or deleted since.
+            // PDFs as they are now, none larger than a zip carries. Either way the clerk hears of a PDF
+            // replaced or deleted since.
+            if (ReinicioGuardado(pendente.zip).isEmpty()) {
+                QStringList caminhos;
+                for (const PDFPendente& p : pendente.pdfs)
+                    caminhos << caminhoPDF + p.origem;
+                if (const QStringList grandes = PDFsGrandesDemais(caminhos); !grandes.isEmpty()) {
+                    Aviso(MensagemPDFsGrandesDemais(grandes, true));
+                    return termina(FimTransmissaoArquivo::Falhou);
+                }
+            }
             const QStringList mudados = PDFsMudados(pendente);
             if (ReinicioGuardado(pendente.zip).isEmpty()) {
                 // A zip that cannot carry every PDF the billing file names is not sent, as a new

@@ -894,6 +894,51 @@ TEST_F(EnvioPendenteTeste, InicioGuardaOsArquivosDoEnvioPendente) {
     EXPECT_EQ(servidor->Enviados().size(), 2u) << "the data file resumed, its zip sent once";
 }
 
+class PDFGrandeDemais : public EnvioPendenteTeste, public ::testing::WithParamInterface<bool> {};
+
+// A PDF larger than a zip carries (replaced by one after the billing file was checked) is never left
+// out of the zip with the data file sent alone: a new transmission and a resumed one stop before
+// sending anything, and go once the PDF is a smaller one again.
+TEST_P(PDFGrandeDemais, ParaAntesDeEnviar) {
+    const bool retomada = GetParam();
+    const QString arquivo = complementar();
+    if (retomada)
+        interrompe(arquivo);
+    const QByteArray gerenciador = leArquivo("gerenciador.txt");
+    {
+        // Sparse: no gigabyte is written.
+        QFile f(caminhoPDF + "laudo2.PDF");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(LimitePDFZip + 1));
+    }
+    const std::size_t enviados = servidor->Enviados().size();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH),
+              retomada ? FimTransmissaoArquivo::Falhou : FimTransmissaoArquivo::Recusada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{QString("Os PDFs abaixo, indicados no arquivo SMH, têm mais de 1 GB e não cabem no "
+                                  "arquivo dos PDFs. ") +
+                          (retomada ? "A transmissão interrompida continuará quando eles forem trocados por "
+                                      "PDFs menores:\n\nlaudo2.PDF"
+                                    : "A transmissão não foi efetuada:\n\nlaudo2.PDF")});
+    EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent";
+    EXPECT_EQ(leArquivo("gerenciador.txt"), gerenciador) << "no number taken";
+    EXPECT_EQ(QFile::exists(DirTrab + "SMHPendente.txt"), retomada) << "a resume stays recorded";
+    // A PDF of the size the zip carries: the transmission goes, the zip with both PDFs.
+    grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'c'));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(recebidos(dados()), 1);
+    const auto todos = servidor->Enviados();
+    const auto& z = todos.back();
+    ASSERT_TRUE(z.concluido) << z.erro;
+    EXPECT_EQ(NomesNoZip(z.reconstruido).size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PDFGrandeDemais, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "Retomada" : "Nova"); });
+
 class PDFMudado : public EnvioPendenteTeste, public ::testing::WithParamInterface<bool> {};
 
 // A PDF replaced or deleted after the unconfirmed press: the zip, not sent yet, is built again from
