@@ -18,12 +18,15 @@
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/TransmissaoArquivo.h"
+#include "testsupport/programa/ProcessoMorto.h"
 
 #include <QDir>
 #include <QScopeGuard>
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 using namespace zub;
 using namespace zub::teste;
@@ -591,6 +594,52 @@ TEST_F(Transmissao, RegistroDeDocumentacaoDeixadoEDitoUmaVez) {
     EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHT" + base("002") + ".091> e <SMHP" +
                                                   base("002") + "T> foram transmitidos com sucesso."});
+}
+
+// The program killed once the audit's data file went, at its zip's start: the next press tells the
+// zip by name (a documentation send is not resumed) and sends nothing.
+TEST_F(Transmissao, MortoEntreDadosEZipDizOZip) {
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "0";
+    gravaGerenciador();
+    const QString pid = caminho("filho.pid");
+    servidor->DefineTratador([&, dadosFeitos = false](const qnt500::teste::Pedido& p) mutable {
+        if (dadosFeitos && p.Nome() == "qnt-envio-inicio") {
+            const pid_t filho = pid_t(zub::LeArquivo(pid).toLongLong());
+            if (filho > 0)
+                ::kill(filho, SIGKILL);
+        }
+        if (p.Nome() == "qnt-envio-fim")
+            dadosFeitos = true;
+        return servidor->Catalogar(p);
+    });
+    const QString ticket = sTicketRequisicao;
+    const int passos = ExecutaEMata(
+        [&](const std::function<void()>&) {
+            grava(pid, QByteArray::number(qint64(::getpid())));
+            dialogos().responde(Resposta::OK);
+            TransmiteDocumentacao(TipoLista::Auditoria, linhas);
+        },
+        0, std::chrono::microseconds(0));
+    ASSERT_EQ(passos, -1) << "killed";
+    servidor->DefineTratador({});
+    ASSERT_TRUE(AbreBD());
+    sTicketRequisicao = ticket;
+    const auto antes = servidor->Enviados();
+    ASSERT_FALSE(antes.empty());
+    EXPECT_TRUE(antes[0].concluido) << "the data file went";
+    EXPECT_FALSE(antes.back().concluido && antes.size() > 1) << "the zip did not";
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Recusada);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
+        "O arquivo <SMHT" + base() + ".091> foi transmitido, mas o envio do arquivo dos PDFs <SMHP" + base() +
+        "T>, que vai com ele, foi interrompido"))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_EQ(servidor->Enviados().size(), antes.size()) << "nothing sent by the press that told it";
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n")) << "the number stays spent";
 }
 
 // A documentation send whose data file went before the program ended: the press names the zip that
