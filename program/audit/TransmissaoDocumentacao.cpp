@@ -144,6 +144,11 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
     }
     if (!testaIntegridadeArquivoXML(parametros))
         return FimTransmissao::Recusada;
+    // The folders as the parameter file sets them now, not as they were when the window opened.
+    if (!Tenta(auditoria ? QStringLiteral("transmiteAuditoria")
+                         : QStringLiteral("transmiteRecursoEletronico"),
+               [] { LePastasEnvio(); }))
+        return FimTransmissao::Recusada;
     if (!PastaEnvioValida()) {
         Erro_(MensagemPastaEnvioInvalida());
         return FimTransmissao::Recusada;
@@ -242,6 +247,10 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
             passo([] { EsqueceEnvioPerdido(RegistroEnvio::Documentacao); });
         return FimTransmissao::PrimeiroEnvioFalhou;
     }
+    // The data file went: the record says so first, so that a program ended before the zip's end is
+    // told at the next press with the zip's name.
+    if (!copias.isEmpty() && !passo([] { MarcaDadosEnviados(RegistroEnvio::Documentacao); }))
+        return FimTransmissao::Abandonada;
     if (!passo([&] { ConcluiEnvioNubrixel(nomeDados, false); }))
         return FimTransmissao::Abandonada;
     if (!copias.isEmpty()) {

@@ -32,8 +32,6 @@ constexpr qint64 LimiteRegistro = 64 * 1024;
 // The digest of the kept records: BLAKE2b-256 (as strong a check as SHA-256 against a changed file,
 // some three times faster where every send digests its billing file and its PDFs).
 constexpr QCryptographicHash::Algorithm AlgoritmoResumo = QCryptographicHash::Blake2b_256;
-// A PDF copied again into a rebuilt zip (the PDF checks allow far less).
-constexpr qint64 LimitePDF = qint64(1) << 30;
 
 // A kept file opened for reading: regular, not through a link, without waiting on a pipe.
 class Guardado {
@@ -192,7 +190,9 @@ namespace {
 // counter and the names of EnvioPendente, a line each, then a line per PDF of its zip (name in the
 // zip, PDF it came from and its digest, tab-separated). A tab, a line break and "%" in a name are
 // written as "%09", "%0A", "%0D" and "%25", so that every name the writer takes the reader reads.
+// Once the data file went, its line carries a tab and "enviado" after its name.
 const QByteArray FormatoRegistro = QByteArrayLiteral("ZubEnvioPendente 2");
+const QByteArray MarcaEnviado = QByteArrayLiteral("enviado");
 QString NomeRegistro(RegistroEnvio r) {
     return r == RegistroEnvio::Faturamento ? QStringLiteral("SMHPendente.txt")
                                            : QStringLiteral("SMHPendenteDocumentacao.txt");
@@ -260,7 +260,12 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
     }
     if (l.size() < 7 || l.last() != QByteArray() || l[1].isEmpty())
         return r;
-    RegistroPendente reg{l[1], {Desescapa(l[2]), Desescapa(l[3]), Desescapa(l[4]), Desescapa(l[5]), {}}};
+    const QList<QByteArray> linhaDados = l[3].split('\t');
+    if (linhaDados.size() > 2 || (linhaDados.size() == 2 && linhaDados[1] != MarcaEnviado))
+        return r;
+    RegistroPendente reg{l[1],
+                         {Desescapa(l[2]), Desescapa(linhaDados[0]), Desescapa(l[4]), Desescapa(l[5]), {}}};
+    reg.envio.dadosEnviados = linhaDados.size() == 2;
     for (qsizetype i = 6; i + 1 < l.size(); ++i) {
         const QList<QByteArray> c = l[i].split('\t');
         if (c.size() != 3)
@@ -278,7 +283,7 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
         !e.dados.startsWith(QLatin1String("SMH")) || NomeInseguro(e.dados) || NomeInseguro(e.zip) ||
         e.arquivoSMH.contains(QChar(0)) || documentacao != e.arquivoSMH.isEmpty() ||
         (!e.zip.isEmpty() && !e.zip.startsWith(QLatin1String("SMHP"))) ||
-        (e.zip.isEmpty() && !e.pdfs.isEmpty()))
+        (e.zip.isEmpty() && !e.pdfs.isEmpty()) || (e.dadosEnviados && e.zip.isEmpty()))
         return r;
     for (const PDFPendente& p : e.pdfs)
         if (p.noZip.isEmpty() || NomeInseguro(p.noZip) || p.origem.isEmpty() || NomeInseguro(p.origem))
@@ -296,6 +301,19 @@ void SincronizaPasta(const QString& pasta) {
     }
 }
 
+void GravaRegistro(RegistroEnvio qual, const QByteArray& resumo, const EnvioPendente& envio) {
+    if (DirTrab.isEmpty())
+        throw Erro(erros::CaminhoNaoEncontrado,
+                   QStringLiteral("A pasta de trabalho do Nubrixel não foi lida."));
+    QByteArray b = FormatoRegistro + '\n' + resumo + '\n' + Escapa(envio.contador) + '\n' +
+                   Escapa(envio.dados) + (envio.dadosEnviados ? '\t' + MarcaEnviado : QByteArray()) + '\n' +
+                   Escapa(envio.zip) + '\n' + Escapa(envio.arquivoSMH) + '\n';
+    for (const PDFPendente& p : envio.pdfs)
+        b += Escapa(p.noZip) + '\t' + Escapa(p.origem) + '\t' + p.resumo + '\n';
+    // Written whole and synced, its folder too, before the send it stands for.
+    GravaArquivoAtomico(ArquivoEnvioPendente(qual), b, 0600);
+}
+
 } // namespace
 
 void EsqueceEnvioPendente(RegistroEnvio qual) {
@@ -307,23 +325,23 @@ void EsqueceEnvioPendente(RegistroEnvio qual) {
 }
 
 void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio, const QByteArray& resumoDado) {
-    if (DirTrab.isEmpty())
-        throw Erro(erros::CaminhoNaoEncontrado,
-                   QStringLiteral("A pasta de trabalho do Nubrixel não foi lida."));
     QByteArray resumo = QByteArrayLiteral("-");
     if (!origem.isEmpty()) {
         resumo = resumoDado.isEmpty() ? ResumoArquivo(origem) : resumoDado;
         if (resumo.isEmpty())
             LancaErro(erros::AcessoNegado, origem);
     }
-    QByteArray b = FormatoRegistro + '\n' + resumo + '\n' + Escapa(envio.contador) + '\n' +
-                   Escapa(envio.dados) + '\n' + Escapa(envio.zip) + '\n' + Escapa(envio.arquivoSMH) + '\n';
-    for (const PDFPendente& p : envio.pdfs)
-        b += Escapa(p.noZip) + '\t' + Escapa(p.origem) + '\t' + p.resumo + '\n';
-    // Written whole and synced, its folder too, before the send it stands for.
-    GravaArquivoAtomico(
-        ArquivoEnvioPendente(origem.isEmpty() ? RegistroEnvio::Documentacao : RegistroEnvio::Faturamento), b,
-        0600);
+    GravaRegistro(origem.isEmpty() ? RegistroEnvio::Documentacao : RegistroEnvio::Faturamento, resumo, envio);
+}
+
+void MarcaDadosEnviados(RegistroEnvio qual) {
+    LeituraRegistro lido = LeEnvioPendente(qual);
+    if (lido.caso != LeituraRegistro::Lido)
+        throw Erro(erros::ArquivoNaoEncontrado,
+                   QStringLiteral("Não foi possível ler o registro do envio em ") +
+                       ArquivoEnvioPendente(qual));
+    lido.registro.envio.dadosEnviados = true;
+    GravaRegistro(qual, lido.registro.resumo, lido.registro.envio);
 }
 
 std::optional<EnvioPendente> RegistroEnvioPendente(RegistroEnvio qual) {
@@ -364,8 +382,9 @@ SituacaoPendente ExaminaEnvioPendente(const QString& origem) {
                        ? QStringLiteral("ele era de outro arquivo SMH, ") + e.arquivoSMH
                        : QStringLiteral("o arquivo <") + pegaNomeArquivo(origem) +
                              QStringLiteral("> foi alterado desde então");
-    } else if (!QFileInfo(DirOrig + e.dados).isFile() || QFileInfo(DirOrig + e.dados).isSymLink() ||
-               ReinicioGuardado(e.dados).isEmpty() ||
+    } else if ((!e.dadosEnviados &&
+                (!QFileInfo(DirOrig + e.dados).isFile() || QFileInfo(DirOrig + e.dados).isSymLink() ||
+                 ReinicioGuardado(e.dados).isEmpty())) ||
                (!e.zip.isEmpty() &&
                 (!QFileInfo(DirOrig + e.zip).isFile() || QFileInfo(DirOrig + e.zip).isSymLink()))) {
         s.motivo = QStringLiteral(
@@ -407,6 +426,19 @@ QString MensagemEnvioPendentePerdido(const SituacaoPendente& s) {
     const bool documentacao = s.envio.arquivoSMH.isEmpty() && !s.envio.dados.isEmpty();
     const QString arquivo = s.envio.dados.isEmpty() ? QStringLiteral("de dados")
                                                     : QLatin1Char('<') + s.envio.dados + QLatin1Char('>');
+    if (s.envio.dadosEnviados) {
+        // The data file went: the zip left to send is what cannot go on.
+        return QStringLiteral("O arquivo <") + s.envio.dados + QStringLiteral(">") + de +
+               QStringLiteral(" foi transmitido, mas o envio do arquivo dos PDFs <") + s.envio.zip +
+               QStringLiteral(">, que vai com ele, foi interrompido antes que o servidor o confirmasse e não "
+                              "pode continuar: ") +
+               s.motivo +
+               QStringLiteral(".\n\nEnvio não confirmado: confira o histórico de arquivos enviados. O ZUB "
+                              "pode já ter recebido o arquivo dos PDFs; se não o recebeu, ") +
+               (documentacao ? QStringLiteral("transmita os PDFs da lista de novo: eles irão")
+                             : QStringLiteral("transmita o arquivo SMH de novo: ele irá")) +
+               QStringLiteral(" como um arquivo novo, com outro número.");
+    }
     return QStringLiteral("O envio do arquivo ") + arquivo + de +
            QStringLiteral(" foi interrompido antes que o servidor o confirmasse e não pode continuar: ") +
            s.motivo +
@@ -480,11 +512,31 @@ QStringList PDFsMudados(const EnvioPendente& envio) {
     return r;
 }
 
+QStringList PDFsGrandesDemais(const QStringList& caminhos) {
+    QStringList r;
+    for (const QString& c : caminhos) {
+        Guardado g(c);
+        if (g.aberto() && g.tamanho() > LimitePDFZip)
+            r << pegaNomeArquivo(c);
+    }
+    return r;
+}
+
+QString MensagemPDFsGrandesDemais(const QStringList& nomes, bool retomada) {
+    return QStringLiteral(
+               "Os PDFs abaixo, indicados no arquivo SMH, têm mais de 1 GB e não cabem no arquivo dos "
+               "PDFs. ") +
+           (retomada ? QStringLiteral("A transmissão interrompida continuará quando eles forem trocados por "
+                                      "PDFs menores:\n\n")
+                     : QStringLiteral("A transmissão não foi efetuada:\n\n")) +
+           nomes.join(QLatin1Char('\n'));
+}
+
 QStringList PDFsAusentes(const EnvioPendente& envio) {
     QStringList r;
     for (const PDFPendente& p : envio.pdfs) {
         Guardado g(caminhoPDF + p.origem);
-        if (!g.aberto() || g.tamanho() > LimitePDF)
+        if (!g.aberto() || g.tamanho() > LimitePDFZip)
             r << p.origem;
     }
     return r;
@@ -496,7 +548,7 @@ int RefazZipPendente(EnvioPendente& envio) {
     QList<PDFPendente> ficam;
     for (PDFPendente p : envio.pdfs) {
         const QString de = caminhoPDF + p.origem;
-        const auto conteudo = LeArquivoGuardado(de, LimitePDF);
+        const auto conteudo = LeArquivoGuardado(de, LimitePDFZip);
         if (!conteudo)
             continue;
         const QString para = pastaPDFTemp + p.noZip;

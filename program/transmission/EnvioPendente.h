@@ -52,6 +52,9 @@ struct EnvioPendente {
     QString zip;             // empty: no PDFs
     QString arquivoSMH;      // the billing file's path; empty: a documentation send
     QList<PDFPendente> pdfs; // what the zip holds
+    // The data file went (confirmed, or its resume refused and left to the history): what is left
+    // to send is the zip alone, under its own name.
+    bool dadosEnviados = false;
 };
 
 // Each road keeps its own record, so that a send of one road pending never stops the other.
@@ -61,6 +64,9 @@ enum class RegistroEnvio { Faturamento, Documentacao };
 // a documentation send), written whole and synced with its folder; `resumo`, when given, is that
 // digest already taken. Raises zub::Erro.
 void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio, const QByteArray& resumo = {});
+// Writes in the record of `qual` that its data file went, keeping all else it holds: the zip is what
+// is left to send. Raises zub::Erro (also when there is no whole record).
+void MarcaDadosEnviados(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // Removes the record, synced. Raises zub::Erro when it cannot be removed.
 void EsqueceEnvioPendente(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // The record as it is now, when it is a whole one of this version.
@@ -99,6 +105,14 @@ QStringList ArquivosEnvioPendente(const QString& pasta);
 QList<PDFPendente> PDFsDoZip(const QString& arquivoSMH);
 // The PDFs of `envio` replaced or deleted since, one line each ("laudo.pdf (substituído)").
 QStringList PDFsMudados(const EnvioPendente& envio);
+// The most a PDF copied into a zip of PDFs may be: a larger one is not sent, on a new transmission
+// or a resumed one.
+inline constexpr qint64 LimitePDFZip = qint64(1) << 30;
+// Of the PDFs at `caminhos`, the names of those larger than LimitePDFZip, in order.
+QStringList PDFsGrandesDemais(const QStringList& caminhos);
+// What is told when PDFs the billing file names are larger than a zip carries (`retomada`: the send
+// interrupted, which stays recorded).
+QString MensagemPDFsGrandesDemais(const QStringList& nomes, bool retomada);
 // The PDFs of `envio` that cannot be read now from caminhoPDF (deleted, moved, the folder setting
 // changed, not a regular file, too large), by the names the billing file gives them.
 QStringList PDFsAusentes(const EnvioPendente& envio);

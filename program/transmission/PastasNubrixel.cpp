@@ -99,6 +99,23 @@ QString LePastaParametro(const QString& tag, const QString& padrao, bool criaPas
     return valor;
 }
 
+void LePastasEnvio() {
+    const QString parametros = caminhoNubrixel + nomeArquivoParametros;
+    const struct {
+        QString* destino;
+        const char* tag;
+        const char* padrao;
+    } pastas[] = {{&DirTrab, "DirTrab", "trab/"}, {&DirOrig, "DirOrig", "envio/"}};
+    for (const auto& p : pastas) {
+        QString valor = pegaStringXML(parametros, QString::fromLatin1(p.tag), 0, 0);
+        valor = valor.isEmpty() || valor == NaoEncontradoXML ? caminhoNubrixel + QString::fromLatin1(p.padrao)
+                                                             : NoPrograma(valor);
+        if (!valor.endsWith(QLatin1Char('/')))
+            valor += QLatin1Char('/');
+        *p.destino = valor;
+    }
+}
+
 namespace {
 
 // The names the program and the transmission library write into the client's work and outgoing

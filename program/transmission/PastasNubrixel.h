@@ -20,6 +20,12 @@ void CompletaParametrosNubrixel();
 // created with its parents. Raises zub::Erro.
 QString LePastaParametro(const QString& tag, const QString& padrao, bool criaPasta);
 
+// Reads the work and outgoing folders (DirTrab, DirOrig) from the client's parameter file as they are
+// now, with the defaults pastasNubrixel gives an empty value, writing, creating and emptying nothing:
+// a send reads them at its press, so that a folder the clerk set since the window opened is the one it
+// checks and sends from. Raises zub::Erro.
+void LePastasEnvio();
+
 // Prepares the client: counter file, client folder, parameter file (owner-only), its tags and
 // folders, the emptying of the work and outgoing folders, the user code and password, the
 // proxy settings. Failures go to the error window ("pastasNubrixel"). When another program holds

@@ -21,6 +21,7 @@
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/PonteNubrixel.h"
+#include "program/transmission/VerificacaoPDF.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,6 +210,14 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     NumeroReservado numero{
         {}, pendente.contador.rightJustified(3, QLatin1Char('0')), RegistroEnvio::Faturamento, {}};
     if (!retoma) {
+        // A PDF larger than a zip carries stops the transmission before anything changes.
+        QStringList grandes;
+        if (!passo([&] { grandes = PDFsGrandesDemais(VerificaArquivosPDF(caminho).caminhos); }))
+            return termina(FimTransmissaoArquivo::Falhou);
+        if (!grandes.isEmpty()) {
+            Aviso(MensagemPDFsGrandesDemais(grandes, false));
+            return termina(FimTransmissaoArquivo::Recusada);
+        }
         // 15. The outgoing folder (only the program's own files go).
         if (!passo([] { LimpaPastaCliente(DirOrig); }))
             return termina(FimTransmissaoArquivo::Falhou);
@@ -236,7 +245,17 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         envioDados = DirOrig + pendente.dados;
         if (!pendente.zip.isEmpty() && !pendente.pdfs.isEmpty()) {
             // A zip whose send had begun goes on as it was; one not begun is built again from the
-            // PDFs as they are now. Either way the clerk hears of a PDF replaced or deleted since.
+            // PDFs as they are now, none larger than a zip carries. Either way the clerk hears of a PDF
+            // replaced or deleted since.
+            if (ReinicioGuardado(pendente.zip).isEmpty()) {
+                QStringList caminhos;
+                for (const PDFPendente& p : pendente.pdfs)
+                    caminhos << caminhoPDF + p.origem;
+                if (const QStringList grandes = PDFsGrandesDemais(caminhos); !grandes.isEmpty()) {
+                    Aviso(MensagemPDFsGrandesDemais(grandes, true));
+                    return termina(FimTransmissaoArquivo::Falhou);
+                }
+            }
             const QStringList mudados = PDFsMudados(pendente);
             if (ReinicioGuardado(pendente.zip).isEmpty()) {
                 // A zip that cannot carry every PDF the billing file names is not sent, as a new
@@ -322,7 +341,10 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     sArquivoTransmitidoAnterior.clear();
     sArquivoEnvio = envioDados;
     const QString nomeDados = pegaNomeArquivo(envioDados);
-    const ResultadoTransferencia dados = TransfereNubrixel(QStringLiteral("e"), nomeDados);
+    // A resume whose data file went already sends its zip alone.
+    const bool soZip = retoma && pendente.dadosEnviados;
+    const ResultadoTransferencia dados =
+        soZip ? ResultadoTransferencia{} : TransfereNubrixel(QStringLiteral("e"), nomeDados);
     if (dados.codigo != 1) {
         Ampulheta(false);
         if (!dados.semConfirmacao) {
@@ -333,16 +355,33 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         }
         // The record and the counter are on disk already: the insurer may hold the file under it. A
         // resume refused leaves its zip unsent too: the clerk hears of both.
+        // A resume refused leaves its zip unsent: the record stays for the zip alone (the data file is
+        // the history's to tell), so the next press sends it under its own name. Both are told.
         QString texto = MensagemTransferencia(dados, nomeDados, true);
+        bool guardaZip = false;
+        if (dados.retomadaRecusada && !sListaArquivosPDF.isEmpty())
+            guardaZip = passo([&] {
+                MarcaDadosEnviados();
+                GuardaReinicio(nomeDados, QString());
+            });
         if (dados.retomadaRecusada && !sListaArquivosPDF.isEmpty())
             texto += QStringLiteral("\n\nO arquivo dos PDFs <") + pegaNomeArquivo(zip) +
-                     QStringLiteral(">, que vai com ele, também não foi transmitido.");
+                     (guardaZip ? QStringLiteral(">, que vai com ele, também não foi transmitido: ele irá "
+                                                 "sozinho, com o mesmo nome, na próxima transmissão deste "
+                                                 "arquivo SMH.")
+                                : QStringLiteral(">, que vai com ele, também não foi transmitido."));
         MsgBox(texto);
-        if (dados.retomadaRecusada)
+        if (dados.retomadaRecusada && !guardaZip)
             passo([] { EsqueceEnvioPerdido(); });
         return termina(FimTransmissaoArquivo::DadosNaoConfirmados);
     }
-    if (!passo([&] { ConcluiEnvioNubrixel(nomeDados, false); }))
+    // The data file went: the record says so before anything else, so that a program ended from here
+    // on leaves the zip to be sent alone at the next press.
+    if (!soZip && !sListaArquivosPDF.isEmpty() && !passo([] { MarcaDadosEnviados(); }))
+        return termina(FimTransmissaoArquivo::Falhou);
+    // Its backup copy and its removal; a resume of the zip alone finds it there when that step was
+    // given up, or when the data file's resume was refused.
+    if ((!soZip || QFileInfo(envioDados).isFile()) && !passo([&] { ConcluiEnvioNubrixel(nomeDados, false); }))
         return termina(FimTransmissaoArquivo::Falhou);
     QString nomeZip;
     if (!sListaArquivosPDF.isEmpty()) {
@@ -361,7 +400,7 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         return termina(FimTransmissaoArquivo::Falhou);
     if (!passo([] { EncerraEnvio(); }))
         return termina(FimTransmissaoArquivo::Falhou);
-    MsgBox(MensagemTransmitidos(nomeDados, nomeZip));
+    MsgBox(soZip ? MensagemTransmitidos(nomeZip, {}) : MensagemTransmitidos(nomeDados, nomeZip));
     return termina(FimTransmissaoArquivo::Enviada);
 }
 

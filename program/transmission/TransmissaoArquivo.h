@@ -42,7 +42,8 @@ enum class FimTransmissaoArquivo {
     DadosNaoConfirmados, // the data file's send began and its end is unknown (the server may have
                          // it; told already): the number it carries stays spent; kept with its zip,
                          // the next transmission of the same file resumes it, unless its resume was
-                         // refused (told as to be checked in the history, nothing kept)
+                         // refused (told as to be checked in the history; only its zip is kept, for the
+                         // next transmission of the same file to send alone)
     Falhou,              // it stopped after the work began, before the sends or once the data file
                          // had gone (shown already): a new pick is needed
     PDFsNaoEnviados,     // the data file went, its zip of PDFs did not (refused, or the connection

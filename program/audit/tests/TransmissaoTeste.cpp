@@ -18,12 +18,15 @@
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/TransmissaoArquivo.h"
+#include "testsupport/programa/ProcessoMorto.h"
 
 #include <QDir>
 #include <QScopeGuard>
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 using namespace zub;
 using namespace zub::teste;
@@ -233,34 +236,43 @@ TEST_F(Transmissao, RecusasAntesDeMudarQualquerCoisa) {
     const auto volta = qScopeGuard([antiga = qgetenv("HOME")] { qputenv("HOME", antiga); });
     qputenv("HOME", QFile::encodeName(casa));
     const QString velha = sCodigoUsuarioPadrao + sCodigoNubrixel + "007101126";
+    // The outgoing folder as the clerk sets it, in the client's parameter file (the send reads it
+    // there at the press); `envio` is that folder as the send reads it.
+    const QString parametros = caminhoNubrixel + nomeArquivoParametros;
+    const QString original = pegaStringXML(parametros, "DirOrig", 0, 0);
+    QString envio;
+    const auto defineEnvio = [&envio, parametros](const QString& valor, const QString& lida) {
+        gravaStringXML(parametros, "DirOrig", valor);
+        envio = lida;
+    };
     const QList<Caso> casos = {
         // The outgoing folder set to the audit PDF folder: its PDFs, those of this send and
         // another, stay, and so does a file under one of the program's names.
         {"pasta de envio é a dos PDFs da auditoria",
-         [this, velha](LinhasLista&) {
+         [this, velha, &defineEnvio](LinhasLista&) {
              criaPDF(TipoLista::Auditoria, "outro-laudo.pdf");
              criaPDF(TipoLista::Auditoria, "SMHT" + velha + ".091");
-             DirOrig = caminhoAuditoria;
+             defineEnvio(caminhoAuditoria, caminhoAuditoria);
          },
          {"A pasta de envio do Nubrixel (" + pdfs +
           ") não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."},
          {Resposta::OK},
          {"um.pdf", "dois.pdf", "outro-laudo.pdf", "SMHT" + velha + ".091"}},
         {"pasta de envio é a dos PDFs do recurso",
-         [this](LinhasLista&) {
+         [this, &defineEnvio](LinhasLista&) {
              criaPDF(TipoLista::Reanalise, "SMHR0001.090");
-             DirOrig = caminhoRecursoEletronico;
+             defineEnvio(caminhoRecursoEletronico, caminhoRecursoEletronico);
          },
          {"A pasta de envio do Nubrixel (" + caminhoRecursoEletronico +
           ") não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."},
          {Resposta::OK},
          {"SMHR0001.090"}},
         {"pasta de envio é a pasta pessoal",
-         [casa, velha](LinhasLista&) {
+         [casa, velha, &defineEnvio](LinhasLista&) {
              for (const QString& f :
                   {QString("notas.txt"), QString(".perfil"), "SMHP" + velha + "T", QString("cartas.tmp")})
                  grava(casa + f, "do usuário");
-             DirOrig = casa;
+             defineEnvio(casa, casa);
          },
          {"A pasta de envio do Nubrixel (" + casa +
           ") não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."},
@@ -281,28 +293,23 @@ TEST_F(Transmissao, RecusasAntesDeMudarQualquerCoisa) {
          {"A transmissão não foi efetuada: o nome '../um.pdf' contém barras, '..' ou caracteres nulos."},
          {Resposta::OK}},
         {"pasta de envio é a do programa",
-         [programa](LinhasLista&) { DirOrig = programa; },
+         [programa, &defineEnvio](LinhasLista&) { defineEnvio(programa, programa); },
          {"A pasta de envio do Nubrixel (" + programa +
           ") não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."},
          {Resposta::OK}},
         {"pasta de envio é a dos dados",
-         [](LinhasLista&) { DirOrig = PastaDadosBD(); },
+         [&defineEnvio](LinhasLista&) { defineEnvio(PastaDadosBD(), PastaDadosBD()); },
          {"A pasta de envio do Nubrixel (" + PastaDadosBD() +
           ") não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."},
          {Resposta::OK}},
-        {"pasta de envio vazia",
-         [](LinhasLista&) { DirOrig = ""; },
-         {"A pasta de envio do Nubrixel () não é válida: ela deve existir, ter caminho completo e ser só do "
-          "Nubrixel."},
-         {Resposta::OK}},
+        // A relative value is a folder of the program's own folder: here one that is not there.
         {"pasta de envio relativa",
-         [](LinhasLista&) { DirOrig = "envio/"; },
-         {"A pasta de envio do Nubrixel (envio/) não é válida: ela deve existir, ter caminho completo e ser "
-          "só "
-          "do Nubrixel."},
+         [&defineEnvio](LinhasLista&) { defineEnvio("sem-envio/", caminhoAplicacao + "sem-envio/"); },
+         {"A pasta de envio do Nubrixel (" + caminhoAplicacao +
+          "sem-envio/) não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."},
          {Resposta::OK}},
         {"pasta de envio inexistente",
-         [programa](LinhasLista&) { DirOrig = programa + "falta/"; },
+         [programa, &defineEnvio](LinhasLista&) { defineEnvio(programa + "falta/", programa + "falta/"); },
          {"A pasta de envio do Nubrixel (" + programa +
           "falta/) não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."},
          {Resposta::OK}},
@@ -310,6 +317,7 @@ TEST_F(Transmissao, RecusasAntesDeMudarQualquerCoisa) {
     for (const Caso& c : casos) {
         const QString dirOrig = DirOrig;
         LinhasLista linhas = prepara();
+        envio = DirOrig;
         c.prepara(linhas);
         contadorNubrixel = "5";
         dialogos().limpa();
@@ -318,7 +326,6 @@ TEST_F(Transmissao, RecusasAntesDeMudarQualquerCoisa) {
         QFile marca(dirOrig + "marca");
         ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
         marca.close();
-        const QString envio = DirOrig;
         const QStringList antes = conteudo(envio);
         for (const QString& f : c.ficam)
             ASSERT_TRUE(antes.contains(f)) << c.nome << ": " << f.toStdString();
@@ -328,8 +335,50 @@ TEST_F(Transmissao, RecusasAntesDeMudarQualquerCoisa) {
         EXPECT_TRUE(QFile::exists(dirOrig + "marca")) << c.nome << ": the outgoing folder is not emptied";
         EXPECT_EQ(conteudo(envio), antes) << c.nome << ": nothing is deleted";
         EXPECT_TRUE(servidor->Enviados().empty()) << c.nome;
+        EXPECT_FALSE(QFileInfo::exists(caminhoAplicacao + "sem-envio")) << c.nome << ": no folder is made";
+        gravaStringXML(parametros, "DirOrig", original);
         DirOrig = dirOrig;
     }
+}
+
+// The send reads the outgoing folder from the parameter file at each press, not as it was when the
+// window opened: after a refusal naming the folder set wrong, the folder the clerk fixed is the one the
+// next press empties and sends from, with the window left open.
+TEST_F(Transmissao, PastaDeEnvioCorrigidaValeNaProximaTransmissao) {
+    const QString parametros = caminhoNubrixel + nomeArquivoParametros;
+    const QString aberta = DirOrig; // as the window read it when it opened
+    const QString velha = "SMHT" + sCodigoUsuarioPadrao + sCodigoNubrixel + "007101126.091";
+    grava(aberta + velha, "antes");
+    const QString errada = pasta() + "falta/";
+    const QString nova = caminho("envio-novo/");
+    ASSERT_TRUE(QDir().mkpath(nova));
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "0";
+    gravaGerenciador();
+    gravaStringXML(parametros, "DirOrig", errada);
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Recusada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"A pasta de envio do Nubrixel (" + errada +
+                          ") não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel."});
+    EXPECT_TRUE(servidor->Enviados().empty());
+    EXPECT_FALSE(QFileInfo::exists(errada)) << "the reading makes no folder";
+
+    gravaStringXML(parametros, "DirOrig", nova);
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHT" + base() + ".091> e <SMHP" + base() +
+                                                  "T> foram transmitidos com sucesso."});
+    ASSERT_EQ(servidor->Enviados().size(), 2u);
+    for (const auto& e : servidor->Enviados())
+        EXPECT_TRUE(e.concluido) << e.erro;
+    EXPECT_EQ(DirOrig, nova);
+    EXPECT_TRUE(QFile::exists(DirBackup + "SMHT" + base() + ".091"));
+    EXPECT_EQ(conteudo(nova), QStringList{}) << "sent from the new folder and removed from it";
+    EXPECT_EQ(conteudo(aberta), QStringList{velha}) << "the folder of the window's opening is not touched";
+    EXPECT_EQ(tabela(TipoLista::Auditoria),
+              (QStringList{"00000000001|um.pdf|X", "00000000002|dois.pdf|X", "00000000003|tres.pdf|X"}));
 }
 
 TEST_F(Transmissao, ZipQueFalhaTravaComAMensagemEDeixaOArquivoDeDados) {
@@ -545,6 +594,75 @@ TEST_F(Transmissao, RegistroDeDocumentacaoDeixadoEDitoUmaVez) {
     EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHT" + base("002") + ".091> e <SMHP" +
                                                   base("002") + "T> foram transmitidos com sucesso."});
+}
+
+// The program killed once the audit's data file went, at its zip's start: the next press tells the
+// zip by name (a documentation send is not resumed) and sends nothing.
+TEST_F(Transmissao, MortoEntreDadosEZipDizOZip) {
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "0";
+    gravaGerenciador();
+    const QString pid = caminho("filho.pid");
+    servidor->DefineTratador([&, dadosFeitos = false](const qnt500::teste::Pedido& p) mutable {
+        if (dadosFeitos && p.Nome() == "qnt-envio-inicio") {
+            const pid_t filho = pid_t(zub::LeArquivo(pid).toLongLong());
+            if (filho > 0)
+                ::kill(filho, SIGKILL);
+        }
+        if (p.Nome() == "qnt-envio-fim")
+            dadosFeitos = true;
+        return servidor->Catalogar(p);
+    });
+    const QString ticket = sTicketRequisicao;
+    const int passos = ExecutaEMata(
+        [&](const std::function<void()>&) {
+            grava(pid, QByteArray::number(qint64(::getpid())));
+            dialogos().responde(Resposta::OK);
+            TransmiteDocumentacao(TipoLista::Auditoria, linhas);
+        },
+        0, std::chrono::microseconds(0));
+    ASSERT_EQ(passos, -1) << "killed";
+    servidor->DefineTratador({});
+    ASSERT_TRUE(AbreBD());
+    sTicketRequisicao = ticket;
+    const auto antes = servidor->Enviados();
+    ASSERT_FALSE(antes.empty());
+    EXPECT_TRUE(antes[0].concluido) << "the data file went";
+    EXPECT_FALSE(antes.back().concluido && antes.size() > 1) << "the zip did not";
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Recusada);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
+        "O arquivo <SMHT" + base() + ".091> foi transmitido, mas o envio do arquivo dos PDFs <SMHP" + base() +
+        "T>, que vai com ele, foi interrompido"))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_EQ(servidor->Enviados().size(), antes.size()) << "nothing sent by the press that told it";
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n")) << "the number stays spent";
+}
+
+// A documentation send whose data file went before the program ended: the press names the zip that
+// did not go, with the history's advice, and sends nothing.
+TEST_F(Transmissao, RegistroComDadosEnviadosNomeiaOZip) {
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "1";
+    gravaGerenciador();
+    GuardaEnvioPendente(QString(), {"001", "SMHT" + base() + ".091", "SMHP" + base() + "T", QString(), {}});
+    MarcaDadosEnviados(RegistroEnvio::Documentacao);
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Recusada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{
+                  "O arquivo <SMHT" + base() +
+                  ".091> foi transmitido, mas o envio do arquivo dos PDFs <SMHP" + base() +
+                  "T>, que vai com ele, foi interrompido antes que o servidor o confirmasse e não pode "
+                  "continuar: o envio da documentação não continua de onde parou.\n\nEnvio não confirmado: "
+                  "confira o histórico de arquivos enviados. O ZUB pode já ter recebido o arquivo dos PDFs; "
+                  "se não o recebeu, transmita os PDFs da lista de novo: eles irão como um arquivo novo, com "
+                  "outro número."});
+    EXPECT_TRUE(servidor->Enviados().empty());
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt")) << "told: settled";
 }
 
 } // namespace

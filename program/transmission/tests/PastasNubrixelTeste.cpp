@@ -133,6 +133,47 @@ TEST_F(Pastas, PastaSemBarraGanhaASuaEECriada) {
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
 }
 
+// The folders a send reads at its press are those the start-up would read from the same file, and
+// the reading writes, creates and empties nothing.
+TEST_F(Pastas, PastasDoEnvioLidasComoNoInicioSemMudarNada) {
+    const QString n = pasta() + "nubrixel/";
+    const struct {
+        const char* nome;
+        QByteArray tags;
+        QString trab, envio;
+    } casos[] = {
+        {"completas",
+         "<DirTrab>" + pasta().toUtf8() + "t1/</DirTrab><DirOrig>" + pasta().toUtf8() + "e1/</DirOrig>",
+         pasta() + "t1/", pasta() + "e1/"},
+        {"sem barra",
+         "<DirTrab>" + pasta().toUtf8() + "t2</DirTrab><DirOrig>" + pasta().toUtf8() + "e2</DirOrig>",
+         pasta() + "t2/", pasta() + "e2/"},
+        {"relativas", "<DirTrab>./t3</DirTrab><DirOrig>e3/</DirOrig>", pasta() + "t3/", pasta() + "e3/"},
+        {"vazias", "<DirTrab></DirTrab><DirOrig></DirOrig>", n + "trab/", n + "envio/"},
+        {"ausentes", "", n + "trab/", n + "envio/"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QByteArray arquivo =
+            "<CodUsuario>020001230001</CodUsuario>\r\n<Controle>0123456789abcdef</Controle>\r\n" + c.tags +
+            "\r\n";
+        for (const QString& p : {c.trab, c.envio, n + "trab/", n + "envio/"})
+            QDir(p).removeRecursively();
+        gravaParametros(arquivo);
+        DirTrab = DirOrig = "antes/";
+        LePastasEnvio();
+        EXPECT_EQ(DirTrab, c.trab);
+        EXPECT_EQ(DirOrig, c.envio);
+        EXPECT_EQ(parametros(), arquivo) << "the file is not written";
+        EXPECT_FALSE(QFileInfo::exists(c.trab)) << "no folder is made";
+        EXPECT_FALSE(QFileInfo::exists(c.envio));
+        // The start-up reads the same folders (and makes them).
+        pastasNubrixel();
+        EXPECT_EQ(DirTrab, c.trab);
+        EXPECT_EQ(DirOrig, c.envio);
+    }
+}
+
 // The names the program and the library write into the client's folders, each exactly, and the
 // names beside them that are someone else's.
 TEST_F(Pastas, NomesQueOProgramaEABibliotecaFazem) {
@@ -302,25 +343,18 @@ TEST_F(Pastas, EsvaziamentoGuardaOEnvioPendente) {
     ASSERT_TRUE(pendentesTrab.contains("12345678.rne")) << pendentesTrab.join(",").toStdString();
 
     const QStringList antesTrab = QDir(DirTrab).entryList(QDir::Files);
-    const QStringList antesOrig = QDir(DirOrig).entryList(QDir::Files);
     LimpaPastaCliente(DirTrab);
     LimpaPastaCliente(DirOrig, {mantido});
     QStringList esperadoTrab = antesTrab;
     esperadoTrab.removeAll("87654321.rne");
     EXPECT_EQ(QDir(DirTrab).entryList(QDir::Files), esperadoTrab);
     EXPECT_EQ(QDir(DirOrig).entryList(QDir::Files), (QStringList{mantido, dados, zip}));
-    // The record may name files not made yet (the zip's restart entry before its send began):
-    // whatever of them was there stays.
-    for (const QString& n : pendentesOrig) {
-        if (antesOrig.contains(n)) {
-            EXPECT_TRUE(QFileInfo::exists(DirOrig + n)) << n.toStdString();
-        }
-    }
-    for (const QString& n : pendentesTrab) {
-        if (antesTrab.contains(n)) {
-            EXPECT_TRUE(QFileInfo::exists(DirTrab + n)) << n.toStdString();
-        }
-    }
+    for (const QString& n : pendentesOrig)
+        EXPECT_TRUE(QFileInfo::exists(DirOrig + n)) << n.toStdString();
+    // The names the record could cover that are there (the zip's restart entry is not: its send had
+    // not begun).
+    for (const QString& n : pendentesTrab)
+        EXPECT_EQ(QFileInfo::exists(DirTrab + n), antesTrab.contains(n)) << n.toStdString();
 }
 
 TEST_F(Pastas, PastasDoProgramaDadasPorEnganoNaoSaoEsvaziadas) {

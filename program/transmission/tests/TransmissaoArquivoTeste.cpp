@@ -18,10 +18,13 @@
 #include "program/transmission/tests/AmbienteTransmissao.h"
 #include "program/transmission/tests/FimServidorFalso.h"
 #include "qnt500/include/qnt500.h"
+#include "testsupport/programa/ProcessoMorto.h"
 
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <csignal>
+#include <unistd.h>
 
 using namespace zub;
 using teste::NomesNoZip;
@@ -559,15 +562,20 @@ TEST_F(Transmissao, DadosEnviadosSemCopiaNaoSaoReenviados) {
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
     EXPECT_EQ(dialogos().exibidas().size(), 2);
     EXPECT_EQ(servidor->Enviados().size(), 1u);
-    // The number it went under stays spent, and the send stays recorded: the next press tells it.
+    // The number it went under stays spent, and the send stays recorded with its data file gone: the
+    // next press makes the copy and sends the zip alone, the data file not again.
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
     ASSERT_TRUE(QDir(DirBackup + "SMHD" + base() + ".035").removeRecursively());
     dialogos().limpa();
     dialogos().responde(Resposta::OK);
-    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Recusada);
-    ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("O envio do arquivo <SMHD" + base() + ".035>"));
-    EXPECT_TRUE(dialogos().mensagens()[0].contains("confira o histórico de arquivos enviados"));
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"O arquivo <SMHP" + base() + "> foi transmitido com sucesso."});
+    ASSERT_EQ(servidor->Enviados().size(), 2u);
+    EXPECT_TRUE(QString::fromStdString(servidor->Enviados()[1].caminho).endsWith("/SMHP" + base()));
+    EXPECT_TRUE(QFileInfo(DirBackup + "SMHD" + base() + ".035").isFile());
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
     dialogos().limpa();
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
@@ -886,6 +894,51 @@ TEST_F(EnvioPendenteTeste, InicioGuardaOsArquivosDoEnvioPendente) {
     EXPECT_EQ(servidor->Enviados().size(), 2u) << "the data file resumed, its zip sent once";
 }
 
+class PDFGrandeDemais : public EnvioPendenteTeste, public ::testing::WithParamInterface<bool> {};
+
+// A PDF larger than a zip carries (replaced by one after the billing file was checked) is never left
+// out of the zip with the data file sent alone: a new transmission and a resumed one stop before
+// sending anything, and go once the PDF is a smaller one again.
+TEST_P(PDFGrandeDemais, ParaAntesDeEnviar) {
+    const bool retomada = GetParam();
+    const QString arquivo = complementar();
+    if (retomada)
+        interrompe(arquivo);
+    const QByteArray gerenciador = leArquivo("gerenciador.txt");
+    {
+        // Sparse: no gigabyte is written.
+        QFile f(caminhoPDF + "laudo2.PDF");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(LimitePDFZip + 1));
+    }
+    const std::size_t enviados = servidor->Enviados().size();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH),
+              retomada ? FimTransmissaoArquivo::Falhou : FimTransmissaoArquivo::Recusada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{QString("Os PDFs abaixo, indicados no arquivo SMH, têm mais de 1 GB e não cabem no "
+                                  "arquivo dos PDFs. ") +
+                          (retomada ? "A transmissão interrompida continuará quando eles forem trocados por "
+                                      "PDFs menores:\n\nlaudo2.PDF"
+                                    : "A transmissão não foi efetuada:\n\nlaudo2.PDF")});
+    EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent";
+    EXPECT_EQ(leArquivo("gerenciador.txt"), gerenciador) << "no number taken";
+    EXPECT_EQ(QFile::exists(DirTrab + "SMHPendente.txt"), retomada) << "a resume stays recorded";
+    // A PDF of the size the zip carries: the transmission goes, the zip with both PDFs.
+    grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'c'));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(recebidos(dados()), 1);
+    const auto todos = servidor->Enviados();
+    const auto& z = todos.back();
+    ASSERT_TRUE(z.concluido) << z.erro;
+    EXPECT_EQ(NomesNoZip(z.reconstruido).size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PDFGrandeDemais, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "Retomada" : "Nova"); });
+
 class PDFMudado : public EnvioPendenteTeste, public ::testing::WithParamInterface<bool> {};
 
 // A PDF replaced or deleted after the unconfirmed press: the zip, not sent yet, is built again from
@@ -968,6 +1021,97 @@ TEST_F(EnvioPendenteTeste, ZipComEnvioComecadoContinuaComoEraEAvisaOQueMudou) {
     EXPECT_EQ(teste::ConteudoNoZip(z.reconstruido, nomes[1]), QByteArray(3000, 'b')) << "as it was built";
 }
 
+class MortoEntreDadosEZip : public EnvioPendenteTeste, public ::testing::WithParamInterface<const char*> {};
+
+// The program is killed once its data file went, before the zip's send began or during it. The start
+// that follows keeps the zip, the record and the library's restart entry; the next press of the same
+// billing file sends the zip alone (resumed when its send had begun) and never the data file again.
+TEST_P(MortoEntreDadosEZip, ProximaTransmissaoEnviaSoOZip) {
+    const std::string alvo = GetParam();
+    const QString arquivo = complementar();
+    const QString pid = caminho("filho.pid");
+    // The server kills the sending program at the zip's first request named `alvo`, before answering.
+    servidor->DefineTratador([&, dadosFeitos = false](const qnt500::teste::Pedido& p) mutable {
+        if (dadosFeitos && p.Nome() == alvo) {
+            const pid_t filho = pid_t(LeArquivo(pid).toLongLong());
+            if (filho > 0)
+                ::kill(filho, SIGKILL);
+            dadosFeitos = false;
+        }
+        if (p.Nome() == "qnt-envio-fim")
+            dadosFeitos = true;
+        return servidor->Catalogar(p);
+    });
+    const QString ticket = sTicketRequisicao; // the provider database's reopening forgets it
+    const int passos = teste::ExecutaEMata(
+        [&](const std::function<void()>&) {
+            Transmissao::grava(pid, QByteArray::number(qint64(::getpid())));
+            dialogos().responde(Resposta::OK);
+            TransmiteArquivoSMH(arquivo, pastaSMH);
+        },
+        0, std::chrono::microseconds(0));
+    ASSERT_EQ(passos, -1) << "killed";
+    servidor->DefineTratador({});
+    ASSERT_TRUE(AbreBD());
+    sTicketRequisicao = ticket;
+    ASSERT_EQ(recebidos(dados()), 1);
+    ASSERT_EQ(recebidos(zip()), 0);
+    // A new start of the program: the library reads its settings again and forgets what it kept.
+    gravaArquivo("qnt500.conf", QByteArray::fromStdString(
+                                    qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", servidor->porta())));
+    ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
+    reinicia();
+    EXPECT_TRUE(QFile::exists(DirOrig + zip())) << "kept through the start-up";
+    EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"O arquivo <" + zip() + "> foi transmitido com sucesso."});
+    EXPECT_EQ(recebidos(dados()), 1) << "the data file not sent again";
+    EXPECT_EQ(recebidos(zip()), 1) << "the zip received once";
+    EXPECT_TRUE(QFileInfo(DirBackup + dados()).isFile());
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, MortoEntreDadosEZip,
+                         ::testing::Values("qnt-envio-inicio", "qnt-envio-transm"), [](const auto& i) {
+                             return std::string(i.param) == "qnt-envio-inicio" ? std::string("AntesDoZip")
+                                                                               : std::string("DuranteOZip");
+                         });
+
+// A send whose data file went and whose zip cannot be sent any more (deleted since) is told with the
+// zip's name and the history's advice, once; the next press is a new transmission.
+TEST_F(EnvioPendenteTeste, ZipQueNaoPodeIrSozinhoEDitoComOSeuNome) {
+    const QString arquivo = complementar();
+    interrompe(arquivo);
+    // As the program leaves it once the data file went: the record says so, its restart entry gone.
+    MarcaDadosEnviados();
+    ASSERT_TRUE(QFile::remove(DirTrab + dados() + ".reinicio"));
+    ASSERT_TRUE(QFile::remove(DirOrig + zip()));
+    reinicia();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Recusada);
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        QStringList{"O arquivo <" + dados() +
+                    "> (SMH00123.035) foi transmitido, mas o envio do arquivo dos "
+                    "PDFs <" +
+                    zip() +
+                    ">, que vai com ele, foi interrompido antes que o servidor o "
+                    "confirmasse e não pode continuar: " +
+                    Guardados +
+                    ".\n\nEnvio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já "
+                    "ter recebido o arquivo dos PDFs; se não o recebeu, transmita o arquivo SMH de novo: "
+                    "ele irá como um arquivo novo, com outro número."});
+    EXPECT_EQ(servidor->Enviados().size(), 1u);
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados("043") + "> e <" + zip("043") +
+                                                  "> foram transmitidos com sucesso."});
+}
+
 class RetomadaRecusada : public EnvioPendenteTeste, public ::testing::WithParamInterface<const char*> {};
 
 // The server refuses the resume once the first press's end request may have been carried out (the
@@ -992,18 +1136,33 @@ TEST_P(RetomadaRecusada, NaoEDitaComoNaoEnviada) {
         "Envio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já ter "
         "recebido o arquivo: transmita-o de novo só se o histórico não o mostrar.\n\nO arquivo dos "
         "PDFs <" +
-        zip() + ">, que vai com ele, também não foi transmitido."))
+        zip() +
+        ">, que vai com ele, também não foi transmitido: ele irá sozinho, com o mesmo nome, na próxima "
+        "transmissão deste arquivo SMH."))
         << m.toStdString();
-    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    // The record stays for the zip alone; the data file's restart name is forgotten.
+    const auto registro = RegistroEnvioPendente();
+    ASSERT_TRUE(registro.has_value());
+    EXPECT_TRUE(registro->dadosEnviados);
+    EXPECT_EQ(registro->zip, zip());
     EXPECT_FALSE(QFile::exists(DirTrab + dados() + ".reinicio"));
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+    // The next press sends the zip under its own name, the data file not again.
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"O arquivo <" + zip() + "> foi transmitido com sucesso."});
+    EXPECT_EQ(servidor->Enviados().size(), 2u) << "the refused one not sent again under its number";
+    EXPECT_EQ(recebidos(dados()), 1);
+    EXPECT_EQ(recebidos(zip()), 1);
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+    // Settled: the press after it is a new transmission under the next counter.
     dialogos().limpa();
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados("043") + "> e <" + zip("043") +
                                                   "> foram transmitidos com sucesso."});
-    EXPECT_EQ(servidor->Enviados().size(), 3u) << "the refused one not sent again under its number";
-    EXPECT_EQ(recebidos(dados()), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, RetomadaRecusada, ::testing::Values("qnt-obtem-chave", "qnt-envio-fim"),
