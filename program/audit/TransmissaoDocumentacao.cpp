@@ -262,16 +262,9 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
         if (!passo([&] { ConcluiEnvioNubrixel(nomeArquivoZIP, false); }))
             return FimTransmissao::Abandonada;
     }
-    // 19-20. Both sent: the send settled and told, then the marks.
-    if (!passo([] { EncerraEnvio(RegistroEnvio::Documentacao); }))
-        return FimTransmissao::Abandonada;
-    // The audit's pair is told in one box; the appeal's files one box each, as they always were.
-    if (auditoria || copias.isEmpty()) {
-        MsgBox(MensagemTransmitidos(nomeDados, copias.isEmpty() ? QString() : nomeArquivoZIP));
-    } else {
-        MsgBox(MensagemTransmitidos(nomeDados, {}));
-        MsgBox(MensagemTransmitidos(nomeArquivoZIP, {}));
-    }
+    // 19-20. Both sent: the marks, the clerk told, and only then the send settled: a program ended
+    // before the box leaves its record, and the next press tells the clerk to check the history
+    // instead of sending the rows again.
     if (!passo([&] {
             Transacao tr(wsPadrao);
             for (const LinhaLista& l : linhas) {
@@ -286,6 +279,15 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
     for (LinhaLista& l : linhas)
         if (l.aEnviar())
             l.colunas[1] = QStringLiteral("X");
+    // The audit's pair is told in one box; the appeal's files one box each, as they always were.
+    if (auditoria || copias.isEmpty()) {
+        MsgBox(MensagemTransmitidos(nomeDados, copias.isEmpty() ? QString() : nomeArquivoZIP));
+    } else {
+        MsgBox(MensagemTransmitidos(nomeDados, {}));
+        MsgBox(MensagemTransmitidos(nomeArquivoZIP, {}));
+    }
+    if (!passo([] { EncerraEnvio(RegistroEnvio::Documentacao); }))
+        return FimTransmissao::Abandonada;
     passo.termina();
     return FimTransmissao::Enviada;
 }

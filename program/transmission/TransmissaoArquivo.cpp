@@ -398,9 +398,11 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     // 25. The dated backup copy of the billing file itself, then the send is settled and told.
     if (!passo([&] { Copia(caminho, DirBackup + NomeCopiaSeguranca(nomeArquivo, hoje, contador)); }))
         return termina(FimTransmissaoArquivo::Falhou);
+    // The clerk is told before the send is settled: a program ended while the box is up leaves the
+    // record, and the next press tells the clerk to check the history instead of sending again.
+    MsgBox(soZip ? MensagemTransmitidos(nomeZip, {}) : MensagemTransmitidos(nomeDados, nomeZip));
     if (!passo([] { EncerraEnvio(); }))
         return termina(FimTransmissaoArquivo::Falhou);
-    MsgBox(soZip ? MensagemTransmitidos(nomeZip, {}) : MensagemTransmitidos(nomeDados, nomeZip));
     return termina(FimTransmissaoArquivo::Enviada);
 }
 

@@ -1,7 +1,7 @@
 // The kill table of the send, on both roads (the billing file and the audit list). The kills at
-// the server's and the boxes' steps, the second copies and the refused zips run in the normal suite
-// (a second or so each); the kills at the backup copy and the full disk's rows (which need root
-// and leave their mounts if interrupted) run by hand, the whole table in about a minute:
+// the server's and the boxes' steps and at the backup copy, the second copies and the refused zips
+// run in the normal suite (a second or so each); the full disk's rows (which need root and leave
+// their mounts if interrupted) run by hand, the whole table in about a minute:
 //   transmissao_rondas_testes --gtest_also_run_disabled_tests --gtest_filter='*RondasEnvio*'
 // (one row: --gtest_filter='*RondasEnvioMorte*Conta/ZipSemResposta_KILL'). Each row starts this very
 // test program again as the program (RondasEnvioFilho.Executa: the program's own start-up, Main,
@@ -905,9 +905,9 @@ TEST_P(RondasEnvioMorte, Auditoria) {
 INSTANTIATE_TEST_SUITE_P(Passos, RondasEnvioMorte, ::testing::ValuesIn(kMortes), NomeLinha);
 
 // At the backup copy, caught by watching its folder: the kill lands a moment after the copy, before
-// or after the send is settled. A kill after the settling and before the box that tells it leaves
-// the clerk untold, and the next press sends the same files again under a new number: by hand.
-INSTANTIATE_TEST_SUITE_P(DISABLED_NaCopia, RondasEnvioMorte, ::testing::ValuesIn(kMortesNaCopia), NomeLinha);
+// or after the box that tells the send (the send is settled only after it), so the next press must
+// tell the clerk rather than send the same files again under a new number.
+INSTANTIATE_TEST_SUITE_P(NaCopia, RondasEnvioMorte, ::testing::ValuesIn(kMortesNaCopia), NomeLinha);
 
 // A second copy started while the first is held at each step the server or a box can hold.
 class RondasEnvioSegundaCopia : public RondasEnvio, public ::testing::WithParamInterface<Passo> {};
