@@ -41,6 +41,8 @@ public:
     double real(const Coluna& c, double seNulo) const;
     bool booleano(const Coluna& c) const;
     bool booleano(const Coluna& c, bool seNulo) const;
+    // A stored date or date-time as LeDataHora reads it (the date and time as written, with no
+    // time zone); invalid for Null, error 13 for a text that is neither.
     QDate data(const Coluna& c) const;
     QDateTime dataHora(const Coluna& c) const;
     // The bytes of a text column as the database holds them (UTF-8), without a copy, valid

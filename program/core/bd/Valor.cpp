@@ -57,17 +57,20 @@ QString TextoDataHora(const QDateTime& d) {
 
 QDateTime LeDataHora(const QString& texto) {
     const QString t = texto.trimmed();
-    if (t.size() == 10) {
-        const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-        return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
-    }
-    QString norm = t;
-    if (norm.size() > 10 && norm[10] == QLatin1Char(' '))
-        norm[10] = QLatin1Char('T');
-    for (const char* f : {"yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm"}) {
-        const QDateTime dt = QDateTime::fromString(norm, QString::fromLatin1(f));
-        if (dt.isValid())
-            return dt;
+    if (t.size() < 10)
+        return {};
+    const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        return {};
+    if (t.size() == 10)
+        return QDateTime(d, QTime(0, 0), Qt::UTC);
+    if (t[10] != QLatin1Char('T') && t[10] != QLatin1Char(' '))
+        return {};
+    const QString h = t.mid(11);
+    for (const char* f : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
+        const QTime hora = QTime::fromString(h, QLatin1String(f));
+        if (hora.isValid())
+            return QDateTime(d, hora, Qt::UTC);
     }
     return {};
 }

@@ -57,7 +57,11 @@ using Parametros = QList<Valor>;
 // Date and date-time texts as stored.
 QString TextoData(const QDate& d);
 QString TextoDataHora(const QDateTime& d);
-// Reads either form back; an invalid result for anything else.
+// Reads a stored date or date-time back: "yyyy-MM-dd", optionally followed by "T" or a blank and
+// "HH:mm", "HH:mm:ss" or "HH:mm:ss.zzz" (blanks around the whole are ignored). The result holds
+// the calendar date and clock time as written, in UTC: no time zone is consulted, so a day whose
+// midnight the local zone skips (the night a summer time begins) reads as any other, and
+// TextoDataHora writes the same date and time back. An invalid result for anything else.
 QDateTime LeDataHora(const QString& texto);
 
 // The statement as the error window shows it: each '?' outside quotes replaced by its value.

@@ -72,7 +72,8 @@ TEST_F(Camada, ZerosAEsquerdaEValoresVoltamComoForam) {
                         {1234.56, QDateTime(QDate(2026, 12, 12), QTime(10, 30, 5))});
     Consulta n = bdPrestador.consulta("SELECT * FROM NotaDes");
     EXPECT_DOUBLE_EQ(n.real("ValorTotal"), 1234.56);
-    EXPECT_EQ(n.dataHora("CtrDatAlt"), QDateTime(QDate(2026, 12, 12), QTime(10, 30, 5)));
+    // Read back as the date and time written, with no zone (as UTC).
+    EXPECT_EQ(n.dataHora("CtrDatAlt"), QDateTime(QDate(2026, 12, 12), QTime(10, 30, 5), Qt::UTC));
     EXPECT_EQ(n.texto("CtrDatAlt"), "2026-12-12T10:30:05");
     EXPECT_FALSE(n.booleano("Transmitido")) << "o padrão da coluna é falso";
     EXPECT_EQ(n.inteiro("Transmitido"), 0);
