@@ -3,6 +3,7 @@
 #include "program/core/Globais.h"
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/tests/FusoHorario.h"
 #include "program/folders/Pastas.h"
 #include "program/folders/Pesquisa.h"
 #include "testsupport/programa/AmbientePrograma.h"
@@ -196,6 +197,38 @@ TEST_F(PastasBanco, DataFinalNoFormatoCurtoDoUsuario) {
     const auto itens = LeItensPasta("ContaHospitalar");
     ASSERT_EQ(itens.size(), 1);
     EXPECT_EQ(itens[0].textos[2], "03/20/2004");
+}
+
+// The end date of a bill shows as the day stored, whatever the local zone: also a day whose
+// midnight the zone skips (the nights summer time began in São Paulo), kept alone or with a time,
+// with or without seconds.
+TEST_F(PastasBanco, DataFinalGuardadaMostraOMesmoDiaEmQualquerFuso) {
+    const struct {
+        const char* guardada;
+        const char* mostrada;
+    } casos[] = {{"2018-11-04", "04/11/2018"},          {"2017-10-15 00:00:00", "15/10/2017"},
+                 {"1999-10-03T00:30:00", "03/10/1999"}, {"2012-10-21 00:30", "21/10/2012"},
+                 {"1985-11-02T00:00", "02/11/1985"},    {"2019-07-01 10:00", "01/07/2019"},
+                 {"2004-03-20", "20/03/2004"}};
+    int numero = 0;
+    for (const auto& c : casos) {
+        Conta guardada;
+        guardada.numero = ++numero;
+        guardada.dataFim = c.guardada;
+        conta(QStringLiteral("ContaHospitalar"), guardada);
+    }
+    for (const char* nomeFuso : {kFusoSaoPaulo, "UTC"}) {
+        const FusoHorario fuso(nomeFuso);
+        SCOPED_TRACE(nomeFuso);
+        const auto itens = LeItensPasta("ContaHospitalar");
+        ASSERT_EQ(itens.size(), numero);
+        QHash<QString, QString> porChave;
+        for (const auto& i : itens)
+            porChave.insert(i.chave, i.textos.value(2));
+        for (int n = 1; n <= numero; ++n)
+            EXPECT_EQ(porChave.value(ChaveConta(2004, 3, n)), QString::fromUtf8(casos[n - 1].mostrada))
+                << casos[n - 1].guardada;
+    }
 }
 
 TEST_F(PastasBanco, FiltroDeNotasPorNumeroEPorMeses) {
