@@ -12,6 +12,7 @@
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
+#include "program/transmission/TransmissaoArquivo.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
 
 #include <QCoreApplication>
@@ -65,7 +66,7 @@ TEST_F(InstalacaoFilha, Executa) {
                     .toLatin1());
     }
     if (modo == "segunda")
-        dialogos().responde(Resposta::OK);
+        dialogos().responde(Resposta::OK).responde(Resposta::OK);
     pastasNubrixel();
     Diz("PASTAS|" + DirTrab + "|" + DirOrig);
     for (const QString& m : dialogos().mensagens())
@@ -76,6 +77,17 @@ TEST_F(InstalacaoFilha, Executa) {
         while (::read(STDIN_FILENO, &c, 1) > 0) {
         }
         return;
+    }
+    if (modo == "segunda") {
+        // A billing file's send: it stops at the folders, telling why, before anything else.
+        dialogos().limpa();
+        QDir().mkpath(pastaSMH);
+        sTipoArquivoTransmissao = "035";
+        const FimTransmissaoArquivo fim = TransmiteArquivoSMH(pastaSMH + "SMH00123.035", pastaSMH);
+        Diz(QStringLiteral("TRANSMITE|%1|")
+                .arg(fim == FimTransmissaoArquivo::Recusada ? "recusada" : "outro") +
+            dialogos().mensagens().join(QLatin1Char('|')) +
+            QStringLiteral("|enviados %1").arg(servidor->Enviados().size()));
     }
     const bool valida = PastaEnvioValida();
     Diz(QStringLiteral("ENVIO|%1|").arg(valida ? 1 : 0) +
@@ -232,6 +244,11 @@ TEST_F(TravaPastasCliente, SegundaInstalacaoNaoApagaNadaDaPastaDaPrimeira) {
         EXPECT_EQ(segunda.linha("ENVIO|"),
                   "ENVIO|0|" + MensagemPastaComOutraInstalacao(c.outgoing.isEmpty() ? c.trab : c.outgoing))
             << diz.toStdString();
+        EXPECT_EQ(segunda.linha("TRANSMITE|"),
+                  "TRANSMITE|recusada|" +
+                      MensagemPastaComOutraInstalacao(c.outgoing.isEmpty() ? c.trab : c.outgoing) +
+                      "|enviados 0")
+            << diz.toStdString();
         const QStringList limpas = segunda.todas("LIMPA|");
         for (const QString& p : {c.trab, c.outgoing}) {
             if (!p.isEmpty()) {
@@ -246,7 +263,7 @@ TEST_F(TravaPastasCliente, SegundaInstalacaoNaoApagaNadaDaPastaDaPrimeira) {
         primeira.p.closeWriteChannel();
         ASSERT_TRUE(primeira.p.waitForFinished(20000));
         Filho terceira;
-        inicia(terceira, "segunda", c.nubrixel, c.envio, c.trabalho);
+        inicia(terceira, "livre", c.nubrixel, c.envio, c.trabalho);
         ASSERT_TRUE(terceira.p.waitForFinished(60000));
         terceira.aguarda("\x01", 0);
         EXPECT_EQ(terceira.linha("ENVIO|"), "ENVIO|1|") << terceira.linhas.join("\n").toStdString();
