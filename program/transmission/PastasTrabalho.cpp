@@ -133,7 +133,13 @@ QList<Montagem> Montagens() {
     if (!f.open(QIODevice::ReadOnly))
         return r;
     // Bounded: a mount table is small; what is beyond this is not read.
-    const QByteArray tudo = f.read(16 << 20);
+    QByteArray tudo;
+    while (tudo.size() < (16 << 20)) {
+        const QByteArray parte = f.read(1 << 16);
+        if (parte.isEmpty())
+            break;
+        tudo += parte;
+    }
     for (const QByteArray& linha : tudo.split('\n')) {
         const QList<QByteArray> c = linha.split(' ');
         if (c.size() >= 5)
