@@ -5,9 +5,12 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zub {
 
@@ -51,35 +54,99 @@ int Trava(const QString& caminhoBanco, short tipo) {
 }
 } // namespace
 
-bool TravaPastaPrograma(const QString& pasta) {
-    static int fd = -1;
-    static QString travada;
-    const QString arquivo = ComBarra(pasta) + QStringLiteral(".zubwin.lck");
-    if (fd >= 0 && travada == arquivo)
-        return true;
-    if (fd >= 0) {
+namespace {
+
+// A folder's lock file held by this program: the program folder's, and those of the client folders
+// it empties. One opening per file: a second opening's lock, in the same process, would be refused
+// by the first.
+struct ArquivoTravaPasta {
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+    int fd = -1;
+    bool programa = false; // the program folder's
+    bool cliente = false;  // a client folder's
+};
+
+std::vector<ArquivoTravaPasta>& TravasPastas() {
+    static std::vector<ArquivoTravaPasta> travas;
+    return travas;
+}
+
+const QString& NomeTravaPasta() {
+    static const QString nome = QStringLiteral(".zubwin.lck");
+    return nome;
+}
+
+// Takes the lock file `arquivo` for this program, never through a link. The entry that holds it,
+// or null when another program holds it. Raises Erro naming the file when it cannot be made, opened
+// or locked.
+ArquivoTravaPasta* PrendeArquivoPasta(const QString& arquivo) {
+    const QByteArray nome = QFile::encodeName(arquivo);
+    int fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && errno == ENOENT)
+        fd = CriaArquivoDaPasta(arquivo, O_RDWR | O_NOFOLLOW);
+    if (fd < 0 && errno == EEXIST)
+        fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
         fd = -1;
     }
-    int novo = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (novo < 0 && errno == ENOENT)
-        novo = CriaArquivoDaPasta(arquivo, O_RDWR | O_NOFOLLOW);
-    if (novo < 0 && errno == EEXIST)
-        novo = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (novo < 0)
+    if (fd < 0)
         LancaErro(erros::AcessoNegado, arquivo);
+    for (ArquivoTravaPasta& t : TravasPastas()) {
+        if (t.dispositivo == st.st_dev && t.inode == st.st_ino) {
+            ::close(fd);
+            return &t;
+        }
+    }
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
-    if (::fcntl(novo, F_OFD_SETLK, &fl) != 0) {
+    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
         const int e = errno;
-        ::close(novo);
+        ::close(fd);
         if (e == EAGAIN || e == EACCES)
-            return false;
+            return nullptr;
         LancaErro(erros::AcessoNegado, arquivo);
     }
-    fd = novo;
+    TravasPastas().push_back({st.st_dev, st.st_ino, fd});
+    return &TravasPastas().back();
+}
+
+} // namespace
+
+bool TravaPastaPrograma(const QString& pasta) {
+    static QString travada;
+    const QString arquivo = ComBarra(pasta) + NomeTravaPasta();
+    auto& travas = TravasPastas();
+    const auto anterior =
+        std::find_if(travas.begin(), travas.end(), [](const ArquivoTravaPasta& t) { return t.programa; });
+    if (anterior != travas.end() && travada == arquivo)
+        return true;
+    if (anterior != travas.end()) {
+        anterior->programa = false;
+        if (!anterior->cliente) {
+            ::close(anterior->fd);
+            travas.erase(anterior);
+        }
+    }
+    ArquivoTravaPasta* t = PrendeArquivoPasta(arquivo);
+    if (!t)
+        return false;
+    t->programa = true;
     travada = arquivo;
+    return true;
+}
+
+bool TravaPastaCliente(const QString& pasta) {
+    auto& travas = TravasPastas();
+    if (std::none_of(travas.begin(), travas.end(), [](const ArquivoTravaPasta& t) { return t.programa; }))
+        return true;
+    ArquivoTravaPasta* t = PrendeArquivoPasta(ComBarra(pasta) + NomeTravaPasta());
+    if (!t)
+        return false;
+    t->cliente = true;
     return true;
 }
 

@@ -18,6 +18,15 @@ QString ArquivoTrava(const QString& caminhoBanco);
 // first is let go.
 bool TravaPastaPrograma(const QString& pasta);
 
+// A folder outside the program folder that the program empties (the transmission client's work
+// and outgoing folders), held as the program folder is, through the same lock file in it, until
+// the program ends: another installation whose settings name the same folder finds it held before
+// it deletes anything there. True when this program holds it (now, or already as its program
+// folder or another of its folders); false when another program holds it. A process that holds no
+// program folder (TravaPastaPrograma) runs no copy of the program: it takes none and answers true.
+// Raises Erro naming the lock file when it cannot be made or opened (a link in its place included).
+bool TravaPastaCliente(const QString& pasta);
+
 class TravaPresenca {
 public:
     TravaPresenca() = default;

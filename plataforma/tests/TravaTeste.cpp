@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <grp.h>
 #include <sys/stat.h>
@@ -185,4 +186,52 @@ TEST(TravaPastaPrograma, SoUmProcessoPorPasta) {
     QProcess terceira;
     EXPECT_EQ(OutraCopia(terceira, pasta), QStringLiteral("1")) << "a pasta foi largada";
     Encerra(terceira);
+}
+
+// The client folders a running program empties are held through the same lock file as a program
+// folder: another copy (of another program folder) finds them held, a folder another copy holds is
+// refused, the program's own folder and a folder already held answer true in this process, and a
+// link planted in the lock file's place is never followed.
+TEST(TravaPastaCliente, PastasDoClientePresasComoAPastaDoPrograma) {
+    QTemporaryDir tmp;
+    const QString programa = tmp.filePath("zubwin"), cliente = tmp.filePath("envio"),
+                  outra = tmp.filePath("outra"), fora = tmp.filePath("fora");
+    for (const QString& p : {programa, cliente, outra, fora})
+        ASSERT_TRUE(QDir().mkdir(p));
+    ASSERT_TRUE(TravaPastaPrograma(programa));
+    EXPECT_TRUE(TravaPastaCliente(programa)) << "a própria pasta do programa";
+    EXPECT_TRUE(TravaPastaCliente(cliente));
+    EXPECT_TRUE(TravaPastaCliente(cliente + "/./")) << "a mesma pasta escrita de outro jeito";
+    EXPECT_TRUE(QFileInfo(cliente + "/.zubwin.lck").isFile());
+    {
+        QProcess copia;
+        EXPECT_EQ(OutraCopia(copia, cliente), QStringLiteral("0")) << "esta cópia tem a pasta do cliente";
+        Encerra(copia);
+    }
+    {
+        QProcess copia;
+        EXPECT_EQ(OutraCopia(copia, outra), QStringLiteral("1"));
+        EXPECT_FALSE(TravaPastaCliente(outra)) << "outra cópia tem a pasta";
+        Encerra(copia);
+    }
+    EXPECT_TRUE(TravaPastaCliente(outra)) << "a outra cópia terminou";
+    // A link in the lock file's place: refused, naming the file, and the file it points to untouched.
+    const QString alvo = fora + "/alvo.txt";
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("do usuário");
+    }
+    const QString comLink = tmp.filePath("comlink");
+    ASSERT_TRUE(QDir().mkdir(comLink));
+    ASSERT_TRUE(QFile::link(alvo, comLink + "/.zubwin.lck"));
+    try {
+        TravaPastaCliente(comLink);
+        ADD_FAILURE() << "tomada por um link";
+    } catch (const Erro& e) {
+        EXPECT_TRUE(e.descricao().contains(comLink + "/.zubwin.lck")) << e.descricao().toStdString();
+    }
+    QFile f(alvo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("do usuário"));
 }

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace zub {
@@ -158,6 +159,33 @@ template <class F> bool PassoArquivoAntigo(F&& passo) {
     });
 }
 
+// The paths file of the program folder, found without regard to case.
+QString ArquivoGerenciador() {
+    const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
+    return achado.isEmpty() ? caminhoAplicacao + kGerenciador : achado;
+}
+
+// Each line of "gerenciador.txt" as the file's rule reads it, in order: the key before the first
+// "=" and the value after it, both as they stand (blanks are part of them); no key for a line
+// without "=". The start-up and the counter's reader both read it so: a key written twice takes its
+// last line.
+template <class F> void PercorreGerenciador(const QByteArray& conteudo, F&& porLinha) {
+    for (const std::string_view bruta :
+         comum::LinhasSemAparar(std::string_view(conteudo.data(), conteudo.size()))) {
+        const QString linha = TextoDeUtf8(QByteArrayView(bruta.data(), qsizetype(bruta.size())));
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (igual < 0)
+            porLinha(linha, std::optional<QString>(), QString());
+        else
+            porLinha(linha, std::optional<QString>(linha.left(igual)), linha.mid(igual + 1));
+    }
+}
+
+QString MotivoContadorInvalido(const QString& arquivo, const QString& valor) {
+    return QStringLiteral("O contador de transmissões (contadorNubrixel) do arquivo ") + arquivo +
+           QStringLiteral(" não é um número: «") + valor + QStringLiteral("».");
+}
+
 } // namespace
 
 QString RelativoAoPrograma(const QString& caminho) {
@@ -236,11 +264,8 @@ void CarregaCaminhos() {
 
 void carregaGerenciador() {
     QByteArray conteudo;
-    const QString caminho = caminhoAplicacao + kGerenciador;
-    if (!Tenta(QStringLiteral("carregaGerenciador"), [&] {
-            const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
-            conteudo = LeArquivoDeCaminhos(achado.isEmpty() ? caminho : achado);
-        }))
+    if (!Tenta(QStringLiteral("carregaGerenciador"),
+               [&] { conteudo = LeArquivoDeCaminhos(ArquivoGerenciador()); }))
         return;
     int recusadas = 0;
     QString primeira, motivo;
@@ -250,31 +275,64 @@ void carregaGerenciador() {
             motivo = porque;
         }
     };
-    // Key and value are taken as they stand: blanks are part of them.
-    for (const std::string_view bruta :
-         comum::LinhasSemAparar(std::string_view(conteudo.data(), conteudo.size()))) {
-        const QString linha = TextoDeUtf8(QByteArrayView(bruta.data(), qsizetype(bruta.size())));
-        const qsizetype igual = linha.indexOf(QLatin1Char('='));
-        if (igual < 0) {
+    PercorreGerenciador(conteudo, [&](const QString& linha, const std::optional<QString>& chave,
+                                      const QString& valor) {
+        if (!chave) {
             recusa(linha, QStringLiteral(
                               "Não foi encontrado o sinal = em uma das linhas do arquivo gerenciador.txt"));
-            continue;
+            return;
         }
-        const QString chave = linha.left(igual);
-        QString* global = GlobalDaChave(chave);
+        QString* global = GlobalDaChave(*chave);
         if (!global) {
-            recusa(linha, QStringLiteral("O parâmetro ") + chave + QStringLiteral(" não é válido."));
-            continue;
+            recusa(linha, QStringLiteral("O parâmetro ") + *chave + QStringLiteral(" não é válido."));
+            return;
         }
-        const QString valor = linha.mid(igual + 1);
+        const bool contador = global == &contadorNubrixel;
         if (TemCaractereControle(valor)) {
-            recusa(linha, QStringLiteral("O parâmetro ") + chave +
+            recusa(linha, QStringLiteral("O parâmetro ") + *chave +
                               QStringLiteral(" do arquivo gerenciador.txt contém caracteres de controle."));
-            continue;
+            // The last line of the counter is the counter: an earlier one never stands for it.
+            if (contador)
+                contadorNubrixel.clear();
+            return;
         }
-        *global = DoArquivo(chave, valor);
-    }
+        if (contador && !ContadorValido(valor))
+            // Kept as it is, never taken for a number: every transmission refuses it until the file
+            // is put right, and a rewrite of the file keeps it for the user to see.
+            recusa(linha, MotivoContadorInvalido(QStringLiteral("gerenciador.txt"), valor));
+        *global = DoArquivo(*chave, valor);
+    });
     RelataLinhasRecusadas(recusadas, primeira, motivo);
+}
+
+bool ContadorValido(const QString& valor) {
+    if (valor.isEmpty() || valor.size() > 15)
+        return false;
+    for (const QChar c : valor)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QString ContadorGravado() {
+    const QString arquivo = ArquivoGerenciador();
+    std::optional<QString> gravado;
+    PercorreGerenciador(LeArquivoDeCaminhos(arquivo),
+                        [&](const QString&, const std::optional<QString>& chave, const QString& valor) {
+                            if (chave == QLatin1String("contadorNubrixel"))
+                                gravado = valor;
+                        });
+    // A file of an older program without the key: the value the start-up took stands, and the
+    // next store writes it.
+    const QString valor = gravado                      ? *gravado
+                          : contadorNubrixel.isEmpty() ? QStringLiteral("0")
+                                                       : contadorNubrixel;
+    if (!ContadorValido(valor))
+        throw Erro(erros::TipoIncompativel,
+                   MotivoContadorInvalido(arquivo, valor) +
+                       QStringLiteral(" Corrija o valor de contadorNubrixel nesse arquivo com o número da "
+                                      "última transmissão; nenhum arquivo foi transmitido."));
+    return valor;
 }
 
 void EscreveGerenciador() {

@@ -13,8 +13,18 @@ const QStringList& ChavesGerenciador();
 // Defaults, creation from the older path files when the file is missing, reading, and the
 // creation of the working folders.
 void CarregaCaminhos();
-// Reads "gerenciador.txt" into the globals; refuses lines without "=" or with unknown keys.
+// Reads "gerenciador.txt" into the globals; refuses lines without "=" or with unknown keys, and a
+// counter that is no counter (ContadorValido). A key written twice takes its last line.
 void carregaGerenciador();
+// A transmission counter as the file may hold it: 1 to 15 digits 0-9 and nothing else (no sign,
+// blank, point, exponent or other script's digits), so that its step never wraps nor overflows.
+bool ContadorValido(const QString& valor);
+// The transmission counter as "gerenciador.txt" holds it now, read as the start-up reads the file
+// (of a key written twice, the last line). A file without the key: contadorNubrixel, the value the
+// start-up took ("0" when it took none). The one reader of the counter on disk: every number a
+// transmission carries comes from it. Raises zub::Erro naming the file when it cannot be read or
+// when the value is no counter.
+QString ContadorGravado();
 // Writes the eight globals into "gerenciador.txt", replacing the file atomically; a failure
 // goes to the error window ("Repetir" writes again).
 void gravaGerenciador();

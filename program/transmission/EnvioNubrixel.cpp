@@ -41,7 +41,7 @@ QString ContadorGuardado() {
 NumeroReservado ReservaNumeroEnvio(const QString& origem,
                                    const std::function<EnvioPendente(const QString& contador)>& registro) {
     const QString memoria = contadorNubrixel;
-    NumeroReservado n{ContadorGuardado(),
+    NumeroReservado n{ContadorGravado(),
                       {},
                       origem.isEmpty() ? RegistroEnvio::Documentacao : RegistroEnvio::Faturamento,
                       {}};

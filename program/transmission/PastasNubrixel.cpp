@@ -119,56 +119,82 @@ void LePastasEnvio() {
 namespace {
 
 // The names the program and the transmission library write into the client's work and outgoing
-// folders, each exactly: nothing else there is the program's to delete. The program's files carry
-// the service's user code, the provider's 12-digit user code, a 3-digit counter and the date as
-// ddmmyy; the library's carry the 8-digit identifier the server gave the file.
-const QList<QRegularExpression>& NomesGerados() {
-    static const QString base =
-        QString::fromLatin1(CodigoUsuarioServico) +
-        QStringLiteral("[0-9]{12}[0-9]{3}(0[1-9]|[12][0-9]|3[01])(0[1-9]|1[0-2])[0-9]{2}");
-    static const QList<QRegularExpression> nomes = [] {
-        const struct {
-            const char* antes;
-            const char* depois;
-        } formas[] = {
-            {"SMHD", "\\.035"},               // complementary-care billing file
-            {"SMHA", "\\.055"},               // emergency-care billing file
-            {"SMHC", "\\.0[78]5"},            // hospital and ambulatory bill files
-            {"SMHT", "\\.091"},               // the audit's data file
-            {"SMHR", "\\.090"},               // the appeal's data file
-            {"SMHP", "T?"},                   // the zip of PDFs ("T": the audit's)
-            {"SMHP", "T?\\.[A-Za-z0-9]{6}"},  // the zip's work file, left by a zip cut short
-            {"", "[0-9]{8}\\.(rne|rnr)"},     // the library's restart files (send, receive)
-            {"", "[0-9]{8}\\.(env|ccc|tmp)"}, // the library's sealed, compressed and rebuilt files
-            {"", "[0-9]{8}\\.(rec|REC)"},     // a file the library receives, before it moves on
-        };
-        QList<QRegularExpression> r;
-        for (const auto& f : formas) {
-            const QString meio = *f.antes ? base : QString();
-            r << QRegularExpression(QStringLiteral("^") + QString::fromLatin1(f.antes) + meio +
-                                    QString::fromLatin1(f.depois) + QStringLiteral("$"));
-        }
-        return r;
-    }();
-    return nomes;
+// folders, each exactly (to the name's very end: a line feed after it makes another name): nothing
+// else there is the program's to delete. The program's files carry the service's user code, this
+// installation's 12-digit user code (one of `codigos`), a 3-digit counter and the date as ddmmyy; the
+// library's carry the 8-digit identifier the server gave the file. With no code, no name of the
+// program's is known: only the library's are.
+QList<QRegularExpression> NomesGerados(const QStringList& codigos) {
+    const QString base = QString::fromLatin1(CodigoUsuarioServico) + QStringLiteral("(?:") +
+                         codigos.join(QLatin1Char('|')) +
+                         QStringLiteral(")[0-9]{3}(0[1-9]|[12][0-9]|3[01])(0[1-9]|1[0-2])[0-9]{2}");
+    const struct {
+        const char* antes;
+        const char* depois;
+    } formas[] = {
+        {"SMHD", "\\.035"},               // complementary-care billing file
+        {"SMHA", "\\.055"},               // emergency-care billing file
+        {"SMHC", "\\.0[78]5"},            // hospital and ambulatory bill files
+        {"SMHT", "\\.091"},               // the audit's data file
+        {"SMHR", "\\.090"},               // the appeal's data file
+        {"SMHP", "T?"},                   // the zip of PDFs ("T": the audit's)
+        {"SMHP", "T?\\.[A-Za-z0-9]{6}"},  // the zip's work file, left by a zip cut short
+        {"", "[0-9]{8}\\.(rne|rnr)"},     // the library's restart files (send, receive)
+        {"", "[0-9]{8}\\.(env|ccc|tmp)"}, // the library's sealed, compressed and rebuilt files
+        {"", "[0-9]{8}\\.(rec|REC)"},     // a file the library receives, before it moves on
+    };
+    QList<QRegularExpression> r;
+    for (const auto& f : formas) {
+        if (*f.antes && codigos.isEmpty())
+            continue;
+        const QString meio = *f.antes ? base : QString();
+        r << QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(f.antes) + meio +
+                                                                    QString::fromLatin1(f.depois)));
+    }
+    return r;
 }
 
-} // namespace
-
-bool NomeGeradoPeloPrograma(const QString& nome) {
-    for (const QRegularExpression& re : NomesGerados())
+bool CasaNomeGerado(const QList<QRegularExpression>& nomes, const QString& nome) {
+    for (const QRegularExpression& re : nomes)
         if (re.match(nome).hasMatch())
             return true;
     return false;
 }
 
+bool CodigoUsuario(const QString& c) {
+    static const QRegularExpression doze(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{12}")));
+    return doze.match(c).hasMatch();
+}
+
+} // namespace
+
+QStringList CodigosDestaInstalacao() {
+    QStringList r;
+    const auto junta = [&](const QString& c) {
+        if (CodigoUsuario(c) && !r.contains(c))
+            r << c;
+    };
+    junta(sCodigoNubrixel.trimmed());
+    if (!arquivoParametrosNubrixel.isEmpty() && ExisteArquivo(arquivoParametrosNubrixel))
+        junta(pegaStringXML(arquivoParametrosNubrixel, QStringLiteral("CodUsuario"), 0, 0).trimmed());
+    return r;
+}
+
+bool NomeGeradoPeloPrograma(const QString& nome, const QStringList& codigos) {
+    return CasaNomeGerado(NomesGerados(codigos), nome);
+}
+
 void LimpaPastaCliente(const QString& pasta, const QStringList& mantidos) {
     if (pasta.isEmpty() || !ExistePasta(pasta) || PastaProtegida(pasta))
         return;
+    // Another installation that runs on this folder may be sending from it: nothing of it goes.
+    if (!PastaClienteNossa(pasta))
+        throw Erro(erros::AcessoNegado, MensagemPastaComOutraInstalacao(pasta));
     const QStringList pendentes = ArquivosEnvioPendente(pasta);
+    const QList<QRegularExpression> nossos = NomesGerados(CodigosDestaInstalacao());
     const QDir dir(pasta);
     for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
-        if (fi.isSymLink() || !fi.isFile() || !NomeGeradoPeloPrograma(fi.fileName()) ||
+        if (fi.isSymLink() || !fi.isFile() || !CasaNomeGerado(nossos, fi.fileName()) ||
             mantidos.contains(fi.fileName()) || pendentes.contains(fi.fileName()))
             continue;
         if (!QFile::remove(fi.absoluteFilePath()))
@@ -251,7 +277,22 @@ void pastasNubrixel() {
         EncerraPrograma();
         return;
     }
-    if (!passo([] { LimpaPastaCliente(DirTrab); }) || !passo([] { LimpaPastaCliente(DirOrig); }))
+    // Another installation that runs with the same work or outgoing folder (its settings name it too)
+    // may be sending from it: this one is told, and neither folder loses a file. Its sends refuse
+    // such a folder as well (PastaEnvioValida).
+    bool esvazia = true;
+    for (const QString& pasta : {DirTrab, DirOrig}) {
+        if (!esvazia || pasta.isEmpty() || !ExistePasta(pasta) || PastaProtegida(pasta))
+            continue;
+        bool nossa = false;
+        if (!passo([&] { nossa = PastaClienteNossa(pasta); })) {
+            esvazia = false;
+        } else if (!nossa) {
+            MsgBox(MensagemPastaComOutraInstalacao(pasta), Botoes::OK, Icone::Exclamacao);
+            esvazia = false;
+        }
+    }
+    if (esvazia && (!passo([] { LimpaPastaCliente(DirTrab); }) || !passo([] { LimpaPastaCliente(DirOrig); })))
         return;
 
     QString codigo;

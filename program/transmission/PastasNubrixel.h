@@ -30,21 +30,29 @@ void LePastasEnvio();
 // folders, the emptying of the work and outgoing folders, the user code and password, the
 // proxy settings. Failures go to the error window ("pastasNubrixel"). When another program holds
 // the transmission library's lock of the log folder (TravaDaBibliotecaComOutro), the program is
-// told that another copy runs and ends before anything is emptied.
+// told that another copy runs and ends before anything is emptied. When another installation that
+// runs holds the work or the outgoing folder (PastaClienteNossa), it is told, naming the folder, and
+// neither folder is emptied.
 void pastasNubrixel();
 
 // The one emptying of a client folder (the work folder DirTrab, the outgoing folder DirOrig), at
 // the start-up and before the billing-file and the documentation sends: deletes only the regular,
-// visible files whose names the program and the transmission library make there
-// (NomeGeradoPeloPrograma); a user's files, links, hidden files and subfolders stay, and so do
-// the files of a transmission whose end is unknown (ArquivosEnvioPendente), kept for the next
+// visible files whose names this installation and the transmission library make there
+// (NomeGeradoPeloPrograma with CodigosDestaInstalacao); a user's files, links, hidden files and subfolders
+// stay, and so do the files of a transmission whose end is unknown (ArquivosEnvioPendente), kept for the next
 // transmission of its billing file to resume it, and the names in `mantidos`. A protected folder
-// (PastaProtegida) loses nothing; the sends refuse it beforehand (PastaEnvioValida). Raises
-// zub::Erro when a file cannot be deleted.
+// (PastaProtegida) loses nothing; the sends refuse it beforehand (PastaEnvioValida). The folder is
+// held for this program first (PastaClienteNossa). Raises zub::Erro when a file cannot be deleted,
+// and, deleting nothing, when another installation that runs holds the folder.
 void LimpaPastaCliente(const QString& pasta, const QStringList& mantidos = {});
-// A name the program or the transmission library writes into a client folder, in its exact shape
-// (a data file and the zip of a transmission, the library's restart and work files).
-bool NomeGeradoPeloPrograma(const QString& nome);
+// The 12-digit user codes of this installation: the provider's (sCodigoNubrixel) and the one the
+// client's parameter file holds (CodUsuario), each when it is one. Raises zub::Erro when the file
+// cannot be read.
+QStringList CodigosDestaInstalacao();
+// A name this installation or the transmission library writes into a client folder, in its exact
+// shape to its very end (a data file and the zip of a transmission under one of `codigos`, the
+// library's restart and work files); another installation's user code makes another's name.
+bool NomeGeradoPeloPrograma(const QString& nome, const QStringList& codigos = CodigosDestaInstalacao());
 
 // The provider's user code and encoded password from its row into the parameter file.
 void CarregaUsuarioNubrixel(const QString& numero);

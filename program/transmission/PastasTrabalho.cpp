@@ -2,6 +2,7 @@
 
 #include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
+#include "plataforma/TravaPresenca.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/EstadoNubrixel.h"
@@ -32,13 +33,17 @@ QString MesmaPasta(const QString& pasta) {
 
 // The root, a folder right under it ("/home", "/tmp", "/var"), or one inside the system's own
 // trees.
-bool PastaDoSistema(const QString& canonica) {
+const QStringList& ArvoresDoSistema() {
     static const QStringList arvores{
         QStringLiteral("bin"),  QStringLiteral("boot"),  QStringLiteral("dev"),   QStringLiteral("etc"),
         QStringLiteral("lib"),  QStringLiteral("lib32"), QStringLiteral("lib64"), QStringLiteral("libx32"),
         QStringLiteral("proc"), QStringLiteral("sbin"),  QStringLiteral("sys"),   QStringLiteral("usr")};
+    return arvores;
+}
+
+bool PastaDoSistema(const QString& canonica) {
     const QStringList partes = canonica.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return partes.size() <= 1 || arvores.contains(partes.first());
+    return partes.size() <= 1 || ArvoresDoSistema().contains(partes.first());
 }
 
 // A folder as the file system knows it: a bind mount, a link or another spelling of a folder is
@@ -83,6 +88,111 @@ QList<IdPasta> IdsAteARaiz(const QString& pasta) {
     if (fd >= 0)
         ::close(fd);
     return r;
+}
+
+// Where a folder lies in its file system, as the mount table tells it: the file system (its device
+// numbers) and the path from that file system's root. A bind mount of a folder shows the folder's own
+// place, whatever path it is mounted at.
+struct LugarNoSistema {
+    QByteArray dispositivo;
+    QByteArray caminho;
+};
+
+// One line of the mount table: the device numbers, the folder of the file system that is mounted,
+// and where.
+struct Montagem {
+    QByteArray dispositivo;
+    QByteArray raiz;
+    QByteArray ponto;
+};
+
+// A field of the mount table with its escapes ("\040" for a blank) undone.
+QByteArray SemEscapes(const QByteArray& campo) {
+    QByteArray r;
+    for (qsizetype i = 0; i < campo.size(); ++i) {
+        if (campo[i] == '\\' && i + 3 < campo.size()) {
+            const QByteArray oct = campo.mid(i + 1, 3);
+            bool ok = oct.size() == 3;
+            for (const char c : oct)
+                ok = ok && c >= '0' && c <= '7';
+            if (ok) {
+                r += char(oct.toInt(nullptr, 8));
+                i += 3;
+                continue;
+            }
+        }
+        r += campo[i];
+    }
+    return r;
+}
+
+// The mount table of this process (empty when it cannot be read: /proc missing).
+QList<Montagem> Montagens() {
+    QList<Montagem> r;
+    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    // Bounded: a mount table is small; what is beyond this is not read.
+    QByteArray tudo;
+    while (tudo.size() < (16 << 20)) {
+        const QByteArray parte = f.read(1 << 16);
+        if (parte.isEmpty())
+            break;
+        tudo += parte;
+    }
+    for (const QByteArray& linha : tudo.split('\n')) {
+        const QList<QByteArray> c = linha.split(' ');
+        if (c.size() >= 5)
+            r.append({c[2], SemEscapes(c[3]), SemEscapes(c[4])});
+    }
+    return r;
+}
+
+// `caminho` is `base` or inside it (by whole names).
+bool DentroDe(const QByteArray& caminho, const QByteArray& base) {
+    if (base == "/")
+        return caminho.startsWith('/');
+    return caminho == base || (caminho.startsWith(base) && caminho.at(base.size()) == '/');
+}
+
+// The place in its file system of the folder whose resolved path is `canonica`: the mount whose
+// point holds it most closely (of mounts on one point, the last, which hides the others).
+std::optional<LugarNoSistema> LugarDe(const QString& canonica, const QList<Montagem>& montagens) {
+    if (canonica.isEmpty() || montagens.isEmpty())
+        return std::nullopt;
+    const QByteArray c = QFile::encodeName(canonica);
+    const Montagem* melhor = nullptr;
+    for (const Montagem& m : montagens)
+        if (DentroDe(c, m.ponto) && (!melhor || m.ponto.size() >= melhor->ponto.size()))
+            melhor = &m;
+    if (!melhor)
+        return std::nullopt;
+    QByteArray resto = melhor->ponto == "/" ? c : c.mid(melhor->ponto.size());
+    QByteArray caminho = melhor->raiz;
+    if (caminho.endsWith('/') && resto.startsWith('/'))
+        caminho.chop(1);
+    caminho += resto;
+    if (caminho.isEmpty())
+        caminho = "/";
+    return LugarNoSistema{melhor->dispositivo, caminho};
+}
+
+// `pasta` lies inside one of the folders `arvores` (their places in their file systems), whatever
+// path shows it: a bind mount of a folder inside one of them is inside it too.
+bool DentroDeAlgumaArvore(const QString& canonica, const QStringList& arvores,
+                          const QList<Montagem>& montagens) {
+    const auto lugar = LugarDe(canonica, montagens);
+    if (!lugar)
+        return false;
+    for (const QString& arvore : arvores) {
+        const QString a = QFileInfo(arvore).canonicalFilePath();
+        if (a.isEmpty())
+            continue;
+        const auto l = LugarDe(a, montagens);
+        if (l && l->dispositivo == lugar->dispositivo && DentroDe(lugar->caminho, l->caminho))
+            return true;
+    }
+    return false;
 }
 
 // The user's own folders beside the home folder (documents, desktop, downloads, pictures, music,
@@ -218,7 +328,13 @@ bool PastaProtegida(const QString& pasta) {
     for (const QString& outra : dentro)
         if (const auto id = IdDe(outra); id && acima.contains(*id))
             return true;
-    return false;
+    // A bind mount of a folder inside one of the trees protected with their contents (the PDF folders,
+    // the system's trees): climbing from the mount never meets the tree, the mount table tells where
+    // it lies.
+    QStringList arvores = dentro;
+    for (const QString& sistema : ArvoresDoSistema())
+        arvores << QStringLiteral("/") + sistema;
+    return DentroDeAlgumaArvore(QFileInfo(pasta).canonicalFilePath(), arvores, Montagens());
 }
 
 bool TravaDaBibliotecaComOutro(const QString& arquivoLog) {
@@ -263,12 +379,58 @@ bool TravaDaBibliotecaComOutro(const QString& arquivoLog) {
     return !nosso;
 }
 
+namespace {
+// Why the last PastaEnvioValida refused a folder that is valid as a folder (empty: it did not).
+QString& MotivoPastaEnvio() {
+    static QString motivo;
+    return motivo;
+}
+} // namespace
+
+bool PastaClienteNossa(const QString& pasta) {
+    return TravaPastaCliente(pasta);
+}
+
+QString MensagemPastaComOutraInstalacao(const QString& pasta) {
+    return QStringLiteral("A pasta ") + pasta +
+           QStringLiteral(
+               " está em uso por outra instalação do ZubWin que está executando: nenhum arquivo "
+               "dela foi apagado, e nada será transmitido por esta instalação enquanto a outra a "
+               "usar. Feche a outra instalação, ou informe nos parâmetros do Nubrixel uma pasta só "
+               "desta.");
+}
+
 bool PastaEnvioValida() {
-    return !DirOrig.trimmed().isEmpty() && QDir::isAbsolutePath(DirOrig) && QFileInfo(DirOrig).isDir() &&
-           !PastaProtegida(DirOrig);
+    MotivoPastaEnvio().clear();
+    if (DirOrig.trimmed().isEmpty() || !QDir::isAbsolutePath(DirOrig) || !QFileInfo(DirOrig).isDir() ||
+        PastaProtegida(DirOrig))
+        return false;
+    // Both folders a send empties or works in; a protected work folder is never emptied.
+    for (const QString& pasta : {DirOrig, DirTrab}) {
+        if (pasta != DirOrig && (!QFileInfo(pasta).isDir() || PastaProtegida(pasta)))
+            continue;
+        bool nossa = false;
+        try {
+            nossa = PastaClienteNossa(pasta);
+        } catch (const Erro& e) {
+            // A folder whose lock file cannot be made (a read-only folder, a link in its place) is no
+            // folder to send from.
+            MotivoPastaEnvio() = QStringLiteral("A pasta ") + pasta +
+                                 QStringLiteral(" não pode ser reservada para esta instalação: ") +
+                                 e.descricao();
+            return false;
+        }
+        if (!nossa) {
+            MotivoPastaEnvio() = MensagemPastaComOutraInstalacao(pasta);
+            return false;
+        }
+    }
+    return true;
 }
 
 QString MensagemPastaEnvioInvalida() {
+    if (!MotivoPastaEnvio().isEmpty())
+        return MotivoPastaEnvio();
     return QStringLiteral("A pasta de envio do Nubrixel (") + DirOrig +
            QStringLiteral(") não é válida: ela deve existir, ter caminho completo e ser só do Nubrixel.");
 }

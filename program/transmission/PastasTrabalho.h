@@ -51,9 +51,17 @@ bool PastaProtegida(const QString& pasta);
 // when it is free, missing, or held by the library in this process. Only looks: takes nothing.
 bool TravaDaBibliotecaComOutro(const QString& arquivoLog);
 
+// A client folder this program empties, held by it (TravaPastaCliente) before it deletes or
+// prepares anything there: false when another installation that runs holds it (its settings name the
+// same folder). Raises zub::Erro when the folder's lock file cannot be made.
+bool PastaClienteNossa(const QString& pasta);
+// What is told when another installation holds `pasta`: nothing was deleted there.
+QString MensagemPastaComOutraInstalacao(const QString& pasta);
+
 // The outgoing folder DirOrig loses the program's files before a send (LimpaPastaCliente): it
-// must exist, have a full path and be no protected folder. Both sends refuse with the message
-// before anything is deleted or sent.
+// must exist, have a full path and be no protected folder, and it and the work folder DirTrab must be
+// this program's (PastaClienteNossa). Both sends refuse with the message before anything is
+// deleted or sent: the folder's, or the installation's that holds one of them.
 bool PastaEnvioValida();
 QString MensagemPastaEnvioInvalida();
 

@@ -2,7 +2,9 @@
 // reads or empties anything: no error window, no question about providers, and the files the first
 // copy keeps and sends untouched. The first copy holds the program folder's lock from its first
 // step and the transmission library's lock of the log folder from its registration; a copy of
-// another program folder on the same log folder holds only the library's. Two real processes: this
+// another program folder on the same log folder holds only the library's; another installation (another
+// program folder) whose work or outgoing folder is this one's holds that folder's lock, and the start
+// tells it, naming the folder, and empties nothing there. Two real processes: this
 // test holds the locks as the first copy does, and starts this very test program again as the
 // second copy, which runs the program's start-up and reports what it showed.
 #include "program/app/LigacoesPrograma.h"
@@ -204,10 +206,13 @@ TEST_F(SegundaCopia, EncerraSemTocarEmNada) {
         bool travaPrograma;   // the program folder's lock (a copy on this program folder)
         bool travaBiblioteca; // the library's lock of the log folder
         bool tudo;            // the whole program folder untouched, or the client's work and outgoing folders
+        const char* pastaCliente = nullptr; // a client folder another installation holds (its lock file)
     } casos[] = {
         {"uma cópia na mesma pasta, já registrada na biblioteca", true, true, true},
         {"uma cópia na mesma pasta, ainda no seu início", true, false, true},
         {"uma cópia de outra pasta do programa com a mesma pasta de log", false, true, false},
+        {"outra instalação com a mesma pasta de trabalho", false, false, false, "nubrixel/trab/"},
+        {"outra instalação com a mesma pasta de envio", false, false, false, "nubrixel/envio/"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -219,13 +224,16 @@ TEST_F(SegundaCopia, EncerraSemTocarEmNada) {
         const int programa = c.travaPrograma ? segundacopiateste::Trava(caminho(".zubwin.lck")) : -2;
         const int biblioteca =
             c.travaBiblioteca ? segundacopiateste::Trava(caminho("nubrixel/logs/Qnt500.Ctrl")) : -2;
+        const int cliente =
+            c.pastaCliente ? segundacopiateste::Trava(caminho(c.pastaCliente) + ".zubwin.lck") : -2;
         ASSERT_NE(programa, -1);
         ASSERT_NE(biblioteca, -1);
+        ASSERT_NE(cliente, -1);
 
         bool terminou = false;
         int codigo = -1;
         const QString saida = RodaSegundaCopia(terminou, codigo);
-        for (const int fd : {programa, biblioteca})
+        for (const int fd : {programa, biblioteca, cliente})
             if (fd >= 0)
                 ::close(fd);
         ASSERT_TRUE(terminou) << "a segunda cópia ficou parada numa janela:\n" << saida.toStdString();
@@ -240,10 +248,20 @@ TEST_F(SegundaCopia, EncerraSemTocarEmNada) {
             else if (l.startsWith(QLatin1String("JANELA|")))
                 janela = l.mid(7);
         }
-        EXPECT_EQ(exibidas, QStringList{QStringLiteral(
-                                "Aviso!|Já existe uma cópia deste programa executando.Ele será encerrado.")})
-            << saida.toStdString();
-        EXPECT_EQ(janela, QStringLiteral("0")) << saida.toStdString();
+        if (c.pastaCliente) {
+            // Another installation's folder: told, naming it, and the start goes on without emptying.
+            const QString dito = QStringLiteral("A pasta ") + caminho(c.pastaCliente) +
+                                 QStringLiteral(" está em uso por outra instalação do ZubWin");
+            EXPECT_TRUE(std::any_of(exibidas.begin(), exibidas.end(), [&](const QString& e) {
+                return e.contains(dito);
+            })) << saida.toStdString();
+        } else {
+            EXPECT_EQ(exibidas,
+                      QStringList{QStringLiteral(
+                          "Aviso!|Já existe uma cópia deste programa executando.Ele será encerrado.")})
+                << saida.toStdString();
+            EXPECT_EQ(janela, QStringLiteral("0")) << saida.toStdString();
+        }
         EXPECT_EQ(codigo, 0) << saida.toStdString();
         if (c.travaBiblioteca && !c.travaPrograma) {
             EXPECT_EQ(encerramento, QStringLiteral("1")) << saida.toStdString();

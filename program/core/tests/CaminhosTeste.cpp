@@ -1,3 +1,4 @@
+#include "plataforma/Erro.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "testsupport/AmbienteTeste.h"
@@ -308,4 +309,97 @@ TEST_F(Caminhos, InicioRemoveTemporariosDeUmaGravacaoMorta) {
     EXPECT_FALSE(QFileInfo::exists(caminho(".gerenciador.txt.Ab12Cd")));
     EXPECT_TRUE(QFileInfo::exists(caminho(".gerenciador.txt.bak")));
     EXPECT_TRUE(QFileInfo::exists(caminho("gerenciador.txt.Ab12Cd")));
+}
+
+// The counter of transmissions, as the start-up reads it and as every transmission's reservation
+// reads it: one reader, the last line of a key written twice, and a value that is no counter
+// refused (told at the start-up, raised naming the file at the reservation), never read as 0.
+TEST_F(Caminhos, ContadorUmLeitorQueRecusaOQueNaoENumero) {
+    struct Caso {
+        QByteArray linhas; // the counter's lines of the file
+        QString lido;      // what the reader gives (empty: refused)
+    };
+    const Caso casos[] = {
+        {"contadorNubrixel=41", "41"},
+        {"contadorNubrixel=0", "0"},
+        {"contadorNubrixel=007", "007"},
+        {"contadorNubrixel=999999999", "999999999"},
+        {"contadorNubrixel=1000000000", "1000000000"}, // ten digits, stepped from 999999999
+        {"contadorNubrixel=999999999999999", "999999999999999"},
+        {"contadorNubrixel=7\r\ncontadorNubrixel=41", "41"},
+        {"contadorNubrixel=41\r\ncontadorNubrixel=7", "7"},
+        {"contadorNubrixel=41\r\ncontadorNubrixel=abc", ""},
+        {"contadorNubrixel=abc", ""},
+        {"contadorNubrixel=-5", ""},
+        {"contadorNubrixel=+5", ""},
+        {"contadorNubrixel=", ""},
+        {"contadorNubrixel=0x29", ""},
+        {"contadorNubrixel=1e300", ""},
+        {"contadorNubrixel=41.0", ""},
+        {"contadorNubrixel= 41", ""},
+        {"contadorNubrixel=41 ", ""},
+        {"contadorNubrixel=4 1", ""},
+        {"contadorNubrixel=\xd9\xa4\xd9\xa1", ""},         // Arabic-Indic digits
+        {"contadorNubrixel=\xef\xbc\x94\xef\xbc\x91", ""}, // full-width digits
+        {"contadorNubrixel=1000000000000000", ""},         // beyond what the step advances
+        {"contadorNubrixel=41\r\ncontadorNubrixel=4\x01"
+         "1",
+         ""},
+    };
+    caminhoAplicacao = pasta();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linhas.toStdString());
+        dialogos().limpa();
+        contadorNubrixel = "12";
+        const QByteArray conteudo = "pastaSMH=" + caminho("SMH/").toUtf8() + "\r\n" + c.linhas + "\r\n";
+        gravaArquivo("gerenciador.txt", conteudo);
+        // The start-up: a counter it refuses is told and never stands as a number.
+        carregaGerenciador();
+        if (!c.lido.isEmpty()) {
+            EXPECT_TRUE(dialogos().mensagens().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+            EXPECT_EQ(contadorNubrixel, c.lido);
+            EXPECT_EQ(ContadorGravado(), c.lido);
+            continue;
+        }
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_TRUE(dialogos().mensagens()[0].contains("contadorNubrixel"))
+            << dialogos().mensagens()[0].toStdString();
+        EXPECT_FALSE(ContadorValido(contadorNubrixel)) << contadorNubrixel.toStdString();
+        // The reservation's reader: refused, naming the file, whatever the start-up took.
+        for (const QString& memoria : QStringList{contadorNubrixel, QStringLiteral("12")}) {
+            contadorNubrixel = memoria;
+            try {
+                ContadorGravado();
+                ADD_FAILURE() << "lido como " << ContadorGravado().toStdString();
+            } catch (const Erro& e) {
+                EXPECT_TRUE(e.descricao().contains(caminho("gerenciador.txt")))
+                    << e.descricao().toStdString();
+                EXPECT_TRUE(e.descricao().contains("nenhum arquivo foi transmitido"))
+                    << e.descricao().toStdString();
+            }
+        }
+        // A rewrite of the file (the options' window) never turns it into a number either.
+        contadorNubrixel = "12";
+        carregaGerenciador();
+        try {
+            EscreveGerenciador();
+        } catch (const Erro&) {
+        }
+        EXPECT_THROW(ContadorGravado(), Erro);
+    }
+}
+
+// A file without the key (an older program's): the value the start-up took, "0" when none.
+TEST_F(Caminhos, ContadorDeArquivoSemAChave) {
+    caminhoAplicacao = pasta();
+    gravaArquivo("gerenciador.txt", "pastaSMH=" + caminho("SMH/").toUtf8() + "\r\n");
+    contadorNubrixel = "50";
+    EXPECT_EQ(ContadorGravado(), "50");
+    contadorNubrixel.clear();
+    EXPECT_EQ(ContadorGravado(), "0");
+    contadorNubrixel = "5a";
+    EXPECT_THROW(ContadorGravado(), Erro);
+    QFile::remove(caminho("gerenciador.txt"));
+    contadorNubrixel = "50";
+    EXPECT_THROW(ContadorGravado(), Erro) << "sem o arquivo não há contador";
 }

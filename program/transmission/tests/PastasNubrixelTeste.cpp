@@ -571,6 +571,35 @@ namespace {
 
 const char* const VariavelMontagem = "ZUB_TESTE_MONTAGEM";
 
+// What a run of this test program under unshare said.
+struct Montado {
+    QString saida, erro;
+    int codigo = -1;
+};
+
+// This test program started again under unshare, in a mount namespace of its own where `origem` is
+// bind-mounted at `montagem`, running the test `filtro` with `env` (and the mount's path in
+// VariavelMontagem). Its output holds nothing of the test when it could not mount there.
+Montado ExecutaMontado(const QString& origem, const QString& montagem, const QString& filtro,
+                       QProcessEnvironment env) {
+    Montado r;
+    QProcess filho;
+    env.insert(QString::fromLatin1(VariavelMontagem), montagem);
+    filho.setProcessEnvironment(env);
+    filho.start(QStandardPaths::findExecutable("unshare"),
+                {"-rm", "sh", "-c",
+                 "mount --bind \"$0\" \"$1\" || exit 77; exec \"$2\" --gtest_filter=" + filtro, origem,
+                 montagem, QCoreApplication::applicationFilePath()});
+    if (!filho.waitForStarted(10000) || !filho.waitForFinished(60000)) {
+        r.erro = QStringLiteral("não terminou");
+        return r;
+    }
+    r.saida = QString::fromUtf8(filho.readAllStandardOutput());
+    r.erro = QString::fromUtf8(filho.readAllStandardError());
+    r.codigo = filho.exitCode();
+    return r;
+}
+
 // The emptying seen from a mount namespace of its own where the home folder is mounted again
 // elsewhere: this test program started again under unshare, given the mount's path.
 TEST(MontagemDaPastaPessoal, Esvazia) {
@@ -600,23 +629,132 @@ TEST_F(Pastas, MontagemDaPastaPessoalEhAPastaPessoal) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
-    QProcess filho;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", casa);
-    env.insert(QString::fromLatin1(VariavelMontagem), montagem);
-    filho.setProcessEnvironment(env);
-    filho.start(unshare, {"-rm", "sh", "-c",
-                          "mount --bind \"$0\" \"$1\" || exit 77; exec \"$2\" "
-                          "--gtest_filter=MontagemDaPastaPessoal.Esvazia",
-                          casa, montagem, QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(filho.waitForStarted(10000));
-    ASSERT_TRUE(filho.waitForFinished(60000));
-    const QString saida = QString::fromUtf8(filho.readAllStandardOutput());
+    const Montado filho = ExecutaMontado(casa, montagem, "MontagemDaPastaPessoal.Esvazia", env);
+    const QString saida = filho.saida;
     if (!saida.contains("PROTEGIDA|"))
-        GTEST_SKIP() << "sem montagens num espaço de usuário aqui: "
-                     << filho.readAllStandardError().toStdString();
+        GTEST_SKIP() << "sem montagens num espaço de usuário aqui: " << filho.erro.toStdString();
     EXPECT_TRUE(saida.contains("PROTEGIDA|1")) << saida.toStdString();
     EXPECT_TRUE(QFileInfo::exists(casa + "/" + dados));
     EXPECT_TRUE(QFileInfo::exists(casa + "/12345678.rne"));
-    EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+    EXPECT_EQ(filho.codigo, 0) << saida.toStdString();
+}
+
+// Only this installation's names go: a data file or zip under another user code (another
+// installation's, in a shared outgoing folder) stays, and so does any name with a line feed after
+// the program's shape. The codes are the provider's and the one the parameter file holds.
+TEST_F(Pastas, SoOsNomesDestaInstalacaoEAteOFimDoNome) {
+    preparaCliente(false);
+    ASSERT_EQ(sCodigoNubrixel, "020001230001");
+    const QString servico = sCodigoUsuarioPadrao, data = "007141226";
+    const struct {
+        QString nome;
+        bool nosso;
+    } casos[] = {
+        {"SMHD" + servico + "020001230001" + data + ".035", true},
+        {"SMHP" + servico + "020001230001" + data + "T", true},
+        {"SMHD" + servico + "020001230009" + data + ".035", true}, // the parameter file's code
+        {"SMHP" + servico + "020001230009" + data, true},
+        {"12345678.tmp", true},
+        {"12345678.rne", true},
+        {"SMHD" + servico + "027654380002" + data + ".035", false}, // another installation's
+        {"SMHP" + servico + "027654380002" + data, false},
+        {"SMHT" + servico + "027654380002" + data + ".091", false},
+        {"SMHD" + servico + "020001230001" + data + ".035\n", false},
+        {"SMHP" + servico + "020001230001" + data + "\n", false},
+        {"SMHP" + servico + "020001230001" + data + "T.a1B2c3\n", false},
+        {"12345678.tmp\n", false},
+        {"12345678.rne\n", false},
+        {"\n12345678.rne", false},
+    };
+    gravaStringXML(arquivoParametrosNubrixel, "CodUsuario", "020001230009");
+    const QStringList codigos = CodigosDestaInstalacao();
+    EXPECT_EQ(codigos, (QStringList{"020001230001", "020001230009"}));
+    for (const auto& c : casos) {
+        EXPECT_EQ(NomeGeradoPeloPrograma(c.nome, codigos), c.nosso) << c.nome.toStdString();
+        QFile f(DirOrig + c.nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << c.nome.toStdString();
+        f.write(c.nome.toUtf8());
+    }
+    LimpaPastaCliente(DirOrig);
+    for (const auto& c : casos) {
+        QFile f(DirOrig + c.nome);
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) && f.readAll() == c.nome.toUtf8(), !c.nosso)
+            << c.nome.toStdString();
+    }
+    // Without any code of its own, no data file nor zip is this installation's.
+    EXPECT_FALSE(NomeGeradoPeloPrograma(casos[0].nome, {}));
+    EXPECT_TRUE(NomeGeradoPeloPrograma("12345678.tmp", {}));
+}
+
+namespace {
+
+const char* const VariavelPDFSub = "ZUB_TESTE_MONTAGEM_PDF";
+
+// The emptying seen from a mount namespace of its own where a folder inside a protected tree is
+// mounted again elsewhere: this test program started again under unshare, given the mount's path
+// and the PDF and audit folders.
+TEST(MontagemDeSubpasta, Esvazia) {
+    const QString montagem = qEnvironmentVariable(VariavelMontagem);
+    if (montagem.isEmpty() || qEnvironmentVariableIsEmpty(VariavelPDFSub))
+        GTEST_SKIP() << "só roda iniciado por Pastas.MontagemDeSubpastaProtegidaEhProtegida";
+    const QStringList pdfs = qEnvironmentVariable(VariavelPDFSub).split('|');
+    caminhoPDF = pdfs.value(0);
+    caminhoAuditoria = pdfs.value(1);
+    sCodigoNubrixel = "020001230001";
+    std::printf("PROTEGIDA|%d\n", PastaProtegida(montagem) ? 1 : 0);
+    std::fflush(stdout);
+    LimpaPastaCliente(montagem);
+}
+
+} // namespace
+
+// A bind mount of a folder inside the PDF or audit folder, or inside the system's trees, lies inside
+// them: climbing from the mount never meets them, the mount table tells it. Nothing is deleted there.
+TEST_F(Pastas, MontagemDeSubpastaProtegidaEhProtegida) {
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "sem o programa unshare";
+    caminhoAuditoria = pasta() + "pdfauditoria/";
+    QDir().mkpath(caminhoPDF + "lote/novembro");
+    QDir().mkpath(caminhoAuditoria + "notas");
+    QDir().mkpath(caminho("livre"));
+    const QString dados = "SMHD457316804513020001230001007141226.035";
+    const struct {
+        QString origem;
+        bool protegida;
+        bool planta; // the program's names put in it first
+    } casos[] = {
+        {caminhoPDF + "lote", true, true},
+        {caminhoPDF + "lote/novembro", true, true},
+        {caminhoAuditoria + "notas", true, true},
+        {"/etc/ssl", true, false},
+        {"/usr/share", true, false},
+        {caminho("livre"), false, true}, // a folder of no protected tree goes as any
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.origem.toStdString());
+        const QString montagem = caminho("montagem");
+        QDir().mkpath(montagem);
+        if (c.planta)
+            for (const QString& n : {dados, QStringLiteral("12345678.tmp")}) {
+                QFile f(c.origem + "/" + n);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("x");
+            }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(VariavelPDFSub), caminhoPDF + "|" + caminhoAuditoria);
+        const Montado filho = ExecutaMontado(c.origem, montagem, "MontagemDeSubpasta.Esvazia", env);
+        const QString saida = filho.saida;
+        if (!saida.contains("PROTEGIDA|"))
+            GTEST_SKIP() << "sem montagens num espaço de usuário aqui: " << filho.erro.toStdString();
+        EXPECT_TRUE(saida.contains(QStringLiteral("PROTEGIDA|%1").arg(c.protegida ? 1 : 0)))
+            << saida.toStdString();
+        if (c.planta) {
+            EXPECT_EQ(QFileInfo::exists(c.origem + "/" + dados), c.protegida);
+            EXPECT_EQ(QFileInfo::exists(c.origem + "/12345678.tmp"), c.protegida);
+        }
+        EXPECT_EQ(filho.codigo, 0) << saida.toStdString();
+    }
 }

@@ -1,0 +1,138 @@
+// The number a transmission carries comes from the one reader of the counter file: a key written
+// twice takes its last line, as the start-up does, and a value that is no counter stops the
+// transmission, naming the file, before anything is prepared or sent.
+#include "plataforma/Arquivos.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/MarcadorCritica.h"
+#include "program/core/Nubrixel.h"
+#include "program/transmission/EnvioNubrixel.h"
+#include "program/transmission/EnvioPendente.h"
+#include "program/transmission/TransmissaoArquivo.h"
+#include "program/transmission/tests/AmbienteTransmissao.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace zub;
+
+namespace {
+
+class ContadorEnvio : public teste::AmbienteTransmissao {
+public:
+    void SetUp() override {
+        AmbienteTransmissao::SetUp();
+        preparaClienteValidado();
+        contadorNubrixel = "41";
+        gravaGerenciador();
+    }
+    // A validated ".035" file of provider 02/000123 with two PDFs.
+    QString complementar() {
+        grava(pastaSMH + "SMH00123.035",
+              teste::CabecalhoTransmissao() + teste::NotaTransmissao() +
+                  teste::ExameTransmissao("01", "0000000012345", "FULANO", "laudo um.pdf") +
+                  teste::ExameTransmissao("01", "0000000012345", "FULANO", "laudo2.PDF"));
+        grava(caminhoPDF + "laudo um.pdf", QByteArray(2000, 'a'));
+        grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'b'));
+        CriaMarcador(pastaSMH + "SMH00123.035", "035", IdentidadeDe(pastaSMH + "SMH00123.035"));
+        sTipoArquivoTransmissao = "035";
+        return pastaSMH + "SMH00123.035";
+    }
+    static void grava(const QString& caminho, const QByteArray& b) {
+        QFile a(caminho);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        a.write(b);
+    }
+    // The file as the options' window writes it, with the counter's lines replaced by `contador`.
+    void gravaContador(const QByteArray& contador) {
+        QByteArray c = leArquivo("gerenciador.txt");
+        c.replace("contadorNubrixel=41\r\n", contador + "\r\n");
+        gravaArquivo("gerenciador.txt", c);
+    }
+    QString base(const char* contador) const {
+        return sCodigoUsuarioPadrao + sCodigoNubrixel + contador + "121226";
+    }
+};
+
+} // namespace
+
+// "contadorNubrixel=7" above "=41": the start-up takes 41, and so does the transmission, which goes
+// as 042 and stores 42 once.
+TEST_F(ContadorEnvio, ChaveRepetidaValeAUltimaLinhaComoNoInicio) {
+    const QString arquivo = complementar();
+    gravaContador("contadorNubrixel=7\r\ncontadorNubrixel=41");
+    carregaGerenciador();
+    ASSERT_EQ(contadorNubrixel, "41");
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHD" + base("042") + ".035> e <SMHP" +
+                                                  base("042") + "> foram transmitidos com sucesso."});
+    const QByteArray gravado = leArquivo("gerenciador.txt");
+    EXPECT_EQ(gravado.count("contadorNubrixel="), 1);
+    EXPECT_TRUE(gravado.contains("contadorNubrixel=42\r\n"));
+}
+
+// A counter that is no number stops both roads' reservation, and a billing file's transmission,
+// before anything is prepared or sent: the error names the file, no record is written, the
+// counter file and the outgoing folder stay as they were. A counter of ten digits is reserved.
+TEST_F(ContadorEnvio, ContadorQueNaoENumeroParaAntesDeEnviar) {
+    const QString arquivo = complementar();
+    const struct {
+        QByteArray linhas;
+        const char* vai; // the number the transmission carries (null: refused)
+    } casos[] = {
+        {"contadorNubrixel=abc", nullptr},
+        {"contadorNubrixel=-5", nullptr},
+        {"contadorNubrixel=", nullptr},
+        {"contadorNubrixel=0x29", nullptr},
+        {"contadorNubrixel=\xd9\xa4\xd9\xa1", nullptr},
+        {"contadorNubrixel=1e300", nullptr},
+        {"contadorNubrixel=41\r\ncontadorNubrixel=4a", nullptr},
+        {"contadorNubrixel=999999999", "1000000000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linhas.toStdString());
+        gravaArquivo("gerenciador.txt", "");
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        gravaContador(c.linhas);
+        carregaGerenciador();
+        dialogos().limpa();
+        const QByteArray antes = leArquivo("gerenciador.txt");
+        const auto enviadosAntes = servidor->Enviados().size();
+        const auto reserva = [&](RegistroEnvio r) {
+            return ReservaNumeroEnvio(
+                r == RegistroEnvio::Faturamento ? arquivo : QString(), [](const QString& n) {
+                    return EnvioPendente{n, "SMHT" + n + ".091", "SMHP" + n + "T", {}, {}};
+                });
+        };
+        if (c.vai) {
+            // The reservation takes it (what a record of such a number holds is the send's).
+            EXPECT_EQ(reserva(RegistroEnvio::Documentacao).contador, c.vai);
+            EXPECT_TRUE(
+                leArquivo("gerenciador.txt").contains(QByteArray("contadorNubrixel=") + c.vai + "\r\n"));
+            EsqueceEnvioPendente(RegistroEnvio::Documentacao);
+            continue;
+        }
+        for (const RegistroEnvio r : {RegistroEnvio::Faturamento, RegistroEnvio::Documentacao}) {
+            try {
+                reserva(r);
+                ADD_FAILURE() << "reservado";
+            } catch (const Erro& e) {
+                EXPECT_TRUE(e.descricao().contains(caminho("gerenciador.txt")))
+                    << e.descricao().toStdString();
+            }
+            EXPECT_FALSE(RegistroEnvioPendente(r).has_value());
+        }
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
+        ASSERT_FALSE(dialogos().exibidas().isEmpty());
+        EXPECT_TRUE(dialogos().exibidas().last().erro.descricao.contains(caminho("gerenciador.txt")))
+            << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(servidor->Enviados().size(), enviadosAntes) << "nada foi enviado";
+        EXPECT_EQ(QDir(DirOrig).entryList(QDir::Files), QStringList{});
+        EXPECT_FALSE(RegistroEnvioPendente().has_value());
+        EXPECT_EQ(leArquivo("gerenciador.txt"), antes);
+    }
+}
