@@ -412,41 +412,57 @@ QString DiferencaNaAbertura(const QString& arquivo, const QString& destino, bool
     return diferenca;
 }
 
+// -1 when the database file `arquivo`, read as it lies (nothing written to it), holds what may
+// replace a live one where `paraOnde` says: it passes the integrity check, it is of this
+// program's shape (its text encoding, every schema object the program makes for a provider
+// database and nothing else, a version row, the texts of the billing files UTF-8 without a
+// control character) and of no newer program, and its rows belong there (the template: no
+// provider's; a provider's database: the one row of the provider its folder names, of the name
+// that row of the configuration database gives). Else the reason: Danificado (damaged, or no
+// database at all), NaoEBanco, VersaoMaisNova or OutroPrestador, with what differs in
+// `diferenca` (empty for the first two). The one check of what a database holds, of the backup
+// (on the live file) and of the restore (on its work file).
+int MotivoDoConteudo(const QString& arquivo, const DestinoBanco& paraOnde, QString& diferenca) {
+    diferenca.clear();
+    int motivo = -1;
+    try {
+        VerificaBanco(arquivo);
+        ConexaoAvulsa c(arquivo, false, true);
+        diferenca = DiferencaEsquema(c);
+        if (diferenca.isEmpty()) {
+            const QList<QStringList> versao =
+                c.linhas(QStringLiteral("SELECT Numero, typeof(Numero) FROM Versao LIMIT 2"));
+            if (versao.size() != 1 || versao.first().value(1) != QLatin1String("integer"))
+                diferenca = QStringLiteral("a tabela Versao não tem uma versão");
+            else if (versao.first().value(0).toLongLong() > NumeroVersao(versaoPrograma()))
+                motivo = motivoZip::VersaoMaisNova;
+        }
+        if (diferenca.isEmpty() && motivo < 0)
+            diferenca = DiferencaTextos(c);
+        if (!diferenca.isEmpty())
+            motivo = motivoZip::NaoEBanco;
+        if (motivo < 0) {
+            diferenca = DiferencaDados(c, paraOnde);
+            if (!diferenca.isEmpty())
+                motivo = motivoZip::OutroPrestador;
+        }
+    } catch (const std::exception&) {
+        diferenca.clear();
+        motivo = motivoZip::Danificado;
+    }
+    return motivo;
+}
+
 // -1 when the file is a sound provider database that the opening will take and that belongs
-// where it goes; else the reason it may not replace a live one: damaged (or no database at
-// all), of another shape (another text encoding, any schema object the program does not make
-// for a provider database, a missing table, column or index, no version row, a text of the
-// billing files holding a control character or bytes that are not UTF-8, or an opening that
-// fails), of a newer program,
-// or another provider's rows. `diferenca` says what differs.
+// where it goes; else the reason it may not replace a live one: what MotivoDoConteudo finds, or
+// an opening that fails (NaoEBanco). `diferenca` says what differs.
 // `destino` is the live file's place (the work files of the opening are made beside it).
 int MotivoBancoRecusado(const QString& arquivo, const QString& destino, const DestinoBanco& paraOnde,
                         QString& diferenca) {
     int motivo = -1;
     try {
         PoeNoModoDoPrograma(arquivo);
-        VerificaBanco(arquivo);
-        {
-            ConexaoAvulsa c(arquivo, false, true);
-            diferenca = DiferencaEsquema(c);
-            if (diferenca.isEmpty()) {
-                const QList<QStringList> versao =
-                    c.linhas(QStringLiteral("SELECT Numero, typeof(Numero) FROM Versao LIMIT 2"));
-                if (versao.size() != 1 || versao.first().value(1) != QLatin1String("integer"))
-                    diferenca = QStringLiteral("a tabela Versao não tem uma versão");
-                else if (versao.first().value(0).toLongLong() > NumeroVersao(versaoPrograma()))
-                    motivo = motivoZip::VersaoMaisNova;
-            }
-            if (diferenca.isEmpty() && motivo < 0)
-                diferenca = DiferencaTextos(c);
-            if (!diferenca.isEmpty())
-                motivo = motivoZip::NaoEBanco;
-            if (motivo < 0) {
-                diferenca = DiferencaDados(c, paraOnde);
-                if (!diferenca.isEmpty())
-                    motivo = motivoZip::OutroPrestador;
-            }
-        }
+        motivo = MotivoDoConteudo(arquivo, paraOnde, diferenca);
         if (motivo < 0) {
             diferenca = DiferencaNaAbertura(arquivo, destino, paraOnde.tipo == DestinoBanco::Prestador);
             if (!diferenca.isEmpty())
@@ -460,6 +476,41 @@ int MotivoBancoRecusado(const QString& arquivo, const QString& destino, const De
     RemoveDiario(arquivo);
     ::unlink(Nativo(ArquivoTrava(arquivo)).constData());
     return motivo;
+}
+
+// The restore's check (MotivoBancoRecusado) of the live database `arquivo` of a backup, run as
+// the restore runs it on the file the backup gives it: on a copy of the file alone (no journal
+// beside it) in a work file beside it; the live file is only read. Where no copy can be made (a
+// data folder that cannot be written, a full disk), what the file holds is checked where it lies
+// (MotivoDoConteudo).
+int MotivoNaCopia(const QString& arquivo, const DestinoBanco& paraOnde, QString& diferenca) {
+    QString obra;
+    const int fd = CriaObraDeRestauracao(arquivo, obra);
+    if (fd < 0)
+        return MotivoDoConteudo(arquivo, paraOnde, diferenca);
+    ::close(fd);
+    int motivo = -1;
+    bool copiado = false;
+    try {
+        CopiaBytes(arquivo, obra);
+        copiado = true;
+        motivo = MotivoBancoRecusado(obra, arquivo, paraOnde, diferenca);
+    } catch (const std::exception&) {
+    }
+    RemoveObraDeBanco(obra);
+    ::rmdir(Nativo(PastaObrasDe(arquivo)).constData());
+    return copiado ? motivo : MotivoDoConteudo(arquivo, paraOnde, diferenca);
+}
+
+// Why the backup leaves out a database the restore would refuse for what it holds
+// (MotivoNaCopia), in words.
+QString TextoDoConteudoRecusado(int motivo, const QString& diferenca) {
+    QString porque = diferenca;
+    if (porque.isEmpty())
+        porque = motivo == motivoZip::VersaoMaisNova
+                     ? QStringLiteral("o banco de dados é de uma versão mais nova do sistema")
+                     : QStringLiteral("o banco de dados está danificado, ou não é um banco de dados");
+    return porque + QStringLiteral(", e a restauração não o aceitaria");
 }
 
 // Removes `obra` and libzip's work files of it ("<obra>.XXXXXX") from `pasta`.
@@ -499,7 +550,7 @@ void LimpaRestauracoesMortas(const QString& pastaDados) {
 // The providers of the configuration database: code, the code as it is written there (which
 // names the provider's folder), name. None when it cannot be read.
 struct PrestadorCadastrado {
-    qint64 codigo;
+    QString codigo;
     QString numero;
     QString nome;
 };
@@ -511,7 +562,7 @@ QList<PrestadorCadastrado> PrestadoresCadastrados() {
         ConexaoAvulsa c(caminhoBD, false, true);
         for (const QStringList& l : c.linhas(QStringLiteral("SELECT Numero, Nome FROM Prestadores"))) {
             const QString numero = l.value(0).trimmed();
-            if (const std::optional<qint64> n = CodigoDoNumero(numero))
+            if (const std::optional<QString> n = CodigoDoNumero(numero))
                 r.append({*n, numero, l.value(1)});
         }
     } catch (const std::exception&) {
@@ -546,20 +597,11 @@ NumerosCadastrados NumerosDosPrestadores(const QList<PrestadorCadastrado>& cadas
 // database, would be ("\"Cod000123/ZubWin.Mdb\"", more joined by " ou "): empty when no row of
 // the configuration database holds its code.
 QString LugaresLidos(const QString& entrada, const NumerosCadastrados& cadastro) {
-    const std::optional<qint64> codigo = CodigoDoBancoDePrestador(entrada);
+    const std::optional<QString> codigo = CodigoDoBancoDePrestador(entrada);
     QStringList lugares;
     for (const QString& p : codigo ? PastasLidasDoCodigo(*codigo, cadastro) : QStringList())
         lugares << QStringLiteral("\"%1/%2\"").arg(p, ArquivoBancoPrestador);
     return lugares.join(QStringLiteral(" ou "));
-}
-
-// The code of a name shaped as a provider's database, as its folder writes it without the
-// leading zeros ("Cod0000123455/ZubWin.Mdb": "123455"), however many digits it has.
-QString CodigoEscrito(const QString& entrada) {
-    QString digitos = entrada.section(QLatin1Char('/'), 0, 0).mid(3);
-    while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0')))
-        digitos.remove(0, 1);
-    return digitos;
 }
 
 // The name that the data folder `raiz` already holds for `entrada` spelled otherwise in case
@@ -623,7 +665,7 @@ QHash<dev_t, int> SincronizaSistemas(const QStringList& pastas) {
     }
     for (auto s = sistemas.cbegin(); s != sistemas.cend(); ++s) {
         const int fd = ::open(Nativo(s.value()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 || ::syncfs(fd) != 0)
+        if (fd < 0 || SincronizaSistemaDe(fd) != 0)
             falhas.insert(s.key(), errno);
         if (fd >= 0)
             ::close(fd);
@@ -865,8 +907,8 @@ ExameCopia ExaminaPastaDados(const QString& pastaDados, const LeituraPasta& le) 
     QByteArray raiz = QFile::encodeName(pastaDados);
     while (raiz.size() > 1 && raiz.endsWith('/'))
         raiz.chop(1);
-    const NumerosCadastrados cadastro =
-        copia_seguranca::NumerosDosPrestadores(copia_seguranca::PrestadoresCadastrados());
+    const QList<copia_seguranca::PrestadorCadastrado> cadastrados = copia_seguranca::PrestadoresCadastrados();
+    const NumerosCadastrados cadastro = copia_seguranca::NumerosDosPrestadores(cadastrados);
     const LeituraPasta leitura = le ? le : LeituraPasta(LePastaDoSistema);
     PercorrePasta(raiz, {}, leitura, [&](const QByteArray& bruto, mode_t modo, int erro) {
         const bool pasta = S_ISDIR(modo);
@@ -924,7 +966,7 @@ ExameCopia ExaminaPastaDados(const QString& pastaDados, const LeituraPasta& le) 
                 deixa(nome, QStringLiteral("tem nome de banco de dados de prestador de um código que nenhum "
                                            "prestador cadastrado tem (%1), e o sistema nunca o lê: a "
                                            "restauração não o aceitaria")
-                                .arg(copia_seguranca::CodigoEscrito(nome)));
+                                .arg(CodigoDoBancoDePrestador(nome).value_or(QString())));
         else
             r.arquivos.append({nome, caminho});
         return false;
@@ -955,7 +997,22 @@ ExameCopia ExaminaPastaDados(const QString& pastaDados, const LeituraPasta& le) 
                                          "restauração não aceitaria as duas")
                               .arg(f.nome.section(QLatin1Char('/'), 0, int(partes)), *v));
     }
-    r.arquivos = unicos;
+    r.arquivos.clear();
+    // The databases where the program reads them are read as the restore reads them: one it
+    // would refuse for what it holds (damaged, of another shape or a newer program, another
+    // provider's rows or name) is named and left out.
+    const QMap<QString, QString> nomesPrestadores = copia_seguranca::NomesDosPrestadores(cadastrados);
+    for (const ArquivoCopia& f : std::as_const(unicos)) {
+        const DestinoBanco paraOnde = DestinoDaEntrada(f.nome, nomesPrestadores);
+        QString diferenca;
+        const int motivo = paraOnde.tipo == DestinoBanco::Outro
+                               ? -1
+                               : copia_seguranca::MotivoNaCopia(f.caminho, paraOnde, diferenca);
+        if (motivo >= 0)
+            deixa(f.nome, copia_seguranca::TextoDoConteudoRecusado(motivo, diferenca));
+        else
+            r.arquivos << f;
+    }
     // Past the most a backup holds, the last by name go; the databases the program reads stay.
     if (r.arquivos.size() > MaximoEntradasCopia) {
         nomes.clear();
@@ -1305,7 +1362,7 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
             const QString lugares = copia_seguranca::LugaresLidos(e, numeros);
             recusa(motivoZip::ForaDoLugar, lugares.isEmpty()
                                                ? QStringLiteral("nenhum prestador cadastrado tem o código %1")
-                                                     .arg(copia_seguranca::CodigoEscrito(e))
+                                                     .arg(CodigoDoBancoDePrestador(e).value_or(QString()))
                                                : QStringLiteral("ele o lê em ") + lugares);
             continue;
         }
