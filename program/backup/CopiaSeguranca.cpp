@@ -307,6 +307,21 @@ int CriaObraDeRestauracao(const QString& destino, QString& obra) {
     return fd;
 }
 
+// Writes the `n` bytes of `buf` to `fd` whole (a write interrupted or cut short goes on): 0, or
+// the system's error number (ENOSPC for a write that takes nothing).
+int EscreveTudo(int fd, const char* buf, qint64 n) {
+    qint64 gravado = 0;
+    while (gravado < n) {
+        const ssize_t w = ::write(fd, buf + gravado, size_t(n - gravado));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return w < 0 ? errno : ENOSPC;
+        gravado += w;
+    }
+    return 0;
+}
+
 // Removes a checked database's work file and what the engine and the opening made beside it.
 void RemoveObraDeBanco(const QString& obra) {
     ::unlink(Nativo(obra).constData());
@@ -478,41 +493,6 @@ int MotivoBancoRecusado(const QString& arquivo, const QString& destino, const De
     return motivo;
 }
 
-// The restore's check (MotivoBancoRecusado) of the live database `arquivo` of a backup, run as
-// the restore runs it on the file the backup gives it: on a copy of the file alone (no journal
-// beside it) in a work file beside it; the live file is only read. Where no copy can be made (a
-// data folder that cannot be written, a full disk), what the file holds is checked where it lies
-// (MotivoDoConteudo).
-int MotivoNaCopia(const QString& arquivo, const DestinoBanco& paraOnde, QString& diferenca) {
-    QString obra;
-    const int fd = CriaObraDeRestauracao(arquivo, obra);
-    if (fd < 0)
-        return MotivoDoConteudo(arquivo, paraOnde, diferenca);
-    ::close(fd);
-    int motivo = -1;
-    bool copiado = false;
-    try {
-        CopiaBytes(arquivo, obra);
-        copiado = true;
-        motivo = MotivoBancoRecusado(obra, arquivo, paraOnde, diferenca);
-    } catch (const std::exception&) {
-    }
-    RemoveObraDeBanco(obra);
-    ::rmdir(Nativo(PastaObrasDe(arquivo)).constData());
-    return copiado ? motivo : MotivoDoConteudo(arquivo, paraOnde, diferenca);
-}
-
-// Why the backup leaves out a database the restore would refuse for what it holds
-// (MotivoNaCopia), in words.
-QString TextoDoConteudoRecusado(int motivo, const QString& diferenca) {
-    QString porque = diferenca;
-    if (porque.isEmpty())
-        porque = motivo == motivoZip::VersaoMaisNova
-                     ? QStringLiteral("o banco de dados é de uma versão mais nova do sistema")
-                     : QStringLiteral("o banco de dados está danificado, ou não é um banco de dados");
-    return porque + QStringLiteral(", e a restauração não o aceitaria");
-}
-
 // Removes `obra` and libzip's work files of it ("<obra>.XXXXXX") from `pasta`.
 void LimpaCopiasMortas(const QString& pasta, const QString& obra) {
     const QString prefixo = obra + QLatin1Char('.');
@@ -527,6 +507,51 @@ void LimpaCopiasMortas(const QString& pasta, const QString& obra) {
 bool ObraDeRestauracao(const QString& nome) {
     static const QRegularExpression re(QStringLiteral("\\.restaurando-[0-9]+(-journal|-wal|-shm|\\.lck)?$"));
     return re.match(nome).hasMatch();
+}
+
+// The restore's check (MotivoBancoRecusado) of the live database `arquivo` of a backup, run as
+// the restore runs it on the file the backup gives it: on a copy of the file alone (no journal
+// beside it) in a work file beside it; the live file is only read. Where no copy can be made (a
+// data folder that cannot be written, a full disk), what the file holds is checked where it lies
+// (MotivoDoConteudo).
+int MotivoNaCopia(const QString& arquivo, const DestinoBanco& paraOnde, QString& diferenca) {
+    // What a backup killed during this check left (no living writer holds it) goes first.
+    LimpaObrasMortas(PastaObrasDe(arquivo), ObraDeRestauracao);
+    QString obra;
+    const int fd = CriaObraDeRestauracao(arquivo, obra);
+    if (fd < 0)
+        return MotivoDoConteudo(arquivo, paraOnde, diferenca);
+    // A copy to be read and removed: nothing to make durable.
+    bool copiado = false;
+    QFile origem(arquivo);
+    if (origem.open(QIODevice::ReadOnly)) {
+        char buf[1 << 16];
+        for (;;) {
+            const qint64 n = origem.read(buf, sizeof buf);
+            if (n <= 0 || EscreveTudo(fd, buf, n) != 0) {
+                copiado = n == 0;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    int motivo = -1;
+    if (copiado)
+        motivo = MotivoBancoRecusado(obra, arquivo, paraOnde, diferenca);
+    RemoveObraDeBanco(obra);
+    ::rmdir(Nativo(PastaObrasDe(arquivo)).constData());
+    return copiado ? motivo : MotivoDoConteudo(arquivo, paraOnde, diferenca);
+}
+
+// Why the backup leaves out a database the restore would refuse for what it holds
+// (MotivoNaCopia), in words.
+QString TextoDoConteudoRecusado(int motivo, const QString& diferenca) {
+    QString porque = diferenca;
+    if (porque.isEmpty())
+        porque = motivo == motivoZip::VersaoMaisNova
+                     ? QStringLiteral("o banco de dados é de uma versão mais nova do sistema")
+                     : QStringLiteral("o banco de dados está danificado, ou não é um banco de dados");
+    return porque + QStringLiteral(", e a restauração não o aceitaria");
 }
 
 // Removes the work files that restores which died left in the work folders of the data folder
@@ -1455,20 +1480,11 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
                     motivo = motivoZip::Danificado;
                     break;
                 }
-                zip_int64_t gravado = 0;
-                while (gravado < n) {
-                    const ssize_t w = ::write(fd, buf + gravado, size_t(n - gravado));
-                    if (w < 0 && errno == EINTR)
-                        continue;
-                    if (w <= 0) {
-                        erroGravacao = w < 0 ? errno : ENOSPC;
-                        motivo = motivoZip::NaoRestaurada;
-                        break;
-                    }
-                    gravado += w;
-                }
-                if (motivo >= 0)
+                if (const int e = EscreveTudo(fd, buf, n); e != 0) {
+                    erroGravacao = e;
+                    motivo = motivoZip::NaoRestaurada;
                     break;
+                }
                 feito += zip_uint64_t(n);
                 if (total > 0)
                     a.progresso(int(feito * 100 / total));

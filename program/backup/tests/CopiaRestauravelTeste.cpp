@@ -626,6 +626,22 @@ TEST_F(CopiaRestauravelTeste, CodigosDeQualquerTamanhoNoMesmoLugarParaAAberturaA
     }
 }
 
+// The backup checks the databases on copies beside them and leaves the data folder as it found
+// it; what a backup killed during that check left beside a database goes.
+TEST_F(CopiaRestauravelTeste, CopiaNaoDeixaNadaNaPastaDeDados) {
+    const QStringList antes = nomesDosDados();
+    QDir().mkpath(dados() + QStringLiteral("Cod000123/.zubwin-restauracao"));
+    QDir().mkpath(dados() + QStringLiteral(".zubwin-restauracao"));
+    gravaArquivo("Dados/Cod000123/.zubwin-restauracao/obra.restaurando-7", leArquivo("Dados/ZubWin.Mdb"));
+    gravaArquivo("Dados/.zubwin-restauracao/obra.restaurando-8", leArquivo("Dados/ZubWin.Mdb"));
+    Registra a;
+    const ResultadoCopia r = FazCopiaSeguranca(dados(), caminho("destino"), a);
+    ASSERT_EQ(r.codigo, resultadoZip::Sucesso);
+    EXPECT_TRUE(r.deixados.isEmpty());
+    EXPECT_EQ(nomesDosDados(), antes);
+    EXPECT_TRUE(ListaCopia(zip()).entradas.contains(QStringLiteral("Cod000123/ZubWin.Mdb")));
+}
+
 // A backup whose only provider database lies where the opening never reads it: each file is
 // restored as the user's file it is, and the result says that no provider database was put in
 // place; the program goes on reading the live one. Where the opening reads it, the result
