@@ -435,8 +435,8 @@ QString DiferencaNaAbertura(const QString& arquivo, const QString& destino, bool
 // provider's; a provider's database: the one row of the provider its folder names, of the name
 // that row of the configuration database gives). Else the reason: Danificado (damaged, or no
 // database at all), NaoEBanco, VersaoMaisNova or OutroPrestador, with what differs in
-// `diferenca` (empty for the first two). The one check of what a database holds, of the backup
-// (on the live file) and of the restore (on its work file).
+// `diferenca` (empty for the first two). The one check of what a database holds, of the restore
+// (MotivoBancoRecusado, on its work file) and so of the backup (MotivoNaCopia).
 int MotivoDoConteudo(const QString& arquivo, const DestinoBanco& paraOnde, QString& diferenca) {
     diferenca.clear();
     int motivo = -1;
