@@ -214,10 +214,19 @@ std::atomic<SincronizaDescritor> g_sincroniza{&::fsync};
 int Sincroniza(int descritor) {
     return g_sincroniza.load()(descritor);
 }
+std::atomic<SincronizaDescritor> g_sincronizaSistema{&::syncfs};
 } // namespace
 
 SincronizaDescritor DefineSincronizacao(SincronizaDescritor sincroniza) {
     return g_sincroniza.exchange(sincroniza ? sincroniza : &::fsync);
+}
+
+int SincronizaSistemaDe(int descritor) {
+    return g_sincronizaSistema.load()(descritor);
+}
+
+SincronizaDescritor DefineSincronizacaoSistema(SincronizaDescritor sincroniza) {
+    return g_sincronizaSistema.exchange(sincroniza ? sincroniza : &::syncfs);
 }
 
 EscritaAtomica::EscritaAtomica(const QString& caminho, unsigned modoCriacao) : m_caminho(caminho) {

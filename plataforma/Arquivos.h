@@ -80,6 +80,13 @@ private:
 // with errno set. Gives back the one it replaced.
 using SincronizaDescritor = int (*)(int descritor);
 SincronizaDescritor DefineSincronizacao(SincronizaDescritor sincroniza);
+// Makes durable at once everything written on the file system of the open `descritor` (syncfs):
+// what a work that writes many files does once for the set instead of once a file. Goes through
+// the seam below; 0, or -1 with errno set.
+int SincronizaSistemaDe(int descritor);
+// The seam of SincronizaSistemaDe: syncfs, or a test's own (as DefineSincronizacao). Gives back
+// the one it replaced.
+SincronizaDescritor DefineSincronizacaoSistema(SincronizaDescritor sincroniza);
 
 // Writes `conteudo` to a temporary file in the same folder (".<name>.XXXXXX"), flushes it to
 // disk and renames it over `caminho`, so a crash leaves either the old or the new file, never

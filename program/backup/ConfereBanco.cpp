@@ -522,7 +522,7 @@ DestinoBanco DestinoDaEntrada(const QString& entrada, const QMap<QString, QStrin
     DestinoBanco d;
     if (EhModeloPrestador(entrada)) {
         d.tipo = DestinoBanco::Modelo;
-    } else if (const std::optional<qint64> codigo = CodigoDoBancoDePrestador(entrada)) {
+    } else if (const std::optional<QString> codigo = CodigoDoBancoDePrestador(entrada)) {
         d.tipo = DestinoBanco::Prestador;
         d.numero = *codigo;
         d.nome = nomes.value(entrada.section(QLatin1Char('/'), 0, 0));
@@ -550,8 +550,10 @@ QString DiferencaDados(ConexaoAvulsa& c, const DestinoBanco& d) {
             c.linhas(QStringLiteral("SELECT Numero, typeof(Numero), Nome FROM Prestador LIMIT 2"));
         if (p.size() != 1)
             return QStringLiteral("o banco tem %1 prestadores, e não um").arg(p.size());
-        if (p[0].value(1) != QLatin1String("integer") || p[0].value(0).toLongLong() != d.numero)
-            return QStringLiteral("o banco é do prestador %1, e não do %2").arg(p[0].value(0)).arg(d.numero);
+        // The provider's number, as digits, against the code its folder names, as digits: whatever
+        // their length (a code the row's integer cannot hold is no provider's of this database).
+        if (p[0].value(1) != QLatin1String("integer") || CodigoDoNumero(p[0].value(0)) != d.numero)
+            return QStringLiteral("o banco é do prestador %1, e não do %2").arg(p[0].value(0), d.numero);
         if (!d.nome.isEmpty() && p[0].value(2).trimmed() != d.nome.trimmed())
             return QStringLiteral("o banco é do prestador \"%1\", e não de \"%2\"")
                 .arg(p[0].value(2).trimmed(), d.nome.trimmed());

@@ -24,8 +24,8 @@ QString DiferencaEsquema(ConexaoAvulsa& c, bool atualizado = false);
 // What the file is to be.
 struct DestinoBanco {
     enum Tipo { Outro, Modelo, Prestador } tipo = Outro;
-    qint64 numero = 0; // Prestador: the code its folder names
-    QString nome;      // Prestador: the name the configuration database gives it (empty: unknown)
+    QString numero; // Prestador: the code its folder names (CodigoDoNumero: its digits, no leading zero)
+    QString nome;   // Prestador: the name the configuration database gives it (empty: unknown)
 };
 
 // The destination of a restored entry ("ZubWin.Mdb" at the top: the template;

@@ -307,6 +307,21 @@ int CriaObraDeRestauracao(const QString& destino, QString& obra) {
     return fd;
 }
 
+// Writes the `n` bytes of `buf` to `fd` whole (a write interrupted or cut short goes on): 0, or
+// the system's error number (ENOSPC for a write that takes nothing).
+int EscreveTudo(int fd, const char* buf, qint64 n) {
+    qint64 gravado = 0;
+    while (gravado < n) {
+        const ssize_t w = ::write(fd, buf + gravado, size_t(n - gravado));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return w < 0 ? errno : ENOSPC;
+        gravado += w;
+    }
+    return 0;
+}
+
 // Removes a checked database's work file and what the engine and the opening made beside it.
 void RemoveObraDeBanco(const QString& obra) {
     ::unlink(Nativo(obra).constData());
@@ -412,41 +427,57 @@ QString DiferencaNaAbertura(const QString& arquivo, const QString& destino, bool
     return diferenca;
 }
 
+// -1 when the database file `arquivo`, read as it lies (nothing written to it), holds what may
+// replace a live one where `paraOnde` says: it passes the integrity check, it is of this
+// program's shape (its text encoding, every schema object the program makes for a provider
+// database and nothing else, a version row, the texts of the billing files UTF-8 without a
+// control character) and of no newer program, and its rows belong there (the template: no
+// provider's; a provider's database: the one row of the provider its folder names, of the name
+// that row of the configuration database gives). Else the reason: Danificado (damaged, or no
+// database at all), NaoEBanco, VersaoMaisNova or OutroPrestador, with what differs in
+// `diferenca` (empty for the first two). The one check of what a database holds, of the restore
+// (MotivoBancoRecusado, on its work file) and so of the backup (MotivoNaCopia).
+int MotivoDoConteudo(const QString& arquivo, const DestinoBanco& paraOnde, QString& diferenca) {
+    diferenca.clear();
+    int motivo = -1;
+    try {
+        VerificaBanco(arquivo);
+        ConexaoAvulsa c(arquivo, false, true);
+        diferenca = DiferencaEsquema(c);
+        if (diferenca.isEmpty()) {
+            const QList<QStringList> versao =
+                c.linhas(QStringLiteral("SELECT Numero, typeof(Numero) FROM Versao LIMIT 2"));
+            if (versao.size() != 1 || versao.first().value(1) != QLatin1String("integer"))
+                diferenca = QStringLiteral("a tabela Versao não tem uma versão");
+            else if (versao.first().value(0).toLongLong() > NumeroVersao(versaoPrograma()))
+                motivo = motivoZip::VersaoMaisNova;
+        }
+        if (diferenca.isEmpty() && motivo < 0)
+            diferenca = DiferencaTextos(c);
+        if (!diferenca.isEmpty())
+            motivo = motivoZip::NaoEBanco;
+        if (motivo < 0) {
+            diferenca = DiferencaDados(c, paraOnde);
+            if (!diferenca.isEmpty())
+                motivo = motivoZip::OutroPrestador;
+        }
+    } catch (const std::exception&) {
+        diferenca.clear();
+        motivo = motivoZip::Danificado;
+    }
+    return motivo;
+}
+
 // -1 when the file is a sound provider database that the opening will take and that belongs
-// where it goes; else the reason it may not replace a live one: damaged (or no database at
-// all), of another shape (another text encoding, any schema object the program does not make
-// for a provider database, a missing table, column or index, no version row, a text of the
-// billing files holding a control character or bytes that are not UTF-8, or an opening that
-// fails), of a newer program,
-// or another provider's rows. `diferenca` says what differs.
+// where it goes; else the reason it may not replace a live one: what MotivoDoConteudo finds, or
+// an opening that fails (NaoEBanco). `diferenca` says what differs.
 // `destino` is the live file's place (the work files of the opening are made beside it).
 int MotivoBancoRecusado(const QString& arquivo, const QString& destino, const DestinoBanco& paraOnde,
                         QString& diferenca) {
     int motivo = -1;
     try {
         PoeNoModoDoPrograma(arquivo);
-        VerificaBanco(arquivo);
-        {
-            ConexaoAvulsa c(arquivo, false, true);
-            diferenca = DiferencaEsquema(c);
-            if (diferenca.isEmpty()) {
-                const QList<QStringList> versao =
-                    c.linhas(QStringLiteral("SELECT Numero, typeof(Numero) FROM Versao LIMIT 2"));
-                if (versao.size() != 1 || versao.first().value(1) != QLatin1String("integer"))
-                    diferenca = QStringLiteral("a tabela Versao não tem uma versão");
-                else if (versao.first().value(0).toLongLong() > NumeroVersao(versaoPrograma()))
-                    motivo = motivoZip::VersaoMaisNova;
-            }
-            if (diferenca.isEmpty() && motivo < 0)
-                diferenca = DiferencaTextos(c);
-            if (!diferenca.isEmpty())
-                motivo = motivoZip::NaoEBanco;
-            if (motivo < 0) {
-                diferenca = DiferencaDados(c, paraOnde);
-                if (!diferenca.isEmpty())
-                    motivo = motivoZip::OutroPrestador;
-            }
-        }
+        motivo = MotivoDoConteudo(arquivo, paraOnde, diferenca);
         if (motivo < 0) {
             diferenca = DiferencaNaAbertura(arquivo, destino, paraOnde.tipo == DestinoBanco::Prestador);
             if (!diferenca.isEmpty())
@@ -478,6 +509,51 @@ bool ObraDeRestauracao(const QString& nome) {
     return re.match(nome).hasMatch();
 }
 
+// The restore's check (MotivoBancoRecusado) of the live database `arquivo` of a backup, run as
+// the restore runs it on the file the backup gives it: on a copy of the file alone (no journal
+// beside it) in a work file beside it; the live file is only read. Where no copy can be made (a
+// data folder that cannot be written, a full disk), what the file holds is checked where it lies
+// (MotivoDoConteudo).
+int MotivoNaCopia(const QString& arquivo, const DestinoBanco& paraOnde, QString& diferenca) {
+    // What a backup killed during this check left (no living writer holds it) goes first.
+    LimpaObrasMortas(PastaObrasDe(arquivo), ObraDeRestauracao);
+    QString obra;
+    const int fd = CriaObraDeRestauracao(arquivo, obra);
+    if (fd < 0)
+        return MotivoDoConteudo(arquivo, paraOnde, diferenca);
+    // A copy to be read and removed: nothing to make durable.
+    bool copiado = false;
+    QFile origem(arquivo);
+    if (origem.open(QIODevice::ReadOnly)) {
+        char buf[1 << 16];
+        for (;;) {
+            const qint64 n = origem.read(buf, sizeof buf);
+            if (n <= 0 || EscreveTudo(fd, buf, n) != 0) {
+                copiado = n == 0;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    int motivo = -1;
+    if (copiado)
+        motivo = MotivoBancoRecusado(obra, arquivo, paraOnde, diferenca);
+    RemoveObraDeBanco(obra);
+    ::rmdir(Nativo(PastaObrasDe(arquivo)).constData());
+    return copiado ? motivo : MotivoDoConteudo(arquivo, paraOnde, diferenca);
+}
+
+// Why the backup leaves out a database the restore would refuse for what it holds
+// (MotivoNaCopia), in words.
+QString TextoDoConteudoRecusado(int motivo, const QString& diferenca) {
+    QString porque = diferenca;
+    if (porque.isEmpty())
+        porque = motivo == motivoZip::VersaoMaisNova
+                     ? QStringLiteral("o banco de dados é de uma versão mais nova do sistema")
+                     : QStringLiteral("o banco de dados está danificado, ou não é um banco de dados");
+    return porque + QStringLiteral(", e a restauração não o aceitaria");
+}
+
 // Removes the work files that restores which died left in the work folders of the data folder
 // and its folders (links not followed), and each work folder left empty. Nothing outside a
 // work folder is touched.
@@ -499,7 +575,7 @@ void LimpaRestauracoesMortas(const QString& pastaDados) {
 // The providers of the configuration database: code, the code as it is written there (which
 // names the provider's folder), name. None when it cannot be read.
 struct PrestadorCadastrado {
-    qint64 codigo;
+    QString codigo;
     QString numero;
     QString nome;
 };
@@ -511,7 +587,7 @@ QList<PrestadorCadastrado> PrestadoresCadastrados() {
         ConexaoAvulsa c(caminhoBD, false, true);
         for (const QStringList& l : c.linhas(QStringLiteral("SELECT Numero, Nome FROM Prestadores"))) {
             const QString numero = l.value(0).trimmed();
-            if (const std::optional<qint64> n = CodigoDoNumero(numero))
+            if (const std::optional<QString> n = CodigoDoNumero(numero))
                 r.append({*n, numero, l.value(1)});
         }
     } catch (const std::exception&) {
@@ -546,20 +622,11 @@ NumerosCadastrados NumerosDosPrestadores(const QList<PrestadorCadastrado>& cadas
 // database, would be ("\"Cod000123/ZubWin.Mdb\"", more joined by " ou "): empty when no row of
 // the configuration database holds its code.
 QString LugaresLidos(const QString& entrada, const NumerosCadastrados& cadastro) {
-    const std::optional<qint64> codigo = CodigoDoBancoDePrestador(entrada);
+    const std::optional<QString> codigo = CodigoDoBancoDePrestador(entrada);
     QStringList lugares;
     for (const QString& p : codigo ? PastasLidasDoCodigo(*codigo, cadastro) : QStringList())
         lugares << QStringLiteral("\"%1/%2\"").arg(p, ArquivoBancoPrestador);
     return lugares.join(QStringLiteral(" ou "));
-}
-
-// The code of a name shaped as a provider's database, as its folder writes it without the
-// leading zeros ("Cod0000123455/ZubWin.Mdb": "123455"), however many digits it has.
-QString CodigoEscrito(const QString& entrada) {
-    QString digitos = entrada.section(QLatin1Char('/'), 0, 0).mid(3);
-    while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0')))
-        digitos.remove(0, 1);
-    return digitos;
 }
 
 // The name that the data folder `raiz` already holds for `entrada` spelled otherwise in case
@@ -623,7 +690,7 @@ QHash<dev_t, int> SincronizaSistemas(const QStringList& pastas) {
     }
     for (auto s = sistemas.cbegin(); s != sistemas.cend(); ++s) {
         const int fd = ::open(Nativo(s.value()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 || ::syncfs(fd) != 0)
+        if (fd < 0 || SincronizaSistemaDe(fd) != 0)
             falhas.insert(s.key(), errno);
         if (fd >= 0)
             ::close(fd);
@@ -865,8 +932,8 @@ ExameCopia ExaminaPastaDados(const QString& pastaDados, const LeituraPasta& le) 
     QByteArray raiz = QFile::encodeName(pastaDados);
     while (raiz.size() > 1 && raiz.endsWith('/'))
         raiz.chop(1);
-    const NumerosCadastrados cadastro =
-        copia_seguranca::NumerosDosPrestadores(copia_seguranca::PrestadoresCadastrados());
+    const QList<copia_seguranca::PrestadorCadastrado> cadastrados = copia_seguranca::PrestadoresCadastrados();
+    const NumerosCadastrados cadastro = copia_seguranca::NumerosDosPrestadores(cadastrados);
     const LeituraPasta leitura = le ? le : LeituraPasta(LePastaDoSistema);
     PercorrePasta(raiz, {}, leitura, [&](const QByteArray& bruto, mode_t modo, int erro) {
         const bool pasta = S_ISDIR(modo);
@@ -924,7 +991,7 @@ ExameCopia ExaminaPastaDados(const QString& pastaDados, const LeituraPasta& le) 
                 deixa(nome, QStringLiteral("tem nome de banco de dados de prestador de um código que nenhum "
                                            "prestador cadastrado tem (%1), e o sistema nunca o lê: a "
                                            "restauração não o aceitaria")
-                                .arg(copia_seguranca::CodigoEscrito(nome)));
+                                .arg(CodigoDoBancoDePrestador(nome).value_or(QString())));
         else
             r.arquivos.append({nome, caminho});
         return false;
@@ -955,7 +1022,22 @@ ExameCopia ExaminaPastaDados(const QString& pastaDados, const LeituraPasta& le) 
                                          "restauração não aceitaria as duas")
                               .arg(f.nome.section(QLatin1Char('/'), 0, int(partes)), *v));
     }
-    r.arquivos = unicos;
+    r.arquivos.clear();
+    // The databases where the program reads them are read as the restore reads them: one it
+    // would refuse for what it holds (damaged, of another shape or a newer program, another
+    // provider's rows or name) is named and left out.
+    const QMap<QString, QString> nomesPrestadores = copia_seguranca::NomesDosPrestadores(cadastrados);
+    for (const ArquivoCopia& f : std::as_const(unicos)) {
+        const DestinoBanco paraOnde = DestinoDaEntrada(f.nome, nomesPrestadores);
+        QString diferenca;
+        const int motivo = paraOnde.tipo == DestinoBanco::Outro
+                               ? -1
+                               : copia_seguranca::MotivoNaCopia(f.caminho, paraOnde, diferenca);
+        if (motivo >= 0)
+            deixa(f.nome, copia_seguranca::TextoDoConteudoRecusado(motivo, diferenca));
+        else
+            r.arquivos << f;
+    }
     // Past the most a backup holds, the last by name go; the databases the program reads stay.
     if (r.arquivos.size() > MaximoEntradasCopia) {
         nomes.clear();
@@ -1305,7 +1387,7 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
             const QString lugares = copia_seguranca::LugaresLidos(e, numeros);
             recusa(motivoZip::ForaDoLugar, lugares.isEmpty()
                                                ? QStringLiteral("nenhum prestador cadastrado tem o código %1")
-                                                     .arg(copia_seguranca::CodigoEscrito(e))
+                                                     .arg(CodigoDoBancoDePrestador(e).value_or(QString()))
                                                : QStringLiteral("ele o lê em ") + lugares);
             continue;
         }
@@ -1398,20 +1480,11 @@ ResultadoCopia ExtraiCopia(const QString& arquivoZip, const QString& pastaDados,
                     motivo = motivoZip::Danificado;
                     break;
                 }
-                zip_int64_t gravado = 0;
-                while (gravado < n) {
-                    const ssize_t w = ::write(fd, buf + gravado, size_t(n - gravado));
-                    if (w < 0 && errno == EINTR)
-                        continue;
-                    if (w <= 0) {
-                        erroGravacao = w < 0 ? errno : ENOSPC;
-                        motivo = motivoZip::NaoRestaurada;
-                        break;
-                    }
-                    gravado += w;
-                }
-                if (motivo >= 0)
+                if (const int e = EscreveTudo(fd, buf, n); e != 0) {
+                    erroGravacao = e;
+                    motivo = motivoZip::NaoRestaurada;
                     break;
+                }
                 feito += zip_uint64_t(n);
                 if (total > 0)
                     a.progresso(int(feito * 100 / total));

@@ -4,9 +4,10 @@
 // to the data folder, except the configuration database (any "*ZUBCustomiza.*"), the
 // databases' journal and lock files and the work files of compactions. It applies the
 // restore's rules to the names it takes, so that what it makes is restored: a file the
-// restore would refuse is left out and named to the user (ExaminaPastaDados). It is written to
-// a work file beside the archive and put in place by a rename only when complete, so that the
-// previous backup survives a failure or a cancel; the archive is readable by its owner only.
+// restore would refuse is left out and named to the user (ExaminaPastaDados), and a database where
+// the program reads it goes through the restore's own check of what it holds (on a copy of it). It is written
+// to a work file beside the archive and put in place by a rename only when complete, so that the previous
+// backup survives a failure or a cancel; the archive is readable by its owner only.
 //
 // The restore checks every entry before it writes anything: a name that is absolute, climbs
 // out with "..", holds a backslash, names the configuration database (which no backup holds),
@@ -177,10 +178,12 @@ QHash<QString, QString> GrafiasRepetidas(const QStringList& nomes, const Numeros
 // in some part (the one the program reads is kept), a name shaped as a provider's database
 // where the program does not read it (a copy in "Cod0000123/" of provider "000123", one in the
 // folder of a code no row holds, whatever its digits: the restore would refuse it), a
-// folder that cannot be read, the files past the most a backup holds (never a database the
-// program reads). Left out without a word: the configuration database in the data folder
-// itself, the journals and lock files beside the databases, and the work files of dead restores
-// in their work folders.
+// folder that cannot be read, a database where the program reads it that the restore's check of
+// what it holds would refuse (run on a copy of the file in a work file beside it, as the restore
+// runs it: damaged, of another shape or a newer program, another provider's rows or name), the
+// files past the most a backup holds (never a database the program reads). Left out without a word: the
+// configuration database in the data folder itself, the journals and lock files beside the databases, and the
+// work files of dead restores in their work folders.
 struct ExameCopia {
     QList<ArquivoCopia> arquivos;
     QList<ArquivoDeixado> deixados;
@@ -196,7 +199,7 @@ QList<ArquivoCopia> ArquivosDaPastaDados(const QString& pastaDados);
 // entry, code and the name the configuration database gives it there.
 struct BancoRestaurado {
     QString entrada;
-    qint64 codigo = 0;
+    QString codigo; // its digits, no leading zero (CodigoDoNumero)
     QString nome;
 };
 

@@ -14,17 +14,18 @@ QString PastaDoNumero(const QString& numero) {
     return QStringLiteral("Cod") + numero.trimmed();
 }
 
-std::optional<qint64> CodigoDoNumero(const QString& numero) {
+std::optional<QString> CodigoDoNumero(const QString& numero) {
     const QString n = numero.trimmed();
     if (n.isEmpty() || !std::all_of(n.begin(), n.end(),
                                     [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
         return std::nullopt;
-    bool ok = false;
-    const qint64 codigo = n.toLongLong(&ok);
-    return ok ? std::optional<qint64>(codigo) : std::nullopt;
+    qsizetype zeros = 0;
+    while (zeros + 1 < n.size() && n[zeros] == QLatin1Char('0'))
+        ++zeros;
+    return n.mid(zeros);
 }
 
-QStringList PastasLidasDoCodigo(qint64 codigo, const NumerosCadastrados& cadastro) {
+QStringList PastasLidasDoCodigo(const QString& codigo, const NumerosCadastrados& cadastro) {
     QStringList r;
     for (const QString& numero : cadastro.value(codigo))
         r << PastaDoNumero(numero);
@@ -49,13 +50,13 @@ bool FormaDeBancoDePrestador(const QString& relativo) {
     return !DigitosDoBanco(relativo).isEmpty();
 }
 
-std::optional<qint64> CodigoDoBancoDePrestador(const QString& relativo) {
+std::optional<QString> CodigoDoBancoDePrestador(const QString& relativo) {
     const QString digitos = DigitosDoBanco(relativo);
     return digitos.isEmpty() ? std::nullopt : CodigoDoNumero(digitos);
 }
 
 bool BancoNoLugarLido(const QString& relativo, const NumerosCadastrados& cadastro) {
-    const std::optional<qint64> codigo = CodigoDoBancoDePrestador(relativo);
+    const std::optional<QString> codigo = CodigoDoBancoDePrestador(relativo);
     return codigo &&
            PastasLidasDoCodigo(*codigo, cadastro).contains(relativo.section(QLatin1Char('/'), 0, 0));
 }

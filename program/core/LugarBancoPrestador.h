@@ -4,7 +4,8 @@
 // write "123"), the file "ZubWin.Mdb" (else the one name of that folder that differs from it
 // only in case). The one rule of the opening, the inclusion of a provider, the backup and its
 // restore: a copy of a provider's database anywhere else ("Cod0000123/", a folder of a code no
-// row holds) is never read by the program.
+// row holds) is never read by the program. Codes are compared as their digits without the
+// leading zeros, whatever their length: the rule holds whatever a row writes.
 #pragma once
 
 #include <QMap>
@@ -17,31 +18,33 @@ namespace zub {
 // The name of a provider's database, and of the template, in its folder.
 inline const QString ArquivoBancoPrestador = QStringLiteral("ZubWin.Mdb");
 
-// The registered providers by code: the text (trimmed) of every row of the configuration
-// database that holds the code, each naming a folder the opening reads ("000123" and "123").
-using NumerosCadastrados = QMap<qint64, QStringList>;
+// The registered providers by code (its digits without the leading zeros, CodigoDoNumero): the
+// text (trimmed) of every row of the configuration database that holds the code, each naming a
+// folder the opening reads ("000123" and "123").
+using NumerosCadastrados = QMap<QString, QStringList>;
 
 // The folder of the provider registered as `numero` (the text of the configuration database,
 // trimmed): "Cod" + numero.
 QString PastaDoNumero(const QString& numero);
 
-// The code a row's text stands for: digits only, any number of them (" 000123 ": 123); nullopt
-// for any other text or one past the largest code.
-std::optional<qint64> CodigoDoNumero(const QString& numero);
+// The code a row's text stands for, as its digits without the leading zeros (" 000123 ": "123";
+// "000": "0"): digits only, any number of them, compared as digits and never converted to a
+// number, so that whatever a row holds the rule holds too; nullopt for any other text.
+std::optional<QString> CodigoDoNumero(const QString& numero);
 
 // The folders, relative to the data folder, from which the program reads the database of the
 // provider of code `codigo`, sorted: one per row that holds it; none for a code no row holds
 // (the opening never reads a database of it).
-QStringList PastasLidasDoCodigo(qint64 codigo, const NumerosCadastrados& cadastro);
+QStringList PastasLidasDoCodigo(const QString& codigo, const NumerosCadastrados& cadastro);
 
 // Whether `relativo` is shaped as a provider's database: two parts, a folder "Cod" followed by
 // digits (any number of them) and the database's file name, both in any case
 // ("cod0123/ZUBWIN.MDB"). Such a name is taken for a provider's database wherever it lies.
 bool FormaDeBancoDePrestador(const QString& relativo);
 
-// The code of a name shaped as a provider's database ("cod0123/ZUBWIN.MDB": 123); nullopt for
-// any other name, and for digits past the largest code (no row holds such a code).
-std::optional<qint64> CodigoDoBancoDePrestador(const QString& relativo);
+// The code of a name shaped as a provider's database, as CodigoDoNumero gives it
+// ("cod0123/ZUBWIN.MDB": "123"); nullopt for any other name.
+std::optional<QString> CodigoDoBancoDePrestador(const QString& relativo);
 
 // Whether `relativo` is a provider's database where the program reads it: shaped as one, in a
 // folder PastasLidasDoCodigo gives for its code (spelled exactly so; the file's name in any case:

@@ -59,6 +59,12 @@ QString ArquivoParametros() {
     return caminhoNubrixel + nomeArquivoParametros;
 }
 
+// A provider's code as the registry writes it: exactly six digits.
+bool SeisDigitos(const QString& numero) {
+    static const QRegularExpression seis(QStringLiteral("^[0-9]{6}$"));
+    return seis.match(numero).hasMatch();
+}
+
 } // namespace
 
 bool CodigoCadastrado(const QString& numero) {
@@ -89,6 +95,13 @@ Recusas IncluiPrestador(const FichaPrestador& f) {
     const QString numero = CodigoSeisDigitos(f.numero);
     const QString nome = f.nome.trimmed();
     const QString codUsuario = f.codUsuario.trimmed();
+    // The code is what the code field takes, one to six digits: the provider's row holds it as a
+    // number, and the user code and the files carry it in six digits. Any other is refused before
+    // anything is written (a longer one would name a folder whose database holds another number).
+    if (!SeisDigitos(numero))
+        return {Recusa::Campo(QStringLiteral("txtNumero"),
+                              QStringLiteral("Código do Prestador de Serviços inválido."),
+                              TituloManutencaoDo)};
     if (CodigoCadastrado(numero)) {
         Recusa r = Recusa::Campo(QStringLiteral("txtNumero"), TextoCodigoDuplicado, TituloManutencaoDe);
         r.icone = Icone::Informacao;
@@ -278,8 +291,7 @@ QList<PrestadorRegistrado> LePrestadoresRegistrados() {
 }
 
 ResultadoExclusao ExcluiPrestador(const QString& numero) {
-    static const QRegularExpression seisDigitos(QStringLiteral("^[0-9]{6}$"));
-    if (!seisDigitos.match(numero).hasMatch())
+    if (!SeisDigitos(numero))
         LancaErro(erros::NomeArquivoInvalido, PastaDoNumero(numero));
     const QString pasta = PastaPrestador(numero).chopped(1);
     const QFileInfo info(pasta);

@@ -66,7 +66,9 @@ void MostraResultadoCopia(const ResultadoCopia& r) {
                                 r.ignorados.join(QStringLiteral("\r\n")),
                             Icone::Exclamacao, r.deixados);
         else if (!r.deixados.isEmpty())
-            MensagemDaCopia(QStringLiteral("A cópia de segurança foi executada com sucesso."),
+            // Something left out is no plain success: the list under it says what and why.
+            MensagemDaCopia(QStringLiteral("A cópia de segurança foi executada, mas sem todos os arquivos da "
+                                           "pasta de dados."),
                             Icone::Exclamacao, r.deixados);
         else if (r.arquivos == 0)
             MsgBox(QStringLiteral("A cópia de segurança está vazia."), Botoes::OK, Icone::Informacao,

@@ -1,6 +1,7 @@
 // A backup keeps its promise: what the program backs up, its restore puts back, and a restore
 // that says it restored a database put it where the program reads it. Failures say their cause.
 #include "plataforma/TravaPresenca.h"
+#include "program/backup/ConfereBanco.h"
 #include "program/backup/CopiaSeguranca.h"
 #include "program/backup/tests/ApoioBackup.h"
 #include "program/backup/tests/ZipForjado.h"
@@ -89,13 +90,16 @@ protected:
     // An older row of the configuration database for provider 123, written "123" (not current):
     // the opening reads "Cod123/ZubWin.Mdb" for it, as it reads "Cod000123/ZubWin.Mdb" for the
     // row a registration wrote.
-    void cadastraLinhaAntiga() {
+    void cadastraLinhaAntiga() { cadastra(QStringLiteral("123")); }
+    // A row of the configuration database (not current).
+    void cadastra(const QString& numero, const QString& nome = QStringLiteral("Clínica Exemplo")) {
         sql(caminhoBD, QStringLiteral("INSERT INTO Prestadores (Numero, Nome, Atual) VALUES (?, ?, ?)"),
-            {QStringLiteral("123"), QStringLiteral("Clínica Exemplo"), false});
+            {numero, nome, false});
     }
-    void tiraLinhaAntiga() {
-        sql(caminhoBD, QStringLiteral("DELETE FROM Prestadores WHERE Numero = ?"), {QStringLiteral("123")});
+    void descadastra(const QString& numero) {
+        sql(caminhoBD, QStringLiteral("DELETE FROM Prestadores WHERE Numero = ?"), {numero});
     }
+    void tiraLinhaAntiga() { descadastra(QStringLiteral("123")); }
     // The live provider database as a file, with its notes removed: a sound database of
     // provider 123 that differs from the live one.
     QByteArray bancoSemNotas() {
@@ -227,6 +231,7 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
         gravaArquivo(c, leArquivo("Dados/Cod000123/ZubWin.Mdb"));
     };
     const QByteArray acess("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+    QByteArray modelo; // the template as it was, while a case changes it
     const QString longo242 =
         QStringLiteral("longos/") + QString(238, QLatin1Char('a')) + QStringLiteral(".pdf");
     const QString longo255 =
@@ -387,6 +392,47 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
          "fora do lugar em que o sistema o lê (\"Cod000123/ZubWin.Mdb\" ou \"Cod123/ZubWin.Mdb\")",
          [&] { tiraLinhaAntiga(); },
          {"Cod000123/ZubWin.Mdb", "Cod123/ZubWin.Mdb"}},
+        // A database where the program reads it that its restore would refuse for what it holds:
+        // named and left out, and the backup's restore is whole. A second row of the code,
+        // under another name, whose folder holds a copy of the first row's database:
+        {"uma linha de outro nome com a cópia do banco da primeira",
+         [&] {
+             cadastra(QStringLiteral("123"), QStringLiteral("Outra Clínica"));
+             copiaBanco("Cod123/ZubWin.Mdb");
+         },
+         {"Cod123/ZubWin.Mdb"},
+         "o banco é do prestador \"Clínica Exemplo\", e não de \"Outra Clínica\", e a restauração não o "
+         "aceitaria",
+         [&] { tiraLinhaAntiga(); }},
+        // of another code:
+        {"uma linha de outro código com a cópia do banco de outro prestador",
+         [&] {
+             cadastra(QStringLiteral("000555"));
+             copiaBanco("Cod000555/ZubWin.Mdb");
+         },
+         {"Cod000555/ZubWin.Mdb"},
+         "o banco é do prestador 123, e não do 555, e a restauração não o aceitaria",
+         [&] { descadastra(QStringLiteral("000555")); }},
+        // damaged, or no database at all:
+        {"uma linha cuja pasta tem um banco danificado",
+         [&] {
+             cadastra(QStringLiteral("000555"));
+             grava("Cod000555/ZubWin.Mdb");
+         },
+         {"Cod000555/ZubWin.Mdb"},
+         "o banco de dados está danificado, ou não é um banco de dados, e a restauração não o aceitaria",
+         [&] { descadastra(QStringLiteral("000555")); }},
+        // of another shape:
+        {"o modelo com uma tabela a mais",
+         [&] {
+             modelo = leArquivo("Dados/ZubWin.Mdb");
+             gravaArquivo("modelo.mdb", modelo);
+             sql(caminho("modelo.mdb"), QStringLiteral("CREATE TABLE Extra (x)"));
+             gravaArquivo("Dados/ZubWin.Mdb", leArquivo("modelo.mdb"));
+         },
+         {"ZubWin.Mdb"},
+         "a tabela Extra não é do sistema, e a restauração não o aceitaria",
+         [&] { gravaArquivo("Dados/ZubWin.Mdb", modelo); }},
         // A backup made before the older row was added is restored after it.
         {"linha antiga cadastrada depois da cópia",
          [] {},
@@ -462,6 +508,140 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
     }
 }
 
+// A row of the configuration database writes its code with any number of digits, leading zeros
+// or not: the opening, the backup and the restore read its database in the same place ("Cod"
+// and the row's text), and compare its code as digits (1, 18 and 19 digits, the largest 64-bit
+// number among them, and 20 and 21, past any). Where the database's provider row holds that
+// number (up to 19 digits), the backup takes it and its restore puts it back; past what the
+// row's integer holds, the backup names it for the row, as its restore refuses it, and never as
+// a code no row holds.
+TEST_F(CopiaRestauravelTeste, CodigosDeQualquerTamanhoNoMesmoLugarParaAAberturaACopiaEARestauracao) {
+    struct Recusas : Registra {
+        QStringList recusados; // "entry: what differs"
+        void bancoRecusado(const QString& n, int m, const QString& d) override {
+            recusados << n + QStringLiteral(": ") + d;
+            naoPodeRestaurar(n, m);
+        }
+    };
+    struct Caso {
+        const char* numero;
+        bool guardado; // the provider row holds its number
+    };
+    const Caso casos[] = {
+        {"7", true},
+        {"0000007", true},
+        {"123456789012345678", true},
+        {"000123456789012345678", true},
+        {"9223372036854775807", true},
+        {"09223372036854775807", true},
+        {"18446744073709551616", false},
+        {"0018446744073709551616", false},
+        {"123456789012345678901", false},
+        {"000123456789012345678901", false},
+    };
+    const QByteArray vivo = leArquivo("Dados/Cod000123/ZubWin.Mdb");
+    const auto semZeros = [](QString n) {
+        while (n.size() > 1 && n.startsWith(QLatin1Char('0')))
+            n.remove(0, 1);
+        return n;
+    };
+    const auto banco = [](const Caso& c) {
+        return QStringLiteral("Cod") + QString::fromLatin1(c.numero) + QStringLiteral("/ZubWin.Mdb");
+    };
+    for (const Caso& c : casos) {
+        cadastra(QString::fromLatin1(c.numero));
+        QDir().mkpath(dados() + QStringLiteral("Cod") + QString::fromLatin1(c.numero));
+        gravaArquivo(QStringLiteral("Dados/") + banco(c), vivo);
+        sql(dados() + banco(c),
+            QStringLiteral("UPDATE Prestador SET Numero = %1").arg(semZeros(QString::fromLatin1(c.numero))));
+    }
+
+    // The opening reads the database of the row's folder (one whose number is past what the
+    // program's current provider holds then fails on that number, and says so: not on its place).
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        sql(caminhoBD, QStringLiteral("UPDATE Prestadores SET Atual = (Numero = ?)"),
+            {QString::fromLatin1(c.numero)});
+        (void)AbreBD();
+        EXPECT_EQ(QFileInfo(caminhoBDPrestador).canonicalFilePath(),
+                  QFileInfo(dados() + banco(c)).canonicalFilePath());
+        dialogos().limpa();
+    }
+    sql(caminhoBD, QStringLiteral("UPDATE Prestadores SET Atual = (Numero = '000123')"));
+    ASSERT_TRUE(AbreBD());
+
+    // The backup takes the database of each row whose provider row holds its number, and names
+    // each other one for what its provider row holds.
+    Registra a;
+    const ResultadoCopia r = FazCopiaSeguranca(dados(), caminho("destino"), a);
+    ASSERT_EQ(r.codigo, resultadoZip::Sucesso);
+    const ListagemCopia l = ListaCopia(zip());
+    ASSERT_EQ(l.codigo, resultadoZip::Sucesso);
+    QMap<QString, QString> deixados;
+    for (const ArquivoDeixado& d : r.deixados)
+        deixados.insert(d.nome, d.motivo);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        EXPECT_EQ(DestinoDaEntrada(banco(c), {}).numero, semZeros(QString::fromLatin1(c.numero)));
+        EXPECT_EQ(l.entradas.contains(banco(c)), c.guardado);
+        EXPECT_EQ(deixados.contains(banco(c)), !c.guardado);
+        if (!c.guardado) {
+            EXPECT_TRUE(deixados.value(banco(c)).endsWith(
+                QStringLiteral(", e não do %1, e a restauração não o aceitaria")
+                    .arg(semZeros(QString::fromLatin1(c.numero)))))
+                << deixados.value(banco(c)).toStdString();
+        }
+    }
+
+    // Its restore, into an empty data folder, puts each one back where the opening reads it.
+    Registra b;
+    const ResultadoCopia rn = ExtraiCopia(zip(), caminho("nova/Dados/"), l.entradas, b);
+    EXPECT_FALSE(rn.incompleta()) << b.falhas.join(' ').toStdString();
+    QStringList restaurados;
+    for (const BancoRestaurado& x : rn.bancos)
+        restaurados << x.entrada + QLatin1Char(' ') + x.codigo;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        EXPECT_EQ(restaurados.contains(banco(c) + QLatin1Char(' ') + semZeros(QString::fromLatin1(c.numero))),
+                  c.guardado)
+            << restaurados.join(", ").toStdString();
+    }
+
+    // Those the backup named, the restore refuses for the same reason.
+    for (const Caso& c : casos) {
+        if (c.guardado)
+            continue;
+        SCOPED_TRACE(c.numero);
+        EscreveZipForjado(caminho("forjada.zip"),
+                          {{banco(c).toUtf8(), leArquivo(QStringLiteral("Dados/") + banco(c))}});
+        Recusas rc;
+        const ResultadoCopia rr =
+            ExtraiCopia(caminho("forjada.zip"), caminho("nova2/Dados/"), {banco(c)}, rc);
+        EXPECT_EQ(rr.arquivos, 0);
+        EXPECT_EQ(rc.falhas, QStringList{banco(c) + QStringLiteral(":%1").arg(motivoZip::OutroPrestador)});
+        ASSERT_EQ(rc.recusados.size(), 1);
+        EXPECT_EQ(rc.recusados[0].section(QStringLiteral(": "), 1) +
+                      QStringLiteral(", e a restauração não o aceitaria"),
+                  deixados.value(banco(c)));
+    }
+}
+
+// The backup checks the databases on copies beside them and leaves the data folder as it found
+// it; what a backup killed during that check left beside a database goes.
+TEST_F(CopiaRestauravelTeste, CopiaNaoDeixaNadaNaPastaDeDados) {
+    const QStringList antes = nomesDosDados();
+    QDir().mkpath(dados() + QStringLiteral("Cod000123/.zubwin-restauracao"));
+    QDir().mkpath(dados() + QStringLiteral(".zubwin-restauracao"));
+    gravaArquivo("Dados/Cod000123/.zubwin-restauracao/obra.restaurando-7", leArquivo("Dados/ZubWin.Mdb"));
+    gravaArquivo("Dados/.zubwin-restauracao/obra.restaurando-8", leArquivo("Dados/ZubWin.Mdb"));
+    Registra a;
+    const ResultadoCopia r = FazCopiaSeguranca(dados(), caminho("destino"), a);
+    ASSERT_EQ(r.codigo, resultadoZip::Sucesso);
+    EXPECT_TRUE(r.deixados.isEmpty());
+    EXPECT_EQ(nomesDosDados(), antes);
+    EXPECT_TRUE(ListaCopia(zip()).entradas.contains(QStringLiteral("Cod000123/ZubWin.Mdb")));
+}
+
 // A backup whose only provider database lies where the opening never reads it: each file is
 // restored as the user's file it is, and the result says that no provider database was put in
 // place; the program goes on reading the live one. Where the opening reads it, the result
@@ -512,7 +692,7 @@ TEST_F(CopiaRestauravelTeste, RestauracaoDizQuaisBancosDePrestadorSubstituiu) {
         RestauraCopiaSeguranca(caminho("forjada.zip"), dados(), {"Cod000123/ZubWin.Mdb"}, a);
     ASSERT_EQ(r.bancos.size(), 1);
     EXPECT_EQ(r.bancos[0].entrada, QStringLiteral("Cod000123/ZubWin.Mdb"));
-    EXPECT_EQ(r.bancos[0].codigo, 123);
+    EXPECT_EQ(r.bancos[0].codigo, QStringLiteral("123"));
     EXPECT_EQ(r.bancos[0].nome, QStringLiteral("Clínica Exemplo"));
     EXPECT_TRUE(r.bancosMantidos.isEmpty());
     EXPECT_NE(tabelas(), antes);

@@ -1,3 +1,4 @@
+#include "plataforma/Arquivos.h"
 #include "plataforma/TravaPresenca.h"
 #include "program/backup/CopiaSeguranca.h"
 #include "program/backup/tests/ApoioBackup.h"
@@ -162,6 +163,114 @@ TEST_F(CopiaSegurancaTeste, RestauraACopiaNoLugarETiraODiarioVelho) {
     EXPECT_EQ(tabelas(), antes);
     // The configuration database is not in the backup and was left alone.
     EXPECT_TRUE(QFileInfo::exists(caminho("Dados/ZubCustomiza.mdb")));
+}
+
+// What each sync of a file system that a restore asks sees: the folder it was asked on, what the
+// restored file's place holds and what the work files beside it hold at that moment.
+namespace sincronia {
+struct Vista {
+    QString pasta;
+    QByteArray destino;
+    QList<QByteArray> obras;
+};
+QList<Vista> g_vistas;
+QString g_destino, g_obras;
+int g_falhaEm = 0; // the call (from 1) that fails as a disk error would; 0: none
+int Registra(int fd) {
+    Vista v;
+    char alvo[4096];
+    const ssize_t n =
+        ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), alvo, sizeof alvo - 1);
+    if (n > 0)
+        v.pasta = QFile::decodeName(QByteArray(alvo, n));
+    QFile d(g_destino);
+    if (d.open(QIODevice::ReadOnly))
+        v.destino = d.readAll();
+    for (const QString& o : QDir(g_obras).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile f(g_obras + QLatin1Char('/') + o);
+        if (f.open(QIODevice::ReadOnly))
+            v.obras << f.readAll();
+    }
+    g_vistas << v;
+    if (g_vistas.size() == g_falhaEm) {
+        errno = EIO;
+        return -1;
+    }
+    return ::syncfs(fd);
+}
+// The recording sync in place for the life of the object.
+struct Seam {
+    Seam(const QString& destino, int falhaEm) {
+        g_vistas.clear();
+        g_destino = destino;
+        g_obras = QFileInfo(destino).absolutePath() + QStringLiteral("/.zubwin-restauracao");
+        g_falhaEm = falhaEm;
+        antes = DefineSincronizacaoSistema(&Registra);
+    }
+    ~Seam() { DefineSincronizacaoSistema(antes); }
+    SincronizaDescritor antes;
+};
+} // namespace sincronia
+
+// A restore makes its files durable with two syncs of their file system: the first once every
+// work file is written whole, before any is renamed over its place (a crash then leaves the old
+// file or the whole new one, never a name on data not written), the second after the renames,
+// before the file is told restored. A sync that fails keeps the file from being told restored,
+// with the cause; one that fails before the renames leaves the live file as it was.
+TEST_F(CopiaSegurancaTeste, RestauracaoSincronizaAsObrasAntesDeRenomearEOsNomesAntesDeDizer) {
+    Acompanha a;
+    ASSERT_EQ(FazCopiaSeguranca(dados(), caminho("destino"), a).codigo, resultadoZip::Sucesso);
+    const QString laudo = QStringLiteral("Cod000123/anexos/laudo.txt");
+    const QString destino = dados() + laudo;
+    const QString pasta = QFileInfo(destino).canonicalPath();
+    struct Caso {
+        int falhaEm;
+        int restaurados;
+        QByteArray fica; // what the place holds after the restore
+    };
+    const Caso casos[] = {{0, 1, "laudo"}, {1, 0, "mudado"}, {2, 0, "laudo"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.falhaEm);
+        gravaArquivo("Dados/" + laudo, "mudado");
+        struct Detalhes : Acompanha {
+            QStringList detalhes;
+            void naoPodeRestaurarPorque(const QString& n, int m, const QString& d) override {
+                detalhes << n + QStringLiteral(": ") + d;
+                naoPodeRestaurar(n, m);
+            }
+        } r;
+        ResultadoCopia rr;
+        {
+            sincronia::Seam seam(destino, c.falhaEm);
+            rr = RestauraCopiaSeguranca(zip(), dados(), {laudo}, r);
+        }
+        const QList<sincronia::Vista> vistas = sincronia::g_vistas;
+        // The first sync while the work file holds the whole file and the place the old one, on
+        // the work folder's file system.
+        ASSERT_GE(vistas.size(), 1);
+        EXPECT_EQ(vistas[0].pasta, pasta + QStringLiteral("/.zubwin-restauracao"));
+        EXPECT_EQ(vistas[0].destino, QByteArray("mudado"));
+        EXPECT_EQ(vistas[0].obras, QList<QByteArray>{"laudo"});
+        if (c.falhaEm == 1) {
+            // Nothing renamed: no second sync.
+            EXPECT_EQ(vistas.size(), 1);
+        } else {
+            // The second once the file is in its place, on the place's file system.
+            ASSERT_EQ(vistas.size(), 2);
+            EXPECT_EQ(vistas[1].pasta, pasta);
+            EXPECT_EQ(vistas[1].destino, QByteArray("laudo"));
+            EXPECT_TRUE(vistas[1].obras.isEmpty());
+        }
+        EXPECT_EQ(rr.codigo, resultadoZip::Sucesso);
+        EXPECT_EQ(rr.arquivos, c.restaurados);
+        EXPECT_EQ(rr.incompleta(), c.restaurados == 0);
+        EXPECT_EQ(r.detalhes, c.falhaEm == 0
+                                  ? QStringList()
+                                  : QStringList{laudo + QStringLiteral(": ") + TextoErroSistema(EIO)});
+        EXPECT_EQ(leArquivo("Dados/" + laudo), c.fica);
+        EXPECT_FALSE(
+            QFileInfo::exists(QFileInfo(destino).absolutePath() + QStringLiteral("/.zubwin-restauracao")));
+    }
 }
 
 TEST_F(CopiaSegurancaTeste, CancelarNaRestauracaoDizOQueFicouDeFora) {

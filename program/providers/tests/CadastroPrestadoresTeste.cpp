@@ -95,6 +95,29 @@ TEST_F(Cadastro, InclusaoCriaPastaBancoERegistroAtual) {
     EXPECT_EQ(ch.last(), "ControlaAcessoPastas:2");
 }
 
+// A code the code field does not take (more than six digits, not digits) is refused before
+// anything is written: no folder, no database, no row; the provider's row would hold another
+// number than its folder names. Six digits or fewer are taken, zero-filled.
+TEST_F(Cadastro, InclusaoRecusaCodigoQueOCampoNaoToma) {
+    EXPECT_FALSE(AbreBD());
+    for (const char* numero : {"1234567", "123456789012345678", "1234567890123456789", "12345678901234567890",
+                               "123456789012345678901", "000123456789012345678901", "12a", "-12"}) {
+        SCOPED_TRACE(numero);
+        const Recusas r = IncluiPrestador(ficha(QString::fromLatin1(numero)));
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0].campo, QStringLiteral("txtNumero"));
+        EXPECT_EQ(r[0].mensagem, QStringLiteral("Código do Prestador de Serviços inválido."));
+        EXPECT_TRUE(pastasDados().isEmpty()) << pastasDados().join(' ').toStdString();
+        EXPECT_TRUE(registro().isEmpty());
+    }
+    for (const char* numero : {"7", "123456"}) {
+        SCOPED_TRACE(numero);
+        const Recusas r = IncluiPrestador(ficha(QString::fromLatin1(numero)));
+        ASSERT_TRUE(r.isEmpty()) << r[0].mensagem.toStdString();
+    }
+    EXPECT_EQ(pastasDados(), (QStringList{"Cod000007", "Cod123456"}));
+}
+
 // The new database gets every upgrade of the opening before the provider's row goes in: what
 // the inclusion leaves on disk before the opening runs is already the layout the opening gives.
 TEST_F(Cadastro, InclusaoDeixaOBancoComTodasAsAtualizacoesAntesDaAbertura) {

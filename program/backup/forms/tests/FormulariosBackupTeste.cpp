@@ -250,9 +250,11 @@ TEST_F(FormulariosBackupTeste, CopiaNomeiaOQueDeixouDeFora) {
     Filho<QLineEdit>(f, "txtCaminho")->setText(pasta());
     Clica(f, "cmdCopiar");
     ASSERT_EQ(dialogos().exibidas().size(), 1);
-    EXPECT_EQ(dialogos().exibidas()[0].texto,
-              QStringLiteral("A cópia de segurança foi executada com sucesso.\r\n\r\nNão foram incluídos na "
-                             "cópia, porque a restauração não os poderia repor:"));
+    EXPECT_EQ(
+        dialogos().exibidas()[0].texto,
+        QStringLiteral("A cópia de segurança foi executada, mas sem todos os arquivos da pasta de "
+                       "dados.\r\n\r\nNão foram incluídos na cópia, porque a restauração não os poderia "
+                       "repor:"));
     EXPECT_EQ(dialogos().detalhes(),
               QStringList{QStringLiteral(
                   "fim.: uma parte do nome termina em ponto, e a restauração não o aceitaria.")});
