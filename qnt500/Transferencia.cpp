@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <new>
@@ -366,6 +367,59 @@ int ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char*
     ReinicioLido lido;
     return ExaminaReinicioEnvio(ComSeparador(dirTrab), NomeReinicio(nomeReinicio), caminho, lido) == 1 ? 1
                                                                                                        : 0;
+}
+
+namespace {
+
+// Whether restart file `a` is newer than `b`: the later last change, and between two of the same
+// instant the higher identifier (their names are of one width, so the text order is the number's).
+bool MaisNovo(const timespec& tempoA, const std::string& nomeA, const timespec& tempoB,
+              const std::string& nomeB) {
+    if (tempoA.tv_sec != tempoB.tv_sec || tempoA.tv_nsec != tempoB.tv_nsec)
+        return Posterior(tempoA, tempoB);
+    return nomeA > nomeB;
+}
+
+} // namespace
+
+int ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo, char* nomeReinicio) {
+    if (!nomeReinicio)
+        return 0;
+    LimpaNomeReinicio(nomeReinicio);
+    // The same limits as the send's entry and as the check of a given name.
+    if (Vazio(dirOrig) || Vazio(dirTrab) || Vazio(arquivo) || std::strlen(dirOrig) > MaxPastaOrigem ||
+        !NomeDeArquivoSimples(arquivo))
+        return 0;
+    const std::string caminho = ComSeparador(dirOrig) + arquivo;
+    if (caminho.size() > MaxCaminhoEnvio)
+        return 0;
+    const std::string pastaTrab = ComSeparador(dirTrab);
+    DIR* pasta = ::opendir(pastaTrab.c_str());
+    if (!pasta)
+        return 0;
+    std::string melhor;
+    timespec melhorTempo{};
+    // One pass over the folder: only names of the send's restart pattern are looked at, and only
+    // regular files are read (300 bytes each), by the reader the resume uses.
+    while (const dirent* e = ::readdir(pasta)) {
+        const std::string nome = e->d_name;
+        if (nome.size() != 12 || !Digitos(nome, 8) || nome.compare(8, 4, ".rne") != 0)
+            continue;
+        if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN)
+            continue;
+        ReinicioLido lido;
+        if (ExaminaReinicioEnvio(pastaTrab, nome, caminho, lido) != 1)
+            continue;
+        if (melhor.empty() || MaisNovo(lido.alterado, nome, melhorTempo, melhor)) {
+            melhor = nome;
+            melhorTempo = lido.alterado;
+        }
+    }
+    ::closedir(pasta);
+    if (melhor.empty())
+        return 0;
+    std::memcpy(nomeReinicio, melhor.c_str(), TamNomeReinicio);
+    return 1;
 }
 
 int NubrixelDLL(EstadoBiblioteca& estado, Log& log, const char* opcaoArg, const char* ticket,

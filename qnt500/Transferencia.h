@@ -141,6 +141,14 @@ void DescartaTransferencia(const std::string& pastaTrab, char* nomeReinicio);
 int ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char* dirTrab,
                       const char* arquivo);
 
+// The check behind the export Qnt500ProcuraReinicio: the restart name of a kept send of `arquivo`
+// (a file name of dirOrig) in the work folder dirTrab, one that ReinicioRetomavel answers 1 for.
+// 1 with the name in `nomeReinicio` (13 bytes); 0 when there is none (the buffer then holds "").
+// Of several, the one whose restart file was written last (of the same instant, the higher
+// identifier). Reads only; a name that is not of the pattern "nnnnnnnn.rne" or not a regular file
+// is passed over without being opened.
+int ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo, char* nomeReinicio);
+
 // What one call of NubrixelDLL works with.
 struct Sessao {
     Sessao(EstadoBiblioteca& e, Log& l) : estado(e), log(l) {}

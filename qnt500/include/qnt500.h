@@ -60,6 +60,17 @@ QNT500_API int NubrixelDLL(const char* opcao, const char* ticket, char* nomeRein
 QNT500_API int Qnt500ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char* dirTrab,
                                        const char* arquivo);
 
+/* The restart name of a send of `arquivo` (a file name of dirOrig) that the library keeps in the work folder
+ * dirTrab, for a caller that lost it (it was ended inside NubrixelDLL, before the name came back). Returns 1
+ * with the name ("nnnnnnnn.rne", as NubrixelDLL writes it) in `nomeReinicio`, a buffer of QNT500_TAM_REINICIO
+ * bytes, when a restart file there resumes that send: the same check as Qnt500ReinicioRetomavel, so the name
+ * returned is one the resume takes. 0 when there is none (the buffer then holds ""), and for a null buffer.
+ * Of several, the one whose restart file was written last; of the same instant, the higher identifier. Reads
+ * only; changes no file; looks only at names "nnnnnnnn.rne" of dirTrab that are regular files (never through
+ * a link). */
+QNT500_API int Qnt500ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo,
+                                     char* nomeReinicio);
+
 /* 1 when the file cannot be had for exclusive use (open elsewhere, missing, unreadable), else 0. */
 QNT500_API int VerifArqEmUso(const char* arquivo);
 
