@@ -425,10 +425,14 @@ TEST_F(QntExportacoesTransferencia, EnvioMortoDentroDaChamadaRetomadoPeloNomeAch
         filho = pid;
         int estado = 0;
         ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL) << "the send ended by itself";
+        ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL)
+            << "the send ended by itself (" << estado << ")";
         EXPECT_EQ(std::string(reinicio, sizeof reinicio), std::string(13, ' ')) << "nothing came back";
 
-        servidor->DefineTratador({});
+        // The handler that ended it is left in place (it passes every later request to the
+        // catalogue): replacing it could race with its last lines on the server's thread.
+        while (!morto.load())
+            ::usleep(1'000);
         char achado[QNT500_TAM_REINICIO];
         std::memset(achado, 'x', sizeof achado);
         ASSERT_EQ(
