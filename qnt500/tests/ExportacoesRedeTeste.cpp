@@ -517,6 +517,13 @@ TEST_F(QntExportacoesTransferencia, ProcuraReinicioSoDevolveOQueARetomadaAceita)
     ::unlink(rne1.c_str());
     ::rename(fora.c_str(), rne1.c_str());
     mtime(rne1, 1'900'000'000);
+    // A restart file with a second name elsewhere is not one the library left (the resume would not
+    // rewrite it): neither returned nor answered resumable.
+    ASSERT_EQ(::link(rne1.c_str(), (pasta / "outro-nome.rne").c_str()), 0);
+    EXPECT_EQ(procura("SMHD80.075"), "nenhum");
+    EXPECT_EQ(Qnt500ReinicioRetomavel("10000001.rne", orig.c_str(), trab.c_str(), "SMHD80.075"), 0);
+    ::unlink((pasta / "outro-nome.rne").c_str());
+    EXPECT_EQ(procura("SMHD80.075"), "10000001.rne");
     // Its sealed file gone: no longer resumable, so not returned.
     ::rename((trab + "/10000001.env").c_str(), (pasta / "fora.env").c_str());
     EXPECT_EQ(procura("SMHD80.075"), "nenhum");
