@@ -1183,6 +1183,23 @@ TEST_F(QntTransferencia, RecepcaoNovaEsvaziaArquivoDeixadoNaPasta) {
     EXPECT_EQ(Registro(Pedidos("qnt-recepcao-transm").at(0)).substr(48, 14), std::string(14, '0'));
 }
 
+// A receive broken off, and the same file received anew without its restart name: what the library
+// left of the first (its restart file and the part received) is replaced, and the file arrives whole.
+TEST_F(QntTransferencia, RecepcaoNovaSubstituiOReinicioQueABibliotecaDeixou) {
+    const std::string conteudo = Aleatorio(150'000, 16);
+    const std::string id = Oferece(conteudo);
+    FechaNoSegundoPedacoRecebido();
+    Area arquivo(id + ".rec", 13, '\0');
+    ASSERT_EQ(Recebe(arquivo), 18);
+    ASSERT_EQ(Conteudo(trab), (std::vector<std::string>{id + ".rec", id + ".rnr"}));
+    servidor->DefineTratador({});
+    servidor->catalogo().pedacoRecepcao = 99'000;
+    std::memcpy(reinicio.get(), "            ", 13);
+    ASSERT_EQ(Recebe(arquivo), 1) << Mensagem();
+    EXPECT_TRUE(LeArquivo(dest + "/SMHRET0001.075") == conteudo);
+    EXPECT_TRUE(Conteudo(trab).empty());
+}
+
 TEST_F(QntTransferencia, ArquivoLocalAlemDoTotalNaoERetomado) {
     const std::string id = Oferece(Aleatorio(150'000, 15));
     FechaNoSegundoPedacoRecebido();
@@ -1571,7 +1588,11 @@ TEST(QntRegistroTransferencia, SincronizacaoQueFalhaDa514) {
     char nome[13] = "12345678.rne";
     std::string caminho = "/origem/SMHD1.075", registro = NovoRegistro("12345678");
     ASSERT_EQ(AtualReinic(log, ReinicioCria, pasta.caminho(), nome, caminho, registro), 1);
-    const auto anterior = DefineSincronizacao([](int) {
+    // Only the files' syncs fail; the folder's goes well.
+    const auto anterior = DefineSincronizacao([](int descritor) {
+        struct stat info {};
+        if (::fstat(descritor, &info) == 0 && S_ISDIR(info.st_mode))
+            return ::fsync(descritor);
         errno = EIO;
         return -1;
     });
