@@ -174,6 +174,15 @@ protected:
             return servidor->Catalogar(p);
         });
     }
+    // The restart file of send 10000001 as a call ended before the file was sealed leaves it: phase
+    // "0", no sealed file.
+    void AntesDoSelo() {
+        std::string bruto = LeArquivo(trab + "/10000001.rne");
+        bruto[4] = '0';
+        ::unlink((trab + "/10000001.rne").c_str());
+        GravaArquivo(trab + "/10000001.rne", bruto);
+        ::unlink((trab + "/10000001.env").c_str());
+    }
     // The server serves chunks of 1,000 bytes and closes the connection at the second: a receive
     // ends with 0018, its restart file and its first 1,000 bytes kept.
     void FechaNoSegundoPedacoRecebido() {
@@ -1200,6 +1209,27 @@ TEST_F(QntTransferencia, RecepcaoNovaSubstituiOReinicioQueABibliotecaDeixou) {
     EXPECT_TRUE(Conteudo(trab).empty());
 }
 
+// A send ended while its file was being sealed: the resume prepares the file again over the parts
+// the library left (a stream and a sealed file cut short), and the server gets the whole file once.
+TEST_F(QntTransferencia, EnvioRetomadoAntesDoSeloRefazOQueABibliotecaDeixou) {
+    const std::string conteudo = Aleatorio(150'000, 17);
+    GravaArquivo(orig + "/SMHD17.075", conteudo);
+    FechaNoPrimeiroPedaco();
+    ASSERT_EQ(Envia("SMHD17.075"), 18);
+    AntesDoSelo();
+    GravaArquivo(trab + "/10000001.env", std::string(70'000, 'e'));
+    GravaArquivo(trab + "/10000001.ccc", std::string(50'000, 'c'));
+    servidor->DefineTratador({});
+    ASSERT_EQ(Envia("SMHD17.075"), 1) << Mensagem();
+    EXPECT_TRUE(Conteudo(trab).empty());
+    bool recebido = false;
+    for (const auto& e : servidor->Enviados())
+        if (e.identificador == "10000001")
+            recebido = e.concluido && LeArquivo(e.reconstruido) == conteudo;
+    EXPECT_TRUE(recebido);
+    EXPECT_EQ(Pedidos("qnt-arquivo-con_ident").size(), 1u);
+}
+
 TEST_F(QntTransferencia, ArquivoLocalAlemDoTotalNaoERetomado) {
     const std::string id = Oferece(Aleatorio(150'000, 15));
     FechaNoSegundoPedacoRecebido();
@@ -1631,14 +1661,15 @@ const char* NomeDe(Plantado p) {
     }
 }
 
-// Which call meets it: a new send, the resume of a send broken off at its first chunk, a new
-// receive, the resume of a receive broken off at its second chunk.
-enum class Via { EnvioNovo, EnvioRetomado, RecepcaoNova, RecepcaoRetomada };
+// Which call meets it: a new send, the resume of a send broken off at its first chunk, the resume of
+// a send ended before its file was sealed, a new receive, the resume of a receive broken off at its
+// second chunk.
+enum class Via { EnvioNovo, EnvioRetomado, EnvioAntesDoSelo, RecepcaoNova, RecepcaoRetomada };
 
 struct CasoPlantado {
     friend void PrintTo(const CasoPlantado& c, std::ostream* os) {
-        static const char* const vias[] = {"envio novo", "envio retomado", "recepcao nova",
-                                           "recepcao retomada"};
+        static const char* const vias[] = {"envio novo", "envio retomado", "envio antes do selo",
+                                           "recepcao nova", "recepcao retomada"};
         *os << vias[static_cast<int>(c.via)] << ": " << c.nome;
     }
     Via via;
@@ -1669,14 +1700,17 @@ TEST_P(QntTransferenciaPlantada, NadaEscritoAtravesDoQueFoiPlantado) {
         const std::string conteudo = Aleatorio(150'000, 60);
         std::string id = "10000001";
         Area arquivo(13, '\0');
-        const bool envio = c.via == Via::EnvioNovo || c.via == Via::EnvioRetomado;
+        const bool envio =
+            c.via == Via::EnvioNovo || c.via == Via::EnvioRetomado || c.via == Via::EnvioAntesDoSelo;
         if (envio) {
             GravaArquivo(orig + "/SMHD60.075", conteudo);
-            if (c.via == Via::EnvioRetomado) {
+            if (c.via != Via::EnvioNovo) {
                 FechaNoPrimeiroPedaco();
                 ASSERT_EQ(Envia("SMHD60.075"), 18);
                 servidor->DefineTratador({});
             }
+            if (c.via == Via::EnvioAntesDoSelo)
+                AntesDoSelo();
         } else {
             id = Oferece(conteudo);
             std::memcpy(arquivo.get(), (id + ".rec").c_str(), 13);
@@ -1737,6 +1771,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A resume: its restart file swapped, the rewrite's name taken.
         CasoPlantado{Via::EnvioRetomado, "ID.rne", 515, false},
         CasoPlantado{Via::EnvioRetomado, "ID.rne.novo", 514, true},
+        // A resume that prepares the file again: the stream and the sealed file.
+        CasoPlantado{Via::EnvioAntesDoSelo, "ID.ccc", 509, true},
+        CasoPlantado{Via::EnvioAntesDoSelo, "ID.env", 507, true},
         // A new receive: restart file, rewrite, received file, stream, rebuilt file, folder tests.
         CasoPlantado{Via::RecepcaoNova, "ID.rnr", 528, true},
         CasoPlantado{Via::RecepcaoNova, "ID.rnr.novo", 528, true},
