@@ -382,14 +382,20 @@ TEST_F(QntExportacoesTransferencia, RecepcaoRetomadaComONomeDeReinicio) {
 // A program ended (kill -9) inside NubrixelDLL, after the server gave the send its identifier: the
 // restart name never came back to it. The library finds its kept restart file by the file being
 // sent, and the resume with that name ends the file at the server, once, under that identifier.
+// Ended while the identifier's reply was on its way, nothing was kept and nothing of the file went:
+// nothing is found, and a new send is the right one.
 TEST_F(QntExportacoesTransferencia, EnvioMortoDentroDaChamadaRetomadoPeloNomeAchado) {
     const struct {
         const char* caso;
         const char* pedido;  // the request during which the process is ended
         bool servidorCumpre; // the server carries it out before the end
-    } casos[] = {{"no primeiro pedaço", "qnt-envio-transm", false},
-                 {"no pedido de fim, antes de o servidor o cumprir", "qnt-envio-fim", false},
-                 {"no pedido de fim já cumprido pelo servidor", "qnt-envio-fim", true}};
+        bool achado;         // a restart file is found
+        int reinicios;       // the resume asks the server where it stands (a start it never got goes again)
+    } casos[] = {{"na identificação, cumprida pelo servidor", "qnt-arquivo-con_ident", true, false, 0},
+                 {"no início do arquivo selado", "qnt-envio-inicio", false, true, 0},
+                 {"no primeiro pedaço", "qnt-envio-transm", false, true, 1},
+                 {"no pedido de fim, antes de o servidor o cumprir", "qnt-envio-fim", false, true, 1},
+                 {"no pedido de fim já cumprido pelo servidor", "qnt-envio-fim", true, true, 1}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         EXPECT_TRUE(servidor->Erros().empty());
@@ -437,21 +443,31 @@ TEST_F(QntExportacoesTransferencia, EnvioMortoDentroDaChamadaRetomadoPeloNomeAch
         std::memset(achado, 'x', sizeof achado);
         ASSERT_EQ(
             Qnt500ProcuraReinicio((pasta / "orig").c_str(), (pasta / "trab").c_str(), "SMHD70.075", achado),
-            1);
-        EXPECT_EQ(std::string(achado), "10000001.rne");
+            c.achado ? 1 : 0);
+        EXPECT_EQ(std::string(achado), c.achado ? "10000001.rne" : "");
         std::memcpy(reinicio, achado, sizeof achado);
         EXPECT_EQ(Executa("e", "SMHD70.075"), (std::vector<int>{1})) << std::string(mensagem, 60);
         EXPECT_EQ(reinicio[0], '\0');
         EXPECT_TRUE(Trabalho().empty());
-        const auto enviados = servidor->Enviados();
-        ASSERT_EQ(enviados.size(), 1u) << "one identifier";
-        EXPECT_TRUE(enviados[0].concluido) << enviados[0].erro;
-        EXPECT_EQ(enviados[0].reinicios, 1);
-        EXPECT_EQ(Sha1DoArquivo(enviados[0].reconstruido), Sha1DoArquivo(origem));
+        // The file concluded once, resumed under its identifier; one given while the reply was on
+        // its way holds no data.
+        int concluidos = 0;
+        for (const auto& e : servidor->Enviados()) {
+            if (!e.concluido) {
+                EXPECT_EQ(e.recebidos, 0u) << e.identificador;
+                continue;
+            }
+            ++concluidos;
+            EXPECT_EQ(e.identificador, c.achado ? "10000001" : "10000002");
+            EXPECT_EQ(e.inicios, 1);
+            EXPECT_EQ(e.reinicios, c.reinicios);
+            EXPECT_EQ(Sha1DoArquivo(e.reconstruido), Sha1DoArquivo(origem));
+        }
+        EXPECT_EQ(concluidos, 1);
         int identificacoes = 0;
         for (const auto& p : servidor->Pedidos())
             identificacoes += p.Nome() == "qnt-arquivo-con_ident" ? 1 : 0;
-        EXPECT_EQ(identificacoes, 1);
+        EXPECT_EQ(identificacoes, c.achado ? 1 : 2);
         ::unlink(origem.c_str());
     }
 }
