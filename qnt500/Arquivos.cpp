@@ -1,5 +1,6 @@
 #include "qnt500/Arquivos.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +66,136 @@ Descritor CriaArquivoPrivado(const std::string& caminho) {
     return f;
 }
 
+namespace {
+
+bool Proprio(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == ::geteuid();
+}
+
+std::atomic<SincronizaDescritor> g_sincroniza{nullptr};
+
+int FsyncDoSistema(int descritor) {
+    return ::fsync(descritor);
+}
+
+// Moves `origem` to `destino` only when that name is free.
+bool MoveSemSubstituir(const std::string& origem, const std::string& destino) {
+    if (::renameat2(AT_FDCWD, origem.c_str(), AT_FDCWD, destino.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: a new name, which fails when taken.
+    if (::link(origem.c_str(), destino.c_str()) != 0)
+        return false;
+    ::unlink(origem.c_str());
+    return true;
+}
+
+} // namespace
+
+bool ArquivoProprio(const std::string& caminho) {
+    struct stat info {};
+    return ::lstat(caminho.c_str(), &info) == 0 && Proprio(info);
+}
+
+bool LiberaNome(const std::string& caminho) {
+    struct stat info {};
+    if (::lstat(caminho.c_str(), &info) != 0)
+        return errno == ENOENT;
+    if (!Proprio(info)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::unlink(caminho.c_str()) == 0 || errno == ENOENT;
+}
+
+Descritor CriaArquivoExclusivo(const std::string& caminho) {
+    return Descritor(::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+}
+
+Descritor CriaArquivoTrabalho(const std::string& caminho) {
+    if (!LiberaNome(caminho))
+        return Descritor();
+    return CriaArquivoExclusivo(caminho);
+}
+
+Descritor AbreProprio(const std::string& caminho, int flags) {
+    Descritor f(::open(caminho.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (!f.aberto())
+        return f;
+    if (::fstat(f.fd(), &info) != 0 || !Proprio(info)) {
+        errno = EEXIST;
+        return Descritor();
+    }
+    // Reads and writes of a regular file do not depend on the flag; it is dropped all the same.
+    ::fcntl(f.fd(), F_SETFL, ::fcntl(f.fd(), F_GETFL) & ~O_NONBLOCK);
+    return f;
+}
+
+bool GravaInteiro(const std::string& caminho, const void* dados, std::size_t tamanho, bool novo,
+                  bool* escrevendo) {
+    bool semEtapa = false;
+    bool& etapa = escrevendo ? *escrevendo : semEtapa;
+    etapa = false;
+    struct stat info {};
+    if (novo) {
+        if (::lstat(caminho.c_str(), &info) == 0) {
+            errno = EEXIST;
+            return false;
+        }
+    } else {
+        if (::lstat(caminho.c_str(), &info) != 0)
+            return false;
+        if (!Proprio(info)) {
+            errno = EEXIST;
+            return false;
+        }
+    }
+    const std::string temporario = caminho + ".novo";
+    Descritor f = CriaArquivoTrabalho(temporario);
+    if (!f.aberto()) {
+        // The work file's name taken by something else: told apart from the name itself taken.
+        if (errno == EEXIST)
+            errno = EBUSY;
+        return false;
+    }
+    etapa = true;
+    bool ok = EscreveTudo(f.fd(), dados, tamanho) && Sincroniza(f.fd());
+    int erro = errno;
+    if (!f.Fecha() && ok) {
+        ok = false;
+        erro = errno;
+    }
+    if (ok) {
+        // The move never writes into what stands under the name: a link there is replaced, not followed.
+        ok = novo ? MoveSemSubstituir(temporario, caminho)
+                  : ::rename(temporario.c_str(), caminho.c_str()) == 0;
+        erro = errno;
+    }
+    if (!ok) {
+        ::unlink(temporario.c_str());
+        errno = erro;
+        return false;
+    }
+    const auto barra = caminho.find_last_of('/');
+    return SincronizaPasta(barra == std::string::npos ? std::string(".") : caminho.substr(0, barra + 1));
+}
+
+SincronizaDescritor DefineSincronizacao(SincronizaDescritor sincroniza) {
+    return g_sincroniza.exchange(sincroniza);
+}
+
+bool Sincroniza(int descritor) {
+    SincronizaDescritor f = g_sincroniza.load();
+    return (f ? f : FsyncDoSistema)(descritor) == 0;
+}
+
+bool SincronizaPasta(const std::string& pasta) {
+    Descritor d(::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return d.aberto() && Sincroniza(d.fd());
+}
+
 ssize_t LeTudo(int fd, void* area, std::size_t tamanho) {
     auto* p = static_cast<char*>(area);
     std::size_t lidos = 0;
@@ -107,7 +238,9 @@ int TestaDiretorio(Log& log, const std::string& pasta) {
     char escritos[Tamanho];
     std::memset(escritos, 'v', Tamanho);
     {
-        Descritor f(::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        // Never through a link nor over another file: a name taken by anything but a test file
+        // left here earlier is a folder the library cannot write its test into.
+        Descritor f = CriaArquivoTrabalho(arquivo);
         if (!f.aberto()) {
             log.Grava(1, "-> Diretorio %s sem permissao de gravacao", nomePasta);
             return 575;
@@ -179,8 +312,8 @@ int CopiaParaDestino(const std::string& origem, const std::string& destino) {
     }
     if (erro == 0 && ::fchmod(saida.fd(), info.st_mode & 07777) != 0)
         erro = errno;
-    if (erro == 0 && ::fsync(saida.fd()) != 0)
-        erro = errno;
+    if (erro == 0 && !Sincroniza(saida.fd()))
+        erro = errno ? errno : EIO;
     if (!saida.Fecha() && erro == 0)
         erro = errno ? errno : EIO;
     if (erro == 0 && ::link(temporario.c_str(), destino.c_str()) != 0)

@@ -23,8 +23,9 @@ Bloco AlocaBloco(std::size_t tamanho) {
 // does not, the output file, with the memory buffer collecting pieces in between.
 class Destino {
 public:
-    Destino(unsigned char* memoria, std::size_t capacidade, const char* caminho)
-        : m_memoria(memoria), m_capacidade(memoria ? capacidade : 0), m_caminho(caminho) {}
+    Destino(unsigned char* memoria, std::size_t capacidade, const char* caminho, bool exclusivo)
+        : m_memoria(memoria), m_capacidade(memoria ? capacidade : 0), m_caminho(caminho),
+          m_exclusivo(exclusivo) {}
 
     bool Acrescenta(const unsigned char* dados, std::size_t n) {
         if (n == 0)
@@ -36,7 +37,7 @@ public:
             }
             if (!m_caminho)
                 return false;
-            m_arquivo = CriaArquivoPrivado(m_caminho);
+            m_arquivo = m_exclusivo ? CriaArquivoExclusivo(m_caminho) : CriaArquivoPrivado(m_caminho);
             m_criado = true;
             if (!m_arquivo.aberto() || !Descarrega())
                 return false;
@@ -69,6 +70,7 @@ private:
     unsigned char* m_memoria;
     std::size_t m_capacidade;
     const char* m_caminho;
+    bool m_exclusivo;
     Descritor m_arquivo;
     bool m_criado = false;
     std::size_t m_usado = 0;
@@ -76,7 +78,8 @@ private:
 };
 
 int Comprime(std::int32_t& tamBuf, bool texto, const char* nomeArqTrab, const char* nomeArqTemp,
-             unsigned char* memoria, unsigned char* resumo, unsigned char* entrada, unsigned char* saida) {
+             unsigned char* memoria, unsigned char* resumo, unsigned char* entrada, unsigned char* saida,
+             bool exclusivo) {
     Descritor arquivo = nomeArqTrab ? AbreLeitura(nomeArqTrab) : Descritor();
     if (!arquivo.aberto())
         return ZipSemEntrada;
@@ -90,7 +93,8 @@ int Comprime(std::int32_t& tamBuf, bool texto, const char* nomeArqTrab, const ch
     if (IniciaSha1(&sha) != Sha1Ok)
         return ZipFalha;
 
-    Destino destino(memoria, static_cast<std::size_t>(std::max<std::int32_t>(tamBuf, 0)), nomeArqTemp);
+    Destino destino(memoria, static_cast<std::size_t>(std::max<std::int32_t>(tamBuf, 0)), nomeArqTemp,
+                    exclusivo);
     int flush = Z_NO_FLUSH;
     while (flush != Z_FINISH) {
         ssize_t lidos = LeTudo(arquivo.fd(), entrada, BlocoZip);
@@ -154,7 +158,7 @@ private:
 
 int Descomprime(std::int32_t tamBuf, bool texto, const char* nomeArqTrab, const char* nomeArqTemp,
                 const unsigned char* memoria, unsigned char* resumo, unsigned char* entrada,
-                unsigned char* saida, unsigned char* blocoTexto, std::uint64_t limite) {
+                unsigned char* saida, unsigned char* blocoTexto, std::uint64_t limite, bool exclusivo) {
     int marca = ZipOk;
     Descritor arquivo;
     if (tamBuf == 0) {
@@ -162,7 +166,9 @@ int Descomprime(std::int32_t tamBuf, bool texto, const char* nomeArqTrab, const 
         if (!arquivo.aberto())
             marca = ZipSemEntrada;
     }
-    Descritor destino = nomeArqTemp ? CriaArquivoPrivado(nomeArqTemp) : Descritor();
+    Descritor destino = !nomeArqTemp ? Descritor()
+                        : exclusivo  ? CriaArquivoExclusivo(nomeArqTemp)
+                                     : CriaArquivoPrivado(nomeArqTemp);
     if (!destino.aberto())
         marca = ZipSemSaida;
     if (marca != ZipOk)
@@ -234,7 +240,8 @@ int Descomprime(std::int32_t tamBuf, bool texto, const char* nomeArqTrab, const 
 } // namespace
 
 int ProcZip(std::int32_t& tamBuf, char operacao, const char* modo, const char* nomeArqTrab,
-            const char* nomeArqTemp, unsigned char* memoria, unsigned char* resumo, std::uint64_t limite) {
+            const char* nomeArqTemp, unsigned char* memoria, unsigned char* resumo, std::uint64_t limite,
+            bool exclusivo) {
     char op = operacao == 'c' ? 'C' : operacao == 'd' ? 'D' : operacao;
     if (op != 'C' && op != 'D')
         return ZipFuncaoInvalida;
@@ -249,9 +256,10 @@ int ProcZip(std::int32_t& tamBuf, char operacao, const char* modo, const char* n
         return ZipFalha;
 
     if (op == 'C')
-        return Comprime(tamBuf, texto, nomeArqTrab, nomeArqTemp, memoria, resumo, entrada.get(), saida.get());
+        return Comprime(tamBuf, texto, nomeArqTrab, nomeArqTemp, memoria, resumo, entrada.get(), saida.get(),
+                        exclusivo);
     return Descomprime(tamBuf, texto, nomeArqTrab, nomeArqTemp, memoria, resumo, entrada.get(), saida.get(),
-                       blocoTexto.get(), limite);
+                       blocoTexto.get(), limite, exclusivo);
 }
 
 } // namespace qnt500

@@ -26,9 +26,11 @@ inline constexpr std::uint64_t SemLimiteZip = ~std::uint64_t{0};
 // when the whole stream is in `memoria`, or 0 when it went to `nomeArqTemp` (created, or
 // emptied when it exists). Decompression: tamBuf is the number of stream bytes in `memoria`,
 // or 0 to read `nomeArqTrab`; unchanged. `resumo` receives 20 bytes. A decompression whose data
-// would pass `limite` bytes stops with 581 before writing the piece that passes it.
+// would pass `limite` bytes stops with 581 before writing the piece that passes it. `exclusivo`: the
+// output file is a work file of the library, created only where its name is free (CriaArquivoExclusivo),
+// never emptied nor written through a link.
 int ProcZip(std::int32_t& tamBuf, char operacao, const char* modo, const char* nomeArqTrab,
             const char* nomeArqTemp, unsigned char* memoria, unsigned char* resumo,
-            std::uint64_t limite = SemLimiteZip);
+            std::uint64_t limite = SemLimiteZip, bool exclusivo = false);
 
 } // namespace qnt500

@@ -136,11 +136,22 @@ int Prepara(Sessao& s, const std::string& caminho, const std::string& identifica
 
     if (ConsultaCancelamento(99, 0, "Preparando o arquivo...") == 0)
         return CodCancelado;
+    // The work files of this identifier: a part left by an earlier call of this very send is done
+    // again; a name taken by anything else (a link, a pipe, a folder, another's file) stops the send.
+    if (!LiberaNome(comprimido)) {
+        s.log.Grava(1, "Arquivo de trabalho %s nao pode ser criado: o nome esta ocupado", comprimido.c_str());
+        return CodTrabalhoNaoCriado;
+    }
+    if (!LiberaNome(selado)) {
+        s.log.Grava(1, "Arquivo de saida %s nao pode ser criado: o nome esta ocupado", selado.c_str());
+        return CodSeladoNaoCriado;
+    }
 
     std::int32_t tamBuf = static_cast<std::int32_t>(LimiteMemoriaSelo);
     unsigned char resumo[20];
     const char modo[2] = {tipo, '\0'};
-    if (ProcZip(tamBuf, 'C', modo, caminho.c_str(), comprimido.c_str(), memoria.get(), resumo) != ZipOk) {
+    if (ProcZip(tamBuf, 'C', modo, caminho.c_str(), comprimido.c_str(), memoria.get(), resumo, SemLimiteZip,
+                true) != ZipOk) {
         ::unlink(comprimido.c_str());
         return CodCompressao;
     }

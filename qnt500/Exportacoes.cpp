@@ -93,6 +93,18 @@ QNT500_API int Qnt500ReinicioRetomavel(const char* nomeReinicio, const char* dir
     }
 }
 
+QNT500_API int Qnt500ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo,
+                                     char* nomeReinicio) {
+    // Whatever goes wrong in the search, the answer is "none": the caller then tells its clerk.
+    try {
+        return qnt500::ProcuraReinicio(dirOrig, dirTrab, arquivo, nomeReinicio) == 1 ? 1 : 0;
+    } catch (...) {
+        if (nomeReinicio)
+            nomeReinicio[0] = '\0';
+        return 0;
+    }
+}
+
 QNT500_API int VerifArqEmUso(const char* arquivo) {
     int r = Protegido([&] { return arquivo ? qnt500::VerifArqEmUso(arquivo) : 1; });
     return r == 0 ? 0 : 1;

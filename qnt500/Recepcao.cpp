@@ -44,8 +44,9 @@ int RecArq(Sessao& s, const std::string& nomeArq, const std::string& recebido) {
     std::string caminhoReinicio = recebido;
     const bool inicio = s.registro[reg::Fase.pos] == '0';
     if (inicio) {
-        // Nothing has been received in phase "0": a file left under this name is not part of it.
-        Descritor f = CriaArquivoPrivado(recebido);
+        // Nothing has been received in phase "0": a file left under this name is not part of it. Only
+        // a file the library may have left is replaced; never one written through a link.
+        Descritor f = CriaArquivoTrabalho(recebido);
         if (!f.aberto() || !f.Fecha()) {
             s.log.Grava(1, "Arquivo a ser recebido %s nao pode abrir", recebido.c_str());
             return CodRecebidoNaoCriado;
@@ -66,7 +67,7 @@ int RecArq(Sessao& s, const std::string& nomeArq, const std::string& recebido) {
         return r;
     const std::uint64_t total = LeCampo(s.registro, reg::Total);
 
-    Descritor f(::open(recebido.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
+    Descritor f = AbreProprio(recebido, O_RDWR | O_APPEND);
     struct stat info {};
     if (!f.aberto() || ::fstat(f.fd(), &info) != 0) {
         s.log.Grava(1, "Arquivo a ser recebido %s nao pode abrir", recebido.c_str());
@@ -126,6 +127,11 @@ int RecArq(Sessao& s, const std::string& nomeArq, const std::string& recebido) {
             }
         }
     }
+    // On disk before the restart file records what was received.
+    if (r == 1 && !Sincroniza(f.fd())) {
+        s.log.Grava(1, "Ocorreu erro na gravacao do arquivo %s", recebido.c_str());
+        r = CodGravacaoRecebido;
+    }
     if (!f.Fecha() && r == 1) {
         s.log.Grava(1, "Ocorreu erro na gravacao do arquivo %s", recebido.c_str());
         r = CodGravacaoRecebido;
@@ -166,6 +172,13 @@ int ProcRecArq(Sessao& s, char* arquivo) {
     int r;
     if (reinicio.empty()) {
         std::snprintf(s.nomeReinicio, TamNomeReinicio, "%s.rnr", identificador.c_str());
+        // A new receive of this identifier: a restart file the library left of an earlier one is
+        // replaced, as is its part; a name taken by anything else stops the receive and stays as it is.
+        if (!LiberaNome(s.pastaTrab + s.nomeReinicio)) {
+            s.log.Grava(1, "O arquivo de reinicio %s ja existe", (s.pastaTrab + s.nomeReinicio).c_str());
+            LimpaNomeReinicio(s.nomeReinicio);
+            return CodReinicioNaoCriado;
+        }
         s.registro = NovoRegistro(identificador);
         if ((r = AtualReinic(s.log, ReinicioCria, s.pastaTrab, s.nomeReinicio, caminhoReinicio,
                              s.registro)) != 1)
@@ -253,6 +266,15 @@ int ProcRecArq(Sessao& s, char* arquivo) {
     }
     if (ConsultaCancelamento(99, 0, "Descriptografando...") == 0)
         return CodCancelado;
+    // The work files of the unsealing: a part left by an earlier call is done again; a name taken by
+    // anything else stops the receive, which stays to be resumed.
+    for (const std::string* nomeTrabalho : {&trabalho, &reconstruido}) {
+        if (!LiberaNome(*nomeTrabalho)) {
+            s.log.Grava(1, "Arquivo de trabalho %s nao pode ser criado: o nome esta ocupado",
+                        nomeTrabalho->c_str());
+            return CodTrabalhoNaoCriado;
+        }
+    }
 
     std::int32_t tamFluxo = 0;
     char t[TamTrailer];
@@ -291,7 +313,7 @@ int ProcRecArq(Sessao& s, char* arquivo) {
     }
     unsigned char resumo[20];
     if (int z = ProcZip(tamFluxo, 'D', "D", trabalho.c_str(), reconstruido.c_str(), memoria.get(), resumo,
-                        tamOrigem);
+                        tamOrigem, true);
         z != ZipOk) {
         s.log.Grava(1, "Ocorreu erro na descompressao do arquivo (%d)", z);
         apagaTudo();

@@ -101,7 +101,8 @@ int Cripto(Log& log, std::int32_t& tamBuf, const std::string& comprimido, const 
     if (int r = PreparaContexto(material, aes); r != 1)
         return r;
 
-    Descritor saida = CriaArquivoPrivado(selado);
+    // A work file of the library's own: never written through a link nor over another file.
+    Descritor saida = CriaArquivoTrabalho(selado);
     if (!saida.aberto()) {
         log.Grava(1, "Arquivo de saida %s nao pode ser aberto", selado.c_str());
         return CodSeladoNaoCriado;
@@ -181,7 +182,8 @@ int Cripto(Log& log, std::int32_t& tamBuf, const std::string& comprimido, const 
 
     std::uint8_t cifrado[TamTrailer];
     CifraBlocosAes(&aes, reinterpret_cast<const std::uint8_t*>(trailerArea), cifrado, TamTrailer);
-    if (!EscreveTudo(saida.fd(), cifrado, TamTrailer) || !saida.Fecha()) {
+    // On disk before the restart file says it is sealed: a resume sends what it finds here.
+    if (!EscreveTudo(saida.fd(), cifrado, TamTrailer) || !Sincroniza(saida.fd()) || !saida.Fecha()) {
         log.Grava(1, "Ocorreu problema na gravacao do arquivo %s", selado.c_str());
         return CodGravacaoSelado;
     }
@@ -265,7 +267,7 @@ int Decifra(const EstadoBiblioteca& estado, Log& log, std::int32_t& tamSaida, co
     Descritor saida;
     Bloco pedaco;
     if (!naMemoria) {
-        saida = CriaArquivoPrivado(trabalho);
+        saida = CriaArquivoTrabalho(trabalho);
         if (!saida.aberto()) {
             log.Grava(1, "Arquivo de trabalho %s nao pode ser aberto", trabalho.c_str());
             return CodTrabalhoNaoCriado;

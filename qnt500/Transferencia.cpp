@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <new>
@@ -99,7 +101,9 @@ int LeReinicio(const std::string& pastaTrab, const std::string& nomeReinicio, Re
     Descritor f = AbreGuardado(arquivo, tamanho);
     if (!f.aberto())
         return CodReinicioNaoEncontrado;
-    if (tamanho != TamArqReinicio || ::fstat(f.fd(), &info) != 0)
+    // Only a file the library itself may have left: one link, this user's (the resume rewrites it).
+    if (tamanho != TamArqReinicio || ::fstat(f.fd(), &info) != 0 || info.st_nlink != 1 ||
+        info.st_uid != ::geteuid())
         return CodLeituraReinicio;
     char area[TamArqReinicio];
     if (LeTudo(f.fd(), area, sizeof area) != static_cast<ssize_t>(sizeof area))
@@ -166,6 +170,9 @@ void DescartaTransferencia(const std::string& pastaTrab, char* nomeReinicio) {
             ::unlink((base + extensao).c_str());
     }
     ::unlink((pastaTrab + nome).c_str());
+    // A rewrite of the restart file that an ended call left half done.
+    if (ArquivoProprio(pastaTrab + nome + ".novo"))
+        ::unlink((pastaTrab + nome + ".novo").c_str());
 }
 
 int AtualReinic(Log& log, int funcao, const std::string& pastaTrab, char* nomeReinicio, std::string& caminho,
@@ -191,38 +198,45 @@ int AtualReinic(Log& log, int funcao, const std::string& pastaTrab, char* nomeRe
         DescartaTransferencia(pastaTrab, nomeReinicio);
         return r == CodNomeReinicioInvalido ? CodLeituraReinicio : r;
     }
-    Descritor f;
-    if (funcao == ReinicioCria) {
-        f = CriaArquivoPrivado(arquivo);
-        if (!f.aberto()) {
-            log.Grava(5, "Nao conseguiu criar o arquivo %s", arquivo.c_str());
-            // No file stands behind the name: the next call must start anew.
-            DescartaTransferencia(pastaTrab, nomeReinicio);
-            return CodReinicioNaoCriado;
-        }
-    } else {
-        f = Descritor(::open(arquivo.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-        if (!f.aberto()) {
-            log.Grava(5, "Nao conseguiu abrir o arquivo %s", arquivo.c_str());
-            DescartaTransferencia(pastaTrab, nomeReinicio);
-            return CodReinicioNaoEncontrado;
-        }
-    }
-
     char area[TamArqReinicio];
     std::memset(area, ' ', sizeof area);
     std::memcpy(area, registro.data(), std::min(registro.size(), TamRegistro));
     const std::size_t n = std::min(caminho.size(), TamArqReinicio - TamRegistro - 1);
     std::memcpy(area + TamRegistro, caminho.data(), n);
     area[TamRegistro + n] = '\0';
-    const ssize_t escritos = ::pwrite(f.fd(), area, sizeof area, 0);
-    if (escritos != static_cast<ssize_t>(sizeof area) || !f.Fecha()) {
-        log.Grava(1, "Ocorreu problema na gravacao do arquivo %s - Tam=%d / Ext=%d", arquivo.c_str(),
-                  static_cast<int>(std::max<ssize_t>(escritos, 0)), static_cast<int>(TamRegistro));
-        DescartaTransferencia(pastaTrab, nomeReinicio);
-        return CodGravacaoReinicio;
+    // Written whole and synced before the call goes on: a new one only where the name is free, an
+    // update only over the library's own file; never through a link.
+    bool escrevendo = false;
+    if (GravaInteiro(arquivo, area, sizeof area, funcao == ReinicioCria, &escrevendo))
+        return 1;
+    const int erro = errno;
+    if (funcao == ReinicioCria) {
+        if (erro == EEXIST || (erro == EBUSY && !escrevendo)) {
+            // Another transfer's restart file, or something that is none of the library's: it stays
+            // as it is, and this transfer does not go on under that name.
+            log.Grava(1,
+                      erro == EEXIST ? "O arquivo de reinicio %s ja existe" : "O arquivo %s.novo ja existe",
+                      arquivo.c_str());
+            LimpaNomeReinicio(nomeReinicio);
+            return CodReinicioNaoCriado;
+        }
+        if (!escrevendo) {
+            log.Grava(5, "Nao conseguiu criar o arquivo %s", arquivo.c_str());
+            // No file stands behind the name: the next call must start anew.
+            DescartaTransferencia(pastaTrab, nomeReinicio);
+            return CodReinicioNaoCriado;
+        }
     }
-    return 1;
+    if (!escrevendo && (erro == ENOENT || erro == EEXIST)) {
+        log.Grava(5, "Nao conseguiu abrir o arquivo %s", arquivo.c_str());
+        DescartaTransferencia(pastaTrab, nomeReinicio);
+        return CodReinicioNaoEncontrado;
+    }
+    // Nothing of this write stands under the name: the size in place is 0.
+    log.Grava(1, "Ocorreu problema na gravacao do arquivo %s - Tam=%d / Ext=%d", arquivo.c_str(), 0,
+              static_cast<int>(TamRegistro));
+    DescartaTransferencia(pastaTrab, nomeReinicio);
+    return CodGravacaoReinicio;
 }
 
 int PedeComRegistro(Sessao& s, const Requisicao& requisicao, int tamDados, int tamBuf, int indCrip,
@@ -366,6 +380,59 @@ int ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char*
     ReinicioLido lido;
     return ExaminaReinicioEnvio(ComSeparador(dirTrab), NomeReinicio(nomeReinicio), caminho, lido) == 1 ? 1
                                                                                                        : 0;
+}
+
+namespace {
+
+// Whether restart file `a` is newer than `b`: the later last change, and between two of the same
+// instant the higher identifier (their names are of one width, so the text order is the number's).
+bool MaisNovo(const timespec& tempoA, const std::string& nomeA, const timespec& tempoB,
+              const std::string& nomeB) {
+    if (tempoA.tv_sec != tempoB.tv_sec || tempoA.tv_nsec != tempoB.tv_nsec)
+        return Posterior(tempoA, tempoB);
+    return nomeA > nomeB;
+}
+
+} // namespace
+
+int ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo, char* nomeReinicio) {
+    if (!nomeReinicio)
+        return 0;
+    LimpaNomeReinicio(nomeReinicio);
+    // The same limits as the send's entry and as the check of a given name.
+    if (Vazio(dirOrig) || Vazio(dirTrab) || Vazio(arquivo) || std::strlen(dirOrig) > MaxPastaOrigem ||
+        !NomeDeArquivoSimples(arquivo))
+        return 0;
+    const std::string caminho = ComSeparador(dirOrig) + arquivo;
+    if (caminho.size() > MaxCaminhoEnvio)
+        return 0;
+    const std::string pastaTrab = ComSeparador(dirTrab);
+    DIR* pasta = ::opendir(pastaTrab.c_str());
+    if (!pasta)
+        return 0;
+    std::string melhor;
+    timespec melhorTempo{};
+    // One pass over the folder: only names of the send's restart pattern are looked at, and only
+    // regular files are read (300 bytes each), by the reader the resume uses.
+    while (const dirent* e = ::readdir(pasta)) {
+        const std::string nome = e->d_name;
+        if (nome.size() != 12 || !Digitos(nome, 8) || nome.compare(8, 4, ".rne") != 0)
+            continue;
+        if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN)
+            continue;
+        ReinicioLido lido;
+        if (ExaminaReinicioEnvio(pastaTrab, nome, caminho, lido) != 1)
+            continue;
+        if (melhor.empty() || MaisNovo(lido.alterado, nome, melhorTempo, melhor)) {
+            melhor = nome;
+            melhorTempo = lido.alterado;
+        }
+    }
+    ::closedir(pasta);
+    if (melhor.empty())
+        return 0;
+    std::memcpy(nomeReinicio, melhor.c_str(), TamNomeReinicio);
+    return 1;
 }
 
 int NubrixelDLL(EstadoBiblioteca& estado, Log& log, const char* opcaoArg, const char* ticket,

@@ -97,7 +97,10 @@ void PoeTexto(std::string& registro, CampoRegistro campo, const std::string& tex
 
 // The restart file (AtualReinic): its path is the work folder followed by the restart name.
 enum FuncaoReinicio { ReinicioAtualiza = 0, ReinicioCria = 1, ReinicioLe = 2, ReinicioApaga = 9 };
-// Create and update write the record and the path; read gives them back; delete removes the file.
+// Create and update write the record and the path, whole and synced (GravaInteiro): create only
+// where the name is free (a name taken, by another transfer's restart file or anything else, is 528:
+// it stays untouched and only the restart name is cleared), update only over the library's own file;
+// read gives them back; delete removes the file.
 // Read is LeReinicio. Delete clears the restart name (its first byte becomes the terminator); every
 // failure drops the transfer (DescartaTransferencia: the restart file, when it was not whole, and
 // the work files of its identifier), so that the next call starts anew. Returns 1, 528, 513, 515
@@ -116,8 +119,9 @@ struct ReinicioLido {
 // `nomeReinicio` must be eight digits, "." and "rne" or "rnr" (557), a name of the work folder. The
 // file must be a regular file of its own (never read through a link, never waited on) of exactly
 // 300 bytes, its path terminated and followed by blanks, its record of the identifier its name
-// carries. Returns 1, 513 when there is no such file (or it cannot be opened), 515 when it is not
-// a whole one of this library's.
+// carries; of one name (no hard link) and this user's, as only such a file is rewritten. Returns 1,
+// 513 when there is no such file (or it cannot be opened), 515 when it is not a whole one of this
+// library's.
 int LeReinicio(const std::string& pastaTrab, const std::string& nomeReinicio, ReinicioLido& lido);
 
 // Whether a send's restart file resumes the send of `caminho` (the full path of the file to send),
@@ -140,6 +144,14 @@ void DescartaTransferencia(const std::string& pastaTrab, char* nomeReinicio);
 // of `arquivo` (a file name of dirOrig) with the work folder dirTrab, else 0.
 int ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char* dirTrab,
                       const char* arquivo);
+
+// The check behind the export Qnt500ProcuraReinicio: the restart name of a kept send of `arquivo`
+// (a file name of dirOrig) in the work folder dirTrab, one that ReinicioRetomavel answers 1 for.
+// 1 with the name in `nomeReinicio` (13 bytes); 0 when there is none (the buffer then holds "").
+// Of several, the one whose restart file was written last (of the same instant, the higher
+// identifier). Reads only; a name that is not of the pattern "nnnnnnnn.rne" or not a regular file
+// is passed over without being opened.
+int ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo, char* nomeReinicio);
 
 // What one call of NubrixelDLL works with.
 struct Sessao {

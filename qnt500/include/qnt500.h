@@ -51,14 +51,25 @@ QNT500_API int NubrixelDLL(const char* opcao, const char* ticket, char* nomeRein
  * library left it; 0 when it cannot (a new send is needed); never anything else. Reads only; changes no file.
  * The restart file is read as NubrixelDLL reads it to resume, so a name answered 1 is resumed and one
  * answered 0 is refused: 0 for a name that is not eight digits and ".rne" (nothing outside dirTrab is looked
- * at), a missing restart file, one that is not a regular file (a link, a pipe) of exactly its size, of
- * another identifier, of another file or of a phase the library does not leave; once the file has been
- * sealed, for a sealed file that is missing, not a regular file, of another size, or changed after the
- * restart file was last written; and for a file to send that is missing. Whether the file to send still has
- * the content that was sealed the library cannot tell (it keeps no digest of it in the clear): a caller that
- * writes the file again keeps that check. */
+ * at), a missing restart file, one that is not a regular file of one name (a link, a hard link, a pipe) of
+ * exactly its size, of another identifier, of another file or of a phase the library does not leave; once the
+ * file has been sealed, for a sealed file that is missing, not a regular file, of another size, or changed
+ * after the restart file was last written; and for a file to send that is missing. Whether the file to send
+ * still has the content that was sealed the library cannot tell (it keeps no digest of it in the clear): a
+ * caller that writes the file again keeps that check. */
 QNT500_API int Qnt500ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char* dirTrab,
                                        const char* arquivo);
+
+/* The restart name of a send of `arquivo` (a file name of dirOrig) that the library keeps in the work folder
+ * dirTrab, for a caller that lost it (it was ended inside NubrixelDLL, before the name came back). Returns 1
+ * with the name ("nnnnnnnn.rne", as NubrixelDLL writes it) in `nomeReinicio`, a buffer of QNT500_TAM_REINICIO
+ * bytes, when a restart file there resumes that send: the same check as Qnt500ReinicioRetomavel, so the name
+ * returned is one the resume takes. 0 when there is none (the buffer then holds ""), and for a null buffer.
+ * Of several, the one whose restart file was written last; of the same instant, the higher identifier. Reads
+ * only; changes no file; looks only at names "nnnnnnnn.rne" of dirTrab that are regular files (never through
+ * a link). */
+QNT500_API int Qnt500ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo,
+                                     char* nomeReinicio);
 
 /* 1 when the file cannot be had for exclusive use (open elsewhere, missing, unreadable), else 0. */
 QNT500_API int VerifArqEmUso(const char* arquivo);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,20 +103,70 @@ TEST_F(QntArquivos, PastaSomenteLeituraDa575) {
     EXPECT_FALSE(Existe(protegida + "ArqTeste.txt"));
 }
 
+// A write that stops short (here a file-size limit of 99 bytes, in a child process): 577, and the
+// test file stays.
 TEST_F(QntArquivos, GravacaoQueFalhaDa577EDeixaOArquivo) {
-    // The test file leads to a device that refuses every write.
-    ASSERT_EQ(::symlink("/dev/full", (pasta / "ArqTeste.txt").c_str()), 0);
-    EXPECT_EQ(TestaDiretorio(log, pasta.caminho()), 577);
+    int canal[2];
+    ASSERT_EQ(::pipe(canal), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite{};
+        ::getrlimit(RLIMIT_FSIZE, &limite);
+        limite.rlim_cur = 99;
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        const int r = TestaDiretorio(log, pasta.caminho());
+        const bool escrito = ::write(canal[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+        ::_exit(escrito ? 0 : 1);
+    }
+    ::close(canal[1]);
+    int r = 0;
+    EXPECT_EQ(::read(canal[0], &r, sizeof r), static_cast<ssize_t>(sizeof r));
+    ::close(canal[0]);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(r, 577);
     EXPECT_TRUE(Existe(pasta / "ArqTeste.txt"));
-    EXPECT_NE(TextoLog().find("-> Diretorio " + pasta.caminho() + " com erro de gravacao\r\n"),
-              std::string::npos);
+    EXPECT_EQ(LeArquivo(pasta / "ArqTeste.txt"), std::string(99, 'v'));
+    EXPECT_NE(TextoLog().find("-> Diretorio " + pasta.caminho()), std::string::npos);
 }
 
-TEST_F(QntArquivos, LeituraDiferenteDa578) {
-    // Writes vanish and reads give zeros: what comes back differs from what went in.
-    ASSERT_EQ(::symlink("/dev/zero", (pasta / "ArqTeste.txt").c_str()), 0);
-    EXPECT_EQ(TestaDiretorio(log, pasta.caminho()), 578);
-    EXPECT_NE(TextoLog().find("com erro de leitura"), std::string::npos);
+// The test file is never written through a link nor over anything but a test file left there: a
+// link (to a file elsewhere or to a device), a hard link of a file elsewhere, a pipe or a folder in
+// its place is a folder the library cannot write its test into (575), and stays as it is.
+TEST_F(QntArquivos, NomeDoTesteOcupadoDa575SemEscreverNele) {
+    const std::string teste = pasta / "ArqTeste.txt";
+    const std::string fora = logs / "fora.txt";
+    const struct {
+        const char* caso;
+        std::function<int()> planta;
+    } casos[] = {
+        {"link para um arquivo de fora", [&] { return ::symlink(fora.c_str(), teste.c_str()); }},
+        {"link para um dispositivo", [&] { return ::symlink("/dev/zero", teste.c_str()); }},
+        {"link quebrado", [&] { return ::symlink((logs / "nada").c_str(), teste.c_str()); }},
+        {"outro nome do arquivo de fora", [&] { return ::link(fora.c_str(), teste.c_str()); }},
+        {"pipe", [&] { return ::mkfifo(teste.c_str(), 0600); }},
+        {"pasta", [&] { return ::mkdir(teste.c_str(), 0700); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        GravaArquivo(fora, "conteudo de fora");
+        ::chmod(fora.c_str(), 0644);
+        ASSERT_EQ(c.planta(), 0);
+        struct stat antes {};
+        ASSERT_EQ(::lstat(teste.c_str(), &antes), 0);
+        EXPECT_EQ(TestaDiretorio(log, pasta.caminho()), 575);
+        EXPECT_EQ(LeArquivo(fora), "conteudo de fora");
+        EXPECT_EQ(Permissoes(fora), 0644u);
+        EXPECT_FALSE(Existe(logs / "nada"));
+        struct stat depois {};
+        ASSERT_EQ(::lstat(teste.c_str(), &depois), 0) << "what stood there stays";
+        EXPECT_EQ(depois.st_ino, antes.st_ino);
+        EXPECT_NE(TextoLog().find("-> Diretorio " + pasta.caminho() + " sem permissao de gravacao"),
+                  std::string::npos);
+        if (::unlink(teste.c_str()) != 0)
+            ::rmdir(teste.c_str());
+    }
 }
 
 TEST_F(QntArquivos, ArquivoDeTesteAntigoELongoNaoAtrapalha) {

@@ -7,14 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <numeric>
 #include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qnt500::teste;
 
@@ -372,6 +377,197 @@ TEST_F(QntExportacoesTransferencia, RecepcaoRetomadaComONomeDeReinicio) {
     ASSERT_EQ(recibos.size(), 2u);
     EXPECT_TRUE(recibos[0].erro);
     EXPECT_FALSE(recibos[1].erro);
+}
+
+// A program ended (kill -9) inside NubrixelDLL, after the server gave the send its identifier: the
+// restart name never came back to it. The library finds its kept restart file by the file being
+// sent, and the resume with that name ends the file at the server, once, under that identifier.
+// Ended while the identifier's reply was on its way, nothing was kept and nothing of the file went:
+// nothing is found, and a new send is the right one.
+TEST_F(QntExportacoesTransferencia, EnvioMortoDentroDaChamadaRetomadoPeloNomeAchado) {
+    const struct {
+        const char* caso;
+        const char* pedido;  // the request during which the process is ended
+        bool servidorCumpre; // the server carries it out before the end
+        bool achado;         // a restart file is found
+        int reinicios;       // the resume asks the server where it stands (a start it never got goes again)
+    } casos[] = {{"na identificação, cumprida pelo servidor", "qnt-arquivo-con_ident", true, false, 0},
+                 {"no início do arquivo selado", "qnt-envio-inicio", false, true, 0},
+                 {"no primeiro pedaço", "qnt-envio-transm", false, true, 1},
+                 {"no pedido de fim, antes de o servidor o cumprir", "qnt-envio-fim", false, true, 1},
+                 {"no pedido de fim já cumprido pelo servidor", "qnt-envio-fim", true, true, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_TRUE(servidor->Erros().empty());
+        servidor = std::make_unique<ServidorFalso>();
+        GravaArquivo(pasta / "qnt500.conf", ConfiguracaoDeTeste("127.0.0.1", servidor->porta()));
+        ASSERT_EQ(Qnt500DefineConfiguracao((pasta / "qnt500.conf").c_str()), 1);
+        const std::string origem = pasta / "orig/SMHD70.075";
+        GravaArquivo(origem, std::string(250'000, 'x') + "\r\n");
+        std::atomic<pid_t> filho{0};
+        std::atomic<bool> morto{false};
+        servidor->DefineTratador([&](const Pedido& p) {
+            if (p.Nome() == c.pedido && !morto.load()) {
+                while (filho.load() == 0)
+                    ::usleep(1'000);
+                if (c.servidorCumpre)
+                    servidor->Catalogar(p);
+                ::kill(filho.load(), SIGKILL);
+                morto = true;
+                return Fecha();
+            }
+            return servidor->Catalogar(p);
+        });
+        std::memset(reinicio, ' ', sizeof reinicio);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            char arquivo[] = "SMHD70.075";
+            const int r =
+                NubrixelDLL("e", ticket.c_str(), reinicio, (pasta / "orig").c_str(), (pasta / "dest").c_str(),
+                            (pasta / "trab").c_str(), (pasta / "prob").c_str(), arquivo, mensagem);
+            ::_exit(r == 1 ? 0 : 3);
+        }
+        filho = pid;
+        int estado = 0;
+        ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL)
+            << "the send ended by itself (" << estado << ")";
+        EXPECT_EQ(std::string(reinicio, sizeof reinicio), std::string(13, ' ')) << "nothing came back";
+
+        // The handler that ended it is left in place (it passes every later request to the
+        // catalogue): replacing it could race with its last lines on the server's thread.
+        while (!morto.load())
+            ::usleep(1'000);
+        char achado[QNT500_TAM_REINICIO];
+        std::memset(achado, 'x', sizeof achado);
+        ASSERT_EQ(
+            Qnt500ProcuraReinicio((pasta / "orig").c_str(), (pasta / "trab").c_str(), "SMHD70.075", achado),
+            c.achado ? 1 : 0);
+        EXPECT_EQ(std::string(achado), c.achado ? "10000001.rne" : "");
+        std::memcpy(reinicio, achado, sizeof achado);
+        EXPECT_EQ(Executa("e", "SMHD70.075"), (std::vector<int>{1})) << std::string(mensagem, 60);
+        EXPECT_EQ(reinicio[0], '\0');
+        EXPECT_TRUE(Trabalho().empty());
+        // The file concluded once, resumed under its identifier; one given while the reply was on
+        // its way holds no data.
+        int concluidos = 0;
+        for (const auto& e : servidor->Enviados()) {
+            if (!e.concluido) {
+                EXPECT_EQ(e.recebidos, 0u) << e.identificador;
+                continue;
+            }
+            ++concluidos;
+            EXPECT_EQ(e.identificador, c.achado ? "10000001" : "10000002");
+            EXPECT_EQ(e.inicios, 1);
+            EXPECT_EQ(e.reinicios, c.reinicios);
+            EXPECT_EQ(Sha1DoArquivo(e.reconstruido), Sha1DoArquivo(origem));
+        }
+        EXPECT_EQ(concluidos, 1);
+        int identificacoes = 0;
+        for (const auto& p : servidor->Pedidos())
+            identificacoes += p.Nome() == "qnt-arquivo-con_ident" ? 1 : 0;
+        EXPECT_EQ(identificacoes, c.achado ? 1 : 2);
+        ::unlink(origem.c_str());
+    }
+}
+
+// What the search returns and what it passes over: only a restart file that the resume takes for
+// this file, never through a link, never a damaged one or another file's; of two, the newest.
+TEST_F(QntExportacoesTransferencia, ProcuraReinicioSoDevolveOQueARetomadaAceita) {
+    const std::string orig = pasta / "orig", trab = pasta / "trab";
+    GravaArquivo(orig + "/SMHD80.075", std::string(150'000, 'y') + "\r\n");
+    GravaArquivo(orig + "/SMHD81.075", "outro\r\n");
+    servidor->DefineTratador(
+        [&](const Pedido& p) { return p.Nome() == "qnt-envio-transm" ? Fecha() : servidor->Catalogar(p); });
+    auto interrompe = [&](const std::string& nome) {
+        std::memset(reinicio, ' ', sizeof reinicio);
+        std::vector<char> arquivo(nome.begin(), nome.end());
+        arquivo.push_back('\0');
+        return NubrixelDLL("e", ticket.c_str(), reinicio, orig.c_str(), (pasta / "dest").c_str(),
+                           trab.c_str(), (pasta / "prob").c_str(), arquivo.data(), mensagem);
+    };
+    auto procura = [&](const char* arquivo) {
+        char nome[QNT500_TAM_REINICIO];
+        std::memset(nome, 'x', sizeof nome);
+        const int r = Qnt500ProcuraReinicio(orig.c_str(), trab.c_str(), arquivo, nome);
+        EXPECT_EQ(r == 1, nome[0] != '\0');
+        return r == 1 ? std::string(nome) : std::string("nenhum");
+    };
+    auto mtime = [&](const std::string& caminho, long segundos) {
+        timespec t[2] = {{segundos, 0}, {segundos, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, caminho.c_str(), t, AT_SYMLINK_NOFOLLOW), 0);
+    };
+
+    EXPECT_EQ(procura("SMHD80.075"), "nenhum") << "an empty work folder";
+    ASSERT_EQ(interrompe("SMHD80.075"), 18);
+    ASSERT_EQ(interrompe("SMHD80.075"), 18); // a second send of the same file, its name lost too
+    ASSERT_EQ(interrompe("SMHD81.075"), 18);
+    const std::string rne1 = trab + "/10000001.rne", rne2 = trab + "/10000002.rne";
+    ASSERT_TRUE(Existe(rne1) && Existe(rne2) && Existe(trab + "/10000003.rne"));
+    // What is left around them: names of the pattern that are no restart files of this library.
+    GravaArquivo(trab + "/10000009.rne", std::string(300, 'z'));
+    ::mkdir((trab + "/10000008.rne").c_str(), 0700);
+    ASSERT_EQ(::mkfifo((trab + "/10000007.rne").c_str(), 0600), 0);
+    GravaArquivo(trab + "/1000001.rne", LeArquivo(rne1));
+    GravaArquivo(trab + "/10000001.rne.bak", LeArquivo(rne1));
+    const auto antes = Trabalho();
+
+    EXPECT_EQ(procura("SMHD81.075"), "10000003.rne") << "the other file's own";
+    // Of two kept restarts of one file, the one written last; of the same instant, the higher number.
+    mtime(rne1, 1'900'000'000);
+    mtime(rne2, 1'800'000'000);
+    EXPECT_EQ(procura("SMHD80.075"), "10000001.rne");
+    mtime(rne2, 1'900'000'000);
+    EXPECT_EQ(procura("SMHD80.075"), "10000002.rne");
+    // The newest damaged: the older one, which the resume takes.
+    const std::string inteiro2 = LeArquivo(rne2);
+    GravaArquivo(rne2, inteiro2.substr(0, 200));
+    EXPECT_EQ(procura("SMHD80.075"), "10000001.rne");
+    EXPECT_EQ(Qnt500ReinicioRetomavel("10000001.rne", orig.c_str(), trab.c_str(), "SMHD80.075"), 1);
+    // A link in place of the restart file is not followed, even to a whole restart file.
+    const std::string fora = pasta / "fora.rne";
+    ::rename(rne1.c_str(), fora.c_str());
+    ASSERT_EQ(::symlink(fora.c_str(), rne1.c_str()), 0);
+    EXPECT_EQ(procura("SMHD80.075"), "nenhum");
+    ::unlink(rne1.c_str());
+    ::rename(fora.c_str(), rne1.c_str());
+    mtime(rne1, 1'900'000'000);
+    // A restart file with a second name elsewhere is not one the library left (the resume would not
+    // rewrite it): neither returned nor answered resumable.
+    ASSERT_EQ(::link(rne1.c_str(), (pasta / "outro-nome.rne").c_str()), 0);
+    EXPECT_EQ(procura("SMHD80.075"), "nenhum");
+    EXPECT_EQ(Qnt500ReinicioRetomavel("10000001.rne", orig.c_str(), trab.c_str(), "SMHD80.075"), 0);
+    ::unlink((pasta / "outro-nome.rne").c_str());
+    EXPECT_EQ(procura("SMHD80.075"), "10000001.rne");
+    // Its sealed file gone: no longer resumable, so not returned.
+    ::rename((trab + "/10000001.env").c_str(), (pasta / "fora.env").c_str());
+    EXPECT_EQ(procura("SMHD80.075"), "nenhum");
+    ::rename((pasta / "fora.env").c_str(), (trab + "/10000001.env").c_str());
+    EXPECT_EQ(procura("SMHD80.075"), "10000001.rne");
+    // Arguments the send would refuse, and no buffer: nothing is searched.
+    EXPECT_EQ(procura("../orig/SMHD80.075"), "nenhum");
+    EXPECT_EQ(procura(""), "nenhum");
+    EXPECT_EQ(Qnt500ProcuraReinicio(orig.c_str(), trab.c_str(), "SMHD80.075", nullptr), 0);
+    EXPECT_EQ(Qnt500ProcuraReinicio(nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(Qnt500ProcuraReinicio(orig.c_str(), (pasta / "nao-existe").c_str(), "SMHD80.075", reinicio), 0);
+    // The search changed nothing.
+    EXPECT_EQ(Trabalho().size(), antes.size());
+    EXPECT_EQ(LeArquivo(rne2), inteiro2.substr(0, 200));
+
+    // The name found is resumed.
+    ::unlink((trab + "/10000007.rne").c_str());
+    servidor->DefineTratador({});
+    std::memcpy(reinicio, "10000001.rne", 13);
+    std::vector<char> arquivo{'S', 'M', 'H', 'D', '8', '0', '.', '0', '7', '5', '\0'};
+    EXPECT_EQ(NubrixelDLL("e", ticket.c_str(), reinicio, orig.c_str(), (pasta / "dest").c_str(), trab.c_str(),
+                          (pasta / "prob").c_str(), arquivo.data(), mensagem),
+              1);
+    bool concluido = false;
+    for (const auto& e : servidor->Enviados())
+        if (e.identificador == "10000001")
+            concluido = e.concluido;
+    EXPECT_TRUE(concluido);
 }
 
 TEST_F(QntExportacoesTransferencia, SemBuffersDoChamadorNaoQuebra) {

@@ -5,13 +5,16 @@
 // and checks what it is sent, and seals what it serves, with its own code.
 #include "qnt500/tests/RedeTeste.h"
 
+#include "qnt500/Arquivos.h"
 #include "qnt500/Interface.h"
 #include "qnt500/Transferencia.h"
 #include "qnt500/tests/SeloServidor.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +173,15 @@ protected:
             }
             return servidor->Catalogar(p);
         });
+    }
+    // The restart file of send 10000001 as a call ended before the file was sealed leaves it: phase
+    // "0", no sealed file.
+    void AntesDoSelo() {
+        std::string bruto = LeArquivo(trab + "/10000001.rne");
+        bruto[4] = '0';
+        ::unlink((trab + "/10000001.rne").c_str());
+        GravaArquivo(trab + "/10000001.rne", bruto);
+        ::unlink((trab + "/10000001.env").c_str());
     }
     // The server serves chunks of 1,000 bytes and closes the connection at the second: a receive
     // ends with 0018, its restart file and its first 1,000 bytes kept.
@@ -1180,6 +1192,44 @@ TEST_F(QntTransferencia, RecepcaoNovaEsvaziaArquivoDeixadoNaPasta) {
     EXPECT_EQ(Registro(Pedidos("qnt-recepcao-transm").at(0)).substr(48, 14), std::string(14, '0'));
 }
 
+// A receive broken off, and the same file received anew without its restart name: what the library
+// left of the first (its restart file and the part received) is replaced, and the file arrives whole.
+TEST_F(QntTransferencia, RecepcaoNovaSubstituiOReinicioQueABibliotecaDeixou) {
+    const std::string conteudo = Aleatorio(150'000, 16);
+    const std::string id = Oferece(conteudo);
+    FechaNoSegundoPedacoRecebido();
+    Area arquivo(id + ".rec", 13, '\0');
+    ASSERT_EQ(Recebe(arquivo), 18);
+    ASSERT_EQ(Conteudo(trab), (std::vector<std::string>{id + ".rec", id + ".rnr"}));
+    servidor->DefineTratador({});
+    servidor->catalogo().pedacoRecepcao = 99'000;
+    std::memcpy(reinicio.get(), "            ", 13);
+    ASSERT_EQ(Recebe(arquivo), 1) << Mensagem();
+    EXPECT_TRUE(LeArquivo(dest + "/SMHRET0001.075") == conteudo);
+    EXPECT_TRUE(Conteudo(trab).empty());
+}
+
+// A send ended while its file was being sealed: the resume prepares the file again over the parts
+// the library left (a stream and a sealed file cut short), and the server gets the whole file once.
+TEST_F(QntTransferencia, EnvioRetomadoAntesDoSeloRefazOQueABibliotecaDeixou) {
+    const std::string conteudo = Aleatorio(150'000, 17);
+    GravaArquivo(orig + "/SMHD17.075", conteudo);
+    FechaNoPrimeiroPedaco();
+    ASSERT_EQ(Envia("SMHD17.075"), 18);
+    AntesDoSelo();
+    GravaArquivo(trab + "/10000001.env", std::string(70'000, 'e'));
+    GravaArquivo(trab + "/10000001.ccc", std::string(50'000, 'c'));
+    servidor->DefineTratador({});
+    ASSERT_EQ(Envia("SMHD17.075"), 1) << Mensagem();
+    EXPECT_TRUE(Conteudo(trab).empty());
+    bool recebido = false;
+    for (const auto& e : servidor->Enviados())
+        if (e.identificador == "10000001")
+            recebido = e.concluido && LeArquivo(e.reconstruido) == conteudo;
+    EXPECT_TRUE(recebido);
+    EXPECT_EQ(Pedidos("qnt-arquivo-con_ident").size(), 1u);
+}
+
 TEST_F(QntTransferencia, ArquivoLocalAlemDoTotalNaoERetomado) {
     const std::string id = Oferece(Aleatorio(150'000, 15));
     FechaNoSegundoPedacoRecebido();
@@ -1558,6 +1608,300 @@ TEST(QntRegistroTransferencia, ArquivoDeReinicio) {
     EXPECT_EQ(AtualReinic(log, ReinicioApaga, pasta.caminho(), nome, caminho, registro), 1);
     EXPECT_FALSE(Existe(pasta / "12345678.rne"));
     EXPECT_EQ(nome[0], '\0');
+}
+
+// A restart file that cannot be brought to the disk (its sync fails) is not left in place: the
+// write is 514 and the transfer is dropped, as for any failed write; no work file stays.
+TEST(QntRegistroTransferencia, SincronizacaoQueFalhaDa514) {
+    PastaTemporaria pasta;
+    qnt500::Log log;
+    char nome[13] = "12345678.rne";
+    std::string caminho = "/origem/SMHD1.075", registro = NovoRegistro("12345678");
+    ASSERT_EQ(AtualReinic(log, ReinicioCria, pasta.caminho(), nome, caminho, registro), 1);
+    // Only the files' syncs fail; the folder's goes well.
+    const auto anterior = DefineSincronizacao([](int descritor) {
+        struct stat info {};
+        if (::fstat(descritor, &info) == 0 && S_ISDIR(info.st_mode))
+            return ::fsync(descritor);
+        errno = EIO;
+        return -1;
+    });
+    registro[4] = '3';
+    EXPECT_EQ(AtualReinic(log, ReinicioAtualiza, pasta.caminho(), nome, caminho, registro), 514);
+    EXPECT_EQ(nome[0], '\0');
+    EXPECT_FALSE(Existe(pasta / "12345678.rne"));
+    EXPECT_FALSE(Existe(pasta / "12345678.rne.novo"));
+    std::memcpy(nome, "12345678.rne", 13);
+    EXPECT_EQ(AtualReinic(log, ReinicioCria, pasta.caminho(), nome, caminho, registro), 514);
+    EXPECT_EQ(nome[0], '\0');
+    EXPECT_FALSE(Existe(pasta / "12345678.rne"));
+    EXPECT_FALSE(Existe(pasta / "12345678.rne.novo"));
+    DefineSincronizacao(anterior);
+}
+
+} // namespace
+
+namespace {
+
+// ---- Files of the work folder never written through a link nor over another file ----
+
+// What is planted where the library will create or rewrite a file.
+enum class Plantado { Link, OutroNome, Pipe, Pasta };
+
+const char* NomeDe(Plantado p) {
+    switch (p) {
+    case Plantado::Link:
+        return "link para um arquivo de fora";
+    case Plantado::OutroNome:
+        return "outro nome (hard link) de um arquivo de fora";
+    case Plantado::Pipe:
+        return "pipe";
+    default:
+        return "pasta";
+    }
+}
+
+// Which call meets it: a new send, the resume of a send broken off at its first chunk, the resume of
+// a send ended before its file was sealed, a new receive, the resume of a receive broken off at its
+// second chunk.
+enum class Via { EnvioNovo, EnvioRetomado, EnvioAntesDoSelo, RecepcaoNova, RecepcaoRetomada };
+
+struct CasoPlantado {
+    friend void PrintTo(const CasoPlantado& c, std::ostream* os) {
+        static const char* const vias[] = {"envio novo", "envio retomado", "envio antes do selo",
+                                           "recepcao nova", "recepcao retomada"};
+        *os << vias[static_cast<int>(c.via)] << ": " << c.nome;
+    }
+    Via via;
+    const char* nome; // in the work folder ("dest/..." in the destination); "ID" is the identifier
+    int codigo;       // what the call answers
+    bool fica;        // what was planted stays (else the refused resume dropped its name)
+};
+
+class QntTransferenciaPlantada : public QntTransferencia,
+                                 public ::testing::WithParamInterface<CasoPlantado> {};
+
+// A file outside the work folder, reached from inside it by a link planted under the name of a file
+// the library is about to write: the call fails with its code, the file outside keeps its bytes and
+// its mode, and nothing reaches the server as sent or the destination as received.
+TEST_P(QntTransferenciaPlantada, NadaEscritoAtravesDoQueFoiPlantado) {
+    const CasoPlantado& c = GetParam();
+    const std::string fora = pasta / "fora.dat";
+    ::mkdir((pasta / "fora").c_str(), 0700);
+    for (const Plantado p : {Plantado::Link, Plantado::OutroNome, Plantado::Pipe, Plantado::Pasta}) {
+        SCOPED_TRACE(NomeDe(p));
+        ServidorNovo();
+        for (const std::string& pastaUsada : {trab, dest})
+            for (const auto& n : Conteudo(pastaUsada)) {
+                std::filesystem::remove_all(pastaUsada + "/" + n);
+            }
+        GravaArquivo(fora, std::string(300, 'F') + " conteudo de fora");
+        ASSERT_EQ(::chmod(fora.c_str(), 0644), 0);
+        const std::string conteudo = Aleatorio(150'000, 60);
+        std::string id = "10000001";
+        Area arquivo(13, '\0');
+        const bool envio =
+            c.via == Via::EnvioNovo || c.via == Via::EnvioRetomado || c.via == Via::EnvioAntesDoSelo;
+        if (envio) {
+            GravaArquivo(orig + "/SMHD60.075", conteudo);
+            if (c.via != Via::EnvioNovo) {
+                FechaNoPrimeiroPedaco();
+                ASSERT_EQ(Envia("SMHD60.075"), 18);
+                servidor->DefineTratador({});
+            }
+            if (c.via == Via::EnvioAntesDoSelo)
+                AntesDoSelo();
+        } else {
+            id = Oferece(conteudo);
+            std::memcpy(arquivo.get(), (id + ".rec").c_str(), 13);
+            if (c.via == Via::RecepcaoRetomada) {
+                FechaNoSegundoPedacoRecebido();
+                ASSERT_EQ(Recebe(arquivo), 18);
+                servidor->DefineTratador({});
+                servidor->catalogo().pedacoRecepcao = 99'000;
+            }
+        }
+        std::string nome = c.nome;
+        if (const auto i = nome.find("ID"); i != std::string::npos)
+            nome.replace(i, 2, id);
+        const std::string alvo = nome.rfind("dest/", 0) == 0 ? pasta / nome : trab + "/" + nome;
+        ::unlink(alvo.c_str());
+        switch (p) {
+        case Plantado::Link:
+            ASSERT_EQ(::symlink(fora.c_str(), alvo.c_str()), 0);
+            break;
+        case Plantado::OutroNome:
+            ASSERT_EQ(::link(fora.c_str(), alvo.c_str()), 0);
+            break;
+        case Plantado::Pipe:
+            ASSERT_EQ(::mkfifo(alvo.c_str(), 0600), 0);
+            break;
+        case Plantado::Pasta:
+            ASSERT_EQ(::mkdir(alvo.c_str(), 0700), 0);
+            break;
+        }
+        struct stat antes {};
+        ASSERT_EQ(::lstat(alvo.c_str(), &antes), 0);
+
+        const int r = envio ? Envia("SMHD60.075") : Recebe(arquivo);
+        EXPECT_EQ(r, c.codigo) << Mensagem();
+        EXPECT_EQ(LeArquivo(fora), std::string(300, 'F') + " conteudo de fora");
+        EXPECT_EQ(Permissoes(fora), 0644u);
+        struct stat depois {};
+        if (c.fica) {
+            ASSERT_EQ(::lstat(alvo.c_str(), &depois), 0) << "what was planted stays as it was";
+            EXPECT_EQ(depois.st_ino, antes.st_ino);
+            EXPECT_EQ(depois.st_mode, antes.st_mode);
+        }
+        for (const auto& e : servidor->Enviados())
+            EXPECT_FALSE(e.concluido);
+        EXPECT_FALSE(Existe(dest + "/SMHRET0001.075"));
+        std::filesystem::remove_all(alvo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, QntTransferenciaPlantada,
+    ::testing::Values(
+        // A new send: the restart file (and its rewrite), the stream, the sealed file, the folder test.
+        CasoPlantado{Via::EnvioNovo, "ID.rne", 528, true},
+        CasoPlantado{Via::EnvioNovo, "ID.rne.novo", 528, true},
+        CasoPlantado{Via::EnvioNovo, "ID.ccc", 509, true}, CasoPlantado{Via::EnvioNovo, "ID.env", 507, true},
+        CasoPlantado{Via::EnvioNovo, "ArqTeste.txt", 575, true},
+        // A resume: its restart file swapped, the rewrite's name taken.
+        CasoPlantado{Via::EnvioRetomado, "ID.rne", 515, false},
+        CasoPlantado{Via::EnvioRetomado, "ID.rne.novo", 514, true},
+        // A resume that prepares the file again: the stream and the sealed file.
+        CasoPlantado{Via::EnvioAntesDoSelo, "ID.ccc", 509, true},
+        CasoPlantado{Via::EnvioAntesDoSelo, "ID.env", 507, true},
+        // A new receive: restart file, rewrite, received file, stream, rebuilt file, folder tests.
+        CasoPlantado{Via::RecepcaoNova, "ID.rnr", 528, true},
+        CasoPlantado{Via::RecepcaoNova, "ID.rnr.novo", 528, true},
+        CasoPlantado{Via::RecepcaoNova, "ID.rec", 525, true},
+        CasoPlantado{Via::RecepcaoNova, "ID.ccc", 509, true},
+        CasoPlantado{Via::RecepcaoNova, "ID.tmp", 509, true},
+        CasoPlantado{Via::RecepcaoNova, "ArqTeste.txt", 575, true},
+        CasoPlantado{Via::RecepcaoNova, "dest/ArqTeste.txt", 575, true},
+        // A resumed receive: its restart file, the rewrite, the part received swapped.
+        CasoPlantado{Via::RecepcaoRetomada, "ID.rnr", 515, false},
+        CasoPlantado{Via::RecepcaoRetomada, "ID.rnr.novo", 514, true},
+        CasoPlantado{Via::RecepcaoRetomada, "ID.rec", 524, false}));
+
+// The server gives a new send the identifier of a send kept for a resume: the kept restart file and
+// sealed file are not touched (and still resume their file), the new send stops with 528 before
+// anything is prepared, and its restart name is cleared.
+TEST_F(QntTransferencia, IdentificadorDeUmReinicioGuardadoNaoOSobrescreve) {
+    GravaArquivo(orig + "/SMHD61.075", Aleatorio(150'000, 61));
+    GravaArquivo(orig + "/SMHD62.075", Aleatorio(90'000, 62));
+    FechaNoPrimeiroPedaco();
+    ASSERT_EQ(Envia("SMHD61.075"), 18);
+    ASSERT_EQ(Reinicio(), "10000001.rne");
+    const std::string rne = LeArquivo(trab + "/10000001.rne"), env = LeArquivo(trab + "/10000001.env");
+    struct stat antes {};
+    ASSERT_EQ(::stat((trab + "/10000001.rne").c_str(), &antes), 0);
+
+    ServidorNovo(); // its identifiers start again at 10000001
+    EXPECT_EQ(Envia("SMHD62.075"), 528);
+    EXPECT_EQ(Reinicio(), "");
+    EXPECT_EQ(Mensagem(), TextoDe(528));
+    EXPECT_NE(Log().find("O arquivo de reinicio " + trab + "/10000001.rne ja existe"), std::string::npos);
+    EXPECT_EQ(LeArquivo(trab + "/10000001.rne"), rne);
+    EXPECT_EQ(LeArquivo(trab + "/10000001.env"), env);
+    struct stat depois {};
+    ASSERT_EQ(::stat((trab + "/10000001.rne").c_str(), &depois), 0);
+    EXPECT_EQ(depois.st_ino, antes.st_ino);
+    EXPECT_EQ(depois.st_mtim.tv_nsec, antes.st_mtim.tv_nsec);
+    EXPECT_EQ(Conteudo(trab), (std::vector<std::string>{"10000001.env", "10000001.rne"}));
+    EXPECT_TRUE(Pedidos("qnt-envio-inicio").empty());
+    EXPECT_EQ(ReinicioRetomavel("10000001.rne", orig.c_str(), trab.c_str(), "SMHD61.075"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// ---- The syncs: what a resume needs is on the disk before the call goes on ----
+
+// Each sync the library asks for, by the path of the descriptor (a folder's path without its final
+// "/"), and for a restart file being written, its phase.
+std::mutex g_sincronizadosMutex;
+std::vector<std::string> g_sincronizados;
+
+int SincronizaVisto(int descritor) {
+    char caminho[4096];
+    const std::string fd = "/proc/self/fd/" + std::to_string(descritor);
+    const ssize_t n = ::readlink(fd.c_str(), caminho, sizeof caminho - 1);
+    std::string visto =
+        n > 0 ? std::filesystem::path(std::string(caminho, static_cast<std::size_t>(n))).filename().string()
+              : "?";
+    if (visto.size() > 5 && visto.compare(visto.size() - 5, 5, ".novo") == 0) {
+        const int leitura = ::open(fd.c_str(), O_RDONLY | O_CLOEXEC);
+        char fase = '?';
+        if (leitura < 0 || ::pread(leitura, &fase, 1, 4) != 1)
+            fase = '?';
+        if (leitura >= 0)
+            ::close(leitura);
+        visto += std::string(":") + fase;
+    }
+    {
+        std::lock_guard<std::mutex> trava(g_sincronizadosMutex);
+        g_sincronizados.push_back(visto);
+    }
+    return ::fsync(descritor);
+}
+
+std::vector<std::string> Sincronizados() {
+    std::lock_guard<std::mutex> trava(g_sincronizadosMutex);
+    return g_sincronizados;
+}
+
+class QntSincronizacao : public QntTransferencia {
+protected:
+    void SetUp() override {
+        QntTransferencia::SetUp();
+        g_sincronizados.clear();
+        anterior = DefineSincronizacao(SincronizaVisto);
+    }
+    void TearDown() override {
+        DefineSincronizacao(anterior);
+        QntTransferencia::TearDown();
+    }
+    SincronizaDescritor anterior = nullptr;
+};
+
+// A send: the restart file is written whole and synced, with the folder, when the identifier
+// arrives (phase "0"), the sealed file is synced before the restart file says it is sealed (phase
+// "2"), and the restart file in phase "3" is on the disk before the first chunk goes. So a call
+// ended at any moment after the identifier, even by the machine, leaves what the resume needs.
+TEST_F(QntSincronizacao, EnvioSincronizaAntesDoPrimeiroPedaco) {
+    GravaArquivo(orig + "/SMHD90.075", Aleatorio(150'000, 90));
+    std::vector<std::string> noPrimeiroPedaco;
+    std::string reinicioNoPrimeiroPedaco;
+    servidor->DefineTratador([&](const Pedido& p) {
+        if (p.Nome() == "qnt-envio-transm" && noPrimeiroPedaco.empty()) {
+            noPrimeiroPedaco = Sincronizados();
+            reinicioNoPrimeiroPedaco = LeArquivo(trab + "/10000001.rne");
+        }
+        return servidor->Catalogar(p);
+    });
+    ASSERT_EQ(Envia("SMHD90.075"), 1) << Mensagem();
+    EXPECT_EQ(noPrimeiroPedaco,
+              (std::vector<std::string>{"10000001.rne.novo:0", "trab", "10000001.env", "10000001.rne.novo:2",
+                                        "trab", "10000001.rne.novo:3", "trab"}));
+    ASSERT_EQ(reinicioNoPrimeiroPedaco.size(), 300u);
+    EXPECT_EQ(reinicioNoPrimeiroPedaco[4], '3');
+}
+
+// A receive: the received part is synced before the restart file records it, and the restart file
+// says the whole file is here (phase "5") only once that record is on the disk.
+TEST_F(QntSincronizacao, RecepcaoSincronizaORecebidoAntesDoReinicio) {
+    const std::string id = Oferece(Aleatorio(150'000, 91));
+    Area arquivo(id + ".rec", 13, '\0');
+    ASSERT_EQ(Recebe(arquivo), 1) << Mensagem();
+    EXPECT_EQ(Sincronizados(),
+              (std::vector<std::string>{id + ".rnr.novo:0", "trab", id + ".rnr.novo:0", "trab",
+                                        id + ".rnr.novo:4", "trab", id + ".rec", id + ".rnr.novo:4", "trab",
+                                        id + ".rnr.novo:5", "trab"}));
 }
 
 } // namespace
