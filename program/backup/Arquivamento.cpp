@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <list>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -543,10 +544,11 @@ struct BancoIlegivel {
 // database registers, where the opening reads it. Archives of several providers share a folder
 // (the program's, where the window writes), and a user may rename or move an archive, or copy
 // it: a committed run's archive is told by its content, never by its path. Read once, when a
-// file is first to be removed. A registered provider's database that is there but holds no
-// table of them (emptied to nothing, never opened by a version that archives this way, or not
-// readable at all) may have committed archives that nothing here can see: it is named in
-// `ilegiveis`.
+// file is first to be removed. A registered provider's database that is not there while its
+// folder is, or that is there but holds no table of them (emptied to nothing, never opened by a
+// version that archives this way, or not readable at all) may have committed archives that
+// nothing here can see: it is named in `ilegiveis`. Each database read stays open here, so that
+// `mudados` can tell, before a file goes, whether its name still gives the file that was read.
 class Concluidos {
 public:
     // The file with this size and SHA-256 (hex) is a committed archiving's archive.
@@ -562,8 +564,39 @@ public:
         le();
         return m_ilegiveis;
     }
+    // The databases read whose name no longer gives the file that was read, unchanged (another
+    // file put in its place, the file written meanwhile, or a database come where none was): what
+    // was read of them may not be what they hold now. Empty when every one is as it was read.
+    QList<BancoIlegivel> mudados() const {
+        QList<BancoIlegivel> r;
+        for (const BancoLido& b : m_lidos) {
+            struct stat agora {
+            }, aberto{};
+            const bool ha = ::stat(QFile::encodeName(b.banco).constData(), &agora) == 0;
+            const bool igual = b.fd.fd < 0
+                                   ? !ha && errno == ENOENT
+                                   : ha && ::fstat(b.fd.fd, &aberto) == 0 && MesmoArquivo(agora, b.estado) &&
+                                         Inalterado(aberto, b.estado);
+            if (!igual)
+                r.append({b.banco, QStringLiteral("o arquivo mudou durante a conferência")});
+        }
+        return r;
+    }
 
 private:
+    // A database as it was read: the file opened (kept open, so that no other file can take its
+    // identity) and its state then; no file (-1) for a database that was not there.
+    struct BancoLido {
+        QString banco;
+        Descritor fd;
+        struct stat estado {};
+    };
+
+    static bool Inalterado(const struct stat& a, const struct stat& b) {
+        return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+               a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+    }
+
     void le() {
         if (m_lido)
             return;
@@ -587,40 +620,62 @@ private:
         }
     }
     // The rows of another provider's database, or the database named among those that cannot
-    // be read. A database that is not there has no rows.
+    // be read. The file is opened first and kept open: the rows are taken as that file's only
+    // when its name still gives it once they are read. A provider without a folder never had a
+    // database, nor an archiving; one whose folder is there and its database not has lost it,
+    // and what its archivings committed is not known.
     void leOutro(const QString& banco) {
-        QString motivo;
+        BancoLido& lido = m_lidos.emplace_back();
+        lido.banco = banco;
+        const QByteArray caminho = QFile::encodeName(banco);
+        const auto ilegivel = [&](const QString& motivo) { m_ilegiveis.append({banco, motivo}); };
+        lido.fd.fd = ::open(caminho.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (lido.fd.fd < 0) {
+            const int e = errno;
+            struct stat pasta {};
+            if (e == ENOENT &&
+                ::stat(QFile::encodeName(QFileInfo(banco).absolutePath()).constData(), &pasta) != 0)
+                return; // no folder: no database was ever there
+            return ilegivel(e == ENOENT ? QStringLiteral("o arquivo não existe")
+                                        : QStringLiteral("o arquivo não pôde ser aberto: ") +
+                                              QString::fromLocal8Bit(std::strerror(e)));
+        }
+        if (::fstat(lido.fd.fd, &lido.estado) != 0 || !S_ISREG(lido.estado.st_mode))
+            return ilegivel(QStringLiteral("não é um arquivo comum"));
+        if (lido.estado.st_size == 0)
+            return ilegivel(QStringLiteral("o arquivo está vazio"));
+        QList<std::pair<qint64, QByteArray>> linhas;
         try {
             ConexaoAvulsa c(banco, false, true);
             if (c.linhas(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                         "name = ? COLLATE NOCASE"),
                          {kTabelaConfirmados})
-                    .isEmpty()) {
-                motivo = QFileInfo(banco).size() == 0
-                             ? QStringLiteral("o arquivo está vazio")
-                             : QStringLiteral("não tem a tabela ") + kTabelaConfirmados;
-            } else {
-                for (const QStringList& l :
-                     c.linhas(QStringLiteral("SELECT Tamanho, Resumo FROM ") + kTabelaConfirmados)) {
-                    bool ok = false;
-                    const qint64 tamanho = l.value(0).toLongLong(&ok);
-                    if (ok)
-                        m_linhas.append({tamanho, l.value(1).toLatin1()});
-                }
-                return;
+                    .isEmpty())
+                return ilegivel(QStringLiteral("não tem a tabela ") + kTabelaConfirmados);
+            for (const QStringList& l :
+                 c.linhas(QStringLiteral("SELECT Tamanho, Resumo FROM ") + kTabelaConfirmados)) {
+                bool ok = false;
+                const qint64 tamanho = l.value(0).toLongLong(&ok);
+                if (ok)
+                    linhas.append({tamanho, l.value(1).toLatin1()});
             }
         } catch (const Erro& e) {
-            motivo = e.descricao();
+            return ilegivel(e.descricao());
         } catch (const std::exception& e) {
-            motivo = QString::fromUtf8(e.what());
+            return ilegivel(QString::fromUtf8(e.what()));
         }
-        if (QFileInfo::exists(banco))
-            m_ilegiveis.append({banco, motivo});
+        // The connection read the file by its name: the rows are the opened file's when the name
+        // gave it before (the open) and gives it still, and the file held its identity between.
+        struct stat agora {};
+        if (::stat(caminho.constData(), &agora) != 0 || !MesmoArquivo(agora, lido.estado))
+            return ilegivel(QStringLiteral("o arquivo mudou durante a conferência"));
+        m_linhas += linhas;
     }
 
     bool m_lido = false;
     QList<std::pair<qint64, QByteArray>> m_linhas;
     QList<BancoIlegivel> m_ilegiveis;
+    std::list<BancoLido> m_lidos;
 };
 
 // Why a file cannot be told apart from the committed archives of the databases named.
@@ -777,6 +832,15 @@ void ResolvePendentes(const QString& dir, ResultadoArquivamento& r, const Gancho
             Avalia(m, pastas, concluidos, a);
             if (a.decisao == Avaliacao::Descarta) {
                 Ponto(g, QStringLiteral("conferido"));
+                // The databases that told the file is no committed archive must still be what
+                // they were when read: a database put in place of one meanwhile may hold its row.
+                const QList<BancoIlegivel> mudados = concluidos.mudados();
+                if (!mudados.isEmpty()) {
+                    a.decisao = Avaliacao::Adia;
+                    a.motivo = TextoIlegiveis(mudados);
+                }
+            }
+            if (a.decisao == Avaliacao::Descarta) {
                 // Archiving on would archive its records a second time.
                 const int erro = Descarta(a, g);
                 if (erro == EEXIST)

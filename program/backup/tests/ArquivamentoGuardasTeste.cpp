@@ -408,6 +408,16 @@ QString ArquivoDeOutroPrestadorDeBancoVazio(const QString& arquivo) {
     return seu;
 }
 
+// The other provider's archive of the period, its database then gone from its folder (the
+// folder still there): what it committed is not known.
+QString ArquivoDeOutroPrestadorDeBancoSumido(const QString& arquivo) {
+    const QString seu = ArquivoDeOutroPrestador(arquivo);
+    const QString banco = ambienteDoCaso->arquivoPrestador(kOutroPrestador.numero);
+    EXPECT_TRUE(QFile::remove(banco));
+    EXPECT_TRUE(QFileInfo(QFileInfo(banco).absolutePath()).isDir());
+    return seu;
+}
+
 // The other provider's archive of the period, its database then without the table of the
 // committed archivings (as a copy made before the table was would be).
 QString ArquivoDeOutroPrestadorSemATabela(const QString& arquivo) {
@@ -665,6 +675,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMarca{"arquivo concluído de outro prestador de banco vazio", "", "renomeado", Nada, false, true,
                   true, "", false, ArquivoDeOutroPrestadorDeBancoVazio, "", "000456",
                   "o arquivo está vazio)"},
+        CasoMarca{"arquivo concluído de outro prestador de banco que sumiu da pasta", "", "renomeado", Nada,
+                  false, true, true, "", false, ArquivoDeOutroPrestadorDeBancoSumido, "", "000456",
+                  "o arquivo não existe)"},
         CasoMarca{"arquivo concluído de outro prestador de banco sem a tabela", "", "renomeado", Nada, false,
                   true, true, "", false, ArquivoDeOutroPrestadorSemATabela, "", "000456",
                   "não tem a tabela Arquivamentos)"},
@@ -727,6 +740,107 @@ void MorreAntesDaConfirmacao(const QString& para) {
     };
     EXPECT_THROW(ArquivaPeriodo(kInicio, kFim, para, g), Morte);
 }
+
+// How another provider's database comes back with the row of its committed archiving between
+// the reading of its rows and the removal of the file a dead run's mark names: the name given
+// to another file (removed and copied anew, as a copy put back does; another file renamed onto
+// it), or the same file written over.
+struct TrocaDeBanco {
+    const char* nome;
+    void (*troca)(const QString& banco, const QString& completo);
+};
+
+void PrintTo(const TrocaDeBanco& t, std::ostream* os) {
+    *os << t.nome;
+}
+
+class BancoTrocadoTeste : public ArquivamentoGuardas, public ::testing::WithParamInterface<TrocaDeBanco> {
+protected:
+    void SetUp() override {
+        ArquivamentoGuardas::SetUp();
+        ambienteDoCaso = this;
+    }
+    void TearDown() override {
+        ambienteDoCaso = nullptr;
+        ArquivamentoGuardas::TearDown();
+    }
+};
+
+// A dead run's mark names another provider's committed archive, whose row that provider's
+// database lacks when it is read; the database comes back with the row before the file would
+// go. The file stays, and so does the mark; the error names that database. The next archiving,
+// reading the database as it now is, keeps the file as the committed archive it is.
+TEST_P(BancoTrocadoTeste, BancoTrocadoEntreALeituraEARemocaoNaoTiraOArquivo) {
+    MorreAntesDaConfirmacao(pasta());
+    ASSERT_EQ(marcas().size(), 1);
+    const QString marca = marcas().first();
+    const QString seu = ArquivoDeOutroPrestador(caminho(kPrimeiro));
+    ApontaMarca(marca, seu);
+    const QString banco = arquivoPrestador(kOutroPrestador.numero);
+    const QString completo = caminho(QStringLiteral("completo.mdb"));
+    ASSERT_TRUE(QFile::copy(banco, completo));
+    sql(banco, QStringLiteral("DELETE FROM Arquivamentos"));
+    // Last written an hour ago, as a database not in use is: a write now shows in its time.
+    const struct timespec horaAtras[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(banco).constData(), horaAtras, 0), 0);
+    const QByteArray retrato = Retrato(seu);
+    const auto antes = tabelas();
+
+    GanchosArquivamento g;
+    QStringList passos;
+    g.ponto = [&](const QString& p) {
+        passos << p;
+        if (p == QLatin1String("conferido"))
+            GetParam().troca(banco, completo);
+    };
+    QString erro;
+    try {
+        ArquivaPeriodo(kInicio, kFim, pasta(), g);
+        ADD_FAILURE() << "archived";
+    } catch (const Erro& e) {
+        erro = QString::number(e.numero()) + QLatin1Char(' ') + e.descricao();
+    }
+    ASSERT_TRUE(passos.contains(QLatin1String("conferido"))) << passos.join(' ').toStdString();
+    EXPECT_FALSE(passos.contains(QLatin1String("descartado")));
+    EXPECT_TRUE(erro.startsWith(QString::number(erros::ErroBanco) +
+                                QStringLiteral(" Não foi possível conferir o arquivo ") + seu +
+                                QStringLiteral(", de um arquivamento interrompido: não foi possível ler os "
+                                               "arquivamentos concluídos de outro prestador, no banco ") +
+                                banco + QStringLiteral(" (o arquivo mudou durante a conferência)")))
+        << erro.toStdString();
+    EXPECT_EQ(Retrato(seu), retrato);
+    EXPECT_EQ(marcas(), QStringList{marca});
+    EXPECT_EQ(tabelas(), antes);
+
+    const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, pasta());
+    ASSERT_EQ(r.mantidos.size(), 1);
+    EXPECT_EQ(r.mantidos[0].arquivo, seu);
+    EXPECT_EQ(r.mantidos[0].motivo, QStringLiteral("é o arquivo de um arquivamento concluído"));
+    EXPECT_EQ(Retrato(seu), retrato);
+    EXPECT_TRUE(marcas().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trocas, BancoTrocadoTeste,
+    ::testing::Values(TrocaDeBanco{"apagado e copiado de novo",
+                                   [](const QString& banco, const QString& completo) {
+                                       ASSERT_TRUE(QFile::remove(banco));
+                                       ASSERT_TRUE(QFile::copy(completo, banco));
+                                   }},
+                      TrocaDeBanco{"outro arquivo renomeado por cima",
+                                   [](const QString& banco, const QString& completo) {
+                                       ASSERT_EQ(::rename(QFile::encodeName(completo).constData(),
+                                                          QFile::encodeName(banco).constData()),
+                                                 0);
+                                   }},
+                      TrocaDeBanco{"regravado no mesmo arquivo",
+                                   [](const QString& banco, const QString& completo) {
+                                       QFile de(completo), para(banco);
+                                       ASSERT_TRUE(de.open(QIODevice::ReadOnly));
+                                       ASSERT_TRUE(para.open(QIODevice::ReadWrite));
+                                       ASSERT_EQ(para.write(de.readAll()), de.size());
+                                   }}),
+    [](const ::testing::TestParamInfo<TrocaDeBanco>& i) { return "troca" + std::to_string(i.index); });
 
 // The record lines of the database and of the archives of `pasta`, those found more than once.
 QStringList Repetidos(const QString& pasta) {
