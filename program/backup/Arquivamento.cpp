@@ -365,18 +365,27 @@ void Verifica(const QString& caminho, const QByteArray& esperado, const QHash<QS
     if (lido != esperado)
         throw Erro(erros::ErroDisco, QStringLiteral("O arquivo ") + caminho +
                                          QStringLiteral(" relido não confere com os registros gravados."));
-    QHash<QString, int> achados;
+    // The record of each line by its first field, told by the bytes (the tags are ASCII).
+    QHash<QByteArray, const DefinicaoRegistro*> porTag;
+    for (const DefinicaoRegistro& d : DefinicoesRegistros())
+        porTag.insert(d.tag.toLatin1(), &d);
+    QHash<const DefinicaoRegistro*, int> achados;
     for (const QByteArray& b : DivideLinhas(lido)) {
-        const QString l = DeCp1252(b);
-        const QString tag = DivideCampos(l).value(0);
-        const DefinicaoRegistro* d = DefinicaoPorTag(tag);
+        // The first field as DivideCampos cuts it: up to the separator, or to a comma in a
+        // line without one.
+        qsizetype fim = b.indexOf('\x80');
+        if (fim < 0)
+            fim = b.indexOf(',');
+        const QByteArray tag = fim < 0 ? b : b.left(fim);
+        const DefinicaoRegistro* d = porTag.value(tag);
         if (!d)
-            throw Erro(erros::ErroDisco, QStringLiteral("Registro desconhecido no arquivo relido: ") + tag);
-        LeRegistro(*d, l);
-        ++achados[tag];
+            throw Erro(erros::ErroDisco,
+                       QStringLiteral("Registro desconhecido no arquivo relido: ") + DeCp1252(tag));
+        LeRegistro(*d, DeCp1252(b));
+        ++achados[d];
     }
     for (auto it = contagem.begin(); it != contagem.end(); ++it)
-        if (achados.value(it.key()) != it.value())
+        if (achados.value(DefinicaoPorTag(it.key())) != it.value())
             throw Erro(erros::ErroDisco, QStringLiteral("O arquivo relido não tem todos os registros ") +
                                              it.key() + QStringLiteral("."));
 }

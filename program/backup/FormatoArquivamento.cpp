@@ -150,27 +150,9 @@ struct DataHoraGuardada {
     bool valida() const { return data.isValid() && hora.isValid(); }
 };
 
-DataHoraGuardada LeDataHoraGuardada(const QString& texto) {
-    const QString t = texto.trimmed();
-    if (t.size() < 10)
-        return {};
-    const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (t.size() == 10)
-        return {d, QTime(0, 0)};
-    if (t[10] != QLatin1Char('T') && t[10] != QLatin1Char(' '))
-        return {};
-    const QString h = t.mid(11);
-    for (const char* f : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
-        const QTime hora = QTime::fromString(h, QLatin1String(f));
-        if (hora.isValid())
-            return {d, hora};
-    }
-    return {};
-}
-
 // The same, for the text as the database gives it (UTF-8), in the one form it is written in:
 // "yyyy-MM-dd", then "T" or a blank and "HH:mm", "HH:mm:ss" or "HH:mm:ss.zzz", without blanks
-// around it. False for any other text, which LeDataHoraGuardada then reads; where this reads
+// around it. False for any other text, which the general parser then reads; where this reads
 // one, that reads the same date and time.
 bool LeDataHoraEstrita(QByteArrayView t, DataHoraGuardada& r) {
     const auto digitos = [&](qsizetype de, qsizetype n, int& v) {
@@ -198,6 +180,37 @@ bool LeDataHoraEstrita(QByteArrayView t, DataHoraGuardada& r) {
         return false;
     r = {QDate(ano, mes, dia), QTime(h, m, seg, ms)};
     return true;
+}
+
+DataHoraGuardada LeDataHoraGuardada(const QString& texto) {
+    // The one form the program stores, read without the general parser.
+    if (texto.size() <= 23) {
+        char b[23];
+        qsizetype n = 0;
+        for (const QChar ch : texto) {
+            if (ch.unicode() > 0x7E)
+                break;
+            b[n++] = char(ch.unicode());
+        }
+        DataHoraGuardada r;
+        if (n == texto.size() && LeDataHoraEstrita(QByteArrayView(b, n), r))
+            return r;
+    }
+    const QString t = texto.trimmed();
+    if (t.size() < 10)
+        return {};
+    const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (t.size() == 10)
+        return {d, QTime(0, 0)};
+    if (t[10] != QLatin1Char('T') && t[10] != QLatin1Char(' '))
+        return {};
+    const QString h = t.mid(11);
+    for (const char* f : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
+        const QTime hora = QTime::fromString(h, QLatin1String(f));
+        if (hora.isValid())
+            return {d, hora};
+    }
+    return {};
 }
 
 // A date and time as a day number with the fraction of its time, in `sep` form.
@@ -606,6 +619,8 @@ ValoresRegistro LeRegistro(const DefinicaoRegistro& d, const QString& linha) {
     if (f.size() < 1 + d.basicos || f.size() > 1 + campos)
         recusa(QStringLiteral("tem %1 campos.").arg(f.size()));
     ValoresRegistro r;
+    r.colunas.reserve(campos);
+    r.valores.reserve(campos);
     qsizetype texto = 0;
     for (qsizetype i = 0; i < campos; ++i) {
         const CampoRegistro& c = d.campos[i];

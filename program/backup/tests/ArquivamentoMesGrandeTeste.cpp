@@ -1,9 +1,9 @@
 // A month of many notes and bills, of every shape a row may take (lines stored out of their
 // order, texts without value or empty, accents, whole numbers kept as reals, dates with and
 // without a time, with and without seconds, rows of the month beside rows outside it and report
-// copies), archived into exactly the bytes this program has always written for it: the digest
-// below is that of the archive written by the archiving as it was first released, one query
-// per note and per bill.
+// copies), archived into exactly the bytes this program has always written for it: the size and
+// digest below are those of the archive that the archiving wrote for this month when it read
+// every note and every bill by a query of its own.
 #include "program/backup/Arquivamento.h"
 #include "program/backup/tests/ApoioBackup.h"
 #include "program/core/bd/Bancos.h"
