@@ -17,10 +17,14 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <optional>
 #include <unistd.h>
@@ -754,7 +758,8 @@ void PrintTo(const TrocaDeBanco& t, std::ostream* os) {
     *os << t.nome;
 }
 
-class BancoTrocadoTeste : public ArquivamentoGuardas, public ::testing::WithParamInterface<TrocaDeBanco> {
+// The guards' fixture, for the files planted as another provider's.
+class ComOutroPrestador : public ArquivamentoGuardas {
 protected:
     void SetUp() override {
         ArquivamentoGuardas::SetUp();
@@ -765,6 +770,8 @@ protected:
         ArquivamentoGuardas::TearDown();
     }
 };
+
+class BancoTrocadoTeste : public ComOutroPrestador, public ::testing::WithParamInterface<TrocaDeBanco> {};
 
 // A dead run's mark names another provider's committed archive, whose row that provider's
 // database lacks when it is read; the database comes back with the row before the file would
@@ -841,6 +848,63 @@ INSTANTIATE_TEST_SUITE_P(
                                        ASSERT_EQ(para.write(de.readAll()), de.size());
                                    }}),
     [](const ::testing::TestParamInfo<TrocaDeBanco>& i) { return "troca" + std::to_string(i.index); });
+
+// Run by hand (not in CI: it takes a minute):
+//   backup_testes --gtest_also_run_disabled_tests --gtest_filter='*BancoTrocadoPorOutroProcesso*'
+// Another process puts another provider's database back again and again, by removing it and
+// copying it anew (as "rm" and then "cp" do), while archivings settle a dead run's mark that names that
+// provider's committed archive: whatever moment each reading falls on, the archive is never removed.
+TEST_F(ComOutroPrestador, DISABLED_BancoTrocadoPorOutroProcessoNuncaTiraOArquivo) {
+    const QString seu = ArquivoDeOutroPrestador(caminho(kPrimeiro));
+    const QString banco = arquivoPrestador(kOutroPrestador.numero);
+    QFile f(banco);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray completo = f.readAll();
+    f.close();
+    const QByteArray retrato = Retrato(seu);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        const QByteArray c = QFile::encodeName(banco);
+        for (;;) {
+            ::unlink(c.constData());
+            // The copy starts as another program would, a moment after the removal.
+            ::usleep(2000);
+            const int fd = ::open(c.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            for (qsizetype feito = 0; fd >= 0 && feito < completo.size(); feito += 4096)
+                if (::write(fd, completo.constData() + feito,
+                            size_t(std::min<qsizetype>(4096, completo.size() - feito))) < 0)
+                    break;
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    int removidos = 0, recusados = 0, mantidos = 0;
+    for (int i = 0; i < 40; ++i) {
+        const QString marca = QFileInfo(arquivoPrestador()).absolutePath() + QStringLiteral("/.") +
+                              QFileInfo(arquivoPrestador()).fileName() +
+                              QStringLiteral(".arquivamento-%1.pendente").arg(i, 32, 10, QLatin1Char('0'));
+        ApontaMarca(marca, seu);
+        try {
+            const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, pasta());
+            mantidos += r.mantidos.size();
+            removidos += r.descartados.size();
+        } catch (const Erro& e) {
+            ++recusados;
+            if (recusados < 4)
+                std::printf("%s\n", qPrintable(e.descricao()));
+        }
+        QFile::remove(marca);
+        if (Retrato(seu) != retrato)
+            break;
+    }
+    ::kill(filho, SIGKILL);
+    ::waitpid(filho, nullptr, 0);
+    std::printf("40 arquivamentos: %d mantiveram o arquivo, %d recusaram, %d removeram\n", mantidos,
+                recusados, removidos);
+    EXPECT_EQ(removidos, 0);
+    EXPECT_EQ(Retrato(seu), retrato);
+}
 
 // The record lines of the database and of the archives of `pasta`, those found more than once.
 QStringList Repetidos(const QString& pasta) {
