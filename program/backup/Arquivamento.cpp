@@ -10,7 +10,6 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ConexaoAvulsa.h"
 #include "program/core/bd/ErrosBanco.h"
-#include "program/core/bd/Instrucao.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -25,6 +24,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <list>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,33 +62,45 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    void linha(const QString& registro) {
-        const QByteArray b = ParaCp1252(registro + kCRLF);
-        m_conteudo += b;
-        qsizetype feito = 0;
-        while (feito < b.size()) {
-            const ssize_t n = m_g.escreve ? m_g.escreve(m_fd, b.constData() + feito, size_t(b.size() - feito))
-                                          : ::write(m_fd, b.constData() + feito, size_t(b.size() - feito));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                ErroArquivo(n < 0 ? errno : ENOSPC, m_caminho);
-            feito += n;
-        }
+    // The record line of the current row of a query (see AcrescentaRegistro), with its line
+    // end; written out a block at a time.
+    void linha(const DefinicaoRegistro& d, const Linha& r, int primeira) {
+        AcrescentaRegistro(m_conteudo, d, r, primeira);
+        m_conteudo += "\r\n";
+        if (m_conteudo.size() - m_escrito >= kBloco)
+            descarrega();
     }
     // Flushed to disk; the file stays open, and so locked as a living writer's, until the
     // archive has its name.
     void fecha() {
+        descarrega();
         if (::fsync(m_fd) != 0)
             ErroArquivo(errno, m_caminho);
     }
     const QByteArray& conteudo() const { return m_conteudo; }
 
 private:
+    static constexpr qsizetype kBloco = 256 * 1024;
+
+    // Writes what the file does not hold yet.
+    void descarrega() {
+        while (m_escrito < m_conteudo.size()) {
+            const char* b = m_conteudo.constData() + m_escrito;
+            const size_t falta = size_t(m_conteudo.size() - m_escrito);
+            const ssize_t n = m_g.escreve ? m_g.escreve(m_fd, b, falta) : ::write(m_fd, b, falta);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                ErroArquivo(n < 0 ? errno : ENOSPC, m_caminho);
+            m_escrito += n;
+        }
+    }
+
     const GanchosArquivamento& m_g;
     QString m_caminho;
     int m_fd = -1;
     QByteArray m_conteudo;
+    qsizetype m_escrito = 0; // bytes of m_conteudo in the file
 };
 
 // A new work file beside the archive's name: "<name>.incompleto-N", after the work files of
@@ -159,61 +171,125 @@ const QString kCabecalhos[2] = {QStringLiteral("ContaHospitalar"), QStringLitera
 const QString kKinds[2] = {QStringLiteral("Hos"), QStringLiteral("Amb")};
 const QString kTagsConta[2] = {QStringLiteral("Hosp"), QStringLiteral("Ambu")};
 
+// The chosen notes (by record type and lot) and bills (by kind, 0 hospital and 1 ambulatory,
+// and key), in the order of the choice, in temporary tables of the connection for the run: the
+// rows of each table are written, and deleted, by one statement over them. Made in the run's
+// transaction, and dropped when the run ends, however it ends.
+class TabelasEscolha {
+public:
+    TabelasEscolha() {
+        remove();
+        bdPrestador.executa(QStringLiteral("CREATE TEMP TABLE ArquivamentoLotes (Ordem INTEGER PRIMARY KEY, "
+                                           "TR INTEGER, Lote INTEGER)"));
+        bdPrestador.executa(QStringLiteral("CREATE TEMP TABLE ArquivamentoContas (Ordem INTEGER PRIMARY KEY, "
+                                           "Tipo INTEGER, Ano INTEGER, Mes INTEGER, Numero INTEGER)"));
+    }
+    TabelasEscolha(const TabelasEscolha&) = delete;
+    TabelasEscolha& operator=(const TabelasEscolha&) = delete;
+    ~TabelasEscolha() {
+        try {
+            remove();
+        } catch (...) {
+        }
+    }
+
+private:
+    static void remove() {
+        bdPrestador.executa(QStringLiteral("DROP TABLE IF EXISTS temp.ArquivamentoLotes"));
+        bdPrestador.executa(QStringLiteral("DROP TABLE IF EXISTS temp.ArquivamentoContas"));
+    }
+};
+
 Escolha Escolhe(const QDate& inicio, const QDate& fim) {
+    for (int i = 0; i < 3; ++i)
+        bdPrestador.executa(
+            QStringLiteral(
+                "INSERT INTO temp.ArquivamentoLotes (TR, Lote) SELECT DISTINCT ?, A.Lote FROM NotaDes "
+                "A, ") +
+                kTabelasLinhas[i] +
+                QStringLiteral(" B WHERE A.Tmp = 0 AND B.Tmp = 0 AND A.TR = ? AND A.Lote = B.Lote AND "
+                               "A.Ano * 10000 + A.Mes * 100 + B.Dia BETWEEN ? AND ? ORDER BY A.Lote"),
+            {kTipos[i], kTipos[i], Dia8(inicio), Dia8(fim)});
+    for (int k = 0; k < 2; ++k)
+        bdPrestador.executa(
+            QStringLiteral(
+                "INSERT INTO temp.ArquivamentoContas (Tipo, Ano, Mes, Numero) SELECT DISTINCT ?, Ano, "
+                "Mes, Numero FROM ") +
+                kCabecalhos[k] +
+                QStringLiteral(" WHERE Tmp = 0 AND Ano * 10000 + Mes * 100 + Dia BETWEEN ? AND ? "
+                               "ORDER BY Ano, Mes, Numero"),
+            {k, Dia8(inicio), Dia8(fim)});
     Escolha e;
-    for (int i = 0; i < 3; ++i) {
-        QList<qint64>& l = e.lotes[kTipos[i]];
-        for (const Linha& r : bdPrestador.instantaneo(
-                 QStringLiteral("SELECT DISTINCT A.Lote FROM NotaDes A, ") + kTabelasLinhas[i] +
-                     QStringLiteral(" B WHERE A.Tmp = 0 AND B.Tmp = 0 AND A.TR = ? AND A.Lote = B.Lote AND "
-                                    "A.Ano * 10000 + A.Mes * 100 + B.Dia BETWEEN ? AND ? ORDER BY A.Lote"),
-                 {kTipos[i], Dia8(inicio), Dia8(fim)}))
-            l << r.inteiro("Lote");
-    }
-    for (int k = 0; k < 2; ++k) {
-        for (const Linha& r : bdPrestador.instantaneo(
-                 QStringLiteral("SELECT DISTINCT Ano, Mes, Numero FROM ") + kCabecalhos[k] +
-                     QStringLiteral(" WHERE Tmp = 0 AND Ano * 10000 + Mes * 100 + Dia BETWEEN ? AND ? "
-                                    "ORDER BY Ano, Mes, Numero"),
-                 {Dia8(inicio), Dia8(fim)}))
-            e.contas[k].append({r.inteiro("Ano"), r.inteiro("Mes"), r.inteiro("Numero")});
-    }
+    for (int tr : kTipos)
+        e.lotes[tr];
+    for (const Linha& r : bdPrestador.instantaneo(
+             QStringLiteral("SELECT TR, Lote FROM temp.ArquivamentoLotes ORDER BY Ordem")))
+        e.lotes[int(r.inteiro(0))] << r.inteiro(1);
+    for (const Linha& r : bdPrestador.instantaneo(
+             QStringLiteral("SELECT Tipo, Ano, Mes, Numero FROM temp.ArquivamentoContas ORDER BY Ordem")))
+        e.contas[r.inteiro(0)].append({r.inteiro(1), r.inteiro(2), r.inteiro(3)});
     return e;
 }
 
 // Where in its note or bill a row lies: ", linha 2" for a line (", folha 1, linha 2" for the
-// lines kept in sheets); nothing for a header.
-QString LugarDaLinha(const DefinicaoRegistro& d, const Linha& r) {
+// lines kept in sheets); nothing for a header. The row's fields from column `primeira` on.
+QString LugarDaLinha(const DefinicaoRegistro& d, const Linha& r, int primeira) {
     QString t;
+    int i = primeira;
     for (const CampoRegistro& c : d.campos) {
+        if (c.forma == FormaCampo::TipoNota)
+            continue;
         if (c.coluna == QLatin1String("Folha"))
-            t += QStringLiteral(", folha ") + Linha::textoDe(r.valor(c.coluna));
+            t += QStringLiteral(", folha ") + Linha::textoDe(r.valor(i));
         else if (c.coluna == QLatin1String("Sequencia"))
-            t += QStringLiteral(", linha ") + Linha::textoDe(r.valor(c.coluna));
+            t += QStringLiteral(", linha ") + Linha::textoDe(r.valor(i));
+        ++i;
     }
     return t;
 }
 
-// Writes every row of the definition's table that the condition (with its values) selects.
-// A row the archive cannot carry stops the archiving naming the note or bill it belongs to
-// (`qual`) and its line, so that the user can correct it.
-int Grava(Saida& s, const DefinicaoRegistro& d, const QString& condicao, const Parametros& p,
-          const std::function<QString()>& qual) {
+// The query of the rows of the definition's table that belong to the chosen notes or bills of
+// one type or kind (its one parameter): the key columns of the choice (`chaves`, as the choice's
+// table `escolha` names them; joined on the same names of the table), then the record's columns.
+// In the file's order: by the order of the choice, then within a note or bill by the rest of the
+// table's key (sheet, line) and, where rows share it, by their order of storage, as the table's
+// key index keeps them.
+QString ConsultaDoRegistro(const DefinicaoRegistro& d, const QString& escolha, const QStringList& chaves,
+                           const QString& filtro) {
+    QStringList colunas, juncao, ordem = {QStringLiteral("K.Ordem")};
+    for (const QString& c : chaves) {
+        colunas << QStringLiteral("K.") + c;
+        juncao << QStringLiteral("T.") + c + QStringLiteral(" = K.") + c;
+    }
+    for (const CampoRegistro& c : d.campos) {
+        if (c.forma == FormaCampo::TipoNota)
+            continue;
+        colunas << QStringLiteral("T.") + c.coluna;
+        if (c.coluna == QLatin1String("Folha") || c.coluna == QLatin1String("Sequencia"))
+            ordem << QStringLiteral("T.") + c.coluna;
+    }
+    ordem << QStringLiteral("T.rowid");
+    return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+           escolha + QStringLiteral(" K JOIN ") + d.tabela + QStringLiteral(" T ON T.Tmp = 0 AND ") +
+           juncao.join(QStringLiteral(" AND ")) + QStringLiteral(" WHERE K.") + filtro +
+           QStringLiteral(" = ? ORDER BY ") + ordem.join(QStringLiteral(", "));
+}
+
+// Writes every row that the query (with its value) gives, its record's fields from column
+// `primeira` on. A row the archive cannot carry stops the archiving naming the note or bill it
+// belongs to (`qual`, from the row's key columns) and its line, so that the user can correct it.
+int Grava(Saida& s, const DefinicaoRegistro& d, const QString& sql, const Parametros& p, int primeira,
+          const std::function<QString(const Linha&)>& qual) {
     int n = 0;
-    for (const Linha& r :
-         bdPrestador.consulta(QStringLiteral("SELECT ") + ColunasSelecao(d) + QStringLiteral(" FROM ") +
-                                  d.tabela + QStringLiteral(" WHERE Tmp = 0 AND ") + condicao,
-                              p)) {
-        QString linha;
+    for (const Linha& r : bdPrestador.consulta(sql, p)) {
         try {
-            linha = FormataRegistro(d, r);
+            s.linha(d, r, primeira);
         } catch (const Erro& e) {
-            const QString lugar = LugarDaLinha(d, r);
-            throw Erro(e.numero(), e.descricao() + QStringLiteral(" Corrija ") + qual() +
+            const QString lugar = LugarDaLinha(d, r, primeira);
+            throw Erro(e.numero(), e.descricao() + QStringLiteral(" Corrija ") + qual(r) +
                                        (lugar.isEmpty() ? QString() : lugar + QLatin1Char(',')) +
                                        QStringLiteral(" e arquive o período novamente."));
         }
-        s.linha(linha);
         ++n;
     }
     return n;
@@ -235,41 +311,45 @@ QString QualNota(int tr, qint64 lote) {
     return tipo + QStringLiteral(" do lote %1").arg(lote);
 }
 
-const QString kCondicaoConta = QStringLiteral("Ano = ? AND Mes = ? AND Numero = ?");
-
-Parametros ParChave(const Chave& c) {
-    return {c[0], c[1], c[2]};
-}
-
 // The records of the chosen rows, in the file's order; the rows written per tag.
-QHash<QString, int> GravaTudo(Saida& s, const Escolha& e, const GanchosArquivamento& g) {
+QHash<QString, int> GravaTudo(Saida& s, const GanchosArquivamento& g) {
     QHash<QString, int> n;
+    const QString lotes = QStringLiteral("temp.ArquivamentoLotes");
+    // The note of a row, by the lot the row's column `lote` gives.
+    const auto nota = [](int tr, int lote) {
+        return [tr, lote](const Linha& r) { return QualNota(tr, r.inteiro(lote)); };
+    };
     for (int tr : kTipos) {
         const DefinicaoRegistro& d = DefinicaoDe(QStringLiteral("N%1").arg(tr));
-        for (qint64 lote : e.lotes[tr])
-            n[d.tag] += Grava(s, d, QStringLiteral("TR = ? AND Lote = ?"), {tr, lote},
-                              [&] { return QualNota(tr, lote); });
+        n[d.tag] += Grava(s, d,
+                          ConsultaDoRegistro(d, lotes, {QStringLiteral("TR"), QStringLiteral("Lote")},
+                                             QStringLiteral("TR")),
+                          {tr}, 2, nota(tr, 1));
     }
     Ponto(g, QStringLiteral("gravado:notas"));
     for (int tr : kTipos) {
         const DefinicaoRegistro& d = DefinicaoDe(QStringLiteral("L%1").arg(tr));
-        for (qint64 lote : e.lotes[tr])
-            n[d.tag] += Grava(s, d, QStringLiteral("Lote = ?"), {lote}, [&] { return QualNota(tr, lote); });
+        // The lot's column first, then the record's: the note is named by it.
+        n[d.tag] += Grava(s, d, ConsultaDoRegistro(d, lotes, {QStringLiteral("Lote")}, QStringLiteral("TR")),
+                          {tr}, 1, nota(tr, 0));
     }
     Ponto(g, QStringLiteral("gravado:linhas"));
+    const QStringList chave = {QStringLiteral("Ano"), QStringLiteral("Mes"), QStringLiteral("Numero")};
     for (int k = 0; k < 2; ++k) {
+        const auto conta = [k](const Linha& r) {
+            return (k == 0 ? QStringLiteral("a conta hospitalar") : QStringLiteral("a conta ambulatorial")) +
+                   QStringLiteral(" nº %1 de %2/%3")
+                       .arg(r.inteiro(2))
+                       .arg(r.inteiro(1), 2, 10, QLatin1Char('0'))
+                       .arg(r.inteiro(0));
+        };
         for (const QString& prefixo :
              {QString(), QStringLiteral("Hon"), QStringLiteral("Des"), QStringLiteral("Ser")}) {
             const DefinicaoRegistro& d = DefinicaoDe(prefixo.isEmpty() ? kTagsConta[k] : prefixo + kKinds[k]);
-            for (const Chave& c : e.contas[k])
-                n[d.tag] += Grava(s, d, kCondicaoConta, ParChave(c), [&] {
-                    return (k == 0 ? QStringLiteral("a conta hospitalar")
-                                   : QStringLiteral("a conta ambulatorial")) +
-                           QStringLiteral(" nº %1 de %2/%3")
-                               .arg(c[2])
-                               .arg(c[1], 2, 10, QLatin1Char('0'))
-                               .arg(c[0]);
-                });
+            n[d.tag] += Grava(s, d,
+                              ConsultaDoRegistro(d, QStringLiteral("temp.ArquivamentoContas"), chave,
+                                                 QStringLiteral("Tipo")),
+                              {k}, 3, conta);
             Ponto(g, QStringLiteral("gravado:") + d.tag);
         }
     }
@@ -285,34 +365,30 @@ void Verifica(const QString& caminho, const QByteArray& esperado, const QHash<QS
     if (lido != esperado)
         throw Erro(erros::ErroDisco, QStringLiteral("O arquivo ") + caminho +
                                          QStringLiteral(" relido não confere com os registros gravados."));
-    QHash<QString, int> achados;
+    // The record of each line by its first field, told by the bytes (the tags are ASCII).
+    QHash<QByteArray, const DefinicaoRegistro*> porTag;
+    for (const DefinicaoRegistro& d : DefinicoesRegistros())
+        porTag.insert(d.tag.toLatin1(), &d);
+    QHash<const DefinicaoRegistro*, int> achados;
     for (const QByteArray& b : DivideLinhas(lido)) {
-        const QString l = DeCp1252(b);
-        const QString tag = DivideCampos(l).value(0);
-        const DefinicaoRegistro* d = DefinicaoPorTag(tag);
+        // The first field as DivideCampos cuts it: up to the separator, or to a comma in a
+        // line without one.
+        qsizetype fim = b.indexOf('\x80');
+        if (fim < 0)
+            fim = b.indexOf(',');
+        const QByteArray tag = fim < 0 ? b : b.left(fim);
+        const DefinicaoRegistro* d = porTag.value(tag);
         if (!d)
-            throw Erro(erros::ErroDisco, QStringLiteral("Registro desconhecido no arquivo relido: ") + tag);
-        LeRegistro(*d, l);
-        ++achados[tag];
+            throw Erro(erros::ErroDisco,
+                       QStringLiteral("Registro desconhecido no arquivo relido: ") + DeCp1252(tag));
+        LeRegistro(*d, DeCp1252(b));
+        ++achados[d];
     }
     for (auto it = contagem.begin(); it != contagem.end(); ++it)
-        if (achados.value(it.key()) != it.value())
+        if (achados.value(DefinicaoPorTag(it.key())) != it.value())
             throw Erro(erros::ErroDisco, QStringLiteral("O arquivo relido não tem todos os registros ") +
                                              it.key() + QStringLiteral("."));
 }
-
-// The delete of the chosen rows of a table, one note or bill at a time: prepared once for the
-// whole run.
-class Apaga {
-public:
-    Apaga(const QString& tabela, const QString& condicao)
-        : m_instrucao(bdPrestador, QStringLiteral("DELETE FROM ") + tabela +
-                                       QStringLiteral(" WHERE Tmp = 0 AND ") + condicao) {}
-    int operator()(const Parametros& p) { return m_instrucao.executa(p); }
-
-private:
-    Instrucao m_instrucao;
-};
 
 void Confere(const QString& tag, int apagados, int gravados) {
     if (apagados != gravados)
@@ -323,19 +399,20 @@ void Confere(const QString& tag, int apagados, int gravados) {
                        .arg(apagados));
 }
 
-ContadoresArquivamento ApagaTudo(const Escolha& e, const QHash<QString, int>& n,
-                                 const GanchosArquivamento& g) {
+// The chosen rows of every table deleted, each table by one statement over the choice; the
+// count of each checked against the rows written.
+ContadoresArquivamento ApagaTudo(const QHash<QString, int>& n, const GanchosArquivamento& g) {
     ContadoresArquivamento c;
     int* notas[3] = {&c.notas25, &c.notas35, &c.notas55};
     int* linhas[3] = {&c.linhas25, &c.linhas35, &c.linhas55};
+    const QString lotes = QStringLiteral(" IN (SELECT Lote FROM temp.ArquivamentoLotes WHERE TR = ?)");
     for (int i = 0; i < 3; ++i) {
         const int tr = kTipos[i];
-        Apaga apagaLinhas(kTabelasLinhas[i], QStringLiteral("Lote = ?"));
-        Apaga apagaNotas(QStringLiteral("NotaDes"), QStringLiteral("TR = ? AND Lote = ?"));
-        for (qint64 lote : e.lotes[tr]) {
-            *linhas[i] += apagaLinhas({lote});
-            *notas[i] += apagaNotas({tr, lote});
-        }
+        *linhas[i] = bdPrestador.executa(QStringLiteral("DELETE FROM ") + kTabelasLinhas[i] +
+                                             QStringLiteral(" WHERE Tmp = 0 AND Lote") + lotes,
+                                         {tr});
+        *notas[i] = bdPrestador.executa(
+            QStringLiteral("DELETE FROM NotaDes WHERE Tmp = 0 AND TR = ? AND Lote") + lotes, {tr, tr});
         Confere(QStringLiteral("L%1").arg(tr), *linhas[i], n.value(QStringLiteral("L%1").arg(tr)));
         Confere(QStringLiteral("N%1").arg(tr), *notas[i], n.value(QStringLiteral("N%1").arg(tr)));
         Ponto(g, QStringLiteral("apagado:") + kTabelasLinhas[i]);
@@ -347,9 +424,11 @@ ContadoresArquivamento ApagaTudo(const Escolha& e, const QHash<QString, int>& n,
                                  QStringLiteral("Ser") + kKinds[k], kTagsConta[k]};
         for (int t = 0; t < 4; ++t) {
             const DefinicaoRegistro& d = DefinicaoDe(tags[t]);
-            Apaga apaga(d.tabela, kCondicaoConta);
-            for (const Chave& ch : e.contas[k])
-                *contas[k][t] += apaga(ParChave(ch));
+            *contas[k][t] = bdPrestador.executa(
+                QStringLiteral("DELETE FROM ") + d.tabela +
+                    QStringLiteral(" WHERE Tmp = 0 AND (Ano, Mes, Numero) IN (SELECT Ano, Mes, Numero FROM "
+                                   "temp.ArquivamentoContas WHERE Tipo = ?)"),
+                {k});
             Confere(d.tag, *contas[k][t], n.value(d.tag));
             Ponto(g, QStringLiteral("apagado:") + d.tabela);
         }
@@ -543,10 +622,11 @@ struct BancoIlegivel {
 // database registers, where the opening reads it. Archives of several providers share a folder
 // (the program's, where the window writes), and a user may rename or move an archive, or copy
 // it: a committed run's archive is told by its content, never by its path. Read once, when a
-// file is first to be removed. A registered provider's database that is there but holds no
-// table of them (emptied to nothing, never opened by a version that archives this way, or not
-// readable at all) may have committed archives that nothing here can see: it is named in
-// `ilegiveis`.
+// file is first to be removed. A registered provider's database that is not there while its
+// folder is, or that is there but holds no table of them (emptied to nothing, never opened by a
+// version that archives this way, or not readable at all) may have committed archives that
+// nothing here can see: it is named in `ilegiveis`. Each database read stays open here, so that
+// `mudados` can tell, before a file goes, whether its name still gives the file that was read.
 class Concluidos {
 public:
     // The file with this size and SHA-256 (hex) is a committed archiving's archive.
@@ -562,8 +642,39 @@ public:
         le();
         return m_ilegiveis;
     }
+    // The databases read whose name no longer gives the file that was read, unchanged (another
+    // file put in its place, the file written meanwhile, or a database come where none was): what
+    // was read of them may not be what they hold now. Empty when every one is as it was read.
+    QList<BancoIlegivel> mudados() const {
+        QList<BancoIlegivel> r;
+        for (const BancoLido& b : m_lidos) {
+            struct stat agora {
+            }, aberto{};
+            const bool ha = ::stat(QFile::encodeName(b.banco).constData(), &agora) == 0;
+            const bool igual = b.fd.fd < 0
+                                   ? !ha && errno == ENOENT
+                                   : ha && ::fstat(b.fd.fd, &aberto) == 0 && MesmoArquivo(agora, b.estado) &&
+                                         Inalterado(aberto, b.estado);
+            if (!igual)
+                r.append({b.banco, QStringLiteral("o arquivo mudou durante a conferência")});
+        }
+        return r;
+    }
 
 private:
+    // A database as it was read: the file opened (kept open, so that no other file can take its
+    // identity) and its state then; no file (-1) for a database that was not there.
+    struct BancoLido {
+        QString banco;
+        Descritor fd;
+        struct stat estado {};
+    };
+
+    static bool Inalterado(const struct stat& a, const struct stat& b) {
+        return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+               a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+    }
+
     void le() {
         if (m_lido)
             return;
@@ -587,40 +698,62 @@ private:
         }
     }
     // The rows of another provider's database, or the database named among those that cannot
-    // be read. A database that is not there has no rows.
+    // be read. The file is opened first and kept open: the rows are taken as that file's only
+    // when its name still gives it once they are read. A provider without a folder never had a
+    // database, nor an archiving; one whose folder is there and its database not has lost it,
+    // and what its archivings committed is not known.
     void leOutro(const QString& banco) {
-        QString motivo;
+        BancoLido& lido = m_lidos.emplace_back();
+        lido.banco = banco;
+        const QByteArray caminho = QFile::encodeName(banco);
+        const auto ilegivel = [&](const QString& motivo) { m_ilegiveis.append({banco, motivo}); };
+        lido.fd.fd = ::open(caminho.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (lido.fd.fd < 0) {
+            const int e = errno;
+            struct stat pasta {};
+            if (e == ENOENT &&
+                ::stat(QFile::encodeName(QFileInfo(banco).absolutePath()).constData(), &pasta) != 0)
+                return; // no folder: no database was ever there
+            return ilegivel(e == ENOENT ? QStringLiteral("o arquivo não existe")
+                                        : QStringLiteral("o arquivo não pôde ser aberto: ") +
+                                              QString::fromLocal8Bit(std::strerror(e)));
+        }
+        if (::fstat(lido.fd.fd, &lido.estado) != 0 || !S_ISREG(lido.estado.st_mode))
+            return ilegivel(QStringLiteral("não é um arquivo comum"));
+        if (lido.estado.st_size == 0)
+            return ilegivel(QStringLiteral("o arquivo está vazio"));
+        QList<std::pair<qint64, QByteArray>> linhas;
         try {
             ConexaoAvulsa c(banco, false, true);
             if (c.linhas(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                         "name = ? COLLATE NOCASE"),
                          {kTabelaConfirmados})
-                    .isEmpty()) {
-                motivo = QFileInfo(banco).size() == 0
-                             ? QStringLiteral("o arquivo está vazio")
-                             : QStringLiteral("não tem a tabela ") + kTabelaConfirmados;
-            } else {
-                for (const QStringList& l :
-                     c.linhas(QStringLiteral("SELECT Tamanho, Resumo FROM ") + kTabelaConfirmados)) {
-                    bool ok = false;
-                    const qint64 tamanho = l.value(0).toLongLong(&ok);
-                    if (ok)
-                        m_linhas.append({tamanho, l.value(1).toLatin1()});
-                }
-                return;
+                    .isEmpty())
+                return ilegivel(QStringLiteral("não tem a tabela ") + kTabelaConfirmados);
+            for (const QStringList& l :
+                 c.linhas(QStringLiteral("SELECT Tamanho, Resumo FROM ") + kTabelaConfirmados)) {
+                bool ok = false;
+                const qint64 tamanho = l.value(0).toLongLong(&ok);
+                if (ok)
+                    linhas.append({tamanho, l.value(1).toLatin1()});
             }
         } catch (const Erro& e) {
-            motivo = e.descricao();
+            return ilegivel(e.descricao());
         } catch (const std::exception& e) {
-            motivo = QString::fromUtf8(e.what());
+            return ilegivel(QString::fromUtf8(e.what()));
         }
-        if (QFileInfo::exists(banco))
-            m_ilegiveis.append({banco, motivo});
+        // The connection read the file by its name: the rows are the opened file's when the name
+        // gave it before (the open) and gives it still, and the file held its identity between.
+        struct stat agora {};
+        if (::stat(caminho.constData(), &agora) != 0 || !MesmoArquivo(agora, lido.estado))
+            return ilegivel(QStringLiteral("o arquivo mudou durante a conferência"));
+        m_linhas += linhas;
     }
 
     bool m_lido = false;
     QList<std::pair<qint64, QByteArray>> m_linhas;
     QList<BancoIlegivel> m_ilegiveis;
+    std::list<BancoLido> m_lidos;
 };
 
 // Why a file cannot be told apart from the committed archives of the databases named.
@@ -777,6 +910,15 @@ void ResolvePendentes(const QString& dir, ResultadoArquivamento& r, const Gancho
             Avalia(m, pastas, concluidos, a);
             if (a.decisao == Avaliacao::Descarta) {
                 Ponto(g, QStringLiteral("conferido"));
+                // The databases that told the file is no committed archive must still be what
+                // they were when read: a database put in place of one meanwhile may hold its row.
+                const QList<BancoIlegivel> mudados = concluidos.mudados();
+                if (!mudados.isEmpty()) {
+                    a.decisao = Avaliacao::Adia;
+                    a.motivo = TextoIlegiveis(mudados);
+                }
+            }
+            if (a.decisao == Avaliacao::Descarta) {
                 // Archiving on would archive its records a second time.
                 const int erro = Descarta(a, g);
                 if (erro == EEXIST)
@@ -844,6 +986,7 @@ void Arquiva(const QDate& inicio, const QDate& fim, const QString& dir, const QS
     // that nobody adds a line to a chosen note between the choice and the delete.
     Transacao t(wsPadrao);
     bdPrestador.executa(QStringLiteral("UPDATE NotaDes SET Tmp = Tmp WHERE 0"));
+    const TabelasEscolha tabelas;
     const Escolha e = Escolhe(inicio, fim);
     Ponto(g, QStringLiteral("escolhido"));
     if (std::all_of(e.lotes.cbegin(), e.lotes.cend(), [](const QList<qint64>& l) { return l.isEmpty(); }) &&
@@ -855,7 +998,7 @@ void Arquiva(const QDate& inicio, const QDate& fim, const QString& dir, const QS
 
     ObraArquivo obra(obraLivre);
     Saida s(g, obra.caminho());
-    const QHash<QString, int> n = GravaTudo(s, e, g);
+    const QHash<QString, int> n = GravaTudo(s, g);
     s.fecha();
     const QByteArray& conteudo = s.conteudo();
     SincronizaPasta(dir);
@@ -863,7 +1006,7 @@ void Arquiva(const QDate& inicio, const QDate& fim, const QString& dir, const QS
     Verifica(obra.caminho(), conteudo, n);
     Ponto(g, QStringLiteral("verificado"));
 
-    r.contadores = ApagaTudo(e, n, g);
+    r.contadores = ApagaTudo(n, g);
 
     // The archive takes its name before the commit, so that from then on its rows are in the
     // database or in it, whatever happens; its mark, made first, lets the next archiving drop

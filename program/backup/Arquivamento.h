@@ -89,9 +89,12 @@ QString TextoArquivosDasMarcas(const QStringList& descartados, const QList<Arqui
 // lies or whatever its name. Any other file a mark names is left where it is and named in
 // `mantidos`; its mark is settled all the same, as what it names can never become that run's
 // archive. A removal that fails stops the archiving, with nothing deleted and the mark kept;
-// so does a dead run's archive that would go while a registered provider's database is there
-// but holds no readable table of committed archivings (a file of 0 bytes, a database without
-// the table, a file that cannot be read): the error names that database.
+// so does a dead run's archive that would go while a registered provider's database is missing
+// from its folder, or is there but holds no readable table of committed archivings (a file of
+// 0 bytes, a database without the table, a file that cannot be read), or while the name of a
+// database read no longer gives, unchanged, the file that was read when the archive is about to
+// go (another file put in its place, or the file written meanwhile): the error names that
+// database.
 ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, const QString& pasta,
                                      const GanchosArquivamento& g = {});
 

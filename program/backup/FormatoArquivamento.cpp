@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <charconv>
 #include <cmath>
 
 namespace zub {
@@ -16,6 +17,8 @@ namespace {
 using F = FormaCampo;
 
 const QString kFalso = QStringLiteral("Falso");
+// The separator of the fields, as the file holds it.
+constexpr char kSeparador = '\x80';
 // The mark of a line whose texts are not all stored values: "#" and one letter per text
 // field of the record, in order: N for no value, T for a text (the empty one too).
 const QString kPrefixoMarca = QStringLiteral("#");
@@ -147,7 +150,52 @@ struct DataHoraGuardada {
     bool valida() const { return data.isValid() && hora.isValid(); }
 };
 
+// The same, for the text as the database gives it (UTF-8), in the one form it is written in:
+// "yyyy-MM-dd", then "T" or a blank and "HH:mm", "HH:mm:ss" or "HH:mm:ss.zzz", without blanks
+// around it. False for any other text, which the general parser then reads; where this reads
+// one, that reads the same date and time.
+bool LeDataHoraEstrita(QByteArrayView t, DataHoraGuardada& r) {
+    const auto digitos = [&](qsizetype de, qsizetype n, int& v) {
+        v = 0;
+        for (qsizetype i = de; i < de + n; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return false;
+            v = v * 10 + (t[i] - '0');
+        }
+        return true;
+    };
+    int ano = 0, mes = 0, dia = 0, h = 0, m = 0, seg = 0, ms = 0;
+    const qsizetype n = t.size();
+    if ((n != 10 && n != 16 && n != 19 && n != 23) || t[4] != '-' || t[7] != '-' || !digitos(0, 4, ano) ||
+        !digitos(5, 2, mes) || !digitos(8, 2, dia))
+        return false;
+    if (n > 10 &&
+        ((t[10] != 'T' && t[10] != ' ') || t[13] != ':' || !digitos(11, 2, h) || !digitos(14, 2, m)))
+        return false;
+    if (n > 16 && (t[16] != ':' || !digitos(17, 2, seg)))
+        return false;
+    if (n > 19 && (t[19] != '.' || !digitos(20, 3, ms)))
+        return false;
+    if (ano == 0 || !QDate::isValid(ano, mes, dia) || !QTime::isValid(h, m, seg, ms))
+        return false;
+    r = {QDate(ano, mes, dia), QTime(h, m, seg, ms)};
+    return true;
+}
+
 DataHoraGuardada LeDataHoraGuardada(const QString& texto) {
+    // The one form the program stores, read without the general parser.
+    if (texto.size() <= 23) {
+        char b[23];
+        qsizetype n = 0;
+        for (const QChar ch : texto) {
+            if (ch.unicode() > 0x7E)
+                break;
+            b[n++] = char(ch.unicode());
+        }
+        DataHoraGuardada r;
+        if (n == texto.size() && LeDataHoraEstrita(QByteArrayView(b, n), r))
+            return r;
+    }
     const QString t = texto.trimmed();
     if (t.size() < 10)
         return {};
@@ -165,11 +213,8 @@ DataHoraGuardada LeDataHoraGuardada(const QString& texto) {
     return {};
 }
 
-// A stored date (ISO text) as a day number with the fraction of its time, in `sep` form.
-QString TextoDia(const DefinicaoRegistro& d, const QString& coluna, const QVariant& v, QChar sep) {
-    const DataHoraGuardada dt = LeDataHoraGuardada(v.toString());
-    if (!dt.valida())
-        NaoArquiva(d, coluna, v, QStringLiteral("não é uma data"));
+// A date and time as a day number with the fraction of its time, in `sep` form.
+QString TextoDia(const DataHoraGuardada& dt, QChar sep) {
     const qint64 dias = NumeroDia(dt.data);
     const int ms = dt.hora.msecsSinceStartOfDay();
     if (ms == 0)
@@ -178,6 +223,14 @@ QString TextoDia(const DefinicaoRegistro& d, const QString& coluna, const QVaria
     while (t.endsWith(QLatin1Char('0')))
         t.chop(1);
     return t.replace(QLatin1Char('.'), sep);
+}
+
+// A stored date (ISO text) as a day number with the fraction of its time, in `sep` form.
+QString TextoDia(const DefinicaoRegistro& d, const QString& coluna, const QVariant& v, QChar sep) {
+    const DataHoraGuardada dt = LeDataHoraGuardada(v.toString());
+    if (!dt.valida())
+        NaoArquiva(d, coluna, v, QStringLiteral("não é uma data"));
+    return TextoDia(dt, sep);
 }
 
 // A day number with a fraction back to a date (a whole day) or a date and time.
@@ -202,8 +255,7 @@ Valor DataDeTexto(const QString& coluna, const QString& texto, QChar sep) {
 // The largest whole numbers a real holds exactly, which come back as the same integer.
 constexpr double kInteiroExato = 9.0e15;
 
-QString TextoValor(const DefinicaoRegistro& d, const CampoRegistro& c, const Linha& l) {
-    const QVariant v = l.valor(c.coluna);
+QString TextoValor(const DefinicaoRegistro& d, const CampoRegistro& c, const QVariant& v) {
     const bool numero = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
     const QString naoNumero = QStringLiteral("não é um número");
     switch (c.forma) {
@@ -372,32 +424,167 @@ qint64 LeInteiro(const QString& texto) {
     return v;
 }
 
+// The field of a value of the row (a text column without value: an invalid `v`), or the
+// refusal of what the archive cannot hold.
+QString TextoCampo(const DefinicaoRegistro& d, const CampoRegistro& c, const QVariant& v) {
+    const QString t = c.forma == F::TipoNota ? QString::number(d.tipoNota) : TextoValor(d, c, v);
+    // A control character (a tab, a NUL that a reader would cut the text at) is refused
+    // as well: it would not come back as it was.
+    if (t.contains(Chr128()) || TemCaractereControle(t) || DeCp1252(ParaCp1252(t)) != t)
+        throw Erro(
+            erros::TipoIncompativel,
+            QStringLiteral("O texto '") + TextoVisivel(t) + QStringLiteral("' de ") + c.coluna +
+                QStringLiteral(" (") + d.tabela +
+                QStringLiteral(") não pode ser arquivado: contém um caractere que o arquivo não guarda."));
+    return t;
+}
+
+// Plain ASCII without control characters: the same bytes in Windows-1252, and a field that
+// needs no check.
+bool AsciiVisivel(QByteArrayView b) {
+    for (const char ch : b)
+        if (ch < 0x20 || ch > 0x7E)
+            return false;
+    return true;
+}
+
+void AcrescentaInteiro(QByteArray& saida, qint64 v) {
+    char b[24];
+    const auto r = std::to_chars(b, b + sizeof b, v);
+    saida.append(b, r.ptr - b);
+}
+
+// The field of the value as the row holds it, appended in Windows-1252, where the value is of
+// the kind its column keeps and plain (a number, a text of visible ASCII, a date in its one
+// stored form): the field that TextoCampo gives. False, with nothing appended, for any other
+// value, which TextoCampo then writes or refuses.
+bool AcrescentaCampoSimples(QByteArray& saida, const CampoRegistro& c, const Linha::Lido& v) {
+    using T = Valor::Tipo;
+    switch (c.forma) {
+    case F::TipoNota:
+        return false;
+    case F::Inteiro:
+    case F::Real:
+        if (v.tipo == T::Nulo)
+            return true;
+        if (v.tipo == T::Inteiro) {
+            AcrescentaInteiro(saida, v.inteiro);
+            return true;
+        }
+        if (c.forma == F::Real && v.tipo == T::Real && std::isfinite(v.real)) {
+            if (v.real == std::trunc(v.real) && std::abs(v.real) < 9.0e15)
+                AcrescentaInteiro(saida, qint64(v.real));
+            else
+                saida += TextoNumero(v.real).toLatin1();
+            return true;
+        }
+        return false;
+    case F::SimNao:
+        if (v.tipo == T::Nulo)
+            return true;
+        if (v.tipo == T::Inteiro || v.tipo == T::Real) {
+            const bool sim = v.tipo == T::Inteiro ? v.inteiro != 0 : v.real != 0;
+            saida += sim ? "Verdadeiro" : "Falso";
+            return true;
+        }
+        return false;
+    case F::Texto:
+        if (v.tipo == T::Nulo)
+            return true;
+        if (v.tipo == T::Texto && !v.texto && AsciiVisivel(v.utf8)) {
+            saida.append(v.utf8);
+            return true;
+        }
+        return false;
+    case F::Carimbo:
+    case F::DataSerial:
+    case F::DataTeste: {
+        if (v.tipo == T::Nulo) {
+            if (c.forma == F::DataTeste)
+                saida += '0';
+            return true;
+        }
+        DataHoraGuardada dt;
+        if (v.tipo != T::Texto || v.texto || !LeDataHoraEstrita(v.utf8, dt))
+            return false;
+        if (c.forma == F::Carimbo)
+            saida.append(v.utf8);
+        else if (c.forma == F::DataSerial)
+            saida += ' ' + TextoDia(dt, QLatin1Char('.')).toLatin1();
+        else
+            saida += TextoDia(dt, QLatin1Char(',')).toLatin1();
+        return true;
+    }
+    }
+    return false;
+}
+
+// The value of the row, as Linha::valor gives it, from what it read.
+QVariant ValorLido(const Linha& l, int coluna, const Linha::Lido& v) {
+    switch (v.tipo) {
+    case Valor::Tipo::Nulo:
+        return {};
+    case Valor::Tipo::Inteiro:
+        return QVariant(qlonglong(v.inteiro));
+    case Valor::Tipo::Real:
+        return QVariant(v.real);
+    case Valor::Tipo::Texto:
+        break;
+    }
+    return l.valor(coluna);
+}
+
 QString FormataRegistro(const DefinicaoRegistro& d, const Linha& linha) {
     QString r = d.tag;
     QString marca;
     bool semValor = false;
     for (const CampoRegistro& c : d.campos) {
+        const QVariant v = c.forma == F::TipoNota ? QVariant() : linha.valor(c.coluna);
         if (c.forma == F::Texto) {
-            const bool nulo = !linha.valor(c.coluna).isValid();
+            const bool nulo = !v.isValid();
             marca += nulo ? kMarcaNulo : kMarcaTexto;
             semValor = semValor || nulo;
         }
-        const QString v = c.forma == F::TipoNota ? QString::number(d.tipoNota) : TextoValor(d, c, linha);
-        // A control character (a tab, a NUL that a reader would cut the text at) is refused
-        // as well: it would not come back as it was.
-        if (v.contains(Chr128()) || TemCaractereControle(v) || DeCp1252(ParaCp1252(v)) != v)
-            throw Erro(erros::TipoIncompativel,
-                       QStringLiteral("O texto '") + TextoVisivel(v) + QStringLiteral("' de ") + c.coluna +
-                           QStringLiteral(" (") + d.tabela +
-                           QStringLiteral(
-                               ") não pode ser arquivado: contém um caractere que o arquivo não guarda."));
-        r += Chr128() + v;
+        r += Chr128() + TextoCampo(d, c, v);
     }
     if (semValor)
         r += Chr128() + kPrefixoMarca + marca;
     if (d.separadorFinal)
         r += Chr128();
     return r;
+}
+
+void AcrescentaRegistro(QByteArray& saida, const DefinicaoRegistro& d, const Linha& linha, int primeira) {
+    const qsizetype inicio = saida.size();
+    try {
+        saida += d.tag.toLatin1();
+        QByteArray marca;
+        bool semValor = false;
+        int coluna = primeira;
+        for (const CampoRegistro& c : d.campos) {
+            saida += kSeparador;
+            if (c.forma == F::TipoNota) {
+                AcrescentaInteiro(saida, d.tipoNota);
+                continue;
+            }
+            const Linha::Lido v = linha.lido(coluna);
+            if (c.forma == F::Texto) {
+                const bool nulo = v.tipo == Valor::Tipo::Nulo;
+                marca += nulo ? char(kMarcaNulo.unicode()) : char(kMarcaTexto.unicode());
+                semValor = semValor || nulo;
+            }
+            if (!AcrescentaCampoSimples(saida, c, v))
+                saida += ParaCp1252(TextoCampo(d, c, ValorLido(linha, coluna, v)));
+            ++coluna;
+        }
+        if (semValor)
+            saida += kSeparador + kPrefixoMarca.toLatin1() + marca;
+        if (d.separadorFinal)
+            saida += kSeparador;
+    } catch (...) {
+        saida.truncate(inicio);
+        throw;
+    }
 }
 
 QStringList DivideCampos(const QString& linha) {
@@ -432,6 +619,8 @@ ValoresRegistro LeRegistro(const DefinicaoRegistro& d, const QString& linha) {
     if (f.size() < 1 + d.basicos || f.size() > 1 + campos)
         recusa(QStringLiteral("tem %1 campos.").arg(f.size()));
     ValoresRegistro r;
+    r.colunas.reserve(campos);
+    r.valores.reserve(campos);
     qsizetype texto = 0;
     for (qsizetype i = 0; i < campos; ++i) {
         const CampoRegistro& c = d.campos[i];

@@ -19,6 +19,7 @@
 #include "program/core/bd/Linha.h"
 #include "program/core/bd/Valor.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -80,6 +81,11 @@ qint64 LeInteiro(const QString& texto);
 // outside Windows-1252, or a value that is not of its column's kind (a number with decimals in
 // a whole-number column, a text in a number column, a stamp or date that is no date).
 QString FormataRegistro(const DefinicaoRegistro& d, const Linha& linha);
+
+// The same line in Windows-1252 bytes, appended to `saida`, for the current row of a query whose
+// columns from `primeira` on are those ColunasSelecao(d) names, in its order: each read by its
+// position. Raises what FormataRegistro raises, with nothing appended.
+void AcrescentaRegistro(QByteArray& saida, const DefinicaoRegistro& d, const Linha& linha, int primeira);
 
 // The fields of a line by the list-text rule: split at the 0x80 character when the line
 // holds one, else at commas. Field 1 is the tag.

@@ -17,10 +17,14 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <optional>
 #include <unistd.h>
@@ -408,6 +412,16 @@ QString ArquivoDeOutroPrestadorDeBancoVazio(const QString& arquivo) {
     return seu;
 }
 
+// The other provider's archive of the period, its database then gone from its folder (the
+// folder still there): what it committed is not known.
+QString ArquivoDeOutroPrestadorDeBancoSumido(const QString& arquivo) {
+    const QString seu = ArquivoDeOutroPrestador(arquivo);
+    const QString banco = ambienteDoCaso->arquivoPrestador(kOutroPrestador.numero);
+    EXPECT_TRUE(QFile::remove(banco));
+    EXPECT_TRUE(QFileInfo(QFileInfo(banco).absolutePath()).isDir());
+    return seu;
+}
+
 // The other provider's archive of the period, its database then without the table of the
 // committed archivings (as a copy made before the table was would be).
 QString ArquivoDeOutroPrestadorSemATabela(const QString& arquivo) {
@@ -665,6 +679,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMarca{"arquivo concluído de outro prestador de banco vazio", "", "renomeado", Nada, false, true,
                   true, "", false, ArquivoDeOutroPrestadorDeBancoVazio, "", "000456",
                   "o arquivo está vazio)"},
+        CasoMarca{"arquivo concluído de outro prestador de banco que sumiu da pasta", "", "renomeado", Nada,
+                  false, true, true, "", false, ArquivoDeOutroPrestadorDeBancoSumido, "", "000456",
+                  "o arquivo não existe)"},
         CasoMarca{"arquivo concluído de outro prestador de banco sem a tabela", "", "renomeado", Nada, false,
                   true, true, "", false, ArquivoDeOutroPrestadorSemATabela, "", "000456",
                   "não tem a tabela Arquivamentos)"},
@@ -726,6 +743,167 @@ void MorreAntesDaConfirmacao(const QString& para) {
             throw Morte{};
     };
     EXPECT_THROW(ArquivaPeriodo(kInicio, kFim, para, g), Morte);
+}
+
+// How another provider's database comes back with the row of its committed archiving between
+// the reading of its rows and the removal of the file a dead run's mark names: the name given
+// to another file (removed and copied anew, as a copy put back does; another file renamed onto
+// it), or the same file written over.
+struct TrocaDeBanco {
+    const char* nome;
+    void (*troca)(const QString& banco, const QString& completo);
+};
+
+void PrintTo(const TrocaDeBanco& t, std::ostream* os) {
+    *os << t.nome;
+}
+
+// The guards' fixture, for the files planted as another provider's.
+class ComOutroPrestador : public ArquivamentoGuardas {
+protected:
+    void SetUp() override {
+        ArquivamentoGuardas::SetUp();
+        ambienteDoCaso = this;
+    }
+    void TearDown() override {
+        ambienteDoCaso = nullptr;
+        ArquivamentoGuardas::TearDown();
+    }
+};
+
+class BancoTrocadoTeste : public ComOutroPrestador, public ::testing::WithParamInterface<TrocaDeBanco> {};
+
+// A dead run's mark names another provider's committed archive, whose row that provider's
+// database lacks when it is read; the database comes back with the row before the file would
+// go. The file stays, and so does the mark; the error names that database. The next archiving,
+// reading the database as it now is, keeps the file as the committed archive it is.
+TEST_P(BancoTrocadoTeste, BancoTrocadoEntreALeituraEARemocaoNaoTiraOArquivo) {
+    MorreAntesDaConfirmacao(pasta());
+    ASSERT_EQ(marcas().size(), 1);
+    const QString marca = marcas().first();
+    const QString seu = ArquivoDeOutroPrestador(caminho(kPrimeiro));
+    ApontaMarca(marca, seu);
+    const QString banco = arquivoPrestador(kOutroPrestador.numero);
+    const QString completo = caminho(QStringLiteral("completo.mdb"));
+    ASSERT_TRUE(QFile::copy(banco, completo));
+    sql(banco, QStringLiteral("DELETE FROM Arquivamentos"));
+    // Last written an hour ago, as a database not in use is: a write now shows in its time.
+    const struct timespec horaAtras[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(banco).constData(), horaAtras, 0), 0);
+    const QByteArray retrato = Retrato(seu);
+    const auto antes = tabelas();
+
+    GanchosArquivamento g;
+    QStringList passos;
+    g.ponto = [&](const QString& p) {
+        passos << p;
+        if (p == QLatin1String("conferido"))
+            GetParam().troca(banco, completo);
+    };
+    QString erro;
+    try {
+        ArquivaPeriodo(kInicio, kFim, pasta(), g);
+        ADD_FAILURE() << "archived";
+    } catch (const Erro& e) {
+        erro = QString::number(e.numero()) + QLatin1Char(' ') + e.descricao();
+    }
+    ASSERT_TRUE(passos.contains(QLatin1String("conferido"))) << passos.join(' ').toStdString();
+    EXPECT_FALSE(passos.contains(QLatin1String("descartado")));
+    EXPECT_TRUE(erro.startsWith(QString::number(erros::ErroBanco) +
+                                QStringLiteral(" Não foi possível conferir o arquivo ") + seu +
+                                QStringLiteral(", de um arquivamento interrompido: não foi possível ler os "
+                                               "arquivamentos concluídos de outro prestador, no banco ") +
+                                banco + QStringLiteral(" (o arquivo mudou durante a conferência)")))
+        << erro.toStdString();
+    EXPECT_EQ(Retrato(seu), retrato);
+    EXPECT_EQ(marcas(), QStringList{marca});
+    EXPECT_EQ(tabelas(), antes);
+
+    const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, pasta());
+    ASSERT_EQ(r.mantidos.size(), 1);
+    EXPECT_EQ(r.mantidos[0].arquivo, seu);
+    EXPECT_EQ(r.mantidos[0].motivo, QStringLiteral("é o arquivo de um arquivamento concluído"));
+    EXPECT_EQ(Retrato(seu), retrato);
+    EXPECT_TRUE(marcas().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trocas, BancoTrocadoTeste,
+    ::testing::Values(TrocaDeBanco{"apagado e copiado de novo",
+                                   [](const QString& banco, const QString& completo) {
+                                       ASSERT_TRUE(QFile::remove(banco));
+                                       ASSERT_TRUE(QFile::copy(completo, banco));
+                                   }},
+                      TrocaDeBanco{"outro arquivo renomeado por cima",
+                                   [](const QString& banco, const QString& completo) {
+                                       ASSERT_EQ(::rename(QFile::encodeName(completo).constData(),
+                                                          QFile::encodeName(banco).constData()),
+                                                 0);
+                                   }},
+                      TrocaDeBanco{"regravado no mesmo arquivo",
+                                   [](const QString& banco, const QString& completo) {
+                                       QFile de(completo), para(banco);
+                                       ASSERT_TRUE(de.open(QIODevice::ReadOnly));
+                                       ASSERT_TRUE(para.open(QIODevice::ReadWrite));
+                                       ASSERT_EQ(para.write(de.readAll()), de.size());
+                                   }}),
+    [](const ::testing::TestParamInfo<TrocaDeBanco>& i) { return "troca" + std::to_string(i.index); });
+
+// Run by hand (not in CI: it takes a minute):
+//   backup_testes --gtest_also_run_disabled_tests --gtest_filter='*BancoTrocadoPorOutroProcesso*'
+// Another process puts another provider's database back again and again, by removing it and
+// copying it anew (as "rm" and then "cp" do), while archivings settle a dead run's mark that names that
+// provider's committed archive: whatever moment each reading falls on, the archive is never removed.
+TEST_F(ComOutroPrestador, DISABLED_BancoTrocadoPorOutroProcessoNuncaTiraOArquivo) {
+    const QString seu = ArquivoDeOutroPrestador(caminho(kPrimeiro));
+    const QString banco = arquivoPrestador(kOutroPrestador.numero);
+    QFile f(banco);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray completo = f.readAll();
+    f.close();
+    const QByteArray retrato = Retrato(seu);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        const QByteArray c = QFile::encodeName(banco);
+        for (;;) {
+            ::unlink(c.constData());
+            // The copy starts as another program would, a moment after the removal.
+            ::usleep(2000);
+            const int fd = ::open(c.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            for (qsizetype feito = 0; fd >= 0 && feito < completo.size(); feito += 4096)
+                if (::write(fd, completo.constData() + feito,
+                            size_t(std::min<qsizetype>(4096, completo.size() - feito))) < 0)
+                    break;
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    int removidos = 0, recusados = 0, mantidos = 0;
+    for (int i = 0; i < 40; ++i) {
+        const QString marca = QFileInfo(arquivoPrestador()).absolutePath() + QStringLiteral("/.") +
+                              QFileInfo(arquivoPrestador()).fileName() +
+                              QStringLiteral(".arquivamento-%1.pendente").arg(i, 32, 10, QLatin1Char('0'));
+        ApontaMarca(marca, seu);
+        try {
+            const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, pasta());
+            mantidos += r.mantidos.size();
+            removidos += r.descartados.size();
+        } catch (const Erro& e) {
+            ++recusados;
+            if (recusados < 4)
+                std::printf("%s\n", qPrintable(e.descricao()));
+        }
+        QFile::remove(marca);
+        if (Retrato(seu) != retrato)
+            break;
+    }
+    ::kill(filho, SIGKILL);
+    ::waitpid(filho, nullptr, 0);
+    std::printf("40 arquivamentos: %d mantiveram o arquivo, %d recusaram, %d removeram\n", mantidos,
+                recusados, removidos);
+    EXPECT_EQ(removidos, 0);
+    EXPECT_EQ(Retrato(seu), retrato);
 }
 
 // The record lines of the database and of the archives of `pasta`, those found more than once.
