@@ -196,21 +196,12 @@ DataHoraGuardada LeDataHoraGuardada(const QString& texto) {
         if (n == texto.size() && LeDataHoraEstrita(QByteArrayView(b, n), r))
             return r;
     }
-    const QString t = texto.trimmed();
-    if (t.size() < 10)
+    // Anything else (blanks around it, other characters) goes to the program's one reader of
+    // stored dates, which reads the same forms with no time zone.
+    const QDateTime dt = LeDataHora(texto);
+    if (!dt.isValid())
         return {};
-    const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (t.size() == 10)
-        return {d, QTime(0, 0)};
-    if (t[10] != QLatin1Char('T') && t[10] != QLatin1Char(' '))
-        return {};
-    const QString h = t.mid(11);
-    for (const char* f : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
-        const QTime hora = QTime::fromString(h, QLatin1String(f));
-        if (hora.isValid())
-            return {d, hora};
-    }
-    return {};
+    return {dt.date(), dt.time()};
 }
 
 // A date and time as a day number with the fraction of its time, in `sep` form.

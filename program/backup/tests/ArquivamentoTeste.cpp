@@ -5,6 +5,7 @@
 #include "program/backup/tests/ApoioBackup.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/tests/FusoHorario.h"
 
 #include <QDir>
 #include <QFile>
@@ -241,27 +242,6 @@ TEST_F(ArquivamentoTeste, UmPeriodoSoDeContasEArquivado) {
             bdPrestador.executa(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE Mes = 5"));
     }
 }
-
-// The local time zone for a scope, as the process's TZ.
-class FusoHorario {
-public:
-    explicit FusoHorario(const char* fuso)
-        : m_tinha(qEnvironmentVariableIsSet("TZ")), m_antes(qgetenv("TZ")) {
-        qputenv("TZ", fuso);
-        ::tzset();
-    }
-    ~FusoHorario() {
-        if (m_tinha)
-            qputenv("TZ", m_antes);
-        else
-            qunsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    bool m_tinha;
-    QByteArray m_antes;
-};
 
 // Dates and times that the local zone skips (in São Paulo, summer time began at the midnight of
 // 4 November 2018) are archived as the database holds them and come back as they were: a day
