@@ -8,12 +8,13 @@
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesTexto.h"
+#include "program/tables/CamposUtf8.h"
 #include "program/tables/TabelaDbf.h"
 
 #include <QFileInfo>
 #include <QStringList>
+#include <array>
 #include <optional>
-#include <string_view>
 #include <tuple>
 
 namespace zub {
@@ -127,18 +128,23 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
             cancelado = true;
             return;
         }
-        QString linha;
+        // The line, its description and their bytes are written over those of the line before.
+        QString linha, descricao;
+        CamposUtf8 gravados;
         while (!cancelado && leitor.proxima(linha)) {
-            linhaArquivo = linha;
-            const QString codigo = linha.left(8);
-            QString descricao = linha.mid(8, 100).replace(QLatin1Char('"'), QLatin1Char('\''));
+            // Copied into the error context's own text: sharing the line's would make the
+            // reader copy it again for the next line.
+            linhaArquivo.resize(0);
+            linhaArquivo.append(QStringView(linha));
+            descricao.resize(0);
+            descricao.append(QStringView(linha).mid(8, 100));
+            descricao.replace(QLatin1Char('"'), QLatin1Char('\''));
             TrocaCaracteresInvalidos(descricao);
             if (descricao.isEmpty())
                 descricao = QStringLiteral(" ");
             // Bound as the UTF-8 bytes they are, which the database then does not copy.
-            const QByteArray codigo8 = codigo.toUtf8(), descricao8 = descricao.toUtf8();
-            const TextoUtf8 codigoBytes{std::string_view(codigo8.constData(), std::size_t(codigo8.size()))},
-                descricaoBytes{std::string_view(descricao8.constData(), std::size_t(descricao8.size()))};
+            const auto [codigoBytes, descricaoBytes] =
+                gravados.de(std::array{QStringView(linha).left(8), QStringView(descricao)});
             const bool ok = Tenta(rotina, [&] {
                 grava->executaCom(std::tuple{codigoBytes, descricaoBytes});
             });

@@ -6,15 +6,13 @@
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Entrega.h"
+#include "program/tables/CamposUtf8.h"
 
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <string_view>
 #include <tuple>
-#include <vector>
 
 namespace zub {
 
@@ -37,33 +35,6 @@ bool SoTransportaveis(QStringView texto) {
     return std::all_of(texto.begin(), texto.end(),
                        [](QChar c) { return c.unicode() < 256 && leva[c.unicode()]; });
 }
-
-// The fields of a line as they are stored: their UTF-8 bytes, each double quote made a single
-// one, written one after the other into a buffer that every line reuses (a line then costs no
-// allocation of its own).
-class Gravados {
-public:
-    template <std::size_t N> std::array<TextoUtf8, N> de(const std::array<QStringView, N>& campos) {
-        qsizetype total = 0;
-        for (const QStringView c : campos)
-            total += m_utf8.requiredSpace(c.size());
-        if (std::size_t(total) > m_bytes.size())
-            m_bytes.resize(std::size_t(total));
-        std::array<TextoUtf8, N> r;
-        char* fim = m_bytes.data();
-        for (std::size_t i = 0; i < N; ++i) {
-            char* const inicio = fim;
-            fim = m_utf8.appendToBuffer(inicio, campos[i]);
-            std::replace(inicio, fim, '"', '\'');
-            r[i] = TextoUtf8{std::string_view(inicio, std::size_t(fim - inicio))};
-        }
-        return r;
-    }
-
-private:
-    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
-    std::vector<char> m_bytes;
-};
 
 } // namespace
 
@@ -94,7 +65,7 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
         // Read as the delivered files are: the file's encoding decided once for all its lines.
         LeitorLinhas leitor(caminho);
         leitor.recusaLixo({});
-        Gravados gravados;
+        CamposUtf8 gravados;
         QString linha;
         while (leitor.proxima(linha)) {
             const qsizetype tamanho = QStringView(linha).trimmed().size();
@@ -119,8 +90,9 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
                                      ? QStringLiteral("o caractere de controle")
                                      : QStringLiteral("o caractere \"%1\"").arg(c.mid(i, 1))));
             }
-            // Bound as the bytes they are, which the database then does not copy.
-            const auto [codigo, descricao, abreviacao] = gravados.de(campos);
+            // Bound as the bytes they are (each double quote made a single one), which the
+            // database then does not copy.
+            const auto [codigo, descricao, abreviacao] = gravados.de(campos, '"', '\'');
             // Copied into the error context's own text: sharing the line's would make the reader
             // copy it again for the next line.
             linhaArquivo.resize(0);
