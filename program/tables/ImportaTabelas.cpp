@@ -8,12 +8,13 @@
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesTexto.h"
+#include "program/tables/CamposUtf8.h"
 #include "program/tables/TabelaDbf.h"
 
 #include <QFileInfo>
-#include <QHash>
+#include <QStringList>
+#include <array>
 #include <optional>
-#include <string_view>
 #include <tuple>
 
 namespace zub {
@@ -33,16 +34,32 @@ struct Destino {
 const Destino kDespesa = {"TabDespesa", "CdDespesa", "DsDespesa", "Importando Tabela de Despesas."};
 const Destino kHonorario = {"TabHonorario", "CdHonorario", "DsHonorario", "Importando Tabela de Honorarios."};
 
-// The codes of a code table and their descriptions, trimmed (none for a Null one).
-QHash<QString, std::optional<QString>> Descricoes(const QString& tabela, const QString& cod,
-                                                  const QString& desc) {
-    QHash<QString, std::optional<QString>> r;
-    for (const Linha& l : bdPrestador.consulta(
-             QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IS NOT NULL").arg(cod, desc, tabela))) {
-        const QVariant d = l.valor(1);
-        r.insert(l.texto(0), d.isValid() ? std::optional(d.toString().trimmed()) : std::nullopt);
-    }
+// What QString::trimmed() takes off the ends of a text, as the database's char(): the database
+// then compares descriptions trimmed of exactly the blanks the program trims.
+const QString& Brancos() {
+    static const QString r = [] {
+        QStringList codigos;
+        for (char32_t u = 0; u <= 0xFFFF; ++u) {
+            if (QChar::isSpace(u))
+                codigos << QString::number(u);
+        }
+        return QStringLiteral("char(") + codigos.join(QLatin1Char(',')) + QLatin1Char(')');
+    }();
     return r;
+}
+
+// One line's write, the comparison with what is stored before it (in the table, or by a line
+// above it in the same file) left to the table's unique code: a new code is inserted; a stored
+// one gets the line's description when the two differ beyond the blanks at their ends (an
+// identical one is passed over before anything is trimmed); a stored Null description is never
+// compared and stays. A code repeated in the file thus ends with its last line's description.
+QString SqlGrava(const Destino& d) {
+    const QString tabela = QString::fromLatin1(d.tabela), cod = QString::fromLatin1(d.codigo),
+                  desc = QString::fromLatin1(d.descricao);
+    return QStringLiteral(
+               "INSERT INTO %1 VALUES (?, ?) ON CONFLICT (%2) DO UPDATE SET %3 = excluded.%3 "
+               "WHERE %3 IS NOT NULL AND %3 <> excluded.%3 AND trim(%3, %4) <> trim(excluded.%3, %4)")
+        .arg(tabela, cod, desc, Brancos());
 }
 
 } // namespace
@@ -92,8 +109,6 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
     bool cancelado = false;
     double valor = 0;
     const auto texto = [&](const Destino& d, const QString& arquivo, double fim) {
-        const QString tabela = QString::fromLatin1(d.tabela), cod = QString::fromLatin1(d.codigo),
-                      desc = QString::fromLatin1(d.descricao);
         cancelado = progresso(valor, QString::fromUtf8(d.passo));
         // Nothing of the file before belongs to this one's errors.
         linhaArquivo.clear();
@@ -107,44 +122,31 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
             return;
         }
         const float incremento = 50.0f / static_cast<float>(bytesTotal);
-        // The stored codes with their descriptions as compared (trimmed; none for Null), read
-        // once: a line then costs its write alone, by statements prepared once for the file.
-        QHash<QString, std::optional<QString>> guardados;
-        std::optional<Instrucao> altera, insere;
-        if (!Tenta(rotina, [&] {
-                guardados = Descricoes(tabela, cod, desc);
-                altera.emplace(bdPrestador,
-                               QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tabela, desc, cod));
-                insere.emplace(bdPrestador,
-                               QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?)").arg(tabela));
-            })) {
+        // Prepared once for the file: a line then costs its write alone.
+        std::optional<Instrucao> grava;
+        if (!Tenta(rotina, [&] { grava.emplace(bdPrestador, SqlGrava(d)); })) {
             cancelado = true;
             return;
         }
-        QString linha;
+        // The line, its description and their bytes are written over those of the line before.
+        QString linha, descricao;
+        CamposUtf8 gravados;
         while (!cancelado && leitor.proxima(linha)) {
-            linhaArquivo = linha;
-            const QString codigo = linha.left(8);
-            QString descricao = linha.mid(8, 100).replace(QLatin1Char('"'), QLatin1Char('\''));
+            // Copied into the error context's own text: sharing the line's would make the
+            // reader copy it again for the next line.
+            linhaArquivo.resize(0);
+            linhaArquivo.append(QStringView(linha));
+            descricao.resize(0);
+            descricao.append(QStringView(linha).mid(8, 100));
+            descricao.replace(QLatin1Char('"'), QLatin1Char('\''));
             TrocaCaracteresInvalidos(descricao);
             if (descricao.isEmpty())
                 descricao = QStringLiteral(" ");
             // Bound as the UTF-8 bytes they are, which the database then does not copy.
-            const QByteArray codigo8 = codigo.toUtf8(), descricao8 = descricao.toUtf8();
-            const TextoUtf8 codigoBytes{std::string_view(codigo8.constData(), std::size_t(codigo8.size()))},
-                descricaoBytes{std::string_view(descricao8.constData(), std::size_t(descricao8.size()))};
+            const auto [codigoBytes, descricaoBytes] =
+                gravados.de(std::array{QStringView(linha).left(8), QStringView(descricao)});
             const bool ok = Tenta(rotina, [&] {
-                // A new code is inserted; a stored one is updated when its description differs
-                // beyond the blanks at its ends. A stored Null description is never compared: the
-                // insert, which its code makes write nothing, is all that runs for it.
-                const auto guardado = guardados.find(codigo);
-                if (guardado == guardados.end() || !guardado->has_value()) {
-                    if (insere->executaCom(std::tuple{codigoBytes, descricaoBytes}) == 1)
-                        guardados.insert(codigo, descricao.trimmed());
-                } else if (**guardado != descricao.trimmed()) {
-                    altera->executaCom(std::tuple{descricaoBytes, codigoBytes});
-                    *guardado = descricao.trimmed();
-                }
+                grava->executaCom(std::tuple{codigoBytes, descricaoBytes});
             });
             if (!ok) {
                 cancelado = true;

@@ -1,11 +1,12 @@
 // The expense and fee code tables import: from a folder holding either the dBase tables
 // "FDesp.dbf" and "Fhonor.dbf" (inserts only; a stored code keeps its description) or the text
-// files "DESPESAA.TXT" and "Fhonor.txt" (codes 1-8, descriptions 9-108; a changed description
-// is updated). One transaction: a cancelled or failed import leaves both tables and the
-// remembered folder ("Tabelas") as they were. A text file the line reader refuses, or a line
-// holding junk (RegraLixo of the reader, a tab included: the columns are fixed), is told naming
-// the file and the line, and the import is cancelled; a DOS end-of-file mark as the last line
-// ends the file.
+// files "DESPESAA.TXT" and "Fhonor.txt" (codes 1-8, descriptions 9-108; a description that
+// differs beyond the blanks at its ends is updated, so a code repeated in a file ends with its
+// last line's; the table's unique code decides insert or update). One transaction: a cancelled or failed
+// import leaves both tables and the remembered folder ("Tabelas") as they were. A text file the line reader
+// refuses, or a line holding junk (RegraLixo of the reader, a tab included: the columns are fixed), is told
+// naming the file and the line, and the import is cancelled; a DOS end-of-file mark as the last line ends the
+// file.
 #pragma once
 
 #include "program/tables/ImportaBrasindiceDbf.h"

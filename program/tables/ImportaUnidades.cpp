@@ -6,10 +6,12 @@
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Entrega.h"
+#include "program/tables/CamposUtf8.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <array>
 #include <optional>
-#include <string_view>
 #include <tuple>
 
 namespace zub {
@@ -21,11 +23,17 @@ QStringView Campo(QStringView linha, int inicio, int tamanho) {
     return linha.mid(inicio - 1, tamanho).trimmed();
 }
 
-// A field as it is stored: its UTF-8 bytes, each double quote made a single one.
-QByteArray Gravado(QStringView campo) {
-    QByteArray r = campo.toUtf8();
-    r.replace('"', '\'');
-    return r;
+// Whether every character of the text is one of the first 256 that the files carry (as
+// PrimeiroIntransportavel judges each, once): the fields of such a line need no look of their own.
+bool SoTransportaveis(QStringView texto) {
+    static const std::array<bool, 256> leva = [] {
+        std::array<bool, 256> r{};
+        for (char16_t u = 0; u < 256; ++u)
+            r[u] = PrimeiroIntransportavel(QStringView(&u, 1)) < 0;
+        return r;
+    }();
+    return std::all_of(texto.begin(), texto.end(),
+                       [](QChar c) { return c.unicode() < 256 && leva[c.unicode()]; });
 }
 
 } // namespace
@@ -57,6 +65,7 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
         // Read as the delivered files are: the file's encoding decided once for all its lines.
         LeitorLinhas leitor(caminho);
         leitor.recusaLixo({});
+        CamposUtf8 gravados;
         QString linha;
         while (leitor.proxima(linha)) {
             const qsizetype tamanho = QStringView(linha).trimmed().size();
@@ -68,9 +77,10 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
                                                "de uma unidade tem de 18 a 35.")
                                     .arg(tamanho));
             // The units travel in the archive (whose separator is "€") and in the billing files.
-            const QStringView campos[] = {Campo(linha, 1, 3), Campo(linha, 4, 20), Campo(linha, 24, 9)};
+            const std::array campos = {Campo(linha, 1, 3), Campo(linha, 4, 20), Campo(linha, 24, 9)};
+            const bool levaTudo = SoTransportaveis(linha);
             for (const QStringView c : campos) {
-                const qsizetype i = PrimeiroIntransportavel(c);
+                const qsizetype i = levaTudo ? -1 : PrimeiroIntransportavel(c);
                 if (i >= 0)
                     return invalido(
                         onde(leitor) +
@@ -80,12 +90,13 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
                                      ? QStringLiteral("o caractere de controle")
                                      : QStringLiteral("o caractere \"%1\"").arg(c.mid(i, 1))));
             }
-            // Bound as the bytes they are, which the database then does not copy.
-            const QByteArray gravados[] = {Gravado(campos[0]), Gravado(campos[1]), Gravado(campos[2])};
-            const auto bytes = [](const QByteArray& b) {
-                return TextoUtf8{std::string_view(b.constData(), std::size_t(b.size()))};
-            };
-            linhaArquivo = linha;
+            // Bound as the bytes they are (each double quote made a single one), which the
+            // database then does not copy.
+            const auto [codigo, descricao, abreviacao] = gravados.de(campos, '"', '\'');
+            // Copied into the error context's own text: sharing the line's would make the reader
+            // copy it again for the next line.
+            linhaArquivo.resize(0);
+            linhaArquivo.append(QStringView(linha));
             const bool ok = Tenta(rotina, [&] {
                 if (primeira) {
                     t.emplace(wsPadrao);
@@ -93,7 +104,7 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
                     insere.emplace(bdPrestador, QStringLiteral("INSERT INTO UnidadeMedida VALUES (?, ?, ?)"));
                     primeira = false;
                 }
-                insere->executaCom(std::tuple{bytes(gravados[0]), bytes(gravados[1]), bytes(gravados[2])});
+                insere->executaCom(std::tuple{codigo, descricao, abreviacao});
             });
             if (!ok) {
                 MsgBox(QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado."));

@@ -46,7 +46,9 @@ TEST_F(Tabelas, TextoAtualizaSoODiferenteETrocaCaracteres) {
 // What a line does against what is stored before it, in the table or by a line above it in the
 // same file: a new code is inserted, a stored one updated only when its description differs
 // beyond the blanks at its ends, a stored Null description left as it is, and codes compared
-// exactly (letter case and blanks included).
+// exactly (letter case and blanks included). A code repeated in the file ends with the
+// description of its last line whatever came before it; one whose last line equals what is
+// stored apart from the blanks keeps what is stored. The same in the expense and the fee file.
 TEST_F(Tabelas, TextoContraOGuardadoAntesDaLinha) {
     const struct {
         const char* nome;
@@ -64,22 +66,68 @@ TEST_F(Tabelas, TextoContraOGuardadoAntesDaLinha) {
         {"descricao guardada nula", {"00000801|"}, {"00000801NOVA", "00000801OUTRA"}, "00000801|<nula>"},
         {"codigo de outra caixa", {"0000080A|X"}, {"0000080aY"}, "0000080A|X;0000080a|Y"},
         {"codigo com branco", {"0000080 |X"}, {"0000080 Y", "00000801Z"}, "0000080 |Y;00000801|Z"},
+        // Repeated codes: the last line decides, whatever the lines before it said.
+        {"guardada A, arquivo B e A", {"00000801|A"}, {"00000801B", "00000801A"}, "00000801|A"},
+        {"guardada A, arquivo A e B", {"00000801|A"}, {"00000801A", "00000801B"}, "00000801|B"},
+        {"guardada A, arquivo B e B", {"00000801|A"}, {"00000801B", "00000801B"}, "00000801|B"},
+        {"guardada A, arquivo B, C e A",
+         {"00000801|A"},
+         {"00000801B", "00000801C", "00000801A"},
+         "00000801|A"},
+        {"guardada A, arquivo A, B e A",
+         {"00000801|A"},
+         {"00000801A", "00000801B", "00000801A"},
+         "00000801|A"},
+        {"nova, arquivo A, B e A", {}, {"00000801A", "00000801B", "00000801A"}, "00000801|A"},
+        {"nova, arquivo A, B e C", {}, {"00000801A", "00000801B", "00000801C"}, "00000801|C"},
+        {"nova, arquivo A, A e B", {}, {"00000801A", "00000801A", "00000801B"}, "00000801|B"},
+        {"nova, arquivo A, B e B", {}, {"00000801A", "00000801B", "00000801B"}, "00000801|B"},
+        {"nova, arquivo A, B, A e B", {}, {"00000801A", "00000801B", "00000801A", "00000801B"}, "00000801|B"},
+        {"repetidos entre outros codigos",
+         {"00000802|X"},
+         {"00000801A", "00000802Y", "00000801B", "00000803Z", "00000802X", "00000801A"},
+         "00000801|A;00000802|X;00000803|Z"},
+        // The last line equal apart from the blanks to what a line above it wrote.
+        {"guardada com brancos, arquivo B e A", {"00000801| A "}, {"00000801B", "00000801A"}, "00000801|A"},
+        {"nova, arquivo A com brancos, B e A", {}, {"00000801A  ", "00000801B", "00000801A"}, "00000801|A"},
+        {"nova, arquivo A, B e A com brancos", {}, {"00000801A", "00000801B", "00000801 A "}, "00000801| A "},
+        // Blanks beyond the space: the no-break space of the file, and a tab, a line feed and an
+        // ideographic space stored.
+        {"espaco sem quebra no arquivo", {"00000801|NOVA"}, {"00000801NOVA\u00A0"}, "00000801|NOVA"},
+        {"brancos de outros tipos guardados",
+         {"00000801|\tNOVA\n", "00000802|\u3000NOVA"},
+         {"00000801NOVA", "00000802 NOVA"},
+         "00000801|\tNOVA\n;00000802|\u3000NOVA"},
+        {"letra que nao e branco guardada", {"00000801|NOVA."}, {"00000801NOVA"}, "00000801|NOVA"},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nome);
-        bdPrestador.executa("DELETE FROM TabDespesa");
-        for (const QString& g : c.guardadas) {
-            const QString d = g.section('|', 1);
-            bdPrestador.executa("INSERT INTO TabDespesa VALUES (?, ?)",
-                                {g.section('|', 0, 0), d.isEmpty() ? Valor() : Valor(d)});
+    const struct {
+        const char *tabela, *arquivo, *outro, *linhaOutro;
+    } destinos[] = {
+        {"TabDespesa", "tabelas/DESPESAA.TXT", "tabelas/Fhonor.txt", "10101013VISITA"},
+        {"TabHonorario", "tabelas/Fhonor.txt", "tabelas/DESPESAA.TXT", "00000999OUTRA"},
+    };
+    for (const auto& d : destinos) {
+        const QString tabela = d.tabela;
+        const QString cod = tabela == "TabDespesa" ? "CdDespesa" : "CdHonorario";
+        const QString desc = tabela == "TabDespesa" ? "DsDespesa" : "DsHonorario";
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + " em " + d.tabela);
+            bdPrestador.executa("DELETE FROM " + tabela);
+            for (const QString& g : c.guardadas) {
+                const QString ds = g.section('|', 1);
+                bdPrestador.executa("INSERT INTO " + tabela + " VALUES (?, ?)",
+                                    {g.section('|', 0, 0), ds.isEmpty() ? Valor() : Valor(ds)});
+            }
+            escreve(d.arquivo, c.linhas);
+            escreve(d.outro, {d.linhaOutro});
+            ImportacaoTabelas imp;
+            EXPECT_EQ(imp.executa(m_pasta, Nunca), ImportacaoBrasindiceDbf::Resultado::Sucesso)
+                << dialogos().mensagens().join('|').toStdString();
+            EXPECT_EQ(texto(QStringLiteral("SELECT group_concat(%1 || '|' || ifnull(%2, '<nula>'), ';') FROM "
+                                           "(SELECT * FROM %3 ORDER BY %1)")
+                                .arg(cod, desc, tabela)),
+                      c.depois);
         }
-        escreve("tabelas/DESPESAA.TXT", c.linhas);
-        escreve("tabelas/Fhonor.txt", {"10101013VISITA"});
-        ImportacaoTabelas imp;
-        EXPECT_EQ(imp.executa(m_pasta, Nunca), ImportacaoBrasindiceDbf::Resultado::Sucesso);
-        EXPECT_EQ(texto("SELECT group_concat(CdDespesa || '|' || ifnull(DsDespesa, '<nula>'), ';') FROM "
-                        "(SELECT * FROM TabDespesa ORDER BY CdDespesa)"),
-                  c.depois);
     }
 }
 

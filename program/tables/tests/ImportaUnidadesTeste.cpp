@@ -150,4 +150,38 @@ TEST_F(Unidades, DezoitoCaracteresValemECampoCortadoDaLinhaSemAparar) {
         "0|01DESCRICAO BOAS1|");
 }
 
+// Characters beyond the first 256 that Windows-1252 holds are stored as they are, in any field;
+// one the files cannot carry refuses the line only inside the fields, never after position 32.
+TEST_F(Unidades, CaracteresAlemDeLatin1) {
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+        const char* gravada; // code|description|abbreviation
+    } casos[] = {
+        {"Windows-1252", ParaCp1252(L("007", "ŒSTROGÊNIO “GEL”", "TB—5…") + "\r\n"),
+         "007|ŒSTROGÊNIO “GEL”|TB—5…"},
+        {"UTF-8", (L("008", "FRASCO Š", "FR‰") + "\r\n").toUtf8(), "008|FRASCO Š|FR‰"},
+        {"emoji depois da abreviacao", (L("009", "SACHÊ", "SCH      ") + "\U0001F600\r\n").toUtf8(),
+         "009|SACHÊ|SCH"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos().limpa();
+        ImportacaoUnidades imp;
+        ASSERT_TRUE(imp.importa(escreveBytes("u.txt", c.bytes)))
+            << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(texto("SELECT group_concat(codigoUnidade || '|' || descricaoUnidade || '|' || "
+                        "abreviacaoUnidade, ';') FROM UnidadeMedida"),
+                  QString::fromUtf8(c.gravada));
+    }
+    // The same sign inside the description refuses the line.
+    dialogos().limpa();
+    const QString f = escreveBytes("u.txt", (L("009", "SACHÊ \U0001F600", "SCH") + "\r\n").toUtf8());
+    EXPECT_FALSE(ImportacaoUnidades().importa(f));
+    EXPECT_TRUE(dialogos().mensagens().value(0).startsWith("Arquivo inválido: " + f +
+                                                           ", linha 1: a linha \"009SACHÊ"))
+        << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(texto("SELECT group_concat(codigoUnidade) FROM UnidadeMedida"), "009");
+}
+
 } // namespace
