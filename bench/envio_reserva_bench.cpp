@@ -52,7 +52,7 @@ void BM_ReservaEEncerra(benchmark::State& state) {
                                  origem,
                                  {}};
         });
-        benchmark::DoNotOptimize(n.contador);
+        benchmark::DoNotOptimize(n.contador());
         EncerraEnvio();
     }
 }

@@ -142,6 +142,34 @@ ResultadoConsulta ConsultaNubrixel(const QString& nome) {
     return r;
 }
 
+PresencaHistorico ArquivoNoHistorico(const QString& nome) {
+    PresencaHistorico p;
+    ResultadoConsulta r;
+    try {
+        r = ConsultaNubrixel(QLatin1String(ConsultaEnviados));
+    } catch (const Erro& e) {
+        p.mensagem = e.descricao();
+        return p;
+    }
+    if (r.codigo != 1 && r.codigo != SemRegistros) {
+        p.mensagem = TextoFalhaServidor(r.codigo, r.mensagem, false);
+        return p;
+    }
+    p.caso = PresencaHistorico::NaoListado;
+    if (r.codigo == SemRegistros)
+        return p;
+    LinhaHistorico linha;
+    for (int k = 0; LeRegistroHistorico(arquivoRetornoNubrixel, k, linha); ++k) {
+        const QString listado = linha.arquivo.trimmed();
+        const QString nomeListado = listado.mid(listado.lastIndexOf(QLatin1Char('/')) + 1);
+        if (nomeListado.compare(nome, Qt::CaseInsensitive) == 0 && linha.modo == QLatin1String("enviado")) {
+            p.caso = PresencaHistorico::Listado;
+            break;
+        }
+    }
+    return p;
+}
+
 const QString& LinhaHistorico::coluna(int c) const {
     switch (c) {
     case 1:

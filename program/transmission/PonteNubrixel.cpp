@@ -245,6 +245,16 @@ ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& ar
     return {r, Texto(m).trimmed(), pelaTroca || recusada, recusada};
 }
 
+QString ProcuraReinicioBiblioteca(const QString& arquivo) {
+    if (DirTrab.isEmpty() || DirOrig.isEmpty() || NomeInseguro(arquivo))
+        return {};
+    std::array<char, QNT500_TAM_REINICIO> nome{};
+    if (Qnt500ProcuraReinicio(Cp(DirOrig).constData(), Cp(DirTrab).constData(), Cp(arquivo).constData(),
+                              nome.data()) != 1)
+        return {};
+    return NomeDoReinicio(nome);
+}
+
 QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem,
                                    bool retomada) {
     return TextoFalhaServidor(codigo, mensagem, false) + QStringLiteral("\n\nO envio do arquivo <") +

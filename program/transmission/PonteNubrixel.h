@@ -65,6 +65,10 @@ FimEnvio ClassificaFalhaEnvio(int codigo, bool comecada, bool retomando);
 // earlier call left unfinished (ReinicioGuardado) is resumed rather than started anew; a send that
 // ends unfinished keeps its restart name for the next call, one that ends is forgotten.
 ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& arquivo);
+// The restart name ("nnnnnnnn.rne") under which the library keeps, in DirTrab, an unfinished send of
+// `arquivo` (a file of DirOrig) that it can resume, for a call ended before the name came back; empty
+// when there is none. Asks the library, which reads its own files.
+QString ProcuraReinicioBiblioteca(const QString& arquivo);
 // ExecutaNubrixelDLL with the whole result. A send whose end is unknown is told as not confirmed,
 // not as not sent: with `retomada`, the caller sends the same file again at the next try (which
 // resumes it); otherwise the clerk is told to check the history before sending it again.
