@@ -175,6 +175,33 @@ TEST_F(EnvioNubrixelTeste, ReservaEEncerramentoSincronizados) {
     EXPECT_TRUE(vistos.contains(trab)) << "the record's removal synced: " << vistos.join("\n").toStdString();
 }
 
+// A library call marked in flight whose restart name never came back (the program ended inside it):
+// the start-up keeps every file of the library in its work folder, as any could be that send's; once
+// the name is known (or no call is in flight), only that name's files stay.
+TEST_F(EnvioNubrixelTeste, ChamadaEmCursoGuardaOsArquivosDaBibliotecaNoInicio) {
+    const QString arquivo = complementar();
+    const EnvioPendente e{"042", dados(), zip(), QDir::cleanPath(arquivo), {}};
+    const QStringList daBiblioteca{"12345678.env", "12345678.rne", "23456789.ccc"};
+    for (const bool emCurso : {true, false}) {
+        SCOPED_TRACE(emCurso ? "em curso" : "sem chamada em curso");
+        GuardaEnvioPendente(arquivo, e);
+        if (emCurso)
+            MarcaEnvioEmCurso();
+        grava(DirOrig + dados(), "dados");
+        grava(DirOrig + zip(), "zip");
+        for (const QString& n : daBiblioteca)
+            grava(DirTrab + n, "da biblioteca");
+        EXPECT_EQ(ArquivosEnvioPendente(DirTrab).contains("12345678.rne"), emCurso);
+        reinicia();
+        for (const QString& n : daBiblioteca)
+            EXPECT_EQ(QFile::exists(DirTrab + n), emCurso) << n.toStdString();
+        EXPECT_TRUE(QFile::exists(DirOrig + dados()));
+        EXPECT_TRUE(QFile::exists(DirOrig + zip()));
+        EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendente.txt"));
+        EncerraEnvio();
+    }
+}
+
 // The counter that cannot be stored (its sync fails) leaves no record behind: the next press would
 // tell of a send nothing made. The counter on disk stays as it was.
 TEST_F(EnvioNubrixelTeste, ContadorQueNaoPodeSerGuardadoNaoDeixaRegistro) {
