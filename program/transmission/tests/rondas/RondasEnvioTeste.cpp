@@ -815,6 +815,15 @@ protected:
         if (observa >= 0)
             ::close(observa);
         EXPECT_TRUE(parou) << "o programa não chegou ao passo\n" << a->saida().toStdString() << relato();
+        // Held at a success box: the send is settled only after it, so its record is on disk now.
+        if (passo == Passo::Caixa && !a->mostradas.empty() &&
+            a->mostradas.back().second.contains(QStringLiteral("com sucesso"))) {
+            const QString registro = std::string_view(estrada) == "conta"
+                                         ? QStringLiteral("SMHPendente.txt")
+                                         : QStringLiteral("SMHPendenteDocumentacao.txt");
+            EXPECT_TRUE(QFile::exists(DirTrab + registro)) << "o envio encerrado antes da caixa do sucesso\n"
+                                                           << relato();
+        }
         a->mata(sinal);
         m_observador->solta();
         auto b = inicia(opcoes(estrada));
