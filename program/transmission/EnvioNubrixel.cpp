@@ -214,7 +214,8 @@ FimEnvioNubrixel EnvioNubrixel::envia() {
         sArquivoEnvio = DirOrig + dados;
         const ResultadoTransferencia r = TransfereNubrixel(QStringLiteral("e"), dados);
         if (r.codigo != 1 && !r.semConfirmacao) {
-            // Refused before its transfer began: the server has nothing of it.
+            // Refused before its transfer began: the server has nothing of it. A mark that cannot be
+            // taken off is safe: the next press only asks the library and the history first.
             try {
                 MarcaEnvioEmCurso(m_qual, false);
             } catch (const Erro&) {

@@ -309,16 +309,6 @@ QString MensagemPDFsNaoEnviados(const QString& dados, const QString& zip, const 
            QStringLiteral("\n\nO ZUB já recebeu o arquivo de dados: não o transmita novamente.");
 }
 
-int EnviaPDFsNubrixel(const QString& zip, const QString& dados, const QString& origem) {
-    const ResultadoTransferencia r = TransfereNubrixel(QStringLiteral("e"), zip);
-    if (r.codigo == 1)
-        return 1;
-    Ampulheta(false);
-    MsgBox(MensagemPDFsNaoEnviados(dados, zip, r.mensagem, origem, r.codigo, r.semConfirmacao), Botoes::OK,
-           Icone::Exclamacao);
-    return r.codigo;
-}
-
 int EnviaArquivoNubrixel() {
     const QString nome = pegaNomeArquivo(sArquivoEnvio);
     const int r = ExecutaNubrixelDLL(QStringLiteral("e"), nome);

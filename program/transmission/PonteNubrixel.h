@@ -87,9 +87,6 @@ QString MensagemRetomadaRecusada(const QString& arquivo, int codigo, const QStri
 // send was interrupted after it began (the insurer may have it) apart from one not sent.
 QString MensagemPDFsNaoEnviados(const QString& dados, const QString& zip, const QString& mensagem,
                                 const QString& origem = {}, int codigo = 0, bool semConfirmacao = false);
-// Sends the zip of PDFs `zip` (a file of DirOrig) that follows the data file `dados`, which the
-// insurer already has. A failure is told with MensagemPDFsNaoEnviados. 1, or the library's code.
-int EnviaPDFsNubrixel(const QString& zip, const QString& dados, const QString& origem = {});
 
 // Sends the file of sArquivoEnvio, keeps its backup copy, removes it from DirOrig and reports
 // the success (a data file followed by its zip of PDFs is reported once, with both names).

@@ -10,9 +10,14 @@
 // seen from outside: the fake server holds its reply at a point of the protocol (the data file's
 // or the zip's first block, their end request received with the reply held), the program's
 // scripted dialogs hold at the first box of the press, and the backup copy is caught by watching
-// its folder. The promise is checked at the server: no name holds two different files, and no
-// content is concluded under two names unless the clerk was told first (a box of the program's
-// telling the send was not confirmed, or to check the history, before the second send began).
+// its folder. The promise is checked at the server: no name holds two different files, no content
+// is concluded under two names unless the clerk was told first (a box of the program's telling the
+// send was not confirmed, or to check the history, before the second send began), none is concluded
+// twice under one name unless a box said it was not confirmed (a success box is no excuse), and every
+// PDF reaches the server or a box names the zip that holds them. While a success box is held, the
+// send's record is on disk. The server answers the history of sent files with what it concluded; the
+// rows of a zip whose end reply is lost in a live press and of a resume refused by a server that lost
+// the send (its history then asked) run in the normal suite too.
 // The second copy's rows start a second program while the first is held at a step: it must end
 // with the lock's message and touch nothing, and the first then ends its send with each name once.
 // The full disk's rows put the program folder and the client's folders on one small tmpfs (root
