@@ -156,7 +156,8 @@ EnvioNubrixel::Decisao EnvioNubrixel::perguntaHistorico(const QString& arquivo, 
                 porque +
                 QStringLiteral("), e o histórico de arquivos enviados não o mostra: o ZUB não o recebeu. ") +
                 (m_envio.zip.isEmpty() ? QStringLiteral("Ele vai agora")
-                                       : QStringLiteral("Ele vai agora, com o arquivo dos PDFs,")) +
+                                       : QStringLiteral("Ele e o arquivo dos PDFs ") + Nome(m_envio.zip) +
+                                             QStringLiteral(" vão agora")) +
                 QStringLiteral(" como um envio novo, com outro número.")};
         return Decisao::Para;
     }
@@ -173,7 +174,11 @@ EnvioNubrixel::Decisao EnvioNubrixel::perguntaHistorico(const QString& arquivo, 
             QStringLiteral("\n\nEnvio não confirmado: ele continua registrado. Quando a conexão voltar, ") +
             proxima + QStringLiteral(": o histórico será consultado de novo, e ") +
             (zip ? QStringLiteral("o arquivo dos PDFs irá sozinho se o ZUB não o tiver recebido.")
-                 : QStringLiteral("o envio seguirá conforme o que ele mostrar."))};
+             : m_envio.zip.isEmpty()
+                 ? QStringLiteral("o envio seguirá conforme o que ele mostrar.")
+                 : QStringLiteral("o envio seguirá conforme o que ele mostrar, com o arquivo dos PDFs ") +
+                       Nome(m_envio.zip) +
+                       QStringLiteral(", que vai com ele e também continua registrado."))};
     return Decisao::Para;
 }
 

@@ -901,8 +901,9 @@ TEST_F(EnvioPendenteTeste, RetomadaSemArquivosEHistoricoSemOsDados) {
     EXPECT_EQ(
         dialogos().mensagens(),
         (QStringList{"O envio do arquivo <" + dados() + "> não pôde continuar (" + SemArquivosDaRetomada +
-                         "), e o histórico de arquivos enviados não o mostra: o ZUB não o recebeu. Ele vai "
-                         "agora, com o arquivo dos PDFs, como um envio novo, com outro número.",
+                         "), e o histórico de arquivos enviados não o mostra: o ZUB não o recebeu. Ele e o "
+                         "arquivo dos PDFs <" +
+                         zip() + "> vão agora como um envio novo, com outro número.",
                      "Os arquivos <" + dados("043") + "> e <" + zip("043") +
                          "> foram transmitidos com sucesso."}));
     EXPECT_EQ(recebidos(zip()), 0);
@@ -927,6 +928,9 @@ TEST_F(EnvioPendenteTeste, RetomadaSemArquivosEHistoricoForaDoAr) {
                      "ZUB o recebeu: "))
         << m.toStdString();
     EXPECT_TRUE(m.contains("Envio não confirmado: ele continua registrado.")) << m.toStdString();
+    EXPECT_TRUE(
+        m.endsWith("com o arquivo dos PDFs <" + zip() + ">, que vai com ele e também continua registrado."))
+        << m.toStdString();
     EXPECT_EQ(servidor->Enviados().size(), 1u);
     EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendente.txt"));
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
@@ -1320,8 +1324,9 @@ TEST_P(RetomadaRecusada, ServidorQuePerdeuOEnvioMandaTudoDeNovo) {
     restauraServidor();
     ASSERT_EQ(dialogos().mensagens().size(), 2) << dialogos().mensagens().join("|").toStdString();
     EXPECT_TRUE(dialogos().mensagens()[0].endsWith("e o histórico de arquivos enviados não o mostra: o ZUB "
-                                                   "não o recebeu. Ele vai agora, com o arquivo dos "
-                                                   "PDFs, como um envio novo, com outro número."))
+                                                   "não o recebeu. Ele e o arquivo dos PDFs <" +
+                                                   zip() +
+                                                   "> vão agora como um envio novo, com outro número."))
         << dialogos().mensagens()[0].toStdString();
     EXPECT_EQ(dialogos().mensagens()[1],
               "Os arquivos <" + dados("043") + "> e <" + zip("043") + "> foram transmitidos com sucesso.");
