@@ -117,7 +117,9 @@ QString MensagemEnvioPendentePerdido(const SituacaoPendente& s);
 QStringList RestosSemRegistro(RegistroEnvio qual = RegistroEnvio::Faturamento);
 
 // The names of the pending transmission's files in `pasta` (DirTrab or DirOrig), which the
-// emptying of the client's folders keeps: those its record names, and, when a record (or what is
+// emptying of the client's folders keeps: those its record names; while the record says a library
+// call is in flight whose restart name never came back, every file of the library in DirTrab
+// ("nnnnnnnn.rne", ".env", ".ccc", ".tmp": any could be that send's); and, when a record (or what is
 // left of one) cannot be read, every file of the folder, until a press has told it.
 QStringList ArquivosEnvioPendente(const QString& pasta);
 
