@@ -155,9 +155,10 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
         Erro_(MensagemPastaEnvioInvalida());
         return FimTransmissao::Recusada;
     }
-    // A send whose end is unknown, or a record that cannot be read: told, then forgotten. A
-    // documentation send whose data file went goes on with its zip alone (or, confirmed before the
-    // program ended, is told so), its rows marked once it is whole.
+    // A recorded send goes on as a billing send does: its data file resumed (or its end asked of the
+    // history), its zip alone once the data file went, or, confirmed before the program ended, told so;
+    // its rows marked once it is whole. One that cannot go on, or a record that cannot be read: told,
+    // then forgotten.
     const SituacaoPendente pendente = ExaminaEnvioPendente(QString());
     if (pendente.caso == SituacaoPendente::Perdido) {
         MsgBox(MensagemEnvioPendentePerdido(pendente), Botoes::OK, Icone::Exclamacao);
@@ -192,31 +193,37 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
         const EnvioPendente& anterior = pendente.envio;
         FimEnvioNubrixel fim;
         if (!EnvioConcluido(anterior)) {
-            sListaArquivosPDF = DirOrig + anterior.zip;
+            sListaArquivosPDF = anterior.zip.isEmpty() ? QString() : DirOrig + anterior.zip;
             EnvioNubrixel envio(RegistroEnvio::Documentacao, anterior, passoEnvio);
             fim = envio.envia();
         }
         if (fim.caso == FimEnvioNubrixel::Falhou)
             return FimTransmissao::Abandonada;
-        if (fim.caso != FimEnvioNubrixel::Enviado) {
+        if (fim.caso == FimEnvioNubrixel::EnvioNovo) {
+            // The server has not the data file: told, the list's rows go now as a new send.
+            Ampulheta(false);
+            MsgBox(fim.texto);
+        } else if (fim.caso != FimEnvioNubrixel::Enviado) {
             MsgBox(fim.texto, Botoes::OK, Icone::Exclamacao);
             if (fim.encerra)
                 passo([] { EncerraEnvio(RegistroEnvio::Documentacao); });
             return FimTransmissao::Travada;
+        } else {
+            if (!marcaLinhas(anterior.chaves))
+                return FimTransmissao::Abandonada;
+            passo.termina();
+            if (EnvioConcluido(anterior))
+                MsgBox(MensagemEnvioConfirmado(anterior));
+            else
+                MsgBox((fim.texto.isEmpty() ? QString() : fim.texto + QStringLiteral("\n\n")) +
+                       QStringLiteral("A transmissão interrompida da documentação continuou.\n\n") +
+                       (anterior.dadosEnviados ? MensagemTransmitidos(anterior.zip, {})
+                                               : MensagemTransmitidos(anterior.dados, anterior.zip)));
+            if (!passo([] { EncerraEnvio(RegistroEnvio::Documentacao); }))
+                return FimTransmissao::Abandonada;
+            passo.termina();
+            return FimTransmissao::Enviada;
         }
-        if (!marcaLinhas(anterior.chaves))
-            return FimTransmissao::Abandonada;
-        passo.termina();
-        if (EnvioConcluido(anterior))
-            MsgBox(MensagemEnvioConfirmado(anterior));
-        else
-            MsgBox((fim.texto.isEmpty() ? QString() : fim.texto + QStringLiteral("\n\n")) +
-                   QStringLiteral("A transmissão interrompida da documentação continuou.\n\n") +
-                   MensagemTransmitidos(anterior.zip, {}));
-        if (!passo([] { EncerraEnvio(RegistroEnvio::Documentacao); }))
-            return FimTransmissao::Abandonada;
-        passo.termina();
-        return FimTransmissao::Enviada;
     }
     const QString hoje = relogio().hoje().toString(QStringLiteral("ddMMyy"));
     // The outgoing folder loses only the program's files, as at the start-up and before a
@@ -302,9 +309,9 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
         return FimTransmissao::PrimeiroEnvioFalhou;
     case FimEnvioNubrixel::DadosNaoConfirmados:
     case FimEnvioNubrixel::EnvioNovo:
+        // The send stays recorded: the next "Transmitir arquivos" resumes it (or asks the history).
         Ampulheta(false);
         MsgBox(fim.texto);
-        passo([] { EsqueceEnvioPerdido(RegistroEnvio::Documentacao); });
         return FimTransmissao::PrimeiroEnvioFalhou;
     case FimEnvioNubrixel::PDFsNaoEnviados:
         Ampulheta(false);

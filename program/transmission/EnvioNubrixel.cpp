@@ -204,13 +204,11 @@ FimEnvioNubrixel EnvioNubrixel::envia() {
     const QString& dados = m_envio.dados;
     const QString& zip = m_envio.zip;
     sArquivoTransmitidoAnterior.clear();
-    // The data file: resumed, or sent; a documentation send's data file is not resumed.
+    // The data file: resumed, or sent.
     if (!m_envio.dadosEnviados) {
-        if (faturamento) {
-            const Decisao d = retomaSemNome(dados, false, fim);
-            if (d == Decisao::Para)
-                return fim;
-        }
+        const Decisao d = retomaSemNome(dados, false, fim);
+        if (d == Decisao::Para)
+            return fim;
     }
     if (!m_envio.dadosEnviados) {
         if (!marca([&] { MarcaEnvioEmCurso(m_qual); }))
@@ -235,7 +233,7 @@ FimEnvioNubrixel EnvioNubrixel::envia() {
             if (d == Decisao::Para)
                 return fim;
         } else if (r.codigo != 1) {
-            return {FimEnvioNubrixel::DadosNaoConfirmados, MensagemTransferencia(r, dados, faturamento)};
+            return {FimEnvioNubrixel::DadosNaoConfirmados, MensagemTransferencia(r, dados, true)};
         } else {
             // Confirmed: the record says so before anything else.
             if (!marca([&] { MarcaDadosEnviados(m_qual); }))

@@ -459,13 +459,17 @@ SituacaoPendente ExaminaEnvioPendente(const QString& origem) {
         // Every file confirmed: what is left is to settle it and tell it.
         s.caso = SituacaoPendente::Retomavel;
     } else if (qual == RegistroEnvio::Documentacao) {
-        // Its data file went: the zip goes alone, under its own name, resumed or anew.
-        if (e.dadosEnviados && guardado(e.zip))
+        // Its data file went: the zip goes alone, under its own name, resumed or anew. Its data file's
+        // call begun (marked, or its restart name kept): it goes on as a billing send does.
+        const bool zipGuardado = e.zip.isEmpty() || guardado(e.zip);
+        if (e.dadosEnviados && zipGuardado)
+            s.caso = SituacaoPendente::Retomavel;
+        else if (e.dadosEnviados)
+            s.motivo = QStringLiteral("o arquivo dos PDFs guardado para o envio foi apagado");
+        else if (zipGuardado && guardado(e.dados) && (e.emCurso || !ReinicioGuardado(e.dados).isEmpty()))
             s.caso = SituacaoPendente::Retomavel;
         else
-            s.motivo = e.dadosEnviados
-                           ? QStringLiteral("o arquivo dos PDFs guardado para o envio foi apagado")
-                           : QStringLiteral("o envio da documentação não continua de onde parou");
+            s.motivo = QStringLiteral("o envio da documentação não continua de onde parou");
     } else if (lido.registro.resumo != ResumoArquivo(origem)) {
         // Told by where the billing file lies: the same file changed, or another one chosen.
         s.motivo = e.arquivoSMH != QDir::cleanPath(origem)

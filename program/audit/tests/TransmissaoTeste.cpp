@@ -629,8 +629,8 @@ TEST_F(Transmissao, EnvioDeAuditoriaEntreDuasTentativasNaoPerdeOEnvioPendente) {
 }
 
 // The data file's end reply lost and the server out of reach: the counter and the send's record are on
-// disk before the box that tells it; once told the send is settled (never resumed), its number stays
-// spent, and the next list goes under the next number.
+// disk before the box that tells it; the send stays recorded, and the next press resumes it under its
+// number (the data file received once), sends its zip and marks the rows.
 TEST_F(Transmissao, DadosSemConfirmacaoGuardamONumeroAntesDaCaixa) {
     LinhasLista linhas = prepara();
     contadorNubrixel = "0";
@@ -652,16 +652,23 @@ TEST_F(Transmissao, DadosSemConfirmacaoGuardamONumeroAntesDaCaixa) {
     EXPECT_TRUE(
         registroNaCaixa.startsWith("ZubEnvioPendente 3\n-\n001\nSMHT" + base().toUtf8() + ".091\tem-curso\n"))
         << registroNaCaixa.toStdString();
-    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt")) << "told: settled";
+    EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt")) << "kept to resume";
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n"));
     EXPECT_EQ(tabela(TipoLista::Auditoria),
               (QStringList{"00000000001|um.pdf|", "00000000002|dois.pdf|", "00000000003|tres.pdf|X"}));
-    // The next press: nothing is told again, the list goes under 002.
+    // The next press resumes the send under 001: the data file once, then its zip, the rows marked.
     dialogos().limpa();
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
-    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHT" + base("002") + ".091> e <SMHP" +
-                                                  base("002") + "T> foram transmitidos com sucesso."});
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"A transmissão interrompida da documentação continuou.\n\nOs arquivos <SMHT" +
+                          base() + ".091> e <SMHP" + base() + "T> foram transmitidos com sucesso."});
+    EXPECT_EQ(recebidos("SMHT" + base() + ".091"), 1);
+    EXPECT_EQ(recebidos("SMHP" + base() + "T"), 1);
+    EXPECT_EQ(tabela(TipoLista::Auditoria),
+              (QStringList{"00000000001|um.pdf|X", "00000000002|dois.pdf|X", "00000000003|tres.pdf|X"}));
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n"));
 }
 
 // A documentation send whose record was left by a program that ended (killed while the box waited):
