@@ -671,6 +671,45 @@ TEST_F(Transmissao, DadosSemConfirmacaoGuardamONumeroAntesDaCaixa) {
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n"));
 }
 
+// The data file's end reply lost, then at the next press its resume refused by a server that lost the
+// send (its history does not list the data file): told with both names, and the rows go at once as a
+// new send under the next number.
+TEST_F(Transmissao, RetomadaRecusadaPorServidorQuePerdeuOEnvioVaiComoNovo) {
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "0";
+    gravaGerenciador();
+    perdeRespostaDoFim();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::PrimeiroEnvioFalhou);
+    historico.esquecidos.insert(("SMHT" + base() + ".091").toStdString());
+    servidor->DefineTratador([&, recusou = false](const qnt500::teste::Pedido& p) mutable {
+        if (p.Nome() == "qnt-obtem-chave" && !recusou) {
+            recusou = true;
+            return qnt500::teste::RespostaPara(p, "", 652);
+        }
+        return catalogo(p);
+    });
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
+    restauraServidor();
+    ASSERT_EQ(dialogos().mensagens().size(), 2) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_TRUE(dialogos().mensagens()[0].endsWith("e o histórico de arquivos enviados não o mostra: o ZUB "
+                                                   "não o recebeu. Ele e o arquivo dos PDFs <SMHP" +
+                                                   base() +
+                                                   "T> vão agora como um envio novo, com outro número."))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_EQ(dialogos().mensagens()[1], "Os arquivos <SMHT" + base("002") + ".091> e <SMHP" + base("002") +
+                                             "T> foram transmitidos com sucesso.");
+    EXPECT_EQ(recebidos("SMHP" + base() + "T"), 0);
+    EXPECT_EQ(recebidos("SMHT" + base("002") + ".091"), 1);
+    EXPECT_EQ(recebidos("SMHP" + base("002") + "T"), 1);
+    EXPECT_EQ(tabela(TipoLista::Auditoria),
+              (QStringList{"00000000001|um.pdf|X", "00000000002|dois.pdf|X", "00000000003|tres.pdf|X"}));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=2\r\n"));
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
+}
+
 // A documentation send whose record was left by a program that ended (killed while the box waited):
 // the next press tells it once, sends nothing, and the press after sends under the next number.
 TEST_F(Transmissao, RegistroDeDocumentacaoDeixadoEDitoUmaVez) {
