@@ -922,7 +922,10 @@ protected:
         for (const auto& [t, texto] : b->mostradas)
             dito = dito || texto.contains(QStringLiteral("não o mostra"));
         EXPECT_TRUE(dito) << relato();
-        EXPECT_EQ(b->fim, QString::number(int(FimTransmissaoArquivo::Enviada))) << relato();
+        EXPECT_EQ(b->fim,
+                  QString::number(std::string_view(estrada) == "conta" ? int(FimTransmissaoArquivo::Enviada)
+                                                                       : int(FimTransmissao::Enviada)))
+            << relato();
         confereAPromessa();
         std::printf("%s\n", relato().c_str());
     }
@@ -1075,6 +1078,10 @@ TEST_F(RondasEnvio, ContaComRetomadaRecusadaPeloServidorQuePerdeuOEnvio_KILL) {
 
 TEST_F(RondasEnvio, ContaComRetomadaRecusadaPeloServidorQuePerdeuOEnvio_TERM) {
     retomadaRecusadaPeloServidorQuePerdeu("conta", SIGTERM);
+}
+
+TEST_F(RondasEnvio, AuditoriaComRetomadaRecusadaPeloServidorQuePerdeuOEnvio_KILL) {
+    retomadaRecusadaPeloServidorQuePerdeu("auditoria", SIGKILL);
 }
 
 TEST_F(RondasEnvio, ContaComZipRecusado) {
