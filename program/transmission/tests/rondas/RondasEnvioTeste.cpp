@@ -960,8 +960,10 @@ protected:
                         qPrintable(a->mostradas.empty() ? QString()
                                                         : QStringLiteral(", ") + a->mostradas.back().second));
             std::fflush(stdout);
+            // Alive while the promise is checked: the boxes it showed are read there.
+            std::unique_ptr<Filho> b;
             if (!inteira) {
-                auto b = inicia(opcoes(estrada));
+                b = inicia(opcoes(estrada));
                 EXPECT_TRUE(b->termina(120000)) << b->saida().toStdString();
             }
             confereAPromessa();
@@ -991,8 +993,9 @@ protected:
         disco.esvazia();
         EXPECT_FALSE(a->fim.isEmpty()) << "o programa acabou sem terminar a pressão\n"
                                        << a->saida().right(3000).toStdString();
+        std::unique_ptr<Filho> b;
         if (a->fim != QString::number(enviada)) {
-            auto b = inicia(opcoes(estrada));
+            b = inicia(opcoes(estrada));
             EXPECT_TRUE(b->termina(120000)) << b->saida().toStdString();
         }
         confereAPromessa();
