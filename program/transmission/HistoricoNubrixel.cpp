@@ -4,6 +4,7 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Regional.h"
+#include "plataforma/Texto.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
@@ -158,11 +159,27 @@ PresencaHistorico ArquivoNoHistorico(const QString& nome) {
     p.caso = PresencaHistorico::NaoListado;
     if (r.codigo == SemRegistros)
         return p;
-    LinhaHistorico linha;
-    for (int k = 0; LeRegistroHistorico(arquivoRetornoNubrixel, k, linha); ++k) {
-        const QString listado = linha.arquivo.trimmed();
+    // One pass over the return file, a record a line (a whole history holds thousands: reading the file
+    // again for each record, as the window's loader does for its hundred rows, would not do).
+    QByteArray conteudo;
+    try {
+        conteudo = LeArquivo(arquivoRetornoNubrixel);
+    } catch (const Erro& e) {
+        p = {PresencaHistorico::ForaDeAlcance, e.descricao()};
+        return p;
+    }
+    const auto valor = [](const QString& linha, const QString& tag) {
+        const QString abre = QLatin1Char('<') + tag + QLatin1Char('>');
+        const QString fecha = QStringLiteral("</") + tag + QLatin1Char('>');
+        const qsizetype a = linha.indexOf(abre), f = linha.lastIndexOf(fecha);
+        return a < 0 || f < a ? QString() : linha.mid(a + abre.size(), f - a - abre.size()).trimmed();
+    };
+    for (const QByteArray& bruta : conteudo.split('\n')) {
+        const QString linha = DeCp1252(bruta);
+        const QString listado = valor(linha, QStringLiteral("ArqDest"));
         const QString nomeListado = listado.mid(listado.lastIndexOf(QLatin1Char('/')) + 1);
-        if (nomeListado.compare(nome, Qt::CaseInsensitive) == 0 && linha.modo == QLatin1String("enviado")) {
+        if (!nomeListado.isEmpty() && nomeListado.compare(nome, Qt::CaseInsensitive) == 0 &&
+            valor(linha, QStringLiteral("Modo")) == QLatin1String("E")) {
             p.caso = PresencaHistorico::Listado;
             break;
         }
