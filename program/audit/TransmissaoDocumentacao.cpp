@@ -297,14 +297,13 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
     // end unknown is told (the insurer may have it: the history says) and the send settled; a zip
     // that fails after its data file went is told with both names and stays recorded, to go alone
     // at the next press.
-    EnvioNubrixel envio(RegistroEnvio::Documentacao, registro, passoEnvio);
+    EnvioNubrixel envio(RegistroEnvio::Documentacao, registro, passoEnvio, {}, numero);
     const FimEnvioNubrixel fim = envio.envia();
     switch (fim.caso) {
     case FimEnvioNubrixel::Enviado:
         break;
     case FimEnvioNubrixel::DadosNaoEnviados:
         Ampulheta(false);
-        passo([&] { DevolveNumeroEnvio(*numero); });
         MsgBox(fim.texto);
         return FimTransmissao::PrimeiroEnvioFalhou;
     case FimEnvioNubrixel::DadosNaoConfirmados:

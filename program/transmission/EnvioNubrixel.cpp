@@ -108,8 +108,10 @@ QString MensagemEnvioConfirmado(const EnvioPendente& e) {
            QStringLiteral(" Eles constam do histórico de arquivos enviados e não foram enviados de novo.");
 }
 
-EnvioNubrixel::EnvioNubrixel(RegistroEnvio qual, EnvioPendente envio, PassoEnvio passo, QString origem)
-    : m_qual(qual), m_envio(std::move(envio)), m_passo(std::move(passo)), m_origem(std::move(origem)) {}
+EnvioNubrixel::EnvioNubrixel(RegistroEnvio qual, EnvioPendente envio, PassoEnvio passo, QString origem,
+                             std::optional<NumeroReservado> numero)
+    : m_qual(qual), m_envio(std::move(envio)), m_passo(std::move(passo)), m_origem(std::move(origem)),
+      m_numero(std::move(numero)) {}
 
 bool EnvioNubrixel::marca(const std::function<void()>& f) {
     return m_passo(f);
@@ -224,6 +226,9 @@ FimEnvioNubrixel EnvioNubrixel::envia() {
             } catch (const Erro&) {
             }
             m_envio.emCurso = false;
+            // Nothing carrying a number reserved now left: it is given back (a resumed one never is).
+            if (m_numero)
+                marca([&] { DevolveNumeroEnvio(*m_numero); });
             return {FimEnvioNubrixel::DadosNaoEnviados, MensagemTransferencia(r, dados, true)};
         }
         if (r.codigo != 1 && r.retomadaRecusada) {

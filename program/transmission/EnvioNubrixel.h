@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace zub {
 
@@ -64,7 +65,8 @@ struct FimEnvioNubrixel {
     enum Caso {
         Enviado,             // every file confirmed, and the record says so: the caller keeps its copy,
                              // tells `texto` and settles the send (EncerraEnvio)
-        DadosNaoEnviados,    // the data file refused before its transfer began: nothing carries the number
+        DadosNaoEnviados,    // the data file refused before its transfer began: nothing carries the number,
+                             // which was given back when reserved at this press
         DadosNaoConfirmados, // the data file's end unknown: the send stays recorded for the next press
         PDFsNaoEnviados,     // the data file went, its zip did not: the zip stays recorded, to go alone
         EnvioNovo,           // the history does not list the data file of a send that cannot go on: its
@@ -90,7 +92,10 @@ using PassoEnvio = std::function<bool(const std::function<void()>&)>;
 class EnvioNubrixel {
 public:
     // `origem`: the billing file's name as the clerk picked it, for the words (empty: a documentation send).
-    EnvioNubrixel(RegistroEnvio qual, EnvioPendente envio, PassoEnvio passo, QString origem = {});
+    // `numero`: the number reserved at this press (none for a send resumed from an earlier one): given
+    // back when the data file is refused before its transfer began, never otherwise.
+    EnvioNubrixel(RegistroEnvio qual, EnvioPendente envio, PassoEnvio passo, QString origem = {},
+                  std::optional<NumeroReservado> numero = std::nullopt);
     FimEnvioNubrixel envia();
     const EnvioPendente& envio() const { return m_envio; }
 
@@ -106,6 +111,7 @@ private:
     PassoEnvio m_passo;
     QString m_origem;
     QStringList m_notas; // what the history told, said with the end
+    std::optional<NumeroReservado> m_numero;
 };
 
 } // namespace zub

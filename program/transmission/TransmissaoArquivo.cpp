@@ -360,16 +360,14 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     const bool soZip = retoma && pendente.dadosEnviados;
     EnvioNubrixel envio(
         RegistroEnvio::Faturamento, pendente, [&](const std::function<void()>& f) { return passo(f); },
-        nomeArquivo);
+        nomeArquivo, numero);
     const FimEnvioNubrixel fim = envio.envia();
     switch (fim.caso) {
     case FimEnvioNubrixel::Enviado:
         break;
     case FimEnvioNubrixel::DadosNaoEnviados:
-        // Refused before its transfer began: nothing carries a number reserved now.
+        // Refused before its transfer began: a number reserved now was given back.
         Ampulheta(false);
-        if (numero)
-            passo([&] { DevolveNumeroEnvio(*numero); });
         MsgBox(fim.texto);
         return termina(FimTransmissaoArquivo::DadosNaoEnviados);
     case FimEnvioNubrixel::DadosNaoConfirmados:
