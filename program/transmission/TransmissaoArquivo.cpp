@@ -62,6 +62,67 @@ QList<PDFPendente> PDFsDoZipSemErro(const QString& caminho) {
     }
 }
 
+// The zip of a resumed transmission made ready: one whose send had begun goes on as it was; one not
+// begun is built again from the PDFs as they are now (none larger than a zip carries, none missing) and
+// recorded as built. Either way the clerk hears of a PDF replaced or deleted since. False when it stops
+// (told already): the send stays recorded for the next press.
+bool PreparaZipRetomado(EnvioPendente& pendente, const QString& caminho, const QString& rotina) {
+    // The zip's call begun and its end unknown: it goes on as it was (or its end is asked).
+    const bool zipEmCurso = pendente.dadosEnviados && pendente.emCurso;
+    if (!pendente.zip.isEmpty() && !pendente.pdfs.isEmpty()) {
+        // A zip whose send had begun goes on as it was; one not begun is built again from the
+        // PDFs as they are now, none larger than a zip carries. Either way the clerk hears of a PDF
+        // replaced or deleted since.
+        const bool refaz = !zipEmCurso && ReinicioGuardado(pendente.zip).isEmpty();
+        if (refaz) {
+            QStringList caminhos;
+            for (const PDFPendente& p : pendente.pdfs)
+                caminhos << caminhoPDF + p.origem;
+            if (const QStringList grandes = PDFsGrandesDemais(caminhos); !grandes.isEmpty()) {
+                Aviso(MensagemPDFsGrandesDemais(grandes, true));
+                return false;
+            }
+        }
+        const QStringList mudados = PDFsMudados(pendente);
+        if (refaz) {
+            // A zip that cannot carry every PDF the billing file names is not sent, as a new
+            // transmission would not be: the send stays recorded for the next press.
+            const QStringList ausentes = PDFsAusentes(pendente);
+            if (!ausentes.isEmpty()) {
+                Aviso(QStringLiteral("Os PDFs abaixo, indicados no arquivo SMH, não foram encontrados em ") +
+                      caminhoPDF +
+                      QStringLiteral(". A transmissão interrompida continuará quando eles estiverem lá "
+                                     "(confira a pasta dos PDFs em 'Ferramentas' -> 'Opções'):\n\n") +
+                      ausentes.join(QLatin1Char('\n')));
+                return false;
+            }
+            int codigo = 0;
+            if (!Tenta(rotina, [&] { codigo = RefazZipPendente(pendente); }))
+                return false;
+            if (codigo != 0) {
+                Erro_(QStringLiteral("Erro ") + QString::number(codigo) +
+                      QStringLiteral(" ao compactar os arquivos PDF, em ") + DirOrig + pendente.zip +
+                      QLatin1Char('.'));
+                return false;
+            }
+            // The record follows the zip as it was built again.
+            if (!Tenta(rotina, [&] { GuardaEnvioPendente(caminho, pendente); }))
+                return false;
+            if (!mudados.isEmpty())
+                Aviso(QStringLiteral("Os PDFs abaixo mudaram desde a transmissão interrompida; o arquivo dos "
+                                     "PDFs foi gerado de novo com eles como estão agora (um PDF apagado não "
+                                     "vai nele):\n\n") +
+                      mudados.join(QLatin1Char('\n')));
+        } else if (!mudados.isEmpty()) {
+            Aviso(QStringLiteral("O envio do arquivo dos PDFs <") + pendente.zip +
+                  QStringLiteral("> já tinha começado e continuará como foi gerado na transmissão "
+                                 "interrompida, sem os PDFs abaixo como estão agora:\n\n") +
+                  mudados.join(QLatin1Char('\n')));
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QString PrefixoTransmissao(const QString& tipo) {
@@ -259,61 +320,8 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         return termina(FimTransmissaoArquivo::Falhou);
     };
     if (retoma) {
-        // The zip's call begun and its end unknown: it goes on as it was (or its end is asked).
-        const bool zipEmCurso = pendente.dadosEnviados && pendente.emCurso;
-        if (!pendente.zip.isEmpty() && !pendente.pdfs.isEmpty()) {
-            // A zip whose send had begun goes on as it was; one not begun is built again from the
-            // PDFs as they are now, none larger than a zip carries. Either way the clerk hears of a PDF
-            // replaced or deleted since.
-            const bool refaz = !zipEmCurso && ReinicioGuardado(pendente.zip).isEmpty();
-            if (refaz) {
-                QStringList caminhos;
-                for (const PDFPendente& p : pendente.pdfs)
-                    caminhos << caminhoPDF + p.origem;
-                if (const QStringList grandes = PDFsGrandesDemais(caminhos); !grandes.isEmpty()) {
-                    Aviso(MensagemPDFsGrandesDemais(grandes, true));
-                    return termina(FimTransmissaoArquivo::Falhou);
-                }
-            }
-            const QStringList mudados = PDFsMudados(pendente);
-            if (refaz) {
-                // A zip that cannot carry every PDF the billing file names is not sent, as a new
-                // transmission would not be: the send stays recorded for the next press.
-                const QStringList ausentes = PDFsAusentes(pendente);
-                if (!ausentes.isEmpty()) {
-                    Aviso(QStringLiteral(
-                              "Os PDFs abaixo, indicados no arquivo SMH, não foram encontrados em ") +
-                          caminhoPDF +
-                          QStringLiteral(". A transmissão interrompida continuará quando eles estiverem lá "
-                                         "(confira a pasta dos PDFs em 'Ferramentas' -> 'Opções'):\n\n") +
-                          ausentes.join(QLatin1Char('\n')));
-                    return termina(FimTransmissaoArquivo::Falhou);
-                }
-                int codigo = 0;
-                if (!passo([&] { codigo = RefazZipPendente(pendente); }))
-                    return termina(FimTransmissaoArquivo::Falhou);
-                if (codigo != 0) {
-                    Erro_(QStringLiteral("Erro ") + QString::number(codigo) +
-                          QStringLiteral(" ao compactar os arquivos PDF, em ") + DirOrig + pendente.zip +
-                          QLatin1Char('.'));
-                    return termina(FimTransmissaoArquivo::Falhou);
-                }
-                // The record follows the zip as it was built again.
-                if (!passo([&] { GuardaEnvioPendente(caminho, pendente); }))
-                    return termina(FimTransmissaoArquivo::Falhou);
-                if (!mudados.isEmpty())
-                    Aviso(QStringLiteral(
-                              "Os PDFs abaixo mudaram desde a transmissão interrompida; o arquivo dos "
-                              "PDFs foi gerado de novo com eles como estão agora (um PDF apagado não "
-                              "vai nele):\n\n") +
-                          mudados.join(QLatin1Char('\n')));
-            } else if (!mudados.isEmpty()) {
-                Aviso(QStringLiteral("O envio do arquivo dos PDFs <") + pendente.zip +
-                      QStringLiteral("> já tinha começado e continuará como foi gerado na transmissão "
-                                     "interrompida, sem os PDFs abaixo como estão agora:\n\n") +
-                      mudados.join(QLatin1Char('\n')));
-            }
-        }
+        if (!PreparaZipRetomado(pendente, caminho, rotina))
+            return termina(FimTransmissaoArquivo::Falhou);
         sListaArquivosPDF = pendente.zip.isEmpty() ? QString() : DirOrig + pendente.zip;
     } else {
         const QString base = BaseTransmissao(contador, hoje);
