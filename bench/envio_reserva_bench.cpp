@@ -2,7 +2,8 @@
 // and synced, the stepped counter stored and synced) and, at its end, the record removed and synced;
 // against the copy of the same billing file into the outgoing folder that every send makes, in the same
 // run. The record carries the billing file's digest, so its cost grows with the file: sizes of 1 and
-// 20 MB.
+// 20 MB. And the record of a billing file naming 2, 500 and 10,000 PDFs written and marked at each step
+// of its send.
 // Run: envio_reserva_bench [--benchmark_filter=...]
 #include "bench/ApoioBench.h"
 #include "bench/ProgramaBench.h"
@@ -52,7 +53,7 @@ void BM_ReservaEEncerra(benchmark::State& state) {
                                  origem,
                                  {}};
         });
-        benchmark::DoNotOptimize(n.contador);
+        benchmark::DoNotOptimize(n.contador());
         EncerraEnvio();
     }
 }
@@ -67,8 +68,35 @@ void BM_CopiaParaEnvio(benchmark::State& state) {
     }
 }
 
+// The record of a billing file naming `pdfs` PDFs of 50-character names: written and synced, then
+// marked at each step of the send (the data file's call in flight, the data file confirmed, the zip's
+// call in flight, the zip confirmed), each a reading and a synced writing of the whole record.
+void BM_RegistroComPDFs(benchmark::State& state) {
+    const QString origem = Inst().arquivo(1);
+    EnvioPendente e{
+        QStringLiteral("042"), QStringLiteral("SMHC042.075"), QStringLiteral("SMHP042"), origem, {}};
+    for (long long i = 0; i < state.range(0); ++i) {
+        const QString nome =
+            QStringLiteral("laudo-%1-").arg(i, 5, 10, QLatin1Char('0')).leftJustified(46, 'x') +
+            QStringLiteral(".pdf");
+        e.pdfs.append(
+            {QStringLiteral("20261202000123001234567890112122026103000") + nome, nome, QByteArray(64, 'a')});
+    }
+    const QByteArray resumo = ResumoArquivo(origem);
+    for (auto _ : state) {
+        GuardaEnvioPendente(origem, e, resumo);
+        MarcaEnvioEmCurso();
+        MarcaDadosEnviados();
+        MarcaEnvioEmCurso();
+        MarcaZipConfirmado();
+        benchmark::DoNotOptimize(RegistroEnvioPendente());
+        EncerraEnvio();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_RegistroComPDFs)->Arg(2)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopiaParaEnvio)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReservaEEncerra)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

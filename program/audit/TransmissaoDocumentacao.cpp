@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace zub {
 
 namespace {
@@ -153,8 +155,10 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
         Erro_(MensagemPastaEnvioInvalida());
         return FimTransmissao::Recusada;
     }
-    // A send whose end is unknown, or a record that cannot be read: told, then forgotten. A
-    // documentation send is never resumed: the clerk checks the history.
+    // A recorded send goes on as a billing send does: its data file resumed (or its end asked of the
+    // history), its zip alone once the data file went, or, confirmed before the program ended, told so;
+    // its rows marked once it is whole. One that cannot go on, or a record that cannot be read: told,
+    // then forgotten.
     const SituacaoPendente pendente = ExaminaEnvioPendente(QString());
     if (pendente.caso == SituacaoPendente::Perdido) {
         MsgBox(MensagemEnvioPendentePerdido(pendente), Botoes::OK, Icone::Exclamacao);
@@ -168,30 +172,88 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
     Passos passo(auditoria ? QStringLiteral("transmiteAuditoria")
                            : QStringLiteral("transmiteRecursoEletronico"),
                  ocupado);
+    const PassoEnvio passoEnvio = [&](const std::function<void()>& f) { return passo(f); };
+    // The rows of a whole send marked, then the clerk told, and only then the send settled: a program
+    // ended before the box leaves its record, and the next press tells what happened.
+    const auto marcaLinhas = [&](const QStringList& chaves) {
+        return passo([&] {
+            Transacao tr(wsPadrao);
+            for (const QString& chave : chaves)
+                bdPrestador.executa("UPDATE " + TabelaLista(t) + " SET enviado = 'X' WHERE " + ChaveLista(t) +
+                                        " = ?",
+                                    {chave});
+            tr.confirma();
+            for (LinhaLista& l : linhas)
+                if (chaves.contains(l.chave))
+                    l.colunas[1] = QStringLiteral("X");
+        });
+    };
     passo.comeca();
+    if (pendente.caso == SituacaoPendente::Retomavel) {
+        const EnvioPendente& anterior = pendente.envio;
+        FimEnvioNubrixel fim;
+        if (!EnvioConcluido(anterior)) {
+            sListaArquivosPDF = anterior.zip.isEmpty() ? QString() : DirOrig + anterior.zip;
+            EnvioNubrixel envio(RegistroEnvio::Documentacao, anterior, passoEnvio);
+            fim = envio.envia();
+        }
+        if (fim.caso == FimEnvioNubrixel::Falhou)
+            return FimTransmissao::Abandonada;
+        if (fim.caso == FimEnvioNubrixel::EnvioNovo) {
+            // The server has not the data file: told, the list's rows go now as a new send.
+            Ampulheta(false);
+            MsgBox(fim.texto);
+        } else if (fim.caso != FimEnvioNubrixel::Enviado) {
+            MsgBox(fim.texto, Botoes::OK, Icone::Exclamacao);
+            if (fim.encerra)
+                passo([] { EncerraEnvio(RegistroEnvio::Documentacao); });
+            return FimTransmissao::Travada;
+        } else {
+            if (!marcaLinhas(anterior.chaves))
+                return FimTransmissao::Abandonada;
+            passo.termina();
+            if (EnvioConcluido(anterior))
+                MsgBox(MensagemEnvioConfirmado(anterior));
+            else
+                MsgBox((fim.texto.isEmpty() ? QString() : fim.texto + QStringLiteral("\n\n")) +
+                       QStringLiteral("A transmissão interrompida da documentação continuou.\n\n") +
+                       (anterior.dadosEnviados ? MensagemTransmitidos(anterior.zip, {})
+                                               : MensagemTransmitidos(anterior.dados, anterior.zip)));
+            if (!passo([] { EncerraEnvio(RegistroEnvio::Documentacao); }))
+                return FimTransmissao::Abandonada;
+            passo.termina();
+            return FimTransmissao::Enviada;
+        }
+    }
     const QString hoje = relogio().hoje().toString(QStringLiteral("ddMMyy"));
     // The outgoing folder loses only the program's files, as at the start-up and before a
     // billing-file send.
     if (!passo([] { LimpaPastaCliente(DirOrig); }))
         return FimTransmissao::Abandonada;
+    QStringList chaves;
+    for (const LinhaLista& l : linhas)
+        if (l.aEnviar())
+            chaves << l.chave;
     const auto nomes = [&](const QString& contador) {
         const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + contador + hoje;
-        return EnvioPendente{contador,
-                             PrefixoDados(t) + base + ExtensaoDados(t),
-                             QStringLiteral("SMHP") + base + (auditoria ? QStringLiteral("T") : QString()),
-                             QString(),
-                             {}};
+        EnvioPendente e{contador,
+                        PrefixoDados(t) + base + ExtensaoDados(t),
+                        QStringLiteral("SMHP") + base + (auditoria ? QStringLiteral("T") : QString()),
+                        QString(),
+                        {}};
+        e.chaves = chaves;
+        return e;
     };
-    NumeroReservado numero;
+    std::optional<NumeroReservado> numero;
     if (!passo([&] { numero = ReservaNumeroEnvio(QString(), nomes); }))
         return FimTransmissao::Abandonada;
-    EnvioPendente registro = nomes(numero.contador);
+    EnvioPendente registro = nomes(numero->contador());
     const QString nomeDados = registro.dados;
     const QString arquivoSMHFinal = nomeDados.left(nomeDados.size() - ExtensaoDados(t).size());
     const QString nomeArquivoZIP = registro.zip;
     // Before the data file's send nothing carrying the number left: it is given back.
     const auto devolve = [&](FimTransmissao fim) {
-        passo([&] { DevolveNumeroEnvio(numero); });
+        passo([&] { DevolveNumeroEnvio(*numero); });
         return fim;
     };
     if (QFileInfo::exists(DirOrig + arquivoSMHFinal)) {
@@ -231,54 +293,37 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
         if (!passo([&] { GuardaEnvioPendente(QString(), registro); }))
             return devolve(FimTransmissao::Abandonada);
     }
-    // 17-18. Each send once; what follows a send (its backup copy, its removal) is the step a
-    // "Repetir" runs again. The data file's end unknown is told (the insurer may have it: the
-    // history says) and the send settled; a zip that fails after its data file went is told with
-    // both names: the data file is at the insurer.
-    sArquivoTransmitidoAnterior.clear();
-    sArquivoEnvio = envioDados;
-    const ResultadoTransferencia r = TransfereNubrixel(QStringLiteral("e"), nomeDados);
-    if (r.codigo != 1) {
+    // 17-18. The sends, each marked in flight before its call and confirmed after it. The data file's
+    // end unknown is told (the insurer may have it: the history says) and the send settled; a zip
+    // that fails after its data file went is told with both names and stays recorded, to go alone
+    // at the next press.
+    EnvioNubrixel envio(RegistroEnvio::Documentacao, registro, passoEnvio, {}, numero);
+    const FimEnvioNubrixel fim = envio.envia();
+    switch (fim.caso) {
+    case FimEnvioNubrixel::Enviado:
+        break;
+    case FimEnvioNubrixel::DadosNaoEnviados:
         Ampulheta(false);
-        if (!r.semConfirmacao)
-            passo([&] { DevolveNumeroEnvio(numero); });
-        MsgBox(MensagemTransferencia(r, nomeDados, false));
-        if (r.semConfirmacao)
-            passo([] { EsqueceEnvioPerdido(RegistroEnvio::Documentacao); });
+        MsgBox(fim.texto);
         return FimTransmissao::PrimeiroEnvioFalhou;
-    }
-    // The data file went: the record says so first, so that a program ended before the zip's end is
-    // told at the next press with the zip's name.
-    if (!copias.isEmpty() && !passo([] { MarcaDadosEnviados(RegistroEnvio::Documentacao); }))
-        return FimTransmissao::Abandonada;
-    if (!passo([&] { ConcluiEnvioNubrixel(nomeDados, false); }))
-        return FimTransmissao::Abandonada;
-    if (!copias.isEmpty()) {
-        sArquivoEnvio = DirOrig + nomeArquivoZIP;
-        if (EnviaPDFsNubrixel(nomeArquivoZIP, nomeDados) != 1) {
+    case FimEnvioNubrixel::DadosNaoConfirmados:
+    case FimEnvioNubrixel::EnvioNovo:
+        // The send stays recorded: the next "Transmitir arquivos" resumes it (or asks the history).
+        Ampulheta(false);
+        MsgBox(fim.texto);
+        return FimTransmissao::PrimeiroEnvioFalhou;
+    case FimEnvioNubrixel::PDFsNaoEnviados:
+        Ampulheta(false);
+        MsgBox(fim.texto, Botoes::OK, Icone::Exclamacao);
+        if (fim.encerra)
             passo([] { EncerraEnvio(RegistroEnvio::Documentacao); });
-            return FimTransmissao::Travada;
-        }
-        if (!passo([&] { ConcluiEnvioNubrixel(nomeArquivoZIP, false); }))
-            return FimTransmissao::Abandonada;
-    }
-    // 19-20. Both sent: the marks, the clerk told, and only then the send settled: a program ended
-    // before the box leaves its record, and the next press tells the clerk to check the history
-    // instead of sending the rows again.
-    if (!passo([&] {
-            Transacao tr(wsPadrao);
-            for (const LinhaLista& l : linhas) {
-                if (l.aEnviar())
-                    bdPrestador.executa("UPDATE " + TabelaLista(t) + " SET enviado = 'X' WHERE " +
-                                            ChaveLista(t) + " = ?",
-                                        {l.chave});
-            }
-            tr.confirma();
-        }))
+        return FimTransmissao::Travada;
+    case FimEnvioNubrixel::Falhou:
         return FimTransmissao::Abandonada;
-    for (LinhaLista& l : linhas)
-        if (l.aEnviar())
-            l.colunas[1] = QStringLiteral("X");
+    }
+    // 19-20. Both sent: the marks, the clerk told, and only then the send settled.
+    if (!marcaLinhas(chaves))
+        return FimTransmissao::Abandonada;
     // The audit's pair is told in one box; the appeal's files one box each, as they always were.
     if (auditoria || copias.isEmpty()) {
         MsgBox(MensagemTransmitidos(nomeDados, copias.isEmpty() ? QString() : nomeArquivoZIP));

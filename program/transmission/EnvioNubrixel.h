@@ -12,20 +12,31 @@
 #include "program/transmission/EnvioPendente.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace zub {
 
-// The counter as "gerenciador.txt" holds it now (a file without the key: contadorNubrixel). Raises
-// zub::Erro when the file cannot be read.
-QString ContadorGuardado();
+// A number reserved for a send at this press: the counter before it and the one the send carries
+// (three digits). Only ReservaNumeroEnvio makes one, so a send resumed from an earlier press, which
+// has none, can never give its number back.
+class NumeroReservado {
+public:
+    const QString& anterior() const { return m_anterior; }
+    const QString& contador() const { return m_contador; }
+    RegistroEnvio registro() const { return m_registro; }
+    // The billing file's digest the record holds (empty: a documentation send).
+    const QByteArray& resumo() const { return m_resumo; }
 
-// A number reserved for a send: the counter before it and the one the send carries (three digits).
-struct NumeroReservado {
-    QString anterior;
-    QString contador;
-    RegistroEnvio registro = RegistroEnvio::Faturamento;
-    QByteArray resumo; // the billing file's digest the record holds (empty: a documentation send)
+private:
+    NumeroReservado() = default;
+    friend NumeroReservado ReservaNumeroEnvio(const QString&,
+                                              const std::function<EnvioPendente(const QString&)>&);
+    QString m_anterior;
+    QString m_contador;
+    RegistroEnvio m_registro = RegistroEnvio::Faturamento;
+    QByteArray m_resumo;
 };
 
 // Reads the counter from disk, steps it, records the send that `registro` builds for the stepped
@@ -40,5 +51,63 @@ void DevolveNumeroEnvio(const NumeroReservado& n);
 
 // The send is settled (sent, or its end told and not to be resumed): its record goes, synced.
 void EncerraEnvio(RegistroEnvio qual = RegistroEnvio::Faturamento);
+
+// What is told of a send whose every file the server confirmed before the program ended (its record
+// left, say, by a program ended while its success box was up).
+QString MensagemEnvioConfirmado(const EnvioPendente& e);
+
+// How the sends of a recorded pair ended, with the words that tell it (the windows show them).
+struct FimEnvioNubrixel {
+    enum Caso {
+        Enviado,             // every file confirmed, and the record says so: the caller keeps its copy,
+                             // tells `texto` and settles the send (EncerraEnvio)
+        DadosNaoEnviados,    // the data file refused before its transfer began: nothing carries the number,
+                             // which was given back when reserved at this press
+        DadosNaoConfirmados, // the data file's end unknown: the send stays recorded for the next press
+        PDFsNaoEnviados,     // the data file went, its zip did not: the zip stays recorded, to go alone
+        EnvioNovo,           // the history does not list the data file of a send that cannot go on: its
+                             // record is forgotten, and the files go again as a new send
+        Falhou,              // a step after a send failed and was given up in the error window
+    } caso = Enviado;
+    QString texto;
+    // PDFsNaoEnviados: the zip is no longer where it was sent from (the library moved a file the server
+    // refused to its folder of problems): nothing is left to go alone, and the caller settles the send.
+    bool encerra = false;
+};
+
+// Runs in the error window the step it is given; false when the clerk gave it up.
+using PassoEnvio = std::function<bool(const std::function<void()>&)>;
+
+// The sends of the pair a record names, whichever road prepared it, in one order, each step on disk
+// before it happens: the library's call for the data file marked in flight, then the data file confirmed,
+// the zip's call in flight, the zip confirmed. A call begun at an earlier run whose restart name is not
+// known is resumed through the library (the restart it kept for that file), else its end is asked of
+// the server's history, as is the end of a resume the server refuses: listed, the send goes on with the
+// next file; the data file not listed, a new send; the history out of reach, the send stays recorded
+// and the next press asks again. Never shows a box: returns what happened with its words.
+class EnvioNubrixel {
+public:
+    // `origem`: the billing file's name as the clerk picked it, for the words (empty: a documentation send).
+    // `numero`: the number reserved at this press (none for a send resumed from an earlier one): given
+    // back when the data file is refused before its transfer began, never otherwise.
+    EnvioNubrixel(RegistroEnvio qual, EnvioPendente envio, PassoEnvio passo, QString origem = {},
+                  std::optional<NumeroReservado> numero = std::nullopt);
+    FimEnvioNubrixel envia();
+    const EnvioPendente& envio() const { return m_envio; }
+
+private:
+    enum class Decisao { Segue, Enviado, Para };
+    // A call begun at an earlier run without its restart name: through the library, or the history.
+    Decisao retomaSemNome(const QString& arquivo, bool zip, FimEnvioNubrixel& fim);
+    // The history's answer on `arquivo` after its send could not go on.
+    Decisao perguntaHistorico(const QString& arquivo, bool zip, const QString& porque, FimEnvioNubrixel& fim);
+    bool marca(const std::function<void()>& f);
+    RegistroEnvio m_qual;
+    EnvioPendente m_envio;
+    PassoEnvio m_passo;
+    QString m_origem;
+    QStringList m_notas; // what the history told, said with the end
+    std::optional<NumeroReservado> m_numero;
+};
 
 } // namespace zub

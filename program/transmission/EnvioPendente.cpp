@@ -27,8 +27,15 @@ namespace zub {
 
 namespace {
 
-// The most any record of these is read to: a few names, digests and a line per PDF.
-constexpr qint64 LimiteRegistro = 64 * 1024;
+// The most the entry of a restart name is read to: a name and a digest.
+constexpr qint64 LimiteEntrada = 64 * 1024;
+// The most a send's record is read to: its names (64 KiB is far more than they take) and a line per
+// PDF of the largest billing file: 9,999 notes of 99 lines, each with its PDF; a line holds the
+// copy's transmission name (100 characters), the PDF's name in the billing file (50), each character
+// at most 4 bytes once written, its digest and the separators.
+constexpr qint64 MaximoPDFsArquivo = qint64(9999) * 99;
+constexpr qint64 MaximoLinhaPDF = 4 * (100 + 50) + 64 + 3;
+constexpr qint64 LimiteRegistro = 64 * 1024 + MaximoPDFsArquivo * MaximoLinhaPDF;
 // The digest of the kept records: BLAKE2b-256 (as strong a check as SHA-256 against a changed file,
 // some three times faster where every send digests its billing file and its PDFs).
 constexpr QCryptographicHash::Algorithm AlgoritmoResumo = QCryptographicHash::Blake2b_256;
@@ -133,7 +140,7 @@ struct EntradaReinicio {
 std::optional<EntradaReinicio> LeEntradaReinicio(const QString& arquivo) {
     if (DirTrab.isEmpty() || NomeInseguro(arquivo))
         return std::nullopt;
-    const auto lido = LeArquivoGuardado(ArquivoReinicioGuardado(arquivo), LimiteRegistro);
+    const auto lido = LeArquivoGuardado(ArquivoReinicioGuardado(arquivo), LimiteEntrada);
     if (!lido)
         return std::nullopt;
     const QList<QByteArray> l = lido->split('\n');
@@ -190,9 +197,15 @@ namespace {
 // counter and the names of EnvioPendente, a line each, then a line per PDF of its zip (name in the
 // zip, PDF it came from and its digest, tab-separated). A tab, a line break and "%" in a name are
 // written as "%09", "%0A", "%0D" and "%25", so that every name the writer takes the reader reads.
-// Once the data file went, its line carries a tab and "enviado" after its name.
-const QByteArray FormatoRegistro = QByteArrayLiteral("ZubEnvioPendente 2");
+// Where the send stands is written after the data file's and the zip's names, behind a tab: the
+// library's call for that file begun ("em-curso"), the data file gone ("enviado"), the zip
+// confirmed ("confirmado"). A documentation send's record ends with the keys of the rows it carries.
+const QByteArray FormatoRegistro = QByteArrayLiteral("ZubEnvioPendente 3");
 const QByteArray MarcaEnviado = QByteArrayLiteral("enviado");
+const QByteArray MarcaEmCurso = QByteArrayLiteral("em-curso");
+const QByteArray MarcaConfirmado = QByteArrayLiteral("confirmado");
+// A documentation send's rows, a line each: this word, a tab and the row's key.
+const QByteArray MarcaChave = QByteArrayLiteral("chave");
 QString NomeRegistro(RegistroEnvio r) {
     return r == RegistroEnvio::Faturamento ? QStringLiteral("SMHPendente.txt")
                                            : QStringLiteral("SMHPendenteDocumentacao.txt");
@@ -261,20 +274,32 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
     if (l.size() < 7 || l.last() != QByteArray() || l[1].isEmpty())
         return r;
     const QList<QByteArray> linhaDados = l[3].split('\t');
-    if (linhaDados.size() > 2 || (linhaDados.size() == 2 && linhaDados[1] != MarcaEnviado))
+    const QList<QByteArray> linhaZip = l[4].split('\t');
+    if (linhaDados.size() > 2 || linhaZip.size() > 2)
         return r;
-    RegistroPendente reg{l[1],
-                         {Desescapa(l[2]), Desescapa(linhaDados[0]), Desescapa(l[4]), Desescapa(l[5]), {}}};
-    reg.envio.dadosEnviados = linhaDados.size() == 2;
+    const QByteArray marcaDados = linhaDados.value(1), marcaZip = linhaZip.value(1);
+    if ((linhaDados.size() == 2 && marcaDados != MarcaEnviado && marcaDados != MarcaEmCurso) ||
+        (linhaZip.size() == 2 && marcaZip != MarcaEmCurso && marcaZip != MarcaConfirmado) ||
+        (linhaZip.size() == 2 && marcaDados != MarcaEnviado))
+        return r;
+    RegistroPendente reg{
+        l[1], {Desescapa(l[2]), Desescapa(linhaDados[0]), Desescapa(linhaZip[0]), Desescapa(l[5]), {}}};
+    reg.envio.dadosEnviados = marcaDados == MarcaEnviado;
+    reg.envio.emCurso = marcaDados == MarcaEmCurso || marcaZip == MarcaEmCurso;
+    reg.envio.zipConfirmado = marcaZip == MarcaConfirmado;
     for (qsizetype i = 6; i + 1 < l.size(); ++i) {
         const QList<QByteArray> c = l[i].split('\t');
-        if (c.size() != 3)
+        if (c.size() == 2 && c[0] == MarcaChave && !c[1].isEmpty())
+            reg.envio.chaves << Desescapa(c[1]);
+        else if (c.size() == 3)
+            reg.envio.pdfs.append({Desescapa(c[0]), Desescapa(c[1]), c[2]});
+        else
             return r;
-        reg.envio.pdfs.append({Desescapa(c[0]), Desescapa(c[1]), c[2]});
     }
     // Each field what it stands for: the counter in digits, the program's own names in DirOrig, a
     // billing file only with its digest.
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
+    // The counter as the reservation steps it, whatever its length (as far as a number of 18 digits).
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,18}$"));
     static const QRegularExpression resumo(QStringLiteral("^([0-9a-f]{64}|-)$"));
     const EnvioPendente& e = reg.envio;
     const bool documentacao = reg.resumo == "-";
@@ -283,7 +308,8 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
         !e.dados.startsWith(QLatin1String("SMH")) || NomeInseguro(e.dados) || NomeInseguro(e.zip) ||
         e.arquivoSMH.contains(QChar(0)) || documentacao != e.arquivoSMH.isEmpty() ||
         (!e.zip.isEmpty() && !e.zip.startsWith(QLatin1String("SMHP"))) ||
-        (e.zip.isEmpty() && !e.pdfs.isEmpty()) || (e.dadosEnviados && e.zip.isEmpty()))
+        (e.zip.isEmpty() && !e.pdfs.isEmpty()) || (e.zipConfirmado && e.zip.isEmpty()) ||
+        (!documentacao && !e.chaves.isEmpty()))
         return r;
     for (const PDFPendente& p : e.pdfs)
         if (p.noZip.isEmpty() || NomeInseguro(p.noZip) || p.origem.isEmpty() || NomeInseguro(p.origem))
@@ -296,7 +322,10 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
 void SincronizaPasta(const QString& pasta) {
     const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        // Through the platform's sync, as every atomic write: the one in place is taken and put back.
+        const SincronizaDescritor sincroniza = DefineSincronizacao(nullptr);
+        DefineSincronizacao(sincroniza);
+        sincroniza(fd);
         ::close(fd);
     }
 }
@@ -305,11 +334,28 @@ void GravaRegistro(RegistroEnvio qual, const QByteArray& resumo, const EnvioPend
     if (DirTrab.isEmpty())
         throw Erro(erros::CaminhoNaoEncontrado,
                    QStringLiteral("A pasta de trabalho do Nubrixel não foi lida."));
+    const QByteArray marcaDados = envio.dadosEnviados ? '\t' + MarcaEnviado
+                                  : envio.emCurso     ? '\t' + MarcaEmCurso
+                                                      : QByteArray();
+    const QByteArray marcaZip = !envio.dadosEnviados || envio.zip.isEmpty() ? QByteArray()
+                                : envio.zipConfirmado                       ? '\t' + MarcaConfirmado
+                                : envio.emCurso                             ? '\t' + MarcaEmCurso
+                                                                            : QByteArray();
     QByteArray b = FormatoRegistro + '\n' + resumo + '\n' + Escapa(envio.contador) + '\n' +
-                   Escapa(envio.dados) + (envio.dadosEnviados ? '\t' + MarcaEnviado : QByteArray()) + '\n' +
-                   Escapa(envio.zip) + '\n' + Escapa(envio.arquivoSMH) + '\n';
+                   Escapa(envio.dados) + marcaDados + '\n' + Escapa(envio.zip) + marcaZip + '\n' +
+                   Escapa(envio.arquivoSMH) + '\n';
     for (const PDFPendente& p : envio.pdfs)
         b += Escapa(p.noZip) + '\t' + Escapa(p.origem) + '\t' + p.resumo + '\n';
+    for (const QString& c : envio.chaves)
+        b += MarcaChave + '\t' + Escapa(c) + '\n';
+    // What its reader would refuse is not written: the send stops before anything goes, saying why.
+    if (b.size() > LimiteRegistro)
+        throw Erro(erros::AcessoNegado,
+                   QStringLiteral("O registro do envio teria %1 bytes, mais do que os %2 que um arquivo SMH "
+                                  "pode pedir (%3 PDFs): a transmissão não foi efetuada.")
+                       .arg(b.size())
+                       .arg(LimiteRegistro)
+                       .arg(envio.pdfs.size()));
     // Written whole and synced, its folder too, before the send it stands for.
     GravaArquivoAtomico(ArquivoEnvioPendente(qual), b, 0600);
 }
@@ -334,14 +380,42 @@ void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio, cons
     GravaRegistro(origem.isEmpty() ? RegistroEnvio::Documentacao : RegistroEnvio::Faturamento, resumo, envio);
 }
 
-void MarcaDadosEnviados(RegistroEnvio qual) {
+namespace {
+
+// Rewrites the record of `qual` with `muda` applied to it, synced.
+template <class F> void RegravaRegistro(RegistroEnvio qual, F&& muda) {
     LeituraRegistro lido = LeEnvioPendente(qual);
     if (lido.caso != LeituraRegistro::Lido)
         throw Erro(erros::ArquivoNaoEncontrado,
                    QStringLiteral("Não foi possível ler o registro do envio em ") +
                        ArquivoEnvioPendente(qual));
-    lido.registro.envio.dadosEnviados = true;
+    muda(lido.registro.envio);
     GravaRegistro(qual, lido.registro.resumo, lido.registro.envio);
+}
+
+} // namespace
+
+qint64 LimiteRegistroEnvio() {
+    return LimiteRegistro;
+}
+
+void MarcaDadosEnviados(RegistroEnvio qual) {
+    RegravaRegistro(qual, [](EnvioPendente& e) {
+        e.dadosEnviados = true;
+        e.emCurso = false;
+    });
+}
+
+void MarcaEnvioEmCurso(RegistroEnvio qual, bool emCurso) {
+    RegravaRegistro(qual, [emCurso](EnvioPendente& e) { e.emCurso = emCurso; });
+}
+
+void MarcaZipConfirmado(RegistroEnvio qual) {
+    RegravaRegistro(qual, [](EnvioPendente& e) {
+        e.dadosEnviados = true;
+        e.emCurso = false;
+        e.zipConfirmado = !e.zip.isEmpty();
+    });
 }
 
 std::optional<EnvioPendente> RegistroEnvioPendente(RegistroEnvio qual) {
@@ -349,6 +423,10 @@ std::optional<EnvioPendente> RegistroEnvioPendente(RegistroEnvio qual) {
     if (l.caso != LeituraRegistro::Lido)
         return std::nullopt;
     return l.registro.envio;
+}
+
+bool EnvioConcluido(const EnvioPendente& e) {
+    return e.dadosEnviados && (e.zip.isEmpty() || e.zipConfirmado);
 }
 
 SituacaoPendente ExaminaEnvioPendente(const QString& origem) {
@@ -374,8 +452,24 @@ SituacaoPendente ExaminaEnvioPendente(const QString& origem) {
     s.envio = lido.registro.envio;
     const EnvioPendente& e = s.envio;
     s.caso = SituacaoPendente::Perdido;
-    if (qual == RegistroEnvio::Documentacao) {
-        s.motivo = QStringLiteral("o envio da documentação não continua de onde parou");
+    const auto guardado = [](const QString& nome) {
+        return QFileInfo(DirOrig + nome).isFile() && !QFileInfo(DirOrig + nome).isSymLink();
+    };
+    if (EnvioConcluido(e)) {
+        // Every file confirmed: what is left is to settle it and tell it.
+        s.caso = SituacaoPendente::Retomavel;
+    } else if (qual == RegistroEnvio::Documentacao) {
+        // Its data file went: the zip goes alone, under its own name, resumed or anew. Its data file's
+        // call begun (marked, or its restart name kept): it goes on as a billing send does.
+        const bool zipGuardado = e.zip.isEmpty() || guardado(e.zip);
+        if (e.dadosEnviados && zipGuardado)
+            s.caso = SituacaoPendente::Retomavel;
+        else if (e.dadosEnviados)
+            s.motivo = QStringLiteral("o arquivo dos PDFs guardado para o envio foi apagado");
+        else if (zipGuardado && guardado(e.dados) && (e.emCurso || !ReinicioGuardado(e.dados).isEmpty()))
+            s.caso = SituacaoPendente::Retomavel;
+        else
+            s.motivo = QStringLiteral("o envio da documentação não continua de onde parou");
     } else if (lido.registro.resumo != ResumoArquivo(origem)) {
         // Told by where the billing file lies: the same file changed, or another one chosen.
         s.motivo = e.arquivoSMH != QDir::cleanPath(origem)
@@ -383,10 +477,10 @@ SituacaoPendente ExaminaEnvioPendente(const QString& origem) {
                        : QStringLiteral("o arquivo <") + pegaNomeArquivo(origem) +
                              QStringLiteral("> foi alterado desde então");
     } else if ((!e.dadosEnviados &&
-                (!QFileInfo(DirOrig + e.dados).isFile() || QFileInfo(DirOrig + e.dados).isSymLink() ||
-                 ReinicioGuardado(e.dados).isEmpty())) ||
-               (!e.zip.isEmpty() &&
-                (!QFileInfo(DirOrig + e.zip).isFile() || QFileInfo(DirOrig + e.zip).isSymLink()))) {
+                (!guardado(e.dados) || (!e.emCurso && ReinicioGuardado(e.dados).isEmpty()))) ||
+               (!e.zip.isEmpty() && !guardado(e.zip))) {
+        // A call in flight without its restart name is resumed through the library, or its end asked
+        // of the server's history; one that had not begun nor kept its name cannot go on.
         s.motivo = QStringLiteral(
             "os arquivos guardados para continuar o envio foram apagados ou estão danificados");
     } else {
@@ -450,6 +544,20 @@ QString MensagemEnvioPendentePerdido(const SituacaoPendente& s) {
            QStringLiteral(" como um arquivo novo, com outro número.");
 }
 
+namespace {
+
+// The library's own files of a send in its work folder: restart, sealed, compressed and rebuilt.
+QStringList ArquivosDaBiblioteca() {
+    static const QRegularExpression forma(QStringLiteral("^[0-9]{8}\\.(rne|env|ccc|tmp)\\z"));
+    QStringList r;
+    for (const QString& n : QDir(DirTrab).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (forma.match(n).hasMatch())
+            r << n;
+    return r;
+}
+
+} // namespace
+
 QStringList ArquivosEnvioPendente(const QString& pasta) {
     if (pasta != DirOrig && pasta != DirTrab)
         return {};
@@ -468,6 +576,10 @@ QStringList ArquivosEnvioPendente(const QString& pasta) {
             r << e.dados << e.zip;
         if (pasta == DirTrab) {
             r << NomeRegistro(qual);
+            // A library call begun whose restart name never came back: the name is the library's alone,
+            // and every file of the library in its work folder may be that send's.
+            if (e.emCurso && !LeEntradaReinicio(e.dadosEnviados ? e.zip : e.dados))
+                r << ArquivosDaBiblioteca();
             for (const QString& nome : {e.dados, e.zip}) {
                 if (nome.isEmpty())
                     continue;

@@ -52,9 +52,17 @@ struct EnvioPendente {
     QString zip;             // empty: no PDFs
     QString arquivoSMH;      // the billing file's path; empty: a documentation send
     QList<PDFPendente> pdfs; // what the zip holds
-    // The data file went (confirmed, or its resume refused and left to the history): what is left
-    // to send is the zip alone, under its own name.
+    // The data file went (confirmed, or the history lists it): what is left to send is the zip
+    // alone, under its own name.
     bool dadosEnviados = false;
+    // The library's call for the file being sent (the data file, or once it went the zip) was
+    // begun: until it returns, its restart name is the library's alone, and the library's files in
+    // the work folder are kept for it.
+    bool emCurso = false;
+    // The zip's send was confirmed: nothing is left to send, only what settles the send.
+    bool zipConfirmado = false;
+    // A documentation send: the keys of the list's rows it carries, marked sent once it is confirmed.
+    QStringList chaves = {};
 };
 
 // Each road keeps its own record, so that a send of one road pending never stops the other.
@@ -67,17 +75,30 @@ void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio, cons
 // Writes in the record of `qual` that its data file went, keeping all else it holds: the zip is what
 // is left to send. Raises zub::Erro (also when there is no whole record).
 void MarcaDadosEnviados(RegistroEnvio qual = RegistroEnvio::Faturamento);
+// Writes in the record of `qual`, synced, that the library's call for its next file (the data file,
+// or once it went the zip) is about to begin (or, `emCurso` false, that it ended with nothing at the
+// server). Raises zub::Erro (also when there is no whole record).
+void MarcaEnvioEmCurso(RegistroEnvio qual = RegistroEnvio::Faturamento, bool emCurso = true);
+// Writes in the record of `qual` that its zip's send was confirmed. Raises zub::Erro.
+void MarcaZipConfirmado(RegistroEnvio qual = RegistroEnvio::Faturamento);
+// The most a record may hold: its names and a line per PDF of the largest billing file (9,999 notes
+// of 99 lines, each line with its PDF). The writer refuses a larger one before anything is sent.
+qint64 LimiteRegistroEnvio();
 // Removes the record, synced. Raises zub::Erro when it cannot be removed.
 void EsqueceEnvioPendente(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // The record as it is now, when it is a whole one of this version.
 std::optional<EnvioPendente> RegistroEnvioPendente(RegistroEnvio qual = RegistroEnvio::Faturamento);
+
+// Every file of `e` confirmed by the server: only settling the send is left.
+bool EnvioConcluido(const EnvioPendente& e);
 
 // What the record says of a transmission of the billing file at `origem` (empty: a documentation
 // send, which never resumes).
 struct SituacaoPendente {
     enum Caso {
         Nenhum,    // no pending transmission
-        Retomavel, // this file's, its kept files whole: `envio` goes on
+        Retomavel, // this file's, its kept files whole: `envio` goes on (a documentation send: its zip
+                   // alone, once its data file went), or every file confirmed: it is settled
         Perdido,   // a pending one that cannot go on (`motivo`), or a record that cannot be read (damaged,
                    // of another version, cut while written, missing beside a kept restart name): the clerk
                    // is to check the history. Its files stay until EsqueceEnvioPerdido.
@@ -96,7 +117,9 @@ QString MensagemEnvioPendentePerdido(const SituacaoPendente& s);
 QStringList RestosSemRegistro(RegistroEnvio qual = RegistroEnvio::Faturamento);
 
 // The names of the pending transmission's files in `pasta` (DirTrab or DirOrig), which the
-// emptying of the client's folders keeps: those its record names, and, when a record (or what is
+// emptying of the client's folders keeps: those its record names; while the record says a library
+// call is in flight whose restart name never came back, every file of the library in DirTrab
+// ("nnnnnnnn.rne", ".env", ".ccc", ".tmp": any could be that send's); and, when a record (or what is
 // left of one) cannot be read, every file of the folder, until a press has told it.
 QStringList ArquivosEnvioPendente(const QString& pasta);
 

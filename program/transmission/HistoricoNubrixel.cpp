@@ -4,6 +4,7 @@
 #include "plataforma/Dialogos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/Regional.h"
+#include "plataforma/Texto.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
@@ -140,6 +141,50 @@ ResultadoConsulta ConsultaNubrixel(const QString& nome) {
         tamanho = tam;
     } while (continuacao != 0);
     return r;
+}
+
+PresencaHistorico ArquivoNoHistorico(const QString& nome) {
+    PresencaHistorico p;
+    ResultadoConsulta r;
+    try {
+        r = ConsultaNubrixel(QLatin1String(ConsultaEnviados));
+    } catch (const Erro& e) {
+        p.mensagem = e.descricao();
+        return p;
+    }
+    if (r.codigo != 1 && r.codigo != SemRegistros) {
+        p.mensagem = TextoFalhaServidor(r.codigo, r.mensagem, false);
+        return p;
+    }
+    p.caso = PresencaHistorico::NaoListado;
+    if (r.codigo == SemRegistros)
+        return p;
+    // One pass over the return file, a record a line (a whole history holds thousands: reading the file
+    // again for each record, as the window's loader does for its hundred rows, would not do).
+    QByteArray conteudo;
+    try {
+        conteudo = LeArquivo(arquivoRetornoNubrixel);
+    } catch (const Erro& e) {
+        p = {PresencaHistorico::ForaDeAlcance, e.descricao()};
+        return p;
+    }
+    const auto valor = [](const QString& linha, const QString& tag) {
+        const QString abre = QLatin1Char('<') + tag + QLatin1Char('>');
+        const QString fecha = QStringLiteral("</") + tag + QLatin1Char('>');
+        const qsizetype a = linha.indexOf(abre), f = linha.lastIndexOf(fecha);
+        return a < 0 || f < a ? QString() : linha.mid(a + abre.size(), f - a - abre.size()).trimmed();
+    };
+    for (const QByteArray& bruta : conteudo.split('\n')) {
+        const QString linha = DeCp1252(bruta);
+        const QString listado = valor(linha, QStringLiteral("ArqDest"));
+        const QString nomeListado = listado.mid(listado.lastIndexOf(QLatin1Char('/')) + 1);
+        if (!nomeListado.isEmpty() && nomeListado.compare(nome, Qt::CaseInsensitive) == 0 &&
+            valor(linha, QStringLiteral("Modo")) == QLatin1String("E")) {
+            p.caso = PresencaHistorico::Listado;
+            break;
+        }
+    }
+    return p;
 }
 
 const QString& LinhaHistorico::coluna(int c) const {

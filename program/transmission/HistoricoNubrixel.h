@@ -43,6 +43,15 @@ struct ResultadoConsulta {
 // page while the service says there is more; a failed request ends the run. Shows nothing.
 ResultadoConsulta ConsultaNubrixel(const QString& nome);
 
+// Whether the server's history of sent files lists the file `nome` (compared whole, any case): the
+// insurer holds it (Listado), it does not (NaoListado: the whole list came and names it not), or
+// the list could not be had whole (ForaDeAlcance: `mensagem` says why). Shows nothing.
+struct PresencaHistorico {
+    enum Caso { Listado, NaoListado, ForaDeAlcance } caso = ForaDeAlcance;
+    QString mensagem;
+};
+PresencaHistorico ArquivoNoHistorico(const QString& nome);
+
 // One row of the history: the cells of the columns "Data - Hora", "Arquivo", "Modo",
 // "Tamanho" and "Tipo".
 struct LinhaHistorico {

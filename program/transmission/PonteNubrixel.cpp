@@ -245,6 +245,16 @@ ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& ar
     return {r, Texto(m).trimmed(), pelaTroca || recusada, recusada};
 }
 
+QString ProcuraReinicioBiblioteca(const QString& arquivo) {
+    if (DirTrab.isEmpty() || DirOrig.isEmpty() || NomeInseguro(arquivo))
+        return {};
+    std::array<char, QNT500_TAM_REINICIO> nome{};
+    if (Qnt500ProcuraReinicio(Cp(DirOrig).constData(), Cp(DirTrab).constData(), Cp(arquivo).constData(),
+                              nome.data()) != 1)
+        return {};
+    return NomeDoReinicio(nome);
+}
+
 QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem,
                                    bool retomada) {
     return TextoFalhaServidor(codigo, mensagem, false) + QStringLiteral("\n\nO envio do arquivo <") +
@@ -297,16 +307,6 @@ QString MensagemPDFsNaoEnviados(const QString& dados, const QString& zip, const 
            QStringLiteral(" foi transmitido com sucesso, mas o arquivo dos PDFs <") + zip + comoFicou +
            TextoFalhaServidor(codigo, mensagem) +
            QStringLiteral("\n\nO ZUB já recebeu o arquivo de dados: não o transmita novamente.");
-}
-
-int EnviaPDFsNubrixel(const QString& zip, const QString& dados, const QString& origem) {
-    const ResultadoTransferencia r = TransfereNubrixel(QStringLiteral("e"), zip);
-    if (r.codigo == 1)
-        return 1;
-    Ampulheta(false);
-    MsgBox(MensagemPDFsNaoEnviados(dados, zip, r.mensagem, origem, r.codigo, r.semConfirmacao), Botoes::OK,
-           Icone::Exclamacao);
-    return r.codigo;
 }
 
 int EnviaArquivoNubrixel() {

@@ -65,6 +65,10 @@ FimEnvio ClassificaFalhaEnvio(int codigo, bool comecada, bool retomando);
 // earlier call left unfinished (ReinicioGuardado) is resumed rather than started anew; a send that
 // ends unfinished keeps its restart name for the next call, one that ends is forgotten.
 ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& arquivo);
+// The restart name ("nnnnnnnn.rne") under which the library keeps, in DirTrab, an unfinished send of
+// `arquivo` (a file of DirOrig) that it can resume, for a call ended before the name came back; empty
+// when there is none. Asks the library, which reads its own files.
+QString ProcuraReinicioBiblioteca(const QString& arquivo);
 // ExecutaNubrixelDLL with the whole result. A send whose end is unknown is told as not confirmed,
 // not as not sent: with `retomada`, the caller sends the same file again at the next try (which
 // resumes it); otherwise the clerk is told to check the history before sending it again.
@@ -83,9 +87,6 @@ QString MensagemRetomadaRecusada(const QString& arquivo, int codigo, const QStri
 // send was interrupted after it began (the insurer may have it) apart from one not sent.
 QString MensagemPDFsNaoEnviados(const QString& dados, const QString& zip, const QString& mensagem,
                                 const QString& origem = {}, int codigo = 0, bool semConfirmacao = false);
-// Sends the zip of PDFs `zip` (a file of DirOrig) that follows the data file `dados`, which the
-// insurer already has. A failure is told with MensagemPDFsNaoEnviados. 1, or the library's code.
-int EnviaPDFsNubrixel(const QString& zip, const QString& dados, const QString& origem = {});
 
 // Sends the file of sArquivoEnvio, keeps its backup copy, removes it from DirOrig and reports
 // the success (a data file followed by its zip of PDFs is reported once, with both names).

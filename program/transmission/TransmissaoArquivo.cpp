@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace zub {
 
 namespace {
@@ -58,6 +60,67 @@ QList<PDFPendente> PDFsDoZipSemErro(const QString& caminho) {
     } catch (const Erro&) {
         return {};
     }
+}
+
+// The zip of a resumed transmission made ready: one whose send had begun goes on as it was; one not
+// begun is built again from the PDFs as they are now (none larger than a zip carries, none missing) and
+// recorded as built. Either way the clerk hears of a PDF replaced or deleted since. False when it stops
+// (told already): the send stays recorded for the next press.
+bool PreparaZipRetomado(EnvioPendente& pendente, const QString& caminho, const QString& rotina) {
+    // The zip's call begun and its end unknown: it goes on as it was (or its end is asked).
+    const bool zipEmCurso = pendente.dadosEnviados && pendente.emCurso;
+    if (!pendente.zip.isEmpty() && !pendente.pdfs.isEmpty()) {
+        // A zip whose send had begun goes on as it was; one not begun is built again from the
+        // PDFs as they are now, none larger than a zip carries. Either way the clerk hears of a PDF
+        // replaced or deleted since.
+        const bool refaz = !zipEmCurso && ReinicioGuardado(pendente.zip).isEmpty();
+        if (refaz) {
+            QStringList caminhos;
+            for (const PDFPendente& p : pendente.pdfs)
+                caminhos << caminhoPDF + p.origem;
+            if (const QStringList grandes = PDFsGrandesDemais(caminhos); !grandes.isEmpty()) {
+                Aviso(MensagemPDFsGrandesDemais(grandes, true));
+                return false;
+            }
+        }
+        const QStringList mudados = PDFsMudados(pendente);
+        if (refaz) {
+            // A zip that cannot carry every PDF the billing file names is not sent, as a new
+            // transmission would not be: the send stays recorded for the next press.
+            const QStringList ausentes = PDFsAusentes(pendente);
+            if (!ausentes.isEmpty()) {
+                Aviso(QStringLiteral("Os PDFs abaixo, indicados no arquivo SMH, não foram encontrados em ") +
+                      caminhoPDF +
+                      QStringLiteral(". A transmissão interrompida continuará quando eles estiverem lá "
+                                     "(confira a pasta dos PDFs em 'Ferramentas' -> 'Opções'):\n\n") +
+                      ausentes.join(QLatin1Char('\n')));
+                return false;
+            }
+            int codigo = 0;
+            if (!Tenta(rotina, [&] { codigo = RefazZipPendente(pendente); }))
+                return false;
+            if (codigo != 0) {
+                Erro_(QStringLiteral("Erro ") + QString::number(codigo) +
+                      QStringLiteral(" ao compactar os arquivos PDF, em ") + DirOrig + pendente.zip +
+                      QLatin1Char('.'));
+                return false;
+            }
+            // The record follows the zip as it was built again.
+            if (!Tenta(rotina, [&] { GuardaEnvioPendente(caminho, pendente); }))
+                return false;
+            if (!mudados.isEmpty())
+                Aviso(QStringLiteral("Os PDFs abaixo mudaram desde a transmissão interrompida; o arquivo dos "
+                                     "PDFs foi gerado de novo com eles como estão agora (um PDF apagado não "
+                                     "vai nele):\n\n") +
+                      mudados.join(QLatin1Char('\n')));
+        } else if (!mudados.isEmpty()) {
+            Aviso(QStringLiteral("O envio do arquivo dos PDFs <") + pendente.zip +
+                  QStringLiteral("> já tinha começado e continuará como foi gerado na transmissão "
+                                 "interrompida, sem os PDFs abaixo como estão agora:\n\n") +
+                  mudados.join(QLatin1Char('\n')));
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -194,6 +257,23 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     }
     const bool retoma = situacao.caso == SituacaoPendente::Retomavel;
     EnvioPendente& pendente = situacao.envio;
+    const QDate hoje = relogio().hoje();
+    const QString nomeArquivo = pegaNomeArquivo(caminho);
+    if (retoma && EnvioConcluido(pendente)) {
+        // Confirmed by the server before the program ended (its box up, or its backup copy cut): told
+        // as it was, then settled. The backup copy is made again for this very file.
+        const bool deste = pendente.arquivoSMH == QDir::cleanPath(caminho);
+        if (deste && !Tenta(rotina, [&] {
+                Copia(caminho,
+                      DirBackup + NomeCopiaSeguranca(nomeArquivo, hoje,
+                                                     pendente.contador.rightJustified(3, QLatin1Char('0'))));
+            }))
+            return FimTransmissaoArquivo::Falhou;
+        MsgBox(MensagemEnvioConfirmado(pendente));
+        if (!Tenta(rotina, [] { EncerraEnvio(); }))
+            return FimTransmissaoArquivo::Falhou;
+        return deste ? FimTransmissaoArquivo::Enviada : FimTransmissaoArquivo::Recusada;
+    }
     if (ocupado)
         ocupado(true);
     auto termina = [&](FimTransmissaoArquivo fim) {
@@ -202,13 +282,11 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         return fim;
     };
     auto passo = [&](auto&& f) { return Tenta(rotina, f); };
-    const QDate hoje = relogio().hoje();
-    const QString nomeArquivo = pegaNomeArquivo(caminho);
     const QString prefixo = PrefixoTransmissao(tipo);
     // 13-14. The number: a resumed transmission keeps the one its data file carries; a new one
     // reserves the next on disk, with the record of what it will send, before anything is prepared.
-    NumeroReservado numero{
-        {}, pendente.contador.rightJustified(3, QLatin1Char('0')), RegistroEnvio::Faturamento, {}};
+    // Only a number reserved at this press can be given back.
+    std::optional<NumeroReservado> numero;
     if (!retoma) {
         // A PDF larger than a zip carries stops the transmission before anything changes.
         QStringList grandes;
@@ -233,70 +311,18 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
             }))
             return termina(FimTransmissaoArquivo::Falhou);
     }
-    const QString contador = numero.contador;
+    const QString contador =
+        numero ? numero->contador() : pendente.contador.rightJustified(3, QLatin1Char('0'));
     // Before the data file's send, nothing carrying the number left: it is given back.
     auto devolve = [&] {
-        if (!retoma)
-            passo([&] { DevolveNumeroEnvio(numero); });
+        if (numero)
+            passo([&] { DevolveNumeroEnvio(*numero); });
         return termina(FimTransmissaoArquivo::Falhou);
     };
-    QString envioDados, zip;
     if (retoma) {
-        envioDados = DirOrig + pendente.dados;
-        if (!pendente.zip.isEmpty() && !pendente.pdfs.isEmpty()) {
-            // A zip whose send had begun goes on as it was; one not begun is built again from the
-            // PDFs as they are now, none larger than a zip carries. Either way the clerk hears of a PDF
-            // replaced or deleted since.
-            if (ReinicioGuardado(pendente.zip).isEmpty()) {
-                QStringList caminhos;
-                for (const PDFPendente& p : pendente.pdfs)
-                    caminhos << caminhoPDF + p.origem;
-                if (const QStringList grandes = PDFsGrandesDemais(caminhos); !grandes.isEmpty()) {
-                    Aviso(MensagemPDFsGrandesDemais(grandes, true));
-                    return termina(FimTransmissaoArquivo::Falhou);
-                }
-            }
-            const QStringList mudados = PDFsMudados(pendente);
-            if (ReinicioGuardado(pendente.zip).isEmpty()) {
-                // A zip that cannot carry every PDF the billing file names is not sent, as a new
-                // transmission would not be: the send stays recorded for the next press.
-                const QStringList ausentes = PDFsAusentes(pendente);
-                if (!ausentes.isEmpty()) {
-                    Aviso(QStringLiteral(
-                              "Os PDFs abaixo, indicados no arquivo SMH, não foram encontrados em ") +
-                          caminhoPDF +
-                          QStringLiteral(". A transmissão interrompida continuará quando eles estiverem lá "
-                                         "(confira a pasta dos PDFs em 'Ferramentas' -> 'Opções'):\n\n") +
-                          ausentes.join(QLatin1Char('\n')));
-                    return termina(FimTransmissaoArquivo::Falhou);
-                }
-                int codigo = 0;
-                if (!passo([&] { codigo = RefazZipPendente(pendente); }))
-                    return termina(FimTransmissaoArquivo::Falhou);
-                if (codigo != 0) {
-                    Erro_(QStringLiteral("Erro ") + QString::number(codigo) +
-                          QStringLiteral(" ao compactar os arquivos PDF, em ") + DirOrig + pendente.zip +
-                          QLatin1Char('.'));
-                    return termina(FimTransmissaoArquivo::Falhou);
-                }
-                // The record follows the zip as it was built again.
-                if (!passo([&] { GuardaEnvioPendente(caminho, pendente); }))
-                    return termina(FimTransmissaoArquivo::Falhou);
-                if (!mudados.isEmpty())
-                    Aviso(QStringLiteral(
-                              "Os PDFs abaixo mudaram desde a transmissão interrompida; o arquivo dos "
-                              "PDFs foi gerado de novo com eles como estão agora (um PDF apagado não "
-                              "vai nele):\n\n") +
-                          mudados.join(QLatin1Char('\n')));
-            } else if (!mudados.isEmpty()) {
-                Aviso(QStringLiteral("O envio do arquivo dos PDFs <") + pendente.zip +
-                      QStringLiteral("> já tinha começado e continuará como foi gerado na transmissão "
-                                     "interrompida, sem os PDFs abaixo como estão agora:\n\n") +
-                      mudados.join(QLatin1Char('\n')));
-            }
-        }
-        zip = DirOrig + pendente.zip;
-        sListaArquivosPDF = pendente.zip.isEmpty() ? QString() : zip;
+        if (!PreparaZipRetomado(pendente, caminho, rotina))
+            return termina(FimTransmissaoArquivo::Falhou);
+        sListaArquivosPDF = pendente.zip.isEmpty() ? QString() : DirOrig + pendente.zip;
     } else {
         const QString base = BaseTransmissao(contador, hoje);
         const QString convertido = PastaTrabalhoDados() + nomeArquivo;
@@ -312,10 +338,10 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
                   prefixo + base + QStringLiteral("', porém este arquivo já existe."));
             return devolve();
         }
-        envioDados = DirOrig + prefixo + base + QLatin1Char('.') + tipo;
+        const QString envioDados = DirOrig + prefixo + base + QLatin1Char('.') + tipo;
         if (!passo([&] { Copia(convertido, envioDados); }))
             return devolve();
-        zip = DirOrig + QStringLiteral("SMHP") + base;
+        const QString zip = DirOrig + QStringLiteral("SMHP") + base;
         if (!sListaArquivosPDF.isEmpty()) {
             const int codigo = CompactaArquivos(sListaArquivosPDF.split(QLatin1Char('\r')), zip);
             if (codigo != 0) {
@@ -330,77 +356,56 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
             pendente.zip = pegaNomeArquivo(zip);
             pendente.pdfs = PDFsDoZipSemErro(caminho);
         }
-        if (!passo([&] { GuardaEnvioPendente(caminho, pendente, numero.resumo); }))
+        if (!passo([&] { GuardaEnvioPendente(caminho, pendente, numero->resumo()); }))
             return devolve();
     }
-    // 23-24. The sends, data file first, under the number already on disk. Each file is sent once:
-    // what follows a send (its backup copy, its removal) is the step that the error window's
-    // "Repetir" runs again. A failure there is not a send that can be retried: the file is at the
-    // insurer. A data file whose end is unknown stays recorded, with its zip, for the next
-    // transmission of the same file to resume.
-    sArquivoTransmitidoAnterior.clear();
-    sArquivoEnvio = envioDados;
-    const QString nomeDados = pegaNomeArquivo(envioDados);
+    // 23-24. The sends, data file first, under the number already on disk, each marked in flight
+    // before its call and confirmed after it. What follows a send (its backup copy, its removal) is
+    // the step that the error window's "Repetir" runs again.
+    const QString nomeDados = pendente.dados;
+    const QString nomeZip = pendente.zip;
     // A resume whose data file went already sends its zip alone.
     const bool soZip = retoma && pendente.dadosEnviados;
-    const ResultadoTransferencia dados =
-        soZip ? ResultadoTransferencia{} : TransfereNubrixel(QStringLiteral("e"), nomeDados);
-    if (dados.codigo != 1) {
+    EnvioNubrixel envio(
+        RegistroEnvio::Faturamento, pendente, [&](const std::function<void()>& f) { return passo(f); },
+        nomeArquivo, numero);
+    const FimEnvioNubrixel fim = envio.envia();
+    switch (fim.caso) {
+    case FimEnvioNubrixel::Enviado:
+        break;
+    case FimEnvioNubrixel::DadosNaoEnviados:
+        // Refused before its transfer began: a number reserved now was given back.
         Ampulheta(false);
-        if (!dados.semConfirmacao) {
-            // Refused before its transfer began: nothing carries the number.
-            passo([&] { DevolveNumeroEnvio(numero); });
-            MsgBox(MensagemTransferencia(dados, nomeDados, true));
-            return termina(FimTransmissaoArquivo::DadosNaoEnviados);
-        }
-        // The record and the counter are on disk already: the insurer may hold the file under it. A
-        // resume refused leaves its zip unsent too: the clerk hears of both.
-        // A resume refused leaves its zip unsent: the record stays for the zip alone (the data file is
-        // the history's to tell), so the next press sends it under its own name. Both are told.
-        QString texto = MensagemTransferencia(dados, nomeDados, true);
-        bool guardaZip = false;
-        if (dados.retomadaRecusada && !sListaArquivosPDF.isEmpty())
-            guardaZip = passo([&] {
-                MarcaDadosEnviados();
-                GuardaReinicio(nomeDados, QString());
-            });
-        if (dados.retomadaRecusada && !sListaArquivosPDF.isEmpty())
-            texto += QStringLiteral("\n\nO arquivo dos PDFs <") + pegaNomeArquivo(zip) +
-                     (guardaZip ? QStringLiteral(">, que vai com ele, também não foi transmitido: ele irá "
-                                                 "sozinho, com o mesmo nome, na próxima transmissão deste "
-                                                 "arquivo SMH.")
-                                : QStringLiteral(">, que vai com ele, também não foi transmitido."));
-        MsgBox(texto);
-        if (dados.retomadaRecusada && !guardaZip)
-            passo([] { EsqueceEnvioPerdido(); });
+        MsgBox(fim.texto);
+        return termina(FimTransmissaoArquivo::DadosNaoEnviados);
+    case FimEnvioNubrixel::DadosNaoConfirmados:
+        Ampulheta(false);
+        MsgBox(fim.texto);
         return termina(FimTransmissaoArquivo::DadosNaoConfirmados);
-    }
-    // The data file went: the record says so before anything else, so that a program ended from here
-    // on leaves the zip to be sent alone at the next press.
-    if (!soZip && !sListaArquivosPDF.isEmpty() && !passo([] { MarcaDadosEnviados(); }))
-        return termina(FimTransmissaoArquivo::Falhou);
-    // Its backup copy and its removal; a resume of the zip alone finds it there when that step was
-    // given up, or when the data file's resume was refused.
-    if ((!soZip || QFileInfo(envioDados).isFile()) && !passo([&] { ConcluiEnvioNubrixel(nomeDados, false); }))
-        return termina(FimTransmissaoArquivo::Falhou);
-    QString nomeZip;
-    if (!sListaArquivosPDF.isEmpty()) {
-        sArquivoEnvio = zip;
-        nomeZip = pegaNomeArquivo(zip);
-        if (EnviaPDFsNubrixel(nomeZip, nomeDados, nomeArquivo) != 1) {
-            // Told with both names: the send is settled.
+    case FimEnvioNubrixel::PDFsNaoEnviados:
+        Ampulheta(false);
+        MsgBox(fim.texto, Botoes::OK, Icone::Exclamacao);
+        if (fim.encerra)
             passo([] { EncerraEnvio(); });
-            return termina(FimTransmissaoArquivo::PDFsNaoEnviados);
-        }
-        if (!passo([&] { ConcluiEnvioNubrixel(nomeZip, false); }))
-            return termina(FimTransmissaoArquivo::Falhou);
+        return termina(FimTransmissaoArquivo::PDFsNaoEnviados);
+    case FimEnvioNubrixel::EnvioNovo:
+        // The server has not the data file: told, then the billing file goes as a new send.
+        Ampulheta(false);
+        MsgBox(fim.texto);
+        termina(FimTransmissaoArquivo::Recusada);
+        return TransmiteArquivoSMH(caminho, pastaEscolha, ocupado);
+    case FimEnvioNubrixel::Falhou:
+        return termina(FimTransmissaoArquivo::Falhou);
     }
-    // 25. The dated backup copy of the billing file itself, then the send is settled and told.
+    // 25. The dated backup copy of the billing file itself, then the send is told and settled. The
+    // record says every file was confirmed: a program ended while the box is up leaves it, and the
+    // next press tells what happened.
     if (!passo([&] { Copia(caminho, DirBackup + NomeCopiaSeguranca(nomeArquivo, hoje, contador)); }))
         return termina(FimTransmissaoArquivo::Falhou);
-    // The clerk is told before the send is settled: a program ended while the box is up leaves the
-    // record, and the next press tells the clerk to check the history instead of sending again.
-    MsgBox(soZip ? MensagemTransmitidos(nomeZip, {}) : MensagemTransmitidos(nomeDados, nomeZip));
+    QString texto = soZip ? MensagemTransmitidos(nomeZip, {}) : MensagemTransmitidos(nomeDados, nomeZip);
+    if (!fim.texto.isEmpty())
+        texto = fim.texto + QStringLiteral("\n\n") + texto;
+    MsgBox(texto);
     if (!passo([] { EncerraEnvio(); }))
         return termina(FimTransmissaoArquivo::Falhou);
     return termina(FimTransmissaoArquivo::Enviada);

@@ -41,19 +41,22 @@ enum class FimTransmissaoArquivo {
                          // with its code): the number is given back and the same file may be sent again
     DadosNaoConfirmados, // the data file's send began and its end is unknown (the server may have
                          // it; told already): the number it carries stays spent; kept with its zip,
-                         // the next transmission of the same file resumes it, unless its resume was
-                         // refused (told as to be checked in the history; only its zip is kept, for the
-                         // next transmission of the same file to send alone)
+                         // the next transmission of the same file resumes it, or asks the server's
+                         // history when it cannot (also when the history was out of reach at this one)
     Falhou,              // it stopped after the work began, before the sends or once the data file
                          // had gone (shown already): a new pick is needed
     PDFsNaoEnviados,     // the data file went, its zip of PDFs did not (refused, or the connection
-                         // failed; told with both names and why): a new pick is needed
+                         // failed; told with both names and why): the zip stays recorded, and the next
+                         // transmission of the same file sends it alone (unless the library moved it
+                         // away with the server's refusal: then told and settled)
     Enviada,
 };
 
 // Transmits the billing file `caminho` (picked from `pastaEscolha`, validated just before, its
-// marker there) of kind sTipoArquivoTransmissao. `ocupado` is told when the busy state begins
-// (true) and ends (false).
+// marker there) of kind sTipoArquivoTransmissao, the sends run by EnvioNubrixel. A recorded send whose
+// every file the server confirmed is told and settled (Enviada for this very file); one whose data
+// file the history does not list is told and the file goes at once as a new send. `ocupado` is told when the
+// busy state begins (true) and ends (false).
 FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString& pastaEscolha,
                                           const std::function<void(bool)>& ocupado = {});
 

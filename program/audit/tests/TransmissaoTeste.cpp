@@ -41,7 +41,7 @@ protected:
         preparaCliente();
         ValidaPrestadorNubrixel();
         ASSERT_TRUE(bUsuarioNubrixelValido);
-        servidor->DefineTratador({});
+        restauraServidor();
         dialogos().limpa();
     }
     // Two audit notes of report 12 with PDFs, a third already sent.
@@ -128,7 +128,7 @@ TEST_F(Transmissao, SegundoEnvioQueFalhaNaoMarcaEOContadorFicaGasto) {
     servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
         if (p.Nome() == "qnt-transacao-env" && ++transacoes == 2)
             servidor->catalogo().codigoAutorizacao = 510;
-        return servidor->Catalogar(p);
+        return catalogo(p);
     });
     dialogos().responde(Resposta::OK);
     bool ocupado = false;
@@ -152,6 +152,97 @@ TEST_F(Transmissao, SegundoEnvioQueFalhaNaoMarcaEOContadorFicaGasto) {
     EXPECT_TRUE(QFile::exists(DirBackup + "SMHT" + sCodigoUsuarioPadrao + sCodigoNubrixel + "999121226.091"))
         << "the data file went";
 }
+
+// The zip's end request carried out and its reply lost, the server out of reach meanwhile: the zip
+// stays recorded (not settled), the rows unmarked. The next press resumes it through the library (the
+// server answers the finished send); or, the server refusing the resume, asks the history, which lists
+// it: told, not sent again; or, the history out of reach, says so and keeps the record for the press
+// after. Never the data file again, never the zip concluded twice.
+enum class ZipPerdido { Retomado, RecusadoNoHistorico, RecusadoSemHistorico };
+
+class ZipSemResposta : public Transmissao, public ::testing::WithParamInterface<ZipPerdido> {};
+
+TEST_P(ZipSemResposta, FicaRegistradoEVaiSozinho) {
+    const ZipPerdido caso = GetParam();
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "0";
+    gravaGerenciador();
+    int fins = 0;
+    servidor->DefineTratador([&, foraDoAr = false](const qnt500::teste::Pedido& p) mutable {
+        qnt500::teste::Resposta r = catalogo(p);
+        if (p.Nome() == "qnt-envio-fim" && ++fins == 2)
+            foraDoAr = true;
+        if (foraDoAr && (p.Nome() == "qnt-envio-fim" || p.Nome() == "qnt-usuario-valida"))
+            r.acao = qnt500::teste::Resposta::Acao::Fecha;
+        return r;
+    });
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Travada);
+    restauraServidor();
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].endsWith(
+        "\n\nO arquivo dos PDFs <SMHP" + base() +
+        "T> continua registrado: ele irá sozinho, com o mesmo nome, na próxima transmissão da lista."))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
+    EXPECT_EQ(linhas[0].enviado(), "");
+    EXPECT_EQ(recebidos("SMHP" + base() + "T"), 1) << "concluded, its reply lost";
+    const std::size_t enviados = servidor->Enviados().size();
+    if (caso != ZipPerdido::Retomado)
+        servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+            return p.Nome() == "qnt-envio-reinicio" ? qnt500::teste::RespostaPara(p, "", 652) : catalogo(p);
+        });
+    historico.foraDoAr = caso == ZipPerdido::RecusadoSemHistorico;
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    const FimTransmissao fim = TransmiteDocumentacao(TipoLista::Auditoria, linhas);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    const QString m = dialogos().mensagens()[0];
+    EXPECT_EQ(recebidos("SMHP" + base() + "T"), 1) << "never concluded twice";
+    EXPECT_EQ(recebidos("SMHT" + base() + ".091"), 1);
+    EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent anew";
+    if (caso == ZipPerdido::RecusadoSemHistorico) {
+        EXPECT_EQ(fim, FimTransmissao::Travada);
+        EXPECT_TRUE(m.contains("não foi possível consultar o histórico de arquivos enviados"))
+            << m.toStdString();
+        EXPECT_EQ(linhas[0].enviado(), "");
+        EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"))
+            << "asked again at the next press";
+        historico.foraDoAr = false;
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_TRUE(dialogos().mensagens()[0].contains("mostra que o ZUB o recebeu"))
+            << dialogos().mensagens()[0].toStdString();
+        EXPECT_EQ(recebidos("SMHP" + base() + "T"), 1);
+    } else {
+        EXPECT_EQ(fim, FimTransmissao::Enviada);
+        EXPECT_TRUE(m.endsWith("A transmissão interrompida da documentação continuou.\n\nO arquivo <SMHP" +
+                               base() + "T> foi transmitido com sucesso."))
+            << m.toStdString();
+        EXPECT_EQ(m.contains("mas o histórico de arquivos enviados mostra que o ZUB o recebeu: ele não foi "
+                             "enviado de novo."),
+                  caso == ZipPerdido::RecusadoNoHistorico)
+            << m.toStdString();
+    }
+    EXPECT_EQ(linhas[0].enviado(), "X");
+    EXPECT_EQ(tabela(TipoLista::Auditoria),
+              (QStringList{"00000000001|um.pdf|X", "00000000002|dois.pdf|X", "00000000003|tres.pdf|X"}));
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n"));
+    restauraServidor();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ZipSemResposta,
+                         ::testing::Values(ZipPerdido::Retomado, ZipPerdido::RecusadoNoHistorico,
+                                           ZipPerdido::RecusadoSemHistorico),
+                         [](const auto& i) {
+                             return std::string(i.param == ZipPerdido::Retomado ? "Retomado"
+                                                : i.param == ZipPerdido::RecusadoNoHistorico
+                                                    ? "RecusadoNoHistorico"
+                                                    : "RecusadoSemHistorico");
+                         });
 
 // Scripted dialogs that mend the fault while the error window is up.
 class DialogosQueReparam : public DialogosRoteiro {
@@ -493,7 +584,7 @@ TEST_F(Transmissao, EnvioDeAuditoriaEntreDuasTentativasNaoPerdeOEnvioPendente) {
     bool fimPerdido = false;
     int foraDoAr = 6; // logons refused after the lost reply: more than the library's attempts
     servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
-        qnt500::teste::Resposta r = servidor->Catalogar(p);
+        qnt500::teste::Resposta r = catalogo(p);
         if (p.Nome() == "qnt-envio-fim" && !fimPerdido) {
             fimPerdido = true; // carried out, its reply lost
             r.acao = qnt500::teste::Resposta::Acao::Fecha;
@@ -538,8 +629,8 @@ TEST_F(Transmissao, EnvioDeAuditoriaEntreDuasTentativasNaoPerdeOEnvioPendente) {
 }
 
 // The data file's end reply lost and the server out of reach: the counter and the send's record are on
-// disk before the box that tells it; once told the send is settled (never resumed), its number stays
-// spent, and the next list goes under the next number.
+// disk before the box that tells it; the send stays recorded, and the next press resumes it under its
+// number (the data file received once), sends its zip and marks the rows.
 TEST_F(Transmissao, DadosSemConfirmacaoGuardamONumeroAntesDaCaixa) {
     LinhasLista linhas = prepara();
     contadorNubrixel = "0";
@@ -553,23 +644,70 @@ TEST_F(Transmissao, DadosSemConfirmacaoGuardamONumeroAntesDaCaixa) {
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::PrimeiroEnvioFalhou);
     dialogos().aoMostrarMensagem = {};
-    servidor->DefineTratador({});
+    restauraServidor();
     ASSERT_EQ(dialogos().mensagens().size(), 1);
     EXPECT_TRUE(dialogos().mensagens()[0].contains("o ZUB pode já ter recebido o arquivo"))
         << dialogos().mensagens()[0].toStdString();
     EXPECT_TRUE(gerenciadorNaCaixa.contains("contadorNubrixel=1\r\n"));
-    EXPECT_TRUE(registroNaCaixa.startsWith("ZubEnvioPendente 2\n-\n001\nSMHT" + base().toUtf8() + ".091\n"))
+    EXPECT_TRUE(
+        registroNaCaixa.startsWith("ZubEnvioPendente 3\n-\n001\nSMHT" + base().toUtf8() + ".091\tem-curso\n"))
         << registroNaCaixa.toStdString();
-    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt")) << "told: settled";
+    EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt")) << "kept to resume";
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n"));
     EXPECT_EQ(tabela(TipoLista::Auditoria),
               (QStringList{"00000000001|um.pdf|", "00000000002|dois.pdf|", "00000000003|tres.pdf|X"}));
-    // The next press: nothing is told again, the list goes under 002.
+    // The next press resumes the send under 001: the data file once, then its zip, the rows marked.
     dialogos().limpa();
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
-    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHT" + base("002") + ".091> e <SMHP" +
-                                                  base("002") + "T> foram transmitidos com sucesso."});
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"A transmissão interrompida da documentação continuou.\n\nOs arquivos <SMHT" +
+                          base() + ".091> e <SMHP" + base() + "T> foram transmitidos com sucesso."});
+    EXPECT_EQ(recebidos("SMHT" + base() + ".091"), 1);
+    EXPECT_EQ(recebidos("SMHP" + base() + "T"), 1);
+    EXPECT_EQ(tabela(TipoLista::Auditoria),
+              (QStringList{"00000000001|um.pdf|X", "00000000002|dois.pdf|X", "00000000003|tres.pdf|X"}));
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n"));
+}
+
+// The data file's end reply lost, then at the next press its resume refused by a server that lost the
+// send (its history does not list the data file): told with both names, and the rows go at once as a
+// new send under the next number.
+TEST_F(Transmissao, RetomadaRecusadaPorServidorQuePerdeuOEnvioVaiComoNovo) {
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "0";
+    gravaGerenciador();
+    perdeRespostaDoFim();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::PrimeiroEnvioFalhou);
+    historico.esquecidos.insert(("SMHT" + base() + ".091").toStdString());
+    servidor->DefineTratador([&, recusou = false](const qnt500::teste::Pedido& p) mutable {
+        if (p.Nome() == "qnt-obtem-chave" && !recusou) {
+            recusou = true;
+            return qnt500::teste::RespostaPara(p, "", 652);
+        }
+        return catalogo(p);
+    });
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
+    restauraServidor();
+    ASSERT_EQ(dialogos().mensagens().size(), 2) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_TRUE(dialogos().mensagens()[0].endsWith("e o histórico de arquivos enviados não o mostra: o ZUB "
+                                                   "não o recebeu. Ele e o arquivo dos PDFs <SMHP" +
+                                                   base() +
+                                                   "T> vão agora como um envio novo, com outro número."))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_EQ(dialogos().mensagens()[1], "Os arquivos <SMHT" + base("002") + ".091> e <SMHP" + base("002") +
+                                             "T> foram transmitidos com sucesso.");
+    EXPECT_EQ(recebidos("SMHP" + base() + "T"), 0);
+    EXPECT_EQ(recebidos("SMHT" + base("002") + ".091"), 1);
+    EXPECT_EQ(recebidos("SMHP" + base("002") + "T"), 1);
+    EXPECT_EQ(tabela(TipoLista::Auditoria),
+              (QStringList{"00000000001|um.pdf|X", "00000000002|dois.pdf|X", "00000000003|tres.pdf|X"}));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=2\r\n"));
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
 }
 
 // A documentation send whose record was left by a program that ended (killed while the box waited):
@@ -596,8 +734,8 @@ TEST_F(Transmissao, RegistroDeDocumentacaoDeixadoEDitoUmaVez) {
                                                   base("002") + "T> foram transmitidos com sucesso."});
 }
 
-// The program killed once the audit's data file went, at its zip's start: the next press tells the
-// zip by name (a documentation send is not resumed) and sends nothing.
+// The program killed once the audit's data file went, at its zip's start: the next press sends the zip
+// alone under its name (the history does not list it), never the data file again, and marks the rows.
 TEST_F(Transmissao, MortoEntreDadosEZipDizOZip) {
     LinhasLista linhas = prepara();
     contadorNubrixel = "0";
@@ -611,7 +749,7 @@ TEST_F(Transmissao, MortoEntreDadosEZipDizOZip) {
         }
         if (p.Nome() == "qnt-envio-fim")
             dadosFeitos = true;
-        return servidor->Catalogar(p);
+        return catalogo(p);
     });
     const QString ticket = sTicketRequisicao;
     const int passos = ExecutaEMata(
@@ -622,7 +760,7 @@ TEST_F(Transmissao, MortoEntreDadosEZipDizOZip) {
         },
         0, std::chrono::microseconds(0));
     ASSERT_EQ(passos, -1) << "killed";
-    servidor->DefineTratador({});
+    restauraServidor();
     ASSERT_TRUE(AbreBD());
     sTicketRequisicao = ticket;
     const auto antes = servidor->Enviados();
@@ -631,19 +769,21 @@ TEST_F(Transmissao, MortoEntreDadosEZipDizOZip) {
     EXPECT_FALSE(antes.back().concluido && antes.size() > 1) << "the zip did not";
     dialogos().limpa();
     dialogos().responde(Resposta::OK);
-    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Recusada);
-    ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
-        "O arquivo <SMHT" + base() + ".091> foi transmitido, mas o envio do arquivo dos PDFs <SMHP" + base() +
-        "T>, que vai com ele, foi interrompido"))
-        << dialogos().mensagens()[0].toStdString();
-    EXPECT_EQ(servidor->Enviados().size(), antes.size()) << "nothing sent by the press that told it";
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"A transmissão interrompida da documentação continuou.\n\nO "
+                          "arquivo <SMHP" +
+                          base() + "T> foi transmitido com sucesso."});
+    EXPECT_EQ(recebidos("SMHT" + base() + ".091"), 1);
+    EXPECT_EQ(recebidos("SMHP" + base() + "T"), 1);
+    EXPECT_EQ(linhas[0].enviado(), "X");
     EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n")) << "the number stays spent";
 }
 
-// A documentation send whose data file went before the program ended: the press names the zip that
-// did not go, with the history's advice, and sends nothing.
+// A documentation send whose data file went before the program ended and whose zip is gone from the
+// outgoing folder: the press names the zip that did not go, with the history's advice, and sends
+// nothing.
 TEST_F(Transmissao, RegistroComDadosEnviadosNomeiaOZip) {
     LinhasLista linhas = prepara();
     contadorNubrixel = "1";
@@ -657,7 +797,7 @@ TEST_F(Transmissao, RegistroComDadosEnviadosNomeiaOZip) {
                   "O arquivo <SMHT" + base() +
                   ".091> foi transmitido, mas o envio do arquivo dos PDFs <SMHP" + base() +
                   "T>, que vai com ele, foi interrompido antes que o servidor o confirmasse e não pode "
-                  "continuar: o envio da documentação não continua de onde parou.\n\nEnvio não confirmado: "
+                  "continuar: o arquivo dos PDFs guardado para o envio foi apagado.\n\nEnvio não confirmado: "
                   "confira o histórico de arquivos enviados. O ZUB pode já ter recebido o arquivo dos PDFs; "
                   "se não o recebeu, transmita os PDFs da lista de novo: eles irão como um arquivo novo, com "
                   "outro número."});

@@ -60,6 +60,41 @@ void RetiraJanelasBiblioteca() {
     Qnt500DefineEncerramento(nullptr, nullptr);
 }
 
+std::optional<qnt500::teste::Resposta> RespostaHistorico(const qnt500::teste::ServidorFalso& s,
+                                                         const qnt500::teste::Pedido& p,
+                                                         const HistoricoFalso& h) {
+    if (p.Nome() != "qnt-arquivos-con_env")
+        return std::nullopt;
+    if (h.foraDoAr)
+        return qnt500::teste::RespostaPara(p, "Servico temporariamente indisponivel", 680);
+    std::string registros;
+    for (const auto& e : s.Enviados()) {
+        if (!e.concluido)
+            continue;
+        const std::string nome = e.caminho.substr(e.caminho.find_last_of('/') + 1);
+        if (h.esquecidos.count(nome))
+            continue;
+        registros += "<Rot>" + e.identificador +
+                     "</Rot><DMATransm>12/12/2026</DMATransm><HMSTransm>10:00:00" + "</HMSTransm><ArqDest>" +
+                     nome + "</ArqDest><Modo>E</Modo><Tam>1</Tam><CodTrans>T1" + "</CodTrans>\r\n";
+    }
+    if (registros.empty())
+        return qnt500::teste::RespostaPara(p, "Nenhum registro", 510);
+    qnt500::teste::Resposta r = qnt500::teste::RespostaPara(p, registros);
+    r.cabAplicacao[80] = '0';
+    return r;
+}
+
+qnt500::teste::Resposta AmbienteTransmissao::catalogo(const qnt500::teste::Pedido& p) {
+    if (auto r = RespostaHistorico(*servidor, p, historico))
+        return *r;
+    return servidor->Catalogar(p);
+}
+
+void AmbienteTransmissao::restauraServidor() {
+    servidor->DefineTratador([this](const qnt500::teste::Pedido& p) { return catalogo(p); });
+}
+
 void AmbienteTransmissao::SetUp() {
     AmbientePrograma::SetUp();
     Qnt500DefinePausa(
@@ -133,7 +168,7 @@ void AmbienteTransmissao::preparaClienteValidado() {
     preparaCliente();
     ValidaPrestadorNubrixel();
     ASSERT_TRUE(bUsuarioNubrixelValido);
-    servidor->DefineTratador({});
+    restauraServidor();
     dialogos().limpa();
     for (const QString* p : {&pastaSMH, &caminhoPDF, &pastaPDFTemp})
         QDir().mkpath(*p);
@@ -142,7 +177,7 @@ void AmbienteTransmissao::preparaClienteValidado() {
 void AmbienteTransmissao::perdeRespostaDoFim(int logonsForaDoAr) {
     servidor->DefineTratador(
         [this, fimPerdido = false, logonsForaDoAr](const qnt500::teste::Pedido& p) mutable {
-            qnt500::teste::Resposta r = servidor->Catalogar(p);
+            qnt500::teste::Resposta r = catalogo(p);
             if (p.Nome() == "qnt-envio-fim" && !fimPerdido) {
                 fimPerdido = true;
                 r.acao = qnt500::teste::Resposta::Acao::Fecha;

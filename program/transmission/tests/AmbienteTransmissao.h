@@ -12,6 +12,9 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <sys/stat.h>
 
 namespace zub::teste {
@@ -88,6 +91,18 @@ struct PausasBiblioteca {
     bool nova = true;
 };
 
+// The server's history of sent files ("qnt-arquivos-con_env"), as the insurer's server answers it:
+// a record for each file the fake server concluded, under the name it was sent with. `foraDoAr`: the
+// query fails as a server out of reach; `esquecidos`: names it does not list (a server that lost them).
+struct HistoricoFalso {
+    bool foraDoAr = false;
+    std::set<std::string> esquecidos;
+};
+// The answer to `p` when it is the history query; nothing for any other request.
+std::optional<qnt500::teste::Resposta> RespostaHistorico(const qnt500::teste::ServidorFalso& s,
+                                                         const qnt500::teste::Pedido& p,
+                                                         const HistoricoFalso& h = {});
+
 class AmbienteTransmissao : public AmbientePrograma {
 protected:
     void SetUp() override;
@@ -125,6 +140,18 @@ protected:
     void perdeRespostaDoFim(int logonsForaDoAr = 6);
     // Names of the requests the server received, in order.
     QStringList pedidos() const;
+    // The catalogue's answer to `p`, the history query answered from what the server concluded.
+    qnt500::teste::Resposta catalogo(const qnt500::teste::Pedido& p);
+    // The server answers by catalogo (the catalogue with its history).
+    void restauraServidor();
+    HistoricoFalso historico;
+    // How many files whose path ends with `fim` the server concluded.
+    int recebidos(const QString& fim) const {
+        int n = 0;
+        for (const auto& e : servidor->Enviados())
+            n += e.concluido && QString::fromStdString(e.caminho).endsWith(fim) ? 1 : 0;
+        return n;
+    }
 
     std::unique_ptr<qnt500::teste::ServidorFalso> servidor;
 };

@@ -131,6 +131,46 @@ TEST_F(Historico, TresPaginasJuntasNoArquivoDeRetornoEListadasDaMaisNova) {
         << "\"recebido\" > \"enviado\" > \"X\" by character code; equal modes keep their order";
 }
 
+// Whether the history lists a file sent: over every page the server gives (not just the hundred rows of
+// the window), its name compared whole in any case, only a file sent ("E"); 510 lists nothing; a failed
+// query is out of reach, never "not listed".
+TEST_F(Historico, ArquivoNoHistoricoPerguntaAListaInteira) {
+    // Three hundred records more, fifty a page (a page holds some ten thousand characters).
+    std::vector<std::string> paginas{Pagina1};
+    for (int i = 0; i < 300; ++i) {
+        if (i % 50 == 0)
+            paginas.emplace_back();
+        paginas.back() += Registro("10000100", "01/03/2026", "10:00:00",
+                                   ("SMHD" + std::to_string(1000 + i) + ".035").c_str(), "E", "1", "T1");
+    }
+    paginas.push_back(Pagina2);
+    paginas.push_back(Pagina3);
+    const struct {
+        const char* nome;
+        PresencaHistorico::Caso caso;
+    } casos[] = {{"smhd1.035", PresencaHistorico::Listado},
+                 {"SMHD1299.035", PresencaHistorico::Listado}, // past the window's hundred rows
+                 {"SMHA3.075", PresencaHistorico::NaoListado}, // received, not sent
+                 {"SMHD1.03", PresencaHistorico::NaoListado}}; // the name whole
+    for (const auto& c : casos) {
+        respondeComPaginas(ConsultaEnviados, paginas);
+        EXPECT_EQ(ArquivoNoHistorico(c.nome).caso, c.caso) << c.nome;
+    }
+    servidor->DefineTratador([this](const Pedido& p) {
+        return p.Nome() == ConsultaEnviados ? qnt500::teste::RespostaPara(p, "Nenhum registro", 510)
+                                            : servidor->Catalogar(p);
+    });
+    EXPECT_EQ(ArquivoNoHistorico("SMHD1.035").caso, PresencaHistorico::NaoListado);
+    servidor->DefineTratador([this](const Pedido& p) {
+        return p.Nome() == ConsultaEnviados ? qnt500::teste::RespostaPara(p, "Servico indisponivel", 680)
+                                            : servidor->Catalogar(p);
+    });
+    const PresencaHistorico fora = ArquivoNoHistorico("SMHD1.035");
+    EXPECT_EQ(fora.caso, PresencaHistorico::ForaDeAlcance);
+    EXPECT_FALSE(fora.mensagem.isEmpty());
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << "shows nothing";
+}
+
 TEST_F(Historico, Filtros) {
     respondeComPaginas(ConsultaRecebidos, {Pagina1 + Pagina2 + Pagina3});
     HistoricoNubrixel h;

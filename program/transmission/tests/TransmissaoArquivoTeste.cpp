@@ -337,6 +337,8 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
         QString motivo;
         QString comoFicou = "> não foi transmitido.\n\n";
         bool conselho = false; // the advice for a server out of reach
+        // The zip is still in the outgoing folder (not refused as a file): it stays recorded, to go alone.
+        bool fica = false;
     } casos[] = {
         {"recusado",
          [](qnt500::teste::ServidorFalso& s, const qnt500::teste::Pedido& p, int logon) {
@@ -352,7 +354,7 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
              return r;
          },
          "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao", "> não foi transmitido.\n\n",
-         true},
+         true, true},
         {"fim do zip sem resposta",
          [fimPerdido = false](qnt500::teste::ServidorFalso& s, const qnt500::teste::Pedido& p,
                               int logon) mutable {
@@ -366,10 +368,14 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
          },
          "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao",
          "> teve o envio interrompido antes que o servidor o confirmasse: o ZUB pode já tê-lo recebido.\n\n",
-         true},
+         true, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
+        // Each case from no record and no backup copy, as the first.
+        EsqueceEnvioPerdido();
+        QFile::remove(DirBackup + "SMH00123-12_12_26-042.035");
+        const int dadosAntes = recebidos("SMHD" + base() + ".035");
         contadorNubrixel = "41";
         gravaGerenciador();
         dialogos().limpa();
@@ -384,7 +390,7 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
         bool ocupado = true;
         EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH, [&](bool o) { ocupado = o; }),
                   FimTransmissaoArquivo::PDFsNaoEnviados);
-        servidor->DefineTratador({});
+        restauraServidor();
         servidor->catalogo().codigoAutorizacao = 0;
         EXPECT_FALSE(ocupado);
         ASSERT_EQ(dialogos().mensagens().size(), 1);
@@ -395,8 +401,20 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
                                  base() + c.comoFicou + c.motivo))
             << m.toStdString();
         EXPECT_EQ(m.contains("\n\nVerifique a conexão com a Internet"), c.conselho) << m.toStdString();
-        EXPECT_TRUE(m.endsWith("\n\nO ZUB já recebeu o arquivo de dados: não o transmita novamente."))
-            << m.toStdString();
+        const QString fim =
+            "\n\nO ZUB já recebeu o arquivo de dados: não o transmita novamente." +
+            (c.fica ? "\n\nO arquivo dos PDFs <SMHP" + base() +
+                          "> continua registrado: ele irá sozinho, com o mesmo nome, na próxima "
+                          "transmissão deste arquivo SMH."
+                    : QString());
+        EXPECT_TRUE(m.endsWith(fim)) << m.toStdString();
+        // A zip left where it was sent from stays recorded (the data file as sent); one the library moved
+        // away with the server's refusal leaves nothing to send: settled.
+        const auto registro = RegistroEnvioPendente();
+        EXPECT_EQ(registro.has_value(), c.fica);
+        if (registro) {
+            EXPECT_TRUE(registro->dadosEnviados);
+        }
         const auto enviados = servidor->Enviados();
         // The data file; the zip too when only its reply was lost.
         const bool zipChegou = c.comoFicou.contains("interrompido");
@@ -410,6 +428,20 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
         EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
         // The data file is not in the outgoing folder to be sent again.
         EXPECT_FALSE(arquivosEnvio().contains("SMHD" + base() + ".035"));
+        if (!c.fica)
+            continue;
+        // The next press sends the zip alone (resumed when its send had begun), the data file not again.
+        const int zips = recebidos("SMHP" + base());
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+        EXPECT_EQ(dialogos().mensagens(),
+                  QStringList{"O arquivo <SMHP" + base() + "> foi transmitido com sucesso."});
+        EXPECT_EQ(recebidos("SMHD" + base() + ".035"), dadosAntes + 1);
+        EXPECT_EQ(recebidos("SMHP" + base()), zips + (c.comoFicou.contains("interrompido") ? 0 : 1))
+            << "the zip concluded once";
+        EXPECT_FALSE(RegistroEnvioPendente().has_value());
+        EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
     }
 }
 
@@ -436,7 +468,7 @@ TEST_F(Transmissao, DadosQueOServidorTemNaoSaoEnviadosDuasVezes) {
         bool fimPerdido = false;
         int foraDoAr = c.logonsForaDoAr;
         servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
-            qnt500::teste::Resposta r = servidor->Catalogar(p);
+            qnt500::teste::Resposta r = catalogo(p);
             if (p.Nome() == "qnt-envio-fim" && !fimPerdido) {
                 fimPerdido = true; // carried out, its reply lost
                 r.acao = qnt500::teste::Resposta::Acao::Fecha;
@@ -485,7 +517,7 @@ TEST_F(Transmissao, DadosQueOServidorTemNaoSaoEnviadosDuasVezes) {
             dialogos().responde(Resposta::OK);
             EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
         }
-        servidor->DefineTratador({});
+        restauraServidor();
         EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHD" + base() + ".035> e <SMHP" +
                                                       base() + "> foram transmitidos com sucesso."});
         // How many times the server received the data file, and the zip.
@@ -627,7 +659,7 @@ public:
         perdeRespostaDoFim();
         dialogos().responde(Resposta::OK);
         ASSERT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoConfirmados);
-        servidor->DefineTratador({});
+        restauraServidor();
         // The counter the data file carries is stored at once: no other file gets it.
         EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
         identificador = ReinicioGuardado(dados()).left(8);
@@ -635,6 +667,14 @@ public:
         ASSERT_EQ(servidor->Enviados().size(), 1u);
         EXPECT_TRUE(servidor->Enviados()[0].concluido) << "carried out, its reply lost";
         dialogos().limpa();
+    }
+    // The first press left unconfirmed, then what a case does to its files, then (when the case says) the
+    // program opened again.
+    template <class Caso> void interrompeE(const QString& arquivo, const Caso& c) {
+        interrompe(arquivo);
+        c.depois(*this);
+        if (c.reinicia)
+            reinicia();
     }
     // What the start-up does with the folders when the program is opened again.
     void reinicia() {
@@ -714,48 +754,6 @@ const CasoPendentePerdido CasosPendentePerdido[] = {
          ASSERT_TRUE(QFile::link(t.deFora(), DirOrig + t.dados()));
      },
      false, Guardados},
-    {"SeladoCortado",
-     [](EnvioPendenteTeste& t) {
-         QFile f(DirTrab + t.identificador + ".env");
-         ASSERT_TRUE(f.resize(f.size() / 2));
-     },
-     false, Guardados},
-    {"SeladoTrocadoPorOutroDoMesmoTamanho",
-     [](EnvioPendenteTeste& t) {
-         const qint64 n = QFileInfo(DirTrab + t.identificador + ".env").size();
-         Transmissao::grava(DirTrab + t.identificador + ".env", QByteArray(n, 'x'));
-     },
-     false, Guardados},
-    {"SeladoApagado", [](EnvioPendenteTeste& t) { QFile::remove(DirTrab + t.identificador + ".env"); }, true,
-     Guardados},
-    {"PipeNoLugarDoSelado",
-     [](EnvioPendenteTeste& t) { EnvioPendenteTeste::mkfifo(DirTrab + t.identificador + ".env"); }, false,
-     Guardados},
-    {"ReinicioDaBibliotecaApagado",
-     [](EnvioPendenteTeste& t) { QFile::remove(DirTrab + t.identificador + ".rne"); }, false, Guardados},
-    {"ReinicioDaBibliotecaCortado",
-     [](EnvioPendenteTeste& t) {
-         QFile f(DirTrab + t.identificador + ".rne");
-         ASSERT_TRUE(f.resize(100));
-     },
-     true, Guardados},
-    // The kept restart name names another identifier whose restart file is a copy of this send's: the
-    // library's file does not hold that identifier, so it is not resumed.
-    {"ReinicioGuardadoDeOutroIdentificador",
-     [](EnvioPendenteTeste& t) {
-         const QString entrada = DirTrab + t.dados() + ".reinicio";
-         QList<QByteArray> l = LeArquivo(entrada).split('\n');
-         ASSERT_EQ(l[0], (t.identificador + ".rne").toLatin1());
-         const QString outro = t.identificador == "99999999" ? "99999998" : "99999999";
-         ASSERT_TRUE(QFile::copy(DirTrab + t.identificador + ".rne", DirTrab + outro + ".rne"));
-         ASSERT_TRUE(QFile::copy(DirTrab + t.identificador + ".env", DirTrab + outro + ".env"));
-         l[0] = (outro + ".rne").toLatin1();
-         Transmissao::grava(entrada, l.join('\n'));
-     },
-     false, Guardados},
-    {"PipeNoLugarDoNomeDeReinicioGuardado",
-     [](EnvioPendenteTeste& t) { EnvioPendenteTeste::mkfifo(DirTrab + t.dados() + ".reinicio"); }, true,
-     Guardados},
     {"RegistroComContadorQueNaoEUmNumero",
      [](EnvioPendenteTeste&) {
          QByteArray b = LeArquivo(DirTrab + "SMHPendente.txt");
@@ -796,6 +794,157 @@ const CasoPendentePerdido CasosPendentePerdido[] = {
      false, "o registro do envio interrompido está danificado"},
 };
 
+// What the library kept to resume the data file, damaged or gone, between the unconfirmed press and
+// the next (the program opened again or not).
+struct CasoArquivosDaRetomada {
+    const char* nome;
+    void (*depois)(EnvioPendenteTeste&);
+    bool reinicia;
+    // Only the program's note of the restart name is lost: the library finds its own kept files by the
+    // file being sent, and the send is resumed without asking the history.
+    bool pelaBiblioteca = false;
+};
+
+void PrintTo(const CasoArquivosDaRetomada& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+const CasoArquivosDaRetomada CasosArquivosDaRetomada[] = {
+    {"SeladoCortado",
+     [](EnvioPendenteTeste& t) {
+         QFile f(DirTrab + t.identificador + ".env");
+         ASSERT_TRUE(f.resize(f.size() / 2));
+     },
+     false},
+    {"SeladoTrocadoPorOutroDoMesmoTamanho",
+     [](EnvioPendenteTeste& t) {
+         const qint64 n = QFileInfo(DirTrab + t.identificador + ".env").size();
+         Transmissao::grava(DirTrab + t.identificador + ".env", QByteArray(n, 'x'));
+     },
+     false},
+    {"SeladoApagado", [](EnvioPendenteTeste& t) { QFile::remove(DirTrab + t.identificador + ".env"); }, true},
+    {"PipeNoLugarDoSelado",
+     [](EnvioPendenteTeste& t) { EnvioPendenteTeste::mkfifo(DirTrab + t.identificador + ".env"); }, false},
+    {"ReinicioDaBibliotecaApagado",
+     [](EnvioPendenteTeste& t) { QFile::remove(DirTrab + t.identificador + ".rne"); }, false},
+    {"ReinicioDaBibliotecaCortado",
+     [](EnvioPendenteTeste& t) {
+         QFile f(DirTrab + t.identificador + ".rne");
+         ASSERT_TRUE(f.resize(100));
+     },
+     true},
+    // The kept restart name names another identifier whose restart file is a copy of this send's: the
+    // library's file does not hold that identifier, so it is not resumed.
+    {"ReinicioGuardadoDeOutroIdentificador",
+     [](EnvioPendenteTeste& t) {
+         const QString entrada = DirTrab + t.dados() + ".reinicio";
+         QList<QByteArray> l = LeArquivo(entrada).split('\n');
+         ASSERT_EQ(l[0], (t.identificador + ".rne").toLatin1());
+         const QString outro = t.identificador == "99999999" ? "99999998" : "99999999";
+         ASSERT_TRUE(QFile::copy(DirTrab + t.identificador + ".rne", DirTrab + outro + ".rne"));
+         ASSERT_TRUE(QFile::copy(DirTrab + t.identificador + ".env", DirTrab + outro + ".env"));
+         l[0] = (outro + ".rne").toLatin1();
+         Transmissao::grava(entrada, l.join('\n'));
+     },
+     false, true},
+    {"PipeNoLugarDoNomeDeReinicioGuardado",
+     [](EnvioPendenteTeste& t) { EnvioPendenteTeste::mkfifo(DirTrab + t.dados() + ".reinicio"); }, true,
+     true},
+};
+
+const char* const SemArquivosDaRetomada =
+    "os arquivos guardados para continuá-lo foram apagados ou estão danificados";
+
+class RetomadaSemArquivos : public EnvioPendenteTeste,
+                            public ::testing::WithParamInterface<CasoArquivosDaRetomada> {};
+
+// The data file cannot be resumed: what the insurer holds is asked of the server's history, which lists
+// it (its end was carried out, its reply lost). The zip goes alone under its name in the same press,
+// the data file never again, and the clerk reads what was done. No press and no start-up hangs on a
+// pipe put in place of a kept file.
+TEST_P(RetomadaSemArquivos, OHistoricoListaOsDadosEOZipVaiSozinho) {
+    const CasoArquivosDaRetomada& c = GetParam();
+    const QString arquivo = complementar();
+    interrompeE(arquivo, c);
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    const QString sucesso = "Os arquivos <" + dados() + "> e <" + zip() + "> foram transmitidos com sucesso.";
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{
+                  c.pelaBiblioteca
+                      ? sucesso
+                      : "O envio do arquivo <" + dados() + "> não pôde continuar (" + SemArquivosDaRetomada +
+                            "), mas o histórico de arquivos enviados mostra que o ZUB o recebeu: ele não "
+                            "foi enviado de novo.\n\n" +
+                            sucesso});
+    EXPECT_EQ(servidor->Enviados().size(), 2u) << "the data file never again";
+    EXPECT_EQ(recebidos(dados()), 1);
+    EXPECT_EQ(recebidos(zip()), 1);
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RetomadaSemArquivos, ::testing::ValuesIn(CasosArquivosDaRetomada),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// The same, the server having lost the data file (its history does not list it): told, the billing file
+// goes at once as a new send under the next number, data file and zip; or the history out of reach:
+// told, the send stays recorded, and the next press asks again.
+TEST_F(EnvioPendenteTeste, RetomadaSemArquivosEHistoricoSemOsDados) {
+    const QString arquivo = complementar();
+    interrompe(arquivo);
+    QFile::remove(DirTrab + identificador + ".env");
+    historico.esquecidos.insert(dados().toStdString());
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        (QStringList{"O envio do arquivo <" + dados() + "> não pôde continuar (" + SemArquivosDaRetomada +
+                         "), e o histórico de arquivos enviados não o mostra: o ZUB não o recebeu. Ele e o "
+                         "arquivo dos PDFs <" +
+                         zip() + "> vão agora como um envio novo, com outro número.",
+                     "Os arquivos <" + dados("043") + "> e <" + zip("043") +
+                         "> foram transmitidos com sucesso."}));
+    EXPECT_EQ(recebidos(zip()), 0);
+    EXPECT_EQ(recebidos(dados("043")), 1);
+    EXPECT_EQ(recebidos(zip("043")), 1);
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+}
+
+TEST_F(EnvioPendenteTeste, RetomadaSemArquivosEHistoricoForaDoAr) {
+    const QString arquivo = complementar();
+    interrompe(arquivo);
+    QFile::remove(DirTrab + identificador + ".rne");
+    historico.foraDoAr = true;
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoConfirmados);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    const QString m = dialogos().mensagens()[0];
+    EXPECT_TRUE(
+        m.startsWith("O envio do arquivo <" + dados() + "> não pôde continuar (" + SemArquivosDaRetomada +
+                     "), e não foi possível consultar o histórico de arquivos enviados para saber se o "
+                     "ZUB o recebeu: "))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains("Envio não confirmado: ele continua registrado.")) << m.toStdString();
+    EXPECT_TRUE(
+        m.endsWith("com o arquivo dos PDFs <" + zip() + ">, que vai com ele e também continua registrado."))
+        << m.toStdString();
+    EXPECT_EQ(servidor->Enviados().size(), 1u);
+    EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+    // The history back: the next press asks again, and the zip goes alone.
+    historico.foraDoAr = false;
+    reinicia();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(recebidos(dados()), 1);
+    EXPECT_EQ(recebidos(zip()), 1);
+    EXPECT_EQ(servidor->Enviados().size(), 2u);
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+}
+
 class EnvioPendentePerdido : public EnvioPendenteTeste,
                              public ::testing::WithParamInterface<CasoPendentePerdido> {};
 
@@ -807,10 +956,7 @@ class EnvioPendentePerdido : public EnvioPendenteTeste,
 TEST_P(EnvioPendentePerdido, DitoUmaVezEOProximoVaiComOutroNumero) {
     const CasoPendentePerdido& c = GetParam();
     const QString primeiro = complementar();
-    interrompe(primeiro);
-    c.depois(*this);
-    if (c.reinicia)
-        reinicia();
+    interrompeE(primeiro, c);
     if (c.ficamNoInicio) {
         for (const QString& f : {DirOrig + dados(), DirOrig + zip(), DirTrab + dados() + ".reinicio"})
             EXPECT_TRUE(QFile::exists(f)) << "kept through the start-up: " << f.toStdString();
@@ -866,7 +1012,7 @@ TEST_F(EnvioPendenteTeste, SemPDFsRetomaDepoisDeReiniciar) {
     perdeRespostaDoFim();
     dialogos().responde(Resposta::OK);
     ASSERT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoConfirmados);
-    servidor->DefineTratador({});
+    restauraServidor();
     reinicia();
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
@@ -992,7 +1138,7 @@ TEST_F(EnvioPendenteTeste, ZipComEnvioComecadoContinuaComoEraEAvisaOQueMudou) {
     interrompe(arquivo);
     // The zip's send begun and its end lost as well.
     servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
-        qnt500::teste::Resposta r = servidor->Catalogar(p);
+        qnt500::teste::Resposta r = catalogo(p);
         if (p.Nome() == "qnt-envio-fim")
             r.acao = qnt500::teste::Resposta::Acao::Fecha;
         return r;
@@ -1000,7 +1146,7 @@ TEST_F(EnvioPendenteTeste, ZipComEnvioComecadoContinuaComoEraEAvisaOQueMudou) {
     const ResultadoTransferencia r = TransfereNubrixel("e", zip());
     ASSERT_TRUE(r.semConfirmacao) << r.codigo << " " << r.mensagem.toStdString();
     ASSERT_FALSE(ReinicioGuardado(zip()).isEmpty());
-    servidor->DefineTratador({});
+    restauraServidor();
     grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'c'));
     dialogos().limpa();
     dialogos().responde(Resposta::OK).responde(Resposta::OK);
@@ -1040,7 +1186,7 @@ TEST_P(MortoEntreDadosEZip, ProximaTransmissaoEnviaSoOZip) {
         }
         if (p.Nome() == "qnt-envio-fim")
             dadosFeitos = true;
-        return servidor->Catalogar(p);
+        return catalogo(p);
     });
     const QString ticket = sTicketRequisicao; // the provider database's reopening forgets it
     const int passos = teste::ExecutaEMata(
@@ -1051,7 +1197,7 @@ TEST_P(MortoEntreDadosEZip, ProximaTransmissaoEnviaSoOZip) {
         },
         0, std::chrono::microseconds(0));
     ASSERT_EQ(passos, -1) << "killed";
-    servidor->DefineTratador({});
+    restauraServidor();
     ASSERT_TRUE(AbreBD());
     sTicketRequisicao = ticket;
     ASSERT_EQ(recebidos(dados()), 1);
@@ -1121,41 +1267,33 @@ TEST_P(RetomadaRecusada, NaoEDitaComoNaoEnviada) {
     const std::string recusado = GetParam();
     const QString arquivo = complementar();
     interrompe(arquivo);
-    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
-        return p.Nome() == recusado ? qnt500::teste::RespostaPara(p, "", 652) : servidor->Catalogar(p);
+    // The server refuses the resume (once: what follows in the same press is answered as usual).
+    servidor->DefineTratador([&, recusou = false](const qnt500::teste::Pedido& p) mutable {
+        if (p.Nome() == recusado && !recusou) {
+            recusou = true;
+            return qnt500::teste::RespostaPara(p, "", 652);
+        }
+        return catalogo(p);
     });
-    dialogos().responde(Resposta::OK);
-    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoConfirmados);
-    servidor->DefineTratador({});
-    ASSERT_EQ(dialogos().mensagens().size(), 1);
-    const QString m = dialogos().mensagens()[0];
-    EXPECT_TRUE(m.startsWith("Ocorreu o erro Nubrixel: 652 ")) << m.toStdString();
-    EXPECT_TRUE(m.endsWith(
-        "\n\nO envio do arquivo <" + dados() +
-        "> tinha sido interrompido antes que o servidor o confirmasse, e não pôde continuar. "
-        "Envio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já ter "
-        "recebido o arquivo: transmita-o de novo só se o histórico não o mostrar.\n\nO arquivo dos "
-        "PDFs <" +
-        zip() +
-        ">, que vai com ele, também não foi transmitido: ele irá sozinho, com o mesmo nome, na próxima "
-        "transmissão deste arquivo SMH."))
-        << m.toStdString();
-    // The record stays for the zip alone; the data file's restart name is forgotten.
-    const auto registro = RegistroEnvioPendente();
-    ASSERT_TRUE(registro.has_value());
-    EXPECT_TRUE(registro->dadosEnviados);
-    EXPECT_EQ(registro->zip, zip());
-    EXPECT_FALSE(QFile::exists(DirTrab + dados() + ".reinicio"));
-    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
-    // The next press sends the zip under its own name, the data file not again.
-    dialogos().limpa();
+    // The resume refused: the history asked lists the data file (its end was carried out), so the zip
+    // goes alone under its name in the same press, and the clerk reads what was done.
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
-    EXPECT_EQ(dialogos().mensagens(), QStringList{"O arquivo <" + zip() + "> foi transmitido com sucesso."});
+    restauraServidor();
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    const QString m = dialogos().mensagens()[0];
+    EXPECT_TRUE(
+        m.startsWith("O envio do arquivo <" + dados() + "> não pôde continuar (o servidor respondeu 652"))
+        << m.toStdString();
+    EXPECT_TRUE(m.endsWith("), mas o histórico de arquivos enviados mostra que o ZUB o recebeu: ele não foi "
+                           "enviado de novo.\n\nOs arquivos <" +
+                           dados() + "> e <" + zip() + "> foram transmitidos com sucesso."))
+        << m.toStdString();
     EXPECT_EQ(servidor->Enviados().size(), 2u) << "the refused one not sent again under its number";
     EXPECT_EQ(recebidos(dados()), 1);
     EXPECT_EQ(recebidos(zip()), 1);
     EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    EXPECT_FALSE(QFile::exists(DirTrab + dados() + ".reinicio"));
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
     // Settled: the press after it is a new transmission under the next counter.
     dialogos().limpa();
@@ -1163,6 +1301,40 @@ TEST_P(RetomadaRecusada, NaoEDitaComoNaoEnviada) {
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
     EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados("043") + "> e <" + zip("043") +
                                                   "> foram transmitidos com sucesso."});
+}
+
+// A resume refused by a server that lost the unfinished send: its history does not list the data file.
+// Told, the billing file goes at once as a new send under the next number; the zip of the lost send
+// never goes.
+TEST_P(RetomadaRecusada, ServidorQuePerdeuOEnvioMandaTudoDeNovo) {
+    const std::string recusado = GetParam();
+    const QString arquivo = complementar();
+    interrompe(arquivo);
+    historico.esquecidos.insert(dados().toStdString());
+    // The server refuses the resume (once: what follows in the same press is answered as usual).
+    servidor->DefineTratador([&, recusou = false](const qnt500::teste::Pedido& p) mutable {
+        if (p.Nome() == recusado && !recusou) {
+            recusou = true;
+            return qnt500::teste::RespostaPara(p, "", 652);
+        }
+        return catalogo(p);
+    });
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    restauraServidor();
+    ASSERT_EQ(dialogos().mensagens().size(), 2) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_TRUE(dialogos().mensagens()[0].endsWith("e o histórico de arquivos enviados não o mostra: o ZUB "
+                                                   "não o recebeu. Ele e o arquivo dos PDFs <" +
+                                                   zip() +
+                                                   "> vão agora como um envio novo, com outro número."))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_EQ(dialogos().mensagens()[1],
+              "Os arquivos <" + dados("043") + "> e <" + zip("043") + "> foram transmitidos com sucesso.");
+    EXPECT_EQ(recebidos(zip()), 0);
+    EXPECT_EQ(recebidos(dados("043")), 1);
+    EXPECT_EQ(recebidos(zip("043")), 1);
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, RetomadaRecusada, ::testing::Values("qnt-obtem-chave", "qnt-envio-fim"),
@@ -1186,9 +1358,9 @@ TEST_F(EnvioPendenteTeste, NumeroERegistroNoDiscoAntesDaCaixa) {
     EXPECT_TRUE(gerenciadorNaCaixa.contains("contadorNubrixel=42\r\n"));
     const QList<QByteArray> l = registroNaCaixa.split('\n');
     ASSERT_GE(l.size(), 8) << registroNaCaixa.toStdString();
-    EXPECT_EQ(l[0], "ZubEnvioPendente 2");
+    EXPECT_EQ(l[0], "ZubEnvioPendente 3");
     EXPECT_EQ(l[2], "042");
-    EXPECT_EQ(l[3], dados().toUtf8());
+    EXPECT_EQ(l[3], dados().toUtf8() + "\tem-curso") << "the data file's call begun, its end unknown";
     EXPECT_EQ(l[4], zip().toUtf8());
     EXPECT_EQ(l[5], QDir::cleanPath(arquivo).toUtf8());
     EXPECT_EQ(l[6].count('\t'), 2) << "a PDF line: its name in the zip, its source, its digest";
@@ -1206,12 +1378,11 @@ TEST_F(EnvioPendenteTeste, NumeroERegistroNoDiscoAntesDaCaixa) {
 TEST_F(EnvioPendenteTeste, NovoEnvioRecusadoAntesDeComecarNaoFoiEnviado) {
     const QString arquivo = complementar();
     servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
-        return p.Nome() == "qnt-arquivo-con_ident" ? qnt500::teste::RespostaPara(p, "", 652)
-                                                   : servidor->Catalogar(p);
+        return p.Nome() == "qnt-arquivo-con_ident" ? qnt500::teste::RespostaPara(p, "", 652) : catalogo(p);
     });
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoEnviados);
-    servidor->DefineTratador({});
+    restauraServidor();
     ASSERT_EQ(dialogos().mensagens().size(), 1);
     const QString m = dialogos().mensagens()[0];
     EXPECT_TRUE(m.startsWith("Ocorreu o erro Nubrixel: 652 ")) << m.toStdString();
@@ -1267,7 +1438,7 @@ TEST_F(EnvioPendenteTeste, FalhaDepoisDeComecadoNaoEDitaComoNaoEnviada) {
                 respondido = true;
                 return qnt500::teste::RespostaPara(p, "", codigo);
             }
-            return servidor->Catalogar(p);
+            return catalogo(p);
         });
         dialogos().responde(Resposta::OK);
         EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoConfirmados);
@@ -1276,7 +1447,7 @@ TEST_F(EnvioPendenteTeste, FalhaDepoisDeComecadoNaoEDitaComoNaoEnviada) {
             << dialogos().mensagens()[0].toStdString();
         EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendente.txt"));
         EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
-        servidor->DefineTratador({});
+        restauraServidor();
         dialogos().limpa();
         dialogos().responde(Resposta::OK);
         EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);

@@ -400,11 +400,11 @@ TEST_F(JanelaTransmissao, DadosSemConfirmacaoRetomadosNoProximoTransmitir) {
     EXPECT_FALSE(f.cmdTransmitir->isEnabled());
 }
 
-// The data file's end unknown, then its kept files can no longer carry the resume (its zip
-// deleted; a pipe put in place of its kept restart name, found by the window opened again, which
-// prepares the client's folders): the next press says once that the send is not confirmed and to
-// check the history, sends nothing, and leaves Transmit on; the press after it sends the file as a
-// new one under the next counter.
+// The data file's end unknown, then its zip deleted: the next press says once that the send is not
+// confirmed and to check the history, sends nothing, and leaves Transmit on; the press after it sends
+// the file as a new one under the next counter. A pipe put in place of the program's note of the
+// restart name, found by the window opened again (which prepares the client's folders), hangs nothing:
+// the library finds its own kept files, and the press resumes the send.
 TEST_F(JanelaTransmissao, EnvioQueNaoPodeContinuarDitoUmaVezETransmitirDeNovo) {
     const struct {
         const char* caso;
@@ -450,6 +450,15 @@ TEST_F(JanelaTransmissao, EnvioQueNaoPodeContinuarDitoUmaVezETransmitirDeNovo) {
         dialogos().limpa();
         Clica(*f, "cmdTransmitir");
         ASSERT_EQ(dialogos().mensagens().size(), 1);
+        if (c.reabre) {
+            // Only the program's note of the restart name is lost (and read without hanging on the pipe):
+            // the library finds its kept files by the data file, and the send goes on where it stopped.
+            EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados + "> e <SMHP" + base +
+                                                          "> foram transmitidos com sucesso."});
+            EXPECT_EQ(servidor->Enviados().size(), antes + 2) << "the data file resumed, its zip sent";
+            EXPECT_FALSE(f->cmdTransmitir->isEnabled());
+            continue;
+        }
         EXPECT_TRUE(
             dialogos().mensagens()[0].contains("Envio não confirmado: confira o histórico de arquivos "
                                                "enviados."))

@@ -10,9 +10,14 @@
 // seen from outside: the fake server holds its reply at a point of the protocol (the data file's
 // or the zip's first block, their end request received with the reply held), the program's
 // scripted dialogs hold at the first box of the press, and the backup copy is caught by watching
-// its folder. The promise is checked at the server: no name holds two different files, and no
-// content is concluded under two names unless the clerk was told first (a box of the program's
-// telling the send was not confirmed, or to check the history, before the second send began).
+// its folder. The promise is checked at the server: no name holds two different files, no content
+// is concluded under two names unless the clerk was told first (a box of the program's telling the
+// send was not confirmed, or to check the history, before the second send began), none is concluded
+// twice under one name unless a box said it was not confirmed (a success box is no excuse), and every
+// PDF reaches the server or a box names the zip that holds them. While a success box is held, the
+// send's record is on disk. The server answers the history of sent files with what it concluded; the
+// rows of a zip whose end reply is lost in a live press and of a resume refused by a server that lost
+// the send (its history then asked) run in the normal suite too.
 // The second copy's rows start a second program while the first is held at a step: it must end
 // with the lock's message and touch nothing, and the first then ends its send with each name once.
 // The full disk's rows put the program folder and the client's folders on one small tmpfs (root
@@ -228,7 +233,8 @@ public:
     void reinicia() {
         std::lock_guard t(m_mutex);
         m_prende.reset();
-        m_chegou = m_solto = m_recusaZip = false;
+        m_chegou = m_solto = m_recusaZip = m_perdeFimDoZip = m_recusaRetomada = false;
+        m_logonsForaDoAr = 0;
         m_nomes.clear();
         m_primeiro.clear();
         m_fechados.clear();
@@ -245,6 +251,18 @@ public:
     void recusaZip() {
         std::lock_guard t(m_mutex);
         m_recusaZip = true;
+    }
+    // The zip's end request carried out and its reply lost, the server out of reach for the library's
+    // attempts after it (its logons answered out of step): the press ends with the zip's end unknown.
+    void perdeFimDoZip() {
+        std::lock_guard t(m_mutex);
+        m_perdeFimDoZip = true;
+    }
+    // The resume of a send refused once (652), as by a server that lost the unfinished send; its history
+    // then lists only what it concluded.
+    void recusaRetomada() {
+        std::lock_guard t(m_mutex);
+        m_recusaRetomada = true;
     }
     bool chegou() {
         std::lock_guard t(m_mutex);
@@ -282,6 +300,8 @@ private:
     }
 
     Resposta trata(const Pedido& p) {
+        if (auto h = zub::teste::RespostaHistorico(m_servidor, p))
+            return *h;
         const std::string pedido = p.Nome();
         const std::string& d = p.dados;
         std::string id, nome;
@@ -307,6 +327,19 @@ private:
                 return qnt500::teste::RespostaPara(p, "Arquivo recusado", 653);
             }
         }
+        {
+            std::lock_guard t(m_mutex);
+            if (pedido == "qnt-envio-reinicio" && m_recusaRetomada) {
+                m_recusaRetomada = false;
+                return qnt500::teste::RespostaPara(p, "", 652);
+            }
+            if (pedido == "qnt-usuario-valida" && m_logonsForaDoAr > 0) {
+                --m_logonsForaDoAr;
+                Resposta r = m_servidor.Catalogar(p);
+                r.nsu = p.nsu + 1;
+                return r;
+            }
+        }
         std::optional<Passo> aqui;
         if (pedido == "qnt-envio-transm")
             aqui = zip ? Passo::ZipComecado : Passo::DadosComecado;
@@ -319,6 +352,14 @@ private:
         Resposta r = m_servidor.Catalogar(p);
         if (pedido == "qnt-envio-fim")
             registraFim(id, nome);
+        if (pedido == "qnt-envio-fim" && zip) {
+            std::lock_guard t(m_mutex);
+            if (m_perdeFimDoZip) {
+                m_perdeFimDoZip = false;
+                m_logonsForaDoAr = 6;
+                r.acao = Resposta::Acao::Fecha;
+            }
+        }
         if (prender && !antes)
             espera();
         return r;
@@ -349,7 +390,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::optional<Passo> m_prende;
-    bool m_chegou = false, m_solto = false, m_recusaZip = false;
+    bool m_chegou = false, m_solto = false, m_recusaZip = false, m_perdeFimDoZip = false,
+         m_recusaRetomada = false;
+    int m_logonsForaDoAr = 0;
     std::map<std::string, std::string> m_nomes;
     std::map<std::string, std::int64_t> m_primeiro;
     std::set<std::string> m_fechados;
@@ -482,6 +525,13 @@ bool Avisa(const QString& texto, const std::string& anterior) {
                                           QRegularExpression::CaseInsensitiveOption);
     return texto.contains(aviso) || (texto.contains(QString::fromStdString(anterior)) &&
                                      texto.contains(QStringLiteral("com sucesso")));
+}
+
+// A box that told the clerk a send was not confirmed (the history to be checked), never a success.
+bool AvisaNaoConfirmado(const QString& texto) {
+    static const QRegularExpression aviso(QStringLiteral("não confirmad|histórico"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return texto.contains(aviso) && !texto.contains(QStringLiteral("com sucesso"));
 }
 
 // Folders moved onto one small tmpfs (bind mounts over them, their files copied in), which can
@@ -670,10 +720,36 @@ protected:
                     EXPECT_TRUE(avisado) << "o mesmo conteúdo concluído sob " << *nomes.begin() << " e "
                                          << e->nome << " sem aviso antes\n"
                                          << relato();
+                } else if (nomes.count(e->nome)) {
+                    // Under the same name again: only after a box that said the send was not confirmed
+                    // (a success box is no excuse: the next press must say what happened instead).
+                    bool avisado = false;
+                    for (const Filho* f : m_filhos)
+                        for (const auto& [t, texto] : f->mostradas)
+                            avisado = avisado || (t < e->inicio && AvisaNaoConfirmado(texto));
+                    EXPECT_TRUE(avisado)
+                        << "o mesmo conteúdo concluído duas vezes sob " << e->nome << " sem aviso antes\n"
+                        << relato();
                 }
                 nomes.insert(e->nome);
             }
         }
+        conferePDFs();
+    }
+
+    // Every PDF reaches the server (a zip concluded), or a box named the zip that holds them.
+    void conferePDFs() {
+        bool zip = false;
+        for (const Concluido& e : m_observador->concluidos())
+            zip = zip || e.nome.rfind("SMHP", 0) == 0;
+        if (zip)
+            return;
+        bool nomeado = false;
+        for (const Filho* f : m_filhos)
+            for (const auto& [t, texto] : f->mostradas)
+                nomeado = nomeado || texto.contains(QStringLiteral("<SMHP")) ||
+                          texto.contains(QStringLiteral("PDFs"));
+        EXPECT_TRUE(nomeado) << "os PDFs não chegaram ao servidor e nenhuma caixa os nomeou\n" << relato();
     }
 
     // A row: the road's send stopped at `passo` and killed with `sinal`, then a start and a press.
@@ -725,6 +801,13 @@ protected:
                         const QString caixa = a->mostradas.empty() ? QString() : a->mostradas.back().second;
                         EXPECT_TRUE(feita || !caixa.contains(QStringLiteral("com sucesso")))
                             << "a caixa do sucesso antes da cópia de segurança: " << caixa.toStdString();
+                        // The send is settled only after its box: while it shows, the record is on disk.
+                        const QString registro =
+                            DirTrab + (std::string_view(estrada) == "conta"
+                                           ? QStringLiteral("SMHPendente.txt")
+                                           : QStringLiteral("SMHPendenteDocumentacao.txt"));
+                        EXPECT_TRUE(!caixa.contains(QStringLiteral("com sucesso")) || QFile::exists(registro))
+                            << "o envio encerrado antes da caixa do sucesso: " << caixa.toStdString();
                         if (feita)
                             return true;
                         a->escreveLinha();
@@ -737,6 +820,15 @@ protected:
         if (observa >= 0)
             ::close(observa);
         EXPECT_TRUE(parou) << "o programa não chegou ao passo\n" << a->saida().toStdString() << relato();
+        // Held at a success box: the send is settled only after it, so its record is on disk now.
+        if (passo == Passo::Caixa && !a->mostradas.empty() &&
+            a->mostradas.back().second.contains(QStringLiteral("com sucesso"))) {
+            const QString registro = std::string_view(estrada) == "conta"
+                                         ? QStringLiteral("SMHPendente.txt")
+                                         : QStringLiteral("SMHPendenteDocumentacao.txt");
+            EXPECT_TRUE(QFile::exists(DirTrab + registro)) << "o envio encerrado antes da caixa do sucesso\n"
+                                                           << relato();
+        }
         a->mata(sinal);
         m_observador->solta();
         auto b = inicia(opcoes(estrada));
@@ -791,6 +883,53 @@ protected:
         std::printf("%s\n", relato().c_str());
     }
 
+    // A live press whose zip's end reply is lost (the server concluded it, then was out of reach): told
+    // that the zip stays recorded; a start and a press then resume it or send it alone, the data file
+    // never again, the zip concluded once.
+    void zipSemRespostaAoVivo(const char* estrada) {
+        SCOPED_TRACE(std::string(estrada) + ", fim do zip sem resposta numa pressão");
+        m_observador->perdeFimDoZip();
+        auto a = inicia(opcoes(estrada));
+        EXPECT_TRUE(a->termina(120000)) << a->saida().toStdString();
+        bool registrado = false;
+        for (const auto& [t, texto] : a->mostradas)
+            registrado = registrado || texto.contains(QStringLiteral("continua registrado"));
+        EXPECT_TRUE(registrado) << relato();
+        auto b = inicia(opcoes(estrada));
+        EXPECT_TRUE(b->termina(120000)) << b->saida().toStdString();
+        std::map<std::string, int> vezes;
+        for (const Concluido& c : m_observador->concluidos())
+            EXPECT_EQ(++vezes[c.nome], 1) << c.nome << "\n" << relato();
+        EXPECT_EQ(vezes.size(), 2u) << relato();
+        confereAPromessa();
+        std::printf("%s\n", relato().c_str());
+    }
+
+    // A resume refused by a server that lost the unfinished send: the program killed at the data file's
+    // first block, the server refuses its resume; the history then asked does not list the data file:
+    // told, the billing file goes at once as a new send under the next number.
+    void retomadaRecusadaPeloServidorQuePerdeu(const char* estrada, int sinal) {
+        SCOPED_TRACE(std::string(estrada) + ", retomada recusada, sinal " + std::to_string(sinal));
+        m_observador->prende(Passo::DadosComecado);
+        auto a = inicia(opcoes(estrada));
+        ASSERT_TRUE(a->aguarda([&] { return m_observador->chegou(); }, 120000)) << a->saida().toStdString();
+        a->mata(sinal);
+        m_observador->solta();
+        m_observador->recusaRetomada();
+        auto b = inicia(opcoes(estrada));
+        EXPECT_TRUE(b->termina(120000)) << b->saida().toStdString();
+        bool dito = false;
+        for (const auto& [t, texto] : b->mostradas)
+            dito = dito || texto.contains(QStringLiteral("não o mostra"));
+        EXPECT_TRUE(dito) << relato();
+        EXPECT_EQ(b->fim,
+                  QString::number(std::string_view(estrada) == "conta" ? int(FimTransmissaoArquivo::Enviada)
+                                                                       : int(FimTransmissao::Enviada)))
+            << relato();
+        confereAPromessa();
+        std::printf("%s\n", relato().c_str());
+    }
+
     // The full disk: the program folder and the client's folders on one tmpfs; for k = 0, 1, 2...
     // free pages left when the press begins, a press, then (the disk freed) a start and a press;
     // until a press with k pages free sends whole. Each k from the same files and counter.
@@ -821,8 +960,10 @@ protected:
                         qPrintable(a->mostradas.empty() ? QString()
                                                         : QStringLiteral(", ") + a->mostradas.back().second));
             std::fflush(stdout);
+            // Alive while the promise is checked: the boxes it showed are read there.
+            std::unique_ptr<Filho> b;
             if (!inteira) {
-                auto b = inicia(opcoes(estrada));
+                b = inicia(opcoes(estrada));
                 EXPECT_TRUE(b->termina(120000)) << b->saida().toStdString();
             }
             confereAPromessa();
@@ -852,8 +993,9 @@ protected:
         disco.esvazia();
         EXPECT_FALSE(a->fim.isEmpty()) << "o programa acabou sem terminar a pressão\n"
                                        << a->saida().right(3000).toStdString();
+        std::unique_ptr<Filho> b;
         if (a->fim != QString::number(enviada)) {
-            auto b = inicia(opcoes(estrada));
+            b = inicia(opcoes(estrada));
             EXPECT_TRUE(b->termina(120000)) << b->saida().toStdString();
         }
         confereAPromessa();
@@ -924,6 +1066,26 @@ INSTANTIATE_TEST_SUITE_P(Passos, RondasEnvioSegundaCopia,
                          ::testing::Values(Passo::DadosComecado, Passo::DadosSemResposta, Passo::ZipComecado,
                                            Passo::ZipSemResposta, Passo::Caixa),
                          NomePassoParam);
+
+TEST_F(RondasEnvio, ContaComFimDoZipSemResposta) {
+    zipSemRespostaAoVivo("conta");
+}
+
+TEST_F(RondasEnvio, AuditoriaComFimDoZipSemResposta) {
+    zipSemRespostaAoVivo("auditoria");
+}
+
+TEST_F(RondasEnvio, ContaComRetomadaRecusadaPeloServidorQuePerdeuOEnvio_KILL) {
+    retomadaRecusadaPeloServidorQuePerdeu("conta", SIGKILL);
+}
+
+TEST_F(RondasEnvio, ContaComRetomadaRecusadaPeloServidorQuePerdeuOEnvio_TERM) {
+    retomadaRecusadaPeloServidorQuePerdeu("conta", SIGTERM);
+}
+
+TEST_F(RondasEnvio, AuditoriaComRetomadaRecusadaPeloServidorQuePerdeuOEnvio_KILL) {
+    retomadaRecusadaPeloServidorQuePerdeu("auditoria", SIGKILL);
+}
 
 TEST_F(RondasEnvio, ContaComZipRecusado) {
     zipRecusado("conta");
