@@ -109,7 +109,7 @@ TEST_F(ContadorEnvio, ContadorQueNaoENumeroParaAntesDeEnviar) {
         };
         if (c.vai) {
             // The reservation takes it (what a record of such a number holds is the send's).
-            EXPECT_EQ(reserva(RegistroEnvio::Documentacao).contador, c.vai);
+            EXPECT_EQ(reserva(RegistroEnvio::Documentacao).contador(), c.vai);
             EXPECT_TRUE(
                 leArquivo("gerenciador.txt").contains(QByteArray("contadorNubrixel=") + c.vai + "\r\n"));
             EsqueceEnvioPendente(RegistroEnvio::Documentacao);
