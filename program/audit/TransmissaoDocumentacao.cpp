@@ -160,6 +160,10 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
     // its rows marked once it is whole. One that cannot go on, or a record that cannot be read: told,
     // then forgotten.
     const SituacaoPendente pendente = ExaminaEnvioPendente(QString());
+    if (pendente.caso == SituacaoPendente::Bloqueado) {
+        MsgBox(pendente.motivo, Botoes::OK, Icone::Exclamacao);
+        return FimTransmissao::Recusada;
+    }
     if (pendente.caso == SituacaoPendente::Perdido) {
         MsgBox(MensagemEnvioPendentePerdido(pendente), Botoes::OK, Icone::Exclamacao);
         Tenta(auditoria ? QStringLiteral("transmiteAuditoria") : QStringLiteral("transmiteRecursoEletronico"),

@@ -244,8 +244,9 @@ struct RegistroPendente {
 
 // What the reader makes of the record file.
 struct LeituraRegistro {
-    enum Caso { Ausente, Lido, Danificado, OutraVersao } caso = Ausente;
+    enum Caso { Ausente, Lido, Danificado, OutraVersao, Bloqueado } caso = Ausente;
     RegistroPendente registro;
+    QString tipo; // Bloqueado: what stands in its place
 };
 
 bool ExisteRegistro(RegistroEnvio qual) {
@@ -258,6 +259,16 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
     LeituraRegistro r;
     if (!ExisteRegistro(qual))
         return r;
+    // A folder, a pipe or a device where the record goes: no record is there, and none can be written
+    // until it is moved (a link is a record planted, read as damaged).
+    struct stat st {};
+    if (::lstat(QFile::encodeName(ArquivoEnvioPendente(qual)).constData(), &st) == 0 &&
+        !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        r.caso = LeituraRegistro::Bloqueado;
+        r.tipo =
+            S_ISDIR(st.st_mode) ? QStringLiteral("uma pasta") : QStringLiteral("algo que não é um arquivo");
+        return r;
+    }
     r.caso = LeituraRegistro::Danificado;
     const auto lido = LeArquivoGuardado(ArquivoEnvioPendente(qual), LimiteRegistro);
     if (!lido)
@@ -442,6 +453,14 @@ SituacaoPendente ExaminaEnvioPendente(const QString& origem) {
         }
         return s;
     }
+    if (lido.caso == LeituraRegistro::Bloqueado) {
+        s.caso = SituacaoPendente::Bloqueado;
+        s.motivo = QStringLiteral("Nenhum arquivo foi transmitido: no lugar do registro do envio, ") +
+                   ArquivoEnvioPendente(qual) + QStringLiteral(", há ") + lido.tipo +
+                   QStringLiteral(". Nenhum envio pode ser registrado enquanto esse lugar estiver ocupado: "
+                                  "mova ou remova o que está lá e transmita de novo.");
+        return s;
+    }
     if (lido.caso != LeituraRegistro::Lido) {
         s.caso = SituacaoPendente::Perdido;
         s.motivo = lido.caso == LeituraRegistro::OutraVersao
@@ -565,6 +584,7 @@ QStringList ArquivosEnvioPendente(const QString& pasta) {
     for (const RegistroEnvio qual : {RegistroEnvio::Faturamento, RegistroEnvio::Documentacao}) {
         const LeituraRegistro lido = LeEnvioPendente(qual);
         if (lido.caso == LeituraRegistro::Danificado || lido.caso == LeituraRegistro::OutraVersao ||
+            lido.caso == LeituraRegistro::Bloqueado ||
             (lido.caso == LeituraRegistro::Ausente && !RestosSemRegistro(qual).isEmpty())) {
             // What it stood for cannot be read: every file it could cover stays until a press has told it.
             return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System);

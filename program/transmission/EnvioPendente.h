@@ -102,6 +102,8 @@ struct SituacaoPendente {
         Perdido,   // a pending one that cannot go on (`motivo`), or a record that cannot be read (damaged,
                    // of another version, cut while written, missing beside a kept restart name): the clerk
                    // is to check the history. Its files stay until EsqueceEnvioPerdido.
+        Bloqueado, // something that is not a file (a folder, a pipe) stands where the record is written:
+                   // no send can be recorded until it is moved; `motivo` is the whole message
     } caso = Nenhum;
     EnvioPendente envio;
     QString motivo;

@@ -250,6 +250,10 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     // one that cannot go on (or a record that cannot be read) is told, then forgotten: the next
     // press decides with that.
     SituacaoPendente situacao = ExaminaEnvioPendente(caminho);
+    if (situacao.caso == SituacaoPendente::Bloqueado) {
+        Aviso(situacao.motivo);
+        return FimTransmissaoArquivo::Recusada;
+    }
     if (situacao.caso == SituacaoPendente::Perdido) {
         Aviso(MensagemEnvioPendentePerdido(situacao));
         Tenta(rotina, [] { EsqueceEnvioPerdido(); });

@@ -734,6 +734,34 @@ TEST_F(Transmissao, RegistroDeDocumentacaoDeixadoEDitoUmaVez) {
                                                   base("002") + "T> foram transmitidos com sucesso."});
 }
 
+// A folder where the documentation's record is written blocks the press: told by its path, nothing
+// sent, no row marked, no number spent; moved away, the rows go.
+TEST_F(Transmissao, PastaNoLugarDoRegistroENomeadaENadaVai) {
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "1";
+    gravaGerenciador();
+    const QString registro = DirTrab + "SMHPendenteDocumentacao.txt";
+    ASSERT_TRUE(QDir().mkdir(registro));
+    const QByteArray contador = leArquivo("gerenciador.txt");
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Recusada);
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        QStringList{"Nenhum arquivo foi transmitido: no lugar do registro do envio, " + registro +
+                    ", há uma pasta. Nenhum envio pode ser registrado enquanto esse lugar estiver ocupado: "
+                    "mova ou remova o que está lá e transmita de novo."});
+    EXPECT_TRUE(servidor->Enviados().empty());
+    EXPECT_EQ(leArquivo("gerenciador.txt"), contador);
+    EXPECT_EQ(tabela(TipoLista::Auditoria),
+              (QStringList{"00000000001|um.pdf|", "00000000002|dois.pdf|", "00000000003|tres.pdf|X"}));
+    ASSERT_TRUE(QDir().rmdir(registro));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHT" + base("002") + ".091> e <SMHP" +
+                                                  base("002") + "T> foram transmitidos com sucesso."});
+}
+
 // The program killed once the audit's data file went, at its zip's start: the next press sends the zip
 // alone under its name (the history does not list it), never the data file again, and marks the rows.
 TEST_F(Transmissao, MortoEntreDadosEZipDizOZip) {

@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QThread>
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zub;
@@ -1389,6 +1391,54 @@ TEST_F(EnvioPendenteTeste, NovoEnvioRecusadoAntesDeComecarNaoFoiEnviado) {
     EXPECT_FALSE(m.contains("pode já ter recebido")) << m.toStdString();
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
     EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"Os arquivos <" + dados() + "> e <" + zip() + "> foram transmitidos com sucesso."});
+}
+
+// Something that is not a file where the record is written (a folder, a pipe) blocks every send:
+// each press says what stands there, naming it, sends nothing and spends no number; once it is moved,
+// the billing file goes as a new one. A start keeps what the folders hold meanwhile.
+TEST_F(EnvioPendenteTeste, ObjetoNoLugarDoRegistroENomeadoENadaVai) {
+    struct Caso {
+        const char* nome;
+        const char* diz;
+        std::function<bool(const QString&)> planta;
+        std::function<bool(const QString&)> tira;
+    };
+    const QList<Caso> casos{
+        {"pasta", "uma pasta", [](const QString& c) { return QDir().mkdir(c); },
+         [](const QString& c) { return QDir().rmdir(c); }},
+        {"pipe", "algo que não é um arquivo",
+         [](const QString& c) { return ::mkfifo(QFile::encodeName(c).constData(), 0600) == 0; },
+         [](const QString& c) { return QFile::remove(c); }},
+    };
+    const QString arquivo = complementar();
+    const QString registro = DirTrab + "SMHPendente.txt";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(c.planta(registro));
+        const QByteArray contador = leArquivo("gerenciador.txt");
+        const auto enviados = servidor->Enviados().size();
+        for (int vez = 0; vez < 2; ++vez) {
+            dialogos().limpa();
+            dialogos().responde(Resposta::OK);
+            EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Recusada);
+            EXPECT_EQ(dialogos().mensagens(),
+                      QStringList{"Nenhum arquivo foi transmitido: no lugar do registro do envio, " +
+                                  registro + ", há " + c.diz +
+                                  ". Nenhum envio pode ser registrado enquanto esse lugar estiver ocupado: "
+                                  "mova ou remova o que está lá e transmita de novo."});
+            EXPECT_EQ(servidor->Enviados().size(), enviados);
+            EXPECT_EQ(leArquivo("gerenciador.txt"), contador);
+            if (vez == 0)
+                reinicia();
+        }
+        EXPECT_TRUE(QFileInfo::exists(registro));
+        ASSERT_TRUE(c.tira(registro));
+    }
     dialogos().limpa();
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
