@@ -1,6 +1,7 @@
 #include "program/transmission/tests/AmbienteTransmissao.h"
 #include "program/transmission/tests/FimServidorFalso.h"
 
+#include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
@@ -8,6 +9,7 @@
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/SenhasNubrixel.h"
+#include "program/transmission/ServicosTransmissao.h"
 #include "qnt500/include/qnt500.h"
 #include "qnt500/tests/AjudaTeste.h"
 #include "qnt500/tests/SeloServidor.h"
@@ -203,6 +205,19 @@ QStringList AmbienteTransmissao::pedidos() const {
     for (const auto& p : servidor->Pedidos())
         l << QString::fromStdString(p.Nome());
     return l;
+}
+
+void AmbienteTransmissao::reinicia() {
+    ReiniciaEstadoNubrixel();
+    contadorNubrixel.clear();
+    sListaArquivosPDF.clear();
+    carregaGerenciador();
+    pastasNubrixel();
+    RegistraParametrosNubrixel();
+    servidor->catalogo().ticketRequisicao = servidor->catalogo().ticket;
+    ValidaPrestadorNubrixel();
+    ASSERT_TRUE(bUsuarioNubrixelValido);
+    dialogos().limpa();
 }
 
 } // namespace zub::teste

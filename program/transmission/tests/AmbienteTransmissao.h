@@ -132,6 +132,10 @@ protected:
     bool pastasCurtas = false;
     // The short folder, with its "/" (empty until made).
     QString pastaCurta;
+    // What the start-up does when the program is opened again: the library's state forgotten, the
+    // counter and the folders read again (the emptying run), the library registered and the provider
+    // validated; the dialogs shown so far forgotten.
+    void reinicia();
     // The server stopped, its port closed: every connection is refused.
     void paraServidor();
     // From now on the first end request of a send is carried out and its reply lost (the connection

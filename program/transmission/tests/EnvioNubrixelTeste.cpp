@@ -94,19 +94,6 @@ public:
     }
     QString dados(const char* contador = "042") const { return "SMHD" + base(contador) + ".035"; }
     QString zip(const char* contador = "042") const { return "SMHP" + base(contador); }
-    // What the start-up does when the program is opened again (the library's state forgotten).
-    void reinicia() {
-        ReiniciaEstadoNubrixel();
-        contadorNubrixel.clear();
-        sListaArquivosPDF.clear();
-        carregaGerenciador();
-        pastasNubrixel();
-        RegistraParametrosNubrixel();
-        servidor->catalogo().ticketRequisicao = servidor->catalogo().ticket;
-        ValidaPrestadorNubrixel();
-        ASSERT_TRUE(bUsuarioNubrixelValido);
-        dialogos().limpa();
-    }
 };
 
 // A record naming ten thousand PDFs of the longest names a billing file takes, with a counter of ten

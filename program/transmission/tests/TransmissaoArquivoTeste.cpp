@@ -678,19 +678,6 @@ public:
         if (c.reinicia)
             reinicia();
     }
-    // What the start-up does with the folders when the program is opened again.
-    void reinicia() {
-        ReiniciaEstadoNubrixel();
-        contadorNubrixel.clear();
-        sListaArquivosPDF.clear();
-        carregaGerenciador();
-        pastasNubrixel();
-        RegistraParametrosNubrixel();
-        servidor->catalogo().ticketRequisicao = servidor->catalogo().ticket;
-        ValidaPrestadorNubrixel();
-        ASSERT_TRUE(bUsuarioNubrixelValido);
-        dialogos().limpa();
-    }
     // How many times the server holds a finished file whose name ends so.
     long recebidos(const QString& fim) const {
         const auto e = servidor->Enviados();
