@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
 namespace zub::bancada_leitor {
@@ -345,5 +346,27 @@ public:
 private:
     bancada_critica::Bancada m_critica;
 };
+
+// The reader's fuzz targets, each named as the folder of its seeds and stored inputs.
+inline const QStringList Alvos = {QStringLiteral("leitor-texto"),      QStringLiteral("leitor-bytes"),
+                                  QStringLiteral("unidades-texto"),    QStringLiteral("importa-cid"),
+                                  QStringLiteral("importa-unidades"),  QStringLiteral("importa-tabelas"),
+                                  QStringLiteral("importa-brasindice")};
+
+// What was wrong with an input of a target (see Alvos), "" when nothing: the check each fuzz
+// target makes on every input, and the test that replays their seeds and stored inputs. The
+// provider's folder of the imports is asked for only by a target that imports.
+inline QString ConfereAlvo(const QString& alvo, QByteArrayView bytes,
+                           const std::function<BancadaImportacao&()>& importacao) {
+    if (alvo == QLatin1String("leitor-texto"))
+        return ConfereTexto(bytes);
+    if (alvo == QLatin1String("leitor-bytes"))
+        return ConfereBytes(bytes);
+    if (alvo == QLatin1String("unidades-texto"))
+        return importacao().confereUnidades(bytes);
+    if (alvo.startsWith(QLatin1String("importa-")))
+        return importacao().confere(alvo.mid(8), bytes);
+    return QStringLiteral("não há alvo %1").arg(alvo);
+}
 
 } // namespace zub::bancada_leitor
