@@ -260,8 +260,12 @@ TEST_F(Leitor, PalavraSoFechaDepoisDeLetra) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
         bool utf8 = false;
-        EXPECT_EQ(le(c.bytes, &utf8), c.linhas);
-        EXPECT_TRUE(utf8);
+        try {
+            EXPECT_EQ(le(c.bytes, &utf8), c.linhas);
+            EXPECT_TRUE(utf8);
+        } catch (const Erro& e) {
+            ADD_FAILURE() << e.descricao().toStdString();
+        }
     }
 }
 
