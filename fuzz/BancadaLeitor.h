@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 namespace zub::bancada_leitor {
 
@@ -124,38 +126,79 @@ inline bool Le(const QString& caminho, Leitura& r) {
 }
 
 // Whether a Windows-1252 text is what UTF-8 text shows in Windows-1252: a file starting with
-// "ï»¿" (UTF-8's mark), "Ã" or "Â" right before a character that makes with it the UTF-8 of a
-// letter of Portuguese or of a Latin-1 sign ("Ã©" is "é", "Âº" is "º"), "â" and two characters
-// that make the UTF-8 of a sign of three bytes ("â€“" is "–"), or two pairs in a row
-// that make two Greek or two Cyrillic letters ("Ð–Ð¶" is "Жж"). Such a file reads as UTF-8 by
+// "ï»¿" (UTF-8's mark), or bytes that make the UTF-8 of a character the reader takes for UTF-8
+// text where it stands: a Latin-1 sign or letter ("Âº" is "º", "Ã©" is "é", "Ã˜" is "Ø"), a
+// combining accent of Portuguese after a letter ("AÌƒ" is "Ã"), a Greek letter after another or
+// after no letter ("Î²" after a blank is "β"), a Cyrillic letter after another ("Ð–Ð¶" is
+// "Жж"), a symbol of three bytes ("â€“" is "–", "â‘¥" is "⑥"), U+FFFD, an emoji ("ðŸ˜€" is
+// "😀"); but not a pair with which Windows-1252 closes a word. Such a file reads as UTF-8 by
 // design.
 inline bool PareceUtf8(const TextoEscrito& t) {
     if (t.utf8)
         return false;
     if (t.arquivo.startsWith("\xEF\xBB\xBF"))
         return true;
+    const auto* b = reinterpret_cast<const unsigned char*>(t.arquivo.constData());
+    const qsizetype n = t.arquivo.size();
+    const auto continuacao = [&](qsizetype i) { return i < n && (b[i] & 0xC0) == 0x80; };
+    const auto grega = [](char32_t c) { return c >= 0x370 && c <= 0x3FF; };
+    const auto cirilica = [](char32_t c) { return c >= 0x400 && c <= 0x4FF; };
+    const std::u32string_view acentos = U"\u0300\u0301\u0302\u0303\u0308\u0327";
     const QString portuguesas = QStringLiteral("àáâãçéêíóôõúüÀÁÂÃÇÉÊÍÓÔÕÚÜ");
-    const auto alfabeto = [](char32_t c) {
-        return c >= 0x370 && c <= 0x3FF ? 1 : c >= 0x400 && c <= 0x4FF ? 2 : 0;
-    };
-    int anterior = 0; // the alphabet of the pair just before
-    for (qsizetype i = 0; i + 1 < t.arquivo.size(); ++i) {
-        const auto a = static_cast<unsigned char>(t.arquivo[i]);
-        const auto b = static_cast<unsigned char>(t.arquivo[i + 1]);
-        // "â€“" is "–": punctuation, currency and signs of three bytes.
-        if (a == 0xE2 && b >= 0x80 && b <= 0x8B && i + 2 < t.arquivo.size() &&
-            (static_cast<unsigned char>(t.arquivo[i + 2]) & 0xC0) == 0x80)
-            return true;
-        if (a < 0xC2 || a > 0xDF || b < 0x80 || b > 0xBF) {
-            anterior = 0;
+    char32_t anterior = 0; // the character before, as UTF-8 reads the bytes
+    for (qsizetype i = 0; i < n;) {
+        if (b[i] < 0x80) {
+            anterior = b[i++];
             continue;
         }
-        const char32_t c = char32_t(a & 0x1F) << 6 | (b & 0x3F);
-        if ((a == 0xC2 && b >= 0xA0) || portuguesas.contains(QChar(c)) ||
-            (alfabeto(c) != 0 && alfabeto(c) == anterior))
+        char32_t c = 0;
+        qsizetype tamanho = 0;
+        if (b[i] >= 0xC2 && b[i] <= 0xDF && continuacao(i + 1)) {
+            c = char32_t(b[i] & 0x1F) << 6 | (b[i + 1] & 0x3F);
+            tamanho = 2;
+        } else if (b[i] >= 0xE0 && b[i] <= 0xEF && continuacao(i + 1) && continuacao(i + 2)) {
+            c = char32_t(b[i] & 0x0F) << 12 | char32_t(b[i + 1] & 0x3F) << 6 | (b[i + 2] & 0x3F);
+            tamanho = 3;
+        } else if (b[i] >= 0xF0 && b[i] <= 0xF4 && continuacao(i + 1) && continuacao(i + 2) &&
+                   continuacao(i + 3)) {
+            c = char32_t(b[i] & 0x07) << 18 | char32_t(b[i + 1] & 0x3F) << 12 |
+                char32_t(b[i + 2] & 0x3F) << 6 | (b[i + 3] & 0x3F);
+            tamanho = 4;
+        } else {
+            anterior = 0;
+            ++i;
+            continue;
+        }
+        // Where Windows-1252 closes a word with the pair (an accented capital of Portuguese after
+        // a letter, before a sign that follows a word and then no letter, or a no-break space or
+        // a degree sign), it counts both ways: UTF-8 only for a letter of Portuguese before "ª",
+        // "º" or "°" ("LÃº" is "Lú").
+        if (tamanho == 2) {
+            const auto cp1252 = [&](qsizetype j) {
+                return j >= 0 && j < n ? DeCp1252(t.arquivo.sliced(j, 1)).at(0) : QChar();
+            };
+            const QChar letra = cp1252(i), sinal = cp1252(i + 1);
+            if (letra != u'Â' && portuguesas.contains(letra) && cp1252(i - 1).isLetter() &&
+                QStringLiteral("…’”–—\u00A0ª°º»").contains(sinal) &&
+                (sinal == u'\u00A0' || sinal == u'°' || !cp1252(i + 2).isLetter())) {
+                if (portuguesas.contains(QChar(c)) && (sinal == u'ª' || sinal == u'º' || sinal == u'°'))
+                    return true;
+                anterior = c;
+                i += tamanho;
+                continue;
+            }
+        }
+        const bool texto =
+            tamanho == 2 ? (c >= 0xA0 && c <= 0xFF) ||
+                               (acentos.find(c) != std::u32string_view::npos && QChar::isLetter(anterior)) ||
+                               (grega(c) && (grega(anterior) || !QChar::isLetter(anterior))) ||
+                               (cirilica(c) && cirilica(anterior))
+            : tamanho == 3 ? (c >= 0x2000 && c <= 0x2BFF) || c == 0xFEFF || c == 0xFFFD
+                           : c >= 0x1F000 && c <= 0x1FAFF;
+        if (texto)
             return true;
-        anterior = alfabeto(c);
-        ++i;
+        anterior = c;
+        i += tamanho;
     }
     return false;
 }
@@ -303,5 +346,27 @@ public:
 private:
     bancada_critica::Bancada m_critica;
 };
+
+// The reader's fuzz targets, each named as the folder of its seeds and stored inputs.
+inline const QStringList Alvos = {QStringLiteral("leitor-texto"),      QStringLiteral("leitor-bytes"),
+                                  QStringLiteral("unidades-texto"),    QStringLiteral("importa-cid"),
+                                  QStringLiteral("importa-unidades"),  QStringLiteral("importa-tabelas"),
+                                  QStringLiteral("importa-brasindice")};
+
+// What was wrong with an input of a target (see Alvos), "" when nothing: the check each fuzz
+// target makes on every input, and the test that replays their seeds and stored inputs. The
+// provider's folder of the imports is asked for only by a target that imports.
+inline QString ConfereAlvo(const QString& alvo, QByteArrayView bytes,
+                           const std::function<BancadaImportacao&()>& importacao) {
+    if (alvo == QLatin1String("leitor-texto"))
+        return ConfereTexto(bytes);
+    if (alvo == QLatin1String("leitor-bytes"))
+        return ConfereBytes(bytes);
+    if (alvo == QLatin1String("unidades-texto"))
+        return importacao().confereUnidades(bytes);
+    if (alvo.startsWith(QLatin1String("importa-")))
+        return importacao().confere(alvo.mid(8), bytes);
+    return QStringLiteral("não há alvo %1").arg(alvo);
+}
 
 } // namespace zub::bancada_leitor

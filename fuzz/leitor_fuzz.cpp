@@ -1,13 +1,13 @@
-// libFuzzer targets of the line reader and the text imports (ZUB_FUZZ_ALVO): "texto", each input
-// choosing a text of the tables' characters written in one encoding, which must be read as
-// written or refused; "bytes", each input a file, whose lines must be its bytes as they stand or
-// refused, and which with a control character planted in it must be refused; "importa-cid",
-// "importa-unidades", "importa-tabelas" (the expense codes), "importa-brasindice" (the medicines'
-// text), each input the file, imported into a provider's database as it is and with a control
-// character planted in it, which must not be imported; "unidades-texto", each input choosing a
-// text as "texto" does, written as a units file, whose units must be stored as written or the
-// file refused. A fault aborts. Built only with
-// -DZUB_FUZZ=ON and clang.
+// libFuzzer targets of the line reader and the text imports (ZUB_FUZZ_ALVO, the folder of the
+// target's seeds): "leitor-texto", each input choosing a text of the tables' characters written
+// in one encoding, which must be read as written or refused; "leitor-bytes", each input a file,
+// whose lines must be its bytes as they stand or refused, and which with a control character
+// planted in it must be refused; "importa-cid", "importa-unidades", "importa-tabelas" (the
+// expense codes), "importa-brasindice" (the medicines' text), each input the file, imported into
+// a provider's database as it is and with a control character planted in it, which must not be
+// imported; "unidades-texto", each input choosing a text as "leitor-texto" does, written as a
+// units file, whose units must be stored as written or the file refused (ConfereAlvo). A fault
+// aborts. Built only with -DZUB_FUZZ=ON and clang.
 #include "fuzz/BancadaLeitor.h"
 
 #include <QCoreApplication>
@@ -42,11 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(dados), qsizetype(tamanho));
-    const QString falha = Alvo == QLatin1String("texto")   ? zub::bancada_leitor::ConfereTexto(bytes)
-                          : Alvo == QLatin1String("bytes") ? zub::bancada_leitor::ConfereBytes(bytes)
-                          : Alvo == QLatin1String("unidades-texto")
-                              ? Importacao().confereUnidades(bytes)
-                              : Importacao().confere(Alvo.mid(8), bytes);
+    const QString falha = zub::bancada_leitor::ConfereAlvo(Alvo, bytes, Importacao);
     if (!falha.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(falha));
         std::abort();

@@ -1,5 +1,5 @@
 // The seeds of the line reader's and the text imports' fuzz targets (fuzz/sementes/leitor-texto,
-// leitor-bytes, importa-<import>/) and the inputs that once found a fault in them
+// leitor-bytes, unidades-texto, importa-<import>/) and the inputs that once found a fault in them
 // (fuzz/regressao/, the same folders), each through its target's check.
 #include "fuzz/BancadaLeitor.h"
 
@@ -84,6 +84,33 @@ TEST(LeitorFuzz, cada_importacao_com_lixo_recusada) {
         }
         EXPECT_GT(importados, 0) << qPrintable(importacao);
     }
+}
+
+// Every seed and stored input of every target through the check its fuzz target makes (the
+// same entry point), and every folder of seeds or stored inputs one that a replay knows: the
+// reader's targets here, the critiques' kinds in RegressaoFuzzTeste.cpp.
+TEST(LeitorFuzzAlvos, cada_entrada_de_cada_alvo_passa_na_conferencia_do_alvo) {
+    BancadaImportacao* bancada = nullptr;
+    const auto importacao = [&]() -> BancadaImportacao& {
+        if (!bancada) {
+            bancada = new BancadaImportacao;
+            QString erro;
+            EXPECT_TRUE(bancada->instala(erro)) << qPrintable(erro);
+        }
+        return *bancada;
+    };
+    for (const QString& alvo : Alvos) {
+        const auto entradas = Entradas(alvo);
+        EXPECT_FALSE(entradas.isEmpty()) << qPrintable(alvo);
+        for (const auto& [nome, bytes] : entradas)
+            EXPECT_EQ(ConfereAlvo(alvo, bytes, importacao).toStdString(), "") << qPrintable(nome);
+    }
+    delete bancada;
+    for (const char* pasta : {ZUB_REGRESSAO, ZUB_SEMENTES})
+        for (const QString& alvo :
+             QDir(QString::fromUtf8(pasta)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            EXPECT_TRUE(Alvos.contains(alvo) || zub::bancada_critica::Tipos.contains(alvo))
+                << pasta << "/" << qPrintable(alvo) << " não é de alvo nenhum";
 }
 
 } // namespace

@@ -101,24 +101,21 @@ bool LetraPortuguesa(char32_t c) {
     return c >= 0xC0 && c <= 0xFF && (letras >> (c - 0xC0) & 1) != 0;
 }
 
-// Whether the valid UTF-8 sequence of `n` bytes at `p` reads as Windows-1252 text where it
-// stands: an accented letter of Portuguese closing a word (after a letter in Windows-1252, not
-// after "–" or "†"; a capital for two
-// bytes, a small letter for three) followed by signs that follow a word, and then no letter (but
-// after a no-break space). "Â" closes no word of the language of these tables: "Â" and "º" is
-// UTF-8's "º", "Â" and a no-break space its no-break space; nor do "Ð", "Æ" or "Î", the first
-// bytes of Cyrillic, Latin Extended and Greek letters in UTF-8.
+// Whether the valid UTF-8 pair at `p` reads as Windows-1252 text where it stands: an accented
+// capital of Portuguese closing a word (after a letter in Windows-1252, not after "–" or "†")
+// followed by a sign that follows a word, and then no letter (but after a no-break space, or a
+// degree sign: a description filling its column before a unit, "IRMÃ" and "°C"). "Â" closes
+// no word of the language of these tables: "Â" and "º" is UTF-8's "º", "Â" and a no-break
+// space its no-break space; nor do "Ð", "Æ" or "Î", the first bytes of Cyrillic, Latin Extended
+// and Greek letters in UTF-8. A small letter before two signs (three bytes) is no Portuguese:
+// "â–" and a no-break space is UTF-8's "■".
 bool LeituraCp1252Plausivel(const unsigned char* inicio, const unsigned char* p, int n,
                             const unsigned char* fim) {
     const unsigned char c = p[0];
-    const bool letra = (n == 2 || n == 3) && LetraPortuguesa(comum::UnicodeDeCp1252(c)) && c != 0xC2 &&
-                       (n == 2) == (c < 0xE0);
-    if (!letra || p == inicio || !LetraCp1252(p[-1]))
+    if (n != 2 || c == 0xC2 || !LetraPortuguesa(comum::UnicodeDeCp1252(c)) || p == inicio ||
+        !LetraCp1252(p[-1]) || !SinalAposPalavra(p[1]))
         return false;
-    for (int i = 1; i < n; ++i)
-        if (!SinalAposPalavra(p[i]))
-            return false;
-    return p[n - 1] == 0xA0 || p + n == fim || p[n] >= 0x80 || !DePalavra(p[n]);
+    return p[1] == 0xA0 || p[1] == 0xB0 || p + 2 == fim || p[2] >= 0x80 || !DePalavra(p[2]);
 }
 
 // A Latin letter: ASCII, Latin-1 (but "×" and "÷"), Latin Extended-A and B.
@@ -134,19 +131,21 @@ bool LetraGrega(char32_t c) {
 // How a UTF-8 character of more than one byte reads where it stands, after `anterior` (the
 // character before it in the UTF-8 reading, 0 at the start of the line).
 enum class LeituraUtf8 {
-    // Text these files carry there: a Latin-1 sign, a letter of Portuguese, a combining accent
-    // of Portuguese after a letter, "μ" after no letter (5 μG), a Greek or Cyrillic letter after
-    // another of its alphabet; punctuation, currency, letterlike and mathematical signs of three
-    // bytes, the byte-order mark, U+FFFD; emoji and pictographs of four bytes.
+    // Text these files carry there: a Latin-1 sign, a Latin-1 letter (of Portuguese, or of a
+    // maker's name: "PEÑA", "BJØRN", "MÖBIUS", "ß", "æ"), a combining accent of Portuguese after
+    // a letter, a Greek letter after another or after no letter ("INTERFERON β-1A", "5 μG",
+    // "10 Ω"), a Cyrillic letter after another; the symbols of three bytes (punctuation,
+    // currency, letterlike and mathematical signs, arrows, "⌀", shapes, circled digits, stars,
+    // check marks), the byte-order mark, U+FFFD; emoji and pictographs of four bytes.
     Texto,
-    // A character a table may hold, but hardly there: a Latin letter of another language
-    // ("MANHÖTARDE"), a Greek or Cyrillic letter after none of its alphabet ("ITEM κ"), a
-    // combining mark that is no accent of Portuguese or follows no letter, "×" and "÷" after a
-    // letter, a symbol of three bytes other than those ("â‘¥" is "⑥"), a character of four bytes
-    // other than those ("ð¹¹¹"). Evidence of neither encoding.
+    // A character a table may hold, but hardly there: a letter of Latin Extended ("Ġ", "ƒ"), a
+    // Greek or Cyrillic letter glued to a Latin word ("ITEMκ", "LЖ"), a combining mark that is no
+    // accent of Portuguese or follows no letter, a spacing accent ("ˆ", "˜"), "×" and "÷" after
+    // a letter, a character of four bytes other than those ("ð¹¹¹"). Evidence of neither
+    // encoding.
     Deslocada,
     // No text of these files: a C1 control, a phonetic letter ("ATÉ" and a no-break space is
-    // "ɠ"), an alphabet past Cyrillic; of three bytes, what is no punctuation or symbol.
+    // "ɠ"), an alphabet past Cyrillic; of three bytes, what is no symbol.
     Nenhuma,
 };
 
@@ -154,34 +153,32 @@ LeituraUtf8 LeituraUtf8Onde(char32_t c, int n, char32_t anterior) {
     // Of four bytes: emoji and pictographs; the other planes' characters are out of place.
     if (n == 4)
         return c >= 0x1F000 && c <= 0x1FAFF ? LeituraUtf8::Texto : LeituraUtf8::Deslocada;
-    // Of three bytes: punctuation, currency, letterlike signs, number forms, arrows and the
-    // signs of mathematics; the other symbols (circled digits, box drawing, shapes) are out of
-    // place.
+    // Of three bytes: the symbols from general punctuation to the miscellaneous symbols and
+    // arrows; the rest (scripts of Asia, private use) is no text of these files.
     if (n == 3)
-        return (c >= 0x2000 && c <= 0x22FF) || c == 0xFEFF || c == 0xFFFD ? LeituraUtf8::Texto
-               : c <= 0x2BFF && c >= 0x2300                               ? LeituraUtf8::Deslocada
+        return (c >= 0x2000 && c <= 0x2BFF) || c == 0xFEFF || c == 0xFFFD ? LeituraUtf8::Texto
                                                                           : LeituraUtf8::Nenhuma;
     const auto onde = [](bool texto) { return texto ? LeituraUtf8::Texto : LeituraUtf8::Deslocada; };
     if (c >= 0xA0 && c <= 0xBF)
         return LeituraUtf8::Texto;
     if (c == 0xD7 || c == 0xF7)
         return onde(!LetraLatina(anterior));
-    if (LetraPortuguesa(c))
+    if (c >= 0xC0 && c <= 0xFF)
         return LeituraUtf8::Texto;
     if (c >= 0x300 && c <= 0x36F) {
         constexpr std::u32string_view acentos = U"\u0300\u0301\u0302\u0303\u0308\u0327";
         return onde(acentos.find(c) != std::u32string_view::npos && LetraLatina(anterior));
     }
-    // A Greek or Cyrillic letter after another of its alphabet: a word of that language; "μ"
-    // after no letter: a micro.
+    // A Greek letter after another, or where no word is under way (a blank, a digit, a sign,
+    // the line's start): a word or a unit of that alphabet. A Cyrillic letter after another.
     if (c >= 0x370 && c <= 0x3FF)
-        return onde(LetraGrega(anterior) || (c == 0x3BC && !LetraLatina(anterior)));
+        return onde(LetraGrega(anterior) || !QChar::isLetter(anterior));
     if (c >= 0x400 && c <= 0x4FF)
         return onde(anterior >= 0x400 && anterior <= 0x4FF);
     // Phonetic letters and the alphabets past Cyrillic: no text of these files.
     if ((c >= 0x250 && c <= 0x2AF) || c >= 0x500)
         return LeituraUtf8::Nenhuma;
-    // A Latin letter of another language, a spacing accent ("ˆ", "˜").
+    // A letter of Latin Extended, a spacing accent ("ˆ", "˜").
     return LeituraUtf8::Deslocada;
 }
 
@@ -197,43 +194,50 @@ bool CaracteresCp1252(const unsigned char* p, int n) {
 // What a valid UTF-8 sequence of more than one byte says of the file, from how plausible each
 // reading of it is where it stands.
 enum class Sequencia {
-    // Plausible only as UTF-8: "Ã©", "Ã§", "Âº" and the like, "â€“", the byte-order mark, a
-    // character of four bytes, a letter of Portuguese where no word closes ("úLTIMA",
-    // "PAGAMENTO à"); a character out of place in UTF-8 whose second byte Windows-1252 leaves
-    // unassigned.
+    // Plausible only as UTF-8: "Ã©", "Ã§", "Âº" and the like, "â€“", "â–" and a no-break space
+    // ("■"), the byte-order mark, an emoji, a Latin-1 letter where no word closes ("úLTIMA",
+    // "PAGAMENTO à", "MÃ–BIUS" is "MÖBIUS", "PARAFUSO Ã˜" is "PARAFUSO Ø"), a Greek letter
+    // after a blank ("Î²" is "β"); a character out of place in UTF-8 whose second byte
+    // Windows-1252 leaves unassigned.
     SoUtf8,
-    // Plausible only as Windows-1252: "ATÉ" and a no-break space is "ɠ", "Ú" and one an Arabic
-    // letter.
+    // Plausible only as Windows-1252: an accented capital closing a word before a sign whose
+    // UTF-8 reading is no Latin-1 character, which a Portuguese word never glues to a Latin
+    // one: "ATÉ" and a no-break space is "ɠ", "ATÉ…" "Ʌ", "PÓ" and a no-break space "Ӡ",
+    // "PIAUÍ”" a combining mark, "Ú" and a no-break space an Arabic letter.
     SoCp1252,
-    // Plausible both ways: "MANHÃ" and a no-break space is "MANHà", "AVÔ" is "AVÃ”"; and
-    // evidence of neither, a character out of place in UTF-8 whose bytes are characters in
-    // Windows-1252: "MANHÃ–TARDE" is "MANHÖTARDE", "ITEM Îº" is "ITEM κ", "Ì" and a no-break
-    // space a combining mark.
+    // Plausible both ways: "MANHÃ" and a no-break space is "MANHà", "AVÔ" is "AVÃ”", "AAÃ—" is
+    // "AA×"; and evidence of neither, a character out of place in UTF-8 whose bytes are
+    // characters in Windows-1252: "ITEMÎº" is "ITEMκ", "LÐ–" is "LЖ", "Ì" and a no-break space a
+    // combining mark.
     Ambas,
     // Plausible both ways, but leaning to UTF-8: a letter of Portuguese whose second byte is
     // "ª", "º" or "°", which in Windows-1252 follow a number or an "N", hardly an accented
     // letter ("Lú" is "LÃº", "você" is "vocÃª").
     AmbasUtf8,
     // Neither: a C1 control, a phonetic letter, an alphabet past Cyrillic, a sequence of three
-    // bytes that is no punctuation or symbol, where no word closes.
+    // bytes that is no symbol, where no word closes.
     Nenhuma,
 };
 
 Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int n, const unsigned char* fim,
                         char32_t c, char32_t anterior) {
     const LeituraUtf8 utf8 = LeituraUtf8Onde(c, n, anterior);
-    const bool cp1252 = LeituraCp1252Plausivel(inicio, p, n, fim);
-    if (utf8 == LeituraUtf8::Texto && cp1252)
-        return n == 2 && (p[1] == 0xAA || p[1] == 0xBA || p[1] == 0xB0) && LetraPortuguesa(c)
-                   ? Sequencia::AmbasUtf8
-                   : Sequencia::Ambas;
+    if (LeituraCp1252Plausivel(inicio, p, n, fim)) {
+        if (utf8 == LeituraUtf8::Texto)
+            return (p[1] == 0xAA || p[1] == 0xBA || p[1] == 0xB0) && LetraPortuguesa(c) ? Sequencia::AmbasUtf8
+                                                                                        : Sequencia::Ambas;
+        // A Latin-1 sign out of place ("×" glued to a word) may be either; anything past
+        // Latin-1 (Latin Extended, a phonetic letter, a combining mark, Greek, Cyrillic, the
+        // alphabets past it) glued to a Latin word is no UTF-8 text.
+        return c <= 0xFF ? Sequencia::Ambas : Sequencia::SoCp1252;
+    }
     if (utf8 == LeituraUtf8::Texto)
         return Sequencia::SoUtf8;
     // Out of place in UTF-8, and characters in Windows-1252: no evidence either way. With a
     // byte Windows-1252 leaves unassigned, UTF-8 alone reads it.
     if (utf8 == LeituraUtf8::Deslocada)
-        return cp1252 || CaracteresCp1252(p, n) ? Sequencia::Ambas : Sequencia::SoUtf8;
-    return cp1252 ? Sequencia::SoCp1252 : Sequencia::Nenhuma;
+        return CaracteresCp1252(p, n) ? Sequencia::Ambas : Sequencia::SoUtf8;
+    return Sequencia::Nenhuma;
 }
 
 // A sign found in a line: its offset and length in bytes (-1: none).

@@ -17,18 +17,26 @@
 // stands:
 //  - a byte that starts no valid UTF-8 sequence (overlong forms, surrogates and sequences cut
 //    short included) is Windows-1252: no UTF-8 file holds one;
-//  - a valid sequence reads as Windows-1252 text when it is an accented letter of Portuguese
-//    closing a word (after a letter as Windows-1252 reads it) followed by signs that follow a
+//  - a valid pair reads as Windows-1252 text when it is an accented capital of Portuguese
+//    closing a word (after a letter as Windows-1252 reads it) followed by a sign that follows a
 //    word (a closing quote or apostrophe, a dash, an ellipsis, a no-break space, "ª", "º", "°",
-//    "»") and then no letter (a no-break space may be followed by one); "Â" closes no word, so
-//    UTF-8's "º", "°" and no-break space never read so. It reads as UTF-8 text when it is a
-//    character these files carry where it stands: a Latin-1 sign, a letter of Portuguese, a
-//    combining accent of Portuguese after a letter, "μ" after no letter, a Greek or Cyrillic
-//    letter after another of its alphabet, punctuation, symbols and currency of three bytes,
-//    the byte-order mark, U+FFFD, emoji and pictographs. A character out of place there
-//    (a Latin letter of another language, "κ" after a space, "×" after a letter, a combining
-//    mark that is no accent of Portuguese) whose bytes are characters in Windows-1252
-//    ("MANHÃ–TARDE", "ITEM Îº", "IRMÃ°C") is evidence of neither, as a pair both make;
+//    "»") and then no letter (a no-break space may be followed by one, and a degree sign: a
+//    description filling its column before a unit, "IRMÃ" and "°C"); "Â" closes no word, so
+//    UTF-8's "º", "°" and no-break space never read so, and a small letter before two signs
+//    (three bytes) is no Portuguese. A sequence reads as UTF-8 text when it is a character these
+//    files carry where it stands: a Latin-1 sign or letter (of Portuguese, or of a maker's name:
+//    "PEÑA", "BJØRN", "MÖBIUS"), a combining accent of Portuguese after a letter, a Greek letter
+//    after another or after no letter ("INTERFERON β-1A", "5 μG"), a Cyrillic letter after
+//    another, a symbol of three bytes (punctuation, currency, letterlike and mathematical signs,
+//    arrows, "⌀", shapes, circled digits, stars, check marks), the byte-order mark, U+FFFD,
+//    emoji and pictographs. Where both readings are text ("IRMÃ”" is "IRMÔ", "AVÔ" is "AVÃ”")
+//    the pair is one both make; where Windows-1252 closes a word and UTF-8 reads something
+//    past Latin-1 (a letter of Latin Extended, a phonetic letter, a combining mark, Greek,
+//    Cyrillic or a later alphabet glued to a Latin word: "TALCO EM PÓ" and a no-break space,
+//    "VALIDA ATÉ…", "PIAUÍ”") it is Windows-1252's. Elsewhere a character out of place in
+//    UTF-8 (a letter of Latin Extended, "κ" or "Ж" glued to a Latin word, "×" after a letter,
+//    a combining mark that is no accent of Portuguese) whose bytes are characters in
+//    Windows-1252 ("ITEMÎº", "LÐ–", "AÃ—B") is evidence of neither, as a pair both make;
 //  - what only UTF-8 makes ("Ã©", "Âº", "â€“", "úLTIMA", "37°C") beside what only Windows-1252
 //    makes (a byte that is no UTF-8, "ATÉ" and a no-break space, which is "ɠ" in UTF-8) is a
 //    file of both, refused naming the line that made it mixed and the first sign of each

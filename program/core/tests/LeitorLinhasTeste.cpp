@@ -4,6 +4,7 @@
 #include "program/core/LeitorLinhas.h"
 
 #include "plataforma/Erro.h"
+#include "program/core/tests/TextosDeTabelas.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include "plataforma/Texto.h"
@@ -171,19 +172,18 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
              "RETORNO MANH\xC3\xA0\r\n",
          QStringList(50, QStringLiteral("CONSULTA ATÉ\u00A030 MIN")) << QStringLiteral("RETORNO MANHÃ\u00A0"),
          false},
-        // A character out of place in UTF-8 whose bytes are characters in Windows-1252 ("Ö" after
-        // an ASCII letter, "κ" after a space, "ð" after a letter, a combining mark that is no
-        // accent) is no sign of either: the file's other signs decide it, both ways.
-        {"MANH\xC3\x96TARDE\r\nITEM \xCE\xBA\r\n1\xCC\xA0"
-         "2\r\n001AGUA DE COCO DA IRM\xC3\xB0"
-         "C\r\nA\xC3\x97"
+        // A character out of place in UTF-8 whose bytes are characters in Windows-1252 ("Ж" or
+        // "κ" glued to a Latin word, a combining mark that is no accent, "×" between letters) is
+        // no sign of either: the file's other signs decide it, both ways.
+        {"L\xD0\x96X\r\nITEM\xCE\xBA\r\n1\xCC\xA0"
+         "2\r\nA\xC3\x97"
          "B\r\nSOLU\xC7\xC3O",
-         {"MANHÃ–TARDE", "ITEM Îº", QStringLiteral("1Ì\u00A02"), "001AGUA DE COCO DA IRMÃ°C", "AÃ—B",
-          "SOLUÇÃO"},
+         {"LÐ–X", "ITEMÎº", QStringLiteral("1Ì\u00A02"), "AÃ—B", "SOLUÇÃO"},
          false},
-        {"MANH\xC3\x96TARDE\r\nITEM \xCE\xBA\r\n1\xCC\xA0"
-         "2\r\nSOLU\xC3\x87\xC3\x83O",
-         {"MANHÖTARDE", "ITEM κ", QStringLiteral("1\u03202"), "SOLUÇÃO"},
+        {"L\xD0\x96X\r\nITEM\xCE\xBA\r\n1\xCC\xA0"
+         "2\r\nA\xC3\x97"
+         "B\r\nSOLU\xC3\x87\xC3\x83O",
+         {"LЖX", "ITEMκ", QStringLiteral("1\u03202"), "A×B", "SOLUÇÃO"},
          true},
         // In place: a letter of another language after another, a Greek word, "×" after a digit.
         {"M\xC3\xBC\xC3\x9FIG\r\n", {"MüßIG"}, true},
@@ -206,6 +206,66 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
         bool utf8 = !c.utf8;
         EXPECT_EQ(le(c.bytes, &utf8), c.linhas);
         EXPECT_EQ(utf8, c.utf8);
+    }
+}
+
+// A small table whose only characters outside ASCII are in one line reads, in UTF-8 without the
+// mark and in Windows-1252, as its twin in UTF-8 with the mark: a symbol, a Greek letter after a
+// blank, a foreign letter where no Portuguese word closes read as UTF-8; an accented capital
+// closing a word before a sign as Windows-1252. Where both readings are table text the file is
+// refused.
+TEST_F(Leitor, TabelaLidaComoAGemeaComMarca) {
+    const QByteArray antes = "00000100SERINGA 10ML\r\n", depois = "\r\n00000300SORO 500ML\r\n";
+    int lidas = 0;
+    for (const auto& t : teste::textos_de_tabelas::Legiveis()) {
+        SCOPED_TRACE(t.texto.toStdString());
+        const QStringList gemea = le("\xEF\xBB\xBF" + antes + ("00000200" + t.texto).toUtf8() + depois);
+        ASSERT_EQ(gemea.value(1), "00000200" + t.texto);
+        QList<std::pair<QByteArray, bool>> escritas = {{("00000200" + t.texto).toUtf8(), true}};
+        if (t.cp1252) {
+            escritas.append({ParaCp1252("00000200" + t.texto), false});
+            ASSERT_EQ(DeCp1252(escritas.last().first), "00000200" + t.texto);
+        }
+        for (const auto& [linha, emUtf8] : escritas) {
+            bool utf8 = !emUtf8;
+            try {
+                EXPECT_EQ(le(antes + linha + depois, &utf8), gemea) << (emUtf8 ? "UTF-8" : "Windows-1252");
+                EXPECT_EQ(utf8, emUtf8);
+                ++lidas;
+            } catch (const Erro& e) {
+                ADD_FAILURE() << (emUtf8 ? "UTF-8: " : "Windows-1252: ") << e.descricao().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(lidas, 100);
+    for (const QByteArray& linha : teste::textos_de_tabelas::Indecisos()) {
+        SCOPED_TRACE(linha.toStdString());
+        EXPECT_TRUE(
+            recusa(antes + linha + depois)
+                .startsWith("linha 2: não há como saber se o arquivo está em UTF-8 ou em Windows-1252"));
+    }
+}
+
+// A word closes in Windows-1252 only after a letter there: a pair after the sign that ends
+// another pair ("Ж" is "Ð–", "×" is "Ã—") closes none, and UTF-8 reads it.
+TEST_F(Leitor, PalavraSoFechaDepoisDeLetra) {
+    const struct {
+        QByteArray bytes;
+        QStringList linhas;
+    } casos[] = {
+        {"L\xD0\x96\xC3\x94\r\n", {"LЖÔ"}},
+        {"A\xC3\x97\xC3\x94\r\n", {"A×Ô"}},
+        {"ITEM \xC3\x96\xC3\x96\r\n", {"ITEM ÖÖ"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        bool utf8 = false;
+        try {
+            EXPECT_EQ(le(c.bytes, &utf8), c.linhas);
+            EXPECT_TRUE(utf8);
+        } catch (const Erro& e) {
+            ADD_FAILURE() << e.descricao().toStdString();
+        }
     }
 }
 
@@ -376,23 +436,26 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         // "Æ" and "Ð" close no word of Portuguese: "ƒ" and "Ж" in UTF-8, out of place.
         {"K\xC6\x92\r\n", indecisa(1, "\"Æ’\"", "\"ƒ\"")},
         {"L\xD0\x96 X\r\n", indecisa(1, "\"Ð–\"", "\"Ж\"")},
-        // A word closes after a letter: not after "–", which a pair made.
-        {"\xC3\x96\xC3\x96\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
-        // A foreign letter where Windows-1252 closes a word: evidence of neither.
+        // A Latin-1 letter where Windows-1252 closes a word: "Ã" before a sign, the letter of
+        // another language in UTF-8.
         {"AA\xC3\x85\r\n", indecisa(1, "\"Ã…\"", "\"Å\"")},
-        {"A\xE2\x91\xA5\r\n", indecisa(1, "\"â‘¥\"", "\"⑥\"")},
+        {"ITEM IRM\xC3\x94\r\n", indecisa(1, "\"Ã”\"", "\"Ô\"")},
+        {"AA\xC3\x97\r\n", indecisa(1, "\"Ã—\"", "\"×\"")},
+        // Out of place in UTF-8, characters in Windows-1252: evidence of neither.
         {"A\xF0\xB9\xB9\xB9"
          "E\r\n",
          indecisa(1, "\"ð¹¹¹\"", QStringLiteral("\"\U00039E79\""))},
         {"EDJ\xCB\x86"
          "D\r\n",
          indecisa(1, "\"Ë†\"", "\"ˆ\"")},
-        // Out of place in UTF-8, characters in Windows-1252: evidence of neither.
-        {"MANH\xC3\x96TARDE\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
-        {"A\r\nITEM \xCE\xBA\r\n", indecisa(2, "\"Îº\"", "\"κ\"")},
+        {"A\r\nITEM\xCE\xBA\r\n", indecisa(2, "\"Îº\"", "\"κ\"")},
         {"ITEM 1\xCC\xA0"
          "2\r\n",
          indecisa(1, "\"Ì\" e um espaço sem quebra", QStringLiteral("\"\u0320\""))},
+        {"A\xC3\x97"
+         "B\r\n",
+         indecisa(1, "\"Ã—\"", "\"×\"")},
+        // A description filling its column before a unit: "Ã" and "°C", or "ð" glued to a word.
         {"001AGUA DE COCO DA IRM\xC3\xB0"
          "C\r\n",
          indecisa(1, "\"Ã°\"", "\"ð\"")},

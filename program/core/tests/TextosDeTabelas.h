@@ -1,0 +1,75 @@
+// Lines of the small tables a clerk meets whose only characters outside ASCII decide the file's
+// encoding one way, and lines whose pairs both encodings read as table text: shared by the line
+// reader's tests and the tests of the imports that read through it.
+#pragma once
+
+#include "plataforma/Texto.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace zub::teste::textos_de_tabelas {
+
+// A line as the clerk sees it; `cp1252` whether Windows-1252 carries it.
+struct Texto {
+    QString texto;
+    bool cp1252 = true;
+};
+
+// Lines read as written whichever encoding carries them, UTF-8 without its mark or
+// Windows-1252: what UTF-8 reads as a sign, a symbol, a Greek letter after a blank or a Latin-1
+// letter of another language where no Portuguese word closes; and an accented capital closing a
+// Portuguese word before a sign, whose UTF-8 reading would glue a Cyrillic, phonetic, Greek or
+// combining character to it.
+inline QList<Texto> Legiveis() {
+    QList<Texto> r = {
+        {QStringLiteral("PARAFUSO Ø 3,5MM INOX")},
+        {QStringLiteral("BROCA ⌀ 6MM INOX"), false},
+        {QStringLiteral("CONFERIDO ✓ LOTE 12"), false},
+        {QStringLiteral("CONFERIDO ✔ LOTE 12"), false},
+        {QStringLiteral("■ GAZE ESTERIL 7,5CM"), false},
+        {QStringLiteral("▪ COMPRESSA 10X10CM"), false},
+        {QStringLiteral("★ ITEM PROMOCIONAL"), false},
+        {QStringLiteral("▲ ESTOQUE EM ALTA"), false},
+        {QStringLiteral("► VER TABELA ANEXA"), false},
+        {QStringLiteral("① PRIMEIRA DOSE"), false},
+        {QStringLiteral("RESISTOR 10 Ω 5W"), false},
+        {QStringLiteral("INTERFERON β-1A 30MCG"), false},
+        {QStringLiteral("CADEIA LEVE κ SORO"), false},
+        {QStringLiteral("VITAMINA B12 500 ΜG"), false},
+        {QStringLiteral("VIT. B12 500ΜG AMP"), false},
+        {QStringLiteral("ALFA 2 β/γ MICROL"), false},
+        {QStringLiteral("GROßE BANDAGE 10CM")},
+        {QStringLiteral("SONDA Sæther 12FR")},
+        {QStringLiteral("LAB. PEÑA ANALGESICO")},
+        {QStringLiteral("CRÈME HIDRATANTE 50G")},
+        {QStringLiteral("BJØRN MEDICAL SONDA")},
+        {QStringLiteral("ÅLAND PHARMA XAROPE")},
+        {QStringLiteral("FITA MÖBIUS 5CM")},
+        {QStringLiteral("KIT INFANTIL 😀 10UN"), false},
+    };
+    // A word-final "Ó", "Í", "É" or "Ê" before each sign that follows a word.
+    const QString sinais[] = {QStringLiteral("\u00A0"), QStringLiteral("”"), QStringLiteral("’"),
+                              QStringLiteral("–"),      QStringLiteral("—"), QStringLiteral("…"),
+                              QStringLiteral("»"),      QStringLiteral("ª"), QStringLiteral("º"),
+                              QStringLiteral("°")};
+    const QString palavras[] = {QStringLiteral("TALCO EM PÓ"), QStringLiteral("FARINHA PIAUÍ"),
+                                QStringLiteral("VALIDA ATÉ"), QStringLiteral("FRALDA BEBÊ")};
+    for (const QString& palavra : palavras)
+        for (const QString& sinal : sinais)
+            r.append({palavra + sinal + (sinal == QStringLiteral("\u00A0") ? "12/27" : " 12/27")});
+    return r;
+}
+
+// The bytes of lines whose pairs both encodings read as table text, "Ã" closing a word before a
+// sign, which UTF-8 reads as a Latin-1 letter: a file of them is refused, never read changed.
+inline QList<QByteArray> Indecisos() {
+    return {
+        ParaCp1252(QStringLiteral("SABONETE IRMÃ” 90G")),
+        QStringLiteral("CONSULTA DO AVÔ 1").toUtf8(),
+        ParaCp1252(QStringLiteral("FIO DE LÃ\u00A0100G")),
+    };
+}
+
+} // namespace zub::teste::textos_de_tabelas
