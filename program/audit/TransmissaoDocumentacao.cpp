@@ -23,8 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <optional>
-
 namespace zub {
 
 namespace {
@@ -44,14 +42,18 @@ public:
     Passos(QString rotina, const std::function<void(bool)>& ocupado)
         : m_rotina(std::move(rotina)), m_ocupado(ocupado) {}
 
-    void comeca() { avisa(true); }
+    void comeca() {
+        m_armado = true;
+        avisa(true);
+    }
     void termina() { avisa(false); }
 
     template <class F> bool operator()(F&& f, const QString& rotina = {}) {
         return Tenta(
             rotina.isEmpty() ? m_rotina : rotina,
             [&] {
-                avisa(true);
+                if (m_armado)
+                    avisa(true);
                 f();
             },
             [&](const Erro&) {
@@ -69,6 +71,7 @@ private:
     QString m_rotina;
     const std::function<void(bool)>& m_ocupado;
     bool m_emCurso = false;
+    bool m_armado = false; // before the work begins, a step leaves the window as it is
 };
 
 } // namespace
@@ -155,28 +158,27 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
         Erro_(MensagemPastaEnvioInvalida());
         return FimTransmissao::Recusada;
     }
-    // A recorded send goes on as a billing send does: its data file resumed (or its end asked of the
-    // history), its zip alone once the data file went, or, confirmed before the program ended, told so;
-    // its rows marked once it is whole. One that cannot go on, or a record that cannot be read: told,
-    // then forgotten.
-    const SituacaoPendente pendente = ExaminaEnvioPendente(QString());
-    if (pendente.caso == SituacaoPendente::Bloqueado) {
-        MsgBox(pendente.motivo, Botoes::OK, Icone::Exclamacao);
-        return FimTransmissao::Recusada;
-    }
-    if (pendente.caso == SituacaoPendente::Perdido) {
-        MsgBox(MensagemEnvioPendentePerdido(pendente), Botoes::OK, Icone::Exclamacao);
-        Tenta(auditoria ? QStringLiteral("transmiteAuditoria") : QStringLiteral("transmiteRecursoEletronico"),
-              [] { EsqueceEnvioPerdido(RegistroEnvio::Documentacao); });
-        return FimTransmissao::Recusada;
-    }
-    // 7. The counter, reserved on disk with the record of the send before anything is prepared.
     // From here on a step that fails goes to the error window by itself: "Repetir" runs that step
     // again and the transmission goes on from there, so no file is sent twice.
     Passos passo(auditoria ? QStringLiteral("transmiteAuditoria")
                            : QStringLiteral("transmiteRecursoEletronico"),
                  ocupado);
-    const PassoEnvio passoEnvio = [&](const std::function<void()>& f) { return passo(f); };
+    EnvioNubrixel envio(RegistroEnvio::Documentacao,
+                        [&](const std::function<void()>& f) { return passo(f); });
+    // A recorded send goes on as a billing send does: its data file resumed (or its end asked of the
+    // history), its zip alone once the data file went, or, confirmed before the program ended, told so;
+    // its rows marked once it is whole. One that cannot go on, or a record that cannot be read: told,
+    // then forgotten.
+    const EnvioNubrixel::Exame exame = envio.examina();
+    if (exame.caso == EnvioNubrixel::Exame::Bloqueado) {
+        MsgBox(exame.texto, Botoes::OK, Icone::Exclamacao);
+        return FimTransmissao::Recusada;
+    }
+    if (exame.caso == EnvioNubrixel::Exame::Perdido) {
+        MsgBox(exame.texto, Botoes::OK, Icone::Exclamacao);
+        envio.encerra();
+        return FimTransmissao::Recusada;
+    }
     // The rows of a whole send marked, then the clerk told, and only then the send settled: a program
     // ended before the box leaves its record, and the next press tells what happened.
     const auto marcaLinhas = [&](const QStringList& chaves) {
@@ -193,12 +195,11 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
         });
     };
     passo.comeca();
-    if (pendente.caso == SituacaoPendente::Retomavel) {
-        const EnvioPendente& anterior = pendente.envio;
+    if (exame.caso == EnvioNubrixel::Exame::Retoma || exame.caso == EnvioNubrixel::Exame::Confirmado) {
+        const EnvioPendente anterior = envio.envio();
         FimEnvioNubrixel fim;
-        if (!EnvioConcluido(anterior)) {
+        if (exame.caso == EnvioNubrixel::Exame::Retoma) {
             sListaArquivosPDF = anterior.zip.isEmpty() ? QString() : DirOrig + anterior.zip;
-            EnvioNubrixel envio(RegistroEnvio::Documentacao, anterior, passoEnvio);
             fim = envio.envia();
         }
         if (fim.caso == FimEnvioNubrixel::Falhou)
@@ -210,20 +211,20 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
         } else if (fim.caso != FimEnvioNubrixel::Enviado) {
             MsgBox(fim.texto, Botoes::OK, Icone::Exclamacao);
             if (fim.encerra)
-                passo([] { EncerraEnvio(RegistroEnvio::Documentacao); });
+                envio.encerra();
             return FimTransmissao::Travada;
         } else {
             if (!marcaLinhas(anterior.chaves))
                 return FimTransmissao::Abandonada;
             passo.termina();
-            if (EnvioConcluido(anterior))
-                MsgBox(MensagemEnvioConfirmado(anterior));
+            if (exame.caso == EnvioNubrixel::Exame::Confirmado)
+                MsgBox(exame.texto);
             else
                 MsgBox((fim.texto.isEmpty() ? QString() : fim.texto + QStringLiteral("\n\n")) +
                        QStringLiteral("A transmissão interrompida da documentação continuou.\n\n") +
                        (anterior.dadosEnviados ? MensagemTransmitidos(anterior.zip, {})
                                                : MensagemTransmitidos(anterior.dados, anterior.zip)));
-            if (!passo([] { EncerraEnvio(RegistroEnvio::Documentacao); }))
+            if (!envio.encerra())
                 return FimTransmissao::Abandonada;
             passo.termina();
             return FimTransmissao::Enviada;
@@ -238,26 +239,24 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
     for (const LinhaLista& l : linhas)
         if (l.aEnviar())
             chaves << l.chave;
-    const auto nomes = [&](const QString& contador) {
-        const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + contador + hoje;
-        EnvioPendente e{contador,
-                        PrefixoDados(t) + base + ExtensaoDados(t),
-                        QStringLiteral("SMHP") + base + (auditoria ? QStringLiteral("T") : QString()),
-                        QString(),
-                        {}};
-        e.chaves = chaves;
-        return e;
-    };
-    std::optional<NumeroReservado> numero;
-    if (!passo([&] { numero = ReservaNumeroEnvio(QString(), nomes); }))
+    // 7. The counter, reserved on disk with the record of the send before anything is prepared.
+    if (!envio.reserva([&](const QString& contador) {
+            const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + contador + hoje;
+            EnvioPendente e{contador,
+                            PrefixoDados(t) + base + ExtensaoDados(t),
+                            QStringLiteral("SMHP") + base + (auditoria ? QStringLiteral("T") : QString()),
+                            QString(),
+                            {}};
+            e.chaves = chaves;
+            return e;
+        }))
         return FimTransmissao::Abandonada;
-    EnvioPendente registro = nomes(numero->contador());
-    const QString nomeDados = registro.dados;
+    const QString nomeDados = envio.envio().dados;
     const QString arquivoSMHFinal = nomeDados.left(nomeDados.size() - ExtensaoDados(t).size());
-    const QString nomeArquivoZIP = registro.zip;
+    const QString nomeArquivoZIP = envio.envio().zip;
     // Before the data file's send nothing carrying the number left: it is given back.
     const auto devolve = [&](FimTransmissao fim) {
-        passo([&] { DevolveNumeroEnvio(*numero); });
+        envio.devolve();
         return fim;
     };
     if (QFileInfo::exists(DirOrig + arquivoSMHFinal)) {
@@ -293,15 +292,15 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
             return devolve(FimTransmissao::Travada);
         }
     } else {
-        registro.zip.clear();
-        if (!passo([&] { GuardaEnvioPendente(QString(), registro); }))
+        EnvioPendente semZip = envio.envio();
+        semZip.zip.clear();
+        if (!envio.guarda(semZip))
             return devolve(FimTransmissao::Abandonada);
     }
     // 17-18. The sends, each marked in flight before its call and confirmed after it. The data file's
     // end unknown is told (the insurer may have it: the history says) and the send settled; a zip
     // that fails after its data file went is told with both names and stays recorded, to go alone
     // at the next press.
-    EnvioNubrixel envio(RegistroEnvio::Documentacao, registro, passoEnvio, {}, numero);
     const FimEnvioNubrixel fim = envio.envia();
     switch (fim.caso) {
     case FimEnvioNubrixel::Enviado:
@@ -320,7 +319,7 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
         Ampulheta(false);
         MsgBox(fim.texto, Botoes::OK, Icone::Exclamacao);
         if (fim.encerra)
-            passo([] { EncerraEnvio(RegistroEnvio::Documentacao); });
+            envio.encerra();
         return FimTransmissao::Travada;
     case FimEnvioNubrixel::Falhou:
         return FimTransmissao::Abandonada;
@@ -335,7 +334,7 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
         MsgBox(MensagemTransmitidos(nomeDados, {}));
         MsgBox(MensagemTransmitidos(nomeArquivoZIP, {}));
     }
-    if (!passo([] { EncerraEnvio(RegistroEnvio::Documentacao); }))
+    if (!envio.encerra())
         return FimTransmissao::Abandonada;
     passo.termina();
     return FimTransmissao::Enviada;

@@ -78,10 +78,63 @@ QString MensagemEnvioConfirmado(const EnvioPendente& e) {
            QStringLiteral(" Eles constam do histórico de arquivos enviados e não foram enviados de novo.");
 }
 
-EnvioNubrixel::EnvioNubrixel(RegistroEnvio qual, EnvioPendente envio, PassoEnvio passo, QString origem,
-                             std::optional<NumeroReservado> numero)
-    : m_qual(qual), m_envio(std::move(envio)), m_passo(std::move(passo)), m_origem(std::move(origem)),
-      m_numero(std::move(numero)) {}
+EnvioNubrixel::EnvioNubrixel(RegistroEnvio qual, PassoEnvio passo, const QString& caminho)
+    : m_qual(qual), m_passo(std::move(passo)), m_caminho(caminho),
+      m_origem(caminho.isEmpty() ? QString() : pegaNomeArquivo(caminho)) {}
+
+EnvioNubrixel::Exame EnvioNubrixel::examina() {
+    SituacaoPendente s = ExaminaEnvioPendente(m_caminho);
+    switch (s.caso) {
+    case SituacaoPendente::Nenhum:
+        break;
+    case SituacaoPendente::Bloqueado:
+        return {Exame::Bloqueado, s.motivo};
+    case SituacaoPendente::Perdido:
+        m_perdido = true;
+        return {Exame::Perdido, MensagemEnvioPendentePerdido(s)};
+    case SituacaoPendente::Retomavel:
+        m_envio = std::move(s.envio);
+        if (EnvioConcluido(m_envio))
+            return {Exame::Confirmado, MensagemEnvioConfirmado(m_envio)};
+        return {Exame::Retoma, {}};
+    }
+    return {};
+}
+
+bool EnvioNubrixel::reserva(const std::function<EnvioPendente(const QString& contador)>& registro) {
+    m_notas.clear();
+    m_perdido = false;
+    return marca([&] {
+        m_numero = ReservaNumeroEnvio(m_caminho, [&](const QString& c) {
+            m_envio = registro(c);
+            return m_envio;
+        });
+    });
+}
+
+QString EnvioNubrixel::contador() const {
+    return m_numero ? m_numero->contador() : m_envio.contador.rightJustified(3, QLatin1Char('0'));
+}
+
+bool EnvioNubrixel::guarda(EnvioPendente e) {
+    m_envio = std::move(e);
+    return marca(
+        [&] { GuardaEnvioPendente(m_caminho, m_envio, m_numero ? m_numero->resumo() : QByteArray()); });
+}
+
+void EnvioNubrixel::devolve() {
+    if (m_numero)
+        marca([&] { DevolveNumeroEnvio(*m_numero); });
+}
+
+bool EnvioNubrixel::encerra() {
+    return marca([&] {
+        if (m_perdido)
+            EsqueceEnvioPerdido(m_qual);
+        else
+            EncerraEnvio(m_qual);
+    });
+}
 
 bool EnvioNubrixel::marca(const std::function<void()>& f) {
     return m_passo(f);

@@ -84,15 +84,46 @@ using PassoEnvio = std::function<bool(const std::function<void()>&)>;
 // known is resumed through the library (the restart it kept for that file), else its end is asked of
 // the server's history, as is the end of a resume the server refuses: listed, the send goes on with the
 // next file; the data file not listed, a new send; the history out of reach, the send stays recorded
-// and the next press asks again. Never shows a box: returns what happened with its words.
+// and the next press asks again. It owns the send from the press on: what the record says, the number
+// (reserved, or given back), the record, and its settling once the road told the end. Never shows a
+// box: returns what happened with its words.
 class EnvioNubrixel {
 public:
-    // `origem`: the billing file's name as the clerk picked it, for the words (empty: a documentation send).
-    // `numero`: the number reserved at this press (none for a send resumed from an earlier one): given
-    // back when the data file is refused before its transfer began, never otherwise.
-    EnvioNubrixel(RegistroEnvio qual, EnvioPendente envio, PassoEnvio passo, QString origem = {},
-                  std::optional<NumeroReservado> numero = std::nullopt);
+    // `caminho`: the billing file as the clerk picked it (empty: a documentation send). Every step that
+    // writes to disk runs through `passo`.
+    EnvioNubrixel(RegistroEnvio qual, PassoEnvio passo, const QString& caminho = {});
+
+    // What the record says at this press, before anything else is done.
+    struct Exame {
+        enum Caso {
+            Novo,       // no send recorded (or another file's, settled): a new send is to be reserved
+            Retoma,     // a recorded send that goes on: envio() holds it
+            Confirmado, // every file of the recorded send confirmed before the program ended: envio() holds
+                        // it; the road does its own part, tells `texto`, then settles it (encerra)
+            Bloqueado,  // no send can be recorded: `texto` told, nothing else done
+            Perdido,    // a recorded send that cannot go on: `texto` told, then forgotten (encerra)
+        } caso = Novo;
+        QString texto;
+    };
+    Exame examina();
+
+    // The next number, reserved on disk with the record that `registro` builds for it. False when the
+    // step was given up in the error window.
+    bool reserva(const std::function<EnvioPendente(const QString& contador)>& registro);
+    // The number the send carries: the one reserved at this press, or the resumed send's.
+    QString contador() const;
+    // The send as prepared, recorded (with the billing file's digest) before it goes.
+    bool guarda(EnvioPendente e);
+    // The road's own preparation failed before anything carrying the number left: the number is given
+    // back when reserved at this press (a resumed send's never is).
+    void devolve();
+
     FimEnvioNubrixel envia();
+    // Settles what the box the road just showed told: a lost send forgotten, any other send's record
+    // removed. False when the step was given up in the error window.
+    bool encerra();
+
+    EnvioPendente& envio() { return m_envio; }
     const EnvioPendente& envio() const { return m_envio; }
 
 private:
@@ -105,9 +136,11 @@ private:
     RegistroEnvio m_qual;
     EnvioPendente m_envio;
     PassoEnvio m_passo;
-    QString m_origem;
+    QString m_caminho;   // the billing file's path (empty: a documentation send)
+    QString m_origem;    // its name, for the words
     QStringList m_notas; // what the history told, said with the end
     std::optional<NumeroReservado> m_numero;
+    bool m_perdido = false;
 };
 
 } // namespace zub

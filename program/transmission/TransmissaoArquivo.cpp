@@ -27,8 +27,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <optional>
-
 namespace zub {
 
 namespace {
@@ -249,32 +247,32 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     // A transmission of this very file whose end was unknown goes on with the files it prepared;
     // one that cannot go on (or a record that cannot be read) is told, then forgotten: the next
     // press decides with that.
-    SituacaoPendente situacao = ExaminaEnvioPendente(caminho);
-    if (situacao.caso == SituacaoPendente::Bloqueado) {
-        Aviso(situacao.motivo);
+    auto passo = [&](auto&& f) { return Tenta(rotina, f); };
+    EnvioNubrixel envio(
+        RegistroEnvio::Faturamento, [&](const std::function<void()>& f) { return passo(f); }, caminho);
+    const EnvioNubrixel::Exame exame = envio.examina();
+    if (exame.caso == EnvioNubrixel::Exame::Bloqueado) {
+        Aviso(exame.texto);
         return FimTransmissaoArquivo::Recusada;
     }
-    if (situacao.caso == SituacaoPendente::Perdido) {
-        Aviso(MensagemEnvioPendentePerdido(situacao));
-        Tenta(rotina, [] { EsqueceEnvioPerdido(); });
+    if (exame.caso == EnvioNubrixel::Exame::Perdido) {
+        Aviso(exame.texto);
+        envio.encerra();
         return FimTransmissaoArquivo::Recusada;
     }
-    const bool retoma = situacao.caso == SituacaoPendente::Retomavel;
-    EnvioPendente& pendente = situacao.envio;
+    const bool retoma = exame.caso == EnvioNubrixel::Exame::Retoma;
     const QDate hoje = relogio().hoje();
     const QString nomeArquivo = pegaNomeArquivo(caminho);
-    if (retoma && EnvioConcluido(pendente)) {
+    if (exame.caso == EnvioNubrixel::Exame::Confirmado) {
         // Confirmed by the server before the program ended (its box up, or its backup copy cut): told
         // as it was, then settled. The backup copy is made again for this very file.
-        const bool deste = pendente.arquivoSMH == QDir::cleanPath(caminho);
-        if (deste && !Tenta(rotina, [&] {
-                Copia(caminho,
-                      DirBackup + NomeCopiaSeguranca(nomeArquivo, hoje,
-                                                     pendente.contador.rightJustified(3, QLatin1Char('0'))));
+        const bool deste = envio.envio().arquivoSMH == QDir::cleanPath(caminho);
+        if (deste && !passo([&] {
+                Copia(caminho, DirBackup + NomeCopiaSeguranca(nomeArquivo, hoje, envio.contador()));
             }))
             return FimTransmissaoArquivo::Falhou;
-        MsgBox(MensagemEnvioConfirmado(pendente));
-        if (!Tenta(rotina, [] { EncerraEnvio(); }))
+        MsgBox(exame.texto);
+        if (!envio.encerra())
             return FimTransmissaoArquivo::Falhou;
         return deste ? FimTransmissaoArquivo::Enviada : FimTransmissaoArquivo::Recusada;
     }
@@ -285,12 +283,9 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
             ocupado(false);
         return fim;
     };
-    auto passo = [&](auto&& f) { return Tenta(rotina, f); };
     const QString prefixo = PrefixoTransmissao(tipo);
     // 13-14. The number: a resumed transmission keeps the one its data file carries; a new one
     // reserves the next on disk, with the record of what it will send, before anything is prepared.
-    // Only a number reserved at this press can be given back.
-    std::optional<NumeroReservado> numero;
     if (!retoma) {
         // A PDF larger than a zip carries stops the transmission before anything changes.
         QStringList grandes;
@@ -303,30 +298,26 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         // 15. The outgoing folder (only the program's own files go).
         if (!passo([] { LimpaPastaCliente(DirOrig); }))
             return termina(FimTransmissaoArquivo::Falhou);
-        if (!passo([&] {
-                numero = ReservaNumeroEnvio(caminho, [&](const QString& c) {
-                    const QString base = BaseTransmissao(c, hoje);
-                    return EnvioPendente{c,
-                                         prefixo + base + QLatin1Char('.') + tipo,
-                                         QStringLiteral("SMHP") + base,
-                                         QDir::cleanPath(caminho),
-                                         {}};
-                });
+        if (!envio.reserva([&](const QString& c) {
+                const QString base = BaseTransmissao(c, hoje);
+                return EnvioPendente{c,
+                                     prefixo + base + QLatin1Char('.') + tipo,
+                                     QStringLiteral("SMHP") + base,
+                                     QDir::cleanPath(caminho),
+                                     {}};
             }))
             return termina(FimTransmissaoArquivo::Falhou);
     }
-    const QString contador =
-        numero ? numero->contador() : pendente.contador.rightJustified(3, QLatin1Char('0'));
+    const QString contador = envio.contador();
     // Before the data file's send, nothing carrying the number left: it is given back.
     auto devolve = [&] {
-        if (numero)
-            passo([&] { DevolveNumeroEnvio(*numero); });
+        envio.devolve();
         return termina(FimTransmissaoArquivo::Falhou);
     };
     if (retoma) {
-        if (!PreparaZipRetomado(pendente, caminho, rotina))
+        if (!PreparaZipRetomado(envio.envio(), caminho, rotina))
             return termina(FimTransmissaoArquivo::Falhou);
-        sListaArquivosPDF = pendente.zip.isEmpty() ? QString() : DirOrig + pendente.zip;
+        sListaArquivosPDF = envio.envio().zip.isEmpty() ? QString() : DirOrig + envio.envio().zip;
     } else {
         const QString base = BaseTransmissao(contador, hoje);
         const QString convertido = PastaTrabalhoDados() + nomeArquivo;
@@ -355,24 +346,22 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
             }
         }
         // The record as the files are: the zip, if any, and the PDFs it holds.
-        pendente = {contador, pegaNomeArquivo(envioDados), QString(), QDir::cleanPath(caminho), {}};
+        EnvioPendente pendente{
+            contador, pegaNomeArquivo(envioDados), QString(), QDir::cleanPath(caminho), {}};
         if (!sListaArquivosPDF.isEmpty()) {
             pendente.zip = pegaNomeArquivo(zip);
             pendente.pdfs = PDFsDoZipSemErro(caminho);
         }
-        if (!passo([&] { GuardaEnvioPendente(caminho, pendente, numero->resumo()); }))
+        if (!envio.guarda(pendente))
             return devolve();
     }
     // 23-24. The sends, data file first, under the number already on disk, each marked in flight
     // before its call and confirmed after it. What follows a send (its backup copy, its removal) is
     // the step that the error window's "Repetir" runs again.
-    const QString nomeDados = pendente.dados;
-    const QString nomeZip = pendente.zip;
+    const QString nomeDados = envio.envio().dados;
+    const QString nomeZip = envio.envio().zip;
     // A resume whose data file went already sends its zip alone.
-    const bool soZip = retoma && pendente.dadosEnviados;
-    EnvioNubrixel envio(
-        RegistroEnvio::Faturamento, pendente, [&](const std::function<void()>& f) { return passo(f); },
-        nomeArquivo, numero);
+    const bool soZip = retoma && envio.envio().dadosEnviados;
     const FimEnvioNubrixel fim = envio.envia();
     switch (fim.caso) {
     case FimEnvioNubrixel::Enviado:
@@ -390,7 +379,7 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
         Ampulheta(false);
         MsgBox(fim.texto, Botoes::OK, Icone::Exclamacao);
         if (fim.encerra)
-            passo([] { EncerraEnvio(); });
+            envio.encerra();
         return termina(FimTransmissaoArquivo::PDFsNaoEnviados);
     case FimEnvioNubrixel::EnvioNovo:
         // The server has not the data file: told, then the billing file goes as a new send.
@@ -410,7 +399,7 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     if (!fim.texto.isEmpty())
         texto = fim.texto + QStringLiteral("\n\n") + texto;
     MsgBox(texto);
-    if (!passo([] { EncerraEnvio(); }))
+    if (!envio.encerra())
         return termina(FimTransmissaoArquivo::Falhou);
     return termina(FimTransmissaoArquivo::Enviada);
 }
