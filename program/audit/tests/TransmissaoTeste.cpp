@@ -834,3 +834,36 @@ TEST_F(Transmissao, RegistroComDadosEnviadosNomeiaOZip) {
 }
 
 } // namespace
+
+// A documentation record that cannot be read: the press tells it once, sends nothing and forgets it,
+// leaving the window free; the press after sends the list whole under the next number.
+TEST_F(Transmissao, RegistroIlegivelDitoUmaVezEOProximoEnvia) {
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "0";
+    gravaGerenciador();
+    grava(DirTrab + "SMHPendenteDocumentacao.txt", "lixo que nenhum registro tem\n");
+    // And what a write of it cut short left beside it.
+    grava(DirTrab + ".SMHPendenteDocumentacao.txt.a1b2c3", "SMHPendente");
+    dialogos().responde(Resposta::OK);
+    bool ocupado = false;
+    int avisos = 0;
+    const auto marca = [&](bool o) {
+        ocupado = o;
+        ++avisos;
+    };
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas, marca), FimTransmissao::Recusada);
+    ASSERT_EQ(dialogos().mensagens().size(), 1) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_TRUE(dialogos().mensagens()[0].contains("histórico")) << dialogos().mensagens()[0].toStdString();
+    EXPECT_EQ(avisos, 0) << "the window is left as it was";
+    EXPECT_TRUE(servidor->Enviados().empty());
+    EXPECT_EQ(conteudo(DirTrab).filter("SMHPendenteDocumentacao"), QStringList{}) << "told: forgotten";
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=0\r\n"));
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas, marca), FimTransmissao::Enviada);
+    EXPECT_FALSE(ocupado);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <SMHT" + base() + ".091> e <SMHP" + base() +
+                                                  "T> foram transmitidos com sucesso."});
+    EXPECT_EQ(servidor->Enviados().size(), 2u);
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n"));
+}
