@@ -611,10 +611,12 @@ struct PastasArquivamento {
     }
 };
 
-// A registered provider's database whose committed archivings could not be read, and why.
+// A registered provider's database whose committed archivings could not be read, and why; the
+// provider as the configuration database registers it (code and name; empty for the current one).
 struct BancoIlegivel {
     QString banco;
     QString motivo;
+    QString prestador;
 };
 
 // The committed archivings of every provider: the rows (size and digest of each archive) of
@@ -622,10 +624,11 @@ struct BancoIlegivel {
 // database registers, where the opening reads it. Archives of several providers share a folder
 // (the program's, where the window writes), and a user may rename or move an archive, or copy
 // it: a committed run's archive is told by its content, never by its path. Read once, when a
-// file is first to be removed. A registered provider's database that is not there while its
-// folder is, or that is there but holds no table of them (emptied to nothing, never opened by a
-// version that archives this way, or not readable at all) may have committed archives that
-// nothing here can see: it is named in `ilegiveis`. Each database read stays open here, so that
+// file is first to be removed. A registered provider's database that is not there (its folder
+// gone, moved away or renamed, or the folder there without it), or that is there but holds no
+// table of them (emptied to nothing, never opened by a version that archives this way, or not
+// readable at all) may have committed archives that nothing here can see: it is named in
+// `ilegiveis`. Each database read stays open here, so that
 // `mudados` can tell, before a file goes, whether its name still gives the file that was read.
 class Concluidos {
 public:
@@ -643,20 +646,19 @@ public:
         return m_ilegiveis;
     }
     // The databases read whose name no longer gives the file that was read, unchanged (another
-    // file put in its place, the file written meanwhile, or a database come where none was): what
-    // was read of them may not be what they hold now. Empty when every one is as it was read.
+    // file put in its place, the file written meanwhile, or gone with its folder): what was read
+    // of them may not be what they hold now. Empty when every one is as it was read.
     QList<BancoIlegivel> mudados() const {
         QList<BancoIlegivel> r;
         for (const BancoLido& b : m_lidos) {
             struct stat agora {
             }, aberto{};
-            const bool ha = ::stat(QFile::encodeName(b.banco).constData(), &agora) == 0;
-            const bool igual = b.fd.fd < 0
-                                   ? !ha && errno == ENOENT
-                                   : ha && ::fstat(b.fd.fd, &aberto) == 0 && MesmoArquivo(agora, b.estado) &&
-                                         Inalterado(aberto, b.estado);
+            // A database that could not be opened is among the unreadable ones, and no file goes.
+            const bool igual = b.fd.fd >= 0 && ::stat(QFile::encodeName(b.banco).constData(), &agora) == 0 &&
+                               ::fstat(b.fd.fd, &aberto) == 0 && MesmoArquivo(agora, b.estado) &&
+                               Inalterado(aberto, b.estado);
             if (!igual)
-                r.append({b.banco, QStringLiteral("o arquivo mudou durante a conferência")});
+                r.append({b.banco, QStringLiteral("o arquivo mudou durante a conferência"), b.prestador});
         }
         return r;
     }
@@ -666,6 +668,7 @@ private:
     // identity) and its state then; no file (-1) for a database that was not there.
     struct BancoLido {
         QString banco;
+        QString prestador;
         Descritor fd;
         struct stat estado {};
     };
@@ -684,36 +687,40 @@ private:
             m_linhas.append({r.inteiro("Tamanho", -1), r.texto("Resumo").toLatin1()});
         struct stat atual {};
         const bool temAtual = ::stat(QFile::encodeName(bdPrestador.caminho()).constData(), &atual) == 0;
-        for (const Linha& p : bdCustomiza.instantaneo(QStringLiteral("SELECT Numero FROM Prestadores"))) {
+        for (const Linha& p :
+             bdCustomiza.instantaneo(QStringLiteral("SELECT Numero, Nome FROM Prestadores"))) {
+            const QString numero = p.texto("Numero", QString()).trimmed();
             QString banco;
             try {
                 // The file the opening reads: the provider's folder, the spelling it picks there.
-                banco = ArquivoLidoNaPasta(PastaPrestador(p.texto("Numero", QString())));
+                banco = ArquivoLidoNaPasta(PastaPrestador(numero));
             } catch (const Erro&) {
                 continue; // a code that names no folder of the data folder: no database is read there
             }
             if (banco.isEmpty() || (temAtual && EhOArquivo(banco, atual)))
                 continue;
-            leOutro(banco);
+            const QString nome = p.texto("Nome", QString()).trimmed();
+            leOutro(banco, nome.isEmpty() ? numero : numero + QStringLiteral(" (") + nome + QLatin1Char(')'));
         }
     }
     // The rows of another provider's database, or the database named among those that cannot
     // be read. The file is opened first and kept open: the rows are taken as that file's only
-    // when its name still gives it once they are read. A provider without a folder never had a
-    // database, nor an archiving; one whose folder is there and its database not has lost it,
-    // and what its archivings committed is not known.
-    void leOutro(const QString& banco) {
+    // when its name still gives it once they are read. A registered provider whose database is
+    // not there, whether its folder is there or not (gone, moved or renamed away, perhaps for a
+    // moment), may have committed archivings that are not known.
+    void leOutro(const QString& banco, const QString& prestador) {
         BancoLido& lido = m_lidos.emplace_back();
         lido.banco = banco;
+        lido.prestador = prestador;
         const QByteArray caminho = QFile::encodeName(banco);
-        const auto ilegivel = [&](const QString& motivo) { m_ilegiveis.append({banco, motivo}); };
+        const auto ilegivel = [&](const QString& motivo) { m_ilegiveis.append({banco, motivo, prestador}); };
         lido.fd.fd = ::open(caminho.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (lido.fd.fd < 0) {
             const int e = errno;
             struct stat pasta {};
             if (e == ENOENT &&
                 ::stat(QFile::encodeName(QFileInfo(banco).absolutePath()).constData(), &pasta) != 0)
-                return; // no folder: no database was ever there
+                return ilegivel(QStringLiteral("a pasta do prestador não existe"));
             return ilegivel(e == ENOENT ? QStringLiteral("o arquivo não existe")
                                         : QStringLiteral("o arquivo não pôde ser aberto: ") +
                                               QString::fromLocal8Bit(std::strerror(e)));
@@ -760,10 +767,9 @@ private:
 QString TextoIlegiveis(const QList<BancoIlegivel>& ilegiveis) {
     QString t;
     for (const BancoIlegivel& b : ilegiveis)
-        t +=
-            (t.isEmpty() ? QString() : QStringLiteral("; ")) +
-            QStringLiteral("não foi possível ler os arquivamentos concluídos de outro prestador, no banco ") +
-            b.banco + QStringLiteral(" (") + b.motivo + QLatin1Char(')');
+        t += (t.isEmpty() ? QString() : QStringLiteral("; ")) +
+             QStringLiteral("não foi possível ler os arquivamentos concluídos do prestador ") + b.prestador +
+             QStringLiteral(", no banco ") + b.banco + QStringLiteral(" (") + b.motivo + QLatin1Char(')');
     return t;
 }
 
@@ -938,11 +944,11 @@ void ResolvePendentes(const QString& dir, ResultadoArquivamento& r, const Gancho
                 // Neither removed nor left for good: the mark stays for an archiving that can
                 // read every provider's committed archives, and until then nothing is archived
                 // (a second archive of the same records would stay beside this one).
-                throw Erro(erros::ErroBanco,
-                           QStringLiteral("Não foi possível conferir o arquivo ") + m.arquivo +
-                               QStringLiteral(", de um arquivamento interrompido: ") + a.motivo +
-                               QStringLiteral(". Corrija o banco e arquive o período "
-                                              "novamente."));
+                throw RecusaArquivamento(
+                    erros::ErroBanco, QStringLiteral("Não foi possível conferir o arquivo ") + m.arquivo +
+                                          QStringLiteral(", de um arquivamento interrompido: ") + a.motivo +
+                                          QStringLiteral(". Corrija o banco e arquive o período "
+                                                         "novamente."));
             }
         }
         ::unlink(c.constData());
@@ -1085,12 +1091,17 @@ QString TextoEstatistica(const ContadoresArquivamento& c) {
                  .arg(c.notas35)
                  .arg(c.linhas35) +
              crlf;
+    // Each bill is a record of its own, lines or none.
+    if (c.contasHos != 0)
+        t += QStringLiteral("%1 Contas Hospitalares").arg(c.contasHos) + crlf;
     if (c.honHos != 0)
         t += QStringLiteral("%1 Notas de Honorários Hospitalares").arg(c.honHos) + crlf;
     if (c.desHos != 0)
         t += QStringLiteral("%1 Notas de Despesas Hospitalares").arg(c.desHos) + crlf;
     if (c.serHos != 0)
         t += QStringLiteral("%1 Notas de Serviços Hospitalares").arg(c.serHos) + crlf;
+    if (c.contasAmb != 0)
+        t += QStringLiteral("%1 Contas Ambulatoriais").arg(c.contasAmb) + crlf;
     if (c.honAmb != 0)
         t += QStringLiteral("%1 Notas de Honorários Ambulatoriais").arg(c.honAmb) + crlf;
     if (c.desAmb != 0)
@@ -1141,7 +1152,10 @@ ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, cons
         const QString marcas = TextoArquivosDasMarcas(r.descartados, r.mantidos);
         if (marcas.isEmpty())
             throw;
-        throw Erro(e.numero(), e.descricao() + kCRLF + kCRLF + marcas);
+        const QString texto = e.descricao() + kCRLF + kCRLF + marcas;
+        if (dynamic_cast<const RecusaArquivamento*>(&e))
+            throw RecusaArquivamento(e.numero(), texto);
+        throw Erro(e.numero(), texto);
     }
     return r;
 }

@@ -14,6 +14,8 @@
 // stays. So a run killed at any step and run again archives every record once.
 #pragma once
 
+#include "plataforma/Erro.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -27,7 +29,7 @@ namespace zub {
 struct ContadoresArquivamento {
     int notas25 = 0, linhas25 = 0, notas35 = 0, linhas35 = 0, notas55 = 0, linhas55 = 0;
     int honHos = 0, desHos = 0, serHos = 0, honAmb = 0, desAmb = 0, serAmb = 0;
-    // Bill headers, which the message does not count.
+    // Bill headers: each bill removed, with its lines or without any.
     int contasHos = 0, contasAmb = 0;
 };
 
@@ -35,8 +37,18 @@ inline const QString TituloEstatisticaArquivamento =
     QStringLiteral("Estatística de Compactação de Banco de Dados");
 inline const QString TituloArquivamento = QStringLiteral("Compactação de Arquivos");
 
-// The statistics message of a run.
+// The statistics message of a run: every record removed is counted in it (a note and its lines,
+// a bill, with lines or without, and its lines), as the restore of its archive counts them.
 QString TextoEstatistica(const ContadoresArquivamento& c);
+
+// An archiving refused for what lies outside the program, which the clerk can set right: the
+// committed archivings of a registered provider that cannot be read (its folder or its
+// database missing, unreadable, or changed while read) while a dead run's archive would go.
+// Nothing is deleted. The window tells it in a plain box, not in the error window.
+class RecusaArquivamento : public Erro {
+public:
+    using Erro::Erro;
+};
 
 // What tests and the crash check put into a run: the writer of the file (::write by default)
 // and a call at every step ("escolhido", "gravado:<tag>", "gravado", "verificado",
@@ -90,11 +102,12 @@ QString TextoArquivosDasMarcas(const QStringList& descartados, const QList<Arqui
 // `mantidos`; its mark is settled all the same, as what it names can never become that run's
 // archive. A removal that fails stops the archiving, with nothing deleted and the mark kept;
 // so does a dead run's archive that would go while a registered provider's database is missing
-// from its folder, or is there but holds no readable table of committed archivings (a file of
-// 0 bytes, a database without the table, a file that cannot be read), or while the name of a
-// database read no longer gives, unchanged, the file that was read when the archive is about to
-// go (another file put in its place, or the file written meanwhile): the error names that
-// database.
+// (from its folder, or with its folder: a provider's folder absent, moved or renamed away is
+// as unreadable as its database missing), or is there but holds no readable table of committed
+// archivings (a file of 0 bytes, a database without the table, a file that cannot be read), or
+// while the name of a database read no longer gives, unchanged, the file that was read when
+// the archive is about to go (another file put in its place, or the file written meanwhile):
+// that refusal is a RecusaArquivamento naming the provider and its database.
 ResultadoArquivamento ArquivaPeriodo(const QDate& inicio, const QDate& fim, const QString& pasta,
                                      const GanchosArquivamento& g = {});
 

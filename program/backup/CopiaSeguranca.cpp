@@ -511,9 +511,11 @@ bool ObraDeRestauracao(const QString& nome) {
 
 // The restore's check (MotivoBancoRecusado) of the live database `arquivo` of a backup, run as
 // the restore runs it on the file the backup gives it: on a copy of the file alone (no journal
-// beside it) in a work file beside it; the live file is only read. Where no copy can be made (a
-// data folder that cannot be written, a full disk), what the file holds is checked where it lies
-// (MotivoDoConteudo).
+// beside it) in a work file beside it; the live file is only read. The copy is checked only when
+// it is whole: every byte of the file written (a write cut short goes on), and the copy as long as
+// the file. Where no whole copy can be made (a data folder that cannot be written, a full disk),
+// what the file holds is checked where it lies (MotivoDoConteudo): a cut copy is never read as
+// the database.
 int MotivoNaCopia(const QString& arquivo, const DestinoBanco& paraOnde, QString& diferenca) {
     // What a backup killed during this check left (no living writer holds it) goes first.
     LimpaObrasMortas(PastaObrasDe(arquivo), ObraDeRestauracao);
@@ -525,13 +527,17 @@ int MotivoNaCopia(const QString& arquivo, const DestinoBanco& paraOnde, QString&
     bool copiado = false;
     QFile origem(arquivo);
     if (origem.open(QIODevice::ReadOnly)) {
+        const qint64 tamanho = origem.size();
+        qint64 total = 0;
         char buf[1 << 16];
         for (;;) {
             const qint64 n = origem.read(buf, sizeof buf);
             if (n <= 0 || EscreveTudo(fd, buf, n) != 0) {
-                copiado = n == 0;
+                struct stat st {};
+                copiado = n == 0 && total == tamanho && ::fstat(fd, &st) == 0 && st.st_size == tamanho;
                 break;
             }
+            total += n;
         }
     }
     ::close(fd);

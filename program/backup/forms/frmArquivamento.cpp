@@ -111,15 +111,27 @@ void frmArquivamento::OK() {
                       ctlDataInicial);
 
     ResultadoArquivamento r;
+    // A refusal the clerk can set right (a provider's folder or database missing) is no fault of
+    // the program: told in a plain box, the window left open.
+    QString recusaSimples;
     Ampulheta(true);
     const bool ok = Tenta(
-        QStringLiteral("cmdOK"), [&] { r = ArquivaPeriodo(inicio, fim, caminhoAplicacao); },
+        QStringLiteral("cmdOK"),
+        [&] {
+            try {
+                r = ArquivaPeriodo(inicio, fim, caminhoAplicacao);
+            } catch (const RecusaArquivamento& e) {
+                recusaSimples = e.descricao();
+            }
+        },
         [](const Erro&) {
             Ampulheta(false);
             return false;
         });
-    if (!ok) {
+    if (!ok || !recusaSimples.isEmpty()) {
         Ampulheta(false);
+        if (!recusaSimples.isEmpty())
+            MsgBox(recusaSimples, Botoes::OK, Icone::Exclamacao, TituloArquivamento);
         return;
     }
     // The deletes are committed: the compaction's failure is told by it and changes nothing.

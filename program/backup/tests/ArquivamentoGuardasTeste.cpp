@@ -366,6 +366,28 @@ QString CopiaDoConcluido(const QString& arquivo) {
 
 const DadosPrestador kOutroPrestador{QStringLiteral("000456"), QStringLiteral("Outra Clínica")};
 
+// The words that name a registered provider to the clerk: its code and its name.
+QString NomeDoPrestador(AmbienteBackup& a, const QString& numero) {
+    const QList<QStringList> l = a.linhas(
+        a.arquivoConfiguracao(), QStringLiteral("SELECT Nome FROM Prestadores WHERE Numero = ?"), {numero});
+    EXPECT_EQ(l.size(), 1) << numero.toStdString();
+    return numero + QStringLiteral(" (") + l.value(0).value(0) + QLatin1Char(')');
+}
+
+// The refusal of an archiving that cannot read a registered provider's committed archivings
+// while the file `arquivo`, named by a dead run's mark, would go: its number and the start of
+// its words, up to the reason (`razao`).
+QString InicioDaRecusa(AmbienteBackup& a, const QString& arquivo, const QString& numero,
+                       const QString& razao) {
+    return QString::number(erros::ErroBanco) + QStringLiteral(" Não foi possível conferir o arquivo ") +
+           arquivo +
+           QStringLiteral(
+               ", de um arquivamento interrompido: não foi possível ler os arquivamentos concluídos "
+               "do prestador ") +
+           NomeDoPrestador(a, numero) + QStringLiteral(", no banco ") + a.arquivoPrestador(numero) +
+           QStringLiteral(" (") + razao;
+}
+
 // Makes the provider of `numero` the current one and opens its database, as choosing it does.
 void TornaAtual(AmbienteBackup& a, const QString& numero) {
     a.sql(a.arquivoConfiguracao(), QStringLiteral("UPDATE Prestadores SET Atual = (Numero = ?)"), {numero});
@@ -419,6 +441,31 @@ QString ArquivoDeOutroPrestadorDeBancoSumido(const QString& arquivo) {
     const QString banco = ambienteDoCaso->arquivoPrestador(kOutroPrestador.numero);
     EXPECT_TRUE(QFile::remove(banco));
     EXPECT_TRUE(QFileInfo(QFileInfo(banco).absolutePath()).isDir());
+    return seu;
+}
+
+// The other provider's archive of the period, its folder then moved out of the data folder
+// (the provider still registered): what it committed is not known.
+QString ArquivoDeOutroPrestadorDePastaMovida(const QString& arquivo) {
+    const QString seu = ArquivoDeOutroPrestador(arquivo);
+    const QString pasta = QFileInfo(ambienteDoCaso->arquivoPrestador(kOutroPrestador.numero)).absolutePath();
+    EXPECT_TRUE(QDir().rename(pasta, QDir::cleanPath(pasta + QStringLiteral("/../../fora-dos-dados"))));
+    return seu;
+}
+
+// The same, its folder renamed in the data folder.
+QString ArquivoDeOutroPrestadorDePastaRenomeada(const QString& arquivo) {
+    const QString seu = ArquivoDeOutroPrestador(arquivo);
+    const QString pasta = QFileInfo(ambienteDoCaso->arquivoPrestador(kOutroPrestador.numero)).absolutePath();
+    EXPECT_TRUE(QDir().rename(pasta, pasta + QStringLiteral(".velha")));
+    return seu;
+}
+
+// The same, its folder removed with everything in it.
+QString ArquivoDeOutroPrestadorDePastaApagada(const QString& arquivo) {
+    const QString seu = ArquivoDeOutroPrestador(arquivo);
+    EXPECT_TRUE(QDir(QFileInfo(ambienteDoCaso->arquivoPrestador(kOutroPrestador.numero)).absolutePath())
+                    .removeRecursively());
     return seu;
 }
 
@@ -503,21 +550,18 @@ TEST_P(MarcaPendenteTeste, ProximoArquivamentoResolveAMarca) {
     const QString destino = c.outraPasta ? caminho("outra/") : pasta();
     ResultadoArquivamento r;
     QString erro;
+    bool recusado = false;
     try {
         r = ArquivaPeriodo(kInicio, kFim, destino, g);
     } catch (const Erro& e) {
         erro = QString::number(e.numero()) + QLatin1Char(' ') + e.descricao();
+        recusado = dynamic_cast<const RecusaArquivamento*>(&e) != nullptr;
     }
     if (c.bancoIlegivel) {
-        const QString banco = arquivoPrestador(QString::fromLatin1(c.bancoIlegivel));
         EXPECT_TRUE(erro.startsWith(
-            QString::number(erros::ErroBanco) + QStringLiteral(" Não foi possível conferir o arquivo ") +
-            nomeado +
-            QStringLiteral(
-                ", de um arquivamento interrompido: não foi possível ler os arquivamentos concluídos "
-                "de outro prestador, no banco ") +
-            banco + QStringLiteral(" (") + QString::fromUtf8(c.razao)))
+            InicioDaRecusa(*this, nomeado, QString::fromLatin1(c.bancoIlegivel), QString::fromUtf8(c.razao))))
             << erro.toStdString();
+        EXPECT_TRUE(recusado) << "o erro não é uma recusa";
         EXPECT_EQ(Retrato(nomeado), retrato);
     } else {
         EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
@@ -682,6 +726,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMarca{"arquivo concluído de outro prestador de banco que sumiu da pasta", "", "renomeado", Nada,
                   false, true, true, "", false, ArquivoDeOutroPrestadorDeBancoSumido, "", "000456",
                   "o arquivo não existe)"},
+        // Its folder away (moved, renamed, removed): as unreadable as its database missing.
+        CasoMarca{"arquivo concluído de outro prestador de pasta movida", "", "renomeado", Nada, false, true,
+                  true, "", false, ArquivoDeOutroPrestadorDePastaMovida, "", "000456",
+                  "a pasta do prestador não existe)"},
+        CasoMarca{"arquivo concluído de outro prestador de pasta renomeada", "", "renomeado", Nada, false,
+                  true, true, "", false, ArquivoDeOutroPrestadorDePastaRenomeada, "", "000456",
+                  "a pasta do prestador não existe)"},
+        CasoMarca{"arquivo concluído de outro prestador de pasta apagada", "", "renomeado", Nada, false, true,
+                  true, "", false, ArquivoDeOutroPrestadorDePastaApagada, "", "000456",
+                  "a pasta do prestador não existe)"},
         CasoMarca{"arquivo concluído de outro prestador de banco sem a tabela", "", "renomeado", Nada, false,
                   true, true, "", false, ArquivoDeOutroPrestadorSemATabela, "", "000456",
                   "não tem a tabela Arquivamentos)"},
@@ -769,6 +823,22 @@ protected:
         ambienteDoCaso = nullptr;
         ArquivamentoGuardas::TearDown();
     }
+    // After a refused run: the file the dead run's mark names as it was, the mark and every row
+    // kept. The next archiving, every database readable again, keeps the file as the committed
+    // archive it is and settles the mark.
+    void MantidoEDepoisResolvido(const QString& seu, const QByteArray& retrato, const QString& marca,
+                                 const QMap<QString, QStringList>& antes) {
+        EXPECT_EQ(Retrato(seu), retrato);
+        EXPECT_EQ(marcas(), QStringList{marca});
+        EXPECT_EQ(tabelas(), antes);
+
+        const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, pasta());
+        ASSERT_EQ(r.mantidos.size(), 1);
+        EXPECT_EQ(r.mantidos[0].arquivo, seu);
+        EXPECT_EQ(r.mantidos[0].motivo, QStringLiteral("é o arquivo de um arquivamento concluído"));
+        EXPECT_EQ(Retrato(seu), retrato);
+        EXPECT_TRUE(marcas().isEmpty());
+    }
 };
 
 class BancoTrocadoTeste : public ComOutroPrestador, public ::testing::WithParamInterface<TrocaDeBanco> {};
@@ -809,22 +879,10 @@ TEST_P(BancoTrocadoTeste, BancoTrocadoEntreALeituraEARemocaoNaoTiraOArquivo) {
     }
     ASSERT_TRUE(passos.contains(QLatin1String("conferido"))) << passos.join(' ').toStdString();
     EXPECT_FALSE(passos.contains(QLatin1String("descartado")));
-    EXPECT_TRUE(erro.startsWith(QString::number(erros::ErroBanco) +
-                                QStringLiteral(" Não foi possível conferir o arquivo ") + seu +
-                                QStringLiteral(", de um arquivamento interrompido: não foi possível ler os "
-                                               "arquivamentos concluídos de outro prestador, no banco ") +
-                                banco + QStringLiteral(" (o arquivo mudou durante a conferência)")))
+    EXPECT_TRUE(erro.startsWith(InicioDaRecusa(*this, seu, kOutroPrestador.numero,
+                                               QStringLiteral("o arquivo mudou durante a conferência)"))))
         << erro.toStdString();
-    EXPECT_EQ(Retrato(seu), retrato);
-    EXPECT_EQ(marcas(), QStringList{marca});
-    EXPECT_EQ(tabelas(), antes);
-
-    const ResultadoArquivamento r = ArquivaPeriodo(kInicio, kFim, pasta());
-    ASSERT_EQ(r.mantidos.size(), 1);
-    EXPECT_EQ(r.mantidos[0].arquivo, seu);
-    EXPECT_EQ(r.mantidos[0].motivo, QStringLiteral("é o arquivo de um arquivamento concluído"));
-    EXPECT_EQ(Retrato(seu), retrato);
-    EXPECT_TRUE(marcas().isEmpty());
+    MantidoEDepoisResolvido(seu, retrato, marca, antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -848,6 +906,87 @@ INSTANTIATE_TEST_SUITE_P(
                                        ASSERT_EQ(para.write(de.readAll()), de.size());
                                    }}),
     [](const ::testing::TestParamInfo<TrocaDeBanco>& i) { return "troca" + std::to_string(i.index); });
+
+// When another provider's folder, away as an archiving that settles a dead run's mark begins,
+// comes back during the run: when the file the mark names would be removed, or once that file
+// is found to be no committed archive.
+struct PastaAusente {
+    const char* nome;
+    const char* volta; // the step it comes back at; "remocao": the removal of the file
+};
+
+void PrintTo(const PastaAusente& p, std::ostream* os) {
+    *os << p.nome;
+}
+
+class PastaAusenteTeste : public ComOutroPrestador, public ::testing::WithParamInterface<PastaAusente> {};
+
+// A dead run's mark names another provider's committed archive; that provider's folder is away
+// for a while during the run that settles the mark. Whenever it is away while the run could read
+// it, nothing goes: the file stays as it was, the mark stays, nothing is archived, and the refusal
+// names the provider. With the folder back, the next archiving keeps the file as the committed
+// archive it is and settles the mark.
+TEST_P(PastaAusenteTeste, PastaDeOutroPrestadorQueSaiEVoltaNaoTiraOArquivo) {
+    const PastaAusente& c = GetParam();
+    MorreAntesDaConfirmacao(pasta());
+    ASSERT_EQ(marcas().size(), 1);
+    const QString marca = marcas().first();
+    const QString seu = ArquivoDeOutroPrestador(caminho(kPrimeiro));
+    ApontaMarca(marca, seu);
+    const QString pastaOutro = QFileInfo(arquivoPrestador(kOutroPrestador.numero)).absolutePath();
+    const QString longe = caminho(QStringLiteral("longe"));
+    bool fora = false;
+    const auto sai = [&] {
+        ASSERT_FALSE(fora);
+        ASSERT_TRUE(QDir().rename(pastaOutro, longe));
+        fora = true;
+    };
+    const auto volta = [&] {
+        if (fora) {
+            ASSERT_TRUE(QDir().rename(longe, pastaOutro));
+            fora = false;
+        }
+    };
+    const QByteArray retrato = Retrato(seu);
+    const auto antes = tabelas();
+
+    GanchosArquivamento g;
+    QStringList passos;
+    g.ponto = [&](const QString& p) {
+        passos << p;
+        if (p == QLatin1String(c.volta))
+            volta();
+    };
+    g.remove = [&](int dirfd, const char* nome) {
+        if (!std::strcmp(c.volta, "remocao"))
+            volta();
+        return ::unlinkat(dirfd, nome, 0);
+    };
+    sai();
+    QString erro;
+    bool recusado = false;
+    try {
+        ArquivaPeriodo(kInicio, kFim, pasta(), g);
+        ADD_FAILURE() << "archived";
+    } catch (const Erro& e) {
+        erro = QString::number(e.numero()) + QLatin1Char(' ') + e.descricao();
+        recusado = dynamic_cast<const RecusaArquivamento*>(&e) != nullptr;
+    }
+    volta();
+    EXPECT_FALSE(passos.contains(QLatin1String("descartado"))) << passos.join(' ').toStdString();
+    EXPECT_TRUE(erro.startsWith(InicioDaRecusa(*this, seu, kOutroPrestador.numero,
+                                               QStringLiteral("a pasta do prestador não existe)"))))
+        << erro.toStdString();
+    EXPECT_TRUE(recusado);
+    MantidoEDepoisResolvido(seu, retrato, marca, antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Momentos, PastaAusenteTeste,
+                         ::testing::Values(PastaAusente{"de volta na remoção", "remocao"},
+                                           PastaAusente{"de volta na conferência", "conferido"}),
+                         [](const ::testing::TestParamInfo<PastaAusente>& i) {
+                             return "momento" + std::to_string(i.index);
+                         });
 
 // Run by hand (not in CI: it takes a minute):
 //   backup_testes --gtest_also_run_disabled_tests --gtest_filter='*BancoTrocadoPorOutroProcesso*'

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -69,9 +70,11 @@ TEST_F(ArquivamentoTeste, ArquivaOMesNoFormatoEApagaSoOsRegistrosEscolhidos) {
                              "1 Notas de Consultas Médicas com 2 lançamentos\r\n"
                              "1 Notas de Pronto Atendimentos com 2 lançamentos\r\n"
                              "1 Notas de Atendimentos Complementares com 1 lançamentos\r\n"
+                             "1 Contas Hospitalares\r\n"
                              "1 Notas de Honorários Hospitalares\r\n"
                              "1 Notas de Despesas Hospitalares\r\n"
                              "1 Notas de Serviços Hospitalares\r\n"
+                             "1 Contas Ambulatoriais\r\n"
                              "1 Notas de Honorários Ambulatoriais\r\n"));
 
     // What stays: the note and the bill of July, and every report copy.
@@ -185,9 +188,19 @@ TEST_F(ArquivamentoTeste, UmDiaSoEscolheOsRegistrosDaquelaData) {
     EXPECT_EQ(r2.contadores.contasHos, 0); // the hospital bill starts on the 5th
 }
 
+// The records a statistics message counts: the sum of its numbers (notes and their lines, bills
+// and their lines).
+int RegistrosDaMensagem(const QString& mensagem) {
+    int n = 0;
+    static const QRegularExpression numero(QStringLiteral("\\d+"));
+    for (auto it = numero.globalMatch(mensagem); it.hasNext();)
+        n += it.next().captured().toInt();
+    return n;
+}
+
 // A period that holds bills and no note: the bills are archived (a file with their records,
-// the rows out of the database, back with a restore), their lines counted as always; bill
-// headers alone are counted nowhere.
+// the rows out of the database, back with a restore). The message counts every record removed,
+// a bill without lines too, as many as the restore of the archive puts back.
 TEST_F(ArquivamentoTeste, UmPeriodoSoDeContasEArquivado) {
     struct Caso {
         const char* nome;
@@ -198,28 +211,56 @@ TEST_F(ArquivamentoTeste, UmPeriodoSoDeContasEArquivado) {
     const QString ambu = QStringLiteral(
         "INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Dia, Matricula, Nome, Transmitido) "
         "VALUES (0, 2019, 5, 8, 20, 3334445556667, 'Rita Lima', 1)");
+    const QString honAmbu = QStringLiteral(
+        "INSERT INTO HonorariosAmbu (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, CodigoHonorario, Valor) "
+        "VALUES (0, 2019, 5, 8, 1, '2019-05-20', '00010073', 90)");
+    const QString serAmbu = QStringLiteral(
+        "INSERT INTO ServicosAmbu (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, CodigoServico, "
+        "Valor) VALUES (0, 2019, 5, 8, 1, 1, '2019-05-21', '00020001', 12.5)");
+    const QString hosp = QStringLiteral(
+        "INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, 2019, 5, 3, 2, 'Eva')");
+    const QString hosp2 = QStringLiteral(
+        "INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, 2019, 5, 4, 9, 'Ivo')");
+    const QString honHosp = QStringLiteral(
+        "INSERT INTO HonorariosHosp (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, CodigoHonorario, Valor) "
+        "VALUES (0, 2019, 5, 3, 1, '2019-05-02', '00010014', 350)");
     const QList<Caso> casos = {
-        {"contas ambulatoriais com linhas",
-         {ambu,
-          "INSERT INTO HonorariosAmbu (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, CodigoHonorario, Valor) "
-          "VALUES (0, 2019, 5, 8, 1, '2019-05-20', '00010073', 90)",
-          "INSERT INTO ServicosAmbu (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, CodigoServico, "
-          "Valor) "
-          "VALUES (0, 2019, 5, 8, 1, 1, '2019-05-21', '00020001', 12.5)",
-          "INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, 2019, 5, 9, 31, "
-          "'Ana')"},
+        {"contas com linhas",
+         {ambu, honAmbu, serAmbu},
+         0,
+         1,
+         3,
+         "Foram excluídos os seguintes registros: \r\r\n1 Contas Ambulatoriais\r\n"
+         "1 Notas de Honorários Ambulatoriais\r\n1 Notas de Serviços Ambulatoriais"},
+        {"só o cabeçalho de uma conta ambulatorial",
+         {ambu},
+         0,
+         1,
+         1,
+         "Foram excluídos os seguintes registros: \r\r\n1 Contas Ambulatoriais\r\n"},
+        {"só o cabeçalho de uma conta hospitalar",
+         {hosp},
+         1,
+         0,
+         1,
+         "Foram excluídos os seguintes registros: \r\r\n1 Contas Hospitalares\r\n"},
+        {"duas contas sem linhas",
+         {hosp, hosp2},
+         2,
          0,
          2,
-         4,
-         "Foram excluídos os seguintes registros: \r\r\n1 Notas de Honorários Ambulatoriais\r\n"
-         "1 Notas de Serviços Ambulatoriais"},
-        {"só o cabeçalho de uma conta ambulatorial", {ambu}, 0, 1, 1, "Nenhum registro foi excluído."},
-        {"só o cabeçalho de uma conta hospitalar",
-         {"INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, 2019, 5, 3, 2, 'Eva')"},
-         1,
-         0,
-         1,
-         "Nenhum registro foi excluído."},
+         "Foram excluídos os seguintes registros: \r\r\n2 Contas Hospitalares\r\n"},
+        {"contas com e sem linhas dos dois tipos",
+         {ambu, honAmbu, serAmbu,
+          "INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, 2019, 5, 9, 31, "
+          "'Ana')",
+          hosp, honHosp, hosp2},
+         2,
+         2,
+         7,
+         "Foram excluídos os seguintes registros: \r\r\n2 Contas Hospitalares\r\n"
+         "1 Notas de Honorários Hospitalares\r\n2 Contas Ambulatoriais\r\n"
+         "1 Notas de Honorários Ambulatoriais\r\n1 Notas de Serviços Ambulatoriais"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -232,13 +273,19 @@ TEST_F(ArquivamentoTeste, UmPeriodoSoDeContasEArquivado) {
         EXPECT_EQ(r.contadores.contasHos, c.contasHos);
         EXPECT_EQ(r.contadores.contasAmb, c.contasAmb);
         EXPECT_EQ(r.contadores.notas25 + r.contadores.notas35 + r.contadores.notas55, 0);
-        EXPECT_EQ(TextoEstatistica(r.contadores), QString::fromUtf8(c.mensagem));
+        const QString mensagem = TextoEstatistica(r.contadores);
+        EXPECT_EQ(mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(RegistrosDaMensagem(mensagem), c.linhas);
         EXPECT_NE(tabelas(), antes);
         EXPECT_TRUE(linhas(arquivoPrestador(), "SELECT * FROM ContaAmbulatorial WHERE Mes = 5").isEmpty());
         EXPECT_TRUE(linhas(arquivoPrestador(), "SELECT * FROM ContaHospitalar WHERE Mes = 5").isEmpty());
-        EXPECT_EQ(RestauraRegistros(r.arquivo).situacao, ResultadoRestauraRegistros::Restaurado);
+        // The restore puts back as many records as the message said were removed.
+        const ResultadoRestauraRegistros rr = RestauraRegistros(r.arquivo);
+        EXPECT_EQ(rr.situacao, ResultadoRestauraRegistros::Restaurado);
+        EXPECT_EQ(rr.registros, RegistrosDaMensagem(mensagem));
         EXPECT_EQ(tabelas(), antes);
-        for (const char* t : {"ContaAmbulatorial", "HonorariosAmbu", "ServicosAmbu", "ContaHospitalar"})
+        for (const char* t :
+             {"ContaAmbulatorial", "HonorariosAmbu", "ServicosAmbu", "ContaHospitalar", "HonorariosHosp"})
             bdPrestador.executa(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE Mes = 5"));
     }
 }
@@ -381,9 +428,32 @@ TEST(FormatoArquivamento, EstatisticaPorContador) {
               QStringLiteral("Foram excluídos os seguintes registros: \r\r\n"
                              "2 Notas de Atendimentos Complementares com 5 lançamentos\r\n"
                              "3 Notas de Serviços Ambulatoriais"));
-    ContadoresArquivamento so;
-    so.contasHos = 4; // bill headers alone are counted nowhere
-    EXPECT_EQ(TextoEstatistica(so), QStringLiteral("Nenhum registro foi excluído."));
+    EXPECT_EQ(TextoEstatistica({}), QStringLiteral("Nenhum registro foi excluído."));
+    // Each counter alone gives its line, a bill without lines included.
+    struct LinhaDoContador {
+        int ContadoresArquivamento::*contador;
+        const char* texto;
+    };
+    for (const LinhaDoContador& l :
+         {LinhaDoContador{&ContadoresArquivamento::notas25,
+                          "3 Notas de Consultas Médicas com 0 lançamentos\r\n"},
+          LinhaDoContador{&ContadoresArquivamento::notas55,
+                          "3 Notas de Pronto Atendimentos com 0 lançamentos\r\n"},
+          LinhaDoContador{&ContadoresArquivamento::notas35,
+                          "3 Notas de Atendimentos Complementares com 0 lançamentos\r\n"},
+          LinhaDoContador{&ContadoresArquivamento::contasHos, "3 Contas Hospitalares\r\n"},
+          LinhaDoContador{&ContadoresArquivamento::honHos, "3 Notas de Honorários Hospitalares\r\n"},
+          LinhaDoContador{&ContadoresArquivamento::desHos, "3 Notas de Despesas Hospitalares\r\n"},
+          LinhaDoContador{&ContadoresArquivamento::serHos, "3 Notas de Serviços Hospitalares\r\n"},
+          LinhaDoContador{&ContadoresArquivamento::contasAmb, "3 Contas Ambulatoriais\r\n"},
+          LinhaDoContador{&ContadoresArquivamento::honAmb, "3 Notas de Honorários Ambulatoriais\r\n"},
+          LinhaDoContador{&ContadoresArquivamento::desAmb, "3 Notas de Despesas Ambulatoriais\r\n"},
+          LinhaDoContador{&ContadoresArquivamento::serAmb, "3 Notas de Serviços Ambulatoriais"}}) {
+        ContadoresArquivamento so;
+        so.*l.contador = 3;
+        EXPECT_EQ(TextoEstatistica(so), QStringLiteral("Foram excluídos os seguintes registros: \r\r\n") +
+                                            QString::fromUtf8(l.texto));
+    }
     ContadoresArquivamento grande;
     grande.desHos = 40000; // beyond a 16-bit counter
     EXPECT_EQ(TextoEstatistica(grande),

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -506,6 +507,49 @@ TEST_F(CopiaRestauravelTeste, CopiaDeixaDeForaENomeiaOQueARestauracaoRecusaria) 
                     QFile::remove(c2);
             }
     }
+}
+
+// The backup checks each database the program reads as its restore would, on a copy of it beside
+// it; a copy cut short is never read as the database. Where the copy cannot be written whole (a
+// full disk: a child process whose files cannot grow past 64 KiB, which cuts the copy of a larger
+// database short), what the file holds is checked where it lies. Either way a sound database of
+// many blocks is taken, and one the restore refuses (another provider's rows, in a registered
+// provider's folder) is left out and named for what it holds.
+TEST_F(CopiaRestauravelTeste, BancoConferidoSoNumaCopiaInteira) {
+    bdPrestador.executa(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                       "INSERT INTO AbaMedi (Med_Codi, Med_Desc) SELECT printf('%05d', i), "
+                       "'MEDICAMENTO DE TESTE NUMERO ' || i FROM n"));
+    ASSERT_GT(QFileInfo(arquivoPrestador()).size(), 256 << 10);
+    cadastra(QStringLiteral("000555"));
+    QDir().mkpath(caminho("Dados/Cod000555"));
+    gravaArquivo("Dados/Cod000555/ZubWin.Mdb", leArquivo("Dados/Cod000123/ZubWin.Mdb"));
+    const QString pastaDados = dados();
+    // What the examination took and left out, as it should be; else what it was, on the error
+    // output (a child's expectations do not reach the test).
+    const auto confere = [pastaDados]() {
+        const ExameCopia e = ExaminaPastaDados(pastaDados);
+        QStringList tomados, deixados;
+        for (const ArquivoCopia& a : e.arquivos)
+            tomados << a.nome;
+        for (const ArquivoDeixado& d : e.deixados)
+            deixados << d.nome + QStringLiteral(": ") + d.motivo;
+        const bool ok = tomados.contains(QStringLiteral("Cod000123/ZubWin.Mdb")) &&
+                        tomados.contains(QStringLiteral("ZubWin.Mdb")) &&
+                        deixados == QStringList{QStringLiteral(
+                                        "Cod000555/ZubWin.Mdb: o banco é do prestador 123, e não do 555, e a "
+                                        "restauração não o aceitaria")};
+        if (!ok)
+            std::fprintf(stderr, "tomados: %s\ndeixados: %s\n", qPrintable(tomados.join(QLatin1Char(' '))),
+                         qPrintable(deixados.join(QStringLiteral(" | "))));
+        return ok;
+    };
+    EXPECT_TRUE(confere());
+    EXPECT_TRUE(EmDiscoLimitado(64 << 10, confere));
+    // Nothing of the checks is left in the data folder.
+    for (const QString& n : nomesDosDados())
+        EXPECT_FALSE(n.contains(QLatin1String(".zubwin-restauracao"))) << n.toStdString();
+    descadastra(QStringLiteral("000555"));
 }
 
 // A row of the configuration database writes its code with any number of digits, leading zeros

@@ -35,6 +35,18 @@ protected:
         AmbienteBackup::SetUp();
         abreComDados();
     }
+    // A run of June 2019 that dies once its archive took its name, before its commit: it leaves
+    // the archive in the program's folder and its mark, every record still in the database.
+    void morreAntesDaConfirmacao() {
+        struct Morte {};
+        GanchosArquivamento g;
+        g.ponto = [](const QString& p) {
+            if (p == QLatin1String("renomeado"))
+                throw Morte{};
+        };
+        EXPECT_THROW(ArquivaPeriodo(QDate(2019, 6, 1), QDate(2019, 6, 30), caminhoAplicacao, g), Morte);
+        ASSERT_TRUE(QFileInfo::exists(caminho(kArquivo)));
+    }
     void periodo(frmArquivamento& f, QDate inicio, bool inicioValido, QDate fim, bool fimValido) {
         auto* i = Filho<ctlDatelva>(f, "ctlDataInicial");
         auto* e = Filho<ctlDatelva>(f, "ctlDataFinal");
@@ -120,14 +132,7 @@ TEST_F(FormulariosBackupTeste, ArquivamentoNomeiaOArquivoQueUmaMarcaIndicaEQueFi
 // An interrupted archiving's archive, which the next press removes (its records are all still
 // in the database): the window names it, and then the file a planted mark named and that stays.
 TEST_F(FormulariosBackupTeste, ArquivamentoNomeiaOArquivoQueExcluiDeUmArquivamentoInterrompido) {
-    struct Morte {};
-    GanchosArquivamento g;
-    g.ponto = [](const QString& p) {
-        if (p == QLatin1String("renomeado"))
-            throw Morte{};
-    };
-    EXPECT_THROW(ArquivaPeriodo(QDate(2019, 6, 1), QDate(2019, 6, 30), caminhoAplicacao, g), Morte);
-    ASSERT_TRUE(QFileInfo::exists(caminho(kArquivo)));
+    morreAntesDaConfirmacao();
     const QString anexo = PastaDados() + QStringLiteral("Cod000123/anexos/laudo.pdf");
     QDir().mkpath(QFileInfo(anexo).absolutePath());
     QFile a(anexo);
@@ -161,6 +166,75 @@ TEST_F(FormulariosBackupTeste, ArquivamentoNomeiaOArquivoQueExcluiDeUmArquivamen
     EXPECT_FALSE(
         QFileInfo::exists(caminho(QStringLiteral("Arquivamento de 01-06-2019 à 30-06-2019 (2).txt"))));
     EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+// A dead run's archive that would go while another registered provider's committed archivings
+// cannot be read (its database gone from its folder, or its folder gone): a refusal the clerk
+// can set right, told in a plain box naming the provider and what is missing, never the error
+// window. Nothing is archived, the archive and the mark stay, and the window stays open.
+TEST_F(FormulariosBackupTeste, ArquivamentoComBancoOuPastaDeOutroPrestadorAusenteEUmaRecusaSimples) {
+    struct Caso {
+        const char* nome;
+        bool semPasta;
+        const char* razao;
+    };
+    for (const Caso& c : {Caso{"banco ausente da pasta", false, "o arquivo não existe"},
+                          Caso{"pasta ausente", true, "a pasta do prestador não existe"}}) {
+        SCOPED_TRACE(c.nome);
+        morreAntesDaConfirmacao();
+        const QStringList marcas = MarcasArquivamento(arquivoPrestador());
+        ASSERT_EQ(marcas.size(), 1);
+        const QByteArray arquivado = leArquivo(kArquivo);
+        const QString banco =
+            criaPrestador({QStringLiteral("000456"), QStringLiteral("Outra Clínica")}, false);
+        const QString pastaOutro = QFileInfo(banco).absolutePath();
+        if (c.semPasta)
+            ASSERT_TRUE(QDir(pastaOutro).removeRecursively());
+        else
+            ASSERT_TRUE(QFile::remove(banco));
+        // What an earlier reading of a billing file left for the error window.
+        linhaArquivo = QStringLiteral("SMH;linha de um arquivo de faturamento");
+        const auto antes = tabelas();
+
+        dialogos().limpa();
+        frmArquivamento f;
+        f.show();
+        periodo(f, QDate(2019, 6, 1), true, QDate(2019, 6, 30), true);
+        Clica(f, "cmdOK");
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
+        const Exibicao& e = dialogos().exibidas()[0];
+        EXPECT_EQ(e.tipo, Exibicao::Mensagem);
+        EXPECT_EQ(e.icone, Icone::Exclamacao);
+        EXPECT_EQ(e.titulo, QStringLiteral("Compactação de Arquivos"));
+        EXPECT_EQ(e.texto,
+                  QStringLiteral("Não foi possível conferir o arquivo ") + caminho(kArquivo) +
+                      QStringLiteral(", de um arquivamento interrompido: não foi possível ler os "
+                                     "arquivamentos concluídos do prestador 000456 (Outra Clínica), no "
+                                     "banco ") +
+                      banco + QStringLiteral(" (") + QString::fromUtf8(c.razao) +
+                      QStringLiteral("). Corrija o banco e arquive o período novamente."));
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        EXPECT_EQ(leArquivo(kArquivo), arquivado);
+        EXPECT_EQ(MarcasArquivamento(arquivoPrestador()), marcas);
+        EXPECT_EQ(tabelas(), antes);
+        f.close();
+
+        // The provider gone from the register, the next press settles the dead run's archive.
+        sql(arquivoConfiguracao(), QStringLiteral("DELETE FROM Prestadores WHERE Numero = '000456'"));
+        QDir(pastaOutro).removeRecursively();
+        dialogos().limpa();
+        frmArquivamento f2;
+        f2.show();
+        periodo(f2, QDate(2019, 6, 1), true, QDate(2019, 6, 30), true);
+        Clica(f2, "cmdOK");
+        EXPECT_EQ(f2.result(), QDialog::Accepted) << dialogos().mensagens().join(" | ").toStdString();
+        EXPECT_TRUE(MarcasArquivamento(arquivoPrestador()).isEmpty());
+        // The records back and that archiving forgotten, for the next case.
+        ASSERT_EQ(RestauraRegistros(caminho(kArquivo)).situacao, ResultadoRestauraRegistros::Restaurado);
+        QFile::remove(caminho(kArquivo));
+        bdPrestador.executa(QStringLiteral("DELETE FROM Arquivamentos"));
+    }
 }
 
 TEST_F(FormulariosBackupTeste, RestauracaoDeRegistrosPedeUmArquivoQueExista) {
