@@ -621,12 +621,15 @@ TEST_F(Historico, Pagina2Com510NaoEAListaInteira) {
 TEST_F(Historico, ContinuacaoSemFimParaNoLimite) {
     const std::string pagina = std::string(9000, ' ') + "\r\n" +
                                Registro("10000001", "05/03/2026", "10:00:00", "SMHQ1.035", "E", "10", "T1");
-    auto n = std::make_shared<int>(0);
-    servidor->DefineTratador([this, n, pagina](const Pedido& p) {
+    auto n = std::make_shared<int>(0), desdeAPrimeira = std::make_shared<int>(0);
+    servidor->DefineTratador([this, n, desdeAPrimeira, pagina](const Pedido& p) {
         if (p.Nome() != ConsultaEnviados)
             return servidor->Catalogar(p);
         ++*n;
-        return Pagina(p, pagina, true);
+        if (p.cabAplicacao[80] == '0')
+            *desdeAPrimeira = 0;
+        // A loop without a bound would end only here, its pages past the bound.
+        return Pagina(p, pagina, ++*desdeAPrimeira < 2 * LimitePaginasConsulta);
     });
     const PresencaHistorico p = ArquivoNoHistorico("SMHD1.035");
     EXPECT_EQ(p.caso, PresencaHistorico::ForaDeAlcance);
