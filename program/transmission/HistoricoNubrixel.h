@@ -91,10 +91,11 @@ HistoricoServidor LeConsultaHistorico(const ResultadoConsulta& consulta, const Q
                                       const QByteArray& conteudo);
 
 // Whether the server's history of sent files lists the file `nome` (compared whole, any case,
-// without the folders of the listed path): the insurer holds it (Listado), it does not (NaoListado:
-// the whole list came, every record names its file and way, and none is `nome` sent), or that
-// cannot be known (ForaDeAlcance: the list is not whole, or a record that could be `nome` does not
-// say its name or its way; `mensagem` says why). Shows nothing.
+// without the folders of the listed path): the insurer holds it (Listado: a record names it sent,
+// "E" in any case), it does not (NaoListado: the whole list came, every record names its file, and
+// those that name `nome` say "R"), or that cannot be known (ForaDeAlcance: the list is not whole,
+// or a record that could be `nome` does not say its name or its way; `mensagem` says why). Shows
+// nothing.
 struct PresencaHistorico {
     enum Caso { Listado, NaoListado, ForaDeAlcance } caso = ForaDeAlcance;
     QString mensagem;
