@@ -17,7 +17,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 
 namespace zub {
 
@@ -121,6 +123,12 @@ ResultadoConsulta ConsultaNubrixel(const QString& nome) {
                                      ? QStringLiteral("Nubrixel consultando os arquivos a receber")
                                      : QStringLiteral("Nubrixel consultando o histórico"));
     do {
+        // A service that never clears its flag would hold the caller and grow the return file
+        // without end.
+        if (r.respondidos == LimitePaginasConsulta) {
+            r.limite = true;
+            break;
+        }
         BufferMensagem m = MensagemEmBranco();
         int32_t tam = tamanho;
         const int codigo = EnvRecDadosCliAplic(
@@ -143,47 +151,191 @@ ResultadoConsulta ConsultaNubrixel(const QString& nome) {
     return r;
 }
 
+QString RegistroHistorico::nomeArquivo() const {
+    const qsizetype barra =
+        std::max(arquivo.lastIndexOf(QLatin1Char('/')), arquivo.lastIndexOf(QLatin1Char('\\')));
+    return arquivo.mid(barra + 1);
+}
+
+namespace {
+
+// The elements a record of the history has, in the order of RegistroHistorico's fields.
+constexpr const char* TagsHistorico[] = {"Rot",  "DMATransm", "HMSTransm", "ArqDest",
+                                         "Modo", "Tam",       "CodTrans"};
+
+QString& CampoHistorico(RegistroHistorico& r, int tag) {
+    QString* campos[] = {&r.rot, &r.data, &r.hora, &r.arquivo, &r.modo, &r.tamanho, &r.tipo};
+    return *campos[tag];
+}
+
+int TagHistorico(QStringView nome) {
+    for (int t = 0; t < int(std::size(TagsHistorico)); ++t)
+        if (nome == QLatin1String(TagsHistorico[t]))
+            return t;
+    return -1;
+}
+
+} // namespace
+
+LeituraHistorico LeHistorico(const QByteArray& conteudo) {
+    LeituraHistorico l;
+    const auto falha = [&l](int linha, const QString& porque) {
+        l.registros.clear();
+        l.porque = QStringLiteral("linha %1: ").arg(linha) + porque;
+        return l;
+    };
+    QList<RegistroHistorico>& rs = l.registros;
+    std::array<bool, std::size(TagsHistorico)> tem{};
+    const QList<QByteArray> linhas = DivideLinhas(conteudo);
+    bool texto = false;
+    for (qsizetype n = 0; n < linhas.size(); ++n) {
+        const QString linha = DeCp1252(linhas[n]);
+        const int numero = int(n + 1);
+        qsizetype i = 0;
+        for (;;) {
+            while (i < linha.size() && linha[i].isSpace())
+                ++i;
+            if (i == linha.size())
+                break;
+            texto = true;
+            if (linha[i] != QLatin1Char('<'))
+                return falha(numero, QStringLiteral("texto fora de um elemento"));
+            const qsizetype fim = linha.indexOf(QLatin1Char('>'), i);
+            if (fim < 0)
+                return falha(numero, QStringLiteral("marca sem fim"));
+            const QStringView marca = QStringView(linha).mid(i + 1, fim - i - 1);
+            if (marca.startsWith(QLatin1Char('/'))) {
+                if (TagHistorico(marca.mid(1)) >= 0)
+                    return falha(numero,
+                                 QLatin1Char('<') + marca.toString() + QStringLiteral("> sem abertura"));
+                i = fim + 1; // the end of an element of no record
+                continue;
+            }
+            const int tag = TagHistorico(marca);
+            if (tag < 0) {
+                i = fim + 1; // a tag of no record
+                continue;
+            }
+            const QString nome = QString::fromLatin1(TagsHistorico[tag]);
+            const QString fecha = QStringLiteral("</") + nome + QLatin1Char('>');
+            const qsizetype f = linha.indexOf(fecha, fim + 1);
+            if (f < 0)
+                return falha(numero, QLatin1Char('<') + nome + QStringLiteral("> sem fim"));
+            const QString valor = linha.mid(fim + 1, f - fim - 1);
+            if (valor.contains(QLatin1Char('<')) || valor.contains(QLatin1Char('>')))
+                return falha(numero, QLatin1Char('<') + nome + QStringLiteral("> com uma marca dentro"));
+            if (tag == 0) {
+                rs.append(RegistroHistorico{});
+                for (int t = 0; t < int(std::size(TagsHistorico)); ++t)
+                    CampoHistorico(rs.back(), t) = NaoEncontradoXML;
+                tem.fill(false);
+            } else if (rs.isEmpty()) {
+                return falha(numero, QLatin1Char('<') + nome + QStringLiteral("> antes do primeiro <Rot>"));
+            }
+            if (tem[tag])
+                return falha(numero, QStringLiteral("dois <") + nome +
+                                         QStringLiteral("> no registro %1").arg(rs.size()));
+            tem[tag] = true;
+            CampoHistorico(rs.back(), tag) = valor.trimmed();
+            i = f + fecha.size();
+        }
+    }
+    // Tags that hold no record are no history, not an empty one.
+    if (texto && rs.isEmpty())
+        return falha(int(linhas.size()), QStringLiteral("nenhum registro"));
+    return l;
+}
+
+namespace {
+
+QString ListaDaConsulta(const QString& nome) {
+    return nome == QLatin1String(ConsultaEnviados) ? QStringLiteral("dos arquivos enviados")
+                                                   : QStringLiteral("dos arquivos recebidos");
+}
+
+// Why a query did not bring its whole list, empty when it did.
+QString FaltaNaConsulta(const ResultadoConsulta& r, const QString& lista) {
+    const QString inteira = QStringLiteral("o servidor não enviou a lista inteira ") + lista;
+    if (r.limite)
+        return inteira + QStringLiteral(": ela não terminou em %1 páginas").arg(LimitePaginasConsulta);
+    if (r.codigo == 1 || (r.codigo == SemRegistros && r.respondidos == 0))
+        return {};
+    if (r.codigo == SemRegistros)
+        return inteira + QStringLiteral(": depois de %1 página(s), o servidor perdeu a continuação da lista")
+                             .arg(r.respondidos);
+    return r.respondidos > 0 ? inteira
+                             : QStringLiteral("não foi possível obter do servidor a lista ") + lista;
+}
+
+} // namespace
+
+HistoricoServidor ConsultaHistorico(const QString& nome) {
+    const ResultadoConsulta r = ConsultaNubrixel(nome);
+    return LeConsultaHistorico(r, nome, LeArquivo(arquivoRetornoNubrixel));
+}
+
+HistoricoServidor LeConsultaHistorico(const ResultadoConsulta& consulta, const QString& nome,
+                                      const QByteArray& conteudo) {
+    HistoricoServidor h;
+    h.consulta = consulta;
+    const QString lista = ListaDaConsulta(nome);
+    h.falta = FaltaNaConsulta(h.consulta, lista);
+    LeituraHistorico l = LeHistorico(conteudo);
+    h.registros = std::move(l.registros);
+    if (!l.legivel()) {
+        const QString ilegivel = QStringLiteral("a lista ") + lista +
+                                 QStringLiteral(" que o servidor enviou não pôde ser lida (") + l.porque +
+                                 QLatin1Char(')');
+        h.falta = h.falta.isEmpty() ? ilegivel : h.falta + QStringLiteral("; ") + ilegivel;
+    }
+    return h;
+}
+
 PresencaHistorico ArquivoNoHistorico(const QString& nome) {
     PresencaHistorico p;
-    ResultadoConsulta r;
+    HistoricoServidor h;
     try {
-        r = ConsultaNubrixel(QLatin1String(ConsultaEnviados));
+        h = ConsultaHistorico(QLatin1String(ConsultaEnviados));
     } catch (const Erro& e) {
         p.mensagem = e.descricao();
         return p;
     }
-    if (r.codigo != 1 && r.codigo != SemRegistros) {
-        p.mensagem = TextoFalhaServidor(r.codigo, r.mensagem, false);
+    return PresencaNoHistorico(h, nome);
+}
+
+PresencaHistorico PresencaNoHistorico(const HistoricoServidor& h, const QString& nome) {
+    PresencaHistorico p;
+    const ResultadoConsulta& r = h.consulta;
+    if (!h.falta.isEmpty()) {
+        // Only a whole list can say a file is not there: what a part of it shows is not asked.
+        const bool erro = r.codigo != 1 && r.codigo != SemRegistros;
+        p.mensagem = erro && r.respondidos == 0 ? TextoFalhaServidor(r.codigo, r.mensagem, false)
+                     : erro ? h.falta + QStringLiteral(". ") + TextoFalhaServidor(r.codigo, r.mensagem, false)
+                            : h.falta + QLatin1Char('.');
+        return p;
+    }
+    QString duvida;
+    for (qsizetype k = 0; k < h.registros.size(); ++k) {
+        const RegistroHistorico& g = h.registros[k];
+        const QString modo = g.modo.trimmed().toUpper();
+        const bool semNome = g.arquivo == NaoEncontradoXML || g.nomeArquivo().isEmpty();
+        const bool mesmoNome = !semNome && g.nomeArquivo().compare(nome, Qt::CaseInsensitive) == 0;
+        if (mesmoNome && modo == QLatin1String("E")) {
+            p.caso = PresencaHistorico::Listado;
+            return p;
+        }
+        // A record that may be the file sent, without saying so.
+        if (duvida.isEmpty() && (semNome || (mesmoNome && modo != QLatin1String("R"))))
+            duvida = QStringLiteral("o registro %1 do histórico de arquivos enviados não diz ").arg(k + 1) +
+                     (semNome ? QStringLiteral("o nome do arquivo.")
+                              : QStringLiteral("se o arquivo foi enviado ou recebido (modo \"") + g.modo +
+                                    QStringLiteral("\")."));
+    }
+    if (!duvida.isEmpty()) {
+        p.mensagem = duvida;
         return p;
     }
     p.caso = PresencaHistorico::NaoListado;
-    if (r.codigo == SemRegistros)
-        return p;
-    // One pass over the return file, a record a line (a whole history holds thousands: reading the file
-    // again for each record, as the window's loader does for its hundred rows, would not do).
-    QByteArray conteudo;
-    try {
-        conteudo = LeArquivo(arquivoRetornoNubrixel);
-    } catch (const Erro& e) {
-        p = {PresencaHistorico::ForaDeAlcance, e.descricao()};
-        return p;
-    }
-    const auto valor = [](const QString& linha, const QString& tag) {
-        const QString abre = QLatin1Char('<') + tag + QLatin1Char('>');
-        const QString fecha = QStringLiteral("</") + tag + QLatin1Char('>');
-        const qsizetype a = linha.indexOf(abre), f = linha.lastIndexOf(fecha);
-        return a < 0 || f < a ? QString() : linha.mid(a + abre.size(), f - a - abre.size()).trimmed();
-    };
-    for (const QByteArray& bruta : conteudo.split('\n')) {
-        const QString linha = DeCp1252(bruta);
-        const QString listado = valor(linha, QStringLiteral("ArqDest"));
-        const QString nomeListado = listado.mid(listado.lastIndexOf(QLatin1Char('/')) + 1);
-        if (!nomeListado.isEmpty() && nomeListado.compare(nome, Qt::CaseInsensitive) == 0 &&
-            valor(linha, QStringLiteral("Modo")) == QLatin1String("E")) {
-            p.caso = PresencaHistorico::Listado;
-            break;
-        }
-    }
     return p;
 }
 
@@ -202,19 +354,16 @@ const QString& LinhaHistorico::coluna(int c) const {
     }
 }
 
-bool LeRegistroHistorico(const QString& arquivo, int k, LinhaHistorico& linha) {
-    if (pegaStringXML(arquivo, QStringLiteral("Rot"), k, 0) == NaoEncontradoXML)
-        return false;
-    auto le = [&](const char* tag) { return pegaStringXML(arquivo, QString::fromLatin1(tag), k, 0); };
-    linha.dataHora = le("DMATransm") + QStringLiteral(" - ") + le("HMSTransm");
-    linha.arquivo = le("ArqDest");
-    const QString modo = le("Modo");
-    linha.modo = modo == QLatin1String("E")   ? QStringLiteral("enviado")
-                 : modo == QLatin1String("R") ? QStringLiteral("recebido")
-                                              : modo;
-    linha.tamanho = le("Tam") + QStringLiteral(" KB");
-    linha.tipo = le("CodTrans");
-    return true;
+LinhaHistorico LinhaDoRegistro(const RegistroHistorico& registro) {
+    LinhaHistorico linha;
+    linha.dataHora = registro.data + QStringLiteral(" - ") + registro.hora;
+    linha.arquivo = registro.arquivo;
+    linha.modo = registro.modo == QLatin1String("E")   ? QStringLiteral("enviado")
+                 : registro.modo == QLatin1String("R") ? QStringLiteral("recebido")
+                                                       : registro.modo;
+    linha.tamanho = registro.tamanho + QStringLiteral(" KB");
+    linha.tipo = registro.tipo;
+    return linha;
 }
 
 QString ChaveOrdenacaoHistorico(const QString& texto, int coluna) {
@@ -269,21 +418,24 @@ void HistoricoNubrixel::ConsultaHistoricoNubrixel(const QString& tipo, bool limp
     AmpulhetaLigada a;
     const bool enviados = tipo.toUpper() == QLatin1String("E");
     const QString nome = QLatin1String(enviados ? ConsultaEnviados : ConsultaRecebidos);
-    if (limpa)
+    if (limpa) {
         m_faltas.clear();
-    const ResultadoConsulta r = ConsultaNubrixel(nome);
+        m_mensagemFalha = false;
+    }
+    const HistoricoServidor h = ConsultaHistorico(nome);
+    const ResultadoConsulta& r = h.consulta;
+    if (!h.falta.isEmpty())
+        m_faltas << h.falta;
     if (r.codigo != 1 && r.codigo != SemRegistros) {
-        const QString lista =
-            enviados ? QStringLiteral("dos arquivos enviados") : QStringLiteral("dos arquivos recebidos");
-        m_faltas << (r.respondidos > 0
-                         ? QStringLiteral("o servidor não enviou a lista inteira ") + lista
-                         : QStringLiteral("não foi possível obter do servidor a lista ") + lista);
+        m_mensagemFalha = true;
         Ampulheta(false);
         MsgBox(FalhaAoAlcancarServidor(r.codigo) ? TextoFalhaServidor(r.codigo, r.mensagem)
                                                  : QStringLiteral("ocorreu o erro nubrixel:") + r.mensagem);
         Ampulheta(true);
     }
-    CarregaHistorico(limpa);
+    if (limpa)
+        m_arquivos.clear();
+    acrescenta(h.registros);
     CopiaHistoricoEspelho();
     sOrdemHistorico = QStringLiteral("D");
     iColunaHistorico = 0;
@@ -294,10 +446,16 @@ void HistoricoNubrixel::ConsultaHistoricoNubrixel(const QString& tipo, bool limp
 void HistoricoNubrixel::CarregaHistorico(bool limpa) {
     if (limpa)
         m_arquivos.clear();
-    const QString arquivo = arquivoRetornoNubrixel;
-    LinhaHistorico linha;
-    for (int k = 0; m_arquivos.size() < LimiteHistorico && LeRegistroHistorico(arquivo, k, linha); ++k)
-        m_arquivos.append(linha);
+    const LeituraHistorico l = LeHistorico(LeArquivo(arquivoRetornoNubrixel));
+    if (!l.legivel())
+        m_faltas << QStringLiteral("a lista que o servidor enviou não pôde ser lida (") + l.porque +
+                        QLatin1Char(')');
+    acrescenta(l.registros);
+}
+
+void HistoricoNubrixel::acrescenta(const QList<RegistroHistorico>& registros) {
+    for (qsizetype k = 0; m_arquivos.size() < LimiteHistorico && k < registros.size(); ++k)
+        m_arquivos.append(LinhaDoRegistro(registros[k]));
 }
 
 void HistoricoNubrixel::CopiaHistoricoEspelho() {
@@ -330,7 +488,7 @@ QString HistoricoNubrixel::aviso() const {
     if (m_faltas.isEmpty())
         return {};
     return QStringLiteral("Histórico não atualizado (") + m_faltas.join(QStringLiteral("; ")) +
-           QStringLiteral("; veja a mensagem de erro).");
+           (m_mensagemFalha ? QStringLiteral("; veja a mensagem de erro).") : QStringLiteral(")."));
 }
 
 FimRecepcao RecebeArquivosPendentes() {

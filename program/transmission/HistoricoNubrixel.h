@@ -32,25 +32,77 @@ QString ArquivoRetornoAtual();
 // meaningful part (up to the last closing tag).
 QString MontaDadosConsultaNubrixel(const QString& nome, int& tamanho);
 
+// The most pages one query asks for. The service keeps sixty days of history, at most the
+// hundred last files; a page carries some ten thousand characters, some fifty records as the
+// service writes them. Two hundred pages hold those hundred records even at one record a page,
+// and some ten thousand records at the usual size; past them the service is taken to be stuck in
+// its continuation, and the return file never holds more than two million characters.
+inline constexpr int LimitePaginasConsulta = 200;
+
 // How a run of a query ended.
 struct ResultadoConsulta {
     int respondidos = 0; // requests answered with 1 (pages written)
     int codigo = 1;      // the library's result of the last request
     QString mensagem;    // its message buffer when it failed
+    bool limite = false; // the service still had more after LimitePaginasConsulta pages
 };
 
 // Runs the query `nome` into the return file (deleted and created anew), asking page after
-// page while the service says there is more; a failed request ends the run. Shows nothing.
+// page while the service says there is more, LimitePaginasConsulta pages at most; a failed
+// request ends the run. Shows nothing.
 ResultadoConsulta ConsultaNubrixel(const QString& nome);
 
-// Whether the server's history of sent files lists the file `nome` (compared whole, any case): the
-// insurer holds it (Listado), it does not (NaoListado: the whole list came and names it not), or
-// the list could not be had whole (ForaDeAlcance: `mensagem` says why). Shows nothing.
+// One record of the history: its elements as they came, without surrounding blanks;
+// NaoEncontradoXML for an element the record does not have.
+struct RegistroHistorico {
+    QString rot, data, hora, arquivo, modo, tamanho, tipo;
+    // The file's name without the folders a path in "ArqDest" may carry ("/" or "\\").
+    QString nomeArquivo() const;
+};
+
+// The records of a history (the return file's content), read record by record: a record opens
+// with its "Rot" element and holds the elements of its tags that follow, up to the next "Rot",
+// each tag once at most; an element is opened and closed on one line, with no tag inside; blanks,
+// line breaks and tags of no record between elements are passed over. Anything else (text out of
+// an element, a tag or an element cut, a record's element before the first "Rot" or twice in one
+// record, text with no record at all) cannot be read as records: `porque` says where, and no
+// record is given.
+struct LeituraHistorico {
+    QList<RegistroHistorico> registros;
+    QString porque;
+    bool legivel() const { return porque.isEmpty(); }
+};
+LeituraHistorico LeHistorico(const QByteArray& conteudo);
+
+// A history query run and read back from the return file with LeHistorico: the window and the
+// send see the same records. `falta` is empty when the whole list came and was read (a first
+// page answered 510 is a whole list with nothing in it); otherwise it says, for the clerk, why
+// the list is not whole: the query failed, the service lost the continuation (510 after the first
+// page), did not end within LimitePaginasConsulta pages, or sent what cannot be read as records.
+// Raises zub::Erro when the return file cannot be written or read.
+struct HistoricoServidor {
+    ResultadoConsulta consulta;
+    QList<RegistroHistorico> registros;
+    QString falta;
+};
+HistoricoServidor ConsultaHistorico(const QString& nome);
+// The reading of ConsultaHistorico: how the query `nome` ran, and what the return file holds.
+HistoricoServidor LeConsultaHistorico(const ResultadoConsulta& consulta, const QString& nome,
+                                      const QByteArray& conteudo);
+
+// Whether the server's history of sent files lists the file `nome` (compared whole, any case,
+// without the folders of the listed path): the insurer holds it (Listado: a record names it sent,
+// "E" in any case), it does not (NaoListado: the whole list came, every record names its file, and
+// those that name `nome` say "R"), or that cannot be known (ForaDeAlcance: the list is not whole,
+// or a record that could be `nome` does not say its name or its way; `mensagem` says why). Shows
+// nothing.
 struct PresencaHistorico {
     enum Caso { Listado, NaoListado, ForaDeAlcance } caso = ForaDeAlcance;
     QString mensagem;
 };
 PresencaHistorico ArquivoNoHistorico(const QString& nome);
+// What a history query run says of the file `nome`, as ArquivoNoHistorico tells it.
+PresencaHistorico PresencaNoHistorico(const HistoricoServidor& historico, const QString& nome);
 
 // One row of the history: the cells of the columns "Data - Hora", "Arquivo", "Modo",
 // "Tamanho" and "Tipo".
@@ -61,8 +113,8 @@ struct LinhaHistorico {
 };
 using LinhasHistorico = QList<LinhaHistorico>;
 
-// The row of record k of the return file, or nothing when record k has no "Rot".
-bool LeRegistroHistorico(const QString& arquivo, int k, LinhaHistorico& linha);
+// The row the window shows for a record.
+LinhaHistorico LinhaDoRegistro(const RegistroHistorico& registro);
 
 // The sort key of a cell of column `coluna`.
 QString ChaveOrdenacaoHistorico(const QString& texto, int coluna);
@@ -86,7 +138,8 @@ public:
     // return file and loads them (the list emptied first when `limpa`), then sorts newest
     // first and filters. The library's failures are shown, except 510 (nothing listed).
     void ConsultaHistoricoNubrixel(const QString& tipo, bool limpa);
-    // Appends the records of the return file, stopping once the list holds 100 rows.
+    // Appends the records of the return file, stopping once the list holds 100 rows; a file
+    // that cannot be read as records adds none, and the window says so.
     void CarregaHistorico(bool limpa);
     void CopiaHistoricoEspelho();
     // Rebuilds the list from the mirror through the filters, then sorts.
@@ -101,13 +154,15 @@ public:
     // What lblNroArquivos shows.
     QString contagem() const;
     // Empty when the last queries brought their lists; otherwise that the history is not up to
-    // date, and which list the server did not give, or gave only in part.
+    // date, and which list the server did not give, gave only in part, or gave unreadable.
     QString aviso() const;
 
 private:
+    void acrescenta(const QList<RegistroHistorico>& registros);
     LinhasHistorico m_arquivos;
     LinhasHistorico m_espelho;
-    QStringList m_faltas; // why the lists of the last queries are not whole
+    QStringList m_faltas;         // why the lists of the last queries are not whole
+    bool m_mensagemFalha = false; // one of those failures was shown in a message
 };
 
 // How a reception ended: everything listed arrived, there was nothing to receive (said

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace zub;
 using qnt500::teste::Pedido;
@@ -259,9 +261,14 @@ TEST_F(Historico, CarregaAteCemLinhasEMarcaOCampoQueFalta) {
     HistoricoNubrixel h;
     h.CarregaHistorico(true);
     ASSERT_EQ(h.arquivos().size(), 100);
-    // The types are counted by their own lines: the first record's is the second line's.
-    EXPECT_EQ(h.arquivos()[0].tipo, "T");
+    // Read record by record: the first record has no type of its own, and takes none of the next
+    // record's.
+    EXPECT_EQ(h.arquivos()[0].tipo, NaoEncontradoXML);
+    EXPECT_EQ(h.arquivos()[0].tamanho, "1 KB");
+    EXPECT_EQ(h.arquivos()[0].arquivo, "A");
+    EXPECT_EQ(h.arquivos()[1], (LinhaHistorico{"02/01/2026 - 00:00:00", "B", "recebido", "2 KB", "T"}));
     EXPECT_EQ(h.arquivos()[99].tipo, "T");
+    EXPECT_TRUE(h.aviso().isEmpty());
     // A second load that does not empty the list adds no more than one row past the limit.
     h.CarregaHistorico(false);
     EXPECT_EQ(h.arquivos().size(), 100);
@@ -286,6 +293,379 @@ TEST_F(Historico, ArquivoDeRetornoSegueAPastaDoClienteAtual) {
     // A client folder that is not there is an error for the caller, not a silent nothing.
     caminhoNubrixel = caminho("nao-ha/");
     EXPECT_THROW(h.ConsultaHistoricoNubrixel("E", true), Erro);
+}
+
+// The elements of a record, each on a line of its own.
+std::string UmPorLinha(const char* rot, const char* arquivo, const char* modo, const char* tipo,
+                       const char* fim = "\r\n") {
+    return std::string("<Rot>") + rot + "</Rot>" + fim + "<DMATransm>05/03/2026</DMATransm>" + fim +
+           "<HMSTransm>10:00:00</HMSTransm>" + fim + "<ArqDest>" + arquivo + "</ArqDest>" + fim + "<Modo>" +
+           modo + "</Modo>" + fim + "<Tam>10</Tam>" + fim + "<CodTrans>" + tipo + "</CodTrans>" + fim;
+}
+
+// What the table compares of a reading: "rot arquivo modo tipo" of each record, or that it cannot
+// be read.
+std::string Resumo(const LeituraHistorico& l) {
+    if (!l.legivel())
+        return "ilegível";
+    std::string r;
+    for (const RegistroHistorico& g : l.registros)
+        r += (r.empty() ? "" : ";") + (g.rot + ' ' + g.arquivo + ' ' + g.modo + ' ' + g.tipo).toStdString();
+    return r;
+}
+
+const std::string DoisRegistros = "10000001 SMHD1.035 E T1;10000002 SMHZ2.075 R T2";
+
+// The layouts the service may give (one element of each tag on a line at most, or a whole record
+// on a line; blanks, tabs and breaks of any kind between them; tags of no record around them) are
+// read as the same records; anything that cannot be read as records gives none.
+TEST(LeituraHistorico, RegistroARegistroEmQualquerDisposicao) {
+    const std::string r1 = Registro("10000001", "05/03/2026", "10:00:00", "SMHD1.035", "E", "10", "T1");
+    const std::string r2 = Registro("10000002", "05/03/2026", "10:00:00", "SMHZ2.075", "R", "9", "T2");
+    std::string semFim1 = r1, semFim2 = r2;
+    semFim1.resize(semFim1.size() - 2);
+    semFim2.resize(semFim2.size() - 2);
+    const struct {
+        const char* caso;
+        std::string conteudo;
+        std::string esperado;
+    } casos[] = {
+        {"vazio", "", ""},
+        {"só brancos", "\r\n \r\n\t", ""},
+        {"um registro por linha", r1 + r2, DoisRegistros},
+        {"um elemento por linha",
+         UmPorLinha("10000001", "SMHD1.035", "E", "T1") + UmPorLinha("10000002", "SMHZ2.075", "R", "T2"),
+         DoisRegistros},
+        {"um elemento por linha, LF, recuado, linhas vazias",
+         UmPorLinha("10000001", "SMHD1.035", "E", "T1", "\n\t  ") + "\n\n" +
+             UmPorLinha("10000002", "SMHZ2.075", "R", "T2", "\n  "),
+         DoisRegistros},
+        {"só CR",
+         UmPorLinha("10000001", "SMHD1.035", "E", "T1", "\r") +
+             UmPorLinha("10000002", "SMHZ2.075", "R", "T2", "\r"),
+         DoisRegistros},
+        {"registros numa linha só", semFim1 + semFim2, DoisRegistros},
+        {"registro partido entre linhas",
+         "<Rot>10000001</Rot><DMATransm>05/03/2026</DMATransm>\r\n<HMSTransm>1</HMSTransm><ArqDest>SMHD1.035"
+         "</ArqDest>\r\n<Modo>E</Modo><Tam>1</Tam><CodTrans>T1</CodTrans><Rot>10000002</Rot>\r\n"
+         "<ArqDest>SMHZ2.075</ArqDest><Modo>R</Modo><CodTrans>T2</CodTrans>",
+         DoisRegistros},
+        {"brancos em volta dos valores",
+         "<Rot> 10000001 </Rot><ArqDest>\tSMHD1.035  </ArqDest><Modo> e </Modo><CodTrans>T1</CodTrans>",
+         "10000001 SMHD1.035 e T1"},
+        {"caminho com barras invertidas",
+         "<Rot>10000001</Rot><ArqDest>C:\\zub\\envio\\SMHD1.035</ArqDest><Modo>E</Modo><CodTrans>T1</"
+         "CodTrans>",
+         "10000001 C:\\zub\\envio\\SMHD1.035 E T1"},
+        {"marcas de nenhum registro em volta",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<lista>\r\n<item>" + semFim1 + "</item>\r\n" +
+             r2 + "</lista>",
+         DoisRegistros},
+        {"um campo que falta no meio não empresta o do seguinte",
+         "<Rot>10000001</Rot><ArqDest>SMHD1.035</ArqDest><Modo>E</Modo>\r\n" + r2,
+         "10000001 SMHD1.035 E xynaoencontradoxy;10000002 SMHZ2.075 R T2"},
+        {"texto de erro", "Erro interno do servidor", "ilegível"},
+        {"texto depois de um registro", r1 + "fim", "ilegível"},
+        {"cortado num valor", r1 + "<Rot>10000002</Rot><ArqDest>SMHZ", "ilegível"},
+        {"cortado numa marca", r1 + "<Rot>10000002</Rot><ArqD", "ilegível"},
+        {"cortado numa marca de fim", r1 + "<Rot>10000002</Rot><ArqDest>SMHZ2.075</Arq", "ilegível"},
+        {"elemento entre linhas", r1 + "<Rot>10000002</Rot><ArqDest>\r\nSMHZ2.075\r\n</ArqDest>", "ilegível"},
+        {"fim sem abertura", r1 + "<Rot>10000002</Rot></ArqDest>", "ilegível"},
+        {"elemento antes do primeiro Rot", "<ArqDest>SMHD1.035</ArqDest><Rot>10000001</Rot>" + r2,
+         "ilegível"},
+        {"um Rot perdido: dois ArqDest num registro", r1 + "<ArqDest>SMHZ2.075</ArqDest><Modo>R</Modo>\r\n",
+         "ilegível"},
+        {"marcas em outra caixa", "<rot>10000001</rot><arqdest>SMHD1.035</arqdest><modo>E</modo>",
+         "ilegível"},
+        {"marca dentro de um valor", "<Rot>10000001</Rot><ArqDest>SMHD<b>1</b>.035</ArqDest>", "ilegível"},
+        {"marcas sem nenhum registro", "<lista>\r\n</lista>\r\n", "ilegível"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Resumo(LeHistorico(QByteArray::fromStdString(c.conteudo))), c.esperado) << c.caso;
+    EXPECT_EQ(LeHistorico("Erro interno").porque, "linha 1: texto fora de um elemento");
+    RegistroHistorico g;
+    for (const char* caminho :
+         {"SMHD1.035", "C:\\zub\\envio\\SMHD1.035", "/zub/envio/SMHD1.035", "a/b\\SMHD1.035"}) {
+        g.arquivo = caminho;
+        EXPECT_EQ(g.nomeArquivo(), "SMHD1.035") << caminho;
+    }
+}
+
+// What a whole history says of the file sent: listed only by a record that names it (whole, any
+// case, without folders) as sent; not listed only when every record names its file and its way;
+// anything in between cannot be known.
+TEST(LeituraHistorico, PresencaDoArquivoEmCadaRegistro) {
+    using P = PresencaHistorico;
+    const std::string outro = Registro("10000009", "01/03/2026", "10:00:00", "SMHQ9.035", "E", "1", "T");
+    const auto um = [](const std::string& arquivo, const std::string& modo) {
+        return "<Rot>10000001</Rot><ArqDest>" + arquivo + "</ArqDest><Modo>" + modo + "</Modo>\r\n";
+    };
+    const struct {
+        std::string conteudo;
+        P::Caso caso;
+    } casos[] = {
+        {"", P::NaoListado},
+        {outro, P::NaoListado},
+        {outro + um("SMHD1.035", "E"), P::Listado},
+        {um("smhd1.035", "E") + outro, P::Listado},
+        {outro + um("SMHD1.035", "e"), P::Listado},
+        {outro + um("SMHD1.035", " e\t"), P::Listado},
+        {outro + um("C:\\zub\\envio\\SMHD1.035", "E"), P::Listado},
+        {outro + um("/zub/envio/SMHD1.035", "E"), P::Listado},
+        {outro + um("SMHD1.035", "R"), P::NaoListado},
+        {outro + um("SMHD1.035", "r"), P::NaoListado},
+        {outro + um("SMHD1.03", "E"), P::NaoListado},
+        {outro + um("SMHD1.0355", "E"), P::NaoListado},
+        {outro + um("SMHD1.035", "X"), P::ForaDeAlcance},
+        {outro + um("SMHD1.035", ""), P::ForaDeAlcance},
+        {outro + "<Rot>10000001</Rot><ArqDest>SMHD1.035</ArqDest>\r\n", P::ForaDeAlcance},
+        {outro + "<Rot>10000001</Rot><Modo>E</Modo>\r\n", P::ForaDeAlcance},
+        {outro + um("", "E"), P::ForaDeAlcance},
+        {outro + um("C:\\zub\\", "E"), P::ForaDeAlcance},
+        // A record that names the file sent is enough, whatever another one lacks.
+        {"<Rot>10000002</Rot><Modo>E</Modo>\r\n" + um("SMHD1.035", "E"), P::Listado},
+        {outro + "<Rot>10000001</Rot><ArqDest>SMHD1.035", P::ForaDeAlcance},
+    };
+    for (const auto& c : casos) {
+        const HistoricoServidor h =
+            LeConsultaHistorico({}, ConsultaEnviados, QByteArray::fromStdString(c.conteudo));
+        const PresencaHistorico p = PresencaNoHistorico(h, "SMHD1.035");
+        EXPECT_EQ(p.caso, c.caso) << c.conteudo;
+        EXPECT_EQ(p.mensagem.isEmpty(), c.caso != P::ForaDeAlcance) << c.conteudo;
+    }
+}
+
+// How the query ran decides before the records do: a first page answered 510 is a whole, empty
+// list; 510 after it, a failure at any page, or a list that did not end within the pages allowed,
+// is not the whole list, even when the pages that came name the file.
+TEST(LeituraHistorico, SoAListaInteiraDiz) {
+    using P = PresencaHistorico;
+    const QByteArray lista = QByteArray::fromStdString(
+        Registro("10000001", "05/03/2026", "10:00:00", "SMHD1.035", "E", "10", "T1"));
+    const struct {
+        ResultadoConsulta r;
+        QByteArray conteudo;
+        P::Caso caso;
+        const char* falta;
+    } casos[] = {
+        {{1, 1, {}, false}, lista, P::Listado, ""},
+        {{0, 510, "Nenhum registro", false}, {}, P::NaoListado, ""},
+        {{1, 510, "Nenhum registro", false},
+         lista,
+         P::ForaDeAlcance,
+         "o servidor não enviou a lista inteira dos arquivos enviados: depois de 1 página(s), o servidor "
+         "perdeu a "
+         "continuação da lista"},
+        {{3, 602, "Transacao invalida", false},
+         lista,
+         P::ForaDeAlcance,
+         "o servidor não enviou a lista inteira dos arquivos enviados"},
+        {{0, 680, "Servico indisponivel", false},
+         {},
+         P::ForaDeAlcance,
+         "não foi possível obter do servidor a lista dos arquivos enviados"},
+        {{LimitePaginasConsulta, 1, {}, true},
+         lista,
+         P::ForaDeAlcance,
+         "o servidor não enviou a lista inteira dos arquivos enviados: ela não terminou em 200 páginas"},
+        {{1, 1, {}, false},
+         lista + "<Rot>",
+         P::ForaDeAlcance,
+         "a lista dos arquivos enviados que o servidor enviou não pôde ser lida (linha 2: <Rot> sem fim)"},
+    };
+    for (const auto& c : casos) {
+        const HistoricoServidor h = LeConsultaHistorico(c.r, ConsultaEnviados, c.conteudo);
+        EXPECT_EQ(h.falta, c.falta) << c.r.codigo;
+        const PresencaHistorico p = PresencaNoHistorico(h, "SMHD1.035");
+        EXPECT_EQ(p.caso, c.caso) << c.r.codigo;
+        // A list that never came is told in the server's words alone.
+        if (c.caso == P::ForaDeAlcance) {
+            EXPECT_TRUE(
+                p.mensagem.startsWith(c.r.respondidos > 0 ? QString(c.falta) : "Ocorreu o erro Nubrixel: "))
+                << p.mensagem.toStdString();
+        }
+    }
+    EXPECT_EQ(
+        LeConsultaHistorico({1, 510, {}, false}, ConsultaRecebidos, lista).falta,
+        "o servidor não enviou a lista inteira dos arquivos recebidos: depois de 1 página(s), o servidor "
+        "perdeu a continuação da lista");
+}
+
+// A history cut at any offset, in either layout, never reads "not listed" once the file's record
+// has begun; a cut inside an element is out of reach; the whole history lists the file.
+TEST(LeituraHistorico, CorteEmCadaPosicao) {
+    const std::string a = Registro("10000001", "01/03/2026", "09:00:00", "SMHQ0.035", "E", "3", "T0");
+    const std::string f = Registro("10000002", "05/03/2026", "10:00:00", "SMHD1.035", "E", "10", "T1");
+    const std::string b = Registro("10000003", "06/03/2026", "10:00:00", "SMHZ2.075", "R", "9", "T2");
+    const std::string historicos[] = {
+        a + f + b,
+        UmPorLinha("10000001", "SMHQ0.035", "E", "T0") + UmPorLinha("10000002", "SMHD1.035", "E", "T1") +
+            UmPorLinha("10000003", "SMHZ2.075", "R", "T2"),
+    };
+    const QRegularExpression elemento("<(Rot|DMATransm|HMSTransm|ArqDest|Modo|Tam|CodTrans)>[^<]*</\\1>");
+    for (const std::string& h : historicos) {
+        const std::size_t inicioArquivo = h.find("<Rot>10000002");
+        std::vector<std::pair<std::size_t, std::size_t>> elementos;
+        for (auto it = elemento.globalMatch(QString::fromStdString(h)); it.hasNext();) {
+            const auto m = it.next();
+            elementos.emplace_back(std::size_t(m.capturedStart()), std::size_t(m.capturedEnd()));
+        }
+        ASSERT_EQ(elementos.size(), 21u);
+        for (std::size_t o = 0; o <= h.size(); ++o) {
+            const HistoricoServidor hs = LeConsultaHistorico({1, 1, {}, false}, ConsultaEnviados,
+                                                             QByteArray::fromStdString(h.substr(0, o)));
+            const auto caso = PresencaNoHistorico(hs, "SMHD1.035").caso;
+            SCOPED_TRACE(o);
+            if (o > inicioArquivo) {
+                EXPECT_NE(caso, PresencaHistorico::NaoListado);
+            }
+            for (const auto& [i, e] : elementos)
+                if (o > i && o < e) {
+                    EXPECT_EQ(caso, PresencaHistorico::ForaDeAlcance);
+                }
+        }
+        EXPECT_EQ(PresencaNoHistorico(
+                      LeConsultaHistorico({1, 1, {}, false}, ConsultaEnviados, QByteArray::fromStdString(h)),
+                      "SMHD1.035")
+                      .caso,
+                  PresencaHistorico::Listado);
+    }
+}
+
+// The same layouts served by the server, each split over two pages in the middle of an element:
+// the send and the window read them the same way.
+TEST_F(Historico, OEnvioEAJanelaLeemOsMesmosRegistros) {
+    using P = PresencaHistorico;
+    const std::string outro = Registro("10000009", "01/03/2026", "10:00:00", "SMHQ9.035", "E", "1", "T");
+    const struct {
+        const char* caso;
+        std::string historico;
+        P::Caso paraOArquivo;
+        int linhas;    // the window's rows
+        bool completo; // the window does not say the history is not up to date
+    } casos[] = {
+        {"um elemento por linha", outro + UmPorLinha("10000001", "SMHD1.035", "E", "T1"), P::Listado, 2,
+         true},
+        {"registros numa linha só",
+         "<Rot>10000009</Rot><ArqDest>SMHQ9.035</ArqDest><Modo>E</Modo><Rot>10000001</Rot><ArqDest>SMHD1.035"
+         "</ArqDest><Modo>E</Modo>",
+         P::Listado, 2, true},
+        {"caminho com barras invertidas",
+         outro + Registro("10000001", "05/03/2026", "10:00:00", "C:\\zub\\envio\\SMHD1.035", "E", "10", "T1"),
+         P::Listado, 2, true},
+        {"modo em minúscula", outro + UmPorLinha("10000001", "SMHD1.035", "e", "T1"), P::Listado, 2, true},
+        {"brancos, tabulações, LF",
+         outro + "\n\n" + UmPorLinha("10000001", " SMHD1.035\t", " E ", "T1", "\n\t"), P::Listado, 2, true},
+        {"recebido, não enviado", outro + UmPorLinha("10000001", "SMHD1.035", "R", "T1"), P::NaoListado, 2,
+         true},
+        {"registro sem modo", outro + "<Rot>10000001</Rot><ArqDest>SMHD1.035</ArqDest>\r\n", P::ForaDeAlcance,
+         2, true},
+        {"cortado no nome", outro + "<Rot>10000001</Rot><ArqDest>SMHD1.0", P::ForaDeAlcance, 0, false},
+        {"texto de erro", "Erro interno do servidor\r\n", P::ForaDeAlcance, 0, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const std::size_t meio = c.historico.size() / 2;
+        const std::vector<std::string> paginas{c.historico.substr(0, meio), c.historico.substr(meio)};
+        respondeComPaginas(ConsultaEnviados, paginas);
+        const PresencaHistorico p = ArquivoNoHistorico("SMHD1.035");
+        EXPECT_EQ(p.caso, c.paraOArquivo) << p.mensagem.toStdString();
+        // Another name: not listed once the whole list is read and every record names its file.
+        respondeComPaginas(ConsultaEnviados, paginas);
+        EXPECT_EQ(ArquivoNoHistorico("SMHX7.035").caso, c.completo ? P::NaoListado : P::ForaDeAlcance);
+        respondeComPaginas(ConsultaEnviados, paginas);
+        HistoricoNubrixel h;
+        h.ConsultaHistoricoNubrixel("E", true);
+        EXPECT_EQ(h.arquivos().size(), c.linhas);
+        EXPECT_EQ(h.aviso().isEmpty(), c.completo) << h.aviso().toStdString();
+        if (!c.completo) {
+            EXPECT_TRUE(h.aviso().startsWith("Histórico não atualizado (a lista dos arquivos enviados que o "
+                                             "servidor enviou não pôde ser lida (linha "))
+                << h.aviso().toStdString();
+        }
+    }
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+}
+
+// The server lost its paging state: page 2 answered 510, though page 1 named the file. The send
+// does not take it for not listed; the window shows the first page and says the rest did not come.
+TEST_F(Historico, Pagina2Com510NaoEAListaInteira) {
+    const auto responde = [this] {
+        auto n = std::make_shared<int>(0);
+        servidor->DefineTratador([this, n](const Pedido& p) {
+            if (p.Nome() != ConsultaEnviados)
+                return servidor->Catalogar(p);
+            return ++*n == 1 ? Pagina(p, Pagina1, true)
+                             : qnt500::teste::RespostaPara(p, "Nenhum registro", 510);
+        });
+    };
+    responde();
+    const PresencaHistorico p = ArquivoNoHistorico("SMHD1.035");
+    EXPECT_EQ(p.caso, PresencaHistorico::ForaDeAlcance);
+    EXPECT_EQ(p.mensagem,
+              "o servidor não enviou a lista inteira dos arquivos enviados: depois de 1 página(s), o "
+              "servidor perdeu a continuação da lista.");
+    EXPECT_EQ(pedidosDe(ConsultaEnviados).size(), 2u);
+    responde();
+    HistoricoNubrixel h;
+    h.ConsultaHistoricoNubrixel("E", true);
+    EXPECT_EQ(Arquivos(h.arquivos()), (QStringList{"SMHD1.035", "SMHd0.035"}));
+    EXPECT_EQ(h.aviso(),
+              "Histórico não atualizado (o servidor não enviou a lista inteira dos arquivos enviados: "
+              "depois de 1 página(s), o servidor perdeu a continuação da lista).");
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << "510 shows no message";
+}
+
+// A continuation flag that never clears: the pages stop at the bound, the return file holds no
+// more than they carry, and the history is out of reach; the window says the list did not end.
+TEST_F(Historico, ContinuacaoSemFimParaNoLimite) {
+    const std::string pagina = std::string(9000, ' ') + "\r\n" +
+                               Registro("10000001", "05/03/2026", "10:00:00", "SMHQ1.035", "E", "10", "T1");
+    auto n = std::make_shared<int>(0), desdeAPrimeira = std::make_shared<int>(0);
+    servidor->DefineTratador([this, n, desdeAPrimeira, pagina](const Pedido& p) {
+        if (p.Nome() != ConsultaEnviados)
+            return servidor->Catalogar(p);
+        ++*n;
+        if (p.cabAplicacao[80] == '0')
+            *desdeAPrimeira = 0;
+        // A loop without a bound would end only here, its pages past the bound.
+        return Pagina(p, pagina, ++*desdeAPrimeira < 2 * LimitePaginasConsulta);
+    });
+    const PresencaHistorico p = ArquivoNoHistorico("SMHD1.035");
+    EXPECT_EQ(p.caso, PresencaHistorico::ForaDeAlcance);
+    EXPECT_EQ(p.mensagem,
+              "o servidor não enviou a lista inteira dos arquivos enviados: ela não terminou em 200 "
+              "páginas.");
+    EXPECT_EQ(*n, LimitePaginasConsulta);
+    EXPECT_EQ(QFileInfo(caminhoNubrixel + "qntretorno.xml").size(),
+              qint64(LimitePaginasConsulta * pagina.size()));
+    HistoricoNubrixel h;
+    h.ConsultaHistoricoNubrixel("E", true);
+    EXPECT_EQ(*n, 2 * LimitePaginasConsulta);
+    EXPECT_EQ(h.arquivos().size(), LimiteHistorico);
+    EXPECT_EQ(h.aviso(),
+              "Histórico não atualizado (o servidor não enviou a lista inteira dos arquivos enviados: "
+              "ela não terminou em 200 páginas).");
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
+}
+
+// The largest history the bound allows, the file named on its last page, is listed; one page more
+// is past the bound.
+TEST_F(Historico, HistoricoEnormeComOArquivoNaUltimaPagina) {
+    for (const int paginas : {LimitePaginasConsulta, LimitePaginasConsulta + 1}) {
+        SCOPED_TRACE(paginas);
+        std::vector<std::string> ps(static_cast<std::size_t>(paginas));
+        for (int i = 0; i < paginas; ++i)
+            for (int j = 0; j < 50; ++j)
+                ps[std::size_t(i)] +=
+                    Registro(std::to_string(10000000 + i * 50 + j).c_str(), "01/03/2026", "10:00:00",
+                             ("SMHQ" + std::to_string(i * 50 + j) + ".035").c_str(), "E", "1", "T");
+        ps.back() += Registro("19999999", "05/03/2026", "10:00:00", "SMHD1.035", "E", "10", "T1");
+        respondeComPaginas(ConsultaEnviados, ps);
+        EXPECT_EQ(ArquivoNoHistorico("SMHD1.035").caso, paginas <= LimitePaginasConsulta
+                                                            ? PresencaHistorico::Listado
+                                                            : PresencaHistorico::ForaDeAlcance);
+    }
 }
 
 TEST(ChaveHistorico, ChavesDasColunas) {

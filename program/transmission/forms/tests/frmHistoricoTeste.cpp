@@ -172,6 +172,41 @@ TEST_F(JanelaHistorico, NenhumValorCortadoNaListaCheia) {
     EXPECT_FALSE(lista->horizontalScrollBar()->isVisible());
 }
 
+// Page 1 laid out one element a line, page 2 answered 510 (the server lost its paging state):
+// the window shows the records of page 1 read whole, and says under the count that the list did
+// not come whole, with no error message.
+TEST_F(JanelaHistorico, Pagina2Com510MostraOQueVeioEDizQueNaoEstaAtualizado) {
+    servidor->DefineTratador([this](const Pedido& p) {
+        nomes.push_back(p.Nome());
+        if (p.cabAplicacao[80] == '1')
+            return qnt500::teste::RespostaPara(p, "Nenhum registro", 510);
+        std::string payload;
+        for (const char* r : {"10000001", "10000002"}) {
+            const std::string arquivo = std::string("SMHD") + r + ".035";
+            payload += std::string("<Rot>") + r + "</Rot>\r\n<DMATransm>0" + r[7] +
+                       "/03/2026</DMATransm>\r\n<HMSTransm>12:00:00</HMSTransm>\r\n<ArqDest>" + arquivo +
+                       "</ArqDest>\r\n<Modo>E</Modo>\r\n<Tam>" + r[7] + "</Tam>\r\n";
+        }
+        qnt500::teste::Resposta r = qnt500::teste::RespostaPara(p, payload);
+        r.cabAplicacao[80] = '1';
+        return r;
+    });
+    frmHistorico f;
+    f.show();
+    QApplication::processEvents();
+    auto* lista = Filho<QTreeWidget>(f, "lvwArquivos");
+    EXPECT_EQ(Coluna(lista, 1), (QStringList{"SMHD10000002.035", "SMHD10000001.035"}));
+    EXPECT_EQ(Coluna(lista, 3), (QStringList{"2 KB", "1 KB"}));
+    EXPECT_EQ(Coluna(lista, 4), (QStringList{"xynaoencontradoxy", "xynaoencontradoxy"}));
+    EXPECT_EQ(Filho<QLabel>(f, "lblNroArquivos")->text(), "2 registros.");
+    auto* aviso = Filho<QLabel>(f, "lblDesatualizado");
+    EXPECT_TRUE(aviso->isVisible());
+    EXPECT_EQ(aviso->text(), "Histórico não atualizado (o servidor não enviou a lista inteira dos arquivos "
+                             "enviados: depois de 1 página(s), o servidor perdeu a continuação da lista).");
+    EXPECT_EQ(nomes.size(), 2u);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+}
+
 TEST_F(JanelaHistorico, FerramentasRegistradas) {
     RegistraTransmission();
     EXPECT_TRUE(FormularioRegistrado("historicoTransmissoes"));
