@@ -278,7 +278,9 @@ std::string PastaDe(const std::string& caminho) {
 }
 
 // Copy for a move between file systems: into a fresh file beside the destination, flushed,
-// then linked under the destination's name (which fails when that name is taken).
+// then linked under the destination's name (which fails when that name is taken); the
+// destination's folder is flushed before the origin goes, so that a crash never leaves the file
+// under neither name.
 int CopiaParaDestino(const std::string& origem, const std::string& destino) {
     Descritor entrada = AbreLeitura(origem);
     if (!entrada.aberto())
@@ -319,6 +321,11 @@ int CopiaParaDestino(const std::string& origem, const std::string& destino) {
     if (erro == 0 && ::link(temporario.c_str(), destino.c_str()) != 0)
         erro = errno;
     ::unlink(temporario.c_str());
+    if (erro == 0 && !SincronizaPasta(PastaDe(destino))) {
+        // A move that failed moved nothing: the name just made goes, the origin stays.
+        erro = errno ? errno : EIO;
+        ::unlink(destino.c_str());
+    }
     if (erro != 0)
         return erro;
     ::unlink(origem.c_str());

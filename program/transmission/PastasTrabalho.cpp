@@ -98,15 +98,21 @@ struct LugarNoSistema {
     QByteArray caminho;
 };
 
-// One line of the mount table: the device numbers, the folder of the file system that is mounted,
-// and where.
+// One line of the mount table: the mount and the one below it, the device numbers, the folder of the
+// file system that is mounted, and where; for an overlay, the folders whose contents it shows (upper
+// and lower layers) and its work folder, as the mount was given them.
 struct Montagem {
+    QByteArray id;
+    QByteArray pai;
     QByteArray dispositivo;
     QByteArray raiz;
     QByteArray ponto;
+    QList<QByteArray> camadas;
+    QList<QByteArray> trabalho;
 };
 
-// A field of the mount table with its escapes ("\040" for a blank) undone.
+// A field of the mount table with its escapes undone: every "\ooo" (octal) is that byte; the table
+// writes a blank "\040", a tab "\011", a line feed "\012" and a backslash "\134".
 QByteArray SemEscapes(const QByteArray& campo) {
     QByteArray r;
     for (qsizetype i = 0; i < campo.size(); ++i) {
@@ -126,6 +132,40 @@ QByteArray SemEscapes(const QByteArray& campo) {
     return r;
 }
 
+// The layers and work folder of an overlay, from its options as the mount table writes them
+// ("lowerdir=/a:/b,upperdir=/c,workdir=/d"; a layer added one by one is "lowerdir+=" or "datadir+=").
+void LeCamadas(const QByteArray& opcoes, Montagem& m) {
+    for (const QByteArray& opcao : opcoes.split(',')) {
+        const qsizetype igual = opcao.indexOf('=');
+        if (igual <= 0)
+            continue;
+        const QByteArray chave = opcao.left(igual);
+        const QByteArray valor = opcao.mid(igual + 1);
+        if (chave == "upperdir") {
+            m.camadas << SemEscapes(valor);
+        } else if (chave == "workdir") {
+            m.trabalho << SemEscapes(valor);
+        } else if (chave == "lowerdir" || chave == "lowerdir+" || chave == "datadir+") {
+            for (const QByteArray& camada : valor.split(':'))
+                if (!camada.isEmpty())
+                    m.camadas << SemEscapes(camada);
+        }
+    }
+}
+
+// One line of the mount table ("id parent major:minor root point options [optional...] - type source
+// super-options"); nullopt for a line that is not one.
+std::optional<Montagem> LeMontagem(const QByteArray& linha) {
+    const QList<QByteArray> c = linha.split(' ');
+    if (c.size() < 5)
+        return std::nullopt;
+    Montagem m{c[0], c[1], c[2], SemEscapes(c[3]), SemEscapes(c[4]), {}, {}};
+    const qsizetype separador = c.indexOf(QByteArrayLiteral("-"), 6);
+    if (separador > 0 && separador + 3 < c.size() && SemEscapes(c[separador + 1]) == "overlay")
+        LeCamadas(c[separador + 3], m);
+    return m;
+}
+
 // The mount table of this process (empty when it cannot be read: /proc missing).
 QList<Montagem> Montagens() {
     QList<Montagem> r;
@@ -140,59 +180,152 @@ QList<Montagem> Montagens() {
             break;
         tudo += parte;
     }
-    for (const QByteArray& linha : tudo.split('\n')) {
-        const QList<QByteArray> c = linha.split(' ');
-        if (c.size() >= 5)
-            r.append({c[2], SemEscapes(c[3]), SemEscapes(c[4])});
-    }
+    for (const QByteArray& linha : tudo.split('\n'))
+        if (const auto m = LeMontagem(linha))
+            r.append(*m);
     return r;
 }
 
-// `caminho` is `base` or inside it (by whole names).
+// `caminho` is `base` or inside it, by whole names ("/a/pdf2" is not inside "/a/pdf").
 bool DentroDe(const QByteArray& caminho, const QByteArray& base) {
     if (base == "/")
         return caminho.startsWith('/');
     return caminho == base || (caminho.startsWith(base) && caminho.at(base.size()) == '/');
 }
 
-// The place in its file system of the folder whose resolved path is `canonica`: the mount whose
-// point holds it most closely (of mounts on one point, the last, which hides the others).
-std::optional<LugarNoSistema> LugarDe(const QString& canonica, const QList<Montagem>& montagens) {
-    if (canonica.isEmpty() || montagens.isEmpty())
-        return std::nullopt;
-    const QByteArray c = QFile::encodeName(canonica);
+// `resto` (empty or from a "/") appended to the folder `base`, with no "/" at its end.
+QByteArray Junta(QByteArray base, const QByteArray& resto) {
+    if (base.endsWith('/') && resto.startsWith('/'))
+        base.chop(1);
+    base += resto;
+    while (base.endsWith('/'))
+        base.chop(1);
+    return base.isEmpty() ? QByteArrayLiteral("/") : base;
+}
+
+// The mount that shows the resolved path `c`: the one whose point holds it most closely (of mounts
+// on one point, the last, which hides the others).
+const Montagem* MontagemQueMostra(const QByteArray& c, const QList<Montagem>& montagens) {
     const Montagem* melhor = nullptr;
     for (const Montagem& m : montagens)
         if (DentroDe(c, m.ponto) && (!melhor || m.ponto.size() >= melhor->ponto.size()))
             melhor = &m;
-    if (!melhor)
-        return std::nullopt;
-    QByteArray resto = melhor->ponto == "/" ? c : c.mid(melhor->ponto.size());
-    QByteArray caminho = melhor->raiz;
-    if (caminho.endsWith('/') && resto.startsWith('/'))
-        caminho.chop(1);
-    caminho += resto;
-    if (caminho.isEmpty())
-        caminho = "/";
-    return LugarNoSistema{melhor->dispositivo, caminho};
+    return melhor;
 }
 
-// `pasta` lies inside one of the folders `arvores` (their places in their file systems), whatever
-// path shows it: a bind mount of a folder inside one of them is inside it too.
+// The place in its file system of the folder whose resolved path is `canonica`.
+std::optional<LugarNoSistema> LugarDe(const QString& canonica, const QList<Montagem>& montagens) {
+    if (canonica.isEmpty())
+        return std::nullopt;
+    const QByteArray c = QFile::encodeName(canonica);
+    const Montagem* m = MontagemQueMostra(c, montagens);
+    if (!m)
+        return std::nullopt;
+    return LugarNoSistema{m->dispositivo, Junta(m->raiz, m->ponto == "/" ? c : c.mid(m->ponto.size()))};
+}
+
+// Where a mount's point lies in the file system it is mounted on (the mount below it); nullopt for the
+// root of the table.
+std::optional<LugarNoSistema> LugarDoPonto(const Montagem& m, const QList<Montagem>& montagens) {
+    for (const Montagem& abaixo : montagens)
+        if (abaixo.id == m.pai && &abaixo != &m && DentroDe(m.ponto, abaixo.ponto))
+            return LugarNoSistema{
+                abaixo.dispositivo,
+                Junta(abaixo.raiz, abaixo.ponto == "/" ? m.ponto : m.ponto.mid(abaixo.ponto.size()))};
+    return std::nullopt;
+}
+
+bool DentroDeLugar(const LugarNoSistema& lugar, const QList<LugarNoSistema>& lugares) {
+    for (const LugarNoSistema& l : lugares)
+        if (l.dispositivo == lugar.dispositivo && DentroDe(lugar.caminho, l.caminho))
+            return true;
+    return false;
+}
+
+// A folder as the mount table names it (an overlay's layer, given when it was mounted), resolved here;
+// empty when it is no absolute path that exists in this process's view.
+QString PastaNomeada(const QByteArray& caminho) {
+    return caminho.startsWith('/') ? QFileInfo(QFile::decodeName(caminho)).canonicalFilePath() : QString();
+}
+
+// Every place, in every file system, that shows a part of the trees `arvores` (resolved paths),
+// following mounts: the trees' own places; the file system of a mount whose point lies inside a
+// protected place (a file system mounted inside the PDF folder is inside it wherever else it is
+// mounted); and, with `sobreposicoes`, the whole of an overlay whose layers or work folder lie inside
+// one, and, for an overlay that shows a protected place, that place in each of its layers.
+QList<LugarNoSistema> LugaresProtegidos(const QStringList& arvores, const QList<Montagem>& montagens,
+                                        bool sobreposicoes) {
+    QList<LugarNoSistema> r;
+    QList<QByteArray> textos;
+    for (const QString& a : arvores) {
+        if (a.isEmpty())
+            continue;
+        textos << QFile::encodeName(a);
+        if (const auto l = LugarDe(a, montagens))
+            r << *l;
+    }
+    const auto acrescenta = [&r](const LugarNoSistema& l) {
+        if (DentroDeLugar(l, r))
+            return false;
+        r << l;
+        return true;
+    };
+    const auto naArvore = [&](const QByteArray& caminho) {
+        for (const QByteArray& t : textos)
+            if (DentroDe(caminho, t))
+                return true;
+        return false;
+    };
+    // A folder an overlay was given, as it was spelt: by its text, and by where it resolves here.
+    const auto protegido = [&](const QByteArray& caminho) {
+        if (naArvore(caminho))
+            return true;
+        const auto l = LugarDe(PastaNomeada(caminho), montagens);
+        return l && DentroDeLugar(*l, r);
+    };
+    // Bounded: each pass adds places or ends; a table that keeps adding stops here.
+    for (int passo = 0; passo < 64 && r.size() < 4096; ++passo) {
+        bool mudou = false;
+        for (const Montagem& m : montagens) {
+            // A mount point is a resolved path already: it is compared as it stands, never looked up
+            // (a mount that does not answer must not hold the program).
+            bool dentro = naArvore(m.ponto);
+            if (const auto p = LugarDoPonto(m, montagens); !dentro && p)
+                dentro = DentroDeLugar(*p, r);
+            if (sobreposicoes)
+                for (const QByteArray& x : m.camadas + m.trabalho)
+                    dentro = dentro || protegido(x);
+            if (dentro)
+                mudou = acrescenta({m.dispositivo, m.raiz}) || mudou;
+            if (!sobreposicoes || m.camadas.isEmpty())
+                continue;
+            const QList<LugarNoSistema> ate = r;
+            for (const LugarNoSistema& l : ate) {
+                if (l.dispositivo != m.dispositivo)
+                    continue;
+                for (const QByteArray& x : m.camadas)
+                    if (const auto base = LugarDe(PastaNomeada(x), montagens))
+                        mudou = acrescenta({base->dispositivo, Junta(base->caminho, l.caminho)}) || mudou;
+            }
+        }
+        if (!mudou)
+            break;
+    }
+    return r;
+}
+
+// The folder whose resolved path is `canonica` shows a part of one of the trees `arvores`, whatever
+// path shows it: a bind mount of a folder inside one of them, a file system mounted inside one, and,
+// with `sobreposicoes`, an overlay over one.
 bool DentroDeAlgumaArvore(const QString& canonica, const QStringList& arvores,
-                          const QList<Montagem>& montagens) {
+                          const QList<Montagem>& montagens, bool sobreposicoes) {
     const auto lugar = LugarDe(canonica, montagens);
     if (!lugar)
         return false;
-    for (const QString& arvore : arvores) {
-        const QString a = QFileInfo(arvore).canonicalFilePath();
-        if (a.isEmpty())
-            continue;
-        const auto l = LugarDe(a, montagens);
-        if (l && l->dispositivo == lugar->dispositivo && DentroDe(lugar->caminho, l->caminho))
-            return true;
-    }
-    return false;
+    QStringList resolvidas;
+    for (const QString& arvore : arvores)
+        resolvidas << QFileInfo(arvore).canonicalFilePath();
+    return DentroDeLugar(*lugar, LugaresProtegidos(resolvidas, montagens, sobreposicoes));
 }
 
 // The user's own folders beside the home folder (documents, desktop, downloads, pictures, music,
@@ -288,9 +421,15 @@ bool NomeInseguro(const QString& nome) {
            nome.contains(QLatin1Char(':')) || nome.contains(QChar(0)) || nome.contains(QLatin1String(".."));
 }
 
-bool PastaProtegida(const QString& pasta) {
+namespace {
+
+// PastaProtegida, `nivel` overlays down from the folder first asked about. Below the first, the folder
+// is a layer of an overlay: the system's trees are not looked for there (an overlay over the whole
+// system whose layers lie under "/lib" or "/usr" makes no folder of the user's a system folder).
+bool ProtegidaAte(const QString& pasta, int nivel) {
     const QString c = MesmaPasta(pasta);
-    if (PastaDoSistema(c))
+    const bool sistema = nivel == 0;
+    if (sistema && PastaDoSistema(c))
         return true;
     const QStringList so = PastasProtegidasSo();
     const QStringList dentro = PastasProtegidasComOQueHaDentro();
@@ -309,13 +448,14 @@ bool PastaProtegida(const QString& pasta) {
     const IdPasta propria = acima.first();
     // The root and every folder right under it, wherever they are mounted again.
     const QList<IdPasta> raiz = IdsAteARaiz(QStringLiteral("/"));
-    if (!raiz.isEmpty() && propria == raiz.first())
+    if (sistema && !raiz.isEmpty() && propria == raiz.first())
         return true;
-    for (const QFileInfo& sob :
-         QDir(QStringLiteral("/"))
-             .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-        if (IdDe(sob.absoluteFilePath()) == propria)
-            return true;
+    if (sistema)
+        for (const QFileInfo& sob :
+             QDir(QStringLiteral("/"))
+                 .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            if (IdDe(sob.absoluteFilePath()) == propria)
+                return true;
     for (const QString& outra : so)
         if (IdDe(outra) == propria)
             return true;
@@ -330,11 +470,36 @@ bool PastaProtegida(const QString& pasta) {
             return true;
     // A bind mount of a folder inside one of the trees protected with their contents (the PDF folders,
     // the system's trees): climbing from the mount never meets the tree, the mount table tells where
-    // it lies.
-    QStringList arvores = dentro;
-    for (const QString& sistema : ArvoresDoSistema())
-        arvores << QStringLiteral("/") + sistema;
-    return DentroDeAlgumaArvore(QFileInfo(pasta).canonicalFilePath(), arvores, Montagens());
+    // it lies. Overlays are followed for the PDF folders only: an overlay over the whole system shows
+    // the system's trees beside the user's own folders.
+    QStringList doSistema;
+    for (const QString& arvore : ArvoresDoSistema())
+        doSistema << QStringLiteral("/") + arvore;
+    const QString canonica = QFileInfo(pasta).canonicalFilePath();
+    const QList<Montagem> montagens = Montagens();
+    if (DentroDeAlgumaArvore(canonica, dentro, montagens, true) ||
+        (sistema && DentroDeAlgumaArvore(canonica, doSistema, montagens, false)))
+        return true;
+    // A folder of an overlay shows the same folder of each of its layers: it is protected when one of
+    // them is (an overlay whose upper layer is the home folder is the home folder's contents).
+    // Bounded: an overlay of overlays is followed a few levels down.
+    const Montagem* m = MontagemQueMostra(QFile::encodeName(canonica), montagens);
+    const auto lugar = LugarDe(canonica, montagens);
+    if (!m || !lugar || m->camadas.isEmpty() || nivel >= 4)
+        return false;
+    for (const QByteArray& camada : m->camadas) {
+        const QString base = PastaNomeada(camada);
+        if (!base.isEmpty() &&
+            ProtegidaAte(QFile::decodeName(Junta(QFile::encodeName(base), lugar->caminho)), nivel + 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool PastaProtegida(const QString& pasta) {
+    return ProtegidaAte(pasta, 0);
 }
 
 bool TravaDaBibliotecaComOutro(const QString& arquivoLog) {

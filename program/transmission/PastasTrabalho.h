@@ -42,8 +42,13 @@ bool NomeInseguro(const QString& nome);
 // folders ("zub08tmp/", "pdftemp/"), the data folder and the open provider's folder, the client's
 // own folder and its folders of sent copies (DirBackup), received files (DirDest) and files with
 // problems (DirProb), the billing-file folder, the price-table folder, and the PDF folders of the
-// billing files, of the audit and of the appeal with every folder inside them. A folder is compared
-// by device and inode: any spelling of it, a link to it or a bind mount of it is that folder.
+// billing files, of the audit and of the appeal with every folder inside them ("…/pdf2" beside
+// "…/pdf" is not inside it: paths are compared by whole names). A folder is compared by device and
+// inode: any spelling of it, a link to it or a bind mount of it is that folder. Following mounts, a
+// folder that shows any part of a tree protected with its contents is inside it: a bind mount of a
+// folder inside it; a file system whose mount point lies inside it, wherever else it is mounted; an
+// overlay whose upper, lower or work folder lies inside it. A folder of an overlay is protected when
+// the same folder of one of its layers is.
 bool PastaProtegida(const QString& pasta);
 
 // The transmission library's lock (the file "Qnt500.Ctrl" of the folder of the log `arquivoLog`) is

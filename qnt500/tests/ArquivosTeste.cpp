@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <signal.h>
@@ -11,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace qnt500;
 using namespace qnt500::teste;
@@ -175,6 +178,17 @@ TEST_F(QntArquivos, ArquivoDeTesteAntigoELongoNaoAtrapalha) {
     EXPECT_FALSE(Existe(pasta / "ArqTeste.txt"));
 }
 
+namespace {
+
+// /dev/shm is a file system other than the one of `pasta` (on Linux, a separate one).
+bool OutroSistemaDeArquivos(const std::string& pasta) {
+    struct stat a {
+    }, b{};
+    return ::stat("/dev/shm", &b) == 0 && ::stat(pasta.c_str(), &a) == 0 && a.st_dev != b.st_dev;
+}
+
+} // namespace
+
 TEST_F(QntArquivos, MoveArquivoRenomeia) {
     GravaArquivo(pasta / "a.tmp", "conteudo");
     EXPECT_EQ(MoveArquivo(log, pasta / "a.tmp", pasta / "b.txt"), 0);
@@ -199,10 +213,7 @@ TEST_F(QntArquivos, MoveArquivoSemOrigemFalhaERegistra) {
 }
 
 TEST_F(QntArquivos, MoveArquivoEntreSistemasDeArquivos) {
-    // /dev/shm is a separate file system on Linux; skip where it is not.
-    struct stat a {
-    }, b{};
-    if (::stat("/dev/shm", &b) != 0 || ::stat(pasta.caminho().c_str(), &a) != 0 || a.st_dev == b.st_dev)
+    if (!OutroSistemaDeArquivos(pasta.caminho()))
         GTEST_SKIP() << "no second file system";
     std::string destino = "/dev/shm/qnt500-move-" + std::to_string(::getpid());
     GravaArquivo(pasta / "a.tmp", std::string(300000, 'z'));
@@ -210,6 +221,120 @@ TEST_F(QntArquivos, MoveArquivoEntreSistemasDeArquivos) {
     EXPECT_FALSE(Existe(pasta / "a.tmp"));
     EXPECT_EQ(LeArquivo(destino), std::string(300000, 'z'));
     ::unlink(destino.c_str());
+}
+
+namespace {
+
+// What a move across file systems brought to the disk, and what stood where at each sync.
+struct SincronizacaoVista {
+    bool pasta = false;   // a folder's entries, else a file's data
+    std::string caminho;  // what the descriptor names
+    std::string conteudo; // a file's data at its sync
+    bool destinoExiste = false;
+    bool origemExiste = false;
+};
+std::vector<SincronizacaoVista> g_vistas;
+std::string g_origemVista, g_destinoVista;
+
+int RegistraSincronizacao(int descritor) {
+    SincronizacaoVista v;
+    struct stat info {};
+    if (::fstat(descritor, &info) != 0)
+        return -1;
+    v.pasta = S_ISDIR(info.st_mode);
+    char alvo[4096] = {};
+    const std::string fd = "/proc/self/fd/" + std::to_string(descritor);
+    if (const ssize_t n = ::readlink(fd.c_str(), alvo, sizeof alvo - 1); n > 0)
+        v.caminho.assign(alvo, static_cast<std::size_t>(n));
+    if (!v.pasta) {
+        std::string dados(static_cast<std::size_t>(info.st_size), '\0');
+        if (::pread(descritor, dados.data(), dados.size(), 0) == static_cast<ssize_t>(dados.size()))
+            v.conteudo = dados;
+    }
+    v.destinoExiste = Existe(g_destinoVista);
+    v.origemExiste = Existe(g_origemVista);
+    g_vistas.push_back(v);
+    return ::fsync(descritor);
+}
+
+// Syncs that fail with EIO: the folders' (g_falhaPastas) or the files'.
+bool g_falhaPastas = false;
+int FalhaUmTipo(int descritor) {
+    struct stat info {};
+    if (::fstat(descritor, &info) == 0 && S_ISDIR(info.st_mode) != g_falhaPastas)
+        return ::fsync(descritor);
+    errno = EIO;
+    return -1;
+}
+
+} // namespace
+
+// A move between file systems copies: the copy's data reaches the disk before the copy takes the
+// destination's name, and the destination's folder before the origin goes; a crash at any point
+// leaves the whole file under one of the two names.
+TEST_F(QntArquivos, MoveEntreSistemasDeArquivosSincronizaAntesDeLigarEDeApagar) {
+    if (!OutroSistemaDeArquivos(pasta.caminho()))
+        GTEST_SKIP() << "sem um segundo sistema de arquivos (/dev/shm) aqui";
+    const std::string destinoPasta = "/dev/shm/qnt500-sinc-" + std::to_string(::getpid()) + "/";
+    ASSERT_EQ(::mkdir(destinoPasta.c_str(), 0700), 0);
+    const std::string conteudo(200000, 'q');
+    g_origemVista = pasta / "a.tmp";
+    g_destinoVista = destinoPasta + "SMHD1.035";
+    GravaArquivo(g_origemVista, conteudo);
+    g_vistas.clear();
+    const auto anterior = DefineSincronizacao(RegistraSincronizacao);
+    const int r = MoveArquivo(log, g_origemVista, g_destinoVista);
+    DefineSincronizacao(anterior);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(LeArquivo(g_destinoVista), conteudo);
+    EXPECT_FALSE(Existe(g_origemVista));
+
+    // The copy's data, synced before the destination's name exists.
+    const auto dados = std::find_if(g_vistas.begin(), g_vistas.end(), [&](const SincronizacaoVista& v) {
+        return !v.pasta && v.conteudo == conteudo;
+    });
+    ASSERT_NE(dados, g_vistas.end()) << "a cópia não foi sincronizada";
+    EXPECT_FALSE(dados->destinoExiste) << "sincronizada só depois de ligada ao nome de destino";
+    EXPECT_EQ(dados->caminho.rfind(destinoPasta, 0), 0u) << dados->caminho;
+    // The destination's folder, synced once the name exists and while the origin still stands.
+    const auto pastaVista = std::find_if(dados, g_vistas.end(), [&](const SincronizacaoVista& v) {
+        return v.pasta && v.caminho + "/" == destinoPasta && v.destinoExiste;
+    });
+    ASSERT_NE(pastaVista, g_vistas.end()) << "a pasta de destino não foi sincronizada depois da ligação";
+    EXPECT_TRUE(pastaVista->origemExiste)
+        << "a origem foi apagada antes de a pasta de destino ser sincronizada";
+    ::unlink(g_destinoVista.c_str());
+    ::rmdir(destinoPasta.c_str());
+}
+
+// A copy that cannot be brought to the disk moves nothing: the destination's name is not taken,
+// the origin stays, the failure is logged.
+TEST_F(QntArquivos, MoveEntreSistemasDeArquivosQueNaoSincronizaNaoMove) {
+    if (!OutroSistemaDeArquivos(pasta.caminho()))
+        GTEST_SKIP() << "sem um segundo sistema de arquivos (/dev/shm) aqui";
+    const std::string destinoPasta = "/dev/shm/qnt500-falha-" + std::to_string(::getpid()) + "/";
+    ASSERT_EQ(::mkdir(destinoPasta.c_str(), 0700), 0);
+    const std::string destino = destinoPasta + "SMHD1.035";
+    for (const bool falhaPasta : {false, true}) {
+        SCOPED_TRACE(falhaPasta ? "a pasta não sincroniza" : "o arquivo não sincroniza");
+        GravaArquivo(pasta / "a.tmp", "conteudo");
+        g_falhaPastas = falhaPasta;
+        const auto anterior = DefineSincronizacao(FalhaUmTipo);
+        const int r = MoveArquivo(log, pasta / "a.tmp", destino);
+        DefineSincronizacao(anterior);
+        EXPECT_EQ(r, EIO);
+        EXPECT_FALSE(Existe(destino));
+        EXPECT_EQ(LeArquivo(pasta / "a.tmp"), "conteudo");
+        DIR* d = ::opendir(destinoPasta.c_str());
+        ASSERT_NE(d, nullptr);
+        int entradas = 0;
+        while (const dirent* e = ::readdir(d))
+            entradas += e->d_name[0] != '.' || (e->d_name[1] != '\0' && e->d_name[1] != '.');
+        ::closedir(d);
+        EXPECT_EQ(entradas, 0) << "nenhum arquivo de trabalho fica no destino";
+    }
+    EXPECT_NE(TextoLog().find("Nao foi possivel mover o arquivo"), std::string::npos);
+    ::rmdir(destinoPasta.c_str());
 }
 
 TEST_F(QntArquivos, VerifArqEmUsoLivreOcupadoEAusente) {

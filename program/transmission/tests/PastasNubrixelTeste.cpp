@@ -19,6 +19,7 @@
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -577,19 +578,20 @@ struct Montado {
     int codigo = -1;
 };
 
-// This test program started again under unshare, in a mount namespace of its own where `origem` is
-// bind-mounted at `montagem`, running the test `filtro` with `env` (and the mount's path in
-// VariavelMontagem). Its output holds nothing of the test when it could not mount there.
-Montado ExecutaMontado(const QString& origem, const QString& montagem, const QString& filtro,
-                       QProcessEnvironment env) {
+// This test program started again under unshare, in a mount namespace of its own (and its own root
+// there), after the shell commands `comandos` (each must succeed), running the test `filtro` with
+// `env` (and `montagem`, the folder it looks at, in VariavelMontagem). Its output holds nothing of the
+// test when a command failed.
+Montado ExecutaAposMontagens(const QStringList& comandos, const QString& montagem, const QString& filtro,
+                             QProcessEnvironment env) {
     Montado r;
     QProcess filho;
     env.insert(QString::fromLatin1(VariavelMontagem), montagem);
     filho.setProcessEnvironment(env);
     filho.start(QStandardPaths::findExecutable("unshare"),
                 {"-rm", "sh", "-c",
-                 "mount --bind \"$0\" \"$1\" || exit 77; exec \"$2\" --gtest_filter=" + filtro, origem,
-                 montagem, QCoreApplication::applicationFilePath()});
+                 "{ " + comandos.join(" && ") + "; } || exit 77; exec \"$0\" --gtest_filter=" + filtro,
+                 QCoreApplication::applicationFilePath()});
     if (!filho.waitForStarted(10000) || !filho.waitForFinished(60000)) {
         r.erro = QStringLiteral("não terminou");
         return r;
@@ -598,6 +600,14 @@ Montado ExecutaMontado(const QString& origem, const QString& montagem, const QSt
     r.erro = QString::fromUtf8(filho.readAllStandardError());
     r.codigo = filho.exitCode();
     return r;
+}
+
+// The same where `origem` is bind-mounted at `montagem`.
+Montado ExecutaMontado(const QString& origem, const QString& montagem, const QString& filtro,
+                       QProcessEnvironment env) {
+    env.insert("ZUB_TESTE_ORIGEM", origem);
+    return ExecutaAposMontagens({"mount --bind \"$ZUB_TESTE_ORIGEM\" \"$ZUB_TESTE_MONTAGEM\""}, montagem,
+                                filtro, env);
 }
 
 // The emptying seen from a mount namespace of its own where the home folder is mounted again
@@ -698,7 +708,8 @@ const char* const VariavelPDFSub = "ZUB_TESTE_MONTAGEM_PDF";
 TEST(MontagemDeSubpasta, Esvazia) {
     const QString montagem = qEnvironmentVariable(VariavelMontagem);
     if (montagem.isEmpty() || qEnvironmentVariableIsEmpty(VariavelPDFSub))
-        GTEST_SKIP() << "só roda iniciado por Pastas.MontagemDeSubpastaProtegidaEhProtegida";
+        GTEST_SKIP() << "só roda iniciado por Pastas.MontagemDeSubpastaProtegidaEhProtegida e "
+                        "Pastas.MontagensQueMostramAPastaPDFSaoProtegidas";
     const QStringList pdfs = qEnvironmentVariable(VariavelPDFSub).split('|');
     caminhoPDF = pdfs.value(0);
     caminhoAuditoria = pdfs.value(1);
@@ -706,6 +717,9 @@ TEST(MontagemDeSubpasta, Esvazia) {
     std::printf("PROTEGIDA|%d\n", PastaProtegida(montagem) ? 1 : 0);
     std::fflush(stdout);
     LimpaPastaCliente(montagem);
+    std::printf("FICOU|%d\n",
+                QFileInfo::exists(montagem + "/SMHD457316804513020001230001007141226.035") ? 1 : 0);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -757,4 +771,280 @@ TEST_F(Pastas, MontagemDeSubpastaProtegidaEhProtegida) {
         }
         EXPECT_EQ(filho.codigo, 0) << saida.toStdString();
     }
+}
+
+// A folder is inside a PDF folder by whole names: each PDF folder (of the billing files, of the audit,
+// of the appeal), given with and without its final "/", against itself, folders inside it, folders
+// beside it whose names begin with its name, other spellings and links to each.
+TEST_F(Pastas, PastaDentroDaPastaPDFPorNomesInteiros) {
+    preparaCliente(false);
+    const struct {
+        QString* global;
+        const char* nome;
+    } arvores[] = {{&caminhoPDF, "arquivosPDF"},
+                   {&caminhoAuditoria, "pdfauditoria"},
+                   {&caminhoRecursoEletronico, "pdfrecurso"}};
+    const QStringList irmas{"2", "-velho", " x", ".bak", "_"};
+    for (const bool barra : {true, false}) {
+        for (const auto& a : arvores) {
+            const QString arvore = pasta() + a.nome;
+            SCOPED_TRACE((arvore + (barra ? "/" : "")).toStdString());
+            for (const auto& outra : arvores)
+                *outra.global = pasta() + outra.nome + (barra ? "/" : "");
+            QDir().mkpath(arvore + "/lote");
+            for (const QString& i : irmas)
+                QDir().mkpath(arvore + i + "/lote");
+            const QString atalho = pasta() + "atalho-" + a.nome;
+            QFile::remove(atalho);
+            QFile::remove(atalho + "-lote");
+            QFile::remove(atalho + "-irma");
+            ASSERT_TRUE(QFile::link(arvore, atalho));
+            ASSERT_TRUE(QFile::link(arvore + "/lote", atalho + "-lote"));
+            ASSERT_TRUE(QFile::link(arvore + "2", atalho + "-irma"));
+            struct Caso {
+                QString pasta;
+                bool protegida;
+            };
+            QList<Caso> casos{
+                {arvore, true},
+                {arvore + "/", true},
+                {arvore + "/.", true},
+                {arvore + "/lote", true},
+                {arvore + "/lote/", true},
+                {arvore + "/lote/../lote", true},
+                {arvore + "/nao-existe/", true},
+                {arvore + "2/../" + QString(a.nome) + "/lote", true},
+                {atalho, true},
+                {atalho + "/", true},
+                {atalho + "-lote", true},
+                {atalho + "-irma", false},
+                {atalho + "-irma/lote", false},
+                {arvore + "/../" + QString(a.nome) + "2", false},
+                {arvore + "3", false}, // beside it, not made
+                {arvore + "3/", false},
+            };
+            for (const QString& i : irmas) {
+                casos.append({arvore + i, false});
+                casos.append({arvore + i + "/", false});
+                casos.append({arvore + i + "/lote", false});
+            }
+            for (const Caso& c : casos)
+                EXPECT_EQ(PastaProtegida(c.pasta), c.protegida) << c.pasta.toStdString();
+        }
+    }
+}
+
+namespace {
+
+// Mounts in a namespace of one's own are possible here (`comandos` succeed under `unshare -rm`):
+// empty, or why not.
+QString MontagemImpossivel(const QStringList& comandos, const QProcessEnvironment& env) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStandardPaths::findExecutable("unshare"), {"-rm", "sh", "-c", comandos.join(" && ")});
+    if (!p.waitForStarted(10000) || !p.waitForFinished(60000))
+        return QStringLiteral("unshare não terminou");
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardError()).trimmed() + " (núcleo " + QSysInfo::kernelVersion() +
+           ")";
+}
+
+} // namespace
+
+// Following mounts, a folder that shows any part of the PDF folder is protected, and nothing named like
+// the program's files is deleted there: a bind mount of a folder inside it (also where a name holds a
+// blank, a tab, a line feed or a backslash, which the mount table writes escaped); a file system mounted
+// inside it and bound elsewhere; a file system, or a folder, one of whose mount points lies inside it;
+// an overlay whose upper, lower or work folder lies inside it, or whose layer is the home folder; the
+// layers of an overlay mounted inside it. A folder beside it whose name begins with its name, and the
+// same mounts of free folders, are not: there the program's files go.
+TEST_F(Pastas, MontagensQueMostramAPastaPDFSaoProtegidas) {
+    if (QStandardPaths::findExecutable("unshare").isEmpty())
+        GTEST_SKIP() << "sem o programa unshare";
+    const QString pdf = QDir::cleanPath(caminhoPDF);
+    const QString livre = caminho("livre"), casa = caminho("casa");
+    for (const QString& d :
+         {pdf + "/lote", pdf + "/camada", pdf + "/baixo", pdf + "/trabalho", pdf + "/montado", pdf + "/ponto",
+          pdf + "/visto", pdf + "2/lote", livre + "/camada", livre + "/baixo", livre + "/trabalho",
+          livre + "/montado", livre + "/sub", casa, caminho("m"), caminho("m2")})
+        ASSERT_TRUE(QDir().mkpath(d)) << d.toStdString();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PDF", pdf);
+    env.insert("LIVRE", livre);
+    env.insert("CASA", casa);
+    env.insert("M", caminho("m"));
+    env.insert("M2", caminho("m2"));
+    env.insert("HOME", casa);
+    env.insert(QString::fromLatin1(VariavelPDFSub), caminhoPDF + "|" + pasta() + "pdfauditoria/");
+    const QString dados = "SMHD457316804513020001230001007141226.035";
+    const QString sobrepoe = "mount -t overlay overlay -o lowerdir=%1,upperdir=%2,workdir=%3 %4";
+    const auto overlay = [&](const QString& baixo, const QString& cima, const QString& trabalho,
+                             const QString& onde = "\"$M\"") {
+        return sobrepoe.arg(baixo, cima, trabalho, onde);
+    };
+
+    if (const QString porque = MontagemImpossivel({"mount --bind \"$LIVRE/sub\" \"$M\""}, env);
+        !porque.isEmpty())
+        GTEST_SKIP() << "sem montagens num espaço de usuário aqui: " << porque.toStdString();
+    const QString semTmpfs = MontagemImpossivel({"mount -t tmpfs tmpfs \"$M\""}, env);
+    const QString semOverlay =
+        MontagemImpossivel({overlay("\"$LIVRE/baixo\"", "\"$LIVRE/camada\"", "\"$LIVRE/trabalho\"")}, env);
+
+    enum class Precisa { Bind, Tmpfs, Overlay };
+    struct Caso {
+        QString nome;
+        Precisa precisa;
+        QStringList comandos;
+        QString verificada;
+        bool protegida;
+        QString pastaPDF = {}; // another PDF folder for this case (made by the case)
+    };
+    QList<Caso> casos{
+        {"a pasta PDF", Precisa::Bind, {"mount --bind \"$PDF\" \"$M\""}, caminho("m"), true},
+        {"a pasta ao lado com o mesmo começo",
+         Precisa::Bind,
+         {"mount --bind \"$PDF\"2 \"$M\""},
+         caminho("m"),
+         false},
+        {"subpasta do PDF", Precisa::Bind, {"mount --bind \"$PDF/lote\" \"$M\""}, caminho("m"), true},
+        {"pasta ao lado com o mesmo começo",
+         Precisa::Bind,
+         {"mount --bind \"$PDF\"2/lote \"$M\""},
+         caminho("m"),
+         false},
+        {"pasta livre", Precisa::Bind, {"mount --bind \"$LIVRE/sub\" \"$M\""}, caminho("m"), false},
+        {"sistema montado no PDF e ligado fora",
+         Precisa::Tmpfs,
+         {"mount -t tmpfs tmpfs \"$PDF/montado\"", "mount --bind \"$PDF/montado\" \"$M\""},
+         caminho("m"),
+         true},
+        {"subpasta de sistema montado no PDF",
+         Precisa::Tmpfs,
+         {"mount -t tmpfs tmpfs \"$PDF/montado\"", "mkdir \"$PDF/montado/sub\"",
+          "mount --bind \"$PDF/montado/sub\" \"$M\""},
+         caminho("m"),
+         true},
+        {"sistema montado fora e ligado fora",
+         Precisa::Tmpfs,
+         {"mount -t tmpfs tmpfs \"$LIVRE/montado\"", "mount --bind \"$LIVRE/montado\" \"$M\""},
+         caminho("m"),
+         false},
+        {"sistema com ponto de montagem no PDF",
+         Precisa::Tmpfs,
+         {"mount -t tmpfs tmpfs \"$LIVRE/montado\"", "mount --bind \"$LIVRE/montado\" \"$PDF/ponto\""},
+         livre + "/montado",
+         true},
+        {"subpasta de sistema com ponto de montagem no PDF",
+         Precisa::Tmpfs,
+         {"mount -t tmpfs tmpfs \"$LIVRE/montado\"", "mkdir \"$LIVRE/montado/sub\"",
+          "mount --bind \"$LIVRE/montado\" \"$PDF/ponto\""},
+         livre + "/montado/sub",
+         true},
+        {"pasta ligada dentro do PDF",
+         Precisa::Bind,
+         {"mount --bind \"$LIVRE/sub\" \"$PDF/ponto\""},
+         livre + "/sub",
+         true},
+        {"sobreposição com camada de cima no PDF",
+         Precisa::Overlay,
+         {overlay("\"$LIVRE/baixo\"", "\"$PDF/camada\"", "\"$LIVRE/trabalho\"")},
+         caminho("m"),
+         true},
+        {"sobreposição com camada de baixo no PDF",
+         Precisa::Overlay,
+         {overlay("\"$PDF/baixo\"", "\"$LIVRE/camada\"", "\"$LIVRE/trabalho\"")},
+         caminho("m"),
+         true},
+        {"sobreposição com pasta de trabalho no PDF",
+         Precisa::Overlay,
+         {overlay("\"$LIVRE/baixo\"", "\"$LIVRE/camada\"", "\"$PDF/trabalho\"")},
+         caminho("m"),
+         true},
+        {"sobreposição de pastas livres",
+         Precisa::Overlay,
+         {overlay("\"$LIVRE/baixo\"", "\"$LIVRE/camada\"", "\"$LIVRE/trabalho\"")},
+         caminho("m"),
+         false},
+        {"subpasta de sobreposição com camada no PDF, ligada fora",
+         Precisa::Overlay,
+         {overlay("\"$LIVRE/baixo\"", "\"$PDF/camada\"", "\"$LIVRE/trabalho\""), "mkdir -p \"$M/sub\"",
+          "mount --bind \"$M/sub\" \"$M2\""},
+         caminho("m2"),
+         true},
+        // The system's trees are followed through bind mounts, not through overlays: an overlay over the
+        // whole system (a live system's) would make every folder of the user's a system folder.
+        {"sobreposição sobre pasta do sistema",
+         Precisa::Overlay,
+         {overlay("/usr/share", "\"$LIVRE/camada\"", "\"$LIVRE/trabalho\"")},
+         caminho("m"),
+         false},
+        {"sobreposição cuja camada é a pasta pessoal",
+         Precisa::Overlay,
+         {overlay("\"$LIVRE/baixo\"", "\"$CASA\"", "\"$LIVRE/trabalho\"")},
+         caminho("m"),
+         true},
+        {"camada de cima de sobreposição montada no PDF",
+         Precisa::Overlay,
+         {overlay("\"$LIVRE/baixo\"", "\"$LIVRE/camada\"", "\"$LIVRE/trabalho\"", "\"$PDF/visto\"")},
+         livre + "/camada",
+         true},
+        {"camada de baixo de sobreposição montada no PDF",
+         Precisa::Overlay,
+         {overlay("\"$LIVRE/baixo\"", "\"$LIVRE/camada\"", "\"$LIVRE/trabalho\"", "\"$PDF/visto\"")},
+         livre + "/baixo",
+         true},
+    };
+    // Names the mount table writes escaped: in the mount point, and in the PDF folder's own path.
+    const struct {
+        const char* nome;
+        const char* caractere;
+    } especiais[] = {
+        {"espaço", " "}, {"tabulação", "\t"}, {"quebra de linha", "\n"}, {"barra invertida", "\\"}};
+    for (const auto& e : especiais) {
+        const QString ponto = caminho(QStringLiteral("mon%1tagem").arg(e.caractere));
+        casos.append({QStringLiteral("ponto de montagem com %1").arg(e.nome),
+                      Precisa::Bind,
+                      {"mkdir -p \"$ALVO\"", "mount --bind \"$PDF/lote\" \"$ALVO\""},
+                      ponto,
+                      true});
+        const QString outroPDF = caminho(QStringLiteral("pd%1f").arg(e.caractere));
+        casos.append({QStringLiteral("pasta PDF com %1").arg(e.nome),
+                      Precisa::Bind,
+                      {"mkdir -p \"$OUTRO_PDF/lote\"", "mount --bind \"$OUTRO_PDF/lote\" \"$M\""},
+                      caminho("m"),
+                      true,
+                      outroPDF + "/"});
+    }
+
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        const QString falta = c.precisa == Precisa::Tmpfs     ? semTmpfs
+                              : c.precisa == Precisa::Overlay ? semOverlay
+                                                              : QString();
+        if (!falta.isEmpty()) {
+            std::printf("[ PULADO   ] %s: %s\n", qPrintable(c.nome), qPrintable(falta));
+            continue;
+        }
+        QProcessEnvironment e = env;
+        e.insert("ALVO", c.verificada);
+        if (!c.pastaPDF.isEmpty()) {
+            e.insert("OUTRO_PDF", QDir::cleanPath(c.pastaPDF));
+            e.insert(QString::fromLatin1(VariavelPDFSub), c.pastaPDF + "|" + pasta() + "pdfauditoria/");
+        }
+        // The program's file is put where the folder looks, once everything is mounted.
+        const Montado filho =
+            ExecutaAposMontagens(c.comandos + QStringList{"printf x > \"$ALVO/" + dados + "\""}, c.verificada,
+                                 "MontagemDeSubpasta.Esvazia", e);
+        ASSERT_TRUE(filho.saida.contains("PROTEGIDA|")) << filho.erro.toStdString();
+        EXPECT_TRUE(filho.saida.contains(QStringLiteral("PROTEGIDA|%1").arg(c.protegida ? 1 : 0)))
+            << filho.saida.toStdString();
+        EXPECT_TRUE(filho.saida.contains(QStringLiteral("FICOU|%1").arg(c.protegida ? 1 : 0)))
+            << "o arquivo do programa " << (c.protegida ? "foi apagado" : "ficou") << ": "
+            << filho.saida.toStdString();
+        EXPECT_EQ(filho.codigo, 0) << filho.erro.toStdString();
+    }
+    if (!semTmpfs.isEmpty() || !semOverlay.isEmpty())
+        GTEST_SKIP() << "montagens que não se fazem aqui: tmpfs: " << semTmpfs.toStdString()
+                     << "; overlay: " << semOverlay.toStdString();
 }
