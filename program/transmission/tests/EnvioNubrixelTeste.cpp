@@ -99,6 +99,26 @@ public:
         return sCodigoUsuarioPadrao + sCodigoNubrixel + contador + "121226";
     }
     QString dados(const char* contador = "042") const { return "SMHD" + base(contador) + ".035"; }
+    // A press that sends the recorded zip alone, told alone; the data file never twice.
+    void pressionaEOZipVaiSozinho(const QString& arquivo) {
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+        EXPECT_EQ(dialogos().mensagens(),
+                  QStringList{"O arquivo <" + zip() + "> foi transmitido com sucesso."});
+        EXPECT_EQ(recebidos(dados()), 1);
+        EXPECT_EQ(recebidos(zip()), 1);
+    }
+    // Once the data file `nome` is at the server (again), the zip's authorisation fails as a server out of
+    // reach (its connection closed): the zip's transfer never begins.
+    void recusaOZipDepoisDe(const QString& nome) {
+        servidor->DefineTratador([this, nome, antes = recebidos(nome)](const qnt500::teste::Pedido& p) {
+            qnt500::teste::Resposta r = catalogo(p);
+            if (p.Nome() == "qnt-transacao-env" && recebidos(nome) > antes)
+                r.acao = qnt500::teste::Resposta::Acao::Fecha;
+            return r;
+        });
+    }
     QString zip(const char* contador = "042") const { return "SMHP" + base(contador); }
 };
 
@@ -290,14 +310,7 @@ TEST_F(EnvioNubrixelTeste, ZipRefeitoRegistradoComoFoiFeito) {
     const QString arquivo = complementar();
     const QString segundo = caminhoPDF + "laudo-00001-.pdf";
     ASSERT_TRUE(QFile::exists(segundo));
-    // Once the data file is at the server, the zip's authorisation fails as a server out of reach (its
-    // connection closed): the zip's transfer never begins.
-    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
-        qnt500::teste::Resposta r = catalogo(p);
-        if (p.Nome() == "qnt-transacao-env" && recebidos(dados()) > 0)
-            r.acao = qnt500::teste::Resposta::Acao::Fecha;
-        return r;
-    });
+    recusaOZipDepoisDe(dados());
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::PDFsNaoEnviados);
     ASSERT_TRUE(RegistroEnvioPendente().has_value());
@@ -310,12 +323,7 @@ TEST_F(EnvioNubrixelTeste, ZipRefeitoRegistradoComoFoiFeito) {
     EXPECT_TRUE(dialogos().mensagens()[0].endsWith("laudo-00001-.pdf (substituído)"));
     // The third press: nothing changed since the zip was built again.
     restauraServidor();
-    dialogos().limpa();
-    dialogos().responde(Resposta::OK);
-    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
-    EXPECT_EQ(dialogos().mensagens(), QStringList{"O arquivo <" + zip() + "> foi transmitido com sucesso."});
-    EXPECT_EQ(recebidos(dados()), 1);
-    EXPECT_EQ(recebidos(zip()), 1);
+    pressionaEOZipVaiSozinho(arquivo);
 }
 
 // A road of this test: no checks of its own, a data file and the PDFs it is given, the settling counted.
@@ -435,18 +443,8 @@ TEST_F(EnvioNubrixelFins, CadaFimComOEstadoDoRegistro) {
          FimPressao::DadosNaoEnviados, std::nullopt, "41", "Ocorreu o erro Nubrixel"},
         {"fim dos dados sem resposta", [this] { perdeRespostaDoFim(); }, FimPressao::DadosNaoConfirmados,
          EstadoEnvio::DadosEmCurso, "42", "o ZUB pode já ter recebido"},
-        {"zip recusado",
-         [this] {
-             servidor->DefineTratador([this, antes = recebidos(dadosT())](const qnt500::teste::Pedido& p) {
-                 if (p.Nome() == "qnt-transacao-env" && recebidos(dadosT()) > antes) {
-                     qnt500::teste::Resposta r = catalogo(p);
-                     r.acao = qnt500::teste::Resposta::Acao::Fecha;
-                     return r;
-                 }
-                 return catalogo(p);
-             });
-         },
-         FimPressao::PDFsNaoEnviados, EstadoEnvio::DadosConfirmados, "42", "continua registrado"},
+        {"zip recusado", [this] { recusaOZipDepoisDe(dadosT()); }, FimPressao::PDFsNaoEnviados,
+         EstadoEnvio::DadosConfirmados, "42", "continua registrado"},
         {"fim do zip sem resposta", [this] { perdeFimDoZip(); }, FimPressao::PDFsNaoEnviados,
          EstadoEnvio::ZipEmCurso, "42", "continua registrado"},
     };
@@ -703,6 +701,25 @@ TEST_F(EnvioNubrixelTeste, CopiaDatadaFeitaAntesDeEncerrarOEnvioConfirmado) {
     EXPECT_EQ(zub::LeArquivo(copia), zub::LeArquivo(arquivo));
     EXPECT_FALSE(RegistroEnvioPendente().has_value());
     EXPECT_EQ(servidor->Enviados().size(), 2u) << "nothing sent again";
+}
+
+// A recorded zip whose data file went, the billing file changed since (generated again, its critique
+// passed again): while the zip is whole it goes alone, as it was recorded; the changed file is not sent,
+// nor copied as the one that went.
+TEST_F(EnvioNubrixelTeste, ZipGravadoVaiSozinhoComOArquivoSMHGeradoDeNovo) {
+    const QString arquivo = complementar();
+    recusaOZipDepoisDe(dados());
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::PDFsNaoEnviados);
+    restauraServidor();
+    // The billing file generated again: other content, its critique passed again.
+    grava(arquivo, zub::LeArquivo(arquivo) + teste::ExameTransmissao("03", "0000000012345", "FULANO", ""));
+    CriaMarcador(arquivo, "035", IdentidadeDe(arquivo));
+    reinicia();
+    pressionaEOZipVaiSozinho(arquivo);
+    EXPECT_EQ(servidor->Enviados().size(), 2u) << "the changed billing file not sent";
+    EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035")) << "not the file that went";
+    EXPECT_FALSE(RegistroEnvioPendente().has_value());
 }
 
 } // namespace
