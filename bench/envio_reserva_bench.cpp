@@ -69,8 +69,8 @@ void BM_CopiaParaEnvio(benchmark::State& state) {
 }
 
 // The record of a billing file naming `pdfs` PDFs of 50-character names: written and synced, then
-// marked at each step of the send (the data file's call in flight, the data file confirmed, the zip's
-// call in flight, the zip confirmed), each a reading and a synced writing of the whole record.
+// written whole again at each step of the send (the data file's call in flight, the data file
+// confirmed, the zip's call in flight, the zip confirmed), each a synced writing of the whole record.
 void BM_RegistroComPDFs(benchmark::State& state) {
     const QString origem = Inst().arquivo(1);
     EnvioPendente e{
@@ -84,11 +84,12 @@ void BM_RegistroComPDFs(benchmark::State& state) {
     }
     const QByteArray resumo = ResumoArquivo(origem);
     for (auto _ : state) {
-        GuardaEnvioPendente(origem, e, resumo);
-        MarcaEnvioEmCurso();
-        MarcaDadosEnviados();
-        MarcaEnvioEmCurso();
-        MarcaZipConfirmado();
+        for (const EstadoEnvio estado :
+             {EstadoEnvio::Reservado, EstadoEnvio::DadosEmCurso, EstadoEnvio::DadosConfirmados,
+              EstadoEnvio::ZipEmCurso, EstadoEnvio::Confirmado}) {
+            e.estado = estado;
+            GuardaEnvioPendente(origem, e, resumo);
+        }
         benchmark::DoNotOptimize(RegistroEnvioPendente());
         EncerraEnvio();
     }

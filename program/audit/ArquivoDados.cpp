@@ -62,7 +62,8 @@ QString NomePDFTransmissao(TipoLista t, const LinhaLista& linha) {
     return nome + proprio;
 }
 
-QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const QString& arquivoSMHFinal, int conta) {
+QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const QString& arquivoSMHFinal, int conta,
+                         QList<PDFPendente>* pares) {
     EsvaziaPasta(pastaPDFTemp);
     const QString pasta = PastaTrabalhoDados();
     EsvaziaPasta(pasta);
@@ -105,6 +106,8 @@ QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const QString& 
             if (!QFile::copy(pastaPDF + origem, destino))
                 throw Erro(erros::ArquivoNaoEncontrado,
                            QStringLiteral("Não foi possível copiar o arquivo ") + pastaPDF + origem);
+            if (pares)
+                pares->append({nome, origem, {}});
         }
         texto += reg + Alinha(nome, 100) + QStringLiteral("\r\n");
     }

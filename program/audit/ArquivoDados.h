@@ -7,6 +7,7 @@
 #pragma once
 
 #include "program/audit/ListaDocumentacao.h"
+#include "program/transmission/EnvioPendente.h"
 #include "program/transmission/PastasTrabalho.h"
 
 namespace zub {
@@ -19,7 +20,9 @@ QString NomePDFTransmissao(TipoLista t, const LinhaLista& linha);
 
 // Empties the work folders, writes the data file `arquivoSMHFinal` into the work folder and
 // copies each row to send into "pdftemp/" under its transmission name. `conta` is the header's
-// record count. Returns the data file's path.
-QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const QString& arquivoSMHFinal, int conta);
+// record count. Returns the data file's path; `pares`, when given, receives each copy with the PDF it
+// came from (its name in the list's PDF folder).
+QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const QString& arquivoSMHFinal, int conta,
+                         QList<PDFPendente>* pares = nullptr);
 
 } // namespace zub

@@ -1,11 +1,10 @@
-// The transmission of an audit or appeal list's associated PDFs: the checks, the number reserved on
-// disk with the send's record before anything is prepared (EnvioNubrixel), the data file and the zip of the
-// PDF copies in the client's outgoing folder, their sending through the document exchange, and the sent
-// marks.
+// The transmission of an audit or appeal list's associated PDFs: the list's checks, its names, its
+// data file with the PDFs it copies, and the rows marked sent once every file went, as the road of the
+// send object's press (TransmiteEnvio), which reserves the number, records, sends and settles.
 //
-// Error style: checks and reported failures are shown here and returned; a step that fails once
-// the work began (a file, the database) goes to the error window here, where "Repetir" runs that
-// step again and the transmission goes on.
+// Error style: the press shows every box; a step that fails once the work began (a file, the
+// database) goes to the error window, where "Repetir" runs that step again and the transmission goes
+// on.
 #pragma once
 
 #include "program/audit/ListaDocumentacao.h"

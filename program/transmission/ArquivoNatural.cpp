@@ -227,8 +227,9 @@ QString RegistroNatural(const QString& l, EstadoConversao& e, const QDateTime& a
                QStringLiteral("Tipo de arquivo sem leiaute de transmissão: ") + e.tipo);
 }
 
-void geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDestino,
-                        const QString& nomeEnvio) {
+QList<PDFPendente> geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDestino,
+                                      const QString& nomeEnvio) {
+    QList<PDFPendente> pares;
     EsvaziaPasta(pastaPDFTemp);
     LimpaPastaTemp();
     if (!QDir().mkpath(PastaTrabalhoDados()))
@@ -253,6 +254,7 @@ void geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDest
             if (!QFile::copy(caminhoPDF + proprio, destino))
                 throw Erro(erros::ArquivoNaoEncontrado,
                            QStringLiteral("Não foi possível copiar o arquivo ") + caminhoPDF + proprio);
+            pares.append({pdf, proprio, {}});
         }
         saida << registro;
     }
@@ -260,6 +262,7 @@ void geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDest
     for (const QString& r : saida)
         conteudo += ParaCp1252(r) + "\r\n";
     GravaArquivoAtomico(caminhoDestino, conteudo);
+    return pares;
 }
 
 } // namespace zub

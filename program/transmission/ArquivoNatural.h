@@ -9,6 +9,8 @@
 // is written to the natural file unless the whole conversion succeeded.
 #pragma once
 
+#include "program/transmission/EnvioPendente.h"
+
 #include "program/core/LayoutSMH.h"
 
 #include <QByteArray>
@@ -53,8 +55,9 @@ QString NomeSemCodigo(const QString& nomeEnvio);
 // Converts the billing file `caminhoOrigem` of the kind sTipoArquivoTransmissao into the natural
 // file `caminhoDestino`; `nomeEnvio` is the transmission name shown in the header. Empties the
 // PDF work folder and "zub08tmp/" first (creating the latter), and copies each named PDF of a
-// ".035" file from caminhoPDF into pastaPDFTemp under its transmission name.
-void geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDestino,
-                        const QString& nomeEnvio);
+// ".035" file from caminhoPDF into pastaPDFTemp under its transmission name. Returns those copies,
+// each with the PDF it came from (its name in caminhoPDF), in the file's order.
+QList<PDFPendente> geraArquivoNatural(const QString& caminhoOrigem, const QString& caminhoDestino,
+                                      const QString& nomeEnvio);
 
 } // namespace zub

@@ -1,16 +1,25 @@
 #include "program/transmission/EnvioNubrixel.h"
 
 #include "plataforma/Arquivos.h"
+#include "plataforma/Dialogos.h"
 #include "plataforma/Erro.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/TrataErro.h"
+#include "program/core/bd/ServicosAbertura.h"
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/ContadorNubrixel.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/HistoricoNubrixel.h"
+#include "program/transmission/PastasNubrixel.h"
+#include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/PonteNubrixel.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace zub {
 
@@ -94,6 +103,7 @@ EnvioNubrixel::Exame EnvioNubrixel::examina() {
         return {Exame::Perdido, MensagemEnvioPendentePerdido(s)};
     case SituacaoPendente::Retomavel:
         m_envio = std::move(s.envio);
+        m_resumo = s.resumo == "-" ? QByteArray() : s.resumo;
         if (EnvioConcluido(m_envio))
             return {Exame::Confirmado, MensagemEnvioConfirmado(m_envio)};
         return {Exame::Retoma, {}};
@@ -109,6 +119,7 @@ bool EnvioNubrixel::reserva(const std::function<EnvioPendente(const QString& con
             m_envio = registro(c);
             return m_envio;
         });
+        m_resumo = m_numero->resumo();
     });
 }
 
@@ -118,8 +129,12 @@ QString EnvioNubrixel::contador() const {
 
 bool EnvioNubrixel::guarda(EnvioPendente e) {
     m_envio = std::move(e);
-    return marca(
-        [&] { GuardaEnvioPendente(m_caminho, m_envio, m_numero ? m_numero->resumo() : QByteArray()); });
+    return marca([&] { GuardaEnvioPendente(m_caminho, m_envio, m_resumo); });
+}
+
+bool EnvioNubrixel::grava(EstadoEnvio estado) {
+    m_envio.estado = estado;
+    return marca([&] { GuardaEnvioPendente(m_caminho, m_envio, m_resumo); });
 }
 
 void EnvioNubrixel::devolve() {
@@ -150,19 +165,10 @@ EnvioNubrixel::Decisao EnvioNubrixel::perguntaHistorico(const QString& arquivo, 
                        QStringLiteral(
                            "), mas o histórico de arquivos enviados mostra que o ZUB o recebeu: ele "
                            "não foi enviado de novo.");
-        if (!marca([&] {
-                if (zip)
-                    MarcaZipConfirmado(m_qual);
-                else
-                    MarcaDadosEnviados(m_qual);
-            })) {
+        if (!grava(zip ? EstadoEnvio::Confirmado : EstadoEnvio::DadosConfirmados)) {
             fim = {FimEnvioNubrixel::Falhou, {}};
             return Decisao::Para;
         }
-        if (zip)
-            m_envio.zipConfirmado = true;
-        m_envio.dadosEnviados = true;
-        m_envio.emCurso = false;
         return zip ? Decisao::Enviado : Decisao::Segue;
     }
     if (h.caso == PresencaHistorico::NaoListado) {
@@ -208,7 +214,7 @@ EnvioNubrixel::Decisao EnvioNubrixel::perguntaHistorico(const QString& arquivo, 
 }
 
 EnvioNubrixel::Decisao EnvioNubrixel::retomaSemNome(const QString& arquivo, bool zip, FimEnvioNubrixel& fim) {
-    if (!m_envio.emCurso || !ReinicioGuardado(arquivo).isEmpty())
+    if (!m_envio.emCurso() || !ReinicioGuardado(arquivo).isEmpty())
         return Decisao::Segue;
     // The library kept what it needs under a name the program never heard: it finds it by the file.
     const QString nome = ProcuraReinicioBiblioteca(arquivo);
@@ -223,36 +229,48 @@ EnvioNubrixel::Decisao EnvioNubrixel::retomaSemNome(const QString& arquivo, bool
                              fim);
 }
 
+namespace {
+
+// A call that ended with nothing at the server is written as not in flight; a write that fails leaves
+// it marked, which is safe: the next press only asks the library and the history first.
+void GravaSemErro(const QString& caminho, const EnvioPendente& e, const QByteArray& resumo) {
+    try {
+        GuardaEnvioPendente(caminho, e, resumo);
+    } catch (const Erro&) {
+    }
+}
+
+// The words of a send that did not end, or, when the library's own files cannot be made, what blocks them.
+QString ComBloqueio(const QString& texto) {
+    const QString bloqueio = BloqueioArquivosBiblioteca();
+    return bloqueio.isEmpty() ? texto : bloqueio;
+}
+
+} // namespace
+
 FimEnvioNubrixel EnvioNubrixel::envia() {
     FimEnvioNubrixel fim;
     const bool faturamento = m_qual == RegistroEnvio::Faturamento;
-    const QString& dados = m_envio.dados;
-    const QString& zip = m_envio.zip;
-    sArquivoTransmitidoAnterior.clear();
+    const QString dados = m_envio.dados;
+    const QString zip = m_envio.zip;
     // The data file: resumed, or sent.
-    if (!m_envio.dadosEnviados) {
+    if (!m_envio.dadosEnviados()) {
         const Decisao d = retomaSemNome(dados, false, fim);
         if (d == Decisao::Para)
             return fim;
     }
-    if (!m_envio.dadosEnviados) {
-        if (!marca([&] { MarcaEnvioEmCurso(m_qual); }))
+    if (!m_envio.dadosEnviados()) {
+        if (!grava(EstadoEnvio::DadosEmCurso))
             return {FimEnvioNubrixel::Falhou, {}};
-        m_envio.emCurso = true;
-        sArquivoEnvio = DirOrig + dados;
         const ResultadoTransferencia r = TransfereNubrixel(QStringLiteral("e"), dados);
         if (r.codigo != 1 && !r.semConfirmacao) {
-            // Refused before its transfer began: the server has nothing of it. A mark that cannot be
-            // taken off is safe: the next press only asks the library and the history first.
-            try {
-                MarcaEnvioEmCurso(m_qual, false);
-            } catch (const Erro&) {
-            }
-            m_envio.emCurso = false;
+            // Refused before its transfer began: the server has nothing of it.
+            m_envio.estado = EstadoEnvio::Reservado;
+            GravaSemErro(m_caminho, m_envio, m_resumo);
             // Nothing carrying a number reserved now left: it is given back (a resumed one never is).
             if (m_numero)
                 marca([&] { DevolveNumeroEnvio(*m_numero); });
-            return {FimEnvioNubrixel::DadosNaoEnviados, MensagemTransferencia(r, dados, true)};
+            return {FimEnvioNubrixel::DadosNaoEnviados, ComBloqueio(MensagemTransferencia(r, dados, true))};
         }
         if (r.codigo != 1 && r.retomadaRecusada) {
             const Decisao d = perguntaHistorico(
@@ -261,34 +279,28 @@ FimEnvioNubrixel EnvioNubrixel::envia() {
             if (d == Decisao::Para)
                 return fim;
         } else if (r.codigo != 1) {
-            return {FimEnvioNubrixel::DadosNaoConfirmados, MensagemTransferencia(r, dados, true)};
-        } else {
+            return {FimEnvioNubrixel::DadosNaoConfirmados,
+                    ComBloqueio(MensagemTransferencia(r, dados, true))};
+        } else if (!grava(EstadoEnvio::DadosConfirmados)) {
             // Confirmed: the record says so before anything else.
-            if (!marca([&] { MarcaDadosEnviados(m_qual); }))
-                return {FimEnvioNubrixel::Falhou, {}};
-            m_envio.dadosEnviados = true;
-            m_envio.emCurso = false;
+            return {FimEnvioNubrixel::Falhou, {}};
         }
     }
     // Its backup copy and its removal (again, when that step was given up at an earlier press).
-    if (QFileInfo(DirOrig + dados).isFile() && !marca([&] { ConcluiEnvioNubrixel(dados, false); }))
+    if (QFileInfo(DirOrig + dados).isFile() && !marca([&] { ConcluiEnvioNubrixel(dados); }))
         return {FimEnvioNubrixel::Falhou, {}};
     // The zip, alone under its own name once its data file went.
-    if (!zip.isEmpty() && !m_envio.zipConfirmado) {
+    if (!zip.isEmpty() && m_envio.estado != EstadoEnvio::Confirmado) {
         const Decisao d = retomaSemNome(zip, true, fim);
         if (d == Decisao::Para)
             return fim;
-        for (int vez = 0; d != Decisao::Enviado && !m_envio.zipConfirmado; ++vez) {
-            if (!marca([&] { MarcaEnvioEmCurso(m_qual); }))
+        for (int vez = 0; d != Decisao::Enviado && m_envio.estado != EstadoEnvio::Confirmado; ++vez) {
+            if (!grava(EstadoEnvio::ZipEmCurso))
                 return {FimEnvioNubrixel::Falhou, {}};
-            m_envio.emCurso = true;
-            sArquivoEnvio = DirOrig + zip;
             const ResultadoTransferencia r = TransfereNubrixel(QStringLiteral("e"), zip);
             if (r.codigo == 1) {
-                if (!marca([&] { MarcaZipConfirmado(m_qual); }))
+                if (!grava(EstadoEnvio::Confirmado))
                     return {FimEnvioNubrixel::Falhou, {}};
-                m_envio.zipConfirmado = true;
-                m_envio.emCurso = false;
                 break;
             }
             if (r.retomadaRecusada && vez == 0) {
@@ -302,29 +314,349 @@ FimEnvioNubrixel EnvioNubrixel::envia() {
                     break;
                 continue;
             }
+            // A zip whose end is unknown stays in flight: the next press resumes it or asks the history.
             if (!r.semConfirmacao) {
-                try {
-                    MarcaEnvioEmCurso(m_qual, false);
-                } catch (const Erro&) {
-                }
-                m_envio.emCurso = false;
+                m_envio.estado = EstadoEnvio::DadosConfirmados;
+                GravaSemErro(m_caminho, m_envio, m_resumo);
             }
-            const QString texto =
-                MensagemPDFsNaoEnviados(dados, zip, r.mensagem, m_origem, r.codigo, r.semConfirmacao);
-            if (!QFileInfo(DirOrig + zip).isFile())
-                return {FimEnvioNubrixel::PDFsNaoEnviados, texto, true};
-            return {
-                FimEnvioNubrixel::PDFsNaoEnviados,
-                texto + QStringLiteral("\n\nO arquivo dos PDFs ") + Nome(zip) +
-                    QStringLiteral(" continua registrado: ele irá sozinho, com o mesmo nome, na próxima ") +
-                    (faturamento ? QStringLiteral("transmissão deste arquivo SMH.")
-                                 : QStringLiteral("transmissão da lista."))};
+            const bool fica = QFileInfo(DirOrig + zip).isFile();
+            const QString texto = MensagemPDFsNaoEnviados(dados, zip, r.mensagem, m_origem, r.codigo,
+                                                          r.semConfirmacao, fica, faturamento);
+            return {FimEnvioNubrixel::PDFsNaoEnviados, ComBloqueio(texto), !fica};
         }
     }
-    if (!zip.isEmpty() && QFileInfo(DirOrig + zip).isFile() &&
-        !marca([&] { ConcluiEnvioNubrixel(zip, false); }))
+    if (!zip.isEmpty() && QFileInfo(DirOrig + zip).isFile() && !marca([&] { ConcluiEnvioNubrixel(zip); }))
         return {FimEnvioNubrixel::Falhou, {}};
     return {FimEnvioNubrixel::Enviado, m_notas.join(QStringLiteral("\n\n"))};
+}
+
+bool EnvioNubrixel::preparaZipRetomado(const std::function<Resposta(const Palavras&)>& diz) {
+    EnvioPendente& pendente = m_envio;
+    if (pendente.zip.isEmpty() || pendente.pdfs.isEmpty() || pendente.estado == EstadoEnvio::Confirmado)
+        return true;
+    // A zip whose send had begun goes on as it was; one not begun is built again from the PDFs as they
+    // are now, none larger than a zip carries, none missing. Either way the clerk hears of a PDF
+    // replaced or deleted since.
+    const bool refaz = pendente.estado != EstadoEnvio::ZipEmCurso && ReinicioGuardado(pendente.zip).isEmpty();
+    const QStringList mudados = PDFsMudados(pendente);
+    if (!refaz) {
+        if (!mudados.isEmpty())
+            diz({QStringLiteral("O envio do arquivo dos PDFs <") + pendente.zip +
+                     QStringLiteral("> já tinha começado e continuará como foi gerado na transmissão "
+                                    "interrompida, sem os PDFs abaixo como estão agora:\n\n") +
+                     mudados.join(QLatin1Char('\n')),
+                 Icone::Exclamacao});
+        return true;
+    }
+    QStringList caminhos;
+    for (const PDFPendente& p : pendente.pdfs)
+        caminhos << caminhoPDF + p.origem;
+    if (const QStringList grandes = PDFsGrandesDemais(caminhos); !grandes.isEmpty()) {
+        diz({MensagemPDFsGrandesDemais(grandes, true), Icone::Exclamacao});
+        return false;
+    }
+    // A zip that cannot carry every PDF the billing file names is not sent, as a new transmission
+    // would not be: the send stays recorded for the next press.
+    if (const QStringList ausentes = PDFsAusentes(pendente); !ausentes.isEmpty()) {
+        diz({QStringLiteral("Os PDFs abaixo, indicados no arquivo SMH, não foram encontrados em ") +
+                 caminhoPDF +
+                 QStringLiteral(". A transmissão interrompida continuará quando eles estiverem lá "
+                                "(confira a pasta dos PDFs em 'Ferramentas' -> 'Opções'):\n\n") +
+                 ausentes.join(QLatin1Char('\n')),
+             Icone::Exclamacao});
+        return false;
+    }
+    int codigo = 0;
+    if (!marca([&] { codigo = RefazZipPendente(pendente); }))
+        return false;
+    if (codigo != 0) {
+        diz({QStringLiteral("Erro ") + QString::number(codigo) +
+                 QStringLiteral(" ao compactar os arquivos PDF, em ") + DirOrig + pendente.zip +
+                 QLatin1Char('.'),
+             Icone::Critico});
+        return false;
+    }
+    // The record follows the zip as it was built again.
+    if (!grava(pendente.estado))
+        return false;
+    if (!mudados.isEmpty())
+        diz({QStringLiteral("Os PDFs abaixo mudaram desde a transmissão interrompida; o arquivo dos "
+                            "PDFs foi gerado de novo com eles como estão agora (um PDF apagado não "
+                            "vai nele):\n\n") +
+                 mudados.join(QLatin1Char('\n')),
+             Icone::Exclamacao});
+    return true;
+}
+
+namespace {
+
+void Copia(const QString& de, const QString& para) {
+    if (QFile::exists(para) && !QFile::remove(para))
+        LancaErro(erros::AcessoNegado, para);
+    if (!QFile::copy(de, para))
+        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + de +
+                                            QStringLiteral(" para ") + para);
+}
+
+std::optional<FimPressao> Pergunta(const std::optional<Recusa>& r,
+                                   const std::function<Resposta(const Palavras&)>& diz) {
+    if (!r)
+        return std::nullopt;
+    // A check told already (in the error window) has no words of its own.
+    if (r->palavras.texto.isEmpty())
+        return r->fim;
+    const Resposta resposta = diz(r->palavras);
+    if (r->pergunta && resposta == Resposta::Sim)
+        return std::nullopt;
+    return r->fim;
+}
+
+// The client's checks, the same on both roads: its folder, its parameter file, the outgoing folder.
+std::optional<Recusa> ConfereCliente(EstradaEnvio& estrada) {
+    if (!QFileInfo(caminhoNubrixel).isDir())
+        return Recusa{
+            {QStringLiteral("A pasta ") + caminhoNubrixel +
+                 QStringLiteral(" não existe. Você deve instalar o programa Nubrixel, e depois informar "
+                                "no ZubWin o local da instalação, no menu 'Ferramentas -> Laudos "
+                                "Online -> Configuração'."),
+             Icone::Informacao}};
+    const QString parametros = caminhoNubrixel + nomeArquivoParametros;
+    if (!QFileInfo(parametros).isFile())
+        return Recusa{{QStringLiteral("O arquivo de parâmetros do Nubrixel não foi localizado. Arquivo: ") +
+                           parametros + QLatin1Char('.'),
+                       Icone::Critico}};
+    // The consistency test reads the file (and tells what it finds in the error window).
+    if (!testaIntegridadeArquivoXML(parametros))
+        return Recusa{};
+    // The folders as the parameter file sets them now, not as they were when the window opened.
+    if (estrada.relePastas() && !Tenta(estrada.rotina(), [] { LePastasEnvio(); }))
+        return Recusa{};
+    if (!PastaEnvioValida())
+        return Recusa{{MensagemPastaEnvioInvalida(), Icone::Critico}};
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringList EstradaEnvio::sucesso(const EnvioPendente& e, bool soZip, bool) const {
+    return {soZip ? MensagemTransmitidos(e.zip, {}) : MensagemTransmitidos(e.dados, e.zip)};
+}
+
+Palavras PalavrasDoFim(const FimEnvioNubrixel& fim) {
+    switch (fim.caso) {
+    case FimEnvioNubrixel::PDFsNaoEnviados:
+        return {fim.texto, Icone::Exclamacao};
+    case FimEnvioNubrixel::Enviado:
+    case FimEnvioNubrixel::DadosNaoEnviados:
+    case FimEnvioNubrixel::DadosNaoConfirmados:
+    case FimEnvioNubrixel::EnvioNovo:
+    case FimEnvioNubrixel::Falhou:
+        break;
+    }
+    return {fim.texto};
+}
+
+QString MensagemSoZip(const EnvioPendente& e) {
+    return QStringLiteral("Só o arquivo dos PDFs ") + Nome(e.zip) +
+           QStringLiteral(", que ficou da transmissão interrompida, será transmitido agora: o arquivo ") +
+           Nome(e.dados) + QStringLiteral(" já foi recebido pelo ZUB e não irá de novo.");
+}
+
+QString PerguntaTransmissao(int conta) {
+    const std::optional<EnvioPendente> e = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+    if (e && e->dadosEnviados() && !EnvioConcluido(*e))
+        return MensagemSoZip(*e) + QStringLiteral(" Deseja continuar?");
+    return QStringLiteral(
+               "Serão transmitidos para o ZUB todos os arquivos PDF associados que ainda não foram "
+               "enviados (") +
+           QString::number(conta) + QStringLiteral(" arquivo") +
+           (conta > 1 ? QStringLiteral("s") : QString()) + QStringLiteral("). Deseja continuar?");
+}
+
+std::optional<FimPressao> EnvioNubrixel::novo(EstradaEnvio& estrada,
+                                              const std::function<Resposta(const Palavras&)>& diz) {
+    if (auto f = Pergunta(estrada.confereNovo(), diz))
+        return f;
+    // The outgoing folder loses only the program's files.
+    if (!marca([] { LimpaPastaCliente(DirOrig); }))
+        return FimPressao::Abandonada;
+    if (!reserva([&](const QString& c) { return estrada.nomes(c); }))
+        return FimPressao::Abandonada;
+    // Before the data file's send nothing carrying the number left: it is given back.
+    const auto devolvido = [&](FimPressao f) {
+        devolve();
+        return f;
+    };
+    const QString semExtensao = m_envio.dados.left(m_envio.dados.lastIndexOf(QLatin1Char('.')));
+    if (QFileInfo::exists(DirOrig + semExtensao)) {
+        diz({QStringLiteral("O arquivo que seria gerado para transmissão tem o nome '") + DirOrig +
+                 semExtensao + QStringLiteral("', porém este arquivo já existe."),
+             Icone::Critico});
+        return devolvido(FimPressao::Travada);
+    }
+    // The data file and the PDFs' copies, then the data file and the zip in the outgoing folder.
+    EstradaEnvio::Preparo preparo;
+    if (!Tenta(
+            estrada.rotinaPreparo(),
+            [&] {
+                liga(true);
+                preparo = estrada.prepara(m_envio);
+            },
+            [&](const Erro&) {
+                liga(false);
+                return false;
+            }))
+        return devolvido(FimPressao::Abandonada);
+    if (!marca([&] { Copia(preparo.dados, DirOrig + m_envio.dados); }))
+        return devolvido(FimPressao::Abandonada);
+    EnvioPendente e = m_envio;
+    QStringList copias;
+    e.pdfs.clear();
+    for (PDFPendente p : preparo.pdfs) {
+        const QString copia = pastaPDFTemp + p.noZip;
+        if (copias.contains(copia))
+            continue;
+        copias << copia;
+        p.resumo = ResumoArquivo(copia);
+        if (estrada.guardaPDFs())
+            e.pdfs << p;
+    }
+    std::sort(copias.begin(), copias.end());
+    if (copias.isEmpty()) {
+        e.zip.clear();
+    } else if (const int codigo = CompactaArquivos(copias, DirOrig + e.zip); codigo != 0) {
+        diz({QStringLiteral("Erro ") + QString::number(codigo) +
+                 QStringLiteral(" ao compactar os arquivos PDF, em ") + DirOrig + e.zip + QLatin1Char('.'),
+             Icone::Critico});
+        return devolvido(FimPressao::Travada);
+    }
+    // The record as the files are: the zip, if any, and the PDFs it holds.
+    if (!guarda(e))
+        return devolvido(FimPressao::Abandonada);
+    return std::nullopt;
+}
+
+FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
+                                    const std::function<Resposta(const Palavras&)>& diz,
+                                    const std::function<void(bool)>& liga) {
+    m_liga = liga;
+    const auto fimDaFalha = [&](FimPressao f) {
+        if (!estrada.prendeNaFalha())
+            liga(false);
+        return f;
+    };
+    if (auto f = Pergunta(estrada.confereAntes(), diz))
+        return *f;
+    if (auto f = Pergunta(ConfereCliente(estrada), diz))
+        return *f;
+    if (auto f = Pergunta(estrada.confereDepois(), diz))
+        return *f;
+    // A recorded send goes on with the files it prepared; one that cannot go on (or a record that
+    // cannot be read) is told, then forgotten: the next press decides with that.
+    const Exame exame = examina();
+    if (exame.caso == Exame::Bloqueado) {
+        diz({exame.texto, Icone::Exclamacao});
+        return FimPressao::Recusada;
+    }
+    if (exame.caso == Exame::Perdido) {
+        diz({exame.texto, Icone::Exclamacao});
+        encerra();
+        return FimPressao::Recusada;
+    }
+    liga(true);
+    if (exame.caso == Exame::Confirmado) {
+        // Confirmed by the server before the program ended (its box up, or its road's part cut): the
+        // road's part done again, told as it was, then settled.
+        const bool deste = estrada.deste(m_envio);
+        if (deste && !marca([&] { estrada.assenta(m_envio, m_resumo); }))
+            return FimPressao::Abandonada;
+        liga(false);
+        diz({exame.texto});
+        if (!encerra())
+            return FimPressao::Abandonada;
+        return deste ? FimPressao::Enviada : FimPressao::Recusada;
+    }
+    bool retomada = exame.caso == Exame::Retoma;
+    if (retomada && !preparaZipRetomado(diz))
+        return fimDaFalha(FimPressao::Travada);
+    for (;;) {
+        if (!retomada)
+            if (auto f = novo(estrada, diz))
+                return *f == FimPressao::Recusada ? (liga(false), *f) : fimDaFalha(*f);
+        // A resume whose data file went already sends its zip alone.
+        const bool soZip = retomada && m_envio.dadosEnviados();
+        const FimEnvioNubrixel fim = envia();
+        if (fim.caso == FimEnvioNubrixel::Falhou)
+            return FimPressao::Abandonada;
+        if (fim.caso != FimEnvioNubrixel::Enviado) {
+            Ampulheta(false);
+            diz(PalavrasDoFim(fim));
+        }
+        switch (fim.caso) {
+        case FimEnvioNubrixel::Enviado:
+            break;
+        case FimEnvioNubrixel::EnvioNovo:
+            // The server has not the data file: told, the files go now as a new send, under the next number.
+            retomada = false;
+            m_perdido = false;
+            continue;
+        case FimEnvioNubrixel::DadosNaoEnviados:
+            return fimDaFalha(FimPressao::DadosNaoEnviados);
+        case FimEnvioNubrixel::DadosNaoConfirmados:
+            return fimDaFalha(FimPressao::DadosNaoConfirmados);
+        case FimEnvioNubrixel::PDFsNaoEnviados:
+            if (fim.encerra)
+                encerra();
+            return fimDaFalha(FimPressao::PDFsNaoEnviados);
+        case FimEnvioNubrixel::Falhou:
+            return FimPressao::Abandonada;
+        }
+        // Every file went: the road's part, the clerk told, and only then the send settled. A program ended
+        // while the box is up leaves the record, and the next press tells what happened.
+        if (!marca([&] { estrada.assenta(m_envio, m_resumo); }))
+            return FimPressao::Abandonada;
+        QStringList caixas = estrada.sucesso(m_envio, soZip, retomada);
+        if (!fim.texto.isEmpty() && !caixas.isEmpty())
+            caixas.first() = fim.texto + QStringLiteral("\n\n") + caixas.first();
+        liga(false);
+        for (const QString& c : caixas)
+            diz({c});
+        if (!encerra())
+            return FimPressao::Abandonada;
+        liga(false);
+        return FimPressao::Enviada;
+    }
+}
+
+FimPressao TransmiteEnvio(EstradaEnvio& estrada, const std::function<void(bool)>& ocupado) {
+    // Before the work begins a failing step leaves the window as it is; from then on the window is
+    // freed before the error window, and taken again when "Repetir" takes the step up.
+    bool emCurso = false, livrePeloErro = false;
+    const auto liga = [&](bool sim) {
+        if (sim != emCurso && ocupado)
+            ocupado(sim);
+        emCurso = sim;
+    };
+    EnvioNubrixel envio(
+        estrada.qual(),
+        [&](const std::function<void()>& f) {
+            return Tenta(
+                estrada.rotina(),
+                [&] {
+                    if (livrePeloErro)
+                        liga(true);
+                    livrePeloErro = false;
+                    f();
+                },
+                [&](const Erro&) {
+                    livrePeloErro = emCurso;
+                    liga(false);
+                    return false;
+                });
+        },
+        estrada.caminho());
+    return envio.transmite(
+        estrada, [](const Palavras& p) { return MsgBox(p.texto, p.botoes, p.icone); }, liga);
 }
 
 } // namespace zub

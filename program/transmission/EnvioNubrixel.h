@@ -9,6 +9,7 @@
 // Error style: raises zub::Erro; the roads run these steps in the error window.
 #pragma once
 
+#include "plataforma/Dialogos.h"
 #include "program/transmission/EnvioPendente.h"
 
 #include <QString>
@@ -59,8 +60,8 @@ QString MensagemEnvioConfirmado(const EnvioPendente& e);
 // How the sends of a recorded pair ended, with the words that tell it (the windows show them).
 struct FimEnvioNubrixel {
     enum Caso {
-        Enviado,             // every file confirmed, and the record says so: the caller keeps its copy,
-                             // tells `texto` and settles the send (EncerraEnvio)
+        Enviado,             // every file confirmed, and the record says so: the road settles its part,
+                             // the success is told and the send settled (EncerraEnvio)
         DadosNaoEnviados,    // the data file refused before its transfer began: nothing carries the number,
                              // which was given back when reserved at this press
         DadosNaoConfirmados, // the data file's end unknown: the send stays recorded for the next press
@@ -74,6 +75,86 @@ struct FimEnvioNubrixel {
     // refused to its folder of problems): nothing is left to go alone, and the caller settles the send.
     bool encerra = false;
 };
+
+// A box the windows show: its words, its icon and its buttons.
+struct Palavras {
+    QString texto;
+    Icone icone = Icone::Nenhum;
+    Botoes botoes = Botoes::OK;
+};
+
+// How a press ended, on either road.
+enum class FimPressao {
+    Recusada,            // a check refused it, or a recorded send was told and forgotten: nothing went
+    Abandonada,          // a step failed and was given up in the error window
+    Travada,             // a failure told after the work began, before anything went
+    DadosNaoEnviados,    // the data file refused before its transfer began (the number given back)
+    DadosNaoConfirmados, // the data file's end unknown: the send stays recorded
+    PDFsNaoEnviados,     // the data file went, its zip did not (recorded, unless `encerra`)
+    Enviada,             // every file of the road's send confirmed, the road's part done, the send settled
+};
+
+// A check of a road that stops the press (or, `pergunta`, asks whether it goes on: it goes on on "Sim").
+struct Recusa {
+    Palavras palavras;
+    FimPressao fim = FimPressao::Recusada;
+    bool pergunta = false;
+};
+
+// What a road gives the press: its checks, its names, its preparation and its settling. Every method
+// that writes raises zub::Erro and runs in the error window; none shows a box.
+class EstradaEnvio {
+public:
+    virtual ~EstradaEnvio() = default;
+    virtual RegistroEnvio qual() const = 0;
+    // The billing file as the clerk picked it (empty: a documentation send).
+    virtual QString caminho() const { return {}; }
+    // The routine the error window names.
+    virtual QString rotina() const = 0;
+    // The road's checks before the client's (folder, parameter file, outgoing folder) and after them.
+    virtual std::optional<Recusa> confereAntes() = 0;
+    virtual std::optional<Recusa> confereDepois() { return std::nullopt; }
+    // The client's folders read again from the parameter file before the outgoing folder is checked.
+    virtual bool relePastas() const { return false; }
+    // Before a new send reserves its number (PDFs too large to go).
+    virtual std::optional<Recusa> confereNovo() { return std::nullopt; }
+    // The names of the send that carries `contador` (data file, zip; the rows it carries).
+    virtual EnvioPendente nomes(const QString& contador) = 0;
+    // The data file written (its path returned in `dados`) and the PDFs copied into pastaPDFTemp: the
+    // pairs (the named PDF, its name in the zip). Runs in the error window of `rotinaPreparo`.
+    struct Preparo {
+        QString dados;
+        QList<PDFPendente> pdfs;
+    };
+    virtual Preparo prepara(const EnvioPendente& e) = 0;
+    virtual QString rotinaPreparo() const { return rotina(); }
+    // Whether the record keeps the zip's PDFs (a zip not begun is then built again from them on resume).
+    virtual bool guardaPDFs() const { return false; }
+    // The road's part once every file went: the dated copy, the rows marked sent (`resumo`: the billing
+    // file's digest the record holds). `deste`: the send recorded is of what the clerk pressed for now.
+    virtual void assenta(const EnvioPendente& e, const QByteArray& resumo) = 0;
+    virtual bool deste(const EnvioPendente&) const { return true; }
+    // The success told: one box, or the appeal's files one each.
+    virtual QStringList sucesso(const EnvioPendente& e, bool soZip, bool retomada) const;
+    // A failure leaves the window busy (it must be opened again) rather than free.
+    virtual bool prendeNaFalha() const { return false; }
+};
+
+// Runs the whole press of `estrada`: the road's and the client's checks, what the record says, the
+// number reserved, the files prepared and recorded, the sends, the road's part and the settling, each
+// box shown after the step it tells is on disk. `ocupado` is told when the work begins (true), before
+// the error window of a failing step (false; true again on "Repetir"), and when it ends.
+FimPressao TransmiteEnvio(EstradaEnvio& estrada, const std::function<void(bool)>& ocupado = {});
+
+// The words that tell the end `fim` of the sends of `e` (the one telling of both roads): the success
+// is the road's (EstradaEnvio::sucesso); every other end is told with its icon.
+Palavras PalavrasDoFim(const FimEnvioNubrixel& fim);
+
+// What the documentation window asks before a press: the rows' PDFs, or, when a recorded send's data
+// file went already, that only its zip goes. `conta`: the rows to send.
+QString PerguntaTransmissao(int conta);
+// Said before a recorded zip goes alone, on both roads.
+QString MensagemSoZip(const EnvioPendente& e);
 
 // Runs in the error window the step it is given; false when the clerk gave it up.
 using PassoEnvio = std::function<bool(const std::function<void()>&)>;
@@ -123,6 +204,11 @@ public:
     // removed. False when the step was given up in the error window.
     bool encerra();
 
+    // The whole press of `estrada`, every box shown through `diz`; `liga` told when the work begins (true)
+    // and when the window is free again (false).
+    FimPressao transmite(EstradaEnvio& estrada, const std::function<Resposta(const Palavras&)>& diz,
+                         const std::function<void(bool)>& liga);
+
     EnvioPendente& envio() { return m_envio; }
     const EnvioPendente& envio() const { return m_envio; }
 
@@ -133,6 +219,14 @@ private:
     // The history's answer on `arquivo` after its send could not go on.
     Decisao perguntaHistorico(const QString& arquivo, bool zip, const QString& porque, FimEnvioNubrixel& fim);
     bool marca(const std::function<void()>& f);
+    // The record written whole, as it stands in memory, at `estado`.
+    bool grava(EstadoEnvio estado);
+    // A new send: reserved, prepared, recorded.
+    std::optional<FimPressao> novo(EstradaEnvio& estrada,
+                                   const std::function<Resposta(const Palavras&)>& diz);
+    void liga(bool sim) { m_liga(sim); }
+    // A recorded zip not begun built again from its PDFs as they are now; false when it stops.
+    bool preparaZipRetomado(const std::function<Resposta(const Palavras&)>& diz);
     RegistroEnvio m_qual;
     EnvioPendente m_envio;
     PassoEnvio m_passo;
@@ -140,6 +234,8 @@ private:
     QString m_origem;    // its name, for the words
     QStringList m_notas; // what the history told, said with the end
     std::optional<NumeroReservado> m_numero;
+    QByteArray m_resumo; // the billing file's digest the record holds
+    std::function<void(bool)> m_liga = [](bool) {};
     bool m_perdido = false;
 };
 

@@ -5,6 +5,7 @@
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
+#include "program/transmission/ArquivoTags.h"
 #include "program/transmission/BufferBiblioteca.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
@@ -122,6 +123,12 @@ namespace {
 // restart file in its work folder, under a name that the cleaning of that folder takes too.
 QString ArquivoReinicioGuardado(const QString& arquivo) {
     return DirTrab + arquivo + QStringLiteral(".reinicio");
+}
+
+// A name of the library's own files of a send: restart, sealed, compressed and rebuilt.
+bool NomeDaBiblioteca(const QString& n) {
+    static const QRegularExpression forma(QStringLiteral("^[0-9]{8}\\.(rne|env|ccc|tmp)\\z"));
+    return forma.match(n).hasMatch();
 }
 
 bool ReinicioBemFormado(const QString& nome) {
@@ -295,9 +302,11 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
         return r;
     RegistroPendente reg{
         l[1], {Desescapa(l[2]), Desescapa(linhaDados[0]), Desescapa(linhaZip[0]), Desescapa(l[5]), {}}};
-    reg.envio.dadosEnviados = marcaDados == MarcaEnviado;
-    reg.envio.emCurso = marcaDados == MarcaEmCurso || marcaZip == MarcaEmCurso;
-    reg.envio.zipConfirmado = marcaZip == MarcaConfirmado;
+    reg.envio.estado = marcaZip == MarcaConfirmado  ? EstadoEnvio::Confirmado
+                       : marcaZip == MarcaEmCurso   ? EstadoEnvio::ZipEmCurso
+                       : marcaDados == MarcaEnviado ? EstadoEnvio::DadosConfirmados
+                       : marcaDados == MarcaEmCurso ? EstadoEnvio::DadosEmCurso
+                                                    : EstadoEnvio::Reservado;
     for (qsizetype i = 6; i + 1 < l.size(); ++i) {
         const QList<QByteArray> c = l[i].split('\t');
         if (c.size() == 2 && c[0] == MarcaChave && !c[1].isEmpty())
@@ -319,7 +328,8 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
         !e.dados.startsWith(QLatin1String("SMH")) || NomeInseguro(e.dados) || NomeInseguro(e.zip) ||
         e.arquivoSMH.contains(QChar(0)) || documentacao != e.arquivoSMH.isEmpty() ||
         (!e.zip.isEmpty() && !e.zip.startsWith(QLatin1String("SMHP"))) ||
-        (e.zip.isEmpty() && !e.pdfs.isEmpty()) || (e.zipConfirmado && e.zip.isEmpty()) ||
+        (e.zip.isEmpty() && !e.pdfs.isEmpty()) ||
+        (e.estado > EstadoEnvio::DadosConfirmados && e.zip.isEmpty()) ||
         (!documentacao && !e.chaves.isEmpty()))
         return r;
     for (const PDFPendente& p : e.pdfs)
@@ -345,13 +355,27 @@ void GravaRegistro(RegistroEnvio qual, const QByteArray& resumo, const EnvioPend
     if (DirTrab.isEmpty())
         throw Erro(erros::CaminhoNaoEncontrado,
                    QStringLiteral("A pasta de trabalho do Nubrixel não foi lida."));
-    const QByteArray marcaDados = envio.dadosEnviados ? '\t' + MarcaEnviado
-                                  : envio.emCurso     ? '\t' + MarcaEmCurso
-                                                      : QByteArray();
-    const QByteArray marcaZip = !envio.dadosEnviados || envio.zip.isEmpty() ? QByteArray()
-                                : envio.zipConfirmado                       ? '\t' + MarcaConfirmado
-                                : envio.emCurso                             ? '\t' + MarcaEmCurso
-                                                                            : QByteArray();
+    // A zip's state with no zip stands for nothing: it is not written.
+    if (envio.zip.isEmpty() && envio.estado > EstadoEnvio::DadosConfirmados)
+        throw Erro(erros::ArgumentoInvalido, QStringLiteral("Estado de envio sem o arquivo dos PDFs."));
+    // Each state has one pair of marks (a send without a zip confirmed is its data file gone).
+    QByteArray marcaDados, marcaZip;
+    switch (envio.estado) {
+    case EstadoEnvio::Reservado:
+        break;
+    case EstadoEnvio::DadosEmCurso:
+        marcaDados = '\t' + MarcaEmCurso;
+        break;
+    case EstadoEnvio::DadosConfirmados:
+        marcaDados = '\t' + MarcaEnviado;
+        break;
+    case EstadoEnvio::ZipEmCurso:
+    case EstadoEnvio::Confirmado:
+        marcaDados = '\t' + MarcaEnviado;
+        if (!envio.zip.isEmpty())
+            marcaZip = '\t' + (envio.estado == EstadoEnvio::ZipEmCurso ? MarcaEmCurso : MarcaConfirmado);
+        break;
+    }
     QByteArray b = FormatoRegistro + '\n' + resumo + '\n' + Escapa(envio.contador) + '\n' +
                    Escapa(envio.dados) + marcaDados + '\n' + Escapa(envio.zip) + marcaZip + '\n' +
                    Escapa(envio.arquivoSMH) + '\n';
@@ -391,42 +415,8 @@ void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio, cons
     GravaRegistro(origem.isEmpty() ? RegistroEnvio::Documentacao : RegistroEnvio::Faturamento, resumo, envio);
 }
 
-namespace {
-
-// Rewrites the record of `qual` with `muda` applied to it, synced.
-template <class F> void RegravaRegistro(RegistroEnvio qual, F&& muda) {
-    LeituraRegistro lido = LeEnvioPendente(qual);
-    if (lido.caso != LeituraRegistro::Lido)
-        throw Erro(erros::ArquivoNaoEncontrado,
-                   QStringLiteral("Não foi possível ler o registro do envio em ") +
-                       ArquivoEnvioPendente(qual));
-    muda(lido.registro.envio);
-    GravaRegistro(qual, lido.registro.resumo, lido.registro.envio);
-}
-
-} // namespace
-
 qint64 LimiteRegistroEnvio() {
     return LimiteRegistro;
-}
-
-void MarcaDadosEnviados(RegistroEnvio qual) {
-    RegravaRegistro(qual, [](EnvioPendente& e) {
-        e.dadosEnviados = true;
-        e.emCurso = false;
-    });
-}
-
-void MarcaEnvioEmCurso(RegistroEnvio qual, bool emCurso) {
-    RegravaRegistro(qual, [emCurso](EnvioPendente& e) { e.emCurso = emCurso; });
-}
-
-void MarcaZipConfirmado(RegistroEnvio qual) {
-    RegravaRegistro(qual, [](EnvioPendente& e) {
-        e.dadosEnviados = true;
-        e.emCurso = false;
-        e.zipConfirmado = !e.zip.isEmpty();
-    });
 }
 
 std::optional<EnvioPendente> RegistroEnvioPendente(RegistroEnvio qual) {
@@ -437,7 +427,7 @@ std::optional<EnvioPendente> RegistroEnvioPendente(RegistroEnvio qual) {
 }
 
 bool EnvioConcluido(const EnvioPendente& e) {
-    return e.dadosEnviados && (e.zip.isEmpty() || e.zipConfirmado);
+    return e.estado == EstadoEnvio::Confirmado || (e.dadosEnviados() && e.zip.isEmpty());
 }
 
 SituacaoPendente ExaminaEnvioPendente(const QString& origem) {
@@ -469,6 +459,7 @@ SituacaoPendente ExaminaEnvioPendente(const QString& origem) {
         return s;
     }
     s.envio = lido.registro.envio;
+    s.resumo = lido.registro.resumo;
     const EnvioPendente& e = s.envio;
     s.caso = SituacaoPendente::Perdido;
     const auto guardado = [](const QString& nome) {
@@ -481,22 +472,26 @@ SituacaoPendente ExaminaEnvioPendente(const QString& origem) {
         // Its data file went: the zip goes alone, under its own name, resumed or anew. Its data file's
         // call begun (marked, or its restart name kept): it goes on as a billing send does.
         const bool zipGuardado = e.zip.isEmpty() || guardado(e.zip);
-        if (e.dadosEnviados && zipGuardado)
+        if (e.dadosEnviados() && zipGuardado)
             s.caso = SituacaoPendente::Retomavel;
-        else if (e.dadosEnviados)
+        else if (e.dadosEnviados())
             s.motivo = QStringLiteral("o arquivo dos PDFs guardado para o envio foi apagado");
-        else if (zipGuardado && guardado(e.dados) && (e.emCurso || !ReinicioGuardado(e.dados).isEmpty()))
+        else if (zipGuardado && guardado(e.dados) && (e.emCurso() || !ReinicioGuardado(e.dados).isEmpty()))
             s.caso = SituacaoPendente::Retomavel;
         else
             s.motivo = QStringLiteral("o envio da documentação não continua de onde parou");
+    } else if (e.dadosEnviados() && guardado(e.zip) && e.arquivoSMH == QDir::cleanPath(origem)) {
+        // The data file went and its zip is whole: the zip goes alone, whatever became of the billing
+        // file since (changed, regenerated or gone), as it was recorded.
+        s.caso = SituacaoPendente::Retomavel;
     } else if (lido.registro.resumo != ResumoArquivo(origem)) {
         // Told by where the billing file lies: the same file changed, or another one chosen.
         s.motivo = e.arquivoSMH != QDir::cleanPath(origem)
                        ? QStringLiteral("ele era de outro arquivo SMH, ") + e.arquivoSMH
                        : QStringLiteral("o arquivo <") + pegaNomeArquivo(origem) +
                              QStringLiteral("> foi alterado desde então");
-    } else if ((!e.dadosEnviados &&
-                (!guardado(e.dados) || (!e.emCurso && ReinicioGuardado(e.dados).isEmpty()))) ||
+    } else if ((!e.dadosEnviados() &&
+                (!guardado(e.dados) || (!e.emCurso() && ReinicioGuardado(e.dados).isEmpty()))) ||
                (!e.zip.isEmpty() && !guardado(e.zip))) {
         // A call in flight without its restart name is resumed through the library, or its end asked
         // of the server's history; one that had not begun nor kept its name cannot go on.
@@ -539,7 +534,7 @@ QString MensagemEnvioPendentePerdido(const SituacaoPendente& s) {
     const bool documentacao = s.envio.arquivoSMH.isEmpty() && !s.envio.dados.isEmpty();
     const QString arquivo = s.envio.dados.isEmpty() ? QStringLiteral("de dados")
                                                     : QLatin1Char('<') + s.envio.dados + QLatin1Char('>');
-    if (s.envio.dadosEnviados) {
+    if (s.envio.dadosEnviados()) {
         // The data file went: the zip left to send is what cannot go on.
         return QStringLiteral("O arquivo <") + s.envio.dados + QStringLiteral(">") + de +
                QStringLiteral(" foi transmitido, mas o envio do arquivo dos PDFs <") + s.envio.zip +
@@ -567,15 +562,35 @@ namespace {
 
 // The library's own files of a send in its work folder: restart, sealed, compressed and rebuilt.
 QStringList ArquivosDaBiblioteca() {
-    static const QRegularExpression forma(QStringLiteral("^[0-9]{8}\\.(rne|env|ccc|tmp)\\z"));
     QStringList r;
     for (const QString& n : QDir(DirTrab).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (forma.match(n).hasMatch())
+        if (NomeDaBiblioteca(n))
             r << n;
     return r;
 }
 
 } // namespace
+
+QString BloqueioArquivosBiblioteca() {
+    if (DirTrab.isEmpty())
+        return {};
+    for (const QString& n :
+         QDir(DirTrab).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        const QString caminho = DirTrab + n;
+        if (!NomeDaBiblioteca(n) || ::lstat(QFile::encodeName(caminho).constData(), &st) != 0 ||
+            S_ISREG(st.st_mode))
+            continue;
+        const QString tipo = S_ISDIR(st.st_mode)   ? QStringLiteral("uma pasta")
+                             : S_ISLNK(st.st_mode) ? QStringLiteral("um link")
+                                                   : QStringLiteral("algo que não é um arquivo");
+        return QStringLiteral("Envio não confirmado: no lugar de um arquivo de trabalho do envio, ") +
+               caminho + QStringLiteral(", há ") + tipo +
+               QStringLiteral(". Nenhum envio pode continuar enquanto esse lugar estiver ocupado: mova ou "
+                              "remova o que está lá e transmita de novo.");
+    }
+    return {};
+}
 
 QStringList ArquivosEnvioPendente(const QString& pasta) {
     if (pasta != DirOrig && pasta != DirTrab)
@@ -598,7 +613,7 @@ QStringList ArquivosEnvioPendente(const QString& pasta) {
             r << NomeRegistro(qual);
             // A library call begun whose restart name never came back: the name is the library's alone,
             // and every file of the library in its work folder may be that send's.
-            if (e.emCurso && !LeEntradaReinicio(e.dadosEnviados ? e.zip : e.dados))
+            if (e.emCurso() && !LeEntradaReinicio(e.dadosEnviados() ? e.zip : e.dados))
                 r << ArquivosDaBiblioteca();
             for (const QString& nome : {e.dados, e.zip}) {
                 if (nome.isEmpty())
@@ -611,23 +626,6 @@ QStringList ArquivosEnvioPendente(const QString& pasta) {
         }
     }
     r.removeAll(QString());
-    return r;
-}
-
-QList<PDFPendente> PDFsDoZip(const QString& arquivoSMH) {
-    // The copies were made from the named PDFs just now: each is the named PDF of its content.
-    QList<QPair<QString, QByteArray>> nomeados;
-    for (const QString& c : VerificaArquivosPDF(arquivoSMH).caminhos)
-        nomeados.append({pegaNomeArquivo(c), ResumoArquivo(c)});
-    QList<PDFPendente> r;
-    for (const QString& copia : sListaArquivosPDF.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
-        const QByteArray resumo = ResumoArquivo(copia);
-        for (const auto& [nome, deste] : nomeados)
-            if (!resumo.isEmpty() && deste == resumo) {
-                r.append({pegaNomeArquivo(copia), nome, resumo});
-                break;
-            }
-    }
     return r;
 }
 

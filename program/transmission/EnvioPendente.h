@@ -1,9 +1,10 @@
 // A send whose end is unknown and the files kept to resume it, read in one place.
 //
 // Two records: the restart name of an unfinished send of one file of DirOrig (any file, kept in
-// DirTrab as "<file>.reinicio" beside the library's restart file), and the pending transmission of
-// a billing file ("SMHPendente.txt" in DirTrab): its counter, its data file and zip in DirOrig and
-// the PDFs the zip holds. Every kept file is read as hostile: a regular file opened without
+// DirTrab as "<file>.reinicio" beside the library's restart file), and the send each road has
+// recorded (in DirTrab: "SMHPendente.txt" for a billing file, "SMHPendenteDocumentacao.txt" for an
+// audit or appeal list): its counter, its data file and zip in DirOrig, the PDFs the zip holds and
+// where the send stands. Every kept file is read as hostile: a regular file opened without
 // following links and without blocking, its size bounded, and each field checked against what it
 // stands for now (the file's digest, the library's answer on its restart name, the PDFs).
 #pragma once
@@ -42,27 +43,36 @@ struct PDFPendente {
     QByteArray resumo;
 };
 
+// Where a recorded send stands, one step after the other; the record is written whole with it at
+// each step, before the step's call.
+enum class EstadoEnvio {
+    Reservado,        // recorded with its number: nothing handed to the library yet
+    DadosEmCurso,     // the library's call for the data file begun: until it returns, its restart
+                      // name is the library's alone
+    DadosConfirmados, // the data file went (confirmed, or the history lists it): the zip is left,
+                      // alone under its own name
+    ZipEmCurso,       // the library's call for the zip begun, its end unknown
+    Confirmado,       // every file confirmed: only what settles the send is left
+};
+
 // A send of a data file (and its zip), recorded before its data file goes and until it is settled:
-// the number it carries (reserved on disk), its files in the outgoing folder and what it was made
-// from. A send whose end is unknown keeps its prepared files, and the next transmission of the same
-// billing file sends them again, resumed, rather than preparing new ones under a new number.
+// the number it carries (reserved on disk), its files in the outgoing folder, what it was made from
+// and where it stands. A send whose end is unknown keeps its prepared files, and the next press of
+// the same road sends them again, resumed, rather than preparing new ones under a new number.
 struct EnvioPendente {
     QString contador;        // the counter the data file carries (already stored)
     QString dados;           // names in DirOrig
     QString zip;             // empty: no PDFs
     QString arquivoSMH;      // the billing file's path; empty: a documentation send
     QList<PDFPendente> pdfs; // what the zip holds
-    // The data file went (confirmed, or the history lists it): what is left to send is the zip
-    // alone, under its own name.
-    bool dadosEnviados = false;
-    // The library's call for the file being sent (the data file, or once it went the zip) was
-    // begun: until it returns, its restart name is the library's alone, and the library's files in
-    // the work folder are kept for it.
-    bool emCurso = false;
-    // The zip's send was confirmed: nothing is left to send, only what settles the send.
-    bool zipConfirmado = false;
+    EstadoEnvio estado = EstadoEnvio::Reservado;
     // A documentation send: the keys of the list's rows it carries, marked sent once it is confirmed.
     QStringList chaves = {};
+
+    // The data file went: what is left is the zip, or nothing.
+    bool dadosEnviados() const { return estado >= EstadoEnvio::DadosConfirmados; }
+    // A library call begun whose end is unknown (the data file's, or once it went the zip's).
+    bool emCurso() const { return estado == EstadoEnvio::DadosEmCurso || estado == EstadoEnvio::ZipEmCurso; }
 };
 
 // Each road keeps its own record, so that a send of one road pending never stops the other.
@@ -72,15 +82,6 @@ enum class RegistroEnvio { Faturamento, Documentacao };
 // a documentation send), written whole and synced with its folder; `resumo`, when given, is that
 // digest already taken. Raises zub::Erro.
 void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio, const QByteArray& resumo = {});
-// Writes in the record of `qual` that its data file went, keeping all else it holds: the zip is what
-// is left to send. Raises zub::Erro (also when there is no whole record).
-void MarcaDadosEnviados(RegistroEnvio qual = RegistroEnvio::Faturamento);
-// Writes in the record of `qual`, synced, that the library's call for its next file (the data file,
-// or once it went the zip) is about to begin (or, `emCurso` false, that it ended with nothing at the
-// server). Raises zub::Erro (also when there is no whole record).
-void MarcaEnvioEmCurso(RegistroEnvio qual = RegistroEnvio::Faturamento, bool emCurso = true);
-// Writes in the record of `qual` that its zip's send was confirmed. Raises zub::Erro.
-void MarcaZipConfirmado(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // The most a record may hold: its names and a line per PDF of the largest billing file (9,999 notes
 // of 99 lines, each line with its PDF). The writer refuses a larger one before anything is sent.
 qint64 LimiteRegistroEnvio();
@@ -89,16 +90,18 @@ void EsqueceEnvioPendente(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // The record as it is now, when it is a whole one of this version.
 std::optional<EnvioPendente> RegistroEnvioPendente(RegistroEnvio qual = RegistroEnvio::Faturamento);
 
-// Every file of `e` confirmed by the server: only settling the send is left.
+// Every file of `e` confirmed by the server (a send without a zip: its data file): only settling the
+// send is left.
 bool EnvioConcluido(const EnvioPendente& e);
 
 // What the record says of a transmission of the billing file at `origem` (empty: a documentation
-// send, which never resumes).
+// send, which resumes as a billing send does).
 struct SituacaoPendente {
     enum Caso {
         Nenhum,    // no pending transmission
-        Retomavel, // this file's, its kept files whole: `envio` goes on (a documentation send: its zip
-                   // alone, once its data file went), or every file confirmed: it is settled
+        Retomavel, // this road's, its kept files whole: `envio` goes on where it stood (its data file
+                   // resumed, or its zip alone once its data file went), or every file confirmed: it is
+                   // settled
         Perdido,   // a pending one that cannot go on (`motivo`), or a record that cannot be read (damaged,
                    // of another version, cut while written, missing beside a kept restart name): the clerk
                    // is to check the history. Its files stay until EsqueceEnvioPerdido.
@@ -106,6 +109,7 @@ struct SituacaoPendente {
                    // no send can be recorded until it is moved; `motivo` is the whole message
     } caso = Nenhum;
     EnvioPendente envio;
+    QByteArray resumo; // Retomavel: the billing file's digest as recorded ("-": a documentation send)
     QString motivo;
 };
 // The record as it is now. Changes nothing: a lost one is forgotten by the caller once told.
@@ -114,6 +118,10 @@ SituacaoPendente ExaminaEnvioPendente(const QString& origem);
 void EsqueceEnvioPerdido(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // What is told when a pending transmission cannot go on.
 QString MensagemEnvioPendentePerdido(const SituacaoPendente& s);
+// What blocks the library's own files of a send in DirTrab ("nnnnnnnn.rne", ".env", ".ccc", ".tmp"):
+// a folder, a link, a pipe where one of them goes; the whole message that names it, empty when nothing
+// does.
+QString BloqueioArquivosBiblioteca();
 // With no record, the names in DirTrab that only a send leaves: a record cut while written and
 // restart names kept for a send.
 QStringList RestosSemRegistro(RegistroEnvio qual = RegistroEnvio::Faturamento);
@@ -125,9 +133,6 @@ QStringList RestosSemRegistro(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // left of one) cannot be read, every file of the folder, until a press has told it.
 QStringList ArquivosEnvioPendente(const QString& pasta);
 
-// The zip's PDFs as they are in pastaPDFTemp after the conversion of `arquivoSMH` (a file of
-// pastaSMH's kind naming PDFs of caminhoPDF): each copy with the named PDF it came from.
-QList<PDFPendente> PDFsDoZip(const QString& arquivoSMH);
 // The PDFs of `envio` replaced or deleted since, one line each ("laudo.pdf (substituído)").
 QStringList PDFsMudados(const EnvioPendente& envio);
 // The most a PDF copied into a zip of PDFs may be: a larger one is not sent, on a new transmission

@@ -16,8 +16,6 @@ QString UsuarioRede;
 QString SenhaUsuarioRede;
 QString sSenhaDigitada;
 QString sTicketSenhaNubrixel;
-QString sArquivoEnvio;
-QString sArquivoTransmitidoAnterior;
 QString sListaArquivosPDF;
 
 namespace {
@@ -38,8 +36,7 @@ const GanchosTransmissao& ganchosTransmissao() {
 void ReiniciaEstadoNubrixel() {
     for (QString* s :
          {&ArqLog, &DirTrab, &DirProb, &DirOrig, &DirBackup, &DirDest, &Maquina, &DominioUsuarioRede,
-          &UsuarioRede, &SenhaUsuarioRede, &sSenhaDigitada, &sTicketSenhaNubrixel, &sArquivoEnvio,
-          &sArquivoTransmitidoAnterior, &sListaArquivosPDF})
+          &UsuarioRede, &SenhaUsuarioRede, &sSenhaDigitada, &sTicketSenhaNubrixel, &sListaArquivosPDF})
         s->clear();
     Porta = 0;
     ReiniciaAvisoConfiguracaoQnt500();

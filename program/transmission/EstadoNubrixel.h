@@ -1,6 +1,6 @@
 // The document-exchange client's state beyond the start-up paths of the core: the folders and
 // proxy values read from the parameter file, the passwords and tickets of the provider's
-// sign-in, and what the sending windows hand to the send of one file. One thread owns it.
+// sign-in, and the PDFs of the billing file picked. One thread owns it.
 #pragma once
 
 #include <QString>
@@ -28,9 +28,7 @@ extern QString sSenhaDigitada;
 // The password ticket of the last accepted validation (32 characters; blanks before).
 extern QString sTicketSenhaNubrixel;
 
-// The file transfer of the sending windows.
-extern QString sArquivoEnvio;
-extern QString sArquivoTransmitidoAnterior;
+// The PDFs of the billing file picked in its window (full paths, one CR between them).
 extern QString sListaArquivosPDF;
 
 // What the logic asks of the windows: the provider maintenance form of another subsystem,

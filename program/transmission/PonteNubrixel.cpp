@@ -297,25 +297,25 @@ ResultadoTransferencia ExecutaNubrixel(const QString& opcao, const QString& arqu
 }
 
 QString MensagemPDFsNaoEnviados(const QString& dados, const QString& zip, const QString& mensagem,
-                                const QString& origem, int codigo, bool semConfirmacao) {
+                                const QString& origem, int codigo, bool semConfirmacao, bool registrado,
+                                bool faturamento) {
     const QString deOrigem = origem.isEmpty() ? QString() : QStringLiteral(" (") + origem + QLatin1Char(')');
     const QString comoFicou = semConfirmacao
                                   ? QStringLiteral("> teve o envio interrompido antes que o servidor o "
                                                    "confirmasse: o ZUB pode já tê-lo recebido.\n\n")
                                   : QStringLiteral("> não foi transmitido.\n\n");
-    return QStringLiteral("O arquivo de dados <") + dados + QStringLiteral(">") + deOrigem +
-           QStringLiteral(" foi transmitido com sucesso, mas o arquivo dos PDFs <") + zip + comoFicou +
-           TextoFalhaServidor(codigo, mensagem) +
-           QStringLiteral("\n\nO ZUB já recebeu o arquivo de dados: não o transmita novamente.");
-}
-
-int EnviaArquivoNubrixel() {
-    const QString nome = pegaNomeArquivo(sArquivoEnvio);
-    const int r = ExecutaNubrixelDLL(QStringLiteral("e"), nome);
-    if (r != 1)
-        return r;
-    ConcluiEnvioNubrixel(nome);
-    return r;
+    const QString texto = QStringLiteral("O arquivo de dados <") + dados + QStringLiteral(">") + deOrigem +
+                          QStringLiteral(" foi transmitido com sucesso, mas o arquivo dos PDFs <") + zip +
+                          comoFicou + TextoFalhaServidor(codigo, mensagem);
+    if (!registrado)
+        return texto + QStringLiteral("\n\nO ZUB já recebeu o arquivo de dados: não o transmita novamente.");
+    // One thing to do: press again, and only the zip goes.
+    return texto +
+           QStringLiteral(
+               "\n\nO ZUB já recebeu o arquivo de dados, que não irá de novo. O arquivo dos PDFs <") +
+           zip + QStringLiteral("> continua registrado: pressione 'Transmitir' de novo") +
+           (faturamento ? QStringLiteral(" com o mesmo arquivo SMH") : QString()) +
+           QStringLiteral(" para enviar só ele, com o mesmo nome.");
 }
 
 QString MensagemTransmitidos(const QString& dados, const QString& zip) {
@@ -325,9 +325,8 @@ QString MensagemTransmitidos(const QString& dados, const QString& zip) {
            QStringLiteral("> foram transmitidos com sucesso.");
 }
 
-void ConcluiEnvioNubrixel(const QString& nome, bool relata) {
-    const QString prefixo = nome.left(4).toUpper();
-    if (prefixo != QLatin1String("SMHP")) {
+void ConcluiEnvioNubrixel(const QString& nome) {
+    if (nome.left(4).toUpper() != QLatin1String("SMHP")) {
         const QString copia = DirBackup + nome;
         if (QFile::exists(copia) && !QFile::remove(copia))
             LancaErro(erros::AcessoNegado, copia);
@@ -336,15 +335,6 @@ void ConcluiEnvioNubrixel(const QString& nome, bool relata) {
     }
     if (!QFile::remove(DirOrig + nome))
         LancaErro(erros::AcessoNegado, DirOrig + nome);
-    if (!sListaArquivosPDF.isEmpty() &&
-        (prefixo == QLatin1String("SMHT") || prefixo == QLatin1String("SMHD"))) {
-        sArquivoTransmitidoAnterior = nome;
-        return;
-    }
-    if (!relata)
-        return;
-    MsgBox(sArquivoTransmitidoAnterior.isEmpty() ? MensagemTransmitidos(nome, {})
-                                                 : MensagemTransmitidos(sArquivoTransmitidoAnterior, nome));
 }
 
 } // namespace zub

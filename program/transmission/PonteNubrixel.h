@@ -84,18 +84,18 @@ QString MensagemRetomadaRecusada(const QString& arquivo, int codigo, const QStri
 // (picked as `origem`, when given) did: which file was received, which was not, and the library's
 // message for why.
 // `codigo` gives the advice when the server was out of reach; `semConfirmacao` tells a zip whose
-// send was interrupted after it began (the insurer may have it) apart from one not sent.
+// send was interrupted after it began (the insurer may have it) apart from one not sent. `registrado`:
+// the zip stays recorded, and the clerk is told to press Transmitir again to send it alone (on the
+// billing road, `faturamento`, with the same billing file).
 QString MensagemPDFsNaoEnviados(const QString& dados, const QString& zip, const QString& mensagem,
-                                const QString& origem = {}, int codigo = 0, bool semConfirmacao = false);
+                                const QString& origem = {}, int codigo = 0, bool semConfirmacao = false,
+                                bool registrado = false, bool faturamento = true);
 
-// Sends the file of sArquivoEnvio, keeps its backup copy, removes it from DirOrig and reports
-// the success (a data file followed by its zip of PDFs is reported once, with both names).
-int EnviaArquivoNubrixel();
-// What follows the successful send of `nome` (a file of DirOrig): its backup copy, its removal
-// and the report. Raises zub::Erro when a file cannot be copied or removed; running it again then
-// does the same work without sending anything. Without `relata`, the success is told by the caller
+// What follows the successful send of `nome` (a file of DirOrig): its backup copy (none for a zip of
+// PDFs) and its removal. Raises zub::Erro when a file cannot be copied or removed; running it again
+// then does the same work without sending anything. The success is told by the press
 // (MensagemTransmitidos), once what settles the send is on disk.
-void ConcluiEnvioNubrixel(const QString& nome, bool relata = true);
+void ConcluiEnvioNubrixel(const QString& nome);
 // "O arquivo <dados> foi transmitido com sucesso." or, with its zip, both names.
 QString MensagemTransmitidos(const QString& dados, const QString& zip);
 

@@ -31,15 +31,64 @@ namespace zub {
 
 namespace {
 
-void Aviso(const QString& t) {
-    MsgBox(t, Botoes::OK, Icone::Exclamacao);
-}
-void Erro_(const QString& t) {
-    MsgBox(t, Botoes::OK, Icone::Critico);
-}
-
 QString Digitos(qint64 v, int n) {
     return QString::number(v).rightJustified(n, QLatin1Char('0'));
+}
+
+Recusa Recusada(const QString& texto, Icone icone = Icone::Nenhum) {
+    return {{texto, icone}};
+}
+
+// The checks of the billing file before the client's: the folder it lies in.
+std::optional<Recusa> ConferePastas(const QString& caminho) {
+    if (pastaSMH.toUpper().contains(QLatin1String("NUBRIXEL")))
+        return Recusada(
+            QStringLiteral("Atenção, a pasta que você está utilizando para guardar os arquivos SMH, ") +
+            pastaSMH + QStringLiteral(", não pode ser uma pasta do Nubrixel."));
+    if (caminho.contains(QLatin1String("zub08tmp/")))
+        return Recusada(QStringLiteral("O arquivo não pode estar na pasta ") + PastaTrabalhoDados(),
+                        Icone::Critico);
+    return std::nullopt;
+}
+
+// After the client's: the critique's marker vouching for the file as it is now, then the provider in
+// its name, its header, the registration and the user code.
+std::optional<Recusa> ConfereArquivo(const QString& caminho, const QString& pastaEscolha,
+                                     const QString& rotina) {
+    const QString tipo = sTipoArquivoTransmissao;
+    if (!TemMarcadorCritica(pastaEscolha, tipo, caminho) || PrefixoTransmissao(tipo).isEmpty())
+        return Recusa{{MensagemSemMarcador(tipo), Icone::Exclamacao}, FimPressao::Travada};
+    const QString codigoNome = caminho.mid(caminho.size() - 9, 5);
+    QList<QByteArray> linhas;
+    if (!Tenta(rotina, [&] { linhas = DivideLinhas(LeArquivo(caminho)); }))
+        return Recusa{};
+    linhaArquivo = linhas.isEmpty() ? QString() : DeCp1252(linhas.first());
+    const QString codigoCabecalho = FatiaTexto(linhaArquivo, natural::origem::Prestador);
+    if (codigoCabecalho.right(5) != codigoNome)
+        return Recusada(
+            QStringLiteral("O código de prestador no nome do arquivo SMH <") + codigoNome +
+                QStringLiteral(
+                    "> , é diferente do código de prestador informado no header (1a linha) do arquivo <") +
+                codigoCabecalho.right(5) + QStringLiteral(">. A transmissão não foi efetuada."),
+            Icone::Exclamacao);
+    if (codigoCabecalho != Digitos(iTipoPrestador, 2) + Digitos(lNumeroPrestador, 6))
+        return Recusada(
+            QStringLiteral("O código de prestador informado no header (1a linha) do arquivo <") +
+                codigoCabecalho.left(2) + QLatin1Char('/') + codigoCabecalho.right(5) +
+                QStringLiteral(
+                    "> , é diferente do código de prestador informado no cadastro do prestador no sistema "
+                    "ZubWin (no menu 'Ferramentas'->'Manutenção de Prestador') <") +
+                Digitos(iTipoPrestador, 2) + QLatin1Char('/') + Digitos(lNumeroPrestador, 5) +
+                QStringLiteral(">. A transmissão não foi efetuada."),
+            Icone::Exclamacao);
+    if (sCodigoNubrixel.left(8) != codigoCabecalho)
+        return Recusada(
+            QStringLiteral("O código de prestador informado no header (1a linha) do arquivo <") +
+            codigoCabecalho +
+            QStringLiteral(
+                "> , é diferente do informado nos 8 primeiros dígitos do código de usuário do Nubrixel <") +
+            sCodigoNubrixel + QStringLiteral(">."));
+    return std::nullopt;
 }
 
 void Copia(const QString& de, const QString& para) {
@@ -50,76 +99,54 @@ void Copia(const QString& de, const QString& para) {
                                             QStringLiteral(" para ") + para);
 }
 
-// The PDFs of the zip just built; none when the billing file cannot be read again (the zip is then
-// resumed as it is).
-QList<PDFPendente> PDFsDoZipSemErro(const QString& caminho) {
-    try {
-        return PDFsDoZip(caminho);
-    } catch (const Erro&) {
-        return {};
+// The billing file's road: its checks, its names, its conversion, its dated backup copy.
+class EstradaFaturamento : public EstradaEnvio {
+public:
+    EstradaFaturamento(const QString& caminho, const QString& pastaEscolha)
+        : m_caminho(caminho), m_pastaEscolha(pastaEscolha), m_hoje(relogio().hoje()) {}
+    RegistroEnvio qual() const override { return RegistroEnvio::Faturamento; }
+    QString caminho() const override { return m_caminho; }
+    QString rotina() const override { return QStringLiteral("cmdTransmitir_Click"); }
+    QString rotinaPreparo() const override { return QStringLiteral("geraArquivoNatural"); }
+    std::optional<Recusa> confereAntes() override { return ConferePastas(m_caminho); }
+    std::optional<Recusa> confereDepois() override {
+        return ConfereArquivo(m_caminho, m_pastaEscolha, rotina());
     }
-}
+    std::optional<Recusa> confereNovo() override {
+        // A PDF larger than a zip carries stops the transmission before anything changes.
+        QStringList grandes;
+        if (!Tenta(rotina(), [&] { grandes = PDFsGrandesDemais(VerificaArquivosPDF(m_caminho).caminhos); }))
+            return Recusa{{}, FimPressao::Travada};
+        if (!grandes.isEmpty())
+            return Recusada(MensagemPDFsGrandesDemais(grandes, false), Icone::Exclamacao);
+        return std::nullopt;
+    }
+    EnvioPendente nomes(const QString& c) override {
+        const QString base = BaseTransmissao(c, m_hoje);
+        const QString prefixo = PrefixoTransmissao(sTipoArquivoTransmissao);
+        return {c,
+                prefixo + base + QLatin1Char('.') + sTipoArquivoTransmissao,
+                QStringLiteral("SMHP") + base,
+                QDir::cleanPath(m_caminho),
+                {}};
+    }
+    Preparo prepara(const EnvioPendente& e) override {
+        const QString convertido = PastaTrabalhoDados() + pegaNomeArquivo(m_caminho);
+        return {convertido,
+                geraArquivoNatural(m_caminho, convertido, e.dados.left(e.dados.lastIndexOf('.')))};
+    }
+    bool guardaPDFs() const override { return true; }
+    // The dated copy of the billing file sent (none when it changed since: it is not what went).
+    void assenta(const EnvioPendente& e, const QByteArray& resumo) override {
+        if (QFileInfo(m_caminho).isFile() && ResumoArquivo(m_caminho) == resumo)
+            Copia(m_caminho, DirBackup + NomeCopiaSeguranca(pegaNomeArquivo(m_caminho), m_hoje, e.contador));
+    }
+    bool deste(const EnvioPendente& e) const override { return e.arquivoSMH == QDir::cleanPath(m_caminho); }
 
-// The zip of a resumed transmission made ready: one whose send had begun goes on as it was; one not
-// begun is built again from the PDFs as they are now (none larger than a zip carries, none missing) and
-// recorded as built. Either way the clerk hears of a PDF replaced or deleted since. False when it stops
-// (told already): the send stays recorded for the next press.
-bool PreparaZipRetomado(EnvioPendente& pendente, const QString& caminho, const QString& rotina) {
-    // The zip's call begun and its end unknown: it goes on as it was (or its end is asked).
-    const bool zipEmCurso = pendente.dadosEnviados && pendente.emCurso;
-    if (!pendente.zip.isEmpty() && !pendente.pdfs.isEmpty()) {
-        // A zip whose send had begun goes on as it was; one not begun is built again from the
-        // PDFs as they are now, none larger than a zip carries. Either way the clerk hears of a PDF
-        // replaced or deleted since.
-        const bool refaz = !zipEmCurso && ReinicioGuardado(pendente.zip).isEmpty();
-        if (refaz) {
-            QStringList caminhos;
-            for (const PDFPendente& p : pendente.pdfs)
-                caminhos << caminhoPDF + p.origem;
-            if (const QStringList grandes = PDFsGrandesDemais(caminhos); !grandes.isEmpty()) {
-                Aviso(MensagemPDFsGrandesDemais(grandes, true));
-                return false;
-            }
-        }
-        const QStringList mudados = PDFsMudados(pendente);
-        if (refaz) {
-            // A zip that cannot carry every PDF the billing file names is not sent, as a new
-            // transmission would not be: the send stays recorded for the next press.
-            const QStringList ausentes = PDFsAusentes(pendente);
-            if (!ausentes.isEmpty()) {
-                Aviso(QStringLiteral("Os PDFs abaixo, indicados no arquivo SMH, não foram encontrados em ") +
-                      caminhoPDF +
-                      QStringLiteral(". A transmissão interrompida continuará quando eles estiverem lá "
-                                     "(confira a pasta dos PDFs em 'Ferramentas' -> 'Opções'):\n\n") +
-                      ausentes.join(QLatin1Char('\n')));
-                return false;
-            }
-            int codigo = 0;
-            if (!Tenta(rotina, [&] { codigo = RefazZipPendente(pendente); }))
-                return false;
-            if (codigo != 0) {
-                Erro_(QStringLiteral("Erro ") + QString::number(codigo) +
-                      QStringLiteral(" ao compactar os arquivos PDF, em ") + DirOrig + pendente.zip +
-                      QLatin1Char('.'));
-                return false;
-            }
-            // The record follows the zip as it was built again.
-            if (!Tenta(rotina, [&] { GuardaEnvioPendente(caminho, pendente); }))
-                return false;
-            if (!mudados.isEmpty())
-                Aviso(QStringLiteral("Os PDFs abaixo mudaram desde a transmissão interrompida; o arquivo dos "
-                                     "PDFs foi gerado de novo com eles como estão agora (um PDF apagado não "
-                                     "vai nele):\n\n") +
-                      mudados.join(QLatin1Char('\n')));
-        } else if (!mudados.isEmpty()) {
-            Aviso(QStringLiteral("O envio do arquivo dos PDFs <") + pendente.zip +
-                  QStringLiteral("> já tinha começado e continuará como foi gerado na transmissão "
-                                 "interrompida, sem os PDFs abaixo como estão agora:\n\n") +
-                  mudados.join(QLatin1Char('\n')));
-        }
-    }
-    return true;
-}
+private:
+    QString m_caminho, m_pastaEscolha;
+    QDate m_hoje;
+};
 
 } // namespace
 
@@ -172,236 +199,23 @@ bool CriticaSemInconsistencias(const QString& mensagem) {
 
 FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString& pastaEscolha,
                                           const std::function<void(bool)>& ocupado) {
-    const QString rotina = QStringLiteral("cmdTransmitir_Click");
-    const QString tipo = sTipoArquivoTransmissao;
-    // 3. The billing-file folder.
-    if (pastaSMH.toUpper().contains(QLatin1String("NUBRIXEL"))) {
-        MsgBox(QStringLiteral("Atenção, a pasta que você está utilizando para guardar os arquivos SMH, ") +
-               pastaSMH + QStringLiteral(", não pode ser uma pasta do Nubrixel."));
+    EstradaFaturamento estrada(caminho, pastaEscolha);
+    switch (TransmiteEnvio(estrada, ocupado)) {
+    case FimPressao::Recusada:
         return FimTransmissaoArquivo::Recusada;
-    }
-    // 6-8 and 4. Where the file lies, the client's folder and its parameter file.
-    if (caminho.contains(QLatin1String("zub08tmp/"))) {
-        Erro_(QStringLiteral("O arquivo não pode estar na pasta ") + PastaTrabalhoDados());
-        return FimTransmissaoArquivo::Recusada;
-    }
-    if (!ExistePasta(caminhoNubrixel)) {
-        MsgBox(QStringLiteral("A pasta ") + caminhoNubrixel +
-                   QStringLiteral(
-                       " não existe. Você deve instalar o programa Nubrixel, e depois informar no ZubWin o "
-                       "local da instalação, no menu 'Ferramentas -> Laudos Online -> Configuração'."),
-               Botoes::OK, Icone::Informacao);
-        return FimTransmissaoArquivo::Recusada;
-    }
-    const QString parametros = caminhoNubrixel + nomeArquivoParametros;
-    if (!ExisteArquivo(parametros)) {
-        Erro_(QStringLiteral("O arquivo de parâmetros do Nubrixel não foi localizado. Arquivo: ") +
-              parametros + QLatin1Char('.'));
-        return FimTransmissaoArquivo::Recusada;
-    }
-    // The consistency test reads the file: it runs once the folder and the file are known to be there.
-    if (!testaIntegridadeArquivoXML(parametros))
-        return FimTransmissaoArquivo::Recusada;
-    if (!PastaEnvioValida()) {
-        Erro_(MensagemPastaEnvioInvalida());
-        return FimTransmissaoArquivo::Recusada;
-    }
-    // Only a file validated just now, with its marker beside it vouching for it.
-    if (!TemMarcadorCritica(pastaEscolha, tipo, caminho) || PrefixoTransmissao(tipo).isEmpty()) {
-        Aviso(MensagemSemMarcador(tipo));
+    case FimPressao::Abandonada:
+    case FimPressao::Travada:
         return FimTransmissaoArquivo::Falhou;
-    }
-    // 9-12. The provider in the name, the header, the registration and the user code.
-    const QString codigoNome = caminho.mid(caminho.size() - 9, 5);
-    QList<QByteArray> linhas;
-    if (!Tenta(rotina, [&] { linhas = DivideLinhas(LeArquivo(caminho)); }))
-        return FimTransmissaoArquivo::Recusada;
-    linhaArquivo = linhas.isEmpty() ? QString() : DeCp1252(linhas.first());
-    const QString codigoCabecalho = FatiaTexto(linhaArquivo, natural::origem::Prestador);
-    if (codigoCabecalho.right(5) != codigoNome) {
-        Aviso(QStringLiteral("O código de prestador no nome do arquivo SMH <") + codigoNome +
-              QStringLiteral(
-                  "> , é diferente do código de prestador informado no header (1a linha) do arquivo <") +
-              codigoCabecalho.right(5) + QStringLiteral(">. A transmissão não foi efetuada."));
-        return FimTransmissaoArquivo::Recusada;
-    }
-    if (codigoCabecalho != Digitos(iTipoPrestador, 2) + Digitos(lNumeroPrestador, 6)) {
-        Aviso(QStringLiteral("O código de prestador informado no header (1a linha) do arquivo <") +
-              codigoCabecalho.left(2) + QLatin1Char('/') + codigoCabecalho.right(5) +
-              QStringLiteral(
-                  "> , é diferente do código de prestador informado no cadastro do prestador no sistema "
-                  "ZubWin (no menu 'Ferramentas'->'Manutenção de Prestador') <") +
-              Digitos(iTipoPrestador, 2) + QLatin1Char('/') + Digitos(lNumeroPrestador, 5) +
-              QStringLiteral(">. A transmissão não foi efetuada."));
-        return FimTransmissaoArquivo::Recusada;
-    }
-    if (sCodigoNubrixel.left(8) != codigoCabecalho) {
-        MsgBox(
-            QStringLiteral("O código de prestador informado no header (1a linha) do arquivo <") +
-            codigoCabecalho +
-            QStringLiteral(
-                "> , é diferente do informado nos 8 primeiros dígitos do código de usuário do Nubrixel <") +
-            sCodigoNubrixel + QStringLiteral(">."));
-        return FimTransmissaoArquivo::Recusada;
-    }
-    // A transmission of this very file whose end was unknown goes on with the files it prepared;
-    // one that cannot go on (or a record that cannot be read) is told, then forgotten: the next
-    // press decides with that.
-    auto passo = [&](auto&& f) { return Tenta(rotina, f); };
-    EnvioNubrixel envio(
-        RegistroEnvio::Faturamento, [&](const std::function<void()>& f) { return passo(f); }, caminho);
-    const EnvioNubrixel::Exame exame = envio.examina();
-    if (exame.caso == EnvioNubrixel::Exame::Bloqueado) {
-        Aviso(exame.texto);
-        return FimTransmissaoArquivo::Recusada;
-    }
-    if (exame.caso == EnvioNubrixel::Exame::Perdido) {
-        Aviso(exame.texto);
-        envio.encerra();
-        return FimTransmissaoArquivo::Recusada;
-    }
-    const bool retoma = exame.caso == EnvioNubrixel::Exame::Retoma;
-    const QDate hoje = relogio().hoje();
-    const QString nomeArquivo = pegaNomeArquivo(caminho);
-    if (exame.caso == EnvioNubrixel::Exame::Confirmado) {
-        // Confirmed by the server before the program ended (its box up, or its backup copy cut): told
-        // as it was, then settled. The backup copy is made again for this very file.
-        const bool deste = envio.envio().arquivoSMH == QDir::cleanPath(caminho);
-        if (deste && !passo([&] {
-                Copia(caminho, DirBackup + NomeCopiaSeguranca(nomeArquivo, hoje, envio.contador()));
-            }))
-            return FimTransmissaoArquivo::Falhou;
-        MsgBox(exame.texto);
-        if (!envio.encerra())
-            return FimTransmissaoArquivo::Falhou;
-        return deste ? FimTransmissaoArquivo::Enviada : FimTransmissaoArquivo::Recusada;
-    }
-    if (ocupado)
-        ocupado(true);
-    auto termina = [&](FimTransmissaoArquivo fim) {
-        if (ocupado)
-            ocupado(false);
-        return fim;
-    };
-    const QString prefixo = PrefixoTransmissao(tipo);
-    // 13-14. The number: a resumed transmission keeps the one its data file carries; a new one
-    // reserves the next on disk, with the record of what it will send, before anything is prepared.
-    if (!retoma) {
-        // A PDF larger than a zip carries stops the transmission before anything changes.
-        QStringList grandes;
-        if (!passo([&] { grandes = PDFsGrandesDemais(VerificaArquivosPDF(caminho).caminhos); }))
-            return termina(FimTransmissaoArquivo::Falhou);
-        if (!grandes.isEmpty()) {
-            Aviso(MensagemPDFsGrandesDemais(grandes, false));
-            return termina(FimTransmissaoArquivo::Recusada);
-        }
-        // 15. The outgoing folder (only the program's own files go).
-        if (!passo([] { LimpaPastaCliente(DirOrig); }))
-            return termina(FimTransmissaoArquivo::Falhou);
-        if (!envio.reserva([&](const QString& c) {
-                const QString base = BaseTransmissao(c, hoje);
-                return EnvioPendente{c,
-                                     prefixo + base + QLatin1Char('.') + tipo,
-                                     QStringLiteral("SMHP") + base,
-                                     QDir::cleanPath(caminho),
-                                     {}};
-            }))
-            return termina(FimTransmissaoArquivo::Falhou);
-    }
-    const QString contador = envio.contador();
-    // Before the data file's send, nothing carrying the number left: it is given back.
-    auto devolve = [&] {
-        envio.devolve();
-        return termina(FimTransmissaoArquivo::Falhou);
-    };
-    if (retoma) {
-        if (!PreparaZipRetomado(envio.envio(), caminho, rotina))
-            return termina(FimTransmissaoArquivo::Falhou);
-        sListaArquivosPDF = envio.envio().zip.isEmpty() ? QString() : DirOrig + envio.envio().zip;
-    } else {
-        const QString base = BaseTransmissao(contador, hoje);
-        const QString convertido = PastaTrabalhoDados() + nomeArquivo;
-        // 18-19. The conversion, then the PDF copies it made.
-        if (!Tenta(QStringLiteral("geraArquivoNatural"),
-                   [&] { geraArquivoNatural(caminho, convertido, prefixo + base); }))
-            return devolve();
-        if (!passo([] { ListaArquivosPDFTemp(); }))
-            return devolve();
-        // 20-22. The data file and the zip in the outgoing folder.
-        if (QFileInfo::exists(DirOrig + prefixo + base)) {
-            Erro_(QStringLiteral("O arquivo que seria gerado para transmissão tem o nome '") + DirOrig +
-                  prefixo + base + QStringLiteral("', porém este arquivo já existe."));
-            return devolve();
-        }
-        const QString envioDados = DirOrig + prefixo + base + QLatin1Char('.') + tipo;
-        if (!passo([&] { Copia(convertido, envioDados); }))
-            return devolve();
-        const QString zip = DirOrig + QStringLiteral("SMHP") + base;
-        if (!sListaArquivosPDF.isEmpty()) {
-            const int codigo = CompactaArquivos(sListaArquivosPDF.split(QLatin1Char('\r')), zip);
-            if (codigo != 0) {
-                Erro_(QStringLiteral("Erro ") + QString::number(codigo) +
-                      QStringLiteral(" ao compactar os arquivos PDF, em ") + zip + QLatin1Char('.'));
-                return devolve();
-            }
-        }
-        // The record as the files are: the zip, if any, and the PDFs it holds.
-        EnvioPendente pendente{
-            contador, pegaNomeArquivo(envioDados), QString(), QDir::cleanPath(caminho), {}};
-        if (!sListaArquivosPDF.isEmpty()) {
-            pendente.zip = pegaNomeArquivo(zip);
-            pendente.pdfs = PDFsDoZipSemErro(caminho);
-        }
-        if (!envio.guarda(pendente))
-            return devolve();
-    }
-    // 23-24. The sends, data file first, under the number already on disk, each marked in flight
-    // before its call and confirmed after it. What follows a send (its backup copy, its removal) is
-    // the step that the error window's "Repetir" runs again.
-    const QString nomeDados = envio.envio().dados;
-    const QString nomeZip = envio.envio().zip;
-    // A resume whose data file went already sends its zip alone.
-    const bool soZip = retoma && envio.envio().dadosEnviados;
-    const FimEnvioNubrixel fim = envio.envia();
-    switch (fim.caso) {
-    case FimEnvioNubrixel::Enviado:
+    case FimPressao::DadosNaoEnviados:
+        return FimTransmissaoArquivo::DadosNaoEnviados;
+    case FimPressao::DadosNaoConfirmados:
+        return FimTransmissaoArquivo::DadosNaoConfirmados;
+    case FimPressao::PDFsNaoEnviados:
+        return FimTransmissaoArquivo::PDFsNaoEnviados;
+    case FimPressao::Enviada:
         break;
-    case FimEnvioNubrixel::DadosNaoEnviados:
-        // Refused before its transfer began: a number reserved now was given back.
-        Ampulheta(false);
-        MsgBox(fim.texto);
-        return termina(FimTransmissaoArquivo::DadosNaoEnviados);
-    case FimEnvioNubrixel::DadosNaoConfirmados:
-        Ampulheta(false);
-        MsgBox(fim.texto);
-        return termina(FimTransmissaoArquivo::DadosNaoConfirmados);
-    case FimEnvioNubrixel::PDFsNaoEnviados:
-        Ampulheta(false);
-        MsgBox(fim.texto, Botoes::OK, Icone::Exclamacao);
-        if (fim.encerra)
-            envio.encerra();
-        return termina(FimTransmissaoArquivo::PDFsNaoEnviados);
-    case FimEnvioNubrixel::EnvioNovo:
-        // The server has not the data file: told, then the billing file goes as a new send.
-        Ampulheta(false);
-        MsgBox(fim.texto);
-        termina(FimTransmissaoArquivo::Recusada);
-        return TransmiteArquivoSMH(caminho, pastaEscolha, ocupado);
-    case FimEnvioNubrixel::Falhou:
-        return termina(FimTransmissaoArquivo::Falhou);
     }
-    // 25. The dated backup copy of the billing file itself, then the send is told and settled. The
-    // record says every file was confirmed: a program ended while the box is up leaves it, and the
-    // next press tells what happened.
-    if (!passo([&] { Copia(caminho, DirBackup + NomeCopiaSeguranca(nomeArquivo, hoje, contador)); }))
-        return termina(FimTransmissaoArquivo::Falhou);
-    QString texto = soZip ? MensagemTransmitidos(nomeZip, {}) : MensagemTransmitidos(nomeDados, nomeZip);
-    if (!fim.texto.isEmpty())
-        texto = fim.texto + QStringLiteral("\n\n") + texto;
-    MsgBox(texto);
-    if (!envio.encerra())
-        return termina(FimTransmissaoArquivo::Falhou);
-    return termina(FimTransmissaoArquivo::Enviada);
+    return FimTransmissaoArquivo::Enviada;
 }
 
 } // namespace zub

@@ -1,11 +1,10 @@
 // The transmission of one billing file to the insurer: the names of the files sent (data file,
-// zip of PDFs, backup copy), the checks of the file picked, and the transmission itself:
-// conversion to the transmission layout, the zip of the PDF copies, the two sends one after the
-// other under a number reserved on disk before anything is prepared (EnvioNubrixel), the dated backup
-// copy.
+// zip of PDFs, backup copy), the checks of the file picked, and its road for the press of the send
+// object (TransmiteEnvio): its checks, its names, the conversion to the transmission layout with the
+// PDFs it copies, and the dated backup copy once every file went.
 //
-// Error style: refusals are shown here and returned; file failures go to the error window
-// ("cmdTransmitir_Click", the conversion's "geraArquivoNatural") and end the transmission.
+// Error style: the press shows every box (the road's refusals are words it returns); file failures
+// go to the error window ("cmdTransmitir_Click", the conversion's "geraArquivoNatural").
 #pragma once
 
 #include <QDate>

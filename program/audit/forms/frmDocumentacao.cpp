@@ -7,6 +7,7 @@
 #include "program/audit/forms/ApoioJanelas.h"
 #include "program/audit/forms/frmAssociarPDF.h"
 #include "program/core/TrataErro.h"
+#include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/ServicoWeb.h"
 
 #include <QApplication>
@@ -309,12 +310,8 @@ void frmDocumentacao::Transmite() {
     }
     if (Auditoria(m_tipo) && !verificaRelatorioCompleto(m_linhas))
         return;
-    if (MsgBox(QStringLiteral(
-                   "Serão transmitidos para o ZUB todos os arquivos PDF associados que ainda não foram "
-                   "enviados (") +
-                   QString::number(conta) + QStringLiteral(" arquivo") +
-                   (conta > 1 ? QStringLiteral("s") : QString()) + QStringLiteral("). Deseja continuar?"),
-               Botoes::SimNao, Icone::Pergunta) != Resposta::Sim)
+    // Only a recorded zip whose data file went is said to go alone.
+    if (MsgBox(PerguntaTransmissao(conta), Botoes::SimNao, Icone::Pergunta) != Resposta::Sim)
         return;
     bool emCurso = false;
     const auto ocupado = [&](bool sim) {

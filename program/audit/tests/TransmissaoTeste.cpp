@@ -44,6 +44,23 @@ protected:
         restauraServidor();
         dialogos().limpa();
     }
+    // The send under 001 told lost (the history does not list its data file), then the rows sent at once
+    // as a new send under 002; the zip of 001 never sent.
+    void confereEnvioNovo() {
+        ASSERT_EQ(dialogos().mensagens().size(), 2) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_TRUE(
+            dialogos().mensagens()[0].endsWith("e o histórico de arquivos enviados não o mostra: o ZUB "
+                                               "não o recebeu. Ele e o arquivo dos PDFs <SMHP" +
+                                               base() + "T> vão agora como um envio novo, com outro número."))
+            << dialogos().mensagens()[0].toStdString();
+        EXPECT_EQ(dialogos().mensagens()[1], "Os arquivos <SMHT" + base("002") + ".091> e <SMHP" +
+                                                 base("002") + "T> foram transmitidos com sucesso.");
+        EXPECT_EQ(recebidos("SMHP" + base() + "T"), 0);
+        EXPECT_EQ(recebidos("SMHT" + base("002") + ".091"), 1);
+        EXPECT_EQ(recebidos("SMHP" + base("002") + "T"), 1);
+        EXPECT_EQ(tabela(TipoLista::Auditoria),
+                  (QStringList{"00000000001|um.pdf|X", "00000000002|dois.pdf|X", "00000000003|tres.pdf|X"}));
+    }
     // Two audit notes of report 12 with PDFs, a third already sent.
     LinhasLista prepara() {
         gravaLista(TipoLista::Auditoria, {Texto(RegAuditoria{.chave = "00000000001"}) +
@@ -181,8 +198,8 @@ TEST_P(ZipSemResposta, FicaRegistradoEVaiSozinho) {
     restauraServidor();
     ASSERT_EQ(dialogos().mensagens().size(), 1);
     EXPECT_TRUE(dialogos().mensagens()[0].endsWith(
-        "\n\nO arquivo dos PDFs <SMHP" + base() +
-        "T> continua registrado: ele irá sozinho, com o mesmo nome, na próxima transmissão da lista."))
+        "\n\nO ZUB já recebeu o arquivo de dados, que não irá de novo. O arquivo dos PDFs <SMHP" + base() +
+        "T> continua registrado: pressione 'Transmitir' de novo para enviar só ele, com o mesmo nome."))
         << dialogos().mensagens()[0].toStdString();
     EXPECT_TRUE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
     EXPECT_EQ(linhas[0].enviado(), "");
@@ -693,19 +710,37 @@ TEST_F(Transmissao, RetomadaRecusadaPorServidorQuePerdeuOEnvioVaiComoNovo) {
     dialogos().responde(Resposta::OK).responde(Resposta::OK);
     EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
     restauraServidor();
-    ASSERT_EQ(dialogos().mensagens().size(), 2) << dialogos().mensagens().join("|").toStdString();
-    EXPECT_TRUE(dialogos().mensagens()[0].endsWith("e o histórico de arquivos enviados não o mostra: o ZUB "
-                                                   "não o recebeu. Ele e o arquivo dos PDFs <SMHP" +
-                                                   base() +
-                                                   "T> vão agora como um envio novo, com outro número."))
-        << dialogos().mensagens()[0].toStdString();
-    EXPECT_EQ(dialogos().mensagens()[1], "Os arquivos <SMHT" + base("002") + ".091> e <SMHP" + base("002") +
-                                             "T> foram transmitidos com sucesso.");
-    EXPECT_EQ(recebidos("SMHP" + base() + "T"), 0);
-    EXPECT_EQ(recebidos("SMHT" + base("002") + ".091"), 1);
-    EXPECT_EQ(recebidos("SMHP" + base("002") + "T"), 1);
-    EXPECT_EQ(tabela(TipoLista::Auditoria),
-              (QStringList{"00000000001|um.pdf|X", "00000000002|dois.pdf|X", "00000000003|tres.pdf|X"}));
+    confereEnvioNovo();
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=2\r\n"));
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
+}
+
+// The same in one press: the data file's end reply lost, the library's resume of it refused by a server
+// that lost the send, and its history does not list the data file. Told, the rows go at once as a new
+// send under the next number, as on the billing road; the rows marked, the record settled.
+TEST_F(Transmissao, FimPerdidoERetomadaRecusadaNaMesmaPressaoVaiComoNovo) {
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "0";
+    gravaGerenciador();
+    historico.esquecidos.insert(("SMHT" + base() + ".091").toStdString());
+    servidor->DefineTratador(
+        [&, fimPerdido = false, recusou = false](const qnt500::teste::Pedido& p) mutable {
+            if (p.Nome() == "qnt-obtem-chave" && fimPerdido && !recusou) {
+                recusou = true;
+                return qnt500::teste::RespostaPara(p, "", 652);
+            }
+            qnt500::teste::Resposta r = catalogo(p);
+            if (p.Nome() == "qnt-envio-fim" && !fimPerdido) {
+                fimPerdido = true;
+                r.acao = qnt500::teste::Resposta::Acao::Fecha;
+            }
+            return r;
+        });
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Enviada);
+    restauraServidor();
+    confereEnvioNovo();
+    EXPECT_EQ(linhas[0].enviado(), "X");
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=2\r\n"));
     EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
 }
@@ -817,7 +852,11 @@ TEST_F(Transmissao, RegistroComDadosEnviadosNomeiaOZip) {
     contadorNubrixel = "1";
     gravaGerenciador();
     GuardaEnvioPendente(QString(), {"001", "SMHT" + base() + ".091", "SMHP" + base() + "T", QString(), {}});
-    MarcaDadosEnviados(RegistroEnvio::Documentacao);
+    {
+        EnvioPendente e = *RegistroEnvioPendente(RegistroEnvio::Documentacao);
+        e.estado = EstadoEnvio::DadosConfirmados;
+        GuardaEnvioPendente(QString(), e);
+    }
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Recusada);
     EXPECT_EQ(dialogos().mensagens(),

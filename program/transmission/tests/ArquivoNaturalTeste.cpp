@@ -94,10 +94,12 @@ protected:
         gravaArquivo(relativo, conteudo);
     }
     QString natural(const QString& nome) const { return PastaTrabalhoDados() + nome; }
+    // The copies the conversion reports: each with the PDF it came from.
+    QList<PDFPendente> pares;
     void converte(const QString& tipo, const QByteArray& conteudo, const QString& nomeEnvio) {
         sTipoArquivoTransmissao = tipo;
         grava("SMH/SMH01234." + tipo, conteudo);
-        geraArquivoNatural(caminho("SMH/SMH01234." + tipo), natural("SMH01234." + tipo), nomeEnvio);
+        pares = geraArquivoNatural(caminho("SMH/SMH01234." + tipo), natural("SMH01234." + tipo), nomeEnvio);
     }
     QStringList arquivos(const QString& pasta) const {
         return QDir(pasta).entryList(QDir::Files, QDir::Name);
@@ -134,8 +136,15 @@ TEST_F(Conversao, CadaTipoSaiByteAByteComoAsTabelas) {
             EXPECT_EQ(arquivos(pastaPDFTemp), (QStringList{n2, n1}));
             EXPECT_EQ(leArquivo("pdftemp/" + n1), Pdf(2000, 'a'));
             EXPECT_EQ(leArquivo("pdftemp/" + n2), Pdf(3000, 'b'));
+            // Each copy with its PDF, in the file's order: the zip's record needs no guessing.
+            ASSERT_EQ(pares.size(), 2);
+            EXPECT_EQ(pares[0].noZip, n1);
+            EXPECT_EQ(pares[0].origem, "laudo1.pdf");
+            EXPECT_EQ(pares[1].noZip, n2);
+            EXPECT_EQ(pares[1].origem, "Laudo Dois.PDF");
         } else {
             EXPECT_TRUE(arquivos(pastaPDFTemp).isEmpty());
+            EXPECT_TRUE(pares.isEmpty());
         }
     }
 }

@@ -1,8 +1,12 @@
-// The send's record and the steps around it: a record read back whole whatever a billing file names,
+// The send object over its ends, through a road of its own (a data file and PDFs of this test): each
+// end told with its words, the record's state written whole at each step and read back as it was
+// written, what blocks the library's files named. The send's record and the steps around it: a record
+// read back whole whatever a billing file names,
 // the syncs of the reservation and of the settling seen through the platform's sync seam, the number
 // given back only by the press that reserved it, billing files naming thousands of PDFs sent whole, the
 // record on disk while the success box is up, and a zip built again recorded as it is.
 #include "plataforma/Arquivos.h"
+#include "plataforma/Erro.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/MarcadorCritica.h"
@@ -10,6 +14,7 @@
 #include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasNubrixel.h"
+#include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/TransmissaoArquivo.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
@@ -20,6 +25,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
 
@@ -93,6 +99,26 @@ public:
         return sCodigoUsuarioPadrao + sCodigoNubrixel + contador + "121226";
     }
     QString dados(const char* contador = "042") const { return "SMHD" + base(contador) + ".035"; }
+    // A press that sends the recorded zip alone, told alone; the data file never twice.
+    void pressionaEOZipVaiSozinho(const QString& arquivo) {
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+        EXPECT_EQ(dialogos().mensagens(),
+                  QStringList{"O arquivo <" + zip() + "> foi transmitido com sucesso."});
+        EXPECT_EQ(recebidos(dados()), 1);
+        EXPECT_EQ(recebidos(zip()), 1);
+    }
+    // Once the data file `nome` is at the server (again), the zip's authorisation fails as a server out of
+    // reach (its connection closed): the zip's transfer never begins.
+    void recusaOZipDepoisDe(const QString& nome) {
+        servidor->DefineTratador([this, nome, antes = recebidos(nome)](const qnt500::teste::Pedido& p) {
+            qnt500::teste::Resposta r = catalogo(p);
+            if (p.Nome() == "qnt-transacao-env" && recebidos(nome) > antes)
+                r.acao = qnt500::teste::Resposta::Acao::Fecha;
+            return r;
+        });
+    }
     QString zip(const char* contador = "042") const { return "SMHP" + base(contador); }
 };
 
@@ -171,9 +197,9 @@ TEST_F(EnvioNubrixelTeste, ChamadaEmCursoGuardaOsArquivosDaBibliotecaNoInicio) {
     const QStringList daBiblioteca{"12345678.env", "12345678.rne", "23456789.ccc"};
     for (const bool emCurso : {true, false}) {
         SCOPED_TRACE(emCurso ? "em curso" : "sem chamada em curso");
-        GuardaEnvioPendente(arquivo, e);
-        if (emCurso)
-            MarcaEnvioEmCurso();
+        EnvioPendente gravado = e;
+        gravado.estado = emCurso ? EstadoEnvio::DadosEmCurso : EstadoEnvio::Reservado;
+        GuardaEnvioPendente(arquivo, gravado);
         grava(DirOrig + dados(), "dados");
         grava(DirOrig + zip(), "zip");
         for (const QString& n : daBiblioteca)
@@ -259,7 +285,7 @@ TEST_F(EnvioNubrixelTeste, RegistroNoDiscoEnquantoACaixaDoSucessoEstaNaTela) {
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
     dialogos().aoMostrarMensagem = {};
     ASSERT_TRUE(naCaixa.has_value()) << "the record settled before its box";
-    EXPECT_TRUE(naCaixa->dadosEnviados && naCaixa->zipConfirmado);
+    EXPECT_EQ(naCaixa->estado, EstadoEnvio::Confirmado);
     EXPECT_TRUE(EnvioConcluido(*naCaixa));
     EXPECT_TRUE(copiaNaCaixa);
     // As the program left it at the box: the record put back, the program started again, a press.
@@ -284,14 +310,7 @@ TEST_F(EnvioNubrixelTeste, ZipRefeitoRegistradoComoFoiFeito) {
     const QString arquivo = complementar();
     const QString segundo = caminhoPDF + "laudo-00001-.pdf";
     ASSERT_TRUE(QFile::exists(segundo));
-    // Once the data file is at the server, the zip's authorisation fails as a server out of reach (its
-    // connection closed): the zip's transfer never begins.
-    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
-        qnt500::teste::Resposta r = catalogo(p);
-        if (p.Nome() == "qnt-transacao-env" && recebidos(dados()) > 0)
-            r.acao = qnt500::teste::Resposta::Acao::Fecha;
-        return r;
-    });
+    recusaOZipDepoisDe(dados());
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::PDFsNaoEnviados);
     ASSERT_TRUE(RegistroEnvioPendente().has_value());
@@ -304,12 +323,403 @@ TEST_F(EnvioNubrixelTeste, ZipRefeitoRegistradoComoFoiFeito) {
     EXPECT_TRUE(dialogos().mensagens()[0].endsWith("laudo-00001-.pdf (substituído)"));
     // The third press: nothing changed since the zip was built again.
     restauraServidor();
+    pressionaEOZipVaiSozinho(arquivo);
+}
+
+// A road of this test: no checks of its own, a data file and the PDFs it is given, the settling counted.
+class EstradaTeste : public EstradaEnvio {
+public:
+    explicit EstradaTeste(QStringList pdfs, QString prefixo = "SMHT", QString extensao = ".091")
+        : m_pdfs(std::move(pdfs)), m_prefixo(std::move(prefixo)), m_extensao(std::move(extensao)) {}
+    RegistroEnvio qual() const override { return RegistroEnvio::Documentacao; }
+    QString rotina() const override { return "estradaTeste"; }
+    std::optional<Recusa> confereAntes() override { return std::nullopt; }
+    EnvioPendente nomes(const QString& c) override {
+        const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + c + "121226";
+        return {c, m_prefixo + base + m_extensao, "SMHP" + base, QString(), {}};
+    }
+    Preparo prepara(const EnvioPendente& e) override {
+        QDir().mkpath(PastaTrabalhoDados());
+        QDir().mkpath(pastaPDFTemp);
+        Preparo p{PastaTrabalhoDados() + e.dados, {}};
+        QFile f(p.dados);
+        if (!f.open(QIODevice::WriteOnly))
+            throw Erro(erros::AcessoNegado, p.dados);
+        f.write("dados de " + e.dados.toUtf8());
+        f.close();
+        for (const QString& pdf : m_pdfs) {
+            QFile c(pastaPDFTemp + "T-" + pdf);
+            c.open(QIODevice::WriteOnly);
+            c.write("pdf " + pdf.toUtf8());
+            p.pdfs.append({"T-" + pdf, pdf, {}});
+        }
+        return p;
+    }
+    void assenta(const EnvioPendente& e, const QByteArray&) override { assentados << e.dados; }
+    QStringList assentados;
+
+private:
+    QStringList m_pdfs;
+    QString m_prefixo, m_extensao;
+};
+
+class EnvioNubrixelFins : public EnvioNubrixelTeste {
+public:
+    QString base(const char* contador = "042") const {
+        return sCodigoUsuarioPadrao + sCodigoNubrixel + contador + "121226";
+    }
+    QString dadosT(const char* contador = "042") const { return "SMHT" + base(contador) + ".091"; }
+    QString zipT(const char* contador = "042") const { return "SMHP" + base(contador); }
+    // The zip's end request carried out and its reply lost, the server out of reach after it.
+    void perdeFimDoZip() {
+        servidor->DefineTratador([this, fins = 0](const qnt500::teste::Pedido& p) mutable {
+            qnt500::teste::Resposta r = catalogo(p);
+            if (p.Nome() == "qnt-envio-fim" && ++fins == 2)
+                r.acao = qnt500::teste::Resposta::Acao::Fecha;
+            if (fins >= 2 && p.Nome() == "qnt-usuario-valida")
+                r.acao = qnt500::teste::Resposta::Acao::Fecha;
+            return r;
+        });
+    }
+};
+
+// The data file and its zip sent by the object: the data file's backup copy kept, the zip none, both
+// gone from the outgoing folder, the pair told once with both names after the road settled its part; a
+// data file without PDFs told alone; a send the server refuses leaves its file and no copy, told with
+// the library's words.
+TEST_F(EnvioNubrixelFins, EnviaGuardaCopiaEAvisaDoParUmaVez) {
+    EstradaTeste estrada({"a.pdf"});
+    QStringList assentadosNaCaixa;
+    dialogos().aoMostrarMensagem = [&](const QString&) { assentadosNaCaixa = estrada.assentados; };
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::Enviada);
+    dialogos().aoMostrarMensagem = {};
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dadosT() + "> e <" + zipT() +
+                                                  "> foram transmitidos com sucesso."});
+    EXPECT_EQ(assentadosNaCaixa, QStringList{dadosT()}) << "the road's part done before the box";
+    EXPECT_TRUE(QFile::exists(DirBackup + dadosT()));
+    EXPECT_FALSE(QFile::exists(DirBackup + zipT())) << "a zip of PDFs gets no copy";
+    EXPECT_FALSE(QFile::exists(DirOrig + dadosT()));
+    EXPECT_FALSE(QFile::exists(DirOrig + zipT()));
+    EXPECT_FALSE(RegistroEnvioPendente(RegistroEnvio::Documentacao).has_value());
+
+    // A data file without PDFs is told alone.
+    dialogos().limpa();
+    EstradaTeste sozinho({}, "SMHA", ".075");
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteEnvio(sozinho), FimPressao::Enviada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"O arquivo <SMHA" + base("043") + ".075> foi transmitido com sucesso."});
+}
+
+TEST_F(EnvioNubrixelFins, EnvioQueFalhaDeixaOArquivo) {
+    servidor->catalogo().codigoAutorizacao = 600;
+    EstradaTeste estrada({});
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::DadosNaoEnviados);
+    EXPECT_FALSE(QFile::exists(DirBackup + dadosT()));
+    EXPECT_TRUE(QFile::exists(DirOrig + dadosT()));
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Ocorreu o erro Nubrixel: "));
+    EXPECT_TRUE(estrada.assentados.isEmpty());
+    // Refused before its transfer began: nothing carries the number, which is given back.
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
+}
+
+// Each end of the sends, through the object: what it returns, the state its record is left at (none:
+// settled or forgotten), the road's part done only on a whole send, and the number.
+TEST_F(EnvioNubrixelFins, CadaFimComOEstadoDoRegistro) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> arma;
+        FimPressao fim;
+        std::optional<EstadoEnvio> estado; // the record left, at this state
+        const char* contador;              // the counter stored after the press
+        const char* palavras;              // in the last box
+    };
+    const Caso casos[] = {
+        {"enviado", [] {}, FimPressao::Enviada, std::nullopt, "42", "com sucesso"},
+        {"dados recusados antes de começar", [this] { servidor->catalogo().codigoAutorizacao = 600; },
+         FimPressao::DadosNaoEnviados, std::nullopt, "41", "Ocorreu o erro Nubrixel"},
+        {"fim dos dados sem resposta", [this] { perdeRespostaDoFim(); }, FimPressao::DadosNaoConfirmados,
+         EstadoEnvio::DadosEmCurso, "42", "o ZUB pode já ter recebido"},
+        {"zip recusado", [this] { recusaOZipDepoisDe(dadosT()); }, FimPressao::PDFsNaoEnviados,
+         EstadoEnvio::DadosConfirmados, "42", "continua registrado"},
+        {"fim do zip sem resposta", [this] { perdeFimDoZip(); }, FimPressao::PDFsNaoEnviados,
+         EstadoEnvio::ZipEmCurso, "42", "continua registrado"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        // Each case from no send: what the case before kept to resume its own is gone.
+        EsqueceEnvioPerdido(RegistroEnvio::Documentacao);
+        for (const QString& pasta : {DirTrab, DirOrig})
+            for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files))
+                QFile::remove(f.absoluteFilePath());
+        restauraServidor();
+        servidor->catalogo().codigoAutorizacao = 0;
+        c.arma();
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EstradaTeste estrada({"a.pdf"});
+        EXPECT_EQ(TransmiteEnvio(estrada), c.fim);
+        restauraServidor();
+        servidor->catalogo().codigoAutorizacao = 0;
+        const auto registro = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+        EXPECT_EQ(registro.has_value(), c.estado.has_value());
+        if (registro && c.estado) {
+            EXPECT_EQ(int(registro->estado), int(*c.estado));
+        }
+        EXPECT_EQ(estrada.assentados.size(), c.fim == FimPressao::Enviada ? 1 : 0);
+        EXPECT_TRUE(
+            leArquivo("gerenciador.txt").contains(QByteArray("contadorNubrixel=") + c.contador + "\r\n"));
+        ASSERT_FALSE(dialogos().mensagens().isEmpty());
+        EXPECT_TRUE(dialogos().mensagens().last().contains(QString::fromUtf8(c.palavras)))
+            << dialogos().mensagens().last().toStdString();
+    }
+}
+
+// After a lost zip reply the clerk reads one thing to do: press again, and only the zip goes; never
+// "do not send it again" beside "it goes at the next press".
+TEST_F(EnvioNubrixelFins, ZipSemRespostaDizParaTransmitirDeNovoSoOZip) {
+    perdeFimDoZip();
+    EstradaTeste estrada({"a.pdf"});
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::PDFsNaoEnviados);
+    restauraServidor();
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    const QString m = dialogos().mensagens()[0];
+    EXPECT_FALSE(m.contains("não o transmita novamente")) << m.toStdString();
+    EXPECT_TRUE(m.endsWith("O arquivo dos PDFs <" + zipT() +
+                           "> continua registrado: pressione 'Transmitir' de novo para enviar só ele, com o "
+                           "mesmo nome."))
+        << m.toStdString();
+    // The documentation window then asks about the zip alone, in the same words the press uses.
+    EXPECT_EQ(PerguntaTransmissao(2),
+              "Só o arquivo dos PDFs <" + zipT() +
+                  ">, que ficou da transmissão interrompida, será transmitido agora: o "
+                  "arquivo <" +
+                  dadosT() + "> já foi recebido pelo ZUB e não irá de novo. Deseja continuar?");
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::Enviada);
+    EXPECT_EQ(recebidos(dadosT()), 1);
+    EXPECT_EQ(recebidos(zipT()), 1);
+    EXPECT_EQ(PerguntaTransmissao(1),
+              "Serão transmitidos para o ZUB todos os arquivos PDF associados que ainda "
+              "não foram enviados (1 arquivo). Deseja continuar?");
+}
+
+// Every state written with the record and read back as it was, with and without a zip (a send without a
+// zip confirmed is its data file gone); the marks on disk are those of the format's earlier writers.
+TEST_F(EnvioNubrixelFins, EstadoGravadoInteiroELidoComoFoi) {
+    struct Caso {
+        EstadoEnvio estado;
+        const char* marcaDados;
+        const char* marcaZip;
+    };
+    const Caso casos[] = {
+        {EstadoEnvio::Reservado, "", ""},
+        {EstadoEnvio::DadosEmCurso, "\tem-curso", ""},
+        {EstadoEnvio::DadosConfirmados, "\tenviado", ""},
+        {EstadoEnvio::ZipEmCurso, "\tenviado", "\tem-curso"},
+        {EstadoEnvio::Confirmado, "\tenviado", "\tconfirmado"},
+    };
+    for (const Caso& c : casos)
+        for (const bool comZip : {true, false}) {
+            SCOPED_TRACE(std::to_string(int(c.estado)) + (comZip ? " com zip" : " sem zip"));
+            EnvioPendente e{"042", dadosT(), comZip ? zipT() : QString(), QString(), {}};
+            e.estado = c.estado;
+            e.chaves = {"k1"};
+            if (!comZip && c.estado > EstadoEnvio::DadosConfirmados) {
+                // No zip to be in flight or confirmed: refused by the reader as written.
+                EXPECT_THROW(GuardaEnvioPendente(QString(), e), Erro)
+                    << "not a state of a send without a zip";
+                continue;
+            }
+            GuardaEnvioPendente(QString(), e);
+            const QByteArray b = zub::LeArquivo(DirTrab + "SMHPendenteDocumentacao.txt");
+            EXPECT_TRUE(b.contains("\n" + dadosT().toUtf8() + c.marcaDados + "\n" +
+                                   (comZip ? zipT().toUtf8() + c.marcaZip : QByteArray()) + "\n"))
+                << b.toStdString();
+            const auto lido = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+            ASSERT_TRUE(lido.has_value());
+            EXPECT_EQ(int(lido->estado), int(c.estado));
+            EXPECT_EQ(EnvioConcluido(*lido), c.estado == EstadoEnvio::Confirmado ||
+                                                 (!comZip && c.estado == EstadoEnvio::DadosConfirmados));
+        }
+}
+
+// What blocks the library's own files of a send (a folder, a link, a pipe at a name it makes) is named
+// with its path and kind; a regular file there, or anything at another name, blocks nothing.
+TEST_F(EnvioNubrixelFins, BloqueioDosArquivosDaBibliotecaNomeado) {
+    struct Planta {
+        const char* tipo;
+        const char* dito;
+        std::function<void(const QString&)> planta;
+    };
+    const Planta plantas[] = {
+        {"pasta", "uma pasta", [](const QString& c) { QDir().mkpath(c); }},
+        {"link", "um link", [](const QString& c) { QFile::link("/tmp", c); }},
+        {"fifo", "algo que não é um arquivo",
+         [](const QString& c) { ::mkfifo(QFile::encodeName(c).constData(), 0600); }},
+    };
+    for (const Planta& p : plantas)
+        for (const char* sufixo : {".rne", ".env", ".ccc", ".tmp"}) {
+            SCOPED_TRACE(std::string(p.tipo) + sufixo);
+            const QString caminho = DirTrab + "12345678" + sufixo;
+            p.planta(caminho);
+            EXPECT_EQ(
+                BloqueioArquivosBiblioteca(),
+                "Envio não confirmado: no lugar de um arquivo de trabalho do envio, " + caminho + ", há " +
+                    QString::fromUtf8(p.dito) +
+                    ". Nenhum envio pode continuar enquanto esse lugar estiver ocupado: mova ou remova o "
+                    "que está lá e transmita de novo.");
+            if (QFileInfo(caminho).isDir() && !QFileInfo(caminho).isSymLink())
+                QDir().rmdir(caminho);
+            else
+                QFile::remove(caminho);
+            EXPECT_TRUE(BloqueioArquivosBiblioteca().isEmpty());
+        }
+    grava(DirTrab + "12345678.env", "da biblioteca");
+    QDir().mkpath(DirTrab + "1234567.env");
+    QDir().mkpath(DirTrab + "12345678.env.x");
+    EXPECT_TRUE(BloqueioArquivosBiblioteca().isEmpty());
+}
+
+// A folder planted where the library seals the data file of the send it is given: every press tells
+// what blocks it, by its path, and the send stays recorded; once it is moved, the press sends.
+TEST_F(EnvioNubrixelFins, PastaNoLugarDoArquivoSeladoNomeadaACadaPressao) {
+    // The fake server numbers the sends it is asked for from 10000001.
+    const QString selado = DirTrab + "10000001.env";
+    QDir().mkpath(selado);
+    EstradaTeste estrada({"a.pdf"});
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        const FimPressao fim = TransmiteEnvio(estrada);
+        EXPECT_TRUE(fim == FimPressao::DadosNaoConfirmados || fim == FimPressao::DadosNaoEnviados);
+        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_EQ(
+            dialogos().mensagens()[0],
+            "Envio não confirmado: no lugar de um arquivo de trabalho do envio, " + selado +
+                ", há uma pasta. Nenhum envio pode continuar enquanto esse lugar estiver ocupado: mova ou "
+                "remova o que está lá e transmita de novo.");
+    }
+    EXPECT_EQ(recebidos(dadosT()), 0);
+    QDir().rmdir(selado);
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::Enviada);
+    EXPECT_EQ(servidor->Enviados().size() >= 2, true);
+}
+
+// A zip whose end is unknown stays recorded in flight: once the library's own files for it are lost,
+// the next press asks the history (which lists it) rather than sending it again.
+TEST_F(EnvioNubrixelFins, ZipSemRespostaComOsArquivosDaBibliotecaPerdidosNaoVaiDuasVezes) {
+    perdeFimDoZip();
+    EstradaTeste estrada({"a.pdf"});
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::PDFsNaoEnviados);
+    restauraServidor();
+    ASSERT_EQ(recebidos(zipT()), 1) << "concluded, its reply lost";
+    ASSERT_EQ(int(RegistroEnvioPendente(RegistroEnvio::Documentacao)->estado), int(EstadoEnvio::ZipEmCurso));
+    // The library's files and the restart names kept are lost.
+    for (const QFileInfo& f : QDir(DirTrab).entryInfoList(QDir::Files))
+        if (!f.fileName().startsWith("SMHPendente"))
+            QFile::remove(f.absoluteFilePath());
+    reinicia();
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::Enviada);
+    EXPECT_EQ(recebidos(zipT()), 1) << "the zip never twice";
+    EXPECT_EQ(recebidos(dadosT()), 1);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].contains("mostra que o ZUB o recebeu"))
+        << dialogos().mensagens()[0].toStdString();
+}
+
+// The data file confirmed is written as no longer in flight: a press stopped at its backup copy (given up
+// in the error window) leaves a zip not begun, which the next press builds again from the PDFs as they
+// are now, telling the clerk of the one replaced; never "its send had begun".
+TEST_F(EnvioNubrixelTeste, DadosConfirmadosSemMarcaEmCursoRefazOZipComOPDFTrocado) {
+    const QString arquivo = complementar();
+    const QString segundo = caminhoPDF + "laudo-00001-.pdf";
+    // The data file's backup copy cannot be made: a folder where it goes.
+    QDir().mkpath(DirBackup + dados());
+    QDir().mkpath(DirBackup + dados() + "/dentro");
+    dialogos().respondeErro(false);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
+    const auto registro = RegistroEnvioPendente();
+    ASSERT_TRUE(registro.has_value());
+    EXPECT_EQ(int(registro->estado), int(EstadoEnvio::DadosConfirmados));
+    EXPECT_EQ(recebidos(dados()), 1);
+    EXPECT_EQ(recebidos(zip()), 0);
+    QDir(DirBackup + dados()).removeRecursively();
+    grava(segundo, QByteArray(1500, 'z'));
+    reinicia();
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    ASSERT_EQ(dialogos().mensagens().size(), 2) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_TRUE(
+        dialogos().mensagens()[0].startsWith("Os PDFs abaixo mudaram desde a transmissão interrompida"))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_TRUE(dialogos().mensagens()[0].endsWith("laudo-00001-.pdf (substituído)"));
+    for (const QString& m : dialogos().mensagens())
+        EXPECT_FALSE(m.contains("já tinha começado")) << m.toStdString();
+    EXPECT_EQ(recebidos(dados()), 1);
+    EXPECT_EQ(recebidos(zip()), 1);
+    bool comOTrocado = false;
+    for (const auto& e : servidor->Enviados())
+        if (e.concluido && QString::fromStdString(e.caminho).endsWith(zip()))
+            for (const QString& n : teste::NomesNoZip(e.reconstruido))
+                comOTrocado =
+                    comOTrocado || (n.endsWith("laudo-00001-.pdf") &&
+                                    teste::ConteudoNoZip(e.reconstruido, n) == QByteArray(1500, 'z'));
+    EXPECT_TRUE(comOTrocado) << "the zip carries the PDF as it is now";
+}
+
+// A send every file of which went, its dated backup copy cut (given up in the error window): the next
+// press makes the copy of the billing file before it settles the send, and sends nothing again.
+TEST_F(EnvioNubrixelTeste, CopiaDatadaFeitaAntesDeEncerrarOEnvioConfirmado) {
+    const QString arquivo = complementar();
+    const QString copia = DirBackup + "SMH00123-12_12_26-042.035";
+    QDir().mkpath(copia + "/dentro");
+    dialogos().respondeErro(false);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
+    ASSERT_TRUE(RegistroEnvioPendente().has_value());
+    EXPECT_EQ(int(RegistroEnvioPendente()->estado), int(EstadoEnvio::Confirmado));
+    QDir(copia).removeRecursively();
+    reinicia();
     dialogos().limpa();
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
-    EXPECT_EQ(dialogos().mensagens(), QStringList{"O arquivo <" + zip() + "> foi transmitido com sucesso."});
-    EXPECT_EQ(recebidos(dados()), 1);
-    EXPECT_EQ(recebidos(zip()), 1);
+    EXPECT_TRUE(QFileInfo(copia).isFile());
+    EXPECT_EQ(zub::LeArquivo(copia), zub::LeArquivo(arquivo));
+    EXPECT_FALSE(RegistroEnvioPendente().has_value());
+    EXPECT_EQ(servidor->Enviados().size(), 2u) << "nothing sent again";
+}
+
+// A recorded zip whose data file went, the billing file changed since (generated again, its critique
+// passed again): while the zip is whole it goes alone, as it was recorded; the changed file is not sent,
+// nor copied as the one that went.
+TEST_F(EnvioNubrixelTeste, ZipGravadoVaiSozinhoComOArquivoSMHGeradoDeNovo) {
+    const QString arquivo = complementar();
+    recusaOZipDepoisDe(dados());
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::PDFsNaoEnviados);
+    restauraServidor();
+    // The billing file generated again: other content, its critique passed again.
+    grava(arquivo, zub::LeArquivo(arquivo) + teste::ExameTransmissao("03", "0000000012345", "FULANO", ""));
+    CriaMarcador(arquivo, "035", IdentidadeDe(arquivo));
+    reinicia();
+    pressionaEOZipVaiSozinho(arquivo);
+    EXPECT_EQ(servidor->Enviados().size(), 2u) << "the changed billing file not sent";
+    EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035")) << "not the file that went";
+    EXPECT_FALSE(RegistroEnvioPendente().has_value());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
+#include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/FalhaServidor.h"
 #include "program/transmission/HistoricoNubrixel.h"
@@ -102,8 +103,17 @@ TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("dados");
              f.close();
-             sArquivoEnvio = DirOrig + "SMHD1.035";
-             EXPECT_EQ(EnviaArquivoNubrixel(), 18);
+             // A recorded send of the object, its data file refused before its transfer began,
+             // told by the press's words.
+             EnvioNubrixel envio(RegistroEnvio::Documentacao, [](const std::function<void()>& f) {
+                 f();
+                 return true;
+             });
+             ASSERT_TRUE(envio.guarda({"1", "SMHD1.035", QString(), QString(), {}}));
+             const FimEnvioNubrixel fim = envio.envia();
+             EXPECT_EQ(fim.caso, FimEnvioNubrixel::DadosNaoEnviados);
+             MsgBox(PalavrasDoFim(fim).texto);
+             EncerraEnvio(RegistroEnvio::Documentacao);
          }},
         {"recepção dos arquivos a receber", "Nubrixel consultando os arquivos a receber",
          "018 Nao foi possivel estabelecer conexao",

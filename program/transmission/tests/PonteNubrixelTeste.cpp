@@ -663,47 +663,7 @@ TEST_F(Transferencia, RecepcaoInterrompidaContinuaDeOndeParou) {
     EXPECT_TRUE(retomada) << "the second attempt asks from where the first stopped";
 }
 
-TEST_F(Transferencia, EnviaGuardaCopiaEAvisaDoParUmaVez) {
-    criaArquivo("SMHD000000000001.035", 2000);
-    criaArquivo("SMHP000000000001.zip", 2000);
-    sListaArquivosPDF = DirOrig + "a.pdf";
-    sArquivoTransmitidoAnterior.clear();
-    sArquivoEnvio = "/qualquer/SMHD000000000001.035";
-    EXPECT_EQ(EnviaArquivoNubrixel(), 1);
-    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << "the zip comes next";
-    EXPECT_EQ(sArquivoTransmitidoAnterior, "SMHD000000000001.035");
-    EXPECT_TRUE(QFile::exists(DirBackup + "SMHD000000000001.035"));
-    EXPECT_FALSE(QFile::exists(DirOrig + "SMHD000000000001.035"));
-
-    sArquivoEnvio = DirOrig + "SMHP000000000001.zip";
-    EXPECT_EQ(EnviaArquivoNubrixel(), 1);
-    EXPECT_FALSE(QFile::exists(DirBackup + "SMHP000000000001.zip")) << "a zip of PDFs gets no copy";
-    EXPECT_FALSE(QFile::exists(DirOrig + "SMHP000000000001.zip"));
-    EXPECT_EQ(
-        dialogos().mensagens(),
-        QStringList{"Os arquivos <SMHD000000000001.035> e <SMHP000000000001.zip> foram transmitidos com "
-                    "sucesso."});
-
-    // A kind whose data file is reported at once, even with PDFs listed.
-    dialogos().limpa();
-    sArquivoTransmitidoAnterior.clear();
-    criaArquivo("SMHA000000000002.075", 500);
-    sArquivoEnvio = DirOrig + "SMHA000000000002.075";
-    EXPECT_EQ(EnviaArquivoNubrixel(), 1);
-    EXPECT_EQ(dialogos().mensagens(),
-              QStringList{"O arquivo <SMHA000000000002.075> foi transmitido com sucesso."});
-}
-
-TEST_F(Transferencia, EnvioQueFalhaDeixaOArquivo) {
-    criaArquivo("SMHA000000000003.075", 500);
-    servidor->catalogo().codigoAutorizacao = 600;
-    sArquivoEnvio = DirOrig + "SMHA000000000003.075";
-    const int r = EnviaArquivoNubrixel();
-    EXPECT_NE(r, 1);
-    EXPECT_FALSE(QFile::exists(DirBackup + "SMHA000000000003.075"));
-    ASSERT_EQ(dialogos().mensagens().size(), 1);
-    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Ocorreu o erro Nubrixel: "));
-}
+// The send of a file and its report are the send object's (EnvioNubrixelTeste).
 
 class Senhas : public teste::AmbienteTransmissao {};
 

@@ -181,7 +181,10 @@ TEST_F(Transmissao, ProntoAtendimentoVaiSozinhoEOutroDiaOutroContador) {
               (QStringList{"O arquivo <SMHA" + base() + ".055> foi transmitido com sucesso.",
                            "O arquivo <SMHA" + base("043") + ".055> foi transmitido com sucesso."}));
     EXPECT_EQ(servidor->Enviados().size(), 2u);
-    EXPECT_TRUE(sListaArquivosPDF.isEmpty());
+    // The window's list of an earlier pick is the window's: the send neither read it nor zipped anything.
+    EXPECT_EQ(sListaArquivosPDF, "/antiga/lista.pdf");
+    EXPECT_EQ(recebidos("SMHP" + base()), 0);
+    EXPECT_EQ(recebidos("SMHP" + base("043")), 0);
     EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.055"));
     EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-043.055"));
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
@@ -404,18 +407,19 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
             << m.toStdString();
         EXPECT_EQ(m.contains("\n\nVerifique a conexão com a Internet"), c.conselho) << m.toStdString();
         const QString fim =
-            "\n\nO ZUB já recebeu o arquivo de dados: não o transmita novamente." +
-            (c.fica ? "\n\nO arquivo dos PDFs <SMHP" + base() +
-                          "> continua registrado: ele irá sozinho, com o mesmo nome, na próxima "
-                          "transmissão deste arquivo SMH."
-                    : QString());
+            c.fica
+                ? "\n\nO ZUB já recebeu o arquivo de dados, que não irá de novo. O arquivo dos PDFs <SMHP" +
+                      base() +
+                      "> continua registrado: pressione 'Transmitir' de novo com o mesmo arquivo SMH para "
+                      "enviar só ele, com o mesmo nome."
+                : QStringLiteral("\n\nO ZUB já recebeu o arquivo de dados: não o transmita novamente.");
         EXPECT_TRUE(m.endsWith(fim)) << m.toStdString();
         // A zip left where it was sent from stays recorded (the data file as sent); one the library moved
         // away with the server's refusal leaves nothing to send: settled.
         const auto registro = RegistroEnvioPendente();
         EXPECT_EQ(registro.has_value(), c.fica);
         if (registro) {
-            EXPECT_TRUE(registro->dadosEnviados);
+            EXPECT_TRUE(registro->dadosEnviados());
         }
         const auto enviados = servidor->Enviados();
         // The data file; the zip too when only its reply was lost.
@@ -1220,7 +1224,11 @@ TEST_F(EnvioPendenteTeste, ZipQueNaoPodeIrSozinhoEDitoComOSeuNome) {
     const QString arquivo = complementar();
     interrompe(arquivo);
     // As the program leaves it once the data file went: the record says so, its restart entry gone.
-    MarcaDadosEnviados();
+    {
+        EnvioPendente e = *RegistroEnvioPendente();
+        e.estado = EstadoEnvio::DadosConfirmados;
+        GuardaEnvioPendente(arquivo, e);
+    }
     ASSERT_TRUE(QFile::remove(DirTrab + dados() + ".reinicio"));
     ASSERT_TRUE(QFile::remove(DirOrig + zip()));
     reinicia();

@@ -886,8 +886,11 @@ protected:
     // A live press whose zip's end reply is lost (the server concluded it, then was out of reach): told
     // that the zip stays recorded; a start and a press then resume it or send it alone, the data file
     // never again, the zip concluded once.
-    void zipSemRespostaAoVivo(const char* estrada) {
-        SCOPED_TRACE(std::string(estrada) + ", fim do zip sem resposta numa pressão");
+    // With `perdeBiblioteca`, the library's own files and the restart names kept are lost before the next
+    // start: the zip, recorded in flight, is asked of the history, never sent again.
+    void zipSemRespostaAoVivo(const char* estrada, bool perdeBiblioteca = false) {
+        SCOPED_TRACE(std::string(estrada) + ", fim do zip sem resposta numa pressão" +
+                     (perdeBiblioteca ? ", arquivos da biblioteca perdidos" : ""));
         m_observador->perdeFimDoZip();
         auto a = inicia(opcoes(estrada));
         EXPECT_TRUE(a->termina(120000)) << a->saida().toStdString();
@@ -895,6 +898,10 @@ protected:
         for (const auto& [t, texto] : a->mostradas)
             registrado = registrado || texto.contains(QStringLiteral("continua registrado"));
         EXPECT_TRUE(registrado) << relato();
+        if (perdeBiblioteca)
+            for (const QFileInfo& f : QDir(DirTrab).entryInfoList(QDir::Files | QDir::Hidden))
+                if (!f.fileName().startsWith(QLatin1String("SMHPendente")))
+                    QFile::remove(f.absoluteFilePath());
         auto b = inicia(opcoes(estrada));
         EXPECT_TRUE(b->termina(120000)) << b->saida().toStdString();
         std::map<std::string, int> vezes;
@@ -1073,6 +1080,14 @@ TEST_F(RondasEnvio, ContaComFimDoZipSemResposta) {
 
 TEST_F(RondasEnvio, AuditoriaComFimDoZipSemResposta) {
     zipSemRespostaAoVivo("auditoria");
+}
+
+TEST_F(RondasEnvio, ContaComFimDoZipSemRespostaEArquivosDaBibliotecaPerdidos) {
+    zipSemRespostaAoVivo("conta", true);
+}
+
+TEST_F(RondasEnvio, AuditoriaComFimDoZipSemRespostaEArquivosDaBibliotecaPerdidos) {
+    zipSemRespostaAoVivo("auditoria", true);
 }
 
 TEST_F(RondasEnvio, ContaComRetomadaRecusadaPeloServidorQuePerdeuOEnvio_KILL) {
