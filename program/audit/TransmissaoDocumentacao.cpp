@@ -249,8 +249,11 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
                             {}};
             e.chaves = chaves;
             return e;
-        }))
+        })) {
+        if (!envio.recusa().isEmpty())
+            MsgBox(envio.recusa(), Botoes::OK, Icone::Exclamacao);
         return FimTransmissao::Abandonada;
+    }
     const QString nomeDados = envio.envio().dados;
     const QString arquivoSMHFinal = nomeDados.left(nomeDados.size() - ExtensaoDados(t).size());
     const QString nomeArquivoZIP = envio.envio().zip;

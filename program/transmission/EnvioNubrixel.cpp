@@ -103,13 +103,32 @@ EnvioNubrixel::Exame EnvioNubrixel::examina() {
 
 bool EnvioNubrixel::reserva(const std::function<EnvioPendente(const QString& contador)>& registro) {
     m_notas.clear();
+    m_recusa.clear();
     m_perdido = false;
-    return marca([&] {
-        m_numero = ReservaNumeroEnvio(m_caminho, [&](const QString& c) {
-            m_envio = registro(c);
-            return m_envio;
-        });
+    // A counter refused for what its file holds is the clerk's to put right (recusa()), and where
+    // the counter is unsure the history is asked before the name goes.
+    const bool feito = marca([&] {
+        try {
+            const ConferenciaContador c = ConfereContadorNoHistorico([&](const QString& n) {
+                const EnvioPendente e = registro(n);
+                return QStringList{e.dados, e.zip};
+            });
+            m_notas << c.notas;
+            if (!c.livre) {
+                m_recusa = c.texto;
+                return;
+            }
+            m_numero = ReservaNumeroEnvio(m_caminho, [&](const QString& c) {
+                m_envio = registro(c);
+                return m_envio;
+            });
+        } catch (const Erro& e) {
+            if (e.numero() != ContadorRecusado)
+                throw;
+            m_recusa = e.descricao();
+        }
     });
+    return feito && m_recusa.isEmpty();
 }
 
 QString EnvioNubrixel::contador() const {
@@ -210,8 +229,11 @@ EnvioNubrixel::Decisao EnvioNubrixel::perguntaHistorico(const QString& arquivo, 
 EnvioNubrixel::Decisao EnvioNubrixel::retomaSemNome(const QString& arquivo, bool zip, FimEnvioNubrixel& fim) {
     if (!m_envio.emCurso || !ReinicioGuardado(arquivo).isEmpty())
         return Decisao::Segue;
-    // The library kept what it needs under a name the program never heard: it finds it by the file.
-    const QString nome = ProcuraReinicioBiblioteca(arquivo);
+    // The library kept what it needs under a name the program never heard: it finds it by the file,
+    // among the restarts written since the call was marked in flight. One older than the mark was
+    // left by an earlier send under this name, of other content (a counter set back): never resumed.
+    const std::optional<timespec> emCurso = MomentoRegistroEnvio(m_qual);
+    const QString nome = emCurso ? ProcuraReinicioBiblioteca(arquivo, emCurso) : QString();
     if (!nome.isEmpty()) {
         GuardaReinicio(arquivo, nome);
         if (!ReinicioGuardado(arquivo).isEmpty())

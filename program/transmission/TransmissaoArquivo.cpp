@@ -305,8 +305,11 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
                                      QStringLiteral("SMHP") + base,
                                      QDir::cleanPath(caminho),
                                      {}};
-            }))
+            })) {
+            if (!envio.recusa().isEmpty())
+                Aviso(envio.recusa());
             return termina(FimTransmissaoArquivo::Falhou);
+        }
     }
     const QString contador = envio.contador();
     // Before the data file's send, nothing carrying the number left: it is given back.
