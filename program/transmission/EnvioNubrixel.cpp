@@ -230,10 +230,11 @@ EnvioNubrixel::Decisao EnvioNubrixel::retomaSemNome(const QString& arquivo, bool
     if (!m_envio.emCurso || !ReinicioGuardado(arquivo).isEmpty())
         return Decisao::Segue;
     // The library kept what it needs under a name the program never heard: it finds it by the file,
-    // among the restarts written since the call was marked in flight. One older than the mark was
-    // left by an earlier send under this name, of other content (a counter set back): never resumed.
-    const std::optional<timespec> emCurso = MomentoRegistroEnvio(m_qual);
-    const QString nome = emCurso ? ProcuraReinicioBiblioteca(arquivo, emCurso) : QString();
+    // among the restarts written since the counter was last stored (at the latest, this send's
+    // reservation). One older was left by an earlier send under this name, of other content (a counter
+    // set back): never resumed; nor any when that instant cannot be had.
+    const std::optional<timespec> reservado = MomentoContadorGravado();
+    const QString nome = reservado ? ProcuraReinicioBiblioteca(arquivo, reservado) : QString();
     if (!nome.isEmpty()) {
         GuardaReinicio(arquivo, nome);
         if (!ReinicioGuardado(arquivo).isEmpty())

@@ -706,11 +706,4 @@ int RefazZipPendente(EnvioPendente& envio) {
     return codigo;
 }
 
-std::optional<timespec> MomentoRegistroEnvio(RegistroEnvio qual) {
-    struct stat st {};
-    if (DirTrab.isEmpty() || ::lstat(QFile::encodeName(ArquivoEnvioPendente(qual)).constData(), &st) != 0)
-        return std::nullopt;
-    return st.st_mtim;
-}
-
 } // namespace zub

@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <ctime>
 #include <optional>
 
 namespace zub {
@@ -89,9 +88,6 @@ qint64 LimiteRegistroEnvio();
 void EsqueceEnvioPendente(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // The record as it is now, when it is a whole one of this version.
 std::optional<EnvioPendente> RegistroEnvioPendente(RegistroEnvio qual = RegistroEnvio::Faturamento);
-// The instant the record was last written (as the file system stamps it): while a call is marked in
-// flight, the instant of that mark, which nothing rewrites until the call ends. Nothing without a record.
-std::optional<timespec> MomentoRegistroEnvio(RegistroEnvio qual = RegistroEnvio::Faturamento);
 
 // Every file of `e` confirmed by the server: only settling the send is left.
 bool EnvioConcluido(const EnvioPendente& e);

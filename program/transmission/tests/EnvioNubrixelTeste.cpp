@@ -317,8 +317,9 @@ TEST_F(EnvioNubrixelTeste, ZipRefeitoRegistradoComoFoiFeito) {
 // A restart the library kept for an earlier send under the same name, of other content (the counter
 // set back the same day), is never resumed for the send now recorded in flight whose call ended before
 // its restart name came back (a kill inside the call, before the library wrote a restart of its own):
-// the search takes only restarts written since the call was marked in flight, and the history decides
-// (here: not listed, a new send). The old content never reaches the insurer under the current name.
+// the search takes only restarts written since the counter was stored for this send, and the history
+// decides (here: not listed, a new send). The old content never reaches the insurer under the current
+// name.
 TEST_F(EnvioNubrixelTeste, ReinicioAntigoDoMesmoNomeNaoERetomadoParaOutroConteudo) {
     const PassoEnvio direto = [](const std::function<void()>& f) {
         f();
