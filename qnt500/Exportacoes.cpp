@@ -105,6 +105,25 @@ QNT500_API int Qnt500ProcuraReinicio(const char* dirOrig, const char* dirTrab, c
     }
 }
 
+QNT500_API int Qnt500ProcuraReinicioDesde(const char* dirOrig, const char* dirTrab, const char* arquivo,
+                                          int64_t segundos, int64_t nanossegundos, char* nomeReinicio) {
+    try {
+        if (nanossegundos < 0 || nanossegundos >= 1'000'000'000) {
+            if (nomeReinicio)
+                nomeReinicio[0] = '\0';
+            return 0;
+        }
+        timespec desde{};
+        desde.tv_sec = static_cast<time_t>(segundos);
+        desde.tv_nsec = static_cast<long>(nanossegundos);
+        return qnt500::ProcuraReinicioDesde(dirOrig, dirTrab, arquivo, desde, nomeReinicio) == 1 ? 1 : 0;
+    } catch (...) {
+        if (nomeReinicio)
+            nomeReinicio[0] = '\0';
+        return 0;
+    }
+}
+
 QNT500_API int VerifArqEmUso(const char* arquivo) {
     int r = Protegido([&] { return arquivo ? qnt500::VerifArqEmUso(arquivo) : 1; });
     return r == 0 ? 0 : 1;

@@ -396,6 +396,11 @@ bool MaisNovo(const timespec& tempoA, const std::string& nomeA, const timespec& 
 } // namespace
 
 int ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo, char* nomeReinicio) {
+    return ProcuraReinicioDesde(dirOrig, dirTrab, arquivo, timespec{}, nomeReinicio);
+}
+
+int ProcuraReinicioDesde(const char* dirOrig, const char* dirTrab, const char* arquivo, const timespec& desde,
+                         char* nomeReinicio) {
     if (!nomeReinicio)
         return 0;
     LimpaNomeReinicio(nomeReinicio);
@@ -421,7 +426,7 @@ int ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquiv
         if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN)
             continue;
         ReinicioLido lido;
-        if (ExaminaReinicioEnvio(pastaTrab, nome, caminho, lido) != 1)
+        if (ExaminaReinicioEnvio(pastaTrab, nome, caminho, lido) != 1 || Posterior(desde, lido.alterado))
             continue;
         if (melhor.empty() || MaisNovo(lido.alterado, nome, melhorTempo, melhor)) {
             melhor = nome;

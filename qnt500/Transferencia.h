@@ -152,6 +152,10 @@ int ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char*
 // identifier). Reads only; a name that is not of the pattern "nnnnnnnn.rne" or not a regular file
 // is passed over without being opened.
 int ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo, char* nomeReinicio);
+// The same search among the restart files last written at or after `desde` only: one written
+// before it was left by an earlier send of that name, never by the one begun at `desde`.
+int ProcuraReinicioDesde(const char* dirOrig, const char* dirTrab, const char* arquivo, const timespec& desde,
+                         char* nomeReinicio);
 
 // What one call of NubrixelDLL works with.
 struct Sessao {

@@ -2,8 +2,10 @@
 
 #include "plataforma/Arquivos.h"
 #include "program/backup/ConfereBanco.h"
+#include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/LugarBancoPrestador.h"
+#include "program/core/TrataErro.h"
 #include "program/core/bd/ArquivosBanco.h"
 #include "program/core/bd/Atualizacoes.h"
 #include "program/core/bd/Bancos.h"
@@ -130,12 +132,25 @@ int CancelaZip(zip_t*, void* ud) {
     return static_cast<AcompanhaZip*>(ud)->cancelado() ? 1 : 0;
 }
 
-// An archive without entries (libzip writes none for an empty archive).
-bool GravaZipVazio(const QString& caminho) {
+const QByteArray kComentarioContador = QByteArrayLiteral("contadorNubrixel=");
+
+// The archive's comment that carries the counter on disk; empty when it cannot be read.
+QByteArray ComentarioContador() {
+    try {
+        return kComentarioContador + ContadorGravado().toLatin1();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// An archive without entries (libzip writes none for an empty archive), with its comment.
+bool GravaZipVazio(const QString& caminho, const QByteArray& comentario) {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray fim = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+    const quint16 n = quint16(comentario.size());
+    const QByteArray fim =
+        QByteArray("PK\x05\x06", 4) + QByteArray(16, '\0') + char(n & 0xff) + char(n >> 8) + comentario;
     return f.write(fim) == fim.size() && f.flush() && ::fsync(f.handle()) == 0;
 }
 
@@ -1144,9 +1159,10 @@ ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arqu
                                          zip_uint32_t(S_IFREG | 0600) << 16);
         arquivos << f;
     }
+    const QByteArray comentario = ComentarioContador();
     if (arquivos.isEmpty()) {
         zip_discard(z);
-        if (!GravaZipVazio(obra)) {
+        if (!GravaZipVazio(obra, comentario)) {
             r.erroSistema = errno;
             r.arquivoErro = arquivoZip;
             ::unlink(Nativo(obra).constData());
@@ -1154,6 +1170,8 @@ ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arqu
             return r;
         }
     } else {
+        if (!comentario.isEmpty())
+            zip_set_archive_comment(z, comentario.constData(), zip_uint16_t(comentario.size()));
         EstadoCompacta e{&a, &arquivos};
         zip_register_progress_callback_with_state(z, 0.01, ProgressoCompacta, nullptr, &e);
         zip_register_cancel_callback_with_state(z, CancelaZip, nullptr, &a);
@@ -1619,10 +1637,45 @@ ResultadoCopia FazCopiaSeguranca(const QString& pastaDados, const QString& pasta
     return SobUsoExclusivo([&] { return CompactaPastaDados(pastaDados, zip, a); }, executa);
 }
 
+std::optional<QString> ContadorDaCopia(const QString& arquivoZip) {
+    int erro = 0;
+    zip_t* z = zip_open(Nativo(arquivoZip).constData(), ZIP_RDONLY, &erro);
+    if (!z)
+        return std::nullopt;
+    int tamanho = 0;
+    const char* c = zip_get_archive_comment(z, &tamanho, ZIP_FL_ENC_RAW);
+    const QByteArray comentario = c && tamanho > 0 ? QByteArray(c, tamanho) : QByteArray();
+    zip_discard(z);
+    if (!comentario.startsWith(kComentarioContador))
+        return std::nullopt;
+    const QString valor = QString::fromLatin1(comentario.mid(kComentarioContador.size()));
+    if (!ContadorValido(valor))
+        return std::nullopt;
+    return valor;
+}
+
 ResultadoCopia RestauraCopiaSeguranca(const QString& arquivoZip, const QString& pastaDados,
                                       const QStringList& entradas, AcompanhaZip& a,
                                       const std::function<void(const std::function<void()>&)>& executa) {
-    return SobUsoExclusivo([&] { return ExtraiCopia(arquivoZip, pastaDados, entradas, a); }, executa);
+    ResultadoCopia r =
+        SobUsoExclusivo([&] { return ExtraiCopia(arquivoZip, pastaDados, entradas, a); }, executa);
+    if (r.codigo != resultadoZip::Sucesso)
+        return r;
+    // The counter never goes back with a restore: raised to the backup's when that is higher, and
+    // unsure either way (sends may have gone after the backup was made).
+    try {
+        if (const std::optional<QString> daCopia = ContadorDaCopia(arquivoZip))
+            ElevaContador(*daCopia);
+    } catch (const std::exception& e) {
+        r.avisoContador = ComoErro(e).descricao();
+    }
+    try {
+        MarcaContadorIncerto();
+    } catch (const std::exception& e) {
+        r.avisoContador +=
+            (r.avisoContador.isEmpty() ? QString() : QStringLiteral("\n")) + ComoErro(e).descricao();
+    }
+    return r;
 }
 
 } // namespace zub

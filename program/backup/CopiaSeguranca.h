@@ -54,6 +54,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zub {
@@ -219,14 +220,23 @@ struct ResultadoCopia {
     // user chose to keep.
     QList<BancoRestaurado> bancos;
     QList<BancoRestaurado> bancosMantidos;
+    // Restore: why the transmission counter could not be raised to the backup's or marked unsure
+    // (empty when it was).
+    QString avisoContador;
     bool incompleta() const { return !ignorados.isEmpty(); }
 };
 
 // True when `caminho` is the folder `pasta` or lies inside it (links resolved).
 bool DentroDaPasta(const QString& caminho, const QString& pasta);
 
-// Zips the data folder into `arquivoZip` (see above). Without the exclusive use the caller
-// must make sure nothing writes to the folder.
+// The transmission counter a backup carries: the archive's comment "contadorNubrixel=<counter>",
+// written by the backup from the counter on disk (none when that cannot be read). Older restores
+// never read the comment; a backup of an older program has none. Nothing when the archive carries
+// none, or anything but such a comment of a counter the reader takes.
+std::optional<QString> ContadorDaCopia(const QString& arquivoZip);
+
+// Zips the data folder into `arquivoZip` (see above), with the transmission counter in the archive's
+// comment. Without the exclusive use the caller must make sure nothing writes to the folder.
 ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arquivoZip, AcompanhaZip& a);
 
 struct ListagemCopia {
@@ -280,7 +290,10 @@ void ReabreBancos();
 // without it the zip runs directly. The databases are reopened in every case.
 ResultadoCopia FazCopiaSeguranca(const QString& pastaDados, const QString& pastaDestino, AcompanhaZip& a,
                                  const std::function<void(const std::function<void()>&)>& executa = {});
-// The whole restore of a listed archive, likewise.
+// The whole restore of a listed archive, likewise. A restore that succeeds never lowers the
+// transmission counter: the counter the backup carries (ContadorDaCopia) raises the one on disk when
+// it is higher, and the counter is left unsure (ContadorIncerto), as sends may have gone after the
+// backup was made: the history is asked before the next name goes.
 ResultadoCopia RestauraCopiaSeguranca(const QString& arquivoZip, const QString& pastaDados,
                                       const QStringList& entradas, AcompanhaZip& a,
                                       const std::function<void(const std::function<void()>&)>& executa = {});

@@ -10,6 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -186,6 +194,105 @@ QString MotivoContadorInvalido(const QString& arquivo, const QString& valor) {
            QStringLiteral(" não é um número: «") + valor + QStringLiteral("».");
 }
 
+QString MotivoContadorIlegivel(const QString& arquivo, const QString& porque) {
+    return QStringLiteral("O contador de transmissões (contadorNubrixel) do arquivo ") + arquivo +
+           QStringLiteral(" não pode ser lido: ") + porque + QLatin1Char('.');
+}
+
+const QString kChaveContador = QStringLiteral("contadorNubrixel");
+const QString kMarcaIncerto = QStringLiteral("contadorNubrixel.incerto");
+
+// The edit distance of two texts, a swap of two neighbours counting as one edit; stops counting
+// past `limite` (answers limite + 1).
+int DistanciaEdicao(const QString& a, const QString& b, int limite) {
+    if (std::abs(int(a.size()) - int(b.size())) > limite)
+        return limite + 1;
+    const int n = int(a.size()), m = int(b.size());
+    std::vector<std::vector<int>> d(size_t(n) + 1, std::vector<int>(size_t(m) + 1));
+    for (int i = 0; i <= n; ++i)
+        d[size_t(i)][0] = i;
+    for (int j = 0; j <= m; ++j)
+        d[0][size_t(j)] = j;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= m; ++j) {
+            const int custo = a[i - 1] == b[j - 1] ? 0 : 1;
+            int v = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
+                              d[size_t(i - 1)][size_t(j - 1)] + custo});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                v = std::min(v, d[size_t(i - 2)][size_t(j - 2)] + 1);
+            d[size_t(i)][size_t(j)] = v;
+        }
+    }
+    return std::min(d[size_t(n)][size_t(m)], limite + 1);
+}
+
+// A key (or, for a line without "=", its first word) that looks like the counter's without being
+// written as it: another case, blanks or a byte-order mark around it, up to two letters wrong,
+// or any key that begins with "contador".
+bool ParecidaComContador(const QString& chave) {
+    QString t = chave;
+    t.remove(QChar(0xFEFF));
+    t = t.trimmed().toCaseFolded();
+    static const QString alvo = kChaveContador.toCaseFolded();
+    return !t.isEmpty() && (t.startsWith(QLatin1String("contador")) || DistanciaEdicao(t, alvo, 2) <= 2);
+}
+
+// A line of the file as a message may quote it: its control characters as blanks, at most 80
+// characters.
+QString LinhaCitada(const QString& linha) {
+    QString l;
+    for (const QChar c : linha)
+        l += c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ? QLatin1Char(' ')
+                                                                                         : c;
+    return l.size() > 80 ? l.left(80) + QStringLiteral("...") : l;
+}
+
+// The line of `conteudo` that looks like the counter's without being written as it, if any.
+std::optional<QString> LinhaParecidaComContador(const QString& linha, const std::optional<QString>& chave) {
+    if (chave == kChaveContador)
+        return std::nullopt;
+    const QString primeira =
+        chave ? *chave : linha.trimmed().section(QRegularExpression(QStringLiteral("[\\s:]")), 0, 0);
+    if (!ParecidaComContador(primeira))
+        return std::nullopt;
+    return linha;
+}
+
+// How the counter line of a paths file reads: the reason it cannot (empty when it can), and whether
+// the start-up tells it (the file's own fault: another encoding, a line like the counter's), or only
+// the transmissions refuse it (no counter line: the start-up leaves a missing key at its default).
+struct LeituraContador {
+    QString motivo;
+    bool ditoNoInicio = false;
+    QString linha; // the line like the counter's, quoted
+};
+
+LeituraContador LeContador(const QByteArray& conteudo) {
+    if (conteudo.isEmpty())
+        return {};
+    // UTF-16 and UTF-32 hold a NUL in every ASCII character; a UTF-16 mark alone says it too.
+    if (conteudo.contains('\0') || conteudo.startsWith("\xFF\xFE") || conteudo.startsWith("\xFE\xFF"))
+        return {
+            QStringLiteral("o arquivo não está gravado em UTF-8 (UTF-16 ou outra codificação)"), true, {}};
+    bool achou = false;
+    std::optional<QString> parecida;
+    PercorreGerenciador(conteudo,
+                        [&](const QString& linha, const std::optional<QString>& chave, const QString&) {
+                            if (chave == kChaveContador)
+                                achou = true;
+                            else if (!parecida)
+                                parecida = LinhaParecidaComContador(linha, chave);
+                        });
+    if (parecida)
+        return {QStringLiteral("a linha «") + LinhaCitada(*parecida) +
+                    QStringLiteral(
+                        "» parece ser a do contador, mas não está escrita como contadorNubrixel=<número>"),
+                true, LinhaCitada(*parecida)};
+    if (!achou)
+        return {QStringLiteral("o arquivo não tem a linha contadorNubrixel=<número>"), false, {}};
+    return {};
+}
+
 } // namespace
 
 QString RelativoAoPrograma(const QString& caminho) {
@@ -251,6 +358,9 @@ void CarregaCaminhos() {
         contadorNubrixel = QStringLiteral("0");
         pastaBrasindice = PastaBrasindicePadrao();
         gravaGerenciador();
+        // A counter made afresh says nothing of what this provider sent before (a new computer, a
+        // program installed again): the history is asked before its first name goes.
+        Tenta(QStringLiteral("gravaGerenciador"), [] { MarcaContadorIncerto(); });
     }
     carregaGerenciador();
     for (const auto& p : kPastas) {
@@ -275,8 +385,17 @@ void carregaGerenciador() {
             motivo = porque;
         }
     };
+    // A counter that cannot be read is refused as a value that is no counter is: never taken for a
+    // number (every transmission refuses it until the file is put right), and told here when the
+    // file's lines are at fault (a file without the key leaves it at its default, told at the send).
+    const LeituraContador leitura = LeContador(conteudo);
+    if (leitura.ditoNoInicio)
+        recusa(leitura.linha, MotivoContadorIlegivel(QStringLiteral("gerenciador.txt"), leitura.motivo));
     PercorreGerenciador(conteudo, [&](const QString& linha, const std::optional<QString>& chave,
                                       const QString& valor) {
+        // The lines like the counter's are that one refusal.
+        if (leitura.ditoNoInicio && LinhaParecidaComContador(linha, chave))
+            return;
         if (!chave) {
             recusa(linha, QStringLiteral(
                               "Não foi encontrado o sinal = em uma das linhas do arquivo gerenciador.txt"));
@@ -302,6 +421,8 @@ void carregaGerenciador() {
             recusa(linha, MotivoContadorInvalido(QStringLiteral("gerenciador.txt"), valor));
         *global = DoArquivo(*chave, valor);
     });
+    if (leitura.ditoNoInicio)
+        contadorNubrixel.clear();
     RelataLinhasRecusadas(recusadas, primeira, motivo);
 }
 
@@ -314,25 +435,98 @@ bool ContadorValido(const QString& valor) {
     return true;
 }
 
+QString MotivoContadorIlegivel(const QByteArray& conteudo) {
+    return LeContador(conteudo).motivo;
+}
+
 QString ContadorGravado() {
     const QString arquivo = ArquivoGerenciador();
+    const QByteArray conteudo = LeArquivoDeCaminhos(arquivo);
+    const QString corrija = QStringLiteral(
+        " Corrija o valor de contadorNubrixel nesse arquivo com o número da última transmissão; nenhum "
+        "arquivo foi transmitido.");
+    if (const QString ilegivel = MotivoContadorIlegivel(conteudo); !ilegivel.isEmpty())
+        throw Erro(ContadorRecusado, MotivoContadorIlegivel(arquivo, ilegivel) + corrija);
     std::optional<QString> gravado;
-    PercorreGerenciador(LeArquivoDeCaminhos(arquivo),
+    PercorreGerenciador(conteudo,
                         [&](const QString&, const std::optional<QString>& chave, const QString& valor) {
-                            if (chave == QLatin1String("contadorNubrixel"))
+                            if (chave == kChaveContador)
                                 gravado = valor;
                         });
-    // A file of an older program without the key: the value the start-up took stands, and the
-    // next store writes it.
+    // An empty file: the value the start-up took stands (the counter is then unsure, and the
+    // history is asked before the name goes), and the next store writes it.
     const QString valor = gravado                      ? *gravado
                           : contadorNubrixel.isEmpty() ? QStringLiteral("0")
                                                        : contadorNubrixel;
     if (!ContadorValido(valor))
-        throw Erro(erros::TipoIncompativel,
-                   MotivoContadorInvalido(arquivo, valor) +
-                       QStringLiteral(" Corrija o valor de contadorNubrixel nesse arquivo com o número da "
-                                      "última transmissão; nenhum arquivo foi transmitido."));
+        throw Erro(ContadorRecusado, MotivoContadorInvalido(arquivo, valor) + corrija);
     return valor;
+}
+
+std::optional<timespec> MomentoContadorGravado() {
+    struct stat st {};
+    if (::stat(QFile::encodeName(ArquivoGerenciador()).constData(), &st) != 0)
+        return std::nullopt;
+    return st.st_mtim;
+}
+
+void GuardaContador(const QString& valor) {
+    const QString memoria = contadorNubrixel;
+    contadorNubrixel = valor;
+    try {
+        EscreveGerenciador();
+    } catch (...) {
+        contadorNubrixel = memoria;
+        throw;
+    }
+}
+
+bool ElevaContador(const QString& valor) {
+    if (!ContadorValido(valor))
+        return false;
+    QString gravado;
+    try {
+        gravado = ContadorGravado();
+    } catch (const Erro&) {
+        return false;
+    }
+    if (valor.toULongLong() <= gravado.toULongLong())
+        return false;
+    GuardaContador(valor);
+    return true;
+}
+
+bool ContadorIncerto() {
+    struct stat st {};
+    const QString marca = caminhoAplicacao + kMarcaIncerto;
+    if (::lstat(QFile::encodeName(marca).constData(), &st) == 0 || errno != ENOENT)
+        return true;
+    const QFileInfo gerenciador(ArquivoGerenciador());
+    return gerenciador.isFile() && gerenciador.size() == 0;
+}
+
+void MarcaContadorIncerto() {
+    GravaArquivoAtomico(
+        caminhoAplicacao + kMarcaIncerto,
+        QByteArrayLiteral("O contador de transmissões será conferido no histórico de arquivos "
+                          "enviados antes da próxima transmissão.\r\n"),
+        0600);
+}
+
+void ConfirmaContador() {
+    const QByteArray marca = QFile::encodeName(caminhoAplicacao + kMarcaIncerto);
+    if (::unlink(marca.constData()) != 0) {
+        if (errno == ENOENT)
+            return;
+        LancaErro(erros::AcessoNegado, caminhoAplicacao + kMarcaIncerto + QStringLiteral(": ") +
+                                           QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    const int pasta =
+        ::open(QFile::encodeName(caminhoAplicacao).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pasta >= 0) {
+        ::fsync(pasta);
+        ::close(pasta);
+    }
 }
 
 void EscreveGerenciador() {

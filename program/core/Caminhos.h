@@ -2,8 +2,13 @@
 // UTF-8 (the values are Linux paths), CR LF. Routines of module Funcoes.
 #pragma once
 
+#include "plataforma/Erro.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <ctime>
+#include <optional>
 
 namespace zub {
 
@@ -17,14 +22,47 @@ void CarregaCaminhos();
 // counter that is no counter (ContadorValido). A key written twice takes its last line.
 void carregaGerenciador();
 // A transmission counter as the file may hold it: 1 to 15 digits 0-9 and nothing else (no sign,
-// blank, point, exponent or other script's digits), so that its step never wraps nor overflows.
+// blank, point, exponent or other script's digits). Every value its step makes is one of these
+// (ProximoContadorNubrixel wraps the largest to "001").
 bool ContadorValido(const QString& valor);
+// The error number of a counter refused for what "gerenciador.txt" holds: a value that is no
+// counter, a counter line that cannot be read as one. No fault of the program: the clerk puts the
+// file right, and the refusal is a plain message (MostraRecusaContador), never the error window.
+inline constexpr int ContadorRecusado = 322;
+// Why the counter of the paths file `conteudo` cannot be read, empty when it can: the file is not
+// in UTF-8 (UTF-16 or UTF-32, with or without a byte-order mark: NUL bytes), a line looks like the
+// counter's but is not written as "contadorNubrixel=<number>" (the key in another case, misspelt by
+// up to two letters, blanks around it or around "=", a line of the key without "="), or a file with
+// content holds no counter line at all. An empty file has no counter to read (the start-up's value
+// stands, and the counter is unsure: ContadorIncerto).
+QString MotivoContadorIlegivel(const QByteArray& conteudo);
 // The transmission counter as "gerenciador.txt" holds it now, read as the start-up reads the file
-// (of a key written twice, the last line). A file without the key: contadorNubrixel, the value the
-// start-up took ("0" when it took none). The one reader of the counter on disk: every number a
-// transmission carries comes from it. Raises zub::Erro naming the file when it cannot be read or
-// when the value is no counter.
+// (of a key written twice, the last line). An empty file: contadorNubrixel, the value the start-up
+// took ("0" when it took none). The one reader of the counter on disk: every number a transmission
+// carries comes from it. Raises zub::Erro naming the file when it cannot be read (ContadorRecusado
+// when it holds no counter that can be read, or a value that is no counter).
 QString ContadorGravado();
+// The instant the counter was last stored (the paths file's last change, as the file system stamps
+// it): never earlier than the reservation of the number the current send carries. Nothing when the
+// file cannot be examined.
+std::optional<timespec> MomentoContadorGravado();
+// Stores `valor` as the counter on disk, through the one writer of "gerenciador.txt" (synced);
+// contadorNubrixel holds it. A failure raises zub::Erro and leaves memory as it was.
+void GuardaContador(const QString& valor);
+// A counter from elsewhere (a backup's): stored when it is a counter and higher than the one on
+// disk, which is never lowered; true when stored. A counter on disk that cannot be read is left
+// for the clerk to put right (ContadorGravado tells it). Raises zub::Erro when the store fails.
+bool ElevaContador(const QString& valor);
+
+// The counter is unsure when nothing tells the program that no later name left with it: the paths
+// file was made afresh (a new installation), a backup was restored, or the file is empty. Then the
+// server's history is asked before a name goes (ContadorNubrixel.h). Kept as a mark file beside
+// "gerenciador.txt"; a mark that cannot be examined counts as present.
+bool ContadorIncerto();
+// Sets the mark (synced); raises zub::Erro when it cannot be written.
+void MarcaContadorIncerto();
+// Removes the mark (the removal synced): the history said the next name is free.
+void ConfirmaContador();
 // Writes the eight globals into "gerenciador.txt", replacing the file atomically; a failure
 // goes to the error window ("Repetir" writes again).
 void gravaGerenciador();

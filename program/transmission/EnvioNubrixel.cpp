@@ -113,14 +113,33 @@ EnvioNubrixel::Exame EnvioNubrixel::examina() {
 
 bool EnvioNubrixel::reserva(const std::function<EnvioPendente(const QString& contador)>& registro) {
     m_notas.clear();
+    m_recusa.clear();
     m_perdido = false;
-    return marca([&] {
-        m_numero = ReservaNumeroEnvio(m_caminho, [&](const QString& c) {
-            m_envio = registro(c);
-            return m_envio;
-        });
-        m_resumo = m_numero->resumo();
+    // A counter refused for what its file holds is the clerk's to put right (recusa()), and where
+    // the counter is unsure the history is asked before the name goes.
+    const bool feito = marca([&] {
+        try {
+            const ConferenciaContador c = ConfereContadorNoHistorico([&](const QString& n) {
+                const EnvioPendente e = registro(n);
+                return QStringList{e.dados, e.zip};
+            });
+            m_notas << c.notas;
+            if (!c.livre) {
+                m_recusa = c.texto;
+                return;
+            }
+            m_numero = ReservaNumeroEnvio(m_caminho, [&](const QString& c) {
+                m_envio = registro(c);
+                return m_envio;
+            });
+            m_resumo = m_numero->resumo();
+        } catch (const Erro& e) {
+            if (e.numero() != ContadorRecusado)
+                throw;
+            m_recusa = e.descricao();
+        }
     });
+    return feito && m_recusa.isEmpty();
 }
 
 QString EnvioNubrixel::contador() const {
@@ -216,8 +235,12 @@ EnvioNubrixel::Decisao EnvioNubrixel::perguntaHistorico(const QString& arquivo, 
 EnvioNubrixel::Decisao EnvioNubrixel::retomaSemNome(const QString& arquivo, bool zip, FimEnvioNubrixel& fim) {
     if (!m_envio.emCurso() || !ReinicioGuardado(arquivo).isEmpty())
         return Decisao::Segue;
-    // The library kept what it needs under a name the program never heard: it finds it by the file.
-    const QString nome = ProcuraReinicioBiblioteca(arquivo);
+    // The library kept what it needs under a name the program never heard: it finds it by the file,
+    // among the restarts written since the counter was last stored (at the latest, this send's
+    // reservation). One older was left by an earlier send under this name, of other content (a counter
+    // set back): never resumed; nor any when that instant cannot be had.
+    const std::optional<timespec> reservado = MomentoContadorGravado();
+    const QString nome = reservado ? ProcuraReinicioBiblioteca(arquivo, reservado) : QString();
     if (!nome.isEmpty()) {
         GuardaReinicio(arquivo, nome);
         if (!ReinicioGuardado(arquivo).isEmpty())
@@ -480,8 +503,14 @@ std::optional<FimPressao> EnvioNubrixel::novo(EstradaEnvio& estrada,
     // The outgoing folder loses only the program's files.
     if (!marca([] { LimpaPastaCliente(DirOrig); }))
         return FimPressao::Abandonada;
-    if (!reserva([&](const QString& c) { return estrada.nomes(c); }))
+    if (!reserva([&](const QString& c) { return estrada.nomes(c); })) {
+        if (m_recusa.isEmpty())
+            return FimPressao::Abandonada;
+        // A counter the clerk must put right, or names the history cannot clear: a plain refusal.
+        liga(false);
+        diz({m_recusa, Icone::Exclamacao});
         return FimPressao::Abandonada;
+    }
     // Before the data file's send nothing carrying the number left: it is given back.
     const auto devolvido = [&](FimPressao f) {
         devolve();

@@ -189,8 +189,12 @@ public:
     Exame examina();
 
     // The next number, reserved on disk with the record that `registro` builds for it. False when the
-    // step was given up in the error window.
+    // step was given up in the error window, or refused with recusa()'s words.
     bool reserva(const std::function<EnvioPendente(const QString& contador)>& registro);
+    // Why the last reserva() reserved nothing, when it is no fault of the program (a counter file to
+    // put right, an unsure counter with the history out of reach): a plain message for the road to
+    // show. Empty otherwise.
+    const QString& recusa() const { return m_recusa; }
     // The number the send carries: the one reserved at this press, or the resumed send's.
     QString contador() const;
     // The send as prepared, recorded (with the billing file's digest) before it goes.
@@ -233,6 +237,7 @@ private:
     QString m_caminho;   // the billing file's path (empty: a documentation send)
     QString m_origem;    // its name, for the words
     QStringList m_notas; // what the history told, said with the end
+    QString m_recusa;    // reserva's refusal, for a plain message
     std::optional<NumeroReservado> m_numero;
     QByteArray m_resumo; // the billing file's digest the record holds
     std::function<void(bool)> m_liga = [](bool) {};

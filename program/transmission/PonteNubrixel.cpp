@@ -245,12 +245,16 @@ ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& ar
     return {r, Texto(m).trimmed(), pelaTroca || recusada, recusada};
 }
 
-QString ProcuraReinicioBiblioteca(const QString& arquivo) {
+QString ProcuraReinicioBiblioteca(const QString& arquivo, const std::optional<timespec>& desde) {
     if (DirTrab.isEmpty() || DirOrig.isEmpty() || NomeInseguro(arquivo))
         return {};
     std::array<char, QNT500_TAM_REINICIO> nome{};
-    if (Qnt500ProcuraReinicio(Cp(DirOrig).constData(), Cp(DirTrab).constData(), Cp(arquivo).constData(),
-                              nome.data()) != 1)
+    const int achou = desde ? Qnt500ProcuraReinicioDesde(Cp(DirOrig).constData(), Cp(DirTrab).constData(),
+                                                         Cp(arquivo).constData(), desde->tv_sec,
+                                                         desde->tv_nsec, nome.data())
+                            : Qnt500ProcuraReinicio(Cp(DirOrig).constData(), Cp(DirTrab).constData(),
+                                                    Cp(arquivo).constData(), nome.data());
+    if (achou != 1)
         return {};
     return NomeDoReinicio(nome);
 }

@@ -71,6 +71,14 @@ QNT500_API int Qnt500ReinicioRetomavel(const char* nomeReinicio, const char* dir
 QNT500_API int Qnt500ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo,
                                      char* nomeReinicio);
 
+/* The same search among the restart files last written at or after the instant `segundos`.`nanossegundos`
+ * (seconds since the epoch, as the file system stamps a file's last change) only: a caller that marked
+ * when its send began passes that mark, and a restart file written before it, left by an earlier send of
+ * the same file name (another content under that name), is never returned. 0 for nanoseconds outside
+ * 0-999,999,999. */
+QNT500_API int Qnt500ProcuraReinicioDesde(const char* dirOrig, const char* dirTrab, const char* arquivo,
+                                          int64_t segundos, int64_t nanossegundos, char* nomeReinicio);
+
 /* 1 when the file cannot be had for exclusive use (open elsewhere, missing, unreadable), else 0. */
 QNT500_API int VerifArqEmUso(const char* arquivo);
 

@@ -472,6 +472,56 @@ TEST_F(QntExportacoesTransferencia, EnvioMortoDentroDaChamadaRetomadoPeloNomeAch
     }
 }
 
+// The search from an instant (the mark of a send begun then) passes over every restart file last
+// written before it, however whole: one written at that very instant or after is returned, the newest
+// of them; a nanosecond count out of its range finds nothing.
+TEST_F(QntExportacoesTransferencia, ProcuraReinicioDesdeDeixaOsAnterioresAoInstante) {
+    const std::string orig = pasta / "orig", trab = pasta / "trab";
+    GravaArquivo(orig + "/SMHD82.075", std::string(150'000, 'w') + "\r\n");
+    servidor->DefineTratador(
+        [&](const Pedido& p) { return p.Nome() == "qnt-envio-transm" ? Fecha() : servidor->Catalogar(p); });
+    auto interrompe = [&] {
+        std::memset(reinicio, ' ', sizeof reinicio);
+        char arquivo[] = "SMHD82.075";
+        return NubrixelDLL("e", ticket.c_str(), reinicio, orig.c_str(), (pasta / "dest").c_str(),
+                           trab.c_str(), (pasta / "prob").c_str(), arquivo, mensagem);
+    };
+    auto desde = [&](std::int64_t segundos, std::int64_t nanos) {
+        char nome[QNT500_TAM_REINICIO];
+        std::memset(nome, 'x', sizeof nome);
+        const int r =
+            Qnt500ProcuraReinicioDesde(orig.c_str(), trab.c_str(), "SMHD82.075", segundos, nanos, nome);
+        EXPECT_EQ(r == 1, nome[0] != '\0');
+        return r == 1 ? std::string(nome) : std::string("nenhum");
+    };
+    auto mtime = [&](const std::string& caminho, long segundos) {
+        timespec t[2] = {{segundos, 0}, {segundos, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, caminho.c_str(), t, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    ASSERT_EQ(interrompe(), 18);
+    ASSERT_EQ(interrompe(), 18);
+    const std::string rne1 = trab + "/10000001.rne", rne2 = trab + "/10000002.rne";
+    ASSERT_TRUE(Existe(rne1) && Existe(rne2));
+    mtime(rne1, 1'900'000'000);
+    mtime(rne2, 1'950'000'000);
+    EXPECT_EQ(desde(0, 0), "10000002.rne");
+    EXPECT_EQ(desde(1'950'000'000, 0), "10000002.rne") << "written at the instant itself";
+    EXPECT_EQ(desde(1'950'000'000, 1), "nenhum");
+    EXPECT_EQ(desde(2'000'000'000, 0), "nenhum");
+    EXPECT_EQ(desde(1'899'999'999, 999'999'999), "10000002.rne");
+    mtime(rne1, 1'960'000'000);
+    EXPECT_EQ(desde(1'955'000'000, 0), "10000001.rne");
+    EXPECT_EQ(desde(1'960'000'000, 1), "nenhum");
+    EXPECT_EQ(desde(0, -1), "nenhum");
+    EXPECT_EQ(desde(0, 1'000'000'000), "nenhum");
+    EXPECT_EQ(Qnt500ProcuraReinicioDesde(orig.c_str(), trab.c_str(), "SMHD82.075", 0, 0, nullptr), 0);
+    // The search without an instant still finds the newest.
+    char nome[QNT500_TAM_REINICIO];
+    EXPECT_EQ(Qnt500ProcuraReinicio(orig.c_str(), trab.c_str(), "SMHD82.075", nome), 1);
+    EXPECT_EQ(std::string(nome), "10000001.rne");
+    servidor->DefineTratador({});
+}
+
 // What the search returns and what it passes over: only a restart file that the resume takes for
 // this file, never through a link, never a damaged one or another file's; of two, the newest.
 TEST_F(QntExportacoesTransferencia, ProcuraReinicioSoDevolveOQueARetomadaAceita) {

@@ -20,6 +20,9 @@ void AmbientePrograma::SetUp() {
     defineVersaoPrograma({});
     IniciaCaminhosNubrixel();
     CarregaCaminhos();
+    // An installation in use, whose counter is known: the tests of a counter made afresh or
+    // restored set the mark themselves.
+    ConfirmaContador();
     m_servicos = std::make_shared<ServicosGravados>();
     defineServicosAbertura(m_servicos);
     defineGanchosPrograma({{}, [this] { ++m_encerramentos; }, [this] { ++m_descarregamentos; }});

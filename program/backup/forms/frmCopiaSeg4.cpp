@@ -227,6 +227,11 @@ void frmCopiaSeg4::Restaurar() {
         arquivo, dados, l.entradas, progresso,
         [&](const std::function<void()>& trabalho) { progresso.Executa(dados, trabalho); });
     MostraExtracao(r, arquivo);
+    if (!r.avisoContador.isEmpty())
+        MsgBox(QStringLiteral(
+                   "O contador de transmissões não pôde ser conferido com o da cópia de segurança: ") +
+                   r.avisoContador,
+               Botoes::OK, Icone::Exclamacao);
     AtualizaPastasAbertas();
 }
 

@@ -2,6 +2,7 @@
 #include "plataforma/TravaPresenca.h"
 #include "program/backup/CopiaSeguranca.h"
 #include "program/backup/tests/ApoioBackup.h"
+#include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Esquema.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -51,6 +53,77 @@ protected:
     QString dados() { return PastaDados(); }
     QString zip() { return caminho("destino/") + NomeArquivoCopia; }
 };
+
+// The archive's comment replaced (nothing: none), as a backup of another program or a forged one.
+void PoeComentario(const QString& arquivoZip, const char* comentario) {
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(arquivoZip).constData(), 0, &erro);
+    ASSERT_NE(z, nullptr);
+    ASSERT_EQ(zip_set_archive_comment(z, comentario, zip_uint16_t(comentario ? std::strlen(comentario) : 0)),
+              0);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// The transmission counter travels with the backup, in the archive's comment, which no restore takes
+// for an entry (the listing of a backup with it and without it is the same), and a restore never
+// lowers it: a higher counter of the backup raises the one on disk (a new installation the same day
+// gets the old one's), a lower one leaves it. A backup without it (an older program's, or one made
+// while the counter could not be read) restores as before. Every restore leaves the counter unsure.
+TEST_F(CopiaSegurancaTeste, ContadorViajaNaCopiaEARestauracaoNuncaOBaixa) {
+    contadorNubrixel = "17";
+    gravaGerenciador();
+    Acompanha a;
+    ASSERT_EQ(FazCopiaSeguranca(dados(), caminho("destino"), a).codigo, resultadoZip::Sucesso);
+    EXPECT_EQ(ContadorDaCopia(zip()), std::optional<QString>("17"));
+    const ListagemCopia l = ListaCopia(zip());
+    ASSERT_EQ(l.codigo, resultadoZip::Sucesso);
+    EXPECT_EQ(l.quantidade, 3);
+    const struct {
+        const char* disco;
+        const char* depois;
+    } casos[] = {{"0", "17"}, {"16", "17"}, {"17", "17"}, {"40", "40"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.disco);
+        contadorNubrixel = c.disco;
+        gravaGerenciador();
+        ConfirmaContador();
+        Acompanha b;
+        const ResultadoCopia r = RestauraCopiaSeguranca(zip(), dados(), l.entradas, b);
+        EXPECT_EQ(r.codigo, resultadoZip::Sucesso);
+        EXPECT_EQ(r.arquivos, 3);
+        EXPECT_TRUE(r.avisoContador.isEmpty()) << r.avisoContador.toStdString();
+        EXPECT_EQ(ContadorGravado(), c.depois);
+        EXPECT_TRUE(ContadorIncerto());
+    }
+    // Without the comment: the same entries, restored as before; the counter left, and unsure.
+    PoeComentario(zip(), nullptr);
+    EXPECT_FALSE(ContadorDaCopia(zip()).has_value());
+    const ListagemCopia semContador = ListaCopia(zip());
+    EXPECT_EQ(semContador.entradas, l.entradas);
+    contadorNubrixel = "5";
+    gravaGerenciador();
+    ConfirmaContador();
+    Acompanha b;
+    EXPECT_EQ(RestauraCopiaSeguranca(zip(), dados(), l.entradas, b).arquivos, 3);
+    EXPECT_EQ(ContadorGravado(), "5");
+    EXPECT_TRUE(ContadorIncerto());
+    // A comment that holds no counter the reader takes is no counter.
+    for (const char* forjado :
+         {"contadorNubrixel=abc", "contadorNubrixel=", "contadorNubrixel= 17", "contadorNubrixel=17\r\n",
+          "contadorNubrixel=1000000000000000", "ContadorNubrixel=17", "outro=17", "17"}) {
+        SCOPED_TRACE(forjado);
+        PoeComentario(zip(), forjado);
+        EXPECT_FALSE(ContadorDaCopia(zip()).has_value());
+        Acompanha d;
+        EXPECT_EQ(RestauraCopiaSeguranca(zip(), dados(), l.entradas, d).codigo, resultadoZip::Sucesso);
+        EXPECT_EQ(ContadorGravado(), "5");
+    }
+    // A counter that cannot be read when the backup is made is not carried.
+    contadorNubrixel = "4a";
+    gravaGerenciador();
+    ASSERT_EQ(FazCopiaSeguranca(dados(), caminho("destino"), a).codigo, resultadoZip::Sucesso);
+    EXPECT_FALSE(ContadorDaCopia(zip()).has_value());
+}
 
 TEST_F(CopiaSegurancaTeste, CopiaTudoMenosAConfiguracaoComNomesRelativos) {
     Acompanha a;

@@ -389,12 +389,15 @@ TEST_F(Caminhos, ContadorUmLeitorQueRecusaOQueNaoENumero) {
     }
 }
 
-// A file without the key (an older program's): the value the start-up took, "0" when none.
-TEST_F(Caminhos, ContadorDeArquivoSemAChave) {
+// An empty file holds no counter: the value the start-up took, "0" when none, and the counter is
+// unsure (the history is asked before the name goes). A file with content but no counter line is
+// refused (see the grid below); without the file there is no counter.
+TEST_F(Caminhos, ContadorDeArquivoVazio) {
     caminhoAplicacao = pasta();
-    gravaArquivo("gerenciador.txt", "pastaSMH=" + caminho("SMH/").toUtf8() + "\r\n");
+    gravaArquivo("gerenciador.txt", "");
     contadorNubrixel = "50";
     EXPECT_EQ(ContadorGravado(), "50");
+    EXPECT_TRUE(ContadorIncerto());
     contadorNubrixel.clear();
     EXPECT_EQ(ContadorGravado(), "0");
     contadorNubrixel = "5a";
@@ -402,4 +405,183 @@ TEST_F(Caminhos, ContadorDeArquivoSemAChave) {
     QFile::remove(caminho("gerenciador.txt"));
     contadorNubrixel = "50";
     EXPECT_THROW(ContadorGravado(), Erro) << "sem o arquivo não há contador";
+}
+
+namespace {
+QByteArray Utf16(const QByteArray& utf8, bool bigEndian, bool marca) {
+    const QString t = QString::fromUtf8(utf8);
+    QByteArray b;
+    if (marca)
+        b += bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (const QChar c : t) {
+        const char alto = char(c.unicode() >> 8), baixo = char(c.unicode() & 0xff);
+        b += bigEndian ? QByteArray{&alto, 1} + QByteArray{&baixo, 1}
+                       : QByteArray{&baixo, 1} + QByteArray{&alto, 1};
+    }
+    return b;
+}
+} // namespace
+
+// The whole counter file, in the forms a clerk or another editor leaves it: a counter line that
+// cannot be read as "contadorNubrixel=<number>" is refused as a value that is no counter is (told at
+// the start-up; the reservation raises the refusal naming the file, never reads it as another number),
+// and a line the reader takes is read whatever else the file holds.
+TEST_F(Caminhos, ContadorQueNaoPodeSerLidoERecusadoComoValorInvalido) {
+    caminhoAplicacao = pasta();
+    const QByteArray pastas =
+        "caminhoBD=Dados/ZubCustomiza.mdb\r\ncaminhoPDF=arquivosPDF/\r\n"
+        "caminhoRecursoEletronico=arquivosRecurso/\r\ncaminhoAuditoria=arquivosAuditoria/\r\n"
+        "caminhoNubrixel=nubrixel/\r\n";
+    const QByteArray resto = "pastaSMH=SMH/\r\npastaBrasindice=/tmp/brasindice/\r\n";
+    const auto arquivo = [&](const QByteArray& linhaContador, const QByteArray& fim = "\r\n") {
+        return pastas + linhaContador + fim + resto;
+    };
+    const QByteArray valido = arquivo("contadorNubrixel=7");
+    struct Caso {
+        const char* forma;
+        QByteArray conteudo;
+        QString lido;             // empty: refused
+        bool ditoNoInicio = true; // refused: told at the start-up (a missing key is left at its default)
+    };
+    const Caso casos[] = {
+        {"como o programa grava", valido, "7"},
+        {"marca UTF-8 no início", "\xEF\xBB\xBF" + valido, "7"},
+        {"marca UTF-8, contador na primeira linha",
+         "\xEF\xBB\xBF"
+         "contadorNubrixel=7\r\n" +
+             pastas + resto,
+         "7"},
+        {"linhas só com LF", QByteArray(valido).replace("\r\n", "\n"), "7"},
+        {"última linha sem fim", pastas + resto + "contadorNubrixel=7", "7"},
+        {"contador repetido, vale a última", arquivo("contadorNubrixel=3\r\ncontadorNubrixel=7"), "7"},
+        {"contador repetido, mesmo valor", arquivo("contadorNubrixel=7\r\ncontadorNubrixel=7"), "7"},
+        {"linha em branco ao lado", arquivo("\r\ncontadorNubrixel=7"), "7"},
+        {"outra chave em outra caixa ao lado", arquivo("contadorNubrixel=7\r\nPastaSMH=SMH/"), "7"},
+        {"UTF-16 LE com marca", Utf16(valido, false, true), ""},
+        {"UTF-16 BE com marca", Utf16(valido, true, true), ""},
+        {"UTF-16 LE sem marca", Utf16(valido, false, false), ""},
+        {"só a marca UTF-16", QByteArray("\xFF\xFE", 2), ""},
+        {"um NUL na linha do contador", arquivo(QByteArray("contadorNubrixel=7\0", 19)), ""},
+        {"chave com maiúscula", arquivo("ContadorNubrixel=7"), ""},
+        {"chave toda em maiúsculas", arquivo("CONTADORNUBRIXEL=7"), ""},
+        {"letras trocadas", arquivo("contadorNubirxel=7"), ""},
+        {"letra a menos", arquivo("contadorNubrixl=7"), ""},
+        {"letra a mais", arquivo("contadorNubrixxel=7"), ""},
+        {"duas letras erradas", arquivo("contadorNubirxal=7"), ""},
+        {"só 'contador'", arquivo("contador=7"), ""},
+        {"branco antes do igual", arquivo("contadorNubrixel =7"), ""},
+        {"brancos em volta do igual", arquivo("contadorNubrixel = 7"), ""},
+        {"branco antes da chave", arquivo(" contadorNubrixel=7"), ""},
+        {"tabulação antes do igual", arquivo("contadorNubrixel\t=7"), ""},
+        {"sem igual", arquivo("contadorNubrixel 7"), ""},
+        {"dois pontos no lugar do igual", arquivo("contadorNubrixel:7"), ""},
+        {"linha certa e outra parecida", arquivo("contadorNubrixel=7\r\nContadorNubrixel=9"), ""},
+        {"parecida antes da certa", arquivo("ContadorNubrixel=9\r\ncontadorNubrixel=7"), ""},
+        {"sem a linha do contador", pastas + resto, "", false},
+        {"só uma linha em branco", "\r\n", "", false},
+        {"valor vazio", arquivo("contadorNubrixel="), ""},
+        {"valor com branco", arquivo("contadorNubrixel=7 "), ""},
+        {"CR sozinho no fim do valor", arquivo("contadorNubrixel=7\r", "\r\n"), ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.forma);
+        dialogos().limpa();
+        gravaArquivo("gerenciador.txt", c.conteudo);
+        contadorNubrixel = "12";
+        carregaGerenciador();
+        if (!c.lido.isEmpty()) {
+            EXPECT_EQ(contadorNubrixel, c.lido);
+            EXPECT_EQ(ContadorGravado(), c.lido);
+            for (const QString& m : dialogos().mensagens())
+                EXPECT_FALSE(m.contains("contador", Qt::CaseInsensitive)) << m.toStdString();
+            continue;
+        }
+        // Told at the start-up, and never held as a number afterwards.
+        if (c.ditoNoInicio) {
+            ASSERT_FALSE(dialogos().mensagens().isEmpty());
+            EXPECT_TRUE(dialogos().mensagens().join("|").contains("contadorNubrixel"))
+                << dialogos().mensagens().join("|").toStdString();
+            EXPECT_FALSE(ContadorValido(contadorNubrixel)) << contadorNubrixel.toStdString();
+        } else {
+            EXPECT_EQ(contadorNubrixel, "12") << "a missing key is left as it was";
+        }
+        for (const QString& memoria : QStringList{contadorNubrixel, QStringLiteral("12"), QString()}) {
+            contadorNubrixel = memoria;
+            try {
+                const QString lido = ContadorGravado();
+                ADD_FAILURE() << "lido como " << lido.toStdString();
+            } catch (const Erro& e) {
+                EXPECT_EQ(e.numero(), ContadorRecusado);
+                EXPECT_TRUE(e.descricao().contains(caminho("gerenciador.txt")))
+                    << e.descricao().toStdString();
+                EXPECT_TRUE(e.descricao().contains("nenhum arquivo foi transmitido"))
+                    << e.descricao().toStdString();
+            }
+        }
+        // A rewrite of the file from what the start-up read (the options' window) stays refused.
+        contadorNubrixel.clear();
+        carregaGerenciador();
+        try {
+            EscreveGerenciador();
+        } catch (const Erro&) {
+        }
+        EXPECT_THROW(ContadorGravado(), Erro);
+    }
+}
+
+// The counter made afresh (no paths file: a new installation) is unsure until the history has been
+// asked; one that exists is not; the mark goes when confirmed, and a mark that is no file still counts.
+TEST_F(Caminhos, ContadorFeitoDeNovoFicaIncerto) {
+    CarregaCaminhos();
+    EXPECT_EQ(ContadorGravado(), "0");
+    EXPECT_TRUE(ContadorIncerto());
+    ConfirmaContador();
+    EXPECT_FALSE(ContadorIncerto());
+    ConfirmaContador(); // nothing to remove
+    ReiniciaGlobais();
+    CarregaCaminhos();
+    EXPECT_FALSE(ContadorIncerto()) << "o arquivo já existia";
+    MarcaContadorIncerto();
+    EXPECT_TRUE(ContadorIncerto());
+    ConfirmaContador();
+    ASSERT_TRUE(QDir(pasta()).mkdir("contadorNubrixel.incerto"));
+    EXPECT_TRUE(ContadorIncerto()) << "uma pasta no lugar da marca";
+}
+
+// A counter from elsewhere (a backup's) raises the one on disk when higher, through the one writer,
+// and never lowers it; what is no counter is passed over, and a counter on disk that cannot be read
+// is left as it is for the clerk.
+TEST_F(Caminhos, ContadorSoSobe) {
+    CarregaCaminhos();
+    const struct {
+        const char* disco;
+        const char* daCopia;
+        bool sobe;
+    } casos[] = {
+        {"0", "17", true},
+        {"16", "17", true},
+        {"17", "17", false},
+        {"18", "17", false},
+        {"999", "17", false},
+        {"7", "0999", true},
+        {"7", "abc", false},
+        {"7", "", false},
+        {"7", "1000000000000000", false},
+        {"7", "999999999999999", true},
+        {"0x", "17", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.disco) + " <- " + c.daCopia);
+        contadorNubrixel = c.disco;
+        gravaGerenciador();
+        const QByteArray antes = leArquivo("gerenciador.txt");
+        EXPECT_EQ(ElevaContador(c.daCopia), c.sobe);
+        if (c.sobe) {
+            EXPECT_EQ(ContadorGravado(), c.daCopia);
+            EXPECT_TRUE(
+                leArquivo("gerenciador.txt").contains(QByteArray("contadorNubrixel=") + c.daCopia + "\r\n"));
+        } else {
+            EXPECT_EQ(leArquivo("gerenciador.txt"), antes);
+        }
+    }
 }

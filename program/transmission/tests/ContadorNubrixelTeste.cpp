@@ -6,6 +6,7 @@
 #include "program/core/Globais.h"
 #include "program/core/MarcadorCritica.h"
 #include "program/core/Nubrixel.h"
+#include "program/transmission/ContadorNubrixel.h"
 #include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EnvioPendente.h"
 #include "program/transmission/TransmissaoArquivo.h"
@@ -127,12 +128,118 @@ TEST_F(ContadorEnvio, ContadorQueNaoENumeroParaAntesDeEnviar) {
         }
         dialogos().responde(Resposta::OK);
         EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
-        ASSERT_FALSE(dialogos().exibidas().isEmpty());
-        EXPECT_TRUE(dialogos().exibidas().last().erro.descricao.contains(caminho("gerenciador.txt")))
+        // A plain box naming the file (the clerk's to put right), never the error window of a fault.
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(dialogos().exibidas().last().tipo, teste::Exibicao::Mensagem);
+        EXPECT_TRUE(dialogos().exibidas().last().texto.contains(caminho("gerenciador.txt")))
             << dialogos().mensagens().join("|").toStdString();
+        EXPECT_TRUE(dialogos().exibidas().last().texto.contains("nenhum arquivo foi transmitido"));
         EXPECT_EQ(servidor->Enviados().size(), enviadosAntes) << "nada foi enviado";
         EXPECT_EQ(QDir(DirOrig).entryList(QDir::Files), QStringList{});
         EXPECT_FALSE(RegistroEnvioPendente().has_value());
         EXPECT_EQ(leArquivo("gerenciador.txt"), antes);
     }
+}
+
+// The reader takes every value the step makes: each counter the reader takes (around every boundary
+// of its length, the wrap of 999 and the largest) steps to one it takes, and the step of the largest
+// goes back to the start as 999 does.
+TEST(ContadorPasso, OPassoSoFazValoresQueOLeitorAceita) {
+    QStringList valores{"0",
+                        "00",
+                        "000",
+                        "1",
+                        "001",
+                        "9",
+                        "99",
+                        "998",
+                        "999",
+                        "0999",
+                        "000000000000999",
+                        "1000",
+                        "1001",
+                        "099999999999999",
+                        "999999999999998",
+                        "999999999999999"};
+    for (int digitos = 1; digitos <= 15; ++digitos) {
+        const QString noves(digitos, QLatin1Char('9'));
+        valores << noves << QString(noves).replace(digitos - 1, 1, QStringLiteral("8"))
+                << QStringLiteral("1") + QString(digitos - 1, QLatin1Char('0'))
+                << QString(digitos, QLatin1Char('0'));
+    }
+    for (const QString& v : valores) {
+        SCOPED_TRACE(v.toStdString());
+        ASSERT_TRUE(ContadorValido(v));
+        const QString proximo = ProximoContadorNubrixel(v);
+        EXPECT_TRUE(ContadorValido(proximo)) << proximo.toStdString();
+        const qulonglong n = v.toULongLong();
+        if (n == 999 || n == qulonglong(MaiorContador))
+            EXPECT_EQ(proximo, "001");
+        else
+            EXPECT_EQ(proximo.toULongLong(), n + 1);
+    }
+    // And the number a send carries from the largest is read back by the reservation.
+    EXPECT_EQ(ProximoContadorNubrixel("999999999999999"), "001");
+}
+
+namespace {
+
+class ContadorIncertoEnvio : public ContadorEnvio {
+public:
+    // The send of the billing file at the press, the answers to its boxes given.
+    FimTransmissaoArquivo transmite(const QString& arquivo) {
+        dialogos().responde(Resposta::OK).responde(Resposta::OK);
+        return TransmiteArquivoSMH(arquivo, pastaSMH);
+    }
+    int concluidos(const QString& nome) const { return recebidos(nome); }
+};
+
+} // namespace
+
+// Where the counter cannot be sure (made afresh, a backup restored), the history is asked before a
+// name goes: the insurer holds the file of number 042 (sent before the counter was set back to 41),
+// so 042 is passed over (told with the end) and the send goes as 043; the counter is then sure and
+// the next send asks nothing. The history out of reach: nothing goes, a plain box says which name
+// and why, the counter and the mark stay.
+TEST_F(ContadorIncertoEnvio, ContadorIncertoPerguntaAoHistoricoAntesDoNome) {
+    const QString arquivo = complementar();
+    ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada);
+    ASSERT_EQ(concluidos("SMHD" + base("042") + ".035"), 1);
+    // A new installation the same day: the counter back at 41, unsure.
+    contadorNubrixel = "41";
+    gravaGerenciador();
+    MarcaContadorIncerto();
+    complementar();
+
+    historico.foraDoAr = true;
+    dialogos().limpa();
+    const auto enviadosAntes = servidor->Enviados().size();
+    EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Falhou);
+    ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+    const QString m = dialogos().mensagens()[0];
+    EXPECT_TRUE(m.contains("<SMHD" + base("042") + ".035>")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Nenhum arquivo foi transmitido")) << m.toStdString();
+    EXPECT_EQ(servidor->Enviados().size(), enviadosAntes);
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
+    EXPECT_TRUE(ContadorIncerto());
+    EXPECT_FALSE(RegistroEnvioPendente().has_value());
+
+    historico.foraDoAr = false;
+    dialogos().limpa();
+    EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(concluidos("SMHD" + base("042") + ".035"), 1) << "o nome que o ZUB tem não foi dado a outro";
+    EXPECT_EQ(concluidos("SMHD" + base("043") + ".035"), 1);
+    EXPECT_EQ(concluidos("SMHP" + base("043")), 1);
+    EXPECT_TRUE(dialogos().mensagens().join("|").contains("<SMHD" + base("042") + ".035>"))
+        << dialogos().mensagens().join("|").toStdString();
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=43\r\n"));
+    EXPECT_FALSE(ContadorIncerto());
+
+    // Sure now: the history out of reach does not keep the next send.
+    historico.foraDoAr = true;
+    complementar();
+    dialogos().limpa();
+    EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(concluidos("SMHD" + base("044") + ".035"), 1);
 }

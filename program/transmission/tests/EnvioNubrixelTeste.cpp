@@ -723,3 +723,71 @@ TEST_F(EnvioNubrixelTeste, ZipGravadoVaiSozinhoComOArquivoSMHGeradoDeNovo) {
 }
 
 } // namespace
+
+// A restart the library kept for an earlier send under the same name, of other content (the counter
+// set back the same day), is never resumed for the send now recorded in flight whose call ended before
+// its restart name came back (a kill inside the call, before the library wrote a restart of its own):
+// the search takes only restarts written since the counter was stored for this send, and the history
+// decides (here: not listed, a new send). The old content never reaches the insurer under the current
+// name.
+TEST_F(EnvioNubrixelTeste, ReinicioAntigoDoMesmoNomeNaoERetomadoParaOutroConteudo) {
+    const PassoEnvio direto = [](const std::function<void()>& f) {
+        f();
+        return true;
+    };
+    const auto registro = [&](const QString& c) {
+        return EnvioPendente{c, dados(), QString(), QString(), {}};
+    };
+    // Content that does not compress, so that its sealed file goes in several requests.
+    const auto conteudo = [](quint32 semente) {
+        QByteArray b;
+        for (int i = 0; i < 300000; ++i) {
+            semente = semente * 1664525u + 1013904223u;
+            b += char('A' + (semente >> 24) % 26);
+        }
+        return b;
+    };
+    // The earlier send: cut inside its transfer, its restart kept by the library.
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        qnt500::teste::Resposta r;
+        if (p.Nome() != "qnt-envio-transm" && p.Nome() != "qnt-envio-reinicio" && p.Nome() != "qnt-envio-fim")
+            return catalogo(p);
+        r.acao = qnt500::teste::Resposta::Acao::Fecha; // lost with the connection, never carried out
+        return r;
+    });
+    grava(DirOrig + dados(), conteudo(1));
+    {
+        EnvioNubrixel antigo(RegistroEnvio::Documentacao, direto);
+        ASSERT_EQ(antigo.examina().caso, EnvioNubrixel::Exame::Novo);
+        ASSERT_TRUE(antigo.reserva(registro));
+        ASSERT_EQ(antigo.contador(), "042");
+        ASSERT_EQ(antigo.envia().caso, FimEnvioNubrixel::DadosNaoConfirmados)
+            << pedidos().join(",").toStdString();
+    }
+    ASSERT_FALSE(ProcuraReinicioBiblioteca(dados()).isEmpty())
+        << "the library kept the earlier send's restart";
+    // What knew of it is lost (the record and the restart name), and the counter set back.
+    ASSERT_TRUE(QFile::remove(DirTrab + "SMHPendenteDocumentacao.txt"));
+    QFile::remove(DirTrab + dados() + ".reinicio");
+    contadorNubrixel = "41";
+    gravaGerenciador();
+    restauraServidor();
+    ::usleep(30'000); // past the file system's clock step
+    // The new send of other content under the same name, marked in flight, its call ended at once.
+    grava(DirOrig + dados(), conteudo(2));
+    {
+        EnvioNubrixel novo(RegistroEnvio::Documentacao, direto);
+        ASSERT_EQ(novo.examina().caso, EnvioNubrixel::Exame::Novo);
+        ASSERT_TRUE(novo.reserva(registro));
+        ASSERT_EQ(novo.contador(), "042");
+        EnvioPendente emCurso = novo.envio();
+        emCurso.estado = EstadoEnvio::DadosEmCurso;
+        ASSERT_TRUE(novo.guarda(emCurso));
+    }
+    // The next press.
+    EnvioNubrixel envio(RegistroEnvio::Documentacao, direto);
+    ASSERT_EQ(envio.examina().caso, EnvioNubrixel::Exame::Retoma);
+    const FimEnvioNubrixel fim = envio.envia();
+    EXPECT_EQ(fim.caso, FimEnvioNubrixel::EnvioNovo) << fim.texto.toStdString();
+    EXPECT_EQ(recebidos(dados()), 0) << "the earlier content went under the current name";
+}

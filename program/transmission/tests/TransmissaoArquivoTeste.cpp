@@ -191,7 +191,8 @@ TEST_F(Transmissao, ProntoAtendimentoVaiSozinhoEOutroDiaOutroContador) {
 }
 
 // The counter is read from disk at each reservation: a value held in memory (an older start, another
-// copy's) is never trusted; a file of an older program without the key takes the one in memory.
+// copy's) is never trusted; a file without the counter line is refused (a plain box naming the file,
+// nothing sent), never read as the value in memory, until the line is put back.
 TEST_F(Transmissao, ContadorLidoDoDisco) {
     const QString arquivo = prontoAtendimento();
     contadorNubrixel = "7";
@@ -203,10 +204,20 @@ TEST_F(Transmissao, ContadorLidoDoDisco) {
     gravaArquivo("gerenciador.txt", semChave);
     ASSERT_FALSE(leArquivo("gerenciador.txt").contains("contadorNubrixel="));
     contadorNubrixel = "50";
+    const auto enviados = servidor->Enviados().size();
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
+    ASSERT_EQ(dialogos().mensagens().size(), 2);
+    EXPECT_EQ(dialogos().exibidas().last().tipo, teste::Exibicao::Mensagem);
+    EXPECT_TRUE(dialogos().mensagens()[1].contains(caminho("gerenciador.txt")))
+        << dialogos().mensagens()[1].toStdString();
+    EXPECT_TRUE(dialogos().mensagens()[1].contains("contadorNubrixel=<número>"));
+    EXPECT_EQ(servidor->Enviados().size(), enviados);
+    EXPECT_EQ(leArquivo("gerenciador.txt"), semChave);
+    gravaArquivo("gerenciador.txt", semChave + "contadorNubrixel=50\r\n");
+    dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
-    EXPECT_EQ(dialogos().mensagens(),
-              (QStringList{"O arquivo <SMHA" + base() + ".055> foi transmitido com sucesso.",
-                           "O arquivo <SMHA" + base("051") + ".055> foi transmitido com sucesso."}));
+    EXPECT_EQ(dialogos().mensagens().last(),
+              "O arquivo <SMHA" + base("051") + ".055> foi transmitido com sucesso.");
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=51\r\n"));
 }
 

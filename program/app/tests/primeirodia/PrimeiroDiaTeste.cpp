@@ -112,6 +112,13 @@ protected:
         cat.prestador = CodigoUsuario.left(8).toStdString();
         cat.senhaPrestador = senha->toStdString();
         cat.ticket = qnt500::teste::TicketPara(qnt500::teste::ChavesDeTeste(), cat.blocoSenha);
+        // The history of sent files, which a new installation asks before its first name goes: the
+        // insurer lists nothing for a provider that never sent.
+        servidor->DefineTratador([this](const qnt500::teste::Pedido& p) {
+            if (p.Nome() == "qnt-arquivos-con_env")
+                return qnt500::teste::RespostaPara(p, "Nenhum registro", 510);
+            return servidor->Catalogar(p);
+        });
     }
     void TearDown() override {
         delete m_mdi.data();
