@@ -99,9 +99,17 @@ TEST(LeitorFuzzAlvos, cada_entrada_de_cada_alvo_passa_na_conferencia_do_alvo) {
         }
         return *bancada;
     };
+    // The targets whose faults found are kept: their folder of stored inputs may not be emptied
+    // (a folder git keeps no longer once empty), as no target's folder of seeds may.
+    const QStringList comRegressao = {QStringLiteral("leitor-texto"), QStringLiteral("unidades-texto")};
     for (const QString& alvo : Alvos) {
         const auto entradas = Entradas(alvo);
-        EXPECT_FALSE(entradas.isEmpty()) << qPrintable(alvo);
+        EXPECT_FALSE(QDir(QStringLiteral(ZUB_SEMENTES "/") + alvo).entryList(QDir::Files).isEmpty())
+            << "sementes/" << qPrintable(alvo);
+        if (comRegressao.contains(alvo)) {
+            EXPECT_FALSE(QDir(QStringLiteral(ZUB_REGRESSAO "/") + alvo).entryList(QDir::Files).isEmpty())
+                << "regressao/" << qPrintable(alvo);
+        }
         for (const auto& [nome, bytes] : entradas)
             EXPECT_EQ(ConfereAlvo(alvo, bytes, importacao).toStdString(), "") << qPrintable(nome);
     }
