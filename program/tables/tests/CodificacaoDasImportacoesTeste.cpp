@@ -118,8 +118,8 @@ TEST_F(CodificacaoDasImportacoes, TabelaIndecisaRecusadaEATabelaComoEstava) {
     }
 }
 
-// The grid of pairs closing a word (those of "Â" and "Ã", and of one of each other kind: "É", "Î",
-// "Ð", "â"; the reader's test has the whole grid) through the units, the expense codes and the Brasíndice
+// The grid's pairs of "Â" and "Ã" closing a word (the reader's test has the whole grid; the
+// imports store what it reads) through the units, the expense codes and the Brasíndice
 // medicines: each file stored as written or refused, the table as it was; never stored changed.
 class GradeNasImportacoes : public AmbienteTabelas {
 protected:
@@ -204,8 +204,8 @@ TEST_F(GradeNasImportacoes, CadaArquivoGravadoComoEscritoOuRecusado) {
     escreveBytes("tabelas/Fhonor.txt", "10101013VISITA\r\n");
     escreveBytes("solucoes.txt", "\"1\",\"L\",\"12345\",\"SORO\",\"1234\",\"FRASCO\",\"\"\r\n");
     escreveBytes("materiais.txt", "\"2\",\"L\",\"12346\",\"GAZE\",\"1235\",\"PACOTE\",\"\"\r\n");
-    // Closing a word: every pair of "Â" and "Ã", and of one of each other kind.
-    const QByteArray lideres = "\xC2\xC3\xC9\xCE\xD0\xE2";
+    // Closing a word: every pair of "Â" and "Ã".
+    const QByteArray lideres = "\xC2\xC3";
     for (const Importacao& imp : importacoes()) {
         SCOPED_TRACE(imp.nome);
         int mudadas = 0, recusadas = 0, gravadas = 0;
@@ -237,7 +237,7 @@ TEST_F(GradeNasImportacoes, CadaArquivoGravadoComoEscritoOuRecusado) {
             }
         }
         EXPECT_EQ(mudadas, 0);
-        EXPECT_GT(gravadas, 500);
+        EXPECT_GT(gravadas, 200);
         std::printf("grade de pares na importação %s: %d gravadas como escritas, %d recusadas, %d gravadas "
                     "mudadas\n",
                     imp.nome, gravadas, recusadas, mudadas);
