@@ -127,7 +127,8 @@ inline bool Le(const QString& caminho, Leitura& r) {
 
 // Whether a Windows-1252 text is what UTF-8 text shows in Windows-1252: a file starting with
 // "ï»¿" (UTF-8's mark), or bytes that make the UTF-8 of a character the reader takes for UTF-8
-// text where it stands: a Latin-1 sign or letter ("Âº" is "º", "Ã©" is "é", "Ã˜" is "Ø"), a
+// text where it stands: a Latin-1 sign or a letter of Portuguese ("Âº" is "º", "Ã©" is "é"; not
+// "Ã–", which is "Ö" of another language and also Windows-1252 text: "MANHÃ–TARDE"), a
 // combining accent of Portuguese after a letter ("AÌƒ" is "Ã"), a Greek letter after another or
 // after no letter ("Î²" after a blank is "β"), a Cyrillic letter after another ("Ð–Ð¶" is
 // "Жж"), a symbol of three bytes ("â€“" is "–", "â‘¥" is "⑥"), U+FFFD, an emoji ("ðŸ˜€" is
@@ -171,8 +172,7 @@ inline bool PareceUtf8(const TextoEscrito& t) {
         }
         // Where Windows-1252 closes a word with the pair (an accented capital of Portuguese after
         // a letter, before a sign that follows a word and then no letter, or a no-break space or
-        // a degree sign), it counts both ways: UTF-8 only for a letter of Portuguese before "ª",
-        // "º" or "°" ("LÃº" is "Lú").
+        // a degree sign), it is Windows-1252 text whatever UTF-8 reads.
         if (tamanho == 2) {
             const auto cp1252 = [&](qsizetype j) {
                 return j >= 0 && j < n ? DeCp1252(t.arquivo.sliced(j, 1)).at(0) : QChar();
@@ -181,15 +181,13 @@ inline bool PareceUtf8(const TextoEscrito& t) {
             if (letra != u'Â' && portuguesas.contains(letra) && cp1252(i - 1).isLetter() &&
                 QStringLiteral("…’”–—\u00A0ª°º»").contains(sinal) &&
                 (sinal == u'\u00A0' || sinal == u'°' || !cp1252(i + 2).isLetter())) {
-                if (portuguesas.contains(QChar(c)) && (sinal == u'ª' || sinal == u'º' || sinal == u'°'))
-                    return true;
                 anterior = c;
                 i += tamanho;
                 continue;
             }
         }
         const bool texto =
-            tamanho == 2 ? (c >= 0xA0 && c <= 0xFF) ||
+            tamanho == 2 ? (c >= 0xA0 && c <= 0xBF) || portuguesas.contains(QChar(c)) ||
                                (acentos.find(c) != std::u32string_view::npos && QChar::isLetter(anterior)) ||
                                (grega(c) && (grega(anterior) || !QChar::isLetter(anterior))) ||
                                (cirilica(c) && cirilica(anterior))

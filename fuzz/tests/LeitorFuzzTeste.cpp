@@ -40,6 +40,31 @@ TEST(LeitorFuzz, cada_texto_guardado_lido_como_escrito_ou_recusado) {
     EXPECT_GT(lidos, entradas.size() / 2);
 }
 
+// The oracle looks at a Windows-1252 text whose "Ã" before a sign UTF-8 would read as a letter of
+// another language ("MANHÃ–TARDE" is "MANHÖTARDE"): such a text is no UTF-8 shown in
+// Windows-1252, and reading it as UTF-8 is a fault. The stored inputs of the kind are looked at,
+// and the one beside plain Windows-1252 accents is read as written.
+TEST(LeitorFuzz, texto_windows_1252_com_letra_latina_de_outra_lingua_e_conferido) {
+    const QDir pasta(QStringLiteral(ZUB_REGRESSAO "/leitor-texto"));
+    int vistos = 0;
+    for (const QString& nome :
+         pasta.entryList({QStringLiteral("*manha-tarde*"), QStringLiteral("fio-de-la*")}, QDir::Files)) {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const TextoEscrito t = EscreveTexto(bytes);
+        EXPECT_FALSE(t.utf8) << qPrintable(nome);
+        EXPECT_FALSE(PareceUtf8(t)) << qPrintable(nome);
+        bool lido = false;
+        EXPECT_EQ(ConfereTexto(bytes, &lido).toStdString(), "") << qPrintable(nome);
+        if (nome.startsWith(QLatin1String("consultorio"))) {
+            EXPECT_TRUE(lido) << qPrintable(nome);
+        }
+        ++vistos;
+    }
+    EXPECT_EQ(vistos, 4);
+}
+
 // Files of any bytes: each line as the file has it, or the file refused; with junk, refused.
 TEST(LeitorFuzz, cada_arquivo_guardado_lido_como_esta_ou_recusado_e_com_lixo_recusado) {
     const auto entradas = Entradas(QStringLiteral("leitor-bytes"));
@@ -99,9 +124,17 @@ TEST(LeitorFuzzAlvos, cada_entrada_de_cada_alvo_passa_na_conferencia_do_alvo) {
         }
         return *bancada;
     };
+    // The targets whose faults found are kept: their folder of stored inputs may not be emptied
+    // (a folder git keeps no longer once empty), as no target's folder of seeds may.
+    const QStringList comRegressao = {QStringLiteral("leitor-texto"), QStringLiteral("unidades-texto")};
     for (const QString& alvo : Alvos) {
         const auto entradas = Entradas(alvo);
-        EXPECT_FALSE(entradas.isEmpty()) << qPrintable(alvo);
+        EXPECT_FALSE(QDir(QStringLiteral(ZUB_SEMENTES "/") + alvo).entryList(QDir::Files).isEmpty())
+            << "sementes/" << qPrintable(alvo);
+        if (comRegressao.contains(alvo)) {
+            EXPECT_FALSE(QDir(QStringLiteral(ZUB_REGRESSAO "/") + alvo).entryList(QDir::Files).isEmpty())
+                << "regressao/" << qPrintable(alvo);
+        }
         for (const auto& [nome, bytes] : entradas)
             EXPECT_EQ(ConfereAlvo(alvo, bytes, importacao).toStdString(), "") << qPrintable(nome);
     }

@@ -44,8 +44,13 @@ TEST_F(RegressaoFuzz, cada_entrada_guardada_termina_com_inconsistencias) {
             ++entradas;
         }
     }
-    // The inputs of the four kinds whose empty fields were read (.035, .055, .075, .085).
+    // The inputs of the four kinds whose empty fields were read (.035, .055, .075, .085): none of
+    // their folders emptied.
     EXPECT_GE(entradas, 4);
+    for (const char* tipo : {"035", "055", "075", "085"})
+        EXPECT_FALSE(
+            QDir(QStringLiteral(ZUB_REGRESSAO "/") + QLatin1String(tipo)).entryList(QDir::Files).isEmpty())
+            << "regressao/" << tipo;
 }
 
 // The fuzz targets' other check, on every stored input and seed: each line a kind's quick cut

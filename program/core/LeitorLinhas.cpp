@@ -131,15 +131,17 @@ bool LetraGrega(char32_t c) {
 // How a UTF-8 character of more than one byte reads where it stands, after `anterior` (the
 // character before it in the UTF-8 reading, 0 at the start of the line).
 enum class LeituraUtf8 {
-    // Text these files carry there: a Latin-1 sign, a Latin-1 letter (of Portuguese, or of a
-    // maker's name: "PEÑA", "BJØRN", "MÖBIUS", "ß", "æ"), a combining accent of Portuguese after
-    // a letter, a Greek letter after another or after no letter ("INTERFERON β-1A", "5 μG",
+    // Text these files carry there: a Latin-1 sign, a letter of Portuguese, a combining accent
+    // of Portuguese after a letter, a Greek letter after another or after no letter ("INTERFERON β-1A", "5
+    // μG",
     // "10 Ω"), a Cyrillic letter after another; the symbols of three bytes (punctuation,
     // currency, letterlike and mathematical signs, arrows, "⌀", shapes, circled digits, stars,
     // check marks), the byte-order mark, U+FFFD; emoji and pictographs of four bytes.
     Texto,
-    // A character a table may hold, but hardly there: a letter of Latin Extended ("Ġ", "ƒ"), a
-    // Greek or Cyrillic letter glued to a Latin word ("ITEMκ", "LЖ"), a combining mark that is no
+    // A character a table may hold, but whose bytes prove nothing: a Latin-1 letter of another
+    // language ("MÖBIUS" is "MÃ–BIUS" in Windows-1252, "PEÑA" "PEÃ‘A"), a letter of Latin
+    // Extended ("Ġ", "ƒ"), a Greek or Cyrillic letter glued to a Latin word ("ITEMκ", "LЖ"), a combining mark
+    // that is no
     // accent of Portuguese or follows no letter, a spacing accent ("ˆ", "˜"), "×" and "÷" after
     // a letter, a character of four bytes other than those ("ð¹¹¹"). Evidence of neither
     // encoding.
@@ -163,8 +165,10 @@ LeituraUtf8 LeituraUtf8Onde(char32_t c, int n, char32_t anterior) {
         return LeituraUtf8::Texto;
     if (c == 0xD7 || c == 0xF7)
         return onde(!LetraLatina(anterior));
-    if (c >= 0xC0 && c <= 0xFF)
+    if (LetraPortuguesa(c))
         return LeituraUtf8::Texto;
+    if (c >= 0xC0 && c <= 0xFF)
+        return LeituraUtf8::Deslocada;
     if (c >= 0x300 && c <= 0x36F) {
         constexpr std::u32string_view acentos = U"\u0300\u0301\u0302\u0303\u0308\u0327";
         return onde(acentos.find(c) != std::u32string_view::npos && LetraLatina(anterior));
@@ -195,40 +199,55 @@ bool CaracteresCp1252(const unsigned char* p, int n) {
 // reading of it is where it stands.
 enum class Sequencia {
     // Plausible only as UTF-8: "Ã©", "Ã§", "Âº" and the like, "â€“", "â–" and a no-break space
-    // ("■"), the byte-order mark, an emoji, a Latin-1 letter where no word closes ("úLTIMA",
-    // "PAGAMENTO à", "MÃ–BIUS" is "MÖBIUS", "PARAFUSO Ã˜" is "PARAFUSO Ø"), a Greek letter
-    // after a blank ("Î²" is "β"); a character out of place in UTF-8 whose second byte
-    // Windows-1252 leaves unassigned.
+    // ("■"), the byte-order mark, an emoji, a letter of Portuguese where no word closes
+    // ("úLTIMA", "PAGAMENTO à"), a Greek letter after a blank ("Î²" is "β"); a character out of
+    // place in UTF-8 whose second byte Windows-1252 leaves unassigned ("Ï", "Ð", "Ý").
     SoUtf8,
     // Plausible only as Windows-1252: an accented capital closing a word before a sign whose
     // UTF-8 reading is no Latin-1 character, which a Portuguese word never glues to a Latin
     // one: "ATÉ" and a no-break space is "ɠ", "ATÉ…" "Ʌ", "PÓ" and a no-break space "Ӡ",
     // "PIAUÍ”" a combining mark, "Ú" and a no-break space an Arabic letter.
     SoCp1252,
-    // Plausible both ways: "MANHÃ" and a no-break space is "MANHà", "AVÔ" is "AVÃ”", "AAÃ—" is
-    // "AA×"; and evidence of neither, a character out of place in UTF-8 whose bytes are
-    // characters in Windows-1252: "ITEMÎº" is "ITEMκ", "LÐ–" is "LЖ", "Ì" and a no-break space a
-    // combining mark.
+    // Plausible both ways: "MANHÃ" and a no-break space is "MANHà", "AAÃ—" is "AA×", "HORTELÃµG"
+    // is "HORTELõG"; and evidence of neither, a Latin-1 letter of another language in UTF-8,
+    // which Windows-1252 reads as "Ã" and a sign or a letter ("MANHÃ–TARDE" is "MANHÖTARDE",
+    // "FIO DE LÃ®" "Lî", "MÃ–BIUS" "MÖBIUS"), or any other character out of place in UTF-8
+    // whose bytes are characters in Windows-1252: "ITEMÎº" is "ITEMκ", "LÐ–" is "LЖ", "Ì" and a
+    // no-break space a combining mark.
     Ambas,
-    // Plausible both ways, but leaning to UTF-8: a letter of Portuguese whose second byte is
-    // "ª", "º" or "°", which in Windows-1252 follow a number or an "N", hardly an accented
-    // letter ("Lú" is "LÃº", "você" is "vocÃª").
-    AmbasUtf8,
+    // Plausible both ways, and a word of Portuguese closing both ways: "AVÃ”" is "AVÔ", "LÃº"
+    // "Lú". No evidence alone; in a line that may be UTF-8 beside what only Windows-1252 makes
+    // elsewhere, the file may as well be Windows-1252 with a UTF-8 line in it: refused rather
+    // than read changed.
+    AmbasPalavraUtf8,
     // Neither: a C1 control, a phonetic letter, an alphabet past Cyrillic, a sequence of three
     // bytes that is no symbol, where no word closes.
     Nenhuma,
 };
 
+// Whether the valid UTF-8 pair at `p` is, in Windows-1252, a word closing in "Ã" or "Â" glued to
+// the unit after it: "µ" after a capital, a description filling its column before the unit
+// ("HORTELÃµG", which UTF-8 reads "HORTELõG").
+bool UnidadeColada(const unsigned char* inicio, const unsigned char* p, int n) {
+    if (n != 2 || (p[0] != 0xC2 && p[0] != 0xC3) || p[1] != 0xB5 || p == inicio)
+        return false;
+    const char32_t antes = p[-1] < 0x80 ? char32_t(p[-1]) : comum::UnicodeDeCp1252(p[-1]);
+    return LetraCp1252(p[-1]) && QChar::isUpper(antes);
+}
+
 Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int n, const unsigned char* fim,
                         char32_t c, char32_t anterior) {
     const LeituraUtf8 utf8 = LeituraUtf8Onde(c, n, anterior);
+    if (UnidadeColada(inicio, p, n))
+        return Sequencia::Ambas;
     if (LeituraCp1252Plausivel(inicio, p, n, fim)) {
+        // A letter of Portuguese closing a word in UTF-8 too ("AVÃ”" is "AVÔ"), but "MANHÃ" and
+        // a no-break space, which UTF-8's "à" hardly ends.
         if (utf8 == LeituraUtf8::Texto)
-            return (p[1] == 0xAA || p[1] == 0xBA || p[1] == 0xB0) && LetraPortuguesa(c) ? Sequencia::AmbasUtf8
-                                                                                        : Sequencia::Ambas;
-        // A Latin-1 sign out of place ("×" glued to a word) may be either; anything past
-        // Latin-1 (Latin Extended, a phonetic letter, a combining mark, Greek, Cyrillic, the
-        // alphabets past it) glued to a Latin word is no UTF-8 text.
+            return LetraPortuguesa(c) && p[1] != 0xA0 ? Sequencia::AmbasPalavraUtf8 : Sequencia::Ambas;
+        // A Latin-1 sign or letter out of place ("×" glued to a word, "Ö" of another language)
+        // may be either; anything past Latin-1 (Latin Extended, a phonetic letter, a combining
+        // mark, Greek, Cyrillic, the alphabets past it) glued to a Latin word is no UTF-8 text.
         return c <= 0xFF ? Sequencia::Ambas : Sequencia::SoCp1252;
     }
     if (utf8 == LeituraUtf8::Texto)
@@ -257,7 +276,7 @@ struct Sinal {
 struct Indicios {
     Sinal naoUtf8; // a byte outside ASCII that starts no valid UTF-8 sequence
     Sinal soUtf8, soCp1252, ambas;
-    bool ambasUtf8 = false;
+    Sinal ambasPalavraUtf8; // a pair both make that closes a word of Portuguese in UTF-8 (also in `ambas`)
     bool nenhuma = false;
     bool ascii = true;
 };
@@ -338,8 +357,9 @@ Indicios IndiciosDe(QByteArrayView v) {
         case Sequencia::Ambas:
             r.ambas.marca(p - inicio, n);
             break;
-        case Sequencia::AmbasUtf8:
-            r.ambasUtf8 = true;
+        case Sequencia::AmbasPalavraUtf8:
+            r.ambas.marca(p - inicio, n);
+            r.ambasPalavraUtf8.marca(p - inicio, n);
             break;
         case Sequencia::Nenhuma:
             r.nenhuma = true;
@@ -347,6 +367,10 @@ Indicios IndiciosDe(QByteArrayView v) {
         }
         p += n;
     }
+    // A line that holds what only Windows-1252 makes is no UTF-8 line: its pairs that close a
+    // word both ways ("“MAÇÃ”") are Windows-1252's.
+    if (r.naoUtf8.achado() || r.soCp1252.achado())
+        r.ambasPalavraUtf8 = {};
     return r;
 }
 
@@ -404,8 +428,7 @@ enum class Decisao { Utf8, Cp1252, Mista, Indecisa };
 
 // The signs of both encodings in the lines read so far, with the first line of each.
 struct Indicios1252Utf8 {
-    SinalArquivo naoUtf8, soUtf8, soCp1252, ambas;
-    bool ambasUtf8 = false;
+    SinalArquivo naoUtf8, soUtf8, soCp1252, ambas, ambasPalavraUtf8;
     bool nenhuma = false;
 
     void soma(const Indicios& i, NumeroLinha linha, QByteArrayView v) {
@@ -415,20 +438,22 @@ struct Indicios1252Utf8 {
         soUtf8.soma(i.soUtf8, linha, v);
         soCp1252.soma(i.soCp1252, linha, v);
         ambas.soma(i.ambas, linha, v);
-        ambasUtf8 = ambasUtf8 || i.ambasUtf8;
+        ambasPalavraUtf8.soma(i.ambasPalavraUtf8, linha, v);
         nenhuma = nenhuma || i.nenhuma;
     }
     // What only UTF-8 makes beside what only Windows-1252 makes is a file of both, refused. Else
     // a sign of one decides it (a pair that both make read as that one), UTF-8's first: a
-    // sequence of neither leans to Windows-1252, as UTF-8 text never holds one. A file whose
-    // only signs are pairs both make is UTF-8 when one of them leans to it; else it cannot be
-    // decided: refused rather than read changed. ASCII alone reads as UTF-8.
+    // sequence of neither leans to Windows-1252, as UTF-8 text never holds one; but a pair both
+    // make that closes a word of Portuguese in UTF-8 ("AVÃ”") beside what only Windows-1252
+    // makes may be a UTF-8 line in a Windows-1252 file, refused. A file whose only signs are
+    // pairs both make cannot be decided: refused rather than read changed. ASCII alone reads as
+    // UTF-8.
     Decisao decisao() const {
         if (soUtf8.achado())
             return naoUtf8.achado() || soCp1252.achado() ? Decisao::Mista : Decisao::Utf8;
         if (naoUtf8.achado() || soCp1252.achado() || nenhuma)
-            return Decisao::Cp1252;
-        return ambas.achado() && !ambasUtf8 ? Decisao::Indecisa : Decisao::Utf8;
+            return ambasPalavraUtf8.achado() ? Decisao::Indecisa : Decisao::Cp1252;
+        return ambas.achado() ? Decisao::Indecisa : Decisao::Utf8;
     }
 };
 
@@ -490,13 +515,25 @@ QString TextoMistura(const Indicios1252Utf8& i, bool crSozinhoTermina) {
         .arg(QString::number(linhaUtf8), VistoEmUtf8(i.soUtf8.bytes), onde, VistoEmCp1252(cp1252.bytes));
 }
 
-// A file whose only signs are pairs both encodings make, for its refusal.
+// A file that cannot be decided, for its refusal: its only signs are pairs both encodings make,
+// or one of them closes a word of Portuguese in UTF-8 beside what only Windows-1252 makes.
 QString TextoIndecisa(const Indicios1252Utf8& i, bool crSozinhoTermina) {
+    const bool soPares = !i.naoUtf8.achado() && !i.soCp1252.achado() && !i.nenhuma;
+    const SinalArquivo& par = soPares ? i.ambas : i.ambasPalavraUtf8;
     return QStringLiteral("não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha %1 "
-                          "traz %2 em Windows-1252, que em UTF-8 seria %3, e nada mais no arquivo "
-                          "decide. Grave-o em UTF-8 com a marca de ordem de bytes (BOM).")
-        .arg(QString::number(i.ambas.linha.em(crSozinhoTermina)), VistoEmCp1252(i.ambas.bytes),
-             VistoEmUtf8(i.ambas.bytes));
+                          "traz %2 em Windows-1252, que em UTF-8 seria %3, e %4 Grave-o em UTF-8 com a "
+                          "marca de ordem de bytes (BOM).")
+        .arg(QString::number(par.linha.em(crSozinhoTermina)), VistoEmCp1252(par.bytes),
+             VistoEmUtf8(par.bytes),
+             soPares ? QStringLiteral("nada mais no arquivo decide.")
+                     : QStringLiteral("o resto do arquivo está em Windows-1252, mas essa linha pode estar "
+                                      "em UTF-8."));
+}
+
+// The line a file that cannot be decided is refused at (see TextoIndecisa).
+NumeroLinha LinhaIndecisa(const Indicios1252Utf8& i) {
+    const bool soPares = !i.naoUtf8.achado() && !i.soCp1252.achado() && !i.nenhuma;
+    return soPares ? i.ambas.linha : i.ambasPalavraUtf8.linha;
 }
 
 // The bytes that may begin junk, in a line of each encoding: a control of ASCII (the tab
@@ -730,7 +767,7 @@ LeitorLinhas::LeitorLinhas(const QString& caminho)
     }
     a.decisao = indicios.decisao();
     if (a.decisao == leitor_linhas::Decisao::Indecisa)
-        recusa(indicios.ambas.linha.em(crSozinhoTermina()),
+        recusa(leitor_linhas::LinhaIndecisa(indicios).em(crSozinhoTermina()),
                leitor_linhas::TextoIndecisa(indicios, crSozinhoTermina()));
     m_utf8 = a.decisao == leitor_linhas::Decisao::Utf8;
     recomeca();

@@ -11,42 +11,42 @@
 // The whole file is in one encoding, found out by a first reading of all of it before the first
 // line is handed out. A file that starts with UTF-8's byte-order mark is UTF-8: a byte in it
 // that is no UTF-8 is refused naming its line and position. Else it is weighed: tables exported
-// on Windows come in Windows-1252, where an accented capital followed by a sign ("PÓ" and a
-// closing quote, "MANHÃ" and a no-break space, a dash) makes a valid UTF-8 pair by chance, so a
-// valid pair alone proves nothing. Each sequence outside ASCII is weighed both ways where it
-// stands:
+// on Windows come in Windows-1252, where an accented letter followed by a sign or a letter may
+// make a valid UTF-8 pair by chance, so a valid pair alone proves nothing. Each sequence outside
+// ASCII is weighed both ways where it stands, and only one whose two readings are not both table
+// text is evidence:
 //  - a byte that starts no valid UTF-8 sequence (overlong forms, surrogates and sequences cut
 //    short included) is Windows-1252: no UTF-8 file holds one;
-//  - a valid pair reads as Windows-1252 text when it is an accented capital of Portuguese
-//    closing a word (after a letter as Windows-1252 reads it) followed by a sign that follows a
-//    word (a closing quote or apostrophe, a dash, an ellipsis, a no-break space, "ª", "º", "°",
-//    "»") and then no letter (a no-break space may be followed by one, and a degree sign: a
-//    description filling its column before a unit, "IRMÃ" and "°C"); "Â" closes no word, so
-//    UTF-8's "º", "°" and no-break space never read so, and a small letter before two signs
-//    (three bytes) is no Portuguese. A sequence reads as UTF-8 text when it is a character these
-//    files carry where it stands: a Latin-1 sign or letter (of Portuguese, or of a maker's name:
-//    "PEÑA", "BJØRN", "MÖBIUS"), a combining accent of Portuguese after a letter, a Greek letter
-//    after another or after no letter ("INTERFERON β-1A", "5 μG"), a Cyrillic letter after
-//    another, a symbol of three bytes (punctuation, currency, letterlike and mathematical signs,
-//    arrows, "⌀", shapes, circled digits, stars, check marks), the byte-order mark, U+FFFD,
-//    emoji and pictographs. Where both readings are text ("IRMÃ”" is "IRMÔ", "AVÔ" is "AVÃ”")
-//    the pair is one both make; where Windows-1252 closes a word and UTF-8 reads something
-//    past Latin-1 (a letter of Latin Extended, a phonetic letter, a combining mark, Greek,
-//    Cyrillic or a later alphabet glued to a Latin word: "TALCO EM PÓ" and a no-break space,
-//    "VALIDA ATÉ…", "PIAUÍ”") it is Windows-1252's. Elsewhere a character out of place in
-//    UTF-8 (a letter of Latin Extended, "κ" or "Ж" glued to a Latin word, "×" after a letter,
-//    a combining mark that is no accent of Portuguese) whose bytes are characters in
-//    Windows-1252 ("ITEMÎº", "LÐ–", "AÃ—B") is evidence of neither, as a pair both make;
-//  - what only UTF-8 makes ("Ã©", "Âº", "â€“", "úLTIMA", "37°C") beside what only Windows-1252
-//    makes (a byte that is no UTF-8, "ATÉ" and a no-break space, which is "ɠ" in UTF-8) is a
-//    file of both, refused naming the line that made it mixed and the first sign of each
-//    encoding, as the user sees it, with its line;
-//  - else a sign of one encoding decides it, and the pairs both make read in it; a sequence that
-//    is no text either way leans to Windows-1252; a file whose only signs are pairs both make
-//    ("FIO DE LÃ" and a no-break space, "Là" in UTF-8) is refused naming the pair both ways,
-//    unless one of them leans to UTF-8: a letter of Portuguese whose second byte is "ª", "º" or
-//    "°", which in Windows-1252 follow a number, not an accented letter ("Lú", "LÃº"); ASCII
-//    alone reads as UTF-8.
+//  - evidence of neither: a pair both read as table text. "Ã" after a letter before a sign or a
+//    letter of Windows-1252 that UTF-8 reads as a Latin-1 letter of another language
+//    ("MANHÃ–TARDE" is "MANHÖTARDE", "FIO DE LÃ®" "Lî", "IRMÃ’S" "IRMÒS", "MÃ–BIUS" "MÖBIUS",
+//    "PEÃ‘A" "PEÑA"); an accented capital of Portuguese closing a word before a sign that
+//    follows a word (a closing quote or apostrophe, a dash, an ellipsis, a no-break space, "ª",
+//    "º", "°", "»") and then no letter, whose UTF-8 reading is a Latin-1 character ("IRMÃ”" is
+//    "IRMÔ", "MANHÃ" and a no-break space "MANHà"); "Ã" or "Â" after a capital glued to "µ", a
+//    description filling its column before the unit ("HORTELÃµG"); and a character out of
+//    place in UTF-8 whose bytes are characters in Windows-1252 (a letter of Latin Extended, "κ"
+//    or "Ж" glued to a Latin word, "×" after a letter: "ITEMÎº", "LÐ–", "AÃ—B");
+//  - UTF-8's: a sign or a letter of Portuguese where Windows-1252 closes no word ("Ã©" inside a
+//    word, "Âº", "úLTIMA", the "Ã" of "ÇÃ", which follows a sign), a combining accent of
+//    Portuguese after a letter, a Greek letter after another or after no letter ("INTERFERON
+//    β-1A", "5 μG"), a Cyrillic letter after another, a symbol of three bytes (punctuation,
+//    currency, letterlike and mathematical signs, arrows, "⌀", shapes, circled digits, stars,
+//    check marks), the byte-order mark, U+FFFD, emoji and pictographs; a pair whose second byte
+//    Windows-1252 leaves unassigned;
+//  - Windows-1252's: an accented capital closing a word before a sign whose UTF-8 reading glues
+//    something past Latin-1 to the word ("TALCO EM PÓ" and a no-break space, "VALIDA ATÉ…",
+//    "PIAUÍ”"), and a sequence that is no text in UTF-8 (a phonetic letter glued to a word:
+//    "RAIO ATÉ•" would be "ATɕ", "KIT FÉ™C" "FəC"; an alphabet past Cyrillic; a C1 control);
+//  - the file is decided as a whole: what only UTF-8 makes beside what only Windows-1252 makes
+//    is a file of both, refused naming the line that made it mixed and the first sign of each
+//    encoding, as the user sees it, with its line; else a sign of one encoding decides it, the
+//    pairs both make read in it. A file whose only signs are pairs both make is refused naming
+//    the pair both ways and asking for UTF-8 with the byte-order mark; so is one where a pair
+//    closing a word of Portuguese both ways ("AVÃ”" is "AVÔ"), in a line that may be UTF-8 (it
+//    holds nothing only Windows-1252 makes), stands beside what only Windows-1252 makes
+//    elsewhere: it may be a UTF-8 line in a Windows-1252 file. ASCII alone reads as UTF-8. A
+//    table is read as written or refused, never read changed.
 // A line read the second time that, added to the first reading, would give another answer (or,
 // after the mark, is no UTF-8) is refused: the file changed in between. Only the file's very
 // first bytes may be a UTF-8 byte-order mark, which is skipped; one anywhere else (a second one

@@ -143,11 +143,12 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
             if (descricao.isEmpty())
                 descricao = QStringLiteral(" ");
             // Bound as the UTF-8 bytes they are, which the database then does not copy.
-            const auto [codigoBytes, descricaoBytes] =
+            // Named outside the lambda: a lambda may not capture a structured binding in C++17's
+            // rules, which some compilers still follow.
+            const std::array bytes =
                 gravados.de(std::array{QStringView(linha).left(8), QStringView(descricao)});
-            const bool ok = Tenta(rotina, [&] {
-                grava->executaCom(std::tuple{codigoBytes, descricaoBytes});
-            });
+            const std::tuple valores{bytes[0], bytes[1]};
+            const bool ok = Tenta(rotina, [&] { grava->executaCom(valores); });
             if (!ok) {
                 cancelado = true;
                 return;

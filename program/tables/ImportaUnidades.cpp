@@ -64,7 +64,8 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
     try {
         // Read as the delivered files are: the file's encoding decided once for all its lines.
         LeitorLinhas leitor(caminho);
-        leitor.recusaLixo({});
+        // Fixed columns: a tab has no place in them, and is refused as the other controls are.
+        leitor.recusaLixo({.tabulacaoELixo = true});
         CamposUtf8 gravados;
         QString linha;
         while (leitor.proxima(linha)) {
@@ -92,7 +93,10 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
             }
             // Bound as the bytes they are (each double quote made a single one), which the
             // database then does not copy.
-            const auto [codigo, descricao, abreviacao] = gravados.de(campos, '"', '\'');
+            // Named outside the lambda: a lambda may not capture a structured binding in C++17's
+            // rules, which some compilers still follow.
+            const std::array bytes = gravados.de(campos, '"', '\'');
+            const std::tuple valores{bytes[0], bytes[1], bytes[2]};
             // Copied into the error context's own text: sharing the line's would make the reader
             // copy it again for the next line.
             linhaArquivo.resize(0);
@@ -104,7 +108,7 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
                     insere.emplace(bdPrestador, QStringLiteral("INSERT INTO UnidadeMedida VALUES (?, ?, ?)"));
                     primeira = false;
                 }
-                insere->executaCom(std::tuple{codigo, descricao, abreviacao});
+                insere->executaCom(valores);
             });
             if (!ok) {
                 MsgBox(QStringLiteral("Não foi possível importar os dados. \rProcesso foi cancelado."));

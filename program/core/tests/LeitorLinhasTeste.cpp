@@ -4,6 +4,7 @@
 #include "program/core/LeitorLinhas.h"
 
 #include "plataforma/Erro.h"
+#include "program/core/tests/GradeDePares.h"
 #include "program/core/tests/TextosDeTabelas.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -11,7 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
+#include <cstdio>
 #include <random>
 #include <sys/stat.h>
 
@@ -135,10 +138,29 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
          "2\r\nN\xDA\xBA 3\r\nP\xD3\xB0 4\r\nDOSE \xCA\x96 5\r\nSOLU\xC7\xC3O",
          {QStringLiteral("1 ATÉ\u00A02"), "NÚº 3", "PÓ° 4", "DOSE Ê– 5", "SOLUÇÃO"},
          false},
-        // "Ã" before a sign that follows a word: "Ô", "à", "ú", "ð", "Ö" in UTF-8.
-        {"\x93MA\xC7\xC3\x94\r\nIRM\xC3\xA0X\r\nL\xC3\xBA\r\nS\xC3\xB0\r\nR\xC3\x96\r\nN\xBA",
-         {"“MAÇÃ”", QStringLiteral("IRMÃ\u00A0X"), "LÃº", "SÃ°", "RÃ–", "Nº"},
+        // "Ã" before a sign that follows a word: "Ô", "à", "ð", "Ö" in UTF-8; "Ô" in a line that
+        // holds what only Windows-1252 makes.
+        {"\x93MA\xC7\xC3\x94\r\nIRM\xC3\xA0X\r\nS\xC3\xB0\r\nR\xC3\x96\r\nN\xBA",
+         {"“MAÇÃ”", QStringLiteral("IRMÃ\u00A0X"), "SÃ°", "RÃ–", "Nº"},
          false},
+        // "Ã" after a letter before a sign or a letter of Windows-1252, which UTF-8 reads as a
+        // letter of another language, decides nothing: the plain accents beside it do. An
+        // accented capital before a sign whose UTF-8 reading glues a phonetic letter to a word
+        // is Windows-1252's; "Ã" glued to the unit after a full description too.
+        {"CONSULT\xD3RIO\r\nTURNO MANH\xC3\x96TARDE\r\nSOLU\xC7\xC3O\r\n",
+         {"CONSULTÓRIO", "TURNO MANHÃ–TARDE", "SOLUÇÃO"},
+         false},
+        {"PLANTAO MANH\xC3\x96TARDE\r\nFIO DE L\xC3\xAE 100G\r\nLEITE MANH\xC3\x99 1L\r\nIRM\xC3\x92S\r\n"
+         "RAIO AT\xC9\x95\r\nKIT F\xC9\x99"
+         "C\r\n",
+         {"PLANTAO MANHÃ–TARDE", "FIO DE LÃ® 100G", "LEITE MANHÃ™ 1L", "IRMÃ’S", "RAIO ATÉ•", "KIT FÉ™C"},
+         false},
+        {"001HORTEL\xC3\xB5G\r\n002SOLU\xC7\xC3O\r\n", {"001HORTELÃµG", "002SOLUÇÃO"}, false},
+        {"001HORTEL\xC2\xB5G\r\n002SOLU\xC7\xC3O\r\n", {"001HORTELÂµG", "002SOLUÇÃO"}, false},
+        // The same pairs beside a plain accent of UTF-8 read in UTF-8.
+        {"PLANTAO MANH\xC3\x96TARDE\r\nFIO DE L\xC3\xAE 100G\r\nSOLU\xC3\x87\xC3\x83O\r\n",
+         {"PLANTAO MANHÖTARDE", "FIO DE Lî 100G", "SOLUÇÃO"},
+         true},
         // A small accented letter before two signs: a valid sequence of three bytes.
         {"at\xE9\xA0\x96 30\r\nSOLU\xC7\xC3O", {QStringLiteral("até\u00A0– 30"), "SOLUÇÃO"}, false},
         {"SOLU\xC3\x87\xC3\x83O\r\nAT\xC3\x89\xC2\xA0"
@@ -146,7 +168,6 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
          {"SOLUÇÃO", QStringLiteral("ATÉ\u00A030")},
          true},
         {"CR\xC3\x94NICO\r\n", {"CRÔNICO"}, true},
-        {"L\xC3\xBA\r\n", {"Lú"}, true},
         {"5 \xCE\xBC"
          "G\r\n",
          {"5 μG"},
@@ -175,15 +196,17 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
         // A character out of place in UTF-8 whose bytes are characters in Windows-1252 ("Ж" or
         // "κ" glued to a Latin word, a combining mark that is no accent, "×" between letters) is
         // no sign of either: the file's other signs decide it, both ways.
-        {"L\xD0\x96X\r\nITEM\xCE\xBA\r\n1\xCC\xA0"
-         "2\r\nA\xC3\x97"
+        {"MANH\xC3\x96TARDE\r\nL\xD0\x96X\r\nITEM\xCE\xBA\r\n1\xCC\xA0"
+         "2\r\n001AGUA DE COCO DA IRM\xC3\xB0"
+         "C\r\nA\xC3\x97"
          "B\r\nSOLU\xC7\xC3O",
-         {"LÐ–X", "ITEMÎº", QStringLiteral("1Ì\u00A02"), "AÃ—B", "SOLUÇÃO"},
+         {"MANHÃ–TARDE", "LÐ–X", "ITEMÎº", QStringLiteral("1Ì\u00A02"), "001AGUA DE COCO DA IRMÃ°C", "AÃ—B",
+          "SOLUÇÃO"},
          false},
-        {"L\xD0\x96X\r\nITEM\xCE\xBA\r\n1\xCC\xA0"
+        {"MANH\xC3\x96TARDE\r\nL\xD0\x96X\r\nITEM\xCE\xBA\r\n1\xCC\xA0"
          "2\r\nA\xC3\x97"
          "B\r\nSOLU\xC3\x87\xC3\x83O",
-         {"LЖX", "ITEMκ", QStringLiteral("1\u03202"), "A×B", "SOLUÇÃO"},
+         {"MANHÖTARDE", "LЖX", "ITEMκ", QStringLiteral("1\u03202"), "A×B", "SOLUÇÃO"},
          true},
         // In place: a letter of another language after another, a Greek word, "×" after a digit.
         {"M\xC3\xBC\xC3\x9FIG\r\n", {"MüßIG"}, true},
@@ -211,9 +234,9 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
 
 // A small table whose only characters outside ASCII are in one line reads, in UTF-8 without the
 // mark and in Windows-1252, as its twin in UTF-8 with the mark: a symbol, a Greek letter after a
-// blank, a foreign letter where no Portuguese word closes read as UTF-8; an accented capital
-// closing a word before a sign as Windows-1252. Where both readings are table text the file is
-// refused.
+// blank read as UTF-8; an accented capital closing a word before a sign as Windows-1252. Where
+// both readings are table text (a Latin-1 letter of another language in UTF-8, "Ã" and a sign in
+// Windows-1252) the file is refused.
 TEST_F(Leitor, TabelaLidaComoAGemeaComMarca) {
     const QByteArray antes = "00000100SERINGA 10ML\r\n", depois = "\r\n00000300SORO 500ML\r\n";
     int lidas = 0;
@@ -228,6 +251,13 @@ TEST_F(Leitor, TabelaLidaComoAGemeaComMarca) {
         }
         for (const auto& [linha, emUtf8] : escritas) {
             bool utf8 = !emUtf8;
+            // UTF-8 that only a letter of another language marks decides nothing: refused.
+            if (emUtf8 && !t.utf8) {
+                EXPECT_TRUE(recusa(antes + linha + depois)
+                                .startsWith("linha 2: não há como saber se o arquivo está em UTF-8 ou em "
+                                            "Windows-1252"));
+                continue;
+            }
             try {
                 EXPECT_EQ(le(antes + linha + depois, &utf8), gemea) << (emUtf8 ? "UTF-8" : "Windows-1252");
                 EXPECT_EQ(utf8, emUtf8);
@@ -246,6 +276,61 @@ TEST_F(Leitor, TabelaLidaComoAGemeaComMarca) {
     }
 }
 
+// The grid of every two-byte pair, in each place of a word, alone and beside a plain accent of
+// either encoding, each written in the encodings that read it as table text: read as written or
+// refused (naming the line, both readings and what to do), never read changed; a pair both read
+// as table text alone refused; what one reading alone makes, or a plain accent beside it, read.
+TEST_F(Leitor, GradeDeParesLidaComoEscritaOuRecusada) {
+    // Some thirty thousand files, one after the other in one place: in memory where there is
+    // such a folder.
+    const QTemporaryDir memoria(QDir("/dev/shm").exists() ? "/dev/shm/grade-XXXXXX"
+                                                          : QDir::tempPath() + "/grade-XXXXXX");
+    ASSERT_TRUE(memoria.isValid());
+    const QString arquivo = memoria.filePath("grade.txt");
+    int mudadas = 0, recusadas = 0, lidas = 0;
+    for (const teste::grade_de_pares::Caso& k : teste::grade_de_pares::Casos()) {
+        SCOPED_TRACE(k.nome().toStdString());
+        QString recusou;
+        QStringList lido;
+        {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(k.arquivo), k.arquivo.size());
+        }
+        try {
+            LeitorLinhas leitor(arquivo);
+            for (QString l; leitor.proxima(l);)
+                lido << l;
+        } catch (const Erro& e) {
+            recusou = e.descricao();
+        }
+        if (!recusou.isEmpty()) {
+            ++recusadas;
+            EXPECT_FALSE(k.deveLer) << recusou.toStdString();
+            // An undecided file names the pair both ways and asks for the mark.
+            if (k.deveRecusar) {
+                EXPECT_TRUE(recusou.contains(", linha 2: não há como saber se o arquivo está em UTF-8 ou em "
+                                             "Windows-1252: a linha 2 traz "))
+                    << recusou.toStdString();
+                EXPECT_TRUE(recusou.endsWith("Grave-o em UTF-8 com a marca de ordem de bytes (BOM)."))
+                    << recusou.toStdString();
+            }
+        } else if (lido == k.linhas) {
+            ++lidas;
+            EXPECT_FALSE(k.deveRecusar);
+        } else {
+            ++mudadas;
+            ADD_FAILURE() << "lida mudada: " << lido.join('|').toStdString();
+        }
+    }
+    EXPECT_EQ(mudadas, 0);
+    // The figures of the grid, for whoever runs it.
+    std::printf("grade de pares no leitor: %d lidas como escritas, %d recusadas, %d lidas mudadas\n", lidas,
+                recusadas, mudadas);
+    EXPECT_GT(lidas, 10000);
+    EXPECT_GT(recusadas, 1000);
+}
+
 // A word closes in Windows-1252 only after a letter there: a pair after the sign that ends
 // another pair ("Ж" is "Ð–", "×" is "Ã—") closes none, and UTF-8 reads it.
 TEST_F(Leitor, PalavraSoFechaDepoisDeLetra) {
@@ -255,7 +340,7 @@ TEST_F(Leitor, PalavraSoFechaDepoisDeLetra) {
     } casos[] = {
         {"L\xD0\x96\xC3\x94\r\n", {"LЖÔ"}},
         {"A\xC3\x97\xC3\x94\r\n", {"A×Ô"}},
-        {"ITEM \xC3\x96\xC3\x96\r\n", {"ITEM ÖÖ"}},
+        {"ITEM \xC3\x94\xC3\x94\r\n", {"ITEM ÔÔ"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
@@ -461,11 +546,60 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
          indecisa(1, "\"Ã°\"", "\"ð\"")},
         // Line numbers as the lines of a file of CR LF lines, a CR alone ending none.
         {"A\rB\r\nL\xC3\xA0\r\n", indecisa(2, "\"Ã\" e um espaço sem quebra", "\"à\"")},
+        // "Ã" after a letter before a sign or a letter of Windows-1252, which UTF-8 reads as a
+        // Latin-1 letter: both are table text, alone it decides nothing. A word closes in
+        // Windows-1252 only after a letter: not after "–", which a pair made.
+        {"PLANTAO MANH\xC3\x96TARDE\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
+        {"MANH\xC3\x96TARDE\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
+        {"\xC3\x96\xC3\x96\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
+        {"A\r\nFIO DE L\xC3\xAE 100G\r\n", indecisa(2, "\"Ã®\"", "\"î\"")},
+        {"LEITE MANH\xC3\x99 1L\r\n", indecisa(1, "\"Ã™\"", "\"Ù\"")},
+        {"IRM\xC3\x92S\r\n", indecisa(1, "\"Ã’\"", "\"Ò\"")},
+        {"FITA M\xC3\x96"
+         "BIUS 5CM\r\n",
+         indecisa(1, "\"Ã–\"", "\"Ö\"")},
+        {"LAB. PE\xC3\x91"
+         "A\r\n",
+         indecisa(1, "\"Ã‘\"", "\"Ñ\"")},
+        {"PARAFUSO \xC3\x98 3,5MM\r\n", indecisa(1, "\"Ã˜\"", "\"Ø\"")},
+        {"001HORTEL\xC3\xB5G\r\n", indecisa(1, "\"Ãµ\"", "\"õ\"")},
+        {"L\xC3\xBA\r\n", indecisa(1, "\"Ãº\"", "\"ú\"")},
+        {"VOC\xC3\xAA\r\n", indecisa(1, "\"Ãª\"", "\"ê\"")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
         EXPECT_EQ(recusa(c.bytes).toStdString(), c.recusa.toStdString());
     }
+}
+
+// A line that may be UTF-8 whose pair closes a word of Portuguese both ways ("AVÔ" is "AVÃ”")
+// beside what only Windows-1252 makes elsewhere: the file may be Windows-1252 with a UTF-8 line
+// in it, refused naming the pair both ways, never read with "AVÃ”". In a line that holds what
+// only Windows-1252 makes the pair is Windows-1252's.
+TEST_F(Leitor, PalavraQueFechaDosDoisJeitosAoLadoDeWindows1252ERecusada) {
+    const QString talvez =
+        "linha %1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha %1 traz %2 em "
+        "Windows-1252, que em UTF-8 seria %3, e o resto do arquivo está em Windows-1252, mas essa linha pode "
+        "estar em UTF-8. Grave-o em UTF-8 com a marca de ordem de bytes (BOM).";
+    const struct {
+        QByteArray bytes;
+        QString recusa;
+    } casos[] = {
+        {"CONSULT\xD3RIO\r\nCONSULTA DO AV\xC3\x94\r\n", talvez.arg(2).arg("\"Ã”\"", "\"Ô\"")},
+        {"CONSULTA DO AV\xC3\x94\r\nCONSULTA AT\xC9\xA0"
+         "30 MIN\r\n",
+         talvez.arg(1).arg("\"Ã”\"", "\"Ô\"")},
+        {"ROB\xC3\x94\r\nRAIO AT\xC9\x95\r\n", talvez.arg(1).arg("\"Ã”\"", "\"Ô\"")},
+        {"VOC\xC3\xAA\r\nSOLU\xC7\xC3O\r\n", talvez.arg(1).arg("\"Ãª\"", "\"ê\"")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        EXPECT_EQ(recusa(c.bytes).toStdString(), c.recusa.toStdString());
+    }
+    bool utf8 = true;
+    EXPECT_EQ(le("CONSULTA DO AV\xC3\x94 \xD3\r\nSOLU\xC7\xC3O\r\n", &utf8),
+              QStringList({"CONSULTA DO AVÃ” Ó", "SOLUÇÃO"}));
+    EXPECT_FALSE(utf8);
 }
 
 // Junk, once asked for, is refused at its line: a control character, a byte-order mark past the

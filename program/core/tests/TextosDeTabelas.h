@@ -11,20 +11,24 @@
 
 namespace zub::teste::textos_de_tabelas {
 
-// A line as the clerk sees it; `cp1252` whether Windows-1252 carries it.
+// A line as the clerk sees it; `cp1252` whether Windows-1252 carries it; `utf8` whether UTF-8
+// without its mark decides it (a Latin-1 letter of another language does not: "MÖBIUS" is the
+// bytes of "MÃ–BIUS").
 struct Texto {
     QString texto;
     bool cp1252 = true;
+    bool utf8 = true;
 };
 
 // Lines read as written whichever encoding carries them, UTF-8 without its mark or
-// Windows-1252: what UTF-8 reads as a sign, a symbol, a Greek letter after a blank or a Latin-1
-// letter of another language where no Portuguese word closes; and an accented capital closing a
-// Portuguese word before a sign, whose UTF-8 reading would glue a Cyrillic, phonetic, Greek or
-// combining character to it.
+// Windows-1252: what UTF-8 reads as a sign, a symbol or a Greek letter after a blank; and an
+// accented capital closing a Portuguese word before a sign, whose UTF-8 reading would glue a
+// Cyrillic, phonetic, Greek or combining character to it. A Latin-1 letter of another language
+// reads in Windows-1252, and alone in UTF-8 without the mark is refused: its bytes are "Ã" and a
+// sign or a letter of Windows-1252.
 inline QList<Texto> Legiveis() {
     QList<Texto> r = {
-        {QStringLiteral("PARAFUSO Ø 3,5MM INOX")},
+        {QStringLiteral("PARAFUSO Ø 3,5MM INOX"), true, false},
         {QStringLiteral("BROCA ⌀ 6MM INOX"), false},
         {QStringLiteral("CONFERIDO ✓ LOTE 12"), false},
         {QStringLiteral("CONFERIDO ✔ LOTE 12"), false},
@@ -40,13 +44,13 @@ inline QList<Texto> Legiveis() {
         {QStringLiteral("VITAMINA B12 500 ΜG"), false},
         {QStringLiteral("VIT. B12 500ΜG AMP"), false},
         {QStringLiteral("ALFA 2 β/γ MICROL"), false},
-        {QStringLiteral("GROßE BANDAGE 10CM")},
-        {QStringLiteral("SONDA Sæther 12FR")},
-        {QStringLiteral("LAB. PEÑA ANALGESICO")},
-        {QStringLiteral("CRÈME HIDRATANTE 50G")},
-        {QStringLiteral("BJØRN MEDICAL SONDA")},
-        {QStringLiteral("ÅLAND PHARMA XAROPE")},
-        {QStringLiteral("FITA MÖBIUS 5CM")},
+        {QStringLiteral("GROßE BANDAGE 10CM"), true, false},
+        {QStringLiteral("SONDA Sæther 12FR"), true, false},
+        {QStringLiteral("LAB. PEÑA ANALGESICO"), true, false},
+        {QStringLiteral("CRÈME HIDRATANTE 50G"), true, false},
+        {QStringLiteral("BJØRN MEDICAL SONDA"), true, false},
+        {QStringLiteral("ÅLAND PHARMA XAROPE"), true, false},
+        {QStringLiteral("FITA MÖBIUS 5CM"), true, false},
         {QStringLiteral("KIT INFANTIL 😀 10UN"), false},
     };
     // A word-final "Ó", "Í", "É" or "Ê" before each sign that follows a word.
@@ -62,13 +66,20 @@ inline QList<Texto> Legiveis() {
     return r;
 }
 
-// The bytes of lines whose pairs both encodings read as table text, "Ã" closing a word before a
-// sign, which UTF-8 reads as a Latin-1 letter: a file of them is refused, never read changed.
+// The bytes of lines whose pairs both encodings read as table text, "Ã" after a letter before a
+// sign or a letter of Windows-1252, which UTF-8 reads as a Latin-1 letter: a file of them is
+// refused, never read changed.
 inline QList<QByteArray> Indecisos() {
     return {
         ParaCp1252(QStringLiteral("SABONETE IRMÃ” 90G")),
         QStringLiteral("CONSULTA DO AVÔ 1").toUtf8(),
         ParaCp1252(QStringLiteral("FIO DE LÃ\u00A0100G")),
+        ParaCp1252(QStringLiteral("PLANTAO MANHÃ–TARDE")),
+        ParaCp1252(QStringLiteral("FIO DE LÃ® 100G")),
+        ParaCp1252(QStringLiteral("LEITE MANHÃ™ 1L")),
+        ParaCp1252(QStringLiteral("IRMÃ’S")),
+        QStringLiteral("FITA MÖBIUS 5CM").toUtf8(),
+        ParaCp1252(QStringLiteral("HORTELÃµG")),
     };
 }
 

@@ -34,6 +34,25 @@ TEST_F(Unidades, SubstituiATabelaEConta) {
     EXPECT_EQ(texto("SELECT abreviacaoUnidade FROM UnidadeMedida WHERE codigoUnidade = '001'"), "AMP");
 }
 
+// A description filling its 20 characters that ends in "Ã" or "Â" glued to the unit after it
+// ("HORTELÃµG", which UTF-8 would read "HORTELõG") decides nothing: the file's other accents do,
+// and it is stored as written, not refused as mixing encodings.
+TEST_F(Unidades, DescricaoCheiaColadaAUnidadeNaoDecide) {
+    for (const QString& desc :
+         {QStringLiteral("XAROPE SABOR HORTELÃ"), QStringLiteral("XAROPE SABOR HORTELÂ")}) {
+        SCOPED_TRACE(desc.toStdString());
+        const QString f = escreve("u.txt", {"001" + desc + "µG", L("002", "SOLUÇÃO FISIOLÓGICA", "ML")});
+        ImportacaoUnidades imp;
+        EXPECT_EQ(imp.executa(f),
+                  QStringLiteral("A importação foi concluída.\r\rForam importados 2 registros."));
+        EXPECT_EQ(texto("SELECT descricaoUnidade || '|' || abreviacaoUnidade FROM UnidadeMedida WHERE "
+                        "codigoUnidade = '001'"),
+                  desc + "|µG");
+        EXPECT_EQ(texto("SELECT descricaoUnidade FROM UnidadeMedida WHERE codigoUnidade = '002'"),
+                  "SOLUÇÃO FISIOLÓGICA");
+    }
+}
+
 // Every bad file is refused naming the file, the line and what is wrong; the table keeps its rows.
 TEST_F(Unidades, FalhaDeixaATabelaIntacta) {
     const struct {
@@ -58,6 +77,13 @@ TEST_F(Unidades, FalhaDeixaATabelaIntacta) {
          "a linha traz o caractere de controle 0x01, que não é texto."},
         {"ESC depois da abreviacao", QByteArray("002BISNAGA              BG       \x1B[0m\r\n"), 1,
          "a linha traz o caractere de controle 0x1B, que não é texto."},
+        // Fixed columns: a tab is a control like any other, in a field or at a field's edge.
+        {"tab na descricao", QByteArray("001AMPOLA\tX            AMP\r\n"), 1,
+         "a linha traz o caractere de controle 0x09, que não é texto."},
+        {"tab na abreviacao", QByteArray("001AMPOLA              A\tP\r\n"), 1,
+         "a linha traz o caractere de controle 0x09, que não é texto."},
+        {"tab no fim do codigo", QByteArray("00\tAMPOLA              AMP\r\n"), 1,
+         "a linha traz o caractere de controle 0x09, que não é texto."},
         {"CR sozinho", QByteArray("001AMPOLA              AMP\r\n002BIS\rNAGA              BG\r\n"), 2,
          "a linha traz um CR (0x0D) sozinho na posição 7; as linhas do arquivo terminam em CR LF, e um CR "
          "sozinho não termina linha nem é texto."},

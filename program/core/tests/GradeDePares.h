@@ -1,0 +1,153 @@
+// Every two-byte sequence of a lead byte from 0xC2 to 0xF4 and a continuation byte from 0x80 to
+// 0xBF (every Windows-1252 accented letter before a sign or a letter, every UTF-8 character of two
+// bytes), word-initial, inside a word and word-final, alone in its file and beside a plain accent
+// of either encoding; each written in each encoding whose reading of it is table text. Shared by
+// the line reader's test and the imports' tests: a file of the grid is read as written or
+// refused, never read changed.
+//
+// What is table text here is the rule as a clerk states it, not the reader's code. Windows-1252
+// reads every byte but the five it leaves unassigned; its "Ã" or "Â" starts no word (" Ã©" is
+// what UTF-8's " é" shows in Windows-1252), and after a letter "Â" is text only glued to the
+// unit after a full description ("HORTELÂµG"), "Ã" only closing the word before a sign that
+// follows words ("IRMÃ”", "MANHÃ" and a no-break space, "IRMÃ°C"), glued to a unit, or where
+// UTF-8 would read no letter of Portuguese ("MANHÃ–TARDE" is "MANHÖTARDE"): "MÃ‰DICA" is what
+// UTF-8's "MÉDICA" shows. UTF-8 reads a Latin-1 sign or letter, and a Greek letter starting a
+// word ("β-1A"), a combining accent of Portuguese after a letter; no other character glued to a
+// Latin letter or starting a word ("ATɕ" is what Windows-1252's "ATÉ•" shows in UTF-8). Where
+// UTF-8 reads text, Windows-1252's other accented letters before a sign are not ("Î²" starting a
+// word is what UTF-8's "β" shows). A pair both read as table text decides nothing: alone
+// it is refused; beside a plain accent it reads in that accent's encoding, but a letter of
+// Portuguese closing a word both ways ("AVÔ") beside Windows-1252 may be refused.
+#pragma once
+
+#include "plataforma/Texto.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace zub::teste::grade_de_pares {
+
+// Where the pair stands in its word, and what the file holds beside it.
+enum class Posicao { Inicio, Meio, Fim };
+enum class Vizinho { Nenhum, Cp1252, Utf8 };
+
+// A file of the grid written in one encoding: its bytes and its lines as written.
+struct Caso {
+    unsigned char lider = 0, continuacao = 0;
+    Posicao posicao = Posicao::Meio;
+    Vizinho vizinho = Vizinho::Nenhum;
+    bool utf8 = false;        // the encoding it was written in
+    QByteArray linhaBytes;    // the line holding the pair, as bytes
+    QByteArray arquivo;       // the whole file
+    QStringList linhas;       // as written
+    bool deveRecusar = false; // a pair both read as table text, alone
+    bool deveLer = false;     // must be read as written (else refused or read is allowed)
+    QString nome() const {
+        static const char* posicoes[] = {"inicio", "meio", "fim"};
+        static const char* vizinhos[] = {"so", "ao-lado-de-cp1252", "ao-lado-de-utf8"};
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(QString::number(lider, 16).toUpper(), QString::number(continuacao, 16).toUpper(),
+                 QLatin1String(posicoes[int(posicao)]), QLatin1String(vizinhos[int(vizinho)]),
+                 utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"));
+    }
+};
+
+namespace detalhe {
+
+inline bool AtribuidoCp1252(unsigned char b) {
+    return b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D;
+}
+
+// The letters of Portuguese with an accent or a cedilla.
+inline bool Portuguesa(char32_t c) {
+    return c != 0 && QStringLiteral("ÀÁÂÃÇÉÊÍÓÔÕÚÜàáâãçéêíóôõúü").contains(QChar(c));
+}
+
+} // namespace detalhe
+
+// The grid: 3,264 pairs x 3 places x 3 neighbours, in the encodings that read them as text.
+inline QList<Caso> Casos() {
+    using namespace detalhe;
+    QList<Caso> r;
+    const QByteArray antes[] = {"ITEM ", "ITEMAB", "ITEMAB"};
+    const QByteArray depois[] = {"AB 10", "CD 10", " 10"};
+    const QByteArray fecham = "\x85\x92\x94\x96\x97\xA0\xAA\xB0\xBA\xBB"; // … ’ ” – — NBSP ª ° º »
+    for (int l = 0xC2; l <= 0xF4; ++l)
+        for (int c = 0x80; c <= 0xBF; ++c)
+            for (const Posicao pos : {Posicao::Inicio, Posicao::Meio, Posicao::Fim}) {
+                const auto lider = static_cast<unsigned char>(l);
+                const auto cont = static_cast<unsigned char>(c);
+                const QByteArray linha = antes[int(pos)] + char(lider) + char(cont) + depois[int(pos)];
+                const bool validoUtf8 = lider <= 0xDF;
+                const bool validoCp1252 = AtribuidoCp1252(cont);
+                const char32_t u8 = validoUtf8 ? char32_t(lider & 0x1F) << 6 | (cont & 0x3F) : 0;
+                const bool latin1 = u8 >= 0xA0 && u8 <= 0xFF;
+                const bool portuguesa = Portuguesa(u8);
+                const bool depoisDeLetra = pos != Posicao::Inicio;
+                const bool grega = u8 >= 0x370 && u8 <= 0x3FF;
+                // "Ã" closing the word before a sign, and glued to a unit after a capital.
+                const bool fecha =
+                    fecham.contains(char(cont)) && (pos == Posicao::Fim || cont == 0xA0 || cont == 0xB0);
+                const bool unidade = cont == 0xB5;
+                // A combining accent of Portuguese after a letter ("C" and a combining cedilla).
+                const bool combinante = depoisDeLetra && (u8 == 0x300 || u8 == 0x301 || u8 == 0x302 ||
+                                                          u8 == 0x303 || u8 == 0x308 || u8 == 0x327);
+                const bool textoUtf8 = validoUtf8 && (latin1 || (grega && !depoisDeLetra) || combinante);
+                bool textoCp1252 = validoCp1252;
+                if (lider == 0xC2)
+                    textoCp1252 = textoCp1252 && depoisDeLetra && unidade;
+                else if (lider == 0xC3)
+                    textoCp1252 = textoCp1252 && depoisDeLetra && (fecha || unidade || !portuguesa);
+                else
+                    textoCp1252 = textoCp1252 && !textoUtf8;
+                const bool ambiguo = textoUtf8 && textoCp1252;
+                // A letter of Portuguese closing a word both ways ("AVÔ", "LÃº"; not "MANHÃ" and a
+                // no-break space): may be a UTF-8 line in a Windows-1252 file.
+                const bool palavraUtf8 =
+                    ambiguo && lider == 0xC3 && fecha && pos == Posicao::Fim && portuguesa && cont != 0xA0;
+                // What UTF-8 alone reads: a sign, a letter of Portuguese, a letter whose second byte
+                // Windows-1252 leaves unassigned, a Greek letter starting a word.
+                const bool soUtf8Le = textoUtf8 && !textoCp1252 &&
+                                      ((latin1 && (!QChar::isLetter(u8) || portuguesa || !validoCp1252)) ||
+                                       grega || combinante);
+                for (const Vizinho viz : {Vizinho::Nenhum, Vizinho::Cp1252, Vizinho::Utf8})
+                    for (const bool utf8 : {false, true}) {
+                        if (utf8 ? !validoUtf8 : !validoCp1252)
+                            continue;
+                        if ((viz == Vizinho::Cp1252 && utf8) || (viz == Vizinho::Utf8 && !utf8))
+                            continue;
+                        // Alone, only the readings that are table text are written: the bytes of
+                        // one that is not are the other's.
+                        if (viz == Vizinho::Nenhum && !(utf8 ? textoUtf8 : textoCp1252))
+                            continue;
+                        Caso k;
+                        k.lider = lider;
+                        k.continuacao = cont;
+                        k.posicao = pos;
+                        k.vizinho = viz;
+                        k.utf8 = utf8;
+                        k.linhaBytes = linha;
+                        const QString texto = utf8 ? QString::fromUtf8(linha) : DeCp1252(linha);
+                        const QString primeira = viz == Vizinho::Cp1252 ? QStringLiteral("CONSULTÓRIO 1")
+                                                 : viz == Vizinho::Utf8 ? QStringLiteral("AVALIAÇÃO 1")
+                                                                        : QStringLiteral("SERINGA 10ML");
+                        const QString ultima = viz == Vizinho::Cp1252 ? QStringLiteral("SOLUÇÃO 2")
+                                               : viz == Vizinho::Utf8 ? QStringLiteral("ÉPOCA 2")
+                                                                      : QStringLiteral("SORO 500ML");
+                        k.linhas = {primeira, texto, ultima};
+                        const auto bytes = [&](const QString& t) {
+                            return utf8 ? t.toUtf8() : ParaCp1252(t);
+                        };
+                        k.arquivo = bytes(primeira) + "\r\n" + linha + "\r\n" + bytes(ultima) + "\r\n";
+                        k.deveRecusar = viz == Vizinho::Nenhum && ambiguo;
+                        k.deveLer = (viz == Vizinho::Cp1252 && textoCp1252 && !palavraUtf8) ||
+                                    (viz == Vizinho::Utf8 && textoUtf8) ||
+                                    (viz == Vizinho::Nenhum && !ambiguo && (utf8 ? soUtf8Le : !validoUtf8));
+                        r << k;
+                    }
+            }
+    return r;
+}
+
+} // namespace zub::teste::grade_de_pares
