@@ -375,6 +375,47 @@ int CriaArquivoDaPasta(const QString& caminho, int flags) {
     return fd;
 }
 
+bool CopiaSemSincronizar(const QString& de, const QString& para) {
+    const int origem = ::open(QFile::encodeName(de).constData(), O_RDONLY | O_CLOEXEC);
+    if (origem < 0)
+        return false;
+    const int destino = CriaArquivoDaPasta(para, O_WRONLY);
+    if (destino < 0) {
+        const int e = errno;
+        ::close(origem);
+        errno = e;
+        return false;
+    }
+    char area[1 << 16];
+    bool ok = true;
+    for (;;) {
+        const ssize_t lidos = ::read(origem, area, sizeof area);
+        if (lidos < 0 && errno == EINTR)
+            continue;
+        if (lidos <= 0) {
+            ok = lidos == 0;
+            break;
+        }
+        for (ssize_t feito = 0; ok && feito < lidos;) {
+            const ssize_t n = ::write(destino, area + feito, size_t(lidos - feito));
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            feito += n > 0 ? n : 0;
+        }
+        if (!ok)
+            break;
+    }
+    const int e = ok ? 0 : (errno ? errno : EIO);
+    ok = ::close(destino) == 0 && ok;
+    ::close(origem);
+    if (!ok) {
+        ::unlink(QFile::encodeName(QFileInfo(para).absoluteFilePath()).constData());
+        errno = e ? e : EIO;
+    }
+    return ok;
+}
+
 bool AbreParaGravarDaPasta(QFile& f) {
     const QFileInfo fi(f.fileName());
     const QString caminho = fi.absoluteFilePath();

@@ -88,6 +88,12 @@ int SincronizaSistemaDe(int descritor);
 // the one it replaced.
 SincronizaDescritor DefineSincronizacaoSistema(SincronizaDescritor sincroniza);
 
+// Copies `de` to `para`, which must not exist (made as CriaArquivoDaPasta makes it), without
+// handing the copy to the disk: for the work files of a task that reads them and removes them
+// again, where only what it makes of them must be durable (that file is synced on its own). A
+// copy that fails is removed. False with errno set (EEXIST: `para` exists).
+bool CopiaSemSincronizar(const QString& de, const QString& para);
+
 // Writes `conteudo` to a temporary file in the same folder (".<name>.XXXXXX"), flushes it to
 // disk and renames it over `caminho`, so a crash leaves either the old or the new file, never
 // a half one. The file gets `modo` when it is given, else the mode of the file it replaces,

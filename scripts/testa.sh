@@ -3,6 +3,7 @@
 #   scripts/testa.sh          the normal build (preset "ci")
 #   scripts/testa.sh asan     the AddressSanitizer + UndefinedBehaviorSanitizer build
 #   scripts/testa.sh asan-logica   the same for the logic's tests only (what CI runs)
+#   scripts/testa.sh tsan     ThreadSanitizer over the transmission and library tests (not in CI)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache keys paths relative to the checkout, so a fresh clone reuses the cache.

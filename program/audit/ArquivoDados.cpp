@@ -103,7 +103,8 @@ QString GeraArquivoDados(TipoLista t, const LinhasLista& linhas, const QString& 
             QString origem = l.pdf();
             while (origem.endsWith(QLatin1Char(' ')))
                 origem.chop(1);
-            if (!QFile::copy(pastaPDF + origem, destino))
+            // A work file zipped and removed by this send: only the zip is made durable.
+            if (!CopiaSemSincronizar(pastaPDF + origem, destino))
                 throw Erro(erros::ArquivoNaoEncontrado,
                            QStringLiteral("Não foi possível copiar o arquivo ") + pastaPDF + origem);
             if (pares)

@@ -251,7 +251,8 @@ QList<PDFPendente> geraArquivoNatural(const QString& caminhoOrigem, const QStrin
             const QString destino = pastaPDFTemp + pdf;
             if (QFile::exists(destino) && !QFile::remove(destino))
                 LancaErro(erros::AcessoNegado, destino);
-            if (!QFile::copy(caminhoPDF + proprio, destino))
+            // A work file zipped and removed by this send: only the zip is made durable.
+            if (!CopiaSemSincronizar(caminhoPDF + proprio, destino))
                 throw Erro(erros::ArquivoNaoEncontrado,
                            QStringLiteral("Não foi possível copiar o arquivo ") + caminhoPDF + proprio);
             pares.append({pdf, proprio, {}});

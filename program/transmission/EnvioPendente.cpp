@@ -682,8 +682,9 @@ int RefazZipPendente(EnvioPendente& envio) {
         if (!conteudo)
             continue;
         const QString para = pastaPDFTemp + p.noZip;
-        QSaveFile f(para);
-        if (!f.open(QIODevice::WriteOnly) || f.write(*conteudo) != conteudo->size() || !f.commit())
+        // A work file zipped and removed by this send: only the zip is made durable.
+        QFile f(para);
+        if (!AbreParaGravarDaPasta(f) || f.write(*conteudo) != conteudo->size() || !f.flush())
             throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + de +
                                                 QStringLiteral(" para ") + para);
         p.resumo = QCryptographicHash::hash(*conteudo, AlgoritmoResumo).toHex();

@@ -385,6 +385,11 @@ TEST_F(QntExportacoesTransferencia, RecepcaoRetomadaComONomeDeReinicio) {
 // Ended while the identifier's reply was on its way, nothing was kept and nothing of the file went:
 // nothing is found, and a new send is the right one.
 TEST_F(QntExportacoesTransferencia, EnvioMortoDentroDaChamadaRetomadoPeloNomeAchado) {
+#if defined(__SANITIZE_THREAD__)
+    // The child is forked from a process whose fake server runs threads; ThreadSanitizer cannot
+    // follow a thread such a child starts ("dup thread with used id"). The normal build runs it.
+    GTEST_SKIP() << "não roda sob o ThreadSanitizer";
+#endif
     const struct {
         const char* caso;
         const char* pedido;  // the request during which the process is ended

@@ -22,11 +22,51 @@ sockaddr_in Local(std::uint16_t porta) {
     return e;
 }
 
+// The ports of this process's peers. Each is held by a socket bound to it on 127.0.0.1 that never
+// listens, open until the process ends: a peer of this process listens there beside it (both allow
+// the address's reuse), a connection while no peer listens is refused, and the system never gives
+// the port to another process asking for any free one (bind to port 0 takes only ports nothing is
+// bound to). So a stopped peer's port is never another test program's server, and each peer of this
+// process gets a port no earlier peer of it had.
+class ReservaPortas {
+public:
+    std::uint16_t Reserva() {
+        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int sim = 1;
+        sockaddr_in e = Local(0);
+        socklen_t n = sizeof e;
+        if (s < 0 || ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim) != 0 ||
+            ::bind(s, reinterpret_cast<sockaddr*>(&e), sizeof e) != 0 ||
+            ::getsockname(s, reinterpret_cast<sockaddr*>(&e), &n) != 0) {
+            if (s >= 0)
+                ::close(s);
+            throw std::runtime_error("no port to reserve on 127.0.0.1");
+        }
+        std::lock_guard trava(m_mutex);
+        m_soquetes.push_back(s);
+        return ntohs(e.sin_port);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<int> m_soquetes;
+};
+
+ReservaPortas& Reservas() {
+    // Never destroyed: the ports stay reserved until the process ends, whatever ends last.
+    static auto* r = new ReservaPortas;
+    return *r;
+}
+
 } // namespace
 
 PontoFalso::PontoFalso(std::uint16_t porta) {
     if (::pipe2(m_parada, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
+    // A port of its own, reserved for this process; a port asked for is one this process reserved
+    // (PortaLivre, or an earlier peer's).
+    if (porta == 0)
+        porta = Reservas().Reserva();
     m_escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int sim = 1;
     ::setsockopt(m_escuta, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
@@ -67,13 +107,7 @@ void PontoFalso::Para() {
 }
 
 std::uint16_t PontoFalso::PortaLivre() {
-    int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in e = Local(0);
-    ::bind(s, reinterpret_cast<sockaddr*>(&e), sizeof e);
-    socklen_t n = sizeof e;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&e), &n);
-    ::close(s);
-    return ntohs(e.sin_port);
+    return Reservas().Reserva();
 }
 
 std::vector<std::string> PontoFalso::Erros() const {
@@ -195,11 +229,13 @@ void PontoFalso::Fecha(int soquete) {
 
 EscutaLotada::EscutaLotada() {
     m_escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in e = Local(0);
+    sockaddr_in e = Local(Reservas().Reserva());
     socklen_t n = sizeof e;
+    int sim = 1;
     // A queue of one: the connection made here fills it.
-    if (m_escuta < 0 || ::bind(m_escuta, reinterpret_cast<sockaddr*>(&e), sizeof e) != 0 ||
-        ::listen(m_escuta, 0) != 0 || ::getsockname(m_escuta, reinterpret_cast<sockaddr*>(&e), &n) != 0)
+    if (m_escuta < 0 || ::setsockopt(m_escuta, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim) != 0 ||
+        ::bind(m_escuta, reinterpret_cast<sockaddr*>(&e), sizeof e) != 0 || ::listen(m_escuta, 0) != 0 ||
+        ::getsockname(m_escuta, reinterpret_cast<sockaddr*>(&e), &n) != 0)
         throw std::runtime_error("EscutaLotada: escuta");
     m_porta = ntohs(e.sin_port);
     m_fila = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -1,6 +1,8 @@
 // What the fake peers of the tests share: a TCP listener on 127.0.0.1 (a port of its own or the
 // one asked for), one thread per accepted connection, and a stop that wakes every wait, closes
-// every socket and joins every thread. Started and stopped by the tests.
+// every socket and joins every thread. Started and stopped by the tests. Every port is reserved
+// for this process until it ends: a stopped peer's port refuses connections and is never another
+// test program's (see PontoFalso.cpp).
 #pragma once
 
 #include <atomic>
@@ -25,7 +27,8 @@ public:
     // What the peer found wrong in what it was sent (empty when everything was as expected).
     std::vector<std::string> Erros() const;
 
-    // A port on 127.0.0.1 on which nothing listens (it was free a moment ago).
+    // A port on 127.0.0.1 on which nothing listens, reserved for this process: a connection there
+    // is refused until a peer of this process is started on it.
     static std::uint16_t PortaLivre();
 
 protected:

@@ -139,7 +139,10 @@ ServidorFalso::~ServidorFalso() {
 }
 
 void ServidorFalso::DefineTratador(Tratador tratador) {
-    m_tratador = std::move(tratador);
+    auto novo = tratador ? std::make_shared<const Tratador>(std::move(tratador)) : nullptr;
+    std::lock_guard trava(m_tratadorMutex);
+    m_tratador.swap(novo);
+    // The one replaced goes when the last request answered by it is done (here, outside the lock).
 }
 
 std::vector<Pedido> ServidorFalso::Pedidos() const {
@@ -511,7 +514,12 @@ void ServidorFalso::Atende(int soquete, int numero) {
             }
             r = RespostaPara(p, "Campo invalido: " + p.erro, 602);
         } else {
-            r = m_tratador ? m_tratador(p) : Catalogar(p);
+            std::shared_ptr<const Tratador> tratador;
+            {
+                std::lock_guard trava(m_tratadorMutex);
+                tratador = m_tratador;
+            }
+            r = tratador ? (*tratador)(p) : Catalogar(p);
         }
 
         if (r.acao == Resposta::Acao::Fecha)

@@ -16,6 +16,8 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -131,7 +133,9 @@ public:
     ~ServidorFalso() override;
 
     using Tratador = std::function<Resposta(const Pedido&)>;
-    // Replaces the catalogue (an empty function restores it).
+    // Replaces the catalogue (an empty function restores it). May be called while connections are
+    // served: a request being answered keeps the handler it began with (alive until it is done),
+    // the next one gets the new handler.
     void DefineTratador(Tratador tratador);
     // The catalogue's settings; change them only between exchanges.
     Catalogo& catalogo() { return m_catalogo; }
@@ -189,7 +193,8 @@ private:
 
     ChavesTeste m_chaves;
     char m_versaoTabela = '4';
-    Tratador m_tratador;
+    mutable std::mutex m_tratadorMutex;
+    std::shared_ptr<const Tratador> m_tratador; // under m_tratadorMutex
     Catalogo m_catalogo;
     mutable std::mutex m_pedidosMutex;
     std::vector<Pedido> m_pedidos;

@@ -523,6 +523,9 @@ TEST_F(Pastas, TravaDaBibliotecaComOutroProgramaParaAntesDeEsvaziar) {
     QProcess outro;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(VariavelTravaOutro), trava);
+    // The child runs the one test it names, whatever shard of the suite this run is.
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     outro.setProcessEnvironment(env);
     outro.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TravaDeOutroPrograma.Segura"});
     ASSERT_TRUE(outro.waitForStarted(10000));
@@ -587,6 +590,9 @@ Montado ExecutaAposMontagens(const QStringList& comandos, const QString& montage
     Montado r;
     QProcess filho;
     env.insert(QString::fromLatin1(VariavelMontagem), montagem);
+    // The child runs the one test it names, whatever shard of the suite this run is.
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     filho.setProcessEnvironment(env);
     filho.start(QStandardPaths::findExecutable("unshare"),
                 {"-rm", "sh", "-c",

@@ -139,6 +139,9 @@ protected:
     void inicia(Filho& f, const char* modo, const QString& nubrixel, const QString& envio,
                 const QString& trab) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The child runs the one test it names, whatever shard of the suite this run is.
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         env.insert(VarModo, modo);
         env.insert(VarNubrixel, nubrixel);
         env.insert(VarEnvio, envio);

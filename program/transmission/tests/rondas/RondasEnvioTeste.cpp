@@ -53,6 +53,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <gtest/gtest-spi.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -412,6 +413,9 @@ public:
     };
     Filho(const QString& pasta, const Opcoes& o) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The child runs the one test it names, whatever shard of the suite this run is.
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         env.insert(QString::fromLatin1(VarPasta), pasta);
         env.insert(QString::fromLatin1(VarEstrada), o.estrada);
         env.insert(QString::fromLatin1(VarArquivo), o.arquivo);
@@ -451,8 +455,22 @@ public:
     bool termina(int ms) {
         return aguarda([this] { return m_p.state() == QProcess::NotRunning; }, ms);
     }
+    // Kills the child where it is held. A child that already ended (a crash, an early end) is a
+    // failed row with its exit: its process id is then 0, and kill(0) would take down this test's
+    // own process group, ctest with it. A child that ended but was not yet reaped is still
+    // Running here, its id still its own.
     void mata(int sinal) {
-        ::kill(pid_t(m_p.processId()), sinal);
+        const qint64 pid = m_p.processId();
+        if (m_p.state() != QProcess::Running || pid <= 0) {
+            m_p.waitForFinished(1000);
+            le();
+            ADD_FAILURE() << "o programa acabou antes de ser morto: "
+                          << (m_p.exitStatus() == QProcess::CrashExit ? "caiu" : "saiu") << " com estado "
+                          << m_p.exitCode() << "\n"
+                          << m_saida.right(3000).toStdString();
+            return;
+        }
+        ::kill(pid_t(pid), sinal);
         m_p.waitForFinished(10000);
         le();
     }
@@ -1073,6 +1091,16 @@ INSTANTIATE_TEST_SUITE_P(Passos, RondasEnvioSegundaCopia,
                          ::testing::Values(Passo::DadosComecado, Passo::DadosSemResposta, Passo::ZipComecado,
                                            Passo::ZipSemResposta, Passo::Caixa),
                          NomePassoParam);
+
+// A program that ended before the kill the row planned for it (it crashed at the step): the row
+// fails with its exit, and the kill reaches no other process (this test program lives on).
+TEST(RondasEnvioFilhoAcabado, MorteDeUmProgramaQueJaAcabouFalhaALinha) {
+    // Without a program folder the child ends at once, as a program that crashed would.
+    Filho f(QString(), {});
+    ASSERT_TRUE(f.termina(60000)) << f.saida().toStdString();
+    EXPECT_NONFATAL_FAILURE(f.mata(SIGKILL), "o programa acabou antes de ser morto: saiu com estado 0");
+    EXPECT_NONFATAL_FAILURE(f.mata(SIGTERM), "o programa acabou antes de ser morto");
+}
 
 TEST_F(RondasEnvio, ContaComFimDoZipSemResposta) {
     zipSemRespostaAoVivo("conta");
