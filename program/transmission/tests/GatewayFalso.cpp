@@ -3,7 +3,6 @@
 #include "plataforma/Configuracoes.h"
 #include "program/transmission/ServicoWeb.h"
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -12,23 +11,45 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace zub::teste {
 
 namespace {
 
-bool Openssl(const QStringList& argumentos, std::string& erro) {
-    QProcess p;
-    p.setProgram(QStringLiteral("openssl"));
-    p.setArguments(argumentos);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start();
-    if (!p.waitForFinished(30'000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        erro = "openssl " + argumentos.join(' ').toStdString() + ": " + p.readAll().toStdString() +
-               p.errorString().toStdString();
+// Runs openssl with its output in the file `saida`. Started with posix_spawn rather
+// than QProcess: ThreadSanitizer does not follow the child Qt starts with a raw clone, and after it
+// stops seeing the main thread's locks, which turns every lock of the fake servers into a race.
+bool Openssl(const std::string& saida, const QStringList& argumentos, std::string& erro) {
+    std::vector<std::string> args{"openssl"};
+    for (const QString& a : argumentos)
+        args.push_back(a.toStdString());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&acoes, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    const int r = posix_spawnp(&pid, "openssl", &acoes, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    int estado = 0;
+    if (r != 0 || ::waitpid(pid, &estado, 0) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
+        std::ifstream f(saida);
+        const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        erro =
+            "openssl " + argumentos.join(' ').toStdString() + ": " + texto + (r != 0 ? std::strerror(r) : "");
         return false;
     }
     return true;
@@ -45,21 +66,25 @@ void GeraCertificados(CertificadosTeste& c, const std::string& nomeAlternativo) 
     c.ca = p / "ca.pem";
     c.certificado = p / "servidor.pem";
     c.chave = p / "servidor.key";
-    const std::string chaveCa = p / "ca.key", pedido = p / "servidor.csr", ext = p / "ext.cnf";
+    const std::string chaveCa = p / "ca.key", pedido = p / "servidor.csr", ext = p / "ext.cnf",
+                      log = p / "openssl.log";
     std::ofstream(ext) << "subjectAltName=" << nomeAlternativo << "\nbasicConstraints=CA:FALSE\n";
     const QStringList curva = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-    if (!Openssl(QStringList{"req", "-x509"} + curva +
+    if (!Openssl(log,
+                 QStringList{"req", "-x509"} + curva +
                      QStringList{"-keyout", Q(chaveCa), "-out", Q(c.ca), "-days", "2", "-subj",
                                  "/CN=Autoridade de teste ZubWin", "-addext",
                                  "basicConstraints=critical,CA:TRUE", "-addext",
                                  "keyUsage=critical,keyCertSign"},
                  c.erro))
         return;
-    if (!Openssl(QStringList{"req"} + curva +
+    if (!Openssl(log,
+                 QStringList{"req"} + curva +
                      QStringList{"-keyout", Q(c.chave), "-out", Q(pedido), "-subj", "/CN=gateway de teste"},
                  c.erro))
         return;
-    Openssl({"x509", "-req", "-in", Q(pedido), "-CA", Q(c.ca), "-CAkey", Q(chaveCa), "-CAcreateserial",
+    Openssl(log,
+            {"x509", "-req", "-in", Q(pedido), "-CA", Q(c.ca), "-CAkey", Q(chaveCa), "-CAcreateserial",
              "-out", Q(c.certificado), "-days", "2", "-extfile", Q(ext)},
             c.erro);
 }
