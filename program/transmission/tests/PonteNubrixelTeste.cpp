@@ -19,6 +19,7 @@
 #include "qnt500/tests/ProxyFalso.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -121,7 +122,7 @@ TEST_F(Validacao, SenhaRedigitadaSoEGuardadaDepoisDeAceita) {
     dialogos().respondeTexto("12345");  // not six digits: asked again
     dialogos().respondeTexto("112233");
     // Between the refusals nothing is stored.
-    int validacoes = 0;
+    std::atomic<int> validacoes = 0;
     servidor->DefineTratador([&](const Pedido& p) {
         if (p.Nome() == "smh-prestador-valida" && ++validacoes <= 2) {
             EXPECT_EQ(pegaStringXML(arquivoParametrosNubrixel, "Controle", 0, 0), antiga);
@@ -129,7 +130,7 @@ TEST_F(Validacao, SenhaRedigitadaSoEGuardadaDepoisDeAceita) {
         return servidor->Catalogar(p);
     });
     ValidaPrestadorNubrixel();
-    EXPECT_EQ(validacoes, 3);
+    EXPECT_EQ(validacoes.load(), 3);
     EXPECT_TRUE(bUsuarioNubrixelValido);
     EXPECT_EQ(sSenhaNubrixel, *nova);
     EXPECT_EQ(pegaStringXML(arquivoParametrosNubrixel, "Controle", 0, 0), *nova);
@@ -266,7 +267,7 @@ protected:
 
 TEST_F(Transferencia, SeisFalhasIguaisESoUmaMensagem) {
     criaArquivo("SMHD00000001.035", 1000);
-    int tentativas = 0;
+    std::atomic<int> tentativas = 0;
     servidor->DefineTratador([&](const Pedido& p) {
         if (p.Nome() == "qnt-envio-transm") {
             ++tentativas; // every call's send is dropped once it has begun
@@ -276,7 +277,7 @@ TEST_F(Transferencia, SeisFalhasIguaisESoUmaMensagem) {
     });
     const int r = ExecutaNubrixelDLL("e", "SMHD00000001.035");
     EXPECT_TRUE(CodigoRetentavel(r)) << r;
-    EXPECT_EQ(tentativas, 6) << "a primeira chamada e cinco novas tentativas";
+    EXPECT_EQ(tentativas.load(), 6) << "a primeira chamada e cinco novas tentativas";
     ASSERT_EQ(dialogos().mensagens().size(), 1);
     EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Ocorreu o erro Nubrixel: "));
 }
@@ -337,13 +338,13 @@ TEST_F(Transferencia, EnvioSemFimRetomadoSoParaOMesmoArquivo) {
 TEST_F(Transferencia, ConexaoQueNaoSeFazNaoEChamadaDeNovo) {
     // A logon dropped before the transfer began: the library has made its own attempts.
     criaArquivo("SMHD1.035", 1000);
-    int tentativas = 0;
+    std::atomic<int> tentativas = 0;
     servidor->DefineTratador([&](const Pedido&) {
         ++tentativas;
         return Fecha();
     });
     EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 18);
-    EXPECT_EQ(tentativas, 1);
+    EXPECT_EQ(tentativas.load(), 1);
     EXPECT_EQ(dialogos().mensagens(),
               QStringList{"Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao" + conselho()});
 }
@@ -553,22 +554,21 @@ TEST_F(Transferencia, FalhaQueNaoPassaNaoERepetida) {
 
 TEST_F(Transferencia, FalhaEDepoisSucessoNaoMostraNada) {
     criaArquivo("SMHD1.035", 1000);
-    bool caiu = false;
+    std::atomic<bool> caiu = false;
     servidor->DefineTratador([&](const Pedido& p) {
-        if (!caiu && p.Nome() == "qnt-envio-transm") {
-            caiu = true;
+        if (p.Nome() == "qnt-envio-transm" && !caiu.exchange(true)) {
             return Fecha();
         }
         return servidor->Catalogar(p);
     });
     EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 1);
-    EXPECT_TRUE(caiu);
+    EXPECT_TRUE(caiu.load());
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
 }
 
 TEST_F(Transferencia, EnvioInterrompidoContinuaDeOndeParou) {
     criaArquivo("SMHD00000001.035", 350'000); // four chunks of 99,000 bytes
-    int pedacos = 0;
+    std::atomic<int> pedacos = 0;
     servidor->DefineTratador([&](const Pedido& p) {
         if (p.Nome() == "qnt-envio-transm" && ++pedacos == 3) {
             servidor->Catalogar(p); // the server keeps the chunk; its reply is lost
@@ -607,10 +607,9 @@ TEST_F(Transferencia, EnvioComecadoQueFalhaNaConexaoEChamadoDeNovo) {
         dialogos().limpa();
         criaArquivo("SMHD00000007.035", 150'000); // two chunks
         const std::size_t antes = servidor->Enviados().size();
-        bool caiu = false;
+        std::atomic<bool> caiu = false;
         servidor->DefineTratador([&](const Pedido& p) {
-            if (!caiu && p.Nome() == c.pedido) {
-                caiu = true;
+            if (p.Nome() == c.pedido && !caiu.exchange(true)) {
                 RespostaServidor r = servidor->Catalogar(p); // carried out, its reply lost
                 r.acao = c.acao;
                 return r;
@@ -619,7 +618,7 @@ TEST_F(Transferencia, EnvioComecadoQueFalhaNaConexaoEChamadoDeNovo) {
         });
         const int logons = transmissoes();
         EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD00000007.035"), 1);
-        EXPECT_TRUE(caiu);
+        EXPECT_TRUE(caiu.load());
         EXPECT_EQ(transmissoes() - logons, 2) << "the call that failed with " << c.codigo << ", and one more";
         EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
         const auto enviados = servidor->Enviados();
@@ -643,7 +642,7 @@ TEST_F(Transferencia, RecepcaoInterrompidaContinuaDeOndeParou) {
     o.subCodigo = (sCodigoNubrixel + "00").toStdString();
     const std::string id = servidor->Oferece(caminho("oferta").toStdString(), o);
     servidor->catalogo().pedacoRecepcao = 1'000;
-    int pedacos = 0;
+    std::atomic<int> pedacos = 0;
     servidor->DefineTratador([&](const Pedido& p) {
         if (p.Nome() == "qnt-recepcao-transm" && ++pedacos == 2) {
             servidor->catalogo().pedacoRecepcao = 99'000;
