@@ -60,6 +60,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -132,6 +133,12 @@ struct Lixo {
     char32_t caractere = 0;
 };
 Lixo PrimeiroLixo(QByteArrayView linha, bool utf8, bool tabulacaoELixo);
+
+// The words of Portuguese closing in "Ã" that a table may carry ("MANHÃ", "IRMÃ", "MAÇÃ", "LÃ",
+// "HORTELÃ", "CIDADÃ"...), in capitals. After the letters of one, from the start of their word,
+// "Ã" and a sign or a letter of Windows-1252 is that word and the sign as much as it is a letter
+// of UTF-8: evidence of neither encoding.
+const QStringList& PalavrasEmATil();
 } // namespace leitor_linhas
 
 // UTF-8 bytes as text. A mark at their start stays a character: the decoder alone would drop
