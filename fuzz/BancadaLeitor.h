@@ -93,6 +93,8 @@ inline QString Grava(const QString& nome, const QByteArray& bytes) {
     static QTemporaryDir pasta;
     const QString caminho = pasta.path() + QLatin1Char('/') + nome;
     QDir().mkpath(QFileInfo(caminho).path());
+    // Made anew: a file cut to nothing and rewritten is flushed by the file system on closing.
+    QFile::remove(caminho);
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         std::abort();
@@ -132,8 +134,8 @@ inline bool Le(const QString& caminho, Leitura& r) {
 // combining accent of Portuguese after a letter ("AÌƒ" is "Ã"), a Greek letter after another or
 // after no letter ("Î²" after a blank is "β"), a Cyrillic letter after another ("Ð–Ð¶" is
 // "Жж"), a symbol of three bytes ("â€“" is "–", "â‘¥" is "⑥"), U+FFFD, an emoji ("ðŸ˜€" is
-// "😀"); but not a pair with which Windows-1252 closes a word. Such a file reads as UTF-8 by
-// design.
+// "😀"); but not a pair with which Windows-1252 closes a word, nor "Ã" closing a word of
+// Portuguese in it before any sign or letter ("MANHÃ´S"). Such a file reads as UTF-8 by design.
 inline bool PareceUtf8(const TextoEscrito& t) {
     if (t.utf8)
         return false;
@@ -184,6 +186,19 @@ inline bool PareceUtf8(const TextoEscrito& t) {
                 anterior = c;
                 i += tamanho;
                 continue;
+            }
+            // So it does with "Ã" closing a word of Portuguese in it ("MANHÃ", "IRMÃ"), whatever sign
+            // or letter follows ("PLANTAO MANHÃ´S", "CASA DA IRMÃ“BOA").
+            if (letra == u'Ã' && !TemCaractereControle(QString(sinal))) {
+                qsizetype inicio = i;
+                while (cp1252(inicio - 1).isLetter())
+                    --inicio;
+                const QString palavra = DeCp1252(t.arquivo.sliced(inicio, i + 1 - inicio)).toUpper();
+                if (inicio < i && zub::leitor_linhas::PalavrasEmATil().contains(palavra)) {
+                    anterior = c;
+                    i += tamanho;
+                    continue;
+                }
             }
         }
         const bool texto =

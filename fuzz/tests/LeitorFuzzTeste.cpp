@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,29 +41,50 @@ TEST(LeitorFuzz, cada_texto_guardado_lido_como_escrito_ou_recusado) {
     EXPECT_GT(lidos, entradas.size() / 2);
 }
 
-// The oracle looks at a Windows-1252 text whose "Ã" before a sign UTF-8 would read as a letter of
-// another language ("MANHÃ–TARDE" is "MANHÖTARDE"): such a text is no UTF-8 shown in
-// Windows-1252, and reading it as UTF-8 is a fault. The stored inputs of the kind are looked at,
-// and the one beside plain Windows-1252 accents is read as written.
-TEST(LeitorFuzz, texto_windows_1252_com_letra_latina_de_outra_lingua_e_conferido) {
+// The stored texts of the reader whose names match `filtros`, each a Windows-1252 text the oracle
+// looks at (not UTF-8 shown in Windows-1252) read as written or refused: whether each was read.
+QMap<QString, bool> LidosDosGuardados(const QStringList& filtros) {
     const QDir pasta(QStringLiteral(ZUB_REGRESSAO "/leitor-texto"));
-    int vistos = 0;
-    for (const QString& nome :
-         pasta.entryList({QStringLiteral("*manha-tarde*"), QStringLiteral("fio-de-la*")}, QDir::Files)) {
+    QMap<QString, bool> r;
+    for (const QString& nome : pasta.entryList(filtros, QDir::Files)) {
         QFile f(pasta.filePath(nome));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(nome);
         const QByteArray bytes = f.readAll();
         const TextoEscrito t = EscreveTexto(bytes);
         EXPECT_FALSE(t.utf8) << qPrintable(nome);
         EXPECT_FALSE(PareceUtf8(t)) << qPrintable(nome);
         bool lido = false;
         EXPECT_EQ(ConfereTexto(bytes, &lido).toStdString(), "") << qPrintable(nome);
-        if (nome.startsWith(QLatin1String("consultorio"))) {
-            EXPECT_TRUE(lido) << qPrintable(nome);
-        }
-        ++vistos;
+        r[nome] = lido;
     }
-    EXPECT_EQ(vistos, 4);
+    return r;
+}
+
+// The oracle looks at a Windows-1252 text whose "Ã" before a sign UTF-8 would read as a letter of
+// another language ("MANHÃ–TARDE" is "MANHÖTARDE"): such a text is no UTF-8 shown in
+// Windows-1252, and reading it as UTF-8 is a fault. The stored inputs of the kind are looked at,
+// and the one beside plain Windows-1252 accents is read as written.
+TEST(LeitorFuzz, texto_windows_1252_com_letra_latina_de_outra_lingua_e_conferido) {
+    const QMap<QString, bool> lidos =
+        LidosDosGuardados({QStringLiteral("*manha-tarde*"), QStringLiteral("fio-de-la*")});
+    for (auto i = lidos.cbegin(); i != lidos.cend(); ++i)
+        if (i.key().startsWith(QLatin1String("consultorio"))) {
+            EXPECT_TRUE(i.value()) << qPrintable(i.key());
+        }
+    EXPECT_EQ(lidos.size(), 4);
+}
+
+// So does it look at a Windows-1252 text whose "Ã" closes a word of Portuguese before any sign or
+// letter ("PLANTAO MANHÃ´S" is "MANHôS" in UTF-8): the stored inputs of the kind are looked at,
+// refused alone and read as written beside a plain Windows-1252 accent ("MAÇÃ·" holds one in its
+// word).
+TEST(LeitorFuzz, texto_windows_1252_com_palavra_em_a_til_e_conferido) {
+    const QMap<QString, bool> lidos = LidosDosGuardados({QStringLiteral("palavra-em-a-*")});
+    for (auto i = lidos.cbegin(); i != lidos.cend(); ++i)
+        EXPECT_EQ(i.value(),
+                  i.key().contains(QLatin1String("-e-solucao")) || i.key().contains(QLatin1String("maca")))
+            << qPrintable(i.key());
+    EXPECT_EQ(lidos.size(), 4);
 }
 
 // Files of any bytes: each line as the file has it, or the file refused; with junk, refused.

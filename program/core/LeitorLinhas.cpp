@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -116,6 +117,103 @@ bool LeituraCp1252Plausivel(const unsigned char* inicio, const unsigned char* p,
         !LetraCp1252(p[-1]) || !SinalAposPalavra(p[1]))
         return false;
     return p[1] == 0xA0 || p[1] == 0xB0 || p + 2 == fim || p[2] >= 0x80 || !DePalavra(p[2]);
+}
+
+} // namespace
+
+const QStringList& PalavrasEmATil() {
+    static const QStringList r = {
+        // Shifts, family, fruits and plants, a fibre: what a table's description names.
+        QStringLiteral("MANHÃ"),
+        QStringLiteral("AMANHÃ"),
+        QStringLiteral("IRMÃ"),
+        QStringLiteral("MAÇÃ"),
+        QStringLiteral("ROMÃ"),
+        QStringLiteral("HORTELÃ"),
+        QStringLiteral("AVELÃ"),
+        QStringLiteral("LÃ"),
+        QStringLiteral("RÃ"),
+        QStringLiteral("ÍMÃ"),
+        QStringLiteral("IMÃ"),
+        QStringLiteral("DIVÃ"),
+        QStringLiteral("SUTIÃ"),
+        QStringLiteral("TALISMÃ"),
+        QStringLiteral("ALAZÃ"),
+        // The feminines of words in "-ão": people, origins, qualities.
+        QStringLiteral("SÃ"),
+        QStringLiteral("VÃ"),
+        QStringLiteral("CHÃ"),
+        QStringLiteral("ALEMÃ"),
+        QStringLiteral("CIDADÃ"),
+        QStringLiteral("CRISTÃ"),
+        QStringLiteral("ÓRFÃ"),
+        QStringLiteral("CAPITÃ"),
+        QStringLiteral("ANÃ"),
+        QStringLiteral("PAGÃ"),
+        QStringLiteral("ANCIÃ"),
+        QStringLiteral("ALDEÃ"),
+        QStringLiteral("CAMPEÃ"),
+        QStringLiteral("GUARDIÃ"),
+        QStringLiteral("ANFITRIÃ"),
+        QStringLiteral("CIRURGIÃ"),
+        QStringLiteral("CAPELÃ"),
+        QStringLiteral("TABELIÃ"),
+        QStringLiteral("ESCRIVÃ"),
+        QStringLiteral("CHARLATÃ"),
+        QStringLiteral("CORTESÃ"),
+        QStringLiteral("CATALÃ"),
+        QStringLiteral("CASTELÃ"),
+        QStringLiteral("TECELÃ"),
+        QStringLiteral("SACRISTÃ"),
+        QStringLiteral("ERMITÃ"),
+        QStringLiteral("VILÃ"),
+        QStringLiteral("TITÃ"),
+        QStringLiteral("SULTÃ"),
+        QStringLiteral("BRETÃ"),
+        QStringLiteral("TEMPORÃ"),
+        QStringLiteral("LOUÇÃ"),
+    };
+    return r;
+}
+
+namespace {
+
+// The words of PalavrasEmATil without their "Ã", as Windows-1252 capitals, sorted; and the
+// longest one's length.
+struct RadicaisEmATil {
+    std::vector<QByteArray> radicais;
+    qsizetype maior = 0;
+    RadicaisEmATil() {
+        for (const QString& p : PalavrasEmATil()) {
+            radicais.push_back(ParaCp1252(p.chopped(1)));
+            maior = std::max(maior, radicais.back().size());
+        }
+        std::sort(radicais.begin(), radicais.end());
+    }
+};
+
+// A Windows-1252 letter as a capital: ASCII's and Latin-1's small letters ("ç", "ó", "í").
+unsigned char MaiusculaCp1252(unsigned char b) {
+    const bool minuscula = (b >= 'a' && b <= 'z') || (b >= 0xE0 && b != 0xF7 && b != 0xFF);
+    return minuscula ? static_cast<unsigned char>(b - 0x20) : b;
+}
+
+// Whether the letters before the "Ã" at `p` (0xC3), from the start of their word in
+// Windows-1252, make with it a word of PalavrasEmATil, of either case: "MANHÃ" in "PLANTAO
+// MANHÃ´S", not "AMANHÃ"'s "MANHÃ" nor "PLANTÃ".
+bool FechaPalavraEmATil(const unsigned char* inicio, const unsigned char* p) {
+    static const RadicaisEmATil r;
+    const unsigned char* q = p;
+    while (q > inicio && LetraCp1252(q[-1])) {
+        if (p - --q > r.maior)
+            return false;
+    }
+    if (q == p)
+        return false;
+    QByteArray radical(p - q, Qt::Uninitialized);
+    for (qsizetype i = 0; i < radical.size(); ++i)
+        radical[i] = char(MaiusculaCp1252(q[i]));
+    return std::binary_search(r.radicais.begin(), r.radicais.end(), radical);
 }
 
 // A Latin letter: ASCII, Latin-1 (but "×" and "÷"), Latin Extended-A and B.
@@ -249,6 +347,15 @@ Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int
         // may be either; anything past Latin-1 (Latin Extended, a phonetic letter, a combining
         // mark, Greek, Cyrillic, the alphabets past it) glued to a Latin word is no UTF-8 text.
         return c <= 0xFF ? Sequencia::Ambas : Sequencia::SoCp1252;
+    }
+    // A word of Portuguese closing in "Ã" and any sign or letter of Windows-1252 after it, glued
+    // to what follows or not: "PLANTAO MANHÃ´S" is "MANHôS" in UTF-8, "IRMÃ“BOA" "IRMÓBOA",
+    // "MAÇÃ·" "MAÇ÷", and UTF-8's "SÃO" or "SÓDIO" are Windows-1252's "SÃƒO" and "SÃ“DIO".
+    // Where UTF-8 reads a letter of Portuguese closing the word ("MANHÃ£" is "MANHã"), a
+    // word closes both ways.
+    if (n == 2 && p[0] == 0xC3 && CaracteresCp1252(p, n) && FechaPalavraEmATil(inicio, p)) {
+        const bool fechaUtf8 = LetraPortuguesa(c) && (p + 2 == fim || !DePalavra(p[2]));
+        return fechaUtf8 ? Sequencia::AmbasPalavraUtf8 : Sequencia::Ambas;
     }
     if (utf8 == LeituraUtf8::Texto)
         return Sequencia::SoUtf8;
@@ -503,16 +610,24 @@ QString VistoEmCp1252(const QByteArray& b) {
     return TextoVisivel(cs);
 }
 
-// The signs of each encoding that make a file mixed, for its refusal.
+// The signs of each encoding that make a file mixed, for its refusal: each with its line and
+// what its bytes read as in the other encoding, and the fix.
 QString TextoMistura(const Indicios1252Utf8& i, bool crSozinhoTermina) {
     const SinalArquivo& cp1252 = i.naoUtf8.achado() ? i.naoUtf8 : i.soCp1252;
     const qint64 linhaUtf8 = i.soUtf8.linha.em(crSozinhoTermina);
     const qint64 linhaCp1252 = cp1252.linha.em(crSozinhoTermina);
     const QString onde =
         linhaCp1252 == linhaUtf8 ? QString() : QStringLiteral("a linha %1 traz ").arg(linhaCp1252);
-    return QStringLiteral("o arquivo mistura as codificações UTF-8 e Windows-1252: a linha %1 traz %2 em "
-                          "UTF-8 e %3%4 em Windows-1252; ele deve estar todo numa só.")
-        .arg(QString::number(linhaUtf8), VistoEmUtf8(i.soUtf8.bytes), onde, VistoEmCp1252(cp1252.bytes));
+    const QString emUtf8 = i.naoUtf8.achado()
+                               ? QStringLiteral("que não é UTF-8")
+                               : QStringLiteral("que em UTF-8 seria ") + VistoEmUtf8(cp1252.bytes);
+    return QStringLiteral(
+               "o arquivo mistura as codificações UTF-8 e Windows-1252: a linha %1 traz %2 em "
+               "UTF-8, que em Windows-1252 seria %3, e %4%5 em Windows-1252, %6. Corrija a linha "
+               "que estiver na outra codificação e grave o arquivo todo numa só, de preferência em "
+               "UTF-8 com a marca de ordem de bytes (BOM).")
+        .arg(QString::number(linhaUtf8), VistoEmUtf8(i.soUtf8.bytes), VistoEmCp1252(i.soUtf8.bytes), onde,
+             VistoEmCp1252(cp1252.bytes), emUtf8);
 }
 
 // A file that cannot be decided, for its refusal: its only signs are pairs both encodings make,
@@ -680,8 +795,10 @@ QString TextoNaoComum(unsigned modo) {
 struct LeitorLinhas::Arquivo {
     QFile f;
     // The bytes read and not yet handed out are [inicio, fim); a line under way never passes
-    // LinhaMaxima + 1 bytes, so a block always fits after it.
-    std::vector<char> dados = std::vector<char>(leitor_linhas::BlocoLeitura + LinhaMaxima + 2);
+    // LinhaMaxima + 1 bytes, so at its largest (Maximo) a block always fits after it. Sized by
+    // the file when it is opened, grown to that only for a file longer than it said.
+    static constexpr qsizetype Maximo = leitor_linhas::BlocoLeitura + LinhaMaxima + 2;
+    std::vector<char> dados;
     qsizetype inicio = 0;
     qsizetype fim = 0;
     // Bytes of the line under way already looked at for its end.
@@ -726,6 +843,9 @@ LeitorLinhas::LeitorLinhas(const QString& caminho)
     m_tamanho = m_arquivo->f.size();
     QByteArrayView v;
     Arquivo& a = *m_arquivo;
+    // The whole file and the end of the read that finds it ended, or a block after a longest
+    // line: a small table costs no buffer of the largest size, set to zero at each reading.
+    a.dados.resize(size_t(std::min<qint64>(m_tamanho + 2, Arquivo::Maximo)));
     if (proximosBytes(v)) {
         // Notepad's "Unicode": two bytes a character, which no line of it would survive.
         if (v.startsWith("\xFF\xFE") || v.startsWith("\xFE\xFF"))
@@ -808,6 +928,9 @@ void LeitorLinhas::enche() {
         a.fim -= a.inicio;
         a.inicio = 0;
     }
+    // Full with the line under way: the file is longer than it was; room up to the largest size.
+    if (a.fim == qsizetype(a.dados.size()) && a.fim < Arquivo::Maximo)
+        a.dados.resize(size_t(std::min(2 * a.fim, Arquivo::Maximo)));
     const qint64 n = a.f.read(a.dados.data() + a.fim, qint64(a.dados.size()) - a.fim);
     if (n < 0)
         throw Erro(Recusado, m_caminho + QStringLiteral(": erro de leitura."));

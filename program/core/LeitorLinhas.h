@@ -26,7 +26,11 @@
 //    "IRMÔ", "MANHÃ" and a no-break space "MANHà"); "Ã" or "Â" after a capital glued to "µ", a
 //    description filling its column before the unit ("HORTELÃµG"); and a character out of
 //    place in UTF-8 whose bytes are characters in Windows-1252 (a letter of Latin Extended, "κ"
-//    or "Ж" glued to a Latin word, "×" after a letter: "ITEMÎº", "LÐ–", "AÃ—B");
+//    or "Ж" glued to a Latin word, "×" after a letter: "ITEMÎº", "LÐ–", "AÃ—B"); and "Ã" after
+//    the letters of a word of Portuguese closing in it (PalavrasEmATil) before any sign or
+//    letter of Windows-1252, glued to what follows or not ("PLANTAO MANHÃ´S" is "MANHôS",
+//    "IRMÃ“BOA" "IRMÓBOA", UTF-8's "SÓDIO" "SÃ“DIO"), of both kinds where UTF-8 closes the word
+//    with a letter of Portuguese ("MANHÃ£" is "MANHã");
 //  - UTF-8's: a sign or a letter of Portuguese where Windows-1252 closes no word ("Ã©" inside a
 //    word, "Âº", "úLTIMA", the "Ã" of "ÇÃ", which follows a sign), a combining accent of
 //    Portuguese after a letter, a Greek letter after another or after no letter ("INTERFERON
@@ -46,7 +50,11 @@
 //    closing a word of Portuguese both ways ("AVÃ”" is "AVÔ"), in a line that may be UTF-8 (it
 //    holds nothing only Windows-1252 makes), stands beside what only Windows-1252 makes
 //    elsewhere: it may be a UTF-8 line in a Windows-1252 file. ASCII alone reads as UTF-8. A
-//    table is read as written or refused, never read changed.
+//    file of both is refused naming each sign's line and what its bytes read as in the other
+//    encoding. Without the mark a file is still taken for what its bytes also are: Windows-1252
+//    that is all UTF-8 text shown in Windows-1252 ("CAFÃ©") reads as that UTF-8; UTF-8 holding
+//    only what no table holds (a phonetic letter glued to a word, a script of Asia) as
+//    Windows-1252; a UTF-8 line of pairs both make beside Windows-1252 as Windows-1252.
 // A line read the second time that, added to the first reading, would give another answer (or,
 // after the mark, is no UTF-8) is refused: the file changed in between. Only the file's very
 // first bytes may be a UTF-8 byte-order mark, which is skipped; one anywhere else (a second one
@@ -60,6 +68,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -132,6 +141,12 @@ struct Lixo {
     char32_t caractere = 0;
 };
 Lixo PrimeiroLixo(QByteArrayView linha, bool utf8, bool tabulacaoELixo);
+
+// The words of Portuguese closing in "Ã" that a table may carry ("MANHÃ", "IRMÃ", "MAÇÃ", "LÃ",
+// "HORTELÃ", "CIDADÃ"...), in capitals. After the letters of one, from the start of their word,
+// "Ã" and a sign or a letter of Windows-1252 is that word and the sign as much as it is a letter
+// of UTF-8: evidence of neither encoding.
+const QStringList& PalavrasEmATil();
 } // namespace leitor_linhas
 
 // UTF-8 bytes as text. A mark at their start stays a character: the decoder alone would drop

@@ -18,13 +18,25 @@
 // word is what UTF-8's "β" shows). A pair both read as table text decides nothing: alone
 // it is refused; beside a plain accent it reads in that accent's encoding, but a letter of
 // Portuguese closing a word both ways ("AVÔ") beside Windows-1252 may be refused.
+//
+// A second grid: after a word of Portuguese closing in "Ã" (every one the reader knows, MANHÃ,
+// IRMÃ, MAÇÃ, LÃ...), "Ã" and every continuation byte, the pair starting the line's first word,
+// inside the line glued to the word after it, or ending the line. Windows-1252 reads it as the
+// word and a sign or a letter wherever the byte is assigned; UTF-8 as the word's letters and a
+// Latin-1 letter or sign ("MANHôS", "IRMÓBOA"): both are table text, so the pair decides
+// nothing. Alone it is refused; beside a plain accent it reads in that accent's encoding, but
+// where UTF-8 reads a letter of Portuguese closing the word ("MANHã") beside Windows-1252 it may
+// be refused. A byte Windows-1252 leaves unassigned makes UTF-8's letter ("MANHÁ").
 #pragma once
 
 #include "plataforma/Texto.h"
+#include "program/core/LeitorLinhas.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace zub::teste::grade_de_pares {
 
@@ -34,6 +46,7 @@ enum class Vizinho { Nenhum, Cp1252, Utf8 };
 
 // A file of the grid written in one encoding: its bytes and its lines as written.
 struct Caso {
+    QString palavra; // of the second grid: the word closing in "Ã" before the pair
     unsigned char lider = 0, continuacao = 0;
     Posicao posicao = Posicao::Meio;
     Vizinho vizinho = Vizinho::Nenhum;
@@ -46,8 +59,9 @@ struct Caso {
     QString nome() const {
         static const char* posicoes[] = {"inicio", "meio", "fim"};
         static const char* vizinhos[] = {"so", "ao-lado-de-cp1252", "ao-lado-de-utf8"};
-        return QStringLiteral("%1 %2 %3 %4 %5")
-            .arg(QString::number(lider, 16).toUpper(), QString::number(continuacao, 16).toUpper(),
+        return QStringLiteral("%1%2 %3 %4 %5 %6")
+            .arg(palavra.isEmpty() ? QString() : palavra + QLatin1Char(' '),
+                 QString::number(lider, 16).toUpper(), QString::number(continuacao, 16).toUpper(),
                  QLatin1String(posicoes[int(posicao)]), QLatin1String(vizinhos[int(vizinho)]),
                  utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"));
     }
@@ -62,6 +76,22 @@ inline bool AtribuidoCp1252(unsigned char b) {
 // The letters of Portuguese with an accent or a cedilla.
 inline bool Portuguesa(char32_t c) {
     return c != 0 && QStringLiteral("ÀÁÂÃÇÉÊÍÓÔÕÚÜàáâãçéêíóôõúü").contains(QChar(c));
+}
+
+// The file of a case: the line of the pair between two lines of the neighbour's accents (or of
+// none), written in the case's encoding.
+inline void Escreve(Caso& k, const QByteArray& linha) {
+    const QString texto = k.utf8 ? QString::fromUtf8(linha) : DeCp1252(linha);
+    const QString primeira = k.vizinho == Vizinho::Cp1252 ? QStringLiteral("CONSULTÓRIO 1")
+                             : k.vizinho == Vizinho::Utf8 ? QStringLiteral("AVALIAÇÃO 1")
+                                                          : QStringLiteral("SERINGA 10ML");
+    const QString ultima = k.vizinho == Vizinho::Cp1252 ? QStringLiteral("SOLUÇÃO 2")
+                           : k.vizinho == Vizinho::Utf8 ? QStringLiteral("ÉPOCA 2")
+                                                        : QStringLiteral("SORO 500ML");
+    k.linhaBytes = linha;
+    k.linhas = {primeira, texto, ultima};
+    const auto bytes = [&](const QString& t) { return k.utf8 ? t.toUtf8() : ParaCp1252(t); };
+    k.arquivo = bytes(primeira) + "\r\n" + linha + "\r\n" + bytes(ultima) + "\r\n";
 }
 
 } // namespace detalhe
@@ -127,19 +157,7 @@ inline QList<Caso> Casos() {
                         k.posicao = pos;
                         k.vizinho = viz;
                         k.utf8 = utf8;
-                        k.linhaBytes = linha;
-                        const QString texto = utf8 ? QString::fromUtf8(linha) : DeCp1252(linha);
-                        const QString primeira = viz == Vizinho::Cp1252 ? QStringLiteral("CONSULTÓRIO 1")
-                                                 : viz == Vizinho::Utf8 ? QStringLiteral("AVALIAÇÃO 1")
-                                                                        : QStringLiteral("SERINGA 10ML");
-                        const QString ultima = viz == Vizinho::Cp1252 ? QStringLiteral("SOLUÇÃO 2")
-                                               : viz == Vizinho::Utf8 ? QStringLiteral("ÉPOCA 2")
-                                                                      : QStringLiteral("SORO 500ML");
-                        k.linhas = {primeira, texto, ultima};
-                        const auto bytes = [&](const QString& t) {
-                            return utf8 ? t.toUtf8() : ParaCp1252(t);
-                        };
-                        k.arquivo = bytes(primeira) + "\r\n" + linha + "\r\n" + bytes(ultima) + "\r\n";
+                        Escreve(k, linha);
                         k.deveRecusar = viz == Vizinho::Nenhum && ambiguo;
                         k.deveLer = (viz == Vizinho::Cp1252 && textoCp1252 && !palavraUtf8) ||
                                     (viz == Vizinho::Utf8 && textoUtf8) ||
@@ -147,6 +165,69 @@ inline QList<Caso> Casos() {
                         r << k;
                     }
             }
+    return r;
+}
+
+// The second grid: every word closing in "Ã" before "Ã" and every continuation byte that UTF-8
+// reads as a letter of Portuguese, and every other byte after one word in eight; the places
+// taken in turn, so that each byte and each word stands in each. `soLetras`: only the bytes
+// UTF-8 reads as a letter of Portuguese, each after a word taken in turn (for the imports).
+inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
+    using namespace detalhe;
+    QList<Caso> r;
+    const QStringList palavras = leitor_linhas::PalavrasEmATil();
+    const auto nPalavras = int(palavras.size());
+    for (int c = 0x80; c <= 0xBF; ++c) {
+        const auto cont = static_cast<unsigned char>(c);
+        const char32_t u8 = 0xC0 + char32_t(c - 0x80);
+        const bool portuguesa = Portuguesa(u8);
+        // The words and their places: each word in the place its turn gives, or, for the imports,
+        // the byte in each place after the word whose turn it is.
+        QList<std::pair<int, Posicao>> vezes;
+        for (int w = 0; w < nPalavras && !soLetras; ++w)
+            if (portuguesa || w % 8 == c % 8)
+                vezes.append({w, static_cast<Posicao>((w + c) % 3)});
+        for (int p = 0; p < 3 && soLetras && portuguesa; ++p)
+            vezes.append({(c * 3 + p) % nPalavras, static_cast<Posicao>(p)});
+        for (const auto& [w, pos] : vezes) {
+            // The word and the byte in Windows-1252; the word's letters and the byte's character in
+            // UTF-8: the same bytes where the word's other letters are ASCII ("MAÇÃ" holds a plain
+            // accent of each encoding).
+            const QString radical = palavras[w].chopped(1);
+            const bool radicalAscii = ParaCp1252(radical) == radical.toUtf8();
+            const QByteArray pares[] = {ParaCp1252(palavras[w]) + char(cont), (radical + QChar(u8)).toUtf8()};
+            // Starting the line glued to the word after it, inside it glued too, ending it.
+            const auto linha = [&](bool utf8) -> QByteArray {
+                const QByteArray& par = pares[utf8];
+                return pos == Posicao::Inicio ? par + "TARDE 10"
+                       : pos == Posicao::Meio ? "ITEM " + par + "AB"
+                                              : "ITEM " + par;
+            };
+            const bool textoCp1252 = AtribuidoCp1252(cont);
+            // UTF-8 reads a Latin-1 letter or sign: table text. A letter of Portuguese closing the
+            // word (nothing after it) makes a word both ways.
+            const bool ambiguo = textoCp1252 && radicalAscii;
+            const bool palavraUtf8 = ambiguo && portuguesa && pos == Posicao::Fim;
+            for (const Vizinho viz : {Vizinho::Nenhum, Vizinho::Cp1252, Vizinho::Utf8})
+                for (const bool utf8 : {false, true}) {
+                    if ((!utf8 && !textoCp1252) || (viz == Vizinho::Cp1252 && utf8) ||
+                        (viz == Vizinho::Utf8 && !utf8))
+                        continue;
+                    Caso k;
+                    k.palavra = palavras[w];
+                    k.lider = 0xC3;
+                    k.continuacao = cont;
+                    k.posicao = pos;
+                    k.vizinho = viz;
+                    k.utf8 = utf8;
+                    Escreve(k, linha(utf8));
+                    k.deveRecusar = viz == Vizinho::Nenhum && ambiguo;
+                    k.deveLer = (viz == Vizinho::Cp1252 && !palavraUtf8) || viz == Vizinho::Utf8 ||
+                                (viz == Vizinho::Nenhum && !ambiguo);
+                    r << k;
+                }
+        }
+    }
     return r;
 }
 

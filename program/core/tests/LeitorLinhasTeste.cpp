@@ -12,9 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 
@@ -276,26 +278,30 @@ TEST_F(Leitor, TabelaLidaComoAGemeaComMarca) {
     }
 }
 
-// The grid of every two-byte pair, in each place of a word, alone and beside a plain accent of
-// either encoding, each written in the encodings that read it as table text: read as written or
-// refused (naming the line, both readings and what to do), never read changed; a pair both read
-// as table text alone refused; what one reading alone makes, or a plain accent beside it, read.
-TEST_F(Leitor, GradeDeParesLidaComoEscritaOuRecusada) {
-    // Some thirty thousand files, one after the other in one place: in memory where there is
-    // such a folder.
+// The figures of a grid of files (GradeDePares.h) through the reader.
+struct FigurasDaGrade {
+    int lidas = 0, recusadas = 0, mudadas = 0;
+};
+
+// Each file of the grid read, one after the other in one place (in memory where there is such
+// a folder): read as written or refused, never read changed; one that must be read, read; one
+// that cannot be decided refused naming the line, the pair both ways (`nomeDoPar`, when given,
+// says how) and the fix.
+FigurasDaGrade LeGrade(const QList<teste::grade_de_pares::Caso>& casos,
+                       const std::function<QString(const teste::grade_de_pares::Caso&)>& nomeDoPar = {}) {
     const QTemporaryDir memoria(QDir("/dev/shm").exists() ? "/dev/shm/grade-XXXXXX"
                                                           : QDir::tempPath() + "/grade-XXXXXX");
-    ASSERT_TRUE(memoria.isValid());
+    EXPECT_TRUE(memoria.isValid());
     const QString arquivo = memoria.filePath("grade.txt");
-    int mudadas = 0, recusadas = 0, lidas = 0;
-    for (const teste::grade_de_pares::Caso& k : teste::grade_de_pares::Casos()) {
+    FigurasDaGrade r;
+    for (const teste::grade_de_pares::Caso& k : casos) {
         SCOPED_TRACE(k.nome().toStdString());
         QString recusou;
         QStringList lido;
         {
             QFile f(arquivo);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ASSERT_EQ(f.write(k.arquivo), k.arquivo.size());
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            EXPECT_EQ(f.write(k.arquivo), k.arquivo.size());
         }
         try {
             LeitorLinhas leitor(arquivo);
@@ -305,30 +311,152 @@ TEST_F(Leitor, GradeDeParesLidaComoEscritaOuRecusada) {
             recusou = e.descricao();
         }
         if (!recusou.isEmpty()) {
-            ++recusadas;
+            ++r.recusadas;
             EXPECT_FALSE(k.deveLer) << recusou.toStdString();
             // An undecided file names the pair both ways and asks for the mark.
             if (k.deveRecusar) {
                 EXPECT_TRUE(recusou.contains(", linha 2: não há como saber se o arquivo está em UTF-8 ou em "
-                                             "Windows-1252: a linha 2 traz "))
+                                             "Windows-1252: a linha 2 traz " +
+                                             (nomeDoPar ? nomeDoPar(k) : QString())))
                     << recusou.toStdString();
                 EXPECT_TRUE(recusou.endsWith("Grave-o em UTF-8 com a marca de ordem de bytes (BOM)."))
                     << recusou.toStdString();
             }
         } else if (lido == k.linhas) {
-            ++lidas;
+            ++r.lidas;
             EXPECT_FALSE(k.deveRecusar);
         } else {
-            ++mudadas;
+            ++r.mudadas;
             ADD_FAILURE() << "lida mudada: " << lido.join('|').toStdString();
         }
     }
-    EXPECT_EQ(mudadas, 0);
+    return r;
+}
+
+// The grid of every two-byte pair, in each place of a word, alone and beside a plain accent of
+// either encoding, each written in the encodings that read it as table text: read as written or
+// refused (naming the line, both readings and what to do), never read changed; a pair both read
+// as table text alone refused; what one reading alone makes, or a plain accent beside it, read.
+TEST_F(Leitor, GradeDeParesLidaComoEscritaOuRecusada) {
+    const FigurasDaGrade f = LeGrade(teste::grade_de_pares::Casos());
+    EXPECT_EQ(f.mudadas, 0);
     // The figures of the grid, for whoever runs it.
-    std::printf("grade de pares no leitor: %d lidas como escritas, %d recusadas, %d lidas mudadas\n", lidas,
-                recusadas, mudadas);
-    EXPECT_GT(lidas, 10000);
-    EXPECT_GT(recusadas, 1000);
+    std::printf("grade de pares no leitor: %d lidas como escritas, %d recusadas, %d lidas mudadas\n", f.lidas,
+                f.recusadas, f.mudadas);
+    EXPECT_GT(f.lidas, 10000);
+    EXPECT_GT(f.recusadas, 1000);
+}
+
+// After a word of Portuguese closing in "Ã", "Ã" and every sign or letter of Windows-1252, glued
+// to what follows or not: "PLANTAO MANHÃ´S", "CASA DA IRMÃ“BOA", "MANHÃ£", "MANHÃ”TARDE" are
+// never read as UTF-8's "MANHôS", "IRMÓBOA", "MANHã", "MANHÔTARDE". Alone refused naming the
+// pair both ways; beside plain accents read in their encoding.
+TEST_F(Leitor, GradeDePalavrasEmATilLidaComoEscritaOuRecusada) {
+    const auto nomeDoPar = [](const teste::grade_de_pares::Caso& k) {
+        const QString cp1252 = k.continuacao == 0xA0
+                                   ? QStringLiteral("\"Ã\" e um espaço sem quebra")
+                                   : "\"Ã" + DeCp1252(QByteArray(1, char(k.continuacao))) + "\"";
+        return cp1252 + " em Windows-1252, que em UTF-8 seria \"" + QChar(0xC0 + k.continuacao - 0x80) + "\"";
+    };
+    const QList<teste::grade_de_pares::Caso> casos = teste::grade_de_pares::CasosDePalavrasEmATil();
+    const FigurasDaGrade f = LeGrade(casos, nomeDoPar);
+    EXPECT_EQ(f.mudadas, 0);
+    std::printf(
+        "grade de palavras em \"Ã\" no leitor: %d lidas como escritas, %d recusadas, %d lidas mudadas\n",
+        f.lidas, f.recusadas, f.mudadas);
+    // Every word the reader knows, every byte, every place and neighbour.
+    QSet<QString> palavras;
+    QSet<int> bytes;
+    QSet<std::pair<int, int>> lugares;
+    for (const auto& k : casos) {
+        palavras << k.palavra;
+        bytes << k.continuacao;
+        lugares << std::pair(int(k.posicao), int(k.vizinho));
+    }
+    EXPECT_EQ(palavras.size(), leitor_linhas::PalavrasEmATil().size());
+    EXPECT_EQ(bytes.size(), 64);
+    EXPECT_EQ(lugares.size(), 9);
+    EXPECT_GT(f.lidas, 2000);
+    EXPECT_GT(f.recusadas, 1000);
+}
+
+// "Ã" after the letters of a word of Portuguese closing in it, from the start of their word in
+// either case, and a sign or a letter of Windows-1252 is no evidence: beside a plain accent it
+// reads in that accent's encoding, in the same line or another; alone the file is refused naming
+// the pair both ways, UTF-8's "SÃO" and "SÓDIO" too. Letters that make no such word ("XMANH",
+// "MAN") leave UTF-8's letter evidence, and so does a byte Windows-1252 leaves unassigned.
+TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
+    const QString indecisa =
+        "linha %1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha "
+        "%1 traz %2 em Windows-1252, que em UTF-8 seria %3, e nada mais no arquivo decide. "
+        "Grave-o em UTF-8 com a marca de ordem de bytes (BOM).";
+    const QString talvez =
+        "linha %1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha %1 traz %2 em "
+        "Windows-1252, que em UTF-8 seria %3, e o resto do arquivo está em Windows-1252, mas essa linha pode "
+        "estar em UTF-8. Grave-o em UTF-8 com a marca de ordem de bytes (BOM).";
+    const struct {
+        QByteArray bytes;
+        QStringList linhas; // empty: refused
+        bool utf8;
+        QString recusa;
+    } casos[] = {
+        {"PLANTAO MANH\xC3\xB4S\r\nSOLU\xC7\xC3O\r\n", {"PLANTAO MANHÃ´S", "SOLUÇÃO"}, false, {}},
+        {"CASA DA IRM\xC3\x93"
+         "BOA\r\nCONSULT\xD3RIO\r\n",
+         {"CASA DA IRMÃ“BOA", "CONSULTÓRIO"},
+         false,
+         {}},
+        {"MA\xC7\xC3\xB7\r\n", {"MAÇÃ·"}, false, {}},
+        {"S\xC3O\x95\r\nMANH\xC3\x94TARDE\r\n", {"SÃO•", "MANHÃ”TARDE"}, false, {}},
+        // A digit starts no word: "MANHÃ" closes one after it.
+        {"2MANH\xC3\xA9S\r\nSOLU\xC7\xC3O\r\n", {"2MANHÃ©S", "SOLUÇÃO"}, false, {}},
+        // Small letters before the capital "Ã": "maç" and "Irm" are "MAÇ" and "IRM".
+        {"ma\xE7\xC3\xB7\r\n", {"maçÃ·"}, false, {}},
+        {"Irm\xC3\xB4s \xC9 1\r\n", {"IrmÃ´s É 1"}, false, {}},
+        {"PLANTAO MANH\xC3\xB4S\r\nSOLU\xC3\x87\xC3\x83O\r\n", {"PLANTAO MANHôS", "SOLUÇÃO"}, true, {}},
+        // The same bytes whichever way they were written: UTF-8's "SÉRUM" in a line of its own
+        // beside Windows-1252 is Windows-1252's "SÃ‰RUM".
+        {"VAR\xCDOLA\r\nS\xC3\x89RUM\r\n", {"VARÍOLA", "SÃ‰RUM"}, false, {}},
+        {"PLANTAO XMANH\xC3\xB4S\r\n", {"PLANTAO XMANHôS"}, true, {}},
+        {"ITEM MAN\xC3\xB4S\r\n", {"ITEM MANôS"}, true, {}},
+        {"MANH\xC3\x81\r\n", {"MANHÁ"}, true, {}},
+        {"PLANTAO MANH\xC3\xB4S\r\n", {}, false, indecisa.arg(1).arg("\"Ã´\"", "\"ô\"")},
+        {"CASA DA IRM\xC3\x93"
+         "BOA\r\n",
+         {},
+         false,
+         indecisa.arg(1).arg("\"Ã“\"", "\"Ó\"")},
+        {"A\r\nMANH\xC3\xA3\r\n", {}, false, indecisa.arg(2).arg("\"Ã£\"", "\"ã\"")},
+        {"MANH\xC3\x94TARDE\r\n", {}, false, indecisa.arg(1).arg("\"Ã”\"", "\"Ô\"")},
+        {"FIO DE L\xC3\xAD"
+         "100G\r\n",
+         {},
+         false,
+         indecisa.arg(1).arg(QStringLiteral("\"Ã\u00AD\""), "\"í\"")},
+        // UTF-8 whose only accents are such pairs: the same bytes.
+        {"S\xC3\x83O PAULO\r\n", {}, false, indecisa.arg(1).arg("\"Ãƒ\"", "\"Ã\"")},
+        {"CLORETO DE S\xC3\x93"
+         "DIO\r\n",
+         {},
+         false,
+         indecisa.arg(1).arg("\"Ã“\"", "\"Ó\"")},
+        // A word closing both ways, in a line that may be UTF-8, beside Windows-1252 elsewhere.
+        {"PLANTAO MANH\xC3\xA3\r\nSOLU\xC7\xC3O\r\n", {}, false, talvez.arg(1).arg("\"Ã£\"", "\"ã\"")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        if (c.linhas.isEmpty()) {
+            EXPECT_EQ(recusa(c.bytes).toStdString(), c.recusa.toStdString());
+            continue;
+        }
+        bool utf8 = !c.utf8;
+        try {
+            EXPECT_EQ(le(c.bytes, &utf8), c.linhas);
+            EXPECT_EQ(utf8, c.utf8);
+        } catch (const Erro& e) {
+            ADD_FAILURE() << e.descricao().toStdString();
+        }
+    }
 }
 
 // A word closes in Windows-1252 only after a letter there: a pair after the sign that ends
@@ -396,57 +524,91 @@ TEST_F(Leitor, LinhaDeAteLinhaMaximaBytesQualquerQueSejaOFim) {
 }
 
 // A file that holds both a byte that is no UTF-8 and what only UTF-8 text makes is refused at
-// the line where it holds both, naming the first of each and its line, before any line is
-// handed out.
+// the line where it holds both, naming the first of each and its line, what its bytes read as
+// in the other encoding and the fix, before any line is handed out.
 TEST_F(Leitor, ArquivoQueMisturaCodificacoesERecusado) {
     const auto mistura = [](int linha, const QString& oQue) {
         return QStringLiteral("linha %1: o arquivo mistura as codificações UTF-8 e Windows-1252: ")
                    .arg(linha) +
-               oQue + "; ele deve estar todo numa só.";
+               oQue +
+               ". Corrija a linha que estiver na outra codificação e grave o arquivo todo numa só, de "
+               "preferência em UTF-8 com a marca de ordem de bytes (BOM).";
     };
+    const QString naoUtf8 = " em Windows-1252, que não é UTF-8";
     const struct {
         QByteArray bytes;
         QString recusa;
     } casos[] = {
         {"A00;C\xC3\xB3lera\r\nB01;Var\xEDola\r\n",
-         mistura(2, "a linha 1 traz \"ó\" em UTF-8 e a linha 2 traz \"í\" em Windows-1252")},
+         mistura(2,
+                 "a linha 1 traz \"ó\" em UTF-8, que em Windows-1252 seria \"Ã³\", e a linha 2 traz \"í\"" +
+                     naoUtf8)},
         {"A00\r\nB01;Var\xEDola\r\nA00;C\xC3\xB3lera\r\n",
-         mistura(3, "a linha 3 traz \"ó\" em UTF-8 e a linha 2 traz \"í\" em Windows-1252")},
+         mistura(3,
+                 "a linha 3 traz \"ó\" em UTF-8, que em Windows-1252 seria \"Ã³\", e a linha 2 traz \"í\"" +
+                     naoUtf8)},
         {"A00\r\nB01;Var\xEDola e C\xC3\xB3lera\r\n",
-         mistura(2, "a linha 2 traz \"ó\" em UTF-8 e \"í\" em Windows-1252")},
+         mistura(2, "a linha 2 traz \"ó\" em UTF-8, que em Windows-1252 seria \"Ã³\", e \"í\"" + naoUtf8)},
         {"A00;Var\xEDola\r\n\xEF\xBB\xBF"
          "Z99\r\n",
-         mistura(2, "a linha 2 traz a marca de ordem de bytes (BOM) em UTF-8 e a linha 1 traz \"í\" em "
-                    "Windows-1252")},
+         mistura(2, "a linha 2 traz a marca de ordem de bytes (BOM) em UTF-8, que em Windows-1252 seria "
+                    "\"ï»¿\", e a linha 1 traz \"í\"" +
+                        naoUtf8)},
         // UTF-8 cut short at its end is not UTF-8 throughout.
         {"A00;C\xC3\xB3lera\r\nB01;Jo\xC3",
-         mistura(2, "a linha 1 traz \"ó\" em UTF-8 e a linha 2 traz \"Ã\" em Windows-1252")},
+         mistura(2,
+                 "a linha 1 traz \"ó\" em UTF-8, que em Windows-1252 seria \"Ã³\", e a linha 2 traz \"Ã\"" +
+                     naoUtf8)},
         {"A00;Pneumonia \xE2\x80\x94 grave\r\nB01\r\nC02;SOLU\xC7\xC3O",
-         mistura(3, "a linha 1 traz \"—\" em UTF-8 e a linha 3 traz \"Ç\" em Windows-1252")},
+         mistura(3,
+                 "a linha 1 traz \"—\" em UTF-8, que em Windows-1252 seria \"â€”\", e a linha 3 traz \"Ç\"" +
+                     naoUtf8)},
         {"A00;\xF0\x9F\x98\x80\r\nB01;\x81",
-         mistura(2, "a linha 1 traz \"😀\" em UTF-8 e a linha 2 traz o byte 0x81 em Windows-1252")},
+         mistura(2, "a linha 1 traz \"😀\" em UTF-8, que em Windows-1252 seria \"ðŸ˜€\", e a linha 2 traz o "
+                    "byte 0x81" +
+                        naoUtf8)},
         // UTF-8 lines whose accents are signs or letters where no Windows-1252 word closes.
         {"AMPOLA N\xC2\xBA 2\r\nINJE\xC7\xC3O\r\n",
-         mistura(2, "a linha 1 traz \"º\" em UTF-8 e a linha 2 traz \"Ç\" em Windows-1252")},
+         mistura(2,
+                 "a linha 1 traz \"º\" em UTF-8, que em Windows-1252 seria \"Âº\", e a linha 2 traz \"Ç\"" +
+                     naoUtf8)},
         {"INJE\xC7\xC3O\r\nTEMPERATURA 37\xC2\xB0"
          "C\r\n",
-         mistura(2, "a linha 2 traz \"°\" em UTF-8 e a linha 1 traz \"Ç\" em Windows-1252")},
+         mistura(2,
+                 "a linha 2 traz \"°\" em UTF-8, que em Windows-1252 seria \"Â°\", e a linha 1 traz \"Ç\"" +
+                     naoUtf8)},
         {"PAGAMENTO \xC3\xA0 VISTA\r\nINJE\xC7\xC3O\r\n",
-         mistura(2, "a linha 1 traz \"à\" em UTF-8 e a linha 2 traz \"Ç\" em Windows-1252")},
+         mistura(2,
+                 "a linha 1 traz \"à\" em UTF-8, que em Windows-1252 seria \"Ã\" e um espaço sem quebra, e a "
+                 "linha 2 traz \"Ç\"" +
+                     naoUtf8)},
         {"\xC3\xBALTIMA\r\nINJE\xC7\xC3O\r\n",
-         mistura(2, "a linha 1 traz \"ú\" em UTF-8 e a linha 2 traz \"Ç\" em Windows-1252")},
+         mistura(2,
+                 "a linha 1 traz \"ú\" em UTF-8, que em Windows-1252 seria \"Ãº\", e a linha 2 traz \"Ç\"" +
+                     naoUtf8)},
         // A pair only Windows-1252 makes beside a letter only UTF-8 makes.
         {QByteArray("CONSULTA AT\xC9\xA0"
                     "30 MIN\r\n")
                  .repeated(50) +
              "CAF\xC3\x89\r\n",
-         mistura(51, "a linha 51 traz \"É\" em UTF-8 e a linha 1 traz \"É\" e um espaço sem quebra em "
-                     "Windows-1252")},
+         mistura(51,
+                 "a linha 51 traz \"É\" em UTF-8, que em Windows-1252 seria \"Ã‰\", e a linha 1 traz \"É\" e "
+                 "um espaço sem quebra em Windows-1252, que em UTF-8 seria \"ɠ\"")},
         {"A00\r\n\x93P\xD3\x94 \xC3\xA9",
-         mistura(2, "a linha 2 traz \"é\" em UTF-8 e \"“\" em Windows-1252")},
+         mistura(2, "a linha 2 traz \"é\" em UTF-8, que em Windows-1252 seria \"Ã©\", e \"“\"" + naoUtf8)},
         // The lines after the one that makes it mixed are not read.
         {"A00;C\xC3\xA9lera\r\nB01;\x8D\r\n" + QByteArray(LeitorLinhas::LinhaMaxima + 1, 'x'),
-         mistura(2, "a linha 1 traz \"é\" em UTF-8 e a linha 2 traz o byte 0x8D em Windows-1252")},
+         mistura(2,
+                 "a linha 1 traz \"é\" em UTF-8, que em Windows-1252 seria \"Ã©\", e a linha 2 traz o byte "
+                 "0x8D" +
+                     naoUtf8)},
+        // A letter of Portuguese that a pair of a word closing in "Ã" makes in UTF-8 is no sign of
+        // it: the pair beside a byte that is no UTF-8 and a letter UTF-8 alone makes names the
+        // letter, not the pair.
+        {"PLANTAO MANH\xC3\xB4S\r\nMA\xC7\xC3\xB7\r\nCAF\xC3\xA9\r\n",
+         mistura(3,
+                 "a linha 3 traz \"é\" em UTF-8, que em Windows-1252 seria \"Ã©\", e a linha 2 traz \"Ç\"" +
+                     naoUtf8)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.left(80).toStdString());
@@ -796,6 +958,41 @@ TEST_F(Leitor, ArquivoQueMudaDepoisDaPrimeiraLeituraERecusado) {
             EXPECT_EQ(e.descricao(),
                       caminho("arquivo.txt") + ", linha 1: o arquivo mudou durante a leitura.");
         }
+    }
+}
+
+// The reader's room is sized by the file when it is opened: a file that grew since is read
+// whole all the same, its lines uncut, and a line past the longest still refused.
+TEST_F(Leitor, ArquivoQueCresceDepoisDeAbertoLidoInteiro) {
+    QByteArray linhas;
+    QStringList esperadas = {"A00"};
+    for (int i = 0; i < 3000; ++i) {
+        esperadas << QString(100 + i % 7, QChar('a' + i % 26));
+        linhas += esperadas.last().toLatin1() + "\r\n";
+    }
+    const struct {
+        QByteArray depois;
+        QStringList linhas;
+        QString recusa;
+    } casos[] = {
+        {"A00\r\n" + linhas, esperadas, {}},
+        {"A00\r\n" + QByteArray(LeitorLinhas::LinhaMaxima + 1, 'x') + "\r\n",
+         {"A00"},
+         "linha 2: a linha passa de 65536 bytes."},
+    };
+    for (const auto& c : casos) {
+        gravaArquivo("arquivo.txt", "A00\r\n");
+        LeitorLinhas leitor(caminho("arquivo.txt"));
+        gravaArquivo("arquivo.txt", c.depois);
+        QStringList lidas;
+        try {
+            for (QString l; leitor.proxima(l);)
+                lidas << l;
+            EXPECT_EQ(c.recusa, "");
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.descricao(), caminho("arquivo.txt") + ", " + c.recusa);
+        }
+        EXPECT_EQ(lidas, c.linhas);
     }
 }
 

@@ -18,7 +18,20 @@ protected:
         AmbientePrograma::SetUp();
         criaPrestador();
         ASSERT_TRUE(AbreBD());
+        SemEsperarODisco();
         dialogos().limpa();
+    }
+
+    // The tests' thousands of imports need not wait for the disk: no database of the workspace
+    // syncs its files (the provider's is attached to the configuration's, and a commit that
+    // spans both syncs each of them, its journal and the super-journal naming both).
+    static void SemEsperarODisco() {
+        QStringList esquemas;
+        for (const Linha& l : bdPrestador.consulta(QStringLiteral("PRAGMA database_list")))
+            esquemas << l.texto(QStringLiteral("name"));
+        ASSERT_TRUE(esquemas.contains(bdPrestador.esquema()));
+        for (const QString& e : esquemas)
+            bdPrestador.executa(QStringLiteral("PRAGMA \"%1\".synchronous = OFF").arg(e));
     }
 
     // Writes lines, each ending in CR LF, as Windows-1252 bytes.
@@ -28,8 +41,11 @@ protected:
             b += ParaCp1252(l) + "\r\n";
         return escreveBytes(nome, b);
     }
+    // A file written again is made anew: the file system flushes one cut to nothing and
+    // rewritten as soon as it is closed, a wait at each of the grids' thousands of files.
     QString escreveBytes(const QString& nome, const QByteArray& b) {
         const QString c = caminho(nome);
+        QFile::remove(c);
         QFile f(c);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(b);

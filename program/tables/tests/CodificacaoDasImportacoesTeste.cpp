@@ -118,9 +118,11 @@ TEST_F(CodificacaoDasImportacoes, TabelaIndecisaRecusadaEATabelaComoEstava) {
     }
 }
 
-// The grid's pairs of "Â" and "Ã" closing a word (the reader's test has the whole grid; the
-// imports store what it reads) through the units, the expense codes and the Brasíndice
-// medicines: each file stored as written or refused, the table as it was; never stored changed.
+// The grid's pairs of "Â" and "Ã" closing a word, and of "Ã" after a word of Portuguese closing in
+// it and each letter of Portuguese in UTF-8 (the reader's test has the whole grids; the imports
+// store what it reads) through the units, the expense and the fee codes and the Brasíndice
+// medicines: each file stored as written or refused, the table as it was; never stored changed;
+// in the imports that store every character, a file the reader must read stored.
 class GradeNasImportacoes : public AmbienteTabelas {
 protected:
     struct Importacao {
@@ -130,9 +132,44 @@ protected:
         // Imports the file; whether it went to its end.
         std::function<bool(const QByteArray&)> importa;
         // What the table holds of the lines, and what it should hold of them.
-        const char* tabela;
+        QString tabela;
         std::function<QString(const QStringList&)> esperado;
+        // Whether it stores every character of a line the reader reads (the units refuse those
+        // the system's files do not carry).
+        bool levaTudo = true;
     };
+    // The expense or the fee codes: the grid's lines in `arquivo`, one line in `outro`.
+    Importacao codigos(const char* nome, const char* arquivo, const char* outro, const char* linhaOutro,
+                       const char* tabela, const char* codigo, const char* descricao) {
+        const QString sql = QStringLiteral("SELECT group_concat(%1, '|') FROM (SELECT * FROM %2 WHERE %3 "
+                                           "LIKE '0000080_' ORDER BY %3)")
+                                .arg(descricao, tabela, codigo);
+        return {nome,
+                [](const QStringList& ls, bool utf8) {
+                    QByteArray r;
+                    for (int i = 0; i < ls.size(); ++i) {
+                        const QString l = QStringLiteral("0000080%1").arg(i + 1) + ls[i];
+                        r += (utf8 ? l.toUtf8() : ParaCp1252(l)) + "\r\n";
+                    }
+                    return r;
+                },
+                [=, this](const QByteArray& b) {
+                    escreveBytes(QStringLiteral("tabelas/") + arquivo, b);
+                    escreveBytes(QStringLiteral("tabelas/") + outro, QByteArray(linhaOutro) + "\r\n");
+                    return ImportacaoTabelas().executa(caminho("tabelas/"), [](double, const QString&) {
+                        return false;
+                    }) == ImportacaoBrasindiceDbf::Resultado::Sucesso;
+                },
+                sql, [](const QStringList& ls) { return ls.join('|'); }};
+    }
+    void SetUp() override {
+        AmbienteTabelas::SetUp();
+        ASSERT_TRUE(QDir().mkpath(caminho("tabelas")));
+        escreveBytes("solucoes.txt", "\"1\",\"L\",\"12345\",\"SORO\",\"1234\",\"FRASCO\",\"\"\r\n");
+        escreveBytes("materiais.txt", "\"2\",\"L\",\"12346\",\"GAZE\",\"1235\",\"PACOTE\",\"\"\r\n");
+    }
+    void importaGrade(const QList<teste::grade_de_pares::Caso>& casos, int minimo);
+
     QList<Importacao> importacoes() {
         const auto bytes = [](const QString& t, bool utf8) { return utf8 ? t.toUtf8() : ParaCp1252(t); };
         return {
@@ -155,24 +192,12 @@ protected:
                  for (const QString& l : ls)
                      r << l.trimmed();
                  return r.join('|');
-             }},
-            {"despesas",
-             [=](const QStringList& ls, bool utf8) {
-                 QByteArray r;
-                 for (int i = 0; i < ls.size(); ++i)
-                     r += bytes(QStringLiteral("0000080%1").arg(i + 1) + ls[i], utf8) + "\r\n";
-                 return r;
              },
-             [this](const QByteArray& b) {
-                 escreveBytes("tabelas/DESPESAA.TXT", b);
-                 return ImportacaoTabelas().executa(caminho("tabelas/"), [](double, const QString&) {
-                     return false;
-                 }) == ImportacaoBrasindiceDbf::Resultado::Sucesso;
-             },
-             "SELECT group_concat(DsDespesa, '|') FROM (SELECT * FROM TabDespesa WHERE CdDespesa LIKE "
-             "'0000080_' "
-             "ORDER BY CdDespesa)",
-             [](const QStringList& ls) { return ls.join('|'); }},
+             false},
+            codigos("despesas", "DESPESAA.TXT", "Fhonor.txt", "10101013VISITA", "TabDespesa", "CdDespesa",
+                    "DsDespesa"),
+            codigos("honorarios", "Fhonor.txt", "DESPESAA.TXT", "00000999OUTRA", "TabHonorario",
+                    "CdHonorario", "DsHonorario"),
             {"brasindice",
              [=](const QStringList& ls, bool utf8) {
                  QByteArray r;
@@ -197,24 +222,17 @@ protected:
     }
 };
 
-TEST_F(GradeNasImportacoes, CadaArquivoGravadoComoEscritoOuRecusado) {
-    ASSERT_TRUE(QDir().mkpath(caminho("tabelas")));
-    // Some thousands of imports: the test's database need not wait for the disk at each.
-    bdPrestador.executa("PRAGMA synchronous = OFF");
-    escreveBytes("tabelas/Fhonor.txt", "10101013VISITA\r\n");
-    escreveBytes("solucoes.txt", "\"1\",\"L\",\"12345\",\"SORO\",\"1234\",\"FRASCO\",\"\"\r\n");
-    escreveBytes("materiais.txt", "\"2\",\"L\",\"12346\",\"GAZE\",\"1235\",\"PACOTE\",\"\"\r\n");
-    // Closing a word: every pair of "Â" and "Ã".
-    const QByteArray lideres = "\xC2\xC3";
+// Each case of a grid through each import: the figures, and a failure for each file stored
+// changed, refused where it must be read (`levaTudo`) or stored where it must be refused.
+void GradeNasImportacoes::importaGrade(const QList<teste::grade_de_pares::Caso>& casos, int minimo) {
     for (const Importacao& imp : importacoes()) {
         SCOPED_TRACE(imp.nome);
         int mudadas = 0, recusadas = 0, gravadas = 0;
-        for (const teste::grade_de_pares::Caso& k : teste::grade_de_pares::Casos()) {
-            if (!lideres.contains(char(k.lider)) || k.posicao != teste::grade_de_pares::Posicao::Fim)
-                continue;
+        for (const teste::grade_de_pares::Caso& k : casos) {
             SCOPED_TRACE(k.nome().toStdString());
             bdPrestador.executa("DELETE FROM UnidadeMedida");
             bdPrestador.executa("DELETE FROM TabDespesa");
+            bdPrestador.executa("DELETE FROM TabHonorario");
             bdPrestador.executa("DELETE FROM AbaMedi");
             dialogos().limpa();
             if (imp.importa(imp.arquivo(k.linhas, k.utf8))) {
@@ -229,6 +247,7 @@ TEST_F(GradeNasImportacoes, CadaArquivoGravadoComoEscritoOuRecusado) {
             } else {
                 ++recusadas;
                 EXPECT_TRUE(texto(imp.tabela).isEmpty());
+                EXPECT_FALSE(k.deveLer && imp.levaTudo) << dialogos().mensagens().join('|').toStdString();
                 if (k.deveRecusar) {
                     EXPECT_TRUE(dialogos().mensagens().join('|').contains(
                         "não há como saber se o arquivo está em UTF-8 ou em Windows-1252"))
@@ -237,11 +256,27 @@ TEST_F(GradeNasImportacoes, CadaArquivoGravadoComoEscritoOuRecusado) {
             }
         }
         EXPECT_EQ(mudadas, 0);
-        EXPECT_GT(gravadas, 200);
+        EXPECT_GT(gravadas, minimo);
         std::printf("grade de pares na importação %s: %d gravadas como escritas, %d recusadas, %d gravadas "
                     "mudadas\n",
                     imp.nome, gravadas, recusadas, mudadas);
     }
+}
+
+TEST_F(GradeNasImportacoes, CadaArquivoGravadoComoEscritoOuRecusado) {
+    // Closing a word: every pair of "Â" and "Ã".
+    QList<teste::grade_de_pares::Caso> casos;
+    for (const teste::grade_de_pares::Caso& k : teste::grade_de_pares::Casos())
+        if ((k.lider == 0xC2 || k.lider == 0xC3) && k.posicao == teste::grade_de_pares::Posicao::Fim)
+            casos << k;
+    importaGrade(casos, 200);
+}
+
+// "PLANTAO MANHÃ´S", "CASA DA IRMÃ“BOA" and each other letter of Portuguese that UTF-8 would read
+// after a word closing in "Ã": never stored as "MANHôS" or "IRMÓBOA", nor, in the units' fixed
+// columns, with the description and the abbreviation shifted.
+TEST_F(GradeNasImportacoes, PalavraEmATilGravadaComoEscritaOuRecusada) {
+    importaGrade(teste::grade_de_pares::CasosDePalavrasEmATil(true), 100);
 }
 
 } // namespace

@@ -272,10 +272,14 @@ TEST_F(BrasindiceTexto, ArquivoRecusadoPeloLeitorEDito) {
         {"fifo", m + ": é um FIFO (pipe nomeado), e não um arquivo comum."},
         {"mistura",
          m + ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"Ó\" em "
-             "UTF-8 e a linha 2 traz \"Í\" em Windows-1252; ele deve estar todo numa só."},
+             "UTF-8, que em Windows-1252 seria \"Ã“\", e a linha 2 traz \"Í\" em Windows-1252, que não é "
+             "UTF-8. Corrija a linha que estiver na outra codificação e grave o arquivo todo numa só, de "
+             "preferência em UTF-8 com a marca de ordem de bytes (BOM)."},
         {"Nº em UTF-8",
          m + ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"º\" em "
-             "UTF-8 e a linha 2 traz \"Ç\" em Windows-1252; ele deve estar todo numa só."},
+             "UTF-8, que em Windows-1252 seria \"Âº\", e a linha 2 traz \"Ç\" em Windows-1252, que não é "
+             "UTF-8. Corrija a linha que estiver na outra codificação e grave o arquivo todo numa só, de "
+             "preferência em UTF-8 com a marca de ordem de bytes (BOM)."},
         {"so pares que as duas fazem",
          m + ", linha 1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha 1 traz "
              "\"Ã\" e um espaço sem quebra em Windows-1252, que em UTF-8 seria \"à\", e nada mais no "
@@ -385,7 +389,7 @@ TEST_F(BrasindiceTexto, RecusaNaLinhaNDeixaAsTabelasComoEstavam) {
         {"controle na linha 4 dos materiais", 2, 4, Linha("12", "00360", "N\x1B", "A360", "D").toLatin1()},
         // UTF-8 after the Windows-1252 of line 1: the file mixes both.
         {"mistura na linha 2 dos materiais", 2, 2,
-         "\"1\",\"L\",\"00370\",\"S\xC3\x89RUM\",\"A370\",\"D\",\"x\""},
+         "\"1\",\"L\",\"00370\",\"C\xC3\x89SIO\",\"A370\",\"D\",\"x\""},
         {"materiais vazios", 2, 0, {}},
         {"gravacao recusada na linha 6 dos materiais", 2, 6,
          Linha("12", "00380", "N", "Z999", "D").toLatin1()},

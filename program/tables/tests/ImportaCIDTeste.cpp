@@ -118,8 +118,10 @@ TEST_F(CID, ArquivoRecusadoPeloLeitorNomeiaALinha) {
         {"mistura", "A00;C\xC3\xB3lera\r\nB01;Var\xEDola\r\n",
          ", linha 2: o arquivo mistura as codificações"},
         {"mistura com sinal", "A00;AMPOLA N\xC2\xBA 2\r\nB01;INJE\xC7\xC3O\r\n",
-         ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"º\" em UTF-8 e "
-         "a linha 2 traz \"Ç\" em Windows-1252; ele deve estar todo numa só."},
+         ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"º\" em UTF-8, "
+         "que em Windows-1252 seria \"Âº\", e a linha 2 traz \"Ç\" em Windows-1252, que não é UTF-8. Corrija "
+         "a linha que estiver na outra codificação e grave o arquivo todo numa só, de preferência em UTF-8 "
+         "com a marca de ordem de bytes (BOM)."},
         {"codificacao indecisa",
          "A00;FIO DE L\xC3\xA0"
          "100G\r\n",
@@ -184,9 +186,10 @@ TEST_F(CID, ListaMudadaEntreAsDuasLeiturasNaoSubstituiNada) {
         {"outra ordem", "A00\r\nZ00\r\nK35\r\n", mudou},
         {"linha ruim", "A00\r\nK35\r\n12\r\nZ00\r\n", mudou},
         {"codificacao", "A00;C\xC3\xB3lera\r\nK35;Var\xEDola\r\nZ00\r\n",
-         ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"ó\" em UTF-8 e "
-         "a "
-         "linha 2 traz \"í\" em Windows-1252; ele deve estar todo numa só."},
+         ", linha 2: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"ó\" em UTF-8, "
+         "que em Windows-1252 seria \"Ã³\", e a linha 2 traz \"í\" em Windows-1252, que não é UTF-8. Corrija "
+         "a linha que estiver na outra codificação e grave o arquivo todo numa só, de preferência em UTF-8 "
+         "com a marca de ordem de bytes (BOM)."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

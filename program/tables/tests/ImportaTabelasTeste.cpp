@@ -224,11 +224,17 @@ TEST_F(Tabelas, TextoComLixoERecusadoNomeandoArquivoELinha) {
         return QStringLiteral("a linha traz o caractere de controle 0x%1, que não é texto.").arg(codigo);
     };
     const QByteArray bom = "\xEF\xBB\xBF";
-    const auto mistura = [](int linhaUtf8, const char* utf8, int linhaCp1252, const char* cp1252) {
-        return QStringLiteral("o arquivo mistura as codificações UTF-8 e Windows-1252: a linha %1 traz %2 em "
-                              "UTF-8 e a linha %3 traz %4 em Windows-1252; ele deve estar todo numa só.")
-            .arg(QString::number(linhaUtf8), QString::fromUtf8(utf8), QString::number(linhaCp1252),
-                 QString::fromUtf8(cp1252));
+    // Each sign with its line and its bytes as the other encoding reads them ("que não é UTF-8"
+    // when none), and the fix.
+    const auto mistura = [](int linhaUtf8, const char* utf8, const char* utf8EmCp1252, int linhaCp1252,
+                            const char* cp1252, const char* cp1252EmUtf8 = "que não é UTF-8") {
+        return QStringLiteral(
+                   "o arquivo mistura as codificações UTF-8 e Windows-1252: a linha %1 traz %2 em "
+                   "UTF-8, que em Windows-1252 seria %3, e a linha %4 traz %5 em Windows-1252, %6. "
+                   "Corrija a linha que estiver na outra codificação e grave o arquivo todo numa só, "
+                   "de preferência em UTF-8 com a marca de ordem de bytes (BOM).")
+            .arg(QString::number(linhaUtf8), QString::fromUtf8(utf8), QString::fromUtf8(utf8EmCp1252),
+                 QString::number(linhaCp1252), QString::fromUtf8(cp1252), QString::fromUtf8(cp1252EmUtf8));
     };
     const struct {
         const char* nome;
@@ -258,9 +264,7 @@ TEST_F(Tabelas, TextoComLixoERecusadoNomeandoArquivoELinha) {
         {"honorario com controle", "00000801A\r\n00000802B\r\n", "10101013VISITA\r\n10101014\x01X\r\n",
          "Fhonor.txt", 2, controle("01")},
         {"honorario misturado", "00000801A\r\n", "10101013VIS\xCDTA\r\n10101014C\xC3\xA9U\r\n", "Fhonor.txt",
-         2,
-         "o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 2 traz \"é\" em UTF-8 e a linha 1 "
-         "traz \"Í\" em Windows-1252; ele deve estar todo numa só."},
+         2, mistura(2, "\"é\"", "\"Ã©\"", 1, "\"Í\"")},
         {"CR sozinho numa linha CR LF", "00000801SERINGA 10ML\rDESCARTAVEL\r\n00000802B\r\n",
          "10101013VISITA\r\n", "DESPESAA.TXT", 1,
          "a linha traz um CR (0x0D) sozinho na posição 21; as linhas do arquivo terminam em CR LF, e um CR "
@@ -268,21 +272,22 @@ TEST_F(Tabelas, TextoComLixoERecusadoNomeandoArquivoELinha) {
         {"tabulacao", "00000801A\tB\r\n", "10101013VISITA\r\n", "DESPESAA.TXT", 1, controle("09")},
         // UTF-8 signs and letters beside Windows-1252, where no Windows-1252 word closes.
         {"Nº em UTF-8", "00000801AMPOLA N\xC2\xBA 2\r\n00000802INJE\xC7\xC3O\r\n", "10101013VISITA\r\n",
-         "DESPESAA.TXT", 2, mistura(1, "\"º\"", 2, "\"Ç\"")},
+         "DESPESAA.TXT", 2, mistura(1, "\"º\"", "\"Âº\"", 2, "\"Ç\"")},
         {"° em UTF-8",
          "00000801INJE\xC7\xC3O\r\n00000802TEMPERATURA 37\xC2\xB0"
          "C\r\n",
-         "10101013VISITA\r\n", "DESPESAA.TXT", 2, mistura(2, "\"°\"", 1, "\"Ç\"")},
+         "10101013VISITA\r\n", "DESPESAA.TXT", 2, mistura(2, "\"°\"", "\"Â°\"", 1, "\"Ç\"")},
         {"à em UTF-8", "00000801PAGAMENTO \xC3\xA0 VISTA\r\n00000802INJE\xC7\xC3O\r\n", "10101013VISITA\r\n",
-         "DESPESAA.TXT", 2, mistura(1, "\"à\"", 2, "\"Ç\"")},
+         "DESPESAA.TXT", 2, mistura(1, "\"à\"", "\"Ã\" e um espaço sem quebra", 2, "\"Ç\"")},
         {"ú em UTF-8", "00000801\xC3\xBALTIMA\r\n00000802INJE\xC7\xC3O\r\n", "10101013VISITA\r\n",
-         "DESPESAA.TXT", 2, mistura(1, "\"ú\"", 2, "\"Ç\"")},
+         "DESPESAA.TXT", 2, mistura(1, "\"ú\"", "\"Ãº\"", 2, "\"Ç\"")},
         {"cinquenta ATE e um CAFE em UTF-8",
          QByteArray("00000801CONSULTA AT\xC9\xA0"
                     "30 MIN\r\n")
                  .repeated(50) +
              "00000851CAF\xC3\x89\r\n",
-         "10101013VISITA\r\n", "DESPESAA.TXT", 51, mistura(51, "\"É\"", 1, "\"É\" e um espaço sem quebra")},
+         "10101013VISITA\r\n", "DESPESAA.TXT", 51,
+         mistura(51, "\"É\"", "\"Ã‰\"", 1, "\"É\" e um espaço sem quebra", "que em UTF-8 seria \"ɠ\"")},
         {"so pares que as duas fazem",
          "00000801FIO DE L\xC3\xA0"
          "100G\r\n",

@@ -90,8 +90,10 @@ TEST_F(Unidades, FalhaDeixaATabelaIntacta) {
         // UTF-8 signs beside Windows-1252, and pairs both encodings make alone.
         {"mistura", QByteArray("001AMPOLA N\xC2\xBA 2         AMP\r\n002INJE\xC7\xC3O             INJ\r\n"),
          2,
-         "o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"º\" em UTF-8 e a linha "
-         "2 traz \"Ç\" em Windows-1252; ele deve estar todo numa só."},
+         "o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"º\" em UTF-8, que em "
+         "Windows-1252 seria \"Âº\", e a linha 2 traz \"Ç\" em Windows-1252, que não é UTF-8. Corrija a "
+         "linha que estiver na outra codificação e grave o arquivo todo numa só, de preferência em UTF-8 com "
+         "a marca de ordem de bytes (BOM)."},
         {"indecisa",
          QByteArray("001FIO DE L\xC3\xA0"
                     "100G      FIO\r\n"),
