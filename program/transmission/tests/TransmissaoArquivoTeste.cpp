@@ -172,7 +172,6 @@ TEST_F(Transmissao, ComplementarComDoisPDFsDadosDepoisZip) {
 
 TEST_F(Transmissao, ProntoAtendimentoVaiSozinhoEOutroDiaOutroContador) {
     const QString arquivo = prontoAtendimento();
-    sListaArquivosPDF = "/antiga/lista.pdf"; // a previous pick's list never reaches this send
     grava(pastaPDFTemp + "velho.pdf", "x");
     dialogos().responde(Resposta::OK).responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
@@ -181,8 +180,7 @@ TEST_F(Transmissao, ProntoAtendimentoVaiSozinhoEOutroDiaOutroContador) {
               (QStringList{"O arquivo <SMHA" + base() + ".055> foi transmitido com sucesso.",
                            "O arquivo <SMHA" + base("043") + ".055> foi transmitido com sucesso."}));
     EXPECT_EQ(servidor->Enviados().size(), 2u);
-    // The window's list of an earlier pick is the window's: the send neither read it nor zipped anything.
-    EXPECT_EQ(sListaArquivosPDF, "/antiga/lista.pdf");
+    // An old copy left in the PDFs' work folder is never zipped.
     EXPECT_EQ(recebidos("SMHP" + base()), 0);
     EXPECT_EQ(recebidos("SMHP" + base("043")), 0);
     EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.055"));
@@ -521,7 +519,6 @@ TEST_F(Transmissao, DadosQueOServidorTemNaoSaoEnviadosDuasVezes) {
                 // prepares the client folders again (emptying them) and signs in.
                 ReiniciaEstadoNubrixel();
                 contadorNubrixel.clear();
-                sListaArquivosPDF.clear();
                 carregaGerenciador();
                 pastasNubrixel();
                 RegistraParametrosNubrixel();
@@ -1046,6 +1043,18 @@ TEST_F(EnvioPendenteTeste, InicioGuardaOsArquivosDoEnvioPendente) {
 
 class PDFGrandeDemais : public EnvioPendenteTeste, public ::testing::WithParamInterface<bool> {};
 
+// The bytes this process has read so far (the kernel's count of every read, "rchar"); -1 when it
+// cannot be had.
+qint64 BytesLidos() {
+    QFile f("/proc/self/io");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("rchar:"))
+            return l.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 // A PDF larger than a zip carries (replaced by one after the billing file was checked) is never left
 // out of the zip with the data file sent alone: a new transmission and a resumed one stop before
 // sending anything, and go once the PDF is a smaller one again.
@@ -1063,8 +1072,12 @@ TEST_P(PDFGrandeDemais, ParaAntesDeEnviar) {
     }
     const std::size_t enviados = servidor->Enviados().size();
     dialogos().responde(Resposta::OK);
+    const qint64 lidosAntes = BytesLidos();
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH),
               retomada ? FimTransmissaoArquivo::Falhou : FimTransmissaoArquivo::Recusada);
+    // Refused by its size, never read (a resume once digested the whole gigabyte before refusing it).
+    ASSERT_GE(lidosAntes, 0);
+    EXPECT_LT(BytesLidos() - lidosAntes, LimitePDFZip / 16);
     EXPECT_EQ(dialogos().mensagens(),
               QStringList{QString("Os PDFs abaixo, indicados no arquivo SMH, têm mais de 1 GB e não cabem no "
                                   "arquivo dos PDFs. ") +
