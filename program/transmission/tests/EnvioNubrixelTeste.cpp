@@ -10,6 +10,7 @@
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/MarcadorCritica.h"
+#include "program/core/Nubrixel.h"
 #include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <sys/stat.h>
@@ -586,6 +588,71 @@ TEST_F(EnvioNubrixelFins, BloqueioDosArquivosDaBibliotecaNomeado) {
     QDir().mkpath(DirTrab + "1234567.env");
     QDir().mkpath(DirTrab + "12345678.env.x");
     EXPECT_TRUE(BloqueioArquivosBiblioteca().isEmpty());
+}
+
+// A road of this test whose client folders are read again from the parameter file before the outgoing
+// folder is checked; `antes` runs just before they are read.
+class EstradaQueRelePastas : public EstradaTeste {
+public:
+    using EstradaTeste::EstradaTeste;
+    bool relePastas() const override {
+        if (antes)
+            antes();
+        return true;
+    }
+    std::function<void()> antes;
+};
+
+// A check of the client's that told its failure itself (its box, or the error window given up) stops the
+// press there: the outgoing folder neither checked nor emptied, nothing reserved, recorded or sent.
+TEST_F(EnvioNubrixelFins, ChecagemQueJaDisseSeuErroParaAPressao) {
+    const QString parametros = caminhoNubrixel + nomeArquivoParametros;
+    const QByteArray original = zub::LeArquivo(parametros);
+    struct Caso {
+        const char* nome;
+        std::function<void(EstradaQueRelePastas&)> arma;
+        int caixas, janelasDeErro;
+    };
+    const Caso casos[] = {
+        {"arquivo de parâmetros inconsistente",
+         [&](EstradaQueRelePastas&) { grava(parametros, original + "<x>"); }, 1, 0},
+        // The file checked whole, then, as the folders are read again, something that is not a file in
+        // its place: the error window given up.
+        {"pastas relidas com erro",
+         [&](EstradaQueRelePastas& e) {
+             e.antes = [&] {
+                 QFile::remove(parametros);
+                 QDir().mkpath(parametros);
+             };
+         },
+         0, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EstradaQueRelePastas estrada({"a.pdf"});
+        // A name of the program's, which the emptying of the outgoing folder takes.
+        const QString plantado = DirOrig + dadosT("007");
+        grava(plantado, "de antes");
+        c.arma(estrada);
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK).respondeErro(false);
+        EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::Recusada);
+        QDir(parametros).removeRecursively();
+        grava(parametros, original);
+        EXPECT_EQ(dialogos().mensagens().size(), c.caixas) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(std::count_if(dialogos().exibidas().begin(), dialogos().exibidas().end(),
+                                [](const teste::Exibicao& e) { return e.tipo == teste::Exibicao::Erro; }),
+                  c.janelasDeErro);
+        EXPECT_TRUE(servidor->Enviados().empty());
+        EXPECT_TRUE(QFile::exists(plantado)) << "the outgoing folder emptied";
+        EXPECT_FALSE(RegistroEnvioPendente(RegistroEnvio::Documentacao).has_value());
+        EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
+    }
+    // The same road with its parameter file whole: the press goes.
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EstradaQueRelePastas estrada({"a.pdf"});
+    EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::Enviada);
 }
 
 // A folder planted where the library seals the data file of the send it is given: every press tells
