@@ -19,6 +19,7 @@
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/TransmissaoArquivo.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
+#include "program/transmission/tests/PassosEnvioNubrixel.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,7 @@
 #include <unistd.h>
 
 using namespace zub;
+using Passos = teste::PassosEnvioNubrixel;
 
 namespace {
 
@@ -825,10 +827,10 @@ TEST_F(EnvioNubrixelTeste, ReinicioAntigoDoMesmoNomeNaoERetomadoParaOutroConteud
     grava(DirOrig + dados(), conteudo(1));
     {
         EnvioNubrixel antigo(RegistroEnvio::Documentacao, direto);
-        ASSERT_EQ(antigo.examina().caso, EnvioNubrixel::Exame::Novo);
-        ASSERT_TRUE(antigo.reserva(registro));
-        ASSERT_EQ(antigo.contador(), "042");
-        ASSERT_EQ(antigo.envia().caso, FimEnvioNubrixel::DadosNaoConfirmados)
+        ASSERT_EQ(Passos::examina(antigo).caso, EnvioNubrixel::Exame::Novo);
+        ASSERT_TRUE(Passos::reserva(antigo, registro));
+        ASSERT_EQ(Passos::contador(antigo), "042");
+        ASSERT_EQ(Passos::envia(antigo).caso, FimEnvioNubrixel::DadosNaoConfirmados)
             << pedidos().join(",").toStdString();
     }
     ASSERT_FALSE(ProcuraReinicioBiblioteca(dados()).isEmpty())
@@ -844,17 +846,17 @@ TEST_F(EnvioNubrixelTeste, ReinicioAntigoDoMesmoNomeNaoERetomadoParaOutroConteud
     grava(DirOrig + dados(), conteudo(2));
     {
         EnvioNubrixel novo(RegistroEnvio::Documentacao, direto);
-        ASSERT_EQ(novo.examina().caso, EnvioNubrixel::Exame::Novo);
-        ASSERT_TRUE(novo.reserva(registro));
-        ASSERT_EQ(novo.contador(), "042");
-        EnvioPendente emCurso = novo.envio();
+        ASSERT_EQ(Passos::examina(novo).caso, EnvioNubrixel::Exame::Novo);
+        ASSERT_TRUE(Passos::reserva(novo, registro));
+        ASSERT_EQ(Passos::contador(novo), "042");
+        EnvioPendente emCurso = Passos::envio(novo);
         emCurso.estado = EstadoEnvio::DadosEmCurso;
-        ASSERT_TRUE(novo.guarda(emCurso));
+        ASSERT_TRUE(Passos::guarda(novo, emCurso));
     }
     // The next press.
     EnvioNubrixel envio(RegistroEnvio::Documentacao, direto);
-    ASSERT_EQ(envio.examina().caso, EnvioNubrixel::Exame::Retoma);
-    const FimEnvioNubrixel fim = envio.envia();
+    ASSERT_EQ(Passos::examina(envio).caso, EnvioNubrixel::Exame::Retoma);
+    const FimEnvioNubrixel fim = Passos::envia(envio);
     EXPECT_EQ(fim.caso, FimEnvioNubrixel::EnvioNovo) << fim.texto.toStdString();
     EXPECT_EQ(recebidos(dados()), 0) << "the earlier content went under the current name";
 }
