@@ -64,8 +64,7 @@ void BM_PreparaEnvioComPDFs(benchmark::State& state) {
     for (auto _ : state) {
         teste::SincronizacoesContadas contadas;
         geraArquivoNatural(origem, convertido, QStringLiteral("SMHD0001.035"));
-        ListaArquivosPDFTemp();
-        const QStringList arquivos = sListaArquivosPDF.split(QLatin1Char('\r'));
+        const QStringList arquivos = ListaArquivosPDFTemp();
         copias += arquivos.size();
         if (CompactaArquivos(arquivos, zip) != 0)
             state.SkipWithError("o zip falhou");

@@ -413,14 +413,6 @@ bool EnvioNubrixel::preparaZipRetomado(const std::function<Resposta(const Palavr
 
 namespace {
 
-void Copia(const QString& de, const QString& para) {
-    if (QFile::exists(para) && !QFile::remove(para))
-        LancaErro(erros::AcessoNegado, para);
-    if (!QFile::copy(de, para))
-        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + de +
-                                            QStringLiteral(" para ") + para);
-}
-
 std::optional<FimPressao> Pergunta(const std::optional<Recusa>& r,
                                    const std::function<Resposta(const Palavras&)>& diz) {
     if (!r)
@@ -536,7 +528,7 @@ std::optional<FimPressao> EnvioNubrixel::novo(EstradaEnvio& estrada,
                 return false;
             }))
         return devolvido(FimPressao::Abandonada);
-    if (!marca([&] { Copia(preparo.dados, DirOrig + m_envio.dados); }))
+    if (!marca([&] { CopiaArquivo(preparo.dados, DirOrig + m_envio.dados); }))
         return devolvido(FimPressao::Abandonada);
     EnvioPendente e = m_envio;
     QStringList copias;

@@ -159,6 +159,10 @@ QString MensagemSoZip(const EnvioPendente& e);
 // Runs in the error window the step it is given; false when the clerk gave it up.
 using PassoEnvio = std::function<bool(const std::function<void()>&)>;
 
+namespace teste {
+struct PassosEnvioNubrixel;
+}
+
 // The sends of the pair a record names, whichever road prepared it, in one order, each step on disk
 // before it happens: the library's call for the data file marked in flight, then the data file confirmed,
 // the zip's call in flight, the zip confirmed. A call begun at an earlier run whose restart name is not
@@ -186,6 +190,16 @@ public:
         } caso = Novo;
         QString texto;
     };
+
+    // The whole press of `estrada`, every box shown through `diz`; `liga` told when the work begins (true)
+    // and when the window is free again (false).
+    FimPressao transmite(EstradaEnvio& estrada, const std::function<Resposta(const Palavras&)>& diz,
+                         const std::function<void(bool)>& liga);
+
+private:
+    // The steps of the press, in its order; a test reaches them one at a time through its accessor.
+    friend struct teste::PassosEnvioNubrixel;
+
     Exame examina();
 
     // The next number, reserved on disk with the record that `registro` builds for it. False when the
@@ -208,15 +222,9 @@ public:
     // removed. False when the step was given up in the error window.
     bool encerra();
 
-    // The whole press of `estrada`, every box shown through `diz`; `liga` told when the work begins (true)
-    // and when the window is free again (false).
-    FimPressao transmite(EstradaEnvio& estrada, const std::function<Resposta(const Palavras&)>& diz,
-                         const std::function<void(bool)>& liga);
-
     EnvioPendente& envio() { return m_envio; }
     const EnvioPendente& envio() const { return m_envio; }
 
-private:
     enum class Decisao { Segue, Enviado, Para };
     // A call begun at an earlier run without its restart name: through the library, or the history.
     Decisao retomaSemNome(const QString& arquivo, bool zip, FimEnvioNubrixel& fim);

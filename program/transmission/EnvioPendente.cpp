@@ -9,7 +9,6 @@
 #include "program/transmission/BufferBiblioteca.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
-#include "program/transmission/VerificacaoPDF.h"
 #include "qnt500/include/qnt500.h"
 
 #include <QCryptographicHash>
@@ -633,6 +632,12 @@ QStringList PDFsMudados(const EnvioPendente& envio) {
     QStringList r;
     for (const PDFPendente& p : envio.pdfs) {
         const QString caminho = caminhoPDF + p.origem;
+        // One larger than a zip carries was never copied into one: replaced, and not read (a resume
+        // refuses it for its size).
+        if (Guardado g(caminho); g.aberto() && g.tamanho() > LimitePDFZip) {
+            r << p.origem + QStringLiteral(" (substituído)");
+            continue;
+        }
         const QByteArray agora = ResumoArquivo(caminho);
         if (agora.isEmpty())
             r << p.origem + QStringLiteral(" (apagado)");

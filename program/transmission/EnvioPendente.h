@@ -112,7 +112,9 @@ struct SituacaoPendente {
     QByteArray resumo; // Retomavel: the billing file's digest as recorded ("-": a documentation send)
     QString motivo;
 };
-// The record as it is now. Changes nothing: a lost one is forgotten by the caller once told.
+// The record as it is now. The record and the files it names stay (a lost one is forgotten by the
+// caller once told); the one thing it deletes is the restart name kept for the recorded data file
+// when that name can no longer resume it (ReinicioGuardado removes the stale entry).
 SituacaoPendente ExaminaEnvioPendente(const QString& origem);
 // Forgets a lost send once it was told: its record and the restart names kept without a record.
 void EsqueceEnvioPerdido(RegistroEnvio qual = RegistroEnvio::Faturamento);
@@ -133,7 +135,8 @@ QStringList RestosSemRegistro(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // left of one) cannot be read, every file of the folder, until a press has told it.
 QStringList ArquivosEnvioPendente(const QString& pasta);
 
-// The PDFs of `envio` replaced or deleted since, one line each ("laudo.pdf (substituído)").
+// The PDFs of `envio` replaced or deleted since, one line each ("laudo.pdf (substituído)"); one
+// larger than LimitePDFZip is told replaced without being read.
 QStringList PDFsMudados(const EnvioPendente& envio);
 // The most a PDF copied into a zip of PDFs may be: a larger one is not sent, on a new transmission
 // or a resumed one.

@@ -16,7 +16,6 @@ QString UsuarioRede;
 QString SenhaUsuarioRede;
 QString sSenhaDigitada;
 QString sTicketSenhaNubrixel;
-QString sListaArquivosPDF;
 
 namespace {
 GanchosTransmissao& ganchos() {
@@ -36,7 +35,7 @@ const GanchosTransmissao& ganchosTransmissao() {
 void ReiniciaEstadoNubrixel() {
     for (QString* s :
          {&ArqLog, &DirTrab, &DirProb, &DirOrig, &DirBackup, &DirDest, &Maquina, &DominioUsuarioRede,
-          &UsuarioRede, &SenhaUsuarioRede, &sSenhaDigitada, &sTicketSenhaNubrixel, &sListaArquivosPDF})
+          &UsuarioRede, &SenhaUsuarioRede, &sSenhaDigitada, &sTicketSenhaNubrixel})
         s->clear();
     Porta = 0;
     ReiniciaAvisoConfiguracaoQnt500();

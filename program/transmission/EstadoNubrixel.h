@@ -28,9 +28,6 @@ extern QString sSenhaDigitada;
 // The password ticket of the last accepted validation (32 characters; blanks before).
 extern QString sTicketSenhaNubrixel;
 
-// The PDFs of the billing file picked in its window (full paths, one CR between them).
-extern QString sListaArquivosPDF;
-
 // What the logic asks of the windows: the provider maintenance form of another subsystem,
 // shown modally (pastasNubrixel), or loaded for a change of the provider `numero` without
 // being shown (CarregaUsuarioNubrixel); the desktop's file manager. Unset: nothing is shown.

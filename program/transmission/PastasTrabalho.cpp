@@ -383,13 +383,13 @@ void LimpaPastaTemp() {
     EsvaziaPasta(PastaTrabalhoDados());
 }
 
-void ListaArquivosPDFTemp() {
+QStringList ListaArquivosPDFTemp() {
     QStringList l;
     if (!pastaPDFTemp.isEmpty())
         for (const QFileInfo& f :
              QDir(pastaPDFTemp).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
             l << pastaPDFTemp + f.fileName();
-    sListaArquivosPDF = l.join(QLatin1Char('\r'));
+    return l;
 }
 
 int CompactaArquivos(const QStringList& arquivos, const QString& zip) {
@@ -413,7 +413,30 @@ int CompactaArquivos(const QStringList& arquivos, const QString& zip) {
         zip_discard(z);
         return codigo ? codigo : -1;
     }
+    // libzip writes a work file and renames it over the zip, syncing neither: the zip and the
+    // rename are made durable here, before the caller records the send that carries it.
+    const SincronizaDescritor sincroniza = DefineSincronizacao(nullptr);
+    DefineSincronizacao(sincroniza);
+    const auto sincronizado = [&](const QString& caminho, int flags) {
+        const int fd = ::open(QFile::encodeName(caminho).constData(), flags | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool ok = sincroniza(fd) == 0;
+        ::close(fd);
+        return ok;
+    };
+    if (!sincronizado(zip, O_RDONLY | O_NOFOLLOW) ||
+        !sincronizado(QFileInfo(zip).absolutePath(), O_RDONLY | O_DIRECTORY))
+        return ZIP_ER_WRITE;
     return 0;
+}
+
+void CopiaArquivo(const QString& de, const QString& para) {
+    if (QFile::exists(para) && !QFile::remove(para))
+        LancaErro(erros::AcessoNegado, para);
+    if (!QFile::copy(de, para))
+        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + de +
+                                            QStringLiteral(" para ") + para);
 }
 
 bool NomeInseguro(const QString& nome) {

@@ -23,13 +23,16 @@ void EsvaziaPasta(const QString& pasta);
 // Empties "zub08tmp/" of the program folder.
 void LimpaPastaTemp();
 
-// Replaces sListaArquivosPDF by the full paths of the files of pastaPDFTemp, separated by one
-// CR, in name order; empty when the folder holds none.
-void ListaArquivosPDFTemp();
+// The full paths of the files of pastaPDFTemp, in name order; empty when the folder holds none.
+QStringList ListaArquivosPDFTemp();
 
-// Zips the files of `arquivos` (full paths) into `zip` under their bare names. 0, or libzip's
-// error code.
+// Zips the files of `arquivos` (full paths) into `zip` under their bare names, then syncs the zip
+// and its folder (through the platform's sync), so that a send recorded after it finds it whole. 0,
+// or libzip's error code (ZIP_ER_WRITE when the sync fails).
 int CompactaArquivos(const QStringList& arquivos, const QString& zip);
+
+// Copies `de` over `para` (a file there is removed first). Raises zub::Erro when it cannot.
+void CopiaArquivo(const QString& de, const QString& para);
 
 // A name that could leave its folder or break a file name (a path separator, a drive colon,
 // NUL or "..").

@@ -91,14 +91,6 @@ std::optional<Recusa> ConfereArquivo(const QString& caminho, const QString& past
     return std::nullopt;
 }
 
-void Copia(const QString& de, const QString& para) {
-    if (QFile::exists(para) && !QFile::remove(para))
-        LancaErro(erros::AcessoNegado, para);
-    if (!QFile::copy(de, para))
-        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível copiar o arquivo ") + de +
-                                            QStringLiteral(" para ") + para);
-}
-
 // The billing file's road: its checks, its names, its conversion, its dated backup copy.
 class EstradaFaturamento : public EstradaEnvio {
 public:
@@ -139,7 +131,8 @@ public:
     // The dated copy of the billing file sent (none when it changed since: it is not what went).
     void assenta(const EnvioPendente& e, const QByteArray& resumo) override {
         if (QFileInfo(m_caminho).isFile() && ResumoArquivo(m_caminho) == resumo)
-            Copia(m_caminho, DirBackup + NomeCopiaSeguranca(pegaNomeArquivo(m_caminho), m_hoje, e.contador));
+            CopiaArquivo(m_caminho,
+                         DirBackup + NomeCopiaSeguranca(pegaNomeArquivo(m_caminho), m_hoje, e.contador));
     }
     bool deste(const EnvioPendente& e) const override { return e.arquivoSMH == QDir::cleanPath(m_caminho); }
 

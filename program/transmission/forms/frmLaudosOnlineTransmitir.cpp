@@ -208,7 +208,6 @@ frmLaudosOnlineTransmitir::frmLaudosOnlineTransmitir(QWidget* pai) : QDialog(pai
     // The window takes the width of its contents; a title longer than they are stays whole.
     const QMargins margens = v->contentsMargins();
     v->addStrut(LarguraDoTitulo(*this) - margens.left() - margens.right());
-    sListaArquivosPDF.clear();
     lblArquivosEm->setText(QStringLiteral("Arquivos em ") + pastaSMH);
     {
         const QSignalBlocker b(File1);
@@ -288,7 +287,6 @@ void frmLaudosOnlineTransmitir::escolhe() {
 void frmLaudosOnlineTransmitir::verificaArquivosPDF() {
     lvwPDF->clear();
     cmdTransmitir->setEnabled(false);
-    sListaArquivosPDF.clear();
     VerificacaoPDF v;
     if (!Tenta(QStringLiteral("verificaArquivosPDF"), [&] { v = VerificaArquivosPDF(caminhoArquivoSMH); }))
         return;
@@ -296,7 +294,6 @@ void frmLaudosOnlineTransmitir::verificaArquivosPDF() {
         auto* item = new QTreeWidgetItem(lvwPDF, {i.texto()});
         lvwPDF->setCurrentItem(item);
     }
-    sListaArquivosPDF = v.caminhos.join(QLatin1Char('\r'));
     lblContaArquivos->setText(v.rotulo());
     if (v.aprovado()) {
         cmdTransmitir->setEnabled(true);

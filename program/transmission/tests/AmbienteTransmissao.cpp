@@ -210,7 +210,6 @@ QStringList AmbienteTransmissao::pedidos() const {
 void AmbienteTransmissao::reinicia() {
     ReiniciaEstadoNubrixel();
     contadorNubrixel.clear();
-    sListaArquivosPDF.clear();
     carregaGerenciador();
     pastasNubrixel();
     RegistraParametrosNubrixel();

@@ -312,15 +312,11 @@ TEST_F(Conversao, ArquivoVazioDaArquivoVazio) {
 }
 
 TEST_F(Conversao, ListaDosPDFsTemporariosSempreSubstituida) {
-    sListaArquivosPDF = "antiga";
-    ListaArquivosPDFTemp();
-    EXPECT_EQ(sListaArquivosPDF, "");
+    EXPECT_EQ(ListaArquivosPDFTemp(), QStringList());
     for (const char* n : {"c.pdf", "a.pdf", "b.pdf"})
         grava(QString("pdftemp/") + n, "x");
-    ListaArquivosPDFTemp();
-    EXPECT_EQ(sListaArquivosPDF,
-              pastaPDFTemp + "a.pdf\r" + pastaPDFTemp + "b.pdf\r" + pastaPDFTemp + "c.pdf");
-    EXPECT_EQ(sListaArquivosPDF.count('\r'), 2);
+    EXPECT_EQ(ListaArquivosPDFTemp(),
+              (QStringList{pastaPDFTemp + "a.pdf", pastaPDFTemp + "b.pdf", pastaPDFTemp + "c.pdf"}));
 }
 
 TEST_F(Conversao, LimpaPastaTempApagaSoArquivos) {

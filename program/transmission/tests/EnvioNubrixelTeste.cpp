@@ -10,6 +10,7 @@
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/MarcadorCritica.h"
+#include "program/core/Nubrixel.h"
 #include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
@@ -18,11 +19,13 @@
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/TransmissaoArquivo.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
+#include "program/transmission/tests/PassosEnvioNubrixel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <sys/stat.h>
@@ -30,6 +33,7 @@
 #include <unistd.h>
 
 using namespace zub;
+using Passos = teste::PassosEnvioNubrixel;
 
 namespace {
 
@@ -588,6 +592,71 @@ TEST_F(EnvioNubrixelFins, BloqueioDosArquivosDaBibliotecaNomeado) {
     EXPECT_TRUE(BloqueioArquivosBiblioteca().isEmpty());
 }
 
+// A road of this test whose client folders are read again from the parameter file before the outgoing
+// folder is checked; `antes` runs just before they are read.
+class EstradaQueRelePastas : public EstradaTeste {
+public:
+    using EstradaTeste::EstradaTeste;
+    bool relePastas() const override {
+        if (antes)
+            antes();
+        return true;
+    }
+    std::function<void()> antes;
+};
+
+// A check of the client's that told its failure itself (its box, or the error window given up) stops the
+// press there: the outgoing folder neither checked nor emptied, nothing reserved, recorded or sent.
+TEST_F(EnvioNubrixelFins, ChecagemQueJaDisseSeuErroParaAPressao) {
+    const QString parametros = caminhoNubrixel + nomeArquivoParametros;
+    const QByteArray original = zub::LeArquivo(parametros);
+    struct Caso {
+        const char* nome;
+        std::function<void(EstradaQueRelePastas&)> arma;
+        int caixas, janelasDeErro;
+    };
+    const Caso casos[] = {
+        {"arquivo de parâmetros inconsistente",
+         [&](EstradaQueRelePastas&) { grava(parametros, original + "<x>"); }, 1, 0},
+        // The file checked whole, then, as the folders are read again, something that is not a file in
+        // its place: the error window given up.
+        {"pastas relidas com erro",
+         [&](EstradaQueRelePastas& e) {
+             e.antes = [&] {
+                 QFile::remove(parametros);
+                 QDir().mkpath(parametros);
+             };
+         },
+         0, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EstradaQueRelePastas estrada({"a.pdf"});
+        // A name of the program's, which the emptying of the outgoing folder takes.
+        const QString plantado = DirOrig + dadosT("007");
+        grava(plantado, "de antes");
+        c.arma(estrada);
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK).respondeErro(false);
+        EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::Recusada);
+        QDir(parametros).removeRecursively();
+        grava(parametros, original);
+        EXPECT_EQ(dialogos().mensagens().size(), c.caixas) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(std::count_if(dialogos().exibidas().begin(), dialogos().exibidas().end(),
+                                [](const teste::Exibicao& e) { return e.tipo == teste::Exibicao::Erro; }),
+                  c.janelasDeErro);
+        EXPECT_TRUE(servidor->Enviados().empty());
+        EXPECT_TRUE(QFile::exists(plantado)) << "the outgoing folder emptied";
+        EXPECT_FALSE(RegistroEnvioPendente(RegistroEnvio::Documentacao).has_value());
+        EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
+    }
+    // The same road with its parameter file whole: the press goes.
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EstradaQueRelePastas estrada({"a.pdf"});
+    EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::Enviada);
+}
+
 // A folder planted where the library seals the data file of the send it is given: every press tells
 // what blocks it, by its path, and the send stays recorded; once it is moved, the press sends.
 TEST_F(EnvioNubrixelFins, PastaNoLugarDoArquivoSeladoNomeadaACadaPressao) {
@@ -758,10 +827,10 @@ TEST_F(EnvioNubrixelTeste, ReinicioAntigoDoMesmoNomeNaoERetomadoParaOutroConteud
     grava(DirOrig + dados(), conteudo(1));
     {
         EnvioNubrixel antigo(RegistroEnvio::Documentacao, direto);
-        ASSERT_EQ(antigo.examina().caso, EnvioNubrixel::Exame::Novo);
-        ASSERT_TRUE(antigo.reserva(registro));
-        ASSERT_EQ(antigo.contador(), "042");
-        ASSERT_EQ(antigo.envia().caso, FimEnvioNubrixel::DadosNaoConfirmados)
+        ASSERT_EQ(Passos::examina(antigo).caso, EnvioNubrixel::Exame::Novo);
+        ASSERT_TRUE(Passos::reserva(antigo, registro));
+        ASSERT_EQ(Passos::contador(antigo), "042");
+        ASSERT_EQ(Passos::envia(antigo).caso, FimEnvioNubrixel::DadosNaoConfirmados)
             << pedidos().join(",").toStdString();
     }
     ASSERT_FALSE(ProcuraReinicioBiblioteca(dados()).isEmpty())
@@ -777,17 +846,17 @@ TEST_F(EnvioNubrixelTeste, ReinicioAntigoDoMesmoNomeNaoERetomadoParaOutroConteud
     grava(DirOrig + dados(), conteudo(2));
     {
         EnvioNubrixel novo(RegistroEnvio::Documentacao, direto);
-        ASSERT_EQ(novo.examina().caso, EnvioNubrixel::Exame::Novo);
-        ASSERT_TRUE(novo.reserva(registro));
-        ASSERT_EQ(novo.contador(), "042");
-        EnvioPendente emCurso = novo.envio();
+        ASSERT_EQ(Passos::examina(novo).caso, EnvioNubrixel::Exame::Novo);
+        ASSERT_TRUE(Passos::reserva(novo, registro));
+        ASSERT_EQ(Passos::contador(novo), "042");
+        EnvioPendente emCurso = Passos::envio(novo);
         emCurso.estado = EstadoEnvio::DadosEmCurso;
-        ASSERT_TRUE(novo.guarda(emCurso));
+        ASSERT_TRUE(Passos::guarda(novo, emCurso));
     }
     // The next press.
     EnvioNubrixel envio(RegistroEnvio::Documentacao, direto);
-    ASSERT_EQ(envio.examina().caso, EnvioNubrixel::Exame::Retoma);
-    const FimEnvioNubrixel fim = envio.envia();
+    ASSERT_EQ(Passos::examina(envio).caso, EnvioNubrixel::Exame::Retoma);
+    const FimEnvioNubrixel fim = Passos::envia(envio);
     EXPECT_EQ(fim.caso, FimEnvioNubrixel::EnvioNovo) << fim.texto.toStdString();
     EXPECT_EQ(recebidos(dados()), 0) << "the earlier content went under the current name";
 }

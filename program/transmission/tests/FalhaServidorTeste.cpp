@@ -13,6 +13,7 @@
 #include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/ServicosTransmissao.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
+#include "program/transmission/tests/PassosEnvioNubrixel.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,8 +110,9 @@ TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
                  f();
                  return true;
              });
-             ASSERT_TRUE(envio.guarda({"1", "SMHD1.035", QString(), QString(), {}}));
-             const FimEnvioNubrixel fim = envio.envia();
+             ASSERT_TRUE(
+                 teste::PassosEnvioNubrixel::guarda(envio, {"1", "SMHD1.035", QString(), QString(), {}}));
+             const FimEnvioNubrixel fim = teste::PassosEnvioNubrixel::envia(envio);
              EXPECT_EQ(fim.caso, FimEnvioNubrixel::DadosNaoEnviados);
              MsgBox(PalavrasDoFim(fim).texto);
              EncerraEnvio(RegistroEnvio::Documentacao);

@@ -1,21 +1,34 @@
 #include "program/transmission/tests/SincronizacoesContadas.h"
 
+#include <QFile>
+
 #include <atomic>
 #include <dlfcn.h>
+#include <mutex>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 std::atomic<int> g_contando{0};
 std::atomic<int> g_total{0};
+std::mutex g_trava;
+std::vector<std::string> g_arquivos;
 
 template <class F> F Proxima(const char* nome) {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, nome));
 }
 
 int Conta(int (*real)(int), int descritor) {
-    if (g_contando.load() > 0)
+    if (g_contando.load() > 0) {
         ++g_total;
+        char alvo[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(descritor);
+        const ssize_t n = ::readlink(link.c_str(), alvo, sizeof alvo);
+        const std::lock_guard t(g_trava);
+        g_arquivos.emplace_back(alvo, n > 0 ? std::size_t(n) : 0);
+    }
     return real(descritor);
 }
 
@@ -40,6 +53,10 @@ namespace zub::teste {
 
 SincronizacoesContadas::SincronizacoesContadas() {
     g_total = 0;
+    {
+        const std::lock_guard t(g_trava);
+        g_arquivos.clear();
+    }
     ++g_contando;
 }
 
@@ -49,6 +66,14 @@ SincronizacoesContadas::~SincronizacoesContadas() {
 
 int SincronizacoesContadas::total() const {
     return g_total.load();
+}
+
+QStringList SincronizacoesContadas::arquivos() const {
+    const std::lock_guard t(g_trava);
+    QStringList r;
+    for (const std::string& a : g_arquivos)
+        r << QFile::decodeName(QByteArray::fromStdString(a));
+    return r;
 }
 
 } // namespace zub::teste

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <sys/stat.h>
@@ -172,7 +173,6 @@ TEST_F(Transmissao, ComplementarComDoisPDFsDadosDepoisZip) {
 
 TEST_F(Transmissao, ProntoAtendimentoVaiSozinhoEOutroDiaOutroContador) {
     const QString arquivo = prontoAtendimento();
-    sListaArquivosPDF = "/antiga/lista.pdf"; // a previous pick's list never reaches this send
     grava(pastaPDFTemp + "velho.pdf", "x");
     dialogos().responde(Resposta::OK).responde(Resposta::OK);
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
@@ -181,8 +181,7 @@ TEST_F(Transmissao, ProntoAtendimentoVaiSozinhoEOutroDiaOutroContador) {
               (QStringList{"O arquivo <SMHA" + base() + ".055> foi transmitido com sucesso.",
                            "O arquivo <SMHA" + base("043") + ".055> foi transmitido com sucesso."}));
     EXPECT_EQ(servidor->Enviados().size(), 2u);
-    // The window's list of an earlier pick is the window's: the send neither read it nor zipped anything.
-    EXPECT_EQ(sListaArquivosPDF, "/antiga/lista.pdf");
+    // An old copy left in the PDFs' work folder is never zipped.
     EXPECT_EQ(recebidos("SMHP" + base()), 0);
     EXPECT_EQ(recebidos("SMHP" + base("043")), 0);
     EXPECT_TRUE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.055"));
@@ -521,7 +520,6 @@ TEST_F(Transmissao, DadosQueOServidorTemNaoSaoEnviadosDuasVezes) {
                 // prepares the client folders again (emptying them) and signs in.
                 ReiniciaEstadoNubrixel();
                 contadorNubrixel.clear();
-                sListaArquivosPDF.clear();
                 carregaGerenciador();
                 pastasNubrixel();
                 RegistraParametrosNubrixel();
@@ -1046,6 +1044,18 @@ TEST_F(EnvioPendenteTeste, InicioGuardaOsArquivosDoEnvioPendente) {
 
 class PDFGrandeDemais : public EnvioPendenteTeste, public ::testing::WithParamInterface<bool> {};
 
+// The bytes this process has read so far (the kernel's count of every read, "rchar"); -1 when it
+// cannot be had.
+qint64 BytesLidos() {
+    QFile f("/proc/self/io");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("rchar:"))
+            return l.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 // A PDF larger than a zip carries (replaced by one after the billing file was checked) is never left
 // out of the zip with the data file sent alone: a new transmission and a resumed one stop before
 // sending anything, and go once the PDF is a smaller one again.
@@ -1063,8 +1073,12 @@ TEST_P(PDFGrandeDemais, ParaAntesDeEnviar) {
     }
     const std::size_t enviados = servidor->Enviados().size();
     dialogos().responde(Resposta::OK);
+    const qint64 lidosAntes = BytesLidos();
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH),
               retomada ? FimTransmissaoArquivo::Falhou : FimTransmissaoArquivo::Recusada);
+    // Refused by its size, never read (a resume once digested the whole gigabyte before refusing it).
+    ASSERT_GE(lidosAntes, 0);
+    EXPECT_LT(BytesLidos() - lidosAntes, LimitePDFZip / 16);
     EXPECT_EQ(dialogos().mensagens(),
               QStringList{QString("Os PDFs abaixo, indicados no arquivo SMH, têm mais de 1 GB e não cabem no "
                                   "arquivo dos PDFs. ") +
@@ -1351,6 +1365,150 @@ INSTANTIATE_TEST_SUITE_P(Casos, RetomadaRecusada, ::testing::Values("qnt-obtem-c
                                         ? std::string("PedidoDaChave")
                                         : std::string("FimRepetido");
                          });
+
+class RecusasAntesDeComecar : public EnvioPendenteTeste, public ::testing::WithParamInterface<bool> {};
+
+// A data file refused before its transfer began gives back the number the press reserved and leaves no
+// record, however the press came to it: two presses refused in a row, or a resume refused by a server that
+// lost the send (its history does not list it) and then the new send refused. The next press sends under
+// the number given back, and never tells of a send that may be at the insurer.
+TEST_P(RecusasAntesDeComecar, DevolvemONumeroENaoDeixamRegistro) {
+    const bool retomada = GetParam();
+    const QString arquivo = complementar();
+    if (retomada) {
+        interrompe(arquivo);
+        historico.esquecidos.insert(dados().toStdString());
+    }
+    // The resume's key request refused once (a server that lost the send); every new send's identifier
+    // refused after it.
+    std::atomic<bool> chaveRecusada{!retomada};
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        if (p.Nome() == "qnt-obtem-chave" && !chaveRecusada.exchange(true))
+            return qnt500::teste::RespostaPara(p, "", 652);
+        if (p.Nome() == "qnt-arquivo-con_ident" && chaveRecusada)
+            return qnt500::teste::RespostaPara(p, "", 652);
+        return catalogo(p);
+    });
+    const char* contador = retomada ? "043" : "042";
+    for (int vez = 0; vez < (retomada ? 1 : 2); ++vez) {
+        SCOPED_TRACE(vez);
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK).responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::DadosNaoEnviados);
+        const QStringList m = dialogos().mensagens();
+        ASSERT_EQ(m.size(), retomada ? 2 : 1) << m.join("|").toStdString();
+        if (retomada) {
+            EXPECT_TRUE(m[0].endsWith("vão agora como um envio novo, com outro número."))
+                << m[0].toStdString();
+        }
+        EXPECT_TRUE(m.last().startsWith("Ocorreu o erro Nubrixel: 652 ")) << m.last().toStdString();
+        EXPECT_FALSE(m.last().contains("pode já ter")) << m.last().toStdString();
+        EXPECT_TRUE(leArquivo("gerenciador.txt")
+                        .contains(QByteArray("contadorNubrixel=") + (retomada ? "42" : "41") + "\r\n"))
+            << "the number reserved by the press given back";
+        EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    }
+    restauraServidor();
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados(contador) + "> e <" +
+                                                  zip(contador) + "> foram transmitidos com sucesso."});
+    EXPECT_EQ(recebidos(dados(contador)), 1);
+    EXPECT_EQ(recebidos(zip(contador)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RecusasAntesDeComecar, ::testing::Bool(), [](const auto& i) {
+    return std::string(i.param ? "RetomadaRecusadaEEnvioNovoRecusado" : "DuasPressoesRecusadas");
+});
+
+// A zip whose resume the server refuses every time (its transfer cut, the resume answered 652): the history
+// is asked once, the zip it does not list goes anew once, and refused again the press ends with the zip
+// not confirmed and still recorded, rather than going round without end.
+TEST_F(EnvioPendenteTeste, ZipCujaRetomadaESempreRecusadaNaoGiraSemFim) {
+    const QString arquivo = complementar();
+    // Past six refusals the server lets the zip go, so that a press that goes round ends.
+    std::atomic<int> recusas{0};
+    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+        if (recebidos(dados()) > 0 && recusas < 6) {
+            if (p.Nome() == "qnt-envio-transm") {
+                qnt500::teste::Resposta r = catalogo(p);
+                r.acao = qnt500::teste::Resposta::Acao::Fecha;
+                return r;
+            }
+            if (p.Nome() == "qnt-envio-reinicio") {
+                ++recusas;
+                return qnt500::teste::RespostaPara(p, "", 652);
+            }
+        }
+        return catalogo(p);
+    });
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::PDFsNaoEnviados)
+        << dialogos().mensagens().join("|").toStdString();
+    restauraServidor();
+    EXPECT_EQ(recusas, 2) << "the zip's resume refused, the zip sent anew once, its resume refused again";
+    EXPECT_EQ(recebidos(dados()), 1);
+    EXPECT_EQ(recebidos(zip()), 0);
+    EXPECT_EQ(pedidos().count("qnt-arquivos-con_env"), 1) << "the history asked once";
+    ASSERT_TRUE(RegistroEnvioPendente().has_value());
+    EXPECT_TRUE(RegistroEnvioPendente()->dadosEnviados());
+}
+
+// A data file in flight whose restart name came back to no one (the program ended inside the call) and
+// cannot be kept now (something that is not a file stands where it is written): the library's restart is
+// found but not tied to the send, so the history is asked (it lists the file) and the data file never goes
+// twice; its zip goes alone.
+TEST_F(EnvioPendenteTeste, ReinicioQueNaoPodeSerGuardadoPerguntaAoHistorico) {
+    const QString arquivo = complementar();
+    interrompe(arquivo);
+    ASSERT_TRUE(QFile::remove(DirTrab + dados() + ".reinicio"));
+    ASSERT_TRUE(QDir().mkpath(DirTrab + dados() + ".reinicio/dentro"));
+    reinicia();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(recebidos(dados()), 1) << "the data file sent again";
+    EXPECT_EQ(recebidos(zip()), 1);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].contains("mostra que o ZUB o recebeu: ele não foi enviado de novo"))
+        << dialogos().mensagens()[0].toStdString();
+    QDir(DirTrab + dados() + ".reinicio").removeRecursively();
+}
+
+// A send every file of which the server confirmed before the program ended, its record left, and then
+// another billing file pressed: the recorded send is told and settled, and the file pressed is not sent,
+// its end "refused" (its pick stays, to press again), never "sent". The next press sends it.
+TEST_F(EnvioPendenteTeste, OutroArquivoSobreEnvioConfirmadoNaoEDitoEnviado) {
+    const QString arquivo = complementar();
+    std::optional<EnvioPendente> naCaixa;
+    dialogos().aoMostrarMensagem = [&](const QString&) { naCaixa = RegistroEnvioPendente(); };
+    dialogos().responde(Resposta::OK);
+    ASSERT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    dialogos().aoMostrarMensagem = {};
+    ASSERT_TRUE(naCaixa.has_value());
+    ASSERT_EQ(naCaixa->estado, EstadoEnvio::Confirmado);
+    // As the program left it at the success box; started again, another billing file pressed.
+    GuardaEnvioPendente(arquivo, *naCaixa);
+    reinicia();
+    const QString outro = prontoAtendimento();
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(outro, pastaSMH), FimTransmissaoArquivo::Recusada);
+    ASSERT_EQ(dialogos().mensagens().size(), 1);
+    EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
+        "A transmissão interrompida do arquivo SMH <SMH00123.035> tinha sido confirmada pelo servidor"))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_EQ(servidor->Enviados().size(), 2u) << "nothing sent";
+    EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.055")) << "no copy of the file not sent";
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt")) << "the confirmed send settled";
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+    // The next press sends the file pressed, under the next number.
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(outro, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"O arquivo <SMHA" + base("043") + ".055> foi transmitido com sucesso."});
+}
 
 // The number and the record are on disk, synced, before the box that tells the send was interrupted:
 // a program ended while the box waits (a kill, a logout) leaves both, and the next press resumes.

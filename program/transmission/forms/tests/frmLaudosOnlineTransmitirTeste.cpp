@@ -124,7 +124,6 @@ TEST_F(JanelaTransmissao, LegendasPorTipo) {
                  {"085", "Transmissão ao ZUB - Conta Ambulatorial"}};
     for (const auto& c : casos) {
         sTipoArquivoTransmissao = c.tipo;
-        sListaArquivosPDF = "antiga";
         frmLaudosOnlineTransmitir f;
         EXPECT_EQ(f.windowTitle(), c.legenda);
         // Wide enough for the frame to show the whole title in bold beside its icon and buttons
@@ -134,7 +133,6 @@ TEST_F(JanelaTransmissao, LegendasPorTipo) {
         negrito.setBold(true);
         EXPECT_GE(f.width(), QFontMetrics(negrito).horizontalAdvance(f.windowTitle()) + 100) << c.tipo;
         EXPECT_EQ(f.lblArquivosEm->text(), "Arquivos em " + pastaSMH);
-        EXPECT_TRUE(sListaArquivosPDF.isEmpty());
         if (QString(c.tipo) == "035") {
             EXPECT_EQ(f.Label1->text(), "Selecione o arquivo de dados para transmitir (SMHxxxxx.035):");
             EXPECT_EQ(f.Label4->text(), "Estes arquivos estão na pasta " + caminhoPDF);
@@ -152,7 +150,6 @@ TEST_F(JanelaTransmissao, EscolhaValidaPeloTrabalhoDoTipoEListaOsPDFs) {
     EXPECT_TRUE(f.cmdTransmitir->isEnabled());
     EXPECT_EQ(pdfs(f), (QStringList{"a.pdf", "b.pdf"}));
     EXPECT_EQ(f.lblContaArquivos->text(), "2 arquivos");
-    EXPECT_EQ(sListaArquivosPDF, caminhoPDF + "a.pdf\r" + caminhoPDF + "b.pdf");
     EXPECT_TRUE(f.frmAguarde->isHidden());
     EXPECT_TRUE(dialogos().exibidas().isEmpty());
 
