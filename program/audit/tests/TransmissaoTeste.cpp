@@ -13,6 +13,7 @@
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoTags.h"
+#include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasNubrixel.h"
@@ -999,6 +1000,15 @@ TEST_P(EnvioCruzado, TerminaOEnvioDaOutraListaEMarcaSoAQuela) {
         }
     }
     ASSERT_TRUE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
+    // The other window asks first, saying whose send goes and what is left.
+    EXPECT_EQ(
+        PerguntaTransmissao(ListaDoEnvio(para), 2),
+        "Há uma transmissão interrompida da " + nomeLista(de) +
+            ", e não desta lista. Ela será concluída "
+            "agora, e as " +
+            linhasDe(de) +
+            " que ela leva serão marcadas como enviadas naquela lista; os PDFs desta lista não irão agora: "
+            "pressione 'Transmitir arquivos' de novo depois dela para enviá-los. Deseja continuar?");
     // The other window's press.
     dialogos().limpa();
     dialogos().responde(Resposta::OK);
