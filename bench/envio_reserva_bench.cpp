@@ -46,7 +46,7 @@ Instalacao& Inst() {
 void BM_ReservaEEncerra(benchmark::State& state) {
     const QString origem = Inst().arquivo(state.range(0));
     for (auto _ : state) {
-        const NumeroReservado n = ReservaNumeroEnvio(origem, [&](const QString& c) {
+        const NumeroReservado n = ReservaNumeroEnvio(ListaEnvio::Faturamento, origem, [&](const QString& c) {
             return EnvioPendente{c,
                                  QStringLiteral("SMHC") + c + QStringLiteral(".075"),
                                  QStringLiteral("SMHP") + c,

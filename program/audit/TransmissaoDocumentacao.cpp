@@ -77,7 +77,7 @@ class EstradaDocumentacao : public EstradaEnvio {
 public:
     EstradaDocumentacao(TipoLista t, LinhasLista& linhas)
         : m_tipo(t), m_linhas(linhas), m_hoje(relogio().hoje().toString(QStringLiteral("ddMMyy"))) {}
-    RegistroEnvio qual() const override { return RegistroEnvio::Documentacao; }
+    ListaEnvio lista() const override { return ListaDoEnvio(m_tipo); }
     QString rotina() const override {
         return auditoria() ? QStringLiteral("transmiteAuditoria")
                            : QStringLiteral("transmiteRecursoEletronico");
@@ -87,6 +87,13 @@ public:
                            : QStringLiteral("geraArquivoDados_RecursoEletronico");
     }
     std::optional<Recusa> confereAntes() override { return ConfereLista(m_tipo, m_linhas); }
+    // A list with no row to send never becomes a send (a recorded one still goes on).
+    std::optional<Recusa> confereNovo() override {
+        for (const LinhaLista& l : m_linhas)
+            if (l.aEnviar())
+                return std::nullopt;
+        return Recusa{{MensagemNadaATransmitir(), Icone::Informacao}};
+    }
     bool relePastas() const override { return true; }
     bool prendeNaFalha() const override { return true; }
     EnvioPendente nomes(const QString& contador) override {
@@ -107,14 +114,17 @@ public:
         p.dados = GeraArquivoDados(m_tipo, m_linhas, semExtensao, int(e.chaves.size()), &p.pdfs);
         return p;
     }
-    // The rows of a whole send marked, in the database and on the screen.
+    // The rows of a whole send marked in the table of the list that made it, and on the screen when
+    // that list is this window's.
     void assenta(const EnvioPendente& e, const QByteArray&) override {
+        const TipoLista t = e.lista == ListaEnvio::Recurso ? TipoLista::Reanalise : TipoLista::Auditoria;
         Transacao tr(wsPadrao);
         for (const QString& chave : e.chaves)
-            bdPrestador.executa("UPDATE " + TabelaLista(m_tipo) + " SET enviado = 'X' WHERE " +
-                                    ChaveLista(m_tipo) + " = ?",
-                                {chave});
+            bdPrestador.executa(
+                "UPDATE " + TabelaLista(t) + " SET enviado = 'X' WHERE " + ChaveLista(t) + " = ?", {chave});
         tr.confirma();
+        if (e.lista != lista())
+            return;
         for (LinhaLista& l : m_linhas)
             if (e.chaves.contains(l.chave))
                 l.colunas[1] = QStringLiteral("X");
@@ -137,6 +147,15 @@ private:
 };
 
 } // namespace
+
+ListaEnvio ListaDoEnvio(TipoLista t) {
+    return t == TipoLista::Auditoria ? ListaEnvio::Auditoria : ListaEnvio::Recurso;
+}
+
+QString MensagemNadaATransmitir() {
+    return QStringLiteral("Não existem arquivos para transmitir. São transmitidos os arquivos informados na "
+                          "coluna 'Arquivo PDF', e que ainda não foram enviados.");
+}
 
 QString PrefixoDados(TipoLista t) {
     return t == TipoLista::Auditoria ? QStringLiteral("SMHT") : QStringLiteral("SMHR");
@@ -161,6 +180,8 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
     case FimPressao::Travada:
     case FimPressao::PDFsNaoEnviados:
         return FimTransmissao::Travada;
+    case FimPressao::OutraLista:
+        return FimTransmissao::OutraLista;
     case FimPressao::Enviada:
         break;
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "program/audit/ListaDocumentacao.h"
+#include "program/transmission/EnvioPendente.h"
 
 #include <functional>
 
@@ -19,12 +20,19 @@ enum class FimTransmissao {
     PrimeiroEnvioFalhou, // as Travada; the help button becomes "Fechar"
     Abandonada,          // a step failed and the user gave up in the error window: the window is free
     Enviada,
+    OutraLista, // the other list's recorded send finished, its rows marked: this list's rows go at the
+                // next press, the window is free
 };
 
 // The transmission names: the zip "SMHP" + base (+ "T" for the audit), the data file "SMHT"/"SMHR"
 // + base, sent with ".091"/".090".
 QString PrefixoDados(TipoLista t);
 QString ExtensaoDados(TipoLista t);
+
+// The list's sends as the record knows them.
+ListaEnvio ListaDoEnvio(TipoLista t);
+// Told when a list has no row to send (a PDF named, not yet sent).
+QString MensagemNadaATransmitir();
 
 // Runs the transmission of the rows to send of `linhas` (marked "X" on success). `ocupado` is
 // told when the work begins (true) and when the window may be used again (false: on success, and

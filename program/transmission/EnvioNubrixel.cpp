@@ -23,23 +23,25 @@
 
 namespace zub {
 
-NumeroReservado ReservaNumeroEnvio(const QString& origem,
+NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem,
                                    const std::function<EnvioPendente(const QString& contador)>& registro) {
     const QString memoria = contadorNubrixel;
     NumeroReservado n;
     n.m_anterior = ContadorGravado();
-    n.m_registro = origem.isEmpty() ? RegistroEnvio::Documentacao : RegistroEnvio::Faturamento;
+    n.m_registro = RegistroDaLista(lista);
     contadorNubrixel = n.m_anterior;
     n.m_contador = AvancaContadorNubrixel();
     // The record first: a record whose number the counter does not hold yet stands for nothing
     // sent, as no file goes before both are on disk.
     try {
-        if (!origem.isEmpty()) {
+        if (n.m_registro == RegistroEnvio::Faturamento) {
             n.m_resumo = ResumoArquivo(origem);
             if (n.m_resumo.isEmpty())
                 LancaErro(erros::AcessoNegado, origem);
         }
-        GuardaEnvioPendente(origem, registro(n.m_contador), n.m_resumo);
+        EnvioPendente e = registro(n.m_contador);
+        e.lista = lista;
+        GuardaEnvioPendente(origem, e, n.m_resumo);
     } catch (...) {
         contadorNubrixel = memoria;
         throw;
@@ -72,10 +74,28 @@ QString Nome(const QString& n) {
     return QLatin1Char('<') + n + QLatin1Char('>');
 }
 
+// The rows a documentation list's send carries, as its window calls them.
+QString LinhasDaLista(ListaEnvio l) {
+    return l == ListaEnvio::Auditoria ? QStringLiteral("notas") : QStringLiteral("referências");
+}
+
+// Said first in every box of a press that goes on with the send another list recorded.
+QString AvisoOutraLista(ListaEnvio l) {
+    return QStringLiteral("A transmissão interrompida tratada agora é da ") + NomeLista(l) +
+           QStringLiteral(", e não desta lista.\n\n");
+}
+
+// Said once that send is settled: whose rows were marked, and what is left to this list.
+QString FimOutraLista(ListaEnvio l) {
+    return QStringLiteral("As ") + LinhasDaLista(l) +
+           QStringLiteral(" que ela levava foram marcadas como enviadas naquela lista. Os PDFs desta lista "
+                          "não foram transmitidos: pressione 'Transmitir arquivos' de novo para enviá-los.");
+}
+
 } // namespace
 
 QString MensagemEnvioConfirmado(const EnvioPendente& e) {
-    const QString de = e.arquivoSMH.isEmpty()
+    const QString de = e.lista != ListaEnvio::Faturamento
                            ? QStringLiteral(" da documentação")
                            : QStringLiteral(" do arquivo SMH ") + Nome(pegaNomeArquivo(e.arquivoSMH));
     return QStringLiteral("A transmissão interrompida") + de +
@@ -87,12 +107,12 @@ QString MensagemEnvioConfirmado(const EnvioPendente& e) {
            QStringLiteral(" Eles constam do histórico de arquivos enviados e não foram enviados de novo.");
 }
 
-EnvioNubrixel::EnvioNubrixel(RegistroEnvio qual, PassoEnvio passo, const QString& caminho)
-    : m_qual(qual), m_passo(std::move(passo)), m_caminho(caminho),
+EnvioNubrixel::EnvioNubrixel(ListaEnvio lista, PassoEnvio passo, const QString& caminho)
+    : m_lista(lista), m_qual(RegistroDaLista(lista)), m_passo(std::move(passo)), m_caminho(caminho),
       m_origem(caminho.isEmpty() ? QString() : pegaNomeArquivo(caminho)) {}
 
 EnvioNubrixel::Exame EnvioNubrixel::examina() {
-    SituacaoPendente s = ExaminaEnvioPendente(m_caminho);
+    SituacaoPendente s = ExaminaEnvioPendente(m_qual, m_caminho);
     switch (s.caso) {
     case SituacaoPendente::Nenhum:
         break;
@@ -103,6 +123,7 @@ EnvioNubrixel::Exame EnvioNubrixel::examina() {
         return {Exame::Perdido, MensagemEnvioPendentePerdido(s)};
     case SituacaoPendente::Retomavel:
         m_envio = std::move(s.envio);
+        m_outra = m_envio.lista != m_lista;
         m_resumo = s.resumo == "-" ? QByteArray() : s.resumo;
         if (EnvioConcluido(m_envio))
             return {Exame::Confirmado, MensagemEnvioConfirmado(m_envio)};
@@ -128,8 +149,9 @@ bool EnvioNubrixel::reserva(const std::function<EnvioPendente(const QString& con
                 m_recusa = c.texto;
                 return;
             }
-            m_numero = ReservaNumeroEnvio(m_caminho, [&](const QString& c) {
+            m_numero = ReservaNumeroEnvio(m_lista, m_caminho, [&](const QString& c) {
                 m_envio = registro(c);
+                m_envio.lista = m_lista;
                 return m_envio;
             });
             m_resumo = m_numero->resumo();
@@ -196,19 +218,41 @@ EnvioNubrixel::Decisao EnvioNubrixel::perguntaHistorico(const QString& arquivo, 
             GuardaReinicio(arquivo, QString());
             return Decisao::Segue;
         }
+        const QString naoMostra = QStringLiteral("O envio do arquivo ") + Nome(arquivo) +
+                                  QStringLiteral(" não pôde continuar (") + porque +
+                                  QStringLiteral("), e o histórico de arquivos enviados não o mostra");
+        if (m_novoFeito) {
+            // One press goes as a new send once: the second send's end unconfirmed stops it, recorded, and
+            // the next press asks again.
+            fim = {FimEnvioNubrixel::DadosNaoConfirmados,
+                   naoMostra + QStringLiteral(". Ele já era o envio novo desta transmissão e não irá de novo "
+                                              "agora.\n\nEnvio não confirmado: ele continua registrado. "
+                                              "Confira o histórico de arquivos enviados e transmita de novo "
+                                              "mais tarde: o histórico será consultado outra vez.")};
+            return Decisao::Para;
+        }
         if (!marca([&] { EsqueceEnvioPerdido(m_qual); })) {
             fim = {FimEnvioNubrixel::Falhou, {}};
             return Decisao::Para;
         }
-        fim = {
-            FimEnvioNubrixel::EnvioNovo,
-            QStringLiteral("O envio do arquivo ") + Nome(arquivo) + QStringLiteral(" não pôde continuar (") +
-                porque +
-                QStringLiteral("), e o histórico de arquivos enviados não o mostra: o ZUB não o recebeu. ") +
-                (m_envio.zip.isEmpty() ? QStringLiteral("Ele vai agora")
-                                       : QStringLiteral("Ele e o arquivo dos PDFs ") + Nome(m_envio.zip) +
-                                             QStringLiteral(" vão agora")) +
-                QStringLiteral(" como um envio novo, com outro número.")};
+        if (m_outra) {
+            // Another list's rows are that list's to send: they stay unsent, for its window.
+            fim = {FimEnvioNubrixel::EnvioNovo,
+                   naoMostra + QStringLiteral(": o ZUB não o recebeu. O envio foi esquecido: as ") +
+                       LinhasDaLista(m_envio.lista) +
+                       QStringLiteral(" que ele levava continuam não enviadas e irão como um envio novo, com "
+                                      "outro número, quando forem transmitidas na ") +
+                       NomeLista(m_envio.lista) +
+                       QStringLiteral(". Os PDFs desta lista não foram transmitidos: pressione 'Transmitir "
+                                      "arquivos' de novo para enviá-los.")};
+            return Decisao::Para;
+        }
+        fim = {FimEnvioNubrixel::EnvioNovo,
+               naoMostra + QStringLiteral(": o ZUB não o recebeu. ") +
+                   (m_envio.zip.isEmpty() ? QStringLiteral("Ele vai agora")
+                                          : QStringLiteral("Ele e o arquivo dos PDFs ") + Nome(m_envio.zip) +
+                                                QStringLiteral(" vão agora")) +
+                   QStringLiteral(" como um envio novo, com outro número.")};
         return Decisao::Para;
     }
     // Out of reach: the send stays recorded, its call marked in flight, and the next press asks again.
@@ -453,8 +497,12 @@ std::optional<Recusa> ConfereCliente(EstradaEnvio& estrada) {
 
 } // namespace
 
+QString EstradaEnvio::SucessoSimples(const EnvioPendente& e, bool soZip) {
+    return soZip ? MensagemTransmitidos(e.zip, {}) : MensagemTransmitidos(e.dados, e.zip);
+}
+
 QStringList EstradaEnvio::sucesso(const EnvioPendente& e, bool soZip, bool) const {
-    return {soZip ? MensagemTransmitidos(e.zip, {}) : MensagemTransmitidos(e.dados, e.zip)};
+    return {SucessoSimples(e, soZip)};
 }
 
 Palavras PalavrasDoFim(const FimEnvioNubrixel& fim) {
@@ -477,8 +525,15 @@ QString MensagemSoZip(const EnvioPendente& e) {
            Nome(e.dados) + QStringLiteral(" já foi recebido pelo ZUB e não irá de novo.");
 }
 
-QString PerguntaTransmissao(int conta) {
+QString PerguntaTransmissao(ListaEnvio lista, int conta) {
     const std::optional<EnvioPendente> e = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+    if (e && e->lista != lista)
+        return QStringLiteral("Há uma transmissão interrompida da ") + NomeLista(e->lista) +
+               QStringLiteral(", e não desta lista. Ela será concluída agora, e as ") +
+               LinhasDaLista(e->lista) +
+               QStringLiteral(" que ela leva serão marcadas como enviadas naquela lista; os PDFs desta lista "
+                              "não irão agora: pressione 'Transmitir arquivos' de novo depois dela para "
+                              "enviá-los. Deseja continuar?");
     if (e && e->dadosEnviados() && !EnvioConcluido(*e))
         return MensagemSoZip(*e) + QStringLiteral(" Deseja continuar?");
     return QStringLiteral(
@@ -558,9 +613,17 @@ std::optional<FimPressao> EnvioNubrixel::novo(EstradaEnvio& estrada,
 }
 
 FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
-                                    const std::function<Resposta(const Palavras&)>& diz,
+                                    const std::function<Resposta(const Palavras&)>& dizJanela,
                                     const std::function<void(bool)>& liga) {
     m_liga = liga;
+    // Once the send recorded is known to be another list's, every box says so first.
+    const std::function<Resposta(const Palavras&)> diz = [&](const Palavras& p) {
+        if (!m_outra)
+            return dizJanela(p);
+        Palavras q = p;
+        q.texto = AvisoOutraLista(m_envio.lista) + q.texto;
+        return dizJanela(q);
+    };
     const auto fimDaFalha = [&](FimPressao f) {
         if (!estrada.prendeNaFalha())
             liga(false);
@@ -592,10 +655,10 @@ FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
         if (deste && !marca([&] { estrada.assenta(m_envio, m_resumo); }))
             return FimPressao::Abandonada;
         liga(false);
-        diz({exame.texto});
+        diz({m_outra ? exame.texto + QStringLiteral("\n\n") + FimOutraLista(m_envio.lista) : exame.texto});
         if (!encerra())
             return FimPressao::Abandonada;
-        return deste ? FimPressao::Enviada : FimPressao::Recusada;
+        return m_outra ? FimPressao::OutraLista : deste ? FimPressao::Enviada : FimPressao::Recusada;
     }
     bool retomada = exame.caso == Exame::Retoma;
     if (retomada && !preparaZipRetomado(diz))
@@ -617,9 +680,15 @@ FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
         case FimEnvioNubrixel::Enviado:
             break;
         case FimEnvioNubrixel::EnvioNovo:
-            // The server has not the data file: told, the files go now as a new send, under the next number.
+            // Another list's send the server has not: told and forgotten, that list's rows go from its
+            // window. This list's: told, the files go now as a new send under the next number, once.
+            if (m_outra) {
+                liga(false);
+                return FimPressao::Recusada;
+            }
             retomada = false;
             m_perdido = false;
+            m_novoFeito = true;
             continue;
         case FimEnvioNubrixel::DadosNaoEnviados:
             return fimDaFalha(FimPressao::DadosNaoEnviados);
@@ -636,7 +705,10 @@ FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
         // while the box is up leaves the record, and the next press tells what happened.
         if (!marca([&] { estrada.assenta(m_envio, m_resumo); }))
             return FimPressao::Abandonada;
-        QStringList caixas = estrada.sucesso(m_envio, soZip, retomada);
+        // Another list's send is told in plain words: what went, whose rows were marked, what is left.
+        QStringList caixas = m_outra ? QStringList{EstradaEnvio::SucessoSimples(m_envio, soZip) +
+                                                   QStringLiteral("\n\n") + FimOutraLista(m_envio.lista)}
+                                     : estrada.sucesso(m_envio, soZip, retomada);
         if (!fim.texto.isEmpty() && !caixas.isEmpty())
             caixas.first() = fim.texto + QStringLiteral("\n\n") + caixas.first();
         liga(false);
@@ -645,7 +717,7 @@ FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
         if (!encerra())
             return FimPressao::Abandonada;
         liga(false);
-        return FimPressao::Enviada;
+        return m_outra ? FimPressao::OutraLista : FimPressao::Enviada;
     }
 }
 
@@ -659,7 +731,7 @@ FimPressao TransmiteEnvio(EstradaEnvio& estrada, const std::function<void(bool)>
         emCurso = sim;
     };
     EnvioNubrixel envio(
-        estrada.qual(),
+        estrada.lista(),
         [&](const std::function<void()>& f) {
             return Tenta(
                 estrada.rotina(),

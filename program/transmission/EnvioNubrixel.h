@@ -32,7 +32,7 @@ public:
 
 private:
     NumeroReservado() = default;
-    friend NumeroReservado ReservaNumeroEnvio(const QString&,
+    friend NumeroReservado ReservaNumeroEnvio(ListaEnvio, const QString&,
                                               const std::function<EnvioPendente(const QString&)>&);
     QString m_anterior;
     QString m_contador;
@@ -40,11 +40,11 @@ private:
     QByteArray m_resumo;
 };
 
-// Reads the counter from disk, steps it, records the send that `registro` builds for the stepped
-// number (GuardaEnvioPendente of `origem`) and then stores the stepped counter, each synced. From
-// here the number is spent. contadorNubrixel holds it. An empty `origem` is a documentation send. A failure
-// leaves neither the record nor the counter changed.
-NumeroReservado ReservaNumeroEnvio(const QString& origem,
+// Reads the counter from disk, steps it, records the send of `lista` that `registro` builds for the
+// stepped number (GuardaEnvioPendente of `origem`, the billing file; empty for a documentation list)
+// and then stores the stepped counter, each synced. From here the number is spent. contadorNubrixel
+// holds it. A failure leaves neither the record nor the counter changed.
+NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem,
                                    const std::function<EnvioPendente(const QString& contador)>& registro);
 
 // Nothing carrying `n` left: the record goes and the counter is put back, when it is still `n`.
@@ -92,6 +92,8 @@ enum class FimPressao {
     DadosNaoConfirmados, // the data file's end unknown: the send stays recorded
     PDFsNaoEnviados,     // the data file went, its zip did not (recorded, unless `encerra`)
     Enviada,             // every file of the road's send confirmed, the road's part done, the send settled
+    OutraLista,          // the send another list recorded went on and was settled, its rows marked (told
+                         // as that list's); this list's rows did not go: the next press sends them
 };
 
 // A check of a road that stops the press (or, `pergunta`, asks whether it goes on: it goes on on "Sim").
@@ -106,7 +108,8 @@ struct Recusa {
 class EstradaEnvio {
 public:
     virtual ~EstradaEnvio() = default;
-    virtual RegistroEnvio qual() const = 0;
+    // The list the road sends (its record is RegistroDaLista of it).
+    virtual ListaEnvio lista() const = 0;
     // The billing file as the clerk picked it (empty: a documentation send).
     virtual QString caminho() const { return {}; }
     // The routine the error window names.
@@ -130,12 +133,15 @@ public:
     virtual QString rotinaPreparo() const { return rotina(); }
     // Whether the record keeps the zip's PDFs (a zip not begun is then built again from them on resume).
     virtual bool guardaPDFs() const { return false; }
-    // The road's part once every file went: the dated copy, the rows marked sent (`resumo`: the billing
-    // file's digest the record holds). `deste`: the send recorded is of what the clerk pressed for now.
+    // The road's part once every file went: the dated copy, the rows of the list that made `e` marked
+    // sent (that list's, also when another list's window finished it; `resumo`: the billing file's
+    // digest the record holds). `deste`: the send recorded is of what the clerk pressed for now.
     virtual void assenta(const EnvioPendente& e, const QByteArray& resumo) = 0;
     virtual bool deste(const EnvioPendente&) const { return true; }
     // The success told: one box, or the appeal's files one each.
     virtual QStringList sucesso(const EnvioPendente& e, bool soZip, bool retomada) const;
+    // The files of `e` told transmitted in one sentence (its zip alone, `soZip`).
+    static QString SucessoSimples(const EnvioPendente& e, bool soZip);
     // A failure leaves the window busy (it must be opened again) rather than free.
     virtual bool prendeNaFalha() const { return false; }
 };
@@ -150,9 +156,10 @@ FimPressao TransmiteEnvio(EstradaEnvio& estrada, const std::function<void(bool)>
 // is the road's (EstradaEnvio::sucesso); every other end is told with its icon.
 Palavras PalavrasDoFim(const FimEnvioNubrixel& fim);
 
-// What the documentation window asks before a press: the rows' PDFs, or, when a recorded send's data
-// file went already, that only its zip goes. `conta`: the rows to send.
-QString PerguntaTransmissao(int conta);
+// What the window of documentation list `lista` asks before a press: the rows' PDFs (`conta`: the rows
+// to send); when a recorded send's data file went already, that only its zip goes; when the recorded send
+// is another list's, that it is finished first and this list's PDFs go at the next press.
+QString PerguntaTransmissao(ListaEnvio lista, int conta);
 // Said before a recorded zip goes alone, on both roads.
 QString MensagemSoZip(const EnvioPendente& e);
 
@@ -172,11 +179,16 @@ struct PassosEnvioNubrixel;
 // and the next press asks again. It owns the send from the press on: what the record says, the number
 // (reserved, or given back), the record, and its settling once the road told the end. Never shows a
 // box: returns what happened with its words.
+//
+// A press of one documentation list that finds the other list's send recorded finishes that send for its
+// list (the road marks that list's rows), tells every box as that list's and sends its own rows at the
+// next press. One press goes "as a new send" once at most: a second end it cannot confirm stops it, the
+// send recorded, and is told.
 class EnvioNubrixel {
 public:
-    // `caminho`: the billing file as the clerk picked it (empty: a documentation send). Every step that
-    // writes to disk runs through `passo`.
-    EnvioNubrixel(RegistroEnvio qual, PassoEnvio passo, const QString& caminho = {});
+    // `lista`: the list pressed for; `caminho`: the billing file as the clerk picked it (empty: a
+    // documentation list). Every step that writes to disk runs through `passo`.
+    EnvioNubrixel(ListaEnvio lista, PassoEnvio passo, const QString& caminho = {});
 
     // What the record says at this press, before anything else is done.
     struct Exame {
@@ -239,6 +251,7 @@ private:
     void liga(bool sim) { m_liga(sim); }
     // A recorded zip not begun built again from its PDFs as they are now; false when it stops.
     bool preparaZipRetomado(const std::function<Resposta(const Palavras&)>& diz);
+    ListaEnvio m_lista;
     RegistroEnvio m_qual;
     EnvioPendente m_envio;
     PassoEnvio m_passo;
@@ -250,6 +263,8 @@ private:
     QByteArray m_resumo; // the billing file's digest the record holds
     std::function<void(bool)> m_liga = [](bool) {};
     bool m_perdido = false;
+    bool m_outra = false;     // the send recorded is another list's than the one pressed for
+    bool m_novoFeito = false; // this press went "as a new send" once already
 };
 
 } // namespace zub

@@ -205,13 +205,20 @@ namespace {
 // written as "%09", "%0A", "%0D" and "%25", so that every name the writer takes the reader reads.
 // Where the send stands is written after the data file's and the zip's names, behind a tab: the
 // library's call for that file begun ("em-curso"), the data file gone ("enviado"), the zip
-// confirmed ("confirmado"). A documentation send's record ends with the keys of the rows it carries.
+// confirmed ("confirmado"). A documentation send's record then says its list ("lista", a tab and
+// "auditoria" or "recurso") and ends with the keys of the rows it carries.
 const QByteArray FormatoRegistro = QByteArrayLiteral("ZubEnvioPendente 3");
 const QByteArray MarcaEnviado = QByteArrayLiteral("enviado");
 const QByteArray MarcaEmCurso = QByteArrayLiteral("em-curso");
 const QByteArray MarcaConfirmado = QByteArrayLiteral("confirmado");
 // A documentation send's rows, a line each: this word, a tab and the row's key.
 const QByteArray MarcaChave = QByteArrayLiteral("chave");
+const QByteArray MarcaLista = QByteArrayLiteral("lista");
+QByteArray PalavraLista(ListaEnvio l) {
+    return l == ListaEnvio::Auditoria ? QByteArrayLiteral("auditoria")
+           : l == ListaEnvio::Recurso ? QByteArrayLiteral("recurso")
+                                      : QByteArray();
+}
 QString NomeRegistro(RegistroEnvio r) {
     return r == RegistroEnvio::Faturamento ? QStringLiteral("SMHPendente.txt")
                                            : QStringLiteral("SMHPendenteDocumentacao.txt");
@@ -306,10 +313,14 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
                        : marcaDados == MarcaEnviado ? EstadoEnvio::DadosConfirmados
                        : marcaDados == MarcaEmCurso ? EstadoEnvio::DadosEmCurso
                                                     : EstadoEnvio::Reservado;
+    std::optional<ListaEnvio> lista;
     for (qsizetype i = 6; i + 1 < l.size(); ++i) {
         const QList<QByteArray> c = l[i].split('\t');
         if (c.size() == 2 && c[0] == MarcaChave && !c[1].isEmpty())
             reg.envio.chaves << Desescapa(c[1]);
+        else if (c.size() == 2 && c[0] == MarcaLista && !lista &&
+                 (c[1] == PalavraLista(ListaEnvio::Auditoria) || c[1] == PalavraLista(ListaEnvio::Recurso)))
+            lista = c[1] == PalavraLista(ListaEnvio::Auditoria) ? ListaEnvio::Auditoria : ListaEnvio::Recurso;
         else if (c.size() == 3)
             reg.envio.pdfs.append({Desescapa(c[0]), Desescapa(c[1]), c[2]});
         else
@@ -320,9 +331,19 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
     // The counter as the reservation steps it, whatever its length (as far as a number of 18 digits).
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,18}$"));
     static const QRegularExpression resumo(QStringLiteral("^([0-9a-f]{64}|-)$"));
-    const EnvioPendente& e = reg.envio;
     const bool documentacao = reg.resumo == "-";
-    if (documentacao != (qual == RegistroEnvio::Documentacao) ||
+    // A documentation record of the version before does not say its list: its data file's name does.
+    if (documentacao && !lista) {
+        if (reg.envio.dados.startsWith(QLatin1String("SMHT")))
+            lista = ListaEnvio::Auditoria;
+        else if (reg.envio.dados.startsWith(QLatin1String("SMHR")))
+            lista = ListaEnvio::Recurso;
+        else
+            return r;
+    }
+    reg.envio.lista = lista.value_or(ListaEnvio::Faturamento);
+    const EnvioPendente& e = reg.envio;
+    if (documentacao != (qual == RegistroEnvio::Documentacao) || (!documentacao && lista) ||
         !resumo.match(QString::fromLatin1(reg.resumo)).hasMatch() || !digitos.match(e.contador).hasMatch() ||
         !e.dados.startsWith(QLatin1String("SMH")) || NomeInseguro(e.dados) || NomeInseguro(e.zip) ||
         e.arquivoSMH.contains(QChar(0)) || documentacao != e.arquivoSMH.isEmpty() ||
@@ -380,6 +401,8 @@ void GravaRegistro(RegistroEnvio qual, const QByteArray& resumo, const EnvioPend
                    Escapa(envio.arquivoSMH) + '\n';
     for (const PDFPendente& p : envio.pdfs)
         b += Escapa(p.noZip) + '\t' + Escapa(p.origem) + '\t' + p.resumo + '\n';
+    if (envio.lista != ListaEnvio::Faturamento)
+        b += MarcaLista + '\t' + PalavraLista(envio.lista) + '\n';
     for (const QString& c : envio.chaves)
         b += MarcaChave + '\t' + Escapa(c) + '\n';
     // What its reader would refuse is not written: the send stops before anything goes, saying why.
@@ -405,13 +428,24 @@ void EsqueceEnvioPendente(RegistroEnvio qual) {
 }
 
 void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio, const QByteArray& resumoDado) {
+    const RegistroEnvio qual = RegistroDaLista(envio.lista);
+    // A billing send is of its billing file, a list's of none: what the reader would refuse is not written.
+    if (origem.isEmpty() != (qual == RegistroEnvio::Documentacao))
+        throw Erro(erros::ArgumentoInvalido, QStringLiteral("Envio sem a lista que o fez."));
     QByteArray resumo = QByteArrayLiteral("-");
-    if (!origem.isEmpty()) {
+    if (qual == RegistroEnvio::Faturamento) {
         resumo = resumoDado.isEmpty() ? ResumoArquivo(origem) : resumoDado;
         if (resumo.isEmpty())
             LancaErro(erros::AcessoNegado, origem);
     }
-    GravaRegistro(origem.isEmpty() ? RegistroEnvio::Documentacao : RegistroEnvio::Faturamento, resumo, envio);
+    GravaRegistro(qual, resumo, envio);
+}
+
+QString NomeLista(ListaEnvio l) {
+    return l == ListaEnvio::Auditoria ? QStringLiteral("lista de auditoria (janela 'Documentação de Notas')")
+           : l == ListaEnvio::Recurso
+               ? QStringLiteral("lista do recurso eletrônico (janela 'Recurso Eletrônico de Notas')")
+               : QStringLiteral("transmissão de arquivo SMH");
 }
 
 qint64 LimiteRegistroEnvio() {
@@ -429,9 +463,9 @@ bool EnvioConcluido(const EnvioPendente& e) {
     return e.estado == EstadoEnvio::Confirmado || (e.dadosEnviados() && e.zip.isEmpty());
 }
 
-SituacaoPendente ExaminaEnvioPendente(const QString& origem) {
+SituacaoPendente ExaminaEnvioPendente(RegistroEnvio qual, const QString& origem) {
     SituacaoPendente s;
-    const RegistroEnvio qual = origem.isEmpty() ? RegistroEnvio::Documentacao : RegistroEnvio::Faturamento;
+    s.registro = qual;
     const LeituraRegistro lido = LeEnvioPendente(qual);
     if (lido.caso == LeituraRegistro::Ausente) {
         // No record, but what a send leaves behind: a record cut while written, or a restart name kept
@@ -530,7 +564,13 @@ QString MensagemEnvioPendentePerdido(const SituacaoPendente& s) {
     const QString de = s.envio.arquivoSMH.isEmpty()
                            ? QString()
                            : QStringLiteral(" (") + pegaNomeArquivo(s.envio.arquivoSMH) + QLatin1Char(')');
-    const bool documentacao = s.envio.arquivoSMH.isEmpty() && !s.envio.dados.isEmpty();
+    // A documentation record, read or not, is told as a list's (the list named when it was read).
+    const QString deNovo = s.registro == RegistroEnvio::Faturamento
+                               ? QStringLiteral("transmita o arquivo SMH de novo: ele irá")
+                           : s.envio.lista == ListaEnvio::Faturamento
+                               ? QStringLiteral("transmita os PDFs da lista de novo: eles irão")
+                               : QStringLiteral("transmita os PDFs da ") + NomeLista(s.envio.lista) +
+                                     QStringLiteral(" de novo: eles irão");
     const QString arquivo = s.envio.dados.isEmpty() ? QStringLiteral("de dados")
                                                     : QLatin1Char('<') + s.envio.dados + QLatin1Char('>');
     if (s.envio.dadosEnviados()) {
@@ -542,9 +582,7 @@ QString MensagemEnvioPendentePerdido(const SituacaoPendente& s) {
                s.motivo +
                QStringLiteral(".\n\nEnvio não confirmado: confira o histórico de arquivos enviados. O ZUB "
                               "pode já ter recebido o arquivo dos PDFs; se não o recebeu, ") +
-               (documentacao ? QStringLiteral("transmita os PDFs da lista de novo: eles irão")
-                             : QStringLiteral("transmita o arquivo SMH de novo: ele irá")) +
-               QStringLiteral(" como um arquivo novo, com outro número.");
+               deNovo + QStringLiteral(" como um arquivo novo, com outro número.");
     }
     return QStringLiteral("O envio do arquivo ") + arquivo + de +
            QStringLiteral(" foi interrompido antes que o servidor o confirmasse e não pode continuar: ") +
@@ -552,9 +590,7 @@ QString MensagemEnvioPendentePerdido(const SituacaoPendente& s) {
            QStringLiteral(
                ".\n\nEnvio não confirmado: confira o histórico de arquivos enviados. O ZUB pode já ter "
                "recebido o arquivo; se não o recebeu, ") +
-           (documentacao ? QStringLiteral("transmita os PDFs da lista de novo: eles irão")
-                         : QStringLiteral("transmita o arquivo SMH de novo: ele irá")) +
-           QStringLiteral(" como um arquivo novo, com outro número.");
+           deNovo + QStringLiteral(" como um arquivo novo, com outro número.");
 }
 
 namespace {

@@ -55,6 +55,11 @@ enum class EstadoEnvio {
     Confirmado,       // every file confirmed: only what settles the send is left
 };
 
+// Which list made a send: the billing file's, or one of the two documentation lists (audit, appeal),
+// which share one record. Each owns what it sends: a press in another list's window that finds it
+// finishes it for that list.
+enum class ListaEnvio { Faturamento, Auditoria, Recurso };
+
 // A send of a data file (and its zip), recorded before its data file goes and until it is settled:
 // the number it carries (reserved on disk), its files in the outgoing folder, what it was made from
 // and where it stands. A send whose end is unknown keeps its prepared files, and the next press of
@@ -68,6 +73,8 @@ struct EnvioPendente {
     EstadoEnvio estado = EstadoEnvio::Reservado;
     // A documentation send: the keys of the list's rows it carries, marked sent once it is confirmed.
     QStringList chaves = {};
+    // The list that made it, whose rows it carries (written with the record).
+    ListaEnvio lista = ListaEnvio::Faturamento;
 
     // The data file went: what is left is the zip, or nothing.
     bool dadosEnviados() const { return estado >= EstadoEnvio::DadosConfirmados; }
@@ -77,10 +84,22 @@ struct EnvioPendente {
 
 // Each road keeps its own record, so that a send of one road pending never stops the other.
 enum class RegistroEnvio { Faturamento, Documentacao };
+// The record a list's sends are kept in: the billing file's, or the one of both documentation lists.
+inline RegistroEnvio RegistroDaLista(ListaEnvio l) {
+    return l == ListaEnvio::Faturamento ? RegistroEnvio::Faturamento : RegistroEnvio::Documentacao;
+}
+// A documentation list as its sends are told: "lista de auditoria (janela 'Documentação de Notas')".
+QString NomeLista(ListaEnvio l);
 
-// Records the send `envio` of the billing file at `origem` (its content's digest; empty `origem`:
-// a documentation send), written whole and synced with its folder; `resumo`, when given, is that
-// digest already taken. Raises zub::Erro.
+// Records the send `envio` in its list's record: of the billing file at `origem` (its content's
+// digest), or of a documentation list (`origem` empty), written whole and synced with its folder;
+// `resumo`, when given, is that digest already taken. Raises zub::Erro (also when `origem` does not
+// go with the list).
+//
+// The record says its list (the line "lista<TAB>auditoria" or "lista<TAB>recurso" of a documentation
+// record). A documentation record of the version before, written without it, is of the list its data
+// file's name says, as that version named them: "SMHT" the audit's, "SMHR" the appeal's; any other is
+// read as damaged (told, its files kept until then).
 void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio, const QByteArray& resumo = {});
 // The most a record may hold: its names and a line per PDF of the largest billing file (9,999 notes
 // of 99 lines, each line with its PDF). The writer refuses a larger one before anything is sent.
@@ -94,8 +113,8 @@ std::optional<EnvioPendente> RegistroEnvioPendente(RegistroEnvio qual = Registro
 // send is left.
 bool EnvioConcluido(const EnvioPendente& e);
 
-// What the record says of a transmission of the billing file at `origem` (empty: a documentation
-// send, which resumes as a billing send does).
+// What the record `qual` says of a transmission (of the billing file at `origem`; a documentation
+// send, with no `origem`, resumes as a billing send does).
 struct SituacaoPendente {
     enum Caso {
         Nenhum,    // no pending transmission
@@ -111,11 +130,12 @@ struct SituacaoPendente {
     EnvioPendente envio;
     QByteArray resumo; // Retomavel: the billing file's digest as recorded ("-": a documentation send)
     QString motivo;
+    RegistroEnvio registro = RegistroEnvio::Faturamento; // the record examined
 };
 // The record as it is now. The record and the files it names stay (a lost one is forgotten by the
 // caller once told); the one thing it deletes is the restart name kept for the recorded data file
 // when that name can no longer resume it (ReinicioGuardado removes the stale entry).
-SituacaoPendente ExaminaEnvioPendente(const QString& origem);
+SituacaoPendente ExaminaEnvioPendente(RegistroEnvio qual, const QString& origem = {});
 // Forgets a lost send once it was told: its record and the restart names kept without a record.
 void EsqueceEnvioPerdido(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // What is told when a pending transmission cannot go on.

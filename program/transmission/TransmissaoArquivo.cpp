@@ -96,7 +96,7 @@ class EstradaFaturamento : public EstradaEnvio {
 public:
     EstradaFaturamento(const QString& caminho, const QString& pastaEscolha)
         : m_caminho(caminho), m_pastaEscolha(pastaEscolha), m_hoje(relogio().hoje()) {}
-    RegistroEnvio qual() const override { return RegistroEnvio::Faturamento; }
+    ListaEnvio lista() const override { return ListaEnvio::Faturamento; }
     QString caminho() const override { return m_caminho; }
     QString rotina() const override { return QStringLiteral("cmdTransmitir_Click"); }
     QString rotinaPreparo() const override { return QStringLiteral("geraArquivoNatural"); }
@@ -195,6 +195,7 @@ FimTransmissaoArquivo TransmiteArquivoSMH(const QString& caminho, const QString&
     EstradaFaturamento estrada(caminho, pastaEscolha);
     switch (TransmiteEnvio(estrada, ocupado)) {
     case FimPressao::Recusada:
+    case FimPressao::OutraLista: // never: the billing record holds the billing file's sends alone
         return FimTransmissaoArquivo::Recusada;
     case FimPressao::Abandonada:
     case FimPressao::Travada:

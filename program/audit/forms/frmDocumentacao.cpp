@@ -302,16 +302,15 @@ void frmDocumentacao::Transmite() {
     for (const LinhaLista& l : m_linhas)
         conta += l.aEnviar() ? 1 : 0;
     if (conta == 0) {
-        MsgBox(QStringLiteral(
-                   "Não existem arquivos para transmitir. São transmitidos os arquivos informados na coluna "
-                   "'Arquivo PDF', e que ainda não foram enviados."),
-               Botoes::OK, Icone::Informacao);
+        MsgBox(MensagemNadaATransmitir(), Botoes::OK, Icone::Informacao);
         return;
     }
     if (Auditoria(m_tipo) && !verificaRelatorioCompleto(m_linhas))
         return;
-    // Only a recorded zip whose data file went is said to go alone.
-    if (MsgBox(PerguntaTransmissao(conta), Botoes::SimNao, Icone::Pergunta) != Resposta::Sim)
+    // Only a recorded zip whose data file went is said to go alone; another list's recorded send is
+    // said to go first.
+    if (MsgBox(PerguntaTransmissao(ListaDoEnvio(m_tipo), conta), Botoes::SimNao, Icone::Pergunta) !=
+        Resposta::Sim)
         return;
     bool emCurso = false;
     const auto ocupado = [&](bool sim) {

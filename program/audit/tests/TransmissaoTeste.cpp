@@ -13,6 +13,7 @@
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoTags.h"
+#include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasNubrixel.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -76,6 +78,29 @@ protected:
         r.linhas[2].colunas[1] = "X";
         return r.linhas;
     }
+    // Two appeal references with PDFs, their keys those of the audit notes of prepara(): the tables are
+    // apart, and a key of one list says nothing of the other's rows.
+    LinhasLista preparaRecurso() {
+        gravaLista(TipoLista::Reanalise, {Texto(RegReanalise{.chave = "00000000001"}) +
+                                          Texto(RegReanalise{.chave = "00000000002", .ref = "002"})});
+        LeituraLista r = LeListaNaTela(TipoLista::Reanalise, {}, true);
+        criaPDF(TipoLista::Reanalise, "r1.pdf");
+        criaPDF(TipoLista::Reanalise, "r2.pdf", 3000);
+        EXPECT_EQ(r.linhas.size(), 2);
+        EXPECT_TRUE(GravaAssociacao(TipoLista::Reanalise, r.linhas[0], "r1.pdf"));
+        EXPECT_TRUE(GravaAssociacao(TipoLista::Reanalise, r.linhas[1], "r2.pdf"));
+        return r.linhas;
+    }
+    // The list's rows as its window shows them when it opens (read from its table).
+    static LinhasLista abre(TipoLista t) { return LeListaNaTela(t, {}, true).linhas; }
+    // The names of a list's send under `contador`.
+    QString dadosDe(TipoLista t, const char* contador) const {
+        return (t == TipoLista::Auditoria ? "SMHT" : "SMHR") + base(contador) +
+               (t == TipoLista::Auditoria ? ".091" : ".090");
+    }
+    QString zipDe(TipoLista t, const char* contador) const {
+        return "SMHP" + base(contador) + (t == TipoLista::Auditoria ? "T" : "");
+    }
     QString base() const { return sCodigoUsuarioPadrao + sCodigoNubrixel + "001121226"; }
     QString base(const char* contador) const {
         return sCodigoUsuarioPadrao + sCodigoNubrixel + contador + "121226";
@@ -99,6 +124,13 @@ protected:
         QFile a(caminho);
         ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
         a.write(b);
+    }
+    // The audit's send under 001 recorded at `estado`, its files not prepared.
+    void gravaRegistroAuditoria(EstadoEnvio estado) {
+        EnvioPendente e{"001", "SMHT" + base() + ".091", "SMHP" + base() + "T", QString(), {}};
+        e.estado = estado;
+        e.lista = ListaEnvio::Auditoria;
+        GuardaEnvioPendente(QString(), e);
     }
     // Every entry of a folder, hidden ones included, in name order.
     static QStringList conteudo(const QString& pasta) {
@@ -751,7 +783,7 @@ TEST_F(Transmissao, RegistroDeDocumentacaoDeixadoEDitoUmaVez) {
     LinhasLista linhas = prepara();
     contadorNubrixel = "1";
     gravaGerenciador();
-    GuardaEnvioPendente(QString(), {"001", "SMHT" + base() + ".091", "SMHP" + base() + "T", QString(), {}});
+    gravaRegistroAuditoria(EstadoEnvio::Reservado);
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Recusada);
     ASSERT_EQ(dialogos().mensagens().size(), 1);
@@ -760,7 +792,8 @@ TEST_F(Transmissao, RegistroDeDocumentacaoDeixadoEDitoUmaVez) {
                   ".091> foi interrompido antes que o servidor o confirmasse e não pode continuar: o envio "
                   "da documentação não continua de onde parou.\n\nEnvio não confirmado: confira o histórico "
                   "de arquivos enviados. O ZUB pode já ter recebido o arquivo; se não o recebeu, transmita "
-                  "os PDFs da lista de novo: eles irão como um arquivo novo, com outro número.");
+                  "os PDFs da lista de auditoria (janela 'Documentação de Notas') de novo: eles irão como um "
+                  "arquivo novo, com outro número.");
     EXPECT_TRUE(servidor->Enviados().empty());
     dialogos().limpa();
     dialogos().responde(Resposta::OK);
@@ -851,23 +884,19 @@ TEST_F(Transmissao, RegistroComDadosEnviadosNomeiaOZip) {
     LinhasLista linhas = prepara();
     contadorNubrixel = "1";
     gravaGerenciador();
-    GuardaEnvioPendente(QString(), {"001", "SMHT" + base() + ".091", "SMHP" + base() + "T", QString(), {}});
-    {
-        EnvioPendente e = *RegistroEnvioPendente(RegistroEnvio::Documentacao);
-        e.estado = EstadoEnvio::DadosConfirmados;
-        GuardaEnvioPendente(QString(), e);
-    }
+    gravaRegistroAuditoria(EstadoEnvio::DadosConfirmados);
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::Recusada);
-    EXPECT_EQ(dialogos().mensagens(),
-              QStringList{
-                  "O arquivo <SMHT" + base() +
-                  ".091> foi transmitido, mas o envio do arquivo dos PDFs <SMHP" + base() +
-                  "T>, que vai com ele, foi interrompido antes que o servidor o confirmasse e não pode "
-                  "continuar: o arquivo dos PDFs guardado para o envio foi apagado.\n\nEnvio não confirmado: "
-                  "confira o histórico de arquivos enviados. O ZUB pode já ter recebido o arquivo dos PDFs; "
-                  "se não o recebeu, transmita os PDFs da lista de novo: eles irão como um arquivo novo, com "
-                  "outro número."});
+    EXPECT_EQ(
+        dialogos().mensagens(),
+        QStringList{
+            "O arquivo <SMHT" + base() + ".091> foi transmitido, mas o envio do arquivo dos PDFs <SMHP" +
+            base() +
+            "T>, que vai com ele, foi interrompido antes que o servidor o confirmasse e não pode "
+            "continuar: o arquivo dos PDFs guardado para o envio foi apagado.\n\nEnvio não confirmado: "
+            "confira o histórico de arquivos enviados. O ZUB pode já ter recebido o arquivo dos PDFs; "
+            "se não o recebeu, transmita os PDFs da lista de auditoria (janela 'Documentação de Notas') de "
+            "novo: eles irão como um arquivo novo, com outro número."});
     EXPECT_TRUE(servidor->Enviados().empty());
     EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt")) << "told: settled";
 }
@@ -905,4 +934,274 @@ TEST_F(Transmissao, RegistroIlegivelDitoUmaVezEOProximoEnvia) {
                                                   "T> foram transmitidos com sucesso."});
     EXPECT_EQ(servidor->Enviados().size(), 2u);
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n"));
+}
+
+// Audit and appeal share one record, which says which list made it. A send of one list left recorded (its
+// data file's end reply lost; every file confirmed before the program ended; or not received, the history
+// not listing it) is found by a press in the other list's window: that press finishes the send for its
+// list (the server concludes no file twice), marks that list's rows only (the keys are equal in both
+// tables), says so in every box, and sends its own rows at the next press; the first list's window then
+// has nothing left to send, or, its send not received, sends its rows anew.
+enum class Cruzado { DadosSemResposta, Confirmado, NaoRecebido };
+
+class EnvioCruzado : public Transmissao,
+                     public ::testing::WithParamInterface<std::tuple<TipoLista, Cruzado>> {
+protected:
+    static QString nomeLista(TipoLista t) {
+        return t == TipoLista::Auditoria
+                   ? "lista de auditoria (janela 'Documentação de Notas')"
+                   : "lista do recurso eletrônico (janela 'Recurso Eletrônico de Notas')";
+    }
+    static QString aviso(TipoLista t) {
+        return "A transmissão interrompida tratada agora é da " + nomeLista(t) + ", e não desta lista.\n\n";
+    }
+    static QString linhasDe(TipoLista t) { return t == TipoLista::Auditoria ? "notas" : "referências"; }
+};
+
+TEST_P(EnvioCruzado, TerminaOEnvioDaOutraListaEMarcaSoAQuela) {
+    const auto [de, caso] = GetParam();
+    const TipoLista para = de == TipoLista::Auditoria ? TipoLista::Reanalise : TipoLista::Auditoria;
+    std::map<TipoLista, LinhasLista> linhas;
+    linhas[TipoLista::Auditoria] = prepara();
+    linhas[TipoLista::Reanalise] = preparaRecurso();
+    const std::map<TipoLista, QStringList> naoEnviadas = {
+        {TipoLista::Auditoria, {"00000000001|um.pdf|", "00000000002|dois.pdf|", "00000000003|tres.pdf|X"}},
+        {TipoLista::Reanalise, {"00000000001|r1.pdf|", "00000000002|r2.pdf|"}}};
+    const std::map<TipoLista, QStringList> enviadas = {
+        {TipoLista::Auditoria, {"00000000001|um.pdf|X", "00000000002|dois.pdf|X", "00000000003|tres.pdf|X"}},
+        {TipoLista::Reanalise, {"00000000001|r1.pdf|X", "00000000002|r2.pdf|X"}}};
+    contadorNubrixel = "0";
+    gravaGerenciador();
+    const QString dados = dadosDe(de, "001"), zip = zipDe(de, "001");
+    if (caso == Cruzado::Confirmado) {
+        // Every file confirmed, the program ended while its box was up.
+        contadorNubrixel = "1";
+        gravaGerenciador();
+        EnvioPendente e{"001", dados, zip, QString(), {}};
+        e.estado = EstadoEnvio::Confirmado;
+        e.lista = de == TipoLista::Auditoria ? ListaEnvio::Auditoria : ListaEnvio::Recurso;
+        e.chaves = QStringList{"00000000001", "00000000002"};
+        GuardaEnvioPendente(QString(), e);
+    } else {
+        perdeRespostaDoFim();
+        dialogos().responde(Resposta::OK);
+        ASSERT_EQ(TransmiteDocumentacao(de, linhas[de]), FimTransmissao::PrimeiroEnvioFalhou);
+        restauraServidor();
+        ASSERT_EQ(recebidos(dados), 1) << "concluded, its reply lost";
+        if (caso == Cruzado::NaoRecebido) {
+            historico.esquecidos.insert(dados.toStdString());
+            servidor->DefineTratador([&, recusou = false](const qnt500::teste::Pedido& p) mutable {
+                if (p.Nome() == "qnt-obtem-chave" && !recusou) {
+                    recusou = true;
+                    return qnt500::teste::RespostaPara(p, "", 652);
+                }
+                return catalogo(p);
+            });
+        }
+    }
+    ASSERT_TRUE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
+    // The other window asks first, saying whose send goes and what is left.
+    EXPECT_EQ(
+        PerguntaTransmissao(ListaDoEnvio(para), 2),
+        "Há uma transmissão interrompida da " + nomeLista(de) +
+            ", e não desta lista. Ela será concluída "
+            "agora, e as " +
+            linhasDe(de) +
+            " que ela leva serão marcadas como enviadas naquela lista; os PDFs desta lista não irão agora: "
+            "pressione 'Transmitir arquivos' de novo depois dela para enviá-los. Deseja continuar?");
+    // The other window's press.
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    const FimTransmissao fim = TransmiteDocumentacao(para, linhas[para]);
+    restauraServidor();
+    ASSERT_EQ(dialogos().mensagens().size(), 1) << dialogos().mensagens().join("|").toStdString();
+    const QString m = dialogos().mensagens()[0];
+    const QString restante = "Os PDFs desta lista não foram transmitidos: pressione 'Transmitir arquivos' de "
+                             "novo para enviá-los.";
+    const QString marcadas = "As " + linhasDe(de) +
+                             " que ela levava foram marcadas como enviadas naquela "
+                             "lista. " +
+                             restante;
+    switch (caso) {
+    case Cruzado::DadosSemResposta:
+        EXPECT_EQ(fim, FimTransmissao::OutraLista);
+        EXPECT_EQ(m, aviso(de) + "Os arquivos <" + dados + "> e <" + zip +
+                         "> foram transmitidos com sucesso.\n\n" + marcadas);
+        break;
+    case Cruzado::Confirmado:
+        EXPECT_EQ(fim, FimTransmissao::OutraLista);
+        EXPECT_EQ(m,
+                  aviso(de) +
+                      "A transmissão interrompida da documentação tinha sido confirmada pelo servidor antes "
+                      "que o programa fosse encerrado: os arquivos <" +
+                      dados + "> e <" + zip +
+                      "> foram transmitidos com sucesso. Eles constam do histórico de arquivos enviados e "
+                      "não foram enviados de novo.\n\n" +
+                      marcadas);
+        break;
+    case Cruzado::NaoRecebido:
+        EXPECT_EQ(fim, FimTransmissao::Recusada);
+        EXPECT_TRUE(m.startsWith(aviso(de) + "O envio do arquivo <" + dados + "> não pôde continuar ("))
+            << m.toStdString();
+        EXPECT_TRUE(
+            m.endsWith("e o histórico de arquivos enviados não o mostra: o ZUB não o recebeu. O envio "
+                       "foi esquecido: as " +
+                       linhasDe(de) +
+                       " que ele levava continuam não enviadas e irão como um envio novo, com outro "
+                       "número, quando forem transmitidas na " +
+                       nomeLista(de) + ". " + restante))
+            << m.toStdString();
+        break;
+    }
+    const bool foi = caso != Cruzado::NaoRecebido;
+    EXPECT_EQ(tabela(de), foi ? enviadas.at(de) : naoEnviadas.at(de));
+    EXPECT_EQ(tabela(para), naoEnviadas.at(para)) << "the pressing list's rows neither sent nor marked";
+    EXPECT_EQ(linhas[para][0].enviado(), "");
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt")) << "settled or told";
+    EXPECT_EQ(recebidos(dados), caso == Cruzado::Confirmado ? 0 : 1);
+    EXPECT_EQ(recebidos(zip), caso == Cruzado::DadosSemResposta ? 1 : 0);
+    for (const char* c : {"001", "002"}) {
+        EXPECT_EQ(recebidos(dadosDe(para, c)), 0) << c;
+        EXPECT_EQ(recebidos(zipDe(para, c)), 0) << c;
+    }
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n"));
+
+    // The first list's window, opened again: nothing left to send, or (not received) its rows anew.
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    LinhasLista deNovo = abre(de);
+    EXPECT_EQ(TransmiteDocumentacao(de, deNovo), foi ? FimTransmissao::Recusada : FimTransmissao::Enviada);
+    if (foi) {
+        EXPECT_EQ(dialogos().mensagens(), QStringList{MensagemNadaATransmitir()});
+    }
+    EXPECT_EQ(recebidos(dadosDe(de, "002")), foi ? 0 : 1);
+    EXPECT_EQ(recebidos(zipDe(de, "002")), foi ? 0 : 1);
+    EXPECT_EQ(tabela(de), enviadas.at(de));
+    // The pressing list's rows go at its next press, under the next number.
+    const char* proximo = foi ? "002" : "003";
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(para, linhas[para]), FimTransmissao::Enviada);
+    EXPECT_EQ(recebidos(dadosDe(para, proximo)), 1);
+    EXPECT_EQ(recebidos(zipDe(para, proximo)), 1);
+    EXPECT_EQ(tabela(para), enviadas.at(para));
+    // The first list's send of 001 never concluded twice.
+    EXPECT_EQ(recebidos(dados), caso == Cruzado::Confirmado ? 0 : 1);
+    EXPECT_EQ(recebidos(zip), caso == Cruzado::DadosSemResposta ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, EnvioCruzado,
+                         ::testing::Combine(::testing::Values(TipoLista::Auditoria, TipoLista::Reanalise),
+                                            ::testing::Values(Cruzado::DadosSemResposta, Cruzado::Confirmado,
+                                                              Cruzado::NaoRecebido)),
+                         [](const auto& i) {
+                             const Cruzado c = std::get<1>(i.param);
+                             return std::string(std::get<0>(i.param) == TipoLista::Auditoria ? "DaAuditoria"
+                                                                                             : "DoRecurso") +
+                                    (c == Cruzado::DadosSemResposta ? "DadosSemResposta"
+                                     : c == Cruzado::Confirmado     ? "Confirmado"
+                                                                    : "NaoRecebido");
+                         });
+
+// A server that keeps losing the data file's end replies, refuses each resume and whose history lists none
+// of them: one press goes as a new send once (told), and the second unconfirmed end stops it, told, the
+// send recorded; two numbers spent, two boxes, never a third send.
+TEST_F(Transmissao, UmaPressaoVaiComoEnvioNovoUmaVezSo) {
+    LinhasLista linhas = prepara();
+    contadorNubrixel = "0";
+    gravaGerenciador();
+    for (const char* c : {"001", "002", "003", "004"})
+        historico.esquecidos.insert(dadosDe(TipoLista::Auditoria, c).toStdString());
+    servidor->DefineTratador([&, fimPerdido = false](const qnt500::teste::Pedido& p) mutable {
+        if (p.Nome() == "qnt-obtem-chave" && fimPerdido) {
+            fimPerdido = false;
+            return qnt500::teste::RespostaPara(p, "", 652);
+        }
+        qnt500::teste::Resposta r = catalogo(p);
+        if (p.Nome() == "qnt-envio-fim") {
+            fimPerdido = true;
+            r.acao = qnt500::teste::Resposta::Acao::Fecha;
+        }
+        return r;
+    });
+    for (int i = 0; i < 3; ++i)
+        dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas), FimTransmissao::PrimeiroEnvioFalhou);
+    restauraServidor();
+    ASSERT_EQ(dialogos().mensagens().size(), 2) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_TRUE(dialogos().mensagens()[0].endsWith("vão agora como um envio novo, com outro número."))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_TRUE(dialogos().mensagens()[1].startsWith(
+        "O envio do arquivo <" + dadosDe(TipoLista::Auditoria, "002") + "> não pôde continuar ("))
+        << dialogos().mensagens()[1].toStdString();
+    EXPECT_TRUE(dialogos().mensagens()[1].endsWith(
+        "Ele já era o envio novo desta transmissão e não irá de novo agora.\n\nEnvio não confirmado: ele "
+        "continua registrado. Confira o histórico de arquivos enviados e transmita de novo mais tarde: o "
+        "histórico será consultado outra vez."))
+        << dialogos().mensagens()[1].toStdString();
+    EXPECT_EQ(recebidos(dadosDe(TipoLista::Auditoria, "001")), 1);
+    EXPECT_EQ(recebidos(dadosDe(TipoLista::Auditoria, "002")), 1);
+    EXPECT_EQ(recebidos(dadosDe(TipoLista::Auditoria, "003")), 0) << "never a third send";
+    for (const char* c : {"001", "002", "003"})
+        EXPECT_EQ(recebidos(zipDe(TipoLista::Auditoria, c)), 0) << c;
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=2\r\n"));
+    const auto registro = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+    ASSERT_TRUE(registro.has_value()) << "the second send stays recorded";
+    EXPECT_EQ(registro->contador, "002");
+    EXPECT_EQ(registro->lista, ListaEnvio::Auditoria);
+    EXPECT_EQ(tabela(TipoLista::Auditoria),
+              (QStringList{"00000000001|um.pdf|", "00000000002|dois.pdf|", "00000000003|tres.pdf|X"}));
+}
+
+// The appeal list's question on a PDF named on two references of one beneficiary: "Não" sends nothing and
+// spends no number; "Sim" sends the list.
+TEST_F(Transmissao, PDFRepetidoNoRecursoSoVaiComSim) {
+    for (const Resposta resposta : {Resposta::Nao, Resposta::Sim}) {
+        SCOPED_TRACE(resposta == Resposta::Sim ? "Sim" : "Não");
+        bdPrestador.executa("DELETE FROM Reanalise");
+        LinhasLista linhas = preparaRecurso();
+        ASSERT_TRUE(GravaAssociacao(TipoLista::Reanalise, linhas[1], "r1.pdf"));
+        contadorNubrixel = "0";
+        gravaGerenciador();
+        const std::size_t antes = servidor->Enviados().size();
+        dialogos().limpa();
+        dialogos().responde(resposta).responde(Resposta::OK).responde(Resposta::OK);
+        EXPECT_EQ(TransmiteDocumentacao(TipoLista::Reanalise, linhas),
+                  resposta == Resposta::Sim ? FimTransmissao::Enviada : FimTransmissao::Recusada);
+        ASSERT_FALSE(dialogos().mensagens().isEmpty());
+        EXPECT_EQ(dialogos().mensagens()[0],
+                  "Um mesmo PDF (r1.pdf) foi associado a duas referências diferentes de uma mesma matrícula. "
+                  "Isto pode estar correto ou pode indicar algum engano. Deseja transmitir mesmo assim?");
+        EXPECT_EQ(servidor->Enviados().size(), antes + (resposta == Resposta::Sim ? 2 : 0));
+        const QStringList sim{"00000000001|r1.pdf|X", "00000000002|r1.pdf|X"};
+        const QStringList nao{"00000000001|r1.pdf|", "00000000002|r1.pdf|"};
+        EXPECT_EQ(tabela(TipoLista::Reanalise), resposta == Resposta::Sim ? sim : nao);
+        EXPECT_TRUE(
+            leArquivo("gerenciador.txt")
+                .contains(resposta == Resposta::Sim ? "contadorNubrixel=1\r\n" : "contadorNubrixel=0\r\n"));
+    }
+}
+
+// A list with no row to send (none with a PDF, or every one sent) never becomes a send, whichever calls the
+// road: told as the window tells it, no number spent, nothing sent.
+TEST_F(Transmissao, ListaSemNadaATransmitirRecusadaPelaEstrada) {
+    for (const TipoLista t : {TipoLista::Auditoria, TipoLista::Reanalise})
+        for (const bool todasEnviadas : {false, true}) {
+            SCOPED_TRACE(std::string(t == TipoLista::Auditoria ? "auditoria" : "recurso") +
+                         (todasEnviadas ? ", todas enviadas" : ", vazia"));
+            LinhasLista linhas = t == TipoLista::Auditoria ? prepara() : preparaRecurso();
+            if (!todasEnviadas)
+                linhas.clear();
+            for (LinhaLista& l : linhas)
+                l.colunas[1] = "X";
+            contadorNubrixel = "0";
+            gravaGerenciador();
+            dialogos().limpa();
+            dialogos().responde(Resposta::OK);
+            EXPECT_EQ(TransmiteDocumentacao(t, linhas), FimTransmissao::Recusada);
+            EXPECT_EQ(dialogos().mensagens(), QStringList{MensagemNadaATransmitir()});
+            EXPECT_TRUE(servidor->Enviados().empty());
+            EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=0\r\n"));
+            EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
+        }
 }

@@ -104,6 +104,7 @@ TEST_F(ContadorEnvio, ContadorQueNaoENumeroParaAntesDeEnviar) {
         const auto enviadosAntes = servidor->Enviados().size();
         const auto reserva = [&](RegistroEnvio r) {
             return ReservaNumeroEnvio(
+                r == RegistroEnvio::Faturamento ? ListaEnvio::Faturamento : ListaEnvio::Auditoria,
                 r == RegistroEnvio::Faturamento ? arquivo : QString(), [](const QString& n) {
                     return EnvioPendente{n, "SMHT" + n + ".091", "SMHP" + n + "T", {}, {}};
                 });

@@ -149,9 +149,10 @@ TEST_F(EnvioNubrixelTeste, RegistroLeTudoOQueOArquivoSMHPodeNomear) {
     ASSERT_EQ(lido->pdfs.size(), 10000);
     EXPECT_EQ(lido->pdfs[9999].origem, e.pdfs[9999].origem);
     EXPECT_EQ(lido->pdfs[9999].noZip, e.pdfs[9999].noZip);
-    EXPECT_EQ(ExaminaEnvioPendente(arquivo).caso, SituacaoPendente::Perdido)
+    EXPECT_EQ(ExaminaEnvioPendente(RegistroEnvio::Faturamento, arquivo).caso, SituacaoPendente::Perdido)
         << "read whole: what it names is checked (its files are not there), not refused as damaged";
-    EXPECT_NE(ExaminaEnvioPendente(arquivo).motivo, "o registro do envio interrompido está danificado");
+    EXPECT_NE(ExaminaEnvioPendente(RegistroEnvio::Faturamento, arquivo).motivo,
+              "o registro do envio interrompido está danificado");
     // The largest billing file names 9,999 notes of 99 lines, each with its PDF.
     EXPECT_GE(LimiteRegistroEnvio(), qint64(9999) * 99 * (50 + 100 + 64 + 3));
 }
@@ -163,7 +164,7 @@ TEST_F(EnvioNubrixelTeste, ReservaEEncerramentoSincronizados) {
     const QString arquivo = complementar();
     Sincronizados::caminhos.clear();
     DefineSincronizacao(&Sincronizados::Sincroniza);
-    const NumeroReservado n = ReservaNumeroEnvio(arquivo, [&](const QString& c) {
+    const NumeroReservado n = ReservaNumeroEnvio(ListaEnvio::Faturamento, arquivo, [&](const QString& c) {
         return EnvioPendente{c, "SMHD" + base() + ".035", "SMHP" + base(), QDir::cleanPath(arquivo), {}};
     });
     QStringList vistos = Sincronizados::caminhos;
@@ -226,7 +227,7 @@ TEST_F(EnvioNubrixelTeste, ContadorQueNaoPodeSerGuardadoNaoDeixaRegistro) {
     Sincronizados::falha = "gerenciador.txt";
     DefineSincronizacao(&Sincronizados::Sincroniza);
     EXPECT_THROW(ReservaNumeroEnvio(
-                     arquivo,
+                     ListaEnvio::Faturamento, arquivo,
                      [&](const QString& c) {
                          return EnvioPendente{
                              c, "SMHD" + base() + ".035", "SMHP" + base(), QDir::cleanPath(arquivo), {}};
@@ -335,7 +336,7 @@ class EstradaTeste : public EstradaEnvio {
 public:
     explicit EstradaTeste(QStringList pdfs, QString prefixo = "SMHT", QString extensao = ".091")
         : m_pdfs(std::move(pdfs)), m_prefixo(std::move(prefixo)), m_extensao(std::move(extensao)) {}
-    RegistroEnvio qual() const override { return RegistroEnvio::Documentacao; }
+    ListaEnvio lista() const override { return ListaEnvio::Auditoria; }
     QString rotina() const override { return "estradaTeste"; }
     std::optional<Recusa> confereAntes() override { return std::nullopt; }
     EnvioPendente nomes(const QString& c) override {
@@ -500,7 +501,7 @@ TEST_F(EnvioNubrixelFins, ZipSemRespostaDizParaTransmitirDeNovoSoOZip) {
                            "mesmo nome."))
         << m.toStdString();
     // The documentation window then asks about the zip alone, in the same words the press uses.
-    EXPECT_EQ(PerguntaTransmissao(2),
+    EXPECT_EQ(PerguntaTransmissao(ListaEnvio::Auditoria, 2),
               "Só o arquivo dos PDFs <" + zipT() +
                   ">, que ficou da transmissão interrompida, será transmitido agora: o "
                   "arquivo <" +
@@ -510,7 +511,7 @@ TEST_F(EnvioNubrixelFins, ZipSemRespostaDizParaTransmitirDeNovoSoOZip) {
     EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::Enviada);
     EXPECT_EQ(recebidos(dadosT()), 1);
     EXPECT_EQ(recebidos(zipT()), 1);
-    EXPECT_EQ(PerguntaTransmissao(1),
+    EXPECT_EQ(PerguntaTransmissao(ListaEnvio::Auditoria, 1),
               "Serão transmitidos para o ZUB todos os arquivos PDF associados que ainda "
               "não foram enviados (1 arquivo). Deseja continuar?");
 }
@@ -536,6 +537,7 @@ TEST_F(EnvioNubrixelFins, EstadoGravadoInteiroELidoComoFoi) {
             EnvioPendente e{"042", dadosT(), comZip ? zipT() : QString(), QString(), {}};
             e.estado = c.estado;
             e.chaves = {"k1"};
+            e.lista = ListaEnvio::Auditoria;
             if (!comZip && c.estado > EstadoEnvio::DadosConfirmados) {
                 // No zip to be in flight or confirmed: refused by the reader as written.
                 EXPECT_THROW(GuardaEnvioPendente(QString(), e), Erro)
@@ -553,6 +555,78 @@ TEST_F(EnvioNubrixelFins, EstadoGravadoInteiroELidoComoFoi) {
             EXPECT_EQ(EnvioConcluido(*lido), c.estado == EstadoEnvio::Confirmado ||
                                                  (!comZip && c.estado == EstadoEnvio::DadosConfirmados));
         }
+}
+
+// The record says which list made it. A documentation record of the version before, without that line, is
+// of the list its data file's name says (SMHT the audit's, SMHR the appeal's); any other name, an unknown or
+// doubled list, or a list in the billing record is read as damaged. The writer writes the list it is given
+// and refuses a billing file with a list's send, or a billing send without its file.
+TEST_F(EnvioNubrixelFins, RegistroDizSuaLista) {
+    const QByteArray b = base().toUtf8();
+    const QByteArray doc = "ZubEnvioPendente 3\n-\n042\n";
+    const QByteArray fat = "ZubEnvioPendente 3\n" + QByteArray(64, 'a') + "\n042\nSMHD" + b + ".035\nSMHP" +
+                           b + "\n/tmp/x/SMH00123.035\n";
+    // The audit's and the appeal's names, then what each case adds.
+    const QByteArray auditoria = doc + "SMHT" + b + ".091\nSMHP" + b + "T\n\n";
+    const QByteArray recurso = doc + "SMHR" + b + ".090\nSMHP" + b + "\n\n";
+    struct Caso {
+        const char* nome;
+        RegistroEnvio registro;
+        QByteArray conteudo;
+        std::optional<ListaEnvio> lista; // none: read as damaged
+    };
+    const Caso casos[] = {
+        {"auditoria dita", RegistroEnvio::Documentacao, auditoria + "lista\tauditoria\nchave\tk1\n",
+         ListaEnvio::Auditoria},
+        {"recurso dito", RegistroEnvio::Documentacao, recurso + "lista\trecurso\nchave\tk1\n",
+         ListaEnvio::Recurso},
+        {"a lista dita vale sobre o nome", RegistroEnvio::Documentacao,
+         auditoria + "chave\tk1\nlista\trecurso\n", ListaEnvio::Recurso},
+        {"auditoria da versão anterior", RegistroEnvio::Documentacao, auditoria + "chave\tk1\n",
+         ListaEnvio::Auditoria},
+        {"recurso da versão anterior", RegistroEnvio::Documentacao,
+         doc + "SMHR" + b + ".090\tem-curso\nSMHP" + b + "\n\nchave\tk1\n", ListaEnvio::Recurso},
+        {"outro nome da versão anterior", RegistroEnvio::Documentacao,
+         doc + "SMHA" + b + ".075\nSMHP" + b + "\n\nchave\tk1\n", std::nullopt},
+        {"lista desconhecida", RegistroEnvio::Documentacao, auditoria + "lista\tfaturamento\n", std::nullopt},
+        {"lista vazia", RegistroEnvio::Documentacao, auditoria + "lista\t\n", std::nullopt},
+        {"duas listas", RegistroEnvio::Documentacao, auditoria + "lista\tauditoria\nlista\tauditoria\n",
+         std::nullopt},
+        {"faturamento", RegistroEnvio::Faturamento, fat, ListaEnvio::Faturamento},
+        {"lista no faturamento", RegistroEnvio::Faturamento, fat + "lista\tauditoria\n", std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo =
+            DirTrab +
+            (c.registro == RegistroEnvio::Faturamento ? "SMHPendente.txt" : "SMHPendenteDocumentacao.txt");
+        grava(arquivo, c.conteudo);
+        const auto lido = RegistroEnvioPendente(c.registro);
+        ASSERT_EQ(lido.has_value(), c.lista.has_value());
+        if (lido)
+            EXPECT_EQ(int(lido->lista), int(*c.lista));
+        else
+            EXPECT_EQ(ExaminaEnvioPendente(c.registro, "/tmp/x/SMH00123.035").motivo,
+                      "o registro do envio interrompido está danificado");
+        QFile::remove(arquivo);
+    }
+    // Written as given, read back as written.
+    for (const ListaEnvio l : {ListaEnvio::Auditoria, ListaEnvio::Recurso}) {
+        EnvioPendente e{"042", dadosT(), zipT(), QString(), {}};
+        e.lista = l;
+        e.chaves = {"k1"};
+        GuardaEnvioPendente(QString(), e);
+        EXPECT_TRUE(
+            zub::LeArquivo(DirTrab + "SMHPendenteDocumentacao.txt")
+                .contains(l == ListaEnvio::Auditoria ? "\nlista\tauditoria\n" : "\nlista\trecurso\n"));
+        ASSERT_TRUE(RegistroEnvioPendente(RegistroEnvio::Documentacao).has_value());
+        EXPECT_EQ(int(RegistroEnvioPendente(RegistroEnvio::Documentacao)->lista), int(l));
+        // A list's send is of no billing file.
+        EXPECT_THROW(GuardaEnvioPendente("/tmp/x/SMH00123.035", e), Erro);
+    }
+    EnvioPendente semArquivo{"042", dados(), zip(), QString(), {}};
+    EXPECT_THROW(GuardaEnvioPendente(QString(), semArquivo), Erro) << "a billing send without its file";
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
 }
 
 // What blocks the library's own files of a send (a folder, a link, a pipe at a name it makes) is named
@@ -826,7 +900,7 @@ TEST_F(EnvioNubrixelTeste, ReinicioAntigoDoMesmoNomeNaoERetomadoParaOutroConteud
     });
     grava(DirOrig + dados(), conteudo(1));
     {
-        EnvioNubrixel antigo(RegistroEnvio::Documentacao, direto);
+        EnvioNubrixel antigo(ListaEnvio::Auditoria, direto);
         ASSERT_EQ(Passos::examina(antigo).caso, EnvioNubrixel::Exame::Novo);
         ASSERT_TRUE(Passos::reserva(antigo, registro));
         ASSERT_EQ(Passos::contador(antigo), "042");
@@ -845,7 +919,7 @@ TEST_F(EnvioNubrixelTeste, ReinicioAntigoDoMesmoNomeNaoERetomadoParaOutroConteud
     // The new send of other content under the same name, marked in flight, its call ended at once.
     grava(DirOrig + dados(), conteudo(2));
     {
-        EnvioNubrixel novo(RegistroEnvio::Documentacao, direto);
+        EnvioNubrixel novo(ListaEnvio::Auditoria, direto);
         ASSERT_EQ(Passos::examina(novo).caso, EnvioNubrixel::Exame::Novo);
         ASSERT_TRUE(Passos::reserva(novo, registro));
         ASSERT_EQ(Passos::contador(novo), "042");
@@ -854,7 +928,7 @@ TEST_F(EnvioNubrixelTeste, ReinicioAntigoDoMesmoNomeNaoERetomadoParaOutroConteud
         ASSERT_TRUE(Passos::guarda(novo, emCurso));
     }
     // The next press.
-    EnvioNubrixel envio(RegistroEnvio::Documentacao, direto);
+    EnvioNubrixel envio(ListaEnvio::Auditoria, direto);
     ASSERT_EQ(Passos::examina(envio).caso, EnvioNubrixel::Exame::Retoma);
     const FimEnvioNubrixel fim = Passos::envia(envio);
     EXPECT_EQ(fim.caso, FimEnvioNubrixel::EnvioNovo) << fim.texto.toStdString();

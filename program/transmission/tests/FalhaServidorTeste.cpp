@@ -106,12 +106,13 @@ TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
              f.close();
              // A recorded send of the object, its data file refused before its transfer began,
              // told by the press's words.
-             EnvioNubrixel envio(RegistroEnvio::Documentacao, [](const std::function<void()>& f) {
+             EnvioNubrixel envio(ListaEnvio::Auditoria, [](const std::function<void()>& f) {
                  f();
                  return true;
              });
-             ASSERT_TRUE(
-                 teste::PassosEnvioNubrixel::guarda(envio, {"1", "SMHD1.035", QString(), QString(), {}}));
+             EnvioPendente e{"1", "SMHD1.035", QString(), QString(), {}};
+             e.lista = ListaEnvio::Auditoria;
+             ASSERT_TRUE(teste::PassosEnvioNubrixel::guarda(envio, e));
              const FimEnvioNubrixel fim = teste::PassosEnvioNubrixel::envia(envio);
              EXPECT_EQ(fim.caso, FimEnvioNubrixel::DadosNaoEnviados);
              MsgBox(PalavrasDoFim(fim).texto);
