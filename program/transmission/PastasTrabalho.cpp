@@ -113,7 +113,8 @@ struct Montagem {
     // The table names its layers in a way they can be read (an overlay's options may not).
     bool camadasLegiveis = true;
     // The mount at the root of this process's view, mounted before the view was made (a container's
-    // root, a live system's): the table holds no mount below it.
+    // root, a live system's): mounted on "/", the table holds no mount below it. (A mount elsewhere
+    // whose parent the table leaves out, as a chroot's table does, is not one.)
     bool raizDaVista = false;
     QList<QByteArray> camadas;
     QList<QByteArray> trabalho;
@@ -292,7 +293,7 @@ TabelaMontagens Montagens() {
     for (const Montagem& m : r.montagens)
         ids.insert(m.id);
     for (Montagem& m : r.montagens)
-        m.raizDaVista = !ids.contains(m.pai) || m.pai == m.id;
+        m.raizDaVista = m.ponto == "/" && (!ids.contains(m.pai) || m.pai == m.id);
     return r;
 }
 

@@ -1233,6 +1233,10 @@ TEST_F(Pastas, TabelaDeMontagensDecideOQueMostraAPastaPDF) {
          "m",
          Apaga,
          true},
+        {"sobreposição fora da raiz sem montagem abaixo na tabela",
+         {"40 77 0:60 / " + r + "/m rw - overlay overlay rw,lowerdir=l/ABC," + livres},
+         "m",
+         Guarda},
         // A table that cannot place the folder.
         {"tabela vazia", {}, "m", GuardaEDizPorque, true},
         {"tabela com linha que não é montagem", {"isto não é uma montagem"}, "m", GuardaEDizPorque},
