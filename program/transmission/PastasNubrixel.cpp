@@ -281,9 +281,15 @@ void pastasNubrixel() {
     // may be sending from it: this one is told, and neither folder loses a file. Its sends refuse
     // such a folder as well (PastaEnvioValida).
     bool esvazia = true;
+    QStringList incertas; // kept whole only because the mount table cannot place them: told why
     for (const QString& pasta : {DirTrab, DirOrig}) {
-        if (!esvazia || pasta.isEmpty() || !ExistePasta(pasta) || PastaProtegida(pasta))
+        if (!esvazia || pasta.isEmpty() || !ExistePasta(pasta))
             continue;
+        if (PastaProtegida(pasta)) {
+            if (const QString motivo = MotivoPastaIncerta(pasta); !motivo.isEmpty())
+                incertas << motivo;
+            continue;
+        }
         bool nossa = false;
         if (!passo([&] { nossa = PastaClienteNossa(pasta); })) {
             esvazia = false;
@@ -292,6 +298,8 @@ void pastasNubrixel() {
             esvazia = false;
         }
     }
+    if (!incertas.isEmpty())
+        MsgBox(incertas.join(QStringLiteral("\n\n")), Botoes::OK, Icone::Exclamacao);
     if (esvazia && (!passo([] { LimpaPastaCliente(DirTrab); }) || !passo([] { LimpaPastaCliente(DirOrig); })))
         return;
 

@@ -32,7 +32,8 @@ void LePastasEnvio();
 // the transmission library's lock of the log folder (TravaDaBibliotecaComOutro), the program is
 // told that another copy runs and ends before anything is emptied. When another installation that
 // runs holds the work or the outgoing folder (PastaClienteNossa), it is told, naming the folder, and
-// neither folder is emptied.
+// neither folder is emptied. A folder kept whole only because the mount table cannot place it is named
+// in one warning that says why (MotivoPastaIncerta).
 void pastasNubrixel();
 
 // The one emptying of a client folder (the work folder DirTrab, the outgoing folder DirOrig), at

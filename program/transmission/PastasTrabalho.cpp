@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <zip.h>
 
 namespace zub {
@@ -107,82 +109,191 @@ struct Montagem {
     QByteArray dispositivo;
     QByteArray raiz;
     QByteArray ponto;
+    bool sobreposicao = false;
+    // The table names its layers in a way they can be read (an overlay's options may not).
+    bool camadasLegiveis = true;
+    // The mount at the root of this process's view, mounted before the view was made (a container's
+    // root, a live system's): mounted on "/", the table holds no mount below it. (A mount elsewhere
+    // whose parent the table leaves out, as a chroot's table does, is not one.)
+    bool raizDaVista = false;
     QList<QByteArray> camadas;
     QList<QByteArray> trabalho;
 };
 
+// The mount table as it was read: its mounts, and why it cannot tell where a folder lies (empty when
+// it can).
+struct TabelaMontagens {
+    QList<Montagem> montagens;
+    QString defeito;
+};
+
 // A field of the mount table with its escapes undone: every "\ooo" (octal) is that byte; the table
-// writes a blank "\040", a tab "\011", a line feed "\012" and a backslash "\134".
-QByteArray SemEscapes(const QByteArray& campo) {
+// writes a blank "\040", a tab "\011", a line feed "\012" and a backslash "\134", and never a
+// backslash alone: nullopt for a field that holds one.
+std::optional<QByteArray> SemEscapes(const QByteArray& campo) {
     QByteArray r;
     for (qsizetype i = 0; i < campo.size(); ++i) {
-        if (campo[i] == '\\' && i + 3 < campo.size()) {
-            const QByteArray oct = campo.mid(i + 1, 3);
-            bool ok = oct.size() == 3;
-            for (const char c : oct)
-                ok = ok && c >= '0' && c <= '7';
-            if (ok) {
-                r += char(oct.toInt(nullptr, 8));
-                i += 3;
-                continue;
-            }
+        if (campo[i] != '\\') {
+            r += campo[i];
+            continue;
         }
-        r += campo[i];
+        if (i + 3 >= campo.size())
+            return std::nullopt;
+        int valor = 0;
+        for (qsizetype j = i + 1; j <= i + 3; ++j) {
+            if (campo[j] < '0' || campo[j] > '7')
+                return std::nullopt;
+            valor = valor * 8 + (campo[j] - '0');
+        }
+        if (valor > 0xff)
+            return std::nullopt;
+        r += char(valor);
+        i += 3;
     }
     return r;
 }
 
+// The lower layers of "lowerdir=", as the mount was given them: separated by ":" ("::" before the
+// data-only ones), where "\" takes the next character as it is ("\:" a colon in a name, "\\" a
+// backslash). False for a list that ends in a lone backslash.
+bool LeListaCamadas(const QByteArray& lista, QList<QByteArray>& camadas) {
+    QByteArray atual;
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        if (lista[i] == '\\') {
+            if (++i >= lista.size())
+                return false;
+            atual += lista[i];
+        } else if (lista[i] == ':') {
+            if (!atual.isEmpty())
+                camadas << atual;
+            atual.clear();
+        } else {
+            atual += lista[i];
+        }
+    }
+    if (!atual.isEmpty())
+        camadas << atual;
+    return true;
+}
+
 // The layers and work folder of an overlay, from its options as the mount table writes them
-// ("lowerdir=/a:/b,upperdir=/c,workdir=/d"; a layer added one by one is "lowerdir+=" or "datadir+=").
+// ("lowerdir=/a:/b,upperdir=/c,workdir=/d"); a layer added one by one ("lowerdir+=", "datadir+=") is
+// one folder, colons and all. An overlay with no layer named, or a name that cannot be read, has
+// layers that cannot be read.
 void LeCamadas(const QByteArray& opcoes, Montagem& m) {
     for (const QByteArray& opcao : opcoes.split(',')) {
         const qsizetype igual = opcao.indexOf('=');
         if (igual <= 0)
             continue;
         const QByteArray chave = opcao.left(igual);
-        const QByteArray valor = opcao.mid(igual + 1);
-        if (chave == "upperdir") {
-            m.camadas << SemEscapes(valor);
-        } else if (chave == "workdir") {
-            m.trabalho << SemEscapes(valor);
-        } else if (chave == "lowerdir" || chave == "lowerdir+" || chave == "datadir+") {
-            for (const QByteArray& camada : valor.split(':'))
-                if (!camada.isEmpty())
-                    m.camadas << SemEscapes(camada);
-        }
+        const auto valor = SemEscapes(opcao.mid(igual + 1));
+        const bool camada =
+            chave == "lowerdir" || chave == "lowerdir+" || chave == "datadir+" || chave == "upperdir";
+        if (!camada && chave != "workdir")
+            continue;
+        if (!valor || valor->isEmpty())
+            m.camadasLegiveis = false;
+        else if (chave == "lowerdir")
+            m.camadasLegiveis = LeListaCamadas(*valor, m.camadas) && m.camadasLegiveis;
+        else
+            (camada ? m.camadas : m.trabalho) << *valor;
     }
+    if (m.camadas.isEmpty())
+        m.camadasLegiveis = false;
+}
+
+bool Numero(const QByteArray& campo) {
+    if (campo.isEmpty())
+        return false;
+    for (const char c : campo)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
 }
 
 // One line of the mount table ("id parent major:minor root point options [optional...] - type source
 // super-options"); nullopt for a line that is not one.
 std::optional<Montagem> LeMontagem(const QByteArray& linha) {
     const QList<QByteArray> c = linha.split(' ');
-    if (c.size() < 5)
-        return std::nullopt;
-    Montagem m{c[0], c[1], c[2], SemEscapes(c[3]), SemEscapes(c[4]), {}, {}};
     const qsizetype separador = c.indexOf(QByteArrayLiteral("-"), 6);
-    if (separador > 0 && separador + 3 < c.size() && SemEscapes(c[separador + 1]) == "overlay")
+    if (separador < 6 || separador + 4 != c.size())
+        return std::nullopt;
+    const QList<QByteArray> numeros = c[2].split(':');
+    const auto raiz = SemEscapes(c[3]);
+    const auto ponto = SemEscapes(c[4]);
+    const auto tipo = SemEscapes(c[separador + 1]);
+    if (!Numero(c[0]) || !Numero(c[1]) || numeros.size() != 2 || !Numero(numeros[0]) || !Numero(numeros[1]) ||
+        !raiz || raiz->isEmpty() || !ponto || !ponto->startsWith('/') || !tipo)
+        return std::nullopt;
+    Montagem m;
+    m.id = c[0];
+    m.pai = c[1];
+    m.dispositivo = c[2];
+    m.raiz = *raiz;
+    m.ponto = *ponto;
+    if (*tipo == "overlay") {
+        m.sobreposicao = true;
         LeCamadas(c[separador + 3], m);
+    }
     return m;
 }
 
-// The mount table of this process (empty when it cannot be read: /proc missing).
-QList<Montagem> Montagens() {
-    QList<Montagem> r;
-    QFile f(QStringLiteral("/proc/self/mountinfo"));
-    if (!f.open(QIODevice::ReadOnly))
+// Where the mount table is read: this process's, or the one a test put in its place.
+QString& ArquivoTabelaMontagens() {
+    static QString arquivo;
+    return arquivo;
+}
+
+QString NomeTabelaMontagens() {
+    return ArquivoTabelaMontagens().isEmpty() ? QStringLiteral("/proc/self/mountinfo")
+                                              : ArquivoTabelaMontagens();
+}
+
+// The mount table of this process, whole. A table that cannot be read, is empty, is longer than any
+// table is, or has a line that is no mount's cannot tell where a folder lies: it says why.
+TabelaMontagens Montagens() {
+    TabelaMontagens r;
+    const QString nome = NomeTabelaMontagens();
+    const auto defeito = [&](const QString& porque) {
+        r.montagens.clear();
+        r.defeito =
+            QStringLiteral("a tabela de montagens do sistema (") + nome + QStringLiteral(") ") + porque;
         return r;
-    // Bounded: a mount table is small; what is beyond this is not read.
+    };
+    QFile f(nome);
+    if (!f.open(QIODevice::ReadOnly))
+        return defeito(QStringLiteral("não pôde ser lida: ") + f.errorString());
+    // Bounded: a mount table is small; one beyond this is not read as a part of itself.
+    constexpr qsizetype kLimite = 16 << 20;
     QByteArray tudo;
-    while (tudo.size() < (16 << 20)) {
+    for (;;) {
         const QByteArray parte = f.read(1 << 16);
-        if (parte.isEmpty())
+        if (parte.isEmpty()) {
+            if (f.error() != QFileDevice::NoError)
+                return defeito(QStringLiteral("não pôde ser lida: ") + f.errorString());
             break;
+        }
         tudo += parte;
+        if (tudo.size() > kLimite)
+            return defeito(QStringLiteral("é grande demais para ser lida"));
     }
-    for (const QByteArray& linha : tudo.split('\n'))
-        if (const auto m = LeMontagem(linha))
-            r.append(*m);
+    QList<QByteArray> linhas = tudo.split('\n');
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    if (linhas.isEmpty())
+        return defeito(QStringLiteral("está vazia"));
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const auto m = LeMontagem(linhas[i]);
+        if (!m)
+            return defeito(QStringLiteral("tem na linha ") + QString::number(i + 1) +
+                           QStringLiteral(" algo que não é uma montagem"));
+        r.montagens.append(*m);
+    }
+    QSet<QByteArray> ids;
+    for (const Montagem& m : r.montagens)
+        ids.insert(m.id);
+    for (Montagem& m : r.montagens)
+        m.raizDaVista = m.ponto == "/" && (!ids.contains(m.pai) || m.pai == m.id);
     return r;
 }
 
@@ -203,14 +314,27 @@ QByteArray Junta(QByteArray base, const QByteArray& resto) {
     return base.isEmpty() ? QByteArrayLiteral("/") : base;
 }
 
-// The mount that shows the resolved path `c`: the one whose point holds it most closely (of mounts
-// on one point, the last, which hides the others).
+// The mount that shows the resolved path `c`: the one whose point holds it most closely; of mounts
+// stacked on one point, the one on top, which hides the others (mounted on them, wherever the table
+// lists it: a mount propagated to a point is put under those already there).
 const Montagem* MontagemQueMostra(const QByteArray& c, const QList<Montagem>& montagens) {
-    const Montagem* melhor = nullptr;
-    for (const Montagem& m : montagens)
-        if (DentroDe(c, m.ponto) && (!melhor || m.ponto.size() >= melhor->ponto.size()))
-            melhor = &m;
-    return melhor;
+    QList<const Montagem*> noPonto;
+    for (const Montagem& m : montagens) {
+        if (!DentroDe(c, m.ponto) || (!noPonto.isEmpty() && m.ponto.size() < noPonto.first()->ponto.size()))
+            continue;
+        if (!noPonto.isEmpty() && m.ponto.size() > noPonto.first()->ponto.size())
+            noPonto.clear();
+        noPonto << &m;
+    }
+    const Montagem* topo = noPonto.isEmpty() ? nullptr : noPonto.last();
+    for (const Montagem* m : noPonto) {
+        bool embaixo = false;
+        for (const Montagem* outra : noPonto)
+            embaixo = embaixo || (outra != m && outra->pai == m->id);
+        if (!embaixo)
+            topo = m;
+    }
+    return topo;
 }
 
 // The place in its file system of the folder whose resolved path is `canonica`.
@@ -243,16 +367,36 @@ bool DentroDeLugar(const LugarNoSistema& lugar, const QList<LugarNoSistema>& lug
 }
 
 // A folder as the mount table names it (an overlay's layer, given when it was mounted), resolved here;
-// empty when it is no absolute path that exists in this process's view.
+// empty when it is no absolute path of a folder that exists in this process's view.
 QString PastaNomeada(const QByteArray& caminho) {
-    return caminho.startsWith('/') ? QFileInfo(QFile::decodeName(caminho)).canonicalFilePath() : QString();
+    if (!caminho.startsWith('/'))
+        return {};
+    const QFileInfo fi(QFile::decodeName(caminho));
+    return fi.isDir() ? fi.canonicalFilePath() : QString();
+}
+
+// An overlay whose layers or work folder cannot all be found here: the table names one as it was typed
+// (a relative path), names none, or names a folder that is no longer there (a link since removed, a
+// folder moved after the mount). It may show any folder, the PDF folders too. The root of the view is
+// not one: its maker (a container's runtime, a live system's start-up) named its layers in a view of
+// its own, which this process does not see, so no folder of this view holds them.
+bool CamadasIncertas(const Montagem& m) {
+    if (!m.sobreposicao || m.raizDaVista)
+        return false;
+    if (!m.camadasLegiveis)
+        return true;
+    for (const QByteArray& x : m.camadas + m.trabalho)
+        if (PastaNomeada(x).isEmpty())
+            return true;
+    return false;
 }
 
 // Every place, in every file system, that shows a part of the trees `arvores` (resolved paths),
 // following mounts: the trees' own places; the file system of a mount whose point lies inside a
 // protected place (a file system mounted inside the PDF folder is inside it wherever else it is
 // mounted); and, with `sobreposicoes`, the whole of an overlay whose layers or work folder lie inside
-// one, and, for an overlay that shows a protected place, that place in each of its layers.
+// one or cannot be found (CamadasIncertas), and, for an overlay that shows a protected place, that
+// place in each of its layers.
 QList<LugarNoSistema> LugaresProtegidos(const QStringList& arvores, const QList<Montagem>& montagens,
                                         bool sobreposicoes) {
     QList<LugarNoSistema> r;
@@ -292,9 +436,11 @@ QList<LugarNoSistema> LugaresProtegidos(const QStringList& arvores, const QList<
             bool dentro = naArvore(m.ponto);
             if (const auto p = LugarDoPonto(m, montagens); !dentro && p)
                 dentro = DentroDeLugar(*p, r);
-            if (sobreposicoes)
+            if (sobreposicoes) {
+                dentro = dentro || CamadasIncertas(m);
                 for (const QByteArray& x : m.camadas + m.trabalho)
                     dentro = dentro || protegido(x);
+            }
             if (dentro)
                 mudou = acrescenta({m.dispositivo, m.raiz}) || mudou;
             if (!sobreposicoes || m.camadas.isEmpty())
@@ -446,51 +592,62 @@ bool NomeInseguro(const QString& nome) {
 
 namespace {
 
-// PastaProtegida, `nivel` overlays down from the folder first asked about. Below the first, the folder
-// is a layer of an overlay: the system's trees are not looked for there (an overlay over the whole
-// system whose layers lie under "/lib" or "/usr" makes no folder of the user's a system folder).
-bool ProtegidaAte(const QString& pasta, int nivel) {
+// What PastaProtegida found: whether the folder is protected, and, for one protected only because the
+// mount table cannot tell where it lies, why not.
+struct Veredito {
+    bool protegida = false;
+    QString incerta;
+};
+
+const Veredito kProtegida{true, {}};
+const Veredito kLivre{false, {}};
+
+// PastaProtegida, `nivel` overlays down from the folder first asked about, with the mount table
+// `tabela`. Below the first, the folder is a layer of an overlay: the system's trees are not looked
+// for there (an overlay over the whole system whose layers lie under "/lib" or "/usr" makes no folder
+// of the user's a system folder).
+Veredito ProtegidaAte(const QString& pasta, int nivel, const TabelaMontagens& tabela) {
     const QString c = MesmaPasta(pasta);
     const bool sistema = nivel == 0;
     if (sistema && PastaDoSistema(c))
-        return true;
+        return kProtegida;
     const QStringList so = PastasProtegidasSo();
     const QStringList dentro = PastasProtegidasComOQueHaDentro();
     // By the path's text, for a folder that does not exist (yet).
     for (const QString& outra : so)
         if (!outra.isEmpty() && MesmaPasta(outra) == c)
-            return true;
+            return kProtegida;
     for (const QString& outra : dentro)
         if (!outra.isEmpty() &&
             (MesmaPasta(outra) == c || c.startsWith(MesmaPasta(outra) + QLatin1Char('/'))))
-            return true;
+            return kProtegida;
     // By the file system, for one that does: the folder, or a folder above it, is one of them.
     const QList<IdPasta> acima = IdsAteARaiz(pasta);
     if (acima.isEmpty())
-        return false;
+        return kLivre;
     const IdPasta propria = acima.first();
     // The root and every folder right under it, wherever they are mounted again.
     const QList<IdPasta> raiz = IdsAteARaiz(QStringLiteral("/"));
     if (sistema && !raiz.isEmpty() && propria == raiz.first())
-        return true;
+        return kProtegida;
     if (sistema)
         for (const QFileInfo& sob :
              QDir(QStringLiteral("/"))
                  .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             if (IdDe(sob.absoluteFilePath()) == propria)
-                return true;
+                return kProtegida;
     for (const QString& outra : so)
         if (IdDe(outra) == propria)
-            return true;
+            return kProtegida;
     // The folders that hold the program folder: emptying one would touch no file of the program,
     // but they are the user's, not the client's.
     const QList<IdPasta> acimaDoPrograma =
         IdsAteARaiz(caminhoAplicacao.isEmpty() ? PastaPrograma() : caminhoAplicacao);
     if (acimaDoPrograma.contains(propria))
-        return true;
+        return kProtegida;
     for (const QString& outra : dentro)
         if (const auto id = IdDe(outra); id && acima.contains(*id))
-            return true;
+            return kProtegida;
     // A bind mount of a folder inside one of the trees protected with their contents (the PDF folders,
     // the system's trees): climbing from the mount never meets the tree, the mount table tells where
     // it lies. Overlays are followed for the PDF folders only: an overlay over the whole system shows
@@ -499,30 +656,53 @@ bool ProtegidaAte(const QString& pasta, int nivel) {
     for (const QString& arvore : ArvoresDoSistema())
         doSistema << QStringLiteral("/") + arvore;
     const QString canonica = QFileInfo(pasta).canonicalFilePath();
-    const QList<Montagem> montagens = Montagens();
+    // A folder the mount table cannot place may be any of them: it is protected, and why is told.
+    if (!tabela.defeito.isEmpty())
+        return {true, tabela.defeito};
+    const QList<Montagem>& montagens = tabela.montagens;
+    if (!LugarDe(canonica, montagens))
+        return {true, QStringLiteral("nenhuma montagem da tabela de montagens do sistema (") +
+                          NomeTabelaMontagens() + QStringLiteral(") mostra a pasta")};
     if (DentroDeAlgumaArvore(canonica, dentro, montagens, true) ||
         (sistema && DentroDeAlgumaArvore(canonica, doSistema, montagens, false)))
-        return true;
+        return kProtegida;
     // A folder of an overlay shows the same folder of each of its layers: it is protected when one of
     // them is (an overlay whose upper layer is the home folder is the home folder's contents).
     // Bounded: an overlay of overlays is followed a few levels down.
     const Montagem* m = MontagemQueMostra(QFile::encodeName(canonica), montagens);
     const auto lugar = LugarDe(canonica, montagens);
     if (!m || !lugar || m->camadas.isEmpty() || nivel >= 4)
-        return false;
+        return kLivre;
     for (const QByteArray& camada : m->camadas) {
         const QString base = PastaNomeada(camada);
-        if (!base.isEmpty() &&
-            ProtegidaAte(QFile::decodeName(Junta(QFile::encodeName(base), lugar->caminho)), nivel + 1))
-            return true;
+        if (base.isEmpty())
+            continue;
+        const Veredito v = ProtegidaAte(QFile::decodeName(Junta(QFile::encodeName(base), lugar->caminho)),
+                                        nivel + 1, tabela);
+        if (v.protegida)
+            return v;
     }
-    return false;
+    return kLivre;
 }
 
 } // namespace
 
 bool PastaProtegida(const QString& pasta) {
-    return ProtegidaAte(pasta, 0);
+    return ProtegidaAte(pasta, 0, Montagens()).protegida;
+}
+
+QString MotivoPastaIncerta(const QString& pasta) {
+    const Veredito v = ProtegidaAte(pasta, 0, Montagens());
+    if (v.incerta.isEmpty())
+        return {};
+    return QStringLiteral("Nenhum arquivo da pasta ") + pasta +
+           QStringLiteral(" foi apagado: não é possível saber se ela mostra a pasta dos PDFs ou outra pasta "
+                          "protegida, porque ") +
+           v.incerta + QStringLiteral(".");
+}
+
+QString DefineTabelaMontagens(const QString& arquivo) {
+    return std::exchange(ArquivoTabelaMontagens(), arquivo);
 }
 
 bool TravaDaBibliotecaComOutro(const QString& arquivoLog) {
@@ -590,9 +770,12 @@ QString MensagemPastaComOutraInstalacao(const QString& pasta) {
 
 bool PastaEnvioValida() {
     MotivoPastaEnvio().clear();
-    if (DirOrig.trimmed().isEmpty() || !QDir::isAbsolutePath(DirOrig) || !QFileInfo(DirOrig).isDir() ||
-        PastaProtegida(DirOrig))
+    if (DirOrig.trimmed().isEmpty() || !QDir::isAbsolutePath(DirOrig) || !QFileInfo(DirOrig).isDir())
         return false;
+    if (PastaProtegida(DirOrig)) {
+        MotivoPastaEnvio() = MotivoPastaIncerta(DirOrig);
+        return false;
+    }
     // Both folders a send empties or works in; a protected work folder is never emptied.
     for (const QString& pasta : {DirOrig, DirTrab}) {
         if (pasta != DirOrig && (!QFileInfo(pasta).isDir() || PastaProtegida(pasta)))

@@ -51,8 +51,21 @@ bool NomeInseguro(const QString& nome);
 // folder that shows any part of a tree protected with its contents is inside it: a bind mount of a
 // folder inside it; a file system whose mount point lies inside it, wherever else it is mounted; an
 // overlay whose upper, lower or work folder lies inside it. A folder of an overlay is protected when
-// the same folder of one of its layers is.
+// the same folder of one of its layers is. What the mount table cannot resolve is protected: an overlay
+// (other than the root of the process's view, whose layers its maker named in a view of its own) one
+// of whose folders the table names as typed (a relative path) or as no folder that exists here (a link
+// since removed, a folder moved after the mount) shows any folder; and every folder the table cannot
+// place, because it cannot be read, is empty, holds a line that is no mount's, or no mount in it shows
+// the folder (MotivoPastaIncerta says so).
 bool PastaProtegida(const QString& pasta);
+// Why `pasta` is protected only because the mount table cannot place it: a message for the user that
+// names the folder, says nothing of it was deleted and why. Empty when PastaProtegida decided by the
+// folder itself (protected or not).
+QString MotivoPastaIncerta(const QString& pasta);
+// The mount table read in place of this process's (/proc/self/mountinfo), in its format: a test's own,
+// describing mounts of folders it made; empty goes back to the process's. Gives back the one it
+// replaced.
+QString DefineTabelaMontagens(const QString& arquivo);
 
 // The transmission library's lock (the file "Qnt500.Ctrl" of the folder of the log `arquivoLog`) is
 // held by another program: a copy that runs and may be sending from the client's folders. False
@@ -69,7 +82,8 @@ QString MensagemPastaComOutraInstalacao(const QString& pasta);
 // The outgoing folder DirOrig loses the program's files before a send (LimpaPastaCliente): it
 // must exist, have a full path and be no protected folder, and it and the work folder DirTrab must be
 // this program's (PastaClienteNossa). Both sends refuse with the message before anything is
-// deleted or sent: the folder's, or the installation's that holds one of them.
+// deleted or sent: the folder's, the installation's that holds one of them, or why the mount table
+// cannot tell where it lies (MotivoPastaIncerta).
 bool PastaEnvioValida();
 QString MensagemPastaEnvioInvalida();
 

@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 using namespace zub;
@@ -1053,4 +1054,288 @@ TEST_F(Pastas, MontagensQueMostramAPastaPDFSaoProtegidas) {
     if (!semTmpfs.isEmpty() || !semOverlay.isEmpty())
         GTEST_SKIP() << "montagens que não se fazem aqui: tmpfs: " << semTmpfs.toStdString()
                      << "; overlay: " << semOverlay.toStdString();
+}
+
+namespace {
+
+// A path as the mount table writes it: a blank, a tab, a line feed and a backslash as octal escapes,
+// and, in a file system's options, a comma too.
+QByteArray NaTabela(const QString& caminho, bool opcao = false) {
+    QByteArray r;
+    for (const char c : QFile::encodeName(caminho)) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\\' || (opcao && c == ','))
+            r += QByteArray("\\") + QByteArray::number(uchar(c), 8).rightJustified(3, '0');
+        else
+            r += c;
+    }
+    return r;
+}
+
+} // namespace
+
+// The rule, whole, over tables of mounts of this test's own folders (no mount is made): each layout
+// that shows a folder of the PDF folder keeps the program's files, and the same layout over a free
+// folder loses them; whatever the table cannot resolve keeps them. A mount table that cannot be read,
+// is empty, holds a line that is no mount's, or shows the folder by no mount keeps every folder, and
+// says why.
+TEST_F(Pastas, TabelaDeMontagensDecideOQueMostraAPastaPDF) {
+    preparaCliente(false);
+    const QString t = QFileInfo(pasta()).canonicalFilePath();
+    caminhoPDF = t + "/pdf/";
+    for (const QString arvore : {"pdf", "livre"})
+        for (const QString d : {"lote", "camada", "baixo", "trabalho", "a:b", "x,y", "fim "})
+            ASSERT_TRUE(QDir().mkpath(t + "/" + arvore + "/" + d)) << d.toStdString();
+    for (const char* d : {"pdf2/lote", "m", "m2", "mon "})
+        ASSERT_TRUE(QDir().mkpath(t + "/" + d)) << d;
+    ASSERT_TRUE(QFile::link(t + "/pdf/camada", t + "/atalho-pdf"));
+    ASSERT_TRUE(QFile::link(t + "/livre/camada", t + "/atalho-livre"));
+    ASSERT_TRUE(QFile::link(t + "/livre/sumiu", t + "/atalho-quebrado"));
+    {
+        QFile f(t + "/um-arquivo");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QByteArray r = NaTabela(t), o = NaTabela(t, true);
+    const QByteArray raiz = "1 0 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw";
+    const auto bind = [&](const QByteArray& id, const QByteArray& pai, const QString& origem,
+                          const QString& ponto) {
+        return id + " " + pai + " 8:1 " + NaTabela(t + origem) + " " + NaTabela(t + ponto) +
+               " rw,relatime - ext4 /dev/sda1 rw";
+    };
+    const auto tmpfs = [&](const QByteArray& id, const QByteArray& pai, const QString& ponto) {
+        return id + " " + pai + " 0:50 / " + NaTabela(t + ponto) + " rw - tmpfs tmpfs rw";
+    };
+    const auto sobre = [&](const QByteArray& opcoes) {
+        return "40 1 0:60 / " + r + "/m rw,relatime - overlay overlay rw," + opcoes;
+    };
+    const QByteArray livres = "upperdir=" + o + "/livre/camada,workdir=" + o + "/livre/trabalho";
+
+    // Layouts over a tree `a` ("/pdf" or "/livre", as the table writes it in options, `a` escaped
+    // there): the folder "m" shows a part of it.
+    using Linhas = QList<QByteArray>;
+    struct Disposicao {
+        const char* nome;
+        std::function<Linhas(const QString& a)> linhas;
+        QString verificada = "m";
+    };
+    const auto op = [&](const QString& a) { return o + QFile::encodeName(a); };
+    QList<Disposicao> disposicoes{
+        {"ligação da árvore", [&](const QString& a) { return Linhas{bind("30", "1", a, "/m")}; }},
+        {"ligação de subpasta", [&](const QString& a) { return Linhas{bind("30", "1", a + "/lote", "/m")}; }},
+        {"ponto terminado em caractere escapado",
+         [&](const QString& a) { return Linhas{bind("30", "1", a + "/lote", "/mon ")}; }, "mon "},
+        {"origem terminada em caractere escapado",
+         [&](const QString& a) { return Linhas{bind("30", "1", a + "/fim ", "/m")}; }},
+        // Two mounts on one point: the one on top shows, wherever the table lists it (a mount
+        // propagated to a point is put under those there).
+        {"empilhadas, em cima listada depois",
+         [&](const QString& a) {
+             return Linhas{bind("30", "1", "/livre/baixo", "/m"), bind("31", "30", a + "/lote", "/m")};
+         }},
+        {"empilhadas, em cima listada antes",
+         [&](const QString& a) {
+             return Linhas{bind("31", "30", a + "/lote", "/m"), bind("30", "1", "/livre/baixo", "/m")};
+         }},
+        // A file system mounted inside the tree, seen elsewhere.
+        {"sistema montado na árvore e ligado fora",
+         [&](const QString& a) {
+             return Linhas{tmpfs("31", "1", a + "/lote"), tmpfs("32", "1", "/m")};
+         }},
+        {"sistema montado na árvore alcançada por outra montagem dela",
+         [&](const QString& a) {
+             return Linhas{bind("30", "1", a, "/m2"), tmpfs("31", "30", "/m2/ponto"), tmpfs("32", "1", "/m")};
+         }},
+    };
+    // Overlays at "m", their options as the table writes them: "@" is the tree, "~" the free folder.
+    const struct {
+        const char* nome;
+        const char* opcoes;
+    } sobreposicoes[] = {
+        {"sobreposição com camada de cima", "lowerdir=~/baixo,upperdir=@/camada,workdir=~/trabalho"},
+        {"sobreposição com camada de baixo", "lowerdir=@/baixo,upperdir=~/camada,workdir=~/trabalho"},
+        {"sobreposição com segunda camada de baixo",
+         "lowerdir=~/lote:@/baixo,upperdir=~/camada,workdir=~/trabalho"},
+        {"sobreposição com pasta de trabalho", "lowerdir=~/baixo,upperdir=~/camada,workdir=@/trabalho"},
+        {"camadas somadas com lowerdir+=",
+         "lowerdir+=~/lote,lowerdir+=@/baixo,upperdir=~/camada,workdir=~/trabalho"},
+        {"camada de dados somada com datadir+=",
+         "lowerdir+=~/lote,datadir+=@/baixo,upperdir=~/camada,workdir=~/trabalho"},
+        {"camada somada com dois-pontos no nome", "lowerdir+=@/a:b,upperdir=~/camada,workdir=~/trabalho"},
+        {"dois-pontos escapado em lowerdir",
+         "lowerdir=~/lote:@/a\\134:b,upperdir=~/camada,workdir=~/trabalho"},
+        {"vírgula no nome da camada de cima", "lowerdir=~/baixo,upperdir=@/x\\054y,workdir=~/trabalho"},
+        {"vírgula escapada em lowerdir", "lowerdir=@/x\\134\\054y,upperdir=~/camada,workdir=~/trabalho"},
+        {"camada terminada em caractere escapado",
+         "lowerdir=@/fim\\040,upperdir=~/camada,workdir=~/trabalho"},
+        {"camada por atalho", "lowerdir=@-atalho,upperdir=~/camada,workdir=~/trabalho"},
+    };
+    for (const auto& x : sobreposicoes)
+        disposicoes.append({x.nome, [&, opcoes = QByteArray(x.opcoes)](const QString& a) {
+                                QByteArray r = opcoes;
+                                r.replace("@-atalho", o + "/atalho-" + QFile::encodeName(a.mid(1)));
+                                return Linhas{sobre(r.replace("@", op(a)).replace("~", o + "/livre"))};
+                            }});
+    enum Saida { Apaga, Guarda, GuardaEDizPorque };
+    struct Caso {
+        QString nome;
+        Linhas linhas; // the table; without the root's line when `semRaiz`
+        QString verificada;
+        Saida saida;
+        bool semRaiz = false;
+    };
+    QList<Caso> casos;
+    for (const Disposicao& d : disposicoes) {
+        casos.append({QString(d.nome) + ", PDF", d.linhas("/pdf"), d.verificada, Guarda});
+        casos.append({QString(d.nome) + ", livre", d.linhas("/livre"), d.verificada, Apaga});
+    }
+    casos += QList<Caso>{
+        {"pasta sem montagem", {}, "m", Apaga},
+        {"ligação da pasta ao lado com o mesmo começo", {bind("30", "1", "/pdf2/lote", "/m")}, "m", Apaga},
+        // A free folder on top of a mount of the PDF folder is mounted on a point inside it: the PDF
+        // folder shows it.
+        {"empilhadas, livre em cima do PDF",
+         {bind("30", "1", "/pdf/lote", "/m"), bind("31", "30", "/livre/lote", "/m")},
+         "m",
+         Guarda},
+        // What the table cannot resolve is protected.
+        {"camada de baixo relativa", {sobre("lowerdir=livre/baixo," + livres)}, "m", Guarda},
+        {"camada de cima relativa",
+         {sobre("lowerdir=" + o + "/livre/baixo,upperdir=livre/camada,workdir=" + o + "/livre/trabalho")},
+         "m",
+         Guarda},
+        {"pasta de trabalho relativa",
+         {sobre("lowerdir=" + o + "/livre/baixo,upperdir=" + o + "/livre/camada,workdir=trabalho")},
+         "m",
+         Guarda},
+        {"camada por atalho já removido",
+         {sobre("lowerdir=" + o + "/atalho-quebrado," + livres)},
+         "m",
+         Guarda},
+        {"camada movida depois da montagem",
+         {sobre("lowerdir=" + o + "/livre/movida," + livres)},
+         "m",
+         Guarda},
+        {"camada que é um arquivo", {sobre("lowerdir=" + o + "/um-arquivo," + livres)}, "m", Guarda},
+        {"sobreposição sem camadas na tabela", {sobre("")}, "m", Guarda},
+        {"sobreposição com lowerdir vazio", {sobre("lowerdir=," + livres)}, "m", Guarda},
+        {"sobreposição com barra invertida solta no fim",
+         {sobre("lowerdir=" + o + "/livre/baixo\\134," + livres)},
+         "m",
+         Guarda},
+        {"subpasta de sobreposição irresolvível, ligada fora",
+         {"40 1 0:60 / " + r + "/m2 rw - overlay overlay rw,lowerdir=baixo," + livres,
+          "41 1 0:60 /sub " + r + "/m rw - overlay overlay rw,lowerdir=baixo," + livres},
+         "m",
+         Guarda},
+        // The root of the view, mounted by a container's runtime with layers of its own view.
+        {"raiz do contêiner sobreposta com camadas de outra vista",
+         {"1 0 0:40 / / rw,relatime - overlay overlay rw,lowerdir=l/ABC:l/DEF,upperdir=/var/lib/docker/"
+          "overlay2/9f/diff,workdir=/var/lib/docker/overlay2/9f/work"},
+         "m",
+         Apaga,
+         true},
+        {"sobreposição fora da raiz sem montagem abaixo na tabela",
+         {"40 77 0:60 / " + r + "/m rw - overlay overlay rw,lowerdir=l/ABC," + livres},
+         "m",
+         Guarda},
+        // A table that cannot place the folder.
+        {"tabela vazia", {}, "m", GuardaEDizPorque, true},
+        {"tabela com linha que não é montagem", {"isto não é uma montagem"}, "m", GuardaEDizPorque},
+        {"tabela com linha incompleta",
+         {"30 1 8:1 " + r + "/livre/sub " + r + "/m rw - ext4"},
+         "m",
+         GuardaEDizPorque},
+        {"tabela com escape inválido",
+         {"30 1 8:1 " + r + "/livre/sub " + r + "/m\\09x rw - ext4 /dev/sda1 rw"},
+         "m",
+         GuardaEDizPorque},
+        {"tabela com número de montagem inválido",
+         {"3x 1 8:1 / " + r + "/m rw - ext4 /dev/sda1 rw"},
+         "m",
+         GuardaEDizPorque},
+        {"tabela sem montagem que mostre a pasta",
+         {"30 1 8:1 / /srv rw - ext4 /dev/sda1 rw"},
+         "m",
+         GuardaEDizPorque,
+         true},
+    };
+    const QString tabela = t + "/mountinfo";
+    const auto volta = qScopeGuard([] { DefineTabelaMontagens({}); });
+    const QString dados = "SMHD" + sCodigoUsuarioPadrao + sCodigoNubrixel + "007141226.035";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        {
+            QFile f(tabela);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            for (const QByteArray& l : (c.semRaiz ? Linhas{} : Linhas{raiz}) + c.linhas)
+                f.write(l + "\n");
+        }
+        DefineTabelaMontagens(tabela);
+        const QString pasta = t + "/" + c.verificada;
+        for (const QString& n : {dados, QStringLiteral("12345678.tmp")}) {
+            QFile f(pasta + "/" + n);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(PastaProtegida(pasta), c.saida != Apaga);
+        const QString motivo = MotivoPastaIncerta(pasta);
+        EXPECT_EQ(!motivo.isEmpty(), c.saida == GuardaEDizPorque) << motivo.toStdString();
+        EXPECT_NO_THROW(LimpaPastaCliente(pasta));
+        for (const QString& n : {dados, QStringLiteral("12345678.tmp")})
+            EXPECT_EQ(QFileInfo::exists(pasta + "/" + n), c.saida != Apaga) << n.toStdString();
+    }
+}
+
+// Without a mount table that can be read, the start-up empties neither client folder and says why in
+// one warning naming both; a send refuses its outgoing folder with the same words before it deletes
+// anything.
+TEST_F(Pastas, SemTabelaDeMontagensNadaSeEsvaziaEDizPorque) {
+    preparaCliente(false);
+    const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + "007141226";
+    const QString t = QFileInfo(pasta()).canonicalFilePath();
+    const auto volta = qScopeGuard([] { DefineTabelaMontagens({}); });
+    const struct {
+        const char* nome;
+        const char* conteudo; // nullptr: no table at all
+        const char* porque;
+    } casos[] = {
+        {"ausente", nullptr, "não pôde ser lida"},
+        {"vazia", "", "está vazia"},
+        {"ilegível", "1 0 8:1 / / rw - ext4 /dev/sda1 rw\nlixo\n", "tem na linha 2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString tabela = t + "/mountinfo-" + c.nome;
+        if (c.conteudo) {
+            QFile f(tabela);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.conteudo);
+        }
+        for (const QString& n : {DirOrig + "SMHD" + base + ".035", DirTrab + "12345678.rne"}) {
+            QFile f(n);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        DefineTabelaMontagens(tabela);
+        dialogos().limpa();
+        pastasNubrixel();
+        EXPECT_TRUE(QFileInfo::exists(DirOrig + "SMHD" + base + ".035"));
+        EXPECT_TRUE(QFileInfo::exists(DirTrab + "12345678.rne"));
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        const auto& aviso = dialogos().exibidas().first();
+        EXPECT_NE(aviso.tipo, teste::Exibicao::Erro);
+        EXPECT_EQ(aviso.icone, Icone::Exclamacao);
+        EXPECT_EQ(aviso.texto, MotivoPastaIncerta(DirTrab) + "\n\n" + MotivoPastaIncerta(DirOrig));
+        for (const QString& p : {DirTrab, DirOrig}) {
+            EXPECT_TRUE(aviso.texto.contains("Nenhum arquivo da pasta " + p + " foi apagado"));
+        }
+        EXPECT_TRUE(aviso.texto.contains(tabela + ") " + c.porque)) << aviso.texto.toStdString();
+        EXPECT_FALSE(PastaEnvioValida());
+        EXPECT_EQ(MensagemPastaEnvioInvalida(), MotivoPastaIncerta(DirOrig));
+    }
+    // With the table back, the same folders empty and nothing is said.
+    DefineTabelaMontagens({});
+    dialogos().limpa();
+    pastasNubrixel();
+    EXPECT_TRUE(dialogos().exibidas().isEmpty()) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(DirOrig + "SMHD" + base + ".035"));
+    EXPECT_FALSE(QFileInfo::exists(DirTrab + "12345678.rne"));
+    EXPECT_TRUE(PastaEnvioValida());
 }
