@@ -886,7 +886,7 @@ const LinhaReinicio kLinhasReinicio[] = {
      true},
 };
 
-class ReinicioDaChamada : public EnvioNubrixelTeste, public ::testing::WithParamInterface<LinhaReinicio> {
+class ReinicioSemNome : public EnvioNubrixelTeste {
 protected:
     // The transfer's requests lost with the connection, never carried out: the call ends with its
     // restart kept.
@@ -903,14 +903,23 @@ protected:
     EnvioPendente registro(const QString& c) const {
         return EnvioPendente{c, dados(), QString(), QString(), {}};
     }
-};
-
-TEST_P(ReinicioDaChamada, RetomadoSoOQueAChamadaFez) {
-    const LinhaReinicio& l = GetParam();
     const PassoEnvio direto = [](const std::function<void()>& f) {
         f();
         return true;
     };
+    // Every step run; the press ends (as the program would, killed) right after the data file's call was
+    // marked in flight.
+    const PassoEnvio paraNaMarca = [](const std::function<void()>& f) {
+        f();
+        const auto r = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+        return !(r && r->estado == EstadoEnvio::DadosEmCurso);
+    };
+};
+
+class ReinicioDaChamada : public ReinicioSemNome, public ::testing::WithParamInterface<LinhaReinicio> {};
+
+TEST_P(ReinicioDaChamada, RetomadoSoOQueAChamadaFez) {
+    const LinhaReinicio& l = GetParam();
     if (l.antigo) {
         // The earlier send: cut inside its transfer; what knew of it lost (the record and the restart
         // name), and the counter set back.
@@ -933,11 +942,7 @@ TEST_P(ReinicioDaChamada, RetomadoSoOQueAChamadaFez) {
     // call was marked in flight.
     grava(DirOrig + dados(), Incompressivel(2));
     {
-        EnvioNubrixel agora(RegistroEnvio::Documentacao, [](const std::function<void()>& f) {
-            f();
-            const auto r = RegistroEnvioPendente(RegistroEnvio::Documentacao);
-            return !(r && r->estado == EstadoEnvio::DadosEmCurso);
-        });
+        EnvioNubrixel agora(RegistroEnvio::Documentacao, paraNaMarca);
         ASSERT_EQ(agora.examina().caso, EnvioNubrixel::Exame::Novo);
         ASSERT_TRUE(agora.reserva([&](const QString& c) { return registro(c); }));
         ASSERT_EQ(agora.contador(), "042");
@@ -996,5 +1001,112 @@ std::string NomeLinhaReinicio(const ::testing::TestParamInfo<LinhaReinicio>& i) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Linhas, ReinicioDaChamada, ::testing::ValuesIn(kLinhasReinicio), NomeLinhaReinicio);
+
+// The restart a call goes on with is this send's own: left out of the names listed with its mark, it is
+// resumed by the next press even when its kept name was lost in between, and the file goes once.
+TEST_F(ReinicioSemNome, ReinicioQueAChamadaRetomaFicaForaDaLista) {
+    interrompeTransferencias();
+    grava(DirOrig + dados(), Incompressivel(3));
+    {
+        EnvioNubrixel primeira(RegistroEnvio::Documentacao, direto);
+        ASSERT_EQ(primeira.examina().caso, EnvioNubrixel::Exame::Novo);
+        ASSERT_TRUE(primeira.reserva([&](const QString& c) { return registro(c); }));
+        ASSERT_EQ(primeira.envia().caso, FimEnvioNubrixel::DadosNaoConfirmados);
+    }
+    const QString retomado = ReinicioGuardado(dados());
+    ASSERT_FALSE(retomado.isEmpty());
+    // A name of the pattern there before, of nothing.
+    grava(DirTrab + "10000009.rne", "de ninguém");
+    {
+        EnvioNubrixel segunda(RegistroEnvio::Documentacao, paraNaMarca);
+        ASSERT_EQ(segunda.examina().caso, EnvioNubrixel::Exame::Retoma);
+        ASSERT_EQ(segunda.envia().caso, FimEnvioNubrixel::Falhou);
+    }
+    const auto marcado = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+    ASSERT_TRUE(marcado && marcado->reiniciosAntes);
+    EXPECT_EQ(*marcado->reiniciosAntes, QStringList{"10000009.rne"});
+    // The kept name lost; the next press finds the restart through the library and ends the send with it.
+    ASSERT_TRUE(QFile::remove(DirTrab + dados() + ".reinicio"));
+    restauraServidor();
+    EnvioNubrixel terceira(RegistroEnvio::Documentacao, direto);
+    ASSERT_EQ(terceira.examina().caso, EnvioNubrixel::Exame::Retoma);
+    const FimEnvioNubrixel fim = terceira.envia();
+    EXPECT_EQ(fim.caso, FimEnvioNubrixel::Enviado) << fim.texto.toStdString();
+    EXPECT_EQ(recebidos(dados()), 1);
+    for (const auto& e : servidor->Enviados()) {
+        if (e.concluido) {
+            EXPECT_EQ(QString::fromStdString(e.identificador) + ".rne", retomado);
+        }
+    }
+}
+
+// The restart names listed before a call are written with the record only while a call is in flight, and
+// read back as written (an empty list too); a record without them (as written before they were kept) is
+// read with none, and the history decides. A list beside no call in flight, twice, or naming what is no
+// restart name makes a record that cannot be read; the writer refuses such a name.
+TEST_F(ReinicioSemNome, ReiniciosAntesGravadosSoComAChamadaEmCurso) {
+    const QString arquivo = DirTrab + "SMHPendenteDocumentacao.txt";
+    const std::optional<QStringList> listas[] = {std::nullopt, QStringList{},
+                                                 QStringList{"10000001.rne", "10000003.rne"}};
+    for (const EstadoEnvio estado :
+         {EstadoEnvio::Reservado, EstadoEnvio::DadosEmCurso, EstadoEnvio::DadosConfirmados,
+          EstadoEnvio::ZipEmCurso, EstadoEnvio::Confirmado})
+        for (const auto& lista : listas) {
+            SCOPED_TRACE(std::to_string(int(estado)) + " " +
+                         (lista ? lista->join(' ').toStdString() + "." : std::string("sem lista")));
+            EnvioPendente e{"042", dados(), "SMHP" + base(), QString(), {}};
+            e.estado = estado;
+            e.reiniciosAntes = lista;
+            GuardaEnvioPendente(QString(), e);
+            const bool escrita = e.emCurso() && lista;
+            const QByteArray b = zub::LeArquivo(arquivo);
+            EXPECT_EQ(b.contains("\nreinicios\t"), escrita) << b.toStdString();
+            if (escrita) {
+                EXPECT_TRUE(b.endsWith("\nreinicios\t" + lista->join(' ').toLatin1() + "\n"))
+                    << b.toStdString();
+            }
+            const auto lido = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+            ASSERT_TRUE(lido.has_value());
+            EXPECT_EQ(lido->reiniciosAntes, escrita ? lista : std::nullopt);
+        }
+    // Records as a hand or an earlier writer left them.
+    EnvioPendente e{"042", dados(), QString(), QString(), {}};
+    const struct {
+        const char* caso;
+        EstadoEnvio estado;
+        QByteArray linhas;
+        bool lido;
+        std::optional<QStringList> lista;
+    } casos[] = {
+        {"sem a linha", EstadoEnvio::DadosEmCurso, "", true, std::nullopt},
+        {"vazia", EstadoEnvio::DadosEmCurso, "reinicios\t\n", true, QStringList{}},
+        {"um nome", EstadoEnvio::DadosEmCurso, "reinicios\t10000002.rne\n", true,
+         QStringList{"10000002.rne"}},
+        {"sem chamada em curso", EstadoEnvio::Reservado, "reinicios\t10000002.rne\n", false, std::nullopt},
+        {"sem chamada em curso, vazia", EstadoEnvio::DadosConfirmados, "reinicios\t\n", false, std::nullopt},
+        {"duas vezes", EstadoEnvio::DadosEmCurso, "reinicios\t10000002.rne\nreinicios\t10000003.rne\n", false,
+         std::nullopt},
+        {"nome de recepção", EstadoEnvio::DadosEmCurso, "reinicios\t10000002.rnr\n", false, std::nullopt},
+        {"nome curto", EstadoEnvio::DadosEmCurso, "reinicios\t1000002.rne\n", false, std::nullopt},
+        {"dois brancos", EstadoEnvio::DadosEmCurso, "reinicios\t10000002.rne  10000003.rne\n", false,
+         std::nullopt},
+        {"branco no fim", EstadoEnvio::DadosEmCurso, "reinicios\t10000002.rne \n", false, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        e.estado = c.estado;
+        e.reiniciosAntes.reset();
+        GuardaEnvioPendente(QString(), e);
+        grava(arquivo, zub::LeArquivo(arquivo) + c.linhas);
+        const auto lido = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+        ASSERT_EQ(lido.has_value(), c.lido);
+        if (lido) {
+            EXPECT_EQ(lido->reiniciosAntes, c.lista);
+        }
+    }
+    e.estado = EstadoEnvio::DadosEmCurso;
+    e.reiniciosAntes = QStringList{"10000001.rne", "../fora.rne"};
+    EXPECT_THROW(GuardaEnvioPendente(QString(), e), Erro);
+}
 
 } // namespace
