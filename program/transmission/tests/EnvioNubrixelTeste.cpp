@@ -1040,6 +1040,55 @@ TEST_F(ReinicioSemNome, ReinicioQueAChamadaRetomaFicaForaDaLista) {
     }
 }
 
+// The zip's call marked in flight lists the restart names there right before it, not those listed with
+// the data file's mark; a restart the zip's call made, its name lost, is resumed by the next press and the
+// zip goes once.
+TEST_F(ReinicioSemNome, ZipMarcadoComOsNomesDeAntesDaSuaChamada) {
+    const QString zip = "SMHP" + base();
+    grava(DirOrig + dados(), "dados\r\n");
+    grava(DirOrig + zip, Incompressivel(4));
+    const auto comZip = [&](const QString& c) { return EnvioPendente{c, dados(), zip, QString(), {}}; };
+    {
+        // Between the data file confirmed and the zip's mark, a name of the pattern appears.
+        EnvioNubrixel envio(RegistroEnvio::Documentacao, [](const std::function<void()>& f) {
+            f();
+            const auto r = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+            if (r && r->estado == EstadoEnvio::DadosConfirmados) {
+                QFile n(DirTrab + "10000099.rne");
+                if (n.open(QIODevice::WriteOnly))
+                    n.write("de ninguém");
+            }
+            return !(r && r->estado == EstadoEnvio::ZipEmCurso);
+        });
+        ASSERT_EQ(envio.examina().caso, EnvioNubrixel::Exame::Novo);
+        ASSERT_TRUE(envio.reserva(comZip));
+        ASSERT_EQ(envio.envia().caso, FimEnvioNubrixel::Falhou);
+    }
+    ASSERT_EQ(recebidos(dados()), 1);
+    const auto marcado = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+    ASSERT_TRUE(marcado && marcado->estado == EstadoEnvio::ZipEmCurso && marcado->reiniciosAntes);
+    EXPECT_EQ(*marcado->reiniciosAntes, QStringList{"10000099.rne"});
+    // Inside the zip's call: its restart, the name never back to the program.
+    interrompeTransferencias();
+    const ResultadoTransferencia r = TransfereNubrixel(QStringLiteral("e"), zip);
+    ASSERT_TRUE(r.semConfirmacao) << r.codigo;
+    const QString doZip = ReinicioGuardado(zip);
+    ASSERT_FALSE(doZip.isEmpty());
+    ASSERT_TRUE(QFile::remove(DirTrab + zip + ".reinicio"));
+    restauraServidor();
+    EnvioNubrixel seguinte(RegistroEnvio::Documentacao, direto);
+    ASSERT_EQ(seguinte.examina().caso, EnvioNubrixel::Exame::Retoma);
+    const FimEnvioNubrixel fim = seguinte.envia();
+    EXPECT_EQ(fim.caso, FimEnvioNubrixel::Enviado) << fim.texto.toStdString();
+    EXPECT_EQ(recebidos(dados()), 1);
+    EXPECT_EQ(recebidos(zip), 1);
+    for (const auto& e : servidor->Enviados()) {
+        if (e.concluido && QString::fromStdString(e.caminho).endsWith(zip)) {
+            EXPECT_EQ(QString::fromStdString(e.identificador) + ".rne", doZip) << "resumed, not sent anew";
+        }
+    }
+}
+
 // The restart names listed before a call are written with the record only while a call is in flight, and
 // read back as written (an empty list too); a record without them (as written before they were kept) is
 // read with none, and the history decides. A list beside no call in flight, twice, or naming what is no
