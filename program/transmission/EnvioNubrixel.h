@@ -166,8 +166,8 @@ using PassoEnvio = std::function<bool(const std::function<void()>&)>;
 // restart it kept for that file under a name not listed with the mark: that call's), else its end is
 // asked of the server's history, as is the end of a resume the server refuses: listed, the send goes on
 // with the next file; the data file not listed, a new send; the history out of reach, the send stays
-// recorded and the next press asks again. It owns the send from the press on: what the record says, the number
-// (reserved, or given back), the record, and its settling once the road told the end. Never shows a
+// recorded and the next press asks again. It owns the send from the press on: what the record says, the
+// number (reserved, or given back), the record, and its settling once the road told the end. Never shows a
 // box: returns what happened with its words.
 class EnvioNubrixel {
 public:

@@ -907,6 +907,17 @@ protected:
         f();
         return true;
     };
+    // `arquivo` concluded once at the server, with `conteudo`, resumed under the restart `reinicio`.
+    void concluidoUmaVezPor(const QString& arquivo, const QString& reinicio, const QByteArray& conteudo) {
+        EXPECT_EQ(recebidos(arquivo), 1);
+        for (const auto& e : servidor->Enviados()) {
+            if (e.concluido && QString::fromStdString(e.caminho).endsWith(arquivo)) {
+                EXPECT_EQ(QString::fromStdString(e.identificador) + ".rne", reinicio)
+                    << "resumed, not sent anew";
+                EXPECT_EQ(zub::LeArquivo(QString::fromStdString(e.reconstruido)), conteudo);
+            }
+        }
+    }
     // Every step run; the press ends (as the program would, killed) right after the data file's call was
     // marked in flight.
     const PassoEnvio paraNaMarca = [](const std::function<void()>& f) {
@@ -960,9 +971,9 @@ TEST_P(ReinicioDaChamada, RetomadoSoOQueAChamadaFez) {
         interrompeTransferencias();
         const ResultadoTransferencia r = TransfereNubrixel(QStringLiteral("e"), dados());
         ASSERT_TRUE(r.semConfirmacao) << r.codigo;
-        daChamada = ReinicioGuardado(dados()).left(8);
+        daChamada = ReinicioGuardado(dados());
         ASSERT_FALSE(daChamada.isEmpty());
-        ASSERT_NE(daChamada, l.antigo ? Antigo : QString());
+        ASSERT_NE(daChamada, l.antigo ? Antigo + ".rne" : QString());
         ASSERT_TRUE(QFile::remove(DirTrab + dados() + ".reinicio"));
         restauraServidor();
     }
@@ -981,12 +992,7 @@ TEST_P(ReinicioDaChamada, RetomadoSoOQueAChamadaFez) {
     const FimEnvioNubrixel fim = envio.envia();
     if (l.retomado) {
         EXPECT_EQ(fim.caso, FimEnvioNubrixel::Enviado) << fim.texto.toStdString();
-        EXPECT_EQ(recebidos(dados()), 1);
-        for (const auto& e : servidor->Enviados())
-            if (e.concluido) {
-                EXPECT_EQ(QString::fromStdString(e.identificador), daChamada) << "resumed, not sent anew";
-                EXPECT_EQ(zub::LeArquivo(QString::fromStdString(e.reconstruido)), Incompressivel(2));
-            }
+        concluidoUmaVezPor(dados(), daChamada, Incompressivel(2));
     } else {
         EXPECT_EQ(fim.caso, FimEnvioNubrixel::EnvioNovo) << fim.texto.toStdString();
         EXPECT_EQ(recebidos(dados()), 0) << "the earlier content went under the current name";
@@ -1032,12 +1038,7 @@ TEST_F(ReinicioSemNome, ReinicioQueAChamadaRetomaFicaForaDaLista) {
     ASSERT_EQ(terceira.examina().caso, EnvioNubrixel::Exame::Retoma);
     const FimEnvioNubrixel fim = terceira.envia();
     EXPECT_EQ(fim.caso, FimEnvioNubrixel::Enviado) << fim.texto.toStdString();
-    EXPECT_EQ(recebidos(dados()), 1);
-    for (const auto& e : servidor->Enviados()) {
-        if (e.concluido) {
-            EXPECT_EQ(QString::fromStdString(e.identificador) + ".rne", retomado);
-        }
-    }
+    concluidoUmaVezPor(dados(), retomado, Incompressivel(3));
 }
 
 // The zip's call marked in flight lists the restart names there right before it, not those listed with
@@ -1081,12 +1082,7 @@ TEST_F(ReinicioSemNome, ZipMarcadoComOsNomesDeAntesDaSuaChamada) {
     const FimEnvioNubrixel fim = seguinte.envia();
     EXPECT_EQ(fim.caso, FimEnvioNubrixel::Enviado) << fim.texto.toStdString();
     EXPECT_EQ(recebidos(dados()), 1);
-    EXPECT_EQ(recebidos(zip), 1);
-    for (const auto& e : servidor->Enviados()) {
-        if (e.concluido && QString::fromStdString(e.caminho).endsWith(zip)) {
-            EXPECT_EQ(QString::fromStdString(e.identificador) + ".rne", doZip) << "resumed, not sent anew";
-        }
-    }
+    concluidoUmaVezPor(zip, doZip, Incompressivel(4));
 }
 
 // The restart names listed before a call are written with the record only while a call is in flight, and
