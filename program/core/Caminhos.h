@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <ctime>
 #include <optional>
 
 namespace zub {
