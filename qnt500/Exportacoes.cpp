@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <exception>
+#include <string>
 
 using namespace qnt500;
 
@@ -105,18 +106,29 @@ QNT500_API int Qnt500ProcuraReinicio(const char* dirOrig, const char* dirTrab, c
     }
 }
 
-QNT500_API int Qnt500ProcuraReinicioDesde(const char* dirOrig, const char* dirTrab, const char* arquivo,
-                                          int64_t segundos, int64_t nanossegundos, char* nomeReinicio) {
+QNT500_API int Qnt500ListaReinicios(const char* dirTrab, char* lista, int32_t tamanho) {
+    // Whatever goes wrong, no listing: the caller then has nothing to tell a new restart by.
     try {
-        if (nanossegundos < 0 || nanossegundos >= 1'000'000'000) {
-            if (nomeReinicio)
-                nomeReinicio[0] = '\0';
+        if (lista && tamanho > 0)
+            lista[0] = '\0';
+        if (!lista || tamanho <= 0)
             return 0;
-        }
-        timespec desde{};
-        desde.tv_sec = static_cast<time_t>(segundos);
-        desde.tv_nsec = static_cast<long>(nanossegundos);
-        return qnt500::ProcuraReinicioDesde(dirOrig, dirTrab, arquivo, desde, nomeReinicio) == 1 ? 1 : 0;
+        std::string texto;
+        if (qnt500::ListaReinicios(dirTrab, texto) != 1 || texto.size() >= static_cast<std::size_t>(tamanho))
+            return 0;
+        std::memcpy(lista, texto.c_str(), texto.size() + 1);
+        return 1;
+    } catch (...) {
+        if (lista && tamanho > 0)
+            lista[0] = '\0';
+        return 0;
+    }
+}
+
+QNT500_API int Qnt500ProcuraReinicioNovo(const char* dirOrig, const char* dirTrab, const char* arquivo,
+                                         const char* antes, char* nomeReinicio) {
+    try {
+        return qnt500::ProcuraReinicioNovo(dirOrig, dirTrab, arquivo, antes, nomeReinicio) == 1 ? 1 : 0;
     } catch (...) {
         if (nomeReinicio)
             nomeReinicio[0] = '\0';

@@ -395,12 +395,17 @@ bool MaisNovo(const timespec& tempoA, const std::string& nomeA, const timespec& 
 
 } // namespace
 
-int ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo, char* nomeReinicio) {
-    return ProcuraReinicioDesde(dirOrig, dirTrab, arquivo, timespec{}, nomeReinicio);
+namespace {
+
+bool NomeReinicioEnvio(const std::string& nome) {
+    return nome.size() == 12 && Digitos(nome, 8) && nome.compare(8, 4, ".rne") == 0;
 }
 
-int ProcuraReinicioDesde(const char* dirOrig, const char* dirTrab, const char* arquivo, const timespec& desde,
-                         char* nomeReinicio) {
+// One pass over the work folder for the newest kept send of `arquivo` whose name `fora` does not
+// take: only names of the send's restart pattern are looked at, and only regular files are read
+// (300 bytes each), by the reader the resume uses.
+int ProcuraReinicioExceto(const char* dirOrig, const char* dirTrab, const char* arquivo,
+                          const std::function<bool(const std::string&)>& fora, char* nomeReinicio) {
     if (!nomeReinicio)
         return 0;
     LimpaNomeReinicio(nomeReinicio);
@@ -417,16 +422,14 @@ int ProcuraReinicioDesde(const char* dirOrig, const char* dirTrab, const char* a
         return 0;
     std::string melhor;
     timespec melhorTempo{};
-    // One pass over the folder: only names of the send's restart pattern are looked at, and only
-    // regular files are read (300 bytes each), by the reader the resume uses.
     while (const dirent* e = ::readdir(pasta)) {
         const std::string nome = e->d_name;
-        if (nome.size() != 12 || !Digitos(nome, 8) || nome.compare(8, 4, ".rne") != 0)
+        if (!NomeReinicioEnvio(nome) || fora(nome))
             continue;
         if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN)
             continue;
         ReinicioLido lido;
-        if (ExaminaReinicioEnvio(pastaTrab, nome, caminho, lido) != 1 || Posterior(desde, lido.alterado))
+        if (ExaminaReinicioEnvio(pastaTrab, nome, caminho, lido) != 1)
             continue;
         if (melhor.empty() || MaisNovo(lido.alterado, nome, melhorTempo, melhor)) {
             melhor = nome;
@@ -438,6 +441,66 @@ int ProcuraReinicioDesde(const char* dirOrig, const char* dirTrab, const char* a
         return 0;
     std::memcpy(nomeReinicio, melhor.c_str(), TamNomeReinicio);
     return 1;
+}
+
+} // namespace
+
+int ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo, char* nomeReinicio) {
+    return ProcuraReinicioExceto(
+        dirOrig, dirTrab, arquivo, [](const std::string&) { return false; }, nomeReinicio);
+}
+
+int ListaReinicios(const char* dirTrab, std::string& lista) {
+    lista.clear();
+    if (Vazio(dirTrab))
+        return 0;
+    DIR* pasta = ::opendir(ComSeparador(dirTrab).c_str());
+    if (!pasta)
+        return 0;
+    std::vector<std::string> nomes;
+    errno = 0;
+    while (const dirent* e = ::readdir(pasta)) {
+        if (NomeReinicioEnvio(e->d_name))
+            nomes.emplace_back(e->d_name);
+        errno = 0;
+    }
+    // A folder that could not be read to its end gives no listing: a name left out would pass for new.
+    const bool inteira = errno == 0;
+    ::closedir(pasta);
+    if (!inteira)
+        return 0;
+    std::sort(nomes.begin(), nomes.end());
+    for (const std::string& n : nomes) {
+        if (!lista.empty())
+            lista += ' ';
+        lista += n;
+    }
+    return 1;
+}
+
+int ProcuraReinicioNovo(const char* dirOrig, const char* dirTrab, const char* arquivo, const char* antes,
+                        char* nomeReinicio) {
+    if (nomeReinicio)
+        LimpaNomeReinicio(nomeReinicio);
+    if (!antes || !nomeReinicio)
+        return 0;
+    // The listing as ListaReinicios writes it: names of the pattern, one blank between two. Anything
+    // else is no listing of the library's, and nothing is taken for new against it.
+    std::vector<std::string> presentes;
+    const std::string texto = antes;
+    for (std::size_t i = 0; i < texto.size();) {
+        const std::size_t fim = std::min(texto.find(' ', i), texto.size());
+        const std::string nome = texto.substr(i, fim - i);
+        if (!NomeReinicioEnvio(nome) || (fim < texto.size() && fim + 1 == texto.size()))
+            return 0;
+        presentes.push_back(nome);
+        i = fim + 1;
+    }
+    std::sort(presentes.begin(), presentes.end());
+    return ProcuraReinicioExceto(
+        dirOrig, dirTrab, arquivo,
+        [&](const std::string& nome) { return std::binary_search(presentes.begin(), presentes.end(), nome); },
+        nomeReinicio);
 }
 
 int NubrixelDLL(EstadoBiblioteca& estado, Log& log, const char* opcaoArg, const char* ticket,

@@ -152,10 +152,18 @@ int ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char*
 // identifier). Reads only; a name that is not of the pattern "nnnnnnnn.rne" or not a regular file
 // is passed over without being opened.
 int ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo, char* nomeReinicio);
-// The same search among the restart files last written at or after `desde` only: one written
-// before it was left by an earlier send of that name, never by the one begun at `desde`.
-int ProcuraReinicioDesde(const char* dirOrig, const char* dirTrab, const char* arquivo, const timespec& desde,
-                         char* nomeReinicio);
+// The names of the send's restart entries in the work folder dirTrab ("nnnnnnnn.rne", whatever stands
+// under them: a file, a link, a folder), in ascending order, one blank between two ("" for none):
+// what a caller records before a call, so that it can tell later which restart that call made. 1, or 0
+// when the folder cannot be read to its end.
+int ListaReinicios(const char* dirTrab, std::string& lista);
+// The search of ProcuraReinicio among the restart files whose name the listing `antes` (as
+// ListaReinicios wrote it) does not hold. A send creates its restart file only where its name is
+// free, so a name that was there before a call is never one that call made, whatever stands under it
+// now (touched, rewritten, copied back): only a new name is. 0 for a listing that is not one of
+// ListaReinicios (nothing is then taken for new).
+int ProcuraReinicioNovo(const char* dirOrig, const char* dirTrab, const char* arquivo, const char* antes,
+                        char* nomeReinicio);
 
 // What one call of NubrixelDLL works with.
 struct Sessao {

@@ -463,13 +463,6 @@ QString ContadorGravado() {
     return valor;
 }
 
-std::optional<timespec> MomentoContadorGravado() {
-    struct stat st {};
-    if (::stat(QFile::encodeName(ArquivoGerenciador()).constData(), &st) != 0)
-        return std::nullopt;
-    return st.st_mtim;
-}
-
 void GuardaContador(const QString& valor) {
     const QString memoria = contadorNubrixel;
     contadorNubrixel = valor;

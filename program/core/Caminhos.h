@@ -42,10 +42,6 @@ QString MotivoContadorIlegivel(const QByteArray& conteudo);
 // carries comes from it. Raises zub::Erro naming the file when it cannot be read (ContadorRecusado
 // when it holds no counter that can be read, or a value that is no counter).
 QString ContadorGravado();
-// The instant the counter was last stored (the paths file's last change, as the file system stamps
-// it): never earlier than the reservation of the number the current send carries. Nothing when the
-// file cannot be examined.
-std::optional<timespec> MomentoContadorGravado();
 // Stores `valor` as the counter on disk, through the one writer of "gerenciador.txt" (synced);
 // contadorNubrixel holds it. A failure raises zub::Erro and leaves memory as it was.
 void GuardaContador(const QString& valor);

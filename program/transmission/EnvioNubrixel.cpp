@@ -280,11 +280,11 @@ EnvioNubrixel::Decisao EnvioNubrixel::retomaSemNome(const QString& arquivo, bool
     if (!m_envio.emCurso() || !ReinicioGuardado(arquivo).isEmpty())
         return Decisao::Segue;
     // The library kept what it needs under a name the program never heard: it finds it by the file,
-    // among the restarts written since the counter was last stored (at the latest, this send's
-    // reservation). One older was left by an earlier send under this name, of other content (a counter
-    // set back): never resumed; nor any when that instant cannot be had.
-    const std::optional<timespec> reservado = MomentoContadorGravado();
-    const QString nome = reservado ? ProcuraReinicioBiblioteca(arquivo, reservado) : QString();
+    // among the restarts under names that were not there when the call was marked (the record lists
+    // them). One listed was left by an earlier send under this name, of other content (a counter set
+    // back), whatever its file times say: never resumed; nor any when the record has no list.
+    const QString nome =
+        m_envio.reiniciosAntes ? ProcuraReinicioBiblioteca(arquivo, m_envio.reiniciosAntes) : QString();
     if (!nome.isEmpty()) {
         GuardaReinicio(arquivo, nome);
         if (!ReinicioGuardado(arquivo).isEmpty())
@@ -327,6 +327,7 @@ FimEnvioNubrixel EnvioNubrixel::envia() {
             return fim;
     }
     if (!m_envio.dadosEnviados()) {
+        m_envio.reiniciosAntes = ReiniciosAntesDaChamada(dados);
         if (!grava(EstadoEnvio::DadosEmCurso))
             return {FimEnvioNubrixel::Falhou, {}};
         const ResultadoTransferencia r = TransfereNubrixel(QStringLiteral("e"), dados);
@@ -362,6 +363,7 @@ FimEnvioNubrixel EnvioNubrixel::envia() {
         if (d == Decisao::Para)
             return fim;
         for (int vez = 0; d != Decisao::Enviado && m_envio.estado != EstadoEnvio::Confirmado; ++vez) {
+            m_envio.reiniciosAntes = ReiniciosAntesDaChamada(zip);
             if (!grava(EstadoEnvio::ZipEmCurso))
                 return {FimEnvioNubrixel::Falhou, {}};
             const ResultadoTransferencia r = TransfereNubrixel(QStringLiteral("e"), zip);

@@ -171,13 +171,14 @@ struct PassosEnvioNubrixel;
 }
 
 // The sends of the pair a record names, whichever road prepared it, in one order, each step on disk
-// before it happens: the library's call for the data file marked in flight, then the data file confirmed,
-// the zip's call in flight, the zip confirmed. A call begun at an earlier run whose restart name is not
-// known is resumed through the library (the restart it kept for that file), else its end is asked of
-// the server's history, as is the end of a resume the server refuses: listed, the send goes on with the
-// next file; the data file not listed, a new send; the history out of reach, the send stays recorded
-// and the next press asks again. It owns the send from the press on: what the record says, the number
-// (reserved, or given back), the record, and its settling once the road told the end. Never shows a
+// before it happens: the library's call for the data file marked in flight (with the library's restart
+// names there before it), then the data file confirmed, the zip's call in flight, the zip confirmed. A
+// call begun at an earlier run whose restart name is not known is resumed through the library (the
+// restart it kept for that file under a name not listed with the mark: that call's), else its end is
+// asked of the server's history, as is the end of a resume the server refuses: listed, the send goes on
+// with the next file; the data file not listed, a new send; the history out of reach, the send stays
+// recorded and the next press asks again. It owns the send from the press on: what the record says, the
+// number (reserved, or given back), the record, and its settling once the road told the end. Never shows a
 // box: returns what happened with its words.
 //
 // A press of one documentation list that finds the other list's send recorded finishes that send for its

@@ -35,7 +35,7 @@ constexpr qint64 LimiteEntrada = 64 * 1024;
 // at most 4 bytes once written, its digest and the separators.
 constexpr qint64 MaximoPDFsArquivo = qint64(9999) * 99;
 constexpr qint64 MaximoLinhaPDF = 4 * (100 + 50) + 64 + 3;
-constexpr qint64 LimiteRegistro = 64 * 1024 + MaximoPDFsArquivo * MaximoLinhaPDF;
+constexpr qint64 LimiteRegistro = 64 * 1024 + LimiteReiniciosAntes + MaximoPDFsArquivo * MaximoLinhaPDF;
 // The digest of the kept records: BLAKE2b-256 (as strong a check as SHA-256 against a changed file,
 // some three times faster where every send digests its billing file and its PDFs).
 constexpr QCryptographicHash::Algorithm AlgoritmoResumo = QCryptographicHash::Blake2b_256;
@@ -206,7 +206,9 @@ namespace {
 // Where the send stands is written after the data file's and the zip's names, behind a tab: the
 // library's call for that file begun ("em-curso"), the data file gone ("enviado"), the zip
 // confirmed ("confirmado"). A documentation send's record then says its list ("lista", a tab and
-// "auditoria" or "recurso") and ends with the keys of the rows it carries.
+// "auditoria" or "recurso") and ends with the keys of the rows it carries. While a call is in flight,
+// a line lists the library's restart names there before it (a record without that line is read as
+// written before it was kept: the list is not known).
 const QByteArray FormatoRegistro = QByteArrayLiteral("ZubEnvioPendente 3");
 const QByteArray MarcaEnviado = QByteArrayLiteral("enviado");
 const QByteArray MarcaEmCurso = QByteArrayLiteral("em-curso");
@@ -219,6 +221,8 @@ QByteArray PalavraLista(ListaEnvio l) {
            : l == ListaEnvio::Recurso ? QByteArrayLiteral("recurso")
                                       : QByteArray();
 }
+// The restart names before the call in flight: this word, a tab and the names, one blank between two.
+const QByteArray MarcaReinicios = QByteArrayLiteral("reinicios");
 QString NomeRegistro(RegistroEnvio r) {
     return r == RegistroEnvio::Faturamento ? QStringLiteral("SMHPendente.txt")
                                            : QStringLiteral("SMHPendenteDocumentacao.txt");
@@ -316,12 +320,21 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
     std::optional<ListaEnvio> lista;
     for (qsizetype i = 6; i + 1 < l.size(); ++i) {
         const QList<QByteArray> c = l[i].split('\t');
-        if (c.size() == 2 && c[0] == MarcaChave && !c[1].isEmpty())
+        if (c.size() == 2 && c[0] == MarcaChave && !c[1].isEmpty()) {
             reg.envio.chaves << Desescapa(c[1]);
-        else if (c.size() == 2 && c[0] == MarcaLista && !lista &&
-                 (c[1] == PalavraLista(ListaEnvio::Auditoria) || c[1] == PalavraLista(ListaEnvio::Recurso)))
+        } else if (c.size() == 2 && c[0] == MarcaLista && !lista &&
+                   (c[1] == PalavraLista(ListaEnvio::Auditoria) || c[1] == PalavraLista(ListaEnvio::Recurso))) {
             lista = c[1] == PalavraLista(ListaEnvio::Auditoria) ? ListaEnvio::Auditoria : ListaEnvio::Recurso;
-        else if (c.size() == 3)
+        } else if (c.size() == 2 && c[0] == MarcaReinicios && !reg.envio.reiniciosAntes) {
+            QStringList nomes;
+            if (!c[1].isEmpty())
+                for (const QByteArray& n : c[1].split(' '))
+                    nomes << QString::fromLatin1(n);
+            for (const QString& n : nomes)
+                if (!ReinicioBemFormado(n))
+                    return r;
+            reg.envio.reiniciosAntes = nomes;
+        } else if (c.size() == 3)
             reg.envio.pdfs.append({Desescapa(c[0]), Desescapa(c[1]), c[2]});
         else
             return r;
@@ -350,7 +363,7 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
         (!e.zip.isEmpty() && !e.zip.startsWith(QLatin1String("SMHP"))) ||
         (e.zip.isEmpty() && !e.pdfs.isEmpty()) ||
         (e.estado > EstadoEnvio::DadosConfirmados && e.zip.isEmpty()) ||
-        (!documentacao && !e.chaves.isEmpty()))
+        (!documentacao && !e.chaves.isEmpty()) || (e.reiniciosAntes && !e.emCurso()))
         return r;
     for (const PDFPendente& p : e.pdfs)
         if (p.noZip.isEmpty() || NomeInseguro(p.noZip) || p.origem.isEmpty() || NomeInseguro(p.origem))
@@ -405,6 +418,13 @@ void GravaRegistro(RegistroEnvio qual, const QByteArray& resumo, const EnvioPend
         b += MarcaLista + '\t' + PalavraLista(envio.lista) + '\n';
     for (const QString& c : envio.chaves)
         b += MarcaChave + '\t' + Escapa(c) + '\n';
+    // Only with a call in flight; the names as the reader takes them.
+    if (envio.emCurso() && envio.reiniciosAntes) {
+        for (const QString& n : *envio.reiniciosAntes)
+            if (!ReinicioBemFormado(n))
+                throw Erro(erros::ArgumentoInvalido, QStringLiteral("Nome de reinício inválido: ") + n);
+        b += MarcaReinicios + '\t' + envio.reiniciosAntes->join(QLatin1Char(' ')).toLatin1() + '\n';
+    }
     // What its reader would refuse is not written: the send stops before anything goes, saying why.
     if (b.size() > LimiteRegistro)
         throw Erro(erros::AcessoNegado,
@@ -613,12 +633,18 @@ QString BloqueioArquivosBiblioteca() {
          QDir(DirTrab).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         struct stat st {};
         const QString caminho = DirTrab + n;
+        // A regular file of one name may be the library's own; one with another name elsewhere (a hard
+        // link) is none it makes, and it refuses to write over it as over a link.
         if (!NomeDaBiblioteca(n) || ::lstat(QFile::encodeName(caminho).constData(), &st) != 0 ||
-            S_ISREG(st.st_mode))
+            (S_ISREG(st.st_mode) && st.st_nlink <= 1))
             continue;
-        const QString tipo = S_ISDIR(st.st_mode)   ? QStringLiteral("uma pasta")
-                             : S_ISLNK(st.st_mode) ? QStringLiteral("um link")
-                                                   : QStringLiteral("algo que não é um arquivo");
+        const QString tipo =
+            S_ISDIR(st.st_mode)   ? QStringLiteral("uma pasta")
+            : S_ISLNK(st.st_mode) ? QStringLiteral("um link")
+            : S_ISREG(st.st_mode)
+                ? QStringLiteral("um link físico (um arquivo que tem também outro nome, em outro "
+                                 "lugar; remover este nome não apaga o outro)")
+                : QStringLiteral("algo que não é um arquivo");
         return QStringLiteral("Envio não confirmado: no lugar de um arquivo de trabalho do envio, ") +
                caminho + QStringLiteral(", há ") + tipo +
                QStringLiteral(". Nenhum envio pode continuar enquanto esse lugar estiver ocupado: mova ou "

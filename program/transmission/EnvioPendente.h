@@ -75,6 +75,10 @@ struct EnvioPendente {
     QStringList chaves = {};
     // The list that made it, whose rows it carries (written with the record).
     ListaEnvio lista = ListaEnvio::Faturamento;
+    // The call in flight (emCurso()): the library's restart names in DirTrab before it was marked, the one
+    // it resumes left out. A restart of its file under a name not listed is that call's. None: not known
+    // (a record written without them), and the history decides.
+    std::optional<QStringList> reiniciosAntes = std::nullopt;
 
     // The data file went: what is left is the zip, or nothing.
     bool dadosEnviados() const { return estado >= EstadoEnvio::DadosConfirmados; }
@@ -104,6 +108,9 @@ void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio, cons
 // The most a record may hold: its names and a line per PDF of the largest billing file (9,999 notes
 // of 99 lines, each line with its PDF). The writer refuses a larger one before anything is sent.
 qint64 LimiteRegistroEnvio();
+// The most the restart names listed before a call take (LimiteReiniciosAntes / 13 names): a folder
+// holding more gives no list, and the history decides.
+inline constexpr qint64 LimiteReiniciosAntes = 64 * 1024;
 // Removes the record, synced. Raises zub::Erro when it cannot be removed.
 void EsqueceEnvioPendente(RegistroEnvio qual = RegistroEnvio::Faturamento);
 // The record as it is now, when it is a whole one of this version.

@@ -245,18 +245,38 @@ ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& ar
     return {r, Texto(m).trimmed(), pelaTroca || recusada, recusada};
 }
 
-QString ProcuraReinicioBiblioteca(const QString& arquivo, const std::optional<timespec>& desde) {
+QString ProcuraReinicioBiblioteca(const QString& arquivo, const std::optional<QStringList>& antes) {
     if (DirTrab.isEmpty() || DirOrig.isEmpty() || NomeInseguro(arquivo))
         return {};
     std::array<char, QNT500_TAM_REINICIO> nome{};
-    const int achou = desde ? Qnt500ProcuraReinicioDesde(Cp(DirOrig).constData(), Cp(DirTrab).constData(),
-                                                         Cp(arquivo).constData(), desde->tv_sec,
-                                                         desde->tv_nsec, nome.data())
+    const int achou = antes ? Qnt500ProcuraReinicioNovo(
+                                  Cp(DirOrig).constData(), Cp(DirTrab).constData(), Cp(arquivo).constData(),
+                                  antes->join(QLatin1Char(' ')).toLatin1().constData(), nome.data())
                             : Qnt500ProcuraReinicio(Cp(DirOrig).constData(), Cp(DirTrab).constData(),
                                                     Cp(arquivo).constData(), nome.data());
     if (achou != 1)
         return {};
     return NomeDoReinicio(nome);
+}
+
+std::optional<QStringList> ReiniciosAntesDaChamada(const QString& arquivo) {
+    if (DirTrab.isEmpty())
+        return std::nullopt;
+    QByteArray lista(qsizetype(LimiteReiniciosAntes), '\0');
+    if (Qnt500ListaReinicios(Cp(DirTrab).constData(), lista.data(), int32_t(lista.size())) != 1)
+        return std::nullopt;
+    static const QRegularExpression forma(QStringLiteral("^[0-9]{8}\\.rne\\z"));
+    const QByteArray texto(lista.constData(), qsizetype(qstrnlen(lista.constData(), size_t(lista.size()))));
+    QStringList nomes;
+    if (!texto.isEmpty())
+        for (const QByteArray& n : texto.split(' '))
+            nomes << QString::fromLatin1(n);
+    for (const QString& n : nomes)
+        if (!forma.match(n).hasMatch())
+            return std::nullopt;
+    // The restart this call resumes is this send's: it stays findable should its kept name be lost.
+    nomes.removeAll(ReinicioGuardado(arquivo));
+    return nomes;
 }
 
 QString MensagemEnvioNaoConfirmado(const QString& arquivo, int codigo, const QString& mensagem,

@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <ctime>
 
 #include <optional>
 
@@ -69,10 +68,14 @@ ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& ar
 // The restart name ("nnnnnnnn.rne") under which the library keeps, in DirTrab, an unfinished send of
 // `arquivo` (a file of DirOrig) that it can resume, for a call ended before the name came back; empty
 // when there is none. Asks the library, which reads its own files.
-// With `desde`, only a restart the library wrote at or after that instant (when the send's number
-// was reserved, or later): one left by an earlier send under the same name is another content's.
+// With `antes` (ReiniciosAntesDaChamada, recorded before the call), only a restart under a name not
+// listed: one listed was left by an earlier send under the same name, of another content.
 QString ProcuraReinicioBiblioteca(const QString& arquivo,
-                                  const std::optional<timespec>& desde = std::nullopt);
+                                  const std::optional<QStringList>& antes = std::nullopt);
+// What a call for `arquivo` is told apart by, recorded before it: the library's restart names in DirTrab
+// now, but the one that call resumes (ReinicioGuardado: this send's own). Nothing when the library cannot
+// list them (the history then decides).
+std::optional<QStringList> ReiniciosAntesDaChamada(const QString& arquivo);
 // ExecutaNubrixelDLL with the whole result. A send whose end is unknown is told as not confirmed,
 // not as not sent: with `retomada`, the caller sends the same file again at the next try (which
 // resumes it); otherwise the clerk is told to check the history before sending it again.

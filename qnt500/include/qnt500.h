@@ -71,13 +71,23 @@ QNT500_API int Qnt500ReinicioRetomavel(const char* nomeReinicio, const char* dir
 QNT500_API int Qnt500ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo,
                                      char* nomeReinicio);
 
-/* The same search among the restart files last written at or after the instant `segundos`.`nanossegundos`
- * (seconds since the epoch, as the file system stamps a file's last change) only: a caller that marked
- * when its send began passes that mark, and a restart file written before it, left by an earlier send of
- * the same file name (another content under that name), is never returned. 0 for nanoseconds outside
- * 0-999,999,999. */
-QNT500_API int Qnt500ProcuraReinicioDesde(const char* dirOrig, const char* dirTrab, const char* arquivo,
-                                          int64_t segundos, int64_t nanossegundos, char* nomeReinicio);
+/* The names of the send's restart entries in the work folder dirTrab ("nnnnnnnn.rne", whatever stands under
+ * the name: a file, a link, a folder), in ascending order, one blank between two, terminated, in `lista`, a
+ * buffer of `tamanho` bytes (13 for each name). A caller that records this listing before it calls
+ * NubrixelDLL can later ask Qnt500ProcuraReinicioNovo for the restart that call made. Returns 1; 0 when the
+ * folder cannot be read to its end or the listing does not fit (the buffer then holds "", when it has a
+ * byte). Reads only. */
+QNT500_API int Qnt500ListaReinicios(const char* dirTrab, char* lista, int32_t tamanho);
+
+/* The search of Qnt500ProcuraReinicio among the restart files whose name the listing `antes` (as
+ * Qnt500ListaReinicios gave it before the call) does not hold: the restart a call made that was ended before
+ * its name came back, never one left by an earlier send of the same file name (another content under that
+ * name). A send creates its restart file only where the name is free, so a name listed before the call is
+ * never that call's, whatever stands under it now (touched, rewritten, copied back); no file time is
+ * looked at to tell it. 0 when there is none (the buffer then holds ""), for a null buffer or listing, and
+ * for a listing that is not one Qnt500ListaReinicios writes. */
+QNT500_API int Qnt500ProcuraReinicioNovo(const char* dirOrig, const char* dirTrab, const char* arquivo,
+                                         const char* antes, char* nomeReinicio);
 
 /* 1 when the file cannot be had for exclusive use (open elsewhere, missing, unreadable), else 0. */
 QNT500_API int VerifArqEmUso(const char* arquivo);

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -477,10 +478,44 @@ TEST_F(QntExportacoesTransferencia, EnvioMortoDentroDaChamadaRetomadoPeloNomeAch
     }
 }
 
-// The search from an instant (the mark of a send begun then) passes over every restart file last
-// written before it, however whole: one written at that very instant or after is returned, the newest
-// of them; a nanosecond count out of its range finds nothing.
-TEST_F(QntExportacoesTransferencia, ProcuraReinicioDesdeDeixaOsAnterioresAoInstante) {
+// The listing of the send's restart names: every name of the pattern, whatever stands under it, in
+// order, one blank between two; nothing else. A buffer one byte short, none, or a folder that cannot be
+// read give no listing.
+TEST_F(QntExportacoesTransferencia, ListaReiniciosDaOsNomesDoPadrao) {
+    const std::string trab = pasta / "trab";
+    auto lista = [&](const char* pastaTrab, int tamanho) {
+        std::vector<char> b(static_cast<std::size_t>(std::max(tamanho, 1)), 'x');
+        const int r = Qnt500ListaReinicios(pastaTrab, tamanho > 0 ? b.data() : nullptr, tamanho);
+        if (tamanho > 0) {
+            EXPECT_TRUE(r == 1 || b[0] == '\0') << "a refusal leaves the buffer empty";
+        }
+        return r == 1 ? std::string(b.data()) : std::string("nenhuma");
+    };
+    EXPECT_EQ(lista(trab.c_str(), 100), "") << "an empty folder";
+    GravaArquivo(trab + "/10000003.rne", std::string(300, ' '));
+    GravaArquivo(trab + "/10000001.rne", "qualquer coisa");
+    ::mkdir((trab + "/10000002.rne").c_str(), 0700);
+    ASSERT_EQ(::mkfifo((trab + "/10000004.rne").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/nao-existe", (trab + "/10000005.rne").c_str()), 0);
+    // Names of other patterns.
+    for (const char* outro : {"10000006.rnr", "10000006.env", "1000006.rne", "10000006.rne.novo",
+                              "1000000a.rne", "110000006.rne", "10000006.RNE"})
+        GravaArquivo(trab + "/" + outro, "x");
+    const std::string esperada = "10000001.rne 10000002.rne 10000003.rne 10000004.rne 10000005.rne";
+    EXPECT_EQ(lista(trab.c_str(), 100), esperada);
+    EXPECT_EQ(lista((trab + "/").c_str(), static_cast<int>(esperada.size()) + 1), esperada);
+    EXPECT_EQ(lista(trab.c_str(), static_cast<int>(esperada.size())), "nenhuma") << "one byte short";
+    EXPECT_EQ(lista(trab.c_str(), 0), "nenhuma");
+    EXPECT_EQ(lista((pasta / "nao-existe").c_str(), 100), "nenhuma");
+    EXPECT_EQ(lista("", 100), "nenhuma");
+    EXPECT_EQ(lista(nullptr, 100), "nenhuma");
+}
+
+// The search for the restart a call made, by the listing taken before it: a name listed is never
+// returned, whatever became of what stands under it (touched ahead, copied back or replaced with a new
+// inode); a new name is, even beside an older one touched to look newer. A listing that is not one the
+// library writes finds nothing.
+TEST_F(QntExportacoesTransferencia, ProcuraReinicioNovoSoPelosNomesQueNaoEstavamAntes) {
     const std::string orig = pasta / "orig", trab = pasta / "trab";
     GravaArquivo(orig + "/SMHD82.075", std::string(150'000, 'w') + "\r\n");
     servidor->DefineTratador(
@@ -491,39 +526,87 @@ TEST_F(QntExportacoesTransferencia, ProcuraReinicioDesdeDeixaOsAnterioresAoInsta
         return NubrixelDLL("e", ticket.c_str(), reinicio, orig.c_str(), (pasta / "dest").c_str(),
                            trab.c_str(), (pasta / "prob").c_str(), arquivo, mensagem);
     };
-    auto desde = [&](std::int64_t segundos, std::int64_t nanos) {
+    auto novo = [&](const char* antes) {
         char nome[QNT500_TAM_REINICIO];
         std::memset(nome, 'x', sizeof nome);
-        const int r =
-            Qnt500ProcuraReinicioDesde(orig.c_str(), trab.c_str(), "SMHD82.075", segundos, nanos, nome);
+        const int r = Qnt500ProcuraReinicioNovo(orig.c_str(), trab.c_str(), "SMHD82.075", antes, nome);
         EXPECT_EQ(r == 1, nome[0] != '\0');
         return r == 1 ? std::string(nome) : std::string("nenhum");
     };
-    auto mtime = [&](const std::string& caminho, long segundos) {
-        timespec t[2] = {{segundos, 0}, {segundos, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, caminho.c_str(), t, AT_SYMLINK_NOFOLLOW), 0);
+    auto listagem = [&] {
+        char b[256];
+        EXPECT_EQ(Qnt500ListaReinicios(trab.c_str(), b, sizeof b), 1);
+        return std::string(b);
     };
+    auto inode = [](const std::string& c) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(c.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    auto adianta = [](const std::string& c, long segundos) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(c.c_str(), &st), 0);
+        timespec t[2] = {st.st_mtim, st.st_mtim};
+        t[0].tv_sec += segundos;
+        t[1].tv_sec += segundos;
+        ASSERT_EQ(::utimensat(AT_FDCWD, c.c_str(), t, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    // A copy made beside it, then moved over it, or copied back in its place: another inode.
+    auto copia = [&](const std::string& c, bool porCima) {
+        const std::string conteudo = LeArquivo(c), aparte = trab + "/copia.tmp";
+        const ino_t antes = inode(c);
+        GravaArquivo(aparte, conteudo);
+        if (porCima) {
+            ASSERT_EQ(::rename(aparte.c_str(), c.c_str()), 0);
+        } else {
+            // Moved away and copied back (the one moved kept until then, so its inode is not reused).
+            ASSERT_EQ(::rename(c.c_str(), (c + ".fora").c_str()), 0);
+            std::filesystem::copy_file(aparte, c);
+            ::unlink((c + ".fora").c_str());
+            ::unlink(aparte.c_str());
+        }
+        ASSERT_EQ(LeArquivo(c), conteudo);
+        ASSERT_NE(inode(c), antes);
+    };
+
     ASSERT_EQ(interrompe(), 18);
+    const std::string rne1 = trab + "/10000001.rne";
+    const std::string antes = listagem();
+    ASSERT_EQ(antes, "10000001.rne");
+    EXPECT_EQ(novo(""), "10000001.rne") << "nothing listed before: the call made it";
+    const struct {
+        const char* caso;
+        std::function<void()> muda;
+    } listados[] = {
+        {"como estava", [] {}},
+        {"tocado 6 s adiante", [&] { adianta(rne1, 6); }},
+        {"tocado 1 h adiante", [&] { adianta(rne1, 3600); }},
+        {"copiado de volta com cp", [&] { copia(rne1, false); }},
+        {"substituído sob o mesmo nome", [&] { copia(rne1, true); }},
+    };
+    for (const auto& c : listados) {
+        SCOPED_TRACE(c.caso);
+        c.muda();
+        ASSERT_EQ(Qnt500ReinicioRetomavel("10000001.rne", orig.c_str(), trab.c_str(), "SMHD82.075"), 1)
+            << "still a whole restart of the file";
+        EXPECT_EQ(novo(antes.c_str()), "nenhum");
+    }
+    // The call makes one of its own: that one, the listed one passed over however new it looks.
     ASSERT_EQ(interrompe(), 18);
-    const std::string rne1 = trab + "/10000001.rne", rne2 = trab + "/10000002.rne";
-    ASSERT_TRUE(Existe(rne1) && Existe(rne2));
-    mtime(rne1, 1'900'000'000);
-    mtime(rne2, 1'950'000'000);
-    EXPECT_EQ(desde(0, 0), "10000002.rne");
-    EXPECT_EQ(desde(1'950'000'000, 0), "10000002.rne") << "written at the instant itself";
-    EXPECT_EQ(desde(1'950'000'000, 1), "nenhum");
-    EXPECT_EQ(desde(2'000'000'000, 0), "nenhum");
-    EXPECT_EQ(desde(1'899'999'999, 999'999'999), "10000002.rne");
-    mtime(rne1, 1'960'000'000);
-    EXPECT_EQ(desde(1'955'000'000, 0), "10000001.rne");
-    EXPECT_EQ(desde(1'960'000'000, 1), "nenhum");
-    EXPECT_EQ(desde(0, -1), "nenhum");
-    EXPECT_EQ(desde(0, 1'000'000'000), "nenhum");
-    EXPECT_EQ(Qnt500ProcuraReinicioDesde(orig.c_str(), trab.c_str(), "SMHD82.075", 0, 0, nullptr), 0);
-    // The search without an instant still finds the newest.
-    char nome[QNT500_TAM_REINICIO];
-    EXPECT_EQ(Qnt500ProcuraReinicio(orig.c_str(), trab.c_str(), "SMHD82.075", nome), 1);
-    EXPECT_EQ(std::string(nome), "10000001.rne");
+    adianta(rne1, 7200);
+    EXPECT_EQ(novo(antes.c_str()), "10000002.rne");
+    EXPECT_EQ(novo("10000001.rne 10000002.rne"), "nenhum");
+    EXPECT_EQ(novo("10000002.rne"), "10000001.rne");
+    EXPECT_EQ(novo("10000000.rne 10000001.rne 10000009.rne"), "10000002.rne") << "listed names now gone";
+    // Listings the library never writes: nothing is taken for new against them.
+    for (const char* ruim :
+         {" 10000001.rne", "10000001.rne ", "10000001.rne  10000003.rne", "10000001.rne\t10000003.rne",
+          "10000001.rnr", "1000001.rne", "10000001.rne,", "10000001.rne\n"}) {
+        SCOPED_TRACE(ruim);
+        EXPECT_EQ(novo(ruim), "nenhum");
+    }
+    EXPECT_EQ(novo(nullptr), "nenhum");
+    EXPECT_EQ(Qnt500ProcuraReinicioNovo(orig.c_str(), trab.c_str(), "SMHD82.075", "", nullptr), 0);
     servidor->DefineTratador({});
 }
 

@@ -4,13 +4,15 @@
 // read back whole whatever a billing file names,
 // the syncs of the reservation and of the settling seen through the platform's sync seam, the number
 // given back only by the press that reserved it, billing files naming thousands of PDFs sent whole, the
-// record on disk while the success box is up, and a zip built again recorded as it is.
+// record on disk while the success box is up, and a zip built again recorded as it is. A restart found by
+// the library resumed only when the call marked in flight made it, whatever the file times say.
 #include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/MarcadorCritica.h"
 #include "program/core/Nubrixel.h"
+#include "program/transmission/BufferBiblioteca.h"
 #include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
@@ -20,13 +22,16 @@
 #include "program/transmission/TransmissaoArquivo.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
 #include "program/transmission/tests/PassosEnvioNubrixel.h"
+#include "qnt500/include/qnt500.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <type_traits>
@@ -36,6 +41,20 @@ using namespace zub;
 using Passos = teste::PassosEnvioNubrixel;
 
 namespace {
+
+// How a file of two names at a name of the library's is told.
+constexpr const char* kDitoLinkFisico = "um link físico (um arquivo que tem também outro nome, em outro "
+                                        "lugar; remover este nome não apaga o outro)";
+
+// A regular file at `caminho` that has a second name beside its folder (a hard link).
+void PlantaLinkFisico(const QString& caminho) {
+    const QString outro = QDir::cleanPath(caminho + "/../../outro-nome-" + QFileInfo(caminho).fileName());
+    QFile f(outro);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("plantado");
+    f.close();
+    ASSERT_EQ(::link(QFile::encodeName(outro).constData(), QFile::encodeName(caminho).constData()), 0);
+}
 
 // Only a reservation makes a number that can be given back: a resumed send has none to give.
 static_assert(!std::is_default_constructible_v<NumeroReservado>);
@@ -629,8 +648,9 @@ TEST_F(EnvioNubrixelFins, RegistroDizSuaLista) {
     EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
 }
 
-// What blocks the library's own files of a send (a folder, a link, a pipe at a name it makes) is named
-// with its path and kind; a regular file there, or anything at another name, blocks nothing.
+// What blocks the library's own files of a send (a folder, a link, a pipe, a file of two names at a name
+// it makes) is named with its path and kind; a regular file of one name there, or anything at another
+// name, blocks nothing.
 TEST_F(EnvioNubrixelFins, BloqueioDosArquivosDaBibliotecaNomeado) {
     struct Planta {
         const char* tipo;
@@ -642,6 +662,7 @@ TEST_F(EnvioNubrixelFins, BloqueioDosArquivosDaBibliotecaNomeado) {
         {"link", "um link", [](const QString& c) { QFile::link("/tmp", c); }},
         {"fifo", "algo que não é um arquivo",
          [](const QString& c) { ::mkfifo(QFile::encodeName(c).constData(), 0600); }},
+        {"link físico", kDitoLinkFisico, [](const QString& c) { PlantaLinkFisico(c); }},
     };
     for (const Planta& p : plantas)
         for (const char* sufixo : {".rne", ".env", ".ccc", ".tmp"}) {
@@ -731,12 +752,31 @@ TEST_F(EnvioNubrixelFins, ChecagemQueJaDisseSeuErroParaAPressao) {
     EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::Enviada);
 }
 
-// A folder planted where the library seals the data file of the send it is given: every press tells
-// what blocks it, by its path, and the send stays recorded; once it is moved, the press sends.
-TEST_F(EnvioNubrixelFins, PastaNoLugarDoArquivoSeladoNomeadaACadaPressao) {
+// Something planted where the library writes a work file of the send it is given (the sealed file, 507;
+// the compressed one, 509): a folder, or a regular file with a second name elsewhere (a hard link, which
+// the library never writes over). Every press tells what blocks it, by its path and kind, and the send
+// stays recorded; once it is moved, the press sends.
+struct PlantaTrabalho {
+    const char* caso;
+    const char* sufixo;
+    bool pasta;
+};
+
+void PrintTo(const PlantaTrabalho& p, std::ostream* o) {
+    *o << p.caso;
+}
+
+class PlantaNoLugarDaBiblioteca : public EnvioNubrixelFins,
+                                  public ::testing::WithParamInterface<PlantaTrabalho> {};
+
+TEST_P(PlantaNoLugarDaBiblioteca, NomeadaACadaPressao) {
     // The fake server numbers the sends it is asked for from 10000001.
-    const QString selado = DirTrab + "10000001.env";
-    QDir().mkpath(selado);
+    const PlantaTrabalho& p = GetParam();
+    const QString lugar = DirTrab + "10000001" + p.sufixo;
+    if (p.pasta)
+        QDir().mkpath(lugar);
+    else
+        PlantaLinkFisico(lugar);
     EstradaTeste estrada({"a.pdf"});
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
@@ -747,17 +787,32 @@ TEST_F(EnvioNubrixelFins, PastaNoLugarDoArquivoSeladoNomeadaACadaPressao) {
         ASSERT_EQ(dialogos().mensagens().size(), 1);
         EXPECT_EQ(
             dialogos().mensagens()[0],
-            "Envio não confirmado: no lugar de um arquivo de trabalho do envio, " + selado +
-                ", há uma pasta. Nenhum envio pode continuar enquanto esse lugar estiver ocupado: mova ou "
-                "remova o que está lá e transmita de novo.");
+            "Envio não confirmado: no lugar de um arquivo de trabalho do envio, " + lugar + ", há " +
+                (p.pasta ? QStringLiteral("uma pasta") : QString::fromUtf8(kDitoLinkFisico)) +
+                ". Nenhum envio pode continuar enquanto esse lugar estiver ocupado: mova ou remova o que "
+                "está lá e transmita de novo.");
+        EXPECT_TRUE(RegistroEnvioPendente(RegistroEnvio::Documentacao).has_value());
     }
     EXPECT_EQ(recebidos(dadosT()), 0);
-    QDir().rmdir(selado);
+    if (p.pasta)
+        QDir().rmdir(lugar);
+    else
+        QFile::remove(lugar);
     dialogos().limpa();
     dialogos().responde(Resposta::OK);
     EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::Enviada);
-    EXPECT_EQ(servidor->Enviados().size() >= 2, true);
+    EXPECT_EQ(recebidos(dadosT()), 1);
+    EXPECT_EQ(recebidos(zipT()), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Plantas, PlantaNoLugarDaBiblioteca,
+                         ::testing::Values(PlantaTrabalho{"PastaNoSelado", ".env", true},
+                                           PlantaTrabalho{"LinkFisicoNoSelado", ".env", false},
+                                           PlantaTrabalho{"PastaNoComprimido", ".ccc", true},
+                                           PlantaTrabalho{"LinkFisicoNoComprimido", ".ccc", false}),
+                         [](const ::testing::TestParamInfo<PlantaTrabalho>& i) {
+                             return std::string(i.param.caso);
+                         });
 
 // A zip whose end is unknown stays recorded in flight: once the library's own files for it are lost,
 // the next press asks the history (which lists it) rather than sending it again.
@@ -867,70 +922,381 @@ TEST_F(EnvioNubrixelTeste, ZipGravadoVaiSozinhoComOArquivoSMHGeradoDeNovo) {
 
 } // namespace
 
-// A restart the library kept for an earlier send under the same name, of other content (the counter
-// set back the same day), is never resumed for the send now recorded in flight whose call ended before
-// its restart name came back (a kill inside the call, before the library wrote a restart of its own):
-// the search takes only restarts written since the counter was stored for this send, and the history
-// decides (here: not listed, a new send). The old content never reaches the insurer under the current
-// name.
-TEST_F(EnvioNubrixelTeste, ReinicioAntigoDoMesmoNomeNaoERetomadoParaOutroConteudo) {
+namespace {
+
+// Content that does not compress, so that its sealed file is what goes (`semente` tells two apart).
+QByteArray Incompressivel(quint32 semente) {
+    QByteArray b;
+    for (int i = 0; i < 120000; ++i) {
+        semente = semente * 1664525u + 1013904223u;
+        b += char('A' + (semente >> 24) % 26);
+    }
+    return b;
+}
+
+void Adianta(const QString& caminho, long segundos) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(caminho).constData(), &st), 0);
+    timespec t[2] = {st.st_mtim, st.st_mtim};
+    t[0].tv_sec += segundos;
+    t[1].tv_sec += segundos;
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(caminho).constData(), t, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+ino_t Inode(const QString& caminho) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The files at `caminhos` copied aside and back, as `cp` does: the same bytes under a new inode, stamped
+// now. `porCima`: the copy moved over the name (the name never missing); else the name removed first.
+void CopiaDeVolta(const QStringList& caminhos, bool porCima) {
+    for (const QString& c : caminhos) {
+        const ino_t antes = Inode(c);
+        const QByteArray conteudo = zub::LeArquivo(c);
+        const QString aparte = c + ".copia";
+        ASSERT_TRUE(QFile::copy(c, aparte));
+        if (porCima) {
+            ASSERT_EQ(::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(c).constData()), 0);
+        } else {
+            // Moved away and copied back (the one moved kept until then, so its inode is not reused).
+            ASSERT_TRUE(QFile::rename(c, c + ".fora"));
+            ASSERT_TRUE(QFile::copy(aparte, c));
+            QFile::remove(c + ".fora");
+            QFile::remove(aparte);
+        }
+        ASSERT_EQ(zub::LeArquivo(c), conteudo);
+        ASSERT_NE(Inode(c), antes) << c.toStdString();
+    }
+}
+
+// How the work folder stands when the program ended inside the data file's call, after the call was
+// marked in flight and before its restart name came back; the next press resumes only a restart that
+// call made, whatever the file times say, and otherwise asks the history (here: not listed, a new send).
+struct LinhaReinicio {
+    const char* caso;
+    // An earlier send under the same name, of other content (the counter set back), left its restart
+    // (10000001.rne) and sealed file before this send.
+    bool antigo;
+    // Between the reservation and the mark, and after the mark (the program ended in the call).
+    std::function<void()> antesDaMarca;
+    std::function<void()> depoisDaMarca;
+    // The call made a restart of its own before the program ended.
+    bool daChamada;
+    // The next press resumes the call's restart (else the history decides).
+    bool retomado;
+};
+
+void PrintTo(const LinhaReinicio& l, std::ostream* o) {
+    *o << l.caso;
+}
+
+const QString Antigo = QStringLiteral("10000001");
+
+const LinhaReinicio kLinhasReinicio[] = {
+    {"nenhum antes, nenhum da chamada", false, {}, {}, false, false},
+    {"nenhum antes, um da chamada", false, {}, {}, true, true},
+    {"o antigo como estava", true, {}, {}, false, false},
+    {"o antigo tocado 6 s adiante", true, {}, [] { Adianta(DirTrab + Antigo + ".rne", 6); }, false, false},
+    {"o antigo tocado 1 h adiante", true, {}, [] { Adianta(DirTrab + Antigo + ".rne", 3600); }, false, false},
+    {"o contador gravado com o relógio um dia atrás",
+     true,
+     [] { Adianta(caminhoAplicacao + "gerenciador.txt", -86'400); },
+     {},
+     false,
+     false},
+    {"o antigo copiado de volta com cp antes da marca",
+     true,
+     [] {
+         CopiaDeVolta({DirTrab + Antigo + ".env", DirTrab + Antigo + ".rne"}, false);
+     },
+     {},
+     false,
+     false},
+    {"o antigo substituído sob o mesmo nome depois da marca",
+     true,
+     {},
+     [] {
+         CopiaDeVolta({DirTrab + Antigo + ".env", DirTrab + Antigo + ".rne"}, true);
+     },
+     false,
+     false},
+    {"o antigo tocado 1 h adiante e um da chamada",
+     true,
+     {},
+     [] { Adianta(DirTrab + Antigo + ".rne", 3600); },
+     true,
+     true},
+};
+
+class ReinicioSemNome : public EnvioNubrixelTeste {
+protected:
+    // The transfer's requests lost with the connection, never carried out: the call ends with its
+    // restart kept.
+    void interrompeTransferencias() {
+        servidor->DefineTratador([this](const qnt500::teste::Pedido& p) {
+            if (p.Nome() != "qnt-envio-transm" && p.Nome() != "qnt-envio-reinicio" &&
+                p.Nome() != "qnt-envio-fim")
+                return catalogo(p);
+            qnt500::teste::Resposta r;
+            r.acao = qnt500::teste::Resposta::Acao::Fecha;
+            return r;
+        });
+    }
+    EnvioPendente registro(const QString& c) const {
+        return EnvioPendente{c, dados(), QString(), QString(), {}};
+    }
     const PassoEnvio direto = [](const std::function<void()>& f) {
         f();
         return true;
     };
-    const auto registro = [&](const QString& c) {
-        return EnvioPendente{c, dados(), QString(), QString(), {}};
-    };
-    // Content that does not compress, so that its sealed file goes in several requests.
-    const auto conteudo = [](quint32 semente) {
-        QByteArray b;
-        for (int i = 0; i < 300000; ++i) {
-            semente = semente * 1664525u + 1013904223u;
-            b += char('A' + (semente >> 24) % 26);
+    // `arquivo` concluded once at the server, with `conteudo`, resumed under the restart `reinicio`.
+    void concluidoUmaVezPor(const QString& arquivo, const QString& reinicio, const QByteArray& conteudo) {
+        EXPECT_EQ(recebidos(arquivo), 1);
+        for (const auto& e : servidor->Enviados()) {
+            if (e.concluido && QString::fromStdString(e.caminho).endsWith(arquivo)) {
+                EXPECT_EQ(QString::fromStdString(e.identificador) + ".rne", reinicio)
+                    << "resumed, not sent anew";
+                EXPECT_EQ(zub::LeArquivo(QString::fromStdString(e.reconstruido)), conteudo);
+            }
         }
-        return b;
+    }
+    // Every step run; the press ends (as the program would, killed) right after the data file's call was
+    // marked in flight.
+    const PassoEnvio paraNaMarca = [](const std::function<void()>& f) {
+        f();
+        const auto r = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+        return !(r && r->estado == EstadoEnvio::DadosEmCurso);
     };
-    // The earlier send: cut inside its transfer, its restart kept by the library.
-    servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
-        qnt500::teste::Resposta r;
-        if (p.Nome() != "qnt-envio-transm" && p.Nome() != "qnt-envio-reinicio" && p.Nome() != "qnt-envio-fim")
-            return catalogo(p);
-        r.acao = qnt500::teste::Resposta::Acao::Fecha; // lost with the connection, never carried out
-        return r;
-    });
-    grava(DirOrig + dados(), conteudo(1));
-    {
+};
+
+class ReinicioDaChamada : public ReinicioSemNome, public ::testing::WithParamInterface<LinhaReinicio> {};
+
+TEST_P(ReinicioDaChamada, RetomadoSoOQueAChamadaFez) {
+    const LinhaReinicio& l = GetParam();
+    if (l.antigo) {
+        // The earlier send: cut inside its transfer; what knew of it lost (the record and the restart
+        // name), and the counter set back.
+        interrompeTransferencias();
+        grava(DirOrig + dados(), Incompressivel(1));
         EnvioNubrixel antigo(ListaEnvio::Auditoria, direto);
         ASSERT_EQ(Passos::examina(antigo).caso, EnvioNubrixel::Exame::Novo);
-        ASSERT_TRUE(Passos::reserva(antigo, registro));
+        ASSERT_TRUE(Passos::reserva(antigo, [&](const QString& c) { return registro(c); }));
         ASSERT_EQ(Passos::contador(antigo), "042");
         ASSERT_EQ(Passos::envia(antigo).caso, FimEnvioNubrixel::DadosNaoConfirmados)
             << pedidos().join(",").toStdString();
+        ASSERT_EQ(ProcuraReinicioBiblioteca(dados()), Antigo + ".rne");
+        ASSERT_TRUE(QFile::remove(DirTrab + "SMHPendenteDocumentacao.txt"));
+        ASSERT_TRUE(QFile::remove(DirTrab + dados() + ".reinicio"));
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        restauraServidor();
     }
-    ASSERT_FALSE(ProcuraReinicioBiblioteca(dados()).isEmpty())
-        << "the library kept the earlier send's restart";
-    // What knew of it is lost (the record and the restart name), and the counter set back.
-    ASSERT_TRUE(QFile::remove(DirTrab + "SMHPendenteDocumentacao.txt"));
-    QFile::remove(DirTrab + dados() + ".reinicio");
-    contadorNubrixel = "41";
-    gravaGerenciador();
-    restauraServidor();
-    ::usleep(30'000); // past the file system's clock step
-    // The new send of other content under the same name, marked in flight, its call ended at once.
-    grava(DirOrig + dados(), conteudo(2));
+    // The send now, of other content under the same name: the program ends right after the data file's
+    // call was marked in flight.
+    grava(DirOrig + dados(), Incompressivel(2));
     {
-        EnvioNubrixel novo(ListaEnvio::Auditoria, direto);
-        ASSERT_EQ(Passos::examina(novo).caso, EnvioNubrixel::Exame::Novo);
-        ASSERT_TRUE(Passos::reserva(novo, registro));
-        ASSERT_EQ(Passos::contador(novo), "042");
-        EnvioPendente emCurso = Passos::envio(novo);
-        emCurso.estado = EstadoEnvio::DadosEmCurso;
-        ASSERT_TRUE(Passos::guarda(novo, emCurso));
+        EnvioNubrixel agora(ListaEnvio::Auditoria, paraNaMarca);
+        ASSERT_EQ(Passos::examina(agora).caso, EnvioNubrixel::Exame::Novo);
+        ASSERT_TRUE(Passos::reserva(agora, [&](const QString& c) { return registro(c); }));
+        ASSERT_EQ(Passos::contador(agora), "042");
+        if (l.antesDaMarca)
+            l.antesDaMarca();
+        ASSERT_EQ(Passos::envia(agora).caso, FimEnvioNubrixel::Falhou);
     }
+    const auto marcado = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+    ASSERT_TRUE(marcado && marcado->estado == EstadoEnvio::DadosEmCurso);
+    ASSERT_TRUE(marcado->reiniciosAntes.has_value()) << "listed with the mark";
+    EXPECT_EQ(*marcado->reiniciosAntes, l.antigo ? QStringList{Antigo + ".rne"} : QStringList{});
+    // Inside the call: the library's restart of its own, its name never back to the program.
+    QString daChamada;
+    if (l.daChamada) {
+        interrompeTransferencias();
+        const ResultadoTransferencia r = TransfereNubrixel(QStringLiteral("e"), dados());
+        ASSERT_TRUE(r.semConfirmacao) << r.codigo;
+        daChamada = ReinicioGuardado(dados());
+        ASSERT_FALSE(daChamada.isEmpty());
+        ASSERT_NE(daChamada, l.antigo ? Antigo + ".rne" : QString());
+        ASSERT_TRUE(QFile::remove(DirTrab + dados() + ".reinicio"));
+        restauraServidor();
+    }
+    if (l.depoisDaMarca)
+        l.depoisDaMarca();
+    if (l.antigo) {
+        ASSERT_EQ(Qnt500ReinicioRetomavel(Cp(Antigo + ".rne").constData(), Cp(DirOrig).constData(),
+                                          Cp(DirTrab).constData(), Cp(dados()).constData()),
+                  1)
+            << "the earlier send's restart is one the library would resume";
+    }
+
     // The next press.
     EnvioNubrixel envio(ListaEnvio::Auditoria, direto);
     ASSERT_EQ(Passos::examina(envio).caso, EnvioNubrixel::Exame::Retoma);
     const FimEnvioNubrixel fim = Passos::envia(envio);
-    EXPECT_EQ(fim.caso, FimEnvioNubrixel::EnvioNovo) << fim.texto.toStdString();
-    EXPECT_EQ(recebidos(dados()), 0) << "the earlier content went under the current name";
+    if (l.retomado) {
+        EXPECT_EQ(fim.caso, FimEnvioNubrixel::Enviado) << fim.texto.toStdString();
+        concluidoUmaVezPor(dados(), daChamada, Incompressivel(2));
+    } else {
+        EXPECT_EQ(fim.caso, FimEnvioNubrixel::EnvioNovo) << fim.texto.toStdString();
+        EXPECT_EQ(recebidos(dados()), 0) << "the earlier content went under the current name";
+    }
 }
+
+std::string NomeLinhaReinicio(const ::testing::TestParamInfo<LinhaReinicio>& i) {
+    std::string n;
+    for (const char c : std::string(i.param.caso))
+        n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Linhas, ReinicioDaChamada, ::testing::ValuesIn(kLinhasReinicio), NomeLinhaReinicio);
+
+// The restart a call goes on with is this send's own: left out of the names listed with its mark, it is
+// resumed by the next press even when its kept name was lost in between, and the file goes once.
+TEST_F(ReinicioSemNome, ReinicioQueAChamadaRetomaFicaForaDaLista) {
+    interrompeTransferencias();
+    grava(DirOrig + dados(), Incompressivel(3));
+    {
+        EnvioNubrixel primeira(ListaEnvio::Auditoria, direto);
+        ASSERT_EQ(Passos::examina(primeira).caso, EnvioNubrixel::Exame::Novo);
+        ASSERT_TRUE(Passos::reserva(primeira, [&](const QString& c) { return registro(c); }));
+        ASSERT_EQ(Passos::envia(primeira).caso, FimEnvioNubrixel::DadosNaoConfirmados);
+    }
+    const QString retomado = ReinicioGuardado(dados());
+    ASSERT_FALSE(retomado.isEmpty());
+    // A name of the pattern there before, of nothing.
+    grava(DirTrab + "10000009.rne", "de ninguém");
+    {
+        EnvioNubrixel segunda(ListaEnvio::Auditoria, paraNaMarca);
+        ASSERT_EQ(Passos::examina(segunda).caso, EnvioNubrixel::Exame::Retoma);
+        ASSERT_EQ(Passos::envia(segunda).caso, FimEnvioNubrixel::Falhou);
+    }
+    const auto marcado = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+    ASSERT_TRUE(marcado && marcado->reiniciosAntes);
+    EXPECT_EQ(*marcado->reiniciosAntes, QStringList{"10000009.rne"});
+    // The kept name lost; the next press finds the restart through the library and ends the send with it.
+    ASSERT_TRUE(QFile::remove(DirTrab + dados() + ".reinicio"));
+    restauraServidor();
+    EnvioNubrixel terceira(ListaEnvio::Auditoria, direto);
+    ASSERT_EQ(Passos::examina(terceira).caso, EnvioNubrixel::Exame::Retoma);
+    const FimEnvioNubrixel fim = Passos::envia(terceira);
+    EXPECT_EQ(fim.caso, FimEnvioNubrixel::Enviado) << fim.texto.toStdString();
+    concluidoUmaVezPor(dados(), retomado, Incompressivel(3));
+}
+
+// The zip's call marked in flight lists the restart names there right before it, not those listed with
+// the data file's mark; a restart the zip's call made, its name lost, is resumed by the next press and the
+// zip goes once.
+TEST_F(ReinicioSemNome, ZipMarcadoComOsNomesDeAntesDaSuaChamada) {
+    const QString zip = "SMHP" + base();
+    grava(DirOrig + dados(), "dados\r\n");
+    grava(DirOrig + zip, Incompressivel(4));
+    const auto comZip = [&](const QString& c) { return EnvioPendente{c, dados(), zip, QString(), {}}; };
+    {
+        // Between the data file confirmed and the zip's mark, a name of the pattern appears.
+        EnvioNubrixel envio(ListaEnvio::Auditoria, [](const std::function<void()>& f) {
+            f();
+            const auto r = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+            if (r && r->estado == EstadoEnvio::DadosConfirmados) {
+                QFile n(DirTrab + "10000099.rne");
+                if (n.open(QIODevice::WriteOnly))
+                    n.write("de ninguém");
+            }
+            return !(r && r->estado == EstadoEnvio::ZipEmCurso);
+        });
+        ASSERT_EQ(Passos::examina(envio).caso, EnvioNubrixel::Exame::Novo);
+        ASSERT_TRUE(Passos::reserva(envio, comZip));
+        ASSERT_EQ(Passos::envia(envio).caso, FimEnvioNubrixel::Falhou);
+    }
+    ASSERT_EQ(recebidos(dados()), 1);
+    const auto marcado = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+    ASSERT_TRUE(marcado && marcado->estado == EstadoEnvio::ZipEmCurso && marcado->reiniciosAntes);
+    EXPECT_EQ(*marcado->reiniciosAntes, QStringList{"10000099.rne"});
+    // Inside the zip's call: its restart, the name never back to the program.
+    interrompeTransferencias();
+    const ResultadoTransferencia r = TransfereNubrixel(QStringLiteral("e"), zip);
+    ASSERT_TRUE(r.semConfirmacao) << r.codigo;
+    const QString doZip = ReinicioGuardado(zip);
+    ASSERT_FALSE(doZip.isEmpty());
+    ASSERT_TRUE(QFile::remove(DirTrab + zip + ".reinicio"));
+    restauraServidor();
+    EnvioNubrixel seguinte(ListaEnvio::Auditoria, direto);
+    ASSERT_EQ(Passos::examina(seguinte).caso, EnvioNubrixel::Exame::Retoma);
+    const FimEnvioNubrixel fim = Passos::envia(seguinte);
+    EXPECT_EQ(fim.caso, FimEnvioNubrixel::Enviado) << fim.texto.toStdString();
+    EXPECT_EQ(recebidos(dados()), 1);
+    concluidoUmaVezPor(zip, doZip, Incompressivel(4));
+}
+
+// The restart names listed before a call are written with the record only while a call is in flight, and
+// read back as written (an empty list too); a record without them (as written before they were kept) is
+// read with none, and the history decides. A list beside no call in flight, twice, or naming what is no
+// restart name makes a record that cannot be read; the writer refuses such a name.
+TEST_F(ReinicioSemNome, ReiniciosAntesGravadosSoComAChamadaEmCurso) {
+    const QString arquivo = DirTrab + "SMHPendenteDocumentacao.txt";
+    const std::optional<QStringList> listas[] = {std::nullopt, QStringList{},
+                                                 QStringList{"10000001.rne", "10000003.rne"}};
+    for (const EstadoEnvio estado :
+         {EstadoEnvio::Reservado, EstadoEnvio::DadosEmCurso, EstadoEnvio::DadosConfirmados,
+          EstadoEnvio::ZipEmCurso, EstadoEnvio::Confirmado})
+        for (const auto& lista : listas) {
+            SCOPED_TRACE(std::to_string(int(estado)) + " " +
+                         (lista ? lista->join(' ').toStdString() + "." : std::string("sem lista")));
+            EnvioPendente e{"042", dados(), "SMHP" + base(), QString(), {}};
+            e.lista = ListaEnvio::Auditoria;
+            e.estado = estado;
+            e.reiniciosAntes = lista;
+            GuardaEnvioPendente(QString(), e);
+            const bool escrita = e.emCurso() && lista;
+            const QByteArray b = zub::LeArquivo(arquivo);
+            EXPECT_EQ(b.contains("\nreinicios\t"), escrita) << b.toStdString();
+            if (escrita) {
+                EXPECT_TRUE(b.endsWith("\nreinicios\t" + lista->join(' ').toLatin1() + "\n"))
+                    << b.toStdString();
+            }
+            const auto lido = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+            ASSERT_TRUE(lido.has_value());
+            EXPECT_EQ(lido->reiniciosAntes, escrita ? lista : std::nullopt);
+        }
+    // Records as a hand or an earlier writer left them.
+    EnvioPendente e{"042", dados(), QString(), QString(), {}};
+    e.lista = ListaEnvio::Auditoria;
+    const struct {
+        const char* caso;
+        EstadoEnvio estado;
+        QByteArray linhas;
+        bool lido;
+        std::optional<QStringList> lista;
+    } casos[] = {
+        {"sem a linha", EstadoEnvio::DadosEmCurso, "", true, std::nullopt},
+        {"vazia", EstadoEnvio::DadosEmCurso, "reinicios\t\n", true, QStringList{}},
+        {"um nome", EstadoEnvio::DadosEmCurso, "reinicios\t10000002.rne\n", true,
+         QStringList{"10000002.rne"}},
+        {"sem chamada em curso", EstadoEnvio::Reservado, "reinicios\t10000002.rne\n", false, std::nullopt},
+        {"sem chamada em curso, vazia", EstadoEnvio::DadosConfirmados, "reinicios\t\n", false, std::nullopt},
+        {"duas vezes", EstadoEnvio::DadosEmCurso, "reinicios\t10000002.rne\nreinicios\t10000003.rne\n", false,
+         std::nullopt},
+        {"nome de recepção", EstadoEnvio::DadosEmCurso, "reinicios\t10000002.rnr\n", false, std::nullopt},
+        {"nome curto", EstadoEnvio::DadosEmCurso, "reinicios\t1000002.rne\n", false, std::nullopt},
+        {"dois brancos", EstadoEnvio::DadosEmCurso, "reinicios\t10000002.rne  10000003.rne\n", false,
+         std::nullopt},
+        {"branco no fim", EstadoEnvio::DadosEmCurso, "reinicios\t10000002.rne \n", false, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        e.estado = c.estado;
+        e.reiniciosAntes.reset();
+        GuardaEnvioPendente(QString(), e);
+        grava(arquivo, zub::LeArquivo(arquivo) + c.linhas);
+        const auto lido = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+        ASSERT_EQ(lido.has_value(), c.lido);
+        if (lido) {
+            EXPECT_EQ(lido->reiniciosAntes, c.lista);
+        }
+    }
+    e.estado = EstadoEnvio::DadosEmCurso;
+    e.reiniciosAntes = QStringList{"10000001.rne", "../fora.rne"};
+    EXPECT_THROW(GuardaEnvioPendente(QString(), e), Erro);
+}
+
+} // namespace
