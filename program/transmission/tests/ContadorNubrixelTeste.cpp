@@ -358,6 +358,13 @@ TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
          1,
          false,
          "111226"},
+        {"elemento desconhecido com texto no registro",
+         "1",
+         true,
+         {"<Rot>00000001</Rot><Status>OK</Status><ArqDest>SMHD" + baseDe("012").toStdString() +
+          ".035</ArqDest><Modo>E</Modo>"},
+         "013",
+         "até 012"},
         {"o último número de hoje", "1", true, {dados("999")}, nullptr, "Transmita amanhã"},
         {"registro sem nome", "1", true, {"<Rot>00000001</Rot><Modo>E</Modo>"}, nullptr, "não diz o nome"},
         {"fora do ar",
