@@ -18,6 +18,7 @@
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/PonteNubrixel.h"
+#include "program/transmission/TransmissaoArquivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,7 @@ std::optional<Recusa> ConfereLista(TipoLista t, const LinhasLista& linhas) {
 class EstradaDocumentacao : public EstradaEnvio {
 public:
     EstradaDocumentacao(TipoLista t, LinhasLista& linhas)
-        : m_tipo(t), m_linhas(linhas), m_hoje(relogio().hoje().toString(QStringLiteral("ddMMyy"))) {}
+        : m_tipo(t), m_linhas(linhas), m_hoje(relogio().hoje()) {}
     ListaEnvio lista() const override { return ListaDoEnvio(m_tipo); }
     QString rotina() const override {
         return auditoria() ? QStringLiteral("transmiteAuditoria")
@@ -97,7 +98,7 @@ public:
     bool relePastas() const override { return true; }
     bool prendeNaFalha() const override { return true; }
     EnvioPendente nomes(const QString& contador) override {
-        const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + contador + m_hoje;
+        const QString base = BaseTransmissao(contador, m_hoje);
         EnvioPendente e{contador,
                         PrefixoDados(m_tipo) + base + ExtensaoDados(m_tipo),
                         QStringLiteral("SMHP") + base + (auditoria() ? QStringLiteral("T") : QString()),
@@ -143,7 +144,7 @@ private:
     bool auditoria() const { return m_tipo == TipoLista::Auditoria; }
     TipoLista m_tipo;
     LinhasLista& m_linhas;
-    QString m_hoje;
+    QDate m_hoje;
 };
 
 } // namespace

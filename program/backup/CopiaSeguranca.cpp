@@ -1637,7 +1637,10 @@ ResultadoCopia FazCopiaSeguranca(const QString& pastaDados, const QString& pasta
     return SobUsoExclusivo([&] { return CompactaPastaDados(pastaDados, zip, a); }, executa);
 }
 
-std::optional<QString> ContadorDaCopia(const QString& arquivoZip) {
+namespace {
+
+// The archive's comment as it stands; nothing when the archive does not open.
+std::optional<QByteArray> ComentarioDaCopia(const QString& arquivoZip) {
     int erro = 0;
     zip_t* z = zip_open(Nativo(arquivoZip).constData(), ZIP_RDONLY, &erro);
     if (!z)
@@ -1646,12 +1649,38 @@ std::optional<QString> ContadorDaCopia(const QString& arquivoZip) {
     const char* c = zip_get_archive_comment(z, &tamanho, ZIP_FL_ENC_RAW);
     const QByteArray comentario = c && tamanho > 0 ? QByteArray(c, tamanho) : QByteArray();
     zip_discard(z);
+    return comentario;
+}
+
+std::optional<QString> ContadorDoComentario(const QByteArray& comentario) {
     if (!comentario.startsWith(kComentarioContador))
         return std::nullopt;
     const QString valor = QString::fromLatin1(comentario.mid(kComentarioContador.size()));
     if (!ContadorValido(valor))
         return std::nullopt;
     return valor;
+}
+
+} // namespace
+
+std::optional<QString> ContadorDaCopia(const QString& arquivoZip) {
+    const std::optional<QByteArray> comentario = ComentarioDaCopia(arquivoZip);
+    return comentario ? ContadorDoComentario(*comentario) : std::nullopt;
+}
+
+QString ComentarioSemContador(const QString& arquivoZip) {
+    const std::optional<QByteArray> comentario = ComentarioDaCopia(arquivoZip);
+    if (!comentario || comentario->isEmpty() || ContadorDoComentario(*comentario))
+        return {};
+    QString citado;
+    for (const char b : comentario->left(80))
+        citado += b >= ' ' && b < 0x7f ? QLatin1Char(b) : QLatin1Char('?');
+    return QStringLiteral("o comentário do arquivo da cópia de segurança diz «") + citado +
+           (comentario->size() > 80 ? QStringLiteral("...") : QString()) +
+           QStringLiteral("», que não é um contador de transmissões que o programa leia (a cópia foi "
+                          "alterada depois de feita, ou não foi feita por este programa). O contador deste "
+                          "computador ficou como estava e será conferido no histórico de arquivos enviados "
+                          "antes da próxima transmissão.");
 }
 
 ResultadoCopia RestauraCopiaSeguranca(const QString& arquivoZip, const QString& pastaDados,
@@ -1666,6 +1695,8 @@ ResultadoCopia RestauraCopiaSeguranca(const QString& arquivoZip, const QString& 
     try {
         if (const std::optional<QString> daCopia = ContadorDaCopia(arquivoZip))
             ElevaContador(*daCopia);
+        else
+            r.avisoContador = ComentarioSemContador(arquivoZip);
     } catch (const std::exception& e) {
         r.avisoContador = ComoErro(e).descricao();
     }

@@ -220,8 +220,9 @@ struct ResultadoCopia {
     // user chose to keep.
     QList<BancoRestaurado> bancos;
     QList<BancoRestaurado> bancosMantidos;
-    // Restore: why the transmission counter could not be raised to the backup's or marked unsure
-    // (empty when it was).
+    // Restore: why the transmission counter could not be raised to the backup's (the comment carries
+    // none the reader takes, the store failed) or marked unsure (empty when it was, or when the
+    // backup carries no comment).
     QString avisoContador;
     bool incompleta() const { return !ignorados.isEmpty(); }
 };
@@ -234,6 +235,10 @@ bool DentroDaPasta(const QString& caminho, const QString& pasta);
 // never read the comment; a backup of an older program has none. Nothing when the archive carries
 // none, or anything but such a comment of a counter the reader takes.
 std::optional<QString> ContadorDaCopia(const QString& arquivoZip);
+// For the clerk, when the archive has a comment that carries no counter the reader takes (a junk
+// counter, another text): what it says, and that the counter on disk stays; empty for a counter's
+// comment, no comment at all (an older program's backup) or an archive that does not open.
+QString ComentarioSemContador(const QString& arquivoZip);
 
 // Zips the data folder into `arquivoZip` (see above), with the transmission counter in the archive's
 // comment. Without the exclusive use the caller must make sure nothing writes to the folder.
@@ -293,7 +298,8 @@ ResultadoCopia FazCopiaSeguranca(const QString& pastaDados, const QString& pasta
 // The whole restore of a listed archive, likewise. A restore that succeeds never lowers the
 // transmission counter: the counter the backup carries (ContadorDaCopia) raises the one on disk when
 // it is higher, and the counter is left unsure (ContadorIncerto), as sends may have gone after the
-// backup was made: the history is asked before the next name goes.
+// backup was made: the history is asked before the next name goes. A comment that carries no counter
+// (ComentarioSemContador) is told in avisoContador.
 ResultadoCopia RestauraCopiaSeguranca(const QString& arquivoZip, const QString& pastaDados,
                                       const QStringList& entradas, AcompanhaZip& a,
                                       const std::function<void(const std::function<void()>&)>& executa = {});

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -267,13 +268,56 @@ struct LeituraContador {
     QString linha; // the line like the counter's, quoted
 };
 
+// What a file that holds NUL bytes or begins with a UTF-16 or UTF-32 mark holds instead of UTF-8 text,
+// and how to put it right; empty for any other file. UTF-16 without a mark shows as a NUL at every
+// other byte (each ASCII character has one); a stray NUL is told where it lies.
+QString BytesQueNaoSaoTexto(const QByteArray& conteudo) {
+    const auto marca = [&](const char* bytes, int n) { return conteudo.startsWith(QByteArray(bytes, n)); };
+    const QString grave = QStringLiteral(
+        ": abra-o em um editor de texto e grave-o de novo em UTF-8 (sem marca de ordem de bytes)");
+    if (marca("\xFF\xFE\0\0", 4) || marca("\0\0\xFE\xFF", 4))
+        return QStringLiteral("o arquivo está gravado em UTF-32 (começa pela marca de ordem de bytes %1)")
+                   .arg(marca("\0\0", 2) ? QStringLiteral("00 00 FE FF") : QStringLiteral("FF FE 00 00")) +
+               grave;
+    if (marca("\xFF\xFE", 2) || marca("\xFE\xFF", 2))
+        return QStringLiteral("o arquivo está gravado em UTF-16 (começa pela marca de ordem de bytes %1)")
+                   .arg(marca("\xFF", 1) ? QStringLiteral("FF FE") : QStringLiteral("FE FF")) +
+               grave;
+    const qsizetype primeiro = conteudo.indexOf('\0');
+    if (primeiro < 0)
+        return {};
+    qsizetype nulos = 0;
+    std::array<qsizetype, 2> porParidade{};
+    for (qsizetype i = 0; i < conteudo.size(); ++i) {
+        if (conteudo[i] == '\0') {
+            ++nulos;
+            ++porParidade[size_t(i % 2)];
+        }
+    }
+    if (nulos * 2 >= conteudo.size() - 1 && (porParidade[0] == 0 || porParidade[1] == 0))
+        return QStringLiteral("o arquivo está gravado em UTF-16 sem marca de ordem de bytes (um byte nulo a "
+                              "cada dois)") +
+               grave;
+    const qsizetype inicioLinha = conteudo.lastIndexOf('\n', primeiro) + 1;
+    const QString antes =
+        LinhaCitada(TextoDeUtf8(QByteArrayView(conteudo).sliced(inicioLinha, primeiro - inicioLinha)));
+    return (nulos == 1 ? QStringLiteral("o arquivo tem um byte nulo (NUL)")
+                       : QStringLiteral("o arquivo tem %1 bytes nulos (NUL); o primeiro").arg(nulos)) +
+           QStringLiteral(" na linha %1, coluna %2 (byte %3 do arquivo)")
+               .arg(conteudo.left(primeiro).count('\n') + 1)
+               .arg(primeiro - inicioLinha + 1)
+               .arg(primeiro + 1) +
+           (antes.isEmpty() ? QString()
+                            : QStringLiteral(", logo depois de «") + antes + QStringLiteral("»")) +
+           QStringLiteral(": abra-o em um editor de texto e apague ") +
+           (nulos == 1 ? QStringLiteral("esse byte") : QStringLiteral("esses bytes"));
+}
+
 LeituraContador LeContador(const QByteArray& conteudo) {
     if (conteudo.isEmpty())
         return {};
-    // UTF-16 and UTF-32 hold a NUL in every ASCII character; a UTF-16 mark alone says it too.
-    if (conteudo.contains('\0') || conteudo.startsWith("\xFF\xFE") || conteudo.startsWith("\xFE\xFF"))
-        return {
-            QStringLiteral("o arquivo não está gravado em UTF-8 (UTF-16 ou outra codificação)"), true, {}};
+    if (const QString bytes = BytesQueNaoSaoTexto(conteudo); !bytes.isEmpty())
+        return {bytes, true, {}};
     bool achou = false;
     std::optional<QString> parecida;
     PercorreGerenciador(conteudo,
@@ -506,7 +550,19 @@ void MarcaContadorIncerto() {
         0600);
 }
 
+void ConfereMarcaContador() {
+    struct stat st {};
+    const QString marca = caminhoAplicacao + kMarcaIncerto;
+    if (::lstat(QFile::encodeName(marca).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw Erro(ContadorRecusado,
+                   QStringLiteral("No lugar da marca do contador de transmissões (o arquivo ") + marca +
+                       QStringLiteral(") há uma pasta, e o programa não pode saber se o contador foi "
+                                      "conferido. Mova essa pasta para fora da pasta do programa; nenhum "
+                                      "arquivo foi transmitido."));
+}
+
 void ConfirmaContador() {
+    ConfereMarcaContador();
     const QByteArray marca = QFile::encodeName(caminhoAplicacao + kMarcaIncerto);
     if (::unlink(marca.constData()) != 0) {
         if (errno == ENOENT)

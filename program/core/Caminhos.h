@@ -30,7 +30,8 @@ bool ContadorValido(const QString& valor);
 // file right, and the refusal is a plain message (MostraRecusaContador), never the error window.
 inline constexpr int ContadorRecusado = 322;
 // Why the counter of the paths file `conteudo` cannot be read, empty when it can: the file is not
-// in UTF-8 (UTF-16 or UTF-32, with or without a byte-order mark: NUL bytes), a line looks like the
+// UTF-8 text (UTF-16 or UTF-32 with their byte-order mark, UTF-16 without it, a stray NUL byte: each
+// told as what it is, where it lies, and how to put it right), a line looks like the
 // counter's but is not written as "contadorNubrixel=<number>" (the key in another case, misspelt by
 // up to two letters, blanks around it or around "=", a line of the key without "="), or a file with
 // content holds no counter line at all. An empty file has no counter to read (the start-up's value
@@ -57,7 +58,11 @@ bool ElevaContador(const QString& valor);
 bool ContadorIncerto();
 // Sets the mark (synced); raises zub::Erro when it cannot be written.
 void MarcaContadorIncerto();
-// Removes the mark (the removal synced): the history said the next name is free.
+// Refuses a folder in the mark's place (it cannot be removed, and no one can tell what put it there):
+// raises zub::Erro (ContadorRecusado) naming what to move.
+void ConfereMarcaContador();
+// Removes the mark (the removal synced): the history said which names are free. A folder in its
+// place: ConfereMarcaContador's refusal.
 void ConfirmaContador();
 // Writes the eight globals into "gerenciador.txt", replacing the file atomically; a failure
 // goes to the error window ("Repetir" writes again).

@@ -1,9 +1,14 @@
 #include "program/transmission/ContadorNubrixel.h"
 
+#include "plataforma/Relogio.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/HistoricoNubrixel.h"
+#include "program/transmission/TransmissaoArquivo.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 namespace zub {
 
@@ -24,51 +29,148 @@ QString AvancaContadorNubrixel() {
     return contadorNubrixel.rightJustified(3, QLatin1Char('0'));
 }
 
+bool ContadorVoltaAoInicio(const QString& contador) {
+    return ProximoContadorNubrixel(contador) == QLatin1String("001");
+}
+
+namespace {
+
+// The names of the day `dia` that carry a counter, the counter caught: the base of both files of a
+// send, built by the function that builds it, with digits where the counter goes.
+QRegularExpression NomesDoDia(const QDate& dia) {
+    const QString sinal = QStringLiteral("{#}");
+    const QString base = BaseTransmissao(sinal, dia);
+    const qsizetype s = base.indexOf(sinal);
+    return QRegularExpression(QStringLiteral("(?<![0-9])") + QRegularExpression::escape(base.left(s)) +
+                                  QStringLiteral("([0-9]{3,15})") +
+                                  QRegularExpression::escape(base.mid(s + sinal.size())) +
+                                  QStringLiteral("(?![0-9])"),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+std::optional<qint64> ContadorCasado(const QRegularExpression& dia, const QString& nome) {
+    const QRegularExpressionMatch m = dia.match(nome);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toLongLong();
+}
+
+QString Tres(const QString& contador) {
+    return contador.rightJustified(3, QLatin1Char('0'));
+}
+
+} // namespace
+
+std::optional<qint64> ContadorDoNome(const QString& nome, const QDate& dia) {
+    return ContadorCasado(NomesDoDia(dia), nome);
+}
+
 ConferenciaContador
 ConfereContadorNoHistorico(const std::function<QStringList(const QString& contador)>& nomes) {
     ConferenciaContador c;
-    if (!ContadorIncerto())
+    const QString gravado = ContadorGravado();
+    const bool volta = ContadorVoltaAoInicio(gravado);
+    if (!volta && !ContadorIncerto())
         return c;
-    // A whole turn of the three-digit counter at most: past it every name of the day is held.
-    for (int vez = 0; vez < 999; ++vez) {
-        const QString proximo = ProximoContadorNubrixel(ContadorGravado());
+    ConfereMarcaContador();
+    const QString porque =
+        volta ? QStringLiteral("O contador de transmissões volta ao início (de %1 para 001) e precisa ser "
+                               "conferido antes do próximo envio")
+                    .arg(Tres(gravado))
+              : QStringLiteral("O contador de transmissões precisa ser conferido antes do próximo envio (o "
+                               "programa foi instalado de novo, uma cópia de segurança foi restaurada ou o "
+                               "arquivo gerenciador.txt foi esvaziado)");
+    const auto recusa = [&](const QString& texto) {
+        c.livre = false;
+        c.texto = texto + QStringLiteral("\n\nNenhum arquivo foi transmitido.");
+        return c;
+    };
+    const QString primeiro = nomes(Tres(ProximoContadorNubrixel(gravado))).value(0);
+    const auto foraDeAlcance = [&](const QString& motivo) {
+        return recusa(porque +
+                      QStringLiteral(", e não foi possível consultar o histórico de arquivos enviados para "
+                                     "saber quais números o ZUB já recebeu hoje (o próximo arquivo seria <") +
+                      primeiro + QStringLiteral(">): ") + motivo +
+                      QStringLiteral(" Transmita de novo quando a conexão voltar."));
+    };
+
+    // One reading of the whole list: every number it holds for today is passed over at once.
+    HistoricoServidor h;
+    try {
+        h = ConsultaHistorico(QLatin1String(ConsultaEnviados));
+    } catch (const Erro& e) {
+        return foraDeAlcance(e.descricao());
+    }
+    if (const QString incompleto = HistoricoIncompleto(h); !incompleto.isEmpty())
+        return foraDeAlcance(incompleto);
+    const QRegularExpression hoje = NomesDoDia(relogio().hoje());
+    QSet<QString> listados;
+    std::optional<qint64> maior;
+    QString nomeMaior;
+    for (qsizetype k = 0; k < h.registros.size(); ++k) {
+        const RegistroHistorico& g = h.registros[k];
+        const QString nome = g.arquivo == NaoEncontradoXML ? QString() : g.nomeArquivo();
+        // A record without its file's name may be any of today's.
+        if (nome.isEmpty())
+            return foraDeAlcance(
+                QStringLiteral("o registro %1 do histórico de arquivos enviados não diz o nome do arquivo.")
+                    .arg(k + 1));
+        // A file received is none of ours; one whose way is not said is taken as sent.
+        if (g.modo.trimmed().toUpper() == QLatin1String("R"))
+            continue;
+        listados.insert(nome.toCaseFolded());
+        const std::optional<qint64> n = ContadorCasado(hoje, nome);
+        if (n && (!maior || *n > *maior)) {
+            maior = n;
+            nomeMaior = nome;
+        }
+    }
+
+    QString anterior = gravado;
+    if (maior && (volta || ProximoContadorNubrixel(gravado).toLongLong() <= *maior)) {
+        const QString ultimo = QString::number(*maior);
+        if (ContadorVoltaAoInicio(ultimo))
+            return recusa(
+                QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu hoje o "
+                               "arquivo <") +
+                nomeMaior + QStringLiteral(">, com o último número do contador de transmissões (") +
+                Tres(ultimo) +
+                QStringLiteral("): nenhum outro número de hoje pode ser usado sem repetir um nome "
+                               "que o ZUB já tem. Transmita amanhã."));
+        anterior = ultimo;
+        c.notas << QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu hoje "
+                                  "arquivos com números até ") +
+                       Tres(ultimo) + QStringLiteral(" (o último deles, <") + nomeMaior +
+                       QStringLiteral(
+                           ">): nenhum desses números foi usado de novo, e a transmissão foi com o "
+                           "número ") +
+                       Tres(ProximoContadorNubrixel(ultimo)) + QLatin1Char('.');
+    }
+    // The names this send would carry, as the list holds them (another day's, when the day turned
+    // during the press): past each one it holds, without asking again.
+    for (int vez = 0;; ++vez) {
+        const QString proximo = ProximoContadorNubrixel(anterior);
         QString detido;
-        for (const QString& nome : nomes(proximo.rightJustified(3, QLatin1Char('0')))) {
-            if (nome.isEmpty())
-                continue;
-            const PresencaHistorico h = ArquivoNoHistorico(nome);
-            if (h.caso == PresencaHistorico::ForaDeAlcance) {
-                c.livre = false;
-                c.texto =
-                    QStringLiteral("O contador de transmissões precisa ser conferido antes do próximo envio "
-                                   "(o programa foi instalado de novo ou uma cópia de segurança foi "
-                                   "restaurada), e não foi possível consultar o histórico de arquivos "
-                                   "enviados para saber se o ZUB já recebeu um arquivo de nome <") +
-                    nome + QStringLiteral(">: ") + h.mensagem +
-                    QStringLiteral("\n\nNenhum arquivo foi transmitido. Transmita de novo quando a conexão "
-                                   "voltar.");
-                return c;
-            }
-            if (h.caso == PresencaHistorico::Listado) {
+        for (const QString& nome : nomes(Tres(proximo)))
+            if (detido.isEmpty() && !nome.isEmpty() && listados.contains(nome.toCaseFolded()))
                 detido = nome;
-                break;
-            }
-        }
-        if (detido.isEmpty()) {
-            ConfirmaContador();
-            return c;
-        }
-        // The insurer holds a file of this name: the number is spent, never given to other content.
-        GuardaContador(proximo);
+        if (detido.isEmpty())
+            break;
+        if (ContadorVoltaAoInicio(proximo) || vez == 999)
+            return recusa(
+                QStringLiteral("O histórico de arquivos enviados mostra arquivos com todos os números "
+                               "do contador de transmissões de hoje."));
+        anterior = proximo;
         c.notas << QStringLiteral(
                        "O histórico de arquivos enviados mostra que o ZUB já recebeu um arquivo de "
                        "nome <") +
-                       detido + QStringLiteral(">: o número ") + proximo.rightJustified(3, QLatin1Char('0')) +
+                       detido + QStringLiteral(">: o número ") + Tres(proximo) +
                        QStringLiteral(" não foi usado de novo, e a transmissão foi com o número seguinte.");
     }
-    c.livre = false;
-    c.texto = QStringLiteral("O histórico de arquivos enviados mostra arquivos com todos os números do "
-                             "contador de transmissões de hoje. Nenhum arquivo foi transmitido.");
+    // Stored before the mark goes: a stop in between leaves the counter unsure, never set back.
+    if (anterior != gravado)
+        GuardaContador(anterior);
+    ConfirmaContador();
     return c;
 }
 

@@ -3,9 +3,11 @@
 // "gerenciador.txt", shown in file names with three digits.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace zub {
 
@@ -20,14 +22,24 @@ QString ProximoContadorNubrixel(const QString& contador);
 // digits.
 QString AvancaContadorNubrixel();
 
-// Where the counter is unsure (ContadorIncerto: a new installation, a restored backup), the names
-// the next number would give are asked of the server's history before it is reserved. `nomes` gives
-// the names a send carries with a number (three digits at least): its data file and its zip. A
-// number one of whose names the history lists is spent (stored stepped through the one writer of
-// "gerenciador.txt", and said in `notas`), and the next one asked, as far as a whole turn of the
-// counter; the first whose names the history does not list confirms the counter (the mark goes).
-// The history out of reach (or the whole turn held): nothing is reserved and `texto` says why and
-// which name. Raises zub::Erro when the counter cannot be read or stored.
+// True when the step of `contador` goes back to the start ("001"): the names of the turn that begins
+// may be held already, so the counter is unsure then too.
+bool ContadorVoltaAoInicio(const QString& contador);
+
+// The counter a file name of the day `dia` carries: every send's names (both roads' data files and
+// zips) hold BaseTransmissao(counter, day), the service's and the provider's codes, the counter (three
+// digits at least) and the day; nothing for a name of another day, provider or shape.
+std::optional<qint64> ContadorDoNome(const QString& nome, const QDate& dia);
+
+// Where the counter is unsure (ContadorIncerto: a new installation, a restored backup, an empty
+// counter file; or a counter whose next step goes back to the start), the server's history of sent
+// files is read once, before the number is reserved, and the counter moves past every number of
+// today's names it lists (ContadorDoNome, any road's), and past any number one of whose names
+// `nomes` gives (the names a send carries with a number of three digits at least) the list holds.
+// The counter moved is stored through the one writer of "gerenciador.txt" (said in `notas`); then
+// the mark goes. The history out of reach, or holding today's highest number: nothing is reserved,
+// `texto` says why, the counter and the mark stay. Raises zub::Erro when the counter cannot be read
+// or stored (ContadorRecusado: the counter file's or the mark's fault, the clerk's to put right).
 struct ConferenciaContador {
     bool livre = true; // the next number may be reserved
     QString texto;     // why not, when it may not

@@ -175,6 +175,31 @@ int TagHistorico(QStringView nome) {
     return -1;
 }
 
+// Where reading goes on after the tag of no record that opens at `inicio` and closes at `fim`: an
+// element the reader does not know is passed over with its text, up to its end on the same line, as
+// the protocol's own reader does; a tag alone, one that closes itself, and one whose element holds a
+// record's tag are passed over by themselves (what follows them is read).
+qsizetype FimElementoDesconhecido(const QString& linha, qsizetype inicio, qsizetype fim) {
+    const QStringView marca = QStringView(linha).mid(inicio + 1, fim - inicio - 1);
+    qsizetype n = 0;
+    while (n < marca.size() && !marca[n].isSpace() && marca[n] != QLatin1Char('/'))
+        ++n;
+    if (n == 0 || marca.endsWith(QLatin1Char('/')) || !marca[0].isLetter())
+        return fim + 1;
+    const QString fecha = QStringLiteral("</") + marca.left(n).toString() + QLatin1Char('>');
+    const qsizetype f = linha.indexOf(fecha, fim + 1);
+    if (f < 0)
+        return fim + 1;
+    const QStringView dentro = QStringView(linha).mid(fim + 1, f - fim - 1);
+    for (const char* t : TagsHistorico) {
+        const QString nome = QString::fromLatin1(t);
+        if (dentro.contains(QLatin1Char('<') + nome + QLatin1Char('>')) ||
+            dentro.contains(QStringLiteral("</") + nome + QLatin1Char('>')))
+            return fim + 1;
+    }
+    return f + fecha.size();
+}
+
 } // namespace
 
 LeituraHistorico LeHistorico(const QByteArray& conteudo) {
@@ -213,7 +238,7 @@ LeituraHistorico LeHistorico(const QByteArray& conteudo) {
             }
             const int tag = TagHistorico(marca);
             if (tag < 0) {
-                i = fim + 1; // a tag of no record
+                i = FimElementoDesconhecido(linha, i, fim);
                 continue;
             }
             const QString nome = QString::fromLatin1(TagsHistorico[tag]);
@@ -303,17 +328,22 @@ PresencaHistorico ArquivoNoHistorico(const QString& nome) {
     return PresencaNoHistorico(h, nome);
 }
 
+QString HistoricoIncompleto(const HistoricoServidor& h) {
+    if (h.falta.isEmpty())
+        return {};
+    const ResultadoConsulta& r = h.consulta;
+    const bool erro = r.codigo != 1 && r.codigo != SemRegistros;
+    return erro && r.respondidos == 0 ? TextoFalhaServidor(r.codigo, r.mensagem, false)
+           : erro ? h.falta + QStringLiteral(". ") + TextoFalhaServidor(r.codigo, r.mensagem, false)
+                  : h.falta + QLatin1Char('.');
+}
+
 PresencaHistorico PresencaNoHistorico(const HistoricoServidor& h, const QString& nome) {
     PresencaHistorico p;
-    const ResultadoConsulta& r = h.consulta;
-    if (!h.falta.isEmpty()) {
-        // Only a whole list can say a file is not there: what a part of it shows is not asked.
-        const bool erro = r.codigo != 1 && r.codigo != SemRegistros;
-        p.mensagem = erro && r.respondidos == 0 ? TextoFalhaServidor(r.codigo, r.mensagem, false)
-                     : erro ? h.falta + QStringLiteral(". ") + TextoFalhaServidor(r.codigo, r.mensagem, false)
-                            : h.falta + QLatin1Char('.');
+    // Only a whole list can say a file is not there: what a part of it shows is not asked.
+    p.mensagem = HistoricoIncompleto(h);
+    if (!p.mensagem.isEmpty())
         return p;
-    }
     QString duvida;
     for (qsizetype k = 0; k < h.registros.size(); ++k) {
         const RegistroHistorico& g = h.registros[k];

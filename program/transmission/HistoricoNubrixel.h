@@ -63,7 +63,8 @@ struct RegistroHistorico {
 // The records of a history (the return file's content), read record by record: a record opens
 // with its "Rot" element and holds the elements of its tags that follow, up to the next "Rot",
 // each tag once at most; an element is opened and closed on one line, with no tag inside; blanks,
-// line breaks and tags of no record between elements are passed over. Anything else (text out of
+// line breaks, tags of no record and elements of no record with their text (`<Status>OK</Status>`,
+// closed on the same line) between elements are passed over. Anything else (text out of
 // an element, a tag or an element cut, a record's element before the first "Rot" or twice in one
 // record, text with no record at all) cannot be read as records: `porque` says where, and no
 // record is given.
@@ -89,6 +90,10 @@ HistoricoServidor ConsultaHistorico(const QString& nome);
 // The reading of ConsultaHistorico: how the query `nome` ran, and what the return file holds.
 HistoricoServidor LeConsultaHistorico(const ResultadoConsulta& consulta, const QString& nome,
                                       const QByteArray& conteudo);
+
+// Why a history query run cannot say what the server holds (its list is not whole), for the clerk:
+// the server's failure in its words, or what `falta` says; empty when the whole list came and was read.
+QString HistoricoIncompleto(const HistoricoServidor& historico);
 
 // Whether the server's history of sent files lists the file `nome` (compared whole, any case,
 // without the folders of the listed path): the insurer holds it (Listado: a record names it sent,

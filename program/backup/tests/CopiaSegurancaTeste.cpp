@@ -104,10 +104,13 @@ TEST_F(CopiaSegurancaTeste, ContadorViajaNaCopiaEARestauracaoNuncaOBaixa) {
     gravaGerenciador();
     ConfirmaContador();
     Acompanha b;
-    EXPECT_EQ(RestauraCopiaSeguranca(zip(), dados(), l.entradas, b).arquivos, 3);
+    const ResultadoCopia semComentario = RestauraCopiaSeguranca(zip(), dados(), l.entradas, b);
+    EXPECT_EQ(semComentario.arquivos, 3);
+    EXPECT_TRUE(semComentario.avisoContador.isEmpty()) << semComentario.avisoContador.toStdString();
     EXPECT_EQ(ContadorGravado(), "5");
     EXPECT_TRUE(ContadorIncerto());
-    // A comment that holds no counter the reader takes is no counter.
+    // A comment that holds no counter the reader takes is no counter, and the restore tells it,
+    // quoting it (its control characters shown as "?").
     for (const char* forjado :
          {"contadorNubrixel=abc", "contadorNubrixel=", "contadorNubrixel= 17", "contadorNubrixel=17\r\n",
           "contadorNubrixel=1000000000000000", "ContadorNubrixel=17", "outro=17", "17"}) {
@@ -115,9 +118,23 @@ TEST_F(CopiaSegurancaTeste, ContadorViajaNaCopiaEARestauracaoNuncaOBaixa) {
         PoeComentario(zip(), forjado);
         EXPECT_FALSE(ContadorDaCopia(zip()).has_value());
         Acompanha d;
-        EXPECT_EQ(RestauraCopiaSeguranca(zip(), dados(), l.entradas, d).codigo, resultadoZip::Sucesso);
+        const ResultadoCopia r = RestauraCopiaSeguranca(zip(), dados(), l.entradas, d);
+        EXPECT_EQ(r.codigo, resultadoZip::Sucesso);
         EXPECT_EQ(ContadorGravado(), "5");
+        const QString citado = QString::fromLatin1(forjado).replace('\r', '?').replace('\n', '?');
+        EXPECT_TRUE(r.avisoContador.contains("«" + citado + "»")) << r.avisoContador.toStdString();
+        EXPECT_TRUE(r.avisoContador.contains("não é um contador de transmissões"))
+            << r.avisoContador.toStdString();
+        EXPECT_TRUE(ContadorIncerto());
     }
+    // A backup of a data folder with no file in it carries the counter all the same.
+    contadorNubrixel = "23";
+    gravaGerenciador();
+    ASSERT_TRUE(QDir().mkpath(caminho("vazia")));
+    Acompanha e;
+    ASSERT_EQ(CompactaPastaDados(caminho("vazia"), caminho("destino/vazia.zip"), e).codigo,
+              resultadoZip::Sucesso);
+    EXPECT_EQ(ContadorDaCopia(caminho("destino/vazia.zip")), std::optional<QString>("23"));
     // A counter that cannot be read when the backup is made is not carried.
     contadorNubrixel = "4a";
     gravaGerenciador();

@@ -529,6 +529,63 @@ TEST_F(Caminhos, ContadorQueNaoPodeSerLidoERecusadoComoValorInvalido) {
     }
 }
 
+// A file that is not UTF-8 text is told as what it holds: the encoding its byte-order mark or its
+// NULs show, or where a stray NUL lies (line, column, byte, the text before it) and how many there
+// are; each with the fix, never a guess at "another encoding".
+TEST(ContadorBytes, BytesQueNaoSaoTextoDitosComoSao) {
+    const QByteArray linhas = "caminhoBD=Dados/ZubCustomiza.mdb\r\ncontadorNubrixel=7\r\npastaSMH=SMH/\r\n";
+    const auto utf32 = [&](bool bigEndian) {
+        QByteArray b = bigEndian ? QByteArray("\0\0\xFE\xFF", 4) : QByteArray("\xFF\xFE\0\0", 4);
+        for (const char c : linhas)
+            b += bigEndian ? QByteArray(3, '\0') + c : c + QByteArray(3, '\0');
+        return b;
+    };
+    QByteArray umNulo = linhas;
+    umNulo.insert(umNulo.indexOf("7\r\n") + 1, '\0');
+    QByteArray tresNulos = umNulo;
+    tresNulos.append(QByteArray(2, '\0'));
+    const struct {
+        const char* forma;
+        QByteArray conteudo;
+        QStringList diz;
+    } casos[] = {
+        {"UTF-16 LE com marca",
+         Utf16(linhas, false, true),
+         {"UTF-16", "marca de ordem de bytes FF FE", "UTF-8"}},
+        {"UTF-16 BE com marca",
+         Utf16(linhas, true, true),
+         {"UTF-16", "marca de ordem de bytes FE FF", "UTF-8"}},
+        {"UTF-16 LE sem marca",
+         Utf16(linhas, false, false),
+         {"UTF-16 sem marca", "um byte nulo a cada dois"}},
+        {"UTF-16 BE sem marca", Utf16(linhas, true, false), {"UTF-16 sem marca", "um byte nulo a cada dois"}},
+        {"só a marca UTF-16", QByteArray("\xFF\xFE", 2), {"UTF-16", "FF FE"}},
+        {"UTF-32 LE com marca", utf32(false), {"UTF-32", "FF FE 00 00", "UTF-8"}},
+        {"UTF-32 BE com marca", utf32(true), {"UTF-32", "00 00 FE FF", "UTF-8"}},
+        {"um NUL depois do contador",
+         umNulo,
+         {"um byte nulo (NUL) na linha 2, coluna 19 (byte 53 do arquivo)",
+          "logo depois de «contadorNubrixel=7»", "apague esse byte"}},
+        {"três NULs",
+         tresNulos,
+         {"3 bytes nulos (NUL); o primeiro na linha 2, coluna 19", "apague esses bytes"}},
+        {"NUL no primeiro byte", '\0' + linhas, {"na linha 1, coluna 1 (byte 1 do arquivo):"}},
+        {"um bloco zerado",
+         QByteArray(512, '\0'),
+         {"512 bytes nulos (NUL); o primeiro na linha 1, coluna 1"}},
+        {"texto e um bloco zerado",
+         linhas + QByteArray(512, '\0'),
+         {"512 bytes nulos (NUL); o primeiro na linha 4, coluna 1"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        const QString m = MotivoContadorIlegivel(c.conteudo);
+        for (const QString& d : c.diz)
+            EXPECT_TRUE(m.contains(d)) << m.toStdString() << " | " << d.toStdString();
+        EXPECT_FALSE(m.contains("outra codificação")) << m.toStdString();
+    }
+}
+
 // The counter made afresh (no paths file: a new installation) is unsure until the history has been
 // asked; one that exists is not; the mark goes when confirmed, and a mark that is no file still counts.
 TEST_F(Caminhos, ContadorFeitoDeNovoFicaIncerto) {

@@ -80,6 +80,8 @@ std::optional<qnt500::teste::Resposta> RespostaHistorico(const qnt500::teste::Se
                      "</Rot><DMATransm>12/12/2026</DMATransm><HMSTransm>10:00:00" + "</HMSTransm><ArqDest>" +
                      nome + "</ArqDest><Modo>E</Modo><Tam>1</Tam><CodTrans>T1" + "</CodTrans>\r\n";
     }
+    for (const std::string& extra : h.extras)
+        registros += extra + "\r\n";
     if (registros.empty())
         return qnt500::teste::RespostaPara(p, "Nenhum registro", 510);
     qnt500::teste::Resposta r = qnt500::teste::RespostaPara(p, registros);

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace zub::teste {
 
@@ -94,9 +95,12 @@ struct PausasBiblioteca {
 // The server's history of sent files ("qnt-arquivos-con_env"), as the insurer's server answers it:
 // a record for each file the fake server concluded, under the name it was sent with. `foraDoAr`: the
 // query fails as a server out of reach; `esquecidos`: names it does not list (a server that lost them).
+// `extras`: records listed after those, as the server writes them (a file sent elsewhere: another
+// installation, before a backup was restored).
 struct HistoricoFalso {
     bool foraDoAr = false;
     std::set<std::string> esquecidos;
+    std::vector<std::string> extras;
 };
 // The answer to `p` when it is the history query; nothing for any other request.
 std::optional<qnt500::teste::Resposta> RespostaHistorico(const qnt500::teste::ServidorFalso& s,

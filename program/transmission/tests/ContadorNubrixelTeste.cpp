@@ -244,3 +244,254 @@ TEST_F(ContadorIncertoEnvio, ContadorIncertoPerguntaAoHistoricoAntesDoNome) {
     EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada);
     EXPECT_EQ(concluidos("SMHD" + base("044") + ".035"), 1);
 }
+
+namespace {
+
+// A record of the history of sent files, as short as the server may write it.
+std::string Registro(const QString& nome, const QString& modo = "E") {
+    return ("<Rot>00000001</Rot><ArqDest>" + nome + "</ArqDest><Modo>" + modo + "</Modo>").toStdString();
+}
+
+class ConfereContador : public ContadorIncertoEnvio {
+public:
+    // The base of a send's names on day `dia` (ddmmyy), as the insurer lists them.
+    QString baseDe(const QString& contador, const char* dia = "121226") const {
+        return sCodigoUsuarioPadrao + sCodigoNubrixel + contador + dia;
+    }
+    int consultasHistorico() const { return int(pedidos().count("qnt-arquivos-con_env")); }
+};
+
+} // namespace
+
+// Where the counter is unsure, the history is read once and the counter moves past every number it
+// lists for today's names, of either road, whatever the number the counter would give next; a
+// counter whose step goes back to the start is unsure too. Names of other days, other providers,
+// received files and other shapes do not count; a file whose way is not said does. The road's own
+// names are passed over as the list holds them (the day turned during the press). Out of reach, a
+// record without a name, or today's last number held: nothing is reserved, the counter and the
+// mark stay. A sure counter asks nothing.
+TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
+    struct Caso {
+        const char* forma;
+        const char* disco; // the counter on disk (nullptr: an emptied file, the start-up took "1")
+        bool marca;
+        std::vector<std::string> extras;
+        const char* vai; // the number the reservation gives next (nullptr: refused)
+        const char* diz; // what the notes (or the refusal) say
+        int consultas = 1;
+        bool foraDoAr = false;
+        const char* dia = "121226"; // the day the road's names carry
+    };
+    const auto dados = [&](const char* n, const char* dia = "121226") {
+        return Registro("SMHD" + baseDe(n, dia) + ".035");
+    };
+    const auto zip = [&](const char* n, const char* dia = "121226") {
+        return Registro("SMHP" + baseDe(n, dia));
+    };
+    std::vector<std::string> cinquenta;
+    for (int n = 2; n <= 51; ++n)
+        cinquenta.push_back(Registro("SMHD" + baseDe(QString::number(n).rightJustified(3, '0')) + ".035"));
+    const Caso casos[] = {
+        {"cópia semanal: 002 do dia 10, 003 e 004 de hoje",
+         "1",
+         true,
+         {dados("002", "101226"), zip("002", "101226"), dados("003"), zip("003"), dados("004"), zip("004")},
+         "005",
+         "até 004"},
+        {"gerenciador.txt esvaziado",
+         nullptr,
+         false,
+         {dados("002", "101226"), dados("003"), zip("003"), dados("004"), zip("004")},
+         "005",
+         "até 004"},
+        {"quinze noves volta ao início: o 042 de hoje",
+         "999999999999999",
+         false,
+         {dados("041"), dados("042"), zip("042")},
+         "043",
+         "até 042"},
+        {"999 volta ao início, nada de hoje", "999", false, {dados("100", "101226")}, "001", nullptr},
+        {"contador já acima do maior de hoje", "50", true, {dados("042"), zip("042")}, "051", nullptr},
+        {"50 números de hoje numa leitura só", "1", true, cinquenta, "052", "até 051"},
+        {"a documentação de hoje",
+         "1",
+         true,
+         {Registro("SMHT" + baseDe("007") + ".091"), Registro("SMHP" + baseDe("007") + "T")},
+         "008",
+         "até 007"},
+        {"nome em outra caixa, com pasta",
+         "1",
+         true,
+         {Registro("c:\\envio\\" + ("smhd" + baseDe("009") + ".035").toLower())},
+         "010",
+         "até 009"},
+        {"quatro dígitos", "1200", true, {dados("1300")}, "1301", "até 1300"},
+        {"arquivo recebido não conta",
+         "1",
+         true,
+         {Registro("SMHD" + baseDe("020") + ".035", "R")},
+         "002",
+         nullptr},
+        {"modo não dito conta como enviado",
+         "1",
+         true,
+         {Registro("SMHD" + baseDe("030") + ".035", " ")},
+         "031",
+         "até 030"},
+        {"outro prestador",
+         "1",
+         true,
+         {Registro("SMHD" + sCodigoUsuarioPadrao + "999999999999" + "050121226.035")},
+         "002",
+         nullptr},
+        {"mais dígitos depois do dia",
+         "1",
+         true,
+         {Registro("SMHD" + baseDe("060") + "1.035")},
+         "002",
+         nullptr},
+        {"o dia virou durante a pressão",
+         "1",
+         true,
+         {dados("002", "111226"), zip("002", "111226"), dados("003", "111226")},
+         "004",
+         "<SMHD",
+         1,
+         false,
+         "111226"},
+        {"elemento desconhecido com texto no registro",
+         "1",
+         true,
+         {"<Rot>00000001</Rot><Status>OK</Status><ArqDest>SMHD" + baseDe("012").toStdString() +
+          ".035</ArqDest><Modo>E</Modo>"},
+         "013",
+         "até 012"},
+        {"o último número de hoje", "1", true, {dados("999")}, nullptr, "Transmita amanhã"},
+        {"registro sem nome", "1", true, {"<Rot>00000001</Rot><Modo>E</Modo>"}, nullptr, "não diz o nome"},
+        {"fora do ar",
+         "1",
+         true,
+         {dados("003")},
+         nullptr,
+         "Transmita de novo quando a conexão voltar",
+         1,
+         true},
+        {"contador certo não pergunta", "1", false, {dados("002")}, "002", nullptr, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.forma);
+        ConfirmaContador();
+        if (c.disco) {
+            contadorNubrixel = c.disco;
+            gravaGerenciador();
+        } else {
+            contadorNubrixel = "1";
+            gravaArquivo("gerenciador.txt", "");
+        }
+        if (c.marca)
+            MarcaContadorIncerto();
+        historico.extras = c.extras;
+        historico.foraDoAr = c.foraDoAr;
+        const QByteArray antes = leArquivo("gerenciador.txt");
+        const int consultas = consultasHistorico();
+        const zub::ConferenciaContador r = ConfereContadorNoHistorico([&](const QString& n) {
+            return QStringList{"SMHD" + baseDe(n, c.dia) + ".035", "SMHP" + baseDe(n, c.dia)};
+        });
+        EXPECT_EQ(consultasHistorico() - consultas, c.consultas);
+        const QString ditos = r.texto + r.notas.join("|");
+        if (c.diz)
+            EXPECT_TRUE(ditos.contains(c.diz)) << ditos.toStdString();
+        else
+            EXPECT_TRUE(ditos.isEmpty()) << ditos.toStdString();
+        if (!c.vai) {
+            EXPECT_FALSE(r.livre);
+            EXPECT_TRUE(r.texto.contains("Nenhum arquivo foi transmitido")) << r.texto.toStdString();
+            EXPECT_EQ(leArquivo("gerenciador.txt"), antes);
+            EXPECT_TRUE(ContadorIncerto());
+            continue;
+        }
+        EXPECT_TRUE(r.livre) << r.texto.toStdString();
+        EXPECT_EQ(ProximoContadorNubrixel(ContadorGravado()).rightJustified(3, '0'), c.vai);
+        EXPECT_FALSE(ContadorIncerto());
+    }
+}
+
+// The week's backup restored on a new computer the same day the old one sent 003 and 004 (and 002
+// two days before): the first send goes as 005, told, and the next two as 006 and 007 without
+// asking again; no name the insurer holds is given to other content.
+TEST_F(ConfereContador, CopiaRestauradaNoDiaDeEnviosNaoRepeteNomes) {
+    const QString arquivo = complementar();
+    contadorNubrixel = "1";
+    gravaGerenciador();
+    MarcaContadorIncerto();
+    for (const char* n : {"003", "004"})
+        for (const QString& nome : {"SMHD" + baseDe(n) + ".035", "SMHP" + baseDe(n)})
+            historico.extras.push_back(Registro(nome));
+    historico.extras.push_back(Registro("SMHD" + baseDe("002", "101226") + ".035"));
+    const int consultas = consultasHistorico();
+    for (const char* vai : {"005", "006", "007"}) {
+        SCOPED_TRACE(vai);
+        complementar();
+        dialogos().limpa();
+        ASSERT_EQ(transmite(arquivo), FimTransmissaoArquivo::Enviada)
+            << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(concluidos("SMHD" + baseDe(vai) + ".035"), 1);
+        EXPECT_EQ(concluidos("SMHP" + baseDe(vai)), 1);
+    }
+    EXPECT_EQ(consultasHistorico() - consultas, 1);
+    for (const char* detido : {"002", "003", "004"})
+        EXPECT_EQ(concluidos(baseDe(detido) + ".035"), 0) << detido;
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=7\r\n"));
+}
+
+// A folder where the mark goes: the send stops before the history is asked, with a plain box that
+// names the folder to move, never the error window; nothing goes and the counter stays.
+TEST_F(ConfereContador, PastaNoLugarDaMarcaEDitaNumaCaixaSimples) {
+    const QString arquivo = complementar();
+    ASSERT_TRUE(QDir(caminhoAplicacao).mkdir("contadorNubrixel.incerto"));
+    const int consultas = consultasHistorico();
+    const auto enviados = servidor->Enviados().size();
+    dialogos().limpa();
+    EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Falhou);
+    ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+    EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+    const QString m = dialogos().mensagens()[0];
+    EXPECT_TRUE(m.contains(caminhoAplicacao + "contadorNubrixel.incerto")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Mova essa pasta")) << m.toStdString();
+    EXPECT_EQ(consultasHistorico(), consultas);
+    EXPECT_EQ(servidor->Enviados().size(), enviados);
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
+    EXPECT_FALSE(RegistroEnvioPendente().has_value());
+}
+
+// The counter a name of the day carries, for the names of both roads and what only looks like them.
+TEST_F(ConfereContador, ContadorDoNomeDoDia) {
+    const QDate dia(2026, 12, 12);
+    const struct {
+        QString nome;
+        qint64 contador; // -1: none
+    } casos[] = {
+        {"SMHD" + baseDe("042") + ".035", 42},
+        {"SMHA" + baseDe("001") + ".055", 1},
+        {"SMHC" + baseDe("999") + ".085", 999},
+        {"SMHP" + baseDe("042"), 42},
+        {"SMHT" + baseDe("007") + ".091", 7},
+        {"SMHP" + baseDe("007") + "T", 7},
+        {"SMHR" + baseDe("008") + ".090", 8},
+        {("smhd" + baseDe("043") + ".035").toLower(), 43},
+        {"SMHD" + baseDe("1000") + ".035", 1000},
+        {"SMHD" + baseDe("999999999999999") + ".035", 999999999999999},
+        {"SMHD" + baseDe("042", "111226") + ".035", -1},
+        {"SMHD" + baseDe("042", "121225") + ".035", -1},
+        {"SMHD" + baseDe("42") + ".035", -1},
+        {"SMHD" + baseDe("042") + "1.035", -1},
+        {"SMHD" + sCodigoUsuarioPadrao + "999999999999042121226.035", -1},
+        {"SMHD" + sCodigoNubrixel + "042121226.035", -1},
+        {"", -1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        const std::optional<qint64> n = ContadorDoNome(c.nome, dia);
+        EXPECT_EQ(n.value_or(-1), c.contador);
+    }
+}

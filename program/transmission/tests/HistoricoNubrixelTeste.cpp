@@ -391,6 +391,61 @@ TEST(LeituraHistorico, RegistroARegistroEmQualquerDisposicao) {
     }
 }
 
+// `texto` with `extra` put after every `depois`.
+std::string ComDepois(std::string texto, const std::string& depois, const std::string& extra) {
+    for (std::size_t i = texto.find(depois); i != std::string::npos;
+         i = texto.find(depois, i + depois.size() + extra.size()))
+        texto.insert(i + depois.size(), extra);
+    return texto;
+}
+
+// An element no record has, with its text (`<Status>OK</Status>`), is passed over wherever it stands
+// among the elements, as a tag of no record is; every other refusal stays: its text cut or beyond
+// its line, an end of another name or case, text out of an element, a record's element inside it
+// that makes a tag twice in a record, and nothing but such elements.
+TEST(LeituraHistorico, ElementoDesconhecidoComTextoEPassado) {
+    const std::string r1 = Registro("10000001", "05/03/2026", "10:00:00", "SMHD1.035", "E", "10", "T1");
+    const std::string r2 = Registro("10000002", "05/03/2026", "10:00:00", "SMHZ2.075", "R", "9", "T2");
+    const std::string umPorLinha =
+        UmPorLinha("10000001", "SMHD1.035", "E", "T1") + UmPorLinha("10000002", "SMHZ2.075", "R", "T2");
+    std::string semFim1 = r1;
+    semFim1.resize(semFim1.size() - 2);
+    const std::string status = "<Status>OK</Status>";
+    const struct {
+        const char* caso;
+        std::string conteudo;
+        std::string esperado;
+    } casos[] = {
+        {"um por linha, depois do Rot", ComDepois(umPorLinha, "</Rot>\r\n", status + "\r\n"), DoisRegistros},
+        {"um por linha, antes do Rot",
+         status + "\r\n" + ComDepois(umPorLinha, "</CodTrans>\r\n", status + "\r\n"), DoisRegistros},
+        {"um por linha, na linha do Rot", ComDepois(umPorLinha, "</Rot>", status), DoisRegistros},
+        {"registro inteiro numa linha, no meio", ComDepois(r1 + r2, "</ArqDest>", status), DoisRegistros},
+        {"registro inteiro numa linha, antes do Rot", status + r1 + status + r2, DoisRegistros},
+        {"registro inteiro numa linha, no fim", ComDepois(r1 + r2, "</CodTrans>", status), DoisRegistros},
+        {"texto vazio", ComDepois(r1 + r2, "</Modo>", "<Status></Status>"), DoisRegistros},
+        {"texto em branco", ComDepois(r1 + r2, "</Modo>", "<Status>  </Status>"), DoisRegistros},
+        {"com atributo", ComDepois(r1 + r2, "</Modo>", "<Status cod=\"1\">OK</Status>"), DoisRegistros},
+        {"texto com >", ComDepois(r1 + r2, "</Modo>", "<Obs>a > b</Obs>"), DoisRegistros},
+        {"dois na mesma linha", ComDepois(r1 + r2, "</Rot>", status + "<Status>NOK</Status>"), DoisRegistros},
+        {"aninhado em outro desconhecido", ComDepois(r1 + r2, "</Tam>", "<Extra>" + status + "</Extra>"),
+         DoisRegistros},
+        {"em volta de um registro inteiro", "<Extra>" + semFim1 + "</Extra>\r\n" + r2, DoisRegistros},
+        {"texto cortado no fim da linha", ComDepois(r1 + r2, "</Tam>", "<Status>OK\r\n"), "ilegível"},
+        {"elemento entre linhas", r1 + "<Status>\r\nOK\r\n</Status>\r\n" + r2, "ilegível"},
+        {"fim de outro nome", ComDepois(r1 + r2, "</Tam>", "<Status>OK</Outro>"), "ilegível"},
+        {"fim em outra caixa", ComDepois(r1 + r2, "</Tam>", "<Status>OK</status>"), "ilegível"},
+        {"texto depois dele", r1 + status + " fim\r\n" + r2, "ilegível"},
+        {"texto antes de um elemento do registro dentro dele",
+         ComDepois(r1 + r2, "</Tam>", "<Status>x<Tam>1</Tam></Status>"), "ilegível"},
+        {"elemento do registro dentro dele: dois Modo",
+         ComDepois(r1 + r2, "</Tam>", "<Status><Modo>E</Modo></Status>"), "ilegível"},
+        {"só elementos desconhecidos", status + "\r\n" + status, "ilegível"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Resumo(LeHistorico(QByteArray::fromStdString(c.conteudo))), c.esperado) << c.caso;
+}
+
 // What a whole history says of the file sent: listed only by a record that names it (whole, any
 // case, without folders) as sent; not listed only when every record names its file and its way;
 // anything in between cannot be known.
@@ -558,6 +613,10 @@ TEST_F(Historico, OEnvioEAJanelaLeemOsMesmosRegistros) {
          outro + "\n\n" + UmPorLinha("10000001", " SMHD1.035\t", " E ", "T1", "\n\t"), P::Listado, 2, true},
         {"recebido, não enviado", outro + UmPorLinha("10000001", "SMHD1.035", "R", "T1"), P::NaoListado, 2,
          true},
+        {"elemento desconhecido com texto",
+         outro + ComDepois(UmPorLinha("10000001", "SMHD1.035", "E", "T1"), "</Rot>\r\n",
+                           "<Status>OK</Status>\r\n"),
+         P::Listado, 2, true},
         {"registro sem modo", outro + "<Rot>10000001</Rot><ArqDest>SMHD1.035</ArqDest>\r\n", P::ForaDeAlcance,
          2, true},
         {"cortado no nome", outro + "<Rot>10000001</Rot><ArqDest>SMHD1.0", P::ForaDeAlcance, 0, false},
