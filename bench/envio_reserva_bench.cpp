@@ -7,6 +7,7 @@
 // Run: envio_reserva_bench [--benchmark_filter=...]
 #include "bench/ApoioBench.h"
 #include "bench/ProgramaBench.h"
+#include "plataforma/Arquivos.h"
 #include "program/core/Globais.h"
 #include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EstadoNubrixel.h"
@@ -71,7 +72,7 @@ void BM_CopiaParaEnvio(benchmark::State& state) {
 // The record of a billing file naming `pdfs` PDFs of 50-character names: written and synced, then
 // written whole again at each step of the send (the data file's call in flight, the data file
 // confirmed, the zip's call in flight, the zip confirmed), each a synced writing of the whole record.
-void BM_RegistroComPDFs(benchmark::State& state) {
+void RegistroComPDFs(benchmark::State& state) {
     const QString origem = Inst().arquivo(1);
     EnvioPendente e{
         QStringLiteral("042"), QStringLiteral("SMHC042.075"), QStringLiteral("SMHP042"), origem, {}};
@@ -95,9 +96,25 @@ void BM_RegistroComPDFs(benchmark::State& state) {
     }
 }
 
+void BM_RegistroComPDFs(benchmark::State& state) {
+    RegistroComPDFs(state);
+}
+
+// The same with the disk's syncs left out: what the record costs the processor, its making (each
+// PDF's line at each of the five steps), writing and reading back, apart from the disk's wait.
+int SemSincronizar(int) {
+    return 0;
+}
+void BM_RegistroComPDFsSemSync(benchmark::State& state) {
+    const SincronizaDescritor antes = DefineSincronizacao(SemSincronizar);
+    RegistroComPDFs(state);
+    DefineSincronizacao(antes);
+}
+
 } // namespace
 
 BENCHMARK(BM_RegistroComPDFs)->Arg(2)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistroComPDFsSemSync)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopiaParaEnvio)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReservaEEncerra)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 // Test entry of the report tests: a QGuiApplication on the offscreen platform (fonts and
 // painting, no widgets).
+#include "testsupport/LoteTeste.h"
+
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +10,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    zub::teste::TiraLoteDosFilhos();
     return RUN_ALL_TESTS();
 }

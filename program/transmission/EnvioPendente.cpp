@@ -239,14 +239,33 @@ bool DadosDaEstrada(const QString& nome, RegistroEnvio r) {
     return (r == RegistroEnvio::Faturamento ? faturamento : documentacao).match(nome).hasMatch();
 }
 
+// Appends `texto` in UTF-8 to `b`, each '%', tab, line feed and carriage return as "%" and its two
+// upper-case hexadecimal digits. ASCII goes straight from the UTF-16 text; from the first other
+// character on, the rest is converted whole (a bulk of the record: each PDF's two names, at each step).
+void AcrescentaEscapado(QByteArray& b, const QString& texto) {
+    const auto escapado = [&b](char c) {
+        if (c == '%' || c == '\t' || c == '\n' || c == '\r') {
+            static constexpr char hexa[] = "0123456789ABCDEF";
+            b += '%';
+            b += hexa[uchar(c) >> 4];
+            b += hexa[uchar(c) & 0xF];
+        } else {
+            b += c;
+        }
+    };
+    const QChar* const inicio = texto.constData();
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    for (; i < n && inicio[i].unicode() < 0x80; ++i)
+        escapado(char(inicio[i].unicode()));
+    if (i < n)
+        for (const char c : QStringView(inicio + i, n - i).toUtf8())
+            escapado(c);
+}
+
 QByteArray Escapa(const QString& texto) {
     QByteArray r;
-    for (const char c : texto.toUtf8()) {
-        if (c == '%' || c == '\t' || c == '\n' || c == '\r')
-            r += '%' + QByteArray::number(uchar(c), 16).rightJustified(2, '0').toUpper();
-        else
-            r += c;
-    }
+    AcrescentaEscapado(r, texto);
     return r;
 }
 
@@ -412,12 +431,29 @@ void GravaRegistro(RegistroEnvio qual, const QByteArray& resumo, const EnvioPend
     QByteArray b = FormatoRegistro + '\n' + resumo + '\n' + Escapa(envio.contador) + '\n' +
                    Escapa(envio.dados) + marcaDados + '\n' + Escapa(envio.zip) + marcaZip + '\n' +
                    Escapa(envio.arquivoSMH) + '\n';
+    // One buffer for the PDFs' lines, sized once (ASCII names take a byte a character, unescaped).
+    qsizetype tamanho = b.size();
     for (const PDFPendente& p : envio.pdfs)
-        b += Escapa(p.noZip) + '\t' + Escapa(p.origem) + '\t' + p.resumo + '\n';
+        tamanho += p.noZip.size() + p.origem.size() + p.resumo.size() + 3;
+    for (const QString& c : envio.chaves)
+        tamanho += MarcaChave.size() + c.size() + 2;
+    b.reserve(tamanho);
+    for (const PDFPendente& p : envio.pdfs) {
+        AcrescentaEscapado(b, p.noZip);
+        b += '\t';
+        AcrescentaEscapado(b, p.origem);
+        b += '\t';
+        b += p.resumo;
+        b += '\n';
+    }
     if (envio.lista != ListaEnvio::Faturamento)
         b += MarcaLista + '\t' + PalavraLista(envio.lista) + '\n';
-    for (const QString& c : envio.chaves)
-        b += MarcaChave + '\t' + Escapa(c) + '\n';
+    for (const QString& c : envio.chaves) {
+        b += MarcaChave;
+        b += '\t';
+        AcrescentaEscapado(b, c);
+        b += '\n';
+    }
     // Only with a call in flight; the names as the reader takes them.
     if (envio.emCurso() && envio.reiniciosAntes) {
         for (const QString& n : *envio.reiniciosAntes)

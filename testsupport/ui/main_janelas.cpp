@@ -1,6 +1,7 @@
 // Test entry of the form test programs: a QApplication on the offscreen platform, so forms can
 // be built and driven without a display.
 #include "testsupport/DialogosRoteiro.h"
+#include "testsupport/LoteTeste.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
         impressora.setOutputFileName(pdf);
     });
     ::testing::InitGoogleTest(&argc, argv);
+    zub::teste::TiraLoteDosFilhos();
     return RUN_ALL_TESTS();
 }
