@@ -342,7 +342,8 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
         if (c.size() == 2 && c[0] == MarcaChave && !c[1].isEmpty()) {
             reg.envio.chaves << Desescapa(c[1]);
         } else if (c.size() == 2 && c[0] == MarcaLista && !lista &&
-                   (c[1] == PalavraLista(ListaEnvio::Auditoria) || c[1] == PalavraLista(ListaEnvio::Recurso))) {
+                   (c[1] == PalavraLista(ListaEnvio::Auditoria) ||
+                    c[1] == PalavraLista(ListaEnvio::Recurso))) {
             lista = c[1] == PalavraLista(ListaEnvio::Auditoria) ? ListaEnvio::Auditoria : ListaEnvio::Recurso;
         } else if (c.size() == 2 && c[0] == MarcaReinicios && !reg.envio.reiniciosAntes) {
             QStringList nomes;
