@@ -2,7 +2,7 @@
 # Installs what ZubWin needs, builds everything with warnings as errors and runs all tests.
 #   scripts/testa.sh          the normal build (preset "ci")
 #   scripts/testa.sh asan     the AddressSanitizer + UndefinedBehaviorSanitizer build
-#   scripts/testa.sh asan-logica   the same for the logic's tests only (what CI runs)
+#   scripts/testa.sh asan-logica   the same for the logic's tests only (outside CI)
 #   scripts/testa.sh tsan     ThreadSanitizer over the transmission and library tests (not in CI)
 set -euo pipefail
 cd "$(dirname "$0")/.."
