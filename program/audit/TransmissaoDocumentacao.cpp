@@ -13,12 +13,12 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/ServicosAbertura.h"
 #include "program/transmission/ArquivoTags.h"
+#include "program/transmission/ContadorNubrixel.h"
 #include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/PonteNubrixel.h"
-#include "program/transmission/TransmissaoArquivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,12 +32,12 @@ int ColunaMatricula(TipoLista t) {
     return t == TipoLista::Auditoria ? 9 : 8;
 }
 
-Recusa Erro_(const QString& texto) {
+RecusaEstrada Erro_(const QString& texto) {
     return {{texto, Icone::Critico}};
 }
 
 // The list's checks: each row's file (every one, even after a failure), then the list as a whole.
-std::optional<Recusa> ConfereLista(TipoLista t, const LinhasLista& linhas) {
+std::optional<RecusaEstrada> ConfereLista(TipoLista t, const LinhasLista& linhas) {
     const bool auditoria = t == TipoLista::Auditoria;
     bool ok = true;
     for (const LinhaLista& l : linhas) {
@@ -63,7 +63,7 @@ std::optional<Recusa> ConfereLista(TipoLista t, const LinhasLista& linhas) {
     if (auditoria)
         return Erro_(QStringLiteral("A transmissão não foi efetuada porque um mesmo PDF (") + d +
                      QStringLiteral(") foi associado a duas notas diferentes."));
-    return Recusa{
+    return RecusaEstrada{
         {QStringLiteral("Um mesmo PDF (") + d +
              QStringLiteral(") foi associado a duas referências diferentes de uma mesma matrícula. Isto "
                             "pode estar correto ou pode indicar algum engano. Deseja transmitir mesmo "
@@ -87,13 +87,13 @@ public:
         return auditoria() ? QStringLiteral("geraArquivoDados_Auditoria")
                            : QStringLiteral("geraArquivoDados_RecursoEletronico");
     }
-    std::optional<Recusa> confereAntes() override { return ConfereLista(m_tipo, m_linhas); }
+    std::optional<RecusaEstrada> confereAntes() override { return ConfereLista(m_tipo, m_linhas); }
     // A list with no row to send never becomes a send (a recorded one still goes on).
-    std::optional<Recusa> confereNovo() override {
+    std::optional<RecusaEstrada> confereNovo() override {
         for (const LinhaLista& l : m_linhas)
             if (l.aEnviar())
                 return std::nullopt;
-        return Recusa{{MensagemNadaATransmitir(), Icone::Informacao}};
+        return RecusaEstrada{{MensagemNadaATransmitir(), Icone::Informacao}};
     }
     bool relePastas() const override { return true; }
     bool prendeNaFalha() const override { return true; }
@@ -175,8 +175,10 @@ FimTransmissao TransmiteDocumentacao(TipoLista t, LinhasLista& linhas,
     case FimPressao::Abandonada:
         return FimTransmissao::Abandonada;
     case FimPressao::DadosNaoEnviados:
+        // The data file never left: the number was given back, the next press sends anew.
     case FimPressao::DadosNaoConfirmados:
-        // The send stays recorded: the next "Transmitir arquivos" resumes it (or asks the history).
+        // The data file's end is unknown: the send stays recorded, the next "Transmitir arquivos"
+        // resumes it (or asks the history).
         return retomada ? FimTransmissao::Travada : FimTransmissao::PrimeiroEnvioFalhou;
     case FimPressao::Travada:
     case FimPressao::PDFsNaoEnviados:

@@ -3,14 +3,19 @@
 #include "plataforma/Relogio.h"
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
+#include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoTags.h"
 #include "program/transmission/HistoricoNubrixel.h"
-#include "program/transmission/TransmissaoArquivo.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
 namespace zub {
+
+QString BaseTransmissao(const QString& contador, const QDate& hoje) {
+    return sCodigoUsuarioPadrao + sCodigoNubrixel + contador.rightJustified(3, QLatin1Char('0')) +
+           hoje.toString(QStringLiteral("ddMMyy"));
+}
 
 QString ProximoContadorNubrixel(const QString& contador) {
     const double valor = ValorNumerico(contador);

@@ -11,6 +11,10 @@
 
 namespace zub {
 
+// The base shared by both files of a transmission, on either road: the service's and the
+// provider's user codes, the counter (three digits at least) and the date as ddmmyy.
+QString BaseTransmissao(const QString& contador, const QDate& hoje);
+
 // The largest counter the reader takes (fifteen digits: ContadorValido).
 inline constexpr qint64 MaiorContador = 999'999'999'999'999;
 

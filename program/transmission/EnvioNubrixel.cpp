@@ -459,7 +459,7 @@ bool EnvioNubrixel::preparaZipRetomado(const std::function<Resposta(const Palavr
 
 namespace {
 
-std::optional<FimPressao> Pergunta(const std::optional<Recusa>& r,
+std::optional<FimPressao> Pergunta(const std::optional<RecusaEstrada>& r,
                                    const std::function<Resposta(const Palavras&)>& diz) {
     if (!r)
         return std::nullopt;
@@ -473,9 +473,9 @@ std::optional<FimPressao> Pergunta(const std::optional<Recusa>& r,
 }
 
 // The client's checks, the same on both roads: its folder, its parameter file, the outgoing folder.
-std::optional<Recusa> ConfereCliente(EstradaEnvio& estrada) {
+std::optional<RecusaEstrada> ConfereCliente(EstradaEnvio& estrada) {
     if (!QFileInfo(caminhoNubrixel).isDir())
-        return Recusa{
+        return RecusaEstrada{
             {QStringLiteral("A pasta ") + caminhoNubrixel +
                  QStringLiteral(" não existe. Você deve instalar o programa Nubrixel, e depois informar "
                                 "no ZubWin o local da instalação, no menu 'Ferramentas -> Laudos "
@@ -483,17 +483,18 @@ std::optional<Recusa> ConfereCliente(EstradaEnvio& estrada) {
              Icone::Informacao}};
     const QString parametros = caminhoNubrixel + nomeArquivoParametros;
     if (!QFileInfo(parametros).isFile())
-        return Recusa{{QStringLiteral("O arquivo de parâmetros do Nubrixel não foi localizado. Arquivo: ") +
-                           parametros + QLatin1Char('.'),
-                       Icone::Critico}};
+        return RecusaEstrada{
+            {QStringLiteral("O arquivo de parâmetros do Nubrixel não foi localizado. Arquivo: ") +
+                 parametros + QLatin1Char('.'),
+             Icone::Critico}};
     // The consistency test reads the file (and tells what it finds in the error window).
     if (!testaIntegridadeArquivoXML(parametros))
-        return Recusa{};
+        return RecusaEstrada{};
     // The folders as the parameter file sets them now, not as they were when the window opened.
     if (estrada.relePastas() && !Tenta(estrada.rotina(), [] { LePastasEnvio(); }))
-        return Recusa{};
+        return RecusaEstrada{};
     if (!PastaEnvioValida())
-        return Recusa{{MensagemPastaEnvioInvalida(), Icone::Critico}};
+        return RecusaEstrada{{MensagemPastaEnvioInvalida(), Icone::Critico}};
     return std::nullopt;
 }
 

@@ -6,7 +6,9 @@
 // A number once reserved is never given to another file, whatever ends the program; it is given
 // back only where nothing carrying it left (a send refused before its transfer began).
 //
-// Error style: raises zub::Erro; the roads run these steps in the error window.
+// Error style: each step that writes raises zub::Erro and runs through the step runner the press is
+// given (the error window: "Repetir" takes that step up again); every box goes through the function
+// the press is given, after the step it tells is on disk.
 #pragma once
 
 #include "plataforma/Dialogos.h"
@@ -97,7 +99,7 @@ enum class FimPressao {
 };
 
 // A check of a road that stops the press (or, `pergunta`, asks whether it goes on: it goes on on "Sim").
-struct Recusa {
+struct RecusaEstrada {
     Palavras palavras;
     FimPressao fim = FimPressao::Recusada;
     bool pergunta = false;
@@ -115,12 +117,12 @@ public:
     // The routine the error window names.
     virtual QString rotina() const = 0;
     // The road's checks before the client's (folder, parameter file, outgoing folder) and after them.
-    virtual std::optional<Recusa> confereAntes() = 0;
-    virtual std::optional<Recusa> confereDepois() { return std::nullopt; }
+    virtual std::optional<RecusaEstrada> confereAntes() = 0;
+    virtual std::optional<RecusaEstrada> confereDepois() { return std::nullopt; }
     // The client's folders read again from the parameter file before the outgoing folder is checked.
     virtual bool relePastas() const { return false; }
     // Before a new send reserves its number (PDFs too large to go).
-    virtual std::optional<Recusa> confereNovo() { return std::nullopt; }
+    virtual std::optional<RecusaEstrada> confereNovo() { return std::nullopt; }
     // The names of the send that carries `contador` (data file, zip; the rows it carries).
     virtual EnvioPendente nomes(const QString& contador) = 0;
     // The data file written (its path returned in `dados`) and the PDFs copied into pastaPDFTemp: the
@@ -178,8 +180,8 @@ struct PassosEnvioNubrixel;
 // asked of the server's history, as is the end of a resume the server refuses: listed, the send goes on
 // with the next file; the data file not listed, a new send; the history out of reach, the send stays
 // recorded and the next press asks again. It owns the send from the press on: what the record says, the
-// number (reserved, or given back), the record, and its settling once the road told the end. Never shows a
-// box: returns what happened with its words.
+// number (reserved, or given back), the record, and its settling once the road told the end. It shows no
+// box of its own: every box goes through the `diz` that transmite() is given.
 //
 // A press of one documentation list that finds the other list's send recorded finishes that send for its
 // list (the road marks that list's rows), tells every box as that list's and sends its own rows at the
@@ -197,7 +199,8 @@ public:
             Novo,       // no send recorded (or another file's, settled): a new send is to be reserved
             Retoma,     // a recorded send that goes on: envio() holds it
             Confirmado, // every file of the recorded send confirmed before the program ended: envio() holds
-                        // it; the road does its own part, tells `texto`, then settles it (encerra)
+                        // it; the road's part is done again (only for the list pressed for), `texto` is
+                        // told, then the send is settled (encerra)
             Bloqueado,  // no send can be recorded: `texto` told, nothing else done
             Perdido,    // a recorded send that cannot go on: `texto` told, then forgotten (encerra)
         } caso = Novo;

@@ -121,7 +121,7 @@ std::optional<EnvioPendente> RegistroEnvioPendente(RegistroEnvio qual = Registro
 bool EnvioConcluido(const EnvioPendente& e);
 
 // What the record `qual` says of a transmission (of the billing file at `origem`; a documentation
-// send, with no `origem`, resumes as a billing send does).
+// send names the list it carries instead, and resumes as a billing send does).
 struct SituacaoPendente {
     enum Caso {
         Nenhum,    // no pending transmission

@@ -14,6 +14,7 @@
 #include "program/core/bd/ServicosAbertura.h"
 #include "program/transmission/ArquivoNatural.h"
 #include "program/transmission/ArquivoTags.h"
+#include "program/transmission/ContadorNubrixel.h"
 #include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
@@ -35,12 +36,12 @@ QString Digitos(qint64 v, int n) {
     return QString::number(v).rightJustified(n, QLatin1Char('0'));
 }
 
-Recusa Recusada(const QString& texto, Icone icone = Icone::Nenhum) {
+RecusaEstrada Recusada(const QString& texto, Icone icone = Icone::Nenhum) {
     return {{texto, icone}};
 }
 
 // The checks of the billing file before the client's: the folder it lies in.
-std::optional<Recusa> ConferePastas(const QString& caminho) {
+std::optional<RecusaEstrada> ConferePastas(const QString& caminho) {
     if (pastaSMH.toUpper().contains(QLatin1String("NUBRIXEL")))
         return Recusada(
             QStringLiteral("Atenção, a pasta que você está utilizando para guardar os arquivos SMH, ") +
@@ -53,15 +54,15 @@ std::optional<Recusa> ConferePastas(const QString& caminho) {
 
 // After the client's: the critique's marker vouching for the file as it is now, then the provider in
 // its name, its header, the registration and the user code.
-std::optional<Recusa> ConfereArquivo(const QString& caminho, const QString& pastaEscolha,
-                                     const QString& rotina) {
+std::optional<RecusaEstrada> ConfereArquivo(const QString& caminho, const QString& pastaEscolha,
+                                            const QString& rotina) {
     const QString tipo = sTipoArquivoTransmissao;
     if (!TemMarcadorCritica(pastaEscolha, tipo, caminho) || PrefixoTransmissao(tipo).isEmpty())
-        return Recusa{{MensagemSemMarcador(tipo), Icone::Exclamacao}, FimPressao::Travada};
+        return RecusaEstrada{{MensagemSemMarcador(tipo), Icone::Exclamacao}, FimPressao::Travada};
     const QString codigoNome = caminho.mid(caminho.size() - 9, 5);
     QList<QByteArray> linhas;
     if (!Tenta(rotina, [&] { linhas = DivideLinhas(LeArquivo(caminho)); }))
-        return Recusa{};
+        return RecusaEstrada{};
     linhaArquivo = linhas.isEmpty() ? QString() : DeCp1252(linhas.first());
     const QString codigoCabecalho = FatiaTexto(linhaArquivo, natural::origem::Prestador);
     if (codigoCabecalho.right(5) != codigoNome)
@@ -100,15 +101,15 @@ public:
     QString caminho() const override { return m_caminho; }
     QString rotina() const override { return QStringLiteral("cmdTransmitir_Click"); }
     QString rotinaPreparo() const override { return QStringLiteral("geraArquivoNatural"); }
-    std::optional<Recusa> confereAntes() override { return ConferePastas(m_caminho); }
-    std::optional<Recusa> confereDepois() override {
+    std::optional<RecusaEstrada> confereAntes() override { return ConferePastas(m_caminho); }
+    std::optional<RecusaEstrada> confereDepois() override {
         return ConfereArquivo(m_caminho, m_pastaEscolha, rotina());
     }
-    std::optional<Recusa> confereNovo() override {
+    std::optional<RecusaEstrada> confereNovo() override {
         // A PDF larger than a zip carries stops the transmission before anything changes.
         QStringList grandes;
         if (!Tenta(rotina(), [&] { grandes = PDFsGrandesDemais(VerificaArquivosPDF(m_caminho).caminhos); }))
-            return Recusa{{}, FimPressao::Travada};
+            return RecusaEstrada{{}, FimPressao::Travada};
         if (!grandes.isEmpty())
             return Recusada(MensagemPDFsGrandesDemais(grandes, false), Icone::Exclamacao);
         return std::nullopt;
@@ -151,11 +152,6 @@ QString PrefixoTransmissao(const QString& tipo) {
     if (tipo == QLatin1String("075") || tipo == QLatin1String("085"))
         return QStringLiteral("SMHC");
     return {};
-}
-
-QString BaseTransmissao(const QString& contador, const QDate& hoje) {
-    return sCodigoUsuarioPadrao + sCodigoNubrixel + contador.rightJustified(3, QLatin1Char('0')) +
-           hoje.toString(QStringLiteral("ddMMyy"));
 }
 
 QString NomeCopiaSeguranca(const QString& nomeArquivo, const QDate& hoje, const QString& contador) {

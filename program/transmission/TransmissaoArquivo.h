@@ -15,9 +15,6 @@ namespace zub {
 
 // "SMHD" (035), "SMHA" (055), "SMHC" (075, 085); empty for any other kind.
 QString PrefixoTransmissao(const QString& tipo);
-// The base shared by both files of a transmission: the service's and the provider's user codes,
-// the counter (three digits at least) and the date as ddmmyy.
-QString BaseTransmissao(const QString& contador, const QDate& hoje);
 // The backup copy's name: SMH01234.035 sent on 15/03/2024 with counter 7 is
 // SMH01234-15_03_24-007.035.
 QString NomeCopiaSeguranca(const QString& nomeArquivo, const QDate& hoje, const QString& contador);

@@ -357,7 +357,7 @@ public:
         : m_pdfs(std::move(pdfs)), m_prefixo(std::move(prefixo)), m_extensao(std::move(extensao)) {}
     ListaEnvio lista() const override { return ListaEnvio::Auditoria; }
     QString rotina() const override { return "estradaTeste"; }
-    std::optional<Recusa> confereAntes() override { return std::nullopt; }
+    std::optional<RecusaEstrada> confereAntes() override { return std::nullopt; }
     EnvioPendente nomes(const QString& c) override {
         const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + c + "121226";
         return {c, m_prefixo + base + m_extensao, "SMHP" + base, QString(), {}};
