@@ -1,5 +1,5 @@
-// Archiving a month out of a provider database: 30,000 notes (10,000 of each of the three
-// kinds) with 3 lines each and 10,000 bills (half hospital, half ambulatory) with 3 fee lines,
+// Archiving a month out of a provider database: 30,000 sent notes (10,000 of each of the three
+// kinds) with 3 lines each and 10,000 sent bills (half hospital, half ambulatory) with 3 fee lines,
 // 3 expense lines and 1 service line each in June 2026, and as many rows again in July, which
 // stay. ArquivaPeriodo of June (choice, archive file written, flushed and read back, deletes
 // and the run's row in one transaction; the compaction that the window runs afterwards is not
@@ -142,17 +142,22 @@ BENCHMARK(BM_ArquivaPeriodo)->Unit(benchmark::kMillisecond)->Iterations(3);
 const char* const kEscolha =
     "CREATE TEMP TABLE lotes AS SELECT DISTINCT A.TR, A.Lote FROM NotaDes A JOIN NotaLan25 B ON B.Lote = "
     "A.Lote "
-    "AND B.Tmp = 0 WHERE A.Tmp = 0 AND A.TR = 25 AND A.Ano * 10000 + A.Mes * 100 + B.Dia BETWEEN 20260601 "
+    "AND B.Tmp = 0 WHERE A.Tmp = 0 AND A.TR = 25 AND A.Transmitido <> 0 AND A.Ano * 10000 + A.Mes * 100 + "
+    "B.Dia BETWEEN 20260601 "
     "AND "
     "20260630 UNION SELECT DISTINCT A.TR, A.Lote FROM NotaDes A JOIN NotaLan35 B ON B.Lote = A.Lote AND "
     "B.Tmp = "
-    "0 WHERE A.Tmp = 0 AND A.TR = 35 AND A.Ano * 10000 + A.Mes * 100 + B.Dia BETWEEN 20260601 AND 20260630 "
+    "0 WHERE A.Tmp = 0 AND A.TR = 35 AND A.Transmitido <> 0 AND A.Ano * 10000 + A.Mes * 100 + B.Dia BETWEEN "
+    "20260601 AND 20260630 "
     "UNION SELECT DISTINCT A.TR, A.Lote FROM NotaDes A JOIN NotaLan55 B ON B.Lote = A.Lote AND B.Tmp = 0 "
     "WHERE "
-    "A.Tmp = 0 AND A.TR = 55 AND A.Ano * 10000 + A.Mes * 100 + B.Dia BETWEEN 20260601 AND 20260630;"
+    "A.Tmp = 0 AND A.TR = 55 AND A.Transmitido <> 0 AND A.Ano * 10000 + A.Mes * 100 + B.Dia BETWEEN 20260601 "
+    "AND 20260630;"
     "CREATE TEMP TABLE hos AS SELECT DISTINCT Ano, Mes, Numero FROM ContaHospitalar WHERE Tmp = 0 AND "
+    "Transmitido <> 0 AND "
     "Ano * 10000 + Mes * 100 + Dia BETWEEN 20260601 AND 20260630;"
     "CREATE TEMP TABLE amb AS SELECT DISTINCT Ano, Mes, Numero FROM ContaAmbulatorial WHERE Tmp = 0 AND "
+    "Transmitido <> 0 AND "
     "Ano * 10000 + Mes * 100 + Dia BETWEEN 20260601 AND 20260630;";
 
 // Copies (into the attached "arq") and then deletes the chosen rows of `tabela`.

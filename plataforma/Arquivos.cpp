@@ -30,23 +30,50 @@ QString PastaPrograma() {
 
 namespace {
 
+// The cause of a failure (errno `err`) as told after a path: " (<text of the cause>)".
+QString Causa(int err) {
+    return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1Char(')');
+}
+
+bool SemPermissao(int err) {
+    return err == EACCES || err == EPERM || err == EROFS;
+}
+
+// A folder that cannot be made because its place `onde` cannot be written (no permission, a
+// read-only disk).
+QString TextoSemPermissao(const QString& pasta, const QString& onde, int err) {
+    return QStringLiteral("A pasta ") + pasta +
+           QStringLiteral(" não pode ser criada: não é possível gravar em ") + onde + Causa(err) +
+           QLatin1Char('.');
+}
+
 // The error of a folder that could not be made, by the cause (errno `err` of the level that
-// failed, `onde`): a place that cannot be written (no permission, a read-only disk) is said so,
-// a full disk is 61, anything else (a missing parent, a file in the way) 76.
-[[noreturn]] void FalhaCriacaoPasta(const QString& pasta, const QString& onde, int err,
-                                    const QString& conselho = {}) {
-    const QString causa =
-        QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1Char(')');
-    if (err == EACCES || err == EPERM || err == EROFS)
-        throw Erro(erros::AcessoNegado,
-                   QStringLiteral("A pasta ") + pasta +
-                       QStringLiteral(" não pode ser criada: não é possível gravar em ") + onde + causa +
-                       QLatin1Char('.') + conselho);
-    LancaErro(err == ENOSPC ? erros::DiscoCheio : erros::CaminhoNaoEncontrado, pasta + causa);
+// failed, `onde`): a place that cannot be written is said so, a full disk is 61, anything else
+// (a missing parent, a file in the way) 76.
+[[noreturn]] void FalhaCriacaoPasta(const QString& pasta, const QString& onde, int err) {
+    if (SemPermissao(err))
+        throw Erro(erros::AcessoNegado, TextoSemPermissao(pasta, onde, err));
+    LancaErro(err == ENOSPC ? erros::DiscoCheio : erros::CaminhoNaoEncontrado, pasta + Causa(err));
 }
 
 const QString ConselhoPastaPrograma =
     QStringLiteral(" Indique em ZUBWIN_HOME uma pasta em que se possa gravar.");
+
+// The program folder `pasta` not made: its level `nivel` failed to be made in `acima` (errno
+// `err`). Always with the place, the cause and how to name another folder.
+[[noreturn]] void RecusaPastaPrograma(const QString& pasta, const QString& acima, const QString& nivel,
+                                      int err) {
+    if (SemPermissao(err))
+        throw PastaProgramaRecusada(erros::AcessoNegado,
+                                    TextoSemPermissao(pasta, acima, err) + ConselhoPastaPrograma);
+    const QString porque = err == EEXIST || err == ENOTDIR
+                               ? nivel + QStringLiteral(" não é uma pasta")
+                               : QStringLiteral("não é possível criá-la em ") + acima;
+    throw PastaProgramaRecusada(err == ENOSPC ? erros::DiscoCheio : erros::CaminhoNaoEncontrado,
+                                QStringLiteral("A pasta ") + pasta +
+                                    QStringLiteral(" não pode ser criada: ") + porque + Causa(err) +
+                                    QLatin1Char('.') + ConselhoPastaPrograma);
+}
 
 } // namespace
 
@@ -55,10 +82,10 @@ void GarantePastaPrograma() {
     if (ExistePasta(pasta)) {
         // Found now rather than as a lock file that cannot be made.
         if (::access(QFile::encodeName(pasta).constData(), W_OK | X_OK) != 0) {
-            const QString causa = QString::fromLocal8Bit(std::strerror(errno));
-            throw Erro(erros::AcessoNegado, QStringLiteral("Não é possível gravar na pasta do programa ") +
-                                                pasta + QStringLiteral(" (") + causa + QStringLiteral(").") +
-                                                ConselhoPastaPrograma);
+            const int e = errno;
+            throw PastaProgramaRecusada(erros::AcessoNegado,
+                                        QStringLiteral("Não é possível gravar na pasta do programa ") +
+                                            pasta + Causa(e) + QLatin1Char('.') + ConselhoPastaPrograma);
         }
         return;
     }
@@ -75,7 +102,7 @@ void GarantePastaPrograma() {
         if (::mkdir(QFile::encodeName(nivel).constData(), ultimo ? 0700 : 0777) != 0) {
             const int e = errno;
             if (!ExistePasta(nivel))
-                FalhaCriacaoPasta(pasta, acima, e, ConselhoPastaPrograma);
+                RecusaPastaPrograma(pasta, acima, nivel, e);
         }
     }
     QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

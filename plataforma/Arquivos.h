@@ -3,6 +3,8 @@
 // configuration files. Failures raise zub::Erro with the program's file error numbers.
 #pragma once
 
+#include "plataforma/Erro.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -16,9 +18,17 @@ namespace zub {
 // (~/.local/share/zubwin). Always ends with "/". Not created here.
 QString PastaPrograma();
 
+// A program folder that cannot be made or written: its text names the folder, the place that
+// failed and the cause, and how to name another (ZUBWIN_HOME). Nothing the program can mend;
+// the start-up tells it in a plain box and ends.
+class PastaProgramaRecusada : public Erro {
+public:
+    using Erro::Erro;
+};
+
 // Creates the program folder (and its parents) when missing, readable by its owner only.
-// Raises Erro 75 saying so when it (or the place it is to be made in) cannot be written, 61 on
-// a full disk, 76 otherwise.
+// Raises PastaProgramaRecusada when it cannot: 75 when it (or the place it is to be made in)
+// cannot be written, 61 on a full disk, 76 otherwise (a file in the way, a place missing).
 void GarantePastaPrograma();
 
 // Appends "/" when the path does not end in one (an empty path stays empty).

@@ -244,7 +244,8 @@ QString Causa(int err) {
 
 // A program folder that cannot be made because its place cannot be written (a read-only disk, a
 // folder of another user) is told so, with where and how to choose another, never "Caminho não
-// encontrado"; a working folder alike. Only a real missing path or a file in the way is 76.
+// encontrado"; a working folder alike. Only a real missing path or a file in the way is 76 (the
+// program folder's told with the place and how to choose another too).
 TEST(Arquivos, PastaQueNaoPodeSerGravadaDitaAssim) {
     QTemporaryDir tmp;
     const QString fechada = tmp.filePath("fechada");
@@ -297,7 +298,15 @@ TEST(Arquivos, PastaQueNaoPodeSerGravadaDitaAssim) {
          tmp.filePath("arquivo/zubwin"),
          {},
          erros::CaminhoNaoEncontrado,
-         "Caminho não encontrado: " + tmp.filePath("arquivo/zubwin/") + Causa(EEXIST)},
+         "A pasta " + tmp.filePath("arquivo/zubwin/") + " não pode ser criada: " + tmp.filePath("arquivo") +
+             " não é uma pasta" + Causa(EEXIST) + "." + conselho},
+        {"um arquivo no lugar da pasta",
+         [] { return true; },
+         tmp.filePath("arquivo"),
+         {},
+         erros::CaminhoNaoEncontrado,
+         "A pasta " + tmp.filePath("arquivo/") + " não pode ser criada: " + tmp.filePath("arquivo") +
+             " não é uma pasta" + Causa(EEXIST) + "." + conselho},
         {"sem pasta acima",
          [] { return true; },
          {},

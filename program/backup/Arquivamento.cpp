@@ -200,24 +200,33 @@ private:
     }
 };
 
+// A note or a bill is archived only once it has been sent: the transmission marks its header
+// (a note's NotaDes row, a bill's ContaHospitalar or ContaAmbulatorial row) with any value but 0;
+// a header never marked (0, or no value) stays in the database with all its lines. The lines'
+// own flags do not count: a sent note goes whole.
+const QString kTransmitido = QStringLiteral("A.Transmitido <> 0");
+
+// The notes (by the dates of their lines) and the bills (by their start dates) of the period
+// that were sent.
 Escolha Escolhe(const QDate& inicio, const QDate& fim) {
     for (int i = 0; i < 3; ++i)
         bdPrestador.executa(
             QStringLiteral(
                 "INSERT INTO temp.ArquivamentoLotes (TR, Lote) SELECT DISTINCT ?, A.Lote FROM NotaDes "
                 "A, ") +
-                kTabelasLinhas[i] +
-                QStringLiteral(" B WHERE A.Tmp = 0 AND B.Tmp = 0 AND A.TR = ? AND A.Lote = B.Lote AND "
-                               "A.Ano * 10000 + A.Mes * 100 + B.Dia BETWEEN ? AND ? ORDER BY A.Lote"),
+                kTabelasLinhas[i] + QStringLiteral(" B WHERE A.Tmp = 0 AND B.Tmp = 0 AND A.TR = ? AND ") +
+                kTransmitido +
+                QStringLiteral(" AND A.Lote = B.Lote AND A.Ano * 10000 + A.Mes * 100 + B.Dia BETWEEN ? AND ? "
+                               "ORDER BY A.Lote"),
             {kTipos[i], kTipos[i], Dia8(inicio), Dia8(fim)});
     for (int k = 0; k < 2; ++k)
         bdPrestador.executa(
             QStringLiteral(
                 "INSERT INTO temp.ArquivamentoContas (Tipo, Ano, Mes, Numero) SELECT DISTINCT ?, Ano, "
                 "Mes, Numero FROM ") +
-                kCabecalhos[k] +
-                QStringLiteral(" WHERE Tmp = 0 AND Ano * 10000 + Mes * 100 + Dia BETWEEN ? AND ? "
-                               "ORDER BY Ano, Mes, Numero"),
+                kCabecalhos[k] + QStringLiteral(" A WHERE A.Tmp = 0 AND ") + kTransmitido +
+                QStringLiteral(" AND A.Ano * 10000 + A.Mes * 100 + A.Dia BETWEEN ? AND ? "
+                               "ORDER BY A.Ano, A.Mes, A.Numero"),
             {k, Dia8(inicio), Dia8(fim)});
     Escolha e;
     for (int tr : kTipos)

@@ -1,5 +1,6 @@
 // Archiving of notes and bills: the notes (by the dates of their lines) and the bills (by their
-// start dates) of a period are written to a new archive file, which is flushed, read back and
+// start dates) of a period that were sent (their header's sent flag set; one never sent stays
+// in the database, lines and all) are written to a new archive file, which is flushed, read back and
 // compared with the rows chosen, and only then deleted from the provider database, in the same
 // write transaction that chose them. Nothing is deleted that is not in a whole archive: a
 // failure anywhere before the commit leaves every row in the database, and no file behind (the

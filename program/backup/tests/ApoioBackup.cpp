@@ -18,16 +18,18 @@ namespace zub::teste {
 void SemeiaJunho2019(AmbientePrograma& a, const QString& f) {
     const auto s = [&](const char* sql, const Parametros& p = {}) { a.sql(f, QString::fromUtf8(sql), p); };
     // Notes: 45 (June, sent, with a stamp), 46 (July: stays), 50 (type 35), 60 (type 55, one line
-    // in June), and a report copy (Tmp 1) of lot 45 that must stay.
+    // in June), and a report copy (Tmp 1) of lot 45 that must stay. Every June note and bill was
+    // sent (the one thing archiving takes); the flags of the lines differ.
     s("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorMatMed, ValorTotal, Transmitido, "
       "CtrDatAlt) "
       "VALUES (0, 25, 2019, 6, 123, 45, 0, 0, 1, '2019-07-01T10:00:00')");
     s("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorMatMed, ValorTotal) "
       "VALUES (0, 25, 2019, 7, 124, 46, 0, 0)");
-    s("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorMatMed, ValorTotal, DataTeste) "
-      "VALUES (0, 35, 2019, 6, 7, 50, 10.25, 150.5, '2019-06-03')");
-    s("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorMatMed, ValorTotal) "
-      "VALUES (0, 55, 2019, 6, 8, 60, 12.34, 99)");
+    s("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorMatMed, ValorTotal, DataTeste, "
+      "Transmitido) "
+      "VALUES (0, 35, 2019, 6, 7, 50, 10.25, 150.5, '2019-06-03', 1)");
+    s("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorMatMed, ValorTotal, Transmitido) "
+      "VALUES (0, 55, 2019, 6, 8, 60, 12.34, 99, 1)");
     s("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote) VALUES (1, 25, 2019, 6, 123, 45)");
     s("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia, Transmitido) VALUES "
       "(0, 45, 1, 'José da Silva', 1234567890123, 30, 1), (0, 45, 2, 'Ana D''Ávila', 9876543210987, 1, 0), "
@@ -64,10 +66,23 @@ void SemeiaJunho2019(AmbientePrograma& a, const QString& f) {
       "OcorrDia, "
       "Valor, Urgencia, CGCCPF) VALUES (0, 2019, 6, 123, 1, 1, '2019-06-07', '00020001', 1, 1, -3, 1, NULL)");
     s("INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Dia, Matricula, Nome, Transmitido) VALUES "
-      "(0, 2019, 6, 7, 30, 3334445556667, 'Beto Reis', 0)");
+      "(0, 2019, 6, 7, 30, 3334445556667, 'Beto Reis', 1)");
     s("INSERT INTO HonorariosAmbu (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, CodigoHonorario, Valor) "
       "VALUES "
       "(0, 2019, 6, 7, 1, '2019-06-30', '00010073', 80)");
+}
+
+QString EstatisticaJunho2019() {
+    return QStringLiteral("Foram excluídos os seguintes registros: \r\r\n"
+                          "1 Notas de Consultas Médicas com 2 lançamentos\r\n"
+                          "1 Notas de Pronto Atendimentos com 2 lançamentos\r\n"
+                          "1 Notas de Atendimentos Complementares com 1 lançamentos\r\n"
+                          "1 Contas Hospitalares\r\n"
+                          "1 Notas de Honorários Hospitalares\r\n"
+                          "1 Notas de Despesas Hospitalares\r\n"
+                          "1 Notas de Serviços Hospitalares\r\n"
+                          "1 Contas Ambulatoriais\r\n"
+                          "1 Notas de Honorários Ambulatoriais\r\n");
 }
 
 void AmbienteBackup::abreComDados() {

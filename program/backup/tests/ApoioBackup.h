@@ -28,6 +28,9 @@ protected:
 // Inserts the seed rows into a provider database file.
 void SemeiaJunho2019(AmbientePrograma& a, const QString& arquivo);
 
+// The statistics message of the archiving of the seed's June: every note and bill of it.
+QString EstatisticaJunho2019();
+
 // The record lines (archive form) of every row with Tmp = 0 of the open provider database.
 QSet<QString> RegistrosDoBanco();
 

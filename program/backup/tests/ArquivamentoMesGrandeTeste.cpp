@@ -3,7 +3,8 @@
 // without a time, with and without seconds, rows of the month beside rows outside it and report
 // copies), archived into exactly the bytes this program has always written for it: the size and
 // digest below are those of the archive that the archiving wrote for this month when it read
-// every note and every bill by a query of its own.
+// every note and every bill by a query of its own, less the notes and bills never sent (a sent
+// flag of 0 or without value on their headers, a half of them), which stay in the database.
 #include "program/backup/Arquivamento.h"
 #include "program/backup/tests/ApoioBackup.h"
 #include "program/core/bd/Bancos.h"
@@ -138,7 +139,7 @@ void SemeiaMes() {
             QStringLiteral(
                 " (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, CodigoServico, Dias, OcorrDia, "
                 "Valor, Urgencia, CGCCPF) SELECT 0, 2019, 6, 1000 + i, 1, 1, ") +
-            data + QStringLiteral(", '00020001', 1, 1, -3 - i, 1, NULL FROM n WHERE i % 2 = 0"));
+            data + QStringLiteral(", '00020001', 1, 1, -3 - i, 1, NULL FROM n WHERE i % 2 = 1"));
     }
 }
 
@@ -157,14 +158,14 @@ TEST_F(ArquivamentoMesGrande, GravaOsMesmosBytesDeSempre) {
     QFile f(r.arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray conteudo = f.readAll();
-    EXPECT_EQ(conteudo.count("\r\n"), 5648);
-    EXPECT_EQ(conteudo.size(), 396530);
+    EXPECT_EQ(conteudo.count("\r\n"), 2918);
+    EXPECT_EQ(conteudo.size(), 216982);
     EXPECT_EQ(QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex().toStdString(),
-              "3e21298e515d6c327d2be32b69ec307900790bfc9f919d083189b1c8ca236d81");
+              "6db29638f8c0f6e95e400e3d422f77e51e27aba82f8fc63cf9333e9255f32a35");
     const ContadoresArquivamento& c = r.contadores;
     EXPECT_EQ(QList<int>({c.notas25, c.linhas25, c.notas35, c.linhas35, c.notas55, c.linhas55, c.contasHos,
                           c.honHos, c.desHos, c.serHos, c.contasAmb, c.honAmb, c.desAmb, c.serAmb}),
-              QList<int>({258, 773, 258, 772, 258, 773, 195, 469, 517, 98, 195, 469, 516, 97}));
+              QList<int>({129, 386, 129, 385, 129, 386, 98, 235, 257, 98, 98, 235, 256, 97}));
 }
 
 } // namespace

@@ -105,7 +105,7 @@ TEST_F(ArquivamentoNomeiaRegistro, ValorQueOArquivoNaoGuardaNomeiaTabelaNotaELin
          "UPDATE NotaLan55 SET ValorMatMed = 0 WHERE Tmp = 0 AND Lote = 60 AND Sequencia = 2",
          "'doze' de ValorMatMed (NotaLan55) não pode ser arquivado: não é um número.|(lote 60), linha 2,"},
         {"UPDATE NotaDes SET Transmitido = 'sim' WHERE Tmp = 0 AND Lote = 50",
-         "UPDATE NotaDes SET Transmitido = 0 WHERE Tmp = 0 AND Lote = 50",
+         "UPDATE NotaDes SET Transmitido = 1 WHERE Tmp = 0 AND Lote = 50",
          "'sim' de Transmitido (NotaDes)|Corrija a nota de atendimento complementar nº 7 de 06/2019 (lote "
          "50) "
          "e arquive"},

@@ -42,8 +42,8 @@ TEST_F(ArquivamentoTeste, ArquivaOMesNoFormatoEApagaSoOsRegistrosEscolhidos) {
     EXPECT_EQ(r.arquivo, pasta() + kNome);
     const QByteArray esperado =
         Reg({"N25", "25", "2019", "6", "123", "45", "0", "0", "0", "Verdadeiro", "2019-07-01T10:00:00"}) +
-        Reg({"N35", "35", "2019", "6", "7", "50", "10,25", "150,5", "43619", "Falso", ""}) +
-        Reg({"N55", "55", "2019", "6", "8", "60", "12,34", "99", "0", "Falso", ""}) +
+        Reg({"N35", "35", "2019", "6", "7", "50", "10,25", "150,5", "43619", "Verdadeiro", ""}) +
+        Reg({"N55", "55", "2019", "6", "8", "60", "12,34", "99", "0", "Verdadeiro", ""}) +
         Reg({"L25", "45", "1", "José da Silva", "1234567890123", "30", "Verdadeiro"}) +
         Reg({"L25", "45", "2", "Ana D'Ávila", "9876543210987", "1", "Falso"}) +
         Reg({"L35", "50", "1", "Paula Souza", "5556667778889", "1", "1234", "3", "40301", "2", "Falso",
@@ -59,23 +59,13 @@ TEST_F(ArquivamentoTeste, ArquivaOMesNoFormatoEApagaSoOsRegistrosEscolhidos) {
              "45678", "0012", "12345678000190", "AMP", ""}) +
         Reg({"SerHos", "2019", "6", "123", "1", "1", " 43623", "00020001", "1", "1", "-3", "1", ""}) +
         Reg({"Ambu", "2019", "6", "7", "30", "", "", "3334445556667", "Beto Reis", "", "", "", "", "",
-             "Falso", "", "#TNN"}) +
+             "Verdadeiro", "", "#TNN"}) +
         Reg({"HonAmb", "2019", "6", "7", "1", " 43646", "00010073", "", "", "", "", "", "", "80"});
     const QByteArray gravado = leArquivo(kNome);
     EXPECT_EQ(QString::fromLatin1(gravado.toPercentEncoding(" ,-:'")),
               QString::fromLatin1(esperado.toPercentEncoding(" ,-:'")));
 
-    EXPECT_EQ(TextoEstatistica(r.contadores),
-              QStringLiteral("Foram excluídos os seguintes registros: \r\r\n"
-                             "1 Notas de Consultas Médicas com 2 lançamentos\r\n"
-                             "1 Notas de Pronto Atendimentos com 2 lançamentos\r\n"
-                             "1 Notas de Atendimentos Complementares com 1 lançamentos\r\n"
-                             "1 Contas Hospitalares\r\n"
-                             "1 Notas de Honorários Hospitalares\r\n"
-                             "1 Notas de Despesas Hospitalares\r\n"
-                             "1 Notas de Serviços Hospitalares\r\n"
-                             "1 Contas Ambulatoriais\r\n"
-                             "1 Notas de Honorários Ambulatoriais\r\n"));
+    EXPECT_EQ(TextoEstatistica(r.contadores), EstatisticaJunho2019());
 
     // What stays: the note and the bill of July, and every report copy.
     EXPECT_EQ(linhas(arquivoPrestador(), "SELECT Tmp, Lote FROM NotaDes ORDER BY Tmp, Lote"),
@@ -217,10 +207,12 @@ TEST_F(ArquivamentoTeste, UmPeriodoSoDeContasEArquivado) {
     const QString serAmbu = QStringLiteral(
         "INSERT INTO ServicosAmbu (Tmp, Ano, Mes, Numero, Folha, Sequencia, DataInicio, CodigoServico, "
         "Valor) VALUES (0, 2019, 5, 8, 1, 1, '2019-05-21', '00020001', 12.5)");
-    const QString hosp = QStringLiteral(
-        "INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, 2019, 5, 3, 2, 'Eva')");
-    const QString hosp2 = QStringLiteral(
-        "INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, 2019, 5, 4, 9, 'Ivo')");
+    const QString hosp = QStringLiteral("INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome, "
+                                        "Transmitido) VALUES (0, 2019, 5, 3, 2, "
+                                        "'Eva', 1)");
+    const QString hosp2 = QStringLiteral("INSERT INTO ContaHospitalar (Tmp, Ano, Mes, Numero, Dia, Nome, "
+                                         "Transmitido) VALUES (0, 2019, 5, 4, 9, "
+                                         "'Ivo', 1)");
     const QString honHosp = QStringLiteral(
         "INSERT INTO HonorariosHosp (Tmp, Ano, Mes, Numero, Sequencia, DataInicio, CodigoHonorario, Valor) "
         "VALUES (0, 2019, 5, 3, 1, '2019-05-02', '00010014', 350)");
@@ -252,8 +244,8 @@ TEST_F(ArquivamentoTeste, UmPeriodoSoDeContasEArquivado) {
          "Foram excluídos os seguintes registros: \r\r\n2 Contas Hospitalares\r\n"},
         {"contas com e sem linhas dos dois tipos",
          {ambu, honAmbu, serAmbu,
-          "INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Dia, Nome) VALUES (0, 2019, 5, 9, 31, "
-          "'Ana')",
+          "INSERT INTO ContaAmbulatorial (Tmp, Ano, Mes, Numero, Dia, Nome, Transmitido) VALUES (0, 2019, 5, "
+          "9, 31, 'Ana', 1)",
           hosp, honHosp, hosp2},
          2,
          2,
@@ -288,6 +280,167 @@ TEST_F(ArquivamentoTeste, UmPeriodoSoDeContasEArquivado) {
              {"ContaAmbulatorial", "HonorariosAmbu", "ServicosAmbu", "ContaHospitalar", "HonorariosHosp"})
             bdPrestador.executa(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE Mes = 5"));
     }
+}
+
+// Only what was sent is archived, as the window says: a note or a bill goes when its header
+// carries a sent flag (any value but 0: 1, or -1 and 2 as older databases may hold), whatever
+// the flags of its lines; one never sent (0, or no value) stays whole in the database. The grid:
+// every kind of note (with lines) and of bill (with lines and without) under every flag, in one
+// period. The archive holds exactly the sent records, the message counts exactly them, and the
+// restore puts back exactly them.
+TEST_F(ArquivamentoTeste, SoONotasEContasTransmitidasSaoArquivadas) {
+    struct Sinal {
+        const char* sql; // the header's flag as stored
+        bool enviado;
+    };
+    const Sinal sinais[] = {{"1", true}, {"-1", true}, {"2", true}, {"0", false}, {"NULL", false}};
+    struct Tipo {
+        const char* nome;
+        const char* tag;   // the header's record
+        int tr;            // a note's type; 0 for a bill
+        const char* conta; // a bill's kind ("Hosp", "Ambu")
+        bool linhas;
+    };
+    const Tipo tipos[] = {{"consulta", "N25", 25, "", true},
+                          {"atendimento complementar", "N35", 35, "", true},
+                          {"pronto atendimento", "N55", 55, "", true},
+                          {"conta hospitalar com linhas", "Hosp", 0, "Hosp", true},
+                          {"conta hospitalar sem linhas", "Hosp", 0, "Hosp", false},
+                          {"conta ambulatorial com linhas", "Ambu", 0, "Ambu", true},
+                          {"conta ambulatorial sem linhas", "Ambu", 0, "Ambu", false}};
+    // May 2019 (the seed is of June and July): each record numbered apart. Every record's
+    // rows as the archive names them ("<tag>:<lot or number>"), and those of the sent ones.
+    QSet<QString> todos, enviados;
+    int numero = 500, semeados = 0;
+    for (const Tipo& t : tipos)
+        for (const Sinal& s : sinais) {
+            ++numero;
+            SCOPED_TRACE(QStringLiteral("%1, sinal %2").arg(t.nome, s.sql).toStdString());
+            QStringList registros = {QStringLiteral("%1:%2").arg(t.tag).arg(numero)};
+            const QString sinal = QString::fromLatin1(s.sql);
+            if (t.tr != 0) {
+                bdPrestador.executa(
+                    QStringLiteral("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, "
+                                   "ValorTotal, Transmitido) VALUES (0, ?, 2019, 5, ?, ?, 10, ") +
+                        sinal + QStringLiteral(")"),
+                    {t.tr, numero, numero});
+                // The lines say the opposite of their header: only the header counts.
+                for (int seq : {1, 2}) {
+                    bdPrestador.executa(QStringLiteral("INSERT INTO NotaLan%1 (Tmp, Lote, Sequencia, Nome, "
+                                                       "Matricula, Dia, Transmitido) VALUES (0, ?, ?, 'Ana', "
+                                                       "1234567890123, ?, ?)")
+                                            .arg(t.tr),
+                                        {numero, seq, 9 + seq, s.enviado ? 0 : 1});
+                    registros << QStringLiteral("L%1:%2").arg(t.tr).arg(numero);
+                }
+            } else {
+                const QString tipo = QString::fromLatin1(t.conta);
+                const QString sufixo =
+                    tipo == QLatin1String("Hosp") ? QStringLiteral("Hos") : QStringLiteral("Amb");
+                const QString tabela = tipo == QLatin1String("Hosp") ? QStringLiteral("ContaHospitalar")
+                                                                     : QStringLiteral("ContaAmbulatorial");
+                bdPrestador.executa(
+                    QStringLiteral("INSERT INTO ") + tabela +
+                        QStringLiteral(" (Tmp, Ano, Mes, Numero, Dia, Nome, Transmitido) VALUES "
+                                       "(0, 2019, 5, ?, 12, 'Rui', ") +
+                        sinal + QStringLiteral(")"),
+                    {numero});
+                if (t.linhas) {
+                    const QString fim =
+                        tipo == QLatin1String("Hosp") ? QStringLiteral("Hosp") : QStringLiteral("Ambu");
+                    bdPrestador.executa(
+                        QStringLiteral("INSERT INTO Honorarios") + fim +
+                            QStringLiteral(" (Tmp, Ano, Mes, Numero, Sequencia, CodigoHonorario, "
+                                           "Valor) VALUES (0, 2019, 5, ?, 1, '00010014', 80)"),
+                        {numero});
+                    bdPrestador.executa(
+                        QStringLiteral("INSERT INTO Despesas") + fim +
+                            QStringLiteral(" (Tmp, Ano, Mes, Numero, Folha, Sequencia, "
+                                           "CodigoDespesa, Valor) VALUES (0, 2019, 5, ?, 1, 1, "
+                                           "'00000701', 25.5)"),
+                        {numero});
+                    bdPrestador.executa(
+                        QStringLiteral("INSERT INTO Servicos") + fim +
+                            QStringLiteral(" (Tmp, Ano, Mes, Numero, Folha, Sequencia, "
+                                           "CodigoServico, Valor) VALUES (0, 2019, 5, ?, 1, 1, "
+                                           "'00020001', 3)"),
+                        {numero});
+                    for (const QString& p :
+                         {QStringLiteral("Hon"), QStringLiteral("Des"), QStringLiteral("Ser")})
+                        registros << QStringLiteral("%1%2:%3").arg(p, sufixo).arg(numero);
+                }
+            }
+            semeados += int(registros.size());
+            for (const QString& r : registros) {
+                todos.insert(r);
+                if (s.enviado)
+                    enviados.insert(r);
+            }
+        }
+    // A record named by its tag and its note's lot or its bill's number.
+    const auto nomeDe = [](const QString& registro) {
+        const QStringList c = DivideCampos(registro);
+        const QString tag = c.value(0);
+        return tag + QLatin1Char(':') +
+               c.value(tag.startsWith(QLatin1Char('N'))   ? 5
+                       : tag.startsWith(QLatin1Char('L')) ? 1
+                                                          : 3);
+    };
+    // What the database holds of May (every number above 500; the seed's are below).
+    const auto doBanco = [&] {
+        QSet<QString> r;
+        for (const QString& l : RegistrosDoBanco())
+            if (nomeDe(l).section(QLatin1Char(':'), 1).toInt() > 500)
+                r.insert(nomeDe(l));
+        return r;
+    };
+    ASSERT_EQ(doBanco(), todos);
+    const int junho = linhas(arquivoPrestador(), "SELECT * FROM NotaDes WHERE Mes = 6").size();
+
+    const ResultadoArquivamento r = ArquivaPeriodo(QDate(2019, 5, 1), QDate(2019, 5, 31), pasta());
+    ASSERT_FALSE(r.arquivo.isEmpty());
+    QSet<QString> noArquivo;
+    QStringList repetidos;
+    for (const QString& l : LinhasDoArquivo(r.arquivo)) {
+        // A note's two lines share their name; anything else comes once.
+        if (noArquivo.contains(nomeDe(l)) && !l.startsWith(QLatin1Char('L')))
+            repetidos << nomeDe(l);
+        noArquivo.insert(nomeDe(l));
+    }
+    EXPECT_TRUE(repetidos.isEmpty()) << repetidos.join(' ').toStdString();
+    EXPECT_EQ(noArquivo, enviados) << "o arquivo tem só o que foi transmitido";
+    EXPECT_EQ(doBanco(), todos - enviados) << "o que não foi transmitido fica inteiro no banco";
+    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT * FROM NotaDes WHERE Mes = 6").size(), junho);
+
+    const QString mensagem = TextoEstatistica(r.contadores);
+    EXPECT_EQ(mensagem, QStringLiteral("Foram excluídos os seguintes registros: \r\r\n"
+                                       "3 Notas de Consultas Médicas com 6 lançamentos\r\n"
+                                       "3 Notas de Pronto Atendimentos com 6 lançamentos\r\n"
+                                       "3 Notas de Atendimentos Complementares com 6 lançamentos\r\n"
+                                       "6 Contas Hospitalares\r\n"
+                                       "3 Notas de Honorários Hospitalares\r\n"
+                                       "3 Notas de Despesas Hospitalares\r\n"
+                                       "3 Notas de Serviços Hospitalares\r\n"
+                                       "6 Contas Ambulatoriais\r\n"
+                                       "3 Notas de Honorários Ambulatoriais\r\n"
+                                       "3 Notas de Despesas Ambulatoriais\r\n"
+                                       "3 Notas de Serviços Ambulatoriais"));
+    EXPECT_EQ(RegistrosDaMensagem(mensagem), LinhasDoArquivo(r.arquivo).size());
+
+    // The restore puts back what went, and nothing twice.
+    const ResultadoRestauraRegistros rr = RestauraRegistros(r.arquivo);
+    EXPECT_EQ(rr.situacao, ResultadoRestauraRegistros::Restaurado);
+    EXPECT_EQ(rr.registros, RegistrosDaMensagem(mensagem));
+    EXPECT_EQ(doBanco(), todos);
+
+    // Once all is sent, a second run takes the rest.
+    for (const char* t : {"NotaDes", "ContaHospitalar", "ContaAmbulatorial"})
+        bdPrestador.executa(QStringLiteral("UPDATE ") + t +
+                            QStringLiteral(" SET Transmitido = 1 WHERE Tmp = 0 AND Mes = 5"));
+    const ResultadoArquivamento r2 = ArquivaPeriodo(QDate(2019, 5, 1), QDate(2019, 5, 31), pasta());
+    EXPECT_TRUE(doBanco().isEmpty());
+    EXPECT_EQ(RegistrosDaMensagem(TextoEstatistica(r2.contadores)), semeados)
+        << TextoEstatistica(r2.contadores).toStdString();
 }
 
 // Dates and times that the local zone skips (in São Paulo, summer time began at the midnight of

@@ -37,8 +37,8 @@ protected:
         // More rows, so that a kill lands inside the writing and the deletes.
         for (int i = 0; i < 40; ++i) {
             sql(arquivoPrestador(),
-                "INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorMatMed, ValorTotal) VALUES (0, "
-                "25, 2019, 6, ?, ?, 0, ?)",
+                "INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorMatMed, ValorTotal, Transmitido) "
+                "VALUES (0, 25, 2019, 6, ?, ?, 0, ?, 1)",
                 {500 + i, 500 + i, 10.5 + i});
             for (int s = 1; s <= 5; ++s)
                 sql(arquivoPrestador(),

@@ -24,9 +24,23 @@ frmMDI* Main() {
     // is locked, for the rest of the run, before anything in it or named by it is read or emptied:
     // a second copy on the same program folder stops here, before any question, and never empties
     // the folders a first copy sends from. The lock is on the folder the start goes on to use.
+    // A folder that cannot be made or written is no fault of the program: told in a plain box
+    // with the place, the cause and how to name another, and the program ends.
+    QString recusada;
+    if (!Tenta(rotina, [&] {
+            try {
+                GarantePastaPrograma();
+            } catch (const PastaProgramaRecusada& e) {
+                recusada = e.descricao();
+            }
+        }))
+        return nullptr;
+    if (!recusada.isEmpty()) {
+        MsgBox(recusada, Botoes::OK, Icone::Critico, QStringLiteral("Pasta do programa"));
+        return nullptr;
+    }
     bool sozinho = true;
-    if (!Tenta(rotina, [] { GarantePastaPrograma(); }) ||
-        !Tenta(rotina, [&] { sozinho = TravaPastaPrograma(PastaPrograma()); }))
+    if (!Tenta(rotina, [&] { sozinho = TravaPastaPrograma(PastaPrograma()); }))
         return nullptr;
     if (!sozinho) {
         MsgBox(MensagemOutraCopia(), Botoes::OK, Icone::Exclamacao, TituloOutraCopia());

@@ -2,6 +2,7 @@
 #include "plataforma/ui/DialogosQt.h"
 #include "program/backup/Arquivamento.h"
 #include "program/backup/CopiaSeguranca.h"
+#include "program/backup/FormatoArquivamento.h"
 #include "program/backup/RestauraRegistros.h"
 #include "program/backup/forms/frmArquivamento.h"
 #include "program/backup/forms/frmCopiaSeg1.h"
@@ -18,6 +19,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -93,6 +95,36 @@ TEST_F(FormulariosBackupTeste, ArquivamentoRecusaDatasEArquivaOPeriodo) {
     EXPECT_TRUE(QFileInfo::exists(caminho(kArquivo)));
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_TRUE(bdPrestador.aberto()); // compacted and opened again
+}
+
+// The window takes what its label says, the notes sent: a June note never sent stays in the
+// database and out of the archive, and the statistics box counts what went, nothing else.
+TEST_F(FormulariosBackupTeste, ArquivamentoLevaSoOQueFoiTransmitidoEContaOQueFoi) {
+    bdPrestador.executa(QStringLiteral("INSERT INTO NotaDes (Tmp, TR, Ano, Mes, Numero, Lote, ValorTotal, "
+                                       "Transmitido) VALUES (0, 25, 2019, 6, 130, 70, 40, 0)"));
+    bdPrestador.executa(
+        QStringLiteral("INSERT INTO NotaLan25 (Tmp, Lote, Sequencia, Nome, Matricula, Dia, "
+                       "Transmitido) VALUES (0, 70, 1, 'Rui', 1, 10, 1), (0, 70, 2, 'Eva', 2, 11, 1)"));
+    frmArquivamento f;
+    f.show();
+    auto* rotulo = f.findChild<QLabel*>(QStringLiteral("lblDescricao"));
+    ASSERT_TRUE(rotulo);
+    EXPECT_EQ(rotulo->text(),
+              QStringLiteral("Serão excluídas do banco de dados as notas do período informado "
+                             "abaixo que estejam marcadas como já transmitidas."));
+    periodo(f, QDate(2019, 6, 1), true, QDate(2019, 6, 30), true);
+    Clica(f, "cmdOK");
+    ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
+    EXPECT_EQ(dialogos().exibidas()[0].texto, EstatisticaJunho2019());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT Lote FROM NotaDes WHERE Tmp = 0 AND Mes = 6"),
+              (QList<QStringList>{{"70"}}));
+    EXPECT_EQ(linhas(arquivoPrestador(), "SELECT Lote, Sequencia FROM NotaLan25 WHERE Tmp = 0 AND Lote = 70"),
+              (QList<QStringList>{{"70", "1"}, {"70", "2"}}));
+    for (const QString& l : LinhasDoArquivo(caminho(kArquivo)))
+        EXPECT_FALSE(DivideCampos(l).value(l.startsWith(QLatin1Char('N')) ? 5 : 1) == QLatin1String("70") &&
+                     (l.startsWith(QStringLiteral("N25")) || l.startsWith(QStringLiteral("L25"))))
+            << l.toStdString();
 }
 
 // A mark of an interrupted archiving that names a file which is not its archive (here an

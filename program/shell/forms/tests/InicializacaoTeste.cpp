@@ -111,6 +111,65 @@ TEST_F(Inicializacao, CriaAPastaDoProgramaQueFalta) {
     EXPECT_EQ(QFileInfo(nova).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
 }
 
+// A program folder that cannot be made or written is told in a plain box, not in the error
+// window: the folder, the place and the cause, and how to name another (ZUBWIN_HOME). The start
+// ends there, with nothing made and no other question.
+TEST_F(Inicializacao, PastaDoProgramaQueNaoPodeSerCriadaEDitaNumaCaixaSimples) {
+    gravaArquivo("arquivo", "x");
+    const QString arquivo = caminho("arquivo");
+    const QString conselho = " Indique em ZUBWIN_HOME uma pasta em que se possa gravar.";
+    const auto causa = [](int err) { return " (" + QString::fromLocal8Bit(std::strerror(err)) + ")"; };
+    struct Caso {
+        const char* nome;
+        QString home;
+        QString texto;
+    };
+    QList<Caso> casos = {
+        {"um arquivo no lugar da pasta", arquivo,
+         "A pasta " + arquivo + "/ não pode ser criada: " + arquivo + " não é uma pasta" + causa(EEXIST) +
+             "." + conselho},
+        {"um arquivo no caminho", arquivo + "/zubwin",
+         "A pasta " + arquivo + "/zubwin/ não pode ser criada: " + arquivo + " não é uma pasta" +
+             causa(EEXIST) + "." + conselho},
+    };
+    // Root writes through any permission: a folder closed to writing is told only to others.
+    const QString fechada = caminho("fechada");
+    QDir().mkpath(fechada);
+    QFile::setPermissions(fechada, QFile::ReadOwner | QFile::ExeOwner);
+    if (::geteuid() != 0) {
+        casos.append({"uma pasta em que não se pode gravar", fechada + "/zubwin",
+                      "A pasta " + fechada + "/zubwin/ não pode ser criada: não é possível gravar em " +
+                          fechada + causa(EACCES) + "." + conselho});
+        casos.append(
+            {"a pasta do programa sem gravação", fechada,
+             "Não é possível gravar na pasta do programa " + fechada + "/" + causa(EACCES) + "." + conselho});
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos().limpa();
+        qputenv("ZUBWIN_HOME", QFile::encodeName(c.home));
+        EXPECT_EQ(Main(), nullptr);
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
+        const auto& caixa = dialogos().exibidas()[0];
+        EXPECT_EQ(caixa.tipo, teste::Exibicao::Mensagem) << "uma caixa simples, não a janela de erro";
+        EXPECT_EQ(caixa.texto, c.texto);
+        EXPECT_EQ(caixa.titulo, "Pasta do programa");
+        EXPECT_EQ(caixa.icone, Icone::Critico);
+        EXPECT_EQ(caixa.botoes, Botoes::OK);
+        EXPECT_EQ(JanelaPrincipal(), nullptr);
+        EXPECT_TRUE(QFileInfo(arquivo).isFile());
+        EXPECT_FALSE(QFileInfo::exists(fechada + "/zubwin"));
+    }
+    QFile::setPermissions(fechada, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Named another folder, the program starts.
+    dialogos().limpa();
+    qputenv("ZUBWIN_HOME", QFile::encodeName(caminho("outra")));
+    dialogos().responde(Resposta::Cancelar);
+    EXPECT_EQ(Main(), nullptr);
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_EQ(dialogos().exibidas()[0].titulo, "Controle de Prestadores");
+}
+
 // What the first activation sees of the main window and of the local mode, read where it
 // opens the provider's inclusion ("Sim" on a first start).
 struct VistaDaAtivacao {
