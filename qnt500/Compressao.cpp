@@ -4,6 +4,7 @@
 #include "qnt500/Cripto.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -79,7 +80,7 @@ private:
 
 int Comprime(std::int32_t& tamBuf, bool texto, const char* nomeArqTrab, const char* nomeArqTemp,
              unsigned char* memoria, unsigned char* resumo, unsigned char* entrada, unsigned char* saida,
-             bool exclusivo) {
+             bool exclusivo, std::string* vinculo) {
     Descritor arquivo = nomeArqTrab ? AbreLeitura(nomeArqTrab) : Descritor();
     if (!arquivo.aberto())
         return ZipSemEntrada;
@@ -92,6 +93,9 @@ int Comprime(std::int32_t& tamBuf, bool texto, const char* nomeArqTrab, const ch
     ContextoSha1 sha;
     if (IniciaSha1(&sha) != Sha1Ok)
         return ZipFalha;
+    // The input's own bytes, as read, for the tie.
+    ContextoSha256 lido;
+    std::uint64_t tamanhoLido = 0;
 
     Destino destino(memoria, static_cast<std::size_t>(std::max<std::int32_t>(tamBuf, 0)), nomeArqTemp,
                     exclusivo);
@@ -103,6 +107,10 @@ int Comprime(std::int32_t& tamBuf, bool texto, const char* nomeArqTrab, const ch
         std::size_t n = static_cast<std::size_t>(lidos);
         if (n == 0)
             flush = Z_FINISH;
+        if (vinculo) {
+            lido.Acrescenta(entrada, n);
+            tamanhoLido += n;
+        }
         if (texto)
             n = static_cast<std::size_t>(std::remove(entrada, entrada + n, '\r') - entrada);
         if (AcrescentaSha1(&sha, entrada, n) != Sha1Ok)
@@ -126,6 +134,12 @@ int Comprime(std::int32_t& tamBuf, bool texto, const char* nomeArqTrab, const ch
     fimZ.reset();
     if (!destino.Termina() || ResultadoSha1(&sha, resumo) != Sha1Ok)
         return ZipFalha;
+    if (vinculo) {
+        std::uint8_t r[32];
+        if (!lido.Finaliza(r))
+            return ZipFalha;
+        *vinculo = TextoVinculo(tamanhoLido, r);
+    }
     tamBuf = destino.naMemoria() ? static_cast<std::int32_t>(destino.total()) : 0;
     return ZipOk;
 }
@@ -239,9 +253,57 @@ int Descomprime(std::int32_t tamBuf, bool texto, const char* nomeArqTrab, const 
 
 } // namespace
 
+std::string TextoVinculo(std::uint64_t tamanho, const std::uint8_t* resumo) {
+    char texto[TamVinculo + 1];
+    std::snprintf(texto, 21, "%020llu", static_cast<unsigned long long>(tamanho));
+    static constexpr char hexa[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < 32; ++i) {
+        texto[20 + 2 * i] = hexa[resumo[i] >> 4];
+        texto[21 + 2 * i] = hexa[resumo[i] & 0xF];
+    }
+    return std::string(texto, TamVinculo);
+}
+
+std::string VinculoArquivo(const std::string& caminho) {
+    std::uint64_t tamanho = 0;
+    Descritor f = AbreGuardado(caminho, tamanho);
+    if (!f.aberto())
+        return {};
+    Bloco bloco = AlocaBloco(BlocoZip);
+    if (!bloco)
+        return {};
+    ContextoSha256 sha;
+    std::uint64_t lidos = 0;
+    for (;;) {
+        const ssize_t n = LeTudo(f.fd(), bloco.get(), BlocoZip);
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        sha.Acrescenta(bloco.get(), static_cast<std::size_t>(n));
+        lidos += static_cast<std::uint64_t>(n);
+    }
+    std::uint8_t resumo[32];
+    if (!sha.Finaliza(resumo))
+        return {};
+    return TextoVinculo(lidos, resumo);
+}
+
+bool VinculoBemFormado(const std::string& texto) {
+    if (texto.size() != TamVinculo)
+        return false;
+    for (std::size_t i = 0; i < TamVinculo; ++i) {
+        const char c = texto[i];
+        const bool ok = i < 20 ? (c >= '0' && c <= '9') : ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 int ProcZip(std::int32_t& tamBuf, char operacao, const char* modo, const char* nomeArqTrab,
             const char* nomeArqTemp, unsigned char* memoria, unsigned char* resumo, std::uint64_t limite,
-            bool exclusivo) {
+            bool exclusivo, std::string* vinculo) {
     char op = operacao == 'c' ? 'C' : operacao == 'd' ? 'D' : operacao;
     if (op != 'C' && op != 'D')
         return ZipFuncaoInvalida;
@@ -257,7 +319,7 @@ int ProcZip(std::int32_t& tamBuf, char operacao, const char* modo, const char* n
 
     if (op == 'C')
         return Comprime(tamBuf, texto, nomeArqTrab, nomeArqTemp, memoria, resumo, entrada.get(), saida.get(),
-                        exclusivo);
+                        exclusivo, vinculo);
     return Descomprime(tamBuf, texto, nomeArqTrab, nomeArqTemp, memoria, resumo, entrada.get(), saida.get(),
                        blocoTexto.get(), limite, exclusivo);
 }

@@ -267,6 +267,36 @@ void BlocoDes(int direcao, const std::uint8_t* entrada, std::uint8_t* saida, con
     Bloco(c.get(), entrada, saida, 8);
 }
 
+ContextoSha256::ContextoSha256() : m_md(EVP_MD_CTX_new()) {
+    if (!m_md || EVP_DigestInit_ex2(m_md, EVP_sha256(), nullptr) != 1) {
+        ERR_clear_error();
+        m_falhou = true;
+    }
+}
+
+ContextoSha256::~ContextoSha256() {
+    EVP_MD_CTX_free(m_md);
+}
+
+void ContextoSha256::Acrescenta(const void* dados, std::size_t quantidade) {
+    if (m_falhou || quantidade == 0)
+        return;
+    if (EVP_DigestUpdate(m_md, dados, quantidade) != 1) {
+        ERR_clear_error();
+        m_falhou = true;
+    }
+}
+
+bool ContextoSha256::Finaliza(std::uint8_t* resumo) {
+    unsigned int n = 0;
+    if (m_falhou || EVP_DigestFinal_ex(m_md, resumo, &n) != 1 || n != 32) {
+        ERR_clear_error();
+        m_falhou = true;
+        return false;
+    }
+    return true;
+}
+
 ContextoMd4::ContextoMd4() {
     const EVP_MD* md4 = Legados().md4();
     m_md = EVP_MD_CTX_new();

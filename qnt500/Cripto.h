@@ -98,6 +98,26 @@ int AcrescentaSha1(ContextoSha1* contexto, const std::uint8_t* dados, std::size_
 // digest the first time and writes the 20 bytes on every call, returning 0.
 int ResultadoSha1(ContextoSha1* contexto, std::uint8_t* resumo);
 
+// ---- SHA-256 ----
+
+// A SHA-256 digest taken piece by piece (OpenSSL's default provider). No exception: a failure of the
+// provider is kept and answered by Finaliza.
+class ContextoSha256 {
+public:
+    ContextoSha256();
+    ~ContextoSha256();
+    ContextoSha256(const ContextoSha256&) = delete;
+    ContextoSha256& operator=(const ContextoSha256&) = delete;
+
+    void Acrescenta(const void* dados, std::size_t quantidade);
+    // The 32 bytes of the digest; false when the digest could not be taken.
+    bool Finaliza(std::uint8_t* resumo);
+
+private:
+    EVP_MD_CTX* m_md = nullptr;
+    bool m_falhou = false;
+};
+
 // ---- DES and MD4 (OpenSSL's legacy provider) ----
 
 // The private OpenSSL library context holding the legacy and default providers, with DES-ECB

@@ -150,12 +150,21 @@ int Prepara(Sessao& s, const std::string& caminho, const std::string& identifica
     std::int32_t tamBuf = static_cast<std::int32_t>(LimiteMemoriaSelo);
     unsigned char resumo[20];
     const char modo[2] = {tipo, '\0'};
+    // What the compression read must be the content the restart was tied to when it was made (and the
+    // trailer measured above): a file written meanwhile would be sealed with another's measures.
+    std::string vinculo;
     if (ProcZip(tamBuf, 'C', modo, caminho.c_str(), comprimido.c_str(), memoria.get(), resumo, SemLimiteZip,
-                true) != ZipOk) {
+                true, &vinculo) != ZipOk) {
         ::unlink(comprimido.c_str());
         return CodCompressao;
     }
     std::memcpy(t + trailer::ResumoOrigem.pos, resumo, 20);
+    if (vinculo != s.vinculo) {
+        ::unlink(comprimido.c_str());
+        s.log.Grava(1, "O arquivo %s foi alterado enquanto era preparado", caminho.c_str());
+        DescartaTransferencia(s.pastaTrab, s.nomeReinicio);
+        return CodArquivoEmUso;
+    }
 
     if (ConsultaCancelamento(99, 0, "Criptografando...") == 0) {
         ::unlink(comprimido.c_str());
@@ -178,7 +187,8 @@ int Prepara(Sessao& s, const std::string& caminho, const std::string& identifica
     PoeTexto(s.registro, reg::Data, data);
     PoeTexto(s.registro, reg::Hora, hora);
     std::string caminhoReinicio = caminho;
-    return AtualReinic(s.log, ReinicioAtualiza, s.pastaTrab, s.nomeReinicio, caminhoReinicio, s.registro);
+    return AtualReinic(s.log, ReinicioAtualiza, s.pastaTrab, s.nomeReinicio, caminhoReinicio, s.registro,
+                       s.vinculo);
 }
 
 // The transmission (EnvArq): start or restart, chunks from the server's position, end.
@@ -210,8 +220,8 @@ int EnvArq(Sessao& s, const std::string& selado, const std::string& caminho) {
         return CodLeituraTrabalho;
     s.registro[reg::Fase.pos] = '3';
     std::string caminhoReinicio = caminho;
-    if ((r = AtualReinic(s.log, ReinicioAtualiza, s.pastaTrab, s.nomeReinicio, caminhoReinicio,
-                         s.registro)) != 1)
+    if ((r = AtualReinic(s.log, ReinicioAtualiza, s.pastaTrab, s.nomeReinicio, caminhoReinicio, s.registro,
+                         s.vinculo)) != 1)
         return r;
 
     const int maximo = MaximoProgresso(static_cast<std::int64_t>(total));
@@ -297,6 +307,12 @@ int ProcEnvArq(Sessao& s, const std::string& arquivo) {
         s.registro[reg::MarcaW.pos] = 'W';
         PoeTexto(s.registro, reg::Usuario, s.estado.codUsuario.substr(0, 12));
         PoeTexto(s.registro, reg::Destino, "000000000000");
+        // The content the restart will be tied to, taken before the server gives the send an identifier.
+        s.vinculo = VinculoArquivo(caminho);
+        if (s.vinculo.empty()) {
+            s.log.Grava(1, "Arquivo %s nao pode ser lido", caminho.c_str());
+            return CodArquivoNaoEncontrado;
+        }
     } else {
         const std::string nome = NomeReinicio(s.nomeReinicio);
         identificador = nome.substr(0, 8);
@@ -307,8 +323,8 @@ int ProcEnvArq(Sessao& s, const std::string& arquivo) {
         r = ExaminaReinicioEnvio(s.pastaTrab, nome, caminho, lido);
         if (r == CodNomeReinicioInvalido) {
             // The restart of another file: nothing of it is sent as this one, and it stays for its own.
-            s.log.Grava(1, "O arquivo de reinicio %s nao corresponde ao arquivo %s", nome.c_str(),
-                        caminho.c_str());
+            s.log.Grava(1, "O arquivo de reinicio %s nao corresponde ao arquivo %s como ele esta agora",
+                        nome.c_str(), caminho.c_str());
             return r;
         }
         if (r != 1) {
@@ -325,6 +341,7 @@ int ProcEnvArq(Sessao& s, const std::string& arquivo) {
         }
         s.registro = std::move(lido.registro);
         caminhoReinicio = std::move(lido.caminho);
+        s.vinculo = std::move(lido.vinculo);
     }
 
     Autorizacao a;
@@ -357,8 +374,8 @@ int ProcEnvArq(Sessao& s, const std::string& arquivo) {
         PoeTexto(s.registro, reg::Identificador, identificador);
         std::snprintf(s.nomeReinicio, TamNomeReinicio, "%s.rne", identificador.c_str());
         caminhoReinicio = caminho;
-        if ((r = AtualReinic(s.log, ReinicioCria, s.pastaTrab, s.nomeReinicio, caminhoReinicio,
-                             s.registro)) != 1)
+        if ((r = AtualReinic(s.log, ReinicioCria, s.pastaTrab, s.nomeReinicio, caminhoReinicio, s.registro,
+                             s.vinculo)) != 1)
             return r;
     }
     PoeTexto(s.registro, reg::Destino, a.destino);

@@ -2,6 +2,7 @@
 
 #include "comum/Hex.h"
 #include "qnt500/Arquivos.h"
+#include "qnt500/Compressao.h"
 #include "qnt500/Configuracao.h"
 #include "qnt500/Cripto.h"
 #include "qnt500/Erros.h"
@@ -101,12 +102,16 @@ int LeReinicio(const std::string& pastaTrab, const std::string& nomeReinicio, Re
     Descritor f = AbreGuardado(arquivo, tamanho);
     if (!f.aberto())
         return CodReinicioNaoEncontrado;
-    // Only a file the library itself may have left: one link, this user's (the resume rewrites it).
-    if (tamanho != TamArqReinicio || ::fstat(f.fd(), &info) != 0 || info.st_nlink != 1 ||
-        info.st_uid != ::geteuid())
+    // Only a file the library itself may have left: one link, this user's (the resume rewrites it); of
+    // the 300 bytes, or of those and a send's tie.
+    if ((tamanho != TamArqReinicio && tamanho != TamArqReinicioEnvio) || ::fstat(f.fd(), &info) != 0 ||
+        info.st_nlink != 1 || info.st_uid != ::geteuid())
         return CodLeituraReinicio;
-    char area[TamArqReinicio];
-    if (LeTudo(f.fd(), area, sizeof area) != static_cast<ssize_t>(sizeof area))
+    char area[TamArqReinicioEnvio];
+    if (LeTudo(f.fd(), area, tamanho) != static_cast<ssize_t>(tamanho))
+        return CodLeituraReinicio;
+    std::string vinculo(area + TamArqReinicio, tamanho - TamArqReinicio);
+    if (!vinculo.empty() && (!VinculoBemFormado(vinculo) || nomeReinicio.compare(8, 4, ".rne") != 0))
         return CodLeituraReinicio;
     // As the library writes it: the path, its terminator, blanks to the end.
     const char* resto = area + TamRegistro;
@@ -120,11 +125,12 @@ int LeReinicio(const std::string& pastaTrab, const std::string& nomeReinicio, Re
     lido.registro.assign(area, TamRegistro);
     lido.caminho.assign(resto, n);
     lido.alterado = info.st_mtim;
+    lido.vinculo = std::move(vinculo);
     return 1;
 }
 
 int ExaminaReinicioEnvio(const std::string& pastaTrab, const std::string& nomeReinicio,
-                         const std::string& caminho, ReinicioLido& lido) {
+                         const std::string& caminho, ReinicioLido& lido, std::string* vinculoOrigem) {
     if (nomeReinicio.size() != 12 || nomeReinicio.compare(8, 4, ".rne") != 0)
         return CodNomeReinicioInvalido;
     int r = LeReinicio(pastaTrab, nomeReinicio, lido);
@@ -136,21 +142,30 @@ int ExaminaReinicioEnvio(const std::string& pastaTrab, const std::string& nomeRe
     struct stat origem {};
     if (::stat(caminho.c_str(), &origem) != 0 || !S_ISREG(origem.st_mode))
         return CodArquivoNaoEncontrado;
-    if (fase == '0')
-        return 1; // nothing sealed yet: the resume prepares the file as it is now
-    if (fase != '2' && fase != '3')
+    if (fase != '0' && fase != '2' && fase != '3')
         return CodLeituraReinicio;
-    // Sealed: the resume sends the sealed file, which must be the one the library left. Whether the
-    // file to send still has the content that was sealed cannot be told here: nothing of that content
-    // is kept in the clear (its digest is in the sealed trailer), and its time of last change moves
-    // also when the same content is written again, as the program does when it prepares a send anew.
-    std::uint64_t tamSelado = 0;
-    Descritor selado = AbreGuardado(pastaTrab + nomeReinicio.substr(0, 8) + ".env", tamSelado);
-    struct stat info {};
-    if (!selado.aberto() || ::fstat(selado.fd(), &info) != 0 ||
-        tamSelado != LeCampo(lido.registro, reg::Total) || Posterior(info.st_mtim, lido.alterado))
-        return CodSeladoNaoEncontrado;
-    return 1;
+    if (fase != '0') {
+        // Sealed: the resume sends the sealed file, which must be the one the library left.
+        std::uint64_t tamSelado = 0;
+        Descritor selado = AbreGuardado(pastaTrab + nomeReinicio.substr(0, 8) + ".env", tamSelado);
+        struct stat info {};
+        if (!selado.aberto() || ::fstat(selado.fd(), &info) != 0 ||
+            tamSelado != LeCampo(lido.registro, reg::Total) || Posterior(info.st_mtim, lido.alterado))
+            return CodSeladoNaoEncontrado;
+    }
+    // The file to send must be the content the restart was made from (and, once sealed, what was
+    // sealed): a restart of an earlier send under the same name, of other content, is never resumed
+    // with this one, whatever its file times say. One without a tie cannot say what it was made from.
+    if (lido.vinculo.empty() ||
+        LeCampo(lido.vinculo, CampoRegistro{0, 20}) != static_cast<std::uint64_t>(origem.st_size))
+        return CodNomeReinicioInvalido;
+    std::string proprio;
+    std::string& atual = vinculoOrigem ? *vinculoOrigem : proprio;
+    if (atual.empty())
+        atual = VinculoArquivo(caminho);
+    if (atual.empty())
+        return CodArquivoNaoEncontrado;
+    return atual == lido.vinculo ? 1 : CodNomeReinicioInvalido;
 }
 
 void DescartaTransferencia(const std::string& pastaTrab, char* nomeReinicio) {
@@ -176,7 +191,7 @@ void DescartaTransferencia(const std::string& pastaTrab, char* nomeReinicio) {
 }
 
 int AtualReinic(Log& log, int funcao, const std::string& pastaTrab, char* nomeReinicio, std::string& caminho,
-                std::string& registro) {
+                std::string& registro, const std::string& vinculo) {
     const std::string arquivo = pastaTrab + NomeReinicio(nomeReinicio);
     if (funcao == ReinicioApaga) {
         ::unlink(arquivo.c_str());
@@ -198,16 +213,19 @@ int AtualReinic(Log& log, int funcao, const std::string& pastaTrab, char* nomeRe
         DescartaTransferencia(pastaTrab, nomeReinicio);
         return r == CodNomeReinicioInvalido ? CodLeituraReinicio : r;
     }
-    char area[TamArqReinicio];
+    char area[TamArqReinicioEnvio];
     std::memset(area, ' ', sizeof area);
     std::memcpy(area, registro.data(), std::min(registro.size(), TamRegistro));
     const std::size_t n = std::min(caminho.size(), TamArqReinicio - TamRegistro - 1);
     std::memcpy(area + TamRegistro, caminho.data(), n);
     area[TamRegistro + n] = '\0';
+    const std::size_t tamanho = vinculo.empty() ? TamArqReinicio : TamArqReinicioEnvio;
+    std::memcpy(area + TamArqReinicio, vinculo.data(),
+                std::min(vinculo.size(), TamArqReinicioEnvio - TamArqReinicio));
     // Written whole and synced before the call goes on: a new one only where the name is free, an
     // update only over the library's own file; never through a link.
     bool escrevendo = false;
-    if (GravaInteiro(arquivo, area, sizeof area, funcao == ReinicioCria, &escrevendo))
+    if (GravaInteiro(arquivo, area, tamanho, funcao == ReinicioCria, &escrevendo))
         return 1;
     const int erro = errno;
     if (funcao == ReinicioCria) {
@@ -384,26 +402,14 @@ int ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char*
 
 namespace {
 
-// Whether restart file `a` is newer than `b`: the later last change, and between two of the same
-// instant the higher identifier (their names are of one width, so the text order is the number's).
-bool MaisNovo(const timespec& tempoA, const std::string& nomeA, const timespec& tempoB,
-              const std::string& nomeB) {
-    if (tempoA.tv_sec != tempoB.tv_sec || tempoA.tv_nsec != tempoB.tv_nsec)
-        return Posterior(tempoA, tempoB);
-    return nomeA > nomeB;
-}
-
-} // namespace
-
-namespace {
-
 bool NomeReinicioEnvio(const std::string& nome) {
     return nome.size() == 12 && Digitos(nome, 8) && nome.compare(8, 4, ".rne") == 0;
 }
 
-// One pass over the work folder for the newest kept send of `arquivo` whose name `fora` does not
-// take: only names of the send's restart pattern are looked at, and only regular files are read
-// (300 bytes each), by the reader the resume uses.
+// One pass over the work folder for the one kept send of `arquivo` whose name `fora` does not take:
+// only names of the send's restart pattern are looked at, and only regular files are read, by the
+// reader the resume uses (the file to send read once, for its tie). Of several, none: no file time
+// tells which one a call made.
 int ProcuraReinicioExceto(const char* dirOrig, const char* dirTrab, const char* arquivo,
                           const std::function<bool(const std::string&)>& fora, char* nomeReinicio) {
     if (!nomeReinicio)
@@ -420,8 +426,8 @@ int ProcuraReinicioExceto(const char* dirOrig, const char* dirTrab, const char* 
     DIR* pasta = ::opendir(pastaTrab.c_str());
     if (!pasta)
         return 0;
-    std::string melhor;
-    timespec melhorTempo{};
+    std::string achado, vinculo;
+    int achados = 0;
     while (const dirent* e = ::readdir(pasta)) {
         const std::string nome = e->d_name;
         if (!NomeReinicioEnvio(nome) || fora(nome))
@@ -429,16 +435,15 @@ int ProcuraReinicioExceto(const char* dirOrig, const char* dirTrab, const char* 
         if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN)
             continue;
         ReinicioLido lido;
-        if (ExaminaReinicioEnvio(pastaTrab, nome, caminho, lido) != 1)
+        if (ExaminaReinicioEnvio(pastaTrab, nome, caminho, lido, &vinculo) != 1)
             continue;
-        if (melhor.empty() || MaisNovo(lido.alterado, nome, melhorTempo, melhor)) {
-            melhor = nome;
-            melhorTempo = lido.alterado;
-        }
+        achado = nome;
+        ++achados;
     }
     ::closedir(pasta);
-    if (melhor.empty())
+    if (achados != 1)
         return 0;
+    const std::string& melhor = achado;
     std::memcpy(nomeReinicio, melhor.c_str(), TamNomeReinicio);
     return 1;
 }

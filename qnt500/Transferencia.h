@@ -9,6 +9,7 @@
 #pragma once
 
 #include "qnt500/Aplicacao.h"
+#include "qnt500/Compressao.h"
 #include "qnt500/Estado.h"
 #include "qnt500/Log.h"
 #include "qnt500/Transporte.h"
@@ -25,6 +26,10 @@ namespace qnt500 {
 inline constexpr std::size_t TamRegistro = 145;
 inline constexpr std::size_t PosRegistro = 55; // data positions 55-199 of the requests
 inline constexpr std::size_t TamArqReinicio = 300;
+// A send's restart file goes on with the tie of the content it was made from (TextoVinculo): the file
+// to send as the library read it when the restart was created, and once sealed, as it was sealed. A
+// restart file of 300 bytes (written before the tie was kept, or a receive's) ties nothing.
+inline constexpr std::size_t TamArqReinicioEnvio = TamArqReinicio + TamVinculo;
 inline constexpr std::size_t TamNomeReinicio = 13; // the caller's buffer: 12 characters and a terminator
 inline constexpr std::size_t TamPedacoEnvio = 99'000;
 inline constexpr std::size_t MaxPastaOrigem = 137;
@@ -101,38 +106,46 @@ enum FuncaoReinicio { ReinicioAtualiza = 0, ReinicioCria = 1, ReinicioLe = 2, Re
 // where the name is free (a name taken, by another transfer's restart file or anything else, is 528:
 // it stays untouched and only the restart name is cleared), update only over the library's own file;
 // read gives them back; delete removes the file.
+// `vinculo`, when given (a send), is written after the 300 bytes (TamArqReinicioEnvio).
 // Read is LeReinicio. Delete clears the restart name (its first byte becomes the terminator); every
 // failure drops the transfer (DescartaTransferencia: the restart file, when it was not whole, and
 // the work files of its identifier), so that the next call starts anew. Returns 1, 528, 513, 515
 // or 514.
 int AtualReinic(Log& log, int funcao, const std::string& pastaTrab, char* nomeReinicio, std::string& caminho,
-                std::string& registro);
+                std::string& registro, const std::string& vinculo = {});
 
-// A restart file as read back: the record, the local file's path and the file's last change.
+// A restart file as read back: the record, the local file's path, the file's last change and the tie
+// of the content it was made from ("" for a restart file that has none).
 struct ReinicioLido {
     std::string registro;
     std::string caminho;
     timespec alterado{};
+    std::string vinculo;
 };
 
 // The one reader of a restart file kept from an earlier call, read as hostile and never changed:
 // `nomeReinicio` must be eight digits, "." and "rne" or "rnr" (557), a name of the work folder. The
 // file must be a regular file of its own (never read through a link, never waited on) of exactly
-// 300 bytes, its path terminated and followed by blanks, its record of the identifier its name
-// carries; of one name (no hard link) and this user's, as only such a file is rewritten. Returns 1,
+// 300 bytes, or of TamArqReinicioEnvio with a tie of the form TextoVinculo writes, its path terminated
+// and followed by blanks, its record of the identifier its name carries; of one name (no hard link) and
+// this user's, as only such a file is rewritten. Returns 1,
 // 513 when there is no such file (or it cannot be opened), 515 when it is not a whole one of this
 // library's.
 int LeReinicio(const std::string& pastaTrab, const std::string& nomeReinicio, ReinicioLido& lido);
 
 // Whether a send's restart file resumes the send of `caminho` (the full path of the file to send),
 // by what the library left in the work folder; reads only. 1 when it does; besides the codes of
-// LeReinicio: 557 when it is the restart of another file, 515 when its phase is not one the
-// library writes there, 505 when the file to send is missing, and 506 when what a sealed send goes
-// on from is not as the library left it (the sealed file missing, not a regular file, of another
-// size than the record's total, changed after the restart file was last written). A change of the
-// file to send after it was sealed is not seen (see the function).
+// LeReinicio: 557 when it is the restart of another file, or of another content (the file to send is
+// not the content the restart's tie names, or the restart file has no tie: it was not made from what
+// is there now, and it stays as it is), 515 when its phase is not one the library writes there, 505
+// when the file to send is missing or cannot be read, and 506 when what a sealed send goes on from is
+// not as the library left it (the sealed file missing, not a regular file, of another size than the
+// record's total, changed after the restart file was last written). `vinculoOrigem`, when given, keeps
+// the tie of the file to send between calls (empty: taken now and kept there), so that a search over
+// several restarts reads it once.
 int ExaminaReinicioEnvio(const std::string& pastaTrab, const std::string& nomeReinicio,
-                         const std::string& caminho, ReinicioLido& lido);
+                         const std::string& caminho, ReinicioLido& lido,
+                         std::string* vinculoOrigem = nullptr);
 
 // Drops a transfer that cannot go on: its restart file and the work files of its identifier
 // (".env", ".ccc"; receive: the received file, ".ccc", ".tmp"), so that the next call starts anew;
@@ -147,10 +160,9 @@ int ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char*
 
 // The check behind the export Qnt500ProcuraReinicio: the restart name of a kept send of `arquivo`
 // (a file name of dirOrig) in the work folder dirTrab, one that ReinicioRetomavel answers 1 for.
-// 1 with the name in `nomeReinicio` (13 bytes); 0 when there is none (the buffer then holds "").
-// Of several, the one whose restart file was written last (of the same instant, the higher
-// identifier). Reads only; a name that is not of the pattern "nnnnnnnn.rne" or not a regular file
-// is passed over without being opened.
+// 1 with the name in `nomeReinicio` (13 bytes); 0 when there is none (the buffer then holds ""), and
+// when there are several: which one a call made cannot be told (no file time decides it). Reads only; a name
+// that is not of the pattern "nnnnnnnn.rne" or not a regular file is passed over without being opened.
 int ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo, char* nomeReinicio);
 // The names of the send's restart entries in the work folder dirTrab ("nnnnnnnn.rne", whatever stands
 // under them: a file, a link, a folder), in ascending order, one blank between two ("" for none):
@@ -177,6 +189,7 @@ struct Sessao {
     std::string registro; // the transfer record in force
     std::array<std::uint8_t, 512> material{};
     std::string nomeRecebido; // the received name, once the trailer has been read
+    std::string vinculo;      // a send: the tie its restart file carries
 };
 
 // The send of one file of the origin folder (option "e").

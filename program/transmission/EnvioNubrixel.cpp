@@ -282,7 +282,8 @@ EnvioNubrixel::Decisao EnvioNubrixel::retomaSemNome(const QString& arquivo, bool
     // The library kept what it needs under a name the program never heard: it finds it by the file,
     // among the restarts under names that were not there when the call was marked (the record lists
     // them). One listed was left by an earlier send under this name, of other content (a counter set
-    // back), whatever its file times say: never resumed; nor any when the record has no list.
+    // back), whatever its file times say: never resumed; nor any when the record has no list. The library
+    // answers only for a restart made from the file's content now, and for one such restart at most.
     const QString nome =
         m_envio.reiniciosAntes ? ProcuraReinicioBiblioteca(arquivo, m_envio.reiniciosAntes) : QString();
     if (!nome.isEmpty()) {

@@ -345,7 +345,11 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
                    (c[1] == PalavraLista(ListaEnvio::Auditoria) ||
                     c[1] == PalavraLista(ListaEnvio::Recurso))) {
             lista = c[1] == PalavraLista(ListaEnvio::Auditoria) ? ListaEnvio::Auditoria : ListaEnvio::Recurso;
-        } else if (c.size() == 2 && c[0] == MarcaReinicios && !reg.envio.reiniciosAntes) {
+        } else if (c[0] == MarcaReinicios) {
+            // The program writes this line once, with one field of names: any other form is damage, never
+            // a PDF's line.
+            if (c.size() != 2 || reg.envio.reiniciosAntes)
+                return r;
             QStringList nomes;
             if (!c[1].isEmpty())
                 for (const QByteArray& n : c[1].split(' '))

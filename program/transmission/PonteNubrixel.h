@@ -67,7 +67,8 @@ FimEnvio ClassificaFalhaEnvio(int codigo, bool comecada, bool retomando);
 ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& arquivo);
 // The restart name ("nnnnnnnn.rne") under which the library keeps, in DirTrab, an unfinished send of
 // `arquivo` (a file of DirOrig) that it can resume, for a call ended before the name came back; empty
-// when there is none. Asks the library, which reads its own files.
+// when there is none. Asks the library, which reads its own files: only a restart made from the file's
+// content now counts, and of several none.
 // With `antes` (ReiniciosAntesDaChamada, recorded before the call), only a restart under a name not
 // listed: one listed was left by an earlier send under the same name, of another content.
 QString ProcuraReinicioBiblioteca(const QString& arquivo,

@@ -47,27 +47,30 @@ QNT500_API int NubrixelDLL(const char* opcao, const char* ticket, char* nomeRein
 
 /* Whether the restart name `nomeReinicio` ("nnnnnnnn.rne", as NubrixelDLL wrote it) can resume the send of
  * `arquivo` (a file name of dirOrig) with the work folder dirTrab: 1 when the library's restart file of that
- * name is a whole one, holds that very identifier and that file, and what it goes on from is there as the
- * library left it; 0 when it cannot (a new send is needed); never anything else. Reads only; changes no file.
+ * name is a whole one, holds that very identifier and that file, `arquivo` is the very content the restart
+ * was made from, and what it goes on from is there as the library left it; 0 when it cannot (a new send is
+ * needed); never anything else. Reads only; changes no file.
  * The restart file is read as NubrixelDLL reads it to resume, so a name answered 1 is resumed and one
  * answered 0 is refused: 0 for a name that is not eight digits and ".rne" (nothing outside dirTrab is looked
  * at), a missing restart file, one that is not a regular file of one name (a link, a hard link, a pipe) of
  * exactly its size, of another identifier, of another file or of a phase the library does not leave; once the
  * file has been sealed, for a sealed file that is missing, not a regular file, of another size, or changed
- * after the restart file was last written; and for a file to send that is missing. Whether the file to send
- * still has the content that was sealed the library cannot tell (it keeps no digest of it in the clear): a
- * caller that writes the file again keeps that check. */
+ * after the restart file was last written; for a file to send that is missing or cannot be read; and for a
+ * file to send of another content than the restart's. A send's restart file carries the size and SHA-256 of
+ * the file as the library read it when it created the restart, and once sealed, as it sealed it; a restart
+ * file written before that tie was kept carries none and is answered 0 (what it was made from cannot be
+ * told). No file time decides it. */
 QNT500_API int Qnt500ReinicioRetomavel(const char* nomeReinicio, const char* dirOrig, const char* dirTrab,
                                        const char* arquivo);
 
 /* The restart name of a send of `arquivo` (a file name of dirOrig) that the library keeps in the work folder
  * dirTrab, for a caller that lost it (it was ended inside NubrixelDLL, before the name came back). Returns 1
  * with the name ("nnnnnnnn.rne", as NubrixelDLL writes it) in `nomeReinicio`, a buffer of QNT500_TAM_REINICIO
- * bytes, when a restart file there resumes that send: the same check as Qnt500ReinicioRetomavel, so the name
- * returned is one the resume takes. 0 when there is none (the buffer then holds ""), and for a null buffer.
- * Of several, the one whose restart file was written last; of the same instant, the higher identifier. Reads
- * only; changes no file; looks only at names "nnnnnnnn.rne" of dirTrab that are regular files (never through
- * a link). */
+ * bytes, when one restart file there resumes that send: the same check as Qnt500ReinicioRetomavel (the file's
+ * content included), so the name returned is one the resume takes. 0 when there is none (the buffer then
+ * holds ""), for a null buffer, and when several do: which one the lost call made cannot be told, and no file
+ * time is taken to tell it. Reads only; changes no file; looks only at names "nnnnnnnn.rne" of dirTrab that
+ * are regular files (never through a link), and reads the file to send once. */
 QNT500_API int Qnt500ProcuraReinicio(const char* dirOrig, const char* dirTrab, const char* arquivo,
                                      char* nomeReinicio);
 

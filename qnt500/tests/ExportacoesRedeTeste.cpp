@@ -611,7 +611,8 @@ TEST_F(QntExportacoesTransferencia, ProcuraReinicioNovoSoPelosNomesQueNaoEstavam
 }
 
 // What the search returns and what it passes over: only a restart file that the resume takes for
-// this file, never through a link, never a damaged one or another file's; of two, the newest.
+// this file, never through a link, never a damaged one or another file's; of two, none (no file time
+// tells which one a lost call made).
 TEST_F(QntExportacoesTransferencia, ProcuraReinicioSoDevolveOQueARetomadaAceita) {
     const std::string orig = pasta / "orig", trab = pasta / "trab";
     GravaArquivo(orig + "/SMHD80.075", std::string(150'000, 'y') + "\r\n");
@@ -652,13 +653,14 @@ TEST_F(QntExportacoesTransferencia, ProcuraReinicioSoDevolveOQueARetomadaAceita)
     const auto antes = Trabalho();
 
     EXPECT_EQ(procura("SMHD81.075"), "10000003.rne") << "the other file's own";
-    // Of two kept restarts of one file, the one written last; of the same instant, the higher number.
+    // Two kept restarts of one file, each resumable: none is taken, whatever their times.
+    EXPECT_EQ(Qnt500ReinicioRetomavel("10000002.rne", orig.c_str(), trab.c_str(), "SMHD80.075"), 1);
     mtime(rne1, 1'900'000'000);
     mtime(rne2, 1'800'000'000);
-    EXPECT_EQ(procura("SMHD80.075"), "10000001.rne");
+    EXPECT_EQ(procura("SMHD80.075"), "nenhum");
     mtime(rne2, 1'900'000'000);
-    EXPECT_EQ(procura("SMHD80.075"), "10000002.rne");
-    // The newest damaged: the older one, which the resume takes.
+    EXPECT_EQ(procura("SMHD80.075"), "nenhum");
+    // One of them damaged: the other, which the resume takes.
     const std::string inteiro2 = LeArquivo(rne2);
     GravaArquivo(rne2, inteiro2.substr(0, 200));
     EXPECT_EQ(procura("SMHD80.075"), "10000001.rne");
@@ -706,6 +708,76 @@ TEST_F(QntExportacoesTransferencia, ProcuraReinicioSoDevolveOQueARetomadaAceita)
         if (e.identificador == "10000001")
             concluido = e.concluido;
     EXPECT_TRUE(concluido);
+}
+
+// A restart of an earlier content under the same name (a counter set back), out of the work folder when
+// the listing was taken and put back after the call made its own: with its times (cp -p) or stamped now
+// (a plain cp, the newest file), never the one found, never answered resumable; the call's own is. With
+// none of its own, nothing is found; once the file holds the earlier content again, that restart is its.
+TEST_F(QntExportacoesTransferencia, ProcuraReinicioSoDoConteudoDeAgora) {
+    const std::string orig = pasta / "orig", trab = pasta / "trab", fora = pasta / "fora";
+    ::mkdir(fora.c_str(), 0700);
+    const std::string antigo = std::string(150'000, 'a') + "\r\n", atual = std::string(150'000, 'b') + "\r\n";
+    servidor->DefineTratador(
+        [&](const Pedido& p) { return p.Nome() == "qnt-envio-transm" ? Fecha() : servidor->Catalogar(p); });
+    auto interrompe = [&] {
+        std::memset(reinicio, ' ', sizeof reinicio);
+        char arquivo[] = "SMHD83.075";
+        return NubrixelDLL("e", ticket.c_str(), reinicio, orig.c_str(), (pasta / "dest").c_str(),
+                           trab.c_str(), (pasta / "prob").c_str(), arquivo, mensagem);
+    };
+    auto novo = [&](const char* antes) {
+        char nome[QNT500_TAM_REINICIO];
+        const int r = Qnt500ProcuraReinicioNovo(orig.c_str(), trab.c_str(), "SMHD83.075", antes, nome);
+        return r == 1 ? std::string(nome) : std::string("nenhum");
+    };
+    auto retomavel = [&](const char* nome) {
+        return Qnt500ReinicioRetomavel(nome, orig.c_str(), trab.c_str(), "SMHD83.075");
+    };
+    // Copied from `de` to `para`: with the times of the one copied, or stamped now.
+    auto copia = [](const std::string& de, const std::string& para, bool comDatas) {
+        GravaArquivo(para, LeArquivo(de));
+        ::chmod(para.c_str(), 0600);
+        if (comDatas) {
+            struct stat st {};
+            ASSERT_EQ(::stat(de.c_str(), &st), 0);
+            const timespec t[2] = {st.st_atim, st.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, para.c_str(), t, 0), 0);
+        }
+    };
+    GravaArquivo(orig + "/SMHD83.075", antigo);
+    ASSERT_EQ(interrompe(), 18);
+    ASSERT_EQ(std::string(reinicio), "10000001.rne");
+    for (const char* n : {"10000001.rne", "10000001.env"}) {
+        copia(trab + "/" + n, fora + "/" + n, true);
+        ::unlink((trab + "/" + n).c_str());
+    }
+    GravaArquivo(orig + "/SMHD83.075", atual);
+    char lista[64];
+    ASSERT_EQ(Qnt500ListaReinicios(trab.c_str(), lista, sizeof lista), 1);
+    ASSERT_EQ(std::string(lista), "") << "the earlier restart out of the folder when listed";
+    ASSERT_EQ(interrompe(), 18);
+    ASSERT_EQ(std::string(reinicio), "10000002.rne");
+    for (const bool comDatas : {true, false}) {
+        SCOPED_TRACE(comDatas ? "cp -p" : "cp");
+        for (const char* n : {"10000001.env", "10000001.rne"})
+            copia(fora + "/" + n, trab + "/" + n, comDatas);
+        EXPECT_EQ(retomavel("10000001.rne"), 0) << "of the earlier content";
+        EXPECT_EQ(retomavel("10000002.rne"), 1);
+        EXPECT_EQ(novo(lista), "10000002.rne");
+        char achado[QNT500_TAM_REINICIO];
+        EXPECT_EQ(Qnt500ProcuraReinicio(orig.c_str(), trab.c_str(), "SMHD83.075", achado), 1);
+        EXPECT_EQ(std::string(achado), "10000002.rne");
+    }
+    // The call's own gone: nothing.
+    for (const char* n : {"10000002.rne", "10000002.env"})
+        copia(trab + "/" + n, fora + "/" + n, true), ::unlink((trab + "/" + n).c_str());
+    EXPECT_EQ(novo(lista), "nenhum");
+    // The earlier content back under the name: its restart is the one of it.
+    GravaArquivo(orig + "/SMHD83.075", antigo);
+    EXPECT_EQ(retomavel("10000001.rne"), 1);
+    EXPECT_EQ(novo(lista), "10000001.rne");
+    servidor->DefineTratador({});
 }
 
 TEST_F(QntExportacoesTransferencia, SemBuffersDoChamadorNaoQuebra) {

@@ -10,6 +10,7 @@
 #include "qnt500/Transferencia.h"
 #include "qnt500/tests/SeloServidor.h"
 
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -324,10 +325,14 @@ TEST_F(QntTransferencia, EnvioCompleto) {
     const std::string caminho = orig + "/SMHD00000001.075";
     ASSERT_EQ(noInicio.substr(0, 13), "10000001.rne|");
     const std::string arqReinicio = noInicio.substr(13);
-    ASSERT_EQ(arqReinicio.size(), 300u);
+    ASSERT_EQ(arqReinicio.size(), 384u);
     EXPECT_EQ(arqReinicio[4], '2');
     EXPECT_EQ(arqReinicio.substr(13, 8), "10000001");
     EXPECT_EQ(arqReinicio.substr(145, caminho.size() + 1), caminho + '\0');
+    // Tied to the content sealed: its size and SHA-256.
+    EXPECT_EQ(arqReinicio.substr(300), VinculoArquivo(caminho));
+    const std::string tamanho = std::to_string(LeArquivo(caminho).size());
+    EXPECT_EQ(arqReinicio.substr(300, 20), std::string(20 - tamanho.size(), '0') + tamanho);
 
     std::vector<std::string> esperados = {"qnt-usuario-valida", "qnt-transacao-env", "qnt-arquivo-con_ident",
                                           "qnt-envio-inicio"};
@@ -824,8 +829,7 @@ TEST_F(QntTransferencia, ReinicioConferidoComoARetomadaOLe) {
          557,
          {"10000001.env", "10000001.rne"}},
         // The same content written again (as a send prepared anew writes it): its time moves, and
-        // the sealed file still stands for it. The library keeps nothing that tells a changed
-        // content from this: the caller keeps that check.
+        // the sealed file still stands for it: the restart is tied to the content, not to times.
         {"arquivo a enviar escrito de novo depois do selo",
          [&](auto&, auto& o) {
              GravaArquivo(o + "/SMHD30.075", Aleatorio(150'000, 30));
@@ -834,6 +838,68 @@ TEST_F(QntTransferencia, ReinicioConferidoComoARetomadaOLe) {
          1,
          1,
          {}},
+        // Another content under the name (a send made anew under a counter set back): the restart is
+        // not of it, whatever the times say; it is refused and kept for the content it was made from.
+        {"arquivo a enviar de outro conteudo do mesmo tamanho",
+         [&](auto&, auto& o) { GravaArquivo(o + "/SMHD30.075", Aleatorio(150'000, 99)); },
+         0,
+         557,
+         {"10000001.env", "10000001.rne"}},
+        {"arquivo a enviar de outro conteudo com as datas de antes",
+         [&](auto& t, auto& o) {
+             struct stat info {};
+             ASSERT_EQ(::stat((t + rne).c_str(), &info), 0);
+             GravaArquivo(o + "/SMHD30.075", Aleatorio(150'000, 98));
+             const timespec tempos[2] = {info.st_atim, info.st_mtim};
+             ::utimensat(AT_FDCWD, (o + "/SMHD30.075").c_str(), tempos, 0);
+             ::utimensat(AT_FDCWD, (t + env).c_str(), tempos, 0);
+         },
+         0,
+         557,
+         {"10000001.env", "10000001.rne"}},
+        {"arquivo a enviar de outro tamanho",
+         [&](auto&, auto& o) { GravaArquivo(o + "/SMHD30.075", Aleatorio(150'001, 30)); },
+         0,
+         557,
+         {"10000001.env", "10000001.rne"}},
+        {"um byte a mais no fim do arquivo a enviar",
+         [&](auto&, auto& o) { GravaArquivo(o + "/SMHD30.075", Aleatorio(150'000, 30) + "\n"); },
+         0,
+         557,
+         {"10000001.env", "10000001.rne"}},
+        // A restart file of the former layout (300 bytes, no tie) cannot say what it was made from.
+        {"reinicio sem o vinculo",
+         [&](auto& t, auto&) { reescreve(t + rne, [](std::string& c) { c.resize(300); }); },
+         0,
+         557,
+         {"10000001.env", "10000001.rne"}},
+        {"vinculo com letra no tamanho",
+         [&](auto& t, auto&) { reescreve(t + rne, [](std::string& c) { c[300] = 'x'; }); },
+         0,
+         515,
+         {}},
+        {"vinculo em maiusculas",
+         [&](auto& t, auto&) {
+             reescreve(t + rne, [](std::string& c) {
+                 for (std::size_t i = 320; i < c.size(); ++i)
+                     c[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(c[i])));
+             });
+         },
+         0,
+         515,
+         {}},
+        {"vinculo sem o ultimo byte",
+         [&](auto& t, auto&) { reescreve(t + rne, [](std::string& c) { c.pop_back(); }); },
+         0,
+         515,
+         {}},
+        {"vinculo de outro conteudo",
+         [&](auto& t, auto&) {
+             reescreve(t + rne, [](std::string& c) { c[383] = c[383] == '0' ? '1' : '0'; });
+         },
+         0,
+         557,
+         {"10000001.env", "10000001.rne"}},
         {"selado ausente", [&](auto& t, auto&) { ::unlink((t + env).c_str()); }, 0, 506, {}},
         {"selado mudado depois do reinicio",
          [&](auto& t, auto&) {
@@ -909,20 +975,25 @@ TEST_F(QntTransferencia, ReinicioConferidoComoARetomadaOLe) {
     }
 }
 
-// A restart not yet sealed (phase "0") goes on from the file as it is now: resumable, also after
-// the file has changed; the names that are not a restart name of the work folder are not looked
-// at.
+// A restart not yet sealed (phase "0") goes on from the file it was made from: resumable while the file
+// has that content, whatever its times, and not once it holds another; the names that are not a restart
+// name of the work folder are not looked at.
 TEST_F(QntTransferencia, ReinicioAntesDoSeloENomesQueNaoSaoDaPasta) {
     GravaArquivo(orig + "/SMHD32.075", Aleatorio(2'000, 33));
     char nome[13] = "10000001.rne";
     std::string caminho = orig + "/SMHD32.075", registro = NovoRegistro("10000001");
-    ASSERT_EQ(AtualReinic(log, ReinicioCria, trab + "/", nome, caminho, registro), 1);
+    ASSERT_EQ(AtualReinic(log, ReinicioCria, trab + "/", nome, caminho, registro, VinculoArquivo(caminho)),
+              1);
     EXPECT_EQ(ReinicioRetomavel("10000001.rne", orig.c_str(), trab.c_str(), "SMHD32.075"), 1);
     // The folders with or without their separator.
     EXPECT_EQ(ReinicioRetomavel("10000001.rne", (orig + "/").c_str(), (trab + "/").c_str(), "SMHD32.075"), 1);
-    GravaArquivo(orig + "/SMHD32.075", Aleatorio(3'000, 34));
     Adianta(orig + "/SMHD32.075", 10);
     EXPECT_EQ(ReinicioRetomavel("10000001.rne", orig.c_str(), trab.c_str(), "SMHD32.075"), 1);
+    GravaArquivo(orig + "/SMHD32.075", Aleatorio(3'000, 34));
+    EXPECT_EQ(ReinicioRetomavel("10000001.rne", orig.c_str(), trab.c_str(), "SMHD32.075"), 0);
+    GravaArquivo(orig + "/SMHD32.075", Aleatorio(2'000, 33));
+    EXPECT_EQ(ReinicioRetomavel("10000001.rne", orig.c_str(), trab.c_str(), "SMHD32.075"), 1)
+        << "the content it was made from, written again";
 
     // A whole restart file one folder up, reached through names that leave the work folder.
     const std::string trabA = trab + "/a";
@@ -954,6 +1025,46 @@ TEST_F(QntTransferencia, ReinicioAntesDoSeloENomesQueNaoSaoDaPasta) {
         SCOPED_TRACE(std::string(c.nome ? c.nome : "(null)") + " " + (c.arquivo ? c.arquivo : "(null)"));
         EXPECT_EQ(ReinicioRetomavel(c.nome, c.orig, c.trab, c.arquivo), 0);
     }
+}
+
+// A restart is tied to the content the library read when it made it, and what it seals must be that very
+// content: a file rewritten between the two (while the library prepared it) is not sealed with the
+// measures of the other: 533, nothing kept, and the next call sends the file as it is then, whole.
+TEST_F(QntTransferencia, ArquivoMudadoDuranteOPreparoNaoESelado) {
+    const std::string caminho = orig + "/SMHD34.075";
+    const std::string antes = Aleatorio(150'000, 35), depois = Aleatorio(160'000, 36);
+    GravaArquivo(caminho, antes);
+    struct Troca {
+        std::string caminho, conteudo;
+        bool feita = false;
+    } troca{caminho, depois};
+    DefineProgresso(
+        [](void* c, int evento, int, const char* texto) {
+            auto* t = static_cast<Troca*>(c);
+            if (evento == QNT500_PROGRESSO_ETAPA && std::string(texto) == "Preparando o arquivo..." &&
+                !t->feita) {
+                GravaArquivo(t->caminho, t->conteudo);
+                t->feita = true;
+            }
+            return 1;
+        },
+        &troca);
+    EXPECT_EQ(Envia("SMHD34.075"), 533) << Mensagem();
+    DefineProgresso(Progresso, &eventos);
+    ASSERT_TRUE(troca.feita);
+    EXPECT_EQ(Reinicio(), "");
+    EXPECT_TRUE(Conteudo(trab).empty());
+    EXPECT_EQ(Pedidos("qnt-envio-inicio").size(), 0u) << "nothing of it went";
+    ASSERT_EQ(Envia("SMHD34.075"), 1) << Mensagem();
+    int concluidos = 0;
+    for (const auto& e : servidor->Enviados()) {
+        if (!e.concluido)
+            continue;
+        ++concluidos;
+        EXPECT_EQ(e.identificador, "10000002");
+        EXPECT_EQ(LeArquivo(e.reconstruido), depois);
+    }
+    EXPECT_EQ(concluidos, 1);
 }
 
 TEST_F(QntTransferencia, ArquivoEmUsoDa533) {
@@ -1888,7 +1999,7 @@ TEST_F(QntSincronizacao, EnvioSincronizaAntesDoPrimeiroPedaco) {
     EXPECT_EQ(noPrimeiroPedaco,
               (std::vector<std::string>{"10000001.rne.novo:0", "trab", "10000001.env", "10000001.rne.novo:2",
                                         "trab", "10000001.rne.novo:3", "trab"}));
-    ASSERT_EQ(reinicioNoPrimeiroPedaco.size(), 300u);
+    ASSERT_EQ(reinicioNoPrimeiroPedaco.size(), 384u);
     EXPECT_EQ(reinicioNoPrimeiroPedaco[4], '3');
 }
 

@@ -970,9 +970,53 @@ void CopiaDeVolta(const QStringList& caminhos, bool porCima) {
     }
 }
 
+// The library's files of `nomes` moved out of the work folder (into the application's folder "fora/").
+void PoeDeLado(const QStringList& nomes) {
+    ASSERT_TRUE(QDir().mkpath(caminhoAplicacao + "fora"));
+    for (const QString& n : nomes)
+        ASSERT_TRUE(QFile::rename(DirTrab + n, caminhoAplicacao + "fora/" + n)) << n.toStdString();
+}
+
+// Those files copied back into the work folder: with their own times (cp -p), or stamped now (cp).
+void CopiaDeFora(const QStringList& nomes, bool comDatas) {
+    for (const QString& n : nomes) {
+        const QString de = caminhoAplicacao + "fora/" + n, para = DirTrab + n;
+        ASSERT_TRUE(QFile::copy(de, para)) << n.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(de).constData(), &st), 0);
+        timespec t[2] = {st.st_atim, st.st_mtim};
+        if (!comDatas)
+            t[0].tv_nsec = t[1].tv_nsec = UTIME_NOW;
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(para).constData(), t, 0), 0);
+    }
+}
+
+// The line of the restart names listed before the call, in the documentation record, rewritten by
+// `muda` (an empty result drops it).
+void MudaLinhaReinicios(const std::function<QByteArray(const QByteArray&)>& muda) {
+    const QString arquivo = DirTrab + "SMHPendenteDocumentacao.txt";
+    QList<QByteArray> l = zub::LeArquivo(arquivo).split('\n');
+    const auto linha =
+        std::find_if(l.begin(), l.end(), [](const QByteArray& x) { return x.startsWith("reinicios\t"); });
+    ASSERT_NE(linha, l.end());
+    const QByteArray nova = muda(*linha);
+    if (nova.isEmpty())
+        l.erase(linha);
+    else
+        *linha = nova;
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(l.join('\n'));
+}
+
+// What the record lists with the mark: the earlier send's restart when it is in the work folder, none,
+// or no list at all (the folder could not be listed).
+enum class ListaNaMarca { PeloAntigo, Vazia, Nenhuma };
+
 // How the work folder stands when the program ended inside the data file's call, after the call was
 // marked in flight and before its restart name came back; the next press resumes only a restart that
-// call made, whatever the file times say, and otherwise asks the history (here: not listed, a new send).
+// call made of the content it sends, whatever the file times say, and otherwise asks the history (here:
+// not listed, a new send).
 struct LinhaReinicio {
     const char* caso;
     // An earlier send under the same name, of other content (the counter set back), left its restart
@@ -985,6 +1029,7 @@ struct LinhaReinicio {
     bool daChamada;
     // The next press resumes the call's restart (else the history decides).
     bool retomado;
+    ListaNaMarca lista = ListaNaMarca::PeloAntigo;
 };
 
 void PrintTo(const LinhaReinicio& l, std::ostream* o) {
@@ -992,6 +1037,7 @@ void PrintTo(const LinhaReinicio& l, std::ostream* o) {
 }
 
 const QString Antigo = QStringLiteral("10000001");
+const QStringList ArquivosAntigo = {Antigo + ".env", Antigo + ".rne"};
 
 const LinhaReinicio kLinhasReinicio[] = {
     {"nenhum antes, nenhum da chamada", false, {}, {}, false, false},
@@ -1027,6 +1073,51 @@ const LinhaReinicio kLinhasReinicio[] = {
      [] { Adianta(DirTrab + Antigo + ".rne", 3600); },
      true,
      true},
+    // The earlier send's files out of the work folder when the call was marked, and put back before the
+    // next press: not listed, yet of another content, never resumed; the call's own is, however the
+    // earlier one's times stand beside it (a plain cp makes it the newest).
+    {"o antigo fora na marca, de volta com cp -p", true, [] { PoeDeLado(ArquivosAntigo); },
+     [] { CopiaDeFora(ArquivosAntigo, true); }, false, false, ListaNaMarca::Vazia},
+    {"o antigo fora na marca, de volta com cp ao lado do da chamada", true, [] { PoeDeLado(ArquivosAntigo); },
+     [] { CopiaDeFora(ArquivosAntigo, false); }, true, true, ListaNaMarca::Vazia},
+    {"o antigo fora na marca, de volta com cp -p ao lado do da chamada", true,
+     [] { PoeDeLado(ArquivosAntigo); }, [] { CopiaDeFora(ArquivosAntigo, true); }, true, true,
+     ListaNaMarca::Vazia},
+    // A record without the list (written by the version before it was kept) resumes no restart of the
+    // name, not even the call's own: the history decides.
+    {"registro sem a lista, um da chamada",
+     false,
+     {},
+     [] { MudaLinhaReinicios([](const QByteArray&) { return QByteArray(); }); },
+     true,
+     false},
+    {"registro sem a lista, o antigo na pasta",
+     true,
+     {},
+     [] { MudaLinhaReinicios([](const QByteArray&) { return QByteArray(); }); },
+     false,
+     false},
+    // A list written empty while the folder held the earlier send's restart.
+    {"lista vazia com o antigo na pasta",
+     true,
+     {},
+     [] { MudaLinhaReinicios([](const QByteArray&) { return QByteArray("reinicios\t"); }); },
+     false,
+     false},
+    // A work folder that cannot be listed (more names than a list holds) is no empty list: the record says
+    // none, and the history decides, even for the call's own restart.
+    {"pasta que nao se lista na marca, um da chamada",
+     false,
+     [] {
+         for (int i = 0; i <= int(LimiteReiniciosAntes / 13); ++i) {
+             QFile f(DirTrab + QString::number(20000000 + i) + ".rne");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         }
+     },
+     {},
+     true,
+     false,
+     ListaNaMarca::Nenhuma},
 };
 
 class ReinicioSemNome : public EnvioNubrixelTeste {
@@ -1106,8 +1197,15 @@ TEST_P(ReinicioDaChamada, RetomadoSoOQueAChamadaFez) {
     }
     const auto marcado = RegistroEnvioPendente(RegistroEnvio::Documentacao);
     ASSERT_TRUE(marcado && marcado->estado == EstadoEnvio::DadosEmCurso);
-    ASSERT_TRUE(marcado->reiniciosAntes.has_value()) << "listed with the mark";
-    EXPECT_EQ(*marcado->reiniciosAntes, l.antigo ? QStringList{Antigo + ".rne"} : QStringList{});
+    if (l.lista == ListaNaMarca::Nenhuma) {
+        EXPECT_FALSE(marcado->reiniciosAntes.has_value())
+            << "a folder that cannot be listed is no empty list";
+    } else {
+        ASSERT_TRUE(marcado->reiniciosAntes.has_value()) << "listed with the mark";
+        EXPECT_EQ(*marcado->reiniciosAntes, l.antigo && l.lista == ListaNaMarca::PeloAntigo
+                                                ? QStringList{Antigo + ".rne"}
+                                                : QStringList{});
+    }
     // Inside the call: the library's restart of its own, its name never back to the program.
     QString daChamada;
     if (l.daChamada) {
@@ -1123,10 +1221,11 @@ TEST_P(ReinicioDaChamada, RetomadoSoOQueAChamadaFez) {
     if (l.depoisDaMarca)
         l.depoisDaMarca();
     if (l.antigo) {
-        ASSERT_EQ(Qnt500ReinicioRetomavel(Cp(Antigo + ".rne").constData(), Cp(DirOrig).constData(),
+        ASSERT_TRUE(QFile::exists(DirTrab + Antigo + ".rne"));
+        EXPECT_EQ(Qnt500ReinicioRetomavel(Cp(Antigo + ".rne").constData(), Cp(DirOrig).constData(),
                                           Cp(DirTrab).constData(), Cp(dados()).constData()),
-                  1)
-            << "the earlier send's restart is one the library would resume";
+                  0)
+            << "the earlier send's restart is of another content";
     }
 
     // The next press.
@@ -1281,6 +1380,13 @@ TEST_F(ReinicioSemNome, ReiniciosAntesGravadosSoComAChamadaEmCurso) {
         {"dois brancos", EstadoEnvio::DadosEmCurso, "reinicios\t10000002.rne  10000003.rne\n", false,
          std::nullopt},
         {"branco no fim", EstadoEnvio::DadosEmCurso, "reinicios\t10000002.rne \n", false, std::nullopt},
+        // Never read as a PDF's line.
+        {"terceiro campo", EstadoEnvio::DadosEmCurso, "reinicios\t10000002.rne\t10000003.rne\n", false,
+         std::nullopt},
+        {"terceiro campo como um resumo", EstadoEnvio::DadosEmCurso,
+         "reinicios\t10000002.rne\t" + QByteArray(64, 'a') + "\n", false, std::nullopt},
+        {"dois campos vazios", EstadoEnvio::DadosEmCurso, "reinicios\t\t\n", false, std::nullopt},
+        {"sem o campo", EstadoEnvio::DadosEmCurso, "reinicios\n", false, std::nullopt},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <functional>
@@ -783,6 +784,18 @@ const CasoPendentePerdido CasosPendentePerdido[] = {
     {"RegistroCortadoAoSerEscrito",
      [](EnvioPendenteTeste&) {
          ASSERT_TRUE(QFile::rename(DirTrab + "SMHPendente.txt", DirTrab + ".SMHPendente.txt.Ab12Cd"));
+     },
+     true, "o registro do envio interrompido está danificado", false, true},
+    // A third field on the line of the restart names listed before the call: the program never writes it,
+    // and it is no PDF of the zip to wait for.
+    {"RegistroComTerceiroCampoNosReinicios",
+     [](EnvioPendenteTeste&) {
+         QList<QByteArray> l = LeArquivo(DirTrab + "SMHPendente.txt").split('\n');
+         const auto linha = std::find_if(l.begin(), l.end(),
+                                         [](const QByteArray& x) { return x.startsWith("reinicios\t"); });
+         ASSERT_NE(linha, l.end()) << "the call in flight lists the restart names before it";
+         *linha = "reinicios\t10000009.rne\t10000008.rne";
+         Transmissao::grava(DirTrab + "SMHPendente.txt", l.join('\n'));
      },
      true, "o registro do envio interrompido está danificado", false, true},
     {"ZipQueSaiDaPastaDeEnvio",
