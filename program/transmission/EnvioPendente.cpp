@@ -221,6 +221,14 @@ QByteArray PalavraLista(ListaEnvio l) {
            : l == ListaEnvio::Recurso ? QByteArrayLiteral("recurso")
                                       : QByteArray();
 }
+// The documentation list whose data file `dados` is, by its name: "SMHT" the audit's, "SMHR" the appeal's.
+std::optional<ListaEnvio> ListaDosDados(const QString& dados) {
+    if (dados.startsWith(QLatin1String("SMHT")))
+        return ListaEnvio::Auditoria;
+    if (dados.startsWith(QLatin1String("SMHR")))
+        return ListaEnvio::Recurso;
+    return std::nullopt;
+}
 // The restart names before the call in flight: this word, a tab and the names, one blank between two.
 const QByteArray MarcaReinicios = QByteArrayLiteral("reinicios");
 QString NomeRegistro(RegistroEnvio r) {
@@ -341,9 +349,12 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
         const QList<QByteArray> c = l[i].split('\t');
         if (c.size() == 2 && c[0] == MarcaChave && !c[1].isEmpty()) {
             reg.envio.chaves << Desescapa(c[1]);
-        } else if (c.size() == 2 && c[0] == MarcaLista && !lista &&
-                   (c[1] == PalavraLista(ListaEnvio::Auditoria) ||
-                    c[1] == PalavraLista(ListaEnvio::Recurso))) {
+        } else if (c[0] == MarcaLista) {
+            // The list's line is its word and one list, once: any other (a field more, read as a PDF,
+            // would leave the resume waiting for it) is no line the writer writes.
+            if (c.size() != 2 || lista ||
+                (c[1] != PalavraLista(ListaEnvio::Auditoria) && c[1] != PalavraLista(ListaEnvio::Recurso)))
+                return r;
             lista = c[1] == PalavraLista(ListaEnvio::Auditoria) ? ListaEnvio::Auditoria : ListaEnvio::Recurso;
         } else if (c[0] == MarcaReinicios) {
             // The program writes this line once, with one field of names: any other form is damage, never
@@ -369,14 +380,15 @@ LeituraRegistro LeEnvioPendente(RegistroEnvio qual) {
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,18}$"));
     static const QRegularExpression resumo(QStringLiteral("^([0-9a-f]{64}|-)$"));
     const bool documentacao = reg.resumo == "-";
-    // A documentation record of the version before does not say its list: its data file's name does.
-    if (documentacao && !lista) {
-        if (reg.envio.dados.startsWith(QLatin1String("SMHT")))
-            lista = ListaEnvio::Auditoria;
-        else if (reg.envio.dados.startsWith(QLatin1String("SMHR")))
-            lista = ListaEnvio::Recurso;
-        else
+    // A record of the version before does not say its list: its data file's name does. One that names
+    // another list than its data file's name would finish the send as that list's, marking rows that
+    // never went.
+    if (documentacao) {
+        const std::optional<ListaEnvio> doNome = ListaDosDados(reg.envio.dados);
+        if ((lista && doNome && *lista != *doNome) || (!lista && !doNome))
             return r;
+        if (!lista)
+            lista = doNome;
     }
     reg.envio.lista = lista.value_or(ListaEnvio::Faturamento);
     const EnvioPendente& e = reg.envio;
@@ -493,6 +505,11 @@ void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio, cons
     // A billing send is of its billing file, a list's of none: what the reader would refuse is not written.
     if (origem.isEmpty() != (qual == RegistroEnvio::Documentacao))
         throw Erro(erros::ArgumentoInvalido, QStringLiteral("Envio sem a lista que o fez."));
+    if (const auto doNome = ListaDosDados(envio.dados);
+        qual == RegistroEnvio::Documentacao && doNome && *doNome != envio.lista)
+        throw Erro(erros::ArgumentoInvalido, QStringLiteral("O arquivo ") + envio.dados +
+                                                 QStringLiteral(" não é da ") + NomeLista(envio.lista) +
+                                                 QLatin1Char('.'));
     QByteArray resumo = QByteArrayLiteral("-");
     if (qual == RegistroEnvio::Faturamento) {
         resumo = resumoDado.isEmpty() ? ResumoArquivo(origem) : resumoDado;

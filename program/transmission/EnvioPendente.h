@@ -101,9 +101,11 @@ QString NomeLista(ListaEnvio l);
 // go with the list).
 //
 // The record says its list (the line "lista<TAB>auditoria" or "lista<TAB>recurso" of a documentation
-// record). A documentation record of the version before, written without it, is of the list its data
-// file's name says, as that version named them: "SMHT" the audit's, "SMHR" the appeal's; any other is
-// read as damaged (told, its files kept until then).
+// record); the program names a list's data file for it: "SMHT" the audit's, "SMHR" the appeal's. A
+// documentation record of the version before, written without that line, is of the list its data file's
+// name says (a name of neither list is read as damaged). A list line that names the other list than the
+// data file's name, or that holds anything but its word and the list, is read as damaged (told, its
+// files kept until then); the writer refuses a list's send whose data file is named for the other list.
 void GuardaEnvioPendente(const QString& origem, const EnvioPendente& envio, const QByteArray& resumo = {});
 // The most a record may hold: its names and a line per PDF of the largest billing file (9,999 notes
 // of 99 lines, each line with its PDF). The writer refuses a larger one before anything is sent.

@@ -15,11 +15,13 @@
 #include "program/transmission/PonteNubrixel.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace zub {
 
@@ -160,8 +162,9 @@ QString RegistroHistorico::nomeArquivo() const {
 namespace {
 
 // The elements a record of the history has, in the order of RegistroHistorico's fields.
-constexpr const char* TagsHistorico[] = {"Rot",  "DMATransm", "HMSTransm", "ArqDest",
-                                         "Modo", "Tam",       "CodTrans"};
+constexpr QLatin1String TagsHistorico[] = {
+    QLatin1String("Rot"),  QLatin1String("DMATransm"), QLatin1String("HMSTransm"), QLatin1String("ArqDest"),
+    QLatin1String("Modo"), QLatin1String("Tam"),       QLatin1String("CodTrans")};
 
 QString& CampoHistorico(RegistroHistorico& r, int tag) {
     QString* campos[] = {&r.rot, &r.data, &r.hora, &r.arquivo, &r.modo, &r.tamanho, &r.tipo};
@@ -170,34 +173,89 @@ QString& CampoHistorico(RegistroHistorico& r, int tag) {
 
 int TagHistorico(QStringView nome) {
     for (int t = 0; t < int(std::size(TagsHistorico)); ++t)
-        if (nome == QLatin1String(TagsHistorico[t]))
+        if (nome == TagsHistorico[t])
             return t;
     return -1;
 }
 
+// What one line holds of the ends of elements, found in one pass over it the first time an element the
+// reader does not know opens there: where each end tag ("</name>", a name of no blank or "/") begins, by
+// name, and where each tag of a record ("<Rot>", "</Rot>"...) begins. Each question on the line is then
+// answered by a search in these positions, never by reading the line again: the reading of a line costs
+// what its length does, whatever the tags it holds.
+class FinsDaLinha {
+public:
+    explicit FinsDaLinha(QStringView linha) {
+        const qsizetype n = linha.size();
+        for (qsizetype p = 0; p + 1 < n; ++p) {
+            if (linha[p] != QLatin1Char('<'))
+                continue;
+            if (linha[p + 1] != QLatin1Char('/')) {
+                if (AbreRegistro(linha.mid(p + 1)))
+                    m_registro.append(p);
+                continue;
+            }
+            // The name ends at the first blank, "/" or ">"; only ">" makes it an end tag. No two names
+            // share a character (a name holds no "/"), so the line is read once by them all.
+            qsizetype q = p + 2;
+            while (q < n && linha[q] != QLatin1Char('>') && linha[q] != QLatin1Char('/') &&
+                   !linha[q].isSpace())
+                ++q;
+            if (q == p + 2 || q == n || linha[q] != QLatin1Char('>'))
+                continue;
+            const QStringView nome = linha.mid(p + 2, q - p - 2);
+            m_fins[nome].append(p);
+            if (TagHistorico(nome) >= 0)
+                m_registro.append(p);
+        }
+    }
+    // Where the first "</nome>" at `de` or after it begins; -1 when there is none.
+    qsizetype fim(QStringView nome, qsizetype de) const {
+        const auto it = m_fins.constFind(nome);
+        if (it == m_fins.constEnd())
+            return -1;
+        const auto k = std::lower_bound(it->cbegin(), it->cend(), de);
+        return k == it->cend() ? -1 : *k;
+    }
+    // A tag of a record begins at `de` or after it and before `ate`.
+    bool registroEntre(qsizetype de, qsizetype ate) const {
+        const auto k = std::lower_bound(m_registro.cbegin(), m_registro.cend(), de);
+        return k != m_registro.cend() && *k < ate;
+    }
+
+private:
+    // `resto` begins with the name of a record's tag and its ">".
+    static bool AbreRegistro(QStringView resto) {
+        for (const QLatin1String nome : TagsHistorico) {
+            if (resto.size() > nome.size() && resto.startsWith(nome) &&
+                resto[nome.size()] == QLatin1Char('>'))
+                return true;
+        }
+        return false;
+    }
+    QHash<QStringView, QList<qsizetype>> m_fins;
+    QList<qsizetype> m_registro;
+};
+
 // Where reading goes on after the tag of no record that opens at `inicio` and closes at `fim`: an
 // element the reader does not know is passed over with its text, up to its end on the same line, as
 // the protocol's own reader does; a tag alone, one that closes itself, and one whose element holds a
-// record's tag are passed over by themselves (what follows them is read).
-qsizetype FimElementoDesconhecido(const QString& linha, qsizetype inicio, qsizetype fim) {
+// record's tag are passed over by themselves (what follows them is read). `fins` is the line's, made
+// the first time it is needed.
+qsizetype FimElementoDesconhecido(const QString& linha, qsizetype inicio, qsizetype fim,
+                                  std::optional<FinsDaLinha>& fins) {
     const QStringView marca = QStringView(linha).mid(inicio + 1, fim - inicio - 1);
     qsizetype n = 0;
     while (n < marca.size() && !marca[n].isSpace() && marca[n] != QLatin1Char('/'))
         ++n;
     if (n == 0 || marca.endsWith(QLatin1Char('/')) || !marca[0].isLetter())
         return fim + 1;
-    const QString fecha = QStringLiteral("</") + marca.left(n).toString() + QLatin1Char('>');
-    const qsizetype f = linha.indexOf(fecha, fim + 1);
-    if (f < 0)
+    if (!fins)
+        fins.emplace(linha);
+    const qsizetype f = fins->fim(marca.left(n), fim + 1);
+    if (f < 0 || fins->registroEntre(fim + 1, f))
         return fim + 1;
-    const QStringView dentro = QStringView(linha).mid(fim + 1, f - fim - 1);
-    for (const char* t : TagsHistorico) {
-        const QString nome = QString::fromLatin1(t);
-        if (dentro.contains(QLatin1Char('<') + nome + QLatin1Char('>')) ||
-            dentro.contains(QStringLiteral("</") + nome + QLatin1Char('>')))
-            return fim + 1;
-    }
-    return f + fecha.size();
+    return f + n + 3;
 }
 
 } // namespace
@@ -216,6 +274,7 @@ LeituraHistorico LeHistorico(const QByteArray& conteudo) {
     for (qsizetype n = 0; n < linhas.size(); ++n) {
         const QString linha = DeCp1252(linhas[n]);
         const int numero = int(n + 1);
+        std::optional<FinsDaLinha> fins;
         qsizetype i = 0;
         for (;;) {
             while (i < linha.size() && linha[i].isSpace())
@@ -238,10 +297,10 @@ LeituraHistorico LeHistorico(const QByteArray& conteudo) {
             }
             const int tag = TagHistorico(marca);
             if (tag < 0) {
-                i = FimElementoDesconhecido(linha, i, fim);
+                i = FimElementoDesconhecido(linha, i, fim, fins);
                 continue;
             }
-            const QString nome = QString::fromLatin1(TagsHistorico[tag]);
+            const QString nome = TagsHistorico[tag];
             const QString fecha = QStringLiteral("</") + nome + QLatin1Char('>');
             const qsizetype f = linha.indexOf(fecha, fim + 1);
             if (f < 0)

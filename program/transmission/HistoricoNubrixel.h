@@ -67,7 +67,8 @@ struct RegistroHistorico {
 // closed on the same line) between elements are passed over. Anything else (text out of
 // an element, a tag or an element cut, a record's element before the first "Rot" or twice in one
 // record, text with no record at all) cannot be read as records: `porque` says where, and no
-// record is given.
+// record is given. The content is read in one pass: what the reading costs grows with its length,
+// whatever tags it holds (an element left open any number of times on one line included).
 struct LeituraHistorico {
     QList<RegistroHistorico> registros;
     QString porque;

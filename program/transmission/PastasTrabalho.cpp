@@ -380,25 +380,52 @@ QString PastaNomeada(const QByteArray& caminho) {
 // folder moved after the mount). It may show any folder, the PDF folders too. The root of the view is
 // not one: its maker (a container's runtime, a live system's start-up) named its layers in a view of
 // its own, which this process does not see, so no folder of this view holds them.
-bool CamadasIncertas(const Montagem& m) {
+// What CamadaIncerta says is why, for the clerk (naming the overlay by where it is mounted, and the folder
+// that cannot be followed); empty when its layers and work folder can all be found.
+QString CamadaIncerta(const Montagem& m) {
     if (!m.sobreposicao || m.raizDaVista)
-        return false;
+        return {};
+    const QString montada = QStringLiteral(" da sobreposição montada em ") + QFile::decodeName(m.ponto);
     if (!m.camadasLegiveis)
-        return true;
+        return QStringLiteral("as camadas") + montada +
+               QStringLiteral(" não puderam ser lidas na tabela de montagens do sistema (") +
+               NomeTabelaMontagens() + QLatin1Char(')');
     for (const QByteArray& x : m.camadas + m.trabalho)
         if (PastaNomeada(x).isEmpty())
-            return true;
-    return false;
+            return (m.camadas.contains(x) ? QStringLiteral("a camada \"")
+                                          : QStringLiteral("a pasta de trabalho \"")) +
+                   QFile::decodeName(x) + QLatin1Char('"') + montada +
+                   QStringLiteral(" não pôde ser seguida (") +
+                   (x.startsWith('/')
+                        ? QStringLiteral("ela não é uma pasta que exista neste sistema: foi movida, "
+                                         "apagada ou era um atalho que não existe mais")
+                        : QStringLiteral("o caminho dela não é completo")) +
+                   QLatin1Char(')');
+    return {};
 }
+
+bool CamadasIncertas(const Montagem& m) {
+    return !CamadaIncerta(m).isEmpty();
+}
+
+// Which overlays whose layers cannot be found (CamadasIncertas) are taken to show anything: every one,
+// none, or only `so`.
+struct ContaIncertas {
+    enum { Todas, Nenhuma, So } quais = Todas;
+    const Montagem* so = nullptr;
+    bool conta(const Montagem& m) const {
+        return (quais == Todas || (quais == So && &m == so)) && CamadasIncertas(m);
+    }
+};
 
 // Every place, in every file system, that shows a part of the trees `arvores` (resolved paths),
 // following mounts: the trees' own places; the file system of a mount whose point lies inside a
 // protected place (a file system mounted inside the PDF folder is inside it wherever else it is
 // mounted); and, with `sobreposicoes`, the whole of an overlay whose layers or work folder lie inside
-// one or cannot be found (CamadasIncertas), and, for an overlay that shows a protected place, that
-// place in each of its layers.
+// one or cannot be found (CamadasIncertas, those `incertas` counts), and, for an overlay that shows a
+// protected place, that place in each of its layers.
 QList<LugarNoSistema> LugaresProtegidos(const QStringList& arvores, const QList<Montagem>& montagens,
-                                        bool sobreposicoes) {
+                                        bool sobreposicoes, ContaIncertas incertas) {
     QList<LugarNoSistema> r;
     QList<QByteArray> textos;
     for (const QString& a : arvores) {
@@ -437,7 +464,7 @@ QList<LugarNoSistema> LugaresProtegidos(const QStringList& arvores, const QList<
             if (const auto p = LugarDoPonto(m, montagens); !dentro && p)
                 dentro = DentroDeLugar(*p, r);
             if (sobreposicoes) {
-                dentro = dentro || CamadasIncertas(m);
+                dentro = dentro || incertas.conta(m);
                 for (const QByteArray& x : m.camadas + m.trabalho)
                     dentro = dentro || protegido(x);
             }
@@ -464,14 +491,14 @@ QList<LugarNoSistema> LugaresProtegidos(const QStringList& arvores, const QList<
 // path shows it: a bind mount of a folder inside one of them, a file system mounted inside one, and,
 // with `sobreposicoes`, an overlay over one.
 bool DentroDeAlgumaArvore(const QString& canonica, const QStringList& arvores,
-                          const QList<Montagem>& montagens, bool sobreposicoes) {
+                          const QList<Montagem>& montagens, bool sobreposicoes, ContaIncertas incertas = {}) {
     const auto lugar = LugarDe(canonica, montagens);
     if (!lugar)
         return false;
     QStringList resolvidas;
     for (const QString& arvore : arvores)
         resolvidas << QFileInfo(arvore).canonicalFilePath();
-    return DentroDeLugar(*lugar, LugaresProtegidos(resolvidas, montagens, sobreposicoes));
+    return DentroDeLugar(*lugar, LugaresProtegidos(resolvidas, montagens, sobreposicoes, incertas));
 }
 
 // The user's own folders beside the home folder (documents, desktop, downloads, pictures, music,
@@ -663,9 +690,25 @@ Veredito ProtegidaAte(const QString& pasta, int nivel, const TabelaMontagens& ta
     if (!LugarDe(canonica, montagens))
         return {true, QStringLiteral("nenhuma montagem da tabela de montagens do sistema (") +
                           NomeTabelaMontagens() + QStringLiteral(") mostra a pasta")};
-    if (DentroDeAlgumaArvore(canonica, dentro, montagens, true) ||
-        (sistema && DentroDeAlgumaArvore(canonica, doSistema, montagens, false)))
+    if ((sistema && DentroDeAlgumaArvore(canonica, doSistema, montagens, false)) ||
+        DentroDeAlgumaArvore(canonica, dentro, montagens, true, {ContaIncertas::Nenhuma}))
         return kProtegida;
+    // Protected only because an overlay's layer cannot be followed: the overlay that alone makes it so is
+    // named (the first one that cannot be followed, should none alone do).
+    if (DentroDeAlgumaArvore(canonica, dentro, montagens, true)) {
+        QString porque;
+        for (const Montagem& incerta : montagens) {
+            if (!CamadasIncertas(incerta))
+                continue;
+            if (porque.isEmpty())
+                porque = CamadaIncerta(incerta);
+            if (DentroDeAlgumaArvore(canonica, dentro, montagens, true, {ContaIncertas::So, &incerta})) {
+                porque = CamadaIncerta(incerta);
+                break;
+            }
+        }
+        return {true, porque};
+    }
     // A folder of an overlay shows the same folder of each of its layers: it is protected when one of
     // them is (an overlay whose upper layer is the home folder is the home folder's contents).
     // Bounded: an overlay of overlays is followed a few levels down.

@@ -54,13 +54,15 @@ bool NomeInseguro(const QString& nome);
 // the same folder of one of its layers is. What the mount table cannot resolve is protected: an overlay
 // (other than the root of the process's view, whose layers its maker named in a view of its own) one
 // of whose folders the table names as typed (a relative path) or as no folder that exists here (a link
-// since removed, a folder moved after the mount) shows any folder; and every folder the table cannot
-// place, because it cannot be read, is empty, holds a line that is no mount's, or no mount in it shows
-// the folder (MotivoPastaIncerta says so).
+// since removed, a folder moved after the mount) shows any folder (MotivoPastaIncerta names that folder and
+// the overlay, when nothing else protects the folder); and every folder the table cannot place, because
+// it cannot be read, is empty, holds a line that is no mount's, or no mount in it shows the folder
+// (MotivoPastaIncerta says so).
 bool PastaProtegida(const QString& pasta);
-// Why `pasta` is protected only because the mount table cannot place it: a message for the user that
-// names the folder, says nothing of it was deleted and why. Empty when PastaProtegida decided by the
-// folder itself (protected or not).
+// Why `pasta` is protected only because the mount table cannot place it, or only because an overlay's
+// layer or work folder cannot be followed: a message for the user that names the folder, says nothing of
+// it was deleted and why (the table's fault, or that folder and the overlay's mount point). Empty when
+// PastaProtegida decided by the folder itself (protected or not).
 QString MotivoPastaIncerta(const QString& pasta);
 // The mount table read in place of this process's (/proc/self/mountinfo), in its format: a test's own,
 // describing mounts of folders it made; empty goes back to the process's. Gives back the one it

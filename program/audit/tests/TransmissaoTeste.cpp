@@ -1103,6 +1103,71 @@ INSTANTIATE_TEST_SUITE_P(Casos, EnvioCruzado,
                                                                     : "NaoRecebido");
                          });
 
+// An audit send left recorded (its data file's end reply lost) whose record's list line the program never
+// writes: the other list named over the audit's data file, or a field more on the line. Read as damaged:
+// a start keeps every file it could cover, and the press of either list tells it once ("confira o
+// histórico"), sends nothing and marks no row of either list; the send is then forgotten.
+TEST_F(Transmissao, LinhaDaListaQueOProgramaNaoEscreveEDanificada) {
+    const struct {
+        const char* nome;
+        QByteArray de, para;
+        TipoLista pressiona;
+    } casos[] = {
+        {"outra lista sobre os dados da auditoria", "\nlista\tauditoria\n", "\nlista\trecurso\n",
+         TipoLista::Reanalise},
+        {"outra lista, pressionada na auditoria", "\nlista\tauditoria\n", "\nlista\trecurso\n",
+         TipoLista::Auditoria},
+        {"campo a mais na linha da lista", "\nlista\tauditoria\n",
+         "\nlista\tauditoria\t" + QByteArray(64, 'a') + "\n", TipoLista::Auditoria},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        bdPrestador.executa("DELETE FROM Auditoria");
+        bdPrestador.executa("DELETE FROM Reanalise");
+        std::map<TipoLista, LinhasLista> linhas;
+        linhas[TipoLista::Auditoria] = prepara();
+        linhas[TipoLista::Reanalise] = preparaRecurso();
+        const std::map<TipoLista, QStringList> naoEnviadas = {
+            {TipoLista::Auditoria,
+             {"00000000001|um.pdf|", "00000000002|dois.pdf|", "00000000003|tres.pdf|X"}},
+            {TipoLista::Reanalise, {"00000000001|r1.pdf|", "00000000002|r2.pdf|"}}};
+        contadorNubrixel = "0";
+        gravaGerenciador();
+        const std::size_t antes = servidor->Enviados().size();
+        perdeRespostaDoFim();
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        ASSERT_EQ(TransmiteDocumentacao(TipoLista::Auditoria, linhas[TipoLista::Auditoria]),
+                  FimTransmissao::PrimeiroEnvioFalhou);
+        restauraServidor();
+        const QString registro = DirTrab + "SMHPendenteDocumentacao.txt";
+        QByteArray r = zub::LeArquivo(registro);
+        ASSERT_TRUE(r.contains(c.de)) << r.toStdString();
+        r.replace(c.de, c.para);
+        grava(registro, r);
+        const QStringList enviando = conteudo(DirOrig);
+        ASSERT_TRUE(enviando.contains("SMHT" + base() + ".091")) << enviando.join("|").toStdString();
+        // A start keeps what the record could cover.
+        dialogos().limpa();
+        pastasNubrixel();
+        EXPECT_EQ(conteudo(DirOrig), enviando);
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteDocumentacao(c.pressiona, linhas[c.pressiona]), FimTransmissao::Recusada);
+        ASSERT_EQ(dialogos().mensagens().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_TRUE(
+            dialogos().mensagens()[0].contains("o registro do envio interrompido está danificado.\n\n"
+                                               "Envio não confirmado: confira o histórico de arquivos "
+                                               "enviados."))
+            << dialogos().mensagens()[0].toStdString();
+        EXPECT_EQ(servidor->Enviados().size(), antes + 1) << "the data file of the first press only";
+        EXPECT_EQ(tabela(TipoLista::Auditoria), naoEnviadas.at(TipoLista::Auditoria));
+        EXPECT_EQ(tabela(TipoLista::Reanalise), naoEnviadas.at(TipoLista::Reanalise));
+        EXPECT_FALSE(QFile::exists(registro)) << "told: forgotten";
+        EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=1\r\n"));
+    }
+}
+
 // A server that keeps losing the data file's end replies, refuses each resume and whose history lists none
 // of them: one press goes as a new send once (told), and the second unconfirmed end stops it, told, the
 // send recorded; two numbers spent, two boxes, never a third send.

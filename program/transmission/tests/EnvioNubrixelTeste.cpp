@@ -577,9 +577,11 @@ TEST_F(EnvioNubrixelFins, EstadoGravadoInteiroELidoComoFoi) {
 }
 
 // The record says which list made it. A documentation record of the version before, without that line, is
-// of the list its data file's name says (SMHT the audit's, SMHR the appeal's); any other name, an unknown or
-// doubled list, or a list in the billing record is read as damaged. The writer writes the list it is given
-// and refuses a billing file with a list's send, or a billing send without its file.
+// of the list its data file's name says (SMHT the audit's, SMHR the appeal's); any other name, a list line
+// that names the other list than the data file's name, an unknown or doubled list, a list line with a
+// field more or none, or a list in the billing record is read as damaged. The writer writes the list it
+// is given and refuses a billing file with a list's send, a billing send without its file, or a list's
+// send whose data file is named for the other list.
 TEST_F(EnvioNubrixelFins, RegistroDizSuaLista) {
     const QByteArray b = base().toUtf8();
     const QByteArray doc = "ZubEnvioPendente 3\n-\n042\n";
@@ -599,8 +601,18 @@ TEST_F(EnvioNubrixelFins, RegistroDizSuaLista) {
          ListaEnvio::Auditoria},
         {"recurso dito", RegistroEnvio::Documentacao, recurso + "lista\trecurso\nchave\tk1\n",
          ListaEnvio::Recurso},
-        {"a lista dita vale sobre o nome", RegistroEnvio::Documentacao,
-         auditoria + "chave\tk1\nlista\trecurso\n", ListaEnvio::Recurso},
+        {"recurso dito sobre dados da auditoria", RegistroEnvio::Documentacao,
+         auditoria + "chave\tk1\nlista\trecurso\n", std::nullopt},
+        {"auditoria dita sobre dados do recurso", RegistroEnvio::Documentacao,
+         recurso + "lista\tauditoria\nchave\tk1\n", std::nullopt},
+        {"auditoria dita sobre dados de nenhuma lista", RegistroEnvio::Documentacao,
+         doc + "SMHA" + b + ".075\nSMHP" + b + "\n\nlista\tauditoria\nchave\tk1\n", ListaEnvio::Auditoria},
+        {"terceiro campo na linha da lista", RegistroEnvio::Documentacao,
+         auditoria + "lista\tauditoria\t" + QByteArray(64, 'a') + "\nchave\tk1\n", std::nullopt},
+        {"terceiro campo vazio na linha da lista", RegistroEnvio::Documentacao,
+         auditoria + "lista\tauditoria\t\nchave\tk1\n", std::nullopt},
+        {"linha da lista sem campo", RegistroEnvio::Documentacao, auditoria + "lista\nchave\tk1\n",
+         std::nullopt},
         {"auditoria da versão anterior", RegistroEnvio::Documentacao, auditoria + "chave\tk1\n",
          ListaEnvio::Auditoria},
         {"recurso da versão anterior", RegistroEnvio::Documentacao,
@@ -631,7 +643,13 @@ TEST_F(EnvioNubrixelFins, RegistroDizSuaLista) {
     }
     // Written as given, read back as written.
     for (const ListaEnvio l : {ListaEnvio::Auditoria, ListaEnvio::Recurso}) {
-        EnvioPendente e{"042", dadosT(), zipT(), QString(), {}};
+        const QString dadosR = "SMHR" + base() + ".090";
+        QFile::remove(DirTrab + "SMHPendenteDocumentacao.txt");
+        EnvioPendente e{"042", l == ListaEnvio::Auditoria ? dadosT() : dadosR, zipT(), QString(), {}};
+        // Not named for its list: refused, nothing written.
+        e.lista = l == ListaEnvio::Auditoria ? ListaEnvio::Recurso : ListaEnvio::Auditoria;
+        EXPECT_THROW(GuardaEnvioPendente(QString(), e), Erro);
+        EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendenteDocumentacao.txt"));
         e.lista = l;
         e.chaves = {"k1"};
         GuardaEnvioPendente(QString(), e);

@@ -2,6 +2,7 @@
 // the paged queries into the return file, the list with its sort keys and filters, the
 // reception of the pending files.
 #include "plataforma/Arquivos.h"
+#include "plataforma/Texto.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <random>
 
 using namespace zub;
 using qnt500::teste::Pedido;
@@ -446,6 +449,181 @@ TEST(LeituraHistorico, ElementoDesconhecidoComTextoEPassado) {
         EXPECT_EQ(Resumo(LeHistorico(QByteArray::fromStdString(c.conteudo))), c.esperado) << c.caso;
 }
 
+// The reader as the rule states it, each question answered by searching the line again: the yardstick
+// the reader's one pass must agree with, verdict for verdict and word for word.
+LeituraHistorico LeituraModelo(const QByteArray& conteudo) {
+    static const QStringList tags = {"Rot", "DMATransm", "HMSTransm", "ArqDest", "Modo", "Tam", "CodTrans"};
+    LeituraHistorico l;
+    const auto falha = [&l](int linha, const QString& porque) {
+        l.registros.clear();
+        l.porque = QStringLiteral("linha %1: ").arg(linha) + porque;
+        return l;
+    };
+    const auto campo = [](RegistroHistorico& r, int t) -> QString& {
+        QString* c[] = {&r.rot, &r.data, &r.hora, &r.arquivo, &r.modo, &r.tamanho, &r.tipo};
+        return *c[t];
+    };
+    QList<RegistroHistorico>& rs = l.registros;
+    QList<bool> tem(tags.size());
+    const QList<QByteArray> linhas = DivideLinhas(conteudo);
+    bool texto = false;
+    for (qsizetype n = 0; n < linhas.size(); ++n) {
+        const QString linha = DeCp1252(linhas[n]);
+        const int numero = int(n + 1);
+        qsizetype i = 0;
+        for (;;) {
+            while (i < linha.size() && linha[i].isSpace())
+                ++i;
+            if (i == linha.size())
+                break;
+            texto = true;
+            if (linha[i] != '<')
+                return falha(numero, "texto fora de um elemento");
+            const qsizetype fim = linha.indexOf('>', i);
+            if (fim < 0)
+                return falha(numero, "marca sem fim");
+            const QString marca = linha.mid(i + 1, fim - i - 1);
+            if (marca.startsWith('/')) {
+                if (tags.contains(marca.mid(1)))
+                    return falha(numero, '<' + marca + "> sem abertura");
+                i = fim + 1;
+                continue;
+            }
+            const int tag = int(tags.indexOf(marca));
+            if (tag < 0) {
+                // Passed over with its text up to its end on this line, unless it holds a record's tag.
+                i = fim + 1;
+                const qsizetype nome = marca.indexOf(QRegularExpression("[\\s/]|$"));
+                if (nome == 0 || marca.endsWith('/') || !marca[0].isLetter())
+                    continue;
+                const QString fecha = "</" + marca.left(nome) + '>';
+                const qsizetype f = linha.indexOf(fecha, fim + 1);
+                if (f < 0)
+                    continue;
+                const QString dentro = linha.mid(fim + 1, f - fim - 1);
+                bool comRegistro = false;
+                for (const QString& t : tags)
+                    comRegistro =
+                        comRegistro || dentro.contains('<' + t + '>') || dentro.contains("</" + t + '>');
+                if (!comRegistro)
+                    i = f + fecha.size();
+                continue;
+            }
+            const QString fecha = "</" + tags[tag] + '>';
+            const qsizetype f = linha.indexOf(fecha, fim + 1);
+            if (f < 0)
+                return falha(numero, '<' + tags[tag] + "> sem fim");
+            const QString valor = linha.mid(fim + 1, f - fim - 1);
+            if (valor.contains('<') || valor.contains('>'))
+                return falha(numero, '<' + tags[tag] + "> com uma marca dentro");
+            if (tag == 0) {
+                rs.append(RegistroHistorico{});
+                for (int t = 0; t < int(tags.size()); ++t)
+                    campo(rs.back(), t) = NaoEncontradoXML;
+                tem.fill(false);
+            } else if (rs.isEmpty()) {
+                return falha(numero, '<' + tags[tag] + "> antes do primeiro <Rot>");
+            }
+            if (tem[tag])
+                return falha(numero,
+                             "dois <" + tags[tag] + QStringLiteral("> no registro %1").arg(rs.size()));
+            tem[tag] = true;
+            campo(rs.back(), tag) = valor.trimmed();
+            i = f + fecha.size();
+        }
+    }
+    if (texto && rs.isEmpty())
+        return falha(int(linhas.size()), "nenhum registro");
+    return l;
+}
+
+// Every record whole, and why the reply cannot be read.
+std::string Inteiro(const LeituraHistorico& l) {
+    std::string r = l.porque.toStdString();
+    for (const RegistroHistorico& g : l.registros)
+        r += "|" +
+             QStringList{g.rot, g.data, g.hora, g.arquivo, g.modo, g.tamanho, g.tipo}.join(' ').toStdString();
+    return r;
+}
+
+// Replies made of the pieces an element, a tag and a line are made of (elements of records and of no
+// record, open and closed, ends of other names, names with "<" or an attribute, tags that close
+// themselves, text, blanks and breaks), in random order: the reader's one pass says of each what the
+// rule says, word for word.
+TEST(LeituraHistorico, UmaPassadaDizOQueARegraDiz) {
+    const char* pecas[] = {"<Rot>1</Rot>",
+                           "<Rot>2</Rot>",
+                           "<Rot>",
+                           "</Rot>",
+                           "<Modo>E</Modo>",
+                           "<ArqDest>SMHD1.035</ArqDest>",
+                           "<ArqDest>",
+                           "</ArqDest>",
+                           "<Tam>",
+                           "</Tam>",
+                           "<Tam>1</Tam>",
+                           "<br>",
+                           "</br>",
+                           "<br/>",
+                           "<a>",
+                           "</a>",
+                           "<a x=\"1\">",
+                           "<a<b>",
+                           "</a<b>",
+                           "</a b>",
+                           "<Status>OK</Status>",
+                           "<Status>",
+                           "</Status>",
+                           "</status>",
+                           "<1>",
+                           "</1>",
+                           "<>",
+                           "</>",
+                           "<",
+                           ">",
+                           "</a",
+                           "<a",
+                           "x",
+                           " ",
+                           "\t",
+                           "\r\n",
+                           "\n",
+                           "<Rot >"};
+    std::mt19937 sorteio(86);
+    int legiveis = 0, comRegistros = 0;
+    for (int caso = 0; caso < 20000; ++caso) {
+        QByteArray resposta;
+        const int n = 1 + int(sorteio() % 14);
+        for (int k = 0; k < n; ++k)
+            resposta += pecas[sorteio() % std::size(pecas)];
+        const LeituraHistorico lida = LeHistorico(resposta), modelo = LeituraModelo(resposta);
+        ASSERT_EQ(Inteiro(lida), Inteiro(modelo)) << resposta.toStdString();
+        legiveis += lida.legivel();
+        comRegistros += !lida.registros.isEmpty();
+    }
+    // The draw reaches both verdicts often.
+    EXPECT_GT(legiveis, 500);
+    EXPECT_GT(comRegistros, 500);
+}
+
+// A reply that holds a tag no record has, left open, any number of times is read whole, with its records,
+// however long it is: 2,000,000 "<br>" between two records on one line. Text among them is passed over
+// only when the element is closed on the line.
+TEST(LeituraHistorico, MarcasDesconhecidasAbertasEmQualquerQuantidade) {
+    std::string r1 = Registro("10000001", "05/03/2026", "10:00:00", "SMHD1.035", "E", "10", "T1");
+    r1.resize(r1.size() - 2);
+    const std::string r2 = Registro("10000002", "05/03/2026", "10:00:00", "SMHZ2.075", "R", "9", "T2");
+    QByteArray quebras;
+    quebras.reserve(8'000'000);
+    for (int k = 0; k < 2'000'000; ++k)
+        quebras += "<br>";
+    const QByteArray a = QByteArray::fromStdString(r1), b = QByteArray::fromStdString(r2);
+    EXPECT_EQ(Resumo(LeHistorico(a + quebras + b)), DoisRegistros);
+    EXPECT_EQ(Resumo(LeHistorico(a + quebras + "texto</br>" + b)), DoisRegistros);
+    EXPECT_EQ(LeHistorico(a + quebras + "texto" + b).porque, "linha 1: texto fora de um elemento");
+    EXPECT_EQ(LeHistorico(a + quebras + b + "<Rot>3").porque, "linha 2: <Rot> sem fim");
+}
+
 // What a whole history says of the file sent: listed only by a record that names it (whole, any
 // case, without folders) as sent; not listed only when every record names its file and its way;
 // anything in between cannot be known.
@@ -725,6 +903,31 @@ TEST_F(Historico, HistoricoEnormeComOArquivoNaUltimaPagina) {
                                                             ? PresencaHistorico::Listado
                                                             : PresencaHistorico::ForaDeAlcance);
     }
+}
+
+// The most pages a query takes, each of 8 KB filled with a tag no record has, left open, after its record,
+// as the library joins them into one line of the return file: the send's question and the window's list
+// read every record.
+TEST_F(Historico, PaginasDeMarcasAbertasJuntasNumaLinha) {
+    std::vector<std::string> ps;
+    for (int i = 0; i < LimitePaginasConsulta; ++i) {
+        std::string p = Registro(std::to_string(10000000 + i).c_str(), "01/03/2026", "10:00:00",
+                                 ("SMHQ" + std::to_string(i) + ".035").c_str(), "E", "1", "T");
+        p.resize(p.size() - 2);
+        while (p.size() + 4 <= 8192)
+            p += "<br>";
+        ps.push_back(p);
+    }
+    respondeComPaginas(ConsultaEnviados, ps);
+    EXPECT_EQ(ArquivoNoHistorico("SMHQ199.035").caso, PresencaHistorico::Listado);
+    EXPECT_EQ(DivideLinhas(LeArquivo(caminhoNubrixel + "qntretorno.xml")).size(), 1);
+    respondeComPaginas(ConsultaEnviados, ps);
+    EXPECT_EQ(ArquivoNoHistorico("SMHD1.035").caso, PresencaHistorico::NaoListado);
+    respondeComPaginas(ConsultaEnviados, ps);
+    HistoricoNubrixel h;
+    h.ConsultaHistoricoNubrixel("E", true);
+    EXPECT_EQ(h.arquivos().size(), LimiteHistorico);
+    EXPECT_EQ(h.aviso(), "");
 }
 
 TEST(ChaveHistorico, ChavesDasColunas) {

@@ -1181,12 +1181,19 @@ TEST_F(Pastas, TabelaDeMontagensDecideOQueMostraAPastaPDF) {
         QString verificada;
         Saida saida;
         bool semRaiz = false;
+        QString porque = {}; // what the reason says, when it is told
     };
     QList<Caso> casos;
     for (const Disposicao& d : disposicoes) {
         casos.append({QString(d.nome) + ", PDF", d.linhas("/pdf"), d.verificada, Guarda});
         casos.append({QString(d.nome) + ", livre", d.linhas("/livre"), d.verificada, Apaga});
     }
+    // An overlay at "m" whose layer cannot be followed, as the reason names it.
+    const QString emM = " da sobreposição montada em " + t + "/m não pôde ser seguida (";
+    const QString relativa = emM + "o caminho dela não é completo)";
+    const QString sumida = emM + "ela não é uma pasta que exista neste sistema";
+    const QString ilegiveis = "as camadas da sobreposição montada em " + t +
+                              "/m não puderam ser lidas na tabela de montagens do sistema";
     casos += QList<Caso>{
         {"pasta sem montagem", {}, "m", Apaga},
         {"ligação da pasta ao lado com o mesmo começo", {bind("30", "1", "/pdf2/lote", "/m")}, "m", Apaga},
@@ -1197,35 +1204,62 @@ TEST_F(Pastas, TabelaDeMontagensDecideOQueMostraAPastaPDF) {
          "m",
          Guarda},
         // What the table cannot resolve is protected.
-        {"camada de baixo relativa", {sobre("lowerdir=livre/baixo," + livres)}, "m", Guarda},
+        {"camada de baixo relativa",
+         {sobre("lowerdir=livre/baixo," + livres)},
+         "m",
+         GuardaEDizPorque,
+         false,
+         "a camada \"livre/baixo\"" + relativa},
         {"camada de cima relativa",
          {sobre("lowerdir=" + o + "/livre/baixo,upperdir=livre/camada,workdir=" + o + "/livre/trabalho")},
          "m",
-         Guarda},
+         GuardaEDizPorque,
+         false,
+         "a camada \"livre/camada\"" + relativa},
         {"pasta de trabalho relativa",
          {sobre("lowerdir=" + o + "/livre/baixo,upperdir=" + o + "/livre/camada,workdir=trabalho")},
          "m",
-         Guarda},
+         GuardaEDizPorque,
+         false,
+         "a pasta de trabalho \"trabalho\"" + relativa},
         {"camada por atalho já removido",
          {sobre("lowerdir=" + o + "/atalho-quebrado," + livres)},
          "m",
-         Guarda},
+         GuardaEDizPorque,
+         false,
+         "a camada \"" + t + "/atalho-quebrado\"" + sumida},
         {"camada movida depois da montagem",
          {sobre("lowerdir=" + o + "/livre/movida," + livres)},
          "m",
-         Guarda},
-        {"camada que é um arquivo", {sobre("lowerdir=" + o + "/um-arquivo," + livres)}, "m", Guarda},
-        {"sobreposição sem camadas na tabela", {sobre("")}, "m", Guarda},
-        {"sobreposição com lowerdir vazio", {sobre("lowerdir=," + livres)}, "m", Guarda},
+         GuardaEDizPorque,
+         false,
+         "a camada \"" + t + "/livre/movida\"" + sumida},
+        {"camada que é um arquivo",
+         {sobre("lowerdir=" + o + "/um-arquivo," + livres)},
+         "m",
+         GuardaEDizPorque,
+         false,
+         "a camada \"" + t + "/um-arquivo\"" + sumida},
+        {"sobreposição sem camadas na tabela", {sobre("")}, "m", GuardaEDizPorque, false, ilegiveis},
+        {"sobreposição com lowerdir vazio",
+         {sobre("lowerdir=," + livres)},
+         "m",
+         GuardaEDizPorque,
+         false,
+         ilegiveis},
         {"sobreposição com barra invertida solta no fim",
          {sobre("lowerdir=" + o + "/livre/baixo\\134," + livres)},
          "m",
-         Guarda},
+         GuardaEDizPorque,
+         false,
+         ilegiveis},
         {"subpasta de sobreposição irresolvível, ligada fora",
          {"40 1 0:60 / " + r + "/m2 rw - overlay overlay rw,lowerdir=baixo," + livres,
           "41 1 0:60 /sub " + r + "/m rw - overlay overlay rw,lowerdir=baixo," + livres},
          "m",
-         Guarda},
+         GuardaEDizPorque,
+         false,
+         "a camada \"baixo\" da sobreposição montada em " + t + "/m2 não pôde ser seguida"},
         // The root of the view, mounted by a container's runtime with layers of its own view.
         {"raiz do contêiner sobreposta com camadas de outra vista",
          {"1 0 0:40 / / rw,relatime - overlay overlay rw,lowerdir=l/ABC:l/DEF,upperdir=/var/lib/docker/"
@@ -1236,7 +1270,9 @@ TEST_F(Pastas, TabelaDeMontagensDecideOQueMostraAPastaPDF) {
         {"sobreposição fora da raiz sem montagem abaixo na tabela",
          {"40 77 0:60 / " + r + "/m rw - overlay overlay rw,lowerdir=l/ABC," + livres},
          "m",
-         Guarda},
+         GuardaEDizPorque,
+         false,
+         "a camada \"l/ABC\"" + relativa},
         // A table that cannot place the folder.
         {"tabela vazia", {}, "m", GuardaEDizPorque, true},
         {"tabela com linha que não é montagem", {"isto não é uma montagem"}, "m", GuardaEDizPorque},
@@ -1278,6 +1314,7 @@ TEST_F(Pastas, TabelaDeMontagensDecideOQueMostraAPastaPDF) {
         EXPECT_EQ(PastaProtegida(pasta), c.saida != Apaga);
         const QString motivo = MotivoPastaIncerta(pasta);
         EXPECT_EQ(!motivo.isEmpty(), c.saida == GuardaEDizPorque) << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(c.porque)) << motivo.toStdString();
         EXPECT_NO_THROW(LimpaPastaCliente(pasta));
         for (const QString& n : {dados, QStringLiteral("12345678.tmp")})
             EXPECT_EQ(QFileInfo::exists(pasta + "/" + n), c.saida != Apaga) << n.toStdString();
@@ -1338,4 +1375,67 @@ TEST_F(Pastas, SemTabelaDeMontagensNadaSeEsvaziaEDizPorque) {
     EXPECT_FALSE(QFileInfo::exists(DirOrig + "SMHD" + base + ".035"));
     EXPECT_FALSE(QFileInfo::exists(DirTrab + "12345678.rne"));
     EXPECT_TRUE(PastaEnvioValida());
+}
+
+// An outgoing folder shown by an overlay whose layer cannot be followed is kept whole, and the start-up says
+// why once, naming the layer and the overlay; a send refuses the folder with the same words, not as a folder
+// that does not exist, is not whole or is not the client's.
+TEST_F(Pastas, SobreposicaoQueNaoSeSegueDizPorqueNoInicioENoEnvio) {
+    preparaCliente(false);
+    const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + "007141226";
+    const QString t = QFileInfo(pasta()).canonicalFilePath();
+    for (const char* d : {"cima", "trabalho"})
+        ASSERT_TRUE(QDir().mkpath(t + "/sobre/" + d));
+    const QString envio = QFileInfo(DirOrig).canonicalFilePath();
+    const QByteArray o = NaTabela(t, true) + "/sobre/";
+    const auto volta = qScopeGuard([] { DefineTabelaMontagens({}); });
+    const struct {
+        const char* nome;
+        QByteArray opcoes;
+        QString porque;
+    } casos[] = {
+        {"camada relativa", "lowerdir=baixo,upperdir=" + o + "cima,workdir=" + o + "trabalho",
+         "a camada \"baixo\" da sobreposição montada em " + envio +
+             " não pôde ser seguida (o caminho dela não é completo)"},
+        {"camada movida depois da montagem",
+         "lowerdir=" + o + "movida,upperdir=" + o + "cima,workdir=" + o + "trabalho",
+         "a camada \"" + t + "/sobre/movida\" da sobreposição montada em " + envio +
+             " não pôde ser seguida (ela não é uma pasta que exista neste sistema"},
+        {"pasta de trabalho relativa", "lowerdir=" + o + "cima,upperdir=" + o + "cima,workdir=trabalho",
+         "a pasta de trabalho \"trabalho\" da sobreposição montada em " + envio + " não pôde ser seguida"},
+        {"camadas que não se leem", "lowerdir=,upperdir=" + o + "cima,workdir=" + o + "trabalho",
+         "as camadas da sobreposição montada em " + envio +
+             " não puderam ser lidas na tabela de montagens do sistema"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString tabela = t + "/mountinfo";
+        {
+            QFile f(tabela);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n40 1 0:60 / " + NaTabela(envio) +
+                    " rw - overlay overlay rw," + c.opcoes + "\n");
+        }
+        for (const QString& n : {DirOrig + "SMHD" + base + ".035", DirTrab + "12345678.rne"}) {
+            QFile f(n);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        DefineTabelaMontagens(tabela);
+        dialogos().limpa();
+        pastasNubrixel();
+        EXPECT_TRUE(QFileInfo::exists(DirOrig + "SMHD" + base + ".035"));
+        EXPECT_FALSE(QFileInfo::exists(DirTrab + "12345678.rne")) << "the work folder is no overlay's";
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        const auto& aviso = dialogos().exibidas().first();
+        EXPECT_EQ(aviso.icone, Icone::Exclamacao);
+        EXPECT_TRUE(
+            aviso.texto.startsWith("Nenhum arquivo da pasta " + DirOrig +
+                                   " foi apagado: não é possível saber se ela mostra a pasta dos PDFs ou "
+                                   "outra pasta protegida, porque " +
+                                   c.porque))
+            << aviso.texto.toStdString();
+        EXPECT_TRUE(aviso.texto.endsWith(").")) << aviso.texto.toStdString();
+        EXPECT_FALSE(PastaEnvioValida());
+        EXPECT_EQ(MensagemPastaEnvioInvalida(), aviso.texto);
+    }
 }

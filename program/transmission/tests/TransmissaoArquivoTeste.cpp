@@ -1435,6 +1435,102 @@ INSTANTIATE_TEST_SUITE_P(Casos, RecusasAntesDeComecar, ::testing::Bool(), [](con
     return std::string(i.param ? "RetomadaRecusadaEEnvioNovoRecusado" : "DuasPressoesRecusadas");
 });
 
+// The two refusals of a new send after its number was reserved and before its data file is handed to the
+// library: a name already taken in the outgoing folder (the data file's name without its extension), and
+// a data file that cannot be copied there (something that is no file stands at its name), given up in the
+// error window. Nothing carrying the number left: the number is given back and the record removed, on a
+// first press and on a press that went as a new send (a resume refused, its data file not in the
+// history). Once the obstacle is gone, the next press sends at once under the number given back; the
+// server concludes each file once.
+struct RecusaDoEnvioNovo {
+    const char* nome;
+    bool nomeTomado; // else the copy fails
+    bool retomada;   // the refusal inside the new send of a press that resumed first
+};
+
+void PrintTo(const RecusaDoEnvioNovo& r, std::ostream* os) {
+    *os << r.nome;
+}
+
+class RecusasDoEnvioNovo : public EnvioPendenteTeste,
+                           public ::testing::WithParamInterface<RecusaDoEnvioNovo> {};
+
+TEST_P(RecusasDoEnvioNovo, DevolvemONumeroEORegistro) {
+    const RecusaDoEnvioNovo c = GetParam();
+    const QString arquivo = complementar();
+    if (c.retomada) {
+        interrompe(arquivo);
+        historico.esquecidos.insert(dados().toStdString());
+        // The resume's key request refused once: the server lost the send.
+        servidor->DefineTratador([&, recusou = false](const qnt500::teste::Pedido& p) mutable {
+            if (p.Nome() == "qnt-obtem-chave" && !recusou) {
+                recusou = true;
+                return qnt500::teste::RespostaPara(p, "", 652);
+            }
+            return catalogo(p);
+        });
+    }
+    // The number this press reserves for its new send, and the counter on disk before it.
+    const char* numero = c.retomada ? "043" : "042";
+    const QByteArray antes = c.retomada ? "contadorNubrixel=42\r\n" : "contadorNubrixel=41\r\n";
+    const QString obstaculo = c.nomeTomado ? DirOrig + "SMHD" + base(numero) : DirOrig + dados(numero);
+    if (c.nomeTomado) {
+        grava(obstaculo, "de outro programa");
+    } else {
+        ASSERT_TRUE(QDir().mkpath(obstaculo + "/dentro"));
+    }
+    const std::size_t enviados = servidor->Enviados().size();
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK).responde(Resposta::OK).respondeErro(false);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
+    const QStringList m = dialogos().mensagens();
+    if (c.nomeTomado) {
+        EXPECT_TRUE(m.contains("O arquivo que seria gerado para transmissão tem o nome '" + obstaculo +
+                               "', porém este arquivo já existe."))
+            << m.join("|").toStdString();
+    } else {
+        EXPECT_TRUE(std::any_of(dialogos().exibidas().begin(), dialogos().exibidas().end(),
+                                [](const auto& e) { return e.tipo == teste::Exibicao::Erro; }))
+            << m.join("|").toStdString();
+    }
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains(antes))
+        << "the number reserved by the press given back";
+    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt")) << "nothing recorded";
+    EXPECT_EQ(recebidos(dados(numero)), 0);
+    EXPECT_EQ(recebidos(zip(numero)), 0);
+    if (!c.retomada) {
+        EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing handed to the server";
+    }
+
+    // The obstacle gone, the next press sends under the number given back, at once.
+    if (c.nomeTomado) {
+        ASSERT_TRUE(QFile::remove(obstaculo));
+    } else {
+        ASSERT_TRUE(QDir(obstaculo).removeRecursively());
+    }
+    restauraServidor();
+    dialogos().limpa();
+    dialogos().responde(Resposta::OK);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+    EXPECT_EQ(dialogos().mensagens(), QStringList{"Os arquivos <" + dados(numero) + "> e <" + zip(numero) +
+                                                  "> foram transmitidos com sucesso."});
+    EXPECT_EQ(recebidos(dados(numero)), 1);
+    EXPECT_EQ(recebidos(zip(numero)), 1);
+    if (c.retomada) {
+        EXPECT_EQ(recebidos(dados()), 1) << "the lost send's data file, once";
+        EXPECT_EQ(recebidos(zip()), 0);
+    }
+    EXPECT_TRUE(leArquivo("gerenciador.txt")
+                    .contains(QByteArray("contadorNubrixel=") + QByteArray(numero).mid(1) + "\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RecusasDoEnvioNovo,
+                         ::testing::Values(RecusaDoEnvioNovo{"NomeTomado", true, false},
+                                           RecusaDoEnvioNovo{"CopiaImpossivel", false, false},
+                                           RecusaDoEnvioNovo{"NomeTomadoNoEnvioNovo", true, true},
+                                           RecusaDoEnvioNovo{"CopiaImpossivelNoEnvioNovo", false, true}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
 // A zip whose resume the server refuses every time (its transfer cut, the resume answered 652): the history
 // is asked once, the zip it does not list goes anew once, and refused again the press ends with the zip
 // not confirmed and still recorded, rather than going round without end.
