@@ -1,6 +1,7 @@
 // The line reader over a disease-code list of 200,000 lines, its names accented near their
 // start (Windows-1252 and UTF-8): read whole without the junk check, the yardstick, and with
-// it, as every import reads. The counter "custo_lixo" is the share of the reading the check
+// it, as every import reads; and over an expense table of 100,000 lines in UTF-8 without the
+// mark. The counter "custo_lixo" is the share of the reading the check
 // adds: (with - without) / without.
 #include "program/core/LeitorLinhas.h"
 
@@ -39,6 +40,37 @@ QString Lista(bool utf8) {
     return caminho;
 }
 
+// 100,000 lines of an expense table in UTF-8 without the mark, as an editor saves one: a code
+// and a description in capitals, most accented, some with words whose UTF-8 bytes Windows-1252
+// reads as a word closing in "Ã" and a sign ("SÓDIO", "SÃO", "LÂMINA", "MANHÃ").
+QString TabelaUtf8() {
+    const QString caminho = Pasta().path() + QStringLiteral("/despesas-utf8.txt");
+    if (QFile::exists(caminho))
+        return caminho;
+    const char* descricoes[] = {
+        "CLORETO DE S\xC3\x93"
+        "DIO 0,9% SOLU\xC3\x87\xC3\x83O INJET\xC3\x81VEL",
+        "DIPIRONA S\xC3\x93"
+        "DICA 500MG/ML AMPOLA",
+        "L\xC3\x82MINA DE BISTURI 23",
+        "PLACA DE TIT\xC3\x82NIO 4 FUROS",
+        "FERRO S\xC3\x89RICO DOSAGEM",
+        "CURATIVO TURNO MANH\xC3\x83",
+        "SERINGA DESCART\xC3\x81VEL 10ML",
+        "GAZE EST\xC3\x89RIL PACOTE",
+        "AVALIA\xC3\x87\xC3\x83O CL\xC3\x8DNICA",
+        "EQUIPO MACROGOTAS",
+    };
+    QByteArray bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes +=
+            QByteArray::number(10000000 + i) + descricoes[i % 10] + ' ' + QByteArray::number(i % 97) + "\r\n";
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        std::exit(1);
+    return caminho;
+}
+
 double segundos[2][2] = {};
 
 void BM_LeituraLista(benchmark::State& s) {
@@ -65,7 +97,28 @@ void BM_LeituraLista(benchmark::State& s) {
     s.SetItemsProcessed(s.iterations() * 200000);
 }
 
+// The expense table read whole with the junk check, as its import reads it; once before the
+// timing, which loads the spelling dictionary its words are looked up in, once a process.
+void BM_LeituraTabelaUtf8(benchmark::State& s) {
+    const QString c = TabelaUtf8();
+    const auto le = [&] {
+        LeitorLinhas leitor(c);
+        leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});
+        QString l;
+        qint64 n = 0;
+        while (leitor.proxima(l))
+            n += l.size();
+        benchmark::DoNotOptimize(n);
+    };
+    le();
+    for (auto _ : s)
+        le();
+    s.SetItemsProcessed(s.iterations() * 100000);
+}
+
 } // namespace
+
+BENCHMARK(BM_LeituraTabelaUtf8)->Unit(benchmark::kMillisecond);
 
 // {UTF-8, junk checked}: each encoding without the check first, the yardstick of the run.
 BENCHMARK(BM_LeituraLista)

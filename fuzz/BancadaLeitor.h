@@ -133,9 +133,11 @@ inline bool Le(const QString& caminho, Leitura& r) {
 // "Ã–", which is "Ö" of another language and also Windows-1252 text: "MANHÃ–TARDE"), a
 // combining accent of Portuguese after a letter ("AÌƒ" is "Ã"), a Greek letter after another or
 // after no letter ("Î²" after a blank is "β"), a Cyrillic letter after another ("Ð–Ð¶" is
-// "Жж"), a symbol of three bytes ("â€“" is "–", "â‘¥" is "⑥"), U+FFFD, an emoji ("ðŸ˜€" is
-// "😀"); but not a pair with which Windows-1252 closes a word, nor "Ã" closing a word of
-// Portuguese in it before any sign or letter ("MANHÃ´S"). Such a file reads as UTF-8 by design.
+// "Жж"), "×" or "÷" after no Latin letter ("Ã·" is "÷"), a symbol of three bytes ("â€“" is "–", "â‘¥" is
+// "⑥"), U+FFFD, an emoji ("ðŸ˜€" is "😀"); but not a pair with which Windows-1252 closes a word, nor "Ã"
+// closing a word of Portuguese in it before any sign or letter ("MANHÃ´S") unless UTF-8 reads a word of
+// Portuguese there, glued in Windows-1252 ("SÃ“DIO" is "SÓDIO"). Such a file reads as UTF-8 by
+// design.
 inline bool PareceUtf8(const TextoEscrito& t) {
     if (t.utf8)
         return false;
@@ -188,21 +190,48 @@ inline bool PareceUtf8(const TextoEscrito& t) {
                 continue;
             }
             // So it does with "Ã" closing a word of Portuguese in it ("MANHÃ", "IRMÃ"), whatever sign
-            // or letter follows ("PLANTAO MANHÃ´S", "CASA DA IRMÃ“BOA").
+            // or letter follows ("PLANTAO MANHÃ´S", "CASA DA IRMÃ“BOA"); but where UTF-8 reads a
+            // word of Portuguese there and Windows-1252 glues its sign inside the word or a letter
+            // of no Portuguese to it ("SÃ“DIO" is "SÓDIO", "MANHÃƒ" "MANHÃ"), it is UTF-8's.
             if (letra == u'Ã' && !TemCaractereControle(QString(sinal))) {
                 qsizetype inicio = i;
                 while (cp1252(inicio - 1).isLetter())
                     --inicio;
                 const QString palavra = DeCp1252(t.arquivo.sliced(inicio, i + 1 - inicio)).toUpper();
                 if (inicio < i && zub::leitor_linhas::PalavrasEmATil().contains(palavra)) {
+                    const auto letraAscii = [&](qsizetype j) {
+                        return j >= 0 && j < n && b[j] < 0x80 && QChar::isLetter(b[j]);
+                    };
+                    const bool colado =
+                        sinal.isLetter() || (i + 2 < n && (b[i + 2] >= 0x80 || letraAscii(i + 2)));
+                    // The UTF-8 word: the ASCII letters before it, its letter, the letters after.
+                    qsizetype de = i, ate = i + 2;
+                    while (letraAscii(de - 1))
+                        --de;
+                    while (ate < n && (letraAscii(ate) ||
+                                       (b[ate] >= 0xC2 && b[ate] <= 0xDF && continuacao(ate + 1) &&
+                                        QString::fromUtf8(t.arquivo.sliced(ate, 2)).at(0).isLetter())))
+                        ate += b[ate] < 0x80 ? 1 : 2;
+                    const bool palavraUtf8 = (de == 0 || b[de - 1] < 0x80) &&
+                                             portuguesas.contains(QChar(c)) && colado &&
+                                             zub::leitor_linhas::PalavraPortuguesa(
+                                                 QString::fromUtf8(t.arquivo.sliced(de, ate - de)));
+                    if (palavraUtf8)
+                        return true;
                     anterior = c;
                     i += tamanho;
                     continue;
                 }
             }
         }
+        // A Latin letter: ASCII, Latin-1 (but "×" and "÷"), Latin Extended-A and B.
+        const bool depoisDeLatina =
+            (anterior < 0x80 && QChar::isLetter(anterior)) ||
+            (anterior >= 0xC0 && anterior <= 0x24F && anterior != 0xD7 && anterior != 0xF7);
         const bool texto =
             tamanho == 2 ? (c >= 0xA0 && c <= 0xBF) || portuguesas.contains(QChar(c)) ||
+                               // "×" and "÷" where no Latin letter is before ("Ã·" is "÷")
+                               ((c == 0xD7 || c == 0xF7) && !depoisDeLatina) ||
                                (acentos.find(c) != std::u32string_view::npos && QChar::isLetter(anterior)) ||
                                (grega(c) && (grega(anterior) || !QChar::isLetter(anterior))) ||
                                (cirilica(c) && cirilica(anterior))

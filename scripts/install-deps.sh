@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev openssl
   libshp-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libhunspell-dev hunspell-pt-br
   xvfb xauth fonts-dejavu-core
   poppler-utils
   qt6-translations-l10n

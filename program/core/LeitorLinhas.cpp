@@ -6,13 +6,19 @@
 
 #include <QFile>
 
+#include <hunspell.hxx>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -83,10 +89,21 @@ bool SinalAposPalavra(unsigned char b) {
     }
 }
 
+// The bytes Windows-1252 reads as letters.
+struct LetrasCp1252 {
+    bool letra[256] = {};
+    LetrasCp1252() {
+        for (int b = 0; b < 256; ++b)
+            letra[b] = b < 0x80 ? (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')
+                                : QChar::isLetter(comum::UnicodeDeCp1252(uchar(b)));
+    }
+};
+
+const LetrasCp1252 TabelaLetrasCp1252;
+
 // A byte Windows-1252 reads as a letter.
-bool LetraCp1252(unsigned char b) {
-    return b < 0x80 ? (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')
-                    : QChar::isLetter(comum::UnicodeDeCp1252(b));
+inline bool LetraCp1252(unsigned char b) {
+    return TabelaLetrasCp1252.letra[b];
 }
 
 // A byte that may be part of a word: an ASCII letter or any byte outside ASCII.
@@ -178,19 +195,40 @@ const QStringList& PalavrasEmATil() {
 
 namespace {
 
-// The words of PalavrasEmATil without their "Ã", as Windows-1252 capitals, sorted; and the
-// longest one's length.
+// The words of PalavrasEmATil without their "Ã", as Windows-1252 capitals of at most eight
+// bytes each packed into a number, sorted; and the letters they end with, so that most letters
+// before an "Ã" are told at once they close none.
 struct RadicaisEmATil {
-    std::vector<QByteArray> radicais;
-    qsizetype maior = 0;
+    static constexpr qsizetype Maior = 8;
+    std::vector<std::uint64_t> radicais;
+    // The last letter of the words of one letter, and the last two of the others (a bit each).
+    bool sozinhas[256] = {};
+    std::vector<bool> ultimasDuas = std::vector<bool>(65536);
+    static std::uint64_t numero(const unsigned char* p, qsizetype n) {
+        std::uint64_t r = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            r = r << 8 | p[i];
+        return r;
+    }
     RadicaisEmATil() {
         for (const QString& p : PalavrasEmATil()) {
-            radicais.push_back(ParaCp1252(p.chopped(1)));
-            maior = std::max(maior, radicais.back().size());
+            const QByteArray r = ParaCp1252(p.chopped(1));
+            // A longer word would never be found: the reader's grid of every word fails.
+            Q_ASSERT(r.size() <= Maior);
+            radicais.push_back(numero(reinterpret_cast<const unsigned char*>(r.constData()), r.size()));
+            const auto ultima = static_cast<unsigned char>(r.back());
+            if (r.size() == 1)
+                sozinhas[ultima] = true;
+            else
+                ultimasDuas[size_t(static_cast<unsigned char>(r[r.size() - 2])) << 8 | ultima] = true;
         }
         std::sort(radicais.begin(), radicais.end());
     }
 };
+const RadicaisEmATil& Radicais() {
+    static const RadicaisEmATil r;
+    return r;
+}
 
 // A Windows-1252 letter as a capital: ASCII's and Latin-1's small letters ("ç", "ó", "í").
 unsigned char MaiusculaCp1252(unsigned char b) {
@@ -202,18 +240,94 @@ unsigned char MaiusculaCp1252(unsigned char b) {
 // Windows-1252, make with it a word of PalavrasEmATil, of either case: "MANHÃ" in "PLANTAO
 // MANHÃ´S", not "AMANHÃ"'s "MANHÃ" nor "PLANTÃ".
 bool FechaPalavraEmATil(const unsigned char* inicio, const unsigned char* p) {
-    static const RadicaisEmATil r;
+    const RadicaisEmATil& r = Radicais();
+    if (p == inicio)
+        return false;
+    const unsigned char ultima = MaiusculaCp1252(p[-1]);
+    if (p - 1 == inicio || !LetraCp1252(p[-2]) ? !r.sozinhas[ultima]
+                                               : !r.ultimasDuas[size_t(MaiusculaCp1252(p[-2])) << 8 | ultima])
+        return false;
     const unsigned char* q = p;
     while (q > inicio && LetraCp1252(q[-1])) {
-        if (p - --q > r.maior)
+        if (p - --q > RadicaisEmATil::Maior)
             return false;
     }
     if (q == p)
         return false;
-    QByteArray radical(p - q, Qt::Uninitialized);
-    for (qsizetype i = 0; i < radical.size(); ++i)
-        radical[i] = char(MaiusculaCp1252(q[i]));
-    return std::binary_search(r.radicais.begin(), r.radicais.end(), radical);
+    unsigned char radical[RadicaisEmATil::Maior];
+    for (qsizetype i = 0; i < p - q; ++i)
+        radical[i] = MaiusculaCp1252(q[i]);
+    return std::binary_search(r.radicais.begin(), r.radicais.end(), RadicaisEmATil::numero(radical, p - q));
+}
+
+// The words of Portuguese: Debian's spelling dictionary (hunspell-pt-br, installed with the
+// program's packages), loaded at the first word asked (about a second) and kept for the process;
+// where it is not installed no word is known. Each word asked is kept with its answer.
+class Dicionario {
+public:
+    // Whether the UTF-8 bytes are a word of Portuguese of one case: all capitals, all small, or a
+    // capital and small ones ("SÓDIO", "Sódio"; not "MANHã"). The answers are kept by each
+    // thread, which then asks the dictionary again only for a word it has not met.
+    static bool conhece(std::string_view utf8) {
+        thread_local std::unordered_map<std::string, bool, Hash, std::equal_to<>> respostas;
+        if (const auto i = respostas.find(utf8); i != respostas.end())
+            return i->second;
+        const QString palavra = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        const auto maiusculas =
+            std::count_if(palavra.cbegin(), palavra.cend(), [](QChar c) { return c.isUpper(); });
+        const bool umaCaixa =
+            maiusculas == palavra.size() || maiusculas == 0 || (maiusculas == 1 && palavra.front().isUpper());
+        const bool sim = umaCaixa && pergunta(palavra.toLower().toStdString());
+        respostas.emplace(utf8, sim);
+        return sim;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+    };
+    static bool pergunta(const std::string& minusculas) {
+        static Dicionario d;
+        const std::lock_guard trava(d.m_trava);
+        return d.m_hunspell && d.m_hunspell->spell(minusculas);
+    }
+    Dicionario() {
+        const QString base = QStringLiteral(ZUB_DICIONARIO_PT_BR);
+        const QString aff = base + QStringLiteral(".aff"), dic = base + QStringLiteral(".dic");
+        if (QFile::exists(aff) && QFile::exists(dic))
+            m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
+                                                    QFile::encodeName(dic).constData());
+    }
+    std::mutex m_trava;
+    std::unique_ptr<Hunspell> m_hunspell;
+};
+
+// Whether the valid UTF-8 pair at `p` stands, in the UTF-8 reading, in a word of Portuguese: the
+// ASCII letters before it from the start of their word, its letter and the letters after it
+// ("SÓDIO", "SÃO", "LÂMINA", "MANHÃ"; not "IRMÓBOA", nor "MANHôS").
+bool EmPalavraUtf8(const unsigned char* inicio, const unsigned char* p, const unsigned char* fim) {
+    constexpr qsizetype MaiorPalavra = 80; // bytes
+    const unsigned char* q = p;
+    while (q > inicio && q[-1] < 0x80 && DePalavra(q[-1]))
+        --q;
+    if (q > inicio && q[-1] >= 0x80)
+        return false; // its start is no ASCII letter: not looked into
+    const unsigned char* r = p;
+    while (r < fim && r - q <= MaiorPalavra) {
+        if (*r < 0x80) {
+            if (!DePalavra(*r))
+                break;
+            ++r;
+            continue;
+        }
+        const int n = SequenciaUtf8(r, fim);
+        if (n != 2 || !QChar::isLetter(CaractereUtf8(r, n)))
+            break;
+        r += n;
+    }
+    return r - q <= MaiorPalavra &&
+           Dicionario::conhece(std::string_view(reinterpret_cast<const char*>(q), size_t(r - q)));
 }
 
 // A Latin letter: ASCII, Latin-1 (but "×" and "÷"), Latin Extended-A and B.
@@ -353,8 +467,14 @@ Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int
     // "MAÇÃ·" "MAÇ÷", and UTF-8's "SÃO" or "SÓDIO" are Windows-1252's "SÃƒO" and "SÃ“DIO".
     // Where UTF-8 reads a letter of Portuguese closing the word ("MANHÃ£" is "MANHã"), a
     // word closes both ways.
+    // But where UTF-8 reads a word of Portuguese ("SÓDIO", "SÃO", "LÂMINA", "MANHÃ") and
+    // Windows-1252 glues a sign or a letter of no Portuguese inside the word ("SÃ“DIO", "SÃƒO",
+    // "LÃ‚MINA", "MANHÃƒ"), the words are UTF-8's.
     if (n == 2 && p[0] == 0xC3 && CaracteresCp1252(p, n) && FechaPalavraEmATil(inicio, p)) {
         const bool fechaUtf8 = LetraPortuguesa(c) && (p + 2 == fim || !DePalavra(p[2]));
+        const bool palavrasCp1252 = !LetraCp1252(p[1]) && (p + 2 == fim || !DePalavra(p[2]));
+        if (LetraPortuguesa(c) && !palavrasCp1252 && EmPalavraUtf8(inicio, p, fim))
+            return Sequencia::SoUtf8;
         return fechaUtf8 ? Sequencia::AmbasPalavraUtf8 : Sequencia::Ambas;
     }
     if (utf8 == LeituraUtf8::Texto)
@@ -537,10 +657,16 @@ enum class Decisao { Utf8, Cp1252, Mista, Indecisa };
 struct Indicios1252Utf8 {
     SinalArquivo naoUtf8, soUtf8, soCp1252, ambas, ambasPalavraUtf8;
     bool nenhuma = false;
+    // The lines holding a pair both make (and nothing that is no UTF-8): the first few whole,
+    // and how many.
+    QList<std::pair<NumeroLinha, QByteArray>> duvidosas;
+    qint64 totalDuvidosas = 0;
 
     void soma(const Indicios& i, NumeroLinha linha, QByteArrayView v) {
         if (i.ascii)
             return;
+        if (i.ambas.achado() && !i.naoUtf8.achado() && totalDuvidosas++ < LeiturasDuvidosas::LinhasMostradas)
+            duvidosas.append({linha, v.toByteArray()});
         naoUtf8.soma(i.naoUtf8, linha, v);
         soUtf8.soma(i.soUtf8, linha, v);
         soCp1252.soma(i.soCp1252, linha, v);
@@ -555,12 +681,17 @@ struct Indicios1252Utf8 {
     // makes may be a UTF-8 line in a Windows-1252 file, refused. A file whose only signs are
     // pairs both make cannot be decided: refused rather than read changed. ASCII alone reads as
     // UTF-8.
-    Decisao decisao() const {
-        if (soUtf8.achado())
-            return naoUtf8.achado() || soCp1252.achado() ? Decisao::Mista : Decisao::Utf8;
-        if (naoUtf8.achado() || soCp1252.achado() || nenhuma)
-            return ambasPalavraUtf8.achado() ? Decisao::Indecisa : Decisao::Cp1252;
-        return ambas.achado() ? Decisao::Indecisa : Decisao::Utf8;
+    Decisao decisao() const { return decisaoCom({}); }
+    // What they decide with a line's signs added, the line left out of them.
+    Decisao decisaoCom(const Indicios& i) const {
+        const bool cp1252 = naoUtf8.achado() || soCp1252.achado() || nenhuma || i.naoUtf8.achado() ||
+                            i.soCp1252.achado() || i.nenhuma;
+        if (soUtf8.achado() || i.soUtf8.achado())
+            return cp1252 ? Decisao::Mista : Decisao::Utf8;
+        if (cp1252)
+            return ambasPalavraUtf8.achado() || i.ambasPalavraUtf8.achado() ? Decisao::Indecisa
+                                                                            : Decisao::Cp1252;
+        return ambas.achado() || i.ambas.achado() ? Decisao::Indecisa : Decisao::Utf8;
     }
 };
 
@@ -630,10 +761,16 @@ QString TextoMistura(const Indicios1252Utf8& i, bool crSozinhoTermina) {
              VistoEmCp1252(cp1252.bytes), emUtf8);
 }
 
+// Whether a file that cannot be decided holds only pairs both encodings make, every line of it
+// UTF-8 and Windows-1252 alike: the user may say which it is.
+bool SoPares(const Indicios1252Utf8& i) {
+    return !i.naoUtf8.achado() && !i.soCp1252.achado() && !i.nenhuma;
+}
+
 // A file that cannot be decided, for its refusal: its only signs are pairs both encodings make,
 // or one of them closes a word of Portuguese in UTF-8 beside what only Windows-1252 makes.
 QString TextoIndecisa(const Indicios1252Utf8& i, bool crSozinhoTermina) {
-    const bool soPares = !i.naoUtf8.achado() && !i.soCp1252.achado() && !i.nenhuma;
+    const bool soPares = SoPares(i);
     const SinalArquivo& par = soPares ? i.ambas : i.ambasPalavraUtf8;
     return QStringLiteral("não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha %1 "
                           "traz %2 em Windows-1252, que em UTF-8 seria %3, e %4 Grave-o em UTF-8 com a "
@@ -645,10 +782,18 @@ QString TextoIndecisa(const Indicios1252Utf8& i, bool crSozinhoTermina) {
                                       "em UTF-8."));
 }
 
+// The lines of a file that cannot be decided, both ways, for the question to the user.
+LeiturasDuvidosas Duvidosas(const Indicios1252Utf8& i, bool crSozinhoTermina) {
+    LeiturasDuvidosas r;
+    r.total = i.totalDuvidosas;
+    for (const auto& [numero, bytes] : i.duvidosas)
+        r.linhas.append({numero.em(crSozinhoTermina), DeCp1252(bytes), TextoDeUtf8(bytes)});
+    return r;
+}
+
 // The line a file that cannot be decided is refused at (see TextoIndecisa).
 NumeroLinha LinhaIndecisa(const Indicios1252Utf8& i) {
-    const bool soPares = !i.naoUtf8.achado() && !i.soCp1252.achado() && !i.nenhuma;
-    return soPares ? i.ambas.linha : i.ambasPalavraUtf8.linha;
+    return SoPares(i) ? i.ambas.linha : i.ambasPalavraUtf8.linha;
 }
 
 // The bytes that may begin junk, in a line of each encoding: a control of ASCII (the tab
@@ -738,6 +883,11 @@ Lixo LixoEm(const unsigned char* inicio, const unsigned char* p, const unsigned 
 } // namespace
 } // namespace leitor_linhas
 
+bool leitor_linhas::PalavraPortuguesa(QStringView palavra) {
+    const QByteArray utf8 = palavra.toUtf8();
+    return Dicionario::conhece(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
 leitor_linhas::Lixo leitor_linhas::PrimeiroLixo(QByteArrayView v, bool utf8, bool tabulacaoELixo) {
     const auto* inicio = reinterpret_cast<const unsigned char*>(v.data());
     const auto* fim = inicio + v.size();
@@ -818,7 +968,7 @@ struct LeitorLinhas::Arquivo {
     RegraLixo regraLixo;
 };
 
-LeitorLinhas::LeitorLinhas(const QString& caminho)
+LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe)
     : m_caminho(caminho), m_arquivo(std::make_unique<Arquivo>()) {
     // Opened without waiting and looked at before anything is read.
     const int fd =
@@ -886,10 +1036,20 @@ LeitorLinhas::LeitorLinhas(const QString& caminho)
             recusa(numero.em(crSozinhoTermina()), leitor_linhas::TextoMistura(indicios, crSozinhoTermina()));
     }
     a.decisao = indicios.decisao();
-    if (a.decisao == leitor_linhas::Decisao::Indecisa)
-        recusa(leitor_linhas::LinhaIndecisa(indicios).em(crSozinhoTermina()),
-               leitor_linhas::TextoIndecisa(indicios, crSozinhoTermina()));
     m_utf8 = a.decisao == leitor_linhas::Decisao::Utf8;
+    if (a.decisao == leitor_linhas::Decisao::Indecisa) {
+        // Only pairs both make: the caller may ask which reading is right.
+        std::optional<Codificacao> escolhida;
+        if (escolhe && leitor_linhas::SoPares(indicios)) {
+            LeiturasDuvidosas d = leitor_linhas::Duvidosas(indicios, crSozinhoTermina());
+            d.caminho = m_caminho;
+            escolhida = escolhe(d);
+        }
+        if (!escolhida)
+            recusa(leitor_linhas::LinhaIndecisa(indicios).em(crSozinhoTermina()),
+                   leitor_linhas::TextoIndecisa(indicios, crSozinhoTermina()));
+        m_utf8 = *escolhida == Codificacao::Utf8;
+    }
     recomeca();
     a.crSozinhoTermina = crSozinhoTermina();
 }
@@ -1007,9 +1167,7 @@ bool LeitorLinhas::proximaBruta(QByteArrayView& linha) {
         const leitor_linhas::Indicios indicios = leitor_linhas::IndiciosDe(linha);
         m_ascii = indicios.ascii;
         if (!m_ascii) {
-            leitor_linhas::Indicios1252Utf8 soma = a.indicios;
-            soma.soma(indicios, {m_numero, m_numero}, linha);
-            if (soma.decisao() != a.decisao)
+            if (a.indicios.decisaoCom(indicios) != a.decisao)
                 recusa(m_numero, QStringLiteral("o arquivo mudou durante a leitura."));
         }
     }

@@ -29,10 +29,14 @@
 //    or "Ж" glued to a Latin word, "×" after a letter: "ITEMÎº", "LÐ–", "AÃ—B"); and "Ã" after
 //    the letters of a word of Portuguese closing in it (PalavrasEmATil) before any sign or
 //    letter of Windows-1252, glued to what follows or not ("PLANTAO MANHÃ´S" is "MANHôS",
-//    "IRMÃ“BOA" "IRMÓBOA", UTF-8's "SÓDIO" "SÃ“DIO"), of both kinds where UTF-8 closes the word
-//    with a letter of Portuguese ("MANHÃ£" is "MANHã");
+//    "IRMÃ“BOA" "IRMÓBOA"), of both kinds where UTF-8 closes the word with a letter of
+//    Portuguese ("MANHÃ£" is "MANHã"); but not where UTF-8 reads there a word of Portuguese
+//    (PalavraPortuguesa: "SÓDIO", "SÃO", "LÂMINA", "TITÂNIO", "MANHÃ") and Windows-1252 glues
+//    its sign inside the word or a letter of no Portuguese to it ("SÃ“DIO", "SÃƒO", "LÃ‚MINA",
+//    "TITÃ‚NIO", "MANHÃƒ"): that is UTF-8's, the words;
 //  - UTF-8's: a sign or a letter of Portuguese where Windows-1252 closes no word ("Ã©" inside a
-//    word, "Âº", "úLTIMA", the "Ã" of "ÇÃ", which follows a sign), a combining accent of
+//    word, "Âº", "úLTIMA", the "Ã" of "ÇÃ", which follows a sign) or, as above, closes one
+//    inside UTF-8's word of Portuguese ("SÃ“DIO" is "SÓDIO"), a combining accent of
 //    Portuguese after a letter, a Greek letter after another or after no letter ("INTERFERON
 //    β-1A", "5 μG"), a Cyrillic letter after another, a symbol of three bytes (punctuation,
 //    currency, letterlike and mathematical signs, arrows, "⌀", shapes, circled digits, stars,
@@ -46,7 +50,8 @@
 //    is a file of both, refused naming the line that made it mixed and the first sign of each
 //    encoding, as the user sees it, with its line; else a sign of one encoding decides it, the
 //    pairs both make read in it. A file whose only signs are pairs both make is refused naming
-//    the pair both ways and asking for UTF-8 with the byte-order mark; so is one where a pair
+//    the pair both ways and asking for UTF-8 with the byte-order mark, unless the caller asks
+//    the user which reading is right (see the constructor); so is one where a pair
 //    closing a word of Portuguese both ways ("AVÃ”" is "AVÔ"), in a line that may be UTF-8 (it
 //    holds nothing only Windows-1252 makes), stands beside what only Windows-1252 makes
 //    elsewhere: it may be a UTF-8 line in a Windows-1252 file. ASCII alone reads as UTF-8. A
@@ -67,10 +72,13 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace zub {
 
@@ -87,13 +95,34 @@ struct RegraLixo {
     bool fimDeArquivoDos = false;
 };
 
+// A file whose bytes cannot decide between the two encodings (only pairs both read as table
+// text): the lines that read otherwise in each, both ways, for the question to the user.
+struct LeiturasDuvidosas {
+    static constexpr int LinhasMostradas = 5;
+    struct Linha {
+        qint64 numero = 0;
+        QString cp1252, utf8;
+    };
+    QString caminho;
+    QList<Linha> linhas; // the first LinhasMostradas
+    qint64 total = 0;    // of such lines in the file
+};
+enum class Codificacao { Utf8, Cp1252 };
+// Asked which encoding an undecided file is in: the one the user chose, or none to refuse it.
+using EscolheCodificacao = std::function<std::optional<Codificacao>(const LeiturasDuvidosas&)>;
+
 class LeitorLinhas {
 public:
     static constexpr qint64 LinhaMaxima = 64 * 1024;
     // The error number of every refusal.
     static constexpr int Recusado = 321;
 
-    explicit LeitorLinhas(const QString& caminho);
+    // `escolhe`, when given, is asked about a file whose only signs are pairs both encodings
+    // read as table text, before its first line is handed out: the file is then read whole in
+    // the encoding chosen (a line that is no UTF-8 refused in UTF-8), and refused as undecided
+    // when none is. A file of both encodings, or one whose undecided line stands beside what only
+    // Windows-1252 makes (a line that may come from another source), is refused without asking.
+    explicit LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe = {});
     ~LeitorLinhas();
     LeitorLinhas(const LeitorLinhas&) = delete;
     LeitorLinhas& operator=(const LeitorLinhas&) = delete;
@@ -143,10 +172,19 @@ struct Lixo {
 Lixo PrimeiroLixo(QByteArrayView linha, bool utf8, bool tabulacaoELixo);
 
 // The words of Portuguese closing in "Ã" that a table may carry ("MANHÃ", "IRMÃ", "MAÇÃ", "LÃ",
-// "HORTELÃ", "CIDADÃ"...), in capitals. After the letters of one, from the start of their word,
-// "Ã" and a sign or a letter of Windows-1252 is that word and the sign as much as it is a letter
-// of UTF-8: evidence of neither encoding.
+// "HORTELÃ", "CIDADÃ"...), in capitals, of at most eight letters. After the letters of one,
+// from the start of their word, "Ã" and a sign or a letter of Windows-1252 is that word and the
+// sign as much as it is a letter of UTF-8: evidence of neither encoding, unless UTF-8 reads a
+// word of Portuguese there (PalavraPortuguesa).
 const QStringList& PalavrasEmATil();
+
+// Whether a word is one of Portuguese, of one case (all capitals, all small, or a capital and
+// small ones): "SÓDIO", "Lâmina"; not "IRMÓBOA", nor "MANHã". Asked of Debian's spelling
+// dictionary of Brazilian Portuguese (the package hunspell-pt-br, which the program's install
+// script installs), loaded at the first word asked, about a second, and kept for the process;
+// where it is not installed no word is known, and those files are refused or asked about as
+// undecided.
+bool PalavraPortuguesa(QStringView palavra);
 } // namespace leitor_linhas
 
 // UTF-8 bytes as text. A mark at their start stays a character: the decoder alone would drop

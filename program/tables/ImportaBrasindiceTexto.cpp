@@ -7,6 +7,7 @@
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesTexto.h"
+#include "program/tables/PerguntaCodificacao.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -135,7 +136,7 @@ bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
         return false;
     }
     try {
-        LeitorLinhas leitor(caminho);
+        LeitorLinhas leitor(caminho, PerguntaCodificacao());
         // A code or a name holding junk is refused as the other imports refuse it.
         leitor.recusaLixo({});
         return importaLinhas(leitor);

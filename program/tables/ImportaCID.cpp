@@ -10,6 +10,7 @@
 #include "program/core/bd/Instrucao.h"
 #include "program/core/bd/PragmaTemporario.h"
 #include "program/core/bd/Transacao.h"
+#include "program/tables/PerguntaCodificacao.h"
 
 #include <QFileInfo>
 #include <tuple>
@@ -66,12 +67,15 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
         return cancelado ? Resultado::Cancelado : Resultado::Falha;
     };
 
+    // A file whose bytes read as table text in both encodings: the user says which is right,
+    // once for both readings.
+    const EscolheCodificacao codificacao = PerguntaCodificacao(Titulo);
     // A first reading checks every line and counts the codes, holding none of them.
     LeituraCID lida;
     if (!Tenta(
             Rotina,
             [&] {
-                LeitorLinhas leitor(caminho);
+                LeitorLinhas leitor(caminho, codificacao);
                 leitor.recusaLixo({});
                 lida = LeArquivoCID(
                     leitor, LinhasNomeadas, [](const QString&) { return true; },
@@ -109,7 +113,7 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
         LeituraCID escrita;
         {
             Instrucao insere(bdPrestador, QStringLiteral("INSERT INTO CodCID (CodCID) VALUES (?)"));
-            LeitorLinhas leitor(caminho);
+            LeitorLinhas leitor(caminho, codificacao);
             leitor.recusaLixo({});
             qint64 feitos = 0;
             escrita = LeArquivoCID(leitor, 1, [&](const QString& codigo) {

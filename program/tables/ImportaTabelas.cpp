@@ -9,6 +9,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesTexto.h"
 #include "program/tables/CamposUtf8.h"
+#include "program/tables/PerguntaCodificacao.h"
 #include "program/tables/TabelaDbf.h"
 
 #include <QFileInfo>
@@ -108,12 +109,14 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
     }
     bool cancelado = false;
     double valor = 0;
+    // A file whose bytes read as table text in both encodings: the user says which is right.
+    const EscolheCodificacao codificacao = PerguntaCodificacao(kTitulo);
     const auto texto = [&](const Destino& d, const QString& arquivo, double fim) {
         cancelado = progresso(valor, QString::fromUtf8(d.passo));
         // Nothing of the file before belongs to this one's errors.
         linhaArquivo.clear();
         // A file that cannot be read (a folder, a FIFO, two encodings...) raises its refusal here.
-        LeitorLinhas leitor(arquivo);
+        LeitorLinhas leitor(arquivo, codificacao);
         // Fixed columns: a tab is junk too; a DOS end-of-file mark as the last line ends the file.
         leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});
         const qint64 bytesTotal = leitor.tamanho();

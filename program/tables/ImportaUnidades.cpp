@@ -7,6 +7,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Entrega.h"
 #include "program/tables/CamposUtf8.h"
+#include "program/tables/PerguntaCodificacao.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -63,7 +64,7 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
     };
     try {
         // Read as the delivered files are: the file's encoding decided once for all its lines.
-        LeitorLinhas leitor(caminho);
+        LeitorLinhas leitor(caminho, PerguntaCodificacao());
         // Fixed columns: a tab has no place in them, and is refused as the other controls are.
         leitor.recusaLixo({.tabulacaoELixo = true});
         CamposUtf8 gravados;

@@ -26,7 +26,10 @@
 // Latin-1 letter or sign ("MANHôS", "IRMÓBOA"): both are table text, so the pair decides
 // nothing. Alone it is refused; beside a plain accent it reads in that accent's encoding, but
 // where UTF-8 reads a letter of Portuguese closing the word ("MANHã") beside Windows-1252 it may
-// be refused. A byte Windows-1252 leaves unassigned makes UTF-8's letter ("MANHÁ").
+// be refused. A byte Windows-1252 leaves unassigned makes UTF-8's letter ("MANHÁ"), and so does
+// a word of Portuguese in UTF-8 ("MANHÃ", "SÓ" before a word) where Windows-1252 glues its sign
+// inside the word or a letter of no Portuguese to it ("MANHÃƒ", "SÃ“TARDE"): those bytes are
+// UTF-8 alone (the dictionary of the reader's PalavraPortuguesa says which words are).
 #pragma once
 
 #include "plataforma/Texto.h"
@@ -203,7 +206,23 @@ inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
                        : pos == Posicao::Meio ? "ITEM " + par + "AB"
                                               : "ITEM " + par;
             };
-            const bool textoCp1252 = AtribuidoCp1252(cont);
+            // Where UTF-8 reads a word of Portuguese ("SÓ", "MANHÃ", "VÊ") and Windows-1252 glues
+            // its sign inside the word or a letter of no Portuguese to it ("SÃ“TARDE", "MANHÃƒ",
+            // "VÃŠ"), the words are UTF-8's: Windows-1252 reads no table text there.
+            const QString emUtf8 = radical + QChar(u8) +
+                                   (pos == Posicao::Inicio ? "TARDE"
+                                    : pos == Posicao::Meio ? "AB"
+                                                           : "");
+            // A sign that follows a word ("ª", "º", a closing quote) closing the line's word is no
+            // glue: "SÃª" is "SÃ" and "ª" as much as "Sê".
+            const bool fechaCp1252 =
+                QByteArrayView("\x85\x92\x94\x96\x97\xA0\xAA\xB0\xBA\xBB").contains(char(cont)) &&
+                pos == Posicao::Fim;
+            const bool letraCp1252 = DeCp1252(QByteArray(1, char(cont))).front().isLetter();
+            const bool palavraDeUtf8 = radicalAscii && portuguesa && !fechaCp1252 &&
+                                       (letraCp1252 || pos != Posicao::Fim) &&
+                                       leitor_linhas::PalavraPortuguesa(emUtf8);
+            const bool textoCp1252 = AtribuidoCp1252(cont) && !palavraDeUtf8;
             // UTF-8 reads a Latin-1 letter or sign: table text. A letter of Portuguese closing the
             // word (nothing after it) makes a word both ways.
             const bool ambiguo = textoCp1252 && radicalAscii;

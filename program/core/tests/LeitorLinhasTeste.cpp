@@ -390,6 +390,11 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
         "linha %1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha "
         "%1 traz %2 em Windows-1252, que em UTF-8 seria %3, e nada mais no arquivo decide. "
         "Grave-o em UTF-8 com a marca de ordem de bytes (BOM).";
+    const QString mista =
+        "linha %1: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha %2 traz %3 em UTF-8, que "
+        "em Windows-1252 seria %4, e %5 em Windows-1252, que não é UTF-8. Corrija a linha que estiver na "
+        "outra codificação e grave o arquivo todo numa só, de preferência em UTF-8 com a marca de ordem de "
+        "bytes (BOM).";
     const QString talvez =
         "linha %1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha %1 traz %2 em "
         "Windows-1252, que em UTF-8 seria %3, e o resto do arquivo está em Windows-1252, mas essa linha pode "
@@ -414,9 +419,18 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
         {"ma\xE7\xC3\xB7\r\n", {"maçÃ·"}, false, {}},
         {"Irm\xC3\xB4s \xC9 1\r\n", {"IrmÃ´s É 1"}, false, {}},
         {"PLANTAO MANH\xC3\xB4S\r\nSOLU\xC3\x87\xC3\x83O\r\n", {"PLANTAO MANHôS", "SOLUÇÃO"}, true, {}},
-        // The same bytes whichever way they were written: UTF-8's "SÉRUM" in a line of its own
-        // beside Windows-1252 is Windows-1252's "SÃ‰RUM".
-        {"VAR\xCDOLA\r\nS\xC3\x89RUM\r\n", {"VARÍOLA", "SÃ‰RUM"}, false, {}},
+        // Where UTF-8 reads a word of Portuguese and Windows-1252 glues a sign inside it, the
+        // word is UTF-8's: "SÉRUM" in a line of its own beside Windows-1252 is a table of two
+        // sources, refused naming both lines, never stored as "SÃ‰RUM".
+        {"VAR\xCDOLA\r\nS\xC3\x89RUM\r\n",
+         {},
+         false,
+         mista.arg(2).arg(2).arg("\"É\"", "\"Ã‰\"", "a linha 1 traz \"Í\"")},
+        {"S\xC3\x89RUM\r\nVAR\xCDOLA\r\n",
+         {},
+         false,
+         mista.arg(2).arg(1).arg("\"É\"", "\"Ã‰\"", "a linha 2 traz \"Í\"")},
+        {"S\xC3\x89RUM\r\n", {"SÉRUM"}, true, {}},
         {"PLANTAO XMANH\xC3\xB4S\r\n", {"PLANTAO XMANHôS"}, true, {}},
         {"ITEM MAN\xC3\xB4S\r\n", {"ITEM MANôS"}, true, {}},
         {"MANH\xC3\x81\r\n", {"MANHÁ"}, true, {}},
@@ -433,13 +447,14 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
          {},
          false,
          indecisa.arg(1).arg(QStringLiteral("\"Ã\u00AD\""), "\"í\"")},
-        // UTF-8 whose only accents are such pairs: the same bytes.
-        {"S\xC3\x83O PAULO\r\n", {}, false, indecisa.arg(1).arg("\"Ãƒ\"", "\"Ã\"")},
+        // UTF-8 whose only accents are such pairs: the same bytes, but UTF-8 reads words of
+        // Portuguese where Windows-1252 glues a sign or a foreign letter inside them.
+        {"S\xC3\x83O PAULO\r\n", {"SÃO PAULO"}, true, {}},
         {"CLORETO DE S\xC3\x93"
          "DIO\r\n",
-         {},
-         false,
-         indecisa.arg(1).arg("\"Ã“\"", "\"Ó\"")},
+         {"CLORETO DE SÓDIO"},
+         true,
+         {}},
         // A word closing both ways, in a line that may be UTF-8, beside Windows-1252 elsewhere.
         {"PLANTAO MANH\xC3\xA3\r\nSOLU\xC7\xC3O\r\n", {}, false, talvez.arg(1).arg("\"Ã£\"", "\"ã\"")},
     };
@@ -1063,3 +1078,197 @@ TEST_F(Leitor, OQueNaoEArquivoDeTextoERecusadoDizendoOQueE) {
 }
 
 } // namespace
+
+namespace {
+
+// A file read through the reader with a chooser that records what it was shown and answers
+// `resposta`: the lines read (empty when refused), whether it asked, and what it showed.
+struct LeituraComPergunta {
+    QStringList linhas;
+    bool recusada = false;
+    bool utf8 = false;
+    std::optional<LeiturasDuvidosas> perguntada;
+};
+LeituraComPergunta LeComPergunta(const QString& arquivo, const QByteArray& bytes,
+                                 std::optional<Codificacao> resposta) {
+    {
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(f.write(bytes), bytes.size());
+    }
+    LeituraComPergunta r;
+    try {
+        LeitorLinhas leitor(arquivo, [&](const LeiturasDuvidosas& d) {
+            r.perguntada = d;
+            return resposta;
+        });
+        for (QString l; leitor.proxima(l);)
+            r.linhas << l;
+        r.utf8 = leitor.utf8();
+    } catch (const Erro&) {
+        r.recusada = true;
+    }
+    return r;
+}
+
+} // namespace
+
+// Realistic tables through the reader: the accented names a clerk types, in a one-line update in
+// UTF-8 without the mark (what most editors save), in Windows-1252, beside a Windows-1252 table
+// (a table of two sources) and beside a UTF-8 one. Each is read as written or, where the bytes
+// cannot decide, the user is asked with the line both ways; a table of two sources is refused;
+// none is read changed. The names whose UTF-8 Windows-1252 would read as a word in "Ã" and a sign
+// glued inside a word ("SÓDIO", "LÂMINA", "MANHÃ") are read as UTF-8 without a question.
+TEST_F(Leitor, NomesReaisLidosComoEscritosOuPerguntados) {
+    const QString arquivo = caminho("real.txt");
+    const QString cp1252 = QStringLiteral("10101012CONSULTÓRIO\r\n10101013VARÍOLA\r\n");
+    const QString utf8 = QStringLiteral("10101012AVALIAÇÃO\r\n10101013INJEÇÃO\r\n");
+    int lidas = 0, perguntadas = 0, recusadas = 0;
+    for (const auto& nome : textos_de_tabelas::NomesReais()) {
+        const QString linha = "10101014" + nome.texto;
+        SCOPED_TRACE(linha.toStdString());
+        const struct {
+            const char* como;
+            QByteArray bytes;
+            QStringList linhas; // as written
+            bool utf8;
+            bool duasFontes;
+        } escritas[] = {
+            {"atualizacao em UTF-8", linha.toUtf8() + "\r\n", {linha}, true, false},
+            {"atualizacao em Windows-1252", ParaCp1252(linha) + "\r\n", {linha}, false, false},
+            {"tabela em Windows-1252 e linha em UTF-8", ParaCp1252(cp1252) + linha.toUtf8() + "\r\n",
+             (cp1252 + linha).split("\r\n"), true, true},
+            {"tabela em UTF-8", (utf8 + linha).toUtf8() + "\r\n", (utf8 + linha).split("\r\n"), true, false},
+        };
+        for (const auto& e : escritas) {
+            SCOPED_TRACE(e.como);
+            const bool acentuada = ParaCp1252(linha) != linha.toUtf8();
+            // Asked, the user cancels: refused. Only a file of pairs both make is asked about.
+            const LeituraComPergunta lida = LeComPergunta(arquivo, e.bytes, std::nullopt);
+            if (e.duasFontes && acentuada) {
+                EXPECT_TRUE(lida.recusada) << lida.linhas.join('|').toStdString();
+                EXPECT_FALSE(lida.perguntada.has_value());
+                ++recusadas;
+                continue;
+            }
+            if (lida.perguntada) {
+                ++perguntadas;
+                // The line both ways; told the encoding it was written in, read as written.
+                ASSERT_EQ(lida.perguntada->linhas.size(), 1);
+                const LeiturasDuvidosas::Linha& l = lida.perguntada->linhas[0];
+                EXPECT_EQ(l.utf8, QString::fromUtf8(e.bytes.split('\r').value(l.numero - 1).trimmed()));
+                EXPECT_EQ(l.cp1252, DeCp1252(e.bytes.split('\r').value(l.numero - 1).trimmed()));
+                const LeituraComPergunta dita =
+                    LeComPergunta(arquivo, e.bytes, e.utf8 ? Codificacao::Utf8 : Codificacao::Cp1252);
+                EXPECT_EQ(dita.linhas, e.linhas);
+                continue;
+            }
+            EXPECT_FALSE(lida.recusada);
+            EXPECT_EQ(lida.linhas, e.linhas);
+            ++lidas;
+        }
+        // The clerk's UTF-8 update is read without a question.
+        const LeituraComPergunta atualizacao = LeComPergunta(arquivo, linha.toUtf8() + "\r\n", std::nullopt);
+        EXPECT_FALSE(atualizacao.perguntada.has_value());
+        EXPECT_EQ(atualizacao.linhas, QStringList{linha});
+        EXPECT_TRUE(atualizacao.utf8);
+    }
+    std::printf("nomes reais no leitor: %d lidos como escritos, %d perguntados, %d recusados (duas fontes)\n",
+                lidas, perguntadas, recusadas);
+    EXPECT_EQ(recusadas, int(textos_de_tabelas::NomesReais().size()));
+}
+
+// "MANHÃ–TARDE" and its kind (a word closing in "Ã" and a sign of Windows-1252, which UTF-8 reads
+// as a letter of another language or a word of none) beside plain accents of Windows-1252 stay
+// Windows-1252; alone the user is asked, shown the line both ways.
+TEST_F(Leitor, PalavraEmATilEmWindows1252FicaWindows1252) {
+    const QString arquivo = caminho("manha.txt");
+    for (const QString& t : {QStringLiteral("PLANTAO MANHÃ–TARDE"), QStringLiteral("PLANTAO MANHÃ´S"),
+                             QStringLiteral("CASA DA IRMÃ“BOA"), QStringLiteral("FIO DE LÃ® 100G")}) {
+        SCOPED_TRACE(t.toStdString());
+        const QStringList linhas = {QStringLiteral("CONSULTÓRIO"), t};
+        const LeituraComPergunta lida =
+            LeComPergunta(arquivo, ParaCp1252(linhas.join("\r\n")) + "\r\n", std::nullopt);
+        EXPECT_FALSE(lida.perguntada.has_value());
+        EXPECT_EQ(lida.linhas, linhas);
+        EXPECT_FALSE(lida.utf8);
+        const LeituraComPergunta so = LeComPergunta(arquivo, ParaCp1252(t) + "\r\n", std::nullopt);
+        ASSERT_TRUE(so.perguntada.has_value());
+        EXPECT_TRUE(so.recusada);
+        ASSERT_EQ(so.perguntada->linhas.size(), 1);
+        EXPECT_EQ(so.perguntada->linhas[0].numero, 1);
+        EXPECT_EQ(so.perguntada->linhas[0].cp1252, t);
+        EXPECT_EQ(so.perguntada->linhas[0].utf8, QString::fromUtf8(ParaCp1252(t)));
+        EXPECT_EQ(so.perguntada->caminho, arquivo);
+        EXPECT_EQ(LeComPergunta(arquivo, ParaCp1252(t) + "\r\n", Codificacao::Cp1252).linhas, QStringList{t});
+    }
+}
+
+// The question shows the first lines that read otherwise and how many there are; the answer
+// reads the whole file in that encoding; a file of two sources (a line that may be UTF-8 beside
+// what only Windows-1252 makes) is refused without a question; a line that is no UTF-8 in a file
+// the user said is UTF-8, written after the question, is refused as a changed file.
+TEST_F(Leitor, PerguntaMostraAsLinhasEAResposta) {
+    const QString arquivo = caminho("pergunta.txt");
+    QByteArray bytes = "SERINGA\r\n";
+    for (int i = 0; i < 8; ++i)
+        bytes += ParaCp1252(QStringLiteral("ITEM %1 MANHÃ–TARDE").arg(i)) + "\r\n";
+    const LeituraComPergunta cancelada = LeComPergunta(arquivo, bytes, std::nullopt);
+    ASSERT_TRUE(cancelada.perguntada.has_value());
+    EXPECT_TRUE(cancelada.recusada);
+    EXPECT_EQ(cancelada.perguntada->total, 8);
+    ASSERT_EQ(cancelada.perguntada->linhas.size(), LeiturasDuvidosas::LinhasMostradas);
+    EXPECT_EQ(cancelada.perguntada->linhas[4].numero, 6);
+    EXPECT_EQ(cancelada.perguntada->linhas[4].utf8, QStringLiteral("ITEM 4 MANHÖTARDE"));
+    const LeituraComPergunta emUtf8 = LeComPergunta(arquivo, bytes, Codificacao::Utf8);
+    EXPECT_TRUE(emUtf8.utf8);
+    EXPECT_EQ(emUtf8.linhas.value(8), QStringLiteral("ITEM 7 MANHÖTARDE"));
+    const LeituraComPergunta emCp1252 = LeComPergunta(arquivo, bytes, Codificacao::Cp1252);
+    EXPECT_FALSE(emCp1252.utf8);
+    EXPECT_EQ(emCp1252.linhas.value(8), QStringLiteral("ITEM 7 MANHÃ–TARDE"));
+    // Two sources: "AVÃ”" may be UTF-8's "AVÔ" beside Windows-1252's "Í".
+    const LeituraComPergunta duas = LeComPergunta(
+        arquivo, ParaCp1252(QStringLiteral("VARÍOLA\r\nCONSULTA DO AV")) + "\xC3\x94\r\n", Codificacao::Utf8);
+    EXPECT_TRUE(duas.recusada);
+    EXPECT_FALSE(duas.perguntada.has_value());
+    // Changed after the question: the answer holds for the file as it was asked about.
+    gravaArquivo("pergunta.txt", bytes);
+    try {
+        LeitorLinhas leitor(arquivo, [&](const LeiturasDuvidosas&) {
+            gravaArquivo("pergunta.txt", bytes + "VAR\xCDOLA\r\n");
+            return std::optional(Codificacao::Utf8);
+        });
+        for (QString l; leitor.proxima(l);) {
+        }
+        ADD_FAILURE() << "lido";
+    } catch (const Erro& e) {
+        EXPECT_TRUE(e.descricao().endsWith("o arquivo mudou durante a leitura."))
+            << e.descricao().toStdString();
+    }
+}
+
+// An undecided file's refusal names the pair that left it undecided: in a file that is otherwise
+// Windows-1252, the word closing in a letter of Portuguese both ways that may be a UTF-8 line,
+// not an earlier pair both make that the Windows-1252 signs decide.
+TEST_F(Leitor, RecusaIndecisaNomeiaOParQueADeixouIndecisa) {
+    const QString esperado =
+        "linha 3: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha 3 traz \"Ã”\" em "
+        "Windows-1252, que em UTF-8 seria \"Ô\", e o resto do arquivo está em Windows-1252, mas essa linha "
+        "pode "
+        "estar em UTF-8. Grave-o em UTF-8 com a marca de ordem de bytes (BOM).";
+    EXPECT_EQ(recusa("PLANTAO MANH\xC3\x96TARDE\r\nVAR\xCDOLA\r\nCONSULTA DO AV\xC3\x94\r\n").toStdString(),
+              esperado.toStdString());
+    EXPECT_EQ(recusa("VAR\xCDOLA\r\nPLANTAO MANH\xC3\x96TARDE\r\nCONSULTA DO AV\xC3\x94\r\n").toStdString(),
+              esperado.toStdString());
+}
+
+// The dictionary the reader asks is installed (by scripts/install-deps.sh): without it the words
+// of UTF-8 above are undecided, and these tests say why.
+TEST_F(Leitor, DicionarioInstalado) {
+    EXPECT_TRUE(leitor_linhas::PalavraPortuguesa(QStringLiteral("SÓDIO")))
+        << "o dicionário hunspell-pt-br não está instalado (scripts/install-deps.sh)";
+    EXPECT_TRUE(leitor_linhas::PalavraPortuguesa(QStringLiteral("Lâmina")));
+    EXPECT_FALSE(leitor_linhas::PalavraPortuguesa(QStringLiteral("IRMÓBOA")));
+    EXPECT_FALSE(leitor_linhas::PalavraPortuguesa(QStringLiteral("MANHã")));
+    EXPECT_FALSE(leitor_linhas::PalavraPortuguesa(QStringLiteral("MANHÖTARDE")));
+}

@@ -83,4 +83,42 @@ inline QList<QByteArray> Indecisos() {
     };
 }
 
+// Accented names a clerk types in an expense, fee, units or medicine table, whose UTF-8 bytes
+// Windows-1252 reads as a word closing in "Ã" and a sign or a letter glued inside the word
+// ("SÓDIO" is "SÃ“DIO", "LÂMINA" "LÃ‚MINA", "MANHÃ" "MANHÃƒ"), and plain ones; `unidade` whether
+// it fits the units' description (20 characters).
+struct Nome {
+    QString texto;
+    bool unidade = false;
+};
+inline QList<Nome> NomesReais() {
+    return {
+        {QStringLiteral("DIPIRONA SÓDICA 500MG")},
+        {QStringLiteral("CLORETO DE SÓDIO 0,9%")},
+        {QStringLiteral("HEPARINA SÓDICA 5000UI")},
+        {QStringLiteral("BICARBONATO DE SÓDIO")},
+        {QStringLiteral("HORTELÃ-PIMENTA CHÁ"), true},
+        {QStringLiteral("PLACA DE TITÂNIO 4F"), true},
+        {QStringLiteral("PARAFUSO DE TITÂNIO 3,5MM")},
+        {QStringLiteral("FERRO SÉRICO"), true},
+        {QStringLiteral("SÉRUM FISIOLÓGICO"), true},
+        {QStringLiteral("LÂMINA DE BISTURI 23"), true},
+        {QStringLiteral("LÂMINA"), true},
+        {QStringLiteral("TURNO MANHÃ"), true},
+        {QStringLiteral("PLANTÃO MANHÃ"), true},
+        {QStringLiteral("SÃO PAULO FARMA"), true},
+        {QStringLiteral("SÃO PAULO"), true},
+        {QStringLiteral("LÃ DE VIDRO"), true},
+        {QStringLiteral("CHÁ DE CAMOMILA"), true},
+        {QStringLiteral("SÓDIO"), true},
+        {QStringLiteral("RÓTULO ADESIVO"), true},
+        {QStringLiteral("VÁLVULA CARDÍACA")},
+        {QStringLiteral("SOLUÇÃO INJETÁVEL"), true},
+        {QStringLiteral("CONSULTA MÉDICA"), true},
+        {QStringLiteral("GAZE ESTÉRIL 7,5CM"), true},
+        {QStringLiteral("AVALIAÇÃO CLÍNICA"), true},
+        {QStringLiteral("SONDA URETRAL Nº 12"), true},
+    };
+}
+
 } // namespace zub::teste::textos_de_tabelas

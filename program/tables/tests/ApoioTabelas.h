@@ -2,6 +2,9 @@
 // written in Windows-1252 with CR LF, and row counts.
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "plataforma/Texto.h"
 #include "program/core/bd/Bancos.h"
 #include "testsupport/programa/AmbientePrograma.h"
@@ -32,6 +35,21 @@ protected:
         ASSERT_TRUE(esquemas.contains(bdPrestador.esquema()));
         for (const QString& e : esquemas)
             bdPrestador.executa(QStringLiteral("PRAGMA \"%1\".synchronous = OFF").arg(e));
+    }
+
+    // The question about a file that reads as table text in both encodings, when one was shown:
+    // its text and the lines it showed both ways (empty: none was asked).
+    std::optional<std::pair<QString, QString>> perguntaCodificacao() {
+        const auto& exibidas = dialogos().exibidas();
+        int detalhe = 0;
+        for (const teste::Exibicao& e : exibidas) {
+            if (e.tipo != teste::Exibicao::Mensagem)
+                continue;
+            if (e.botoes == Botoes::SimNaoCancelar && e.texto.startsWith(u"Não há como saber pelo conteúdo"))
+                return std::pair(e.texto, dialogos().detalhes().value(detalhe));
+            ++detalhe;
+        }
+        return std::nullopt;
     }
 
     // Writes lines, each ending in CR LF, as Windows-1252 bytes.

@@ -101,21 +101,76 @@ TEST_F(CodificacaoDasImportacoes, TabelaImportadaComoAGemeaComMarca) {
     EXPECT_EQ(recusadas, 16);
 }
 
-TEST_F(CodificacaoDasImportacoes, TabelaIndecisaRecusadaEATabelaComoEstava) {
+// A table whose only accents are pairs both encodings read as table text: the user is asked once
+// which reading is right, shown its line both ways; "Cancelar" refuses it, the table as it was.
+TEST_F(CodificacaoDasImportacoes, TabelaIndecisaPerguntadaERecusadaAoCancelar) {
     for (const Importacao& imp : importacoes()) {
         SCOPED_TRACE(imp.nome);
         const QString antes = texto(imp.tabela);
         for (const QByteArray& linha : textos_de_tabelas::Indecisos()) {
             SCOPED_TRACE(linha.toStdString());
             dialogos().limpa();
+            dialogos().responde(Resposta::Cancelar);
             const QByteArray arquivo = imp.arquivo(QStringLiteral("%1")).toLatin1().replace("%1", linha);
             EXPECT_FALSE(imp.importa(escreveBytes("tabela.txt", arquivo)));
+            const auto pergunta = perguntaCodificacao();
+            ASSERT_TRUE(pergunta.has_value()) << dialogos().mensagens().join('|').toStdString();
+            EXPECT_TRUE(pergunta->first.contains("tabela.txt"));
+            EXPECT_EQ(pergunta->second.toStdString(),
+                      ("Linha 2 em UTF-8: " + imp.arquivo(QString::fromUtf8(linha)).split("\r\n")[1] +
+                       "\nLinha 2 em Windows-1252: " + imp.arquivo(DeCp1252(linha)).split("\r\n")[1])
+                          .toStdString());
+            // Asked once, though the disease-code list is read twice.
+            EXPECT_EQ(std::count_if(dialogos().exibidas().cbegin(), dialogos().exibidas().cend(),
+                                    [](const Exibicao& e) { return e.botoes == Botoes::SimNaoCancelar; }),
+                      1);
             EXPECT_TRUE(dialogos().mensagens().join('|').contains(
                 "não há como saber se o arquivo está em UTF-8 ou em Windows-1252"))
                 << dialogos().mensagens().join('|').toStdString();
             EXPECT_EQ(texto(imp.tabela), antes);
         }
     }
+}
+
+// Told the reading that is right, the import stores the table as written, byte for byte; told
+// the other, it stores that reading (the user's word), never a mix of both.
+TEST_F(CodificacaoDasImportacoes, TabelaIndecisaGravadaComoOUsuarioDiz) {
+    int gravadas = 0;
+    for (const Importacao& imp : importacoes()) {
+        SCOPED_TRACE(imp.nome);
+        const QList<QByteArray> indecisos = textos_de_tabelas::Indecisos();
+        for (qsizetype i = 0; i < indecisos.size(); ++i) {
+            const QByteArray& linha = indecisos[i];
+            SCOPED_TRACE(linha.toStdString());
+            // The encoding it was written in: two of them UTF-8's.
+            const bool utf8 = linha == QStringLiteral("CONSULTA DO AVÔ 1").toUtf8() ||
+                              linha == QStringLiteral("FITA MÖBIUS 5CM").toUtf8();
+            for (const bool certa : {true, false}) {
+                const bool lida = certa ? utf8 : !utf8;
+                const QString escrita = lida ? QString::fromUtf8(linha) : DeCp1252(linha);
+                // The twin with the mark, of the reading chosen.
+                dialogos().limpa();
+                bdPrestador.executa("DELETE FROM CodCID");
+                bdPrestador.executa("DELETE FROM UnidadeMedida");
+                const bool gemeaImportada =
+                    imp.importa(escreveBytes("tabela.txt", "\xEF\xBB\xBF" + imp.arquivo(escrita).toUtf8()));
+                const QString gemea = texto(imp.tabela);
+                dialogos().limpa();
+                dialogos().responde(lida ? Resposta::Sim : Resposta::Nao);
+                bdPrestador.executa("DELETE FROM CodCID");
+                bdPrestador.executa("DELETE FROM UnidadeMedida");
+                const QByteArray arquivo = imp.arquivo(QStringLiteral("%1")).toLatin1().replace("%1", linha);
+                EXPECT_EQ(imp.importa(escreveBytes("tabela.txt", arquivo)), gemeaImportada)
+                    << dialogos().mensagens().join('|').toStdString();
+                ASSERT_TRUE(perguntaCodificacao().has_value());
+                if (gemeaImportada) {
+                    EXPECT_EQ(texto(imp.tabela).toStdString(), gemea.toStdString());
+                    gravadas += certa;
+                }
+            }
+        }
+    }
+    EXPECT_GE(gravadas, 12);
 }
 
 // The grid's pairs of "Â" and "Ã" closing a word, and of "Ã" after a word of Portuguese closing in
@@ -227,15 +282,46 @@ protected:
 void GradeNasImportacoes::importaGrade(const QList<teste::grade_de_pares::Caso>& casos, int minimo) {
     for (const Importacao& imp : importacoes()) {
         SCOPED_TRACE(imp.nome);
-        int mudadas = 0, recusadas = 0, gravadas = 0;
-        for (const teste::grade_de_pares::Caso& k : casos) {
-            SCOPED_TRACE(k.nome().toStdString());
+        int mudadas = 0, recusadas = 0, gravadas = 0, perguntadas = 0;
+        const auto esvazia = [] {
             bdPrestador.executa("DELETE FROM UnidadeMedida");
             bdPrestador.executa("DELETE FROM TabDespesa");
             bdPrestador.executa("DELETE FROM TabHonorario");
             bdPrestador.executa("DELETE FROM AbaMedi");
+        };
+        for (const teste::grade_de_pares::Caso& k : casos) {
+            SCOPED_TRACE(k.nome().toStdString());
+            esvazia();
             dialogos().limpa();
-            if (imp.importa(imp.arquivo(k.linhas, k.utf8))) {
+            // Asked which reading is right, the user cancels first.
+            dialogos().responde(Resposta::Cancelar);
+            const bool importou = imp.importa(imp.arquivo(k.linhas, k.utf8));
+            if (const auto pergunta = perguntaCodificacao()) {
+                // The line of the pair both ways; told the right one, the file stored as written.
+                ++perguntadas;
+                EXPECT_FALSE(importou);
+                EXPECT_TRUE(pergunta->second.contains(QString::fromUtf8(k.linhaBytes)) &&
+                            pergunta->second.contains(DeCp1252(k.linhaBytes)))
+                    << pergunta->second.toStdString();
+                EXPECT_TRUE(texto(imp.tabela).isEmpty());
+                esvazia();
+                dialogos().limpa();
+                dialogos().responde(k.utf8 ? Resposta::Sim : Resposta::Nao);
+                if (imp.importa(imp.arquivo(k.linhas, k.utf8))) {
+                    const QString guardado = texto(imp.tabela);
+                    if (guardado != imp.esperado(k.linhas)) {
+                        ++mudadas;
+                        ADD_FAILURE() << "gravada mudada depois da resposta: " << guardado.toStdString();
+                    }
+                } else {
+                    EXPECT_FALSE(imp.levaTudo) << dialogos().mensagens().join('|').toStdString();
+                }
+                esvazia();
+                dialogos().limpa();
+                dialogos().responde(Resposta::Cancelar);
+                imp.importa(imp.arquivo(k.linhas, k.utf8));
+            }
+            if (importou) {
                 const QString guardado = texto(imp.tabela);
                 if (guardado == imp.esperado(k.linhas)) {
                     ++gravadas;
@@ -257,9 +343,9 @@ void GradeNasImportacoes::importaGrade(const QList<teste::grade_de_pares::Caso>&
         }
         EXPECT_EQ(mudadas, 0);
         EXPECT_GT(gravadas, minimo);
-        std::printf("grade de pares na importação %s: %d gravadas como escritas, %d recusadas, %d gravadas "
-                    "mudadas\n",
-                    imp.nome, gravadas, recusadas, mudadas);
+        std::printf("grade de pares na importação %s: %d gravadas como escritas, %d recusadas (%d depois da "
+                    "pergunta), %d gravadas mudadas\n",
+                    imp.nome, gravadas, recusadas, perguntadas, mudadas);
     }
 }
 
@@ -277,6 +363,66 @@ TEST_F(GradeNasImportacoes, CadaArquivoGravadoComoEscritoOuRecusado) {
 // columns, with the description and the abbreviation shifted.
 TEST_F(GradeNasImportacoes, PalavraEmATilGravadaComoEscritaOuRecusada) {
     importaGrade(teste::grade_de_pares::CasosDePalavrasEmATil(true), 100);
+}
+
+// Realistic tables through each import, checked byte for byte in the database: the accented names
+// a clerk types as a one-line update in UTF-8 without the mark (stored without a question, "SÓDIO"
+// never "SÃ“DIO"), in Windows-1252, in a UTF-8 table, and in UTF-8 added to a Windows-1252 table
+// (two sources: refused without a question, the table as it was); in the units' fixed columns
+// nothing shifts into the abbreviation.
+TEST_F(GradeNasImportacoes, NomesReaisGravadosComoEscritos) {
+    const auto bytes = [this](const QString& sql) {
+        return texto(QStringLiteral("SELECT hex(CAST((%1) AS BLOB))").arg(sql));
+    };
+    int gravadas = 0, recusadas = 0;
+    for (const Importacao& imp : importacoes()) {
+        SCOPED_TRACE(imp.nome);
+        for (const auto& nome : textos_de_tabelas::NomesReais()) {
+            if (!nome.unidade && !imp.levaTudo)
+                continue;
+            SCOPED_TRACE(nome.texto.toStdString());
+            const QStringList tabela = {QStringLiteral("CONSULTÓRIO"), QStringLiteral("VARÍOLA"), nome.texto};
+            const QList<QByteArray> cp1252 = imp.arquivo(tabela, false).split('\n');
+            const QList<QByteArray> utf8 = imp.arquivo(tabela, true).split('\n');
+            const struct {
+                const char* como;
+                QByteArray arquivo;
+                QStringList linhas; // empty: refused
+                bool utf8;
+            } escritas[] = {
+                {"atualizacao em UTF-8", imp.arquivo({nome.texto}, true), {nome.texto}, true},
+                {"atualizacao em Windows-1252", imp.arquivo({nome.texto}, false), {nome.texto}, false},
+                {"tabela em UTF-8", imp.arquivo(tabela, true), tabela, true},
+                {"duas fontes", cp1252[0] + '\n' + cp1252[1] + '\n' + utf8[2] + '\n', {}, false},
+            };
+            for (const auto& e : escritas) {
+                SCOPED_TRACE(e.como);
+                bdPrestador.executa("DELETE FROM UnidadeMedida");
+                bdPrestador.executa("DELETE FROM TabDespesa");
+                bdPrestador.executa("DELETE FROM TabHonorario");
+                bdPrestador.executa("DELETE FROM AbaMedi");
+                dialogos().limpa();
+                const bool importou = imp.importa(e.arquivo);
+                // No question: each of these decides its encoding.
+                EXPECT_FALSE(perguntaCodificacao().has_value());
+                if (e.linhas.isEmpty()) {
+                    EXPECT_FALSE(importou);
+                    EXPECT_TRUE(dialogos().mensagens().join('|').contains(
+                        "o arquivo mistura as codificações UTF-8 e Windows-1252"))
+                        << dialogos().mensagens().join('|').toStdString();
+                    EXPECT_TRUE(texto(imp.tabela).isEmpty());
+                    ++recusadas;
+                    continue;
+                }
+                ASSERT_TRUE(importou) << dialogos().mensagens().join('|').toStdString();
+                EXPECT_EQ(bytes(imp.tabela).toStdString(),
+                          imp.esperado(e.linhas).toUtf8().toHex().toUpper().toStdString());
+                ++gravadas;
+            }
+        }
+    }
+    EXPECT_GE(gravadas, 150);
+    EXPECT_GE(recusadas, 50);
 }
 
 } // namespace

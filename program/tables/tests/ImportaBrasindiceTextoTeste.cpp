@@ -310,13 +310,15 @@ TEST_F(BrasindiceTexto, ArquivoRecusadoPeloLeitorEDito) {
             escreveBytes("med.txt", Linha("1", "00001", "AMPOLA N\u00BA 2", "A001", "X").toUtf8() + "\r\n" +
                                         ParaCp1252(Linha("2", "00002", "INJE\u00C7\u00C3O", "B002", "X")) +
                                         "\r\n");
-        else if (nome == "so pares que as duas fazem")
+        else if (nome == "so pares que as duas fazem") {
+            // The user is asked which reading is right, and cancels.
+            dialogos().responde(Resposta::Cancelar);
             escreveBytes("med.txt", ParaCp1252(Linha("1", "00001",
                                                      "FIO DE L\u00C3\u00A0"
                                                      "100G",
                                                      "A001", "X")) +
                                         "\r\n");
-        else if (nome == "ESC")
+        } else if (nome == "ESC")
             escreveBytes("med.txt", primeira + segunda("\x1B[1mDIPIRONA"));
         else if (nome == "DEL")
             escreveBytes("med.txt", primeira + segunda("DIPIRONA\x7F"));
@@ -326,8 +328,10 @@ TEST_F(BrasindiceTexto, ArquivoRecusadoPeloLeitorEDito) {
         const QString a = escreve("mat.txt", Linhas(1, 300));
         ImportacaoBrasindiceTexto imp;
         EXPECT_EQ(imp.executa(m, s, a), kFalha);
-        ASSERT_EQ(dialogos().mensagens().size(), 2);
-        EXPECT_EQ(dialogos().mensagens()[0], c.motivo + " A importação do arquivo foi cancelada.");
+        const int pergunta = perguntaCodificacao() ? 1 : 0;
+        EXPECT_EQ(pergunta, nome == "so pares que as duas fazem" ? 1 : 0);
+        ASSERT_EQ(dialogos().mensagens().size(), 2 + pergunta);
+        EXPECT_EQ(dialogos().mensagens()[pergunta], c.motivo + " A importação do arquivo foi cancelada.");
         // Neither the line before the refused one nor the other files' lines are stored.
         EXPECT_EQ(conta("AbaPrecSol"), 0);
         EXPECT_EQ(conta("AbaMedi"), 0);

@@ -159,13 +159,20 @@ TEST_F(CID, ArquivoRecusadoPeloLeitorNomeiaALinha) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(caminho("recusado.txt")).constData(), 0600), 0);
         else
             escreveBytes("recusado.txt", c.bytes);
+        // An undecided file: the user is asked which reading is right, and cancels.
+        const bool indecisa = c.nome == std::string_view("codificacao indecisa");
+        if (indecisa)
+            dialogos().responde(Resposta::Cancelar);
         ImportacaoCID imp;
         EXPECT_EQ(imp.executa(caminho("recusado.txt")), ImportacaoCID::Resultado::Falha);
-        ASSERT_EQ(dialogos().exibidas().size(), 1);
-        ASSERT_EQ(dialogos().mensagens().size(), 1);
+        const int pergunta = perguntaCodificacao() ? 1 : 0;
+        EXPECT_EQ(pergunta, indecisa ? 1 : 0);
+        ASSERT_EQ(dialogos().exibidas().size(), 1 + pergunta);
+        ASSERT_EQ(dialogos().mensagens().size(), 1 + pergunta);
         EXPECT_EQ(dialogos().exibidas()[0].titulo, "Atualização da Tabela de CID");
-        EXPECT_TRUE(dialogos().mensagens()[0].startsWith(caminho("recusado.txt") + QString::fromUtf8(c.fim)))
-            << dialogos().mensagens()[0].toStdString();
+        EXPECT_TRUE(
+            dialogos().mensagens()[pergunta].startsWith(caminho("recusado.txt") + QString::fromUtf8(c.fim)))
+            << dialogos().mensagens()[pergunta].toStdString();
         EXPECT_EQ(codigos(), QStringList{"X99"});
         EXPECT_EQ(imp.textoFinal(), "A importação não foi efetuada.");
     }

@@ -311,15 +311,21 @@ TEST_F(Tabelas, TextoComLixoERecusadoNomeandoArquivoELinha) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(m_pasta + "Fhonor.txt").constData(), 0600), 0);
         else
             escreveBytes("tabelas/Fhonor.txt", c.honorario);
+        // An undecided file: the user is asked which reading is right, and cancels.
+        const bool indecisa = c.nome == std::string_view("so pares que as duas fazem");
+        if (indecisa)
+            dialogos().responde(Resposta::Cancelar);
         ImportacaoTabelas imp;
         EXPECT_EQ(imp.executa(m_pasta, Nunca), ImportacaoBrasindiceDbf::Resultado::Cancelado);
         EXPECT_EQ(imp.textoFinal(), QStringLiteral("Processo de importação foi cancelado."));
         const QString onde =
             c.linha == 0 ? QStringLiteral(": ") : QStringLiteral(", linha %1: ").arg(c.linha);
-        ASSERT_EQ(dialogos().exibidas().size(), 1);
-        EXPECT_EQ(dialogos().exibidas()[0].tipo, Exibicao::Mensagem);
-        EXPECT_EQ(dialogos().exibidas()[0].titulo, "Atualização de Tabelas");
-        EXPECT_EQ(dialogos().exibidas()[0].texto.toStdString(),
+        const int pergunta = perguntaCodificacao() ? 1 : 0;
+        EXPECT_EQ(pergunta, indecisa ? 1 : 0);
+        ASSERT_EQ(dialogos().exibidas().size(), 1 + pergunta);
+        EXPECT_EQ(dialogos().exibidas()[pergunta].tipo, Exibicao::Mensagem);
+        EXPECT_EQ(dialogos().exibidas()[pergunta].titulo, "Atualização de Tabelas");
+        EXPECT_EQ(dialogos().exibidas()[pergunta].texto.toStdString(),
                   ("Arquivo inválido: " + m_pasta + c.arquivo + onde + c.motivo).toStdString());
         // The error context holds no line of the expense file once the fee file is read.
         if (c.arquivo == std::string_view("Fhonor.txt")) {

@@ -117,11 +117,17 @@ TEST_F(Unidades, FalhaDeixaATabelaIntacta) {
         if (c.linha == 0) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0600), 0);
         }
+        // An undecided file: the user is asked which reading is right, and cancels.
+        const bool indecisa = QByteArrayView(c.oQue).startsWith("não há como saber");
+        if (indecisa)
+            dialogos().responde(Resposta::Cancelar);
         ImportacaoUnidades imp;
         EXPECT_EQ(imp.executa(f), QStringLiteral("A importação não foi efetuada corretamente.")) << c.nome;
         const QString onde =
             c.linha == 0 ? QStringLiteral(": ") : QStringLiteral(", linha %1: ").arg(c.linha);
-        EXPECT_EQ(dialogos().mensagens().value(0).toStdString(),
+        const int pergunta = perguntaCodificacao() ? 1 : 0;
+        EXPECT_EQ(pergunta, indecisa ? 1 : 0) << c.nome;
+        EXPECT_EQ(dialogos().mensagens().value(pergunta).toStdString(),
                   (QStringLiteral("Arquivo inválido: ") + f + onde + QString::fromUtf8(c.oQue)).toStdString())
             << c.nome;
         EXPECT_EQ(texto("SELECT group_concat(codigoUnidade) FROM UnidadeMedida"), "999") << c.nome;
