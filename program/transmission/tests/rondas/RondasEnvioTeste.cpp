@@ -1026,8 +1026,9 @@ protected:
         disco.esvazia();
         EXPECT_FALSE(a->fim.isEmpty()) << "o programa acabou sem terminar a pressão\n"
                                        << a->saida().right(3000).toStdString();
+        primeiraInteira = a->fim == QString::number(enviada);
         std::unique_ptr<Filho> b;
-        if (a->fim != QString::number(enviada)) {
+        if (!primeiraInteira) {
             b = inicia(opcoes(estrada));
             EXPECT_TRUE(b->termina(120000)) << b->saida().toStdString();
         }
@@ -1035,6 +1036,8 @@ protected:
         std::printf("%s\n", relato().c_str());
     }
 
+    // Whether discoCheioNoPasso's first press sent whole, the full disk notwithstanding.
+    std::optional<bool> primeiraInteira;
     QString m_arquivo;
     std::unique_ptr<Observador> m_observador;
     std::vector<const Filho*> m_filhos;
@@ -1147,13 +1150,20 @@ TEST_F(RondasEnvio, AuditoriaComZipRecusado) {
 }
 
 // One full disk of each road in the normal suite (skipped where no tmpfs can be mounted, without
-// root): the data file's end reply held on the billing road, the zip's on the documentation road.
+// root): filled while the data file's end reply is held, so that the library's next write fails
+// (its restart file of the zip) and a start and a press must finish the send.
 TEST_F(RondasEnvio, ContaComODiscoCheioSemARespostaDosDados) {
     discoCheioNoPasso("conta", Passo::DadosSemResposta, int(FimTransmissaoArquivo::Enviada));
+    if (!IsSkipped()) {
+        EXPECT_EQ(primeiraInteira, false) << "o disco cheio não alcançou o envio";
+    }
 }
 
-TEST_F(RondasEnvio, AuditoriaComODiscoCheioSemARespostaDoZip) {
-    discoCheioNoPasso("auditoria", Passo::ZipSemResposta, int(FimTransmissao::Enviada));
+TEST_F(RondasEnvio, AuditoriaComODiscoCheioSemARespostaDosDados) {
+    discoCheioNoPasso("auditoria", Passo::DadosSemResposta, int(FimTransmissao::Enviada));
+    if (!IsSkipped()) {
+        EXPECT_EQ(primeiraInteira, false) << "o disco cheio não alcançou o envio";
+    }
 }
 
 class RondasEnvioDiscoCheio : public RondasEnvio, public ::testing::WithParamInterface<Passo> {};
