@@ -19,6 +19,10 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
     trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
 export QT_QPA_PLATFORM=offscreen
+inicio=$SECONDS
 cmake --preset "$preset"
+echo "testa: configured in $((SECONDS - inicio)) s"
+inicio=$SECONDS
 cmake --build --preset "$preset"
+echo "testa: built in $((SECONDS - inicio)) s"
 ctest --preset "$preset"

@@ -2,10 +2,13 @@
 #include "testsupport/LoteTeste.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // ctest gives each shard a temporary folder of its own (TMPDIR, in the build's folder).
+    QDir().mkpath(QDir::tempPath());
     ::testing::InitGoogleTest(&argc, argv);
     zub::teste::TiraLoteDosFilhos();
     return RUN_ALL_TESTS();

@@ -85,8 +85,8 @@ TEST(LinhasSemAparar, Casos) {
 
 // A folder or a FIFO is refused without waiting, with its kind for the message.
 TEST(LeArquivoConfiguracao, PastaEFifoComOSeuTipo) {
-    char modelo[] = "/tmp/zub-config-XXXXXX";
-    ASSERT_NE(::mkdtemp(modelo), nullptr);
+    std::string modelo = (std::filesystem::temp_directory_path() / "zub-config-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
     const std::string pasta = modelo;
     const std::string fifo = pasta + "/fila.conf";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -131,7 +131,15 @@ TEST_F(QntArquivos, GravacaoQueFalhaDa577EDeixaOArquivo) {
     EXPECT_EQ(r, 577);
     EXPECT_TRUE(Existe(pasta / "ArqTeste.txt"));
     EXPECT_EQ(LeArquivo(pasta / "ArqTeste.txt"), std::string(99, 'v'));
-    EXPECT_NE(TextoLog().find("-> Diretorio " + pasta.caminho()), std::string::npos);
+    // The log is under the same limit: its entry names the folder as far as 99 bytes hold it
+    // (the temporary folder's path may be long), a continuation line cut short left out.
+    std::string texto = TextoLog();
+    while (!texto.empty() && (texto.back() == ' ' || texto.back() == '\r' || texto.back() == '\n'))
+        texto.pop_back();
+    const std::size_t p = texto.find("-> Diretorio /");
+    ASSERT_NE(p, std::string::npos) << texto;
+    const std::string entrada = "-> Diretorio " + pasta.caminho() + " com erro de gravacao";
+    EXPECT_EQ(entrada.compare(0, texto.size() - p, texto, p), 0) << texto;
 }
 
 // The test file is never written through a link nor over anything but a test file left there: a

@@ -1,7 +1,7 @@
 // The fixture of the network tests of the internal units: a fake server on 127.0.0.1, settings
 // that point at it, a pinned clock, pauses that are only recorded (each whole, and its slices),
-// and the slices of the 2-second waits for data, which pass in 6 ms and are counted. The fake server must
-// have found nothing wrong.
+// and the slices of the 2-second waits for data, which pass in 6 ms (unless a test asks for the
+// library's own pace) and are counted. The fake server must have found nothing wrong.
 #pragma once
 
 #include "qnt500/Aplicacao.h"
@@ -67,11 +67,11 @@ protected:
             }
             pausaNova = fatia == resta;
         });
-        // A 2-second wait is eight slices of 250 ms; each passes in 6 ms.
+        // A 2-second wait is eight slices of 250 ms; each passes in fatiaEsperaRealMs.
         DefineEsperaDados([this](int soquete, int milissegundos) {
             ++fatiasEspera;
             EXPECT_EQ(milissegundos, FatiaEsperaMs);
-            return EsperaDadosReal(soquete, 6);
+            return EsperaDadosReal(soquete, fatiaEsperaRealMs);
         });
         ReiniciaTransporte();
     }
@@ -128,6 +128,11 @@ protected:
     std::function<void(int)> aoDormir; // at the start of a pause, with its seconds
     bool pausaNova = true;
     int fatiasEspera = 0; // slices of the waits for data (eight make a 2-second wait)
+    // How long a slice of a wait for data really waits (returning as soon as data comes). 6 ms
+    // makes a reply's 60-second time-out pass in under 1.5 s, for the tests of time-outs; a test
+    // whose server works long on a request (a file of tens of megabytes) sets FatiaEsperaMs, the
+    // library's own pace, so that a slow or loaded machine is waited for up to the real time-out.
+    int fatiaEsperaRealMs = 6;
 };
 
 } // namespace qnt500::teste

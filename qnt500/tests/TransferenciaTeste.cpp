@@ -426,6 +426,8 @@ TEST_F(QntTransferencia, EnvioEmPedacosDe99000) {
 }
 
 TEST_F(QntTransferencia, Envio50MBPeloArquivoDeTrabalho) {
+    // The server rebuilds and checks 50 MB at the end: waited for at the library's own pace.
+    fatiaEsperaRealMs = FatiaEsperaMs;
     // Half of every line is noise: the stream passes 10,000,000 bytes and goes through ".ccc".
     std::mt19937 g(5);
     {

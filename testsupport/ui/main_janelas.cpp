@@ -4,6 +4,7 @@
 #include "testsupport/LoteTeste.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // ctest gives each shard a temporary folder of its own (TMPDIR, in the build's folder).
+    QDir().mkpath(QDir::tempPath());
     zub::teste::DialogosRoteiro::DefineSaidaPdf([](QPrinter& impressora, const QString& pdf) {
         impressora.setOutputFormat(QPrinter::PdfFormat);
         impressora.setOutputFileName(pdf);

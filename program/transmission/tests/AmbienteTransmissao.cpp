@@ -147,9 +147,8 @@ void AmbienteTransmissao::TearDown() {
 void AmbienteTransmissao::preparaCliente(bool registra) {
     QDir().mkpath(caminhoNubrixel);
     if (pastasCurtas && pastaCurta.isEmpty()) {
-        // Not under TMPDIR, whose path may be of any length.
-        char modelo[] = "/tmp/ztrXXXXXX";
-        ASSERT_NE(::mkdtemp(modelo), nullptr);
+        QByteArray modelo = QFile::encodeName(RaizPastasCurtas() + QStringLiteral("/ztrXXXXXX"));
+        ASSERT_NE(::mkdtemp(modelo.data()), nullptr) << modelo.constData();
         pastaCurta = QFile::decodeName(modelo) + QLatin1Char('/');
     }
     const QString envio = pastaCurta.isEmpty() ? QString()

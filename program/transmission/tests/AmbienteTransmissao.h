@@ -8,6 +8,7 @@
 #include "testsupport/RegistroSMH.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <functional>
@@ -19,6 +20,15 @@
 #include <vector>
 
 namespace zub::teste {
+
+// Where a test makes a folder whose files the library sends or receives: the library refuses a
+// path past 150 characters, and the names it is given run to some 45. The temporary folder (ctest
+// gives each shard one of its own, under the build's folder) when its name is at most 80
+// characters long; else /tmp, where a test killed midway leaves the folder behind.
+inline QString RaizPastasCurtas() {
+    const QString temporaria = QDir::tempPath();
+    return temporaria.size() <= 80 ? temporaria : QStringLiteral("/tmp");
+}
 
 // The permission bits of a file or folder (-1 when it does not exist).
 inline int ModoArquivo(const QString& caminho) {
@@ -125,9 +135,9 @@ protected:
     // A parameter file with the provider's code and password, prepared by pastasNubrixel, and the
     // library registered with it. With `pastasCurtas`, the file names as the outgoing folder
     // (DirOrig) and the receiving folder (DirDest) the folders "envio/" and "recebimento/" of a
-    // short folder of the test's own under /tmp, made here and removed at the end: the full names
-    // of the files sent and received stay within the library's limits wherever the test's
-    // temporary folder lies.
+    // short folder of the test's own under RaizPastasCurtas(), made here and removed at the end,
+    // so that the full names of the files sent and received stay within the library's limits
+    // wherever the temporary folder lies.
     void preparaCliente(bool registra = true);
     // preparaCliente with short transfer folders of its own, then the provider validated by the
     // server, the catalogue restored and the dialogs shown so far forgotten; with the billing-file,

@@ -1,8 +1,8 @@
 // The bill form driven headless over a seeded program with its main window: a new bill typed
 // with one line in each list and saved, its folder item, the stored bill opened again, the
-// questions of Cancelar, the refusals and the bill that is not found. The line forms are
-// stand-ins registered by name that write their line through the bill form, as the line
-// forms do.
+// questions of Cancelar, the refusals, the bill that is not found and each tab shown whole. The
+// line forms are stand-ins registered by name that write their line through the bill form, as
+// the line forms do.
 #include "Dlls/MDIdll/Mirvale.h"
 #include "Dlls/MDIdll/clsItens.h"
 #include "Dlls/MDIdll/clsKvInterface.h"
@@ -11,6 +11,7 @@
 #include "EdicaoDataTextBox/Controle/ctlDatelva.h"
 #include "plataforma/Regional.h"
 #include "plataforma/Texto.h"
+#include "program/bills/LinhasConta.h"
 #include "program/bills/forms/RegistraBills.h"
 #include "program/bills/forms/frmConta.h"
 #include "program/bills/forms/tests/ApoioFormsConta.h"
@@ -25,13 +26,15 @@
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
+#include "program/shell/forms/tests/TextosInteiros.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/programa/SementePrograma.h"
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -321,21 +324,63 @@ TEST_F(frmContaTeste, LinhaForaDoPeriodoMostraSuaAbaESuaLinha) {
     });
 }
 
-// Pictures of the four tabs of a bill being typed, in ZUB_FOTOS (when set) for a person to
-// look at.
-TEST_F(frmContaTeste, FotosDasAbas) {
-    const QString pasta = qEnvironmentVariable("ZUB_FOTOS", QDir::tempPath());
+// Each of the four tabs of a bill being typed shows what it holds, whole: its caption, its fields
+// or its list (the typed line, every column's heading no narrower than its text) with its buttons,
+// every text inside its box and its box inside the window, and the window within a 1024x768 screen.
+// With ZUB_FOTOS naming a folder, a picture of each tab is saved there for a person to look at.
+TEST_F(frmContaTeste, CadaAbaMostraSeusCamposInteiros) {
     abre(true, "", [&](frmConta* f) {
         digitaCabecalho(f);
         Filho<QLineEdit>(f, "txtNome")->setText("Ana Davila");
         adicionaLinhas(f);
         auto* abas = Filho<QTabWidget>(f, "tabConta");
+        ASSERT_EQ(abas->count(), 4);
+        const QStringList legendas = {"Informações &Gerais", "&Honorários Profissionais",
+                                      "&Despesas Hospitalares", "&Serviços Complementares"};
+        const char* const listas[] = {"lvwHonorariosProfissionais", "lvwDespesas",
+                                      "lvwServicosComplementares"};
+        const QStringList linhas[] = {LinhaHonorario, LinhaDespesa, LinhaServico};
         for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(legendas[i].toStdString());
+            EXPECT_EQ(abas->tabText(i), legendas[i]);
+            EXPECT_TRUE(abas->isTabEnabled(i));
             abas->setCurrentIndex(i);
             QApplication::processEvents();
-            const QPixmap p = f->grab();
-            EXPECT_GT(p.width(), 300);
-            p.save(pasta + QString("/frmConta_aba%1.png").arg(i));
+            QWidget* pagina = abas->currentWidget();
+            ASSERT_TRUE(pagina->isVisible());
+            if (i == 0) {
+                for (const char* campo :
+                     {"txtNumeroNota", "txtGuiaAtendimento", "cboMotivoCobranca", "txtCID", "txtDataInicio",
+                      "txtDataFinal", "txtMatricula", "txtNome"}) {
+                    auto* w = Filho<QWidget>(f, campo);
+                    EXPECT_TRUE(w->isVisible() && pagina->isAncestorOf(w)) << campo;
+                }
+                QStringList grupos;
+                for (auto* g : pagina->findChildren<QGroupBox*>())
+                    grupos << g->title();
+                EXPECT_EQ(grupos, QStringList({"Nota", "Paciente"}));
+            } else {
+                const ListaConta l = TodasAsListas[i - 1];
+                auto* lista = Filho<QTreeWidget>(f, listas[i - 1]);
+                EXPECT_TRUE(lista->isVisible() && pagina->isAncestorOf(lista));
+                ASSERT_EQ(lista->topLevelItemCount(), 1);
+                EXPECT_EQ(Celulas(lista->topLevelItem(0)), linhas[i - 1]);
+                const QStringList cabecalhos = CabecalhosLista(l);
+                ASSERT_EQ(lista->columnCount(), cabecalhos.size());
+                for (int c = 0; c < cabecalhos.size(); ++c) {
+                    EXPECT_EQ(lista->headerItem()->text(c), cabecalhos[c]);
+                    const int texto = lista->header()->fontMetrics().horizontalAdvance(cabecalhos[c]);
+                    EXPECT_GE(lista->header()->sectionSize(c), texto) << cabecalhos[c].toStdString();
+                }
+                for (const char* botao : {"cmdAdicionar", "cmdAlterar", "cmdRemover"}) {
+                    auto* b = Filho<QPushButton>(f, QString("%1_%2").arg(botao).arg(i - 1));
+                    EXPECT_TRUE(b->isVisible() && pagina->isAncestorOf(b)) << botao;
+                }
+            }
+            EXPECT_EQ(TextosCortados(f), "");
+            EXPECT_LE(f->frameGeometry().width(), 1024);
+            EXPECT_LE(f->frameGeometry().height(), 768);
+            FotografaSePedido(f, QString("frmConta_aba%1").arg(i));
         }
         dialogos().responde(Resposta::Sim);
         f->reject();

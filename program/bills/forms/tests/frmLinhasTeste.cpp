@@ -23,13 +23,13 @@
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/ServicosPrograma.h"
 #include "program/shell/forms/frmMDI.h"
+#include "program/shell/forms/tests/TextosInteiros.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/programa/SementePrograma.h"
 #include "testsupport/ui/DriverFormulario.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -43,10 +43,6 @@ namespace {
 
 QString D(int a, int m, int d) {
     return regional().formataData(QDate(a, m, d));
-}
-
-QString Fotos() {
-    return qEnvironmentVariable("ZUB_FOTOS", QDir::tempPath());
 }
 
 // The action run once the dialog is the active window (its fields then get and lose the
@@ -137,7 +133,7 @@ TEST_F(frmLinhasTeste, UmaLinhaDeCadaTipoDigitadaGravadaECopiada) {
             Digita(d, "txtDataInicio", ""); // the focus leaves the value: formatted
             EXPECT_EQ(Filho<QLineEdit>(d, "txtValorHonor")->text(), "1.234,50");
             EXPECT_EQ(Filho<QComboBox>(d, "cboCodUrgencia")->currentText(), "01");
-            d->grab().save(Fotos() + "/frmHonorarios.png");
+            FotografaSePedido(d, "frmHonorarios");
             Clica(d, "cmdSalvarNovo");
             // Stays open for line 02, keeping the date and the CNPJ/CPF.
             EXPECT_TRUE(d->isVisible());
@@ -168,7 +164,7 @@ TEST_F(frmLinhasTeste, UmaLinhaDeCadaTipoDigitadaGravadaECopiada) {
             EXPECT_EQ(bi->palette().color(QPalette::Base), d->palette().color(QPalette::Base));
             Digita(d, "txtBrasindi", " 123456789abc");
             Filho<QComboBox>(d, "cboUnidadeMedida")->setCurrentIndex(0); // "Ampola", 12
-            d->grab().save(Fotos() + "/frmDespesas.png");
+            FotografaSePedido(d, "frmDespesas");
             Clica(d, "cmdSalvarNovo");
             EXPECT_EQ(Filho<QLabel>(d, "lblSeq")->text(), "02");
             EXPECT_FALSE(bi->isEnabled());
@@ -187,7 +183,7 @@ TEST_F(frmLinhasTeste, UmaLinhaDeCadaTipoDigitadaGravadaECopiada) {
             Digita(d, "txtCodServicosServ", "701");
             Digita(d, "txtValorServ", "150,5");
             Digita(d, "txtCGCCPFServ", "11222333000181");
-            d->grab().save(Fotos() + "/frmServicos.png");
+            FotografaSePedido(d, "frmServicos");
             Clica(d, "cmdSalvarNovo");
             Clica(d, "cmdCancelar");
         });
@@ -209,7 +205,7 @@ TEST_F(frmLinhasTeste, UmaLinhaDeCadaTipoDigitadaGravadaECopiada) {
                         ->text()
                         .startsWith("Deseja copiar as informações da nota 321 de "
                                     "10/2026 para uma nova nota?"));
-        d->grab().save(Fotos() + "/frmCopiaNota.png");
+        FotografaSePedido(d, "frmCopiaNota");
         Clica(d, "Command1");
         EXPECT_EQ(dialogos().mensagens().value(0), "Informe a data inicial.");
         EXPECT_TRUE(d->isVisible());

@@ -1,7 +1,8 @@
 // The kill table of the send, on both roads (the billing file and the audit list). The kills at
-// the server's and the boxes' steps and at the backup copy, the second copies and the refused zips
-// run in the normal suite (a second or so each); the full disk's rows (which need root and leave
-// their mounts if interrupted) run by hand, the whole table in about a minute:
+// the server's and the boxes' steps and at the backup copy, the second copies, the refused zips
+// and one full disk of each road run in the normal suite (a second or so each; the full disks
+// need root, and are skipped without it); the other full disk's rows run by hand, as root, the
+// whole table in about a minute:
 //   transmissao_rondas_testes --gtest_also_run_disabled_tests --gtest_filter='*RondasEnvio*'
 // (one row: --gtest_filter='*RondasEnvioMorte*Conta/ZipSemResposta_KILL'). Each row starts this very
 // test program again as the program (RondasEnvioFilho.Executa: the program's own start-up, Main,
@@ -425,6 +426,13 @@ public:
         if (o.espera)
             env.insert(QString::fromLatin1(VarEspera), QStringLiteral("1"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The child's temporary folder beside the program folder, in this test's own: what a child
+        // killed leaves there goes with this test's folder.
+        if (!pasta.isEmpty()) {
+            const QString temporaria = QDir::cleanPath(pasta + QStringLiteral("/../filhos"));
+            QDir().mkpath(temporaria);
+            env.insert(QStringLiteral("TMPDIR"), temporaria);
+        }
         m_p.setProcessEnvironment(env);
         m_p.setProcessChannelMode(QProcess::SeparateChannels);
         m_p.start(QCoreApplication::applicationFilePath(),
@@ -569,10 +577,10 @@ public:
     bool monta(const QStringList& raizes) {
         if (::geteuid() != 0)
             return false;
-        char modelo[] = "/tmp/zrdXXXXXX";
-        if (!::mkdtemp(modelo))
+        QByteArray modelo = QFile::encodeName(QDir::tempPath() + QStringLiteral("/zrdXXXXXX"));
+        if (!::mkdtemp(modelo.data()))
             return false;
-        if (::mount("tmpfs", modelo, "tmpfs", 0, "size=32m") != 0) {
+        if (::mount("tmpfs", modelo.constData(), "tmpfs", 0, "size=32m") != 0) {
             QDir().rmdir(QFile::decodeName(modelo));
             return false;
         }
@@ -1018,8 +1026,9 @@ protected:
         disco.esvazia();
         EXPECT_FALSE(a->fim.isEmpty()) << "o programa acabou sem terminar a pressão\n"
                                        << a->saida().right(3000).toStdString();
+        primeiraInteira = a->fim == QString::number(enviada);
         std::unique_ptr<Filho> b;
-        if (a->fim != QString::number(enviada)) {
+        if (!primeiraInteira) {
             b = inicia(opcoes(estrada));
             EXPECT_TRUE(b->termina(120000)) << b->saida().toStdString();
         }
@@ -1027,6 +1036,8 @@ protected:
         std::printf("%s\n", relato().c_str());
     }
 
+    // Whether discoCheioNoPasso's first press sent whole, the full disk notwithstanding.
+    std::optional<bool> primeiraInteira;
     QString m_arquivo;
     std::unique_ptr<Observador> m_observador;
     std::vector<const Filho*> m_filhos;
@@ -1136,6 +1147,23 @@ TEST_F(RondasEnvio, ContaComZipRecusado) {
 
 TEST_F(RondasEnvio, AuditoriaComZipRecusado) {
     zipRecusado("auditoria");
+}
+
+// One full disk of each road in the normal suite (skipped where no tmpfs can be mounted, without
+// root): filled while the data file's end reply is held, so that the library's next write fails
+// (its restart file of the zip) and a start and a press must finish the send.
+TEST_F(RondasEnvio, ContaComODiscoCheioSemARespostaDosDados) {
+    discoCheioNoPasso("conta", Passo::DadosSemResposta, int(FimTransmissaoArquivo::Enviada));
+    if (!IsSkipped()) {
+        EXPECT_EQ(primeiraInteira, false) << "o disco cheio não alcançou o envio";
+    }
+}
+
+TEST_F(RondasEnvio, AuditoriaComODiscoCheioSemARespostaDosDados) {
+    discoCheioNoPasso("auditoria", Passo::DadosSemResposta, int(FimTransmissao::Enviada));
+    if (!IsSkipped()) {
+        EXPECT_EQ(primeiraInteira, false) << "o disco cheio não alcançou o envio";
+    }
 }
 
 class RondasEnvioDiscoCheio : public RondasEnvio, public ::testing::WithParamInterface<Passo> {};
