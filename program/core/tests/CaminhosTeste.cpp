@@ -377,6 +377,10 @@ TEST_F(Caminhos, ContadorUmLeitorQueRecusaOQueNaoENumero) {
                     << e.descricao().toStdString();
                 EXPECT_TRUE(e.descricao().contains("nenhum arquivo foi transmitido"))
                     << e.descricao().toStdString();
+                // The number is the history's to tell: the clerk is never asked to type one.
+                EXPECT_TRUE(e.descricao().contains("deixe nele a linha contadorNubrixel= sem número"))
+                    << e.descricao().toStdString();
+                EXPECT_FALSE(e.descricao().contains("número da última")) << e.descricao().toStdString();
             }
         }
         // A rewrite of the file (the options' window) never turns it into a number the program
@@ -610,6 +614,10 @@ TEST_F(Caminhos, ContadorQueNaoPodeSerLidoERecusadoComoValorInvalido) {
                     << e.descricao().toStdString();
                 EXPECT_TRUE(e.descricao().contains("nenhum arquivo foi transmitido"))
                     << e.descricao().toStdString();
+                // The number is the history's to tell: the clerk is never asked to type one.
+                EXPECT_TRUE(e.descricao().contains("deixe nele a linha contadorNubrixel= sem número"))
+                    << e.descricao().toStdString();
+                EXPECT_FALSE(e.descricao().contains("número da última")) << e.descricao().toStdString();
             }
         }
         // A rewrite of the file from what the start-up read (the options' window): what it kept is
