@@ -8,6 +8,7 @@
 #include "program/core/LeitorLinhas.h"
 #include "program/core/TrataErro.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,6 +169,18 @@ template <class F> bool PassoArquivoAntigo(F&& passo) {
     });
 }
 
+// A paths file that holds nothing but blanks (a regular file: anything else is told by the reader).
+bool GerenciadorVazio(const QString& arquivo) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(arquivo).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    try {
+        return LeArquivoDeCaminhos(arquivo).trimmed().isEmpty();
+    } catch (const Erro&) {
+        return false;
+    }
+}
+
 // The paths file of the program folder, found without regard to case.
 QString ArquivoGerenciador() {
     const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
@@ -202,6 +215,8 @@ QString MotivoContadorIlegivel(const QString& arquivo, const QString& porque) {
 
 const QString kChaveContador = QStringLiteral("contadorNubrixel");
 const QString kMarcaIncerto = QStringLiteral("contadorNubrixel.incerto");
+// The program's own record of the last "gerenciador.txt" it wrote (SeloGerenciador).
+const QString kSeloGerenciador = QStringLiteral("contadorNubrixel.selo");
 
 // The edit distance of two texts, a swap of two neighbours counting as one edit; stops counting
 // past `limite` (answers limite + 1).
@@ -337,6 +352,66 @@ LeituraContador LeContador(const QByteArray& conteudo) {
     return {};
 }
 
+// The counter's value in a paths file (the last line of the key), nothing without such a line.
+std::optional<QString> ValorDoContador(const QByteArray& conteudo) {
+    std::optional<QString> valor;
+    PercorreGerenciador(conteudo, [&](const QString&, const std::optional<QString>& chave, const QString& v) {
+        if (chave == kChaveContador)
+            valor = v;
+    });
+    return valor;
+}
+
+// The paths file as it is on disk now, with its stamp: the file's inode (a file put in its place,
+// even with the same bytes, is another one) and the digest of its bytes. No stamp when there is no
+// regular file there or it cannot be read.
+struct GerenciadorNoDisco {
+    QByteArray conteudo;
+    std::optional<QByteArray> selo;
+};
+
+GerenciadorNoDisco LeGerenciadorNoDisco() {
+    const QString arquivo = ArquivoGerenciador();
+    const QByteArray nome = QFile::encodeName(arquivo);
+    GerenciadorNoDisco g;
+    struct stat antes {};
+    if (::lstat(nome.constData(), &antes) != 0 || !S_ISREG(antes.st_mode))
+        return g;
+    try {
+        g.conteudo = LeArquivoDeCaminhos(arquivo);
+    } catch (const Erro&) {
+        return g;
+    }
+    struct stat depois {};
+    if (::lstat(nome.constData(), &depois) != 0 || depois.st_ino != antes.st_ino ||
+        depois.st_dev != antes.st_dev)
+        return g;
+    g.selo = QByteArrayLiteral("inode=") + QByteArray::number(qulonglong(antes.st_ino)) +
+             QByteArrayLiteral("\r\nsha256=") +
+             QCryptographicHash::hash(g.conteudo, QCryptographicHash::Sha256).toHex() +
+             QByteArrayLiteral("\r\n");
+    return g;
+}
+
+// Whether the paths file on disk is the one the program's writer wrote last: its stamp is the one
+// the writer kept beside it.
+bool GerenciadorSelado(const GerenciadorNoDisco& g) {
+    if (!g.selo)
+        return false;
+    try {
+        return LeArquivoDeCaminhos(caminhoAplicacao + kSeloGerenciador) == *g.selo;
+    } catch (const Erro&) {
+        return false;
+    }
+}
+
+// Whether something is in the mark's place (one that cannot be examined counts as there).
+bool MarcaPresente() {
+    struct stat st {};
+    const QString marca = caminhoAplicacao + kMarcaIncerto;
+    return ::lstat(QFile::encodeName(marca).constData(), &st) == 0 || errno != ENOENT;
+}
+
 } // namespace
 
 QString RelativoAoPrograma(const QString& caminho) {
@@ -386,7 +461,20 @@ void CarregaCaminhos() {
     // What a rewrite of the paths file killed half-way left behind.
     LimpaTemporariosOrfaos(caminhoAplicacao, kGerenciador);
 
-    if (AchaArquivo(caminhoAplicacao, kGerenciador).isEmpty()) {
+    const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
+    const bool vazio = !achado.isEmpty() && GerenciadorVazio(achado);
+    if (vazio)
+        // Emptied while the program was closed (a crash of another editor, a full disk, a copy cut
+        // short): a damaged file, not a first start. It is made again as a new installation's is,
+        // the clerk told, and the counter it lost is the history's to tell.
+        MsgBox(
+            QStringLiteral("O arquivo ") + achado +
+                QStringLiteral(
+                    " está vazio: ele foi danificado. Os caminhos voltaram aos valores padrão (confira-os em "
+                    "'Ferramentas' -> 'Opções'), e o contador de transmissões será conferido no histórico de "
+                    "arquivos enviados antes da próxima transmissão."),
+            Botoes::OK, Icone::Exclamacao);
+    if (achado.isEmpty() || vazio) {
         const QString antigoPDF = AchaArquivo(caminhoAplicacao, QStringLiteral("caminhoPDF.txt"));
         if (!antigoPDF.isEmpty() && !PassoArquivoAntigo([&] { caminhoPDF = PrimeiraLinha(antigoPDF); }))
             return;
@@ -459,7 +547,7 @@ void carregaGerenciador() {
                 contadorNubrixel.clear();
             return;
         }
-        if (contador && !ContadorValido(valor))
+        if (contador && !valor.isEmpty() && !ContadorValido(valor))
             // Kept as it is, never taken for a number: every transmission refuses it until the file
             // is put right, and a rewrite of the file keeps it for the user to see.
             recusa(linha, MotivoContadorInvalido(QStringLiteral("gerenciador.txt"), valor));
@@ -486,22 +574,21 @@ QString MotivoContadorIlegivel(const QByteArray& conteudo) {
 QString ContadorGravado() {
     const QString arquivo = ArquivoGerenciador();
     const QByteArray conteudo = LeArquivoDeCaminhos(arquivo);
+    // The number is the history's to tell, never the clerk's: a line left without one makes the
+    // counter unsure, and the next send reads it from the history.
     const QString corrija = QStringLiteral(
-        " Corrija o valor de contadorNubrixel nesse arquivo com o número da última transmissão; nenhum "
+        " Corrija o arquivo, ou deixe nele a linha contadorNubrixel= sem número: o contador de transmissões "
+        "será então conferido no histórico de arquivos enviados antes da próxima transmissão; nenhum "
         "arquivo foi transmitido.");
     if (const QString ilegivel = MotivoContadorIlegivel(conteudo); !ilegivel.isEmpty())
         throw Erro(ContadorRecusado, MotivoContadorIlegivel(arquivo, ilegivel) + corrija);
-    std::optional<QString> gravado;
-    PercorreGerenciador(conteudo,
-                        [&](const QString&, const std::optional<QString>& chave, const QString& valor) {
-                            if (chave == kChaveContador)
-                                gravado = valor;
-                        });
-    // An empty file: the value the start-up took stands (the counter is then unsure, and the
-    // history is asked before the name goes), and the next store writes it.
-    const QString valor = gravado                      ? *gravado
-                          : contadorNubrixel.isEmpty() ? QStringLiteral("0")
-                                                       : contadorNubrixel;
+    const std::optional<QString> gravado = ValorDoContador(conteudo);
+    // An empty file, or a counter line without a number: the value the start-up took stands when it
+    // is a counter, else "0" (the counter is then unsure, and the history is asked before the name
+    // goes), and the next store writes it.
+    const QString valor = gravado && !gravado->isEmpty()     ? *gravado
+                          : ContadorValido(contadorNubrixel) ? contadorNubrixel
+                                                             : QStringLiteral("0");
     if (!ContadorValido(valor))
         throw Erro(ContadorRecusado, MotivoContadorInvalido(arquivo, valor) + corrija);
     return valor;
@@ -534,12 +621,10 @@ bool ElevaContador(const QString& valor) {
 }
 
 bool ContadorIncerto() {
-    struct stat st {};
-    const QString marca = caminhoAplicacao + kMarcaIncerto;
-    if (::lstat(QFile::encodeName(marca).constData(), &st) == 0 || errno != ENOENT)
+    if (MarcaPresente())
         return true;
-    const QFileInfo gerenciador(ArquivoGerenciador());
-    return gerenciador.isFile() && gerenciador.size() == 0;
+    const GerenciadorNoDisco g = LeGerenciadorNoDisco();
+    return !GerenciadorSelado(g) || ValorDoContador(g.conteudo).value_or(QString()).isEmpty();
 }
 
 void MarcaContadorIncerto() {
@@ -589,8 +674,17 @@ void EscreveGerenciador() {
     }
     for (const QString& chave : ChavesGerenciador())
         conteudo += (chave + QLatin1Char('=') + ParaArquivo(chave, *GlobalDaChave(chave))).toUtf8() + "\r\n";
+    // A file the program's writer did not write last (typed in, emptied, replaced, or none at all)
+    // holds a counter the program cannot vouch for: the mark keeps it unsure once this write has
+    // made the file the program's own again.
+    if (!MarcaPresente() && !GerenciadorSelado(LeGerenciadorNoDisco()))
+        MarcaContadorIncerto();
     // Owner-only whatever the file had: it tells where the patients' files are.
     GravaArquivoAtomico(caminhoAplicacao + kGerenciador, conteudo, 0600);
+    const GerenciadorNoDisco escrito = LeGerenciadorNoDisco();
+    if (!escrito.selo)
+        LancaErro(erros::AcessoNegado, ArquivoGerenciador());
+    GravaArquivoAtomico(caminhoAplicacao + kSeloGerenciador, *escrito.selo, 0600);
 }
 
 void gravaGerenciador() {

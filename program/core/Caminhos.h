@@ -15,11 +15,13 @@ namespace zub {
 // The eight keys, in the order the file is written.
 const QStringList& ChavesGerenciador();
 
-// Defaults, creation from the older path files when the file is missing, reading, and the
-// creation of the working folders.
+// Defaults, creation from the older path files when the file is missing or holds nothing but
+// blanks (a damaged file, told so; the counter then unsure), reading, and the creation of the
+// working folders.
 void CarregaCaminhos();
 // Reads "gerenciador.txt" into the globals; refuses lines without "=" or with unknown keys, and a
-// counter that is no counter (ContadorValido). A key written twice takes its last line.
+// counter that is no counter (ContadorValido; a counter line without a number is taken, as unsure).
+// A key written twice takes its last line.
 void carregaGerenciador();
 // A transmission counter as the file may hold it: 1 to 15 digits 0-9 and nothing else (no sign,
 // blank, point, exponent or other script's digits). Every value its step makes is one of these
@@ -38,10 +40,11 @@ inline constexpr int ContadorRecusado = 322;
 // stands, and the counter is unsure: ContadorIncerto).
 QString MotivoContadorIlegivel(const QByteArray& conteudo);
 // The transmission counter as "gerenciador.txt" holds it now, read as the start-up reads the file
-// (of a key written twice, the last line). An empty file: contadorNubrixel, the value the start-up
-// took ("0" when it took none). The one reader of the counter on disk: every number a transmission
-// carries comes from it. Raises zub::Erro naming the file when it cannot be read (ContadorRecusado
-// when it holds no counter that can be read, or a value that is no counter).
+// (of a key written twice, the last line). An empty file, or a counter line without a number:
+// contadorNubrixel, the value the start-up took, when it is a counter, else "0" (the counter is then
+// unsure). The one reader of the counter on disk: every number a transmission carries comes from it. Raises
+// zub::Erro naming the file when it cannot be read (ContadorRecusado when it holds no counter that can be
+// read, or a value that is no counter).
 QString ContadorGravado();
 // Stores `valor` as the counter on disk, through the one writer of "gerenciador.txt" (synced);
 // contadorNubrixel holds it. A failure raises zub::Erro and leaves memory as it was.
@@ -51,10 +54,14 @@ void GuardaContador(const QString& valor);
 // for the clerk to put right (ContadorGravado tells it). Raises zub::Erro when the store fails.
 bool ElevaContador(const QString& valor);
 
-// The counter is unsure when nothing tells the program that no later name left with it: the paths
-// file was made afresh (a new installation), a backup was restored, or the file is empty. Then the
-// server's history is asked before a name goes (ContadorNubrixel.h). Kept as a mark file beside
-// "gerenciador.txt"; a mark that cannot be examined counts as present.
+// The counter is unsure when the program cannot vouch that no later name left with it: the paths
+// file was made afresh (a new installation, an emptied file made again), a backup was restored, or
+// the file on disk is not the one the program's writer wrote last (typed in by hand, emptied,
+// replaced or put back while the program was closed, written back by the options' window from a
+// counter that was already unsure), or its counter line holds no number. Then the server's history
+// decides before a name goes (ContadorNubrixel.h). Kept as a mark file beside "gerenciador.txt",
+// and as the writer's stamp of the file it wrote (its inode and the digest of its bytes); a mark
+// that cannot be examined counts as present.
 bool ContadorIncerto();
 // Sets the mark (synced); raises zub::Erro when it cannot be written.
 void MarcaContadorIncerto();
@@ -64,8 +71,9 @@ void ConfereMarcaContador();
 // Removes the mark (the removal synced): the history said which names are free. A folder in its
 // place: ConfereMarcaContador's refusal.
 void ConfirmaContador();
-// Writes the eight globals into "gerenciador.txt", replacing the file atomically; a failure
-// goes to the error window ("Repetir" writes again).
+// Writes the eight globals into "gerenciador.txt", replacing the file atomically, and stamps it as
+// the program's own; a file it replaces that was not (ContadorIncerto) leaves the mark first. A
+// failure goes to the error window ("Repetir" writes again).
 void gravaGerenciador();
 // The same write for a caller that reports a failure itself: raises zub::Erro (75 when the
 // file cannot be replaced, 76 when the folder is missing, 61 on a full disk).

@@ -60,6 +60,35 @@ std::optional<qint64> ContadorCasado(const QRegularExpression& dia, const QStrin
     return m.captured(1).toLongLong();
 }
 
+// The names of any day that carry a counter: the counter and the day (ddmmyy) caught.
+QRegularExpression NomesDeQualquerDia() {
+    const QString sinal = QStringLiteral("{#}");
+    const QString base = BaseTransmissao(sinal, QDate(2000, 1, 1));
+    return QRegularExpression(QStringLiteral("(?<![0-9])") +
+                                  QRegularExpression::escape(base.left(base.indexOf(sinal))) +
+                                  QStringLiteral("([0-9]{3,15})([0-9]{6})(?![0-9])"),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+// The counter of a name whose day is `hoje` or later (the two digits of its year taken in the
+// century nearest to `hoje`); nothing for an earlier day, a day that is none, or another name.
+std::optional<qint64> ContadorDeHojeEmDiante(const QRegularExpression& qualquerDia, const QString& nome,
+                                             const QDate& hoje) {
+    const QRegularExpressionMatch m = qualquerDia.match(nome);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString d = m.captured(2);
+    int ano = hoje.year() - hoje.year() % 100 + d.mid(4, 2).toInt();
+    if (ano > hoje.year() + 50)
+        ano -= 100;
+    else if (ano < hoje.year() - 50)
+        ano += 100;
+    const QDate dia(ano, d.mid(2, 2).toInt(), d.left(2).toInt());
+    if (!dia.isValid() || dia < hoje)
+        return std::nullopt;
+    return m.captured(1).toLongLong();
+}
+
 QString Tres(const QString& contador) {
     return contador.rightJustified(3, QLatin1Char('0'));
 }
@@ -75,23 +104,28 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
     ConferenciaContador c;
     const QString gravado = ContadorGravado();
     const bool volta = ContadorVoltaAoInicio(gravado);
-    if (!volta && !ContadorIncerto())
-        return c;
-    ConfereMarcaContador();
+    const bool incerto = volta || ContadorIncerto();
+    if (incerto)
+        ConfereMarcaContador();
     const QString porque =
         volta ? QStringLiteral("O contador de transmissões volta ao início (de %1 para 001) e precisa ser "
                                "conferido antes do próximo envio")
                     .arg(Tres(gravado))
               : QStringLiteral("O contador de transmissões precisa ser conferido antes do próximo envio (o "
-                               "programa foi instalado de novo, uma cópia de segurança foi restaurada ou o "
-                               "arquivo gerenciador.txt foi esvaziado)");
+                               "programa foi instalado de novo, uma cópia de segurança foi restaurada, ou o "
+                               "arquivo gerenciador.txt foi esvaziado, substituído ou alterado fora do "
+                               "programa)");
     const auto recusa = [&](const QString& texto) {
         c.livre = false;
         c.texto = texto + QStringLiteral("\n\nNenhum arquivo foi transmitido.");
         return c;
     };
     const QString primeiro = nomes(Tres(ProximoContadorNubrixel(gravado))).value(0);
+    // The history out of reach: a counter the program stored itself goes on as it is; an unsure one
+    // reserves nothing, and only the history can put it right (the clerk is never asked a number).
     const auto foraDeAlcance = [&](const QString& motivo) {
+        if (!incerto)
+            return c;
         return recusa(porque +
                       QStringLiteral(", e não foi possível consultar o histórico de arquivos enviados para "
                                      "saber quais números o ZUB já recebeu hoje (o próximo arquivo seria <") +
@@ -99,7 +133,9 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
                       QStringLiteral(" Transmita de novo quando a conexão voltar."));
     };
 
-    // One reading of the whole list: every number it holds for today is passed over at once.
+    // One reading of the whole list at every press: every number it holds for today, or for a later
+    // day (another computer of the provider with its clock ahead), is passed over at once, whichever
+    // installation sent it.
     HistoricoServidor h;
     try {
         h = ConsultaHistorico(QLatin1String(ConsultaEnviados));
@@ -108,7 +144,8 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
     }
     if (const QString incompleto = HistoricoIncompleto(h); !incompleto.isEmpty())
         return foraDeAlcance(incompleto);
-    const QRegularExpression hoje = NomesDoDia(relogio().hoje());
+    const QDate hoje = relogio().hoje();
+    const QRegularExpression qualquerDia = NomesDeQualquerDia();
     QSet<QString> listados;
     std::optional<qint64> maior;
     QString nomeMaior;
@@ -124,7 +161,7 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
         if (g.modo.trimmed().toUpper() == QLatin1String("R"))
             continue;
         listados.insert(nome.toCaseFolded());
-        const std::optional<qint64> n = ContadorCasado(hoje, nome);
+        const std::optional<qint64> n = ContadorDeHojeEmDiante(qualquerDia, nome, hoje);
         if (n && (!maior || *n > *maior)) {
             maior = n;
             nomeMaior = nome;
@@ -132,20 +169,27 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
     }
 
     QString anterior = gravado;
+    // The next number equal to the highest held is held too: the counter moves past it.
     if (maior && (volta || ProximoContadorNubrixel(gravado).toLongLong() <= *maior)) {
         const QString ultimo = QString::number(*maior);
+        const bool deHoje = ContadorDoNome(nomeMaior, hoje).has_value();
         if (ContadorVoltaAoInicio(ultimo))
             return recusa(
-                QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu hoje o "
-                               "arquivo <") +
-                nomeMaior + QStringLiteral(">, com o último número do contador de transmissões (") +
-                Tres(ultimo) +
-                QStringLiteral("): nenhum outro número de hoje pode ser usado sem repetir um nome "
-                               "que o ZUB já tem. Transmita amanhã."));
+                QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu ") +
+                (deHoje ? QStringLiteral("hoje") : QStringLiteral("com data de um dia seguinte")) +
+                QStringLiteral(" o arquivo <") + nomeMaior +
+                QStringLiteral(">, com o último número do contador de transmissões (") + Tres(ultimo) +
+                (deHoje ? QStringLiteral("): nenhum outro número de hoje pode ser usado sem repetir um nome "
+                                         "que o ZUB já tem. Transmita amanhã.")
+                        : QStringLiteral("): nenhum número pode ser usado sem repetir, naquele dia, um nome "
+                                         "que o ZUB já tem. Confira a data e a hora dos computadores que "
+                                         "transmitem por este prestador.")));
         anterior = ultimo;
-        c.notas << QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu hoje "
-                                  "arquivos com números até ") +
-                       Tres(ultimo) + QStringLiteral(" (o último deles, <") + nomeMaior +
+        c.notas << QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu ") +
+                       (deHoje ? QStringLiteral("hoje arquivos")
+                               : QStringLiteral("arquivos de hoje ou de dias seguintes")) +
+                       QStringLiteral(" com números até ") + Tres(ultimo) +
+                       QStringLiteral(" (o último deles, <") + nomeMaior +
                        QStringLiteral(
                            ">): nenhum desses números foi usado de novo, e a transmissão foi com o "
                            "número ") +
@@ -172,10 +216,12 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
                        detido + QStringLiteral(">: o número ") + Tres(proximo) +
                        QStringLiteral(" não foi usado de novo, e a transmissão foi com o número seguinte.");
     }
-    // Stored before the mark goes: a stop in between leaves the counter unsure, never set back.
-    if (anterior != gravado)
+    // Stored before the mark goes: a stop in between leaves the counter unsure, never set back. An
+    // unsure counter is written back even when it stays, so the file is the program's own again.
+    if (anterior != gravado || incerto)
         GuardaContador(anterior);
-    ConfirmaContador();
+    if (incerto)
+        ConfirmaContador();
     return c;
 }
 

@@ -35,15 +35,18 @@ bool ContadorVoltaAoInicio(const QString& contador);
 // digits at least) and the day; nothing for a name of another day, provider or shape.
 std::optional<qint64> ContadorDoNome(const QString& nome, const QDate& dia);
 
-// Where the counter is unsure (ContadorIncerto: a new installation, a restored backup, an empty
-// counter file; or a counter whose next step goes back to the start), the server's history of sent
-// files is read once, before the number is reserved, and the counter moves past every number of
-// today's names it lists (ContadorDoNome, any road's), and past any number one of whose names
-// `nomes` gives (the names a send carries with a number of three digits at least) the list holds.
-// The counter moved is stored through the one writer of "gerenciador.txt" (said in `notas`); then
-// the mark goes. The history out of reach, or holding today's highest number: nothing is reserved,
-// `texto` says why, the counter and the mark stay. Raises zub::Erro when the counter cannot be read
-// or stored (ContadorRecusado: the counter file's or the mark's fault, the clerk's to put right).
+// At every press, before the number is reserved, the server's history of sent files is read once,
+// and the counter moves past every number it lists for today's names or a later day's (another
+// computer of the provider with its clock ahead), whichever installation sent them and on either road
+// (ContadorDoNome), and past any number one of whose names `nomes` gives (the names a send carries
+// with a number of three digits at least) the list holds. The counter moved is stored through the
+// one writer of "gerenciador.txt" (said in `notas`). Where the counter is unsure (ContadorIncerto: a
+// new installation, a restored backup, a counter file the program did not write itself; or a counter
+// whose next step goes back to the start), it is stored even when it stays, and then the mark goes.
+// The history out of reach: a sure counter goes on as it is; an unsure one reserves nothing, `texto`
+// says why, the counter and the mark stay. Today's last number held: nothing is reserved either way.
+// Raises zub::Erro when the counter cannot be read or stored (ContadorRecusado: the counter file's or
+// the mark's fault, the clerk's to put right).
 struct ConferenciaContador {
     bool livre = true; // the next number may be reserved
     QString texto;     // why not, when it may not

@@ -136,8 +136,8 @@ bool EnvioNubrixel::reserva(const std::function<EnvioPendente(const QString& con
     m_notas.clear();
     m_recusa.clear();
     m_perdido = false;
-    // A counter refused for what its file holds is the clerk's to put right (recusa()), and where
-    // the counter is unsure the history is asked before the name goes.
+    // A counter refused for what its file holds is the clerk's to put right (recusa()), and the
+    // history is read before the name goes (an unsure counter waits for it).
     const bool feito = marca([&] {
         try {
             const ConferenciaContador c = ConfereContadorNoHistorico([&](const QString& n) {

@@ -310,6 +310,8 @@ TEST_F(Transmissao, RepetirRefazSoOPassoQueFalhou) {
         LinhasLista linhas = prepara();
         contadorNubrixel = "0";
         gravaGerenciador();
+        // Each case under number 1 again: the case before's files forgotten by the history.
+        esqueceEnviados();
         const std::size_t antes = servidor->Enviados().size();
         // The data file's backup copy cannot be made: a folder stands in its place.
         const QString copia = DirBackup + "SMHT" + base() + ".091";

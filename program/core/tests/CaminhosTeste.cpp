@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -332,7 +334,6 @@ TEST_F(Caminhos, ContadorUmLeitorQueRecusaOQueNaoENumero) {
         {"contadorNubrixel=abc", ""},
         {"contadorNubrixel=-5", ""},
         {"contadorNubrixel=+5", ""},
-        {"contadorNubrixel=", ""},
         {"contadorNubrixel=0x29", ""},
         {"contadorNubrixel=1e300", ""},
         {"contadorNubrixel=41.0", ""},
@@ -376,35 +377,133 @@ TEST_F(Caminhos, ContadorUmLeitorQueRecusaOQueNaoENumero) {
                     << e.descricao().toStdString();
                 EXPECT_TRUE(e.descricao().contains("nenhum arquivo foi transmitido"))
                     << e.descricao().toStdString();
+                // The number is the history's to tell: the clerk is never asked to type one.
+                EXPECT_TRUE(e.descricao().contains("deixe nele a linha contadorNubrixel= sem número"))
+                    << e.descricao().toStdString();
+                EXPECT_FALSE(e.descricao().contains("número da última")) << e.descricao().toStdString();
             }
         }
-        // A rewrite of the file (the options' window) never turns it into a number either.
+        // A rewrite of the file (the options' window) never turns it into a number the program
+        // vouches for: what the start-up kept is refused again, a counter it cleared is written
+        // without a number and stays unsure (the history decides).
         contadorNubrixel = "12";
         carregaGerenciador();
         try {
             EscreveGerenciador();
         } catch (const Erro&) {
         }
-        EXPECT_THROW(ContadorGravado(), Erro);
+        if (contadorNubrixel.isEmpty()) {
+            EXPECT_EQ(ContadorGravado(), "0");
+            EXPECT_TRUE(ContadorIncerto());
+        } else {
+            EXPECT_THROW(ContadorGravado(), Erro);
+        }
     }
 }
 
-// An empty file holds no counter: the value the start-up took, "0" when none, and the counter is
-// unsure (the history is asked before the name goes). A file with content but no counter line is
-// refused (see the grid below); without the file there is no counter.
-TEST_F(Caminhos, ContadorDeArquivoVazio) {
+// An empty file, or a counter line without a number (what the options' window writes back from an
+// empty counter), holds no counter: the value the start-up took when it is a counter, else "0", and
+// the counter is unsure (the history decides before the name goes). The start-up does not refuse it,
+// and a rewrite by the program's own writer keeps it unsure. Without the file there is no counter.
+TEST_F(Caminhos, ContadorVazioFicaIncerto) {
     caminhoAplicacao = pasta();
-    gravaArquivo("gerenciador.txt", "");
-    contadorNubrixel = "50";
-    EXPECT_EQ(ContadorGravado(), "50");
-    EXPECT_TRUE(ContadorIncerto());
-    contadorNubrixel.clear();
-    EXPECT_EQ(ContadorGravado(), "0");
-    contadorNubrixel = "5a";
-    EXPECT_THROW(ContadorGravado(), Erro);
+    const struct {
+        QByteArray conteudo;
+        QString memoria; // what the start-up took
+        QString lido;
+    } casos[] = {
+        {"", "50", "50"},
+        {"", "", "0"},
+        {"", "5a", "0"},
+        {"contadorNubrixel=\r\n", "50", "50"},
+        {"contadorNubrixel=\r\n", "", "0"},
+        {"caminhoBD=Dados/ZubCustomiza.mdb\r\ncontadorNubrixel=\r\npastaSMH=SMH/\r\n", "", "0"},
+        {"contadorNubrixel=41\r\ncontadorNubrixel=\r\n", "", "0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conteudo.toStdString() + " / " + c.memoria.toStdString());
+        gravaArquivo("gerenciador.txt", c.conteudo);
+        contadorNubrixel = c.memoria;
+        EXPECT_EQ(ContadorGravado(), c.lido);
+        EXPECT_TRUE(ContadorIncerto());
+        dialogos().limpa();
+        carregaGerenciador();
+        for (const QString& m : dialogos().mensagens())
+            EXPECT_FALSE(m.contains("contador", Qt::CaseInsensitive)) << m.toStdString();
+        EscreveGerenciador();
+        EXPECT_TRUE(ContadorIncerto()) << "escrito de novo pelo programa, continua incerto";
+        ConfirmaContador();
+    }
     QFile::remove(caminho("gerenciador.txt"));
     contadorNubrixel = "50";
     EXPECT_THROW(ContadorGravado(), Erro) << "sem o arquivo não há contador";
+}
+
+// The counter is sure only in the file the program's writer wrote last: the counter typed in (even
+// the one it held), a path edited by hand, the file emptied, removed, replaced by a copy (even of the
+// same bytes), or the writer's stamp gone or changed, make it unsure; and a rewrite by the program
+// (the options' window) keeps it so until the history has been read. The same bytes written back in
+// place are the same file.
+TEST_F(Caminhos, ContadorSoECertoNoArquivoQueOProgramaGravou) {
+    CarregaCaminhos();
+    const struct {
+        const char* forma;
+        std::function<void()> mexe;
+        bool incerto;
+    } casos[] = {
+        {"nada mexido", [] {}, false},
+        {"o mesmo conteúdo regravado no lugar",
+         [this] { gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt")); }, false},
+        {"contador digitado",
+         [this] {
+             gravaArquivo(
+                 "gerenciador.txt",
+                 leArquivo("gerenciador.txt").replace("contadorNubrixel=9\r\n", "contadorNubrixel=12\r\n"));
+         },
+         true},
+        {"contador digitado com o mesmo número, sem o fim de linha CR",
+         [this] {
+             gravaArquivo(
+                 "gerenciador.txt",
+                 leArquivo("gerenciador.txt").replace("contadorNubrixel=9\r\n", "contadorNubrixel=9\n"));
+         },
+         true},
+        {"caminho editado à mão",
+         [this] {
+             gravaArquivo("gerenciador.txt",
+                          leArquivo("gerenciador.txt").replace("pastaSMH=SMH/", "pastaSMH=SMH2/"));
+         },
+         true},
+        {"esvaziado", [this] { gravaArquivo("gerenciador.txt", ""); }, true},
+        {"removido", [this] { QFile::remove(caminho("gerenciador.txt")); }, true},
+        {"trocado por uma cópia dos mesmos bytes",
+         [this] {
+             gravaArquivo("copia.txt", leArquivo("gerenciador.txt"));
+             ASSERT_EQ(::rename(QFile::encodeName(caminho("copia.txt")).constData(),
+                                QFile::encodeName(caminho("gerenciador.txt")).constData()),
+                       0);
+         },
+         true},
+        {"selo removido", [this] { QFile::remove(caminho("contadorNubrixel.selo")); }, true},
+        {"selo alterado",
+         [this] { gravaArquivo("contadorNubrixel.selo", leArquivo("contadorNubrixel.selo") + "x"); }, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        contadorNubrixel = "9";
+        EscreveGerenciador();
+        ConfirmaContador();
+        ASSERT_FALSE(ContadorIncerto());
+        c.mexe();
+        EXPECT_EQ(ContadorIncerto(), c.incerto);
+        // The options' window writes the file back from memory.
+        if (QFileInfo::exists(caminho("gerenciador.txt")))
+            carregaGerenciador();
+        EscreveGerenciador();
+        EXPECT_EQ(ContadorIncerto(), c.incerto) << "depois de gravado de novo pelo programa";
+        ConfirmaContador();
+        EXPECT_FALSE(ContadorIncerto()) << "conferido, o arquivo é o do programa";
+    }
 }
 
 namespace {
@@ -479,7 +578,6 @@ TEST_F(Caminhos, ContadorQueNaoPodeSerLidoERecusadoComoValorInvalido) {
         {"parecida antes da certa", arquivo("ContadorNubrixel=9\r\ncontadorNubrixel=7"), ""},
         {"sem a linha do contador", pastas + resto, "", false},
         {"só uma linha em branco", "\r\n", "", false},
-        {"valor vazio", arquivo("contadorNubrixel="), ""},
         {"valor com branco", arquivo("contadorNubrixel=7 "), ""},
         {"CR sozinho no fim do valor", arquivo("contadorNubrixel=7\r", "\r\n"), ""},
     };
@@ -516,16 +614,28 @@ TEST_F(Caminhos, ContadorQueNaoPodeSerLidoERecusadoComoValorInvalido) {
                     << e.descricao().toStdString();
                 EXPECT_TRUE(e.descricao().contains("nenhum arquivo foi transmitido"))
                     << e.descricao().toStdString();
+                // The number is the history's to tell: the clerk is never asked to type one.
+                EXPECT_TRUE(e.descricao().contains("deixe nele a linha contadorNubrixel= sem número"))
+                    << e.descricao().toStdString();
+                EXPECT_FALSE(e.descricao().contains("número da última")) << e.descricao().toStdString();
             }
         }
-        // A rewrite of the file from what the start-up read (the options' window) stays refused.
+        // A rewrite of the file from what the start-up read (the options' window): what it kept is
+        // refused again; a counter it cleared is written without a number, never taken for one the
+        // program stored: the counter stays unsure and the history decides.
         contadorNubrixel.clear();
         carregaGerenciador();
         try {
             EscreveGerenciador();
         } catch (const Erro&) {
         }
-        EXPECT_THROW(ContadorGravado(), Erro);
+        if (contadorNubrixel.isEmpty()) {
+            EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=\r\n"));
+            EXPECT_EQ(ContadorGravado(), "0");
+            EXPECT_TRUE(ContadorIncerto());
+        } else {
+            EXPECT_THROW(ContadorGravado(), Erro);
+        }
     }
 }
 
@@ -583,6 +693,38 @@ TEST(ContadorBytes, BytesQueNaoSaoTextoDitosComoSao) {
         for (const QString& d : c.diz)
             EXPECT_TRUE(m.contains(d)) << m.toStdString() << " | " << d.toStdString();
         EXPECT_FALSE(m.contains("outra codificação")) << m.toStdString();
+    }
+}
+
+// A paths file emptied while the program was closed (or left with blanks only) is a damaged one,
+// told as such, and made again as a new installation's: the default paths, the counter unsure (the
+// history decides); never left with empty paths for the start to take for a first one (the SMH
+// folder "not found", the provider asked for).
+TEST_F(Caminhos, ArquivoEsvaziadoEDitoEFeitoDeNovo) {
+    for (const QByteArray& vazio : {QByteArray(), QByteArray("\r\n \r\n")}) {
+        SCOPED_TRACE(vazio.toStdString());
+        CarregaCaminhos();
+        const QByteArray padrao = leArquivo("gerenciador.txt");
+        ASSERT_TRUE(padrao.contains("contadorNubrixel=0\r\n"));
+        contadorNubrixel = "9";
+        EscreveGerenciador();
+        ConfirmaContador();
+        gravaArquivo("gerenciador.txt", vazio);
+        ReiniciaGlobais();
+        dialogos().limpa();
+        CarregaCaminhos();
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(
+            dialogos().exibidas()[0].texto,
+            "O arquivo " + caminho("gerenciador.txt") +
+                " está vazio: ele foi danificado. Os caminhos voltaram aos valores padrão (confira-os em "
+                "'Ferramentas' -> 'Opções'), e o contador de transmissões será conferido no histórico de "
+                "arquivos enviados antes da próxima transmissão.");
+        EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
+        EXPECT_EQ(leArquivo("gerenciador.txt"), padrao);
+        EXPECT_EQ(caminhoBD, pasta() + "Dados/ZubCustomiza.mdb");
+        EXPECT_EQ(pastaSMH, pasta() + "SMH/");
+        EXPECT_TRUE(ContadorIncerto());
     }
 }
 

@@ -163,6 +163,13 @@ protected:
     // The server answers by catalogo (the catalogue with its history).
     void restauraServidor();
     HistoricoFalso historico;
+    // The history forgets every file the server concluded so far: a test's case that starts again
+    // from the same counter, as on a new day, sees its names free (every press reads the history).
+    void esqueceEnviados() {
+        for (const auto& e : servidor->Enviados())
+            if (e.concluido)
+                historico.esquecidos.insert(e.caminho.substr(e.caminho.find_last_of('/') + 1));
+    }
     // How many files whose path ends with `fim` the server concluded.
     int recebidos(const QString& fim) const {
         int n = 0;

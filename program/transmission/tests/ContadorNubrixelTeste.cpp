@@ -9,11 +9,15 @@
 #include "program/transmission/ContadorNubrixel.h"
 #include "program/transmission/EnvioNubrixel.h"
 #include "program/transmission/EnvioPendente.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/PastasNubrixel.h"
+#include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/TransmissaoArquivo.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 using namespace zub;
 
@@ -85,7 +89,6 @@ TEST_F(ContadorEnvio, ContadorQueNaoENumeroParaAntesDeEnviar) {
     } casos[] = {
         {"contadorNubrixel=abc", nullptr},
         {"contadorNubrixel=-5", nullptr},
-        {"contadorNubrixel=", nullptr},
         {"contadorNubrixel=0x29", nullptr},
         {"contadorNubrixel=\xd9\xa4\xd9\xa1", nullptr},
         {"contadorNubrixel=1e300", nullptr},
@@ -255,7 +258,7 @@ std::string Registro(const QString& nome, const QString& modo = "E") {
 class ConfereContador : public ContadorIncertoEnvio {
 public:
     // The base of a send's names on day `dia` (ddmmyy), as the insurer lists them.
-    QString baseDe(const QString& contador, const char* dia = "121226") const {
+    QString baseDe(const QString& contador, const QString& dia = QStringLiteral("121226")) const {
         return sCodigoUsuarioPadrao + sCodigoNubrixel + contador + dia;
     }
     int consultasHistorico() const { return int(pedidos().count("qnt-arquivos-con_env")); }
@@ -376,7 +379,45 @@ TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
          "Transmita de novo quando a conexão voltar",
          1,
          true},
-        {"contador certo não pergunta", "1", false, {dados("002")}, "002", nullptr, 0},
+        // A sure counter reads the history too: another installation of the provider sent 002.
+        {"contador certo passa do número de outra instalação",
+         "1",
+         false,
+         {dados("002"), zip("002")},
+         "003",
+         "até 002"},
+        {"contador certo, histórico fora do ar: como sempre",
+         "1",
+         false,
+         {dados("003")},
+         "002",
+         nullptr,
+         1,
+         true},
+        {"contador certo, registro sem nome: como sempre",
+         "1",
+         false,
+         {"<Rot>00000001</Rot><Modo>E</Modo>"},
+         "002",
+         nullptr},
+        // The next number equal to today's highest, held only under the other road's name.
+        {"o próximo é o maior de hoje, só na documentação",
+         "6",
+         false,
+         {Registro("SMHT" + baseDe("007") + ".091")},
+         "008",
+         "até 007"},
+        {"o próximo é o maior de hoje, só no zip", "6", true, {zip("007")}, "008", "até 007"},
+        // Another computer of the provider with its clock ahead: a later day's numbers are held too.
+        {"número de amanhã",
+         "1",
+         false,
+         {dados("009", "131226"), zip("009", "131226")},
+         "010",
+         "dias seguintes"},
+        {"número do ano que vem", "1", true, {dados("020", "050127")}, "021", "dias seguintes"},
+        {"o último número amanhã", "1", false, {dados("999", "131226")}, nullptr, "Confira a data e a hora"},
+        {"dia que não existe não conta", "1", false, {dados("030", "321226")}, "002", nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.forma);
@@ -403,16 +444,18 @@ TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
             EXPECT_TRUE(ditos.contains(c.diz)) << ditos.toStdString();
         else
             EXPECT_TRUE(ditos.isEmpty()) << ditos.toStdString();
+        const bool incerto = c.marca || !c.disco;
         if (!c.vai) {
             EXPECT_FALSE(r.livre);
             EXPECT_TRUE(r.texto.contains("Nenhum arquivo foi transmitido")) << r.texto.toStdString();
             EXPECT_EQ(leArquivo("gerenciador.txt"), antes);
-            EXPECT_TRUE(ContadorIncerto());
+            EXPECT_EQ(ContadorIncerto(), incerto);
             continue;
         }
         EXPECT_TRUE(r.livre) << r.texto.toStdString();
         EXPECT_EQ(ProximoContadorNubrixel(ContadorGravado()).rightJustified(3, '0'), c.vai);
-        EXPECT_FALSE(ContadorIncerto());
+        // Unsure, the counter stays so while the history is out of reach; sure, it stays sure.
+        EXPECT_EQ(ContadorIncerto(), incerto && c.foraDoAr);
     }
 }
 
@@ -438,7 +481,7 @@ TEST_F(ConfereContador, CopiaRestauradaNoDiaDeEnviosNaoRepeteNomes) {
         EXPECT_EQ(concluidos("SMHD" + baseDe(vai) + ".035"), 1);
         EXPECT_EQ(concluidos("SMHP" + baseDe(vai)), 1);
     }
-    EXPECT_EQ(consultasHistorico() - consultas, 1);
+    EXPECT_EQ(consultasHistorico() - consultas, 3) << "uma leitura do histórico por envio";
     for (const char* detido : {"002", "003", "004"})
         EXPECT_EQ(concluidos(baseDe(detido) + ".035"), 0) << detido;
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=7\r\n"));
@@ -494,4 +537,184 @@ TEST_F(ConfereContador, ContadorDoNomeDoDia) {
         const std::optional<qint64> n = ContadorDoNome(c.nome, dia);
         EXPECT_EQ(n.value_or(-1), c.contador);
     }
+}
+
+namespace {
+
+// Two installations of one provider on one server: this program (A) and another (B, restored from a
+// backup of A's: its paths file a copy of A's, its counter unsure), each with its own counter files
+// (the paths file, the writer's stamp, the mark), sharing the client folders. Only one runs at a time.
+class DuasInstalacoes : public ConfereContador {
+public:
+    const QStringList arquivosContador{"gerenciador.txt", "contadorNubrixel.selo",
+                                       "contadorNubrixel.incerto"};
+    // A closed, its counter files moved aside as they are (the same inodes); B started in its place.
+    void usaB() {
+        const QString fora = caminho("A-fechado/");
+        QDir(fora).removeRecursively();
+        QDir().mkpath(fora);
+        const QByteArray copia = leArquivo("gerenciador.txt");
+        for (const QString& f : arquivosContador)
+            if (QFileInfo::exists(caminho(f))) {
+                ASSERT_TRUE(QFile::rename(caminho(f), fora + f)) << f.toStdString();
+            }
+        gravaArquivo("gerenciador.txt", copia);
+        MarcaContadorIncerto();
+        contadorNubrixel.clear();
+        carregaGerenciador();
+    }
+    // B closed, its counter files gone; A's put back as they were, and A started again.
+    void voltaA() {
+        const QString fora = caminho("A-fechado/");
+        for (const QString& f : arquivosContador) {
+            QFile::remove(caminho(f));
+            if (QFileInfo::exists(fora + f)) {
+                ASSERT_TRUE(QFile::rename(fora + f, caminho(f))) << f.toStdString();
+            }
+        }
+    }
+    void iniciaA() {
+        contadorNubrixel.clear();
+        CarregaCaminhos();
+        dialogos().limpa();
+    }
+    // One press of the billing file, its boxes answered; the boxes it showed.
+    QStringList envia() {
+        const QString arquivo = complementar();
+        dialogos().limpa();
+        transmite(arquivo);
+        return dialogos().mensagens();
+    }
+    // The names of `dia` the server concluded since `desde` (its count of files then), with how
+    // many times each.
+    QMap<QString, int> concluidos(std::size_t desde) const {
+        QMap<QString, int> n;
+        const auto todos = servidor->Enviados();
+        for (std::size_t k = desde; k < todos.size(); ++k)
+            if (todos[k].concluido)
+                ++n[QString::fromStdString(todos[k].caminho).section('/', -1)];
+        return n;
+    }
+};
+
+} // namespace
+
+// A sent 007 to 009 today; B, restored from a backup, sent 010 to 012 (on its own day or with its
+// clock a day ahead); then A's counter file is left as it was, emptied while the program was closed,
+// written back empty by the options' window, typed back by the clerk with this computer's last
+// number, or replaced by an older copy. With the history in reach A's next send goes as 013 every
+// time; an unsure counter with the history out of reach sends nothing and asks the clerk for no
+// number; no name is concluded twice at the server. B's clock ahead: A moves past B's names of the
+// next day too, so on that day, the history out of reach, A's sure counter gives none of them again.
+TEST_F(DuasInstalacoes, NenhumNomeDuasVezesEntreInstalacoes) {
+    enum class Mexe { Nada, Esvaziado, VoltaVazio, Digitado, CopiaAntiga };
+    const struct {
+        const char* forma;
+        Mexe mexe;
+        bool incerto;
+        bool bAdiantado = false;
+    } casos[] = {
+        {"contador de A intocado", Mexe::Nada, false},
+        {"gerenciador.txt de A esvaziado com o programa fechado", Mexe::Esvaziado, true},
+        {"esvaziado e gravado de volta sem número pelas Opções", Mexe::VoltaVazio, true},
+        {"o balconista digita o último número deste computador", Mexe::Digitado, true},
+        {"trocado por uma cópia antiga", Mexe::CopiaAntiga, true},
+        {"relógio de B um dia adiantado", Mexe::Nada, false, true},
+    };
+    const QDateTime primeiro = relogio().agora();
+    int k = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        // Each case on a day of its own, ten days after the one before.
+        const QDateTime hoje = primeiro.addDays(10 * k++);
+        const QString dia = hoje.date().toString("ddMMyy");
+        const QString amanha = hoje.date().addDays(1).toString("ddMMyy");
+        relogio().define(hoje);
+        historico.foraDoAr = false;
+        // The days before forgotten by the history: its reply stays within one page.
+        esqueceEnviados();
+        const std::size_t inicio = servidor->Enviados().size();
+        iniciaA();
+        contadorNubrixel = "6";
+        gravaGerenciador();
+        ConfirmaContador();
+        ASSERT_FALSE(ContadorIncerto());
+        const QByteArray antigo = leArquivo("gerenciador.txt");
+        for (int k = 0; k < 3; ++k)
+            envia();
+        for (const char* n : {"007", "008", "009"})
+            ASSERT_EQ(concluidos(inicio).value("SMHD" + baseDe(n, dia) + ".035"), 1) << n;
+
+        usaB();
+        const QString diaB = c.bAdiantado ? amanha : dia;
+        if (c.bAdiantado)
+            relogio().define(hoje.addDays(1));
+        for (int k = 0; k < 3; ++k)
+            envia();
+        for (const char* n : {"010", "011", "012"})
+            ASSERT_EQ(concluidos(inicio).value("SMHD" + baseDe(n, diaB) + ".035"), 1)
+                << n << " " << concluidos(inicio).keys().join(",").toStdString();
+        relogio().define(hoje);
+
+        // A's folder while the program is closed, then A started again.
+        voltaA();
+        switch (c.mexe) {
+        case Mexe::Nada:
+            break;
+        case Mexe::Esvaziado:
+            gravaArquivo("gerenciador.txt", "");
+            break;
+        case Mexe::VoltaVazio:
+        case Mexe::Digitado:
+            gravaArquivo(
+                "gerenciador.txt",
+                leArquivo("gerenciador.txt").replace("contadorNubrixel=9\r\n", "contadorNubrixel=\r\n"));
+            break;
+        case Mexe::CopiaAntiga:
+            gravaArquivo("gerenciador.txt", antigo);
+            break;
+        }
+        iniciaA();
+        if (c.mexe == Mexe::Esvaziado) {
+            EXPECT_TRUE(ContadorIncerto());
+        }
+        if (c.mexe == Mexe::VoltaVazio || c.mexe == Mexe::Digitado)
+            EscreveGerenciador(); // the options' window
+        if (c.mexe == Mexe::Digitado) {
+            gravaArquivo(
+                "gerenciador.txt",
+                leArquivo("gerenciador.txt").replace("contadorNubrixel=\r\n", "contadorNubrixel=9\r\n"));
+            carregaGerenciador();
+        }
+        EXPECT_EQ(ContadorIncerto(), c.incerto);
+
+        if (c.incerto) {
+            historico.foraDoAr = true;
+            const auto antes = servidor->Enviados().size();
+            const QStringList m = envia();
+            historico.foraDoAr = false;
+            EXPECT_EQ(servidor->Enviados().size(), antes) << m.join("|").toStdString();
+            ASSERT_EQ(m.size(), 1) << m.join("|").toStdString();
+            EXPECT_TRUE(m[0].contains("Transmita de novo quando a conexão voltar")) << m[0].toStdString();
+            EXPECT_FALSE(m[0].contains("Corrija")) << m[0].toStdString();
+            EXPECT_FALSE(m[0].contains("número da última")) << m[0].toStdString();
+        }
+        const QStringList m = envia();
+        EXPECT_EQ(concluidos(inicio).value("SMHD" + baseDe("013", dia) + ".035"), 1)
+            << m.join("|").toStdString() << " " << concluidos(inicio).keys().join(",").toStdString();
+        EXPECT_FALSE(ContadorIncerto());
+        if (c.bAdiantado) {
+            // B's day: A sure, the history out of reach, goes on as it stands.
+            relogio().define(hoje.addDays(1));
+            historico.foraDoAr = true;
+            envia();
+            historico.foraDoAr = false;
+            EXPECT_EQ(concluidos(inicio).value("SMHD" + baseDe("014", amanha) + ".035"), 1)
+                << concluidos(inicio).keys().join(",").toStdString();
+        }
+        const QMap<QString, int> n = concluidos(inicio);
+        for (auto it = n.begin(); it != n.end(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " concluído mais de uma vez";
+    }
+    relogio().define(primeiro);
 }

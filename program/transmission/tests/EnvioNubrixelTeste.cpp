@@ -476,6 +476,7 @@ TEST_F(EnvioNubrixelFins, CadaFimComOEstadoDoRegistro) {
         SCOPED_TRACE(c.nome);
         contadorNubrixel = "41";
         gravaGerenciador();
+        esqueceEnviados();
         // Each case from no send: what the case before kept to resume its own is gone.
         EsqueceEnvioPerdido(RegistroEnvio::Documentacao);
         for (const QString& pasta : {DirTrab, DirOrig})

@@ -394,11 +394,15 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
         const int dadosAntes = recebidos("SMHD" + base() + ".035");
         contadorNubrixel = "41";
         gravaGerenciador();
+        esqueceEnviados();
         dialogos().limpa();
         const QString arquivo = complementar();
         const std::size_t enviadosAntes = servidor->Enviados().size();
         int logons = 0;
         servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
+            // The history's reading before the number, answered as the catalogue does.
+            if (p.Nome() == "qnt-arquivos-con_env")
+                return catalogo(p);
             if (p.Nome() == "qnt-usuario-valida")
                 ++logons;
             return c.trata(*servidor, p, logons);
@@ -479,6 +483,7 @@ TEST_F(Transmissao, DadosQueOServidorTemNaoSaoEnviadosDuasVezes) {
         SCOPED_TRACE(c.caso);
         contadorNubrixel = "41";
         gravaGerenciador();
+        esqueceEnviados();
         dialogos().limpa();
         const QString arquivo = complementar();
         const std::size_t enviadosAntes = servidor->Enviados().size();
@@ -575,7 +580,8 @@ TEST_F(Transmissao, ServidorForaDoArDadosNaoEnviados) {
     ASSERT_EQ(dialogos().mensagens().size(), 1);
     EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao"));
-    EXPECT_EQ(pausasBiblioteca.pausas, (QList<int>{10'000, 10'000}));
+    // The history's reading tried first (a sure counter goes on without it), then the data file.
+    EXPECT_EQ(pausasBiblioteca.pausas, (QList<int>{10'000, 10'000, 10'000, 10'000}));
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
     EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
 }
@@ -1559,7 +1565,8 @@ TEST_F(EnvioPendenteTeste, ZipCujaRetomadaESempreRecusadaNaoGiraSemFim) {
     EXPECT_EQ(recusas, 2) << "the zip's resume refused, the zip sent anew once, its resume refused again";
     EXPECT_EQ(recebidos(dados()), 1);
     EXPECT_EQ(recebidos(zip()), 0);
-    EXPECT_EQ(pedidos().count("qnt-arquivos-con_env"), 1) << "the history asked once";
+    // Read by the counter's check before the number, then asked once of the zip.
+    EXPECT_EQ(pedidos().count("qnt-arquivos-con_env"), 2) << "the history asked once of the zip";
     ASSERT_TRUE(RegistroEnvioPendente().has_value());
     EXPECT_TRUE(RegistroEnvioPendente()->dadosEnviados());
 }
@@ -1752,6 +1759,7 @@ TEST_F(EnvioPendenteTeste, FalhaDepoisDeComecadoNaoEDitaComoNaoEnviada) {
         SCOPED_TRACE(codigo);
         contadorNubrixel = "41";
         gravaGerenciador();
+        esqueceEnviados();
         dialogos().limpa();
         const QString arquivo = complementar();
         const std::size_t antes = servidor->Enviados().size();

@@ -52,6 +52,8 @@ protected:
         preparaCliente();
         ValidaPrestadorNubrixel();
         ASSERT_TRUE(bUsuarioNubrixelValido);
+        // The server answers the history of sent files too (every send reads it first).
+        restauraServidor();
         dialogos().limpa();
         gateway = std::make_unique<GatewayFalso>(*s_certificados);
         ApontaServicoWeb(*gateway, *s_certificados);
@@ -378,7 +380,7 @@ TEST_F(FimAFim, PrimeiroEnvioQueFalhaTravaAJanelaEAjudaViraFechar) {
     servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
         if (p.Nome() == "qnt-transacao-env")
             servidor->catalogo().codigoAutorizacao = 510;
-        return servidor->Catalogar(p);
+        return catalogo(p);
     });
     dialogos().limpa();
     dialogos().responde(Resposta::Sim).responde(Resposta::OK);

@@ -29,6 +29,11 @@ namespace {
 class Inicializacao : public teste::AmbienteTeste {
 protected:
     void TearDown() override {
+        fechaTudo();
+        AmbienteTeste::TearDown();
+    }
+    // The program ended: its windows gone, the databases closed, the globals as at its start.
+    static void fechaTudo() {
         QList<QPointer<QWidget>> janelas;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (!w->parentWidget() && w->objectName() != "frmErro")
@@ -37,7 +42,6 @@ protected:
             delete w.data();
         ReiniciaBancos();
         ReiniciaGlobais();
-        AmbienteTeste::TearDown();
     }
 };
 } // namespace
@@ -292,4 +296,42 @@ TEST_F(Inicializacao, FormAtivoEFormCarregado) {
     EXPECT_TRUE(FormCarregadoJanelas("consultamedica")) << "pelo tag";
     EXPECT_TRUE(FormCarregadoJanelas("frmmdi"));
     EXPECT_FALSE(FormCarregadoJanelas("frmConta"));
+}
+
+// A paths file emptied while the program was closed is told at the start as a damaged file and made
+// again with the default paths: never a first start with empty paths (the SMH folder "not found"),
+// and whatever the clerk answers to the provider's question that follows, no path ends in the error
+// window.
+TEST_F(Inicializacao, GerenciadorEsvaziadoEDitoSemJanelaDeErro) {
+    for (const Resposta resposta : {Resposta::Sim, Resposta::Nao}) {
+        SCOPED_TRACE(resposta == Resposta::Sim ? "Sim" : "Não");
+        // A folder that started before: its paths file and databases in place.
+        dialogos().limpa();
+        dialogos().responde(Resposta::Cancelar);
+        EXPECT_EQ(Main(), nullptr);
+        fechaTudo();
+        gravaArquivo("gerenciador.txt", "");
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK).responde(resposta).responde(Resposta::OK);
+        frmMDI* mdi = Main();
+        const QList<teste::Exibicao> vistas = dialogos().exibidas();
+        ASSERT_GE(vistas.size(), 2) << dialogos().mensagens().join("|").toStdString();
+        EXPECT_EQ(
+            vistas[0].texto,
+            "O arquivo " + caminho("gerenciador.txt") +
+                " está vazio: ele foi danificado. Os caminhos voltaram aos valores padrão (confira-os em "
+                "'Ferramentas' -> 'Opções'), e o contador de transmissões será conferido no histórico de "
+                "arquivos enviados antes da próxima transmissão.");
+        EXPECT_EQ(vistas[1].titulo, "Controle de Prestadores");
+        EXPECT_EQ(vistas[1].botoes, Botoes::SimNaoCancelar);
+        for (const teste::Exibicao& v : vistas) {
+            EXPECT_NE(v.tipo, teste::Exibicao::Erro) << v.texto.toStdString();
+            EXPECT_FALSE(v.texto.contains("não foi localizado")) << v.texto.toStdString();
+        }
+        EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=0\r\n"));
+        if (resposta == Resposta::Sim) {
+            EXPECT_NE(mdi, nullptr);
+        }
+        fechaTudo();
+    }
 }

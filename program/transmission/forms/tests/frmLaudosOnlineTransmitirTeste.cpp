@@ -306,7 +306,7 @@ TEST_F(JanelaTransmissao, DadosQueChegaramNaoVaoDeNovo) {
     servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
         if (p.Nome() == "qnt-transacao-env" && ++transacoes == 2)
             servidor->catalogo().codigoAutorizacao = 510;
-        return servidor->Catalogar(p);
+        return catalogo(p);
     });
     frmLaudosOnlineTransmitir f;
     escolhe(f, "SMH00123.035");
@@ -349,7 +349,8 @@ TEST_F(JanelaTransmissao, ServidorForaDoArPermiteTentarDeNovo) {
     EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nVerifique"))
         << dialogos().mensagens()[0].toStdString();
-    EXPECT_EQ(pausasBiblioteca.pausas, (QList<int>{10'000, 10'000}));
+    // The history's reading tried first (a sure counter goes on without it), then the data file.
+    EXPECT_EQ(pausasBiblioteca.pausas, (QList<int>{10'000, 10'000, 10'000, 10'000}));
     EXPECT_EQ(trabalho.pedidos, (QStringList{"NomArq=SMH00123.035", "Critica=" + pastaSMH + "SMH00123.035"}))
         << "checked again";
     EXPECT_TRUE(f.cmdTransmitir->isEnabled());
@@ -367,7 +368,7 @@ TEST_F(JanelaTransmissao, DadosSemConfirmacaoRetomadosNoProximoTransmitir) {
     contadorNubrixel = "0";
     bool fimPerdido = false;
     servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
-        qnt500::teste::Resposta r = servidor->Catalogar(p);
+        qnt500::teste::Resposta r = catalogo(p);
         if (p.Nome() == "qnt-envio-fim" && !fimPerdido)
             fimPerdido = true;
         else if (!fimPerdido || p.Nome() != "qnt-usuario-valida")
@@ -387,7 +388,7 @@ TEST_F(JanelaTransmissao, DadosSemConfirmacaoRetomadosNoProximoTransmitir) {
         << dialogos().mensagens()[0].toStdString();
     EXPECT_TRUE(f.cmdTransmitir->isEnabled());
     EXPECT_EQ(f.arquivoAprovado(), pastaSMH + "SMH00123.035");
-    servidor->DefineTratador({});
+    restauraServidor();
     dialogos().limpa();
     Clica(f, "cmdTransmitir");
     const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + "001121226";
@@ -412,11 +413,13 @@ TEST_F(JanelaTransmissao, EnvioQueNaoPodeContinuarDitoUmaVezETransmitirDeNovo) {
         complementar();
         contadorNubrixel = "0";
         gravaGerenciador();
+        // Each case under number 1 again: the case before's files forgotten by the history.
+        esqueceEnviados();
         dialogos().limpa();
         const std::size_t antes = servidor->Enviados().size();
         bool fimPerdido = false;
         servidor->DefineTratador([&](const qnt500::teste::Pedido& p) {
-            qnt500::teste::Resposta r = servidor->Catalogar(p);
+            qnt500::teste::Resposta r = catalogo(p);
             if (p.Nome() == "qnt-envio-fim" && !fimPerdido)
                 fimPerdido = true;
             else if (!fimPerdido || p.Nome() != "qnt-usuario-valida")
@@ -430,7 +433,7 @@ TEST_F(JanelaTransmissao, EnvioQueNaoPodeContinuarDitoUmaVezETransmitirDeNovo) {
             auto p = NaProximaModal("frmProgressBarr", [](QDialog*) {});
             Clica(*f, "cmdTransmitir");
         }
-        servidor->DefineTratador({});
+        restauraServidor();
         const QString base = sCodigoUsuarioPadrao + sCodigoNubrixel + "001121226";
         const QString dados = "SMHD" + base + ".035";
         if (c.reabre) {
