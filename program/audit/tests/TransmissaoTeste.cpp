@@ -1124,6 +1124,8 @@ TEST_F(Transmissao, LinhaDaListaQueOProgramaNaoEscreveEDanificada) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
+        // Each row starts the day anew: the history holds nothing of the row before.
+        esqueceEnviados();
         bdPrestador.executa("DELETE FROM Auditoria");
         bdPrestador.executa("DELETE FROM Reanalise");
         std::map<TipoLista, LinhasLista> linhas;
