@@ -9,7 +9,9 @@
 #include <hunspell.hxx>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <bitset>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -71,7 +73,7 @@ char32_t CaractereUtf8(const unsigned char* p, int n) {
 // The Windows-1252 signs that follow a word: "ATÉ" and a no-break space, "PÓ" and a closing
 // quote, a capital and "º", "°", "ª", a dash, an ellipsis. After an accented capital they may
 // make a valid UTF-8 pair ("Ã”" is "Ô").
-bool SinalAposPalavra(unsigned char b) {
+constexpr bool SinalDepoisDePalavra(unsigned char b) {
     switch (b) {
     case 0x85: // …
     case 0x92: // ’
@@ -89,22 +91,25 @@ bool SinalAposPalavra(unsigned char b) {
     }
 }
 
-// The bytes Windows-1252 reads as letters.
+// The same, looked up in a table made once.
+constexpr auto SinaisAposPalavra = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[size_t(b)] = SinalDepoisDePalavra(static_cast<unsigned char>(b));
+    return t;
+}();
+inline bool SinalAposPalavra(unsigned char b) {
+    return SinaisAposPalavra[b];
+}
+
+// What each byte is in Windows-1252, worked out once: a letter, a character (none of the five
+// bytes it leaves unassigned, nor a control), an accented letter of Portuguese.
 struct LetrasCp1252 {
     bool letra[256] = {};
-    LetrasCp1252() {
-        for (int b = 0; b < 256; ++b)
-            letra[b] = b < 0x80 ? (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')
-                                : QChar::isLetter(comum::UnicodeDeCp1252(uchar(b)));
-    }
+    bool caractere[256] = {};
+    bool portuguesa[256] = {};
+    LetrasCp1252();
 };
-
-const LetrasCp1252 TabelaLetrasCp1252;
-
-// A byte Windows-1252 reads as a letter.
-inline bool LetraCp1252(unsigned char b) {
-    return TabelaLetrasCp1252.letra[b];
-}
 
 // A byte that may be part of a word: an ASCII letter or any byte outside ASCII.
 bool DePalavra(unsigned char b) {
@@ -119,6 +124,22 @@ bool LetraPortuguesa(char32_t c) {
     return c >= 0xC0 && c <= 0xFF && (letras >> (c - 0xC0) & 1) != 0;
 }
 
+LetrasCp1252::LetrasCp1252() {
+    for (int b = 0; b < 256; ++b) {
+        const char32_t c = comum::UnicodeDeCp1252(uchar(b));
+        letra[b] = b < 0x80 ? (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') : QChar::isLetter(c);
+        caractere[b] = !CaractereDeControle(c);
+        portuguesa[b] = LetraPortuguesa(c);
+    }
+}
+
+const LetrasCp1252 TabelaLetrasCp1252;
+
+// A byte Windows-1252 reads as a letter.
+inline bool LetraCp1252(unsigned char b) {
+    return TabelaLetrasCp1252.letra[b];
+}
+
 // Whether the valid UTF-8 pair at `p` reads as Windows-1252 text where it stands: an accented
 // capital of Portuguese closing a word (after a letter in Windows-1252, not after "–" or "†")
 // followed by a sign that follows a word, and then no letter (but after a no-break space, or a
@@ -130,8 +151,8 @@ bool LetraPortuguesa(char32_t c) {
 bool LeituraCp1252Plausivel(const unsigned char* inicio, const unsigned char* p, int n,
                             const unsigned char* fim) {
     const unsigned char c = p[0];
-    if (n != 2 || c == 0xC2 || !LetraPortuguesa(comum::UnicodeDeCp1252(c)) || p == inicio ||
-        !LetraCp1252(p[-1]) || !SinalAposPalavra(p[1]))
+    if (n != 2 || c == 0xC2 || !TabelaLetrasCp1252.portuguesa[c] || p == inicio || !LetraCp1252(p[-1]) ||
+        !SinalAposPalavra(p[1]))
         return false;
     return p[1] == 0xA0 || p[1] == 0xB0 || p + 2 == fim || p[2] >= 0x80 || !DePalavra(p[2]);
 }
@@ -203,7 +224,7 @@ struct RadicaisEmATil {
     std::vector<std::uint64_t> radicais;
     // The last letter of the words of one letter, and the last two of the others (a bit each).
     bool sozinhas[256] = {};
-    std::vector<bool> ultimasDuas = std::vector<bool>(65536);
+    std::bitset<65536> ultimasDuas;
     static std::uint64_t numero(const unsigned char* p, qsizetype n) {
         std::uint64_t r = 0;
         for (qsizetype i = 0; i < n; ++i)
@@ -231,9 +252,16 @@ const RadicaisEmATil& Radicais() {
 }
 
 // A Windows-1252 letter as a capital: ASCII's and Latin-1's small letters ("ç", "ó", "í").
-unsigned char MaiusculaCp1252(unsigned char b) {
-    const bool minuscula = (b >= 'a' && b <= 'z') || (b >= 0xE0 && b != 0xF7 && b != 0xFF);
-    return minuscula ? static_cast<unsigned char>(b - 0x20) : b;
+constexpr auto MaiusculasCp1252 = [] {
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        const bool minuscula = (b >= 'a' && b <= 'z') || (b >= 0xE0 && b != 0xF7 && b != 0xFF);
+        t[size_t(b)] = static_cast<unsigned char>(minuscula ? b - 0x20 : b);
+    }
+    return t;
+}();
+inline unsigned char MaiusculaCp1252(unsigned char b) {
+    return MaiusculasCp1252[b];
 }
 
 // Whether the letters before the "Ã" at `p` (0xC3), from the start of their word in
@@ -247,17 +275,15 @@ bool FechaPalavraEmATil(const unsigned char* inicio, const unsigned char* p) {
     if (p - 1 == inicio || !LetraCp1252(p[-2]) ? !r.sozinhas[ultima]
                                                : !r.ultimasDuas[size_t(MaiusculaCp1252(p[-2])) << 8 | ultima])
         return false;
-    const unsigned char* q = p;
-    while (q > inicio && LetraCp1252(q[-1])) {
-        if (p - --q > RadicaisEmATil::Maior)
+    // The word's letters as capitals packed as RadicaisEmATil::numero packs them, the last the lowest.
+    std::uint64_t radical = 0;
+    int letras = 0;
+    for (const unsigned char* q = p; q > inicio && LetraCp1252(q[-1]); --q) {
+        if (++letras > RadicaisEmATil::Maior)
             return false;
+        radical |= std::uint64_t(MaiusculaCp1252(q[-1])) << (8 * (letras - 1));
     }
-    if (q == p)
-        return false;
-    unsigned char radical[RadicaisEmATil::Maior];
-    for (qsizetype i = 0; i < p - q; ++i)
-        radical[i] = MaiusculaCp1252(q[i]);
-    return std::binary_search(r.radicais.begin(), r.radicais.end(), RadicaisEmATil::numero(radical, p - q));
+    return letras > 0 && std::binary_search(r.radicais.begin(), r.radicais.end(), radical);
 }
 
 // The words of Portuguese: Debian's spelling dictionary (hunspell-pt-br, installed with the
@@ -402,7 +428,7 @@ LeituraUtf8 LeituraUtf8Onde(char32_t c, int n, char32_t anterior) {
 // unassigned.
 bool CaracteresCp1252(const unsigned char* p, int n) {
     for (int i = 0; i < n; ++i)
-        if (CaractereDeControle(comum::UnicodeDeCp1252(p[i])))
+        if (!TabelaLetrasCp1252.caractere[p[i]])
             return false;
     return true;
 }
