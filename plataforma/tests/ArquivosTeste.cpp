@@ -1,5 +1,6 @@
 #include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
+#include "testsupport/PastasTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,12 +221,14 @@ NoFilho RodaNoFilho(const std::function<bool()>& prepara, const std::function<vo
     return r;
 }
 
-// The child gives up root, so that the folder's permissions hold for it.
+// The child gives up root, so that the folder's permissions hold for it. `tmp` is opened to it,
+// and must lie where it can reach (under RaizAlcancavelPor()).
 bool SemRoot(const QString& tmp) {
     if (::geteuid() != 0)
         return true;
     ::chmod(QFile::encodeName(tmp).constData(), 0755);
-    return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(teste::OutroGrupo) == 0 &&
+           ::setuid(teste::OutroUsuario) == 0;
 }
 
 // The child sees `pasta` as a read-only mount (a mount namespace of its own; root only).
@@ -247,7 +250,8 @@ QString Causa(int err) {
 // encontrado"; a working folder alike. Only a real missing path or a file in the way is 76 (the
 // program folder's told with the place and how to choose another too).
 TEST(Arquivos, PastaQueNaoPodeSerGravadaDitaAssim) {
-    QTemporaryDir tmp;
+    QTemporaryDir tmp(QFile::decodeName(teste::RaizAlcancavelPor().c_str()) + QStringLiteral("/zub-XXXXXX"));
+    ASSERT_TRUE(tmp.isValid());
     const QString fechada = tmp.filePath("fechada");
     ASSERT_TRUE(QDir().mkdir(fechada));
     ::chmod(QFile::encodeName(fechada).constData(), 0555);
