@@ -71,7 +71,15 @@ TEST(PastasTeste, RaizCurtaEATemporariaEnquantoCabeNoLimite) {
 // A folder that only its owner may enter hides everything below it from another user; a folder
 // its group may pass lets the group's users through; root passes everywhere.
 TEST(PastasTeste, AlcancavelSoPorQuemPassaPorTodasAsPastasAcima) {
-    QTemporaryDir tmp;
+    const uid_t eu = ::getuid();
+    const gid_t meuGrupo = ::getgid();
+    const uid_t outro = eu == 4242 ? 4243 : 4242;
+    const gid_t outroGrupo = meuGrupo == 4242 ? 4243 : 4242;
+    // The tree lies where the other user reaches (the temporary folder may lie in a folder only
+    // its owner can enter).
+    const std::string raiz = RaizAlcancavelPor(outro, outroGrupo);
+    ASSERT_TRUE(AlcancavelPor(raiz, outro, outroGrupo)) << raiz;
+    QTemporaryDir tmp(QFile::decodeName(raiz.c_str()) + QStringLiteral("/zub-XXXXXX"));
     ASSERT_TRUE(tmp.isValid());
     const std::string base = QFile::encodeName(tmp.path()).toStdString();
     const std::string fechada = base + "/fechada", doGrupo = base + "/grupo";
@@ -80,10 +88,6 @@ TEST(PastasTeste, AlcancavelSoPorQuemPassaPorTodasAsPastasAcima) {
         ASSERT_EQ(::chmod(pasta.c_str(), mode_t(modo)), 0);
     }
     ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
-    const uid_t eu = ::getuid();
-    const gid_t meuGrupo = ::getgid();
-    const uid_t outro = eu == 4242 ? 4243 : 4242;
-    const gid_t outroGrupo = meuGrupo == 4242 ? 4243 : 4242;
     struct Caso {
         const char* nome;
         std::string pasta;
