@@ -28,11 +28,51 @@ QString PastaPrograma() {
     return ComBarra(QDir::cleanPath(base));
 }
 
+QString TextoCausa(int err) {
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("o disco está cheio");
+    case EFBIG:
+        return QStringLiteral("o arquivo passa do tamanho que o disco aceita");
+    case EROFS:
+        return QStringLiteral("o disco é somente de leitura");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("não há permissão de gravação");
+    case EIO:
+        return QStringLiteral("erro de entrada e saída no disco");
+    case ENOTDIR:
+        return QStringLiteral("um arquivo, ou um atalho, ocupa o lugar de uma pasta");
+    case EEXIST:
+        return QStringLiteral("já existe um item com esse nome");
+    case ELOOP:
+        return QStringLiteral("um link simbólico no caminho não pode ser seguido");
+    case ENOENT:
+        return QStringLiteral("o caminho não existe");
+    case ENAMETOOLONG:
+        return QStringLiteral("nome longo demais");
+    case EISDIR:
+        return QStringLiteral("é uma pasta");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("arquivos abertos demais");
+    case ENOLCK:
+        return QStringLiteral("o disco não aceita travas de arquivo");
+    default:
+        return QStringLiteral("erro %1 do sistema").arg(err);
+    }
+}
+
 namespace {
 
 // The cause of a failure (errno `err`) as told after a path: " (<text of the cause>)".
 QString Causa(int err) {
     return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1Char(')');
+}
+// The same, of the program folder: in the program's words.
+QString CausaPastaPrograma(int err) {
+    return QStringLiteral(" (") + TextoCausa(err) + QLatin1Char(')');
 }
 
 bool SemPermissao(int err) {
@@ -40,10 +80,10 @@ bool SemPermissao(int err) {
 }
 
 // A folder that cannot be made because its place `onde` cannot be written (no permission, a
-// read-only disk).
-QString TextoSemPermissao(const QString& pasta, const QString& onde, int err) {
+// read-only disk), for the cause `causa` (" (...)").
+QString TextoSemPermissao(const QString& pasta, const QString& onde, const QString& causa) {
     return QStringLiteral("A pasta ") + pasta +
-           QStringLiteral(" não pode ser criada: não é possível gravar em ") + onde + Causa(err) +
+           QStringLiteral(" não pode ser criada: não é possível gravar em ") + onde + causa +
            QLatin1Char('.');
 }
 
@@ -52,7 +92,7 @@ QString TextoSemPermissao(const QString& pasta, const QString& onde, int err) {
 // (a missing parent, a file in the way) 76.
 [[noreturn]] void FalhaCriacaoPasta(const QString& pasta, const QString& onde, int err) {
     if (SemPermissao(err))
-        throw Erro(erros::AcessoNegado, TextoSemPermissao(pasta, onde, err));
+        throw Erro(erros::AcessoNegado, TextoSemPermissao(pasta, onde, Causa(err)));
     LancaErro(err == ENOSPC ? erros::DiscoCheio : erros::CaminhoNaoEncontrado, pasta + Causa(err));
 }
 
@@ -65,28 +105,34 @@ const QString ConselhoPastaPrograma =
                                       int err) {
     if (SemPermissao(err))
         throw PastaProgramaRecusada(erros::AcessoNegado,
-                                    TextoSemPermissao(pasta, acima, err) + ConselhoPastaPrograma);
+                                    TextoSemPermissao(pasta, acima, CausaPastaPrograma(err)) +
+                                        ConselhoPastaPrograma);
     const QString porque = err == EEXIST || err == ENOTDIR
                                ? nivel + QStringLiteral(" não é uma pasta")
                                : QStringLiteral("não é possível criá-la em ") + acima;
     throw PastaProgramaRecusada(err == ENOSPC ? erros::DiscoCheio : erros::CaminhoNaoEncontrado,
                                 QStringLiteral("A pasta ") + pasta +
-                                    QStringLiteral(" não pode ser criada: ") + porque + Causa(err) +
-                                    QLatin1Char('.') + ConselhoPastaPrograma);
+                                    QStringLiteral(" não pode ser criada: ") + porque +
+                                    CausaPastaPrograma(err) + QLatin1Char('.') + ConselhoPastaPrograma);
 }
 
 } // namespace
+
+void RecusaGravacaoPastaPrograma(const QString& pasta, int err, const QString& arquivo) {
+    const QString oQue = arquivo.isEmpty() ? QStringLiteral("Não é possível gravar na pasta do programa ")
+                                           : QStringLiteral("Não é possível gravar o arquivo ") + arquivo +
+                                                 QStringLiteral(" na pasta do programa ");
+    throw PastaProgramaRecusada(err == ENOSPC || err == EDQUOT ? erros::DiscoCheio : erros::AcessoNegado,
+                                oQue + ComBarra(pasta) + CausaPastaPrograma(err) + QLatin1Char('.') +
+                                    ConselhoPastaPrograma);
+}
 
 void GarantePastaPrograma() {
     const QString pasta = PastaPrograma();
     if (ExistePasta(pasta)) {
         // Found now rather than as a lock file that cannot be made.
-        if (::access(QFile::encodeName(pasta).constData(), W_OK | X_OK) != 0) {
-            const int e = errno;
-            throw PastaProgramaRecusada(erros::AcessoNegado,
-                                        QStringLiteral("Não é possível gravar na pasta do programa ") +
-                                            pasta + Causa(e) + QLatin1Char('.') + ConselhoPastaPrograma);
-        }
+        if (::access(QFile::encodeName(pasta).constData(), W_OK | X_OK) != 0)
+            RecusaGravacaoPastaPrograma(pasta, errno);
         return;
     }
     // Level by level, so that the level that fails and its cause are known.

@@ -26,6 +26,16 @@ public:
     using Erro::Erro;
 };
 
+// The cause of a failure of the system (errno `err`) in the program's words ("o disco está
+// cheio", "não há permissão de gravação", ...), for what the program tells the user of its own
+// folder and of the files it writes; an error the program does not expect is told by its number.
+QString TextoCausa(int err);
+
+// The program folder `pasta`, which exists, cannot be written (errno `err`): raises
+// PastaProgramaRecusada naming the folder (and `arquivo`, the file of it that could not be made,
+// when given), the cause and ZUBWIN_HOME; 61 on a full disk, else 75.
+[[noreturn]] void RecusaGravacaoPastaPrograma(const QString& pasta, int err, const QString& arquivo = {});
+
 // Creates the program folder (and its parents) when missing, readable by its owner only.
 // Raises PastaProgramaRecusada when it cannot: 75 when it (or the place it is to be made in)
 // cannot be written, 61 on a full disk, 76 otherwise (a file in the way, a place missing).

@@ -78,22 +78,26 @@ const QString& NomeTravaPasta() {
 }
 
 // Takes the lock file `arquivo` for this program, never through a link. The entry that holds it,
-// or null when another program holds it. Raises Erro naming the file when it cannot be made, opened
-// or locked.
-ArquivoTravaPasta* PrendeArquivoPasta(const QString& arquivo) {
+// or null when another program holds it (`erro` 0) or when it cannot be made, opened or locked
+// (`erro` the cause; EEXIST for something else than a file in its place).
+ArquivoTravaPasta* PrendeArquivoPasta(const QString& arquivo, int& erro) {
+    erro = 0;
     const QByteArray nome = QFile::encodeName(arquivo);
     int fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0 && errno == ENOENT)
         fd = CriaArquivoDaPasta(arquivo, O_RDWR | O_NOFOLLOW);
     if (fd < 0 && errno == EEXIST)
         fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd);
-        fd = -1;
+    if (fd < 0) {
+        erro = errno;
+        return nullptr;
     }
-    if (fd < 0)
-        LancaErro(erros::AcessoNegado, arquivo);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        erro = EEXIST;
+        return nullptr;
+    }
     for (ArquivoTravaPasta& t : TravasPastas()) {
         if (t.dispositivo == st.st_dev && t.inode == st.st_ino) {
             ::close(fd);
@@ -106,9 +110,9 @@ ArquivoTravaPasta* PrendeArquivoPasta(const QString& arquivo) {
     if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
         const int e = errno;
         ::close(fd);
-        if (e == EAGAIN || e == EACCES)
-            return nullptr;
-        LancaErro(erros::AcessoNegado, arquivo);
+        if (e != EAGAIN && e != EACCES)
+            erro = e;
+        return nullptr;
     }
     TravasPastas().push_back({st.st_dev, st.st_ino, fd});
     return &TravasPastas().back();
@@ -131,7 +135,12 @@ bool TravaPastaPrograma(const QString& pasta) {
             travas.erase(anterior);
         }
     }
-    ArquivoTravaPasta* t = PrendeArquivoPasta(arquivo);
+    int erro = 0;
+    ArquivoTravaPasta* t = PrendeArquivoPasta(arquivo, erro);
+    // A lock file that cannot be made (a full disk, a folder that cannot be written) is told as the
+    // program folder's other refusals are.
+    if (!t && erro != 0)
+        RecusaGravacaoPastaPrograma(pasta, erro, NomeTravaPasta());
     if (!t)
         return false;
     t->programa = true;
@@ -143,7 +152,11 @@ bool TravaPastaCliente(const QString& pasta) {
     auto& travas = TravasPastas();
     if (std::none_of(travas.begin(), travas.end(), [](const ArquivoTravaPasta& t) { return t.programa; }))
         return true;
-    ArquivoTravaPasta* t = PrendeArquivoPasta(ComBarra(pasta) + NomeTravaPasta());
+    const QString arquivo = ComBarra(pasta) + NomeTravaPasta();
+    int erro = 0;
+    ArquivoTravaPasta* t = PrendeArquivoPasta(arquivo, erro);
+    if (!t && erro != 0)
+        LancaErro(erros::AcessoNegado, arquivo);
     if (!t)
         return false;
     t->cliente = true;

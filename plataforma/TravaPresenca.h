@@ -15,7 +15,9 @@ QString ArquivoTrava(const QString& caminhoBanco);
 // The program folder held by this program for as long as it runs (the lock file ".zubwin.lck"
 // in it), so that a second copy on the same folder stops at its first step. False when another
 // program holds it. A later call for the same folder answers true; for another folder the
-// first is let go.
+// first is let go. Raises PastaProgramaRecusada (naming the folder, the cause and ZUBWIN_HOME)
+// when the lock file cannot be made or opened: a full disk, a folder that cannot be written,
+// something else than a file in its place.
 bool TravaPastaPrograma(const QString& pasta);
 
 // A folder outside the program folder that the program empties (the transmission client's work

@@ -6,7 +6,11 @@
 #   scripts/testa.sh tsan     ThreadSanitizer over the transmission and library tests (not in CI)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# ccache keys paths relative to the checkout, so a fresh clone reuses the cache.
+# The compiler cache (ccache, the presets' launcher) serves a rebuild of this same checkout only.
+# A fresh clone, or this one moved, compiles everything again: the unity files include their
+# sources by absolute path, and ccache hashes the build folder of a compilation with debug
+# information. CCACHE_BASEDIR makes the paths on the compiler's command line relative to the
+# checkout, which is not enough for either.
 export CCACHE_BASEDIR="$PWD"
 preset="${1:-ci}"
 scripts/install-deps.sh

@@ -1,8 +1,11 @@
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/PastasTeste.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+
+#include <cstring>
 
 namespace zub::teste {
 
@@ -11,9 +14,15 @@ QDateTime MomentoPadrao() {
 }
 
 void AmbienteTeste::SetUp() {
-    m_tmp = std::make_unique<QTemporaryDir>();
+    // The program folder holds the transmission client's folders ("nubrixel/envio/", its files
+    // named by the library, some 45 characters): made where their paths stay within the library's
+    // limit, however deep the checkout and its temporary folders lie.
+    const QString teste = QStringLiteral("/zub-XXXXXX"), programa = QStringLiteral("/programa/");
+    const std::size_t abaixo =
+        std::size_t(teste.size() + programa.size()) + std::strlen("nubrixel/envio/") + 45;
+    m_tmp = std::make_unique<QTemporaryDir>(QFile::decodeName(RaizPastasCurtas(abaixo).c_str()) + teste);
     ASSERT_TRUE(m_tmp->isValid());
-    m_pasta = m_tmp->path() + QStringLiteral("/programa/");
+    m_pasta = m_tmp->path() + programa;
     QDir().mkpath(m_pasta);
     QDir().mkpath(m_tmp->path() + QStringLiteral("/config"));
     qputenv("ZUBWIN_HOME", QFile::encodeName(m_pasta));

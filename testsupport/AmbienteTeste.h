@@ -1,4 +1,5 @@
-// The base fixture of the program's tests: a fresh temporary program folder (ZUBWIN_HOME)
+// The base fixture of the program's tests: a fresh temporary program folder (ZUBWIN_HOME, where
+// the paths of the files the transmission library sends stay within its limit, PastasTeste.h)
 // and settings folder (XDG_CONFIG_HOME), scripted dialogs, a fixed clock and the Brazilian
 // regional settings. A dialog that the test did not script fails the test.
 #pragma once

@@ -1,5 +1,7 @@
 #include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
+#include "plataforma/TravaPresenca.h"
+#include "testsupport/PastasTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,12 +222,14 @@ NoFilho RodaNoFilho(const std::function<bool()>& prepara, const std::function<vo
     return r;
 }
 
-// The child gives up root, so that the folder's permissions hold for it.
+// The child gives up root, so that the folder's permissions hold for it. `tmp` is opened to it,
+// and must lie where it can reach (under RaizAlcancavelPor()).
 bool SemRoot(const QString& tmp) {
     if (::geteuid() != 0)
         return true;
     ::chmod(QFile::encodeName(tmp).constData(), 0755);
-    return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(teste::OutroGrupo) == 0 &&
+           ::setuid(teste::OutroUsuario) == 0;
 }
 
 // The child sees `pasta` as a read-only mount (a mount namespace of its own; root only).
@@ -236,6 +240,26 @@ bool SoLeitura(const QString& pasta) {
            ::mount(nullptr, p.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
+// The child sees `pasta` as a full disk (a mount namespace of its own; root only): a small tmpfs
+// mounted over it, its one folder `dentro` made, then filled to its last block and its last file.
+bool DiscoCheio(const QString& pasta, const QString& dentro) {
+    const QByteArray p = QFile::encodeName(pasta);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", p.constData(), "tmpfs", 0, "size=64k,nr_inodes=16") != 0 ||
+        !QDir().mkdir(pasta + QLatin1Char('/') + dentro))
+        return false;
+    const QByteArray bloco(4096, 'x');
+    for (int i = 0;; ++i) {
+        const int fd = ::open((p + "/enche" + QByteArray::number(i)).constData(), O_WRONLY | O_CREAT, 0600);
+        if (fd < 0)
+            return errno == ENOSPC;
+        while (::write(fd, bloco.constData(), size_t(bloco.size())) > 0) {
+        }
+        ::close(fd);
+    }
+}
+
+// The cause as the system tells it, after a working folder.
 QString Causa(int err) {
     return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(err)) + QLatin1Char(')');
 }
@@ -245,9 +269,12 @@ QString Causa(int err) {
 // A program folder that cannot be made because its place cannot be written (a read-only disk, a
 // folder of another user) is told so, with where and how to choose another, never "Caminho não
 // encontrado"; a working folder alike. Only a real missing path or a file in the way is 76 (the
-// program folder's told with the place and how to choose another too).
+// program folder's told with the place and how to choose another too). An existing program folder
+// whose lock file cannot be made (a full disk, something else in its place) is refused alike when
+// the start-up takes it. What is told of the program folder gives the cause in Portuguese.
 TEST(Arquivos, PastaQueNaoPodeSerGravadaDitaAssim) {
-    QTemporaryDir tmp;
+    QTemporaryDir tmp(QFile::decodeName(teste::RaizAlcancavelPor().c_str()) + QStringLiteral("/zub-XXXXXX"));
+    ASSERT_TRUE(tmp.isValid());
     const QString fechada = tmp.filePath("fechada");
     ASSERT_TRUE(QDir().mkdir(fechada));
     ::chmod(QFile::encodeName(fechada).constData(), 0555);
@@ -255,9 +282,13 @@ TEST(Arquivos, PastaQueNaoPodeSerGravadaDitaAssim) {
     ASSERT_TRUE(QDir().mkdir(montada));
     Grava(tmp.filePath("arquivo"), "x");
     const QString conselho = " Indique em ZUBWIN_HOME uma pasta em que se possa gravar.";
-    const auto naoCria = [&](const QString& pasta, const QString& onde, int err) {
-        return "A pasta " + pasta + " não pode ser criada: não é possível gravar em " + onde + Causa(err) +
-               ".";
+    const QString cheia = tmp.filePath("cheia");
+    ASSERT_TRUE(QDir().mkdir(cheia));
+    const QString comLink = tmp.filePath("comlink");
+    ASSERT_TRUE(QDir().mkdir(comLink));
+    ASSERT_TRUE(QFile::link(tmp.filePath("arquivo"), comLink + "/.zubwin.lck"));
+    const auto naoCria = [&](const QString& pasta, const QString& onde, const QString& causa) {
+        return "A pasta " + pasta + " não pode ser criada: não é possível gravar em " + onde + causa + ".";
     };
     const QString semRoot = tmp.path();
     struct Caso {
@@ -274,39 +305,54 @@ TEST(Arquivos, PastaQueNaoPodeSerGravadaDitaAssim) {
          fechada + "/zubwin/dados",
          {},
          erros::AcessoNegado,
-         naoCria(fechada + "/zubwin/dados/", fechada, EACCES) + conselho},
+         naoCria(fechada + "/zubwin/dados/", fechada, " (não há permissão de gravação)") + conselho},
         {"montagem somente de leitura",
          [&] { return SoLeitura(montada); },
          montada + "/zubwin",
          {},
          erros::AcessoNegado,
-         naoCria(montada + "/zubwin/", montada, EROFS) + conselho},
+         naoCria(montada + "/zubwin/", montada, " (o disco é somente de leitura)") + conselho},
         {"pasta do programa que existe e não pode ser gravada",
          [&] { return SemRoot(semRoot); },
          fechada,
          {},
          erros::AcessoNegado,
-         "Não é possível gravar na pasta do programa " + fechada + "/" + Causa(EACCES) + "." + conselho},
+         "Não é possível gravar na pasta do programa " + fechada + "/ (não há permissão de gravação)." +
+             conselho},
+        {"pasta do programa que existe num disco cheio",
+         [&] { return DiscoCheio(cheia, "zubwin"); },
+         cheia + "/zubwin",
+         {},
+         erros::DiscoCheio,
+         "Não é possível gravar o arquivo .zubwin.lck na pasta do programa " + cheia +
+             "/zubwin/ (o disco está cheio)." + conselho},
+        {"um link no lugar do arquivo de trava",
+         [] { return true; },
+         comLink,
+         {},
+         erros::AcessoNegado,
+         "Não é possível gravar o arquivo .zubwin.lck na pasta do programa " + comLink +
+             "/ (um link simbólico no caminho não pode ser seguido)." + conselho},
         {"pasta de trabalho",
          [&] { return SemRoot(semRoot); },
          {},
          fechada + "/arquivosPDF",
          erros::AcessoNegado,
-         naoCria(fechada + "/arquivosPDF", fechada, EACCES)},
+         naoCria(fechada + "/arquivosPDF", fechada, Causa(EACCES))},
         {"um arquivo no caminho",
          [] { return true; },
          tmp.filePath("arquivo/zubwin"),
          {},
          erros::CaminhoNaoEncontrado,
          "A pasta " + tmp.filePath("arquivo/zubwin/") + " não pode ser criada: " + tmp.filePath("arquivo") +
-             " não é uma pasta" + Causa(EEXIST) + "." + conselho},
+             " não é uma pasta (já existe um item com esse nome)." + conselho},
         {"um arquivo no lugar da pasta",
          [] { return true; },
          tmp.filePath("arquivo"),
          {},
          erros::CaminhoNaoEncontrado,
          "A pasta " + tmp.filePath("arquivo/") + " não pode ser criada: " + tmp.filePath("arquivo") +
-             " não é uma pasta" + Causa(EEXIST) + "." + conselho},
+             " não é uma pasta (já existe um item com esse nome)." + conselho},
         {"sem pasta acima",
          [] { return true; },
          {},
@@ -323,11 +369,15 @@ TEST(Arquivos, PastaQueNaoPodeSerGravadaDitaAssim) {
                 return;
             }
             qputenv("ZUBWIN_HOME", QFile::encodeName(c.home));
+            // As the start-up does: the folder made, then taken.
             GarantePastaPrograma();
+            TravaPastaPrograma(PastaPrograma());
         });
         if (r.pulado) {
             // Only a mount namespace may be out of reach (not root, or a container without it).
-            EXPECT_STREQ(c.nome, "montagem somente de leitura");
+            EXPECT_TRUE(QString::fromLatin1(c.nome).contains("montagem") ||
+                        QString::fromLatin1(c.nome).contains("disco"))
+                << c.nome;
             continue;
         }
         EXPECT_EQ(r.numero, c.numero);

@@ -1,5 +1,6 @@
 #include "plataforma/Erro.h"
 #include "plataforma/TravaPresenca.h"
+#include "testsupport/PastasTeste.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -75,9 +76,11 @@ TEST(TravaPresenca, ArquivoDaTravaTomaAsPermissoesDaPasta) {
 TEST(TravaPresenca, OutroUsuarioDoGrupoAbreADaPastaCompartilhada) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "trocar de usuário exige root";
-    QTemporaryDir tmp;
-    const gid_t grupo = 65534;
-    const uid_t outro = 65534;
+    const gid_t grupo = teste::OutroGrupo;
+    const uid_t outro = teste::OutroUsuario;
+    QTemporaryDir tmp(QFile::decodeName(teste::RaizAlcancavelPor(outro, grupo).c_str()) +
+                      QStringLiteral("/zub-XXXXXX"));
+    ASSERT_TRUE(tmp.isValid());
     const QString dir = tmp.filePath("dados");
     ASSERT_TRUE(QDir().mkdir(dir));
     ::chmod(QFile::encodeName(tmp.path()).constData(), 0755);

@@ -1215,24 +1215,7 @@ ResultadoCopia CompactaPastaDados(const QString& pastaDados, const QString& arqu
 }
 
 QString TextoErroSistema(int erro) {
-    switch (erro) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("o disco está cheio");
-    case EFBIG:
-        return QStringLiteral("o arquivo passa do tamanho que o disco aceita");
-    case EROFS:
-        return QStringLiteral("o disco é somente de leitura");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("não há permissão de gravação");
-    case EIO:
-        return QStringLiteral("erro de entrada e saída no disco");
-    case ENOTDIR:
-        return QStringLiteral("um arquivo, ou um atalho, ocupa o lugar de uma pasta");
-    default:
-        return QString::fromLocal8Bit(std::strerror(erro));
-    }
+    return TextoCausa(erro);
 }
 
 QString TextoErroZip(int codigo) {

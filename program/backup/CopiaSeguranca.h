@@ -255,7 +255,8 @@ struct ListagemCopia {
 };
 ListagemCopia ListaCopia(const QString& arquivoZip);
 
-// What a failure's system error number means to the user ("o disco está cheio", ...).
+// What a failure's system error number means to the user ("o disco está cheio", ...): the
+// platform's TextoCausa.
 QString TextoErroSistema(int erro);
 // What a damaged or foreign archive's result number (ErroZip and more) means, in words; empty
 // for other numbers.

@@ -1,4 +1,5 @@
 #include "qnt500/tests/AjudaTeste.h"
+#include "testsupport/PastasTeste.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +12,9 @@
 namespace qnt500::teste {
 
 PastaTemporaria::PastaTemporaria() {
-    const char* base = std::getenv("TMPDIR");
-    std::string modelo = std::string(base && *base ? base : "/tmp") + "/qnt500-teste-XXXXXX";
+    // The files sent and received lie in it: its paths within the library's limits wherever the
+    // temporary folder lies.
+    std::string modelo = zub::teste::RaizPastasCurtas() + "/qnt500-teste-XXXXXX";
     std::vector<char> nome(modelo.begin(), modelo.end());
     nome.push_back('\0');
     if (!::mkdtemp(nome.data()))

@@ -26,10 +26,13 @@ frmMDI* Main() {
     // the folders a first copy sends from. The lock is on the folder the start goes on to use.
     // A folder that cannot be made or written is no fault of the program: told in a plain box
     // with the place, the cause and how to name another, and the program ends.
+    // Its lock file that cannot be made (a full disk) is such a folder too.
     QString recusada;
+    bool sozinho = true;
     if (!Tenta(rotina, [&] {
             try {
                 GarantePastaPrograma();
+                sozinho = TravaPastaPrograma(PastaPrograma());
             } catch (const PastaProgramaRecusada& e) {
                 recusada = e.descricao();
             }
@@ -39,9 +42,6 @@ frmMDI* Main() {
         MsgBox(recusada, Botoes::OK, Icone::Critico, QStringLiteral("Pasta do programa"));
         return nullptr;
     }
-    bool sozinho = true;
-    if (!Tenta(rotina, [&] { sozinho = TravaPastaPrograma(PastaPrograma()); }))
-        return nullptr;
     if (!sozinho) {
         MsgBox(MensagemOutraCopia(), Botoes::OK, Icone::Exclamacao, TituloOutraCopia());
         return nullptr;

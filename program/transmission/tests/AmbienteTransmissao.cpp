@@ -147,7 +147,7 @@ void AmbienteTransmissao::TearDown() {
 void AmbienteTransmissao::preparaCliente(bool registra) {
     QDir().mkpath(caminhoNubrixel);
     if (pastasCurtas && pastaCurta.isEmpty()) {
-        QByteArray modelo = QFile::encodeName(RaizPastasCurtas() + QStringLiteral("/ztrXXXXXX"));
+        QByteArray modelo = QByteArray(RaizPastasCurtas().c_str()) + "/ztrXXXXXX";
         ASSERT_NE(::mkdtemp(modelo.data()), nullptr) << modelo.constData();
         pastaCurta = QFile::decodeName(modelo) + QLatin1Char('/');
     }

@@ -5,6 +5,7 @@
 
 #include "program/transmission/ServicosTransmissao.h"
 #include "qnt500/tests/ServidorFalso.h"
+#include "testsupport/PastasTeste.h"
 #include "testsupport/RegistroSMH.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
@@ -20,15 +21,6 @@
 #include <vector>
 
 namespace zub::teste {
-
-// Where a test makes a folder whose files the library sends or receives: the library refuses a
-// path past 150 characters, and the names it is given run to some 45. The temporary folder (ctest
-// gives each shard one of its own, under the build's folder) when its name is at most 80
-// characters long; else /tmp, where a test killed midway leaves the folder behind.
-inline QString RaizPastasCurtas() {
-    const QString temporaria = QDir::tempPath();
-    return temporaria.size() <= 80 ? temporaria : QStringLiteral("/tmp");
-}
 
 // The permission bits of a file or folder (-1 when it does not exist).
 inline int ModoArquivo(const QString& caminho) {

@@ -115,14 +115,14 @@ TEST_F(Inicializacao, CriaAPastaDoProgramaQueFalta) {
     EXPECT_EQ(QFileInfo(nova).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
 }
 
-// A program folder that cannot be made or written is told in a plain box, not in the error
-// window: the folder, the place and the cause, and how to name another (ZUBWIN_HOME). The start
-// ends there, with nothing made and no other question.
+// A program folder that cannot be made or written (its lock file among what it cannot hold) is
+// told in a plain box, not in the error window: the folder, the place and the cause in Portuguese,
+// and how to name another (ZUBWIN_HOME). The start ends there, with nothing made and no other
+// question.
 TEST_F(Inicializacao, PastaDoProgramaQueNaoPodeSerCriadaEDitaNumaCaixaSimples) {
     gravaArquivo("arquivo", "x");
     const QString arquivo = caminho("arquivo");
     const QString conselho = " Indique em ZUBWIN_HOME uma pasta em que se possa gravar.";
-    const auto causa = [](int err) { return " (" + QString::fromLocal8Bit(std::strerror(err)) + ")"; };
     struct Caso {
         const char* nome;
         QString home;
@@ -130,12 +130,17 @@ TEST_F(Inicializacao, PastaDoProgramaQueNaoPodeSerCriadaEDitaNumaCaixaSimples) {
     };
     QList<Caso> casos = {
         {"um arquivo no lugar da pasta", arquivo,
-         "A pasta " + arquivo + "/ não pode ser criada: " + arquivo + " não é uma pasta" + causa(EEXIST) +
-             "." + conselho},
+         "A pasta " + arquivo + "/ não pode ser criada: " + arquivo +
+             " não é uma pasta (já existe um item com esse nome)." + conselho},
         {"um arquivo no caminho", arquivo + "/zubwin",
-         "A pasta " + arquivo + "/zubwin/ não pode ser criada: " + arquivo + " não é uma pasta" +
-             causa(EEXIST) + "." + conselho},
+         "A pasta " + arquivo + "/zubwin/ não pode ser criada: " + arquivo +
+             " não é uma pasta (já existe um item com esse nome)." + conselho},
+        // The lock file that the start-up makes in the folder cannot be made: a folder in its place.
+        {"uma pasta no lugar do arquivo de trava", caminho("ocupada"),
+         "Não é possível gravar o arquivo .zubwin.lck na pasta do programa " + caminho("ocupada") +
+             "/ (é uma pasta)." + conselho},
     };
+    QDir().mkpath(caminho("ocupada/.zubwin.lck"));
     // Root writes through any permission: a folder closed to writing is told only to others.
     const QString fechada = caminho("fechada");
     QDir().mkpath(fechada);
@@ -143,10 +148,10 @@ TEST_F(Inicializacao, PastaDoProgramaQueNaoPodeSerCriadaEDitaNumaCaixaSimples) {
     if (::geteuid() != 0) {
         casos.append({"uma pasta em que não se pode gravar", fechada + "/zubwin",
                       "A pasta " + fechada + "/zubwin/ não pode ser criada: não é possível gravar em " +
-                          fechada + causa(EACCES) + "." + conselho});
-        casos.append(
-            {"a pasta do programa sem gravação", fechada,
-             "Não é possível gravar na pasta do programa " + fechada + "/" + causa(EACCES) + "." + conselho});
+                          fechada + " (não há permissão de gravação)." + conselho});
+        casos.append({"a pasta do programa sem gravação", fechada,
+                      "Não é possível gravar na pasta do programa " + fechada +
+                          "/ (não há permissão de gravação)." + conselho});
     }
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -1,0 +1,83 @@
+// Where a test makes a folder of its own when the temporary folder may not do: ctest gives each
+// shard a temporary folder (TMPDIR) under the build's folder, which lies wherever the checkout
+// lies, however deep and behind whatever permissions. Two things depend on that place:
+//   - the length of the paths below it: the transmission library refuses a file it sends or
+//     receives whose full name passes 150 characters (and folders a little shorter);
+//   - who can reach it: a test that acts as another user (a child that gives root up) reaches
+//     only folders whose every ancestor that user may pass through, and a checkout inside a
+//     folder only its owner can enter (as `mktemp -d` makes it, or a home folder) is not one.
+// Each answers the temporary folder when it does, else /tmp (short, and open to every user to
+// pass), where a test killed midway leaves its folder behind. The test then makes its own folder
+// there (a QTemporaryDir or mkdtemp with a template under it). Plain C++: the transmission
+// library's own tests, which link no Qt, use it too.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace zub::teste {
+
+// The longest full name of a file the transmission library sends or receives.
+inline constexpr std::size_t LimiteCaminhoTransferencia = 150;
+
+// The characters a test usually puts below the root it is given: a folder of its own
+// ("/ztrXXXXXX"), a transfer folder in it ("/recebimento/") and a file name of the library's
+// (some 45).
+inline constexpr std::size_t AbaixoPastaCurta = 70;
+
+// The temporary folder as the tests see it (TMPDIR, else /tmp), without a final "/".
+inline std::string PastaTemporariaDoSistema() {
+    const char* t = std::getenv("TMPDIR");
+    std::string r = t && *t ? t : "/tmp";
+    while (r.size() > 1 && r.back() == '/')
+        r.pop_back();
+    return r;
+}
+
+// The folder under which a test makes one of its own whose paths run `abaixo` characters below
+// it and must stay within the library's limit: the temporary folder when that leaves room,
+// else /tmp.
+inline std::string RaizPastasCurtas(std::size_t abaixo = AbaixoPastaCurta) {
+    const std::string temporaria = PastaTemporariaDoSistema();
+    return temporaria.size() + abaixo <= LimiteCaminhoTransferencia ? temporaria : std::string("/tmp");
+}
+
+// Whether the user `usuario` of the group `grupo` (and of no other group, as a test's child that
+// gave root up) may pass through the folder `pasta` and every folder above it.
+inline bool AlcancavelPor(const std::string& pasta, uid_t usuario, gid_t grupo) {
+    if (pasta.empty() || pasta.front() != '/')
+        return false;
+    if (usuario == 0)
+        return true;
+    std::string::size_type fim = 0;
+    for (;;) {
+        const std::string trecho = fim == 0 ? std::string("/") : pasta.substr(0, fim);
+        struct stat st {};
+        if (::stat(trecho.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+        const mode_t bit = st.st_uid == usuario ? S_IXUSR : st.st_gid == grupo ? S_IXGRP : S_IXOTH;
+        if ((st.st_mode & bit) == 0)
+            return false;
+        if (fim == std::string::npos)
+            return true;
+        fim = pasta.find('/', fim + 1);
+        if (fim == pasta.size() - 1)
+            fim = std::string::npos; // a final "/"
+    }
+}
+
+// The user and group a test's child becomes when it gives root up (nobody, nogroup).
+inline constexpr uid_t OutroUsuario = 65534;
+inline constexpr gid_t OutroGrupo = 65534;
+
+// The folder under which a test makes one of its own that the user `usuario` of the group
+// `grupo` must reach: the temporary folder when that user may pass through it and every folder
+// above it, else /tmp. The test's own folder is then opened to that user by the test itself.
+inline std::string RaizAlcancavelPor(uid_t usuario = OutroUsuario, gid_t grupo = OutroGrupo) {
+    const std::string temporaria = PastaTemporariaDoSistema();
+    return AlcancavelPor(temporaria, usuario, grupo) ? temporaria : std::string("/tmp");
+}
+
+} // namespace zub::teste

@@ -1,0 +1,152 @@
+// Where the tests make folders that the length of their paths or another user's reach rule out
+// of the temporary folder: the temporary folder while it does, /tmp once it does not.
+#include "testsupport/AmbienteTeste.h"
+#include "testsupport/PastasTeste.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+using namespace zub::teste;
+
+namespace {
+
+// TMPDIR set for the life of the object, and put back.
+class TmpDir {
+public:
+    explicit TmpDir(const QByteArray* valor)
+        : m_antes(qgetenv("TMPDIR")), m_tinha(qEnvironmentVariableIsSet("TMPDIR")) {
+        if (valor)
+            qputenv("TMPDIR", *valor);
+        else
+            qunsetenv("TMPDIR");
+    }
+    ~TmpDir() {
+        if (m_tinha)
+            qputenv("TMPDIR", m_antes);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    QByteArray m_antes;
+    bool m_tinha;
+};
+
+} // namespace
+
+TEST(PastasTeste, RaizCurtaEATemporariaEnquantoCabeNoLimite) {
+    const std::size_t abaixo = 70;
+    const std::string cabe = "/" + std::string(LimiteCaminhoTransferencia - abaixo - 1, 'c');
+    const std::string naoCabe = cabe + "c";
+    const QByteArray comBarra = "/curta/";
+    const QByteArray vazia = "";
+    const QByteArray qcabe(cabe.c_str()), qnaoCabe(naoCabe.c_str());
+    struct Caso {
+        const char* nome;
+        const QByteArray* tmpdir;
+        std::size_t abaixo;
+        std::string esperada;
+    };
+    const Caso casos[] = {
+        {"curta", &comBarra, abaixo, "/curta"},
+        {"no limite exato", &qcabe, abaixo, cabe},
+        {"um além do limite", &qnaoCabe, abaixo, "/tmp"},
+        {"o que vai abaixo conta", &qcabe, abaixo + 1, "/tmp"},
+        {"TMPDIR vazia", &vazia, abaixo, "/tmp"},
+        {"sem TMPDIR", nullptr, abaixo, "/tmp"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TmpDir t(c.tmpdir);
+        EXPECT_EQ(RaizPastasCurtas(c.abaixo), c.esperada);
+    }
+}
+
+// A folder that only its owner may enter hides everything below it from another user; a folder
+// its group may pass lets the group's users through; root passes everywhere.
+TEST(PastasTeste, AlcancavelSoPorQuemPassaPorTodasAsPastasAcima) {
+    const uid_t eu = ::getuid();
+    const gid_t meuGrupo = ::getgid();
+    const uid_t outro = eu == 4242 ? 4243 : 4242;
+    const gid_t outroGrupo = meuGrupo == 4242 ? 4243 : 4242;
+    // The tree lies where the other user reaches (the temporary folder may lie in a folder only
+    // its owner can enter).
+    const std::string raiz = RaizAlcancavelPor(outro, outroGrupo);
+    ASSERT_TRUE(AlcancavelPor(raiz, outro, outroGrupo)) << raiz;
+    QTemporaryDir tmp(QFile::decodeName(raiz.c_str()) + QStringLiteral("/zub-XXXXXX"));
+    ASSERT_TRUE(tmp.isValid());
+    const std::string base = QFile::encodeName(tmp.path()).toStdString();
+    const std::string fechada = base + "/fechada", doGrupo = base + "/grupo";
+    for (const auto& [pasta, modo] : {std::pair{fechada, 0700}, std::pair{doGrupo, 0710}}) {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(pasta + "/dentro")));
+        ASSERT_EQ(::chmod(pasta.c_str(), mode_t(modo)), 0);
+    }
+    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+    struct Caso {
+        const char* nome;
+        std::string pasta;
+        uid_t usuario;
+        gid_t grupo;
+        bool alcanca;
+    };
+    const Caso casos[] = {
+        {"aberta a todos", base + "/", outro, outroGrupo, true},
+        {"abaixo de uma só do dono", fechada + "/dentro", outro, outroGrupo, false},
+        {"a só do dono, pelo dono", fechada + "/dentro", eu, outroGrupo, true},
+        {"a do grupo, por alguém do grupo", doGrupo + "/dentro", outro, meuGrupo, true},
+        {"a do grupo, por quem é de fora", doGrupo + "/dentro", outro, outroGrupo, false},
+        {"root", fechada + "/dentro", 0, 0, true},
+        {"que não existe", base + "/falta", outro, outroGrupo, false},
+        {"caminho relativo", "relativa", outro, outroGrupo, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(AlcancavelPor(c.pasta, c.usuario, c.grupo), c.alcanca);
+    }
+    // The root for another user: the temporary folder it reaches, else /tmp.
+    const QByteArray aberta(base.c_str()), escondida((fechada + "/dentro").c_str());
+    {
+        TmpDir t(&aberta);
+        EXPECT_EQ(RaizAlcancavelPor(outro, outroGrupo), base);
+    }
+    {
+        TmpDir t(&escondida);
+        EXPECT_EQ(RaizAlcancavelPor(outro, outroGrupo), "/tmp");
+    }
+    ::chmod(fechada.c_str(), 0755);
+    ::chmod(doGrupo.c_str(), 0755);
+}
+
+namespace {
+
+// The program folder of a test whose temporary folder lies deep (a checkout at a long path): a
+// real folder of 100 characters.
+class PastaDoProgramaSobTemporariaFunda : public AmbienteTeste {
+protected:
+    PastaDoProgramaSobTemporariaFunda()
+        : m_funda(QDir::tempPath() + QStringLiteral("/") + QString(100 - QDir::tempPath().size() - 1, 'f')),
+          m_valor(QFile::encodeName(m_funda)), m_tmpdir(&m_valor) {
+        QDir().mkpath(m_funda);
+    }
+    ~PastaDoProgramaSobTemporariaFunda() override { QDir(m_funda).removeRecursively(); }
+    const QString m_funda;
+    const QByteArray m_valor;
+    TmpDir m_tmpdir;
+};
+
+} // namespace
+
+// What the program folder's client folder sends ("nubrixel/envio/" and a name of the library's,
+// some 45 characters) stays within the library's limit.
+TEST_F(PastaDoProgramaSobTemporariaFunda, FeitaOndeOQueEnviaCabeNoLimite) {
+    ASSERT_EQ(qgetenv("TMPDIR"), m_valor);
+    const QString enviado = pasta() + QStringLiteral("nubrixel/envio/") + QString(45, 'n');
+    EXPECT_LE(std::size_t(enviado.size()), LimiteCaminhoTransferencia) << enviado.toStdString();
+    EXPECT_TRUE(QDir(pasta()).exists());
+}
