@@ -58,10 +58,12 @@ bool ElevaContador(const QString& valor);
 // file was made afresh (a new installation, an emptied file made again), a backup was restored, or
 // the file on disk is not the one the program's writer wrote last (typed in by hand, emptied,
 // replaced or put back while the program was closed, written back by the options' window from a
-// counter that was already unsure), or its counter line holds no number. Then the server's history
-// decides before a name goes (ContadorNubrixel.h). Kept as a mark file beside "gerenciador.txt",
-// and as the writer's stamp of the file it wrote (its inode and the digest of its bytes); a mark
-// that cannot be examined counts as present.
+// counter that was already unsure; or brought back by a restore, a snapshot or a sync tool, whatever
+// it copied back beside it), or its counter line holds no number. Then the server's history decides
+// before a name goes (ContadorNubrixel.h). Kept as a mark file beside "gerenciador.txt", and as the
+// writer's stamp of the file it wrote (its device, inode and change time to the nanosecond, taken
+// after the rename that put it in place, and the digest of its bytes); a mark that cannot be
+// examined counts as present.
 bool ContadorIncerto();
 // Sets the mark (synced); raises zub::Erro when it cannot be written.
 void MarcaContadorIncerto();
