@@ -15,9 +15,9 @@ namespace zub {
 // The eight keys, in the order the file is written.
 const QStringList& ChavesGerenciador();
 
-// Defaults, creation from the older path files when the file is missing or holds nothing but
-// blanks (a damaged file, told so; the counter then unsure), reading, and the creation of the
-// working folders.
+// Defaults, creation from the older path files when the file is missing or holds no readable line
+// (nothing but blanks, NULs or bytes of no text: a damaged file, told so once; the counter then
+// unsure), reading, and the creation of the working folders.
 void CarregaCaminhos();
 // Reads "gerenciador.txt" into the globals; refuses lines without "=" or with unknown keys, and a
 // counter that is no counter (ContadorValido; a counter line without a number is taken, as unsure).

@@ -9,6 +9,7 @@
 #include "program/shell/forms/Inicializacao.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
+#include "program/shell/forms/tests/InicioRoteirizado.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
@@ -32,31 +33,15 @@ using namespace zub;
 namespace {
 class Inicializacao : public teste::AmbienteTeste {
 protected:
-    // The provider's question answered with `resposta` whenever it comes, whatever boxes come first.
     void RespondeAPerguntaDoPrestador(Resposta resposta) {
-        dialogos().aoMostrarMensagem = [this, resposta](const QString& texto) {
-            if (texto == TextoCadastrarPrestador())
-                dialogos().responde(resposta);
-        };
+        teste::RespondeAPerguntaDoPrestador(dialogos(), resposta);
     }
     void TearDown() override {
         dialogos().aoMostrarMensagem = {};
         fechaTudo();
         AmbienteTeste::TearDown();
     }
-    // The program ended: its windows gone, the databases closed, the globals as at its start.
-    static void fechaTudo() {
-        QList<QPointer<QWidget>> janelas;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget() && w->objectName() != "frmErro")
-                janelas.append(w);
-        for (auto& w : janelas)
-            delete w.data();
-        ReiniciaBancos();
-        ReiniciaGlobais();
-        // A new run has no end asked for.
-        defineGanchosPrograma({});
-    }
+    static void fechaTudo() { teste::EncerraExecucao(); }
 };
 } // namespace
 
@@ -467,14 +452,7 @@ TEST_F(Inicializacao, NenhumaRespostaDoInicioAbreAJanelaDeErro) {
         const char* nome;
         std::function<QByteArray(const QByteArray& padrao)> caminhos;
     } situacoes[] = {
-        {"sem a linha do banco",
-         [](const QByteArray& padrao) {
-             QByteArray r;
-             for (const QByteArray& l : padrao.split('\n'))
-                 if (!l.startsWith("caminhoBD=") && !l.isEmpty())
-                     r += l + "\n";
-             return r;
-         }},
+        {"sem a linha do banco", teste::SemLinhaDoBanco},
         {"o banco com caracteres de controle",
          [](const QByteArray& padrao) {
              return QByteArray(padrao).replace("caminhoBD=Dados/ZubCustomiza.mdb",
