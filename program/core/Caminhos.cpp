@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -169,18 +170,6 @@ template <class F> bool PassoArquivoAntigo(F&& passo) {
     });
 }
 
-// A paths file that holds nothing but blanks (a regular file: anything else is told by the reader).
-bool GerenciadorVazio(const QString& arquivo) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(arquivo).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    try {
-        return LeArquivoDeCaminhos(arquivo).trimmed().isEmpty();
-    } catch (const Erro&) {
-        return false;
-    }
-}
-
 // The paths file of the program folder, found without regard to case.
 QString ArquivoGerenciador() {
     const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
@@ -283,24 +272,24 @@ struct LeituraContador {
     QString linha; // the line like the counter's, quoted
 };
 
-// What a file that holds NUL bytes or begins with a UTF-16 or UTF-32 mark holds instead of UTF-8 text,
-// and how to put it right; empty for any other file. UTF-16 without a mark shows as a NUL at every
-// other byte (each ASCII character has one); a stray NUL is told where it lies.
-QString BytesQueNaoSaoTexto(const QByteArray& conteudo) {
+// What a paths file that is no UTF-8 text is written in, as far as its bytes tell: UTF-32 or UTF-16
+// by their byte-order mark (`marca` its bytes), UTF-16 without one by a NUL at every other byte (each
+// ASCII character has one; `marca` 0). Nothing for any other file.
+struct OutraCodificacao {
+    QStringConverter::Encoding codificacao;
+    int marca;
+};
+
+std::optional<OutraCodificacao> CodificacaoNaoUtf8(const QByteArray& conteudo) {
     const auto marca = [&](const char* bytes, int n) { return conteudo.startsWith(QByteArray(bytes, n)); };
-    const QString grave = QStringLiteral(
-        ": abra-o em um editor de texto e grave-o de novo em UTF-8 (sem marca de ordem de bytes)");
-    if (marca("\xFF\xFE\0\0", 4) || marca("\0\0\xFE\xFF", 4))
-        return QStringLiteral("o arquivo está gravado em UTF-32 (começa pela marca de ordem de bytes %1)")
-                   .arg(marca("\0\0", 2) ? QStringLiteral("00 00 FE FF") : QStringLiteral("FF FE 00 00")) +
-               grave;
-    if (marca("\xFF\xFE", 2) || marca("\xFE\xFF", 2))
-        return QStringLiteral("o arquivo está gravado em UTF-16 (começa pela marca de ordem de bytes %1)")
-                   .arg(marca("\xFF", 1) ? QStringLiteral("FF FE") : QStringLiteral("FE FF")) +
-               grave;
-    const qsizetype primeiro = conteudo.indexOf('\0');
-    if (primeiro < 0)
-        return {};
+    if (marca("\xFF\xFE\0\0", 4))
+        return OutraCodificacao{QStringConverter::Utf32LE, 4};
+    if (marca("\0\0\xFE\xFF", 4))
+        return OutraCodificacao{QStringConverter::Utf32BE, 4};
+    if (marca("\xFF\xFE", 2))
+        return OutraCodificacao{QStringConverter::Utf16LE, 2};
+    if (marca("\xFE\xFF", 2))
+        return OutraCodificacao{QStringConverter::Utf16BE, 2};
     qsizetype nulos = 0;
     std::array<qsizetype, 2> porParidade{};
     for (qsizetype i = 0; i < conteudo.size(); ++i) {
@@ -309,10 +298,36 @@ QString BytesQueNaoSaoTexto(const QByteArray& conteudo) {
             ++porParidade[size_t(i % 2)];
         }
     }
-    if (nulos * 2 >= conteudo.size() - 1 && (porParidade[0] == 0 || porParidade[1] == 0))
+    if (nulos > 0 && nulos * 2 >= conteudo.size() - 1 && (porParidade[0] == 0 || porParidade[1] == 0))
+        return OutraCodificacao{porParidade[0] == 0 ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                                0};
+    return std::nullopt;
+}
+
+// What a file that holds NUL bytes or begins with a UTF-16 or UTF-32 mark holds instead of UTF-8 text,
+// and how to put it right; empty for any other file. UTF-16 without a mark shows as a NUL at every
+// other byte; a stray NUL is told where it lies.
+QString BytesQueNaoSaoTexto(const QByteArray& conteudo) {
+    const QString grave = QStringLiteral(
+        ": abra-o em um editor de texto e grave-o de novo em UTF-8 (sem marca de ordem de bytes)");
+    if (const std::optional<OutraCodificacao> outra = CodificacaoNaoUtf8(conteudo)) {
+        if (outra->marca == 4)
+            return QStringLiteral("o arquivo está gravado em UTF-32 (começa pela marca de ordem de bytes %1)")
+                       .arg(conteudo.startsWith('\0') ? QStringLiteral("00 00 FE FF")
+                                                      : QStringLiteral("FF FE 00 00")) +
+                   grave;
+        if (outra->marca == 2)
+            return QStringLiteral("o arquivo está gravado em UTF-16 (começa pela marca de ordem de bytes %1)")
+                       .arg(conteudo.startsWith('\xFF') ? QStringLiteral("FF FE") : QStringLiteral("FE FF")) +
+                   grave;
         return QStringLiteral("o arquivo está gravado em UTF-16 sem marca de ordem de bytes (um byte nulo a "
                               "cada dois)") +
                grave;
+    }
+    const qsizetype primeiro = conteudo.indexOf('\0');
+    if (primeiro < 0)
+        return {};
+    const qsizetype nulos = conteudo.count('\0');
     const qsizetype inicioLinha = conteudo.lastIndexOf('\n', primeiro) + 1;
     const QString antes =
         LinhaCitada(TextoDeUtf8(QByteArrayView(conteudo).sliced(inicioLinha, primeiro - inicioLinha)));
@@ -326,6 +341,61 @@ QString BytesQueNaoSaoTexto(const QByteArray& conteudo) {
                             : QStringLiteral(", logo depois de «") + antes + QStringLiteral("»")) +
            QStringLiteral(": abra-o em um editor de texto e apague ") +
            (nulos == 1 ? QStringLiteral("esse byte") : QStringLiteral("esses bytes"));
+}
+
+// How a paths file reads as a whole. It is read line by line, in the encoding its bytes tell
+// (CodificacaoNaoUtf8, else UTF-8). A line is readable when it holds something besides blanks and
+// byte-order marks, and all of it is text: no NUL or other control character (tabs and the CR
+// before the line break are blanks), and no bytes that are no UTF-8. A file with no readable line
+// says nothing of the paths: it holds nothing but blanks (Vazio), or the bytes a power cut, a
+// crashed editor or a copy cut short leave (NULs where the text was, the length kept; bytes of no
+// text), alone or among blank lines (SemLinhaLegivel). A file with a readable line, even one, is
+// read as it always was: its other lines refused one by one and told in one message.
+enum class LeituraArquivo { Legivel, Vazio, SemLinhaLegivel };
+
+LeituraArquivo ComoSeLe(const QByteArray& conteudo) {
+    QString texto;
+    if (const std::optional<OutraCodificacao> outra = CodificacaoNaoUtf8(conteudo)) {
+        const QByteArrayView bytes = QByteArrayView(conteudo).sliced(outra->marca);
+        QStringDecoder decodifica(outra->codificacao, QStringDecoder::Flag::Stateless);
+        texto = decodifica.decode(bytes);
+        const bool utf32 = outra->codificacao == QStringConverter::Utf32LE ||
+                           outra->codificacao == QStringConverter::Utf32BE;
+        // A unit cut short (a lone NUL byte) is no text either.
+        if (decodifica.hasError() || bytes.size() % (utf32 ? 4 : 2) != 0)
+            texto += QChar(QChar::ReplacementCharacter);
+    } else {
+        texto = TextoDeUtf8(conteudo);
+    }
+    bool algo = false;
+    for (const QStringView linha : QStringView(texto).split(u'\n')) {
+        bool letras = false, naoTexto = false;
+        for (const QChar c : linha) {
+            if (c.isSpace() || c == QChar(0xFEFF))
+                continue;
+            if (CaractereDeControle(c.unicode()) || c == QChar::ReplacementCharacter || c.isSurrogate())
+                naoTexto = true;
+            else
+                letras = true;
+        }
+        if (letras && !naoTexto)
+            return LeituraArquivo::Legivel;
+        algo = algo || letras || naoTexto;
+    }
+    return algo ? LeituraArquivo::SemLinhaLegivel : LeituraArquivo::Vazio;
+}
+
+// How the paths file of the program folder reads (ComoSeLe). What is no regular file, or cannot be
+// read, is told by the reader: Legivel here.
+LeituraArquivo ComoSeLeGerenciador(const QString& arquivo) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(arquivo).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return LeituraArquivo::Legivel;
+    try {
+        return ComoSeLe(LeArquivoDeCaminhos(arquivo));
+    } catch (const Erro&) {
+        return LeituraArquivo::Legivel;
+    }
 }
 
 LeituraContador LeContador(const QByteArray& conteudo) {
@@ -362,13 +432,24 @@ std::optional<QString> ValorDoContador(const QByteArray& conteudo) {
     return valor;
 }
 
-// The paths file as it is on disk now, with its stamp: the file's inode (a file put in its place,
-// even with the same bytes, is another one) and the digest of its bytes. No stamp when there is no
-// regular file there or it cannot be read.
+// The paths file as it is on disk now, with its stamp: the file's device and inode, its change time
+// to the nanosecond, and the digest of its bytes. A file put in its place, even with the same bytes,
+// is another one; and what a restore, a snapshot or a rename brings back is not the file the program
+// wrote last either, even where it gets that file's inode number again: a link, a rename, a write,
+// a change of mode or owner and an extraction all set the change time, and nothing sets it back. So
+// a stamp taken after the writer's rename holds only until anything else touches the file (the
+// program itself changes nothing of it between its writes: no link, no mode, no owner). A stamp of
+// an older layout (no change time) is no stamp: the counter is then unsure, and the history decides.
+// No stamp when there is no regular file there or it cannot be read, or it changed while read.
 struct GerenciadorNoDisco {
     QByteArray conteudo;
     std::optional<QByteArray> selo;
 };
+
+bool MesmoArquivoMesmaVersao(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
 
 GerenciadorNoDisco LeGerenciadorNoDisco() {
     const QString arquivo = ArquivoGerenciador();
@@ -383,10 +464,12 @@ GerenciadorNoDisco LeGerenciadorNoDisco() {
         return g;
     }
     struct stat depois {};
-    if (::lstat(nome.constData(), &depois) != 0 || depois.st_ino != antes.st_ino ||
-        depois.st_dev != antes.st_dev)
+    if (::lstat(nome.constData(), &depois) != 0 || !MesmoArquivoMesmaVersao(antes, depois))
         return g;
-    g.selo = QByteArrayLiteral("inode=") + QByteArray::number(qulonglong(antes.st_ino)) +
+    g.selo = QByteArrayLiteral("dispositivo=") + QByteArray::number(qulonglong(antes.st_dev)) +
+             QByteArrayLiteral("\r\ninode=") + QByteArray::number(qulonglong(antes.st_ino)) +
+             QByteArrayLiteral("\r\nalteracao=") + QByteArray::number(qlonglong(antes.st_ctim.tv_sec)) + '.' +
+             QByteArray::number(qlonglong(antes.st_ctim.tv_nsec)).rightJustified(9, '0') +
              QByteArrayLiteral("\r\nsha256=") +
              QCryptographicHash::hash(g.conteudo, QCryptographicHash::Sha256).toHex() +
              QByteArrayLiteral("\r\n");
@@ -462,19 +545,22 @@ void CarregaCaminhos() {
     LimpaTemporariosOrfaos(caminhoAplicacao, kGerenciador);
 
     const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
-    const bool vazio = !achado.isEmpty() && GerenciadorVazio(achado);
-    if (vazio)
-        // Emptied while the program was closed (a crash of another editor, a full disk, a copy cut
-        // short): a damaged file, not a first start. It is made again as a new installation's is,
-        // the clerk told, and the counter it lost is the history's to tell.
+    const LeituraArquivo leitura = achado.isEmpty() ? LeituraArquivo::Legivel : ComoSeLeGerenciador(achado);
+    const bool danificado = leitura != LeituraArquivo::Legivel;
+    if (danificado)
+        // Emptied, or left without a readable line, while the program was closed (a crash of another
+        // editor, a power cut, a full disk, a copy cut short): a damaged file, not a first start. It
+        // is made again as a new installation's is, the clerk told once, and the counter it lost is
+        // the history's to tell. Never read line by line: its paths would all be empty.
         MsgBox(
             QStringLiteral("O arquivo ") + achado +
-                QStringLiteral(
-                    " está vazio: ele foi danificado. Os caminhos voltaram aos valores padrão (confira-os em "
-                    "'Ferramentas' -> 'Opções'), e o contador de transmissões será conferido no histórico de "
-                    "arquivos enviados antes da próxima transmissão."),
+                (leitura == LeituraArquivo::Vazio ? QStringLiteral(" está vazio")
+                                                  : QStringLiteral(" não tem nenhuma linha legível")) +
+                QStringLiteral(": ele foi danificado. Os caminhos voltaram aos valores padrão (confira-os em "
+                               "'Ferramentas' -> 'Opções'), e o contador de transmissões será conferido no "
+                               "histórico de arquivos enviados antes da próxima transmissão."),
             Botoes::OK, Icone::Exclamacao);
-    if (achado.isEmpty() || vazio) {
+    if (achado.isEmpty() || danificado) {
         const QString antigoPDF = AchaArquivo(caminhoAplicacao, QStringLiteral("caminhoPDF.txt"));
         if (!antigoPDF.isEmpty() && !PassoArquivoAntigo([&] { caminhoPDF = PrimeiraLinha(antigoPDF); }))
             return;

@@ -15,9 +15,9 @@ namespace zub {
 // The eight keys, in the order the file is written.
 const QStringList& ChavesGerenciador();
 
-// Defaults, creation from the older path files when the file is missing or holds nothing but
-// blanks (a damaged file, told so; the counter then unsure), reading, and the creation of the
-// working folders.
+// Defaults, creation from the older path files when the file is missing or holds no readable line
+// (nothing but blanks, NULs or bytes of no text: a damaged file, told so once; the counter then
+// unsure), reading, and the creation of the working folders.
 void CarregaCaminhos();
 // Reads "gerenciador.txt" into the globals; refuses lines without "=" or with unknown keys, and a
 // counter that is no counter (ContadorValido; a counter line without a number is taken, as unsure).
@@ -58,10 +58,12 @@ bool ElevaContador(const QString& valor);
 // file was made afresh (a new installation, an emptied file made again), a backup was restored, or
 // the file on disk is not the one the program's writer wrote last (typed in by hand, emptied,
 // replaced or put back while the program was closed, written back by the options' window from a
-// counter that was already unsure), or its counter line holds no number. Then the server's history
-// decides before a name goes (ContadorNubrixel.h). Kept as a mark file beside "gerenciador.txt",
-// and as the writer's stamp of the file it wrote (its inode and the digest of its bytes); a mark
-// that cannot be examined counts as present.
+// counter that was already unsure; or brought back by a restore, a snapshot or a sync tool, whatever
+// it copied back beside it), or its counter line holds no number. Then the server's history decides
+// before a name goes (ContadorNubrixel.h). Kept as a mark file beside "gerenciador.txt", and as the
+// writer's stamp of the file it wrote (its device, inode and change time to the nanosecond, taken
+// after the rename that put it in place, and the digest of its bytes); a mark that cannot be
+// examined counts as present.
 bool ContadorIncerto();
 // Sets the mark (synced); raises zub::Erro when it cannot be written.
 void MarcaContadorIncerto();

@@ -3,14 +3,17 @@
 #include "program/core/Globais.h"
 #include "testsupport/AmbienteTeste.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zub;
 
@@ -31,6 +34,47 @@ mode_t Modo(const QString& caminho) {
     struct stat st {};
     ::stat(QFile::encodeName(caminho).constData(), &st);
     return st.st_mode & 07777;
+}
+
+// The change time of a file, to the nanosecond.
+struct timespec Alteracao(const QString& caminho) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(caminho).constData(), &st), 0) << caminho.toStdString();
+    return st.st_ctim;
+}
+
+bool Depois(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+// Waits until the file system's clock has passed the change time of `caminho`: the kernel stamps
+// changes at its clock tick (a few milliseconds), so a change made at once could get the same time.
+// Probed on a file of the same folder.
+void DepoisDaAlteracaoDe(const QString& caminho) {
+    const struct timespec referencia = Alteracao(caminho);
+    const QString sonda = QFileInfo(caminho).absolutePath() + "/.sonda-relogio";
+    for (int i = 0; i < 2000; ++i) {
+        QFile f(sonda);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("x");
+        f.close();
+        if (Depois(Alteracao(sonda), referencia)) {
+            QFile::remove(sonda);
+            return;
+        }
+        ::usleep(1000);
+    }
+    FAIL() << "o relógio dos arquivos não andou";
+}
+
+// An outside program run with its arguments as they are (no shell); fails the test unless it ends well.
+void Executa(const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    ASSERT_TRUE(p.waitForFinished(30000)) << programa.toStdString();
+    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(p.exitCode(), 0) << programa.toStdString() << ": " << p.readAll().toStdString();
 }
 
 const QString kNaoLocalizado =
@@ -441,9 +485,9 @@ TEST_F(Caminhos, ContadorVazioFicaIncerto) {
 
 // The counter is sure only in the file the program's writer wrote last: the counter typed in (even
 // the one it held), a path edited by hand, the file emptied, removed, replaced by a copy (even of the
-// same bytes), or the writer's stamp gone or changed, make it unsure; and a rewrite by the program
-// (the options' window) keeps it so until the history has been read. The same bytes written back in
-// place are the same file.
+// same bytes), the same bytes written back in place, or the writer's stamp gone or changed, make it
+// unsure; and a rewrite by the program (the options' window) keeps it so until the history has been
+// read.
 TEST_F(Caminhos, ContadorSoECertoNoArquivoQueOProgramaGravou) {
     CarregaCaminhos();
     const struct {
@@ -453,7 +497,11 @@ TEST_F(Caminhos, ContadorSoECertoNoArquivoQueOProgramaGravou) {
     } casos[] = {
         {"nada mexido", [] {}, false},
         {"o mesmo conteúdo regravado no lugar",
-         [this] { gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt")); }, false},
+         [this] {
+             DepoisDaAlteracaoDe(caminho("gerenciador.txt"));
+             gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt"));
+         },
+         true},
         {"contador digitado",
          [this] {
              gravaArquivo(
@@ -504,6 +552,146 @@ TEST_F(Caminhos, ContadorSoECertoNoArquivoQueOProgramaGravou) {
         ConfirmaContador();
         EXPECT_FALSE(ContadorIncerto()) << "conferido, o arquivo é o do programa";
     }
+}
+
+// What a restore, a snapshot or a sync tool puts back while the program is closed, the writer's stamp
+// with it, is not the file the program wrote last: the counter is unsure, whatever the file system
+// gave the file back (the inode number the stamp names, the times and mode it had). Each restore is
+// done as its tool does it. The rows without a second write show the file of the stamp's inode and
+// bytes, changed by anything but the program's writer: unsure too.
+TEST_F(Caminhos, ContadorPostoDeVoltaFicaIncerto) {
+    const QString G = "gerenciador.txt", S = "contadorNubrixel.selo";
+    const QString pastaSemBarra = QDir(pasta()).absolutePath();
+    struct Restauracao {
+        const char* nome;
+        bool gravaDeNovo; // the program writes (counter 8) between the copy and its return
+        bool mesmoInode;  // the file put back is the inode the copy's stamp names
+        std::function<void(const QString& copia)> guarda;
+        std::function<void(const QString& copia)> poeDeVolta;
+    };
+    const auto copiaComCp = [&](const QString& copia) {
+        Executa("cp", {"-a", caminho(G), caminho(S), copia + "/"});
+    };
+    const Restauracao casos[] = {
+        {"instantâneo por links (cp -al) posto de volta com mv", true, true,
+         [&](const QString& copia) {
+             Executa("cp", {"-al", pastaSemBarra, copia + "/instantaneo"});
+         },
+         [&](const QString& copia) {
+             for (const QString& f : {G, S})
+                 Executa("mv", {copia + "/instantaneo/" + f, caminho(f)});
+         }},
+        {"instantâneo por links (cp -al) posto de volta com ln -f", true, true,
+         [&](const QString& copia) {
+             Executa("cp", {"-al", pastaSemBarra, copia + "/instantaneo"});
+         },
+         [&](const QString& copia) {
+             for (const QString& f : {G, S})
+                 Executa("ln", {"-f", copia + "/instantaneo/" + f, caminho(f)});
+         }},
+        {"cp -a por cima dos arquivos", true, false, copiaComCp,
+         [&](const QString& copia) {
+             Executa("cp", {"-a", copia + "/" + G, copia + "/" + S, pasta()});
+         }},
+        {"tar -x de um arquivo feito antes", true, false,
+         [&](const QString& copia) {
+             Executa("tar", {"-cf", copia + "/copia.tar", "-C", pasta(), G, S});
+         },
+         [&](const QString& copia) {
+             Executa("tar", {"-xf", copia + "/copia.tar", "-C", pasta()});
+         }},
+        {"cópia com nome temporário e mv, como as ferramentas de sincronia", true, false, copiaComCp,
+         [&](const QString& copia) {
+             for (const QString& f : {G, S}) {
+                 Executa("cp", {"-p", copia + "/" + f, caminho("." + f + ".sinc")});
+                 Executa("mv", {caminho("." + f + ".sinc"), caminho(f)});
+             }
+         }},
+        {"os mesmos bytes regravados no lugar", false, true, [](const QString&) {},
+         [&](const QString&) { gravaArquivo(G, leArquivo(G)); }},
+        {"touch", false, true, [](const QString&) {},
+         [&](const QString&) { Executa("touch", {caminho(G)}); }},
+        {"chmod para o mesmo modo", false, true, [](const QString&) {},
+         [&](const QString&) {
+             Executa("chmod", {"600", caminho(G)});
+         }},
+        {"um link a mais (ln)", false, true, [](const QString&) {},
+         [&](const QString& copia) {
+             Executa("ln", {caminho(G), copia + "/link"});
+         }},
+    };
+    CarregaCaminhos();
+    for (const Restauracao& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir copia(QDir(pastaSemBarra + "/..").absoluteFilePath("copia-XXXXXX"));
+        ASSERT_TRUE(copia.isValid());
+        contadorNubrixel = "7";
+        EscreveGerenciador();
+        ConfirmaContador();
+        ASSERT_FALSE(ContadorIncerto());
+        const QByteArray seloDaCopia = leArquivo(S);
+        struct stat daCopia {};
+        ASSERT_EQ(::lstat(QFile::encodeName(caminho(G)).constData(), &daCopia), 0);
+        DepoisDaAlteracaoDe(caminho(G));
+        c.guarda(copia.path());
+        if (c.gravaDeNovo) {
+            contadorNubrixel = "8";
+            EscreveGerenciador();
+            ConfirmaContador();
+            ASSERT_FALSE(ContadorIncerto());
+        }
+        DepoisDaAlteracaoDe(caminho(G));
+        c.poeDeVolta(copia.path());
+        ASSERT_FALSE(QFileInfo::exists(caminho("contadorNubrixel.incerto")));
+        ASSERT_EQ(leArquivo(S), seloDaCopia) << "o selo da cópia voltou com ela";
+        ASSERT_EQ(ContadorGravado(), "7");
+        struct stat posto {};
+        ASSERT_EQ(::lstat(QFile::encodeName(caminho(G)).constData(), &posto), 0);
+        if (c.mesmoInode) {
+            ASSERT_EQ(posto.st_ino, daCopia.st_ino) << "o inode que o selo da cópia nomeia";
+        }
+        EXPECT_TRUE(ContadorIncerto());
+        // The program writes the file again from what it read: still unsure, until the history is read.
+        ReiniciaGlobais();
+        CarregaCaminhos();
+        EXPECT_TRUE(ContadorIncerto());
+        EscreveGerenciador();
+        EXPECT_TRUE(ContadorIncerto());
+        ConfirmaContador();
+    }
+}
+
+// The program's own write is sure, and stays so across a restart (its reading of the file changes
+// nothing of it); its stamp names the file's device, inode and change time as they are after the
+// rename that put it in place. A stamp of the older layout (inode and digest alone) is no stamp.
+TEST_F(Caminhos, SeloDoProgramaValeDepoisDeReiniciar) {
+    CarregaCaminhos();
+    contadorNubrixel = "5";
+    EscreveGerenciador();
+    ConfirmaContador();
+    EXPECT_FALSE(ContadorIncerto());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(caminho("gerenciador.txt")).constData(), &st), 0);
+    const QByteArray digesto =
+        QCryptographicHash::hash(leArquivo("gerenciador.txt"), QCryptographicHash::Sha256).toHex();
+    EXPECT_EQ(leArquivo("contadorNubrixel.selo"),
+              "dispositivo=" + QByteArray::number(qulonglong(st.st_dev)) +
+                  "\r\ninode=" + QByteArray::number(qulonglong(st.st_ino)) +
+                  "\r\nalteracao=" + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + "." +
+                  QByteArray::number(qlonglong(st.st_ctim.tv_nsec)).rightJustified(9, '0') +
+                  "\r\nsha256=" + digesto + "\r\n");
+    for (int reinicio = 0; reinicio < 2; ++reinicio) {
+        ReiniciaGlobais();
+        dialogos().limpa();
+        DepoisDaAlteracaoDe(caminho("gerenciador.txt"));
+        CarregaCaminhos();
+        EXPECT_TRUE(dialogos().exibidas().isEmpty());
+        EXPECT_EQ(ContadorGravado(), "5");
+        EXPECT_FALSE(ContadorIncerto()) << "reinício " << reinicio;
+    }
+    gravaArquivo("contadorNubrixel.selo",
+                 "inode=" + QByteArray::number(qulonglong(st.st_ino)) + "\r\nsha256=" + digesto + "\r\n");
+    EXPECT_TRUE(ContadorIncerto()) << "selo do formato antigo";
 }
 
 namespace {
@@ -701,30 +889,95 @@ TEST(ContadorBytes, BytesQueNaoSaoTextoDitosComoSao) {
 // history decides); never left with empty paths for the start to take for a first one (the SMH
 // folder "not found", the provider asked for).
 TEST_F(Caminhos, ArquivoEsvaziadoEDitoEFeitoDeNovo) {
-    for (const QByteArray& vazio : {QByteArray(), QByteArray("\r\n \r\n")}) {
-        SCOPED_TRACE(vazio.toStdString());
+    const QString vazio = " está vazio", ilegivel = " não tem nenhuma linha legível";
+    QByteArray binario;
+    quint32 semente = 12345;
+    for (int i = 0; i < 512; ++i) {
+        semente = semente * 1103515245u + 12345u;
+        binario += char(semente >> 24);
+    }
+    const struct {
+        const char* nome;
+        QByteArray conteudo;
+        QString como;
+    } casos[] = {
+        {"vazio", QByteArray(), vazio},
+        {"brancos e quebras de linha", "\r\n \r\n\t\n\r\r", vazio},
+        {"só a marca UTF-8", "\xEF\xBB\xBF", vazio},
+        {"só a marca UTF-16", "\xFF\xFE", vazio},
+        {"um NUL", QByteArray(1, '\0'), ilegivel},
+        {"256 NULs", QByteArray(256, '\0'), ilegivel},
+        {"4096 NULs", QByteArray(4096, '\0'), ilegivel},
+        {"NULs em linhas", QByteArray(40, '\0') + "\r\n" + QByteArray(40, '\0') + "\r\n", ilegivel},
+        {"NULs e brancos", "  \r\n" + QByteArray(100, '\0') + "\r\n\t \r\n", ilegivel},
+        {"bytes ao acaso", binario, ilegivel},
+        {"UTF-8 inválido", "\xC3\x28\xA0\xA1\r\n\xE2\x82\r\n\xFF\xFE\xFD", ilegivel},
+        {"caracteres de controle", "\x01\x02\x1B[0m\x7F\r\n\x1F\r\n", ilegivel},
+        {"texto cortado por NULs", "caminhoBD=Dados/Zub" + QByteArray(200, '\0'), ilegivel},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ReiniciaGlobais();
         CarregaCaminhos();
         const QByteArray padrao = leArquivo("gerenciador.txt");
         ASSERT_TRUE(padrao.contains("contadorNubrixel=0\r\n"));
         contadorNubrixel = "9";
         EscreveGerenciador();
         ConfirmaContador();
-        gravaArquivo("gerenciador.txt", vazio);
+        gravaArquivo("gerenciador.txt", c.conteudo);
         ReiniciaGlobais();
         dialogos().limpa();
         CarregaCaminhos();
         ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
-        EXPECT_EQ(
-            dialogos().exibidas()[0].texto,
-            "O arquivo " + caminho("gerenciador.txt") +
-                " está vazio: ele foi danificado. Os caminhos voltaram aos valores padrão (confira-os em "
-                "'Ferramentas' -> 'Opções'), e o contador de transmissões será conferido no histórico de "
-                "arquivos enviados antes da próxima transmissão.");
+        EXPECT_EQ(dialogos().exibidas()[0].texto.toStdString(),
+                  ("O arquivo " + caminho("gerenciador.txt") + c.como +
+                   ": ele foi danificado. Os caminhos voltaram aos valores padrão (confira-os em "
+                   "'Ferramentas' -> 'Opções'), e o contador de transmissões será conferido no histórico de "
+                   "arquivos enviados antes da próxima transmissão.")
+                      .toStdString());
         EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
         EXPECT_EQ(leArquivo("gerenciador.txt"), padrao);
         EXPECT_EQ(caminhoBD, pasta() + "Dados/ZubCustomiza.mdb");
         EXPECT_EQ(pastaSMH, pasta() + "SMH/");
+        EXPECT_TRUE(QFileInfo(pastaSMH).isDir());
+        EXPECT_EQ(contadorNubrixel, "0");
         EXPECT_TRUE(ContadorIncerto());
+        EXPECT_TRUE(QFileInfo::exists(caminho("contadorNubrixel.incerto")));
+        ConfirmaContador();
+    }
+}
+
+// A file with one readable line, or more, is no damaged file: it is read as it always was, its other
+// lines refused and told in one message, its paths kept; so is a file in another encoding, told as
+// such (its lines are text once decoded).
+TEST_F(Caminhos, UmaLinhaLegivelBastaParaLerOArquivo) {
+    const struct {
+        const char* nome;
+        QByteArray conteudo;
+        QString mensagem; // part of the first message
+    } casos[] = {
+        {"uma linha legível entre NULs",
+         QByteArray(30, '\0') + "\r\ncaminhoBD=/outro/Zub.mdb\r\n" + QByteArray(30, '\0'),
+         "linhas do arquivo gerenciador.txt foram recusadas."},
+        {"uma linha de texto sem igual", "qualquer texto\r\n\x01\x02\r\n",
+         "linhas do arquivo gerenciador.txt foram recusadas."},
+        {"UTF-16 com marca", QByteArray("\xFF\xFE", 2) + QByteArray("c\0a\0m\0=\0x\0", 10),
+         "o arquivo está gravado em UTF-16 (começa pela marca de ordem de bytes FF FE)"},
+        {"UTF-16 sem marca", QByteArray("c\0a\0m\0=\0x\0\r\0\n\0", 14),
+         "o arquivo está gravado em UTF-16 sem marca de ordem de bytes"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ReiniciaGlobais();
+        gravaArquivo("gerenciador.txt", c.conteudo);
+        dialogos().limpa();
+        CarregaCaminhos();
+        ASSERT_GE(dialogos().exibidas().size(), 1);
+        EXPECT_TRUE(dialogos().exibidas()[0].texto.contains(c.mensagem))
+            << dialogos().exibidas()[0].texto.toStdString();
+        for (const auto& e : dialogos().exibidas())
+            EXPECT_FALSE(e.texto.contains("danificado")) << e.texto.toStdString();
+        EXPECT_EQ(leArquivo("gerenciador.txt"), c.conteudo) << "o arquivo não foi refeito";
     }
 }
 

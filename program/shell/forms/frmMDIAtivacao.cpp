@@ -54,6 +54,26 @@ void frmMDI::PrimeiraAtivacao() {
     iQtdJanelasPasta = 0;
     AcoesPrestador acoes;
     acoes.cadastraPrestador = [this] {
+        // The question follows any opening that found no provider, and one that opened nothing (no
+        // database path, a path to no database, a database refused) too; a provider is registered
+        // in the open databases, and the registration form reads them from its first step. So with
+        // none open the clerk names the database first, in the options' window, as after "Não":
+        // the registration opens only once one is open and still holds no provider, and without one
+        // the program ends as after "Não".
+        if (!bdCustomiza.aberto()) {
+            MsgBox(QStringLiteral("Nenhum banco de dados está aberto para cadastrar o prestador. Indique o "
+                                  "banco de dados na janela de opções."),
+                   Botoes::OK, Icone::Exclamacao, TituloControlePrestadores);
+            abre(Opcoes, QStringLiteral("Opções"));
+            if (iQtdPrestadores > 0 || EncerramentoPedido())
+                return;
+            if (!bdCustomiza.aberto()) {
+                MsgBox(QStringLiteral("Não existem prestadores cadastrados. O sistema será encerrado."),
+                       Botoes::OK, Icone::Critico, TituloControlePrestadores);
+                EncerraPrograma();
+                return;
+            }
+        }
         abre(IncluiPrestador, QStringLiteral("Inclusão de Prestador"), {},
              QStringLiteral("Inclusão de Prestador"));
     };

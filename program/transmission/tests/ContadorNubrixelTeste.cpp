@@ -566,11 +566,21 @@ public:
     // B closed, its counter files gone; A's put back as they were, and A started again.
     void voltaA() {
         const QString fora = caminho("A-fechado/");
+        const bool seguro = !QFileInfo::exists(fora + "contadorNubrixel.incerto");
         for (const QString& f : arquivosContador) {
             QFile::remove(caminho(f));
             if (QFileInfo::exists(fora + f)) {
                 ASSERT_TRUE(QFile::rename(fora + f, caminho(f))) << f.toStdString();
             }
+        }
+        // A file moved away and back is a file put back (the rename sets its change time), unsure;
+        // on a computer of its own A's file never moved: a sure counter is made the program's own
+        // again, as it was.
+        if (seguro) {
+            contadorNubrixel.clear();
+            carregaGerenciador();
+            EscreveGerenciador();
+            ConfirmaContador();
         }
     }
     void iniciaA() {

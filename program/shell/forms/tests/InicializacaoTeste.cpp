@@ -2,12 +2,14 @@
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/bd/Bancos.h"
+#include "program/core/bd/ServicosAbertura.h"
 #include "program/shell/CatalogoPastas.h"
 #include "program/shell/GlobaisJanela.h"
 #include "program/shell/forms/Formularios.h"
 #include "program/shell/forms/Inicializacao.h"
 #include "program/shell/forms/RegistroFormularios.h"
 #include "program/shell/forms/frmMDI.h"
+#include "program/shell/forms/tests/InicioRoteirizado.h"
 #include "testsupport/AmbienteTeste.h"
 
 #include <QApplication>
@@ -17,10 +19,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QWindow>
 
 #include <fcntl.h>
+#include <functional>
+#include <string_view>
 #include <unistd.h>
 
 using namespace zub;
@@ -28,21 +33,15 @@ using namespace zub;
 namespace {
 class Inicializacao : public teste::AmbienteTeste {
 protected:
+    void RespondeAPerguntaDoPrestador(Resposta resposta) {
+        teste::RespondeAPerguntaDoPrestador(dialogos(), resposta);
+    }
     void TearDown() override {
+        dialogos().aoMostrarMensagem = {};
         fechaTudo();
         AmbienteTeste::TearDown();
     }
-    // The program ended: its windows gone, the databases closed, the globals as at its start.
-    static void fechaTudo() {
-        QList<QPointer<QWidget>> janelas;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget() && w->objectName() != "frmErro")
-                janelas.append(w);
-        for (auto& w : janelas)
-            delete w.data();
-        ReiniciaBancos();
-        ReiniciaGlobais();
-    }
+    static void fechaTudo() { teste::EncerraExecucao(); }
 };
 } // namespace
 
@@ -338,5 +337,187 @@ TEST_F(Inicializacao, GerenciadorEsvaziadoEDitoSemJanelaDeErro) {
             EXPECT_NE(mdi, nullptr);
         }
         fechaTudo();
+    }
+}
+
+namespace {
+// What the start-up's forms found open when they were shown: the registration form is never shown
+// without the databases it registers in.
+struct FormulariosDoInicio {
+    QStringList abertos;
+    QStringList semBanco;
+    // The options' window as the clerk uses it: names the default database (true) or leaves it.
+    bool opcoesIndicamOBanco = false;
+    FormulariosDoInicio() {
+        RegistraFormulario("toolIncPrestador", [this](const PedidoFormulario& p) { visto(p.nome); });
+        RegistraFormulario("toolOpcoes", [this](const PedidoFormulario& p) {
+            visto(p.nome);
+            if (opcoesIndicamOBanco) {
+                caminhoBD = caminhoAplicacao + "Dados/ZubCustomiza.mdb";
+                AbreBD();
+            }
+        });
+    }
+    ~FormulariosDoInicio() {
+        RegistraFormulario("toolIncPrestador", {});
+        RegistraFormulario("toolOpcoes", {});
+    }
+    void visto(const QString& nome) {
+        abertos << nome;
+        if (nome == "toolIncPrestador" && !bdCustomiza.aberto())
+            semBanco << nome;
+    }
+};
+
+// No window of the start-up is the error window.
+void SemJanelaDeErro(const QList<teste::Exibicao>& vistas) {
+    for (const teste::Exibicao& v : vistas) {
+        EXPECT_NE(v.tipo, teste::Exibicao::Erro) << v.erro.descricao.toStdString();
+    }
+}
+} // namespace
+
+// A paths file with no readable line (nothing but blanks, NULs where the text was, bytes that are no
+// text) found at the start beside the provider's database is told once as damaged, made again with
+// the default paths and the counter unsure, whatever the clerk answers to the provider's question that
+// follows: no line of it refused one by one, no folder "não foi localizado", no error window.
+TEST_F(Inicializacao, GerenciadorSemLinhaLegivelEDitoUmaVezEFeitoDeNovo) {
+    // Bytes at random, the same at every run.
+    QRandomGenerator gerador(777);
+    QByteArray binario(300, '\0');
+    for (char& b : binario)
+        b = char(gerador.bounded(256));
+    const struct {
+        const char* nome;
+        QByteArray conteudo;
+        const char* como;
+    } casos[] = {
+        {"vazio", QByteArray(), " está vazio"},
+        {"brancos e quebras de linha", " \r\n\r\n\t \n", " está vazio"},
+        {"só a marca UTF-8", "\xEF\xBB\xBF", " está vazio"},
+        {"1 NUL", QByteArray(1, '\0'), " não tem nenhuma linha legível"},
+        {"256 NULs", QByteArray(256, '\0'), " não tem nenhuma linha legível"},
+        {"4096 NULs", QByteArray(4096, '\0'), " não tem nenhuma linha legível"},
+        {"NULs e brancos", "\r\n" + QByteArray(64, '\0') + "\r\n  \r\n" + QByteArray(3, '\0'),
+         " não tem nenhuma linha legível"},
+        {"bytes ao acaso", binario, " não tem nenhuma linha legível"},
+        {"UTF-8 inválido", "\xC3\x28\xA0\xA1\r\n\xF0\x28\x8C\x28", " não tem nenhuma linha legível"},
+    };
+    for (const auto& c : casos) {
+        for (const Resposta resposta : {Resposta::Sim, Resposta::Nao}) {
+            SCOPED_TRACE(std::string(c.nome) + (resposta == Resposta::Sim ? " / Sim" : " / Não"));
+            // A folder that started before: its paths file and databases in place, its counter sure.
+            QFile::remove(caminho("gerenciador.txt"));
+            dialogos().limpa();
+            dialogos().responde(Resposta::Cancelar);
+            EXPECT_EQ(Main(), nullptr);
+            fechaTudo();
+            const QByteArray padrao = leArquivo("gerenciador.txt");
+            QFile::remove(caminho("contadorNubrixel.incerto"));
+            gravaArquivo("gerenciador.txt", c.conteudo);
+            dialogos().limpa();
+            RespondeAPerguntaDoPrestador(resposta);
+            FormulariosDoInicio formularios;
+            frmMDI* mdi = Main();
+            const QList<teste::Exibicao> vistas = dialogos().exibidas();
+            SemJanelaDeErro(vistas);
+            const QString danificado =
+                "O arquivo " + caminho("gerenciador.txt") + QString::fromUtf8(c.como) +
+                ": ele foi danificado. Os caminhos voltaram aos valores padrão (confira-os "
+                "em 'Ferramentas' -> 'Opções'), e o contador de transmissões será "
+                "conferido no histórico de arquivos enviados antes da próxima transmissão.";
+            ASSERT_GE(vistas.size(), 2) << dialogos().mensagens().join("|").toStdString();
+            EXPECT_EQ(vistas[0].texto.toStdString(), danificado.toStdString());
+            EXPECT_EQ(vistas[0].icone, Icone::Exclamacao);
+            EXPECT_EQ(vistas[1].texto, TextoCadastrarPrestador());
+            int vezes = 0;
+            for (const teste::Exibicao& v : vistas) {
+                vezes += v.texto.contains("danificado");
+                EXPECT_FALSE(v.texto.contains("não foi localizado")) << v.texto.toStdString();
+                EXPECT_FALSE(v.texto.contains("foram recusadas")) << v.texto.toStdString();
+            }
+            EXPECT_EQ(vezes, 1);
+            EXPECT_EQ(leArquivo("gerenciador.txt"), padrao);
+            EXPECT_TRUE(QFileInfo::exists(caminho("contadorNubrixel.incerto"))) << "o contador ficou incerto";
+            EXPECT_EQ(formularios.semBanco, QStringList());
+            EXPECT_EQ(formularios.abertos.value(0),
+                      resposta == Resposta::Sim ? "toolIncPrestador" : "toolOpcoes");
+            EXPECT_EQ(mdi != nullptr, resposta == Resposta::Sim);
+            fechaTudo();
+        }
+    }
+}
+
+// Whatever left the paths unreadable (no database path, a path to no database, a file of NULs), each
+// answer to the provider's question ends without the error window: the registration is never shown
+// on closed databases. With none open, "Sim" first asks for the database in the options' window:
+// named there, the registration follows on it; left unnamed, the program ends as after "Não".
+TEST_F(Inicializacao, NenhumaRespostaDoInicioAbreAJanelaDeErro) {
+    const struct {
+        const char* nome;
+        std::function<QByteArray(const QByteArray& padrao)> caminhos;
+    } situacoes[] = {
+        {"sem a linha do banco", teste::SemLinhaDoBanco},
+        {"o banco com caracteres de controle",
+         [](const QByteArray& padrao) {
+             return QByteArray(padrao).replace("caminhoBD=Dados/ZubCustomiza.mdb",
+                                               "caminhoBD=Dados/\x01Zub.mdb");
+         }},
+        {"um banco que não existe",
+         [](const QByteArray& padrao) {
+             return QByteArray(padrao).replace("caminhoBD=Dados/ZubCustomiza.mdb",
+                                               "caminhoBD=Dados/Nenhum.mdb");
+         }},
+        {"256 NULs", [](const QByteArray&) { return QByteArray(256, '\0'); }},
+    };
+    const QString semBanco =
+        "Nenhum banco de dados está aberto para cadastrar o prestador. Indique o banco de "
+        "dados na janela de opções.";
+    const QString encerra = "Não existem prestadores cadastrados. O sistema será encerrado.";
+    for (const auto& s : situacoes) {
+        for (const Resposta resposta : {Resposta::Sim, Resposta::Nao, Resposta::Cancelar}) {
+            for (const bool indica : {false, true}) {
+                if (resposta == Resposta::Cancelar && indica)
+                    continue;
+                SCOPED_TRACE(std::string(s.nome) + " / " +
+                             (resposta == Resposta::Sim   ? "Sim"
+                              : resposta == Resposta::Nao ? "Não"
+                                                          : "Cancelar") +
+                             (indica ? " / banco indicado nas opções" : ""));
+                // A folder that started before, its paths file as the program wrote it.
+                QFile::remove(caminho("gerenciador.txt"));
+                dialogos().limpa();
+                dialogos().responde(Resposta::Cancelar);
+                EXPECT_EQ(Main(), nullptr);
+                fechaTudo();
+                gravaArquivo("gerenciador.txt", s.caminhos(leArquivo("gerenciador.txt")));
+                dialogos().limpa();
+                RespondeAPerguntaDoPrestador(resposta);
+                FormulariosDoInicio formularios;
+                formularios.opcoesIndicamOBanco = indica;
+                frmMDI* mdi = Main();
+                const QList<teste::Exibicao> vistas = dialogos().exibidas();
+                SemJanelaDeErro(vistas);
+                EXPECT_EQ(formularios.semBanco, QStringList()) << formularios.abertos.join(",").toStdString();
+                const QStringList textos = dialogos().mensagens();
+                EXPECT_TRUE(textos.contains(TextoCadastrarPrestador()));
+                const bool fechado = std::string_view(s.nome) != "256 NULs";
+                if (resposta == Resposta::Sim) {
+                    EXPECT_EQ(textos.contains(semBanco), fechado);
+                    EXPECT_TRUE(formularios.abertos.contains("toolIncPrestador") || (fechado && !indica));
+                    EXPECT_EQ(mdi != nullptr, !fechado || indica);
+                    EXPECT_EQ(textos.contains(encerra), fechado && !indica);
+                } else if (resposta == Resposta::Nao) {
+                    EXPECT_FALSE(textos.contains(semBanco));
+                    EXPECT_EQ(formularios.abertos.value(0), "toolOpcoes");
+                    EXPECT_EQ(mdi, nullptr);
+                    EXPECT_TRUE(textos.contains(encerra));
+                } else {
+                    EXPECT_EQ(mdi, nullptr);
+                    EXPECT_TRUE(formularios.abertos.isEmpty());
+                }
+                fechaTudo();
+            }
+        }
     }
 }
