@@ -293,14 +293,16 @@ EnvioNubrixel::Decisao EnvioNubrixel::retomaSemNome(const QString& arquivo, bool
         if (!ReinicioGuardado(arquivo).isEmpty())
             return Decisao::Segue;
     }
-    // A record without the list was written by the earlier version of the program, which kept the
-    // library's files for a resume apart from what tells them: this one cannot resume its call.
+    // A record without the list was written by the earlier version of the program (or when the work
+    // folder could not be listed): the library's files for a resume cannot be told apart from another
+    // call's, so this call cannot be resumed.
     return perguntaHistorico(
         arquivo, zip,
         m_envio.reiniciosAntes
             ? QStringLiteral("os arquivos guardados para continuá-lo foram apagados ou estão danificados")
-            : QStringLiteral("ele foi começado pela versão anterior do programa, e esta versão não pode "
-                             "continuá-lo de onde parou"),
+            : QStringLiteral("ele foi começado sem o registro do que permite continuá-lo, pela versão "
+                             "anterior do programa ou com a pasta de trabalho da transmissão ilegível, e "
+                             "não pode continuar de onde parou"),
         fim);
 }
 

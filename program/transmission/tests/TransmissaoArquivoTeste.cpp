@@ -369,7 +369,7 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
                  r.acao = qnt500::teste::Resposta::Acao::Fecha;
              return r;
          },
-         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao", "> não foi transmitido.\n\n",
+         "Ocorreu o erro Nubrixel: 018 Não foi possível estabelecer conexão", "> não foi transmitido.\n\n",
          true, true},
         {"fim do zip sem resposta",
          [fimPerdido = false](qnt500::teste::ServidorFalso& s, const qnt500::teste::Pedido& p,
@@ -382,7 +382,7 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
              }
              return r;
          },
-         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao",
+         "Ocorreu o erro Nubrixel: 018 Não foi possível estabelecer conexão",
          "> teve o envio interrompido antes que o servidor o confirmasse: o ZUB pode já tê-lo recebido.\n\n",
          true, true},
     };
@@ -509,7 +509,7 @@ TEST_F(Transmissao, DadosQueOServidorTemNaoSaoEnviadosDuasVezes) {
             ASSERT_EQ(dialogos().mensagens().size(), 1);
             const QString m = dialogos().mensagens()[0];
             // The last call's code with its own words, not the first's.
-            EXPECT_TRUE(m.startsWith("Ocorreu o erro Nubrixel: 022 Houve perda de sincronismo na recepcao da "
+            EXPECT_TRUE(m.startsWith("Ocorreu o erro Nubrixel: 022 Houve perda de sincronismo na recepção da "
                                      "mensagem\n\nO envio do arquivo <SMHD" +
                                      base() + ".035> foi interrompido antes que o servidor o confirmasse"))
                 << m.toStdString();
@@ -580,8 +580,8 @@ TEST_F(Transmissao, ServidorForaDoArUmCicloENadaEnviado) {
     EXPECT_FALSE(ocupado);
     ASSERT_EQ(dialogos().mensagens().size(), 1);
     EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
-        "Não foi possível conectar ao servidor do ZUB (Ocorreu o erro Nubrixel: 018 Nao foi possivel "
-        "estabelecer conexao)"))
+        "Não foi possível conectar ao servidor do ZUB (Ocorreu o erro Nubrixel: 018 Não foi possível "
+        "estabelecer conexão)"))
         << dialogos().mensagens()[0].toStdString();
     EXPECT_EQ(pausasBiblioteca.pausas, (QList<int>{10'000, 10'000}));
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
@@ -950,7 +950,10 @@ TEST_F(EnvioPendenteTeste, RetomadaSemArquivosEHistoricoForaDoAr) {
                      "), e não foi possível consultar o histórico de arquivos enviados para saber se o "
                      "ZUB o recebeu: "))
         << m.toStdString();
-    EXPECT_TRUE(m.contains("Envio não confirmado: ele continua registrado.")) << m.toStdString();
+    // The server answered (its history failed): "later", not "when the connection is back".
+    EXPECT_TRUE(m.contains("Envio não confirmado: ele continua registrado. Mais tarde, transmita de novo o "
+                           "mesmo arquivo SMH"))
+        << m.toStdString();
     EXPECT_TRUE(
         m.endsWith("com o arquivo dos PDFs <" + zip() + ">, que vai com ele e também continua registrado."))
         << m.toStdString();

@@ -321,9 +321,10 @@ TEST_F(HistoricoNaPressao, ContadorConfirmadoPeloHistoricoVoltaASerDoPrograma) {
         SCOPED_TRACE(NomeEstrada(e));
         contador("41");
         esqueceEnviados();
-        const QByteArray copia = leArquivo("gerenciador.txt");
+        // The same bytes put back as another file (made while the first still stands: another inode).
+        gravaArquivo("gerenciador.copia", leArquivo("gerenciador.txt"));
         ASSERT_TRUE(QFile::remove(caminho("gerenciador.txt")));
-        gravaArquivo("gerenciador.txt", copia);
+        ASSERT_TRUE(QFile::rename(caminho("gerenciador.copia"), caminho("gerenciador.txt")));
         ASSERT_TRUE(ContadorIncerto());
         const std::size_t inicio = servidor->Enviados().size();
         const Pressao primeira = pressiona(e);

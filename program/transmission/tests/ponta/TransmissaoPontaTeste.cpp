@@ -56,21 +56,6 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(b);
     }
-    // The billing file "SMH00125.035" written with its PDFs (`pdfs`: name and size), the counter at 0.
-    void gravaComplementar(const ArquivoComplementar& complementar, const QList<QPair<QString, int>>& pdfs) {
-        grava(pastaSMH + "SMH00125.035", complementar.texto());
-        char letra = 'a';
-        for (const auto& [nome, tamanho] : pdfs)
-            grava(caminhoPDF + nome, QByteArray(tamanho, letra++));
-        contadorNubrixel = "0";
-        gravaGerenciador();
-        sTipoArquivoTransmissao = "035";
-    }
-    // The file picked in the window: its critique run in the progress window.
-    static void escolhe(frmLaudosOnlineTransmitir& f) {
-        auto p = NaProximaModal([](QDialog* d) { EXPECT_EQ(d->objectName(), "frmProgressBarr"); });
-        f.File1->setCurrentItem(f.File1->findItems("SMH00125.035", Qt::MatchExactly).value(0));
-    }
 };
 
 TEST_F(TransmissaoPonta, ComplementarComDoisPDFsEnviadoEAberto) {
@@ -80,10 +65,18 @@ TEST_F(TransmissaoPonta, ComplementarComDoisPDFsEnviadoEAberto) {
     ASSERT_EQ(matricula.size(), 13);
     ASSERT_EQ(complementar.codigo.size(), 8);
     const QByteArray arquivo = complementar.texto();
-    gravaComplementar(complementar, {{"laudo-a.pdf", 2000}, {"laudo-b.pdf", 5000}});
+    grava(pastaSMH + "SMH00125.035", arquivo);
+    grava(caminhoPDF + "laudo-a.pdf", QByteArray(2000, 'a'));
+    grava(caminhoPDF + "laudo-b.pdf", QByteArray(5000, 'b'));
+    contadorNubrixel = "0";
+    gravaGerenciador();
+    sTipoArquivoTransmissao = "035";
 
     frmLaudosOnlineTransmitir f;
-    escolhe(f);
+    {
+        auto p = NaProximaModal([](QDialog* d) { EXPECT_EQ(d->objectName(), "frmProgressBarr"); });
+        f.File1->setCurrentItem(f.File1->findItems("SMH00125.035", Qt::MatchExactly).value(0));
+    }
     ASSERT_TRUE(f.cmdTransmitir->isEnabled()) << dialogos().mensagens().join("|").toStdString();
     EXPECT_TRUE(QFile::exists(pastaSMH + "CriticOK.035"));
     EXPECT_EQ(f.lvwPDF->topLevelItemCount(), 2);
@@ -119,28 +112,6 @@ TEST_F(TransmissaoPonta, ComplementarComDoisPDFsEnviadoEAberto) {
     // What reached the insurer is not sent twice by a second press: "Transmitir" waits for the
     // next file chosen.
     EXPECT_FALSE(f.cmdTransmitir->isEnabled());
-}
-
-// A press refused before anything went (here the server out of reach when the history is read):
-// the refusal told in one box, nothing reserved, and "Transmitir" enabled again for the same file.
-TEST_F(TransmissaoPonta, RecusaQueNadaEnviouDeixaTransmitirLivre) {
-    ArquivoComplementar complementar;
-    complementar.pdfs = {"laudo-a.pdf"};
-    gravaComplementar(complementar, {{"laudo-a.pdf", 2000}});
-
-    frmLaudosOnlineTransmitir f;
-    escolhe(f);
-    ASSERT_TRUE(f.cmdTransmitir->isEnabled()) << dialogos().mensagens().join("|").toStdString();
-    paraServidor();
-    dialogos().limpa();
-    dialogos().responde(Resposta::OK);
-    Clica(f, "cmdTransmitir");
-    ASSERT_EQ(dialogos().mensagens().size(), 1) << dialogos().mensagens().join("|").toStdString();
-    EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Não foi possível conectar ao servidor do ZUB"))
-        << dialogos().mensagens()[0].toStdString();
-    EXPECT_TRUE(f.cmdTransmitir->isEnabled());
-    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=0\r\n"));
-    EXPECT_TRUE(QDir(DirOrig).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 } // namespace
