@@ -5,6 +5,7 @@
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/ArquivoTags.h"
+#include "program/transmission/FalhaServidor.h"
 #include "program/transmission/HistoricoNubrixel.h"
 
 #include <QRegularExpression>
@@ -70,21 +71,18 @@ QRegularExpression NomesDeQualquerDia() {
                               QRegularExpression::CaseInsensitiveOption);
 }
 
-// The counter of a name whose day is `hoje` or later (the two digits of its year taken in the
-// century nearest to `hoje`); nothing for an earlier day, a day that is none, or another name.
-std::optional<qint64> ContadorDeHojeEmDiante(const QRegularExpression& qualquerDia, const QString& nome,
-                                             const QDate& hoje) {
+// The day a name carries, as it writes it (ddmmyy); empty for a name that carries no counter.
+QString DiaDoNome(const QRegularExpression& qualquerDia, const QString& nome) {
     const QRegularExpressionMatch m = qualquerDia.match(nome);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QString d = m.captured(2);
-    int ano = hoje.year() - hoje.year() % 100 + d.mid(4, 2).toInt();
-    if (ano > hoje.year() + 50)
-        ano -= 100;
-    else if (ano < hoje.year() - 50)
-        ano += 100;
-    const QDate dia(ano, d.mid(2, 2).toInt(), d.left(2).toInt());
-    if (!dia.isValid() || dia < hoje)
+    return m.hasMatch() ? m.captured(2) : QString();
+}
+
+// The counter of a name that carries the day `dia` written as names write it (ddmmyy); nothing for a
+// name of another day, or another name.
+std::optional<qint64> ContadorDoDia(const QRegularExpression& qualquerDia, const QString& nome,
+                                    const QString& dia) {
+    const QRegularExpressionMatch m = qualquerDia.match(nome);
+    if (!m.hasMatch() || m.captured(2) != dia)
         return std::nullopt;
     return m.captured(1).toLongLong();
 }
@@ -121,31 +119,60 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
         return c;
     };
     const QString primeiro = nomes(Tres(ProximoContadorNubrixel(gravado))).value(0);
-    // The history out of reach: a counter the program stored itself goes on as it is; an unsure one
-    // reserves nothing, and only the history can put it right (the clerk is never asked a number).
-    const auto foraDeAlcance = [&](const QString& motivo) {
-        if (!incerto)
+    // The history answered but could not be read whole: a counter the program stored itself goes on as
+    // it is (as one installation always did), and the end box says which names went unchecked; an unsure
+    // one reserves nothing, and only the history can put it right (the clerk is never asked a number).
+    const auto foraDeAlcance = [&](QString motivo) {
+        if (!motivo.endsWith(QLatin1Char('.')))
+            motivo += QLatin1Char('.');
+        if (!incerto) {
+            c.naoConferido = motivo;
             return c;
-        return recusa(porque +
-                      QStringLiteral(", e não foi possível consultar o histórico de arquivos enviados para "
-                                     "saber quais números o ZUB já recebeu hoje (o próximo arquivo seria <") +
-                      primeiro + QStringLiteral(">): ") + motivo +
-                      QStringLiteral(" Transmita de novo quando a conexão voltar."));
+        }
+        return recusa(
+            porque +
+            QStringLiteral(", e não foi possível consultar o histórico de arquivos enviados para "
+                           "saber quais números o ZUB já recebeu hoje (o próximo arquivo seria <") +
+            primeiro + QStringLiteral(">): ") + motivo +
+            QStringLiteral(" Transmita de novo mais tarde: o histórico será consultado outra vez."));
     };
 
-    // One reading of the whole list at every press: every number it holds for today, or for a later
-    // day (another computer of the provider with its clock ahead), is passed over at once, whichever
-    // installation sent it.
+    // One reading of the whole list at every press.
     HistoricoServidor h;
     try {
         h = ConsultaHistorico(QLatin1String(ConsultaEnviados));
     } catch (const Erro& e) {
         return foraDeAlcance(e.descricao());
     }
+    // No connection to the server at all: the send would meet the same, after as long a wait. Nothing
+    // goes, whatever the counter; nothing is reserved and the counter (and its mark) stay.
+    if (ServidorInalcancavel(h)) {
+        c.livre = false;
+        c.texto = QStringLiteral("Não foi possível conectar ao servidor do ZUB (") +
+                  TextoFalhaServidor(h.consulta.codigo, h.consulta.mensagem, false) +
+                  QStringLiteral(").\n\nNenhum arquivo foi transmitido, e o contador de transmissões não "
+                                 "mudou: transmita de novo quando a conexão voltar.") +
+                  ConselhoConexao(h.consulta.codigo);
+        return c;
+    }
     if (const QString incompleto = HistoricoIncompleto(h); !incompleto.isEmpty())
         return foraDeAlcance(incompleto);
-    const QDate hoje = relogio().hoje();
+
+    // Which names constrain this send. A name is the send's prefix, the service's and the provider's
+    // codes, the counter and the day as ddmmyy (BaseTransmissao): two names are one only when their
+    // counter and their day are both the same. The names this send carries are of the day the road
+    // gave them (today, or the day that began during the press); so the names the insurer holds for
+    // that day, whichever installation of the provider sent them and on either road, are the only
+    // ones it could repeat: the counter moves past the highest number of that day, and past any name
+    // the send would carry that the list holds. A name of an earlier day is never made again; one of
+    // a later day (another computer of the provider with its clock ahead) cannot clash with anything
+    // sent before that day, and the press made on that day reads the history again and moves past it
+    // then. The day is compared as the names write it, never read back as a date: a name of 1999 and
+    // one of 2099 are one name, and whichever the insurer holds, that name is held.
     const QRegularExpression qualquerDia = NomesDeQualquerDia();
+    QString dia = DiaDoNome(qualquerDia, primeiro);
+    if (dia.isEmpty())
+        dia = relogio().hoje().toString(QStringLiteral("ddMMyy"));
     QSet<QString> listados;
     std::optional<qint64> maior;
     QString nomeMaior;
@@ -161,7 +188,7 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
         if (g.modo.trimmed().toUpper() == QLatin1String("R"))
             continue;
         listados.insert(nome.toCaseFolded());
-        const std::optional<qint64> n = ContadorDeHojeEmDiante(qualquerDia, nome, hoje);
+        const std::optional<qint64> n = ContadorDoDia(qualquerDia, nome, dia);
         if (n && (!maior || *n > *maior)) {
             maior = n;
             nomeMaior = nome;
@@ -172,24 +199,19 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
     // The next number equal to the highest held is held too: the counter moves past it.
     if (maior && (volta || ProximoContadorNubrixel(gravado).toLongLong() <= *maior)) {
         const QString ultimo = QString::number(*maior);
-        const bool deHoje = ContadorDoNome(nomeMaior, hoje).has_value();
         if (ContadorVoltaAoInicio(ultimo))
             return recusa(
-                QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu ") +
-                (deHoje ? QStringLiteral("hoje") : QStringLiteral("com data de um dia seguinte")) +
-                QStringLiteral(" o arquivo <") + nomeMaior +
-                QStringLiteral(">, com o último número do contador de transmissões (") + Tres(ultimo) +
-                (deHoje ? QStringLiteral("): nenhum outro número de hoje pode ser usado sem repetir um nome "
-                                         "que o ZUB já tem. Transmita amanhã.")
-                        : QStringLiteral("): nenhum número pode ser usado sem repetir, naquele dia, um nome "
-                                         "que o ZUB já tem. Confira a data e a hora dos computadores que "
-                                         "transmitem por este prestador.")));
+                QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu hoje o "
+                               "arquivo <") +
+                nomeMaior + QStringLiteral(">, com o último número do contador de transmissões (") +
+                Tres(ultimo) +
+                QStringLiteral("): nenhum outro número de hoje pode ser usado sem repetir um nome "
+                               "que o ZUB já tem. Transmita amanhã."));
         anterior = ultimo;
-        c.notas << QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu ") +
-                       (deHoje ? QStringLiteral("hoje arquivos")
-                               : QStringLiteral("arquivos de hoje ou de dias seguintes")) +
-                       QStringLiteral(" com números até ") + Tres(ultimo) +
-                       QStringLiteral(" (o último deles, <") + nomeMaior +
+        c.notas << QStringLiteral(
+                       "O histórico de arquivos enviados mostra que o ZUB já recebeu hoje arquivos "
+                       "com números até ") +
+                       Tres(ultimo) + QStringLiteral(" (o último deles, <") + nomeMaior +
                        QStringLiteral(
                            ">): nenhum desses números foi usado de novo, e a transmissão foi com o "
                            "número ") +

@@ -36,21 +36,25 @@ bool ContadorVoltaAoInicio(const QString& contador);
 std::optional<qint64> ContadorDoNome(const QString& nome, const QDate& dia);
 
 // At every press, before the number is reserved, the server's history of sent files is read once,
-// and the counter moves past every number it lists for today's names or a later day's (another
-// computer of the provider with its clock ahead), whichever installation sent them and on either road
-// (ContadorDoNome), and past any number one of whose names `nomes` gives (the names a send carries
-// with a number of three digits at least) the list holds. The counter moved is stored through the
-// one writer of "gerenciador.txt" (said in `notas`). Where the counter is unsure (ContadorIncerto: a
-// new installation, a restored backup, a counter file the program did not write itself; or a counter
+// and the counter moves past every number it lists for the day the send's names carry (`nomes` gives
+// them for a number: today's, or the next day's when it began during the press), whichever installation
+// sent them and on either road, and past any number one of whose names the list holds. Names of other
+// days do not count: a name holds its day, so only that day's names can be repeated (another
+// computer's later day is checked by the presses made on that day). The counter moved is stored through
+// the one writer of "gerenciador.txt" (said in `notas`). Where the counter is unsure (ContadorIncerto:
+// a new installation, a restored backup, a counter file the program did not write itself; or a counter
 // whose next step goes back to the start), it is stored even when it stays, and then the mark goes.
-// The history out of reach: a sure counter goes on as it is; an unsure one reserves nothing, `texto`
-// says why, the counter and the mark stay. Today's last number held: nothing is reserved either way.
-// Raises zub::Erro when the counter cannot be read or stored (ContadorRecusado: the counter file's or
-// the mark's fault, the clerk's to put right).
+// The server not reached at all (no connection): nothing is reserved, whatever the counter, `texto`
+// says so. The history answered but not whole, or not readable: a sure counter goes on as it is
+// (`naoConferido` says why, for the end box to tell which names went unchecked); an unsure one reserves
+// nothing, `texto` says why, the counter and the mark stay. The day's last number held: nothing is
+// reserved either way. Raises zub::Erro when the counter cannot be read or stored (ContadorRecusado:
+// the counter file's or the mark's fault, the clerk's to put right).
 struct ConferenciaContador {
-    bool livre = true; // the next number may be reserved
-    QString texto;     // why not, when it may not
-    QStringList notas; // the numbers passed over, and why
+    bool livre = true;    // the next number may be reserved
+    QString texto;        // why not, when it may not
+    QStringList notas;    // the numbers passed over, and why
+    QString naoConferido; // why the history could not be checked (the send goes on unchecked)
 };
 ConferenciaContador
 ConfereContadorNoHistorico(const std::function<QStringList(const QString& contador)>& nomes);

@@ -135,6 +135,7 @@ EnvioNubrixel::Exame EnvioNubrixel::examina() {
 bool EnvioNubrixel::reserva(const std::function<EnvioPendente(const QString& contador)>& registro) {
     m_notas.clear();
     m_recusa.clear();
+    m_naoConferido.clear();
     m_perdido = false;
     // A counter refused for what its file holds is the clerk's to put right (recusa()), and the
     // history is read before the name goes (an unsure counter waits for it).
@@ -145,6 +146,7 @@ bool EnvioNubrixel::reserva(const std::function<EnvioPendente(const QString& con
                 return QStringList{e.dados, e.zip};
             });
             m_notas << c.notas;
+            m_naoConferido = c.naoConferido;
             if (!c.livre) {
                 m_recusa = c.texto;
                 return;
@@ -264,8 +266,8 @@ EnvioNubrixel::Decisao EnvioNubrixel::perguntaHistorico(const QString& arquivo, 
         QStringLiteral("O envio ") + qual + Nome(arquivo) + QStringLiteral(" não pôde continuar (") + porque +
             QStringLiteral("), e não foi possível consultar o histórico de arquivos enviados para saber se o "
                            "ZUB o recebeu: ") +
-            h.mensagem +
-            QStringLiteral("\n\nEnvio não confirmado: ele continua registrado. Quando a conexão voltar, ") +
+            h.mensagem + QStringLiteral("\n\nEnvio não confirmado: ele continua registrado. ") +
+            (h.semConexao ? QStringLiteral("Quando a conexão voltar, ") : QStringLiteral("Mais tarde, ")) +
             proxima + QStringLiteral(": o histórico será consultado de novo, e ") +
             (zip ? QStringLiteral("o arquivo dos PDFs irá sozinho se o ZUB não o tiver recebido.")
              : m_envio.zip.isEmpty()
@@ -291,10 +293,17 @@ EnvioNubrixel::Decisao EnvioNubrixel::retomaSemNome(const QString& arquivo, bool
         if (!ReinicioGuardado(arquivo).isEmpty())
             return Decisao::Segue;
     }
-    return perguntaHistorico(arquivo, zip,
-                             QStringLiteral("os arquivos guardados para continuá-lo foram apagados ou estão "
-                                            "danificados"),
-                             fim);
+    // A record without the list was written by the earlier version of the program (or when the work
+    // folder could not be listed): the library's files for a resume cannot be told apart from another
+    // call's, so this call cannot be resumed.
+    return perguntaHistorico(
+        arquivo, zip,
+        m_envio.reiniciosAntes
+            ? QStringLiteral("os arquivos guardados para continuá-lo foram apagados ou estão danificados")
+            : QStringLiteral("ele foi começado sem o registro do que permite continuá-lo, pela versão "
+                             "anterior do programa ou com a pasta de trabalho da transmissão ilegível, e "
+                             "não pode continuar de onde parou"),
+        fim);
 }
 
 namespace {
@@ -397,7 +406,23 @@ FimEnvioNubrixel EnvioNubrixel::envia() {
     }
     if (!zip.isEmpty() && QFileInfo(DirOrig + zip).isFile() && !marca([&] { ConcluiEnvioNubrixel(zip); }))
         return {FimEnvioNubrixel::Falhou, {}};
-    return {FimEnvioNubrixel::Enviado, m_notas.join(QStringLiteral("\n\n"))};
+    QStringList notas = m_notas;
+    // Sent with the counter's own number, the history not checked: the clerk hears which names.
+    if (m_numero && !m_naoConferido.isEmpty()) {
+        QString porque = m_naoConferido;
+        if (porque.endsWith(QLatin1Char('.')))
+            porque.chop(1);
+        notas << QStringLiteral(
+                     "O histórico de arquivos enviados não pôde ser conferido antes desta transmissão (") +
+                     porque + QStringLiteral("). O número ") + contador() +
+                     QStringLiteral(" foi usado sem essa conferência, ") +
+                     (zip.isEmpty() ? QStringLiteral("no arquivo ") + Nome(dados)
+                                    : QStringLiteral("nos arquivos ") + Nome(dados) + QStringLiteral(" e ") +
+                                          Nome(zip)) +
+                     QStringLiteral(": se outro computador deste prestador transmitiu hoje com esse número, "
+                                    "confira o histórico de arquivos enviados.");
+    }
+    return {FimEnvioNubrixel::Enviado, notas.join(QStringLiteral("\n\n"))};
 }
 
 bool EnvioNubrixel::preparaZipRetomado(const std::function<Resposta(const Palavras&)>& diz) {
@@ -557,10 +582,11 @@ std::optional<FimPressao> EnvioNubrixel::novo(EstradaEnvio& estrada,
     if (!reserva([&](const QString& c) { return estrada.nomes(c); })) {
         if (m_recusa.isEmpty())
             return FimPressao::Abandonada;
-        // A counter the clerk must put right, or names the history cannot clear: a plain refusal.
+        // A counter the clerk must put right, names the history cannot clear, or a server out of reach:
+        // a plain refusal, nothing sent and nothing reserved, and "Transmitir" may be pressed again.
         liga(false);
         diz({m_recusa, Icone::Exclamacao});
-        return FimPressao::Abandonada;
+        return FimPressao::Recusada;
     }
     // Before the data file's send nothing carrying the number left: it is given back.
     const auto devolvido = [&](FimPressao f) {

@@ -199,8 +199,10 @@ public:
             Novo,       // no send recorded (or another file's, settled): a new send is to be reserved
             Retoma,     // a recorded send that goes on: envio() holds it
             Confirmado, // every file of the recorded send confirmed before the program ended: envio() holds
-                        // it; the road's part is done again (only for the list pressed for), `texto` is
-                        // told, then the send is settled (encerra)
+                        // it; the road's part is done again unless EstradaEnvio::deste says the send is not
+                        // of what was pressed for (the billing road: another billing file's). It is true by
+                        // default, so a documentation road marks the rows of the list that made the send,
+                        // whichever list was pressed for. `texto` is told, then the send is settled (encerra)
             Bloqueado,  // no send can be recorded: `texto` told, nothing else done
             Perdido,    // a recorded send that cannot go on: `texto` told, then forgotten (encerra)
         } caso = Novo;
@@ -259,10 +261,11 @@ private:
     RegistroEnvio m_qual;
     EnvioPendente m_envio;
     PassoEnvio m_passo;
-    QString m_caminho;   // the billing file's path (empty: a documentation send)
-    QString m_origem;    // its name, for the words
-    QStringList m_notas; // what the history told, said with the end
-    QString m_recusa;    // reserva's refusal, for a plain message
+    QString m_caminho;      // the billing file's path (empty: a documentation send)
+    QString m_origem;       // its name, for the words
+    QStringList m_notas;    // what the history told, said with the end
+    QString m_recusa;       // reserva's refusal, for a plain message
+    QString m_naoConferido; // why the history could not check the number reserved (told with the end)
     std::optional<NumeroReservado> m_numero;
     QByteArray m_resumo; // the billing file's digest the record holds
     std::function<void(bool)> m_liga = [](bool) {};

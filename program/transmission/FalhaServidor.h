@@ -12,7 +12,7 @@ namespace zub {
 // What the program knows of one code of the library or the server.
 struct CodigoServidor {
     int codigo;
-    const char* texto;   // the words of the library's table (null: the library's own text is told)
+    const char* texto;   // the program's words for it, accented (null: the library's own text is told)
     bool retentavel;     // a failure that can pass by trying again
     bool semConexao;     // the connection could not be made (the library has retried it)
     bool conselho;       // the server was out of reach: the clerk is told what to check

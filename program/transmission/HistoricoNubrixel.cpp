@@ -397,10 +397,15 @@ QString HistoricoIncompleto(const HistoricoServidor& h) {
                   : h.falta + QLatin1Char('.');
 }
 
+bool ServidorInalcancavel(const HistoricoServidor& h) {
+    return h.consulta.respondidos == 0 && FalhaDeConexao(h.consulta.codigo);
+}
+
 PresencaHistorico PresencaNoHistorico(const HistoricoServidor& h, const QString& nome) {
     PresencaHistorico p;
     // Only a whole list can say a file is not there: what a part of it shows is not asked.
     p.mensagem = HistoricoIncompleto(h);
+    p.semConexao = ServidorInalcancavel(h);
     if (!p.mensagem.isEmpty())
         return p;
     QString duvida;

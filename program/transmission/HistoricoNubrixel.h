@@ -95,6 +95,11 @@ HistoricoServidor LeConsultaHistorico(const ResultadoConsulta& consulta, const Q
 // Why a history query run cannot say what the server holds (its list is not whole), for the clerk:
 // the server's failure in its words, or what `falta` says; empty when the whole list came and was read.
 QString HistoricoIncompleto(const HistoricoServidor& historico);
+// The server could not be reached at all: the first page's request found no connection (refused,
+// timed out, a name not resolved, the proxy's), after the library's own attempts. Anything else that
+// keeps the list from being whole (the server answered with a failure, lost the continuation, sent
+// what cannot be read) is not this: the server was there.
+bool ServidorInalcancavel(const HistoricoServidor& historico);
 
 // Whether the server's history of sent files lists the file `nome` (compared whole, any case,
 // without the folders of the listed path): the insurer holds it (Listado: a record names it sent,
@@ -105,6 +110,7 @@ QString HistoricoIncompleto(const HistoricoServidor& historico);
 struct PresencaHistorico {
     enum Caso { Listado, NaoListado, ForaDeAlcance } caso = ForaDeAlcance;
     QString mensagem;
+    bool semConexao = false; // out of reach because the server could not be reached (ServidorInalcancavel)
 };
 PresencaHistorico ArquivoNoHistorico(const QString& nome);
 // What a history query run says of the file `nome`, as ArquivoNoHistorico tells it.

@@ -82,6 +82,13 @@ std::optional<qnt500::teste::Resposta> RespostaHistorico(const qnt500::teste::Se
     }
     for (const std::string& extra : h.extras)
         registros += extra + "\r\n";
+    if (h.falhaDepoisDaPrimeira != 0) {
+        if (p.cabAplicacao[80] != '0')
+            return qnt500::teste::RespostaPara(p, "Falha na continuacao", h.falhaDepoisDaPrimeira);
+        qnt500::teste::Resposta r = qnt500::teste::RespostaPara(p, registros);
+        r.cabAplicacao[80] = '1';
+        return r;
+    }
     if (registros.empty())
         return qnt500::teste::RespostaPara(p, "Nenhum registro", 510);
     qnt500::teste::Resposta r = qnt500::teste::RespostaPara(p, registros);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -99,8 +100,11 @@ struct PausasBiblioteca {
 // query fails as a server out of reach; `esquecidos`: names it does not list (a server that lost them).
 // `extras`: records listed after those, as the server writes them (a file sent elsewhere: another
 // installation, before a backup was restored).
+// `falhaDepoisDaPrimeira`: the first page carries the records and says more follow; the next is
+// answered with that code (510: the service lost the continuation; any other, a page that fails).
 struct HistoricoFalso {
     bool foraDoAr = false;
+    int falhaDepoisDaPrimeira = 0;
     std::set<std::string> esquecidos;
     std::vector<std::string> extras;
 };
@@ -161,6 +165,15 @@ protected:
         for (const auto& e : servidor->Enviados())
             if (e.concluido)
                 historico.esquecidos.insert(e.caminho.substr(e.caminho.find_last_of('/') + 1));
+    }
+    // The names the server concluded since it held `desde` files, with how many times each.
+    QMap<QString, int> concluidosDesde(std::size_t desde) const {
+        QMap<QString, int> n;
+        const auto todos = servidor->Enviados();
+        for (std::size_t k = desde; k < todos.size(); ++k)
+            if (todos[k].concluido)
+                ++n[QString::fromStdString(todos[k].caminho).section('/', -1)];
+        return n;
     }
     // How many files whose path ends with `fim` the server concluded.
     int recebidos(const QString& fim) const {

@@ -131,7 +131,7 @@ TEST_F(ContadorEnvio, ContadorQueNaoENumeroParaAntesDeEnviar) {
             EXPECT_FALSE(RegistroEnvioPendente(r).has_value());
         }
         dialogos().responde(Resposta::OK);
-        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Recusada);
         // A plain box naming the file (the clerk's to put right), never the error window of a fault.
         ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
         EXPECT_EQ(dialogos().exibidas().last().tipo, teste::Exibicao::Mensagem);
@@ -218,7 +218,7 @@ TEST_F(ContadorIncertoEnvio, ContadorIncertoPerguntaAoHistoricoAntesDoNome) {
     historico.foraDoAr = true;
     dialogos().limpa();
     const auto enviadosAntes = servidor->Enviados().size();
-    EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Falhou);
+    EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Recusada);
     ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
     EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
     const QString m = dialogos().mensagens()[0];
@@ -284,6 +284,7 @@ TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
         int consultas = 1;
         bool foraDoAr = false;
         const char* dia = "121226"; // the day the road's names carry
+        bool naoConferido = false;  // sure, the send goes on without the history's check
     };
     const auto dados = [&](const char* n, const char* dia = "121226") {
         return Registro("SMHD" + baseDe(n, dia) + ".035");
@@ -376,7 +377,8 @@ TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
          true,
          {dados("003")},
          nullptr,
-         "Transmita de novo quando a conexão voltar",
+         "Ocorreu o erro Nubrixel: Servico temporariamente indisponivel. Transmita de novo mais tarde: o "
+         "histórico será consultado outra vez.",
          1,
          true},
         // A sure counter reads the history too: another installation of the provider sent 002.
@@ -393,13 +395,19 @@ TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
          "002",
          nullptr,
          1,
+         true,
+         "121226",
          true},
         {"contador certo, registro sem nome: como sempre",
          "1",
          false,
          {"<Rot>00000001</Rot><Modo>E</Modo>"},
          "002",
-         nullptr},
+         nullptr,
+         1,
+         false,
+         "121226",
+         true},
         // The next number equal to today's highest, held only under the other road's name.
         {"o próximo é o maior de hoje, só na documentação",
          "6",
@@ -408,16 +416,37 @@ TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
          "008",
          "até 007"},
         {"o próximo é o maior de hoje, só no zip", "6", true, {zip("007")}, "008", "até 007"},
-        // Another computer of the provider with its clock ahead: a later day's numbers are held too.
-        {"número de amanhã",
+        // Another computer of the provider with its clock ahead: a later day's names cannot clash with
+        // today's, and the presses of that day see them.
+        {"número de amanhã", "1", false, {dados("009", "131226"), zip("009", "131226")}, "002", nullptr},
+        {"número do ano que vem", "1", true, {dados("020", "050127")}, "002", nullptr},
+        {"o último número amanhã", "1", false, {dados("999", "131226")}, "002", nullptr},
+        {"o último número amanhã, contador incerto", "1", true, {dados("999", "131226")}, "002", nullptr},
+        {"amanhã e hoje: só hoje conta",
          "1",
          false,
-         {dados("009", "131226"), zip("009", "131226")},
-         "010",
-         "dias seguintes"},
-        {"número do ano que vem", "1", true, {dados("020", "050127")}, "021", "dias seguintes"},
-        {"o último número amanhã", "1", false, {dados("999", "131226")}, nullptr, "Confira a data e a hora"},
+         {dados("999", "131226"), dados("017")},
+         "018",
+         "até 017"},
         {"dia que não existe não conta", "1", false, {dados("030", "321226")}, "002", nullptr},
+        // The day of a name as it writes it: the years of two digits are never read as a later day,
+        // at the ends of any window a century could be guessed by (1977 and 2077 alike).
+        {"o último número em 12/12/77", "1", true, {dados("999", "121277")}, "002", nullptr},
+        {"o último número em 12/12/76", "1", false, {dados("999", "121276")}, "002", nullptr},
+        {"o último número em 31/12/99", "1", false, {dados("999", "311299")}, "002", nullptr},
+        {"o último número em 01/01/00", "1", true, {dados("999", "010100")}, "002", nullptr},
+        {"o último número em 12/12/25, um ano antes", "1", false, {dados("999", "121225")}, "002", nullptr},
+        {"o último número em 12/12/27, um ano depois", "1", false, {dados("999", "121227")}, "002", nullptr},
+        // The day the road's names carry decides, not the clock: the day began during the press.
+        {"o dia dos nomes, não o do relógio",
+         "1",
+         true,
+         {dados("009"), dados("005", "131226"), zip("005", "131226")},
+         "006",
+         "até 005",
+         1,
+         false,
+         "131226"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.forma);
@@ -456,6 +485,7 @@ TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
         EXPECT_EQ(ProximoContadorNubrixel(ContadorGravado()).rightJustified(3, '0'), c.vai);
         // Unsure, the counter stays so while the history is out of reach; sure, it stays sure.
         EXPECT_EQ(ContadorIncerto(), incerto && c.foraDoAr);
+        EXPECT_EQ(!r.naoConferido.isEmpty(), c.naoConferido) << r.naoConferido.toStdString();
     }
 }
 
@@ -495,7 +525,7 @@ TEST_F(ConfereContador, PastaNoLugarDaMarcaEDitaNumaCaixaSimples) {
     const int consultas = consultasHistorico();
     const auto enviados = servidor->Enviados().size();
     dialogos().limpa();
-    EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Falhou);
+    EXPECT_EQ(transmite(arquivo), FimTransmissaoArquivo::Recusada);
     ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
     EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
     const QString m = dialogos().mensagens()[0];
@@ -595,16 +625,7 @@ public:
         transmite(arquivo);
         return dialogos().mensagens();
     }
-    // The names of `dia` the server concluded since `desde` (its count of files then), with how
-    // many times each.
-    QMap<QString, int> concluidos(std::size_t desde) const {
-        QMap<QString, int> n;
-        const auto todos = servidor->Enviados();
-        for (std::size_t k = desde; k < todos.size(); ++k)
-            if (todos[k].concluido)
-                ++n[QString::fromStdString(todos[k].caminho).section('/', -1)];
-        return n;
-    }
+    QMap<QString, int> concluidos(std::size_t desde) const { return concluidosDesde(desde); }
 };
 
 } // namespace
@@ -614,8 +635,8 @@ public:
 // written back empty by the options' window, typed back by the clerk with this computer's last
 // number, or replaced by an older copy. With the history in reach A's next send goes as 013 every
 // time; an unsure counter with the history out of reach sends nothing and asks the clerk for no
-// number; no name is concluded twice at the server. B's clock ahead: A moves past B's names of the
-// next day too, so on that day, the history out of reach, A's sure counter gives none of them again.
+// number; no name is concluded twice at the server. B's clock ahead: B's names carry the next day, so
+// A goes on today with today's next number (010), and on that day A's press passes B's names then.
 TEST_F(DuasInstalacoes, NenhumNomeDuasVezesEntreInstalacoes) {
     enum class Mexe { Nada, Esvaziado, VoltaVazio, Digitado, CopiaAntiga };
     const struct {
@@ -705,21 +726,19 @@ TEST_F(DuasInstalacoes, NenhumNomeDuasVezesEntreInstalacoes) {
             historico.foraDoAr = false;
             EXPECT_EQ(servidor->Enviados().size(), antes) << m.join("|").toStdString();
             ASSERT_EQ(m.size(), 1) << m.join("|").toStdString();
-            EXPECT_TRUE(m[0].contains("Transmita de novo quando a conexão voltar")) << m[0].toStdString();
+            EXPECT_TRUE(m[0].contains("Transmita de novo mais tarde")) << m[0].toStdString();
             EXPECT_FALSE(m[0].contains("Corrija")) << m[0].toStdString();
             EXPECT_FALSE(m[0].contains("número da última")) << m[0].toStdString();
         }
         const QStringList m = envia();
-        EXPECT_EQ(concluidos(inicio).value("SMHD" + baseDe("013", dia) + ".035"), 1)
+        EXPECT_EQ(concluidos(inicio).value("SMHD" + baseDe(c.bAdiantado ? "010" : "013", dia) + ".035"), 1)
             << m.join("|").toStdString() << " " << concluidos(inicio).keys().join(",").toStdString();
         EXPECT_FALSE(ContadorIncerto());
         if (c.bAdiantado) {
-            // B's day: A sure, the history out of reach, goes on as it stands.
+            // B's day: A's press passes B's names of that day.
             relogio().define(hoje.addDays(1));
-            historico.foraDoAr = true;
             envia();
-            historico.foraDoAr = false;
-            EXPECT_EQ(concluidos(inicio).value("SMHD" + baseDe("014", amanha) + ".035"), 1)
+            EXPECT_EQ(concluidos(inicio).value("SMHD" + baseDe("013", amanha) + ".035"), 1)
                 << concluidos(inicio).keys().join(",").toStdString();
         }
         const QMap<QString, int> n = concluidos(inicio);

@@ -1247,7 +1247,11 @@ TEST_P(ReinicioDaChamada, RetomadoSoOQueAChamadaFez) {
             << "the earlier send's restart is of another content";
     }
 
-    // The next press.
+    // The next press (of a record with no list of the library's restarts, as the earlier version wrote it,
+    // or one of these).
+    const auto aRetomar = RegistroEnvioPendente(RegistroEnvio::Documentacao);
+    ASSERT_TRUE(aRetomar);
+    const bool semLista = !aRetomar->reiniciosAntes.has_value();
     EnvioNubrixel envio(ListaEnvio::Auditoria, direto);
     ASSERT_EQ(Passos::examina(envio).caso, EnvioNubrixel::Exame::Retoma);
     const FimEnvioNubrixel fim = Passos::envia(envio);
@@ -1257,6 +1261,12 @@ TEST_P(ReinicioDaChamada, RetomadoSoOQueAChamadaFez) {
     } else {
         EXPECT_EQ(fim.caso, FimEnvioNubrixel::EnvioNovo) << fim.texto.toStdString();
         EXPECT_EQ(recebidos(dados()), 0) << "the earlier content went under the current name";
+        // Why it cannot go on, as it happened: a record without the list (the earlier version's) is told
+        // as such, never as the library's files lost.
+        EXPECT_EQ(fim.texto.contains("ele foi começado sem o registro do que permite continuá-lo, pela "
+                                     "versão anterior do programa"),
+                  semLista)
+            << fim.texto.toStdString();
     }
 }
 

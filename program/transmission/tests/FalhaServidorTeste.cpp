@@ -96,8 +96,8 @@ TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
     };
     const Chamada chamadas[] = {
         {"validação do prestador", "Nubrixel validando o prestador",
-         "018 Nao foi possivel estabelecer conexao", [] { ValidaPrestadorNubrixel(); }},
-        {"envio de um arquivo", "Nubrixel enviando arquivo", "018 Nao foi possivel estabelecer conexao",
+         "018 Não foi possível estabelecer conexão", [] { ValidaPrestadorNubrixel(); }},
+        {"envio de um arquivo", "Nubrixel enviando arquivo", "018 Não foi possível estabelecer conexão",
          [] {
              QDir().mkpath(DirOrig);
              QFile f(DirOrig + "SMHD1.035");
@@ -119,9 +119,9 @@ TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
              EncerraEnvio(RegistroEnvio::Documentacao);
          }},
         {"recepção dos arquivos a receber", "Nubrixel consultando os arquivos a receber",
-         "018 Nao foi possivel estabelecer conexao",
+         "018 Não foi possível estabelecer conexão",
          [] { EXPECT_EQ(RecebeArquivosPendentes().como, FimRecepcao::Falhou); }},
-        {"histórico", "Nubrixel consultando o histórico", "018 Nao foi possivel estabelecer conexao",
+        {"histórico", "Nubrixel consultando o histórico", "018 Não foi possível estabelecer conexão",
          [&historico] { historico.ConsultaHistoricoNubrixel("E", true); }},
     };
     for (const Chamada& c : chamadas) {
@@ -162,9 +162,9 @@ TEST_F(ServidorQueDerruba, CodigoDaTabelaEmCadaChamada) {
         "\n\nVerifique a conexão com a Internet, o proxy em 'Ferramentas' -> 'Opções' e o "
         "arquivo de configuração da transmissão (" +
         caminho("qnt500.conf") + "), e tente novamente mais tarde.";
-    const QString fechada = "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao";
+    const QString fechada = "Ocorreu o erro Nubrixel: 018 Não foi possível estabelecer conexão";
     const QString reiniciada =
-        "Ocorreu o erro Nubrixel: 021 Ocorreu um erro na recepcao da mensagem de retorno";
+        "Ocorreu o erro Nubrixel: 021 Ocorreu um erro na recepção da mensagem de retorno";
     const struct {
         const char* caso;
         Acao acao;
@@ -211,8 +211,8 @@ TEST_F(ServidorQueDerruba, CodigoDaTabelaEmCadaChamada) {
 }
 
 // The frame is the one of a failure the library tells; only the server out of reach gets the
-// advice. The failures of the connection have one text whichever call met them (a transfer's
-// "018 ..." or an exchange's "... - 0018"); the others keep the library's text.
+// advice. The codes the program knows are told in its own accented words, one text whichever call met
+// them (a transfer's "018 ..." or an exchange's "... - 0018"); the others keep the library's text.
 TEST(TextoFalhaServidor, AconselhaSoQuandoOServidorNaoFoiAlcancado) {
     struct Caso {
         int codigo;
@@ -221,19 +221,22 @@ TEST(TextoFalhaServidor, AconselhaSoQuandoOServidorNaoFoiAlcancado) {
     };
     const Caso casos[] = {
         {2, true, "texto da biblioteca"},
-        {12, false, "012 Tamanho de mensagem invalido"},
-        {16, true, "016 Nao foi possivel obter o endereco IP do gerenciador da rede"},
-        {17, false, "017 Ocorreu erro na criacao do Socket TCP/IP"},
-        {18, true, "018 Nao foi possivel estabelecer conexao"},
-        {19, false, "019 Ocorreu um erro de transmissao no envio da mensagem"},
-        {20, true, "020 Ocorreu um erro na selecao da mensagem de retorno"},
-        {21, true, "021 Ocorreu um erro na recepcao da mensagem de retorno"},
-        {22, false, "022 Houve perda de sincronismo na recepcao da mensagem"},
-        {24, true, "024 Ocorreu erro na conexao com a proxy"},
-        {100, true, "100 Ocorreu time-out na transacao"},
-        {101, true, "101 Sistema temporariamente indisponivel, tente mais tarde"},
+        {12, false, "012 Tamanho de mensagem inválido"},
+        {16, true, "016 Não foi possível obter o endereço IP do gerenciador da rede"},
+        {17, false, "017 Ocorreu erro na criação do Socket TCP/IP"},
+        {18, true, "018 Não foi possível estabelecer conexão"},
+        {19, false, "019 Ocorreu um erro de transmissão no envio da mensagem"},
+        {20, true, "020 Ocorreu um erro na seleção da mensagem de retorno"},
+        {21, true, "021 Ocorreu um erro na recepção da mensagem de retorno"},
+        {22, false, "022 Houve perda de sincronismo na recepção da mensagem"},
+        {24, true, "024 Ocorreu erro na conexão com a proxy"},
+        {100, true, "100 Ocorreu time-out na transação"},
+        {101, true, "101 Sistema temporariamente indisponível, tente mais tarde"},
         {500, true, "texto da biblioteca"},
         {510, false, "texto da biblioteca"},
+        {533, false,
+         "533 O arquivo a ser enviado está em uso ou mudou enquanto era preparado para o envio. "
+         "Transmita de novo"},
         {532, false, "texto da biblioteca"},
         {569, false, "texto da biblioteca"},
         {602, false, "texto da biblioteca"},
@@ -271,10 +274,11 @@ TEST(TabelaCodigos, CadaCodigoComoCadaLeitorOLe) {
         {100, true, false, true, false},   {101, true, false, true, false},
         {500, true, false, true, false},   {506, false, false, false, true},
         {513, false, false, false, true},  {515, false, false, false, true},
-        {557, false, false, false, true},  {562, true, false, false, false},
-        {652, false, false, false, true},  {657, true, false, false, false},
-        {510, false, false, false, false}, {569, false, false, false, false},
-        {577, false, false, false, false}, {1, false, false, false, false},
+        {533, false, false, false, false}, {557, false, false, false, true},
+        {562, true, false, false, false},  {652, false, false, false, true},
+        {657, true, false, false, false},  {510, false, false, false, false},
+        {569, false, false, false, false}, {577, false, false, false, false},
+        {1, false, false, false, false},
     };
     QList<int> vistos;
     for (const Caso& c : casos) {

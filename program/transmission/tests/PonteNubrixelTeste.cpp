@@ -185,7 +185,7 @@ TEST_F(Validacao, FalhasComEsemADicaDoProxy) {
     // call to the server, with what to check (the proxy among it).
     EXPECT_EQ(
         dialogos().mensagens()[0],
-        "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nVerifique a conexão com a "
+        "Ocorreu o erro Nubrixel: 018 Não foi possível estabelecer conexão\n\nVerifique a conexão com a "
         "Internet, o proxy em 'Ferramentas' -> 'Opções' e o arquivo de configuração da transmissão (" +
             caminho("qnt500.conf") + "), e tente novamente mais tarde.");
 
@@ -301,7 +301,7 @@ TEST_F(Transferencia, EnvioSemFimRetomadoSoParaOMesmoArquivo) {
         ASSERT_EQ(dialogos().mensagens().size(), 1);
         EXPECT_EQ(
             dialogos().mensagens()[0],
-            "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nO envio do arquivo "
+            "Ocorreu o erro Nubrixel: 018 Não foi possível estabelecer conexão\n\nO envio do arquivo "
             "<SMHD1.035> foi interrompido antes que o servidor o confirmasse: o ZUB pode já ter recebido "
             "o arquivo. Antes de transmiti-lo de novo, consulte o histórico dos arquivos enviados para "
             "saber se o ZUB o recebeu." +
@@ -346,7 +346,7 @@ TEST_F(Transferencia, ConexaoQueNaoSeFazNaoEChamadaDeNovo) {
     EXPECT_EQ(ExecutaNubrixelDLL("e", "SMHD1.035"), 18);
     EXPECT_EQ(tentativas.load(), 1);
     EXPECT_EQ(dialogos().mensagens(),
-              QStringList{"Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao" + conselho()});
+              QStringList{"Ocorreu o erro Nubrixel: 018 Não foi possível estabelecer conexão" + conselho()});
 }
 
 // A connection to the server, or to its proxy, that cannot be made: the library has tried three
@@ -400,9 +400,9 @@ TEST_P(FalhaDeConexaoNaoRepete, SoAsTentativasDaBiblioteca) {
 INSTANTIATE_TEST_SUITE_P(
     Codigos, FalhaDeConexaoNaoRepete,
     ::testing::Values(CasoConexao{"SemEndereco", 16,
-                                  "016 Nao foi possivel obter o endereco IP do gerenciador da rede"},
-                      CasoConexao{"PortaRecusada", 18, "018 Nao foi possivel estabelecer conexao"},
-                      CasoConexao{"ProxyRecusa", 24, "024 Ocorreu erro na conexao com a proxy"}),
+                                  "016 Não foi possível obter o endereço IP do gerenciador da rede"},
+                      CasoConexao{"PortaRecusada", 18, "018 Não foi possível estabelecer conexão"},
+                      CasoConexao{"ProxyRecusa", 24, "024 Ocorreu erro na conexão com a proxy"}),
     [](const ::testing::TestParamInfo<CasoConexao>& i) { return std::string(i.param.nome); });
 
 // Records what a transfer shows in the progress window.

@@ -205,7 +205,7 @@ TEST_F(Transmissao, ContadorLidoDoDisco) {
     ASSERT_FALSE(leArquivo("gerenciador.txt").contains("contadorNubrixel="));
     contadorNubrixel = "50";
     const auto enviados = servidor->Enviados().size();
-    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Falhou);
+    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Recusada);
     ASSERT_EQ(dialogos().mensagens().size(), 2);
     EXPECT_EQ(dialogos().exibidas().last().tipo, teste::Exibicao::Mensagem);
     EXPECT_TRUE(dialogos().mensagens()[1].contains(caminho("gerenciador.txt")))
@@ -369,7 +369,7 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
                  r.acao = qnt500::teste::Resposta::Acao::Fecha;
              return r;
          },
-         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao", "> não foi transmitido.\n\n",
+         "Ocorreu o erro Nubrixel: 018 Não foi possível estabelecer conexão", "> não foi transmitido.\n\n",
          true, true},
         {"fim do zip sem resposta",
          [fimPerdido = false](qnt500::teste::ServidorFalso& s, const qnt500::teste::Pedido& p,
@@ -382,7 +382,7 @@ TEST_F(Transmissao, ZipQueFalhaDizQueOsDadosChegaram) {
              }
              return r;
          },
-         "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao",
+         "Ocorreu o erro Nubrixel: 018 Não foi possível estabelecer conexão",
          "> teve o envio interrompido antes que o servidor o confirmasse: o ZUB pode já tê-lo recebido.\n\n",
          true, true},
     };
@@ -509,7 +509,7 @@ TEST_F(Transmissao, DadosQueOServidorTemNaoSaoEnviadosDuasVezes) {
             ASSERT_EQ(dialogos().mensagens().size(), 1);
             const QString m = dialogos().mensagens()[0];
             // The last call's code with its own words, not the first's.
-            EXPECT_TRUE(m.startsWith("Ocorreu o erro Nubrixel: 022 Houve perda de sincronismo na recepcao da "
+            EXPECT_TRUE(m.startsWith("Ocorreu o erro Nubrixel: 022 Houve perda de sincronismo na recepção da "
                                      "mensagem\n\nO envio do arquivo <SMHD" +
                                      base() + ".035> foi interrompido antes que o servidor o confirmasse"))
                 << m.toStdString();
@@ -564,9 +564,10 @@ TEST_F(Transmissao, DadosQueOServidorTemNaoSaoEnviadosDuasVezes) {
     }
 }
 
-// The server down: the library does not take the data file, and the transmission says so (the
-// same file may go again); the counter is not stored, no backup copy.
-TEST_F(Transmissao, ServidorForaDoArDadosNaoEnviados) {
+// The server down: the history's reading finds no connection, and the press stops there after one
+// connection cycle, never a second one for the data file, and says so (the same file may go again);
+// the counter is not stored, no backup copy.
+TEST_F(Transmissao, ServidorForaDoArUmCicloENadaEnviado) {
     const QString arquivo = complementar();
     const int porta = servidor->porta();
     teste::EncerraServidorFalso(servidor);
@@ -575,13 +576,14 @@ TEST_F(Transmissao, ServidorForaDoArDadosNaoEnviados) {
     ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
     bool ocupado = true;
     EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH, [&](bool o) { ocupado = o; }),
-              FimTransmissaoArquivo::DadosNaoEnviados);
+              FimTransmissaoArquivo::Recusada);
     EXPECT_FALSE(ocupado);
     ASSERT_EQ(dialogos().mensagens().size(), 1);
     EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
-        "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao"));
-    // The history's reading tried first (a sure counter goes on without it), then the data file.
-    EXPECT_EQ(pausasBiblioteca.pausas, (QList<int>{10'000, 10'000, 10'000, 10'000}));
+        "Não foi possível conectar ao servidor do ZUB (Ocorreu o erro Nubrixel: 018 Não foi possível "
+        "estabelecer conexão)"))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_EQ(pausasBiblioteca.pausas, (QList<int>{10'000, 10'000}));
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
     EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.035"));
 }
@@ -948,7 +950,10 @@ TEST_F(EnvioPendenteTeste, RetomadaSemArquivosEHistoricoForaDoAr) {
                      "), e não foi possível consultar o histórico de arquivos enviados para saber se o "
                      "ZUB o recebeu: "))
         << m.toStdString();
-    EXPECT_TRUE(m.contains("Envio não confirmado: ele continua registrado.")) << m.toStdString();
+    // The server answered (its history failed): "later", not "when the connection is back".
+    EXPECT_TRUE(m.contains("Envio não confirmado: ele continua registrado. Mais tarde, transmita de novo o "
+                           "mesmo arquivo SMH"))
+        << m.toStdString();
     EXPECT_TRUE(
         m.endsWith("com o arquivo dos PDFs <" + zip() + ">, que vai com ele e também continua registrado."))
         << m.toStdString();

@@ -327,8 +327,9 @@ TEST_F(JanelaTransmissao, DadosQueChegaramNaoVaoDeNovo) {
     EXPECT_EQ(servidor->Enviados().size(), 1u);
 }
 
-// The server down: the library did not take the data file; the file still chosen is checked
-// again and Transmit comes back on, so that the clerk can retry.
+// The server down: the history's reading finds no connection and the press stops after one connection
+// cycle, nothing sent or reserved; the file stays chosen and Transmit comes back on, so that the clerk
+// can retry.
 TEST_F(JanelaTransmissao, ServidorForaDoArPermiteTentarDeNovo) {
     complementar();
     contadorNubrixel = "0";
@@ -341,23 +342,21 @@ TEST_F(JanelaTransmissao, ServidorForaDoArPermiteTentarDeNovo) {
                  QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", porta)));
     ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
     trabalho.pedidos.clear();
-    {
-        auto p = NaProximaModal("frmProgressBarr", [](QDialog*) {});
-        Clica(f, "cmdTransmitir");
-    }
+    const QByteArray gerenciador = leArquivo("gerenciador.txt");
+    Clica(f, "cmdTransmitir");
     ASSERT_EQ(dialogos().mensagens().size(), 1);
     EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
-        "Ocorreu o erro Nubrixel: 018 Nao foi possivel estabelecer conexao\n\nVerifique"))
+        "Não foi possível conectar ao servidor do ZUB (Ocorreu o erro Nubrixel: 018 Não foi possível "
+        "estabelecer conexão).\n\nNenhum arquivo foi transmitido"))
         << dialogos().mensagens()[0].toStdString();
-    // The history's reading tried first (a sure counter goes on without it), then the data file.
-    EXPECT_EQ(pausasBiblioteca.pausas, (QList<int>{10'000, 10'000, 10'000, 10'000}));
-    EXPECT_EQ(trabalho.pedidos, (QStringList{"NomArq=SMH00123.035", "Critica=" + pastaSMH + "SMH00123.035"}))
-        << "checked again";
+    EXPECT_EQ(pausasBiblioteca.pausas, (QList<int>{10'000, 10'000})) << "one connection cycle";
+    EXPECT_TRUE(trabalho.pedidos.isEmpty()) << "the choice stands: nothing went";
     EXPECT_TRUE(f.cmdTransmitir->isEnabled());
     EXPECT_EQ(f.arquivoAprovado(), pastaSMH + "SMH00123.035");
     EXPECT_TRUE(f.Command2->isEnabled());
     EXPECT_TRUE(f.frmAguarde->isHidden());
     EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-001.035")) << "nothing went";
+    EXPECT_EQ(leArquivo("gerenciador.txt"), gerenciador) << "no number spent";
 }
 
 // The data file's end carried out and its reply lost, the server out of reach meanwhile: the send

@@ -1,0 +1,347 @@
+// The server's history of sent files read at every press, on both roads (the billing file and the
+// audit list), against the fake server: a server that cannot be reached stops the press after one
+// connection cycle, with nothing sent, reserved or recorded; a history that answered but could not be
+// read whole lets a counter the program stored itself go on, and the success box names what went
+// unchecked; only the names of the day the send's names carry constrain its number; and a counter the
+// history confirmed is the program's own again.
+#include "plataforma/Arquivos.h"
+#include "program/audit/Associacao.h"
+#include "program/audit/TransmissaoDocumentacao.h"
+#include "program/audit/tests/ApoioAudit.h"
+#include "program/core/Caminhos.h"
+#include "program/core/Globais.h"
+#include "program/core/MarcadorCritica.h"
+#include "program/core/Nubrixel.h"
+#include "program/core/bd/Bancos.h"
+#include "program/transmission/EnvioPendente.h"
+#include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/TransmissaoArquivo.h"
+#include "program/transmission/tests/AmbienteTransmissao.h"
+#include "qnt500/include/qnt500.h"
+#include "qnt500/tests/PontoFalso.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+
+#include <string>
+#include <vector>
+
+using namespace zub;
+using namespace zub::teste;
+
+namespace {
+
+enum class Estrada { Conta, Auditoria };
+
+const char* NomeEstrada(Estrada e) {
+    return e == Estrada::Conta ? "conta" : "auditoria";
+}
+
+// A record of the history of sent files, as short as the server may write it.
+std::string Registro(const QString& nome) {
+    return ("<Rot>00000001</Rot><ArqDest>" + nome + "</ArqDest><Modo>E</Modo>").toStdString();
+}
+
+// How a press ended: sent (every file confirmed) or not, refused (nothing went, the window free), and
+// the boxes it showed.
+struct Pressao {
+    bool enviada = false;
+    bool recusada = false;
+    QStringList caixas;
+};
+
+class HistoricoNaPressao : public AmbienteAudit {
+protected:
+    void SetUp() override {
+        AmbienteAudit::SetUp();
+        preparaClienteValidado();
+        sTipoArquivoTransmissao = "035";
+        gravaLista(TipoLista::Auditoria, {Texto(RegAuditoria{.chave = "00000000001"}) +
+                                          Texto(RegAuditoria{.chave = "00000000002", .nota = "0000000102"})});
+        LeituraLista r = LeListaNaTela(TipoLista::Auditoria, {}, true);
+        ASSERT_EQ(r.linhas.size(), 2);
+        criaPDF(TipoLista::Auditoria, "um.pdf");
+        criaPDF(TipoLista::Auditoria, "dois.pdf", 5000);
+        ASSERT_TRUE(GravaAssociacao(TipoLista::Auditoria, r.linhas[0], "um.pdf"));
+        ASSERT_TRUE(GravaAssociacao(TipoLista::Auditoria, r.linhas[1], "dois.pdf"));
+        contador("41");
+    }
+    void TearDown() override {
+        sTipoArquivoTransmissao.clear();
+        AmbienteAudit::TearDown();
+    }
+    static void grava(const QString& caminho, const QByteArray& b) {
+        QFile a(caminho);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        a.write(b);
+    }
+    // The counter on disk, the program's own.
+    void contador(const char* valor) {
+        contadorNubrixel = valor;
+        gravaGerenciador();
+        ConfirmaContador();
+        ASSERT_FALSE(ContadorIncerto());
+    }
+    // What the road sends made ready again: the billing file validated with its two PDFs, or the audit
+    // list's two rows not sent.
+    void prepara(Estrada e) {
+        m_conta = pastaSMH + "SMH00123.035";
+        if (e == Estrada::Conta) {
+            grava(m_conta, CabecalhoTransmissao() + NotaTransmissao() +
+                               ExameTransmissao("01", "0000000012345", "FULANO", "laudo um.pdf") +
+                               ExameTransmissao("01", "0000000012345", "FULANO", "laudo2.PDF"));
+            grava(caminhoPDF + "laudo um.pdf", QByteArray(2000, 'a'));
+            grava(caminhoPDF + "laudo2.PDF", QByteArray(3000, 'b'));
+            CriaMarcador(m_conta, "035", IdentidadeDe(m_conta));
+        } else {
+            bdPrestador.executa(QStringLiteral("UPDATE Auditoria SET enviado = ''"));
+        }
+    }
+    // One press of the road's "Transmitir", its questions answered "OK".
+    Pressao pressiona(Estrada e) {
+        prepara(e);
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK).responde(Resposta::OK);
+        Pressao p;
+        if (e == Estrada::Conta) {
+            const FimTransmissaoArquivo f = TransmiteArquivoSMH(m_conta, pastaSMH);
+            p.enviada = f == FimTransmissaoArquivo::Enviada;
+            p.recusada = f == FimTransmissaoArquivo::Recusada;
+        } else {
+            LinhasLista linhas = LeListaNaTela(TipoLista::Auditoria, {}, true).linhas;
+            const FimTransmissao f = TransmiteDocumentacao(TipoLista::Auditoria, linhas);
+            p.enviada = f == FimTransmissao::Enviada;
+            p.recusada = f == FimTransmissao::Recusada;
+        }
+        p.caixas = dialogos().mensagens();
+        return p;
+    }
+    static QString base(const QString& n, const QString& dia = QStringLiteral("121226")) {
+        return sCodigoUsuarioPadrao + sCodigoNubrixel + n + dia;
+    }
+    static QString dados(Estrada e, const QString& n, const QString& dia = QStringLiteral("121226")) {
+        return e == Estrada::Conta ? "SMHD" + base(n, dia) + ".035" : "SMHT" + base(n, dia) + ".091";
+    }
+    static QString zip(Estrada e, const QString& n, const QString& dia = QStringLiteral("121226")) {
+        return "SMHP" + base(n, dia) + (e == Estrada::Conta ? "" : "T");
+    }
+    // The library's settings pointed at a port where nothing listens (every connection refused), its
+    // kept connection closed; and back at the fake server.
+    void semServidor() { configura(qnt500::teste::PontoFalso::PortaLivre()); }
+    void comServidor() { configura(servidor->porta()); }
+    void configura(int porta) {
+        unsigned char d[QNT500_TAM_DADOS], cab[QNT500_TAM_CABECALHO] = {};
+        EnvRecDadosCli(1, 4, QNT500_TAM_DADOS, '4', d, cab);
+        gravaArquivo("qnt500.conf",
+                     QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", porta)));
+        ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
+    }
+    QMap<QString, int> concluidos(std::size_t desde) const { return concluidosDesde(desde); }
+    // The outgoing folder's files (the program's lock among them when it is held there).
+    static QStringList Envio() { return QDir(DirOrig).entryList(QDir::Files | QDir::Hidden); }
+    // Nothing of the press left a trace: the counter file, its mark, no record, the outgoing folder as
+    // it was (`envio`), the audit rows not marked.
+    void confereNadaMudou(const QByteArray& gerenciador, bool incerto, const QStringList& envio) {
+        EXPECT_EQ(leArquivo("gerenciador.txt"), gerenciador);
+        EXPECT_EQ(ContadorIncerto(), incerto);
+        EXPECT_FALSE(RegistroEnvioPendente(RegistroEnvio::Faturamento).has_value());
+        EXPECT_FALSE(RegistroEnvioPendente(RegistroEnvio::Documentacao).has_value());
+        EXPECT_EQ(Envio(), envio);
+        EXPECT_FALSE(tabela(TipoLista::Auditoria).join(",").contains("|X"));
+    }
+
+    QString m_conta;
+};
+
+// The server wholly out of reach (its port closed): the history's query finds no connection after the
+// library's three attempts, and the press stops there, whatever the counter, on both roads: one
+// connection cycle (two waits between attempts, never a second cycle for the send), no request at the
+// server, a plain box that says the server could not be reached and nothing was sent, and no number,
+// record or mark changed; "Transmitir" may be pressed again.
+TEST_F(HistoricoNaPressao, ServidorInalcancavelParaNumCicloSemNadaMudar) {
+    for (const Estrada e : {Estrada::Conta, Estrada::Auditoria})
+        for (const bool incerto : {false, true}) {
+            SCOPED_TRACE(std::string(NomeEstrada(e)) + (incerto ? ", contador incerto" : ", contador certo"));
+            contador("41");
+            if (incerto)
+                MarcaContadorIncerto();
+            const QByteArray gerenciador = leArquivo("gerenciador.txt");
+            const QStringList envio = Envio();
+            const auto pedidos = servidor->Pedidos().size();
+            semServidor();
+            const auto pausas = pausasBiblioteca.pausas.size();
+            const Pressao p = pressiona(e);
+            const auto esperas = pausasBiblioteca.pausas.mid(pausas);
+            comServidor();
+            EXPECT_EQ(esperas, (QList<int>{10'000, 10'000})) << "um ciclo de conexão: três tentativas";
+            EXPECT_FALSE(p.enviada);
+            EXPECT_TRUE(p.recusada) << "'Transmitir' livre de novo";
+            ASSERT_EQ(p.caixas.size(), 1) << p.caixas.join("|").toStdString();
+            EXPECT_TRUE(p.caixas[0].startsWith("Não foi possível conectar ao servidor do ZUB (Ocorreu o erro "
+                                               "Nubrixel: 018 "))
+                << p.caixas[0].toStdString();
+            EXPECT_TRUE(
+                p.caixas[0].contains("Nenhum arquivo foi transmitido, e o contador de transmissões não "
+                                     "mudou: transmita de novo quando a conexão voltar."))
+                << p.caixas[0].toStdString();
+            EXPECT_EQ(servidor->Pedidos().size(), pedidos);
+            confereNadaMudou(gerenciador, incerto, envio);
+        }
+}
+
+// The history answered but could not be read whole (the first page failing, the continuation lost, a
+// later page failing, a reply that is no records): a counter the program stored itself goes on with
+// its own next number, as one installation always did, and the success box says the history could not
+// be checked and which number and names went unchecked; an unsure counter sends nothing and says why.
+TEST_F(HistoricoNaPressao, HistoricoIlegivelComContadorProprioSegueEDizOQueNaoFoiConferido) {
+    const struct {
+        const char* forma;
+        bool foraDoAr;
+        int depoisDaPrimeira;
+        std::vector<std::string> extras;
+        const char* porque;
+    } falhas[] = {
+        {"a primeira página falha", true, 0, {}, "Servico temporariamente indisponivel"},
+        {"510 depois da primeira página",
+         false,
+         510,
+         {Registro("SMHD" + base("007", "101226") + ".035")},
+         "perdeu a continuação da lista"},
+        {"a segunda página falha", false, 680, {}, "Falha na continuacao"},
+        {"resposta que não se lê como registros",
+         false,
+         0,
+         {"texto fora de qualquer registro"},
+         "não pôde ser lida"},
+    };
+    for (const Estrada e : {Estrada::Conta, Estrada::Auditoria})
+        for (const auto& f : falhas)
+            for (const bool incerto : {false, true}) {
+                SCOPED_TRACE(std::string(NomeEstrada(e)) + ", " + f.forma +
+                             (incerto ? ", contador incerto" : ", contador certo"));
+                contador("41");
+                if (incerto)
+                    MarcaContadorIncerto();
+                esqueceEnviados();
+                historico.foraDoAr = f.foraDoAr;
+                historico.falhaDepoisDaPrimeira = f.depoisDaPrimeira;
+                historico.extras = f.extras;
+                const QByteArray gerenciador = leArquivo("gerenciador.txt");
+                const QStringList envio = Envio();
+                const std::size_t inicio = servidor->Enviados().size();
+                const Pressao p = pressiona(e);
+                historico = {};
+                if (incerto) {
+                    EXPECT_TRUE(p.recusada);
+                    ASSERT_EQ(p.caixas.size(), 1) << p.caixas.join("|").toStdString();
+                    EXPECT_TRUE(p.caixas[0].contains(f.porque)) << p.caixas[0].toStdString();
+                    EXPECT_TRUE(
+                        p.caixas[0].contains("Transmita de novo mais tarde: o histórico será consultado "
+                                             "outra vez.\n\nNenhum arquivo foi transmitido."))
+                        << p.caixas[0].toStdString();
+                    EXPECT_TRUE(concluidos(inicio).isEmpty());
+                    confereNadaMudou(gerenciador, true, envio);
+                    continue;
+                }
+                ASSERT_TRUE(p.enviada) << p.caixas.join("|").toStdString();
+                EXPECT_EQ(concluidos(inicio), (QMap<QString, int>{{dados(e, "042"), 1}, {zip(e, "042"), 1}}));
+                EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+                ASSERT_FALSE(p.caixas.isEmpty());
+                const QString& caixa = p.caixas.first();
+                EXPECT_TRUE(
+                    caixa.startsWith("O histórico de arquivos enviados não pôde ser conferido antes desta "
+                                     "transmissão ("))
+                    << caixa.toStdString();
+                EXPECT_TRUE(caixa.contains(f.porque)) << caixa.toStdString();
+                EXPECT_TRUE(caixa.contains("). O número 042 foi usado sem essa conferência, nos arquivos <" +
+                                           dados(e, "042") + "> e <" + zip(e, "042") +
+                                           ">: se outro computador deste prestador transmitiu hoje com esse "
+                                           "número, confira o histórico de arquivos enviados.\n\n"))
+                    << caixa.toStdString();
+                EXPECT_TRUE(caixa.contains("foram transmitidos com sucesso")) << caixa.toStdString();
+            }
+}
+
+// What the history holds (today's highest number, a later day's highest, 999 included, both, none),
+// with the counter sure or unsure, on both roads: the send moves past today's numbers only (a name
+// carries its day, so a later day's names, another computer's clock ahead, cannot clash with today's),
+// and no name the insurer holds is given to other content.
+TEST_F(HistoricoNaPressao, SoOsNomesDoDiaDoEnvioContam) {
+    const QString amanha = "131226";
+    const struct {
+        const char* forma;
+        std::vector<std::pair<QString, QString>> detidos; // (number, day) held, under both roads' names
+        const char* vai;
+    } casos[] = {
+        {"nada", {}, "042"},
+        {"o maior de hoje", {{"047", "121226"}, {"050", "121226"}}, "051"},
+        {"999 num dia seguinte", {{"999", amanha}}, "042"},
+        {"060 num dia seguinte", {{"060", amanha}}, "042"},
+        {"os dois", {{"050", "121226"}, {"999", amanha}}, "051"},
+    };
+    for (const Estrada e : {Estrada::Conta, Estrada::Auditoria})
+        for (const auto& c : casos)
+            for (const bool incerto : {false, true}) {
+                SCOPED_TRACE(std::string(NomeEstrada(e)) + ", " + c.forma +
+                             (incerto ? ", contador incerto" : ", contador certo"));
+                contador("41");
+                if (incerto)
+                    MarcaContadorIncerto();
+                esqueceEnviados();
+                historico.extras.clear();
+                QStringList detidos;
+                for (const auto& [n, dia] : c.detidos)
+                    for (const Estrada qual : {Estrada::Conta, Estrada::Auditoria})
+                        detidos << dados(qual, n, dia) << zip(qual, n, dia);
+                for (const QString& d : detidos)
+                    historico.extras.push_back(Registro(d));
+                const std::size_t inicio = servidor->Enviados().size();
+                const Pressao p = pressiona(e);
+                historico.extras.clear();
+                ASSERT_TRUE(p.enviada) << p.caixas.join("|").toStdString();
+                const QMap<QString, int> n = concluidos(inicio);
+                EXPECT_EQ(n, (QMap<QString, int>{{dados(e, c.vai), 1}, {zip(e, c.vai), 1}}))
+                    << n.keys().join(",").toStdString();
+                for (const QString& d : detidos)
+                    EXPECT_FALSE(n.contains(d)) << d.toStdString();
+                EXPECT_TRUE(
+                    leArquivo("gerenciador.txt")
+                        .contains(QByteArray("contadorNubrixel=") + QByteArray(c.vai).mid(1) + "\r\n"));
+                EXPECT_FALSE(ContadorIncerto());
+            }
+}
+
+// A counter file the program did not write itself (put back while the program was closed) is unsure; a
+// press whose history lists nothing above it writes it back as the program's own before its mark goes:
+// right after it the counter is sure, and the next press, whose history answers but cannot be read whole,
+// goes on with the counter's next number and says so.
+TEST_F(HistoricoNaPressao, ContadorConfirmadoPeloHistoricoVoltaASerDoPrograma) {
+    for (const Estrada e : {Estrada::Conta, Estrada::Auditoria}) {
+        SCOPED_TRACE(NomeEstrada(e));
+        contador("41");
+        esqueceEnviados();
+        // The same bytes put back as another file (made while the first still stands: another inode).
+        gravaArquivo("gerenciador.copia", leArquivo("gerenciador.txt"));
+        ASSERT_TRUE(QFile::remove(caminho("gerenciador.txt")));
+        ASSERT_TRUE(QFile::rename(caminho("gerenciador.copia"), caminho("gerenciador.txt")));
+        ASSERT_TRUE(ContadorIncerto());
+        const std::size_t inicio = servidor->Enviados().size();
+        const Pressao primeira = pressiona(e);
+        ASSERT_TRUE(primeira.enviada) << primeira.caixas.join("|").toStdString();
+        EXPECT_FALSE(ContadorIncerto());
+
+        historico.falhaDepoisDaPrimeira = 510;
+        const Pressao segunda = pressiona(e);
+        historico = {};
+        ASSERT_TRUE(segunda.enviada) << segunda.caixas.join("|").toStdString();
+        ASSERT_FALSE(segunda.caixas.isEmpty());
+        EXPECT_TRUE(segunda.caixas.first().contains("O número 043 foi usado sem essa conferência"))
+            << segunda.caixas.first().toStdString();
+        EXPECT_EQ(concluidos(inicio),
+                  (QMap<QString, int>{
+                      {dados(e, "042"), 1}, {zip(e, "042"), 1}, {dados(e, "043"), 1}, {zip(e, "043"), 1}}));
+    }
+}
+
+} // namespace
