@@ -1308,3 +1308,197 @@ TEST_F(Leitor, DicionarioInstalado) {
     EXPECT_FALSE(leitor_linhas::PalavraPortuguesa(QStringLiteral("MANHã")));
     EXPECT_FALSE(leitor_linhas::PalavraPortuguesa(QStringLiteral("MANHÖTARDE")));
 }
+
+namespace {
+
+// While alive, the reader asks the dictionary at `base` (a path with no dictionary: none is
+// installed); the installed one after.
+class DicionarioEm {
+public:
+    explicit DicionarioEm(const QString& base) : m_antes(leitor_linhas::DicionarioPtBr()) {
+        leitor_linhas::UsaDicionarioPtBr(base);
+    }
+    ~DicionarioEm() { leitor_linhas::UsaDicionarioPtBr(m_antes); }
+    DicionarioEm(const DicionarioEm&) = delete;
+    DicionarioEm& operator=(const DicionarioEm&) = delete;
+
+private:
+    QString m_antes;
+};
+
+} // namespace
+
+// A pair both encodings read as table text, in every kind of table: its line in UTF-8 or in
+// Windows-1252; its word a word of Portuguese in UTF-8 only ("SÓDIO"), in Windows-1252 only
+// ("IRMÃ" before a closing quote) or in neither (the abbreviations "SÓD.", "TITÂN.", "SÉR.",
+// "LÚM.", brand names, "MANHÃ–TARDE"); alone, beside a plain accent of Windows-1252 or of UTF-8
+// in other lines (a table of one encoding, or of two sources); with the dictionary and without
+// it. Where a word decides, the table is read as written without a question, or refused as a
+// table of two sources; where none does, the user is asked, shown that line both ways (and told
+// when the dictionary is missing), whatever accents stand beside it: told the encoding it was
+// written in, the table is read as written or, of two sources, refused. Never read changed.
+TEST_F(Leitor, ParQueNenhumaPalavraDecideEPerguntadoEmTodaTabela) {
+    enum class Palavra { Utf8, Cp1252, Nenhuma };
+    struct Par {
+        QString texto;
+        bool utf8; // the encoding its line is written in
+        Palavra palavra;
+    };
+    QList<Par> pares = {
+        {QStringLiteral("CLORETO DE SÓDIO 0,9%"), true, Palavra::Utf8},
+        {QStringLiteral("PLACA DE TITÂNIO 4F"), true, Palavra::Utf8},
+        {QStringLiteral("SABONETE IRMÃ” 90G"), false, Palavra::Cp1252},
+        {QStringLiteral("FIO DE LÃ\u00A0100G"), false, Palavra::Cp1252},
+        {QStringLiteral("PLANTAO MANHÃ–TARDE"), false, Palavra::Nenhuma},
+    };
+    for (const QByteArray& l : textos_de_tabelas::Indecisos())
+        if (textos_de_tabelas::IndecisoEmUtf8(l))
+            pares.append({QString::fromUtf8(l), true, Palavra::Nenhuma});
+    enum class Vizinho { Nenhum, Cp1252, Utf8 };
+    const QString arquivo = caminho("par.txt");
+    int lidas = 0, perguntadas = 0, recusadas = 0;
+    for (const bool comDicionario : {true, false}) {
+        const DicionarioEm dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
+                                                    : caminho("nenhum/pt_BR"));
+        ASSERT_EQ(leitor_linhas::DicionarioInstalado(), comDicionario);
+        for (const Par& par : pares)
+            for (const Vizinho viz : {Vizinho::Nenhum, Vizinho::Cp1252, Vizinho::Utf8}) {
+                SCOPED_TRACE((par.texto + (par.utf8 ? " UTF-8 " : " Windows-1252 ") +
+                              QString::number(int(viz)) +
+                              (comDicionario ? " com dicionario" : " sem dicionario"))
+                                 .toStdString());
+                const QString vizinha = viz == Vizinho::Cp1252 ? QStringLiteral("CONSULTÓRIO")
+                                        : viz == Vizinho::Utf8 ? QStringLiteral("AVALIAÇÃO")
+                                                               : QStringLiteral("SERINGA");
+                const bool vizinhaUtf8 = viz == Vizinho::Utf8 || (viz == Vizinho::Nenhum && par.utf8);
+                const auto bytes = [](const QString& t, bool utf8) {
+                    return utf8 ? t.toUtf8() : ParaCp1252(t);
+                };
+                const QByteArray linhaPar = bytes(par.texto, par.utf8);
+                const QByteArray b = bytes(vizinha, vizinhaUtf8) + "\r\n" + linhaPar + "\r\n" +
+                                     bytes(QStringLiteral("SORO"), vizinhaUtf8) + "\r\n";
+                const QStringList escritas = {vizinha, par.texto, QStringLiteral("SORO")};
+                const bool duasFontes = viz != Vizinho::Nenhum && (viz == Vizinho::Utf8) != par.utf8;
+                const bool decide = comDicionario && par.palavra != Palavra::Nenhuma;
+                const LeituraComPergunta cancelada = LeComPergunta(arquivo, b, std::nullopt);
+                EXPECT_EQ(cancelada.perguntada.has_value(), !decide);
+                if (decide) {
+                    EXPECT_EQ(cancelada.recusada, duasFontes) << cancelada.linhas.join('|').toStdString();
+                    if (!cancelada.recusada) {
+                        EXPECT_EQ(cancelada.linhas, escritas);
+                        ++lidas;
+                    } else {
+                        ++recusadas;
+                    }
+                    continue;
+                }
+                ++perguntadas;
+                EXPECT_TRUE(cancelada.recusada);
+                ASSERT_TRUE(cancelada.perguntada.has_value());
+                const LeiturasDuvidosas& d = *cancelada.perguntada;
+                ASSERT_EQ(d.linhas.size(), 1);
+                EXPECT_EQ(d.linhas[0].numero, 2);
+                EXPECT_EQ(d.linhas[0].utf8, QString::fromUtf8(linhaPar));
+                EXPECT_EQ(d.linhas[0].cp1252, DeCp1252(linhaPar));
+                EXPECT_EQ(d.semDicionario, !comDicionario);
+                // Told the encoding it was written in: as written, or refused as two sources.
+                const LeituraComPergunta dita =
+                    LeComPergunta(arquivo, b, par.utf8 ? Codificacao::Utf8 : Codificacao::Cp1252);
+                EXPECT_EQ(dita.recusada, duasFontes);
+                if (!dita.recusada) {
+                    EXPECT_EQ(dita.linhas, escritas);
+                }
+            }
+    }
+    std::printf("pares no leitor: %d lidos como escritos, %d perguntados, %d recusados (duas fontes)\n",
+                lidas, perguntadas, recusadas);
+    EXPECT_GT(perguntadas, 30);
+}
+
+// Realistic tables, drawn from the names a clerk types (medicines and their salts, hospital
+// material, procedures, the capitals and large towns), each of 30 lines, in UTF-8 without the
+// mark and in Windows-1252: every one read as written without a question.
+TEST_F(Leitor, TabelasRealistasLidasSemPergunta) {
+    const QStringList nomes = {
+        "DIPIRONA SÓDICA 500MG",
+        "CLORETO DE SÓDIO 0,9%",
+        "HEPARINA SÓDICA 5000UI",
+        "BICARBONATO DE SÓDIO 8,4%",
+        "CLORETO DE POTÁSSIO 19,1%",
+        "GLICOSE 5% SISTEMA FECHADO",
+        "ÁGUA PARA INJEÇÃO 10ML",
+        "SOLUÇÃO FISIOLÓGICA 500ML",
+        "ÁCIDO ACETILSALICÍLICO 100MG",
+        "AMOXICILINA + CLAVULANATO DE POTÁSSIO",
+        "OMEPRAZOL SÓDICO 40MG",
+        "CEFTRIAXONA SÓDICA 1G",
+        "SULFATO DE MAGNÉSIO 50%",
+        "GLUCONATO DE CÁLCIO 10%",
+        "HIDRÓXIDO DE ALUMÍNIO",
+        "ÓLEO MINERAL 100ML",
+        "VASELINA LÍQUIDA",
+        "ÁLCOOL ETÍLICO 70%",
+        "PLACA DE TITÂNIO 4 FUROS",
+        "PARAFUSO DE TITÂNIO 3,5MM",
+        "LÂMINA DE BISTURI Nº 23",
+        "CATETER VENOSO CENTRAL DUPLO LÚMEN",
+        "SONDA URETRAL Nº 12",
+        "GAZE ESTÉRIL 7,5CM",
+        "LUVA CIRÚRGICA ESTÉRIL",
+        "EQUIPO MACROGOTAS",
+        "SERINGA DESCARTÁVEL 10ML",
+        "AGULHA HIPODÉRMICA 25X7",
+        "ELETRODO CARDÍACO",
+        "CONSULTA MÉDICA EM CONSULTÓRIO",
+        "AVALIAÇÃO CLÍNICA",
+        "VISITA HOSPITALAR",
+        "DIÁRIA DE UTI ADULTO",
+        "TAXA DE SALA CIRÚRGICA",
+        "HEMOGRAMA COMPLETO",
+        "GLICEMIA DE JEJUM",
+        "RADIOGRAFIA DE TÓRAX",
+        "ULTRASSONOGRAFIA DE ABDÔMEN",
+        "TOMOGRAFIA DE CRÂNIO",
+        "ELETROCARDIOGRAMA",
+        "FISIOTERAPIA RESPIRATÓRIA",
+        "SÃO PAULO",
+        "BELÉM",
+        "MACEIÓ",
+        "VITÓRIA",
+        "CUIABÁ",
+        "FLORIANÓPOLIS",
+        "GOIÂNIA",
+        "SÃO LUÍS",
+        "JOÃO PESSOA",
+        "RIBEIRÃO PRETO",
+        "PETRÓPOLIS",
+        "ANÁPOLIS",
+        "BRASÍLIA",
+        "SÃO JOSÉ DOS CAMPOS",
+        "Anápolis",
+        "Goiânia",
+        "São Paulo",
+        "Ribeirão Preto",
+        "Plantão Manhã",
+        "Turno Manhã",
+        "Hortelã",
+    };
+    std::mt19937 gerador(20240601);
+    std::uniform_int_distribution<qsizetype> qual(0, nomes.size() - 1);
+    int lidas = 0;
+    for (int t = 0; t < 400; ++t) {
+        QStringList linhas;
+        for (int i = 0; i < 30; ++i)
+            linhas << QStringLiteral("%1").arg(10101000 + i) + nomes[qual(gerador)];
+        for (const bool utf8 : {true, false}) {
+            const QString texto = linhas.join("\r\n") + "\r\n";
+            const LeituraComPergunta lida =
+                LeComPergunta(caminho("real.txt"), utf8 ? texto.toUtf8() : ParaCp1252(texto), std::nullopt);
+            EXPECT_FALSE(lida.perguntada.has_value()) << (utf8 ? "UTF-8: " : "Windows-1252: ")
+                                                      << lida.perguntada->linhas.value(0).utf8.toStdString();
+            EXPECT_EQ(lida.linhas, linhas);
+            lidas += lida.linhas == linhas;
+        }
+    }
+    EXPECT_EQ(lidas, 800);
+}
