@@ -771,7 +771,11 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         {"LEITE MANH\xC3\x99 1L\r\n", {"LEITE MANHÃ™ 1L"}, false},
         {"L\xC3\xBA\r\n", {"LÃº"}, false},
         // As written too: a capitalised name the dictionary holds.
-        {"Bras\xC3\xADlia\r\n", {"Brasília"}, true},
+        {"An\xC3\xA1polis\r\n", {"Anápolis"}, true},
+        {"Santa L\xC3\xBA"
+         "cia\r\n",
+         {"Santa Lúcia"},
+         true},
     };
     for (const auto& c : palavras) {
         SCOPED_TRACE(c.bytes.toStdString());
