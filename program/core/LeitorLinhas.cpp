@@ -444,7 +444,9 @@ QByteArray PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p, 
     if (letra(*r)) {
         while (r < fim && letra(*r) && r - q <= MaiorPalavra)
             ++r;
-    } else if (r + 1 < fim && letra(r[1])) {
+    } else if (*r != 0xA0 && *r != 0xB0 && r + 1 < fim && letra(r[1])) {
+        // A no-break space or a degree sign ends a word wherever it stands ("IRMÃ°C", a full
+        // description before its unit); any other sign glued inside a word makes none.
         return {};
     }
     // A letter alone is no word to decide by.

@@ -213,8 +213,8 @@ inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
             const bool letraCp1252 =
                 cont != 0xAA && cont != 0xBA && DeCp1252(QByteArray(1, char(cont))).front().isLetter();
             const QString emCp1252 = letraCp1252 ? palavras[w] + DeCp1252(QByteArray(1, char(cont))) + depois
-                                     : depois.isEmpty() ? palavras[w]
-                                                        : QString();
+                                     : depois.isEmpty() || cont == 0xA0 || cont == 0xB0 ? palavras[w]
+                                                                                        : QString();
             const bool palavraDeUtf8 = radicalAscii && portuguesa && leitor_linhas::PalavraPortuguesa(emUtf8);
             const bool palavraDeCp1252 =
                 radicalAscii && !emCp1252.isEmpty() && leitor_linhas::PalavraPortuguesa(emCp1252);

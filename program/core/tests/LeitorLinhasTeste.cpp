@@ -728,12 +728,8 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         {"A\xC3\x97"
          "B\r\n",
          indecisa(1, "\"Ã—\"", "\"×\"")},
-        // A description filling its column before a unit: "Ã" and "°C", or "ð" glued to a word.
-        {"001AGUA DE COCO DA IRM\xC3\xB0"
-         "C\r\n",
-         indecisa(1, "\"Ã°\"", "\"ð\"")},
         // Line numbers as the lines of a file of CR LF lines, a CR alone ending none.
-        {"A\rB\r\nIRM\xC3\xA0X\r\n", indecisa(2, "\"Ã\" e um espaço sem quebra", "\"à\"")},
+        {"A\rB\r\nK\xC4\xA0\r\n", indecisa(2, "\"Ä\" e um espaço sem quebra", "\"Ġ\"")},
         // "Ã" after a letter before a sign or a letter of Windows-1252, which UTF-8 reads as a
         // Latin-1 letter: both are table text, alone it decides nothing. A word closes in
         // Windows-1252 only after a letter: not after "–", which a pair made.
@@ -770,6 +766,11 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         {"A\r\nFIO DE L\xC3\xAE 100G\r\n", {"A", "FIO DE LÃ® 100G"}, false},
         {"LEITE MANH\xC3\x99 1L\r\n", {"LEITE MANHÃ™ 1L"}, false},
         {"L\xC3\xBA\r\n", {"LÃº"}, false},
+        // A description filling its column before a unit: "IRMÃ" and "°C", not "IRMðC".
+        {"001AGUA DE COCO DA IRM\xC3\xB0"
+         "C\r\n",
+         {"001AGUA DE COCO DA IRMÃ°C"},
+         false},
         // As written too: a capitalised name the dictionary holds.
         {"An\xC3\xA1polis\r\n", {"Anápolis"}, true},
         {"Santa L\xC3\xBA"
