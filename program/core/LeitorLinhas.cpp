@@ -444,9 +444,10 @@ QByteArray PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p, 
     if (letra(*r)) {
         while (r < fim && letra(*r) && r - q <= MaiorPalavra)
             ++r;
-    } else if (*r != 0xA0 && *r != 0xB0 && r + 1 < fim && letra(r[1])) {
-        // A no-break space or a degree sign ends a word wherever it stands ("IRMÃ°C", a full
-        // description before its unit); any other sign glued inside a word makes none.
+    } else if (!SinalAposPalavra(*r) || (*r != 0xA0 && *r != 0xB0 && r + 1 < fim && letra(r[1]))) {
+        // Only a sign that follows words closes one ("IRMÃ”", "SÃ°"; not "DÃ²", which is UTF-8's
+        // "Dò" as much); a no-break space or a degree sign wherever it stands ("IRMÃ°C", a full
+        // description before its unit), the others not glued to a letter after them.
         return {};
     }
     // A letter alone is no word to decide by.

@@ -210,11 +210,15 @@ inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
                                    : pos == Posicao::Meio ? QStringLiteral("AB")
                                                           : QString();
             const QString emUtf8 = radical + QChar(u8) + depois;
+            // Only a sign that follows words closes one in Windows-1252.
+            const bool fechaPalavra =
+                QByteArrayView("\x85\x92\x94\x96\x97\xA0\xAA\xB0\xBA\xBB").contains(char(cont));
             const bool letraCp1252 =
                 cont != 0xAA && cont != 0xBA && DeCp1252(QByteArray(1, char(cont))).front().isLetter();
             const QString emCp1252 = letraCp1252 ? palavras[w] + DeCp1252(QByteArray(1, char(cont))) + depois
-                                     : depois.isEmpty() || cont == 0xA0 || cont == 0xB0 ? palavras[w]
-                                                                                        : QString();
+                                     : fechaPalavra && (depois.isEmpty() || cont == 0xA0 || cont == 0xB0)
+                                         ? palavras[w]
+                                         : QString();
             const bool palavraDeUtf8 = radicalAscii && portuguesa && leitor_linhas::PalavraPortuguesa(emUtf8);
             const bool palavraDeCp1252 =
                 radicalAscii && !emCp1252.isEmpty() && leitor_linhas::PalavraPortuguesa(emCp1252);

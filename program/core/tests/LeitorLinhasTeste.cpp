@@ -149,9 +149,9 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
          false},
         // An accented capital before a sign whose UTF-8 reading glues a phonetic letter to a word
         // is Windows-1252's; so is "Ã" closing a word of Portuguese before a sign.
-        {"FIO DE L\xC3\xAE 100G\r\nLEITE MANH\xC3\x99 1L\r\nRAIO AT\xC9\x95\r\nKIT F\xC9\x99"
-         "C\r\n",
-         {"FIO DE LÃ® 100G", "LEITE MANHÃ™ 1L", "RAIO ATÉ•", "KIT FÉ™C"},
+        {"RAIO AT\xC9\x95\r\nKIT F\xC9\x99"
+         "C\r\nIRM\xC3\x94\r\n",
+         {"RAIO ATÉ•", "KIT FÉ™C", "IRMÃ”"},
          false},
         // A small accented letter before two signs: a valid sequence of three bytes.
         {"at\xE9\xA0\x96 30\r\nSOLU\xC7\xC3O", {QStringLiteral("até\u00A0– 30"), "SOLUÇÃO"}, false},
@@ -382,7 +382,7 @@ TEST_F(Leitor, GradeDePalavrasEmATilLidaComoEscritaOuRecusada) {
     EXPECT_EQ(palavras.size(), leitor_linhas::PalavrasEmATil().size());
     EXPECT_EQ(bytes.size(), 64);
     EXPECT_EQ(lugares.size(), 9);
-    EXPECT_GT(f.lidas, 1000);
+    EXPECT_GT(f.lidas, 800);
     EXPECT_GT(f.recusadas, 1000);
 }
 
@@ -456,13 +456,13 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
          false,
          indecisa.arg(1).arg("\"Ã“\"", "\"Ó\"")},
         // "MANHÃ" closed by a sign is a word of Windows-1252; "MANHã" none of UTF-8.
-        {"A\r\nMANH\xC3\xA3\r\n", {"A", "MANHÃ£"}, false, {}},
+        {"A\r\nMANH\xC3\xA3\r\n", {}, false, indecisa.arg(2).arg("\"Ã£\"", "\"ã\"")},
         {"MANH\xC3\x94TARDE\r\n", {}, false, indecisa.arg(1).arg("\"Ã”\"", "\"Ô\"")},
         {"FIO DE L\xC3\xAD"
          "100G\r\n",
-         {QStringLiteral("FIO DE LÃ\u00AD100G")},
+         {},
          false,
-         {}},
+         indecisa.arg(1).arg(QStringLiteral("\"Ã\u00AD\""), "\"í\"")},
         // UTF-8 whose only accents are such pairs: the same bytes, but UTF-8 reads words of
         // Portuguese where Windows-1252 glues a sign or a foreign letter inside them.
         {"S\xC3\x83O PAULO\r\n", {"SÃO PAULO"}, true, {}},
@@ -472,7 +472,7 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
          true,
          {}},
         // A word of Windows-1252 ("MANHÃ" and "£"), none of UTF-8 ("MANHã").
-        {"PLANTAO MANH\xC3\xA3\r\nSOLU\xC7\xC3O\r\n", {"PLANTAO MANHÃ£", "SOLUÇÃO"}, false, {}},
+        {"PLANTAO MANH\xC3\xA3\r\nSOLU\xC7\xC3O\r\n", {}, false, talvez.arg(1).arg("\"Ã£\"", "\"ã\"")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
@@ -746,6 +746,10 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         {"PARAFUSO \xC3\x98 3,5MM\r\n", indecisa(1, "\"Ã˜\"", "\"Ø\"")},
         {"001HORTEL\xC3\xB5G\r\n", indecisa(1, "\"Ãµ\"", "\"õ\"")},
         {"VOC\xC3\xAA\r\n", indecisa(1, "\"Ãª\"", "\"ê\"")},
+        // A sign that follows no word ("®", "™", "²") closes none in Windows-1252: "Dò" as much.
+        {"A\r\nFIO DE L\xC3\xAE 100G\r\n", indecisa(2, "\"Ã®\"", "\"î\"")},
+        {"LEITE MANH\xC3\x99 1L\r\n", indecisa(1, "\"Ã™\"", "\"Ù\"")},
+        {"M|D\xC3\xB2|\r\n", indecisa(1, "\"Ã²\"", "\"ò\"")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
@@ -763,8 +767,6 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
          false},
         {"CONSULTA AV\xC3\x94\r\n", {"CONSULTA AVÔ"}, true},
         {"ITEM IRM\xC3\x94\r\n", {"ITEM IRMÃ”"}, false},
-        {"A\r\nFIO DE L\xC3\xAE 100G\r\n", {"A", "FIO DE LÃ® 100G"}, false},
-        {"LEITE MANH\xC3\x99 1L\r\n", {"LEITE MANHÃ™ 1L"}, false},
         {"L\xC3\xBA\r\n", {"LÃº"}, false},
         // A description filling its column before a unit: "IRMÃ" and "°C", not "IRMðC".
         {"001AGUA DE COCO DA IRM\xC3\xB0"

@@ -76,6 +76,7 @@ inline QList<QByteArray> Indecisos() {
     return {
         ParaCp1252(QStringLiteral("PLANTAO MANHÃ–TARDE")), ParaCp1252(QStringLiteral("IRMÃ’S")),
         QStringLiteral("FITA MÖBIUS 5CM").toUtf8(),        ParaCp1252(QStringLiteral("HORTELÃµG")),
+        ParaCp1252(QStringLiteral("FIO DE LÃ® 100G")),     ParaCp1252(QStringLiteral("LEITE MANHÃ™ 1L")),
         QStringLiteral("DICLOFENACO SÓD. 50MG").toUtf8(),  QStringLiteral("PLACA TITÂN. 4F").toUtf8(),
         QStringLiteral("SORO SÉR. 10ML").toUtf8(),         QStringLiteral("CAT. DUPLO LÚM. 7FR").toUtf8(),
         QStringLiteral("GEL SÓLLUS 30G").toUtf8(),         QStringLiteral("LÔRA PHARMA 10UN").toUtf8(),
@@ -98,8 +99,6 @@ inline QList<DecididoPorPalavra> DecididosPorPalavra() {
         {ParaCp1252(QStringLiteral("SABONETE IRMÃ” 90G")), false},
         {QStringLiteral("CONSULTA DO AVÔ 1").toUtf8(), true},
         {ParaCp1252(QStringLiteral("FIO DE LÃ\u00A0100G")), false},
-        {ParaCp1252(QStringLiteral("FIO DE LÃ® 100G")), false},
-        {ParaCp1252(QStringLiteral("LEITE MANHÃ™ 1L")), false},
         {QStringLiteral("CLORETO DE SÓDIO 0,9%").toUtf8(), true},
         {QStringLiteral("PLACA DE TITÂNIO").toUtf8(), true},
         {QStringLiteral("SÃO PAULO").toUtf8(), true},

@@ -365,7 +365,7 @@ TEST_F(GradeNasImportacoes, CadaArquivoGravadoComoEscritoOuRecusado) {
 // after a word closing in "Ã": never stored as "MANHôS" or "IRMÓBOA", nor, in the units' fixed
 // columns, with the description and the abbreviation shifted.
 TEST_F(GradeNasImportacoes, PalavraEmATilGravadaComoEscritaOuRecusada) {
-    importaGrade(teste::grade_de_pares::CasosDePalavrasEmATil(true), 50);
+    importaGrade(teste::grade_de_pares::CasosDePalavrasEmATil(true), 40);
 }
 
 // Realistic tables through each import, checked byte for byte in the database: the accented names
