@@ -37,10 +37,12 @@
 //    reading and not in the other (PalavraPortuguesa, the spelling dictionary), the pair is
 //    evidence of that reading's encoding. UTF-8's word is the letters around its character
 //    ("SÓDIO", "SÃO", "TITÂNIO" decide UTF-8); Windows-1252's the letters before the pair's first
-//    byte, with its second byte and the letters after it when that is a letter, and none when
-//    that is a sign glued to a letter after it ("IRMÃ”", "MANHÃ" and a no-break space, "LÃ"
-//    decide Windows-1252; "SÃ“D" is no word). Both words or neither decide nothing, and without
-//    the dictionary no word does.
+//    byte, with its second byte and the letters after it when that is a letter; when it is a
+//    sign, only one that follows words (a closing quote or apostrophe, a dash, an ellipsis, "ª",
+//    "º", "»" not glued to a letter after it; a no-break space or "°" anywhere) closes it, and
+//    else there is no word ("IRMÃ”", "MANHÃ" and a no-break space, "IRMÃ°C" decide
+//    Windows-1252; "SÃ“D", "DÃ²" are no words). A letter alone is no word. Both words or neither decide
+//    nothing, and without the dictionary no word does.
 //  - A line comes from one source: in a line holding what only one encoding makes its pairs are
 //    read in that one.
 //  - The file as a whole: what only UTF-8 makes beside what only Windows-1252 makes is a file
