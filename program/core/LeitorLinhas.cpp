@@ -431,8 +431,10 @@ std::string_view PalavraUtf8Em(const unsigned char* inicio, const unsigned char*
 // letters before its first byte, and its second byte and the letters after it when that is a
 // letter ("SÃ" of "SÃ” ", "MANHÃ" and a no-break space, "LÃšM"). Empty where its first byte
 // is no letter, or where its second byte is a sign glued inside a word ("SÃ“D", "TITÃ‚N"):
-// there Windows-1252 reads no word.
-QByteArray PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p, const unsigned char* fim) {
+// there Windows-1252 reads no word; and empty with `duvidosa` where that sign follows no word
+// and nothing is glued to it ("SÃ“ ", "DÃ²"): a word and a sign, which no word decides.
+QByteArray PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p, const unsigned char* fim,
+                           bool& duvidosa) {
     // "ª" and "º" follow a word, as signs do.
     const auto letra = [](unsigned char b) { return b != 0xAA && b != 0xBA && LetraCp1252(b); };
     if (!letra(p[0]))
@@ -444,10 +446,14 @@ QByteArray PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p, 
     if (letra(*r)) {
         while (r < fim && letra(*r) && r - q <= MaiorPalavra)
             ++r;
-    } else if (!SinalAposPalavra(*r) || (*r != 0xA0 && *r != 0xB0 && r + 1 < fim && letra(r[1]))) {
-        // Only a sign that follows words closes one ("IRMÃ”", "SÃ°"; not "DÃ²", which is UTF-8's
-        // "Dò" as much); a no-break space or a degree sign wherever it stands ("IRMÃ°C", a full
-        // description before its unit), the others not glued to a letter after them.
+    } else if (*r != 0xA0 && *r != 0xB0 && r + 1 < fim && letra(r[1])) {
+        // A sign glued inside a word makes none ("SÃ“DIO"); but a no-break space or a degree
+        // sign ends one wherever it stands ("IRMÃ°C", a full description before its unit).
+        return {};
+    } else if (!SinalAposPalavra(*r)) {
+        // A word of capitals and a sign that follows no word ("SÃ“ ", "DÃ²"): table text that no
+        // word decides; "Ã" after small letters makes no word ("HortelÃ£" is UTF-8's "Hortelã").
+        duvidosa = std::all_of(q, p, [](unsigned char b) { return MaiusculaCp1252(b) == b; });
         return {};
     }
     // A letter alone is no word to decide by.
@@ -465,8 +471,11 @@ PalavraDoPar PalavraDecide(const unsigned char* inicio, const unsigned char* p, 
     const std::string_view utf8 = PalavraUtf8Em(inicio, p, n, fim);
     const bool emUtf8 = !utf8.empty() && Dicionario::conhece(utf8);
     QByteArray cp1252;
+    bool duvidosa = false;
     if (n == 2)
-        cp1252 = PalavraCp1252Em(inicio, p, fim);
+        cp1252 = PalavraCp1252Em(inicio, p, fim, duvidosa);
+    if (duvidosa)
+        return PalavraDoPar::Nenhuma;
     const bool emCp1252 =
         !cp1252.isEmpty() && Dicionario::conhece(std::string_view(cp1252.constData(), size_t(cp1252.size())));
     if (emUtf8 == emCp1252)

@@ -219,7 +219,10 @@ inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
                                      : fechaPalavra && (depois.isEmpty() || cont == 0xA0 || cont == 0xB0)
                                          ? palavras[w]
                                          : QString();
-            const bool palavraDeUtf8 = radicalAscii && portuguesa && leitor_linhas::PalavraPortuguesa(emUtf8);
+            // A word and a sign that follows no word, nothing glued to it: no word decides.
+            const bool duvidosa = !letraCp1252 && !fechaPalavra && depois.isEmpty();
+            const bool palavraDeUtf8 =
+                !duvidosa && radicalAscii && portuguesa && leitor_linhas::PalavraPortuguesa(emUtf8);
             const bool palavraDeCp1252 =
                 radicalAscii && !emCp1252.isEmpty() && leitor_linhas::PalavraPortuguesa(emCp1252);
             const bool textoCp1252 = AtribuidoCp1252(cont) && !(palavraDeUtf8 && !palavraDeCp1252);
