@@ -1,8 +1,9 @@
 // The line reader over a disease-code list of 200,000 lines, its names accented near their
 // start (Windows-1252 and UTF-8): read whole without the junk check, the yardstick, and with
 // it, as every import reads; and over an expense table of 100,000 lines in UTF-8 without the
-// mark. The counter "custo_lixo" is the share of the reading the check
-// adds: (with - without) / without.
+// mark, warm (the spelling dictionary loaded before the timing) and as a session's first import
+// (its loading timed). The counter "custo_lixo" is the share of the reading the check adds:
+// (with - without) / without.
 #include "program/core/LeitorLinhas.h"
 
 #include <QElapsedTimer>
@@ -116,9 +117,30 @@ void BM_LeituraTabelaUtf8(benchmark::State& s) {
     s.SetItemsProcessed(s.iterations() * 100000);
 }
 
+// The same table read as the first import of a session reads it: the spelling dictionary put
+// away before each reading (out of the timing), so that each loads it again at its first word.
+void BM_PrimeiraLeituraTabelaUtf8(benchmark::State& s) {
+    const QString c = TabelaUtf8();
+    const QString dicionario = leitor_linhas::DicionarioPtBr();
+    for (auto _ : s) {
+        s.PauseTiming();
+        leitor_linhas::UsaDicionarioPtBr(dicionario);
+        s.ResumeTiming();
+        LeitorLinhas leitor(c);
+        leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});
+        QString l;
+        qint64 n = 0;
+        while (leitor.proxima(l))
+            n += l.size();
+        benchmark::DoNotOptimize(n);
+    }
+    s.SetItemsProcessed(s.iterations() * 100000);
+}
+
 } // namespace
 
 BENCHMARK(BM_LeituraTabelaUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrimeiraLeituraTabelaUtf8)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // {UTF-8, junk checked}: each encoding without the check first, the yardstick of the run.
 BENCHMARK(BM_LeituraLista)

@@ -41,6 +41,7 @@ void DialogosRoteiro::limpa() {
     m_exibidas.clear();
     m_naoRoteirizadas.clear();
     m_detalhes.clear();
+    m_botoesPadrao.clear();
 }
 
 template <class T> bool DialogosRoteiro::proximo(T& saida, const QString& descricao) {
@@ -56,6 +57,7 @@ template <class T> bool DialogosRoteiro::proximo(T& saida, const QString& descri
 Resposta DialogosRoteiro::mensagem(const zub::Mensagem& m) {
     m_exibidas.append({Exibicao::Mensagem, m.texto, m.titulo, m.icone, m.botoes, {}});
     m_detalhes.append(m.detalhe);
+    m_botoesPadrao.append(m.botaoPadrao);
     if (aoMostrarMensagem)
         aoMostrarMensagem(m.texto);
     Resposta r = m.botoes == Botoes::OK ? Resposta::OK : Resposta::Cancelar;

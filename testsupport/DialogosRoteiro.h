@@ -44,6 +44,8 @@ public:
     QStringList mensagens() const;
     // The list each of them showed under its text (Mensagem::detalhe; empty: none), in that order.
     const QStringList& detalhes() const { return m_detalhes; }
+    // The default button of each message box, in the order shown (0 the first).
+    const QList<int>& botoesPadrao() const { return m_botoesPadrao; }
     const QStringList& naoRoteirizadas() const { return m_naoRoteirizadas; }
     std::size_t pendentes() const { return m_roteiro.size(); }
     void limpa();
@@ -85,6 +87,7 @@ private:
     QList<Exibicao> m_exibidas;
     QStringList m_naoRoteirizadas;
     QStringList m_detalhes;
+    QList<int> m_botoesPadrao;
 };
 
 } // namespace zub::teste

@@ -62,28 +62,25 @@ QMap<QString, bool> LidosDosGuardados(const QStringList& filtros) {
 
 // The oracle looks at a Windows-1252 text whose "Ã" before a sign UTF-8 would read as a letter of
 // another language ("MANHÃ–TARDE" is "MANHÖTARDE"): such a text is no UTF-8 shown in
-// Windows-1252, and reading it as UTF-8 is a fault. The stored inputs of the kind are looked at,
-// and the one beside plain Windows-1252 accents is read as written.
+// Windows-1252, and reading it as UTF-8 is a fault. The stored inputs of the kind are looked at:
+// refused (asked about) alone and beside plain Windows-1252 accents alike.
 TEST(LeitorFuzz, texto_windows_1252_com_letra_latina_de_outra_lingua_e_conferido) {
     const QMap<QString, bool> lidos =
         LidosDosGuardados({QStringLiteral("*manha-tarde*"), QStringLiteral("fio-de-la*")});
+    // Beside plain accents too the pair decides nothing.
     for (auto i = lidos.cbegin(); i != lidos.cend(); ++i)
-        if (i.key().startsWith(QLatin1String("consultorio"))) {
-            EXPECT_TRUE(i.value()) << qPrintable(i.key());
-        }
+        EXPECT_FALSE(i.value()) << qPrintable(i.key());
     EXPECT_EQ(lidos.size(), 4);
 }
 
 // So does it look at a Windows-1252 text whose "Ã" closes a word of Portuguese before any sign or
 // letter ("PLANTAO MANHÃ´S" is "MANHôS" in UTF-8): the stored inputs of the kind are looked at,
-// refused alone and read as written beside a plain Windows-1252 accent ("MAÇÃ·" holds one in its
-// word).
+// refused alone and beside a plain Windows-1252 accent in another line, read as written where the
+// line itself holds one ("MAÇÃ·" holds one in its word).
 TEST(LeitorFuzz, texto_windows_1252_com_palavra_em_a_til_e_conferido) {
     const QMap<QString, bool> lidos = LidosDosGuardados({QStringLiteral("palavra-em-a-*")});
     for (auto i = lidos.cbegin(); i != lidos.cend(); ++i)
-        EXPECT_EQ(i.value(),
-                  i.key().contains(QLatin1String("-e-solucao")) || i.key().contains(QLatin1String("maca")))
-            << qPrintable(i.key());
+        EXPECT_EQ(i.value(), i.key().contains(QLatin1String("maca"))) << qPrintable(i.key());
     EXPECT_EQ(lidos.size(), 4);
 }
 

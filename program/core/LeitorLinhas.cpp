@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <bitset>
 #include <cerrno>
@@ -287,25 +288,50 @@ bool FechaPalavraEmATil(const unsigned char* inicio, const unsigned char* p) {
 }
 
 // The words of Portuguese: Debian's spelling dictionary (hunspell-pt-br, installed with the
-// program's packages), loaded at the first word asked (about a second) and kept for the process;
-// where it is not installed no word is known. Each word asked is kept with its answer.
+// program's packages) at DicionarioPtBr(), loaded at the first word asked (about a second) and kept
+// for the process; where it is not installed no word is known. Each thread keeps the answers of
+// the last words it asked, at most RespostasGuardadas of them.
 class Dicionario {
 public:
+    static constexpr size_t RespostasGuardadas = 16384;
     // Whether the UTF-8 bytes are a word of Portuguese of one case: all capitals, all small, or a
-    // capital and small ones ("SÓDIO", "Sódio"; not "MANHã"). The answers are kept by each
-    // thread, which then asks the dictionary again only for a word it has not met.
+    // capital and small ones ("SÓDIO", "Sódio", "Anápolis"; not "MANHã"), looked up as written and
+    // in small letters.
     static bool conhece(std::string_view utf8) {
-        thread_local std::unordered_map<std::string, bool, Hash, std::equal_to<>> respostas;
-        if (const auto i = respostas.find(utf8); i != respostas.end())
+        thread_local Respostas respostas;
+        const unsigned geracao = Estado().geracao.load(std::memory_order_acquire);
+        if (respostas.geracao != geracao || respostas.mapa.size() >= RespostasGuardadas) {
+            respostas.mapa.clear();
+            respostas.geracao = geracao;
+        }
+        if (const auto i = respostas.mapa.find(utf8); i != respostas.mapa.end())
             return i->second;
         const QString palavra = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
         const auto maiusculas =
             std::count_if(palavra.cbegin(), palavra.cend(), [](QChar c) { return c.isUpper(); });
         const bool umaCaixa =
             maiusculas == palavra.size() || maiusculas == 0 || (maiusculas == 1 && palavra.front().isUpper());
-        const bool sim = umaCaixa && pergunta(palavra.toLower().toStdString());
-        respostas.emplace(utf8, sim);
+        const bool sim = umaCaixa && pergunta(palavra);
+        respostas.mapa.emplace(utf8, sim);
         return sim;
+    }
+    static QString base() {
+        Dados& d = Estado();
+        const std::lock_guard trava(d.trava);
+        return d.base;
+    }
+    static void usa(const QString& base) {
+        Dados& d = Estado();
+        const std::lock_guard trava(d.trava);
+        d.base = base;
+        d.hunspell.reset();
+        d.carregado = false;
+        d.geracao.fetch_add(1, std::memory_order_release);
+    }
+    // Whether its files are there, without loading it.
+    static bool instalado() {
+        const QString b = base();
+        return QFile::exists(b + QStringLiteral(".aff")) && QFile::exists(b + QStringLiteral(".dic"));
     }
 
 private:
@@ -313,33 +339,74 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
     };
-    static bool pergunta(const std::string& minusculas) {
-        static Dicionario d;
-        const std::lock_guard trava(d.m_trava);
-        return d.m_hunspell && d.m_hunspell->spell(minusculas);
+    struct Respostas {
+        unsigned geracao = ~0u;
+        std::unordered_map<std::string, bool, Hash, std::equal_to<>> mapa;
+    };
+    struct Dados {
+        std::mutex trava;
+        QString base = QStringLiteral(ZUB_DICIONARIO_PT_BR);
+        bool carregado = false;
+        std::unique_ptr<Hunspell> hunspell;
+        std::atomic<unsigned> geracao{0};
+    };
+    static Dados& Estado() {
+        static Dados d;
+        return d;
     }
-    Dicionario() {
-        const QString base = QStringLiteral(ZUB_DICIONARIO_PT_BR);
-        const QString aff = base + QStringLiteral(".aff"), dic = base + QStringLiteral(".dic");
-        if (QFile::exists(aff) && QFile::exists(dic))
-            m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
-                                                    QFile::encodeName(dic).constData());
+    static bool pergunta(const QString& palavra) {
+        Dados& d = Estado();
+        const std::lock_guard trava(d.trava);
+        if (!d.carregado) {
+            d.carregado = true;
+            const QString aff = d.base + QStringLiteral(".aff"), dic = d.base + QStringLiteral(".dic");
+            if (QFile::exists(aff) && QFile::exists(dic))
+                d.hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
+                                                        QFile::encodeName(dic).constData());
+        }
+        if (!d.hunspell)
+            return false;
+        if (d.hunspell->spell(palavra.toStdString()))
+            return true;
+        const QString minusculas = palavra.toLower();
+        return minusculas != palavra && d.hunspell->spell(minusculas.toStdString());
     }
-    std::mutex m_trava;
-    std::unique_ptr<Hunspell> m_hunspell;
 };
 
-// Whether the valid UTF-8 pair at `p` stands, in the UTF-8 reading, in a word of Portuguese: the
-// ASCII letters before it from the start of their word, its letter and the letters after it
-// ("SÓDIO", "SÃO", "LÂMINA", "MANHÃ"; not "IRMÓBOA", nor "MANHôS").
-bool EmPalavraUtf8(const unsigned char* inicio, const unsigned char* p, const unsigned char* fim) {
-    constexpr qsizetype MaiorPalavra = 80; // bytes
+// The longest word looked up, in bytes.
+constexpr qsizetype MaiorPalavra = 80;
+
+// A letter of a word in UTF-8: a letter or a combining mark.
+bool DePalavraUtf8(char32_t c) {
+    return QChar::isLetter(c) || (c >= 0x300 && c <= 0x36F);
+}
+
+// The word of the UTF-8 reading that holds the pair at `p` (its `n` bytes): the letters before
+// and after it, of any script ("SÓDIO", "SÓD" of "SÓD.", "HORTELõG"); empty where the pair
+// reads as no letter, or the word passes MaiorPalavra bytes.
+std::string_view PalavraUtf8Em(const unsigned char* inicio, const unsigned char* p, int n,
+                               const unsigned char* fim) {
+    if (!DePalavraUtf8(CaractereUtf8(p, n)))
+        return {};
     const unsigned char* q = p;
-    while (q > inicio && q[-1] < 0x80 && DePalavra(q[-1]))
-        --q;
-    if (q > inicio && q[-1] >= 0x80)
-        return false; // its start is no ASCII letter: not looked into
-    const unsigned char* r = p;
+    while (q > inicio && p - q <= MaiorPalavra) {
+        if (q[-1] < 0x80) {
+            if (!DePalavra(q[-1]))
+                break;
+            --q;
+            continue;
+        }
+        // The UTF-8 character that ends just before `q`; where none does, the line is no UTF-8.
+        int k = 2;
+        while (k <= 4 && !(q - k >= inicio && SequenciaUtf8(q - k, fim) == k))
+            ++k;
+        if (k > 4)
+            return {};
+        if (!DePalavraUtf8(CaractereUtf8(q - k, k)))
+            break;
+        q -= k;
+    }
+    const unsigned char* r = p + n;
     while (r < fim && r - q <= MaiorPalavra) {
         if (*r < 0x80) {
             if (!DePalavra(*r))
@@ -347,13 +414,73 @@ bool EmPalavraUtf8(const unsigned char* inicio, const unsigned char* p, const un
             ++r;
             continue;
         }
-        const int n = SequenciaUtf8(r, fim);
-        if (n != 2 || !QChar::isLetter(CaractereUtf8(r, n)))
+        const int k = SequenciaUtf8(r, fim);
+        if (k == 0)
+            return {};
+        if (!DePalavraUtf8(CaractereUtf8(r, k)))
             break;
-        r += n;
+        r += k;
     }
-    return r - q <= MaiorPalavra &&
-           Dicionario::conhece(std::string_view(reinterpret_cast<const char*>(q), size_t(r - q)));
+    // A letter alone is no word to decide by.
+    if (r - q > MaiorPalavra || r - q <= n)
+        return {};
+    return {reinterpret_cast<const char*>(q), size_t(r - q)};
+}
+
+// The word of the Windows-1252 reading that holds the pair at `p` (two bytes), in UTF-8: the
+// letters before its first byte, and its second byte and the letters after it when that is a
+// letter ("SÃ" of "SÃ” ", "MANHÃ" and a no-break space, "LÃšM"). Empty where its first byte
+// is no letter, or where its second byte is a sign glued inside a word ("SÃ“D", "TITÃ‚N"):
+// there Windows-1252 reads no word; and empty with `duvidosa` where that sign follows no word
+// and nothing is glued to it ("SÃ“ ", "DÃ²"): a word and a sign, which no word decides.
+QByteArray PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p, const unsigned char* fim,
+                           bool& duvidosa) {
+    // "ª" and "º" follow a word, as signs do.
+    const auto letra = [](unsigned char b) { return b != 0xAA && b != 0xBA && LetraCp1252(b); };
+    if (!letra(p[0]))
+        return {};
+    const unsigned char* q = p;
+    while (q > inicio && letra(q[-1]) && p - q <= MaiorPalavra)
+        --q;
+    const unsigned char* r = p + 1;
+    if (letra(*r)) {
+        while (r < fim && letra(*r) && r - q <= MaiorPalavra)
+            ++r;
+    } else if (*r != 0xA0 && *r != 0xB0 && r + 1 < fim && letra(r[1])) {
+        // A sign glued inside a word makes none ("SÃ“DIO"); but a no-break space or a degree
+        // sign ends one wherever it stands ("IRMÃ°C", a full description before its unit).
+        return {};
+    } else if (!SinalAposPalavra(*r)) {
+        // A word of capitals and a sign that follows no word ("SÃ“ ", "DÃ²"): table text that no
+        // word decides; "Ã" after small letters makes no word ("HortelÃ£" is UTF-8's "Hortelã").
+        duvidosa = std::all_of(q, p, [](unsigned char b) { return MaiusculaCp1252(b) == b; });
+        return {};
+    }
+    // A letter alone is no word to decide by.
+    if (r - q > MaiorPalavra || r - q < 2)
+        return {};
+    return DeCp1252(QByteArray(reinterpret_cast<const char*>(q), r - q)).toUtf8();
+}
+
+// What the words decide of a pair both encodings read as table text: the encoding whose reading
+// makes a word of Portuguese there where the other's makes none. Ambas where neither or both do
+// (or the dictionary is not installed).
+enum class PalavraDoPar { Utf8, Cp1252, Nenhuma };
+PalavraDoPar PalavraDecide(const unsigned char* inicio, const unsigned char* p, int n,
+                           const unsigned char* fim) {
+    const std::string_view utf8 = PalavraUtf8Em(inicio, p, n, fim);
+    const bool emUtf8 = !utf8.empty() && Dicionario::conhece(utf8);
+    QByteArray cp1252;
+    bool duvidosa = false;
+    if (n == 2)
+        cp1252 = PalavraCp1252Em(inicio, p, fim, duvidosa);
+    if (duvidosa)
+        return PalavraDoPar::Nenhuma;
+    const bool emCp1252 =
+        !cp1252.isEmpty() && Dicionario::conhece(std::string_view(cp1252.constData(), size_t(cp1252.size())));
+    if (emUtf8 == emCp1252)
+        return PalavraDoPar::Nenhuma;
+    return emUtf8 ? PalavraDoPar::Utf8 : PalavraDoPar::Cp1252;
 }
 
 // A Latin letter: ASCII, Latin-1 (but "×" and "÷"), Latin Extended-A and B.
@@ -446,18 +573,17 @@ enum class Sequencia {
     // one: "ATÉ" and a no-break space is "ɠ", "ATÉ…" "Ʌ", "PÓ" and a no-break space "Ӡ",
     // "PIAUÍ”" a combining mark, "Ú" and a no-break space an Arabic letter.
     SoCp1252,
-    // Plausible both ways: "MANHÃ" and a no-break space is "MANHà", "AAÃ—" is "AA×", "HORTELÃµG"
-    // is "HORTELõG"; and evidence of neither, a Latin-1 letter of another language in UTF-8,
-    // which Windows-1252 reads as "Ã" and a sign or a letter ("MANHÃ–TARDE" is "MANHÖTARDE",
-    // "FIO DE LÃ®" "Lî", "MÃ–BIUS" "MÖBIUS"), or any other character out of place in UTF-8
-    // whose bytes are characters in Windows-1252: "ITEMÎº" is "ITEMκ", "LÐ–" is "LЖ", "Ì" and a
-    // no-break space a combining mark.
+    // Plausible both ways, and no word decides it (see PalavraDecide): "MANHÃ" and a no-break
+    // space is "MANHà", "AAÃ—" is "AA×", "HORTELÃµG" is "HORTELõG", "SÃ“D." is "SÓD."; a
+    // Latin-1 letter of another language in UTF-8, which Windows-1252 reads as "Ã" and a sign or
+    // a letter ("MÃ–BIUS" is "MÖBIUS"), or any other character out of place in UTF-8 whose bytes
+    // are characters in Windows-1252: "ITEMÎº" is "ITEMκ", "LÐ–" is "LЖ". Where a word decides
+    // it, it is evidence of that encoding: "SÃƒO" is UTF-8's "SÃO", "IRMÃ”" Windows-1252's.
     Ambas,
-    // Plausible both ways, and a word of Portuguese closing both ways: "AVÃ”" is "AVÔ", "LÃº"
-    // "Lú". No evidence alone; in a line that may be UTF-8 beside what only Windows-1252 makes
-    // elsewhere, the file may as well be Windows-1252 with a UTF-8 line in it: refused rather
-    // than read changed.
-    AmbasPalavraUtf8,
+    // What a word decides of a pair both read as table text (see Ambas): evidence of that
+    // encoding, but not against what the line's own bytes say.
+    PalavraUtf8,
+    PalavraCp1252,
     // Neither: a C1 control, a phonetic letter, an alphabet past Cyrillic, a sequence of three
     // bytes that is no symbol, where no word closes.
     Nenhuma,
@@ -473,36 +599,25 @@ bool UnidadeColada(const unsigned char* inicio, const unsigned char* p, int n) {
     return LetraCp1252(p[-1]) && QChar::isUpper(antes);
 }
 
-Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int n, const unsigned char* fim,
-                        char32_t c, char32_t anterior) {
+// What the sequence's bytes make of it where it stands, before any word is looked up.
+Sequencia TipoSemPalavras(const unsigned char* inicio, const unsigned char* p, int n,
+                          const unsigned char* fim, char32_t c, char32_t anterior) {
     const LeituraUtf8 utf8 = LeituraUtf8Onde(c, n, anterior);
     if (UnidadeColada(inicio, p, n))
         return Sequencia::Ambas;
     if (LeituraCp1252Plausivel(inicio, p, n, fim)) {
-        // A letter of Portuguese closing a word in UTF-8 too ("AVÃ”" is "AVÔ"), but "MANHÃ" and
-        // a no-break space, which UTF-8's "à" hardly ends.
-        if (utf8 == LeituraUtf8::Texto)
-            return LetraPortuguesa(c) && p[1] != 0xA0 ? Sequencia::AmbasPalavraUtf8 : Sequencia::Ambas;
         // A Latin-1 sign or letter out of place ("×" glued to a word, "Ö" of another language)
         // may be either; anything past Latin-1 (Latin Extended, a phonetic letter, a combining
         // mark, Greek, Cyrillic, the alphabets past it) glued to a Latin word is no UTF-8 text.
+        if (utf8 == LeituraUtf8::Texto)
+            return Sequencia::Ambas;
         return c <= 0xFF ? Sequencia::Ambas : Sequencia::SoCp1252;
     }
     // A word of Portuguese closing in "Ã" and any sign or letter of Windows-1252 after it, glued
     // to what follows or not: "PLANTAO MANHÃ´S" is "MANHôS" in UTF-8, "IRMÃ“BOA" "IRMÓBOA",
     // "MAÇÃ·" "MAÇ÷", and UTF-8's "SÃO" or "SÓDIO" are Windows-1252's "SÃƒO" and "SÃ“DIO".
-    // Where UTF-8 reads a letter of Portuguese closing the word ("MANHÃ£" is "MANHã"), a
-    // word closes both ways.
-    // But where UTF-8 reads a word of Portuguese ("SÓDIO", "SÃO", "LÂMINA", "MANHÃ") and
-    // Windows-1252 glues a sign or a letter of no Portuguese inside the word ("SÃ“DIO", "SÃƒO",
-    // "LÃ‚MINA", "MANHÃƒ"), the words are UTF-8's.
-    if (n == 2 && p[0] == 0xC3 && CaracteresCp1252(p, n) && FechaPalavraEmATil(inicio, p)) {
-        const bool fechaUtf8 = LetraPortuguesa(c) && (p + 2 == fim || !DePalavra(p[2]));
-        const bool palavrasCp1252 = !LetraCp1252(p[1]) && (p + 2 == fim || !DePalavra(p[2]));
-        if (LetraPortuguesa(c) && !palavrasCp1252 && EmPalavraUtf8(inicio, p, fim))
-            return Sequencia::SoUtf8;
-        return fechaUtf8 ? Sequencia::AmbasPalavraUtf8 : Sequencia::Ambas;
-    }
+    if (n == 2 && p[0] == 0xC3 && CaracteresCp1252(p, n) && FechaPalavraEmATil(inicio, p))
+        return Sequencia::Ambas;
     if (utf8 == LeituraUtf8::Texto)
         return Sequencia::SoUtf8;
     // Out of place in UTF-8, and characters in Windows-1252: no evidence either way. With a
@@ -510,6 +625,23 @@ Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int
     if (utf8 == LeituraUtf8::Deslocada)
         return CaracteresCp1252(p, n) ? Sequencia::Ambas : Sequencia::SoUtf8;
     return Sequencia::Nenhuma;
+}
+
+// The same, a pair both read as table text decided by the words where they can (PalavraDecide).
+Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int n, const unsigned char* fim,
+                        char32_t c, char32_t anterior) {
+    const Sequencia s = TipoSemPalavras(inicio, p, n, fim, c, anterior);
+    if (s != Sequencia::Ambas)
+        return s;
+    switch (PalavraDecide(inicio, p, n, fim)) {
+    case PalavraDoPar::Utf8:
+        return Sequencia::PalavraUtf8;
+    case PalavraDoPar::Cp1252:
+        return Sequencia::PalavraCp1252;
+    case PalavraDoPar::Nenhuma:
+        break;
+    }
+    return Sequencia::Ambas;
 }
 
 // A sign found in a line: its offset and length in bytes (-1: none).
@@ -528,8 +660,8 @@ struct Sinal {
 // The first sign of each kind in a line.
 struct Indicios {
     Sinal naoUtf8; // a byte outside ASCII that starts no valid UTF-8 sequence
-    Sinal soUtf8, soCp1252, ambas;
-    Sinal ambasPalavraUtf8; // a pair both make that closes a word of Portuguese in UTF-8 (also in `ambas`)
+    Sinal soUtf8, soCp1252;
+    Sinal ambas; // a pair both make that neither its words nor its line decide
     bool nenhuma = false;
     bool ascii = true;
 };
@@ -588,6 +720,7 @@ Indicios IndiciosDe(QByteArrayView v) {
     // sequence follows it, else the ASCII byte before it.
     const unsigned char* depoisDoUltimo = nullptr;
     char32_t ultimo = 0;
+    Sinal palavraUtf8, palavraCp1252;
     for (const unsigned char* p = ProximoNaoAscii(inicio, inicio, fim); p < fim;
          p = ProximoNaoAscii(inicio, p, fim)) {
         r.ascii = false;
@@ -610,9 +743,11 @@ Indicios IndiciosDe(QByteArrayView v) {
         case Sequencia::Ambas:
             r.ambas.marca(p - inicio, n);
             break;
-        case Sequencia::AmbasPalavraUtf8:
-            r.ambas.marca(p - inicio, n);
-            r.ambasPalavraUtf8.marca(p - inicio, n);
+        case Sequencia::PalavraUtf8:
+            palavraUtf8.marca(p - inicio, n);
+            break;
+        case Sequencia::PalavraCp1252:
+            palavraCp1252.marca(p - inicio, n);
             break;
         case Sequencia::Nenhuma:
             r.nenhuma = true;
@@ -620,10 +755,18 @@ Indicios IndiciosDe(QByteArrayView v) {
         }
         p += n;
     }
-    // A line that holds what only Windows-1252 makes is no UTF-8 line: its pairs that close a
-    // word both ways ("“MAÇÃ”") are Windows-1252's.
-    if (r.naoUtf8.achado() || r.soCp1252.achado())
-        r.ambasPalavraUtf8 = {};
+    // A line comes from one source: one that holds what only one encoding makes is in that
+    // encoding, its pairs with it ("“MAÇÃ”" beside a byte that is no UTF-8, "SÓD." beside
+    // "SOLUÇÃO"), whatever a word of the other reading says. One that holds what only each makes
+    // makes the file mixed.
+    const bool cp1252 = r.naoUtf8.achado() || r.soCp1252.achado() || r.nenhuma;
+    const bool utf8 = r.soUtf8.achado();
+    if (!utf8 && palavraUtf8.achado() && !cp1252)
+        r.soUtf8 = palavraUtf8;
+    if (!cp1252 && palavraCp1252.achado() && !utf8)
+        r.soCp1252 = palavraCp1252;
+    if (r.naoUtf8.achado() || r.soCp1252.achado() || r.nenhuma || r.soUtf8.achado())
+        r.ambas = {};
     return r;
 }
 
@@ -681,43 +824,38 @@ enum class Decisao { Utf8, Cp1252, Mista, Indecisa };
 
 // The signs of both encodings in the lines read so far, with the first line of each.
 struct Indicios1252Utf8 {
-    SinalArquivo naoUtf8, soUtf8, soCp1252, ambas, ambasPalavraUtf8;
+    SinalArquivo naoUtf8, soUtf8, soCp1252, ambas;
     bool nenhuma = false;
-    // The lines holding a pair both make (and nothing that is no UTF-8): the first few whole,
-    // and how many.
+    // The lines holding a pair that nothing decides: the first few whole, and how many.
     QList<std::pair<NumeroLinha, QByteArray>> duvidosas;
     qint64 totalDuvidosas = 0;
 
     void soma(const Indicios& i, NumeroLinha linha, QByteArrayView v) {
         if (i.ascii)
             return;
-        if (i.ambas.achado() && !i.naoUtf8.achado() && totalDuvidosas++ < LeiturasDuvidosas::LinhasMostradas)
+        if (i.ambas.achado() && totalDuvidosas++ < LeiturasDuvidosas::LinhasMostradas)
             duvidosas.append({linha, v.toByteArray()});
         naoUtf8.soma(i.naoUtf8, linha, v);
         soUtf8.soma(i.soUtf8, linha, v);
         soCp1252.soma(i.soCp1252, linha, v);
         ambas.soma(i.ambas, linha, v);
-        ambasPalavraUtf8.soma(i.ambasPalavraUtf8, linha, v);
         nenhuma = nenhuma || i.nenhuma;
     }
+    bool cp1252() const { return naoUtf8.achado() || soCp1252.achado() || nenhuma; }
     // What only UTF-8 makes beside what only Windows-1252 makes is a file of both, refused. Else
-    // a sign of one decides it (a pair that both make read as that one), UTF-8's first: a
-    // sequence of neither leans to Windows-1252, as UTF-8 text never holds one; but a pair both
-    // make that closes a word of Portuguese in UTF-8 ("AVÃ”") beside what only Windows-1252
-    // makes may be a UTF-8 line in a Windows-1252 file, refused. A file whose only signs are
-    // pairs both make cannot be decided: refused rather than read changed. ASCII alone reads as
-    // UTF-8.
+    // a pair that nothing decides leaves the file undecided, whatever the other lines hold: each
+    // line may come from another source. Else a sign of one encoding decides it: a sequence of
+    // neither leans to Windows-1252, as UTF-8 text never holds one. ASCII alone reads as UTF-8.
     Decisao decisao() const { return decisaoCom({}); }
     // What they decide with a line's signs added, the line left out of them.
     Decisao decisaoCom(const Indicios& i) const {
-        const bool cp1252 = naoUtf8.achado() || soCp1252.achado() || nenhuma || i.naoUtf8.achado() ||
-                            i.soCp1252.achado() || i.nenhuma;
-        if (soUtf8.achado() || i.soUtf8.achado())
-            return cp1252 ? Decisao::Mista : Decisao::Utf8;
-        if (cp1252)
-            return ambasPalavraUtf8.achado() || i.ambasPalavraUtf8.achado() ? Decisao::Indecisa
-                                                                            : Decisao::Cp1252;
-        return ambas.achado() || i.ambas.achado() ? Decisao::Indecisa : Decisao::Utf8;
+        const bool emCp1252 = cp1252() || i.naoUtf8.achado() || i.soCp1252.achado() || i.nenhuma;
+        const bool emUtf8 = soUtf8.achado() || i.soUtf8.achado();
+        if (emUtf8 && emCp1252)
+            return Decisao::Mista;
+        if (ambas.achado() || i.ambas.achado())
+            return Decisao::Indecisa;
+        return emCp1252 ? Decisao::Cp1252 : Decisao::Utf8;
     }
 };
 
@@ -787,25 +925,31 @@ QString TextoMistura(const Indicios1252Utf8& i, bool crSozinhoTermina) {
              VistoEmCp1252(cp1252.bytes), emUtf8);
 }
 
-// Whether a file that cannot be decided holds only pairs both encodings make, every line of it
-// UTF-8 and Windows-1252 alike: the user may say which it is.
-bool SoPares(const Indicios1252Utf8& i) {
-    return !i.naoUtf8.achado() && !i.soCp1252.achado() && !i.nenhuma;
+// The sentence a refusal or a question about undecided pairs ends with where the spelling
+// dictionary is not installed (empty where it is).
+QString TextoSemDicionario() {
+    return Dicionario::instalado()
+               ? QString()
+               : QStringLiteral(" O dicionário de ortografia do português (hunspell-pt-br), pelo qual as "
+                                "palavras decidem, não está instalado.");
 }
 
-// A file that cannot be decided, for its refusal: its only signs are pairs both encodings make,
-// or one of them closes a word of Portuguese in UTF-8 beside what only Windows-1252 makes.
+// A file that cannot be decided, for its refusal: the first pair that nothing decides, both
+// ways, and what the rest of the file is in.
 QString TextoIndecisa(const Indicios1252Utf8& i, bool crSozinhoTermina) {
-    const bool soPares = SoPares(i);
-    const SinalArquivo& par = soPares ? i.ambas : i.ambasPalavraUtf8;
+    const SinalArquivo& par = i.ambas;
+    const QString resto =
+        i.cp1252() ? QStringLiteral("o resto do arquivo está em Windows-1252, mas essa linha pode estar "
+                                    "em UTF-8.")
+        : i.soUtf8.achado() ? QStringLiteral("o resto do arquivo está em UTF-8, mas essa linha pode estar em "
+                                             "Windows-1252.")
+                            : QStringLiteral("nada mais no arquivo decide.");
     return QStringLiteral("não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha %1 "
                           "traz %2 em Windows-1252, que em UTF-8 seria %3, e %4 Grave-o em UTF-8 com a "
                           "marca de ordem de bytes (BOM).")
-        .arg(QString::number(par.linha.em(crSozinhoTermina)), VistoEmCp1252(par.bytes),
-             VistoEmUtf8(par.bytes),
-             soPares ? QStringLiteral("nada mais no arquivo decide.")
-                     : QStringLiteral("o resto do arquivo está em Windows-1252, mas essa linha pode estar "
-                                      "em UTF-8."));
+               .arg(QString::number(par.linha.em(crSozinhoTermina)), VistoEmCp1252(par.bytes),
+                    VistoEmUtf8(par.bytes), resto) +
+           TextoSemDicionario();
 }
 
 // The lines of a file that cannot be decided, both ways, for the question to the user.
@@ -817,10 +961,48 @@ LeiturasDuvidosas Duvidosas(const Indicios1252Utf8& i, bool crSozinhoTermina) {
     return r;
 }
 
-// The line a file that cannot be decided is refused at (see TextoIndecisa).
-NumeroLinha LinhaIndecisa(const Indicios1252Utf8& i) {
-    return SoPares(i) ? i.ambas.linha : i.ambasPalavraUtf8.linha;
-}
+// A digest of a file's bytes as they are read, whatever the blocks: the bytes as numbers of
+// eight, each mixed into the last. Not against forgery, against a file changed by its user.
+class Resumo {
+public:
+    void soma(const char* p, qsizetype n) {
+        m_bytes += n;
+        for (; n > 0 && m_cheios != 0; ++p, --n)
+            junta(static_cast<unsigned char>(*p));
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            if constexpr (std::endian::native == std::endian::big)
+                w = __builtin_bswap64(w);
+            mistura(w);
+        }
+        for (; n > 0; ++p, --n)
+            junta(static_cast<unsigned char>(*p));
+    }
+    // The digest and the count of the bytes.
+    std::pair<std::uint64_t, qint64> valor() const {
+        Resumo r = *this;
+        r.mistura(r.m_palavra ^ std::uint64_t(r.m_cheios) << 56);
+        r.mistura(std::uint64_t(m_bytes));
+        return {r.m_h, m_bytes};
+    }
+
+private:
+    void mistura(std::uint64_t w) {
+        m_h = std::rotl(m_h ^ (w * 0x9FB21C651E98DF25ULL), 29) * 0xC2B2AE3D27D4EB4FULL;
+    }
+    void junta(unsigned char b) {
+        m_palavra |= std::uint64_t(b) << (8 * m_cheios);
+        if (++m_cheios == 8) {
+            mistura(m_palavra);
+            m_palavra = 0;
+            m_cheios = 0;
+        }
+    }
+    std::uint64_t m_h = 0x9E3779B97F4A7C15ULL, m_palavra = 0;
+    int m_cheios = 0;
+    qint64 m_bytes = 0;
+};
 
 // The bytes that may begin junk, in a line of each encoding: a control of ASCII (the tab
 // included: whether it is junk depends on the rule) and DEL; in UTF-8 0xC2, the first byte of
@@ -909,6 +1091,18 @@ Lixo LixoEm(const unsigned char* inicio, const unsigned char* p, const unsigned 
 } // namespace
 } // namespace leitor_linhas
 
+QString leitor_linhas::DicionarioPtBr() {
+    return Dicionario::base();
+}
+
+void leitor_linhas::UsaDicionarioPtBr(const QString& base) {
+    Dicionario::usa(base);
+}
+
+bool leitor_linhas::DicionarioInstalado() {
+    return Dicionario::instalado();
+}
+
 bool leitor_linhas::PalavraPortuguesa(QStringView palavra) {
     const QByteArray utf8 = palavra.toUtf8();
     return Dicionario::conhece(std::string_view(utf8.constData(), size_t(utf8.size())));
@@ -992,6 +1186,11 @@ struct LeitorLinhas::Arquivo {
     // What proxima() and proximaBruta() refuse as junk, once asked to.
     bool confereLixo = false;
     RegraLixo regraLixo;
+    // The digest of the bytes read while `resumindo`; that of the first reading, which a file
+    // asked about must still have when its last line has been read.
+    bool resumindo = false;
+    leitor_linhas::Resumo resumo;
+    std::optional<std::pair<std::uint64_t, qint64>> resumoPerguntado;
 };
 
 LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe)
@@ -1030,6 +1229,7 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
         a.marcaUtf8 = v.startsWith(leitor_linhas::MarcaUtf8);
     }
     recomeca();
+    a.resumindo = !a.marcaUtf8;
     // The first reading gathers the signs of both encodings in the whole file, a CR alone ending
     // a line, and how the lines end; it stops at the line that makes the file mixed (or, after
     // the mark, at the first byte that is no UTF-8). The lines are counted both ways, for the
@@ -1063,18 +1263,43 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
     }
     a.decisao = indicios.decisao();
     m_utf8 = a.decisao == leitor_linhas::Decisao::Utf8;
+    a.resumindo = false;
     if (a.decisao == leitor_linhas::Decisao::Indecisa) {
-        // Only pairs both make: the caller may ask which reading is right.
-        std::optional<Codificacao> escolhida;
-        if (escolhe && leitor_linhas::SoPares(indicios)) {
-            LeiturasDuvidosas d = leitor_linhas::Duvidosas(indicios, crSozinhoTermina());
-            d.caminho = m_caminho;
-            escolhida = escolhe(d);
-        }
-        if (!escolhida)
-            recusa(leitor_linhas::LinhaIndecisa(indicios).em(crSozinhoTermina()),
+        // Pairs that nothing decides: the caller may ask which reading is right.
+        if (!escolhe)
+            recusa(indicios.ambas.linha.em(crSozinhoTermina()),
                    leitor_linhas::TextoIndecisa(indicios, crSozinhoTermina()));
+        LeiturasDuvidosas d = leitor_linhas::Duvidosas(indicios, crSozinhoTermina());
+        d.caminho = m_caminho;
+        d.semDicionario = !leitor_linhas::DicionarioInstalado();
+        d.resumo = a.resumo.valor().first;
+        const std::optional<Codificacao> escolhida = escolhe(d);
+        if (!escolhida)
+            throw Erro(Cancelado,
+                       m_caminho + QStringLiteral(": a codificação do arquivo não foi escolhida."));
         m_utf8 = *escolhida == Codificacao::Utf8;
+        // The answer read the lines shown as the user chose; what only the other encoding makes
+        // elsewhere then makes a file of both.
+        leitor_linhas::Indicios1252Utf8 lidos = indicios;
+        (m_utf8 ? lidos.soUtf8 : lidos.soCp1252) = lidos.ambas;
+        lidos.ambas = {};
+        if (lidos.decisao() == leitor_linhas::Decisao::Mista)
+            recusa(indicios.ambas.linha.em(crSozinhoTermina()),
+                   leitor_linhas::TextoMistura(lidos, crSozinhoTermina()));
+        // The bytes read from now on must be those the question was about: the whole file
+        // again before its first line is handed out, and as its lines are.
+        a.resumoPerguntado = a.resumo.valor();
+        recomeca();
+        leitor_linhas::Resumo agora;
+        for (qint64 n; (n = a.f.read(a.dados.data(), qint64(a.dados.size()))) != 0;) {
+            if (n < 0)
+                recusaArquivo(QStringLiteral("erro de leitura."));
+            agora.soma(a.dados.data(), qsizetype(n));
+        }
+        if (agora.valor() != *a.resumoPerguntado)
+            recusaArquivo(TextoMudouNaPergunta());
+        a.resumo = {};
+        a.resumindo = true;
     }
     recomeca();
     a.crSozinhoTermina = crSozinhoTermina();
@@ -1089,6 +1314,11 @@ void LeitorLinhas::recusaLixo(RegraLixo regra) {
 
 void LeitorLinhas::recusa(qint64 linha, const QString& motivo) const {
     throw Erro(Recusado, m_caminho + QStringLiteral(", linha %1: ").arg(linha) + motivo);
+}
+
+QString LeitorLinhas::TextoMudouNaPergunta() {
+    return QStringLiteral("o arquivo mudou enquanto a pergunta sobre a sua codificação estava aberta; "
+                          "importe-o de novo.");
 }
 
 void LeitorLinhas::recusaArquivo(const QString& motivo) const {
@@ -1120,6 +1350,8 @@ void LeitorLinhas::enche() {
     const qint64 n = a.f.read(a.dados.data() + a.fim, qint64(a.dados.size()) - a.fim);
     if (n < 0)
         throw Erro(Recusado, m_caminho + QStringLiteral(": erro de leitura."));
+    if (a.resumindo)
+        a.resumo.soma(a.dados.data() + a.fim, qsizetype(n));
     a.fim += qsizetype(n);
     a.acabou = n == 0;
 }
@@ -1162,6 +1394,8 @@ bool LeitorLinhas::proximosBytes(QByteArrayView& linha) {
             enche();
             continue;
         } else if (tamanho == 0) {
+            if (a.resumoPerguntado && a.resumindo && a.resumo.valor() != *a.resumoPerguntado)
+                recusaArquivo(TextoMudouNaPergunta());
             return false;
         }
         if (m_numero == std::numeric_limits<int>::max())

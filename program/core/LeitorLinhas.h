@@ -9,61 +9,59 @@
 // LinhaMaxima bytes, its end not counted; memory is bounded by that and the read block.
 //
 // The whole file is in one encoding, found out by a first reading of all of it before the first
-// line is handed out. A file that starts with UTF-8's byte-order mark is UTF-8: a byte in it
-// that is no UTF-8 is refused naming its line and position. Else it is weighed: tables exported
-// on Windows come in Windows-1252, where an accented letter followed by a sign or a letter may
-// make a valid UTF-8 pair by chance, so a valid pair alone proves nothing. Each sequence outside
-// ASCII is weighed both ways where it stands, and only one whose two readings are not both table
-// text is evidence:
-//  - a byte that starts no valid UTF-8 sequence (overlong forms, surrogates and sequences cut
-//    short included) is Windows-1252: no UTF-8 file holds one;
-//  - evidence of neither: a pair both read as table text. "Ã" after a letter before a sign or a
-//    letter of Windows-1252 that UTF-8 reads as a Latin-1 letter of another language
-//    ("MANHÃ–TARDE" is "MANHÖTARDE", "FIO DE LÃ®" "Lî", "IRMÃ’S" "IRMÒS", "MÃ–BIUS" "MÖBIUS",
-//    "PEÃ‘A" "PEÑA"); an accented capital of Portuguese closing a word before a sign that
-//    follows a word (a closing quote or apostrophe, a dash, an ellipsis, a no-break space, "ª",
-//    "º", "°", "»") and then no letter, whose UTF-8 reading is a Latin-1 character ("IRMÃ”" is
-//    "IRMÔ", "MANHÃ" and a no-break space "MANHà"); "Ã" or "Â" after a capital glued to "µ", a
-//    description filling its column before the unit ("HORTELÃµG"); and a character out of
-//    place in UTF-8 whose bytes are characters in Windows-1252 (a letter of Latin Extended, "κ"
-//    or "Ж" glued to a Latin word, "×" after a letter: "ITEMÎº", "LÐ–", "AÃ—B"); and "Ã" after
-//    the letters of a word of Portuguese closing in it (PalavrasEmATil) before any sign or
-//    letter of Windows-1252, glued to what follows or not ("PLANTAO MANHÃ´S" is "MANHôS",
-//    "IRMÃ“BOA" "IRMÓBOA"), of both kinds where UTF-8 closes the word with a letter of
-//    Portuguese ("MANHÃ£" is "MANHã"); but not where UTF-8 reads there a word of Portuguese
-//    (PalavraPortuguesa: "SÓDIO", "SÃO", "LÂMINA", "TITÂNIO", "MANHÃ") and Windows-1252 glues
-//    its sign inside the word or a letter of no Portuguese to it ("SÃ“DIO", "SÃƒO", "LÃ‚MINA",
-//    "TITÃ‚NIO", "MANHÃƒ"): that is UTF-8's, the words;
-//  - UTF-8's: a sign or a letter of Portuguese where Windows-1252 closes no word ("Ã©" inside a
-//    word, "Âº", "úLTIMA", the "Ã" of "ÇÃ", which follows a sign) or, as above, closes one
-//    inside UTF-8's word of Portuguese ("SÃ“DIO" is "SÓDIO"), a combining accent of
-//    Portuguese after a letter, a Greek letter after another or after no letter ("INTERFERON
-//    β-1A", "5 μG"), a Cyrillic letter after another, a symbol of three bytes (punctuation,
-//    currency, letterlike and mathematical signs, arrows, "⌀", shapes, circled digits, stars,
-//    check marks), the byte-order mark, U+FFFD, emoji and pictographs; a pair whose second byte
-//    Windows-1252 leaves unassigned;
-//  - Windows-1252's: an accented capital closing a word before a sign whose UTF-8 reading glues
-//    something past Latin-1 to the word ("TALCO EM PÓ" and a no-break space, "VALIDA ATÉ…",
-//    "PIAUÍ”"), and a sequence that is no text in UTF-8 (a phonetic letter glued to a word:
-//    "RAIO ATÉ•" would be "ATɕ", "KIT FÉ™C" "FəC"; an alphabet past Cyrillic; a C1 control);
-//  - the file is decided as a whole: what only UTF-8 makes beside what only Windows-1252 makes
-//    is a file of both, refused naming the line that made it mixed and the first sign of each
-//    encoding, as the user sees it, with its line; else a sign of one encoding decides it, the
-//    pairs both make read in it. A file whose only signs are pairs both make is refused naming
-//    the pair both ways and asking for UTF-8 with the byte-order mark, unless the caller asks
-//    the user which reading is right (see the constructor); so is one where a pair
-//    closing a word of Portuguese both ways ("AVÃ”" is "AVÔ"), in a line that may be UTF-8 (it
-//    holds nothing only Windows-1252 makes), stands beside what only Windows-1252 makes
-//    elsewhere: it may be a UTF-8 line in a Windows-1252 file. ASCII alone reads as UTF-8. A
-//    file of both is refused naming each sign's line and what its bytes read as in the other
-//    encoding. Without the mark a file is still taken for what its bytes also are: Windows-1252
-//    that is all UTF-8 text shown in Windows-1252 ("CAFÃ©") reads as that UTF-8; UTF-8 holding
-//    only what no table holds (a phonetic letter glued to a word, a script of Asia) as
-//    Windows-1252; a UTF-8 line of pairs both make beside Windows-1252 as Windows-1252.
+// line is handed out; the bytes decide it, or the user (see the constructor), never a guess.
+//  - A file that starts with UTF-8's byte-order mark is UTF-8: a byte in it that is no UTF-8 is
+//    refused naming its line and position. ASCII alone reads as UTF-8.
+//  - Else each sequence outside ASCII is weighed both ways where it stands. A byte that starts
+//    no valid UTF-8 sequence (overlong forms, surrogates and sequences cut short included) is
+//    Windows-1252's: no UTF-8 file holds one. A valid UTF-8 sequence of more than one byte (a
+//    "pair": an accented letter of Windows-1252 and the sign or letter after it make one by
+//    chance, "Ó" is "Ã“") is evidence only where one of its readings is no table text:
+//      UTF-8's: a sign or a letter of Portuguese where Windows-1252 reads "Ã" or "Â" and a sign
+//      inside a word ("Ã©", "Âº", "úLTIMA"), a combining accent of Portuguese after a letter, a
+//      Greek letter after another or after no letter ("β-1A", "5 μG"), a Cyrillic letter after
+//      another, a symbol of three bytes (punctuation, currency, letterlike and mathematical
+//      signs, arrows, "⌀", shapes, circled digits, stars, check marks), the byte-order mark,
+//      U+FFFD, emoji and pictographs; a pair whose second byte Windows-1252 leaves unassigned;
+//      Windows-1252's: an accented capital closing a word before a sign whose UTF-8 reading
+//      glues something past Latin-1 to the word ("PÓ" and a no-break space, "ATÉ…", "PIAUÍ”"),
+//      and what is no text in UTF-8 (a phonetic letter glued to a word, "ATÉ•" would be "ATɕ";
+//      an alphabet past Cyrillic; a C1 control).
+//    Every other pair is read as table text both ways: "Ã" after a letter and a sign or a letter
+//    ("SÃ“D." is UTF-8's "SÓD.", "MANHÃ–TARDE" "MANHÖTARDE", "FIO DE LÃ®" "Lî"), an accented
+//    capital closing a word before a sign that follows words ("IRMÃ”" is "IRMÔ", "MANHÃ" and a
+//    no-break space "MANHà"), "Ã" or "Â" glued to "µ" after a capital ("HORTELÃµG"), a
+//    character out of place in UTF-8 whose bytes are characters in Windows-1252 ("ITEMÎº" is
+//    "ITEMκ", "LÐ–" "LЖ").
+//  - A word decides such a pair: where the word holding it is a word of Portuguese in one
+//    reading and not in the other (PalavraPortuguesa, the spelling dictionary), the pair is
+//    evidence of that reading's encoding. UTF-8's word is the letters around its character
+//    ("SÓDIO", "SÃO", "TITÂNIO" decide UTF-8); Windows-1252's the letters before the pair's first
+//    byte, with its second byte and the letters after it when that is a letter; when it is a
+//    sign, only one that follows words (a closing quote or apostrophe, a dash, an ellipsis, "ª",
+//    "º", "»" not glued to a letter after it; a no-break space or "°" anywhere) closes it, and
+//    else there is no word ("IRMÃ”", "MANHÃ" and a no-break space, "IRMÃ°C" decide
+//    Windows-1252; "SÃ“D", "DÃ²" are no words). A letter alone is no word. Both words or neither decide
+//    nothing, and without the dictionary no word does.
+//  - A line comes from one source: in a line holding what only one encoding makes its pairs are
+//    read in that one.
+//  - The file as a whole: what only UTF-8 makes beside what only Windows-1252 makes is a file
+//    of both, refused naming the line that made it mixed and the first sign of each encoding,
+//    as the user sees it, with its line and what its bytes read as in the other encoding. Else
+//    a pair that nothing decides (neither its words nor its line) leaves the file undecided,
+//    whatever the other lines hold: it is asked about when the caller asks (the constructor)
+//    and else refused, naming the pair both ways and what the rest of the file is in, and
+//    saying so where the dictionary is not installed. Else the signs of one encoding decide it;
+//    with none it is UTF-8. Without the mark a file is still taken for what its bytes also are:
+//    Windows-1252 that is all UTF-8 text shown in Windows-1252 ("CAFÃ©") reads as that UTF-8;
+//    UTF-8 holding only what no table holds (a phonetic letter glued to a word, a script of
+//    Asia) as Windows-1252.
 // A line read the second time that, added to the first reading, would give another answer (or,
-// after the mark, is no UTF-8) is refused: the file changed in between. Only the file's very
-// first bytes may be a UTF-8 byte-order mark, which is skipped; one anywhere else (a second one
-// at the start included) is a character of its line, junk.
+// after the mark, is no UTF-8) is refused: the file changed in between. A file asked about is
+// refused when its bytes after the answer are not those of the first reading: the file changed
+// while the question was open. Only the file's very first bytes may be a UTF-8 byte-order mark,
+// which is skipped; one anywhere else (a second one at the start included) is a character of its
+// line, junk.
 //
 // Only a regular file is read, opened without waiting: a folder, a FIFO or a device in its place
 // is refused at once (a FIFO would otherwise hang the program until something wrote to it), and
@@ -106,6 +104,10 @@ struct LeiturasDuvidosas {
     QString caminho;
     QList<Linha> linhas; // the first LinhasMostradas
     qint64 total = 0;    // of such lines in the file
+    // The spelling dictionary, by which words decide, is not installed.
+    bool semDicionario = false;
+    // A digest of the file's bytes as they were read: the same answer holds only for the same bytes.
+    quint64 resumo = 0;
 };
 enum class Codificacao { Utf8, Cp1252 };
 // Asked which encoding an undecided file is in: the one the user chose, or none to refuse it.
@@ -116,12 +118,15 @@ public:
     static constexpr qint64 LinhaMaxima = 64 * 1024;
     // The error number of every refusal.
     static constexpr int Recusado = 321;
+    // The error number of a file whose encoding the user was asked and did not choose.
+    static constexpr int Cancelado = 323;
 
-    // `escolhe`, when given, is asked about a file whose only signs are pairs both encodings
-    // read as table text, before its first line is handed out: the file is then read whole in
-    // the encoding chosen (a line that is no UTF-8 refused in UTF-8), and refused as undecided
-    // when none is. A file of both encodings, or one whose undecided line stands beside what only
-    // Windows-1252 makes (a line that may come from another source), is refused without asking.
+    // `escolhe`, when given, is asked about a file holding a pair that nothing decides, before
+    // its first line is handed out: the file is then read whole in the encoding chosen, refused
+    // as a file of both where the other lines hold what only the other encoding makes, and
+    // refused as changed where its bytes are no longer those asked about (before its first line,
+    // or when its last has been read); when none is chosen, Erro Cancelado is raised. Without
+    // it such a file is refused. A file of both encodings is refused without asking.
     explicit LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe = {});
     ~LeitorLinhas();
     LeitorLinhas(const LeitorLinhas&) = delete;
@@ -135,6 +140,8 @@ public:
     qint64 lidos() const { return m_lidos; } // bytes of the lines read, their ends included
     qint64 tamanho() const { return m_tamanho; }
     const QString& caminho() const { return m_caminho; }
+    // What a refusal says of a file that changed while the question about it was open.
+    static QString TextoMudouNaPergunta();
     // The file's encoding: UTF-8 (also when it is all ASCII), else Windows-1252.
     bool utf8() const { return m_utf8; }
 
@@ -179,12 +186,20 @@ Lixo PrimeiroLixo(QByteArrayView linha, bool utf8, bool tabulacaoELixo);
 const QStringList& PalavrasEmATil();
 
 // Whether a word is one of Portuguese, of one case (all capitals, all small, or a capital and
-// small ones): "SÓDIO", "Lâmina"; not "IRMÓBOA", nor "MANHã". Asked of Debian's spelling
-// dictionary of Brazilian Portuguese (the package hunspell-pt-br, which the program's install
-// script installs), loaded at the first word asked, about a second, and kept for the process;
-// where it is not installed no word is known, and those files are refused or asked about as
-// undecided.
+// small ones): "SÓDIO", "Lâmina", "Anápolis"; not "IRMÓBOA", nor "MANHã"; looked up as written
+// and in small letters. Asked of Debian's spelling dictionary of Brazilian Portuguese (the
+// package hunspell-pt-br, which the program's install script installs), loaded at the first
+// word asked, about a second, and kept for the process; the answers of the last words asked are
+// kept by each thread, a bounded number of them. Where it is not installed no word is known,
+// and the pairs words would decide are asked about or refused.
 bool PalavraPortuguesa(QStringView palavra);
+
+// The dictionary's files without ".aff" and ".dic": the installed one
+// (/usr/share/hunspell/pt_BR) until another is set, which the next word asked loads.
+QString DicionarioPtBr();
+void UsaDicionarioPtBr(const QString& base);
+// Whether its files are there.
+bool DicionarioInstalado();
 } // namespace leitor_linhas
 
 // UTF-8 bytes as text. A mark at their start stays a character: the decoder alone would drop

@@ -130,17 +130,27 @@ QString TextoNovosCodigos(qint64 novos) {
     return QStringLiteral("-%1 novos códigos de Brasíndice").arg(novos);
 }
 
+QString ImportacaoBrasindiceTexto::titulo() {
+    return QStringLiteral("Atualização do BrasIndice");
+}
+
 bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
     if (const QFileInfo info(caminho); !info.exists() || !info.isReadable()) {
         Aviso(kSemAcesso, Icone::Exclamacao);
         return false;
     }
     try {
-        LeitorLinhas leitor(caminho, PerguntaCodificacao());
+        LeitorLinhas leitor(caminho, PerguntaCodificacao(titulo()));
         // A code or a name holding junk is refused as the other imports refuse it.
         leitor.recusaLixo({});
         return importaLinhas(leitor);
     } catch (const Erro& e) {
+        // The user chose not to import the file: nothing is wrong with it.
+        if (e.numero() == LeitorLinhas::Cancelado) {
+            Aviso(TextoImportacaoCancelada(caminho));
+            m_cancelada = true;
+            return false;
+        }
         // The reader's refusal (a folder, a FIFO, a file in UTF-16 or in two encodings, a line
         // holding junk...) names the file and says what is wrong; the run is then undone, as after a
         // bad line.
@@ -255,6 +265,7 @@ QString ImportacaoBrasindiceTexto::executa(const QString& medicamentos, const QS
             return {};
         }
     m_novos = 0;
+    m_cancelada = false;
     m_textoFalha.clear();
     m_medicamentosVistos.clear();
     m_apresentacoesVistas.clear();
@@ -268,7 +279,7 @@ QString ImportacaoBrasindiceTexto::executa(const QString& medicamentos, const QS
             falhou = true;
         else {
             for (const QString& arquivo : {medicamentos, solucoes, materiais})
-                if (!importaArquivo(arquivo))
+                if (!m_cancelada && !importaArquivo(arquivo))
                     falhou = true;
             if (falhou)
                 Tenta(kRotina, [&] { t->desfaz(); });
@@ -279,9 +290,10 @@ QString ImportacaoBrasindiceTexto::executa(const QString& medicamentos, const QS
             m_novos = 0;
     }
     const QString final =
-        falhou ? QStringLiteral("A importação não foi efetuada corretamente.")
-               : QStringLiteral("A importação foi concluída com sucesso.\r\rForam importados:  \r\r") +
-                     TextoNovosCodigos(m_novos);
+        m_cancelada ? QStringLiteral("Processo de importação foi cancelado.")
+        : falhou    ? QStringLiteral("A importação não foi efetuada corretamente.")
+                 : QStringLiteral("A importação foi concluída com sucesso.\r\rForam importados:  \r\r") +
+                       TextoNovosCodigos(m_novos);
     Aviso(final);
     const QString ultima = caminhoAplicacao + kArquivoUltimaPasta;
     if (QFileInfo::exists(ultima)) {

@@ -64,10 +64,15 @@ public:
     // The result text of the dBase tab after a failure given up on, empty otherwise.
     const QString& textoFalha() const { return m_textoFalha; }
 
+    // The title of the window the import runs from, which its question about the encoding shows.
+    static QString titulo();
+
 private:
     bool importaLinhas(LeitorLinhas& leitor);
 
     qint64 m_novos = 0;
+    // The user chose "Cancelar" on the question about a file's encoding: the run stops, undone.
+    bool m_cancelada = false;
     QString m_textoFalha;
     std::unordered_set<std::string> m_medicamentosVistos;
     std::unordered_set<std::string> m_apresentacoesVistas;

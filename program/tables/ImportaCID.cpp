@@ -48,13 +48,19 @@ ImportacaoCID::Resultado ImportacaoCID::executa(const QString& caminho, const Pr
     // long or holding junk, two encodings) is told as the other refusals; anything else goes to the error
     // window.
     QString recusa;
+    bool cancelado = false;
     const auto recusado = [&](const Erro& e) {
+        // The user chose not to import the file: nothing is wrong with it.
+        if (e.numero() == LeitorLinhas::Cancelado) {
+            MsgBox(TextoImportacaoCancelada(caminho), Botoes::OK, Icone::Informacao, Titulo);
+            cancelado = true;
+            return true;
+        }
         if (e.numero() != ArquivoRecusado)
             return false;
         recusa = e.descricao();
         return true;
     };
-    bool cancelado = false;
     const auto cancela = [&](Etapa etapa, qint64 feitos, qint64 total) {
         cancelado = cancelado || (progresso && progresso(etapa, feitos, total));
         return !cancelado;

@@ -111,7 +111,9 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
     double valor = 0;
     // A file whose bytes read as table text in both encodings: the user says which is right.
     const EscolheCodificacao codificacao = PerguntaCodificacao(kTitulo);
+    QString lendo; // the text file being read
     const auto texto = [&](const Destino& d, const QString& arquivo, double fim) {
+        lendo = arquivo;
         cancelado = progresso(valor, QString::fromUtf8(d.passo));
         // Nothing of the file before belongs to this one's errors.
         linhaArquivo.clear();
@@ -195,7 +197,14 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
     // A text file or a line refused (by the reader or for what it holds) is told by its name,
     // its line and what is wrong, and the import is cancelled.
     const auto recusado = [&](const Erro& e) {
-        if (fonte != Fonte::Texto || e.numero() != LeitorLinhas::Recusado)
+        if (fonte != Fonte::Texto)
+            return false;
+        // The user chose not to import the file: nothing is wrong with it.
+        if (e.numero() == LeitorLinhas::Cancelado) {
+            MsgBox(TextoImportacaoCancelada(lendo), Botoes::OK, Icone::Informacao, kTitulo);
+            return true;
+        }
+        if (e.numero() != LeitorLinhas::Recusado)
             return false;
         MsgBox(QStringLiteral("Arquivo inválido: ") + e.descricao(), Botoes::OK, Icone::Exclamacao, kTitulo);
         return true;

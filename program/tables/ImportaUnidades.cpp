@@ -39,6 +39,10 @@ bool SoTransportaveis(QStringView texto) {
 
 } // namespace
 
+QString ImportacaoUnidades::titulo() {
+    return QStringLiteral("Atualização Unidades de Medida");
+}
+
 bool ImportacaoUnidades::importa(const QString& caminho) {
     // Looked at without opening it: opening a FIFO would wait for a writer. What is there but is
     // not a regular file is refused by the reader below, saying what it is.
@@ -64,7 +68,7 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
     };
     try {
         // Read as the delivered files are: the file's encoding decided once for all its lines.
-        LeitorLinhas leitor(caminho, PerguntaCodificacao());
+        LeitorLinhas leitor(caminho, PerguntaCodificacao(titulo()));
         // Fixed columns: a tab has no place in them, and is refused as the other controls are.
         leitor.recusaLixo({.tabulacaoELixo = true});
         CamposUtf8 gravados;
@@ -119,6 +123,13 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
             ++m_importados;
         }
     } catch (const Erro& e) {
+        // The user chose not to import the file: nothing is wrong with it.
+        if (e.numero() == LeitorLinhas::Cancelado) {
+            MsgBox(TextoImportacaoCancelada(caminho));
+            m_importados = 0;
+            m_cancelada = true;
+            return false;
+        }
         // The reader's refusals (a line too long or holding junk, a file that cannot be read)
         // name the file and the line themselves.
         return invalido(e.descricao());
@@ -142,10 +153,12 @@ QString ImportacaoUnidades::executa(const QString& caminho) {
         return {};
     }
     m_importados = 0;
+    m_cancelada = false;
     const QString final =
         importa(caminho) ? QStringLiteral("A importação foi concluída.\r\rForam importados %1 registros.")
                                .arg(m_importados)
-                         : QStringLiteral("A importação não foi efetuada corretamente.");
+        : m_cancelada ? QStringLiteral("Processo de importação foi cancelado.")
+                      : QStringLiteral("A importação não foi efetuada corretamente.");
     MsgBox(final);
     return final;
 }

@@ -18,8 +18,13 @@ public:
     QString executa(const QString& caminho);
     qint64 importados() const { return m_importados; }
 
+    // The title of the window the import runs from, which its question about the encoding shows.
+    static QString titulo();
+
 private:
     qint64 m_importados = 0;
+    // The user chose "Cancelar" on the question about the file's encoding.
+    bool m_cancelada = false;
 };
 
 } // namespace zub

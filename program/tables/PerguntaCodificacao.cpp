@@ -1,6 +1,7 @@
 #include "program/tables/PerguntaCodificacao.h"
 
 #include "plataforma/Dialogos.h"
+#include "plataforma/Erro.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -9,13 +10,22 @@
 
 namespace zub {
 
-QString TextoPerguntaCodificacao(const QString& caminho) {
+QString TextoPerguntaCodificacao(const QString& caminho, bool semDicionario) {
     return QStringLiteral(
                "Não há como saber pelo conteúdo se o arquivo %1 está em UTF-8 ou em Windows-1252: as "
                "linhas abaixo se leem de um jeito em cada codificação. Qual leitura está certa?\n\n"
                "Sim: a leitura em UTF-8.\nNão: a leitura em Windows-1252.\nCancelar: o arquivo não é "
                "importado.")
-        .arg(QFileInfo(caminho).fileName());
+               .arg(QFileInfo(caminho).fileName()) +
+           (semDicionario ? QStringLiteral("\n\nO dicionário de ortografia do português (hunspell-pt-br) não "
+                                           "está instalado: sem ele, nenhuma palavra decide a leitura.")
+                          : QString());
+}
+
+QString TextoImportacaoCancelada(const QString& caminho) {
+    return QStringLiteral("A importação do arquivo %1 foi cancelada: a sua codificação não foi escolhida. "
+                          "Nada foi importado, e a tabela ficou como estava.")
+        .arg(caminho);
 }
 
 QString LinhasPerguntaCodificacao(const LeiturasDuvidosas& d) {
@@ -31,13 +41,17 @@ QString LinhasPerguntaCodificacao(const LeiturasDuvidosas& d) {
 }
 
 EscolheCodificacao PerguntaCodificacao(const QString& titulo) {
-    // The answers of this run, by file.
-    auto respostas = std::make_shared<QHash<QString, std::optional<Codificacao>>>();
+    // The answers of this run, by file, with the digest of the bytes each was about.
+    auto respostas = std::make_shared<QHash<QString, std::pair<quint64, std::optional<Codificacao>>>>();
     return [titulo, respostas](const LeiturasDuvidosas& d) -> std::optional<Codificacao> {
-        if (const auto i = respostas->constFind(d.caminho); i != respostas->cend())
-            return *i;
+        if (const auto i = respostas->constFind(d.caminho); i != respostas->cend()) {
+            if (i->first != d.resumo)
+                throw Erro(LeitorLinhas::Recusado,
+                           d.caminho + QStringLiteral(": ") + LeitorLinhas::TextoMudouNaPergunta());
+            return i->second;
+        }
         Mensagem m;
-        m.texto = TextoPerguntaCodificacao(d.caminho);
+        m.texto = TextoPerguntaCodificacao(d.caminho, d.semDicionario);
         m.titulo = titulo;
         m.botoes = Botoes::SimNaoCancelar;
         m.icone = Icone::Pergunta;
@@ -47,7 +61,7 @@ EscolheCodificacao PerguntaCodificacao(const QString& titulo) {
         const std::optional<Codificacao> c = r == Resposta::Sim   ? std::optional(Codificacao::Utf8)
                                              : r == Resposta::Nao ? std::optional(Codificacao::Cp1252)
                                                                   : std::nullopt;
-        respostas->insert(d.caminho, c);
+        respostas->insert(d.caminho, {d.resumo, c});
         return c;
     };
 }

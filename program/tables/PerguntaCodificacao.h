@@ -1,8 +1,9 @@
 // The question a table import asks about a text file whose bytes read as table text both in
 // UTF-8 and in Windows-1252 (see LeitorLinhas): the lines that read otherwise, both ways, and
-// which reading is right ("Sim" UTF-8, "Não" Windows-1252) or "Cancelar", which refuses the file
-// as undecided. Asked once a file in one import run: a file read twice is read both times as the
-// user said.
+// which reading is right ("Sim" UTF-8, "Não" Windows-1252) or "Cancelar", the default, which
+// leaves the file unread (LeitorLinhas::Cancelado). Asked once a file in one import run: a file
+// read twice is read both times as the user said, and refused as changed where its bytes are no
+// longer those asked about.
 #pragma once
 
 #include "program/core/LeitorLinhas.h"
@@ -14,8 +15,13 @@ namespace zub {
 // The answer asked through the program's dialogs, under the import's window title.
 EscolheCodificacao PerguntaCodificacao(const QString& titulo = {});
 
-// The question's text and its list of lines, for the file at `caminho`.
-QString TextoPerguntaCodificacao(const QString& caminho);
+// The question's text and its list of lines, for the file at `caminho`; `semDicionario` where the
+// spelling dictionary is not installed.
+QString TextoPerguntaCodificacao(const QString& caminho, bool semDicionario = false);
 QString LinhasPerguntaCodificacao(const LeiturasDuvidosas& d);
+
+// What an import tells after "Cancelar" on the question (the reader's Erro Cancelado): nothing
+// was imported and nothing changed.
+QString TextoImportacaoCancelada(const QString& caminho);
 
 } // namespace zub

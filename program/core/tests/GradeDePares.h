@@ -15,21 +15,20 @@
 // word ("β-1A"), a combining accent of Portuguese after a letter; no other character glued to a
 // Latin letter or starting a word ("ATɕ" is what Windows-1252's "ATÉ•" shows in UTF-8). Where
 // UTF-8 reads text, Windows-1252's other accented letters before a sign are not ("Î²" starting a
-// word is what UTF-8's "β" shows). A pair both read as table text decides nothing: alone
-// it is refused; beside a plain accent it reads in that accent's encoding, but a letter of
-// Portuguese closing a word both ways ("AVÔ") beside Windows-1252 may be refused.
+// word is what UTF-8's "β" shows). A pair both read as table text that no word decides decides
+// nothing, wherever it stands: alone or beside a plain accent of either encoding in another line,
+// the file is refused (or asked about), never read in that accent's encoding.
 //
 // A second grid: after a word of Portuguese closing in "Ã" (every one the reader knows, MANHÃ,
 // IRMÃ, MAÇÃ, LÃ...), "Ã" and every continuation byte, the pair starting the line's first word,
 // inside the line glued to the word after it, or ending the line. Windows-1252 reads it as the
 // word and a sign or a letter wherever the byte is assigned; UTF-8 as the word's letters and a
-// Latin-1 letter or sign ("MANHôS", "IRMÓBOA"): both are table text, so the pair decides
-// nothing. Alone it is refused; beside a plain accent it reads in that accent's encoding, but
-// where UTF-8 reads a letter of Portuguese closing the word ("MANHã") beside Windows-1252 it may
-// be refused. A byte Windows-1252 leaves unassigned makes UTF-8's letter ("MANHÁ"), and so does
-// a word of Portuguese in UTF-8 ("MANHÃ", "SÓ" before a word) where Windows-1252 glues its sign
-// inside the word or a letter of no Portuguese to it ("MANHÃƒ", "SÃ“TARDE"): those bytes are
-// UTF-8 alone (the dictionary of the reader's PalavraPortuguesa says which words are).
+// Latin-1 letter or sign ("MANHôS", "IRMÓBOA"). Where the word holding the pair is a word of
+// Portuguese in one reading and not in the other (the spelling dictionary says: "MANHÃ" closed
+// by a sign in Windows-1252, "SÓ" or "MANHÃ" in UTF-8 where Windows-1252 glues a sign inside the
+// word or a foreign letter to it), the other reading is no table text; else the pair decides
+// nothing, alone or beside plain accents. A byte Windows-1252 leaves unassigned makes UTF-8's
+// letter ("MANHÁ").
 #pragma once
 
 #include "plataforma/Texto.h"
@@ -135,10 +134,6 @@ inline QList<Caso> Casos() {
                 else
                     textoCp1252 = textoCp1252 && !textoUtf8;
                 const bool ambiguo = textoUtf8 && textoCp1252;
-                // A letter of Portuguese closing a word both ways ("AVÔ", "LÃº"; not "MANHÃ" and a
-                // no-break space): may be a UTF-8 line in a Windows-1252 file.
-                const bool palavraUtf8 =
-                    ambiguo && lider == 0xC3 && fecha && pos == Posicao::Fim && portuguesa && cont != 0xA0;
                 // What UTF-8 alone reads: a sign, a letter of Portuguese, a letter whose second byte
                 // Windows-1252 leaves unassigned, a Greek letter starting a word.
                 const bool soUtf8Le = textoUtf8 && !textoCp1252 &&
@@ -161,10 +156,11 @@ inline QList<Caso> Casos() {
                         k.vizinho = viz;
                         k.utf8 = utf8;
                         Escreve(k, linha);
-                        k.deveRecusar = viz == Vizinho::Nenhum && ambiguo;
-                        k.deveLer = (viz == Vizinho::Cp1252 && textoCp1252 && !palavraUtf8) ||
-                                    (viz == Vizinho::Utf8 && textoUtf8) ||
-                                    (viz == Vizinho::Nenhum && !ambiguo && (utf8 ? soUtf8Le : !validoUtf8));
+                        // Read where its reading alone decides it, beside any neighbour: a
+                        // character out of place in UTF-8 decides nothing, and where it is no
+                        // table text in Windows-1252 either, it may be read or asked about.
+                        k.deveRecusar = ambiguo;
+                        k.deveLer = !ambiguo && (utf8 ? soUtf8Le : !validoUtf8);
                         r << k;
                     }
             }
@@ -206,30 +202,36 @@ inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
                        : pos == Posicao::Meio ? "ITEM " + par + "AB"
                                               : "ITEM " + par;
             };
-            // Where UTF-8 reads a word of Portuguese ("SÓ", "MANHÃ", "VÊ") and Windows-1252 glues
-            // its sign inside the word or a letter of no Portuguese to it ("SÃ“TARDE", "MANHÃƒ",
-            // "VÃŠ"), the words are UTF-8's: Windows-1252 reads no table text there.
-            const QString emUtf8 = radical + QChar(u8) +
-                                   (pos == Posicao::Inicio ? "TARDE"
-                                    : pos == Posicao::Meio ? "AB"
-                                                           : "");
-            // A sign that follows a word ("ª", "º", a closing quote) closing the line's word is no
-            // glue: "SÃª" is "SÃ" and "ª" as much as "Sê".
-            const bool fechaCp1252 =
-                QByteArrayView("\x85\x92\x94\x96\x97\xA0\xAA\xB0\xBA\xBB").contains(char(cont)) &&
-                pos == Posicao::Fim;
-            const bool letraCp1252 = DeCp1252(QByteArray(1, char(cont))).front().isLetter();
-            const bool palavraDeUtf8 = radicalAscii && portuguesa && !fechaCp1252 &&
-                                       (letraCp1252 || pos != Posicao::Fim) &&
-                                       leitor_linhas::PalavraPortuguesa(emUtf8);
-            const bool textoCp1252 = AtribuidoCp1252(cont) && !palavraDeUtf8;
-            // UTF-8 reads a Latin-1 letter or sign: table text. A letter of Portuguese closing the
-            // word (nothing after it) makes a word both ways.
-            const bool ambiguo = textoCp1252 && radicalAscii;
-            const bool palavraUtf8 = ambiguo && portuguesa && pos == Posicao::Fim;
+            // The word holding the pair in each reading: UTF-8's the word's letters, the pair's
+            // and the letters after it; Windows-1252's the word and the byte's letter with the
+            // letters after it, or the word alone where the byte is a sign that nothing glues to a
+            // letter ("SÃª" at the end is "SÃ" and "ª"), none where a sign is glued inside.
+            const QString depois = pos == Posicao::Inicio ? QStringLiteral("TARDE")
+                                   : pos == Posicao::Meio ? QStringLiteral("AB")
+                                                          : QString();
+            const QString emUtf8 = radical + QChar(u8) + depois;
+            // Only a sign that follows words closes one in Windows-1252.
+            const bool fechaPalavra =
+                QByteArrayView("\x85\x92\x94\x96\x97\xA0\xAA\xB0\xBA\xBB").contains(char(cont));
+            const bool letraCp1252 =
+                cont != 0xAA && cont != 0xBA && DeCp1252(QByteArray(1, char(cont))).front().isLetter();
+            const QString emCp1252 = letraCp1252 ? palavras[w] + DeCp1252(QByteArray(1, char(cont))) + depois
+                                     : fechaPalavra && (depois.isEmpty() || cont == 0xA0 || cont == 0xB0)
+                                         ? palavras[w]
+                                         : QString();
+            // A word and a sign that follows no word, nothing glued to it: no word decides.
+            const bool duvidosa = !letraCp1252 && !fechaPalavra && depois.isEmpty();
+            const bool palavraDeUtf8 =
+                !duvidosa && radicalAscii && portuguesa && leitor_linhas::PalavraPortuguesa(emUtf8);
+            const bool palavraDeCp1252 =
+                radicalAscii && !emCp1252.isEmpty() && leitor_linhas::PalavraPortuguesa(emCp1252);
+            const bool textoCp1252 = AtribuidoCp1252(cont) && !(palavraDeUtf8 && !palavraDeCp1252);
+            const bool textoUtf8 = !(palavraDeCp1252 && !palavraDeUtf8);
+            // UTF-8 reads a Latin-1 letter or sign: table text. Both readings text, no word decides.
+            const bool ambiguo = textoCp1252 && textoUtf8 && radicalAscii;
             for (const Vizinho viz : {Vizinho::Nenhum, Vizinho::Cp1252, Vizinho::Utf8})
                 for (const bool utf8 : {false, true}) {
-                    if ((!utf8 && !textoCp1252) || (viz == Vizinho::Cp1252 && utf8) ||
+                    if ((!utf8 && !textoCp1252) || (utf8 && !textoUtf8) || (viz == Vizinho::Cp1252 && utf8) ||
                         (viz == Vizinho::Utf8 && !utf8))
                         continue;
                     Caso k;
@@ -240,9 +242,8 @@ inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
                     k.vizinho = viz;
                     k.utf8 = utf8;
                     Escreve(k, linha(utf8));
-                    k.deveRecusar = viz == Vizinho::Nenhum && ambiguo;
-                    k.deveLer = (viz == Vizinho::Cp1252 && !palavraUtf8) || viz == Vizinho::Utf8 ||
-                                (viz == Vizinho::Nenhum && !ambiguo);
+                    k.deveRecusar = ambiguo;
+                    k.deveLer = !ambiguo;
                     r << k;
                 }
         }

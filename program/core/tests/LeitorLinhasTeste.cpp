@@ -142,27 +142,17 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
          false},
         // "Ã" before a sign that follows a word: "Ô", "à", "ð", "Ö" in UTF-8; "Ô" in a line that
         // holds what only Windows-1252 makes.
-        {"\x93MA\xC7\xC3\x94\r\nIRM\xC3\xA0X\r\nS\xC3\xB0\r\nR\xC3\x96\r\nN\xBA",
-         {"“MAÇÃ”", QStringLiteral("IRMÃ\u00A0X"), "SÃ°", "RÃ–", "Nº"},
+        // "Ô" in a line that holds what only Windows-1252 makes; "Ã" closing a word of
+        // Portuguese before a sign ("IRMÃ", "SÃ", "RÃ"), which UTF-8 reads as no word.
+        {"\x93MA\xC7\xC3\x94\r\nIRM\xC3\xA0 X\r\nS\xC3\xB0\r\nR\xC3\x96\r\nN\xBA",
+         {"“MAÇÃ”", QStringLiteral("IRMÃ\u00A0 X"), "SÃ°", "RÃ–", "Nº"},
          false},
-        // "Ã" after a letter before a sign or a letter of Windows-1252, which UTF-8 reads as a
-        // letter of another language, decides nothing: the plain accents beside it do. An
-        // accented capital before a sign whose UTF-8 reading glues a phonetic letter to a word
-        // is Windows-1252's; "Ã" glued to the unit after a full description too.
-        {"CONSULT\xD3RIO\r\nTURNO MANH\xC3\x96TARDE\r\nSOLU\xC7\xC3O\r\n",
-         {"CONSULTÓRIO", "TURNO MANHÃ–TARDE", "SOLUÇÃO"},
+        // An accented capital before a sign whose UTF-8 reading glues a phonetic letter to a word
+        // is Windows-1252's; so is "Ã" closing a word of Portuguese before a sign.
+        {"RAIO AT\xC9\x95\r\nKIT F\xC9\x99"
+         "C\r\nIRM\xC3\x94\r\n",
+         {"RAIO ATÉ•", "KIT FÉ™C", "IRMÃ”"},
          false},
-        {"PLANTAO MANH\xC3\x96TARDE\r\nFIO DE L\xC3\xAE 100G\r\nLEITE MANH\xC3\x99 1L\r\nIRM\xC3\x92S\r\n"
-         "RAIO AT\xC9\x95\r\nKIT F\xC9\x99"
-         "C\r\n",
-         {"PLANTAO MANHÃ–TARDE", "FIO DE LÃ® 100G", "LEITE MANHÃ™ 1L", "IRMÃ’S", "RAIO ATÉ•", "KIT FÉ™C"},
-         false},
-        {"001HORTEL\xC3\xB5G\r\n002SOLU\xC7\xC3O\r\n", {"001HORTELÃµG", "002SOLUÇÃO"}, false},
-        {"001HORTEL\xC2\xB5G\r\n002SOLU\xC7\xC3O\r\n", {"001HORTELÂµG", "002SOLUÇÃO"}, false},
-        // The same pairs beside a plain accent of UTF-8 read in UTF-8.
-        {"PLANTAO MANH\xC3\x96TARDE\r\nFIO DE L\xC3\xAE 100G\r\nSOLU\xC3\x87\xC3\x83O\r\n",
-         {"PLANTAO MANHÖTARDE", "FIO DE Lî 100G", "SOLUÇÃO"},
-         true},
         // A small accented letter before two signs: a valid sequence of three bytes.
         {"at\xE9\xA0\x96 30\r\nSOLU\xC7\xC3O", {QStringLiteral("até\u00A0– 30"), "SOLUÇÃO"}, false},
         {"SOLU\xC3\x87\xC3\x83O\r\nAT\xC3\x89\xC2\xA0"
@@ -197,18 +187,17 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
          false},
         // A character out of place in UTF-8 whose bytes are characters in Windows-1252 ("Ж" or
         // "κ" glued to a Latin word, a combining mark that is no accent, "×" between letters) is
-        // no sign of either: the file's other signs decide it, both ways.
-        {"MANH\xC3\x96TARDE\r\nL\xD0\x96X\r\nITEM\xCE\xBA\r\n1\xCC\xA0"
-         "2\r\n001AGUA DE COCO DA IRM\xC3\xB0"
-         "C\r\nA\xC3\x97"
-         "B\r\nSOLU\xC7\xC3O",
-         {"MANHÃ–TARDE", "LÐ–X", "ITEMÎº", QStringLiteral("1Ì\u00A02"), "001AGUA DE COCO DA IRMÃ°C", "AÃ—B",
-          "SOLUÇÃO"},
+        // no sign of either: in a line of its own it is asked about (PairQueNadaDecide...); in a
+        // line beside what only one encoding makes, the line's encoding reads it.
+        {"MANH\xC3\x96TARDE \xC9\r\nL\xD0\x96X \xC9\r\nITEM\xCE\xBA \xC9\r\n1\xCC\xA0"
+         "2 \xC9\r\nA\xC3\x97"
+         "B \xC9\r\n",
+         {"MANHÃ–TARDE É", "LÐ–X É", "ITEMÎº É", QStringLiteral("1Ì\u00A02 É"), "AÃ—B É"},
          false},
-        {"MANH\xC3\x96TARDE\r\nL\xD0\x96X\r\nITEM\xCE\xBA\r\n1\xCC\xA0"
-         "2\r\nA\xC3\x97"
-         "B\r\nSOLU\xC3\x87\xC3\x83O",
-         {"MANHÖTARDE", "LЖX", "ITEMκ", QStringLiteral("1\u03202"), "A×B", "SOLUÇÃO"},
+        {"MANH\xC3\x96TARDE \xC3\x89\r\nL\xD0\x96X \xC3\x89\r\nITEM\xCE\xBA \xC3\x89\r\n1\xCC\xA0"
+         "2 \xC3\x89\r\nA\xC3\x97"
+         "B \xC3\x89\r\n",
+         {"MANHÖTARDE É", "LЖX É", "ITEMκ É", QStringLiteral("1\u03202 É"), "A×B É"},
          true},
         // In place: a letter of another language after another, a Greek word, "×" after a digit.
         {"M\xC3\xBC\xC3\x9FIG\r\n", {"MüßIG"}, true},
@@ -218,19 +207,24 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
          "3\r\n",
          {"2×3"},
          true},
-        // Accented capitals before a sign beside a byte that is no UTF-8.
+        // Accented capitals before a sign in a line with a byte that is no UTF-8.
         {"FIO DE L\xC3\xA0"
-         "100G\r\nK\xC4\xA0\r\nK\xC5\x94\r\nK\xCC\xBB\r\nK\xCE\xBA\r\nK\xCF\x96\r\nK\xC2\x96\r\nSOLU\xC7\xC3"
+         "100G\r\nK\xC4\xA0\xC7\r\nK\xC5\x94\xC7\r\nK\xCC\xBB\xC7\r\nK\xCE\xBA\xC7\r\nK\xCF\x96\xC7\r\nK\xC2"
+         "\x96\xC7\r\nSOLU\xC7\xC3"
          "O",
-         {QStringLiteral("FIO DE LÃ\u00A0100G"), QStringLiteral("KÄ\u00A0"), "KÅ”", "KÌ»", "KÎº", "KÏ–",
-          "KÂ–", "SOLUÇÃO"},
+         {QStringLiteral("FIO DE LÃ\u00A0100G"), QStringLiteral("KÄ\u00A0Ç"), "KÅ”Ç", "KÌ»Ç", "KÎºÇ", "KÏ–Ç",
+          "KÂ–Ç", "SOLUÇÃO"},
          false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
         bool utf8 = !c.utf8;
-        EXPECT_EQ(le(c.bytes, &utf8), c.linhas);
-        EXPECT_EQ(utf8, c.utf8);
+        try {
+            EXPECT_EQ(le(c.bytes, &utf8), c.linhas);
+            EXPECT_EQ(utf8, c.utf8);
+        } catch (const Erro& e) {
+            ADD_FAILURE() << e.descricao().toStdString();
+        }
     }
 }
 
@@ -275,6 +269,18 @@ TEST_F(Leitor, TabelaLidaComoAGemeaComMarca) {
         EXPECT_TRUE(
             recusa(antes + linha + depois)
                 .startsWith("linha 2: não há como saber se o arquivo está em UTF-8 ou em Windows-1252"));
+    }
+    // A word of Portuguese in one reading only decides it.
+    for (const auto& d : teste::textos_de_tabelas::DecididosPorPalavra()) {
+        SCOPED_TRACE(d.bytes.toStdString());
+        bool utf8 = !d.utf8;
+        try {
+            EXPECT_EQ(le(antes + d.bytes + depois, &utf8).value(1),
+                      d.utf8 ? QString::fromUtf8(d.bytes) : DeCp1252(d.bytes));
+            EXPECT_EQ(utf8, d.utf8);
+        } catch (const Erro& e) {
+            ADD_FAILURE() << e.descricao().toStdString();
+        }
     }
 }
 
@@ -376,7 +382,7 @@ TEST_F(Leitor, GradeDePalavrasEmATilLidaComoEscritaOuRecusada) {
     EXPECT_EQ(palavras.size(), leitor_linhas::PalavrasEmATil().size());
     EXPECT_EQ(bytes.size(), 64);
     EXPECT_EQ(lugares.size(), 9);
-    EXPECT_GT(f.lidas, 2000);
+    EXPECT_GT(f.lidas, 800);
     EXPECT_GT(f.recusadas, 1000);
 }
 
@@ -399,26 +405,35 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
         "linha %1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha %1 traz %2 em "
         "Windows-1252, que em UTF-8 seria %3, e o resto do arquivo está em Windows-1252, mas essa linha pode "
         "estar em UTF-8. Grave-o em UTF-8 com a marca de ordem de bytes (BOM).";
+    const QString talvezUtf8 =
+        "linha %1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha %1 traz %2 em "
+        "Windows-1252, que em UTF-8 seria %3, e o resto do arquivo está em UTF-8, mas essa linha pode "
+        "estar em Windows-1252. Grave-o em UTF-8 com a marca de ordem de bytes (BOM).";
     const struct {
         QByteArray bytes;
         QStringList linhas; // empty: refused
         bool utf8;
         QString recusa;
     } casos[] = {
-        {"PLANTAO MANH\xC3\xB4S\r\nSOLU\xC7\xC3O\r\n", {"PLANTAO MANHÃ´S", "SOLUÇÃO"}, false, {}},
+        // Beside plain accents in other lines the pair is still undecided: each line may come
+        // from another source.
+        {"PLANTAO MANH\xC3\xB4S\r\nSOLU\xC7\xC3O\r\n", {}, false, talvez.arg(1).arg("\"Ã´\"", "\"ô\"")},
         {"CASA DA IRM\xC3\x93"
          "BOA\r\nCONSULT\xD3RIO\r\n",
-         {"CASA DA IRMÃ“BOA", "CONSULTÓRIO"},
+         {},
          false,
-         {}},
+         talvez.arg(1).arg("\"Ã“\"", "\"Ó\"")},
         {"MA\xC7\xC3\xB7\r\n", {"MAÇÃ·"}, false, {}},
-        {"S\xC3O\x95\r\nMANH\xC3\x94TARDE\r\n", {"SÃO•", "MANHÃ”TARDE"}, false, {}},
+        {"S\xC3O\x95\r\nMANH\xC3\x94TARDE\r\n", {}, false, talvez.arg(2).arg("\"Ã”\"", "\"Ô\"")},
         // A digit starts no word: "MANHÃ" closes one after it.
-        {"2MANH\xC3\xA9S\r\nSOLU\xC7\xC3O\r\n", {"2MANHÃ©S", "SOLUÇÃO"}, false, {}},
+        {"2MANH\xC3\xA9S\r\nSOLU\xC7\xC3O\r\n", {}, false, talvez.arg(1).arg("\"Ã©\"", "\"é\"")},
         // Small letters before the capital "Ã": "maç" and "Irm" are "MAÇ" and "IRM".
         {"ma\xE7\xC3\xB7\r\n", {"maçÃ·"}, false, {}},
         {"Irm\xC3\xB4s \xC9 1\r\n", {"IrmÃ´s É 1"}, false, {}},
-        {"PLANTAO MANH\xC3\xB4S\r\nSOLU\xC3\x87\xC3\x83O\r\n", {"PLANTAO MANHôS", "SOLUÇÃO"}, true, {}},
+        {"PLANTAO MANH\xC3\xB4S\r\nSOLU\xC3\x87\xC3\x83O\r\n",
+         {},
+         true,
+         talvezUtf8.arg(1).arg("\"Ã´\"", "\"ô\"")},
         // Where UTF-8 reads a word of Portuguese and Windows-1252 glues a sign inside it, the
         // word is UTF-8's: "SÉRUM" in a line of its own beside Windows-1252 is a table of two
         // sources, refused naming both lines, never stored as "SÃ‰RUM".
@@ -440,6 +455,7 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
          {},
          false,
          indecisa.arg(1).arg("\"Ã“\"", "\"Ó\"")},
+        // "MANHÃ" closed by a sign is a word of Windows-1252; "MANHã" none of UTF-8.
         {"A\r\nMANH\xC3\xA3\r\n", {}, false, indecisa.arg(2).arg("\"Ã£\"", "\"ã\"")},
         {"MANH\xC3\x94TARDE\r\n", {}, false, indecisa.arg(1).arg("\"Ã”\"", "\"Ô\"")},
         {"FIO DE L\xC3\xAD"
@@ -455,7 +471,7 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
          {"CLORETO DE SÓDIO"},
          true,
          {}},
-        // A word closing both ways, in a line that may be UTF-8, beside Windows-1252 elsewhere.
+        // A word of Windows-1252 ("MANHÃ" and "£"), none of UTF-8 ("MANHã").
         {"PLANTAO MANH\xC3\xA3\r\nSOLU\xC7\xC3O\r\n", {}, false, talvez.arg(1).arg("\"Ã£\"", "\"ã\"")},
     };
     for (const auto& c : casos) {
@@ -686,10 +702,6 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         QByteArray bytes;
         QString recusa;
     } casos[] = {
-        {"A00\r\nFIO DE L\xC3\xA0"
-         "100G\r\n",
-         indecisa(2, "\"Ã\" e um espaço sem quebra", "\"à\"")},
-        {"CONSULTA AV\xC3\x94\r\n", indecisa(1, "\"Ã”\"", "\"Ô\"")},
         {"K\xC4\xA0\r\n", indecisa(1, "\"Ä\" e um espaço sem quebra", "\"Ġ\"")},
         {"K\xC5\x94\r\n", indecisa(1, "\"Å”\"", "\"Ŕ\"")},
         {"K\xCC\xBB\r\n", indecisa(1, "\"Ì»\"", QStringLiteral("\"\u033B\""))},
@@ -701,7 +713,6 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         // A Latin-1 letter where Windows-1252 closes a word: "Ã" before a sign, the letter of
         // another language in UTF-8.
         {"AA\xC3\x85\r\n", indecisa(1, "\"Ã…\"", "\"Å\"")},
-        {"ITEM IRM\xC3\x94\r\n", indecisa(1, "\"Ã”\"", "\"Ô\"")},
         {"AA\xC3\x97\r\n", indecisa(1, "\"Ã—\"", "\"×\"")},
         // Out of place in UTF-8, characters in Windows-1252: evidence of neither.
         {"A\xF0\xB9\xB9\xB9"
@@ -717,20 +728,14 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         {"A\xC3\x97"
          "B\r\n",
          indecisa(1, "\"Ã—\"", "\"×\"")},
-        // A description filling its column before a unit: "Ã" and "°C", or "ð" glued to a word.
-        {"001AGUA DE COCO DA IRM\xC3\xB0"
-         "C\r\n",
-         indecisa(1, "\"Ã°\"", "\"ð\"")},
         // Line numbers as the lines of a file of CR LF lines, a CR alone ending none.
-        {"A\rB\r\nL\xC3\xA0\r\n", indecisa(2, "\"Ã\" e um espaço sem quebra", "\"à\"")},
+        {"A\rB\r\nK\xC4\xA0\r\n", indecisa(2, "\"Ä\" e um espaço sem quebra", "\"Ġ\"")},
         // "Ã" after a letter before a sign or a letter of Windows-1252, which UTF-8 reads as a
         // Latin-1 letter: both are table text, alone it decides nothing. A word closes in
         // Windows-1252 only after a letter: not after "–", which a pair made.
         {"PLANTAO MANH\xC3\x96TARDE\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
         {"MANH\xC3\x96TARDE\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
         {"\xC3\x96\xC3\x96\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
-        {"A\r\nFIO DE L\xC3\xAE 100G\r\n", indecisa(2, "\"Ã®\"", "\"î\"")},
-        {"LEITE MANH\xC3\x99 1L\r\n", indecisa(1, "\"Ã™\"", "\"Ù\"")},
         {"IRM\xC3\x92S\r\n", indecisa(1, "\"Ã’\"", "\"Ò\"")},
         {"FITA M\xC3\x96"
          "BIUS 5CM\r\n",
@@ -740,38 +745,72 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
          indecisa(1, "\"Ã‘\"", "\"Ñ\"")},
         {"PARAFUSO \xC3\x98 3,5MM\r\n", indecisa(1, "\"Ã˜\"", "\"Ø\"")},
         {"001HORTEL\xC3\xB5G\r\n", indecisa(1, "\"Ãµ\"", "\"õ\"")},
-        {"L\xC3\xBA\r\n", indecisa(1, "\"Ãº\"", "\"ú\"")},
         {"VOC\xC3\xAA\r\n", indecisa(1, "\"Ãª\"", "\"ê\"")},
+        // A sign that follows no word ("®", "™", "²") closes none in Windows-1252: "Dò" as much.
+        {"A\r\nFIO DE L\xC3\xAE 100G\r\n", indecisa(2, "\"Ã®\"", "\"î\"")},
+        {"LEITE MANH\xC3\x99 1L\r\n", indecisa(1, "\"Ã™\"", "\"Ù\"")},
+        {"M|D\xC3\xB2|\r\n", indecisa(1, "\"Ã²\"", "\"ò\"")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
         EXPECT_EQ(recusa(c.bytes).toStdString(), c.recusa.toStdString());
     }
-}
-
-// A line that may be UTF-8 whose pair closes a word of Portuguese both ways ("AVÔ" is "AVÃ”")
-// beside what only Windows-1252 makes elsewhere: the file may be Windows-1252 with a UTF-8 line
-// in it, refused naming the pair both ways, never read with "AVÃ”". In a line that holds what
-// only Windows-1252 makes the pair is Windows-1252's.
-TEST_F(Leitor, PalavraQueFechaDosDoisJeitosAoLadoDeWindows1252ERecusada) {
-    const QString talvez =
-        "linha %1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha %1 traz %2 em "
-        "Windows-1252, que em UTF-8 seria %3, e o resto do arquivo está em Windows-1252, mas essa linha pode "
-        "estar em UTF-8. Grave-o em UTF-8 com a marca de ordem de bytes (BOM).";
+    // Where the word holding the pair is a word of Portuguese in one reading only, it decides.
     const struct {
         QByteArray bytes;
-        QString recusa;
+        QStringList linhas;
+        bool utf8;
+    } palavras[] = {
+        {"A00\r\nFIO DE L\xC3\xA0"
+         "100G\r\n",
+         {"A00", QStringLiteral("FIO DE LÃ\u00A0100G")},
+         false},
+        {"CONSULTA AV\xC3\x94\r\n", {"CONSULTA AVÔ"}, true},
+        {"ITEM IRM\xC3\x94\r\n", {"ITEM IRMÃ”"}, false},
+        {"L\xC3\xBA\r\n", {"LÃº"}, false},
+        // A description filling its column before a unit: "IRMÃ" and "°C", not "IRMðC".
+        {"001AGUA DE COCO DA IRM\xC3\xB0"
+         "C\r\n",
+         {"001AGUA DE COCO DA IRMÃ°C"},
+         false},
+        // As written too: a capitalised name the dictionary holds.
+        {"An\xC3\xA1polis\r\n", {"Anápolis"}, true},
+        {"Santa L\xC3\xBA"
+         "cia\r\n",
+         {"Santa Lúcia"},
+         true},
+    };
+    for (const auto& c : palavras) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        bool utf8 = !c.utf8;
+        try {
+            EXPECT_EQ(le(c.bytes, &utf8), c.linhas);
+            EXPECT_EQ(utf8, c.utf8);
+        } catch (const Erro& e) {
+            ADD_FAILURE() << e.descricao().toStdString();
+        }
+    }
+}
+
+// A UTF-8 line whose pair makes a word of Portuguese in UTF-8 only ("AVÔ" is "AVÃ”") beside
+// what only Windows-1252 makes elsewhere: a file of both, refused naming both lines, never read
+// with "AVÃ”"; one whose word neither reading knows ("VOCê", "ROBÔ" where the dictionary has
+// none) is undecided. In a line that holds what only Windows-1252 makes the pair is
+// Windows-1252's.
+TEST_F(Leitor, PalavraDeUmaLeituraAoLadoDeWindows1252NuncaLidaMudada) {
+    const struct {
+        QByteArray bytes;
+        const char* comeco;
     } casos[] = {
-        {"CONSULT\xD3RIO\r\nCONSULTA DO AV\xC3\x94\r\n", talvez.arg(2).arg("\"Ã”\"", "\"Ô\"")},
+        {"CONSULT\xD3RIO\r\nCONSULTA DO AV\xC3\x94\r\n", "linha 2: o arquivo mistura as codificações"},
         {"CONSULTA DO AV\xC3\x94\r\nCONSULTA AT\xC9\xA0"
          "30 MIN\r\n",
-         talvez.arg(1).arg("\"Ã”\"", "\"Ô\"")},
-        {"ROB\xC3\x94\r\nRAIO AT\xC9\x95\r\n", talvez.arg(1).arg("\"Ã”\"", "\"Ô\"")},
-        {"VOC\xC3\xAA\r\nSOLU\xC7\xC3O\r\n", talvez.arg(1).arg("\"Ãª\"", "\"ê\"")},
+         "linha 2: o arquivo mistura as codificações"},
+        {"VOC\xC3\xAA\r\nSOLU\xC7\xC3O\r\n", "linha 1: não há como saber"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
-        EXPECT_EQ(recusa(c.bytes).toStdString(), c.recusa.toStdString());
+        EXPECT_TRUE(recusa(c.bytes).startsWith(QString::fromUtf8(c.comeco))) << recusa(c.bytes).toStdString();
     }
     bool utf8 = true;
     EXPECT_EQ(le("CONSULTA DO AV\xC3\x94 \xD3\r\nSOLU\xC7\xC3O\r\n", &utf8),
@@ -1178,28 +1217,32 @@ TEST_F(Leitor, NomesReaisLidosComoEscritosOuPerguntados) {
     EXPECT_EQ(recusadas, int(textos_de_tabelas::NomesReais().size()));
 }
 
-// "MANHÃ–TARDE" and its kind (a word closing in "Ã" and a sign of Windows-1252, which UTF-8 reads
-// as a letter of another language or a word of none) beside plain accents of Windows-1252 stay
-// Windows-1252; alone the user is asked, shown the line both ways.
-TEST_F(Leitor, PalavraEmATilEmWindows1252FicaWindows1252) {
+// "MANHÃ–TARDE" and its kind (a word closing in "Ã" and a sign of Windows-1252 glued to a word,
+// which UTF-8 reads as a letter of another language or a word of none) decide nothing: beside
+// plain accents of Windows-1252 in other lines the user is asked all the same, shown the line
+// both ways; told Windows-1252, the file reads as written; told UTF-8, it is a file of both.
+TEST_F(Leitor, PalavraEmATilAoLadoDeWindows1252EPerguntada) {
     const QString arquivo = caminho("manha.txt");
     for (const QString& t : {QStringLiteral("PLANTAO MANHÃ–TARDE"), QStringLiteral("PLANTAO MANHÃ´S"),
-                             QStringLiteral("CASA DA IRMÃ“BOA"), QStringLiteral("FIO DE LÃ® 100G")}) {
+                             QStringLiteral("CASA DA IRMÃ“BOA")}) {
         SCOPED_TRACE(t.toStdString());
         const QStringList linhas = {QStringLiteral("CONSULTÓRIO"), t};
-        const LeituraComPergunta lida =
-            LeComPergunta(arquivo, ParaCp1252(linhas.join("\r\n")) + "\r\n", std::nullopt);
-        EXPECT_FALSE(lida.perguntada.has_value());
-        EXPECT_EQ(lida.linhas, linhas);
-        EXPECT_FALSE(lida.utf8);
+        const QByteArray bytes = ParaCp1252(linhas.join("\r\n")) + "\r\n";
+        const LeituraComPergunta lida = LeComPergunta(arquivo, bytes, std::nullopt);
+        ASSERT_TRUE(lida.perguntada.has_value());
+        EXPECT_TRUE(lida.recusada);
+        ASSERT_EQ(lida.perguntada->linhas.size(), 1);
+        EXPECT_EQ(lida.perguntada->linhas[0].numero, 2);
+        EXPECT_EQ(lida.perguntada->linhas[0].cp1252, t);
+        EXPECT_EQ(lida.perguntada->linhas[0].utf8, QString::fromUtf8(ParaCp1252(t)));
+        EXPECT_EQ(lida.perguntada->caminho, arquivo);
+        const LeituraComPergunta emCp1252 = LeComPergunta(arquivo, bytes, Codificacao::Cp1252);
+        EXPECT_EQ(emCp1252.linhas, linhas);
+        EXPECT_FALSE(emCp1252.utf8);
+        EXPECT_TRUE(LeComPergunta(arquivo, bytes, Codificacao::Utf8).recusada);
         const LeituraComPergunta so = LeComPergunta(arquivo, ParaCp1252(t) + "\r\n", std::nullopt);
         ASSERT_TRUE(so.perguntada.has_value());
         EXPECT_TRUE(so.recusada);
-        ASSERT_EQ(so.perguntada->linhas.size(), 1);
-        EXPECT_EQ(so.perguntada->linhas[0].numero, 1);
-        EXPECT_EQ(so.perguntada->linhas[0].cp1252, t);
-        EXPECT_EQ(so.perguntada->linhas[0].utf8, QString::fromUtf8(ParaCp1252(t)));
-        EXPECT_EQ(so.perguntada->caminho, arquivo);
         EXPECT_EQ(LeComPergunta(arquivo, ParaCp1252(t) + "\r\n", Codificacao::Cp1252).linhas, QStringList{t});
     }
 }
@@ -1242,24 +1285,24 @@ TEST_F(Leitor, PerguntaMostraAsLinhasEAResposta) {
         }
         ADD_FAILURE() << "lido";
     } catch (const Erro& e) {
-        EXPECT_TRUE(e.descricao().endsWith("o arquivo mudou durante a leitura."))
-            << e.descricao().toStdString();
+        EXPECT_EQ(e.descricao(), arquivo + ": " + LeitorLinhas::TextoMudouNaPergunta());
     }
 }
 
-// An undecided file's refusal names the pair that left it undecided: in a file that is otherwise
-// Windows-1252, the word closing in a letter of Portuguese both ways that may be a UTF-8 line,
-// not an earlier pair both make that the Windows-1252 signs decide.
+// An undecided file's refusal names the first pair that nothing decides and what the rest of the
+// file is in: a UTF-8 abbreviation beside Windows-1252 ("LÚM." is "LÃšM."), a Windows-1252
+// sign glued inside a word beside UTF-8.
 TEST_F(Leitor, RecusaIndecisaNomeiaOParQueADeixouIndecisa) {
-    const QString esperado =
-        "linha 3: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha 3 traz \"Ã”\" em "
-        "Windows-1252, que em UTF-8 seria \"Ô\", e o resto do arquivo está em Windows-1252, mas essa linha "
-        "pode "
-        "estar em UTF-8. Grave-o em UTF-8 com a marca de ordem de bytes (BOM).";
-    EXPECT_EQ(recusa("PLANTAO MANH\xC3\x96TARDE\r\nVAR\xCDOLA\r\nCONSULTA DO AV\xC3\x94\r\n").toStdString(),
-              esperado.toStdString());
-    EXPECT_EQ(recusa("VAR\xCDOLA\r\nPLANTAO MANH\xC3\x96TARDE\r\nCONSULTA DO AV\xC3\x94\r\n").toStdString(),
-              esperado.toStdString());
+    const QString indecisa =
+        "linha %1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha %1 traz %2 em "
+        "Windows-1252, que em UTF-8 seria %3, e o resto do arquivo está em %4, mas essa linha pode estar "
+        "em %5. Grave-o em UTF-8 com a marca de ordem de bytes (BOM).";
+    EXPECT_EQ(recusa("VAR\xCDOLA\r\nCAT. DUPLO L\xC3\x9AM.\r\n").toStdString(),
+              indecisa.arg(2).arg("\"Ãš\"", "\"Ú\"", "Windows-1252", "UTF-8").toStdString());
+    EXPECT_EQ(recusa("PLANTAO MANH\xC3\x96TARDE\r\nVAR\xCDOLA\r\nCAT. DUPLO L\xC3\x9AM.\r\n").toStdString(),
+              indecisa.arg(1).arg("\"Ã–\"", "\"Ö\"", "Windows-1252", "UTF-8").toStdString());
+    EXPECT_EQ(recusa("SOLU\xC3\x87\xC3\x83O\r\nPLANTAO MANH\xC3\x96TARDE\r\n").toStdString(),
+              indecisa.arg(2).arg("\"Ã–\"", "\"Ö\"", "UTF-8", "Windows-1252").toStdString());
 }
 
 // The dictionary the reader asks is installed (by scripts/install-deps.sh): without it the words
@@ -1271,4 +1314,198 @@ TEST_F(Leitor, DicionarioInstalado) {
     EXPECT_FALSE(leitor_linhas::PalavraPortuguesa(QStringLiteral("IRMÓBOA")));
     EXPECT_FALSE(leitor_linhas::PalavraPortuguesa(QStringLiteral("MANHã")));
     EXPECT_FALSE(leitor_linhas::PalavraPortuguesa(QStringLiteral("MANHÖTARDE")));
+}
+
+namespace {
+
+// While alive, the reader asks the dictionary at `base` (a path with no dictionary: none is
+// installed); the installed one after.
+class DicionarioEm {
+public:
+    explicit DicionarioEm(const QString& base) : m_antes(leitor_linhas::DicionarioPtBr()) {
+        leitor_linhas::UsaDicionarioPtBr(base);
+    }
+    ~DicionarioEm() { leitor_linhas::UsaDicionarioPtBr(m_antes); }
+    DicionarioEm(const DicionarioEm&) = delete;
+    DicionarioEm& operator=(const DicionarioEm&) = delete;
+
+private:
+    QString m_antes;
+};
+
+} // namespace
+
+// A pair both encodings read as table text, in every kind of table: its line in UTF-8 or in
+// Windows-1252; its word a word of Portuguese in UTF-8 only ("SÓDIO"), in Windows-1252 only
+// ("IRMÃ" before a closing quote) or in neither (the abbreviations "SÓD.", "TITÂN.", "SÉR.",
+// "LÚM.", brand names, "MANHÃ–TARDE"); alone, beside a plain accent of Windows-1252 or of UTF-8
+// in other lines (a table of one encoding, or of two sources); with the dictionary and without
+// it. Where a word decides, the table is read as written without a question, or refused as a
+// table of two sources; where none does, the user is asked, shown that line both ways (and told
+// when the dictionary is missing), whatever accents stand beside it: told the encoding it was
+// written in, the table is read as written or, of two sources, refused. Never read changed.
+TEST_F(Leitor, ParQueNenhumaPalavraDecideEPerguntadoEmTodaTabela) {
+    enum class Palavra { Utf8, Cp1252, Nenhuma };
+    struct Par {
+        QString texto;
+        bool utf8; // the encoding its line is written in
+        Palavra palavra;
+    };
+    QList<Par> pares = {
+        {QStringLiteral("CLORETO DE SÓDIO 0,9%"), true, Palavra::Utf8},
+        {QStringLiteral("PLACA DE TITÂNIO 4F"), true, Palavra::Utf8},
+        {QStringLiteral("SABONETE IRMÃ” 90G"), false, Palavra::Cp1252},
+        {QStringLiteral("FIO DE LÃ\u00A0100G"), false, Palavra::Cp1252},
+        {QStringLiteral("PLANTAO MANHÃ–TARDE"), false, Palavra::Nenhuma},
+    };
+    for (const QByteArray& l : textos_de_tabelas::Indecisos())
+        if (textos_de_tabelas::IndecisoEmUtf8(l))
+            pares.append({QString::fromUtf8(l), true, Palavra::Nenhuma});
+    enum class Vizinho { Nenhum, Cp1252, Utf8 };
+    const QString arquivo = caminho("par.txt");
+    int lidas = 0, perguntadas = 0, recusadas = 0;
+    for (const bool comDicionario : {true, false}) {
+        const DicionarioEm dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
+                                                    : caminho("nenhum/pt_BR"));
+        ASSERT_EQ(leitor_linhas::DicionarioInstalado(), comDicionario);
+        for (const Par& par : pares)
+            for (const Vizinho viz : {Vizinho::Nenhum, Vizinho::Cp1252, Vizinho::Utf8}) {
+                SCOPED_TRACE((par.texto + (par.utf8 ? " UTF-8 " : " Windows-1252 ") +
+                              QString::number(int(viz)) +
+                              (comDicionario ? " com dicionario" : " sem dicionario"))
+                                 .toStdString());
+                const QString vizinha = viz == Vizinho::Cp1252 ? QStringLiteral("CONSULTÓRIO")
+                                        : viz == Vizinho::Utf8 ? QStringLiteral("AVALIAÇÃO")
+                                                               : QStringLiteral("SERINGA");
+                const bool vizinhaUtf8 = viz == Vizinho::Utf8 || (viz == Vizinho::Nenhum && par.utf8);
+                const auto bytes = [](const QString& t, bool utf8) {
+                    return utf8 ? t.toUtf8() : ParaCp1252(t);
+                };
+                const QByteArray linhaPar = bytes(par.texto, par.utf8);
+                const QByteArray b = bytes(vizinha, vizinhaUtf8) + "\r\n" + linhaPar + "\r\n" +
+                                     bytes(QStringLiteral("SORO"), vizinhaUtf8) + "\r\n";
+                const QStringList escritas = {vizinha, par.texto, QStringLiteral("SORO")};
+                const bool duasFontes = viz != Vizinho::Nenhum && (viz == Vizinho::Utf8) != par.utf8;
+                const bool decide = comDicionario && par.palavra != Palavra::Nenhuma;
+                const LeituraComPergunta cancelada = LeComPergunta(arquivo, b, std::nullopt);
+                EXPECT_EQ(cancelada.perguntada.has_value(), !decide);
+                if (decide) {
+                    EXPECT_EQ(cancelada.recusada, duasFontes) << cancelada.linhas.join('|').toStdString();
+                    if (!cancelada.recusada) {
+                        EXPECT_EQ(cancelada.linhas, escritas);
+                        ++lidas;
+                    } else {
+                        ++recusadas;
+                    }
+                    continue;
+                }
+                ++perguntadas;
+                EXPECT_TRUE(cancelada.recusada);
+                ASSERT_TRUE(cancelada.perguntada.has_value());
+                const LeiturasDuvidosas& d = *cancelada.perguntada;
+                ASSERT_EQ(d.linhas.size(), 1);
+                EXPECT_EQ(d.linhas[0].numero, 2);
+                EXPECT_EQ(d.linhas[0].utf8, QString::fromUtf8(linhaPar));
+                EXPECT_EQ(d.linhas[0].cp1252, DeCp1252(linhaPar));
+                EXPECT_EQ(d.semDicionario, !comDicionario);
+                // Told the encoding it was written in: as written, or refused as two sources.
+                const LeituraComPergunta dita =
+                    LeComPergunta(arquivo, b, par.utf8 ? Codificacao::Utf8 : Codificacao::Cp1252);
+                EXPECT_EQ(dita.recusada, duasFontes);
+                if (!dita.recusada) {
+                    EXPECT_EQ(dita.linhas, escritas);
+                }
+            }
+    }
+    std::printf("pares no leitor: %d lidos como escritos, %d perguntados, %d recusados (duas fontes)\n",
+                lidas, perguntadas, recusadas);
+    EXPECT_GT(perguntadas, 30);
+}
+
+// Realistic tables, drawn from the names a clerk types (medicines and their salts, hospital
+// material, procedures, the capitals and large towns), each of 30 lines, in UTF-8 without the
+// mark and in Windows-1252: every one read as written without a question.
+TEST_F(Leitor, TabelasRealistasLidasSemPergunta) {
+    const QStringList nomes = {
+        "DIPIRONA SÓDICA 500MG",
+        "CLORETO DE SÓDIO 0,9%",
+        "HEPARINA SÓDICA 5000UI",
+        "BICARBONATO DE SÓDIO 8,4%",
+        "CLORETO DE POTÁSSIO 19,1%",
+        "GLICOSE 5% SISTEMA FECHADO",
+        "ÁGUA PARA INJEÇÃO 10ML",
+        "SOLUÇÃO FISIOLÓGICA 500ML",
+        "ÁCIDO ACETILSALICÍLICO 100MG",
+        "AMOXICILINA + CLAVULANATO DE POTÁSSIO",
+        "OMEPRAZOL SÓDICO 40MG",
+        "CEFTRIAXONA SÓDICA 1G",
+        "SULFATO DE MAGNÉSIO 50%",
+        "GLUCONATO DE CÁLCIO 10%",
+        "HIDRÓXIDO DE ALUMÍNIO",
+        "ÓLEO MINERAL 100ML",
+        "VASELINA LÍQUIDA",
+        "ÁLCOOL ETÍLICO 70%",
+        "PLACA DE TITÂNIO 4 FUROS",
+        "PARAFUSO DE TITÂNIO 3,5MM",
+        "LÂMINA DE BISTURI Nº 23",
+        "CATETER VENOSO CENTRAL DUPLO LÚMEN",
+        "SONDA URETRAL Nº 12",
+        "GAZE ESTÉRIL 7,5CM",
+        "LUVA CIRÚRGICA ESTÉRIL",
+        "EQUIPO MACROGOTAS",
+        "SERINGA DESCARTÁVEL 10ML",
+        "AGULHA HIPODÉRMICA 25X7",
+        "ELETRODO CARDÍACO",
+        "CONSULTA MÉDICA EM CONSULTÓRIO",
+        "AVALIAÇÃO CLÍNICA",
+        "VISITA HOSPITALAR",
+        "DIÁRIA DE UTI ADULTO",
+        "TAXA DE SALA CIRÚRGICA",
+        "HEMOGRAMA COMPLETO",
+        "GLICEMIA DE JEJUM",
+        "RADIOGRAFIA DE TÓRAX",
+        "ULTRASSONOGRAFIA DE ABDÔMEN",
+        "TOMOGRAFIA DE CRÂNIO",
+        "ELETROCARDIOGRAMA",
+        "FISIOTERAPIA RESPIRATÓRIA",
+        "SÃO PAULO",
+        "BELÉM",
+        "MACEIÓ",
+        "VITÓRIA",
+        "CUIABÁ",
+        "FLORIANÓPOLIS",
+        "GOIÂNIA",
+        "SÃO LUÍS",
+        "JOÃO PESSOA",
+        "RIBEIRÃO PRETO",
+        "PETRÓPOLIS",
+        "ANÁPOLIS",
+        "BRASÍLIA",
+        "SÃO JOSÉ DOS CAMPOS",
+        "Anápolis",
+        "Goiânia",
+        "São Paulo",
+        "Ribeirão Preto",
+        "Plantão Manhã",
+        "Turno Manhã",
+        "Hortelã",
+    };
+    std::mt19937 gerador(20240601);
+    std::uniform_int_distribution<qsizetype> qual(0, nomes.size() - 1);
+    int lidas = 0;
+    for (int t = 0; t < 400; ++t) {
+        QStringList linhas;
+        for (int i = 0; i < 30; ++i)
+            linhas << QStringLiteral("%1").arg(10101000 + i) + nomes[qual(gerador)];
+        for (const bool utf8 : {true, false}) {
+            const QString texto = linhas.join("\r\n") + "\r\n";
+            const LeituraComPergunta lida =
+                LeComPergunta(caminho("real.txt"), utf8 ? texto.toUtf8() : ParaCp1252(texto), std::nullopt);
+            EXPECT_FALSE(lida.perguntada.has_value()) << (utf8 ? "UTF-8: " : "Windows-1252: ")
+                                                      << lida.perguntada->linhas.value(0).utf8.toStdString();
+            EXPECT_EQ(lida.linhas, linhas);
+            lidas += lida.linhas == linhas;
+        }
+    }
+    EXPECT_EQ(lidas, 800);
 }

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 
 namespace zub::teste::textos_de_tabelas {
@@ -66,20 +67,41 @@ inline QList<Texto> Legiveis() {
     return r;
 }
 
-// The bytes of lines whose pairs both encodings read as table text, "Ã" after a letter before a
-// sign or a letter of Windows-1252, which UTF-8 reads as a Latin-1 letter: a file of them is
-// refused, never read changed.
+// The bytes of lines whose pairs both encodings read as table text and no word decides: "Ã"
+// after a letter glued to a sign or a letter of Windows-1252 that UTF-8 reads as a Latin-1
+// letter, a Latin-1 letter of another language, abbreviations no dictionary holds ("SÓD.",
+// "TITÂN.", "SÉR.", "LÚM.") and brand names in UTF-8: a file of them is refused or asked about,
+// never read changed, whatever plain accents stand in its other lines.
 inline QList<QByteArray> Indecisos() {
     return {
-        ParaCp1252(QStringLiteral("SABONETE IRMÃ” 90G")),
-        QStringLiteral("CONSULTA DO AVÔ 1").toUtf8(),
-        ParaCp1252(QStringLiteral("FIO DE LÃ\u00A0100G")),
-        ParaCp1252(QStringLiteral("PLANTAO MANHÃ–TARDE")),
-        ParaCp1252(QStringLiteral("FIO DE LÃ® 100G")),
-        ParaCp1252(QStringLiteral("LEITE MANHÃ™ 1L")),
-        ParaCp1252(QStringLiteral("IRMÃ’S")),
-        QStringLiteral("FITA MÖBIUS 5CM").toUtf8(),
-        ParaCp1252(QStringLiteral("HORTELÃµG")),
+        ParaCp1252(QStringLiteral("PLANTAO MANHÃ–TARDE")), ParaCp1252(QStringLiteral("IRMÃ’S")),
+        QStringLiteral("FITA MÖBIUS 5CM").toUtf8(),        ParaCp1252(QStringLiteral("HORTELÃµG")),
+        ParaCp1252(QStringLiteral("FIO DE LÃ® 100G")),     ParaCp1252(QStringLiteral("LEITE MANHÃ™ 1L")),
+        QStringLiteral("DICLOFENACO SÓD. 50MG").toUtf8(),  QStringLiteral("PLACA TITÂN. 4F").toUtf8(),
+        QStringLiteral("SORO SÉR. 10ML").toUtf8(),         QStringLiteral("CAT. DUPLO LÚM. 7FR").toUtf8(),
+        QStringLiteral("GEL SÓLLUS 30G").toUtf8(),         QStringLiteral("LÔRA PHARMA 10UN").toUtf8(),
+    };
+}
+
+// Whether a line of Indecisos() was written in UTF-8.
+inline bool IndecisoEmUtf8(const QByteArray& linha) {
+    return QString::fromUtf8(linha).contains(QRegularExpression(QStringLiteral("[ÖÓÂÉÚÔ]")));
+}
+
+// Lines whose pair both encodings read as table text, where the word holding it is a word of
+// Portuguese in one reading only: read as written, in that reading's encoding.
+struct DecididoPorPalavra {
+    QByteArray bytes;
+    bool utf8;
+};
+inline QList<DecididoPorPalavra> DecididosPorPalavra() {
+    return {
+        {ParaCp1252(QStringLiteral("SABONETE IRMÃ” 90G")), false},
+        {QStringLiteral("CONSULTA DO AVÔ 1").toUtf8(), true},
+        {ParaCp1252(QStringLiteral("FIO DE LÃ\u00A0100G")), false},
+        {QStringLiteral("CLORETO DE SÓDIO 0,9%").toUtf8(), true},
+        {QStringLiteral("PLACA DE TITÂNIO").toUtf8(), true},
+        {QStringLiteral("SÃO PAULO").toUtf8(), true},
     };
 }
 

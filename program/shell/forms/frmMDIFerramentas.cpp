@@ -344,7 +344,12 @@ void frmMDI::TopicosAjuda() {
                "do sistema ZubWin: ") +
                endereco,
            Botoes::OK, Icone::Informacao);
-    QDesktopServices::openUrl(url);
+    // Where no web browser can be started, the clerk is told where the page is.
+    if (!QDesktopServices::openUrl(url))
+        MsgBox(QStringLiteral("Não foi possível abrir a página de ajuda: nenhum navegador pôde ser iniciado. "
+                              "Abra num navegador o endereço ") +
+                   endereco,
+               Botoes::OK, Icone::Exclamacao);
 }
 
 void frmMDI::Organiza(int codigo) {

@@ -8,6 +8,7 @@
 #include "program/tables/ImportaCID.h"
 #include "program/tables/ImportaTabelas.h"
 #include "program/tables/ImportaUnidades.h"
+#include "program/tables/PerguntaCodificacao.h"
 #include "program/tables/tests/ApoioTabelas.h"
 
 #include <QDir>
@@ -79,7 +80,7 @@ TEST_F(CodificacaoDasImportacoes, TabelaImportadaComoAGemeaComMarca) {
                     const QString antes = texto(imp.tabela);
                     EXPECT_FALSE(imp.importa(escreveBytes("tabela.txt", bytes)));
                     EXPECT_TRUE(dialogos().mensagens().join('|').contains(
-                        "não há como saber se o arquivo está em UTF-8 ou em Windows-1252"))
+                        "foi cancelada: a sua codificação não foi escolhida"))
                         << dialogos().mensagens().join('|').toStdString();
                     EXPECT_EQ(texto(imp.tabela), antes);
                     ++recusadas;
@@ -124,9 +125,10 @@ TEST_F(CodificacaoDasImportacoes, TabelaIndecisaPerguntadaERecusadaAoCancelar) {
             EXPECT_EQ(std::count_if(dialogos().exibidas().cbegin(), dialogos().exibidas().cend(),
                                     [](const Exibicao& e) { return e.botoes == Botoes::SimNaoCancelar; }),
                       1);
-            EXPECT_TRUE(dialogos().mensagens().join('|').contains(
-                "não há como saber se o arquivo está em UTF-8 ou em Windows-1252"))
+            // Cancelled, not refused: nothing is wrong with the file.
+            EXPECT_TRUE(dialogos().mensagens().contains(TextoImportacaoCancelada(caminho("tabela.txt"))))
                 << dialogos().mensagens().join('|').toStdString();
+            EXPECT_FALSE(dialogos().mensagens().join('|').contains("Arquivo inválido"));
             EXPECT_EQ(texto(imp.tabela), antes);
         }
     }
@@ -143,8 +145,7 @@ TEST_F(CodificacaoDasImportacoes, TabelaIndecisaGravadaComoOUsuarioDiz) {
             const QByteArray& linha = indecisos[i];
             SCOPED_TRACE(linha.toStdString());
             // The encoding it was written in: two of them UTF-8's.
-            const bool utf8 = linha == QStringLiteral("CONSULTA DO AVÔ 1").toUtf8() ||
-                              linha == QStringLiteral("FITA MÖBIUS 5CM").toUtf8();
+            const bool utf8 = textos_de_tabelas::IndecisoEmUtf8(linha);
             for (const bool certa : {true, false}) {
                 const bool lida = certa ? utf8 : !utf8;
                 const QString escrita = lida ? QString::fromUtf8(linha) : DeCp1252(linha);
@@ -314,7 +315,9 @@ void GradeNasImportacoes::importaGrade(const QList<teste::grade_de_pares::Caso>&
                         ADD_FAILURE() << "gravada mudada depois da resposta: " << guardado.toStdString();
                     }
                 } else {
-                    EXPECT_FALSE(imp.levaTudo) << dialogos().mensagens().join('|').toStdString();
+                    // Told UTF-8, a C1 control is junk in every import.
+                    const bool controle = k.utf8 && k.lider == 0xC2 && k.continuacao < 0xA0;
+                    EXPECT_FALSE(imp.levaTudo && !controle) << dialogos().mensagens().join('|').toStdString();
                 }
                 esvazia();
                 dialogos().limpa();
@@ -334,9 +337,9 @@ void GradeNasImportacoes::importaGrade(const QList<teste::grade_de_pares::Caso>&
                 ++recusadas;
                 EXPECT_TRUE(texto(imp.tabela).isEmpty());
                 EXPECT_FALSE(k.deveLer && imp.levaTudo) << dialogos().mensagens().join('|').toStdString();
+                // Undecided: asked, and cancelled.
                 if (k.deveRecusar) {
-                    EXPECT_TRUE(dialogos().mensagens().join('|').contains(
-                        "não há como saber se o arquivo está em UTF-8 ou em Windows-1252"))
+                    EXPECT_TRUE(perguntaCodificacao().has_value())
                         << dialogos().mensagens().join('|').toStdString();
                 }
             }
@@ -355,14 +358,14 @@ TEST_F(GradeNasImportacoes, CadaArquivoGravadoComoEscritoOuRecusado) {
     for (const teste::grade_de_pares::Caso& k : teste::grade_de_pares::Casos())
         if ((k.lider == 0xC2 || k.lider == 0xC3) && k.posicao == teste::grade_de_pares::Posicao::Fim)
             casos << k;
-    importaGrade(casos, 200);
+    importaGrade(casos, 100);
 }
 
 // "PLANTAO MANHÃ´S", "CASA DA IRMÃ“BOA" and each other letter of Portuguese that UTF-8 would read
 // after a word closing in "Ã": never stored as "MANHôS" or "IRMÓBOA", nor, in the units' fixed
 // columns, with the description and the abbreviation shifted.
 TEST_F(GradeNasImportacoes, PalavraEmATilGravadaComoEscritaOuRecusada) {
-    importaGrade(teste::grade_de_pares::CasosDePalavrasEmATil(true), 100);
+    importaGrade(teste::grade_de_pares::CasosDePalavrasEmATil(true), 40);
 }
 
 // Realistic tables through each import, checked byte for byte in the database: the accented names

@@ -280,10 +280,6 @@ TEST_F(BrasindiceTexto, ArquivoRecusadoPeloLeitorEDito) {
              "UTF-8, que em Windows-1252 seria \"Âº\", e a linha 2 traz \"Ç\" em Windows-1252, que não é "
              "UTF-8. Corrija a linha que estiver na outra codificação e grave o arquivo todo numa só, de "
              "preferência em UTF-8 com a marca de ordem de bytes (BOM)."},
-        {"so pares que as duas fazem",
-         m + ", linha 1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha 1 traz "
-             "\"Ã\" e um espaço sem quebra em Windows-1252, que em UTF-8 seria \"à\", e nada mais no "
-             "arquivo decide. Grave-o em UTF-8 com a marca de ordem de bytes (BOM)."},
         // Codes and names holding junk.
         {"ESC", m + ", linha 2: a linha traz o caractere de controle 0x1B, que não é texto."},
         {"DEL", m + ", linha 2: a linha traz o caractere de controle 0x7F, que não é texto."},
@@ -310,15 +306,7 @@ TEST_F(BrasindiceTexto, ArquivoRecusadoPeloLeitorEDito) {
             escreveBytes("med.txt", Linha("1", "00001", "AMPOLA N\u00BA 2", "A001", "X").toUtf8() + "\r\n" +
                                         ParaCp1252(Linha("2", "00002", "INJE\u00C7\u00C3O", "B002", "X")) +
                                         "\r\n");
-        else if (nome == "so pares que as duas fazem") {
-            // The user is asked which reading is right, and cancels.
-            dialogos().responde(Resposta::Cancelar);
-            escreveBytes("med.txt", ParaCp1252(Linha("1", "00001",
-                                                     "FIO DE L\u00C3\u00A0"
-                                                     "100G",
-                                                     "A001", "X")) +
-                                        "\r\n");
-        } else if (nome == "ESC")
+        else if (nome == "ESC")
             escreveBytes("med.txt", primeira + segunda("\x1B[1mDIPIRONA"));
         else if (nome == "DEL")
             escreveBytes("med.txt", primeira + segunda("DIPIRONA\x7F"));
@@ -328,10 +316,9 @@ TEST_F(BrasindiceTexto, ArquivoRecusadoPeloLeitorEDito) {
         const QString a = escreve("mat.txt", Linhas(1, 300));
         ImportacaoBrasindiceTexto imp;
         EXPECT_EQ(imp.executa(m, s, a), kFalha);
-        const int pergunta = perguntaCodificacao() ? 1 : 0;
-        EXPECT_EQ(pergunta, nome == "so pares que as duas fazem" ? 1 : 0);
-        ASSERT_EQ(dialogos().mensagens().size(), 2 + pergunta);
-        EXPECT_EQ(dialogos().mensagens()[pergunta], c.motivo + " A importação do arquivo foi cancelada.");
+        EXPECT_FALSE(perguntaCodificacao().has_value());
+        ASSERT_EQ(dialogos().mensagens().size(), 2);
+        EXPECT_EQ(dialogos().mensagens()[0], c.motivo + " A importação do arquivo foi cancelada.");
         // Neither the line before the refused one nor the other files' lines are stored.
         EXPECT_EQ(conta("AbaPrecSol"), 0);
         EXPECT_EQ(conta("AbaMedi"), 0);

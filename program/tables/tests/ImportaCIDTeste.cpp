@@ -122,10 +122,6 @@ TEST_F(CID, ArquivoRecusadoPeloLeitorNomeiaALinha) {
          "que em Windows-1252 seria \"Âº\", e a linha 2 traz \"Ç\" em Windows-1252, que não é UTF-8. Corrija "
          "a linha que estiver na outra codificação e grave o arquivo todo numa só, de preferência em UTF-8 "
          "com a marca de ordem de bytes (BOM)."},
-        {"codificacao indecisa",
-         "A00;FIO DE L\xC3\xA0"
-         "100G\r\n",
-         ", linha 1: não há como saber se o arquivo está em UTF-8 ou em Windows-1252"},
         // A mark inside the file is no code, whatever follows it: junk, as in every import.
         {"marca no meio",
          "A00\r\n\xEF\xBB\xBF"
@@ -159,14 +155,10 @@ TEST_F(CID, ArquivoRecusadoPeloLeitorNomeiaALinha) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(caminho("recusado.txt")).constData(), 0600), 0);
         else
             escreveBytes("recusado.txt", c.bytes);
-        // An undecided file: the user is asked which reading is right, and cancels.
-        const bool indecisa = c.nome == std::string_view("codificacao indecisa");
-        if (indecisa)
-            dialogos().responde(Resposta::Cancelar);
         ImportacaoCID imp;
         EXPECT_EQ(imp.executa(caminho("recusado.txt")), ImportacaoCID::Resultado::Falha);
-        const int pergunta = perguntaCodificacao() ? 1 : 0;
-        EXPECT_EQ(pergunta, indecisa ? 1 : 0);
+        const int pergunta = 0;
+        EXPECT_FALSE(perguntaCodificacao().has_value());
         ASSERT_EQ(dialogos().exibidas().size(), 1 + pergunta);
         ASSERT_EQ(dialogos().mensagens().size(), 1 + pergunta);
         EXPECT_EQ(dialogos().exibidas()[0].titulo, "Atualização da Tabela de CID");

@@ -288,13 +288,6 @@ TEST_F(Tabelas, TextoComLixoERecusadoNomeandoArquivoELinha) {
              "00000851CAF\xC3\x89\r\n",
          "10101013VISITA\r\n", "DESPESAA.TXT", 51,
          mistura(51, "\"É\"", "\"Ã‰\"", 1, "\"É\" e um espaço sem quebra", "que em UTF-8 seria \"ɠ\"")},
-        {"so pares que as duas fazem",
-         "00000801FIO DE L\xC3\xA0"
-         "100G\r\n",
-         "10101013VISITA\r\n", "DESPESAA.TXT", 1,
-         "não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha 1 traz \"Ã\" e um "
-         "espaço sem quebra em Windows-1252, que em UTF-8 seria \"à\", e nada mais no arquivo decide. "
-         "Grave-o em UTF-8 com a marca de ordem de bytes (BOM)."},
         {"honorario FIFO",
          "00000801A\r\n",
          {},
@@ -311,17 +304,13 @@ TEST_F(Tabelas, TextoComLixoERecusadoNomeandoArquivoELinha) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(m_pasta + "Fhonor.txt").constData(), 0600), 0);
         else
             escreveBytes("tabelas/Fhonor.txt", c.honorario);
-        // An undecided file: the user is asked which reading is right, and cancels.
-        const bool indecisa = c.nome == std::string_view("so pares que as duas fazem");
-        if (indecisa)
-            dialogos().responde(Resposta::Cancelar);
         ImportacaoTabelas imp;
         EXPECT_EQ(imp.executa(m_pasta, Nunca), ImportacaoBrasindiceDbf::Resultado::Cancelado);
         EXPECT_EQ(imp.textoFinal(), QStringLiteral("Processo de importação foi cancelado."));
         const QString onde =
             c.linha == 0 ? QStringLiteral(": ") : QStringLiteral(", linha %1: ").arg(c.linha);
-        const int pergunta = perguntaCodificacao() ? 1 : 0;
-        EXPECT_EQ(pergunta, indecisa ? 1 : 0);
+        const int pergunta = 0;
+        EXPECT_FALSE(perguntaCodificacao().has_value());
         ASSERT_EQ(dialogos().exibidas().size(), 1 + pergunta);
         EXPECT_EQ(dialogos().exibidas()[pergunta].tipo, Exibicao::Mensagem);
         EXPECT_EQ(dialogos().exibidas()[pergunta].titulo, "Atualização de Tabelas");

@@ -35,13 +35,16 @@ TEST_F(Unidades, SubstituiATabelaEConta) {
 }
 
 // A description filling its 20 characters that ends in "Ã" or "Â" glued to the unit after it
-// ("HORTELÃµG", which UTF-8 would read "HORTELõG") decides nothing: the file's other accents do,
-// and it is stored as written, not refused as mixing encodings.
-TEST_F(Unidades, DescricaoCheiaColadaAUnidadeNaoDecide) {
+// ("HORTELÃµG", which UTF-8 would read "HORTELõG") decides nothing, whatever the file's other
+// accents: the user is asked, in the window's title, and told Windows-1252 it is stored as
+// written, not refused as mixing encodings.
+TEST_F(Unidades, DescricaoCheiaColadaAUnidadePerguntada) {
     for (const QString& desc :
          {QStringLiteral("XAROPE SABOR HORTELÃ"), QStringLiteral("XAROPE SABOR HORTELÂ")}) {
         SCOPED_TRACE(desc.toStdString());
         const QString f = escreve("u.txt", {"001" + desc + "µG", L("002", "SOLUÇÃO FISIOLÓGICA", "ML")});
+        dialogos().limpa();
+        dialogos().responde(Resposta::Nao);
         ImportacaoUnidades imp;
         EXPECT_EQ(imp.executa(f),
                   QStringLiteral("A importação foi concluída.\r\rForam importados 2 registros."));
@@ -50,6 +53,8 @@ TEST_F(Unidades, DescricaoCheiaColadaAUnidadeNaoDecide) {
                   desc + "|µG");
         EXPECT_EQ(texto("SELECT descricaoUnidade FROM UnidadeMedida WHERE codigoUnidade = '002'"),
                   "SOLUÇÃO FISIOLÓGICA");
+        ASSERT_TRUE(perguntaCodificacao().has_value());
+        EXPECT_EQ(dialogos().exibidas().value(0).titulo, "Atualização Unidades de Medida");
     }
 }
 
@@ -94,13 +99,6 @@ TEST_F(Unidades, FalhaDeixaATabelaIntacta) {
          "Windows-1252 seria \"Âº\", e a linha 2 traz \"Ç\" em Windows-1252, que não é UTF-8. Corrija a "
          "linha que estiver na outra codificação e grave o arquivo todo numa só, de preferência em UTF-8 com "
          "a marca de ordem de bytes (BOM)."},
-        {"indecisa",
-         QByteArray("001FIO DE L\xC3\xA0"
-                    "100G      FIO\r\n"),
-         1,
-         "não há como saber se o arquivo está em UTF-8 ou em Windows-1252: a linha 1 traz \"Ã\" e um espaço "
-         "sem quebra em Windows-1252, que em UTF-8 seria \"à\", e nada mais no arquivo decide. Grave-o em "
-         "UTF-8 com a marca de ordem de bytes (BOM)."},
         {"linha sem fim", QByteArray(100000, 'X'), 1, "a linha passa de 65536 bytes."},
         // Only the file's first mark is one: a second one is a character of the line.
         {"duas marcas",
@@ -117,17 +115,12 @@ TEST_F(Unidades, FalhaDeixaATabelaIntacta) {
         if (c.linha == 0) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0600), 0);
         }
-        // An undecided file: the user is asked which reading is right, and cancels.
-        const bool indecisa = QByteArrayView(c.oQue).startsWith("não há como saber");
-        if (indecisa)
-            dialogos().responde(Resposta::Cancelar);
         ImportacaoUnidades imp;
         EXPECT_EQ(imp.executa(f), QStringLiteral("A importação não foi efetuada corretamente.")) << c.nome;
         const QString onde =
             c.linha == 0 ? QStringLiteral(": ") : QStringLiteral(", linha %1: ").arg(c.linha);
-        const int pergunta = perguntaCodificacao() ? 1 : 0;
-        EXPECT_EQ(pergunta, indecisa ? 1 : 0) << c.nome;
-        EXPECT_EQ(dialogos().mensagens().value(pergunta).toStdString(),
+        EXPECT_FALSE(perguntaCodificacao().has_value()) << c.nome;
+        EXPECT_EQ(dialogos().mensagens().value(0).toStdString(),
                   (QStringLiteral("Arquivo inválido: ") + f + onde + QString::fromUtf8(c.oQue)).toStdString())
             << c.nome;
         EXPECT_EQ(texto("SELECT group_concat(codigoUnidade) FROM UnidadeMedida"), "999") << c.nome;
