@@ -459,6 +459,11 @@ QByteArray PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p, 
     // A letter alone is no word to decide by.
     if (r - q > MaiorPalavra || r - q < 2)
         return {};
+    // A word closing in the pair's "Ã" is one of PalavrasEmATil or none: the dictionary also
+    // knows fragments, abbreviations and lone letters closing in "ã" ("iã", "dã", "crã"), which
+    // a letter before "Ã" and a sign makes by chance ("IÃ°" is UTF-8's "Ið").
+    if (r == p + 1 && p[0] == 0xC3 && !FechaPalavraEmATil(inicio, p))
+        return {};
     return DeCp1252(QByteArray(reinterpret_cast<const char*>(q), r - q)).toUtf8();
 }
 

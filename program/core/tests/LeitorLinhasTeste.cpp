@@ -750,6 +750,11 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         {"A\r\nFIO DE L\xC3\xAE 100G\r\n", indecisa(2, "\"Ã®\"", "\"î\"")},
         {"LEITE MANH\xC3\x99 1L\r\n", indecisa(1, "\"Ã™\"", "\"Ù\"")},
         {"M|D\xC3\xB2|\r\n", indecisa(1, "\"Ã²\"", "\"ò\"")},
+        // "Ã" closing a word before a sign that follows words, where the word is no table's
+        // word in "Ã" but what the dictionary also holds: a lone letter and "ã" ("iã"), a
+        // fragment ("crã"). It decides nothing.
+        {"I\xC3\xB0TA\r\n", indecisa(1, "\"Ã°\"", "\"ð\"")},
+        {"A CR\xC3\xBB\r\n", indecisa(1, "\"Ã»\"", "\"û\"")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
