@@ -755,6 +755,9 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         // fragment ("crã"). It decides nothing.
         {"I\xC3\xB0TA\r\n", indecisa(1, "\"Ã°\"", "\"ð\"")},
         {"A CR\xC3\xBB\r\n", indecisa(1, "\"Ã»\"", "\"û\"")},
+        // "°" glued to letters closes a word only before a unit ("IRMÃ°C"): "LÃ°ITA" makes no
+        // word "LÃ", and UTF-8's "LðITA" none either.
+        {"L\xC3\xB0ITA\r\n", indecisa(1, "\"Ã°\"", "\"ð\"")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
