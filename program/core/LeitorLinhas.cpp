@@ -771,15 +771,16 @@ Indicios IndiciosDe(QByteArrayView v) {
     // A line comes from one source: one that holds what only one encoding makes is in that
     // encoding, its pairs with it ("“MAÇÃ”" beside a byte that is no UTF-8, "SÓD." beside
     // "SOLUÇÃO"), whatever a word of the other reading says. One that holds what only each makes
-    // makes the file mixed.
+    // makes the file mixed. A word decides its own pair only: another pair of its line that no
+    // word decides stays undecided.
     const bool cp1252 = r.naoUtf8.achado() || r.soCp1252.achado() || r.nenhuma;
     const bool utf8 = r.soUtf8.achado();
+    if (cp1252 || utf8)
+        r.ambas = {};
     if (!utf8 && palavraUtf8.achado() && !cp1252)
         r.soUtf8 = palavraUtf8;
     if (!cp1252 && palavraCp1252.achado() && !utf8)
         r.soCp1252 = palavraCp1252;
-    if (r.naoUtf8.achado() || r.soCp1252.achado() || r.nenhuma || r.soUtf8.achado())
-        r.ambas = {};
     return r;
 }
 

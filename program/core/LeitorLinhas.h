@@ -46,7 +46,8 @@
 //    fragments, abbreviations and lone letters closing in "ã" ("iã", "crã"), which "IÃ°" makes of UTF-8's
 //    "Ið" by chance. Both words or neither decide nothing, and without the dictionary no word does.
 //  - A line comes from one source: in a line holding what only one encoding makes its pairs are
-//    read in that one.
+//    read in that one. A word decides its own pair only: beside it in its line a pair no word
+//    decides is still undecided ("IRMÃ” FITA MÃ–BIUS").
 //  - The file as a whole: what only UTF-8 makes beside what only Windows-1252 makes is a file
 //    of both, refused naming the line that made it mixed and the first sign of each encoding,
 //    as the user sees it, with its line and what its bytes read as in the other encoding. Else

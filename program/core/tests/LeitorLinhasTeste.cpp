@@ -424,6 +424,13 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
          false,
          talvez.arg(1).arg("\"Ã“\"", "\"Ó\"")},
         {"MA\xC7\xC3\xB7\r\n", {"MAÇÃ·"}, false, {}},
+        // A word decides its own pair only: in its line another pair no word decides ("MÃ–BIUS"
+        // is "MÖBIUS") is still undecided.
+        {"ITEM IRM\xC3\x94 FITA M\xC3\x96"
+         "BIUS\r\n",
+         {},
+         false,
+         talvez.arg(1).arg("\"Ã–\"", "\"Ö\"")},
         {"S\xC3O\x95\r\nMANH\xC3\x94TARDE\r\n", {}, false, talvez.arg(2).arg("\"Ã”\"", "\"Ô\"")},
         // A digit starts no word: "MANHÃ" closes one after it.
         {"2MANH\xC3\xA9S\r\nSOLU\xC7\xC3O\r\n", {}, false, talvez.arg(1).arg("\"Ã©\"", "\"é\"")},
