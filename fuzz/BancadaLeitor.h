@@ -175,8 +175,8 @@ inline bool PareceUtf8(const TextoEscrito& t) {
             continue;
         }
         // Where Windows-1252 closes a word with the pair (an accented capital of Portuguese after
-        // a letter, before a sign that follows a word and then no letter, or a no-break space or
-        // a degree sign), it is Windows-1252 text whatever UTF-8 reads.
+        // a letter, before a sign that follows a word and then no letter, or a no-break space, or
+        // a degree sign and a unit, "°C"), it is Windows-1252 text whatever UTF-8 reads.
         if (tamanho == 2) {
             const auto cp1252 = [&](qsizetype j) {
                 return j >= 0 && j < n ? DeCp1252(t.arquivo.sliced(j, 1)).at(0) : QChar();
@@ -184,7 +184,9 @@ inline bool PareceUtf8(const TextoEscrito& t) {
             const QChar letra = cp1252(i), sinal = cp1252(i + 1);
             if (letra != u'Â' && portuguesas.contains(letra) && cp1252(i - 1).isLetter() &&
                 QStringLiteral("…’”–—\u00A0ª°º»").contains(sinal) &&
-                (sinal == u'\u00A0' || sinal == u'°' || !cp1252(i + 2).isLetter())) {
+                (sinal == u'\u00A0' || !cp1252(i + 2).isLetter() ||
+                 (sinal == u'°' && (cp1252(i + 2) == u'C' || cp1252(i + 2) == u'F') &&
+                  !cp1252(i + 3).isLetter()))) {
                 anterior = c;
                 i += tamanho;
                 continue;

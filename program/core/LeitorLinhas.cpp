@@ -141,10 +141,16 @@ inline bool LetraCp1252(unsigned char b) {
     return TabelaLetrasCp1252.letra[b];
 }
 
+// Whether the degree sign at `r` stands before a unit of temperature ("°C", "°F") and then no
+// letter: a description filling its column before its unit ("IRMÃ°C") is closed by it.
+bool GrauAntesDeUnidade(const unsigned char* r, const unsigned char* fim) {
+    return r + 1 < fim && (r[1] == 'C' || r[1] == 'F') && (r + 2 == fim || !DePalavra(r[2]));
+}
+
 // Whether the valid UTF-8 pair at `p` reads as Windows-1252 text where it stands: an accented
 // capital of Portuguese closing a word (after a letter in Windows-1252, not after "–" or "†")
 // followed by a sign that follows a word, and then no letter (but after a no-break space, or a
-// degree sign: a description filling its column before a unit, "IRMÃ" and "°C"). "Â" closes
+// degree sign before a unit: a description filling its column, "IRMÃ" and "°C"). "Â" closes
 // no word of the language of these tables: "Â" and "º" is UTF-8's "º", "Â" and a no-break
 // space its no-break space; nor do "Ð", "Æ" or "Î", the first bytes of Cyrillic, Latin Extended
 // and Greek letters in UTF-8. A small letter before two signs (three bytes) is no Portuguese:
@@ -155,7 +161,8 @@ bool LeituraCp1252Plausivel(const unsigned char* inicio, const unsigned char* p,
     if (n != 2 || c == 0xC2 || !TabelaLetrasCp1252.portuguesa[c] || p == inicio || !LetraCp1252(p[-1]) ||
         !SinalAposPalavra(p[1]))
         return false;
-    return p[1] == 0xA0 || p[1] == 0xB0 || p + 2 == fim || p[2] >= 0x80 || !DePalavra(p[2]);
+    return p[1] == 0xA0 || (p[1] == 0xB0 && GrauAntesDeUnidade(p + 1, fim)) || p + 2 == fim || p[2] >= 0x80 ||
+           !DePalavra(p[2]);
 }
 
 } // namespace
@@ -446,9 +453,10 @@ QByteArray PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p, 
     if (letra(*r)) {
         while (r < fim && letra(*r) && r - q <= MaiorPalavra)
             ++r;
-    } else if (*r != 0xA0 && *r != 0xB0 && r + 1 < fim && letra(r[1])) {
-        // A sign glued inside a word makes none ("SÃ“DIO"); but a no-break space or a degree
-        // sign ends one wherever it stands ("IRMÃ°C", a full description before its unit).
+    } else if (*r != 0xA0 && !(*r == 0xB0 && GrauAntesDeUnidade(r, fim)) && r + 1 < fim && letra(r[1])) {
+        // A sign glued inside a word makes none ("SÃ“DIO", "LÃ°ITA"); but a no-break space ends
+        // one wherever it stands, and a degree sign before a unit ("IRMÃ°C", a full description
+        // before its unit).
         return {};
     } else if (!SinalAposPalavra(*r)) {
         // A word of capitals and a sign that follows no word ("SÃ“ ", "DÃ²"): table text that no
@@ -763,15 +771,16 @@ Indicios IndiciosDe(QByteArrayView v) {
     // A line comes from one source: one that holds what only one encoding makes is in that
     // encoding, its pairs with it ("“MAÇÃ”" beside a byte that is no UTF-8, "SÓD." beside
     // "SOLUÇÃO"), whatever a word of the other reading says. One that holds what only each makes
-    // makes the file mixed.
+    // makes the file mixed. A word decides its own pair only: another pair of its line that no
+    // word decides stays undecided.
     const bool cp1252 = r.naoUtf8.achado() || r.soCp1252.achado() || r.nenhuma;
     const bool utf8 = r.soUtf8.achado();
+    if (cp1252 || utf8)
+        r.ambas = {};
     if (!utf8 && palavraUtf8.achado() && !cp1252)
         r.soUtf8 = palavraUtf8;
     if (!cp1252 && palavraCp1252.achado() && !utf8)
         r.soCp1252 = palavraCp1252;
-    if (r.naoUtf8.achado() || r.soCp1252.achado() || r.nenhuma || r.soUtf8.achado())
-        r.ambas = {};
     return r;
 }
 

@@ -39,14 +39,15 @@
 //    ("SÓDIO", "SÃO", "TITÂNIO" decide UTF-8); Windows-1252's the letters before the pair's first
 //    byte, with its second byte and the letters after it when that is a letter; when it is a
 //    sign, only one that follows words (a closing quote or apostrophe, a dash, an ellipsis, "ª",
-//    "º", "»" not glued to a letter after it; a no-break space or "°" anywhere) closes it, and
-//    else there is no word ("IRMÃ”", "MANHÃ" and a no-break space, "IRMÃ°C" decide
-//    Windows-1252; "SÃ“D", "DÃ²" are no words). A letter alone is no word, and a word closing in
-//    "Ã" is one of PalavrasEmATil or none: the dictionary also knows fragments, abbreviations
-//    and lone letters closing in "ã" ("iã", "crã"), which "IÃ°" makes of UTF-8's "Ið" by chance.
-//    Both words or neither decide nothing, and without the dictionary no word does.
+//    "º", "»" not glued to a letter after it; a no-break space anywhere; "°" glued to a unit of
+//    temperature, "°C", "°F") closes it, and else there is no word ("IRMÃ”", "MANHÃ" and a
+//    no-break space, "IRMÃ°C" decide Windows-1252; "SÃ“D", "DÃ²", "LÃ°ITA" are no words). A letter alone is
+//    no word, and a word closing in "Ã" is one of PalavrasEmATil or none: the dictionary also knows
+//    fragments, abbreviations and lone letters closing in "ã" ("iã", "crã"), which "IÃ°" makes of UTF-8's
+//    "Ið" by chance. Both words or neither decide nothing, and without the dictionary no word does.
 //  - A line comes from one source: in a line holding what only one encoding makes its pairs are
-//    read in that one.
+//    read in that one. A word decides its own pair only: beside it in its line a pair no word
+//    decides is still undecided ("IRMÃ” FITA MÃ–BIUS").
 //  - The file as a whole: what only UTF-8 makes beside what only Windows-1252 makes is a file
 //    of both, refused naming the line that made it mixed and the first sign of each encoding,
 //    as the user sees it, with its line and what its bytes read as in the other encoding. Else

@@ -118,9 +118,10 @@ inline QList<Caso> Casos() {
                 const bool portuguesa = Portuguesa(u8);
                 const bool depoisDeLetra = pos != Posicao::Inicio;
                 const bool grega = u8 >= 0x370 && u8 <= 0x3FF;
-                // "Ã" closing the word before a sign, and glued to a unit after a capital.
-                const bool fecha =
-                    fecham.contains(char(cont)) && (pos == Posicao::Fim || cont == 0xA0 || cont == 0xB0);
+                // "Ã" closing the word before a sign, and glued to a unit after a capital. Glued to
+                // letters only a no-break space closes it: "°" closes it before a unit ("IRMÃ°C"),
+                // and no word after it here is one ("CD").
+                const bool fecha = fecham.contains(char(cont)) && (pos == Posicao::Fim || cont == 0xA0);
                 const bool unidade = cont == 0xB5;
                 // A combining accent of Portuguese after a letter ("C" and a combining cedilla).
                 const bool combinante = depoisDeLetra && (u8 == 0x300 || u8 == 0x301 || u8 == 0x302 ||
@@ -210,15 +211,15 @@ inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
                                    : pos == Posicao::Meio ? QStringLiteral("AB")
                                                           : QString();
             const QString emUtf8 = radical + QChar(u8) + depois;
-            // Only a sign that follows words closes one in Windows-1252.
+            // Only a sign that follows words closes one in Windows-1252; glued to letters, only a
+            // no-break space ("°" only before a unit, "°C", which "TARDE" and "AB" are not).
             const bool fechaPalavra =
                 QByteArrayView("\x85\x92\x94\x96\x97\xA0\xAA\xB0\xBA\xBB").contains(char(cont));
             const bool letraCp1252 =
                 cont != 0xAA && cont != 0xBA && DeCp1252(QByteArray(1, char(cont))).front().isLetter();
             const QString emCp1252 = letraCp1252 ? palavras[w] + DeCp1252(QByteArray(1, char(cont))) + depois
-                                     : fechaPalavra && (depois.isEmpty() || cont == 0xA0 || cont == 0xB0)
-                                         ? palavras[w]
-                                         : QString();
+                                     : fechaPalavra && (depois.isEmpty() || cont == 0xA0) ? palavras[w]
+                                                                                          : QString();
             // A word and a sign that follows no word, nothing glued to it: no word decides.
             const bool duvidosa = !letraCp1252 && !fechaPalavra && depois.isEmpty();
             const bool palavraDeUtf8 =

@@ -424,6 +424,13 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
          false,
          talvez.arg(1).arg("\"Ã“\"", "\"Ó\"")},
         {"MA\xC7\xC3\xB7\r\n", {"MAÇÃ·"}, false, {}},
+        // A word decides its own pair only: in its line another pair no word decides ("MÃ–BIUS"
+        // is "MÖBIUS") is still undecided.
+        {"ITEM IRM\xC3\x94 FITA M\xC3\x96"
+         "BIUS\r\n",
+         {},
+         false,
+         talvez.arg(1).arg("\"Ã–\"", "\"Ö\"")},
         {"S\xC3O\x95\r\nMANH\xC3\x94TARDE\r\n", {}, false, talvez.arg(2).arg("\"Ã”\"", "\"Ô\"")},
         // A digit starts no word: "MANHÃ" closes one after it.
         {"2MANH\xC3\xA9S\r\nSOLU\xC7\xC3O\r\n", {}, false, talvez.arg(1).arg("\"Ã©\"", "\"é\"")},
@@ -755,6 +762,9 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         // fragment ("crã"). It decides nothing.
         {"I\xC3\xB0TA\r\n", indecisa(1, "\"Ã°\"", "\"ð\"")},
         {"A CR\xC3\xBB\r\n", indecisa(1, "\"Ã»\"", "\"û\"")},
+        // "°" glued to letters closes a word only before a unit ("IRMÃ°C"): "LÃ°ITA" makes no
+        // word "LÃ", and UTF-8's "LðITA" none either.
+        {"L\xC3\xB0ITA\r\n", indecisa(1, "\"Ã°\"", "\"ð\"")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
