@@ -3,8 +3,8 @@
 // a damaged file refused with its name and line, and the reading of disease-code lists.
 #include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
-#include "program/core/LeitorLinhas.h"
 #include "program/core/Globais.h"
+#include "program/core/LeitorLinhas.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Entrega.h"
 #include "program/core/bd/Esquema.h"
