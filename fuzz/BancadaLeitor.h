@@ -174,9 +174,30 @@ inline bool PareceUtf8(const TextoEscrito& t) {
             ++i;
             continue;
         }
+        const auto letraAscii = [&](qsizetype j) {
+            return j >= 0 && j < n && b[j] < 0x80 && QChar::isLetter(b[j]);
+        };
+        // Whether UTF-8 reads a word of Portuguese of more than one letter around the pair at `i`,
+        // a letter of Portuguese: the ASCII letters before it (after no other character), its
+        // letter, the letters after it.
+        const auto palavraUtf8 = [&] {
+            if (tamanho != 2 || !portuguesas.contains(QChar(c)))
+                return false;
+            qsizetype de = i, ate = i + 2;
+            while (letraAscii(de - 1))
+                --de;
+            while (ate < n &&
+                   (letraAscii(ate) || (b[ate] >= 0xC2 && b[ate] <= 0xDF && continuacao(ate + 1) &&
+                                        QString::fromUtf8(t.arquivo.sliced(ate, 2)).at(0).isLetter())))
+                ate += b[ate] < 0x80 ? 1 : 2;
+            return (de == 0 || b[de - 1] < 0x80) && ate - de > 2 &&
+                   zub::leitor_linhas::PalavraPortuguesa(QString::fromUtf8(t.arquivo.sliced(de, ate - de)));
+        };
         // Where Windows-1252 closes a word with the pair (an accented capital of Portuguese after
         // a letter, before a sign that follows a word and then no letter, or a no-break space, or
-        // a degree sign and a unit, "°C"), it is Windows-1252 text whatever UTF-8 reads.
+        // a degree sign and a unit, "°C"), it is Windows-1252 text whatever UTF-8 reads; but where
+        // UTF-8 reads a word of Portuguese there and Windows-1252 none (its word of the letters
+        // before and the capital: the tree "iú" is "iÃº"), the word decides for UTF-8.
         if (tamanho == 2) {
             const auto cp1252 = [&](qsizetype j) {
                 return j >= 0 && j < n ? DeCp1252(t.arquivo.sliced(j, 1)).at(0) : QChar();
@@ -187,6 +208,15 @@ inline bool PareceUtf8(const TextoEscrito& t) {
                 (sinal == u'\u00A0' || !cp1252(i + 2).isLetter() ||
                  (sinal == u'°' && (cp1252(i + 2) == u'C' || cp1252(i + 2) == u'F') &&
                   !cp1252(i + 3).isLetter()))) {
+                qsizetype inicio = i;
+                while (cp1252(inicio - 1).isLetter())
+                    --inicio;
+                const QString palavra = DeCp1252(t.arquivo.sliced(inicio, i + 1 - inicio));
+                const bool palavraCp1252 =
+                    letra == u'Ã' ? zub::leitor_linhas::PalavrasEmATil().contains(palavra.toUpper())
+                                  : zub::leitor_linhas::PalavraPortuguesa(palavra);
+                if (!palavraCp1252 && palavraUtf8())
+                    return true;
                 anterior = c;
                 i += tamanho;
                 continue;
@@ -201,24 +231,9 @@ inline bool PareceUtf8(const TextoEscrito& t) {
                     --inicio;
                 const QString palavra = DeCp1252(t.arquivo.sliced(inicio, i + 1 - inicio)).toUpper();
                 if (inicio < i && zub::leitor_linhas::PalavrasEmATil().contains(palavra)) {
-                    const auto letraAscii = [&](qsizetype j) {
-                        return j >= 0 && j < n && b[j] < 0x80 && QChar::isLetter(b[j]);
-                    };
                     const bool colado =
                         sinal.isLetter() || (i + 2 < n && (b[i + 2] >= 0x80 || letraAscii(i + 2)));
-                    // The UTF-8 word: the ASCII letters before it, its letter, the letters after.
-                    qsizetype de = i, ate = i + 2;
-                    while (letraAscii(de - 1))
-                        --de;
-                    while (ate < n && (letraAscii(ate) ||
-                                       (b[ate] >= 0xC2 && b[ate] <= 0xDF && continuacao(ate + 1) &&
-                                        QString::fromUtf8(t.arquivo.sliced(ate, 2)).at(0).isLetter())))
-                        ate += b[ate] < 0x80 ? 1 : 2;
-                    const bool palavraUtf8 = (de == 0 || b[de - 1] < 0x80) &&
-                                             portuguesas.contains(QChar(c)) && colado &&
-                                             zub::leitor_linhas::PalavraPortuguesa(
-                                                 QString::fromUtf8(t.arquivo.sliced(de, ate - de)));
-                    if (palavraUtf8)
+                    if (colado && palavraUtf8())
                         return true;
                     anterior = c;
                     i += tamanho;

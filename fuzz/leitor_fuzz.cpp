@@ -7,7 +7,9 @@
 // a provider's database as it is and with a control character planted in it, which must not be
 // imported; "unidades-texto", each input choosing a text as "leitor-texto" does, written as a
 // units file, whose units must be stored as written or the file refused (ConfereAlvo). A fault
-// aborts. Built only with -DZUB_FUZZ=ON and clang.
+// aborts. ZUB_FUZZ_DICIONARIO names another spelling dictionary (its files without ".aff" and
+// ".dic"; a path where there is none runs the targets as on a computer without it). Built only
+// with -DZUB_FUZZ=ON and clang.
 #include "fuzz/BancadaLeitor.h"
 
 #include <QCoreApplication>
@@ -37,6 +39,8 @@ zub::bancada_leitor::BancadaImportacao& Importacao() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv);
+    if (const QString dicionario = qEnvironmentVariable("ZUB_FUZZ_DICIONARIO"); !dicionario.isEmpty())
+        zub::leitor_linhas::UsaDicionarioPtBr(dicionario);
     return 0;
 }
 

@@ -436,10 +436,11 @@ std::string_view PalavraUtf8Em(const unsigned char* inicio, const unsigned char*
 
 // The word of the Windows-1252 reading that holds the pair at `p` (two bytes), in UTF-8: the
 // letters before its first byte, and its second byte and the letters after it when that is a
-// letter ("SÃ" of "SÃ” ", "MANHÃ" and a no-break space, "LÃšM"). Empty where its first byte
-// is no letter, or where its second byte is a sign glued inside a word ("SÃ“D", "TITÃ‚N"):
+// letter ("IRMÃ" of "IRMÃ” ", "MANHÃ" and a no-break space, "LÃšM"). Empty where its first
+// byte is no letter, or where its second byte is a sign glued inside a word ("SÃ“D", "TITÃ‚N"):
 // there Windows-1252 reads no word; and empty with `duvidosa` where that sign follows no word
-// and nothing is glued to it ("SÃ“ ", "DÃ²"): a word and a sign, which no word decides.
+// and nothing is glued to it ("SÃ“ ", "DÃ²"): a word and a sign, which no word decides; and
+// where one letter and "Ã" make the word ("LÃ”", "SÃ" and a no-break space).
 QByteArray PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p, const unsigned char* fim,
                            bool& duvidosa) {
     // "ª" and "º" follow a word, as signs do.
@@ -470,8 +471,17 @@ QByteArray PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p, 
     // A word closing in the pair's "Ã" is one of PalavrasEmATil or none: the dictionary also
     // knows fragments, abbreviations and lone letters closing in "ã" ("iã", "dã", "crã"), which
     // a letter before "Ã" and a sign makes by chance ("IÃ°" is UTF-8's "Ið").
-    if (r == p + 1 && p[0] == 0xC3 && !FechaPalavraEmATil(inicio, p))
-        return {};
+    if (r == p + 1 && p[0] == 0xC3) {
+        if (!FechaPalavraEmATil(inicio, p))
+            return {};
+        // One letter and "Ã" ("LÃ", "SÃ", "RÃ", "VÃ") closed by a sign: UTF-8 makes it of any
+        // letter and a Latin-1 letter or sign ("L×", "Sà", "Rð", "VÖ") as often as a table
+        // writes the word. No word decides such a pair, neither this one nor UTF-8's.
+        if (p - q == 1) {
+            duvidosa = true;
+            return {};
+        }
+    }
     return DeCp1252(QByteArray(reinterpret_cast<const char*>(q), r - q)).toUtf8();
 }
 

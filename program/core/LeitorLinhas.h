@@ -44,7 +44,10 @@
 //    no-break space, "IRMÃ°C" decide Windows-1252; "SÃ“D", "DÃ²", "LÃ°ITA" are no words). A letter alone is
 //    no word, and a word closing in "Ã" is one of PalavrasEmATil or none: the dictionary also knows
 //    fragments, abbreviations and lone letters closing in "ã" ("iã", "crã"), which "IÃ°" makes of UTF-8's
-//    "Ið" by chance. Both words or neither decide nothing, and without the dictionary no word does.
+//    "Ið" by chance. One letter and "Ã" closed by a sign ("LÃ”", "SÃ" and a no-break space) decides
+//    nothing, neither as a word nor by leaving UTF-8's word to decide: UTF-8 makes it of a letter
+//    and a Latin-1 letter or sign ("L×", "Sà", "Rð") as often as a table writes the word. Both
+//    words or neither decide nothing, and without the dictionary no word does.
 //  - A line comes from one source: in a line holding what only one encoding makes its pairs are
 //    read in that one. A word decides its own pair only: beside it in its line a pair no word
 //    decides is still undecided ("IRMÃ” FITA MÃ–BIUS").

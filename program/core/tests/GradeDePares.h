@@ -27,8 +27,9 @@
 // Portuguese in one reading and not in the other (the spelling dictionary says: "MANHÃ" closed
 // by a sign in Windows-1252, "SÓ" or "MANHÃ" in UTF-8 where Windows-1252 glues a sign inside the
 // word or a foreign letter to it), the other reading is no table text; else the pair decides
-// nothing, alone or beside plain accents. A byte Windows-1252 leaves unassigned makes UTF-8's
-// letter ("MANHÁ").
+// nothing, alone or beside plain accents. One letter and "Ã" closed by a sign ("LÃ”") is no
+// word to decide by, and leaves UTF-8's word none either: UTF-8's "L×" makes it by chance. A byte
+// Windows-1252 leaves unassigned makes UTF-8's letter ("MANHÁ").
 #pragma once
 
 #include "plataforma/Texto.h"
@@ -220,12 +221,15 @@ inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
             const QString emCp1252 = letraCp1252 ? palavras[w] + DeCp1252(QByteArray(1, char(cont))) + depois
                                      : fechaPalavra && (depois.isEmpty() || cont == 0xA0) ? palavras[w]
                                                                                           : QString();
-            // A word and a sign that follows no word, nothing glued to it: no word decides.
-            const bool duvidosa = !letraCp1252 && !fechaPalavra && depois.isEmpty();
+            // A word and a sign that follows no word, nothing glued to it: no word decides. Nor
+            // where the word is one letter and "Ã" closed by a sign ("LÃ”", "SÃ" and a no-break
+            // space), which a letter and a Latin-1 sign or letter of UTF-8 make by chance ("L×").
+            const bool curta = radical.size() == 1 && emCp1252 == palavras[w];
+            const bool duvidosa = (!letraCp1252 && !fechaPalavra && depois.isEmpty()) || curta;
             const bool palavraDeUtf8 =
                 !duvidosa && radicalAscii && portuguesa && leitor_linhas::PalavraPortuguesa(emUtf8);
             const bool palavraDeCp1252 =
-                radicalAscii && !emCp1252.isEmpty() && leitor_linhas::PalavraPortuguesa(emCp1252);
+                !curta && radicalAscii && !emCp1252.isEmpty() && leitor_linhas::PalavraPortuguesa(emCp1252);
             const bool textoCp1252 = AtribuidoCp1252(cont) && !(palavraDeUtf8 && !palavraDeCp1252);
             const bool textoUtf8 = !(palavraDeCp1252 && !palavraDeUtf8);
             // UTF-8 reads a Latin-1 letter or sign: table text. Both readings text, no word decides.

@@ -143,9 +143,9 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
         // "Ã" before a sign that follows a word: "Ô", "à", "ð", "Ö" in UTF-8; "Ô" in a line that
         // holds what only Windows-1252 makes.
         // "Ô" in a line that holds what only Windows-1252 makes; "Ã" closing a word of
-        // Portuguese before a sign ("IRMÃ", "SÃ", "RÃ"), which UTF-8 reads as no word.
-        {"\x93MA\xC7\xC3\x94\r\nIRM\xC3\xA0 X\r\nS\xC3\xB0\r\nR\xC3\x96\r\nN\xBA",
-         {"“MAÇÃ”", QStringLiteral("IRMÃ\u00A0 X"), "SÃ°", "RÃ–", "Nº"},
+        // Portuguese before a sign ("IRMÃ", "ROMÃ", "AVELÃ"), which UTF-8 reads as no word.
+        {"\x93MA\xC7\xC3\x94\r\nIRM\xC3\xA0 X\r\nROM\xC3\xB0\r\nAVEL\xC3\x96\r\nN\xBA",
+         {"“MAÇÃ”", QStringLiteral("IRMÃ\u00A0 X"), "ROMÃ°", "AVELÃ–", "Nº"},
          false},
         // An accented capital before a sign whose UTF-8 reading glues a phonetic letter to a word
         // is Windows-1252's; so is "Ã" closing a word of Portuguese before a sign.
@@ -208,11 +208,11 @@ TEST_F(Leitor, TabelaDoWindowsEmWindows1252EUtf8EmUtf8) {
          {"2×3"},
          true},
         // Accented capitals before a sign in a line with a byte that is no UTF-8.
-        {"FIO DE L\xC3\xA0"
-         "100G\r\nK\xC4\xA0\xC7\r\nK\xC5\x94\xC7\r\nK\xCC\xBB\xC7\r\nK\xCE\xBA\xC7\r\nK\xCF\x96\xC7\r\nK\xC2"
+        {"SUCO DE ROM\xC3\xA0"
+         "1L\r\nK\xC4\xA0\xC7\r\nK\xC5\x94\xC7\r\nK\xCC\xBB\xC7\r\nK\xCE\xBA\xC7\r\nK\xCF\x96\xC7\r\nK\xC2"
          "\x96\xC7\r\nSOLU\xC7\xC3"
          "O",
-         {QStringLiteral("FIO DE LÃ\u00A0100G"), QStringLiteral("KÄ\u00A0Ç"), "KÅ”Ç", "KÌ»Ç", "KÎºÇ", "KÏ–Ç",
+         {QStringLiteral("SUCO DE ROMÃ\u00A01L"), QStringLiteral("KÄ\u00A0Ç"), "KÅ”Ç", "KÌ»Ç", "KÎºÇ", "KÏ–Ç",
           "KÂ–Ç", "SOLUÇÃO"},
          false},
     };
@@ -765,6 +765,19 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         // "°" glued to letters closes a word only before a unit ("IRMÃ°C"): "LÃ°ITA" makes no
         // word "LÃ", and UTF-8's "LðITA" none either.
         {"L\xC3\xB0ITA\r\n", indecisa(1, "\"Ã°\"", "\"ð\"")},
+        // One letter and "Ã" closed by a sign ("LÃ", "SÃ", "RÃ", "VÃ"): UTF-8 makes it of a
+        // letter and a Latin-1 letter or sign as often ("Là", "Lú", "R×", "SÖ", "Vð"). It decides
+        // nothing, nor leaves UTF-8's word ("Lú", "Sê") to decide.
+        {"A00\r\nFIO DE L\xC3\xA0"
+         "100G\r\n",
+         indecisa(2, "\"Ã\" e um espaço sem quebra", "\"à\"")},
+        {"L\xC3\xBA\r\n", indecisa(1, "\"Ãº\"", "\"ú\"")},
+        {"2R\xC3\x97"
+         "3\r\n",
+         indecisa(1, "\"Ã—\"", "\"×\"")},
+        {"S\xC3\x96\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
+        {"V\xC3\xB0|\r\n", indecisa(1, "\"Ã°\"", "\"ð\"")},
+        {"ITEM S\xC3\xAA\r\n", indecisa(1, "\"Ãª\"", "\"ê\"")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.bytes.toStdString());
@@ -776,13 +789,12 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         QStringList linhas;
         bool utf8;
     } palavras[] = {
-        {"A00\r\nFIO DE L\xC3\xA0"
-         "100G\r\n",
-         {"A00", QStringLiteral("FIO DE LÃ\u00A0100G")},
+        {"A00\r\nSUCO DE ROM\xC3\xA0"
+         "1L\r\n",
+         {"A00", QStringLiteral("SUCO DE ROMÃ\u00A01L")},
          false},
         {"CONSULTA AV\xC3\x94\r\n", {"CONSULTA AVÔ"}, true},
         {"ITEM IRM\xC3\x94\r\n", {"ITEM IRMÃ”"}, false},
-        {"L\xC3\xBA\r\n", {"LÃº"}, false},
         // A description filling its column before a unit: "IRMÃ" and "°C", not "IRMðC".
         {"001AGUA DE COCO DA IRM\xC3\xB0"
          "C\r\n",
@@ -1370,7 +1382,8 @@ TEST_F(Leitor, ParQueNenhumaPalavraDecideEPerguntadoEmTodaTabela) {
         {QStringLiteral("CLORETO DE SÓDIO 0,9%"), true, Palavra::Utf8},
         {QStringLiteral("PLACA DE TITÂNIO 4F"), true, Palavra::Utf8},
         {QStringLiteral("SABONETE IRMÃ” 90G"), false, Palavra::Cp1252},
-        {QStringLiteral("FIO DE LÃ\u00A0100G"), false, Palavra::Cp1252},
+        {QStringLiteral("SUCO DE ROMÃ\u00A01L"), false, Palavra::Cp1252},
+        {QStringLiteral("FIO DE LÃ\u00A0100G"), false, Palavra::Nenhuma},
         {QStringLiteral("PLANTAO MANHÃ–TARDE"), false, Palavra::Nenhuma},
     };
     for (const QByteArray& l : textos_de_tabelas::Indecisos())

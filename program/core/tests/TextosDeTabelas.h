@@ -70,7 +70,8 @@ inline QList<Texto> Legiveis() {
 // The bytes of lines whose pairs both encodings read as table text and no word decides: "Ã"
 // after a letter glued to a sign or a letter of Windows-1252 that UTF-8 reads as a Latin-1
 // letter, a Latin-1 letter of another language, abbreviations no dictionary holds ("SÓD.",
-// "TITÂN.", "SÉR.", "LÚM.") and brand names in UTF-8: a file of them is refused or asked about,
+// "TITÂN.", "SÉR.", "LÚM.") and brand names in UTF-8, one letter and "Ã" before a no-break
+// space ("FIO DE LÃ", UTF-8's "Là" as much): a file of them is refused or asked about,
 // never read changed, whatever plain accents stand in its other lines.
 inline QList<QByteArray> Indecisos() {
     return {
@@ -80,6 +81,7 @@ inline QList<QByteArray> Indecisos() {
         QStringLiteral("DICLOFENACO SÓD. 50MG").toUtf8(),  QStringLiteral("PLACA TITÂN. 4F").toUtf8(),
         QStringLiteral("SORO SÉR. 10ML").toUtf8(),         QStringLiteral("CAT. DUPLO LÚM. 7FR").toUtf8(),
         QStringLiteral("GEL SÓLLUS 30G").toUtf8(),         QStringLiteral("LÔRA PHARMA 10UN").toUtf8(),
+        ParaCp1252(QStringLiteral("FIO DE LÃ\u00A0100G")),
     };
 }
 
@@ -98,7 +100,7 @@ inline QList<DecididoPorPalavra> DecididosPorPalavra() {
     return {
         {ParaCp1252(QStringLiteral("SABONETE IRMÃ” 90G")), false},
         {QStringLiteral("CONSULTA DO AVÔ 1").toUtf8(), true},
-        {ParaCp1252(QStringLiteral("FIO DE LÃ\u00A0100G")), false},
+        {ParaCp1252(QStringLiteral("SUCO DE ROMÃ\u00A01L")), false},
         {QStringLiteral("CLORETO DE SÓDIO 0,9%").toUtf8(), true},
         {QStringLiteral("PLACA DE TITÂNIO").toUtf8(), true},
         {QStringLiteral("SÃO PAULO").toUtf8(), true},

@@ -1,8 +1,10 @@
 // The insurer's delivered data: what a new configuration database, provider template and
 // provider database get from the program's delivery, the insurer's own files taking its place,
 // a damaged file refused with its name and line, and the reading of disease-code lists.
+#include "plataforma/Erro.h"
 #include "plataforma/Texto.h"
 #include "program/core/Globais.h"
+#include "program/core/LeitorLinhas.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Entrega.h"
 #include "program/core/bd/Esquema.h"
@@ -98,6 +100,41 @@ TEST_F(Entrega, BancoDoPrestadorAbertoPelaPrimeiraVezRecebeAsUnidades) {
     bdPrestador.executa("DELETE FROM UnidadeMedida WHERE codigoUnidade <> '001'");
     ASSERT_TRUE(AbreBD());
     EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM UnidadeMedida").toInt(), 1);
+}
+
+// Where the spelling dictionary is not installed, the program's own delivered files are still
+// read as written, without a question (none can be asked at the start): each is UTF-8 by its
+// byte-order mark, not by its words ("Cirurgião-dentista" is "CirurgiÃ£o" in Windows-1252, which
+// only a word would decide). The configuration and the provider database are made from them.
+TEST_F(Entrega, ArquivosEntreguesLidosComoEscritosSemDicionario) {
+    struct Dicionario {
+        QString antes = leitor_linhas::DicionarioPtBr();
+        ~Dicionario() { leitor_linhas::UsaDicionarioPtBr(antes); }
+    } volta;
+    leitor_linhas::UsaDicionarioPtBr(caminho("sem-dicionario/pt_BR"));
+    ASSERT_FALSE(leitor_linhas::DicionarioInstalado());
+    const QFileInfoList arquivos =
+        QDir(QStringLiteral(ZUB_ENTREGA_PROGRAMA)).entryInfoList({QStringLiteral("*.csv")}, QDir::Files);
+    ASSERT_GE(arquivos.size(), 5);
+    for (const QFileInfo& f : arquivos) {
+        SCOPED_TRACE(f.fileName().toStdString());
+        try {
+            LeitorLinhas leitor(f.filePath());
+            QString l;
+            while (leitor.proxima(l)) {
+            }
+            EXPECT_TRUE(leitor.utf8());
+        } catch (const Erro& e) {
+            ADD_FAILURE() << e.descricao().toStdString();
+        }
+    }
+    ASSERT_TRUE(CriaBancosIniciais());
+    EXPECT_EQ(coluna(arquivoConfiguracao(), "SELECT Descricao FROM TipoPrestador WHERE Codigo = '07'"),
+              QStringList{"Cirurgião-dentista"});
+    criaPrestador();
+    ASSERT_TRUE(AbreBD());
+    EXPECT_EQ(bdPrestador.escalar("SELECT COUNT(*) FROM UnidadeMedida").toInt(), 19);
+    EXPECT_TRUE(dialogos().exibidas().isEmpty());
 }
 
 TEST_F(Entrega, ArquivosDaOperadoraNaPastaDoProgramaTomamOLugar) {
