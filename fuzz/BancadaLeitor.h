@@ -127,6 +127,55 @@ inline bool Le(const QString& caminho, Leitura& r) {
     }
 }
 
+// The words either encoding reads around a valid UTF-8 pair of a file (`i` its first byte).
+struct PalavrasDoPar {
+    const QByteArray& a;
+    qsizetype i;
+
+    QChar cp1252(qsizetype j) const {
+        return j >= 0 && j < a.size() ? DeCp1252(a.sliced(j, 1)).at(0) : QChar();
+    }
+    bool letraAscii(qsizetype j) const {
+        return j >= 0 && j < a.size() && static_cast<unsigned char>(a[j]) < 0x80 && QChar::isLetter(a[j]);
+    }
+    // Whether Windows-1252 closes a word with the pair: an accented capital of Portuguese (not
+    // "Â") after a letter, before a sign that follows a word and then no letter, or a no-break
+    // space, or a degree sign and a unit ("°C").
+    bool fechaPalavraCp1252() const {
+        const QChar letra = cp1252(i), sinal = cp1252(i + 1);
+        return letra != u'Â' && QStringLiteral("ÀÁÂÃÇÉÊÍÓÔÕÚÜ").contains(letra) && cp1252(i - 1).isLetter() &&
+               QStringLiteral("…’”–—\u00A0ª°º»").contains(sinal) &&
+               (sinal == u'\u00A0' || !cp1252(i + 2).isLetter() ||
+                (sinal == u'°' && (cp1252(i + 2) == u'C' || cp1252(i + 2) == u'F') &&
+                 !cp1252(i + 3).isLetter()));
+    }
+    // The word Windows-1252 closes with the pair's first byte: its letters before and it.
+    QString palavraCp1252() const {
+        qsizetype inicio = i;
+        while (cp1252(inicio - 1).isLetter())
+            --inicio;
+        return DeCp1252(a.sliced(inicio, i + 1 - inicio));
+    }
+    // Whether UTF-8 reads a word of Portuguese of more than one letter around the pair, a letter
+    // of Portuguese: the ASCII letters before it (after no other character), its letter, the
+    // letters after it.
+    bool palavraUtf8() const {
+        const QString letra = QString::fromUtf8(a.sliced(i, 2));
+        if (letra.size() != 1 || !QStringLiteral("àáâãçéêíóôõúüÀÁÂÃÇÉÊÍÓÔÕÚÜ").contains(letra))
+            return false;
+        const auto* b = reinterpret_cast<const unsigned char*>(a.constData());
+        qsizetype de = i, ate = i + 2;
+        while (letraAscii(de - 1))
+            --de;
+        while (ate < a.size() && (letraAscii(ate) || (b[ate] >= 0xC2 && b[ate] <= 0xDF &&
+                                                      ate + 1 < a.size() && (b[ate + 1] & 0xC0) == 0x80 &&
+                                                      QString::fromUtf8(a.sliced(ate, 2)).at(0).isLetter())))
+            ate += b[ate] < 0x80 ? 1 : 2;
+        return (de == 0 || b[de - 1] < 0x80) && ate - de > 2 &&
+               zub::leitor_linhas::PalavraPortuguesa(QString::fromUtf8(a.sliced(de, ate - de)));
+    }
+};
+
 // Whether a Windows-1252 text is what UTF-8 text shows in Windows-1252: a file starting with
 // "ï»¿" (UTF-8's mark), or bytes that make the UTF-8 of a character the reader takes for UTF-8
 // text where it stands: a Latin-1 sign or a letter of Portuguese ("Âº" is "º", "Ã©" is "é"; not
@@ -174,48 +223,20 @@ inline bool PareceUtf8(const TextoEscrito& t) {
             ++i;
             continue;
         }
-        const auto letraAscii = [&](qsizetype j) {
-            return j >= 0 && j < n && b[j] < 0x80 && QChar::isLetter(b[j]);
-        };
-        // Whether UTF-8 reads a word of Portuguese of more than one letter around the pair at `i`,
-        // a letter of Portuguese: the ASCII letters before it (after no other character), its
-        // letter, the letters after it.
-        const auto palavraUtf8 = [&] {
-            if (tamanho != 2 || !portuguesas.contains(QChar(c)))
-                return false;
-            qsizetype de = i, ate = i + 2;
-            while (letraAscii(de - 1))
-                --de;
-            while (ate < n &&
-                   (letraAscii(ate) || (b[ate] >= 0xC2 && b[ate] <= 0xDF && continuacao(ate + 1) &&
-                                        QString::fromUtf8(t.arquivo.sliced(ate, 2)).at(0).isLetter())))
-                ate += b[ate] < 0x80 ? 1 : 2;
-            return (de == 0 || b[de - 1] < 0x80) && ate - de > 2 &&
-                   zub::leitor_linhas::PalavraPortuguesa(QString::fromUtf8(t.arquivo.sliced(de, ate - de)));
-        };
         // Where Windows-1252 closes a word with the pair (an accented capital of Portuguese after
         // a letter, before a sign that follows a word and then no letter, or a no-break space, or
         // a degree sign and a unit, "°C"), it is Windows-1252 text whatever UTF-8 reads; but where
         // UTF-8 reads a word of Portuguese there and Windows-1252 none (its word of the letters
         // before and the capital: the tree "iú" is "iÃº"), the word decides for UTF-8.
         if (tamanho == 2) {
-            const auto cp1252 = [&](qsizetype j) {
-                return j >= 0 && j < n ? DeCp1252(t.arquivo.sliced(j, 1)).at(0) : QChar();
-            };
-            const QChar letra = cp1252(i), sinal = cp1252(i + 1);
-            if (letra != u'Â' && portuguesas.contains(letra) && cp1252(i - 1).isLetter() &&
-                QStringLiteral("…’”–—\u00A0ª°º»").contains(sinal) &&
-                (sinal == u'\u00A0' || !cp1252(i + 2).isLetter() ||
-                 (sinal == u'°' && (cp1252(i + 2) == u'C' || cp1252(i + 2) == u'F') &&
-                  !cp1252(i + 3).isLetter()))) {
-                qsizetype inicio = i;
-                while (cp1252(inicio - 1).isLetter())
-                    --inicio;
-                const QString palavra = DeCp1252(t.arquivo.sliced(inicio, i + 1 - inicio));
+            const PalavrasDoPar par{t.arquivo, i};
+            const QChar letra = par.cp1252(i), sinal = par.cp1252(i + 1);
+            if (par.fechaPalavraCp1252()) {
+                const QString palavra = par.palavraCp1252();
                 const bool palavraCp1252 =
                     letra == u'Ã' ? zub::leitor_linhas::PalavrasEmATil().contains(palavra.toUpper())
                                   : zub::leitor_linhas::PalavraPortuguesa(palavra);
-                if (!palavraCp1252 && palavraUtf8())
+                if (!palavraCp1252 && par.palavraUtf8())
                     return true;
                 anterior = c;
                 i += tamanho;
@@ -226,14 +247,11 @@ inline bool PareceUtf8(const TextoEscrito& t) {
             // word of Portuguese there and Windows-1252 glues its sign inside the word or a letter
             // of no Portuguese to it ("SÃ“DIO" is "SÓDIO", "MANHÃƒ" "MANHÃ"), it is UTF-8's.
             if (letra == u'Ã' && !TemCaractereControle(QString(sinal))) {
-                qsizetype inicio = i;
-                while (cp1252(inicio - 1).isLetter())
-                    --inicio;
-                const QString palavra = DeCp1252(t.arquivo.sliced(inicio, i + 1 - inicio)).toUpper();
-                if (inicio < i && zub::leitor_linhas::PalavrasEmATil().contains(palavra)) {
+                const QString palavra = par.palavraCp1252().toUpper();
+                if (palavra.size() > 1 && zub::leitor_linhas::PalavrasEmATil().contains(palavra)) {
                     const bool colado =
-                        sinal.isLetter() || (i + 2 < n && (b[i + 2] >= 0x80 || letraAscii(i + 2)));
-                    if (colado && palavraUtf8())
+                        sinal.isLetter() || (i + 2 < n && (b[i + 2] >= 0x80 || par.letraAscii(i + 2)));
+                    if (colado && par.palavraUtf8())
                         return true;
                     anterior = c;
                     i += tamanho;
@@ -262,12 +280,36 @@ inline bool PareceUtf8(const TextoEscrito& t) {
     return false;
 }
 
+// Whether a UTF-8 text is what the reader takes for Windows-1252 by the rule of words: a pair
+// that Windows-1252 reads as a word of Portuguese closing in "Ã" of more than one letter before it
+// (one of PalavrasEmATil: "MANHÃ", "IRMÃ") closed by a sign, where UTF-8 reads no word of
+// Portuguese ("MANHú" is "MANHÃº", "IRMàdH" "IRMÃ", a no-break space and "dH"): the word decides
+// Windows-1252. One letter and "Ã" decides nothing ("Là" is asked about); without the dictionary
+// no word decides. Such a file reads as Windows-1252 by design.
+inline bool PareceCp1252(const TextoEscrito& t) {
+    if (!t.utf8 || t.arquivo.startsWith("\xEF\xBB\xBF"))
+        return false;
+    for (qsizetype i = 0; i + 1 < t.arquivo.size(); ++i) {
+        if (static_cast<unsigned char>(t.arquivo[i]) != 0xC3 ||
+            (static_cast<unsigned char>(t.arquivo[i + 1]) & 0xC0) != 0x80)
+            continue;
+        const PalavrasDoPar par{t.arquivo, i};
+        if (!par.fechaPalavraCp1252())
+            continue;
+        const QString palavra = par.palavraCp1252();
+        if (palavra.size() > 2 && zub::leitor_linhas::PalavrasEmATil().contains(palavra.toUpper()) &&
+            zub::leitor_linhas::PalavraPortuguesa(palavra) && !par.palavraUtf8())
+            return true;
+    }
+    return false;
+}
+
 // What was wrong in the reading of the text the bytes choose: "" when it was read as written
-// (`lido` then true) or refused. A Windows-1252 text that looks like UTF-8 (PareceUtf8) is not
-// looked at.
+// (`lido` then true) or refused. A Windows-1252 text that looks like UTF-8 (PareceUtf8) and a
+// UTF-8 text that the words make Windows-1252 (PareceCp1252) are not looked at.
 inline QString ConfereTexto(QByteArrayView bytes, bool* lido = nullptr) {
     const TextoEscrito t = EscreveTexto(bytes);
-    if (PareceUtf8(t))
+    if (PareceUtf8(t) || PareceCp1252(t))
         return {};
     Leitura lida;
     const bool leu = Le(Grava(QStringLiteral("texto.txt"), t.arquivo), lida);
@@ -375,7 +417,7 @@ public:
             esperadas << codigo + u'|' + campo(descricao) + u'|' + campo(abreviacao);
         }
         t.escreve();
-        if (PareceUtf8(t) || !importa(QStringLiteral("unidades"), t.arquivo))
+        if (PareceUtf8(t) || PareceCp1252(t) || !importa(QStringLiteral("unidades"), t.arquivo))
             return {};
         const QString guardadas =
             bdPrestador

@@ -84,6 +84,43 @@ TEST(LeitorFuzz, texto_windows_1252_com_palavra_em_a_til_e_conferido) {
     EXPECT_EQ(lidos.size(), 4);
 }
 
+// The oracle leaves out a UTF-8 text only where the rule of words makes it Windows-1252: a pair
+// Windows-1252 reads as a word of Portuguese closing in "Ã" of more than one letter before it,
+// closed by a sign, where UTF-8 reads no word ("MANHú" is "MANHÃº"). It looks at every other
+// one: one letter and "Ã" ("Là"), a UTF-8 word ("SOLUÇÃO", "MANHÃ"), a sign that closes nothing,
+// a Windows-1252 text; and at every one where the dictionary is not installed.
+TEST(LeitorFuzz, texto_utf8_que_as_palavras_fazem_windows_1252_e_o_unico_deixado_de_fora) {
+    const struct {
+        QString linha;
+        bool utf8;
+        bool deFora;
+    } casos[] = {
+        {QStringLiteral("LEITE MANHú 1L"), true, true},
+        {QStringLiteral("AA IRMàdH"), true, true},
+        {QStringLiteral("SUCO DE ROMÔ"), true, true},
+        {QStringLiteral("FIO DE Là 100G"), true, false},
+        {QStringLiteral("R× 2"), true, false},
+        {QStringLiteral("PLANTAO MANHÃ"), true, false},
+        {QStringLiteral("SOLUÇÃO"), true, false},
+        {QStringLiteral("LEITE MANHúS"), true, false},
+        {QStringLiteral("LEITE MANHú 1L"), false, false},
+    };
+    const QString instalado = zub::leitor_linhas::DicionarioPtBr();
+    for (const bool comDicionario : {true, false}) {
+        zub::leitor_linhas::UsaDicionarioPtBr(comDicionario ? instalado : QStringLiteral("/nenhum/pt_BR"));
+        for (const auto& c : casos) {
+            TextoEscrito t;
+            t.linhas = {c.linha};
+            t.utf8 = c.utf8;
+            t.escolha = c.utf8 ? 1 : 0;
+            t.escreve();
+            EXPECT_EQ(PareceCp1252(t), c.deFora && comDicionario)
+                << qPrintable(c.linha) << (comDicionario ? " com" : " sem") << " dicionário";
+        }
+    }
+    zub::leitor_linhas::UsaDicionarioPtBr(instalado);
+}
+
 // Files of any bytes: each line as the file has it, or the file refused; with junk, refused.
 TEST(LeitorFuzz, cada_arquivo_guardado_lido_como_esta_ou_recusado_e_com_lixo_recusado) {
     const auto entradas = Entradas(QStringLiteral("leitor-bytes"));
