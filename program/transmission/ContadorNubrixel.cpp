@@ -55,7 +55,7 @@ QRegularExpression NomesDeQualquerDia() {
                               QRegularExpression::CaseInsensitiveOption);
 }
 
-std::optional<ContadorNoNome> ContadorDoNome(const QRegularExpression& qualquerDia, const QString& nome) {
+std::optional<ContadorNoNome> LeNome(const QRegularExpression& qualquerDia, const QString& nome) {
     const QRegularExpressionMatch m = qualquerDia.match(nome);
     if (!m.hasMatch())
         return std::nullopt;
@@ -81,7 +81,7 @@ bool MarcaNoLugar() {
 } // namespace
 
 std::optional<ContadorNoNome> LeContadorDoNome(const QString& nome) {
-    return ContadorDoNome(NomesDeQualquerDia(), nome);
+    return LeNome(NomesDeQualquerDia(), nome);
 }
 
 EstadoContador LeEstadoContador() {
@@ -140,7 +140,7 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
     // The day the send's names carry (today, or the day that began during the press): the names the
     // insurer holds for that day are the only ones it could repeat.
     const QRegularExpression qualquerDia = NomesDeQualquerDia();
-    QString dia = ContadorDoNome(qualquerDia, primeiro).value_or(ContadorNoNome{}).dia;
+    QString dia = LeNome(qualquerDia, primeiro).value_or(ContadorNoNome{}).dia;
     if (dia.isEmpty())
         dia = relogio().hoje().toString(QStringLiteral("ddMMyy"));
     const QString diaDito = DiaDito(dia);
@@ -217,7 +217,7 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
         if (g.modo.trimmed().toUpper() == QLatin1String("R"))
             continue;
         listados.insert(nome.toCaseFolded());
-        const std::optional<ContadorNoNome> n = ContadorDoNome(qualquerDia, nome);
+        const std::optional<ContadorNoNome> n = LeNome(qualquerDia, nome);
         if (n && n->dia == dia && (!maior || n->contador > *maior)) {
             maior = n->contador;
             nomeMaior = nome;
