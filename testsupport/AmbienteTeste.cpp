@@ -19,7 +19,8 @@ void AmbienteTeste::SetUp() {
     // limit, however deep the checkout and its temporary folders lie.
     const QString teste = QStringLiteral("/zub-XXXXXX"), programa = QStringLiteral("/programa/");
     const std::size_t abaixo =
-        std::size_t(teste.size() + programa.size()) + std::strlen("nubrixel/envio/") + 45;
+        m_programaDado ? 0
+                       : std::size_t(teste.size() + programa.size()) + std::strlen("nubrixel/envio/") + 45;
     m_tmp = std::make_unique<QTemporaryDir>(QFile::decodeName(RaizPastasCurtas(abaixo).c_str()) + teste);
     ASSERT_TRUE(m_tmp->isValid());
     m_pasta = m_tmp->path() + programa;

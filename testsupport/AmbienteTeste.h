@@ -35,6 +35,10 @@ protected:
 
     // Set when a test expects unscripted dialogs on purpose.
     bool m_aceitaNaoRoteirizadas = false;
+    // Set before SetUp by a test that is given its program folder (the program a test starts in a
+    // child): its own folder then holds only its settings, and is made in the temporary folder as it
+    // is, however deep, never moved out of it for the length of paths it will not hold.
+    bool m_programaDado = false;
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;

@@ -8,8 +8,12 @@
 #include "program/transmission/FalhaServidor.h"
 #include "program/transmission/HistoricoNubrixel.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace zub {
 
@@ -41,26 +45,6 @@ bool ContadorVoltaAoInicio(const QString& contador) {
 
 namespace {
 
-// The names of the day `dia` that carry a counter, the counter caught: the base of both files of a
-// send, built by the function that builds it, with digits where the counter goes.
-QRegularExpression NomesDoDia(const QDate& dia) {
-    const QString sinal = QStringLiteral("{#}");
-    const QString base = BaseTransmissao(sinal, dia);
-    const qsizetype s = base.indexOf(sinal);
-    return QRegularExpression(QStringLiteral("(?<![0-9])") + QRegularExpression::escape(base.left(s)) +
-                                  QStringLiteral("([0-9]{3,15})") +
-                                  QRegularExpression::escape(base.mid(s + sinal.size())) +
-                                  QStringLiteral("(?![0-9])"),
-                              QRegularExpression::CaseInsensitiveOption);
-}
-
-std::optional<qint64> ContadorCasado(const QRegularExpression& dia, const QString& nome) {
-    const QRegularExpressionMatch m = dia.match(nome);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return m.captured(1).toLongLong();
-}
-
 // The names of any day that carry a counter: the counter and the day (ddmmyy) caught.
 QRegularExpression NomesDeQualquerDia() {
     const QString sinal = QStringLiteral("{#}");
@@ -71,68 +55,107 @@ QRegularExpression NomesDeQualquerDia() {
                               QRegularExpression::CaseInsensitiveOption);
 }
 
-// The day a name carries, as it writes it (ddmmyy); empty for a name that carries no counter.
-QString DiaDoNome(const QRegularExpression& qualquerDia, const QString& nome) {
+std::optional<ContadorNoNome> LeNome(const QRegularExpression& qualquerDia, const QString& nome) {
     const QRegularExpressionMatch m = qualquerDia.match(nome);
-    return m.hasMatch() ? m.captured(2) : QString();
-}
-
-// The counter of a name that carries the day `dia` written as names write it (ddmmyy); nothing for a
-// name of another day, or another name.
-std::optional<qint64> ContadorDoDia(const QRegularExpression& qualquerDia, const QString& nome,
-                                    const QString& dia) {
-    const QRegularExpressionMatch m = qualquerDia.match(nome);
-    if (!m.hasMatch() || m.captured(2) != dia)
+    if (!m.hasMatch())
         return std::nullopt;
-    return m.captured(1).toLongLong();
+    return ContadorNoNome{m.captured(1).toLongLong(), m.captured(2)};
 }
 
 QString Tres(const QString& contador) {
     return contador.rightJustified(3, QLatin1Char('0'));
 }
 
+// The day as the names write it (ddmmyy), as the clerk reads it: "12/12/26".
+QString DiaDito(const QString& dia) {
+    return dia.left(2) + QLatin1Char('/') + dia.mid(2, 2) + QLatin1Char('/') + dia.mid(4, 2);
+}
+
+// The mark is there (anything in its place counts: it cannot be told from a mark).
+bool MarcaNoLugar() {
+    struct stat st {};
+    const QByteArray marca = QFile::encodeName(caminhoAplicacao + QStringLiteral("contadorNubrixel.incerto"));
+    return ::lstat(marca.constData(), &st) == 0 || errno != ENOENT;
+}
+
 } // namespace
 
-std::optional<qint64> ContadorDoNome(const QString& nome, const QDate& dia) {
-    return ContadorCasado(NomesDoDia(dia), nome);
+std::optional<ContadorNoNome> LeContadorDoNome(const QString& nome) {
+    return LeNome(NomesDeQualquerDia(), nome);
+}
+
+EstadoContador LeEstadoContador() {
+    EstadoContador e;
+    e.gravado = ContadorGravado();
+    if (ContadorVoltaAoInicio(e.gravado))
+        e.causa = EstadoContador::Causa::VoltaAoInicio;
+    else if (MarcaNoLugar())
+        e.causa = EstadoContador::Causa::Marcado;
+    else if (ContadorIncerto())
+        e.causa = EstadoContador::Causa::DeFora;
+    return e;
+}
+
+QString EstadoContador::porque() const {
+    switch (causa) {
+    case Causa::Nenhuma:
+        return {};
+    case Causa::VoltaAoInicio:
+        return QStringLiteral("O contador de transmissões volta ao início (de %1 para 001) e precisa ser "
+                              "conferido antes do próximo envio")
+            .arg(Tres(gravado));
+    case Causa::Marcado:
+        return QStringLiteral(
+                   "O contador de transmissões (%1) precisa ser conferido antes do próximo envio: "
+                   "o programa o marcou para isso ao fazer de novo o arquivo gerenciador.txt, ao "
+                   "restaurar uma cópia de segurança ou ao regravar um gerenciador.txt mudado fora "
+                   "dele")
+            .arg(Tres(gravado));
+    case Causa::DeFora:
+        return QStringLiteral(
+                   "O contador de transmissões (%1) precisa ser conferido antes do próximo envio: "
+                   "o arquivo gerenciador.txt não é o que o programa gravou por último (foi mudado, "
+                   "substituído ou posto de volta fora do programa, ou a linha contadorNubrixel= "
+                   "ficou sem número)")
+            .arg(Tres(gravado));
+    }
+    return {};
 }
 
 ConferenciaContador
 ConfereContadorNoHistorico(const std::function<QStringList(const QString& contador)>& nomes) {
     ConferenciaContador c;
-    const QString gravado = ContadorGravado();
-    const bool volta = ContadorVoltaAoInicio(gravado);
-    const bool incerto = volta || ContadorIncerto();
+    const EstadoContador estado = LeEstadoContador();
+    const QString& gravado = estado.gravado;
+    const bool volta = estado.causa == EstadoContador::Causa::VoltaAoInicio;
+    const bool incerto = estado.incerto();
     if (incerto)
         ConfereMarcaContador();
-    const QString porque =
-        volta ? QStringLiteral("O contador de transmissões volta ao início (de %1 para 001) e precisa ser "
-                               "conferido antes do próximo envio")
-                    .arg(Tres(gravado))
-              : QStringLiteral("O contador de transmissões precisa ser conferido antes do próximo envio (o "
-                               "programa foi instalado de novo, uma cópia de segurança foi restaurada, ou o "
-                               "arquivo gerenciador.txt foi esvaziado, substituído ou alterado fora do "
-                               "programa)");
     const auto recusa = [&](const QString& texto) {
         c.livre = false;
         c.texto = texto + QStringLiteral("\n\nNenhum arquivo foi transmitido.");
         return c;
     };
     const QString primeiro = nomes(Tres(ProximoContadorNubrixel(gravado))).value(0);
-    // The history answered but could not be read whole: a counter the program stored itself goes on as
-    // it is (as one installation always did), and the end box says which names went unchecked; an unsure
-    // one reserves nothing, and only the history can put it right (the clerk is never asked a number).
-    const auto foraDeAlcance = [&](QString motivo) {
+    // The day the send's names carry (today, or the day that began during the press): the names the
+    // insurer holds for that day are the only ones it could repeat.
+    const QRegularExpression qualquerDia = NomesDeQualquerDia();
+    QString dia = LeNome(qualquerDia, primeiro).value_or(ContadorNoNome{}).dia;
+    if (dia.isEmpty())
+        dia = relogio().hoje().toString(QStringLiteral("ddMMyy"));
+    const QString diaDito = DiaDito(dia);
+    // The history answered but not whole (`lidas` pages read): an unsure counter reserves nothing,
+    // and only the history can put it right (the clerk is never asked a number).
+    const auto naoInteiro = [&](QString motivo, int lidas) {
         if (!motivo.endsWith(QLatin1Char('.')))
             motivo += QLatin1Char('.');
-        if (!incerto) {
-            c.naoConferido = motivo;
-            return c;
-        }
         return recusa(
-            porque +
-            QStringLiteral(", e não foi possível consultar o histórico de arquivos enviados para "
-                           "saber quais números o ZUB já recebeu hoje (o próximo arquivo seria <") +
+            estado.porque() +
+            (lidas > 0
+                 ? QStringLiteral(", e o histórico de arquivos enviados não pôde ser lido inteiro para ")
+                 : QStringLiteral(", e não foi possível consultar o histórico de arquivos enviados para ")) +
+            QStringLiteral("saber quais números o ZUB já recebeu do dia %1 (o próximo arquivo seria <")
+                .arg(diaDito) +
             primeiro + QStringLiteral(">): ") + motivo +
             QStringLiteral(" Transmita de novo mais tarde: o histórico será consultado outra vez."));
     };
@@ -142,58 +165,70 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
     try {
         h = ConsultaHistorico(QLatin1String(ConsultaEnviados));
     } catch (const Erro& e) {
-        return foraDeAlcance(e.descricao());
+        if (incerto)
+            return naoInteiro(e.descricao(), 0);
+        c.naoConferido = e.descricao();
+        return c;
     }
-    // No connection to the server at all: the send would meet the same, after as long a wait. Nothing
-    // goes, whatever the counter; nothing is reserved and the counter (and its mark) stay.
+    // No connection to the server at all, or one that never answered: the send would meet the same,
+    // after as long a wait. Nothing goes, whatever the counter; nothing is reserved and the counter (and
+    // its mark) stay.
     if (ServidorInalcancavel(h)) {
         c.livre = false;
-        c.texto = QStringLiteral("Não foi possível conectar ao servidor do ZUB (") +
+        c.texto = (h.consulta.codigo == CodigoTempoEsgotado
+                       ? QStringLiteral("O servidor do ZUB aceitou a conexão mas não respondeu à consulta do "
+                                        "histórico de arquivos enviados (")
+                       : QStringLiteral("Não foi possível conectar ao servidor do ZUB (")) +
                   TextoFalhaServidor(h.consulta.codigo, h.consulta.mensagem, false) +
                   QStringLiteral(").\n\nNenhum arquivo foi transmitido, e o contador de transmissões não "
                                  "mudou: transmita de novo quando a conexão voltar.") +
                   ConselhoConexao(h.consulta.codigo);
         return c;
     }
-    if (const QString incompleto = HistoricoIncompleto(h); !incompleto.isEmpty())
-        return foraDeAlcance(incompleto);
-
-    // Which names constrain this send. A name is the send's prefix, the service's and the provider's
-    // codes, the counter and the day as ddmmyy (BaseTransmissao): two names are one only when their
-    // counter and their day are both the same. The names this send carries are of the day the road
-    // gave them (today, or the day that began during the press); so the names the insurer holds for
-    // that day, whichever installation of the provider sent them and on either road, are the only
-    // ones it could repeat: the counter moves past the highest number of that day, and past any name
-    // the send would carry that the list holds. A name of an earlier day is never made again; one of
-    // a later day (another computer of the provider with its clock ahead) cannot clash with anything
-    // sent before that day, and the press made on that day reads the history again and moves past it
-    // then. The day is compared as the names write it, never read back as a date: a name of 1999 and
-    // one of 2099 are one name, and whichever the insurer holds, that name is held.
-    const QRegularExpression qualquerDia = NomesDeQualquerDia();
-    QString dia = DiaDoNome(qualquerDia, primeiro);
-    if (dia.isEmpty())
-        dia = relogio().hoje().toString(QStringLiteral("ddMMyy"));
+    // What the server listed, whole or not. A name is the send's prefix, the service's and the
+    // provider's codes, the counter and the day as ddmmyy (BaseTransmissao): two names are one only when
+    // their counter and their day are both the same. So the names the insurer holds for the send's day,
+    // whichever installation of the provider sent them and on either road, are the only ones it could
+    // repeat: the counter moves past the highest number of that day, and past any name the send would
+    // carry that the list holds. A name of an earlier day is never made again; one of a later day
+    // (another computer of the provider with its clock ahead) cannot clash with anything sent before that
+    // day, and the press made on that day reads the history again and moves past it then. The day is
+    // compared as the names write it, never read back as a date: a name of 1999 and one of 2099 are one
+    // name, and whichever the insurer holds, that name is held. What a list not read whole holds is
+    // passed over all the same: only what was not read goes unchecked.
+    QString falta = HistoricoIncompleto(h);
+    const bool emParte = !falta.isEmpty();
+    QString semNome;
     QSet<QString> listados;
     std::optional<qint64> maior;
     QString nomeMaior;
     for (qsizetype k = 0; k < h.registros.size(); ++k) {
         const RegistroHistorico& g = h.registros[k];
         const QString nome = g.arquivo == NaoEncontradoXML ? QString() : g.nomeArquivo();
-        // A record without its file's name may be any of today's.
-        if (nome.isEmpty())
-            return foraDeAlcance(
-                QStringLiteral("o registro %1 do histórico de arquivos enviados não diz o nome do arquivo.")
-                    .arg(k + 1));
+        // A record without its file's name may be any of the day's.
+        if (nome.isEmpty()) {
+            if (semNome.isEmpty())
+                semNome = QStringLiteral(
+                              "o registro %1 do histórico de arquivos enviados não diz o nome do arquivo")
+                              .arg(k + 1);
+            continue;
+        }
         // A file received is none of ours; one whose way is not said is taken as sent.
         if (g.modo.trimmed().toUpper() == QLatin1String("R"))
             continue;
         listados.insert(nome.toCaseFolded());
-        const std::optional<qint64> n = ContadorDoDia(qualquerDia, nome, dia);
-        if (n && (!maior || *n > *maior)) {
-            maior = n;
+        const std::optional<ContadorNoNome> n = LeNome(qualquerDia, nome);
+        if (n && n->dia == dia && (!maior || n->contador > *maior)) {
+            maior = n->contador;
             nomeMaior = nome;
         }
     }
+    if (!semNome.isEmpty())
+        falta = falta.isEmpty() ? semNome + QLatin1Char('.')
+                                : falta + QLatin1Char(' ') + semNome.left(1).toUpper() + semNome.mid(1) +
+                                      QLatin1Char('.');
+    if (!falta.isEmpty() && incerto)
+        return naoInteiro(falta, h.consulta.respondidos);
 
     QString anterior = gravado;
     // The next number equal to the highest held is held too: the counter moves past it.
@@ -201,16 +236,17 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
         const QString ultimo = QString::number(*maior);
         if (ContadorVoltaAoInicio(ultimo))
             return recusa(
-                QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu hoje o "
-                               "arquivo <") +
+                QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu, do dia %1, o "
+                               "arquivo <")
+                    .arg(diaDito) +
                 nomeMaior + QStringLiteral(">, com o último número do contador de transmissões (") +
                 Tres(ultimo) +
-                QStringLiteral("): nenhum outro número de hoje pode ser usado sem repetir um nome "
-                               "que o ZUB já tem. Transmita amanhã."));
+                QStringLiteral("): nenhum outro número desse dia pode ser usado sem repetir um nome que o "
+                               "ZUB já tem. Transmita depois desse dia."));
         anterior = ultimo;
-        c.notas << QStringLiteral(
-                       "O histórico de arquivos enviados mostra que o ZUB já recebeu hoje arquivos "
-                       "com números até ") +
+        c.notas << QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu, do dia %1, "
+                                  "arquivos com números até ")
+                           .arg(diaDito) +
                        Tres(ultimo) + QStringLiteral(" (o último deles, <") + nomeMaior +
                        QStringLiteral(
                            ">): nenhum desses números foi usado de novo, e a transmissão foi com o "
@@ -230,13 +266,28 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
         if (ContadorVoltaAoInicio(proximo) || vez == 999)
             return recusa(
                 QStringLiteral("O histórico de arquivos enviados mostra arquivos com todos os números "
-                               "do contador de transmissões de hoje."));
+                               "do contador de transmissões do dia %1.")
+                    .arg(diaDito));
         anterior = proximo;
         c.notas << QStringLiteral(
                        "O histórico de arquivos enviados mostra que o ZUB já recebeu um arquivo de "
                        "nome <") +
                        detido + QStringLiteral(">: o número ") + Tres(proximo) +
                        QStringLiteral(" não foi usado de novo, e a transmissão foi com o número seguinte.");
+    }
+    // Sure, with a list not whole: the send goes on, and its end box says what was read and what not.
+    if (!falta.isEmpty()) {
+        c.naoConferido = falta;
+        const bool lidos = h.consulta.respondidos > 0 && !h.registros.isEmpty();
+        if (lidos) {
+            c.lido = QStringLiteral("O que foi lido (%1 página(s), %2 registro(s)) foi conferido: nenhum "
+                                    "número que ele lista para o dia %3 foi usado de novo.")
+                         .arg(h.consulta.respondidos)
+                         .arg(h.registros.size())
+                         .arg(diaDito);
+            c.naoLido =
+                emParte ? QStringLiteral("do que o histórico não mostrou") : QStringLiteral("desse registro");
+        }
     }
     // Stored before the mark goes: a stop in between leaves the counter unsure, never set back. An
     // unsure counter is written back even when it stays, so the file is the program's own again.

@@ -30,10 +30,33 @@ QString AvancaContadorNubrixel();
 // may be held already, so the counter is unsure then too.
 bool ContadorVoltaAoInicio(const QString& contador);
 
-// The counter a file name of the day `dia` carries: every send's names (both roads' data files and
-// zips) hold BaseTransmissao(counter, day), the service's and the provider's codes, the counter (three
-// digits at least) and the day; nothing for a name of another day, provider or shape.
-std::optional<qint64> ContadorDoNome(const QString& nome, const QDate& dia);
+// The counter on disk (ContadorGravado) and whether it is sure, decided here alone: the first cause
+// that holds, in this order. `VoltaAoInicio`: its next step goes back to "001". `Marcado`: the
+// program left its mark (it made "gerenciador.txt" afresh, a backup was restored, or it rewrote a file
+// it found changed outside it), kept until the history confirms the counter. `DeFora`: the file on
+// disk is not the one the program's writer wrote last (changed, replaced or put back from outside the
+// program), or its counter line holds no number (ContadorIncerto).
+struct EstadoContador {
+    enum class Causa { Nenhuma, VoltaAoInicio, Marcado, DeFora };
+    QString gravado;
+    Causa causa = Causa::Nenhuma;
+    bool incerto() const { return causa != Causa::Nenhuma; }
+    // For the clerk: why the counter must be checked before the next send, that cause alone; empty
+    // when it is sure.
+    QString porque() const;
+};
+// Raises zub::Erro as ContadorGravado does.
+EstadoContador LeEstadoContador();
+
+// The counter and the day a file name carries: every send's names (both roads' data files and zips)
+// hold BaseTransmissao(counter, day), the service's and the provider's codes, the counter (three digits
+// at least) and the day as the names write it (ddmmyy, never read back as a date); nothing for a name
+// of another provider or shape. The one reader of the names the history lists.
+struct ContadorNoNome {
+    qint64 contador = 0;
+    QString dia;
+};
+std::optional<ContadorNoNome> LeContadorDoNome(const QString& nome);
 
 // At every press, before the number is reserved, the server's history of sent files is read once,
 // and the counter moves past every number it lists for the day the send's names carry (`nomes` gives
@@ -41,12 +64,13 @@ std::optional<qint64> ContadorDoNome(const QString& nome, const QDate& dia);
 // sent them and on either road, and past any number one of whose names the list holds. Names of other
 // days do not count: a name holds its day, so only that day's names can be repeated (another
 // computer's later day is checked by the presses made on that day). The counter moved is stored through
-// the one writer of "gerenciador.txt" (said in `notas`). Where the counter is unsure (ContadorIncerto:
-// a new installation, a restored backup, a counter file the program did not write itself; or a counter
-// whose next step goes back to the start), it is stored even when it stays, and then the mark goes.
-// The server not reached at all (no connection): nothing is reserved, whatever the counter, `texto`
-// says so. The history answered but not whole, or not readable: a sure counter goes on as it is
-// (`naoConferido` says why, for the end box to tell which names went unchecked); an unsure one reserves
+// the one writer of "gerenciador.txt" (said in `notas`). Where the counter is unsure (EstadoContador
+// says why), it is stored even when it stays, and then the mark goes.
+// The server out of reach (no connection, or a connection that never answered the first page): nothing
+// is reserved, whatever the counter, `texto` says so. The history answered but not whole (a page after
+// the first failed or the connection was lost, a record without its name, a reply not readable): a
+// sure counter still moves past every number the part read lists, and goes on (`naoConferido` says why
+// the rest went unchecked, `lido` what was read and checked, for the end box); an unsure one reserves
 // nothing, `texto` says why, the counter and the mark stay. The day's last number held: nothing is
 // reserved either way. Raises zub::Erro when the counter cannot be read or stored (ContadorRecusado:
 // the counter file's or the mark's fault, the clerk's to put right).
@@ -54,7 +78,9 @@ struct ConferenciaContador {
     bool livre = true;    // the next number may be reserved
     QString texto;        // why not, when it may not
     QStringList notas;    // the numbers passed over, and why
-    QString naoConferido; // why the history could not be checked (the send goes on unchecked)
+    QString naoConferido; // why the history could not be checked whole (the send goes on)
+    QString lido;         // what of it was read and passed over; empty when nothing could be
+    QString naoLido;      // what of it went unchecked, when something was read ("das páginas…")
 };
 ConferenciaContador
 ConfereContadorNoHistorico(const std::function<QStringList(const QString& contador)>& nomes);

@@ -136,6 +136,8 @@ bool EnvioNubrixel::reserva(const std::function<EnvioPendente(const QString& con
     m_notas.clear();
     m_recusa.clear();
     m_naoConferido.clear();
+    m_lido.clear();
+    m_naoLido.clear();
     m_perdido = false;
     // A counter refused for what its file holds is the clerk's to put right (recusa()), and the
     // history is read before the name goes (an unsure counter waits for it).
@@ -147,6 +149,8 @@ bool EnvioNubrixel::reserva(const std::function<EnvioPendente(const QString& con
             });
             m_notas << c.notas;
             m_naoConferido = c.naoConferido;
+            m_lido = c.lido;
+            m_naoLido = c.naoLido;
             if (!c.livre) {
                 m_recusa = c.texto;
                 return;
@@ -412,10 +416,18 @@ FimEnvioNubrixel EnvioNubrixel::envia() {
         QString porque = m_naoConferido;
         if (porque.endsWith(QLatin1Char('.')))
             porque.chop(1);
-        notas << QStringLiteral(
-                     "O histórico de arquivos enviados não pôde ser conferido antes desta transmissão (") +
-                     porque + QStringLiteral("). O número ") + contador() +
-                     QStringLiteral(" foi usado sem essa conferência, ") +
+        // What was read of it was passed over all the same: only what it did not show went unchecked.
+        const bool parte = !m_lido.isEmpty();
+        notas << (parte ? QStringLiteral(
+                              "O histórico de arquivos enviados não pôde ser conferido inteiro antes "
+                              "desta transmissão (")
+                        : QStringLiteral("O histórico de arquivos enviados não pôde ser conferido antes "
+                                         "desta transmissão (")) +
+                     porque + QStringLiteral("). ") + (parte ? m_lido + QLatin1Char(' ') : QString()) +
+                     QStringLiteral("O número ") + contador() +
+                     (parte
+                          ? QStringLiteral(" foi usado sem a conferência ") + m_naoLido + QStringLiteral(", ")
+                          : QStringLiteral(" foi usado sem essa conferência, ")) +
                      (zip.isEmpty() ? QStringLiteral("no arquivo ") + Nome(dados)
                                     : QStringLiteral("nos arquivos ") + Nome(dados) + QStringLiteral(" e ") +
                                           Nome(zip)) +

@@ -266,6 +266,8 @@ private:
     QStringList m_notas;    // what the history told, said with the end
     QString m_recusa;       // reserva's refusal, for a plain message
     QString m_naoConferido; // why the history could not check the number reserved (told with the end)
+    QString m_lido;         // what of the history was read and passed over, when it was read in part
+    QString m_naoLido;      // and what of it went unchecked
     std::optional<NumeroReservado> m_numero;
     QByteArray m_resumo; // the billing file's digest the record holds
     std::function<void(bool)> m_liga = [](bool) {};

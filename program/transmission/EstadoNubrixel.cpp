@@ -1,5 +1,6 @@
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/ConfiguracaoQnt500.h"
+#include "program/transmission/HistoricoNubrixel.h"
 
 namespace zub {
 
@@ -38,6 +39,7 @@ void ReiniciaEstadoNubrixel() {
           &UsuarioRede, &SenhaUsuarioRede, &sSenhaDigitada, &sTicketSenhaNubrixel})
         s->clear();
     Porta = 0;
+    TempoRespostaConsulta = 30;
     ReiniciaAvisoConfiguracaoQnt500();
 }
 

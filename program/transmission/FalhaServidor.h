@@ -9,6 +9,14 @@
 
 namespace zub {
 
+// The library's time-out of a request: no whole reply came within the time the request gave it.
+inline constexpr int CodigoTempoEsgotado = 100;
+// A failure of the connection itself (the library's transport codes, below 100: not made, lost, cut
+// while a reply was read), as opposed to a time-out or an answer of the server.
+inline bool FalhaDeTransporte(int codigo) {
+    return codigo > 1 && codigo < CodigoTempoEsgotado;
+}
+
 // What the program knows of one code of the library or the server.
 struct CodigoServidor {
     int codigo;

@@ -27,6 +27,7 @@ namespace zub {
 
 QString sOrdemHistorico;
 int iColunaHistorico = 0;
+int TempoRespostaConsulta = 30;
 
 namespace {
 
@@ -133,9 +134,10 @@ ResultadoConsulta ConsultaNubrixel(const QString& nome) {
         }
         BufferMensagem m = MensagemEmBranco();
         int32_t tam = tamanho;
-        const int codigo = EnvRecDadosCliAplic(
-            QNT500_TAM_DADOS, 30, &tam, &continuacao, "qnt", "W0QNT360", "QNT360", "1000", "ZUBORA",
-            usuario.constData(), ticket.constData(), nomeTransacao.constData(), m.data(), dados.data());
+        const int codigo =
+            EnvRecDadosCliAplic(QNT500_TAM_DADOS, TempoRespostaConsulta, &tam, &continuacao, "qnt",
+                                "W0QNT360", "QNT360", "1000", "ZUBORA", usuario.constData(),
+                                ticket.constData(), nomeTransacao.constData(), m.data(), dados.data());
         r.codigo = codigo;
         if (codigo != 1) {
             // The library leaves the flag of the previous reply: asking again would repeat the
@@ -344,11 +346,18 @@ QString FaltaNaConsulta(const ResultadoConsulta& r, const QString& lista) {
         return inteira + QStringLiteral(": ela não terminou em %1 páginas").arg(LimitePaginasConsulta);
     if (r.codigo == 1 || (r.codigo == SemRegistros && r.respondidos == 0))
         return {};
+    const QString depois = QStringLiteral(": depois de %1 página(s), ").arg(r.respondidos);
     if (r.codigo == SemRegistros)
-        return inteira + QStringLiteral(": depois de %1 página(s), o servidor perdeu a continuação da lista")
-                             .arg(r.respondidos);
-    return r.respondidos > 0 ? inteira
-                             : QStringLiteral("não foi possível obter do servidor a lista ") + lista;
+        return inteira + depois + QStringLiteral("o servidor perdeu a continuação da lista");
+    if (r.respondidos == 0)
+        return QStringLiteral("não foi possível obter do servidor a lista ") + lista;
+    // The server answered the first page: what ended the list is told as it happened, never as a
+    // connection that could not be made.
+    if (r.codigo == CodigoTempoEsgotado)
+        return inteira + depois + QStringLiteral("o servidor deixou de responder");
+    if (FalhaDeTransporte(r.codigo))
+        return inteira + depois + QStringLiteral("a conexão com o servidor caiu");
+    return inteira + depois + QStringLiteral("o servidor respondeu com uma falha");
 }
 
 } // namespace
@@ -392,13 +401,19 @@ QString HistoricoIncompleto(const HistoricoServidor& h) {
         return {};
     const ResultadoConsulta& r = h.consulta;
     const bool erro = r.codigo != 1 && r.codigo != SemRegistros;
-    return erro && r.respondidos == 0 ? TextoFalhaServidor(r.codigo, r.mensagem, false)
-           : erro ? h.falta + QStringLiteral(". ") + TextoFalhaServidor(r.codigo, r.mensagem, false)
-                  : h.falta + QLatin1Char('.');
+    if (!erro)
+        return h.falta + QLatin1Char('.');
+    if (r.respondidos == 0)
+        return TextoFalhaServidor(r.codigo, r.mensagem, false);
+    // The library's words for a connection lost speak of one that could not be made: only its code.
+    if (FalhaDeTransporte(r.codigo))
+        return h.falta + QStringLiteral(" (erro Nubrixel %1).").arg(r.codigo, 3, 10, QLatin1Char('0'));
+    return h.falta + QStringLiteral(". ") + TextoFalhaServidor(r.codigo, r.mensagem, false);
 }
 
 bool ServidorInalcancavel(const HistoricoServidor& h) {
-    return h.consulta.respondidos == 0 && FalhaDeConexao(h.consulta.codigo);
+    const int codigo = h.consulta.codigo;
+    return h.consulta.respondidos == 0 && (FalhaDeConexao(codigo) || codigo == CodigoTempoEsgotado);
 }
 
 PresencaHistorico PresencaNoHistorico(const HistoricoServidor& h, const QString& nome) {

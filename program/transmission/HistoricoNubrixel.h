@@ -39,6 +39,9 @@ QString MontaDadosConsultaNubrixel(const QString& nome, int& tamanho);
 // its continuation, and the return file never holds more than two million characters.
 inline constexpr int LimitePaginasConsulta = 200;
 
+// The seconds each page of a query is waited for; tests shorten it.
+extern int TempoRespostaConsulta;
+
 // How a run of a query ended.
 struct ResultadoConsulta {
     int respondidos = 0; // requests answered with 1 (pages written)
@@ -96,9 +99,11 @@ HistoricoServidor LeConsultaHistorico(const ResultadoConsulta& consulta, const Q
 // the server's failure in its words, or what `falta` says; empty when the whole list came and was read.
 QString HistoricoIncompleto(const HistoricoServidor& historico);
 // The server could not be reached at all: the first page's request found no connection (refused,
-// timed out, a name not resolved, the proxy's), after the library's own attempts. Anything else that
-// keeps the list from being whole (the server answered with a failure, lost the continuation, sent
-// what cannot be read) is not this: the server was there.
+// timed out, a name not resolved, the proxy's) after the library's own attempts, or found one that
+// never answered within the request's time-out (a server that accepts and stays silent). Anything
+// else that keeps the list from being whole (the server answered with a failure, lost the
+// continuation, stopped answering or lost the connection after a page, sent what cannot be read) is
+// not this: the server was there.
 bool ServidorInalcancavel(const HistoricoServidor& historico);
 
 // Whether the server's history of sent files lists the file `nome` (compared whole, any case,

@@ -69,6 +69,11 @@ std::optional<qnt500::teste::Resposta> RespostaHistorico(const qnt500::teste::Se
         return std::nullopt;
     if (h.foraDoAr)
         return qnt500::teste::RespostaPara(p, "Servico temporariamente indisponivel", 680);
+    if (h.calado) {
+        qnt500::teste::Resposta r;
+        r.acao = qnt500::teste::Resposta::Acao::Cala;
+        return r;
+    }
     std::string registros;
     for (const auto& e : s.Enviados()) {
         if (!e.concluido)
@@ -82,7 +87,12 @@ std::optional<qnt500::teste::Resposta> RespostaHistorico(const qnt500::teste::Se
     }
     for (const std::string& extra : h.extras)
         registros += extra + "\r\n";
-    if (h.falhaDepoisDaPrimeira != 0) {
+    if (h.falhaDepoisDaPrimeira != 0 || h.caiDepoisDaPrimeira) {
+        if (p.cabAplicacao[80] != '0' && h.caiDepoisDaPrimeira) {
+            qnt500::teste::Resposta r;
+            r.acao = qnt500::teste::Resposta::Acao::Fecha;
+            return r;
+        }
         if (p.cabAplicacao[80] != '0')
             return qnt500::teste::RespostaPara(p, "Falha na continuacao", h.falhaDepoisDaPrimeira);
         qnt500::teste::Resposta r = qnt500::teste::RespostaPara(p, registros);

@@ -102,9 +102,14 @@ struct PausasBiblioteca {
 // installation, before a backup was restored).
 // `falhaDepoisDaPrimeira`: the first page carries the records and says more follow; the next is
 // answered with that code (510: the service lost the continuation; any other, a page that fails).
+// `caiDepoisDaPrimeira`: the first page so, and the connection closed at the next request, unanswered.
+// `calado`: the query is taken and never answered, the connection left open (a server that accepts
+// and stays silent).
 struct HistoricoFalso {
     bool foraDoAr = false;
     int falhaDepoisDaPrimeira = 0;
+    bool caiDepoisDaPrimeira = false;
+    bool calado = false;
     std::set<std::string> esquecidos;
     std::vector<std::string> extras;
 };

@@ -370,7 +370,23 @@ TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
           ".035</ArqDest><Modo>E</Modo>"},
          "013",
          "até 012"},
-        {"o último número de hoje", "1", true, {dados("999")}, nullptr, "Transmita amanhã"},
+        {"o último número de hoje",
+         "1",
+         true,
+         {dados("999")},
+         nullptr,
+         "já recebeu, do dia 12/12/26, o arquivo <SMHD"},
+        {"o último número do dia que virou durante a pressão",
+         "1",
+         false,
+         {dados("999", "131226")},
+         nullptr,
+         "nenhum outro número desse dia pode ser usado sem repetir um nome que o ZUB já tem. Transmita "
+         "depois "
+         "desse dia.",
+         1,
+         false,
+         "131226"},
         {"registro sem nome", "1", true, {"<Rot>00000001</Rot><Modo>E</Modo>"}, nullptr, "não diz o nome"},
         {"fora do ar",
          "1",
@@ -404,6 +420,17 @@ TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
          {"<Rot>00000001</Rot><Modo>E</Modo>"},
          "002",
          nullptr,
+         1,
+         false,
+         "121226",
+         true},
+        // What the other records list is passed over all the same.
+        {"contador certo, registro sem nome e o 005 de hoje",
+         "1",
+         false,
+         {"<Rot>00000001</Rot><Modo>E</Modo>", dados("005"), zip("005")},
+         "006",
+         "até 005",
          1,
          false,
          "121226",
@@ -537,12 +564,14 @@ TEST_F(ConfereContador, PastaNoLugarDaMarcaEDitaNumaCaixaSimples) {
     EXPECT_FALSE(RegistroEnvioPendente().has_value());
 }
 
-// The counter a name of the day carries, for the names of both roads and what only looks like them.
-TEST_F(ConfereContador, ContadorDoNomeDoDia) {
-    const QDate dia(2026, 12, 12);
+// The counter and the day a name carries, read by the one reader of the names the history lists, for
+// the names of both roads and what only looks like them: a name of day 12/12/26 gives its counter, one
+// of another day that day, and no name of another provider or shape gives any.
+TEST_F(ConfereContador, ContadorEDiaDoNome) {
     const struct {
         QString nome;
         qint64 contador; // -1: none
+        const char* dia = "121226";
     } casos[] = {
         {"SMHD" + baseDe("042") + ".035", 42},
         {"SMHA" + baseDe("001") + ".055", 1},
@@ -554,19 +583,77 @@ TEST_F(ConfereContador, ContadorDoNomeDoDia) {
         {("smhd" + baseDe("043") + ".035").toLower(), 43},
         {"SMHD" + baseDe("1000") + ".035", 1000},
         {"SMHD" + baseDe("999999999999999") + ".035", 999999999999999},
-        {"SMHD" + baseDe("042", "111226") + ".035", -1},
-        {"SMHD" + baseDe("042", "121225") + ".035", -1},
+        {"SMHD" + baseDe("042", "111226") + ".035", 42, "111226"},
+        {"SMHD" + baseDe("042", "121225") + ".035", 42, "121225"},
         {"SMHD" + baseDe("42") + ".035", -1},
-        {"SMHD" + baseDe("042") + "1.035", -1},
+        // A digit after the day makes another day of the same digits, never 12/12/26.
+        {"SMHD" + baseDe("042") + "1.035", 421, "212261"},
         {"SMHD" + sCodigoUsuarioPadrao + "999999999999042121226.035", -1},
         {"SMHD" + sCodigoNubrixel + "042121226.035", -1},
         {"", -1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome.toStdString());
-        const std::optional<qint64> n = ContadorDoNome(c.nome, dia);
-        EXPECT_EQ(n.value_or(-1), c.contador);
+        const std::optional<ContadorNoNome> n = LeContadorDoNome(c.nome);
+        EXPECT_EQ(n ? n->contador : -1, c.contador);
+        if (n && c.contador >= 0) {
+            EXPECT_EQ(n->dia, c.dia);
+        }
     }
+}
+
+// An unsure counter whose history answered but could not be read says the one cause it is unsure
+// for, as the program knows it, never the list of every cause: the step back to the start, the
+// program's mark, or a file on disk that is not the one the program wrote last; and the day of the
+// send's names, never "today".
+TEST_F(ConfereContador, RecusaDizACausaQueConhece) {
+    const char* volta = "volta ao início (de 999 para 001)";
+    const char* marcou = "o programa o marcou para isso";
+    const char* deFora = "o arquivo gerenciador.txt não é o que o programa gravou por último";
+    const struct {
+        const char* forma;
+        const char* disco;
+        bool marca, posto;
+        const char* causa;
+    } casos[] = {
+        {"999", "999", false, false, volta},
+        {"marca do programa", "41", true, false, marcou},
+        {"arquivo posto de volta", "41", false, true, deFora},
+        {"marca e arquivo posto de volta", "41", true, true, marcou},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        ConfirmaContador();
+        contadorNubrixel = c.disco;
+        gravaGerenciador();
+        if (c.marca)
+            MarcaContadorIncerto();
+        if (c.posto) {
+            gravaArquivo("gerenciador.copia", leArquivo("gerenciador.txt"));
+            ASSERT_TRUE(QFile::remove(caminho("gerenciador.txt")));
+            ASSERT_TRUE(QFile::rename(caminho("gerenciador.copia"), caminho("gerenciador.txt")));
+        }
+        const EstadoContador estado = LeEstadoContador();
+        EXPECT_TRUE(estado.incerto());
+        EXPECT_TRUE(estado.porque().contains(c.causa)) << estado.porque().toStdString();
+        historico.foraDoAr = true;
+        const zub::ConferenciaContador r = ConfereContadorNoHistorico(
+            [&](const QString& n) { return QStringList{"SMHD" + baseDe(n, "131226") + ".035"}; });
+        historico = {};
+        EXPECT_FALSE(r.livre);
+        EXPECT_TRUE(r.texto.startsWith("O contador de transmissões ")) << r.texto.toStdString();
+        for (const char* causa : {volta, marcou, deFora})
+            EXPECT_EQ(r.texto.contains(causa), causa == c.causa) << r.texto.toStdString();
+        EXPECT_FALSE(r.texto.contains("instalado de novo")) << r.texto.toStdString();
+        EXPECT_FALSE(r.texto.contains("hoje")) << r.texto.toStdString();
+        EXPECT_TRUE(r.texto.contains("quais números o ZUB já recebeu do dia 13/12/26"))
+            << r.texto.toStdString();
+    }
+    contadorNubrixel = "41";
+    gravaGerenciador();
+    ConfirmaContador();
+    EXPECT_FALSE(LeEstadoContador().incerto());
+    EXPECT_TRUE(LeEstadoContador().porque().isEmpty());
 }
 
 namespace {

@@ -692,7 +692,20 @@ TEST(LeituraHistorico, SoAListaInteiraDiz) {
         {{3, 602, "Transacao invalida", false},
          lista,
          P::ForaDeAlcance,
-         "o servidor não enviou a lista inteira dos arquivos enviados"},
+         "o servidor não enviou a lista inteira dos arquivos enviados: depois de 3 página(s), o servidor "
+         "respondeu com uma falha"},
+        // After a page the server answered: a connection lost, or a server that stopped answering, is
+        // told so, never as a connection that could not be made.
+        {{1, 18, "Nao foi possivel estabelecer conexao", false},
+         lista,
+         P::ForaDeAlcance,
+         "o servidor não enviou a lista inteira dos arquivos enviados: depois de 1 página(s), a conexão com "
+         "o servidor caiu"},
+        {{2, 100, "Ocorreu time-out na transacao", false},
+         lista,
+         P::ForaDeAlcance,
+         "o servidor não enviou a lista inteira dos arquivos enviados: depois de 2 página(s), o servidor "
+         "deixou de responder"},
         {{0, 680, "Servico indisponivel", false},
          {},
          P::ForaDeAlcance,
@@ -1146,3 +1159,32 @@ TEST_F(Retorno, SemGerenciadorDeArquivosMostraOCaminho) {
 }
 
 } // namespace
+
+// The server out of reach is a first page that found no connection (no address, refused, the proxy's)
+// or one that never answered within the query's time-out; once a page came, nothing that ends the list
+// is that (the server was there), and a connection lost then is told by its code, never in the
+// library's words for one that could not be made.
+TEST(LeituraHistorico, ForaDeAlcanceSoSemNenhumaPagina) {
+    const struct {
+        int respondidos, codigo;
+        bool inalcancavel;
+    } casos[] = {
+        {0, 16, true},   {0, 18, true},   {0, 24, true},  {0, 100, true},  {0, 21, false},
+        {0, 680, false}, {0, 510, false}, {0, 1, false},  {1, 16, false},  {1, 18, false},
+        {1, 24, false},  {1, 100, false}, {1, 26, false}, {1, 510, false}, {2, 680, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.respondidos) + " página(s), " + std::to_string(c.codigo));
+        const HistoricoServidor h = LeConsultaHistorico(
+            {c.respondidos, c.codigo, "Nao foi possivel estabelecer conexao", false}, ConsultaEnviados, {});
+        EXPECT_EQ(ServidorInalcancavel(h), c.inalcancavel);
+        EXPECT_EQ(PresencaNoHistorico(h, "SMHD1.035").semConexao, c.inalcancavel);
+        if (c.respondidos > 0 && c.codigo < 100 && c.codigo > 1) {
+            EXPECT_EQ(HistoricoIncompleto(h),
+                      QStringLiteral("o servidor não enviou a lista inteira dos arquivos enviados: depois de "
+                                     "%1 página(s), a conexão com o servidor caiu (erro Nubrixel %2).")
+                          .arg(c.respondidos)
+                          .arg(c.codigo, 3, 10, QLatin1Char('0')));
+        }
+    }
+}

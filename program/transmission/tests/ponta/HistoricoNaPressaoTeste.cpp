@@ -1,9 +1,10 @@
 // The server's history of sent files read at every press, on both roads (the billing file and the
-// audit list), against the fake server: a server that cannot be reached stops the press after one
-// connection cycle, with nothing sent, reserved or recorded; a history that answered but could not be
-// read whole lets a counter the program stored itself go on, and the success box names what went
-// unchecked; only the names of the day the send's names carry constrain its number; and a counter the
-// history confirmed is the program's own again.
+// audit list), against the fake server: a server that cannot be reached (no address, a closed port, a
+// proxy that refuses, or one that accepts and never answers) stops the press at once, with nothing
+// sent, reserved or recorded; a history that answered but could not be read whole lets a counter the
+// program stored itself go on past every number the pages read list, and the success box names what
+// was read and what went unchecked; only the names of the day the send's names carry constrain its
+// number; and a counter the history confirmed is the program's own again.
 #include "plataforma/Arquivos.h"
 #include "program/audit/Associacao.h"
 #include "program/audit/TransmissaoDocumentacao.h"
@@ -15,15 +16,19 @@
 #include "program/core/bd/Bancos.h"
 #include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
+#include "program/transmission/HistoricoNubrixel.h"
+#include "program/transmission/PonteNubrixel.h"
 #include "program/transmission/TransmissaoArquivo.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
 #include "qnt500/include/qnt500.h"
 #include "qnt500/tests/PontoFalso.h"
+#include "qnt500/tests/ProxyFalso.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,11 +135,11 @@ protected:
     // kept connection closed; and back at the fake server.
     void semServidor() { configura(qnt500::teste::PontoFalso::PortaLivre()); }
     void comServidor() { configura(servidor->porta()); }
-    void configura(int porta) {
+    void configura(int porta, const char* maquina = "127.0.0.1") {
         unsigned char d[QNT500_TAM_DADOS], cab[QNT500_TAM_CABECALHO] = {};
         EnvRecDadosCli(1, 4, QNT500_TAM_DADOS, '4', d, cab);
         gravaArquivo("qnt500.conf",
-                     QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste("127.0.0.1", porta)));
+                     QByteArray::fromStdString(qnt500::teste::ConfiguracaoDeTeste(maquina, porta)));
         ASSERT_EQ(Qnt500DefineConfiguracao(QFile::encodeName(caminho("qnt500.conf")).constData()), 1);
     }
     QMap<QString, int> concluidos(std::size_t desde) const { return concluidosDesde(desde); }
@@ -150,50 +155,134 @@ protected:
         EXPECT_EQ(Envio(), envio);
         EXPECT_FALSE(tabela(TipoLista::Auditoria).join(",").contains("|X"));
     }
+    // The press sent the road's pair under the number `vai` alone (none of `detidos`), since the server
+    // held `inicio` files, and stored that number as the counter, the program's own.
+    void confereEnviadaCom(Estrada e, const Pressao& p, std::size_t inicio, const char* vai,
+                           const QStringList& detidos) {
+        ASSERT_TRUE(p.enviada) << p.caixas.join("|").toStdString();
+        const QMap<QString, int> n = concluidos(inicio);
+        EXPECT_EQ(n, (QMap<QString, int>{{dados(e, vai), 1}, {zip(e, vai), 1}}))
+            << n.keys().join(",").toStdString();
+        for (const QString& d : detidos)
+            EXPECT_FALSE(n.contains(d)) << d.toStdString();
+        EXPECT_TRUE(leArquivo("gerenciador.txt")
+                        .contains(QByteArray("contadorNubrixel=") + QByteArray(vai).mid(1) + "\r\n"));
+        EXPECT_FALSE(ContadorIncerto());
+    }
 
     QString m_conta;
 };
 
-// The server wholly out of reach (its port closed): the history's query finds no connection after the
-// library's three attempts, and the press stops there, whatever the counter, on both roads: one
-// connection cycle (two waits between attempts, never a second cycle for the send), no request at the
-// server, a plain box that says the server could not be reached and nothing was sent, and no number,
-// record or mark changed; "Transmitir" may be pressed again.
+// The server wholly out of reach: its name has no address (016), its port is closed (018), the proxy
+// refuses the tunnel (024), or it accepts the connection and never answers the history's query (100,
+// after the query's time-out, shortened here). The press stops there, whatever the counter, on both
+// roads: one connection cycle (two waits between attempts; none for the silence), no request at the
+// server but the history's, a plain box that says what happened and that nothing was sent, and no
+// number, record or mark changed; "Transmitir" may be pressed again. An unsure counter hears the same,
+// never the cause of its unsureness as if the history had answered.
 TEST_F(HistoricoNaPressao, ServidorInalcancavelParaNumCicloSemNadaMudar) {
-    for (const Estrada e : {Estrada::Conta, Estrada::Auditoria})
-        for (const bool incerto : {false, true}) {
-            SCOPED_TRACE(std::string(NomeEstrada(e)) + (incerto ? ", contador incerto" : ", contador certo"));
-            contador("41");
-            if (incerto)
-                MarcaContadorIncerto();
-            const QByteArray gerenciador = leArquivo("gerenciador.txt");
-            const QStringList envio = Envio();
-            const auto pedidos = servidor->Pedidos().size();
-            semServidor();
-            const auto pausas = pausasBiblioteca.pausas.size();
-            const Pressao p = pressiona(e);
-            const auto esperas = pausasBiblioteca.pausas.mid(pausas);
-            comServidor();
-            EXPECT_EQ(esperas, (QList<int>{10'000, 10'000})) << "um ciclo de conexão: três tentativas";
-            EXPECT_FALSE(p.enviada);
-            EXPECT_TRUE(p.recusada) << "'Transmitir' livre de novo";
-            ASSERT_EQ(p.caixas.size(), 1) << p.caixas.join("|").toStdString();
-            EXPECT_TRUE(p.caixas[0].startsWith("Não foi possível conectar ao servidor do ZUB (Ocorreu o erro "
-                                               "Nubrixel: 018 "))
-                << p.caixas[0].toStdString();
-            EXPECT_TRUE(
-                p.caixas[0].contains("Nenhum arquivo foi transmitido, e o contador de transmissões não "
-                                     "mudou: transmita de novo quando a conexão voltar."))
-                << p.caixas[0].toStdString();
-            EXPECT_EQ(servidor->Pedidos().size(), pedidos);
-            confereNadaMudou(gerenciador, incerto, envio);
-        }
+    enum class Falha { SemEndereco, PortaFechada, ProxyRecusa, Calado };
+    const struct {
+        const char* forma;
+        Falha falha;
+        const char* inicio; // how the box begins
+        QList<int> esperas;
+        int pedidosHistorico; // history queries the server took
+    } casos[] = {
+        {"nome sem endereço (016)",
+         Falha::SemEndereco,
+         "Não foi possível conectar ao servidor do ZUB (Ocorreu o erro Nubrixel: 016 ",
+         {10'000, 10'000},
+         0},
+        {"porta fechada (018)",
+         Falha::PortaFechada,
+         "Não foi possível conectar ao servidor do ZUB (Ocorreu o erro Nubrixel: 018 ",
+         {10'000, 10'000},
+         0},
+        {"proxy recusa (024)",
+         Falha::ProxyRecusa,
+         "Não foi possível conectar ao servidor do ZUB (Ocorreu o erro Nubrixel: 024 ",
+         {10'000, 10'000},
+         0},
+        {"aceita e não responde (100)",
+         Falha::Calado,
+         "O servidor do ZUB aceitou a conexão mas não respondeu à consulta do histórico de arquivos enviados "
+         "(Ocorreu o erro Nubrixel: 100 ",
+         {},
+         1},
+    };
+    for (const auto& c : casos)
+        for (const Estrada e : {Estrada::Conta, Estrada::Auditoria})
+            for (const bool incerto : {false, true}) {
+                SCOPED_TRACE(std::string(c.forma) + ", " + NomeEstrada(e) +
+                             (incerto ? ", contador incerto" : ", contador certo"));
+                contador("41");
+                if (incerto)
+                    MarcaContadorIncerto();
+                const QByteArray gerenciador = leArquivo("gerenciador.txt");
+                const QStringList envio = Envio();
+                const auto pedidos = servidor->Pedidos().size();
+                std::unique_ptr<qnt500::teste::ProxyFalso> proxy;
+                switch (c.falha) {
+                case Falha::SemEndereco:
+                    configura(servidor->porta(), "servidor.invalid");
+                    break;
+                case Falha::PortaFechada:
+                    semServidor();
+                    break;
+                case Falha::ProxyRecusa: {
+                    comServidor();
+                    qnt500::teste::ConfigProxy config;
+                    config.modo = qnt500::teste::ModoProxy::Proibe;
+                    config.destino = "127.0.0.1:" + std::to_string(servidor->porta());
+                    proxy = std::make_unique<qnt500::teste::ProxyFalso>(config);
+                    Porta = proxy->porta();
+                    Maquina = "127.0.0.1";
+                    RegistraParametrosNubrixel();
+                    break;
+                }
+                case Falha::Calado:
+                    comServidor();
+                    historico.calado = true;
+                    TempoRespostaConsulta = 1;
+                    break;
+                }
+                const auto pausas = pausasBiblioteca.pausas.size();
+                const Pressao p = pressiona(e);
+                const auto esperas = pausasBiblioteca.pausas.mid(pausas);
+                historico = {};
+                TempoRespostaConsulta = 30;
+                if (proxy) {
+                    Porta = 0;
+                    Maquina.clear();
+                    RegistraParametrosNubrixel();
+                }
+                comServidor();
+                EXPECT_EQ(esperas, c.esperas) << "um ciclo de conexão: três tentativas";
+                EXPECT_FALSE(p.enviada);
+                EXPECT_TRUE(p.recusada) << "'Transmitir' livre de novo";
+                ASSERT_EQ(p.caixas.size(), 1) << p.caixas.join("|").toStdString();
+                EXPECT_TRUE(p.caixas[0].startsWith(c.inicio)) << p.caixas[0].toStdString();
+                EXPECT_TRUE(
+                    p.caixas[0].contains("Nenhum arquivo foi transmitido, e o contador de transmissões não "
+                                         "mudou: transmita de novo quando a conexão voltar."))
+                    << p.caixas[0].toStdString();
+                EXPECT_FALSE(p.caixas[0].contains("precisa ser conferido")) << p.caixas[0].toStdString();
+                QStringList vistos;
+                for (std::size_t k = pedidos; k < servidor->Pedidos().size(); ++k)
+                    vistos << QString::fromStdString(servidor->Pedidos()[k].Nome());
+                EXPECT_EQ(vistos.count("qnt-arquivos-con_env"), c.pedidosHistorico)
+                    << vistos.join(",").toStdString();
+                EXPECT_EQ(vistos.size(), c.pedidosHistorico) << vistos.join(",").toStdString();
+                confereNadaMudou(gerenciador, incerto, envio);
+            }
 }
 
-// The history answered but could not be read whole (the first page failing, the continuation lost, a
-// later page failing, a reply that is no records): a counter the program stored itself goes on with
-// its own next number, as one installation always did, and the success box says the history could not
-// be checked and which number and names went unchecked; an unsure counter sends nothing and says why.
+// The history answered but nothing of it could be read (the first page failing, a later page failing
+// after a first that listed nothing, a reply that is no records): a counter the program stored itself
+// goes on with its own next number, as one installation always did, and the success box says the
+// history could not be checked and which number and names went unchecked; an unsure counter sends
+// nothing and says why.
 TEST_F(HistoricoNaPressao, HistoricoIlegivelComContadorProprioSegueEDizOQueNaoFoiConferido) {
     const struct {
         const char* forma;
@@ -203,11 +292,6 @@ TEST_F(HistoricoNaPressao, HistoricoIlegivelComContadorProprioSegueEDizOQueNaoFo
         const char* porque;
     } falhas[] = {
         {"a primeira página falha", true, 0, {}, "Servico temporariamente indisponivel"},
-        {"510 depois da primeira página",
-         false,
-         510,
-         {Registro("SMHD" + base("007", "101226") + ".035")},
-         "perdeu a continuação da lista"},
         {"a segunda página falha", false, 680, {}, "Falha na continuacao"},
         {"resposta que não se lê como registros",
          false,
@@ -263,6 +347,101 @@ TEST_F(HistoricoNaPressao, HistoricoIlegivelComContadorProprioSegueEDizOQueNaoFo
             }
 }
 
+// The history's first page arrived and the next failed (the service lost the continuation, a page
+// answered 655 or 680, the connection lost), with a counter the program stored itself, on both roads:
+// every number the page lists for the send's day is passed over. Another installation sent 026 today
+// and the page listed it: the press goes as 027, never 026 again; a page listing only 045 of today
+// sends 046, never 042; a page listing only another day's 007 leaves 042 free. The end box says what
+// was read and checked and that only what the history did not show went unchecked; a connection lost
+// after the page is told as lost, never as one that could not be made. An unsure counter sends nothing
+// until the history is read whole, and says why it is unsure and that the history was read in part.
+TEST_F(HistoricoNaPressao, HistoricoLidoEmParteNaoRepeteNumeroQueEleLista) {
+    const struct {
+        const char* forma;
+        int codigo; // the next page's answer (0: the connection closed)
+        const char* conta;
+    } falhas[] = {
+        {"510", 510, "depois de 1 página(s), o servidor perdeu a continuação da lista"},
+        {"655", 655,
+         "depois de 1 página(s), o servidor respondeu com uma falha. Ocorreu o erro Nubrixel: "
+         "Falha na continuacao"},
+        {"680", 680,
+         "depois de 1 página(s), o servidor respondeu com uma falha. Ocorreu o erro Nubrixel: "
+         "Falha na continuacao"},
+        {"conexão perdida", 0, "depois de 1 página(s), a conexão com o servidor caiu (erro Nubrixel 018)"},
+    };
+    const struct {
+        const char* forma;
+        const char* disco;
+        QString lista; // the number the first page lists, under both of the billing road's names
+        QString diaLista;
+        const char* vai;
+    } listas[] = {
+        {"026 de outra instalação", "25", "026", "121226", "027"},
+        {"só 045 de hoje", "41", "045", "121226", "046"},
+        {"só 007 de outro dia", "41", "007", "101226", "042"},
+    };
+    for (const auto& f : falhas)
+        for (const auto& l : listas)
+            for (const Estrada e : {Estrada::Conta, Estrada::Auditoria})
+                for (const bool incerto : {false, true}) {
+                    SCOPED_TRACE(std::string(f.forma) + ", " + l.forma + ", " + NomeEstrada(e) +
+                                 (incerto ? ", contador incerto" : ", contador certo"));
+                    contador(l.disco);
+                    if (incerto)
+                        MarcaContadorIncerto();
+                    esqueceEnviados();
+                    const QStringList listados{dados(Estrada::Conta, l.lista, l.diaLista),
+                                               zip(Estrada::Conta, l.lista, l.diaLista)};
+                    for (const QString& n : listados)
+                        historico.extras.push_back(Registro(n));
+                    historico.falhaDepoisDaPrimeira = f.codigo;
+                    historico.caiDepoisDaPrimeira = f.codigo == 0;
+                    const QByteArray gerenciador = leArquivo("gerenciador.txt");
+                    const QStringList envio = Envio();
+                    const std::size_t inicio = servidor->Enviados().size();
+                    const Pressao p = pressiona(e);
+                    historico = {};
+                    const QString caixas = p.caixas.join("|");
+                    EXPECT_FALSE(caixas.contains("Não foi possível conectar")) << caixas.toStdString();
+                    EXPECT_FALSE(caixas.contains("Não foi possível estabelecer")) << caixas.toStdString();
+                    EXPECT_TRUE(caixas.contains(f.conta)) << caixas.toStdString();
+                    if (incerto) {
+                        EXPECT_TRUE(p.recusada);
+                        ASSERT_EQ(p.caixas.size(), 1) << caixas.toStdString();
+                        EXPECT_TRUE(p.caixas[0].startsWith(
+                            "O contador de transmissões (0" + QString(l.disco) +
+                            ") precisa ser conferido antes do próximo envio: o programa o marcou para isso"))
+                            << p.caixas[0].toStdString();
+                        EXPECT_TRUE(p.caixas[0].contains(
+                            ", e o histórico de arquivos enviados não pôde ser lido inteiro para saber quais "
+                            "números o ZUB já recebeu do dia 12/12/26 (o próximo arquivo seria <"))
+                            << p.caixas[0].toStdString();
+                        EXPECT_TRUE(concluidos(inicio).isEmpty());
+                        confereNadaMudou(gerenciador, true, envio);
+                        continue;
+                    }
+                    confereEnviadaCom(e, p, inicio, l.vai, listados);
+                    ASSERT_EQ(p.caixas.size(), 1) << caixas.toStdString();
+                    const QString& caixa = p.caixas[0];
+                    EXPECT_TRUE(caixa.contains(
+                        "O histórico de arquivos enviados não pôde ser conferido inteiro antes desta "
+                        "transmissão "
+                        "(o servidor não enviou a lista inteira dos arquivos enviados: " +
+                        QString(f.conta) +
+                        "). O que foi lido (1 página(s), 2 registro(s)) foi conferido: nenhum número que ele "
+                        "lista para o dia 12/12/26 foi usado de novo. O número " +
+                        l.vai +
+                        " foi usado sem a conferência do que o histórico não mostrou, nos arquivos <" +
+                        dados(e, l.vai) + "> e <" + zip(e, l.vai) + ">"))
+                        << caixa.toStdString();
+                    EXPECT_EQ(caixa.contains("números até " + l.lista), QString(l.vai) != "042")
+                        << caixa.toStdString();
+                    EXPECT_FALSE(caixa.contains("O número " + l.lista)) << caixa.toStdString();
+                    EXPECT_TRUE(caixa.contains("foram transmitidos com sucesso")) << caixa.toStdString();
+                }
+}
+
 // What the history holds (today's highest number, a later day's highest, 999 included, both, none),
 // with the counter sure or unsure, on both roads: the send moves past today's numbers only (a name
 // carries its day, so a later day's names, another computer's clock ahead, cannot clash with today's),
@@ -299,16 +478,7 @@ TEST_F(HistoricoNaPressao, SoOsNomesDoDiaDoEnvioContam) {
                 const std::size_t inicio = servidor->Enviados().size();
                 const Pressao p = pressiona(e);
                 historico.extras.clear();
-                ASSERT_TRUE(p.enviada) << p.caixas.join("|").toStdString();
-                const QMap<QString, int> n = concluidos(inicio);
-                EXPECT_EQ(n, (QMap<QString, int>{{dados(e, c.vai), 1}, {zip(e, c.vai), 1}}))
-                    << n.keys().join(",").toStdString();
-                for (const QString& d : detidos)
-                    EXPECT_FALSE(n.contains(d)) << d.toStdString();
-                EXPECT_TRUE(
-                    leArquivo("gerenciador.txt")
-                        .contains(QByteArray("contadorNubrixel=") + QByteArray(c.vai).mid(1) + "\r\n"));
-                EXPECT_FALSE(ContadorIncerto());
+                confereEnviadaCom(e, p, inicio, c.vai, detidos);
             }
 }
 
@@ -336,7 +506,8 @@ TEST_F(HistoricoNaPressao, ContadorConfirmadoPeloHistoricoVoltaASerDoPrograma) {
         historico = {};
         ASSERT_TRUE(segunda.enviada) << segunda.caixas.join("|").toStdString();
         ASSERT_FALSE(segunda.caixas.isEmpty());
-        EXPECT_TRUE(segunda.caixas.first().contains("O número 043 foi usado sem essa conferência"))
+        EXPECT_TRUE(segunda.caixas.first().contains(
+            "O número 043 foi usado sem a conferência do que o histórico não mostrou"))
             << segunda.caixas.first().toStdString();
         EXPECT_EQ(concluidos(inicio),
                   (QMap<QString, int>{

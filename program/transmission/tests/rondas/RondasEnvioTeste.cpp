@@ -133,7 +133,11 @@ protected:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty(VarPasta))
             GTEST_SKIP() << "só roda como o programa iniciado pelas rondas de morte do envio";
+        // Its program folder is the parent's: its own stays in the temporary folder the parent gave
+        // it, inside the parent test's folder, whatever a child killed leaves there.
+        m_programaDado = true;
         AmbienteTeste::SetUp();
+        Relata(QStringLiteral("PROPRIA|") + QDir::cleanPath(pasta() + QStringLiteral("/..")));
         m_aceitaNaoRoteirizadas = true;
         qputenv("ZUBWIN_HOME", qgetenv(VarPasta));
         m_dialogos = std::make_shared<DialogosRelatados>();
@@ -411,6 +415,7 @@ public:
         bool prendeCaixa = false;
         bool prendeTodas = false;
         bool espera = false;
+        QString temporaria = {}; // the child's temporary folder (empty: "filhos" in the test's folder)
     };
     Filho(const QString& pasta, const Opcoes& o) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -429,7 +434,8 @@ public:
         // The child's temporary folder beside the program folder, in this test's own: what a child
         // killed leaves there goes with this test's folder.
         if (!pasta.isEmpty()) {
-            const QString temporaria = QDir::cleanPath(pasta + QStringLiteral("/../filhos"));
+            temporaria =
+                o.temporaria.isEmpty() ? QDir::cleanPath(pasta + QStringLiteral("/../filhos")) : o.temporaria;
             QDir().mkpath(temporaria);
             env.insert(QStringLiteral("TMPDIR"), temporaria);
         }
@@ -494,6 +500,8 @@ public:
     std::vector<std::pair<std::int64_t, QString>> mostradas;
     QStringList caixasDoInicio; // the boxes shown before the press
     QString main, fim;
+    QString temporaria; // the child's temporary folder
+    QString propria;    // the folder the child made its own (checked to lie in `temporaria`)
     QString saida() const { return m_saida; }
 
 private:
@@ -511,7 +519,11 @@ private:
             m_linhas << c.value(0);
             if (c.value(0) == QLatin1String("MAIN"))
                 main = c.value(1);
-            else if (c.value(0) == QLatin1String("FIM"))
+            else if (c.value(0) == QLatin1String("PROPRIA")) {
+                propria = c.value(1);
+                EXPECT_TRUE(propria.startsWith(temporaria + QLatin1Char('/')))
+                    << propria.toStdString() << " fora de " << temporaria.toStdString();
+            } else if (c.value(0) == QLatin1String("FIM"))
                 fim = c.value(1);
             else if (c.value(0) == QLatin1String("CAIXA") || c.value(0) == QLatin1String("ERRO")) {
                 const QString texto = c.mid(2).join(QLatin1Char('|'));
@@ -1111,6 +1123,25 @@ TEST(RondasEnvioFilhoAcabado, MorteDeUmProgramaQueJaAcabouFalhaALinha) {
     ASSERT_TRUE(f.termina(60000)) << f.saida().toStdString();
     EXPECT_NONFATAL_FAILURE(f.mata(SIGKILL), "o programa acabou antes de ser morto: saiu com estado 0");
     EXPECT_NONFATAL_FAILURE(f.mata(SIGTERM), "o programa acabou antes de ser morto");
+}
+
+// A child killed leaves its own folder where the parent test put it: inside the test's folder, which
+// goes with the test, never in the system's temporary folder, however deep the test's folder lies
+// (here a temporary folder over 100 characters long, deeper than the short folders' limit allows).
+TEST_F(RondasEnvio, FilhoMortoDeixaSuaPastaNaDoTeste) {
+    QString funda = QDir::cleanPath(pasta() + QStringLiteral("/../filhos/"));
+    funda += QLatin1Char('/') + QString(std::max<qsizetype>(1, 110 - funda.size()), QLatin1Char('f'));
+    ASSERT_GT(funda.size() + qsizetype(teste::AbaixoPastaCurta),
+              qsizetype(teste::LimiteCaminhoTransferencia));
+    Filho::Opcoes o = opcoes("conta");
+    o.espera = true;
+    o.temporaria = funda;
+    const auto f = inicia(o);
+    ASSERT_TRUE(f->aguarda([&] { return f->viu(QStringLiteral("PRONTO")); }, 60000))
+        << f->saida().toStdString();
+    f->mata(SIGKILL);
+    EXPECT_TRUE(f->propria.startsWith(funda + QLatin1Char('/'))) << f->propria.toStdString();
+    EXPECT_TRUE(QFileInfo(f->propria).isDir()) << "a pasta do filho morto fica na do teste";
 }
 
 TEST_F(RondasEnvio, ContaComFimDoZipSemResposta) {
