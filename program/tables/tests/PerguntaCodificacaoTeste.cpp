@@ -2,6 +2,7 @@
 // expense and fee codes, disease codes, Brasíndice): its default button, its title, what the
 // import tells after "Cancelar", what it says without the spelling dictionary, and a file
 // rewritten while it is open, or while its lines are read, which is never imported.
+#include "plataforma/Erro.h"
 #include "program/core/LeitorLinhas.h"
 #include "program/core/tests/MudancasNaLeitura.h"
 #include "program/tables/ImportaBrasindiceTexto.h"
@@ -283,6 +284,68 @@ TEST_F(PerguntaNasImportacoes, ArquivoMudadoNaLeituraNuncaImportado) {
                     }
                 }
             }
+        }
+    }
+}
+
+// The answers kept in one import run belong to the bytes they were about: the same file with the
+// same bytes is read as answered without a second question; the same file with other bytes is
+// refused as changed, never read by the answer kept nor asked again; another file with the same
+// bytes is asked about in its own right.
+TEST_F(PerguntaNasImportacoes, RespostaGuardadaValeSoParaOsMesmosBytes) {
+    const auto duvidosas = [](const QString& caminho, quint64 resumo) {
+        LeiturasDuvidosas d;
+        d.caminho = caminho;
+        d.resumo = resumo;
+        d.total = 1;
+        d.linhas = {{1, QStringLiteral("IRMÒS"), QStringLiteral("IRMÃ’S")}};
+        return d;
+    };
+    dialogos().limpa();
+    dialogos().responde(Resposta::Nao).responde(Resposta::Sim);
+    const EscolheCodificacao escolhe = PerguntaCodificacao(QStringLiteral("Janela"));
+    EXPECT_EQ(escolhe(duvidosas("/a.txt", 1)), Codificacao::Cp1252);
+    EXPECT_EQ(escolhe(duvidosas("/a.txt", 1)), Codificacao::Cp1252);
+    try {
+        escolhe(duvidosas("/a.txt", 2));
+        ADD_FAILURE() << "resposta guardada usada para outros bytes";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), LeitorLinhas::Recusado);
+        EXPECT_EQ(e.descricao(), "/a.txt: " + LeitorLinhas::TextoMudouNaLeitura());
+    }
+    EXPECT_EQ(escolhe(duvidosas("/b.txt", 1)), Codificacao::Utf8);
+    EXPECT_EQ(dialogos().exibidas().size(), 2);
+
+    // Through the disease-code import, which reads its file twice under one run's answers: the
+    // file rewritten between its two readings with other undecided bytes is refused, asked about
+    // once, the table as it was; touched with the same bytes, it is read as answered, asked once.
+    const Importacao cid = importacoes()[2];
+    ASSERT_EQ(QByteArrayView(cid.nome), "CID");
+    const QByteArray antes = cid.arquivo({"SERINGA", LinhaIndecisa});
+    for (const QByteArray& depois : {cid.arquivo({"GAZE", LinhaIndecisa}), antes}) {
+        SCOPED_TRACE(depois.toStdString());
+        escreveBytes("cid.txt", antes);
+        const QString tabela = texto(cid.tabela);
+        dialogos().limpa();
+        dialogos().responde(Resposta::Nao);
+        ImportacaoCID imp;
+        const auto r = imp.executa(cid.caminho, [&](ImportacaoCID::Etapa etapa, qint64 feitos, qint64 total) {
+            if (etapa == ImportacaoCID::Etapa::Conferencia && feitos == total)
+                ReescreveNoLugar(cid.caminho, depois);
+            return false;
+        });
+        const QString mensagens = dialogos().mensagens().join('|');
+        EXPECT_EQ(std::count_if(dialogos().exibidas().cbegin(), dialogos().exibidas().cend(),
+                                [](const Exibicao& e) { return e.botoes == Botoes::SimNaoCancelar; }),
+                  1)
+            << mensagens.toStdString();
+        if (depois == antes) {
+            EXPECT_EQ(r, ImportacaoCID::Resultado::Sucesso) << mensagens.toStdString();
+        } else {
+            EXPECT_EQ(r, ImportacaoCID::Resultado::Falha);
+            EXPECT_TRUE(mensagens.contains(cid.caminho + ": " + LeitorLinhas::TextoMudouNaLeitura()))
+                << mensagens.toStdString();
+            EXPECT_EQ(texto(cid.tabela), tabela);
         }
     }
 }
