@@ -34,9 +34,7 @@ protected:
     void SetUp() override {
         AmbienteTabelas::SetUp();
         QDir().mkpath(caminho("tabelas"));
-        bdPrestador.executa("INSERT INTO CodCID (CodCID) VALUES ('X99')");
-        bdPrestador.executa("INSERT INTO UnidadeMedida VALUES ('999', 'ANTIGA', 'A')");
-        bdPrestador.executa("INSERT INTO TabDespesa VALUES ('00000701', 'ANTIGA')");
+        LinhasAntigas();
     }
 
     // An import of one file holding lines: how its file is written from lines (Windows-1252
