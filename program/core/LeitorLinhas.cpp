@@ -993,13 +993,15 @@ public:
         m_bytes += n;
         for (; n > 0 && m_cheios != 0; ++p, --n)
             junta(static_cast<unsigned char>(*p));
-        for (; n >= 8; p += 8, n -= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p, 8);
-            if constexpr (std::endian::native == std::endian::big)
-                w = __builtin_bswap64(w);
-            mistura(w);
+        // Four words a turn: the loop's own cost, a share of the digest's, is a quarter.
+        for (; n >= 32; p += 32, n -= 32) {
+            mistura(palavra(p));
+            mistura(palavra(p + 8));
+            mistura(palavra(p + 16));
+            mistura(palavra(p + 24));
         }
+        for (; n >= 8; p += 8, n -= 8)
+            mistura(palavra(p));
         for (; n > 0; ++p, --n)
             junta(static_cast<unsigned char>(*p));
     }
@@ -1012,6 +1014,13 @@ public:
     }
 
 private:
+    static std::uint64_t palavra(const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if constexpr (std::endian::native == std::endian::big)
+            w = __builtin_bswap64(w);
+        return w;
+    }
     void mistura(std::uint64_t w) {
         m_h = std::rotl(m_h ^ (w * 0x9FB21C651E98DF25ULL), 29) * 0xC2B2AE3D27D4EB4FULL;
     }
