@@ -41,11 +41,11 @@ protected:
     }
     static QString tabelas() {
         QStringList r;
-        for (const char* sql : {"SELECT group_concat(CodCID, '|') FROM CodCID",
-                                "SELECT group_concat(descricaoUnidade, '|') FROM UnidadeMedida",
-                                "SELECT group_concat(DsDespesa, '|') FROM TabDespesa",
-                                "SELECT group_concat(Med_Desc, '|') FROM AbaMedi",
-                                "SELECT COUNT(*) FROM AbaPrecSol"})
+        for (const char* sql :
+             {"SELECT group_concat(CodCID, '|') FROM CodCID",
+              "SELECT group_concat(descricaoUnidade, '|') FROM UnidadeMedida",
+              "SELECT group_concat(DsDespesa, '|') FROM TabDespesa",
+              "SELECT group_concat(Med_Desc, '|') FROM AbaMedi", "SELECT COUNT(*) FROM AbaPrecSol"})
             r << texto(QString::fromLatin1(sql));
         return r.join('#');
     }
@@ -79,7 +79,8 @@ protected:
 
 TEST_F(CancelarNasJanelas, UnidadesUmaCaixaComOTituloDaJanela) {
     const QString antes = tabelas();
-    const QString arquivo = escreveBytes("u.txt", "100" + (LinhaIndecisa + QByteArray(20, ' ')).left(20) + "UN\r\n");
+    const QString arquivo =
+        escreveBytes("u.txt", "100" + (LinhaIndecisa + QByteArray(20, ' ')).left(20) + "UN\r\n");
     frmAtualUnidadeMedida f;
     Filho<QLineEdit>(&f, "txtArquivoUnidadeMedida")->setText(arquivo);
     dialogos().responde(Resposta::Cancelar);
@@ -96,12 +97,14 @@ TEST_F(CancelarNasJanelas, BrasindiceUmCancelarTerminaAImportacao) {
     const QString antes = tabelas();
     for (const int cancelado : {0, 1}) {
         SCOPED_TRACE(cancelado);
-        const QString arquivos[3] = {escreveBytes("med.txt", brasindice(LinhaIndecisa, 1)),
-                                     escreveBytes("sol.txt", brasindice(cancelado == 1 ? LinhaIndecisa : "SORO", 2)),
-                                     escreveBytes("mat.txt", brasindice("GAZE", 3))};
+        const QString arquivos[3] = {
+            escreveBytes("med.txt", brasindice(LinhaIndecisa, 1)),
+            escreveBytes("sol.txt", brasindice(cancelado == 1 ? LinhaIndecisa : "SORO", 2)),
+            escreveBytes("mat.txt", brasindice("GAZE", 3))};
         frmAtualBrasIndice f;
         for (int i = 0; i < 3; ++i)
-            Filho<QLineEdit>(&f, QStringList{"txtArquivoMedicamentos", "txtArquivoSolucoes", "txtArquivosMateriais"}[i])
+            Filho<QLineEdit>(
+                &f, QStringList{"txtArquivoMedicamentos", "txtArquivoSolucoes", "txtArquivosMateriais"}[i])
                 ->setText(arquivos[i]);
         dialogos().limpa();
         m_lidos.clear();
