@@ -152,8 +152,11 @@ void PaginasImportacao::executa(
     });
     lblMsgFinal->setText(textoFinal());
     pctCerto->setVisible(r == ImportacaoBrasindiceDbf::Resultado::Sucesso);
-    pctErrado->setVisible(r == ImportacaoBrasindiceDbf::Resultado::Falha);
-    pctInformacao->setVisible(r == ImportacaoBrasindiceDbf::Resultado::Cancelado);
+    // "Cancelar" on this page is the cancellation of the run and keeps the failure mark; a
+    // "Cancelar" the clerk chose on a question of the import (which file's encoding) is no failure.
+    const bool cancelado = r == ImportacaoBrasindiceDbf::Resultado::Cancelado;
+    pctErrado->setVisible(r == ImportacaoBrasindiceDbf::Resultado::Falha || (cancelado && m_cancelado));
+    pctInformacao->setVisible(cancelado && !m_cancelado);
     mostraPagina(2);
     cmdFechar1->setFocus();
 }

@@ -34,8 +34,8 @@ public:
 
     void mostraPagina(int pagina);
     // Runs an import on the progress page and shows its result page: the check mark after a
-    // success, the information mark after a "Cancelar" the user chose (on this page or on a
-    // question of the import), the error mark after a failure.
+    // success, the information mark after a "Cancelar" the user chose on a question of the
+    // import, the error mark after a failure or the "Cancelar" of this page.
     void executa(
         const std::function<ImportacaoBrasindiceDbf::Resultado(const ImportacaoBrasindiceDbf::Progresso&)>& f,
         const std::function<QString()>& textoFinal);

@@ -9,6 +9,7 @@
 #include "program/tables/forms/frmAtualBrasIndice.h"
 #include "program/tables/forms/frmAtualCID.h"
 #include "program/tables/forms/frmAtualTabelas.h"
+#include "program/tables/forms/PaginasImportacao.h"
 #include "program/tables/tests/ApoioTabelas.h"
 #include "testsupport/ui/DriverFormulario.h"
 
@@ -162,6 +163,42 @@ TEST_F(CancelarNasJanelas, PaginaDoResultadoSemErroAoCancelar) {
             EXPECT_FALSE(Filho<QLabel>(&f, "pctCerto")->isVisibleTo(&f));
         }
         EXPECT_EQ(tabelas(), antes);
+    }
+}
+
+// The result page's mark by who ended the run: "Cancelar" on the progress page is the run's
+// cancellation and keeps the failure mark; a "Cancelar" answered to a question of the import
+// (the run ends Cancelado without the page's button) shows the information mark.
+TEST(PaginasDoResultado, MarcaConformeQuemCancelou) {
+    using R = ImportacaoBrasindiceDbf::Resultado;
+    struct Caso {
+        const char* nome;
+        bool clicaCancelar;
+        R resultado;
+        bool certo, errado, informacao;
+    };
+    const Caso casos[] = {
+        {"sucesso", false, R::Sucesso, true, false, false},
+        {"falha", false, R::Falha, false, true, false},
+        {"Cancelar de uma pergunta", false, R::Cancelado, false, false, true},
+        {"Cancelar da página", true, R::Cancelado, false, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        PaginasImportacao p(new QWidget);
+        bool pedido = false;
+        p.executa(
+            [&](const ImportacaoBrasindiceDbf::Progresso& progresso) {
+                if (c.clicaCancelar)
+                    Clica(&p, "cmdCancel");
+                pedido = progresso(50, QStringLiteral("passo"));
+                return c.resultado;
+            },
+            [] { return QStringLiteral("fim"); });
+        EXPECT_EQ(pedido, c.clicaCancelar);
+        EXPECT_EQ(Filho<QLabel>(&p, "pctCerto")->isVisibleTo(&p), c.certo);
+        EXPECT_EQ(Filho<QLabel>(&p, "pctErrado")->isVisibleTo(&p), c.errado);
+        EXPECT_EQ(Filho<QLabel>(&p, "pctInformacao")->isVisibleTo(&p), c.informacao);
     }
 }
 
