@@ -6,10 +6,10 @@
 #include "program/tables/ImportaBrasindiceTexto.h"
 #include "program/tables/ImportaUnidades.h"
 #include "program/tables/PerguntaCodificacao.h"
+#include "program/tables/forms/PaginasImportacao.h"
 #include "program/tables/forms/frmAtualBrasIndice.h"
 #include "program/tables/forms/frmAtualCID.h"
 #include "program/tables/forms/frmAtualTabelas.h"
-#include "program/tables/forms/PaginasImportacao.h"
 #include "program/tables/tests/ApoioTabelas.h"
 #include "testsupport/ui/DriverFormulario.h"
 
