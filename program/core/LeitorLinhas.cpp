@@ -993,13 +993,15 @@ public:
         m_bytes += n;
         for (; n > 0 && m_cheios != 0; ++p, --n)
             junta(static_cast<unsigned char>(*p));
-        for (; n >= 8; p += 8, n -= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p, 8);
-            if constexpr (std::endian::native == std::endian::big)
-                w = __builtin_bswap64(w);
-            mistura(w);
+        // Four words a turn: the loop's own cost, a share of the digest's, is a quarter.
+        for (; n >= 32; p += 32, n -= 32) {
+            mistura(palavra(p));
+            mistura(palavra(p + 8));
+            mistura(palavra(p + 16));
+            mistura(palavra(p + 24));
         }
+        for (; n >= 8; p += 8, n -= 8)
+            mistura(palavra(p));
         for (; n > 0; ++p, --n)
             junta(static_cast<unsigned char>(*p));
     }
@@ -1012,6 +1014,13 @@ public:
     }
 
 private:
+    static std::uint64_t palavra(const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if constexpr (std::endian::native == std::endian::big)
+            w = __builtin_bswap64(w);
+        return w;
+    }
     void mistura(std::uint64_t w) {
         m_h = std::rotl(m_h ^ (w * 0x9FB21C651E98DF25ULL), 29) * 0xC2B2AE3D27D4EB4FULL;
     }
@@ -1210,11 +1219,12 @@ struct LeitorLinhas::Arquivo {
     // What proxima() and proximaBruta() refuse as junk, once asked to.
     bool confereLixo = false;
     RegraLixo regraLixo;
-    // The digest of the bytes read while `resumindo`; that of the first reading, which a file
-    // asked about must still have when its last line has been read.
+    // The digest of the bytes read while `resumindo`, in both readings; that of the first
+    // reading, the bytes the encoding was decided on (or asked about), which the second must
+    // still have when its last line has been read.
     bool resumindo = false;
     leitor_linhas::Resumo resumo;
-    std::optional<std::pair<std::uint64_t, qint64>> resumoPerguntado;
+    std::optional<std::pair<std::uint64_t, qint64>> resumoDecidido;
 };
 
 LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe)
@@ -1253,7 +1263,7 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
         a.marcaUtf8 = v.startsWith(leitor_linhas::MarcaUtf8);
     }
     recomeca();
-    a.resumindo = !a.marcaUtf8;
+    a.resumindo = true;
     // The first reading gathers the signs of both encodings in the whole file, a CR alone ending
     // a line, and how the lines end; it stops at the line that makes the file mixed (or, after
     // the mark, at the first byte that is no UTF-8). The lines are counted both ways, for the
@@ -1288,6 +1298,7 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
     a.decisao = indicios.decisao();
     m_utf8 = a.decisao == leitor_linhas::Decisao::Utf8;
     a.resumindo = false;
+    a.resumoDecidido = a.resumo.valor();
     if (a.decisao == leitor_linhas::Decisao::Indecisa) {
         // Pairs that nothing decides: the caller may ask which reading is right.
         if (!escolhe)
@@ -1296,7 +1307,7 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
         LeiturasDuvidosas d = leitor_linhas::Duvidosas(indicios, crSozinhoTermina());
         d.caminho = m_caminho;
         d.semDicionario = !leitor_linhas::DicionarioInstalado();
-        d.resumo = a.resumo.valor().first;
+        d.resumo = a.resumoDecidido->first;
         const std::optional<Codificacao> escolhida = escolhe(d);
         if (!escolhida)
             throw Erro(Cancelado,
@@ -1311,8 +1322,7 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
             recusa(indicios.ambas.linha.em(crSozinhoTermina()),
                    leitor_linhas::TextoMistura(lidos, crSozinhoTermina()));
         // The bytes read from now on must be those the question was about: the whole file
-        // again before its first line is handed out, and as its lines are.
-        a.resumoPerguntado = a.resumo.valor();
+        // again before its first line is handed out, and as its lines are (below).
         recomeca();
         leitor_linhas::Resumo agora;
         for (qint64 n; (n = a.f.read(a.dados.data(), qint64(a.dados.size()))) != 0;) {
@@ -1320,12 +1330,14 @@ LeitorLinhas::LeitorLinhas(const QString& caminho, const EscolheCodificacao& esc
                 recusaArquivo(QStringLiteral("erro de leitura."));
             agora.soma(a.dados.data(), qsizetype(n));
         }
-        if (agora.valor() != *a.resumoPerguntado)
+        if (agora.valor() != *a.resumoDecidido)
             recusaArquivo(TextoMudouNaPergunta());
-        a.resumo = {};
-        a.resumindo = true;
     }
+    // The lines are handed out from a second reading, whose bytes must be those decided on: each
+    // line is weighed as it comes, and the whole file compared at its end (confereFim).
     recomeca();
+    a.resumo = {};
+    a.resumindo = true;
     a.crSozinhoTermina = crSozinhoTermina();
 }
 
@@ -1338,6 +1350,10 @@ void LeitorLinhas::recusaLixo(RegraLixo regra) {
 
 void LeitorLinhas::recusa(qint64 linha, const QString& motivo) const {
     throw Erro(Recusado, m_caminho + QStringLiteral(", linha %1: ").arg(linha) + motivo);
+}
+
+QString LeitorLinhas::TextoMudouNaLeitura() {
+    return QStringLiteral("o arquivo mudou durante a leitura.");
 }
 
 QString LeitorLinhas::TextoMudouNaPergunta() {
@@ -1368,6 +1384,8 @@ void LeitorLinhas::enche() {
         a.fim -= a.inicio;
         a.inicio = 0;
     }
+    if (a.resumoDecidido && AntesDeLerTeste) [[unlikely]]
+        AntesDeLerTeste(*this);
     // Full with the line under way: the file is longer than it was; room up to the largest size.
     if (a.fim == qsizetype(a.dados.size()) && a.fim < Arquivo::Maximo)
         a.dados.resize(size_t(std::min(2 * a.fim, Arquivo::Maximo)));
@@ -1418,8 +1436,8 @@ bool LeitorLinhas::proximosBytes(QByteArrayView& linha) {
             enche();
             continue;
         } else if (tamanho == 0) {
-            if (a.resumoPerguntado && a.resumindo && a.resumo.valor() != *a.resumoPerguntado)
-                recusaArquivo(TextoMudouNaPergunta());
+            if (a.resumoDecidido)
+                confereFim();
             return false;
         }
         if (m_numero == std::numeric_limits<int>::max())
@@ -1435,6 +1453,20 @@ bool LeitorLinhas::proximosBytes(QByteArrayView& linha) {
     }
 }
 
+void LeitorLinhas::confereFim() {
+    Arquivo& a = *m_arquivo;
+    // What is left of the file after its last line (after the DOS end-of-file mark, bytes the
+    // file grew by) counts in its digest.
+    while (!a.acabou) {
+        a.inicio = a.fim;
+        enche();
+    }
+    a.inicio = a.fim;
+    a.olhados = 0;
+    if (a.resumo.valor() != *a.resumoDecidido)
+        recusaArquivo(TextoMudouNaLeitura());
+}
+
 bool LeitorLinhas::proximaBruta(QByteArrayView& linha) {
     if (!proximosBytes(linha))
         return false;
@@ -1446,25 +1478,32 @@ bool LeitorLinhas::proximaBruta(QByteArrayView& linha) {
         m_ascii = leitor_linhas::ProximoNaoAscii(b, b, b + linha.size()) == b + linha.size();
         if ((m_numero == 1 && !linha.startsWith(leitor_linhas::MarcaUtf8)) ||
             (!m_ascii && leitor_linhas::PrimeiroNaoUtf8(linha) >= 0))
-            recusa(m_numero, QStringLiteral("o arquivo mudou durante a leitura."));
+            recusa(m_numero, TextoMudouNaLeitura());
     } else {
         const leitor_linhas::Indicios indicios = leitor_linhas::IndiciosDe(linha);
         m_ascii = indicios.ascii;
         if (!m_ascii) {
             if (a.indicios.decisaoCom(indicios) != a.decisao)
-                recusa(m_numero, QStringLiteral("o arquivo mudou durante a leitura."));
+                recusa(m_numero, TextoMudouNaLeitura());
         }
     }
     if (m_numero == 1 && m_utf8 && linha.startsWith(leitor_linhas::MarcaUtf8)) {
         linha = linha.sliced(leitor_linhas::MarcaUtf8.size());
         // The mark alone is an empty file, as an editor saves one: no line.
-        if (linha.isEmpty() && m_fim == 0)
+        if (linha.isEmpty() && m_fim == 0) {
+            confereFim();
             return false;
+        }
     }
     if (a.confereLixo) {
         // The DOS end-of-file mark (Ctrl+Z) that old programs write as a file's last line.
-        if (a.regraLixo.fimDeArquivoDos && linha == QByteArrayView("\x1A") && m_lidos == m_tamanho)
+        // The file ends there, compared with the first reading as at any end; in a file no longer
+        // of the size it had, wherever the mark stands (the file then surely changed).
+        if (a.regraLixo.fimDeArquivoDos && linha == QByteArrayView("\x1A") &&
+            (m_lidos == m_tamanho || a.f.size() != m_tamanho)) {
+            confereFim();
             return false;
+        }
         const leitor_linhas::Lixo lixo =
             leitor_linhas::PrimeiroLixo(linha, m_utf8, a.regraLixo.tabulacaoELixo);
         if (lixo.pos >= 0) {

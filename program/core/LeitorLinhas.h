@@ -130,9 +130,14 @@ public:
     // `escolhe`, when given, is asked about a file holding a pair that nothing decides, before
     // its first line is handed out: the file is then read whole in the encoding chosen, refused
     // as a file of both where the other lines hold what only the other encoding makes, and
-    // refused as changed where its bytes are no longer those asked about (before its first line,
-    // or when its last has been read); when none is chosen, Erro Cancelado is raised. Without
-    // it such a file is refused. A file of both encodings is refused without asking.
+    // refused as changed where its bytes are no longer those asked about before its first line;
+    // when none is chosen, Erro Cancelado is raised. Without it such a file is refused. A file of
+    // both encodings is refused without asking.
+    // Every file, asked about or not, is refused at its end (its last line read, or the DOS
+    // end-of-file mark) when the bytes its lines came from are not those its encoding was
+    // decided on: changed, cut short or grown while its lines were read, it would otherwise give
+    // lines of two versions, or too few. A caller stores nothing of a file until it has read its
+    // end, so a refused file leaves its table as it was.
     explicit LeitorLinhas(const QString& caminho, const EscolheCodificacao& escolhe = {});
     ~LeitorLinhas();
     LeitorLinhas(const LeitorLinhas&) = delete;
@@ -148,6 +153,12 @@ public:
     const QString& caminho() const { return m_caminho; }
     // What a refusal says of a file that changed while the question about it was open.
     static QString TextoMudouNaPergunta();
+    // What a refusal says of a file whose lines, or whose bytes as a whole when its last line has
+    // been read, are no longer those its encoding was decided on: it changed while it was read.
+    static QString TextoMudouNaLeitura();
+    // For tests only, never set by the program: called before each read of a block of the file
+    // while its lines are handed out, so that a test can change the file under the reader.
+    static inline std::function<void(const LeitorLinhas&)> AntesDeLerTeste;
     // The file's encoding: UTF-8 (also when it is all ASCII), else Windows-1252.
     bool utf8() const { return m_utf8; }
 
@@ -161,6 +172,9 @@ private:
     bool proximosBytes(QByteArrayView& linha);
     void recomeca();
     void enche();
+    // At the end of the file (its last line read, or the DOS end-of-file mark): the rest of its
+    // bytes read, refused when they are not those of the first reading.
+    void confereFim();
     [[noreturn]] void recusa(qint64 linha, const QString& motivo) const;
     [[noreturn]] void recusaArquivo(const QString& motivo) const;
 

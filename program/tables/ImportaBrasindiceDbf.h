@@ -24,6 +24,8 @@ QString PastaRevistaPadrao();
 
 class ImportacaoBrasindiceDbf {
 public:
+    // Cancelado: the user chose "Cancelar" (on the progress page, or on a question of the
+    // import); Falha: anything else that left the tables as they were.
     enum class Resultado { Sucesso, Cancelado, Falha };
 
     // Called after each row and each table: the progress (0 to 100) and the step text; answers

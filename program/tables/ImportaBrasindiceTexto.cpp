@@ -146,8 +146,10 @@ bool ImportacaoBrasindiceTexto::importaArquivo(const QString& caminho) {
         return importaLinhas(leitor);
     } catch (const Erro& e) {
         // The user chose not to import the file: nothing is wrong with it.
+        // Told once, under the window's title as the question was, and no error; the run ends.
         if (e.numero() == LeitorLinhas::Cancelado) {
-            Aviso(TextoImportacaoCancelada(caminho));
+            m_textoCancelada = TextoImportacaoCancelada(caminho);
+            MsgBox(m_textoCancelada, Botoes::OK, Icone::Informacao, titulo());
             m_cancelada = true;
             return false;
         }
@@ -289,12 +291,14 @@ QString ImportacaoBrasindiceTexto::executa(const QString& medicamentos, const QS
         if (falhou)
             m_novos = 0;
     }
+    // A "Cancelar" was told by its own box: one box for one choice.
     const QString final =
-        m_cancelada ? QStringLiteral("Processo de importação foi cancelado.")
+        m_cancelada ? m_textoCancelada
         : falhou    ? QStringLiteral("A importação não foi efetuada corretamente.")
                  : QStringLiteral("A importação foi concluída com sucesso.\r\rForam importados:  \r\r") +
                        TextoNovosCodigos(m_novos);
-    Aviso(final);
+    if (!m_cancelada)
+        Aviso(final);
     const QString ultima = caminhoAplicacao + kArquivoUltimaPasta;
     if (QFileInfo::exists(ultima)) {
         QFile f(ultima);

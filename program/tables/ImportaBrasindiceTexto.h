@@ -57,7 +57,7 @@ public:
     // The start: the six checks on the paths, the three files in one transaction (confirmed only
     // when all three were imported to their ends), the final message and the rewrite of
     // "ultimapastaBrasindice.txt" when it exists. Returns the final message shown (empty when a
-    // check refused the run).
+    // check refused the run); after "Cancelar" on a question, the one box that told it.
     QString executa(const QString& medicamentos, const QString& solucoes, const QString& materiais);
 
     qint64 novosCodigos() const { return m_novos; }
@@ -71,8 +71,10 @@ private:
     bool importaLinhas(LeitorLinhas& leitor);
 
     qint64 m_novos = 0;
-    // The user chose "Cancelar" on the question about a file's encoding: the run stops, undone.
+    // The user chose "Cancelar" on the question about a file's encoding: the run stops, undone,
+    // no other file read, and the box that told it is the run's last.
     bool m_cancelada = false;
+    QString m_textoCancelada;
     QString m_textoFalha;
     std::unordered_set<std::string> m_medicamentosVistos;
     std::unordered_set<std::string> m_apresentacoesVistas;

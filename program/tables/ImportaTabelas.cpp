@@ -108,13 +108,21 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
         return Resultado::Falha;
     }
     bool cancelado = false;
+    // The user chose "Cancelar", on the progress page or on the question about a file's
+    // encoding; else a cancelled run failed.
+    bool escolhido = false;
+    const auto segue = [&](double v, const QString& passo) {
+        const bool para = progresso(v, passo);
+        escolhido = escolhido || para;
+        return !para;
+    };
     double valor = 0;
     // A file whose bytes read as table text in both encodings: the user says which is right.
     const EscolheCodificacao codificacao = PerguntaCodificacao(kTitulo);
     QString lendo; // the text file being read
     const auto texto = [&](const Destino& d, const QString& arquivo, double fim) {
         lendo = arquivo;
-        cancelado = progresso(valor, QString::fromUtf8(d.passo));
+        cancelado = !segue(valor, QString::fromUtf8(d.passo));
         // Nothing of the file before belongs to this one's errors.
         linhaArquivo.clear();
         // A file that cannot be read (a folder, a FIFO, two encodings...) raises its refusal here.
@@ -160,14 +168,14 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
             }
             valor = std::min(100.0, static_cast<double>(static_cast<float>(valor) +
                                                         incremento * static_cast<float>(linha.size())));
-            if (progresso(valor, {}))
+            if (!segue(valor, {}))
                 cancelado = true;
         }
     };
     const auto dbf = [&](const Destino& d, const char* nome, const char* colCod, const char* colDesc,
                          double fim) {
-        cancelado = progresso(valor, QString::fromUtf8(d.passo).replace(QStringLiteral("Honorarios"),
-                                                                        QStringLiteral("Honorários")));
+        cancelado = !segue(valor, QString::fromUtf8(d.passo).replace(QStringLiteral("Honorarios"),
+                                                                     QStringLiteral("Honorários")));
         TabelaDbf origem(pasta, QString::fromLatin1(nome));
         const int c = origem.coluna(QString::fromLatin1(colCod)),
                   dsc = origem.coluna(QString::fromLatin1(colDesc));
@@ -190,7 +198,7 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
                 return;
             }
             valor = std::min(100.0, static_cast<double>(static_cast<float>(valor) + incremento));
-            if (progresso(valor, {}))
+            if (!segue(valor, {}))
                 cancelado = true;
         }
     };
@@ -202,6 +210,7 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
         // The user chose not to import the file: nothing is wrong with it.
         if (e.numero() == LeitorLinhas::Cancelado) {
             MsgBox(TextoImportacaoCancelada(lendo), Botoes::OK, Icone::Informacao, kTitulo);
+            escolhido = true;
             return true;
         }
         if (e.numero() != LeitorLinhas::Recusado)
@@ -226,7 +235,7 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
         recusado);
     if (!passou || cancelado) {
         m_texto = QStringLiteral("Processo de importação foi cancelado.");
-        return Resultado::Cancelado;
+        return escolhido ? Resultado::Cancelado : Resultado::Falha;
     }
     if (!Tenta(QStringLiteral("cmdIniciar_Click"), [&] {
             LembraPasta(QStringLiteral("Tabelas"), pasta);

@@ -124,8 +124,9 @@ bool ImportacaoUnidades::importa(const QString& caminho) {
         }
     } catch (const Erro& e) {
         // The user chose not to import the file: nothing is wrong with it.
+        // Told once, under the window's title as the question was, and no error.
         if (e.numero() == LeitorLinhas::Cancelado) {
-            MsgBox(TextoImportacaoCancelada(caminho));
+            MsgBox(TextoImportacaoCancelada(caminho), Botoes::OK, Icone::Informacao, titulo());
             m_importados = 0;
             m_cancelada = true;
             return false;
@@ -154,11 +155,14 @@ QString ImportacaoUnidades::executa(const QString& caminho) {
     }
     m_importados = 0;
     m_cancelada = false;
+    const bool importou = importa(caminho);
+    // A "Cancelar" was told by its own box: one box for one choice.
+    if (m_cancelada)
+        return TextoImportacaoCancelada(caminho);
     const QString final =
-        importa(caminho) ? QStringLiteral("A importação foi concluída.\r\rForam importados %1 registros.")
-                               .arg(m_importados)
-        : m_cancelada ? QStringLiteral("Processo de importação foi cancelado.")
-                      : QStringLiteral("A importação não foi efetuada corretamente.");
+        importou ? QStringLiteral("A importação foi concluída.\r\rForam importados %1 registros.")
+                       .arg(m_importados)
+                 : QStringLiteral("A importação não foi efetuada corretamente.");
     MsgBox(final);
     return final;
 }

@@ -14,7 +14,8 @@ class ImportacaoUnidades {
 public:
     // Imports the file; false when it was not imported (its message shown).
     bool importa(const QString& caminho);
-    // The start: the empty-box check, the import and the final message (returned).
+    // The start: the empty-box check, the import and the final message (returned); after
+    // "Cancelar" on the question, the one box that told it (returned).
     QString executa(const QString& caminho);
     qint64 importados() const { return m_importados; }
 

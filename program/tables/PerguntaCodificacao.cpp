@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <memory>
 
@@ -41,15 +42,21 @@ QString LinhasPerguntaCodificacao(const LeiturasDuvidosas& d) {
 }
 
 EscolheCodificacao PerguntaCodificacao(const QString& titulo) {
-    // The answers of this run, by file, with the digest of the bytes each was about.
-    auto respostas = std::make_shared<QHash<QString, std::pair<quint64, std::optional<Codificacao>>>>();
+    // The answers of this run, by file and by the digest of the bytes each was about: an answer
+    // holds for those bytes only. A file answered about whose bytes are no longer those changed
+    // during the import, and is refused.
+    struct Respostas {
+        QHash<std::pair<QString, quint64>, std::optional<Codificacao>> porBytes;
+        QSet<QString> arquivos;
+    };
+    auto respostas = std::make_shared<Respostas>();
     return [titulo, respostas](const LeiturasDuvidosas& d) -> std::optional<Codificacao> {
-        if (const auto i = respostas->constFind(d.caminho); i != respostas->cend()) {
-            if (i->first != d.resumo)
-                throw Erro(LeitorLinhas::Recusado,
-                           d.caminho + QStringLiteral(": ") + LeitorLinhas::TextoMudouNaPergunta());
-            return i->second;
-        }
+        const std::pair chave(d.caminho, d.resumo);
+        if (const auto i = respostas->porBytes.constFind(chave); i != respostas->porBytes.cend())
+            return *i;
+        if (respostas->arquivos.contains(d.caminho))
+            throw Erro(LeitorLinhas::Recusado,
+                       d.caminho + QStringLiteral(": ") + LeitorLinhas::TextoMudouNaLeitura());
         Mensagem m;
         m.texto = TextoPerguntaCodificacao(d.caminho, d.semDicionario);
         m.titulo = titulo;
@@ -61,7 +68,8 @@ EscolheCodificacao PerguntaCodificacao(const QString& titulo) {
         const std::optional<Codificacao> c = r == Resposta::Sim   ? std::optional(Codificacao::Utf8)
                                              : r == Resposta::Nao ? std::optional(Codificacao::Cp1252)
                                                                   : std::nullopt;
-        respostas->insert(d.caminho, {d.resumo, c});
+        respostas->porBytes.insert(chave, c);
+        respostas->arquivos.insert(d.caminho);
         return c;
     };
 }

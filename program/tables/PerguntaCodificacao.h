@@ -1,9 +1,10 @@
 // The question a table import asks about a text file whose bytes read as table text both in
 // UTF-8 and in Windows-1252 (see LeitorLinhas): the lines that read otherwise, both ways, and
 // which reading is right ("Sim" UTF-8, "Não" Windows-1252) or "Cancelar", the default, which
-// leaves the file unread (LeitorLinhas::Cancelado). Asked once a file in one import run: a file
-// read twice is read both times as the user said, and refused as changed where its bytes are no
-// longer those asked about.
+// leaves the file unread (LeitorLinhas::Cancelado). Asked once a file in one import run: an answer
+// is kept for the file's bytes (their digest), so a file read twice with the same bytes is read
+// both times as the user said, and a file whose bytes are no longer those answered about is
+// refused as changed, never read by the answer kept.
 #pragma once
 
 #include "program/core/LeitorLinhas.h"

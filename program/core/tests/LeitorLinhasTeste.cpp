@@ -5,6 +5,7 @@
 
 #include "plataforma/Erro.h"
 #include "program/core/tests/GradeDePares.h"
+#include "program/core/tests/MudancasNaLeitura.h"
 #include "program/core/tests/TextosDeTabelas.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -1043,7 +1044,8 @@ TEST_F(Leitor, ArquivoQueMudaDepoisDaPrimeiraLeituraERecusado) {
 }
 
 // The reader's room is sized by the file when it is opened: a file that grew since is read
-// whole all the same, its lines uncut, and a line past the longest still refused.
+// whole all the same, its lines uncut, and then refused at its end as changed; a line past the
+// longest is still refused as such.
 TEST_F(Leitor, ArquivoQueCresceDepoisDeAbertoLidoInteiro) {
     QByteArray linhas;
     QStringList esperadas = {"A00"};
@@ -1056,10 +1058,10 @@ TEST_F(Leitor, ArquivoQueCresceDepoisDeAbertoLidoInteiro) {
         QStringList linhas;
         QString recusa;
     } casos[] = {
-        {"A00\r\n" + linhas, esperadas, {}},
+        {"A00\r\n" + linhas, esperadas, ": " + LeitorLinhas::TextoMudouNaLeitura()},
         {"A00\r\n" + QByteArray(LeitorLinhas::LinhaMaxima + 1, 'x') + "\r\n",
          {"A00"},
-         "linha 2: a linha passa de 65536 bytes."},
+         ", linha 2: a linha passa de 65536 bytes."},
     };
     for (const auto& c : casos) {
         gravaArquivo("arquivo.txt", "A00\r\n");
@@ -1069,9 +1071,9 @@ TEST_F(Leitor, ArquivoQueCresceDepoisDeAbertoLidoInteiro) {
         try {
             for (QString l; leitor.proxima(l);)
                 lidas << l;
-            EXPECT_EQ(c.recusa, "");
+            ADD_FAILURE() << "lido sem recusa";
         } catch (const Erro& e) {
-            EXPECT_EQ(e.descricao(), caminho("arquivo.txt") + ", " + c.recusa);
+            EXPECT_EQ(e.descricao(), caminho("arquivo.txt") + c.recusa);
         }
         EXPECT_EQ(lidas, c.linhas);
     }
@@ -1536,4 +1538,87 @@ TEST_F(Leitor, TabelasRealistasLidasSemPergunta) {
         }
     }
     EXPECT_EQ(lidas, 800);
+}
+
+// ---- A file changed while its lines are read ----
+
+namespace {
+
+// Sets the reader's test hook for its life.
+class AntesDeLer {
+public:
+    explicit AntesDeLer(std::function<void(const LeitorLinhas&)> f) {
+        LeitorLinhas::AntesDeLerTeste = std::move(f);
+    }
+    ~AntesDeLer() { LeitorLinhas::AntesDeLerTeste = nullptr; }
+    AntesDeLer(const AntesDeLer&) = delete;
+    AntesDeLer& operator=(const AntesDeLer&) = delete;
+};
+
+} // namespace
+
+// A file rewritten while its lines are read, after its encoding was decided (by its bytes, by its
+// mark, by the answer to the question) is refused at its end, whatever the change: the same size,
+// cut short, grown, the DOS end-of-file mark at its end or not. Its lines read before it changed
+// were handed out, and the caller, which stores nothing before the end, stores none. Touched with
+// the same bytes, it is read whole.
+TEST_F(Leitor, ArquivoMudadoEnquantoAsLinhasSaoLidasERecusadoNoFim) {
+    // Past two of the reader's blocks, so that its lines come from more than one read.
+    QByteArray corpo;
+    for (int i = 0; corpo.size() < 700 * 1024; ++i)
+        corpo += "A" + QByteArray::number(10000 + i) + ";texto da linha " + QByteArray::number(i) + "\r\n";
+    const struct {
+        const char* como;
+        QByteArray bytes;
+        bool pergunta, fimDos;
+    } variantes[] = {
+        {"Windows-1252", "A00;C\xF3lera\r\n" + corpo, false, false},
+        {"UTF-8 com a marca",
+         "\xEF\xBB\xBF"
+         "A00;C\xC3\xB3lera\r\n" +
+             corpo,
+         false, false},
+        {"perguntado, UTF-8", "CASA DA IRM\xC3\x92S\r\n" + corpo, true, false},
+        {"fim de arquivo do DOS", "A00;C\xF3lera\r\n" + corpo + "\x1A", false, true},
+        {"fim de arquivo do DOS, perguntado", "CASA DA IRM\xC3\x92S\r\n" + corpo + "\x1A", true, true},
+    };
+    const QString arquivo = caminho("arquivo.txt");
+    for (const auto& v : variantes) {
+        SCOPED_TRACE(v.como);
+        for (const teste::MudancaNaLeitura& m :
+             teste::MudancasNaLeitura("linha", "A99999;mais uma linha\r\n")) {
+            SCOPED_TRACE(m.como);
+            gravaArquivo("arquivo.txt", v.bytes);
+            bool mudou = false;
+            const AntesDeLer gancho([&](const LeitorLinhas& l) {
+                if (!mudou && l.numero() > 0) {
+                    mudou = true;
+                    teste::ReescreveNoLugar(arquivo, m.depois(v.bytes));
+                }
+            });
+            int perguntas = 0;
+            int lidas = 0;
+            QString recusa;
+            try {
+                LeitorLinhas leitor(arquivo, [&](const LeiturasDuvidosas&) {
+                    ++perguntas;
+                    return std::optional(Codificacao::Utf8);
+                });
+                leitor.recusaLixo({.fimDeArquivoDos = v.fimDos});
+                for (QString l; leitor.proxima(l);)
+                    ++lidas;
+            } catch (const Erro& e) {
+                recusa = e.descricao();
+            }
+            EXPECT_TRUE(mudou);
+            EXPECT_EQ(perguntas, v.pergunta ? 1 : 0);
+            EXPECT_EQ(
+                recusa.toStdString(),
+                (m.lido ? QString() : arquivo + ": " + LeitorLinhas::TextoMudouNaLeitura()).toStdString());
+            if (m.lido)
+                EXPECT_EQ(lidas, v.bytes.count('\n'));
+            else
+                EXPECT_GT(lidas, 0);
+        }
+    }
 }

@@ -100,8 +100,12 @@ PaginasImportacao::PaginasImportacao(QWidget* pagina0, QWidget* pai) : QStackedW
     pctErrado = new QLabel;
     pctErrado->setObjectName(QStringLiteral("pctErrado"));
     pctErrado->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32));
+    pctInformacao = new QLabel;
+    pctInformacao->setObjectName(QStringLiteral("pctInformacao"));
+    pctInformacao->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32));
     pctCerto->hide();
     pctErrado->hide();
+    pctInformacao->hide();
     lblMsgFinal = new QLabel(QStringLiteral("Processo finalizado com sucesso."));
     lblMsgFinal->setObjectName(QStringLiteral("lblMsgFinal"));
     lblMsgFinal->setAlignment(Qt::AlignCenter);
@@ -109,6 +113,7 @@ PaginasImportacao::PaginasImportacao(QWidget* pagina0, QWidget* pai) : QStackedW
     imagens->addStretch();
     imagens->addWidget(pctCerto);
     imagens->addWidget(pctErrado);
+    imagens->addWidget(pctInformacao);
     imagens->addStretch();
     l2->addLayout(imagens);
     l2->addWidget(lblMsgFinal);
@@ -147,7 +152,11 @@ void PaginasImportacao::executa(
     });
     lblMsgFinal->setText(textoFinal());
     pctCerto->setVisible(r == ImportacaoBrasindiceDbf::Resultado::Sucesso);
-    pctErrado->setVisible(r != ImportacaoBrasindiceDbf::Resultado::Sucesso);
+    // "Cancelar" on this page is the cancellation of the run and keeps the failure mark; a
+    // "Cancelar" the clerk chose on a question of the import (which file's encoding) is no failure.
+    const bool cancelado = r == ImportacaoBrasindiceDbf::Resultado::Cancelado;
+    pctErrado->setVisible(r == ImportacaoBrasindiceDbf::Resultado::Falha || (cancelado && m_cancelado));
+    pctInformacao->setVisible(cancelado && !m_cancelado);
     mostraPagina(2);
     cmdFechar1->setFocus();
 }

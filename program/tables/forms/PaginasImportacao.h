@@ -33,7 +33,9 @@ public:
     explicit PaginasImportacao(QWidget* pagina0, QWidget* pai = nullptr);
 
     void mostraPagina(int pagina);
-    // Runs an import on the progress page and shows its result page.
+    // Runs an import on the progress page and shows its result page: the check mark after a
+    // success, the information mark after a "Cancelar" the user chose on a question of the
+    // import, the error mark after a failure or the "Cancelar" of this page.
     void executa(
         const std::function<ImportacaoBrasindiceDbf::Resultado(const ImportacaoBrasindiceDbf::Progresso&)>& f,
         const std::function<QString()>& textoFinal);
@@ -46,6 +48,7 @@ private:
     QPushButton* cmdCancel;
     QLabel* pctCerto;
     QLabel* pctErrado;
+    QLabel* pctInformacao;
     bool m_cancelado = false;
 };
 

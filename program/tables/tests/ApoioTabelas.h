@@ -70,6 +70,13 @@ protected:
         return c;
     }
 
+    // An old row in the tables the text imports replace or add to: a refused import leaves it.
+    static void LinhasAntigas() {
+        bdPrestador.executa("INSERT INTO CodCID (CodCID) VALUES ('X99')");
+        bdPrestador.executa("INSERT INTO UnidadeMedida VALUES ('999', 'ANTIGA', 'A')");
+        bdPrestador.executa("INSERT INTO TabDespesa VALUES ('00000701', 'ANTIGA')");
+    }
+
     static qint64 conta(const QString& tabela) {
         return bdPrestador.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toLongLong();
     }

@@ -203,7 +203,7 @@ TEST_F(Tabelas, TabelaDoWindowsCarregaComoAntes) {
 // A line holding what is no text (a NUL, as UTF-16 without its mark has, a control character, a
 // byte-order mark past the file's first bytes) is refused naming its file and line, and so is a
 // file the reader refuses; nothing is stored, and the refusal of the fee file names the fee file
-// and none of the expense file's lines.
+// and none of the expense file's lines. The run fails (the user chose no "Cancelar").
 TEST_F(Tabelas, TextoComLixoERecusadoNomeandoArquivoELinha) {
     const QByteArray utf16 = QByteArray("0\0"
                                         "0\0"
@@ -305,7 +305,8 @@ TEST_F(Tabelas, TextoComLixoERecusadoNomeandoArquivoELinha) {
         else
             escreveBytes("tabelas/Fhonor.txt", c.honorario);
         ImportacaoTabelas imp;
-        EXPECT_EQ(imp.executa(m_pasta, Nunca), ImportacaoBrasindiceDbf::Resultado::Cancelado);
+        // A failure, which the result page marks as one, though its text says cancelled.
+        EXPECT_EQ(imp.executa(m_pasta, Nunca), ImportacaoBrasindiceDbf::Resultado::Falha);
         EXPECT_EQ(imp.textoFinal(), QStringLiteral("Processo de importação foi cancelado."));
         const QString onde =
             c.linha == 0 ? QStringLiteral(": ") : QStringLiteral(", linha %1: ").arg(c.linha);

@@ -1,8 +1,10 @@
 // The question about a text table's encoding through the four text imports (units of measure,
 // expense and fee codes, disease codes, Brasíndice): its default button, its title, what the
 // import tells after "Cancelar", what it says without the spelling dictionary, and a file
-// rewritten while it is open, which is never imported.
+// rewritten while it is open, or while its lines are read, which is never imported.
+#include "plataforma/Erro.h"
 #include "program/core/LeitorLinhas.h"
+#include "program/core/tests/MudancasNaLeitura.h"
 #include "program/tables/ImportaBrasindiceTexto.h"
 #include "program/tables/ImportaCID.h"
 #include "program/tables/ImportaTabelas.h"
@@ -25,12 +27,14 @@ const QByteArray LinhaIndecisa = "CASA DA IRM\xC3\x92S";
 
 class PerguntaNasImportacoes : public AmbienteTabelas {
 protected:
+    void TearDown() override {
+        LeitorLinhas::AntesDeLerTeste = nullptr;
+        AmbienteTabelas::TearDown();
+    }
     void SetUp() override {
         AmbienteTabelas::SetUp();
         QDir().mkpath(caminho("tabelas"));
-        bdPrestador.executa("INSERT INTO CodCID (CodCID) VALUES ('X99')");
-        bdPrestador.executa("INSERT INTO UnidadeMedida VALUES ('999', 'ANTIGA', 'A')");
-        bdPrestador.executa("INSERT INTO TabDespesa VALUES ('00000701', 'ANTIGA')");
+        LinhasAntigas();
     }
 
     // An import of one file holding lines: how its file is written from lines (Windows-1252
@@ -46,8 +50,10 @@ protected:
     };
     QList<Importacao> importacoes() {
         const auto brasindice = [](const QByteArray& l, int i) {
-            return "\"1\",\"LAB\",\"" + QByteArray::number(10000 + i) + "\",\"" + l + "\",\"A" +
-                   QByteArray::number(i).rightJustified(3, '0') + "\",\"X\",\"10,00\",\"x\"";
+            // The presentation's four characters: a letter for each thousand lines.
+            return "\"1\",\"LAB\",\"" + QByteArray::number(10000 + i) + "\",\"" + l + "\",\"" +
+                   char('A' + i / 1000) + QByteArray::number(i % 1000).rightJustified(3, '0') +
+                   "\",\"X\",\"10,00\",\"x\"";
         };
         const QString pasta = caminho("tabelas/");
         escreveBytes("sol.txt", brasindice("SORO", 90) + "\r\n");
@@ -201,13 +207,8 @@ TEST_F(PerguntaNasImportacoes, ArquivoMudadoNaPerguntaNuncaImportado) {
             dialogos().limpa();
             dialogos().responde(Resposta::Nao);
             dialogos().aoMostrarMensagem = [&](const QString& t) {
-                if (t.startsWith(QStringLiteral("Não há como saber pelo conteúdo"))) {
-                    QFile f(imp.caminho);
-                    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                    const QByteArray novos = c.depois(bytes);
-                    f.write(novos);
-                    f.resize(novos.size());
-                }
+                if (t.startsWith(QStringLiteral("Não há como saber pelo conteúdo")))
+                    ReescreveNoLugar(imp.caminho, c.depois(bytes));
             };
             const bool importou = imp.importa();
             dialogos().aoMostrarMensagem = nullptr;
@@ -218,6 +219,131 @@ TEST_F(PerguntaNasImportacoes, ArquivoMudadoNaPerguntaNuncaImportado) {
                 EXPECT_TRUE(dialogos().mensagens().join('|').contains(LeitorLinhas::TextoMudouNaPergunta()))
                     << dialogos().mensagens().join('|').toStdString();
             }
+        }
+    }
+}
+
+// A file rewritten while its lines are read (in place, past the first block the reader read of
+// it), after "Sim" to the question or with no question at all, is refused at its end whatever
+// the change: the same size, with and without the DOS end-of-file mark that the expense and fee
+// import takes as the end, cut short, grown. Nothing is imported, the table is as it was, and
+// the refusal says the file changed while it was read. The disease-code import reads the file
+// twice: changed in either reading, it is refused. Touched with the same bytes, it is imported.
+TEST_F(PerguntaNasImportacoes, ArquivoMudadoNaLeituraNuncaImportado) {
+    for (const Importacao& imp : importacoes()) {
+        SCOPED_TRACE(imp.nome);
+        const bool despesas = QByteArrayView(imp.nome) == "despesas";
+        const bool cid = QByteArrayView(imp.nome) == "CID";
+        for (const bool pergunta : {false, true}) {
+            SCOPED_TRACE(pergunta ? "perguntado, Sim" : "sem pergunta");
+            for (const bool fimDos : despesas ? QList{false, true} : QList{false}) {
+                SCOPED_TRACE(fimDos ? "com a marca de fim do DOS" : "sem a marca");
+                for (const int leitura : cid ? QList{1, 2} : QList{1}) {
+                    SCOPED_TRACE(leitura);
+                    for (const MudancaNaLeitura& c : MudancasNaLeitura("SERINGA", imp.arquivo({"GAZE"}))) {
+                        SCOPED_TRACE(c.como);
+                        // Past two of the reader's blocks: its lines come from several reads.
+                        QList<QByteArray> linhas;
+                        if (pergunta)
+                            linhas << LinhaIndecisa;
+                        const QByteArray umaLinha = imp.arquivo({"SERINGA DESCARTAVEL COM AGULHA GAZE"});
+                        for (qsizetype n = 0; n < 500 * 1024; n += umaLinha.size())
+                            linhas << "SERINGA DESCARTAVEL COM AGULHA GAZE";
+                        const QByteArray bytes = imp.arquivo(linhas) + (fimDos ? "\x1A" : "");
+                        escreveBytes(QFileInfo(imp.caminho).absoluteFilePath().mid(caminho("").size()),
+                                     bytes);
+                        const QString antes = texto(imp.tabela);
+                        dialogos().limpa();
+                        if (pergunta)
+                            dialogos().responde(Resposta::Sim);
+                        // Rewritten once, in the reading asked for, after its first lines.
+                        int leituras = 0;
+                        bool mudou = false;
+                        LeitorLinhas::AntesDeLerTeste = [&](const LeitorLinhas& l) {
+                            if (l.caminho() != imp.caminho || mudou)
+                                return;
+                            leituras += l.numero() == 0;
+                            if (leituras == leitura && l.numero() > 0) {
+                                mudou = true;
+                                ReescreveNoLugar(imp.caminho, c.depois(bytes));
+                            }
+                        };
+                        const bool importou = imp.importa();
+                        LeitorLinhas::AntesDeLerTeste = nullptr;
+                        const QString mensagens = dialogos().mensagens().join('|');
+                        EXPECT_TRUE(mudou);
+                        EXPECT_EQ(IndiceDaPergunta() >= 0, pergunta) << mensagens.toStdString();
+                        EXPECT_EQ(importou, c.lido) << mensagens.toStdString();
+                        EXPECT_EQ(
+                            mensagens.contains(imp.caminho + ": " + LeitorLinhas::TextoMudouNaLeitura()),
+                            !c.lido)
+                            << mensagens.toStdString();
+                        EXPECT_TRUE(c.lido || texto(imp.tabela) == antes);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The answers kept in one import run belong to the bytes they were about: the same file with the
+// same bytes is read as answered without a second question; the same file with other bytes is
+// refused as changed, never read by the answer kept nor asked again; another file with the same
+// bytes is asked about in its own right.
+TEST_F(PerguntaNasImportacoes, RespostaGuardadaValeSoParaOsMesmosBytes) {
+    const auto duvidosas = [](const QString& caminho, quint64 resumo) {
+        LeiturasDuvidosas d;
+        d.caminho = caminho;
+        d.resumo = resumo;
+        d.total = 1;
+        d.linhas = {{1, QStringLiteral("IRMÒS"), QStringLiteral("IRMÃ’S")}};
+        return d;
+    };
+    dialogos().limpa();
+    dialogos().responde(Resposta::Nao).responde(Resposta::Sim);
+    const EscolheCodificacao escolhe = PerguntaCodificacao(QStringLiteral("Janela"));
+    EXPECT_EQ(escolhe(duvidosas("/a.txt", 1)), Codificacao::Cp1252);
+    EXPECT_EQ(escolhe(duvidosas("/a.txt", 1)), Codificacao::Cp1252);
+    try {
+        escolhe(duvidosas("/a.txt", 2));
+        ADD_FAILURE() << "resposta guardada usada para outros bytes";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.numero(), LeitorLinhas::Recusado);
+        EXPECT_EQ(e.descricao(), "/a.txt: " + LeitorLinhas::TextoMudouNaLeitura());
+    }
+    EXPECT_EQ(escolhe(duvidosas("/b.txt", 1)), Codificacao::Utf8);
+    EXPECT_EQ(dialogos().exibidas().size(), 2);
+
+    // Through the disease-code import, which reads its file twice under one run's answers: the
+    // file rewritten between its two readings with other undecided bytes is refused, asked about
+    // once, the table as it was; touched with the same bytes, it is read as answered, asked once.
+    const Importacao cid = importacoes()[2];
+    ASSERT_EQ(QByteArrayView(cid.nome), "CID");
+    const QByteArray antes = cid.arquivo({"SERINGA", LinhaIndecisa});
+    for (const QByteArray& depois : {cid.arquivo({"GAZE", LinhaIndecisa}), antes}) {
+        SCOPED_TRACE(depois.toStdString());
+        escreveBytes("cid.txt", antes);
+        const QString tabela = texto(cid.tabela);
+        dialogos().limpa();
+        dialogos().responde(Resposta::Nao);
+        ImportacaoCID imp;
+        const auto r = imp.executa(cid.caminho, [&](ImportacaoCID::Etapa etapa, qint64 feitos, qint64 total) {
+            if (etapa == ImportacaoCID::Etapa::Conferencia && feitos == total)
+                ReescreveNoLugar(cid.caminho, depois);
+            return false;
+        });
+        const QString mensagens = dialogos().mensagens().join('|');
+        EXPECT_EQ(std::count_if(dialogos().exibidas().cbegin(), dialogos().exibidas().cend(),
+                                [](const Exibicao& e) { return e.botoes == Botoes::SimNaoCancelar; }),
+                  1)
+            << mensagens.toStdString();
+        if (depois == antes) {
+            EXPECT_EQ(r, ImportacaoCID::Resultado::Sucesso) << mensagens.toStdString();
+        } else {
+            EXPECT_EQ(r, ImportacaoCID::Resultado::Falha);
+            EXPECT_TRUE(mensagens.contains(cid.caminho + ": " + LeitorLinhas::TextoMudouNaLeitura()))
+                << mensagens.toStdString();
+            EXPECT_EQ(texto(cid.tabela), tabela);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "program/core/bd/Bancos.h"
 #include "program/core/bd/Entrega.h"
 #include "program/core/bd/Esquema.h"
+#include "program/core/tests/MudancasNaLeitura.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
@@ -435,6 +436,62 @@ TEST_F(Entrega, ListaDeCIDComCRSozinhoTrazTodosOsCodigos) {
     ASSERT_TRUE(AbreBD());
     EXPECT_EQ(coluna(arquivoPrestador(), "SELECT CodCID FROM CodCID ORDER BY rowid"),
               QStringList({"J18", "K35"}));
+}
+
+// A delivered list rewritten while its lines are read (the same size, cut short, grown) is
+// refused at its end, in the provider database opened (the error window names it; no code is
+// loaded) and in the provider template (not made); touched with the same bytes, it loads whole.
+TEST_F(Entrega, ListaDeCIDMudadaNaLeituraNaoCarregaNada) {
+    criaPrestador();
+    ASSERT_TRUE(AbreBD());
+    // Past two of the reader's blocks: its lines come from several reads.
+    QByteArray lista;
+    int codigos = 0;
+    for (; lista.size() < 700 * 1024; ++codigos)
+        lista += "A" + QByteArray::number(10 + codigos) +
+                 ";Doen\xE7"
+                 "a de n\xFA"
+                 "mero " +
+                 QByteArray::number(codigos) + "\r\n";
+    const QString arquivo = caminho("entrega/CodCID.txt");
+    for (const MudancaNaLeitura& m : MudancasNaLeitura("Doen", "Z99;Outra\r\n")) {
+        SCOPED_TRACE(m.como);
+        for (const bool modelo : {false, true}) {
+            SCOPED_TRACE(modelo ? "modelo do prestador" : "banco do prestador");
+            gravaEntrega("CodCID.txt", lista);
+            sql(arquivoPrestador(), "DELETE FROM CodCID");
+            QFile::remove(ModeloPrestador());
+            bool mudou = false;
+            LeitorLinhas::AntesDeLerTeste = [&](const LeitorLinhas& l) {
+                if (!mudou && l.caminho() == arquivo && l.numero() > 0) {
+                    mudou = true;
+                    ReescreveNoLugar(arquivo, m.depois(lista));
+                }
+            };
+            dialogos().limpa();
+            dialogos().respondeErro(false);
+            QString recusa;
+            if (modelo) {
+                try {
+                    CriaModeloPrestador(ModeloPrestador());
+                } catch (const Erro& e) {
+                    recusa = e.descricao();
+                }
+                EXPECT_EQ(QFileInfo::exists(ModeloPrestador()), m.lido);
+            } else {
+                AbreBD();
+                if (!dialogos().exibidas().isEmpty())
+                    recusa = dialogos().exibidas()[0].erro.descricao;
+                EXPECT_EQ(coluna(arquivoPrestador(), "SELECT COUNT(*) FROM CodCID"),
+                          QStringList{QString::number(m.lido ? codigos : 0)});
+            }
+            LeitorLinhas::AntesDeLerTeste = nullptr;
+            EXPECT_TRUE(mudou);
+            EXPECT_EQ(
+                recusa.toStdString(),
+                (m.lido ? QString() : arquivo + ": " + LeitorLinhas::TextoMudouNaLeitura()).toStdString());
+        }
+    }
 }
 
 // A line longer than any delivered file has refuses the file without reading it whole.
