@@ -225,7 +225,7 @@ inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
             // where the word is one letter and "Ã" closed by a sign ("LÃ”", "SÃ" and a no-break
             // space), which a letter and a Latin-1 sign or letter of UTF-8 make by chance ("L×").
             const bool curta = radical.size() == 1 && emCp1252 == palavras[w];
-            const bool duvidosa = (!letraCp1252 && !fechaPalavra && depois.isEmpty()) || curta;
+            const bool duvidosa = curta;
             const bool palavraDeUtf8 =
                 !duvidosa && radicalAscii && portuguesa && leitor_linhas::PalavraPortuguesa(emUtf8);
             const bool palavraDeCp1252 =
