@@ -366,8 +366,11 @@ std::string_view PalavraCp1252Em(const unsigned char* inicio, const unsigned cha
         // before its unit).
         return {};
     } else if (!SinalAposPalavra(*r)) {
-        // Only a sign that follows words closes one: "SÃ“ ", "LÃ£", "DÃ²" are no words, and
-        // UTF-8's word decides ("SÓ", "Lã"), or none.
+        // Only a sign that follows words closes one: "LÃ£" is no word, and UTF-8's decides
+        // ("Lã"). But after capitals a sign UTF-8 reads as a capital ("SÃ“ " is "SÓ "): a word of
+        // capitals and a sign, as much table text as UTF-8's word of capitals, which no word
+        // decides.
+        duvidosa = *r < 0xA0 && std::all_of(q, p, [](unsigned char b) { return MaiusculaCp1252(b) == b; });
         return {};
     }
     // A letter alone is no word to decide by.

@@ -46,7 +46,10 @@
 // SIGNS. The signs that follow a word, which close one in Windows-1252: "…", "’", "”", "–",
 // "—", a no-break space, "ª", "°", "º", "»". Glued to a letter after it only a no-break space
 // closes the word, and a degree sign before a unit of temperature and then no letter ("°C",
-// "°F"). No other sign closes a word ("£", "“", "²" do not): "SÃ“ " and "LÃ£" are no words.
+// "°F"). No other sign closes a word ("£", "“", "²" do not): "LÃ£" is no word, and UTF-8's
+// "Lã" decides. But after capitals, a sign that UTF-8 reads as a capital ("SÃ“ " is "SÓ ", "SÃ‰"
+// "SÉ") makes a word of capitals and a sign, as much table text as UTF-8's word of capitals: no
+// word decides that pair, neither reading's.
 //
 // THE WORDS of a pair both read as table text (PalavraDecide), looked up in the spelling
 // dictionary (DicionarioPtBr.h: of letters of Portuguese and one case, in each case form):

@@ -370,7 +370,7 @@ TEST_F(Leitor, GradeDePalavrasEmATilLidaComoEscritaOuRecusada) {
     std::printf(
         "grade de palavras em \"Ã\" no leitor: %d lidas como escritas, %d recusadas, %d lidas mudadas\n",
         f.lidas, f.recusadas, f.mudadas);
-    // Every word the reader knows, every byte, every place and neighbour.
+    // Every word of the grid's and of the reader's, every byte, every place and neighbour.
     QSet<QString> palavras;
     QSet<int> bytes;
     QSet<std::pair<int, int>> lugares;
@@ -379,7 +379,9 @@ TEST_F(Leitor, GradeDePalavrasEmATilLidaComoEscritaOuRecusada) {
         bytes << k.continuacao;
         lugares << std::pair(int(k.posicao), int(k.vizinho));
     }
-    EXPECT_EQ(palavras.size(), leitor_linhas::PalavrasEmATil().size());
+    EXPECT_EQ(palavras.size(), teste::grade_de_pares::detalhe::PalavrasEmATil().size());
+    for (const QString& p : leitor_linhas::PalavrasEmATil())
+        EXPECT_TRUE(palavras.contains(p)) << p.toStdString();
     EXPECT_EQ(bytes.size(), 64);
     EXPECT_EQ(lugares.size(), 9);
     EXPECT_GT(f.lidas, 800);
@@ -1546,7 +1548,8 @@ TEST_F(Leitor, LinhaEUmaFonteSoOuPerguntada) {
         {QStringLiteral("Fio de Lã"), true, Fim::Lida},
         {QStringLiteral("Lã de Vidro"), true, Fim::Lida},
         {QStringLiteral("FIO DE LÃ"), true, Fim::Lida},
-        {QStringLiteral("USO SÓ ADULTO"), true, Fim::Lida},
+        // "SÓ" alone: "SÃ“" is a word of capitals and a sign as much.
+        {QStringLiteral("USO SÓ ADULTO"), true, Fim::Perguntada},
         // A capital "Ã" glued to small letters is no Windows-1252 text: the bytes decide.
         {QStringLiteral("cristália"), true, Fim::LidaSemDicionario},
         {QStringLiteral("anápolis"), true, Fim::LidaSemDicionario},
