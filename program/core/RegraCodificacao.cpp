@@ -664,14 +664,13 @@ Indicios IndiciosDe(QByteArrayView v) {
         }
         p += n;
     }
-    // The words may be needed from now on: the dictionary loads meanwhile.
-    if (!r.ascii)
-        ComecaACarregarDicionario();
     // A byte that is no UTF-8 proves the line Windows-1252's, its pairs with it, whatever their
     // words say; what only each encoding makes makes the file mixed.
     const bool bytesCp1252 = r.soCp1252.achado() || r.nenhuma;
-    if (r.naoUtf8.achado() || (r.soUtf8.achado() && bytesCp1252))
+    if (r.ascii || r.naoUtf8.achado() || (r.soUtf8.achado() && bytesCp1252))
         return r;
+    // The words may be needed from now on: the dictionary loads meanwhile, once a process.
+    ComecaACarregarDicionario();
     // Else a line is one source: what its bytes and the words of its pairs say must agree. The
     // words are looked up only where they may add what the line does not yet say.
     Sinal palavraUtf8, palavraCp1252;

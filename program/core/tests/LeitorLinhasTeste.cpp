@@ -804,6 +804,10 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
          "C\r\n",
          {"001AGUA DE COCO DA IRMÃ°C"},
          false},
+        {"001AGUA DE COCO DA IRM\xC3\xB0"
+         "F\r\n",
+         {"001AGUA DE COCO DA IRMÃ°F"},
+         false},
         // As written too: a capitalised name the dictionary holds.
         {"An\xC3\xA1polis\r\n", {"Anápolis"}, true},
         {"Santa L\xC3\xBA"
