@@ -836,4 +836,29 @@ inline Escrito TabelaAdversaria(Escolhas& e) {
     return t;
 }
 
+// A units file's line made of any text: a code of three digits, the text's first 20 characters
+// as the description and the next 9 (or "UN") as the abbreviation, a character of two UTF-16
+// units never split.
+inline QString EmUnidade(int numero, const QString& texto) {
+    const auto corte = [&](qsizetype de, qsizetype n) {
+        qsizetype ate = std::min(de + n, texto.size());
+        if (ate > 0 && ate < texto.size() && texto[ate - 1].isHighSurrogate())
+            --ate;
+        return texto.mid(de, ate - de);
+    };
+    const QString descricao = corte(0, 20);
+    const QString abreviacao =
+        texto.size() > descricao.size() ? corte(descricao.size(), 9) : QStringLiteral("UN");
+    return QString::number(numero % 1000).rightJustified(3, u'0') + descricao.leftJustified(20) + abreviacao;
+}
+
+// A unit as its table keeps the line: "code|description|abbreviation", each trimmed, a double
+// quote made an apostrophe.
+inline QString UnidadeGuardada(const QString& linha) {
+    const auto campo = [&](qsizetype de, qsizetype n) {
+        return linha.mid(de, n).trimmed().replace(u'"', u'\'');
+    };
+    return campo(0, 3) + u'|' + campo(3, 20) + u'|' + campo(23, 9);
+}
+
 } // namespace zub::teste::tabelas_verdadeiras
