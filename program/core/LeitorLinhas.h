@@ -9,59 +9,8 @@
 // LinhaMaxima bytes, its end not counted; memory is bounded by that and the read block.
 //
 // The whole file is in one encoding, found out by a first reading of all of it before the first
-// line is handed out; the bytes decide it, or the user (see the constructor), never a guess.
-//  - A file that starts with UTF-8's byte-order mark is UTF-8: a byte in it that is no UTF-8 is
-//    refused naming its line and position. ASCII alone reads as UTF-8.
-//  - Else each sequence outside ASCII is weighed both ways where it stands. A byte that starts
-//    no valid UTF-8 sequence (overlong forms, surrogates and sequences cut short included) is
-//    Windows-1252's: no UTF-8 file holds one. A valid UTF-8 sequence of more than one byte (a
-//    "pair": an accented letter of Windows-1252 and the sign or letter after it make one by
-//    chance, "Ó" is "Ã“") is evidence only where one of its readings is no table text:
-//      UTF-8's: a sign or a letter of Portuguese where Windows-1252 reads "Ã" or "Â" and a sign
-//      inside a word ("Ã©", "Âº", "úLTIMA"), a combining accent of Portuguese after a letter, a
-//      Greek letter after another or after no letter ("β-1A", "5 μG"), a Cyrillic letter after
-//      another, a symbol of three bytes (punctuation, currency, letterlike and mathematical
-//      signs, arrows, "⌀", shapes, circled digits, stars, check marks), the byte-order mark,
-//      U+FFFD, emoji and pictographs; a pair whose second byte Windows-1252 leaves unassigned;
-//      Windows-1252's: an accented capital closing a word before a sign whose UTF-8 reading
-//      glues something past Latin-1 to the word ("PÓ" and a no-break space, "ATÉ…", "PIAUÍ”"),
-//      and what is no text in UTF-8 (a phonetic letter glued to a word, "ATÉ•" would be "ATɕ";
-//      an alphabet past Cyrillic; a C1 control).
-//    Every other pair is read as table text both ways: "Ã" after a letter and a sign or a letter
-//    ("SÃ“D." is UTF-8's "SÓD.", "MANHÃ–TARDE" "MANHÖTARDE", "FIO DE LÃ®" "Lî"), an accented
-//    capital closing a word before a sign that follows words ("IRMÃ”" is "IRMÔ", "MANHÃ" and a
-//    no-break space "MANHà"), "Ã" or "Â" glued to "µ" after a capital ("HORTELÃµG"), a
-//    character out of place in UTF-8 whose bytes are characters in Windows-1252 ("ITEMÎº" is
-//    "ITEMκ", "LÐ–" "LЖ").
-//  - A word decides such a pair: where the word holding it is a word of Portuguese in one
-//    reading and not in the other (PalavraPortuguesa, the spelling dictionary), the pair is
-//    evidence of that reading's encoding. UTF-8's word is the letters around its character
-//    ("SÓDIO", "SÃO", "TITÂNIO" decide UTF-8); Windows-1252's the letters before the pair's first
-//    byte, with its second byte and the letters after it when that is a letter; when it is a
-//    sign, only one that follows words (a closing quote or apostrophe, a dash, an ellipsis, "ª",
-//    "º", "»" not glued to a letter after it; a no-break space anywhere; "°" glued to a unit of
-//    temperature, "°C", "°F") closes it, and else there is no word ("IRMÃ”", "MANHÃ" and a
-//    no-break space, "IRMÃ°C" decide Windows-1252; "SÃ“D", "DÃ²", "LÃ°ITA" are no words). A letter alone is
-//    no word, and a word closing in "Ã" is one of PalavrasEmATil or none: the dictionary also knows
-//    fragments, abbreviations and lone letters closing in "ã" ("iã", "crã"), which "IÃ°" makes of UTF-8's
-//    "Ið" by chance. One letter and "Ã" closed by a sign ("LÃ”", "SÃ" and a no-break space) decides
-//    nothing, neither as a word nor by leaving UTF-8's word to decide: UTF-8 makes it of a letter
-//    and a Latin-1 letter or sign ("L×", "Sà", "Rð") as often as a table writes the word. Both
-//    words or neither decide nothing, and without the dictionary no word does.
-//  - A line comes from one source: in a line holding what only one encoding makes its pairs are
-//    read in that one. A word decides its own pair only: beside it in its line a pair no word
-//    decides is still undecided ("IRMÃ” FITA MÃ–BIUS").
-//  - The file as a whole: what only UTF-8 makes beside what only Windows-1252 makes is a file
-//    of both, refused naming the line that made it mixed and the first sign of each encoding,
-//    as the user sees it, with its line and what its bytes read as in the other encoding. Else
-//    a pair that nothing decides (neither its words nor its line) leaves the file undecided,
-//    whatever the other lines hold: it is asked about when the caller asks (the constructor)
-//    and else refused, naming the pair both ways and what the rest of the file is in, and
-//    saying so where the dictionary is not installed. Else the signs of one encoding decide it;
-//    with none it is UTF-8. Without the mark a file is still taken for what its bytes also are:
-//    Windows-1252 that is all UTF-8 text shown in Windows-1252 ("CAFÃ©") reads as that UTF-8;
-//    UTF-8 holding only what no table holds (a phonetic letter glued to a word, a script of
-//    Asia) as Windows-1252.
+// line is handed out; the bytes decide it, or the user (see the constructor), never a guess. The
+// rule is RegraCodificacao.h's.
 // A line read the second time that, added to the first reading, would give another answer (or,
 // after the mark, is no UTF-8) is refused: the file changed in between. A file asked about is
 // refused when its bytes after the answer are not those of the first reading: the file changed
@@ -74,6 +23,9 @@
 // so is a file in UTF-16 (its byte-order mark at the start). Every refusal raises Erro 321 whose
 // text starts with the file's path and says what happened (with the line when one is to blame).
 #pragma once
+
+#include "program/core/DicionarioPtBr.h"
+#include "program/core/RegraCodificacao.h"
 
 #include <QByteArrayView>
 #include <QList>
@@ -102,7 +54,7 @@ struct RegraLixo {
 // A file whose bytes cannot decide between the two encodings (only pairs both read as table
 // text): the lines that read otherwise in each, both ways, for the question to the user.
 struct LeiturasDuvidosas {
-    static constexpr int LinhasMostradas = 5;
+    static constexpr int LinhasMostradas = leitor_linhas::LinhasGuardadas;
     struct Linha {
         qint64 numero = 0;
         QString cp1252, utf8;
@@ -184,28 +136,6 @@ struct Lixo {
 };
 Lixo PrimeiroLixo(QByteArrayView linha, bool utf8, bool tabulacaoELixo);
 
-// The words of Portuguese closing in "Ã" that a table may carry ("MANHÃ", "IRMÃ", "MAÇÃ", "LÃ",
-// "HORTELÃ", "CIDADÃ"...), in capitals, of at most eight letters. After the letters of one,
-// from the start of their word, "Ã" and a sign or a letter of Windows-1252 is that word and the
-// sign as much as it is a letter of UTF-8: evidence of neither encoding, unless UTF-8 reads a
-// word of Portuguese there (PalavraPortuguesa).
-const QStringList& PalavrasEmATil();
-
-// Whether a word is one of Portuguese, of one case (all capitals, all small, or a capital and
-// small ones): "SÓDIO", "Lâmina", "Anápolis"; not "IRMÓBOA", nor "MANHã"; looked up as written
-// and in small letters. Asked of Debian's spelling dictionary of Brazilian Portuguese (the
-// package hunspell-pt-br, which the program's install script installs), loaded at the first
-// word asked, about a second, and kept for the process; the answers of the last words asked are
-// kept by each thread, a bounded number of them. Where it is not installed no word is known,
-// and the pairs words would decide are asked about or refused.
-bool PalavraPortuguesa(QStringView palavra);
-
-// The dictionary's files without ".aff" and ".dic": the installed one
-// (/usr/share/hunspell/pt_BR) until another is set, which the next word asked loads.
-QString DicionarioPtBr();
-void UsaDicionarioPtBr(const QString& base);
-// Whether its files are there.
-bool DicionarioInstalado();
 } // namespace leitor_linhas
 
 // UTF-8 bytes as text. A mark at their start stays a character: the decoder alone would drop

@@ -1362,6 +1362,61 @@ private:
 
 } // namespace
 
+// The dictionary is installed where it loads: files that are there but make no dictionary (cut
+// short, emptied, garbage, a folder in a file's place, one of the two missing) are told as a
+// missing dictionary, and a file its words would decide ("SÓDIO") is asked about naming it; a
+// whole copy of the installed files decides it without a question.
+TEST_F(Leitor, DicionarioQueNaoCarregaEDadoComoFaltando) {
+    const QString instalado = leitor_linhas::DicionarioPtBr();
+    QByteArray aff, dic;
+    for (const auto& [sufixo, destino] : {std::pair{".aff", &aff}, std::pair{".dic", &dic}}) {
+        QFile f(instalado + sufixo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "hunspell-pt-br";
+        *destino = f.readAll();
+    }
+    struct Estrago {
+        const char* nome;
+        std::function<void(const QString& base)> faz;
+    };
+    const auto grava = [](const QString& f, const QByteArray& b) {
+        QFile arquivo(f);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(arquivo.write(b), b.size());
+    };
+    const QList<Estrago> estragos = {
+        {"inteiro", [&](const QString& b) { grava(b + ".aff", aff), grava(b + ".dic", dic); }},
+        {"dic cortado", [&](const QString& b) { grava(b + ".aff", aff), grava(b + ".dic", dic.left(4096)); }},
+        {"dic vazio", [&](const QString& b) { grava(b + ".aff", aff), grava(b + ".dic", {}); }},
+        {"aff vazio", [&](const QString& b) { grava(b + ".aff", {}), grava(b + ".dic", dic); }},
+        {"aff de lixo",
+         [&](const QString& b) { grava(b + ".aff", QByteArray(4096, '\x9A')), grava(b + ".dic", dic); }},
+        {"dic de lixo",
+         [&](const QString& b) { grava(b + ".aff", aff), grava(b + ".dic", QByteArray(4096, 'x')); }},
+        {"pasta no lugar do dic",
+         [&](const QString& b) { grava(b + ".aff", aff), QDir().mkpath(b + ".dic"); }},
+        {"sem aff", [&](const QString& b) { grava(b + ".dic", dic); }},
+    };
+    const QByteArray sodio = QStringLiteral("CLORETO DE SÓDIO 0,9%\r\n").toUtf8();
+    int n = 0;
+    for (const Estrago& e : estragos) {
+        SCOPED_TRACE(e.nome);
+        const QString pasta = caminho(QStringLiteral("dicionario%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        e.faz(pasta + "/pt_BR");
+        const bool inteiro = n == 1;
+        const DicionarioEm dicionario(pasta + "/pt_BR");
+        EXPECT_EQ(leitor_linhas::DicionarioInstalado(), inteiro);
+        EXPECT_EQ(leitor_linhas::PalavraPortuguesa(QStringLiteral("SÓDIO")), inteiro);
+        const LeituraComPergunta lida = LeComPergunta(caminho("sodio.txt"), sodio, std::nullopt);
+        EXPECT_EQ(lida.perguntada.has_value(), !inteiro);
+        if (lida.perguntada) {
+            EXPECT_TRUE(lida.perguntada->semDicionario);
+        } else {
+            EXPECT_EQ(lida.linhas, QStringList{QStringLiteral("CLORETO DE SÓDIO 0,9%")});
+        }
+    }
+}
+
 // A pair both encodings read as table text, in every kind of table: its line in UTF-8 or in
 // Windows-1252; its word a word of Portuguese in UTF-8 only ("SÓDIO"), in Windows-1252 only
 // ("IRMÃ" before a closing quote) or in neither (the abbreviations "SÓD.", "TITÂN.", "SÉR.",

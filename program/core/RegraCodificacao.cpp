@@ -1,0 +1,677 @@
+#include "program/core/RegraCodificacao.h"
+
+#include "comum/Cp1252.h"
+#include "plataforma/Texto.h"
+#include "program/core/DicionarioPtBr.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <bitset>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace zub::leitor_linhas {
+
+int SequenciaUtf8(const unsigned char* p, const unsigned char* fim) {
+    const auto segue = [&](qsizetype i, unsigned char de = 0x80, unsigned char ate = 0xBF) {
+        return p + i < fim && p[i] >= de && p[i] <= ate;
+    };
+    const unsigned char c = p[0];
+    if (c >= 0xC2 && c <= 0xDF)
+        return segue(1) ? 2 : 0;
+    if (c == 0xE0)
+        return segue(1, 0xA0) && segue(2) ? 3 : 0;
+    if (c == 0xED)
+        return segue(1, 0x80, 0x9F) && segue(2) ? 3 : 0;
+    if (c >= 0xE1 && c <= 0xEF)
+        return segue(1) && segue(2) ? 3 : 0;
+    if (c == 0xF0)
+        return segue(1, 0x90) && segue(2) && segue(3) ? 4 : 0;
+    if (c >= 0xF1 && c <= 0xF3)
+        return segue(1) && segue(2) && segue(3) ? 4 : 0;
+    if (c == 0xF4)
+        return segue(1, 0x80, 0x8F) && segue(2) && segue(3) ? 4 : 0;
+    return 0;
+}
+
+char32_t CaractereUtf8(const unsigned char* p, int n) {
+    if (n == 2)
+        return char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F);
+    if (n == 3)
+        return char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    return char32_t(p[0] & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 |
+           (p[3] & 0x3F);
+}
+
+// The Windows-1252 signs that follow a word: "ATÉ" and a no-break space, "PÓ" and a closing
+// quote, a capital and "º", "°", "ª", a dash, an ellipsis. After an accented capital they may
+
+namespace {
+
+// make a valid UTF-8 pair ("Ã”" is "Ô").
+constexpr bool SinalDepoisDePalavra(unsigned char b) {
+    switch (b) {
+    case 0x85: // …
+    case 0x92: // ’
+    case 0x94: // ”
+    case 0x96: // –
+    case 0x97: // —
+    case 0xA0: // no-break space
+    case 0xAA: // ª
+    case 0xB0: // °
+    case 0xBA: // º
+    case 0xBB: // »
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The same, looked up in a table made once.
+constexpr auto SinaisAposPalavra = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[size_t(b)] = SinalDepoisDePalavra(static_cast<unsigned char>(b));
+    return t;
+}();
+inline bool SinalAposPalavra(unsigned char b) {
+    return SinaisAposPalavra[b];
+}
+
+// What each byte is in Windows-1252, worked out once: a letter, a character (none of the five
+// bytes it leaves unassigned, nor a control), an accented letter of Portuguese.
+struct LetrasCp1252 {
+    bool letra[256] = {};
+    bool caractere[256] = {};
+    bool portuguesa[256] = {};
+    LetrasCp1252();
+};
+
+// A byte that may be part of a word: an ASCII letter or any byte outside ASCII.
+bool DePalavra(unsigned char b) {
+    return b >= 0x80 || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
+
+// A letter of Portuguese with an accent or a cedilla, of either case.
+bool LetraPortuguesa(char32_t c) {
+    // From "À" on, a bit a letter: À Á Â Ã Ç É Ê Í Ó Ô Õ Ú Ü, and the small ones 32 bits on.
+    constexpr std::uint64_t maiusculas = 0x1438268F;
+    constexpr std::uint64_t letras = maiusculas | maiusculas << 32;
+    return c >= 0xC0 && c <= 0xFF && (letras >> (c - 0xC0) & 1) != 0;
+}
+
+LetrasCp1252::LetrasCp1252() {
+    for (int b = 0; b < 256; ++b) {
+        const char32_t c = comum::UnicodeDeCp1252(uchar(b));
+        letra[b] = b < 0x80 ? (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') : QChar::isLetter(c);
+        caractere[b] = !CaractereDeControle(c);
+        portuguesa[b] = LetraPortuguesa(c);
+    }
+}
+
+const LetrasCp1252 TabelaLetrasCp1252;
+
+// A byte Windows-1252 reads as a letter.
+inline bool LetraCp1252(unsigned char b) {
+    return TabelaLetrasCp1252.letra[b];
+}
+
+// Whether the degree sign at `r` stands before a unit of temperature ("°C", "°F") and then no
+// letter: a description filling its column before its unit ("IRMÃ°C") is closed by it.
+bool GrauAntesDeUnidade(const unsigned char* r, const unsigned char* fim) {
+    return r + 1 < fim && (r[1] == 'C' || r[1] == 'F') && (r + 2 == fim || !DePalavra(r[2]));
+}
+
+// Whether the valid UTF-8 pair at `p` reads as Windows-1252 text where it stands: an accented
+// capital of Portuguese closing a word (after a letter in Windows-1252, not after "–" or "†")
+// followed by a sign that follows a word, and then no letter (but after a no-break space, or a
+// degree sign before a unit: a description filling its column, "IRMÃ" and "°C"). "Â" closes
+// no word of the language of these tables: "Â" and "º" is UTF-8's "º", "Â" and a no-break
+// space its no-break space; nor do "Ð", "Æ" or "Î", the first bytes of Cyrillic, Latin Extended
+// and Greek letters in UTF-8. A small letter before two signs (three bytes) is no Portuguese:
+// "â–" and a no-break space is UTF-8's "■".
+bool LeituraCp1252Plausivel(const unsigned char* inicio, const unsigned char* p, int n,
+                            const unsigned char* fim) {
+    const unsigned char c = p[0];
+    if (n != 2 || c == 0xC2 || !TabelaLetrasCp1252.portuguesa[c] || p == inicio || !LetraCp1252(p[-1]) ||
+        !SinalAposPalavra(p[1]))
+        return false;
+    return p[1] == 0xA0 || (p[1] == 0xB0 && GrauAntesDeUnidade(p + 1, fim)) || p + 2 == fim || p[2] >= 0x80 ||
+           !DePalavra(p[2]);
+}
+
+} // namespace
+
+const QStringList& PalavrasEmATil() {
+    static const QStringList r = {
+        // Shifts, family, fruits and plants, a fibre: what a table's description names.
+        QStringLiteral("MANHÃ"),
+        QStringLiteral("AMANHÃ"),
+        QStringLiteral("IRMÃ"),
+        QStringLiteral("MAÇÃ"),
+        QStringLiteral("ROMÃ"),
+        QStringLiteral("HORTELÃ"),
+        QStringLiteral("AVELÃ"),
+        QStringLiteral("LÃ"),
+        QStringLiteral("RÃ"),
+        QStringLiteral("ÍMÃ"),
+        QStringLiteral("IMÃ"),
+        QStringLiteral("DIVÃ"),
+        QStringLiteral("SUTIÃ"),
+        QStringLiteral("TALISMÃ"),
+        QStringLiteral("ALAZÃ"),
+        // The feminines of words in "-ão": people, origins, qualities.
+        QStringLiteral("SÃ"),
+        QStringLiteral("VÃ"),
+        QStringLiteral("CHÃ"),
+        QStringLiteral("ALEMÃ"),
+        QStringLiteral("CIDADÃ"),
+        QStringLiteral("CRISTÃ"),
+        QStringLiteral("ÓRFÃ"),
+        QStringLiteral("CAPITÃ"),
+        QStringLiteral("ANÃ"),
+        QStringLiteral("PAGÃ"),
+        QStringLiteral("ANCIÃ"),
+        QStringLiteral("ALDEÃ"),
+        QStringLiteral("CAMPEÃ"),
+        QStringLiteral("GUARDIÃ"),
+        QStringLiteral("ANFITRIÃ"),
+        QStringLiteral("CIRURGIÃ"),
+        QStringLiteral("CAPELÃ"),
+        QStringLiteral("TABELIÃ"),
+        QStringLiteral("ESCRIVÃ"),
+        QStringLiteral("CHARLATÃ"),
+        QStringLiteral("CORTESÃ"),
+        QStringLiteral("CATALÃ"),
+        QStringLiteral("CASTELÃ"),
+        QStringLiteral("TECELÃ"),
+        QStringLiteral("SACRISTÃ"),
+        QStringLiteral("ERMITÃ"),
+        QStringLiteral("VILÃ"),
+        QStringLiteral("TITÃ"),
+        QStringLiteral("SULTÃ"),
+        QStringLiteral("BRETÃ"),
+        QStringLiteral("TEMPORÃ"),
+        QStringLiteral("LOUÇÃ"),
+    };
+    return r;
+}
+
+namespace {
+
+// The words of PalavrasEmATil without their "Ã", as Windows-1252 capitals of at most eight
+// bytes each packed into a number, sorted; and the letters they end with, so that most letters
+// before an "Ã" are told at once they close none.
+struct RadicaisEmATil {
+    static constexpr qsizetype Maior = 8;
+    std::vector<std::uint64_t> radicais;
+    // The last letter of the words of one letter, and the last two of the others (a bit each).
+    bool sozinhas[256] = {};
+    std::bitset<65536> ultimasDuas;
+    static std::uint64_t numero(const unsigned char* p, qsizetype n) {
+        std::uint64_t r = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            r = r << 8 | p[i];
+        return r;
+    }
+    RadicaisEmATil() {
+        for (const QString& p : PalavrasEmATil()) {
+            const QByteArray r = ParaCp1252(p.chopped(1));
+            // A longer word would never be found: the reader's grid of every word fails.
+            Q_ASSERT(r.size() <= Maior);
+            radicais.push_back(numero(reinterpret_cast<const unsigned char*>(r.constData()), r.size()));
+            const auto ultima = static_cast<unsigned char>(r.back());
+            if (r.size() == 1)
+                sozinhas[ultima] = true;
+            else
+                ultimasDuas[size_t(static_cast<unsigned char>(r[r.size() - 2])) << 8 | ultima] = true;
+        }
+        std::sort(radicais.begin(), radicais.end());
+    }
+};
+const RadicaisEmATil& Radicais() {
+    static const RadicaisEmATil r;
+    return r;
+}
+
+// A Windows-1252 letter as a capital: ASCII's and Latin-1's small letters ("ç", "ó", "í").
+constexpr auto MaiusculasCp1252 = [] {
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        const bool minuscula = (b >= 'a' && b <= 'z') || (b >= 0xE0 && b != 0xF7 && b != 0xFF);
+        t[size_t(b)] = static_cast<unsigned char>(minuscula ? b - 0x20 : b);
+    }
+    return t;
+}();
+inline unsigned char MaiusculaCp1252(unsigned char b) {
+    return MaiusculasCp1252[b];
+}
+
+// Whether the letters before the "Ã" at `p` (0xC3), from the start of their word in
+// Windows-1252, make with it a word of PalavrasEmATil, of either case: "MANHÃ" in "PLANTAO
+// MANHÃ´S", not "AMANHÃ"'s "MANHÃ" nor "PLANTÃ".
+bool FechaPalavraEmATil(const unsigned char* inicio, const unsigned char* p) {
+    const RadicaisEmATil& r = Radicais();
+    if (p == inicio)
+        return false;
+    const unsigned char ultima = MaiusculaCp1252(p[-1]);
+    if (p - 1 == inicio || !LetraCp1252(p[-2]) ? !r.sozinhas[ultima]
+                                               : !r.ultimasDuas[size_t(MaiusculaCp1252(p[-2])) << 8 | ultima])
+        return false;
+    // The word's letters as capitals packed as RadicaisEmATil::numero packs them, the last the lowest.
+    std::uint64_t radical = 0;
+    int letras = 0;
+    for (const unsigned char* q = p; q > inicio && LetraCp1252(q[-1]); --q) {
+        if (++letras > RadicaisEmATil::Maior)
+            return false;
+        radical |= std::uint64_t(MaiusculaCp1252(q[-1])) << (8 * (letras - 1));
+    }
+    return letras > 0 && std::binary_search(r.radicais.begin(), r.radicais.end(), radical);
+}
+
+// The words of Portuguese: Debian's spelling dictionary (hunspell-pt-br, installed with the
+// program's packages) at DicionarioPtBr(), loaded at the first word asked (about a second) and kept
+// for the process; where it is not installed no word is known. Each thread keeps the answers of
+
+// The longest word looked up, in bytes.
+constexpr qsizetype MaiorPalavra = 80;
+
+// A letter of a word in UTF-8: a letter or a combining mark.
+bool DePalavraUtf8(char32_t c) {
+    return QChar::isLetter(c) || (c >= 0x300 && c <= 0x36F);
+}
+
+// The word of the UTF-8 reading that holds the pair at `p` (its `n` bytes): the letters before
+// and after it, of any script ("SÓDIO", "SÓD" of "SÓD.", "HORTELõG"); empty where the pair
+// reads as no letter, or the word passes MaiorPalavra bytes.
+std::string_view PalavraUtf8Em(const unsigned char* inicio, const unsigned char* p, int n,
+                               const unsigned char* fim) {
+    if (!DePalavraUtf8(CaractereUtf8(p, n)))
+        return {};
+    const unsigned char* q = p;
+    while (q > inicio && p - q <= MaiorPalavra) {
+        if (q[-1] < 0x80) {
+            if (!DePalavra(q[-1]))
+                break;
+            --q;
+            continue;
+        }
+        // The UTF-8 character that ends just before `q`; where none does, the line is no UTF-8.
+        int k = 2;
+        while (k <= 4 && !(q - k >= inicio && SequenciaUtf8(q - k, fim) == k))
+            ++k;
+        if (k > 4)
+            return {};
+        if (!DePalavraUtf8(CaractereUtf8(q - k, k)))
+            break;
+        q -= k;
+    }
+    const unsigned char* r = p + n;
+    while (r < fim && r - q <= MaiorPalavra) {
+        if (*r < 0x80) {
+            if (!DePalavra(*r))
+                break;
+            ++r;
+            continue;
+        }
+        const int k = SequenciaUtf8(r, fim);
+        if (k == 0)
+            return {};
+        if (!DePalavraUtf8(CaractereUtf8(r, k)))
+            break;
+        r += k;
+    }
+    // A letter alone is no word to decide by.
+    if (r - q > MaiorPalavra || r - q <= n)
+        return {};
+    return {reinterpret_cast<const char*>(q), size_t(r - q)};
+}
+
+// The word of the Windows-1252 reading that holds the pair at `p` (two bytes), in UTF-8: the
+// letters before its first byte, and its second byte and the letters after it when that is a
+// letter ("IRMÃ" of "IRMÃ” ", "MANHÃ" and a no-break space, "LÃšM"). Empty where its first
+// byte is no letter, or where its second byte is a sign glued inside a word ("SÃ“D", "TITÃ‚N"):
+// there Windows-1252 reads no word; and empty with `duvidosa` where that sign follows no word
+// and nothing is glued to it ("SÃ“ ", "DÃ²"): a word and a sign, which no word decides; and
+// where one letter and "Ã" make the word ("LÃ”", "SÃ" and a no-break space).
+QByteArray PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p, const unsigned char* fim,
+                           bool& duvidosa) {
+    // "ª" and "º" follow a word, as signs do.
+    const auto letra = [](unsigned char b) { return b != 0xAA && b != 0xBA && LetraCp1252(b); };
+    if (!letra(p[0]))
+        return {};
+    const unsigned char* q = p;
+    while (q > inicio && letra(q[-1]) && p - q <= MaiorPalavra)
+        --q;
+    const unsigned char* r = p + 1;
+    if (letra(*r)) {
+        while (r < fim && letra(*r) && r - q <= MaiorPalavra)
+            ++r;
+    } else if (*r != 0xA0 && !(*r == 0xB0 && GrauAntesDeUnidade(r, fim)) && r + 1 < fim && letra(r[1])) {
+        // A sign glued inside a word makes none ("SÃ“DIO", "LÃ°ITA"); but a no-break space ends
+        // one wherever it stands, and a degree sign before a unit ("IRMÃ°C", a full description
+        // before its unit).
+        return {};
+    } else if (!SinalAposPalavra(*r)) {
+        // A word of capitals and a sign that follows no word ("SÃ“ ", "DÃ²"): table text that no
+        // word decides; "Ã" after small letters makes no word ("HortelÃ£" is UTF-8's "Hortelã").
+        duvidosa = std::all_of(q, p, [](unsigned char b) { return MaiusculaCp1252(b) == b; });
+        return {};
+    }
+    // A letter alone is no word to decide by.
+    if (r - q > MaiorPalavra || r - q < 2)
+        return {};
+    // A word closing in the pair's "Ã" is one of PalavrasEmATil or none: the dictionary also
+    // knows fragments, abbreviations and lone letters closing in "ã" ("iã", "dã", "crã"), which
+    // a letter before "Ã" and a sign makes by chance ("IÃ°" is UTF-8's "Ið").
+    if (r == p + 1 && p[0] == 0xC3) {
+        if (!FechaPalavraEmATil(inicio, p))
+            return {};
+        // One letter and "Ã" ("LÃ", "SÃ", "RÃ", "VÃ") closed by a sign: UTF-8 makes it of any
+        // letter and a Latin-1 letter or sign ("L×", "Sà", "Rð", "VÖ") as often as a table
+        // writes the word. No word decides such a pair, neither this one nor UTF-8's.
+        if (p - q == 1) {
+            duvidosa = true;
+            return {};
+        }
+    }
+    return DeCp1252(QByteArray(reinterpret_cast<const char*>(q), r - q)).toUtf8();
+}
+
+// What the words decide of a pair both encodings read as table text: the encoding whose reading
+// makes a word of Portuguese there where the other's makes none. Ambas where neither or both do
+// (or the dictionary is not installed).
+enum class PalavraDoPar { Utf8, Cp1252, Nenhuma };
+PalavraDoPar PalavraDecide(const unsigned char* inicio, const unsigned char* p, int n,
+                           const unsigned char* fim) {
+    const std::string_view utf8 = PalavraUtf8Em(inicio, p, n, fim);
+    const bool emUtf8 = !utf8.empty() && PalavraPortuguesaUtf8(utf8);
+    QByteArray cp1252;
+    bool duvidosa = false;
+    if (n == 2)
+        cp1252 = PalavraCp1252Em(inicio, p, fim, duvidosa);
+    if (duvidosa)
+        return PalavraDoPar::Nenhuma;
+    const bool emCp1252 = !cp1252.isEmpty() &&
+                          PalavraPortuguesaUtf8(std::string_view(cp1252.constData(), size_t(cp1252.size())));
+    if (emUtf8 == emCp1252)
+        return PalavraDoPar::Nenhuma;
+    return emUtf8 ? PalavraDoPar::Utf8 : PalavraDoPar::Cp1252;
+}
+
+// A Latin letter: ASCII, Latin-1 (but "×" and "÷"), Latin Extended-A and B.
+bool LetraLatina(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+bool LetraGrega(char32_t c) {
+    return c >= 0x370 && c <= 0x3FF;
+}
+
+// How a UTF-8 character of more than one byte reads where it stands, after `anterior` (the
+// character before it in the UTF-8 reading, 0 at the start of the line).
+enum class LeituraUtf8 {
+    // Text these files carry there: a Latin-1 sign, a letter of Portuguese, a combining accent
+    // of Portuguese after a letter, a Greek letter after another or after no letter ("INTERFERON β-1A", "5
+    // μG",
+    // "10 Ω"), a Cyrillic letter after another; the symbols of three bytes (punctuation,
+    // currency, letterlike and mathematical signs, arrows, "⌀", shapes, circled digits, stars,
+    // check marks), the byte-order mark, U+FFFD; emoji and pictographs of four bytes.
+    Texto,
+    // A character a table may hold, but whose bytes prove nothing: a Latin-1 letter of another
+    // language ("MÖBIUS" is "MÃ–BIUS" in Windows-1252, "PEÑA" "PEÃ‘A"), a letter of Latin
+    // Extended ("Ġ", "ƒ"), a Greek or Cyrillic letter glued to a Latin word ("ITEMκ", "LЖ"), a combining mark
+    // that is no
+    // accent of Portuguese or follows no letter, a spacing accent ("ˆ", "˜"), "×" and "÷" after
+    // a letter, a character of four bytes other than those ("ð¹¹¹"). Evidence of neither
+    // encoding.
+    Deslocada,
+    // No text of these files: a C1 control, a phonetic letter ("ATÉ" and a no-break space is
+    // "ɠ"), an alphabet past Cyrillic; of three bytes, what is no symbol.
+    Nenhuma,
+};
+
+LeituraUtf8 LeituraUtf8Onde(char32_t c, int n, char32_t anterior) {
+    // Of four bytes: emoji and pictographs; the other planes' characters are out of place.
+    if (n == 4)
+        return c >= 0x1F000 && c <= 0x1FAFF ? LeituraUtf8::Texto : LeituraUtf8::Deslocada;
+    // Of three bytes: the symbols from general punctuation to the miscellaneous symbols and
+    // arrows; the rest (scripts of Asia, private use) is no text of these files.
+    if (n == 3)
+        return (c >= 0x2000 && c <= 0x2BFF) || c == 0xFEFF || c == 0xFFFD ? LeituraUtf8::Texto
+                                                                          : LeituraUtf8::Nenhuma;
+    const auto onde = [](bool texto) { return texto ? LeituraUtf8::Texto : LeituraUtf8::Deslocada; };
+    if (c >= 0xA0 && c <= 0xBF)
+        return LeituraUtf8::Texto;
+    if (c == 0xD7 || c == 0xF7)
+        return onde(!LetraLatina(anterior));
+    if (LetraPortuguesa(c))
+        return LeituraUtf8::Texto;
+    if (c >= 0xC0 && c <= 0xFF)
+        return LeituraUtf8::Deslocada;
+    if (c >= 0x300 && c <= 0x36F) {
+        constexpr std::u32string_view acentos = U"\u0300\u0301\u0302\u0303\u0308\u0327";
+        return onde(acentos.find(c) != std::u32string_view::npos && LetraLatina(anterior));
+    }
+    // A Greek letter after another, or where no word is under way (a blank, a digit, a sign,
+    // the line's start): a word or a unit of that alphabet. A Cyrillic letter after another.
+    if (c >= 0x370 && c <= 0x3FF)
+        return onde(LetraGrega(anterior) || !QChar::isLetter(anterior));
+    if (c >= 0x400 && c <= 0x4FF)
+        return onde(anterior >= 0x400 && anterior <= 0x4FF);
+    // Phonetic letters and the alphabets past Cyrillic: no text of these files.
+    if ((c >= 0x250 && c <= 0x2AF) || c >= 0x500)
+        return LeituraUtf8::Nenhuma;
+    // A letter of Latin Extended, a spacing accent ("ˆ", "˜").
+    return LeituraUtf8::Deslocada;
+}
+
+// Whether each byte of a sequence is a character of Windows-1252: none of the five it leaves
+// unassigned.
+bool CaracteresCp1252(const unsigned char* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!TabelaLetrasCp1252.caractere[p[i]])
+            return false;
+    return true;
+}
+
+// What a valid UTF-8 sequence of more than one byte says of the file, from how plausible each
+// reading of it is where it stands.
+enum class Sequencia {
+    // Plausible only as UTF-8: "Ã©", "Ã§", "Âº" and the like, "â€“", "â–" and a no-break space
+    // ("■"), the byte-order mark, an emoji, a letter of Portuguese where no word closes
+    // ("úLTIMA", "PAGAMENTO à"), a Greek letter after a blank ("Î²" is "β"); a character out of
+    // place in UTF-8 whose second byte Windows-1252 leaves unassigned ("Ï", "Ð", "Ý").
+    SoUtf8,
+    // Plausible only as Windows-1252: an accented capital closing a word before a sign whose
+    // UTF-8 reading is no Latin-1 character, which a Portuguese word never glues to a Latin
+    // one: "ATÉ" and a no-break space is "ɠ", "ATÉ…" "Ʌ", "PÓ" and a no-break space "Ӡ",
+    // "PIAUÍ”" a combining mark, "Ú" and a no-break space an Arabic letter.
+    SoCp1252,
+    // Plausible both ways, and no word decides it (see PalavraDecide): "MANHÃ" and a no-break
+    // space is "MANHà", "AAÃ—" is "AA×", "HORTELÃµG" is "HORTELõG", "SÃ“D." is "SÓD."; a
+    // Latin-1 letter of another language in UTF-8, which Windows-1252 reads as "Ã" and a sign or
+    // a letter ("MÃ–BIUS" is "MÖBIUS"), or any other character out of place in UTF-8 whose bytes
+    // are characters in Windows-1252: "ITEMÎº" is "ITEMκ", "LÐ–" is "LЖ". Where a word decides
+    // it, it is evidence of that encoding: "SÃƒO" is UTF-8's "SÃO", "IRMÃ”" Windows-1252's.
+    Ambas,
+    // What a word decides of a pair both read as table text (see Ambas): evidence of that
+    // encoding, but not against what the line's own bytes say.
+    PalavraUtf8,
+    PalavraCp1252,
+    // Neither: a C1 control, a phonetic letter, an alphabet past Cyrillic, a sequence of three
+    // bytes that is no symbol, where no word closes.
+    Nenhuma,
+};
+
+// Whether the valid UTF-8 pair at `p` is, in Windows-1252, a word closing in "Ã" or "Â" glued to
+// the unit after it: "µ" after a capital, a description filling its column before the unit
+// ("HORTELÃµG", which UTF-8 reads "HORTELõG").
+bool UnidadeColada(const unsigned char* inicio, const unsigned char* p, int n) {
+    if (n != 2 || (p[0] != 0xC2 && p[0] != 0xC3) || p[1] != 0xB5 || p == inicio)
+        return false;
+    const char32_t antes = p[-1] < 0x80 ? char32_t(p[-1]) : comum::UnicodeDeCp1252(p[-1]);
+    return LetraCp1252(p[-1]) && QChar::isUpper(antes);
+}
+
+// What the sequence's bytes make of it where it stands, before any word is looked up.
+Sequencia TipoSemPalavras(const unsigned char* inicio, const unsigned char* p, int n,
+                          const unsigned char* fim, char32_t c, char32_t anterior) {
+    const LeituraUtf8 utf8 = LeituraUtf8Onde(c, n, anterior);
+    if (UnidadeColada(inicio, p, n))
+        return Sequencia::Ambas;
+    if (LeituraCp1252Plausivel(inicio, p, n, fim)) {
+        // A Latin-1 sign or letter out of place ("×" glued to a word, "Ö" of another language)
+        // may be either; anything past Latin-1 (Latin Extended, a phonetic letter, a combining
+        // mark, Greek, Cyrillic, the alphabets past it) glued to a Latin word is no UTF-8 text.
+        if (utf8 == LeituraUtf8::Texto)
+            return Sequencia::Ambas;
+        return c <= 0xFF ? Sequencia::Ambas : Sequencia::SoCp1252;
+    }
+    // A word of Portuguese closing in "Ã" and any sign or letter of Windows-1252 after it, glued
+    // to what follows or not: "PLANTAO MANHÃ´S" is "MANHôS" in UTF-8, "IRMÃ“BOA" "IRMÓBOA",
+    // "MAÇÃ·" "MAÇ÷", and UTF-8's "SÃO" or "SÓDIO" are Windows-1252's "SÃƒO" and "SÃ“DIO".
+    if (n == 2 && p[0] == 0xC3 && CaracteresCp1252(p, n) && FechaPalavraEmATil(inicio, p))
+        return Sequencia::Ambas;
+    if (utf8 == LeituraUtf8::Texto)
+        return Sequencia::SoUtf8;
+    // Out of place in UTF-8, and characters in Windows-1252: no evidence either way. With a
+    // byte Windows-1252 leaves unassigned, UTF-8 alone reads it.
+    if (utf8 == LeituraUtf8::Deslocada)
+        return CaracteresCp1252(p, n) ? Sequencia::Ambas : Sequencia::SoUtf8;
+    return Sequencia::Nenhuma;
+}
+
+// The same, a pair both read as table text decided by the words where they can (PalavraDecide).
+Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int n, const unsigned char* fim,
+                        char32_t c, char32_t anterior) {
+    const Sequencia s = TipoSemPalavras(inicio, p, n, fim, c, anterior);
+    if (s != Sequencia::Ambas)
+        return s;
+    switch (PalavraDecide(inicio, p, n, fim)) {
+    case PalavraDoPar::Utf8:
+        return Sequencia::PalavraUtf8;
+    case PalavraDoPar::Cp1252:
+        return Sequencia::PalavraCp1252;
+    case PalavraDoPar::Nenhuma:
+        break;
+    }
+    return Sequencia::Ambas;
+}
+
+#if defined(__SSE2__)
+// The bits of the bytes outside ASCII of the 16 at `p`, the first byte's the lowest.
+inline unsigned AltosDe16(const unsigned char* p) {
+    return unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+}
+#endif
+
+} // namespace
+
+// The first byte outside ASCII in [p, fim), `fim` when there is none; the bytes from `inicio`
+// on may be read again.
+const unsigned char* ProximoNaoAscii(const unsigned char* inicio, const unsigned char* p,
+                                     const unsigned char* fim) {
+#if defined(__SSE2__)
+    for (; fim - p >= 16; p += 16) {
+        if (const unsigned m = AltosDe16(p))
+            return p + std::countr_zero(m);
+    }
+    if (p < fim && fim - inicio >= 16) {
+        // The last 16 bytes, those before `p` left out.
+        const unsigned char* q = fim - 16;
+        const unsigned m = AltosDe16(q) >> (p - q);
+        return m != 0 ? p + std::countr_zero(m) : fim;
+    }
+#else
+    (void)inicio;
+#endif
+    while (p < fim && *p < 0x80)
+        ++p;
+    return p;
+}
+
+Indicios IndiciosDe(QByteArrayView v) {
+    Indicios r;
+    const auto* inicio = reinterpret_cast<const unsigned char*>(v.data());
+    const auto* fim = inicio + v.size();
+    // The character before each sequence in the UTF-8 reading: the one last decoded when the
+    // sequence follows it, else the ASCII byte before it.
+    const unsigned char* depoisDoUltimo = nullptr;
+    char32_t ultimo = 0;
+    Sinal palavraUtf8, palavraCp1252;
+    for (const unsigned char* p = ProximoNaoAscii(inicio, inicio, fim); p < fim;
+         p = ProximoNaoAscii(inicio, p, fim)) {
+        r.ascii = false;
+        const int n = SequenciaUtf8(p, fim);
+        if (n == 0) {
+            r.naoUtf8.marca(p - inicio, 1);
+            ++p;
+            continue;
+        }
+        const char32_t anterior = p == depoisDoUltimo ? ultimo : (p == inicio || p[-1] >= 0x80 ? 0 : p[-1]);
+        ultimo = CaractereUtf8(p, n);
+        depoisDoUltimo = p + n;
+        switch (TipoSequencia(inicio, p, n, fim, ultimo, anterior)) {
+        case Sequencia::SoUtf8:
+            r.soUtf8.marca(p - inicio, n);
+            break;
+        case Sequencia::SoCp1252:
+            r.soCp1252.marca(p - inicio, n);
+            break;
+        case Sequencia::Ambas:
+            r.ambas.marca(p - inicio, n);
+            break;
+        case Sequencia::PalavraUtf8:
+            palavraUtf8.marca(p - inicio, n);
+            break;
+        case Sequencia::PalavraCp1252:
+            palavraCp1252.marca(p - inicio, n);
+            break;
+        case Sequencia::Nenhuma:
+            r.nenhuma = true;
+            break;
+        }
+        p += n;
+    }
+    // A line comes from one source: one that holds what only one encoding makes is in that
+    // encoding, its pairs with it ("“MAÇÃ”" beside a byte that is no UTF-8, "SÓD." beside
+    // "SOLUÇÃO"), whatever a word of the other reading says. One that holds what only each makes
+    // makes the file mixed. A word decides its own pair only: another pair of its line that no
+    // word decides stays undecided.
+    const bool cp1252 = r.naoUtf8.achado() || r.soCp1252.achado() || r.nenhuma;
+    const bool utf8 = r.soUtf8.achado();
+    if (cp1252 || utf8)
+        r.ambas = {};
+    if (!utf8 && palavraUtf8.achado() && !cp1252)
+        r.soUtf8 = palavraUtf8;
+    if (!cp1252 && palavraCp1252.achado() && !utf8)
+        r.soCp1252 = palavraCp1252;
+    return r;
+}
+
+// The offset of the first byte of a line that starts no valid UTF-8 sequence, -1 when it is all
+// UTF-8.
+qsizetype PrimeiroNaoUtf8(QByteArrayView v) {
+    const auto* inicio = reinterpret_cast<const unsigned char*>(v.data());
+    const auto* fim = inicio + v.size();
+    for (const unsigned char* p = ProximoNaoAscii(inicio, inicio, fim); p < fim;
+         p = ProximoNaoAscii(inicio, p, fim)) {
+        const int n = SequenciaUtf8(p, fim);
+        if (n == 0)
+            return p - inicio;
+        p += n;
+    }
+    return -1;
+}
+
+} // namespace zub::leitor_linhas
