@@ -455,18 +455,27 @@ inline QString LinhaReal(Escolhas& e, Forma forma, Caixa caixa, int numero) {
     };
     switch (forma) {
     case Forma::Medicamento: {
-        QString l = NaCaixa(e.uma(Farmacos) + u' ' + e.uma(Doses) + u' ' + e.uma(Formas), caixa);
+        // Each choice a statement of its own: the order of a call's arguments, or of the operands
+        // of "+", is the compiler's, and the same bytes must make the same text in every build.
+        QString l = e.uma(Farmacos);
+        l += u' ' + e.uma(Doses);
+        l += u' ' + e.uma(Formas);
+        l = NaCaixa(l, caixa);
         if (!e.umaEm(3))
             l += u' ' + NaCaixa(e.uma(Embalagens), caixa);
-        if (!e.umaEm(3))
-            l += (e.umaEm(2) ? QStringLiteral(" ") : QStringLiteral(" - ")) +
-                 NaCaixa(e.uma(Laboratorios), caixaDeMarca());
+        if (!e.umaEm(3)) {
+            l += e.umaEm(2) ? QStringLiteral(" ") : QStringLiteral(" - ");
+            const QString laboratorio = e.uma(Laboratorios);
+            l += NaCaixa(laboratorio, caixaDeMarca());
+        }
         return l;
     }
     case Forma::Material: {
         QString l = NaCaixa(e.uma(Materiais), caixa);
-        if (e.umaEm(3))
-            l += u' ' + NaCaixa(e.uma(Laboratorios), caixaDeMarca());
+        if (e.umaEm(3)) {
+            const QString laboratorio = e.uma(Laboratorios);
+            l += u' ' + NaCaixa(laboratorio, caixaDeMarca());
+        }
         return l;
     }
     case Forma::Procedimento:
@@ -777,8 +786,8 @@ inline const QStringList Colados = {"”",  "’",      "…", "º", "ª", "°",
 inline QString LinhaAdversaria(Escolhas& e, int numero) {
     using namespace vocabulario;
     const auto caixa = static_cast<Caixa>(e.ate(3));
-    QStringList palavras =
-        LinhaReal(e, static_cast<Forma>(e.ate(int(Forma::Quantas))), caixa, numero).split(u' ');
+    const auto forma = static_cast<Forma>(e.ate(int(Forma::Quantas)));
+    QStringList palavras = LinhaReal(e, forma, caixa, numero).split(u' ');
     for (int n = e.ate(4); n > 0; --n) {
         const int onde = e.ate(int(palavras.size()));
         switch (e.ate(6)) {
@@ -809,8 +818,10 @@ inline QString LinhaAdversaria(Escolhas& e, int numero) {
             break;
         }
     }
-    if (e.umaEm(8))
-        return e.uma(Estrangeiras) + u' ' + e.uma(DaAsia);
+    if (e.umaEm(8)) {
+        const QString estrangeira = e.uma(Estrangeiras);
+        return estrangeira + u' ' + e.uma(DaAsia);
+    }
     return palavras.join(u' ');
 }
 
@@ -826,9 +837,13 @@ inline Escrito TabelaAdversaria(Escolhas& e) {
     t.ultimaSemFim = e.umaEm(3);
     const int linhas = 1 + e.ate(6);
     for (int i = 0; i < linhas && (i == 0 || !e.acabou()); ++i) {
-        const QString l = e.umaEm(3) ? LinhaAdversaria(e, i + 1)
-                                     : LinhaReal(e, static_cast<Forma>(e.ate(int(Forma::Quantas))),
-                                                 static_cast<Caixa>(e.ate(3)), i + 1);
+        QString l;
+        if (e.umaEm(3)) {
+            l = LinhaAdversaria(e, i + 1);
+        } else {
+            const auto forma = static_cast<Forma>(e.ate(int(Forma::Quantas)));
+            l = LinhaReal(e, forma, static_cast<Caixa>(e.ate(3)), i + 1);
+        }
         const bool utf8 = codificacao < 2 || !CabeEmCp1252(l) || (codificacao == 3 && e.umaEm(2));
         t.linhas << l;
         t.utf8 << utf8;
