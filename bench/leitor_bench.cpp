@@ -2,14 +2,26 @@
 // start (Windows-1252 and UTF-8): read whole without the junk check, the yardstick, and with
 // it, as every import reads; and over an expense table of 100,000 lines in UTF-8 without the
 // mark, warm (the spelling dictionary loaded before the timing) and as a session's first import
-// (its loading timed). The counter "custo_lixo" is the share of the reading the check adds:
-// (with - without) / without.
+// (its loading timed); and over a table of 100,000 distinct words each looked up in the
+// dictionary. The counter "custo_lixo" is the share of the reading the check adds:
+// (with - without) / without; "ms_por_200000" the time of a reading per 200,000 lines.
+//
+// Instructions, repeatable where time is not: `leitor_bench --uma=<case>` reads a case once in
+// UmaLeitura and nothing else there, for
+//   valgrind --tool=callgrind --toggle-collect='*UmaLeitura*' build/ci/bin/leitor_bench --uma=<case>
+// cases: lista-cp1252, lista-utf8 (the list, small letters accented), tabela-utf8 (the expense
+// table, accented capitals), palavras (the distinct words); the dictionary loaded before, out of
+// the count. Each prints its lines.
 #include "program/core/LeitorLinhas.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string_view>
+#include <utility>
 
 using namespace zub;
 
@@ -72,6 +84,40 @@ QString TabelaUtf8() {
     return caminho;
 }
 
+// 100,000 lines of a code and a word of its own in which each encoding reads a pair ("SÓ" and
+// letters in UTF-8, "SÃ“" and a sign glued inside a word in Windows-1252), which only a word can
+// decide: a table of as many distinct words, each looked up in the dictionary.
+QString TabelaPalavrasDistintas() {
+    const QString caminho = Pasta().path() + QStringLiteral("/palavras-utf8.txt");
+    if (QFile::exists(caminho))
+        return caminho;
+    QByteArray bytes;
+    for (int i = 0; i < 100000; ++i) {
+        QByteArray palavra = "S\xC3\x93";
+        for (int n = i; palavra.size() < 6 || n > 0; n /= 26)
+            palavra += char('A' + n % 26);
+        bytes += QByteArray::number(10000000 + i) + " CLORETO " + palavra + " 10ML\r\n";
+    }
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        std::exit(1);
+    return caminho;
+}
+
+// A file read whole, as an import reads it: its lines and their characters.
+[[gnu::noinline]] std::pair<qint64, qint64> UmaLeitura(const QString& caminho, bool lixo) {
+    LeitorLinhas leitor(caminho);
+    if (lixo)
+        leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});
+    QString l;
+    qint64 n = 0, linhas = 0;
+    while (leitor.proxima(l)) {
+        n += l.size();
+        ++linhas;
+    }
+    return {linhas, n};
+}
+
 double segundos[2][2] = {};
 
 void BM_LeituraLista(benchmark::State& s) {
@@ -93,6 +139,7 @@ void BM_LeituraLista(benchmark::State& s) {
         total += double(t.nsecsElapsed()) / 1e9;
     }
     segundos[utf8][lixo] = total / double(s.iterations());
+    s.counters["ms_por_200000"] = 1000 * segundos[utf8][lixo];
     if (lixo && segundos[utf8][0] > 0)
         s.counters["custo_lixo"] = (segundos[utf8][1] - segundos[utf8][0]) / segundos[utf8][0];
     s.SetItemsProcessed(s.iterations() * 200000);
@@ -112,8 +159,30 @@ void BM_LeituraTabelaUtf8(benchmark::State& s) {
         benchmark::DoNotOptimize(n);
     };
     le();
-    for (auto _ : s)
+    double total = 0;
+    for (auto _ : s) {
+        QElapsedTimer t;
+        t.start();
         le();
+        total += double(t.nsecsElapsed()) / 1e9;
+    }
+    s.counters["ms_por_200000"] = 2 * 1000 * total / double(s.iterations());
+    s.SetItemsProcessed(s.iterations() * 100000);
+}
+
+// The table of 100,000 distinct words read whole, the dictionary loaded before: each word looked
+// up once in the dictionary, at its first reading, however many there are.
+void BM_LeituraPalavrasDistintas(benchmark::State& s) {
+    const QString c = TabelaPalavrasDistintas();
+    const QString dicionario = leitor_linhas::DicionarioPtBr();
+    for (auto _ : s) {
+        s.PauseTiming();
+        // The answers kept for the words dropped, the dictionary loaded again out of the timing.
+        leitor_linhas::UsaDicionarioPtBr(dicionario);
+        leitor_linhas::DicionarioInstalado();
+        s.ResumeTiming();
+        benchmark::DoNotOptimize(UmaLeitura(c, true));
+    }
     s.SetItemsProcessed(s.iterations() * 100000);
 }
 
@@ -141,6 +210,7 @@ void BM_PrimeiraLeituraTabelaUtf8(benchmark::State& s) {
 
 BENCHMARK(BM_LeituraTabelaUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrimeiraLeituraTabelaUtf8)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LeituraPalavrasDistintas)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // {UTF-8, junk checked}: each encoding without the check first, the yardstick of the run.
 BENCHMARK(BM_LeituraLista)
@@ -150,4 +220,24 @@ BENCHMARK(BM_LeituraLista)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]).starts_with("--uma=")) {
+        const std::string_view caso = std::string_view(argv[1]).substr(6);
+        const QString c = caso == "lista-cp1252"  ? Lista(false)
+                          : caso == "lista-utf8"  ? Lista(true)
+                          : caso == "tabela-utf8" ? TabelaUtf8()
+                          : caso == "palavras"    ? TabelaPalavrasDistintas()
+                                                  : QString();
+        if (c.isEmpty())
+            return 2;
+        // The dictionary loaded before, out of the count.
+        leitor_linhas::PalavraPortuguesa(QStringLiteral("SÓDIO"));
+        const auto [linhas, caracteres] = UmaLeitura(c, true);
+        std::printf("%s: %lld linhas, %lld caracteres\n", argv[1], linhas, caracteres);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

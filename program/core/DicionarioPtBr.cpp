@@ -17,6 +17,11 @@
 namespace zub::leitor_linhas {
 namespace {
 
+// A letter of Portuguese with an accent or a cedilla, of either case.
+bool AcentuadaPortuguesa(QChar c) {
+    return QStringView(u"ÀÁÂÃÇÉÊÍÓÔÕÚÜàáâãçéêíóôõúü").contains(c);
+}
+
 // The dictionary at `base`, loaded; none where its files are missing, unreadable or make no
 // dictionary of Portuguese.
 std::shared_ptr<Hunspell> Carrega(const QString& base) {
@@ -44,6 +49,8 @@ struct Estado {
     std::mutex consulta;
     // Changes with `base`: the answers kept for another are dropped.
     std::atomic<unsigned> geracao{0};
+    // Whether `carga` is valid, read without the lock.
+    std::atomic<bool> pedida{false};
 };
 Estado& Dados() {
     static Estado e;
@@ -53,8 +60,10 @@ Estado& Dados() {
 std::shared_future<std::shared_ptr<Hunspell>> Carga(std::launch como) {
     Estado& e = Dados();
     const std::lock_guard trava(e.trava);
-    if (!e.carga.valid())
+    if (!e.carga.valid()) {
         e.carga = std::async(como, [base = e.base] { return Carrega(base); }).share();
+        e.pedida.store(true, std::memory_order_relaxed);
+    }
     return e.carga;
 }
 
@@ -63,14 +72,19 @@ bool Pergunta(const QString& palavra) {
     if (!h)
         return false;
     const QString minusculas = palavra.toLower();
+    const QString titulo = minusculas.left(1).toUpper() + minusculas.mid(1);
     const std::lock_guard trava(Dados().consulta);
-    return h->spell(palavra.toStdString()) || (minusculas != palavra && h->spell(minusculas.toStdString()));
+    return h->spell(palavra.toStdString()) || (minusculas != palavra && h->spell(minusculas.toStdString())) ||
+           (titulo != palavra && h->spell(titulo.toStdString()));
 }
 
 // Whether the word, of letters of Portuguese and one case, is known (see PalavraPortuguesa).
 bool Conhece(const QString& palavra) {
     qsizetype maiusculas = 0;
     for (const QChar c : palavra) {
+        const bool letra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || AcentuadaPortuguesa(c);
+        if (!letra)
+            return false;
         maiusculas += c.isUpper();
     }
     const bool umaCaixa =
@@ -121,6 +135,7 @@ void UsaDicionarioPtBr(const QString& base) {
         const std::lock_guard trava(e.trava);
         e.base = base;
         antiga = std::exchange(e.carga, {});
+        e.pedida.store(false, std::memory_order_relaxed);
         e.geracao.fetch_add(1, std::memory_order_release);
     }
     // A load under way ends here, outside the lock.
@@ -131,7 +146,8 @@ bool DicionarioInstalado() {
 }
 
 void ComecaACarregarDicionario() {
-    Carga(std::launch::async);
+    if (!Dados().pedida.load(std::memory_order_relaxed))
+        Carga(std::launch::async);
 }
 
 } // namespace zub::leitor_linhas

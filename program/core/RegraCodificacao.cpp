@@ -11,6 +11,7 @@
 #include <bit>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -266,13 +267,15 @@ bool FechaPalavraEmATil(const unsigned char* inicio, const unsigned char* p) {
     if (p - 1 == inicio || !LetraCp1252(p[-2]) ? !r.sozinhas[ultima]
                                                : !r.ultimasDuas[size_t(MaiusculaCp1252(p[-2])) << 8 | ultima])
         return false;
-    // The word's letters as capitals packed as RadicaisEmATil::numero packs them, the last the lowest.
+    // The word's letters packed as RadicaisEmATil::numero packs them, the last the lowest; all
+    // capitals: a capital "Ã" glued to small letters closes no word ("cristÃ¡lia" is UTF-8's
+    // "cristália").
     std::uint64_t radical = 0;
     int letras = 0;
     for (const unsigned char* q = p; q > inicio && LetraCp1252(q[-1]); --q) {
-        if (++letras > RadicaisEmATil::Maior)
+        if (++letras > RadicaisEmATil::Maior || MaiusculaCp1252(q[-1]) != q[-1])
             return false;
-        radical |= std::uint64_t(MaiusculaCp1252(q[-1])) << (8 * (letras - 1));
+        radical |= std::uint64_t(q[-1]) << (8 * (letras - 1));
     }
     return letras > 0 && std::binary_search(r.radicais.begin(), r.radicais.end(), radical);
 }
@@ -342,8 +345,10 @@ std::string_view PalavraUtf8Em(const unsigned char* inicio, const unsigned char*
 // there Windows-1252 reads no word; and empty with `duvidosa` where that sign follows no word
 // and nothing is glued to it ("SÃ“ ", "DÃ²"): a word and a sign, which no word decides; and
 // where one letter and "Ã" make the word ("LÃ”", "SÃ" and a no-break space).
-QByteArray PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p, const unsigned char* fim,
-                           bool& duvidosa) {
+// The word is written in UTF-8 into `buffer`, which it views.
+using BufferPalavra = std::array<char, 3 * (MaiorPalavra + 1)>;
+std::string_view PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p,
+                                 const unsigned char* fim, bool& duvidosa, BufferPalavra& buffer) {
     // "ª" and "º" follow a word, as signs do.
     const auto letra = [](unsigned char b) { return b != 0xAA && b != 0xBA && LetraCp1252(b); };
     if (!letra(p[0]))
@@ -361,9 +366,11 @@ QByteArray PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p, 
         // before its unit).
         return {};
     } else if (!SinalAposPalavra(*r)) {
-        // A word of capitals and a sign that follows no word ("SÃ“ ", "DÃ²"): table text that no
-        // word decides; "Ã" after small letters makes no word ("HortelÃ£" is UTF-8's "Hortelã").
-        duvidosa = std::all_of(q, p, [](unsigned char b) { return MaiusculaCp1252(b) == b; });
+        // Only a sign that follows words closes one: "LÃ£" is no word, and UTF-8's decides
+        // ("Lã"). But after capitals a sign UTF-8 reads as a capital ("SÃ“ " is "SÓ "): a word of
+        // capitals and a sign, as much table text as UTF-8's word of capitals, which no word
+        // decides.
+        duvidosa = *r < 0xA0 && std::all_of(q, p, [](unsigned char b) { return MaiusculaCp1252(b) == b; });
         return {};
     }
     // A letter alone is no word to decide by.
@@ -383,25 +390,47 @@ QByteArray PalavraCp1252Em(const unsigned char* inicio, const unsigned char* p, 
             return {};
         }
     }
-    return DeCp1252(QByteArray(reinterpret_cast<const char*>(q), r - q)).toUtf8();
+    char* d = buffer.data();
+    for (; q < r; ++q) {
+        const char32_t c = *q < 0x80 ? char32_t(*q) : comum::UnicodeDeCp1252(*q);
+        if (c < 0x80) {
+            *d++ = char(c);
+        } else if (c < 0x800) {
+            *d++ = char(0xC0 | c >> 6);
+            *d++ = char(0x80 | (c & 0x3F));
+        } else {
+            *d++ = char(0xE0 | c >> 12);
+            *d++ = char(0x80 | (c >> 6 & 0x3F));
+            *d++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return {buffer.data(), size_t(d - buffer.data())};
 }
 
 // What the words decide of a pair both encodings read as table text: the encoding whose reading
-// makes a word of Portuguese there where the other's makes none. Ambas where neither or both do
-// (or the dictionary is not installed).
+// makes a word of Portuguese there where the other's makes none; Nenhuma where neither or both
+// do, or the dictionary is not installed. `so` asks only whether they decide that one encoding
+// (Nenhuma where they do not), which looks up fewer words.
 enum class PalavraDoPar { Utf8, Cp1252, Nenhuma };
 PalavraDoPar PalavraDecide(const unsigned char* inicio, const unsigned char* p, int n,
-                           const unsigned char* fim) {
-    const std::string_view utf8 = PalavraUtf8Em(inicio, p, n, fim);
-    const bool emUtf8 = !utf8.empty() && PalavraPortuguesaUtf8(utf8);
-    QByteArray cp1252;
+                           const unsigned char* fim, std::optional<PalavraDoPar> so = {}) {
+    BufferPalavra buffer;
     bool duvidosa = false;
-    if (n == 2)
-        cp1252 = PalavraCp1252Em(inicio, p, fim, duvidosa);
-    if (duvidosa)
+    const std::string_view cp1252 =
+        n == 2 ? PalavraCp1252Em(inicio, p, fim, duvidosa, buffer) : std::string_view();
+    if (duvidosa || (so == PalavraDoPar::Cp1252 && cp1252.empty()))
         return PalavraDoPar::Nenhuma;
-    const bool emCp1252 = !cp1252.isEmpty() &&
-                          PalavraPortuguesaUtf8(std::string_view(cp1252.constData(), size_t(cp1252.size())));
+    const std::string_view utf8 = PalavraUtf8Em(inicio, p, n, fim);
+    if (so == PalavraDoPar::Utf8 && utf8.empty())
+        return PalavraDoPar::Nenhuma;
+    // The word of the reading asked about first: where it is no word, the other is not looked up.
+    const auto conhece = [](std::string_view w) { return !w.empty() && PalavraPortuguesaUtf8(w); };
+    if (so == PalavraDoPar::Cp1252)
+        return conhece(cp1252) && !conhece(utf8) ? PalavraDoPar::Cp1252 : PalavraDoPar::Nenhuma;
+    const bool emUtf8 = conhece(utf8);
+    if (so == PalavraDoPar::Utf8)
+        return emUtf8 && !conhece(cp1252) ? PalavraDoPar::Utf8 : PalavraDoPar::Nenhuma;
+    const bool emCp1252 = conhece(cp1252);
     if (emUtf8 == emCp1252)
         return PalavraDoPar::Nenhuma;
     return emUtf8 ? PalavraDoPar::Utf8 : PalavraDoPar::Cp1252;
@@ -504,13 +533,16 @@ enum class Sequencia {
     // are characters in Windows-1252: "ITEMÎº" is "ITEMκ", "LÐ–" is "LЖ". Where a word decides
     // it, it is evidence of that encoding: "SÃƒO" is UTF-8's "SÃO", "IRMÃ”" Windows-1252's.
     Ambas,
-    // What a word decides of a pair both read as table text (see Ambas): evidence of that
-    // encoding, but not against what the line's own bytes say.
-    PalavraUtf8,
-    PalavraCp1252,
-    // Neither: a C1 control, a phonetic letter, an alphabet past Cyrillic, a sequence of three
-    // bytes that is no symbol, where no word closes.
+    // No text in UTF-8 (a phonetic letter, an alphabet past Cyrillic, a character of three bytes
+    // that is no symbol) and text in Windows-1252: an accented capital of Portuguese closing a
+    // word or before a sign ("ATÉ•" is "ATɕ", "DOSE Ê–" "ʖ"), an accented small letter and two
+    // signs that follow words ("até" and a no-break space and "–" is "頖"). Windows-1252's.
     Nenhuma,
+    // Table text in neither reading: a character of three bytes that is no symbol (a script of
+    // Asia, a ligature copied from a PDF: "ヤ" reads "ãƒ¤" in Windows-1252, "ﬂ" "ï¬‚"), one of two
+    // bytes that is no text in UTF-8 where Windows-1252 reads no letter closing a word. Its line
+    // is asked about.
+    NenhumaLeitura,
 };
 
 // Whether the valid UTF-8 pair at `p` is, in Windows-1252, a word closing in "Ã" or "Â" glued to
@@ -548,24 +580,13 @@ Sequencia TipoSemPalavras(const unsigned char* inicio, const unsigned char* p, i
     // byte Windows-1252 leaves unassigned, UTF-8 alone reads it.
     if (utf8 == LeituraUtf8::Deslocada)
         return CaracteresCp1252(p, n) ? Sequencia::Ambas : Sequencia::SoUtf8;
-    return Sequencia::Nenhuma;
-}
-
-// The same, a pair both read as table text decided by the words where they can (PalavraDecide).
-Sequencia TipoSequencia(const unsigned char* inicio, const unsigned char* p, int n, const unsigned char* fim,
-                        char32_t c, char32_t anterior) {
-    const Sequencia s = TipoSemPalavras(inicio, p, n, fim, c, anterior);
-    if (s != Sequencia::Ambas)
-        return s;
-    switch (PalavraDecide(inicio, p, n, fim)) {
-    case PalavraDoPar::Utf8:
-        return Sequencia::PalavraUtf8;
-    case PalavraDoPar::Cp1252:
-        return Sequencia::PalavraCp1252;
-    case PalavraDoPar::Nenhuma:
-        break;
-    }
-    return Sequencia::Ambas;
+    // Windows-1252 reads text: an accented capital of Portuguese closing a word or before a sign
+    // ("ATÉ•", "DOSE Ê–"); an accented small letter and two signs that follow words ("até" and a
+    // no-break space and "–").
+    const bool portuguesa = p[0] != 0xC2 && TabelaLetrasCp1252.portuguesa[p[0]];
+    const bool textoCp1252 = n == 2 ? portuguesa && ((p > inicio && LetraCp1252(p[-1])) || !LetraCp1252(p[1]))
+                                    : portuguesa && SinalAposPalavra(p[1]) && SinalAposPalavra(p[2]);
+    return textoCp1252 ? Sequencia::Nenhuma : Sequencia::NenhumaLeitura;
 }
 
 #if defined(__SSE2__)
@@ -608,7 +629,10 @@ Indicios IndiciosDe(QByteArrayView v) {
     // sequence follows it, else the ASCII byte before it.
     const unsigned char* depoisDoUltimo = nullptr;
     char32_t ultimo = 0;
-    Sinal palavraUtf8, palavraCp1252;
+    // The pairs both read as table text, for the words to decide; a character of neither reading.
+    thread_local std::vector<Sinal> ambas;
+    ambas.clear();
+    Sinal nenhumaLeitura;
     for (const unsigned char* p = ProximoNaoAscii(inicio, inicio, fim); p < fim;
          p = ProximoNaoAscii(inicio, p, fim)) {
         r.ascii = false;
@@ -621,7 +645,7 @@ Indicios IndiciosDe(QByteArrayView v) {
         const char32_t anterior = p == depoisDoUltimo ? ultimo : (p == inicio || p[-1] >= 0x80 ? 0 : p[-1]);
         ultimo = CaractereUtf8(p, n);
         depoisDoUltimo = p + n;
-        switch (TipoSequencia(inicio, p, n, fim, ultimo, anterior)) {
+        switch (TipoSemPalavras(inicio, p, n, fim, ultimo, anterior)) {
         case Sequencia::SoUtf8:
             r.soUtf8.marca(p - inicio, n);
             break;
@@ -629,33 +653,63 @@ Indicios IndiciosDe(QByteArrayView v) {
             r.soCp1252.marca(p - inicio, n);
             break;
         case Sequencia::Ambas:
-            r.ambas.marca(p - inicio, n);
-            break;
-        case Sequencia::PalavraUtf8:
-            palavraUtf8.marca(p - inicio, n);
-            break;
-        case Sequencia::PalavraCp1252:
-            palavraCp1252.marca(p - inicio, n);
+            ambas.push_back({p - inicio, n});
             break;
         case Sequencia::Nenhuma:
             r.nenhuma = true;
             break;
+        case Sequencia::NenhumaLeitura:
+            nenhumaLeitura.marca(p - inicio, n);
+            break;
         }
         p += n;
     }
-    // A line comes from one source: one that holds what only one encoding makes is in that
-    // encoding, its pairs with it ("“MAÇÃ”" beside a byte that is no UTF-8, "SÓD." beside
-    // "SOLUÇÃO"), whatever a word of the other reading says. One that holds what only each makes
-    // makes the file mixed. A word decides its own pair only: another pair of its line that no
-    // word decides stays undecided.
-    const bool cp1252 = r.naoUtf8.achado() || r.soCp1252.achado() || r.nenhuma;
-    const bool utf8 = r.soUtf8.achado();
-    if (cp1252 || utf8)
-        r.ambas = {};
-    if (!utf8 && palavraUtf8.achado() && !cp1252)
-        r.soUtf8 = palavraUtf8;
-    if (!cp1252 && palavraCp1252.achado() && !utf8)
-        r.soCp1252 = palavraCp1252;
+    // A byte that is no UTF-8 proves the line Windows-1252's, its pairs with it, whatever their
+    // words say; what only each encoding makes makes the file mixed.
+    const bool bytesCp1252 = r.soCp1252.achado() || r.nenhuma;
+    if (r.ascii || r.naoUtf8.achado() || (r.soUtf8.achado() && bytesCp1252))
+        return r;
+    // The words may be needed from now on: the dictionary loads meanwhile, once a process.
+    ComecaACarregarDicionario();
+    // Else a line is one source: what its bytes and the words of its pairs say must agree. The
+    // words are looked up only where they may add what the line does not yet say.
+    Sinal palavraUtf8, palavraCp1252;
+    for (const Sinal& s : ambas) {
+        const bool porUtf8 = r.soUtf8.achado() || palavraUtf8.achado();
+        const bool porCp1252 = bytesCp1252 || palavraCp1252.achado();
+        if (porUtf8 && porCp1252)
+            break;
+        const auto* p = inicio + s.pos;
+        const PalavraDoPar palavra = PalavraDecide(inicio, p, s.tamanho, fim,
+                                                   porUtf8     ? std::optional(PalavraDoPar::Cp1252)
+                                                   : porCp1252 ? std::optional(PalavraDoPar::Utf8)
+                                                               : std::nullopt);
+        if (palavra == PalavraDoPar::Utf8)
+            palavraUtf8.marca(s.pos, s.tamanho);
+        else if (palavra == PalavraDoPar::Cp1252)
+            palavraCp1252.marca(s.pos, s.tamanho);
+    }
+    const bool utf8 = r.soUtf8.achado() || palavraUtf8.achado();
+    const bool cp1252 = bytesCp1252 || palavraCp1252.achado();
+    if ((utf8 && cp1252) || nenhumaLeitura.achado()) {
+        // They disagree, or a character is text in neither reading: the line is asked about,
+        // named by its first pair both read as text (else the character of neither reading, else
+        // its first word's pair).
+        r.ambas = !ambas.empty()            ? ambas.front()
+                  : nenhumaLeitura.achado() ? nenhumaLeitura
+                  : palavraUtf8.achado()    ? palavraUtf8
+                                            : palavraCp1252;
+        r.soUtf8 = r.soCp1252 = {};
+        r.nenhuma = false;
+    } else if (utf8) {
+        if (!r.soUtf8.achado())
+            r.soUtf8 = palavraUtf8;
+    } else if (cp1252) {
+        if (!r.soCp1252.achado() && !r.nenhuma)
+            r.soCp1252 = palavraCp1252;
+    } else if (!ambas.empty()) {
+        r.ambas = ambas.front();
+    }
     return r;
 }
 

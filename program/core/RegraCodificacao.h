@@ -1,60 +1,99 @@
-// The rule by which the line reader (LeitorLinhas) tells the encoding of a file without UTF-8's
-// byte-order mark, UTF-8 or Windows-1252, from its bytes and the words they make.
+// The rule by which the line reader (LeitorLinhas) tells the encoding of a file, UTF-8 or
+// Windows-1252, from its bytes and the words they make; the whole rule, stated once (the README
+// sums it up). A file that starts with UTF-8's byte-order mark is UTF-8 whatever it holds (a byte
+// in it that is no UTF-8 is refused); the rule is for the files without it. The whole file is in
+// one encoding, found out by a first reading of every line before the first is handed out: the
+// bytes decide it, or the user, never a guess. ASCII alone reads as UTF-8.
 //
-// The whole file is in one encoding, found out by a first reading of all of it before the first
-// line is handed out; the bytes decide it, or the user (see the constructor), never a guess.
-//  - A file that starts with UTF-8's byte-order mark is UTF-8: a byte in it that is no UTF-8 is
-//    refused naming its line and position. ASCII alone reads as UTF-8.
-//  - Else each sequence outside ASCII is weighed both ways where it stands. A byte that starts
-//    no valid UTF-8 sequence (overlong forms, surrogates and sequences cut short included) is
-//    Windows-1252's: no UTF-8 file holds one. A valid UTF-8 sequence of more than one byte (a
-//    "pair": an accented letter of Windows-1252 and the sign or letter after it make one by
-//    chance, "Ó" is "Ã“") is evidence only where one of its readings is no table text:
-//      UTF-8's: a sign or a letter of Portuguese where Windows-1252 reads "Ã" or "Â" and a sign
-//      inside a word ("Ã©", "Âº", "úLTIMA"), a combining accent of Portuguese after a letter, a
-//      Greek letter after another or after no letter ("β-1A", "5 μG"), a Cyrillic letter after
-//      another, a symbol of three bytes (punctuation, currency, letterlike and mathematical
-//      signs, arrows, "⌀", shapes, circled digits, stars, check marks), the byte-order mark,
-//      U+FFFD, emoji and pictographs; a pair whose second byte Windows-1252 leaves unassigned;
-//      Windows-1252's: an accented capital closing a word before a sign whose UTF-8 reading
-//      glues something past Latin-1 to the word ("PÓ" and a no-break space, "ATÉ…", "PIAUÍ”"),
-//      and what is no text in UTF-8 (a phonetic letter glued to a word, "ATÉ•" would be "ATɕ";
-//      an alphabet past Cyrillic; a C1 control).
-//    Every other pair is read as table text both ways: "Ã" after a letter and a sign or a letter
-//    ("SÃ“D." is UTF-8's "SÓD.", "MANHÃ–TARDE" "MANHÖTARDE", "FIO DE LÃ®" "Lî"), an accented
-//    capital closing a word before a sign that follows words ("IRMÃ”" is "IRMÔ", "MANHÃ" and a
-//    no-break space "MANHà"), "Ã" or "Â" glued to "µ" after a capital ("HORTELÃµG"), a
-//    character out of place in UTF-8 whose bytes are characters in Windows-1252 ("ITEMÎº" is
-//    "ITEMκ", "LÐ–" "LЖ").
-//  - A word decides such a pair: where the word holding it is a word of Portuguese in one
-//    reading and not in the other (PalavraPortuguesa, the spelling dictionary), the pair is
-//    evidence of that reading's encoding. UTF-8's word is the letters around its character
-//    ("SÓDIO", "SÃO", "TITÂNIO" decide UTF-8); Windows-1252's the letters before the pair's first
-//    byte, with its second byte and the letters after it when that is a letter; when it is a
-//    sign, only one that follows words (a closing quote or apostrophe, a dash, an ellipsis, "ª",
-//    "º", "»" not glued to a letter after it; a no-break space anywhere; "°" glued to a unit of
-//    temperature, "°C", "°F") closes it, and else there is no word ("IRMÃ”", "MANHÃ" and a
-//    no-break space, "IRMÃ°C" decide Windows-1252; "SÃ“D", "DÃ²", "LÃ°ITA" are no words). A letter alone is
-//    no word, and a word closing in "Ã" is one of PalavrasEmATil or none: the dictionary also knows
-//    fragments, abbreviations and lone letters closing in "ã" ("iã", "crã"), which "IÃ°" makes of UTF-8's
-//    "Ið" by chance. One letter and "Ã" closed by a sign ("LÃ”", "SÃ" and a no-break space) decides
-//    nothing, neither as a word nor by leaving UTF-8's word to decide: UTF-8 makes it of a letter
-//    and a Latin-1 letter or sign ("L×", "Sà", "Rð") as often as a table writes the word. Both
-//    words or neither decide nothing, and without the dictionary no word does.
-//  - A line comes from one source: in a line holding what only one encoding makes its pairs are
-//    read in that one. A word decides its own pair only: beside it in its line a pair no word
-//    decides is still undecided ("IRMÃ” FITA MÃ–BIUS").
-//  - The file as a whole: what only UTF-8 makes beside what only Windows-1252 makes is a file
-//    of both, refused naming the line that made it mixed and the first sign of each encoding,
-//    as the user sees it, with its line and what its bytes read as in the other encoding. Else
-//    a pair that nothing decides (neither its words nor its line) leaves the file undecided,
-//    whatever the other lines hold: it is asked about when the caller asks (the constructor)
-//    and else refused, naming the pair both ways and what the rest of the file is in, and
-//    saying so where the dictionary is not installed. Else the signs of one encoding decide it;
-//    with none it is UTF-8. Without the mark a file is still taken for what its bytes also are:
-//    Windows-1252 that is all UTF-8 text shown in Windows-1252 ("CAFÃ©") reads as that UTF-8;
-//    UTF-8 holding only what no table holds (a phonetic letter glued to a word, a script of
-//    Asia) as Windows-1252.
+// THE BYTES. Each sequence outside ASCII is weighed both ways where it stands (TipoSemPalavras):
+//  - A byte that starts no valid UTF-8 sequence (overlong forms, surrogates and sequences cut
+//    short included) proves its line Windows-1252's: no UTF-8 text holds one.
+//  - A valid UTF-8 sequence of more than one byte (a "pair": an accented letter of Windows-1252
+//    and the sign or letter after it make one by chance, "Ó" is "Ã“") is one of four kinds:
+//    UTF-8's, where only its UTF-8 reading is table text: a Latin-1 sign; a letter of Portuguese
+//    where Windows-1252 reads "Ã" or "Â" starting a word or glued to what no word closes in, or
+//    a sign inside a word ("Ã©", "Âº", "úLTIMA", "cristÃ¡lia": a capital glued to small letters);
+//    "×" or "÷" after no Latin letter; a combining accent of Portuguese (grave, acute, circumflex,
+//    tilde, diaeresis, cedilla) after a Latin letter; a Greek letter after another or after no
+//    letter ("β-1A", "5 μG"); a Cyrillic letter after another; of three bytes, a symbol (U+2000
+//    to U+2BFF: punctuation, currency, letterlike and mathematical signs, arrows, "⌀", shapes,
+//    circled digits, stars, check marks), the byte-order mark, U+FFFD; of four, an emoji or a
+//    pictograph (U+1F000 to U+1FAFF); and a character out of place in UTF-8 (below) with a byte
+//    Windows-1252 leaves unassigned.
+//    Windows-1252's, where only that reading is: an accented capital of Portuguese (not "Â")
+//    closing a word after a letter, before a sign that follows words (see SIGNS) and then no
+//    letter (but after a no-break space, or a degree sign before a unit: "IRMÃ" and "°C"),
+//    where UTF-8 reads something past Latin-1 glued to the word ("PÓ" and a no-break space is
+//    "Ӡ", "ATÉ…" "Ʌ", "PIAUÍ”" a combining mark); where UTF-8 reads a phonetic letter or an
+//    alphabet past Cyrillic, such a capital after a letter or before a sign ("ATÉ•" is "ATɕ",
+//    "DOSE Ê–" "ʖ"); where UTF-8 reads a character of three bytes that is no symbol, an accented
+//    small letter and two signs that follow words ("até" and a no-break space and "–" is "頖").
+//    Both's, where both readings are table text: such a capital before a sign where UTF-8 reads
+//    a Latin-1 character ("IRMÃ”" is "IRMÔ", "MANHÃ" and a no-break space "MANHà"); after the
+//    capitals of a word of PalavrasEmATil from its start, "Ã" and any byte Windows-1252 assigns
+//    ("MANHÃ–TARDE" is "MANHÖTARDE", "PLANTAO MANHÃ´S" "MANHôS", "SÃ“DIO" "SÓDIO", "LÃ£" "Lã");
+//    "Ã" or "Â" and "µ" after a capital, a description glued to its unit ("HORTELÃµG");
+//    a character out of place in UTF-8 whose bytes are all characters in Windows-1252: a Latin-1
+//    letter of another language ("MÖBIUS" is "MÃ–BIUS"), "×" or "÷" after a Latin letter, a
+//    letter of Latin Extended ("Mİ" is "MÄ°"), a spacing accent, a C1 control, a combining mark
+//    that is no accent of Portuguese or follows no Latin letter, a Greek letter glued to a Latin
+//    one ("ITEMκ" is "ITEMÎº"), a Cyrillic letter after no Cyrillic one ("LЖ" is "LÐ–"), a
+//    character of four bytes that is no emoji.
+//    Neither's, where neither reading is table text: the rest of those UTF-8 reads as no text,
+//    a script of Asia, a ligature copied from a PDF ("ヤ" is "ãƒ¤" in Windows-1252, "醤" "é†¤",
+//    "ﬂ" "ï¬‚"), a Hebrew word ("ש" is "×©").
+//
+// SIGNS. The signs that follow a word, which close one in Windows-1252: "…", "’", "”", "–",
+// "—", a no-break space, "ª", "°", "º", "»". Glued to a letter after it only a no-break space
+// closes the word, and a degree sign before a unit of temperature and then no letter ("°C",
+// "°F"). No other sign closes a word ("£", "“", "²" do not): "LÃ£" is no word, and UTF-8's
+// "Lã" decides. But after capitals, a sign that UTF-8 reads as a capital ("SÃ“ " is "SÓ ", "SÃ‰"
+// "SÉ") makes a word of capitals and a sign, as much table text as UTF-8's word of capitals: no
+// word decides that pair, neither reading's.
+//
+// THE WORDS of a pair both read as table text (PalavraDecide), looked up in the spelling
+// dictionary (DicionarioPtBr.h: of letters of Portuguese and one case, in each case form):
+//  - UTF-8's word is the letters (of any script, combining marks included) around its
+//    character: "SÓDIO", "SÃO", "TITÂNIO", "Lã", "anápolis". A letter alone is no word.
+//  - Windows-1252's (of a pair of two bytes) is the letters before its first byte, with its
+//    second byte and the letters after it when that is a letter; when it is a sign, the letters
+//    before and its first byte where the sign closes the word (SIGNS; "IRMÃ”", "MANHÃ" and a
+//    no-break space, "IRMÃ°C"); none where the sign is glued inside a word ("SÃ“DIO", "LÃ°ITA")
+//    or closes none. A word closing in "Ã" is one of PalavrasEmATil or none (the dictionary
+//    also knows fragments and lone letters in "ã": "iã", "crã", which "IÃ°" makes of UTF-8's
+//    "Ið" by chance). One letter and "Ã" closed by a sign ("LÃ”", "SÃ" and a no-break space,
+//    "SÃª") is no word, and leaves UTF-8's word none either ("Sê"): UTF-8 makes those bytes of a
+//    letter and a Latin-1 letter or sign ("L×", "Sà", "Rð") as often as a table writes the word.
+//  - A word known in one reading and not in the other says that reading's encoding; both or
+//    neither say nothing.
+//
+// THE LINE is one source (IndiciosDe): what its bytes and the words of its pairs say must agree.
+//  - A byte that is no UTF-8 makes it Windows-1252's, its pairs with it, whatever their words.
+//  - What only UTF-8 makes beside what only Windows-1252 makes (its bytes, not its words) makes
+//    the file one of both.
+//  - Else, where its bytes and words say one encoding and nothing says the other, the line is
+//    in that encoding, every pair of it ("001SÉRIE SÉR", "LÂMINA LÂM", "CLORETO DE SÓDIO / USO
+//    SÓ ADULTO" are UTF-8's by their words; "IRMÃ” FITA MÃ–BIUS" Windows-1252's).
+//  - Where they disagree (a word of one beside a word or the bytes of the other), or a character
+//    is of neither reading, the line is undecided, whatever else it holds ("SHOYU 醤油 SÓDIO",
+//    "YAKULT ヤクルト"); and so it is where only pairs of both make it and no word decides
+//    ("SÓD.", "FIO DE LÃ" and a no-break space).
+//  Another line's words never decide a line.
+//
+// THE FILE (Indicios1252Utf8): a line of UTF-8 beside a line of Windows-1252 (or one line of both)
+// is a file of both, refused naming the line that made it mixed and the first sign of each
+// encoding, as the user sees it, with its line and what its bytes read as in the other encoding.
+// Else an undecided line leaves the file undecided, whatever the other lines hold: it is asked
+// about with those lines both ways when the caller asks (and read as the user chose; refused as
+// a file of both where the other lines hold what only the other encoding makes), else refused,
+// naming the pair both ways and what the rest of the file is in. Else a line of one encoding
+// decides it, and with none it is UTF-8. So a Windows-1252 file whose accents are all what UTF-8
+// text shows in Windows-1252 ("CAFÃ©") reads as that UTF-8, and a UTF-8 file holding only a
+// phonetic letter glued to a word as Windows-1252.
+//
+// WITHOUT THE DICTIONARY no word decides (a dictionary whose files do not load is none): the lines
+// words would decide are undecided, and the question or the refusal says the dictionary is not
+// installed.
 #pragma once
 
 #include <QByteArray>
@@ -67,10 +106,10 @@
 namespace zub::leitor_linhas {
 
 // The words of Portuguese closing in "Ã" that a table may carry ("MANHÃ", "IRMÃ", "MAÇÃ", "LÃ",
-// "HORTELÃ", "CIDADÃ"...), in capitals, of at most eight letters. After the letters of one,
-// from the start of their word, "Ã" and a sign or a letter of Windows-1252 is that word and the
-// sign as much as it is a letter of UTF-8: evidence of neither encoding, unless UTF-8 reads a
-// word of Portuguese there (PalavraPortuguesa).
+// "HORTELÃ", "CIDADÃ"...), in capitals, of at most eight letters. After the capitals of one, from
+// the start of their word, "Ã" and a sign or a letter of Windows-1252 is that word and the sign
+// as much as it is a letter of UTF-8: a pair of both readings (see THE BYTES). Its words of one
+// letter ("LÃ", "SÃ", "RÃ", "VÃ") closed by a sign decide nothing (see THE WORDS).
 const QStringList& PalavrasEmATil();
 
 constexpr QByteArrayView MarcaUtf8("\xEF\xBB\xBF");

@@ -97,6 +97,25 @@ inline void Escreve(Caso& k, const QByteArray& linha) {
     k.arquivo = bytes(primeira) + "\r\n" + linha + "\r\n" + bytes(ultima) + "\r\n";
 }
 
+// The words of Portuguese closing in "Ã" that a table's description may carry, in capitals: the
+// grid's own list, the truth its files are made of, kept apart from the reader's.
+inline const QStringList& PalavrasEmATil() {
+    static const QStringList r = [] {
+        QStringList l;
+        for (const char* p : {
+                 "MANHÃ",   "AMANHÃ",  "IRMÃ",     "MAÇÃ",    "ROMÃ",    "HORTELÃ",  "AVELÃ",    "LÃ",
+                 "RÃ",      "ÍMÃ",     "IMÃ",      "DIVÃ",    "SUTIÃ",   "TALISMÃ",  "ALAZÃ",    "SÃ",
+                 "VÃ",      "CHÃ",     "ALEMÃ",    "CIDADÃ",  "CRISTÃ",  "ÓRFÃ",     "CAPITÃ",   "ANÃ",
+                 "PAGÃ",    "ANCIÃ",   "ALDEÃ",    "CAMPEÃ",  "GUARDIÃ", "ANFITRIÃ", "CIRURGIÃ", "CAPELÃ",
+                 "TABELIÃ", "ESCRIVÃ", "CHARLATÃ", "CORTESÃ", "CATALÃ",  "CASTELÃ",  "TECELÃ",   "SACRISTÃ",
+                 "ERMITÃ",  "VILÃ",    "TITÃ",     "SULTÃ",   "BRETÃ",   "TEMPORÃ",  "LOUÇÃ",
+             })
+            l << QString::fromUtf8(p);
+        return l;
+    }();
+    return r;
+}
+
 } // namespace detalhe
 
 // The grid: 3,264 pairs x 3 places x 3 neighbours, in the encodings that read them as text.
@@ -173,10 +192,18 @@ inline QList<Caso> Casos() {
 // reads as a letter of Portuguese, and every other byte after one word in eight; the places
 // taken in turn, so that each byte and each word stands in each. `soLetras`: only the bytes
 // UTF-8 reads as a letter of Portuguese, each after a word taken in turn (for the imports).
+// The words are the grid's own (detalhe::PalavrasEmATil) and, to find what a wrong one does,
+// the reader's: one of the reader's that is no word of the grid's is letters closing in no word,
+// before which "Ã" and a sign is no Windows-1252 text, and UTF-8's letter of Portuguese after
+// them must be read as written ("PLANTÉ"); a word of the grid's that the reader lacks, written in
+// Windows-1252 ("MANHÃ©"), must never be read as UTF-8's ("MANHé").
 inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
     using namespace detalhe;
     QList<Caso> r;
-    const QStringList palavras = leitor_linhas::PalavrasEmATil();
+    QStringList palavras = PalavrasEmATil();
+    for (const QString& p : leitor_linhas::PalavrasEmATil())
+        if (!palavras.contains(p))
+            palavras << p;
     const auto nPalavras = int(palavras.size());
     for (int c = 0x80; c <= 0xBF; ++c) {
         const auto cont = static_cast<unsigned char>(c);
@@ -224,13 +251,16 @@ inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
             // A word and a sign that follows no word, nothing glued to it: no word decides. Nor
             // where the word is one letter and "Ã" closed by a sign ("LÃ”", "SÃ" and a no-break
             // space), which a letter and a Latin-1 sign or letter of UTF-8 make by chance ("L×").
+            const bool palavra = PalavrasEmATil().contains(palavras[w]);
             const bool curta = radical.size() == 1 && emCp1252 == palavras[w];
-            const bool duvidosa = (!letraCp1252 && !fechaPalavra && depois.isEmpty()) || curta;
+            // After capitals, a sign UTF-8 reads as a capital ("SÃ“" is "SÓ"): a word and a sign
+            // as much as UTF-8's word; no word decides.
+            const bool duvidosa = (!letraCp1252 && !fechaPalavra && depois.isEmpty() && cont < 0xA0) || curta;
             const bool palavraDeUtf8 =
                 !duvidosa && radicalAscii && portuguesa && leitor_linhas::PalavraPortuguesa(emUtf8);
             const bool palavraDeCp1252 =
                 !curta && radicalAscii && !emCp1252.isEmpty() && leitor_linhas::PalavraPortuguesa(emCp1252);
-            const bool textoCp1252 = AtribuidoCp1252(cont) && !(palavraDeUtf8 && !palavraDeCp1252);
+            const bool textoCp1252 = palavra && AtribuidoCp1252(cont) && !(palavraDeUtf8 && !palavraDeCp1252);
             const bool textoUtf8 = !(palavraDeCp1252 && !palavraDeUtf8);
             // UTF-8 reads a Latin-1 letter or sign: table text. Both readings text, no word decides.
             const bool ambiguo = textoCp1252 && textoUtf8 && radicalAscii;
@@ -248,7 +278,7 @@ inline QList<Caso> CasosDePalavrasEmATil(bool soLetras = false) {
                     k.utf8 = utf8;
                     Escreve(k, linha(utf8));
                     k.deveRecusar = ambiguo;
-                    k.deveLer = !ambiguo;
+                    k.deveLer = !ambiguo && (palavra || portuguesa);
                     r << k;
                 }
         }

@@ -370,7 +370,7 @@ TEST_F(Leitor, GradeDePalavrasEmATilLidaComoEscritaOuRecusada) {
     std::printf(
         "grade de palavras em \"Ã\" no leitor: %d lidas como escritas, %d recusadas, %d lidas mudadas\n",
         f.lidas, f.recusadas, f.mudadas);
-    // Every word the reader knows, every byte, every place and neighbour.
+    // Every word of the grid's and of the reader's, every byte, every place and neighbour.
     QSet<QString> palavras;
     QSet<int> bytes;
     QSet<std::pair<int, int>> lugares;
@@ -379,7 +379,9 @@ TEST_F(Leitor, GradeDePalavrasEmATilLidaComoEscritaOuRecusada) {
         bytes << k.continuacao;
         lugares << std::pair(int(k.posicao), int(k.vizinho));
     }
-    EXPECT_EQ(palavras.size(), leitor_linhas::PalavrasEmATil().size());
+    EXPECT_EQ(palavras.size(), teste::grade_de_pares::detalhe::PalavrasEmATil().size());
+    for (const QString& p : leitor_linhas::PalavrasEmATil())
+        EXPECT_TRUE(palavras.contains(p)) << p.toStdString();
     EXPECT_EQ(bytes.size(), 64);
     EXPECT_EQ(lugares.size(), 9);
     EXPECT_GT(f.lidas, 800);
@@ -424,19 +426,21 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
          false,
          talvez.arg(1).arg("\"Ã“\"", "\"Ó\"")},
         {"MA\xC7\xC3\xB7\r\n", {"MAÇÃ·"}, false, {}},
-        // A word decides its own pair only: in its line another pair no word decides ("MÃ–BIUS"
-        // is "MÖBIUS") is still undecided.
+        // A line is one source: its word decides its other pairs ("MÃ–BIUS" beside "IRMÃ”").
         {"ITEM IRM\xC3\x94 FITA M\xC3\x96"
          "BIUS\r\n",
-         {},
+         {"ITEM IRMÃ” FITA MÃ–BIUS"},
          false,
-         talvez.arg(1).arg("\"Ã–\"", "\"Ö\"")},
+         {}},
         {"S\xC3O\x95\r\nMANH\xC3\x94TARDE\r\n", {}, false, talvez.arg(2).arg("\"Ã”\"", "\"Ô\"")},
         // A digit starts no word: "MANHÃ" closes one after it.
         {"2MANH\xC3\xA9S\r\nSOLU\xC7\xC3O\r\n", {}, false, talvez.arg(1).arg("\"Ã©\"", "\"é\"")},
-        // Small letters before the capital "Ã": "maç" and "Irm" are "MAÇ" and "IRM".
-        {"ma\xE7\xC3\xB7\r\n", {"maçÃ·"}, false, {}},
-        {"Irm\xC3\xB4s \xC9 1\r\n", {"IrmÃ´s É 1"}, false, {}},
+        // A capital "Ã" glued to small letters is no Windows-1252 text ("cristÃ¡lia" is UTF-8's
+        // "cristália"): beside a byte that is no UTF-8, the line is of both.
+        {"ma\xE7\xC3\xB7\r\n", {}, false, mista.arg(1).arg(1).arg("\"÷\"", "\"Ã·\"", "\"ç\"")},
+        {"Irm\xC3\xB4s \xC9 1\r\n", {}, false, mista.arg(1).arg(1).arg("\"ô\"", "\"Ã´\"", "\"É\"")},
+        {"crist\xC3\xA1lia\r\n", {"cristália"}, true, {}},
+        {"an\xC3\xA1polis\r\n", {"anápolis"}, true, {}},
         {"PLANTAO MANH\xC3\xB4S\r\nSOLU\xC3\x87\xC3\x83O\r\n",
          {},
          true,
@@ -799,6 +803,10 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         {"001AGUA DE COCO DA IRM\xC3\xB0"
          "C\r\n",
          {"001AGUA DE COCO DA IRMÃ°C"},
+         false},
+        {"001AGUA DE COCO DA IRM\xC3\xB0"
+         "F\r\n",
+         {"001AGUA DE COCO DA IRMÃ°F"},
          false},
         // As written too: a capitalised name the dictionary holds.
         {"An\xC3\xA1polis\r\n", {"Anápolis"}, true},
@@ -1341,6 +1349,12 @@ TEST_F(Leitor, DicionarioInstalado) {
     EXPECT_FALSE(leitor_linhas::PalavraPortuguesa(QStringLiteral("IRMÓBOA")));
     EXPECT_FALSE(leitor_linhas::PalavraPortuguesa(QStringLiteral("MANHã")));
     EXPECT_FALSE(leitor_linhas::PalavraPortuguesa(QStringLiteral("MANHÖTARDE")));
+    // Each case form of a word: a place name in small letters, in capitals.
+    for (const char* p : {"anápolis", "Anápolis", "ANÁPOLIS", "lã", "Lã", "LÃ"})
+        EXPECT_TRUE(leitor_linhas::PalavraPortuguesa(QString::fromUtf8(p))) << p;
+    // Letters of Portuguese only: "Mİ" is none ("mi" is).
+    EXPECT_TRUE(leitor_linhas::PalavraPortuguesa(QStringLiteral("MI")));
+    EXPECT_FALSE(leitor_linhas::PalavraPortuguesa(QStringLiteral("Mİ")));
 }
 
 namespace {
@@ -1503,6 +1517,80 @@ TEST_F(Leitor, ParQueNenhumaPalavraDecideEPerguntadoEmTodaTabela) {
     std::printf("pares no leitor: %d lidos como escritos, %d perguntados, %d recusados (duas fontes)\n",
                 lidas, perguntadas, recusadas);
     EXPECT_GT(perguntadas, 30);
+}
+
+// A line is one source: what its bytes and its words say must agree. Each text written in its
+// encoding and read back, with the dictionary and without it: read as written where the line's
+// bytes, or its words, say one encoding and nothing says the other (a word decides its line's
+// other pairs: an abbreviation after its own word, a brand name beside a word); asked about, the
+// line shown both ways, where they disagree, where a character is table text in neither reading
+// (a script of Asia, a ligature from a PDF) or where nothing decides; never read in the other
+// encoding. Without the dictionary no word decides, and the question names it.
+TEST_F(Leitor, LinhaEUmaFonteSoOuPerguntada) {
+    enum class Fim { Lida, Perguntada, LidaSemDicionario };
+    const struct {
+        QString texto;
+        bool utf8;
+        Fim fim; // with the dictionary; without it a line its words decide is asked
+    } casos[] = {
+        // A character of neither reading beside a word of UTF-8, or alone.
+        {QStringLiteral("SHOYU 醤油 SÓDIO REDUZIDO"), true, Fim::Perguntada},
+        {QStringLiteral("SÉRIE ﬂuxo"), true, Fim::Perguntada},
+        {QStringLiteral("YAKULT ヤクルト"), true, Fim::Perguntada},
+        {QStringLiteral("KIMCHI 김치"), true, Fim::Perguntada},
+        {QStringLiteral("SOLUÇÃO 醤油"), true, Fim::Perguntada},
+        // A letter of Latin Extended glued to a word: no word of Portuguese ("Mİ").
+        {QStringLiteral("TEMPERATURA MÄ° 40"), false, Fim::Perguntada},
+        // An abbreviation after its own word, a brand name beside a word, a word of one letter
+        // and "Ó" beside a word: the line's words decide it.
+        {QStringLiteral("001SÉRIE SÉR"), true, Fim::Lida},
+        {QStringLiteral("LÂMINA LÂM"), true, Fim::Lida},
+        {QStringLiteral("CLORETO DE SÓDIO / XAROPE USO SÓ ADULTO"), true, Fim::Lida},
+        {QStringLiteral("PLACA DE TITÂNIO SYNTHÈS 4F"), true, Fim::Lida},
+        {QStringLiteral("ITEM IRMÃ” FITA MÃ–BIUS"), false, Fim::Lida},
+        // A word in each of its case forms; a sign that closes no word ("£").
+        {QStringLiteral("Fio de Lã"), true, Fim::Lida},
+        {QStringLiteral("Lã de Vidro"), true, Fim::Lida},
+        {QStringLiteral("FIO DE LÃ"), true, Fim::Lida},
+        // "SÓ" alone: "SÃ“" is a word of capitals and a sign as much.
+        {QStringLiteral("USO SÓ ADULTO"), true, Fim::Perguntada},
+        // A capital "Ã" glued to small letters is no Windows-1252 text: the bytes decide.
+        {QStringLiteral("cristália"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("anápolis"), true, Fim::LidaSemDicionario},
+        // Kept: one letter and "Ã" closed by a sign decides nothing; "IRMÃ”" is a word.
+        {QStringLiteral("FIO DE LÃ\u00A0100G"), false, Fim::Perguntada},
+        {QStringLiteral("SABONETE IRMÃ” 90G"), false, Fim::Lida},
+        {QStringLiteral("DICLOFENACO SÓD. 50MG"), true, Fim::Perguntada},
+    };
+    const QString arquivo = caminho("linha.txt");
+    for (const bool comDicionario : {true, false}) {
+        const DicionarioEm dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
+                                                    : caminho("nenhum/pt_BR"));
+        for (const auto& c : casos) {
+            SCOPED_TRACE((c.texto + (comDicionario ? " com dicionario" : " sem dicionario")).toStdString());
+            const QStringList escritas = {QStringLiteral("ITEM 1"), c.texto};
+            const QString texto = escritas.join("\r\n") + "\r\n";
+            const QByteArray b = c.utf8 ? texto.toUtf8() : ParaCp1252(texto);
+            const bool lida = c.fim == Fim::LidaSemDicionario || (c.fim == Fim::Lida && comDicionario);
+            const LeituraComPergunta cancelada = LeComPergunta(arquivo, b, std::nullopt);
+            EXPECT_EQ(cancelada.perguntada.has_value(), !lida);
+            if (lida) {
+                EXPECT_EQ(cancelada.linhas, escritas);
+                continue;
+            }
+            ASSERT_TRUE(cancelada.perguntada.has_value());
+            ASSERT_EQ(cancelada.perguntada->linhas.size(), 1);
+            const LeiturasDuvidosas::Linha& l = cancelada.perguntada->linhas[0];
+            EXPECT_EQ(l.numero, 2);
+            EXPECT_EQ(l.utf8, c.utf8 ? c.texto : QString::fromUtf8(ParaCp1252(c.texto)));
+            EXPECT_EQ(l.cp1252, c.utf8 ? DeCp1252(c.texto.toUtf8()) : c.texto);
+            EXPECT_EQ(cancelada.perguntada->semDicionario, !comDicionario);
+            // Told the encoding it was written in, read as written.
+            const LeituraComPergunta dita =
+                LeComPergunta(arquivo, b, c.utf8 ? Codificacao::Utf8 : Codificacao::Cp1252);
+            EXPECT_EQ(dita.linhas, escritas);
+        }
+    }
 }
 
 // Realistic tables, drawn from the names a clerk types (medicines and their salts, hospital
