@@ -100,6 +100,7 @@ protected:
         const bool importado = imp.importa();
         const auto pergunta = perguntaCodificacao();
         perguntado = pergunta.has_value();
+        m_mostradas = perguntado ? pergunta->second : QString();
         const QString depois = texto(imp.tabela);
         QString esperada = imp.guardadas(e).join(u'\n');
         if (QString(imp.nome) == QLatin1String("despesas"))
@@ -143,7 +144,7 @@ protected:
                     bool perguntado = false, gravado = false;
                     QString falha = importa(imp, t, perguntado, gravado);
                     if (falha.isEmpty() && reais && comDicionario && perguntado)
-                        falha = QStringLiteral("perguntado com o dicionário");
+                        falha = QStringLiteral("perguntado com o dicionário: ") + m_mostradas;
                     if (falha.isEmpty() && reais && !gravado)
                         falha = QStringLiteral("não gravado: ") + dialogos().mensagens().join(u'|');
                     if (falha.isEmpty())
@@ -162,6 +163,9 @@ protected:
         leitor_linhas::UsaDicionarioPtBr(instalado);
         return falhas;
     }
+
+private:
+    QString m_mostradas; // the lines the last question showed, both ways
 };
 
 // Realistic tables, each written in UTF-8 without the mark and in Windows-1252, as expense
