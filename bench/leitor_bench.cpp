@@ -104,9 +104,10 @@ QString TabelaPalavrasDistintas() {
     return caminho;
 }
 
-// A file read whole, as an import reads it: its lines and their characters.
+// A file read whole, as an import reads it: its lines and their characters; a file the words
+// cannot decide read as UTF-8, as the clerk answers.
 [[gnu::noinline]] std::pair<qint64, qint64> UmaLeitura(const QString& caminho, bool lixo) {
-    LeitorLinhas leitor(caminho);
+    LeitorLinhas leitor(caminho, [](const LeiturasDuvidosas&) { return std::optional(Codificacao::Utf8); });
     if (lixo)
         leitor.recusaLixo({.tabulacaoELixo = true, .fimDeArquivoDos = true});
     QString l;

@@ -49,6 +49,7 @@ struct Estado {
     std::mutex consulta;
     // Changes with `base`: the answers kept for another are dropped.
     std::atomic<unsigned> geracao{0};
+    std::atomic<std::uint64_t> consultadas{0};
     // Whether `carga` is valid, read without the lock.
     std::atomic<bool> pedida{false};
 };
@@ -71,11 +72,15 @@ bool Pergunta(const QString& palavra) {
     const std::shared_ptr<Hunspell> h = Carga(std::launch::deferred).get();
     if (!h)
         return false;
+    Dados().consultadas.fetch_add(1, std::memory_order_relaxed);
+    // Hunspell looks a word in capitals up in small letters and with a capital too, and one with
+    // a capital in small letters; one in small letters only as written ("anápolis" is its
+    // "Anápolis").
     const QString minusculas = palavra.toLower();
-    const QString titulo = minusculas.left(1).toUpper() + minusculas.mid(1);
+    const QString titulo =
+        palavra == minusculas ? minusculas.left(1).toUpper() + minusculas.mid(1) : QString();
     const std::lock_guard trava(Dados().consulta);
-    return h->spell(palavra.toStdString()) || (minusculas != palavra && h->spell(minusculas.toStdString())) ||
-           (titulo != palavra && h->spell(titulo.toStdString()));
+    return h->spell(palavra.toStdString()) || (!titulo.isEmpty() && h->spell(titulo.toStdString()));
 }
 
 // Whether the word, of letters of Portuguese and one case, is known (see PalavraPortuguesa).
@@ -139,6 +144,10 @@ void UsaDicionarioPtBr(const QString& base) {
         e.geracao.fetch_add(1, std::memory_order_release);
     }
     // A load under way ends here, outside the lock.
+}
+
+std::uint64_t PalavrasConsultadas() {
+    return Dados().consultadas.load(std::memory_order_relaxed);
 }
 
 bool DicionarioInstalado() {

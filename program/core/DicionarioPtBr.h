@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <string_view>
 
 namespace zub::leitor_linhas {
@@ -29,6 +30,8 @@ bool PalavraPortuguesa(QStringView palavra);
 // The same of UTF-8 bytes, without a copy for a word already asked.
 bool PalavraPortuguesaUtf8(std::string_view utf8);
 constexpr std::size_t RespostasGuardadas = 1 << 18;
+// How many words were looked up in the dictionary itself, the answers kept not counted.
+std::uint64_t PalavrasConsultadas();
 
 // The dictionary's files without ".aff" and ".dic": the installed one
 // (/usr/share/hunspell/pt_BR) until another is set, which is loaded when next needed.

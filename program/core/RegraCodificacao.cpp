@@ -12,6 +12,7 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -630,8 +631,9 @@ Indicios IndiciosDe(QByteArrayView v) {
     const unsigned char* depoisDoUltimo = nullptr;
     char32_t ultimo = 0;
     // The pairs both read as table text, for the words to decide; a character of neither reading.
-    thread_local std::vector<Sinal> ambas;
-    ambas.clear();
+    // Kept by the thread, taken up at a line's first such pair: most lines hold none.
+    thread_local std::vector<Sinal> ambasDaLinha;
+    std::vector<Sinal>* pares = nullptr;
     Sinal nenhumaLeitura;
     for (const unsigned char* p = ProximoNaoAscii(inicio, inicio, fim); p < fim;
          p = ProximoNaoAscii(inicio, p, fim)) {
@@ -653,7 +655,11 @@ Indicios IndiciosDe(QByteArrayView v) {
             r.soCp1252.marca(p - inicio, n);
             break;
         case Sequencia::Ambas:
-            ambas.push_back({p - inicio, n});
+            if (!pares) {
+                pares = &ambasDaLinha;
+                pares->clear();
+            }
+            pares->push_back({p - inicio, n});
             break;
         case Sequencia::Nenhuma:
             r.nenhuma = true;
@@ -667,6 +673,7 @@ Indicios IndiciosDe(QByteArrayView v) {
     // A byte that is no UTF-8 proves the line Windows-1252's, its pairs with it, whatever their
     // words say; what only each encoding makes makes the file mixed.
     const bool bytesCp1252 = r.soCp1252.achado() || r.nenhuma;
+    const std::span<const Sinal> ambas = pares ? std::span<const Sinal>(*pares) : std::span<const Sinal>();
     if (r.ascii || r.naoUtf8.achado() || (r.soUtf8.achado() && bytesCp1252))
         return r;
     // The words may be needed from now on: the dictionary loads meanwhile, once a process.

@@ -186,7 +186,7 @@ struct Indicios1252Utf8 {
     QList<std::pair<NumeroLinha, QByteArray>> duvidosas;
     qint64 totalDuvidosas = 0;
 
-    void soma(const Indicios& i, NumeroLinha linha, QByteArrayView v) {
+    [[gnu::always_inline]] void soma(const Indicios& i, NumeroLinha linha, QByteArrayView v) {
         if (i.ascii)
             return;
         if (i.ambas.achado() && totalDuvidosas++ < LinhasGuardadas)

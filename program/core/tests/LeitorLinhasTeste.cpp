@@ -15,10 +15,13 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <random>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 using namespace zub;
 using namespace zub::teste;
@@ -1429,6 +1432,54 @@ TEST_F(Leitor, DicionarioQueNaoCarregaEDadoComoFaltando) {
             EXPECT_EQ(lida.linhas, QStringList{QStringLiteral("CLORETO DE SÓDIO 0,9%")});
         }
     }
+}
+
+// The dictionary loads on a thread of its own from the first line that may need a word; the
+// words asked meanwhile, from any thread, wait for it and get the answers of a dictionary loaded
+// first; a file read meanwhile is decided by its words.
+TEST_F(Leitor, DicionarioCarregadoAoLadoDaLeituraResponde) {
+    const QString instalado = leitor_linhas::DicionarioPtBr();
+    const QByteArray sodio = QStringLiteral("SORO\r\nCLORETO DE SÓDIO 0,9%\r\n").toUtf8();
+    for (int vez = 0; vez < 3; ++vez) {
+        const DicionarioEm dicionario(instalado); // its answers and its load dropped
+        std::atomic<int> erradas{0};
+        std::vector<std::thread> perguntas;
+        if (vez != 1)
+            leitor_linhas::ComecaACarregarDicionario();
+        for (int i = 0; i < 4; ++i)
+            perguntas.emplace_back([&erradas] {
+                erradas += !leitor_linhas::PalavraPortuguesa(QStringLiteral("SÓDIO"));
+                erradas += leitor_linhas::PalavraPortuguesa(QStringLiteral("IRMÓBOA"));
+            });
+        const LeituraComPergunta lida = LeComPergunta(caminho("sodio.txt"), sodio, std::nullopt);
+        for (std::thread& t : perguntas)
+            t.join();
+        EXPECT_EQ(erradas, 0);
+        EXPECT_FALSE(lida.perguntada.has_value());
+        EXPECT_EQ(lida.linhas, QStringList({"SORO", "CLORETO DE SÓDIO 0,9%"}));
+        EXPECT_TRUE(leitor_linhas::DicionarioInstalado());
+    }
+}
+
+// Each word is looked up in the dictionary once, however many distinct words a table holds
+// (more than the answers once kept, 16,384), through both readings of the file and its question.
+TEST_F(Leitor, CadaPalavraConsultadaUmaVez) {
+    const DicionarioEm dicionario(leitor_linhas::DicionarioPtBr()); // its answers dropped
+    ASSERT_TRUE(leitor_linhas::DicionarioInstalado());
+    constexpr int Palavras = 20000;
+    QByteArray b;
+    for (int i = 0; i < Palavras; ++i) {
+        // "SÓ" and letters of no word: "SÃ“" glued inside a word in Windows-1252; undecided.
+        QByteArray palavra = "S\xC3\x93";
+        for (int n = i; palavra.size() < 6 || n > 0; n /= 26)
+            palavra += char('A' + n % 26);
+        b += "ITEM " + palavra + "\r\n";
+    }
+    const std::uint64_t antes = leitor_linhas::PalavrasConsultadas();
+    const LeituraComPergunta lida = LeComPergunta(caminho("palavras.txt"), b, Codificacao::Utf8);
+    ASSERT_TRUE(lida.perguntada.has_value());
+    EXPECT_EQ(lida.linhas.size(), Palavras);
+    EXPECT_EQ(leitor_linhas::PalavrasConsultadas() - antes, std::uint64_t(Palavras));
 }
 
 // A pair both encodings read as table text, in every kind of table: its line in UTF-8 or in
