@@ -137,7 +137,7 @@ inline const QStringList Farmacos = {
     "SORO ANTIOFÍDICO",
     "VACINA CONTRA INFLUENZA",
     "LEITE DE MAGNÉSIA",
-    "XAROPE USO SÓ ADULTO",
+    "CLORETO DE SÓDIO / XAROPE USO SÓ ADULTO",
     "POLIVITAMÍNICO",
     "GLICERINA LÍQUIDA",
     "SAIS PARA REIDRATAÇÃO ORAL",
@@ -736,6 +736,9 @@ inline QList<Escrito> Adversarios() {
         u({"KIMCHI 김치"}),
         u({"SERINGA", "YAKULT ヤクルト 80ML"}),
         u({"ﬂuxômetro de oxigênio"}),
+        // "SÓ" alone in its line, no other word to decide it: "SÃ“ " is a word of capitals and a
+        // sign in Windows-1252 as much.
+        u({"XAROPE USO SÓ ADULTO 25MG CAPS"}),
         w({"TEMPERATURA MÄ° 40"}),
         w({"SERINGA 10ML", "TEMPERATURA MÄ° 40"}),
         w({"FIO DE LÃ\u00A0100G"}),
