@@ -154,6 +154,10 @@ bool DicionarioInstalado() {
     return Carga(std::launch::deferred).get() != nullptr;
 }
 
+bool DicionarioPedido() {
+    return Dados().pedida.load(std::memory_order_relaxed);
+}
+
 void ComecaACarregarDicionario() {
     if (!Dados().pedida.load(std::memory_order_relaxed))
         Carga(std::launch::async);

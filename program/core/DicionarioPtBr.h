@@ -6,7 +6,7 @@
 // It is installed when it loads: its two files there, readable, and the dictionary they make
 // knowing the words every one knows (a damaged or emptied file, a folder in a file's place, is
 // no dictionary: told as not installed). Loaded once a process (about half a second and 37 MB):
-// on a thread of its own from the moment an import starts reading a file that may need it
+// on a thread of its own from the moment an import reads a line holding a pair its words may decide
 // (ComecaACarregarDicionario), or else at the first word asked; a word asked waits for it. Where
 // it is not installed no word is known, and the pairs words would decide are asked about or
 // refused, saying so.
@@ -42,5 +42,8 @@ bool DicionarioInstalado();
 // Starts loading it on a thread of its own, where it is not loaded or loading: for a reader about
 // to weigh the words of a file, so that the clerk waits less for its first word.
 void ComecaACarregarDicionario();
+// Whether it was asked to load since the process started or another was set: a file no word can
+// decide (ASCII, or every pair of it decided by its bytes alone) never asks it.
+bool DicionarioPedido();
 
 } // namespace zub::leitor_linhas

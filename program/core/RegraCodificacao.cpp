@@ -676,8 +676,10 @@ Indicios IndiciosDe(QByteArrayView v) {
     const std::span<const Sinal> ambas = pares ? std::span<const Sinal>(*pares) : std::span<const Sinal>();
     if (r.ascii || r.naoUtf8.achado() || (r.soUtf8.achado() && bytesCp1252))
         return r;
-    // The words may be needed from now on: the dictionary loads meanwhile, once a process.
-    ComecaACarregarDicionario();
+    // A pair both read as text may need its words from now on: the dictionary loads meanwhile,
+    // once a process. A line its bytes alone decide never loads it.
+    if (!ambas.empty())
+        ComecaACarregarDicionario();
     // Else a line is one source: what its bytes and the words of its pairs say must agree. The
     // words are looked up only where they may add what the line does not yet say.
     Sinal palavraUtf8, palavraCp1252;

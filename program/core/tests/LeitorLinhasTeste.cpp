@@ -1461,6 +1461,36 @@ TEST_F(Leitor, DicionarioCarregadoAoLadoDaLeituraResponde) {
     }
 }
 
+// The dictionary (half a second and 37 MB) is loaded only for a file holding a pair its words
+// may decide: never for ASCII, for a file with the mark, nor for one whose bytes alone decide it
+// (what only UTF-8 makes, a byte no UTF-8 holds).
+TEST_F(Leitor, DicionarioSoCarregaOndeUmaPalavraPodeDecidir) {
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        bool carrega;
+    };
+    const Caso casos[] = {
+        {"ASCII", "SORO FISIOLOGICO\r\nAGUA DESTILADA 10ML\r\n", false},
+        {"UTF-8 com a marca",
+         "\xEF\xBB\xBF"
+         "CLORETO DE S\xC3\x93"
+         "DIO\r\n",
+         false},
+        {"UTF-8 decidido pelos bytes", QStringLiteral("SOLUÇÃO\r\nágua\r\n").toUtf8(), false},
+        {"Windows-1252", "SOLU\xC7\xC3O\r\n\xE1gua\r\n", false},
+        {"um par que as palavras decidem", QStringLiteral("CLORETO DE SÓDIO\r\n").toUtf8(), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const DicionarioEm dicionario(leitor_linhas::DicionarioPtBr()); // its load dropped
+        ASSERT_FALSE(leitor_linhas::DicionarioPedido());
+        const LeituraComPergunta lida = LeComPergunta(caminho("t.txt"), c.bytes, std::nullopt);
+        EXPECT_FALSE(lida.perguntada.has_value());
+        EXPECT_EQ(leitor_linhas::DicionarioPedido(), c.carrega);
+    }
+}
+
 // Each word is looked up in the dictionary once, however many distinct words a table holds
 // (more than the answers once kept, 16,384), through both readings of the file and its question.
 TEST_F(Leitor, CadaPalavraConsultadaUmaVez) {
