@@ -1,15 +1,17 @@
 // libFuzzer targets of the line reader and the text imports (ZUB_FUZZ_ALVO, the folder of the
-// target's seeds): "leitor-texto", each input choosing a text of the tables' characters written
-// in one encoding, which must be read as written or refused; "leitor-bytes", each input a file,
-// whose lines must be its bytes as they stand or refused, and which with a control character
-// planted in it must be refused; "importa-cid", "importa-unidades", "importa-tabelas" (the
-// expense codes), "importa-brasindice" (the medicines' text), each input the file, imported into
-// a provider's database as it is and with a control character planted in it, which must not be
-// imported; "unidades-texto", each input choosing a text as "leitor-texto" does, written as a
-// units file, whose units must be stored as written or the file refused (ConfereAlvo). A fault
-// aborts. ZUB_FUZZ_DICIONARIO names another spelling dictionary (its files without ".aff" and
-// ".dic"; a path where there is none runs the targets as on a computer without it). Built only
-// with -DZUB_FUZZ=ON and clang.
+// target's seeds): "leitor-texto", each input choosing a table's text (realistic lines, some made
+// hard: a word of Asia, a ligature, a letter of another language, a sign glued to a word) written
+// in one encoding or each line in its own, judged by the truth: read as written, or asked with
+// the text as written shown, or refused, never read changed without a question; "leitor-bytes",
+// each input a file, whose lines must be its bytes as they stand or refused, and which with a
+// control character planted in it must be refused; "importa-cid", "importa-unidades",
+// "importa-tabelas" (the expense codes), "importa-brasindice" (the medicines' text), each input
+// the file, imported into a provider's database as it is and with a control character planted in
+// it, which must not be imported; "unidades-texto", each input choosing a text as "leitor-texto"
+// does, written as a units file, the question answered with the truth, whose units must be stored
+// as written or the file not imported (ConfereAlvo). A fault aborts. ZUB_FUZZ_DICIONARIO names
+// another spelling dictionary (its files without ".aff" and ".dic"; a path where there is none
+// runs the targets as on a computer without it). Built only with -DZUB_FUZZ=ON and clang.
 #include "fuzz/BancadaLeitor.h"
 
 #include <QCoreApplication>

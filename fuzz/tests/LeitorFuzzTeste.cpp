@@ -27,8 +27,9 @@ QList<QPair<QString, QByteArray>> Entradas(const QString& alvo) {
     return r;
 }
 
-// The texts of the tables' characters, written one way: read as written or refused.
-TEST(LeitorFuzz, cada_texto_guardado_lido_como_escrito_ou_recusado) {
+// The texts of the tables the seeds and the stored inputs choose, judged by the truth: read as
+// written, asked with the text shown, or refused.
+TEST(LeitorFuzz, cada_texto_guardado_lido_como_escrito_ou_perguntado_ou_recusado) {
     const auto entradas = Entradas(QStringLiteral("leitor-texto"));
     int lidos = 0;
     for (const auto& [nome, bytes] : entradas) {
@@ -36,89 +37,9 @@ TEST(LeitorFuzz, cada_texto_guardado_lido_como_escrito_ou_recusado) {
         EXPECT_EQ(ConfereTexto(bytes, &lido).toStdString(), "") << qPrintable(nome);
         lidos += lido;
     }
-    // Most of the seeds are read: those of UTF-8 and those whose signs decide Windows-1252.
+    // Many are read as written without a question: the seeds are mostly realistic lines.
     EXPECT_GE(entradas.size(), 10);
-    EXPECT_GT(lidos, entradas.size() / 2);
-}
-
-// The stored texts of the reader whose names match `filtros`, each a Windows-1252 text the oracle
-// looks at (not UTF-8 shown in Windows-1252) read as written or refused: whether each was read.
-QMap<QString, bool> LidosDosGuardados(const QStringList& filtros) {
-    const QDir pasta(QStringLiteral(ZUB_REGRESSAO "/leitor-texto"));
-    QMap<QString, bool> r;
-    for (const QString& nome : pasta.entryList(filtros, QDir::Files)) {
-        QFile f(pasta.filePath(nome));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(nome);
-        const QByteArray bytes = f.readAll();
-        const TextoEscrito t = EscreveTexto(bytes);
-        EXPECT_FALSE(t.utf8) << qPrintable(nome);
-        EXPECT_FALSE(PareceUtf8(t)) << qPrintable(nome);
-        bool lido = false;
-        EXPECT_EQ(ConfereTexto(bytes, &lido).toStdString(), "") << qPrintable(nome);
-        r[nome] = lido;
-    }
-    return r;
-}
-
-// The oracle looks at a Windows-1252 text whose "Ã" before a sign UTF-8 would read as a letter of
-// another language ("MANHÃ–TARDE" is "MANHÖTARDE"): such a text is no UTF-8 shown in
-// Windows-1252, and reading it as UTF-8 is a fault. The stored inputs of the kind are looked at:
-// refused (asked about) alone and beside plain Windows-1252 accents alike.
-TEST(LeitorFuzz, texto_windows_1252_com_letra_latina_de_outra_lingua_e_conferido) {
-    const QMap<QString, bool> lidos =
-        LidosDosGuardados({QStringLiteral("*manha-tarde*"), QStringLiteral("fio-de-la*")});
-    // Beside plain accents too the pair decides nothing.
-    for (auto i = lidos.cbegin(); i != lidos.cend(); ++i)
-        EXPECT_FALSE(i.value()) << qPrintable(i.key());
-    EXPECT_EQ(lidos.size(), 4);
-}
-
-// So does it look at a Windows-1252 text whose "Ã" closes a word of Portuguese before any sign or
-// letter ("PLANTAO MANHÃ´S" is "MANHôS" in UTF-8): the stored inputs of the kind are looked at,
-// refused alone and beside a plain Windows-1252 accent in another line, read as written where the
-// line itself holds one ("MAÇÃ·" holds one in its word).
-TEST(LeitorFuzz, texto_windows_1252_com_palavra_em_a_til_e_conferido) {
-    const QMap<QString, bool> lidos = LidosDosGuardados({QStringLiteral("palavra-em-a-*")});
-    for (auto i = lidos.cbegin(); i != lidos.cend(); ++i)
-        EXPECT_EQ(i.value(), i.key().contains(QLatin1String("maca"))) << qPrintable(i.key());
-    EXPECT_EQ(lidos.size(), 4);
-}
-
-// The oracle leaves out a UTF-8 text only where the rule of words makes it Windows-1252: a pair
-// Windows-1252 reads as a word of Portuguese closing in "Ã" of more than one letter before it,
-// closed by a sign, where UTF-8 reads no word ("MANHú" is "MANHÃº"). It looks at every other
-// one: one letter and "Ã" ("Là"), a UTF-8 word ("SOLUÇÃO", "MANHÃ"), a sign that closes nothing,
-// a Windows-1252 text; and at every one where the dictionary is not installed.
-TEST(LeitorFuzz, texto_utf8_que_as_palavras_fazem_windows_1252_e_o_unico_deixado_de_fora) {
-    const struct {
-        QString linha;
-        bool utf8;
-        bool deFora;
-    } casos[] = {
-        {QStringLiteral("LEITE MANHú 1L"), true, true},
-        {QStringLiteral("AA IRMàdH"), true, true},
-        {QStringLiteral("SUCO DE ROMÔ"), true, true},
-        {QStringLiteral("FIO DE Là 100G"), true, false},
-        {QStringLiteral("R× 2"), true, false},
-        {QStringLiteral("PLANTAO MANHÃ"), true, false},
-        {QStringLiteral("SOLUÇÃO"), true, false},
-        {QStringLiteral("LEITE MANHúS"), true, false},
-        {QStringLiteral("LEITE MANHú 1L"), false, false},
-    };
-    const QString instalado = zub::leitor_linhas::DicionarioPtBr();
-    for (const bool comDicionario : {true, false}) {
-        zub::leitor_linhas::UsaDicionarioPtBr(comDicionario ? instalado : QStringLiteral("/nenhum/pt_BR"));
-        for (const auto& c : casos) {
-            TextoEscrito t;
-            t.linhas = {c.linha};
-            t.utf8 = c.utf8;
-            t.escolha = c.utf8 ? 1 : 0;
-            t.escreve();
-            EXPECT_EQ(PareceCp1252(t), c.deFora && comDicionario)
-                << qPrintable(c.linha) << (comDicionario ? " com" : " sem") << " dicionário";
-        }
-    }
-    zub::leitor_linhas::UsaDicionarioPtBr(instalado);
+    EXPECT_GT(lidos, entradas.size() / 4);
 }
 
 // Files of any bytes: each line as the file has it, or the file refused; with junk, refused.
