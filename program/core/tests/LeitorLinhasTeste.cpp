@@ -6,6 +6,7 @@
 #include "plataforma/Erro.h"
 #include "program/core/tests/GradeDePares.h"
 #include "program/core/tests/MudancasNaLeitura.h"
+#include "program/core/tests/TabelasVerdadeiras.h"
 #include "program/core/tests/TextosDeTabelas.h"
 #include "testsupport/AmbienteTeste.h"
 
@@ -1362,24 +1363,7 @@ TEST_F(Leitor, DicionarioInstalado) {
     EXPECT_FALSE(leitor_linhas::PalavraPortuguesa(QStringLiteral("Mİ")));
 }
 
-namespace {
-
-// While alive, the reader asks the dictionary at `base` (a path with no dictionary: none is
-// installed); the installed one after.
-class DicionarioEm {
-public:
-    explicit DicionarioEm(const QString& base) : m_antes(leitor_linhas::DicionarioPtBr()) {
-        leitor_linhas::UsaDicionarioPtBr(base);
-    }
-    ~DicionarioEm() { leitor_linhas::UsaDicionarioPtBr(m_antes); }
-    DicionarioEm(const DicionarioEm&) = delete;
-    DicionarioEm& operator=(const DicionarioEm&) = delete;
-
-private:
-    QString m_antes;
-};
-
-} // namespace
+using teste::tabelas_verdadeiras::DicionarioEm;
 
 // The dictionary is installed where it loads: files that are there but make no dictionary (cut
 // short, emptied, garbage, a folder in a file's place, one of the two missing) are told as a

@@ -23,6 +23,21 @@
 
 namespace zub::teste::tabelas_verdadeiras {
 
+// While alive, the reader asks the dictionary at `base` (a path with no dictionary: none is
+// installed), its answers and its load dropped; the one before after.
+class DicionarioEm {
+public:
+    explicit DicionarioEm(const QString& base) : m_antes(leitor_linhas::DicionarioPtBr()) {
+        leitor_linhas::UsaDicionarioPtBr(base);
+    }
+    ~DicionarioEm() { leitor_linhas::UsaDicionarioPtBr(m_antes); }
+    DicionarioEm(const DicionarioEm&) = delete;
+    DicionarioEm& operator=(const DicionarioEm&) = delete;
+
+private:
+    QString m_antes;
+};
+
 // Where the choices come from: a seeded generator (the same seed, the same tables) or a
 // fuzzer's bytes (0 once they are used up).
 class Escolhas {

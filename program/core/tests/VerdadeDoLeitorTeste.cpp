@@ -14,21 +14,6 @@ using namespace zub::teste::tabelas_verdadeiras;
 
 namespace {
 
-// While alive, the reader asks the dictionary at `base` (a path with no dictionary: none is
-// installed); the one before after.
-class Dicionario {
-public:
-    explicit Dicionario(const QString& base) : m_antes(leitor_linhas::DicionarioPtBr()) {
-        leitor_linhas::UsaDicionarioPtBr(base);
-    }
-    ~Dicionario() { leitor_linhas::UsaDicionarioPtBr(m_antes); }
-    Dicionario(const Dicionario&) = delete;
-    Dicionario& operator=(const Dicionario&) = delete;
-
-private:
-    QString m_antes;
-};
-
 class Verdade : public AmbienteTeste {
 protected:
     // Each text through the reader with the dictionary and without it: the failures, each
@@ -37,8 +22,8 @@ protected:
     QStringList julgaTodos(const char* grupo, const QList<Escrito>& escritos, bool reais) {
         QStringList falhas;
         for (const bool comDicionario : {true, false}) {
-            const Dicionario dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
-                                                      : caminho("nenhum/pt_BR"));
+            const DicionarioEm dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
+                                                        : caminho("nenhum/pt_BR"));
             EXPECT_EQ(leitor_linhas::DicionarioInstalado(), comDicionario);
             int perguntados = 0, recusados = 0;
             for (const Escrito& e : escritos) {
