@@ -23,9 +23,13 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <string_view>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace zub;
@@ -139,7 +143,31 @@ TEST_F(Inicializacao, PastaDoProgramaQueNaoPodeSerCriadaEDitaNumaCaixaSimples) {
          "Não é possível gravar o arquivo .zubwin.lck na pasta do programa " + caminho("ocupada") +
              "/ (é uma pasta)." + conselho},
     };
+    // Nor a FIFO or a socket: something else than a file in its place is told as what it is, never as
+    // a copy of the program that holds the folder.
+    const struct {
+        const char* nome;
+        const char* oQue;
+    } naoArquivos[] = {{"fifo", "um FIFO (pipe nomeado)"}, {"socket", "um socket"}};
+    for (const auto& n : naoArquivos)
+        casos.append({n.nome, caminho(n.nome),
+                      "Não é possível usar o arquivo .zubwin.lck da pasta do programa " + caminho(n.nome) +
+                          "/: no lugar dele há " + QString::fromUtf8(n.oQue) +
+                          ", e não um arquivo comum. Apague-o (o programa fará outro) ou indique em "
+                          "ZUBWIN_HOME outra pasta."});
     QDir().mkpath(caminho("ocupada/.zubwin.lck"));
+    QDir().mkpath(caminho("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(caminho("fifo/.zubwin.lck")).constData(), 0600), 0);
+    QDir().mkpath(caminho("socket"));
+    const int soquete = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(soquete, 0);
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    const QByteArray nomeSoquete = QFile::encodeName(caminho("socket/.zubwin.lck"));
+    ASSERT_LT(size_t(nomeSoquete.size()), sizeof endereco.sun_path);
+    std::memcpy(endereco.sun_path, nomeSoquete.constData(), size_t(nomeSoquete.size()));
+    ASSERT_EQ(::bind(soquete, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco), 0);
+    ::close(soquete);
     // Root writes through any permission: a folder closed to writing is told only to others.
     const QString fechada = caminho("fechada");
     QDir().mkpath(fechada);
