@@ -605,18 +605,22 @@ bool MarcaPresente() {
     return ::lstat(QFile::encodeName(marca).constData(), &st) == 0 || errno != ENOENT;
 }
 
-// Refuses a folder in the paths file's place (the start-up tells it and leaves it; no one can tell
-// what put it there): it is neither read nor written over or into. Raises zub::Erro
-// (ContadorRecusado) naming what to move.
-void ConfereLugarGerenciador() {
+// A folder in the paths file's place (the start-up tells it and leaves it; no one can tell what put it
+// there): it is neither read nor written over or into.
+bool PastaNoLugarGerenciador() {
     struct stat st {};
-    const QString arquivo = caminhoAplicacao + kGerenciador;
-    if (::lstat(QFile::encodeName(arquivo).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        throw Erro(ContadorRecusado,
-                   QStringLiteral("No lugar do arquivo de caminhos ") + arquivo +
-                       QStringLiteral(" há uma pasta: os caminhos e o contador de transmissões não podem ser "
-                                      "lidos nem gravados. Mova essa pasta para fora da pasta do programa; "
-                                      "nada foi gravado, e nenhum arquivo foi transmitido."));
+    return ::lstat(QFile::encodeName(caminhoAplicacao + kGerenciador).constData(), &st) == 0 &&
+           S_ISDIR(st.st_mode);
+}
+
+// Refuses such a folder: raises zub::Erro numbered `numero`, naming what to move.
+void ConfereLugarGerenciador(int numero) {
+    if (PastaNoLugarGerenciador())
+        throw Erro(numero,
+                   QStringLiteral("No lugar do arquivo de caminhos ") + caminhoAplicacao + kGerenciador +
+                       QStringLiteral(" há uma pasta: os caminhos e o contador de transmissões não podem "
+                                      "ser lidos nem gravados. Mova essa pasta para fora da pasta do "
+                                      "programa; nada foi gravado, e nenhum arquivo foi transmitido."));
 }
 
 // The lines of a paths file into the globals, as carregaGerenciador reads them: the lines without
@@ -898,7 +902,7 @@ QString MotivoContadorIlegivel(const QByteArray& conteudo) {
 }
 
 QString ContadorGravado() {
-    ConfereLugarGerenciador();
+    ConfereLugarGerenciador(ContadorRecusado);
     const QString arquivo = ArquivoGerenciador();
     const QByteArray conteudo = LeArquivoDeCaminhos(arquivo);
     // The number is the history's to tell, never the clerk's: a line left without one makes the
@@ -991,7 +995,7 @@ void ConfirmaContador() {
 }
 
 void EscreveGerenciador() {
-    ConfereLugarGerenciador();
+    ConfereLugarGerenciador(erros::AcessoNegado);
     QByteArray conteudo;
     for (const QString& chave : ChavesGerenciador()) {
         // A line break in a value would write a line, and a key, of its own.
@@ -1020,7 +1024,7 @@ void gravaGerenciador() {
         QStringLiteral("gravaGerenciador"), [] { EscreveGerenciador(); },
         [](const Erro& e) {
             // A folder in the file's place is no fault of the program: told plainly.
-            if (e.numero() != ContadorRecusado)
+            if (!PastaNoLugarGerenciador())
                 return false;
             MsgBox(e.descricao(), Botoes::OK, Icone::Exclamacao);
             return true;

@@ -90,8 +90,8 @@ void ConfirmaContador();
 // a plain box, and nothing is written.
 void gravaGerenciador();
 // The same write for a caller that reports a failure itself: raises zub::Erro (75 when the
-// file cannot be replaced, 76 when the folder is missing, 61 on a full disk; ContadorRecusado for a
-// folder in its place, which is never written over nor into).
+// file cannot be replaced, or a folder stands in its place, which is never written over nor into;
+// 76 when the folder is missing, 61 on a full disk).
 void EscreveGerenciador();
 // Checks the PDF folders (and creates the PDF work folder) at every opening of the databases.
 // The document-exchange client preparation that runs first is the caller's.

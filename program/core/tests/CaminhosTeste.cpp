@@ -415,7 +415,12 @@ TEST_F(Caminhos, GerenciadorQueNaoPodeSerLidoEPostoDeLadoEFeitoDeNovo) {
             } catch (const Erro& e) {
                 EXPECT_EQ(e.numero(), ContadorRecusado);
             }
-            EXPECT_THROW(EscreveGerenciador(), Erro);
+            try {
+                EscreveGerenciador();
+                ADD_FAILURE() << "gravado sobre uma pasta";
+            } catch (const Erro& e) {
+                EXPECT_EQ(e.numero(), 75) << "the options' window tells it in its plain box";
+            }
             EXPECT_TRUE(QFileInfo(arquivo).isDir());
             EXPECT_EQ(QDir(arquivo).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                       QStringList{"dentro"});
