@@ -360,7 +360,8 @@ QString BytesQueNaoSaoTexto(const QByteArray& conteudo) {
 // says nothing of the paths: it holds nothing but blanks (Vazio), or the bytes a power cut, a
 // crashed editor or a copy cut short leave (NULs where the text was, the length kept; bytes of no
 // text), alone or among blank lines (SemLinhaLegivel). A file with a readable line, even one, is
-// read as it always was: its other lines refused one by one and told in one message.
+// read as it always was: its other lines refused one by one and told in one message (but for one
+// whose end was zeroed: ExameGerenciador).
 enum class LeituraArquivo { Legivel, Vazio, SemLinhaLegivel };
 
 LeituraArquivo ComoSeLe(const QByteArray& conteudo) {
