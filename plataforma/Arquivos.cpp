@@ -127,6 +127,19 @@ void RecusaGravacaoPastaPrograma(const QString& pasta, int err, const QString& a
                                     ConselhoPastaPrograma);
 }
 
+void RecusaNaoArquivoPastaPrograma(const QString& pasta, const QString& arquivo, unsigned modo) {
+    const QString oQue = S_ISFIFO(modo)                   ? QStringLiteral("um FIFO (pipe nomeado)")
+                         : S_ISSOCK(modo)                 ? QStringLiteral("um socket")
+                         : S_ISCHR(modo) || S_ISBLK(modo) ? QStringLiteral("um dispositivo")
+                                                          : QStringLiteral("algo");
+    throw PastaProgramaRecusada(erros::AcessoNegado,
+                                QStringLiteral("Não é possível usar o arquivo ") + arquivo +
+                                    QStringLiteral(" da pasta do programa ") + ComBarra(pasta) +
+                                    QStringLiteral(": no lugar dele há ") + oQue +
+                                    QStringLiteral(", e não um arquivo comum. Apague-o (o programa fará "
+                                                   "outro) ou indique em ZUBWIN_HOME outra pasta."));
+}
+
 void GarantePastaPrograma() {
     const QString pasta = PastaPrograma();
     if (ExistePasta(pasta)) {

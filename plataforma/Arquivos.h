@@ -35,6 +35,10 @@ QString TextoCausa(int err);
 // PastaProgramaRecusada naming the folder (and `arquivo`, the file of it that could not be made,
 // when given), the cause and ZUBWIN_HOME; 61 on a full disk, else 75.
 [[noreturn]] void RecusaGravacaoPastaPrograma(const QString& pasta, int err, const QString& arquivo = {});
+// The file `arquivo` of the program folder `pasta` has something else than a file in its place (a
+// FIFO, a socket, a device: its st_mode `modo`): raises PastaProgramaRecusada (75) saying what is
+// there, that it may be deleted, and ZUBWIN_HOME.
+[[noreturn]] void RecusaNaoArquivoPastaPrograma(const QString& pasta, const QString& arquivo, unsigned modo);
 
 // Creates the program folder (and its parents) when missing, readable by its owner only.
 // Raises PastaProgramaRecusada when it cannot: 75 when it (or the place it is to be made in)

@@ -79,23 +79,32 @@ const QString& NomeTravaPasta() {
 
 // Takes the lock file `arquivo` for this program, never through a link. The entry that holds it,
 // or null when another program holds it (`erro` 0) or when it cannot be made, opened or locked
-// (`erro` the cause; EEXIST for something else than a file in its place).
-ArquivoTravaPasta* PrendeArquivoPasta(const QString& arquivo, int& erro) {
+// (`erro` the cause; EEXIST for something else than a file in its place, a FIFO, a socket or a
+// device, whose st_mode is then `modo`: no program holds the folder through such a thing).
+ArquivoTravaPasta* PrendeArquivoPasta(const QString& arquivo, int& erro, unsigned& modo) {
     erro = 0;
+    modo = 0;
     const QByteArray nome = QFile::encodeName(arquivo);
     int fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0 && errno == ENOENT)
         fd = CriaArquivoDaPasta(arquivo, O_RDWR | O_NOFOLLOW);
     if (fd < 0 && errno == EEXIST)
         fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    struct stat st {};
     if (fd < 0) {
         erro = errno;
+        // A socket cannot be opened at all (ENXIO): what stands there tells more than the cause.
+        if (::lstat(nome.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) &&
+            !S_ISLNK(st.st_mode)) {
+            erro = EEXIST;
+            modo = st.st_mode;
+        }
         return nullptr;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         erro = EEXIST;
+        modo = st.st_mode;
         return nullptr;
     }
     for (ArquivoTravaPasta& t : TravasPastas()) {
@@ -136,9 +145,13 @@ bool TravaPastaPrograma(const QString& pasta) {
         }
     }
     int erro = 0;
-    ArquivoTravaPasta* t = PrendeArquivoPasta(arquivo, erro);
-    // A lock file that cannot be made (a full disk, a folder that cannot be written) is told as the
-    // program folder's other refusals are.
+    unsigned modo = 0;
+    ArquivoTravaPasta* t = PrendeArquivoPasta(arquivo, erro, modo);
+    // A lock file that cannot be made (a full disk, a folder that cannot be written, something else
+    // than a file in its place) is told as the program folder's other refusals are; never as another
+    // copy of the program that holds the folder.
+    if (!t && modo != 0)
+        RecusaNaoArquivoPastaPrograma(pasta, NomeTravaPasta(), modo);
     if (!t && erro != 0)
         RecusaGravacaoPastaPrograma(pasta, erro, NomeTravaPasta());
     if (!t)
@@ -154,7 +167,8 @@ bool TravaPastaCliente(const QString& pasta) {
         return true;
     const QString arquivo = ComBarra(pasta) + NomeTravaPasta();
     int erro = 0;
-    ArquivoTravaPasta* t = PrendeArquivoPasta(arquivo, erro);
+    unsigned modo = 0;
+    ArquivoTravaPasta* t = PrendeArquivoPasta(arquivo, erro, modo);
     if (!t && erro != 0)
         LancaErro(erros::AcessoNegado, arquivo);
     if (!t)

@@ -176,11 +176,21 @@ QString ArquivoGerenciador() {
     return achado.isEmpty() ? caminhoAplicacao + kGerenciador : achado;
 }
 
+// The text of a paths file with its lines ended by LF (CR LF, LF): a file whose lines end in CR
+// alone (no LF anywhere: an older Mac editor wrote it) has each CR taken for the line's end; in any
+// other file a CR that is not before a LF is a character of its line.
+QByteArray ComFimDeLinhaLF(const QByteArray& conteudo) {
+    if (conteudo.contains('\n') || !conteudo.contains('\r'))
+        return conteudo;
+    return QByteArray(conteudo).replace('\r', '\n');
+}
+
 // Each line of "gerenciador.txt" as the file's rule reads it, in order: the key before the first
 // "=" and the value after it, both as they stand (blanks are part of them); no key for a line
 // without "=". The start-up and the counter's reader both read it so: a key written twice takes its
 // last line.
-template <class F> void PercorreGerenciador(const QByteArray& conteudo, F&& porLinha) {
+template <class F> void PercorreGerenciador(const QByteArray& conteudoLido, F&& porLinha) {
+    const QByteArray conteudo = ComFimDeLinhaLF(conteudoLido);
     for (const std::string_view bruta :
          comum::LinhasSemAparar(std::string_view(conteudo.data(), conteudo.size()))) {
         const QString linha = TextoDeUtf8(QByteArrayView(bruta.data(), qsizetype(bruta.size())));
@@ -350,7 +360,8 @@ QString BytesQueNaoSaoTexto(const QByteArray& conteudo) {
 // says nothing of the paths: it holds nothing but blanks (Vazio), or the bytes a power cut, a
 // crashed editor or a copy cut short leave (NULs where the text was, the length kept; bytes of no
 // text), alone or among blank lines (SemLinhaLegivel). A file with a readable line, even one, is
-// read as it always was: its other lines refused one by one and told in one message.
+// read as it always was: its other lines refused one by one and told in one message (but for one
+// whose end was zeroed: ExameGerenciador).
 enum class LeituraArquivo { Legivel, Vazio, SemLinhaLegivel };
 
 LeituraArquivo ComoSeLe(const QByteArray& conteudo) {
@@ -365,7 +376,7 @@ LeituraArquivo ComoSeLe(const QByteArray& conteudo) {
         if (decodifica.hasError() || bytes.size() % (utf32 ? 4 : 2) != 0)
             texto += QChar(QChar::ReplacementCharacter);
     } else {
-        texto = TextoDeUtf8(conteudo);
+        texto = TextoDeUtf8(ComFimDeLinhaLF(conteudo));
     }
     bool algo = false;
     for (const QStringView linha : QStringView(texto).split(u'\n')) {
@@ -385,17 +396,117 @@ LeituraArquivo ComoSeLe(const QByteArray& conteudo) {
     return algo ? LeituraArquivo::SemLinhaLegivel : LeituraArquivo::Vazio;
 }
 
-// How the paths file of the program folder reads (ComoSeLe). What is no regular file, or cannot be
-// read, is told by the reader: Legivel here.
-LeituraArquivo ComoSeLeGerenciador(const QString& arquivo) {
+// What stands in the place of the paths file at the start, and how it reads. Besides what ComoSeLe
+// tells of its bytes: the end of a file zeroed (FimZerado: a power cut keeps the length and leaves
+// NULs where the last blocks were), whose whole lines before the NULs are read and the rest made
+// again; and what cannot be read at all (NaoLido: a folder, a FIFO, a socket or a device, a link to
+// nothing, a file of more than a megabyte, one the program's user may not read), never waited on.
+struct ExameGerenciador {
+    QString arquivo; // empty: nothing there
+    LeituraArquivo leitura = LeituraArquivo::Legivel;
+    bool fimZerado = false;
+    bool naoLido = false;
+    // NaoLido: what is wrong with it, a sentence that follows "O arquivo <name> ".
+    QString motivo;
+    bool pasta = false; // a folder: never moved, never written over nor into
+    // FimZerado: the whole lines before the NULs; where the NULs begin (line and byte, from 1) and
+    // how many there are.
+    QByteArray linhasInteiras;
+    qsizetype linhaZerada = 0, byteZerado = 0, nulos = 0;
+};
+
+// The end of `conteudo` zeroed: NULs from some byte to its end, none before, and at least one whole
+// readable line before them. The line the NULs cut is lost with them.
+bool FimZerado(const QByteArray& conteudo, ExameGerenciador& ex) {
+    qsizetype fim = conteudo.size();
+    while (fim > 0 && conteudo[fim - 1] == '\0')
+        --fim;
+    if (fim == conteudo.size() || fim == 0 || conteudo.left(fim).contains('\0') ||
+        CodificacaoNaoUtf8(conteudo))
+        return false;
+    const QByteArray texto = ComFimDeLinhaLF(conteudo.left(fim));
+    const QByteArray inteiras = texto.left(texto.lastIndexOf('\n') + 1);
+    if (ComoSeLe(inteiras) != LeituraArquivo::Legivel)
+        return false;
+    ex.fimZerado = true;
+    ex.linhasInteiras = inteiras;
+    ex.byteZerado = fim + 1;
+    ex.linhaZerada = texto.count('\n') + 1;
+    ex.nulos = conteudo.size() - fim;
+    return true;
+}
+
+// The cause of a failure to open or read (errno `erro`), as told after "não pode ser lido".
+QString PorqueNaoLe(int erro) {
+    if (erro == EACCES || erro == EPERM)
+        return QStringLiteral(": o usuário do programa não tem permissão de lê-lo (") +
+               QString::fromLocal8Bit(std::strerror(erro)) + QStringLiteral(").");
+    return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(erro)) + QStringLiteral(").");
+}
+
+ExameGerenciador ExaminaGerenciador() {
+    ExameGerenciador ex;
+    ex.arquivo = AchaArquivo(caminhoAplicacao, kGerenciador);
+    // Only files are found so: a folder at the very name, or a link to one, is found here.
+    if (ex.arquivo.isEmpty())
+        ex.arquivo = caminhoAplicacao + kGerenciador;
+    const QByteArray nome = QFile::encodeName(ex.arquivo);
     struct stat st {};
-    if (::lstat(QFile::encodeName(arquivo).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return LeituraArquivo::Legivel;
-    try {
-        return ComoSeLe(LeArquivoDeCaminhos(arquivo));
-    } catch (const Erro&) {
-        return LeituraArquivo::Legivel;
+    if (::lstat(nome.constData(), &st) != 0) {
+        ex.arquivo.clear();
+        return ex;
     }
+    const auto naoLido = [&](const QString& motivo) {
+        ex.naoLido = true;
+        ex.motivo = motivo;
+        return ex;
+    };
+    if (S_ISDIR(st.st_mode)) {
+        ex.pasta = true;
+        return naoLido(TextoNaoComum(st.st_mode));
+    }
+    if (S_ISLNK(st.st_mode)) {
+        const QString alvo = QStringLiteral("é um link simbólico para «") + QFile::symLinkTarget(ex.arquivo) +
+                             QStringLiteral("»");
+        struct stat destino {};
+        if (::stat(nome.constData(), &destino) != 0)
+            return naoLido(alvo + (errno == ENOENT
+                                       ? QStringLiteral(", que não existe.")
+                                       : QStringLiteral(", que não pode ser seguido") + PorqueNaoLe(errno)));
+        if (!S_ISREG(destino.st_mode))
+            return naoLido(alvo + QStringLiteral(", que ") + TextoNaoComum(destino.st_mode));
+        // A link to a file is read through, as it always was.
+    }
+    const comum::ArquivoConfiguracao a = comum::LeArquivoConfiguracao(nome.toStdString());
+    using F = comum::FalhaConfiguracao;
+    switch (a.falha) {
+    case F::Nenhuma: {
+        const QByteArray conteudo = QByteArray::fromStdString(a.texto);
+        if (!FimZerado(conteudo, ex))
+            ex.leitura = ComoSeLe(conteudo);
+        return ex;
+    }
+    case F::Vazio:
+        ex.leitura = LeituraArquivo::Vazio;
+        return ex;
+    case F::NaoAbre:
+        if (a.erro == ENOENT) { // gone meanwhile
+            ex.arquivo.clear();
+            return ex;
+        }
+        return naoLido(QStringLiteral("não pode ser lido") + PorqueNaoLe(a.erro));
+    case F::Pasta:
+    case F::NaoComum:
+        ex.pasta = S_ISDIR(a.modo);
+        return naoLido(TextoNaoComum(a.modo));
+    case F::Grande:
+        return naoLido(
+            QStringLiteral("tem mais de %1 bytes: não é o arquivo de caminhos, que tem oito linhas.")
+                .arg(comum::TamanhoMaximoConfiguracao));
+    case F::Leitura:
+        return naoLido(QStringLiteral("não pode ser lido: erro de leitura") + PorqueNaoLe(a.erro));
+    }
+    return ex;
 }
 
 LeituraContador LeContador(const QByteArray& conteudo) {
@@ -495,106 +606,27 @@ bool MarcaPresente() {
     return ::lstat(QFile::encodeName(marca).constData(), &st) == 0 || errno != ENOENT;
 }
 
-} // namespace
-
-QString RelativoAoPrograma(const QString& caminho) {
-    const QString base = ComBarra(caminhoAplicacao);
-    if (base.isEmpty())
-        return caminho;
-    if (caminho == base || ComBarra(caminho) == base)
-        return QStringLiteral("./");
-    if (caminho.startsWith(base))
-        return caminho.mid(base.size());
-    return caminho;
+// A folder in the paths file's place (the start-up tells it and leaves it; no one can tell what put it
+// there): it is neither read nor written over or into.
+bool PastaNoLugarGerenciador() {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(caminhoAplicacao + kGerenciador).constData(), &st) == 0 &&
+           S_ISDIR(st.st_mode);
 }
 
-QString NoPrograma(const QString& valor) {
-    if (valor.isEmpty() || valor.startsWith(QLatin1Char('/')))
-        return valor;
-    const QString base = ComBarra(caminhoAplicacao);
-    if (valor == QLatin1String(".") || valor == QLatin1String("./"))
-        return base;
-    return base + (valor.startsWith(QLatin1String("./")) ? valor.mid(2) : valor);
+// Refuses such a folder: raises zub::Erro numbered `numero`, naming what to move.
+void ConfereLugarGerenciador(int numero) {
+    if (PastaNoLugarGerenciador())
+        throw Erro(numero,
+                   QStringLiteral("No lugar do arquivo de caminhos ") + caminhoAplicacao + kGerenciador +
+                       QStringLiteral(" há uma pasta: os caminhos e o contador de transmissões não podem "
+                                      "ser lidos nem gravados. Mova essa pasta para fora da pasta do "
+                                      "programa; nada foi gravado, e nenhum arquivo foi transmitido."));
 }
 
-const QStringList& ChavesGerenciador() {
-    static const QStringList chaves = {QStringLiteral("caminhoBD"),
-                                       QStringLiteral("caminhoPDF"),
-                                       QStringLiteral("caminhoRecursoEletronico"),
-                                       QStringLiteral("caminhoAuditoria"),
-                                       QStringLiteral("caminhoNubrixel"),
-                                       QStringLiteral("contadorNubrixel"),
-                                       QStringLiteral("pastaSMH"),
-                                       QStringLiteral("pastaBrasindice")};
-    return chaves;
-}
-
-QString PastaBrasindicePadrao() {
-    return ComBarra(QDir::homePath()) + QStringLiteral("brasindice/");
-}
-
-void CarregaCaminhos() {
-    caminhoAplicacao = ComBarra(PastaPrograma());
-    caminhoPDF = caminhoAplicacao + QStringLiteral("arquivosPDF/");
-    caminhoRecursoEletronico = caminhoAplicacao + QStringLiteral("arquivosRecurso/");
-    caminhoAuditoria = caminhoAplicacao + QStringLiteral("arquivosAuditoria/");
-    pastaPDFTemp = caminhoAplicacao + QStringLiteral("pdftemp/");
-    caminhoNubrixel = caminhoAplicacao + QStringLiteral("nubrixel/");
-    nomeArquivoParametros = QStringLiteral("NubrixelAutoParms.xml");
-    // What a rewrite of the paths file killed half-way left behind.
-    LimpaTemporariosOrfaos(caminhoAplicacao, kGerenciador);
-
-    const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
-    const LeituraArquivo leitura = achado.isEmpty() ? LeituraArquivo::Legivel : ComoSeLeGerenciador(achado);
-    const bool danificado = leitura != LeituraArquivo::Legivel;
-    if (danificado)
-        // Emptied, or left without a readable line, while the program was closed (a crash of another
-        // editor, a power cut, a full disk, a copy cut short): a damaged file, not a first start. It
-        // is made again as a new installation's is, the clerk told once, and the counter it lost is
-        // the history's to tell. Never read line by line: its paths would all be empty.
-        MsgBox(
-            QStringLiteral("O arquivo ") + achado +
-                (leitura == LeituraArquivo::Vazio ? QStringLiteral(" está vazio")
-                                                  : QStringLiteral(" não tem nenhuma linha legível")) +
-                QStringLiteral(": ele foi danificado. Os caminhos voltaram aos valores padrão (confira-os em "
-                               "'Ferramentas' -> 'Opções'), e o contador de transmissões será conferido no "
-                               "histórico de arquivos enviados antes da próxima transmissão."),
-            Botoes::OK, Icone::Exclamacao);
-    if (achado.isEmpty() || danificado) {
-        const QString antigoPDF = AchaArquivo(caminhoAplicacao, QStringLiteral("caminhoPDF.txt"));
-        if (!antigoPDF.isEmpty() && !PassoArquivoAntigo([&] { caminhoPDF = PrimeiraLinha(antigoPDF); }))
-            return;
-        const QString antigoSMH = AchaArquivo(caminhoAplicacao, QStringLiteral("ultimapasta.txt"));
-        if (!antigoSMH.isEmpty()) {
-            if (!PassoArquivoAntigo([&] { pastaSMH = PrimeiraLinha(antigoSMH); }))
-                return;
-        } else {
-            pastaSMH = caminhoAplicacao + QStringLiteral("SMH/");
-        }
-        caminhoBD = caminhoAplicacao + QStringLiteral("Dados/ZubCustomiza.mdb");
-        caminhoNubrixel = caminhoAplicacao + QStringLiteral("nubrixel/");
-        contadorNubrixel = QStringLiteral("0");
-        pastaBrasindice = PastaBrasindicePadrao();
-        gravaGerenciador();
-        // A counter made afresh says nothing of what this provider sent before (a new computer, a
-        // program installed again): the history is asked before its first name goes.
-        Tenta(QStringLiteral("gravaGerenciador"), [] { MarcaContadorIncerto(); });
-    }
-    carregaGerenciador();
-    for (const auto& p : kPastas) {
-        if (!PassoGerenciador([&] {
-                if (!ExistePasta(*p.caminho))
-                    CriaPasta(*p.caminho);
-            }))
-            return;
-    }
-}
-
-void carregaGerenciador() {
-    QByteArray conteudo;
-    if (!Tenta(QStringLiteral("carregaGerenciador"),
-               [&] { conteudo = LeArquivoDeCaminhos(ArquivoGerenciador()); }))
-        return;
+// The lines of a paths file into the globals, as carregaGerenciador reads them: the lines without
+// "=" or with keys that are not the eight refused, and told in one message.
+void LeLinhasGerenciador(const QByteArray& conteudo) {
     int recusadas = 0;
     QString primeira, motivo;
     auto recusa = [&](const QString& linha, const QString& porque) {
@@ -644,6 +676,219 @@ void carregaGerenciador() {
     RelataLinhasRecusadas(recusadas, primeira, motivo);
 }
 
+// The values a paths file made afresh holds (a new installation's, a damaged file's): the older
+// path files' where they are, else the defaults. False when an older file could not be read (told).
+bool CaminhosPadrao() {
+    const QString antigoPDF = AchaArquivo(caminhoAplicacao, QStringLiteral("caminhoPDF.txt"));
+    if (!antigoPDF.isEmpty() && !PassoArquivoAntigo([&] { caminhoPDF = PrimeiraLinha(antigoPDF); }))
+        return false;
+    const QString antigoSMH = AchaArquivo(caminhoAplicacao, QStringLiteral("ultimapasta.txt"));
+    if (!antigoSMH.isEmpty()) {
+        if (!PassoArquivoAntigo([&] { pastaSMH = PrimeiraLinha(antigoSMH); }))
+            return false;
+    } else {
+        pastaSMH = caminhoAplicacao + QStringLiteral("SMH/");
+    }
+    caminhoBD = caminhoAplicacao + QStringLiteral("Dados/ZubCustomiza.mdb");
+    caminhoNubrixel = caminhoAplicacao + QStringLiteral("nubrixel/");
+    contadorNubrixel = QStringLiteral("0");
+    pastaBrasindice = PastaBrasindicePadrao();
+    return true;
+}
+
+// Writes the paths file made afresh. Its counter says nothing of what this provider sent before (a
+// new computer, a program installed again, a damaged file): the history is asked before its first
+// name goes.
+void GravaRefeito() {
+    gravaGerenciador();
+    Tenta(QStringLiteral("gravaGerenciador"), [] { MarcaContadorIncerto(); });
+}
+
+// Puts `arquivo` aside in the program folder, as "gerenciador.danificado.txt" (or "-2", "-3", ... when
+// that name is taken), never over anything: the name it got, or empty with the cause in `porque`.
+QString PoeDeLado(const QString& arquivo, QString& porque) {
+    for (int n = 1; n <= 99; ++n) {
+        const QString nome = caminhoAplicacao + QStringLiteral("gerenciador.danificado") +
+                             (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".txt");
+        const QByteArray destino = QFile::encodeName(nome);
+        struct stat st {};
+        if (::lstat(destino.constData(), &st) == 0 || errno != ENOENT)
+            continue;
+        if (::rename(QFile::encodeName(arquivo).constData(), destino.constData()) == 0)
+            return nome;
+        porque = TextoCausa(errno);
+        return {};
+    }
+    porque = TextoCausa(EEXIST);
+    return {};
+}
+
+} // namespace
+
+QString RelativoAoPrograma(const QString& caminho) {
+    const QString base = ComBarra(caminhoAplicacao);
+    if (base.isEmpty())
+        return caminho;
+    if (caminho == base || ComBarra(caminho) == base)
+        return QStringLiteral("./");
+    if (caminho.startsWith(base))
+        return caminho.mid(base.size());
+    return caminho;
+}
+
+QString NoPrograma(const QString& valor) {
+    if (valor.isEmpty() || valor.startsWith(QLatin1Char('/')))
+        return valor;
+    const QString base = ComBarra(caminhoAplicacao);
+    if (valor == QLatin1String(".") || valor == QLatin1String("./"))
+        return base;
+    return base + (valor.startsWith(QLatin1String("./")) ? valor.mid(2) : valor);
+}
+
+const QStringList& ChavesGerenciador() {
+    static const QStringList chaves = {QStringLiteral("caminhoBD"),
+                                       QStringLiteral("caminhoPDF"),
+                                       QStringLiteral("caminhoRecursoEletronico"),
+                                       QStringLiteral("caminhoAuditoria"),
+                                       QStringLiteral("caminhoNubrixel"),
+                                       QStringLiteral("contadorNubrixel"),
+                                       QStringLiteral("pastaSMH"),
+                                       QStringLiteral("pastaBrasindice")};
+    return chaves;
+}
+
+QString PastaBrasindicePadrao() {
+    return ComBarra(QDir::homePath()) + QStringLiteral("brasindice/");
+}
+
+void CarregaCaminhos() {
+    caminhoAplicacao = ComBarra(PastaPrograma());
+    caminhoPDF = caminhoAplicacao + QStringLiteral("arquivosPDF/");
+    caminhoRecursoEletronico = caminhoAplicacao + QStringLiteral("arquivosRecurso/");
+    caminhoAuditoria = caminhoAplicacao + QStringLiteral("arquivosAuditoria/");
+    pastaPDFTemp = caminhoAplicacao + QStringLiteral("pdftemp/");
+    caminhoNubrixel = caminhoAplicacao + QStringLiteral("nubrixel/");
+    nomeArquivoParametros = QStringLiteral("NubrixelAutoParms.xml");
+    // What a rewrite of the paths file killed half-way left behind.
+    LimpaTemporariosOrfaos(caminhoAplicacao, kGerenciador);
+
+    const ExameGerenciador ex = ExaminaGerenciador();
+    const QString padroes = QStringLiteral(
+        "Os caminhos voltaram aos valores padrão (confira-os em 'Ferramentas' -> 'Opções'), e o contador de "
+        "transmissões será conferido no histórico de arquivos enviados antes da próxima transmissão.");
+    bool refaz = ex.arquivo.isEmpty();
+    if (refaz) {
+        // None: a first start.
+    } else if (ex.naoLido) {
+        // Nothing of it can be read, and nothing of it is thrown away: it is put aside under a name of
+        // its own, and the file made again as a damaged one is. A folder is never moved nor written
+        // into, and what cannot be put aside stays: the run goes on with the default paths, told.
+        QString porque;
+        const QString guardado = ex.pasta ? QString() : PoeDeLado(ex.arquivo, porque);
+        if (!guardado.isEmpty()) {
+            MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + QLatin1Char(' ') + ex.motivo +
+                       QStringLiteral(" Ele foi guardado como ") + guardado +
+                       QStringLiteral(", e um novo arquivo de caminhos foi feito. ") + padroes,
+                   Botoes::OK, Icone::Exclamacao);
+            refaz = true;
+        } else {
+            MsgBox(
+                QStringLiteral("O arquivo ") + ex.arquivo + QLatin1Char(' ') + ex.motivo +
+                    QStringLiteral(" Ele não pode ser feito de novo") +
+                    (ex.pasta ? QStringLiteral(": mova essa pasta para fora da pasta do programa.")
+                              : QStringLiteral(" (") + porque + QStringLiteral(").")) +
+                    QStringLiteral(" Até lá, os caminhos ficam com os valores padrão (confira-os em "
+                                   "'Ferramentas' -> 'Opções'), nada é gravado no lugar dele, e o contador "
+                                   "de transmissões não pode ser lido: nenhum arquivo será transmitido."),
+                Botoes::OK, Icone::Exclamacao);
+            if (!CaminhosPadrao())
+                return;
+            // The file on disk is not the program's own: the counter is unsure whatever the mark.
+            try {
+                MarcaContadorIncerto();
+            } catch (const Erro&) {
+            }
+        }
+    } else if (ex.fimZerado) {
+        // Damaged, but not all of it: the whole lines before the NULs say what they said; what the
+        // NULs took is made again as a damaged file's is. Told once.
+        QStringList faltam;
+        for (const QString& chave : ChavesGerenciador()) {
+            bool achou = false;
+            PercorreGerenciador(ex.linhasInteiras, [&](const QString&, const std::optional<QString>& c,
+                                                       const QString&) { achou = achou || c == chave; });
+            if (!achou)
+                faltam << chave;
+        }
+        MsgBox(
+            QStringLiteral("O arquivo ") + ex.arquivo +
+                QStringLiteral(" foi danificado: a partir da linha %1 (byte %2) até o fim, ele tem %3 bytes "
+                               "nulos (NUL) onde estava o texto, como deixa uma queda de energia. As "
+                               "linhas antes deles foram lidas, e o arquivo foi feito de novo com elas")
+                    .arg(ex.linhaZerada)
+                    .arg(ex.byteZerado)
+                    .arg(ex.nulos) +
+                (faltam.isEmpty() ? QStringLiteral(".")
+                                  : QStringLiteral("; voltaram aos valores padrão (confira-os em "
+                                                   "'Ferramentas' -> 'Opções'): ") +
+                                        faltam.join(QStringLiteral(", ")) + QLatin1Char('.')) +
+                QStringLiteral(" O contador de transmissões será conferido no histórico de arquivos "
+                               "enviados antes da próxima transmissão."),
+            Botoes::OK, Icone::Exclamacao);
+        if (!CaminhosPadrao())
+            return;
+        LeLinhasGerenciador(ex.linhasInteiras);
+        GravaRefeito();
+    } else if (ex.leitura != LeituraArquivo::Legivel) {
+        // Emptied, or left without a readable line, while the program was closed (a crash of another
+        // editor, a power cut, a full disk, a copy cut short): a damaged file, not a first start. It
+        // is made again as a new installation's is, the clerk told once, and the counter it lost is
+        // the history's to tell. Never read line by line: its paths would all be empty.
+        MsgBox(QStringLiteral("O arquivo ") + ex.arquivo +
+                   (ex.leitura == LeituraArquivo::Vazio ? QStringLiteral(" está vazio")
+                                                        : QStringLiteral(" não tem nenhuma linha legível")) +
+                   QStringLiteral(": ele foi danificado. ") + padroes,
+               Botoes::OK, Icone::Exclamacao);
+        refaz = true;
+    } else {
+        carregaGerenciador();
+    }
+    if (refaz) {
+        if (!CaminhosPadrao())
+            return;
+        GravaRefeito();
+        carregaGerenciador();
+    }
+    for (const auto& p : kPastas) {
+        if (!PassoGerenciador([&] {
+                if (!ExistePasta(*p.caminho))
+                    CriaPasta(*p.caminho);
+            }))
+            return;
+    }
+}
+
+bool ExisteGerenciador() {
+    struct stat st {};
+    return !AchaArquivo(caminhoAplicacao, kGerenciador).isEmpty() ||
+           ::lstat(QFile::encodeName(caminhoAplicacao + kGerenciador).constData(), &st) == 0;
+}
+
+void carregaGerenciador() {
+    const ExameGerenciador ex = ExaminaGerenciador();
+    // What stands there and cannot be read is no fault of the program: told plainly, never waited on.
+    if (ex.naoLido) {
+        MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + QLatin1Char(' ') + ex.motivo, Botoes::OK,
+               Icone::Exclamacao);
+        return;
+    }
+    QByteArray conteudo;
+    if (!Tenta(QStringLiteral("carregaGerenciador"),
+               [&] { conteudo = LeArquivoDeCaminhos(ArquivoGerenciador()); }))
+        return;
+    LeLinhasGerenciador(conteudo);
+}
+
 bool ContadorValido(const QString& valor) {
     if (valor.isEmpty() || valor.size() > 15)
         return false;
@@ -658,6 +903,7 @@ QString MotivoContadorIlegivel(const QByteArray& conteudo) {
 }
 
 QString ContadorGravado() {
+    ConfereLugarGerenciador(ContadorRecusado);
     const QString arquivo = ArquivoGerenciador();
     const QByteArray conteudo = LeArquivoDeCaminhos(arquivo);
     // The number is the history's to tell, never the clerk's: a line left without one makes the
@@ -750,6 +996,7 @@ void ConfirmaContador() {
 }
 
 void EscreveGerenciador() {
+    ConfereLugarGerenciador(erros::AcessoNegado);
     QByteArray conteudo;
     for (const QString& chave : ChavesGerenciador()) {
         // A line break in a value would write a line, and a key, of its own.
@@ -774,7 +1021,15 @@ void EscreveGerenciador() {
 }
 
 void gravaGerenciador() {
-    Tenta(QStringLiteral("gravaGerenciador"), [] { EscreveGerenciador(); });
+    Tenta(
+        QStringLiteral("gravaGerenciador"), [] { EscreveGerenciador(); },
+        [](const Erro& e) {
+            // A folder in the file's place is no fault of the program: told plainly.
+            if (!PastaNoLugarGerenciador())
+                return false;
+            MsgBox(e.descricao(), Botoes::OK, Icone::Exclamacao);
+            return true;
+        });
 }
 
 void criaConfiguracaoLaudosOnline() {

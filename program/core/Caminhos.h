@@ -17,11 +17,22 @@ const QStringList& ChavesGerenciador();
 
 // Defaults, creation from the older path files when the file is missing or holds no readable line
 // (nothing but blanks, NULs or bytes of no text: a damaged file, told so once; the counter then
-// unsure), reading, and the creation of the working folders.
+// unsure), reading, and the creation of the working folders. A file whose end was zeroed (NULs from
+// some byte to the end) has its whole lines before them read, and is made again with them, the rest
+// from the defaults, told once; a file with CR line ends alone is read by them. What cannot be read
+// at all (a folder, a FIFO or a device, a link to nothing, a file of more than a megabyte, one the
+// program's user may not read) is told in a plain box naming it and what it is, put aside as
+// "gerenciador.danificado.txt" and made again as a damaged file is; a folder, or what cannot be put
+// aside, stays where it is, told, and the run goes on with the default paths. Never the error window
+// for what stands there.
 void CarregaCaminhos();
+// Whether something stands in the paths file's place: the file, or what the start-up found there and
+// could not make again (a folder), whose paths are then the defaults (CarregaCaminhos).
+bool ExisteGerenciador();
 // Reads "gerenciador.txt" into the globals; refuses lines without "=" or with unknown keys, and a
 // counter that is no counter (ContadorValido; a counter line without a number is taken, as unsure).
-// A key written twice takes its last line.
+// A key written twice takes its last line. What stands there and cannot be read is told in a plain
+// box, and nothing is read.
 void carregaGerenciador();
 // A transmission counter as the file may hold it: 1 to 15 digits 0-9 and nothing else (no sign,
 // blank, point, exponent or other script's digits). Every value its step makes is one of these
@@ -44,7 +55,7 @@ QString MotivoContadorIlegivel(const QByteArray& conteudo);
 // contadorNubrixel, the value the start-up took, when it is a counter, else "0" (the counter is then
 // unsure). The one reader of the counter on disk: every number a transmission carries comes from it. Raises
 // zub::Erro naming the file when it cannot be read (ContadorRecusado when it holds no counter that can be
-// read, or a value that is no counter).
+// read, or a value that is no counter, or a folder stands in its place).
 QString ContadorGravado();
 // Stores `valor` as the counter on disk, through the one writer of "gerenciador.txt" (synced);
 // contadorNubrixel holds it. A failure raises zub::Erro and leaves memory as it was.
@@ -75,10 +86,12 @@ void ConfereMarcaContador();
 void ConfirmaContador();
 // Writes the eight globals into "gerenciador.txt", replacing the file atomically, and stamps it as
 // the program's own; a file it replaces that was not (ContadorIncerto) leaves the mark first. A
-// failure goes to the error window ("Repetir" writes again).
+// failure goes to the error window ("Repetir" writes again); a folder in the file's place is told in
+// a plain box, and nothing is written.
 void gravaGerenciador();
 // The same write for a caller that reports a failure itself: raises zub::Erro (75 when the
-// file cannot be replaced, 76 when the folder is missing, 61 on a full disk).
+// file cannot be replaced, or a folder stands in its place, which is never written over nor into;
+// 76 when the folder is missing, 61 on a full disk).
 void EscreveGerenciador();
 // Checks the PDF folders (and creates the PDF work folder) at every opening of the databases.
 // The document-exchange client preparation that runs first is the caller's.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
@@ -438,10 +439,15 @@ TEST_F(QntTransporteComJanela, RespostaDepoisDeUmaEsperaDevolveAEtapa) {
     EXPECT_EQ(textos.back(), "Enviando o arquivo...");
 }
 
+// The clock value this thread read last: in a progress callback, the moment the library read to
+// decide that it tells the window (nothing reads the clock between that and the callback).
+thread_local std::int64_t ultimoMomentoLido = 0;
+
 // A reply that trickles in, a byte per 50 ms of the library's clock (here ten times the real one,
 // so that three seconds of it pass in 300 ms): no slice of the wait goes without data, and still
-// the window is told by the clock, at least every 250 ms of it, how long the reply has been
-// waited for; the step comes back once the reply is in.
+// the window is told by the clock, never twice within 250 ms of it, how long the reply has been
+// waited for; the step comes back once the reply is in. What is asserted is what the library
+// promises of its clock, whatever the machine's pace: a busy machine only spreads the tells.
 TEST_F(QntTransporteComJanela, RespostaQueGotejaContadaNaJanelaPeloRelogio) {
     Area buffer("ALO", 10'200);
     std::string cab = Cabecalho(3);
@@ -452,10 +458,12 @@ TEST_F(QntTransporteComJanela, RespostaQueGotejaContadaNaJanelaPeloRelogio) {
     const std::int64_t base = 1'718'000'000'000;
     comum::DefineRelogio([&] {
         using namespace std::chrono;
-        return base + 10 * duration_cast<milliseconds>(steady_clock::now() - inicio).count();
+        ultimoMomentoLido = base + 10 * duration_cast<milliseconds>(steady_clock::now() - inicio).count();
+        return ultimoMomentoLido;
     });
     // Each slice waits for real: only the clock can tell the window anything.
     DefineEsperaDados([](int soquete, int milissegundos) { return EsperaDadosReal(soquete, milissegundos); });
+    // Each step told, with the moment of the library's clock it was told at.
     std::vector<std::int64_t> momentos;
     struct Registro {
         JanelaDaConexao* janela;
@@ -463,7 +471,7 @@ TEST_F(QntTransporteComJanela, RespostaQueGotejaContadaNaJanelaPeloRelogio) {
         static int Evento(void* c, int evento, int valor, const char* texto) {
             auto* r = static_cast<Registro*>(c);
             if (evento == QNT500_PROGRESSO_ETAPA)
-                r->momentos->push_back(comum::AgoraMs());
+                r->momentos->push_back(ultimoMomentoLido);
             return JanelaDaConexao::Registra(r->janela, evento, valor, texto);
         }
     } registro{&janela, &momentos};
@@ -482,7 +490,8 @@ TEST_F(QntTransporteComJanela, RespostaQueGotejaContadaNaJanelaPeloRelogio) {
     EXPECT_EQ(buffer.str(0, 3), "ALO");
     DefineProgresso(&JanelaDaConexao::Registra, &janela);
 
-    // About 3,000 ms of the clock in 60 drops: a dozen tells; a few less on a busy machine.
+    // At least 3,000 ms of the clock in 60 drops (each pause is 50 ms of it or more): about a dozen
+    // tells, more on a busy machine.
     ASSERT_GE(momentos.size(), 6u);
     std::vector<std::string> textos;
     for (std::size_t i = avisosAntes; i < janela.avisos.size(); ++i)
@@ -499,9 +508,15 @@ TEST_F(QntTransporteComJanela, RespostaQueGotejaContadaNaJanelaPeloRelogio) {
     EXPECT_GE(segundos.back(), 2);
     EXPECT_TRUE(std::is_sorted(segundos.begin(), segundos.end())) << Junta(textos);
     EXPECT_EQ(textos.back(), "Enviando o arquivo...");
-    // Told by the clock, not at every byte: about once per 250 ms of it (the moments are read in the
-    // callback, a little after the library read the clock, so no single gap is exact).
-    EXPECT_LT(momentos.size(), gotas / 2);
+    // Told by the clock, not at every byte: while the reply comes in, two tells are at least 250 ms
+    // of the library's clock apart (the last step told is the step put back once the reply is in).
+    std::int64_t menor = std::numeric_limits<std::int64_t>::max();
+    std::string intervalos;
+    for (std::size_t i = 1; i + 1 < momentos.size(); ++i) {
+        menor = std::min(menor, momentos[i] - momentos[i - 1]);
+        intervalos += std::to_string(momentos[i] - momentos[i - 1]) + ' ';
+    }
+    EXPECT_GE(menor, FatiaEsperaMs) << "ms of the clock between two tells: " << intervalos;
     EXPECT_LE(static_cast<std::int64_t>(momentos.size()),
               (momentos.back() - momentos.front()) / FatiaEsperaMs + 2);
 }

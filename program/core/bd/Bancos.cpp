@@ -412,7 +412,7 @@ bool AbreBancosInicio(const AcoesPrestador& acoes) {
     if (!caminhoAplicacao.isEmpty())
         Tenta(QStringLiteral("CriaBancosIniciais"), [] { CriaBancosIniciais(); });
 
-    if (!AchaArquivo(caminhoAplicacao, QStringLiteral("gerenciador.txt")).isEmpty()) {
+    if (ExisteGerenciador()) {
         const bool encerrado = EncerramentoPedido();
         if (!AbreBD())
             iQtdPrestadores = 0;

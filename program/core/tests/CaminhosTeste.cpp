@@ -2,6 +2,7 @@
 #include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/SemLeitura.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -275,16 +276,17 @@ TEST_F(Caminhos, ArquivoDanificadoDaUmaSoMensagem) {
     }
 }
 
-// What stands in the place of the file and is no regular file is told through the error window,
-// naming the file: a FIFO is never waited on, which would hold the start-up for good.
+// What stands in the place of the file and cannot be read is told by carregaGerenciador in a plain
+// box naming the file and what it is, never through the error window; nothing is read, and a FIFO is
+// never waited on, which would hold the start-up for good.
 TEST_F(Caminhos, GerenciadorQueNaoEArquivoComumEDito) {
     const QString arquivo = caminho("gerenciador.txt");
     const struct {
         const char* nome;
         QString motivo;
     } casos[] = {
-        {"fifo", arquivo + ": é um FIFO (pipe nomeado), e não um arquivo comum."},
-        {"pasta", arquivo + ": é uma pasta, e não um arquivo."},
+        {"fifo", arquivo + " é um FIFO (pipe nomeado), e não um arquivo comum."},
+        {"pasta", arquivo + " é uma pasta, e não um arquivo."},
     };
     caminhoAplicacao = pasta();
     for (const auto& c : casos) {
@@ -296,14 +298,246 @@ TEST_F(Caminhos, GerenciadorQueNaoEArquivoComumEDito) {
         else
             ASSERT_TRUE(QDir().mkdir(arquivo));
         dialogos().limpa();
-        dialogos().respondeErro(false);
         carregaGerenciador();
         const auto& ex = dialogos().exibidas();
         ASSERT_EQ(ex.size(), 1);
-        EXPECT_EQ(ex[0].erro.rotina, "carregaGerenciador");
-        EXPECT_TRUE(ex[0].erro.descricao.endsWith(c.motivo)) << ex[0].erro.descricao.toStdString();
+        EXPECT_EQ(ex[0].tipo, teste::Exibicao::Mensagem);
+        EXPECT_EQ(ex[0].texto, "O arquivo " + c.motivo);
         EXPECT_TRUE(caminhoBD.isEmpty());
     }
+}
+
+// At the start, what stands in the file's place and cannot be read (a FIFO, a file of more than a
+// megabyte, a link to nothing or to a folder, a file the program's user may not read) is told once in
+// a plain box naming it and what is wrong with it, put aside whole under a name of its own (nothing of
+// it lost), and the file made again as a damaged one is: the default paths, the counter unsure. A
+// folder is neither moved nor written into: told, and the run goes on with the default paths, the
+// counter unsure (no number can be read), every later write refused in a plain box. Never the error
+// window, never a wait.
+TEST_F(Caminhos, GerenciadorQueNaoPodeSerLidoEPostoDeLadoEFeitoDeNovo) {
+    const QString arquivo = caminho("gerenciador.txt");
+    const QString deLado = caminho("gerenciador.danificado.txt");
+    const QString padroes =
+        " Os caminhos voltaram aos valores padrão (confira-os em 'Ferramentas' -> 'Opções'), e o contador "
+        "de transmissões será conferido no histórico de arquivos enviados antes da próxima transmissão.";
+    QByteArray grande = "caminhoBD=/outro/Zub.mdb\r\n";
+    grande += QByteArray(1 << 20, 'x');
+    const struct {
+        const char* nome;
+        std::function<void()> planta;
+        QString motivo;
+        bool refeito;
+        bool semPermissao = false;
+    } casos[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(arquivo).constData(), 0600), 0); },
+         "é um FIFO (pipe nomeado), e não um arquivo comum.", true},
+        {"mais de 1 MB", [&] { gravaArquivo("gerenciador.txt", grande); },
+         "tem mais de 1048576 bytes: não é o arquivo de caminhos, que tem oito linhas.", true},
+        {"link para nada", [&] { ASSERT_TRUE(QFile::link(caminho("sumiu.txt"), arquivo)); },
+         "é um link simbólico para «" + caminho("sumiu.txt") + "», que não existe.", true},
+        {"link para uma pasta",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(caminho("outra")));
+             ASSERT_TRUE(QFile::link(caminho("outra"), arquivo));
+         },
+         "é um link simbólico para «" + caminho("outra") + "», que é uma pasta, e não um arquivo.", true},
+        {"sem permissão de leitura", [&] { gravaArquivo("gerenciador.txt", "caminhoBD=/outro/Zub.mdb\r\n"); },
+         "não pode ser lido: o usuário do programa não tem permissão de lê-lo (Permission denied).", true,
+         true},
+        {"pasta",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(arquivo));
+             gravaArquivo("gerenciador.txt/dentro", "de outro");
+         },
+         "é uma pasta, e não um arquivo.", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // A folder that started before: its file the program's own, its counter sure.
+        for (const QString& a : {arquivo, deLado, caminho("contadorNubrixel.incerto")})
+            QFile::remove(a);
+        ReiniciaGlobais();
+        CarregaCaminhos();
+        const QByteArray padrao = leArquivo("gerenciador.txt");
+        ConfirmaContador();
+        ASSERT_FALSE(ContadorIncerto());
+        QFile::remove(arquivo);
+        c.planta();
+        struct stat antes {};
+        ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &antes), 0);
+        ReiniciaGlobais();
+        dialogos().limpa();
+        if (!c.semPermissao) {
+            CarregaCaminhos();
+        } else if (!teste::ComoQuemNaoLe(pasta(), arquivo, [] { CarregaCaminhos(); })) {
+            std::fprintf(stderr, "[ PULADO ] %s: outro usuário não alcança a pasta do teste\n", c.nome);
+            continue;
+        }
+        const auto& vistas = dialogos().exibidas();
+        ASSERT_EQ(vistas.size(), 1) << dialogos().mensagens().join(" | ").toStdString();
+        EXPECT_EQ(vistas[0].tipo, teste::Exibicao::Mensagem);
+        EXPECT_EQ(vistas[0].icone, Icone::Exclamacao);
+        EXPECT_EQ(caminhoBD, pasta() + "Dados/ZubCustomiza.mdb");
+        EXPECT_EQ(pastaSMH, pasta() + "SMH/");
+        EXPECT_EQ(contadorNubrixel, "0");
+        EXPECT_TRUE(ContadorIncerto());
+        if (c.refeito) {
+            EXPECT_EQ(vistas[0].texto.toStdString(),
+                      ("O arquivo " + arquivo + " " + c.motivo + " Ele foi guardado como " + deLado +
+                       ", e um novo arquivo de caminhos foi feito." + padroes)
+                          .toStdString());
+            EXPECT_EQ(leArquivo("gerenciador.txt"), padrao);
+            // Put aside as it stood: the same inode, nothing of it lost.
+            struct stat guardado {};
+            ASSERT_EQ(::lstat(QFile::encodeName(deLado).constData(), &guardado), 0);
+            EXPECT_EQ(guardado.st_ino, antes.st_ino);
+            EXPECT_EQ(guardado.st_mode & S_IFMT, antes.st_mode & S_IFMT);
+            QFile::remove(deLado);
+        } else {
+            EXPECT_EQ(vistas[0].texto.toStdString(),
+                      ("O arquivo " + arquivo + " " + c.motivo +
+                       " Ele não pode ser feito de novo: mova essa pasta para fora da pasta do programa. Até "
+                       "lá, os caminhos ficam com os valores padrão (confira-os em 'Ferramentas' -> "
+                       "'Opções'), nada é gravado no lugar dele, e o contador de transmissões não pode ser "
+                       "lido: nenhum arquivo será transmitido.")
+                          .toStdString());
+            EXPECT_FALSE(QFileInfo::exists(deLado));
+            // Every later write and read of it refused plainly, the folder and what is in it untouched.
+            dialogos().limpa();
+            gravaGerenciador();
+            ASSERT_EQ(dialogos().exibidas().size(), 1);
+            EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+            EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith("No lugar do arquivo de caminhos " +
+                                                                  arquivo + " há uma pasta"));
+            try {
+                ContadorGravado();
+                ADD_FAILURE() << "lido de uma pasta";
+            } catch (const Erro& e) {
+                EXPECT_EQ(e.numero(), ContadorRecusado);
+            }
+            try {
+                EscreveGerenciador();
+                ADD_FAILURE() << "gravado sobre uma pasta";
+            } catch (const Erro& e) {
+                EXPECT_EQ(e.numero(), 75) << "the options' window tells it in its plain box";
+            }
+            EXPECT_TRUE(QFileInfo(arquivo).isDir());
+            EXPECT_EQ(QDir(arquivo).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                      QStringList{"dentro"});
+            EXPECT_EQ(leArquivo("gerenciador.txt/dentro"), "de outro");
+            QDir(arquivo).removeRecursively();
+        }
+        QFile::remove(caminho("outra"));
+        QDir(caminho("outra")).removeRecursively();
+    }
+}
+
+// A file whose end was zeroed (a power cut keeps its length and leaves NULs where its last blocks
+// were) is damaged, but not all of it: its whole lines before the NULs are read, what the NULs took
+// (the line they cut among it) is made again from the defaults, named, and the file is written again
+// with both, told once; the counter read from it is kept, and unsure. Never "delete the NUL bytes",
+// never an empty path.
+TEST_F(Caminhos, FimZeradoLeOQueSobrouEFazDeNovoOResto) {
+    CarregaCaminhos();
+    const QByteArray padrao = leArquivo("gerenciador.txt");
+    const QByteArray meu = QByteArray(padrao)
+                               .replace("caminhoBD=Dados/ZubCustomiza.mdb", "caminhoBD=/outro/Zub.mdb")
+                               .replace("contadorNubrixel=0", "contadorNubrixel=41")
+                               .replace("pastaSMH=SMH/", "pastaSMH=meuSMH/");
+    const qsizetype antesDoSMH = meu.indexOf("pastaSMH=");
+    const struct {
+        const char* nome;
+        QByteArray conteudo;
+        QString onde;       // where the NULs begin, as told
+        QStringList faltam; // the keys made again from the defaults
+        QString smh, brasindice;
+    } casos[] = {
+        {"o fim do arquivo zerado",
+         meu.left(antesDoSMH + 12) + QByteArray(meu.size() - antesDoSMH - 12, '\0'),
+         QStringLiteral("a partir da linha 7 (byte %1) até o fim, ele tem %2 bytes nulos")
+             .arg(antesDoSMH + 13)
+             .arg(meu.size() - antesDoSMH - 12),
+         {"pastaSMH", "pastaBrasindice"},
+         pasta() + "SMH/",
+         PastaBrasindicePadrao()},
+        {"um bloco de NULs depois do arquivo inteiro",
+         meu + QByteArray(4096 - meu.size(), '\0'),
+         QStringLiteral("a partir da linha 9 (byte %1) até o fim, ele tem %2 bytes nulos")
+             .arg(meu.size() + 1)
+             .arg(4096 - meu.size()),
+         {},
+         pasta() + "meuSMH/",
+         PastaBrasindicePadrao()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        gravaArquivo("gerenciador.txt", c.conteudo);
+        QFile::remove(caminho("contadorNubrixel.incerto"));
+        ReiniciaGlobais();
+        dialogos().limpa();
+        CarregaCaminhos();
+        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
+        const QString dito = dialogos().exibidas()[0].texto;
+        EXPECT_EQ(dito.toStdString(),
+                  ("O arquivo " + caminho("gerenciador.txt") + " foi danificado: " + c.onde +
+                   " (NUL) onde estava o texto, como deixa uma queda de energia. As linhas antes deles foram "
+                   "lidas, e o arquivo foi feito de novo com elas" +
+                   (c.faltam.isEmpty() ? QString(".")
+                                       : "; voltaram aos valores padrão (confira-os em 'Ferramentas' -> "
+                                         "'Opções'): " +
+                                             c.faltam.join(", ") + ".") +
+                   " O contador de transmissões será conferido no histórico de arquivos enviados antes da "
+                   "próxima transmissão.")
+                      .toStdString());
+        EXPECT_EQ(caminhoBD, "/outro/Zub.mdb");
+        EXPECT_EQ(pastaSMH, c.smh);
+        EXPECT_EQ(pastaBrasindice, c.brasindice);
+        EXPECT_EQ(contadorNubrixel, "41");
+        EXPECT_EQ(ContadorGravado(), "41");
+        EXPECT_TRUE(ContadorIncerto());
+        const QByteArray escrito = leArquivo("gerenciador.txt");
+        EXPECT_FALSE(escrito.contains('\0'));
+        EXPECT_TRUE(escrito.contains("caminhoBD=/outro/Zub.mdb\r\n"));
+        EXPECT_TRUE(escrito.contains(("pastaSMH=" + RelativoAoPrograma(c.smh) + "\r\n").toUtf8()));
+        // Read again, it is a sound file: nothing more to tell.
+        ReiniciaGlobais();
+        dialogos().limpa();
+        CarregaCaminhos();
+        EXPECT_EQ(dialogos().mensagens(), QStringList());
+        EXPECT_EQ(pastaSMH, c.smh);
+    }
+}
+
+// A file with CR line ends only (an older Mac editor's) is read by them, its paths kept; a CR inside
+// a line of a file with LF ends is still a character of that line, refused.
+TEST_F(Caminhos, FimDeLinhaSoCRELido) {
+    CarregaCaminhos();
+    const QByteArray padrao = leArquivo("gerenciador.txt");
+    const QByteArray meu = QByteArray(padrao)
+                               .replace("caminhoBD=Dados/ZubCustomiza.mdb", "caminhoBD=/outro/Zub.mdb")
+                               .replace("contadorNubrixel=0", "contadorNubrixel=41");
+    for (const QByteArray& conteudo :
+         {QByteArray(meu).replace("\r\n", "\r"), QByteArray(meu).replace("\r\n", "\r").chopped(1)}) {
+        gravaArquivo("gerenciador.txt", conteudo);
+        ReiniciaGlobais();
+        dialogos().limpa();
+        CarregaCaminhos();
+        EXPECT_EQ(dialogos().mensagens(), QStringList());
+        EXPECT_EQ(caminhoBD, "/outro/Zub.mdb");
+        EXPECT_EQ(caminhoPDF, pasta() + "arquivosPDF/");
+        EXPECT_EQ(pastaSMH, pasta() + "SMH/");
+        EXPECT_EQ(contadorNubrixel, "41");
+        EXPECT_EQ(ContadorGravado(), "41");
+        EXPECT_EQ(leArquivo("gerenciador.txt"), conteudo) << "read, not rewritten";
+    }
+    gravaArquivo("gerenciador.txt", "caminhoBD=/um\r/dois.mdb\n");
+    ReiniciaGlobais();
+    caminhoAplicacao = pasta();
+    dialogos().limpa();
+    carregaGerenciador();
+    EXPECT_EQ(dialogos().mensagens(),
+              QStringList{"O parâmetro caminhoBD do arquivo gerenciador.txt contém caracteres de controle."});
+    EXPECT_TRUE(caminhoBD.isEmpty());
 }
 
 // A program folder copied elsewhere (a backup restored, a moved home) works on its own files.

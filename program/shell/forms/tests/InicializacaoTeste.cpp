@@ -11,9 +11,11 @@
 #include "program/shell/forms/frmMDI.h"
 #include "program/shell/forms/tests/InicioRoteirizado.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/SemLeitura.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -23,9 +25,14 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <string_view>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace zub;
@@ -42,6 +49,17 @@ protected:
         AmbienteTeste::TearDown();
     }
     static void fechaTudo() { teste::EncerraExecucao(); }
+    // A folder that started before: its paths file made afresh and its databases in place, its
+    // counter sure. The paths file as the program wrote it.
+    QByteArray IniciouAntes() {
+        QFile::remove(caminho("gerenciador.txt"));
+        dialogos().limpa();
+        dialogos().responde(Resposta::Cancelar);
+        EXPECT_EQ(Main(), nullptr);
+        fechaTudo();
+        QFile::remove(caminho("contadorNubrixel.incerto"));
+        return leArquivo("gerenciador.txt");
+    }
 };
 } // namespace
 
@@ -139,7 +157,31 @@ TEST_F(Inicializacao, PastaDoProgramaQueNaoPodeSerCriadaEDitaNumaCaixaSimples) {
          "Não é possível gravar o arquivo .zubwin.lck na pasta do programa " + caminho("ocupada") +
              "/ (é uma pasta)." + conselho},
     };
+    // Nor a FIFO or a socket: something else than a file in its place is told as what it is, never as
+    // a copy of the program that holds the folder.
+    const struct {
+        const char* nome;
+        const char* oQue;
+    } naoArquivos[] = {{"fifo", "um FIFO (pipe nomeado)"}, {"socket", "um socket"}};
+    for (const auto& n : naoArquivos)
+        casos.append({n.nome, caminho(n.nome),
+                      "Não é possível usar o arquivo .zubwin.lck da pasta do programa " + caminho(n.nome) +
+                          "/: no lugar dele há " + QString::fromUtf8(n.oQue) +
+                          ", e não um arquivo comum. Apague-o (o programa fará outro) ou indique em "
+                          "ZUBWIN_HOME outra pasta."});
     QDir().mkpath(caminho("ocupada/.zubwin.lck"));
+    QDir().mkpath(caminho("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(caminho("fifo/.zubwin.lck")).constData(), 0600), 0);
+    QDir().mkpath(caminho("socket"));
+    const int soquete = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(soquete, 0);
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    const QByteArray nomeSoquete = QFile::encodeName(caminho("socket/.zubwin.lck"));
+    ASSERT_LT(size_t(nomeSoquete.size()), sizeof endereco.sun_path);
+    std::memcpy(endereco.sun_path, nomeSoquete.constData(), size_t(nomeSoquete.size()));
+    ASSERT_EQ(::bind(soquete, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco), 0);
+    ::close(soquete);
     // Root writes through any permission: a folder closed to writing is told only to others.
     const QString fechada = caminho("fechada");
     QDir().mkpath(fechada);
@@ -406,14 +448,7 @@ TEST_F(Inicializacao, GerenciadorSemLinhaLegivelEDitoUmaVezEFeitoDeNovo) {
     for (const auto& c : casos) {
         for (const Resposta resposta : {Resposta::Sim, Resposta::Nao}) {
             SCOPED_TRACE(std::string(c.nome) + (resposta == Resposta::Sim ? " / Sim" : " / Não"));
-            // A folder that started before: its paths file and databases in place, its counter sure.
-            QFile::remove(caminho("gerenciador.txt"));
-            dialogos().limpa();
-            dialogos().responde(Resposta::Cancelar);
-            EXPECT_EQ(Main(), nullptr);
-            fechaTudo();
-            const QByteArray padrao = leArquivo("gerenciador.txt");
-            QFile::remove(caminho("contadorNubrixel.incerto"));
+            const QByteArray padrao = IniciouAntes();
             gravaArquivo("gerenciador.txt", c.conteudo);
             dialogos().limpa();
             RespondeAPerguntaDoPrestador(resposta);
@@ -446,6 +481,112 @@ TEST_F(Inicializacao, GerenciadorSemLinhaLegivelEDitoUmaVezEFeitoDeNovo) {
             fechaTudo();
         }
     }
+}
+
+// No paths file, of any kind, leads the start-up to the error window, whatever the clerk answers to
+// the provider's question that follows. What stands in its place and cannot be read (a FIFO, never
+// waited on; a file of more than a megabyte; a link to nothing; a file the program's user may not
+// read) is told once in a plain box naming it and what it is, put aside whole, and made again as a
+// damaged file is; a folder is told and left as it is, the run going on with the default paths; a
+// file whose end was zeroed has its whole lines read and the rest made again; one with CR line ends
+// alone is read. No folder "não foi localizado", the counter unsure where the file was not read whole.
+TEST_F(Inicializacao, NenhumArquivoDeCaminhosLevaAJanelaDeErro) {
+    const QString arquivo = caminho("gerenciador.txt");
+    const QString deLado = caminho("gerenciador.danificado.txt");
+    enum Fim { Refeito, Deixado, Lido };
+    const struct {
+        const char* nome;
+        std::function<void(const QByteArray& padrao)> planta;
+        QString dito; // the start of the box that tells it; empty: none
+        Fim fim;
+        bool semPermissao = false;
+    } casos[] = {
+        {"fifo",
+         [&](const QByteArray&) { ASSERT_EQ(::mkfifo(QFile::encodeName(arquivo).constData(), 0600), 0); },
+         "O arquivo " + arquivo +
+             " é um FIFO (pipe nomeado), e não um arquivo comum. Ele foi guardado como " + deLado,
+         Refeito},
+        {"mais de 1 MB",
+         [&](const QByteArray& padrao) {
+             gravaArquivo("gerenciador.txt", padrao + QByteArray(1 << 20, 'x'));
+         },
+         "O arquivo " + arquivo + " tem mais de 1048576 bytes", Refeito},
+        {"link para nada",
+         [&](const QByteArray&) { ASSERT_TRUE(QFile::link(caminho("sumiu.txt"), arquivo)); },
+         "O arquivo " + arquivo + " é um link simbólico para «" + caminho("sumiu.txt") + "», que não existe.",
+         Refeito},
+        {"sem permissão de leitura",
+         [&](const QByteArray& padrao) { gravaArquivo("gerenciador.txt", padrao); },
+         "O arquivo " + arquivo + " não pode ser lido: o usuário do programa não tem permissão de lê-lo",
+         Refeito, true},
+        {"pasta", [&](const QByteArray&) { ASSERT_TRUE(QDir().mkpath(arquivo)); },
+         "O arquivo " + arquivo + " é uma pasta, e não um arquivo. Ele não pode ser feito de novo", Deixado},
+        {"fim zerado",
+         [&](const QByteArray& padrao) {
+             const qsizetype smh = padrao.indexOf("pastaSMH=");
+             gravaArquivo("gerenciador.txt",
+                          padrao.left(smh + 4) + QByteArray(padrao.size() - smh - 4, '\0'));
+         },
+         "O arquivo " + arquivo + " foi danificado: a partir da linha 7", Refeito},
+        {"fim de linha só CR",
+         [&](const QByteArray& padrao) {
+             gravaArquivo("gerenciador.txt", QByteArray(padrao).replace("\r\n", "\r"));
+         },
+         QString(), Lido},
+    };
+    for (const auto& c : casos) {
+        for (const Resposta resposta : {Resposta::Sim, Resposta::Nao}) {
+            SCOPED_TRACE(std::string(c.nome) + (resposta == Resposta::Sim ? " / Sim" : " / Não"));
+            QDir(arquivo).removeRecursively();
+            QFile::remove(deLado);
+            const QByteArray padrao = IniciouAntes();
+            QFile::remove(arquivo);
+            c.planta(padrao);
+            dialogos().limpa();
+            RespondeAPerguntaDoPrestador(resposta);
+            FormulariosDoInicio formularios;
+            frmMDI* mdi = nullptr;
+            if (!c.semPermissao) {
+                mdi = Main();
+            } else if (!teste::ComoQuemNaoLe(pasta(), arquivo, [&] { mdi = Main(); })) {
+                std::fprintf(stderr, "[ PULADO ] %s: outro usuário não alcança a pasta do teste\n", c.nome);
+                continue;
+            }
+            const QList<teste::Exibicao> vistas = dialogos().exibidas();
+            SemJanelaDeErro(vistas);
+            ASSERT_GE(vistas.size(), 1) << dialogos().mensagens().join("|").toStdString();
+            int vezes = 0;
+            for (const teste::Exibicao& v : vistas) {
+                vezes += v.texto.contains(arquivo);
+                EXPECT_FALSE(v.texto.contains("não foi localizado")) << v.texto.toStdString();
+                EXPECT_FALSE(v.texto.contains("foram recusadas")) << v.texto.toStdString();
+            }
+            if (c.fim == Lido) {
+                EXPECT_EQ(vezes, 0) << dialogos().mensagens().join("|").toStdString();
+                EXPECT_EQ(vistas[0].texto, TextoCadastrarPrestador());
+            } else {
+                EXPECT_EQ(vezes, 1) << dialogos().mensagens().join("|").toStdString();
+                EXPECT_TRUE(vistas[0].texto.startsWith(c.dito)) << vistas[0].texto.toStdString();
+                EXPECT_EQ(vistas[0].tipo, teste::Exibicao::Mensagem);
+                ASSERT_GE(vistas.size(), 2) << dialogos().mensagens().join("|").toStdString();
+                EXPECT_EQ(vistas[1].texto, TextoCadastrarPrestador());
+                EXPECT_TRUE(QFileInfo::exists(caminho("contadorNubrixel.incerto")))
+                    << "o contador ficou incerto";
+            }
+            if (c.fim == Refeito) {
+                EXPECT_EQ(leArquivo("gerenciador.txt"), padrao);
+            }
+            if (c.fim == Deixado) {
+                EXPECT_TRUE(QFileInfo(arquivo).isDir());
+            }
+            EXPECT_EQ(formularios.semBanco, QStringList());
+            EXPECT_EQ(formularios.abertos.value(0),
+                      resposta == Resposta::Sim ? "toolIncPrestador" : "toolOpcoes");
+            EXPECT_EQ(mdi != nullptr, resposta == Resposta::Sim);
+            fechaTudo();
+        }
+    }
+    QDir(arquivo).removeRecursively();
 }
 
 // Whatever left the paths unreadable (no database path, a path to no database, a file of NULs), each
