@@ -1,5 +1,7 @@
 #include "testsupport/SemLeitura.h"
 
+#include "testsupport/PastasTeste.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,7 +14,7 @@
 namespace zub::teste {
 namespace {
 
-constexpr uid_t Ninguem = 65534;
+constexpr uid_t Ninguem = OutroUsuario;
 
 // Gives `raiz` and everything in it to `uid`, links themselves and not what they point to.
 void DaA(const QString& raiz, uid_t uid) {
@@ -49,12 +51,23 @@ bool ComoQuemNaoLe(const QString& pasta, const QString& arquivo, const std::func
     EXPECT_EQ(::chmod(nome.constData(), 0600), 0);
     const bool trocou = ::seteuid(Ninguem) == 0;
     EXPECT_TRUE(trocou);
-    if (trocou) {
+    // Root and the folders given back whatever `f` does, a throw included: a test left as
+    // "nobody" would fail every test after it in the process.
+    struct Volta {
+        const QString& pasta;
+        const QString& doTeste;
+        mode_t modo;
+        bool trocou;
+        ~Volta() {
+            if (trocou) {
+                EXPECT_EQ(::seteuid(0), 0);
+            }
+            DaA(pasta, 0);
+            ::chmod(QFile::encodeName(doTeste).constData(), modo);
+        }
+    } volta{pasta, doTeste, modoDoTeste, trocou};
+    if (trocou)
         f();
-        EXPECT_EQ(::seteuid(0), 0);
-    }
-    DaA(pasta, 0);
-    ::chmod(QFile::encodeName(doTeste).constData(), modoDoTeste);
     return trocou;
 }
 
