@@ -1684,7 +1684,7 @@ ResultadoCopia RestauraCopiaSeguranca(const QString& arquivoZip, const QString& 
         r.avisoContador = ComoErro(e).descricao();
     }
     try {
-        MarcaContadorIncerto();
+        MarcaContadorIncerto(CausaMarca::Restauracao);
     } catch (const std::exception& e) {
         r.avisoContador +=
             (r.avisoContador.isEmpty() ? QString() : QStringLiteral("\n")) + ComoErro(e).descricao();

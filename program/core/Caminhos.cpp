@@ -599,13 +599,6 @@ bool GerenciadorSelado(const GerenciadorNoDisco& g) {
     }
 }
 
-// Whether something is in the mark's place (one that cannot be examined counts as there).
-bool MarcaPresente() {
-    struct stat st {};
-    const QString marca = caminhoAplicacao + kMarcaIncerto;
-    return ::lstat(QFile::encodeName(marca).constData(), &st) == 0 || errno != ENOENT;
-}
-
 // A folder in the paths file's place (the start-up tells it and leaves it; no one can tell what put it
 // there): it is neither read nor written over or into.
 bool PastaNoLugarGerenciador() {
@@ -701,7 +694,7 @@ bool CaminhosPadrao() {
 // name goes.
 void GravaRefeito() {
     gravaGerenciador();
-    Tenta(QStringLiteral("gravaGerenciador"), [] { MarcaContadorIncerto(); });
+    Tenta(QStringLiteral("gravaGerenciador"), [] { MarcaContadorIncerto(CausaMarca::Inicio); });
 }
 
 // Puts `arquivo` aside in the program folder, as "gerenciador.danificado.txt" (or "-2", "-3", ... when
@@ -805,7 +798,7 @@ void CarregaCaminhos() {
                 return;
             // The file on disk is not the program's own: the counter is unsure whatever the mark.
             try {
-                MarcaContadorIncerto();
+                MarcaContadorIncerto(CausaMarca::Inicio);
             } catch (const Erro&) {
             }
         }
@@ -953,18 +946,78 @@ bool ElevaContador(const QString& valor) {
 }
 
 bool ContadorIncerto() {
-    if (MarcaPresente())
+    if (MarcaContadorPresente())
         return true;
     const GerenciadorNoDisco g = LeGerenciadorNoDisco();
     return !GerenciadorSelado(g) || ValorDoContador(g.conteudo).value_or(QString()).isEmpty();
 }
 
-void MarcaContadorIncerto() {
-    GravaArquivoAtomico(
-        caminhoAplicacao + kMarcaIncerto,
-        QByteArrayLiteral("O contador de transmissões será conferido no histórico de arquivos "
-                          "enviados antes da próxima transmissão.\r\n"),
-        0600);
+namespace {
+
+// What the mark holds: the line for whoever opens it, as it always was, and its cause on a line of
+// its own.
+QByteArray ConteudoMarca(CausaMarca causa) {
+    QByteArray c = QByteArrayLiteral("O contador de transmissões será conferido no histórico de arquivos "
+                                     "enviados antes da próxima transmissão.\r\n");
+    switch (causa) {
+    case CausaMarca::Desconhecida:
+        break;
+    case CausaMarca::Inicio:
+        c += "causa=inicio\r\n";
+        break;
+    case CausaMarca::Regravacao:
+        c += "causa=regravacao\r\n";
+        break;
+    case CausaMarca::Restauracao:
+        c += "causa=restauracao\r\n";
+        break;
+    }
+    return c;
+}
+
+} // namespace
+
+bool MarcaContadorPresente() {
+    struct stat st {};
+    const QString marca = caminhoAplicacao + kMarcaIncerto;
+    return ::lstat(QFile::encodeName(marca).constData(), &st) == 0 || errno != ENOENT;
+}
+
+void MarcaContadorIncerto(CausaMarca causa) {
+    GravaArquivoAtomico(caminhoAplicacao + kMarcaIncerto, ConteudoMarca(causa), 0600);
+}
+
+CausaMarca CausaDaMarca() {
+    // The longest mark the program writes, and one byte more to tell a longer one.
+    constexpr size_t maximo = 512;
+    const int fd = ::open(QFile::encodeName(caminhoAplicacao + kMarcaIncerto).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return CausaMarca::Desconhecida;
+    QByteArray lido;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char buf[maximo + 1];
+        size_t n = 0;
+        while (n < sizeof buf) {
+            const ssize_t r = ::read(fd, buf + n, sizeof buf - n);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0) {
+                if (r < 0)
+                    n = sizeof buf;
+                break;
+            }
+            n += size_t(r);
+        }
+        if (n <= maximo)
+            lido = QByteArray(buf, qsizetype(n));
+    }
+    ::close(fd);
+    for (const CausaMarca c : {CausaMarca::Inicio, CausaMarca::Regravacao, CausaMarca::Restauracao})
+        if (!lido.isEmpty() && lido == ConteudoMarca(c))
+            return c;
+    return CausaMarca::Desconhecida;
 }
 
 void ConfereMarcaContador() {
@@ -1010,8 +1063,8 @@ void EscreveGerenciador() {
     // A file the program's writer did not write last (typed in, emptied, replaced, or none at all)
     // holds a counter the program cannot vouch for: the mark keeps it unsure once this write has
     // made the file the program's own again.
-    if (!MarcaPresente() && !GerenciadorSelado(LeGerenciadorNoDisco()))
-        MarcaContadorIncerto();
+    if (!MarcaContadorPresente() && !GerenciadorSelado(LeGerenciadorNoDisco()))
+        MarcaContadorIncerto(CausaMarca::Regravacao);
     // Owner-only whatever the file had: it tells where the patients' files are.
     GravaArquivoAtomico(caminhoAplicacao + kGerenciador, conteudo, 0600);
     const GerenciadorNoDisco escrito = LeGerenciadorNoDisco();

@@ -76,8 +76,25 @@ bool ElevaContador(const QString& valor);
 // after the rename that put it in place, and the digest of its bytes); a mark that cannot be
 // examined counts as present.
 bool ContadorIncerto();
-// Sets the mark (synced); raises zub::Erro when it cannot be written.
-void MarcaContadorIncerto();
+// Why the program left its mark, written into it on a line of its own ("causa=..."), after the line
+// that says what the mark is for. `Inicio`: the start-up found no "gerenciador.txt" it could read
+// (none, a damaged one, or one it could not read) and made it afresh or went on with the default
+// paths. `Regravacao`: the program rewrote a file it found changed outside it (the options' window,
+// a stored counter). `Restauracao`: a backup was restored. `Desconhecida`: a mark that holds none of
+// these as the program writes them (one written by an earlier version, which held only the first
+// line; an empty one, anything else; one that cannot be read, or that is no regular file).
+enum class CausaMarca { Desconhecida, Inicio, Regravacao, Restauracao };
+// Sets the mark with its cause (synced), written over a mark already there: the newer cause stands
+// (a rebuild or a restore is the last thing the clerk saw the program do). The rewrite of a changed
+// file marks only where no mark is there, and so keeps the cause of one that is (EscreveGerenciador).
+// Raises zub::Erro when it cannot be written.
+void MarcaContadorIncerto(CausaMarca causa);
+// Whether something is in the mark's place: anything there counts (one that cannot be examined too:
+// it cannot be told from a mark).
+bool MarcaContadorPresente();
+// The cause the mark holds: read without following a link, without waiting, a few bytes at most;
+// `Desconhecida` for anything else in its place, or none.
+CausaMarca CausaDaMarca();
 // Refuses a folder in the mark's place (it cannot be removed, and no one can tell what put it there):
 // raises zub::Erro (ContadorRecusado) naming what to move.
 void ConfereMarcaContador();

@@ -8,12 +8,8 @@
 #include "program/transmission/FalhaServidor.h"
 #include "program/transmission/HistoricoNubrixel.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
-
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace zub {
 
@@ -71,13 +67,6 @@ QString DiaDito(const QString& dia) {
     return dia.left(2) + QLatin1Char('/') + dia.mid(2, 2) + QLatin1Char('/') + dia.mid(4, 2);
 }
 
-// The mark is there (anything in its place counts: it cannot be told from a mark).
-bool MarcaNoLugar() {
-    struct stat st {};
-    const QByteArray marca = QFile::encodeName(caminhoAplicacao + QStringLiteral("contadorNubrixel.incerto"));
-    return ::lstat(marca.constData(), &st) == 0 || errno != ENOENT;
-}
-
 } // namespace
 
 std::optional<ContadorNoNome> LeContadorDoNome(const QString& nome) {
@@ -89,9 +78,10 @@ EstadoContador LeEstadoContador() {
     e.gravado = ContadorGravado();
     if (ContadorVoltaAoInicio(e.gravado))
         e.causa = EstadoContador::Causa::VoltaAoInicio;
-    else if (MarcaNoLugar())
+    else if (MarcaContadorPresente()) {
         e.causa = EstadoContador::Causa::Marcado;
-    else if (ContadorIncerto())
+        e.marca = CausaDaMarca();
+    } else if (ContadorIncerto())
         e.causa = EstadoContador::Causa::DeFora;
     return e;
 }
@@ -104,13 +94,29 @@ QString EstadoContador::porque() const {
         return QStringLiteral("O contador de transmissões volta ao início (de %1 para 001) e precisa ser "
                               "conferido antes do próximo envio")
             .arg(Tres(gravado));
-    case Causa::Marcado:
-        return QStringLiteral(
-                   "O contador de transmissões (%1) precisa ser conferido antes do próximo envio: "
-                   "o programa o marcou para isso ao fazer de novo o arquivo gerenciador.txt, ao "
-                   "restaurar uma cópia de segurança ou ao regravar um gerenciador.txt mudado fora "
-                   "dele")
-            .arg(Tres(gravado));
+    case Causa::Marcado: {
+        QString quando;
+        switch (marca) {
+        case CausaMarca::Inicio:
+            quando = QStringLiteral("ao abrir sem um arquivo gerenciador.txt que pudesse ler (ele faltava, "
+                                    "estava danificado ou não pôde ser lido)");
+            break;
+        case CausaMarca::Regravacao:
+            quando = QStringLiteral("ao regravar um gerenciador.txt mudado fora dele");
+            break;
+        case CausaMarca::Restauracao:
+            quando = QStringLiteral("ao restaurar uma cópia de segurança");
+            break;
+        case CausaMarca::Desconhecida:
+            quando = QStringLiteral("para isso ao fazer de novo o arquivo gerenciador.txt, ao restaurar uma "
+                                    "cópia de segurança ou ao regravar um gerenciador.txt mudado fora dele");
+            break;
+        }
+        return QStringLiteral("O contador de transmissões (%1) precisa ser conferido antes do próximo envio: "
+                              "o programa o marcou ")
+                   .arg(Tres(gravado)) +
+               quando;
+    }
     case Causa::DeFora:
         return QStringLiteral(
                    "O contador de transmissões (%1) precisa ser conferido antes do próximo envio: "

@@ -3,6 +3,8 @@
 // "gerenciador.txt", shown in file names with three digits.
 #pragma once
 
+#include "program/core/Caminhos.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -33,13 +35,16 @@ bool ContadorVoltaAoInicio(const QString& contador);
 // The counter on disk (ContadorGravado) and whether it is sure, decided here alone: the first cause
 // that holds, in this order. `VoltaAoInicio`: its next step goes back to "001". `Marcado`: the
 // program left its mark (it made "gerenciador.txt" afresh, a backup was restored, or it rewrote a file
-// it found changed outside it), kept until the history confirms the counter. `DeFora`: the file on
+// it found changed outside it), kept until the history confirms the counter; `marca` says which, as
+// the mark recorded it (CausaDaMarca), and the box names that one, or all three when the mark does
+// not tell. `DeFora`: the file on
 // disk is not the one the program's writer wrote last (changed, replaced or put back from outside the
 // program), or its counter line holds no number (ContadorIncerto).
 struct EstadoContador {
     enum class Causa { Nenhuma, VoltaAoInicio, Marcado, DeFora };
     QString gravado;
     Causa causa = Causa::Nenhuma;
+    CausaMarca marca = CausaMarca::Desconhecida; // with `Marcado`
     bool incerto() const { return causa != Causa::Nenhuma; }
     // For the clerk: why the counter must be checked before the next send, that cause alone; empty
     // when it is sure.

@@ -68,7 +68,8 @@ void PoeComentario(const QString& arquivoZip, const char* comentario) {
 // for an entry (the listing of a backup with it and without it is the same), and a restore never
 // lowers it: a higher counter of the backup raises the one on disk (a new installation the same day
 // gets the old one's), a lower one leaves it. A backup without it (an older program's, or one made
-// while the counter could not be read) restores as before. Every restore leaves the counter unsure.
+// while the counter could not be read) restores as before. Every restore leaves the counter unsure,
+// the mark saying a restore put it there.
 TEST_F(CopiaSegurancaTeste, ContadorViajaNaCopiaEARestauracaoNuncaOBaixa) {
     contadorNubrixel = "17";
     gravaGerenciador();
@@ -94,7 +95,13 @@ TEST_F(CopiaSegurancaTeste, ContadorViajaNaCopiaEARestauracaoNuncaOBaixa) {
         EXPECT_TRUE(r.avisoContador.isEmpty()) << r.avisoContador.toStdString();
         EXPECT_EQ(ContadorGravado(), c.depois);
         EXPECT_TRUE(ContadorIncerto());
+        EXPECT_EQ(CausaDaMarca(), CausaMarca::Restauracao);
     }
+    // A mark already there takes the restore's cause, the newer one.
+    MarcaContadorIncerto(CausaMarca::Inicio);
+    Acompanha sobre;
+    ASSERT_EQ(RestauraCopiaSeguranca(zip(), dados(), l.entradas, sobre).codigo, resultadoZip::Sucesso);
+    EXPECT_EQ(CausaDaMarca(), CausaMarca::Restauracao);
     // Without the comment: the same entries, restored as before; the counter left, and unsure.
     PoeComentario(zip(), nullptr);
     EXPECT_FALSE(ContadorDaCopia(zip()).has_value());

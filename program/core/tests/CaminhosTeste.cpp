@@ -1227,11 +1227,128 @@ TEST_F(Caminhos, ContadorFeitoDeNovoFicaIncerto) {
     ReiniciaGlobais();
     CarregaCaminhos();
     EXPECT_FALSE(ContadorIncerto()) << "o arquivo já existia";
-    MarcaContadorIncerto();
+    MarcaContadorIncerto(CausaMarca::Restauracao);
     EXPECT_TRUE(ContadorIncerto());
     ConfirmaContador();
     ASSERT_TRUE(QDir(pasta()).mkdir("contadorNubrixel.incerto"));
     EXPECT_TRUE(ContadorIncerto()) << "uma pasta no lugar da marca";
+}
+
+// Each of the program's writers of the mark records its cause, read back as that one: the start-up
+// that finds no paths file it can read (none, a damaged one, one it cannot read, put aside and made
+// again or left in place), and the rewrite of a file changed outside the program. A newer cause is
+// written over the mark; the rewrite of a changed file leaves a mark that is there as it is.
+TEST_F(Caminhos, MarcaGuardaACausaDeQuemAGravou) {
+    const QString arquivo = caminho("gerenciador.txt");
+    // The file copied over itself outside the program (a new inode), then rewritten as the options'
+    // window does.
+    const auto regrava = [&] {
+        gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt"));
+        carregaGerenciador();
+        gravaGerenciador();
+    };
+    const struct {
+        const char* nome;
+        CausaMarca antes; // a mark already there (Desconhecida: none)
+        std::function<void()> faz;
+        CausaMarca causa;
+    } casos[] = {
+        {"primeira abertura", CausaMarca::Desconhecida, [&] { QFile::remove(arquivo); }, CausaMarca::Inicio},
+        {"arquivo danificado", CausaMarca::Desconhecida,
+         [&] { gravaArquivo("gerenciador.txt", QByteArray(40, '\0')); }, CausaMarca::Inicio},
+        {"fifo posto de lado", CausaMarca::Desconhecida,
+         [&] {
+             QFile::remove(arquivo);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(arquivo).constData(), 0600), 0);
+         },
+         CausaMarca::Inicio},
+        {"pasta deixada no lugar", CausaMarca::Desconhecida,
+         [&] {
+             QFile::remove(arquivo);
+             ASSERT_TRUE(QDir().mkpath(arquivo));
+         },
+         CausaMarca::Inicio},
+        {"abertura depois de uma restauração", CausaMarca::Restauracao, [&] { QFile::remove(arquivo); },
+         CausaMarca::Inicio},
+        {"regravado depois de mudado fora", CausaMarca::Desconhecida, regrava, CausaMarca::Regravacao},
+        {"regravado com a marca de uma restauração", CausaMarca::Restauracao, regrava,
+         CausaMarca::Restauracao},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(arquivo).removeRecursively();
+        for (const QString& a :
+             {arquivo, caminho("gerenciador.danificado.txt"), caminho("contadorNubrixel.incerto")})
+            QFile::remove(a);
+        ReiniciaGlobais();
+        CarregaCaminhos();
+        ConfirmaContador();
+        ASSERT_FALSE(ContadorIncerto());
+        if (c.antes != CausaMarca::Desconhecida)
+            MarcaContadorIncerto(c.antes);
+        c.faz();
+        if (c.causa == CausaMarca::Inicio) {
+            ReiniciaGlobais();
+            CarregaCaminhos();
+        }
+        EXPECT_TRUE(MarcaContadorPresente());
+        EXPECT_EQ(CausaDaMarca(), c.causa);
+        // The line for whoever opens the mark is kept as it was.
+        EXPECT_TRUE(leArquivo("contadorNubrixel.incerto")
+                        .startsWith("O contador de transmissões será conferido no histórico de arquivos "
+                                    "enviados antes da próxima transmissão.\r\n"));
+    }
+    QDir(arquivo).removeRecursively();
+}
+
+// What stands in the mark's place and is not a mark as the program writes one tells no cause: a mark
+// of an earlier version (its one line), an empty one, other bytes, a cause the program does not write,
+// a known one followed by more, one too long, a FIFO (read without waiting), a link to a mark (never
+// followed), a folder; no mark at all tells none either. Each cause the program writes reads back.
+TEST_F(Caminhos, MarcaQueNaoDizCausaConhecidaEDesconhecida) {
+    CarregaCaminhos();
+    const QString marca = caminho("contadorNubrixel.incerto");
+    const QByteArray linha = "O contador de transmissões será conferido no histórico de arquivos enviados "
+                             "antes da próxima transmissão.\r\n";
+    const auto grava = [&](const QByteArray& b) {
+        return [&, b] { gravaArquivo("contadorNubrixel.incerto", b); };
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> planta;
+        CausaMarca causa;
+    } casos[] = {
+        {"início", [] { MarcaContadorIncerto(CausaMarca::Inicio); }, CausaMarca::Inicio},
+        {"regravação", [] { MarcaContadorIncerto(CausaMarca::Regravacao); }, CausaMarca::Regravacao},
+        {"restauração", [] { MarcaContadorIncerto(CausaMarca::Restauracao); }, CausaMarca::Restauracao},
+        {"nenhuma", [] {}, CausaMarca::Desconhecida},
+        {"de uma versão anterior", grava(linha), CausaMarca::Desconhecida},
+        {"vazia", grava(""), CausaMarca::Desconhecida},
+        {"lixo", grava("\x01\xff\xfe lixo \x00\x00"), CausaMarca::Desconhecida},
+        {"causa desconhecida", grava(linha + "causa=outra\r\n"), CausaMarca::Desconhecida},
+        {"só a causa", grava("causa=restauracao\r\n"), CausaMarca::Desconhecida},
+        {"causa e mais", grava(linha + "causa=restauracao\r\ncausa=inicio\r\n"), CausaMarca::Desconhecida},
+        {"longa demais", grava(linha + "causa=restauracao\r\n" + QByteArray(600, ' ')),
+         CausaMarca::Desconhecida},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(marca).constData(), 0600), 0); },
+         CausaMarca::Desconhecida},
+        {"link para uma marca",
+         [&] {
+             gravaArquivo("outra.incerto", linha + "causa=restauracao\r\n");
+             ASSERT_TRUE(QFile::link(caminho("outra.incerto"), marca));
+         },
+         CausaMarca::Desconhecida},
+        {"pasta", [&] { ASSERT_TRUE(QDir().mkpath(marca)); }, CausaMarca::Desconhecida},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(marca).removeRecursively();
+        QFile::remove(marca);
+        c.planta();
+        EXPECT_EQ(CausaDaMarca(), c.causa);
+        EXPECT_EQ(MarcaContadorPresente(), std::string_view(c.nome) != "nenhuma");
+    }
+    QDir(marca).removeRecursively();
 }
 
 // A counter from elsewhere (a backup's) raises the one on disk when higher, through the one writer,

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <sys/stat.h>
 
 using namespace zub;
 
@@ -212,7 +213,7 @@ TEST_F(ContadorIncertoEnvio, ContadorIncertoPerguntaAoHistoricoAntesDoNome) {
     // A new installation the same day: the counter back at 41, unsure.
     contadorNubrixel = "41";
     gravaGerenciador();
-    MarcaContadorIncerto();
+    MarcaContadorIncerto(CausaMarca::Restauracao);
     complementar();
 
     historico.foraDoAr = true;
@@ -486,7 +487,7 @@ TEST_F(ConfereContador, LeOHistoricoUmaVezEPassaDoMaiorNumeroDeHoje) {
             gravaArquivo("gerenciador.txt", "");
         }
         if (c.marca)
-            MarcaContadorIncerto();
+            MarcaContadorIncerto(CausaMarca::Restauracao);
         historico.extras = c.extras;
         historico.foraDoAr = c.foraDoAr;
         const QByteArray antes = leArquivo("gerenciador.txt");
@@ -523,7 +524,7 @@ TEST_F(ConfereContador, CopiaRestauradaNoDiaDeEnviosNaoRepeteNomes) {
     const QString arquivo = complementar();
     contadorNubrixel = "1";
     gravaGerenciador();
-    MarcaContadorIncerto();
+    MarcaContadorIncerto(CausaMarca::Restauracao);
     for (const char* n : {"003", "004"})
         for (const QString& nome : {"SMHD" + baseDe(n) + ".035", "SMHP" + baseDe(n)})
             historico.extras.push_back(Registro(nome));
@@ -604,22 +605,52 @@ TEST_F(ConfereContador, ContadorEDiaDoNome) {
 
 // An unsure counter whose history answered but could not be read says the one cause it is unsure
 // for, as the program knows it, never the list of every cause: the step back to the start, the
-// program's mark, or a file on disk that is not the one the program wrote last; and the day of the
-// send's names, never "today".
+// program's mark and the cause it recorded (the start-up without a paths file it could read, the
+// rewrite of a file changed outside it, a restore), or a file on disk that is not the one the program
+// wrote last; and the day of the send's names, never "today". A mark that records no cause the
+// program knows (an earlier version's, an empty one, other bytes, a FIFO) lists the three.
 TEST_F(ConfereContador, RecusaDizACausaQueConhece) {
     const char* volta = "volta ao início (de 999 para 001)";
-    const char* marcou = "o programa o marcou para isso";
+    const char* inicio = "o programa o marcou ao abrir sem um arquivo gerenciador.txt que pudesse ler";
+    const char* regravacao = "o programa o marcou ao regravar um gerenciador.txt mudado fora dele";
+    const char* restauracao = "o programa o marcou ao restaurar uma cópia de segurança";
+    const char* lista =
+        "o programa o marcou para isso ao fazer de novo o arquivo gerenciador.txt, ao restaurar "
+        "uma cópia de segurança ou ao regravar um gerenciador.txt mudado fora dele";
     const char* deFora = "o arquivo gerenciador.txt não é o que o programa gravou por último";
+    const QByteArray linha = "O contador de transmissões será conferido no histórico de arquivos enviados "
+                             "antes da próxima transmissão.\r\n";
+    const QString marca = caminho("contadorNubrixel.incerto");
+    const auto poe = [&](const QByteArray& b) {
+        return [&, b] { gravaArquivo("contadorNubrixel.incerto", b); };
+    };
+    const auto marcada = [](CausaMarca causa) { return [causa] { MarcaContadorIncerto(causa); }; };
     const struct {
         const char* forma;
         const char* disco;
-        bool marca, posto;
+        std::function<void()> marca; // none: no mark
+        bool posto;
         const char* causa;
     } casos[] = {
-        {"999", "999", false, false, volta},
-        {"marca do programa", "41", true, false, marcou},
-        {"arquivo posto de volta", "41", false, true, deFora},
-        {"marca e arquivo posto de volta", "41", true, true, marcou},
+        {"999", "999", nullptr, false, volta},
+        {"marca do início", "41", marcada(CausaMarca::Inicio), false, inicio},
+        {"marca da regravação", "41", marcada(CausaMarca::Regravacao), false, regravacao},
+        {"marca da restauração", "41", marcada(CausaMarca::Restauracao), false, restauracao},
+        // The options' window rewriting a file changed outside the program: its own writer marks.
+        {"regravado pela janela de opções", "41",
+         [&] {
+             gravaArquivo("gerenciador.txt", leArquivo("gerenciador.txt"));
+             carregaGerenciador();
+             gravaGerenciador();
+         },
+         false, regravacao},
+        {"marca de uma versão anterior", "41", poe(linha), false, lista},
+        {"marca vazia", "41", poe(""), false, lista},
+        {"marca de lixo", "41", poe("\x01\xfe lixo\r\ncausa=\x00"), false, lista},
+        {"fifo no lugar da marca", "41",
+         [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(marca).constData(), 0600), 0); }, false, lista},
+        {"arquivo posto de volta", "41", nullptr, true, deFora},
+        {"marca e arquivo posto de volta", "41", marcada(CausaMarca::Restauracao), true, restauracao},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.forma);
@@ -627,7 +658,7 @@ TEST_F(ConfereContador, RecusaDizACausaQueConhece) {
         contadorNubrixel = c.disco;
         gravaGerenciador();
         if (c.marca)
-            MarcaContadorIncerto();
+            c.marca();
         if (c.posto) {
             gravaArquivo("gerenciador.copia", leArquivo("gerenciador.txt"));
             ASSERT_TRUE(QFile::remove(caminho("gerenciador.txt")));
@@ -642,13 +673,14 @@ TEST_F(ConfereContador, RecusaDizACausaQueConhece) {
         historico = {};
         EXPECT_FALSE(r.livre);
         EXPECT_TRUE(r.texto.startsWith("O contador de transmissões ")) << r.texto.toStdString();
-        for (const char* causa : {volta, marcou, deFora})
-            EXPECT_EQ(r.texto.contains(causa), causa == c.causa) << r.texto.toStdString();
+        for (const char* causa : {volta, inicio, regravacao, restauracao, lista, deFora})
+            EXPECT_EQ(r.texto.contains(causa), causa == c.causa) << causa << "\n" << r.texto.toStdString();
         EXPECT_FALSE(r.texto.contains("instalado de novo")) << r.texto.toStdString();
         EXPECT_FALSE(r.texto.contains("hoje")) << r.texto.toStdString();
         EXPECT_TRUE(r.texto.contains("quais números o ZUB já recebeu do dia 13/12/26"))
             << r.texto.toStdString();
     }
+    QFile::remove(marca);
     contadorNubrixel = "41";
     gravaGerenciador();
     ConfirmaContador();
@@ -676,7 +708,7 @@ public:
                 ASSERT_TRUE(QFile::rename(caminho(f), fora + f)) << f.toStdString();
             }
         gravaArquivo("gerenciador.txt", copia);
-        MarcaContadorIncerto();
+        MarcaContadorIncerto(CausaMarca::Restauracao);
         contadorNubrixel.clear();
         carregaGerenciador();
     }

@@ -218,7 +218,7 @@ TEST_F(HistoricoNaPressao, ServidorInalcancavelParaNumCicloSemNadaMudar) {
                              (incerto ? ", contador incerto" : ", contador certo"));
                 contador("41");
                 if (incerto)
-                    MarcaContadorIncerto();
+                    MarcaContadorIncerto(CausaMarca::Restauracao);
                 const QByteArray gerenciador = leArquivo("gerenciador.txt");
                 const QStringList envio = Envio();
                 const auto pedidos = servidor->Pedidos().size();
@@ -306,7 +306,7 @@ TEST_F(HistoricoNaPressao, HistoricoIlegivelComContadorProprioSegueEDizOQueNaoFo
                              (incerto ? ", contador incerto" : ", contador certo"));
                 contador("41");
                 if (incerto)
-                    MarcaContadorIncerto();
+                    MarcaContadorIncerto(CausaMarca::Restauracao);
                 esqueceEnviados();
                 historico.foraDoAr = f.foraDoAr;
                 historico.falhaDepoisDaPrimeira = f.depoisDaPrimeira;
@@ -389,7 +389,7 @@ TEST_F(HistoricoNaPressao, HistoricoLidoEmParteNaoRepeteNumeroQueEleLista) {
                                  (incerto ? ", contador incerto" : ", contador certo"));
                     contador(l.disco);
                     if (incerto)
-                        MarcaContadorIncerto();
+                        MarcaContadorIncerto(CausaMarca::Restauracao);
                     esqueceEnviados();
                     const QStringList listados{dados(Estrada::Conta, l.lista, l.diaLista),
                                                zip(Estrada::Conta, l.lista, l.diaLista)};
@@ -411,7 +411,8 @@ TEST_F(HistoricoNaPressao, HistoricoLidoEmParteNaoRepeteNumeroQueEleLista) {
                         ASSERT_EQ(p.caixas.size(), 1) << caixas.toStdString();
                         EXPECT_TRUE(p.caixas[0].startsWith(
                             "O contador de transmissões (0" + QString(l.disco) +
-                            ") precisa ser conferido antes do próximo envio: o programa o marcou para isso"))
+                            ") precisa ser conferido antes do próximo envio: o programa o marcou ao "
+                            "restaurar uma cópia de segurança, e o histórico"))
                             << p.caixas[0].toStdString();
                         EXPECT_TRUE(p.caixas[0].contains(
                             ", e o histórico de arquivos enviados não pôde ser lido inteiro para saber quais "
@@ -466,7 +467,7 @@ TEST_F(HistoricoNaPressao, SoOsNomesDoDiaDoEnvioContam) {
                              (incerto ? ", contador incerto" : ", contador certo"));
                 contador("41");
                 if (incerto)
-                    MarcaContadorIncerto();
+                    MarcaContadorIncerto(CausaMarca::Restauracao);
                 esqueceEnviados();
                 historico.extras.clear();
                 QStringList detidos;
