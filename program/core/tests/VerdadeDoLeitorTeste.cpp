@@ -90,7 +90,7 @@ TEST_F(Verdade, TabelasReaisCabemEmWindows1252) {
     }
 }
 
-// The shapes the issue names are among the realistic tables the seeds make: a units line with
+// The shapes a clerk's tables hold are among the realistic tables the seeds make: a units line with
 // its abbreviation after its own word, a laboratory in small letters, Title Case, a place in
 // small letters, a word in "Ã" closing the line, a temperature.
 TEST_F(Verdade, TabelasReaisTrazemAsFormasDasTabelas) {
