@@ -549,9 +549,18 @@ TEST_F(HistoricoNaPressao, ServidorCaladoNoEnvioDizOQueFoi) {
         {"qnt-usuario-valida", false}, {"qnt-transacao-env", false}, {"qnt-arquivo-con_ident", false},
         {"qnt-envio-inicio", true},    {"qnt-envio-transm", true},   {"qnt-envio-fim", true},
     };
-    std::atomic<bool> calado{false};
-    Qnt500DefineEspera([](void* c, int ms) { return static_cast<std::atomic<bool>*>(c)->load() ? 0 : ms; },
-                       &calado);
+    // The case under way, and the case whose request the server left unanswered: a request of an earlier
+    // case that the server reads late never makes this case's waits pass at once.
+    struct Silencio {
+        std::atomic<int> vez{0};
+        std::atomic<int> caladoNa{-1};
+    } silencio;
+    Qnt500DefineEspera(
+        [](void* c, int ms) {
+            auto* s = static_cast<Silencio*>(c);
+            return s->caladoNa.load() == s->vez.load() ? 0 : ms;
+        },
+        &silencio);
     auto janela = std::make_shared<JanelaQueGuardaTitulos>();
     InstalaJanelasBiblioteca(janela);
     struct Retira {
@@ -571,11 +580,11 @@ TEST_F(HistoricoNaPressao, ServidorCaladoNoEnvioDizOQueFoi) {
             const QByteArray gerenciador = leArquivo("gerenciador.txt");
             const std::size_t inicio = servidor->Enviados().size();
             const auto pedidosAntes = servidor->Pedidos().size();
-            calado = false;
-            servidor->DefineTratador([this, &calado, &c](const qnt500::teste::Pedido& p) {
+            const int vez = ++silencio.vez;
+            servidor->DefineTratador([this, &silencio, &c, vez](const qnt500::teste::Pedido& p) {
                 if (p.Nome() == c.calaEm)
-                    calado = true;
-                if (!calado)
+                    silencio.caladoNa = vez;
+                if (silencio.caladoNa != vez)
                     return catalogo(p);
                 qnt500::teste::Resposta r;
                 r.acao = qnt500::teste::Resposta::Acao::Cala;
@@ -584,7 +593,6 @@ TEST_F(HistoricoNaPressao, ServidorCaladoNoEnvioDizOQueFoi) {
             janela->titulos.clear();
             const Pressao p = pressiona(e);
             restauraServidor();
-            calado = false;
             QStringList vistos;
             for (std::size_t k = pedidosAntes; k < servidor->Pedidos().size(); ++k)
                 vistos << QString::fromStdString(servidor->Pedidos()[k].Nome());
