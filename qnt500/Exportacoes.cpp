@@ -18,6 +18,7 @@
 #include "qnt500/Transferencia.h"
 #include "qnt500/Transporte.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -258,6 +259,20 @@ QNT500_API void Qnt500DefinePausa(Qnt500FuncPausa funcao, void* contexto) {
             DefinePausa([funcao, contexto](int fatia, int resta) { funcao(contexto, fatia, resta); });
     } catch (...) {
         // Nothing crosses the C interface; the pause stays as it was.
+    }
+}
+
+QNT500_API void Qnt500DefineEspera(Qnt500FuncEspera funcao, void* contexto) {
+    try {
+        if (!funcao)
+            DefineEsperaDados({});
+        else
+            DefineEsperaDados([funcao, contexto](int soquete, int milissegundos) {
+                const int real = std::clamp(funcao(contexto, milissegundos), 0, std::max(milissegundos, 0));
+                return EsperaDadosReal(soquete, real);
+            });
+    } catch (...) {
+        // Nothing crosses the C interface; the wait stays as it was.
     }
 }
 

@@ -16,6 +16,7 @@
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/PonteNubrixel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -56,12 +57,13 @@ NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem,
     return n;
 }
 
-void DevolveNumeroEnvio(const NumeroReservado& n) {
+bool DevolveNumeroEnvio(const NumeroReservado& n) {
     EsqueceEnvioPendente(n.registro());
     if (ProximoContadorNubrixel(ContadorGravado()) != ProximoContadorNubrixel(n.contador()))
-        return;
+        return false;
     contadorNubrixel = n.anterior();
     EscreveGerenciador();
+    return true;
 }
 
 void EncerraEnvio(RegistroEnvio qual) {
@@ -94,17 +96,71 @@ QString FimOutraLista(ListaEnvio l) {
 
 } // namespace
 
-QString MensagemEnvioConfirmado(const EnvioPendente& e) {
+EscolhaAgora ComparaEscolha(const EnvioPendente& e, const QString& caminho, const QByteArray& resumo) {
+    if (e.arquivoSMH.isEmpty() || caminho.isEmpty())
+        return EscolhaAgora::DoEnvio;
+    if (e.arquivoSMH != QDir::cleanPath(caminho))
+        return EscolhaAgora::Outra;
+    return !resumo.isEmpty() && ResumoArquivo(caminho) == resumo ? EscolhaAgora::DoEnvio
+                                                                 : EscolhaAgora::Alterada;
+}
+
+QString MensagemEnvioConfirmado(const EnvioPendente& e, EscolhaAgora escolha, const QString& caminho) {
     const QString de = e.lista != ListaEnvio::Faturamento
                            ? QStringLiteral(" da documentação")
                            : QStringLiteral(" do arquivo SMH ") + Nome(pegaNomeArquivo(e.arquivoSMH));
-    return QStringLiteral("A transmissão interrompida") + de +
-           QStringLiteral(" tinha sido confirmada pelo servidor antes que o programa fosse encerrado: ") +
-           (e.zip.isEmpty() ? QStringLiteral("o arquivo ") + Nome(e.dados) +
-                                  QStringLiteral(" foi transmitido com sucesso.")
-                            : QStringLiteral("os arquivos ") + Nome(e.dados) + QStringLiteral(" e ") +
-                                  Nome(e.zip) + QStringLiteral(" foram transmitidos com sucesso.")) +
-           QStringLiteral(" Eles constam do histórico de arquivos enviados e não foram enviados de novo.");
+    // What the record says: each file's end confirmed by the server (its end reply, or its history at
+    // the press that recorded it). The history is not read for this box.
+    QString texto =
+        QStringLiteral("A transmissão interrompida") + de +
+        QStringLiteral(" tinha sido confirmada pelo servidor antes que o programa fosse encerrado: ") +
+        (e.zip.isEmpty()
+             ? QStringLiteral("o arquivo ") + Nome(e.dados) +
+                   QStringLiteral(
+                       " foi transmitido com sucesso. O servidor confirmou o recebimento dele, e ele "
+                       "não foi enviado de novo.")
+             : QStringLiteral("os arquivos ") + Nome(e.dados) + QStringLiteral(" e ") + Nome(e.zip) +
+                   QStringLiteral(
+                       " foram transmitidos com sucesso. O servidor confirmou o recebimento de cada "
+                       "um, e nenhum deles foi enviado de novo."));
+    switch (escolha) {
+    case EscolhaAgora::DoEnvio:
+        break;
+    case EscolhaAgora::Alterada:
+        texto +=
+            QStringLiteral("\n\nO arquivo SMH ") + Nome(pegaNomeArquivo(caminho)) +
+            QStringLiteral(" foi alterado depois daquela transmissão: o conteúdo que ele tem agora não foi "
+                           "transmitido. Pressione 'Transmitir' de novo para enviá-lo como um arquivo novo, "
+                           "com outro número.");
+        break;
+    case EscolhaAgora::Outra:
+        texto += QStringLiteral("\n\nO arquivo SMH ") + Nome(pegaNomeArquivo(caminho)) +
+                 QStringLiteral(" escolhido agora não foi transmitido: pressione 'Transmitir' de novo para "
+                                "enviá-lo.");
+        break;
+    }
+    return texto;
+}
+
+QString MensagemDadosNaoEnviados(int codigo, const QString& mensagem, NumeroNaoEnviado numero,
+                                 const QString& contador) {
+    QString texto =
+        TextoFalhaServidor(codigo, mensagem, false) + QStringLiteral("\n\nNenhum arquivo foi transmitido");
+    switch (numero) {
+    case NumeroNaoEnviado::Devolvido:
+        texto += QStringLiteral(", e o contador de transmissões não mudou.");
+        break;
+    case NumeroNaoEnviado::Gasto:
+        texto += QStringLiteral(". O número ") + contador +
+                 QStringLiteral(", reservado para o envio, não pôde voltar ao contador de transmissões e não "
+                                "será usado.");
+        break;
+    case NumeroNaoEnviado::Registrado:
+        texto +=
+            QStringLiteral(" agora. O envio continua registrado com o número ") + contador + QLatin1Char('.');
+        break;
+    }
+    return texto + ConselhoConexao(codigo);
 }
 
 EnvioNubrixel::EnvioNubrixel(ListaEnvio lista, PassoEnvio passo, const QString& caminho)
@@ -125,8 +181,10 @@ EnvioNubrixel::Exame EnvioNubrixel::examina() {
         m_envio = std::move(s.envio);
         m_outra = m_envio.lista != m_lista;
         m_resumo = s.resumo == "-" ? QByteArray() : s.resumo;
-        if (EnvioConcluido(m_envio))
-            return {Exame::Confirmado, MensagemEnvioConfirmado(m_envio)};
+        if (EnvioConcluido(m_envio)) {
+            const EscolhaAgora escolha = ComparaEscolha(m_envio, m_caminho, m_resumo);
+            return {Exame::Confirmado, MensagemEnvioConfirmado(m_envio, escolha, m_caminho), escolha};
+        }
         return {Exame::Retoma, {}};
     }
     return {};
@@ -350,9 +408,14 @@ FimEnvioNubrixel EnvioNubrixel::envia() {
             m_envio.estado = EstadoEnvio::Reservado;
             GravaSemErro(m_caminho, m_envio, m_resumo);
             // Nothing carrying a number reserved now left: it is given back (a resumed one never is).
+            bool devolvido = false;
             if (m_numero)
-                marca([&] { DevolveNumeroEnvio(*m_numero); });
-            return {FimEnvioNubrixel::DadosNaoEnviados, ComBloqueio(MensagemTransferencia(r, dados, true))};
+                marca([&] { devolvido = DevolveNumeroEnvio(*m_numero); });
+            const NumeroNaoEnviado numero = !m_numero   ? NumeroNaoEnviado::Registrado
+                                            : devolvido ? NumeroNaoEnviado::Devolvido
+                                                        : NumeroNaoEnviado::Gasto;
+            return {FimEnvioNubrixel::DadosNaoEnviados,
+                    ComBloqueio(MensagemDadosNaoEnviados(r.codigo, r.mensagem, numero, contador()))};
         }
         if (r.codigo != 1 && r.retomadaRecusada) {
             const Decisao d = perguntaHistorico(
@@ -700,7 +763,11 @@ FimPressao EnvioNubrixel::transmite(EstradaEnvio& estrada,
         diz({m_outra ? exame.texto + QStringLiteral("\n\n") + FimOutraLista(m_envio.lista) : exame.texto});
         if (!encerra())
             return FimPressao::Abandonada;
-        return m_outra ? FimPressao::OutraLista : deste ? FimPressao::Enviada : FimPressao::Recusada;
+        // What was pressed for went only when it is what the send carried: another billing file, or the
+        // same one changed since, goes at the next press.
+        return m_outra                                           ? FimPressao::OutraLista
+               : deste && exame.escolha == EscolhaAgora::DoEnvio ? FimPressao::Enviada
+                                                                 : FimPressao::Recusada;
     }
     bool retomada = exame.caso == Exame::Retoma;
     if (retomada && !preparaZipRetomado(diz))

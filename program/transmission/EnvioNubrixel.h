@@ -49,15 +49,36 @@ private:
 NumeroReservado ReservaNumeroEnvio(ListaEnvio lista, const QString& origem,
                                    const std::function<EnvioPendente(const QString& contador)>& registro);
 
-// Nothing carrying `n` left: the record goes and the counter is put back, when it is still `n`.
-void DevolveNumeroEnvio(const NumeroReservado& n);
+// Nothing carrying `n` left: the record goes and the counter is put back, when it is still `n` (true:
+// put back).
+bool DevolveNumeroEnvio(const NumeroReservado& n);
+
+// Where the number of a data file refused before its transfer began stands once the box is shown: given
+// back (the counter as it was before the press), spent (the counter could not be put back), or still
+// recorded with a send resumed from an earlier press (never given back).
+enum class NumeroNaoEnviado { Devolvido, Gasto, Registrado };
+// The box of a data file refused before its transfer began (the library's `codigo` and `mensagem`): the
+// failure, that no file was transmitted, where the number `contador` stands, and the advice for a server
+// out of reach.
+QString MensagemDadosNaoEnviados(int codigo, const QString& mensagem, NumeroNaoEnviado numero,
+                                 const QString& contador);
 
 // The send is settled (sent, or its end told and not to be resumed): its record goes, synced.
 void EncerraEnvio(RegistroEnvio qual = RegistroEnvio::Faturamento);
 
+// What the clerk pressed for, next to a recorded send: the billing file the send was made from, with
+// the content it had then (`resumo`, the record's digest; always so for a documentation send); that
+// file changed since; or another billing file.
+enum class EscolhaAgora { DoEnvio, Alterada, Outra };
+EscolhaAgora ComparaEscolha(const EnvioPendente& e, const QString& caminho, const QByteArray& resumo);
+
 // What is told of a send whose every file the server confirmed before the program ended (its record
-// left, say, by a program ended while its success box was up).
-QString MensagemEnvioConfirmado(const EnvioPendente& e);
+// left, say, by a program ended while its success box was up): what the record says, that the server
+// confirmed each file and none went again (the history is not read for it). Pressed for the billing
+// file at `caminho` when that is another file or no longer has the content that went (`escolha`), the
+// box says that what it holds now was not sent.
+QString MensagemEnvioConfirmado(const EnvioPendente& e, EscolhaAgora escolha = EscolhaAgora::DoEnvio,
+                                const QString& caminho = {});
 
 // How the sends of a recorded pair ended, with the words that tell it (the windows show them).
 struct FimEnvioNubrixel {
@@ -202,11 +223,14 @@ public:
                         // it; the road's part is done again unless EstradaEnvio::deste says the send is not
                         // of what was pressed for (the billing road: another billing file's). It is true by
                         // default, so a documentation road marks the rows of the list that made the send,
-                        // whichever list was pressed for. `texto` is told, then the send is settled (encerra)
+                        // whichever list was pressed for. `texto` is told, then the send is settled
+                        // (encerra); the press ends sent only when what was pressed for is what went
+                        // (`escolha`)
             Bloqueado,  // no send can be recorded: `texto` told, nothing else done
             Perdido,    // a recorded send that cannot go on: `texto` told, then forgotten (encerra)
         } caso = Novo;
         QString texto;
+        EscolhaAgora escolha = EscolhaAgora::DoEnvio;
     };
 
     // The whole press of `estrada`, every box shown through `diz`; `liga` told when the work begins (true)

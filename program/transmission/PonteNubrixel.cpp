@@ -16,6 +16,7 @@
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PastasTrabalho.h"
 #include "program/transmission/SenhasNubrixel.h"
+#include "program/transmission/ServicosTransmissao.h"
 #include "qnt500/include/qnt500.h"
 
 #include <QFile>
@@ -188,6 +189,9 @@ FimEnvio ClassificaFalhaEnvio(int codigo, bool comecada, bool retomando) {
     return {true, recusada};
 }
 
+// The retries of a transfer that fails alike, after its first call.
+constexpr int RepeticoesTransferencia = 5;
+
 ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& arquivo) {
     AmpulhetaLigada a;
     // The restart name the library fills once the transfer has an identifier: passed back on
@@ -218,17 +222,24 @@ ResultadoTransferencia TransfereNubrixel(const QString& opcao, const QString& ar
     // Whether the last call went on with a send begun before it (at an earlier press or an earlier
     // try of this one): its end request may have been carried out already.
     bool retomando = !SemReinicio(reinicio);
+    // Each try is said in the library's window from the second on: a server that never answers holds
+    // every try for the whole of the library's time-out.
+    struct TentativaDita {
+        ~TentativaDita() { DefineTentativaTransferencia(0); }
+    } tentativaDita;
     int r = chama();
     // A connection that could not be made before the transfer began has had the library's own
     // attempts already (three, ten seconds apart): calling again would only multiply the wait.
     // A transfer not begun is retried while it fails the same way; one that the library has begun
     // (its restart name filled) goes on from there whatever the failure, so that a reply lost
     // after the server did the work is not taken for a transfer that never was.
-    for (int repeticoes = 0; r != 1 && CodigoRetentavel(r) && repeticoes < 5; ++repeticoes) {
+    for (int repeticoes = 0; r != 1 && CodigoRetentavel(r) && repeticoes < RepeticoesTransferencia;
+         ++repeticoes) {
         if (FalhaDeConexao(r) && SemReinicio(reinicio))
             break;
         const int anterior = r;
         retomando = !SemReinicio(reinicio);
+        DefineTentativaTransferencia(repeticoes + 2, RepeticoesTransferencia + 1);
         r = chama();
         if (r != anterior && SemReinicio(reinicio))
             break;

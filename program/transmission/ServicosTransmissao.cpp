@@ -70,6 +70,15 @@ std::shared_ptr<JanelaProgressoTransmissao>& JanelaProgressoAtual() {
     return j;
 }
 
+struct Tentativa {
+    int numero = 0;
+    int de = 0;
+};
+Tentativa& TentativaAtual() {
+    static Tentativa t;
+    return t;
+}
+
 int EventoProgresso(void*, int evento, int valor, const char* texto) {
     // Held for the event: a window replaced while it runs stays alive until it returns.
     const std::shared_ptr<JanelaProgressoTransmissao> j = JanelaProgressoAtual();
@@ -77,8 +86,14 @@ int EventoProgresso(void*, int evento, int valor, const char* texto) {
         return evento == QNT500_PROGRESSO_ABRE ? 0 : 1;
     const auto unicode = [&] { return DeCp1252(QByteArray(texto ? texto : "")); };
     switch (evento) {
-    case QNT500_PROGRESSO_ABRE:
-        return j->abre(unicode()) ? 1 : 0;
+    case QNT500_PROGRESSO_ABRE: {
+        const Tentativa& t = TentativaAtual();
+        return j->abre(t.numero > 1
+                           ? unicode() + QStringLiteral(" (tentativa %1 de %2)").arg(t.numero).arg(t.de)
+                           : unicode())
+                   ? 1
+                   : 0;
+    }
     case QNT500_PROGRESSO_FAIXA:
         j->faixa(valor);
         break;
@@ -101,6 +116,10 @@ int EventoProgresso(void*, int evento, int valor, const char* texto) {
 
 void DefineJanelaProgressoTransmissao(std::shared_ptr<JanelaProgressoTransmissao> janela) {
     JanelaProgressoAtual() = std::move(janela);
+}
+
+void DefineTentativaTransferencia(int tentativa, int de) {
+    TentativaAtual() = {tentativa, de};
 }
 
 void InstalaJanelasQnt500() {

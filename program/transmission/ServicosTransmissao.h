@@ -45,6 +45,11 @@ public:
 // Installs the window the next transfers show (empty: none, the library's default).
 void DefineJanelaProgressoTransmissao(std::shared_ptr<JanelaProgressoTransmissao> janela);
 
+// The program's try of the transfer under way (`tentativa` of at most `de`), said in the title of the
+// windows the library opens from the second try on: "Nubrixel enviando arquivo (tentativa 2 de 6)".
+// 0: none (the library's title alone).
+void DefineTentativaTransferencia(int tentativa, int de = 0);
+
 // Routes the transmission library's message boxes to the program's dialogs, its progress window
 // to the window installed above and its request to end the process to the program's end. Called
 // once at start-up.

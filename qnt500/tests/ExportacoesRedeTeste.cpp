@@ -115,6 +115,34 @@ TEST_F(QntExportacoesRede, PausaDoPrograma) {
     EXPECT_EQ(*std::max_element(p.fatias.begin(), p.fatias.end()), 100);
 }
 
+// The program's wait for a reply: a server that takes the request and never answers is waited out
+// through it, slice by slice (at most 250 ms each, counted whole), up to the header's 60 seconds: 31
+// empty 2-second waits, then 100. NULL gives the real wait back.
+TEST_F(QntExportacoesRede, EsperaDoPrograma) {
+    servidor->DefineTratador([](const Pedido&) {
+        Resposta r;
+        r.acao = Resposta::Acao::Cala;
+        return r;
+    });
+    std::vector<int> fatias;
+    Qnt500DefineEspera(
+        [](void* c, int ms) {
+            static_cast<std::vector<int>*>(c)->push_back(ms);
+            return 0;
+        },
+        &fatias);
+    std::vector<unsigned char> dados(QNT500_TAM_DADOS, ' ');
+    std::memcpy(dados.data(), "PEDIDO DIRETO", 13);
+    std::string cab = Cabecalho("00013");
+    ASSERT_EQ(cab.substr(23, 3), "060");
+    EXPECT_EQ(EnvRecDadosCli(1, 3, QNT500_TAM_DADOS, '4', dados.data(),
+                             reinterpret_cast<unsigned char*>(cab.data())),
+              100);
+    Qnt500DefineEspera(nullptr, nullptr);
+    EXPECT_EQ(std::accumulate(fatias.begin(), fatias.end(), 0), 62'000);
+    EXPECT_EQ(*std::max_element(fatias.begin(), fatias.end()), 250);
+}
+
 // The program's window around its own application requests: the server down, the request's
 // attempts and the seconds between them are told in the window the program opened, whose title it
 // chose; closing it is the program's. Without it the same request tells nothing.

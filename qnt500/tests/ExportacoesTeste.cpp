@@ -98,7 +98,7 @@ TEST(QntExportacoes, SoAInterfaceCEVisivel) {
          {"RegistraParametros", "NubrixelDLL", "VerifArqEmUso", "AcertaParms", "UsuarRede", "ProcZip",
           "Qnt500DefineConfiguracao", "Qnt500UltimoErro", "Qnt500DefineCaixaMensagem",
           "Qnt500DefineProgresso", "EnvRecDadosCli", "EnvRecDadosCliAplic", "Qnt500DefineEncerramento",
-          "Qnt500DefineRelogio", "Qnt500DefinePausa"})
+          "Qnt500DefineRelogio", "Qnt500DefinePausa", "Qnt500DefineEspera"})
         EXPECT_NE(::dlsym(eu, nome), nullptr) << nome;
     // Internal units stay hidden.
     EXPECT_EQ(::dlsym(eu, "_ZN6qnt5008LogBibliotecaEv"), nullptr);

@@ -1037,8 +1037,8 @@ TEST_P(EnvioCruzado, TerminaOEnvioDaOutraListaEMarcaSoAQuela) {
                       "A transmissão interrompida da documentação tinha sido confirmada pelo servidor antes "
                       "que o programa fosse encerrado: os arquivos <" +
                       dados + "> e <" + zip +
-                      "> foram transmitidos com sucesso. Eles constam do histórico de arquivos enviados e "
-                      "não foram enviados de novo.\n\n" +
+                      "> foram transmitidos com sucesso. O servidor confirmou o recebimento de cada um, e "
+                      "nenhum deles foi enviado de novo.\n\n" +
                       marcadas);
         break;
     case Cruzado::NaoRecebido:

@@ -296,36 +296,74 @@ INSTANTIATE_TEST_SUITE_P(Quantos, MuitosPDFsDemorado, ::testing::Values(2000, 10
                          [](const auto& i) { return std::to_string(i.param); });
 
 // While the success box is up, the record is on disk saying every file was confirmed: a program ended
-// there (a kill, a logout) leaves it, and the next press says what happened, sending nothing.
+// there (a kill, a logout) leaves it, and the next press says what the record tells, sending nothing:
+// the server confirmed each file and none went again. The history is not read for that box, and the box
+// does not claim it. A billing file changed since (and passed through the critique again) hears that
+// what it holds now was not sent: that press ends unsent, and the next sends the new content under the
+// next number.
 TEST_F(EnvioNubrixelTeste, RegistroNoDiscoEnquantoACaixaDoSucessoEstaNaTela) {
-    const QString arquivo = complementar();
-    std::optional<EnvioPendente> naCaixa;
-    bool copiaNaCaixa = false;
-    dialogos().aoMostrarMensagem = [&](const QString&) {
-        naCaixa = RegistroEnvioPendente();
-        copiaNaCaixa = QFile::exists(DirBackup + "SMH00123-12_12_26-042.035");
-    };
-    dialogos().responde(Resposta::OK);
-    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
-    dialogos().aoMostrarMensagem = {};
-    ASSERT_TRUE(naCaixa.has_value()) << "the record settled before its box";
-    EXPECT_EQ(naCaixa->estado, EstadoEnvio::Confirmado);
-    EXPECT_TRUE(EnvioConcluido(*naCaixa));
-    EXPECT_TRUE(copiaNaCaixa);
-    // As the program left it at the box: the record put back, the program started again, a press.
-    GuardaEnvioPendente(arquivo, *naCaixa);
-    reinicia();
-    dialogos().responde(Resposta::OK);
-    EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
-    EXPECT_EQ(
-        dialogos().mensagens(),
-        QStringList{"A transmissão interrompida do arquivo SMH <SMH00123.035> tinha sido confirmada pelo "
-                    "servidor antes que o programa fosse encerrado: os arquivos <" +
-                    dados() + "> e <" + zip() +
-                    "> foram transmitidos com sucesso. Eles constam do histórico de arquivos enviados e "
-                    "não foram enviados de novo."});
-    EXPECT_EQ(servidor->Enviados().size(), 2u) << "nothing sent again";
-    EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+    for (const bool alterado : {false, true}) {
+        SCOPED_TRACE(alterado ? "o arquivo SMH alterado depois do envio" : "o arquivo SMH como foi enviado");
+        contadorNubrixel = "41";
+        gravaGerenciador();
+        esqueceEnviados();
+        QFile::remove(DirBackup + "SMH00123-12_12_26-042.035");
+        const std::size_t inicio = servidor->Enviados().size();
+        const QString arquivo = complementar();
+        std::optional<EnvioPendente> naCaixa;
+        bool copiaNaCaixa = false;
+        dialogos().aoMostrarMensagem = [&](const QString&) {
+            naCaixa = RegistroEnvioPendente();
+            copiaNaCaixa = QFile::exists(DirBackup + "SMH00123-12_12_26-042.035");
+        };
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+        dialogos().aoMostrarMensagem = {};
+        ASSERT_TRUE(naCaixa.has_value()) << "the record settled before its box";
+        EXPECT_EQ(naCaixa->estado, EstadoEnvio::Confirmado);
+        EXPECT_TRUE(EnvioConcluido(*naCaixa));
+        EXPECT_TRUE(copiaNaCaixa);
+        const std::size_t enviados = servidor->Enviados().size();
+        // As the program left it at the box: the record put back, the program started again, a press.
+        GuardaEnvioPendente(arquivo, *naCaixa);
+        reinicia();
+        if (alterado) {
+            ASSERT_EQ(complementar(3), arquivo) << "the same billing file, one PDF more";
+        }
+        const auto historicos = pedidos().count("qnt-arquivos-con_env");
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH),
+                  alterado ? FimTransmissaoArquivo::Recusada : FimTransmissaoArquivo::Enviada);
+        const QString confirmado =
+            "A transmissão interrompida do arquivo SMH <SMH00123.035> tinha sido confirmada "
+            "pelo servidor antes que o programa fosse encerrado: os arquivos <" +
+            dados() + "> e <" + zip() +
+            "> foram transmitidos com sucesso. O servidor confirmou o recebimento de cada "
+            "um, e nenhum deles foi enviado de novo.";
+        EXPECT_EQ(dialogos().mensagens(),
+                  QStringList{alterado
+                                  ? confirmado +
+                                        "\n\nO arquivo SMH <SMH00123.035> foi alterado depois daquela "
+                                        "transmissão: o conteúdo que ele tem agora não foi transmitido. "
+                                        "Pressione 'Transmitir' de novo para enviá-lo como um arquivo novo, "
+                                        "com outro número."
+                                  : confirmado});
+        EXPECT_EQ(pedidos().count("qnt-arquivos-con_env"), historicos) << "the history not read for it";
+        EXPECT_EQ(servidor->Enviados().size(), enviados) << "nothing sent again";
+        EXPECT_FALSE(QFile::exists(DirTrab + "SMHPendente.txt"));
+        if (!alterado)
+            continue;
+        // The content the billing file holds now goes at the next press, as a new send.
+        dialogos().limpa();
+        dialogos().responde(Resposta::OK);
+        EXPECT_EQ(TransmiteArquivoSMH(arquivo, pastaSMH), FimTransmissaoArquivo::Enviada);
+        EXPECT_EQ(concluidosDesde(inicio),
+                  (QMap<QString, int>{{dados(), 1}, {zip(), 1}, {dados("043"), 1}, {zip("043"), 1}}))
+            << "042 never twice";
+        EXPECT_EQ(teste::NomesNoZip(servidor->Enviados().back().reconstruido).size(), 3)
+            << "the zip of the new content";
+    }
 }
 
 // A zip built again at a resume is recorded as it was built: after two interruptions of the zip (each
@@ -446,8 +484,43 @@ TEST_F(EnvioNubrixelFins, EnvioQueFalhaDeixaOArquivo) {
     ASSERT_EQ(dialogos().mensagens().size(), 1);
     EXPECT_TRUE(dialogos().mensagens()[0].startsWith("Ocorreu o erro Nubrixel: "));
     EXPECT_TRUE(estrada.assentados.isEmpty());
-    // Refused before its transfer began: nothing carries the number, which is given back.
+    // Refused before its transfer began: nothing carries the number, which is given back, and the box
+    // says both.
     EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=41\r\n"));
+    EXPECT_TRUE(dialogos().mensagens()[0].endsWith(
+        "\n\nNenhum arquivo foi transmitido, e o contador de transmissões não mudou."))
+        << dialogos().mensagens()[0].toStdString();
+}
+
+// The same refusal with a counter that cannot be put back (its write fails, given up in the error
+// window): the box says the number stays spent, never that the counter did not change.
+TEST_F(EnvioNubrixelFins, NumeroQueNaoVoltaAoContadorEDitoGasto) {
+    servidor->catalogo().codigoAutorizacao = 600;
+    servidor->DefineTratador([this](const qnt500::teste::Pedido& p) {
+        if (p.Nome() == "qnt-transacao-env") {
+            std::lock_guard t(Sincronizados::trava);
+            Sincronizados::falha = "gerenciador.txt";
+        }
+        return catalogo(p);
+    });
+    DefineSincronizacao(&Sincronizados::Sincroniza);
+    EstradaTeste estrada({});
+    dialogos().respondeErro(false);
+    EXPECT_EQ(TransmiteEnvio(estrada), FimPressao::DadosNaoEnviados);
+    DefineSincronizacao(nullptr);
+    {
+        std::lock_guard t(Sincronizados::trava);
+        Sincronizados::falha.clear();
+    }
+    EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"));
+    EXPECT_FALSE(RegistroEnvioPendente(RegistroEnvio::Documentacao).has_value());
+    ASSERT_EQ(dialogos().mensagens().size(), 1) << dialogos().mensagens().join("|").toStdString();
+    const QString m = dialogos().mensagens()[0];
+    EXPECT_TRUE(m.startsWith("Ocorreu o erro Nubrixel: ")) << m.toStdString();
+    EXPECT_TRUE(
+        m.endsWith("\n\nNenhum arquivo foi transmitido. O número 042, reservado para o envio, não pôde "
+                   "voltar ao contador de transmissões e não será usado."))
+        << m.toStdString();
 }
 
 // Each end of the sends, through the object: what it returns, the state its record is left at (none:

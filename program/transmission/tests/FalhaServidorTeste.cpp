@@ -93,6 +93,7 @@ TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
         QString titulo;
         QString textoBiblioteca;
         std::function<void()> faz;
+        QString depois = {}; // what the call says after the failure, before the advice
     };
     const Chamada chamadas[] = {
         {"validação do prestador", "Nubrixel validando o prestador",
@@ -117,7 +118,8 @@ TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
              EXPECT_EQ(fim.caso, FimEnvioNubrixel::DadosNaoEnviados);
              MsgBox(PalavrasDoFim(fim).texto);
              EncerraEnvio(RegistroEnvio::Documentacao);
-         }},
+         },
+         "\n\nNenhum arquivo foi transmitido agora. O envio continua registrado com o número 001."},
         {"recepção dos arquivos a receber", "Nubrixel consultando os arquivos a receber",
          "018 Não foi possível estabelecer conexão",
          [] { EXPECT_EQ(RecebeArquivosPendentes().como, FimRecepcao::Falhou); }},
@@ -135,7 +137,7 @@ TEST_F(ServidorForaDoAr, CadaChamadaMostraAsTentativasEDizAFalhaDoMesmoJeito) {
         EXPECT_EQ(janela->mensagensAoFechar, 0) << "the message comes after the window";
         EXPECT_EQ(std::accumulate(pausasBiblioteca.fatias.begin(), pausasBiblioteca.fatias.end(), 0), 20'000);
         EXPECT_EQ(dialogos().mensagens(),
-                  QStringList{"Ocorreu o erro Nubrixel: " + c.textoBiblioteca + conselho});
+                  QStringList{"Ocorreu o erro Nubrixel: " + c.textoBiblioteca + c.depois + conselho});
     }
     EXPECT_FALSE(bUsuarioNubrixelValido);
     EXPECT_TRUE(historico.arquivos().isEmpty());

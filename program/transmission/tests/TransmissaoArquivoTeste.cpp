@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -1598,7 +1599,8 @@ TEST_F(EnvioPendenteTeste, ReinicioQueNaoPodeSerGuardadoPerguntaAoHistorico) {
 
 // A send every file of which the server confirmed before the program ended, its record left, and then
 // another billing file pressed: the recorded send is told and settled, and the file pressed is not sent,
-// its end "refused" (its pick stays, to press again), never "sent". The next press sends it.
+// its end "refused" (its pick stays, to press again), never "sent", and the box says so. The next press
+// sends it.
 TEST_F(EnvioPendenteTeste, OutroArquivoSobreEnvioConfirmadoNaoEDitoEnviado) {
     const QString arquivo = complementar();
     std::optional<EnvioPendente> naCaixa;
@@ -1618,6 +1620,10 @@ TEST_F(EnvioPendenteTeste, OutroArquivoSobreEnvioConfirmadoNaoEDitoEnviado) {
     ASSERT_EQ(dialogos().mensagens().size(), 1);
     EXPECT_TRUE(dialogos().mensagens()[0].startsWith(
         "A transmissão interrompida do arquivo SMH <SMH00123.035> tinha sido confirmada pelo servidor"))
+        << dialogos().mensagens()[0].toStdString();
+    EXPECT_TRUE(dialogos().mensagens()[0].endsWith(
+        "nenhum deles foi enviado de novo.\n\nO arquivo SMH <" + QFileInfo(outro).fileName() +
+        "> escolhido agora não foi transmitido: pressione 'Transmitir' de novo para enviá-lo."))
         << dialogos().mensagens()[0].toStdString();
     EXPECT_EQ(servidor->Enviados().size(), 2u) << "nothing sent";
     EXPECT_FALSE(QFile::exists(DirBackup + "SMH00123-12_12_26-042.055")) << "no copy of the file not sent";

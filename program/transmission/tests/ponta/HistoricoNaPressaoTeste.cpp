@@ -17,7 +17,9 @@
 #include "program/transmission/EnvioPendente.h"
 #include "program/transmission/EstadoNubrixel.h"
 #include "program/transmission/HistoricoNubrixel.h"
+#include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/PonteNubrixel.h"
+#include "program/transmission/ServicosTransmissao.h"
 #include "program/transmission/TransmissaoArquivo.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
 #include "qnt500/include/qnt500.h"
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QMap>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -514,6 +517,125 @@ TEST_F(HistoricoNaPressao, ContadorConfirmadoPeloHistoricoVoltaASerDoPrograma) {
                   (QMap<QString, int>{
                       {dados(e, "042"), 1}, {zip(e, "042"), 1}, {dados(e, "043"), 1}, {zip(e, "043"), 1}}));
     }
+}
+
+// The titles of the library's progress windows, in order.
+class JanelaQueGuardaTitulos : public JanelaProgressoTransmissao {
+public:
+    bool abre(const QString& titulo) override {
+        titulos << titulo;
+        return true;
+    }
+    void faixa(int) override {}
+    void posicao(int) override {}
+    void etapa(const QString&) override {}
+    void fecha() override {}
+    QStringList titulos;
+};
+
+// The history answered, then the server takes a request of the send and never answers it nor any after
+// it (its waits passed at once from that request on, the library's 60-second time-out counted whole).
+// What went is what the library had begun: before the server gave the file its identifier (the send's
+// logon, its authorisation, its identification) nothing of the file went and the number reserved is
+// given back, and the box says so; from the identifier on (the start, a piece, the end) the
+// transfer had begun and the box says the insurer may have the file, the send recorded under its number.
+// Either way the library is called six times (the first and five tries alike), each window after the
+// first saying which try it is.
+TEST_F(HistoricoNaPressao, ServidorCaladoNoEnvioDizOQueFoi) {
+    const struct {
+        const char* calaEm; // the first request the server leaves unanswered
+        bool comecado;      // the library had the file's identifier by then
+    } casos[] = {
+        {"qnt-usuario-valida", false}, {"qnt-transacao-env", false}, {"qnt-arquivo-con_ident", false},
+        {"qnt-envio-inicio", true},    {"qnt-envio-transm", true},   {"qnt-envio-fim", true},
+    };
+    // The case under way, and the case whose request the server left unanswered: a request of an earlier
+    // case that the server reads late never makes this case's waits pass at once.
+    struct Silencio {
+        std::atomic<int> vez{0};
+        std::atomic<int> caladoNa{-1};
+    } silencio;
+    Qnt500DefineEspera(
+        [](void* c, int ms) {
+            auto* s = static_cast<Silencio*>(c);
+            return s->caladoNa.load() == s->vez.load() ? 0 : ms;
+        },
+        &silencio);
+    auto janela = std::make_shared<JanelaQueGuardaTitulos>();
+    InstalaJanelasBiblioteca(janela);
+    struct Retira {
+        ~Retira() {
+            Qnt500DefineEspera(nullptr, nullptr);
+            RetiraJanelasBiblioteca();
+        }
+    } retira;
+    QStringList tentativas{"Nubrixel enviando arquivo"};
+    for (int t = 2; t <= 6; ++t)
+        tentativas << QStringLiteral("Nubrixel enviando arquivo (tentativa %1 de 6)").arg(t);
+    for (const auto& c : casos)
+        for (const Estrada e : {Estrada::Conta, Estrada::Auditoria}) {
+            SCOPED_TRACE(std::string(c.calaEm) + ", " + NomeEstrada(e));
+            contador("41");
+            esqueceEnviados();
+            const QByteArray gerenciador = leArquivo("gerenciador.txt");
+            const std::size_t inicio = servidor->Enviados().size();
+            const auto pedidosAntes = servidor->Pedidos().size();
+            const int vez = ++silencio.vez;
+            servidor->DefineTratador([this, &silencio, &c, vez](const qnt500::teste::Pedido& p) {
+                if (p.Nome() == c.calaEm)
+                    silencio.caladoNa = vez;
+                if (silencio.caladoNa != vez)
+                    return catalogo(p);
+                qnt500::teste::Resposta r;
+                r.acao = qnt500::teste::Resposta::Acao::Cala;
+                return r;
+            });
+            janela->titulos.clear();
+            const Pressao p = pressiona(e);
+            restauraServidor();
+            QStringList vistos;
+            for (std::size_t k = pedidosAntes; k < servidor->Pedidos().size(); ++k)
+                vistos << QString::fromStdString(servidor->Pedidos()[k].Nome());
+            EXPECT_EQ(vistos.count("qnt-arquivos-con_env"), 1) << vistos.join(",").toStdString();
+            EXPECT_TRUE(vistos.contains(c.calaEm)) << vistos.join(",").toStdString();
+            EXPECT_EQ(janela->titulos.filter("Nubrixel enviando arquivo"), tentativas)
+                << janela->titulos.join("|").toStdString();
+            EXPECT_FALSE(p.enviada);
+            EXPECT_TRUE(concluidos(inicio).isEmpty()) << "nothing concluded at the server";
+            EXPECT_FALSE(tabela(TipoLista::Auditoria).join(",").contains("|X"));
+            ASSERT_EQ(p.caixas.size(), 1) << p.caixas.join("|").toStdString();
+            const QString& caixa = p.caixas[0];
+            EXPECT_TRUE(caixa.startsWith("Ocorreu o erro Nubrixel: 100 Ocorreu time-out na transação\n\n"))
+                << caixa.toStdString();
+            const RegistroEnvio registro =
+                e == Estrada::Conta ? RegistroEnvio::Faturamento : RegistroEnvio::Documentacao;
+            if (!c.comecado) {
+                EXPECT_EQ(servidor->Enviados().size(), inicio) << "no identifier given to any file";
+                EXPECT_TRUE(caixa.contains("\n\nNenhum arquivo foi transmitido, e o contador de transmissões "
+                                           "não mudou.\n\nVerifique "
+                                           "a conexão"))
+                    << caixa.toStdString();
+                EXPECT_FALSE(caixa.contains("pode já ter recebido")) << caixa.toStdString();
+                EXPECT_EQ(leArquivo("gerenciador.txt"), gerenciador) << "the number given back";
+                EXPECT_FALSE(RegistroEnvioPendente(registro).has_value());
+                continue;
+            }
+            EXPECT_TRUE(
+                caixa.contains("> foi interrompido antes que o servidor o confirmasse: o ZUB pode já ter "
+                               "recebido o arquivo."))
+                << caixa.toStdString();
+            EXPECT_FALSE(caixa.contains("Nenhum arquivo foi transmitido")) << caixa.toStdString();
+            EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=42\r\n"))
+                << "the number spent";
+            const std::optional<EnvioPendente> pendente = RegistroEnvioPendente(registro);
+            ASSERT_TRUE(pendente.has_value());
+            EXPECT_EQ(pendente->dados, dados(e, "042"));
+            EXPECT_TRUE(pendente->emCurso());
+            // The send put aside for the next case, as a clerk who checked the history would.
+            EsqueceEnvioPerdido(registro);
+            LimpaPastaCliente(DirTrab);
+            LimpaPastaCliente(DirOrig);
+        }
 }
 
 } // namespace
