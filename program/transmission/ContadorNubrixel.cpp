@@ -128,69 +128,38 @@ QString EstadoContador::porque() const {
     return {};
 }
 
-ConferenciaContador
-ConfereContadorNoHistorico(const std::function<QStringList(const QString& contador)>& nomes) {
-    ConferenciaContador c;
-    const EstadoContador estado = LeEstadoContador();
-    const QString& gravado = estado.gravado;
-    const bool volta = estado.causa == EstadoContador::Causa::VoltaAoInicio;
-    const bool incerto = estado.incerto();
-    if (incerto)
-        ConfereMarcaContador();
-    const auto recusa = [&](const QString& texto) {
-        c.livre = false;
-        c.texto = texto + QStringLiteral("\n\nNenhum arquivo foi transmitido.");
-        return c;
+DecisaoContador DecideContador(const LidoParaDecidir& l) {
+    DecisaoContador d;
+    d.estado = l.estado;
+    const QString& gravado = l.estado.gravado;
+    const bool volta = l.estado.causa == EstadoContador::Causa::VoltaAoInicio;
+    const bool incerto = l.estado.incerto();
+    const auto sai = [&](DecisaoContador::Saida saida) {
+        d.saida = saida;
+        return d;
     };
-    const QString primeiro = nomes(Tres(ProximoContadorNubrixel(gravado))).value(0);
+    d.primeiro = l.proximos.value(0);
     // The day the send's names carry (today, or the day that began during the press): the names the
     // insurer holds for that day are the only ones it could repeat.
     const QRegularExpression qualquerDia = NomesDeQualquerDia();
-    QString dia = LeNome(qualquerDia, primeiro).value_or(ContadorNoNome{}).dia;
-    if (dia.isEmpty())
-        dia = relogio().hoje().toString(QStringLiteral("ddMMyy"));
-    const QString diaDito = DiaDito(dia);
-    // The history answered but not whole (`lidas` pages read): an unsure counter reserves nothing,
-    // and only the history can put it right (the clerk is never asked a number).
-    const auto naoInteiro = [&](QString motivo, int lidas) {
-        if (!motivo.endsWith(QLatin1Char('.')))
-            motivo += QLatin1Char('.');
-        return recusa(
-            estado.porque() +
-            (lidas > 0
-                 ? QStringLiteral(", e o histórico de arquivos enviados não pôde ser lido inteiro para ")
-                 : QStringLiteral(", e não foi possível consultar o histórico de arquivos enviados para ")) +
-            QStringLiteral("saber quais números o ZUB já recebeu do dia %1 (o próximo arquivo seria <")
-                .arg(diaDito) +
-            primeiro + QStringLiteral(">): ") + motivo +
-            QStringLiteral(" Transmita de novo mais tarde: o histórico será consultado outra vez."));
-    };
+    d.dia = LeNome(qualquerDia, d.primeiro).value_or(ContadorNoNome{}).dia;
+    if (d.dia.isEmpty())
+        d.dia = l.hoje.toString(QStringLiteral("ddMMyy"));
 
-    // One reading of the whole list at every press.
-    HistoricoServidor h;
-    try {
-        h = ConsultaHistorico(QLatin1String(ConsultaEnviados));
-    } catch (const Erro& e) {
-        if (incerto)
-            return naoInteiro(e.descricao(), 0);
-        c.naoConferido = e.descricao();
-        return c;
-    }
+    // A query that raised read nothing: the history is not whole, and no page of it was read.
+    const HistoricoServidor h = l.erroConsulta ? HistoricoServidor{} : l.historico;
     // No connection to the server at all, or one that never answered: the send would meet the same,
     // after as long a wait. Nothing goes, whatever the counter; nothing is reserved and the counter (and
     // its mark) stay.
-    if (ServidorInalcancavel(h)) {
-        c.livre = false;
-        c.texto = (h.consulta.codigo == CodigoTempoEsgotado
-                       ? QStringLiteral("O servidor do ZUB aceitou a conexão mas não respondeu à consulta do "
-                                        "histórico de arquivos enviados (")
-                       : QStringLiteral("Não foi possível conectar ao servidor do ZUB (")) +
-                  TextoFalhaServidor(h.consulta.codigo, h.consulta.mensagem, false) +
-                  QStringLiteral(").\n\nNenhum arquivo foi transmitido, e o contador de transmissões não "
-                                 "mudou: transmita de novo quando a conexão voltar.") +
-                  ConselhoConexao(h.consulta.codigo);
-        return c;
+    if (!l.erroConsulta && ServidorInalcancavel(h)) {
+        d.consulta = h.consulta;
+        return sai(DecisaoContador::Saida::ForaDeAlcance);
     }
+    d.falta = l.erroConsulta ? *l.erroConsulta : HistoricoIncompleto(h);
+    d.emParte = !d.falta.isEmpty();
+    d.paginas = h.consulta.respondidos;
+    d.registros = h.registros.size();
+
     // What the server listed, whole or not. A name is the send's prefix, the service's and the
     // provider's codes, the counter and the day as ddmmyy (BaseTransmissao): two names are one only when
     // their counter and their day are both the same. So the names the insurer holds for the send's day,
@@ -202,8 +171,6 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
     // compared as the names write it, never read back as a date: a name of 1999 and one of 2099 are one
     // name, and whichever the insurer holds, that name is held. What a list not read whole holds is
     // passed over all the same: only what was not read goes unchecked.
-    QString falta = HistoricoIncompleto(h);
-    const bool emParte = !falta.isEmpty();
     QString semNome;
     QSet<QString> listados;
     std::optional<qint64> maior;
@@ -224,84 +191,157 @@ ConfereContadorNoHistorico(const std::function<QStringList(const QString& contad
             continue;
         listados.insert(nome.toCaseFolded());
         const std::optional<ContadorNoNome> n = LeNome(qualquerDia, nome);
-        if (n && n->dia == dia && (!maior || n->contador > *maior)) {
+        if (n && n->dia == d.dia && (!maior || n->contador > *maior)) {
             maior = n->contador;
             nomeMaior = nome;
         }
     }
     if (!semNome.isEmpty())
-        falta = falta.isEmpty() ? semNome + QLatin1Char('.')
-                                : falta + QLatin1Char(' ') + semNome.left(1).toUpper() + semNome.mid(1) +
-                                      QLatin1Char('.');
-    if (!falta.isEmpty() && incerto)
-        return naoInteiro(falta, h.consulta.respondidos);
+        d.falta = d.falta.isEmpty() ? semNome + QLatin1Char('.')
+                                    : d.falta + QLatin1Char(' ') + semNome.left(1).toUpper() +
+                                          semNome.mid(1) + QLatin1Char('.');
+    // Not whole: an unsure counter reserves nothing, and only the history can put it right (the clerk
+    // is never asked a number).
+    if (!d.falta.isEmpty() && incerto)
+        return sai(DecisaoContador::Saida::SemConferencia);
 
     QString anterior = gravado;
     // The next number equal to the highest held is held too: the counter moves past it.
     if (maior && (volta || ProximoContadorNubrixel(gravado).toLongLong() <= *maior)) {
         const QString ultimo = QString::number(*maior);
+        d.maior = DecisaoContador::Detido{Tres(ultimo), nomeMaior};
         if (ContadorVoltaAoInicio(ultimo))
-            return recusa(
-                QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu, do dia %1, o "
-                               "arquivo <")
-                    .arg(diaDito) +
-                nomeMaior + QStringLiteral(">, com o último número do contador de transmissões (") +
-                Tres(ultimo) +
-                QStringLiteral("): nenhum outro número desse dia pode ser usado sem repetir um nome que o "
-                               "ZUB já tem. Transmita depois desse dia."));
+            return sai(DecisaoContador::Saida::UltimoDoDia);
         anterior = ultimo;
-        c.notas << QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu, do dia %1, "
-                                  "arquivos com números até ")
-                           .arg(diaDito) +
-                       Tres(ultimo) + QStringLiteral(" (o último deles, <") + nomeMaior +
-                       QStringLiteral(
-                           ">): nenhum desses números foi usado de novo, e a transmissão foi com o "
-                           "número ") +
-                       Tres(ProximoContadorNubrixel(ultimo)) + QLatin1Char('.');
     }
     // The names this send would carry, as the list holds them (another day's, when the day turned
     // during the press): past each one it holds, without asking again.
     for (int vez = 0;; ++vez) {
         const QString proximo = ProximoContadorNubrixel(anterior);
         QString detido;
-        for (const QString& nome : nomes(Tres(proximo)))
+        for (const QString& nome : l.nomes(Tres(proximo)))
             if (detido.isEmpty() && !nome.isEmpty() && listados.contains(nome.toCaseFolded()))
                 detido = nome;
         if (detido.isEmpty())
             break;
         if (ContadorVoltaAoInicio(proximo) || vez == 999)
-            return recusa(
-                QStringLiteral("O histórico de arquivos enviados mostra arquivos com todos os números "
-                               "do contador de transmissões do dia %1.")
-                    .arg(diaDito));
+            return sai(DecisaoContador::Saida::TodosOsNumeros);
         anterior = proximo;
+        d.detidos << DecisaoContador::Detido{Tres(proximo), detido};
+    }
+    d.numero = Tres(ProximoContadorNubrixel(anterior));
+    // An unsure counter is written back even when it stays, so the file is the program's own again,
+    // and then its mark goes.
+    if (anterior != gravado || incerto)
+        d.guarda = anterior;
+    d.tiraMarca = incerto;
+    return sai(DecisaoContador::Saida::Envia);
+}
+
+ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& d) {
+    using Saida = DecisaoContador::Saida;
+    ConferenciaContador c;
+    const QString diaDito = DiaDito(d.dia);
+    if (d.maior && d.saida != Saida::UltimoDoDia)
+        c.notas << QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu, do dia %1, "
+                                  "arquivos com números até ")
+                           .arg(diaDito) +
+                       d.maior->numero + QStringLiteral(" (o último deles, <") + d.maior->nome +
+                       QStringLiteral(
+                           ">): nenhum desses números foi usado de novo, e a transmissão foi com o "
+                           "número ") +
+                       Tres(ProximoContadorNubrixel(d.maior->numero)) + QLatin1Char('.');
+    for (const DecisaoContador::Detido& detido : d.detidos)
         c.notas << QStringLiteral(
                        "O histórico de arquivos enviados mostra que o ZUB já recebeu um arquivo de "
                        "nome <") +
-                       detido + QStringLiteral(">: o número ") + Tres(proximo) +
+                       detido.nome + QStringLiteral(">: o número ") + detido.numero +
                        QStringLiteral(" não foi usado de novo, e a transmissão foi com o número seguinte.");
+    const auto recusa = [&](const QString& texto) {
+        c.livre = false;
+        c.texto = texto + QStringLiteral("\n\nNenhum arquivo foi transmitido.");
+        return c;
+    };
+    switch (d.saida) {
+    case Saida::ForaDeAlcance:
+        c.livre = false;
+        c.texto = (d.consulta.codigo == CodigoTempoEsgotado
+                       ? QStringLiteral("O servidor do ZUB aceitou a conexão mas não respondeu à consulta do "
+                                        "histórico de arquivos enviados (")
+                       : QStringLiteral("Não foi possível conectar ao servidor do ZUB (")) +
+                  TextoFalhaServidor(d.consulta.codigo, d.consulta.mensagem, false) +
+                  QStringLiteral(").\n\nNenhum arquivo foi transmitido, e o contador de transmissões não "
+                                 "mudou: transmita de novo quando a conexão voltar.") +
+                  ConselhoConexao(d.consulta.codigo);
+        return c;
+    case Saida::SemConferencia: {
+        QString motivo = d.falta;
+        if (!motivo.endsWith(QLatin1Char('.')))
+            motivo += QLatin1Char('.');
+        return recusa(
+            d.estado.porque() +
+            (d.paginas > 0
+                 ? QStringLiteral(", e o histórico de arquivos enviados não pôde ser lido inteiro para ")
+                 : QStringLiteral(", e não foi possível consultar o histórico de arquivos enviados para ")) +
+            QStringLiteral("saber quais números o ZUB já recebeu do dia %1 (o próximo arquivo seria <")
+                .arg(diaDito) +
+            d.primeiro + QStringLiteral(">): ") + motivo +
+            QStringLiteral(" Transmita de novo mais tarde: o histórico será consultado outra vez."));
+    }
+    case Saida::UltimoDoDia:
+        return recusa(
+            QStringLiteral("O histórico de arquivos enviados mostra que o ZUB já recebeu, do dia %1, o "
+                           "arquivo <")
+                .arg(diaDito) +
+            d.maior->nome + QStringLiteral(">, com o último número do contador de transmissões (") +
+            d.maior->numero +
+            QStringLiteral("): nenhum outro número desse dia pode ser usado sem repetir um nome que o "
+                           "ZUB já tem. Transmita depois desse dia."));
+    case Saida::TodosOsNumeros:
+        return recusa(QStringLiteral("O histórico de arquivos enviados mostra arquivos com todos os números "
+                                     "do contador de transmissões do dia %1.")
+                          .arg(diaDito));
+    case Saida::Envia:
+        break;
     }
     // Sure, with a list not whole: the send goes on, and its end box says what was read and what not.
-    if (!falta.isEmpty()) {
-        c.naoConferido = falta;
-        const bool lidos = h.consulta.respondidos > 0 && !h.registros.isEmpty();
-        if (lidos) {
+    if (!d.falta.isEmpty()) {
+        c.naoConferido = d.falta;
+        if (d.paginas > 0 && d.registros > 0) {
             c.lido = QStringLiteral("O que foi lido (%1 página(s), %2 registro(s)) foi conferido: nenhum "
                                     "número que ele lista para o dia %3 foi usado de novo.")
-                         .arg(h.consulta.respondidos)
-                         .arg(h.registros.size())
+                         .arg(d.paginas)
+                         .arg(d.registros)
                          .arg(diaDito);
-            c.naoLido =
-                emParte ? QStringLiteral("do que o histórico não mostrou") : QStringLiteral("desse registro");
+            c.naoLido = d.emParte ? QStringLiteral("do que o histórico não mostrou")
+                                  : QStringLiteral("desse registro");
         }
     }
-    // Stored before the mark goes: a stop in between leaves the counter unsure, never set back. An
-    // unsure counter is written back even when it stays, so the file is the program's own again.
-    if (anterior != gravado || incerto)
-        GuardaContador(anterior);
-    if (incerto)
-        ConfirmaContador();
     return c;
+}
+
+ConferenciaContador
+ConfereContadorNoHistorico(const std::function<QStringList(const QString& contador)>& nomes) {
+    LidoParaDecidir l;
+    l.estado = LeEstadoContador();
+    if (l.estado.incerto())
+        ConfereMarcaContador();
+    l.hoje = relogio().hoje();
+    l.proximos = nomes(Tres(ProximoContadorNubrixel(l.estado.gravado)));
+    l.nomes = nomes;
+    // One reading of the whole list at every press.
+    try {
+        l.historico = ConsultaHistorico(QLatin1String(ConsultaEnviados));
+    } catch (const Erro& e) {
+        l.erroConsulta = e.descricao();
+    }
+    const DecisaoContador d = DecideContador(l);
+    // Stored before the mark goes: a stop in between leaves the counter unsure, never set back.
+    if (d.guarda)
+        GuardaContador(*d.guarda);
+    if (d.tiraMarca)
+        ConfirmaContador();
+    return ConferenciaDaDecisao(d);
 }
 
 } // namespace zub

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "program/core/Caminhos.h"
+#include "program/transmission/HistoricoNubrixel.h"
 
 #include <QDate>
 #include <QString>
@@ -63,22 +64,7 @@ struct ContadorNoNome {
 };
 std::optional<ContadorNoNome> LeContadorDoNome(const QString& nome);
 
-// At every press, before the number is reserved, the server's history of sent files is read once,
-// and the counter moves past every number it lists for the day the send's names carry (`nomes` gives
-// them for a number: today's, or the next day's when it began during the press), whichever installation
-// sent them and on either road, and past any number one of whose names the list holds. Names of other
-// days do not count: a name holds its day, so only that day's names can be repeated (another
-// computer's later day is checked by the presses made on that day). The counter moved is stored through
-// the one writer of "gerenciador.txt" (said in `notas`). Where the counter is unsure (EstadoContador
-// says why), it is stored even when it stays, and then the mark goes.
-// The server out of reach (no connection, or a connection that never answered the first page): nothing
-// is reserved, whatever the counter, `texto` says so. The history answered but not whole (a page after
-// the first failed or the connection was lost, a record without its name, a reply not readable): a
-// sure counter still moves past every number the part read lists, and goes on (`naoConferido` says why
-// the rest went unchecked, `lido` what was read and checked, for the end box); an unsure one reserves
-// nothing, `texto` says why, the counter and the mark stay. The day's last number held: nothing is
-// reserved either way. Raises zub::Erro when the counter cannot be read or stored (ContadorRecusado:
-// the counter file's or the mark's fault, the clerk's to put right).
+// What the clerk is told of the check of the counter against the history (ConferenciaDaDecisao).
 struct ConferenciaContador {
     bool livre = true;    // the next number may be reserved
     QString texto;        // why not, when it may not
@@ -87,6 +73,79 @@ struct ConferenciaContador {
     QString lido;         // what of it was read and passed over; empty when nothing could be
     QString naoLido;      // what of it went unchecked, when something was read ("das páginas…")
 };
+
+// What a press read before its number is decided: the counter on disk and why it is unsure; the names
+// the send would carry under the counter's next number, made when the press began, and the clock's day
+// then (for names that carry none); the names it would carry under any number, made when asked (the
+// day may have turned since); and the history of sent files as its query read it, or why the query
+// raised (the reply file could not be written or read), in which case nothing of it was read.
+struct LidoParaDecidir {
+    EstadoContador estado;
+    QStringList proximos;
+    QDate hoje;
+    std::function<QStringList(const QString& contador)> nomes;
+    HistoricoServidor historico;
+    std::optional<QString> erroConsulta;
+};
+
+// What the press does with what it read, and what the clerk is told of it (ConferenciaDaDecisao).
+struct DecisaoContador {
+    enum class Saida {
+        Envia,          // the send goes under `numero`
+        ForaDeAlcance,  // the server could not be reached: nothing goes, nothing changes
+        SemConferencia, // unsure, and the history not read whole: nothing goes, nothing changes
+        UltimoDoDia,    // the day's last number is held (`maior`): nothing goes, nothing changes
+        TodosOsNumeros, // every number after the counter is held under the send's names: nothing goes
+    };
+    // A number of the day held by the insurer, with the name it holds it under.
+    struct Detido {
+        QString numero; // three digits at least
+        QString nome;
+    };
+    Saida saida = Saida::Envia;
+    QString numero;                // Envia: the number the send goes under (three digits at least)
+    std::optional<QString> guarda; // the counter stored before the send; none: the file stays
+    bool tiraMarca = false;        // the mark goes, after `guarda` is stored
+
+    // For the words.
+    EstadoContador estado;
+    QString dia;          // the day the send's names carry (ddmmyy)
+    QString primeiro;     // the first name under the counter's next number
+    QString falta;        // why the history is not whole; empty when it is
+    bool emParte = false; // the list itself not whole (not only a record without its name)
+    int paginas = 0;      // pages of the history read
+    qsizetype registros = 0;
+    ResultadoConsulta consulta;  // ForaDeAlcance: the first page's failure
+    std::optional<Detido> maior; // the day's highest number held (passed over, or the day's last)
+    QList<Detido> detidos;       // numbers passed over because the list holds one of their names
+};
+
+// The number a send goes under, decided from what the press read (the names read as LeContadorDoNome
+// reads them; `nomes` asked for the numbers it passes over) and nothing else: it stores nothing and
+// shows nothing.
+// The counter moves past every number the history lists for the day the send's names carry (today's,
+// or the next day's when it began during the press), whichever installation sent them and on either
+// road, and past any number one of whose names the list holds (in any letter case). Names of other days
+// do not count: a name holds its day, so only that day's names can be repeated (another computer's
+// later day is checked by the presses made on that day). A moved counter is stored; an unsure one
+// (EstadoContador says why) is stored even when it stays, and then its mark goes.
+// The server out of reach (no connection, or a connection that never answered the first page): nothing
+// goes, whatever the counter. The history answered but not whole (a page after the first failed or the
+// connection was lost, a record without its name, a reply not readable), or its query raised: a sure
+// counter still moves past every number the part read lists, and goes on, told unchecked; an unsure one
+// sends nothing, and the counter and the mark stay. The day's last number held, or every number after
+// the counter held under the send's names: nothing goes either way.
+DecisaoContador DecideContador(const LidoParaDecidir& lido);
+// The decision in the clerk's words: the refusal, the numbers passed over, why the history went
+// unchecked, what of it was read (`lido`) and what not (`naoLido`), for the end box.
+ConferenciaContador ConferenciaDaDecisao(const DecisaoContador& decisao);
+
+// At every press, before the number is reserved: the counter's state read (its mark checked), the
+// history of sent files read once (what its query raises kept as the reason it went unread), the
+// decision taken (DecideContador), the counter stored through the one writer of "gerenciador.txt" and
+// then the mark taken away as it says, and the decision worded. `nomes` gives the names the send would
+// carry under a number. Raises zub::Erro when the counter cannot be read or stored (ContadorRecusado:
+// the counter file's or the mark's fault, the clerk's to put right).
 ConferenciaContador
 ConfereContadorNoHistorico(const std::function<QStringList(const QString& contador)>& nomes);
 

@@ -866,3 +866,356 @@ TEST_F(DuasInstalacoes, NenhumNomeDuasVezesEntreInstalacoes) {
     }
     relogio().define(primeiro);
 }
+
+namespace {
+
+// The provider's codes the names of the decision's table carry (provider 02/000123), set for its test
+// and put back.
+class CodigosDaDecisao {
+public:
+    CodigosDaDecisao() : m_padrao(sCodigoUsuarioPadrao), m_nubrixel(sCodigoNubrixel) {
+        sCodigoUsuarioPadrao = QStringLiteral("457316804513");
+        sCodigoNubrixel = QStringLiteral("020001230001");
+    }
+    ~CodigosDaDecisao() {
+        sCodigoUsuarioPadrao = m_padrao;
+        sCodigoNubrixel = m_nubrixel;
+    }
+
+private:
+    QString m_padrao, m_nubrixel;
+};
+
+// The billing road's names under number `n` on day `dia` (ddmmyy), as provider 02/000123 sends them.
+QString DadosDecisao(const QString& n, const QString& dia = QStringLiteral("121226")) {
+    return "SMHD457316804513020001230001" + n + dia + ".035";
+}
+QString ZipDecisao(const QString& n, const QString& dia = QStringLiteral("121226")) {
+    return "SMHP457316804513020001230001" + n + dia;
+}
+// A record of the history of sent files as the server writes it, naming `arquivo`, its way `modo`.
+std::string RegistroServidor(const QString& arquivo, const char* modo = "E") {
+    return ("<Rot>00000001</Rot><DMATransm>12/12/2026</DMATransm><HMSTransm>10:00:00</HMSTransm><ArqDest>" +
+            arquivo + "</ArqDest><Modo>" + modo + "</Modo><Tam>1</Tam><CodTrans>T1</CodTrans>")
+        .toStdString();
+}
+// The history's records as the server writes them: a name (sent, "E") or a record as it stands.
+std::string ComoRegistro(const QString& nome) {
+    return RegistroServidor(nome);
+}
+std::string ComoRegistro(const std::string& registro) {
+    return registro;
+}
+template <typename... Itens> std::vector<std::string> Listados(const Itens&... itens) {
+    return {ComoRegistro(itens)...};
+}
+// The records of the data files numbered `de` to `ate` on day `dia`, one after another.
+std::vector<std::string> Seguidos(int de, int ate, const QString& dia) {
+    std::vector<std::string> r;
+    for (int n = de; n <= ate; ++n)
+        r.push_back(
+            RegistroServidor(DadosDecisao(QString::number(n).rightJustified(3, QLatin1Char('0')), dia)));
+    return r;
+}
+
+// How the history's query ended, as the press saw it: the pages answered and the last request's
+// result, or what the query raised (then nothing of it was read).
+struct FimConsulta {
+    int paginas = 1;
+    int codigo = 1;
+    const char* mensagem = "";
+    const char* levantou = nullptr;
+};
+
+} // namespace
+
+// The decision of the number a send goes under, from what the press read and nothing else, walked
+// through every way out: a sure counter and an unsure one (the program's mark, a file put back from
+// outside, the step back to 001); the history whole, empty, read in part (the continuation lost, a
+// later page failing with 655 or 680, the connection lost after a page, a record without its name, a
+// reply that is no records, the first page failing), raising (the reply file not written), out of
+// reach (016, 018, 024, 100); the day turning during the press (the names made then carry the new day,
+// the list holds them); 999 to 001; a held name listed in another letter case. What the table expects
+// is what a correct program sends: the number, what it stores, whether the mark goes, and what it says.
+TEST(DecisaoContador, CadaSaidaDaDecisao) {
+    const CodigosDaDecisao codigos;
+    using Saida = DecisaoContador::Saida;
+    enum class Contador { Certo, Marcado, DeFora, Volta };
+    const FimConsulta inteira{1, 1}, vazia{0, 510, "Nenhum registro"}, perdeu{1, 510, "Falha na continuacao"},
+        falha655{1, 655, "Falha na continuacao"}, falha680{1, 680, "Falha na continuacao"},
+        caiu{1, 18, "Nao foi possivel estabelecer conexao - 0018"},
+        primeiraFalha{0, 680, "Servico temporariamente indisponivel"};
+    // What the query raises when a folder stands where the reply file goes.
+    const char* levantou = "Erro de acesso ao caminho/arquivo: /home/clinica/zub/nubrixel/qntretorno.xml";
+    const FimConsulta levanta{0, 1, "", levantou};
+    const auto fora = [](int codigo) {
+        return FimConsulta{0, codigo, codigo == 100 ? "" : "Nao foi possivel estabelecer conexao"};
+    };
+    const QString hoje = "121226", amanha = "131226";
+    const std::string semNome = "<Rot>00000001</Rot><Modo>E</Modo>";
+    const std::string ilegivel = "texto fora de qualquer registro";
+    const QString marcado =
+        "O contador de transmissões (041) precisa ser conferido antes do próximo envio: o "
+        "programa o marcou ao restaurar uma cópia de segurança";
+    const QString deFora = "O contador de transmissões (041) precisa ser conferido antes do próximo envio: o "
+                           "arquivo gerenciador.txt não é o que o programa gravou por último";
+    const QString volta =
+        "O contador de transmissões volta ao início (de 999 para 001) e precisa ser conferido antes do "
+        "próximo envio";
+    const QString emParte = ", e o histórico de arquivos enviados não pôde ser lido inteiro para saber quais "
+                            "números o ZUB já recebeu do dia 12/12/26 (o próximo arquivo seria <";
+    const QString semConsulta = ", e não foi possível consultar o histórico de arquivos enviados para saber "
+                                "quais números o ZUB já recebeu do dia 12/12/26 (o próximo arquivo seria <";
+    const QString maisTarde = " Transmita de novo mais tarde: o histórico será consultado outra "
+                              "vez.\n\nNenhum arquivo foi transmitido.";
+    const QString inteiraNao = "o servidor não enviou a lista inteira dos arquivos enviados: depois de 1 "
+                               "página(s), ";
+    const auto lido = [](int registros) {
+        return QStringLiteral(
+                   "|O que foi lido (1 página(s), %1 registro(s)) foi conferido: nenhum número que "
+                   "ele lista para o dia 12/12/26 foi usado de novo.|")
+            .arg(registros);
+    };
+    const auto ate = [](const char* numero, const QString& nome, const char* vai,
+                        const char* dia = "12/12/26") {
+        return QStringLiteral(
+                   "O histórico de arquivos enviados mostra que o ZUB já recebeu, do dia %1, arquivos "
+                   "com números até %2 (o último deles, <%3>): nenhum desses números foi usado de "
+                   "novo, e a transmissão foi com o número %4.")
+            .arg(dia, numero, nome, vai);
+    };
+    const auto detido = [](const QString& nome, const char* numero) {
+        return "O histórico de arquivos enviados mostra que o ZUB já recebeu um arquivo de nome <" + nome +
+               ">: o número " + numero + " não foi usado de novo, e a transmissão foi com o número seguinte.";
+    };
+    const auto ultimo = [](const QString& nome) {
+        return "O histórico de arquivos enviados mostra que o ZUB já recebeu, do dia 12/12/26, o arquivo <" +
+               nome +
+               ">, com o último número do contador de transmissões (999): nenhum outro número desse dia pode "
+               "ser usado sem repetir um nome que o ZUB já tem. Transmita depois desse dia.\n\nNenhum "
+               "arquivo "
+               "foi transmitido.";
+    };
+    const QString todos = "O histórico de arquivos enviados mostra arquivos com todos os números do contador "
+                          "de transmissões do dia 12/12/26.\n\nNenhum arquivo foi transmitido.";
+    const auto conectar = [](const char* codigo) {
+        return QStringLiteral("Não foi possível conectar ao servidor do ZUB (Ocorreu o erro Nubrixel: ") +
+               codigo + " ";
+    };
+    const QString calado = "O servidor do ZUB aceitou a conexão mas não respondeu à consulta do histórico de "
+                           "arquivos enviados (Ocorreu o erro Nubrixel: 100 ";
+    const QString minusculo = DadosDecisao("042").toLower(),
+                  minusculoAmanha = DadosDecisao("042", amanha).toLower();
+
+    const struct {
+        const char* forma;
+        Contador contador;
+        const char* gravado;
+        FimConsulta fim;
+        std::vector<std::string> registros;
+        Saida saida;
+        const char* numero;                          // the number the send goes under
+        const char* guarda;                          // the counter stored before it (nullptr: the file stays)
+        QString diz;                                 // in what the clerk is told (empty: nothing is told)
+        QString diaAntes = QStringLiteral("121226"); // the day of the names made when the press began
+        QString diaDepois = QStringLiteral("121226"); // the day of the names made while it decides
+    } casos[] = {
+        // Sure, the history whole.
+        {"certo, nada listado (510 na primeira página)", Contador::Certo, "41", vazia, Listados(),
+         Saida::Envia, "042", nullptr, ""},
+        {"certo, 042 e 043 de hoje", Contador::Certo, "41", inteira,
+         Listados(DadosDecisao("042"), ZipDecisao("042"), DadosDecisao("043"), ZipDecisao("043")),
+         Saida::Envia, "044", "43", ate("043", DadosDecisao("043"), "044")},
+        {"certo, o próximo é o maior de hoje", Contador::Certo, "41", inteira, Listados(ZipDecisao("042")),
+         Saida::Envia, "043", "42", ate("042", ZipDecisao("042"), "043")},
+        {"certo, só o 045 de outro dia", Contador::Certo, "41", inteira,
+         Listados(DadosDecisao("045", "101226")), Saida::Envia, "042", nullptr, ""},
+        {"certo, o 999 de hoje", Contador::Certo, "41", inteira, Listados(DadosDecisao("999")),
+         Saida::UltimoDoDia, nullptr, nullptr, ultimo(DadosDecisao("999"))},
+        {"certo, o 042 recebido (\"r\")", Contador::Certo, "41", inteira,
+         Listados(RegistroServidor(DadosDecisao("042"), "r")), Saida::Envia, "042", nullptr, ""},
+        {"certo, o 042 em minúsculas, modo \"e\"", Contador::Certo, "41", inteira,
+         Listados(RegistroServidor(minusculo, "e")), Saida::Envia, "043", "42", ate("042", minusculo, "043")},
+        // Unsure, the history whole: stored even when it stays, and the mark goes.
+        {"marcado, nada listado", Contador::Marcado, "41", vazia, Listados(), Saida::Envia, "042", "41", ""},
+        {"marcado, o 042 de hoje", Contador::Marcado, "41", inteira,
+         Listados(DadosDecisao("042"), ZipDecisao("042")), Saida::Envia, "043", "42",
+         ate("042", DadosDecisao("042"), "043")},
+        {"posto de fora, só o 045 de outro dia", Contador::DeFora, "41", inteira,
+         Listados(DadosDecisao("045", "101226")), Saida::Envia, "042", "41", ""},
+        // Sure, the history in part: past what was read, and the rest told unchecked.
+        {"certo, 510 depois da primeira página, o 045 de hoje", Contador::Certo, "41", perdeu,
+         Listados(DadosDecisao("045"), ZipDecisao("045")), Saida::Envia, "046", "45",
+         inteiraNao + "o servidor perdeu a continuação da lista." + lido(2) +
+             "do que o histórico não mostrou"},
+        {"certo, 655 depois da primeira página, o 007 de outro dia", Contador::Certo, "41", falha655,
+         Listados(DadosDecisao("007", "101226")), Saida::Envia, "042", nullptr,
+         "||" + inteiraNao +
+             "o servidor respondeu com uma falha. Ocorreu o erro Nubrixel: Falha na continuacao" + lido(1) +
+             "do que o histórico não mostrou"},
+        {"certo, 680 depois da primeira página, o 026 de outra instalação", Contador::Certo, "25", falha680,
+         Listados(DadosDecisao("026"), ZipDecisao("026")), Saida::Envia, "027", "26",
+         ate("026", DadosDecisao("026"), "027") + "|" + inteiraNao + "o servidor respondeu com uma falha."},
+        {"certo, a conexão cai depois da primeira página", Contador::Certo, "41", caiu,
+         Listados(DadosDecisao("045"), ZipDecisao("045")), Saida::Envia, "046", "45",
+         inteiraNao + "a conexão com o servidor caiu (erro Nubrixel 018)." + lido(2)},
+        {"certo, um registro sem nome e o 045 de hoje", Contador::Certo, "41", inteira,
+         Listados(semNome, DadosDecisao("045"), ZipDecisao("045")), Saida::Envia, "046", "45",
+         "|o registro 1 do histórico de arquivos enviados não diz o nome do arquivo." + lido(3) +
+             "desse registro"},
+        {"certo, resposta que não se lê como registros", Contador::Certo, "41", inteira, Listados(ilegivel),
+         Saida::Envia, "042", nullptr,
+         "||a lista dos arquivos enviados que o servidor enviou não pôde ser lida ("},
+        {"certo, a primeira página falha", Contador::Certo, "41", primeiraFalha, Listados(), Saida::Envia,
+         "042", nullptr, "||Ocorreu o erro Nubrixel: Servico temporariamente indisponivel||"},
+        // Unsure, the history in part: nothing goes, whatever the part read lists.
+        {"marcado, 510 depois da primeira página, o 045 de hoje", Contador::Marcado, "41", perdeu,
+         Listados(DadosDecisao("045"), ZipDecisao("045")), Saida::SemConferencia, nullptr, nullptr,
+         marcado + emParte + DadosDecisao("042") + ">): " + inteiraNao +
+             "o servidor perdeu a continuação da lista." + maisTarde},
+        {"marcado, 655 depois da primeira página", Contador::Marcado, "41", falha655,
+         Listados(DadosDecisao("040")), Saida::SemConferencia, nullptr, nullptr,
+         emParte + DadosDecisao("042") + ">): " + inteiraNao +
+             "o servidor respondeu com uma falha. Ocorreu o erro Nubrixel: Falha na continuacao." +
+             maisTarde},
+        {"posto de fora, 680 depois da primeira página", Contador::DeFora, "41", falha680,
+         Listados(DadosDecisao("040")), Saida::SemConferencia, nullptr, nullptr, deFora},
+        {"marcado, a conexão cai depois da primeira página", Contador::Marcado, "41", caiu,
+         Listados(DadosDecisao("045")), Saida::SemConferencia, nullptr, nullptr,
+         emParte + DadosDecisao("042") + ">): " + inteiraNao +
+             "a conexão com o servidor caiu (erro Nubrixel 018)." + maisTarde},
+        {"marcado, um registro sem nome numa lista inteira", Contador::Marcado, "41", inteira,
+         Listados(DadosDecisao("040"), semNome), Saida::SemConferencia, nullptr, nullptr,
+         emParte + DadosDecisao("042") +
+             ">): o registro 2 do histórico de arquivos enviados não diz o nome do arquivo." + maisTarde},
+        {"marcado, a primeira página falha", Contador::Marcado, "41", primeiraFalha, Listados(),
+         Saida::SemConferencia, nullptr, nullptr,
+         marcado + semConsulta + DadosDecisao("042") +
+             ">): Ocorreu o erro Nubrixel: Servico temporariamente indisponivel." + maisTarde},
+        {"999, resposta que não se lê como registros", Contador::Volta, "999", inteira, Listados(ilegivel),
+         Saida::SemConferencia, nullptr, nullptr,
+         volta + emParte + DadosDecisao("001") + ">): a lista dos arquivos enviados"},
+        // The query raised: nothing of the history was read.
+        {"certo, a consulta levanta", Contador::Certo, "41", levanta, Listados(), Saida::Envia, "042",
+         nullptr, QStringLiteral("||") + levantou + "||"},
+        {"marcado, a consulta levanta", Contador::Marcado, "41", levanta, Listados(), Saida::SemConferencia,
+         nullptr, nullptr, marcado + semConsulta + DadosDecisao("042") + ">): " + levantou + "." + maisTarde},
+        {"posto de fora, a consulta levanta", Contador::DeFora, "41", levanta, Listados(),
+         Saida::SemConferencia, nullptr, nullptr, deFora},
+        {"999, a consulta levanta", Contador::Volta, "999", levanta, Listados(), Saida::SemConferencia,
+         nullptr, nullptr, volta + semConsulta + DadosDecisao("001") + ">): " + levantou + "." + maisTarde},
+        // Out of reach: nothing goes, whatever the counter.
+        {"certo, 016", Contador::Certo, "41", fora(16), Listados(), Saida::ForaDeAlcance, nullptr, nullptr,
+         conectar("016")},
+        {"certo, 018", Contador::Certo, "41", fora(18), Listados(), Saida::ForaDeAlcance, nullptr, nullptr,
+         conectar("018")},
+        {"certo, 024", Contador::Certo, "41", fora(24), Listados(), Saida::ForaDeAlcance, nullptr, nullptr,
+         conectar("024")},
+        {"certo, 100", Contador::Certo, "41", fora(100), Listados(), Saida::ForaDeAlcance, nullptr, nullptr,
+         calado},
+        {"marcado, 016", Contador::Marcado, "41", fora(16), Listados(), Saida::ForaDeAlcance, nullptr,
+         nullptr, conectar("016")},
+        {"marcado, 018", Contador::Marcado, "41", fora(18), Listados(), Saida::ForaDeAlcance, nullptr,
+         nullptr, conectar("018")},
+        {"posto de fora, 024", Contador::DeFora, "41", fora(24), Listados(), Saida::ForaDeAlcance, nullptr,
+         nullptr, conectar("024")},
+        {"999, 100", Contador::Volta, "999", fora(100), Listados(), Saida::ForaDeAlcance, nullptr, nullptr,
+         calado},
+        // The day turned during the press: the names made when it began carry the day before, those made
+        // while it decides the new day, and the list holds the new day's.
+        {"o dia virou: o 042 do dia novo", Contador::Certo, "41", inteira,
+         Listados(DadosDecisao("042", amanha), ZipDecisao("042", amanha)), Saida::Envia, "043", "42",
+         detido(DadosDecisao("042", amanha), "042"), hoje, amanha},
+        {"o dia virou: o 042 do dia novo em minúsculas, modo \"e\"", Contador::Certo, "41", inteira,
+         Listados(RegistroServidor(minusculoAmanha, "e")), Saida::Envia, "043", "42",
+         detido(DadosDecisao("042", amanha), "042"), hoje, amanha},
+        {"o dia virou: o 050 do dia antigo e o 051 do novo", Contador::Marcado, "41", inteira,
+         Listados(DadosDecisao("050"), DadosDecisao("051", amanha), ZipDecisao("051", amanha)), Saida::Envia,
+         "052", "51",
+         ate("050", DadosDecisao("050"), "051") + "|" + detido(DadosDecisao("051", amanha), "051"), hoje,
+         amanha},
+        {"o dia virou: o 998 e o 999 do dia novo", Contador::Certo, "997", inteira,
+         Listados(DadosDecisao("998", amanha), DadosDecisao("999", amanha)), Saida::TodosOsNumeros, nullptr,
+         nullptr, todos, hoje, amanha},
+        {"o dia virou: 999 números seguidos do dia novo", Contador::Certo, "1200", inteira,
+         Seguidos(1201, 2199, amanha), Saida::Envia, "2200", "2199",
+         detido(DadosDecisao("2199", amanha), "2199"), hoje, amanha},
+        {"o dia virou: mil números seguidos do dia novo", Contador::Certo, "1200", inteira,
+         Seguidos(1201, 2200, amanha), Saida::TodosOsNumeros, nullptr, nullptr, todos, hoje, amanha},
+        {"os nomes já do dia novo, o relógio no anterior", Contador::Marcado, "1", inteira,
+         Listados(DadosDecisao("009"), DadosDecisao("005", amanha), ZipDecisao("005", amanha)), Saida::Envia,
+         "006", "5", ate("005", DadosDecisao("005", amanha), "006", "13/12/26"), amanha, amanha},
+        // 999 goes back to 001.
+        {"999, nada de hoje", Contador::Volta, "999", inteira, Listados(DadosDecisao("100", "101226")),
+         Saida::Envia, "001", "999", ""},
+        {"999, 001 a 005 de hoje", Contador::Volta, "999", inteira, Seguidos(1, 5, hoje), Saida::Envia, "006",
+         "5", ate("005", DadosDecisao("005"), "006")},
+        {"998, nada listado", Contador::Certo, "998", vazia, Listados(), Saida::Envia, "999", nullptr, ""},
+        {"998, o 999 de hoje", Contador::Certo, "998", inteira, Listados(ZipDecisao("999")),
+         Saida::UltimoDoDia, nullptr, nullptr, ultimo(ZipDecisao("999"))},
+        {"999, o 999 de hoje", Contador::Volta, "999", inteira, Listados(DadosDecisao("999")),
+         Saida::UltimoDoDia, nullptr, nullptr, ultimo(DadosDecisao("999"))},
+        {"999, o dia virou: o 001 do dia novo", Contador::Volta, "999", inteira,
+         Listados(DadosDecisao("001", amanha)), Saida::Envia, "002", "001",
+         detido(DadosDecisao("001", amanha), "001"), hoje, amanha},
+        {"quinze noves, o 042 de hoje", Contador::Volta, "999999999999999", inteira,
+         Listados(DadosDecisao("041"), DadosDecisao("042"), ZipDecisao("042")), Saida::Envia, "043", "42",
+         ate("042", DadosDecisao("042"), "043")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        LidoParaDecidir l;
+        l.estado.gravado = c.gravado;
+        switch (c.contador) {
+        case Contador::Certo:
+            break;
+        case Contador::Marcado:
+            l.estado.causa = EstadoContador::Causa::Marcado;
+            l.estado.marca = CausaMarca::Restauracao;
+            break;
+        case Contador::DeFora:
+            l.estado.causa = EstadoContador::Causa::DeFora;
+            break;
+        case Contador::Volta:
+            l.estado.causa = EstadoContador::Causa::VoltaAoInicio;
+            break;
+        }
+        const auto nomesDoDia = [](const QString& dia) {
+            return [dia](const QString& n) { return QStringList{DadosDecisao(n, dia), ZipDecisao(n, dia)}; };
+        };
+        l.proximos = nomesDoDia(c.diaAntes)(ProximoContadorNubrixel(c.gravado).rightJustified(3, '0'));
+        l.hoje = QDate(2026, 12, 12);
+        l.nomes = nomesDoDia(c.diaDepois);
+        if (c.fim.levantou) {
+            l.erroConsulta = QString::fromUtf8(c.fim.levantou);
+        } else {
+            QByteArray bytes;
+            for (const std::string& r : c.registros)
+                bytes += QByteArray::fromStdString(r) + "\r\n";
+            l.historico = LeConsultaHistorico({c.fim.paginas, c.fim.codigo, c.fim.mensagem, false},
+                                              ConsultaEnviados, bytes);
+        }
+        const DecisaoContador d = DecideContador(l);
+        EXPECT_EQ(d.saida, c.saida);
+        const bool envia = c.saida == Saida::Envia;
+        EXPECT_EQ(d.numero, QString(envia ? c.numero : ""));
+        EXPECT_EQ(d.guarda.value_or("(nada)"), QString(c.guarda ? c.guarda : "(nada)"));
+        EXPECT_EQ(d.tiraMarca, envia && c.contador != Contador::Certo);
+
+        const ConferenciaContador r = ConferenciaDaDecisao(d);
+        EXPECT_EQ(r.livre, envia);
+        const QString ditos =
+            QStringList{r.texto, r.notas.join("|"), r.naoConferido, r.lido, r.naoLido}.join("|");
+        if (c.diz.isEmpty())
+            EXPECT_EQ(ditos, "||||");
+        else
+            EXPECT_TRUE(ditos.contains(c.diz)) << ditos.toStdString() << "\n" << c.diz.toStdString();
+        if (c.saida == Saida::ForaDeAlcance) {
+            EXPECT_TRUE(
+                r.texto.contains("\n\nNenhum arquivo foi transmitido, e o contador de transmissões não "
+                                 "mudou: transmita de novo quando a conexão voltar."))
+                << r.texto.toStdString();
+            EXPECT_FALSE(r.texto.contains("precisa ser conferido")) << r.texto.toStdString();
+        }
+    }
+}

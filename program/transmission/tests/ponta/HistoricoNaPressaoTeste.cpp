@@ -446,6 +446,61 @@ TEST_F(HistoricoNaPressao, HistoricoLidoEmParteNaoRepeteNumeroQueEleLista) {
                 }
 }
 
+// A folder where the history's reply file goes: the query raises before it asks the server. On both
+// roads, an unsure counter sends nothing, says the history could not be asked and why (the reply file
+// named), and the counter file and its mark stay; a counter the program stored itself goes on with its
+// own next number, and the end box says the history could not be checked.
+TEST_F(HistoricoNaPressao, ArquivoDeRetornoQueNaoSeGravaParaOContadorIncerto) {
+    for (const Estrada e : {Estrada::Conta, Estrada::Auditoria})
+        for (const bool incerto : {false, true}) {
+            SCOPED_TRACE(std::string(NomeEstrada(e)) + (incerto ? ", contador incerto" : ", contador certo"));
+            contador("41");
+            if (incerto)
+                MarcaContadorIncerto(CausaMarca::Restauracao);
+            esqueceEnviados();
+            const QString retorno = ArquivoRetornoAtual();
+            QFile::remove(retorno);
+            ASSERT_TRUE(QDir().mkpath(retorno + "/pasta"));
+            const QByteArray gerenciador = leArquivo("gerenciador.txt");
+            const QStringList envio = Envio();
+            const std::size_t inicio = servidor->Enviados().size();
+            const auto pedidos = servidor->Pedidos().size();
+            const Pressao p = pressiona(e);
+            QStringList vistos;
+            for (std::size_t k = pedidos; k < servidor->Pedidos().size(); ++k)
+                vistos << QString::fromStdString(servidor->Pedidos()[k].Nome());
+            ASSERT_TRUE(QDir(retorno).removeRecursively());
+            EXPECT_EQ(vistos.count("qnt-arquivos-con_env"), 0) << vistos.join(",").toStdString();
+            ASSERT_FALSE(p.caixas.isEmpty());
+            const QString& caixa = p.caixas.first();
+            const QString porque = "Erro de acesso ao caminho/arquivo: " + retorno;
+            if (incerto) {
+                EXPECT_TRUE(p.recusada);
+                EXPECT_EQ(p.caixas.size(), 1) << p.caixas.join("|").toStdString();
+                EXPECT_EQ(caixa,
+                          "O contador de transmissões (041) precisa ser conferido antes do próximo envio: o "
+                          "programa o marcou ao restaurar uma cópia de segurança, e não foi possível "
+                          "consultar o histórico de arquivos enviados para saber quais números o ZUB já "
+                          "recebeu do dia 12/12/26 (o próximo arquivo seria <" +
+                              dados(e, "042") + ">): " + porque +
+                              ". Transmita de novo mais tarde: o histórico será consultado outra "
+                              "vez.\n\nNenhum arquivo foi transmitido.");
+                EXPECT_TRUE(concluidos(inicio).isEmpty());
+                EXPECT_EQ(servidor->Enviados().size(), inicio) << "nada foi enviado";
+                confereNadaMudou(gerenciador, true, envio);
+                continue;
+            }
+            confereEnviadaCom(e, p, inicio, "042", {});
+            EXPECT_TRUE(
+                caixa.startsWith("O histórico de arquivos enviados não pôde ser conferido antes desta "
+                                 "transmissão (" +
+                                 porque + "). O número 042 foi usado sem essa conferência, nos arquivos <" +
+                                 dados(e, "042") + "> e <" + zip(e, "042") + ">"))
+                << caixa.toStdString();
+            EXPECT_TRUE(caixa.contains("foram transmitidos com sucesso")) << caixa.toStdString();
+        }
+}
+
 // What the history holds (today's highest number, a later day's highest, 999 included, both, none),
 // with the counter sure or unsure, on both roads: the send moves past today's numbers only (a name
 // carries its day, so a later day's names, another computer's clock ahead, cannot clash with today's),
