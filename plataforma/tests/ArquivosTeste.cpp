@@ -1,6 +1,7 @@
 #include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/TravaPresenca.h"
+#include "testsupport/ModoDono.h"
 #include "testsupport/PastasTeste.h"
 
 #include <QDir>
@@ -477,8 +478,7 @@ TEST(Arquivos, SoOArquivoProprioTemOModoAjustado) {
         {"um link quebrado", [&] { return ::symlink(a, n) == 0; }, nome, false, false},
         {"um arquivo com outro nome", [&] { return arquivo(a) && ::link(a.constData(), n.constData()) == 0; },
          alvo, false, true},
-        {"o arquivo de outro usuário",
-         [&] { return arquivo(n) && ::geteuid() == 0 && ::chown(n.constData(), 65534, 65534) == 0; }, nome,
+        {"o arquivo de outro usuário", [&] { return arquivo(n) && teste::DaAOutroUsuario(nome); }, nome,
          false, true},
         {"um pipe", [&] { return ::mkfifo(n.constData(), 0644) == 0; }, nome, false, false},
         {"uma pasta", [&] { return ::mkdir(n.constData(), 0755) == 0; }, nome, false, false},

@@ -3,6 +3,7 @@
 // byte for byte, or not at all when the file no longer matches the list.
 #include "program/transmission/AssociacaoPDF.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ModoDono.h"
 #include "testsupport/RegistroSMH.h"
 
 #include <QDir>
@@ -431,7 +432,7 @@ TEST_F(Associacao, ArquivoDeTrabalhoQueJaExisteNaoEhSeguidoNemMudado) {
         {"o arquivo de outro usuário",
          [&] {
              gravaArquivo("SMH/auxzub.txt", "do outro");
-             return ::geteuid() == 0 && ::chown(t.constData(), 65534, 65534) == 0;
+             return teste::DaAOutroUsuario(trabalho);
          }},
     };
     // A row at a time: a row that fails leaves the next ones to run.

@@ -9,53 +9,20 @@
 #include "program/transmission/PastasNubrixel.h"
 #include "program/transmission/ServicosTransmissao.h"
 #include "program/transmission/tests/AmbienteTransmissao.h"
+#include "testsupport/ModoDono.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace zub;
+using teste::DaAOutroUsuario;
+using teste::ModoDono;
+using teste::ModoDonoDe;
 
 namespace {
-
-// The user "nobody": what another user's folder or file is given as root.
-constexpr uid_t kOutroUsuario = 65534;
-
-// Mode (with the sticky and set-group bits) and owner of a path, not following a link.
-struct Dono {
-    int modo = -1;
-    uid_t uid = 0;
-    gid_t gid = 0;
-    bool operator==(const Dono&) const = default;
-};
-
-Dono DonoDe(const QString& caminho) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0)
-        return {};
-    return {int(st.st_mode & 07777), st.st_uid, st.st_gid};
-}
-
-void PrintTo(const Dono& d, std::ostream* os) {
-    *os << "modo 0" << std::oct << d.modo << std::dec << ", dono " << d.uid << ":" << d.gid;
-}
-
-// Sets the process's umask for the life of the object: a usual one, under which a folder made by
-// the way every folder is made would be readable by others.
-struct Umask {
-    explicit Umask(mode_t m) : antes(::umask(m)) {}
-    ~Umask() { ::umask(antes); }
-    mode_t antes;
-};
-
-// Gives `caminho` to another user as root; false where the test may not (not root).
-bool DaAOutroUsuario(const QString& caminho) {
-    return ::geteuid() == 0 && ::chown(QFile::encodeName(caminho).constData(), kOutroUsuario, kOutroUsuario) == 0;
-}
 
 class ModosCliente : public teste::AmbienteTransmissao {
 protected:
@@ -115,7 +82,8 @@ protected:
 // as any folder is made. The parameter file made in it is owner-only, and so are the folders made
 // for the client inside it.
 TEST_F(ModosCliente, PastaDoClienteQueExisteFicaComoEstavaAQueFaltaNasceSoDoDono) {
-    const Umask usual(022);
+    // A usual umask, under which a folder made as any folder is would be readable by others.
+    const teste::UmaskDoTeste usual(022);
     struct Linha {
         const char* nome;
         int modo;       // -1: missing
@@ -147,7 +115,7 @@ TEST_F(ModosCliente, PastaDoClienteQueExisteFicaComoEstavaAQueFaltaNasceSoDoDono
             }
             // The program folder's own client folder, where a missing one gives way to it, made afresh.
             QDir(caminho("nubrixel")).removeRecursively();
-            const Dono antes = DonoDe(pastaCliente);
+            const ModoDono antes = ModoDonoDe(pastaCliente);
             caminhoNubrixel = pastaCliente + "/";
             arquivoParametrosNubrixel = caminhoNubrixel + nomeArquivoParametros;
             dialogos().limpa();
@@ -159,14 +127,15 @@ TEST_F(ModosCliente, PastaDoClienteQueExisteFicaComoEstavaAQueFaltaNasceSoDoDono
             const QString usada = padrao ? pasta() + "nubrixel" : pastaCliente;
             EXPECT_EQ(caminhoNubrixel, usada + "/");
             if (l.modo >= 0) {
-                EXPECT_EQ(DonoDe(pastaCliente), antes) << "a pasta que existia fica como estava";
+                EXPECT_EQ(ModoDonoDe(pastaCliente), antes) << "a pasta que existia fica como estava";
             } else {
-                EXPECT_EQ(DonoDe(usada).modo, 0700) << "a pasta que o programa faz nasce só do dono";
+                EXPECT_EQ(ModoDonoDe(usada).modo, 0700) << "a pasta que o programa faz nasce só do dono";
             }
             if (l.semPai && !padrao) {
-                EXPECT_EQ(DonoDe(raiz + "/acima").modo, 0755) << "a de cima se faz como qualquer pasta";
+                EXPECT_EQ(ModoDonoDe(raiz + "/acima").modo, 0755) << "a de cima se faz como qualquer pasta";
             }
-            EXPECT_EQ(DonoDe(usada + "/NubrixelAutoParms.xml"), (Dono{0600, ::geteuid(), ::getegid()}))
+            EXPECT_EQ(ModoDonoDe(usada + "/NubrixelAutoParms.xml"),
+                      (ModoDono{0600, ::geteuid(), ::getegid()}))
                 << "o arquivo de parâmetros que o programa faz é só do dono";
             if (e.preparaPastas) {
                 // In a folder that gives its group to what is made in it, the system's set-group bit
@@ -175,7 +144,7 @@ TEST_F(ModosCliente, PastaDoClienteQueExisteFicaComoEstavaAQueFaltaNasceSoDoDono
                 for (const char* p : {"trab", "problema", "envio", "backup", "recebimento"})
                     feitas << usada + "/" + p;
                 for (const QString& p : feitas)
-                    EXPECT_EQ(DonoDe(p).modo & 0777, 0700) << p.toStdString();
+                    EXPECT_EQ(ModoDonoDe(p).modo & 0777, 0700) << p.toStdString();
             }
         }
     }
@@ -191,9 +160,9 @@ TEST_F(ModosCliente, ArquivoDeParametrosQueExisteSoOProprioSeRestringe) {
     const QString cliente = caminho("cliente");
     const QByteArray completo =
         ("<CodUsuario>" + sCodigoNubrixel + "</CodUsuario>\r\n<DirTrab>" + cliente +
-         "/trab/</DirTrab>\r\n<DirProb>" + cliente + "/problema/</DirProb>\r\n<Controle>" + senhaCertaCodificada +
-         "</Controle>\r\n<DirOrig>" + cliente + "/envio/</DirOrig>\r\n<DirBackup>" + cliente +
-         "/backup/</DirBackup>\r\n<DirDest>" + cliente +
+         "/trab/</DirTrab>\r\n<DirProb>" + cliente + "/problema/</DirProb>\r\n<Controle>" +
+         senhaCertaCodificada + "</Controle>\r\n<DirOrig>" + cliente + "/envio/</DirOrig>\r\n<DirBackup>" +
+         cliente + "/backup/</DirBackup>\r\n<DirDest>" + cliente +
          "/recebimento/</DirDest>\r\n<Porta></Porta>\r\n<Maquina></Maquina>\r\n<DominioUsuarioRede>"
          "</DominioUsuarioRede>\r\n<UsuarioRede></UsuarioRede>\r\n<SenhaUsuarioRede></SenhaUsuarioRede>\r\n"
          "<ArqLog>" +
@@ -216,8 +185,8 @@ TEST_F(ModosCliente, ArquivoDeParametrosQueExisteSoOProprioSeRestringe) {
     };
     const Linha linhas[] = {
         {"o arquivo do próprio usuário", [&] { return grava(arquivo), true; }, arquivo, 0600},
-        {"um link para um arquivo de outro lugar",
-         [&] { return grava(alvo), QFile::link(alvo, arquivo); }, alvo, -1},
+        {"um link para um arquivo de outro lugar", [&] { return grava(alvo), QFile::link(alvo, arquivo); },
+         alvo, -1},
         {"um arquivo com outro nome em outro lugar",
          [&] {
              grava(alvo);
@@ -233,7 +202,7 @@ TEST_F(ModosCliente, ArquivoDeParametrosQueExisteSoOProprioSeRestringe) {
         ASSERT_TRUE(QDir().mkpath(cliente));
         if (!l.prepara())
             continue; // another user's file: only root can give it away
-        const Dono antes = DonoDe(l.olhado);
+        const ModoDono antes = ModoDonoDe(l.olhado);
         caminhoNubrixel = cliente + "/";
         dialogos().limpa();
 
@@ -241,10 +210,10 @@ TEST_F(ModosCliente, ArquivoDeParametrosQueExisteSoOProprioSeRestringe) {
 
         semJanelaDeErro();
         EXPECT_EQ(DirTrab, cliente + "/trab/") << "the file was read";
-        Dono esperado = antes;
+        ModoDono esperado = antes;
         if (l.modo >= 0)
             esperado.modo = l.modo;
-        EXPECT_EQ(DonoDe(l.olhado), esperado);
+        EXPECT_EQ(ModoDonoDe(l.olhado), esperado);
         QFile f(l.olhado);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), completo) << "nothing was written into it";
