@@ -164,7 +164,6 @@ void GarantePastaPrograma() {
                 RecusaPastaPrograma(pasta, acima, nivel, e);
         }
     }
-    QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QString ComBarra(const QString& caminho) {
@@ -461,6 +460,23 @@ int CriaArquivoDaPasta(const QString& caminho, int flags) {
     return fd;
 }
 
+bool AjustaModoArquivoProprio(const QString& caminho, unsigned modo) {
+    const QByteArray nome = QFile::encodeName(caminho);
+    // Looked at before it is opened, so that no pipe or device is ever opened here.
+    struct stat antes {};
+    if (::lstat(nome.constData(), &antes) != 0 || !S_ISREG(antes.st_mode))
+        return false;
+    const int fd = ::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool proprio = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == antes.st_ino &&
+                         st.st_dev == antes.st_dev && st.st_nlink == 1 && st.st_uid == ::geteuid();
+    const bool feito = proprio && ((st.st_mode & 07777) == modo || ::fchmod(fd, mode_t(modo)) == 0);
+    ::close(fd);
+    return feito;
+}
+
 bool CopiaSemSincronizar(const QString& de, const QString& para) {
     const int origem = ::open(QFile::encodeName(de).constData(), O_RDONLY | O_CLOEXEC);
     if (origem < 0)
@@ -505,7 +521,6 @@ bool CopiaSemSincronizar(const QString& de, const QString& para) {
 bool AbreParaGravarDaPasta(QFile& f) {
     const QFileInfo fi(f.fileName());
     const QString caminho = fi.absoluteFilePath();
-    const QByteArray nome = QFile::encodeName(caminho);
     // A new file is made here with its mode from the start; the QFile then opens it by name
     // (so that it keeps its name for the caller).
     const int fd = CriaArquivoDaPasta(caminho, O_WRONLY);
@@ -515,10 +530,8 @@ bool AbreParaGravarDaPasta(QFile& f) {
         return false;
     } else {
         // A file left readable by others by an older run; another user's file of a shared
-        // folder keeps the mode its owner gave it.
-        struct stat st {};
-        if (::stat(nome.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-            (void)::chmod(nome.constData(), ModoArquivoDaPasta(fi.absolutePath()));
+        // folder keeps the mode its owner gave it, and so does what a link there points at.
+        AjustaModoArquivoProprio(caminho, ModoArquivoDaPasta(fi.absolutePath()));
     }
     errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

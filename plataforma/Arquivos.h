@@ -40,7 +40,8 @@ QString TextoCausa(int err);
 // there, that it may be deleted, and ZUBWIN_HOME.
 [[noreturn]] void RecusaNaoArquivoPastaPrograma(const QString& pasta, const QString& arquivo, unsigned modo);
 
-// Creates the program folder (and its parents) when missing, readable by its owner only.
+// Creates the program folder (and its parents) when missing, readable by its owner only from its
+// making (the parents as any folder is made); a program folder that exists keeps its permissions.
 // Raises PastaProgramaRecusada when it cannot: 75 when it (or the place it is to be made in)
 // cannot be written, 61 on a full disk, 76 otherwise (a file in the way, a place missing).
 void GarantePastaPrograma();
@@ -151,9 +152,15 @@ unsigned ModoArquivoDaPasta(const QString& pasta);
 // the process's umask. Returns the descriptor opened with `flags` (O_CREAT | O_EXCL are
 // added), or -1 with errno set.
 int CriaArquivoDaPasta(const QString& caminho, int flags);
+// Sets `modo` on the file `caminho` only when it is the user's own: a regular file of one name
+// (no other hard link) that belongs to this user, opened without following a link. A link and what
+// it points at, another user's file, a file with other names elsewhere, a pipe or a device keep
+// their modes. True when the file has `modo` now.
+bool AjustaModoArquivoProprio(const QString& caminho, unsigned modo);
 // Opens `f` (its file name) for writing, emptied, as a file of its folder: a new file gets the
-// mode its folder gives (above) from the start, whatever the umask; an existing one of ours is
-// set to it. False with errno set when it cannot be opened (ENOSPC: the disk is full).
+// mode its folder gives (above) from the start, whatever the umask; an existing one of ours
+// (AjustaModoArquivoProprio) is set to it. False with errno set when it cannot be opened (ENOSPC: the disk is
+// full).
 bool AbreParaGravarDaPasta(QFile& f);
 
 } // namespace zub

@@ -1,6 +1,7 @@
 #include "plataforma/Arquivos.h"
 #include "plataforma/Erro.h"
 #include "plataforma/TravaPresenca.h"
+#include "testsupport/ModoDono.h"
 #include "testsupport/PastasTeste.h"
 
 #include <QDir>
@@ -448,6 +449,65 @@ TEST(Arquivos, ArquivoNovoTomaAsPermissoesDoGrupoDaPasta) {
         EXPECT_EQ(Modo(arquivo), c.arquivo);
         EXPECT_LT(CriaArquivoDaPasta(arquivo, O_WRONLY), 0) << "nunca sobre um arquivo que existe";
         EXPECT_EQ(errno, EEXIST);
+    }
+}
+
+// Only the user's own file has its mode set: a regular file of this user with no other name,
+// reached by no link. What a link points at, a file that has another name elsewhere, another
+// user's file (as root), a pipe (not waited on) and a folder keep their modes; and the opening
+// of a work file of a folder sets the mode of what it finds there by the same rule.
+TEST(Arquivos, SoOArquivoProprioTemOModoAjustado) {
+    QTemporaryDir tmp;
+    const QString nome = tmp.filePath("pdftemp/arquivo"), alvo = tmp.filePath("fora/alvo");
+    const QByteArray n = QFile::encodeName(nome), a = QFile::encodeName(alvo);
+    const auto arquivo = [](const QByteArray& c) {
+        Grava(QFile::decodeName(c), "x");
+        return ::chmod(c.constData(), 0644) == 0;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<bool()> prepara; // false: not here (not root)
+        QString olhado;
+        bool ajustado;
+        bool abre; // AbreParaGravarDaPasta is tried on it too (it would wait on a pipe)
+    };
+    const Caso casos[] = {
+        {"o próprio", [&] { return arquivo(n); }, nome, true, true},
+        {"um link para um arquivo próprio", [&] { return arquivo(a) && ::symlink(a, n) == 0; }, alvo, false,
+         true},
+        {"um link quebrado", [&] { return ::symlink(a, n) == 0; }, nome, false, false},
+        {"um arquivo com outro nome", [&] { return arquivo(a) && ::link(a.constData(), n.constData()) == 0; },
+         alvo, false, true},
+        {"o arquivo de outro usuário", [&] { return arquivo(n) && teste::DaAOutroUsuario(nome); }, nome,
+         false, true},
+        {"um pipe", [&] { return ::mkfifo(n.constData(), 0644) == 0; }, nome, false, false},
+        {"uma pasta", [&] { return ::mkdir(n.constData(), 0755) == 0; }, nome, false, false},
+    };
+    for (const Caso& c : casos) {
+        for (const bool abre : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (abre ? " (AbreParaGravarDaPasta)" : ""));
+            if (abre && !c.abre)
+                continue;
+            for (const char* p : {"pdftemp", "fora"}) {
+                QDir(tmp.filePath(p)).removeRecursively();
+                ASSERT_TRUE(QDir().mkdir(tmp.filePath(p)));
+                ASSERT_EQ(::chmod(QFile::encodeName(tmp.filePath(p)).constData(), 0700), 0);
+            }
+            if (!c.prepara())
+                continue; // another user's file: only root can give it away
+            struct stat antes {};
+            ASSERT_EQ(::lstat(QFile::encodeName(c.olhado).constData(), &antes), 0);
+            if (abre) {
+                QFile f(nome);
+                EXPECT_TRUE(AbreParaGravarDaPasta(f));
+            } else {
+                EXPECT_EQ(AjustaModoArquivoProprio(nome, 0600), c.ajustado);
+            }
+            struct stat depois {};
+            ASSERT_EQ(::lstat(QFile::encodeName(c.olhado).constData(), &depois), 0);
+            EXPECT_EQ(depois.st_mode & 07777, c.ajustado ? 0600u : antes.st_mode & 07777);
+            EXPECT_EQ(depois.st_uid, antes.st_uid);
+        }
     }
 }
 

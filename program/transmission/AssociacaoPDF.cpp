@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zub {
@@ -340,19 +342,32 @@ bool ReescreveArquivoAssociado(const QString& caminho, const QList<EntradaExame>
                      pdf.left(L::ArquivoPDF.largura).leftJustified(L::ArquivoPDF.largura, QLatin1Char(' '))) +
                  "\r\n";
     }
-    // The work file beside the billing file, renamed over it once complete.
+    // The work file beside the billing file, renamed over it once complete. An earlier one is
+    // replaced by a new file of this run: its name goes, never what a link of that name points
+    // at, nor another file that shares it; the new file takes the billing file's mode.
     const QString trabalho = QFileInfo(caminho).absolutePath() + QStringLiteral("/auxzub.txt");
+    const QByteArray nomeTrabalho = QFile::encodeName(trabalho);
+    struct stat original {};
+    if (::stat(QFile::encodeName(caminho).constData(), &original) != 0)
+        throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível ler o arquivo ") + caminho);
+    ::unlink(nomeTrabalho.constData());
+    const int fd =
+        ::open(nomeTrabalho.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     QFile f(trabalho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (fd < 0 || !f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(nomeTrabalho.constData());
+        }
         throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível criar o arquivo ") + trabalho);
-    const QFile::Permissions modo = QFileInfo(caminho).permissions();
-    if (f.write(saida) != saida.size() || !f.flush() || ::fsync(f.handle()) != 0) {
+    }
+    if (f.write(saida) != saida.size() || !f.flush() || ::fchmod(f.handle(), original.st_mode & 07777) != 0 ||
+        ::fsync(f.handle()) != 0) {
         f.close();
-        f.remove();
+        ::unlink(nomeTrabalho.constData());
         throw Erro(erros::DiscoCheio, QStringLiteral("Não foi possível gravar o arquivo ") + trabalho);
     }
     f.close();
-    f.setPermissions(modo);
     if (std::rename(QFile::encodeName(trabalho).constData(), QFile::encodeName(caminho).constData()) != 0) {
         QFile::remove(trabalho);
         throw Erro(erros::AcessoNegado, QStringLiteral("Não foi possível substituir o arquivo ") + caminho);

@@ -100,7 +100,9 @@ void bolha(QStringList& nomes);
 // The rewrite on its own: every exam line (not the header, not a "0035" line) must match the
 // entry at its position; it is written as its first 81 columns, blank-filled to 81, followed by
 // the 50-column PDF name of its entry. The work file "auxzub.txt" is written in the billing
-// file's folder and renamed over it. False (and the billing file untouched) on a mismatch.
+// file's folder as a new file with the billing file's mode (what stood at its name before is
+// removed, never written through) and renamed over it. False (and the billing file untouched) on
+// a mismatch.
 bool ReescreveArquivoAssociado(const QString& caminho, const QList<EntradaExame>& exames,
                                const QList<EntradaPDF>& pdfs);
 

@@ -31,23 +31,20 @@ namespace {
 
 const QString SemValor = QStringLiteral("xxxxxxxxxx");
 
-void RestringeAoDono(const QString& caminho, bool pasta) {
-    QFile::setPermissions(caminho, pasta ? (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-                                         : (QFile::ReadOwner | QFile::WriteOwner));
-}
-
-void CriaPastas(const QString& pasta) {
-    if (pasta.isEmpty() || ExistePasta(pasta))
-        return;
-    if (!QDir().mkpath(pasta))
-        LancaErro(erros::CaminhoNaoEncontrado, pasta);
-}
-
 void ExecutaSql(const QString& sql, const Parametros& p) {
     bdPrestador.executa(sql, p);
 }
 
 } // namespace
+
+void CriaPastaCliente(const QString& pasta) {
+    if (pasta.isEmpty() || ExistePasta(pasta))
+        return;
+    const QString limpa = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+    if (!QDir().mkpath(QFileInfo(limpa).absolutePath()))
+        LancaErro(erros::CaminhoNaoEncontrado, pasta);
+    CriaPasta(limpa);
+}
 
 const QStringList& TagsParametros() {
     static const QStringList t{QStringLiteral("CodUsuario"),  QStringLiteral("DirTrab"),
@@ -95,7 +92,7 @@ QString LePastaParametro(const QString& tag, const QString& padrao, bool criaPas
     if (!valor.isEmpty() && tag != QLatin1String("ArqLog") && criaPasta && !valor.endsWith(QLatin1Char('/')))
         valor += QLatin1Char('/');
     if (criaPasta)
-        CriaPastas(pegaNomePasta(valor));
+        CriaPastaCliente(pegaNomePasta(valor));
     return valor;
 }
 
@@ -238,16 +235,18 @@ void pastasNubrixel() {
             if (!ExistePasta(caminhoNubrixel)) {
                 caminhoNubrixel = caminhoAplicacao + QStringLiteral("nubrixel/");
                 gravaGerenciador();
-                CriaPastas(caminhoNubrixel);
+                CriaPastaCliente(caminhoNubrixel);
             }
-            RestringeAoDono(caminhoNubrixel, true);
         }))
         return;
     recalcula();
     if (!passo([] {
+            // The password is kept in it: owner-only from its making, and narrowed when the user's own
+            // file was left readable by others (never through a link, never another's file).
             if (!ExisteArquivo(arquivoParametrosNubrixel))
-                GravaArquivoAtomico(arquivoParametrosNubrixel, QByteArray());
-            RestringeAoDono(arquivoParametrosNubrixel, false);
+                GravaArquivoAtomico(arquivoParametrosNubrixel, QByteArray(), 0600);
+            else
+                AjustaModoArquivoProprio(arquivoParametrosNubrixel, 0600);
         }))
         return;
     if (!testaIntegridadeArquivoXML(caminhoNubrixel + nomeArquivoParametros))

@@ -15,9 +15,16 @@ const QStringList& TagsParametros();
 // Appends every missing tag to the parameter file, in the order of TagsParametros.
 void CompletaParametrosNubrixel();
 
+// Makes a missing client folder (the client's own, its work, outgoing, received, backup, problem
+// and log folders): the folders above it as any folder is made, the folder itself owner-only from
+// its making, whatever the umask, since it holds the parameter file with the password and the files
+// sent and received. A folder that exists is left as it is, its permissions and owner included: it
+// may be shared by a group of clerks, or another program's. Raises zub::Erro.
+void CriaPastaCliente(const QString& pasta);
+
 // Reads a file or folder tag; an empty value takes `padrao` (written into the file). With
 // `criaPasta` a folder value gets a final "/" and its folder (the log's folder for "ArqLog") is
-// created with its parents. Raises zub::Erro.
+// made when missing (CriaPastaCliente). Raises zub::Erro.
 QString LePastaParametro(const QString& tag, const QString& padrao, bool criaPasta);
 
 // Reads the work and outgoing folders (DirTrab, DirOrig) from the client's parameter file as they are
@@ -26,11 +33,12 @@ QString LePastaParametro(const QString& tag, const QString& padrao, bool criaPas
 // checks and sends from. Raises zub::Erro.
 void LePastasEnvio();
 
-// Prepares the client: counter file, client folder, parameter file (owner-only), its tags and
-// folders, the emptying of the work and outgoing folders, the user code and password, the
-// proxy settings. Failures go to the error window ("pastasNubrixel"). When another program holds
-// the transmission library's lock of the log folder (TravaDaBibliotecaComOutro), the program is
-// told that another copy runs and ends before anything is emptied. When another installation that
+// Prepares the client: counter file, client folder (made when missing, CriaPastaCliente; one that
+// exists keeps its permissions), parameter file (made owner-only; the user's own file narrowed to
+// owner-only, AjustaModoArquivoProprio), its tags and folders, the emptying of the work and outgoing folders,
+// the user code and password, the proxy settings. Failures go to the error window ("pastasNubrixel"). When
+// another program holds the transmission library's lock of the log folder (TravaDaBibliotecaComOutro), the
+// program is told that another copy runs and ends before anything is emptied. When another installation that
 // runs holds the work or the outgoing folder (PastaClienteNossa), it is told, naming the folder, and
 // neither folder is emptied. A folder kept whole only because the mount table cannot place it is named
 // in one warning that says why (MotivoPastaIncerta).

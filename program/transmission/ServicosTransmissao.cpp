@@ -12,8 +12,6 @@
 #include "program/transmission/PonteNubrixel.h"
 #include "qnt500/include/qnt500.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace zub {
@@ -35,12 +33,11 @@ void ServicosTransmissao::gravaStringXML(const QString& arquivo, const QString& 
     if (QFileInfo(arquivo) == QFileInfo(caminhoNubrixel + nomeArquivoParametros) &&
         !QFileInfo::exists(arquivo)) {
         Tenta(QStringLiteral("gravaStringXML"), [&] {
-            if (!QDir().mkpath(caminhoNubrixel))
-                LancaErro(erros::CaminhoNaoEncontrado, caminhoNubrixel);
-            QFile::setPermissions(caminhoNubrixel, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            GravaArquivoAtomico(arquivo, ParaCp1252(QLatin1Char('<') + tag + QLatin1Char('>') + valor +
-                                                    QStringLiteral("</") + tag + QStringLiteral(">\r\n")));
-            QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner);
+            CriaPastaCliente(caminhoNubrixel);
+            GravaArquivoAtomico(arquivo,
+                                ParaCp1252(QLatin1Char('<') + tag + QLatin1Char('>') + valor +
+                                           QStringLiteral("</") + tag + QStringLiteral(">\r\n")),
+                                0600);
         });
         return;
     }

@@ -428,8 +428,6 @@ bool CriaBancosIniciais() {
     if (!ExistePasta(pasta)) {
         QDir().mkpath(ComBarra(caminhoAplicacao.isEmpty() ? PastaPrograma() : caminhoAplicacao));
         CriaPasta(pasta);
-        QFile::setPermissions(pasta,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     bool fez = false;
     if (AchaArquivo(pasta, QStringLiteral("ZubCustomiza.mdb")).isEmpty()) {

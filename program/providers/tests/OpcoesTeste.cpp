@@ -4,6 +4,8 @@
 #include "program/core/Globais.h"
 #include "program/core/bd/Bancos.h"
 #include "program/providers/Opcoes.h"
+#include "program/transmission/ServicosTransmissao.h"
+#include "testsupport/ModoDono.h"
 #include "testsupport/programa/AmbientePrograma.h"
 
 #include <QDir>
@@ -81,6 +83,46 @@ TEST_F(Opcoes, GravacaoQueFalhaNaoMudaOsGlobais) {
     EXPECT_EQ(caminhoRecursoEletronico, recurso);
     EXPECT_EQ(caminhoNubrixel, nubrixel);
     EXPECT_TRUE(m_servicos->chamadas.isEmpty()) << "o cliente não é preparado sem o arquivo gravado";
+}
+
+// The folder named for the client in the options' OK keeps the mode and owner it had, whoever
+// shares it (all users, a group of clerks, the users of a client program installed for several,
+// another user as root), while the client is prepared in it: the parameter file it makes there is
+// owner-only.
+TEST_F(Opcoes, PastaDoClienteIndicadaFicaComoEstava) {
+    struct Linha {
+        const char* nome;
+        mode_t modo;
+        bool outroDono; // given to another user (root only)
+    };
+    const Linha linhas[] = {
+        {"pasta de todos", 01777, false},
+        {"pasta de um grupo de atendentes", 02775, false},
+        {"pasta de um programa instalado para vários usuários", 0755, false},
+        {"pasta só do dono", 0700, false},
+        {"pasta de outro usuário", 0755, true},
+    };
+    defineServicosAbertura(std::make_shared<ServicosTransmissao>(m_servicos));
+    int n = 0;
+    for (const Linha& l : linhas) {
+        SCOPED_TRACE(l.nome);
+        const QString pasta = caminho(QStringLiteral("cliente%1").arg(n++));
+        ASSERT_TRUE(QDir().mkdir(pasta));
+        ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), l.modo), 0);
+        if (l.outroDono && !DaAOutroUsuario(pasta))
+            continue; // only root can give a folder away
+        const ModoDono antes = ModoDonoDe(pasta);
+        CamposOpcoes c = campos();
+        c.pastaNubrixel = pasta;
+        dialogos().limpa();
+        GravaOpcoes(c);
+        EXPECT_EQ(caminhoNubrixel, pasta + "/");
+        EXPECT_EQ(ModoDonoDe(pasta), antes);
+        EXPECT_EQ(ModoDonoDe(pasta + "/NubrixelAutoParms.xml").modo, 0600);
+        for (const auto& e : dialogos().exibidas())
+            EXPECT_NE(e.tipo, Exibicao::Erro) << e.erro.descricao.toStdString();
+    }
+    defineServicosAbertura(m_servicos);
 }
 
 TEST_F(Opcoes, TestesDasPastas) {

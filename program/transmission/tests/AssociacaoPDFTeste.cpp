@@ -3,10 +3,15 @@
 // byte for byte, or not at all when the file no longer matches the list.
 #include "program/transmission/AssociacaoPDF.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/ModoDono.h"
 #include "testsupport/RegistroSMH.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zub;
 
@@ -396,6 +401,76 @@ TEST_F(Associacao, ArquivoMudadoNaoEhTocado) {
     dialogos().responde(Resposta::Nao);
     EXPECT_FALSE(a.GeraArquivoAssociado());
     EXPECT_EQ(leArquivo("SMH/SMH01234.035"), f);
+}
+
+// Whatever stands at the work file's name beside the billing file is replaced by a new file of
+// this rewrite, which takes the billing file's mode: an earlier work file, a link to a file
+// elsewhere, a file that has another name elsewhere, another user's file (as root). What the
+// name pointed at, or shared, keeps its bytes, mode and owner.
+TEST_F(Associacao, ArquivoDeTrabalhoQueJaExisteNaoEhSeguidoNemMudado) {
+    pdf("x.pdf");
+    const QByteArray f =
+        Arquivo({Cabecalho(), Nota("00001", "0108"), Exame("01", "1", "A"), Exame("02", "2", "B")});
+    const QByteArray esperado =
+        Arquivo({Cabecalho(), Nota("00001", "0108"), Exame("01", "1", "A") + QByteArray(50, ' '),
+                 Exame("02", "2", "B") + QByteArray("x.pdf").leftJustified(50, ' ')});
+    const QString trabalho = caminho("SMH/auxzub.txt"), fora = caminho("fora.txt");
+    const QByteArray t = QFile::encodeName(trabalho), o = QFile::encodeName(fora);
+    const auto alheio = [&] {
+        gravaArquivo("fora.txt", "do outro");
+        return ::chmod(o.constData(), 0644) == 0;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<bool()> prepara; // false: not here (not root)
+    };
+    const Caso casos[] = {
+        {"nada", [] { return true; }},
+        {"um arquivo de trabalho antigo", [&] { return gravaArquivo("SMH/auxzub.txt", "antigo"), true; }},
+        {"um link para um arquivo de outro lugar", [&] { return alheio() && ::symlink(o, t) == 0; }},
+        {"um arquivo com outro nome", [&] { return alheio() && ::link(o.constData(), t.constData()) == 0; }},
+        {"o arquivo de outro usuário",
+         [&] {
+             gravaArquivo("SMH/auxzub.txt", "do outro");
+             return teste::DaAOutroUsuario(trabalho);
+         }},
+    };
+    // A row at a time: a row that fails leaves the next ones to run.
+    const auto roda = [&](const Caso& c) {
+        QFile::remove(trabalho);
+        QFile::remove(fora);
+        QFile::remove(caminho("SMH/SMH01234.035"));
+        AssociacaoPDF a;
+        ASSERT_TRUE(carrega(a, f));
+        ASSERT_EQ(::chmod(QFile::encodeName(caminho("SMH/SMH01234.035")).constData(), 0640), 0);
+        if (!c.prepara())
+            return; // another user's file: only root can give it away
+        struct stat antes {};
+        const bool temFora = ::stat(o.constData(), &antes) == 0;
+        a.marcaExame(2, true, false);
+        a.marcaPDF(0, true);
+        dialogos().limpa();
+        dialogos().responde(Resposta::Sim);
+        ASSERT_TRUE(a.GeraArquivoAssociado());
+        EXPECT_EQ(leArquivo("SMH/SMH01234.035"), esperado);
+        struct stat smh {};
+        ASSERT_EQ(::lstat(QFile::encodeName(caminho("SMH/SMH01234.035")).constData(), &smh), 0);
+        EXPECT_TRUE(S_ISREG(smh.st_mode)) << "a new file, never the link";
+        EXPECT_EQ(smh.st_mode & 07777, 0640u) << "the billing file's mode";
+        EXPECT_EQ(smh.st_uid, ::geteuid());
+        EXPECT_EQ(QDir(caminho("SMH")).entryList(QDir::Files | QDir::System), QStringList{"SMH01234.035"});
+        if (temFora) {
+            struct stat depois {};
+            ASSERT_EQ(::stat(o.constData(), &depois), 0);
+            EXPECT_EQ(leArquivo("fora.txt"), "do outro");
+            EXPECT_EQ(depois.st_mode & 07777, antes.st_mode & 07777);
+            EXPECT_EQ(depois.st_uid, antes.st_uid);
+        }
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        roda(c);
+    }
 }
 
 TEST(Bolha, OrdemSemCaixaEstavel) {
