@@ -321,7 +321,8 @@ struct TabelaDbf::Pesagem {
 
 namespace {
 
-// "a tabela /pasta/FDesp.dbf", "as tabelas FDesp.dbf e Fhonor.dbf da pasta /pasta/".
+// "a tabela /pasta/FDesp.dbf", "as tabelas FDesp.dbf e Fhonor.dbf da pasta /pasta/"; after a
+// "d" ("da tabela", "das tabelas") in the texts below.
 QString NomeDasTabelas(const QStringList& caminhos) {
     if (caminhos.size() == 1)
         return QStringLiteral("a tabela ") + caminhos.first();
@@ -335,7 +336,7 @@ QString NomeDasTabelas(const QStringList& caminhos) {
 
 [[noreturn]] void RecusaMistura(const QString& tabelas, const Achado& utf8, const Achado& cp1252) {
     throw Erro(LeitorLinhas::Recusado,
-               QStringLiteral("O texto de %1 mistura as codificações UTF-8 e Windows-1252: %2; e %3. Grave o "
+               QStringLiteral("O texto d%1 mistura as codificações UTF-8 e Windows-1252: %2; e %3. Grave o "
                               "texto todo numa só codificação, de preferência UTF-8.")
                    .arg(tabelas, TextoAchado(utf8, true), TextoAchado(cp1252, false)));
 }
@@ -352,14 +353,16 @@ QString SemDicionario() {
 void TabelaDbf::Decide(const std::vector<TabelaDbf*>& tabelas, const EscolheCodificacaoDbf& escolhe) {
     Pesagem p;
     std::vector<TabelaDbf*> pesadas;
-    QStringList caminhos, nomes1252;
+    QStringList caminhos, caminhos1252, nomes1252;
     for (TabelaDbf* t : tabelas) {
         if (CodigoPaginaIconv(t->codigoPagina()))
             continue;
         pesadas.push_back(t);
         caminhos << t->m_d->caminho;
-        if (Nomeia1252(t->codigoPagina()))
+        if (Nomeia1252(t->codigoPagina())) {
+            caminhos1252 << t->m_d->caminho;
             nomes1252 << QFileInfo(t->m_d->caminho).fileName();
+        }
     }
     if (pesadas.empty())
         return;
@@ -386,20 +389,18 @@ void TabelaDbf::Decide(const std::vector<TabelaDbf*>& tabelas, const EscolheCodi
     std::optional<DuvidaDbf::Motivo> motivo;
     if (!nomes1252.isEmpty() && p.indicios.soUtf8.achado())
         motivo = DuvidaDbf::Motivo::CabecalhoDiz1252;
-    else if (decisao == leitor_linhas::Decisao::Indecisa && nomes1252.size() < caminhos.size())
-        motivo = DuvidaDbf::Motivo::Indecisa;
     else if (decisao == leitor_linhas::Decisao::Indecisa)
-        utf8 = false; // every table names Windows-1252: the byte decides what the bytes leave open
+        motivo = DuvidaDbf::Motivo::Indecisa;
     if (motivo) {
         const bool cabecalho = *motivo == DuvidaDbf::Motivo::CabecalhoDiz1252;
         if (!escolhe)
             throw Erro(LeitorLinhas::Recusado,
                        cabecalho
-                           ? QStringLiteral("O cabeçalho de %1 diz que o texto está em Windows-1252, mas "
+                           ? QStringLiteral("O cabeçalho d%1 diz que o texto está em Windows-1252, mas "
                                             "%2. Grave-o em Windows-1252, ou diga no cabeçalho que está "
                                             "em UTF-8.")
-                                 .arg(nome, TextoAchado(p.soUtf8, true))
-                           : QStringLiteral("Não há como saber se o texto de %1 está em UTF-8 ou em "
+                                 .arg(NomeDasTabelas(caminhos1252), TextoAchado(p.soUtf8, true))
+                           : QStringLiteral("Não há como saber se o texto d%1 está em UTF-8 ou em "
                                             "Windows-1252: %2.%3")
                                  .arg(nome, TextoAchado(p.ambas, false), SemDicionario()));
         DuvidaDbf d;
@@ -413,7 +414,7 @@ void TabelaDbf::Decide(const std::vector<TabelaDbf*>& tabelas, const EscolheCodi
         const std::optional<Codificacao> escolhida = escolhe(d);
         if (!escolhida)
             throw Erro(LeitorLinhas::Cancelado,
-                       QStringLiteral("A codificação do texto de %1 não foi escolhida.").arg(nome));
+                       QStringLiteral("A codificação do texto d%1 não foi escolhida.").arg(nome));
         utf8 = *escolhida == Codificacao::Utf8;
         // The fields nothing decided read as the user chose; what only the other encoding makes
         // elsewhere then makes the text one of both. Where the driver byte disagreed, the answer

@@ -19,9 +19,8 @@
 //      - Where a table's byte names Windows-1252 and the text holds what only UTF-8 makes, the
 //        byte and the bytes disagree: asked (Motivo::CabecalhoDiz1252).
 //      - Else where the rule decides, read so (all ASCII reads alike in both).
-//      - Else (text both readings make and nothing decides) read as Windows-1252 where every
-//        table weighed names it, the byte deciding what the bytes leave open; else asked
-//        (Motivo::Indecisa).
+//      - Else (text both readings make and nothing decides) asked (Motivo::Indecisa), whatever
+//        the byte: it is no sign of Windows-1252 where office suites write it for UTF-8.
 //    Asked: the fields that read otherwise, both ways, through `escolhe`; the tables are read as
 //    the user chose, and refused as of both encodings where the other fields hold what only the
 //    other encoding makes; no answer raises Erro LeitorLinhas::Cancelado. Without `escolhe`
