@@ -284,12 +284,9 @@ struct TabelaDbf::Pesagem {
     QList<DuvidaDbf::Campo> duvidosos, emUtf8OuDuvidosos;
     qint64 totalDuvidosos = 0, totalEmUtf8OuDuvidosos = 0;
 
-    void soma(const TabelaDbf& t, int registro, int coluna, const leitor_linhas::Indicios& i,
-              QByteArrayView v) {
-        const QString tabela = QFileInfo(t.m_d->caminho).fileName();
-        char campo[XBASE_FLDNAME_LEN_READ + 1] = {};
-        DBFGetFieldInfo(t.m_d->dbf, coluna, campo, nullptr, nullptr);
-        const QString nomeColuna = QString::fromLatin1(campo);
+    // A field outside ASCII: `registro` counted from 0, as the reader counts.
+    void soma(const QString& tabela, int registro, const QString& nomeColuna,
+              const leitor_linhas::Indicios& i, QByteArrayView v) {
         const auto nota = [&](Achado& a, const leitor_linhas::Sinal& sinal) {
             if (sinal.achado() && !a.achado())
                 a = {tabela, registro + 1, nomeColuna, v.sliced(sinal.pos, sinal.tamanho).toByteArray()};
@@ -369,17 +366,22 @@ void TabelaDbf::Decide(const std::vector<TabelaDbf*>& tabelas, const EscolheCodi
     const QString nome = NomeDasTabelas(caminhos);
     for (TabelaDbf* t : pesadas) {
         DBFHandle dbf = t->m_d->dbf;
-        std::vector<int> colunas;
-        for (int c = 0; c < DBFGetFieldCount(dbf); ++c)
+        const QString tabela = QFileInfo(t->m_d->caminho).fileName();
+        // The character columns, by position and name.
+        std::vector<std::pair<int, QString>> colunas;
+        for (int c = 0; c < DBFGetFieldCount(dbf); ++c) {
+            char campo[XBASE_FLDNAME_LEN_READ + 1] = {};
+            DBFGetFieldInfo(dbf, c, campo, nullptr, nullptr);
             if (DBFGetNativeFieldType(dbf, c) == 'C')
-                colunas.push_back(c);
+                colunas.emplace_back(c, QString::fromLatin1(campo));
+        }
         for (const int registro : t->m_linhas)
-            for (const int c : colunas) {
+            for (const auto& [c, coluna] : colunas) {
                 const QByteArrayView v = t->bytes(registro, c);
                 const leitor_linhas::Indicios i = leitor_linhas::IndiciosDe(v);
                 if (i.ascii)
                     continue;
-                p.soma(*t, registro, c, i, v);
+                p.soma(tabela, registro, coluna, i, v);
                 if (p.indicios.decisao() == leitor_linhas::Decisao::Mista)
                     RecusaMistura(nome, p.soUtf8, p.sinal1252());
             }
@@ -395,14 +397,12 @@ void TabelaDbf::Decide(const std::vector<TabelaDbf*>& tabelas, const EscolheCodi
         const bool cabecalho = *motivo == DuvidaDbf::Motivo::CabecalhoDiz1252;
         if (!escolhe)
             throw Erro(LeitorLinhas::Recusado,
-                       cabecalho
-                           ? QStringLiteral("O cabeçalho d%1 diz que o texto está em Windows-1252, mas "
-                                            "%2. Grave-o em Windows-1252, ou diga no cabeçalho que está "
-                                            "em UTF-8.")
-                                 .arg(NomeDasTabelas(caminhos1252), TextoAchado(p.soUtf8, true))
-                           : QStringLiteral("Não há como saber se o texto d%1 está em UTF-8 ou em "
-                                            "Windows-1252: %2.%3")
-                                 .arg(nome, TextoAchado(p.ambas, false), SemDicionario()));
+                       cabecalho ? QStringLiteral("O cabeçalho d%1 diz que o texto está em Windows-1252, mas "
+                                                  "%2: não há como saber qual dos dois está certo.")
+                                       .arg(NomeDasTabelas(caminhos1252), TextoAchado(p.soUtf8, true))
+                                 : QStringLiteral("Não há como saber se o texto d%1 está em UTF-8 ou em "
+                                                  "Windows-1252: %2.%3")
+                                       .arg(nome, TextoAchado(p.ambas, false), SemDicionario()));
         DuvidaDbf d;
         d.motivo = *motivo;
         for (const QString& c : caminhos)

@@ -17,14 +17,14 @@
 //        (Erro LeitorLinhas::Recusado), naming the table, the record, the column and the bytes of
 //        the first sign of each encoding and what they read as in the other.
 //      - Where a table's byte names Windows-1252 and the text holds what only UTF-8 makes, the
-//        byte and the bytes disagree: asked (Motivo::CabecalhoDiz1252).
+//        byte and the bytes disagree: asked (Motivo::CabecalhoDiz1252), the answer read for all.
 //      - Else where the rule decides, read so (all ASCII reads alike in both).
 //      - Else (text both readings make and nothing decides) asked (Motivo::Indecisa), whatever
 //        the byte: it is no sign of Windows-1252 where office suites write it for UTF-8.
 //    Asked: the fields that read otherwise, both ways, through `escolhe`; the tables are read as
-//    the user chose, and refused as of both encodings where the other fields hold what only the
-//    other encoding makes; no answer raises Erro LeitorLinhas::Cancelado. Without `escolhe`
-//    what would be asked is refused.
+//    the user chose, and (where nothing decided) refused as of both encodings where the other
+//    fields hold what only the other encoding makes; no answer raises Erro
+//    LeitorLinhas::Cancelado. Without `escolhe` what would be asked is refused, saying why.
 //
 // Error style: raises zub::Erro: 3011 when the table is not in the folder, 3265 when a
 // column is not in the table, 3049 when the file cannot be read as a table: also when its size

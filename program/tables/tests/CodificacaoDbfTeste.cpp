@@ -516,9 +516,9 @@ protected:
         int n = 0;
         for (const tabelas_verdadeiras::Escrito& e : textos) {
             const quint8 byte = bytes[n++ % 3];
-            const bool emUtf8 = std::any_of(e.linhas.cbegin(), e.linhas.cend(), [&](const QString& l) {
-                return !Ascii(l) && e.utf8[e.linhas.indexOf(l)];
-            });
+            bool emUtf8 = false;
+            for (qsizetype i = 0; i < e.linhas.size(); ++i)
+                emUtf8 = emUtf8 || (e.utf8[i] && !Ascii(e.linhas[i]));
             // Asked where the byte names Windows-1252 of UTF-8 text; else a realistic table only
             // where no dictionary decides its words.
             const bool podePerguntar =
