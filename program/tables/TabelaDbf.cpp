@@ -98,6 +98,10 @@ quint32 Le16(const QByteArray& b, int i) {
     return quint32(quint8(b[i])) | quint32(quint8(b[i + 1])) << 8;
 }
 
+[[noreturn]] void NaoLe(const QString& caminho) {
+    throw Erro(erros::BancoDanificado, QStringLiteral("Não é possível ler a tabela '%1'.").arg(caminho));
+}
+
 [[noreturn]] void Recusa(const QString& caminho, const QString& motivo) {
     throw Erro(erros::BancoDanificado,
                QStringLiteral("A tabela '%1' está danificada ou incompleta: %2").arg(caminho, motivo));
@@ -109,7 +113,7 @@ quint32 Le16(const QByteArray& b, int i) {
 quint32 VerificaTamanho(const QString& caminho) {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
-        throw Erro(erros::BancoDanificado, QStringLiteral("Não é possível ler a tabela '%1'.").arg(caminho));
+        NaoLe(caminho);
     const qint64 tamanho = f.size();
     const QByteArray topo = f.read(32);
     if (topo.size() < 32)
@@ -195,8 +199,7 @@ TabelaDbf::TabelaDbf(const QString& pasta, const QString& nome, Aberta) : m_d(st
     const quint32 registros = tabela_dbf::VerificaTamanho(m_d->caminho);
     m_d->dbf = DBFOpen(QFile::encodeName(m_d->caminho).constData(), "rb");
     if (!m_d->dbf)
-        throw Erro(erros::BancoDanificado,
-                   QStringLiteral("Não é possível ler a tabela '%1'.").arg(m_d->caminho));
+        tabela_dbf::NaoLe(m_d->caminho);
     tabela_dbf::VerificaAberta(m_d->dbf, m_d->caminho, registros);
     if (const char* cp = CodigoPaginaIconv(codigoPagina())) {
         m_d->conversor = iconv_open("UTF-16LE", cp);
@@ -411,10 +414,27 @@ void TabelaDbf::Decide(const std::vector<TabelaDbf*>& tabelas, const EscolheCodi
         d.campos = cabecalho ? p.emUtf8OuDuvidosos : p.duvidosos;
         d.total = cabecalho ? p.totalEmUtf8OuDuvidosos : p.totalDuvidosos;
         d.semDicionario = !leitor_linhas::DicionarioInstalado();
+        // The answer holds for the bytes asked about only: the tables as they are now, compared
+        // after it.
+        const auto bytes = [&] {
+            QList<QByteArray> r;
+            for (const QString& c : caminhos) {
+                QFile f(c);
+                if (!f.open(QIODevice::ReadOnly))
+                    tabela_dbf::NaoLe(c);
+                r << f.readAll();
+            }
+            return r;
+        };
+        const QList<QByteArray> perguntados = bytes();
         const std::optional<Codificacao> escolhida = escolhe(d);
         if (!escolhida)
             throw Erro(LeitorLinhas::Cancelado,
                        QStringLiteral("A codificação do texto d%1 não foi escolhida.").arg(nome));
+        if (bytes() != perguntados)
+            throw Erro(LeitorLinhas::Recusado,
+                       QStringLiteral("O texto d%1 não é mais o da pergunta: ").arg(nome) +
+                           LeitorLinhas::TextoMudouNaPergunta());
         utf8 = *escolhida == Codificacao::Utf8;
         // The fields nothing decided read as the user chose; what only the other encoding makes
         // elsewhere then makes the text one of both. Where the driver byte disagreed, the answer

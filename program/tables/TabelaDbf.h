@@ -24,7 +24,9 @@
 //    Asked: the fields that read otherwise, both ways, through `escolhe`; the tables are read as
 //    the user chose, and (where nothing decided) refused as of both encodings where the other
 //    fields hold what only the other encoding makes; no answer raises Erro
-//    LeitorLinhas::Cancelado. Without `escolhe` what would be asked is refused, saying why.
+//    LeitorLinhas::Cancelado. The answer holds for the bytes asked about: tables whose files
+//    changed while the question was open are refused (Recusado). Without `escolhe` what would be
+//    asked is refused, saying why.
 //
 // Error style: raises zub::Erro: 3011 when the table is not in the folder, 3265 when a
 // column is not in the table, 3049 when the file cannot be read as a table: also when its size

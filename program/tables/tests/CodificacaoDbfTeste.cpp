@@ -282,6 +282,34 @@ TEST_F(CodificacaoDbf, RespostaContraOsOutrosCamposRecusada) {
     }
 }
 
+// A table rewritten while the question is open: the answer was about other bytes, so the
+// tables are refused, nothing stored; written again with the same bytes, read as answered.
+TEST_F(CodificacaoDbf, TabelaMudadaNaPerguntaRecusada) {
+    const QByteArray indeciso = QStringLiteral("DICLOFENACO SÓD. 50MG").toUtf8();
+    for (const bool muda : {true, false}) {
+        SCOPED_TRACE(muda ? "mudada" : "a mesma");
+        Recomeca();
+        escrevePar(Linhas({indeciso}), 0x00, Linhas({"CONSULTA"}), 0x00);
+        dialogos().aoMostrarMensagem = [&](const QString&) {
+            EscreveDbf(m_pasta + "fhonor.dbf", kHonorario, Linhas({muda ? "CONSULTA 2" : "CONSULTA"}), 0x00);
+        };
+        dialogos().responde(Resposta::Sim);
+        const Resultado r = importaPar();
+        dialogos().aoMostrarMensagem = nullptr;
+        ASSERT_TRUE(pergunta().has_value());
+        if (!muda) {
+            EXPECT_EQ(r, Resultado::Sucesso);
+            EXPECT_EQ(Despesas(), QStringList{QString::fromUtf8(indeciso)});
+            continue;
+        }
+        EXPECT_EQ(r, Resultado::Falha);
+        EXPECT_EQ(dialogos().mensagens().value(1),
+                  "O texto das tabelas fdesp.dbf e fhonor.dbf da pasta " + QDir(m_pasta).absolutePath() +
+                      " não é mais o da pergunta: " + LeitorLinhas::TextoMudouNaPergunta());
+        NadaGravado();
+    }
+}
+
 // A table read alone, with nobody to ask: what would be asked is refused, saying why and where.
 TEST_F(CodificacaoDbf, SemQuemRespondaRecusaDizendoPorQue) {
     const QString utf8 = QStringLiteral("DICLOFENACO SÓD. 50MG");
