@@ -282,6 +282,40 @@ TEST_F(CodificacaoDbf, RespostaContraOsOutrosCamposRecusada) {
     }
 }
 
+// Seven undecided fields: the first five shown both ways and the rest counted; without the
+// spelling dictionary the question says so.
+TEST_F(CodificacaoDbf, PerguntaMostraCincoCamposEContaOsOutros) {
+    QList<QByteArray> indecisos;
+    for (int i = 1; i <= 7; ++i)
+        indecisos << QStringLiteral("DICLOFENACO SÓD. %1MG").arg(i * 10).toUtf8();
+    for (const bool comDicionario : {true, false}) {
+        SCOPED_TRACE(comDicionario ? "com dicionário" : "sem dicionário");
+        Recomeca();
+        std::optional<tabelas_verdadeiras::DicionarioEm> semDicionario;
+        if (!comDicionario)
+            semDicionario.emplace(caminho("nenhum/pt_BR"));
+        EscreveDbf(m_pasta + "fdesp.dbf", kDespesa, Linhas(indecisos), 0x00);
+        EscreveDbf(m_pasta + "fhonor.dbf", kHonorario, {}, 0x00);
+        dialogos().responde(Resposta::Sim);
+        ASSERT_EQ(importaPar(), Resultado::Sucesso);
+        EXPECT_EQ(Despesas().size(), 7);
+        EXPECT_EQ(Despesas().last(), QStringLiteral("DICLOFENACO SÓD. 70MG"));
+        const auto p = pergunta();
+        ASSERT_TRUE(p.has_value());
+        const QStringList linhas = p->second.split(u'\n');
+        ASSERT_EQ(linhas.size(), 11);
+        EXPECT_EQ(linhas[8],
+                  QStringLiteral("fdesp.dbf, registro 5, DESC_DESP, em UTF-8: DICLOFENACO SÓD. 50MG"));
+        EXPECT_EQ(linhas[10], "... e mais 2 campos.");
+        EXPECT_EQ(
+            p->first.contains("O dicionário de ortografia do português (hunspell-pt-br) não está instalado"),
+            !comDicionario);
+        EXPECT_TRUE(p->first.endsWith(comDicionario ? "Cancelar: as tabelas não são importadas."
+                                                    : "nenhuma palavra decide a leitura."))
+            << p->first.toStdString();
+    }
+}
+
 // A table rewritten while the question is open: the answer was about other bytes, so the
 // tables are refused, nothing stored; written again with the same bytes, read as answered.
 TEST_F(CodificacaoDbf, TabelaMudadaNaPerguntaRecusada) {
