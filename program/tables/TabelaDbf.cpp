@@ -64,7 +64,8 @@ struct Achado {
 QString Hexa(QByteArrayView b) {
     QStringList r;
     for (const char c : b)
-        r << QString::number(uint(static_cast<unsigned char>(c)), 16).toUpper().rightJustified(2, u'0');
+        r << QStringLiteral("0x") +
+                 QString::number(uint(static_cast<unsigned char>(c)), 16).toUpper().rightJustified(2, u'0');
     return (b.size() == 1 ? QStringLiteral("o byte ") : QStringLiteral("os bytes ")) + r.join(u' ');
 }
 
@@ -72,7 +73,7 @@ QString EntreAspas(const QString& s) {
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
-// "o registro 3 de FDesp.dbf traz na coluna DESC_DESP "Ó" em UTF-8 (os bytes C3 93), que em
+// "o registro 3 de FDesp.dbf traz na coluna DESC_DESP "Ó" em UTF-8 (os bytes 0xC3 0x93), que em
 // Windows-1252 seria "Ã“"": a sign as the user finds it in the table, and its other reading.
 QString TextoAchado(const Achado& a, bool utf8) {
     const QString emUtf8 = TextoDeUtf8(a.bytes), em1252 = DeCp1252(a.bytes);

@@ -73,16 +73,17 @@ struct Pedaco {
 };
 
 // Each sign a refusal names ("o registro 3 de fdesp.dbf traz na coluna DESC_DESP "É" em
-// Windows-1252 (o byte C9)...") judged by what was written: bytes that stand in a piece of that
+// Windows-1252 (o byte 0xC9)...") judged by what was written: bytes that stand in a piece of that
 // record and column written in that encoding, read as it says. One sign of each encoding.
 void ConfereSinais(const QString& mensagem, const QList<Pedaco>& escritos) {
     static const QRegularExpression sinal(QStringLiteral(
-        R"re(o registro (\d+) de (\S+) traz na coluna (\w+) "([^"]+)" em (UTF-8|Windows-1252) \((?:o byte|os bytes) ([0-9A-F ]+)\))re"));
+        R"re(o registro (\d+) de (\S+) traz na coluna (\w+) "([^"]+)" em (UTF-8|Windows-1252) \((?:o byte|os bytes) ((?:0x[0-9A-F]{2} ?)+)\))re"));
     QStringList codificacoes;
     for (auto m = sinal.globalMatch(mensagem); m.hasNext();) {
         const QRegularExpressionMatch s = m.next();
         const bool utf8 = s.captured(5) == u"UTF-8";
-        const QByteArray bytes = QByteArray::fromHex(s.captured(6).remove(u' ').toLatin1());
+        const QByteArray bytes =
+            QByteArray::fromHex(s.captured(6).remove(u' ').remove(QStringLiteral("0x")).toLatin1());
         codificacoes << s.captured(5);
         EXPECT_EQ(s.captured(4), utf8 ? QString::fromUtf8(bytes) : DeCp1252(bytes))
             << s.captured(0).toStdString();
@@ -356,7 +357,7 @@ TEST_F(CodificacaoDbf, SemQuemRespondaRecusaDizendoPorQue) {
          "Não há como saber se o texto da tabela " + m_pasta +
              "t.dbf está em UTF-8 ou em Windows-1252: o registro 2 "
              "de t.dbf traz na coluna D \"Ã“\" em Windows-1252 (os "
-             "bytes C3 93), que em UTF-8 seria \"Ó\"."},
+             "bytes 0xC3 0x93), que em UTF-8 seria \"Ó\"."},
         {0x03, kDipirona,
          "O cabeçalho da tabela " + m_pasta +
              "t.dbf diz que o texto está em Windows-1252, mas o registro 2 de t.dbf "
