@@ -4,6 +4,7 @@
 #include "program/core/TrataErro.h"
 #include "program/core/bd/Bancos.h"
 #include "program/core/rotinas/FuncoesTexto.h"
+#include "program/tables/PerguntaCodificacao.h"
 #include "program/tables/TabelaDbf.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@ namespace zub {
 namespace {
 
 const QString kRotina = QStringLiteral("cmdIniciar_Click");
+const QString kTitulo = QStringLiteral("Atualização do BrasIndice");
 
 enum class Destino { Apresentacao, Medicamento, Codigo };
 
@@ -78,14 +80,29 @@ ImportacaoBrasindiceDbf::Resultado ImportacaoBrasindiceDbf::executa(const QStrin
     const QString semArquivos = QStringLiteral("Não foram encontrados os arquivos do Sistema BrasIndice na "
                                                "pasta informada.\rProcesso foi cancelado.");
     std::optional<Transacao> t;
-    bool faltaTabela = false;
+    bool faltaTabela = false, codificacaoCancelada = false;
     const auto passo = [&](auto&& f) {
         return Tenta(kRotina, f, [&](const Erro& e) {
             faltaTabela = e.numero() == 3011;
+            // The user chose not to import the tables: nothing is wrong with them.
+            if (e.numero() == LeitorLinhas::Cancelado) {
+                codificacaoCancelada = true;
+                MsgBox(TextoImportacaoDbfCancelada(pasta), Botoes::OK, Icone::Informacao, kTitulo);
+                return true;
+            }
+            // Text in two encodings, or asked about where nobody can answer: told as it is.
+            if (e.numero() == LeitorLinhas::Recusado) {
+                MsgBox(e.descricao(), Botoes::OK, Icone::Exclamacao, kTitulo);
+                return true;
+            }
             return faltaTabela;
         });
     };
     const auto falha = [&] {
+        if (codificacaoCancelada) {
+            m_texto = QStringLiteral("Processo de importação foi cancelado.");
+            return Resultado::Cancelado;
+        }
         m_texto = faltaTabela ? semArquivos : naoImportou;
         return Resultado::Falha; // the transaction rolls back as it goes out of scope
     };
@@ -100,17 +117,26 @@ ImportacaoBrasindiceDbf::Resultado ImportacaoBrasindiceDbf::executa(const QStrin
             prec.emplace(bdPrestador, QStringLiteral("INSERT OR IGNORE INTO AbaPrecSol VALUES (?, ?, ?)"));
         }))
         return falha();
+    // The six tables are one source: their text is weighed together before any row is stored.
+    std::optional<TabelasDbf> tabelas;
+    if (!passo([&] {
+            QStringList nomes;
+            for (const TabelaOrigem& origem : kTabelas)
+                nomes << QString::fromLatin1(origem.nome);
+            tabelas.emplace(pasta, nomes, PerguntaCodificacaoDbf(kTitulo));
+        }))
+        return falha();
     bool primeira = true;
+    qsizetype indice = 0;
     for (const TabelaOrigem& origem : kTabelas) {
         if (!primeira && cancelado)
             break;
         primeira = false;
         const QString nome = QString::fromLatin1(origem.nome);
         cancelado = progresso(valor, QStringLiteral("Importando arquivo %1.").arg(nome)) || cancelado;
-        std::optional<TabelaDbf> tabela;
+        TabelaDbf* tabela = &(*tabelas)[indice++];
         int colunas[3] = {-1, -1, -1};
         if (!passo([&] {
-                tabela.emplace(pasta, nome);
                 for (int i = 0; i < 3 && origem.colunas[i]; ++i)
                     colunas[i] = tabela->coluna(QString::fromLatin1(origem.colunas[i]));
             }))

@@ -1,7 +1,9 @@
 // The Brasíndice import from the dBase tables of the price list's DOS edition: six tables of
 // one folder into AbaApre, AbaMedi and AbaPrecSol, all in one transaction, so that a cancelled
 // or failed import leaves the tables and the remembered folder as they were. The folder of the
-// last complete import is remembered in LocalPastas ("BrasIndice").
+// last complete import is remembered in LocalPastas ("BrasIndice"). The six tables are one source,
+// opened together and their text weighed before any row is stored (TabelaDbf.h): text of both
+// encodings is refused saying where, and "Cancelar" on the question about it cancels the import.
 #pragma once
 
 #include <QString>

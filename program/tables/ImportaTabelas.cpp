@@ -172,11 +172,10 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
                 cancelado = true;
         }
     };
-    const auto dbf = [&](const Destino& d, const char* nome, const char* colCod, const char* colDesc,
+    const auto dbf = [&](const Destino& d, TabelaDbf& origem, const char* colCod, const char* colDesc,
                          double fim) {
         cancelado = !segue(valor, QString::fromUtf8(d.passo).replace(QStringLiteral("Honorarios"),
                                                                      QStringLiteral("Honorários")));
-        TabelaDbf origem(pasta, QString::fromLatin1(nome));
         const int c = origem.coluna(QString::fromLatin1(colCod)),
                   dsc = origem.coluna(QString::fromLatin1(colDesc));
         const int n = origem.linhas();
@@ -205,17 +204,19 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
     // A text file or a line refused (by the reader or for what it holds) is told by its name,
     // its line and what is wrong, and the import is cancelled.
     const auto recusado = [&](const Erro& e) {
-        if (fonte != Fonte::Texto)
-            return false;
-        // The user chose not to import the file: nothing is wrong with it.
+        // The user chose not to import the file or the tables: nothing is wrong with them.
         if (e.numero() == LeitorLinhas::Cancelado) {
-            MsgBox(TextoImportacaoCancelada(lendo), Botoes::OK, Icone::Informacao, kTitulo);
+            MsgBox(fonte == Fonte::Texto ? TextoImportacaoCancelada(lendo)
+                                         : TextoImportacaoDbfCancelada(pasta),
+                   Botoes::OK, Icone::Informacao, kTitulo);
             escolhido = true;
             return true;
         }
         if (e.numero() != LeitorLinhas::Recusado)
             return false;
-        MsgBox(QStringLiteral("Arquivo inválido: ") + e.descricao(), Botoes::OK, Icone::Exclamacao, kTitulo);
+        // The tables' refusal names them.
+        MsgBox(fonte == Fonte::Texto ? QStringLiteral("Arquivo inválido: ") + e.descricao() : e.descricao(),
+               Botoes::OK, Icone::Exclamacao, kTitulo);
         return true;
     };
     const bool passou = Tenta(
@@ -223,9 +224,12 @@ Resultado ImportacaoTabelas::executa(const QString& pasta,
         [&] {
             if (fonte == Fonte::Dbf) {
                 progresso(valor, QStringLiteral("Abrindo banco de dados"));
-                dbf(kDespesa, "Fdesp", "COD_DESP", "DESC_DESP", 50);
+                // The pair is one source: its text is weighed whole before any row is stored.
+                TabelasDbf tabelas(pasta, {QStringLiteral("Fdesp"), QStringLiteral("Fhonor")},
+                                   PerguntaCodificacaoDbf(kTitulo));
+                dbf(kDespesa, tabelas[0], "COD_DESP", "DESC_DESP", 50);
                 if (!cancelado)
-                    dbf(kHonorario, "Fhonor", "COD_HON", "DESC_HON", 100);
+                    dbf(kHonorario, tabelas[1], "COD_HON", "DESC_HON", 100);
             } else {
                 texto(kDespesa, ArquivoNaPasta(pasta, QStringLiteral("DESPESAA.TXT")), 50);
                 if (!cancelado)

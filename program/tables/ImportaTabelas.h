@@ -6,7 +6,8 @@
 // import leaves both tables and the remembered folder ("Tabelas") as they were. A text file the line reader
 // refuses, or a line holding junk (RegraLixo of the reader, a tab included: the columns are fixed), is told
 // naming the file and the line, and the import is cancelled; a DOS end-of-file mark as the last line ends the
-// file.
+// file. The dBase pair is one source whose text is read as TabelaDbf.h says, asked about under the window's
+// title; text of both encodings is refused naming the table, the record and the column.
 #pragma once
 
 #include "program/tables/ImportaBrasindiceDbf.h"

@@ -11,16 +11,97 @@
 
 namespace zub {
 
-QString TextoPerguntaCodificacao(const QString& caminho, bool semDicionario) {
-    return QStringLiteral(
-               "Não há como saber pelo conteúdo se o arquivo %1 está em UTF-8 ou em Windows-1252: as "
-               "linhas abaixo se leem de um jeito em cada codificação. Qual leitura está certa?\n\n"
-               "Sim: a leitura em UTF-8.\nNão: a leitura em Windows-1252.\nCancelar: o arquivo não é "
-               "importado.")
-               .arg(QFileInfo(caminho).fileName()) +
+namespace {
+
+// The answers of a question about an encoding, and the dictionary's absence.
+QString Respostas(const QString& cancelar, bool semDicionario) {
+    return QStringLiteral("\n\nSim: a leitura em UTF-8.\nNão: a leitura em Windows-1252.\nCancelar: ") +
+           cancelar +
            (semDicionario ? QStringLiteral("\n\nO dicionário de ortografia do português (hunspell-pt-br) não "
                                            "está instalado: sem ele, nenhuma palavra decide a leitura.")
                           : QString());
+}
+
+// The question asked through the program's dialogs: "Cancelar", the default, so that nothing is
+// stored unless the user says how to read it.
+std::optional<Codificacao> Pergunta(const QString& texto, const QString& detalhe, const QString& titulo) {
+    Mensagem m;
+    m.texto = texto;
+    m.titulo = titulo;
+    m.botoes = Botoes::SimNaoCancelar;
+    m.icone = Icone::Pergunta;
+    m.botaoPadrao = 2;
+    m.detalhe = detalhe;
+    const Resposta r = dialogos().mensagem(m);
+    return r == Resposta::Sim   ? std::optional(Codificacao::Utf8)
+           : r == Resposta::Nao ? std::optional(Codificacao::Cp1252)
+                                : std::nullopt;
+}
+
+// "a tabela FDesp.dbf", "as tabelas FDesp.dbf e Fhonor.dbf".
+QString Tabelas(const QStringList& nomes) {
+    if (nomes.size() == 1)
+        return QStringLiteral("a tabela ") + nomes.first();
+    QStringList primeiras = nomes;
+    const QString ultima = primeiras.takeLast();
+    return QStringLiteral("as tabelas %1 e %2").arg(primeiras.join(QStringLiteral(", ")), ultima);
+}
+
+} // namespace
+
+QString TextoPerguntaCodificacao(const QString& caminho, bool semDicionario) {
+    return QStringLiteral(
+               "Não há como saber pelo conteúdo se o arquivo %1 está em UTF-8 ou em Windows-1252: as "
+               "linhas abaixo se leem de um jeito em cada codificação. Qual leitura está certa?")
+               .arg(QFileInfo(caminho).fileName()) +
+           Respostas(QStringLiteral("o arquivo não é importado."), semDicionario);
+}
+
+QString TextoPerguntaCodificacaoDbf(const DuvidaDbf& d) {
+    const bool uma = d.tabelas.size() == 1;
+    const QString de = QStringLiteral("d") + Tabelas(d.tabelas);
+    const QString pergunta =
+        d.motivo == DuvidaDbf::Motivo::CabecalhoDiz1252
+            ? QStringLiteral(
+                  "O cabeçalho d%1 diz que o texto está em Windows-1252, mas ele se lê como UTF-8: "
+                  "os campos abaixo se leem de um jeito em cada codificação. Qual leitura está "
+                  "certa?")
+                  .arg(Tabelas(d.tabelas1252))
+            : QStringLiteral(
+                  "Não há como saber pelo conteúdo se o texto %1 está em UTF-8 ou em Windows-1252: "
+                  "os campos abaixo se leem de um jeito em cada codificação. Qual leitura está "
+                  "certa?")
+                  .arg(de);
+    return pergunta + Respostas(uma ? QStringLiteral("a tabela não é importada.")
+                                    : QStringLiteral("as tabelas não são importadas."),
+                                d.semDicionario);
+}
+
+QString CamposPerguntaCodificacao(const DuvidaDbf& d) {
+    QStringList r;
+    for (const DuvidaDbf::Campo& c : d.campos) {
+        const QString onde =
+            QStringLiteral("%1, registro %2, %3").arg(c.tabela).arg(c.registro).arg(c.coluna);
+        r << QStringLiteral("%1, em UTF-8: %2").arg(onde, c.utf8)
+          << QStringLiteral("%1, em Windows-1252: %2").arg(onde, c.cp1252);
+    }
+    if (const qint64 mais = d.total - d.campos.size(); mais > 0)
+        r << (mais == 1 ? QStringLiteral("... e mais 1 campo.")
+                        : QStringLiteral("... e mais %1 campos.").arg(mais));
+    return r.join(QLatin1Char('\n'));
+}
+
+EscolheCodificacaoDbf PerguntaCodificacaoDbf(const QString& titulo) {
+    return [titulo](const DuvidaDbf& d) {
+        return Pergunta(TextoPerguntaCodificacaoDbf(d), CamposPerguntaCodificacao(d), titulo);
+    };
+}
+
+QString TextoImportacaoDbfCancelada(const QString& pasta) {
+    return QStringLiteral(
+               "A importação das tabelas da pasta %1 foi cancelada: a codificação do seu texto não "
+               "foi escolhida. Nada foi importado, e as tabelas do programa ficaram como estavam.")
+        .arg(pasta);
 }
 
 QString TextoImportacaoCancelada(const QString& caminho) {
@@ -57,17 +138,8 @@ EscolheCodificacao PerguntaCodificacao(const QString& titulo) {
         if (respostas->arquivos.contains(d.caminho))
             throw Erro(LeitorLinhas::Recusado,
                        d.caminho + QStringLiteral(": ") + LeitorLinhas::TextoMudouNaLeitura());
-        Mensagem m;
-        m.texto = TextoPerguntaCodificacao(d.caminho, d.semDicionario);
-        m.titulo = titulo;
-        m.botoes = Botoes::SimNaoCancelar;
-        m.icone = Icone::Pergunta;
-        m.botaoPadrao = 2; // "Cancelar": nothing is stored unless the user says how to read it
-        m.detalhe = LinhasPerguntaCodificacao(d);
-        const Resposta r = dialogos().mensagem(m);
-        const std::optional<Codificacao> c = r == Resposta::Sim   ? std::optional(Codificacao::Utf8)
-                                             : r == Resposta::Nao ? std::optional(Codificacao::Cp1252)
-                                                                  : std::nullopt;
+        const std::optional<Codificacao> c = Pergunta(TextoPerguntaCodificacao(d.caminho, d.semDicionario),
+                                                      LinhasPerguntaCodificacao(d), titulo);
         respostas->porBytes.insert(chave, c);
         respostas->arquivos.insert(d.caminho);
         return c;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "program/core/LeitorLinhas.h"
+#include "program/tables/TabelaDbf.h"
 
 #include <QString>
 
@@ -20,6 +21,16 @@ EscolheCodificacao PerguntaCodificacao(const QString& titulo = {});
 // spelling dictionary is not installed.
 QString TextoPerguntaCodificacao(const QString& caminho, bool semDicionario = false);
 QString LinhasPerguntaCodificacao(const LeiturasDuvidosas& d);
+
+// The same question about the text of dBase tables (see TabelaDbf.h): why it is asked, the
+// fields that read otherwise, both ways, with their table, record and column, and the same
+// answers; asked once, as the tables are read once.
+EscolheCodificacaoDbf PerguntaCodificacaoDbf(const QString& titulo);
+QString TextoPerguntaCodificacaoDbf(const DuvidaDbf& d);
+QString CamposPerguntaCodificacao(const DuvidaDbf& d);
+
+// What an import of dBase tables tells after "Cancelar" on that question.
+QString TextoImportacaoDbfCancelada(const QString& pasta);
 
 // What an import tells after "Cancelar" on the question (the reader's Erro Cancelado): nothing
 // was imported and nothing changed.

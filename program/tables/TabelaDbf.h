@@ -1,6 +1,32 @@
 // Reading of dBase-format tables (FoxPro 2.5, dBase III/IV): one file per table, found in its
 // folder by name without regard to letter case, read row by row in file order. Deleted rows
-// are skipped; text is decoded by the table's code page byte, Windows-1252 when it is unset.
+// are skipped.
+//
+// THE TEXT'S ENCODING, by the table's language driver byte (offset 29 of the header), stated
+// here whole:
+//  - A byte naming a code page the program reads (DOS 437, 850, 860, 852, 865, 866, 737, 857;
+//    Windows-1250, 1251, 1253, 1254): the text is read in it, as written; a byte it does not
+//    define becomes "?". Its bytes are not weighed.
+//  - Every other byte: the text is UTF-8 or Windows-1252, weighed by the rule of the text
+//    tables (RegraCodificacao.h) before any row is read. Office suites write UTF-8 tables with
+//    0x00 and with the bytes that name Windows-1252 (0x03, 0x57, 0x58, 0x59), so neither byte
+//    decides alone. The tables read together (the pair of the expense and fee import, the six of
+//    the Brasíndice import; TabelasDbf) are one source, weighed as one: the trimmed text of each
+//    character column of each live row is one line of the rule.
+//      - Of both encodings (what only UTF-8 makes beside what only Windows-1252 makes): refused
+//        (Erro LeitorLinhas::Recusado), naming the table, the record, the column and the bytes of
+//        the first sign of each encoding and what they read as in the other.
+//      - Where a table's byte names Windows-1252 and the text holds what only UTF-8 makes, the
+//        byte and the bytes disagree: asked (Motivo::CabecalhoDiz1252), the answer read for all.
+//      - Else where the rule decides, read so (all ASCII reads alike in both).
+//      - Else (text both readings make and nothing decides) asked (Motivo::Indecisa), whatever
+//        the byte: it is no sign of Windows-1252 where office suites write it for UTF-8.
+//    Asked: the fields that read otherwise, both ways, through `escolhe`; the tables are read as
+//    the user chose, and (where nothing decided) refused as of both encodings where the other
+//    fields hold what only the other encoding makes; no answer raises Erro
+//    LeitorLinhas::Cancelado. The answer holds for the bytes asked about: tables whose files
+//    changed while the question was open are refused (Recusado). Without `escolhe` what would be
+//    asked is refused, saying why.
 //
 // Error style: raises zub::Erro: 3011 when the table is not in the folder, 3265 when a
 // column is not in the table, 3049 when the file cannot be read as a table: also when its size
@@ -8,19 +34,49 @@
 // that a table is either read whole or not at all.
 #pragma once
 
+#include "program/core/LeitorLinhas.h"
+
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace zub {
+
+// What the question about the encoding of dBase tables shows: the fields that read otherwise,
+// both ways, and why it is asked.
+struct DuvidaDbf {
+    enum class Motivo {
+        Indecisa,        // both readings are table text and nothing decides
+        CabecalhoDiz1252 // the driver byte names Windows-1252, the text reads as UTF-8
+    };
+    struct Campo {
+        QString tabela;      // the file's name
+        qint64 registro = 0; // from 1, as the file numbers its records (deleted ones counted)
+        QString coluna;
+        QString cp1252, utf8;
+    };
+    static constexpr int CamposMostrados = leitor_linhas::LinhasGuardadas;
+    Motivo motivo = Motivo::Indecisa;
+    QStringList tabelas;     // the files' names of the tables weighed
+    QStringList tabelas1252; // those whose driver byte names Windows-1252
+    QList<Campo> campos;     // the first CamposMostrados
+    qint64 total = 0;        // of such fields in the tables
+    bool semDicionario = false;
+};
+// Asked which encoding the tables are in: the one the user chose, or none to refuse them.
+using EscolheCodificacaoDbf = std::function<std::optional<Codificacao>(const DuvidaDbf&)>;
 
 // The file of that name in the folder, its letter case disregarded; empty when missing.
 QString ArquivoNaPasta(const QString& pasta, const QString& nomeArquivo);
 
 class TabelaDbf {
 public:
-    // Opens the table `nome` (without extension) of the folder, read-only.
-    TabelaDbf(const QString& pasta, const QString& nome);
+    // Opens the table `nome` (without extension) of the folder, read-only: a source of its own,
+    // its text weighed (see above) and asked about through `escolhe`.
+    TabelaDbf(const QString& pasta, const QString& nome, const EscolheCodificacaoDbf& escolhe = {});
     ~TabelaDbf();
     TabelaDbf(const TabelaDbf&) = delete;
     TabelaDbf& operator=(const TabelaDbf&) = delete;
@@ -39,9 +95,29 @@ public:
     int codigoPagina() const;
 
 private:
+    friend class TabelasDbf;
     struct Dados;
+    struct Pesagem;
+    struct Aberta {};
+    TabelaDbf(const QString& pasta, const QString& nome, Aberta);
+    // The encoding of the text of the tables of one source, weighed together (see above).
+    static void Decide(const std::vector<TabelaDbf*>& tabelas, const EscolheCodificacaoDbf& escolhe);
+    // The bytes of a column of a record, trailing blanks removed; valid until the next read.
+    QByteArrayView bytes(int registro, int coluna) const;
+
     std::unique_ptr<Dados> m_d;
     std::vector<int> m_linhas; // record numbers of the live rows
+};
+
+// The tables of one folder that one program wrote together, one source: all opened, in the
+// order named, and their text weighed as one (see above) before any row is read.
+class TabelasDbf {
+public:
+    TabelasDbf(const QString& pasta, const QStringList& nomes, const EscolheCodificacaoDbf& escolhe);
+    TabelaDbf& operator[](qsizetype i) { return *m_tabelas.at(static_cast<size_t>(i)); }
+
+private:
+    std::vector<std::unique_ptr<TabelaDbf>> m_tabelas;
 };
 
 } // namespace zub
