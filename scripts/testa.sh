@@ -24,9 +24,20 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 inicio=$SECONDS
+# The preset names its whole set of tests (CMakePresets.json: ZUB_TESTS, ZUB_TESTES_JANELAS,
+# ZUB_TESTES_SO, ZUB_PULAR), so a build folder narrowed by hand is widened again here.
 cmake --preset "$preset"
 echo "testa: configured in $((SECONDS - inicio)) s"
 inicio=$SECONDS
 cmake --build --preset "$preset"
 echo "testa: built in $((SECONDS - inicio)) s"
-ctest --preset "$preset"
+# Every row that did not run here is named at the end, with why (testsupport/LoteTeste.h); its
+# program still passes unless ZUB_TESTES_SEM_PULOS=1 (CI).
+estado=0
+ctest --preset "$preset" || estado=$?
+registro="build/$preset/Testing/Temporary/LastTest.log"
+if [ -f "$registro" ] && grep -q '^\[ NÃO RODOU \]' "$registro"; then
+    echo "testa: rows that did not run here:"
+    grep '^\[ NÃO RODOU \]' "$registro" | LC_ALL=C sort -u | sed 's/^/  /'
+fi
+exit $estado

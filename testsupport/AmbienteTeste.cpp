@@ -16,12 +16,14 @@ QDateTime MomentoPadrao() {
 void AmbienteTeste::SetUp() {
     // The program folder holds the transmission client's folders ("nubrixel/envio/", its files
     // named by the library, some 45 characters): made where their paths stay within the library's
-    // limit, however deep the checkout and its temporary folders lie.
+    // limit, however deep the checkout and its temporary folders lie, and where the user a test
+    // acts as reaches it, whoever may enter the folders above the checkout.
     const QString teste = QStringLiteral("/zub-XXXXXX"), programa = QStringLiteral("/programa/");
-    const std::size_t abaixo =
-        m_programaDado ? 0
-                       : std::size_t(teste.size() + programa.size()) + std::strlen("nubrixel/envio/") + 45;
-    m_tmp = std::make_unique<QTemporaryDir>(QFile::decodeName(RaizPastasCurtas(abaixo).c_str()) + teste);
+    const std::string raiz = m_programaDado
+                                 ? RaizPastasCurtas(0)
+                                 : RaizDasPastasDoTeste(std::size_t(teste.size() + programa.size()) +
+                                                        std::strlen("nubrixel/envio/") + 45);
+    m_tmp = std::make_unique<QTemporaryDir>(QFile::decodeName(raiz.c_str()) + teste);
     ASSERT_TRUE(m_tmp->isValid());
     m_pasta = m_tmp->path() + programa;
     QDir().mkpath(m_pasta);

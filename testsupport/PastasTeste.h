@@ -16,6 +16,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace zub::teste {
 
@@ -78,6 +79,16 @@ inline constexpr gid_t OutroGrupo = 65534;
 inline std::string RaizAlcancavelPor(uid_t usuario = OutroUsuario, gid_t grupo = OutroGrupo) {
     const std::string temporaria = PastaTemporariaDoSistema();
     return AlcancavelPor(temporaria, usuario, grupo) ? temporaria : std::string("/tmp");
+}
+
+// The folder under which the base fixture makes a test's folders (AmbienteTeste.h): paths running
+// `abaixo` characters below it stay within the library's limit, and the user the test acts as
+// reaches it. As root that is the other user, whom a test becomes to meet the permissions root
+// passes through (SemLeitura.h); anyone else meets them as themselves. The temporary folder when
+// it does both, else /tmp.
+inline std::string RaizDasPastasDoTeste(std::size_t abaixo) {
+    const std::string curta = RaizPastasCurtas(abaixo);
+    return ::geteuid() != 0 || AlcancavelPor(curta, OutroUsuario, OutroGrupo) ? curta : std::string("/tmp");
 }
 
 } // namespace zub::teste

@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
     // ctest gives each shard a temporary folder of its own (TMPDIR, in the build's folder).
     QDir().mkpath(QDir::tempPath());
     ::testing::InitGoogleTest(&argc, argv);
-    zub::teste::TiraLoteDosFilhos();
-    return RUN_ALL_TESTS();
+    zub::teste::ComecaRodada();
+    return zub::teste::FimDaRodada(RUN_ALL_TESTS());
 }

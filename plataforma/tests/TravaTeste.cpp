@@ -124,7 +124,8 @@ QString OutraCopia(QProcess& p, const QString& pasta) {
     env.insert(QString::fromLatin1(VariavelPastaTravada), pasta);
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=TravaPastaOutraCopia.*")});
+            {QStringLiteral("--gtest_also_run_disabled_tests"),
+             QStringLiteral("--gtest_filter=TravaPastaOutraCopia.*")});
     if (!p.waitForStarted(10000))
         return QStringLiteral("não iniciou");
     QByteArray saida;
@@ -145,7 +146,7 @@ void Encerra(QProcess& p) {
 
 } // namespace
 
-TEST(TravaPastaOutraCopia, Executa) {
+TEST(TravaPastaOutraCopia, DISABLED_Executa) {
     if (qEnvironmentVariableIsEmpty(VariavelPastaTravada))
         GTEST_SKIP() << "só roda como a outra cópia iniciada por TravaPastaPrograma.SoUmProcessoPorPasta";
     bool travou = false;

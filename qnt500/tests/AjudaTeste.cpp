@@ -11,10 +11,12 @@
 
 namespace qnt500::teste {
 
-PastaTemporaria::PastaTemporaria() {
-    // The files sent and received lie in it: its paths within the library's limits wherever the
-    // temporary folder lies.
-    std::string modelo = zub::teste::RaizPastasCurtas() + "/qnt500-teste-XXXXXX";
+// The files sent and received lie in it: its paths within the library's limits wherever the
+// temporary folder lies.
+PastaTemporaria::PastaTemporaria() : PastaTemporaria(zub::teste::RaizPastasCurtas()) {}
+
+PastaTemporaria::PastaTemporaria(const std::string& raiz) {
+    std::string modelo = raiz + "/qnt500-teste-XXXXXX";
     std::vector<char> nome(modelo.begin(), modelo.end());
     nome.push_back('\0');
     if (!::mkdtemp(nome.data()))

@@ -11,7 +11,9 @@ namespace qnt500::teste {
 
 class PastaTemporaria {
 public:
+    // Under zub::teste::RaizPastasCurtas(), or under `raiz`.
     PastaTemporaria();
+    explicit PastaTemporaria(const std::string& raiz);
     ~PastaTemporaria();
     PastaTemporaria(const PastaTemporaria&) = delete;
     PastaTemporaria& operator=(const PastaTemporaria&) = delete;

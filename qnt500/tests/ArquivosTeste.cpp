@@ -1,6 +1,7 @@
 #include "qnt500/Arquivos.h"
 #include "qnt500/Relogio.h"
 #include "qnt500/tests/AjudaTeste.h"
+#include "testsupport/FilhoOutroUsuario.h"
 
 #include <gtest/gtest.h>
 
@@ -97,12 +98,17 @@ TEST_F(QntArquivos, PastaDeCaminhoLongoNoLog) {
     EXPECT_NE(LeArquivo(log.ArquivoDoMes(1718000000)).find("\r\n" + std::string(12, ' ')), std::string::npos);
 }
 
+// A folder its user may only read: 575, and nothing left in it. Root writes into any folder, so the
+// library meets it as that user, in a child (where the other user reaches it).
 TEST_F(QntArquivos, PastaSomenteLeituraDa575) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    std::string protegida = pasta / "protegida/";
+    PastaTemporaria alcancavel(zub::teste::RaizAlcancavelPor());
+    ASSERT_EQ(::chmod(alcancavel.caminho().c_str(), 0755), 0);
+    const std::string protegida = alcancavel / "protegida/";
     ASSERT_EQ(::mkdir(protegida.c_str(), 0500), 0);
-    EXPECT_EQ(TestaDiretorio(log, protegida), 575);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(protegida.c_str(), zub::teste::OutroUsuario, zub::teste::OutroGrupo), 0);
+    }
+    EXPECT_EQ(zub::teste::NoFilhoComoOutroUsuario([&] { return TestaDiretorio(log, protegida); }), 575);
     EXPECT_FALSE(Existe(protegida + "ArqTeste.txt"));
 }
 

@@ -125,19 +125,29 @@ TEST(PastasTeste, AlcancavelSoPorQuemPassaPorTodasAsPastasAcima) {
 
 namespace {
 
-// The program folder of a test whose temporary folder lies deep (a checkout at a long path): a
-// real folder of 100 characters.
-class PastaDoProgramaSobTemporariaFunda : public AmbienteTeste {
+// The base fixture with TMPDIR set, before its set-up, to the folder `raiz` + `abaixo` (made, and
+// removed at the end), `raiz` given the permissions `modo`.
+class AmbienteSobOutraTemporaria : public AmbienteTeste {
 protected:
-    PastaDoProgramaSobTemporariaFunda()
-        : m_funda(QDir::tempPath() + QStringLiteral("/") + QString(100 - QDir::tempPath().size() - 1, 'f')),
-          m_valor(QFile::encodeName(m_funda)), m_tmpdir(&m_valor) {
-        QDir().mkpath(m_funda);
+    AmbienteSobOutraTemporaria(const QString& raiz, const QString& abaixo, mode_t modo)
+        : m_raiz(raiz), m_valor(QFile::encodeName(raiz + abaixo)), m_tmpdir(&m_valor) {
+        QDir().mkpath(raiz + abaixo);
+        ::chmod(QFile::encodeName(raiz).constData(), modo);
     }
-    ~PastaDoProgramaSobTemporariaFunda() override { QDir(m_funda).removeRecursively(); }
-    const QString m_funda;
+    ~AmbienteSobOutraTemporaria() override { QDir(m_raiz).removeRecursively(); }
+    const QString m_raiz;
     const QByteArray m_valor;
     TmpDir m_tmpdir;
+};
+
+// The program folder of a test whose temporary folder lies deep (a checkout at a long path): a
+// real folder of 100 characters.
+class PastaDoProgramaSobTemporariaFunda : public AmbienteSobOutraTemporaria {
+protected:
+    PastaDoProgramaSobTemporariaFunda()
+        : AmbienteSobOutraTemporaria(QDir::tempPath() + QStringLiteral("/") +
+                                         QString(100 - QDir::tempPath().size() - 1, 'f'),
+                                     QString(), 0755) {}
 };
 
 } // namespace
@@ -149,4 +159,63 @@ TEST_F(PastaDoProgramaSobTemporariaFunda, FeitaOndeOQueEnviaCabeNoLimite) {
     const QString enviado = pasta() + QStringLiteral("nubrixel/envio/") + QString(45, 'n');
     EXPECT_LE(std::size_t(enviado.size()), LimiteCaminhoTransferencia) << enviado.toStdString();
     EXPECT_TRUE(QDir(pasta()).exists());
+}
+
+// The test's folders lie where the user a test acts as reaches them: as root the other user (a
+// temporary folder inside a folder only its owner may enter is left for /tmp), as anyone else
+// that user (the temporary folder kept); in both, within the library's limit.
+TEST(PastasTeste, RaizDasPastasDoTesteAlcancavelPorQuemOTesteVira) {
+    const bool root = ::geteuid() == 0;
+    QTemporaryDir tmp(QFile::decodeName(RaizAlcancavelPor().c_str()) + QStringLiteral("/zub-XXXXXX"));
+    ASSERT_TRUE(tmp.isValid());
+    const std::string base = QFile::encodeName(tmp.path()).toStdString();
+    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+    const std::string aberta = base + "/aberta", fechada = base + "/fechada";
+    for (const auto& [pasta, modo] : {std::pair{aberta, 0755}, std::pair{fechada, 0700}}) {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(pasta + "/tmp")));
+        ASSERT_EQ(::chmod(pasta.c_str(), mode_t(modo)), 0);
+    }
+    const std::size_t abaixo = 70;
+    const std::string longa =
+        aberta + "/tmp/" + std::string(LimiteCaminhoTransferencia - abaixo - aberta.size(), 'l');
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(longa)));
+    const struct {
+        const char* nome;
+        std::string tmpdir, comoRoot, comoOutro;
+    } casos[] = {
+        {"aberta a todos", aberta + "/tmp", aberta + "/tmp", aberta + "/tmp"},
+        {"dentro de uma só do dono", fechada + "/tmp", "/tmp", fechada + "/tmp"},
+        {"longa demais", longa, "/tmp", "/tmp"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QByteArray valor(c.tmpdir.c_str());
+        TmpDir t(&valor);
+        EXPECT_EQ(RaizDasPastasDoTeste(abaixo), root ? c.comoRoot : c.comoOutro);
+    }
+}
+
+namespace {
+
+// The base fixture under a temporary folder inside a folder only its owner may enter (a checkout
+// in a home folder, or in a folder `mktemp -d` made).
+class PastaDoProgramaSobPastaFechada : public AmbienteSobOutraTemporaria {
+protected:
+    PastaDoProgramaSobPastaFechada()
+        : AmbienteSobOutraTemporaria(QDir::tempPath() + QStringLiteral("/fechada"), QStringLiteral("/tmp"),
+                                     0700) {}
+};
+
+} // namespace
+
+// There, a test acting as the other user still reaches its program folder's test folder.
+TEST_F(PastaDoProgramaSobPastaFechada, PastaDoProgramaAlcancavelPorQuemOTesteVira) {
+    ASSERT_EQ(qgetenv("TMPDIR"), m_valor);
+    const std::string acima =
+        QFile::encodeName(QDir::cleanPath(pasta() + QStringLiteral("../.."))).toStdString();
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(AlcancavelPor(acima, OutroUsuario, OutroGrupo)) << acima;
+    } else {
+        EXPECT_EQ(acima, m_valor.toStdString()) << "left in the temporary folder, which its user reaches";
+    }
 }

@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
         impressora.setOutputFileName(pdf);
     });
     ::testing::InitGoogleTest(&argc, argv);
-    zub::teste::TiraLoteDosFilhos();
-    return RUN_ALL_TESTS();
+    zub::teste::ComecaRodada();
+    return zub::teste::FimDaRodada(RUN_ALL_TESTS());
 }

@@ -125,7 +125,7 @@ int Trava(const QString& arquivo) {
 
 using segundacopiateste::SegundaCopiaFilho;
 
-TEST_F(SegundaCopiaFilho, Executa) {
+TEST_F(SegundaCopiaFilho, DISABLED_Executa) {
     m_mdi = Main();
     QApplication::processEvents();
     for (const Exibicao& e : dialogos().exibidas())
@@ -186,7 +186,8 @@ protected:
         filho.setProcessEnvironment(env);
         filho.setProcessChannelMode(QProcess::SeparateChannels);
         filho.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=SegundaCopiaFilho.Executa")});
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=SegundaCopiaFilho.DISABLED_Executa")});
         EXPECT_TRUE(filho.waitForStarted(10000));
         terminou = filho.waitForFinished(60000);
         if (!terminou) {

@@ -7,9 +7,11 @@
 #include "program/notefiles/tests/ApoioDisco.h"
 #include "testsupport/Referencia.h"
 #include "testsupport/RegistroSMH.h"
+#include "testsupport/SemLeitura.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <unistd.h>
+#include <optional>
 
 using namespace zub;
 using namespace zub::teste;
@@ -326,14 +328,15 @@ TEST_F(DiscoConsultaTeste, TestaDestino) {
     // The file of an earlier run is tested, not emptied: a run that fails keeps it.
     EXPECT_EQ(leArquivo("SMH/SMH00123.025"), QByteArray("velho"));
     EXPECT_EQ(QDir(caminho("SMH")).entryList(QDir::Files | QDir::Hidden), QStringList{"SMH00123.025"});
+    // A read-only file and a folder closed to writing, met as a user (root writes through both).
     QFile::setPermissions(caminho("SMH/SMH00123.025"), QFileDevice::ReadOwner);
-    const auto somenteLeitura = TestaDestino(caminhoArquivoSMH);
+    std::optional<FalhaDestino> somenteLeitura;
+    ASSERT_TRUE(ComoOutroUsuario(pasta(), [&] { somenteLeitura = TestaDestino(caminhoArquivoSMH); }));
     QFile::setPermissions(caminho("SMH/SMH00123.025"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (::geteuid() != 0) {
-        ASSERT_TRUE(somenteLeitura);
-        EXPECT_TRUE(somenteLeitura->texto.startsWith(
-            QStringLiteral("A unidade ou o arquivo destino estão protegidos.")));
-    }
+    ASSERT_TRUE(somenteLeitura);
+    EXPECT_TRUE(
+        somenteLeitura->texto.startsWith(QStringLiteral("A unidade ou o arquivo destino estão protegidos.")));
+    EXPECT_EQ(leArquivo("SMH/SMH00123.025"), QByteArray("velho"));
     const auto semPasta = TestaDestino(caminho("nao existe/SMH00123.025"));
     ASSERT_TRUE(semPasta);
     EXPECT_EQ(semPasta->texto,
@@ -345,14 +348,15 @@ TEST_F(DiscoConsultaTeste, TestaDestino) {
     EXPECT_EQ(naoPasta->titulo, QStringLiteral("Erro"));
     QDir().mkpath(caminho("protegida"));
     QFile::setPermissions(caminho("protegida"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const auto protegida = TestaDestino(caminho("protegida/SMH00123.025"));
+    std::optional<FalhaDestino> protegida;
+    ASSERT_TRUE(
+        ComoOutroUsuario(pasta(), [&] { protegida = TestaDestino(caminho("protegida/SMH00123.025")); }));
     QFile::setPermissions(caminho("protegida"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (::geteuid() != 0) {
-        ASSERT_TRUE(protegida);
-        EXPECT_TRUE(
-            protegida->texto.startsWith(QStringLiteral("A unidade ou o arquivo destino estão protegidos.")));
-    }
+    ASSERT_TRUE(protegida);
+    EXPECT_TRUE(
+        protegida->texto.startsWith(QStringLiteral("A unidade ou o arquivo destino estão protegidos.")));
+    EXPECT_TRUE(QDir(caminho("protegida")).isEmpty()) << "nothing left in the closed folder";
 }
 
 } // namespace

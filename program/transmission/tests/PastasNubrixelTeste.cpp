@@ -480,7 +480,7 @@ const char* const VariavelTravaOutro = "ZUB_TESTE_TRAVA_OUTRO";
 
 // Another program that holds the library's lock: this test program started again, it locks the
 // file it is given as the library does, says so, and holds it until its input closes.
-TEST(TravaDeOutroPrograma, Segura) {
+TEST(TravaDeOutroPrograma, DISABLED_Segura) {
     const QByteArray arquivo = qgetenv(VariavelTravaOutro);
     if (arquivo.isEmpty())
         GTEST_SKIP() << "só roda iniciado por Pastas.TravaDaBibliotecaComOutroProgramaParaAntesDeEsvaziar";
@@ -528,7 +528,8 @@ TEST_F(Pastas, TravaDaBibliotecaComOutroProgramaParaAntesDeEsvaziar) {
     env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
     env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     outro.setProcessEnvironment(env);
-    outro.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TravaDeOutroPrograma.Segura"});
+    outro.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=TravaDeOutroPrograma.DISABLED_Segura"});
     ASSERT_TRUE(outro.waitForStarted(10000));
     const auto encerra = qScopeGuard([&] {
         outro.closeWriteChannel();
@@ -597,7 +598,8 @@ Montado ExecutaAposMontagens(const QStringList& comandos, const QString& montage
     filho.setProcessEnvironment(env);
     filho.start(QStandardPaths::findExecutable("unshare"),
                 {"-rm", "sh", "-c",
-                 "{ " + comandos.join(" && ") + "; } || exit 77; exec \"$0\" --gtest_filter=" + filtro,
+                 "{ " + comandos.join(" && ") +
+                     "; } || exit 77; exec \"$0\" --gtest_also_run_disabled_tests --gtest_filter=" + filtro,
                  QCoreApplication::applicationFilePath()});
     if (!filho.waitForStarted(10000) || !filho.waitForFinished(60000)) {
         r.erro = QStringLiteral("não terminou");
@@ -619,7 +621,7 @@ Montado ExecutaMontado(const QString& origem, const QString& montagem, const QSt
 
 // The emptying seen from a mount namespace of its own where the home folder is mounted again
 // elsewhere: this test program started again under unshare, given the mount's path.
-TEST(MontagemDaPastaPessoal, Esvazia) {
+TEST(MontagemDaPastaPessoal, DISABLED_Esvazia) {
     const QString montagem = qEnvironmentVariable(VariavelMontagem);
     if (montagem.isEmpty())
         GTEST_SKIP() << "só roda iniciado por Pastas.MontagemDaPastaPessoalEhAPastaPessoal";
@@ -648,7 +650,7 @@ TEST_F(Pastas, MontagemDaPastaPessoalEhAPastaPessoal) {
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", casa);
-    const Montado filho = ExecutaMontado(casa, montagem, "MontagemDaPastaPessoal.Esvazia", env);
+    const Montado filho = ExecutaMontado(casa, montagem, "MontagemDaPastaPessoal.DISABLED_Esvazia", env);
     const QString saida = filho.saida;
     if (!saida.contains("PROTEGIDA|"))
         GTEST_SKIP() << "sem montagens num espaço de usuário aqui: " << filho.erro.toStdString();
@@ -712,7 +714,7 @@ const char* const VariavelPDFSub = "ZUB_TESTE_MONTAGEM_PDF";
 // The emptying seen from a mount namespace of its own where a folder inside a protected tree is
 // mounted again elsewhere: this test program started again under unshare, given the mount's path
 // and the PDF and audit folders.
-TEST(MontagemDeSubpasta, Esvazia) {
+TEST(MontagemDeSubpasta, DISABLED_Esvazia) {
     const QString montagem = qEnvironmentVariable(VariavelMontagem);
     if (montagem.isEmpty() || qEnvironmentVariableIsEmpty(VariavelPDFSub))
         GTEST_SKIP() << "só roda iniciado por Pastas.MontagemDeSubpastaProtegidaEhProtegida e "
@@ -766,7 +768,7 @@ TEST_F(Pastas, MontagemDeSubpastaProtegidaEhProtegida) {
             }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(VariavelPDFSub), caminhoPDF + "|" + caminhoAuditoria);
-        const Montado filho = ExecutaMontado(c.origem, montagem, "MontagemDeSubpasta.Esvazia", env);
+        const Montado filho = ExecutaMontado(c.origem, montagem, "MontagemDeSubpasta.DISABLED_Esvazia", env);
         const QString saida = filho.saida;
         if (!saida.contains("PROTEGIDA|"))
             GTEST_SKIP() << "sem montagens num espaço de usuário aqui: " << filho.erro.toStdString();
@@ -1042,7 +1044,7 @@ TEST_F(Pastas, MontagensQueMostramAPastaPDFSaoProtegidas) {
         // The program's file is put where the folder looks, once everything is mounted.
         const Montado filho =
             ExecutaAposMontagens(c.comandos + QStringList{"printf x > \"$ALVO/" + dados + "\""}, c.verificada,
-                                 "MontagemDeSubpasta.Esvazia", e);
+                                 "MontagemDeSubpasta.DISABLED_Esvazia", e);
         ASSERT_TRUE(filho.saida.contains("PROTEGIDA|")) << filho.erro.toStdString();
         EXPECT_TRUE(filho.saida.contains(QStringLiteral("PROTEGIDA|%1").arg(c.protegida ? 1 : 0)))
             << filho.saida.toStdString();

@@ -8,6 +8,7 @@
 #include "program/transmission/ServicoWeb.h"
 #include "program/transmission/tests/GatewayFalso.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/SemLeitura.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -384,8 +385,8 @@ TEST_F(ServicoWebTeste, ArquivoDeValoresQueNaoServeEDitoComLinhaEMotivo) {
         QByteArray conteudo; // written as servicoweb.conf unless `especial` makes it
         QString motivo;
         // 1 folder, 2 FIFO, 3 link to /dev/zero, 4 link to a missing file, 5 the content unreadable
-        // to the user (not to root, who reads every file: that row needs a user's run), 6 a link to
-        // itself, 7 a link through a file taken for a folder (both unopenable for root too)
+        // to the user (read as a user who may not, root reading every file), 6 a link to itself,
+        // 7 a link through a file taken for a folder (both unopenable for root too)
         int especial = 0;
     };
     const Caso casos[] = {
@@ -437,8 +438,6 @@ TEST_F(ServicoWebTeste, ArquivoDeValoresQueNaoServeEDitoComLinhaEMotivo) {
         SCOPED_TRACE(c.nome);
         QFile::remove(arquivo);
         QDir(arquivo).removeRecursively();
-        if (c.especial == 5 && ::geteuid() == 0)
-            continue;
         switch (c.especial) {
         case 1:
             ASSERT_TRUE(QDir().mkdir(arquivo));
@@ -467,19 +466,33 @@ TEST_F(ServicoWebTeste, ArquivoDeValoresQueNaoServeEDitoComLinhaEMotivo) {
             gravaArquivo("servicoweb.conf", c.conteudo);
         }
         dialogos().limpa();
-        EXPECT_FALSE(ListaNotasPDFSolicitadas("A").completa);
-        ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
-        const auto& m = dialogos().exibidas()[0];
+        // The query, then the ticket alone, each telling the same.
+        bool completa = true;
+        QList<teste::Exibicao> vistas;
+        QString ticket = "não gerado";
+        QStringList doTicket;
+        const auto consulta = [&] {
+            completa = ListaNotasPDFSolicitadas("A").completa;
+            vistas = dialogos().exibidas();
+            dialogos().limpa();
+            ticket = geraTicketReanalise();
+            doTicket = dialogos().mensagens();
+        };
+        if (c.especial == 5)
+            ASSERT_TRUE(teste::ComoQuemNaoLe(pasta(), arquivo, consulta));
+        else
+            consulta();
+        EXPECT_FALSE(completa);
+        ASSERT_EQ(vistas.size(), 1) << dialogos().mensagens().join("|").toStdString();
+        const auto& m = vistas[0];
         EXPECT_EQ(m.texto,
                   "O arquivo " + arquivo +
                       " dos valores do serviço Web do ZUB não pode ser usado: " + c.motivo +
                       ".\n\nCorrija-o com os valores fornecidos pelo ZUB e depois consulte de novo.");
         EXPECT_EQ(m.titulo, "Configuração do serviço Web");
         EXPECT_EQ(m.tipo, teste::Exibicao::Mensagem) << "never the error window";
-        // The same from the ticket alone.
-        dialogos().limpa();
-        EXPECT_EQ(geraTicketReanalise(), "");
-        EXPECT_EQ(dialogos().mensagens().size(), 1);
+        EXPECT_EQ(ticket, "");
+        EXPECT_EQ(doTicket.size(), 1);
     }
     QFile::remove(arquivo);
     EXPECT_EQ(gateway->Conexoes(), 0);

@@ -46,7 +46,7 @@ class InstalacaoFilha : public teste::AmbienteTransmissao {};
 // One installation's start: its program folder held as the program's start holds it, the client
 // folder and outgoing folder it is given, the preparation of the client that empties them; then, for
 // the second, what a send would do first.
-TEST_F(InstalacaoFilha, Executa) {
+TEST_F(InstalacaoFilha, DISABLED_Executa) {
     const QString modo = qEnvironmentVariable(VarModo);
     if (modo.isEmpty())
         GTEST_SKIP() << "só roda iniciado por TravaPastasCliente";
@@ -148,7 +148,8 @@ protected:
         env.insert(VarTrab, trab);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         f.p.setProcessEnvironment(env);
-        f.p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=InstalacaoFilha.Executa"});
+        f.p.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_also_run_disabled_tests", "--gtest_filter=InstalacaoFilha.DISABLED_Executa"});
         ASSERT_TRUE(f.p.waitForStarted(10000));
     }
     // Every file under `pasta`, by relative path, with its bytes.

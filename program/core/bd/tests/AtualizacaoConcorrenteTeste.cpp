@@ -45,7 +45,7 @@ class AtualizacaoConcorrente : public AmbientePrograma {};
 using atualizacaoconcorrenteteste::AtualizacaoConcorrente;
 
 // One of the two programs: waits for the start file, opens, reports.
-TEST_F(AtualizacaoConcorrente, Filho) {
+TEST_F(AtualizacaoConcorrente, DISABLED_Filho) {
     const QString pasta = qEnvironmentVariable(atualizacaoconcorrenteteste::VariavelPasta);
     if (pasta.isEmpty())
         GTEST_SKIP() << "só roda como um dos programas de AtualizacaoConcorrente.DoisProgramasAbremJuntos";
@@ -102,7 +102,8 @@ TEST_F(AtualizacaoConcorrente, DoisProgramasAbremJuntos) {
             f = std::make_unique<QProcess>();
             f->setProcessEnvironment(env);
             f->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=AtualizacaoConcorrente.Filho")});
+                     {QStringLiteral("--gtest_also_run_disabled_tests"),
+                      QStringLiteral("--gtest_filter=AtualizacaoConcorrente.DISABLED_Filho")});
             ASSERT_TRUE(f->waitForStarted(10000));
         }
         QString saidas[2];

@@ -144,6 +144,7 @@ TEST_F(Inicializacao, PastaDoProgramaQueNaoPodeSerCriadaEDitaNumaCaixaSimples) {
         const char* nome;
         QString home;
         QString texto;
+        bool comoOutroUsuario = false; // the start-up run as a user who meets the folders' permissions
     };
     QList<Caso> casos = {
         {"um arquivo no lugar da pasta", arquivo,
@@ -182,23 +183,27 @@ TEST_F(Inicializacao, PastaDoProgramaQueNaoPodeSerCriadaEDitaNumaCaixaSimples) {
     std::memcpy(endereco.sun_path, nomeSoquete.constData(), size_t(nomeSoquete.size()));
     ASSERT_EQ(::bind(soquete, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco), 0);
     ::close(soquete);
-    // Root writes through any permission: a folder closed to writing is told only to others.
+    // A folder closed to writing; root writes through it, so the start-up meets it as another user.
     const QString fechada = caminho("fechada");
     QDir().mkpath(fechada);
     QFile::setPermissions(fechada, QFile::ReadOwner | QFile::ExeOwner);
-    if (::geteuid() != 0) {
-        casos.append({"uma pasta em que não se pode gravar", fechada + "/zubwin",
-                      "A pasta " + fechada + "/zubwin/ não pode ser criada: não é possível gravar em " +
-                          fechada + " (não há permissão de gravação)." + conselho});
-        casos.append({"a pasta do programa sem gravação", fechada,
-                      "Não é possível gravar na pasta do programa " + fechada +
-                          "/ (não há permissão de gravação)." + conselho});
-    }
+    casos.append({"uma pasta em que não se pode gravar", fechada + "/zubwin",
+                  "A pasta " + fechada + "/zubwin/ não pode ser criada: não é possível gravar em " + fechada +
+                      " (não há permissão de gravação)." + conselho,
+                  true});
+    casos.append({"a pasta do programa sem gravação", fechada,
+                  "Não é possível gravar na pasta do programa " + fechada +
+                      "/ (não há permissão de gravação)." + conselho,
+                  true});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         dialogos().limpa();
         qputenv("ZUBWIN_HOME", QFile::encodeName(c.home));
-        EXPECT_EQ(Main(), nullptr);
+        const auto inicia = [] { EXPECT_EQ(Main(), nullptr); };
+        if (c.comoOutroUsuario)
+            ASSERT_TRUE(teste::ComoOutroUsuario(pasta(), inicia));
+        else
+            inicia();
         ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
         const auto& caixa = dialogos().exibidas()[0];
         EXPECT_EQ(caixa.tipo, teste::Exibicao::Mensagem) << "uma caixa simples, não a janela de erro";
@@ -546,12 +551,10 @@ TEST_F(Inicializacao, NenhumArquivoDeCaminhosLevaAJanelaDeErro) {
             RespondeAPerguntaDoPrestador(resposta);
             FormulariosDoInicio formularios;
             frmMDI* mdi = nullptr;
-            if (!c.semPermissao) {
+            if (!c.semPermissao)
                 mdi = Main();
-            } else if (!teste::ComoQuemNaoLe(pasta(), arquivo, [&] { mdi = Main(); })) {
-                std::fprintf(stderr, "[ PULADO ] %s: outro usuário não alcança a pasta do teste\n", c.nome);
-                continue;
-            }
+            else
+                ASSERT_TRUE(teste::ComoQuemNaoLe(pasta(), arquivo, [&] { mdi = Main(); }));
             const QList<teste::Exibicao> vistas = dialogos().exibidas();
             SemJanelaDeErro(vistas);
             ASSERT_GE(vistas.size(), 1) << dialogos().mensagens().join("|").toStdString();

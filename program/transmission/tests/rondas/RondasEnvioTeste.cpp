@@ -5,7 +5,7 @@
 // whole table in about a minute:
 //   transmissao_rondas_testes --gtest_also_run_disabled_tests --gtest_filter='*RondasEnvio*'
 // (one row: --gtest_filter='*RondasEnvioMorte*Conta/ZipSemResposta_KILL'). Each row starts this very
-// test program again as the program (RondasEnvioFilho.Executa: the program's own start-up, Main,
+// test program again as the program (RondasEnvioFilho.DISABLED_Executa: the program's own start-up, Main,
 // on the row's program folder, then a press of the road's send), stops it at one step of the
 // send and kills it (SIGKILL or SIGTERM), then starts it again and presses again. The steps are
 // seen from outside: the fake server holds its reply at a point of the protocol (the data file's
@@ -155,7 +155,7 @@ protected:
     std::shared_ptr<DialogosRelatados> m_dialogos;
 };
 
-TEST_F(RondasEnvioFilho, Executa) {
+TEST_F(RondasEnvioFilho, DISABLED_Executa) {
     frmMDI* mdi = Main();
     QApplication::processEvents();
     Relata(QStringLiteral("MAIN|%1").arg(mdi ? 1 : 0));
@@ -442,7 +442,8 @@ public:
         m_p.setProcessEnvironment(env);
         m_p.setProcessChannelMode(QProcess::SeparateChannels);
         m_p.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=RondasEnvioFilho.Executa")});
+                  {QStringLiteral("--gtest_also_run_disabled_tests"),
+                   QStringLiteral("--gtest_filter=RondasEnvioFilho.DISABLED_Executa")});
         m_p.waitForStarted(10000);
     }
     ~Filho() {
