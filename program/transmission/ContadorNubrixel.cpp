@@ -224,8 +224,13 @@ DecisaoContador DecideContador(const LidoParaDecidir& l) {
                 detido = nome;
         if (detido.isEmpty())
             break;
-        if (ContadorVoltaAoInicio(proximo) || vez == 999)
+        if (ContadorVoltaAoInicio(proximo) || vez == 999) {
+            // The refusal names the day of the names held: the day that began during the press, when
+            // it did, not the one the press began on.
+            if (const std::optional<ContadorNoNome> n = LeNome(qualquerDia, detido); n && !n->dia.isEmpty())
+                d.dia = n->dia;
             return sai(DecisaoContador::Saida::TodosOsNumeros);
+        }
         anterior = proximo;
         d.detidos << DecisaoContador::Detido{Tres(proximo), detido};
     }

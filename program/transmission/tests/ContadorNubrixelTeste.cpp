@@ -996,8 +996,10 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
                "arquivo "
                "foi transmitido.";
     };
-    const QString todos = "O histórico de arquivos enviados mostra arquivos com todos os números do contador "
-                          "de transmissões do dia 12/12/26.\n\nNenhum arquivo foi transmitido.";
+    // Every number held under the names of the day that began during the press: that day is named.
+    const QString todosAmanha =
+        "O histórico de arquivos enviados mostra arquivos com todos os números do "
+        "contador de transmissões do dia 13/12/26.\n\nNenhum arquivo foi transmitido.";
     const auto conectar = [](const char* codigo) {
         return QStringLiteral("Não foi possível conectar ao servidor do ZUB (Ocorreu o erro Nubrixel: ") +
                codigo + " ";
@@ -1136,12 +1138,12 @@ TEST(DecisaoContador, CadaSaidaDaDecisao) {
          amanha},
         {"o dia virou: o 998 e o 999 do dia novo", Contador::Certo, "997", inteira,
          Listados(DadosDecisao("998", amanha), DadosDecisao("999", amanha)), Saida::TodosOsNumeros, nullptr,
-         nullptr, todos, hoje, amanha},
+         nullptr, todosAmanha, hoje, amanha},
         {"o dia virou: 999 números seguidos do dia novo", Contador::Certo, "1200", inteira,
          Seguidos(1201, 2199, amanha), Saida::Envia, "2200", "2199",
          detido(DadosDecisao("2199", amanha), "2199"), hoje, amanha},
         {"o dia virou: mil números seguidos do dia novo", Contador::Certo, "1200", inteira,
-         Seguidos(1201, 2200, amanha), Saida::TodosOsNumeros, nullptr, nullptr, todos, hoje, amanha},
+         Seguidos(1201, 2200, amanha), Saida::TodosOsNumeros, nullptr, nullptr, todosAmanha, hoje, amanha},
         {"os nomes já do dia novo, o relógio no anterior", Contador::Marcado, "1", inteira,
          Listados(DadosDecisao("009"), DadosDecisao("005", amanha), ZipDecisao("005", amanha)), Saida::Envia,
          "006", "5", ate("005", DadosDecisao("005", amanha), "006", "13/12/26"), amanha, amanha},
