@@ -609,8 +609,9 @@ TEST_F(Caminhos, NadaDoQueNaoFoiLidoSePerde) {
                         else
                             EXPECT_EQ(leArquivo(NomeGuardado(n)), antes[n - 1]) << n;
                     }
-                    EXPECT_TRUE(QFileInfo(arquivo).isFile());
-                    EXPECT_FALSE(QFileInfo(arquivo).isSymLink());
+                    struct stat novo {};
+                    ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &novo), 0);
+                    ASSERT_TRUE(S_ISREG(novo.st_mode)) << "um novo arquivo comum";
                     EXPECT_EQ(leArquivo("gerenciador.txt").count("\r\n"), 8);
                 }
             }

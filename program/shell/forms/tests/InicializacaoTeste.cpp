@@ -613,6 +613,9 @@ TEST_F(Inicializacao, NenhumArquivoDeCaminhosLevaAJanelaDeErro) {
                         << "o contador ficou incerto";
                 }
                 if (c.fim == Refeito) {
+                    struct stat novo {};
+                    ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &novo), 0);
+                    ASSERT_TRUE(S_ISREG(novo.st_mode)) << "feito de novo";
                     EXPECT_EQ(leArquivo("gerenciador.txt"), padrao);
                     EXPECT_TRUE(vistas[0].texto.contains(" Ele foi guardado como " + proximo))
                         << vistas[0].texto.toStdString();
