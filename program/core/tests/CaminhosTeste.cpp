@@ -10,9 +10,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -617,6 +622,92 @@ TEST_F(Caminhos, NadaDoQueNaoFoiLidoSePerde) {
             }
         }
     }
+}
+
+// A damaged paths file that cannot be put aside (here one made immutable, which no one may rename) is
+// told at the start with the cause, and left as it is: the run goes on with the default paths, and no
+// writer writes over it (each refuses, saying what to do). Once it can be moved, the next start puts
+// it aside whole.
+TEST_F(Caminhos, QueNaoPodeSerPostoDeLadoFicaIntacto) {
+    const QString arquivo = caminho("gerenciador.txt");
+    CarregaCaminhos();
+    ConfirmaContador();
+    const QByteArray danificado = leArquivo("gerenciador.txt")
+                                      .replace("caminhoBD=Dados/ZubCustomiza.mdb", "caminhoBD=/srv/Zub.mdb")
+                                      .replace("pastaSMH=SMH/", QByteArray("pastaSMH=\0\0\0/", 13));
+    gravaArquivo("gerenciador.txt", danificado);
+    const auto imutavel = [&](bool sim) {
+        const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        const bool feito = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                           (flags = sim ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL,
+                            ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        if (fd >= 0)
+            ::close(fd);
+        return feito;
+    };
+    if (!imutavel(true)) {
+        std::fprintf(stderr, "[ PULADO ] o arquivo não pode ser feito imutável aqui (%s)\n",
+                     std::strerror(errno));
+        return;
+    }
+    struct Solta {
+        std::function<bool(bool)> f;
+        ~Solta() { f(false); }
+    } solta{imutavel};
+    ReiniciaGlobais();
+    dialogos().limpa();
+    CarregaCaminhos();
+    const QString dito =
+        "O arquivo " + arquivo +
+        QStringLiteral(
+            " foi danificado: ele tem 3 bytes nulos (NUL) onde estava o texto; o primeiro na linha 7 "
+            "(byte %1).")
+            .arg(danificado.indexOf('\0') + 1);
+    ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
+    EXPECT_EQ(
+        dialogos().exibidas()[0].texto.toStdString(),
+        (dito +
+         " Ele não pode ser guardado com outro nome (não há permissão de gravação) nem feito de novo: mova-o "
+         "para fora da pasta do programa. Até lá, os caminhos ficam com os valores padrão (confira-os em "
+         "'Ferramentas' -> 'Opções'), nada é gravado no lugar dele, e o contador de transmissões não pode "
+         "ser lido: nenhum arquivo será transmitido.")
+            .toStdString());
+    EXPECT_EQ(caminhoBD, pasta() + "Dados/ZubCustomiza.mdb");
+    EXPECT_TRUE(ContadorIncerto());
+    EXPECT_THROW(ContadorGravado(), Erro);
+    for (const auto& g : kGravadores) {
+        SCOPED_TRACE(g.nome);
+        dialogos().limpa();
+        QString recusa;
+        try {
+            g.grava();
+            ASSERT_EQ(dialogos().exibidas().size(), 1);
+            EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+            recusa = dialogos().exibidas()[0].texto;
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), ContadorRecusado);
+            recusa = e.descricao();
+        }
+        EXPECT_EQ(recusa.toStdString(),
+                  (dito +
+                   " O programa não o leu por inteiro, e não grava no lugar dele, para que nada do que ele "
+                   "tem se perca: feche o programa e abra-o de novo, para que ele guarde esse arquivo com "
+                   "outro nome e faça um novo (ou mova-o para fora da pasta do programa); nada foi gravado, "
+                   "e nenhum arquivo foi transmitido.")
+                      .toStdString());
+        EXPECT_EQ(leArquivo("gerenciador.txt"), danificado);
+    }
+    EXPECT_FALSE(QFileInfo::exists(caminho("gerenciador.danificado.txt")));
+    ASSERT_TRUE(imutavel(false));
+    ReiniciaGlobais();
+    dialogos().limpa();
+    CarregaCaminhos();
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith(dito + " Ele foi guardado como " +
+                                                          caminho("gerenciador.danificado.txt")));
+    EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), danificado);
+    EXPECT_EQ(caminhoBD, "/srv/Zub.mdb");
 }
 
 // A paths file that is a link to a file elsewhere is read through it, and never written through it
