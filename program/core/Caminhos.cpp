@@ -396,43 +396,54 @@ LeituraArquivo ComoSeLe(const QByteArray& conteudo) {
     return algo ? LeituraArquivo::SemLinhaLegivel : LeituraArquivo::Vazio;
 }
 
-// What stands in the place of the paths file at the start, and how it reads. Besides what ComoSeLe
-// tells of its bytes: the end of a file zeroed (FimZerado: a power cut keeps the length and leaves
-// NULs where the last blocks were), whose whole lines before the NULs are read and the rest made
-// again; and what cannot be read at all (NaoLido: a folder, a FIFO, a socket or a device, a link to
-// nothing, a file of more than a megabyte, one the program's user may not read), never waited on.
+// What stands in the place of the paths file, and how it reads. Besides what ComoSeLe tells of its
+// bytes: NUL bytes in a UTF-8 file, where the text was (FimZerado: a power cut keeps the length and
+// leaves NULs where the last blocks were; NulosNoMeio: NULs elsewhere), whose lines without a NUL are
+// read and the rest made again; what cannot be read at all (NaoLido: a folder, a FIFO, a socket or a
+// device, a link to nothing, a file of more than a megabyte, one the program's user may not read),
+// never waited on; and a link to a file, read through it (`link`: where it leads).
 struct ExameGerenciador {
     QString arquivo; // empty: nothing there
     LeituraArquivo leitura = LeituraArquivo::Legivel;
     bool fimZerado = false;
+    bool nulosNoMeio = false;
     bool naoLido = false;
     // NaoLido: what is wrong with it, a sentence that follows "O arquivo <name> ".
     QString motivo;
     bool pasta = false; // a folder: never moved, never written over nor into
-    // FimZerado: the whole lines before the NULs; where the NULs begin (line and byte, from 1) and
-    // how many there are.
-    QByteArray linhasInteiras;
-    qsizetype linhaZerada = 0, byteZerado = 0, nulos = 0;
+    QString link;       // a link to a file: its target as the link holds it
+    // FimZerado and NulosNoMeio: the lines that hold no NUL (the line the NULs cut is lost with them);
+    // where the first NUL lies (line and byte, from 1) and how many there are.
+    QByteArray linhasLidas;
+    qsizetype linhaNula = 0, byteNulo = 0, nulos = 0;
 };
 
-// The end of `conteudo` zeroed: NULs from some byte to its end, none before, and at least one whole
-// readable line before them. The line the NULs cut is lost with them.
-bool FimZerado(const QByteArray& conteudo, ExameGerenciador& ex) {
+// A UTF-8 file with NUL bytes where its text was, and a readable line without one: FimZerado when the
+// NULs run from some byte to its end and nowhere else, else NulosNoMeio. The lines without a NUL are
+// what can be read of it.
+bool NulosOndeEstavaOTexto(const QByteArray& conteudo, ExameGerenciador& ex) {
+    const qsizetype primeiro = conteudo.indexOf('\0');
+    if (primeiro < 0 || CodificacaoNaoUtf8(conteudo))
+        return false;
+    const QByteArray texto = ComFimDeLinhaLF(conteudo);
+    QByteArray lidas;
+    const QList<QByteArray> linhas = texto.split('\n');
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        // The text after the last line break, when there is any, is a line too.
+        if (!linhas[i].contains('\0') && (i + 1 < linhas.size() || !linhas[i].isEmpty()))
+            lidas += linhas[i] + '\n';
+    }
+    if (ComoSeLe(lidas) != LeituraArquivo::Legivel)
+        return false;
     qsizetype fim = conteudo.size();
     while (fim > 0 && conteudo[fim - 1] == '\0')
         --fim;
-    if (fim == conteudo.size() || fim == 0 || conteudo.left(fim).contains('\0') ||
-        CodificacaoNaoUtf8(conteudo))
-        return false;
-    const QByteArray texto = ComFimDeLinhaLF(conteudo.left(fim));
-    const QByteArray inteiras = texto.left(texto.lastIndexOf('\n') + 1);
-    if (ComoSeLe(inteiras) != LeituraArquivo::Legivel)
-        return false;
-    ex.fimZerado = true;
-    ex.linhasInteiras = inteiras;
-    ex.byteZerado = fim + 1;
-    ex.linhaZerada = texto.count('\n') + 1;
-    ex.nulos = conteudo.size() - fim;
+    ex.fimZerado = fim == primeiro;
+    ex.nulosNoMeio = !ex.fimZerado;
+    ex.linhasLidas = lidas;
+    ex.byteNulo = primeiro + 1;
+    ex.linhaNula = texto.left(primeiro).count('\n') + 1;
+    ex.nulos = conteudo.count('\0');
     return true;
 }
 
@@ -444,12 +455,9 @@ QString PorqueNaoLe(int erro) {
     return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(erro)) + QStringLiteral(").");
 }
 
-ExameGerenciador ExaminaGerenciador() {
+ExameGerenciador ExaminaArquivo(const QString& arquivo) {
     ExameGerenciador ex;
-    ex.arquivo = AchaArquivo(caminhoAplicacao, kGerenciador);
-    // Only files are found so: a folder at the very name, or a link to one, is found here.
-    if (ex.arquivo.isEmpty())
-        ex.arquivo = caminhoAplicacao + kGerenciador;
+    ex.arquivo = arquivo;
     const QByteArray nome = QFile::encodeName(ex.arquivo);
     struct stat st {};
     if (::lstat(nome.constData(), &st) != 0) {
@@ -476,13 +484,14 @@ ExameGerenciador ExaminaGerenciador() {
         if (!S_ISREG(destino.st_mode))
             return naoLido(alvo + QStringLiteral(", que ") + TextoNaoComum(destino.st_mode));
         // A link to a file is read through, as it always was.
+        ex.link = QFile::symLinkTarget(ex.arquivo);
     }
     const comum::ArquivoConfiguracao a = comum::LeArquivoConfiguracao(nome.toStdString());
     using F = comum::FalhaConfiguracao;
     switch (a.falha) {
     case F::Nenhuma: {
         const QByteArray conteudo = QByteArray::fromStdString(a.texto);
-        if (!FimZerado(conteudo, ex))
+        if (!NulosOndeEstavaOTexto(conteudo, ex))
             ex.leitura = ComoSeLe(conteudo);
         return ex;
     }
@@ -507,6 +516,39 @@ ExameGerenciador ExaminaGerenciador() {
         return naoLido(QStringLiteral("não pode ser lido: erro de leitura") + PorqueNaoLe(a.erro));
     }
     return ex;
+}
+
+// The paths file as the start-up finds it (its name without regard to case).
+ExameGerenciador ExaminaGerenciador() {
+    const QString achado = AchaArquivo(caminhoAplicacao, kGerenciador);
+    // Only files are found so: a folder at the very name, or a link to one, is found here.
+    return ExaminaArquivo(achado.isEmpty() ? caminhoAplicacao + kGerenciador : achado);
+}
+
+// What the program could not read whole, and so never writes over: it is put aside first.
+bool NaoLidoPorInteiro(const ExameGerenciador& ex) {
+    return !ex.arquivo.isEmpty() &&
+           (ex.naoLido || ex.fimZerado || ex.nulosNoMeio || ex.leitura == LeituraArquivo::SemLinhaLegivel);
+}
+
+// What is wrong with such a file, the sentence that follows "O arquivo <name>".
+QString ComoEstaDanificado(const ExameGerenciador& ex) {
+    if (ex.naoLido)
+        return QLatin1Char(' ') + ex.motivo;
+    if (ex.fimZerado)
+        return QStringLiteral(" foi danificado: a partir da linha %1 (byte %2) até o fim, ele tem %3 bytes "
+                              "nulos (NUL) onde estava o texto, como deixa uma queda de energia.")
+            .arg(ex.linhaNula)
+            .arg(ex.byteNulo)
+            .arg(ex.nulos);
+    if (ex.nulosNoMeio)
+        return (ex.nulos == 1
+                    ? QStringLiteral(" foi danificado: ele tem um byte nulo (NUL) onde estava o texto, na")
+                    : QStringLiteral(" foi danificado: ele tem %1 bytes nulos (NUL) onde estava o texto; o "
+                                     "primeiro na")
+                          .arg(ex.nulos)) +
+               QStringLiteral(" linha %1 (byte %2).").arg(ex.linhaNula).arg(ex.byteNulo);
+    return QStringLiteral(" não tem nenhuma linha legível: ele foi danificado.");
 }
 
 LeituraContador LeContador(const QByteArray& conteudo) {
@@ -617,6 +659,35 @@ void ConfereLugarGerenciador(int numero) {
                                       "programa; nada foi gravado, e nenhum arquivo foi transmitido."));
 }
 
+// Refuses to write over what stands in the paths file's place when the program could not read it
+// whole (the start-up puts such a file aside before it makes the file again), and a link (the file
+// it leads to would keep older values unseen: the program writes neither through a link nor in its
+// place): raises zub::Erro (ContadorRecusado) saying what stands there and what to do. A folder:
+// ConfereLugarGerenciador's refusal.
+void ConfereGravacaoGerenciador() {
+    ConfereLugarGerenciador(erros::AcessoNegado);
+    const ExameGerenciador ex = ExaminaArquivo(caminhoAplicacao + kGerenciador);
+    const QString nada = QStringLiteral("; nada foi gravado, e nenhum arquivo foi transmitido.");
+    if (NaoLidoPorInteiro(ex))
+        throw Erro(
+            ContadorRecusado,
+            QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
+                QStringLiteral(" O programa não o leu por inteiro, e não grava no lugar dele, para que "
+                               "nada do que ele tem se perca: feche o programa e abra-o de novo, para "
+                               "que ele guarde esse arquivo com outro nome e faça um novo (ou mova-o "
+                               "para fora da pasta do programa)") +
+                nada);
+    if (!ex.link.isEmpty())
+        throw Erro(
+            ContadorRecusado,
+            QStringLiteral("O arquivo de caminhos ") + ex.arquivo +
+                QStringLiteral(" é um link simbólico para «") + ex.link +
+                QStringLiteral("»: o programa não grava através de um link nem no lugar dele, e esse "
+                               "arquivo continua com os valores que tinha. Troque o link por uma cópia "
+                               "do arquivo para o qual ele aponta") +
+                nada);
+}
+
 // The lines of a paths file into the globals, as carregaGerenciador reads them: the lines without
 // "=" or with keys that are not the eight refused, and told in one message.
 void LeLinhasGerenciador(const QByteArray& conteudo) {
@@ -697,23 +768,47 @@ void GravaRefeito() {
     Tenta(QStringLiteral("gravaGerenciador"), [] { MarcaContadorIncerto(CausaMarca::Inicio); });
 }
 
-// Puts `arquivo` aside in the program folder, as "gerenciador.danificado.txt" (or "-2", "-3", ... when
-// that name is taken), never over anything: the name it got, or empty with the cause in `porque`.
+// Puts `arquivo` aside in the program folder, whole (renamed, never copied), as
+// "gerenciador.danificado.txt", or "-2", "-3", ... after the last of these names that is taken: never
+// over anything, however many are taken (the name and its place are claimed in one step, so one put
+// there meanwhile is not replaced either). The name it got, or empty with the cause in `porque`.
 QString PoeDeLado(const QString& arquivo, QString& porque) {
-    for (int n = 1; n <= 99; ++n) {
+    const QByteArray origem = QFile::encodeName(arquivo);
+    for (qint64 n = 1;; ++n) {
         const QString nome = caminhoAplicacao + QStringLiteral("gerenciador.danificado") +
                              (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".txt");
         const QByteArray destino = QFile::encodeName(nome);
-        struct stat st {};
-        if (::lstat(destino.constData(), &st) == 0 || errno != ENOENT)
-            continue;
-        if (::rename(QFile::encodeName(arquivo).constData(), destino.constData()) == 0)
+        int r = ::renameat2(AT_FDCWD, origem.constData(), AT_FDCWD, destino.constData(), RENAME_NOREPLACE);
+        if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system that cannot rename without replacing: the name is looked at first.
+            struct stat st {};
+            if (::lstat(destino.constData(), &st) == 0)
+                errno = EEXIST;
+            else if (errno == ENOENT)
+                r = ::rename(origem.constData(), destino.constData());
+        }
+        if (r == 0)
             return nome;
-        porque = TextoCausa(errno);
-        return {};
+        if (errno != EEXIST) {
+            porque = TextoCausa(errno);
+            return {};
+        }
     }
-    porque = TextoCausa(EEXIST);
-    return {};
+}
+
+// The end of the start-up's box for a paths file that stays where it is, unread.
+const QString kAteLa = QStringLiteral(
+    " Até lá, os caminhos ficam com os valores padrão (confira-os em 'Ferramentas' -> 'Opções'), nada é "
+    "gravado no lugar dele, e o contador de transmissões não pode ser lido: nenhum arquivo será "
+    "transmitido.");
+
+// The file on disk is not the program's own, and nothing is written over it: the counter is unsure
+// whatever the mark.
+void MarcaSemGravar() {
+    try {
+        MarcaContadorIncerto(CausaMarca::Inicio);
+    } catch (const Erro&) {
+    }
 }
 
 } // namespace
@@ -772,75 +867,72 @@ void CarregaCaminhos() {
     bool refaz = ex.arquivo.isEmpty();
     if (refaz) {
         // None: a first start.
-    } else if (ex.naoLido) {
-        // Nothing of it can be read, and nothing of it is thrown away: it is put aside under a name of
-        // its own, and the file made again as a damaged one is. A folder is never moved nor written
-        // into, and what cannot be put aside stays: the run goes on with the default paths, told.
+    } else if (ex.pasta) {
+        // A folder is never moved nor written into: the run goes on with the default paths, told.
+        MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
+                   QStringLiteral(" Ele não pode ser feito de novo: mova essa pasta para fora da pasta do "
+                                  "programa.") +
+                   kAteLa,
+               Botoes::OK, Icone::Exclamacao);
+        if (!CaminhosPadrao())
+            return;
+        MarcaSemGravar();
+    } else if (NaoLidoPorInteiro(ex)) {
+        // Not all of it can be read, and nothing of it is thrown away: it is put aside whole under a
+        // name of its own, and the file made again with the lines that could be read (NULs where the
+        // text was), the rest from the defaults. What cannot be put aside stays as it is, and nothing
+        // is written in its place (EscreveGerenciador refuses it): the run goes on with the default
+        // paths, told.
         QString porque;
-        const QString guardado = ex.pasta ? QString() : PoeDeLado(ex.arquivo, porque);
-        if (!guardado.isEmpty()) {
-            MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + QLatin1Char(' ') + ex.motivo +
+        const QString guardado = PoeDeLado(ex.arquivo, porque);
+        if (guardado.isEmpty()) {
+            MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
+                       QStringLiteral(" Ele não pode ser guardado com outro nome (") + porque +
+                       QStringLiteral(") nem feito de novo: mova-o para fora da pasta do programa.") + kAteLa,
+                   Botoes::OK, Icone::Exclamacao);
+            if (!CaminhosPadrao())
+                return;
+            MarcaSemGravar();
+        } else if (ex.linhasLidas.isEmpty()) {
+            MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
                        QStringLiteral(" Ele foi guardado como ") + guardado +
                        QStringLiteral(", e um novo arquivo de caminhos foi feito. ") + padroes,
                    Botoes::OK, Icone::Exclamacao);
             refaz = true;
         } else {
-            MsgBox(
-                QStringLiteral("O arquivo ") + ex.arquivo + QLatin1Char(' ') + ex.motivo +
-                    QStringLiteral(" Ele não pode ser feito de novo") +
-                    (ex.pasta ? QStringLiteral(": mova essa pasta para fora da pasta do programa.")
-                              : QStringLiteral(" (") + porque + QStringLiteral(").")) +
-                    QStringLiteral(" Até lá, os caminhos ficam com os valores padrão (confira-os em "
-                                   "'Ferramentas' -> 'Opções'), nada é gravado no lugar dele, e o contador "
-                                   "de transmissões não pode ser lido: nenhum arquivo será transmitido."),
-                Botoes::OK, Icone::Exclamacao);
+            QStringList faltam;
+            for (const QString& chave : ChavesGerenciador()) {
+                bool achou = false;
+                PercorreGerenciador(ex.linhasLidas, [&](const QString&, const std::optional<QString>& c,
+                                                        const QString&) { achou = achou || c == chave; });
+                if (!achou)
+                    faltam << chave;
+            }
+            MsgBox(QStringLiteral("O arquivo ") + ex.arquivo + ComoEstaDanificado(ex) +
+                       QStringLiteral(" Ele foi guardado como ") + guardado +
+                       (ex.fimZerado ? QStringLiteral("; as linhas antes deles foram lidas")
+                                     : QStringLiteral("; as linhas sem bytes nulos foram lidas")) +
+                       QStringLiteral(", e um novo arquivo de caminhos foi feito com elas") +
+                       (faltam.isEmpty() ? QStringLiteral(".")
+                                         : QStringLiteral("; voltaram aos valores padrão (confira-os em "
+                                                          "'Ferramentas' -> 'Opções'): ") +
+                                               faltam.join(QStringLiteral(", ")) + QLatin1Char('.')) +
+                       QStringLiteral(" O contador de transmissões será conferido no histórico de arquivos "
+                                      "enviados antes da próxima transmissão."),
+                   Botoes::OK, Icone::Exclamacao);
             if (!CaminhosPadrao())
                 return;
-            // The file on disk is not the program's own: the counter is unsure whatever the mark.
-            try {
-                MarcaContadorIncerto(CausaMarca::Inicio);
-            } catch (const Erro&) {
-            }
+            LeLinhasGerenciador(ex.linhasLidas);
+            GravaRefeito();
         }
-    } else if (ex.fimZerado) {
-        // Damaged, but not all of it: the whole lines before the NULs say what they said; what the
-        // NULs took is made again as a damaged file's is. Told once.
-        QStringList faltam;
-        for (const QString& chave : ChavesGerenciador()) {
-            bool achou = false;
-            PercorreGerenciador(ex.linhasInteiras, [&](const QString&, const std::optional<QString>& c,
-                                                       const QString&) { achou = achou || c == chave; });
-            if (!achou)
-                faltam << chave;
-        }
-        MsgBox(
-            QStringLiteral("O arquivo ") + ex.arquivo +
-                QStringLiteral(" foi danificado: a partir da linha %1 (byte %2) até o fim, ele tem %3 bytes "
-                               "nulos (NUL) onde estava o texto, como deixa uma queda de energia. As "
-                               "linhas antes deles foram lidas, e o arquivo foi feito de novo com elas")
-                    .arg(ex.linhaZerada)
-                    .arg(ex.byteZerado)
-                    .arg(ex.nulos) +
-                (faltam.isEmpty() ? QStringLiteral(".")
-                                  : QStringLiteral("; voltaram aos valores padrão (confira-os em "
-                                                   "'Ferramentas' -> 'Opções'): ") +
-                                        faltam.join(QStringLiteral(", ")) + QLatin1Char('.')) +
-                QStringLiteral(" O contador de transmissões será conferido no histórico de arquivos "
-                               "enviados antes da próxima transmissão."),
-            Botoes::OK, Icone::Exclamacao);
-        if (!CaminhosPadrao())
-            return;
-        LeLinhasGerenciador(ex.linhasInteiras);
-        GravaRefeito();
-    } else if (ex.leitura != LeituraArquivo::Legivel) {
-        // Emptied, or left without a readable line, while the program was closed (a crash of another
-        // editor, a power cut, a full disk, a copy cut short): a damaged file, not a first start. It
-        // is made again as a new installation's is, the clerk told once, and the counter it lost is
-        // the history's to tell. Never read line by line: its paths would all be empty.
+    } else if (ex.leitura == LeituraArquivo::Vazio) {
+        // Emptied (or left with blanks only) while the program was closed (a crash of another editor,
+        // a power cut, a full disk, a copy cut short): a damaged file, not a first start, with nothing
+        // in it to keep. It is made again as a new installation's is, the clerk told once, and the
+        // counter it lost is the history's to tell. Never read line by line: its paths would all be
+        // empty.
         MsgBox(QStringLiteral("O arquivo ") + ex.arquivo +
-                   (ex.leitura == LeituraArquivo::Vazio ? QStringLiteral(" está vazio")
-                                                        : QStringLiteral(" não tem nenhuma linha legível")) +
-                   QStringLiteral(": ele foi danificado. ") + padroes,
+                   QStringLiteral(" está vazio: ele foi danificado. ") + padroes,
                Botoes::OK, Icone::Exclamacao);
         refaz = true;
     } else {
@@ -1049,7 +1141,7 @@ void ConfirmaContador() {
 }
 
 void EscreveGerenciador() {
-    ConfereLugarGerenciador(erros::AcessoNegado);
+    ConfereGravacaoGerenciador();
     QByteArray conteudo;
     for (const QString& chave : ChavesGerenciador()) {
         // A line break in a value would write a line, and a key, of its own.
@@ -1077,8 +1169,9 @@ void gravaGerenciador() {
     Tenta(
         QStringLiteral("gravaGerenciador"), [] { EscreveGerenciador(); },
         [](const Erro& e) {
-            // A folder in the file's place is no fault of the program: told plainly.
-            if (!PastaNoLugarGerenciador())
+            // What stands in the file's place and is not written over is no fault of the program:
+            // told plainly.
+            if (e.numero() != ContadorRecusado && !PastaNoLugarGerenciador())
                 return false;
             MsgBox(e.descricao(), Botoes::OK, Icone::Exclamacao);
             return true;

@@ -15,16 +15,19 @@ namespace zub {
 // The eight keys, in the order the file is written.
 const QStringList& ChavesGerenciador();
 
-// Defaults, creation from the older path files when the file is missing or holds no readable line
-// (nothing but blanks, NULs or bytes of no text: a damaged file, told so once; the counter then
-// unsure), reading, and the creation of the working folders. A file whose end was zeroed (NULs from
-// some byte to the end) has its whole lines before them read, and is made again with them, the rest
-// from the defaults, told once; a file with CR line ends alone is read by them. What cannot be read
-// at all (a folder, a FIFO or a device, a link to nothing, a file of more than a megabyte, one the
-// program's user may not read) is told in a plain box naming it and what it is, put aside as
-// "gerenciador.danificado.txt" and made again as a damaged file is; a folder, or what cannot be put
-// aside, stays where it is, told, and the run goes on with the default paths. Never the error window
-// for what stands there.
+// Defaults, creation from the older path files when the file is missing, reading, and the creation of
+// the working folders. What the program cannot read whole is never written over: it is put aside
+// whole, renamed "gerenciador.danificado.txt" (or "-2", "-3", ... after the last of these names that
+// is taken, however many), and made again, told once in a plain box naming it, what is wrong with it
+// and the name it was given. So are a file with no readable line (nothing but NULs or bytes of no
+// text: made again from the defaults, the counter then unsure), one with NUL bytes where its text was
+// (its end zeroed, as a power cut leaves it, or NULs elsewhere: its lines without a NUL are read and
+// kept, the rest from the defaults), and what cannot be read at all (a FIFO or a device, a link to
+// nothing, a file of more than a megabyte, one the program's user may not read: made again from the
+// defaults). An empty file (or one of blanks only) is made again from the defaults, told once. A
+// folder, or what cannot be put aside, stays where it is, told, nothing is written in its place, and
+// the run goes on with the default paths. A file with CR line ends alone is read by them. Never the
+// error window for what stands there.
 void CarregaCaminhos();
 // Whether something stands in the paths file's place: the file, or what the start-up found there and
 // could not make again (a folder), whose paths are then the defaults (CarregaCaminhos).
@@ -39,8 +42,9 @@ void carregaGerenciador();
 // (ProximoContadorNubrixel wraps the largest to "001").
 bool ContadorValido(const QString& valor);
 // The error number of a counter refused for what "gerenciador.txt" holds: a value that is no
-// counter, a counter line that cannot be read as one. No fault of the program: the clerk puts the
-// file right, and the refusal is a plain message (MostraRecusaContador), never the error window.
+// counter, a counter line that cannot be read as one; and what stands in the file's place and is not
+// written over (EscreveGerenciador). No fault of the program: the clerk puts the file right, and the
+// refusal is a plain message (MostraRecusaContador), never the error window.
 inline constexpr int ContadorRecusado = 322;
 // Why the counter of the paths file `conteudo` cannot be read, empty when it can: the file is not
 // UTF-8 text (UTF-16 or UTF-32 with their byte-order mark, UTF-16 without it, a stray NUL byte: each
@@ -103,12 +107,16 @@ void ConfereMarcaContador();
 void ConfirmaContador();
 // Writes the eight globals into "gerenciador.txt", replacing the file atomically, and stamps it as
 // the program's own; a file it replaces that was not (ContadorIncerto) leaves the mark first. A
-// failure goes to the error window ("Repetir" writes again); a folder in the file's place is told in
-// a plain box, and nothing is written.
+// failure goes to the error window ("Repetir" writes again); what stands in the file's place and is
+// not written over (EscreveGerenciador) is told in a plain box, and nothing is written.
 void gravaGerenciador();
 // The same write for a caller that reports a failure itself: raises zub::Erro (75 when the
 // file cannot be replaced, or a folder stands in its place, which is never written over nor into;
-// 76 when the folder is missing, 61 on a full disk).
+// 76 when the folder is missing, 61 on a full disk). Never over a file the program could not read
+// whole (a FIFO, a file of more than a megabyte, one it may not read, one with NULs where its text
+// was or no readable line: the start-up puts such a file aside first), nor through or over a link
+// (the file it leads to would keep older values): ContadorRecusado, saying what stands there and
+// what to do, nothing written.
 void EscreveGerenciador();
 // Checks the PDF folders (and creates the PDF work folder) at every opening of the databases.
 // The document-exchange client preparation that runs first is the caller's.

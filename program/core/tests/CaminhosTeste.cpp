@@ -10,9 +10,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +85,24 @@ void Executa(const QString& programa, const QStringList& argumentos) {
 
 const QString kNaoLocalizado =
     QStringLiteral(" não foi localizado. Entre no menu 'Ferramentas' -> 'Opções' e configure este caminho.");
+
+// The name the start-up gives the `n`th paths file it puts aside.
+QString NomeGuardado(int n) {
+    return n == 1 ? QStringLiteral("gerenciador.danificado.txt")
+                  : QStringLiteral("gerenciador.danificado-%1.txt").arg(n);
+}
+
+// The writers of the paths file, as their callers reach them: the options' window and the sends'
+// store (each reports a refusal itself), and the writer of the start-up and of the other windows
+// (its own plain box).
+const struct {
+    const char* nome;
+    void (*grava)();
+} kGravadores[] = {
+    {"opções", [] { EscreveGerenciador(); }},
+    {"contador", [] { GuardaContador(QStringLiteral("77")); }},
+    {"gravaGerenciador", [] { gravaGerenciador(); }},
+};
 } // namespace
 
 TEST_F(Caminhos, SemArquivoGravaOsOitoPadroesNaOrdemECriaAsPastas) {
@@ -367,12 +390,10 @@ TEST_F(Caminhos, GerenciadorQueNaoPodeSerLidoEPostoDeLadoEFeitoDeNovo) {
         ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &antes), 0);
         ReiniciaGlobais();
         dialogos().limpa();
-        if (!c.semPermissao) {
+        if (!c.semPermissao)
             CarregaCaminhos();
-        } else if (!teste::ComoQuemNaoLe(pasta(), arquivo, [] { CarregaCaminhos(); })) {
-            std::fprintf(stderr, "[ PULADO ] %s: outro usuário não alcança a pasta do teste\n", c.nome);
-            continue;
-        }
+        else
+            ASSERT_TRUE(teste::ComoQuemNaoLe(pasta(), arquivo, [] { CarregaCaminhos(); }));
         const auto& vistas = dialogos().exibidas();
         ASSERT_EQ(vistas.size(), 1) << dialogos().mensagens().join(" | ").toStdString();
         EXPECT_EQ(vistas[0].tipo, teste::Exibicao::Mensagem);
@@ -432,43 +453,411 @@ TEST_F(Caminhos, GerenciadorQueNaoPodeSerLidoEPostoDeLadoEFeitoDeNovo) {
     }
 }
 
-// A file whose end was zeroed (a power cut keeps its length and leaves NULs where its last blocks
-// were) is damaged, but not all of it: its whole lines before the NULs are read, what the NULs took
-// (the line they cut among it) is made again from the defaults, named, and the file is written again
-// with both, told once; the counter read from it is kept, and unsure. Never "delete the NUL bytes",
-// never an empty path.
-TEST_F(Caminhos, FimZeradoLeOQueSobrouEFazDeNovoOResto) {
+// Whatever names earlier put-aside files took (none, the first, all up to 99, the first by a link to
+// nothing), nothing of a paths file the program could not read whole is lost. At the start it is put
+// aside whole under the next free name, those taken before kept byte for byte, and made again. One
+// that comes to stand there while the program runs (put back, copied in) is written over by no writer:
+// each refuses, saying what stands there and what to do, and the next start puts it aside.
+TEST_F(Caminhos, NadaDoQueNaoFoiLidoSePerde) {
+    const QString arquivo = caminho("gerenciador.txt");
+    CarregaCaminhos();
+    const QString bdPadrao = caminhoBD;
+    const QByteArray meu = leArquivo("gerenciador.txt")
+                               .replace("caminhoBD=Dados/ZubCustomiza.mdb", "caminhoBD=/srv/clinica/Zub.mdb")
+                               .replace("pastaSMH=SMH/", "pastaSMH=clinica/SMH_DA_CLINICA/");
+    ASSERT_TRUE(QDir().mkpath(caminho("clinica")));
+    QByteArray grande = meu;
+    while (grande.size() <= 2 << 20)
+        grande += "# " + QByteArray(78, 'x') + "\r\n";
+    const qsizetype smh = meu.indexOf("SMH_DA");
+    const QByteArray zerado = meu.left(smh) + QByteArray(meu.size() - smh, '\0');
+    QByteArray meio = meu;
+    meio[meu.indexOf("Zub.mdb")] = '\0';
+    QByteArray acaso;
+    for (quint32 semente = 12345; acaso.size() < 512;) {
+        semente = semente * 1103515245u + 12345u;
+        acaso += char(semente >> 24);
+    }
+    const struct {
+        const char* nome;
+        QByteArray conteudo; // empty: a FIFO
+        QString dito;        // what is wrong with it, as told
+        QString bd;          // the database path the start-up takes
+    } danos[] = {
+        {"2 MB com os caminhos no começo", grande,
+         " tem mais de 1048576 bytes: não é o arquivo de caminhos, que tem oito linhas.", bdPadrao},
+        {"o fim zerado no meio de uma linha", zerado,
+         QStringLiteral(
+             " foi danificado: a partir da linha 7 (byte %1) até o fim, ele tem %2 bytes nulos (NUL) "
+             "onde estava o texto, como deixa uma queda de energia.")
+             .arg(smh + 1)
+             .arg(meu.size() - smh),
+         "/srv/clinica/Zub.mdb"},
+        {"um NUL no meio", meio,
+         QStringLiteral(
+             " foi danificado: ele tem um byte nulo (NUL) onde estava o texto, na linha 1 (byte %1).")
+             .arg(meu.indexOf("Zub.mdb") + 1),
+         bdPadrao},
+        {"nenhuma linha legível", acaso, " não tem nenhuma linha legível: ele foi danificado.", bdPadrao},
+        {"fifo", {}, " é um FIFO (pipe nomeado), e não um arquivo comum.", bdPadrao},
+    };
+    const struct {
+        const char* nome;
+        int quantos;
+        bool link = false; // the first of them a link to nothing
+    } tomados[] = {{"nenhum nome tomado", 0},
+                   {"o primeiro", 1},
+                   {"todos até 99", 99},
+                   {"o primeiro por um link para nada", 1, true}};
+    // What a writer told: its refusal, raised or in its one plain box; empty when it wrote.
+    const auto recusa = [&](void (*grava)()) {
+        dialogos().limpa();
+        QString dito;
+        try {
+            grava();
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), ContadorRecusado);
+            dito = e.descricao();
+        }
+        for (const teste::Exibicao& e : dialogos().exibidas()) {
+            EXPECT_EQ(e.tipo, teste::Exibicao::Mensagem) << "nunca a janela de erro";
+            EXPECT_TRUE(dito.isEmpty()) << "dito uma vez";
+            dito = e.texto;
+        }
+        return dito;
+    };
+    for (const bool aberto : {false, true}) {
+        for (const auto& d : danos) {
+            for (const auto& t : tomados) {
+                for (const auto& g : kGravadores) {
+                    SCOPED_TRACE(std::string(aberto ? "com o programa aberto" : "na abertura") + " / " +
+                                 d.nome + " / " + t.nome + " / " + g.nome);
+                    for (const QString& n : QDir(pasta()).entryList({"gerenciador.danificado*"},
+                                                                    QDir::AllEntries | QDir::System))
+                        QFile::remove(caminho(n));
+                    QFile::remove(caminho("contadorNubrixel.incerto"));
+                    QFile::remove(arquivo);
+                    ReiniciaGlobais();
+                    CarregaCaminhos();
+                    ConfirmaContador();
+                    QByteArrayList antes;
+                    for (int n = 1; n <= t.quantos; ++n) {
+                        antes << "guardado antes, o " + QByteArray::number(n) + "º\r\n";
+                        if (n == 1 && t.link)
+                            ASSERT_TRUE(QFile::link(caminho("sumiu.txt"), caminho(NomeGuardado(n))));
+                        else
+                            gravaArquivo(NomeGuardado(n), antes.last());
+                    }
+                    const QString proximo = caminho(NomeGuardado(t.quantos + 1));
+                    const auto planta = [&] {
+                        QFile::remove(arquivo);
+                        if (d.conteudo.isEmpty())
+                            ASSERT_EQ(::mkfifo(QFile::encodeName(arquivo).constData(), 0600), 0);
+                        else
+                            gravaArquivo("gerenciador.txt", d.conteudo);
+                    };
+                    const auto abre = [&] {
+                        ReiniciaGlobais();
+                        dialogos().limpa();
+                        CarregaCaminhos();
+                        ASSERT_EQ(dialogos().exibidas().size(), 1)
+                            << dialogos().mensagens().join(" | ").toStdString();
+                        const QString inicio =
+                            "O arquivo " + arquivo + d.dito + " Ele foi guardado como " + proximo;
+                        EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith(inicio))
+                            << dialogos().exibidas()[0].texto.toStdString() << "\n"
+                            << inicio.toStdString();
+                        EXPECT_EQ(caminhoBD, d.bd);
+                    };
+                    struct stat plantado {};
+                    if (!aberto) {
+                        planta();
+                        ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &plantado), 0);
+                        abre();
+                        EXPECT_EQ(recusa(g.grava), QString()) << "o novo arquivo é gravado";
+                    } else {
+                        planta();
+                        ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &plantado), 0);
+                        const QString memoria = contadorNubrixel;
+                        EXPECT_EQ(
+                            recusa(g.grava).toStdString(),
+                            ("O arquivo " + arquivo + d.dito +
+                             " O programa não o leu por inteiro, e não grava no lugar dele, para que nada do "
+                             "que ele tem se perca: feche o programa e abra-o de novo, para que ele guarde "
+                             "esse arquivo com outro nome e faça um novo (ou mova-o para fora da pasta do "
+                             "programa); nada foi gravado, e nenhum arquivo foi transmitido.")
+                                .toStdString());
+                        EXPECT_EQ(contadorNubrixel, memoria);
+                        struct stat agora {};
+                        ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &agora), 0);
+                        EXPECT_EQ(agora.st_ino, plantado.st_ino) << "nada no lugar dele";
+                        if (!d.conteudo.isEmpty()) {
+                            EXPECT_EQ(leArquivo("gerenciador.txt"), d.conteudo);
+                        }
+                        EXPECT_FALSE(QFileInfo::exists(proximo));
+                        abre();
+                    }
+                    // The original, whole, under the next free name; those taken before as they were.
+                    struct stat guardado {};
+                    ASSERT_EQ(::lstat(QFile::encodeName(proximo).constData(), &guardado), 0);
+                    EXPECT_EQ(guardado.st_ino, plantado.st_ino);
+                    EXPECT_EQ(guardado.st_mode & S_IFMT, plantado.st_mode & S_IFMT);
+                    if (!d.conteudo.isEmpty()) {
+                        EXPECT_EQ(leArquivo(proximo.mid(pasta().size())), d.conteudo);
+                    }
+                    for (int n = 1; n <= t.quantos; ++n) {
+                        if (n == 1 && t.link)
+                            EXPECT_EQ(QFileInfo(caminho(NomeGuardado(n))).symLinkTarget(),
+                                      caminho("sumiu.txt"));
+                        else
+                            EXPECT_EQ(leArquivo(NomeGuardado(n)), antes[n - 1]) << n;
+                    }
+                    struct stat novo {};
+                    ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &novo), 0);
+                    ASSERT_TRUE(S_ISREG(novo.st_mode)) << "um novo arquivo comum";
+                    EXPECT_EQ(leArquivo("gerenciador.txt").count("\r\n"), 8);
+                }
+            }
+        }
+    }
+}
+
+// A damaged paths file that cannot be put aside (here one made immutable, which no one may rename) is
+// told at the start with the cause, and left as it is: the run goes on with the default paths, and no
+// writer writes over it (each refuses, saying what to do). Once it can be moved, the next start puts
+// it aside whole.
+TEST_F(Caminhos, QueNaoPodeSerPostoDeLadoFicaIntacto) {
+    const QString arquivo = caminho("gerenciador.txt");
+    CarregaCaminhos();
+    ConfirmaContador();
+    const QByteArray danificado = leArquivo("gerenciador.txt")
+                                      .replace("caminhoBD=Dados/ZubCustomiza.mdb", "caminhoBD=/srv/Zub.mdb")
+                                      .replace("pastaSMH=SMH/", QByteArray("pastaSMH=\0\0\0/", 13));
+    gravaArquivo("gerenciador.txt", danificado);
+    const auto imutavel = [&](bool sim) {
+        const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        const bool feito = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                           (flags = sim ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL,
+                            ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        if (fd >= 0)
+            ::close(fd);
+        return feito;
+    };
+    if (!imutavel(true))
+        GTEST_SKIP() << "o arquivo não pode ser feito imutável aqui (" << std::strerror(errno)
+                     << "): é preciso ser root com CAP_LINUX_IMMUTABLE num sistema de arquivos que o aceite";
+    struct Solta {
+        std::function<bool(bool)> f;
+        ~Solta() { f(false); }
+    } solta{imutavel};
+    ReiniciaGlobais();
+    dialogos().limpa();
+    CarregaCaminhos();
+    const QString dito =
+        "O arquivo " + arquivo +
+        QStringLiteral(
+            " foi danificado: ele tem 3 bytes nulos (NUL) onde estava o texto; o primeiro na linha 7 "
+            "(byte %1).")
+            .arg(danificado.indexOf('\0') + 1);
+    ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
+    EXPECT_EQ(
+        dialogos().exibidas()[0].texto.toStdString(),
+        (dito +
+         " Ele não pode ser guardado com outro nome (não há permissão de gravação) nem feito de novo: mova-o "
+         "para fora da pasta do programa. Até lá, os caminhos ficam com os valores padrão (confira-os em "
+         "'Ferramentas' -> 'Opções'), nada é gravado no lugar dele, e o contador de transmissões não pode "
+         "ser lido: nenhum arquivo será transmitido.")
+            .toStdString());
+    EXPECT_EQ(caminhoBD, pasta() + "Dados/ZubCustomiza.mdb");
+    EXPECT_TRUE(ContadorIncerto());
+    EXPECT_THROW(ContadorGravado(), Erro);
+    for (const auto& g : kGravadores) {
+        SCOPED_TRACE(g.nome);
+        dialogos().limpa();
+        QString recusa;
+        try {
+            g.grava();
+            ASSERT_EQ(dialogos().exibidas().size(), 1);
+            EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+            recusa = dialogos().exibidas()[0].texto;
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), ContadorRecusado);
+            recusa = e.descricao();
+        }
+        EXPECT_EQ(recusa.toStdString(),
+                  (dito +
+                   " O programa não o leu por inteiro, e não grava no lugar dele, para que nada do que ele "
+                   "tem se perca: feche o programa e abra-o de novo, para que ele guarde esse arquivo com "
+                   "outro nome e faça um novo (ou mova-o para fora da pasta do programa); nada foi gravado, "
+                   "e nenhum arquivo foi transmitido.")
+                      .toStdString());
+        EXPECT_EQ(leArquivo("gerenciador.txt"), danificado);
+    }
+    EXPECT_FALSE(QFileInfo::exists(caminho("gerenciador.danificado.txt")));
+    ASSERT_TRUE(imutavel(false));
+    ReiniciaGlobais();
+    dialogos().limpa();
+    CarregaCaminhos();
+    ASSERT_EQ(dialogos().exibidas().size(), 1);
+    EXPECT_TRUE(dialogos().exibidas()[0].texto.startsWith(dito + " Ele foi guardado como " +
+                                                          caminho("gerenciador.danificado.txt")));
+    EXPECT_EQ(leArquivo("gerenciador.danificado.txt"), danificado);
+    EXPECT_EQ(caminhoBD, "/srv/Zub.mdb");
+}
+
+// A paths file that is a link to a file elsewhere is read through it, and never written through it
+// nor in its place (the file it leads to would keep older values unseen): every writer refuses,
+// saying so and what to do; the link and the file it leads to stay as they were.
+TEST_F(Caminhos, LinkParaOArquivoNaoEGravadoNemSubstituido) {
+    const QString arquivo = caminho("gerenciador.txt"), alvo = caminho("fora/gerenciador.txt");
+    CarregaCaminhos();
+    const QByteArray meu = leArquivo("gerenciador.txt")
+                               .replace("caminhoBD=Dados/ZubCustomiza.mdb", "caminhoBD=/srv/clinica/Zub.mdb")
+                               .replace("contadorNubrixel=0", "contadorNubrixel=41");
+    ASSERT_TRUE(QDir().mkpath(caminho("fora")));
+    gravaArquivo("fora/gerenciador.txt", meu);
+    QFile::remove(arquivo);
+    ASSERT_TRUE(QFile::link(alvo, arquivo));
+    ReiniciaGlobais();
+    dialogos().limpa();
+    CarregaCaminhos();
+    EXPECT_EQ(dialogos().mensagens(), QStringList());
+    EXPECT_EQ(caminhoBD, "/srv/clinica/Zub.mdb");
+    EXPECT_EQ(ContadorGravado(), "41");
+    const QString recusa =
+        "O arquivo de caminhos " + arquivo + " é um link simbólico para «" + alvo +
+        "»: o programa não grava através de um link nem no lugar dele, e esse arquivo continua "
+        "com os valores que tinha. Troque o link por uma cópia do arquivo para o qual ele "
+        "aponta; nada foi gravado, e nenhum arquivo foi transmitido.";
+    for (const auto& g : kGravadores) {
+        SCOPED_TRACE(g.nome);
+        dialogos().limpa();
+        pastaSMH = caminho("outraSMH/");
+        try {
+            g.grava();
+            ASSERT_EQ(dialogos().exibidas().size(), 1) << "gravado pelo link";
+            EXPECT_EQ(dialogos().exibidas()[0].tipo, teste::Exibicao::Mensagem);
+            EXPECT_EQ(dialogos().exibidas()[0].texto.toStdString(), recusa.toStdString());
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.numero(), ContadorRecusado);
+            EXPECT_EQ(e.descricao().toStdString(), recusa.toStdString());
+        }
+        EXPECT_EQ(contadorNubrixel, "41");
+        EXPECT_EQ(QFileInfo(arquivo).symLinkTarget(), alvo);
+        EXPECT_EQ(leArquivo("fora/gerenciador.txt"), meu);
+    }
+    // The restore's raise of the counter: refused the same way.
+    try {
+        ElevaContador("900");
+        ADD_FAILURE() << "gravado pelo link";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.descricao().toStdString(), recusa.toStdString());
+    }
+    EXPECT_EQ(QFileInfo(arquivo).symLinkTarget(), alvo);
+    EXPECT_EQ(leArquivo("fora/gerenciador.txt"), meu);
+    EXPECT_FALSE(QFileInfo::exists(caminho("gerenciador.danificado.txt")));
+}
+
+// A file with NUL bytes where its text was (its end zeroed, as a power cut leaves it keeping its
+// length; NULs elsewhere) is damaged, but not all of it: it is put aside whole under a name of its own
+// (one taken before is never replaced), its lines without a NUL are read, what the NULs took (the line
+// they cut among it) is made again from the defaults, named, and the file is written again with both,
+// told once; the counter read from it is kept, and unsure. Never "delete the NUL bytes", never an
+// empty path, never a byte of the original lost.
+TEST_F(Caminhos, NulosOndeEstavaOTextoGuardaOOriginalEFazDeNovoOResto) {
     CarregaCaminhos();
     const QByteArray padrao = leArquivo("gerenciador.txt");
-    const QByteArray meu = QByteArray(padrao)
-                               .replace("caminhoBD=Dados/ZubCustomiza.mdb", "caminhoBD=/outro/Zub.mdb")
-                               .replace("contadorNubrixel=0", "contadorNubrixel=41")
-                               .replace("pastaSMH=SMH/", "pastaSMH=meuSMH/");
-    const qsizetype antesDoSMH = meu.indexOf("pastaSMH=");
+    QByteArray meu = QByteArray(padrao)
+                         .replace("caminhoBD=Dados/ZubCustomiza.mdb", "caminhoBD=/outro/Zub.mdb")
+                         .replace("contadorNubrixel=0", "contadorNubrixel=41")
+                         .replace("pastaSMH=SMH/", "pastaSMH=clinica/SMH_DA_CLINICA/");
+    meu = meu.left(meu.indexOf("pastaBrasindice=")) + "pastaBrasindice=/srv/brasindice/\r\n";
+    ASSERT_TRUE(QDir().mkpath(caminho("clinica")));
+    const qsizetype smh = meu.indexOf("SMH_DA_CLINICA");
+    const qsizetype bd = meu.indexOf("/outro/Zub.mdb");
+    const qsizetype contador = meu.indexOf("41\r\n");
+    const auto nulos = [](QByteArray b, qsizetype de, qsizetype n) {
+        return b.replace(de, n, QByteArray(n, '\0'));
+    };
+    const QString antes = "; as linhas antes deles foram lidas",
+                  semNulos = "; as linhas sem bytes nulos foram lidas";
     const struct {
         const char* nome;
         QByteArray conteudo;
-        QString onde;       // where the NULs begin, as told
+        QString dito;       // what is wrong with it, as told
+        QString lidas;      // which lines were read
         QStringList faltam; // the keys made again from the defaults
-        QString smh, brasindice;
+        QString bd, contador, smh;
     } casos[] = {
-        {"o fim do arquivo zerado",
-         meu.left(antesDoSMH + 12) + QByteArray(meu.size() - antesDoSMH - 12, '\0'),
-         QStringLiteral("a partir da linha 7 (byte %1) até o fim, ele tem %2 bytes nulos")
-             .arg(antesDoSMH + 13)
-             .arg(meu.size() - antesDoSMH - 12),
+        {"o fim zerado no meio de uma linha",
+         nulos(meu, smh, meu.size() - smh),
+         QStringLiteral(
+             " foi danificado: a partir da linha 7 (byte %1) até o fim, ele tem %2 bytes nulos (NUL) "
+             "onde estava o texto, como deixa uma queda de energia.")
+             .arg(smh + 1)
+             .arg(meu.size() - smh),
+         antes,
          {"pastaSMH", "pastaBrasindice"},
-         pasta() + "SMH/",
-         PastaBrasindicePadrao()},
+         "/outro/Zub.mdb",
+         "41",
+         pasta() + "SMH/"},
         {"um bloco de NULs depois do arquivo inteiro",
          meu + QByteArray(4096 - meu.size(), '\0'),
-         QStringLiteral("a partir da linha 9 (byte %1) até o fim, ele tem %2 bytes nulos")
+         QStringLiteral(
+             " foi danificado: a partir da linha 9 (byte %1) até o fim, ele tem %2 bytes nulos (NUL) "
+             "onde estava o texto, como deixa uma queda de energia.")
              .arg(meu.size() + 1)
              .arg(4096 - meu.size()),
+         antes,
          {},
-         pasta() + "meuSMH/",
-         PastaBrasindicePadrao()},
+         "/outro/Zub.mdb",
+         "41",
+         pasta() + "clinica/SMH_DA_CLINICA/"},
+        {"NULs no meio da linha do banco",
+         nulos(meu, bd + 7, 3),
+         QStringLiteral(
+             " foi danificado: ele tem 3 bytes nulos (NUL) onde estava o texto; o primeiro na linha 1 "
+             "(byte %1).")
+             .arg(bd + 8),
+         semNulos,
+         {"caminhoBD"},
+         pasta() + "Dados/ZubCustomiza.mdb",
+         "41",
+         pasta() + "clinica/SMH_DA_CLINICA/"},
+        {"um NUL na linha do contador",
+         nulos(meu, contador + 1, 1),
+         QStringLiteral(
+             " foi danificado: ele tem um byte nulo (NUL) onde estava o texto, na linha 6 (byte %1).")
+             .arg(contador + 2),
+         semNulos,
+         {"contadorNubrixel"},
+         "/outro/Zub.mdb",
+         "0",
+         pasta() + "clinica/SMH_DA_CLINICA/"},
+        {"uma linha legível entre NULs",
+         QByteArray(30, '\0') + "\r\ncaminhoBD=/outro/Zub.mdb\r\n" + QByteArray(30, '\0'),
+         " foi danificado: ele tem 60 bytes nulos (NUL) onde estava o texto; o primeiro na linha 1 (byte 1).",
+         semNulos,
+         {"caminhoPDF", "caminhoRecursoEletronico", "caminhoAuditoria", "caminhoNubrixel", "contadorNubrixel",
+          "pastaSMH", "pastaBrasindice"},
+         "/outro/Zub.mdb",
+         "0",
+         pasta() + "SMH/"},
+        {"NULs no meio e o fim zerado",
+         nulos(nulos(meu, smh, meu.size() - smh), bd, 1),
+         QStringLiteral(
+             " foi danificado: ele tem %1 bytes nulos (NUL) onde estava o texto; o primeiro na linha 1 "
+             "(byte %2).")
+             .arg(meu.size() - smh + 1)
+             .arg(bd + 1),
+         semNulos,
+         {"caminhoBD", "pastaSMH", "pastaBrasindice"},
+         pasta() + "Dados/ZubCustomiza.mdb",
+         "41",
+         pasta() + "SMH/"},
     };
+    int guardados = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         gravaArquivo("gerenciador.txt", c.conteudo);
@@ -476,12 +865,14 @@ TEST_F(Caminhos, FimZeradoLeOQueSobrouEFazDeNovoOResto) {
         ReiniciaGlobais();
         dialogos().limpa();
         CarregaCaminhos();
+        // Each case finds the originals of the earlier ones in their places, and takes the next name.
+        const QString guardado =
+            caminho(++guardados == 1 ? QString("gerenciador.danificado.txt")
+                                     : QString("gerenciador.danificado-%1.txt").arg(guardados));
         ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join(" | ").toStdString();
-        const QString dito = dialogos().exibidas()[0].texto;
-        EXPECT_EQ(dito.toStdString(),
-                  ("O arquivo " + caminho("gerenciador.txt") + " foi danificado: " + c.onde +
-                   " (NUL) onde estava o texto, como deixa uma queda de energia. As linhas antes deles foram "
-                   "lidas, e o arquivo foi feito de novo com elas" +
+        EXPECT_EQ(dialogos().exibidas()[0].texto.toStdString(),
+                  ("O arquivo " + caminho("gerenciador.txt") + c.dito + " Ele foi guardado como " + guardado +
+                   c.lidas + ", e um novo arquivo de caminhos foi feito com elas" +
                    (c.faltam.isEmpty() ? QString(".")
                                        : "; voltaram aos valores padrão (confira-os em 'Ferramentas' -> "
                                          "'Opções'): " +
@@ -489,15 +880,19 @@ TEST_F(Caminhos, FimZeradoLeOQueSobrouEFazDeNovoOResto) {
                    " O contador de transmissões será conferido no histórico de arquivos enviados antes da "
                    "próxima transmissão.")
                       .toStdString());
-        EXPECT_EQ(caminhoBD, "/outro/Zub.mdb");
+        EXPECT_EQ(QFile(guardado).size(), c.conteudo.size());
+        EXPECT_EQ(leArquivo(guardado.mid(pasta().size())), c.conteudo) << "guardado inteiro";
+        EXPECT_EQ(caminhoBD, c.bd);
         EXPECT_EQ(pastaSMH, c.smh);
-        EXPECT_EQ(pastaBrasindice, c.brasindice);
-        EXPECT_EQ(contadorNubrixel, "41");
-        EXPECT_EQ(ContadorGravado(), "41");
+        EXPECT_EQ(pastaBrasindice,
+                  c.faltam.contains("pastaBrasindice") ? PastaBrasindicePadrao() : "/srv/brasindice/");
+        EXPECT_EQ(contadorNubrixel, c.contador);
+        EXPECT_EQ(ContadorGravado(), c.contador);
         EXPECT_TRUE(ContadorIncerto());
         const QByteArray escrito = leArquivo("gerenciador.txt");
         EXPECT_FALSE(escrito.contains('\0'));
-        EXPECT_TRUE(escrito.contains("caminhoBD=/outro/Zub.mdb\r\n"));
+        EXPECT_EQ(escrito.count("\r\n"), 8) << "as oito linhas";
+        EXPECT_TRUE(escrito.contains(("caminhoBD=" + RelativoAoPrograma(c.bd) + "\r\n").toUtf8()));
         EXPECT_TRUE(escrito.contains(("pastaSMH=" + RelativoAoPrograma(c.smh) + "\r\n").toUtf8()));
         // Read again, it is a sound file: nothing more to tell.
         ReiniciaGlobais();
@@ -506,6 +901,12 @@ TEST_F(Caminhos, FimZeradoLeOQueSobrouEFazDeNovoOResto) {
         EXPECT_EQ(dialogos().mensagens(), QStringList());
         EXPECT_EQ(pastaSMH, c.smh);
     }
+    // Nothing of any of them was lost.
+    for (int n = 1; n <= guardados; ++n)
+        EXPECT_EQ(leArquivo(n == 1 ? QString("gerenciador.danificado.txt")
+                                   : QString("gerenciador.danificado-%1.txt").arg(n)),
+                  casos[n - 1].conteudo)
+            << n;
 }
 
 // A file with CR line ends only (an older Mac editor's) is read by them, its paths kept; a CR inside
@@ -963,6 +1364,7 @@ TEST_F(Caminhos, ContadorQueNaoPodeSerLidoERecusadoComoValorInvalido) {
         QByteArray conteudo;
         QString lido;             // empty: refused
         bool ditoNoInicio = true; // refused: told at the start-up (a missing key is left at its default)
+        bool regravado = true;    // false: NULs where its text was, never written over (put aside first)
     };
     const Caso casos[] = {
         {"como o programa grava", valido, "7"},
@@ -982,7 +1384,7 @@ TEST_F(Caminhos, ContadorQueNaoPodeSerLidoERecusadoComoValorInvalido) {
         {"UTF-16 BE com marca", Utf16(valido, true, true), ""},
         {"UTF-16 LE sem marca", Utf16(valido, false, false), ""},
         {"só a marca UTF-16", QByteArray("\xFF\xFE", 2), ""},
-        {"um NUL na linha do contador", arquivo(QByteArray("contadorNubrixel=7\0", 19)), ""},
+        {"um NUL na linha do contador", arquivo(QByteArray("contadorNubrixel=7\0", 19)), "", true, false},
         {"chave com maiúscula", arquivo("ContadorNubrixel=7"), ""},
         {"chave toda em maiúsculas", arquivo("CONTADORNUBRIXEL=7"), ""},
         {"letras trocadas", arquivo("contadorNubirxel=7"), ""},
@@ -1047,11 +1449,16 @@ TEST_F(Caminhos, ContadorQueNaoPodeSerLidoERecusadoComoValorInvalido) {
         // program stored: the counter stays unsure and the history decides.
         contadorNubrixel.clear();
         carregaGerenciador();
+        int erro = 0;
         try {
             EscreveGerenciador();
-        } catch (const Erro&) {
+        } catch (const Erro& e) {
+            erro = e.numero();
         }
-        if (contadorNubrixel.isEmpty()) {
+        if (!c.regravado) {
+            EXPECT_EQ(erro, ContadorRecusado);
+            EXPECT_EQ(leArquivo("gerenciador.txt"), c.conteudo);
+        } else if (contadorNubrixel.isEmpty()) {
             EXPECT_TRUE(leArquivo("gerenciador.txt").contains("contadorNubrixel=\r\n"));
             EXPECT_EQ(ContadorGravado(), "0");
             EXPECT_TRUE(ContadorIncerto());
@@ -1118,10 +1525,11 @@ TEST(ContadorBytes, BytesQueNaoSaoTextoDitosComoSao) {
     }
 }
 
-// A paths file emptied while the program was closed (or left with blanks only) is a damaged one,
-// told as such, and made again as a new installation's: the default paths, the counter unsure (the
-// history decides); never left with empty paths for the start to take for a first one (the SMH
-// folder "not found", the provider asked for).
+// A paths file emptied while the program was closed (or left with blanks only), or left without a
+// readable line, is a damaged one, told as such, and made again as a new installation's: the default
+// paths, the counter unsure (the history decides); never left with empty paths for the start to take
+// for a first one (the SMH folder "not found", the provider asked for). One that holds anything but
+// blanks is put aside whole first, under the next free name.
 TEST_F(Caminhos, ArquivoEsvaziadoEDitoEFeitoDeNovo) {
     const QString vazio = " está vazio", ilegivel = " não tem nenhuma linha legível";
     QByteArray binario;
@@ -1149,6 +1557,7 @@ TEST_F(Caminhos, ArquivoEsvaziadoEDitoEFeitoDeNovo) {
         {"caracteres de controle", "\x01\x02\x1B[0m\x7F\r\n\x1F\r\n", ilegivel},
         {"texto cortado por NULs", "caminhoBD=Dados/Zub" + QByteArray(200, '\0'), ilegivel},
     };
+    int guardados = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         ReiniciaGlobais();
@@ -1162,13 +1571,26 @@ TEST_F(Caminhos, ArquivoEsvaziadoEDitoEFeitoDeNovo) {
         ReiniciaGlobais();
         dialogos().limpa();
         CarregaCaminhos();
+        const bool guarda = c.como == ilegivel;
+        const QString guardado =
+            caminho((guardados += guarda) == 1 ? QString("gerenciador.danificado.txt")
+                                               : QString("gerenciador.danificado-%1.txt").arg(guardados));
         ASSERT_EQ(dialogos().exibidas().size(), 1) << dialogos().mensagens().join("|").toStdString();
-        EXPECT_EQ(dialogos().exibidas()[0].texto.toStdString(),
-                  ("O arquivo " + caminho("gerenciador.txt") + c.como +
-                   ": ele foi danificado. Os caminhos voltaram aos valores padrão (confira-os em "
-                   "'Ferramentas' -> 'Opções'), e o contador de transmissões será conferido no histórico de "
-                   "arquivos enviados antes da próxima transmissão.")
-                      .toStdString());
+        EXPECT_EQ(
+            dialogos().exibidas()[0].texto.toStdString(),
+            ("O arquivo " + caminho("gerenciador.txt") + c.como + ": ele foi danificado. " +
+             (guarda ? "Ele foi guardado como " + guardado + ", e um novo arquivo de caminhos foi feito. "
+                     : QString()) +
+             "Os caminhos voltaram aos valores padrão (confira-os em "
+             "'Ferramentas' -> 'Opções'), e o contador de transmissões será conferido no histórico de "
+             "arquivos enviados antes da próxima transmissão.")
+                .toStdString());
+        if (guarda) {
+            EXPECT_EQ(leArquivo(guardado.mid(pasta().size())), c.conteudo) << "guardado inteiro";
+        }
+        EXPECT_EQ(
+            QDir(pasta()).entryList({"gerenciador.danificado*"}, QDir::AllEntries | QDir::System).size(),
+            guardados);
         EXPECT_EQ(dialogos().exibidas()[0].icone, Icone::Exclamacao);
         EXPECT_EQ(leArquivo("gerenciador.txt"), padrao);
         EXPECT_EQ(caminhoBD, pasta() + "Dados/ZubCustomiza.mdb");
@@ -1181,18 +1603,16 @@ TEST_F(Caminhos, ArquivoEsvaziadoEDitoEFeitoDeNovo) {
     }
 }
 
-// A file with one readable line, or more, is no damaged file: it is read as it always was, its other
-// lines refused and told in one message, its paths kept; so is a file in another encoding, told as
-// such (its lines are text once decoded).
+// A file with one readable line, or more, and no NUL where its text was, is no damaged file: it is read
+// as it always was, its other lines refused and told in one message, its paths kept; so is a file in
+// another encoding, told as such (its lines are text once decoded). NULs where the text was:
+// NulosOndeEstavaOTextoGuardaOOriginalEFazDeNovoOResto.
 TEST_F(Caminhos, UmaLinhaLegivelBastaParaLerOArquivo) {
     const struct {
         const char* nome;
         QByteArray conteudo;
         QString mensagem; // part of the first message
     } casos[] = {
-        {"uma linha legível entre NULs",
-         QByteArray(30, '\0') + "\r\ncaminhoBD=/outro/Zub.mdb\r\n" + QByteArray(30, '\0'),
-         "linhas do arquivo gerenciador.txt foram recusadas."},
         {"uma linha de texto sem igual", "qualquer texto\r\n\x01\x02\r\n",
          "linhas do arquivo gerenciador.txt foram recusadas."},
         {"UTF-16 com marca", QByteArray("\xFF\xFE", 2) + QByteArray("c\0a\0m\0=\0x\0", 10),

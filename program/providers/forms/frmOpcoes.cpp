@@ -1,6 +1,7 @@
 #include "program/providers/forms/frmOpcoes.h"
 
 #include "plataforma/Dialogos.h"
+#include "program/core/Caminhos.h"
 #include "program/core/Globais.h"
 #include "program/core/Nubrixel.h"
 #include "program/core/TrataErro.h"
@@ -181,10 +182,15 @@ void frmOpcoes::aplicaRecusa(const Recusa& r) {
 }
 
 void frmOpcoes::cmdOK_Click() {
-    // A step of OK: a file it cannot reach gets its own message, any other failure the error
-    // window; either ends OK with the form open.
+    // A step of OK: a file it cannot reach gets its own message, a paths file that is not written
+    // over its plain refusal (what stands there, what to do), any other failure the error window;
+    // each ends OK with the form open.
     const auto passo = [this](const std::function<void()>& f) {
         return Tenta(QStringLiteral("cmdOK_Click"), f, [this](const Erro& e) {
+            if (e.numero() == ContadorRecusado) {
+                MsgBox(e.descricao(), Botoes::OK, Icone::Exclamacao, QStringLiteral("Opções"));
+                return true;
+            }
             if (!ErroAcessoArquivo(e))
                 return false;
             MsgBox(TextoSemAcessoArquivo, Botoes::OK, Icone::Critico, QStringLiteral("Criticar Arquivo"));

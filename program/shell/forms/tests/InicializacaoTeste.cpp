@@ -416,6 +416,12 @@ struct FormulariosDoInicio {
     }
 };
 
+// The name the start-up gives the `n`th paths file it puts aside.
+QString NomeGuardado(int n) {
+    return n == 1 ? QStringLiteral("gerenciador.danificado.txt")
+                  : QStringLiteral("gerenciador.danificado-%1.txt").arg(n);
+}
+
 // No window of the start-up is the error window.
 void SemJanelaDeErro(const QList<teste::Exibicao>& vistas) {
     for (const teste::Exibicao& v : vistas) {
@@ -427,7 +433,8 @@ void SemJanelaDeErro(const QList<teste::Exibicao>& vistas) {
 // A paths file with no readable line (nothing but blanks, NULs where the text was, bytes that are no
 // text) found at the start beside the provider's database is told once as damaged, made again with
 // the default paths and the counter unsure, whatever the clerk answers to the provider's question that
-// follows: no line of it refused one by one, no folder "não foi localizado", no error window.
+// follows: no line of it refused one by one, no folder "não foi localizado", no error window. One
+// that holds anything but blanks is put aside whole first, under the next free name.
 TEST_F(Inicializacao, GerenciadorSemLinhaLegivelEDitoUmaVezEFeitoDeNovo) {
     // Bytes at random, the same at every run.
     QRandomGenerator gerador(777);
@@ -450,6 +457,7 @@ TEST_F(Inicializacao, GerenciadorSemLinhaLegivelEDitoUmaVezEFeitoDeNovo) {
         {"bytes ao acaso", binario, " não tem nenhuma linha legível"},
         {"UTF-8 inválido", "\xC3\x28\xA0\xA1\r\n\xF0\x28\x8C\x28", " não tem nenhuma linha legível"},
     };
+    int guardados = 0;
     for (const auto& c : casos) {
         for (const Resposta resposta : {Resposta::Sim, Resposta::Nao}) {
             SCOPED_TRACE(std::string(c.nome) + (resposta == Resposta::Sim ? " / Sim" : " / Não"));
@@ -461,11 +469,19 @@ TEST_F(Inicializacao, GerenciadorSemLinhaLegivelEDitoUmaVezEFeitoDeNovo) {
             frmMDI* mdi = Main();
             const QList<teste::Exibicao> vistas = dialogos().exibidas();
             SemJanelaDeErro(vistas);
+            const bool guarda = !QByteArray(c.como).contains("vazio");
+            const QString guardado = caminho(NomeGuardado(guardados += guarda));
             const QString danificado =
                 "O arquivo " + caminho("gerenciador.txt") + QString::fromUtf8(c.como) +
-                ": ele foi danificado. Os caminhos voltaram aos valores padrão (confira-os "
+                ": ele foi danificado. " +
+                (guarda ? "Ele foi guardado como " + guardado + ", e um novo arquivo de caminhos foi feito. "
+                        : QString()) +
+                "Os caminhos voltaram aos valores padrão (confira-os "
                 "em 'Ferramentas' -> 'Opções'), e o contador de transmissões será "
                 "conferido no histórico de arquivos enviados antes da próxima transmissão.";
+            if (guarda) {
+                EXPECT_EQ(leArquivo(NomeGuardado(guardados)), c.conteudo) << "guardado inteiro";
+            }
             ASSERT_GE(vistas.size(), 2) << dialogos().mensagens().join("|").toStdString();
             EXPECT_EQ(vistas[0].texto.toStdString(), danificado.toStdString());
             EXPECT_EQ(vistas[0].icone, Icone::Exclamacao);
@@ -493,11 +509,12 @@ TEST_F(Inicializacao, GerenciadorSemLinhaLegivelEDitoUmaVezEFeitoDeNovo) {
 // waited on; a file of more than a megabyte; a link to nothing; a file the program's user may not
 // read) is told once in a plain box naming it and what it is, put aside whole, and made again as a
 // damaged file is; a folder is told and left as it is, the run going on with the default paths; a
-// file whose end was zeroed has its whole lines read and the rest made again; one with CR line ends
-// alone is read. No folder "não foi localizado", the counter unsure where the file was not read whole.
+// file with NULs where its text was (its end zeroed, or NULs elsewhere) is put aside whole, its lines
+// without a NUL read and the rest made again; one with CR line ends alone is read. What is put aside
+// takes the next free name, the files put aside before (up to 99 of them) kept byte for byte. No
+// folder "não foi localizado", the counter unsure where the file was not read whole.
 TEST_F(Inicializacao, NenhumArquivoDeCaminhosLevaAJanelaDeErro) {
     const QString arquivo = caminho("gerenciador.txt");
-    const QString deLado = caminho("gerenciador.danificado.txt");
     enum Fim { Refeito, Deixado, Lido };
     const struct {
         const char* nome;
@@ -508,9 +525,7 @@ TEST_F(Inicializacao, NenhumArquivoDeCaminhosLevaAJanelaDeErro) {
     } casos[] = {
         {"fifo",
          [&](const QByteArray&) { ASSERT_EQ(::mkfifo(QFile::encodeName(arquivo).constData(), 0600), 0); },
-         "O arquivo " + arquivo +
-             " é um FIFO (pipe nomeado), e não um arquivo comum. Ele foi guardado como " + deLado,
-         Refeito},
+         "O arquivo " + arquivo + " é um FIFO (pipe nomeado), e não um arquivo comum.", Refeito},
         {"mais de 1 MB",
          [&](const QByteArray& padrao) {
              gravaArquivo("gerenciador.txt", padrao + QByteArray(1 << 20, 'x'));
@@ -533,6 +548,15 @@ TEST_F(Inicializacao, NenhumArquivoDeCaminhosLevaAJanelaDeErro) {
                           padrao.left(smh + 4) + QByteArray(padrao.size() - smh - 4, '\0'));
          },
          "O arquivo " + arquivo + " foi danificado: a partir da linha 7", Refeito},
+        {"NULs no meio",
+         [&](const QByteArray& padrao) {
+             gravaArquivo("gerenciador.txt",
+                          QByteArray(padrao).replace("caminhoPDF=", QByteArray("caminho\0\0\0=", 11)));
+         },
+         "O arquivo " + arquivo +
+             " foi danificado: ele tem 3 bytes nulos (NUL) onde estava o texto; o primeiro "
+             "na linha 2",
+         Refeito},
         {"fim de linha só CR",
          [&](const QByteArray& padrao) {
              gravaArquivo("gerenciador.txt", QByteArray(padrao).replace("\r\n", "\r"));
@@ -540,53 +564,84 @@ TEST_F(Inicializacao, NenhumArquivoDeCaminhosLevaAJanelaDeErro) {
          QString(), Lido},
     };
     for (const auto& c : casos) {
-        for (const Resposta resposta : {Resposta::Sim, Resposta::Nao}) {
-            SCOPED_TRACE(std::string(c.nome) + (resposta == Resposta::Sim ? " / Sim" : " / Não"));
-            QDir(arquivo).removeRecursively();
-            QFile::remove(deLado);
-            const QByteArray padrao = IniciouAntes();
-            QFile::remove(arquivo);
-            c.planta(padrao);
-            dialogos().limpa();
-            RespondeAPerguntaDoPrestador(resposta);
-            FormulariosDoInicio formularios;
-            frmMDI* mdi = nullptr;
-            if (!c.semPermissao)
-                mdi = Main();
-            else
-                ASSERT_TRUE(teste::ComoQuemNaoLe(pasta(), arquivo, [&] { mdi = Main(); }));
-            const QList<teste::Exibicao> vistas = dialogos().exibidas();
-            SemJanelaDeErro(vistas);
-            ASSERT_GE(vistas.size(), 1) << dialogos().mensagens().join("|").toStdString();
-            int vezes = 0;
-            for (const teste::Exibicao& v : vistas) {
-                vezes += v.texto.contains(arquivo);
-                EXPECT_FALSE(v.texto.contains("não foi localizado")) << v.texto.toStdString();
-                EXPECT_FALSE(v.texto.contains("foram recusadas")) << v.texto.toStdString();
+        for (const int tomados : {0, 99}) {
+            for (const Resposta resposta : {Resposta::Sim, Resposta::Nao}) {
+                SCOPED_TRACE(std::string(c.nome) + (resposta == Resposta::Sim ? " / Sim" : " / Não") +
+                             QString(" / %1 guardados antes").arg(tomados).toStdString());
+                QDir(arquivo).removeRecursively();
+                for (const QString& n :
+                     QDir(pasta()).entryList({"gerenciador.danificado*"}, QDir::AllEntries | QDir::System))
+                    QFile::remove(caminho(n));
+                QByteArrayList antes;
+                for (int n = 1; n <= tomados; ++n) {
+                    antes << "caminhoBD=/guardado/antes/" + QByteArray::number(n) + ".mdb\r\n";
+                    gravaArquivo(NomeGuardado(n), antes.last());
+                }
+                const QString proximo = caminho(NomeGuardado(tomados + 1));
+                const QByteArray padrao = IniciouAntes();
+                QFile::remove(arquivo);
+                c.planta(padrao);
+                struct stat plantado {};
+                ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &plantado), 0);
+                const QByteArray bytes =
+                    S_ISREG(plantado.st_mode) ? leArquivo("gerenciador.txt") : QByteArray();
+                dialogos().limpa();
+                RespondeAPerguntaDoPrestador(resposta);
+                FormulariosDoInicio formularios;
+                frmMDI* mdi = nullptr;
+                if (!c.semPermissao)
+                    mdi = Main();
+                else
+                    ASSERT_TRUE(teste::ComoQuemNaoLe(pasta(), arquivo, [&] { mdi = Main(); }));
+                const QList<teste::Exibicao> vistas = dialogos().exibidas();
+                SemJanelaDeErro(vistas);
+                ASSERT_GE(vistas.size(), 1) << dialogos().mensagens().join("|").toStdString();
+                int vezes = 0;
+                for (const teste::Exibicao& v : vistas) {
+                    vezes += v.texto.contains(arquivo);
+                    EXPECT_FALSE(v.texto.contains("não foi localizado")) << v.texto.toStdString();
+                    EXPECT_FALSE(v.texto.contains("foram recusadas")) << v.texto.toStdString();
+                }
+                if (c.fim == Lido) {
+                    EXPECT_EQ(vezes, 0) << dialogos().mensagens().join("|").toStdString();
+                    EXPECT_EQ(vistas[0].texto, TextoCadastrarPrestador());
+                } else {
+                    EXPECT_EQ(vezes, 1) << dialogos().mensagens().join("|").toStdString();
+                    EXPECT_TRUE(vistas[0].texto.startsWith(c.dito)) << vistas[0].texto.toStdString();
+                    EXPECT_EQ(vistas[0].tipo, teste::Exibicao::Mensagem);
+                    ASSERT_GE(vistas.size(), 2) << dialogos().mensagens().join("|").toStdString();
+                    EXPECT_EQ(vistas[1].texto, TextoCadastrarPrestador());
+                    EXPECT_TRUE(QFileInfo::exists(caminho("contadorNubrixel.incerto")))
+                        << "o contador ficou incerto";
+                }
+                if (c.fim == Refeito) {
+                    struct stat novo {};
+                    ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &novo), 0);
+                    ASSERT_TRUE(S_ISREG(novo.st_mode)) << "feito de novo";
+                    EXPECT_EQ(leArquivo("gerenciador.txt"), padrao);
+                    EXPECT_TRUE(vistas[0].texto.contains(" Ele foi guardado como " + proximo))
+                        << vistas[0].texto.toStdString();
+                    // Whole: the same file, its bytes as they were.
+                    struct stat guardado {};
+                    ASSERT_EQ(::lstat(QFile::encodeName(proximo).constData(), &guardado), 0);
+                    EXPECT_EQ(guardado.st_ino, plantado.st_ino);
+                    if (S_ISREG(plantado.st_mode)) {
+                        EXPECT_EQ(leArquivo(NomeGuardado(tomados + 1)), bytes);
+                    }
+                } else {
+                    EXPECT_FALSE(QFileInfo::exists(proximo));
+                }
+                for (int n = 1; n <= tomados; ++n)
+                    EXPECT_EQ(leArquivo(NomeGuardado(n)), antes[n - 1]) << n;
+                if (c.fim == Deixado) {
+                    EXPECT_TRUE(QFileInfo(arquivo).isDir());
+                }
+                EXPECT_EQ(formularios.semBanco, QStringList());
+                EXPECT_EQ(formularios.abertos.value(0),
+                          resposta == Resposta::Sim ? "toolIncPrestador" : "toolOpcoes");
+                EXPECT_EQ(mdi != nullptr, resposta == Resposta::Sim);
+                fechaTudo();
             }
-            if (c.fim == Lido) {
-                EXPECT_EQ(vezes, 0) << dialogos().mensagens().join("|").toStdString();
-                EXPECT_EQ(vistas[0].texto, TextoCadastrarPrestador());
-            } else {
-                EXPECT_EQ(vezes, 1) << dialogos().mensagens().join("|").toStdString();
-                EXPECT_TRUE(vistas[0].texto.startsWith(c.dito)) << vistas[0].texto.toStdString();
-                EXPECT_EQ(vistas[0].tipo, teste::Exibicao::Mensagem);
-                ASSERT_GE(vistas.size(), 2) << dialogos().mensagens().join("|").toStdString();
-                EXPECT_EQ(vistas[1].texto, TextoCadastrarPrestador());
-                EXPECT_TRUE(QFileInfo::exists(caminho("contadorNubrixel.incerto")))
-                    << "o contador ficou incerto";
-            }
-            if (c.fim == Refeito) {
-                EXPECT_EQ(leArquivo("gerenciador.txt"), padrao);
-            }
-            if (c.fim == Deixado) {
-                EXPECT_TRUE(QFileInfo(arquivo).isDir());
-            }
-            EXPECT_EQ(formularios.semBanco, QStringList());
-            EXPECT_EQ(formularios.abertos.value(0),
-                      resposta == Resposta::Sim ? "toolIncPrestador" : "toolOpcoes");
-            EXPECT_EQ(mdi != nullptr, resposta == Resposta::Sim);
-            fechaTudo();
         }
     }
     QDir(arquivo).removeRecursively();
