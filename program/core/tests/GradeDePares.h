@@ -10,8 +10,9 @@
 // what UTF-8's " é" shows in Windows-1252), and after a letter "Â" is text only glued to the
 // unit after a full description ("HORTELÂµG"), "Ã" only closing the word before a sign that
 // follows words ("IRMÃ”", "MANHÃ" and a no-break space, "IRMÃ°C"), glued to a unit, or where
-// UTF-8 would read no letter of Portuguese ("MANHÃ–TARDE" is "MANHÖTARDE"): "MÃ‰DICA" is what
-// UTF-8's "MÉDICA" shows. UTF-8 reads a Latin-1 sign or letter, and a Greek letter starting a
+// UTF-8 would read no letter of Portuguese ("MANHÃ–TARDE" is "MANHÖTARDE") and no sign is glued
+// inside a word ("KÃ–NIGSEE" is what UTF-8's "KÖNIGSEE" shows): "MÃ‰DICA" is what UTF-8's
+// "MÉDICA" shows. UTF-8 reads a Latin-1 sign or letter, and a Greek letter starting a
 // word ("β-1A"), a combining accent of Portuguese after a letter; no other character glued to a
 // Latin letter or starting a word ("ATɕ" is what Windows-1252's "ATÉ•" shows in UTF-8). Where
 // UTF-8 reads text, Windows-1252's other accented letters before a sign are not ("Î²" starting a
@@ -143,6 +144,12 @@ inline QList<Caso> Casos() {
                 // and no word after it here is one ("CD").
                 const bool fecha = fecham.contains(char(cont)) && (pos == Posicao::Fim || cont == 0xA0);
                 const bool unidade = cont == 0xB5;
+                // "Ã" and a sign glued inside a word (the letters after "ITEMAB" here), where UTF-8
+                // reads a letter: no word of Portuguese holds it ("DRÃ„GER" is UTF-8's "DRÄGER").
+                // "ª", "º" and the spacing circumflex are signs; a no-break space ends the word.
+                const QChar cp1252 = DeCp1252(QByteArray(1, char(cont))).front();
+                const bool sinal = !cp1252.isLetter() || cont == 0xAA || cont == 0xBA || cont == 0x88;
+                const bool colado = pos == Posicao::Meio && sinal && cont != 0xA0 && QChar::isLetter(u8);
                 // A combining accent of Portuguese after a letter ("C" and a combining cedilla).
                 const bool combinante = depoisDeLetra && (u8 == 0x300 || u8 == 0x301 || u8 == 0x302 ||
                                                           u8 == 0x303 || u8 == 0x308 || u8 == 0x327);
@@ -151,15 +158,18 @@ inline QList<Caso> Casos() {
                 if (lider == 0xC2)
                     textoCp1252 = textoCp1252 && depoisDeLetra && unidade;
                 else if (lider == 0xC3)
-                    textoCp1252 = textoCp1252 && depoisDeLetra && (fecha || unidade || !portuguesa);
+                    textoCp1252 =
+                        textoCp1252 && depoisDeLetra && (fecha || unidade || (!portuguesa && !colado));
                 else
                     textoCp1252 = textoCp1252 && !textoUtf8;
                 const bool ambiguo = textoUtf8 && textoCp1252;
                 // What UTF-8 alone reads: a sign, a letter of Portuguese, a letter whose second byte
-                // Windows-1252 leaves unassigned, a Greek letter starting a word.
-                const bool soUtf8Le = textoUtf8 && !textoCp1252 &&
-                                      ((latin1 && (!QChar::isLetter(u8) || portuguesa || !validoCp1252)) ||
-                                       grega || combinante);
+                // Windows-1252 leaves unassigned or reads as a sign glued inside the word, a Greek
+                // letter starting a word.
+                const bool soUtf8Le =
+                    textoUtf8 && !textoCp1252 &&
+                    ((latin1 && (!QChar::isLetter(u8) || portuguesa || !validoCp1252 || colado)) || grega ||
+                     combinante);
                 for (const Vizinho viz : {Vizinho::Nenhum, Vizinho::Cp1252, Vizinho::Utf8})
                     for (const bool utf8 : {false, true}) {
                         if (utf8 ? !validoUtf8 : !validoCp1252)

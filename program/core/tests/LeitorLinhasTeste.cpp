@@ -431,12 +431,13 @@ TEST_F(Leitor, PalavraEmATilESinalNaoDecidem) {
          false,
          talvez.arg(1).arg("\"Ã“\"", "\"Ó\"")},
         {"MA\xC7\xC3\xB7\r\n", {"MAÇÃ·"}, false, {}},
-        // A line is one source: its word decides its other pairs ("MÃ–BIUS" beside "IRMÃ”").
+        // A line is one source: its word ("IRMÃ”") and its bytes ("MÃ–BIUS", a sign glued inside
+        // a word, UTF-8's) disagree.
         {"ITEM IRM\xC3\x94 FITA M\xC3\x96"
          "BIUS\r\n",
-         {"ITEM IRMÃ” FITA MÃ–BIUS"},
+         {},
          false,
-         {}},
+         indecisa.arg(1).arg("\"Ã”\"", "\"Ô\"")},
         {"S\xC3O\x95\r\nMANH\xC3\x94TARDE\r\n", {}, false, talvez.arg(2).arg("\"Ã”\"", "\"Ô\"")},
         // A digit starts no word: "MANHÃ" closes one after it.
         {"2MANH\xC3\xA9S\r\nSOLU\xC7\xC3O\r\n", {}, false, talvez.arg(1).arg("\"Ã©\"", "\"é\"")},
@@ -643,6 +644,14 @@ TEST_F(Leitor, ArquivoQueMisturaCodificacoesERecusado) {
                  "um espaço sem quebra em Windows-1252, que em UTF-8 seria \"ɠ\"")},
         {"A00\r\n\x93P\xD3\x94 \xC3\xA9",
          mistura(2, "a linha 2 traz \"é\" em UTF-8, que em Windows-1252 seria \"Ã©\", e \"“\"" + naoUtf8)},
+        // UTF-8 that Windows-1252 reads as no text ("ATÉ•" is "ATɕ") beside a letter only UTF-8
+        // reads: named with its line and its bytes, in another line or the same.
+        {"\xC3\x93LEO DE GERGELIM\r\nRAIO AT\xC9\x95\r\n",
+         mistura(2, "a linha 1 traz \"Ó\" em UTF-8, que em Windows-1252 seria \"Ã“\", e a linha 2 traz "
+                    "\"É•\" em Windows-1252, que em UTF-8 seria \"ɕ\"")},
+        {"\xC3\x93LEO RAIO AT\xC9\x95\r\n",
+         mistura(1, "a linha 1 traz \"Ó\" em UTF-8, que em Windows-1252 seria \"Ã“\", e \"É•\" em "
+                    "Windows-1252, que em UTF-8 seria \"ɕ\"")},
         // The lines after the one that makes it mixed are not read.
         {"A00;C\xC3\xA9lera\r\nB01;\x8D\r\n" + QByteArray(LeitorLinhas::LinhaMaxima + 1, 'x'),
          mistura(2,
@@ -753,12 +762,12 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         {"MANH\xC3\x96TARDE\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
         {"\xC3\x96\xC3\x96\r\n", indecisa(1, "\"Ã–\"", "\"Ö\"")},
         {"IRM\xC3\x92S\r\n", indecisa(1, "\"Ã’\"", "\"Ò\"")},
-        {"FITA M\xC3\x96"
-         "BIUS 5CM\r\n",
-         indecisa(1, "\"Ã–\"", "\"Ö\"")},
-        {"LAB. PE\xC3\x91"
-         "A\r\n",
-         indecisa(1, "\"Ã‘\"", "\"Ñ\"")},
+        // A letter of another language whose Windows-1252 reading glues a letter inside the word
+        // ("GROÃŸE"), or after "S" ("SÃ" is a word: "SÃ¦THER").
+        {"GRO\xC3\x9F"
+         "E\r\n",
+         indecisa(1, "\"ÃŸ\"", "\"ß\"")},
+        {"S\xC3\xA6THER\r\n", indecisa(1, "\"Ã¦\"", "\"æ\"")},
         {"PARAFUSO \xC3\x98 3,5MM\r\n", indecisa(1, "\"Ã˜\"", "\"Ø\"")},
         {"001HORTEL\xC3\xB5G\r\n", indecisa(1, "\"Ãµ\"", "\"õ\"")},
         {"VOC\xC3\xAA\r\n", indecisa(1, "\"Ãª\"", "\"ê\"")},
@@ -767,9 +776,8 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
         {"LEITE MANH\xC3\x99 1L\r\n", indecisa(1, "\"Ã™\"", "\"Ù\"")},
         {"M|D\xC3\xB2|\r\n", indecisa(1, "\"Ã²\"", "\"ò\"")},
         // "Ã" closing a word before a sign that follows words, where the word is no table's
-        // word in "Ã" but what the dictionary also holds: a lone letter and "ã" ("iã"), a
-        // fragment ("crã"). It decides nothing.
-        {"I\xC3\xB0TA\r\n", indecisa(1, "\"Ã°\"", "\"ð\"")},
+        // word in "Ã" but what the dictionary also holds: a fragment ("crã"). It decides
+        // nothing.
         {"A CR\xC3\xBB\r\n", indecisa(1, "\"Ã»\"", "\"û\"")},
         // "°" glued to letters closes a word only before a unit ("IRMÃ°C"): "LÃ°ITA" makes no
         // word "LÃ", and UTF-8's "LðITA" none either.
@@ -813,6 +821,18 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
          "F\r\n",
          {"001AGUA DE COCO DA IRMÃ°F"},
          false},
+        // A sign glued inside a word that no word closing in "Ã" begins: no Windows-1252 text, the
+        // bytes decide ("MÃ–BIUS" is UTF-8's "MÖBIUS").
+        {"FITA M\xC3\x96"
+         "BIUS 5CM\r\n",
+         {"FITA MÖBIUS 5CM"},
+         true},
+        {"LAB. PE\xC3\x91"
+         "A\r\n",
+         {"LAB. PEÑA"},
+         true},
+        // "IÃ" closes no table's word in "Ã" (the dictionary's "iã" is none): "°" glued inside.
+        {"I\xC3\xB0TA\r\n", {"IðTA"}, true},
         // As written too: a capitalised name the dictionary holds.
         {"An\xC3\xA1polis\r\n", {"Anápolis"}, true},
         {"Santa L\xC3\xBA"
@@ -1605,16 +1625,40 @@ TEST_F(Leitor, LinhaEUmaFonteSoOuPerguntada) {
         {QStringLiteral("SÉRIE ﬂuxo"), true, Fim::Perguntada},
         {QStringLiteral("YAKULT ヤクルト"), true, Fim::Perguntada},
         {QStringLiteral("KIMCHI 김치"), true, Fim::Perguntada},
-        {QStringLiteral("SOLUÇÃO 醤油"), true, Fim::Perguntada},
+        // Where the line's bytes say one encoding, a character of neither reading is of that one:
+        // "SOLUÃ‡ÃƒO", "Ã“LEO" and "CHÃ" and 0x81 are no Windows-1252 text.
+        {QStringLiteral("SOLUÇÃO 醤油"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("ÓLEO DE GERGELIM 胡麻油"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("CHÁ 麻"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("FILTRO ﬁno PARA SOLUÇÃO"), true, Fim::LidaSemDicionario},
+        // A character of three bytes that Windows-1252 reads as a small accented letter and two
+        // signs ("麻" is "éº»", "酔" "é…”"): text of both, which nothing here decides.
+        {QStringLiteral("ACUPUNTURA 麻酔"), true, Fim::Perguntada},
+        {QStringLiteral("ACUPUNTURA麻"), true, Fim::Perguntada},
+        {QStringLiteral("NGUYỄN"), true, Fim::Perguntada},
+        // A byte Windows-1252 leaves unassigned ("ﬁ" is "ï¬" and 0x81): UTF-8 alone reads it.
+        {QStringLiteral("ﬁ"), true, Fim::LidaSemDicionario},
+        // Foreign brand names: Windows-1252 glues a sign inside a word that no word closing in
+        // "Ã" begins ("DRÃ„GER"), and the bytes decide.
+        {QStringLiteral("MONITOR DRÄGER"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("Monitor Dräger"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("LAB. PEÑA"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("KÖNIGSEE IMPLANTE"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("CURATIVO MÖLNLYCKE"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("CREME AVÈNE 50G"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("HØYER SONDA"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("NESTLÉ NAN 400G"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("GRÜNENTHAL 10MG"), true, Fim::LidaSemDicionario},
         // A letter of Latin Extended glued to a word: no word of Portuguese ("Mİ").
         {QStringLiteral("TEMPERATURA MÄ° 40"), false, Fim::Perguntada},
-        // An abbreviation after its own word, a brand name beside a word, a word of one letter
-        // and "Ó" beside a word: the line's words decide it.
+        // An abbreviation after its own word, a word of one letter and "Ó" beside a word: the
+        // line's words decide it; a brand name whose Windows-1252 reading glues a sign inside
+        // it ("SYNTHÃˆS"), its bytes.
         {QStringLiteral("001SÉRIE SÉR"), true, Fim::Lida},
         {QStringLiteral("LÂMINA LÂM"), true, Fim::Lida},
         {QStringLiteral("CLORETO DE SÓDIO / XAROPE USO SÓ ADULTO"), true, Fim::Lida},
-        {QStringLiteral("PLACA DE TITÂNIO SYNTHÈS 4F"), true, Fim::Lida},
-        {QStringLiteral("ITEM IRMÃ” FITA MÃ–BIUS"), false, Fim::Lida},
+        {QStringLiteral("PLACA DE TITÂNIO SYNTHÈS 4F"), true, Fim::LidaSemDicionario},
+        {QStringLiteral("ITEM IRMÃ” PLANTAO MANHÃ–TARDE"), false, Fim::Lida},
         // A word in each of its case forms; a sign that closes no word ("£").
         {QStringLiteral("Fio de Lã"), true, Fim::Lida},
         {QStringLiteral("Lã de Vidro"), true, Fim::Lida},

@@ -665,6 +665,11 @@ inline Julgamento Julga(const QString& arquivo, const Escrito& escrito) {
     j.perguntado = primeira.pergunta.has_value();
     j.recusado = primeira.recusada;
     j.lidas = primeira.linhas;
+    // A refusal names a line of the file and what it holds: never a line 0 nor an empty sign.
+    if (j.recusado && (primeira.motivo.contains(QStringLiteral("linha 0")) ||
+                       primeira.motivo.contains(QStringLiteral("traz  em")) ||
+                       primeira.motivo.contains(QStringLiteral("\"\""))))
+        return falha(QStringLiteral("recusado dizendo o que o arquivo não traz: ") + primeira.motivo);
     const auto lida = [](const QStringList& l) { return l.join(QStringLiteral(" | ")); };
     if (!j.perguntado) {
         if (!j.recusado && primeira.linhas != escrito.linhas)
@@ -783,6 +788,24 @@ inline QList<Escrito> Adversarios() {
         duas({"SHOYU 醤油 SÓDIO REDUZIDO", "CONSULTÓRIO"}, {true, false}),
         duas({"SABONETE IRMÃ” 90G", "PLACA DE TITÂNIO"}, {false, true}),
         duas({"FIO DE Là 100G", "AVALIAÇÃO"}, {true, false}),
+        // A letter of three bytes that Windows-1252 reads as an accented small letter and two
+        // signs ("麻" is "éº»", "酔" "é…”"), alone, glued to a word, beside a letter only UTF-8
+        // reads ("Ó" starting a word, "Á" whose second byte Windows-1252 leaves unassigned).
+        u({"ACUPUNTURA 麻酔"}),
+        u({"SESSÃO DE ACUPUNTURA", "ACUPUNTURA 麻酔"}),
+        u({"ACUPUNTURA麻"}),
+        u({"ÓLEO DE GERGELIM 胡麻油"}),
+        u({"CHÁ 麻"}),
+        u({"CHÁ 麻", "ÓLEO DE GERGELIM 胡麻油 500ML"}),
+        u({"NGUYỄN VĂN ẠNH"}),
+        w({"SUTURA até\u00A0– 5CM"}),
+        // A ligature whose last byte Windows-1252 leaves unassigned ("ﬁ" is "ï¬" and 0x81).
+        u({"FILTRO ﬁno"}),
+        // Brand names of other languages.
+        u({"MONITOR DRÄGER", "LAB. PEÑA", "KÖNIGSEE IMPLANTE", "CURATIVO MÖLNLYCKE"}),
+        u({"CREME AVÈNE 50G", "HØYER SONDA", "NESTLÉ NAN 400G", "GRÜNENTHAL 10MG"}),
+        w({"MONITOR DRÄGER", "LAB. PEÑA", "KÖNIGSEE IMPLANTE", "CURATIVO MÖLNLYCKE"}),
+        w({"CREME AVÈNE 50G", "HØYER SONDA", "NESTLÉ NAN 400G", "GRÜNENTHAL 10MG"}),
     };
 }
 

@@ -97,9 +97,10 @@ TEST_F(CodificacaoDasImportacoes, TabelaImportadaComoAGemeaComMarca) {
             }
         }
     }
-    // The eight lines of a letter of another language, in UTF-8, in both imports.
+    // The four lines of a letter of another language that UTF-8's bytes do not decide, in both
+    // imports.
     EXPECT_GE(importadas, 180);
-    EXPECT_EQ(recusadas, 16);
+    EXPECT_EQ(recusadas, 8);
 }
 
 // A table whose only accents are pairs both encodings read as table text: the user is asked once
