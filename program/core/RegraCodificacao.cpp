@@ -699,11 +699,11 @@ Indicios IndiciosDe(QByteArrayView v) {
         }
         p += n;
     }
-    // A byte that is no UTF-8 proves the line Windows-1252's, its pairs with it, whatever their
-    // words say; what only each encoding makes makes the file mixed.
-    const bool bytesCp1252 = r.soCp1252.achado() || r.nenhuma;
+    // What only each encoding's bytes make makes the file mixed; a byte that is no UTF-8 beside
+    // no pair decides the line.
+    const bool bytesCp1252 = r.soCp1252.achado() || r.nenhuma || r.naoUtf8.achado();
     const std::span<const Sinal> ambas = pares ? std::span<const Sinal>(*pares) : std::span<const Sinal>();
-    if (r.ascii || r.naoUtf8.achado() || (r.soUtf8.achado() && bytesCp1252))
+    if (r.ascii || (r.soUtf8.achado() && bytesCp1252) || (r.naoUtf8.achado() && ambas.empty()))
         return r;
     // A pair both read as text may need its words from now on: the dictionary loads meanwhile,
     // once a process. A line its bytes alone decide never loads it.
@@ -726,6 +726,14 @@ Indicios IndiciosDe(QByteArrayView v) {
             palavraUtf8.marca(s.pos, s.tamanho);
         else if (palavra == PalavraDoPar::Cp1252)
             palavraCp1252.marca(s.pos, s.tamanho);
+    }
+    // A byte that is no UTF-8 makes the line Windows-1252's, its pairs with it; no answer reads it
+    // as UTF-8. A word only UTF-8 reads beside it makes the line one of both: halves of two
+    // sources ("CLORETO DE SÓDIO" in UTF-8 and "SOLUÇÃO" in Windows-1252), which neither reading
+    // reads as written.
+    if (r.naoUtf8.achado()) {
+        r.soUtf8 = palavraUtf8;
+        return r;
     }
     const bool utf8 = r.soUtf8.achado() || palavraUtf8.achado();
     const bool cp1252 = bytesCp1252 || palavraCp1252.achado();

@@ -77,9 +77,11 @@
 //    neither say nothing.
 //
 // THE LINE is one source (IndiciosDe): what its bytes and the words of its pairs say must agree.
-//  - A byte that is no UTF-8 makes it Windows-1252's, its pairs with it, whatever their words.
-//  - What only UTF-8 makes beside what only Windows-1252 makes (its bytes, not its words) makes
-//    the file one of both.
+//  - A byte that is no UTF-8 makes it Windows-1252's, its pairs with it, but for a pair whose
+//    word says UTF-8: no answer reads that line as UTF-8, and it is a line of both ("CLORETO DE
+//    SÓDIO" in UTF-8 and "SOLUÇÃO" in Windows-1252, halves of two sources).
+//  - What only UTF-8 makes beside what only Windows-1252 makes (its bytes) makes the file one of
+//    both.
 //  - Else, where its bytes and words say one encoding and nothing says the other, the line is
 //    in that encoding, every pair of it ("001SÉRIE SÉR", "LÂMINA LÂM", "CLORETO DE SÓDIO / USO
 //    SÓ ADULTO" are UTF-8's by their words; "IRMÃ” PLANTAO MANHÃ–TARDE" Windows-1252's).

@@ -855,8 +855,9 @@ TEST_F(Leitor, ArquivoQueNaoSeSabeEmQueCodificacaoERecusado) {
 // A UTF-8 line whose pair makes a word of Portuguese in UTF-8 only ("AVÔ" is "AVÃ”") beside
 // what only Windows-1252 makes elsewhere: a file of both, refused naming both lines, never read
 // with "AVÃ”"; one whose word neither reading knows ("VOCê", "ROBÔ" where the dictionary has
-// none) is undecided. In a line that holds what only Windows-1252 makes the pair is
-// Windows-1252's.
+// none) is undecided. In a line that holds a byte no UTF-8 holds, the pair is Windows-1252's
+// where its word does not say UTF-8; where it does, the line is of both (halves of two sources),
+// refused naming both.
 TEST_F(Leitor, PalavraDeUmaLeituraAoLadoDeWindows1252NuncaLidaMudada) {
     const struct {
         QByteArray bytes;
@@ -872,9 +873,15 @@ TEST_F(Leitor, PalavraDeUmaLeituraAoLadoDeWindows1252NuncaLidaMudada) {
         SCOPED_TRACE(c.bytes.toStdString());
         EXPECT_TRUE(recusa(c.bytes).startsWith(QString::fromUtf8(c.comeco))) << recusa(c.bytes).toStdString();
     }
+    EXPECT_EQ(
+        recusa("CONSULTA DO AV\xC3\x94 \xD3\r\nSOLU\xC7\xC3O\r\n").toStdString(),
+        "linha 1: o arquivo mistura as codificações UTF-8 e Windows-1252: a linha 1 traz \"Ô\" em UTF-8, "
+        "que em Windows-1252 seria \"Ã”\", e \"Ó\" em Windows-1252, que não é UTF-8. Corrija a linha que "
+        "estiver na outra codificação e grave o arquivo todo numa só, de preferência em UTF-8 com a marca "
+        "de ordem de bytes (BOM).");
     bool utf8 = true;
-    EXPECT_EQ(le("CONSULTA DO AV\xC3\x94 \xD3\r\nSOLU\xC7\xC3O\r\n", &utf8),
-              QStringList({"CONSULTA DO AVÃ” Ó", "SOLUÇÃO"}));
+    EXPECT_EQ(le("CONSULTA DA IRM\xC3\x94 \xD3\r\nSOLU\xC7\xC3O\r\n", &utf8),
+              QStringList({"CONSULTA DA IRMÃ” Ó", "SOLUÇÃO"}));
     EXPECT_FALSE(utf8);
 }
 
@@ -1188,6 +1195,7 @@ struct LeituraComPergunta {
     bool recusada = false;
     bool utf8 = false;
     std::optional<LeiturasDuvidosas> perguntada;
+    QString motivo; // of the refusal
 };
 LeituraComPergunta LeComPergunta(const QString& arquivo, const QByteArray& bytes,
                                  std::optional<Codificacao> resposta) {
@@ -1205,8 +1213,9 @@ LeituraComPergunta LeComPergunta(const QString& arquivo, const QByteArray& bytes
         for (QString l; leitor.proxima(l);)
             r.linhas << l;
         r.utf8 = leitor.utf8();
-    } catch (const Erro&) {
+    } catch (const Erro& e) {
         r.recusada = true;
+        r.motivo = e.descricao();
     }
     return r;
 }
@@ -1702,6 +1711,92 @@ TEST_F(Leitor, LinhaEUmaFonteSoOuPerguntada) {
             EXPECT_EQ(dita.linhas, escritas);
         }
     }
+}
+
+// Halves of two sources: what a clerk pastes from a table in UTF-8 before or after what comes
+// from one in Windows-1252, in one line, or in two lines of a file. Each half alone, in its
+// encoding, is read as written without a question (its bytes or its word decide it); together
+// they are asked about, that line shown both ways, or refused as a file of both naming a line
+// that holds them: never read in one encoding. Without the dictionary, the halves its bytes
+// decide.
+TEST_F(Leitor, MetadesDeDuasFontesPerguntadasOuRecusadas) {
+    struct Metade {
+        QString texto;
+        bool porBytes; // decided without the dictionary
+    };
+    const Metade emUtf8[] = {
+        {QStringLiteral("CAFÉ"), true},
+        {QStringLiteral("AVALIAÇÃO"), true},
+        {QStringLiteral("½ COMPRIMIDO"), true},
+        {QStringLiteral("MONITOR DRÄGER"), true},
+        {QStringLiteral("ÓLEO 胡麻油"), true},
+        {QStringLiteral("CLORETO DE SÓDIO"), false},
+        {QStringLiteral("PLACA DE TITÂNIO"), false},
+        {QStringLiteral("SÃO PAULO"), false},
+    };
+    const Metade emCp1252[] = {
+        {QStringLiteral("SOLUÇÃO"), true},
+        {QStringLiteral("VALIDA ATÉ\u00A012/27"), true},
+        {QStringLiteral("RAIO ATÉ•"), true},
+        {QStringLiteral("SABONETE IRMÃ” 90G"), false},
+        {QStringLiteral("SUCO DE ROMÃ\u00A01L"), false},
+        {QStringLiteral("SUTURA até\u00A0– 5CM"), false},
+    };
+    const QString arquivo = caminho("metades.txt");
+    const auto bytes = [](const QString& t, bool utf8) { return utf8 ? t.toUtf8() : ParaCp1252(t); };
+    int perguntadas = 0, recusadas = 0;
+    for (const bool comDicionario : {true, false}) {
+        const DicionarioEm dicionario(comDicionario ? leitor_linhas::DicionarioPtBr()
+                                                    : caminho("nenhum/pt_BR"));
+        // Each half alone is read as written without a question.
+        const auto decidida = [&](const Metade& m, bool utf8) {
+            if (!comDicionario && !m.porBytes)
+                return false;
+            const LeituraComPergunta l =
+                LeComPergunta(arquivo, "ITEM 1\r\n" + bytes(m.texto, utf8) + "\r\n", std::nullopt);
+            EXPECT_FALSE(l.perguntada.has_value()) << qPrintable(m.texto);
+            EXPECT_EQ(l.linhas, QStringList({"ITEM 1", m.texto}));
+            return true;
+        };
+        for (const Metade& u : emUtf8) {
+            if (!decidida(u, true))
+                continue;
+            for (const Metade& w : emCp1252) {
+                if (!decidida(w, false))
+                    continue;
+                for (const bool utf8Primeiro : {true, false})
+                    for (const bool umaLinha : {true, false}) {
+                        const QByteArray a = utf8Primeiro ? bytes(u.texto, true) : bytes(w.texto, false);
+                        const QByteArray b = utf8Primeiro ? bytes(w.texto, false) : bytes(u.texto, true);
+                        const QByteArray texto =
+                            "ITEM 1\r\n" + a + (umaLinha ? QByteArray(" ") : QByteArray("\r\n")) + b + "\r\n";
+                        SCOPED_TRACE(texto.toStdString() +
+                                     (comDicionario ? " com dicionario" : " sem dicionario"));
+                        const LeituraComPergunta l = LeComPergunta(arquivo, texto, std::nullopt);
+                        if (l.perguntada) {
+                            ++perguntadas;
+                            const auto mostradas = l.perguntada->linhas;
+                            EXPECT_TRUE(std::any_of(mostradas.cbegin(), mostradas.cend(),
+                                                    [&](const LeiturasDuvidosas::Linha& m) {
+                                                        return m.numero == 2 || m.numero == 3;
+                                                    }));
+                            continue;
+                        }
+                        ASSERT_TRUE(l.recusada) << qPrintable(l.linhas.join(u'|'));
+                        ++recusadas;
+                        EXPECT_TRUE(
+                            l.motivo.contains(QStringLiteral("o arquivo mistura as codificações UTF-8 e "
+                                                             "Windows-1252: a linha ")))
+                            << qPrintable(l.motivo);
+                        EXPECT_TRUE(l.motivo.contains(umaLinha ? QStringLiteral(", linha 2: ")
+                                                               : QStringLiteral(", linha 3: ")))
+                            << qPrintable(l.motivo);
+                    }
+            }
+        }
+    }
+    std::printf("metades de duas fontes: %d perguntadas, %d recusadas como mistas\n", perguntadas, recusadas);
+    EXPECT_EQ(perguntadas + recusadas, (8 * 6 + 5 * 3) * 4);
 }
 
 // Realistic tables, drawn from the names a clerk types (medicines and their salts, hospital
