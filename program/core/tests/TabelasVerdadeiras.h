@@ -839,10 +839,11 @@ inline QList<Escrito> Adversarios() {
 // Words and signs that make a realistic line hard: a script of Asia, a ligature, a letter of
 // another language, a sign glued to a word.
 namespace vocabulario {
-inline const QStringList DaAsia = {"醤油", "ヤクルト", "김치", "緑茶", "漢方", "中药", "味噌", "인삼"};
+inline const QStringList DaAsia = {"醤油", "ヤクルト", "김치", "緑茶",   "漢方", "中药",
+                                   "味噌", "인삼",     "麻酔", "胡麻油", "麻",   "Nguyễn"};
 inline const QStringList Ligaduras = {"ﬂuxo", "ﬁltro", "ﬁno", "ﬂúor", "eﬁcaz", "ﬁbra"};
-inline const QStringList Estrangeiras = {"MÄ°",   "MÖBIUS", "PEÑA",  "SÆTHER",
-                                         "GROßE", "CRÈME",  "BJØRN", "ÅLAND"};
+inline const QStringList Estrangeiras = {"MÄ°",   "MÖBIUS", "PEÑA",  "SÆTHER", "GROßE",
+                                         "CRÈME", "BJØRN",  "ÅLAND", "DRÄGER", "HØYER"};
 inline const QStringList Colados = {"”",  "’",      "…", "º", "ª", "°", "°C",
                                     "°F", "\u00A0", "™", "®", "–", "—", "."};
 } // namespace vocabulario
