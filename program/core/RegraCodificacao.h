@@ -100,7 +100,9 @@
 // always a line of the file and bytes it holds.
 // Else an undecided line leaves the file undecided, whatever the other lines hold: it is asked
 // about with those lines both ways when the caller asks (and read as the user chose; refused as
-// a file of both where the other lines hold what only the other encoding makes), else refused,
+// a file of both where the other lines hold what only the other encoding makes), offering only a
+// reading that makes no file of both and that the caller can store (LeitorLinhas' GuardaLinha),
+// refused without a question where neither is, saying why for each; else refused,
 // naming the pair both ways and what the rest of the file is in. Else a line of one encoding
 // decides it, and with none it is UTF-8. So a Windows-1252 file whose accents are all what UTF-8
 // text shows in Windows-1252 ("CAFÃ©") reads as that UTF-8, and a UTF-8 file holding only a

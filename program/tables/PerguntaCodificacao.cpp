@@ -23,6 +23,22 @@ QString TextoPerguntaCodificacao(const QString& caminho, bool semDicionario) {
                           : QString());
 }
 
+QString TextoPerguntaLeituraUnica(const QString& caminho, const LeituraUnica& unica, bool semDicionario) {
+    const QString esta =
+        unica.codificacao == Codificacao::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
+    const QString outra =
+        unica.codificacao == Codificacao::Utf8 ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
+    return QStringLiteral(
+               "Não há como saber pelo conteúdo se o arquivo %1 está em UTF-8 ou em Windows-1252: as "
+               "linhas abaixo se leem de um jeito em cada codificação. A leitura em %2 não pode ser "
+               "importada (%3); importar a leitura em %4?\n\nSim: a leitura em %4.\nNão: o arquivo "
+               "não é importado.")
+               .arg(QFileInfo(caminho).fileName(), outra, unica.porQueNaoAOutra, esta) +
+           (semDicionario ? QStringLiteral("\n\nO dicionário de ortografia do português (hunspell-pt-br) não "
+                                           "está instalado: sem ele, nenhuma palavra decide a leitura.")
+                          : QString());
+}
+
 QString TextoImportacaoCancelada(const QString& caminho) {
     return QStringLiteral("A importação do arquivo %1 foi cancelada: a sua codificação não foi escolhida. "
                           "Nada foi importado, e a tabela ficou como estava.")
@@ -58,16 +74,26 @@ EscolheCodificacao PerguntaCodificacao(const QString& titulo) {
             throw Erro(LeitorLinhas::Recusado,
                        d.caminho + QStringLiteral(": ") + LeitorLinhas::TextoMudouNaLeitura());
         Mensagem m;
-        m.texto = TextoPerguntaCodificacao(d.caminho, d.semDicionario);
         m.titulo = titulo;
-        m.botoes = Botoes::SimNaoCancelar;
         m.icone = Icone::Pergunta;
-        m.botaoPadrao = 2; // "Cancelar": nothing is stored unless the user says how to read it
         m.detalhe = LinhasPerguntaCodificacao(d);
-        const Resposta r = dialogos().mensagem(m);
-        const std::optional<Codificacao> c = r == Resposta::Sim   ? std::optional(Codificacao::Utf8)
-                                             : r == Resposta::Nao ? std::optional(Codificacao::Cp1252)
-                                                                  : std::nullopt;
+        std::optional<Codificacao> c;
+        if (d.unica) {
+            // The one reading that can be imported, or none.
+            m.texto = TextoPerguntaLeituraUnica(d.caminho, *d.unica, d.semDicionario);
+            m.botoes = Botoes::SimNao;
+            m.botaoPadrao = 1; // "Não"
+            if (dialogos().mensagem(m) == Resposta::Sim)
+                c = d.unica->codificacao;
+        } else {
+            m.texto = TextoPerguntaCodificacao(d.caminho, d.semDicionario);
+            m.botoes = Botoes::SimNaoCancelar;
+            m.botaoPadrao = 2; // "Cancelar": nothing is stored unless the user says how to read it
+            const Resposta r = dialogos().mensagem(m);
+            c = r == Resposta::Sim   ? std::optional(Codificacao::Utf8)
+                : r == Resposta::Nao ? std::optional(Codificacao::Cp1252)
+                                     : std::nullopt;
+        }
         respostas->porBytes.insert(chave, c);
         respostas->arquivos.insert(d.caminho);
         return c;

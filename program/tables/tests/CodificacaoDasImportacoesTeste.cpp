@@ -103,6 +103,15 @@ TEST_F(CodificacaoDasImportacoes, TabelaImportadaComoAGemeaComMarca) {
     EXPECT_EQ(recusadas, 8);
 }
 
+// Whether a units line "002" and the bytes has the length of a unit in either reading.
+bool UnidadeDeTamanhoValido(const QByteArray& linha) {
+    const auto valido = [](const QString& l) {
+        const qsizetype n = QStringView(QStringLiteral("002") + l).trimmed().size();
+        return n >= 18 && n <= 35;
+    };
+    return valido(QString::fromUtf8(linha)) || valido(DeCp1252(linha));
+}
+
 // A table whose only accents are pairs both encodings read as table text: the user is asked once
 // which reading is right, shown its line both ways; "Cancelar" refuses it, the table as it was.
 TEST_F(CodificacaoDasImportacoes, TabelaIndecisaPerguntadaERecusadaAoCancelar) {
@@ -116,6 +125,16 @@ TEST_F(CodificacaoDasImportacoes, TabelaIndecisaPerguntadaERecusadaAoCancelar) {
             const QByteArray arquivo = imp.arquivo(QStringLiteral("%1")).toLatin1().replace("%1", linha);
             EXPECT_FALSE(imp.importa(escreveBytes("tabela.txt", arquivo)));
             const auto pergunta = perguntaCodificacao();
+            // A unit of a length no unit has either way: no reading can be imported, and the file
+            // is refused without a question, saying why for each.
+            if (QString(imp.nome) == "unidades" && !UnidadeDeTamanhoValido(linha)) {
+                EXPECT_FALSE(pergunta.has_value());
+                EXPECT_TRUE(dialogos().mensagens().join('|').contains(
+                    "e nenhuma das duas leituras pode ser importada. Em UTF-8, linha 2: a linha tem "))
+                    << dialogos().mensagens().join('|').toStdString();
+                EXPECT_EQ(texto(imp.tabela), antes);
+                continue;
+            }
             ASSERT_TRUE(pergunta.has_value()) << dialogos().mensagens().join('|').toStdString();
             EXPECT_TRUE(pergunta->first.contains("tabela.txt"));
             EXPECT_EQ(pergunta->second.toStdString(),
@@ -124,7 +143,10 @@ TEST_F(CodificacaoDasImportacoes, TabelaIndecisaPerguntadaERecusadaAoCancelar) {
                           .toStdString());
             // Asked once, though the disease-code list is read twice.
             EXPECT_EQ(std::count_if(dialogos().exibidas().cbegin(), dialogos().exibidas().cend(),
-                                    [](const Exibicao& e) { return e.botoes == Botoes::SimNaoCancelar; }),
+                                    [](const Exibicao& e) {
+                                        return e.botoes == Botoes::SimNaoCancelar ||
+                                               e.botoes == Botoes::SimNao;
+                                    }),
                       1);
             // Cancelled, not refused: nothing is wrong with the file.
             EXPECT_TRUE(dialogos().mensagens().contains(TextoImportacaoCancelada(caminho("tabela.txt"))))
@@ -158,13 +180,15 @@ TEST_F(CodificacaoDasImportacoes, TabelaIndecisaGravadaComoOUsuarioDiz) {
                     imp.importa(escreveBytes("tabela.txt", "\xEF\xBB\xBF" + imp.arquivo(escrita).toUtf8()));
                 const QString gemea = texto(imp.tabela);
                 dialogos().limpa();
-                dialogos().responde(lida ? Resposta::Sim : Resposta::Nao);
+                // Where one reading alone is offered, "Não" to the other.
+                respondeAVerdade(lida ? Codificacao::Utf8 : Codificacao::Cp1252);
                 bdPrestador.executa("DELETE FROM CodCID");
                 bdPrestador.executa("DELETE FROM UnidadeMedida");
                 const QByteArray arquivo = imp.arquivo(QStringLiteral("%1")).toLatin1().replace("%1", linha);
                 EXPECT_EQ(imp.importa(escreveBytes("tabela.txt", arquivo)), gemeaImportada)
                     << dialogos().mensagens().join('|').toStdString();
-                ASSERT_TRUE(perguntaCodificacao().has_value());
+                ASSERT_EQ(perguntaCodificacao().has_value(),
+                          QString(imp.nome) != "unidades" || UnidadeDeTamanhoValido(linha));
                 if (gemeaImportada) {
                     EXPECT_EQ(texto(imp.tabela).toStdString(), gemea.toStdString());
                     gravadas += certa;
@@ -308,8 +332,10 @@ void GradeNasImportacoes::importaGrade(const QList<teste::grade_de_pares::Caso>&
                 EXPECT_TRUE(texto(imp.tabela).isEmpty());
                 esvazia();
                 dialogos().limpa();
-                dialogos().responde(k.utf8 ? Resposta::Sim : Resposta::Nao);
-                if (imp.importa(imp.arquivo(k.linhas, k.utf8))) {
+                respondeAVerdade(k.utf8 ? Codificacao::Utf8 : Codificacao::Cp1252);
+                const bool dita = imp.importa(imp.arquivo(k.linhas, k.utf8));
+                dialogos().aoMostrarMensagem = {};
+                if (dita) {
                     const QString guardado = texto(imp.tabela);
                     if (guardado != imp.esperado(k.linhas)) {
                         ++mudadas;
@@ -338,9 +364,12 @@ void GradeNasImportacoes::importaGrade(const QList<teste::grade_de_pares::Caso>&
                 ++recusadas;
                 EXPECT_TRUE(texto(imp.tabela).isEmpty());
                 EXPECT_FALSE(k.deveLer && imp.levaTudo) << dialogos().mensagens().join('|').toStdString();
-                // Undecided: asked, and cancelled.
+                // Undecided: asked, and cancelled; or, where neither reading can be imported,
+                // refused without a question saying why for each.
                 if (k.deveRecusar) {
-                    EXPECT_TRUE(perguntaCodificacao().has_value())
+                    EXPECT_TRUE(perguntaCodificacao().has_value() ||
+                                dialogos().mensagens().join('|').contains(
+                                    "e nenhuma das duas leituras pode ser importada. Em UTF-8, linha 2: "))
                         << dialogos().mensagens().join('|').toStdString();
                 }
             }

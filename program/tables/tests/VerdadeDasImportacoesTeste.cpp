@@ -80,7 +80,8 @@ protected:
     }
 
     // What went wrong, by the truth, importing the text through `imp`, the question answered as
-    // the truth says ("Sim" UTF-8, "Não" Windows-1252, "Cancelar" for a file of two sources):
+    // the truth says ("Sim" UTF-8, "Não" Windows-1252, "Cancelar" for a file of two sources; where
+    // one reading alone is offered, "Sim" where it is the truth, else "Não"):
     // "" when the table holds the text as written, or (not imported) the table as it was; and
     // where asked, the question shows the text as written among the readings of each line shown.
     // `perguntado` whether the question was asked, `gravado` whether the text was stored.
@@ -94,9 +95,7 @@ protected:
         escreveBytes(imp.arquivo.mid(caminho("").size()), e.bytes());
         const auto fonte = e.umaFonte();
         dialogos().limpa();
-        dialogos().responde(!fonte                        ? Resposta::Cancelar
-                            : *fonte == Codificacao::Utf8 ? Resposta::Sim
-                                                          : Resposta::Nao);
+        respondeAVerdade(fonte);
         const bool importado = imp.importa();
         const auto pergunta = perguntaCodificacao();
         perguntado = pergunta.has_value();
