@@ -3,6 +3,7 @@
 // Windows-1252, as its twin in UTF-8 with the mark; one whose pairs both encodings read as table
 // text is refused, the table as it was.
 #include "program/core/tests/GradeDePares.h"
+#include "program/core/tests/TabelasVerdadeiras.h"
 #include "program/core/tests/TextosDeTabelas.h"
 #include "program/tables/ImportaBrasindiceTexto.h"
 #include "program/tables/ImportaCID.h"
@@ -396,6 +397,43 @@ TEST_F(GradeNasImportacoes, CadaArquivoGravadoComoEscritoOuRecusado) {
 // columns, with the description and the abbreviation shifted.
 TEST_F(GradeNasImportacoes, PalavraEmATilGravadaComoEscritaOuRecusada) {
     importaGrade(teste::grade_de_pares::CasosDePalavrasEmATil(true), 40);
+}
+
+// Letters of three bytes that Windows-1252 reads as a small accented letter and two signs ("麻" is
+// "éº»", "酔" "é…”") in each import, with the dictionary and without it: alone in UTF-8 they are
+// asked about, never stored as "ACUPUNTURA éº»é…”"; beside a letter only UTF-8 reads ("Ó"
+// starting a word, "Á" and a byte Windows-1252 leaves unassigned) the file reads as UTF-8, stored
+// as written without a question (the units, which carry no letter of Asia, refuse it naming it).
+TEST_F(GradeNasImportacoes, LetraDaAsiaNuncaGravadaComoWindows1252) {
+    const QStringList perguntadas = {QStringLiteral("ACUPUNTURA 麻酔"), QStringLiteral("SESSAO 麻酔")};
+    const QStringList lidas = {QStringLiteral("ÓLEO DE GERGELIM 胡麻油"), QStringLiteral("CHÁ 麻")};
+    for (const bool comDicionario : {true, false}) {
+        const teste::tabelas_verdadeiras::DicionarioEm dicionario(
+            comDicionario ? leitor_linhas::DicionarioPtBr() : caminho("nenhum/pt_BR"));
+        for (const Importacao& imp : importacoes()) {
+            SCOPED_TRACE(std::string(imp.nome) + (comDicionario ? " com dicionario" : " sem dicionario"));
+            bdPrestador.executa("DELETE FROM UnidadeMedida");
+            bdPrestador.executa("DELETE FROM TabDespesa");
+            bdPrestador.executa("DELETE FROM TabHonorario");
+            bdPrestador.executa("DELETE FROM AbaMedi");
+            dialogos().limpa();
+            dialogos().responde(Resposta::Cancelar);
+            EXPECT_FALSE(imp.importa(imp.arquivo(perguntadas, true)));
+            EXPECT_TRUE(perguntaCodificacao().has_value()) << dialogos().mensagens().join('|').toStdString();
+            EXPECT_TRUE(texto(imp.tabela).isEmpty());
+            dialogos().limpa();
+            const bool importou = imp.importa(imp.arquivo(lidas, true));
+            EXPECT_FALSE(perguntaCodificacao().has_value());
+            if (imp.levaTudo) {
+                EXPECT_TRUE(importou) << dialogos().mensagens().join('|').toStdString();
+                EXPECT_EQ(texto(imp.tabela), imp.esperado(lidas));
+            } else {
+                EXPECT_FALSE(importou);
+                EXPECT_TRUE(dialogos().mensagens().join('|').contains("traz o caractere \"胡\""))
+                    << dialogos().mensagens().join('|').toStdString();
+            }
+        }
+    }
 }
 
 // Realistic tables through each import, checked byte for byte in the database: the accented names
