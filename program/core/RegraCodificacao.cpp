@@ -701,10 +701,12 @@ Indicios IndiciosDe(QByteArrayView v) {
     }
     // What only each encoding's bytes make makes the file mixed; a byte that is no UTF-8 beside
     // no pair decides the line.
-    const bool bytesCp1252 = r.soCp1252.achado() || r.nenhuma || r.naoUtf8.achado();
-    const std::span<const Sinal> ambas = pares ? std::span<const Sinal>(*pares) : std::span<const Sinal>();
-    if (r.ascii || (r.soUtf8.achado() && bytesCp1252) || (r.naoUtf8.achado() && ambas.empty()))
+    if (r.ascii || (r.naoUtf8.achado() && !pares))
         return r;
+    const bool bytesCp1252 = r.soCp1252.achado() || r.nenhuma || r.naoUtf8.achado();
+    if (r.soUtf8.achado() && bytesCp1252)
+        return r;
+    const std::span<const Sinal> ambas = pares ? std::span<const Sinal>(*pares) : std::span<const Sinal>();
     // A pair both read as text may need its words from now on: the dictionary loads meanwhile,
     // once a process. A line its bytes alone decide never loads it.
     if (!ambas.empty())
