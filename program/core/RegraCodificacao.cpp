@@ -520,8 +520,9 @@ bool CaracteresCp1252(const unsigned char* p, int n) {
 enum class Sequencia {
     // Plausible only as UTF-8: "Ã©", "Ã§", "Âº" and the like, "â€“", "â–" and a no-break space
     // ("■"), the byte-order mark, an emoji, a letter of Portuguese where no word closes
-    // ("úLTIMA", "PAGAMENTO à"), a Greek letter after a blank ("Î²" is "β"); a character out of
-    // place in UTF-8 whose second byte Windows-1252 leaves unassigned ("Ï", "Ð", "Ý").
+    // ("úLTIMA", "PAGAMENTO à"), a Greek letter after a blank ("Î²" is "β"); a Latin-1 letter
+    // of another language where Windows-1252 glues "Ã" and a sign inside a word ("DRÃ„GER");
+    // any sequence with a byte Windows-1252 leaves unassigned ("Ï", "Ð", "Ý", "ﬁ").
     SoUtf8,
     // Plausible only as Windows-1252: an accented capital closing a word before a sign whose
     // UTF-8 reading is no Latin-1 character, which a Portuguese word never glues to a Latin
@@ -530,20 +531,23 @@ enum class Sequencia {
     SoCp1252,
     // Plausible both ways, and no word decides it (see PalavraDecide): "MANHÃ" and a no-break
     // space is "MANHà", "AAÃ—" is "AA×", "HORTELÃµG" is "HORTELõG", "SÃ“D." is "SÓD."; a
-    // Latin-1 letter of another language in UTF-8, which Windows-1252 reads as "Ã" and a sign or
-    // a letter ("MÃ–BIUS" is "MÖBIUS"), or any other character out of place in UTF-8 whose bytes
-    // are characters in Windows-1252: "ITEMÎº" is "ITEMκ", "LÐ–" is "LЖ". Where a word decides
-    // it, it is evidence of that encoding: "SÃƒO" is UTF-8's "SÃO", "IRMÃ”" Windows-1252's.
+    // Latin-1 letter of another language in UTF-8, which Windows-1252 reads as "Ã" and a
+    // letter, or a sign where no word is under way ("GROÃŸE" is "GROßE", "Ã˜" "Ø"), or any
+    // other character out of place in UTF-8 whose bytes are characters in Windows-1252: "ITEMÎº"
+    // is "ITEMκ", "LÐ–" is "LЖ"; a letter of three bytes that Windows-1252 reads as an accented
+    // small letter closing a word and two signs ("até" and a no-break space and "–" is "頖").
+    // Where a word decides it, it is evidence of that encoding: "SÃƒO" is UTF-8's "SÃO",
+    // "IRMÃ”" Windows-1252's, "até" and the signs Windows-1252's.
     Ambas,
     // No text in UTF-8 (a phonetic letter, an alphabet past Cyrillic, a character of three bytes
-    // that is no symbol) and text in Windows-1252: an accented capital of Portuguese closing a
-    // word or before a sign ("ATÉ•" is "ATɕ", "DOSE Ê–" "ʖ"), an accented small letter and two
-    // signs that follow words ("até" and a no-break space and "–" is "頖"). Windows-1252's.
+    // that is neither a symbol nor a letter) and text in Windows-1252: an accented capital of
+    // Portuguese closing a word or before a sign ("ATÉ•" is "ATɕ", "DOSE Ê–" "ʖ"), an accented
+    // small letter closing a word and two signs that follow words. Windows-1252's.
     Nenhuma,
     // Table text in neither reading: a character of three bytes that is no symbol (a script of
     // Asia, a ligature copied from a PDF: "ヤ" reads "ãƒ¤" in Windows-1252, "ﬂ" "ï¬‚"), one of two
-    // bytes that is no text in UTF-8 where Windows-1252 reads no letter closing a word. Its line
-    // is asked about.
+    // bytes that is no text in UTF-8 where Windows-1252 reads no letter closing a word. It is of
+    // the encoding its line's bytes say; where they say none, its line is asked about.
     NenhumaLeitura,
 };
 
